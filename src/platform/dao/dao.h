@@ -1,0 +1,284 @@
+#pragma once
+// Jet-like data access on SQLite: one workspace (one connection) with the database files
+// attached under aliases, table recordsets on a named index, snapshots from SQL text with bound
+// parameters, record locks kept in a lock file beside each database.
+//
+// Only this folder includes sqlite3.h. Every failure is a dao::Error with a Jet error number.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace dao {
+
+// Jet error numbers used by the layer (descriptions are Italian, as the engine's).
+enum ErrorNumber : int {
+    errOverflow = 6,              // value out of range of the field type
+    errTypeMismatch = 13,
+    errNoCurrentRecord = 3021,    // no current record (EOF/BOF, deleted row)
+    errDuplicateKey = 3022,       // update would duplicate a unique index
+    errFileNotFound = 3024,       // the database file does not exist
+    errUpdateWithoutEdit = 3020,  // Update or CancelUpdate without Edit/AddNew
+    errReadOnly = 3027,           // snapshot or read-only object
+    errNotRecognised = 3343,      // not a database file of this engine (Jet/Access file, garbage)
+    errNotInIndex = 3015,         // index name unknown for the table
+    errNoSuchTable = 3078,        // table or query not found
+    errItemNotFound = 3265,       // field name not found
+    errFieldTooSmall = 3163,      // text longer than the field size
+    errNullNotAllowed = 3162,     // Null into a field that does not accept it
+    errObjectClosed = 3420,       // object invalid or no longer set
+    errConversion = 3421,         // data type conversion error
+    errSyntax = 3075,             // SQL the engine cannot run
+    errLocked = 3260,             // row locked by another user
+    errNoTransaction = 3034,      // CommitTrans/Rollback without BeginTrans
+    errNumericOverflow = 3349,    // numeric field overflow
+    errDiskOrIo = 3043,           // disk or network error
+    errInvalidArgument = 3001,
+};
+
+class Error : public std::runtime_error {
+public:
+    Error(int number, const QString& description);
+    int number() const { return number_; }
+    const QString& description() const { return description_; }
+
+private:
+    int number_;
+    QString description_;
+};
+
+// Declared column types of the schema files.
+enum class FieldType {
+    Boolean,  // BIT: true is stored as -1, false as 0
+    Byte,     // BYTE: 0..255
+    Integer,  // SHORT: 16-bit
+    Long,     // LONG: 32-bit
+    Currency, // CURRENCY: 4 decimals
+    Single,   // SINGLE
+    Double,   // DOUBLE
+    Date,     // DATETIME: day serial, 0 = 30/12/1899
+    Text,     // TEXT(n)
+    Memo,     // LONGTEXT
+    Counter,  // COUNTER: Long filled by the engine on insert
+};
+
+// Day serials, as Jet stores dates (0 = 30/12/1899, fractions are the time of day).
+double dateToSerial(const QDate& date);
+QDate serialToDate(double serial);
+
+class Recordset;
+class DatabaseState;
+class RecordsetState;
+
+// One field of the current row (or of the copy buffer while editing).
+class Field {
+public:
+    QString name() const;
+    FieldType type() const;
+    int size() const; // characters for Text, bytes for numbers, 0 for Memo
+
+    QVariant value() const; // invalid/null QVariant for Null
+    bool isNull() const;
+
+    // Explicit readers: Null reads as "" / 0 / invalid date / false.
+    QString text() const;
+    qint32 toLong() const;
+    double toDouble() const;
+    QDate toDate() const;
+    bool toBool() const;
+
+    // Converts and checks like Jet: a text longer than the size raises 3163, a value out of the
+    // type's range 3349 (300 into a Byte), a value that cannot be converted 3421. Never cuts.
+    // Raises 3020 when the recordset is not in edit mode.
+    void setValue(const QVariant& v);
+    Field& operator=(const QVariant& v)
+    {
+        setValue(v);
+        return *this;
+    }
+    void setNull() { setValue(QVariant()); }
+
+private:
+    friend class Recordset;
+    friend class RecordsetState;
+    Field(RecordsetState* rs, int index) : rs_(rs), index_(index) {}
+    RecordsetState* rs_;
+    int index_;
+};
+
+enum class EditMode { None = 0, InProgress = 1, Add = 2 };
+enum class RecordsetType { Table = 1, Snapshot = 4 };
+
+// A table recordset (live cursor in the order of its index) or a snapshot (rows of a query,
+// read at open). Closes itself when destroyed; an open edit is then dropped and its lock released.
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    RecordsetType type() const;
+    QString name() const; // table name or SQL text
+
+    // Index of a table recordset by its short name ("primaria"). Moves to the first row.
+    void setIndex(const QString& name);
+    QString index() const;
+
+    // Seek on the current index: op is "=", ">=", ">", "<=" or "<"; keys may be fewer than the
+    // index fields (leading fields). Sets noMatch(); on no match there is no current row.
+    void seek(const QString& op, const QVariantList& keys);
+    void seek(const QString& op, const QVariant& key) { seek(op, QVariantList{key}); }
+    bool noMatch() const;
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    bool eof() const;
+    bool bof() const;
+    int recordCount() const; // exact count of the rows
+
+    // Position of the current row; setting it makes that row current (3021 when gone).
+    QByteArray bookmark() const;
+    void setBookmark(const QByteArray& b);
+    QByteArray lastModified() const; // row written by the last Update
+
+    int fieldCount() const;
+    Field field(int index);
+    Field field(const QString& name); // 3265 when there is no such field
+    Field operator[](const QString& name) { return field(name); }
+    Field operator[](int index) { return field(index); }
+    QStringList fieldNames() const;
+
+    // Editing. Edit locks the current row (3260 when another workspace holds it) until
+    // update() or cancelUpdate(). After an AddNew + Update the current row stays the one that was
+    // current before AddNew, as Jet does.
+    void edit();
+    void addNew();
+    void update();
+    void cancelUpdate();
+    void deleteRow(); // current row; afterwards there is no current row until a move
+    EditMode editMode() const;
+
+    void close();
+    bool isOpen() const;
+
+private:
+    friend class Database;
+    explicit Recordset(std::unique_ptr<RecordsetState> s);
+    std::unique_ptr<RecordsetState> s_;
+};
+
+class Workspace;
+
+// An open database file of a workspace. Opening the same file twice gives handles on the same
+// attachment. Closing the last handle detaches it (after the open transaction, if any).
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString path() const;
+    QString alias() const;
+
+    std::unique_ptr<Recordset> openTable(const QString& table);
+    std::unique_ptr<Recordset> openSnapshot(const QString& sql, const QVariantList& params = {});
+    // Runs one statement with bound parameters; fails on any error (dbFailOnError).
+    // UPDATE/DELETE on a row locked by another workspace raises 3260.
+    void execute(const QString& sql, const QVariantList& params = {});
+    int recordsAffected() const;
+
+    QStringList tableNames() const;
+    bool hasTable(const QString& table) const;
+    // Declared type and size of a column (3078/3265 when missing).
+    FieldType fieldType(const QString& table, const QString& field) const;
+    int fieldSize(const QString& table, const QString& field) const;
+
+    void close();
+    bool isOpen() const;
+
+private:
+    friend class Workspace;
+    explicit Database(std::shared_ptr<DatabaseState> s);
+    std::shared_ptr<DatabaseState> s_;
+};
+
+class WorkspaceState;
+
+// The engine's workspace: one SQLite connection, every database attached to it, one transaction
+// covering all of them. Transactions nest (savepoints inside the outer one).
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // Opens an existing file (3024 when missing, never created; 3343 for a Jet/Access or other
+    // file that is not a database of this engine).
+    std::shared_ptr<Database> openDatabase(const QString& path, bool readOnly = false);
+
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    int transactionLevel() const;
+
+    // Identity written into the record locks.
+    static QString userName();
+    static QString hostName();
+
+    // Releases every record lock this process holds (forced exit).
+    void releaseAllLocks();
+
+    WorkspaceState* state() const { return s_.get(); }
+
+private:
+    std::unique_ptr<WorkspaceState> s_;
+};
+
+// The default workspace of the run (DBEngine.Workspaces(0)).
+Workspace& defaultWorkspace();
+// Drops the default workspace with every database and recordset on it (tests).
+void resetDefaultWorkspace();
+
+// Rolls back in its destructor unless committed.
+class Transaction {
+public:
+    explicit Transaction(Workspace& ws = defaultWorkspace()) : ws_(ws) { ws_.beginTrans(); }
+    ~Transaction()
+    {
+        if (!done_) {
+            try {
+                ws_.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit()
+    {
+        ws_.commitTrans();
+        done_ = true;
+    }
+    void rollback()
+    {
+        ws_.rollback();
+        done_ = true;
+    }
+
+private:
+    Workspace& ws_;
+    bool done_ = false;
+};
+
+// Creates a new database file from a schema text (CREATE TABLE/INDEX statements with the declared
+// types above). Fails when the file exists.
+void createDatabase(const QString& path, const QString& schemaSql);
+
+} // namespace dao

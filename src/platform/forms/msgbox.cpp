@@ -1,0 +1,143 @@
+#include "platform/forms/msgbox.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace forms {
+
+namespace {
+MsgBoxResponder* g_responder = nullptr;
+
+struct ButtonDef {
+    int answer;
+    const char* caption;
+};
+
+std::vector<ButtonDef> buttonsOf(int style)
+{
+    switch (style & 7) {
+    case vbOKCancel: return {{vbOK, "OK"}, {vbCancel, "Annulla"}};
+    case vbAbortRetryIgnore: return {{vbAbort, "Interrompi"}, {vbRetry, "Riprova"}, {vbIgnore, "Ignora"}};
+    case vbYesNoCancel: return {{vbYes, "&Sì"}, {vbNo, "&No"}, {vbCancel, "Annulla"}};
+    case vbYesNo: return {{vbYes, "&Sì"}, {vbNo, "&No"}};
+    case vbRetryCancel: return {{vbRetry, "&Riprova"}, {vbCancel, "Annulla"}};
+    default: return {{vbOK, "OK"}};
+    }
+}
+
+int defaultIndex(int style)
+{
+    if (style & vbDefaultButton3)
+        return 2;
+    if (style & vbDefaultButton2)
+        return 1;
+    return 0;
+}
+
+int showReal(const ShownBox& box)
+{
+    QMessageBox mb(QApplication::activeWindow());
+    mb.setWindowTitle(box.title);
+    mb.setText(box.text);
+    switch (box.buttons & 0x70) {
+    case vbCritical: mb.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: mb.setIcon(QMessageBox::Question); break;
+    case vbExclamation: mb.setIcon(QMessageBox::Warning); break;
+    case vbInformation: mb.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    const auto defs = buttonsOf(box.buttons);
+    std::vector<QPushButton*> pushed;
+    for (const auto& d : defs)
+        pushed.push_back(mb.addButton(QString::fromUtf8(d.caption), QMessageBox::AcceptRole));
+    const int di = std::min<int>(defaultIndex(box.buttons), int(pushed.size()) - 1);
+    mb.setDefaultButton(pushed[di]);
+    const auto escapeAnswer = [&]() -> QPushButton* {
+        for (size_t i = 0; i < defs.size(); ++i)
+            if (defs[i].answer == vbCancel)
+                return pushed[i];
+        return defs.size() == 1 ? pushed[0] : nullptr;
+    }();
+    if (escapeAnswer)
+        mb.setEscapeButton(escapeAnswer);
+    mb.exec();
+    for (size_t i = 0; i < pushed.size(); ++i)
+        if (mb.clickedButton() == pushed[i])
+            return defs[i].answer;
+    return box.defaultAnswer;
+}
+} // namespace
+
+int defaultAnswerOf(int style)
+{
+    const auto defs = buttonsOf(style);
+    const int di = std::min<int>(defaultIndex(style), int(defs.size()) - 1);
+    return defs[di].answer;
+}
+
+int MsgBox(const QString& prompt, int style, const QString& title)
+{
+    ShownBox box;
+    box.title = title.isEmpty() ? QStringLiteral("SarvelEx") : title;
+    box.text = prompt;
+    box.buttons = style;
+    box.defaultAnswer = defaultAnswerOf(style);
+    box.answer = g_responder ? g_responder->answer(box) : showReal(box);
+    return box.answer;
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& def)
+{
+    bool ok = false;
+    const QString t = title.isEmpty() ? QStringLiteral("SarvelEx") : title;
+    QString r;
+    if (g_responder)
+        r = g_responder->inputAnswer(prompt, t, def, &ok);
+    else
+        r = QInputDialog::getText(QApplication::activeWindow(), t, prompt, QLineEdit::Normal, def, &ok);
+    return ok ? r : QString();
+}
+
+MsgBoxResponder* setMsgBoxResponder(MsgBoxResponder* r)
+{
+    MsgBoxResponder* prev = g_responder;
+    g_responder = r;
+    return prev;
+}
+
+int ScriptedResponder::answer(const ShownBox& box)
+{
+    ShownBox b = box;
+    if (onShow)
+        onShow(b);
+    if (!answers_.empty()) {
+        b.answer = answers_.front();
+        answers_.pop_front();
+    } else {
+        b.answer = b.defaultAnswer;
+    }
+    shown_.push_back(b);
+    return b.answer;
+}
+
+QString ScriptedResponder::inputAnswer(const QString& prompt, const QString& title, const QString& def, bool* ok)
+{
+    ShownBox b;
+    b.title = title;
+    b.text = prompt;
+    shown_.push_back(b);
+    if (inputs_.empty()) {
+        if (ok)
+            *ok = true;
+        return def;
+    }
+    QString r = inputs_.front();
+    inputs_.pop_front();
+    if (ok)
+        *ok = true;
+    return r;
+}
+
+} // namespace forms
