@@ -60,4 +60,13 @@ struct Ricerca {
 };
 inline Ricerca ricerca;
 
+// Message variables shared by every window.
+struct Messaggi {
+    QString TestoMessaggio; // text (or title) of the message about to be shown
+    int RispostaMsgBox = 0; // answer to the last message box
+    int NumeroErrore = 0;   // index of the box in error, 0 for none
+    int CodiceErrore = 0;   // error not tied to one box
+};
+inline Messaggi messaggi;
+
 } // namespace shared
