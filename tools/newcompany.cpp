@@ -1,1 +1,60 @@
-int main() { return 0; }
+// sarvel_newcompany [--demo] [--ditta CODE] FOLDER
+// Creates a company data folder: SarvelEx.ini and the four databases, optionally with demo rows.
+
+#include "shared/NuovaDitta.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+int uso()
+{
+    std::fprintf(stderr, "uso: sarvel_newcompany [--demo] [--ditta CODICE] CARTELLA\n"
+                         "  crea la cartella dati di una ditta (SarvelEx.ini e i quattro archivi);\n"
+                         "  --demo aggiunge i dati dimostrativi, --ditta sceglie il codice (01).\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+
+    bool demo = false;
+    QString ditta = QStringLiteral("01");
+    QString cartella;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--demo")) {
+            demo = true;
+        } else if (a == QLatin1String("--ditta")) {
+            if (++i >= args.size())
+                return uso();
+            ditta = args.at(i);
+        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            uso();
+            return 0;
+        } else if (a.startsWith(QLatin1String("--")) || !cartella.isEmpty()) {
+            return uso();
+        } else {
+            cartella = a;
+        }
+    }
+    if (cartella.isEmpty())
+        return uso();
+
+    const shared::EsitoDitta esito = shared::CreaDitta(cartella, demo, ditta);
+    if (!esito.riuscito) {
+        std::fprintf(stderr, "sarvel_newcompany: %s\n", qUtf8Printable(esito.messaggio));
+        return 1;
+    }
+    std::printf("Ditta %s creata in %s%s\n", qUtf8Printable(ditta), qUtf8Printable(cartella),
+                demo ? " con i dati dimostrativi" : "");
+    return 0;
+}

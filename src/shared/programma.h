@@ -50,6 +50,7 @@ inline Editor editor;
 struct Stampa {
     QString ModoStampa = QStringLiteral(" "); // " " none, "S" print, "V" view, "I" file to send
     QString FileStampa;
+    QString NomeStampante; // device name of the printer in use, or the one picked last
 };
 inline Stampa stampa;
 
@@ -68,5 +69,11 @@ struct Messaggi {
     int CodiceErrore = 0;   // error not tied to one box
 };
 inline Messaggi messaggi;
+
+// Command buttons of the windows.
+struct Pulsanti {
+    bool ClicPulsante = false; // a command button was pressed: a box losing the focus skips its check
+};
+inline Pulsanti pulsanti;
 
 } // namespace shared

@@ -40,6 +40,12 @@ enum ErrorNumber : int {
     errNumericOverflow = 3349,    // numeric field overflow
     errDiskOrIo = 3043,           // disk or network error
     errInvalidArgument = 3001,
+    errCurrentlyLocked = 3218,    // file busy: another program is writing it
+    errNotSupported = 3251,       // operation not supported by this kind of recordset
+    errDatabaseExists = 3204,     // createDatabase on an existing file
+    errValidationRule = 3317,     // a CHECK rule of the schema refused the value
+    errNoCurrentIndex = 3019,     // Seek on a table recordset with no index selected
+    errTooFewParameters = 3061,   // fewer parameters than the SQL text expects
 };
 
 class Error : public std::runtime_error {
@@ -152,7 +158,9 @@ public:
     int fieldCount() const;
     Field field(int index);
     Field field(const QString& name); // 3265 when there is no such field
+    Field field(const char* name); // same, faster for names written in the code
     Field operator[](const QString& name) { return field(name); }
+    Field operator[](const char* name) { return field(name); }
     Field operator[](int index) { return field(index); }
     QStringList fieldNames() const;
 

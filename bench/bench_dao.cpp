@@ -1,0 +1,256 @@
+// The data-access layer against the raw SQLite C API doing the same work in the same run.
+// Prints the time of each operation and its ratio to raw SQLite.
+#include "platform/dao/dao.h"
+#include "platform/dao/dao_internal.h" // the collation, for the raw connection
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE Codici (CODICE TEXT(10) COLLATE JETTEXT, Descrizione TEXT(40) COLLATE JETTEXT, Valore DOUBLE);
+CREATE UNIQUE INDEX "Codici.primaria" ON Codici(CODICE);
+CREATE TABLE Voci (CODICE TEXT(10) COLLATE JETTEXT, Descrizione TEXT(40) COLLATE JETTEXT);
+CREATE UNIQUE INDEX "Voci.primaria" ON Voci(CODICE);
+CREATE TABLE Articoli (BolBaseRif LONG NOT NULL, Bol32Articolo BYTE NOT NULL, Descr TEXT(40) COLLATE JETTEXT,
+  Valore DOUBLE);
+CREATE UNIQUE INDEX "Articoli.primaria" ON Articoli(BolBaseRif, Bol32Articolo);
+)";
+
+QString code(int i)
+{
+    return QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+QString voce(int i)
+{
+    return QStringLiteral("P%1%2").arg(i / 1000, 2, 10, QLatin1Char('0')).arg(i % 1000, 3, 10, QLatin1Char('0'));
+}
+
+void check(int rc, sqlite3* db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+sqlite3_stmt* prepare(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    check(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db);
+    return st;
+}
+
+void bindText(sqlite3_stmt* st, int i, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+QString columnText(sqlite3_stmt* st, int c)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+}
+
+// Microseconds per round, best of a few passes (each pass `rounds` calls).
+double measure(int rounds, const std::function<void(int)>& f)
+{
+    double best = 1e300;
+    for (int pass = 0; pass < 3; ++pass) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < rounds; ++i)
+            f(pass * rounds + i);
+        best = std::min(best, double(t.nsecsElapsed()) / 1000.0 / rounds);
+    }
+    return best;
+}
+
+struct Result {
+    const char* what;
+    double layer, raw;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir(QDir::tempPath() + "/bench-dao-XXXXXX");
+    const QString path = dir.filePath("dogana.mdb");
+    dao::createDatabase(path, kSchema);
+
+    sqlite3* raw = nullptr;
+    check(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), raw);
+    dao::detail::registerCollation(raw);
+    sqlite3_busy_timeout(raw, 10000);
+    {
+        check(sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr), raw);
+        sqlite3_stmt* ins = prepare(raw, "INSERT INTO Codici VALUES (?, ?, ?)");
+        for (int i = 0; i < 100000; ++i) {
+            bindText(ins, 1, code(i));
+            bindText(ins, 2, QStringLiteral("Descrizione del codice %1").arg(i));
+            sqlite3_bind_double(ins, 3, i * 1.5);
+            check(sqlite3_step(ins), raw);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        ins = prepare(raw, "INSERT INTO Voci VALUES (?, ?)");
+        for (int i = 0; i < 20000; ++i) {
+            bindText(ins, 1, voce(i));
+            bindText(ins, 2, QStringLiteral("Voce %1").arg(i));
+            check(sqlite3_step(ins), raw);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        check(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), raw);
+    }
+
+    dao::Workspace& ws = dao::defaultWorkspace();
+    auto db = ws.openDatabase(path);
+    auto rs = db->openTable("Codici");
+    rs->setIndex("primaria");
+    auto articoli = db->openTable("Articoli");
+    articoli->setIndex("primaria");
+
+    QRandomGenerator rnd(42);
+    std::vector<int> keys(30000);
+    for (int& k : keys)
+        k = int(rnd.bounded(100000));
+    qint64 sink = 0;
+    std::vector<Result> results;
+    // An argument runs only the operations whose name contains it ("walk", "Seek", ...).
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    auto wanted = [&](const char* what) { return only.isEmpty() || QString::fromUtf8(what).contains(only, Qt::CaseInsensitive); };
+
+    // Seek "=" on a 100,000-row table and read a field.
+    if (wanted("Seek \"=\" on 100,000 rows")) {
+        sqlite3_stmt* st = prepare(raw, "SELECT rowid, CODICE, Descrizione, Valore FROM Codici WHERE CODICE = ?1");
+        const double r = measure(10000, [&](int i) {
+            bindText(st, 1, code(keys[size_t(i)]));
+            if (sqlite3_step(st) == SQLITE_ROW)
+                sink += columnText(st, 2).size();
+            sqlite3_reset(st);
+        });
+        const double l = measure(10000, [&](int i) {
+            rs->seek("=", code(keys[size_t(i)]));
+            if (!rs->noMatch())
+                sink += rs->field("Descrizione").text().size();
+        });
+        sqlite3_finalize(st);
+        results.push_back({"Seek \"=\" on 100,000 rows", l, r});
+    }
+
+    // A 1,000-row MoveNext walk in index order, reading a field of each row.
+    if (wanted("MoveNext walk of 1,000 rows")) {
+        sqlite3_stmt* st = prepare(raw, "SELECT rowid, CODICE, Descrizione, Valore FROM Codici WHERE CODICE >= ?1 "
+                                        "ORDER BY CODICE LIMIT 1000");
+        const double r = measure(30, [&](int i) {
+            bindText(st, 1, code(keys[size_t(i)] % 90000));
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sink += columnText(st, 2).size();
+            sqlite3_reset(st);
+        });
+        const double l = measure(30, [&](int i) {
+            rs->seek(">=", code(keys[size_t(i)] % 90000));
+            for (int n = 0; n < 1000 && !rs->eof(); ++n) {
+                sink += rs->field("Descrizione").text().size();
+                rs->moveNext();
+            }
+        });
+        sqlite3_finalize(st);
+        results.push_back({"MoveNext walk of 1,000 rows", l, r});
+    }
+
+    // Snapshot of a code prefix (1,000 rows of 20,000) with BETWEEN, read through.
+    if (wanted("Prefix snapshot, 1,000 of 20,000 rows")) {
+        const char* sql = "SELECT CODICE, Descrizione FROM Voci WHERE CODICE BETWEEN ?1 AND ?2 ORDER BY CODICE";
+        sqlite3_stmt* st = prepare(raw, sql);
+        auto prefix = [](int i) { return QStringLiteral("P%1").arg(i % 20, 2, 10, QLatin1Char('0')); };
+        const double r = measure(30, [&](int i) {
+            bindText(st, 1, prefix(i));
+            bindText(st, 2, prefix(i) + "zzzz");
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sink += columnText(st, 1).size();
+            sqlite3_reset(st);
+        });
+        const double l = measure(30, [&](int i) {
+            auto snap = db->openSnapshot(sql, {prefix(i), prefix(i) + "zzzz"});
+            for (; !snap->eof(); snap->moveNext())
+                sink += snap->field("Descrizione").text().size();
+        });
+        sqlite3_finalize(st);
+        results.push_back({"Prefix snapshot, 1,000 of 20,000 rows", l, r});
+    }
+
+    // Edit + Update of one row (autocommit: each one is written to disk).
+    if (wanted("Edit + Update of one row")) {
+        sqlite3_stmt* st = prepare(raw, "UPDATE Codici SET Descrizione = ?1 WHERE CODICE = ?2");
+        const double r = measure(100, [&](int i) {
+            bindText(st, 1, QStringLiteral("Raw %1").arg(i));
+            bindText(st, 2, code(keys[size_t(i)]));
+            check(sqlite3_step(st), raw);
+            sqlite3_reset(st);
+        });
+        const double l = measure(100, [&](int i) {
+            rs->seek("=", code(keys[size_t(i)]));
+            rs->edit();
+            rs->field("Descrizione") = QStringLiteral("Layer %1").arg(i);
+            rs->update();
+        });
+        sqlite3_finalize(st);
+        results.push_back({"Edit + Update of one row", l, r});
+    }
+
+    // 40 rows inserted in one transaction (the articles of a model).
+    if (wanted("40-row insert in one transaction")) {
+        int model = 0;
+        sqlite3_stmt* st = prepare(raw, "INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr, Valore) VALUES (?1, ?2, ?3, ?4)");
+        const double r = measure(30, [&](int) {
+            ++model;
+            check(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), raw);
+            for (int a = 1; a <= 40; ++a) {
+                sqlite3_bind_int64(st, 1, model);
+                sqlite3_bind_int64(st, 2, a);
+                bindText(st, 3, QStringLiteral("Articolo %1").arg(a));
+                sqlite3_bind_double(st, 4, a * 2.5);
+                check(sqlite3_step(st), raw);
+                sqlite3_reset(st);
+            }
+            check(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), raw);
+        });
+        const double l = measure(30, [&](int) {
+            ++model;
+            dao::Transaction t(ws);
+            for (int a = 1; a <= 40; ++a) {
+                articoli->addNew();
+                articoli->field("BolBaseRif") = model;
+                articoli->field("Bol32Articolo") = a;
+                articoli->field("Descr") = QStringLiteral("Articolo %1").arg(a);
+                articoli->field("Valore") = a * 2.5;
+                articoli->update();
+            }
+            t.commit();
+        });
+        sqlite3_finalize(st);
+        results.push_back({"40-row insert in one transaction", l, r});
+    }
+
+    std::printf("%-40s %12s %12s %7s\n", "operation", "layer (us)", "raw (us)", "ratio");
+    for (const Result& x : results)
+        std::printf("%-40s %12.1f %12.1f %7.2f\n", x.what, x.layer, x.raw, x.layer / x.raw);
+    std::fprintf(stderr, "(%lld)\n", static_cast<long long>(sink));
+    rs.reset();
+    articoli.reset();
+    db.reset();
+    sqlite3_close(raw);
+    return 0;
+}

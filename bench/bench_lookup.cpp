@@ -1,0 +1,282 @@
+// Refill of the lookup lists per keystroke: GesTab on a 100,000-row code table and GesLocalita on
+// 100,000 localities, against the bare SQLite query of the same rows in the same run.
+//
+// Each keystroke runs the window's own refill (query, rows, sorted list of up to 1,000 rows; the
+// long-list question answered No). The texts are typed one character after the other, and each
+// round starts again from the first text, as after selecting the box and typing anew. The bare query prepares the same SQL with the same values on a
+// plain connection, steps every row and reads its columns. Figures are medians of the runs.
+//
+// Usage: bench_lookup [runs]         table of the keystrokes (exit status 1 when a refill is over
+//                                    2x the bare query or 16 ms)
+//        bench_lookup [runs] parti   where the time of one refill of 1,000 rows goes
+
+#include "platform/dao/dao.h"
+#include "platform/dao/dao_internal.h"
+#include "platform/forms/forms.h"
+#include "shared/ElenchiRicerca.h"
+#include "shared/GesLocalita.h"
+#include "shared/GesTab.h"
+#include "shared/Ricerca.h"
+#include "shared/programma.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Righe = 100000;
+
+// Every long-list question answered No: the list keeps 1,000 rows.
+class SempreNo : public forms::MsgBoxResponder {
+public:
+    int answer(const forms::ShownBox&) override { return forms::vbNo; }
+};
+
+const char* const Sillabe[] = {"RO", "MA", "TO", "RI", "NO", "GE", "VA", "LA", "SPE", "ZIA", "PA", "DO",
+                               "VE", "NE", "BA", "RI", "CA", "TA", "NIA", "MI", "LA", "FI", "REN", "ZE"};
+constexpr int NSillabe = sizeof(Sillabe) / sizeof(Sillabe[0]);
+
+QString Nome(int i, int sillabe)
+{
+    QString s;
+    unsigned x = unsigned(i) * 2654435761u;
+    for (int k = 0; k < sillabe; ++k) {
+        s += QLatin1String(Sillabe[x % NSillabe]);
+        x = x / NSillabe + 7919u * unsigned(k + 1);
+    }
+    return s;
+}
+
+void Esegui(sqlite3* db, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, err ? err : "?");
+        sqlite3_free(err);
+        std::exit(2);
+    }
+}
+
+void Riempi(const QString& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    dao::detail::registerCollation(db);
+    Esegui(db, "BEGIN");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO UNLOCODE (CODICE, Descrizione) VALUES (?, ?)", -1, &st, nullptr);
+    for (int i = 0; i < Righe; ++i) {
+        const QByteArray c = QString::number(i).rightJustified(5, QLatin1Char('0')).toUtf8();
+        const QByteArray d = (QStringLiteral("PORTO DI ") + Nome(i, 3)).toUtf8();
+        sqlite3_bind_text(st, 1, c.constData(), c.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, d.constData(), d.size(), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO LOCALITA (LocLocalita, LocCAP, LocRegione, LocProvincia, LocPrefisso)"
+                       " VALUES (?, ?, 'LAZ', 'RM', '06')",
+                       -1, &st, nullptr);
+    for (int i = 0; i < Righe; ++i) {
+        const QByteArray n = (Nome(i, 2 + i % 3) + QLatin1Char(' ') + QString::number(i)).toUtf8();
+        const QByteArray cap = QString::number(i % 100000).rightJustified(5, QLatin1Char('0')).toUtf8();
+        sqlite3_bind_text(st, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, cap.constData(), cap.size(), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    Esegui(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// The same SQL and values on a plain connection; every row stepped and its columns read.
+int QueryNuda(sqlite3* db, const shared::QueryElenco& q)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = q.sql.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), sql.size(), &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        std::exit(2);
+    }
+    std::vector<QByteArray> valori;
+    for (int i = 0; i < q.parametri.size(); ++i) {
+        valori.push_back(q.parametri[i].toString().toUtf8());
+        sqlite3_bind_text(st, i + 1, valori.back().constData(), valori.back().size(), SQLITE_STATIC);
+    }
+    int n = 0;
+    size_t byte = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const unsigned char* t = sqlite3_column_text(st, c);
+            byte += t ? size_t(sqlite3_column_bytes(st, c)) : 0;
+        }
+        ++n;
+    }
+    sqlite3_finalize(st);
+    return byte > 0 ? n : 0;
+}
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Esito {
+    QString finestra;
+    QString tasto;
+    int righe;
+    double lista;
+    double nuda;
+};
+
+// Times each keystroke of a typed sequence: the window's refill (one change of its search box)
+// and the bare query of the same rows, interleaved; the sequence is typed `giri` + 1 times and
+// the first round only warms the caches.
+void Misura(std::vector<Esito>& esiti, const QString& finestra, const QStringList& testi, int giri,
+            const std::function<int(const QString&)>& riempi, const std::function<int(const QString&)>& nuda)
+{
+    std::vector<std::vector<double>> tl(testi.size()), tn(testi.size());
+    std::vector<int> righe(testi.size());
+    for (int g = 0; g < giri + 1; ++g) {
+        for (int i = 0; i < testi.size(); ++i) {
+            QElapsedTimer t;
+            t.start();
+            righe[i] = riempi(testi[i]);
+            const double a = t.nsecsElapsed() / 1e6;
+            t.restart();
+            nuda(testi[i]);
+            const double b = t.nsecsElapsed() / 1e6;
+            if (g > 0) {
+                tl[i].push_back(a);
+                tn[i].push_back(b);
+            }
+        }
+    }
+    for (int i = 0; i < testi.size(); ++i)
+        esiti.push_back({finestra, testi[i], righe[i], Mediana(tl[i]), Mediana(tn[i])});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int giri = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tabdog.mdb"));
+    QFile schema(QStringLiteral(SARVEL_SOURCE_DIR "/db/tabdog.sql"));
+    if (!schema.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "db/tabdog.sql not found\n");
+        return 2;
+    }
+    dao::createDatabase(file, QString::fromUtf8(schema.readAll()));
+    Riempi(file);
+
+    shared::avvio.PercorsoTabdog = file;
+    shared::avvio.DbTabdog = dao::defaultWorkspace().openDatabase(file);
+    SempreNo no;
+    forms::setMsgBoxResponder(&no);
+
+    sqlite3* nuda = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &nuda, SQLITE_OPEN_READONLY, nullptr);
+    dao::detail::registerCollation(nuda);
+
+    if (argc > 2 && QLatin1String(argv[2]) == QLatin1String("parti")) {
+        // Where the time of one refill of 1,000 rows goes.
+        const auto q = shared::QueryGesTab(QStringLiteral("UNLOCODE"), QStringLiteral("1"), 1, QStringLiteral("E"),
+                                           shared::MaxRigheElenco + 1);
+        shared::ricerche.NomeTabella = QStringLiteral("UNLOCODE");
+        shared::GesTab w;
+        w.Load();
+        for (int g = 0; g < giri; ++g) {
+            QElapsedTimer t;
+            t.start();
+            auto rs = shared::avvio.DbTabdog->openSnapshot(q.sql, q.parametri);
+            const double aperta = t.nsecsElapsed() / 1e6;
+            QStringList righe;
+            righe.reserve(shared::MaxRigheElenco);
+            while (!rs->eof()) {
+                righe << shared::RigaGesTab(rs->field(0).text(), shared::TestoONullo(rs->field(1)), 5, 35, 1);
+                rs->moveNext();
+            }
+            const double lette = t.nsecsElapsed() / 1e6;
+            shared::OrdinaRighe(righe);
+            const double ordinate = t.nsecsElapsed() / 1e6;
+            w.Lista.Clear(); // a list filled from empty, the dearer case
+            shared::RiempiLista(w.Lista, righe);
+            const double lista = t.nsecsElapsed() / 1e6;
+            t.restart();
+            QueryNuda(nuda, q);
+            std::printf("open %.2f  rows %.2f  sort %.2f  list %.2f   bare %.2f\n", aperta, lette - aperta,
+                        ordinate - lette, lista - ordinate, t.nsecsElapsed() / 1e6);
+        }
+        sqlite3_close(nuda);
+        forms::setMsgBoxResponder(nullptr);
+        return 0;
+    }
+    std::vector<Esito> esiti;
+    {
+        shared::ricerche.NomeTabella = QStringLiteral("UNLOCODE");
+        shared::GesTab w;
+        w.Load();
+        auto tasti = [&](forms::TextBox& box, int modo, const QStringList& testi) {
+            Misura(
+                esiti, QStringLiteral("GesTab") + (modo == 1 ? " code" : " description"), testi, giri,
+                [&](const QString& testo) {
+                    box.setText(testo);
+                    return w.Lista.ListCount();
+                },
+                [&](const QString& testo) {
+                    return QueryNuda(nuda, shared::QueryGesTab(QStringLiteral("UNLOCODE"), testo, modo,
+                                                               QStringLiteral("E"), shared::MaxRigheElenco + 1));
+                });
+        };
+        tasti(w.CodTab, 1, {"", "1", "12", "123", "1234", "12345", "1234X"});
+        tasti(w.DescTab, 2, {"POR", "PORT", "PORTO DI ROMA", "ROM", "ROMA", "ROMAX", "ZIA", "ZIAZIA"});
+        w.Unload();
+    }
+    {
+        shared::GesLocalita w;
+        w.Load();
+        Misura(
+            esiti, QStringLiteral("GesLocalita"), {"", "R", "RO", "ROM", "ROMA", "ROMAT", "ROMATO", "ROMATOX"}, giri,
+            [&](const QString& testo) {
+                w.CodTab.setText(testo);
+                return w.Lista.ListCount();
+            },
+            [&](const QString& testo) {
+                return QueryNuda(nuda, shared::QueryGesLocalita(testo, shared::MaxRigheElenco + 1));
+            });
+        w.Unload();
+    }
+    sqlite3_close(nuda);
+    forms::setMsgBoxResponder(nullptr);
+
+    bool ok = true;
+    std::printf("| window | typed | rows listed | refill (ms) | bare query (ms) | ratio |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const Esito& e : esiti) {
+        const double r = e.nuda > 0 ? e.lista / e.nuda : 0;
+        const bool buono = e.lista < 16.0 && e.lista <= 2.0 * e.nuda;
+        ok = ok && buono;
+        std::printf("| %s | \"%s\" | %d | %.2f | %.2f | %.2f%s |\n", qPrintable(e.finestra), qPrintable(e.tasto),
+                    e.righe, e.lista, e.nuda, r, buono ? "" : " (over)");
+    }
+    shared::avvio = {};
+    dao::resetDefaultWorkspace();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,185 @@
+// Reading and writing a whole model: header, footer and 40 articles with their documents and duty
+// lines. Targets: read under 5 ms, write under 20 ms.
+#include "model/Modello.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/msgbox.h"
+#include "shared/DbAccess.h"
+#include "shared/programma.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QString Schema(const char* nome)
+{
+    QFile f(QStringLiteral(SARVEL_SOURCE_DIR "/db/") + QLatin1String(nome));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+void RiempiModello()
+{
+    model::RecordTestata& t = model::modello.Testata;
+    t.Bol01Formulario = "EX";
+    t.Bol01Dichiarazione = "A";
+    t.Bol02Speditore1 = "ESPORTATORE SPA";
+    t.Bol05Articoli = "40";
+    t.Bol08Destinatario1 = "DESTINATARIO LTD";
+    t.Bol10PPrimaDestinazione = "US";
+    t.Bol17CasellaA = "US";
+    t.Bol15PSpedizione = "ITALIA";
+    t.Bol15CasellaA = "IT";
+    t.Bol22MonetaFatturato = "USD";
+    t.Bol22ImportoFatturato = "125000.50";
+    model::modello.Piede.Bol54Luogo = "MILANO";
+}
+
+void RiempiArticolo(int n)
+{
+    model::RecordArticolo& a = model::modello.Articolo;
+    a.Bol31Descrizione1 = QStringLiteral("MERCE DELL'ARTICOLO %1").arg(n);
+    a.Bol31Descrizione2 = QStringLiteral("%1 CARTONI").arg(n);
+    a.Bol33Taric8 = "84713000";
+    a.Bol35Lordo = QString::number(n * 10.5);
+    a.Bol38Netto = QString::number(n * 9.5);
+    a.Bol44Descrizione1 = "N380 FATTURA";
+    a.BolCntNum = 2;
+    a.BolCntSigla = QVector<model::Testo<11>>(3);
+    a.BolCntSigla[1] = "MSCU1234565";
+    a.BolCntSigla[2] = "MSCU7654321";
+    model::RecordDocumenti& d = model::modello.DocumentiAllegati;
+    d.Ridimensiona(3);
+    for (int i = 1; i <= 3; ++i) {
+        d.BolDocCod[i] = "N380";
+        d.BolDocDes[i] = QStringLiteral("FATT %1/%2").arg(n).arg(i);
+        d.BolDocQta[i] = i;
+    }
+    model::RecordTributi& r = model::modello.TributiArticolo;
+    for (int l = 1; l <= 2; ++l) {
+        r.Bol47Tributo[l] = QString::number(100 + l);
+        r.Bol47Imponibile[l] = "   1000.00";
+        r.Bol47Aliquota[l] = "    22.00%";
+        r.Bol47Importo[l] = "    220.00";
+        r.Bol47Pagamento[l] = "A";
+    }
+}
+
+// Writes or rewrites the whole model in one transaction.
+bool Scrivi()
+{
+    dao::Transaction tr;
+    if (model::SalvaModello() != 0)
+        return false;
+    for (int n = 1; n <= 40; ++n) {
+        shared::editor.ArticoloCorrente = n;
+        RiempiArticolo(n);
+        dao::Recordset& art = *model::tabelle.RsArticoli;
+        art.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
+        art.noMatch() ? art.addNew() : art.edit();
+        if (model::ScriviArticolo() != 0)
+            return false;
+        art.update();
+        dao::Recordset& doc = *model::tabelle.RsDocAll;
+        doc.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
+        if (doc.noMatch()) {
+            doc.addNew();
+            doc.field(QStringLiteral("BolBaseRif")).setValue(model::modello.ChiaveModello);
+            doc.field(QStringLiteral("BolBaseArt")).setValue(n);
+        } else {
+            doc.edit();
+        }
+        if (model::ScriviDocAllegati() != 0)
+            return false;
+        doc.update();
+        dao::Recordset& tri = *model::tabelle.RsTributi;
+        tri.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
+        tri.noMatch() ? tri.addNew() : tri.edit();
+        model::ScriviTributi();
+        tri.update();
+    }
+    tr.commit();
+    return true;
+}
+
+void Leggi()
+{
+    const qint32 k = model::modello.ChiaveModello;
+    model::tabelle.RsTestata->seek(QStringLiteral("="), k);
+    model::LeggiTestata();
+    model::tabelle.RsPiede->seek(QStringLiteral("="), k);
+    model::LeggiPiede();
+    for (int n = 1; n <= 40; ++n) {
+        model::PulisciArticolo();
+        model::tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{k, n});
+        model::LeggiArticolo();
+        model::LeggiDocAllegati(k, n);
+        model::tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{k, n});
+        if (!model::tabelle.RsTributi->noMatch())
+            model::LeggiTributi();
+    }
+}
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    forms::ScriptedResponder risposte;
+    QTemporaryDir dir;
+    const QString dogana = dir.path() + QStringLiteral("/dogana.mdb");
+    const QString tabdog = dir.path() + QStringLiteral("/tabdog.mdb");
+    dao::createDatabase(dogana, Schema("dogana.sql"));
+    dao::createDatabase(tabdog, Schema("tabdog.sql"));
+    shared::avvio.PercorsoIni = dir.path() + QStringLiteral("/SarvelEx.ini");
+    shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(dogana);
+    shared::avvio.DbTabdog = dao::defaultWorkspace().openDatabase(tabdog);
+
+    model::ApriTabTestata();
+    model::ApriTabPiede();
+    model::ApriTabArticoli();
+    model::ApriTabTributi();
+    model::ApriTabDocAll();
+    if (model::CreaModello() != 0) {
+        std::fprintf(stderr, "creazione del modello fallita\n");
+        return 1;
+    }
+    RiempiModello();
+
+    const int giri = 30;
+    std::vector<double> scritture, letture;
+    for (int i = 0; i < giri; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!Scrivi()) {
+            std::fprintf(stderr, "scrittura fallita\n");
+            return 1;
+        }
+        scritture.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        Leggi();
+        letture.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double lettura = Mediana(letture);
+    const double scrittura = Mediana(scritture);
+    std::printf("model read  (header, footer, 40 articles, documents, duties): median %.2f ms, best %.2f ms (target < 5 ms)\n",
+                lettura, *std::min_element(letture.begin(), letture.end()));
+    std::printf("model write (header, footer, 40 articles, documents, duties): median %.2f ms, best %.2f ms (target < 20 ms)\n",
+                scrittura, *std::min_element(scritture.begin(), scritture.end()));
+    model::tabelle = {};
+    shared::avvio = {};
+    dao::resetDefaultWorkspace();
+    return lettura < 5 && scrittura < 20 ? 0 : 2;
+}

@@ -1,0 +1,213 @@
+#include "model/Campi.h"
+
+#include "shared/Formato.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace model::campi {
+
+namespace {
+
+struct HashNome {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
+// Column positions of one recordset, by name as the model code spells it.
+struct Posizioni {
+    const dao::Recordset* rs = nullptr;
+    QString nome; // table name (or SQL text) the positions belong to
+    int campi = 0;
+    QHash<QString, int> perNome; // lower-case column names
+    std::unordered_map<std::string, int, HashNome, std::equal_to<>> indici;
+};
+
+Posizioni& PosizioniDi(dao::Recordset& rs)
+{
+    static std::vector<Posizioni> elenco;
+    const QString nome = rs.name();
+    const int campi = rs.fieldCount();
+    for (Posizioni& p : elenco) {
+        if (p.rs == &rs) {
+            if (p.nome != nome || p.campi != campi)
+                p = Posizioni{};
+            else
+                return p;
+        }
+    }
+    Posizioni* p = nullptr;
+    for (Posizioni& q : elenco)
+        if (q.rs == nullptr || q.rs == &rs)
+            p = &q;
+    if (!p) {
+        if (elenco.size() >= 64)
+            elenco.clear();
+        elenco.emplace_back();
+        p = &elenco.back();
+    }
+    p->rs = &rs;
+    p->nome = nome;
+    p->campi = campi;
+    const QStringList nomi = rs.fieldNames();
+    for (int i = 0; i < nomi.size(); ++i)
+        p->perNome.insert(nomi.at(i).toLower(), i);
+    return *p;
+}
+
+} // namespace
+
+dao::Field Campo(dao::Recordset& rs, const char* nome)
+{
+    Posizioni& p = PosizioniDi(rs);
+    const std::string_view chiave(nome);
+    auto it = p.indici.find(chiave);
+    if (it == p.indici.end()) {
+        const int i = p.perNome.value(QString::fromLatin1(nome).toLower(), -1);
+        if (i < 0)
+            return rs.field(QLatin1String(nome)); // raises the engine's "item not found"
+        it = p.indici.emplace(std::string(chiave), i).first;
+    }
+    return rs.field(it->second);
+}
+
+std::optional<QVariant> Valore(dao::Recordset& rs, const char* nome)
+{
+    try {
+        return Campo(rs, nome).value();
+    } catch (const dao::Error&) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+bool ENumerico(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+    case QMetaType::Char:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString TestoNumero(double d)
+{
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e18)
+        return QString::number(qint64(d));
+    return QString::number(d, 'g', 15);
+}
+
+} // namespace
+
+QString TestoDi(const QVariant& v)
+{
+    if (ENull(v))
+        return QString();
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    if (ENumerico(v))
+        return TestoNumero(v.toDouble());
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return v.toString();
+}
+
+bool NumeroDi(const QVariant& v, double& numero)
+{
+    if (ENull(v))
+        return false;
+    if (ENumerico(v) || v.typeId() == QMetaType::Bool) {
+        numero = v.toDouble();
+        return std::isfinite(numero);
+    }
+    double d = 0;
+    if (!shared::LeggiNumero(v, d) || !std::isfinite(d))
+        return false;
+    numero = d;
+    return true;
+}
+
+qint64 InteroDi(const QVariant& v, qint64 minimo, qint64 massimo)
+{
+    double d = 0;
+    if (!NumeroDi(v, d))
+        return 0;
+    d = std::nearbyint(d);
+    if (d < double(minimo) || d > double(massimo))
+        return 0;
+    return qint64(d);
+}
+
+QDate DataDi(const QVariant& v)
+{
+    if (ENull(v))
+        return DataZero();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().isValid() ? v.toDate() : DataZero();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    double d = 0;
+    if (ENumerico(v) && NumeroDi(v, d))
+        return dao::serialToDate(d);
+    auto data = shared::LeggiData(v);
+    return data && data->isValid() ? *data : DataZero();
+}
+
+QVariant NumeroDaTesto(const QString& testo)
+{
+    double d = 0;
+    if (!NumeroDi(QVariant(testo), d))
+        return QVariant(qlonglong(0));
+    if (d == std::trunc(d) && std::fabs(d) < 1e18)
+        return QVariant(qlonglong(d));
+    return QVariant(d);
+}
+
+double ValIniziale(const QString& testo)
+{
+    qsizetype i = 0;
+    const qsizetype n = testo.size();
+    while (i < n && (testo.at(i) == QLatin1Char(' ') || testo.at(i) == QLatin1Char('\t')))
+        ++i;
+    QString numero;
+    if (i < n && (testo.at(i) == QLatin1Char('-') || testo.at(i) == QLatin1Char('+')))
+        numero += testo.at(i++);
+    bool punto = false;
+    bool cifre = false;
+    for (; i < n; ++i) {
+        const QChar c = testo.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            numero += c;
+            cifre = true;
+        } else if (c == QLatin1Char('.') && !punto) {
+            numero += c;
+            punto = true;
+        } else if (c == QLatin1Char(' ')) {
+            continue; // the number reader skips blanks inside the digits
+        } else {
+            break;
+        }
+    }
+    if (!cifre)
+        return 0;
+    return numero.toDouble();
+}
+
+} // namespace model::campi

@@ -1,0 +1,89 @@
+#pragma once
+// Column reads and writes of the model records.
+//
+// Reading: a column that is Null, that cannot be read or whose value the record field cannot
+// take gives the field's empty value (blanks, 0, the date value 0), so that a record never keeps
+// what it held from another model.
+
+#include "model/Testo.h"
+#include "platform/dao/dao.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace model::campi {
+
+// The date value 0 (30/12/1899).
+inline QDate DataZero() { return QDate(1899, 12, 30); }
+
+// The field `nome` of the recordset, found through a cache of the column positions of each
+// recordset (dao::Error 3265 when there is no such column).
+dao::Field Campo(dao::Recordset& rs, const char* nome);
+
+// The value of column `nome` of the current row (a null QVariant for Null); nothing when the row
+// or the column cannot be read.
+std::optional<QVariant> Valore(dao::Recordset& rs, const char* nome);
+inline QVariant ValoreONull(dao::Recordset& rs, const char* nome)
+{
+    auto v = Valore(rs, nome);
+    return v ? *v : QVariant();
+}
+
+inline bool ENull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// Text form of a value: "" for Null; numbers with "." and no exponent for whole numbers.
+QString TestoDi(const QVariant& v);
+// The value as a number (numbers as they are, numeric texts with either separator); false for
+// Null, blanks and non-numbers.
+bool NumeroDi(const QVariant& v, double& numero);
+// Whole number in [minimo, massimo], rounded to the nearest (halves to even); 0 when the value
+// is not a number or out of range.
+qint64 InteroDi(const QVariant& v, qint64 minimo, qint64 massimo);
+QDate DataDi(const QVariant& v);
+
+// The number of a typed text as the database takes it: 0 when blank or not a number.
+QVariant NumeroDaTesto(const QString& testo);
+// The number at the start of a text (leading blanks skipped, "." as decimal point), 0 when the
+// text does not begin with one.
+double ValIniziale(const QString& testo);
+
+// Readers of one column into a record field.
+template <int N>
+void Leggi(dao::Recordset& rs, const char* nome, Testo<N>& campo)
+{
+    campo = TestoDi(ValoreONull(rs, nome));
+}
+inline void Leggi(dao::Recordset& rs, const char* nome, QString& campo) { campo = TestoDi(ValoreONull(rs, nome)); }
+inline void Leggi(dao::Recordset& rs, const char* nome, double& campo)
+{
+    double d = 0;
+    campo = NumeroDi(ValoreONull(rs, nome), d) ? d : 0;
+}
+inline void Leggi(dao::Recordset& rs, const char* nome, qint32& campo)
+{
+    campo = qint32(InteroDi(ValoreONull(rs, nome), INT32_MIN, INT32_MAX));
+}
+inline void Leggi(dao::Recordset& rs, const char* nome, qint16& campo)
+{
+    campo = qint16(InteroDi(ValoreONull(rs, nome), INT16_MIN, INT16_MAX));
+}
+inline void Leggi(dao::Recordset& rs, const char* nome, quint8& campo)
+{
+    campo = quint8(InteroDi(ValoreONull(rs, nome), 0, 255));
+}
+inline void Leggi(dao::Recordset& rs, const char* nome, QDate& campo) { campo = DataDi(ValoreONull(rs, nome)); }
+
+// Assigns one column of the row in edit (dao::Error when refused).
+inline void Scrivi(dao::Recordset& rs, const char* nome, const QVariant& valore)
+{
+    Campo(rs, nome).setValue(valore);
+}
+template <int N>
+void Scrivi(dao::Recordset& rs, const char* nome, const Testo<N>& valore)
+{
+    Campo(rs, nome).setValue(valore.str());
+}
+
+} // namespace model::campi

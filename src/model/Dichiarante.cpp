@@ -1,0 +1,165 @@
+#include "model/Dichiarante.h"
+
+#include "model/Campi.h"
+#include "model/Modello.h"
+
+#include "platform/forms/msgbox.h"
+#include "shared/DbAccess.h"
+#include "shared/Formato.h"
+#include "shared/Ini.h"
+#include "shared/Nazioni.h"
+#include "shared/programma.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace model {
+
+using namespace campi;
+
+namespace {
+
+// The company's data folder: the folder of dogana.mdb, ending with "/".
+QString CartellaDitta()
+{
+    const shared::Avvio& av = shared::avvio;
+    QString file = av.DbDogana ? av.DbDogana->path() : av.PercorsoDogana;
+    QString cartella = file.isEmpty() ? av.CartellaDati : QFileInfo(file).absolutePath();
+    if (cartella.isEmpty())
+        cartella = QDir::currentPath();
+    if (!cartella.endsWith(QLatin1Char('/')))
+        cartella += QLatin1Char('/');
+    return cartella;
+}
+
+// The EDI user's description as one folder name: no separators, never "." or "..".
+QString NomeCartellaUtente(const QString& descrizione)
+{
+    QString nome = Trim(descrizione);
+    nome.replace(QLatin1Char('/'), QLatin1Char('_'));
+    nome.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (nome == QLatin1String(".") || nome == QLatin1String(".."))
+        nome.fill(QLatin1Char('_'));
+    return nome;
+}
+
+} // namespace
+
+void LeggiDichiarante()
+{
+    RecordDichiarante& d = modello.Dichiarante;
+    RecordTestata& t = modello.Testata;
+    shared::Avvio& av = shared::avvio;
+
+    d.DicNome = QString("");
+    d.DicAWB = QString("");
+    modello.UtenteEdi = QString("");
+    t.BolSeriePS = QString("");
+    d.CmpTesta.pulisci();
+    d.CmpCorpo.pulisci();
+    d.CmpPiede.pulisci();
+    d.DicUtenteDes.pulisci();
+    t.Bol07Autorizzazione.pulisci();
+    modello.MeccanograficoPS.pulisci();
+
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        if (!av.DbDogana)
+            throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
+        rs = av.DbDogana->openTable(QStringLiteral("TabellaModelli"));
+    } catch (const dao::Error& e) {
+        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI");
+        shared::messaggi.RispostaMsgBox
+            = forms::MsgBox(e.description(), forms::vbExclamation | forms::vbOKOnly, shared::messaggi.TestoMessaggio);
+        return;
+    }
+
+    rs->setIndex(QStringLiteral("primaria"));
+    rs->seek(QStringLiteral("="), QVariantList{av.TipoImEx, av.CodiceDichiarante});
+    if (rs->noMatch()) {
+        av.CodiceDichiarante = QString("");
+    } else {
+        av.CodiceDichiarante = TestoDi(ValoreONull(*rs, "DicCodice"));
+        d.DicNome = TestoDi(ValoreONull(*rs, "DicNome"));
+        d.DicAWB = shared::NullStr(ValoreONull(*rs, "DicAWB"));
+        d.CmpTesta = shared::NullStr(ValoreONull(*rs, "CmpTesta"));
+        d.CmpCorpo = shared::NullStr(ValoreONull(*rs, "CmpCorpo"));
+        d.CmpPiede = shared::NullStr(ValoreONull(*rs, "CmpPiede"));
+        t.BolSeriePS = shared::NullStr(ValoreONull(*rs, "DicSerieSemplificata"));
+        modello.MeccanograficoPS = shared::NumeroSeriePS(t.BolSeriePS);
+        t.Bol07Autorizzazione = shared::NullStr(ValoreONull(*rs, "DicAutorizzazione"));
+        const QString utente = shared::NullNum(ValoreONull(*rs, "DicUtenteCod"));
+        double codice = 0;
+        modello.UtenteEdi = NumeroDi(QVariant(utente), codice) && codice != 0
+            ? shared::ZeriSinistra(Trim(utente), 6)
+            : QString("");
+        d.DicUtenteDes = shared::NullStr(ValoreONull(*rs, "DicUtenteDes"));
+    }
+    rs->close();
+
+    CreaCartellaDichiarante();
+}
+
+void SalvaCampiModello()
+{
+    const shared::Avvio& av = shared::avvio;
+    const RecordDichiarante& d = modello.Dichiarante;
+    if (!av.DbDogana)
+        throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
+    av.DbDogana->execute(QStringLiteral("UPDATE TabellaModelli SET CmpTesta = ?, CmpCorpo = ?, CmpPiede = ? "
+                                        "WHERE DicImEx = ? AND DicCodice = ?"),
+                         {d.CmpTesta.str(), d.CmpCorpo.str(), d.CmpPiede.str(), av.TipoImEx, av.CodiceDichiarante});
+}
+
+bool CreaCartellaDichiarante()
+{
+    // The setting is a folder in which "%" marks the place of the EDI user's folder.
+    QString schema = Trim(shared::LeggiIni(shared::avvio.PercorsoIni, QLatin1String(SezioneCartellaDocumenti),
+                                           QLatin1String(ChiaveCartellaDocumenti)));
+    schema.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString cartella;
+    if (schema.isEmpty()) {
+        cartella = CartellaDitta() + QStringLiteral("documenti");
+    } else {
+        const qsizetype segno = schema.indexOf(QLatin1Char('%'));
+        if (segno >= 0) {
+            cartella = schema.left(segno);
+            const QString utente = NomeCartellaUtente(modello.Dichiarante.DicUtenteDes);
+            if (!utente.isEmpty()) {
+                if (!cartella.isEmpty() && !cartella.endsWith(QLatin1Char('/')))
+                    cartella += QLatin1Char('/');
+                cartella += utente;
+            }
+        } else {
+            cartella = schema;
+        }
+        if (QDir::isRelativePath(cartella))
+            cartella = CartellaDitta() + cartella;
+    }
+    if (!cartella.endsWith(QLatin1Char('/')))
+        cartella += QLatin1Char('/');
+    modello.CartellaDocumenti = cartella;
+
+    if (QFileInfo(cartella).isDir())
+        return true;
+    // Only the last level is created: the folders above it must exist.
+    return QDir().mkdir(cartella);
+}
+
+void CancellaFileGenerato()
+{
+    const QString file = shared::stampa.FileStampa;
+    if (file.isEmpty())
+        return;
+    const QString compagno = file + QLatin1Char('~');
+    if (!modello.UtenteEdi.isEmpty() && shared::stampa.ModoStampa == QLatin1String("I"))
+        return; // produced for EDI sending: kept
+    for (const QString& f : {file, compagno}) {
+        QFileInfo info(f);
+        if (info.exists() && info.isFile())
+            QFile::remove(f);
+    }
+}
+
+} // namespace model

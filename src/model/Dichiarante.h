@@ -1,0 +1,38 @@
+#pragma once
+// Catalogue entry of the model in hand, its field selection and the output folder of the print.
+
+#include "model/Testo.h"
+
+#include <QString>
+
+namespace model {
+
+struct RecordDichiarante {
+    QString DicNome;
+    QString DicAWB; // "S": the entry's models handle air waybills
+    Testo<100> CmpTesta; // field-selection letters of the header boxes
+    Testo<100> CmpCorpo; // of the article boxes
+    Testo<100> CmpPiede; // of the footer boxes
+    Testo<12> DicUtenteDes; // EDI user's description
+
+    bool operator==(const RecordDichiarante&) const = default;
+};
+
+// Settings key of the output folder of the print files (section PATH). Blank: the folder
+// "documenti" in the company's data folder. A "%" marks the place of the EDI user's folder.
+inline constexpr const char* SezioneCartellaDocumenti = "PATH";
+inline constexpr const char* ChiaveCartellaDocumenti = "DOCUMENTI";
+
+// Loads the catalogue entry (TipoImEx, CodiceDichiarante) with its EDI user, the header's series
+// and authorisation, and prepares the output folder.
+void LeggiDichiarante();
+// Stores CmpTesta, CmpCorpo and CmpPiede in the entry (TipoImEx, CodiceDichiarante); a refusal of
+// the database goes to the caller as dao::Error.
+void SalvaCampiModello();
+// Sets CartellaDocumenti (ending with "/") and creates its last level when missing; false when
+// the folder does not exist and cannot be created.
+bool CreaCartellaDichiarante();
+// Deletes FileStampa and FileStampa + "~", unless they were produced for EDI sending.
+void CancellaFileGenerato();
+
+} // namespace model

@@ -1,0 +1,176 @@
+#include "model/Modello.h"
+
+#include "model/Campi.h"
+
+#include "shared/DbAccess.h"
+#include "shared/programma.h"
+
+namespace model {
+
+namespace {
+
+void Apri(const char* tabella, const char* titolo, std::unique_ptr<dao::Recordset>& rs, bool& aperta)
+{
+    shared::ApriTabella(shared::avvio.DbDogana, QLatin1String(tabella), true, QLatin1String(titolo), rs, aperta);
+}
+
+dao::Recordset& Aperta(const std::unique_ptr<dao::Recordset>& rs)
+{
+    if (!rs || !rs->isOpen())
+        throw dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
+    return *rs;
+}
+
+// Begins a new row, writes the record into it and stores it; a refused field cancels the row.
+int NuovaRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
+{
+    int errore = shared::EseguiAddNew(rs, contesto);
+    if (errore)
+        return errore;
+    errore = scrivi();
+    if (errore) {
+        try {
+            rs.cancelUpdate();
+        } catch (const dao::Error&) {
+        }
+        return errore;
+    }
+    return shared::EseguiUpdate(rs, contesto);
+}
+
+// Puts the row of the key in edit (unless the window holds it in edit already), writes the
+// record into it and stores it; a refused field cancels the edit.
+int RiscriviRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
+{
+    int errore = 0;
+    if (rs.editMode() == dao::EditMode::None) {
+        rs.seek(QStringLiteral("="), modello.ChiaveModello);
+        errore = shared::EseguiEdit(rs, contesto);
+        if (errore)
+            return errore;
+    }
+    errore = scrivi();
+    if (errore) {
+        try {
+            rs.cancelUpdate();
+        } catch (const dao::Error&) {
+        }
+        return errore;
+    }
+    return shared::EseguiUpdate(rs, contesto);
+}
+
+} // namespace
+
+void ApriTabTestata()
+{
+    Apri("Modellobase", "ERRORE IN APERTURA TESTATA MODELLO", tabelle.RsTestata, tabelle.TabTestataAperta);
+}
+void ApriTabArticoli()
+{
+    Apri("ModelloArticoli", "ERRORE IN APERTURA MODELLO ARTICOLI", tabelle.RsArticoli, tabelle.TabArticoliAperta);
+}
+void ApriTabTributi()
+{
+    Apri("ModelloTributi", "ERRORE IN APERTURA MODELLO TRIBUTI", tabelle.RsTributi, tabelle.TabTributiAperta);
+}
+void ApriTabPiede()
+{
+    Apri("ModelloPiede", "ERRORE IN APERTURA MODELLO PIEDE", tabelle.RsPiede, tabelle.TabPiedeAperta);
+}
+void ApriTabDocAll()
+{
+    Apri("ModelloDocAll", "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI", tabelle.RsDocAll, tabelle.TabDocAllAperta);
+}
+
+void ChiudiTabTestata() { shared::ChiudiTabella(tabelle.RsTestata, tabelle.TabTestataAperta); }
+void ChiudiTabArticoli() { shared::ChiudiTabella(tabelle.RsArticoli, tabelle.TabArticoliAperta); }
+void ChiudiTabTributi() { shared::ChiudiTabella(tabelle.RsTributi, tabelle.TabTributiAperta); }
+void ChiudiTabPiede() { shared::ChiudiTabella(tabelle.RsPiede, tabelle.TabPiedeAperta); }
+void ChiudiTabDocAll() { shared::ChiudiTabella(tabelle.RsDocAll, tabelle.TabDocAllAperta); }
+
+qint32 NuovaChiaveModello()
+{
+    dao::Recordset& rs = Aperta(tabelle.RsTestata);
+    rs.seek(QStringLiteral("<="), QVariant(qint32(2147483646)));
+    if (rs.noMatch())
+        return 1;
+    return rs.field(QStringLiteral("BolKey")).toLong() + 1;
+}
+
+int CreaModello()
+{
+    dao::Recordset& testata = Aperta(tabelle.RsTestata);
+    dao::Recordset& piede = Aperta(tabelle.RsPiede);
+    const qint32 precedente = modello.ChiaveModello;
+    struct Ripristino {
+        qint32 chiave;
+        bool attivo = true;
+        ~Ripristino()
+        {
+            if (attivo)
+                modello.ChiaveModello = chiave;
+        }
+    } ripristino{precedente};
+
+    // The write lock is taken here: a second program creating a model waits until this one has
+    // committed, and then finds this key taken.
+    dao::Transaction transazione;
+    if (modello.ChiaveModello == 0) {
+        modello.ChiaveModello = NuovaChiaveModello();
+    } else {
+        testata.seek(QStringLiteral("="), modello.ChiaveModello);
+        if (!testata.noMatch()) {
+            // Created meanwhile by another program.
+            transazione.commit();
+            ripristino.attivo = false;
+            return 0;
+        }
+    }
+
+    PulisciModelloNuovo();
+    int errore = NuovaRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
+    if (!errore)
+        errore = NuovaRiga(piede, QStringLiteral("PIEDE BOLLA"), &ScriviPiede);
+    if (errore) {
+        transazione.rollback();
+        return errore;
+    }
+    transazione.commit();
+    ripristino.attivo = false;
+    return 0;
+}
+
+int SalvaModello()
+{
+    dao::Recordset& testata = Aperta(tabelle.RsTestata);
+    dao::Recordset& piede = Aperta(tabelle.RsPiede);
+    dao::Transaction transazione;
+    int errore = RiscriviRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
+    if (!errore)
+        errore = RiscriviRiga(piede, QStringLiteral("PIEDE BOLLA"), &ScriviPiede);
+    if (errore) {
+        transazione.rollback();
+        return errore;
+    }
+    transazione.commit();
+    return 0;
+}
+
+void CancellaModello(qint32 chiave)
+{
+    const auto& db = shared::avvio.DbDogana;
+    if (!db)
+        throw dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
+    dao::Transaction transazione;
+    const QVariantList chiavi{chiave};
+    db->execute(QStringLiteral("DELETE FROM ModelloDocAll WHERE BolBaseRif = ?"), chiavi);
+    db->execute(QStringLiteral("DELETE FROM ModelloTributi WHERE BolBaseRif = ?"), chiavi);
+    db->execute(QStringLiteral("DELETE FROM ModelloPiede WHERE BolBaseRif = ?"), chiavi);
+    db->execute(QStringLiteral("DELETE FROM ModelloArticoli WHERE BolBaseRif = ?"), chiavi);
+    db->execute(QStringLiteral("DELETE FROM ModelloSicur WHERE BolBaseRif = ?"), chiavi);
+    db->execute(QStringLiteral("DELETE FROM Modellobase WHERE BolKey = ?"), chiavi);
+    transazione.commit();
+}
+
+} // namespace model

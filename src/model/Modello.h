@@ -1,0 +1,94 @@
+#pragma once
+// The model store: the model in hand (its key and records, the values derived from its header)
+// and the six model tables of the models database.
+
+#include "model/Articolo.h"
+#include "model/DocAllegati.h"
+#include "model/Piede.h"
+#include "model/Sicurezza.h"
+#include "model/Testata.h"
+#include "model/Dichiarante.h"
+#include "model/Tributi.h"
+
+#include "platform/dao/dao.h"
+
+#include <memory>
+
+namespace model {
+
+// The model in hand, shared by every window.
+struct Modello {
+    qint32 ChiaveModello = 0; // BolKey of the model; 0 = not yet created
+
+    RecordTestata Testata;
+    RecordArticolo Articolo;
+    RecordDefaultArticolo DefaultArticolo;
+    RecordDocumenti DocumentiAllegati;
+    RecordTributi TributiArticolo;
+    RecordImportiTributi ImportiTributi;
+    RecordPiede Piede;
+    RecordSicurezza Sicurezza;
+    RecordDichiarante Dichiarante;
+
+    // Derived when the header row is read.
+    QString CodiceDocumentoTestata; // header document code, consumed by the next new article
+    Testo<7> MeccanograficoPS;      // register series as printed
+    Testo<1> TransitoNonSemplificato;
+    Testo<1> ModelloParziale;
+    Testo<1> EsportatoreSpeciale;
+    RecordIndirizziStampa IndirizziStampa;
+
+    // Set by the catalogue-entry reader.
+    QString UtenteEdi;         // EDI user code in six digits, "" for none
+    QString CartellaDocumenti; // output folder of the print files, ending with "/"
+};
+inline Modello modello;
+
+// The table recordsets (index "primaria") with their open flags. ModelloSicur is opened by
+// shared::ApriTabSicur into shared::tabelle.RsSicur.
+struct TabelleModello {
+    std::unique_ptr<dao::Recordset> RsTestata;
+    bool TabTestataAperta = false;
+    std::unique_ptr<dao::Recordset> RsArticoli;
+    bool TabArticoliAperta = false;
+    std::unique_ptr<dao::Recordset> RsTributi;
+    bool TabTributiAperta = false;
+    std::unique_ptr<dao::Recordset> RsPiede;
+    bool TabPiedeAperta = false;
+    std::unique_ptr<dao::Recordset> RsDocAll;
+    bool TabDocAllAperta = false;
+};
+inline TabelleModello tabelle;
+
+// Open once (Retry/Cancel on failure, flag false after Cancel); close when open.
+void ApriTabTestata();
+void ApriTabArticoli();
+void ApriTabTributi();
+void ApriTabPiede();
+void ApriTabDocAll();
+void ChiudiTabTestata();
+void ChiudiTabArticoli();
+void ChiudiTabTributi();
+void ChiudiTabPiede();
+void ChiudiTabDocAll();
+
+// The highest key up to 2147483646 plus 1 (1 for none). Moves RsTestata, which must be open.
+qint32 NuovaChiaveModello();
+
+// Creates the header and footer rows of a new model from cleared records, in one transaction.
+// When ChiaveModello is 0 the key is allocated inside the transaction, after the database's
+// write lock is taken, so two programs never receive the same key. RsTestata and RsPiede must be
+// open. Returns 0, or the error number of the refused step (already shown; everything rolled back
+// and ChiaveModello restored).
+int CreaModello();
+
+// Saves Testata and Piede into the rows of ChiaveModello in one transaction; the first refusal is
+// shown and rolls everything back. Returns 0 or its error number. RsTestata and RsPiede must be
+// open.
+int SalvaModello();
+
+// Deletes a model: its documents, duty lines, footer, articles, security row and header, in one
+// transaction. A refusal rolls back and goes to the caller as dao::Error.
+void CancellaModello(qint32 chiave);
+
+} // namespace model

@@ -1,0 +1,47 @@
+#pragma once
+// Safety and security data of a model (at most one row of ModelloSicur).
+
+#include "model/Testo.h"
+
+namespace model {
+
+struct RecordSicurezza {
+    bool BolSicSiNo = false; // stored as "S" / "N"
+    Testo<1> BolSicCircPart;
+    Testo<5> BolSicLuoCariCod;
+    Testo<17> BolSicLuoCariDes;
+    Testo<1> BolSicPagam;
+    Testo<5> BolSicLuoScarCod;
+    Testo<35> BolSicLuoScarDes;
+    Testo<4> BolSicCodUN;
+    Testo<70> BolSicRifUnico;
+    Testo<35> BolSicRifMezzo;
+    Testo<2> BolSicNaz1, BolSicNaz2, BolSicNaz3, BolSicNaz4, BolSicNaz5, BolSicNaz6;
+    Testo<18> BolSicSpeEORI;
+    Testo<35> BolSicSpeNome, BolSicSpeIndi;
+    Testo<9> BolSicSpeCAP;
+    Testo<35> BolSicSpeLoca;
+    Testo<2> BolSicSpeNazi;
+    Testo<18> BolSicDesEORI;
+    Testo<35> BolSicDesNome, BolSicDesIndi;
+    Testo<9> BolSicDesCAP;
+    Testo<35> BolSicDesLoca;
+    Testo<2> BolSicDesNazi;
+    Testo<18> BolSicTraEORI;
+    Testo<35> BolSicTraNome, BolSicTraIndi;
+    Testo<9> BolSicTraCAP;
+    Testo<35> BolSicTraLoca;
+    Testo<2> BolSicTraNazi;
+
+    bool operator==(const RecordSicurezza&) const = default;
+};
+
+void PulisciSicurezza();
+// Copies the current row of RsSicur into Sicurezza.
+void LeggiSicurezza();
+// Copies Sicurezza into the current row of RsSicur (in insertion or edit; the key is the
+// caller's). Stops at the first refused field with "ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA"
+// and returns the error number; 0 on success.
+int ScriviSicurezza();
+
+} // namespace model

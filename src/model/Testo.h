@@ -1,0 +1,80 @@
+#pragma once
+// Fixed-width texts of the model records: a value shorter than the width is filled with blanks
+// on the right, a longer one is cut; widths count characters (an accented letter is one).
+
+#include <QString>
+
+namespace model {
+
+// `testo` blank-filled or cut to `n` characters.
+inline QString Adatta(const QString& testo, int n)
+{
+    if (testo.size() >= n)
+        return testo.left(n);
+    return testo + QString(n - testo.size(), QLatin1Char(' '));
+}
+
+// Without blanks on either side (blanks only: other white space is kept, as the typed boxes do).
+inline QString Trim(const QString& testo)
+{
+    qsizetype a = 0, b = testo.size();
+    while (a < b && testo.at(a) == QLatin1Char(' '))
+        ++a;
+    while (b > a && testo.at(b - 1) == QLatin1Char(' '))
+        --b;
+    const QString r = testo.mid(a, b - a);
+    return r.isNull() ? QString("") : r;
+}
+
+// Without trailing blanks.
+inline QString RTrim(const QString& testo)
+{
+    qsizetype b = testo.size();
+    while (b > 0 && testo.at(b - 1) == QLatin1Char(' '))
+        --b;
+    const QString r = testo.left(b);
+    return r.isNull() ? QString("") : r;
+}
+
+// A text of exactly N characters. A new or cleared field holds N blanks; assigning the one-blank
+// `Spazio` blanks the whole field.
+template <int N>
+class Testo {
+public:
+    static constexpr int larghezza = N;
+
+    Testo() : s_(N, QLatin1Char(' ')) {}
+    Testo(const QString& s) : s_(Adatta(s, N)) {}
+    Testo(const char* s) : s_(Adatta(QString::fromUtf8(s), N)) {}
+
+    Testo& operator=(const QString& s)
+    {
+        s_ = Adatta(s, N);
+        return *this;
+    }
+    Testo& operator=(const char* s) { return *this = QString::fromUtf8(s); }
+
+    // The whole text, trailing blanks included.
+    const QString& str() const { return s_; }
+    operator const QString&() const { return s_; }
+
+    QString trimmed() const { return Trim(s_); }
+    QString rtrimmed() const { return RTrim(s_); }
+    // Only blanks.
+    bool vuoto() const { return Trim(s_).isEmpty(); }
+    void pulisci() { s_ = QString(N, QLatin1Char(' ')); }
+    QChar at(int i) const { return s_.at(i); }
+
+    // The storage, for the shared lookups that write an already fitted text through a pointer
+    // (the exit-office copy into boxes 29, 51 and 53).
+    QString* dati() { return &s_; }
+
+    bool operator==(const Testo& o) const { return s_ == o.s_; }
+    bool operator==(const QString& o) const { return s_ == o; }
+    bool operator==(const char* o) const { return s_ == QString::fromUtf8(o); }
+
+private:
+    QString s_;
+};
+
+} // namespace model

@@ -1,0 +1,44 @@
+#pragma once
+// Box 47: the eight duty lines of an article (one row of ModelloTributi per article).
+
+#include "model/Testo.h"
+
+#include <array>
+
+namespace model {
+
+inline constexpr int LineeTributi = 8;
+
+// Per-line fields are indexed 1 to 8 (element 0 is not used).
+struct RecordTributi {
+    std::array<Testo<3>, 9> Bol47Tributo;
+    std::array<Testo<10>, 9> Bol47Imponibile;
+    std::array<Testo<10>, 9> Bol47Aliquota;
+    std::array<Testo<10>, 9> Bol47Importo;
+    std::array<Testo<1>, 9> Bol47Pagamento;
+    std::array<Testo<1>, 9> Bol47Calcolo;
+    Testo<11> Bol47TotaleImporto;
+    Testo<1> Bol47TotalePagamento;
+
+    bool operator==(const RecordTributi&) const = default;
+};
+
+// Base, rate and amount of each line as numbers (indexed 1 to 8), kept by the duty window.
+struct RecordImportiTributi {
+    std::array<double, 9> Imponibile{};
+    std::array<double, 9> Aliquota{};
+    std::array<double, 9> Importo{};
+
+    bool operator==(const RecordImportiTributi&) const = default;
+};
+
+// Blanks the duty lines, zeroes their numbers and the header's eight box 47 totals.
+void PulisciTributi();
+// Copies the current row of RsTributi into TributiArticolo and normalises the lines.
+void LeggiTributi();
+// Copies TributiArticolo into the current row of RsTributi (in insertion or edit) as article
+// ArticoloCorrente of ChiaveModello. Shows nothing: the first refused field ends the copy and its
+// dao::Error goes to the caller.
+void ScriviTributi();
+
+} // namespace model

@@ -1,0 +1,324 @@
+#pragma once
+// Internals of the data-access layer, shared by its .cpp files only.
+
+#include "platform/dao/dao.h"
+
+// The system library is built with the pre-update hook; its header declares it on request.
+#ifndef SQLITE_ENABLE_PREUPDATE_HOOK
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+#endif
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QSet>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+namespace dao::detail {
+
+// ---- errors --------------------------------------------------------------------------------
+QString describe(int number);
+[[noreturn]] void raise(int number);
+[[noreturn]] void raise(int number, const QString& description);
+// Maps a SQLite failure of `db` to the Jet number and raises it.
+[[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& what = QString());
+int jetNumberOf(sqlite3* db, int rc);
+
+// ---- collation -----------------------------------------------------------------------------
+extern const char* const kCollation; // "JETTEXT"
+int registerCollation(sqlite3* db);
+int compareJetText(const char* a, int na, const char* b, int nb);
+
+// ---- column types and values ---------------------------------------------------------------
+struct ColumnInfo {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 255;
+    bool notNull = false;
+    bool computed = false; // snapshot column with no declared type: read as stored
+};
+
+// Declared type of a schema column ("TEXT(10)", "LONG", ...).
+void parseDeclaredType(const QString& decl, ColumnInfo& c);
+int defaultSize(FieldType t);
+
+// Converts an assigned value into the stored form of the column (qint64, double, QString, or
+// null) or raises 3163/3349/3421.
+QVariant toStorage(const ColumnInfo& c, const QVariant& v);
+// Value as the program sees it, from the stored form.
+QVariant present(const ColumnInfo& c, const QVariant& stored);
+// Binds a parameter value (QDate as day serial, bool as -1/0).
+int bindValue(sqlite3_stmt* st, int i, const QVariant& v);
+// Converts a seek key to the column's stored form when possible (never raises).
+QVariant keyToStorage(const ColumnInfo& c, const QVariant& v);
+
+// ---- rows ----------------------------------------------------------------------------------
+// Kind of a cell a batch did not read (its column was not asked for yet).
+constexpr int kNotRead = 0;
+
+struct Cell {
+    int kind = SQLITE_NULL; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
+    int len = 0;
+    union {
+        qint64 i;
+        double d;
+        qint64 off;
+    };
+    Cell() : i(0) {}
+};
+
+// Rows read from a statement, kept in one arena (no allocation per row).
+struct RowSet {
+    int ncol = 0;
+    bool mapped = false;  // statement columns are those of `map`, else every column in order
+    std::vector<int> map; // column of the cell of each statement column
+    std::vector<qint64> rowids;
+    std::vector<Cell> cells;
+    std::string bytes;
+
+    int size() const { return int(rowids.size()); }
+    void clear()
+    {
+        rowids.clear();
+        cells.clear();
+        bytes.clear();
+    }
+    // Appends the current row of st: column 0 is the rowid when withRowid, then ncol columns (or
+    // the columns of `map`; the others are kNotRead).
+    void append(sqlite3_stmt* st, bool withRowid);
+    const Cell& cell(int row, int col) const { return cells[size_t(row) * ncol + col]; }
+    QVariant stored(int row, int col) const { return value(cell(row, col)); }
+    QVariant value(const Cell& c) const;
+    void replaceRow(int row, const RowSet& from, int fromRow);
+};
+
+// ---- statements ----------------------------------------------------------------------------
+// Resets a statement when leaving a scope, so no read lock is kept between calls.
+struct StmtUse {
+    sqlite3_stmt* st;
+    explicit StmtUse(sqlite3_stmt* s) : st(s) {}
+    ~StmtUse()
+    {
+        if (st) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    }
+    StmtUse(const StmtUse&) = delete;
+    StmtUse& operator=(const StmtUse&) = delete;
+};
+
+QString quoteId(const QString& name);
+
+// ---- schema --------------------------------------------------------------------------------
+struct IndexInfo {
+    QString name;     // short name ("primaria")
+    QString fullName; // stored name ("Clienti.primaria")
+    std::vector<int> cols;
+    bool unique = false;
+};
+
+struct TableInfo {
+    QString name; // as stored
+    std::vector<ColumnInfo> cols;
+    QHash<QString, int> byName;  // exact
+    QHash<QString, int> byLower; // case-insensitive
+    std::vector<IndexInfo> indexes;
+    int counterCol = -1;
+    QString selectList; // rowid, "c1", "c2", ...
+    int columnIndex(const QString& name) const;
+};
+
+// ---- locks ---------------------------------------------------------------------------------
+struct Owner {
+    QString user, host;
+    qint64 pid = 0, start = 0, ws = 0;
+};
+
+class LockFile {
+public:
+    LockFile(QString path, const Owner& me) : path_(std::move(path)), me_(me) {}
+    ~LockFile();
+    // Takes the row (re-entrant for this workspace); raises 3260 naming the holder.
+    void acquire(const QString& table, qint64 rowid);
+    void release(const QString& table, qint64 rowid);
+    // Raises 3260 when another live owner holds the row.
+    void check(const QString& table, qint64 rowid);
+    // True when another owner holds some row of the table (cheap pre-test).
+    bool othersHold(const QString& table);
+    void releaseMine();      // every lock of this workspace
+    void releaseProcess();   // every lock of this process
+    bool heldByMe(const QString& table, qint64 rowid) const;
+
+private:
+    bool open(bool create);
+    sqlite3_stmt* prep(const char* sql);
+    // Holder of the row other than me, alive; false when free or stale.
+    bool foreignHolder(const QString& table, qint64 rowid, Owner& holder, bool takeOver);
+    QString path_;
+    Owner me_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, sqlite3_stmt*> stmts_;
+    std::map<std::pair<QString, qint64>, int> mine_;
+};
+
+bool processAlive(qint64 pid, qint64 start);
+qint64 processStart(qint64 pid);
+
+bool liveWorkspace(qint64 serial);
+
+} // namespace dao::detail
+
+namespace dao {
+
+// ---- objects -------------------------------------------------------------------------------
+class WorkspaceState;
+
+class DatabaseState {
+public:
+    DatabaseState(WorkspaceState* ws, QString path, QString canonical, QString alias, bool readOnly);
+    ~DatabaseState();
+
+    WorkspaceState* ws = nullptr; // null once the workspace is gone
+    QString path, canonical, alias;
+    bool readOnly = false;
+    bool open = true;
+    int recordsAffected = 0;
+    std::unique_ptr<detail::LockFile> locks;
+    QString qualifiedAlias; // "alias".
+
+    WorkspaceState& workspace() const;
+    std::shared_ptr<detail::TableInfo> table(const QString& name); // raises 3078
+    std::shared_ptr<detail::TableInfo> findTable(const QString& name);
+    QStringList tableNames();
+    void dropSchema() { tables_.clear(); }
+    detail::LockFile& lockFile();
+
+private:
+    QHash<QString, std::shared_ptr<detail::TableInfo>> tables_;
+};
+
+class WorkspaceState {
+public:
+    WorkspaceState();
+    ~WorkspaceState();
+
+    sqlite3* db = nullptr;
+    // The connection's main database: an empty private file, so that SQLite keeps a super-journal
+    // beside it and a transaction writing several attached files commits them all or none.
+    QString mainDir, mainFile;
+    detail::Owner me;
+    int level = 0;           // transaction level
+    quint64 gen = 1;         // changes by this workspace (rows cached before are stale)
+    int serial = 0;
+
+    std::map<QString, std::weak_ptr<DatabaseState>> files; // canonical path -> attachment
+    std::map<QString, QString> pendingDetach;               // canonical path -> alias
+    std::set<RecordsetState*> recordsets;
+    std::set<DatabaseState*> databases;
+
+    // Statement cache, keyed by SQL text.
+    sqlite3_stmt* prepare(const QString& sql);
+    void exec(const char* sql);
+    void clearCache();
+    void detachPending();
+    void detach(const QString& alias);
+    DatabaseState* databaseByAlias(const char* alias);
+
+    // Lock checks of Database.execute, done in the pre-update hook.
+    bool checkingLocks = false;
+    QString lockError;
+    int lockErrorNumber = 0;
+    QHash<QString, bool> othersHoldCache;
+
+private:
+    QHash<QString, sqlite3_stmt*> cache_;
+};
+
+class RecordsetState {
+public:
+    RecordsetState(WorkspaceState* ws, std::shared_ptr<DatabaseState> db);
+    ~RecordsetState();
+    void close();
+    void checkOpen() const;
+
+    WorkspaceState* ws = nullptr;
+    std::shared_ptr<DatabaseState> db;
+    RecordsetType type = RecordsetType::Table;
+    QString name;
+    bool open = true;
+
+    // Columns (table recordset: those of the table).
+    std::shared_ptr<detail::TableInfo> table;
+    std::vector<detail::ColumnInfo> cols;
+    QHash<QString, int> byName;
+    QHash<QString, int> byLower;
+    int columnIndex(const QString& n) const;
+    int columnIndex(const char* n);
+    std::vector<std::pair<const char*, int>> literalNames; // names asked as C strings
+    // SQL texts built for this recordset, by kind.
+    QHash<qint64, QString> sqlTexts;
+    QHash<QByteArray, QString> writeTexts; // INSERT/UPDATE by the fields written
+    // kind: 1 first, 2 last, 3 after, 4 before, 5 by rowid, 6 count, 7 delete, 8 counter,
+    // 10+op seek; the text depends on the index too.
+    template <class Build> const QString& sqlText(int kind, int n, Build build)
+    {
+        const qint64 key = (qint64(readMaskNo) << 48) | (qint64(indexNo + 1) << 32) | (qint64(kind) << 16) | qint64(n);
+        auto it = sqlTexts.find(key);
+        if (it == sqlTexts.end())
+            it = sqlTexts.insert(key, build());
+        return *it;
+    }
+
+    // Position.
+    enum class Pos { Row, Bof, Eof, Deleted };
+    Pos pos = Pos::Bof;
+    detail::RowSet rows;  // table: current batch; snapshot: every row
+    int cur = -1;
+    int dir = 1;          // order of the batch: 1 ascending, -1 descending
+    quint64 rowsGen = 0;  // workspace generation of the batch
+    int streak = 0;       // successive refills in one direction
+    bool noMatch = false;
+    int indexNo = -1;
+    // Columns the moves and seeks read (the keys and the fields asked for so far); a field not
+    // read yet is fetched with its row on first use and read by every later batch.
+    std::vector<char> readCols;
+    std::vector<int> readList;
+    int readMaskNo = 0;
+    void readAlso(const std::vector<int>& columns);
+    QString partialSelect() const;
+    void loadRow(); // every column of the current row, by rowid
+
+    // Editing.
+    EditMode mode = EditMode::None;
+    std::vector<QVariant> buf; // stored form
+    std::vector<char> dirty;
+    qint64 editRowid = 0;
+    bool lockHeld = false;
+    qint64 lastModified = 0;
+    bool hasLastModified = false;
+
+    // Table cursor.
+    void fetchFirst(bool last);
+    void fetchAfter(bool forward);
+    void seek(const QString& op, const QVariantList& keys);
+    bool refreshCurrent(); // rereads the current row by rowid; false when gone
+    void ensureFresh();
+    QString orderBy(bool desc) const;
+    std::vector<int> keyCols() const;
+    int runInto(sqlite3_stmt* st, detail::RowSet& into, bool partial = false);
+
+    bool hasCurrent() const { return pos == Pos::Row; }
+    qint64 currentRowid() const { return rows.rowids[size_t(cur)]; }
+    QVariant stored(int col);
+    const detail::Cell& cellOf(int col); // cell of the current row, read when not read yet
+    void requireCurrent();
+
+    void releaseLock();
+};
+
+} // namespace dao

@@ -1,0 +1,157 @@
+// A field of the current row, or of the copy being edited.
+#include "platform/dao/dao_internal.h"
+
+#include <QDateTime>
+
+namespace dao {
+
+using namespace detail;
+
+QString Field::name() const
+{
+    rs_->checkOpen();
+    return rs_->cols[size_t(index_)].name;
+}
+
+FieldType Field::type() const
+{
+    rs_->checkOpen();
+    return rs_->cols[size_t(index_)].type;
+}
+
+int Field::size() const
+{
+    rs_->checkOpen();
+    return rs_->cols[size_t(index_)].size;
+}
+
+QVariant Field::value() const
+{
+    rs_->checkOpen();
+    return present(rs_->cols[size_t(index_)], rs_->stored(index_));
+}
+
+bool Field::isNull() const
+{
+    rs_->checkOpen();
+    return !rs_->stored(index_).isValid();
+}
+
+QString Field::text() const
+{
+    rs_->checkOpen();
+    const ColumnInfo& c = rs_->cols[size_t(index_)];
+    if (rs_->mode == EditMode::None && (c.type == FieldType::Text || c.type == FieldType::Memo)) {
+        const Cell& cell = rs_->cellOf(index_);
+        if (cell.kind == SQLITE_TEXT)
+            return QString::fromUtf8(rs_->rows.bytes.data() + cell.off, cell.len);
+    }
+    const QVariant v = present(c, rs_->stored(index_));
+    if (!v.isValid())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("Vero") : QStringLiteral("Falso");
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
+    }
+}
+
+qint32 Field::toLong() const
+{
+    rs_->checkOpen();
+    const ColumnInfo& c = rs_->cols[size_t(index_)];
+    const QVariant v = present(c, rs_->stored(index_));
+    if (!v.isValid())
+        return 0;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? -1 : 0;
+    if (v.typeId() == QMetaType::Int)
+        return v.toInt();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) {
+        ColumnInfo asLong;
+        asLong.type = FieldType::Long;
+        return qint32(toStorage(asLong, v).toLongLong());
+    }
+    ColumnInfo asLong;
+    asLong.type = FieldType::Long;
+    return qint32(toStorage(asLong, QVariant(d)).toLongLong());
+}
+
+double Field::toDouble() const
+{
+    rs_->checkOpen();
+    const ColumnInfo& c = rs_->cols[size_t(index_)];
+    const QVariant s = rs_->stored(index_);
+    if (!s.isValid())
+        return 0.0;
+    if (c.type == FieldType::Text || c.type == FieldType::Memo) {
+        ColumnInfo asDouble;
+        asDouble.type = FieldType::Double;
+        return toStorage(asDouble, s).toDouble();
+    }
+    if (c.type == FieldType::Boolean)
+        return s.toDouble() != 0.0 ? -1.0 : 0.0;
+    return s.toDouble();
+}
+
+QDate Field::toDate() const
+{
+    rs_->checkOpen();
+    const ColumnInfo& c = rs_->cols[size_t(index_)];
+    QVariant s = rs_->stored(index_);
+    if (!s.isValid())
+        return QDate();
+    if (c.type != FieldType::Date) {
+        ColumnInfo asDate;
+        asDate.type = FieldType::Date;
+        try {
+            s = toStorage(asDate, s);
+        } catch (const Error&) {
+            return QDate();
+        }
+        if (!s.isValid())
+            return QDate();
+    }
+    return serialToDate(s.toDouble());
+}
+
+bool Field::toBool() const
+{
+    rs_->checkOpen();
+    const QVariant s = rs_->stored(index_);
+    if (!s.isValid())
+        return false;
+    const ColumnInfo& c = rs_->cols[size_t(index_)];
+    if (c.type == FieldType::Text || c.type == FieldType::Memo) {
+        ColumnInfo asBool;
+        asBool.type = FieldType::Boolean;
+        try {
+            return toStorage(asBool, s).toLongLong() != 0;
+        } catch (const Error&) {
+            return false;
+        }
+    }
+    return s.toDouble() != 0.0;
+}
+
+void Field::setValue(const QVariant& v)
+{
+    rs_->checkOpen();
+    if (rs_->type != RecordsetType::Table)
+        raise(errReadOnly);
+    if (rs_->mode == EditMode::None)
+        raise(errUpdateWithoutEdit);
+    rs_->buf[size_t(index_)] = toStorage(rs_->cols[size_t(index_)], v);
+    rs_->dirty[size_t(index_)] = 1;
+}
+
+} // namespace dao

@@ -1,0 +1,304 @@
+// Record locks, kept in a small lock file beside each database file ("dogana.mdb.ldb") and
+// written through a connection of their own in autocommit, so that a lock is seen by the other
+// programs at once even while this program holds a write transaction on the database.
+#include "platform/dao/dao_internal.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+
+namespace dao::detail {
+
+namespace {
+
+const char* const kSchema = "PRAGMA synchronous=OFF; PRAGMA journal_mode=PERSIST; "
+                            "CREATE TABLE IF NOT EXISTS locks(tbl TEXT NOT NULL, rid INTEGER NOT NULL, "
+                            "usr TEXT, host TEXT, pid INTEGER, pstart INTEGER, ws INTEGER, "
+                            "PRIMARY KEY(tbl, rid))";
+
+enum class Holder { None, Me, Foreign, Stale };
+
+} // namespace
+
+// Start time of a process (clock ticks since boot), 0 when unknown.
+qint64 processStart(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray stat = f.readAll();
+    const int close = stat.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    // fields[0] is the state (field 3 of the line), the start time is field 22.
+    if (fields.size() < 20)
+        return 0;
+    return fields.at(19).toLongLong();
+}
+
+bool processAlive(qint64 pid, qint64 start)
+{
+    if (pid <= 0)
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return true; // no /proc: trust the signal test
+    const QByteArray stat = f.readAll();
+    const int close = stat.lastIndexOf(')');
+    if (close < 0)
+        return true;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    if (!fields.isEmpty() && (fields.at(0) == "Z" || fields.at(0) == "X"))
+        return false; // killed, not yet reaped
+    if (start != 0 && fields.size() >= 20 && fields.at(19).toLongLong() != start)
+        return false; // the number was given to another process
+    return true;
+}
+
+LockFile::~LockFile()
+{
+    if (db_ && !mine_.empty())
+        releaseMine();
+    for (auto& [k, st] : stmts_)
+        sqlite3_finalize(st);
+    if (db_)
+        sqlite3_close_v2(db_);
+}
+
+bool LockFile::open(bool create)
+{
+    if (db_)
+        return true;
+    if (!create && !QFileInfo::exists(path_))
+        return false;
+    const QByteArray file = path_.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, 10000);
+        rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
+    }
+    return true;
+}
+
+sqlite3_stmt* LockFile::prep(const char* sql)
+{
+    auto it = stmts_.find(sql);
+    if (it != stmts_.end())
+        return it->second;
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        raiseSqlite(db_, rc);
+    }
+    stmts_.emplace(sql, st);
+    return st;
+}
+
+namespace {
+
+void bindText(sqlite3_stmt* st, int i, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void bindOwner(sqlite3_stmt* st, int first, const Owner& o)
+{
+    bindText(st, first, o.host);
+    sqlite3_bind_int64(st, first + 1, o.pid);
+    sqlite3_bind_int64(st, first + 2, o.start);
+    sqlite3_bind_int64(st, first + 3, o.ws);
+}
+
+QString text(sqlite3_stmt* st, int col)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)));
+}
+
+[[noreturn]] void lockedBy(const Owner& h)
+{
+    raise(errLocked, QStringLiteral("Impossibile aggiornare. Attualmente bloccato dall'utente user %1 on "
+                                    "machine %2.")
+                         .arg(h.user, h.host));
+}
+
+} // namespace
+
+bool LockFile::heldByMe(const QString& table, qint64 rowid) const
+{
+    return mine_.count({table, rowid}) != 0;
+}
+
+bool LockFile::foreignHolder(const QString& table, qint64 rowid, Owner& h, bool takeOver)
+{
+    Holder kind = Holder::None;
+    {
+        sqlite3_stmt* st = prep("SELECT usr, host, pid, pstart, ws FROM locks WHERE tbl=?1 AND rid=?2");
+        StmtUse use(st);
+        bindText(st, 1, table);
+        sqlite3_bind_int64(st, 2, rowid);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            h.user = text(st, 0);
+            h.host = text(st, 1);
+            h.pid = sqlite3_column_int64(st, 2);
+            h.start = sqlite3_column_int64(st, 3);
+            h.ws = sqlite3_column_int64(st, 4);
+            if (h.host == me_.host && h.pid == me_.pid && h.start == me_.start) {
+                if (h.ws == me_.ws)
+                    kind = Holder::Me;
+                else
+                    kind = liveWorkspace(h.ws) ? Holder::Foreign : Holder::Stale;
+            } else if (h.host == me_.host) {
+                kind = processAlive(h.pid, h.start) ? Holder::Foreign : Holder::Stale;
+            } else {
+                kind = Holder::Foreign;
+            }
+        } else if (rc != SQLITE_DONE) {
+            raiseSqlite(db_, rc);
+        }
+    }
+    if (kind == Holder::Foreign)
+        return true;
+    if (kind == Holder::Stale && takeOver) {
+        sqlite3_stmt* up = prep("UPDATE locks SET usr=?1, host=?2, pid=?3, pstart=?4, ws=?5 WHERE tbl=?6 "
+                                "AND rid=?7 AND host=?8 AND pid=?9 AND pstart=?10 AND ws=?11");
+        StmtUse use(up);
+        bindText(up, 1, me_.user);
+        bindOwner(up, 2, me_);
+        bindText(up, 6, table);
+        sqlite3_bind_int64(up, 7, rowid);
+        bindOwner(up, 8, h);
+        const int rc = sqlite3_step(up);
+        if (rc != SQLITE_DONE)
+            raiseSqlite(db_, rc);
+        if (sqlite3_changes(db_) == 1)
+            h = me_;
+    } else if (kind == Holder::Me) {
+        h = me_;
+    } else {
+        h = Owner();
+    }
+    return false;
+}
+
+void LockFile::acquire(const QString& table, qint64 rowid)
+{
+    auto it = mine_.find({table, rowid});
+    if (it != mine_.end()) {
+        ++it->second;
+        return;
+    }
+    open(true);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        {
+            sqlite3_stmt* ins = prep("INSERT OR IGNORE INTO locks(tbl, rid, usr, host, pid, pstart, ws) "
+                                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            StmtUse use(ins);
+            bindText(ins, 1, table);
+            sqlite3_bind_int64(ins, 2, rowid);
+            bindText(ins, 3, me_.user);
+            bindOwner(ins, 4, me_);
+            const int rc = sqlite3_step(ins);
+            if (rc != SQLITE_DONE)
+                raiseSqlite(db_, rc);
+            if (sqlite3_changes(db_) == 1) {
+                mine_[{table, rowid}] = 1;
+                return;
+            }
+        }
+        Owner h;
+        if (foreignHolder(table, rowid, h, true))
+            lockedBy(h);
+        if (h.ws == me_.ws && h.pid == me_.pid && h.host == me_.host) {
+            mine_[{table, rowid}] = 1; // ours (left by a closed edit) or taken over from a dead one
+            return;
+        }
+        // Released meanwhile: try again.
+    }
+    raise(errCurrentlyLocked);
+}
+
+void LockFile::release(const QString& table, qint64 rowid)
+{
+    auto it = mine_.find({table, rowid});
+    if (it == mine_.end())
+        return;
+    if (--it->second > 0)
+        return;
+    mine_.erase(it);
+    if (!db_)
+        return;
+    sqlite3_stmt* del = prep("DELETE FROM locks WHERE tbl=?1 AND rid=?2 AND host=?3 AND pid=?4 AND pstart=?5 "
+                             "AND ws=?6");
+    StmtUse use(del);
+    bindText(del, 1, table);
+    sqlite3_bind_int64(del, 2, rowid);
+    bindOwner(del, 3, me_);
+    sqlite3_step(del);
+}
+
+void LockFile::check(const QString& table, qint64 rowid)
+{
+    if (mine_.count({table, rowid}))
+        return;
+    if (!open(false))
+        return;
+    Owner h;
+    if (foreignHolder(table, rowid, h, false))
+        lockedBy(h);
+}
+
+bool LockFile::othersHold(const QString& table)
+{
+    if (!open(false))
+        return false;
+    sqlite3_stmt* st = prep("SELECT 1 FROM locks WHERE tbl=?1 AND NOT (host=?2 AND pid=?3 AND pstart=?4 "
+                            "AND ws=?5) LIMIT 1");
+    StmtUse use(st);
+    bindText(st, 1, table);
+    bindOwner(st, 2, me_);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raiseSqlite(db_, rc);
+    return rc == SQLITE_ROW;
+}
+
+void LockFile::releaseMine()
+{
+    mine_.clear();
+    if (!db_)
+        return;
+    sqlite3_stmt* del = prep("DELETE FROM locks WHERE host=?1 AND pid=?2 AND pstart=?3 AND ws=?4");
+    StmtUse use(del);
+    bindOwner(del, 1, me_);
+    sqlite3_step(del);
+}
+
+void LockFile::releaseProcess()
+{
+    mine_.clear();
+    if (!open(false))
+        return;
+    sqlite3_stmt* del = prep("DELETE FROM locks WHERE host=?1 AND pid=?2 AND pstart=?3");
+    StmtUse use(del);
+    bindText(del, 1, me_.host);
+    sqlite3_bind_int64(del, 2, me_.pid);
+    sqlite3_bind_int64(del, 3, me_.start);
+    sqlite3_step(del);
+}
+
+} // namespace dao::detail

@@ -1,0 +1,952 @@
+// Table recordsets (a cursor in index order, read in small batches) and snapshots.
+#include "platform/dao/dao_internal.h"
+
+#include <cstring>
+
+namespace dao {
+
+using namespace detail;
+
+namespace {
+
+QByteArray rowidBookmark(qint64 id)
+{
+    QByteArray b(int(sizeof(id)), Qt::Uninitialized);
+    std::memcpy(b.data(), &id, sizeof(id));
+    return b;
+}
+
+qint64 bookmarkRowid(const QByteArray& b)
+{
+    if (b.size() != int(sizeof(qint64)))
+        raise(errInvalidArgument, QStringLiteral("Segnalibro non valido."));
+    qint64 id;
+    std::memcpy(&id, b.constData(), sizeof(id));
+    return id;
+}
+
+} // namespace
+
+// ---- state ---------------------------------------------------------------------------------
+
+RecordsetState::RecordsetState(WorkspaceState* w, std::shared_ptr<DatabaseState> d)
+    : ws(w), db(std::move(d))
+{
+    ws->recordsets.insert(this);
+}
+
+RecordsetState::~RecordsetState()
+{
+    close();
+}
+
+void RecordsetState::close()
+{
+    if (!open)
+        return;
+    open = false;
+    if (ws) {
+        try {
+            releaseLock();
+        } catch (...) {
+        }
+        ws->recordsets.erase(this);
+    }
+    mode = EditMode::None;
+    rows.clear();
+    ws = nullptr;
+    db.reset();
+}
+
+void RecordsetState::checkOpen() const
+{
+    if (!open || !ws || !db || !db->open)
+        raise(errObjectClosed);
+}
+
+void RecordsetState::releaseLock()
+{
+    if (!lockHeld)
+        return;
+    lockHeld = false;
+    if (db && db->locks)
+        db->locks->release(table->name.toLower(), editRowid);
+}
+
+int RecordsetState::columnIndex(const char* n)
+{
+    // Names written in the code are literals: remember them by address, check the text.
+    for (const auto& [p, i] : literalNames)
+        if (p == n && cols[size_t(i)].name == QLatin1StringView(n))
+            return i;
+    const int i = columnIndex(QString::fromUtf8(n));
+    if (i >= 0 && literalNames.size() < 256)
+        literalNames.emplace_back(n, i);
+    return i;
+}
+
+int RecordsetState::columnIndex(const QString& n) const
+{
+    auto it = byName.constFind(n);
+    if (it != byName.constEnd())
+        return *it;
+    auto jt = byLower.constFind(n.toLower());
+    return jt != byLower.constEnd() ? *jt : -1;
+}
+
+std::vector<int> RecordsetState::keyCols() const
+{
+    if (indexNo < 0)
+        return {};
+    return table->indexes[size_t(indexNo)].cols;
+}
+
+QString RecordsetState::orderBy(bool desc) const
+{
+    QStringList parts;
+    for (int c : keyCols())
+        parts << (quoteId(cols[size_t(c)].name) + (desc ? QStringLiteral(" DESC") : QString()));
+    parts << (desc ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
+    return QStringLiteral(" ORDER BY ") + parts.join(QLatin1Char(','));
+}
+
+// Runs a prepared and bound statement into `into`; returns the number of rows.
+int RecordsetState::runInto(sqlite3_stmt* st, RowSet& into, bool partial)
+{
+    StmtUse use(st);
+    into.clear();
+    into.ncol = int(cols.size());
+    into.mapped = partial;
+    if (partial)
+        into.map = readList;
+    into.rowids.reserve(64);
+    into.cells.reserve(size_t(64) * size_t(into.ncol));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        into.append(st, true);
+    if (rc != SQLITE_DONE)
+        raiseSqlite(ws->db, rc);
+    return into.size();
+}
+
+static QString fromClause(const RecordsetState& r)
+{
+    return QStringLiteral("SELECT %1 FROM %2%3").arg(r.table->selectList, r.db->qualifiedAlias, quoteId(r.table->name));
+}
+
+// The columns read by moves and seeks only.
+static QString partialFrom(const RecordsetState& r)
+{
+    return QStringLiteral("SELECT %1 FROM %2%3").arg(r.partialSelect(), r.db->qualifiedAlias, quoteId(r.table->name));
+}
+
+QString RecordsetState::partialSelect() const
+{
+    QStringList sel{QStringLiteral("rowid")};
+    for (int c : readList)
+        sel << quoteId(cols[size_t(c)].name);
+    return sel.join(QLatin1Char(','));
+}
+
+void RecordsetState::readAlso(const std::vector<int>& columns)
+{
+    if (readCols.size() != cols.size())
+        readCols.assign(cols.size(), 0);
+    bool changed = false;
+    for (int c : columns) {
+        if (!readCols[size_t(c)]) {
+            readCols[size_t(c)] = 1;
+            readList.push_back(c);
+            changed = true;
+        }
+    }
+    if (changed)
+        ++readMaskNo;
+}
+
+void RecordsetState::loadRow()
+{
+    sqlite3_stmt* st = ws->prepare(sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
+    sqlite3_bind_int64(st, 1, currentRowid());
+    RowSet one;
+    if (runInto(st, one) == 0) {
+        pos = Pos::Deleted; // deleted by another program since the batch was read
+        raise(errNoCurrentRecord);
+    }
+    rows.replaceRow(cur, one, 0);
+}
+
+const Cell& RecordsetState::cellOf(int col)
+{
+    ensureFresh();
+    requireCurrent();
+    const Cell* c = &rows.cell(cur, col);
+    if (c->kind == kNotRead) {
+        readAlso({col});
+        loadRow();
+        c = &rows.cell(cur, col);
+    }
+    return *c;
+}
+
+void RecordsetState::fetchFirst(bool last)
+{
+    sqlite3_stmt* st = ws->prepare(sqlText(last ? 2 : 1, 0, [&] { return partialFrom(*this) + orderBy(last) + QStringLiteral(" LIMIT ?1"); }));
+    sqlite3_bind_int(st, 1, 8);
+    const int n = runInto(st, rows, true);
+    rowsGen = ws->gen;
+    streak = 0;
+    dir = last ? -1 : 1;
+    if (n == 0) {
+        pos = last ? Pos::Bof : Pos::Eof;
+        cur = -1;
+        return;
+    }
+    cur = 0;
+    pos = Pos::Row;
+}
+
+// The rows after (or before) the current one, in index order, read from the current key.
+void RecordsetState::fetchAfter(bool forward)
+{
+    const std::vector<int> keys = keyCols();
+    std::vector<QVariant> values;
+    bool anyNull = false;
+    for (int c : keys) {
+        if (rows.cell(cur, c).kind == kNotRead)
+            loadRow();
+        values.push_back(rows.stored(cur, c));
+        anyNull = anyNull || !values.back().isValid();
+    }
+    const qint64 rowid = rows.rowids[size_t(cur)];
+
+    auto build = [&] {
+    QString where;
+    if (keys.empty()) {
+        where = forward ? QStringLiteral(" WHERE rowid > ?2") : QStringLiteral(" WHERE rowid < ?2");
+    } else if (!anyNull) {
+        QStringList lhs, rhs;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            lhs << quoteId(cols[size_t(keys[i])].name);
+            rhs << QStringLiteral("?%1").arg(i + 2);
+        }
+        lhs << QStringLiteral("rowid");
+        rhs << QStringLiteral("?%1").arg(keys.size() + 2);
+        where = QStringLiteral(" WHERE (%1) %2 (%3)")
+                    .arg(lhs.join(QLatin1Char(',')), forward ? QStringLiteral(">") : QStringLiteral("<"),
+                         rhs.join(QLatin1Char(',')));
+    } else {
+        // Null sorts first: spell the order out field by field.
+        QStringList terms;
+        const size_t n = keys.size() + 1;
+        for (size_t i = 0; i < n; ++i) {
+            QStringList conj;
+            for (size_t j = 0; j < i; ++j) {
+                const QString col = j < keys.size() ? quoteId(cols[size_t(keys[j])].name) : QStringLiteral("rowid");
+                conj << QStringLiteral("%1 IS ?%2").arg(col).arg(j + 2);
+            }
+            const QString col = i < keys.size() ? quoteId(cols[size_t(keys[i])].name) : QStringLiteral("rowid");
+            const bool isNull = i < keys.size() && !values[i].isValid();
+            if (forward)
+                conj << (isNull ? QStringLiteral("%1 IS NOT NULL").arg(col) : QStringLiteral("%1 > ?%2").arg(col).arg(i + 2));
+            else
+                conj << (isNull ? QStringLiteral("0") : QStringLiteral("(%1 < ?%2 OR %1 IS NULL)").arg(col).arg(i + 2));
+            terms << QStringLiteral("(") + conj.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+        }
+        where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" OR "));
+    }
+    return partialFrom(*this) + where + orderBy(!forward) + QStringLiteral(" LIMIT ?1");
+    };
+    sqlite3_stmt* st = ws->prepare(anyNull ? build() : sqlText(forward ? 3 : 4, 0, build));
+    static const int sizes[] = {8, 32, 128, 256};
+    sqlite3_bind_int(st, 1, sizes[streak < 3 ? streak : 3]);
+    for (size_t i = 0; i < values.size(); ++i)
+        bindValue(st, int(i) + 2, values[i]);
+    sqlite3_bind_int64(st, int(values.size()) + 2, rowid);
+    RowSet next;
+    const int n = runInto(st, next, true);
+    ++streak;
+    if (n == 0) {
+        // Keep the last row, so a move back from EOF/BOF starts from it.
+        pos = forward ? Pos::Eof : Pos::Bof;
+        return;
+    }
+    rows = std::move(next);
+    rowsGen = ws->gen;
+    dir = forward ? 1 : -1;
+    cur = 0;
+    pos = Pos::Row;
+}
+
+bool RecordsetState::refreshCurrent()
+{
+    if (type != RecordsetType::Table || cur < 0)
+        return true;
+    const qint64 id = rows.rowids[size_t(cur)];
+    sqlite3_stmt* st = ws->prepare(sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
+    sqlite3_bind_int64(st, 1, id);
+    RowSet one;
+    if (runInto(st, one) == 0) {
+        if (pos == Pos::Row)
+            pos = Pos::Deleted;
+        return false;
+    }
+    rows = std::move(one);
+    cur = 0;
+    rowsGen = ws->gen;
+    streak = 0;
+    return true;
+}
+
+void RecordsetState::ensureFresh()
+{
+    if (type == RecordsetType::Table && pos == Pos::Row && rowsGen != ws->gen)
+        refreshCurrent();
+}
+
+void RecordsetState::requireCurrent()
+{
+    if (pos != Pos::Row)
+        raise(errNoCurrentRecord);
+}
+
+QVariant RecordsetState::stored(int col)
+{
+    if (mode != EditMode::None)
+        return buf[size_t(col)];
+    return rows.value(cellOf(col));
+}
+
+void RecordsetState::seek(const QString& op, const QVariantList& keys)
+{
+    if (type != RecordsetType::Table)
+        raise(errNotSupported);
+    if (indexNo < 0)
+        raise(errNoCurrentIndex);
+    const std::vector<int> kc = keyCols();
+    if (keys.isEmpty() || size_t(keys.size()) > kc.size())
+        raise(errInvalidArgument);
+    const QString o = op.trimmed();
+    const bool desc = o == QLatin1String("<=") || o == QLatin1String("<");
+    if (!desc && o != QLatin1String("=") && o != QLatin1String(">=") && o != QLatin1String(">"))
+        raise(errInvalidArgument);
+
+    std::vector<QVariant> values;
+    bool anyNull = false;
+    for (int i = 0; i < keys.size(); ++i) {
+        values.push_back(keyToStorage(cols[size_t(kc[size_t(i)])], keys.at(i)));
+        anyNull = anyNull || !values.back().isValid();
+    }
+    auto build = [&] {
+    QString where;
+    if (o == QLatin1String("=") || values.size() == 1 || anyNull) {
+        QStringList conj;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const QString col = quoteId(cols[size_t(kc[i])].name);
+            if (o == QLatin1String("="))
+                conj << QStringLiteral("%1 %2 ?%3").arg(col, values[i].isValid() ? QStringLiteral("=") : QStringLiteral("IS")).arg(i + 1);
+            else
+                conj << QStringLiteral("%1 %2 ?%3").arg(col, o).arg(i + 1);
+        }
+        if (o != QLatin1String("=") && values.size() > 1) {
+            // Null in a leading key of a range seek: nothing qualifies
+            conj = QStringList{QStringLiteral("0")};
+        }
+        where = QStringLiteral(" WHERE ") + conj.join(QStringLiteral(" AND "));
+    } else {
+        QStringList lhs, rhs;
+        for (size_t i = 0; i < values.size(); ++i) {
+            lhs << quoteId(cols[size_t(kc[i])].name);
+            rhs << QStringLiteral("?%1").arg(i + 1);
+        }
+        where = QStringLiteral(" WHERE (%1) %2 (%3)").arg(lhs.join(QLatin1Char(',')), o, rhs.join(QLatin1Char(',')));
+    }
+    return partialFrom(*this) + where + orderBy(desc) + QStringLiteral(" LIMIT 1");
+    };
+    static const QString ops[] = {QStringLiteral("="), QStringLiteral(">="), QStringLiteral(">"), QStringLiteral("<="), QStringLiteral("<")};
+    int opNo = 0;
+    while (ops[opNo] != o)
+        ++opNo;
+    sqlite3_stmt* st = ws->prepare(anyNull ? build() : sqlText(10 + opNo, int(values.size()), build));
+    for (size_t i = 0; i < values.size(); ++i)
+        bindValue(st, int(i) + 1, values[i]);
+    RowSet found;
+    const int n = runInto(st, found, true);
+    streak = 0;
+    if (n == 0) {
+        noMatch = true;
+        pos = desc ? Pos::Bof : Pos::Eof;
+        return;
+    }
+    rows = std::move(found);
+    rowsGen = ws->gen;
+    cur = 0;
+    dir = desc ? -1 : 1;
+    pos = Pos::Row;
+    noMatch = false;
+}
+
+// ---- Recordset -----------------------------------------------------------------------------
+
+Recordset::Recordset(std::unique_ptr<RecordsetState> s) : s_(std::move(s)) {}
+
+Recordset::~Recordset()
+{
+    if (s_)
+        s_->close();
+}
+
+RecordsetType Recordset::type() const
+{
+    s_->checkOpen();
+    return s_->type;
+}
+
+QString Recordset::name() const
+{
+    s_->checkOpen();
+    return s_->name;
+}
+
+void Recordset::setIndex(const QString& name)
+{
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.type != RecordsetType::Table)
+        raise(errNotSupported);
+    int found = -1;
+    for (size_t i = 0; i < r.table->indexes.size(); ++i) {
+        const IndexInfo& ix = r.table->indexes[i];
+        if (ix.name.compare(name, Qt::CaseInsensitive) == 0 || ix.fullName.compare(name, Qt::CaseInsensitive) == 0) {
+            found = int(i);
+            break;
+        }
+    }
+    if (found < 0)
+        raise(errNotInIndex, QStringLiteral("'%1' non è un indice della tabella '%2'.").arg(name, r.table->name));
+    if (r.mode != EditMode::None)
+        cancelUpdate();
+    r.indexNo = found;
+    r.readAlso(r.table->indexes[size_t(found)].cols);
+    r.noMatch = false;
+    r.fetchFirst(false);
+}
+
+QString Recordset::index() const
+{
+    s_->checkOpen();
+    return s_->indexNo < 0 ? QString() : s_->table->indexes[size_t(s_->indexNo)].name;
+}
+
+void Recordset::seek(const QString& op, const QVariantList& keys)
+{
+    s_->checkOpen();
+    if (s_->mode != EditMode::None)
+        cancelUpdate();
+    s_->seek(op, keys);
+}
+
+bool Recordset::noMatch() const
+{
+    s_->checkOpen();
+    return s_->noMatch;
+}
+
+void Recordset::moveFirst()
+{
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.mode != EditMode::None)
+        cancelUpdate();
+    if (r.type == RecordsetType::Table) {
+        r.fetchFirst(false);
+        return;
+    }
+    r.cur = r.rows.size() > 0 ? 0 : -1;
+    r.pos = r.cur >= 0 ? RecordsetState::Pos::Row : RecordsetState::Pos::Eof;
+}
+
+void Recordset::moveLast()
+{
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.mode != EditMode::None)
+        cancelUpdate();
+    if (r.type == RecordsetType::Table) {
+        r.fetchFirst(true);
+        return;
+    }
+    r.cur = r.rows.size() - 1;
+    r.pos = r.cur >= 0 ? RecordsetState::Pos::Row : RecordsetState::Pos::Bof;
+}
+
+void Recordset::moveNext()
+{
+    using Pos = RecordsetState::Pos;
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.mode != EditMode::None)
+        cancelUpdate();
+    if (r.pos == Pos::Eof || (r.pos == Pos::Bof && r.cur < 0)) {
+        if (r.pos == Pos::Bof && recordCount() > 0) {
+            moveFirst();
+            return;
+        }
+        raise(errNoCurrentRecord);
+    }
+    if (r.type == RecordsetType::Snapshot) {
+        if (r.pos == Pos::Bof)
+            r.cur = 0;
+        else
+            ++r.cur;
+        r.pos = r.cur < r.rows.size() ? Pos::Row : Pos::Eof;
+        if (r.pos == Pos::Eof)
+            r.cur = r.rows.size();
+        return;
+    }
+    if (r.pos == Pos::Bof) {
+        r.fetchFirst(false);
+        return;
+    }
+    const int next = r.cur + r.dir;
+    if (r.rowsGen == r.ws->gen && next >= 0 && next < r.rows.size()) {
+        r.cur = next;
+        r.pos = Pos::Row;
+        return;
+    }
+    if (r.dir != 1)
+        r.streak = 0;
+    r.fetchAfter(true);
+}
+
+void Recordset::movePrevious()
+{
+    using Pos = RecordsetState::Pos;
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.mode != EditMode::None)
+        cancelUpdate();
+    if (r.pos == Pos::Bof || (r.pos == Pos::Eof && r.cur < 0)) {
+        if (r.pos == Pos::Eof && recordCount() > 0) {
+            moveLast();
+            return;
+        }
+        raise(errNoCurrentRecord);
+    }
+    if (r.type == RecordsetType::Snapshot) {
+        if (r.pos == Pos::Eof)
+            r.cur = r.rows.size() - 1;
+        else
+            --r.cur;
+        r.pos = r.cur >= 0 ? Pos::Row : Pos::Bof;
+        if (r.pos == Pos::Bof)
+            r.cur = -1;
+        return;
+    }
+    if (r.pos == Pos::Eof) {
+        r.fetchFirst(true);
+        return;
+    }
+    const int prev = r.cur - r.dir;
+    if (r.rowsGen == r.ws->gen && prev >= 0 && prev < r.rows.size()) {
+        r.cur = prev;
+        r.pos = Pos::Row;
+        return;
+    }
+    if (r.dir != -1)
+        r.streak = 0;
+    r.fetchAfter(false);
+}
+
+bool Recordset::eof() const
+{
+    using Pos = RecordsetState::Pos;
+    const RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.pos == Pos::Eof)
+        return true;
+    if (r.pos == Pos::Bof)
+        return r.cur < 0; // empty
+    return false;
+}
+
+bool Recordset::bof() const
+{
+    using Pos = RecordsetState::Pos;
+    const RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.pos == Pos::Bof)
+        return true;
+    if (r.pos == Pos::Eof)
+        return r.cur < 0; // empty
+    return false;
+}
+
+int Recordset::recordCount() const
+{
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.type == RecordsetType::Snapshot)
+        return r.rows.size();
+    sqlite3_stmt* st = r.ws->prepare(r.sqlText(6, 0, [&] { return QStringLiteral("SELECT count(*) FROM %1%2").arg(r.db->qualifiedAlias, quoteId(r.table->name)); }));
+    StmtUse use(st);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW)
+        raiseSqlite(r.ws->db, rc);
+    return sqlite3_column_int(st, 0);
+}
+
+QByteArray Recordset::bookmark() const
+{
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.mode == EditMode::InProgress)
+        return rowidBookmark(r.editRowid);
+    r.ensureFresh();
+    r.requireCurrent();
+    return rowidBookmark(r.currentRowid());
+}
+
+void Recordset::setBookmark(const QByteArray& b)
+{
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    const qint64 id = bookmarkRowid(b);
+    if (r.mode != EditMode::None)
+        cancelUpdate();
+    if (r.type == RecordsetType::Snapshot) {
+        if (id < 0 || id >= r.rows.size())
+            raise(errNoCurrentRecord);
+        r.cur = int(id);
+        r.pos = RecordsetState::Pos::Row;
+        return;
+    }
+    sqlite3_stmt* st = r.ws->prepare(r.sqlText(5, 0, [&] { return fromClause(r) + QStringLiteral(" WHERE rowid=?1"); }));
+    sqlite3_bind_int64(st, 1, id);
+    RowSet one;
+    if (r.runInto(st, one) == 0)
+        raise(errNoCurrentRecord);
+    r.rows = std::move(one);
+    r.cur = 0;
+    r.dir = 1;
+    r.streak = 0;
+    r.rowsGen = r.ws->gen;
+    r.pos = RecordsetState::Pos::Row;
+}
+
+QByteArray Recordset::lastModified() const
+{
+    s_->checkOpen();
+    if (!s_->hasLastModified)
+        raise(errNoCurrentRecord);
+    return rowidBookmark(s_->lastModified);
+}
+
+int Recordset::fieldCount() const
+{
+    s_->checkOpen();
+    return int(s_->cols.size());
+}
+
+Field Recordset::field(int index)
+{
+    s_->checkOpen();
+    if (index < 0 || index >= int(s_->cols.size()))
+        raise(errItemNotFound);
+    return Field(s_.get(), index);
+}
+
+Field Recordset::field(const QString& name)
+{
+    s_->checkOpen();
+    const int i = s_->columnIndex(name);
+    if (i < 0)
+        raise(errItemNotFound, QStringLiteral("Elemento non trovato nell'insieme: '%1'.").arg(name));
+    return Field(s_.get(), i);
+}
+
+Field Recordset::field(const char* name)
+{
+    s_->checkOpen();
+    const int i = s_->columnIndex(name);
+    if (i < 0)
+        raise(errItemNotFound, QStringLiteral("Elemento non trovato nell'insieme: '%1'.").arg(QString::fromUtf8(name)));
+    return Field(s_.get(), i);
+}
+
+QStringList Recordset::fieldNames() const
+{
+    s_->checkOpen();
+    QStringList out;
+    for (const ColumnInfo& c : s_->cols)
+        out << c.name;
+    return out;
+}
+
+// ---- editing -------------------------------------------------------------------------------
+
+void Recordset::edit()
+{
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.type != RecordsetType::Table || r.db->readOnly)
+        raise(errReadOnly);
+    if (r.mode != EditMode::None)
+        cancelUpdate();
+    r.ensureFresh();
+    r.requireCurrent();
+    const qint64 id = r.currentRowid();
+    const QString table = r.table->name.toLower();
+    r.db->lockFile().acquire(table, id);
+    r.editRowid = id;
+    r.lockHeld = true;
+    // The row as it stands now: another program may have changed it since it was read.
+    if (!r.refreshCurrent()) {
+        r.releaseLock();
+        raise(errNoCurrentRecord);
+    }
+    r.buf.resize(r.cols.size());
+    for (size_t c = 0; c < r.cols.size(); ++c)
+        r.buf[c] = r.rows.stored(r.cur, int(c));
+    r.dirty.assign(r.cols.size(), 0);
+    r.mode = EditMode::InProgress;
+}
+
+void Recordset::addNew()
+{
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.type != RecordsetType::Table || r.db->readOnly)
+        raise(errReadOnly);
+    if (r.mode != EditMode::None)
+        cancelUpdate();
+    r.buf.assign(r.cols.size(), QVariant());
+    r.dirty.assign(r.cols.size(), 0);
+    r.mode = EditMode::Add;
+}
+
+void Recordset::update()
+{
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.mode == EditMode::None)
+        raise(errUpdateWithoutEdit);
+    WorkspaceState& ws = *r.ws;
+    const QString target = r.db->qualifiedAlias + quoteId(r.table->name);
+    std::vector<int> which;
+    auto written = [&](char tag) {
+        which.clear();
+        QByteArray key(1, tag);
+        key.append(r.dirty.data(), qsizetype(r.dirty.size()));
+        for (size_t c = 0; c < r.cols.size(); ++c)
+            if (r.dirty[c])
+                which.push_back(int(c));
+        return key;
+    };
+    if (r.mode == EditMode::InProgress) {
+        const QByteArray key = written('U');
+        if (!which.empty()) {
+            auto it = r.writeTexts.find(key);
+            if (it == r.writeTexts.end()) {
+                QStringList sets;
+                for (size_t i = 0; i < which.size(); ++i)
+                    sets << QStringLiteral("%1=?%2").arg(quoteId(r.cols[size_t(which[i])].name)).arg(i + 1);
+                it = r.writeTexts.insert(key, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
+                                                  .arg(target, sets.join(QLatin1Char(',')))
+                                                  .arg(which.size() + 1));
+            }
+            sqlite3_stmt* st = ws.prepare(*it);
+            StmtUse use(st);
+            for (size_t i = 0; i < which.size(); ++i)
+                bindValue(st, int(i) + 1, r.buf[size_t(which[i])]);
+            sqlite3_bind_int64(st, int(which.size()) + 1, r.editRowid);
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE)
+                raiseSqlite(ws.db, rc);
+            ++ws.gen;
+        }
+        r.releaseLock();
+        r.mode = EditMode::None;
+        r.lastModified = r.editRowid;
+        r.hasLastModified = true;
+        r.buf.clear();
+        if (r.pos == RecordsetState::Pos::Row && r.currentRowid() == r.editRowid)
+            r.refreshCurrent();
+        return;
+    }
+    // New row.
+    if (r.table->counterCol >= 0 && !r.dirty[size_t(r.table->counterCol)]) {
+        const ColumnInfo& cc = r.cols[size_t(r.table->counterCol)];
+        sqlite3_stmt* st = ws.prepare(r.sqlText(8, 0, [&] { return QStringLiteral("SELECT coalesce(max(%1),0)+1 FROM %2").arg(quoteId(cc.name), target); }));
+        StmtUse use(st);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW)
+            raiseSqlite(ws.db, rc);
+        r.buf[size_t(r.table->counterCol)] = QVariant(qint64(sqlite3_column_int64(st, 0)));
+        r.dirty[size_t(r.table->counterCol)] = 1;
+    }
+    const QByteArray key = written('I');
+    auto it = r.writeTexts.find(key);
+    if (it == r.writeTexts.end()) {
+        QStringList names, marks;
+        for (size_t i = 0; i < which.size(); ++i) {
+            names << quoteId(r.cols[size_t(which[i])].name);
+            marks << QStringLiteral("?%1").arg(i + 1);
+        }
+        it = r.writeTexts.insert(key, which.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
+                                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                          .arg(target, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    }
+    sqlite3_stmt* st = ws.prepare(*it);
+    {
+        StmtUse use(st);
+        for (size_t i = 0; i < which.size(); ++i)
+            bindValue(st, int(i) + 1, r.buf[size_t(which[i])]);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE)
+            raiseSqlite(ws.db, rc);
+    }
+    ++ws.gen;
+    r.lastModified = sqlite3_last_insert_rowid(ws.db);
+    r.hasLastModified = true;
+    r.mode = EditMode::None;
+    r.buf.clear();
+}
+
+void Recordset::cancelUpdate()
+{
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.mode == EditMode::None)
+        raise(errUpdateWithoutEdit);
+    r.releaseLock();
+    r.mode = EditMode::None;
+    r.buf.clear();
+}
+
+void Recordset::deleteRow()
+{
+    RecordsetState& r = *s_;
+    r.checkOpen();
+    if (r.type != RecordsetType::Table || r.db->readOnly)
+        raise(errReadOnly);
+    if (r.mode != EditMode::None)
+        cancelUpdate();
+    r.ensureFresh();
+    r.requireCurrent();
+    const qint64 id = r.currentRowid();
+    const QString table = r.table->name.toLower();
+    r.db->lockFile().check(table, id);
+    WorkspaceState& ws = *r.ws;
+    sqlite3_stmt* st = ws.prepare(r.sqlText(7, 0, [&] { return QStringLiteral("DELETE FROM %1%2 WHERE rowid=?1").arg(r.db->qualifiedAlias, quoteId(r.table->name)); }));
+    {
+        StmtUse use(st);
+        sqlite3_bind_int64(st, 1, id);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE)
+            raiseSqlite(ws.db, rc);
+    }
+    ++ws.gen;
+    r.pos = RecordsetState::Pos::Deleted;
+}
+
+EditMode Recordset::editMode() const
+{
+    s_->checkOpen();
+    return s_->mode;
+}
+
+void Recordset::close()
+{
+    if (s_)
+        s_->close();
+}
+
+bool Recordset::isOpen() const
+{
+    return s_ && s_->open && s_->ws && s_->db && s_->db->open;
+}
+
+// ---- opening -------------------------------------------------------------------------------
+
+std::unique_ptr<Recordset> Database::openTable(const QString& table)
+{
+    if (!isOpen())
+        raise(errObjectClosed);
+    DatabaseState& d = *s_;
+    auto info = d.table(table);
+    auto st = std::make_unique<RecordsetState>(d.ws, s_);
+    st->type = RecordsetType::Table;
+    st->name = info->name;
+    st->table = info;
+    st->cols = info->cols;
+    st->byName = info->byName;
+    st->byLower = info->byLower;
+    st->rows.ncol = int(info->cols.size());
+    st->fetchFirst(false);
+    return std::unique_ptr<Recordset>(new Recordset(std::move(st)));
+}
+
+std::unique_ptr<Recordset> Database::openSnapshot(const QString& sql, const QVariantList& params)
+{
+    if (!isOpen())
+        raise(errObjectClosed);
+    DatabaseState& d = *s_;
+    WorkspaceState& ws = *d.ws;
+    auto r = std::make_unique<RecordsetState>(d.ws, s_);
+    r->type = RecordsetType::Snapshot;
+    r->name = sql;
+
+    sqlite3_stmt* st = ws.prepare(sql);
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected > params.size())
+        raise(errTooFewParameters, QStringLiteral("Parametri insufficienti. Previsto %1.").arg(expected));
+    const int ncol = sqlite3_column_count(st);
+    for (int i = 0; i < ncol; ++i) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* dbName = sqlite3_column_database_name(st, i);
+        const char* tName = sqlite3_column_table_name(st, i);
+        const char* origin = sqlite3_column_origin_name(st, i);
+        bool known = false;
+        if (dbName && tName && origin) {
+            if (DatabaseState* owner = ws.databaseByAlias(dbName)) {
+                if (auto ti = owner->findTable(QString::fromUtf8(tName))) {
+                    const int ci = ti->columnIndex(QString::fromUtf8(origin));
+                    if (ci >= 0) {
+                        const ColumnInfo& src = ti->cols[size_t(ci)];
+                        c.type = src.type;
+                        c.size = src.size;
+                        known = true;
+                    }
+                }
+            }
+        }
+        if (!known) {
+            const char* decl = sqlite3_column_decltype(st, i);
+            parseDeclaredType(decl ? QString::fromUtf8(decl) : QString(), c);
+        }
+        if (!r->byName.contains(c.name))
+            r->byName.insert(c.name, i);
+        if (!r->byLower.contains(c.name.toLower()))
+            r->byLower.insert(c.name.toLower(), i);
+        r->cols.push_back(c);
+    }
+    r->rows.ncol = ncol;
+    {
+        StmtUse use(st);
+        for (int i = 0; i < expected; ++i)
+            bindValue(st, i + 1, params.at(i));
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            r->rows.append(st, false);
+        if (rc != SQLITE_DONE)
+            raiseSqlite(ws.db, rc);
+    }
+    r->rowsGen = ws.gen;
+    r->cur = r->rows.size() > 0 ? 0 : -1;
+    r->pos = r->cur >= 0 ? RecordsetState::Pos::Row : RecordsetState::Pos::Eof;
+    return std::unique_ptr<Recordset>(new Recordset(std::move(r)));
+}
+
+} // namespace dao

@@ -1,0 +1,505 @@
+// Declared column types, conversion of assigned values, rows read from statements.
+#include "platform/dao/dao_internal.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace dao {
+
+namespace {
+
+const QDate kBase(1899, 12, 30);
+
+double dateTimeToSerial(const QDateTime& dt)
+{
+    const double days = double(kBase.daysTo(dt.date()));
+    const double frac = dt.time().isValid() ? dt.time().msecsSinceStartOfDay() / 86400000.0 : 0.0;
+    return days >= 0 ? days + frac : days - frac;
+}
+
+QVariant serialToValue(double serial)
+{
+    const double whole = std::trunc(serial);
+    const double frac = std::fabs(serial - whole);
+    qint64 ms = qint64(std::llround(frac * 86400000.0));
+    QDate d = kBase.addDays(qint64(whole));
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        d = d.addDays(whole >= 0 ? 1 : -1);
+    }
+    if (ms == 0)
+        return QVariant(d);
+    return QVariant(QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms))));
+}
+
+} // namespace
+
+namespace detail {
+
+int defaultSize(FieldType t)
+{
+    switch (t) {
+    case FieldType::Boolean:
+    case FieldType::Byte:
+        return 1;
+    case FieldType::Integer:
+        return 2;
+    case FieldType::Long:
+    case FieldType::Counter:
+    case FieldType::Single:
+        return 4;
+    case FieldType::Currency:
+    case FieldType::Double:
+    case FieldType::Date:
+        return 8;
+    case FieldType::Text:
+        return 255;
+    case FieldType::Memo:
+        return 0;
+    }
+    return 0;
+}
+
+void parseDeclaredType(const QString& declared, ColumnInfo& c)
+{
+    QString decl = declared.trimmed().toUpper();
+    int size = -1;
+    const int paren = decl.indexOf(QLatin1Char('('));
+    if (paren >= 0) {
+        const int close = decl.indexOf(QLatin1Char(')'), paren);
+        bool ok = false;
+        const int n = decl.mid(paren + 1, close - paren - 1).trimmed().toInt(&ok);
+        if (ok)
+            size = n;
+        decl = decl.left(paren).trimmed();
+    }
+    FieldType t = FieldType::Text;
+    if (decl == QLatin1String("TEXT") || decl == QLatin1String("VARCHAR") || decl == QLatin1String("CHAR"))
+        t = FieldType::Text;
+    else if (decl == QLatin1String("LONGTEXT") || decl == QLatin1String("MEMO"))
+        t = FieldType::Memo;
+    else if (decl == QLatin1String("BYTE"))
+        t = FieldType::Byte;
+    else if (decl == QLatin1String("SHORT") || decl == QLatin1String("SMALLINT"))
+        t = FieldType::Integer;
+    else if (decl == QLatin1String("LONG") || decl == QLatin1String("INTEGER") || decl == QLatin1String("INT"))
+        t = FieldType::Long;
+    else if (decl == QLatin1String("SINGLE"))
+        t = FieldType::Single;
+    else if (decl == QLatin1String("DOUBLE") || decl == QLatin1String("REAL") || decl == QLatin1String("FLOAT"))
+        t = FieldType::Double;
+    else if (decl == QLatin1String("CURRENCY"))
+        t = FieldType::Currency;
+    else if (decl == QLatin1String("DATETIME") || decl == QLatin1String("DATE"))
+        t = FieldType::Date;
+    else if (decl == QLatin1String("BIT") || decl == QLatin1String("BOOLEAN"))
+        t = FieldType::Boolean;
+    else if (decl == QLatin1String("COUNTER") || decl == QLatin1String("AUTOINCREMENT"))
+        t = FieldType::Counter;
+    else if (decl.isEmpty())
+        c.computed = true;
+    c.type = t;
+    c.size = (t == FieldType::Text && size > 0) ? size : defaultSize(t);
+}
+
+namespace {
+
+[[noreturn]] void conversionError() { raise(errConversion); }
+[[noreturn]] void overflowError() { raise(errNumericOverflow); }
+
+// A number from a text: C form first, then the Italian decimal comma.
+bool textToNumber(const QString& text, double& out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    out = t.toDouble(&ok);
+    if (ok && std::isfinite(out))
+        return true;
+    if (t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.'))) {
+        QString u = t;
+        u.replace(QLatin1Char(','), QLatin1Char('.'));
+        out = u.toDouble(&ok);
+        return ok && std::isfinite(out);
+    }
+    return false;
+}
+
+// Any assigned value as a number (bool true is -1, a date is its day serial).
+double toNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? -1.0 : 0.0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return double(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            overflowError();
+        return d;
+    }
+    case QMetaType::QDate:
+        return dateToSerial(v.toDate());
+    case QMetaType::QDateTime:
+        return dateTimeToSerial(v.toDateTime());
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QChar: {
+        double d = 0;
+        if (!textToNumber(v.toString(), d))
+            conversionError();
+        return d;
+    }
+    default: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            conversionError();
+        return d;
+    }
+    }
+}
+
+// Whole numbers round half to even, as the engine's conversions do.
+qint64 toWhole(double d, double lo, double hi)
+{
+    const double r = std::nearbyint(d);
+    if (!(r >= lo && r <= hi))
+        overflowError();
+    return qint64(r);
+}
+
+int characters(const QString& s)
+{
+    int n = int(s.size());
+    for (QChar ch : s)
+        if (ch.isLowSurrogate())
+            --n;
+    return n;
+}
+
+QString dateText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+QVariant toStorage(const ColumnInfo& c, const QVariant& v)
+{
+    if (!v.isValid())
+        return QVariant();
+    switch (c.type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        QString s;
+        switch (v.typeId()) {
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            s = dateText(v);
+            break;
+        case QMetaType::Bool:
+            s = v.toBool() ? QStringLiteral("Vero") : QStringLiteral("Falso");
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            s = QString::number(v.toDouble(), 'g', 15);
+            break;
+        default:
+            if (!v.canConvert<QString>())
+                conversionError();
+            s = v.toString();
+        }
+        if (c.type == FieldType::Text && s.size() > c.size && characters(s) > c.size)
+            raise(errFieldTooSmall);
+        return QVariant(s);
+    }
+    case FieldType::Boolean: {
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString().trimmed();
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                || t.compare(QLatin1String("vero"), Qt::CaseInsensitive) == 0
+                || t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
+                || t.compare(QLatin1String("sì"), Qt::CaseInsensitive) == 0)
+                return QVariant(qint64(-1));
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+                || t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0
+                || t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+                return QVariant(qint64(0));
+        }
+        return QVariant(qint64(toNumber(v) != 0.0 ? -1 : 0));
+    }
+    case FieldType::Byte:
+        return QVariant(toWhole(toNumber(v), 0, 255));
+    case FieldType::Integer:
+        return QVariant(toWhole(toNumber(v), -32768, 32767));
+    case FieldType::Long:
+    case FieldType::Counter:
+        return QVariant(toWhole(toNumber(v), -2147483648.0, 2147483647.0));
+    case FieldType::Currency: {
+        const double d = toNumber(v);
+        if (std::fabs(d) > 922337203685477.5807)
+            overflowError();
+        return QVariant(std::round(d * 10000.0) / 10000.0);
+    }
+    case FieldType::Single: {
+        const double d = toNumber(v);
+        if (std::fabs(d) > double(std::numeric_limits<float>::max()))
+            overflowError();
+        return QVariant(double(float(d)));
+    }
+    case FieldType::Double:
+        return QVariant(toNumber(v));
+    case FieldType::Date: {
+        switch (v.typeId()) {
+        case QMetaType::QDate:
+            if (!v.toDate().isValid())
+                return QVariant();
+            return QVariant(dateToSerial(v.toDate()));
+        case QMetaType::QDateTime:
+            if (!v.toDateTime().isValid())
+                return QVariant();
+            return QVariant(dateTimeToSerial(v.toDateTime()));
+        case QMetaType::QString: {
+            const QString t = v.toString().trimmed();
+            for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy", "yyyy-MM-dd"}) {
+                QDate d = QDate::fromString(t, QString::fromLatin1(f));
+                if (d.isValid()) {
+                    if (d.year() < 1930 && QString::fromLatin1(f).endsWith(QLatin1String("/yy")))
+                        d = d.addYears(100);
+                    return QVariant(dateToSerial(d));
+                }
+            }
+            for (const char* f : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "yyyy-MM-ddThh:mm:ss"}) {
+                const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+                if (dt.isValid())
+                    return QVariant(dateTimeToSerial(dt));
+            }
+            double d = 0;
+            if (textToNumber(t, d))
+                return QVariant(d);
+            conversionError();
+        }
+        default: {
+            const double d = toNumber(v);
+            if (d < -657434.0 || d > 2958465.999999)
+                overflowError();
+            return QVariant(d);
+        }
+        }
+    }
+    }
+    return v;
+}
+
+QVariant keyToStorage(const ColumnInfo& c, const QVariant& v)
+{
+    try {
+        if (c.type == FieldType::Text || c.type == FieldType::Memo) {
+            if (!v.isValid())
+                return QVariant();
+            return QVariant(v.toString());
+        }
+        return toStorage(c, v);
+    } catch (const Error&) {
+        return v;
+    }
+}
+
+QVariant present(const ColumnInfo& c, const QVariant& stored)
+{
+    if (!stored.isValid())
+        return QVariant();
+    if (c.computed) {
+        if (stored.typeId() == QMetaType::LongLong) {
+            const qint64 n = stored.toLongLong();
+            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+                return QVariant(int(n));
+        }
+        return stored;
+    }
+    switch (c.type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (stored.typeId() == QMetaType::QString)
+            return stored;
+        if (stored.typeId() == QMetaType::Double)
+            return QVariant(QString::number(stored.toDouble(), 'g', 15));
+        return QVariant(stored.toString());
+    case FieldType::Boolean:
+        return QVariant(stored.toDouble() != 0.0);
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Counter:
+        if (stored.typeId() == QMetaType::LongLong)
+            return QVariant(int(stored.toLongLong()));
+        return QVariant(int(std::nearbyint(stored.toDouble())));
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double:
+        return QVariant(stored.toDouble());
+    case FieldType::Date: {
+        bool ok = false;
+        const double d = stored.toDouble(&ok);
+        if (!ok)
+            return QVariant();
+        return serialToValue(d);
+    }
+    }
+    return stored;
+}
+
+int bindValue(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (!v.isValid())
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(st, i, v.toBool() ? -1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+    case QMetaType::Char:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QDate:
+        if (!v.toDate().isValid())
+            return sqlite3_bind_null(st, i);
+        return sqlite3_bind_double(st, i, dateToSerial(v.toDate()));
+    case QMetaType::QDateTime:
+        if (!v.toDateTime().isValid())
+            return sqlite3_bind_null(st, i);
+        return sqlite3_bind_double(st, i, dateTimeToSerial(v.toDateTime()));
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        return sqlite3_bind_text64(st, i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    }
+    }
+}
+
+QString quoteId(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+int TableInfo::columnIndex(const QString& n) const
+{
+    auto it = byName.constFind(n);
+    if (it != byName.constEnd())
+        return *it;
+    auto jt = byLower.constFind(n.toLower());
+    return jt != byLower.constEnd() ? *jt : -1;
+}
+
+// ---- rows ----------------------------------------------------------------------------------
+
+void RowSet::append(sqlite3_stmt* st, bool withRowid)
+{
+    const int first = withRowid ? 1 : 0;
+    rowids.push_back(withRowid ? sqlite3_column_int64(st, 0) : qint64(rowids.size()));
+    const size_t base = cells.size();
+    cells.resize(base + size_t(ncol));
+    const int nread = mapped ? int(map.size()) : ncol;
+    if (mapped)
+        for (int c = 0; c < ncol; ++c)
+            cells[base + size_t(c)].kind = kNotRead;
+    for (int j = 0; j < nread; ++j) {
+        const int c = first + j;
+        Cell& cell = cells[base + size_t(mapped ? map[size_t(j)] : j)];
+        const int kind = sqlite3_column_type(st, c);
+        cell.kind = kind;
+        switch (kind) {
+        case SQLITE_INTEGER:
+            cell.i = sqlite3_column_int64(st, c);
+            break;
+        case SQLITE_FLOAT:
+            cell.d = sqlite3_column_double(st, c);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void* p = kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, c))
+                                                : sqlite3_column_blob(st, c);
+            const int n = sqlite3_column_bytes(st, c);
+            cell.off = qint64(bytes.size());
+            cell.len = n;
+            if (n > 0)
+                bytes.append(static_cast<const char*>(p), size_t(n));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+QVariant RowSet::value(const Cell& c) const
+{
+    switch (c.kind) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(c.i));
+    case SQLITE_FLOAT:
+        return QVariant(c.d);
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(bytes.data() + c.off, c.len));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(bytes.data() + c.off, c.len));
+    default:
+        return QVariant();
+    }
+}
+
+void RowSet::replaceRow(int row, const RowSet& from, int fromRow)
+{
+    rowids[size_t(row)] = from.rowids[size_t(fromRow)];
+    for (int c = 0; c < ncol; ++c) {
+        Cell cell = from.cell(fromRow, c);
+        if (cell.kind == SQLITE_TEXT || cell.kind == SQLITE_BLOB) {
+            const qint64 off = qint64(bytes.size());
+            bytes.append(from.bytes.data() + cell.off, size_t(cell.len));
+            cell.off = off;
+        }
+        cells[size_t(row) * ncol + c] = cell;
+    }
+}
+
+} // namespace detail
+} // namespace dao

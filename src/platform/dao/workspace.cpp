@@ -1,0 +1,466 @@
+// The workspace: one SQLite connection with the database files attached, transactions,
+// the default workspace and the creation of new database files.
+#include "platform/dao/dao_internal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QUrl>
+
+#include <pwd.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace dao {
+namespace detail {
+
+namespace {
+
+// Never destroyed: the default workspace, a static too, still uses it at exit.
+std::set<qint64>& liveSerials()
+{
+    static auto* s = new std::set<qint64>;
+    return *s;
+}
+
+qint64 nextSerial()
+{
+    static qint64 n = 0;
+    return ++n;
+}
+
+void preupdateHook(void* ctx, sqlite3*, int op, const char* zDb, const char* zName, sqlite3_int64 key1,
+                   sqlite3_int64)
+{
+    auto* ws = static_cast<WorkspaceState*>(ctx);
+    if (!ws->checkingLocks || ws->lockErrorNumber != 0 || op == SQLITE_INSERT)
+        return;
+    DatabaseState* d = ws->databaseByAlias(zDb);
+    if (!d || d->readOnly)
+        return;
+    const QString table = QString::fromUtf8(zName).toLower();
+    const QString cacheKey = d->alias + QLatin1Char('\x1f') + table;
+    auto it = ws->othersHoldCache.find(cacheKey);
+    try {
+        if (it == ws->othersHoldCache.end())
+            it = ws->othersHoldCache.insert(cacheKey, d->lockFile().othersHold(table));
+        if (*it)
+            d->lockFile().check(table, key1);
+    } catch (const Error& e) {
+        ws->lockErrorNumber = e.number();
+        ws->lockError = e.description();
+    }
+}
+
+// Folder of the workspaces' private main files. It must outlive a crash or a power cut: a
+// super-journal there decides whether the journals left beside the database files are rolled
+// back, so a folder emptied at boot (the runtime or temp folder) would let a half-written commit
+// stand.
+QString workspaceFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!base.isEmpty())
+        base += QStringLiteral("/sarvelex/transazioni");
+    if (base.isEmpty() || !QDir().mkpath(base))
+        base = QDir::tempPath() + QStringLiteral("/sarvelex-transazioni-%1").arg(geteuid());
+    QDir().mkpath(base);
+    QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return base;
+}
+
+const char* const kMainName = "/ws.db";
+
+// Removes a workspace folder: its main file, never a super-journal (that one goes when SQLite
+// has finished with it, and the folder with the next clean-up).
+void removeWorkspaceFolder(const QString& dir)
+{
+    const QString main = dir + QLatin1String(kMainName);
+    QFile::remove(main);
+    QFile::remove(main + QStringLiteral("-journal"));
+    QDir().rmdir(dir);
+}
+
+// Folders left by programs that died (named "pid-start-XXXXXX").
+void removeStaleFolders(const QString& base)
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QStringList names = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QStringList parts = name.split(QLatin1Char('-'));
+        bool okPid = false, okStart = false;
+        const qint64 pid = parts.value(0).toLongLong(&okPid);
+        const qint64 start = parts.value(1).toLongLong(&okStart);
+        if (parts.size() == 3 && okPid && okStart && pid != getpid() && !processAlive(pid, start))
+            removeWorkspaceFolder(base + QLatin1Char('/') + name);
+    }
+}
+
+} // namespace
+
+bool liveWorkspace(qint64 serial)
+{
+    return liveSerials().count(serial) != 0;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+WorkspaceState::WorkspaceState()
+{
+    const QString base = workspaceFolder();
+    removeStaleFolders(base);
+    QByteArray pattern = QStringLiteral("%1/%2-%3-XXXXXX").arg(base).arg(getpid()).arg(processStart(getpid())).toLocal8Bit();
+    if (!::mkdtemp(pattern.data()))
+        raise(errDiskOrIo, QStringLiteral("Impossibile creare la cartella di lavoro in '%1'.").arg(base));
+    mainDir = QString::fromLocal8Bit(pattern);
+    mainFile = mainDir + QLatin1String(kMainName);
+    const QByteArray file = mainFile.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    // The main file holds nothing: no sync of its own, so it never counts as a file of the
+    // transaction; kept locked by this connection alone.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db,
+                          "PRAGMA main.locking_mode=EXCLUSIVE; PRAGMA main.synchronous=OFF; "
+                          "PRAGMA main.user_version=1;",
+                          nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        db = nullptr;
+        removeWorkspaceFolder(mainDir);
+        raise(errDiskOrIo, QStringLiteral("Impossibile creare il file di lavoro '%1'.").arg(mainFile));
+    }
+    sqlite3_busy_timeout(db, 10000);
+    registerCollation(db);
+    sqlite3_preupdate_hook(db, preupdateHook, this);
+
+    serial = int(nextSerial());
+    liveSerials().insert(serial);
+    if (const passwd* pw = getpwuid(geteuid()))
+        me.user = QString::fromLocal8Bit(pw->pw_name);
+    if (me.user.isEmpty())
+        me.user = qEnvironmentVariable("USER");
+    me.host = QSysInfo::machineHostName();
+    me.pid = getpid();
+    me.start = processStart(me.pid);
+    me.ws = serial;
+}
+
+WorkspaceState::~WorkspaceState()
+{
+    for (RecordsetState* rs : std::set<RecordsetState*>(recordsets))
+        rs->close();
+    for (DatabaseState* d : std::set<DatabaseState*>(databases)) {
+        if (d->locks)
+            d->locks->releaseMine();
+        d->locks.reset();
+        d->ws = nullptr;
+        d->open = false;
+    }
+    clearCache();
+    if (level > 0)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    removeWorkspaceFolder(mainDir);
+    liveSerials().erase(serial);
+}
+
+sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
+{
+    auto it = cache_.constFind(sql);
+    if (it != cache_.constEnd())
+        return *it;
+    if (cache_.size() > 400) {
+        for (auto i = cache_.begin(); i != cache_.end();) {
+            if (!sqlite3_stmt_busy(*i)) {
+                sqlite3_finalize(*i);
+                i = cache_.erase(i);
+            } else {
+                ++i;
+            }
+        }
+    }
+    const QByteArray key = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(db, key.constData(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                      nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        raiseSqlite(db, rc);
+    }
+    if (!st)
+        raise(errSyntax, describe(errSyntax) + QStringLiteral(" (istruzione vuota)"));
+    cache_.insert(sql, st);
+    return st;
+}
+
+void WorkspaceState::exec(const char* sql)
+{
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        raiseSqlite(db, rc);
+}
+
+void WorkspaceState::clearCache()
+{
+    for (sqlite3_stmt* st : std::as_const(cache_))
+        sqlite3_finalize(st);
+    cache_.clear();
+}
+
+void WorkspaceState::detach(const QString& alias)
+{
+    clearCache();
+    const QByteArray sql = QStringLiteral("DETACH DATABASE %1").arg(quoteId(alias)).toUtf8();
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+void WorkspaceState::detachPending()
+{
+    if (level > 0)
+        return;
+    auto pending = std::move(pendingDetach);
+    pendingDetach.clear();
+    for (auto& [path, alias] : pending)
+        detach(alias);
+}
+
+DatabaseState* WorkspaceState::databaseByAlias(const char* alias)
+{
+    for (DatabaseState* d : databases)
+        if (d->alias.compare(QLatin1String(alias), Qt::CaseInsensitive) == 0)
+            return d;
+    return nullptr;
+}
+
+// ---- Workspace -----------------------------------------------------------------------------
+
+Workspace::Workspace() : s_(std::make_unique<WorkspaceState>()) {}
+
+Workspace::~Workspace() = default;
+
+namespace {
+
+QString aliasFor(WorkspaceState& ws, const QString& path)
+{
+    QString base = QFileInfo(path).completeBaseName();
+    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    if (base.isEmpty() || base.at(0).isDigit())
+        base.prepend(QStringLiteral("db_"));
+    auto taken = [&](const QString& a) {
+        if (a.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0
+            || a.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
+            return true;
+        for (DatabaseState* d : ws.databases)
+            if (d->alias.compare(a, Qt::CaseInsensitive) == 0)
+                return true;
+        for (auto& [p, a2] : ws.pendingDetach)
+            if (a2.compare(a, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    QString alias = base;
+    for (int n = 2; taken(alias); ++n)
+        alias = QStringLiteral("%1_%2").arg(base).arg(n);
+    return alias;
+}
+
+// The file must be a SQLite database; a Jet/Access file gets its own explanation.
+void checkHeader(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        raise(errDiskOrIo, QStringLiteral("Impossibile aprire il file '%1'.").arg(path));
+    const QByteArray head = f.read(100);
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16)) && head.size() == 100)
+        return;
+    if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
+        raise(errNotRecognised,
+              QStringLiteral("File di database Jet/Access non supportato: convertire '%1' nel formato "
+                             "di database del programma.")
+                  .arg(path));
+    raise(errNotRecognised, QStringLiteral("Formato di database '%1' non riconosciuto.").arg(path));
+}
+
+} // namespace
+
+std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool readOnly)
+{
+    WorkspaceState& ws = *s_;
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.exists() || !fi.isFile())
+        raise(errFileNotFound, QStringLiteral("Impossibile trovare il file '%1'.").arg(path));
+    const QString canonical = fi.canonicalFilePath();
+
+    auto found = ws.files.find(canonical);
+    if (found != ws.files.end()) {
+        if (auto live = found->second.lock())
+            return std::shared_ptr<Database>(new Database(live));
+    }
+    checkHeader(path);
+
+    QString alias;
+    auto pending = ws.pendingDetach.find(canonical);
+    if (pending != ws.pendingDetach.end()) {
+        alias = pending->second; // still attached: the last handle was closed in a transaction
+        ws.pendingDetach.erase(pending);
+    } else {
+        alias = aliasFor(ws, canonical);
+        QByteArray uri = "file:" + QUrl::toPercentEncoding(canonical, "/") + (readOnly ? "?mode=ro" : "?mode=rw");
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteId(alias)).toUtf8();
+        int rc = sqlite3_prepare_v2(ws.db, sql.constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_OK)
+            raiseSqlite(ws.db, rc);
+        // Every commit reaches the disk before it is reported done.
+        const QByteArray sync = QStringLiteral("PRAGMA %1.synchronous=FULL").arg(quoteId(alias)).toUtf8();
+        sqlite3_exec(ws.db, sync.constData(), nullptr, nullptr, nullptr);
+        // Read the schema now, so a damaged file fails here and not at the first table.
+        const QByteArray probe = QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(quoteId(alias)).toUtf8();
+        rc = sqlite3_exec(ws.db, probe.constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const int number = jetNumberOf(ws.db, rc);
+            ws.detach(alias);
+            if (number == errNotRecognised)
+                raise(errNotRecognised, QStringLiteral("Formato di database '%1' non riconosciuto.").arg(path));
+            raiseSqlite(ws.db, rc);
+        }
+    }
+    auto state = std::make_shared<DatabaseState>(&ws, path, canonical, alias, readOnly);
+    ws.files[canonical] = state;
+    return std::shared_ptr<Database>(new Database(state));
+}
+
+void Workspace::beginTrans()
+{
+    WorkspaceState& ws = *s_;
+    if (ws.level == 0)
+        ws.exec("BEGIN IMMEDIATE");
+    else
+        ws.exec(QStringLiteral("SAVEPOINT dao_t%1").arg(ws.level).toUtf8().constData());
+    ++ws.level;
+}
+
+void Workspace::commitTrans()
+{
+    WorkspaceState& ws = *s_;
+    if (ws.level == 0)
+        raise(errNoTransaction);
+    if (ws.level == 1) {
+        if (!sqlite3_get_autocommit(ws.db))
+            ws.exec("COMMIT");
+    } else {
+        ws.exec(QStringLiteral("RELEASE dao_t%1").arg(ws.level - 1).toUtf8().constData());
+    }
+    --ws.level;
+    ws.detachPending();
+}
+
+void Workspace::rollback()
+{
+    WorkspaceState& ws = *s_;
+    if (ws.level == 0)
+        raise(errNoTransaction);
+    ++ws.gen;
+    if (ws.level == 1) {
+        if (!sqlite3_get_autocommit(ws.db))
+            ws.exec("ROLLBACK");
+    } else {
+        const QString sp = QStringLiteral("dao_t%1").arg(ws.level - 1);
+        ws.exec(QStringLiteral("ROLLBACK TO %1").arg(sp).toUtf8().constData());
+        ws.exec(QStringLiteral("RELEASE %1").arg(sp).toUtf8().constData());
+    }
+    --ws.level;
+    ws.detachPending();
+}
+
+int Workspace::transactionLevel() const
+{
+    return s_->level;
+}
+
+QString Workspace::userName()
+{
+    if (const passwd* pw = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+QString Workspace::hostName()
+{
+    return QSysInfo::machineHostName();
+}
+
+void Workspace::releaseAllLocks()
+{
+    for (DatabaseState* d : s_->databases)
+        if (d->locks)
+            d->locks->releaseProcess();
+}
+
+// ---- default workspace ---------------------------------------------------------------------
+
+namespace {
+std::unique_ptr<Workspace>& defaultSlot()
+{
+    static std::unique_ptr<Workspace> w;
+    return w;
+}
+} // namespace
+
+Workspace& defaultWorkspace()
+{
+    auto& w = defaultSlot();
+    if (!w)
+        w = std::make_unique<Workspace>();
+    return *w;
+}
+
+void resetDefaultWorkspace()
+{
+    defaultSlot().reset();
+}
+
+// ---- new database files --------------------------------------------------------------------
+
+void createDatabase(const QString& path, const QString& schemaSql)
+{
+    if (QFileInfo::exists(path))
+        raise(errDatabaseExists, QStringLiteral("Il database '%1' esiste già.").arg(path));
+    sqlite3* db = nullptr;
+    const QByteArray file = path.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        raise(errDiskOrIo, QStringLiteral("Impossibile creare il file '%1'.").arg(path));
+    }
+    registerCollation(db);
+    const QByteArray sql = ("PRAGMA journal_mode=DELETE; BEGIN; " + schemaSql + "\n; COMMIT;").toUtf8();
+    rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        try {
+            raiseSqlite(db, rc);
+        } catch (...) {
+            sqlite3_close(db);
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
+            throw;
+        }
+    }
+    sqlite3_close(db);
+}
+
+} // namespace dao

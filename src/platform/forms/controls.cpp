@@ -1,0 +1,975 @@
+#include "platform/forms/controls.h"
+
+#include "platform/forms/form.h"
+#include "platform/forms/kit_p.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+void setFocusPolicyDeep(QWidget* w, Qt::FocusPolicy policy)
+{
+    w->setFocusPolicy(policy);
+    for (QObject* o : w->children())
+        if (auto* c = qobject_cast<QWidget*>(o))
+            if (!c->isWindow() && c->focusPolicy() != Qt::NoFocus)
+                c->setFocusPolicy(policy);
+}
+
+// A caption as a label shows it: "&X" underlines nothing here, "&&" is one "&".
+QString shownCaption(const QString& caption)
+{
+    QString r;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                r += '&';
+                ++i;
+            }
+            continue;
+        }
+        r += caption[i];
+    }
+    return r;
+}
+
+Qt::Alignment qtAlignment(int a)
+{
+    switch (a) {
+    case vbRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case vbCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+} // namespace
+
+bool sortsBefore(const QString& a, const QString& b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    if (c != 0)
+        return c < 0;
+    return a < b;
+}
+
+// ---- Control ---------------------------------------------------------------------------------
+
+Control::Control(Container& parent, const QString& name, QWidget* widget, const Twips& place)
+    : name_(name), form_(parent.containerForm()), container_(&parent), widget_(widget)
+{
+    Application::instance();
+    widget->setProperty("forms.control", QVariant::fromValue(quintptr(this)));
+    widget->setObjectName(name);
+    widget->setGeometry(twipsToPixelsX(place.left), twipsToPixelsY(place.top), twipsToPixelsX(place.width),
+                        twipsToPixelsY(place.height));
+    form_->addControl(this);
+    widget->show();
+}
+
+QWidget* Control::widget() const { return widget_.data(); }
+
+Control::~Control()
+{
+    if (form_)
+        form_->removeControl(this);
+    if (widget_) {
+        widget_->setProperty("forms.control", QVariant());
+        delete widget_.data();
+    }
+}
+
+void Control::raise(const std::function<void()>& event)
+{
+    if (event)
+        runHandler(event);
+}
+
+int Control::Left() const { return int(pixelsToTwipsX(widget_->x())); }
+int Control::Top() const { return int(pixelsToTwipsY(widget_->y())); }
+int Control::Width() const { return int(pixelsToTwipsX(widget_->width())); }
+int Control::Height() const { return int(pixelsToTwipsY(widget_->height())); }
+void Control::setLeft(int t) { Move(t, Top()); }
+void Control::setTop(int t) { Move(Left(), t); }
+void Control::setWidth(int t) { Move(Left(), Top(), t, -1); }
+void Control::setHeight(int t) { Move(Left(), Top(), -1, t); }
+
+void Control::Move(int left, int top, int width, int height)
+{
+    const int w = width >= 0 ? twipsToPixelsX(width) : widget_->width();
+    const int h = height >= 0 ? twipsToPixelsY(height) : widget_->height();
+    widget_->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), w, h);
+}
+
+bool Control::Enabled() const { return widget_->isEnabled(); }
+void Control::setEnabled(bool on) { widget_->setEnabled(on); }
+bool Control::Visible() const { return visible_; }
+void Control::setVisible(bool on)
+{
+    visible_ = on;
+    widget_->setVisible(on);
+}
+
+void Control::setTabIndex(int index)
+{
+    // As Windows: the others shift to make room.
+    auto order = form_->controlsInTabOrder();
+    order.erase(std::remove(order.begin(), order.end(), this), order.end());
+    index = std::clamp(index, 0, int(order.size()));
+    order.insert(order.begin() + index, this);
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i]->tabIndex_ = int(i);
+}
+
+QString Control::ToolTipText() const { return widget_->toolTip(); }
+void Control::setToolTipText(const QString& text) { widget_->setToolTip(text); }
+
+void Control::setBackColor(unsigned colour)
+{
+    backColor_ = colour;
+    applyColours();
+}
+
+void Control::setForeColor(unsigned colour)
+{
+    foreColor_ = colour;
+    applyColours();
+}
+
+void Control::applyColours()
+{
+    QPalette p = widget_->palette();
+    const QColor back = toQColor(backColor_);
+    const QColor fore = toQColor(foreColor_);
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(role, back);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, fore);
+    widget_->setPalette(p);
+    widget_->setAutoFillBackground(true);
+}
+
+QString Control::FontName() const { return widget_->font().family(); }
+double Control::FontSize() const { return widget_->font().pointSizeF(); }
+bool Control::FontBold() const { return widget_->font().bold(); }
+
+void Control::setFont(const QString& name, double points)
+{
+    widget_->setFont(makeFont(name, points, FontBold()));
+}
+
+void Control::setFontBold(bool bold)
+{
+    QFont f = widget_->font();
+    f.setBold(bold);
+    widget_->setFont(f);
+}
+
+void Control::SetFocus()
+{
+    form_->moveFocus(this, true);
+}
+
+bool Control::hasFocus() const { return form_->ActiveControl() == this; }
+
+bool Control::canFocus() const
+{
+    return focusable() && widget_ && widget_->isEnabled() && visible_
+        && widget_->isVisibleTo(form_->widget());
+}
+
+void Control::Refresh() { widget_->update(); }
+
+// ---- Label ------------------------------------------------------------------------------------
+
+Label::Label(Container& parent, const QString& name, const Twips& place, const QString& caption)
+    : Control(parent, name, new QLabel(parent.canvas()), place)
+{
+    widget()->setFocusPolicy(Qt::NoFocus);
+    label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label()->setTextFormat(Qt::PlainText);
+    setCaption(caption);
+}
+
+QLabel* Label::label() const { return static_cast<QLabel*>(widget()); }
+QString Label::Caption() const { return caption_; }
+void Label::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    label()->setText(shownCaption(caption));
+}
+void Label::setAlignment(int a)
+{
+    alignment_ = a;
+    label()->setAlignment((qtAlignment(a) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+}
+void Label::setBackStyle(int style)
+{
+    widget()->setAutoFillBackground(style != 0);
+}
+void Label::setBorderStyle(int style)
+{
+    label()->setFrameStyle(style ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+}
+void Label::setWordWrap(bool on) { label()->setWordWrap(on); }
+
+// ---- TextBox ----------------------------------------------------------------------------------
+
+TextBox::TextBox(Container& parent, const QString& name, const Twips& place, const QString& text)
+    : Control(parent, name, new QLineEdit(parent.canvas()), place)
+{
+    lineEdit()->setMaxLength(32767);
+    lineEdit()->setFrame(true);
+    setFocusPolicyDeep(widget(), Qt::TabFocus);
+    lineEdit()->setText(text);
+    QObject::connect(lineEdit(), &QLineEdit::textChanged, widget(), [this] { raise(Change); });
+}
+
+QLineEdit* TextBox::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
+QString TextBox::Text() const { return lineEdit()->text(); }
+void TextBox::setText(const QString& text)
+{
+    if (text == lineEdit()->text())
+        return;
+    lineEdit()->setText(text);
+    lineEdit()->setCursorPosition(0);
+}
+void TextBox::setMaxLength(int length) { maxLength_ = std::max(0, length); }
+int TextBox::SelStart() const
+{
+    const int s = lineEdit()->selectionStart();
+    return s >= 0 ? s : lineEdit()->cursorPosition();
+}
+void TextBox::setSelStart(int start)
+{
+    lineEdit()->setCursorPosition(std::clamp(start, 0, int(Text().size())));
+}
+int TextBox::SelLength() const { return int(lineEdit()->selectedText().size()); }
+void TextBox::setSelLength(int length)
+{
+    const int start = SelStart();
+    const int len = std::clamp(length, 0, int(Text().size()) - start);
+    if (len == 0)
+        lineEdit()->setCursorPosition(start);
+    else
+        lineEdit()->setSelection(start, len);
+}
+QString TextBox::SelText() const { return lineEdit()->selectedText(); }
+void TextBox::setSelText(const QString& text) { lineEdit()->insert(text); }
+bool TextBox::Locked() const { return lineEdit()->isReadOnly(); }
+void TextBox::setLocked(bool on) { lineEdit()->setReadOnly(on); }
+void TextBox::setAlignment(int a)
+{
+    alignment_ = a;
+    lineEdit()->setAlignment(qtAlignment(a));
+}
+void TextBox::setPasswordChar(const QString& ch)
+{
+    lineEdit()->setEchoMode(ch.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+bool TextBox::typeCharacter(int keyAscii)
+{
+    QLineEdit* le = lineEdit();
+    const int room = maxLength_ > 0 ? maxLength_ - (int(le->text().size()) - int(le->selectedText().size())) : 1 << 30;
+    switch (keyAscii) {
+    case 8:
+        if (!le->isReadOnly())
+            le->backspace();
+        return true;
+    case 3:
+        le->copy();
+        return true;
+    case 24:
+        if (!le->isReadOnly())
+            le->cut();
+        else
+            le->copy();
+        return true;
+    case 26:
+        if (!le->isReadOnly())
+            le->undo();
+        return true;
+    case 22: {
+        if (le->isReadOnly())
+            return true;
+        QString t = QApplication::clipboard()->text();
+        t = t.left(t.indexOf('\n') >= 0 ? t.indexOf('\n') : t.size());
+        t.remove('\r');
+        if (room <= 0)
+            return true;
+        le->insert(t.left(room));
+        return true;
+    }
+    default: break;
+    }
+    if (keyAscii < 32)
+        return true; // Enter, Esc and other control characters type nothing in a box
+    if (le->isReadOnly() || room <= 0)
+        return true;
+    le->insert(QString(QChar(keyAscii)));
+    return true;
+}
+
+// ---- CommandButton -------------------------------------------------------------------------------
+
+CommandButton::CommandButton(Container& parent, const QString& name, const Twips& place, const QString& caption)
+    : Control(parent, name, new QPushButton(parent.canvas()), place)
+{
+    button()->setAutoDefault(false);
+    button()->setDefault(false);
+    setFocusPolicyDeep(widget(), Qt::TabFocus);
+    setCaption(caption);
+    QObject::connect(button(), &QPushButton::clicked, widget(), [this] { raise(Click); });
+}
+
+QPushButton* CommandButton::button() const { return static_cast<QPushButton*>(widget()); }
+QString CommandButton::Caption() const { return button()->text(); }
+void CommandButton::setCaption(const QString& caption)
+{
+    button()->setText(caption);
+    button()->setShortcut(QKeySequence()); // access keys are the kit's
+}
+void CommandButton::setValue(bool pressed)
+{
+    if (pressed)
+        raise(Click);
+}
+
+// ---- CheckBox ----------------------------------------------------------------------------------
+
+CheckBox::CheckBox(Container& parent, const QString& name, const Twips& place, const QString& caption)
+    : Control(parent, name, new QCheckBox(parent.canvas()), place)
+{
+    setFocusPolicyDeep(widget(), Qt::TabFocus);
+    setCaption(caption);
+    QObject::connect(checkBox(), &QCheckBox::stateChanged, widget(), [this](int state) {
+        value_ = state == Qt::Checked ? vbChecked : state == Qt::PartiallyChecked ? vbGrayed : vbUnchecked;
+        raise(Click);
+    });
+}
+
+QCheckBox* CheckBox::checkBox() const { return static_cast<QCheckBox*>(widget()); }
+QString CheckBox::Caption() const { return checkBox()->text(); }
+void CheckBox::setCaption(const QString& caption)
+{
+    checkBox()->setText(caption);
+    checkBox()->setShortcut(QKeySequence());
+}
+int CheckBox::Value() const { return value_; }
+void CheckBox::setValue(int value)
+{
+    if (value == vbGrayed)
+        checkBox()->setTristate(true);
+    checkBox()->setCheckState(value == vbChecked ? Qt::Checked : value == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+// ---- OptionButton -------------------------------------------------------------------------------
+
+OptionButton::OptionButton(Container& parent, const QString& name, const Twips& place, const QString& caption)
+    : Control(parent, name, new QRadioButton(parent.canvas()), place)
+{
+    setFocusPolicyDeep(widget(), Qt::TabFocus);
+    setCaption(caption);
+    QObject::connect(radioButton(), &QRadioButton::toggled, widget(), [this](bool on) {
+        if (on && !settingValue_)
+            raise(Click);
+    });
+}
+
+QRadioButton* OptionButton::radioButton() const { return static_cast<QRadioButton*>(widget()); }
+QString OptionButton::Caption() const { return radioButton()->text(); }
+void OptionButton::setCaption(const QString& caption)
+{
+    radioButton()->setText(caption);
+    radioButton()->setShortcut(QKeySequence());
+}
+bool OptionButton::Value() const { return radioButton()->isChecked(); }
+void OptionButton::setValue(bool on)
+{
+    if (on) {
+        if (radioButton()->isChecked())
+            raise(Click); // Windows raises Click again
+        else
+            radioButton()->setChecked(true);
+        return;
+    }
+    settingValue_ = true;
+    radioButton()->setAutoExclusive(false);
+    radioButton()->setChecked(false);
+    radioButton()->setAutoExclusive(true);
+    settingValue_ = false;
+}
+
+// ---- ComboBox ----------------------------------------------------------------------------------
+
+ComboBox::ComboBox(Container& parent, const QString& name, const Twips& place, int style)
+    : Control(parent, name, new QComboBox(parent.canvas()), place), style_(style)
+{
+    comboBox()->setEditable(style != vbComboDropdownList);
+    comboBox()->setInsertPolicy(QComboBox::NoInsert);
+    if (comboBox()->lineEdit())
+        comboBox()->lineEdit()->setProperty("forms.control", QVariant());
+    setFocusPolicyDeep(widget(), Qt::TabFocus);
+    QObject::connect(comboBox(), &QComboBox::currentIndexChanged, widget(), [this](int) {
+        if (!quiet_)
+            raise(Click);
+    });
+    if (comboBox()->isEditable())
+        QObject::connect(comboBox(), &QComboBox::editTextChanged, widget(), [this](const QString&) {
+            if (!quiet_)
+                raise(Change);
+        });
+}
+
+QComboBox* ComboBox::comboBox() const { return static_cast<QComboBox*>(widget()); }
+
+void ComboBox::AddItem(const QString& item, int index)
+{
+    QComboBox* cb = comboBox();
+    int pos = index < 0 || index > cb->count() ? cb->count() : index;
+    if (sorted_) {
+        pos = 0;
+        while (pos < cb->count() && !sortsBefore(item, cb->itemText(pos)))
+            ++pos;
+    }
+    const int current = cb->currentIndex();
+    const QString text = cb->isEditable() ? cb->currentText() : QString();
+    quiet_ = true;
+    cb->insertItem(pos, item);
+    if (current < 0) {
+        cb->setCurrentIndex(-1);
+        if (cb->isEditable())
+            cb->setEditText(text);
+    }
+    quiet_ = false;
+    newIndex_ = pos;
+}
+
+void ComboBox::RemoveItem(int index)
+{
+    if (index < 0 || index >= ListCount())
+        throw std::out_of_range("indice non valido");
+    comboBox()->removeItem(index);
+}
+
+void ComboBox::Clear()
+{
+    quiet_ = true;
+    comboBox()->clear();
+    if (comboBox()->isEditable())
+        comboBox()->setEditText(QString());
+    quiet_ = false;
+}
+
+int ComboBox::ListCount() const { return comboBox()->count(); }
+int ComboBox::ListIndex() const { return comboBox()->currentIndex(); }
+void ComboBox::setListIndex(int index)
+{
+    if (index < -1 || index >= ListCount())
+        throw std::out_of_range("indice non valido");
+    comboBox()->setCurrentIndex(index);
+}
+QString ComboBox::List(int index) const { return comboBox()->itemText(index); }
+void ComboBox::setList(int index, const QString& item) { comboBox()->setItemText(index, item); }
+long ComboBox::ItemData(int index) const { return comboBox()->itemData(index).toLongLong(); }
+void ComboBox::setItemData(int index, long data) { comboBox()->setItemData(index, qlonglong(data)); }
+QString ComboBox::Text() const { return comboBox()->currentText(); }
+void ComboBox::setText(const QString& text)
+{
+    QComboBox* cb = comboBox();
+    if (cb->isEditable()) {
+        const int i = cb->findText(text, Qt::MatchFixedString);
+        if (i >= 0 && cb->itemText(i) == text)
+            cb->setCurrentIndex(i);
+        else
+            cb->setEditText(text);
+        return;
+    }
+    const int i = cb->findText(text, Qt::MatchFixedString);
+    if (i < 0)
+        throw std::invalid_argument("la proprietà è di sola lettura");
+    cb->setCurrentIndex(i);
+}
+bool ComboBox::Locked() const { return !comboBox()->isEnabled(); }
+void ComboBox::setLocked(bool on)
+{
+    if (comboBox()->lineEdit())
+        comboBox()->lineEdit()->setReadOnly(on);
+}
+int ComboBox::SelStart() const
+{
+    auto* le = comboBox()->lineEdit();
+    if (!le)
+        return 0;
+    return le->selectionStart() >= 0 ? le->selectionStart() : le->cursorPosition();
+}
+void ComboBox::setSelStart(int start)
+{
+    if (auto* le = comboBox()->lineEdit())
+        le->setCursorPosition(start);
+}
+int ComboBox::SelLength() const
+{
+    auto* le = comboBox()->lineEdit();
+    return le ? int(le->selectedText().size()) : 0;
+}
+void ComboBox::setSelLength(int length)
+{
+    if (auto* le = comboBox()->lineEdit()) {
+        const int start = SelStart();
+        le->setSelection(start, std::clamp(length, 0, int(le->text().size()) - start));
+    }
+}
+
+// ---- ListBox ------------------------------------------------------------------------------------
+
+ListBox::ListBox(Container& parent, const QString& name, const Twips& place)
+    : Control(parent, name, new QListWidget(parent.canvas()), place)
+{
+    listWidget()->setSelectionMode(QAbstractItemView::SingleSelection);
+    listWidget()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listWidget()->setUniformItemSizes(true);
+    setFocusPolicyDeep(widget(), Qt::TabFocus);
+    QObject::connect(listWidget(), &QListWidget::itemSelectionChanged, widget(), [this] {
+        if (!quiet_)
+            raise(Click);
+    });
+}
+
+QListWidget* ListBox::listWidget() const { return static_cast<QListWidget*>(widget()); }
+
+void ListBox::AddItem(const QString& item, int index)
+{
+    QListWidget* lw = listWidget();
+    int pos = index < 0 || index > lw->count() ? lw->count() : index;
+    if (sorted_) {
+        // Binary search: the new item goes after its equals.
+        int lo = 0, hi = lw->count();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (sortsBefore(item, lw->item(mid)->text()))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        pos = lo;
+    }
+    quiet_ = true;
+    lw->insertItem(pos, item);
+    quiet_ = false;
+    newIndex_ = pos;
+}
+
+void ListBox::RemoveItem(int index)
+{
+    if (index < 0 || index >= ListCount())
+        throw std::out_of_range("indice non valido");
+    delete listWidget()->takeItem(index);
+}
+
+void ListBox::Clear()
+{
+    quiet_ = true;
+    listWidget()->clear();
+    quiet_ = false;
+}
+
+int ListBox::ListCount() const { return listWidget()->count(); }
+
+int ListBox::ListIndex() const
+{
+    QListWidget* lw = listWidget();
+    if (multiSelect_ != 0)
+        return lw->currentRow();
+    const auto sel = lw->selectedItems();
+    return sel.isEmpty() ? -1 : lw->row(sel.first());
+}
+
+void ListBox::setListIndex(int index)
+{
+    QListWidget* lw = listWidget();
+    if (index < -1 || index >= lw->count())
+        throw std::out_of_range("indice non valido");
+    if (index == ListIndex())
+        return;
+    if (index < 0) {
+        lw->clearSelection();
+        lw->setCurrentRow(-1, QItemSelectionModel::Clear);
+        return;
+    }
+    lw->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    lw->scrollToItem(lw->item(index));
+}
+
+QString ListBox::List(int index) const
+{
+    auto* it = listWidget()->item(index);
+    return it ? it->text() : QString();
+}
+void ListBox::setList(int index, const QString& item)
+{
+    if (auto* it = listWidget()->item(index))
+        it->setText(item);
+}
+long ListBox::ItemData(int index) const
+{
+    auto* it = listWidget()->item(index);
+    return it ? long(it->data(Qt::UserRole).toLongLong()) : 0;
+}
+void ListBox::setItemData(int index, long data)
+{
+    if (auto* it = listWidget()->item(index))
+        it->setData(Qt::UserRole, qlonglong(data));
+}
+bool ListBox::Selected(int index) const
+{
+    auto* it = listWidget()->item(index);
+    return it && it->isSelected();
+}
+void ListBox::setSelected(int index, bool on)
+{
+    if (auto* it = listWidget()->item(index))
+        it->setSelected(on);
+}
+int ListBox::SelCount() const { return int(listWidget()->selectedItems().size()); }
+void ListBox::setMultiSelect(int mode)
+{
+    multiSelect_ = mode;
+    listWidget()->setSelectionMode(mode == 0   ? QAbstractItemView::SingleSelection
+                                   : mode == 1 ? QAbstractItemView::MultiSelection
+                                               : QAbstractItemView::ExtendedSelection);
+}
+int ListBox::TopIndex() const
+{
+    auto* it = listWidget()->itemAt(1, 1);
+    return it ? listWidget()->row(it) : 0;
+}
+void ListBox::setTopIndex(int index)
+{
+    if (auto* it = listWidget()->item(index))
+        listWidget()->scrollToItem(it, QAbstractItemView::PositionAtTop);
+}
+QString ListBox::Text() const
+{
+    const int i = ListIndex();
+    return i >= 0 ? List(i) : QString();
+}
+
+// ---- Frame, PictureBox, Line ----------------------------------------------------------------
+
+Frame::Frame(Container& parent, const QString& name, const Twips& place, const QString& caption)
+    : Control(parent, name, new QGroupBox(parent.canvas()), place)
+{
+    widget()->setFocusPolicy(Qt::NoFocus);
+    setCaption(caption);
+}
+QString Frame::Caption() const { return caption_; }
+void Frame::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    static_cast<QGroupBox*>(widget())->setTitle(shownCaption(caption));
+}
+void Frame::setBorderStyle(int style)
+{
+    static_cast<QGroupBox*>(widget())->setFlat(style == 0);
+    if (style == 0)
+        widget()->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
+    else
+        widget()->setStyleSheet(QString());
+}
+QWidget* Frame::canvas() const { return widget(); }
+
+PictureBox::PictureBox(Container& parent, const QString& name, const Twips& place)
+    : Control(parent, name, new QFrame(parent.canvas()), place)
+{
+    widget()->setFocusPolicy(Qt::NoFocus);
+    static_cast<QFrame*>(widget())->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
+void PictureBox::setBorderStyle(int style)
+{
+    static_cast<QFrame*>(widget())->setFrameStyle(style ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+}
+QWidget* PictureBox::canvas() const { return widget(); }
+
+namespace {
+class LineWidget : public QWidget {
+public:
+    LineWidget(QWidget* parent, Line* line) : QWidget(parent), line_(line)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { line_->paint(this); }
+
+private:
+    Line* line_;
+};
+} // namespace
+
+Line::Line(Container& parent, const QString& name, int x1, int y1, int x2, int y2)
+    : Control(parent, name, new LineWidget(parent.canvas(), this), {}), x1_(x1), y1_(y1), x2_(x2), y2_(y2)
+{
+    widget()->setFocusPolicy(Qt::NoFocus);
+    setCoordinates(x1, y1, x2, y2);
+}
+
+void Line::setCoordinates(int x1, int y1, int x2, int y2)
+{
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    const int pad = borderWidth_;
+    const int l = twipsToPixelsX(std::min(x1, x2)) - pad;
+    const int t = twipsToPixelsY(std::min(y1, y2)) - pad;
+    const int r = twipsToPixelsX(std::max(x1, x2)) + pad;
+    const int b = twipsToPixelsY(std::max(y1, y2)) + pad;
+    widget()->setGeometry(l, t, r - l + 1, b - t + 1);
+    widget()->update();
+}
+
+void Line::setBorderColor(unsigned colour)
+{
+    borderColor_ = colour;
+    widget()->update();
+}
+
+void Line::setBorderWidth(int pixels)
+{
+    borderWidth_ = std::max(1, pixels);
+    setCoordinates(x1_, y1_, x2_, y2_);
+}
+
+void Line::paint(QWidget* w)
+{
+    QPainter p(w);
+    p.setPen(QPen(toQColor(borderColor_), borderWidth_));
+    const QPoint origin = w->pos();
+    p.drawLine(QPoint(twipsToPixelsX(x1_), twipsToPixelsY(y1_)) - origin,
+               QPoint(twipsToPixelsX(x2_), twipsToPixelsY(y2_)) - origin);
+}
+
+// ---- StatusBar -----------------------------------------------------------------------------------
+
+StatusBar::StatusBar(Container& parent, const QString& name) : Control(parent, name, new QFrame(parent.canvas()), {})
+{
+    widget()->setFocusPolicy(Qt::NoFocus);
+    auto* lay = new QHBoxLayout(widget());
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->setSpacing(2);
+    simple_ = new QLabel(widget());
+    simple_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    simple_->hide();
+    lay->addWidget(simple_, 1);
+    relayout();
+}
+
+int StatusBar::addPanel(int widthTwips, const QString& text)
+{
+    auto* l = new QLabel(text, widget());
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setTextFormat(Qt::PlainText);
+    auto* lay = static_cast<QHBoxLayout*>(widget()->layout());
+    if (widthTwips > 0) {
+        l->setFixedWidth(twipsToPixelsX(widthTwips));
+        lay->addWidget(l, 0);
+    } else {
+        lay->addWidget(l, 1);
+    }
+    l->setVisible(showPanels_);
+    panels_.push_back({l, widthTwips});
+    return int(panels_.size());
+}
+
+int StatusBar::PanelCount() const { return int(panels_.size()); }
+
+QString StatusBar::PanelText(int panel) const
+{
+    if (panel < 1 || panel > int(panels_.size()))
+        throw std::out_of_range("indice non valido");
+    return panels_[panel - 1].label->text();
+}
+
+void StatusBar::setPanelText(int panel, const QString& text)
+{
+    if (panel < 1 || panel > int(panels_.size()))
+        throw std::out_of_range("indice non valido");
+    panels_[panel - 1].label->setText(text);
+}
+
+void StatusBar::setPanelAlignment(int panel, int alignment)
+{
+    if (panel >= 1 && panel <= int(panels_.size()))
+        panels_[panel - 1].label->setAlignment(qtAlignment(alignment));
+}
+
+void StatusBar::setSimpleText(const QString& text)
+{
+    simpleText_ = text;
+    simple_->setText(text);
+}
+
+void StatusBar::setShowPanels(bool on)
+{
+    showPanels_ = on;
+    simple_->setVisible(!on);
+    for (auto& p : panels_)
+        p.label->setVisible(on);
+}
+
+void StatusBar::relayout()
+{
+    QWidget* c = widget()->parentWidget();
+    if (!c)
+        return;
+    const int h = std::max(20, widget()->sizeHint().height());
+    widget()->setGeometry(0, c->height() - h, c->width(), h);
+}
+
+// ---- DTPicker ----------------------------------------------------------------------------------
+
+DTPicker::DTPicker(Container& parent, const QString& name, const Twips& place)
+    : Control(parent, name, new QDateEdit(parent.canvas()), place)
+{
+    dateEdit()->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dateEdit()->setCalendarPopup(true);
+    dateEdit()->setDate(QDate::currentDate());
+    setFocusPolicyDeep(widget(), Qt::TabFocus);
+    QObject::connect(dateEdit(), &QDateEdit::dateChanged, widget(), [this](const QDate&) { raise(Change); });
+}
+
+QDateEdit* DTPicker::dateEdit() const { return static_cast<QDateEdit*>(widget()); }
+QDate DTPicker::Value() const { return dateEdit()->date(); }
+void DTPicker::setValue(const QDate& date) { dateEdit()->setDate(date); }
+void DTPicker::setMinDate(const QDate& date) { dateEdit()->setMinimumDate(date); }
+void DTPicker::setMaxDate(const QDate& date) { dateEdit()->setMaximumDate(date); }
+
+// ---- Menu --------------------------------------------------------------------------------------
+
+struct Menu::Impl {
+    QAction* action = nullptr;
+    QMenu* menu = nullptr; // its items, once it has some
+    QMenuBar* bar = nullptr;
+    QString caption;
+};
+
+namespace {
+QMenuBar* menuBarOf(Form& f)
+{
+    auto* window = f.widget();
+    auto* bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar) {
+        bar = new QMenuBar(window);
+        bar->setNativeMenuBar(false);
+        static_cast<QVBoxLayout*>(window->layout())->setMenuBar(bar);
+    }
+    return bar;
+}
+
+void refreshBar(QMenuBar* bar)
+{
+    bool any = false;
+    for (QAction* a : bar->actions())
+        any = any || a->isVisible();
+    bar->setVisible(any);
+}
+} // namespace
+
+QMenu* menuOf(Menu& menu)
+{
+    return menu.d_->menu;
+}
+
+Menu::Menu(Form& form, const QString& name, const QString& caption)
+    : name_(name), form_(&form), d_(std::make_unique<Impl>())
+{
+    d_->bar = menuBarOf(form);
+    d_->caption = caption;
+    build();
+    d_->bar->addAction(d_->action);
+    refreshBar(d_->bar);
+}
+
+Menu::Menu(Menu& parent, const QString& name, const QString& caption)
+    : name_(name), form_(parent.form_), parent_(&parent), d_(std::make_unique<Impl>())
+{
+    d_->caption = caption;
+    if (!parent.d_->menu) {
+        parent.d_->menu = new QMenu(form_->widget());
+        parent.d_->action->setMenu(parent.d_->menu);
+        Menu* p = &parent;
+        QObject::connect(parent.d_->menu, &QMenu::aboutToShow, parent.d_->menu, [p] {
+            if (p->Click)
+                runHandler(p->Click);
+        });
+    }
+    build();
+    parent.d_->menu->addAction(d_->action);
+}
+
+Menu::~Menu()
+{
+    if (d_->menu)
+        d_->menu->deleteLater();
+    delete d_->action;
+}
+
+void Menu::build()
+{
+    d_->action = new QAction(d_->caption, form_->widget());
+    if (d_->caption == QLatin1String("-"))
+        d_->action->setSeparator(true);
+    QObject::connect(d_->action, &QAction::triggered, d_->action, [this] {
+        if (!d_->menu && Click)
+            runHandler(Click);
+    });
+}
+
+QString Menu::Caption() const { return d_->caption; }
+void Menu::setCaption(const QString& caption)
+{
+    d_->caption = caption;
+    d_->action->setText(caption);
+    d_->action->setSeparator(caption == QLatin1String("-"));
+}
+bool Menu::Enabled() const { return d_->action->isEnabled(); }
+void Menu::setEnabled(bool on) { d_->action->setEnabled(on); }
+bool Menu::Visible() const { return d_->action->isVisible(); }
+void Menu::setVisible(bool on)
+{
+    d_->action->setVisible(on);
+    if (d_->bar)
+        refreshBar(d_->bar);
+}
+bool Menu::Checked() const { return d_->action->isChecked(); }
+void Menu::setChecked(bool on)
+{
+    d_->action->setCheckable(true);
+    d_->action->setChecked(on);
+}
+void Menu::setShortcut(const QString& keys) { d_->action->setShortcut(QKeySequence(keys)); }
+void Menu::trigger()
+{
+    if (d_->action->isEnabled() && Click)
+        runHandler(Click);
+}
+
+} // namespace forms

@@ -1,0 +1,545 @@
+#include "platform/forms/form.h"
+
+#include "platform/forms/kit_p.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/testdriver.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace forms {
+
+namespace {
+// The top-level widget of a form: the control box asks the form to unload.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(Form* f) : form_(f) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        if (form_->Loaded())
+            form_->Unload(vbFormControlMenu);
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        if (form_->Loaded())
+            runHandler([this] { FormAccess::resize(*form_); });
+    }
+
+private:
+    Form* form_;
+};
+
+// Client area: keeps docked status bars at the bottom.
+class Canvas : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        for (QObject* o : children())
+            if (auto* w = qobject_cast<QWidget*>(o))
+                if (Control* c = Application::controlOf(w))
+                    if (auto* sb = dynamic_cast<StatusBar*>(c))
+                        sb->relayout();
+    }
+};
+} // namespace
+
+Form::Form(const QString& name) : name_(name), d_(std::make_unique<Impl>())
+{
+    auto& app = Application::instance();
+    d_->window = new FormWindow(this);
+    d_->window->setProperty("forms.form", QVariant::fromValue(quintptr(this)));
+    d_->window->setAttribute(Qt::WA_DeleteOnClose, false);
+    d_->window->setObjectName(name);
+    d_->layout = new QVBoxLayout(d_->window);
+    d_->layout->setContentsMargins(0, 0, 0, 0);
+    d_->layout->setSpacing(0);
+    d_->canvas = new Canvas(d_->window);
+    d_->canvas->setAutoFillBackground(true);
+    d_->layout->addWidget(d_->canvas);
+    d_->window->setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25));
+    d_->window->setWindowTitle(name);
+    setBackColor(backColor_);
+    applyFlags();
+    app.forms.push_back(this);
+}
+
+Form::~Form()
+{
+    auto& app = Application::instance();
+    if (d_->loop)
+        d_->loop->quit();
+    app.forms.erase(std::remove(app.forms.begin(), app.forms.end(), this), app.forms.end());
+    app.modalStack.erase(std::remove(app.modalStack.begin(), app.modalStack.end(), this), app.modalStack.end());
+    if (app.active == this)
+        app.active = nullptr;
+    // The controls (members of the derived class) are gone by now; their widgets too.
+    delete d_->window;
+}
+
+QWidget* Form::widget() const { return d_->window; }
+QWidget* Form::canvas() const { return d_->canvas; }
+
+QString Form::Caption() const { return d_->window->windowTitle(); }
+void Form::setCaption(const QString& caption) { d_->window->setWindowTitle(caption); }
+
+void Form::setBorderStyle(int style)
+{
+    borderStyle_ = style;
+    applyFlags();
+}
+void Form::setControlBox(bool on)
+{
+    controlBox_ = on;
+    applyFlags();
+}
+void Form::setMinButton(bool on)
+{
+    minButton_ = on;
+    applyFlags();
+}
+void Form::setMaxButton(bool on)
+{
+    maxButton_ = on;
+    applyFlags();
+}
+void Form::setShowInTaskbar(bool on)
+{
+    Q_UNUSED(on); // a desktop detail the kit leaves to the window manager
+}
+
+void Form::applyFlags()
+{
+    const bool visible = d_->window->isVisible();
+    Qt::WindowFlags fl = Qt::Window;
+    if (borderStyle_ == vbBSNone) {
+        fl |= Qt::FramelessWindowHint;
+    } else {
+        fl |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow)
+            fl = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (controlBox_) {
+            fl |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (minButton_ && borderStyle_ != vbFixedDialog)
+                fl |= Qt::WindowMinimizeButtonHint;
+            if (maxButton_ && borderStyle_ != vbFixedDialog)
+                fl |= Qt::WindowMaximizeButtonHint;
+        }
+    }
+    d_->window->setWindowFlags(fl);
+    const bool fixed = borderStyle_ != vbSizable && borderStyle_ != vbSizableToolWindow;
+    if (fixed && d_->window->width() > 0)
+        d_->window->setFixedSize(d_->window->size());
+    else {
+        d_->window->setMinimumSize(0, 0);
+        d_->window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    if (visible)
+        d_->window->show();
+}
+
+void Form::setBackColor(unsigned colour)
+{
+    backColor_ = colour;
+    QPalette p = d_->canvas->palette();
+    p.setColor(QPalette::Window, toQColor(colour));
+    d_->canvas->setPalette(p);
+}
+
+// Outer measures: the frame drawn by the window manager is not counted (0 when none).
+int Form::Left() const { return int(pixelsToTwipsX(d_->window->pos().x())); }
+int Form::Top() const { return int(pixelsToTwipsY(d_->window->pos().y())); }
+int Form::Width() const { return int(pixelsToTwipsX(d_->window->frameGeometry().width())); }
+int Form::Height() const { return int(pixelsToTwipsY(d_->window->frameGeometry().height())); }
+int Form::ScaleWidth() const { return int(pixelsToTwipsX(d_->canvas->width())); }
+int Form::ScaleHeight() const { return int(pixelsToTwipsY(d_->canvas->height())); }
+
+void Form::Move(int left, int top, int width, int height)
+{
+    auto* w = d_->window;
+    w->move(twipsToPixelsX(left), twipsToPixelsY(top));
+    if (width >= 0 || height >= 0) {
+        const int fw = w->frameGeometry().width() - w->width();
+        const int fh = w->frameGeometry().height() - w->height();
+        const int pw = width >= 0 ? std::max(1, twipsToPixelsX(width) - fw) : w->width();
+        const int ph = height >= 0 ? std::max(1, twipsToPixelsY(height) - fh) : w->height();
+        const bool fixed = borderStyle_ != vbSizable && borderStyle_ != vbSizableToolWindow;
+        if (fixed)
+            w->setFixedSize(pw, ph);
+        else
+            w->resize(pw, ph);
+        // The layout places the client area at once, so that ScaleWidth/ScaleHeight are right.
+        d_->layout->activate();
+        d_->canvas->resize(pw, ph - (d_->menuBar && d_->menuBar->isVisible() ? d_->menuBar->sizeHint().height() : 0));
+    }
+}
+
+void Form::setLeft(int twips) { Move(twips, Top()); }
+void Form::setTop(int twips) { Move(Left(), twips); }
+void Form::setWidth(int twips) { Move(Left(), Top(), twips, -1); }
+void Form::setHeight(int twips) { Move(Left(), Top(), -1, twips); }
+
+int Form::WindowState() const
+{
+    const auto s = d_->window->windowState();
+    if (s & Qt::WindowMinimized)
+        return vbMinimized;
+    if (s & Qt::WindowMaximized)
+        return vbMaximized;
+    return vbNormal;
+}
+
+void Form::setWindowState(int state)
+{
+    d_->window->setWindowState(state == vbMinimized ? Qt::WindowMinimized
+                               : state == vbMaximized ? Qt::WindowMaximized
+                                                      : Qt::WindowNoState);
+}
+
+bool Form::Load()
+{
+    if (loaded_)
+        return true;
+    loaded_ = true;
+    loading_ = true;
+    unloadAsked_ = false;
+    shownOnce_ = false;
+    active_ = nullptr;
+    bool failed = false;
+    try {
+        Form_Load();
+    } catch (const std::exception& e) {
+        failed = true;
+        MsgBox(errorText(e), vbCritical);
+    }
+    loading_ = false;
+    if (failed || unloadAsked_) {
+        loaded_ = false;
+        d_->window->hide();
+        return false;
+    }
+    return true;
+}
+
+bool Form::Visible() const { return d_->window->isVisible(); }
+
+void Form::Show(int mode)
+{
+    auto& app = Application::instance();
+    if (!loaded_ && !Load())
+        return;
+    if (loading_) {
+        // Show inside Form_Load: the window appears once the load is over.
+        app.post([this, mode] { Show(mode); });
+        return;
+    }
+    if (mode != vbModal) {
+        d_->window->show();
+        if (!test::headless()) {
+            d_->window->raise();
+            d_->window->activateWindow();
+        }
+        if (!shownOnce_) {
+            shownOnce_ = true;
+            firstFocus();
+        }
+        if (loaded_)
+            app.activate(this);
+        return;
+    }
+    if (modal_ || d_->window->isVisible())
+        return; // already shown
+    Form* below = app.active;
+    modal_ = true;
+    d_->window->setWindowModality(Qt::ApplicationModal);
+    app.modalStack.push_back(this);
+    d_->window->show();
+    if (!test::headless()) {
+        d_->window->raise();
+        d_->window->activateWindow();
+    }
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        firstFocus();
+    }
+    if (loaded_ && d_->window->isVisible())
+        app.activate(this);
+    if (test::headless()) {
+        DoEvents();
+        if (loaded_ && d_->window->isVisible()) {
+            test::runDriverFor(*this);
+            DoEvents();
+        }
+        if (loaded_ && d_->window->isVisible()) {
+            std::fprintf(stderr, "forms: modal window %s left open, hidden\n", qPrintable(name_));
+            Hide();
+        }
+    } else if (loaded_ && d_->window->isVisible()) {
+        QEventLoop loop;
+        d_->loop = &loop;
+        loop.exec();
+        d_->loop = nullptr;
+    }
+    modal_ = false;
+    d_->window->hide();
+    d_->window->setWindowModality(Qt::NonModal);
+    app.modalStack.erase(std::remove(app.modalStack.begin(), app.modalStack.end(), this), app.modalStack.end());
+    if (app.active == this)
+        app.active = nullptr;
+    // The window below comes to the front again: Activate, without focus events.
+    if (below && below != this && below->Loaded() && below->Visible())
+        app.activate(below);
+    else if (!app.modalStack.empty())
+        app.activate(app.modalStack.back());
+}
+
+void Form::Hide()
+{
+    auto& app = Application::instance();
+    d_->window->hide();
+    if (d_->loop)
+        d_->loop->quit();
+    if (!modal_ && app.active == this)
+        app.active = nullptr;
+}
+
+bool Form::Unload(int mode)
+{
+    if (loading_) {
+        unloadAsked_ = true;
+        return true;
+    }
+    if (!loaded_)
+        return true;
+    int cancel = 0;
+    runHandler([&] { Form_QueryUnload(cancel, mode); });
+    if (cancel)
+        return false;
+    cancel = 0;
+    runHandler([&] { Form_Unload(cancel); });
+    if (cancel)
+        return false;
+    loaded_ = false;
+    shownOnce_ = false;
+    active_ = nullptr;
+    d_->pendingFocus = nullptr;
+    Hide();
+    auto& app = Application::instance();
+    if (app.active == this)
+        app.active = nullptr;
+    return true;
+}
+
+void Form::TabOrder(std::initializer_list<Control*> order)
+{
+    int i = 0;
+    for (Control* c : order)
+        c->tabIndex_ = i++;
+    // The others keep their relative order after these.
+    std::vector<Control*> rest;
+    for (Control* c : controls_)
+        if (std::find(order.begin(), order.end(), c) == order.end())
+            rest.push_back(c);
+    std::stable_sort(rest.begin(), rest.end(), [](Control* a, Control* b) { return a->tabIndex_ < b->tabIndex_; });
+    for (Control* c : rest)
+        c->tabIndex_ = i++;
+    nextTabIndex_ = i;
+}
+
+std::vector<Control*> Form::controlsInTabOrder() const
+{
+    std::vector<Control*> r = controls_;
+    std::stable_sort(r.begin(), r.end(), [](Control* a, Control* b) { return a->tabIndex_ < b->tabIndex_; });
+    return r;
+}
+
+Control* Form::nextInTabOrder(Control* from, bool backwards) const
+{
+    std::vector<Control*> order;
+    for (Control* c : controlsInTabOrder())
+        if (c->TabStop() && c->canFocus())
+            order.push_back(c);
+    if (order.empty())
+        return nullptr;
+    auto all = controlsInTabOrder();
+    // Position of `from` among every control (it may itself be unable to take the focus now).
+    int pos = -1;
+    if (from) {
+        const int fromIndex = from->tabIndex_;
+        if (!backwards) {
+            for (size_t i = 0; i < order.size(); ++i)
+                if (order[i]->tabIndex_ > fromIndex) {
+                    pos = int(i);
+                    break;
+                }
+            return order[pos >= 0 ? pos : 0];
+        }
+        for (int i = int(order.size()) - 1; i >= 0; --i)
+            if (order[i]->tabIndex_ < fromIndex) {
+                pos = i;
+                break;
+            }
+        return order[pos >= 0 ? pos : int(order.size()) - 1];
+    }
+    return backwards ? order.back() : order.front();
+}
+
+Control* Form::control(const QString& name, int index) const
+{
+    for (Control* c : controls_)
+        if (c->Name().compare(name, Qt::CaseInsensitive) == 0 && c->Index() == index)
+            return c;
+    return nullptr;
+}
+
+namespace {
+QChar accessKeyOf(const QString& caption)
+{
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (caption[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            return caption[i + 1].toUpper();
+        }
+    }
+    return {};
+}
+
+QString captionOf(const Control* c)
+{
+    if (auto* b = dynamic_cast<const CommandButton*>(c))
+        return b->Caption();
+    if (auto* b = dynamic_cast<const CheckBox*>(c))
+        return b->Caption();
+    if (auto* b = dynamic_cast<const OptionButton*>(c))
+        return b->Caption();
+    if (auto* l = dynamic_cast<const Label*>(c))
+        return l->Caption();
+    return {};
+}
+} // namespace
+
+Control* Form::accessKeyTarget(QChar letter) const
+{
+    const QChar key = letter.toUpper();
+    const auto order = controlsInTabOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+        Control* c = order[i];
+        if (accessKeyOf(captionOf(c)) != key)
+            continue;
+        if (dynamic_cast<Label*>(c)) {
+            // A label gives the focus to the next control in tab order.
+            if (!c->widget() || !c->widget()->isVisibleTo(d_->window))
+                continue;
+            for (size_t j = i + 1; j < order.size(); ++j)
+                if (order[j]->canFocus())
+                    return order[j];
+            continue;
+        }
+        if (c->canFocus())
+            return c;
+    }
+    return nullptr;
+}
+
+void Form::PopupMenu(Menu& menu)
+{
+    if (test::headless()) {
+        test::runDriverNamed(menu.Name(), *this); // a test scripts a pop-up menu by its name
+        DoEvents();
+        return;
+    }
+    if (QMenu* m = menuOf(menu))
+        m->exec(QCursor::pos());
+}
+
+void Form::Refresh()
+{
+    d_->window->update();
+}
+
+void Form::addControl(Control* c)
+{
+    c->tabIndex_ = nextTabIndex_++;
+    controls_.push_back(c);
+}
+
+void Form::removeControl(Control* c)
+{
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+    if (active_ == c)
+        active_ = nullptr;
+    if (d_->pendingFocus == c)
+        d_->pendingFocus = nullptr;
+    auto& app = Application::instance();
+    Q_UNUSED(app);
+}
+
+void Form::moveFocus(Control* to, bool fromKit)
+{
+    Q_UNUSED(fromKit);
+    auto& app = Application::instance();
+    if (!to)
+        return;
+    if (!shownOnce_ || !d_->window->isVisible()) {
+        d_->pendingFocus = to; // takes the focus at the first show
+        return;
+    }
+    if (app.focusHandlerDepth > 0) {
+        // Asked for inside a focus handler: after the current event.
+        Form* self = this;
+        app.post([self, to, &app] {
+            if (std::find(app.forms.begin(), app.forms.end(), self) == app.forms.end())
+                return;
+            if (std::find(self->controls_.begin(), self->controls_.end(), to) == self->controls_.end())
+                return;
+            self->moveFocus(to, true);
+        });
+        return;
+    }
+    if (!to->canFocus())
+        return;
+    if (to->widget())
+        to->widget()->setFocus(Qt::OtherFocusReason);
+    if (to == active_)
+        return;
+    Control* from = active_;
+    active_ = to;
+    ++app.focusHandlerDepth;
+    if (from && from->LostFocus)
+        runHandler(from->LostFocus);
+    if (active_ == to && to->GotFocus)
+        runHandler(to->GotFocus);
+    --app.focusHandlerDepth;
+}
+
+void Form::firstFocus()
+{
+    Control* to = d_->pendingFocus;
+    d_->pendingFocus = nullptr;
+    if (!to || !to->canFocus())
+        to = nextInTabOrder(nullptr);
+    if (to)
+        moveFocus(to, true);
+}
+
+} // namespace forms

@@ -1,0 +1,145 @@
+#pragma once
+// Form: a top-level window of the kit. A window class derives from Form, declares its controls as
+// members (place in twips, tab order as data) and overrides the Form_ handlers it needs.
+
+#include "platform/forms/controls.h"
+
+#include <QString>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace forms {
+
+// Border styles.
+enum BorderStyle : int {
+    vbBSNone = 0, vbFixedSingle = 1, vbSizable = 2, vbFixedDialog = 3, vbFixedToolWindow = 4,
+    vbSizableToolWindow = 5,
+};
+
+// Window states.
+enum WindowState : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+
+struct FormAccess;
+
+class Form : public Container {
+public:
+    explicit Form(const QString& name);
+    ~Form() override;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // ---- properties
+    const QString& Name() const { return name_; }
+    QString Caption() const;
+    void setCaption(const QString& caption);
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int style);
+    bool ControlBox() const { return controlBox_; }
+    void setControlBox(bool on);
+    void setMinButton(bool on);
+    void setMaxButton(bool on);
+    void setShowInTaskbar(bool on);
+    bool KeyPreview() const { return keyPreview_; }
+    void setKeyPreview(bool on) { keyPreview_ = on; }
+    unsigned BackColor() const { return backColor_; }
+    void setBackColor(unsigned colour);
+
+    // Outer place and size in twips (borders and caption included), client area size.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void setLeft(int twips);
+    void setTop(int twips);
+    void setWidth(int twips);
+    void setHeight(int twips);
+    void Move(int left, int top, int width = -1, int height = -1);
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+    int WindowState() const;
+    void setWindowState(int state);
+
+    // ---- life cycle
+    // Runs Form_Load once per load. False when the load failed: the form unloaded itself in
+    // Form_Load or an error escaped it (shown in a message box). Show loads a form not loaded.
+    bool Load();
+    bool Loaded() const { return loaded_; }
+    // Shows the form. Modal: application-modal, returns when the form is hidden or unloaded; a
+    // test driver registered for this form's Name runs in place of the user (testdriver.h).
+    // The first show gives the focus to the first control in tab order (GotFocus), then runs
+    // Form_Activate.
+    void Show(int mode = vbModeless);
+    // Hides the form; it stays loaded and keeps its state. Ends a modal Show.
+    void Hide();
+    // Form_QueryUnload (may cancel) then Form_Unload (may cancel); then hidden and unloaded
+    // (the object and its controls stay, a later Load runs Form_Load again). False when
+    // cancelled.
+    bool Unload(int mode = vbFormCode);
+    bool Visible() const;
+    bool isShownModal() const { return modal_; }
+
+    // ---- focus and controls
+    Control* ActiveControl() const { return active_; }
+    // Sets TabIndex 0, 1, 2 ... in this order (controls not named keep theirs, after these).
+    void TabOrder(std::initializer_list<Control*> order);
+    // Controls in tab order.
+    std::vector<Control*> controlsInTabOrder() const;
+    // The focusable control after/before `from` in tab order (wrapping), or nullptr.
+    Control* nextInTabOrder(Control* from, bool backwards = false) const;
+    // A control by its Name (and index for arrays), or nullptr.
+    Control* control(const QString& name, int index = -1) const;
+    const std::vector<Control*>& controls() const { return controls_; }
+    // The command button (or other control) whose caption answers Alt+letter, or nullptr.
+    Control* accessKeyTarget(QChar letter) const;
+
+    void PopupMenu(Menu& menu);
+    void Refresh();
+    QWidget* widget() const; // the top-level widget
+    QWidget* canvas() const override; // the client area
+    Form* containerForm() override { return this; }
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+    virtual void Form_Resize() {}
+    virtual void Form_KeyDown(int& KeyCode, int Shift) {}
+    virtual void Form_KeyPress(int& KeyAscii) {}
+    virtual void Form_KeyUp(int& KeyCode, int Shift) {}
+    virtual void Form_QueryUnload(int& Cancel, int UnloadMode) {}
+    virtual void Form_Unload(int& Cancel) {}
+
+private:
+    friend class Control;
+    friend class Menu;
+    friend class Application;
+    friend struct FormAccess;
+    struct Impl;
+    void addControl(Control* c);
+    void removeControl(Control* c);
+    void moveFocus(Control* to, bool fromKit);
+    void firstFocus();
+    void applyFlags();
+
+    QString name_;
+    std::unique_ptr<Impl> d_;
+    int borderStyle_ = vbSizable;
+    bool controlBox_ = true;
+    bool minButton_ = true;
+    bool maxButton_ = true;
+    bool keyPreview_ = false;
+    unsigned backColor_ = vbButtonFace;
+    bool loaded_ = false;
+    bool loading_ = false;
+    bool unloadAsked_ = false;
+    bool shownOnce_ = false;
+    bool modal_ = false;
+    Control* active_ = nullptr;
+    std::vector<Control*> controls_;
+    int nextTabIndex_ = 0;
+};
+
+} // namespace forms

@@ -1,0 +1,101 @@
+#pragma once
+// Internals of the form kit shared by its sources (not for the windows).
+
+#include "platform/forms/form.h"
+
+#include <QObject>
+#include <QPointer>
+#include <deque>
+#include <functional>
+
+class QEventLoop;
+class QKeyEvent;
+class QMenuBar;
+class QMenu;
+class QVBoxLayout;
+
+namespace forms {
+
+// One keystroke of SendKeys or of the test driver.
+struct KeyStroke {
+    int keyCode = 0; // Windows key code
+    int shift = 0;   // modifier mask
+    QString text;    // the character typed, when any
+    bool press = true;
+};
+
+class Application : public QObject {
+public:
+    static Application& instance();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Forms.
+    std::vector<Form*> forms;   // every form object alive
+    Form* active = nullptr;     // the form in front for the kit
+    std::vector<Form*> modalStack;
+    void activate(Form* f);     // Form_Activate when it becomes the kit's active form
+
+    // Focus handlers in progress: a focus change asked for now is queued.
+    int focusHandlerDepth = 0;
+    // Posted work (queued keystrokes, queued focus changes), run after the current event.
+    void post(std::function<void()> work);
+    void flush();
+    std::deque<std::function<void()>> posted;
+    bool flushScheduled = false;
+
+    // Key delivery: one keystroke to a widget through the same path as the keyboard's.
+    void deliver(const KeyStroke& k, QWidget* target);
+    // Delivery that bypasses the kit (the key's own effect in the widget).
+    void deliverRaw(QWidget* target, QEvent* event);
+    int rawDepth = 0;
+
+    // Presses a control as Alt+letter or Enter does: focus, then Click.
+    void press(Control* c);
+
+    std::function<void()> endHandler;
+
+    static Control* controlOf(QObject* o);
+    static Form* formOf(QObject* o);
+
+private:
+    Application();
+    bool keyPress(QWidget* w, QKeyEvent* e);
+    bool keyRelease(QWidget* w, QKeyEvent* e);
+};
+
+// Calls the protected Form_ handlers for the kit.
+struct FormAccess {
+    static void keyDown(Form& f, int& k, int s) { f.Form_KeyDown(k, s); }
+    static void keyPress(Form& f, int& k) { f.Form_KeyPress(k); }
+    static void keyUp(Form& f, int& k, int s) { f.Form_KeyUp(k, s); }
+    static void activate(Form& f) { f.Form_Activate(); }
+    static void deactivate(Form& f) { f.Form_Deactivate(); }
+    static void resize(Form& f) { f.Form_Resize(); }
+};
+
+struct Form::Impl {
+    QWidget* window = nullptr;
+    QVBoxLayout* layout = nullptr;
+    QWidget* canvas = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QEventLoop* loop = nullptr;
+    Control* pendingFocus = nullptr; // SetFocus before the first show
+    Form* owner = nullptr;
+};
+
+// Windows key code of a Qt key (0 when unknown), and back.
+int keyCodeOf(int qtKey, Qt::KeyboardModifiers mods);
+int qtKeyOf(int keyCode);
+int shiftOf(Qt::KeyboardModifiers mods);
+Qt::KeyboardModifiers modifiersOf(int shift);
+// Character code of a key event (0 when it types nothing).
+int charCodeOf(int qtKey, Qt::KeyboardModifiers mods, const QString& text);
+
+// The pop-up of a menu (nullptr when it has no items).
+QMenu* menuOf(Menu& menu);
+
+// Windows font name to the installed family.
+QString familyOf(const QString& windowsName);
+
+} // namespace forms

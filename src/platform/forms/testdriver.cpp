@@ -1,0 +1,198 @@
+#include "platform/forms/testdriver.h"
+
+#include "platform/forms/kit_p.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace forms::test {
+
+struct Registry {
+    static std::vector<ModalDriver*>& drivers()
+    {
+        static std::vector<ModalDriver*> d;
+        return d;
+    }
+    static bool run(const QString& name, Form& form)
+    {
+        auto& d = drivers();
+        // The latest registration for a name wins.
+        for (auto it = d.rbegin(); it != d.rend(); ++it) {
+            ModalDriver* m = *it;
+            if (m->name_.compare(name, Qt::CaseInsensitive) == 0) {
+                ++m->runs_;
+                auto fn = m->driver_;
+                runHandler([&] { fn(form); });
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+ModalDriver::ModalDriver(const QString& name, std::function<void(Form&)> driver)
+    : name_(name), driver_(std::move(driver))
+{
+    Registry::drivers().push_back(this);
+}
+
+ModalDriver::~ModalDriver()
+{
+    auto& d = Registry::drivers();
+    d.erase(std::remove(d.begin(), d.end(), this), d.end());
+}
+
+bool runDriverFor(Form& form)
+{
+    return Registry::run(form.Name(), form);
+}
+
+bool runDriverNamed(const QString& name, Form& form)
+{
+    return Registry::run(name, form);
+}
+
+bool headless()
+{
+    return !Registry::drivers().empty() || QGuiApplication::platformName() == QLatin1String("offscreen")
+        || QGuiApplication::platformName() == QLatin1String("minimal");
+}
+
+namespace {
+QWidget* keyTarget(Control* target)
+{
+    if (target && target->widget()) {
+        if (target->form().ActiveControl() != target && target->canFocus())
+            target->SetFocus(); // the user puts the focus there first
+        return target->widget();
+    }
+    Form* f = activeForm();
+    if (!f)
+        return nullptr;
+    Control* c = f->ActiveControl();
+    return c && c->widget() ? c->widget() : f->widget();
+}
+
+void mouse(Control& c, QEvent::Type type, int button, int shift, QWidget* w = nullptr, QPoint pos = {})
+{
+    if (!w)
+        w = c.widget();
+    if (!w)
+        return;
+    if (pos.isNull())
+        pos = QPoint(std::max(1, w->width() / 2), std::max(1, w->height() / 2));
+    const Qt::MouseButton b = button == vbRightButton ? Qt::RightButton
+                            : button == vbMiddleButton ? Qt::MiddleButton
+                                                       : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b);
+    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), b, held, modifiersOf(shift));
+    QApplication::sendEvent(w, &e);
+}
+} // namespace
+
+void pressKey(int keyCode, int shift, Control* target)
+{
+    auto& app = Application::instance();
+    static const std::pair<int, int> mods[] = {{vbShiftMask, vbKeyShift}, {vbCtrlMask, vbKeyControl}, {vbAltMask, vbKeyMenu}};
+    int held = 0;
+    for (const auto& [mask, key] : mods)
+        if ((shift & mask) && keyCode != key) {
+            held |= mask;
+            app.deliver({key, held, {}, true}, keyTarget(target));
+        }
+    app.deliver({keyCode, shift, {}, true}, keyTarget(target));
+    app.deliver({keyCode, shift, {}, false}, keyTarget(target));
+    for (const auto& [mask, key] : mods)
+        if ((shift & mask) && keyCode != key) {
+            held &= ~mask;
+            app.deliver({key, held, {}, false}, keyTarget(target));
+        }
+    DoEvents();
+}
+
+void typeText(const QString& text, Control* target)
+{
+    auto& app = Application::instance();
+    for (const QChar ch : text) {
+        int shift = 0;
+        int vk = 0;
+        const ushort u = ch.unicode();
+        if (u >= 'a' && u <= 'z')
+            vk = u - 32;
+        else if (u >= 'A' && u <= 'Z') {
+            vk = u;
+            shift = vbShiftMask;
+        } else if (u >= '0' && u <= '9')
+            vk = u;
+        else if (u == ' ')
+            vk = vbKeySpace;
+        else
+            vk = keyCodeOf(QKeySequence(QString(ch))[0].key(), Qt::NoModifier);
+        QWidget* w = keyTarget(target);
+        if (!w)
+            return;
+        const int qtKey = vk ? qtKeyOf(vk) : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, qtKey ? qtKey : Qt::Key_unknown, modifiersOf(shift), QString(ch));
+        QApplication::sendEvent(w, &press);
+        w = keyTarget(target);
+        if (w) {
+            QKeyEvent release(QEvent::KeyRelease, qtKey ? qtKey : Qt::Key_unknown, modifiersOf(shift), QString(ch));
+            QApplication::sendEvent(w, &release);
+        }
+        (void)app;
+        DoEvents();
+    }
+}
+
+void mouseDown(Control& control, int button, int shift)
+{
+    mouse(control, QEvent::MouseButtonPress, button, shift);
+}
+
+void mouseUp(Control& control, int button, int shift)
+{
+    mouse(control, QEvent::MouseButtonRelease, button, shift);
+}
+
+void click(Control& control, int button, int shift)
+{
+    mouse(control, QEvent::MouseButtonPress, button, shift);
+    mouse(control, QEvent::MouseButtonRelease, button, shift);
+    DoEvents();
+}
+
+void dblClick(Control& control)
+{
+    mouse(control, QEvent::MouseButtonPress, vbLeftButton, 0);
+    mouse(control, QEvent::MouseButtonRelease, vbLeftButton, 0);
+    mouse(control, QEvent::MouseButtonDblClick, vbLeftButton, 0);
+    mouse(control, QEvent::MouseButtonRelease, vbLeftButton, 0);
+    DoEvents();
+}
+
+void closeByUser(Form& form)
+{
+    form.Unload(vbFormControlMenu);
+    DoEvents();
+}
+
+void clickListItem(ListBox& list, int index)
+{
+    QListWidget* lw = list.listWidget();
+    QListWidgetItem* it = lw->item(index);
+    if (!it)
+        return;
+    lw->scrollToItem(it);
+    const QPoint pos = lw->visualItemRect(it).center();
+    mouse(list, QEvent::MouseButtonPress, vbLeftButton, 0, lw->viewport(), pos);
+    mouse(list, QEvent::MouseButtonRelease, vbLeftButton, 0, lw->viewport(), pos);
+    DoEvents();
+}
+
+} // namespace forms::test

@@ -1,0 +1,47 @@
+#pragma once
+// Party lookups on Clienti (by code, acronym, VAT number or fiscal code) and branch descriptions.
+#include "platform/dao/dao.h"
+
+#include <QString>
+#include <array>
+
+namespace shared {
+
+// A party; members named after the Clienti fields, text members fixed-width and blank-padded.
+struct RecordCliente {
+    qint32 CliCodice = 0; // 0: no party loaded or none chosen
+    QString CliRagsoc = QString(35, QLatin1Char(' '));
+    QString CliRagsocEstesa = QString(35, QLatin1Char(' '));
+    QString CliIndirizzo = QString(35, QLatin1Char(' '));
+    QString CliLocalita = QString(35, QLatin1Char(' '));
+    QString CliCap = QString(5, QLatin1Char(' '));
+    QString CliProvincia = QString(3, QLatin1Char(' '));
+    QString CliNazione = QString(3, QLatin1Char(' '));
+    QString CliPartitaIva = QString(16, QLatin1Char(' '));
+    QString CliCodiceFiscale = QString(16, QLatin1Char(' ')); // the VAT number when blank in the row
+    QString CliCategoria = QString(4, QLatin1Char(' '));
+    QString CliTelefono = QString(14, QLatin1Char(' '));
+    QString CliContabile = QString(9, QLatin1Char(' '));
+};
+inline RecordCliente ClienteTrovato;
+
+// Codes of the parties matched by the last text search, slots 1..30 (slot 0 unused).
+constexpr int MaxClientiTrovati = 30;
+inline std::array<qint32, MaxClientiTrovati + 1> ClientiTrovati{};
+// Class of parties a search lists; blank for every party.
+inline QString ClasseAnagrafica = QStringLiteral(" ");
+
+// Copies the current row of a recordset on Clienti into ClienteTrovato.
+void CaricaCliente(dao::Recordset& rs);
+// CliCodice 0, every text member blank.
+void PulisciCliente();
+// ClienteTrovato holds the party, or is cleared when the code is 0 or not found.
+void LeggiClientePerCodice(qint32 codice);
+// Prefix search on the acronym; True when no party matches. More than one match: EleCli.
+bool CercaClientePerAcronimo(const QString& testo);
+// Search by VAT number or fiscal code; True when no party matches. More than one match: EleCli.
+bool CercaClientePerPartitaIva(const QString& testo);
+// Description of a branch of TabellaFiliale, trimmed; "" when blank, missing or on error.
+QString DescrizioneFiliale(const QString& codice);
+
+} // namespace shared

@@ -1,0 +1,39 @@
+#pragma once
+// Check characters of the identifiers typed into a declaration or a party: Italian VAT number,
+// Italian fiscal code, ISO 6346 container mark, and the CIN of a six-digit number.
+#include <QString>
+#include <functional>
+
+namespace shared {
+
+// "" when the check character is right, "!" when the identifier is malformed, otherwise the
+// expected check character. 11 characters: VAT number; 16: fiscal code; any other length: "!".
+QString ControllaPivaCf(const QString& codice);
+QString ControllaPiva(const QString& piva);
+QString ControllaCodFiscale(const QString& codice);
+
+// 0 valid; 1 owner code not alphabetic; 2 serial number not numeric; 3 check digit not a
+// digit; 4 not 11 characters; 10 + d wrong check digit, d being the right one.
+int ControllaContainer(const QString& sigla);
+
+// Keys of a container-mark box: Ctrl+S looks the owner code up, Ctrl+K checks the mark and
+// offers the correction. The text to put in place of the selection, or "" for no change.
+QString TastiContainer(const QString& testo, int keyCode, int shift);
+// The code-table lookup window that Ctrl+S opens on NomeTabella, following the lookup protocol;
+// without one nothing is chosen.
+inline std::function<void()> MostraRicercaCodici;
+
+// CIN of a number: the tables, the number and the letter found.
+struct Cin {
+    QString NumeroCin;    // in: the number; out: padded to 8 characters
+    QString CinRidazudeo; // the letter found
+    QString PesiCin1;     // 3 rows of 10 one-digit scores
+    QString PesiCin2;
+    QString LettereCin;   // 3 rows of 8 letters
+};
+inline Cin cin;
+
+// Pads NumeroCin and puts its CIN letter in CinRidazudeo (empty while the tables are empty).
+void CalcolaCin();
+
+} // namespace shared

@@ -1,0 +1,28 @@
+#pragma once
+// ELENCO TIPO COLLI: the package-type list of the packages window. GesColli fills ListaColli
+// (code in 6 characters, description in 31, "S" or "N" for the zero value), shows the window
+// modally and reads CodiceColloScelto, DescrizioneColloScelta and ColloScelto (scelte).
+
+#include "platform/forms/form.h"
+
+#include <QWidget>
+
+namespace shared {
+
+class EleColli : public forms::Form {
+public:
+    EleColli();
+
+    forms::ListBox ListaColli{*this, "ListaColli", {0, 0, 5700, 3000}};
+    forms::ControlArray<forms::CommandButton> Cmde{*this, "Cmde"};
+
+protected:
+    void Form_Load() override;
+
+private:
+    void ListaColli_GotFocus();
+    void ListaColli_KeyDown(int& KeyCode, int Shift);
+    void Cmde_Click(int Index);
+};
+
+} // namespace shared

@@ -1,0 +1,211 @@
+#include "shared/ElenchiRicerca.h"
+
+#include "platform/forms/controls.h"
+#include "platform/forms/msgbox.h"
+#include "shared/Ricerca.h"
+
+#include <QListWidget>
+#include <algorithm>
+
+namespace shared {
+
+namespace {
+
+// Length of a value without its trailing blanks.
+int LunghezzaSenzaBlanchi(const QString& t)
+{
+    int n = int(t.size());
+    while (n > 0 && t[n - 1] == QLatin1Char(' '))
+        --n;
+    return n;
+}
+
+// Writes a column of a list row at `p`: the value without its trailing blanks, filled with blanks
+// to `n`. Returns the position after it.
+QChar* ScriviColonna(QChar* p, const QString& valore, int l, int n)
+{
+    p = std::copy_n(valore.constData(), l, p);
+    return l < n ? std::fill_n(p, n - l, QLatin1Char(' ')) : p;
+}
+
+QString Limite(int limite)
+{
+    return limite > 0 ? QStringLiteral(" LIMIT ") + QString::number(limite) : QString();
+}
+
+// " LIKE ?" with the pattern of a text contained anywhere; the escape character is named only
+// when the text holds a character that LIKE would otherwise take as a wildcard.
+QString Contiene(const QString& testo, QVariantList& parametri)
+{
+    const QString escaped = EscapeLike(testo);
+    parametri << QString(QLatin1Char('%') + escaped + QLatin1Char('%'));
+    return escaped.size() == testo.size() ? QStringLiteral(" LIKE ?") : QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+} // namespace
+
+QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx,
+                        int limite)
+{
+    QueryElenco q;
+    // The table name comes from the program's own list of code tables, never from typed text.
+    q.sql = QStringLiteral("SELECT CODICE, Descrizione FROM ") + tabella;
+    bool dove = false;
+    if (modo == 2) {
+        q.sql += QStringLiteral(" WHERE Descrizione") + Contiene(testo, q.parametri);
+        dove = true;
+    } else if (!testo.trimmed().isEmpty()) {
+        q.sql += QStringLiteral(" WHERE CODICE") + Contiene(testo, q.parametri);
+        dove = true;
+    }
+    if (tabella.compare(QLatin1String("REGIMINAZCEE"), Qt::CaseInsensitive) == 0) {
+        q.sql += dove ? QStringLiteral(" AND IMPEXP <> ?") : QStringLiteral(" WHERE IMPEXP <> ?");
+        q.parametri << (tipoImEx == QLatin1String("E") ? QStringLiteral("I") : QStringLiteral("E"));
+    }
+    q.sql += modo == 2 ? QStringLiteral(" ORDER BY Descrizione") : QStringLiteral(" ORDER BY CODICE");
+    q.sql += Limite(limite);
+    return q;
+}
+
+QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice,
+                   int lunghezzaDescrizione, int modo)
+{
+    const QString& primo = modo == 2 ? descrizione : codice;
+    const QString& secondo = modo == 2 ? codice : descrizione;
+    const int n1 = modo == 2 ? lunghezzaDescrizione : lunghezzaCodice;
+    const int n2 = modo == 2 ? lunghezzaCodice : lunghezzaDescrizione;
+    const int l1 = LunghezzaSenzaBlanchi(primo);
+    const int l2 = LunghezzaSenzaBlanchi(secondo);
+    QString riga(std::max(l1, n1) + 3 + std::max(l2, n2), Qt::Uninitialized);
+    QChar* p = ScriviColonna(riga.data(), primo, l1, n1);
+    *p++ = QLatin1Char(' ');
+    *p++ = QLatin1Char('-');
+    *p++ = QLatin1Char(' ');
+    ScriviColonna(p, secondo, l2, n2);
+    return riga;
+}
+
+QString CodiceRigaGesTab(const QString& riga, int lunghezzaCodice, int modo)
+{
+    return modo == 2 ? riga.right(lunghezzaCodice) : riga.left(lunghezzaCodice);
+}
+
+QueryElenco QueryGesLocalita(const QString& testo, int limite)
+{
+    QueryElenco q;
+    q.sql = QStringLiteral("SELECT LocLocalita, LocCAP, LocRegione, LocProvincia, LocPrefisso FROM LOCALITA"
+                           " WHERE LocLocalita BETWEEN ? AND ? ORDER BY LocLocalita, LocCAP")
+            + Limite(limite);
+    q.parametri << testo << QString(testo + QStringLiteral("zzz"));
+    return q;
+}
+
+QString RigaGesLocalita(const QString& localita, const QString& cap, const QString& regione,
+                        const QString& provincia, const QString& prefisso)
+{
+    QString riga;
+    riga.reserve(69);
+    auto fisso = [&riga](const QString& v, int n) {
+        riga.append(QStringView(v).left(n));
+        if (v.size() < n)
+            riga.resize(riga.size() + (n - v.size()), QLatin1Char(' '));
+    };
+    fisso(localita, 50);
+    riga.append(QLatin1Char('-'));
+    fisso(cap, 5);
+    riga.append(QLatin1Char('-'));
+    fisso(regione, 3);
+    riga.append(QLatin1Char('-'));
+    fisso(provincia, 2);
+    riga.append(QLatin1Char('-'));
+    fisso(prefisso, 5);
+    return riga;
+}
+
+QString TestoONullo(const dao::Field& campo)
+{
+    QString t = campo.text();
+    for (QChar c : std::as_const(t))
+        if (!c.isSpace())
+            return t.front().unicode() == 0 ? QStringLiteral(" ") : t;
+    return QStringLiteral(" ");
+}
+
+QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, const ApriQuery& apri,
+                        const CreaRiga& riga, bool siPredefinito, int& risposta, bool* aperta)
+{
+    QStringList righe;
+    const bool limitato = risposta == forms::vbNo;
+    if (limitato)
+        righe.reserve(MaxRigheElenco);
+    auto rs = apri(query(limitato ? MaxRigheElenco + 1 : 0));
+    if (aperta)
+        *aperta = rs != nullptr;
+    if (!rs)
+        return righe;
+    while (!rs->eof()) {
+        if (righe.size() == MaxRigheElenco && limitato) {
+            const int stile = forms::vbYesNo | forms::vbQuestion
+                              | (siPredefinito ? forms::vbDefaultButton1 : forms::vbDefaultButton2);
+            risposta = forms::MsgBox(QStringLiteral("OLTRE 1000 ELEMENTI: ESTRAGGO TUTTO?"), stile,
+                                     QStringLiteral("ELENCO LUNGO"));
+            if (risposta != forms::vbYes)
+                break;
+            // The rest: the same query without a limit.
+            rs->close();
+            rs = apri(query(0));
+            righe.clear();
+            if (!rs)
+                break;
+            while (!rs->eof()) {
+                righe << riga(*rs);
+                rs->moveNext();
+            }
+            break;
+        }
+        righe << riga(*rs);
+        rs->moveNext();
+    }
+    if (rs)
+        rs->close();
+    return righe;
+}
+
+void OrdinaRighe(QStringList& righe)
+{
+    // The query gives the rows mostly in the list's order already.
+    if (std::is_sorted(righe.begin(), righe.end(), forms::sortsBefore))
+        return;
+    std::stable_sort(righe.begin(), righe.end(), forms::sortsBefore);
+}
+
+} // namespace shared
+
+namespace shared {
+
+void RiempiLista(forms::ListBox& lista, QStringList righe)
+{
+    if (lista.Sorted())
+        OrdinaRighe(righe);
+    // The rows are already in the list's order: the items in place take the new texts, the rest
+    // is added or removed at once.
+    QListWidget* lw = lista.listWidget();
+    const int presenti = lw->count();
+    const int nuove = int(righe.size());
+    if (presenti > 0 && lista.ListIndex() >= 0)
+        lista.setListIndex(-1);
+    if (presenti == 0 || nuove == 0) {
+        lista.Clear();
+        lw->addItems(righe);
+        return;
+    }
+    for (int i = 0; i < std::min(presenti, nuove); ++i)
+        lw->item(i)->setText(righe[i]);
+    if (nuove > presenti)
+        lw->addItems(righe.mid(presenti));
+    if (presenti > nuove)
+        lw->model()->removeRows(nuove, presenti - nuove);
+    lw->scrollToTop();
+}
+
+} // namespace shared

@@ -1,0 +1,33 @@
+#pragma once
+// POSIZIONAMENTO: the jump-to-box window of the model editors. The caller sets SaltaSinistra and
+// SaltaAlto (scelte), tFSmin, tFSmax and tFStip, shows it modally and reads scelte.RiquadroSalto
+// (0 when the user left with Esc).
+
+#include "platform/forms/form.h"
+
+#include <QWidget>
+
+namespace shared {
+
+class Fsalta : public forms::Form {
+public:
+    Fsalta();
+
+    int tFSmin = 0;
+    int tFSmax = 0;
+    QString tFStip; // "T" header, "U" duty lines, other values plain box numbers
+
+    forms::Label Testo{*this, "Testo", {90, 120, 1020, 285}, "Riquadro n."};
+    forms::TextBox Text1{*this, "Text1", {1125, 75, 405, 345}};
+    forms::TextBox Text2{*this, "Text2", {1560, 75, 60, 345}};
+
+protected:
+    void Form_Load() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+
+private:
+    void Text1_KeyPress(int& KeyAscii);
+    void Text1_LostFocus();
+};
+
+} // namespace shared

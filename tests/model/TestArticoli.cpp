@@ -1,0 +1,244 @@
+// Articles, their documents and duty lines.
+#include "Aiuto.h"
+
+using namespace aiuto;
+using model::Testo;
+
+namespace {
+
+class Articoli : public DittaModello {
+protected:
+    void SetUp() override
+    {
+        DittaModello::SetUp();
+        ApriTutte();
+        model::modello.ChiaveModello = 70;
+    }
+
+    // Stores the article in hand as `numero` with its documents and duty lines.
+    void RegistraArticolo(int numero)
+    {
+        shared::editor.ArticoloCorrente = numero;
+        dao::Recordset& art = *model::tabelle.RsArticoli;
+        art.seek(QStringLiteral("="), QVariantList{70, numero});
+        if (art.noMatch())
+            art.addNew();
+        else
+            art.edit();
+        ASSERT_EQ(model::ScriviArticolo(), 0);
+        art.update();
+
+        dao::Recordset& doc = *model::tabelle.RsDocAll;
+        doc.addNew();
+        doc.field(QStringLiteral("BolBaseRif")).setValue(70);
+        doc.field(QStringLiteral("BolBaseArt")).setValue(numero);
+        ASSERT_EQ(model::ScriviDocAllegati(), 0);
+        doc.update();
+
+        dao::Recordset& tri = *model::tabelle.RsTributi;
+        tri.addNew();
+        model::ScriviTributi();
+        tri.update();
+    }
+
+    static void PreparaArticolo(int n)
+    {
+        model::RecordArticolo& a = model::modello.Articolo;
+        a.Bol31Descrizione1 = QStringLiteral("~MERCE %1 ÀÈÌ").arg(n);
+        a.Bol33Taric8 = QStringLiteral("8471%1").arg(n, 4, 10, QLatin1Char('0'));
+        a.Bol35Lordo = QString::number(n * 10.5);
+        a.BolCntNum = quint8(n % 16);
+        a.BolCntSigla = QVector<Testo<11>>(a.BolCntNum + 1);
+        for (int i = 1; i <= a.BolCntNum; ++i)
+            a.BolCntSigla[i] = QStringLiteral("CNT%1-%2").arg(n).arg(i);
+        model::RecordDocumenti& d = model::modello.DocumentiAllegati;
+        d.Ridimensiona(n % 16);
+        for (int i = 1; i <= d.BolDocNum; ++i) {
+            d.BolDocCod[i] = QStringLiteral("N%1").arg(i);
+            d.BolDocDes[i] = QStringLiteral("FATT %1/%2").arg(n).arg(i);
+            d.BolDocQta[i] = n + i / 4.0;
+            d.BolDocFlgD[i] = quint8(i % 2);
+        }
+        model::RecordTributi& r = model::modello.TributiArticolo;
+        for (int l = 1; l <= 8; ++l) {
+            r.Bol47Tributo[l] = QString::number(100 + l);
+            r.Bol47Imponibile[l] = model::Adatta(QString(), 10 - QString::number(n * 100 + l).size()) + QString::number(n * 100 + l);
+            r.Bol47Aliquota[l] = "    22.00%";
+            r.Bol47Importo[l] = "      1.00";
+            r.Bol47Pagamento[l] = "A";
+            r.Bol47Calcolo[l] = "%";
+        }
+        r.Bol47TotaleImporto = "       8.00";
+        r.Bol47TotalePagamento = "A";
+    }
+};
+
+TEST_F(Articoli, QuarantaArticoliInUnaTransazione)
+{
+    std::vector<model::RecordArticolo> articoli;
+    std::vector<model::RecordDocumenti> documenti;
+    std::vector<model::RecordTributi> tributi;
+    {
+        dao::Transaction tr;
+        for (int n = 1; n <= 40; ++n) {
+            model::PulisciArticolo();
+            PreparaArticolo(n);
+            model::modello.Articolo.Bol32Articolo = QString::number(n);
+            RegistraArticolo(n);
+            articoli.push_back(model::modello.Articolo);
+            documenti.push_back(model::modello.DocumentiAllegati);
+            tributi.push_back(model::modello.TributiArticolo);
+        }
+        tr.commit();
+    }
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_EQ(Righe(QStringLiteral("ModelloArticoli")), 40);
+    for (int n = 1; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        model::PulisciArticolo();
+        model::tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{70, n});
+        ASSERT_FALSE(model::tabelle.RsArticoli->noMatch());
+        model::LeggiArticolo();
+        model::LeggiDocAllegati(70, n);
+        model::PulisciTributi();
+        model::tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{70, n});
+        ASSERT_FALSE(model::tabelle.RsTributi->noMatch());
+        model::LeggiTributi();
+        model::RecordArticolo atteso = articoli[n - 1];
+        EXPECT_EQ(model::modello.Articolo.Bol31Descrizione1, atteso.Bol31Descrizione1);
+        EXPECT_EQ(model::modello.Articolo.BolCntSigla, atteso.BolCntSigla);
+        EXPECT_TRUE(model::modello.DocumentiAllegati == documenti[n - 1]);
+        EXPECT_TRUE(model::modello.TributiArticolo == tributi[n - 1]);
+    }
+}
+
+TEST_F(Articoli, ScritturaDellArticolo)
+{
+    model::PulisciArticolo();
+    model::modello.Articolo.Bol32Articolo = "7";
+    model::modello.Articolo.Bol35Lordo = "ABC";
+    model::modello.Articolo.Bol44Descrizione1 = "  TESTO";
+    model::modello.Articolo.BolCodColli1 = "CT";
+    model::modello.Articolo.BolCntNum = 2;
+    model::modello.Articolo.BolCntSigla = {Testo<11>(), Testo<11>("AB1"), Testo<11>("CD2")};
+    // Row 3 held five marks before.
+    Inserisci(QStringLiteral("ModelloArticoli"),
+              {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("Bol32Articolo"), 3}, {QStringLiteral("BolCntSigla5"), QStringLiteral("OLD")}});
+    RegistraArticolo(3);
+    auto col = [&](const char* c) {
+        return Colonna(QStringLiteral("ModelloArticoli"), QLatin1String(c), QStringLiteral("BolBaseRif = 70 AND Bol32Articolo = 3"), {});
+    };
+    EXPECT_EQ(Righe(QStringLiteral("ModelloArticoli"), QStringLiteral("Bol32Articolo = 7")), 0);
+    EXPECT_EQ(col("Bol35Lordo").toDouble(), 0);
+    EXPECT_EQ(col("Bol44Descrizione1").toString(), QStringLiteral("  TESTO"));
+    EXPECT_EQ(col("Bol36").toString(), QString(""));
+    EXPECT_FALSE(col("Bol36").isNull());
+    EXPECT_EQ(col("BolCodColli1").toString(), QStringLiteral("CT   "));
+    EXPECT_EQ(col("BolCntSigla1").toString(), QStringLiteral("AB1        "));
+    EXPECT_EQ(col("BolCntSigla5").toString(), QString(""));
+}
+
+TEST_F(Articoli, ValoriDellArticoloUnoAiSuccessivi)
+{
+    Inserisci(QStringLiteral("ModelloArticoli"),
+              {{QStringLiteral("BolBaseRif"), 70},
+               {QStringLiteral("Bol32Articolo"), 1},
+               {QStringLiteral("Bol37Regime"), QStringLiteral("1000")},
+               {QStringLiteral("Bol37RegimeSpeciale"), QStringLiteral("F01")},
+               {QStringLiteral("Bol40PrecAllibramento"), QStringLiteral("X-123")},
+               {QStringLiteral("Bol40NaturaDocum"), QStringLiteral("Z")},
+               {QStringLiteral("Bol34POrigineA"), QStringLiteral("004")}});
+    Inserisci(QStringLiteral("ModelloArticoli"), {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("Bol32Articolo"), 2}});
+    dao::Recordset& rs = *model::tabelle.RsArticoli;
+    rs.seek(QStringLiteral("="), QVariantList{70, 1});
+    model::LeggiArticolo();
+    EXPECT_EQ(model::modello.Articolo.Bol34POrigineA.str(), QStringLiteral("DE "));
+    rs.seek(QStringLiteral("="), QVariantList{70, 2});
+    model::LeggiArticolo();
+    const model::RecordArticolo& a = model::modello.Articolo;
+    EXPECT_EQ(a.Bol37Regime.str(), QStringLiteral("1000"));
+    EXPECT_EQ(a.Bol37RegimeSpeciale.str(), QStringLiteral("F01"));
+    EXPECT_EQ(a.Bol40PrecAllibramento.trimmed(), QStringLiteral("X-123"));
+    EXPECT_EQ(a.Bol40NaturaDocum.trimmed(), QStringLiteral("Z"));
+    EXPECT_TRUE(a.Bol34POrigineA.vuoto());
+
+    // A new article takes the defaults, keeps the currency and loses the goods' own values.
+    model::modello.Articolo.BolFatturaMoneta = "USD";
+    model::modello.Articolo.BolQtaColli1 = 3;
+    model::modello.Articolo.Bol31Descrizione2 = "3 CARTONI";
+    model::modello.CodiceDocumentoTestata = QStringLiteral("N380");
+    model::modello.Articolo.Bol44Descrizione5 = "RIGA 5";
+    model::PulisciArticolo();
+    model::PreparaNuovoArticolo();
+    EXPECT_EQ(a.Bol37Regime.str(), QStringLiteral("1000"));
+    EXPECT_EQ(a.BolFatturaMoneta.str(), QStringLiteral("USD"));
+    EXPECT_TRUE(a.Bol31Descrizione2.vuoto());
+    EXPECT_TRUE(a.Bol44Descrizione5.vuoto());
+    EXPECT_EQ(a.BolQtaColli1, 0);
+    EXPECT_TRUE(model::modello.CodiceDocumentoTestata.isEmpty());
+    EXPECT_EQ(model::modello.DocumentiAllegati.BolDocNum, 0);
+}
+
+TEST_F(Articoli, NormalizzazioneDelleRigheDeiTributi)
+{
+    Inserisci(QStringLiteral("ModelloTributi"),
+              {{QStringLiteral("BolBaseRif"), 70},
+               {QStringLiteral("Bol32Articolo"), 1},
+               {QStringLiteral("Bol47Tributo1"), QStringLiteral("205")},
+               {QStringLiteral("Bol47Imponibile1"), QStringLiteral("5")},
+               {QStringLiteral("Bol47Aliquota1"), QStringLiteral("  22%")},
+               {QStringLiteral("Bol47Imponibile2"), QStringLiteral("100")},
+               {QStringLiteral("Bol47Importo2"), QStringLiteral("22")},
+               {QStringLiteral("Bol47Calcolo2"), QStringLiteral("%")}});
+    model::PulisciTributi();
+    model::tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{70, 1});
+    model::LeggiTributi();
+    const model::RecordTributi& r = model::modello.TributiArticolo;
+    EXPECT_EQ(r.Bol47Importo[1].str(), QStringLiteral("      0.00"));
+    EXPECT_EQ(r.Bol47Imponibile[1].str(), QStringLiteral("         5"));
+    EXPECT_EQ(r.Bol47Aliquota[1].str(), QStringLiteral("       22%"));
+    EXPECT_TRUE(r.Bol47Imponibile[2].vuoto());
+    EXPECT_TRUE(r.Bol47Importo[2].vuoto());
+    EXPECT_EQ(r.Bol47Calcolo[2].str(), QStringLiteral("%"));
+    for (int n = 3; n <= 8; ++n)
+        EXPECT_TRUE(r.Bol47Importo[n].vuoto()) << n;
+
+    model::modello.Testata.Bol47TotaleImporto = 9;
+    model::modello.Testata.Bol47TotalePagamento = "A";
+    model::PulisciTributi();
+    EXPECT_EQ(model::modello.Testata.Bol47TotaleImporto, 0);
+    EXPECT_EQ(model::modello.Testata.Bol47TotalePagamento.str(), QStringLiteral("A"));
+}
+
+TEST_F(Articoli, DocumentiAllegati)
+{
+    model::LeggiDocAllegati(70, 9);
+    EXPECT_EQ(model::modello.DocumentiAllegati.BolDocNum, 0);
+    EXPECT_EQ(model::modello.DocumentiAllegati.BolDocCod.size(), 1);
+
+    // Five documents before, three now: slots 4 to 15 are emptied.
+    Inserisci(QStringLiteral("ModelloDocAll"),
+              {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("BolBaseArt"), 1}, {QStringLiteral("BolDocNum"), 5},
+               {QStringLiteral("BolDocCod5"), QStringLiteral("OLD")}, {QStringLiteral("BolDocAnno5"), 1999}});
+    model::RecordDocumenti& d = model::modello.DocumentiAllegati;
+    d.Ridimensiona(3);
+    d.BolDocCod[1] = " N38";
+    dao::Recordset& rs = *model::tabelle.RsDocAll;
+    rs.seek(QStringLiteral("="), QVariantList{70, 1});
+    rs.edit();
+    ASSERT_EQ(model::ScriviDocAllegati(), 0);
+    rs.update();
+    auto col = [&](const char* c) {
+        return Colonna(QStringLiteral("ModelloDocAll"), QLatin1String(c), QStringLiteral("BolBaseRif = 70 AND BolBaseArt = 1"), {});
+    };
+    EXPECT_EQ(col("BolDocCod1").toString(), QStringLiteral("N38"));
+    EXPECT_EQ(col("BolDocCod5").toString(), QString(""));
+    EXPECT_EQ(col("BolDocAnno5").toInt(), 0);
+    EXPECT_EQ(col("BolDocFlgD5").toString(), QString(""));
+    model::LeggiDocAllegati(70, 1);
+    EXPECT_EQ(d.BolDocNum, 3);
+    EXPECT_EQ(d.BolDocCod[1].str(), QStringLiteral("N38  "));
+    EXPECT_EQ(d.BolDocFlgD[3], 0);
+}
+
+} // namespace

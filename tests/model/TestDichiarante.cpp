@@ -1,0 +1,134 @@
+// Catalogue entry of the model, its field selection and the produced files.
+#include "Aiuto.h"
+
+#include <QFile>
+
+using namespace aiuto;
+
+namespace {
+
+class Dichiarante : public DittaModello {};
+
+TEST_F(Dichiarante, UtenteEdiDellaVoce)
+{
+    const struct {
+        QVariant codice;
+        const char* atteso;
+    } casi[] = {{123, "000123"}, {0, ""}, {QVariant(), ""}, {1234567, "1234567"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.atteso);
+        Esegui(QStringLiteral("UPDATE TabellaModelli SET DicUtenteCod = ? WHERE DicImEx = 'E' AND DicCodice = 'AEREO'"),
+               {c.codice});
+        shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
+        model::LeggiDichiarante();
+        EXPECT_EQ(model::modello.UtenteEdi, QLatin1String(c.atteso));
+    }
+}
+
+TEST_F(Dichiarante, VoceLetta)
+{
+    shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
+    model::LeggiDichiarante();
+    const model::RecordDichiarante& d = model::modello.Dichiarante;
+    EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
+    EXPECT_EQ(d.DicNome, QStringLiteral("ESPORTAZIONE VIA AEREA"));
+    EXPECT_EQ(d.DicAWB, QStringLiteral("S"));
+    EXPECT_EQ(d.DicUtenteDes.str(), QStringLiteral("MALPENSA    "));
+    EXPECT_EQ(model::modello.Testata.BolSeriePS, QStringLiteral("PS01"));
+    EXPECT_EQ(model::modello.MeccanograficoPS.str(), QStringLiteral("123456K"));
+
+    Esegui(QStringLiteral("UPDATE TabellaModelli SET DicAWB = NULL, CmpTesta = NULL WHERE DicCodice = 'AEREO'"));
+    model::LeggiDichiarante();
+    EXPECT_EQ(d.DicAWB, QStringLiteral(" "));
+    EXPECT_EQ(d.CmpTesta.str(), QString(100, QLatin1Char(' ')));
+
+    shared::avvio.CodiceDichiarante = QStringLiteral("NESSUNO");
+    model::LeggiDichiarante();
+    EXPECT_TRUE(shared::avvio.CodiceDichiarante.isEmpty());
+    EXPECT_TRUE(d.DicNome.isEmpty());
+    EXPECT_TRUE(d.CmpCorpo.vuoto());
+    EXPECT_TRUE(model::modello.UtenteEdi.isEmpty());
+}
+
+TEST_F(Dichiarante, CatalogoNonApribile)
+{
+    Esegui(QStringLiteral("DROP TABLE TabellaModelli"));
+    shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
+    model::modello.CartellaDocumenti = QStringLiteral("/prima/");
+    model::LeggiDichiarante();
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().title, QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI"));
+    EXPECT_EQ(risposte.last().buttons, forms::vbExclamation | forms::vbOKOnly);
+    EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
+    EXPECT_EQ(model::modello.CartellaDocumenti, QStringLiteral("/prima/"));
+}
+
+TEST_F(Dichiarante, SalvaCampiModelloCambiaSoloLaVoce)
+{
+    shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
+    model::modello.Dichiarante.CmpTesta = QStringLiteral("S.C'T");
+    model::modello.Dichiarante.CmpCorpo = QStringLiteral("C");
+    model::modello.Dichiarante.CmpPiede = QStringLiteral("T");
+    model::SalvaCampiModello();
+    auto cmp = [&](const char* imex, const char* codice) {
+        return Colonna(QStringLiteral("TabellaModelli"), QStringLiteral("CmpTesta"), QStringLiteral("DicImEx = ? AND DicCodice = ?"),
+                       {QLatin1String(imex), QLatin1String(codice)})
+            .toString();
+    };
+    EXPECT_EQ(cmp("E", "STANDARD"), model::Adatta(QStringLiteral("S.C'T"), 100));
+    EXPECT_EQ(cmp("I", "STANDARD"), QString(100, QLatin1Char('T')));
+    EXPECT_EQ(cmp("E", "AEREO"), QString(100, QLatin1Char('T')));
+}
+
+TEST_F(Dichiarante, CancellaFileGenerato)
+{
+    const struct {
+        const char* utente;
+        const char* modo;
+        bool cancellati;
+    } casi[] = {{"000001", "I", false}, {"000001", "S", true}, {"", "I", true}, {"", "V", true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.utente) + c.modo);
+        const QString file = ditta.cartella() + QStringLiteral("stampa.txt");
+        for (const QString& f : {file, file + QLatin1Char('~')}) {
+            QFile q(f);
+            ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+        }
+        shared::stampa.FileStampa = file;
+        shared::stampa.ModoStampa = QLatin1String(c.modo);
+        model::modello.UtenteEdi = QLatin1String(c.utente);
+        model::CancellaFileGenerato();
+        EXPECT_EQ(QFile::exists(file), !c.cancellati);
+        EXPECT_EQ(QFile::exists(file + QLatin1Char('~')), !c.cancellati);
+        QFile::remove(file);
+        QFile::remove(file + QLatin1Char('~'));
+    }
+    // A missing companion is no error.
+    const QString solo = ditta.cartella() + QStringLiteral("solo.txt");
+    QFile q(solo);
+    ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+    q.close();
+    shared::stampa.FileStampa = solo;
+    model::modello.UtenteEdi.clear();
+    model::CancellaFileGenerato();
+    EXPECT_FALSE(QFile::exists(solo));
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(Dichiarante, TestoAdattatoAllaLarghezza)
+{
+    const struct {
+        const char* valore;
+        int larghezza;
+        const char* atteso;
+    } casi[] = {{"AB", 4, "AB  "}, {"ABCDEF", 4, "ABCD"}, {"ÀÈÌÒÙ", 3, "ÀÈÌ"}, {" ", 3, "   "}, {"", 2, "  "}};
+    for (const auto& c : casi)
+        EXPECT_EQ(model::Adatta(QString::fromUtf8(c.valore), c.larghezza), QString::fromUtf8(c.atteso)) << c.valore;
+    model::Testo<5> t = "ÀÈÌÒÙÀ";
+    EXPECT_EQ(t.str(), QStringLiteral("ÀÈÌÒÙ"));
+    t = shared::avvio.Spazio;
+    EXPECT_EQ(t.str(), QStringLiteral("     "));
+    EXPECT_TRUE(t.vuoto());
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+// Model tables: opening and closing, the next key, the creation and the deletion of a model.
+#include "Aiuto.h"
+
+using namespace aiuto;
+
+namespace {
+
+class TabelleModello : public DittaModello {};
+
+struct CasoChiave {
+    const char* nome;
+    std::vector<qint32> chiavi;
+    qint32 attesa;
+};
+
+TEST_F(TabelleModello, NuovaChiaveModello)
+{
+    const CasoChiave casi[] = {
+        {"tabella vuota", {}, 1},
+        {"dopo 1, 2, 7", {1, 2, 7}, 8},
+        {"solo la chiave massima", {2147483647}, 1},
+        {"5 e la chiave massima", {5, 2147483647}, 6},
+    };
+    for (const CasoChiave& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Esegui(QStringLiteral("DELETE FROM Modellobase"));
+        for (qint32 k : c.chiavi)
+            Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
+        model::ApriTabTestata();
+        EXPECT_EQ(model::NuovaChiaveModello(), c.attesa);
+        model::ChiudiTabTestata();
+    }
+}
+
+TEST_F(TabelleModello, LaChiaveDellUltimoModelloCancellatoTorna)
+{
+    for (qint32 k : {1, 2, 7})
+        Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
+    model::ApriTabTestata();
+    model::ApriTabPiede();
+    ASSERT_EQ(model::CreaModello(), 0);
+    EXPECT_EQ(model::modello.ChiaveModello, 8);
+    model::CancellaModello(8);
+    EXPECT_EQ(model::NuovaChiaveModello(), 8);
+}
+
+TEST_F(TabelleModello, UnApritoreNonRiapreEUnaChiusuraSuTabellaChiusaNonFaNulla)
+{
+    for (qint32 k : {3, 4})
+        Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
+    model::ApriTabTestata();
+    ASSERT_TRUE(model::tabelle.TabTestataAperta);
+    dao::Recordset* prima = model::tabelle.RsTestata.get();
+    prima->seek(QStringLiteral("="), 4);
+    model::ApriTabTestata();
+    EXPECT_EQ(model::tabelle.RsTestata.get(), prima);
+    EXPECT_EQ(model::tabelle.RsTestata->field(QStringLiteral("BolKey")).toLong(), 4);
+
+    model::ChiudiTabTestata();
+    EXPECT_FALSE(model::tabelle.TabTestataAperta);
+    model::ChiudiTabTestata();
+    model::ChiudiTabDocAll();
+    EXPECT_FALSE(model::tabelle.TabTestataAperta);
+    EXPECT_FALSE(model::tabelle.TabDocAllAperta);
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(TabelleModello, TabellaMancanteChiedeRiprovaOAnnulla)
+{
+    Esegui(QStringLiteral("DROP TABLE ModelloTributi"));
+    risposte.push(forms::vbCancel);
+    model::ApriTabTributi();
+    EXPECT_FALSE(model::tabelle.TabTributiAperta);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    const forms::ShownBox& box = risposte.last();
+    EXPECT_EQ(box.title, QStringLiteral("ERRORE IN APERTURA MODELLO TRIBUTI"));
+    EXPECT_EQ(box.buttons, forms::vbRetryCancel | forms::vbExclamation);
+    EXPECT_FALSE(box.text.isEmpty());
+    EXPECT_FALSE(box.text.contains(QStringLiteral("3078:"))); // the description alone
+}
+
+TEST_F(TabelleModello, GliApritoriHannoITitoliDelleLoroTabelle)
+{
+    struct Caso {
+        const char* tabella;
+        void (*apri)();
+        bool* aperta;
+        const char* titolo;
+    } casi[] = {
+        {"Modellobase", model::ApriTabTestata, &model::tabelle.TabTestataAperta, "ERRORE IN APERTURA TESTATA MODELLO"},
+        {"ModelloArticoli", model::ApriTabArticoli, &model::tabelle.TabArticoliAperta, "ERRORE IN APERTURA MODELLO ARTICOLI"},
+        {"ModelloPiede", model::ApriTabPiede, &model::tabelle.TabPiedeAperta, "ERRORE IN APERTURA MODELLO PIEDE"},
+        {"ModelloDocAll", model::ApriTabDocAll, &model::tabelle.TabDocAllAperta,
+         "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tabella);
+        Esegui(QStringLiteral("DROP TABLE %1").arg(QLatin1String(c.tabella)));
+        risposte.clear();
+        risposte.push(forms::vbCancel);
+        c.apri();
+        EXPECT_FALSE(*c.aperta);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().title, QLatin1String(c.titolo));
+    }
+}
+
+TEST_F(TabelleModello, CreaModelloScriveTestataEPiedeInsieme)
+{
+    model::ApriTabTestata();
+    model::ApriTabPiede();
+    ASSERT_EQ(model::CreaModello(), 0);
+    EXPECT_EQ(model::modello.ChiaveModello, 1);
+    EXPECT_EQ(Righe(QStringLiteral("Modellobase"), QStringLiteral("BolKey = 1")), 1);
+    EXPECT_EQ(Righe(QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = 1")), 1);
+    EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolCumulativa"), QStringLiteral("BolKey = ?"), {1}).toString(),
+              QStringLiteral("N"));
+    EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+}
+
+TEST_F(TabelleModello, CreaModelloConUnaChiaveDataUsaQuellaChiave)
+{
+    model::ApriTabTestata();
+    model::ApriTabPiede();
+    model::modello.ChiaveModello = 41;
+    ASSERT_EQ(model::CreaModello(), 0);
+    EXPECT_EQ(model::modello.ChiaveModello, 41);
+    EXPECT_EQ(Righe(QStringLiteral("Modellobase"), QStringLiteral("BolKey = 41")), 1);
+    // A second creation of the same key finds the model there and writes nothing.
+    ASSERT_EQ(model::CreaModello(), 0);
+    EXPECT_EQ(Righe(QStringLiteral("Modellobase")), 1);
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+// Editing rows: conversions and checks of assigned values, AddNew/Edit/Update/Delete, Execute,
+// transactions.
+#include "platform_dao/fixture.h"
+
+#include <QDateTime>
+
+using namespace daotest;
+
+TEST_F(DaoTest, AssignmentsAreCheckedLikeTheEngine)
+{
+    auto rs = db->openTable("Clienti");
+    rs->addNew();
+    struct Case {
+        const char* field;
+        QVariant value;
+        int error; // 0: accepted
+    } cases[] = {
+        {"CliCodice", "ABCDEF", 0},
+        {"CliCodice", "ABCDEFG", dao::errFieldTooSmall},
+        {"CliCodice", QString::fromUtf8("àèìòùé"), 0}, // accented letters count one each
+        {"CliCodice", 123, 0},
+        {"CliNum", "ABC", dao::errConversion},
+        {"CliNum", "", dao::errConversion},
+        {"CliNum", " 42 ", 0},
+        {"CliNum", 2147483647.0, 0},
+        {"CliNum", 2147483648.0, dao::errNumericOverflow},
+        {"CliByte", 255, 0},
+        {"CliByte", 300, dao::errNumericOverflow},
+        {"CliByte", -1, dao::errNumericOverflow},
+        {"CliShort", 40000, dao::errNumericOverflow},
+        {"CliShort", -32768, 0},
+        {"CliData", "non è una data", dao::errConversion},
+        {"CliData", QDate(2024, 2, 29), 0},
+        {"CliValore", "1,5", 0},
+        {"CliFlag", "forse", dao::errConversion},
+        {"CliNote", QString(5000, 'x'), 0},
+    };
+    for (const Case& c : cases) {
+        if (c.error == 0) {
+            EXPECT_NO_THROW(rs->field(c.field).setValue(c.value)) << c.field;
+        } else {
+            expectError(c.error, [&] { rs->field(c.field).setValue(c.value); }, c.field);
+        }
+    }
+    rs->field("CliCodice") = "007";
+    EXPECT_DOUBLE_EQ(rs->field("CliValore").toDouble(), 1.5);
+    rs->cancelUpdate();
+    expectError(dao::errUpdateWithoutEdit, [&] { rs->field("CliNum") = 1; });
+    expectError(dao::errUpdateWithoutEdit, [&] { rs->update(); });
+    expectError(dao::errUpdateWithoutEdit, [&] { rs->cancelUpdate(); });
+}
+
+TEST_F(DaoTest, StoredValuesKeepTheirTypes)
+{
+    auto rs = db->openTable("Clienti");
+    rs->setIndex("primaria");
+    rs->addNew();
+    rs->field("CliCodice") = "007";
+    rs->field("CliFlag") = true;
+    rs->field("CliData") = QDate(2024, 1, 31);
+    rs->field("CliImporto") = 12.345678;
+    rs->field("CliByte") = 2.5; // half to even, as the engine rounds
+    rs->update();
+    rs->addNew();
+    rs->field("CliCodice") = "008";
+    rs->field("CliData") = QDateTime(QDate(1899, 12, 30), QTime(12, 0));
+    rs->field("CliFlag") = false;
+    rs->update();
+
+    auto raw = db->openSnapshot("SELECT CliCodice, typeof(CliCodice) AS t, CliFlag + 0 AS flag, CliData + 0 AS serial, "
+                                "CliImporto + 0 AS imp FROM Clienti ORDER BY CliCodice");
+    EXPECT_EQ(raw->field("CliCodice").text(), "007");
+    EXPECT_EQ(raw->field("t").text(), "text");
+    EXPECT_EQ(raw->field("flag").value(), QVariant(-1));
+    EXPECT_DOUBLE_EQ(raw->field("serial").toDouble(), 45322.0);
+    EXPECT_DOUBLE_EQ(raw->field("imp").toDouble(), 12.3457);
+    raw->moveNext();
+    EXPECT_EQ(raw->field("flag").value(), QVariant(0));
+    EXPECT_DOUBLE_EQ(raw->field("serial").toDouble(), 0.5);
+
+    rs->seek("=", "7"); // no number conversion of a text key
+    EXPECT_TRUE(rs->noMatch());
+    rs->seek("=", "007");
+    ASSERT_FALSE(rs->noMatch());
+    EXPECT_EQ(rs->field("CliData").toDate(), QDate(2024, 1, 31));
+    EXPECT_EQ(rs->field("CliData").value(), QVariant(QDate(2024, 1, 31)));
+    EXPECT_TRUE(rs->field("CliFlag").toBool());
+    EXPECT_EQ(rs->field("CliFlag").toLong(), -1);
+    EXPECT_EQ(rs->field("CliByte").toLong(), 2);
+    EXPECT_TRUE(rs->field("CliNum").isNull());
+    EXPECT_EQ(rs->field("CliNum").toLong(), 0);
+    EXPECT_EQ(rs->field("CliNome").text(), "");
+    EXPECT_FALSE(rs->field("CliNome").value().isValid());
+    rs->seek("=", "008");
+    EXPECT_EQ(rs->field("CliData").toDate(), QDate(1899, 12, 30));
+    EXPECT_EQ(rs->field("CliData").value().toDateTime().time(), QTime(12, 0));
+
+    EXPECT_DOUBLE_EQ(dao::dateToSerial(QDate(1900, 1, 1)), 2.0);
+    EXPECT_EQ(dao::serialToDate(-1.0), QDate(1899, 12, 29));
+    EXPECT_EQ(dao::serialToDate(45322.75), QDate(2024, 1, 31));
+
+    // An empty text stays empty, Null stays Null.
+    rs->edit();
+    rs->field("CliNome") = QString("");
+    rs->field("CliNote").setNull();
+    rs->update();
+    EXPECT_FALSE(rs->field("CliNome").isNull());
+    EXPECT_TRUE(rs->field("CliNote").isNull());
+}
+
+TEST_F(DaoTest, AddNewAndEditKeepTheCurrentRow)
+{
+    addArticolo(1, 1, "uno");
+    addArticolo(3, 1, "tre");
+    auto rs = db->openTable("Articoli");
+    rs->setIndex("primaria");
+    rs->seek("=", {3, 1});
+    rs->addNew();
+    EXPECT_EQ(rs->editMode(), dao::EditMode::Add);
+    rs->field("BolBaseRif") = 2;
+    rs->field("Bol32Articolo") = 1;
+    rs->field("Descr") = "due";
+    EXPECT_EQ(rs->field("Descr").text(), "due"); // the copy being edited
+    rs->update();
+    EXPECT_EQ(rs->editMode(), dao::EditMode::None);
+    EXPECT_EQ(rs->field("Descr").text(), "tre"); // current row as before AddNew
+    rs->setBookmark(rs->lastModified());
+    EXPECT_EQ(rs->field("Descr").text(), "due");
+    rs->moveNext();
+    EXPECT_EQ(rs->field("Descr").text(), "tre");
+
+    rs->movePrevious();
+    rs->edit();
+    EXPECT_EQ(rs->editMode(), dao::EditMode::InProgress);
+    rs->field("Bol32Articolo") = 9;
+    rs->field("Descr") = "due bis";
+    rs->update();
+    EXPECT_EQ(rs->field("Descr").text(), "due bis"); // still on the edited row
+    rs->moveNext();
+    EXPECT_EQ(rs->field("Descr").text(), "tre");
+
+    rs->edit();
+    rs->field("Descr") = "cambiato";
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->field("Descr").text(), "tre");
+
+    rs->deleteRow();
+    expectError(dao::errNoCurrentRecord, [&] { rs->field("Descr").text(); });
+    rs->movePrevious();
+    EXPECT_EQ(rs->field("Descr").text(), "due bis");
+    EXPECT_EQ(rs->recordCount(), 2);
+
+    rs->seek("=", 77);
+    expectError(dao::errNoCurrentRecord, [&] { rs->edit(); });
+    expectError(dao::errNoCurrentRecord, [&] { rs->deleteRow(); });
+}
+
+TEST_F(DaoTest, DuplicateKeyLeavesTableUnchangedAndEditOpen)
+{
+    addArticolo(1, 1, "uno");
+    addArticolo(1, 2, "due");
+    auto rs = db->openTable("Articoli");
+    rs->setIndex("primaria");
+
+    rs->addNew();
+    rs->field("BolBaseRif") = 1;
+    rs->field("Bol32Articolo") = 1;
+    expectError(dao::errDuplicateKey, [&] { rs->update(); });
+    EXPECT_EQ(rs->editMode(), dao::EditMode::Add); // the caller cancels
+    rs->cancelUpdate();
+    EXPECT_EQ(count("Articoli"), 2);
+
+    rs->seek("=", {1, 2});
+    rs->edit();
+    rs->field("Bol32Articolo") = 1;
+    {
+        dao::Transaction t;
+        expectError(dao::errDuplicateKey, [&] { rs->update(); });
+        t.commit();
+    }
+    EXPECT_EQ(rs->editMode(), dao::EditMode::InProgress);
+    rs->cancelUpdate();
+    auto check = db->openSnapshot("SELECT Descr FROM Articoli WHERE Bol32Articolo = 2");
+    EXPECT_EQ(check->field("Descr").text(), "due");
+
+    rs->addNew();
+    rs->field("Descr") = "senza chiave";
+    expectError(dao::errNullNotAllowed, [&] { rs->update(); });
+    rs->cancelUpdate();
+}
+
+TEST_F(DaoTest, CounterIsFilledOnInsert)
+{
+    auto rs = db->openTable("Contatori");
+    for (const char* n : {"a", "b"}) {
+        rs->addNew();
+        rs->field("Nome") = n;
+        rs->update();
+    }
+    rs->addNew();
+    rs->field("Id") = 10;
+    rs->update();
+    rs->addNew();
+    rs->field("Nome") = "d";
+    rs->update();
+    auto ids = db->openSnapshot("SELECT Id FROM Contatori ORDER BY Id");
+    QList<int> got;
+    for (; !ids->eof(); ids->moveNext())
+        got << ids->field("Id").toLong();
+    EXPECT_EQ(got, (QList<int>{1, 2, 10, 11}));
+}
+
+TEST_F(DaoTest, ExecuteBindsParametersAndFailsOnError)
+{
+    for (int i = 1; i <= 4; ++i)
+        addArticolo(1, i, "x");
+    db->execute("UPDATE Articoli SET Descr = ? WHERE Bol32Articolo >= ?", {"O'Brien; DROP TABLE Articoli", 3});
+    EXPECT_EQ(db->recordsAffected(), 2);
+    auto rs = db->openSnapshot("SELECT count(*) AS n FROM Articoli WHERE Descr = ?", {"O'Brien; DROP TABLE Articoli"});
+    EXPECT_EQ(rs->field("n").toLong(), 2);
+    expectError(dao::errSyntax, [&] { db->execute("UPDATE Articoli SET WHERE"); });
+    expectError(dao::errDuplicateKey, [&] { db->execute("UPDATE Articoli SET Bol32Articolo = 1"); });
+    EXPECT_EQ(count("Articoli"), 4);
+    db->execute("DELETE FROM Articoli WHERE BolBaseRif = ?", {1});
+    EXPECT_EQ(db->recordsAffected(), 4);
+}
+
+TEST_F(DaoTest, TransactionsNestWithSavepointsAndCoverEveryFile)
+{
+    const QString second = tmp.file("tabdog.mdb");
+    dao::createDatabase(second, kSecondSchema);
+    auto tab = dao::defaultWorkspace().openDatabase(second);
+    dao::Workspace& ws = dao::defaultWorkspace();
+
+    ws.beginTrans();
+    addArticolo(1, 1, "esterna");
+    tab->execute("INSERT INTO Tabella VALUES ('A', 'a')");
+    ws.beginTrans();
+    EXPECT_EQ(ws.transactionLevel(), 2);
+    addArticolo(1, 2, "interna annullata");
+    ws.rollback();
+    ws.beginTrans();
+    addArticolo(1, 3, "interna confermata");
+    ws.commitTrans();
+    ws.commitTrans();
+    EXPECT_EQ(ws.transactionLevel(), 0);
+    auto rs = db->openSnapshot("SELECT Bol32Articolo FROM Articoli ORDER BY 1");
+    QList<int> got;
+    for (; !rs->eof(); rs->moveNext())
+        got << rs->field("Bol32Articolo").toLong();
+    EXPECT_EQ(got, (QList<int>{1, 3}));
+
+    {
+        dao::Transaction t;
+        addArticolo(2, 1, "perso");
+        tab->execute("INSERT INTO Tabella VALUES ('B', 'b')");
+    } // not committed: rolled back in both files
+    EXPECT_EQ(count("Articoli"), 2);
+    EXPECT_EQ(count("Tabella"), 1);
+
+    // A recordset sees the rollback of its own rows.
+    auto tbl = db->openTable("Articoli");
+    tbl->setIndex("primaria");
+    {
+        dao::Transaction t;
+        tbl->addNew();
+        tbl->field("BolBaseRif") = 0;
+        tbl->field("Bol32Articolo") = 1;
+        tbl->update();
+        tbl->moveFirst();
+        EXPECT_EQ(tbl->field("BolBaseRif").toLong(), 0);
+    }
+    tbl->moveFirst();
+    EXPECT_EQ(tbl->field("BolBaseRif").toLong(), 1);
+
+    expectError(dao::errNoTransaction, [&] { ws.commitTrans(); });
+    expectError(dao::errNoTransaction, [&] { ws.rollback(); });
+
+    // Closing the last handle inside a transaction detaches after it.
+    ws.beginTrans();
+    tab.reset();
+    ws.commitTrans();
+    auto reopened = ws.openDatabase(second);
+    EXPECT_EQ(reopened->openSnapshot("SELECT count(*) AS n FROM Tabella")->field("n").toLong(), 1);
+}

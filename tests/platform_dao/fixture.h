@@ -1,0 +1,69 @@
+#pragma once
+// A small database file with the declared types of the schema files, for the data-access tests.
+#include "platform/dao/dao.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace daotest {
+
+inline const char* kSchema = R"(
+CREATE TABLE Clienti (CliCodice TEXT(6) COLLATE JETTEXT, CliNome TEXT(30) COLLATE JETTEXT,
+  CliNum LONG, CliByte BYTE, CliShort SHORT, CliData DATETIME, CliFlag BIT, CliImporto CURRENCY,
+  CliPeso SINGLE, CliValore DOUBLE, CliNote LONGTEXT COLLATE JETTEXT);
+CREATE UNIQUE INDEX "Clienti.primaria" ON Clienti(CliCodice);
+CREATE INDEX "Clienti.nome" ON Clienti(CliNome);
+CREATE TABLE Articoli (BolBaseRif LONG NOT NULL, Bol32Articolo BYTE NOT NULL, Descr TEXT(20) COLLATE JETTEXT);
+CREATE UNIQUE INDEX "Articoli.primaria" ON Articoli(BolBaseRif, Bol32Articolo);
+CREATE TABLE Contatori (Id COUNTER, Nome TEXT(10) COLLATE JETTEXT);
+CREATE UNIQUE INDEX "Contatori.primaria" ON Contatori(Id);
+)";
+
+inline const char* kSecondSchema = R"(
+CREATE TABLE Tabella (CODICE TEXT(4) COLLATE JETTEXT, Descrizione TEXT(40) COLLATE JETTEXT);
+CREATE UNIQUE INDEX "Tabella.primaria" ON Tabella(CODICE);
+)";
+
+// Expects a dao::Error with the number.
+inline void expectError(int number, const std::function<void()>& f, const char* what = "")
+{
+    try {
+        f();
+        ADD_FAILURE() << "no error, expected " << number << " " << what;
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), number) << e.description().toStdString() << " " << what;
+    }
+}
+
+class DaoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dao::resetDefaultWorkspace();
+        path = tmp.file("dogana.mdb");
+        dao::createDatabase(path, QString::fromLatin1(kSchema));
+        db = dao::defaultWorkspace().openDatabase(path);
+    }
+    void TearDown() override
+    {
+        db.reset();
+        dao::resetDefaultWorkspace();
+    }
+    void addArticolo(int rif, int art, const QString& descr)
+    {
+        db->execute("INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr) VALUES (?, ?, ?)", {rif, art, descr});
+    }
+    int count(const QString& table)
+    {
+        auto rs = db->openSnapshot("SELECT count(*) AS n FROM " + table);
+        return rs->field("n").toLong();
+    }
+
+    testsupport::TempDir tmp;
+    QString path;
+    std::shared_ptr<dao::Database> db;
+};
+
+} // namespace daotest

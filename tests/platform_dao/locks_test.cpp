@@ -1,0 +1,310 @@
+// Record locks between workspaces and between programs, and a program killed in a transaction.
+#include "platform_dao/fixture.h"
+
+#include "platform/dao/dao_internal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <iostream>
+#include <string>
+
+#include <unistd.h>
+
+using namespace daotest;
+
+namespace {
+
+QString holderText()
+{
+    return QString("user %1 on machine %2").arg(dao::Workspace::userName(), dao::Workspace::hostName());
+}
+
+// Expects 3260 naming this user and machine.
+void expectLocked(const std::function<void()>& f, const char* what)
+{
+    try {
+        f();
+        ADD_FAILURE() << "not refused: " << what;
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), dao::errLocked) << what;
+        EXPECT_TRUE(e.description().contains(holderText())) << e.description().toStdString();
+    }
+}
+
+// The child's file system: the program kills itself at its n-th file deletion. A commit ends by
+// deleting its (super-)journals, so stepping n stops a commit at each of its steps.
+sqlite3_vfs* realVfs = nullptr;
+sqlite3_vfs killerVfs;
+int deletesLeft = 0;
+
+int killerDelete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    if (--deletesLeft == 0)
+        ::kill(::getpid(), SIGKILL);
+    return realVfs->xDelete(realVfs, name, syncDir);
+}
+
+void installKiller(int n)
+{
+    realVfs = sqlite3_vfs_find(nullptr);
+    killerVfs = *realVfs;
+    killerVfs.zName = "dao-killer";
+    killerVfs.xDelete = killerDelete;
+    deletesLeft = n;
+    sqlite3_vfs_register(&killerVfs, 1);
+}
+
+} // namespace
+
+class LockTest : public DaoTest {
+protected:
+    void SetUp() override
+    {
+        DaoTest::SetUp();
+        addArticolo(1, 1, "uno");
+        addArticolo(1, 2, "due");
+        other = std::make_unique<dao::Workspace>();
+        otherDb = other->openDatabase(path);
+    }
+    void TearDown() override
+    {
+        otherDb.reset();
+        other.reset();
+        DaoTest::TearDown();
+    }
+    std::unique_ptr<dao::Recordset> openAt(dao::Database& d, int art)
+    {
+        auto rs = d.openTable("Articoli");
+        rs->setIndex("primaria");
+        rs->seek("=", {1, art});
+        return rs;
+    }
+    std::unique_ptr<dao::Workspace> other;
+    std::shared_ptr<dao::Database> otherDb;
+};
+
+TEST_F(LockTest, EditLocksTheRowAgainstOtherWorkspacesUntilUpdate)
+{
+    auto mine = openAt(*db, 1);
+    mine->edit();
+    auto theirs = openAt(*otherDb, 1);
+    expectLocked([&] { theirs->edit(); }, "edit");
+    expectLocked([&] { theirs->deleteRow(); }, "delete");
+    expectLocked([&] { otherDb->execute("UPDATE Articoli SET Descr = 'x' WHERE Bol32Articolo = 1"); }, "execute");
+    // A statement touching the locked row changes nothing at all.
+    expectLocked([&] { otherDb->execute("UPDATE Articoli SET Descr = 'x'"); }, "execute all");
+    expectLocked([&] { otherDb->execute("DELETE FROM Articoli"); }, "delete all");
+    EXPECT_EQ(count("Articoli"), 2);
+    EXPECT_EQ(db->openSnapshot("SELECT count(*) AS n FROM Articoli WHERE Descr = 'x'")->field("n").toLong(), 0);
+    // Other rows are free.
+    otherDb->execute("UPDATE Articoli SET Descr = 'y' WHERE Bol32Articolo = 2");
+    EXPECT_EQ(otherDb->recordsAffected(), 1);
+    auto second = openAt(*otherDb, 2);
+    second->edit();
+    second->cancelUpdate();
+
+    mine->field("Descr") = "mio";
+    mine->update();
+    theirs->edit(); // free again, and the row read afresh
+    EXPECT_EQ(theirs->field("Descr").text(), "mio");
+    theirs->field("Descr") = "loro";
+    theirs->update();
+}
+
+TEST_F(LockTest, LocksOfOneWorkspaceAreReentrantAndReleasedByCloseAndCancel)
+{
+    auto a = openAt(*db, 1);
+    auto b = openAt(*db, 1);
+    a->edit();
+    b->edit(); // same workspace: re-entrant
+    auto theirs = openAt(*otherDb, 1);
+    a->cancelUpdate();
+    expectLocked([&] { theirs->edit(); }, "still held by the second edit");
+    b->close(); // closing drops the edit and its lock
+    theirs->edit();
+    theirs->cancelUpdate();
+
+    a->edit();
+    dao::defaultWorkspace().releaseAllLocks(); // forced exit
+    theirs->edit();
+    theirs->cancelUpdate();
+    a->cancelUpdate();
+
+    // A workspace that goes away releases its locks.
+    auto c = openAt(*otherDb, 2);
+    c->edit();
+    otherDb.reset();
+    other.reset();
+    auto mine = openAt(*db, 2);
+    mine->edit();
+    mine->cancelUpdate();
+}
+
+// ---- two programs ----------------------------------------------------------------------------
+
+// The other program: this test executable started again with DAO_CHILD set. It prints a token
+// once it holds what the parent checks, then waits on its input until it is killed.
+TEST(DaoChild, Run)
+{
+    const QByteArray mode = qgetenv("DAO_CHILD");
+    if (mode.isEmpty())
+        GTEST_SKIP() << "helper of the two-program tests";
+    if (qEnvironmentVariableIntValue("DAO_KILL_AT") > 0)
+        installKiller(qEnvironmentVariableIntValue("DAO_KILL_AT"));
+    dao::Workspace ws;
+    auto db = ws.openDatabase(qEnvironmentVariable("DAO_DB1"));
+    if (mode == "lock") {
+        auto rs = db->openTable("Articoli");
+        rs->setIndex("primaria");
+        rs->seek("=", {1, 1});
+        rs->edit();
+        std::cout << "DAO-CHILD-READY" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+    } else if (mode == "transaction") {
+        auto db2 = ws.openDatabase(qEnvironmentVariable("DAO_DB2"));
+        ws.beginTrans();
+        db->execute("INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr) VALUES (9, 9, 'mai')");
+        db->execute("DELETE FROM Articoli WHERE Bol32Articolo = 1");
+        db2->execute("INSERT INTO Tabella VALUES ('ZZ', 'mai')");
+        std::cout << "DAO-CHILD-READY" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+    } else if (mode == "commits") {
+        // The same counter into both files, one transaction each time, until killed.
+        auto db2 = ws.openDatabase(qEnvironmentVariable("DAO_DB2"));
+        std::cout << "DAO-CHILD-READY" << std::endl;
+        for (int n = 1; n <= 100000; ++n) {
+            dao::Transaction t(ws);
+            db->execute("UPDATE Articoli SET Descr = ? WHERE Bol32Articolo = 1", {n});
+            db2->execute("UPDATE Tabella SET Descrizione = ? WHERE CODICE = 'CNT'", {n});
+            t.commit();
+            std::cout << "C" << std::endl;
+        }
+    }
+}
+
+class TwoProgramsTest : public LockTest {
+protected:
+    void start(const char* mode, const QString& db2 = QString(), int killAt = 0)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DAO_KILL_AT", QString::number(killAt));
+        env.insert("DAO_CHILD", mode);
+        env.insert("DAO_DB1", path);
+        env.insert("DAO_DB2", db2);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DaoChild.Run"});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QByteArray out;
+        while (!out.contains("DAO-CHILD-READY")) {
+            ASSERT_TRUE(child.waitForReadyRead(15000)) << out.toStdString();
+            out += child.readAllStandardOutput();
+        }
+    }
+    void kill()
+    {
+        child.kill(); // SIGKILL: no clean-up of any kind
+        ASSERT_TRUE(child.waitForFinished(10000));
+    }
+    void TearDown() override
+    {
+        if (child.state() != QProcess::NotRunning)
+            kill();
+        LockTest::TearDown();
+    }
+    QProcess child;
+};
+
+TEST_F(TwoProgramsTest, LockOfAnotherProgramNamesItAndIsTakenOverWhenItDies)
+{
+    start("lock");
+    auto rs = openAt(*db, 1);
+    expectLocked([&] { rs->edit(); }, "edit");
+    expectLocked([&] { db->execute("UPDATE Articoli SET Descr = 'x' WHERE Bol32Articolo = 1"); }, "execute");
+    auto free = openAt(*db, 2);
+    free->edit();
+    free->cancelUpdate();
+    kill();
+    rs->edit(); // the dead program's lock is stale
+    rs->field("Descr") = "ripreso";
+    rs->update();
+    EXPECT_EQ(rs->field("Descr").text(), "ripreso");
+}
+
+TEST_F(TwoProgramsTest, ProgramKilledInATransactionLeavesBothFilesAsBefore)
+{
+    const QString second = tmp.file("tabdog.mdb");
+    dao::createDatabase(second, kSecondSchema);
+    auto tab = dao::defaultWorkspace().openDatabase(second);
+    tab->execute("INSERT INTO Tabella VALUES ('IT', 'Italia')");
+    start("transaction", second);
+    kill();
+    EXPECT_EQ(count("Articoli"), 2);
+    EXPECT_EQ(db->openSnapshot("SELECT count(*) AS n FROM Articoli WHERE Bol32Articolo = 1")->field("n").toLong(), 1);
+    EXPECT_EQ(tab->openSnapshot("SELECT count(*) AS n FROM Tabella")->field("n").toLong(), 1);
+    // Both files are writable again.
+    dao::Transaction t;
+    addArticolo(3, 3, "dopo");
+    tab->execute("INSERT INTO Tabella VALUES ('FR', 'Francia')");
+    t.commit();
+    EXPECT_EQ(count("Articoli"), 3);
+}
+
+TEST_F(TwoProgramsTest, ProgramKilledWhileCommittingTwoFilesLeavesThemEqual)
+{
+    const QString second = tmp.file("tabdog.mdb");
+    dao::createDatabase(second, kSecondSchema);
+    auto tab = dao::defaultWorkspace().openDatabase(second);
+    tab->execute("INSERT INTO Tabella VALUES ('CNT', '0')");
+    db->execute("UPDATE Articoli SET Descr = '0' WHERE Bol32Articolo = 1");
+    // Killed from outside after a random number of commits, then by itself at each file deletion
+    // of a few successive commits (from a random one on).
+    const int from = 1 + int(QRandomGenerator::global()->bounded(8));
+    for (int round = 0; round < 10; ++round) {
+        const int killAt = round < 2 ? 0 : from + round - 2;
+        start("commits", second, killAt);
+        int commits = 0;
+        if (killAt == 0) {
+            commits = 1 + int(QRandomGenerator::global()->bounded(12));
+            QByteArray out;
+            while (out.count("C\n") < commits) {
+                ASSERT_TRUE(child.waitForReadyRead(15000)) << out.toStdString();
+                out += child.readAllStandardOutput();
+            }
+            kill();
+        } else {
+            ASSERT_TRUE(child.waitForFinished(15000));
+            ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "round " << round;
+        }
+        const int one = db->openSnapshot("SELECT Descr FROM Articoli WHERE Bol32Articolo = 1")->field("Descr").text().toInt();
+        const int two = tab->openSnapshot("SELECT Descrizione FROM Tabella WHERE CODICE = 'CNT'")->field("Descrizione").text().toInt();
+        EXPECT_EQ(one, two) << "round " << round;
+        EXPECT_GE(one, commits);
+    }
+    // Nothing but the files, their lock files and journals beside them.
+    const QString folder = QFileInfo(path).absolutePath();
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(name == "dogana.mdb" || name == "tabdog.mdb" || name.endsWith(".ldb") || name.endsWith("-journal"))
+            << name.toStdString();
+}
+
+// The workspace's main file lives in a private folder that goes with the workspace.
+TEST(WorkspaceFile, PrivateMainFileIsRemovedWithTheWorkspace)
+{
+    QString dir;
+    {
+        dao::Workspace ws;
+        dir = ws.state()->mainDir;
+        EXPECT_TRUE(QFileInfo::exists(ws.state()->mainFile));
+        EXPECT_EQ(QFileInfo(dir).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir));
+}

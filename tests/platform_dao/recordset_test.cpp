@@ -1,0 +1,374 @@
+// Opening files, table recordsets (seek, moves, bookmarks), snapshots and the text collation.
+#include "platform_dao/fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace daotest;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST_F(DaoTest, OpeningRefusesMissingJetAndForeignFiles)
+{
+    const QString missing = tmp.file("nessuno.mdb");
+    expectError(dao::errFileNotFound, [&] { dao::defaultWorkspace().openDatabase(missing); });
+    EXPECT_FALSE(QFileInfo::exists(missing)) << "opening must never create the file";
+
+    QByteArray jet("\0\1\0\0Standard Jet DB\0", 20);
+    jet.append(QByteArray(2048, '\0'));
+    writeFile(tmp.file("vecchio.mdb"), jet);
+    try {
+        dao::defaultWorkspace().openDatabase(tmp.file("vecchio.mdb"));
+        FAIL() << "a Jet file was opened";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), dao::errNotRecognised);
+        EXPECT_TRUE(e.description().contains("Jet/Access")) << e.description().toStdString();
+    }
+    QByteArray ace("\0\1\0\0Standard ACE DB\0", 20);
+    ace.append(QByteArray(2048, '\0'));
+    writeFile(tmp.file("nuovo.accdb"), ace);
+    expectError(dao::errNotRecognised, [&] { dao::defaultWorkspace().openDatabase(tmp.file("nuovo.accdb")); });
+
+    writeFile(tmp.file("testo.mdb"), QByteArray("questo non è un database", 24).repeated(20));
+    expectError(dao::errNotRecognised, [&] { dao::defaultWorkspace().openDatabase(tmp.file("testo.mdb")); });
+    writeFile(tmp.file("vuoto.mdb"), QByteArray());
+    expectError(dao::errNotRecognised, [&] { dao::defaultWorkspace().openDatabase(tmp.file("vuoto.mdb")); });
+
+    expectError(dao::errDatabaseExists, [&] { dao::createDatabase(path, "CREATE TABLE X (A LONG)"); });
+}
+
+TEST_F(DaoTest, SameFileTwiceSharesTheAttachmentAndTablesResolveAcrossFiles)
+{
+    auto again = dao::defaultWorkspace().openDatabase(path);
+    EXPECT_EQ(again->alias(), db->alias());
+    const QString second = tmp.file("tabdog.mdb");
+    dao::createDatabase(second, kSecondSchema);
+    auto tab = dao::defaultWorkspace().openDatabase(second);
+    EXPECT_NE(tab->alias(), db->alias());
+    tab->execute("INSERT INTO Tabella VALUES (?, ?)", {"IT", "Italia"});
+    addArticolo(1, 1, "IT");
+    // Unqualified names in SQL text resolve across the attached files.
+    auto rs = db->openSnapshot("SELECT t.Descrizione FROM Articoli a JOIN Tabella t ON t.CODICE = a.Descr");
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field("Descrizione").text(), "Italia");
+    EXPECT_TRUE(tab->hasTable("tabella"));
+    EXPECT_FALSE(db->hasTable("Tabella"));
+    expectError(dao::errNoSuchTable, [&] { db->openTable("Tabella"); });
+    EXPECT_EQ(db->tableNames(), (QStringList{"Articoli", "Clienti", "Contatori"}));
+
+    again.reset();
+    EXPECT_TRUE(db->isOpen());
+    EXPECT_EQ(db->fieldSize("Clienti", "CliCodice"), 6);
+}
+
+TEST_F(DaoTest, DeclaredTypesGiveFieldTypeAndSize)
+{
+    struct Case {
+        const char* field;
+        dao::FieldType type;
+        int size;
+    } cases[] = {
+        {"CliCodice", dao::FieldType::Text, 6},    {"CliNum", dao::FieldType::Long, 4},
+        {"CliByte", dao::FieldType::Byte, 1},      {"CliShort", dao::FieldType::Integer, 2},
+        {"CliData", dao::FieldType::Date, 8},      {"CliFlag", dao::FieldType::Boolean, 1},
+        {"CliImporto", dao::FieldType::Currency, 8}, {"CliPeso", dao::FieldType::Single, 4},
+        {"CliValore", dao::FieldType::Double, 8},  {"CliNote", dao::FieldType::Memo, 0},
+    };
+    auto rs = db->openTable("Clienti");
+    for (const Case& c : cases) {
+        EXPECT_EQ(rs->field(c.field).type(), c.type) << c.field;
+        EXPECT_EQ(rs->field(c.field).size(), c.size) << c.field;
+        EXPECT_EQ(db->fieldType("Clienti", c.field), c.type) << c.field;
+    }
+    auto counter = db->openTable("Contatori");
+    EXPECT_EQ(counter->field("Id").type(), dao::FieldType::Counter);
+    expectError(dao::errItemNotFound, [&] { rs->field("Manca"); });
+    EXPECT_EQ(rs->field("clicodice").name(), "CliCodice"); // names ignore case
+}
+
+class SeekTest : public DaoTest {
+protected:
+    void SetUp() override
+    {
+        DaoTest::SetUp();
+        for (auto [rif, art] : {std::pair{1, 1}, {1, 2}, {1, 3}, {2, 1}, {5, 1}, {5, 7}})
+            addArticolo(rif, art, QString("R%1A%2").arg(rif).arg(art));
+        rs = db->openTable("Articoli");
+        rs->setIndex("primaria");
+    }
+    std::unique_ptr<dao::Recordset> rs;
+};
+
+TEST_F(SeekTest, SeekOperatorsOnWholeAndLeadingKeys)
+{
+    struct Case {
+        const char* op;
+        QVariantList keys;
+        const char* found; // Descr of the row found, nullptr for no match
+    } cases[] = {
+        {"=", {1, 2}, "R1A2"},  {"=", {1, 4}, nullptr}, {"=", {5}, "R5A1"},   {"=", {3}, nullptr},
+        {">=", {1, 4}, "R2A1"}, {">=", {2}, "R2A1"},    {">=", {6}, nullptr}, {">", {1, 3}, "R2A1"},
+        {">", {1}, "R2A1"},     {">", {5}, nullptr},    {"<=", {5, 6}, "R5A1"}, {"<=", {4}, "R2A1"},
+        {"<=", {1}, "R1A3"},    {"<=", {0}, nullptr},   {"<", {5, 1}, "R2A1"}, {"<", {1}, nullptr},
+        {"<", {1, 2}, "R1A1"},  {"=", {"5", "7"}, "R5A7"},
+    };
+    for (const Case& c : cases) {
+        rs->seek(c.op, c.keys);
+        const QString what = QString("%1 %2").arg(c.op, QVariant(c.keys).toStringList().join(','));
+        if (c.found) {
+            EXPECT_FALSE(rs->noMatch()) << what.toStdString();
+            if (!rs->noMatch()) {
+                EXPECT_EQ(rs->field("Descr").text(), c.found) << what.toStdString();
+            }
+        } else {
+            EXPECT_TRUE(rs->noMatch()) << what.toStdString();
+            expectError(dao::errNoCurrentRecord, [&] { rs->field("Descr").text(); });
+        }
+    }
+}
+
+TEST_F(SeekTest, SeekLessOrEqualFindsTheHighestKeyBelowALimit)
+{
+    // The next model key: the last key at or below the largest Long less one.
+    auto next = [&] {
+        rs->seek("<=", 2147483646);
+        return rs->noMatch() ? 1 : rs->field("BolBaseRif").toLong() + 1;
+    };
+    EXPECT_EQ(next(), 6);
+    addArticolo(2147483647, 1, "max");
+    EXPECT_EQ(next(), 6);
+    db->execute("DELETE FROM Articoli");
+    EXPECT_EQ(next(), 1);
+}
+
+TEST_F(SeekTest, MovesEofBofCountAndBookmarks)
+{
+    EXPECT_EQ(rs->recordCount(), 6);
+    rs->moveFirst();
+    EXPECT_FALSE(rs->bof());
+    QStringList forward;
+    while (!rs->eof()) {
+        forward << rs->field("Descr").text();
+        rs->moveNext();
+    }
+    EXPECT_EQ(forward, (QStringList{"R1A1", "R1A2", "R1A3", "R2A1", "R5A1", "R5A7"}));
+    expectError(dao::errNoCurrentRecord, [&] { rs->field("Descr").text(); });
+    expectError(dao::errNoCurrentRecord, [&] { rs->moveNext(); });
+    rs->movePrevious();
+    EXPECT_EQ(rs->field("Descr").text(), "R5A7");
+    QStringList backward;
+    while (!rs->bof()) {
+        backward << rs->field("Descr").text();
+        rs->movePrevious();
+    }
+    EXPECT_EQ(backward.size(), 6);
+    EXPECT_EQ(backward.first(), "R5A7");
+    EXPECT_EQ(backward.last(), "R1A1");
+    rs->moveNext();
+    EXPECT_EQ(rs->field("Descr").text(), "R1A1");
+
+    rs->seek("=", {2, 1});
+    const QByteArray mark = rs->bookmark();
+    rs->moveLast();
+    EXPECT_EQ(rs->field("Descr").text(), "R5A7");
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->field("Descr").text(), "R2A1");
+    rs->moveNext();
+    EXPECT_EQ(rs->field("Descr").text(), "R5A1");
+
+    // A table recordset without an index walks in the order rows were added.
+    auto plain = db->openTable("Articoli");
+    EXPECT_EQ(plain->index(), "");
+    EXPECT_EQ(plain->field("Descr").text(), "R1A1");
+    expectError(dao::errNoCurrentIndex, [&] { plain->seek("=", 1); });
+    expectError(dao::errNotInIndex, [&] { plain->setIndex("secondaria"); });
+
+    db->execute("DELETE FROM Articoli");
+    rs->moveFirst();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_TRUE(rs->bof());
+    EXPECT_EQ(rs->recordCount(), 0);
+}
+
+TEST_F(DaoTest, LongWalksFollowTheIndexAndSeeOwnChanges)
+{
+    dao::Transaction t;
+    for (int i = 0; i < 700; ++i)
+        addArticolo(i / 10, i % 10, QString::number(i));
+    t.commit();
+    auto rs = db->openTable("Articoli");
+    rs->setIndex("primaria");
+    int n = 0, last = -1;
+    bool inserted = false;
+    while (!rs->eof()) {
+        const int key = rs->field("BolBaseRif").toLong() * 100 + rs->field("Bol32Articolo").toLong();
+        EXPECT_GT(key, last);
+        last = key;
+        ++n;
+        if (n == 300 && !inserted) {
+            addArticolo(60, 55, "nuovo"); // ahead of the cursor: seen by the walk
+            inserted = true;
+        }
+        rs->moveNext();
+    }
+    EXPECT_EQ(n, 701);
+    rs->moveLast();
+    n = 0;
+    while (!rs->bof()) {
+        ++n;
+        rs->movePrevious();
+    }
+    EXPECT_EQ(n, 701);
+}
+
+// Moves read only the key and the fields used so far: a field used for the first time in the
+// middle of a batch, or after a change of index, must still come from its own row.
+TEST_F(DaoTest, FieldsFirstUsedMidWalkComeFromTheirOwnRow)
+{
+    dao::Transaction t;
+    for (int i = 0; i < 60; ++i)
+        addArticolo(i / 10, i % 10, QStringLiteral("D%1").arg(i));
+    t.commit();
+    struct Case {
+        const char* index; // "" = no index
+        int firstUse;      // row at which Descr is first read
+    };
+    for (const Case& c : {Case{"primaria", 0}, Case{"primaria", 5}, Case{"primaria", 45}, Case{"", 3}}) {
+        auto rs = db->openTable("Articoli");
+        if (*c.index)
+            rs->setIndex(c.index);
+        for (int n = 0; !rs->eof(); ++n, rs->moveNext()) {
+            const int i = rs->field("BolBaseRif").toLong() * 10 + rs->field("Bol32Articolo").toLong();
+            EXPECT_EQ(i, n) << c.index;
+            if (n >= c.firstUse)
+                EXPECT_EQ(rs->field("Descr").text(), QStringLiteral("D%1").arg(i)) << c.index << " " << c.firstUse;
+        }
+        if (!*c.index)
+            rs->setIndex("primaria");
+        rs->seek("<", {3, 0});
+        EXPECT_EQ(rs->field("Descr").value().toString(), "D29");
+    }
+
+    // A row another workspace deleted after the batch was read has no fields left to read.
+    auto rs = db->openTable("Clienti");
+    rs->setIndex("primaria");
+    dao::Workspace other;
+    auto otherDb = other.openDatabase(path);
+    db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES ('A', 'uno'), ('B', 'due'), ('C', 'tre')");
+    rs->moveFirst();
+    EXPECT_EQ(rs->field("CliCodice").text(), "A");
+    otherDb->execute("DELETE FROM Clienti WHERE CliCodice = 'B'");
+    rs->moveNext();
+    expectError(dao::errNoCurrentRecord, [&] { rs->field("CliNome").text(); });
+    rs->moveNext();
+    EXPECT_EQ(rs->field("CliNome").text(), "tre");
+}
+
+TEST_F(DaoTest, NullKeysSortFirstAndAreWalked)
+{
+    db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES ('B', NULL), ('A', 'x'), ('C', NULL)");
+    auto rs = db->openTable("Clienti");
+    rs->setIndex("nome");
+    QStringList order;
+    while (!rs->eof()) {
+        order << rs->field("CliCodice").text();
+        rs->moveNext();
+    }
+    EXPECT_EQ(order, (QStringList{"B", "C", "A"}));
+    rs->moveLast();
+    rs->movePrevious();
+    EXPECT_EQ(rs->field("CliCodice").text(), "C");
+}
+
+TEST_F(DaoTest, TextComparesIgnoringCaseAndTrailingBlanks)
+{
+    db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES (?, ?), (?, ?), (?, ?), (?, ?), (?, ?)",
+                {"AB", "Rossi", "x", "Èpsilon", "XA", "bianchi", "xzzz", "àlfa", "Y", "Verdi"});
+    auto rs = db->openTable("Clienti");
+    rs->setIndex("primaria");
+    rs->seek("=", "ab  ");
+    ASSERT_FALSE(rs->noMatch());
+    EXPECT_EQ(rs->field("CliCodice").text(), "AB");
+    rs->seek("=", "xa");
+    EXPECT_FALSE(rs->noMatch());
+
+    // A unique index refuses a code differing only in case or trailing blanks.
+    expectError(dao::errDuplicateKey, [&] { db->execute("INSERT INTO Clienti (CliCodice) VALUES ('ab ')"); });
+
+    auto range = db->openSnapshot("SELECT CliCodice FROM Clienti WHERE CliCodice BETWEEN ? AND ? ORDER BY CliCodice",
+                                  {"X", "xzzz"});
+    QStringList got;
+    for (; !range->eof(); range->moveNext())
+        got << range->field("CliCodice").text();
+    EXPECT_EQ(got, (QStringList{"x", "XA", "xzzz"}));
+
+    auto where = db->openSnapshot("SELECT count(*) AS n FROM Clienti WHERE CliNome = ?", {"ROSSI   "});
+    EXPECT_EQ(where->field("n").toLong(), 1);
+    // Latin-1 accented letters compare without case too.
+    auto accented = db->openSnapshot("SELECT CliCodice FROM Clienti WHERE CliNome = ?", {"èPSILON"});
+    ASSERT_FALSE(accented->eof());
+    EXPECT_EQ(accented->field("CliCodice").text(), "x");
+
+    auto byName = db->openTable("Clienti");
+    byName->setIndex("nome");
+    QStringList names;
+    for (; !byName->eof(); byName->moveNext())
+        names << byName->field("CliNome").text();
+    EXPECT_EQ(names, (QStringList{"bianchi", "Rossi", "Verdi", "àlfa", "Èpsilon"}));
+}
+
+TEST_F(DaoTest, SnapshotsReadRowsWithParametersAndAreReadOnly)
+{
+    for (int i = 1; i <= 5; ++i)
+        addArticolo(7, i, QString("D%1").arg(i));
+    auto rs = db->openSnapshot("SELECT Bol32Articolo, Descr, Bol32Articolo * 2 AS doppio FROM Articoli "
+                               "WHERE BolBaseRif = ? AND Bol32Articolo >= ? ORDER BY Bol32Articolo",
+                               {7, 3});
+    EXPECT_EQ(rs->type(), dao::RecordsetType::Snapshot);
+    EXPECT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(rs->field("Bol32Articolo").type(), dao::FieldType::Byte);
+    EXPECT_EQ(rs->field("Descr").size(), 20);
+    EXPECT_EQ(rs->field("doppio").value(), QVariant(6));
+    rs->moveLast();
+    EXPECT_EQ(rs->field("Descr").text(), "D5");
+    const QByteArray mark = rs->bookmark();
+    rs->moveFirst();
+    rs->setBookmark(mark);
+    EXPECT_EQ(rs->field("Descr").text(), "D5");
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    expectError(dao::errReadOnly, [&] { rs->edit(); });
+    expectError(dao::errReadOnly, [&] { rs->addNew(); });
+    expectError(dao::errNotSupported, [&] { rs->seek("=", 1); });
+    expectError(dao::errTooFewParameters, [&] { db->openSnapshot("SELECT * FROM Articoli WHERE BolBaseRif = ?"); });
+    expectError(dao::errNoSuchTable, [&] { db->openSnapshot("SELECT * FROM Nessuna"); });
+
+    auto empty = db->openSnapshot("SELECT * FROM Articoli WHERE BolBaseRif = 99");
+    EXPECT_TRUE(empty->eof());
+    EXPECT_TRUE(empty->bof());
+    EXPECT_EQ(empty->recordCount(), 0);
+}
+
+TEST_F(DaoTest, ClosedObjectsRaiseAndResetClosesEverything)
+{
+    addArticolo(1, 1, "a");
+    auto rs = db->openTable("Articoli");
+    rs->close();
+    EXPECT_FALSE(rs->isOpen());
+    expectError(dao::errObjectClosed, [&] { rs->moveNext(); });
+    auto live = db->openTable("Articoli");
+    dao::resetDefaultWorkspace();
+    EXPECT_FALSE(live->isOpen());
+    EXPECT_FALSE(db->isOpen());
+    expectError(dao::errObjectClosed, [&] { live->field("Descr").text(); });
+    expectError(dao::errObjectClosed, [&] { db->openTable("Articoli"); });
+}

@@ -1,0 +1,488 @@
+// The form kit: event order, keys, focus, modal windows, unload, controls.
+#include "platform/forms/forms.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace forms;
+
+namespace {
+
+// A small window that logs its events.
+class Prova : public Form {
+public:
+    explicit Prova(const QString& name = QStringLiteral("Prova")) : Form(name)
+    {
+        setCaption(QStringLiteral("PROVA"));
+        Move(0, 0, 6000, 4000);
+        for (Control* c : std::initializer_list<Control*>{&Text1, &Text2, &Text3, &cmdOk, &cmdUscita}) {
+            const QString n = c->Name();
+            c->GotFocus = [this, n] { log << n + ".GotFocus"; };
+            c->LostFocus = [this, n] { log << n + ".LostFocus"; };
+            c->MouseDown = [this, n](int, int, float, float) { log << n + ".MouseDown"; };
+            c->MouseUp = [this, n](int, int, float, float) { log << n + ".MouseUp"; };
+            c->Click = [this, n] { log << n + ".Click"; };
+        }
+    }
+    TextBox Text1{*this, "Text1", {100, 100, 1500, 300}};
+    TextBox Text2{*this, "Text2", {100, 500, 1500, 300}};
+    TextBox Text3{*this, "Text3", {100, 900, 1500, 300}};
+    CommandButton cmdOk{*this, "cmdOk", {2000, 100, 1200, 375}, "&CONFERMA"};
+    CommandButton cmdUscita{*this, "cmdUscita", {2000, 600, 1200, 375}, "&USCITA"};
+    QStringList log;
+    std::function<void(int&, int)> onKeyDown;
+    std::function<void(int&)> onKeyPress;
+    std::function<void(int&, int)> onQueryUnload;
+    std::function<void()> onLoad, onActivate;
+
+protected:
+    void Form_Load() override
+    {
+        log << "Load";
+        if (onLoad)
+            onLoad();
+    }
+    void Form_Activate() override
+    {
+        log << "Activate";
+        if (onActivate)
+            onActivate();
+    }
+    void Form_KeyDown(int& k, int s) override
+    {
+        log << QStringLiteral("Form.KeyDown %1 %2").arg(k).arg(s);
+        if (onKeyDown)
+            onKeyDown(k, s);
+    }
+    void Form_KeyPress(int& k) override
+    {
+        log << QStringLiteral("Form.KeyPress %1").arg(k);
+        if (onKeyPress)
+            onKeyPress(k);
+    }
+    void Form_KeyUp(int& k, int s) override { log << QStringLiteral("Form.KeyUp %1 %2").arg(k).arg(s); }
+    void Form_QueryUnload(int& cancel, int mode) override
+    {
+        log << QStringLiteral("QueryUnload %1").arg(mode);
+        if (onQueryUnload)
+            onQueryUnload(cancel, mode);
+    }
+    void Form_Unload(int&) override { log << "Unload"; }
+};
+
+QStringList without(const QStringList& log, const QString& prefix)
+{
+    QStringList r;
+    for (const auto& s : log)
+        if (!s.startsWith(prefix))
+            r << s;
+    return r;
+}
+
+} // namespace
+
+TEST(FormsMouse, ButtonMouseDownRunsBeforeTheBoxLosesTheFocus)
+{
+    Prova f;
+    f.Show();
+    ASSERT_EQ(f.ActiveControl(), &f.Text1);
+    f.log.clear();
+    test::click(f.cmdOk);
+    EXPECT_EQ(f.log, (QStringList{"cmdOk.MouseDown", "Text1.LostFocus", "cmdOk.GotFocus", "cmdOk.MouseUp", "cmdOk.Click"}));
+    EXPECT_EQ(f.ActiveControl(), &f.cmdOk);
+}
+
+TEST(FormsKeys, MaxLengthLimitsTypingOnly)
+{
+    Prova f;
+    f.Show();
+    f.Text1.setMaxLength(2);
+    test::typeText(QStringLiteral("abc"), &f.Text1);
+    EXPECT_EQ(f.Text1.Text(), "ab");
+    const QString fifty(50, QChar('X'));
+    f.Text1.setText(fifty);
+    EXPECT_EQ(f.Text1.Text(), fifty);
+    f.Text2.setText(QStringLiteral("ABCDEF"));
+    f.Text2.setMaxLength(3); // a lowered limit does not cut
+    EXPECT_EQ(f.Text2.Text(), "ABCDEF");
+    // Typing over a selection replaces it within the limit.
+    f.Text1.setText(QStringLiteral("AB"));
+    f.Text1.setSelStart(0);
+    f.Text1.setSelLength(2);
+    test::typeText(QStringLiteral("z"), &f.Text1);
+    EXPECT_EQ(f.Text1.Text(), "z");
+}
+
+TEST(FormsKeys, KeyPreviewOrderAndKeyPressReplacement)
+{
+    Prova f;
+    f.setKeyPreview(true);
+    f.Show();
+    f.Text1.KeyDown = [&](int& k, int s) { f.log << QStringLiteral("Text1.KeyDown %1 %2").arg(k).arg(s); };
+    f.Text1.KeyPress = [&](int& k) {
+        f.log << QStringLiteral("Text1.KeyPress %1").arg(k);
+        if (k == 'a')
+            k = 'B';
+        if (k == 'x')
+            k = 0;
+    };
+    f.Text1.KeyUp = [&](int& k, int s) { f.log << QStringLiteral("Text1.KeyUp %1 %2").arg(k).arg(s); };
+    f.log.clear();
+    test::typeText(QStringLiteral("a"), &f.Text1);
+    EXPECT_EQ(f.log, (QStringList{"Form.KeyDown 65 0", "Text1.KeyDown 65 0", "Form.KeyPress 97", "Text1.KeyPress 97",
+                                  "Form.KeyUp 65 0", "Text1.KeyUp 65 0"}));
+    test::typeText(QStringLiteral("xc"), &f.Text1);
+    EXPECT_EQ(f.Text1.Text(), "Bc");
+
+    // KeyCode 0 in the form stops the control's KeyDown; the form's KeyPress 0 swallows.
+    f.onKeyDown = [](int& k, int) {
+        if (k == vbKeyD)
+            k = 0;
+    };
+    f.onKeyPress = [](int& k) {
+        if (k == 'd')
+            k = 0;
+    };
+    f.log.clear();
+    test::typeText(QStringLiteral("d"), &f.Text1);
+    EXPECT_EQ(f.log, (QStringList{"Form.KeyDown 68 0", "Form.KeyPress 100", "Form.KeyUp 68 0", "Text1.KeyUp 68 0"}));
+    EXPECT_EQ(f.Text1.Text(), "Bc");
+}
+
+TEST(FormsKeys, FunctionKeysCarryWindowsCodesAndModifierMask)
+{
+    Prova f;
+    f.setKeyPreview(true);
+    f.Show();
+    struct Caso {
+        int key, shift;
+        QString seen;
+    } casi[] = {
+        {vbKeyF2, 0, "Form.KeyDown 113 0"},
+        {vbKeyF2, vbShiftMask | vbCtrlMask, "Form.KeyDown 113 3"},
+        {vbKeyReturn, 0, "Form.KeyDown 13 0"},
+        {vbKeyEscape, 0, "Form.KeyDown 27 0"},
+        {vbKeyUp, 0, "Form.KeyDown 38 0"},
+        {vbKeyDown, vbAltMask, "Form.KeyDown 40 4"},
+        {vbKeyF9, vbCtrlMask | vbAltMask, "Form.KeyDown 120 6"},
+    };
+    for (const auto& c : casi) {
+        f.log.clear();
+        test::pressKey(c.key, c.shift);
+        EXPECT_TRUE(f.log.contains(c.seen)) << c.seen.toStdString() << " in " << f.log.join('|').toStdString();
+    }
+    EXPECT_TRUE(f.Loaded()) << "Esc closes nothing";
+    EXPECT_TRUE(f.Visible());
+}
+
+TEST(FormsKeys, AccessKeyPressesTheButtonAfterMovingTheFocus)
+{
+    Prova f;
+    f.Show();
+    f.log.clear();
+    test::pressKey(vbKeyU, vbAltMask);
+    EXPECT_EQ(without(f.log, "Form."), (QStringList{"Text1.LostFocus", "cmdUscita.GotFocus", "cmdUscita.Click"}));
+    // Enter presses the focused button; no button is a default button elsewhere.
+    f.Text2.SetFocus();
+    f.log.clear();
+    test::pressKey(vbKeyReturn);
+    EXPECT_FALSE(f.log.join('|').contains("Click"));
+    f.cmdOk.SetFocus();
+    f.log.clear();
+    test::pressKey(vbKeyReturn);
+    EXPECT_TRUE(f.log.contains("cmdOk.Click"));
+}
+
+TEST(FormsKeys, QueuedKeystrokesRunAfterTheCurrentEvent)
+{
+    Prova f;
+    f.setKeyPreview(true);
+    f.Show();
+    Control* during = nullptr;
+    f.onKeyDown = [&](int& k, int) {
+        if (k == vbKeyF5) {
+            SendKeys(QStringLiteral("{TAB}"));
+            during = f.ActiveControl();
+        }
+    };
+    test::pressKey(vbKeyF5); // pressKey handles what is pending once the key is over
+    ASSERT_TRUE(f.ActiveControl());
+    EXPECT_EQ(f.ActiveControl()->Name(), "Text2") << f.log.join('|').toStdString();
+    EXPECT_EQ(during, &f.Text1);
+    EXPECT_EQ(f.ActiveControl(), &f.Text2);
+
+    SendKeys(QStringLiteral("+{TAB}"));
+    EXPECT_EQ(f.ActiveControl(), &f.Text2);
+    DoEvents();
+    EXPECT_EQ(f.ActiveControl(), &f.Text1);
+
+    f.log.clear();
+    SendKeys(QStringLiteral("%U"));
+    DoEvents();
+    EXPECT_TRUE(f.log.contains("cmdUscita.Click"));
+    EXPECT_TRUE(f.log.contains("Form.KeyDown 18 4")) << f.log.join("|").toStdString();
+
+    SendKeys(QStringLiteral("ab{BS}C"));
+    f.Text1.SetFocus();
+    f.Text1.setText(QString());
+    DoEvents();
+    EXPECT_EQ(f.Text1.Text(), "aC");
+}
+
+TEST(FormsFocus, TabOrderIsDataAndSkipsDisabledBoxes)
+{
+    Prova f;
+    f.TabOrder({&f.Text3, &f.cmdOk, &f.Text1});
+    f.Text2.setEnabled(false);
+    f.Show();
+    EXPECT_EQ(f.ActiveControl(), &f.Text3);
+    test::pressKey(vbKeyTab);
+    EXPECT_EQ(f.ActiveControl(), &f.cmdOk);
+    test::pressKey(vbKeyTab);
+    EXPECT_EQ(f.ActiveControl(), &f.Text1);
+    test::pressKey(vbKeyTab); // Text2 is disabled
+    EXPECT_EQ(f.ActiveControl(), &f.cmdUscita);
+    test::pressKey(vbKeyTab); // wraps
+    EXPECT_EQ(f.ActiveControl(), &f.Text3);
+    test::pressKey(vbKeyTab, vbShiftMask);
+    EXPECT_EQ(f.ActiveControl(), &f.cmdUscita);
+}
+
+TEST(FormsFocus, FocusChangeInsideAFocusHandlerIsQueued)
+{
+    Prova f;
+    f.Show();
+    f.Text2.LostFocus = [&] {
+        f.log << "Text2.LostFocus";
+        f.Text2.SetFocus(); // check failed: back to the box
+        f.log << "after SetFocus";
+    };
+    f.Text2.SetFocus();
+    f.log.clear();
+    f.Text3.SetFocus();
+    EXPECT_EQ(f.log, (QStringList{"Text2.LostFocus", "after SetFocus", "Text3.GotFocus"}));
+    DoEvents();
+    EXPECT_EQ(f.ActiveControl(), &f.Text2);
+    EXPECT_EQ(f.log.mid(3), (QStringList{"Text3.LostFocus", "Text2.GotFocus"}));
+}
+
+TEST(FormsModal, DriverScriptsAModalWindowAndActivateRules)
+{
+    ScriptedResponder boxes;
+    Prova parent(QStringLiteral("Padre"));
+    parent.Show();
+    EXPECT_EQ(parent.log, (QStringList{"Load", "Text1.GotFocus", "Activate"}));
+
+    Prova child(QStringLiteral("Figlio"));
+    bool parentDisabledInput = false;
+    test::ModalDriver driver(QStringLiteral("Figlio"), [&](Form& form) {
+        auto& f = static_cast<Prova&>(form);
+        EXPECT_TRUE(f.isShownModal());
+        EXPECT_EQ(findForm(QStringLiteral("Figlio")), &f);
+        // Keys to the window below are refused while the modal window is in front.
+        parentDisabledInput = activeForm() == &f;
+        test::typeText(QStringLiteral("abc"));
+        test::click(f.cmdUscita);
+        f.Unload();
+    });
+    child.cmdUscita.Click = [&] {
+        child.log << "cmdUscita.Click";
+        MsgBox(QStringLiteral("CIAO"));
+    };
+    parent.log.clear();
+    child.Show(vbModal);
+    EXPECT_EQ(driver.runs(), 1);
+    EXPECT_TRUE(parentDisabledInput);
+    EXPECT_FALSE(child.Loaded());
+    EXPECT_EQ(child.Text1.Text(), "abc");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().text, "CIAO");
+    // The child's Activate ran once (no Activate after its message box); the parent's focus
+    // did not move (no LostFocus/GotFocus) and its Activate ran again when the child closed.
+    EXPECT_EQ(child.log.count("Activate"), 1);
+    EXPECT_EQ(parent.log, (QStringList{"Activate"}));
+    EXPECT_EQ(parent.ActiveControl(), &parent.Text1);
+}
+
+TEST(FormsModal, ModalWindowWithoutDriverDoesNotWait)
+{
+    Prova f(QStringLiteral("SenzaDriver"));
+    f.Show(vbModal);
+    EXPECT_FALSE(f.Visible());
+}
+
+TEST(FormsUnload, QueryUnloadMayCancel)
+{
+    Prova f;
+    f.Show();
+    f.onQueryUnload = [](int& cancel, int) { cancel = 1; };
+    EXPECT_FALSE(f.Unload());
+    EXPECT_TRUE(f.Loaded());
+    test::closeByUser(f);
+    EXPECT_TRUE(f.log.contains("QueryUnload 0"));
+    EXPECT_TRUE(f.Visible());
+    f.onQueryUnload = nullptr;
+    EXPECT_TRUE(f.Unload());
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(findForm(QStringLiteral("Prova")), nullptr);
+    EXPECT_TRUE(f.log.contains("Unload"));
+}
+
+TEST(FormsUnload, LoadMayFailBeforeShowing)
+{
+    Prova f;
+    f.onLoad = [&] { f.Unload(); };
+    EXPECT_FALSE(f.Load());
+    f.Show();
+    EXPECT_FALSE(f.Visible());
+
+    ScriptedResponder boxes;
+    Prova g(QStringLiteral("Rotta"));
+    g.onLoad = [] { throw std::runtime_error("TABELLA ASSENTE"); };
+    EXPECT_FALSE(g.Load());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().text, "TABELLA ASSENTE");
+}
+
+TEST(FormsErrors, AnErrorEscapingAHandlerIsShownAndTheProgramGoesOn)
+{
+    ScriptedResponder boxes;
+    Prova f;
+    f.Show();
+    f.cmdOk.Click = [] { throw std::runtime_error("Errore 3021: nessun record corrente"); };
+    test::click(f.cmdOk);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().text, "Errore 3021: nessun record corrente");
+    EXPECT_EQ(boxes.last().buttons & vbCritical, vbCritical);
+    test::typeText(QStringLiteral("ok"), &f.cmdOk); // still alive
+    EXPECT_TRUE(f.Loaded());
+}
+
+TEST(FormsHide, HideKeepsTheStateAndShowActivatesAgain)
+{
+    Prova f;
+    f.Show();
+    f.Text2.SetFocus();
+    f.Text2.setText(QStringLiteral("DATO"));
+    f.Hide();
+    EXPECT_TRUE(f.Loaded());
+    f.log.clear();
+    f.Show();
+    EXPECT_EQ(f.Text2.Text(), "DATO");
+    EXPECT_EQ(f.ActiveControl(), &f.Text2);
+    EXPECT_EQ(f.log, (QStringList{"Activate"}));
+}
+
+TEST(FormsGeometry, TwipsAndRegistryByName)
+{
+    Prova f(QStringLiteral("Startup"));
+    f.setBorderStyle(vbBSNone);
+    f.Move(1500, 750, 9975, 6240);
+    f.Show();
+    EXPECT_EQ(Screen::TwipsPerPixelX(), 15);
+    EXPECT_EQ(f.Width(), 9975);
+    EXPECT_EQ(f.Height(), 6240);
+    EXPECT_EQ(f.Left(), 1500);
+    EXPECT_EQ(f.Text2.Top(), 495); // 500 twips is not a whole pixel: 33 px
+    EXPECT_EQ(findForm(QStringLiteral("startup")), &f);
+    EXPECT_EQ(f.control(QStringLiteral("Text3")), &f.Text3);
+}
+
+TEST(FormsColours, BgrValues)
+{
+    EXPECT_EQ(RGB(255, 255, 192), 0xC0FFFFu);
+    EXPECT_EQ(toQColor(0xC0FFFF), QColor(255, 255, 192));
+    EXPECT_EQ(fromQColor(QColor(255, 0, 0)), 0x0000FFu);
+    EXPECT_EQ(makeFont(QStringLiteral("Courier New"), 9.75).family(), "Liberation Mono");
+}
+
+namespace {
+class Lista : public Form {
+public:
+    Lista() : Form("Lista")
+    {
+        cmdRt.add(0, {4050, 585, 1275, 375}, QStringLiteral("&CONFERMA"));
+        cmdRt.add(2, {5355, 585, 1275, 375}, QStringLiteral("&USCITA"));
+        cmdRt.Click = [this](int i) { premuti << i; };
+        Elenco.setSorted(true);
+    }
+    ControlArray<CommandButton> cmdRt{*this, "cmdRt"};
+    ListBox Elenco{*this, "Elenco", {45, 1080, 9870, 3000}};
+    ComboBox Combo{*this, "Combo", {45, 100, 2000, 300}, vbComboDropdownList};
+    MSFlexGrid Griglia{*this, "Griglia", {45, 4200, 9000, 2000}};
+    QList<int> premuti;
+};
+} // namespace
+
+TEST(FormsControls, ArraysCarryTheIndex)
+{
+    Lista f;
+    f.Show();
+    test::pressKey(vbKeyU, vbAltMask);
+    test::click(f.cmdRt[0]);
+    EXPECT_EQ(f.premuti, (QList<int>{2, 0}));
+    EXPECT_EQ(f.control("cmdRt", 2), &f.cmdRt[2]);
+    EXPECT_EQ(f.cmdRt.UBound(), 2);
+}
+
+TEST(FormsControls, SortedListWithItemData)
+{
+    Lista f;
+    f.Show();
+    int clicks = 0;
+    f.Elenco.Click = [&] { ++clicks; };
+    for (const char* s : {"ROMA", "ancona", "MILANO", "Bari", "ROMA"}) {
+        f.Elenco.AddItem(QString::fromLatin1(s));
+        f.Elenco.setItemData(f.Elenco.NewIndex(), long(f.Elenco.ListCount()));
+    }
+    QStringList items;
+    for (int i = 0; i < f.Elenco.ListCount(); ++i)
+        items << f.Elenco.List(i);
+    EXPECT_EQ(items, (QStringList{"ancona", "Bari", "MILANO", "ROMA", "ROMA"}));
+    EXPECT_EQ(f.Elenco.ItemData(0), 2);
+    EXPECT_EQ(f.Elenco.ListIndex(), -1);
+    EXPECT_EQ(clicks, 0);
+    f.Elenco.SetFocus(); // the focus selects nothing by itself
+    EXPECT_EQ(f.Elenco.ListIndex(), -1);
+    test::clickListItem(f.Elenco, 2);
+    EXPECT_EQ(f.Elenco.ListIndex(), 2);
+    EXPECT_EQ(f.Elenco.Text(), "MILANO");
+    EXPECT_EQ(clicks, 1);
+    f.Elenco.setListIndex(-1);
+    EXPECT_EQ(f.Elenco.ListIndex(), -1);
+
+    f.Combo.AddItem("B");
+    f.Combo.AddItem("A");
+    EXPECT_EQ(f.Combo.ListIndex(), -1);
+    f.Combo.setListIndex(1);
+    EXPECT_EQ(f.Combo.Text(), "A");
+}
+
+TEST(FormsControls, FlexGridRowsCellsAndSelection)
+{
+    Lista f;
+    auto& g = f.Griglia;
+    g.setCols(3);
+    g.setRows(1);
+    g.setTextMatrix(0, 1, QStringLiteral("CODICE"));
+    g.AddItem(QStringLiteral("\t001\tPRIMO"));
+    g.AddItem(QStringLiteral("\t002\tSECONDO"));
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(2, 2), "SECONDO");
+    EXPECT_EQ(g.TextMatrix(0, 1), "CODICE");
+    g.setRow(2);
+    g.setCol(0);
+    g.setColSel(g.Cols() - 1);
+    EXPECT_EQ(g.RowSel(), 2);
+    EXPECT_EQ(g.ColSel(), 2);
+    g.setColWidth(1, 1500);
+    EXPECT_EQ(g.ColWidth(1), 1500);
+    g.RemoveItem(1);
+    EXPECT_EQ(g.TextMatrix(1, 1), "002");
+    EXPECT_THROW(g.TextMatrix(5, 0), std::out_of_range);
+}
