@@ -1,7 +1,27 @@
+#include "catalogue/Startup.h"
+#include "platform/forms/application.h"
+#include "platform/os/cartelle.h"
+#include "shared/Applicativi.h"
+#include "shared/Tasti.h"
+#include "shared/programma.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("SarvelEx"));
+
+    // The whole argument text is the customs direction.
+    QStringList argomenti = QApplication::arguments();
+    argomenti.removeFirst();
+    shared::avvio.TipoImEx = catalogue::DirezioneDaRigaComando(argomenti.join(QLatin1Char(' ')));
+    shared::avvio.PercorsoIni = catalogue::TrovaPercorsoIni(os::programFolder());
+    shared::impostaAvvioProgramma([](const QString& programma) { shared::LanciaModulo(programma); });
+
+    catalogue::Startup principale;
+    if (!principale.Load() || principale.esito() == catalogue::EsitoAvvio::Fine)
+        return 0;
+    principale.Show();
+    return app.exec();
 }
