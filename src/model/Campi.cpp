@@ -87,26 +87,6 @@ std::optional<QVariant> Valore(dao::Recordset& rs, const char* nome)
 
 namespace {
 
-bool ENumerico(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-    case QMetaType::Char:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString TestoNumero(double d)
 {
     if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e18)
@@ -122,7 +102,7 @@ QString TestoDi(const QVariant& v)
         return QString();
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-    if (ENumerico(v))
+    if (dao::isNumericValue(v))
         return TestoNumero(v.toDouble());
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -133,7 +113,7 @@ bool NumeroDi(const QVariant& v, double& numero)
 {
     if (ENull(v))
         return false;
-    if (ENumerico(v) || v.typeId() == QMetaType::Bool) {
+    if (dao::isNumericValue(v) || v.typeId() == QMetaType::Bool) {
         numero = v.toDouble();
         return std::isfinite(numero);
     }
@@ -164,7 +144,7 @@ QDate DataDi(const QVariant& v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
     double d = 0;
-    if (ENumerico(v) && NumeroDi(v, d))
+    if (dao::isNumericValue(v) && NumeroDi(v, d))
         return dao::serialToDate(d);
     auto data = shared::LeggiData(v);
     return data && data->isValid() ? *data : DataZero();

@@ -101,22 +101,7 @@ bool NumeroReale(const QVariant& v)
 
 bool NumeroIntero(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
+    return dao::isIntegerValue(v);
 }
 
 // A value as text, the way the platform converts it: numbers with the locale's decimal

@@ -352,8 +352,11 @@ void CancellaFile(const QString& percorso, double& attesa)
     const QString canonica = QFileInfo(p.cartella).canonicalFilePath();
     if (p.cartella == QLatin1String("/") || canonica == QLatin1String("/"))
         return;
+    // Elapsed time of a steady clock: a run across midnight waits the same.
     QElapsedTimer tempo;
     tempo.start();
+    const auto adesso = [&tempo] { return archivi.Orologio ? archivi.Orologio() : tempo.elapsed(); };
+    const qint64 inizio = adesso();
     const double limite = (attesa + 1) * archivi.MillisecondiAttesa;
     for (;;) {
         if (!EsisteFile(percorso))
@@ -361,7 +364,7 @@ void CancellaFile(const QString& percorso, double& attesa)
         QCoreApplication::processEvents();
         if (elimina(p.cartella, p.nome))
             return;
-        if (tempo.elapsed() > limite)
+        if (double(adesso() - inizio) > limite)
             return;
     }
 }

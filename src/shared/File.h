@@ -23,6 +23,9 @@ struct FileNumerato {
 struct Archivi {
     std::map<int, FileNumerato> aperti;
     int MillisecondiAttesa = 5000; // one unit of the wait of CancellaFile
+    // Milliseconds of a steady clock in place of the real one (tests): CancellaFile reads it
+    // once at the start and once after each attempt.
+    std::function<qint64()> Orologio;
     // Folder browser in place of the real one (tests): owner, initial folder, title -> folder.
     std::function<QString(QWidget*, const QString&, const QString&)> SceltaCartella;
 };

@@ -1,5 +1,6 @@
 #include "shared/Formato.h"
 
+#include "platform/dao/dao.h"
 #include "shared/Separatore.h"
 #include "shared/programma.h"
 
@@ -13,28 +14,6 @@ namespace shared {
 namespace {
 
 const QDate kDataZero(1899, 12, 30);
-
-bool tipoNumerico(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool tipoTesto(const QVariant& v)
 {
@@ -109,7 +88,7 @@ bool LeggiNumero(const QVariant& valore, double& numero)
 {
     if (!valore.isValid() || valore.isNull())
         return false;
-    if (tipoNumerico(valore)) {
+    if (dao::isNumericValue(valore)) {
         numero = valore.toDouble();
         return true;
     }
@@ -141,7 +120,7 @@ std::optional<QDate> LeggiData(const QVariant& valore)
         data = valore.toDate();
     } else if (tipo == QMetaType::QDateTime) {
         data = valore.toDateTime().date();
-    } else if (tipoNumerico(valore)) {
+    } else if (dao::isNumericValue(valore)) {
         const double n = valore.toDouble();
         if (!std::isfinite(n) || std::fabs(n) > 3e6)
             return std::nullopt;

@@ -11,11 +11,6 @@ namespace shared {
 
 namespace {
 
-const unsigned ColoreFondo = forms::RGB(64, 64, 0);
-const unsigned ColoreBanda = forms::RGB(255, 224, 192);
-const QString FontElenco = QStringLiteral("Courier New");
-constexpr double PuntiElenco = 9.75;
-
 QString Testo(dao::Recordset& rs, int i)
 {
     return rs.field(i).text();
@@ -23,35 +18,19 @@ QString Testo(dao::Recordset& rs, int i)
 
 } // namespace
 
-GesLocalita::GesLocalita() : Form(QStringLiteral("GesLocalita"))
+GesLocalita::GesLocalita() : FinestraElenco(QStringLiteral("GesLocalita"))
 {
     setCaption(QStringLiteral("(HALVIT)            RICERCA LOCALITA'"));
-    setBorderStyle(forms::vbFixedSingle);
-    setControlBox(false);
-    setMinButton(false);
-    setMaxButton(false);
-    setBackColor(ColoreFondo);
+    Collega(Frame1, cmdRt, Lista, {{2745, 585, 1275, 375}, {4050, 585, 1275, 375}, {5355, 585, 1275, 375}});
     Move(0, 0, 9975, 6240);
-
-    Frame1.setBackColor(ColoreBanda);
     Lcod.setFontBold(true);
     Lcod.setBackColor(ColoreBanda);
     CodTab.setFont(FontElenco, PuntiElenco);
-    cmdRt.add(1, {2745, 585, 1275, 375}, QStringLiteral("&X SELEZIONA"));
-    cmdRt.add(0, {4050, 585, 1275, 375}, QStringLiteral("&CONFERMA"));
-    cmdRt.add(2, {5355, 585, 1275, 375}, QStringLiteral("&USCITA"));
-    Lista.setFont(FontElenco, PuntiElenco);
-    Lista.setSorted(true);
     TabOrder({&CodTab, &cmdRt[1], &cmdRt[0], &cmdRt[2], &Lista, &Frame1, &Lcod});
+    primaRiga_ = true;
 
-    CodTab.GotFocus = [this] { CodTab_GotFocus(); };
-    CodTab.Change = [this] { CodTab_Change(); };
-    Lista.GotFocus = [this] { Lista_GotFocus(); };
-    Lista.MouseDown = [this](int, int, float, float) { inLista_ = true; };
-    Lista.LostFocus = [this] { cmdRt[1].setCaption(QStringLiteral("&X SELEZIONA")); };
-    Lista.DblClick = [this] { cmdRt_Click(0); };
-    cmdRt.MouseDown = [this](int i, int, int, float, float) { uscita_ = i == 2; };
-    cmdRt.Click = [this](int i) { cmdRt_Click(i); };
+    CodTab.GotFocus = [this] { Casella_GotFocus(CodTab); };
+    CodTab.Change = [this] { Casella_Change(CodTab); };
 }
 
 GesLocalita::~GesLocalita() = default;
@@ -66,10 +45,7 @@ void GesLocalita::Form_Load()
     PosizionaMaschera(*this);
 
     blocco_ = true;
-    uscita_ = false;
-    inLista_ = false;
-    ricerche.RispostaElencoLungo = forms::vbNo;
-    cmdRt[1].setCaption(QStringLiteral("&X SELEZIONA"));
+    Azzera();
     const int dimensione = avvio.DbTabdog->fieldSize(QStringLiteral("LOCALITA"), QStringLiteral("LocLocalita"));
     ricerche.LunghezzaRicerca = std::min(dimensione, MaxLunghezzaRicerca);
     CodTab.setWidth(ricerche.LunghezzaRicerca * 120 + 120);
@@ -90,11 +66,7 @@ void GesLocalita::ApriLocalita()
             return;
         } catch (const dao::Error& e) {
             localita_.reset();
-            messaggi.TestoMessaggio = QStringLiteral("ERRORE IN APERTURA TABELLA LOCALITA'");
-            messaggi.RispostaMsgBox =
-                forms::MsgBox(QString::number(e.number()) + QStringLiteral(": ") + e.description(),
-                              forms::vbRetryCancel | forms::vbExclamation, messaggi.TestoMessaggio);
-            if (messaggi.RispostaMsgBox != forms::vbRetry || !avvio.DbTabdog)
+            if (!ChiediRiprova(QStringLiteral("ERRORE IN APERTURA TABELLA LOCALITA'"), e) || !avvio.DbTabdog)
                 return;
         }
     }
@@ -132,11 +104,6 @@ void GesLocalita::LeggiScelta()
     ricerche.CodiceTrovato = riga.left(50).trimmed();
 }
 
-void GesLocalita::MostraSeleziona()
-{
-    cmdRt[1].setVisible(Lista.ListCount() > 1);
-}
-
 void GesLocalita::Form_Activate()
 {
     if (!tabellaAperta_) {
@@ -149,80 +116,30 @@ void GesLocalita::Form_Activate()
     ricerche.DescrizioneRicerca.clear();
 }
 
-void GesLocalita::CodTab_GotFocus()
+void GesLocalita::Form_KeyDown(int& KeyCode, int)
 {
-    inLista_ = false;
-    SelezionaTesto(CodTab);
-    PopolaLocalita();
-    MostraSeleziona();
-}
-
-void GesLocalita::CodTab_Change()
-{
-    if (blocco_)
-        return;
-    PopolaLocalita();
-    MostraSeleziona();
-}
-
-void GesLocalita::Lista_GotFocus()
-{
-    if (Lista.ListCount() > 0) {
-        inLista_ = true;
-        cmdRt[1].setCaption(QStringLiteral("&X RICERCA"));
-        Lista.setListIndex(0);
-    } else {
-        CodTab.SetFocus();
-    }
-}
-
-void GesLocalita::Form_KeyDown(int& KeyCode, int Shift)
-{
-    if (inLista_) {
-        if (KeyCode == forms::vbKeyReturn) {
-            KeyCode = 0;
-            cmdRt_Click(0);
-        }
-        return;
-    }
-    if (KeyCode == forms::vbKeyF2) {
+    if (!inLista_ && KeyCode == forms::vbKeyF2) {
         KeyCode = 0;
         forms::SendKeys(QStringLiteral("%U"));
-    } else if (KeyCode == forms::vbKeyReturn) {
-        KeyCode = 0;
-        InvioTab(forms::vbKeyReturn);
-    }
-}
-
-void GesLocalita::Form_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == 13)
-        KeyAscii = 0;
-}
-
-void GesLocalita::cmdRt_Click(int Index)
-{
-    uscita_ = false;
-    if (Index == 1) {
-        if (cmdRt[1].Caption() == QLatin1String("&X RICERCA")) {
-            cmdRt[1].setCaption(QStringLiteral("&X SELEZIONA"));
-            CodTab.SetFocus();
-        } else {
-            Lista.SetFocus();
-        }
         return;
     }
-    if (Index == 2)
-        uscita_ = true;
-    ricerche.CodiceRicerca.clear();
-    ricerche.DescrizioneRicerca.clear();
-    if (Index == 0 && Lista.ListCount() > 0) {
-        if (Lista.ListIndex() < 0)
-            Lista.setListIndex(0);
-        LeggiScelta();
-        ricerche.CodiceRicerca = ricerche.CodiceTrovato;
+    Invio(KeyCode);
+}
+
+void GesLocalita::Seleziona()
+{
+    if (cmdRt[1].Caption() == QLatin1String("&X RICERCA")) {
+        cmdRt[1].setCaption(QStringLiteral("&X SELEZIONA"));
+        CodTab.SetFocus();
+    } else {
+        Lista.SetFocus();
     }
-    Unload();
+}
+
+void GesLocalita::Conferma()
+{
+    LeggiScelta();
+    ricerche.CodiceRicerca = ricerche.CodiceTrovato;
 }
 
 void GesLocalita::Form_Unload(int&)

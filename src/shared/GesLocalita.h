@@ -3,13 +3,13 @@
 // text followed by "zzz", with postcode, region, province and dialling prefix; hands the name of
 // the locality chosen back in CodiceRicerca.
 #include "platform/dao/dao.h"
-#include "platform/forms/forms.h"
+#include "shared/ElenchiRicerca.h"
 
 #include <memory>
 
 namespace shared {
 
-class GesLocalita : public forms::Form {
+class GesLocalita : public FinestraElenco {
 public:
     GesLocalita();
     ~GesLocalita() override;
@@ -29,23 +29,18 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
-    void Form_KeyPress(int& KeyAscii) override;
     void Form_Unload(int& Cancel) override;
+    void Popola(forms::TextBox&) override { PopolaLocalita(); }
+    forms::TextBox& CasellaVisibile() override { return CodTab; }
+    void Conferma() override;
+    void Seleziona() override;
 
 private:
     void ApriLocalita();
     void LeggiScelta();
-    void MostraSeleziona();
-    void CodTab_GotFocus();
-    void CodTab_Change();
-    void Lista_GotFocus();
-    void cmdRt_Click(int Index);
 
     std::unique_ptr<dao::Recordset> localita_;
     bool tabellaAperta_ = false;
-    bool inLista_ = false; // the list has (or is about to get) the focus
-    bool uscita_ = false;  // the mouse was pressed on &USCITA
-    bool blocco_ = false;  // a change of the search box does not refill the list
 };
 
 // Runs the locality lookup from `testo` with a freshly set-up window; the name chosen (50

@@ -11,22 +11,6 @@ namespace shared {
 
 namespace {
 
-const unsigned ColoreFondo = forms::RGB(64, 64, 0);
-const unsigned ColoreBanda = forms::RGB(255, 224, 192);
-const QString FontElenco = QStringLiteral("Courier New");
-constexpr double PuntiElenco = 9.75;
-
-// Retry/Cancel report of a failed opening; true when the user asks to retry. A name that is not
-// a code table cannot be mended by retrying: OK only.
-bool ChiediRiprova(const QString& titolo, const dao::Error& e, bool ripetibile)
-{
-    messaggi.TestoMessaggio = titolo;
-    const int stile = (ripetibile ? forms::vbRetryCancel : forms::vbOKOnly) | forms::vbExclamation;
-    messaggi.RispostaMsgBox =
-        forms::MsgBox(QString::number(e.number()) + QStringLiteral(": ") + e.description(), stile, titolo);
-    return ripetibile && messaggi.RispostaMsgBox == forms::vbRetry;
-}
-
 dao::Error TabellaSconosciuta()
 {
     return dao::Error(dao::errNoSuchTable,
@@ -36,42 +20,25 @@ dao::Error TabellaSconosciuta()
 
 } // namespace
 
-GesTab::GesTab() : Form(QStringLiteral("GesTab"))
+GesTab::GesTab() : FinestraElenco(QStringLiteral("GesTab"))
 {
     setCaption(QStringLiteral("RICERCA TABELLA:  XXX"));
-    setBorderStyle(forms::vbFixedSingle);
-    setControlBox(false);
-    setMinButton(false);
-    setMaxButton(false);
-    setBackColor(ColoreFondo);
+    Collega(Frame1, cmdRt, Lista, {{3960, 180, 1275, 375}, {5220, 180, 1275, 375}, {6480, 180, 1275, 375}});
     Move(0, 0, 9990, 6240);
-
-    Frame1.setBackColor(ColoreBanda);
     for (forms::Label* l : {&Lcod, &Ldesc}) {
         l->setFontBold(true);
         l->setBackColor(ColoreBanda);
     }
     for (forms::TextBox* t : {&CodTab, &DescTab})
         t->setFont(FontElenco, PuntiElenco);
-    cmdRt.add(1, {3960, 180, 1275, 375}, QStringLiteral("&X SELEZIONA"));
-    cmdRt.add(0, {5220, 180, 1275, 375}, QStringLiteral("&CONFERMA"));
-    cmdRt.add(2, {6480, 180, 1275, 375}, QStringLiteral("&USCITA"));
-    Lista.setFont(FontElenco, PuntiElenco);
-    Lista.setSorted(true);
     TabOrder({&CodTab, &DescTab, &cmdRt[1], &cmdRt[0], &cmdRt[2], &Lista, &Frame1, &Lcod, &Ldesc});
 
     CodTab.GotFocus = [this] { Casella_GotFocus(1); };
     DescTab.GotFocus = [this] { Casella_GotFocus(2); };
-    CodTab.Change = [this] { Casella_Change(1); };
-    DescTab.Change = [this] { Casella_Change(2); };
+    CodTab.Change = [this] { Casella_Change(CodTab); };
+    DescTab.Change = [this] { Casella_Change(DescTab); };
     CodTab.LostFocus = [this] { Casella_LostFocus(1); };
     DescTab.LostFocus = [this] { Casella_LostFocus(2); };
-    Lista.GotFocus = [this] { Lista_GotFocus(); };
-    Lista.MouseDown = [this](int, int, float, float) { inLista_ = true; };
-    Lista.LostFocus = [this] { cmdRt[1].setCaption(QStringLiteral("&X SELEZIONA")); };
-    Lista.DblClick = [this] { cmdRt_Click(0); };
-    cmdRt.MouseDown = [this](int i, int, int, float, float) { cmdRt_MouseDown(i); };
-    cmdRt.Click = [this](int i) { cmdRt_Click(i); };
 }
 
 GesTab::~GesTab() = default;
@@ -85,10 +52,7 @@ void GesTab::Form_Load()
     setCaption(caption.left(caption.indexOf(QStringLiteral("XXX"))) + ricerche.NomeTabella);
 
     blocco_ = true;
-    uscita_ = false;
-    inLista_ = false;
-    ricerche.RispostaElencoLungo = forms::vbNo;
-    cmdRt[1].setCaption(QStringLiteral("&X SELEZIONA"));
+    Azzera();
 
     try {
         db_ = dao::defaultWorkspace().openDatabase(avvio.PercorsoTabdog);
@@ -212,11 +176,6 @@ void GesTab::LeggiSelezione()
     LeggiTabelle(CodiceRigaGesTab(riga, ricerche.LunghezzaRicerca, Modo()));
 }
 
-void GesTab::MostraSeleziona()
-{
-    cmdRt[1].setVisible(Lista.ListCount() > 1);
-}
-
 void GesTab::Form_Activate()
 {
     if (!ricerche.RicercaDaMenu
@@ -232,18 +191,12 @@ void GesTab::Casella_GotFocus(int modo)
     const int altro = modo == 1 ? 2 : 1;
     Casella(altro).setVisible(false);
     (altro == 2 ? Ldesc : Lcod).setVisible(false);
-    forms::TextBox& box = Casella(modo);
-    SelezionaTesto(box);
-    PopolaLista(box.Text(), modo, 0);
-    MostraSeleziona();
+    FinestraElenco::Casella_GotFocus(Casella(modo));
 }
 
-void GesTab::Casella_Change(int modo)
+void GesTab::Popola(forms::TextBox& box)
 {
-    if (blocco_)
-        return;
-    PopolaLista(Casella(modo).Text(), modo, 0);
-    MostraSeleziona();
+    PopolaLista(box.Text(), &box == &DescTab ? 2 : 1, 0);
 }
 
 void GesTab::Casella_LostFocus(int modo)
@@ -269,56 +222,17 @@ void GesTab::Casella_LostFocus(int modo)
     nuova.SetFocus();
 }
 
-void GesTab::Lista_GotFocus()
-{
-    if (Lista.ListCount() > 0) {
-        inLista_ = true;
-        cmdRt[1].setCaption(QStringLiteral("&X RICERCA"));
-    } else {
-        Casella(Modo()).SetFocus();
-    }
-}
-
 void GesTab::Form_KeyDown(int& KeyCode, int Shift)
 {
     KeyCode = TastiFunzione(KeyCode, Shift, *this);
-    if (KeyCode != forms::vbKeyReturn)
-        return;
-    KeyCode = 0;
-    if (inLista_)
-        cmdRt_Click(0);
-    else
-        InvioTab(forms::vbKeyReturn);
+    Invio(KeyCode);
 }
 
-void GesTab::Form_KeyPress(int& KeyAscii)
+void GesTab::Conferma()
 {
-    if (KeyAscii == 13)
-        KeyAscii = 0;
-}
-
-void GesTab::cmdRt_MouseDown(int Index)
-{
-    uscita_ = Index == 2;
-}
-
-void GesTab::cmdRt_Click(int Index)
-{
-    uscita_ = false;
-    if (Index == 1)
-        return; // the press only takes the focus off the search box or the list
-    if (Index == 2)
-        uscita_ = true;
-    ricerche.CodiceRicerca.clear();
-    ricerche.DescrizioneRicerca.clear();
-    if (Index == 0 && Lista.ListCount() > 0) {
-        if (Lista.ListIndex() < 0)
-            Lista.setListIndex(0);
-        LeggiSelezione();
-        ricerche.CodiceRicerca = ricerche.CodiceTrovato;
-        ricerche.DescrizioneRicerca = ricerche.DescrizioneTrovata;
-    }
-    Unload();
+    LeggiSelezione();
+    ricerche.CodiceRicerca = ricerche.CodiceTrovato;
+    ricerche.DescrizioneRicerca = ricerche.DescrizioneTrovata;
 }
 
 void GesTab::Form_Unload(int&)

@@ -1,14 +1,14 @@
 #pragma once
 // Code-table lookup window: a search box (code or description) above the sorted list of the rows
 // of the table named by NomeTabella; hands the chosen code back through the lookup protocol.
-#include "platform/forms/forms.h"
 #include "platform/dao/dao.h"
+#include "shared/ElenchiRicerca.h"
 
 #include <memory>
 
 namespace shared {
 
-class GesTab : public forms::Form {
+class GesTab : public FinestraElenco {
 public:
     GesTab();
     ~GesTab() override;
@@ -35,8 +35,10 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
-    void Form_KeyPress(int& KeyAscii) override;
     void Form_Unload(int& Cancel) override;
+    void Popola(forms::TextBox& box) override;
+    forms::TextBox& CasellaVisibile() override { return Casella(Modo()); }
+    void Conferma() override;
 
 private:
     // 1 code mode, 2 description mode: which search box is showing.
@@ -44,22 +46,14 @@ private:
     forms::TextBox& Casella(int modo) { return modo == 2 ? DescTab : CodTab; }
     void PopolaLista(const QString& testo, int modo, int lunghezzaMinima);
     void LeggiSelezione();
-    void MostraSeleziona();
     void Casella_GotFocus(int modo);
-    void Casella_Change(int modo);
     void Casella_LostFocus(int modo);
-    void Lista_GotFocus();
-    void cmdRt_MouseDown(int Index);
-    void cmdRt_Click(int Index);
 
     std::shared_ptr<dao::Database> db_;
     std::unique_ptr<dao::Recordset> tabella_;
     std::unique_ptr<dao::Recordset> sql_;
     bool tabellaAperta_ = false;
     bool sqlAperta_ = false;
-    bool inLista_ = false;  // the list has (or is about to get) the focus
-    bool uscita_ = false;   // the mouse was pressed on &USCITA
-    bool blocco_ = false;   // a change of a search box does not refill the list
 };
 
 // Runs a code-table lookup on NomeTabella from CodiceRicerca/DescrizioneRicerca with a freshly

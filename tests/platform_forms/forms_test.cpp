@@ -393,6 +393,26 @@ TEST(FormsGeometry, TwipsAndRegistryByName)
     EXPECT_EQ(f.control(QStringLiteral("Text3")), &f.Text3);
 }
 
+TEST(FormsGeometry, SizeIsWhatMoveSetBeforeAndAfterShowing)
+{
+    for (int bordo : {vbFixedSingle, vbSizable, vbFixedDialog}) {
+        Prova f;
+        f.setBorderStyle(bordo);
+        f.Move(1500, 750, 9975, 6240);
+        EXPECT_EQ(f.Width(), 9975) << bordo;
+        f.Show();
+        EXPECT_EQ(f.Width(), 9975) << bordo;
+        EXPECT_EQ(f.Height(), 6240) << bordo;
+        EXPECT_EQ(f.Left(), 1500) << bordo;
+        EXPECT_EQ(f.Top(), 750) << bordo;
+        // A size read back and set again (a remembered layout) does not grow.
+        f.Move(f.Left(), f.Top(), f.Width(), f.Height());
+        EXPECT_EQ(f.Width(), 9975) << bordo;
+        EXPECT_EQ(f.Height(), 6240) << bordo;
+        EXPECT_EQ(f.ScaleWidth(), 9975) << bordo;
+    }
+}
+
 TEST(FormsColours, BgrValues)
 {
     EXPECT_EQ(RGB(255, 255, 192), 0xC0FFFFu);
@@ -485,4 +505,40 @@ TEST(FormsControls, FlexGridRowsCellsAndSelection)
     g.RemoveItem(1);
     EXPECT_EQ(g.TextMatrix(1, 1), "002");
     EXPECT_THROW(g.TextMatrix(5, 0), std::out_of_range);
+}
+
+namespace {
+class Opzioni : public Form {
+public:
+    Opzioni() : Form("Opzioni")
+    {
+        Move(0, 0, 9000, 3000);
+        for (int i = 0; i < 2; ++i) {
+            Scelta[i].Click = [this, i] { log << QStringLiteral("Scelta%1.Click").arg(i); };
+            Scelta[i].MouseDown = [this, i](int, int, float, float) { log << QStringLiteral("Scelta%1.MouseDown").arg(i); };
+        }
+        Spunta.Click = [this] { log << "Spunta.Click"; };
+    }
+    // Wider than their captions, as the printer list's options are.
+    OptionButton Scelta[2] = {{*this, "Scelta0", {100, 100, 8000, 300}, "Laser"},
+                              {*this, "Scelta1", {100, 500, 8000, 300}, "PDF"}};
+    CheckBox Spunta{*this, "Spunta", {100, 900, 8000, 300}, "Definitiva"};
+    QStringList log;
+};
+} // namespace
+
+TEST(FormsMouse, ClickOnAWideOptionOrCheckBoxPressesIt)
+{
+    Opzioni f;
+    f.Show();
+    test::click(f.Scelta[1]);
+    EXPECT_TRUE(f.Scelta[1].Value());
+    EXPECT_FALSE(f.Scelta[0].Value());
+    test::click(f.Scelta[0]);
+    EXPECT_TRUE(f.Scelta[0].Value());
+    EXPECT_FALSE(f.Scelta[1].Value());
+    test::click(f.Spunta);
+    EXPECT_EQ(f.Spunta.Value(), vbChecked);
+    EXPECT_EQ(f.log, (QStringList{"Scelta1.MouseDown", "Scelta1.Click", "Scelta0.MouseDown", "Scelta0.Click",
+                                  "Spunta.Click"}));
 }

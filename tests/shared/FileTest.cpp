@@ -303,16 +303,20 @@ TEST_F(FileTest, CancellaFileOfAMissingFileReturnsAtOnce)
 
 TEST_F(FileTest, CancellaFileGivesUpWhenTheTimeIsOver)
 {
-    // a folder matches the pattern but is never deleted
+    // a folder matches the pattern but is never deleted; the clock moves 1 s per reading
     QDir(dir.path()).mkdir("EXB0009.prn");
-    archivi.MillisecondiAttesa = 40;
-    QElapsedTimer t;
-    t.start();
-    double attesa = 1;
-    CancellaFile(dir.file("EXB*.prn"), attesa);
-    EXPECT_GE(t.elapsed(), 80);
-    EXPECT_LT(t.elapsed(), 5000);
-    EXPECT_TRUE(QFileInfo(dir.file("EXB0009.prn")).isDir());
+    struct Caso { double attesa; double attesaDopo; int letture; };
+    // (wait + 1) units of 5 s: attempts go on until more than that has passed
+    for (const Caso& c : {Caso{-1, 0, 7}, Caso{0, 0, 7}, Caso{1, 1, 12}}) {
+        qint64 ms = 0;
+        int letture = 0;
+        archivi.Orologio = [&] { ++letture; return (ms += 1000) - 1000; };
+        double attesa = c.attesa;
+        CancellaFile(dir.file("EXB*.prn"), attesa);
+        EXPECT_EQ(attesa, c.attesaDopo);
+        EXPECT_EQ(letture, c.letture) << "wait " << c.attesa; // the start and one per attempt
+        EXPECT_TRUE(QFileInfo(dir.file("EXB0009.prn")).isDir());
+    }
 }
 
 TEST_F(FileTest, CancellaFileRefusesAPathWithoutFolder)

@@ -6,6 +6,7 @@
 #include "platform/forms/forms.h"
 #include "shared/Separatore.h"
 #include "shared/programma.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,52 @@ TEST_F(TastiTest, CtrlAltF9AsksAndEndsOnlyOnYes)
     TastiFunzione(vbKeyF9, vbCtrlMask, f);
     EXPECT_EQ(boxes.shown().size(), 2u);
     setEndHandler(prima);
+    dao::resetDefaultWorkspace();
+}
+
+TEST_F(TastiTest, ForcedExitFreesThisProgramsRowsAndWritesNothing)
+{
+    testsupport::TempDir tmp;
+    dao::resetDefaultWorkspace();
+    const QString percorso = tmp.file("dogana.mdb");
+    dao::createDatabase(percorso, QStringLiteral(R"(
+CREATE TABLE Righe (Codice TEXT(4) COLLATE JETTEXT, Descr TEXT(20) COLLATE JETTEXT);
+CREATE UNIQUE INDEX "Righe.primaria" ON Righe(Codice);
+)"));
+    auto db = dao::defaultWorkspace().openDatabase(percorso);
+    db->execute(QStringLiteral("INSERT INTO Righe (Codice, Descr) VALUES (?, ?)"), {"A1", "SALVATA"});
+    auto apri = [](dao::Database& d) {
+        auto rs = d.openTable(QStringLiteral("Righe"));
+        rs->setIndex(QStringLiteral("primaria"));
+        rs->seek(QStringLiteral("="), QStringLiteral("A1"));
+        return rs;
+    };
+    auto mia = apri(*db);
+    mia->edit();
+    mia->field(QStringLiteral("Descr")) = QStringLiteral("IN CORSO");
+
+    // Another copy of the program on the same file.
+    dao::Workspace altro;
+    auto altroDb = altro.openDatabase(percorso);
+    auto loro = apri(*altroDb);
+    EXPECT_THROW(loro->edit(), dao::Error);
+
+    ScriptedResponder boxes;
+    int fine = 0;
+    auto prima = setEndHandler([&] { ++fine; });
+    {
+        Maschera f;
+        f.Show();
+        boxes.push(vbYes);
+        test::pressKey(vbKeyF9, vbCtrlMask | vbAltMask);
+    }
+    setEndHandler(prima);
+    EXPECT_EQ(fine, 1);
+    loro->edit(); // the row is free for the others
+    EXPECT_EQ(loro->field(QStringLiteral("Descr")).text(), "SALVATA");
+    loro->cancelUpdate();
+    mia.reset();
+    db.reset();
     dao::resetDefaultWorkspace();
 }
 

@@ -100,7 +100,7 @@ TEST_F(frmPRTTest, NameOfNoInstalledPrinterSelectsAndSwitchesNothing)
 TEST_F(frmPRTTest, ClickSwitchesAtOnceAndCancelKeepsItButStopsThePrint)
 {
     const bool confermato = scegli([&](frmPRT& f) {
-        f.Option1[0].setValue(true); // the user's click on the option
+        ft::click(f.Option1[0]);
         EXPECT_EQ(printer::StampanteCorrente().nome, "Laser Ufficio");
         EXPECT_EQ(stampa.NomeStampante, "Laser Ufficio");
         ft::pressKey(forms::vbKeyA, forms::vbAltMask);
@@ -163,7 +163,7 @@ TEST_F(frmPRTTest, HeaderMenuCaption)
     stampa.ModoStampa = " ";
     EXPECT_TRUE(scegli([](frmPRT& f) {
         EXPECT_EQ(f.Caption(), "STAMPANTI");
-        f.Option1[2].setValue(true);
+        ft::click(f.Option1[2]);
         ft::click(f.Command1[0]);
     }));
     EXPECT_EQ(printer::StampanteCorrente().nome, "PDF");

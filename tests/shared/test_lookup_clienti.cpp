@@ -152,9 +152,14 @@ TEST_F(LookupClienti, EleCliWindow)
     };
     const Caso casi[] = {
         {"confirm second row", [](EleCli& w) {
-             w.Lista1.setListIndex(1);
+             forms::test::clickListItem(w.Lista1, 1);
+             EXPECT_EQ(w.Lista1.ListIndex(), 1);
              forms::test::click(w.Cmde[0]);
          }, 3},
+        {"F2 presses USCITA", [](EleCli& w) {
+             forms::test::pressKey(forms::vbKeyF2, forms::vbShiftMask);
+             forms::DoEvents();
+         }, 0},
         {"enter in list goes to CONFERMA", [](EleCli& w) {
              EXPECT_EQ(w.ActiveControl(), &w.Lista1);
              EXPECT_EQ(w.Lista1.ListIndex(), 0); // first row selected on focus
@@ -186,8 +191,23 @@ TEST_F(LookupClienti, EleCliLayoutAndRows)
         EXPECT_EQ(w.Caption(), "ELENCO ANAGRAFICA OPERATIVA");
         EXPECT_EQ(w.Left(), 210);
         EXPECT_EQ(w.Top(), 3210);
-        EXPECT_NEAR(w.Width(), 11580, 120); // the frame the platform draws may add to it
-        EXPECT_NEAR(w.Height(), 4515, 120);
+        EXPECT_EQ(w.Width(), 11580);
+        EXPECT_EQ(w.Height(), 4515);
+        EXPECT_EQ(w.BorderStyle(), forms::vbFixedSingle);
+        const struct {
+            forms::Control* c;
+            int left, top, width, height;
+        } posti[] = {{&w.Lista1, 45, 0, 11490, 4050}, {&w.Cmde[0], 540, 4095, 1860, 375}, {&w.Cmde[1], 2475, 4095, 1860, 375}};
+        for (const auto& p : posti) {
+            SCOPED_TRACE(p.c->Name().toStdString());
+            // twips to whole pixels and back: within one pixel
+            EXPECT_NEAR(p.c->Left(), p.left, 15);
+            EXPECT_NEAR(p.c->Top(), p.top, 15);
+            EXPECT_NEAR(p.c->Width(), p.width, 15);
+            EXPECT_NEAR(p.c->Height(), p.height, 15);
+        }
+        EXPECT_EQ(w.Cmde[0].Caption(), "&CONFERMA");
+        EXPECT_EQ(w.Cmde[1].Caption(), "&USCITA");
         EXPECT_EQ(w.BackColor(), forms::RGB(128, 255, 128));
         EXPECT_EQ(w.Lista1.FontName(), forms::makeFont("Courier New", 9).family());
         EXPECT_DOUBLE_EQ(w.Lista1.FontSize(), 8.25);

@@ -309,3 +309,27 @@ TEST(LookupElenchi, GesTabQueryBindsTheText)
 }
 
 } // namespace
+
+// The refill only checks the order of the rows the query gives; the check must agree with the
+// order of the sorted list box wherever case, accents or prefixes are involved.
+TEST(LookupElenchi, RowsSortAsTheListBoxDoes)
+{
+    const QStringList casi[] = {
+        {"B", "a", "A", "b"},
+        {"ab", "aB", "Ab", "AB"},
+        {"Ab - x", "aC - y", "ab - z"},
+        {"À", "a", "É", "e", "z", "Z"},
+        {"PORTO", "PORT", "porto di roma", "PORTO DI", ""},
+        {"12345 - X", "1234  - Y", "1234 - Z", "12 - W"},
+        {"ÀB", "àa", "Àc", "àb"},
+    };
+    for (const QStringList& caso : casi) {
+        QStringList atteso = caso;
+        std::stable_sort(atteso.begin(), atteso.end(), forms::sortsBefore);
+        QStringList righe = caso;
+        OrdinaRighe(righe);
+        EXPECT_EQ(righe, atteso) << caso.join('|').toStdString();
+        OrdinaRighe(atteso); // already in order: left as it is
+        EXPECT_EQ(righe, atteso);
+    }
+}

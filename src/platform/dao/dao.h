@@ -78,6 +78,10 @@ enum class FieldType {
 double dateToSerial(const QDate& date);
 QDate serialToDate(double serial);
 
+// Kinds of an assigned value: a whole number of any width; a whole or floating number.
+bool isIntegerValue(const QVariant& v);
+bool isNumericValue(const QVariant& v);
+
 class Recordset;
 class DatabaseState;
 class RecordsetState;

@@ -39,6 +39,31 @@ QVariant serialToValue(double serial)
 
 } // namespace
 
+bool isIntegerValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNumericValue(const QVariant& v)
+{
+    return isIntegerValue(v) || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
 namespace detail {
 
 int defaultSize(FieldType t)
@@ -134,21 +159,11 @@ bool textToNumber(const QString& text, double& out)
 // Any assigned value as a number (bool true is -1, a date is its day serial).
 double toNumber(const QVariant& v)
 {
+    if (isIntegerValue(v))
+        return double(v.toLongLong());
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool() ? -1.0 : 0.0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return double(v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = v.toDouble();
@@ -376,21 +391,11 @@ int bindValue(sqlite3_stmt* st, int i, const QVariant& v)
 {
     if (!v.isValid())
         return sqlite3_bind_null(st, i);
+    if (isIntegerValue(v))
+        return sqlite3_bind_int64(st, i, v.toLongLong());
     switch (v.typeId()) {
     case QMetaType::Bool:
         return sqlite3_bind_int64(st, i, v.toBool() ? -1 : 0);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-    case QMetaType::Char:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return sqlite3_bind_int64(st, i, v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
         return sqlite3_bind_double(st, i, v.toDouble());

@@ -163,11 +163,13 @@ void Form::setBackColor(unsigned colour)
     d_->canvas->setPalette(p);
 }
 
-// Outer measures: the frame drawn by the window manager is not counted (0 when none).
+// Outer measures are what Move set, shown or not: the frame that the window manager draws
+// around the window (and adds only once it is shown) is not counted, so a remembered size comes
+// back the same and a window does not grow by its frame at each open.
 int Form::Left() const { return int(pixelsToTwipsX(d_->window->pos().x())); }
 int Form::Top() const { return int(pixelsToTwipsY(d_->window->pos().y())); }
-int Form::Width() const { return int(pixelsToTwipsX(d_->window->frameGeometry().width())); }
-int Form::Height() const { return int(pixelsToTwipsY(d_->window->frameGeometry().height())); }
+int Form::Width() const { return int(pixelsToTwipsX(d_->window->width())); }
+int Form::Height() const { return int(pixelsToTwipsY(d_->window->height())); }
 int Form::ScaleWidth() const { return int(pixelsToTwipsX(d_->canvas->width())); }
 int Form::ScaleHeight() const { return int(pixelsToTwipsY(d_->canvas->height())); }
 
@@ -176,10 +178,8 @@ void Form::Move(int left, int top, int width, int height)
     auto* w = d_->window;
     w->move(twipsToPixelsX(left), twipsToPixelsY(top));
     if (width >= 0 || height >= 0) {
-        const int fw = w->frameGeometry().width() - w->width();
-        const int fh = w->frameGeometry().height() - w->height();
-        const int pw = width >= 0 ? std::max(1, twipsToPixelsX(width) - fw) : w->width();
-        const int ph = height >= 0 ? std::max(1, twipsToPixelsY(height) - fh) : w->height();
+        const int pw = width >= 0 ? std::max(1, twipsToPixelsX(width)) : w->width();
+        const int ph = height >= 0 ? std::max(1, twipsToPixelsY(height)) : w->height();
         const bool fixed = borderStyle_ != vbSizable && borderStyle_ != vbSizableToolWindow;
         if (fixed)
             w->setFixedSize(pw, ph);

@@ -47,7 +47,8 @@ public:
     unsigned BackColor() const { return backColor_; }
     void setBackColor(unsigned colour);
 
-    // Outer place and size in twips (borders and caption included), client area size.
+    // Place and size in twips as Move set them, before and after the window is shown (the frame
+    // the window manager draws around it is not counted; a menu bar is); client area size.
     int Left() const;
     int Top() const;
     int Width() const;

@@ -3,9 +3,13 @@
 #include "platform/forms/kit_p.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -79,6 +83,26 @@ QWidget* keyTarget(Control* target)
     return c && c->widget() ? c->widget() : f->widget();
 }
 
+// Where the mouse presses a widget: its centre, except on an option button or a check box, which
+// take the mouse only on their mark and caption (the centre of a wide one is outside them).
+QPoint clickPoint(QWidget* w)
+{
+    const QPoint centre(std::max(1, w->width() / 2), std::max(1, w->height() / 2));
+    const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button || (!radio && !qobject_cast<QCheckBox*>(w)))
+        return centre;
+    QStyleOptionButton opt;
+    opt.initFrom(w);
+    opt.text = button->text();
+    opt.icon = button->icon();
+    opt.iconSize = button->iconSize();
+    const QRect area = w->style()->subElementRect(radio ? QStyle::SE_RadioButtonClickRect
+                                                        : QStyle::SE_CheckBoxClickRect,
+                                                  &opt, w);
+    return area.isValid() ? area.center() : centre;
+}
+
 void mouse(Control& c, QEvent::Type type, int button, int shift, QWidget* w = nullptr, QPoint pos = {})
 {
     if (!w)
@@ -86,7 +110,7 @@ void mouse(Control& c, QEvent::Type type, int button, int shift, QWidget* w = nu
     if (!w)
         return;
     if (pos.isNull())
-        pos = QPoint(std::max(1, w->width() / 2), std::max(1, w->height() / 2));
+        pos = clickPoint(w);
     const Qt::MouseButton b = button == vbRightButton ? Qt::RightButton
                             : button == vbMiddleButton ? Qt::MiddleButton
                                                        : Qt::LeftButton;
