@@ -8,7 +8,8 @@
 //
 // Usage: bench_lookup [runs]         table of the keystrokes (exit status 1 when a refill is over
 //                                    2x the bare query or 16 ms)
-//        bench_lookup [runs] parti   where the time of one refill of 1,000 rows goes
+//        bench_lookup [runs] parti [code]   where the time of one refill of GesTab's code search
+//                                           goes ("1" by default; the list filled from empty)
 
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_internal.h"
@@ -197,7 +198,8 @@ int main(int argc, char** argv)
 
     if (argc > 2 && QLatin1String(argv[2]) == QLatin1String("parti")) {
         // Where the time of one refill of 1,000 rows goes.
-        const auto q = shared::QueryGesTab(QStringLiteral("UNLOCODE"), QStringLiteral("1"), 1, QStringLiteral("E"),
+        const QString testo = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("1");
+        const auto q = shared::QueryGesTab(QStringLiteral("UNLOCODE"), testo, 1, QStringLiteral("E"),
                                            shared::MaxRigheElenco + 1);
         shared::ricerche.NomeTabella = QStringLiteral("UNLOCODE");
         shared::GesTab w;
@@ -205,14 +207,17 @@ int main(int argc, char** argv)
         for (int g = 0; g < giri; ++g) {
             QElapsedTimer t;
             t.start();
-            auto rs = shared::avvio.DbTabdog->openSnapshot(q.sql, q.parametri);
-            const double aperta = t.nsecsElapsed() / 1e6;
             QStringList righe;
             righe.reserve(shared::MaxRigheElenco);
-            while (!rs->eof()) {
-                righe << shared::RigaGesTab(rs->field(0).text(), shared::TestoONullo(rs->field(1)), 5, 35, 1);
-                rs->moveNext();
-            }
+            double aperta = -1;
+            shared::avvio.DbTabdog->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+                if (aperta < 0)
+                    aperta = t.nsecsElapsed() / 1e6; // the first row stepped
+                if (r.row() == shared::MaxRigheElenco)
+                    return false;
+                righe << shared::RigaGesTab(r, 5, 35, 1);
+                return true;
+            });
             const double lette = t.nsecsElapsed() / 1e6;
             shared::OrdinaRighe(righe);
             const double ordinate = t.nsecsElapsed() / 1e6;
@@ -221,7 +226,7 @@ int main(int argc, char** argv)
             const double lista = t.nsecsElapsed() / 1e6;
             t.restart();
             QueryNuda(nuda, q);
-            std::printf("open %.2f  rows %.2f  sort %.2f  list %.2f   bare %.2f\n", aperta, lette - aperta,
+            std::printf("first row %.2f  rows %.2f  sort %.2f  list %.2f   bare %.2f\n", aperta, lette - aperta,
                         ordinate - lette, lista - ordinate, t.nsecsElapsed() / 1e6);
         }
         sqlite3_close(nuda);

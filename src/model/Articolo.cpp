@@ -66,6 +66,9 @@ void PulisciArticolo()
 
 void LeggiArticolo()
 {
+    // A closed table has no row to read: the record stays as it was.
+    if (!TabellaAperta(tabelle.RsArticoli))
+        return;
     dao::Recordset& rs = *tabelle.RsArticoli;
     RecordArticolo& a = modello.Articolo;
 
@@ -141,7 +144,8 @@ void LeggiArticolo()
     }
 
     // Container marks.
-    a.BolCntNum = quint8(InteroDi(ValoreONull(rs, "BolCntNum"), 0, MaxContenitori));
+    // A count above the fifteen mark columns reads the fifteen there are.
+    a.BolCntNum = quint8(qMin<qint64>(InteroDi(ValoreONull(rs, "BolCntNum"), 0, 255), MaxContenitori));
     a.BolCntSigla = QVector<Testo<11>>(a.BolCntNum + 1);
     for (int i = 1; i <= a.BolCntNum; ++i) {
         const QByteArray nome = "BolCntSigla" + QByteArray::number(i);
@@ -202,16 +206,17 @@ void PreparaNuovoArticolo()
 
 int ScriviArticolo()
 {
-    dao::Recordset& rs = *tabelle.RsArticoli;
+    dao::Recordset* rs = nullptr;
     const RecordArticolo& a = modello.Articolo;
     const RecordTestata& t = modello.Testata;
     int campo = 0; // fields assigned so far, for the report
     auto scrivi = [&](const char* nome, const QVariant& valore, int passo = 1) {
-        Scrivi(rs, nome, valore);
+        Scrivi(*rs, nome, valore);
         campo += passo;
     };
     auto numero = [](const QString& testo) { return NumeroDaTesto(testo); };
     try {
+        rs = &Tabella(tabelle.RsArticoli);
         scrivi("BolSpKfatt", t.BolSpKfatt);
         scrivi("BolSpKsped", t.BolSpKsped);
         scrivi("BolBaseRif", modello.ChiaveModello);
@@ -268,7 +273,7 @@ int ScriviArticolo()
         for (int i = 1; i <= MaxContenitori; ++i) {
             const QByteArray nome = "BolCntSigla" + QByteArray::number(i);
             ++campo;
-            Scrivi(rs, nome.constData(),
+            Scrivi(*rs, nome.constData(),
                    i <= a.BolCntNum && i < a.BolCntSigla.size() ? a.BolCntSigla[i].str() : QString(""));
         }
     } catch (const dao::Error& e) {

@@ -11,9 +11,19 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace model::campi {
+
+// The recordset of an open model table; dao::Error 3420 when the table is not open.
+inline dao::Recordset& Tabella(const std::unique_ptr<dao::Recordset>& rs)
+{
+    if (!rs || !rs->isOpen())
+        throw dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
+    return *rs;
+}
+inline bool TabellaAperta(const std::unique_ptr<dao::Recordset>& rs) { return rs && rs->isOpen(); }
 
 // The date value 0 (30/12/1899).
 inline QDate DataZero() { return QDate(1899, 12, 30); }

@@ -124,13 +124,11 @@ bool CreaCartellaDichiarante()
     } else {
         const qsizetype segno = schema.indexOf(QLatin1Char('%'));
         if (segno >= 0) {
+            // The user's folder takes the place of the "%": "out/EDI_%" gives "out/EDI_<user>/".
             cartella = schema.left(segno);
             const QString utente = NomeCartellaUtente(modello.Dichiarante.DicUtenteDes);
-            if (!utente.isEmpty()) {
-                if (!cartella.isEmpty() && !cartella.endsWith(QLatin1Char('/')))
-                    cartella += QLatin1Char('/');
-                cartella += utente;
-            }
+            if (!utente.isEmpty())
+                cartella += utente + QLatin1Char('/');
         } else {
             cartella = schema;
         }

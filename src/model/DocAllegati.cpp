@@ -28,12 +28,13 @@ void LeggiDocAllegati(qint32 chiave, int articolo)
 {
     RecordDocumenti& d = modello.DocumentiAllegati;
     d.Ridimensiona(0);
-    dao::Recordset& rs = *tabelle.RsDocAll;
+    dao::Recordset& rs = Tabella(tabelle.RsDocAll);
     rs.seek(QStringLiteral("="), QVariantList{chiave, articolo});
     if (rs.noMatch())
         return;
-    // Null, blank and non-numeric values read as 0, as through NullNum.
-    const int n = int(InteroDi(Campo(rs, "BolDocNum").value(), 0, MaxDocumenti));
+    // Null, blank and non-numeric values read as 0, as through NullNum; a count above the fifteen
+    // slots reads the fifteen there are.
+    const int n = int(qMin<qint64>(InteroDi(Campo(rs, "BolDocNum").value(), 0, 255), MaxDocumenti));
     d.Ridimensiona(n);
     auto testo = [&](const char* nome, int i) {
         const QByteArray c = nome + QByteArray::number(i);
@@ -59,14 +60,13 @@ void LeggiDocAllegati(qint32 chiave, int articolo)
 
 int ScriviDocAllegati()
 {
-    dao::Recordset& rs = *tabelle.RsDocAll;
     const RecordDocumenti& d = modello.DocumentiAllegati;
     int numeroErrore = 0;
     QString descrizione;
     // Every assignment is tried; the last refusal is the one reported.
     auto prova = [&](const QByteArray& nome, const QVariant& valore) {
         try {
-            Scrivi(rs, nome.constData(), valore);
+            Scrivi(Tabella(tabelle.RsDocAll), nome.constData(), valore);
         } catch (const dao::Error& e) {
             numeroErrore = e.number();
             descrizione = e.description();

@@ -14,13 +14,6 @@ void Apri(const char* tabella, const char* titolo, std::unique_ptr<dao::Recordse
     shared::ApriTabella(shared::avvio.DbDogana, QLatin1String(tabella), true, QLatin1String(titolo), rs, aperta);
 }
 
-dao::Recordset& Aperta(const std::unique_ptr<dao::Recordset>& rs)
-{
-    if (!rs || !rs->isOpen())
-        throw dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
-    return *rs;
-}
-
 // Begins a new row, writes the record into it and stores it; a refused field cancels the row.
 int NuovaRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
 {
@@ -91,7 +84,7 @@ void ChiudiTabDocAll() { shared::ChiudiTabella(tabelle.RsDocAll, tabelle.TabDocA
 
 qint32 NuovaChiaveModello()
 {
-    dao::Recordset& rs = Aperta(tabelle.RsTestata);
+    dao::Recordset& rs = campi::Tabella(tabelle.RsTestata);
     rs.seek(QStringLiteral("<="), QVariant(qint32(2147483646)));
     if (rs.noMatch())
         return 1;
@@ -100,8 +93,8 @@ qint32 NuovaChiaveModello()
 
 int CreaModello()
 {
-    dao::Recordset& testata = Aperta(tabelle.RsTestata);
-    dao::Recordset& piede = Aperta(tabelle.RsPiede);
+    dao::Recordset& testata = campi::Tabella(tabelle.RsTestata);
+    dao::Recordset& piede = campi::Tabella(tabelle.RsPiede);
     const qint32 precedente = modello.ChiaveModello;
     struct Ripristino {
         qint32 chiave;
@@ -143,8 +136,8 @@ int CreaModello()
 
 int SalvaModello()
 {
-    dao::Recordset& testata = Aperta(tabelle.RsTestata);
-    dao::Recordset& piede = Aperta(tabelle.RsPiede);
+    dao::Recordset& testata = campi::Tabella(tabelle.RsTestata);
+    dao::Recordset& piede = campi::Tabella(tabelle.RsPiede);
     dao::Transaction transazione;
     int errore = RiscriviRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
     if (!errore)

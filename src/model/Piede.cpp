@@ -13,6 +13,9 @@ using namespace campi;
 
 void LeggiPiede()
 {
+    // A closed table has no row to read: the record stays as it was.
+    if (!TabellaAperta(tabelle.RsPiede))
+        return;
     dao::Recordset& rs = *tabelle.RsPiede;
     RecordPiede& p = modello.Piede;
     Leggi(rs, "Bol48DilazioniPagamento", p.Bol48DilazioniPagamento);
@@ -81,9 +84,9 @@ void LeggiPiede()
 
 int ScriviPiede()
 {
-    dao::Recordset& rs = *tabelle.RsPiede;
     const RecordPiede& p = modello.Piede;
     try {
+        dao::Recordset& rs = Tabella(tabelle.RsPiede);
         Scrivi(rs, "BolBaseRif", modello.ChiaveModello);
         Scrivi(rs, "Bol48DilazioniPagamento", p.Bol48DilazioniPagamento);
         Scrivi(rs, "Bol49Magazzino", p.Bol49Magazzino);

@@ -61,6 +61,9 @@ void PulisciSicurezza()
 
 void LeggiSicurezza()
 {
+    // A closed table has no row to read: the record stays as it was.
+    if (!TabellaAperta(shared::tabelle.RsSicur))
+        return;
     dao::Recordset& rs = *shared::tabelle.RsSicur;
     RecordSicurezza& s = modello.Sicurezza;
     s.BolSicSiNo = shared::NullStr(ValoreONull(rs, "BolSicSiNo")) == QLatin1String("S");
@@ -69,9 +72,9 @@ void LeggiSicurezza()
 
 int ScriviSicurezza()
 {
-    dao::Recordset& rs = *shared::tabelle.RsSicur;
     RecordSicurezza& s = modello.Sicurezza;
     try {
+        dao::Recordset& rs = Tabella(shared::tabelle.RsSicur);
         Scrivi(rs, "BolSicSiNo", s.BolSicSiNo ? QStringLiteral("S") : QStringLiteral("N"));
         PerOgniTesto(s, [&](const char* nome, auto& campo) { Scrivi(rs, nome, campo.trimmed()); });
     } catch (const dao::Error& e) {

@@ -182,6 +182,9 @@ void PulisciModelloNuovo()
 void LeggiTestata()
 {
     CollegaCampiCondivisi();
+    // A closed table has no row to read: the record stays as it was.
+    if (!TabellaAperta(tabelle.RsTestata))
+        return;
     dao::Recordset& rs = *tabelle.RsTestata;
     RecordTestata& t = modello.Testata;
     const QString& valuta = shared::avvio.ValutaNazionale;
@@ -442,10 +445,10 @@ void LeggiTestata()
 int ScriviTestata()
 {
     CollegaCampiCondivisi();
-    dao::Recordset& rs = *tabelle.RsTestata;
     const RecordTestata& t = modello.Testata;
     const shared::Avvio& av = shared::avvio;
     try {
+        dao::Recordset& rs = Tabella(tabelle.RsTestata);
         Scrivi(rs, "BolKey", modello.ChiaveModello);
         Scrivi(rs, "BolImEx", av.TipoImEx);
         Scrivi(rs, "BolDichiarante", RTrim(av.CodiceDichiarante));

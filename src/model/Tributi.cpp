@@ -35,19 +35,22 @@ void PulisciTributi()
 
 void LeggiTributi()
 {
-    dao::Recordset& rs = *tabelle.RsTributi;
     RecordTributi& r = modello.TributiArticolo;
-    for (int n = 1; n <= LineeTributi; ++n) {
-        const QByteArray s = QByteArray::number(n);
-        Leggi(rs, ("Bol47Tributo" + s).constData(), r.Bol47Tributo[n]);
-        Leggi(rs, ("Bol47Imponibile" + s).constData(), r.Bol47Imponibile[n]);
-        Leggi(rs, ("Bol47Aliquota" + s).constData(), r.Bol47Aliquota[n]);
-        Leggi(rs, ("Bol47Importo" + s).constData(), r.Bol47Importo[n]);
-        Leggi(rs, ("Bol47Pagamento" + s).constData(), r.Bol47Pagamento[n]);
-        Leggi(rs, ("Bol47Calcolo" + s).constData(), r.Bol47Calcolo[n]);
+    // A closed table has no row to read: the record keeps its lines, which are still normalised.
+    if (TabellaAperta(tabelle.RsTributi)) {
+        dao::Recordset& rs = *tabelle.RsTributi;
+        for (int n = 1; n <= LineeTributi; ++n) {
+            const QByteArray s = QByteArray::number(n);
+            Leggi(rs, ("Bol47Tributo" + s).constData(), r.Bol47Tributo[n]);
+            Leggi(rs, ("Bol47Imponibile" + s).constData(), r.Bol47Imponibile[n]);
+            Leggi(rs, ("Bol47Aliquota" + s).constData(), r.Bol47Aliquota[n]);
+            Leggi(rs, ("Bol47Importo" + s).constData(), r.Bol47Importo[n]);
+            Leggi(rs, ("Bol47Pagamento" + s).constData(), r.Bol47Pagamento[n]);
+            Leggi(rs, ("Bol47Calcolo" + s).constData(), r.Bol47Calcolo[n]);
+        }
+        Leggi(rs, "Bol47TotaleImporto", r.Bol47TotaleImporto);
+        Leggi(rs, "Bol47TotalePagamento", r.Bol47TotalePagamento);
     }
-    Leggi(rs, "Bol47TotaleImporto", r.Bol47TotaleImporto);
-    Leggi(rs, "Bol47TotalePagamento", r.Bol47TotalePagamento);
 
     // A line with a duty code shows its amount ("0.00" when blank) and its numbers right-aligned;
     // a line without one is blank but for its calculation kind.
@@ -68,7 +71,7 @@ void LeggiTributi()
 
 void ScriviTributi()
 {
-    dao::Recordset& rs = *tabelle.RsTributi;
+    dao::Recordset& rs = Tabella(tabelle.RsTributi);
     const RecordTributi& r = modello.TributiArticolo;
     Scrivi(rs, "BolBaseRif", modello.ChiaveModello);
     Scrivi(rs, "Bol32Articolo", shared::editor.ArticoloCorrente);

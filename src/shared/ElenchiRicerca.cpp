@@ -7,28 +7,93 @@
 #include "shared/Tasti.h"
 #include "shared/programma.h"
 
-#include <QListWidget>
 #include <algorithm>
 
 namespace shared {
 
 namespace {
 
-// Length of a value without its trailing blanks.
-int LunghezzaSenzaBlanchi(const QString& t)
+// Length of a value without its trailing blanks. The values are QStringView, or QLatin1StringView
+// for ASCII text read straight from the engine.
+template <class V> int LunghezzaSenzaBlanchi(V t)
 {
     int n = int(t.size());
-    while (n > 0 && t[n - 1] == QLatin1Char(' '))
+    while (n > 0 && t[n - 1].unicode() == ' ')
         --n;
     return n;
 }
 
-// Writes a column of a list row at `p`: the value without its trailing blanks, filled with blanks
+// Writes a column of a list row at `p`: the first `l` characters of the value, filled with blanks
 // to `n`. Returns the position after it.
-QChar* ScriviColonna(QChar* p, const QString& valore, int l, int n)
+template <class V> QChar* ScriviColonna(QChar* p, V valore, int l, int n)
 {
-    p = std::copy_n(valore.constData(), l, p);
+    for (int i = 0; i < l; ++i)
+        *p++ = QChar(valore[i]);
     return l < n ? std::fill_n(p, n - l, QLatin1Char(' ')) : p;
+}
+
+template <class V> QString RigaGesTabDi(V codice, V descrizione, int lunghezzaCodice, int lunghezzaDescrizione,
+                                        int modo)
+{
+    const V primo = modo == 2 ? descrizione : codice;
+    const V secondo = modo == 2 ? codice : descrizione;
+    const int n1 = modo == 2 ? lunghezzaDescrizione : lunghezzaCodice;
+    const int n2 = modo == 2 ? lunghezzaCodice : lunghezzaDescrizione;
+    const int l1 = LunghezzaSenzaBlanchi(primo);
+    const int l2 = LunghezzaSenzaBlanchi(secondo);
+    QString riga(std::max(l1, n1) + 3 + std::max(l2, n2), Qt::Uninitialized);
+    QChar* p = ScriviColonna(riga.data(), primo, l1, n1);
+    *p++ = QLatin1Char(' ');
+    *p++ = QLatin1Char('-');
+    *p++ = QLatin1Char(' ');
+    ScriviColonna(p, secondo, l2, n2);
+    return riga;
+}
+
+// name (50), "-", postcode (5), "-", region (3), "-", province (2), "-", prefix (5): each value
+// cut or filled with blanks to its width.
+constexpr int LarghezzeLocalita[] = {50, 5, 3, 2, 5};
+constexpr int LunghezzaRigaLocalita = 50 + 5 + 3 + 2 + 5 + 4;
+
+template <class V> QString RigaGesLocalitaDi(const V (&colonne)[5])
+{
+    QString riga(LunghezzaRigaLocalita, Qt::Uninitialized);
+    QChar* p = riga.data();
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0)
+            *p++ = QLatin1Char('-');
+        const int n = LarghezzeLocalita[i];
+        p = ScriviColonna(p, colonne[i], std::min(int(colonne[i].size()), n), n);
+    }
+    return riga;
+}
+
+bool Ascii(QByteArrayView b)
+{
+    for (char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// TestoONullo of a text: one blank for an empty or blank value, or one whose first character is
+// a NUL.
+QString TestoONulloDi(const QString& t)
+{
+    for (QChar c : t)
+        if (!c.isSpace())
+            return t.front().unicode() == 0 ? QStringLiteral(" ") : t;
+    return QStringLiteral(" ");
+}
+
+// The same on ASCII text: the text itself, or empty where TestoONullo gives its blank (a row shows
+// the two alike).
+QLatin1StringView NonVuotoAscii(QByteArrayView b)
+{
+    for (char c : b)
+        if (c != ' ' && (c < '\t' || c > '\r'))
+            return b.front() == '\0' ? QLatin1StringView() : QLatin1StringView(b.data(), b.size());
+    return QLatin1StringView();
 }
 
 QString Limite(int limite)
@@ -73,19 +138,17 @@ QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, 
 QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice,
                    int lunghezzaDescrizione, int modo)
 {
-    const QString& primo = modo == 2 ? descrizione : codice;
-    const QString& secondo = modo == 2 ? codice : descrizione;
-    const int n1 = modo == 2 ? lunghezzaDescrizione : lunghezzaCodice;
-    const int n2 = modo == 2 ? lunghezzaCodice : lunghezzaDescrizione;
-    const int l1 = LunghezzaSenzaBlanchi(primo);
-    const int l2 = LunghezzaSenzaBlanchi(secondo);
-    QString riga(std::max(l1, n1) + 3 + std::max(l2, n2), Qt::Uninitialized);
-    QChar* p = ScriviColonna(riga.data(), primo, l1, n1);
-    *p++ = QLatin1Char(' ');
-    *p++ = QLatin1Char('-');
-    *p++ = QLatin1Char(' ');
-    ScriviColonna(p, secondo, l2, n2);
-    return riga;
+    return RigaGesTabDi(QStringView(codice), QStringView(descrizione), lunghezzaCodice, lunghezzaDescrizione, modo);
+}
+
+QString RigaGesTab(const dao::TextRow& r, int lunghezzaCodice, int lunghezzaDescrizione, int modo)
+{
+    const QByteArrayView codice = r.bytes(0);
+    const QByteArrayView descrizione = r.bytes(1);
+    if (Ascii(codice) && Ascii(descrizione))
+        return RigaGesTabDi(QLatin1StringView(codice.data(), codice.size()), NonVuotoAscii(descrizione),
+                            lunghezzaCodice, lunghezzaDescrizione, modo);
+    return RigaGesTab(r.text(0), TestoONulloDi(r.text(1)), lunghezzaCodice, lunghezzaDescrizione, modo);
 }
 
 QString CodiceRigaGesTab(const QString& riga, int lunghezzaCodice, int modo)
@@ -106,71 +169,72 @@ QueryElenco QueryGesLocalita(const QString& testo, int limite)
 QString RigaGesLocalita(const QString& localita, const QString& cap, const QString& regione,
                         const QString& provincia, const QString& prefisso)
 {
-    QString riga;
-    riga.reserve(69);
-    auto fisso = [&riga](const QString& v, int n) {
-        riga.append(QStringView(v).left(n));
-        if (v.size() < n)
-            riga.resize(riga.size() + (n - v.size()), QLatin1Char(' '));
-    };
-    fisso(localita, 50);
-    riga.append(QLatin1Char('-'));
-    fisso(cap, 5);
-    riga.append(QLatin1Char('-'));
-    fisso(regione, 3);
-    riga.append(QLatin1Char('-'));
-    fisso(provincia, 2);
-    riga.append(QLatin1Char('-'));
-    fisso(prefisso, 5);
-    return riga;
+    const QStringView colonne[5] = {localita, cap, regione, provincia, prefisso};
+    return RigaGesLocalitaDi(colonne);
+}
+
+QString RigaGesLocalita(const dao::TextRow& r)
+{
+    QByteArrayView b[5];
+    bool ascii = true;
+    for (int i = 0; i < 5; ++i) {
+        b[i] = r.bytes(i);
+        ascii = ascii && Ascii(b[i]);
+    }
+    if (ascii) {
+        const QLatin1StringView colonne[5] = {{b[0].data(), b[0].size()}, {b[1].data(), b[1].size()},
+                                              {b[2].data(), b[2].size()}, {b[3].data(), b[3].size()},
+                                              {b[4].data(), b[4].size()}};
+        return RigaGesLocalitaDi(colonne);
+    }
+    return RigaGesLocalita(r.text(0), r.text(1), r.text(2), r.text(3), r.text(4));
 }
 
 QString TestoONullo(const dao::Field& campo)
 {
-    QString t = campo.text();
-    for (QChar c : std::as_const(t))
-        if (!c.isSpace())
-            return t.front().unicode() == 0 ? QStringLiteral(" ") : t;
-    return QStringLiteral(" ");
+    return TestoONulloDi(campo.text());
 }
 
-QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, const ApriQuery& apri,
+QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, const LeggiQuery& leggi,
                         const CreaRiga& riga, bool siPredefinito, int& risposta, bool* aperta)
 {
     QStringList righe;
-    const bool limitato = risposta == forms::vbNo;
+    bool limitato = risposta == forms::vbNo;
+    bool oltre = false; // a row past the list's 1000
     if (limitato)
         righe.reserve(MaxRigheElenco);
-    auto rs = apri(query(limitato ? MaxRigheElenco + 1 : 0));
-    if (aperta)
-        *aperta = rs != nullptr;
-    if (!rs)
-        return righe;
-    while (!rs->eof()) {
-        if (righe.size() == MaxRigheElenco && limitato) {
-            const int stile = forms::vbYesNo | forms::vbQuestion
-                              | (siPredefinito ? forms::vbDefaultButton1 : forms::vbDefaultButton2);
-            risposta = forms::MsgBox(QStringLiteral("OLTRE 1000 ELEMENTI: ESTRAGGO TUTTO?"), stile,
-                                     QStringLiteral("ELENCO LUNGO"));
-            if (risposta != forms::vbYes)
-                break;
-            // The rest: the same query without a limit.
-            rs->close();
-            rs = apri(query(0));
+    const LeggiRiga raccogli = [&](const dao::TextRow& r) {
+        if (r.row() == 0) {
             righe.clear();
-            if (!rs)
-                break;
-            while (!rs->eof()) {
-                righe << riga(*rs);
-                rs->moveNext();
-            }
-            break;
+            oltre = false;
         }
-        righe << riga(*rs);
-        rs->moveNext();
+        if (limitato && r.row() == MaxRigheElenco) {
+            oltre = true;
+            return false;
+        }
+        righe << riga(r);
+        return true;
+    };
+    const bool letta = leggi(query(limitato ? MaxRigheElenco + 1 : 0), raccogli);
+    if (aperta)
+        *aperta = letta;
+    if (!letta) {
+        righe.clear();
+        return righe;
     }
-    if (rs)
-        rs->close();
+    if (oltre) {
+        const int stile = forms::vbYesNo | forms::vbQuestion
+                          | (siPredefinito ? forms::vbDefaultButton1 : forms::vbDefaultButton2);
+        risposta = forms::MsgBox(QStringLiteral("OLTRE 1000 ELEMENTI: ESTRAGGO TUTTO?"), stile,
+                                 QStringLiteral("ELENCO LUNGO"));
+        if (risposta == forms::vbYes) {
+            // The rest: the same query without a limit.
+            limitato = false;
+            righe.clear();
+            if (!leggi(query(0), raccogli))
+                righe.clear();
+        }
+    }
     return righe;
 }
 
@@ -224,25 +288,9 @@ void RiempiLista(forms::ListBox& lista, QStringList righe)
 {
     if (lista.Sorted())
         OrdinaRighe(righe);
-    // The rows are already in the list's order: the items in place take the new texts, the rest
-    // is added or removed at once.
-    QListWidget* lw = lista.listWidget();
-    const int presenti = lw->count();
-    const int nuove = int(righe.size());
-    if (presenti > 0 && lista.ListIndex() >= 0)
+    if (lista.ListCount() > 0 && lista.ListIndex() >= 0)
         lista.setListIndex(-1);
-    if (presenti == 0 || nuove == 0) {
-        lista.Clear();
-        lw->addItems(righe);
-        return;
-    }
-    for (int i = 0; i < std::min(presenti, nuove); ++i)
-        lw->item(i)->setText(righe[i]);
-    if (nuove > presenti)
-        lw->addItems(righe.mid(presenti));
-    if (presenti > nuove)
-        lw->model()->removeRows(nuove, presenti - nuove);
-    lw->scrollToTop();
+    lista.setItems(std::move(righe), true);
 }
 
 } // namespace shared

@@ -48,15 +48,21 @@ QString RigaGesLocalita(const QString& localita, const QString& cap, const QStri
 // without going through a variant.
 QString TestoONullo(const dao::Field& campo);
 
+// A list query read forward: runs the query, handing each row to the callback (after a retry the
+// rows start again from row 0); false when it could not run, its failure reported by it.
+using LeggiRiga = std::function<bool(const dao::TextRow&)>;
+using LeggiQuery = std::function<bool(const QueryElenco&, const LeggiRiga&)>;
+using CreaRiga = std::function<QString(const dao::TextRow&)>;
 // Runs a list query and builds its rows. With `risposta` 7 it fetches one row more than the list
 // holds; on finding it, asks "OLTRE 1000 ELEMENTI: ESTRAGGO TUTTO?" (default button Yes when
 // `siPredefinito`, else No) and keeps the answer in `risposta`: No stops at 1000 rows, Yes runs the
-// query again without a limit. `apri` opens the query (it reports its own failure and returns
-// nullptr); `riga` builds a row from the current record.
-using ApriQuery = std::function<std::unique_ptr<dao::Recordset>(const QueryElenco&)>;
-using CreaRiga = std::function<QString(dao::Recordset&)>;
-QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, const ApriQuery& apri,
+// query again without a limit. `riga` builds a row from a read row.
+QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, const LeggiQuery& leggi,
                         const CreaRiga& riga, bool siPredefinito, int& risposta, bool* aperta = nullptr);
+// The rows of the two windows from a read row of their queries: GesTab's code and description (the
+// description as TestoONullo reads it), GesLocalita's five columns.
+QString RigaGesTab(const dao::TextRow& r, int lunghezzaCodice, int lunghezzaDescrizione, int modo);
+QString RigaGesLocalita(const dao::TextRow& r);
 
 // Sorts rows as the sorted list boxes keep them.
 void OrdinaRighe(QStringList& righe);

@@ -165,16 +165,12 @@ QString FormattaImporto(const QVariant& valore)
     if (!LeggiNumero(valore, n))
         n = 0;
     const QString sep = SeparatoreDecimale();
+    // "#.######": a sign stays in front, so -0.5 reads "-,5" (only a leading separator gets a 0).
     QString testo = formatta(n, 6, 0, false, sep);
-    const bool negativo = testo.startsWith(QLatin1Char('-'));
-    if (negativo)
-        testo.remove(0, 1);
     if (testo.startsWith(sep))
         testo.prepend(QLatin1Char('0'));
     if (testo.endsWith(sep))
         testo += QStringLiteral("00");
-    if (negativo)
-        testo.prepend(QLatin1Char('-'));
     return testo;
 }
 

@@ -9,15 +9,6 @@
 
 namespace shared {
 
-namespace {
-
-QString Testo(dao::Recordset& rs, int i)
-{
-    return rs.field(i).text();
-}
-
-} // namespace
-
 GesLocalita::GesLocalita() : FinestraElenco(QStringLiteral("GesLocalita"))
 {
     setCaption(QStringLiteral("(HALVIT)            RICERCA LOCALITA'"));
@@ -81,14 +72,13 @@ void GesLocalita::PopolaLocalita()
     }
     QStringList righe = RigheElenco(
         [&](int limite) { return QueryGesLocalita(testo, limite); },
-        [](const QueryElenco& q) {
+        [](const QueryElenco& q, const LeggiRiga& riga) {
             ricerche.SqlRicerca = q.sql;
             ricerche.ParametriRicerca = q.parametri;
-            return avvio.DbTabdog->openSnapshot(q.sql, q.parametri);
+            avvio.DbTabdog->readRows(q.sql, q.parametri, riga);
+            return true;
         },
-        [](dao::Recordset& rs) {
-            return RigaGesLocalita(Testo(rs, 0), Testo(rs, 1), Testo(rs, 2), Testo(rs, 3), Testo(rs, 4));
-        },
+        [](const dao::TextRow& r) { return RigaGesLocalita(r); },
         true, ricerche.RispostaElencoLungo);
     RiempiLista(Lista, std::move(righe));
 }

@@ -151,15 +151,20 @@ void GesTab::PopolaLista(const QString& testo, int modo, int lunghezzaMinima)
     const int ld = ricerche.LunghezzaDescrizione;
     QStringList righe = RigheElenco(
         [&](int limite) { return QueryGesTab(tabella, testo, modo, avvio.TipoImEx, limite); },
-        [this](const QueryElenco& q) {
+        [this](const QueryElenco& q, const LeggiRiga& riga) {
             ricerche.SqlRicerca = q.sql;
             ricerche.ParametriRicerca = q.parametri;
-            ApriTabSql();
-            return std::move(sql_);
+            for (;;) {
+                try {
+                    db_->readRows(q.sql, q.parametri, riga);
+                    return true;
+                } catch (const dao::Error& e) {
+                    if (!ChiediRiprova(QStringLiteral("ERRORE IN APERTURA SQL - TABELLA ") + ricerche.NomeTabella, e, true))
+                        return false;
+                }
+            }
         },
-        [&](dao::Recordset& rs) {
-            return RigaGesTab(rs.field(0).text(), TestoONullo(rs.field(1)), lc, ld, modo);
-        },
+        [&](const dao::TextRow& r) { return RigaGesTab(r, lc, ld, modo); },
         false, ricerche.RispostaElencoLungo);
     sqlAperta_ = false;
     RiempiLista(Lista, std::move(righe));

@@ -239,6 +239,25 @@ TEST_F(Articoli, DocumentiAllegati)
     EXPECT_EQ(d.BolDocNum, 3);
     EXPECT_EQ(d.BolDocCod[1].str(), QStringLiteral("N38  "));
     EXPECT_EQ(d.BolDocFlgD[3], 0);
+
+    // A row claiming more documents than its fifteen slots reads the fifteen, none lost.
+    Inserisci(QStringLiteral("ModelloDocAll"),
+              {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("BolBaseArt"), 2}, {QStringLiteral("BolDocNum"), 20},
+               {QStringLiteral("BolDocCod15"), QStringLiteral("X15")}});
+    model::LeggiDocAllegati(70, 2);
+    EXPECT_EQ(d.BolDocNum, 15);
+    ASSERT_EQ(d.BolDocCod.size(), 16);
+    EXPECT_EQ(d.BolDocCod[15].str(), QStringLiteral("X15  "));
+
+    // The same for the container marks of an article.
+    Inserisci(QStringLiteral("ModelloArticoli"),
+              {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("Bol32Articolo"), 2}, {QStringLiteral("BolCntNum"), 20},
+               {QStringLiteral("BolCntSigla15"), QStringLiteral("MSCU1234565")}});
+    model::tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{70, 2});
+    model::LeggiArticolo();
+    EXPECT_EQ(model::modello.Articolo.BolCntNum, 15);
+    ASSERT_EQ(model::modello.Articolo.BolCntSigla.size(), 16);
+    EXPECT_EQ(model::modello.Articolo.BolCntSigla[15].str(), QStringLiteral("MSCU1234565"));
 }
 
 } // namespace

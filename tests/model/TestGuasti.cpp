@@ -322,6 +322,15 @@ TEST_F(Guasti, CartellaDeiDocumentiDalleImpostazioni)
     EXPECT_EQ(model::modello.CartellaDocumenti, altra.path() + QStringLiteral("/MALPENSA/"));
     EXPECT_TRUE(QFileInfo(model::modello.CartellaDocumenti).isDir());
 
+    // The user's folder takes the place of the "%", inside the name that precedes it.
+    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"), altra.path() + QStringLiteral("/EDI_%X"));
+    ASSERT_TRUE(model::CreaCartellaDichiarante());
+    EXPECT_EQ(model::modello.CartellaDocumenti, altra.path() + QStringLiteral("/EDI_MALPENSA/"));
+    model::modello.Dichiarante.DicUtenteDes = " ";
+    ASSERT_TRUE(model::CreaCartellaDichiarante());
+    EXPECT_EQ(model::modello.CartellaDocumenti, altra.path() + QStringLiteral("/EDI_/"));
+    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"), altra.path() + QStringLiteral("/%"));
+
     // The user's description never leaves the folder of the setting.
     model::modello.Dichiarante.DicUtenteDes = "../..";
     ASSERT_TRUE(model::CreaCartellaDichiarante());

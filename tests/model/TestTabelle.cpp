@@ -131,4 +131,49 @@ TEST_F(TabelleModello, CreaModelloConUnaChiaveDataUsaQuellaChiave)
     EXPECT_EQ(Righe(QStringLiteral("Modellobase")), 1);
 }
 
+// On a closed table a writer shows its one box and returns the error; a reader leaves the record.
+TEST_F(TabelleModello, RecordSuTabellaChiusa)
+{
+    const struct {
+        const char* nome;
+        int (*scrivi)();
+        const char* messaggio;
+    } scrittori[] = {
+        {"testata", model::ScriviTestata, "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3420: "},
+        {"articolo", model::ScriviArticolo, "ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO cmp>0<\n3420: "},
+        {"piede", model::ScriviPiede, "ERRORE NEL SALVATAGGIO DATI DEL PIEDE"},
+        {"sicurezza", model::ScriviSicurezza, "ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA"},
+        {"documenti", model::ScriviDocAllegati, "ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI\n3420: "},
+    };
+    for (const auto& c : scrittori) {
+        SCOPED_TRACE(c.nome);
+        risposte.clear();
+        EXPECT_EQ(c.scrivi(), dao::errObjectClosed);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_TRUE(risposte.last().text.startsWith(QLatin1String(c.messaggio))) << risposte.last().text.toStdString();
+    }
+    EXPECT_THROW(model::ScriviTributi(), dao::Error);
+    EXPECT_THROW(model::LeggiDocAllegati(1, 1), dao::Error);
+
+    model::modello.Testata.BolNostre = "NOSTRO";
+    model::modello.Articolo.Bol33Taric8 = "84713000";
+    model::modello.Piede.Bol49Magazzino = "MAG";
+    model::modello.Sicurezza.BolSicSiNo = true;
+    model::modello.TributiArticolo.Bol47Tributo[1] = "205";
+    const model::Modello prima = model::modello;
+    risposte.clear();
+    model::LeggiTestata();
+    model::LeggiArticolo();
+    model::LeggiPiede();
+    model::LeggiSicurezza();
+    model::LeggiTributi();
+    EXPECT_EQ(model::modello.Testata, prima.Testata);
+    EXPECT_EQ(model::modello.Articolo, prima.Articolo);
+    EXPECT_EQ(model::modello.Piede, prima.Piede);
+    EXPECT_EQ(model::modello.Sicurezza, prima.Sicurezza);
+    // The duty lines are still normalised: a line with a code and no amount shows "0.00".
+    EXPECT_EQ(model::modello.TributiArticolo.Bol47Importo[1].str(), QStringLiteral("      0.00"));
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
 } // namespace

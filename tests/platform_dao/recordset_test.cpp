@@ -249,8 +249,9 @@ TEST_F(DaoTest, FieldsFirstUsedMidWalkComeFromTheirOwnRow)
         for (int n = 0; !rs->eof(); ++n, rs->moveNext()) {
             const int i = rs->field("BolBaseRif").toLong() * 10 + rs->field("Bol32Articolo").toLong();
             EXPECT_EQ(i, n) << c.index;
-            if (n >= c.firstUse)
+            if (n >= c.firstUse) {
                 EXPECT_EQ(rs->field("Descr").text(), QStringLiteral("D%1").arg(i)) << c.index << " " << c.firstUse;
+            }
         }
         if (!*c.index)
             rs->setIndex("primaria");
@@ -356,6 +357,42 @@ TEST_F(DaoTest, SnapshotsReadRowsWithParametersAndAreReadOnly)
     EXPECT_TRUE(empty->eof());
     EXPECT_TRUE(empty->bof());
     EXPECT_EQ(empty->recordCount(), 0);
+}
+
+TEST_F(DaoTest, ForwardReadsHandRowsInOrderAndStopWhenAsked)
+{
+    for (int i = 1; i <= 5; ++i)
+        db->execute("INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr) VALUES (?, ?, ?)",
+                    {7, i, i == 4 ? QVariant() : QVariant(QString::fromUtf8("D%1 è").arg(i))});
+    const QString sql = "SELECT Bol32Articolo, Descr FROM Articoli WHERE BolBaseRif = ? ORDER BY Bol32Articolo";
+    QStringList seen;
+    const int n = db->readRows(sql, {7}, [&](const dao::TextRow& r) {
+        EXPECT_EQ(r.count(), 2);
+        EXPECT_EQ(r.row(), int(seen.size()));
+        EXPECT_EQ(r.isNull(1), r.row() == 3);
+        seen << r.text(0) + "|" + r.text(1) + "|" + QString::number(r.bytes(1).size());
+        return true;
+    });
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(seen, QStringList({QString::fromUtf8("1|D1 è|5"), QString::fromUtf8("2|D2 è|5"),
+                                 QString::fromUtf8("3|D3 è|5"), "4||0", QString::fromUtf8("5|D5 è|5")}));
+
+    // Stopping early leaves no read open: the same text runs again, and the file can be written.
+    EXPECT_EQ(db->readRows(sql, {7}, [](const dao::TextRow& r) { return r.row() < 1; }), 2);
+    addArticolo(7, 6, "D6");
+    // The same text read again from inside one of its own rows.
+    int inner = 0;
+    db->readRows(sql, {7}, [&](const dao::TextRow& r) {
+        if (r.row() == 0)
+            inner = db->readRows(sql, {7}, [](const dao::TextRow&) { return true; });
+        return true;
+    });
+    EXPECT_EQ(inner, 6);
+
+    auto all = [](const dao::TextRow&) { return true; };
+    expectError(dao::errTooFewParameters, [&] { db->readRows("SELECT * FROM Articoli WHERE BolBaseRif = ?", {}, all); });
+    expectError(dao::errNoSuchTable, [&] { db->readRows("SELECT * FROM Nessuna", {}, all); });
+    EXPECT_EQ(db->readRows("SELECT * FROM Articoli WHERE BolBaseRif = 99", {}, all), 0);
 }
 
 TEST_F(DaoTest, ClosedObjectsRaiseAndResetClosesEverything)

@@ -54,7 +54,10 @@ TEST_P(Formato, FormattaImportoKeepsTheLocaleSeparator)
     EXPECT_EQ(FormattaImporto(0.5), "0" + s + "5");
     EXPECT_EQ(FormattaImporto(0), "0" + s + "00");
     EXPECT_EQ(FormattaImporto(1.1234567), "1" + s + "123457");
-    EXPECT_EQ(FormattaImporto(-0.5), "-0" + s + "5");
+    // the sign stays in front of the pattern's output: only a leading separator gets its 0
+    EXPECT_EQ(FormattaImporto(-0.5), "-" + s + "5");
+    EXPECT_EQ(FormattaImporto(-5), "-5" + s + "00");
+    EXPECT_EQ(FormattaImporto(-12.25), "-12" + s + "25");
     // null, blank and non-numbers count as zero
     EXPECT_EQ(FormattaImporto(QVariant()), "0" + s + "00");
     EXPECT_EQ(FormattaImporto(QString("  ")), "0" + s + "00");
@@ -69,6 +72,7 @@ TEST_P(Formato, FormattaDecimali)
     EXPECT_EQ(FormattaDecimali(QString(" "), 1), "");
     EXPECT_EQ(FormattaDecimali(3, 0), "3.00");
     EXPECT_EQ(FormattaDecimali(0.000125, 0), "0.000125");
+    EXPECT_EQ(FormattaDecimali(-0.5, 0), "-.5");
 }
 
 TEST_P(Formato, SeparatoreLocaleTurnsTheFirstForeignSeparator)

@@ -250,7 +250,7 @@ TEST_F(TastiTest, FiltersUnderBothSeparators)
         {Maiuscolo, "maiuscolo à", 0xE0, 0xE0, 0xE0},
         {Maiuscolo, "maiuscolo 1", '1', '1', '1'},
     };
-    for (const QString sep : {QStringLiteral(","), QStringLiteral(".")}) {
+    for (const QString& sep : {QStringLiteral(","), QStringLiteral(".")}) {
         ImpostaSeparatoreDecimale(sep);
         for (const auto& c : casi) {
             int k = c.dentro;

@@ -11,9 +11,14 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <QByteArrayView>
+
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace dao {
 
@@ -189,6 +194,23 @@ private:
 
 class Workspace;
 
+// A row of a forward-only read: each column as the engine's text of the stored value (UTF-8;
+// numbers in the engine's own form), valid only during the call that hands the row over.
+class TextRow {
+public:
+    int row() const { return row_; } // 0 for the first row of the read
+    int count() const;
+    bool isNull(int column) const;
+    QByteArrayView bytes(int column) const; // empty for Null
+    QString text(int column) const;         // "" for Null
+
+private:
+    friend class Database;
+    TextRow(sqlite3_stmt* st, int row) : st_(st), row_(row) {}
+    sqlite3_stmt* st_;
+    int row_;
+};
+
 // An open database file of a workspace. Opening the same file twice gives handles on the same
 // attachment. Closing the last handle detaches it (after the open transaction, if any).
 class Database {
@@ -202,6 +224,10 @@ public:
 
     std::unique_ptr<Recordset> openTable(const QString& table);
     std::unique_ptr<Recordset> openSnapshot(const QString& sql, const QVariantList& params = {});
+    // Runs a query and hands its rows, in order, to `row`, keeping none of them (a list filled
+    // once); `row` returns false to stop. Fails as openSnapshot does; rows handed before a failure
+    // stay handed. `row` must not write through the workspace. Returns the rows handed over.
+    int readRows(const QString& sql, const QVariantList& params, const std::function<bool(const TextRow&)>& row);
     // Runs one statement with bound parameters; fails on any error (dbFailOnError).
     // UPDATE/DELETE on a row locked by another workspace raises 3260.
     void execute(const QString& sql, const QVariantList& params = {});

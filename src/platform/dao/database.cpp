@@ -284,4 +284,56 @@ void Database::execute(const QString& sql, const QVariantList& params)
     }
 }
 
+int TextRow::count() const
+{
+    return sqlite3_column_count(st_);
+}
+
+bool TextRow::isNull(int column) const
+{
+    return sqlite3_column_type(st_, column) == SQLITE_NULL;
+}
+
+QByteArrayView TextRow::bytes(int column) const
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+    return t ? QByteArrayView(t, sqlite3_column_bytes(st_, column)) : QByteArrayView();
+}
+
+QString TextRow::text(int column) const
+{
+    const QByteArrayView b = bytes(column);
+    return b.isEmpty() ? QString() : QString::fromUtf8(b);
+}
+
+int Database::readRows(const QString& sql, const QVariantList& params, const std::function<bool(const TextRow&)>& row)
+{
+    WorkspaceState& ws = live(s_).workspace();
+    sqlite3_stmt* st = ws.prepare(sql);
+    // The same text read again from inside a row of its own read: a statement of its own.
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> own(nullptr, sqlite3_finalize);
+    if (sqlite3_stmt_busy(st)) {
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(ws.db, text.constData(), int(text.size()), &st, nullptr);
+        own.reset(st);
+        if (rc != SQLITE_OK)
+            raiseSqlite(ws.db, rc);
+    }
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected > params.size())
+        raise(errTooFewParameters, QStringLiteral("Parametri insufficienti. Previsto %1.").arg(expected));
+    StmtUse use(st);
+    for (int i = 0; i < expected; ++i)
+        bindValue(st, i + 1, params.at(i));
+    int n = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (!row(TextRow(st, n++)))
+            return n;
+    }
+    if (rc != SQLITE_DONE)
+        raiseSqlite(ws.db, rc);
+    return n;
+}
+
 } // namespace dao

@@ -325,8 +325,10 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE && rc != SQLITE_OK)
             raiseSqlite(ws.db, rc);
-        // Every commit reaches the disk before it is reported done.
-        const QByteArray sync = QStringLiteral("PRAGMA %1.synchronous=FULL").arg(quoteId(alias)).toUtf8();
+        // Every commit reaches the disk before it is reported done. A page cache of up to 32 MB
+        // keeps a code table of 100,000 rows in memory across full scans of it.
+        const QByteArray sync =
+            QStringLiteral("PRAGMA %1.synchronous=FULL; PRAGMA %1.cache_size=-32768").arg(quoteId(alias)).toUtf8();
         sqlite3_exec(ws.db, sync.constData(), nullptr, nullptr, nullptr);
         // Read the schema now, so a damaged file fails here and not at the first table.
         const QByteArray probe = QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(quoteId(alias)).toUtf8();

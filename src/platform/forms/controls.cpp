@@ -12,7 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -540,31 +541,90 @@ void ComboBox::setSelLength(int length)
 
 // ---- ListBox ------------------------------------------------------------------------------------
 
+// The items of a list box: texts and item data, in the list's order.
+class ListBox::Model : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    QStringList texts;
+    QList<qlonglong> data_;
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(texts.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int r = index.row();
+        if (!index.isValid() || r >= texts.size())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return texts[r];
+        if (role == Qt::UserRole)
+            return data_[r];
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren
+                               : Qt::NoItemFlags;
+    }
+    bool valid(int row) const { return row >= 0 && row < texts.size(); }
+    void insert(int row, const QString& text)
+    {
+        beginInsertRows({}, row, row);
+        texts.insert(row, text);
+        data_.insert(row, 0);
+        endInsertRows();
+    }
+    void remove(int row)
+    {
+        beginRemoveRows({}, row, row);
+        texts.remove(row);
+        data_.remove(row);
+        endRemoveRows();
+    }
+    void replace(QStringList items)
+    {
+        beginResetModel();
+        texts = std::move(items);
+        data_ = QList<qlonglong>(texts.size(), 0);
+        endResetModel();
+    }
+    void setText(int row, const QString& text)
+    {
+        texts[row] = text;
+        const QModelIndex i = index(row);
+        emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    }
+};
+
 ListBox::ListBox(Container& parent, const QString& name, const Twips& place)
-    : Control(parent, name, new QListWidget(parent.canvas()), place)
+    : Control(parent, name, new QListView(parent.canvas()), place)
 {
-    listWidget()->setSelectionMode(QAbstractItemView::SingleSelection);
-    listWidget()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    listWidget()->setUniformItemSizes(true);
+    QListView* lv = listView();
+    model_ = new Model(lv);
+    lv->setModel(model_);
+    lv->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv->setUniformItemSizes(true);
     setFocusPolicyDeep(widget(), Qt::TabFocus);
-    QObject::connect(listWidget(), &QListWidget::itemSelectionChanged, widget(), [this] {
+    QObject::connect(lv->selectionModel(), &QItemSelectionModel::selectionChanged, widget(), [this] {
         if (!quiet_)
             raise(Click);
     });
 }
 
-QListWidget* ListBox::listWidget() const { return static_cast<QListWidget*>(widget()); }
+QListView* ListBox::listView() const { return static_cast<QListView*>(widget()); }
 
 void ListBox::AddItem(const QString& item, int index)
 {
-    QListWidget* lw = listWidget();
-    int pos = index < 0 || index > lw->count() ? lw->count() : index;
+    const QStringList& texts = model_->texts;
+    const int count = int(texts.size());
+    int pos = index < 0 || index > count ? count : index;
     if (sorted_) {
         // Binary search: the new item goes after its equals.
-        int lo = 0, hi = lw->count();
+        int lo = 0, hi = count;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (sortsBefore(item, lw->item(mid)->text()))
+            if (sortsBefore(item, texts[mid]))
                 hi = mid;
             else
                 lo = mid + 1;
@@ -572,99 +632,108 @@ void ListBox::AddItem(const QString& item, int index)
         pos = lo;
     }
     quiet_ = true;
-    lw->insertItem(pos, item);
+    model_->insert(pos, item);
     quiet_ = false;
     newIndex_ = pos;
 }
 
 void ListBox::RemoveItem(int index)
 {
-    if (index < 0 || index >= ListCount())
+    if (!model_->valid(index))
         throw std::out_of_range("indice non valido");
-    delete listWidget()->takeItem(index);
+    model_->remove(index);
 }
 
 void ListBox::Clear()
 {
     quiet_ = true;
-    listWidget()->clear();
+    model_->replace({});
     quiet_ = false;
 }
 
-int ListBox::ListCount() const { return listWidget()->count(); }
+void ListBox::setItems(QStringList items, bool inOrder)
+{
+    if (sorted_ && !inOrder && !std::is_sorted(items.begin(), items.end(), sortsBefore))
+        std::stable_sort(items.begin(), items.end(), sortsBefore);
+    quiet_ = true;
+    model_->replace(std::move(items));
+    quiet_ = false;
+    listView()->scrollToTop();
+}
+
+int ListBox::ListCount() const { return int(model_->texts.size()); }
 
 int ListBox::ListIndex() const
 {
-    QListWidget* lw = listWidget();
+    QListView* lv = listView();
     if (multiSelect_ != 0)
-        return lw->currentRow();
-    const auto sel = lw->selectedItems();
-    return sel.isEmpty() ? -1 : lw->row(sel.first());
+        return lv->currentIndex().row();
+    const auto sel = lv->selectionModel()->selectedIndexes();
+    return sel.isEmpty() ? -1 : sel.first().row();
 }
 
 void ListBox::setListIndex(int index)
 {
-    QListWidget* lw = listWidget();
-    if (index < -1 || index >= lw->count())
+    QListView* lv = listView();
+    if (index < -1 || index >= ListCount())
         throw std::out_of_range("indice non valido");
     if (index == ListIndex())
         return;
     if (index < 0) {
-        lw->clearSelection();
-        lw->setCurrentRow(-1, QItemSelectionModel::Clear);
+        lv->clearSelection();
+        lv->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
         return;
     }
-    lw->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-    lw->scrollToItem(lw->item(index));
+    const QModelIndex i = model_->index(index);
+    lv->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    lv->scrollTo(i);
 }
 
 QString ListBox::List(int index) const
 {
-    auto* it = listWidget()->item(index);
-    return it ? it->text() : QString();
+    return model_->valid(index) ? model_->texts[index] : QString();
 }
 void ListBox::setList(int index, const QString& item)
 {
-    if (auto* it = listWidget()->item(index))
-        it->setText(item);
+    if (model_->valid(index))
+        model_->setText(index, item);
 }
 long ListBox::ItemData(int index) const
 {
-    auto* it = listWidget()->item(index);
-    return it ? long(it->data(Qt::UserRole).toLongLong()) : 0;
+    return model_->valid(index) ? long(model_->data_[index]) : 0;
 }
 void ListBox::setItemData(int index, long data)
 {
-    if (auto* it = listWidget()->item(index))
-        it->setData(Qt::UserRole, qlonglong(data));
+    if (model_->valid(index))
+        model_->data_[index] = qlonglong(data);
 }
 bool ListBox::Selected(int index) const
 {
-    auto* it = listWidget()->item(index);
-    return it && it->isSelected();
+    return model_->valid(index) && listView()->selectionModel()->isSelected(model_->index(index));
 }
 void ListBox::setSelected(int index, bool on)
 {
-    if (auto* it = listWidget()->item(index))
-        it->setSelected(on);
+    if (model_->valid(index))
+        listView()->selectionModel()->select(model_->index(index),
+                                             on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
-int ListBox::SelCount() const { return int(listWidget()->selectedItems().size()); }
+int ListBox::SelCount() const { return int(listView()->selectionModel()->selectedIndexes().size()); }
 void ListBox::setMultiSelect(int mode)
 {
     multiSelect_ = mode;
-    listWidget()->setSelectionMode(mode == 0   ? QAbstractItemView::SingleSelection
-                                   : mode == 1 ? QAbstractItemView::MultiSelection
-                                               : QAbstractItemView::ExtendedSelection);
+    listView()->setSelectionMode(mode == 0   ? QAbstractItemView::SingleSelection
+                                 : mode == 1 ? QAbstractItemView::MultiSelection
+                                             : QAbstractItemView::ExtendedSelection);
 }
 int ListBox::TopIndex() const
 {
-    auto* it = listWidget()->itemAt(1, 1);
-    return it ? listWidget()->row(it) : 0;
+    const QModelIndex i = listView()->indexAt(QPoint(1, 1));
+    return i.isValid() ? i.row() : 0;
 }
 void ListBox::setTopIndex(int index)
 {
-    if (auto* it = listWidget()->item(index))
-        listWidget()->scrollToItem(it, QAbstractItemView::PositionAtTop);
+    if (model_->valid(index))
+        listView()->scrollTo(model_->index(index), QAbstractItemView::PositionAtTop);
 }
 QString ListBox::Text() const
 {

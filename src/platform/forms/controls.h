@@ -23,7 +23,7 @@ class QPushButton;
 class QCheckBox;
 class QRadioButton;
 class QComboBox;
-class QListWidget;
+class QListView;
 class QFrame;
 class QDateEdit;
 class QMenu;
@@ -308,12 +308,17 @@ public:
     int TopIndex() const;
     void setTopIndex(int index);
     QString Text() const; // text of the selected item, "" for none
-    QListWidget* listWidget() const;
+    // Replaces every item with `items` at once: item data 0, none selected, the first shown; no
+    // Click. A sorted list puts them in its order (`inOrder`: they are in it already).
+    void setItems(QStringList items, bool inOrder = false);
+    QListView* listView() const;
 
 protected:
     bool clickOnRelease() const override { return false; }
 
 private:
+    class Model;
+    Model* model_;
     bool sorted_ = false;
     int newIndex_ = -1;
     int multiSelect_ = 0;

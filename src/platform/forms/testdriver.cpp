@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QStyle>
@@ -208,14 +208,14 @@ void closeByUser(Form& form)
 
 void clickListItem(ListBox& list, int index)
 {
-    QListWidget* lw = list.listWidget();
-    QListWidgetItem* it = lw->item(index);
-    if (!it)
+    QListView* lv = list.listView();
+    const QModelIndex it = lv->model()->index(index, 0);
+    if (!it.isValid())
         return;
-    lw->scrollToItem(it);
-    const QPoint pos = lw->visualItemRect(it).center();
-    mouse(list, QEvent::MouseButtonPress, vbLeftButton, 0, lw->viewport(), pos);
-    mouse(list, QEvent::MouseButtonRelease, vbLeftButton, 0, lw->viewport(), pos);
+    lv->scrollTo(it);
+    const QPoint pos = lv->visualRect(it).center();
+    mouse(list, QEvent::MouseButtonPress, vbLeftButton, 0, lv->viewport(), pos);
+    mouse(list, QEvent::MouseButtonRelease, vbLeftButton, 0, lv->viewport(), pos);
     DoEvents();
 }
 
