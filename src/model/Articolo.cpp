@@ -27,6 +27,28 @@ void Completa(Testo<N>& campo, const QString& predefinito)
         campo = predefinito;
 }
 
+// Defaults of article 1: stored from article 1, applied to the blank boxes of the others (the
+// country of origin is stored only). The kind of previous document goes along only when an
+// article is read, not when a new one is prepared.
+void DefaultDiArticolo1(RecordArticolo& a, bool conNaturaDocum)
+{
+    RecordDefaultArticolo& d = modello.DefaultArticolo;
+    if (NumeroArticolo(a) == 1) {
+        d.Bol37Regime = a.Bol37Regime.str();
+        d.Bol37RegimeSpeciale = a.Bol37RegimeSpeciale.str();
+        d.Bol34POrigineA = a.Bol34POrigineA.str();
+        d.Bol40PrecAllibramento = a.Bol40PrecAllibramento.str();
+        if (conNaturaDocum)
+            d.Bol40NaturaDocum = a.Bol40NaturaDocum.str();
+    } else {
+        Completa(a.Bol37Regime, d.Bol37Regime);
+        Completa(a.Bol37RegimeSpeciale, d.Bol37RegimeSpeciale);
+        Completa(a.Bol40PrecAllibramento, d.Bol40PrecAllibramento);
+        if (conNaturaDocum)
+            Completa(a.Bol40NaturaDocum, d.Bol40NaturaDocum);
+    }
+}
+
 } // namespace
 
 void PulisciArticolo()
@@ -128,20 +150,7 @@ void LeggiArticolo()
     Leggi(rs, "BolValoreFOBAdd", a.BolValoreFOBAdd);
     Leggi(rs, "Bol46ValoreStatistico", a.Bol46ValoreStatistico);
 
-    // Defaults of article 1: stored when reading article 1, applied to the blank boxes of others.
-    RecordDefaultArticolo& d = modello.DefaultArticolo;
-    if (NumeroArticolo(a) == 1) {
-        d.Bol37Regime = a.Bol37Regime.str();
-        d.Bol37RegimeSpeciale = a.Bol37RegimeSpeciale.str();
-        d.Bol34POrigineA = a.Bol34POrigineA.str();
-        d.Bol40PrecAllibramento = a.Bol40PrecAllibramento.str();
-        d.Bol40NaturaDocum = a.Bol40NaturaDocum.str();
-    } else {
-        Completa(a.Bol37Regime, d.Bol37Regime);
-        Completa(a.Bol37RegimeSpeciale, d.Bol37RegimeSpeciale);
-        Completa(a.Bol40PrecAllibramento, d.Bol40PrecAllibramento);
-        Completa(a.Bol40NaturaDocum, d.Bol40NaturaDocum);
-    }
+    DefaultDiArticolo1(a, true);
 
     // Container marks.
     // A count above the fifteen mark columns reads the fifteen there are.
@@ -184,17 +193,7 @@ void PreparaNuovoArticolo()
         a.Bol44Descrizione5 = sp;
     modello.CodiceDocumentoTestata.clear();
 
-    RecordDefaultArticolo& d = modello.DefaultArticolo;
-    if (NumeroArticolo(a) == 1) {
-        d.Bol37Regime = a.Bol37Regime.str();
-        d.Bol37RegimeSpeciale = a.Bol37RegimeSpeciale.str();
-        d.Bol34POrigineA = a.Bol34POrigineA.str();
-        d.Bol40PrecAllibramento = a.Bol40PrecAllibramento.str();
-    } else {
-        Completa(a.Bol37Regime, d.Bol37Regime);
-        Completa(a.Bol37RegimeSpeciale, d.Bol37RegimeSpeciale);
-        Completa(a.Bol40PrecAllibramento, d.Bol40PrecAllibramento);
-    }
+    DefaultDiArticolo1(a, false);
 
     modello.DocumentiAllegati.Ridimensiona(0);
 

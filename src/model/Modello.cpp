@@ -14,13 +14,10 @@ void Apri(const char* tabella, const char* titolo, std::unique_ptr<dao::Recordse
     shared::ApriTabella(shared::avvio.DbDogana, QLatin1String(tabella), true, QLatin1String(titolo), rs, aperta);
 }
 
-// Begins a new row, writes the record into it and stores it; a refused field cancels the row.
-int NuovaRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
+// Writes the record into the row in edit and stores it; a refused field cancels the edit.
+int ScriviERegistra(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
 {
-    int errore = shared::EseguiAddNew(rs, contesto);
-    if (errore)
-        return errore;
-    errore = scrivi();
+    const int errore = scrivi();
     if (errore) {
         try {
             rs.cancelUpdate();
@@ -31,26 +28,26 @@ int NuovaRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
     return shared::EseguiUpdate(rs, contesto);
 }
 
+// Begins a new row, writes the record into it and stores it; a refused field cancels the row.
+int NuovaRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
+{
+    const int errore = shared::EseguiAddNew(rs, contesto);
+    if (errore)
+        return errore;
+    return ScriviERegistra(rs, contesto, scrivi);
+}
+
 // Puts the row of the key in edit (unless the window holds it in edit already), writes the
 // record into it and stores it; a refused field cancels the edit.
 int RiscriviRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
 {
-    int errore = 0;
     if (rs.editMode() == dao::EditMode::None) {
         rs.seek(QStringLiteral("="), modello.ChiaveModello);
-        errore = shared::EseguiEdit(rs, contesto);
+        const int errore = shared::EseguiEdit(rs, contesto);
         if (errore)
             return errore;
     }
-    errore = scrivi();
-    if (errore) {
-        try {
-            rs.cancelUpdate();
-        } catch (const dao::Error&) {
-        }
-        return errore;
-    }
-    return shared::EseguiUpdate(rs, contesto);
+    return ScriviERegistra(rs, contesto, scrivi);
 }
 
 } // namespace

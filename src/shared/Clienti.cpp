@@ -41,6 +41,20 @@ void AvvisoOltre30()
     messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbOKOnly, QStringLiteral("ELENCO LUNGO"));
 }
 
+// Adds the party of the current row to the matches (`n` of them so far); false, after the
+// warning, when the list is full and the search stops.
+bool AggiungiTrovato(dao::Recordset& rs, int& n)
+{
+    if (++n > MaxClientiTrovati) {
+        n = MaxClientiTrovati;
+        AvvisoOltre30();
+        return false;
+    }
+    CaricaCliente(rs);
+    ClientiTrovati[n] = ClienteTrovato.CliCodice;
+    return true;
+}
+
 // The list of the matches when more than one party matched.
 void MostraElenco()
 {
@@ -121,13 +135,8 @@ bool CercaClientePerAcronimo(const QString& testo)
             while (!rs->eof()) {
                 if (rs->field(QStringLiteral("CliAcronimo")).text().left(chiave.size()) != chiave)
                     break;
-                if (++n > MaxClientiTrovati) {
-                    n = MaxClientiTrovati;
-                    AvvisoOltre30();
+                if (!AggiungiTrovato(*rs, n))
                     break;
-                }
-                CaricaCliente(*rs);
-                ClientiTrovati[n] = ClienteTrovato.CliCodice;
                 rs->moveNext();
             }
         }
@@ -177,13 +186,8 @@ bool CercaClientePerPartitaIva(const QString& testo)
     ClientiTrovati.fill(0);
     int n = 0;
     while (!rs->eof()) {
-        if (++n > MaxClientiTrovati) {
-            n = MaxClientiTrovati;
-            AvvisoOltre30();
+        if (!AggiungiTrovato(*rs, n))
             break;
-        }
-        CaricaCliente(*rs);
-        ClientiTrovati[n] = ClienteTrovato.CliCodice;
         rs->moveNext();
     }
     rs->close();

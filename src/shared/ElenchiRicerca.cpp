@@ -396,6 +396,15 @@ void FinestraElenco::Form_KeyPress(int& KeyAscii)
         KeyAscii = 0;
 }
 
+QString FinestraElenco::RigaScelta() const
+{
+    const int i = lista_->ListIndex();
+    if (i < 0)
+        return {};
+    const QString riga = lista_->List(i);
+    return riga.trimmed().isEmpty() ? QString() : riga;
+}
+
 void FinestraElenco::cmdRt_Click(int Index)
 {
     uscita_ = false;

@@ -110,6 +110,8 @@ protected:
     virtual void Conferma() = 0;
     // cmdRt(1): by default only the press taking the focus.
     virtual void Seleziona() {}
+    // The selected row of the list; empty when no row is selected or the row is blank.
+    QString RigaScelta() const;
 
     forms::ListBox* lista_ = nullptr;
     forms::ControlArray<forms::CommandButton>* pulsanti_ = nullptr;

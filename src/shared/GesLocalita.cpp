@@ -85,11 +85,8 @@ void GesLocalita::PopolaLocalita()
 
 void GesLocalita::LeggiScelta()
 {
-    const int i = Lista.ListIndex();
-    if (i < 0)
-        return;
-    const QString riga = Lista.List(i);
-    if (riga.trimmed().isEmpty())
+    const QString riga = RigaScelta();
+    if (riga.isEmpty())
         return;
     ricerche.CodiceTrovato = riga.left(50).trimmed();
 }

@@ -172,11 +172,8 @@ void GesTab::PopolaLista(const QString& testo, int modo, int lunghezzaMinima)
 
 void GesTab::LeggiSelezione()
 {
-    const int i = Lista.ListIndex();
-    if (i < 0)
-        return;
-    const QString riga = Lista.List(i);
-    if (riga.trimmed().isEmpty())
+    const QString riga = RigaScelta();
+    if (riga.isEmpty())
         return;
     LeggiTabelle(CodiceRigaGesTab(riga, ricerche.LunghezzaRicerca, Modo()));
 }

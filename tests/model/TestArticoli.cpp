@@ -171,12 +171,22 @@ TEST_F(Articoli, ValoriDellArticoloUnoAiSuccessivi)
     model::PulisciArticolo();
     model::PreparaNuovoArticolo();
     EXPECT_EQ(a.Bol37Regime.str(), QStringLiteral("1000"));
+    EXPECT_EQ(a.Bol40PrecAllibramento.trimmed(), QStringLiteral("X-123"));
+    EXPECT_TRUE(a.Bol40NaturaDocum.vuoto()); // the kind of previous document is not filled here
     EXPECT_EQ(a.BolFatturaMoneta.str(), QStringLiteral("USD"));
     EXPECT_TRUE(a.Bol31Descrizione2.vuoto());
     EXPECT_TRUE(a.Bol44Descrizione5.vuoto());
     EXPECT_EQ(a.BolQtaColli1, 0);
     EXPECT_TRUE(model::modello.CodiceDocumentoTestata.isEmpty());
     EXPECT_EQ(model::modello.DocumentiAllegati.BolDocNum, 0);
+
+    // A new article 1 stores its defaults, but not its kind of previous document.
+    model::modello.Articolo.Bol32Articolo = "1";
+    model::modello.Articolo.Bol37Regime = "3100";
+    model::modello.Articolo.Bol40NaturaDocum = "Q";
+    model::PreparaNuovoArticolo();
+    EXPECT_EQ(model::modello.DefaultArticolo.Bol37Regime.str(), QStringLiteral("3100"));
+    EXPECT_EQ(model::modello.DefaultArticolo.Bol40NaturaDocum.trimmed(), QStringLiteral("Z"));
 }
 
 TEST_F(Articoli, NormalizzazioneDelleRigheDeiTributi)

@@ -52,6 +52,13 @@ QString shownCaption(const QString& caption)
     return r;
 }
 
+// A button's caption: "&X" stays in the text, its access key is the kit's, not Qt's.
+void setButtonCaption(QAbstractButton* button, const QString& caption)
+{
+    button->setText(caption);
+    button->setShortcut(QKeySequence());
+}
+
 Qt::Alignment qtAlignment(int a)
 {
     switch (a) {
@@ -342,11 +349,7 @@ CommandButton::CommandButton(Container& parent, const QString& name, const Twips
 
 QPushButton* CommandButton::button() const { return static_cast<QPushButton*>(widget()); }
 QString CommandButton::Caption() const { return button()->text(); }
-void CommandButton::setCaption(const QString& caption)
-{
-    button()->setText(caption);
-    button()->setShortcut(QKeySequence()); // access keys are the kit's
-}
+void CommandButton::setCaption(const QString& caption) { setButtonCaption(button(), caption); }
 void CommandButton::setValue(bool pressed)
 {
     if (pressed)
@@ -368,11 +371,7 @@ CheckBox::CheckBox(Container& parent, const QString& name, const Twips& place, c
 
 QCheckBox* CheckBox::checkBox() const { return static_cast<QCheckBox*>(widget()); }
 QString CheckBox::Caption() const { return checkBox()->text(); }
-void CheckBox::setCaption(const QString& caption)
-{
-    checkBox()->setText(caption);
-    checkBox()->setShortcut(QKeySequence());
-}
+void CheckBox::setCaption(const QString& caption) { setButtonCaption(checkBox(), caption); }
 int CheckBox::Value() const { return value_; }
 void CheckBox::setValue(int value)
 {
@@ -396,11 +395,7 @@ OptionButton::OptionButton(Container& parent, const QString& name, const Twips& 
 
 QRadioButton* OptionButton::radioButton() const { return static_cast<QRadioButton*>(widget()); }
 QString OptionButton::Caption() const { return radioButton()->text(); }
-void OptionButton::setCaption(const QString& caption)
-{
-    radioButton()->setText(caption);
-    radioButton()->setShortcut(QKeySequence());
-}
+void OptionButton::setCaption(const QString& caption) { setButtonCaption(radioButton(), caption); }
 bool OptionButton::Value() const { return radioButton()->isChecked(); }
 void OptionButton::setValue(bool on)
 {

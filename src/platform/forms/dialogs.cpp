@@ -22,27 +22,24 @@ QString qtFilter(const QString& filter)
     }
     return out.join(QStringLiteral(";;"));
 }
+
+// The file dialog of the kind asked for, or the scripted responder when one is set.
+QString showFileDialog(const FileDialogRequest& request, FileDialogKind kind)
+{
+    FileDialogRequest r = request;
+    r.kind = kind;
+    if (g_fileResponder)
+        return g_fileResponder(r);
+    const QString start = r.fileName.isEmpty() ? r.initialDir : r.initialDir + '/' + r.fileName;
+    QWidget* parent = QApplication::activeWindow();
+    if (kind == FileDialogKind::Save)
+        return QFileDialog::getSaveFileName(parent, r.title, start, qtFilter(r.filter));
+    return QFileDialog::getOpenFileName(parent, r.title, start, qtFilter(r.filter));
+}
 } // namespace
 
-QString ShowOpen(const FileDialogRequest& request)
-{
-    FileDialogRequest r = request;
-    r.kind = FileDialogKind::Open;
-    if (g_fileResponder)
-        return g_fileResponder(r);
-    const QString start = r.fileName.isEmpty() ? r.initialDir : r.initialDir + '/' + r.fileName;
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), r.title, start, qtFilter(r.filter));
-}
-
-QString ShowSave(const FileDialogRequest& request)
-{
-    FileDialogRequest r = request;
-    r.kind = FileDialogKind::Save;
-    if (g_fileResponder)
-        return g_fileResponder(r);
-    const QString start = r.fileName.isEmpty() ? r.initialDir : r.initialDir + '/' + r.fileName;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, start, qtFilter(r.filter));
-}
+QString ShowOpen(const FileDialogRequest& request) { return showFileDialog(request, FileDialogKind::Open); }
+QString ShowSave(const FileDialogRequest& request) { return showFileDialog(request, FileDialogKind::Save); }
 
 FileDialogResponder setFileDialogResponder(FileDialogResponder responder)
 {
