@@ -26,7 +26,7 @@ inline dao::Recordset& Tabella(const std::unique_ptr<dao::Recordset>& rs)
 inline bool TabellaAperta(const std::unique_ptr<dao::Recordset>& rs) { return rs && rs->isOpen(); }
 
 // The date value 0 (30/12/1899).
-inline QDate DataZero() { return QDate(1899, 12, 30); }
+inline QDate DataZero() { return dao::zeroDate(); }
 
 // The field `nome` of the recordset, found through a cache of the column positions of each
 // recordset (dao::Error 3265 when there is no such column).

@@ -3,6 +3,7 @@
 // box 47 totals, the control totals and the seals (one row of Modellobase).
 
 #include "model/Testo.h"
+#include "platform/dao/dao.h"
 
 #include <QDate>
 #include <QString>
@@ -14,9 +15,9 @@ namespace model {
 inline constexpr int ColonneSigilli = 9;
 
 struct RecordTestata {
-    QDate BolDataDichiarazione = QDate(1899, 12, 30);
-    QDate BolDataAccettazione = QDate(1899, 12, 30);
-    QDate BolDataLimite = QDate(1899, 12, 30);
+    QDate BolDataDichiarazione = dao::zeroDate();
+    QDate BolDataAccettazione = dao::zeroDate();
+    QDate BolDataLimite = dao::zeroDate();
     Testo<7> BolContoDebito; // deferred-payment account
     double BolTotaleLordo = 0;
     double BolTotaleNetto = 0;
@@ -32,7 +33,7 @@ struct RecordTestata {
     QString BolSeriePS; // register series
     Testo<5> Bol07Autorizzazione;
     qint32 BolNumeroPS = 0;
-    QDate BolDataPS = QDate(1899, 12, 30);
+    QDate BolDataPS = dao::zeroDate();
     Testo<35> BolDestinatarioPS;
     qint32 BolScaricoPS = 0;
     Testo<3> BolAWB1;

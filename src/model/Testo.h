@@ -2,6 +2,8 @@
 // Fixed-width texts of the model records: a value shorter than the width is filled with blanks
 // on the right, a longer one is cut; widths count characters (an accented letter is one).
 
+#include "shared/Formato.h"
+
 #include <QString>
 
 namespace model {
@@ -14,27 +16,9 @@ inline QString Adatta(const QString& testo, int n)
     return testo + QString(n - testo.size(), QLatin1Char(' '));
 }
 
-// Without blanks on either side (blanks only: other white space is kept, as the typed boxes do).
-inline QString Trim(const QString& testo)
-{
-    qsizetype a = 0, b = testo.size();
-    while (a < b && testo.at(a) == QLatin1Char(' '))
-        ++a;
-    while (b > a && testo.at(b - 1) == QLatin1Char(' '))
-        --b;
-    const QString r = testo.mid(a, b - a);
-    return r.isNull() ? QString("") : r;
-}
-
-// Without trailing blanks.
-inline QString RTrim(const QString& testo)
-{
-    qsizetype b = testo.size();
-    while (b > 0 && testo.at(b - 1) == QLatin1Char(' '))
-        --b;
-    const QString r = testo.left(b);
-    return r.isNull() ? QString("") : r;
-}
+// Without blanks on either side, and without trailing blanks (blanks only).
+inline QString Trim(const QString& testo) { return shared::TrimSpazi(testo); }
+inline QString RTrim(const QString& testo) { return shared::RTrimSpazi(testo); }
 
 // A text of exactly N characters. A new or cleared field holds N blanks; assigning the one-blank
 // `Spazio` blanks the whole field.

@@ -1,4 +1,5 @@
 #include "shared/DbAccess.h"
+#include "shared/Formato.h"
 
 #include "platform/forms/msgbox.h"
 #include "shared/Separatore.h"
@@ -79,18 +80,6 @@ int EseguiRecord(Operazione op, const QString& riga, const QString& titolo, cons
 bool Nullo(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
-}
-
-// Blanks (only blanks, as the platform's Trim) removed at both ends.
-QString TrimSpazi(const QString& s)
-{
-    qsizetype inizio = 0;
-    qsizetype fine = s.size();
-    while (inizio < fine && s.at(inizio) == QLatin1Char(' '))
-        ++inizio;
-    while (fine > inizio && s.at(fine - 1) == QLatin1Char(' '))
-        --fine;
-    return s.mid(inizio, fine - inizio);
 }
 
 bool NumeroReale(const QVariant& v)

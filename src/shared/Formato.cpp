@@ -13,7 +13,7 @@ namespace shared {
 
 namespace {
 
-const QDate kDataZero(1899, 12, 30);
+const QDate kDataZero = dao::zeroDate();
 
 bool tipoTesto(const QVariant& v)
 {
@@ -292,6 +292,26 @@ QVariant Minimo(const QVariant& a, const QVariant& b, const QVariant& c)
     if (c.isValid() && confronta(c, r) < 0)
         r = c;
     return r;
+}
+
+QString TrimSpazi(const QString& testo)
+{
+    qsizetype a = 0, b = testo.size();
+    while (a < b && testo.at(a) == QLatin1Char(' '))
+        ++a;
+    while (b > a && testo.at(b - 1) == QLatin1Char(' '))
+        --b;
+    const QString r = testo.mid(a, b - a);
+    return r.isNull() ? QString("") : r;
+}
+
+QString RTrimSpazi(const QString& testo)
+{
+    qsizetype b = testo.size();
+    while (b > 0 && testo.at(b - 1) == QLatin1Char(' '))
+        --b;
+    const QString r = testo.left(b);
+    return r.isNull() ? QString("") : r;
 }
 
 } // namespace shared

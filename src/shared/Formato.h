@@ -27,6 +27,10 @@ QString FormattaImporto(const QVariant& valore);
 QString VirgolaPunto(const QString& testo);
 // The first foreign decimal separator turned into the locale's; "0" for a blank text.
 QString SeparatoreLocale(const QString& testo);
+// Blanks (only blanks, as the platform's Trim: other white space is kept) removed at both ends,
+// or at the end only. Never a null text.
+QString TrimSpazi(const QString& testo);
+QString RTrimSpazi(const QString& testo);
 // The trimmed text right-aligned in `larghezza` with blanks; a longer text is left as it is.
 QString AllineaDestra(const QString& testo, int larghezza);
 // The trimmed number with zeros in front up to `larghezza`; a zero, blank or non-number is left

@@ -56,8 +56,8 @@ inline Stampa stampa;
 
 // Declaration search.
 struct Ricerca {
-    QDate DataLavoro = QDate(1899, 12, 30);       // date value 0 until a declaration is picked
-    QDate DataLimiteLavoro = QDate(1899, 12, 30); // never assigned
+    QDate DataLavoro = dao::zeroDate();       // date value 0 until a declaration is picked
+    QDate DataLimiteLavoro = dao::zeroDate(); // never assigned
 };
 inline Ricerca ricerca;
 

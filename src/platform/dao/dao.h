@@ -81,6 +81,8 @@ enum class FieldType {
 
 // Day serials, as Jet stores dates (0 = 30/12/1899, fractions are the time of day).
 double dateToSerial(const QDate& date);
+// The date of day serial 0, the value of a date never set.
+inline QDate zeroDate() { return QDate(1899, 12, 30); }
 QDate serialToDate(double serial);
 
 // Kinds of an assigned value: a whole number of any width; a whole or floating number.
