@@ -633,3 +633,19 @@ TEST_F(FinestraPrincipale, Picture)
     EXPECT_EQ(img.width(), forms::twipsToPixelsX(principale.LarghezzaPrincipale));
     EXPECT_EQ(Codici(), (QStringList{"AEREO", "STANDARD"}));
 }
+
+TEST_F(FinestraPrincipale, KeepsItsSizeAndF2ClosesFromTheEntryPanel)
+{
+    s->setWidth(5000);
+    forms::DoEvents();
+    EXPECT_EQ(s->Width(), principale.LarghezzaPrincipale);
+    ApriVoce(QStringLiteral("AEREO"));
+    s->setHeight(3000);
+    forms::DoEvents();
+    EXPECT_EQ(s->Height(), principale.AltezzaPrincipale);
+    EXPECT_EQ(s->Width(), s->LarghezzaDettaglio);
+    ft::pressKey(forms::vbKeyF2);
+    forms::DoEvents();
+    EXPECT_FALSE(s->Loaded());
+    EXPECT_FALSE(shared::avvio.DbDogana);
+}
