@@ -2,6 +2,7 @@
 #include "catalogue/Startup.h"
 #include "platform/forms/msgbox.h"
 #include "shared/Ini.h"
+#include "shared/Separatore.h"
 #include "support/Ditta.h"
 
 #include <QCoreApplication>
@@ -143,8 +144,11 @@ TEST(Avvio, SettingsOfTheStartUpWithTheirDefaults)
         {" ", "NO", "2", 12632319u, false, true},
         {"ROSSO", "-1", " 1 ", 12632319u, false, true},
         {"16777215", "0", "X", 16777215u, false, false},
+        {"", "0,5", "0.5", 12632319u, true, true},
     };
+    for (const char* separatore : {",", "."})
     for (const auto& c : casi) {
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
         Ditta d;
         const QString ini = d.cartella() + QStringLiteral("SarvelEx.ini");
         shared::ScriviIni(ini, "COLORI", "EVIDENZIA", QString::fromLatin1(c.evidenzia));
@@ -154,13 +158,14 @@ TEST(Avvio, SettingsOfTheStartUpWithTheirDefaults)
         forms::ScriptedResponder r;
         EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto) << c.evidenzia;
         EXPECT_EQ(shared::avvio.ColoreEvidenzia, c.colore) << c.evidenzia;
-        EXPECT_EQ(shared::avvio.SicurezzaExport, c.esportazione) << c.sicurex;
-        EXPECT_EQ(shared::avvio.SicurezzaTransito, c.transito) << c.sicurtr;
+        EXPECT_EQ(shared::avvio.SicurezzaExport, c.esportazione) << c.sicurex << separatore;
+        EXPECT_EQ(shared::avvio.SicurezzaTransito, c.transito) << c.sicurtr << separatore;
         EXPECT_EQ(shared::avvio.ColoreRicerca, forms::RGB(255, 255, 192));
         EXPECT_EQ(shared::avvio.DataIniziale, QDate(1990, 1, 1));
         EXPECT_TRUE(shared::avvio.SaltaControlliDocumenti);
         ChiudiAmbiente();
     }
+    shared::ImpostaSeparatoreDecimale(QString());
 }
 
 TEST(Avvio, DataFoldersFromTheSettings)

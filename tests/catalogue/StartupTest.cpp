@@ -496,7 +496,8 @@ TEST_F(FinestraPrincipale, EntryHeldByAnotherProgramIsNeverOverwritten)
     Scrivi(1, QStringLiteral("SOVRASCRITTA"));
     Premi(s->cmdD[1]);
     EXPECT_EQ(s->PannelloAttivo, 2);
-    EXPECT_EQ(r.shown().size(), 2u);
+    ASSERT_EQ(r.shown().size(), 2u);
+    EXPECT_EQ(r.last().text, QStringLiteral("MODELLO NON DISPONIBILE: TORNARE ALLA RICERCA E RIAPRIRLO"));
     EXPECT_EQ(Valore("AEREO", "DicNome"), QStringLiteral("ESPORTAZIONE VIA AEREA"));
     suo->cancelUpdate();
 }
@@ -648,4 +649,16 @@ TEST_F(FinestraPrincipale, KeepsItsSizeAndF2ClosesFromTheEntryPanel)
     forms::DoEvents();
     EXPECT_FALSE(s->Loaded());
     EXPECT_FALSE(shared::avvio.DbDogana);
+}
+
+TEST_F(FinestraPrincipale, SelectionStringsKeepTheirPositions)
+{
+    ApriVoce(QStringLiteral("AEREO"));
+    // Letters the field-selection windows left while the panel was open: position 1 blank.
+    model::modello.Dichiarante.CmpTesta = QStringLiteral(" SC");
+    model::modello.Dichiarante.CmpCorpo = QString();
+    Premi(s->cmdD[1]);
+    EXPECT_EQ(Valore("AEREO", "CmpTesta"), QStringLiteral(" SC"));
+    EXPECT_EQ(Valore("AEREO", "CmpCorpo"), QString());
+    EXPECT_EQ(Valore("AEREO", "CmpPiede"), QString(100, QLatin1Char('T')));
 }
