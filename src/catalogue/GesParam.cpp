@@ -114,12 +114,18 @@ GesParam::GesParam() : Form(QStringLiteral("GesParam"))
 
     for (forms::Control* c : std::initializer_list<forms::Control*>{
              &Label1, &Combo1, &Label2, &Combo2, &cmdPDF, &lbPDF, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8,
-             &Check1, &chkMsgET, &frmSicurezza, &chkSicur[0], &chkSicur[1], &Command1[0], &Command1[1]})
+             &Check1, &chkMsgET, &frmSicurezza, &chkSicur[0], &chkSicur[1], &Command1[0], &Command1[1]}) {
         c->setFont(sans, 9.75);
-    for (int i = 2; i <= 4; ++i)
+        c->setFontBold(false); // not the bold of the frame captions
+    }
+    for (int i = 2; i <= 4; ++i) {
         txt[i].setFont(sans, 9.75);
-    for (forms::ComboBox* c : {&cmbLinee[0], &cmbLinee[1], &cmbPixel})
+        txt[i].setFontBold(false);
+    }
+    for (forms::ComboBox* c : {&cmbLinee[0], &cmbLinee[1], &cmbPixel}) {
         c->setFont(QStringLiteral("Courier New"), 12);
+        c->setFontBold(false);
+    }
     Combo1.setBackColor(0xF4FFFF);
     lbPDF.setBackStyle(1);
     lbPDF.setBackColor(forms::vbWhite);
