@@ -371,6 +371,11 @@ TEST_F(Riquadri, BlankHeaderStringProposesAndConfirmStoresTheProposal)
     RexTesta& w = FinestraTesta();
     ASSERT_TRUE(w.Loaded());
     EXPECT_EQ(w.Caption(), "     TESTATA - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  'STANDARD'");
+    EXPECT_FALSE(w.ControlBox());
+    EXPECT_TRUE(w.KeyPreview());
+    EXPECT_FALSE(w.isShownModal());
+    EXPECT_EQ(w.Left(), 0);
+    EXPECT_EQ(w.Top(), forms::Screen::Height() - w.Height()) << "bottom-left corner of the screen";
     EXPECT_EQ(w.Txt[0].Text(), "RIFERIMENTO INTERNO");
     EXPECT_FALSE(w.Txt[0].Enabled());
     EXPECT_EQ(w.Txt[18].Text(), "DE");
@@ -403,6 +408,10 @@ TEST_F(Riquadri, MarksRoundTripInTheSingleDeclaration)
     ft::dblClick(w.Txt[2]);
     ft::pressKey(123, 0, &w.Txt[5]); // "." excluded -> selected: "S"
     EXPECT_EQ(w.StatusBar1.PanelText(1), TestoSelezionato);
+    // Asked again for the same family, the open window comes to the front without reloading.
+    ASSERT_TRUE(ApriSelezioneCampi(Entrata, 0, 100));
+    EXPECT_TRUE(w.Selezionato(5));
+    EXPECT_FALSE(w.Selezionato(1));
     ft::click(w.cmdOK);
     const QString atteso = Stringa100(QStringLiteral(".SCTS") + QString(63, QLatin1Char('.')) + QStringLiteral("XYZ"));
     EXPECT_TESTO(Stored("CmpTesta"), atteso);
