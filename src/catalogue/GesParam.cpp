@@ -10,6 +10,7 @@
 #include "shared/programma.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QUrl>
 #include <cmath>
@@ -170,7 +171,7 @@ void GesParam::Form_Load()
     Combo2.Clear();
     for (const QString& v : VociTempo)
         Combo2.AddItem(v);
-    lbPDF.setCaption(shared::TrimSpazi(Leggi(Path, QStringLiteral("PDF"))));
+    MostraCartella(shared::TrimSpazi(Leggi(Path, QStringLiteral("PDF"))));
     parametriPdf.IndiceTempoPdf = IndiceDaImpostazione(Leggi(Parametri, QStringLiteral("TIMEPDF")), 3);
     Combo2.setListIndex(parametriPdf.IndiceTempoPdf);
 
@@ -228,8 +229,25 @@ void GesParam::cmdPDF_Click()
 {
     const QString cartella = shared::SfogliaCartella(widget(), lbPDF.Caption(),
                                                      QStringLiteral("Seleziona la Cartella desiderata"));
-    if (!shared::TrimSpazi(cartella).isEmpty())
-        lbPDF.setCaption(cartella);
+    if (shared::TrimSpazi(cartella).isEmpty())
+        return;
+    // The settings file gives back 99 characters: a longer folder would come back cut.
+    if (shared::TrimSpazi(cartella).size() > LunghezzaIndirizzoWeb) {
+        shared::messaggi.TestoMessaggio = QStringLiteral("NOME DELLA CARTELLA TROPPO LUNGO: AL MASSIMO 99 CARATTERI");
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio,
+                                                        forms::vbOKOnly | forms::vbExclamation,
+                                                        QStringLiteral("GESTIONE PARAMETRI"));
+        return;
+    }
+    MostraCartella(cartella);
+}
+
+void GesParam::MostraCartella(const QString& cartella)
+{
+    // The label grows downwards with a folder that wraps.
+    lbPDF.setCaption(cartella);
+    const int pixel = lbPDF.label()->heightForWidth(forms::twipsToPixelsX(lbPDF.Width()));
+    lbPDF.setHeight(std::max(330, int(forms::pixelsToTwipsY(pixel))));
 }
 
 void GesParam::Command1_Click(int i)

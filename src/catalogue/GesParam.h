@@ -21,7 +21,7 @@ inline const QString IndirizzoTelematico = QStringLiteral("https://telematico.ad
 inline const QString IndirizzoTaric = QStringLiteral("https://aidaonline7.adm.gov.it/nsitaricinternet/TaricServlet");
 inline const QString IndirizzoTabelle = QStringLiteral("https://www.adm.gov.it/assistenza/tabelle/tabelle.asp");
 
-// Longest web address the settings file gives back whole.
+// Longest value (web address, folder) the settings file gives back whole.
 inline constexpr int LunghezzaIndirizzoWeb = 99;
 
 // The index of a list from a settings value: a number from 0 to `massimo`; anything else
@@ -75,6 +75,7 @@ protected:
 
 private:
     void cmdPDF_Click();
+    void MostraCartella(const QString& cartella);
     void chkMsgET_Click();
     void txt_GotFocus(int i);
     void Command1_Click(int i);

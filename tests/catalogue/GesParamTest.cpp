@@ -353,6 +353,29 @@ TEST_F(Parametri, FolderButtonKeepsTheFolderWhenCancelled)
         EXPECT_TESTO(iniziale, "/srv/stampe");
         EXPECT_TESTO(Leggi("PATH", "PDF"), "/srv/stampe");
     }
+
+    // A long folder wraps and the label grows downwards; one the settings file could not give
+    // back whole is refused.
+    const QString lunga = QStringLiteral("/srv/stampe/") + QStringLiteral("cartella stampe ").repeated(5).trimmed();
+    const QString troppo = QStringLiteral("/srv/") + QString(95, QLatin1Char('x'));
+    for (const QString& scelta : {lunga, troppo}) {
+        shared::archivi.SceltaCartella = [&](QWidget*, const QString&, const QString&) { return scelta; };
+        Apri([&](GesParam& w) {
+            const int altezza = w.lbPDF.Height();
+            ft::click(w.cmdPDF);
+            if (scelta == lunga) {
+                EXPECT_GT(w.lbPDF.Height(), altezza);
+                EXPECT_TRUE(risposte.shown().empty());
+            } else {
+                EXPECT_TESTO(w.lbPDF.Caption(), QDir::cleanPath(lunga));
+                ASSERT_EQ(risposte.shown().size(), 1u);
+                EXPECT_TESTO(risposte.last().text, "NOME DELLA CARTELLA TROPPO LUNGO: AL MASSIMO 99 CARATTERI");
+                EXPECT_TESTO(risposte.last().title, "GESTIONE PARAMETRI");
+            }
+            ft::click(w.Command1[0]);
+        });
+        EXPECT_TESTO(Leggi("PATH", "PDF"), QDir::cleanPath(lunga)) << "read back as written";
+    }
 }
 
 TEST_F(Parametri, Screenshot)
