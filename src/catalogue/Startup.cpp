@@ -1,6 +1,7 @@
 #include "catalogue/Startup.h"
 
 #include "catalogue/Principale.h"
+#include "catalogue/RexTesta.h"
 #include "model/Modello.h"
 #include "shared/DbAccess.h"
 #include "shared/ElenchiRicerca.h"
@@ -219,9 +220,7 @@ void Startup::ChiudiPrincipale()
 
 void Startup::ChiudiSelezioneCampi()
 {
-    for (const char* nome : {"RexTesta", "RexCorpo", "RexPiede"})
-        if (forms::Form* f = forms::findForm(QLatin1String(nome)); f && f != this)
-            f->Unload();
+    catalogue::ChiudiSelezioneCampi();
 }
 
 void Startup::ApriTestata(int)
@@ -229,10 +228,10 @@ void Startup::ApriTestata(int)
     // The header window opens here on the base declaration of box 2 (Index 0) or box 3 (Index 1).
 }
 
-void Startup::ApriSelezioneCampi(int)
+void Startup::ApriSelezioneCampi(int Index)
 {
-    // The field-selection windows open here, without modality, on the base declaration of box 2
-    // (Index 0) or box 3 (Index 1).
+    // Without modality, on the base declaration of box 2 (Index 0) or box 3 (Index 1).
+    catalogue::ApriSelezioneCampi(shared::RTrimSpazi(DicKod.Text()), Index, NumeroModello(Txt[Index + 2].Text()));
 }
 
 qint32 Startup::ApriRicercaDichiarazioni()
@@ -245,6 +244,8 @@ qint32 Startup::ApriRicercaDichiarazioni()
 
 void Startup::MostraRicerca()
 {
+    // The entry in hand is forgotten: so are the field-selection windows that served it.
+    ChiudiSelezioneCampi();
     // A change in progress on the row is abandoned: its record lock goes with it.
     if (auto& rs = shared::tabelle.RsModelli; rs && rs->isOpen() && rs->editMode() != dao::EditMode::None)
         rs->cancelUpdate();

@@ -128,7 +128,8 @@ private:
     void ApriSelezioneCampi(int Index);
     // The declaration search of the model-number boxes: the number picked, 0 for none.
     qint32 ApriRicercaDichiarazioni();
-    // Closes the field-selection windows, which work on the databases released after them.
+    // Closes the field-selection windows: they serve the entry in hand only and work on the
+    // databases released after them.
     void ChiudiSelezioneCampi();
     // Everything the window's unload does, in order.
     void ChiudiPrincipale();

@@ -35,6 +35,7 @@ void Startup::MostraDettaglio()
     dao::Recordset* rs = Catalogo();
     if (!rs)
         return;
+    ChiudiSelezioneCampi();
     PannelloAttivo = 2;
     ApplicaDimensioni();
     Pict1.setVisible(false);

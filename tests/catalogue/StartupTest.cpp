@@ -1,6 +1,7 @@
 // The main window on a demo company: the catalogue list and its searches, the entry panel with its
 // checks, pickers, confirm and deletion, two programs on one entry, and its picture.
 #include "catalogue/Principale.h"
+#include "catalogue/RexTesta.h"
 #include "catalogue/Startup.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
@@ -43,6 +44,7 @@ protected:
         if (s && s->Loaded())
             s->Unload();
         s.reset();
+        catalogue::ChiudiSelezioneCampi();
     }
 
     void Apri(const QString& direzione)
@@ -54,6 +56,7 @@ protected:
         shared::ricerche = {};
         shared::tastiera = {};
         catalogue::principale = {};
+        catalogue::sceltaCampi = {};
         shared::avvio.PercorsoIni = ditta.cartella() + QStringLiteral("SarvelEx.ini");
         shared::avvio.TipoImEx = direzione;
         s = std::make_unique<Startup>();
@@ -607,14 +610,25 @@ TEST_F(FinestraPrincipale, ButtonAfterSeveralRowsOpensTheSelectedRowOnly)
     EXPECT_TRUE(r.shown().empty());
 }
 
-TEST_F(FinestraPrincipale, UnloadClosesTheFieldSelectionWindowsFirst)
+TEST_F(FinestraPrincipale, FieldSelectionServesTheEntryInHandOnly)
 {
-    forms::Form selezione(QStringLiteral("RexTesta"));
-    selezione.Show();
-    ASSERT_TRUE(selezione.Loaded());
-    Premi(s->cmd_r[1]);
+    ApriVoce(QStringLiteral("AEREO"));
+    Premi(s->cmdRiquadri[1]);
+    ASSERT_TRUE(SelezioneCampiAperta());
+    EXPECT_EQ(sceltaCampi.RiquadriDistinta, 1);
+    EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
+    // Back to the list: the entry in hand is gone, and so are its field-selection windows.
+    Premi(s->cmdD[2]);
+    EXPECT_FALSE(SelezioneCampiAperta());
+
+    ApriVoce(QStringLiteral("STANDARD"));
+    Premi(s->cmdRiquadri[0]);
+    ASSERT_TRUE(SelezioneCampiAperta());
+    EXPECT_EQ(sceltaCampi.RiquadriDistinta, 0);
+    // The unload closes them before it releases the databases.
+    Premi(s->cmdD[3]);
     EXPECT_FALSE(s->Loaded());
-    EXPECT_FALSE(selezione.Loaded());
+    EXPECT_FALSE(SelezioneCampiAperta());
     EXPECT_FALSE(shared::tabelle.TabModelliAperta);
     EXPECT_FALSE(shared::avvio.DbDogana);
 }
