@@ -647,6 +647,11 @@ TEST_F(FinestraPrincipale, Picture)
     EXPECT_TRUE(img.save(cartella + QStringLiteral("/Startup.png")));
     EXPECT_EQ(img.width(), forms::twipsToPixelsX(principale.LarghezzaPrincipale));
     EXPECT_EQ(Codici(), (QStringList{"AEREO", "STANDARD"}));
+    // The entry panel, for people to look at.
+    ApriVoce(QStringLiteral("AEREO"));
+    const QImage voce = s->canvas()->grab().toImage();
+    EXPECT_TRUE(voce.save(cartella + QStringLiteral("/Startup-voce.png")));
+    EXPECT_EQ(voce.width(), forms::twipsToPixelsX(s->LarghezzaDettaglio));
 }
 
 TEST_F(FinestraPrincipale, KeepsItsSizeAndF2ClosesFromTheEntryPanel)
