@@ -501,7 +501,9 @@ void Startup::Form_KeyPress(int& KeyAscii)
     if (ControlliSospesi || List1.Visible() || List2.Visible())
         return;
     if (KeyAscii == 13) {
-        KeyAscii = 0;
+        // Dropped in the boxes; a focused button is pressed by it.
+        if (!dynamic_cast<forms::CommandButton*>(ActiveControl()))
+            KeyAscii = 0;
         return;
     }
     if (PannelloAttivo == 1) {

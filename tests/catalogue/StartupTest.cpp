@@ -403,6 +403,11 @@ TEST_F(FinestraPrincipale, KeysMoveAlongTheBoxesAndDigitBoxesTakeDigitsOnly)
     ft::pressKey(forms::vbKeyReturn);
     forms::DoEvents();
     EXPECT_EQ(s->ActiveControl(), &s->cmdD[0]);
+    // Enter on a button presses it.
+    s->cmdD[2].SetFocus();
+    ft::pressKey(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(s->PannelloAttivo, 1);
 }
 
 TEST_F(FinestraPrincipale, SeriesAndAuthorisationPickers)
