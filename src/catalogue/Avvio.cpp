@@ -2,9 +2,9 @@
 
 #include "platform/forms/msgbox.h"
 #include "platform/os/cartelle.h"
-#include "shared/DbAccess.h"
-#include "shared/Ini.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Ini.h"
+#include "shared/servizi/programma.h"
 
 #include <QFileInfo>
 
@@ -85,7 +85,7 @@ EsitoAvvio InizializzaAmbiente()
         return EsitoAvvio::Fine;
 
     shared::ApriTabModelli();
-    return shared::tabelle.TabModelliAperta ? EsitoAvvio::Pronto : EsitoAvvio::SenzaCatalogo;
+    return shared::tabelleComuni.TabModelliAperta ? EsitoAvvio::Pronto : EsitoAvvio::SenzaCatalogo;
 }
 
 void ChiudiAmbiente()

@@ -1,7 +1,7 @@
 #include "catalogue/Startup.h"
 
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 namespace catalogue {
 
