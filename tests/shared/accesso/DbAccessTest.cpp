@@ -367,7 +367,6 @@ protected:
 TEST_P(NullStrCasi, Value)
 {
     const CasoNull& c = GetParam();
-    shared::avvio = {};
     shared::ImpostaSeparatoreDecimale(QString::fromLatin1(c.separatore));
     EXPECT_EQ(shared::NullStr(c.valore, c.predefinito), c.atteso);
 }

@@ -53,7 +53,6 @@ int quanti(const QImage& img, const QRect& dove, const QColor& colore)
 
 TEST(Immagini, Fsalta)
 {
-    scelte = {};
     Fsalta f;
     f.tFSmin = 1;
     f.tFSmax = 33;
@@ -74,7 +73,6 @@ TEST(Immagini, Fsalta)
 
 TEST(Immagini, EleColli)
 {
-    scelte = {};
     EleColli f;
     f.ListaColli.AddItem(QStringLiteral("%1%2S").arg("CT", -6).arg("CASSA DI CARTONE", -31));
     f.ListaColli.AddItem(QStringLiteral("%1%2N").arg("VQ", -6).arg("SFUSO", -31));
@@ -96,8 +94,6 @@ TEST(Immagini, EleColli)
 TEST(Immagini, frmPRT)
 {
     printer::ElencoFisso elenco({{"Laser Ufficio", "laser_ufficio"}, {"Ad Aghi", "aghi"}, {"PDF", "pdf"}}, "Ad Aghi");
-    stampa = {};
-    tastiera = {};
     tastiera.TitoloFinestra = "STAMPANTI";
     frmPRT f;
     f.Show();
@@ -111,8 +107,6 @@ TEST(Immagini, frmPRT)
     EXPECT_EQ(img.pixelColor(img.width() - 2, 2), fondo);
     EXPECT_TRUE(f.Option1[1].Value());
     f.Unload();
-    stampa = {};
-    tastiera = {};
 }
 
 TEST(Immagini, ColorBk)

@@ -83,7 +83,6 @@ TEST_F(ImmaginiRicerche, GesLocalitaOnTheLocalities)
 
 TEST_F(ImmaginiRicerche, EleCliWithTwoParties)
 {
-    ClientiTrovati = {};
     ClientiTrovati[1] = 1;
     ClientiTrovati[2] = 2;
     QImage img;
@@ -96,7 +95,6 @@ TEST_F(ImmaginiRicerche, EleCliWithTwoParties)
         w.Unload();
     });
     MostraEleCli();
-    ClientiTrovati = {};
     ASSERT_EQ(driver.runs(), 1);
     EXPECT_EQ(righe, 2);
     EXPECT_FALSE(img.isNull());

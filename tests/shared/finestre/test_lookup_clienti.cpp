@@ -142,7 +142,6 @@ TEST_F(LookupClienti, MoreThanThirtyParties)
 
 TEST_F(LookupClienti, EleCliWindow)
 {
-    ClientiTrovati.fill(0);
     ClientiTrovati[1] = 1;
     ClientiTrovati[2] = 3;
     struct Caso {
@@ -183,7 +182,6 @@ TEST_F(LookupClienti, EleCliWindow)
 
 TEST_F(LookupClienti, EleCliLayoutAndRows)
 {
-    ClientiTrovati.fill(0);
     ClientiTrovati[1] = 3;
     ClientiTrovati[2] = 1;
     ModalDriver driver("EleCli", [&](forms::Form& f) {

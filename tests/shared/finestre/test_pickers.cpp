@@ -101,7 +101,6 @@ TEST(Fsalta, EscReturnsZero)
 
 TEST(Fsalta, DutyEntryTakesOneDigitAndLabelsFollowTheKind)
 {
-    scelte = {};
     scelte.SaltaSinistra = 3000;
     scelte.SaltaAlto = 1500;
     Fsalta f;

@@ -109,7 +109,6 @@ TEST(ControllaContainer, ResultsInOrderOfTheTests)
 
 TEST(CalcolaCin, EmptyTablesGiveAnEmptyLetter)
 {
-    cin = {};
     cin.NumeroCin = "123456";
     CalcolaCin();
     EXPECT_EQ(cin.NumeroCin, "00123456");
@@ -119,7 +118,6 @@ TEST(CalcolaCin, EmptyTablesGiveAnEmptyLetter)
 TEST(CalcolaCin, ReadsTheTablesAsDescribed)
 {
     // Scores: row p, column 10 - digit. Each row scores digit d with the value d (0 for 0).
-    cin = {};
     const QString riga = "9876543210";
     cin.PesiCin1 = riga + riga + riga;
     cin.PesiCin2 = riga + riga + riga;
@@ -141,7 +139,6 @@ TEST(CalcolaCin, ReadsTheTablesAsDescribed)
     CalcolaCin();
     // 00500000: sum 5; 2 and 6 -> 8*2+6 = 22 -> V
     EXPECT_EQ(cin.CinRidazudeo, "V");
-    cin = {};
 }
 
 } // namespace
