@@ -27,8 +27,29 @@ function(sarvel_tests name)
   add_executable(test_${name} ${_src})
   target_link_libraries(test_${name} PRIVATE ${name} testsupport GTest::gtest Qt6::Test)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND test_${name} --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;SARVEL_TEST_BIN=${CMAKE_BINARY_DIR};XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config"
-    TIMEOUT 600)
+  # Tests start the company tool: it is built before them, so none can skip for want of it.
+  add_dependencies(test_${name} sarvel_newcompany)
+  if(SARVEL_PCH)
+    target_precompile_headers(test_${name} REUSE_FROM testsupport)
+  endif()
+  set(_env
+    "QT_QPA_PLATFORM=offscreen"
+    "LC_ALL=C.UTF-8"
+    "SARVEL_TEST_BIN=${CMAKE_BINARY_DIR}"
+    "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
+    "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config")
+  if(SARVEL_TESTS_PER_EXECUTABLE)
+    # One test per executable, its cases in a random order in one process.
+    add_test(NAME ${name} COMMAND test_${name} --gtest_color=no --gtest_shuffle)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 900)
+  else()
+    # One CTest test per case, named Suite.Case, each in its own process.
+    string(REPLACE ";" "\\;" _env_escaped "${_env}")
+    gtest_discover_tests(test_${name}
+      EXTRA_ARGS --gtest_color=no
+      NO_PRETTY_VALUES
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "${_env_escaped}" TIMEOUT 600)
+  endif()
 endfunction()

@@ -1,5 +1,6 @@
 // Two programs creating models at the same time never receive the same key.
 #include "Aiuto.h"
+#include "support/figli.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -14,27 +15,37 @@ namespace {
 const char* const kFiglio = "SARVEL_MODELLO_FIGLIO";
 const int kModelliPerProgramma = 25;
 
-// Run by the child programs only: creates models in the database named by the environment.
-TEST(ConcorrenzaFiglio, CreaModelli)
+} // namespace
+
+// The child programs: create models in the database named by the environment.
+SARVEL_FIGLIO(CreaModelli)
 {
     const QString percorso = qEnvironmentVariable(kFiglio);
-    if (percorso.isEmpty())
-        GTEST_SKIP() << "run by ConcorrenzaModelli";
     forms::ScriptedResponder risposte;
     shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(percorso);
     model::ApriTabTestata();
     model::ApriTabPiede();
-    ASSERT_TRUE(model::tabelleModello.TabTestataAperta && model::tabelleModello.TabPiedeAperta);
+    if (!model::tabelleModello.TabTestataAperta || !model::tabelleModello.TabPiedeAperta) {
+        std::fprintf(stderr, "model tables not open\n");
+        return 1;
+    }
     for (int i = 0; i < kModelliPerProgramma; ++i) {
         model::modello.ChiaveModello = 0;
         const int esito = model::CreaModello();
         std::printf("CHIAVE %d %d\n", model::modello.ChiaveModello, esito);
     }
     std::fflush(stdout);
-    EXPECT_TRUE(risposte.shown().empty());
+    const bool silenzioso = risposte.shown().empty();
     shared::AzzeraStatoProgramma();
     dao::resetDefaultWorkspace();
+    if (!silenzioso) {
+        std::fprintf(stderr, "a message box was shown\n");
+        return 1;
+    }
+    return 0;
 }
+
+namespace {
 
 class ConcorrenzaModelli : public DittaModello {};
 
@@ -49,8 +60,7 @@ TEST_F(ConcorrenzaModelli, ChiaviDistinteTraProgrammi)
         env.insert(QLatin1String(kFiglio), percorso);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=ConcorrenzaFiglio.CreaModelli")});
+        p->start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("CreaModelli"));
         figli.push_back(std::move(p));
     }
     std::multiset<int> chiavi;

@@ -2,6 +2,7 @@
 #include "platform_dao/fixture.h"
 
 #include "platform/dao/dao_internal.h"
+#include "support/figli.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,13 +149,12 @@ TEST_F(LockTest, LocksOfOneWorkspaceAreReentrantAndReleasedByCloseAndCancel)
 
 // ---- two programs ----------------------------------------------------------------------------
 
-// The other program: this test executable started again with DAO_CHILD set. It prints a token
-// once it holds what the parent checks, then waits on its input until it is killed.
-TEST(DaoChild, Run)
+// The other program: this test executable started again as helper DaoChild, with DAO_CHILD
+// naming what it does. It prints a token once it holds what the parent checks, then waits on its
+// input until it is killed.
+SARVEL_FIGLIO(DaoChild)
 {
     const QByteArray mode = qgetenv("DAO_CHILD");
-    if (mode.isEmpty())
-        GTEST_SKIP() << "helper of the two-program tests";
     if (qEnvironmentVariableIntValue("DAO_KILL_AT") > 0)
         installKiller(qEnvironmentVariableIntValue("DAO_KILL_AT"));
     dao::Workspace ws;
@@ -188,6 +188,7 @@ TEST(DaoChild, Run)
             std::cout << "C" << std::endl;
         }
     }
+    return 0;
 }
 
 class TwoProgramsTest : public LockTest {
@@ -201,7 +202,7 @@ protected:
         env.insert("DAO_DB2", db2);
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DaoChild.Run"});
+        child.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("DaoChild"));
         ASSERT_TRUE(child.waitForStarted(10000));
         QByteArray out;
         while (!out.contains("DAO-CHILD-READY")) {

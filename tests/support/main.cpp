@@ -1,4 +1,5 @@
 #include "shared/servizi/Stato.h"
+#include "support/figli.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    if (const testsupport::Figlio figlio = testsupport::FiglioRichiesto(argc, argv))
+        return figlio();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new StatoAzzerato);
     return RUN_ALL_TESTS();

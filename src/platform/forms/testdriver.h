@@ -30,6 +30,17 @@ private:
     int runs_ = 0;
 };
 
+// A driver for a window of class W (a forms::Form) shown modally under `name`: the driver gets
+// the window as a W.
+template <class W>
+class ModalWindow : public ModalDriver {
+public:
+    ModalWindow(const QString& name, std::function<void(W&)> driver)
+        : ModalDriver(name, [d = std::move(driver)](Form& form) { d(dynamic_cast<W&>(form)); })
+    {
+    }
+};
+
 // Runs the driver registered for `form`, if any. Used by Form::Show.
 bool runDriverFor(Form& form);
 // Runs the driver registered under `name` (pop-up menus register under the menu's Name).

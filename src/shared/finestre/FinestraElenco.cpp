@@ -38,20 +38,20 @@ bool ChiediRiprova(const QString& titolo, const dao::Error& e, bool ripetibile)
     return ripetibile && messaggi.RispostaMsgBox == forms::vbRetry;
 }
 
-void FinestraElenco::Collega(forms::Frame& banda, forms::ControlArray<forms::CommandButton>& pulsanti,
+void FinestraElenco::Collega(forms::Frame& banda, forms::ControlArray<forms::CommandButton>& comandi,
                              forms::ListBox& lista, const PostiPulsanti& posti)
 {
     lista_ = &lista;
-    pulsanti_ = &pulsanti;
+    pulsanti_ = &comandi;
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
     setMinButton(false);
     setMaxButton(false);
     setBackColor(ColoreFondo);
     banda.setBackColor(ColoreBanda);
-    pulsanti.add(1, posti.seleziona, CaptionSeleziona);
-    pulsanti.add(0, posti.conferma, QStringLiteral("&CONFERMA"));
-    pulsanti.add(2, posti.uscita, QStringLiteral("&USCITA"));
+    comandi.add(1, posti.seleziona, CaptionSeleziona);
+    comandi.add(0, posti.conferma, QStringLiteral("&CONFERMA"));
+    comandi.add(2, posti.uscita, QStringLiteral("&USCITA"));
     lista.setFont(FontElenco, PuntiElenco);
     lista.setSorted(true);
 
@@ -59,8 +59,8 @@ void FinestraElenco::Collega(forms::Frame& banda, forms::ControlArray<forms::Com
     lista.MouseDown = [this](int, int, float, float) { inLista_ = true; };
     lista.LostFocus = [this] { (*pulsanti_)[1].setCaption(CaptionSeleziona); };
     lista.DblClick = [this] { cmdRt_Click(0); };
-    pulsanti.MouseDown = [this](int i, int, int, float, float) { uscita_ = i == 2; };
-    pulsanti.Click = [this](int i) { cmdRt_Click(i); };
+    comandi.MouseDown = [this](int i, int, int, float, float) { uscita_ = i == 2; };
+    comandi.Click = [this](int i) { cmdRt_Click(i); };
 }
 
 void FinestraElenco::Azzera()

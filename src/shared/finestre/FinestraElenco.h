@@ -36,7 +36,7 @@ protected:
         forms::Twips seleziona, conferma, uscita;
     };
     // Look and events of the band, the buttons and the list.
-    void Collega(forms::Frame& banda, forms::ControlArray<forms::CommandButton>& pulsanti, forms::ListBox& lista,
+    void Collega(forms::Frame& banda, forms::ControlArray<forms::CommandButton>& comandi, forms::ListBox& lista,
                  const PostiPulsanti& posti);
     // Start of the set-up: no mark set, the long-list question not answered yet.
     void Azzera();

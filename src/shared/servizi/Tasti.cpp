@@ -20,10 +20,10 @@ bool caratterePassante(int c)
 }
 } // namespace
 
-AvvioProgramma impostaAvvioProgramma(AvvioProgramma avvio)
+AvvioProgramma impostaAvvioProgramma(AvvioProgramma nuovo)
 {
     auto prev = std::move(avvioProgramma());
-    avvioProgramma() = std::move(avvio);
+    avvioProgramma() = std::move(nuovo);
     return prev;
 }
 

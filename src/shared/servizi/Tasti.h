@@ -44,7 +44,7 @@ int TastiFunzione(int KeyCode, int Shift, forms::Form& finestra);
 // Starts a sibling program by name (the launcher); Ctrl+Shift+S uses it with "Raroziv". The
 // start-up sets it; a test puts its own. Returns the previous one.
 using AvvioProgramma = std::function<void(const QString& programma)>;
-AvvioProgramma impostaAvvioProgramma(AvvioProgramma avvio);
+AvvioProgramma impostaAvvioProgramma(AvvioProgramma nuovo);
 
 // Character filters: each changes the code in place (0 swallows it) and returns it.
 int SoloNumeri(int& KeyAscii);      // digits

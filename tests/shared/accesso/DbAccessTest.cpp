@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return shared::tabelleComuni.TabModelliAperta; },
                  [] { shared::avvio.DbDogana->execute("DROP TABLE TabellaModelli"); },
                  "ERRORE IN APERTURA TABELLA MODELLI", false}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    [](const auto& caso) { return std::string(caso.param.nome); });
 
 // The shared opener keeps the recordset it has: a second call opens nothing new.
 TEST_F(ConDitta, OpenerKeepsItsRecordset)
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "ERRORE CANCELLAZIONE", "SARVEL: ERRORE DELETE"},
         Rifiuto{"Update", [](dao::Recordset& rs) { return shared::EseguiUpdate(rs, "TESTATA BOLLA"); },
                 "ERRORE AGGIORNAMENTO", "SARVEL: ERRORE UPDATE"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    [](const auto& caso) { return std::string(caso.param.nome); });
 
 TEST_F(ConDitta, AddNewOnSnapshotIsRefused)
 {
@@ -386,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoNull{"DoubleComma", 1.5, QVariant(), ",", "1,5"},
                       CasoNull{"Date", QDate(2024, 3, 5), QVariant(), ".", "05/03/2024"},
                       CasoNull{"NumberDefault", QVariant(), 0, ".", "0"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    [](const auto& caso) { return std::string(caso.param.nome); });
 
 class NullNumCasi : public NullStrCasi {};
 
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoNull{"TwoNumbers", "1 2", {}, ".", "0"},
                       CasoNull{"Date", QDate(2024, 3, 5), {}, ".", "0"},
                       CasoNull{"Flag", true, {}, ".", "-1"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    [](const auto& caso) { return std::string(caso.param.nome); });
 
 TEST_F(ConDitta, NullReadersOnFields)
 {

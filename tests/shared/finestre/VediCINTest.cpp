@@ -29,8 +29,7 @@ protected:
 
 TEST_F(VediCINTest, ShowsAnEmptyCinWhileTheTablesAreEmpty)
 {
-    ft::ModalDriver driver("VediCIN", [&](forms::Form& f) {
-        auto& w = static_cast<VediCIN&>(f);
+    ft::ModalWindow<VediCIN> driver("VediCIN", [&](VediCIN& w) {
         EXPECT_EQ(w.Caption(), "CIN DI UN NUMERO DI 6 CIFRE");
         EXPECT_FALSE(w.ControlBox());
         EXPECT_TRUE(w.KeyPreview());
@@ -54,8 +53,7 @@ TEST_F(VediCINTest, ShowsTheLetterOfFilledTables)
     cin.PesiCin1 = riga + riga + riga;
     cin.PesiCin2 = riga + riga + riga;
     cin.LettereCin = "ABCDEFGHIJKLMNOPQRSTUVWX";
-    ft::ModalDriver driver("VediCIN", [&](forms::Form& f) {
-        auto& w = static_cast<VediCIN&>(f);
+    ft::ModalWindow<VediCIN> driver("VediCIN", [&](VediCIN& w) {
         EXPECT_EQ(calcola(w, "500000"), "V");
         // back in the box: cleared to one blank, and so is the letter
         w.Numero.SetFocus();
@@ -75,8 +73,7 @@ TEST_F(VediCINTest, ZeroOrAnEmptyBoxComputesNothing)
 {
     cin.NumeroCin = "INTATTO";
     cin.LettereCin = "ABCDEFGHIJKLMNOPQRSTUVWX";
-    ft::ModalDriver driver("VediCIN", [&](forms::Form& f) {
-        auto& w = static_cast<VediCIN&>(f);
+    ft::ModalWindow<VediCIN> driver("VediCIN", [&](VediCIN& w) {
         EXPECT_EQ(calcola(w, "000"), " ");
         EXPECT_EQ(calcola(w, ""), " ");
         EXPECT_EQ(cin.NumeroCin, "INTATTO");

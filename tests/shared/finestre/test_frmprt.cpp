@@ -28,8 +28,8 @@ protected:
     // Runs the chooser through ScegliStampante with `azioni` as the user.
     bool scegli(const std::function<void(frmPRT&)>& azioni)
     {
-        ft::ModalDriver driver("frmPRT", [&](forms::Form& f) {
-            azioni(static_cast<frmPRT&>(f));
+        ft::ModalWindow<frmPRT> driver("frmPRT", [&](frmPRT& w) {
+            azioni(w);
             forms::DoEvents();
         });
         return ScegliStampante();

@@ -17,6 +17,7 @@
 
 using namespace shared;
 using forms::test::ModalDriver;
+using forms::test::ModalWindow;
 
 namespace {
 
@@ -51,8 +52,7 @@ TEST_F(ImmaginiRicerche, GesTabOnTheCountries)
     ricerche.RicercaDaMenu = true;
     QImage img;
     int righe = 0;
-    ModalDriver driver("GesTab", [&](forms::Form& f) {
-        auto& w = static_cast<GesTab&>(f);
+    ModalWindow<GesTab> driver("GesTab", [&](GesTab& w) {
         righe = w.Lista.ListCount();
         img = salva(w, QStringLiteral("GesTab"));
         dimensioni(img, w);
@@ -68,8 +68,7 @@ TEST_F(ImmaginiRicerche, GesLocalitaOnTheLocalities)
 {
     QImage img;
     int righe = 0;
-    ModalDriver driver("GesLocalita", [&](forms::Form& f) {
-        auto& w = static_cast<GesLocalita&>(f);
+    ModalWindow<GesLocalita> driver("GesLocalita", [&](GesLocalita& w) {
         righe = w.Lista.ListCount();
         img = salva(w, QStringLiteral("GesLocalita"));
         dimensioni(img, w);
@@ -87,8 +86,7 @@ TEST_F(ImmaginiRicerche, EleCliWithTwoParties)
     ClientiTrovati[2] = 2;
     QImage img;
     int righe = 0;
-    ModalDriver driver("EleCli", [&](forms::Form& f) {
-        auto& w = static_cast<EleCli&>(f);
+    ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) {
         righe = w.Lista1.ListCount();
         img = salva(w, QStringLiteral("EleCli"));
         dimensioni(img, w);

@@ -6,6 +6,7 @@
 
 using namespace shared;
 using forms::test::ModalDriver;
+using forms::test::ModalWindow;
 
 namespace {
 
@@ -70,10 +71,10 @@ TEST_F(LookupClienti, PartitaIvaKeysAndConditions)
          {"D'ANGELO ", "D'ANGELOzzz"}, {4}}, // an apostrophe no longer breaks the search
     };
     int mostrata = 0;
-    ModalDriver driver("EleCli", [&](forms::Form& f) {
+    ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) {
         ++mostrata;
         EXPECT_EQ(editor.ComandoInCorso, 9);
-        forms::test::click(static_cast<EleCli&>(f).Cmde[1]);
+        forms::test::click(w.Cmde[1]);
     });
     for (const auto& c : casi) {
         SCOPED_TRACE(c.testo);
@@ -105,8 +106,7 @@ TEST_F(LookupClienti, AcronimoPrefixExactCaseAndCut)
     EXPECT_FALSE(CercaClientePerAcronimo(QString(25, 'L'))); // cut to the field's 20 characters
     EXPECT_EQ(ClienteTrovato.CliCodice, 6);
 
-    ModalDriver driver("EleCli", [&](forms::Form& f) {
-        auto& w = static_cast<EleCli&>(f);
+    ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) {
         EXPECT_EQ(w.Lista1.ListCount(), 2);
         w.Lista1.setListIndex(1);
         forms::test::click(w.Cmde[0]);
@@ -124,8 +124,7 @@ TEST_F(LookupClienti, MoreThanThirtyParties)
         Cliente(100 + i, QString("DITTA %1").arg(i), QString("DITTA%1").arg(i, 2, 10, QChar('0')), "", "");
     forms::ScriptedResponder risposte;
     int righe = -1;
-    ModalDriver driver("EleCli", [&](forms::Form& f) {
-        auto& w = static_cast<EleCli&>(f);
+    ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) {
         righe = w.Lista1.ListCount();
         EXPECT_EQ(risposte.shown().size(), 1u); // the message comes first
         forms::test::pressKey(forms::vbKeyF2);
@@ -173,7 +172,7 @@ TEST_F(LookupClienti, EleCliWindow)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        ModalDriver driver("EleCli", [&](forms::Form& f) { c.azione(static_cast<EleCli&>(f)); });
+        ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) { c.azione(w); });
         MostraEleCli();
         EXPECT_EQ(driver.runs(), 1);
         EXPECT_EQ(ClienteTrovato.CliCodice, c.codice);
@@ -184,8 +183,7 @@ TEST_F(LookupClienti, EleCliLayoutAndRows)
 {
     ClientiTrovati[1] = 3;
     ClientiTrovati[2] = 1;
-    ModalDriver driver("EleCli", [&](forms::Form& f) {
-        auto& w = static_cast<EleCli&>(f);
+    ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) {
         EXPECT_EQ(w.Caption(), "ELENCO ANAGRAFICA OPERATIVA");
         EXPECT_EQ(w.Left(), 210);
         EXPECT_EQ(w.Top(), 3210);

@@ -7,6 +7,7 @@
 
 using namespace shared;
 using forms::test::ModalDriver;
+using forms::test::ModalWindow;
 
 namespace {
 
@@ -28,8 +29,8 @@ protected:
         ricerche.CodiceRicerca = codice;
         ricerche.DescrizioneRicerca = descrizione;
         ricerche.RicercaDaMenu = menu;
-        ModalDriver driver("GesTab", [&](forms::Form& f) {
-            guida(static_cast<GesTab&>(f));
+        ModalWindow<GesTab> driver("GesTab", [&](GesTab& w) {
+            guida(w);
             forms::DoEvents();
         });
         RicercaTabella();

@@ -7,6 +7,7 @@
 
 using namespace shared;
 using forms::test::ModalDriver;
+using forms::test::ModalWindow;
 
 namespace {
 
@@ -29,8 +30,8 @@ protected:
     }
     int Ricerca(const QString& testo, std::function<void(GesLocalita&)> guida)
     {
-        ModalDriver driver("GesLocalita", [&](forms::Form& f) {
-            guida(static_cast<GesLocalita&>(f));
+        ModalWindow<GesLocalita> driver("GesLocalita", [&](GesLocalita& w) {
+            guida(w);
             forms::DoEvents();
         });
         RicercaLocalita(testo);

@@ -4,33 +4,18 @@
 #include "shared/servizi/programma.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/processi.h"
+#include "support/attese.h"
 #include "support/tempdir.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace shared;
 
 namespace {
-
-// Waits for `condizione`, checking it every few milliseconds, at most `ms` milliseconds.
-template <class F>
-bool attendi(F condizione, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condizione()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 class Lanciatore : public ::testing::Test {
 protected:
@@ -48,7 +33,7 @@ protected:
         stop.open(QIODevice::WriteOnly);
         stop.close();
         for (qint64 pid : avviati)
-            attendi([&] { return !os::processRuns(pid, programma); });
+            testsupport::AttendiFineProcesso(pid);
     }
 
     // The sibling program: writes the count and the list of its arguments into
@@ -80,7 +65,7 @@ protected:
     QStringList argomenti(qint64 pid)
     {
         const QString file = dir.file(QStringLiteral("argomenti.%1").arg(pid));
-        EXPECT_TRUE(attendi([&] { return QFile::exists(file); })) << "copy " << pid << " did not start";
+        EXPECT_TRUE(testsupport::AttendiFile(file)) << "copy " << pid << " did not start";
         QFile f(file);
         f.open(QIODevice::ReadOnly);
         QStringList righe = QString::fromLocal8Bit(f.readAll()).split('\n');
@@ -93,7 +78,8 @@ protected:
         QFile stop(dir.file("stop"));
         ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
         stop.close();
-        ASSERT_TRUE(attendi([&] { return !os::processRuns(pid, programma); }));
+        ASSERT_TRUE(testsupport::AttendiFineProcesso(pid));
+        EXPECT_FALSE(os::processRuns(pid, programma));
         QFile::remove(dir.file("stop"));
     }
 

@@ -114,7 +114,7 @@ TEST_P(Formato, SeparatoreLocaleTurnsTheFirstForeignSeparator)
 }
 
 INSTANTIATE_TEST_SUITE_P(Separatori, Formato, ::testing::Values(".", ","),
-                         [](const auto& p) { return std::string(p.param[0] == ',' ? "Virgola" : "Punto"); });
+                         [](const auto& caso) { return std::string(caso.param[0] == ',' ? "Virgola" : "Punto"); });
 
 TEST(SeparatoreDecimale, FoundFromTheLocaleWhenNotSet)
 {

@@ -182,8 +182,7 @@ TEST(NuovaDitta, RefusesCompanyCodeThatIsAPath)
 TEST(NuovaDitta, ToolCreatesDemoCompany)
 {
     const QString tool = testsupport::buildDir() + "/sarvel_newcompany";
-    if (!QFileInfo(tool).isExecutable())
-        GTEST_SKIP() << "sarvel_newcompany not built";
+    ASSERT_TRUE(QFileInfo(tool).isExecutable()) << "sarvel_newcompany not built";
     testsupport::TempDir dir;
     QProcess p;
     p.start(tool, {"--demo", dir.file("demo")});

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Checks the directions of the code and fails (exit 1) on the first kind of breach it finds:
+#   - a file of src/ includes a folder its own folder may not use (the table below: platform at
+#     the bottom, then shared/servizi, shared/accesso, shared/finestre, model, the subsystems);
+#   - sqlite3 appears outside src/platform/dao (its own tests and the benchmarks excepted);
+#   - a window (a class on forms::Form or FinestraElenco) holds SQL text or runs a statement
+#     itself instead of calling its table-access code.
+# Usage: bash scripts/layering.sh [root of the tree]
+set -uo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root" || exit 2
+
+platform="platform/dao platform/os platform/forms platform/printer"
+shared="shared/servizi shared/accesso shared/finestre"
+# The folders each folder of src/ may include besides its own. A subsystem folder not listed
+# may use model, shared and platform.
+declare -A uses=(
+    [platform/dao]=""
+    [platform/os]=""
+    [platform/forms]=""
+    [platform/printer]="platform/os"
+    [shared/servizi]="platform/dao platform/os platform/forms"
+    [shared/accesso]="shared/servizi $platform"
+    [shared/finestre]="shared/accesso shared/servizi $platform"
+    [model]="shared/accesso shared/servizi $platform"
+    [printing]="model $shared $platform"
+    [parties]="printing model $shared $platform"
+    [tariff]="printing model $shared $platform"
+    [tables]="printing model $shared $platform"
+    [details]="parties tariff tables printing model $shared $platform"
+    [editor]="details parties tariff tables printing model $shared $platform"
+    [search]="editor details parties tariff tables printing model $shared $platform"
+    [catalogue]="search editor details parties tariff tables printing model $shared $platform"
+)
+default_uses="model $shared $platform"
+
+# The folder a path under src/ (or an include path) belongs to, in REPLY: platform/X, shared/X
+# or X; "" for a bare file name.
+folder_of() {
+    local p=$1 rest
+    case "$p" in
+        platform/*/* | shared/*/*)
+            rest=${p#*/}
+            REPLY="${p%%/*}/${rest%%/*}"
+            ;;
+        */*) REPLY=${p%%/*} ;;
+        *) REPLY="" ;;
+    esac
+}
+
+errors=0
+fail() {
+    echo "layering: $*" >&2
+    errors=$((errors + 1))
+}
+
+# 1. Includes (one grep over the tree: "file:line:text").
+while IFS=: read -r file line text; do
+    rel=${file#src/}
+    folder_of "$rel"
+    own=$REPLY
+    [ -n "$own" ] || continue # src/main.cpp starts the application and may use anything
+    if [ -n "${uses[$own]+set}" ]; then
+        allowed=" $own ${uses[$own]} "
+    else
+        allowed=" $own $default_uses "
+    fi
+    inc=${text#*\"}
+    inc=${inc%%\"*}
+    folder_of "$inc"
+    target=$REPLY
+    [ -n "$target" ] || continue # a file of the same folder
+    case "$allowed" in
+        *" $target "*) ;;
+        *) fail "$file:$line includes \"$inc\": $own may not use $target" ;;
+    esac
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --include='*.h' --include='*.cpp' | sort)
+
+# 2. The SQLite engine belongs to the data layer.
+while IFS= read -r hit; do
+    fail "$hit: sqlite3 outside src/platform/dao"
+done < <(grep -rn 'sqlite3' src tools tests --include='*.h' --include='*.cpp' \
+    | grep -v -e '^src/platform/dao/' -e '^tests/platform_dao/')
+
+# 3. Windows call their table-access code: no SQL text, no statement run by the window.
+while IFS= read -r header; do
+    for file in "$header" "${header%.h}.cpp"; do
+        [ -f "$file" ] || continue
+        while IFS= read -r hit; do
+            fail "$file:${hit%%:*}: a window runs SQL itself (move it to its table-access code)"
+        done < <(grep -nE '"[[:space:]]*(SELECT|INSERT|UPDATE|DELETE|CREATE|DROP|ALTER)[[:space:]]|(->|\.)execute\(' "$file")
+    done
+done < <(grep -rlE 'public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' src --include='*.h' | grep -v '^src/platform/')
+
+if [ "$errors" -gt 0 ]; then
+    echo "layering: $errors breach(es)" >&2
+    exit 1
+fi
+echo "layering: ok"
