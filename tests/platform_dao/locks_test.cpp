@@ -167,6 +167,22 @@ TEST(DaoChild, Run)
         std::cout << "DAO-CHILD-READY" << std::endl;
         std::string line;
         std::getline(std::cin, line);
+    } else if (mode == "held") {
+        // A row edited and stored inside a transaction that stays open until the parent says.
+        ws.beginTrans();
+        auto rs = db->openTable("Articoli");
+        rs->setIndex("primaria");
+        rs->seek("=", {1, 1});
+        rs->edit();
+        rs->field("Descr") = "figlio";
+        rs->update();
+        rs->close();
+        std::cout << "DAO-CHILD-READY" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+        ws.commitTrans();
+        std::cout << "DAO-CHILD-COMMITTED" << std::endl;
+        std::getline(std::cin, line);
     } else if (mode == "transaction") {
         auto db2 = ws.openDatabase(qEnvironmentVariable("DAO_DB2"));
         ws.beginTrans();
@@ -237,6 +253,54 @@ TEST_F(TwoProgramsTest, LockOfAnotherProgramNamesItAndIsTakenOverWhenItDies)
     rs->field("Descr") = "ripreso";
     rs->update();
     EXPECT_EQ(rs->field("Descr").text(), "ripreso");
+}
+
+// A lock taken inside a transaction is held until the transaction ends, so no second program
+// can store over a change that is not committed yet.
+TEST_F(TwoProgramsTest, LockTakenInATransactionIsHeldUntilItsCommit)
+{
+    start("held");
+    auto rs = openAt(*db, 1);
+    expectLocked([&] { rs->edit(); }, "edit before the commit");
+    child.write("\n");
+    QByteArray out;
+    while (!out.contains("DAO-CHILD-COMMITTED")) {
+        ASSERT_TRUE(child.waitForReadyRead(15000)) << out.toStdString();
+        out += child.readAllStandardOutput();
+    }
+    rs->edit();
+    EXPECT_EQ(rs->field("Descr").text(), "figlio");
+    rs->field("Descr") = "padre";
+    rs->update();
+}
+
+// The same in one program: a rollback releases the locks too; outside a transaction Update does.
+TEST_F(LockTest, LocksTakenInATransactionAreReleasedWhenItEnds)
+{
+    auto theirs = openAt(*otherDb, 1);
+    for (bool commit : {true, false}) {
+        dao::Transaction t;
+        auto mine = openAt(*db, 1);
+        mine->edit();
+        mine->field("Descr") = commit ? "c" : "r";
+        mine->update();
+        mine->edit();
+        mine->cancelUpdate();
+        mine->close();
+        expectLocked([&] { theirs->edit(); }, commit ? "before commit" : "before rollback");
+        if (commit)
+            t.commit();
+        else
+            t.rollback();
+        theirs->edit();
+        EXPECT_EQ(theirs->field("Descr").text(), "c");
+        theirs->cancelUpdate();
+    }
+    auto mine = openAt(*db, 1);
+    mine->edit();
+    mine->update();
+    theirs->edit();
+    theirs->cancelUpdate();
 }
 
 TEST_F(TwoProgramsTest, ProgramKilledInATransactionLeavesBothFilesAsBefore)

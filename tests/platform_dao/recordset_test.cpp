@@ -1,6 +1,8 @@
 // Opening files, table recordsets (seek, moves, bookmarks), snapshots and the text collation.
 #include "platform_dao/fixture.h"
 
+#include "platform/dao/dao_internal.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -408,4 +410,29 @@ TEST_F(DaoTest, ClosedObjectsRaiseAndResetClosesEverything)
     EXPECT_FALSE(db->isOpen());
     expectError(dao::errObjectClosed, [&] { live->field("Descr").text(); });
     expectError(dao::errObjectClosed, [&] { db->openTable("Articoli"); });
+}
+
+// A full statement cache never finalizes the statement a snapshot is still describing, and keeps
+// the statements used most recently.
+TEST_F(DaoTest, FullStatementCacheKeepsStatementsInUse)
+{
+    db->execute("INSERT INTO Clienti (CliCodice, CliNum) VALUES ('A', 1)");
+    dao::WorkspaceState& ws = *dao::defaultWorkspace().state();
+    const auto none = [](const dao::TextRow&) { return true; };
+    // Fill the cache to its size, then describe a table not described yet: the snapshot's own
+    // statement is the newest and the description prepares statements of its own.
+    db->execute("CREATE TABLE Nuova (X LONG, Y TEXT(4))");
+    for (int i = 0; ws.cachedStatements() < dao::WorkspaceState::kCacheSize; ++i)
+        db->readRows(QString("SELECT %1").arg(i), {}, none);
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 100 == 0)
+            db->execute(QString("CREATE TABLE Altra%1 (X LONG)").arg(i)); // tables described afresh
+        auto rs = db->openSnapshot(QString("SELECT X, Y, %1 AS n FROM Nuova UNION ALL SELECT CliNum, CliCodice, %1 "
+                                           "FROM Clienti")
+                                       .arg(i));
+        ASSERT_EQ(rs->recordCount(), 1);
+        EXPECT_EQ(rs->field("n").toLong(), i);
+        EXPECT_EQ(rs->field("Y").text(), "A");
+        EXPECT_LE(ws.cachedStatements(), dao::WorkspaceState::kCacheSize);
+    }
 }

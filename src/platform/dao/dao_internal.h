@@ -220,9 +220,28 @@ public:
     std::map<QString, QString> pendingDetach;               // canonical path -> alias
     std::set<RecordsetState*> recordsets;
     std::set<DatabaseState*> databases;
+    // Record locks whose edit ended inside a transaction: held until it ends.
+    struct HeldLock {
+        std::weak_ptr<DatabaseState> db;
+        QString table;
+        qint64 rowid = 0;
+    };
+    std::vector<HeldLock> heldLocks;
+    void releaseHeldLocks();
 
-    // Statement cache, keyed by SQL text.
+    // Statement cache, keyed by SQL text. Past its size the least recently used statements go,
+    // never one being stepped or pinned (handed out and still to be used).
     sqlite3_stmt* prepare(const QString& sql);
+    std::vector<sqlite3_stmt*> pinned;
+    struct Pin {
+        WorkspaceState& ws;
+        Pin(WorkspaceState& w, sqlite3_stmt* st) : ws(w) { ws.pinned.push_back(st); }
+        ~Pin() { ws.pinned.pop_back(); }
+        Pin(const Pin&) = delete;
+        Pin& operator=(const Pin&) = delete;
+    };
+    static constexpr int kCacheSize = 400;
+    int cachedStatements() const { return int(cache_.size()); }
     void exec(const char* sql);
     void clearCache();
     void detachPending();
@@ -236,7 +255,13 @@ public:
     QHash<QString, bool> othersHoldCache;
 
 private:
-    QHash<QString, sqlite3_stmt*> cache_;
+    struct Cached {
+        sqlite3_stmt* st = nullptr;
+        quint64 used = 0;
+    };
+    void evictOldest();
+    QHash<QString, Cached> cache_;
+    quint64 tick_ = 0;
 };
 
 class RecordsetState {

@@ -69,6 +69,11 @@ void RecordsetState::releaseLock()
     if (!lockHeld)
         return;
     lockHeld = false;
+    if (ws && ws->level > 0) {
+        // Another program must not change the row before this transaction ends.
+        ws->heldLocks.push_back({db, table->name.toLower(), editRowid});
+        return;
+    }
     if (db && db->locks)
         db->locks->release(table->name.toLower(), editRowid);
 }
@@ -898,6 +903,8 @@ std::unique_ptr<Recordset> Database::openSnapshot(const QString& sql, const QVar
     r->name = sql;
 
     sqlite3_stmt* st = ws.prepare(sql);
+    // Describing the columns prepares statements of its own: this one stays in the cache.
+    WorkspaceState::Pin pin(ws, st);
     const int expected = sqlite3_bind_parameter_count(st);
     if (expected > params.size())
         raise(errTooFewParameters, QStringLiteral("Parametri insufficienti. Previsto %1.").arg(expected));

@@ -10,6 +10,8 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 #include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -175,19 +177,13 @@ WorkspaceState::~WorkspaceState()
 
 sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
 {
-    auto it = cache_.constFind(sql);
-    if (it != cache_.constEnd())
-        return *it;
-    if (cache_.size() > 400) {
-        for (auto i = cache_.begin(); i != cache_.end();) {
-            if (!sqlite3_stmt_busy(*i)) {
-                sqlite3_finalize(*i);
-                i = cache_.erase(i);
-            } else {
-                ++i;
-            }
-        }
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) {
+        it->used = ++tick_;
+        return it->st;
     }
+    if (cache_.size() >= kCacheSize)
+        evictOldest();
     const QByteArray key = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const int rc = sqlite3_prepare_v3(db, key.constData(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st,
@@ -198,8 +194,37 @@ sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
     }
     if (!st)
         raise(errSyntax, describe(errSyntax) + QStringLiteral(" (istruzione vuota)"));
-    cache_.insert(sql, st);
+    cache_.insert(sql, Cached{st, ++tick_});
     return st;
+}
+
+// Drops the least recently used quarter of the cache, skipping statements in use.
+void WorkspaceState::evictOldest()
+{
+    std::vector<std::pair<quint64, QString>> idle;
+    idle.reserve(size_t(cache_.size()));
+    for (auto i = cache_.cbegin(); i != cache_.cend(); ++i) {
+        sqlite3_stmt* st = i->st;
+        if (sqlite3_stmt_busy(st) || std::find(pinned.begin(), pinned.end(), st) != pinned.end())
+            continue;
+        idle.emplace_back(i->used, i.key());
+    }
+    const size_t drop = std::min(idle.size(), size_t(kCacheSize / 4));
+    std::partial_sort(idle.begin(), idle.begin() + std::ptrdiff_t(drop), idle.end());
+    for (size_t i = 0; i < drop; ++i) {
+        auto it = cache_.find(idle[i].second);
+        sqlite3_finalize(it->st);
+        cache_.erase(it);
+    }
+}
+
+void WorkspaceState::releaseHeldLocks()
+{
+    auto held = std::move(heldLocks);
+    heldLocks.clear();
+    for (const HeldLock& h : held)
+        if (auto d = h.db.lock(); d && d->locks)
+            d->locks->release(h.table, h.rowid);
 }
 
 void WorkspaceState::exec(const char* sql)
@@ -211,8 +236,8 @@ void WorkspaceState::exec(const char* sql)
 
 void WorkspaceState::clearCache()
 {
-    for (sqlite3_stmt* st : std::as_const(cache_))
-        sqlite3_finalize(st);
+    for (const Cached& c : std::as_const(cache_))
+        sqlite3_finalize(c.st);
     cache_.clear();
 }
 
@@ -368,6 +393,8 @@ void Workspace::commitTrans()
         ws.exec(QStringLiteral("RELEASE dao_t%1").arg(ws.level - 1).toUtf8().constData());
     }
     --ws.level;
+    if (ws.level == 0)
+        ws.releaseHeldLocks();
     ws.detachPending();
 }
 
@@ -386,6 +413,8 @@ void Workspace::rollback()
         ws.exec(QStringLiteral("RELEASE %1").arg(sp).toUtf8().constData());
     }
     --ws.level;
+    if (ws.level == 0)
+        ws.releaseHeldLocks();
     ws.detachPending();
 }
 
