@@ -106,17 +106,15 @@ int CreaModello()
     // The write lock is taken here: a second program creating a model waits until this one has
     // committed, and then finds this key taken.
     dao::Transaction transazione;
-    if (modello.ChiaveModello == 0) {
-        modello.ChiaveModello = NuovaChiaveModello();
-    } else {
+    bool libera = false;
+    if (modello.ChiaveModello != 0) {
         testata.seek(QStringLiteral("="), modello.ChiaveModello);
-        if (!testata.noMatch()) {
-            // Created meanwhile by another program.
-            transazione.commit();
-            ripristino.attivo = false;
-            return 0;
-        }
+        libera = testata.noMatch();
     }
+    // No key, or a key another program has taken since it was chosen: the next free one, under
+    // the same lock as the rows written.
+    if (!libera)
+        modello.ChiaveModello = NuovaChiaveModello();
 
     PulisciModelloNuovo();
     int errore = NuovaRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);

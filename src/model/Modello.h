@@ -76,8 +76,9 @@ void ChiudiTabDocAll();
 qint32 NuovaChiaveModello();
 
 // Creates the header and footer rows of a new model from cleared records, in one transaction.
-// When ChiaveModello is 0 the key is allocated inside the transaction, after the database's
-// write lock is taken, so two programs never receive the same key. RsTestata and RsPiede must be
+// When ChiaveModello is 0, or another program has created a row under it since it was chosen, the
+// key is allocated inside the transaction, after the database's write lock is taken, so two
+// programs never receive the same key. RsTestata and RsPiede must be
 // open. Returns 0, or the error number of the refused step (already shown; everything rolled back
 // and ChiaveModello restored).
 int CreaModello();

@@ -12,7 +12,7 @@ using namespace aiuto;
 namespace {
 
 const char* const kFiglio = "SARVEL_MODELLO_FIGLIO";
-const int kModelliPerProgramma = 25;
+const int kModelliPerProgramma = 40;
 
 // Run by the child programs only: creates models in the database named by the environment.
 TEST(ConcorrenzaFiglio, CreaModelli)
@@ -26,7 +26,16 @@ TEST(ConcorrenzaFiglio, CreaModelli)
     model::ApriTabPiede();
     ASSERT_TRUE(model::tabelle.TabTestataAperta && model::tabelle.TabPiedeAperta);
     for (int i = 0; i < kModelliPerProgramma; ++i) {
-        model::modello.ChiaveModello = 0;
+        // The header window's road: the key chosen before the transaction, the row looked for,
+        // then created; or no key at all.
+        model::modello.ChiaveModello = i % 2 ? model::NuovaChiaveModello() : 0;
+        if (model::modello.ChiaveModello) {
+            model::tabelle.RsTestata->seek(QStringLiteral("="), model::modello.ChiaveModello);
+            if (!model::tabelle.RsTestata->noMatch()) {
+                --i; // created meanwhile by another program: the window reads that one
+                continue;
+            }
+        }
         const int esito = model::CreaModello();
         std::printf("CHIAVE %d %d\n", model::modello.ChiaveModello, esito);
     }
