@@ -88,7 +88,17 @@ qint32 NuovaChiaveModello()
     return rs.field(QStringLiteral("BolKey")).toLong() + 1;
 }
 
-int CreaModello()
+namespace {
+
+// A failure of the data layer outside the record wrappers (a file busy past the wait, a commit
+// refused): shown like a refused store; the caller's transaction rolls back.
+int ErroreAggiornamento(const QString& contesto, const dao::Error& e)
+{
+    return shared::MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+                                      contesto, e);
+}
+
+int CreaModelloInTransazione()
 {
     dao::Recordset& testata = campi::Tabella(tabelle.RsTestata);
     dao::Recordset& piede = campi::Tabella(tabelle.RsPiede);
@@ -129,7 +139,7 @@ int CreaModello()
     return 0;
 }
 
-int SalvaModello()
+int SalvaModelloInTransazione()
 {
     dao::Recordset& testata = campi::Tabella(tabelle.RsTestata);
     dao::Recordset& piede = campi::Tabella(tabelle.RsPiede);
@@ -143,6 +153,26 @@ int SalvaModello()
     }
     transazione.commit();
     return 0;
+}
+
+} // namespace
+
+int CreaModello()
+{
+    try {
+        return CreaModelloInTransazione();
+    } catch (const dao::Error& e) {
+        return ErroreAggiornamento(QStringLiteral("TESTATA BOLLA"), e);
+    }
+}
+
+int SalvaModello()
+{
+    try {
+        return SalvaModelloInTransazione();
+    } catch (const dao::Error& e) {
+        return ErroreAggiornamento(QStringLiteral("TESTATA BOLLA"), e);
+    }
 }
 
 void CancellaModello(qint32 chiave)

@@ -269,6 +269,8 @@ public:
     void commitTrans();
     void rollback();
     int transactionLevel() const;
+    // How long a statement waits for a file another program is writing (10 s by default).
+    void setBusyTimeout(int milliseconds);
 
     // Identity written into the record locks.
     static QString userName();

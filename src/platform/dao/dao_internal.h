@@ -196,6 +196,15 @@ public:
     std::shared_ptr<detail::TableInfo> findTable(const QString& name);
     QStringList tableNames();
     void dropSchema() { tables_.clear(); }
+    // In a transaction, takes the file's write lock before the transaction first touches it, so
+    // that a read followed by a write never meets another writer half-way (no deadlock, and a key
+    // read is still free when written). Files the transaction does not touch stay free.
+    inline void touch();
+    void reserve();
+    // Finds the statement of reserve(): a read, so done when the file is attached.
+    void prepareReserve();
+    quint64 reservedIn = 0;
+    QString reserveSql;
     detail::LockFile& lockFile();
 
 private:
@@ -213,6 +222,7 @@ public:
     QString mainDir, mainFile;
     detail::Owner me;
     int level = 0;           // transaction level
+    quint64 transactionNo = 0; // outer transactions begun
     quint64 gen = 1;         // changes by this workspace (rows cached before are stale)
     int serial = 0;
 
@@ -263,6 +273,12 @@ private:
     QHash<QString, Cached> cache_;
     quint64 tick_ = 0;
 };
+
+inline void DatabaseState::touch()
+{
+    if (ws && ws->level > 0 && reservedIn != ws->transactionNo && !readOnly)
+        reserve();
+}
 
 class RecordsetState {
 public:

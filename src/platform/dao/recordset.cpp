@@ -119,6 +119,7 @@ QString RecordsetState::orderBy(bool desc) const
 int RecordsetState::runInto(sqlite3_stmt* st, RowSet& into, bool partial)
 {
     StmtUse use(st);
+    db->touch();
     into.clear();
     into.ncol = int(cols.size());
     into.mapped = partial;
@@ -593,6 +594,7 @@ int Recordset::recordCount() const
     r.checkOpen();
     if (r.type == RecordsetType::Snapshot)
         return r.rows.size();
+    r.db->touch();
     sqlite3_stmt* st = r.ws->prepare(r.sqlText(6, 0, [&] { return QStringLiteral("SELECT count(*) FROM %1%2").arg(r.db->qualifiedAlias, quoteId(r.table->name)); }));
     StmtUse use(st);
     const int rc = sqlite3_step(st);
@@ -737,6 +739,7 @@ void Recordset::update()
     if (r.mode == EditMode::None)
         raise(errUpdateWithoutEdit);
     WorkspaceState& ws = *r.ws;
+    r.db->touch();
     const QString target = r.db->qualifiedAlias + quoteId(r.table->name);
     std::vector<int> which;
     auto written = [&](char tag) {
@@ -842,6 +845,7 @@ void Recordset::deleteRow()
     const qint64 id = r.currentRowid();
     const QString table = r.table->name.toLower();
     r.db->lockFile().check(table, id);
+    r.db->touch();
     WorkspaceState& ws = *r.ws;
     sqlite3_stmt* st = ws.prepare(r.sqlText(7, 0, [&] { return QStringLiteral("DELETE FROM %1%2 WHERE rowid=?1").arg(r.db->qualifiedAlias, quoteId(r.table->name)); }));
     {
@@ -901,6 +905,7 @@ std::unique_ptr<Recordset> Database::openSnapshot(const QString& sql, const QVar
     auto r = std::make_unique<RecordsetState>(d.ws, s_);
     r->type = RecordsetType::Snapshot;
     r->name = sql;
+    d.touch();
 
     sqlite3_stmt* st = ws.prepare(sql);
     // Describing the columns prepares statements of its own: this one stays in the cache.

@@ -368,14 +368,20 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
     }
     auto state = std::make_shared<DatabaseState>(&ws, path, canonical, alias, readOnly);
     ws.files[canonical] = state;
+    if (!readOnly)
+        state->prepareReserve();
     return std::shared_ptr<Database>(new Database(state));
 }
 
 void Workspace::beginTrans()
 {
     WorkspaceState& ws = *s_;
-    if (ws.level == 0)
-        ws.exec("BEGIN IMMEDIATE");
+    // Each file is reserved when the transaction first touches it: a writer of one file does
+    // not hold up a writer of another.
+    if (ws.level == 0) {
+        ws.exec("BEGIN");
+        ++ws.transactionNo;
+    }
     else
         ws.exec(QStringLiteral("SAVEPOINT dao_t%1").arg(ws.level).toUtf8().constData());
     ++ws.level;
@@ -416,6 +422,11 @@ void Workspace::rollback()
     if (ws.level == 0)
         ws.releaseHeldLocks();
     ws.detachPending();
+}
+
+void Workspace::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(s_->db, milliseconds);
 }
 
 int Workspace::transactionLevel() const
