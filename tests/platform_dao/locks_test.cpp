@@ -157,6 +157,12 @@ TEST(DaoChild, Run)
         GTEST_SKIP() << "helper of the two-program tests";
     if (qEnvironmentVariableIntValue("DAO_KILL_AT") > 0)
         installKiller(qEnvironmentVariableIntValue("DAO_KILL_AT"));
+    // Another OS user (root runs as nobody): file modes hold for it.
+    if (qEnvironmentVariableIntValue("DAO_AS_USER") > 0 && ::geteuid() == 0) {
+        if (::setgid(gid_t(qEnvironmentVariableIntValue("DAO_AS_USER"))) != 0
+            || ::setuid(uid_t(qEnvironmentVariableIntValue("DAO_AS_USER"))) != 0)
+            std::cout << "setuid failed" << std::endl;
+    }
     dao::Workspace ws;
     auto db = ws.openDatabase(qEnvironmentVariable("DAO_DB1"));
     if (mode == "lock") {
@@ -167,6 +173,24 @@ TEST(DaoChild, Run)
         std::cout << "DAO-CHILD-READY" << std::endl;
         std::string line;
         std::getline(std::cin, line);
+    } else if (mode == "readonly") {
+        // Every change refused with 3027, each on a line "name number".
+        auto rs = db->openTable("Articoli");
+        auto attempt = [&](const char* name, const std::function<void()>& f) {
+            int number = 0;
+            try {
+                f();
+            } catch (const dao::Error& e) {
+                number = e.number();
+            }
+            std::cout << name << " " << number << std::endl;
+        };
+        attempt("edit", [&] { rs->edit(); });
+        attempt("addnew", [&] { rs->addNew(); });
+        attempt("delete", [&] { rs->deleteRow(); });
+        attempt("execute", [&] { db->execute("UPDATE Articoli SET Descr = 'x'"); });
+        attempt("read", [&] { rs->field("Descr").text(); });
+        std::cout << "DAO-CHILD-READY" << std::endl;
     } else if (mode == "held") {
         // A row edited and stored inside a transaction that stays open until the parent says.
         ws.beginTrans();
@@ -215,6 +239,7 @@ protected:
         env.insert("DAO_CHILD", mode);
         env.insert("DAO_DB1", path);
         env.insert("DAO_DB2", db2);
+        env.insert("DAO_AS_USER", QString::number(asUser));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DaoChild.Run"});
@@ -224,6 +249,7 @@ protected:
             ASSERT_TRUE(child.waitForReadyRead(15000)) << out.toStdString();
             out += child.readAllStandardOutput();
         }
+        output = out;
     }
     void kill()
     {
@@ -237,6 +263,8 @@ protected:
         LockTest::TearDown();
     }
     QProcess child;
+    int asUser = 0;
+    QByteArray output;
 };
 
 TEST_F(TwoProgramsTest, LockOfAnotherProgramNamesItAndIsTakenOverWhenItDies)
@@ -301,6 +329,28 @@ TEST_F(LockTest, LocksTakenInATransactionAreReleasedWhenItEnds)
     mine->update();
     theirs->edit();
     theirs->cancelUpdate();
+}
+
+// A file the user may not write: every change refused with 3027 at once, no lock file made.
+TEST_F(TwoProgramsTest, ReadOnlyFileRefusesChangesAtOnceAndLeavesNoLock)
+{
+    db.reset();
+    otherDb.reset();
+    dao::resetDefaultWorkspace();
+    other.reset();
+    QFile::remove(path + ".ldb");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    asUser = 65534;
+    start("readonly");
+    ASSERT_TRUE(child.waitForFinished(15000));
+    output += child.readAllStandardOutput();
+    for (const char* line : {"edit 3027", "addnew 3027", "delete 3027", "execute 3027", "read 0"})
+        EXPECT_TRUE(output.contains(line)) << line << "\n" << output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path + ".ldb"));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    db = dao::defaultWorkspace().openDatabase(path);
 }
 
 TEST_F(TwoProgramsTest, ProgramKilledInATransactionLeavesBothFilesAsBefore)

@@ -366,6 +366,10 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
             raiseSqlite(ws.db, rc);
         }
     }
+    // A file the user may not write is opened for reading: every change is refused before any
+    // lock is taken.
+    if (!readOnly && sqlite3_db_readonly(ws.db, alias.toUtf8().constData()) == 1)
+        readOnly = true;
     auto state = std::make_shared<DatabaseState>(&ws, path, canonical, alias, readOnly);
     ws.files[canonical] = state;
     if (!readOnly)
