@@ -14,6 +14,7 @@
 #include <iostream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace daotest;
@@ -329,6 +330,26 @@ TEST_F(LockTest, LocksTakenInATransactionAreReleasedWhenItEnds)
     mine->update();
     theirs->edit();
     theirs->cancelUpdate();
+}
+
+// The lock file takes the mode and group of its database, whatever the creator's umask.
+TEST_F(LockTest, LockFileTakesTheModeAndGroupOfItsDatabase)
+{
+    QFile::remove(path + ".ldb");
+    const auto shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                        | QFile::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(path, shared));
+    const mode_t before = ::umask(077);
+    auto rs = openAt(*db, 1);
+    rs->edit();
+    ::umask(before);
+    rs->cancelUpdate();
+    const QFileInfo lock(path + ".ldb");
+    ASSERT_TRUE(lock.exists());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(lock.filePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    EXPECT_EQ(lock.groupId(), QFileInfo(path).groupId());
 }
 
 // A file the user may not write: every change refused with 3027 at once, no lock file made.
