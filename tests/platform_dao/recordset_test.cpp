@@ -436,3 +436,41 @@ TEST_F(DaoTest, FullStatementCacheKeepsStatementsInUse)
         EXPECT_LE(ws.cachedStatements(), dao::WorkspaceState::kCacheSize);
     }
 }
+
+// A file in write-ahead-log mode goes back to a rollback journal when opened; while another
+// program keeps it in that mode it is refused with a clear error.
+TEST_F(DaoTest, WalFileGoesBackToARollbackJournalOrIsRefused)
+{
+    db.reset();
+    dao::resetDefaultWorkspace();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    dao::detail::registerCollation(raw);
+    auto journalMode = [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &st, nullptr);
+        sqlite3_step(st);
+        const QString mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return mode;
+    };
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(journalMode(), "wal");
+    // Held open in WAL mode by another program (a read in progress).
+    ASSERT_EQ(sqlite3_exec(raw, "BEGIN; SELECT count(*) FROM Clienti", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        dao::defaultWorkspace().openDatabase(path);
+        ADD_FAILURE() << "a file held in WAL mode was accepted";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), dao::errCurrentlyLocked);
+        EXPECT_TRUE(e.description().contains("WAL")) << e.description().toStdString();
+    }
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    db = dao::defaultWorkspace().openDatabase(path);
+    db->execute("INSERT INTO Clienti (CliCodice) VALUES ('W')");
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(journalMode(), "delete");
+    sqlite3_close(raw);
+    EXPECT_EQ(count("Clienti"), 1);
+}

@@ -365,6 +365,21 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
                 raise(errNotRecognised, QStringLiteral("Formato di database '%1' non riconosciuto.").arg(path));
             raiseSqlite(ws.db, rc);
         }
+        // A write-ahead log keeps a commit over two files from being all-or-nothing: the file
+        // goes back to a rollback journal, or is refused.
+        QString mode;
+        const QByteArray journal = QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(quoteId(alias)).toUtf8();
+        rc = sqlite3_prepare_v2(ws.db, journal.constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+            ws.detach(alias);
+            raise(errCurrentlyLocked, QStringLiteral("Impossibile aprire '%1': il file è in modalità WAL e un altro "
+                                                     "programma lo sta usando. Chiudere gli altri programmi e "
+                                                     "riprovare.")
+                                          .arg(path));
+        }
     }
     // A file the user may not write is opened for reading: every change is refused before any
     // lock is taken.
