@@ -186,14 +186,25 @@ sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
         evictOldest();
     const QByteArray key = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(db, key.constData(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                                      nullptr);
+                                      &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
         raiseSqlite(db, rc);
     }
     if (!st)
         raise(errSyntax, describe(errSyntax) + QStringLiteral(" (istruzione vuota)"));
+    // One statement per text: a second one would be ignored without a word.
+    if (tail) {
+        sqlite3_stmt* next = nullptr;
+        const char* end = key.constData() + key.size();
+        if (sqlite3_prepare_v2(db, tail, int(end - tail), &next, nullptr) != SQLITE_OK || next) {
+            sqlite3_finalize(next);
+            sqlite3_finalize(st);
+            raise(errTextAfterStatement);
+        }
+    }
     cache_.insert(sql, Cached{st, ++tick_});
     return st;
 }
