@@ -66,7 +66,7 @@ QString workspaceFolder()
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!base.isEmpty())
         base += QStringLiteral("/sarvelex/transazioni");
-    if (base.isEmpty() || !QDir().mkpath(base))
+    if (base.isEmpty() || !QDir().mkpath(base) || ::access(QFile::encodeName(base).constData(), W_OK | X_OK) != 0)
         base = QDir::tempPath() + QStringLiteral("/sarvelex-transazioni-%1").arg(geteuid());
     QDir().mkpath(base);
     QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
