@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace daotest;
 
@@ -473,4 +475,42 @@ TEST_F(DaoTest, WalFileGoesBackToARollbackJournalOrIsRefused)
     EXPECT_EQ(journalMode(), "delete");
     sqlite3_close(raw);
     EXPECT_EQ(count("Clienti"), 1);
+}
+
+// The sqlite3 shell with the collation extension compares text as the program does.
+TEST_F(DaoTest, SqliteShellWithTheExtensionComparesAsTheProgram)
+{
+    const QString shell = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(shell.isEmpty()) << "the sqlite3 shell is a test dependency (scripts/setup.sh)";
+    const QString module = testsupport::buildDir() + "/jettext";
+    ASSERT_TRUE(QFileInfo::exists(module + ".so")) << module.toStdString();
+    for (const char* code : {"AB", "ac", "Àb", "aa"})
+        db->execute("INSERT INTO Clienti (CliCodice) VALUES (?)", {QString::fromUtf8(code)});
+    QStringList programOrder;
+    db->readRows("SELECT CliCodice FROM Clienti ORDER BY CliCodice", {}, [&](const dao::TextRow& r) {
+        programOrder << r.text(0);
+        return true;
+    });
+    db.reset();
+    dao::resetDefaultWorkspace();
+    const struct {
+        const char* sql;
+        QString expected;
+    } cases[] = {
+        {"PRAGMA integrity_check;", "ok"},
+        {"SELECT CliCodice FROM Clienti WHERE CliCodice = 'ab  ';", "AB"},
+        {"SELECT count(*) FROM Clienti WHERE CliCodice = 'àB';", "1"},
+        {"SELECT group_concat(CliCodice, ',') FROM (SELECT CliCodice FROM Clienti ORDER BY CliCodice);",
+         programOrder.join(',')},
+        {"UPDATE Clienti SET CliNome = 'x' WHERE CliCodice = 'AC'; SELECT CliNome FROM Clienti WHERE CliCodice = 'ac';",
+         "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        QProcess p;
+        p.start(shell, {"-batch", "-cmd", ".load " + module, path, QString::fromUtf8(c.sql)});
+        ASSERT_TRUE(p.waitForFinished(15000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), "");
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), c.expected);
+    }
 }
