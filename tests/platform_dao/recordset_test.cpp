@@ -477,6 +477,44 @@ TEST_F(DaoTest, WalFileGoesBackToARollbackJournalOrIsRefused)
     EXPECT_EQ(count("Clienti"), 1);
 }
 
+// LIKE compares as the text collation: case and accents folded, trailing blanks ignored; "%" and
+// "_" escaped with ESCAPE are literal.
+struct LikeCase {
+    const char* value;
+    const char* pattern;
+    const char* escape; // null: no ESCAPE
+    bool matches;
+};
+const LikeCase kLikeCases[] = {
+    {"città", "%CITTÀ%", nullptr, true},
+    {"CITTÀ DI CASTELLO", "città%", nullptr, true},
+    {"Abc  ", "abc", nullptr, true},
+    {"abc", "ABC  ", nullptr, true},
+    {"abcd", "abc", nullptr, false},
+    {"Porto", "p_rto", nullptr, true},
+    {"Porto", "p_to", nullptr, false},
+    {"50% sconto", "50\\%%", "\\", true},
+    {"500 sconto", "50\\%%", "\\", false},
+    {"A_B", "a\\_b", "\\", true},
+    {"AXB", "a\\_b", "\\", false},
+    {"perché", "%CHÉ", nullptr, true},
+    {"perche", "%CHÉ", nullptr, false},
+};
+
+TEST_F(DaoTest, LikeFollowsTheTextCollation)
+{
+    for (const LikeCase& c : kLikeCases) {
+        SCOPED_TRACE(std::string(c.value) + " LIKE " + c.pattern);
+        QVariantList params{QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)};
+        QString sql = "SELECT ? LIKE ? AS m";
+        if (c.escape) {
+            sql = "SELECT ? LIKE ? ESCAPE ? AS m";
+            params << QString::fromUtf8(c.escape);
+        }
+        EXPECT_EQ(db->openSnapshot(sql, params)->field("m").toLong(), c.matches ? 1 : 0);
+    }
+}
+
 // The sqlite3 shell with the collation extension compares text as the program does.
 TEST_F(DaoTest, SqliteShellWithTheExtensionComparesAsTheProgram)
 {
@@ -505,6 +543,16 @@ TEST_F(DaoTest, SqliteShellWithTheExtensionComparesAsTheProgram)
         {"UPDATE Clienti SET CliNome = 'x' WHERE CliCodice = 'AC'; SELECT CliNome FROM Clienti WHERE CliCodice = 'ac';",
          "x"},
     };
+    auto quote = [](const char* t) { return "'" + QString::fromUtf8(t).replace("'", "''") + "'"; };
+    for (const LikeCase& c : kLikeCases) {
+        QString sql = "SELECT " + quote(c.value) + " LIKE " + quote(c.pattern);
+        if (c.escape)
+            sql += " ESCAPE " + quote(c.escape);
+        QProcess p;
+        p.start(shell, {"-batch", "-cmd", ".load " + module, path, sql + ";"});
+        ASSERT_TRUE(p.waitForFinished(15000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), c.matches ? "1" : "0") << sql.toStdString();
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
         QProcess p;

@@ -32,6 +32,8 @@ int jetNumberOf(sqlite3* db, int rc);
 extern const char* const kCollation; // "JETTEXT"
 int registerCollation(sqlite3* db);
 int compareJetText(const char* a, int na, const char* b, int nb);
+// `text` LIKE `pattern` (UTF-8) as the collation compares; `escape` is a byte or -1.
+bool likeJetText(const char* pattern, int np, const char* text, int nt, int escape);
 
 // ---- column types and values ---------------------------------------------------------------
 struct ColumnInfo {
