@@ -25,7 +25,7 @@ TEST(ConcorrenzaFiglio, CreaModelli)
     shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(percorso);
     model::ApriTabTestata();
     model::ApriTabPiede();
-    ASSERT_TRUE(model::tabelle.TabTestataAperta && model::tabelle.TabPiedeAperta);
+    ASSERT_TRUE(model::tabelleModello.TabTestataAperta && model::tabelleModello.TabPiedeAperta);
     for (int i = 0; i < kModelliPerProgramma; ++i) {
         // The header window's road: the key chosen before the transaction, the row looked for,
         // then created; or no key at all.
@@ -42,8 +42,7 @@ TEST(ConcorrenzaFiglio, CreaModelli)
     }
     std::fflush(stdout);
     EXPECT_TRUE(risposte.shown().empty());
-    model::tabelle = {};
-    shared::avvio = {};
+    shared::AzzeraStatoProgramma();
     dao::resetDefaultWorkspace();
 }
 
