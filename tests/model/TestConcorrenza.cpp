@@ -31,8 +31,8 @@ TEST(ConcorrenzaFiglio, CreaModelli)
         // then created; or no key at all.
         model::modello.ChiaveModello = i % 2 ? model::NuovaChiaveModello() : 0;
         if (model::modello.ChiaveModello) {
-            model::tabelle.RsTestata->seek(QStringLiteral("="), model::modello.ChiaveModello);
-            if (!model::tabelle.RsTestata->noMatch()) {
+            model::tabelleModello.RsTestata->seek(QStringLiteral("="), model::modello.ChiaveModello);
+            if (!model::tabelleModello.RsTestata->noMatch()) {
                 --i; // created meanwhile by another program: the window reads that one
                 continue;
             }
