@@ -99,7 +99,17 @@ qint32 NuovaChiaveModello()
     return rs.field(QStringLiteral("BolKey")).toLong() + 1;
 }
 
-int CreaModello()
+namespace {
+
+// A failure of the data layer outside the record wrappers (a file busy past the wait, a commit
+// refused): shown like a refused store; the caller's transaction rolls back.
+int ErroreAggiornamento(const QString& contesto, const dao::Error& e)
+{
+    return shared::MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+                                      contesto, e);
+}
+
+int CreaModelloInTransazione()
 {
     dao::Recordset& testata = campi::Tabella(tabelleModello.RsTestata);
     dao::Recordset& piede = campi::Tabella(tabelleModello.RsPiede);
@@ -117,17 +127,15 @@ int CreaModello()
     // The write lock is taken here: a second program creating a model waits until this one has
     // committed, and then finds this key taken.
     dao::Transaction transazione;
-    if (modello.ChiaveModello == 0) {
-        modello.ChiaveModello = NuovaChiaveModello();
-    } else {
+    bool libera = false;
+    if (modello.ChiaveModello != 0) {
         testata.seek(QStringLiteral("="), modello.ChiaveModello);
-        if (!testata.noMatch()) {
-            // Created meanwhile by another program.
-            transazione.commit();
-            ripristino.attivo = false;
-            return 0;
-        }
+        libera = testata.noMatch();
     }
+    // No key, or a key another program has taken since it was chosen: the next free one, under
+    // the same lock as the rows written.
+    if (!libera)
+        modello.ChiaveModello = NuovaChiaveModello();
 
     PulisciModelloNuovo();
     int errore = NuovaRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
@@ -142,7 +150,7 @@ int CreaModello()
     return 0;
 }
 
-int SalvaModello()
+int SalvaModelloInTransazione()
 {
     dao::Recordset& testata = campi::Tabella(tabelleModello.RsTestata);
     dao::Recordset& piede = campi::Tabella(tabelleModello.RsPiede);
@@ -156,6 +164,26 @@ int SalvaModello()
     }
     transazione.commit();
     return 0;
+}
+
+} // namespace
+
+int CreaModello()
+{
+    try {
+        return CreaModelloInTransazione();
+    } catch (const dao::Error& e) {
+        return ErroreAggiornamento(QStringLiteral("TESTATA BOLLA"), e);
+    }
+}
+
+int SalvaModello()
+{
+    try {
+        return SalvaModelloInTransazione();
+    } catch (const dao::Error& e) {
+        return ErroreAggiornamento(QStringLiteral("TESTATA BOLLA"), e);
+    }
 }
 
 void CancellaModello(qint32 chiave)

@@ -3,6 +3,7 @@
 #include "support/figli.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cstdio>
@@ -13,7 +14,7 @@ using namespace aiuto;
 namespace {
 
 const char* const kFiglio = "SARVEL_MODELLO_FIGLIO";
-const int kModelliPerProgramma = 25;
+const int kModelliPerProgramma = 40;
 
 } // namespace
 
@@ -30,7 +31,16 @@ SARVEL_FIGLIO(CreaModelli)
         return 1;
     }
     for (int i = 0; i < kModelliPerProgramma; ++i) {
-        model::modello.ChiaveModello = 0;
+        // The header window's road: the key chosen before the transaction, the row looked for,
+        // then created; or no key at all.
+        model::modello.ChiaveModello = i % 2 ? model::NuovaChiaveModello() : 0;
+        if (model::modello.ChiaveModello) {
+            model::tabelleModello.RsTestata->seek(QStringLiteral("="), model::modello.ChiaveModello);
+            if (!model::tabelleModello.RsTestata->noMatch()) {
+                --i; // created meanwhile by another program: the window reads that one
+                continue;
+            }
+        }
         const int esito = model::CreaModello();
         std::printf("CHIAVE %d %d\n", model::modello.ChiaveModello, esito);
     }
@@ -83,6 +93,81 @@ TEST_F(ConcorrenzaModelli, ChiaviDistinteTraProgrammi)
     EXPECT_EQ(std::set<int>(chiavi.begin(), chiavi.end()).size(), chiavi.size());
     EXPECT_EQ(Righe(QStringLiteral("Modellobase")), programmi * kModelliPerProgramma);
     EXPECT_EQ(Righe(QStringLiteral("ModelloPiede")), programmi * kModelliPerProgramma);
+}
+
+// Another program writing one file: a model is saved in the other file at once, and a save or a
+// creation in the busy file ends, after the wait, with its own report and no open transaction.
+class AltroProgramma : public DittaModello {
+protected:
+    void SetUp() override
+    {
+        DittaModello::SetUp();
+        model::ApriTabTestata();
+        model::ApriTabPiede();
+        ASSERT_EQ(model::CreaModello(), 0);
+        altro = std::make_unique<dao::Workspace>();
+        dogana = altro->openDatabase(shared::avvio.DbDogana->path());
+        tabdog = altro->openDatabase(shared::avvio.DbTabdog->path());
+    }
+    void TearDown() override
+    {
+        dogana.reset();
+        tabdog.reset();
+        altro.reset();
+        DittaModello::TearDown();
+    }
+    std::unique_ptr<dao::Workspace> altro;
+    std::shared_ptr<dao::Database> dogana, tabdog;
+};
+
+TEST_F(AltroProgramma, UnaScritturaSuTabdogNonFermaIlSalvataggio)
+{
+    dao::Transaction suo(*altro);
+    tabdog->execute(QStringLiteral("UPDATE NAZIONI SET Descrizione = Descrizione"));
+    dao::defaultWorkspace().setBusyTimeout(20000);
+    QElapsedTimer tempo;
+    tempo.start();
+    model::modello.Testata.BolCumulativa = QStringLiteral("S");
+    EXPECT_EQ(model::SalvaModello(), 0);
+    EXPECT_LT(tempo.elapsed(), 5000);
+    EXPECT_TRUE(risposte.shown().empty());
+    suo.commit();
+    EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolCumulativa"), QStringLiteral("BolKey = ?"),
+                      {model::modello.ChiaveModello})
+                  .toString(),
+              QStringLiteral("S"));
+}
+
+TEST_F(AltroProgramma, FileOccupatoOltreLAttesaDaIlSuoMessaggio)
+{
+    const struct {
+        const char* nome;
+        int (*routine)();
+    } casi[] = {{"salvataggio", &model::SalvaModello}, {"creazione", &model::CreaModello}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        risposte.clear();
+        const qint32 chiave = model::modello.ChiaveModello;
+        const int righe = Righe(QStringLiteral("Modellobase"));
+        {
+            dao::Transaction suo(*altro);
+            dogana->execute(QStringLiteral("UPDATE Modellobase SET BolCumulativa = 'N'"));
+            dao::defaultWorkspace().setBusyTimeout(200);
+            EXPECT_EQ(c.routine(), dao::errCurrentlyLocked);
+            dao::defaultWorkspace().setBusyTimeout(10000);
+            EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+            EXPECT_EQ(model::modello.ChiaveModello, chiave);
+            ASSERT_EQ(risposte.shown().size(), 1u);
+            EXPECT_TRUE(risposte.last().text.startsWith(
+                QStringLiteral("ERRORE AGGIORNAMENTO\nTESTATA BOLLA\nErrore:  3218 - ")))
+                << risposte.last().text.toStdString();
+            EXPECT_EQ(risposte.last().title, QStringLiteral("SARVEL: ERRORE UPDATE"));
+            suo.rollback();
+        }
+        EXPECT_EQ(Righe(QStringLiteral("Modellobase")), righe);
+        // Free again: the same routine goes through.
+        EXPECT_EQ(c.routine(), 0);
+    }
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_F(TabelleModello, CreaModelloScriveTestataEPiedeInsieme)
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
 }
 
-TEST_F(TabelleModello, CreaModelloConUnaChiaveDataUsaQuellaChiave)
+TEST_F(TabelleModello, CreaModelloConUnaChiaveDataUsaQuellaChiaveSeLibera)
 {
     model::ApriTabTestata();
     model::ApriTabPiede();
@@ -126,9 +126,12 @@ TEST_F(TabelleModello, CreaModelloConUnaChiaveDataUsaQuellaChiave)
     ASSERT_EQ(model::CreaModello(), 0);
     EXPECT_EQ(model::modello.ChiaveModello, 41);
     EXPECT_EQ(Righe(QStringLiteral("Modellobase"), QStringLiteral("BolKey = 41")), 1);
-    // A second creation of the same key finds the model there and writes nothing.
+    // A second creation of the same key finds the model there (another program's): it creates
+    // its own under the next free key.
     ASSERT_EQ(model::CreaModello(), 0);
-    EXPECT_EQ(Righe(QStringLiteral("Modellobase")), 1);
+    EXPECT_EQ(model::modello.ChiaveModello, 42);
+    EXPECT_EQ(Righe(QStringLiteral("Modellobase")), 2);
+    EXPECT_EQ(Righe(QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = 42")), 1);
 }
 
 // On a closed table a writer shows its one box and returns the error; a reader leaves the record.

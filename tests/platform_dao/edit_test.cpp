@@ -283,3 +283,29 @@ TEST_F(DaoTest, TransactionsNestWithSavepointsAndCoverEveryFile)
     auto reopened = ws.openDatabase(second);
     EXPECT_EQ(reopened->openSnapshot("SELECT count(*) AS n FROM Tabella")->field("n").toLong(), 1);
 }
+
+// One statement per text: what follows the first is refused, not silently dropped.
+TEST_F(DaoTest, TextAfterTheFirstStatementIsRefused)
+{
+    const struct {
+        const char* sql;
+        int number;
+    } cases[] = {
+        {"INSERT INTO Clienti (CliCodice) VALUES ('A'); DELETE FROM Clienti", dao::errTextAfterStatement},
+        {"INSERT INTO Clienti (CliCodice) VALUES ('B'); garbage", dao::errTextAfterStatement},
+        {"INSERT INTO Clienti (CliCodice) VALUES ('C');", 0},
+        {"INSERT INTO Clienti (CliCodice) VALUES ('D') ; -- comment\n ;", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const int before = count("Clienti");
+        if (c.number) {
+            expectError(c.number, [&] { db->execute(c.sql); });
+            expectError(c.number, [&] { db->openSnapshot(c.sql); });
+            EXPECT_EQ(count("Clienti"), before);
+        } else {
+            db->execute(c.sql);
+            EXPECT_EQ(count("Clienti"), before + 1);
+        }
+    }
+}

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace daotest;
@@ -157,6 +158,12 @@ SARVEL_FIGLIO(DaoChild)
     const QByteArray mode = qgetenv("DAO_CHILD");
     if (qEnvironmentVariableIntValue("DAO_KILL_AT") > 0)
         installKiller(qEnvironmentVariableIntValue("DAO_KILL_AT"));
+    // Another OS user (root runs as nobody): file modes hold for it.
+    if (qEnvironmentVariableIntValue("DAO_AS_USER") > 0 && ::geteuid() == 0) {
+        if (::setgid(gid_t(qEnvironmentVariableIntValue("DAO_AS_USER"))) != 0
+            || ::setuid(uid_t(qEnvironmentVariableIntValue("DAO_AS_USER"))) != 0)
+            std::cout << "setuid failed" << std::endl;
+    }
     dao::Workspace ws;
     auto db = ws.openDatabase(qEnvironmentVariable("DAO_DB1"));
     if (mode == "lock") {
@@ -166,6 +173,40 @@ SARVEL_FIGLIO(DaoChild)
         rs->edit();
         std::cout << "DAO-CHILD-READY" << std::endl;
         std::string line;
+        std::getline(std::cin, line);
+    } else if (mode == "readonly") {
+        // Every change refused with 3027, each on a line "name number".
+        auto rs = db->openTable("Articoli");
+        auto attempt = [&](const char* name, const std::function<void()>& f) {
+            int number = 0;
+            try {
+                f();
+            } catch (const dao::Error& e) {
+                number = e.number();
+            }
+            std::cout << name << " " << number << std::endl;
+        };
+        attempt("edit", [&] { rs->edit(); });
+        attempt("addnew", [&] { rs->addNew(); });
+        attempt("delete", [&] { rs->deleteRow(); });
+        attempt("execute", [&] { db->execute("UPDATE Articoli SET Descr = 'x'"); });
+        attempt("read", [&] { rs->field("Descr").text(); });
+        std::cout << "DAO-CHILD-READY" << std::endl;
+    } else if (mode == "held") {
+        // A row edited and stored inside a transaction that stays open until the parent says.
+        ws.beginTrans();
+        auto rs = db->openTable("Articoli");
+        rs->setIndex("primaria");
+        rs->seek("=", {1, 1});
+        rs->edit();
+        rs->field("Descr") = "figlio";
+        rs->update();
+        rs->close();
+        std::cout << "DAO-CHILD-READY" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+        ws.commitTrans();
+        std::cout << "DAO-CHILD-COMMITTED" << std::endl;
         std::getline(std::cin, line);
     } else if (mode == "transaction") {
         auto db2 = ws.openDatabase(qEnvironmentVariable("DAO_DB2"));
@@ -200,6 +241,7 @@ protected:
         env.insert("DAO_CHILD", mode);
         env.insert("DAO_DB1", path);
         env.insert("DAO_DB2", db2);
+        env.insert("DAO_AS_USER", QString::number(asUser));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("DaoChild"));
@@ -209,6 +251,7 @@ protected:
             ASSERT_TRUE(child.waitForReadyRead(15000)) << out.toStdString();
             out += child.readAllStandardOutput();
         }
+        output = out;
     }
     void kill()
     {
@@ -222,6 +265,8 @@ protected:
         LockTest::TearDown();
     }
     QProcess child;
+    int asUser = 0;
+    QByteArray output;
 };
 
 TEST_F(TwoProgramsTest, LockOfAnotherProgramNamesItAndIsTakenOverWhenItDies)
@@ -238,6 +283,96 @@ TEST_F(TwoProgramsTest, LockOfAnotherProgramNamesItAndIsTakenOverWhenItDies)
     rs->field("Descr") = "ripreso";
     rs->update();
     EXPECT_EQ(rs->field("Descr").text(), "ripreso");
+}
+
+// A lock taken inside a transaction is held until the transaction ends, so no second program
+// can store over a change that is not committed yet.
+TEST_F(TwoProgramsTest, LockTakenInATransactionIsHeldUntilItsCommit)
+{
+    start("held");
+    auto rs = openAt(*db, 1);
+    expectLocked([&] { rs->edit(); }, "edit before the commit");
+    child.write("\n");
+    QByteArray out;
+    while (!out.contains("DAO-CHILD-COMMITTED")) {
+        ASSERT_TRUE(child.waitForReadyRead(15000)) << out.toStdString();
+        out += child.readAllStandardOutput();
+    }
+    rs->edit();
+    EXPECT_EQ(rs->field("Descr").text(), "figlio");
+    rs->field("Descr") = "padre";
+    rs->update();
+}
+
+// The same in one program: a rollback releases the locks too; outside a transaction Update does.
+TEST_F(LockTest, LocksTakenInATransactionAreReleasedWhenItEnds)
+{
+    auto theirs = openAt(*otherDb, 1);
+    for (bool commit : {true, false}) {
+        dao::Transaction t;
+        auto mine = openAt(*db, 1);
+        mine->edit();
+        mine->field("Descr") = commit ? "c" : "r";
+        mine->update();
+        mine->edit();
+        mine->cancelUpdate();
+        mine->close();
+        expectLocked([&] { theirs->edit(); }, commit ? "before commit" : "before rollback");
+        if (commit)
+            t.commit();
+        else
+            t.rollback();
+        theirs->edit();
+        EXPECT_EQ(theirs->field("Descr").text(), "c");
+        theirs->cancelUpdate();
+    }
+    auto mine = openAt(*db, 1);
+    mine->edit();
+    mine->update();
+    theirs->edit();
+    theirs->cancelUpdate();
+}
+
+// The lock file takes the mode and group of its database, whatever the creator's umask.
+TEST_F(LockTest, LockFileTakesTheModeAndGroupOfItsDatabase)
+{
+    QFile::remove(path + ".ldb");
+    const auto shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+                        | QFile::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(path, shared));
+    const mode_t before = ::umask(077);
+    auto rs = openAt(*db, 1);
+    rs->edit();
+    ::umask(before);
+    rs->cancelUpdate();
+    const QFileInfo lock(path + ".ldb");
+    ASSERT_TRUE(lock.exists());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(lock.filePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    EXPECT_EQ(lock.groupId(), QFileInfo(path).groupId());
+}
+
+// A file the user may not write: every change refused with 3027 at once, no lock file made.
+TEST_F(TwoProgramsTest, ReadOnlyFileRefusesChangesAtOnceAndLeavesNoLock)
+{
+    db.reset();
+    otherDb.reset();
+    dao::resetDefaultWorkspace();
+    other.reset();
+    QFile::remove(path + ".ldb");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    asUser = 65534;
+    start("readonly");
+    ASSERT_TRUE(child.waitForFinished(15000));
+    output += child.readAllStandardOutput();
+    for (const char* line : {"edit 3027", "addnew 3027", "delete 3027", "execute 3027", "read 0"})
+        EXPECT_TRUE(output.contains(line)) << line << "\n" << output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path + ".ldb"));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    db = dao::defaultWorkspace().openDatabase(path);
 }
 
 TEST_F(TwoProgramsTest, ProgramKilledInATransactionLeavesBothFilesAsBefore)

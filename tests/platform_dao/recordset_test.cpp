@@ -1,8 +1,12 @@
 // Opening files, table recordsets (seek, moves, bookmarks), snapshots and the text collation.
 #include "platform_dao/fixture.h"
 
+#include "platform/dao/dao_internal.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace daotest;
 
@@ -408,4 +412,153 @@ TEST_F(DaoTest, ClosedObjectsRaiseAndResetClosesEverything)
     EXPECT_FALSE(db->isOpen());
     expectError(dao::errObjectClosed, [&] { live->field("Descr").text(); });
     expectError(dao::errObjectClosed, [&] { db->openTable("Articoli"); });
+}
+
+// A full statement cache never finalizes the statement a snapshot is still describing, and keeps
+// the statements used most recently.
+TEST_F(DaoTest, FullStatementCacheKeepsStatementsInUse)
+{
+    db->execute("INSERT INTO Clienti (CliCodice, CliNum) VALUES ('A', 1)");
+    dao::WorkspaceState& ws = *dao::defaultWorkspace().state();
+    const auto none = [](const dao::TextRow&) { return true; };
+    // Fill the cache to its size, then describe a table not described yet: the snapshot's own
+    // statement is the newest and the description prepares statements of its own.
+    db->execute("CREATE TABLE Nuova (X LONG, Y TEXT(4))");
+    for (int i = 0; ws.cachedStatements() < dao::WorkspaceState::kCacheSize; ++i)
+        db->readRows(QString("SELECT %1").arg(i), {}, none);
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 100 == 0)
+            db->execute(QString("CREATE TABLE Altra%1 (X LONG)").arg(i)); // tables described afresh
+        auto rs = db->openSnapshot(QString("SELECT X, Y, %1 AS n FROM Nuova UNION ALL SELECT CliNum, CliCodice, %1 "
+                                           "FROM Clienti")
+                                       .arg(i));
+        ASSERT_EQ(rs->recordCount(), 1);
+        EXPECT_EQ(rs->field("n").toLong(), i);
+        EXPECT_EQ(rs->field("Y").text(), "A");
+        EXPECT_LE(ws.cachedStatements(), dao::WorkspaceState::kCacheSize);
+    }
+}
+
+// A file in write-ahead-log mode goes back to a rollback journal when opened; while another
+// program keeps it in that mode it is refused with a clear error.
+TEST_F(DaoTest, WalFileGoesBackToARollbackJournalOrIsRefused)
+{
+    db.reset();
+    dao::resetDefaultWorkspace();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    dao::detail::registerCollation(raw);
+    auto journalMode = [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &st, nullptr);
+        sqlite3_step(st);
+        const QString mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return mode;
+    };
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(journalMode(), "wal");
+    // Held open in WAL mode by another program (a read in progress).
+    ASSERT_EQ(sqlite3_exec(raw, "BEGIN; SELECT count(*) FROM Clienti", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        dao::defaultWorkspace().openDatabase(path);
+        ADD_FAILURE() << "a file held in WAL mode was accepted";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), dao::errCurrentlyLocked);
+        EXPECT_TRUE(e.description().contains("WAL")) << e.description().toStdString();
+    }
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    db = dao::defaultWorkspace().openDatabase(path);
+    db->execute("INSERT INTO Clienti (CliCodice) VALUES ('W')");
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(journalMode(), "delete");
+    sqlite3_close(raw);
+    EXPECT_EQ(count("Clienti"), 1);
+}
+
+// LIKE compares as the text collation: case and accents folded, trailing blanks ignored; "%" and
+// "_" escaped with ESCAPE are literal.
+struct LikeCase {
+    const char* value;
+    const char* pattern;
+    const char* escape; // null: no ESCAPE
+    bool matches;
+};
+const LikeCase kLikeCases[] = {
+    {"città", "%CITTÀ%", nullptr, true},
+    {"CITTÀ DI CASTELLO", "città%", nullptr, true},
+    {"Abc  ", "abc", nullptr, true},
+    {"abc", "ABC  ", nullptr, true},
+    {"abcd", "abc", nullptr, false},
+    {"Porto", "p_rto", nullptr, true},
+    {"Porto", "p_to", nullptr, false},
+    {"50% sconto", "50\\%%", "\\", true},
+    {"500 sconto", "50\\%%", "\\", false},
+    {"A_B", "a\\_b", "\\", true},
+    {"AXB", "a\\_b", "\\", false},
+    {"perché", "%CHÉ", nullptr, true},
+    {"perche", "%CHÉ", nullptr, false},
+};
+
+TEST_F(DaoTest, LikeFollowsTheTextCollation)
+{
+    for (const LikeCase& c : kLikeCases) {
+        SCOPED_TRACE(std::string(c.value) + " LIKE " + c.pattern);
+        QVariantList params{QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)};
+        QString sql = "SELECT ? LIKE ? AS m";
+        if (c.escape) {
+            sql = "SELECT ? LIKE ? ESCAPE ? AS m";
+            params << QString::fromUtf8(c.escape);
+        }
+        EXPECT_EQ(db->openSnapshot(sql, params)->field("m").toLong(), c.matches ? 1 : 0);
+    }
+}
+
+// The sqlite3 shell with the collation extension compares text as the program does.
+TEST_F(DaoTest, SqliteShellWithTheExtensionComparesAsTheProgram)
+{
+    const QString shell = QStandardPaths::findExecutable("sqlite3");
+    ASSERT_FALSE(shell.isEmpty()) << "the sqlite3 shell is a test dependency (scripts/setup.sh)";
+    const QString module = testsupport::buildDir() + "/jettext";
+    ASSERT_TRUE(QFileInfo::exists(module + ".so")) << module.toStdString();
+    for (const char* code : {"AB", "ac", "Àb", "aa"})
+        db->execute("INSERT INTO Clienti (CliCodice) VALUES (?)", {QString::fromUtf8(code)});
+    QStringList programOrder;
+    db->readRows("SELECT CliCodice FROM Clienti ORDER BY CliCodice", {}, [&](const dao::TextRow& r) {
+        programOrder << r.text(0);
+        return true;
+    });
+    db.reset();
+    dao::resetDefaultWorkspace();
+    const struct {
+        const char* sql;
+        QString expected;
+    } cases[] = {
+        {"PRAGMA integrity_check;", "ok"},
+        {"SELECT CliCodice FROM Clienti WHERE CliCodice = 'ab  ';", "AB"},
+        {"SELECT count(*) FROM Clienti WHERE CliCodice = 'àB';", "1"},
+        {"SELECT group_concat(CliCodice, ',') FROM (SELECT CliCodice FROM Clienti ORDER BY CliCodice);",
+         programOrder.join(',')},
+        {"UPDATE Clienti SET CliNome = 'x' WHERE CliCodice = 'AC'; SELECT CliNome FROM Clienti WHERE CliCodice = 'ac';",
+         "x"},
+    };
+    auto quote = [](const char* t) { return "'" + QString::fromUtf8(t).replace("'", "''") + "'"; };
+    for (const LikeCase& c : kLikeCases) {
+        QString sql = "SELECT " + quote(c.value) + " LIKE " + quote(c.pattern);
+        if (c.escape)
+            sql += " ESCAPE " + quote(c.escape);
+        QProcess p;
+        p.start(shell, {"-batch", "-cmd", ".load " + module, path, sql + ";"});
+        ASSERT_TRUE(p.waitForFinished(15000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), c.matches ? "1" : "0") << sql.toStdString();
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        QProcess p;
+        p.start(shell, {"-batch", "-cmd", ".load " + module, path, QString::fromUtf8(c.sql)});
+        ASSERT_TRUE(p.waitForFinished(15000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), "");
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), c.expected);
+    }
 }

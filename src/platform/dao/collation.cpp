@@ -46,6 +46,96 @@ int compareJetText(const char* a, int na, const char* b, int nb)
     return na < nb ? -1 : 1;
 }
 
+namespace {
+
+inline int code(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+inline int code(QChar c)
+{
+    return c.unicode();
+}
+
+// LIKE over one kind of character: "%" any run, "_" one character, `esc` makes the next one
+// literal; `same` compares two characters as the collation does.
+template <class C, class Same>
+bool likeMatch(const C* p, int np, const C* s, int ns, int esc, Same same)
+{
+    int pi = 0, si = 0, starP = -1, starS = 0;
+    while (si < ns) {
+        if (pi < np) {
+            C c = p[pi];
+            int advance = 1;
+            bool literal = false;
+            if (esc >= 0 && code(c) == esc && pi + 1 < np) {
+                c = p[pi + 1];
+                advance = 2;
+                literal = true;
+            }
+            if (!literal && c == C('%')) {
+                starP = ++pi;
+                starS = si;
+                continue;
+            }
+            if ((!literal && c == C('_')) || same(c, s[si])) {
+                pi += advance;
+                ++si;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        pi = starP;
+        si = ++starS;
+    }
+    while (pi < np && p[pi] == C('%') && code(p[pi]) != esc)
+        ++pi;
+    return pi == np;
+}
+
+} // namespace
+
+bool likeJetText(const char* pattern, int np, const char* text, int nt, int escape)
+{
+    np = trimmedLength(pattern, np);
+    nt = trimmedLength(text, nt);
+    bool ascii = escape < 0x80;
+    for (int i = 0; ascii && i < np; ++i)
+        ascii = !(static_cast<unsigned char>(pattern[i]) & 0x80);
+    for (int i = 0; ascii && i < nt; ++i)
+        ascii = !(static_cast<unsigned char>(text[i]) & 0x80);
+    if (ascii)
+        return likeMatch(pattern, np, text, nt, escape, [](char a, char b) {
+            return lowerAscii(static_cast<unsigned char>(a)) == lowerAscii(static_cast<unsigned char>(b));
+        });
+    // Accented letters: folded as the collation folds them.
+    const QString p = QString::fromUtf8(pattern, np).toCaseFolded();
+    const QString t = QString::fromUtf8(text, nt).toCaseFolded();
+    return likeMatch(p.constData(), int(p.size()), t.constData(), int(t.size()), escape,
+                     [](QChar a, QChar b) { return a == b; });
+}
+
+static void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return;
+    int escape = -1;
+    if (argc == 3) {
+        const char* e = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
+        if (!e || sqlite3_value_bytes(argv[2]) != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = static_cast<unsigned char>(e[0]);
+    }
+    const char* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int np = sqlite3_value_bytes(argv[0]);
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const int nt = sqlite3_value_bytes(argv[1]);
+    sqlite3_result_int(ctx, likeJetText(pattern, np, text, nt, escape) ? 1 : 0);
+}
+
 static int collate(void*, int na, const void* a, int nb, const void* b)
 {
     return compareJetText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
@@ -53,7 +143,13 @@ static int collate(void*, int na, const void* a, int nb, const void* b)
 
 int registerCollation(sqlite3* db)
 {
-    return sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+    int rc = sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+    // LIKE compares as the collation: case and accents folded, trailing blanks ignored.
+    for (int args : {2, 3})
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                            likeFunction, nullptr, nullptr, nullptr);
+    return rc;
 }
 
 } // namespace dao::detail

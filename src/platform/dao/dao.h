@@ -51,6 +51,7 @@ enum ErrorNumber : int {
     errValidationRule = 3317,     // a CHECK rule of the schema refused the value
     errNoCurrentIndex = 3019,     // Seek on a table recordset with no index selected
     errTooFewParameters = 3061,   // fewer parameters than the SQL text expects
+    errTextAfterStatement = 3142, // SQL text left over after the first statement
 };
 
 class Error : public std::runtime_error {
@@ -269,6 +270,8 @@ public:
     void commitTrans();
     void rollback();
     int transactionLevel() const;
+    // How long a statement waits for a file another program is writing (10 s by default).
+    void setBusyTimeout(int milliseconds);
 
     // Identity written into the record locks.
     static QString userName();

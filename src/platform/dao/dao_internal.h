@@ -32,6 +32,8 @@ int jetNumberOf(sqlite3* db, int rc);
 extern const char* const kCollation; // "JETTEXT"
 int registerCollation(sqlite3* db);
 int compareJetText(const char* a, int na, const char* b, int nb);
+// `text` LIKE `pattern` (UTF-8) as the collation compares; `escape` is a byte or -1.
+bool likeJetText(const char* pattern, int np, const char* text, int nt, int escape);
 
 // ---- column types and values ---------------------------------------------------------------
 struct ColumnInfo {
@@ -196,6 +198,15 @@ public:
     std::shared_ptr<detail::TableInfo> findTable(const QString& name);
     QStringList tableNames();
     void dropSchema() { tables_.clear(); }
+    // In a transaction, takes the file's write lock before the transaction first touches it, so
+    // that a read followed by a write never meets another writer half-way (no deadlock, and a key
+    // read is still free when written). Files the transaction does not touch stay free.
+    inline void touch();
+    void reserve();
+    // Finds the statement of reserve(): a read, so done when the file is attached.
+    void prepareReserve();
+    quint64 reservedIn = 0;
+    QString reserveSql;
     detail::LockFile& lockFile();
 
 private:
@@ -213,6 +224,7 @@ public:
     QString mainDir, mainFile;
     detail::Owner me;
     int level = 0;           // transaction level
+    quint64 transactionNo = 0; // outer transactions begun
     quint64 gen = 1;         // changes by this workspace (rows cached before are stale)
     int serial = 0;
 
@@ -220,9 +232,28 @@ public:
     std::map<QString, QString> pendingDetach;               // canonical path -> alias
     std::set<RecordsetState*> recordsets;
     std::set<DatabaseState*> databases;
+    // Record locks whose edit ended inside a transaction: held until it ends.
+    struct HeldLock {
+        std::weak_ptr<DatabaseState> db;
+        QString table;
+        qint64 rowid = 0;
+    };
+    std::vector<HeldLock> heldLocks;
+    void releaseHeldLocks();
 
-    // Statement cache, keyed by SQL text.
+    // Statement cache, keyed by SQL text. Past its size the least recently used statements go,
+    // never one being stepped or pinned (handed out and still to be used).
     sqlite3_stmt* prepare(const QString& sql);
+    std::vector<sqlite3_stmt*> pinned;
+    struct Pin {
+        WorkspaceState& ws;
+        Pin(WorkspaceState& w, sqlite3_stmt* st) : ws(w) { ws.pinned.push_back(st); }
+        ~Pin() { ws.pinned.pop_back(); }
+        Pin(const Pin&) = delete;
+        Pin& operator=(const Pin&) = delete;
+    };
+    static constexpr int kCacheSize = 400;
+    int cachedStatements() const { return int(cache_.size()); }
     void exec(const char* sql);
     void clearCache();
     void detachPending();
@@ -236,8 +267,20 @@ public:
     QHash<QString, bool> othersHoldCache;
 
 private:
-    QHash<QString, sqlite3_stmt*> cache_;
+    struct Cached {
+        sqlite3_stmt* st = nullptr;
+        quint64 used = 0;
+    };
+    void evictOldest();
+    QHash<QString, Cached> cache_;
+    quint64 tick_ = 0;
 };
+
+inline void DatabaseState::touch()
+{
+    if (ws && ws->level > 0 && reservedIn != ws->transactionNo && !readOnly)
+        reserve();
+}
 
 class RecordsetState {
 public:

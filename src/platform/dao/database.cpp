@@ -41,6 +41,48 @@ LockFile& DatabaseState::lockFile()
     return *locks;
 }
 
+void DatabaseState::prepareReserve()
+{
+    WorkspaceState& w = workspace();
+    sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT name FROM %1sqlite_schema WHERE type='table' AND "
+                                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1")
+                                     .arg(qualifiedAlias));
+    StmtUse use(st);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        reserveSql = QStringLiteral("DELETE FROM %1%2 WHERE 0")
+                         .arg(qualifiedAlias, quoteId(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))));
+    else if (rc != SQLITE_DONE)
+        raiseSqlite(w.db, rc);
+}
+
+void DatabaseState::reserve()
+{
+    WorkspaceState& w = workspace();
+    reservedIn = w.transactionNo;
+    if (reserveSql.isEmpty())
+        prepareReserve(); // a file that had no table when attached
+    if (reserveSql.isEmpty())
+        return;
+    // A write that changes nothing takes the file's write lock alone, waiting for it as any write.
+    sqlite3_stmt* st = nullptr;
+    try {
+        st = w.prepare(reserveSql);
+    } catch (const Error&) {
+        reserveSql.clear(); // its table was dropped
+        prepareReserve();
+        if (reserveSql.isEmpty())
+            return;
+        st = w.prepare(reserveSql);
+    }
+    StmtUse use(st);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) {
+        reservedIn = 0;
+        raiseSqlite(w.db, rc);
+    }
+}
+
 std::shared_ptr<TableInfo> DatabaseState::findTable(const QString& name)
 {
     const QString lower = name.toLower();
@@ -224,6 +266,7 @@ void Database::execute(const QString& sql, const QVariantList& params)
 {
     DatabaseState& d = live(s_);
     WorkspaceState& ws = d.workspace();
+    d.touch();
     sqlite3_stmt* st = ws.prepare(sql);
     const int expected = sqlite3_bind_parameter_count(st);
     if (expected > params.size())
@@ -308,7 +351,9 @@ QString TextRow::text(int column) const
 
 int Database::readRows(const QString& sql, const QVariantList& params, const std::function<bool(const TextRow&)>& row)
 {
-    WorkspaceState& ws = live(s_).workspace();
+    DatabaseState& d = live(s_);
+    WorkspaceState& ws = d.workspace();
+    d.touch();
     sqlite3_stmt* st = ws.prepare(sql);
     // The same text read again from inside a row of its own read: a statement of its own.
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> own(nullptr, sqlite3_finalize);

@@ -78,6 +78,8 @@ QString describe(int number)
         return QStringLiteral("Operazione non valida senza un indice corrente.");
     case errTooFewParameters:
         return QStringLiteral("Parametri insufficienti.");
+    case errTextAfterStatement:
+        return QStringLiteral("Sono stati trovati caratteri dopo la fine dell'istruzione SQL.");
     default:
         return QStringLiteral("Errore %1.").arg(number);
     }

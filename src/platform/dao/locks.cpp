@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace dao::detail {
 
@@ -71,12 +74,37 @@ LockFile::~LockFile()
         sqlite3_close_v2(db_);
 }
 
+namespace {
+
+// Creates the lock file with the mode, owner and group of its database file (as SQLite does for
+// its journals), so that every user who may write the database may lock its rows.
+void createLike(const QString& lockPath, const QString& dbPath)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(dbPath).constData(), &st) != 0)
+        return;
+    const mode_t mode = st.st_mode & 0777;
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        return; // made meanwhile by another program, or not allowed: the open below says
+    if (::fchmod(fd, mode) != 0) {
+    }
+    if (::fchown(fd, ::geteuid() == 0 ? st.st_uid : uid_t(-1), st.st_gid) != 0) {
+    }
+    ::close(fd);
+}
+
+} // namespace
+
 bool LockFile::open(bool create)
 {
     if (db_)
         return true;
-    if (!create && !QFileInfo::exists(path_))
+    const bool exists = QFileInfo::exists(path_);
+    if (!create && !exists)
         return false;
+    if (!exists)
+        createLike(path_, path_.chopped(4));
     const QByteArray file = path_.toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

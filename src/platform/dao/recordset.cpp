@@ -69,6 +69,11 @@ void RecordsetState::releaseLock()
     if (!lockHeld)
         return;
     lockHeld = false;
+    if (ws && ws->level > 0) {
+        // Another program must not change the row before this transaction ends.
+        ws->heldLocks.push_back({db, table->name.toLower(), editRowid});
+        return;
+    }
     if (db && db->locks)
         db->locks->release(table->name.toLower(), editRowid);
 }
@@ -114,6 +119,7 @@ QString RecordsetState::orderBy(bool desc) const
 int RecordsetState::runInto(sqlite3_stmt* st, RowSet& into, bool partial)
 {
     StmtUse use(st);
+    db->touch();
     into.clear();
     into.ncol = int(cols.size());
     into.mapped = partial;
@@ -480,82 +486,65 @@ void Recordset::moveLast()
     r.pos = r.cur >= 0 ? RecordsetState::Pos::Row : RecordsetState::Pos::Bof;
 }
 
-void Recordset::moveNext()
+namespace {
+
+// One step forward (way 1) or back (way -1); from the end it starts at, the first row that way.
+void step(Recordset& self, RecordsetState& r, int way)
 {
     using Pos = RecordsetState::Pos;
-    RecordsetState& r = *s_;
+    const bool forward = way > 0;
+    const Pos start = forward ? Pos::Bof : Pos::Eof; // the end the step leaves
+    const Pos end = forward ? Pos::Eof : Pos::Bof;   // the end it goes towards
     r.checkOpen();
     if (r.mode != EditMode::None)
-        cancelUpdate();
-    if (r.pos == Pos::Eof || (r.pos == Pos::Bof && r.cur < 0)) {
-        if (r.pos == Pos::Bof && recordCount() > 0) {
-            moveFirst();
+        self.cancelUpdate();
+    if (r.pos == end || (r.pos == start && r.cur < 0)) {
+        if (r.pos == start && self.recordCount() > 0) {
+            if (forward)
+                self.moveFirst();
+            else
+                self.moveLast();
             return;
         }
         raise(errNoCurrentRecord);
     }
     if (r.type == RecordsetType::Snapshot) {
-        if (r.pos == Pos::Bof)
-            r.cur = 0;
+        if (r.pos == start)
+            r.cur = forward ? 0 : r.rows.size() - 1;
         else
-            ++r.cur;
-        r.pos = r.cur < r.rows.size() ? Pos::Row : Pos::Eof;
-        if (r.pos == Pos::Eof)
-            r.cur = r.rows.size();
+            r.cur += way;
+        const bool inside = r.cur >= 0 && r.cur < r.rows.size();
+        r.pos = inside ? Pos::Row : end;
+        if (!inside)
+            r.cur = forward ? r.rows.size() : -1;
         return;
     }
-    if (r.pos == Pos::Bof) {
-        r.fetchFirst(false);
+    if (r.pos == start) {
+        r.fetchFirst(!forward);
         return;
     }
-    const int next = r.cur + r.dir;
+    // The batch is in the order of r.dir: a step the other way walks it backwards.
+    const int next = r.cur + r.dir * way;
     if (r.rowsGen == r.ws->gen && next >= 0 && next < r.rows.size()) {
         r.cur = next;
         r.pos = Pos::Row;
         return;
     }
-    if (r.dir != 1)
+    if (r.dir != way)
         r.streak = 0;
-    r.fetchAfter(true);
+    r.fetchAfter(forward);
+}
+
+} // namespace
+
+void Recordset::moveNext()
+{
+    step(*this, *s_, 1);
 }
 
 void Recordset::movePrevious()
 {
-    using Pos = RecordsetState::Pos;
-    RecordsetState& r = *s_;
-    r.checkOpen();
-    if (r.mode != EditMode::None)
-        cancelUpdate();
-    if (r.pos == Pos::Bof || (r.pos == Pos::Eof && r.cur < 0)) {
-        if (r.pos == Pos::Eof && recordCount() > 0) {
-            moveLast();
-            return;
-        }
-        raise(errNoCurrentRecord);
-    }
-    if (r.type == RecordsetType::Snapshot) {
-        if (r.pos == Pos::Eof)
-            r.cur = r.rows.size() - 1;
-        else
-            --r.cur;
-        r.pos = r.cur >= 0 ? Pos::Row : Pos::Bof;
-        if (r.pos == Pos::Bof)
-            r.cur = -1;
-        return;
-    }
-    if (r.pos == Pos::Eof) {
-        r.fetchFirst(true);
-        return;
-    }
-    const int prev = r.cur - r.dir;
-    if (r.rowsGen == r.ws->gen && prev >= 0 && prev < r.rows.size()) {
-        r.cur = prev;
-        r.pos = Pos::Row;
-        return;
-    }
-    if (r.dir != -1)
-        r.streak = 0;
-    r.fetchAfter(false);
+    step(*this, *s_, -1);
 }
 
 bool Recordset::eof() const
@@ -588,6 +577,7 @@ int Recordset::recordCount() const
     r.checkOpen();
     if (r.type == RecordsetType::Snapshot)
         return r.rows.size();
+    r.db->touch();
     sqlite3_stmt* st = r.ws->prepare(r.sqlText(6, 0, [&] { return QStringLiteral("SELECT count(*) FROM %1%2").arg(r.db->qualifiedAlias, quoteId(r.table->name)); }));
     StmtUse use(st);
     const int rc = sqlite3_step(st);
@@ -732,6 +722,7 @@ void Recordset::update()
     if (r.mode == EditMode::None)
         raise(errUpdateWithoutEdit);
     WorkspaceState& ws = *r.ws;
+    r.db->touch();
     const QString target = r.db->qualifiedAlias + quoteId(r.table->name);
     std::vector<int> which;
     auto written = [&](char tag) {
@@ -837,6 +828,7 @@ void Recordset::deleteRow()
     const qint64 id = r.currentRowid();
     const QString table = r.table->name.toLower();
     r.db->lockFile().check(table, id);
+    r.db->touch();
     WorkspaceState& ws = *r.ws;
     sqlite3_stmt* st = ws.prepare(r.sqlText(7, 0, [&] { return QStringLiteral("DELETE FROM %1%2 WHERE rowid=?1").arg(r.db->qualifiedAlias, quoteId(r.table->name)); }));
     {
@@ -896,8 +888,11 @@ std::unique_ptr<Recordset> Database::openSnapshot(const QString& sql, const QVar
     auto r = std::make_unique<RecordsetState>(d.ws, s_);
     r->type = RecordsetType::Snapshot;
     r->name = sql;
+    d.touch();
 
     sqlite3_stmt* st = ws.prepare(sql);
+    // Describing the columns prepares statements of its own: this one stays in the cache.
+    WorkspaceState::Pin pin(ws, st);
     const int expected = sqlite3_bind_parameter_count(st);
     if (expected > params.size())
         raise(errTooFewParameters, QStringLiteral("Parametri insufficienti. Previsto %1.").arg(expected));

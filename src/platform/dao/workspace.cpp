@@ -10,6 +10,8 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 #include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -64,7 +66,7 @@ QString workspaceFolder()
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!base.isEmpty())
         base += QStringLiteral("/sarvelex/transazioni");
-    if (base.isEmpty() || !QDir().mkpath(base))
+    if (base.isEmpty() || !QDir().mkpath(base) || ::access(QFile::encodeName(base).constData(), W_OK | X_OK) != 0)
         base = QDir::tempPath() + QStringLiteral("/sarvelex-transazioni-%1").arg(geteuid());
     QDir().mkpath(base);
     QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -175,31 +177,65 @@ WorkspaceState::~WorkspaceState()
 
 sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
 {
-    auto it = cache_.constFind(sql);
-    if (it != cache_.constEnd())
-        return *it;
-    if (cache_.size() > 400) {
-        for (auto i = cache_.begin(); i != cache_.end();) {
-            if (!sqlite3_stmt_busy(*i)) {
-                sqlite3_finalize(*i);
-                i = cache_.erase(i);
-            } else {
-                ++i;
-            }
-        }
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) {
+        it->used = ++tick_;
+        return it->st;
     }
+    if (cache_.size() >= kCacheSize)
+        evictOldest();
     const QByteArray key = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(db, key.constData(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                                      nullptr);
+                                      &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
         raiseSqlite(db, rc);
     }
     if (!st)
         raise(errSyntax, describe(errSyntax) + QStringLiteral(" (istruzione vuota)"));
-    cache_.insert(sql, st);
+    // One statement per text: a second one would be ignored without a word.
+    if (tail) {
+        sqlite3_stmt* next = nullptr;
+        const char* end = key.constData() + key.size();
+        if (sqlite3_prepare_v2(db, tail, int(end - tail), &next, nullptr) != SQLITE_OK || next) {
+            sqlite3_finalize(next);
+            sqlite3_finalize(st);
+            raise(errTextAfterStatement);
+        }
+    }
+    cache_.insert(sql, Cached{st, ++tick_});
     return st;
+}
+
+// Drops the least recently used quarter of the cache, skipping statements in use.
+void WorkspaceState::evictOldest()
+{
+    std::vector<std::pair<quint64, QString>> idle;
+    idle.reserve(size_t(cache_.size()));
+    for (auto i = cache_.cbegin(); i != cache_.cend(); ++i) {
+        sqlite3_stmt* st = i->st;
+        if (sqlite3_stmt_busy(st) || std::find(pinned.begin(), pinned.end(), st) != pinned.end())
+            continue;
+        idle.emplace_back(i->used, i.key());
+    }
+    const size_t drop = std::min(idle.size(), size_t(kCacheSize / 4));
+    std::partial_sort(idle.begin(), idle.begin() + std::ptrdiff_t(drop), idle.end());
+    for (size_t i = 0; i < drop; ++i) {
+        auto it = cache_.find(idle[i].second);
+        sqlite3_finalize(it->st);
+        cache_.erase(it);
+    }
+}
+
+void WorkspaceState::releaseHeldLocks()
+{
+    auto held = std::move(heldLocks);
+    heldLocks.clear();
+    for (const HeldLock& h : held)
+        if (auto d = h.db.lock(); d && d->locks)
+            d->locks->release(h.table, h.rowid);
 }
 
 void WorkspaceState::exec(const char* sql)
@@ -211,8 +247,8 @@ void WorkspaceState::exec(const char* sql)
 
 void WorkspaceState::clearCache()
 {
-    for (sqlite3_stmt* st : std::as_const(cache_))
-        sqlite3_finalize(st);
+    for (const Cached& c : std::as_const(cache_))
+        sqlite3_finalize(c.st);
     cache_.clear();
 }
 
@@ -340,17 +376,42 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
                 raise(errNotRecognised, QStringLiteral("Formato di database '%1' non riconosciuto.").arg(path));
             raiseSqlite(ws.db, rc);
         }
+        // A write-ahead log keeps a commit over two files from being all-or-nothing: the file
+        // goes back to a rollback journal, or is refused.
+        QString mode;
+        const QByteArray journal = QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(quoteId(alias)).toUtf8();
+        rc = sqlite3_prepare_v2(ws.db, journal.constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+            ws.detach(alias);
+            raise(errCurrentlyLocked, QStringLiteral("Impossibile aprire '%1': il file è in modalità WAL e un altro "
+                                                     "programma lo sta usando. Chiudere gli altri programmi e "
+                                                     "riprovare.")
+                                          .arg(path));
+        }
     }
+    // A file the user may not write is opened for reading: every change is refused before any
+    // lock is taken.
+    if (!readOnly && sqlite3_db_readonly(ws.db, alias.toUtf8().constData()) == 1)
+        readOnly = true;
     auto state = std::make_shared<DatabaseState>(&ws, path, canonical, alias, readOnly);
     ws.files[canonical] = state;
+    if (!readOnly)
+        state->prepareReserve();
     return std::shared_ptr<Database>(new Database(state));
 }
 
 void Workspace::beginTrans()
 {
     WorkspaceState& ws = *s_;
-    if (ws.level == 0)
-        ws.exec("BEGIN IMMEDIATE");
+    // Each file is reserved when the transaction first touches it: a writer of one file does
+    // not hold up a writer of another.
+    if (ws.level == 0) {
+        ws.exec("BEGIN");
+        ++ws.transactionNo;
+    }
     else
         ws.exec(QStringLiteral("SAVEPOINT dao_t%1").arg(ws.level).toUtf8().constData());
     ++ws.level;
@@ -368,6 +429,8 @@ void Workspace::commitTrans()
         ws.exec(QStringLiteral("RELEASE dao_t%1").arg(ws.level - 1).toUtf8().constData());
     }
     --ws.level;
+    if (ws.level == 0)
+        ws.releaseHeldLocks();
     ws.detachPending();
 }
 
@@ -386,7 +449,14 @@ void Workspace::rollback()
         ws.exec(QStringLiteral("RELEASE %1").arg(sp).toUtf8().constData());
     }
     --ws.level;
+    if (ws.level == 0)
+        ws.releaseHeldLocks();
     ws.detachPending();
+}
+
+void Workspace::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(s_->db, milliseconds);
 }
 
 int Workspace::transactionLevel() const

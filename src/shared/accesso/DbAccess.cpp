@@ -55,6 +55,8 @@ void ApriConvenzioneB(bool& flag, const QString& titolo, Apri apri)
     }
 }
 
+} // namespace
+
 // Report of a refused record operation: operation line, context word, error line.
 int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto,
                        const dao::Error& e)
@@ -65,6 +67,8 @@ int MostraErroreRecord(const QString& riga, const QString& titolo, const QString
     messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical, titolo);
     return e.number();
 }
+
+namespace {
 
 template <typename Operazione>
 int EseguiRecord(Operazione op, const QString& riga, const QString& titolo, const QString& contesto)
