@@ -11,6 +11,16 @@
 
 namespace shared {
 
+int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto,
+                       const dao::Error& e)
+{
+    const QString testo = riga + QLatin1Char('\n') + contesto + QLatin1Char('\n')
+        + QStringLiteral("Errore:  ") + QString::number(e.number()) + QStringLiteral(" - ")
+        + e.description();
+    messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical, titolo);
+    return e.number();
+}
+
 namespace {
 
 const QString kPoiDescrizione = QStringLiteral(": ");
@@ -53,17 +63,6 @@ void ApriConvenzioneB(bool& flag, const QString& titolo, Apri apri)
                 return;
         }
     }
-}
-
-// Report of a refused record operation: operation line, context word, error line.
-int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto,
-                       const dao::Error& e)
-{
-    const QString testo = riga + QLatin1Char('\n') + contesto + QLatin1Char('\n')
-        + QStringLiteral("Errore:  ") + QString::number(e.number()) + QStringLiteral(" - ")
-        + e.description();
-    messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical, titolo);
-    return e.number();
 }
 
 template <typename Operazione>

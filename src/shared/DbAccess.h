@@ -47,6 +47,10 @@ void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag);
 int EseguiEdit(dao::Recordset& rs, const QString& contesto);
 int EseguiAddNew(dao::Recordset& rs, const QString& contesto);
 int EseguiUpdate(dao::Recordset& rs, const QString& contesto);
+// The wrappers' report of a refused record operation: operation line ("ERRORE AGGIORNAMENTO"),
+// context word, "Errore:  " number " - " description, under `titolo`. Returns the error number.
+int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto,
+                       const dao::Error& e);
 int EseguiDelete(dao::Recordset& rs, const QString& contesto);
 
 // Null-safe readers. NullStr: the value as text, or the default (one blank when none or blank)
