@@ -12,8 +12,9 @@ CambioTrovato CambioInVigore(dao::Recordset& cambi, const QString& valuta, const
     cambi.seek(QStringLiteral("<="), QVariantList{valuta, data});
     if (cambi.noMatch())
         return r;
-    // The row before the key may belong to another currency, or be the master row.
-    if (cambi["CmbCodice"].text().trimmed() != valuta.trimmed())
+    // The row before the key may belong to another currency (codes compare as the index does), or
+    // be the master row.
+    if (cambi["CmbCodice"].text().trimmed().compare(valuta.trimmed(), Qt::CaseInsensitive) != 0)
         return r;
     const QDate dal = cambi["CmbData"].toDate();
     if (!dal.isValid() || dal <= dataIniziale)
