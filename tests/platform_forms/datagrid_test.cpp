@@ -134,3 +134,40 @@ TEST(DataGrid, EscOnANewRowTakesItAway)
     EXPECT_TRUE(f.scritte.empty());
     f.Unload();
 }
+
+// A modal window shown from a focus handler (a lookup opened when a box is left or entered)
+// takes its own first focus and can be used; the window below carries on afterwards.
+TEST(ModalFromFocusHandler, TheModalWindowGetsItsFocusEvents)
+{
+    Form sotto("Sotto");
+    sotto.Move(0, 0, 4000, 2000);
+    TextBox a{sotto, "a", {0, 0, 1000, 300}};
+    TextBox b{sotto, "b", {0, 400, 1000, 300}};
+    sotto.TabOrder({&a, &b});
+    Form sopra("Sopra");
+    sopra.Move(0, 0, 3000, 1000);
+    TextBox c{sopra, "c", {0, 0, 1000, 300}};
+    int cFocus = 0;
+    c.GotFocus = [&] { ++cFocus; };
+    QStringList log;
+    a.LostFocus = [&] {
+        log << "a.LostFocus";
+        sopra.Show(vbModal);
+        log << "back";
+    };
+    b.GotFocus = [&] { log << "b.GotFocus"; };
+    ft::ModalDriver driver("Sopra", [&](Form& f) {
+        EXPECT_TRUE(c.hasFocus());
+        ft::typeText("X");
+        f.Unload();
+    });
+    sotto.Show();
+    ft::pressKey(vbKeyTab);
+    DoEvents();
+    EXPECT_EQ(driver.runs(), 1);
+    EXPECT_EQ(cFocus, 1);
+    EXPECT_EQ(c.Text(), "X");
+    EXPECT_EQ(log, QStringList({"a.LostFocus", "back", "b.GotFocus"}));
+    EXPECT_TRUE(b.hasFocus());
+    sotto.Unload();
+}

@@ -267,6 +267,10 @@ void Form::Show(int mode)
     if (modal_ || d_->window->isVisible())
         return; // already shown
     Form* below = app.active;
+    // A modal window shown from a focus handler of the window below has focus events of its own:
+    // its focus moves are not queued behind that handler.
+    const int depthBelow = app.focusHandlerDepth;
+    app.focusHandlerDepth = 0;
     modal_ = true;
     d_->window->setWindowModality(Qt::ApplicationModal);
     app.modalStack.push_back(this);
@@ -298,6 +302,7 @@ void Form::Show(int mode)
         d_->loop = nullptr;
     }
     modal_ = false;
+    app.focusHandlerDepth = depthBelow;
     d_->window->hide();
     d_->window->setWindowModality(Qt::NonModal);
     app.modalStack.erase(std::remove(app.modalStack.begin(), app.modalStack.end(), this), app.modalStack.end());
