@@ -182,6 +182,8 @@ TEST_F(Nolo, ARowTheTableRefusesIsReportedAndTheWindowGoesOn)
 
 TEST_F(Nolo, WidthHeldHeightAtLeastTheMinimumAndThePlaceRemembered)
 {
+    Scaglione(0, 100, 50);
+    Scaglione(0, 500, 120.5);
     ApriNolo("1", [](GesNolo& f) {
         EXPECT_EQ(f.Width(), 3000);
         EXPECT_GE(f.Height(), 4800);
