@@ -90,6 +90,7 @@ TEST_F(Fattura, NationalAndStatisticalValues)
                 EXPECT_EQ(f.lbSegno.Caption(), c.segno);
                 EXPECT_TRUE(f.Ftxt[1].hasFocus());
                 Esci();
+                EXPECT_EQ(f.Ftxt[4].Text(), locale(QString(c.moneta) == "CH" ? "1.250000" : "1.000000"));
                 Scrivi(f, 2, c.importo);
                 Esci();
                 Scrivi(f, 3, c.nolo);
