@@ -204,6 +204,20 @@ TEST_F(Colli, NewArticleProposesTheLastCode)
         ft::pressKey(forms::vbKeyDown);
         forms::DoEvents();
         EXPECT_EQ(f.Ftxt[2].Text(), "CASSE");
+        // Up from box 1 wraps to box 6; Enter there moves on to CONFERMA; Home back to box 1.
+        f.Ftxt[1].SetFocus();
+        forms::DoEvents();
+        ft::pressKey(forms::vbKeyUp);
+        forms::DoEvents();
+        EXPECT_TRUE(f.Ftxt[6].hasFocus());
+        ft::pressKey(forms::vbKeyReturn);
+        forms::DoEvents();
+        EXPECT_TRUE(f.CmdCol[0].hasFocus());
+        f.Ftxt[4].SetFocus();
+        forms::DoEvents();
+        ft::pressKey(forms::vbKeyHome);
+        forms::DoEvents();
+        EXPECT_TRUE(f.Ftxt[1].hasFocus());
         ft::click(f.CmdCol[1]);
     });
     EXPECT_TRUE(model::modello.Articolo.BolCodColli1.vuoto()); // USCITA stores nothing
