@@ -1,8 +1,9 @@
 #pragma once
 // Program-wide values of the detail windows of an article, kept after the windows close; one
-// instance, reset with `dettagli = {}`.
+// instance, joined to the program's one reset.
 
 #include "platform/dao/dao.h"
+#include "shared/servizi/Stato.h"
 
 #include <QDate>
 #include <QString>
@@ -23,5 +24,6 @@ struct Dettagli {
     QString SegnoNolo = QStringLiteral("+");
 };
 inline Dettagli dettagli;
+SARVEL_STATO(dettagli);
 
 } // namespace details

@@ -3,14 +3,14 @@
 #include "details/Dettagli.h"
 #include "model/Modello.h"
 #include "platform/forms/msgbox.h"
-#include "shared/DbAccess.h"
-#include "shared/EleColli.h"
-#include "shared/Formato.h"
-#include "shared/Forzatura.h"
-#include "shared/Ricerca.h"
-#include "shared/Scelte.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/finestre/EleColli.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Scelte.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 #include <cmath>
 #include <optional>

@@ -2,10 +2,10 @@
 
 #include "details/Scaglioni.h"
 #include "model/Modello.h"
-#include "shared/DbAccess.h"
-#include "shared/Formato.h"
-#include "shared/Posizione.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/servizi/programma.h"
 
 namespace details {
 

@@ -1,6 +1,6 @@
 #include "details/Scaglioni.h"
 
-#include "shared/programma.h"
+#include "shared/servizi/programma.h"
 
 namespace details {
 

@@ -1,6 +1,6 @@
 #include "tables/Cambi.h"
 
-#include "shared/programma.h"
+#include "shared/servizi/programma.h"
 
 namespace tables {
 

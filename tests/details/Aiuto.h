@@ -5,11 +5,11 @@
 #include "details/Dettagli.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
-#include "shared/Posizione.h"
-#include "shared/Ricerca.h"
-#include "shared/Scelte.h"
-#include "shared/Separatore.h"
-#include "shared/Tasti.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Scelte.h"
+#include "shared/servizi/Separatore.h"
+#include "shared/servizi/Tasti.h"
 #include "support/Ditta.h"
 
 #include <QDir>
@@ -20,27 +20,24 @@
 
 namespace aiuto {
 
+// Start values again for the next case of a table run inside one test: the article and header,
+// the detail windows' values and the lookups they leave behind.
 inline void AzzeraDettagli()
 {
     model::modello = {};
     details::dettagli = {};
     shared::ricerche = {};
     shared::scelte = {};
-    shared::tastiera = {};
-    shared::finestre = {};
+    shared::ricerca = {};
 }
 
-// Demo company (or an empty one), state cleared, "." as decimal separator.
+// Demo company (or an empty one) with "." as decimal separator; the program state starts from the
+// one reset.
 template <bool Demo>
 class Ditta : public ::testing::Test {
 protected:
-    Ditta() { AzzeraDettagli(); }
     void SetUp() override { shared::ImpostaSeparatoreDecimale("."); }
-    void TearDown() override
-    {
-        shared::ImpostaSeparatoreDecimale("");
-        AzzeraDettagli();
-    }
+    void TearDown() override { shared::ImpostaSeparatoreDecimale(""); }
     testsupport::Ditta ditta{Demo};
     forms::ScriptedResponder risposte;
 };

@@ -2,7 +2,7 @@
 // checks of CONFERMA with their forcing dialog, and what is stored in the article.
 #include "Aiuto.h"
 #include "details/GesColli.h"
-#include "shared/EleColli.h"
+#include "shared/finestre/EleColli.h"
 
 using namespace details;
 namespace ft = forms::test;

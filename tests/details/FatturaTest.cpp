@@ -2,7 +2,7 @@
 // date, the national and statistical values, the forced rate, the errors and CONFERMA.
 #include "Aiuto.h"
 #include "details/GesFatt.h"
-#include "shared/GesTab.h"
+#include "shared/finestre/GesTab.h"
 
 using namespace details;
 namespace ft = forms::test;
