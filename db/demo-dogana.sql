@@ -6,3 +6,8 @@ INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome, DicBolla, DicDistinta, 
 
 INSERT INTO TabellaSerieSemplificata (SspCodice, SspDescrizione, SspCarScar, SspGruppoScarico, SspGruppoCarico, SspUltimoCarico, SspMeccanogNum, SspMeccanogCin, SspRiqA, SspTipoProtocollo) VALUES ('PS01', 'REGISTRO CARICO ESPORTAZIONE', 'C', 'G1', '', 124, 123456, 'K', '', 'P');
 INSERT INTO TabellaSerieSemplificata (SspCodice, SspDescrizione, SspCarScar, SspGruppoScarico, SspGruppoCarico, SspUltimoCarico, SspMeccanogNum, SspMeccanogCin, SspRiqA, SspTipoProtocollo) VALUES ('PS02', 'REGISTRO SCARICO ESPORTAZIONE', 'S', 'G1', '', 0, 123457, 'L', '', 'N');
+
+INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (0, 100, 50);
+INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (0, 500, 120);
+INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (0, 1000, 200);
+INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (0, 5000, 650);

@@ -578,3 +578,12 @@ CREATE TABLE ModelloSicur (
     BolSicTraNazi TEXT(2) COLLATE JETTEXT
 );
 CREATE UNIQUE INDEX "ModelloSicur.primaria" ON ModelloSicur(BolBaseRif);
+
+-- Freight weight brackets per transport kind (NlTipo 0 generic, 1 sea, 2 rail, 3 road, 4 air):
+-- up to NlPeso kilograms the freight is NlImporto. Kind 0 is the template copied into an empty
+-- kind. No key: rows are told apart by their rowid and read in the order they were entered.
+CREATE TABLE ScaglioniNolo (
+    NlTipo    SHORT,
+    NlPeso    DOUBLE,
+    NlImporto DOUBLE
+);

@@ -273,6 +273,10 @@ void Form::Show(int mode)
     if (modal_ || d_->window->isVisible())
         return; // already shown
     Form* below = app.active;
+    // A modal window shown from a focus handler of the window below has focus events of its own:
+    // its focus moves are not queued behind that handler.
+    const int depthBelow = app.focusHandlerDepth;
+    app.focusHandlerDepth = 0;
     modal_ = true;
     // Owned by the window that shows it: kept above it, not a separate program on the taskbar.
     Form* owner = below && below != this && below->Visible() ? below : nullptr;
@@ -311,6 +315,7 @@ void Form::Show(int mode)
         d_->loop = nullptr;
     }
     modal_ = false;
+    app.focusHandlerDepth = depthBelow;
     d_->window->hide();
     d_->window->setWindowModality(Qt::NonModal);
     if (QWindow* w = d_->window->windowHandle())

@@ -11,6 +11,16 @@
 
 namespace shared {
 
+int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto,
+                       const dao::Error& e)
+{
+    const QString testo = riga + QLatin1Char('\n') + contesto + QLatin1Char('\n')
+        + QStringLiteral("Errore:  ") + QString::number(e.number()) + QStringLiteral(" - ")
+        + e.description();
+    messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical, titolo);
+    return e.number();
+}
+
 namespace {
 
 const QString kPoiDescrizione = QStringLiteral(": ");
@@ -54,21 +64,6 @@ void ApriConvenzioneB(bool& flag, const QString& titolo, Apri apri)
         }
     }
 }
-
-} // namespace
-
-// Report of a refused record operation: operation line, context word, error line.
-int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto,
-                       const dao::Error& e)
-{
-    const QString testo = riga + QLatin1Char('\n') + contesto + QLatin1Char('\n')
-        + QStringLiteral("Errore:  ") + QString::number(e.number()) + QStringLiteral(" - ")
-        + e.description();
-    messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical, titolo);
-    return e.number();
-}
-
-namespace {
 
 template <typename Operazione>
 int EseguiRecord(Operazione op, const QString& riga, const QString& titolo, const QString& contesto)

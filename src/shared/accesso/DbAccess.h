@@ -45,14 +45,14 @@ void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table,
 // Closer: closes and releases when the flag is true, then clears the flag.
 void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag);
 
-// Report of a refused record operation: operation line, context word, error line; returns the
-// error's number.
-int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto, const dao::Error& e);
-
 // Record wrappers: 0 or the engine's error number, after an error box with the context word.
 int EseguiEdit(dao::Recordset& rs, const QString& contesto);
 int EseguiAddNew(dao::Recordset& rs, const QString& contesto);
 int EseguiUpdate(dao::Recordset& rs, const QString& contesto);
+// The wrappers' report of a refused record operation: operation line ("ERRORE AGGIORNAMENTO"),
+// context word, "Errore:  " number " - " description, under `titolo`. Returns the error number.
+int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto,
+                       const dao::Error& e);
 int EseguiDelete(dao::Recordset& rs, const QString& contesto);
 
 // Null-safe readers. NullStr: the value as text, or the default (one blank when none or blank)

@@ -61,6 +61,7 @@ SARVEL_STATO(stampa);
 // Declaration search.
 struct Ricerca {
     QDate DataLavoro = dao::zeroDate();       // date value 0 until a declaration is picked
+    QDate DataRiferimento = dao::zeroDate();  // reference date of the rates; 0: today
     QDate DataLimiteLavoro = dao::zeroDate(); // never assigned
 };
 inline Ricerca ricerca;

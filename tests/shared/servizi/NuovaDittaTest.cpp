@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Colonna{"AbbPrtEX", "Colori", "ColInd", FT::Integer, 0},
                       Colonna{"AbbPrtEX", "Colori", "ColRgb", FT::Byte, 0}));
 
-// Every table opens on its key index; the code tables also have the description index.
+// Every table opens on its key index (the freight brackets have none); the code tables also have
+// the description index.
 TEST_F(ConDittaVuota, EveryTableHasItsIndexes)
 {
     for (const char* nome : {"dogana", "Completo", "tabdog", "AbbPrtEX"}) {
@@ -103,7 +104,10 @@ TEST_F(ConDittaVuota, EveryTableHasItsIndexes)
         for (const QString& tabella : db->tableNames()) {
             auto rs = db->openTable(tabella);
             const bool chiave = tabella.startsWith("Tabella") && QString(nome) == "Completo";
-            EXPECT_NO_THROW(rs->setIndex(chiave ? "PrimaryKey" : "primaria")) << nome << " " << qPrintable(tabella);
+            if (tabella == "ScaglioniNolo")
+                EXPECT_THROW(rs->setIndex("primaria"), dao::Error);
+            else
+                EXPECT_NO_THROW(rs->setIndex(chiave ? "PrimaryKey" : "primaria")) << nome << " " << qPrintable(tabella);
             const QStringList campi = rs->fieldNames();
             if (campi.size() >= 2 && campi[0] == "CODICE" && campi[1] == "Descrizione") {
                 EXPECT_NO_THROW(rs->setIndex("secondaria")) << qPrintable(tabella);

@@ -1,0 +1,536 @@
+#include "details/GesColli.h"
+
+#include "details/Dettagli.h"
+#include "model/Modello.h"
+#include "platform/forms/msgbox.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/finestre/EleColli.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Scelte.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+
+#include <cmath>
+#include <optional>
+
+namespace details {
+
+namespace {
+
+constexpr unsigned FondoColli = forms::RGB(192, 255, 192);
+constexpr unsigned ColoreCasella = forms::RGB(255, 255, 244);
+constexpr unsigned ColoreTestoCasella = forms::RGB(0, 0, 64);
+constexpr qint32 QuantitaMassima = 9999999;
+constexpr int LarghezzaMessaggio = 40;
+constexpr int RientroForzatura = 8;
+
+// A quantity box read as a 32-bit whole number; nothing when it does not read.
+std::optional<qint32> LeggiQuantita(const QString& testo)
+{
+    double n = 0;
+    if (!shared::LeggiNumero(testo.trimmed(), n))
+        return std::nullopt;
+    n = std::nearbyint(n);
+    if (n > 2147483647.0 || n < -2147483648.0)
+        return std::nullopt;
+    return qint32(n);
+}
+
+// Text left-aligned in `n` characters.
+QString Allinea(const QString& testo, int n)
+{
+    return testo.size() >= n ? testo.left(n) : testo + QString(n - testo.size(), QLatin1Char(' '));
+}
+
+} // namespace
+
+QString TestoColli(qint32 quantita1, const QString& descrizione1, qint32 quantita2, const QString& descrizione2)
+{
+    auto quantita = [](qint32 q) { return q == 0 ? QString() : QString::number(q); };
+    return quantita(quantita1) + QLatin1Char(' ') + Allinea(descrizione1, 15) + QLatin1Char(' ') + quantita(quantita2)
+        + QLatin1Char(' ') + Allinea(descrizione2, 15);
+}
+
+void GestisciColli(forms::Form* articoli)
+{
+    GesColli f;
+    f.Chiamante = articoli;
+    f.Show(forms::vbModal);
+}
+
+GesColli::GesColli() : Form("GesColli")
+{
+    setCaption("GESTIONE COLLI");
+    setBorderStyle(forms::vbBSNone);
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
+    setShowInTaskbar(false);
+    setBackColor(FondoColli);
+    Move(0, 0, 5475, 1050);
+
+    forms::Label& titolo =
+        Label1.add(0, {180, 0, 4000, 225}, QStringLiteral("Codice             Descrizione                Q.ta'"));
+    titolo.setFont("MS Sans Serif", 8.25);
+    titolo.setFontBold(true);
+    titolo.setBackStyle(0);
+
+    const forms::Twips posti[7] = {{},
+                                   {45, 225, 825, 375},
+                                   {900, 225, 2175, 375},
+                                   {3150, 225, 1095, 375},
+                                   {45, 630, 825, 375},
+                                   {900, 630, 2175, 375},
+                                   {3150, 630, 1095, 375}};
+    const int lunghezze[7] = {0, 5, 15, 7, 5, 15, 7};
+    for (int i = 1; i <= 6; ++i) {
+        forms::TextBox& t = Ftxt.add(i, posti[i]);
+        t.setFont("Courier New", 11.25);
+        t.setForeColor(ColoreTestoCasella);
+        t.setMaxLength(lunghezze[i]);
+        t.setBackColor(i == 2 || i == 5 ? shared::avvio.ColoreRicerca : ColoreCasella);
+    }
+    CmdCol.add(0, {4320, 225, 1095, 375}, "&CONFERMA");
+    CmdCol.add(1, {4320, 630, 1095, 375}, "&USCITA");
+    TabOrder({&Ftxt[1], &Ftxt[2], &Ftxt[3], &Ftxt[4], &Ftxt[5], &Ftxt[6], &CmdCol[0], &CmdCol[1]});
+
+    Ftxt.GotFocus = [this](int i) { Ftxt_GotFocus(i); };
+    Ftxt.LostFocus = [this](int i) { Ftxt_LostFocus(i); };
+    Ftxt.KeyDown = [this](int i, int& k, int s) { Ftxt_KeyDown(i, k, s); };
+    Ftxt.KeyPress = [this](int i, int& k) { Ftxt_KeyPress(i, k); };
+    Ftxt.DblClick = [this](int i) { RicercaCampo(i); };
+    CmdCol.Click = [this](int i) { CmdCol_Click(i); };
+    // USCITA with the focus or under the mouse: the box being left skips its check.
+    CmdCol.GotFocus = [this](int i) {
+        if (i == 1)
+            UscitaInCorso = true;
+    };
+    CmdCol.MouseDown = [this](int i, int, int, float, float) {
+        if (i == 1)
+            UscitaInCorso = true;
+    };
+    CmdCol.LostFocus = [this](int) { UscitaInCorso = false; };
+}
+
+void GesColli::ApriTabColli()
+{
+    for (;;) {
+        try {
+            if (!shared::avvio.DbCompleto)
+                throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei clienti non aperto."));
+            RsColli_ = shared::avvio.DbCompleto->openTable(QStringLiteral("TabellaTipoColli"));
+            RsColli_->setIndex(QStringLiteral("PrimaryKey"));
+            TabellaAperta_ = true;
+            return;
+        } catch (const dao::Error&) {
+            RsColli_.reset();
+            TabellaAperta_ = false;
+            shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE IN APERTURA ARCHIVIO COLLI");
+            shared::messaggi.RispostaMsgBox = forms::MsgBox(
+                shared::messaggi.TestoMessaggio, forms::vbRetryCancel + forms::vbCritical, QStringLiteral("SARVEL - ERRORE"));
+            if (shared::messaggi.RispostaMsgBox != forms::vbRetry)
+                return;
+        }
+    }
+}
+
+void GesColli::ChiudiTabColli()
+{
+    if (RsColli_) {
+        try {
+            RsColli_->close();
+        } catch (const dao::Error&) {
+        }
+        RsColli_.reset();
+    }
+    TabellaAperta_ = false;
+}
+
+void GesColli::Form_Load()
+{
+    setKeyPreview(true);
+    if (Chiamante)
+        Move(Chiamante->Left() + 180, Chiamante->Top() + 900);
+    ApriTabColli();
+    if (!TabellaAperta_) {
+        // Nothing can be looked up or checked: the window closes at once, storing nothing.
+        Unload();
+        return;
+    }
+    RicercaInCorso = false;
+    UscitaInCorso = false;
+    MostraColli();
+    for (int i = 1; i <= 6; ++i) {
+        TipoTasti[i] = i == 3 || i == 6 ? 1 : 0;
+        ColoriCampi[i] = Ftxt[i].BackColor();
+    }
+    CodiceTipo[1].clear();
+    CodiceTipo[2].clear();
+}
+
+void GesColli::Form_Activate()
+{
+    UscitaInCorso = false;
+}
+
+void GesColli::MostraColli()
+{
+    const model::RecordArticolo& a = model::modello.Articolo;
+    shared::messaggi.NumeroErrore = 0;
+    CampoCorrente = 1;
+    Ftxt[1].setText(a.BolCodColli1.str());
+    if (a.BolCodColli1.vuoto())
+        Ftxt[1].setText(dettagli.UltimoCodiceColli); // only the code: the description stays
+    Ftxt[2].setText(a.BolDesColli1.str());
+    Ftxt[3].setText(QString::number(a.BolQtaColli1));
+    Ftxt[4].setText(a.BolCodColli2.str());
+    Ftxt[5].setText(a.BolDesColli2.str());
+    Ftxt[6].setText(QString::number(a.BolQtaColli2));
+}
+
+void GesColli::EvidenziaCampo(int campo)
+{
+    shared::messaggi.NumeroErrore = 0;
+    CampoCorrente = campo;
+    forms::TextBox& t = Ftxt[campo];
+    shared::SelezionaTesto(t);
+    t.setBackColor(ColoriCampi[campo] == shared::avvio.ColoreRicerca ? forms::RGB(255, 0, 0)
+                                                                    : shared::avvio.ColoreEvidenzia);
+    t.setFontBold(true);
+}
+
+void GesColli::Colore(int campo)
+{
+    if (campo < 1 || campo > 6)
+        return;
+    Ftxt[campo].setBackColor(ColoriCampi[campo]);
+    Ftxt[campo].setFontBold(false);
+}
+
+void GesColli::Ftxt_GotFocus(int Index)
+{
+    if (UscitaInCorso || RicercaInCorso)
+        return;
+    if (Index == 2 || Index == 5)
+        DescrizioneIniziale = Ftxt[Index].Text().trimmed();
+    EvidenziaCampo(Index);
+}
+
+void GesColli::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (RicercaInCorso)
+        return;
+    InvioPremuto = false;
+    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
+}
+
+void GesColli::Ftxt_KeyDown(int Index, int& KeyCode, int Shift)
+{
+    if (RicercaInCorso || KeyCode == 0)
+        return;
+    switch (KeyCode) {
+    case forms::vbKeyHome:
+        KeyCode = 0;
+        CampoCorrente = 1;
+        Ftxt[1].SetFocus();
+        break;
+    case forms::vbKeyF4:
+        KeyCode = 0;
+        RicercaCampo(Index);
+        break;
+    case forms::vbKeyReturn:
+        if (Index == 6) {
+            shared::InvioTab(KeyCode);
+            break;
+        }
+        KeyCode = 0;
+        InvioPremuto = true;
+        CampoSuccessivo();
+        Ftxt[CampoCorrente].SetFocus();
+        break;
+    case forms::vbKeyDown:
+        KeyCode = 0;
+        CampoSuccessivo();
+        Ftxt[CampoCorrente].SetFocus();
+        break;
+    case forms::vbKeyUp:
+        KeyCode = 0;
+        CampoPrecedente();
+        Ftxt[CampoCorrente].SetFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void GesColli::Ftxt_KeyPress(int Index, int& KeyAscii)
+{
+    if (KeyAscii == shared::ChrInvio) {
+        KeyAscii = 0;
+        return;
+    }
+    if (TipoTasti[Index] == 0)
+        shared::Maiuscolo(KeyAscii);
+    else
+        shared::SoloNumeri(KeyAscii);
+    if (KeyAscii != 0)
+        shared::AvanzaCampo(Ftxt[Index], KeyAscii);
+}
+
+void GesColli::CampoPrecedente()
+{
+    CampoCorrente = CampoCorrente <= 1 ? 6 : CampoCorrente - 1;
+    shared::tastiera.DirezioneIndietro = true;
+}
+
+void GesColli::CampoSuccessivo()
+{
+    CampoCorrente = CampoCorrente >= 6 ? 1 : CampoCorrente + 1;
+    shared::tastiera.DirezioneIndietro = false;
+}
+
+void GesColli::Ftxt_LostFocus(int Index)
+{
+    Colore(Index);
+    if (RicercaInCorso || !Loaded())
+        return;
+    if (UscitaInCorso) {
+        UscitaInCorso = false;
+        return;
+    }
+    if ((Index == 2 || Index == 5) && Ftxt[Index].Text().trimmed() != DescrizioneIniziale)
+        Ftxt[Index - 1].setText(shared::avvio.Spazio);
+    ControllaCampo(Index);
+    // Checking is deferred: CONFERMA reports what is wrong.
+    if (!InvioPremuto)
+        return;
+    if (Index == 1 && !CodiceTipo[1].isEmpty()) {
+        CampoCorrente = 3;
+        Ftxt[3].SetFocus();
+    } else if (Index == 4) {
+        if (CodiceTipo[2].isEmpty()) {
+            Ftxt[5].setText(QString());
+            Ftxt[6].setText(QStringLiteral("0"));
+            CmdCol[0].SetFocus();
+        } else {
+            CampoCorrente = 6;
+            Ftxt[6].SetFocus();
+        }
+    }
+}
+
+void GesColli::LeggiTipoColli(int tipo)
+{
+    const int casella = tipo == 1 ? 1 : 4;
+    CodiceTipo[tipo].clear();
+    shared::scelte.DescrizioneColloScelta.clear();
+    CodiceDoganale.clear();
+    ZeroAmmesso[tipo] = true;
+    if (!RsColli_)
+        return;
+    try {
+        RsColli_->seek(QStringLiteral("="), Ftxt[casella].Text().trimmed());
+        if (RsColli_->noMatch())
+            return;
+        dao::Recordset& rs = *RsColli_;
+        CodiceTipo[tipo] = rs["TclCodice"].text();
+        shared::scelte.DescrizioneColloScelta = rs["TclDescrizioneLingua1"].text();
+        ZeroAmmesso[tipo] = rs["TclAmmessoZeroValore"].toBool();
+        CodiceDoganale = rs["TclDescrizioneLingua6"].text();
+    } catch (const dao::Error&) {
+        CodiceTipo[tipo].clear();
+    }
+}
+
+void GesColli::CercaTipoColli(int casella, bool forzata)
+{
+    const int tipo = casella == 2 ? 1 : 2;
+    RicercaInCorso = true;
+    CodiceTipo[tipo].clear();
+    shared::scelte.DescrizioneColloScelta.clear();
+    const QString t = Ftxt[casella].Text().trimmed();
+    // The bounds are bound values: a description with an apostrophe is looked up as typed.
+    shared::ricerche.SqlRicerca =
+        QStringLiteral("SELECT TclCodice, TclDescrizioneLingua1, TclAmmessoZeroValore FROM TabellaTipoColli WHERE "
+                       "((TclDescrizioneLingua1) BETWEEN ? AND ?) ORDER BY TclDescrizioneLingua1");
+    shared::ricerche.ParametriRicerca = {t + QLatin1Char(' '), t + QStringLiteral("zzz")};
+    shared::EleColli elenco;
+    elenco.ListaColli.Clear();
+    int righe = 0;
+    try {
+        auto rs = shared::avvio.DbCompleto->openSnapshot(shared::ricerche.SqlRicerca, shared::ricerche.ParametriRicerca);
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString codice = (*rs)["TclCodice"].text();
+            const QString descrizione = (*rs)["TclDescrizioneLingua1"].text();
+            const dao::Field zero = (*rs)["TclAmmessoZeroValore"];
+            const bool ammesso = !zero.isNull() && zero.toBool();
+            elenco.ListaColli.AddItem(Allinea(codice, 6) + Allinea(descrizione, 31)
+                                      + (ammesso ? QStringLiteral("S") : QStringLiteral("N")));
+            if (righe == 0) {
+                CodiceTipo[tipo] = codice;
+                shared::scelte.DescrizioneColloScelta = descrizione;
+                ZeroAmmesso[tipo] = ammesso;
+            }
+            ++righe;
+        }
+        rs->close();
+    } catch (const dao::Error&) {
+        // A list that cannot be read finds nothing.
+    }
+    const bool codiceVuoto = Ftxt[casella - 1].Text().trimmed().isEmpty();
+    if (forzata || (codiceVuoto && righe > 1)) {
+        elenco.Show(forms::vbModal);
+        CodiceTipo[tipo] = shared::scelte.CodiceColloScelto;
+        ZeroAmmesso[tipo] = shared::scelte.ColloScelto;
+    } else if (elenco.Loaded()) {
+        elenco.Unload();
+    }
+    RicercaInCorso = false;
+}
+
+void GesColli::RicercaCampo(int campo)
+{
+    if (ColoriCampi[campo] != shared::avvio.ColoreRicerca)
+        return;
+    const int tipo = campo == 2 ? 1 : 2;
+    CercaTipoColli(campo, true);
+    if (CodiceTipo[tipo].isEmpty())
+        return;
+    Ftxt[campo].setText(shared::scelte.DescrizioneColloScelta);
+    Ftxt[campo - 1].setText(CodiceTipo[tipo]);
+}
+
+void GesColli::ControllaCampo(int campo)
+{
+    int& errore = shared::messaggi.NumeroErrore;
+    errore = 0;
+    switch (campo) {
+    case 1:
+    case 4: {
+        const int tipo = campo == 1 ? 1 : 2;
+        ZeroAmmesso[tipo] = tipo == 2;
+        CodiceTipo[tipo].clear();
+        if (Ftxt[campo].Text().trimmed().isEmpty())
+            return;
+        LeggiTipoColli(tipo);
+        // The first kind needs the package type's customs code.
+        if (CodiceTipo[tipo].isEmpty() || (tipo == 1 && CodiceDoganale.trimmed().isEmpty())) {
+            errore = campo;
+            return;
+        }
+        Ftxt[campo].setText(CodiceTipo[tipo]);
+        Ftxt[campo + 1].setText(shared::scelte.DescrizioneColloScelta);
+        return;
+    }
+    case 2:
+    case 5: {
+        const int tipo = campo == 2 ? 1 : 2;
+        const QString t = Ftxt[campo].Text().trimmed();
+        if (t.isEmpty() || (campo == 2 && t == DescrizioneIniziale))
+            return;
+        CercaTipoColli(campo, false);
+        if (!CodiceTipo[tipo].isEmpty()) {
+            Ftxt[campo - 1].setText(CodiceTipo[tipo]);
+            Ftxt[campo].setText(shared::scelte.DescrizioneColloScelta);
+        }
+        return;
+    }
+    case 3:
+    case 6: {
+        const int tipo = campo == 3 ? 1 : 2;
+        if (Ftxt[campo].Text().trimmed().isEmpty())
+            Ftxt[campo].setText(QStringLiteral("0"));
+        const std::optional<qint32> q = LeggiQuantita(Ftxt[campo].Text());
+        // A text that is no number asks for the quantity.
+        QuantitaLetta = q ? *q : 0;
+        if (!q || *q > QuantitaMassima || (*q == 0 && !ZeroAmmesso[tipo]))
+            errore = campo;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void GesColli::MostraErrore()
+{
+    const int n = shared::messaggi.NumeroErrore;
+    QString testo;
+    switch (n) {
+    case 1: testo = QStringLiteral("PRIMO TIPO COLLI NON CODIFICATO"); break;
+    case 3:
+        testo = QuantitaLetta == 0 ? QStringLiteral("INDICARE LA PRIMA QUANTITA' COLLI")
+                                   : QStringLiteral("QUANTITA' 1 TROPPO ELEVATA");
+        break;
+    case 4: testo = QStringLiteral("SECONDO TIPO COLLI NON CODIFICATO"); break;
+    case 6:
+        testo = QuantitaLetta == 0 ? QStringLiteral("INDICARE LA SECONDA QUANTITA' COLLI")
+                                   : QStringLiteral("QUANTITA' 2 TROPPO ELEVATA");
+        break;
+    default: return;
+    }
+    shared::messaggi.RispostaMsgBox =
+        forms::MsgBox(shared::TestoForzatura(testo, LarghezzaMessaggio, RientroForzatura),
+                      forms::vbYesNo + forms::vbCritical, QStringLiteral("SARVEL - ERRORE (%1)").arg(n));
+}
+
+void GesColli::MemorizzaColli()
+{
+    Colore(CampoCorrente);
+    int& errore = shared::messaggi.NumeroErrore;
+    errore = 0;
+    for (int campo : {1, 3, 4, 6}) {
+        ControllaCampo(campo);
+        if (errore == 0)
+            continue;
+        MostraErrore();
+        if (shared::messaggi.RispostaMsgBox != forms::vbYes) {
+            // Refused: the article stays as it was; the focus goes to the box in error.
+            const int casella = errore;
+            errore = 0;
+            CampoCorrente = casella;
+            Ftxt[casella].SetFocus();
+            return;
+        }
+        errore = 0;
+    }
+    // Every check passed or was forced: the article takes the packages.
+    model::RecordArticolo& a = model::modello.Articolo;
+    a.BolCodColli1 = Ftxt[1].Text();
+    a.BolDesColli1 = Ftxt[2].Text();
+    if (const auto q = LeggiQuantita(Ftxt[3].Text()))
+        a.BolQtaColli1 = *q;
+    a.BolCodColli2 = Ftxt[4].Text();
+    a.BolDesColli2 = Ftxt[5].Text();
+    if (const auto q = LeggiQuantita(Ftxt[6].Text()))
+        a.BolQtaColli2 = *q;
+    a.Bol31Descrizione2 = TestoColli(a.BolQtaColli1, a.BolDesColli1.str(), a.BolQtaColli2, a.BolDesColli2.str());
+    dettagli.UltimoCodiceColli = Ftxt[1].Text();
+    Esci();
+}
+
+void GesColli::Esci()
+{
+    UscitaInCorso = true;
+    Unload();
+}
+
+void GesColli::CmdCol_Click(int Index)
+{
+    if (Index == 0) {
+        MemorizzaColli();
+        return;
+    }
+    Colore(CampoCorrente);
+    dettagli.UltimoCodiceColli = Ftxt[1].Text();
+    Esci();
+}
+
+void GesColli::Form_Unload(int& Cancel)
+{
+    ChiudiTabColli();
+}
+
+} // namespace details

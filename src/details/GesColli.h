@@ -1,0 +1,80 @@
+#pragma once
+// GESTIONE COLLI: the packages of the article in hand (model::modello.Articolo), at most two
+// kinds, each with its package-type code, description and quantity. CONFERMA checks both kinds,
+// offering to force each error, and stores them with the composed box 31 line 2; USCITA closes
+// without storing.
+
+#include "platform/dao/dao.h"
+#include "platform/forms/form.h"
+
+#include <memory>
+
+namespace details {
+
+// Shows the packages window modally over the articles window `articoli` (placed 900 twips below
+// its top and 180 right of its left edge; nullptr: at the screen's corner). Afterwards
+// Articolo.Bol31Descrizione2 holds the packages line when the user confirmed.
+void GestisciColli(forms::Form* articoli);
+
+class GesColli : public forms::Form {
+public:
+    GesColli();
+
+    // The articles window the packages window places itself on.
+    forms::Form* Chiamante = nullptr;
+
+    // The package-type table on the clients database.
+    void ApriTabColli();
+    void ChiudiTabColli();
+    bool TabellaAperta() const { return TabellaAperta_; }
+
+    forms::ControlArray<forms::Label> Label1{*this, "Label1"};
+    forms::ControlArray<forms::TextBox> Ftxt{*this, "Ftxt"};
+    forms::ControlArray<forms::CommandButton> CmdCol{*this, "CmdCol"};
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void MostraColli();
+    void EvidenziaCampo(int campo);
+    void ControllaCampo(int campo);
+    void MostraErrore();
+    void RicercaCampo(int campo);
+    void CampoPrecedente();
+    void CampoSuccessivo();
+    void Esci();
+    void MemorizzaColli();
+    void LeggiTipoColli(int tipo);
+    void CercaTipoColli(int casella, bool forzata);
+    void Colore(int campo);
+
+    void Ftxt_GotFocus(int Index);
+    void Ftxt_LostFocus(int Index);
+    void Ftxt_KeyDown(int Index, int& KeyCode, int Shift);
+    void Ftxt_KeyPress(int Index, int& KeyAscii);
+    void CmdCol_Click(int Index);
+
+    std::unique_ptr<dao::Recordset> RsColli_;
+    bool TabellaAperta_ = false;
+    int CampoCorrente = 1;
+    unsigned ColoriCampi[7] = {};
+    int TipoTasti[7] = {};
+    bool RicercaInCorso = false;
+    bool UscitaInCorso = false;
+    bool InvioPremuto = false;
+    QString CodiceTipo[3];
+    bool ZeroAmmesso[3] = {false, false, false};
+    QString CodiceDoganale;
+    QString DescrizioneIniziale;
+    qint32 QuantitaLetta = 0;
+};
+
+// The packages line of box 31: first quantity (empty for 0), a blank, the first description in
+// 15 characters, a blank, the second quantity (empty for 0), a blank, the second description.
+QString TestoColli(qint32 quantita1, const QString& descrizione1, qint32 quantita2, const QString& descrizione2);
+
+} // namespace details

@@ -1,0 +1,574 @@
+#include "details/GesFatt.h"
+
+#include "details/Dettagli.h"
+#include "details/GesNolo.h"
+#include "details/Scaglioni.h"
+#include "model/Modello.h"
+#include "platform/forms/msgbox.h"
+#include "shared/servizi/Formato.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Separatore.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+#include "tables/Cambi.h"
+
+#include <QRegularExpression>
+
+namespace details {
+
+namespace {
+
+constexpr unsigned FondoFattura = forms::RGB(192, 255, 192);
+constexpr unsigned ColoreCasella = forms::RGB(255, 255, 244);
+constexpr unsigned ColoreTestoCasella = forms::RGB(0, 0, 64);
+constexpr int LarghezzaCambio = 8;
+
+// The currency is the national one once its trailing blanks are gone.
+bool Nazionale(const QString& valuta)
+{
+    return shared::RTrimSpazi(valuta) == shared::avvio.ValutaNazionale;
+}
+
+// A box read as a number; `letto` false when it does not read (a blank reads as nothing too).
+double Numero(const QString& testo, bool* letto = nullptr)
+{
+    double n = 0;
+    const bool ok = shared::LeggiNumero(testo.trimmed(), n);
+    if (letto)
+        *letto = ok;
+    return ok ? n : 0;
+}
+
+// The rate as kept and shown: "#0.000000" cut or blank-filled to 8 characters.
+QString TestoDelCambio(double cambio)
+{
+    const QString t = FormatoDecimali(cambio, 6);
+    return t.size() >= LarghezzaCambio ? t.left(LarghezzaCambio)
+                                       : t + QString(LarghezzaCambio - t.size(), QLatin1Char(' '));
+}
+
+} // namespace
+
+QDate DataRiferimentoCambi()
+{
+    const QDate d = shared::ricerca.DataRiferimento;
+    return !d.isValid() || d == dao::zeroDate() ? QDate::currentDate() : d;
+}
+
+QString FormatoDecimali(double valore, int decimali)
+{
+    QString t = QString::number(valore, 'f', decimali);
+    if (t.startsWith(QLatin1Char('-')) && QString(t).remove(QRegularExpression(QStringLiteral("[-0.]"))).isEmpty())
+        t.remove(0, 1); // no "-0.00"
+    return t.replace(QLatin1Char('.'), shared::SeparatoreDecimale());
+}
+
+void GestisciFattura(double peso)
+{
+    GesFatt f;
+    f.setPlPeso(peso);
+    f.Show(forms::vbModal);
+}
+
+GesFatt::GesFatt() : Form("GesFatt")
+{
+    setCaption("VALORE FATTURA DELL'ARTICOLO");
+    setBorderStyle(forms::vbFixedSingle);
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
+    setBackColor(FondoFattura);
+    Move(0, 0, 8070, 1275);
+
+    struct Etichetta {
+        int indice;
+        forms::Twips posto;
+        const char* testo;
+    };
+    const Etichetta etichette[] = {{0, {225, 135, 450, 225}, "Mon."},         {2, {1440, 135, 450, 225}, "Fatt."},
+                                   {3, {4140, 135, 450, 225}, "Nolo"},        {1, {45, 540, 675, 225}, "Cambio"},
+                                   {5, {3555, 540, 1050, 225}, "Addizionale"}, {4, {3525, 900, 1100, 225}, "Valore Stat."}};
+    for (const Etichetta& e : etichette) {
+        forms::Label& l = Label1.add(e.indice, e.posto, QString::fromUtf8(e.testo));
+        l.setFont("MS Sans Serif", 8.25);
+        l.setFontBold(true);
+        l.setBackStyle(0);
+    }
+    struct Casella {
+        forms::Twips posto;
+        int lunghezza;
+        int allineamento;
+        bool ricerca;
+    };
+    const Casella caselle[6] = {{},
+                                {{720, 45, 555, 375}, 3, forms::vbCenter, true},
+                                {{1890, 45, 2070, 375}, 14, forms::vbRightJustify, false},
+                                {{4860, 45, 1845, 375}, 13, forms::vbRightJustify, true},
+                                {{720, 450, 1500, 375}, 11, forms::vbRightJustify, true},
+                                {{4635, 450, 2070, 375}, 14, forms::vbRightJustify, false}};
+    for (int i = 1; i <= 5; ++i) {
+        forms::TextBox& t = Ftxt.add(i, caselle[i].posto);
+        t.setFont("Courier New", 11.25);
+        t.setForeColor(ColoreTestoCasella);
+        t.setMaxLength(caselle[i].lunghezza);
+        t.setAlignment(caselle[i].allineamento);
+        t.setBackColor(caselle[i].ricerca ? shared::avvio.ColoreRicerca : ColoreCasella);
+    }
+    lbSegno.setBorderStyle(1);
+    lbSegno.setAlignment(forms::vbCenter);
+    lbSegno.setFont("MS Sans Serif", 13.5);
+    lbSegno.setBackColor(ColoreCasella);
+    LbData.setBackStyle(0);
+    ValStat.setEnabled(false);
+    ValStat.setAlignment(forms::vbRightJustify);
+    ValStat.setFont("Courier New", 11.25);
+    ValStat.setFontBold(true);
+    ValStat.setBackColor(forms::RGB(240, 240, 240));
+    ValStat.setForeColor(ColoreTestoCasella);
+    CmdFat.add(2, {6795, 45, 1185, 375}, "&SCAGLIONI");
+    CmdFat.add(0, {6795, 450, 1185, 375}, "&CONFERMA");
+    CmdFat.add(1, {6795, 855, 1185, 375}, "&USCITA");
+    // Enter in the last box moves on to CONFERMA.
+    TabOrder({&Ftxt[1], &Ftxt[2], &Ftxt[3], &Ftxt[4], &Ftxt[5], &CmdFat[0], &CmdFat[1], &CmdFat[2]});
+
+    Ftxt.GotFocus = [this](int i) { Ftxt_GotFocus(i); };
+    Ftxt.LostFocus = [this](int i) { Ftxt_LostFocus(i); };
+    Ftxt.KeyDown = [this](int i, int& k, int s) { Ftxt_KeyDown(i, k, s); };
+    Ftxt.KeyPress = [this](int i, int& k) { Ftxt_KeyPress(i, k); };
+    Ftxt.DblClick = [this](int i) { RicercaCampo(i); };
+    CmdFat.Click = [this](int i) { CmdFat_Click(i); };
+    CmdFat.GotFocus = [this](int i) {
+        if (i == 1)
+            UscitaInCorso = true;
+    };
+    CmdFat.MouseDown = [this](int i, int, int, float, float) {
+        if (i == 1)
+            UscitaInCorso = true;
+    };
+    CmdFat.LostFocus = [this](int) { UscitaInCorso = false; };
+}
+
+void GesFatt::Form_Load()
+{
+    shared::ChiudiTabDog();
+    shared::ricerche.NomeTabella = QStringLiteral("CAMBIDOGANALI");
+    shared::ApriTabDog(1);
+    if (shared::ricerche.ModoTabDog == 0) {
+        // Without the rates nothing can be computed: the window closes at once, writing nothing.
+        Unload();
+        return;
+    }
+    setKeyPreview(true);
+    // At the bottom of the screen, above a taskbar at the bottom.
+    shared::PosizioneTaskbar();
+    int alto = forms::Screen::Height() - Height();
+    if (shared::finestre.PosizioneBarra == 0)
+        alto -= shared::finestre.AltezzaBarra;
+    Move(120, alto);
+    MostraFattura();
+    for (int i = 1; i <= 5; ++i) {
+        TipoTasti[i] = i == 1 ? 0 : 2;
+        ColoriCampi[i] = Ftxt[i].BackColor();
+    }
+}
+
+void GesFatt::Form_Activate()
+{
+    UscitaInCorso = false;
+}
+
+void GesFatt::MostraData()
+{
+    LbData.setCaption(QLatin1Char('(') + dettagli.DataCambio.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')'));
+}
+
+void GesFatt::MostraFattura()
+{
+    shared::messaggi.NumeroErrore = 0;
+    CampoCorrente = 1;
+    model::RecordArticolo& a = model::modello.Articolo;
+    // Defaults written into the article at once: they stay also when the window is left.
+    if (a.BolFatturaImportoVal == 0) {
+        a.BolFatturaMoneta = model::modello.Testata.Bol22MonetaFatturato.str();
+        a.BolFatturaCambio = 0;
+    }
+    if (a.BolFatturaMoneta.vuoto())
+        a.BolFatturaMoneta = shared::avvio.ValutaNazionale;
+    Ftxt[1].setText(a.BolFatturaMoneta.str());
+    dettagli.CodiceValuta = a.BolFatturaMoneta.str();
+    if (Nazionale(dettagli.CodiceValuta) && a.BolFatturaCambio == 0)
+        a.BolFatturaCambio = 1;
+    Ftxt[2].setText(FormatoDecimali(a.BolFatturaImportoVal, 2));
+    if (a.BolValoreFOB == 0)
+        a.BolValoreFOB = CalcolaNolo(model::modello.Testata.Bol25TrasportoFrontiera.str(), Peso);
+    lbSegno.setCaption(dettagli.SegnoNolo);
+    Ftxt[3].setText(FormatoDecimali(a.BolValoreFOB, 2));
+    Ftxt[4].setText(FormatoDecimali(a.BolFatturaCambio, 6));
+    Ftxt[5].setText(FormatoDecimali(a.BolValoreFOBAdd, 2));
+    dettagli.CambioInVigore = a.BolFatturaCambio;
+    dettagli.TestoCambio = TestoDelCambio(a.BolFatturaCambio);
+    dettagli.DataCambio = DataRiferimentoCambi();
+    MostraData();
+    ValStat.setText(FormatoDecimali(a.Bol46ValoreStatistico, 2));
+}
+
+void GesFatt::Colore(int campo)
+{
+    if (campo >= 1 && campo <= 5)
+        Ftxt[campo].setBackColor(ColoriCampi[campo]);
+}
+
+void GesFatt::Ftxt_GotFocus(int Index)
+{
+    RicercaInCorso = false;
+    if (UscitaInCorso)
+        return;
+    // While an error is up the focus is on its way back to the box in error.
+    if (shared::messaggi.NumeroErrore != 0 && Index != CampoCorrente)
+        return;
+    shared::messaggi.NumeroErrore = 0;
+    CampoCorrente = Index;
+    shared::SelezionaTesto(Ftxt[Index]);
+    Ftxt[Index].setBackColor(ColoriCampi[Index] == shared::avvio.ColoreRicerca ? forms::RGB(255, 0, 0)
+                                                                              : shared::avvio.ColoreEvidenzia);
+}
+
+void GesFatt::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (RicercaInCorso)
+        return;
+    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
+}
+
+void GesFatt::Ftxt_KeyDown(int Index, int& KeyCode, int Shift)
+{
+    if (RicercaInCorso || KeyCode == 0)
+        return;
+    switch (KeyCode) {
+    case forms::vbKeyHome:
+        KeyCode = 0;
+        CampoCorrente = 1;
+        Ftxt[1].SetFocus();
+        break;
+    case forms::vbKeyF4:
+        KeyCode = 0;
+        RicercaCampo(Index);
+        break;
+    case forms::vbKeyReturn:
+        if (Index == 5) {
+            shared::InvioTab(KeyCode);
+            break;
+        }
+        KeyCode = 0;
+        CampoSuccessivo();
+        Ftxt[CampoCorrente].SetFocus();
+        break;
+    case forms::vbKeyDown:
+        KeyCode = 0;
+        CampoSuccessivo();
+        Ftxt[CampoCorrente].SetFocus();
+        break;
+    case forms::vbKeyUp:
+        KeyCode = 0;
+        CampoPrecedente();
+        Ftxt[CampoCorrente].SetFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void GesFatt::Ftxt_KeyPress(int Index, int& KeyAscii)
+{
+    if (KeyAscii == shared::ChrInvio) {
+        KeyAscii = 0;
+        return;
+    }
+    if (TipoTasti[Index] == 0)
+        shared::Maiuscolo(KeyAscii);
+    else
+        shared::SoloDecimali(KeyAscii);
+    if (KeyAscii != 0)
+        shared::AvanzaCampo(Ftxt[Index], KeyAscii);
+}
+
+void GesFatt::CampoPrecedente()
+{
+    CampoCorrente = CampoCorrente <= 1 ? 5 : CampoCorrente - 1;
+    shared::tastiera.DirezioneIndietro = true;
+}
+
+void GesFatt::CampoSuccessivo()
+{
+    CampoCorrente = CampoCorrente >= 5 ? 1 : CampoCorrente + 1;
+    shared::tastiera.DirezioneIndietro = false;
+}
+
+void GesFatt::Ftxt_LostFocus(int Index)
+{
+    int& errore = shared::messaggi.NumeroErrore;
+    if (RicercaInCorso || errore != 0 || !Loaded())
+        return;
+    Colore(Index);
+    if (UscitaInCorso) {
+        UscitaInCorso = false;
+        return;
+    }
+    ControllaCampo(Index);
+    if (errore != 0) {
+        UscitaInCorso = true;
+        MostraErrore();
+        UscitaInCorso = false;
+        CampoCorrente = Index;
+        Ftxt[Index].SetFocus();
+        return;
+    }
+    model::RecordArticolo& a = model::modello.Articolo;
+    if (Ftxt[4].Text().trimmed().isEmpty())
+        Ftxt[4].setText(QStringLiteral("0"));
+    CambioDigitato = Numero(Ftxt[4].Text());
+    // A rate other than the one in force (as kept or as shown) is a forced rate.
+    if (Index == 4 && CambioDigitato != dettagli.CambioInVigore
+        && CambioDigitato != Numero(dettagli.TestoCambio)) {
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("CAMBIO MODIFICATO: CONFERMI?"),
+                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, QStringLiteral("CAMBIO FORZATO"));
+        if (shared::messaggi.RispostaMsgBox != forms::vbYes) {
+            Ftxt[4].setText(shared::AllineaDestra(dettagli.TestoCambio, LarghezzaCambio));
+            CampoCorrente = 4;
+            Ftxt[4].SetFocus();
+            return;
+        }
+        dettagli.CambioInVigore = CambioDigitato;
+        dettagli.TestoCambio = TestoDelCambio(CambioDigitato);
+    }
+    // Value in national currency, from the rate in full.
+    const double importo = Numero(Ftxt[2].Text());
+    double valore = dettagli.CambioInVigore * importo;
+    if (dettagli.CambioInVigore == 0)
+        dettagli.CambioInVigore = 1;
+    if (!Nazionale(dettagli.CodiceValuta))
+        valore = importo / dettagli.CambioInVigore;
+    a.BolFatturaImportoLit = QString::number(valore, 'f', 2).toDouble();
+    // Statistical value: the additional amount and the national value with the freight added,
+    // or deducted when the delivery term says so.
+    const double nolo = Numero(Ftxt[3].Text());
+    const double addizionale = Numero(Ftxt[5].Text());
+    const double statistico =
+        dettagli.SegnoNolo == QLatin1String("-") ? addizionale + (valore - nolo) : addizionale + (valore + nolo);
+    Ftxt[4].setText(shared::AllineaDestra(dettagli.TestoCambio, LarghezzaCambio));
+    MostraData();
+    ValStat.setText(FormatoDecimali(statistico, 2));
+}
+
+void GesFatt::LeggiCambio()
+{
+    shared::ChiudiTabDog();
+    dettagli.CodiceValuta = Ftxt[1].Text();
+    dettagli.CambioInVigore = 0;
+    dettagli.TestoCambio = QStringLiteral("0");
+    QString valuta = Ftxt[1].Text();
+    try {
+        shared::CercaNazione(valuta, 1);
+    } catch (const dao::Error&) {
+        shared::NazioneTrovata.CodiceISO.clear();
+    }
+    const shared::RecordNazione& n = shared::NazioneTrovata;
+    if (n.CodiceISO.trimmed().isEmpty())
+        return;
+    if (shared::RTrimSpazi(n.ValutaCod) != shared::avvio.ValutaNazionale) {
+        shared::ricerche.NomeTabella = QStringLiteral("CAMBIDOGANALI");
+        shared::ApriTabDog(1);
+        if (shared::ricerche.ModoTabDog != 0) {
+            tables::CambioTrovato c;
+            try {
+                c = tables::CambioInVigore(*shared::ricerche.RsTabDog, n.ValutaCod, DataRiferimentoCambi(),
+                                           shared::avvio.DataIniziale);
+            } catch (const dao::Error&) {
+                c = {};
+            }
+            shared::ChiudiTabDog();
+            if (c.trovato) {
+                dettagli.TestoCambio = TestoDelCambio(c.cambio);
+                dettagli.CambioInVigore = c.cambio;
+                dettagli.DataCambio = c.data;
+                MostraData();
+                Ftxt[4].setText(dettagli.TestoCambio);
+                return;
+            }
+        }
+        // No rate in force: the exchange-rate window would open here; the rate stays 0.
+        return;
+    }
+    shared::NazioneTrovata.CodiceISO = shared::avvio.ValutaNazionale;
+    dettagli.TestoCambio = FormatoDecimali(1, 6);
+    dettagli.CambioInVigore = 1;
+}
+
+void GesFatt::ControllaCampo(int campo)
+{
+    int& errore = shared::messaggi.NumeroErrore;
+    errore = 0;
+    switch (campo) {
+    case 1:
+        if (Ftxt[1].Text().trimmed().isEmpty())
+            Ftxt[1].setText(shared::avvio.ValutaNazionale);
+        LeggiCambio();
+        if (dettagli.CambioInVigore == 0) {
+            errore = 1;
+            return;
+        }
+        Ftxt[1].setText(shared::NazioneTrovata.CodiceISO);
+        if (shared::MonetaInesistente(shared::NazioneTrovata.MonetaSigla))
+            errore = 1;
+        return;
+    case 2:
+    case 3: {
+        if (Ftxt[campo].Text().trimmed().isEmpty())
+            Ftxt[campo].setText(QStringLiteral("0"));
+        bool letto = false;
+        Numero(Ftxt[campo].Text(), &letto);
+        if (!letto)
+            errore = campo;
+        return;
+    }
+    case 4: {
+        if (Ftxt[4].Text().trimmed().isEmpty())
+            Ftxt[4].setText(QStringLiteral("0"));
+        // 0, or a text that is no number, looks the rate in force up again.
+        if (Numero(Ftxt[4].Text()) == 0)
+            LeggiCambio();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void GesFatt::MostraErrore()
+{
+    const int n = shared::messaggi.NumeroErrore;
+    QString testo;
+    switch (n) {
+    case 1: testo = QStringLiteral("MONETA FATTURA ERRATA"); break;
+    case 2: testo = QStringLiteral("IMPORTO FATTURA TROPPO ELEVATO"); break;
+    case 3: testo = QStringLiteral("IMPORTO NOLO TROPPO ELEVATO"); break;
+    default: return;
+    }
+    shared::messaggi.RispostaMsgBox =
+        forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical, QStringLiteral("SARVEL - ERRORE N. %1").arg(n));
+}
+
+void GesFatt::RicercaCampo(int campo)
+{
+    if (ColoriCampi[campo] != shared::avvio.ColoreRicerca)
+        return;
+    auto& r = shared::ricerche;
+    r.RicercaDaMenu = true;
+    RicercaInCorso = true;
+    r.CodiceRicerca = Ftxt[campo].Text();
+    r.DescrizioneRicerca.clear();
+    if (campo == 1) {
+        if (!Ftxt[1].Text().trimmed().isEmpty()) {
+            if (!shared::TestoNumerico(Ftxt[1].Text())) {
+                QString t = Ftxt[1].Text();
+                try {
+                    shared::CercaNazione(t, 1);
+                } catch (const dao::Error&) {
+                }
+                r.CodiceRicerca = shared::NazioneTrovata.CODICE;
+            }
+            // The countries window opens here once it exists; until then nothing is confirmed.
+            r.CodiceRicerca.clear();
+        } else {
+            r.NomeTabella = QStringLiteral("NAZIONI");
+            shared::RicercaTabella();
+        }
+        // Left without a choice, the box keeps its currency.
+        if (!r.CodiceRicerca.trimmed().isEmpty())
+            Ftxt[1].setText(r.CodiceRicerca);
+    } else if (campo == 3) {
+        RicercaInCorso = false;
+        model::modello.Articolo.BolValoreFOB = CalcolaNolo(model::modello.Testata.Bol25TrasportoFrontiera.str(), Peso);
+        Ftxt[3].setText(FormatoDecimali(model::modello.Articolo.BolValoreFOB, 2));
+        Ftxt[3].SetFocus();
+    }
+    // Rate box: the exchange-rate window opens here once it exists.
+    r.RicercaDaMenu = false;
+    // The lookup window is closed: leaving the box checks it again.
+    RicercaInCorso = false;
+}
+
+void GesFatt::MemorizzaFattura()
+{
+    Colore(CampoCorrente);
+    int& errore = shared::messaggi.NumeroErrore;
+    if (errore != 0)
+        return; // an error of a box is up: the focus is going back to it
+    model::RecordArticolo& a = model::modello.Articolo;
+    a.BolFatturaMoneta = Ftxt[1].Text();
+    bool tutti = true;
+    // Each field on its own: one that does not read keeps its value. A blank box counts as 0.
+    auto memorizza = [&](const QString& testo, double& campo) {
+        if (testo.trimmed().isEmpty()) {
+            campo = 0;
+            return;
+        }
+        bool letto = false;
+        const double n = Numero(testo, &letto);
+        if (letto)
+            campo = n;
+        else
+            tutti = false;
+    };
+    memorizza(Ftxt[2].Text(), a.BolFatturaImportoVal);
+    memorizza(Ftxt[3].Text(), a.BolValoreFOB);
+    memorizza(Ftxt[4].Text(), a.BolFatturaCambio);
+    memorizza(Ftxt[5].Text(), a.BolValoreFOBAdd);
+    memorizza(ValStat.Text(), a.Bol46ValoreStatistico);
+    if (!tutti) {
+        errore = 1;
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("VALORE STATISTICO TROPPO ELEVATO"),
+                                                        forms::vbOKOnly + forms::vbCritical,
+                                                        QStringLiteral("SARVEL - ERRORE VALORI1"));
+        errore = 0;
+        CampoCorrente = 1;
+        Ftxt[1].SetFocus();
+        return;
+    }
+    Esci();
+}
+
+void GesFatt::Esci()
+{
+    UscitaInCorso = true;
+    Unload();
+}
+
+void GesFatt::CmdFat_Click(int Index)
+{
+    switch (Index) {
+    case 0: MemorizzaFattura(); break;
+    case 1:
+        Colore(CampoCorrente);
+        Esci();
+        break;
+    case 2: {
+        Colore(CampoCorrente);
+        GesNolo nolo;
+        nolo.Show(forms::vbModal);
+        break;
+    }
+    default: break;
+    }
+}
+
+void GesFatt::Form_Unload(int& Cancel)
+{
+    shared::ChiudiTabDog();
+}
+
+} // namespace details

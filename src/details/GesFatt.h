@@ -1,0 +1,73 @@
+#pragma once
+// VALORE FATTURA DELL'ARTICOLO: the invoice currency and amount, the exchange rate in force at the
+// reference date, the freight and an additional amount of the article in hand
+// (model::modello.Articolo), from which the window computes the value in national currency and the
+// statistical value of box 46.
+
+#include "platform/forms/form.h"
+
+#include <QDate>
+#include <QVariant>
+
+namespace details {
+
+// Shows the invoice value window modally at the bottom of the screen. `peso`: the weight the
+// freight brackets are compared with (0 when the caller has none). Opening writes the defaults
+// into Articolo at once (currency, rate, freight from the brackets); CONFERMA stores the boxes.
+void GestisciFattura(double peso = 0);
+
+// The reference date of the rates: DataRiferimento, or today while it is 0.
+QDate DataRiferimentoCambi();
+
+// A number in the pattern "#0.00" (decimali 2) or "#0.000000" (6), with the locale's separator.
+QString FormatoDecimali(double valore, int decimali);
+
+class GesFatt : public forms::Form {
+public:
+    GesFatt();
+
+    // The weight compared with the freight brackets.
+    void setPlPeso(const QVariant& peso) { Peso = peso.toDouble(); }
+
+    forms::ControlArray<forms::Label> Label1{*this, "Label1"};
+    forms::ControlArray<forms::TextBox> Ftxt{*this, "Ftxt"};
+    forms::Label lbSegno{*this, "lbSegno", {4635, 45, 285, 375}};
+    forms::Label LbData{*this, "LbData", {2295, 540, 1200, 225}, "(01/01/1990)"};
+    forms::TextBox ValStat{*this, "ValStat", {4635, 855, 2070, 375}};
+    forms::ControlArray<forms::CommandButton> CmdFat{*this, "CmdFat"};
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void MostraFattura();
+    void LeggiCambio();
+    void ControllaCampo(int campo);
+    void MostraErrore();
+    void RicercaCampo(int campo);
+    void CampoPrecedente();
+    void CampoSuccessivo();
+    void Esci();
+    void MemorizzaFattura();
+    void Colore(int campo);
+    void MostraData();
+
+    void Ftxt_GotFocus(int Index);
+    void Ftxt_LostFocus(int Index);
+    void Ftxt_KeyDown(int Index, int& KeyCode, int Shift);
+    void Ftxt_KeyPress(int Index, int& KeyAscii);
+    void CmdFat_Click(int Index);
+
+    int CampoCorrente = 1;
+    unsigned ColoriCampi[6] = {};
+    int TipoTasti[6] = {};
+    bool RicercaInCorso = false;
+    bool UscitaInCorso = false;
+    double CambioDigitato = 0;
+    double Peso = 0;
+};
+
+} // namespace details

@@ -1,0 +1,191 @@
+#include "details/GesNolo.h"
+
+#include "details/Scaglioni.h"
+#include "model/Modello.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/servizi/programma.h"
+
+namespace details {
+
+namespace {
+
+constexpr int LarghezzaNolo = 3000;
+constexpr int AltezzaMinimaNolo = 4800;
+const QString TabellaNolo = QStringLiteral("ScaglioniNolo");
+
+// A number of the table as the grid shows it: the locale's separator, "" for a null.
+QString TestoNumero(const dao::Field& f)
+{
+    return f.isNull() ? QString() : shared::FormattaImporto(f.toDouble());
+}
+
+// A typed cell as the value stored: a number as the locale reads it, a blank cell null, any other
+// text as typed (the table refuses it).
+QVariant ValoreCella(const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return QVariant();
+    double n = 0;
+    if (shared::LeggiNumero(testo, n))
+        return n;
+    return testo;
+}
+
+} // namespace
+
+GesNolo::GesNolo() : Form("GesNolo")
+{
+    setCaption("SCAGLIONI DI PESO");
+    setBorderStyle(forms::vbSizable);
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
+    Move(0, 0, 2880, 7830);
+
+    Label1.setFont("MS Sans Serif", 12);
+    Label1.setBackStyle(0);
+    cmbTipo.setFont("MS Sans Serif", 9.75);
+    TDBGrid1.setColumns({QStringLiteral("NlTipo"), QStringLiteral("Fino a Kg"), QStringLiteral("Importo")});
+    TDBGrid1.setColWidth(0, 600);
+    TDBGrid1.setColWidth(1, 1000);
+    TDBGrid1.setColWidth(2, 1000);
+    for (int c = 0; c < 3; ++c)
+        TDBGrid1.setColAlignment(c, forms::vbRightJustify);
+    Command1.add(0, {20, 7425, 1430, 375}, "&RIPRISTINA");
+    Command1.add(1, {1420, 7425, 1430, 375}, "&USCITA");
+    TabOrder({&cmbTipo, &TDBGrid1, &Command1[0], &Command1[1]});
+
+    cmbTipo.Click = [this] { cmbTipo_Click(); };
+    Command1.Click = [this](int i) { Command1_Click(i); };
+    // A row added under a kind belongs to it; a changed row is written as soon as it is left, and
+    // when the grid loses the focus.
+    TDBGrid1.OnAddNew = [this](forms::DataGrid::Record& r) { r.cells[0] = QString::number(TipoTrasporto); };
+    TDBGrid1.WriteRow = [this](forms::DataGrid::Record& r) { return ScriviRiga(r); };
+    TDBGrid1.LostFocus = [this] { TDBGrid1.Update(); };
+}
+
+void GesNolo::Form_Load()
+{
+    setKeyPreview(true);
+    shared::PosizionaMaschera(*this, nullptr, 0);
+    int larghezza = LarghezzaNolo;
+    int altezza = AltezzaMinimaNolo;
+    shared::LeggiLayout(*this, larghezza, altezza);
+    Form_Resize();
+    cmbTipo.Clear();
+    for (const QString& t : TipiTrasporto())
+        cmbTipo.AddItem(t);
+    const int tipo = TipoFinestraNolo(model::modello.Testata.Bol25TrasportoFrontiera.str());
+    if (cmbTipo.ListIndex() == tipo)
+        cmbTipo_Click();
+    else
+        cmbTipo.setListIndex(tipo); // runs cmbTipo_Click
+}
+
+void GesNolo::cmbTipo_Click()
+{
+    const int tipo = cmbTipo.ListIndex();
+    if (tipo < 0)
+        return;
+    TDBGrid1.Update(); // the row being edited belongs to the kind shown so far
+    MostraTipo(tipo);
+}
+
+void GesNolo::MostraTipo(int tipo)
+{
+    TipoTrasporto = tipo;
+    try {
+        if (tipo != 0)
+            CopiaScaglioniGenerici(tipo);
+    } catch (const dao::Error& e) {
+        shared::MostraErroreRecord(QStringLiteral("ERRORE ADDNEW"), QStringLiteral("SARVEL: ERRORE ADDNEW"),
+                                   TabellaNolo, e);
+    }
+    std::vector<forms::DataGrid::Record> righe;
+    try {
+        // The rows of the kind in the order of the table, each known by its place in the table.
+        if (!shared::avvio.DbDogana)
+            throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
+        auto rs = shared::avvio.DbDogana->openTable(TabellaNolo);
+        for (; !rs->eof(); rs->moveNext()) {
+            const dao::Field t = (*rs)["NlTipo"];
+            if (t.isNull() || t.toLong() != tipo)
+                continue;
+            righe.push_back({rs->bookmark(),
+                             {QString::number(t.toLong()), TestoNumero((*rs)["NlPeso"]), TestoNumero((*rs)["NlImporto"])}});
+        }
+    } catch (const dao::Error& e) {
+        shared::MostraErroreRecord(QStringLiteral("ERRORE IN APERTURA"), QStringLiteral("SARVEL - ERRORE"),
+                                   TabellaNolo, e);
+    }
+    TDBGrid1.setRows(std::move(righe));
+}
+
+bool GesNolo::ScriviRiga(forms::DataGrid::Record& riga)
+{
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        if (!shared::avvio.DbDogana)
+            throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
+        rs = shared::avvio.DbDogana->openTable(TabellaNolo);
+        if (riga.key.isValid()) {
+            rs->setBookmark(riga.key.toByteArray());
+            rs->edit();
+        } else {
+            rs->addNew();
+        }
+        (*rs)["NlTipo"] = ValoreCella(riga.cells.value(0));
+        (*rs)["NlPeso"] = ValoreCella(riga.cells.value(1));
+        (*rs)["NlImporto"] = ValoreCella(riga.cells.value(2));
+        rs->update();
+        riga.key = rs->lastModified();
+        return true;
+    } catch (const dao::Error& e) {
+        if (rs) {
+            try {
+                if (rs->editMode() != dao::EditMode::None)
+                    rs->cancelUpdate();
+            } catch (const dao::Error&) {
+            }
+        }
+        shared::MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+                                   TabellaNolo, e);
+        return false;
+    }
+}
+
+void GesNolo::Form_Resize()
+{
+    if (ridimensiona_ || WindowState() == forms::vbMinimized)
+        return;
+    ridimensiona_ = true;
+    if (WindowState() == forms::vbNormal) {
+        if (Width() != LarghezzaNolo)
+            setWidth(LarghezzaNolo);
+        if (Height() < AltezzaMinimaNolo)
+            setHeight(AltezzaMinimaNolo);
+    }
+    const int altezzaPulsante = Command1[0].Height();
+    const int alto = ScaleHeight() - altezzaPulsante - 30;
+    Command1[0].setTop(alto);
+    Command1[1].setTop(alto);
+    TDBGrid1.setHeight(std::max(0, ScaleHeight() - altezzaPulsante - 570));
+    ridimensiona_ = false;
+}
+
+void GesNolo::Command1_Click(int Index)
+{
+    // Both close; every change is in the table already.
+    TDBGrid1.Update();
+    Unload();
+}
+
+void GesNolo::Form_Unload(int& Cancel)
+{
+    TDBGrid1.Update();
+    shared::SalvaLayout(*this);
+}
+
+} // namespace details

@@ -1,0 +1,34 @@
+#pragma once
+// SCAGLIONI DI PESO: the freight weight brackets of one transport kind at a time, edited in a
+// grid over the rows of ScaglioniNolo; every change goes to the table as soon as the row is left.
+
+#include "platform/forms/datagrid.h"
+#include "platform/forms/form.h"
+
+namespace details {
+
+class GesNolo : public forms::Form {
+public:
+    GesNolo();
+
+    forms::Label Label1{*this, "Label1", {90, 120, 1185, 375}, "Trasporto"};
+    forms::ComboBox cmbTipo{*this, "cmbTipo", {1260, 90, 1570, 360}, forms::vbComboDropdownList};
+    forms::DataGrid TDBGrid1{*this, "TDBGrid1", {0, 540, 2850, 6855}};
+    forms::ControlArray<forms::CommandButton> Command1{*this, "Command1"};
+
+    int TipoTrasporto = 0; // position of the kind shown
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void cmbTipo_Click();
+    void Command1_Click(int Index);
+    void MostraTipo(int tipo);
+    bool ScriviRiga(forms::DataGrid::Record& riga);
+    bool ridimensiona_ = false;
+};
+
+} // namespace details

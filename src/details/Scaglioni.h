@@ -1,0 +1,30 @@
+#pragma once
+// Freight weight brackets (ScaglioniNolo of the models database): per transport kind, up to a
+// weight a freight amount. Kind 0 is the template copied into an empty kind.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace details {
+
+// The transport kinds, NlTipo 0 to 4.
+const QStringList& TipiTrasporto();
+
+// Box 25 (mode of transport at the border) as the kind the brackets window opens on: a blank or
+// non-digit box gives 0, a code above 4 gives 4.
+int TipoFinestraNolo(const QString& casella25);
+// Box 25 as the kind of the freight lookup: its digit, 0 for a blank or non-digit box.
+int TipoNolo(const QString& casella25);
+
+// The freight of `peso` kilograms for the kind of box 25: the amount of the first bracket, by
+// weight, whose upper weight is at least `peso`, else of the last bracket; 0 for kind 0, for a
+// kind without brackets and when the table cannot be read.
+double CalcolaNolo(const QString& casella25, double peso);
+
+// Fills kind `tipo` (1 to 4) from kind 0 when it has no brackets, in one statement. True when
+// rows were copied. dao::Error when the table cannot be read or written.
+bool CopiaScaglioniGenerici(int tipo);
+
+} // namespace details

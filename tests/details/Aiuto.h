@@ -1,0 +1,63 @@
+#pragma once
+// Test support of the detail windows: the demo company with the article and detail state cleared,
+// scripted message boxes, a fixed decimal separator and screenshots.
+
+#include "details/Dettagli.h"
+#include "model/Modello.h"
+#include "platform/forms/forms.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Scelte.h"
+#include "shared/servizi/Separatore.h"
+#include "shared/servizi/Tasti.h"
+#include "support/Ditta.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace aiuto {
+
+// Start values again for the next case of a table run inside one test: the article and header,
+// the detail windows' values and the lookups they leave behind.
+inline void AzzeraDettagli()
+{
+    model::modello = {};
+    details::dettagli = {};
+    shared::ricerche = {};
+    shared::scelte = {};
+    shared::ricerca = {};
+}
+
+// Demo company (or an empty one) with "." as decimal separator; the program state starts from the
+// one reset.
+template <bool Demo>
+class Ditta : public ::testing::Test {
+protected:
+    void SetUp() override { shared::ImpostaSeparatoreDecimale("."); }
+    void TearDown() override { shared::ImpostaSeparatoreDecimale(""); }
+    testsupport::Ditta ditta{Demo};
+    forms::ScriptedResponder risposte;
+};
+using ConDitta = Ditta<true>;
+using ConDittaVuota = Ditta<false>;
+
+// Saves the picture of the window under <build>/screenshots/NOME.png.
+inline void Fotografa(forms::Form& f)
+{
+    const QString cartella = testsupport::buildDir() + "/screenshots";
+    QDir().mkpath(cartella);
+    const QImage img = f.widget()->grab().toImage();
+    EXPECT_FALSE(img.isNull());
+    EXPECT_TRUE(img.save(cartella + "/" + f.Name() + ".png")) << f.Name().toStdString();
+}
+
+// A day as the date columns hold it.
+inline double Giorno(const QDate& d)
+{
+    return double(dao::zeroDate().daysTo(d));
+}
+
+} // namespace aiuto

@@ -1,0 +1,408 @@
+// Invoice value window: the defaults written when it opens, the rate in force at the reference
+// date, the national and statistical values, the forced rate, the errors and CONFERMA.
+#include "Aiuto.h"
+#include "details/GesFatt.h"
+#include "shared/finestre/GesTab.h"
+
+using namespace details;
+namespace ft = forms::test;
+
+namespace {
+
+void Cambio(const QString& valuta, const QDate& data, double cambio)
+{
+    shared::avvio.DbTabdog->execute("INSERT INTO CAMBIDOGANALI (CmbCodice, CmbData, CmbCambio) VALUES (?, ?, ?)",
+                                    {valuta, aiuto::Giorno(data), cambio});
+}
+
+// Shows the window modally and runs `azioni` in it.
+void ApriFattura(const std::function<void(GesFatt&)>& azioni, double peso = 0)
+{
+    ft::ModalDriver driver("GesFatt", [&](forms::Form& f) {
+        azioni(static_cast<GesFatt&>(f));
+        forms::DoEvents();
+    });
+    GestisciFattura(peso);
+    EXPECT_EQ(driver.runs(), 1);
+}
+
+// Leaves the box with the focus (Tab), as the user does.
+void Esci()
+{
+    ft::pressKey(forms::vbKeyTab);
+    forms::DoEvents();
+}
+
+// Types into a box after selecting all its text.
+void Scrivi(GesFatt& f, int casella, const QString& testo)
+{
+    f.Ftxt[casella].SetFocus();
+    forms::DoEvents();
+    f.Ftxt[casella].setSelStart(0);
+    f.Ftxt[casella].setSelLength(100);
+    ft::typeText(testo);
+}
+
+class Fattura : public aiuto::ConDitta {
+protected:
+    void SetUp() override
+    {
+        aiuto::ConDitta::SetUp();
+        // US ("001") and CH ("003") have their master rows and rates of January 2024 in the demo.
+        Cambio("001", QDate(2024, 3, 1), 1.08);
+        Cambio("001", QDate(2024, 4, 1), 1.07);
+        Cambio("003", QDate(2024, 3, 1), 1.25);
+        shared::ricerca.DataRiferimento = QDate(2024, 3, 15);
+    }
+};
+
+} // namespace
+
+TEST_F(Fattura, NationalAndStatisticalValues)
+{
+    struct Caso {
+        const char* moneta; // box 22 of the header
+        const char* segno;  // freight sign
+        const char* importo;
+        const char* nolo;
+        const char* addizionale;
+        double lire;        // value in national currency
+        const char* statistico;
+    };
+    const Caso casi[] = {
+        {"CH", "+", "100", "0", "0", 80.00, "80.00"},
+        {"CH", "+", "100", "5", "1", 80.00, "86.00"},
+        {"CH", "-", "100", "5", "1", 80.00, "76.00"},
+        {"CH", "+", "100.5", "0", "", 80.40, "80.40"}, // an empty additional amount counts 0
+        {"", "+", "100", "0", "0", 100.00, "100.00"},
+        {"EU", "-", "100", "5", "1", 100.00, "96.00"},
+    };
+    for (const char* separatore : {".", ","}) {
+        shared::ImpostaSeparatoreDecimale(separatore);
+        auto locale = [&](QString t) { return t.replace(".", separatore); };
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(separatore) + " " + c.moneta + " " + c.segno + " " + c.importo);
+            aiuto::AzzeraDettagli();
+            shared::ricerca.DataRiferimento = QDate(2024, 3, 15);
+            model::modello.Testata.Bol22MonetaFatturato = c.moneta;
+            dettagli.SegnoNolo = c.segno;
+            ApriFattura([&](GesFatt& f) {
+                EXPECT_EQ(f.lbSegno.Caption(), c.segno);
+                EXPECT_TRUE(f.Ftxt[1].hasFocus());
+                Esci();
+                EXPECT_EQ(f.Ftxt[4].Text(), locale(QString(c.moneta) == "CH" ? "1.250000" : "1.000000"));
+                Scrivi(f, 2, c.importo);
+                Esci();
+                Scrivi(f, 3, c.nolo);
+                Esci();
+                Esci(); // the rate, unchanged
+                Scrivi(f, 5, c.addizionale);
+                if (QString(c.addizionale).isEmpty())
+                    ft::pressKey(forms::vbKeyBack);
+                Esci();
+                EXPECT_EQ(f.ValStat.Text(), locale(c.statistico));
+                EXPECT_TRUE(f.CmdFat[0].hasFocus());
+                ft::pressKey(forms::vbKeyReturn); // CONFERMA
+            });
+            const model::RecordArticolo& a = model::modello.Articolo;
+            EXPECT_DOUBLE_EQ(a.BolFatturaImportoLit, c.lire);
+            EXPECT_DOUBLE_EQ(a.Bol46ValoreStatistico, locale(c.statistico).replace(",", ".").toDouble());
+            EXPECT_DOUBLE_EQ(a.BolFatturaImportoVal, QString(c.importo).toDouble());
+            EXPECT_DOUBLE_EQ(a.BolValoreFOB, QString(c.nolo).toDouble());
+            EXPECT_DOUBLE_EQ(a.BolValoreFOBAdd, QString(c.addizionale).toDouble());
+            EXPECT_DOUBLE_EQ(a.BolFatturaCambio, QString(c.moneta) == "CH" ? 1.25 : 1.0);
+            EXPECT_EQ(a.BolFatturaMoneta.trimmed(), QString(c.moneta) == "CH" ? "CH" : "EU");
+            EXPECT_TRUE(risposte.shown().empty());
+        }
+    }
+}
+
+TEST_F(Fattura, RateInForceAtTheReferenceDate)
+{
+    struct Caso {
+        const char* moneta;
+        QDate riferimento; // invalid: DataRiferimento 0
+        const char* cambio;
+        QString data;
+    };
+    const QString oggi = "(" + QDate::currentDate().toString("dd/MM/yyyy") + ")";
+    const Caso casi[] = {
+        {"US", QDate(2024, 3, 15), "1.080000", "(01/03/2024)"},
+        {"400", QDate(2024, 4, 1), "1.070000", "(01/04/2024)"}, // the numeric country code
+        {"US", QDate(2024, 2, 10), "1.084400", "(01/02/2024)"},
+        {"US", QDate(), "1.070000", "(01/04/2024)"},           // today
+        {"FR", QDate(2024, 3, 15), "1.000000", "(15/03/2024)"}, // rates in national currency
+        {"EU", QDate(), "1.000000", oggi},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.moneta);
+        aiuto::AzzeraDettagli();
+        shared::ricerca.DataRiferimento = c.riferimento.isValid() ? c.riferimento : dao::zeroDate();
+        model::modello.Testata.Bol22MonetaFatturato = c.moneta;
+        ApriFattura([&](GesFatt& f) {
+            Esci();
+            EXPECT_EQ(f.Ftxt[4].Text(), c.cambio);
+            EXPECT_EQ(f.LbData.Caption(), c.data);
+            ft::click(f.CmdFat[1]);
+        });
+        EXPECT_TRUE(risposte.shown().empty());
+        EXPECT_EQ(dettagli.TestoCambio, c.cambio); // kept after the window closed
+    }
+    // A country whose rates are in national currency shows the national code.
+    aiuto::AzzeraDettagli();
+    model::modello.Testata.Bol22MonetaFatturato = "FR";
+    ApriFattura([](GesFatt& f) {
+        Esci();
+        EXPECT_EQ(f.Ftxt[1].Text(), "EU");
+        ft::click(f.CmdFat[1]);
+    });
+}
+
+TEST_F(Fattura, CurrencyWithoutRateOrUnknownIsError1)
+{
+    for (const char* moneta : {"CN", "ZZ", "999"}) {
+        SCOPED_TRACE(moneta);
+        aiuto::AzzeraDettagli();
+        risposte.clear();
+        shared::ricerca.DataRiferimento = QDate(2023, 6, 30); // only the master row of CN before it
+        model::modello.Testata.Bol22MonetaFatturato = moneta;
+        ApriFattura([](GesFatt& f) {
+            Esci();
+            EXPECT_TRUE(f.Ftxt[1].hasFocus());
+            ft::click(f.CmdFat[1]);
+        });
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "MONETA FATTURA ERRATA");
+        EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE N. 1");
+        EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly + forms::vbCritical);
+    }
+}
+
+TEST_F(Fattura, AmountsThatAreNoNumbers)
+{
+    model::modello.Testata.Bol22MonetaFatturato = "EU";
+    ApriFattura([&](GesFatt& f) {
+        f.Ftxt[2].setText("1-2");
+        f.Ftxt[2].SetFocus();
+        forms::DoEvents();
+        Esci();
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "IMPORTO FATTURA TROPPO ELEVATO");
+        EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE N. 2");
+        EXPECT_TRUE(f.Ftxt[2].hasFocus());
+        f.Ftxt[2].setText("10");
+        f.Ftxt[3].SetFocus();
+        forms::DoEvents();
+        f.Ftxt[3].setText("--");
+        Esci();
+        EXPECT_EQ(risposte.last().text, "IMPORTO NOLO TROPPO ELEVATO");
+        EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE N. 3");
+        EXPECT_TRUE(f.Ftxt[3].hasFocus());
+        f.Ftxt[3].setText("0");
+        Esci();
+        // A rate or additional amount that is no number counts 0; CONFERMA refuses it.
+        f.Ftxt[5].setText("1-2");
+        f.Ftxt[5].SetFocus();
+        forms::DoEvents();
+        Esci();
+        EXPECT_EQ(f.ValStat.Text(), "10.00");
+        risposte.clear();
+        ft::click(f.CmdFat[0]);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "VALORE STATISTICO TROPPO ELEVATO");
+        EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE VALORI1");
+        EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly + forms::vbCritical);
+        forms::DoEvents();
+        EXPECT_TRUE(f.Loaded());
+        EXPECT_TRUE(f.Ftxt[1].hasFocus());
+        f.Ftxt[5].setText("");
+        ft::click(f.CmdFat[0]);
+    });
+    EXPECT_DOUBLE_EQ(model::modello.Articolo.BolFatturaImportoVal, 10);
+    EXPECT_DOUBLE_EQ(model::modello.Articolo.BolValoreFOBAdd, 0);
+}
+
+TEST_F(Fattura, ForcedRate)
+{
+    model::modello.Testata.Bol22MonetaFatturato = "US";
+    // Yes: the typed rate is the rate in force, shown and stored with 8 characters, and the
+    // national value comes from it in full.
+    risposte.push(forms::vbYes);
+    ApriFattura([&](GesFatt& f) {
+        Esci();
+        Scrivi(f, 2, "10000000");
+        Esci();
+        Scrivi(f, 4, "130.123456");
+        Esci();
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "CAMBIO MODIFICATO: CONFERMI?");
+        EXPECT_EQ(risposte.last().title, "CAMBIO FORZATO");
+        EXPECT_EQ(risposte.last().buttons, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
+        EXPECT_EQ(f.Ftxt[4].Text(), "130.1234");
+        EXPECT_DOUBLE_EQ(model::modello.Articolo.BolFatturaImportoLit, 76850.10); // 76850.13 from 130.1234
+        // Passing over the rate again, unchanged, asks nothing.
+        ft::pressKey(forms::vbKeyUp);
+        forms::DoEvents();
+        EXPECT_TRUE(f.Ftxt[4].hasFocus());
+        Esci();
+        EXPECT_EQ(risposte.shown().size(), 1u);
+        ft::click(f.CmdFat[0]);
+    });
+    EXPECT_DOUBLE_EQ(model::modello.Articolo.BolFatturaCambio, 130.1234);
+    EXPECT_DOUBLE_EQ(dettagli.CambioInVigore, 130.123456);
+    EXPECT_EQ(dettagli.TestoCambio, "130.1234");
+
+    // No: the previous rate comes back and keeps the focus.
+    aiuto::AzzeraDettagli();
+    risposte.clear();
+    shared::ricerca.DataRiferimento = QDate(2024, 3, 15);
+    model::modello.Testata.Bol22MonetaFatturato = "US";
+    risposte.push(forms::vbNo);
+    ApriFattura([&](GesFatt& f) {
+        Esci();
+        Scrivi(f, 4, "2");
+        Esci();
+        EXPECT_EQ(f.Ftxt[4].Text(), "1.080000");
+        EXPECT_TRUE(f.Ftxt[4].hasFocus());
+        ft::click(f.CmdFat[1]);
+    });
+    EXPECT_DOUBLE_EQ(dettagli.CambioInVigore, 1.08);
+}
+
+TEST_F(Fattura, DefaultsWrittenAtOpeningStayAfterExit)
+{
+    shared::avvio.DbDogana->execute("INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (3, 10, 7)");
+    shared::avvio.DbDogana->execute("INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (3, 50, 15)");
+    struct Caso {
+        const char* moneta;
+        double peso;
+        const char* valuta;
+        double cambio;
+        double nolo;
+    };
+    const Caso casi[] = {{"US", 0, "US ", 0, 7}, {"", 60, "EU ", 1, 15}, {"CH", 20, "CH ", 0, 15}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.moneta);
+        aiuto::AzzeraDettagli();
+        model::RecordArticolo& a = model::modello.Articolo;
+        a.BolFatturaMoneta = "GB";
+        a.BolFatturaCambio = 5;
+        model::modello.Testata.Bol22MonetaFatturato = c.moneta;
+        model::modello.Testata.Bol25TrasportoFrontiera = "3";
+        ApriFattura(
+            [&](GesFatt& f) {
+                EXPECT_EQ(f.Ftxt[1].Text(), c.valuta);
+                EXPECT_EQ(f.Ftxt[3].Text(), QString::number(c.nolo, 'f', 2));
+                ft::pressKey(forms::vbKeyF2); // USCITA
+            },
+            c.peso);
+        EXPECT_EQ(a.BolFatturaMoneta.str(), c.valuta);
+        EXPECT_DOUBLE_EQ(a.BolFatturaCambio, c.cambio);
+        EXPECT_DOUBLE_EQ(a.BolValoreFOB, c.nolo);
+    }
+    // An article with an invoice amount keeps its currency and rate; a freight is not proposed
+    // over one that is there.
+    aiuto::AzzeraDettagli();
+    model::RecordArticolo& a = model::modello.Articolo;
+    a.BolFatturaImportoVal = 50;
+    a.BolFatturaMoneta = "CH";
+    a.BolFatturaCambio = 0.9;
+    a.BolValoreFOB = 3;
+    model::modello.Testata.Bol22MonetaFatturato = "US";
+    model::modello.Testata.Bol25TrasportoFrontiera = "3";
+    ApriFattura([](GesFatt& f) {
+        EXPECT_EQ(f.Ftxt[4].Text(), "0.900000");
+        ft::click(f.CmdFat[1]);
+    });
+    EXPECT_EQ(a.BolFatturaMoneta.trimmed(), "CH");
+    EXPECT_DOUBLE_EQ(a.BolFatturaCambio, 0.9);
+    EXPECT_DOUBLE_EQ(a.BolValoreFOB, 3);
+}
+
+TEST_F(Fattura, LookupsOfTheBoxes)
+{
+    shared::avvio.DbDogana->execute("INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (2, 100, 42)");
+    model::modello.Testata.Bol22MonetaFatturato = "US";
+    model::modello.Testata.Bol25TrasportoFrontiera = "2";
+    model::modello.Articolo.BolValoreFOB = 9;
+    // The code-table lookup on the countries, left without a choice: the box stays as it was.
+    ft::ModalDriver tab("GesTab", [](forms::Form& f) {
+        EXPECT_EQ(shared::ricerche.NomeTabella, "NAZIONI");
+        ft::click(static_cast<shared::GesTab&>(f).cmdRt[2]);
+    });
+    ApriFattura([](GesFatt& f) {
+        // F4 on a filled currency: the countries window is not there yet; the box stays.
+        ft::pressKey(forms::vbKeyF4);
+        EXPECT_EQ(f.Ftxt[1].Text(), "US ");
+        f.Ftxt[1].setText("");
+        ft::pressKey(forms::vbKeyF4);
+        EXPECT_EQ(f.Ftxt[1].Text(), "");
+        f.Ftxt[1].setText("US");
+        // F4 on the freight proposes it from the brackets.
+        f.Ftxt[3].SetFocus();
+        forms::DoEvents();
+        ft::pressKey(forms::vbKeyF4);
+        forms::DoEvents();
+        EXPECT_EQ(f.Ftxt[3].Text(), "42.00");
+        EXPECT_TRUE(f.Ftxt[3].hasFocus());
+        ft::click(f.CmdFat[1]);
+    });
+    EXPECT_EQ(tab.runs(), 1);
+    EXPECT_DOUBLE_EQ(model::modello.Articolo.BolValoreFOB, 42);
+}
+
+TEST_F(Fattura, BracketsButtonOpensTheBracketsWindow)
+{
+    model::modello.Testata.Bol22MonetaFatturato = "EU";
+    ft::ModalDriver nolo("GesNolo", [](forms::Form& f) {
+        shared::avvio.DbDogana->execute("INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (1, 100, 42)");
+        f.Unload();
+    });
+    model::modello.Testata.Bol25TrasportoFrontiera = "1";
+    ApriFattura([](GesFatt& f) {
+        ft::pressKey(forms::vbKeyS, forms::vbAltMask);
+        forms::DoEvents();
+        EXPECT_EQ(f.Ftxt[3].Text(), "0.00"); // not recomputed
+        ft::click(f.CmdFat[1]);
+    });
+    EXPECT_EQ(nolo.runs(), 1);
+}
+
+TEST_F(Fattura, FailedOpeningOfTheRatesClosesTheWindow)
+{
+    shared::avvio.DbTabdog.reset();
+    model::modello.Testata.Bol22MonetaFatturato = "US";
+    ft::ModalDriver driver("GesFatt", [](forms::Form&) { ADD_FAILURE() << "window shown"; });
+    GestisciFattura();
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA TABELLA CAMBIDOGANALI");
+    EXPECT_TRUE(model::modello.Articolo.BolFatturaMoneta.vuoto());
+}
+
+TEST_F(Fattura, LookAndPlace)
+{
+    model::modello.Testata.Bol22MonetaFatturato = "US";
+    model::modello.Articolo.BolFatturaImportoVal = 100;
+    model::modello.Articolo.BolFatturaMoneta = "US";
+    model::modello.Articolo.BolFatturaCambio = 1.08;
+    model::modello.Articolo.Bol46ValoreStatistico = 92.59;
+    ApriFattura([](GesFatt& f) {
+        EXPECT_EQ(f.Caption(), "VALORE FATTURA DELL'ARTICOLO");
+        EXPECT_EQ(f.Width(), 8070);
+        EXPECT_EQ(f.Height(), 1275);
+        EXPECT_EQ(f.Left(), 120);
+        int alto = forms::Screen::Height() - f.Height();
+        if (shared::finestre.PosizioneBarra == 0)
+            alto -= shared::finestre.AltezzaBarra;
+        EXPECT_NEAR(f.Top(), alto, 15);
+        EXPECT_EQ(f.CmdFat[2].Caption(), "&SCAGLIONI");
+        EXPECT_FALSE(f.ValStat.Enabled());
+        EXPECT_TRUE(f.ValStat.FontBold());
+        EXPECT_EQ(f.ValStat.Text(), "92.59");
+        // The box with the focus is red (it has a lookup) and not bold.
+        EXPECT_EQ(f.Ftxt[1].BackColor(), forms::RGB(255, 0, 0));
+        EXPECT_FALSE(f.Ftxt[1].FontBold());
+        aiuto::Fotografa(f);
+        ft::click(f.CmdFat[1]);
+    });
+}
