@@ -75,6 +75,19 @@ TEST_F(DocumentiFinestra, SenzaContenitoriLeSigleSiVuotanoAncheConUscita)
     EXPECT_EQ(model::modello.Articolo.BolCntNum, 2);
 }
 
+TEST_F(DocumentiFinestra, F2EsceSenzaMemorizzare)
+{
+    Documenti({{"N954", "FR", 2020, "A", 0, "", 0, 0}});
+    const model::RecordDocumenti prima = model::modello.DocumentiAllegati;
+    Apri([](GesNctsA& w) {
+        Scrivi(w.Txt(3), "1999");
+        w.Txt(7).setText("N380");
+        ft::pressKey(forms::vbKeyF2);
+        EXPECT_FALSE(w.Loaded());
+    });
+    EXPECT_EQ(model::modello.DocumentiAllegati, prima);
+}
+
 TEST_F(DocumentiFinestra, ImportazioneConservaCodiceEQuantitaSensibili)
 {
     shared::avvio.TipoImEx = "I";
