@@ -1,9 +1,9 @@
 #include "details/CkNCdoc.h"
 
 #include "model/Testo.h"
-#include "shared/Formato.h"
-#include "shared/Nazioni.h"
-#include "shared/Ricerca.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
 
 namespace details {
 

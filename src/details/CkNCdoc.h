@@ -5,6 +5,7 @@
 // alternative.SceltaAlternative.
 
 #include "platform/forms/form.h"
+#include "shared/servizi/Stato.h"
 
 #include <QString>
 #include <array>
@@ -18,6 +19,7 @@ struct Alternative {
     std::array<QString, 4> SceltaAlternative;
 };
 inline Alternative alternative;
+SARVEL_STATO(alternative);
 
 // The four members as TaricCorrente holds them, in that order.
 std::array<QString, 4> MembriCoppie();

@@ -1,11 +1,11 @@
 #include "details/GesNctsAControlli.h"
 
-#include "shared/Controlli.h"
-#include "shared/DbAccess.h"
-#include "shared/Formato.h"
-#include "shared/Ricerca.h"
-#include "shared/Separatore.h"
-#include "shared/programma.h"
+#include "shared/servizi/Controlli.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Separatore.h"
+#include "shared/servizi/programma.h"
 
 namespace details {
 

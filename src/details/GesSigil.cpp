@@ -3,11 +3,11 @@
 #include "model/Modello.h"
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
-#include "shared/DbAccess.h"
-#include "shared/Formato.h"
-#include "shared/Posizione.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 #include <cmath>
 

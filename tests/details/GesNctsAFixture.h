@@ -6,11 +6,11 @@
 #include "details/GesNctsA.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
-#include "shared/Nazioni.h"
-#include "shared/Ricerca.h"
-#include "shared/Separatore.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Separatore.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 
 #include <QApplication>
@@ -38,26 +38,9 @@ class DocumentiFinestra : public testsupport::ConDitta {
 protected:
     forms::ScriptedResponder risposte;
 
-    void SetUp() override
-    {
-        model::tabelle = {};
-        model::modello = {};
-        details::alternative = {};
-        shared::TaricCorrente = {};
-        shared::NazioneTrovata = {};
-        shared::ricerche = {};
-        shared::tastiera = {};
-        shared::ImpostaSeparatoreDecimale(QStringLiteral("."));
-    }
-    void TearDown() override
-    {
-        shared::ImpostaSeparatoreDecimale(QString());
-        model::tabelle = {};
-        model::modello = {};
-        details::alternative = {};
-        shared::TaricCorrente = {};
-        shared::ricerche = {};
-    }
+    // The program state starts anew for each case; the decimal separator is fixed by the case.
+    void SetUp() override { shared::ImpostaSeparatoreDecimale(QStringLiteral(".")); }
+    void TearDown() override { shared::ImpostaSeparatoreDecimale(QString()); }
 
     static void Documenti(const std::vector<Documento>& righe)
     {

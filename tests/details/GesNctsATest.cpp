@@ -1,7 +1,7 @@
 // The documents, containers and sensitive-goods window on the demo company.
 #include "GesNctsAFixture.h"
 
-#include "shared/Forzatura.h"
+#include "shared/servizi/Forzatura.h"
 
 using namespace prova;
 using details::GesNctsA;
@@ -157,7 +157,7 @@ TEST_F(DocumentiFinestra, RigheImpostateDaiCertificati)
 void ScriviERileggi()
 {
     model::ApriTabDocAll();
-    auto& rs = *model::tabelle.RsDocAll;
+    auto& rs = *model::tabelleModello.RsDocAll;
     rs.addNew();
     rs["BolBaseRif"].setValue(7);
     rs["BolBaseArt"].setValue(1);

@@ -2,9 +2,9 @@
 #include "details/GesSigil.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
-#include "shared/DbAccess.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 
 #include <QDir>
@@ -25,18 +25,10 @@ protected:
 
     void SetUp() override
     {
-        model::tabelle = {};
-        model::modello = {};
-        shared::tastiera = {};
         model::ApriTabTestata();
         model::ApriTabPiede();
         ASSERT_EQ(model::CreaModello(), 0);
         chiave = model::modello.ChiaveModello;
-    }
-    void TearDown() override
-    {
-        model::tabelle = {};
-        model::modello = {};
     }
 
     // Shows the window with `azione` as the user, saves the model and reads its header back.
@@ -47,7 +39,7 @@ protected:
         ASSERT_EQ(driver.runs(), 1);
         ASSERT_EQ(model::SalvaModello(), 0);
         model::modello.Testata = {};
-        auto& rs = *model::tabelle.RsTestata;
+        auto& rs = *model::tabelleModello.RsTestata;
         rs.seek("=", chiave);
         ASSERT_FALSE(rs.noMatch());
         model::LeggiTestata();
