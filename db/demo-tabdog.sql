@@ -180,6 +180,7 @@ INSERT INTO CERTIFICATI (CODICE, DescRidotta, Descrizione, Nazione, Anno, Identi
 INSERT INTO CERTIFICATI (CODICE, DescRidotta, Descrizione, Nazione, Anno, Identificativo, Quantita, Unimisura, Deroga, Postuma, Trasporto, Accise) VALUES ('N380', 'FATTURA COMMERCIALE', 'FATTURA COMMERCIALE', 0, 2, 1, 0, 0, 0, 0, 0, 0);
 INSERT INTO CERTIFICATI (CODICE, DescRidotta, Descrizione, Nazione, Anno, Identificativo, Quantita, Unimisura, Deroga, Postuma, Trasporto, Accise) VALUES ('N730', 'DOC. DI TRASPORTO', 'DOCUMENTO DI TRASPORTO STRADALE (CMR)', 0, 0, 1, 0, 0, 0, 0, 1, 0);
 INSERT INTO CERTIFICATI (CODICE, DescRidotta, Descrizione, Nazione, Anno, Identificativo, Quantita, Unimisura, Deroga, Postuma, Trasporto, Accise) VALUES ('C651', 'DAA', 'DOCUMENTO AMMINISTRATIVO DI ACCOMPAGNAMENTO DEI PRODOTTI SOTTOPOSTI AD ACCISA', 0, 2, 1, 2, 2, 0, 0, 0, 1);
+INSERT INTO CERTIFICATI (CODICE, DescRidotta, Descrizione, Nazione, Anno, Identificativo, Quantita, Unimisura, Deroga, Postuma, Trasporto, Accise) VALUES ('N861', 'CERT. ORIGINE', 'CERTIFICATO DI ORIGINE', 1, 2, 1, 0, 0, 1, 1, 0, 0);
 
 INSERT INTO UNLOCODE (CODICE, Descrizione) VALUES ('ITGOA', 'GENOVA');
 INSERT INTO UNLOCODE (CODICE, Descrizione) VALUES ('ITLIV', 'LIVORNO');

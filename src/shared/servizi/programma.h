@@ -28,7 +28,7 @@ struct Avvio {
     QDate DataIniziale = QDate(1990, 1, 1);
     bool SicurezzaExport = false;
     bool SicurezzaTransito = false;
-    bool SaltaControlliDocumenti = false;
+    bool SaltaControlliDocumenti = true; // never cleared: the documents window accepts the columns of a known type
     QString Spazio = QStringLiteral(" ");
     QString CodiceDichiarante; // catalogue entry of the model in hand
     QString ModoControllo = QStringLiteral("B");

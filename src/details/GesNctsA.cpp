@@ -1,0 +1,770 @@
+#include "details/GesNctsA.h"
+
+#include "details/CkNCdoc.h"
+#include "model/Modello.h"
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/finestre/TastiContainer.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+
+#include <cmath>
+
+namespace details {
+
+namespace {
+
+constexpr unsigned SfondoFinestra = forms::RGB(224, 224, 224);
+constexpr unsigned SfondoRicerca = forms::RGB(255, 255, 192);
+constexpr unsigned RicercaAttiva = forms::RGB(255, 0, 0);
+constexpr unsigned SceltaAttiva = forms::RGB(0, 0, 128);
+constexpr int AltezzaFinestra = 7275;
+constexpr int AltezzaRiga = 360;
+
+int CimaRiga(int riga)
+{
+    return 285 + AltezzaRiga * (riga - 1);
+}
+
+// Columns of a document row: left, width and maximum length of the type, country, year,
+// identifier, quantity and unit boxes.
+struct ColonnaRiga {
+    int left;
+    int width;
+    int lunghezza;
+    const char* titolo;
+};
+constexpr ColonnaRiga kColonne[6] = {
+    {270, 750, 5, "Tipo"},       {1035, 495, 3, "Naz."},      {1545, 620, 4, "Anno"},
+    {2175, 2550, 20, "Identificativo"}, {4740, 1830, 14, "Quantita'"}, {6585, 510, 3, "U.M."},
+};
+
+bool CasellaRicerca(int casella)
+{
+    if (CasellaDocumento(casella))
+        return ColonnaDi(casella) == ColTipo || ColonnaDi(casella) == ColNazione;
+    return casella == CasellaSensibileCod;
+}
+
+model::Modello& M()
+{
+    return model::modello;
+}
+
+} // namespace
+
+void MostraDocumenti(qint32 posX, qint32 posY)
+{
+    GesNctsA finestra;
+    finestra.plPosX = posX;
+    finestra.plPosY = posY;
+    finestra.Show(forms::vbModal);
+}
+
+GesNctsA::GesNctsA() : Form(QStringLiteral("GesNctsA"))
+{
+    setCaption(QStringLiteral("GESTIONE DOCUMENTI "));
+    setBorderStyle(forms::vbFixedSingle);
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
+    setBackColor(SfondoFinestra);
+    Move(0, 0, 9255, AltezzaFinestra);
+
+    auto prepara = [](forms::TextBox& box, int lunghezza, bool ricerca) {
+        box.setFont(QStringLiteral("Courier New"), 9.75);
+        box.setMaxLength(lunghezza);
+        // Set on each box: inside a frame a box would otherwise take the frame's colour.
+        box.setBackColor(ricerca ? SfondoRicerca : forms::vbWhite);
+    };
+    for (int c = 0; c < 6; ++c) {
+        forms::Label& titolo = Etichette.add(c, {kColonne[c].left, 30, kColonne[c].width, 255},
+                                             QString::fromLatin1(kColonne[c].titolo));
+        titolo.setFontBold(true);
+        titolo.setBackStyle(0);
+    }
+    forms::Label& dp = Etichette.add(6, {7110, 30, 480, 255}, QStringLiteral("D  P"));
+    dp.setFontBold(true);
+    dp.setBackStyle(0);
+    for (int r = 1; r <= RigheDocumenti; ++r) {
+        const int cima = CimaRiga(r);
+        forms::Label& numero = Etichette.add(10 + r, {0, cima + 45, 255, 255}, QString::number(r));
+        numero.setBackStyle(0);
+        numero.setAlignment(forms::vbRightJustify);
+        for (int c = 0; c < 6; ++c) {
+            const int casella = CasellaTipo(r) + c;
+            forms::TextBox& box =
+                txtRighe_.add(casella, {kColonne[c].left, cima, kColonne[c].width, AltezzaRiga});
+            prepara(box, kColonne[c].lunghezza, CasellaRicerca(casella));
+            if (c == 1) {
+                box.setAlignment(forms::vbCenter);
+                box.setForeColor(forms::RGB(0, 0, 64));
+            }
+        }
+        for (auto* chk : {&chkDeroga, &chkProroga}) {
+            forms::CheckBox& casella = chk->add(r, {chk == &chkDeroga ? 7110 : 7335, cima + 60, 240, 240});
+            casella.setBackColor(SfondoFinestra);
+        }
+    }
+    Frame1.setBackColor(SfondoFinestra);
+    Frame1.setFontBold(true);
+    for (int k = 1; k <= 15; ++k)
+        prepara(txtContenitori_.add(UltimaCasellaDocumenti + k, {60, 255 + AltezzaRiga * (k - 1), 1500, AltezzaRiga}),
+                11, false);
+    Frame2.setBackColor(SfondoFinestra);
+    Frame2.setFontBold(true);
+    EtichetteSensibili.add(0, {60, 280, 420, 255}, QStringLiteral("Cod.")).setBackStyle(0);
+    EtichetteSensibili.add(1, {960, 280, 460, 255}, QStringLiteral("Q.tà")).setBackStyle(0);
+    prepara(txtSensibili_.add(CasellaSensibileCod, {495, 220, 420, AltezzaRiga}), 2, true);
+    prepara(txtSensibili_.add(CasellaSensibileQta, {1440, 220, 1905, AltezzaRiga}), 15, false);
+
+    Cmdv.add(0, {630, 5940, 2310, 375}, QStringLiteral("&CONFERMA")).setBackColor(forms::RGB(171, 207, 160));
+    Cmdv.add(1, {2925, 5940, 2280, 375}, QStringLiteral("&USCITA")).setBackColor(forms::RGB(227, 192, 189));
+
+    // Tab order: each row's six boxes and its D and P, then the marks, 106, 107 and the commands.
+    int tab = 0;
+    for (int r = 1; r <= RigheDocumenti; ++r) {
+        for (int c = 0; c < 6; ++c)
+            Txt(CasellaTipo(r) + c).setTabIndex(tab++);
+        chkDeroga[r].setTabIndex(tab++);
+        chkProroga[r].setTabIndex(tab++);
+    }
+    for (int b = PrimoContenitore; b <= UltimaCasella; ++b)
+        Txt(b).setTabIndex(tab++);
+    Cmdv[0].setTabIndex(tab++);
+    Cmdv[1].setTabIndex(tab++);
+
+    for (auto* schiera : {&txtRighe_, &txtContenitori_, &txtSensibili_}) {
+        schiera->GotFocus = [this](int i) { Txt_GotFocus(i); };
+        schiera->LostFocus = [this](int i) { Txt_LostFocus(i); };
+        schiera->MouseDown = [this](int i, int, int, float, float) { Txt_MouseDown(i); };
+        schiera->DblClick = [this](int) { RicercaCampo(); };
+    }
+    chkDeroga.Click = [this](int r) { Deroga_Click(r, true); };
+    chkProroga.Click = [this](int r) { Deroga_Click(r, false); };
+    for (auto* chk : {&chkDeroga, &chkProroga}) {
+        chk->GotFocus = [chk](int r) { (*chk)[r].setBackColor(SceltaAttiva); };
+        chk->LostFocus = [chk](int r) { (*chk)[r].setBackColor(SfondoFinestra); };
+    }
+    Cmdv.MouseDown = [this](int, int, int, float, float) { ControlliSospesi_ = true; };
+    Cmdv.Click = [this](int i) { Cmdv_Click(i); };
+    Mu_taric.Click = [this] { Mu_taric_Click(); };
+    Mu_gesDoc.Click = [this] { Mu_gesDoc_Click(); };
+    Mu_daTaric.Click = [this] { AlternativeDaTaric(); };
+}
+
+GesNctsA::~GesNctsA() = default;
+
+forms::TextBox& GesNctsA::Txt(int casella) const
+{
+    if (CasellaDocumento(casella))
+        return txtRighe_[casella];
+    if (CasellaContenitore(casella))
+        return txtContenitori_[casella];
+    return txtSensibili_[casella];
+}
+
+bool GesNctsA::Contenitori19() const
+{
+    return M().Testata.Bol19Ctr == "1";
+}
+
+// ---- Loading -------------------------------------------------------------------------------
+
+void GesNctsA::Form_Load()
+{
+    setKeyPreview(true);
+    shared::editor.FlagAggiornamento = true;
+
+    setHeight(AltezzaFinestra);
+    const int schermo = forms::Screen::Width();
+    Move(plPosX > schermo ? schermo - Width() - 40 : plPosX, plPosY - AltezzaFinestra);
+
+    PrimaAttivazione_ = true;
+    ControlliSospesi_ = false;
+    shared::messaggi.NumeroErrore = 0;
+    CampoCorrente_ = 0;
+    CampoCliccato_ = 0;
+    CampoLasciato_ = 0;
+
+    for (int b = 1; b <= UltimaCasella; ++b)
+        Txt(b).setText(shared::avvio.Spazio);
+
+    model::RecordArticolo& a = M().Articolo;
+    MerceSensibile_ = MerceSensibileRichiesta(M().Testata, shared::avvio.TipoImEx);
+    QString titolo = QStringLiteral("GESTIONE DOCUMENTI ");
+    if (Contenitori19())
+        titolo += QStringLiteral("- CONTENITORI ");
+    if (MerceSensibile_)
+        titolo += QStringLiteral("- MERCE SENSIBILE ");
+    setCaption(titolo);
+    Frame1.setVisible(Contenitori19());
+    if (!Contenitori19()) {
+        a.BolCntNum = 0;
+        a.BolCntSigla = QVector<model::Testo<11>>(1);
+    }
+    Frame2.setVisible(MerceSensibile_);
+
+    for (int r = 1; r <= RigheDocumenti; ++r) {
+        chkDeroga[r].setToolTipText(QStringLiteral("PRESENTAZIONE CON DEROGA"));
+        chkProroga[r].setToolTipText(QStringLiteral("PRESENTAZIONE POSTUMA"));
+    }
+
+    const model::RecordDocumenti& d = M().DocumentiAllegati;
+    const int n = qMin<int>(qMin<int>(d.BolDocNum, RigheDocumenti), int(d.BolDocCod.size()) - 1);
+    for (int r = 1; r <= RigheDocumenti; ++r) {
+        const int t = CasellaTipo(r);
+        if (r > n) {
+            Txt(t).setText(shared::avvio.Spazio);
+            ImpostaRigaDocumento(t);
+            continue;
+        }
+        Txt(t).setText(d.BolDocCod[r].trimmed());
+        ImpostaRigaDocumento(t);
+        Txt(t + 1).setText(d.BolDocNaz[r].trimmed());
+        Txt(t + 2).setText(QString::number(d.BolDocAnno[r]));
+        Txt(t + 3).setText(d.BolDocDes[r].trimmed());
+        Txt(t + 4).setText(NumeroInCasella(d.BolDocQta[r]));
+        Txt(t + 5).setText(d.BolDocUM[r].trimmed());
+        chkDeroga[r].setValue(d.BolDocFlgD[r] ? forms::vbChecked : forms::vbUnchecked);
+        chkProroga[r].setValue(d.BolDocFlgP[r] ? forms::vbChecked : forms::vbUnchecked);
+    }
+
+    Txt(CasellaSensibileCod).setText(a.BolSensibileCod.str());
+    Txt(CasellaSensibileQta).setText(NumeroInCasella(a.BolSensibileQta));
+    for (int k = 1; k <= a.BolCntNum && k <= 15 && k < a.BolCntSigla.size(); ++k)
+        Txt(UltimaCasellaDocumenti + k).setText(a.BolCntSigla[k].trimmed());
+
+    for (QString& s : alternative.SceltaAlternative)
+        s.clear();
+}
+
+void GesNctsA::Form_Activate()
+{
+    if (!PrimaAttivazione_)
+        return;
+    PrimaAttivazione_ = false;
+    AlternativeDaTaric();
+}
+
+void GesNctsA::Form_Unload(int&)
+{
+    shared::ChiudiTabDog();
+}
+
+void GesNctsA::ImpostaRigaDocumento(int casellaTipo)
+{
+    LeggiCertificato(Txt(casellaTipo).Text(), FlagCertificato_);
+    const FlagCertificato& f = FlagCertificato_;
+    const int colonne[5] = {f.Nazione, f.Anno, f.Identificativo, f.Quantita, f.Unimisura};
+    for (int c = 1; c <= 5; ++c)
+        Txt(casellaTipo + c).setVisible(colonne[c - 1] != 0);
+    const int r = RigaDi(casellaTipo);
+    chkDeroga[r].setVisible(f.Deroga != 0);
+    chkProroga[r].setVisible(f.Postuma != 0);
+}
+
+// ---- Alternative documents of the tariff code ---------------------------------------------------
+
+void GesNctsA::AlternativeDaTaric()
+{
+    const auto membri = MembriCoppie();
+    if (CoppiaCompleta(0) || CoppiaCompleta(1)) {
+        Mu_daTaric.setVisible(true);
+        ControlliSospesi_ = true;
+        {
+            CkNCdoc scelta;
+            scelta.MskLeft = Left() + 1060;
+            scelta.MskTop = Top() + 1020;
+            for (int i = 1; i <= RigheDocumenti; ++i) {
+                scelta.setPlDocInd(i);
+                scelta.setPlDocDes(shared::TrimSpazi(Txt(CasellaTipo(i)).Text()));
+            }
+            scelta.Show(forms::vbModal);
+        }
+        ControlliSospesi_ = false;
+        for (const QString& esito : alternative.SceltaAlternative) {
+            if (esito.endsWith(QLatin1Char('S')))
+                AggiungiDocumento(esito);
+            else
+                TogliDocumento(esito);
+        }
+        return;
+    }
+    Mu_daTaric.setVisible(false);
+    for (const QString& membro : membri) {
+        // With no complete pair, a member that counts is the only one of its pair.
+        if (MembroPresente(membro))
+            AggiungiDocumento(membro);
+    }
+}
+
+void GesNctsA::AggiungiDocumento(const QString& codice)
+{
+    const QString tipo = shared::TrimSpazi(codice.left(5));
+    int libera = 0;
+    for (int r = 1; r <= RigheDocumenti; ++r) {
+        const QString riga = shared::TrimSpazi(Txt(CasellaTipo(r)).Text());
+        if (riga == tipo)
+            return;
+        if (riga.isEmpty() && libera == 0)
+            libera = r;
+    }
+    if (libera == 0)
+        return;
+    Txt(CasellaTipo(libera)).setText(tipo);
+    ImpostaRigaDocumento(CasellaTipo(libera));
+}
+
+void GesNctsA::TogliDocumento(const QString& codice)
+{
+    if (shared::TrimSpazi(codice).isEmpty())
+        return;
+    const QString tipo = shared::TrimSpazi(codice.left(5));
+    for (int r = 1; r <= RigheDocumenti; ++r) {
+        const int t = CasellaTipo(r);
+        if (shared::TrimSpazi(Txt(t).Text()) != tipo)
+            continue;
+        for (int c = 0; c < 6; ++c)
+            Txt(t + c).setText(QString());
+        chkDeroga[r].setVisible(false);
+        chkProroga[r].setVisible(false);
+    }
+}
+
+// ---- Menus -------------------------------------------------------------------------------------
+
+void GesNctsA::Mu_taric_Click()
+{
+    // The tariff maintenance window is not part of the program yet: nothing to show or re-read.
+}
+
+void GesNctsA::Mu_gesDoc_Click()
+{
+    // The certificates maintenance window is not part of the program yet.
+}
+
+// ---- Boxes and keys -----------------------------------------------------------------------------
+
+void GesNctsA::EvidenziaCampo(int casella, bool attivo)
+{
+    forms::TextBox& box = Txt(casella);
+    if (CasellaRicerca(casella))
+        box.setBackColor(attivo ? RicercaAttiva : SfondoRicerca);
+    else
+        box.setBackColor(attivo ? shared::avvio.ColoreEvidenzia : forms::vbWhite);
+    box.setFontBold(attivo);
+}
+
+void GesNctsA::Txt_GotFocus(int casella)
+{
+    shared::messaggi.NumeroErrore = 0;
+    if (!ControlliSospesi_) {
+        CampoCorrente_ = casella;
+        shared::SelezionaTesto(Txt(casella));
+    }
+    EvidenziaCampo(casella, true);
+}
+
+void GesNctsA::Txt_MouseDown(int casella)
+{
+    CampoCliccato_ = casella;
+}
+
+void GesNctsA::Txt_LostFocus(int casella)
+{
+    EvidenziaCampo(casella, false);
+    if (!Loaded())
+        return;
+    if (shared::messaggi.NumeroErrore > 0) {
+        CampoLasciato_ = casella;
+        return;
+    }
+    if (ControlliSospesi_) {
+        ControlliSospesi_ = false;
+        CampoLasciato_ = casella;
+        return;
+    }
+    forms::TextBox& box = Txt(casella);
+    if (casella == CasellaSensibileQta)
+        box.setText(QuantitaArrotondata(box.Text()));
+    if (CasellaDocumento(casella) && ColonnaDi(casella) == ColNazione)
+        NazioneInIso(casella);
+
+    ControllaCampo(casella);
+
+    if (CampoCliccato_ != 0) {
+        CampoCliccato_ = 0;
+        return;
+    }
+    const bool vuota = shared::TrimSpazi(box.Text()).isEmpty();
+    if (CasellaDocumento(casella) && ColonnaDi(casella) == ColTipo) {
+        if (vuota) {
+            const int verso = CercaRigaCompilata(casella, CampoLasciato_, Caselle(), Contenitori19(), Frame2.Visible());
+            if (verso != 0)
+                Txt(verso).SetFocus();
+            else
+                Cmdv[0].SetFocus();
+        } else {
+            ImpostaRigaDocumento(casella);
+            for (int c = 1; c <= 5; ++c) {
+                if (Txt(casella + c).Visible()) {
+                    Txt(casella + c).SetFocus();
+                    CampoCliccato_ = casella + c;
+                    break;
+                }
+            }
+        }
+    } else if (CasellaContenitore(casella) && vuota) {
+        auto piena = [this](int b) { return !shared::TrimSpazi(Txt(b).Text()).isEmpty(); };
+        forms::Control* verso = nullptr;
+        if (CampoLasciato_ > casella) {
+            for (int b = casella - 1; b >= PrimoContenitore && !verso; --b)
+                if (piena(b))
+                    verso = &Txt(b);
+            for (int b = UltimaCasellaDocumenti; b >= 1 && !verso; --b)
+                if (Txt(b).canFocus())
+                    verso = &Txt(b);
+        } else {
+            for (int b = casella + 1; b <= UltimoContenitore && !verso; ++b)
+                if (piena(b))
+                    verso = &Txt(b);
+            if (!verso)
+                verso = Frame2.Visible() ? static_cast<forms::Control*>(&Txt(CasellaSensibileCod)) : &Cmdv[0];
+        }
+        if (verso)
+            verso->SetFocus();
+    }
+    CampoLasciato_ = casella;
+}
+
+void GesNctsA::CampoSuccessivo()
+{
+    int c = CampoCorrente_;
+    for (int i = 0; i < UltimaCasella; ++i) {
+        c = c >= UltimaCasella ? 1 : c + 1;
+        if (Txt(c).canFocus())
+            break;
+    }
+    CampoCorrente_ = c;
+}
+
+void GesNctsA::CampoPrecedente()
+{
+    int c = CampoCorrente_;
+    for (int i = 0; i < UltimaCasella; ++i) {
+        c = c <= 1 ? UltimaCasella : c - 1;
+        if (Txt(c).canFocus())
+            break;
+    }
+    CampoCorrente_ = c;
+}
+
+void GesNctsA::Form_KeyDown(int& KeyCode, int Shift)
+{
+    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
+    if (KeyCode == 0)
+        return;
+    const forms::Control* attivo = ActiveControl();
+    const bool suComando = attivo == &Cmdv[0] || attivo == &Cmdv[1];
+    switch (KeyCode) {
+    case forms::vbKeyHome:
+        KeyCode = 0;
+        Txt(1).SetFocus();
+        return;
+    case forms::vbKeyF4:
+        KeyCode = 0;
+        RicercaCampo();
+        return;
+    case forms::vbKeyReturn:
+        if (suComando)
+            return;
+        KeyCode = 0;
+        if (CampoCorrente_ == CasellaSensibileQta && attivo == &Txt(CasellaSensibileQta)) {
+            forms::SendKeys(QStringLiteral("{TAB}"));
+            return;
+        }
+        CampoSuccessivo();
+        break;
+    case forms::vbKeyDown:
+        if (suComando)
+            return;
+        KeyCode = 0;
+        CampoSuccessivo();
+        break;
+    case forms::vbKeyUp:
+        if (suComando)
+            return;
+        KeyCode = 0;
+        CampoPrecedente();
+        break;
+    case forms::vbKeyS:
+    case 75: // K
+        TastiContenitore(KeyCode, Shift);
+        return;
+    default:
+        return;
+    }
+    shared::messaggi.NumeroErrore = 0;
+    if (CampoCorrente_ > 0)
+        Txt(CampoCorrente_).SetFocus();
+}
+
+void GesNctsA::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == shared::ChrInvio) {
+        KeyAscii = 0;
+        return;
+    }
+    const int c = CampoCorrente_;
+    if (c <= 0 || ActiveControl() != &Txt(c))
+        return;
+    if (CasellaDocumento(c)) {
+        switch (ColonnaDi(c)) {
+        case ColUnita:
+            return; // any character, and no moving on
+        case ColAnno:
+            shared::SoloNumeri(KeyAscii);
+            break;
+        case ColQuantita:
+            shared::SoloDecimali(KeyAscii);
+            break;
+        default:
+            shared::Maiuscolo(KeyAscii);
+            break;
+        }
+    } else if (c == CasellaSensibileQta) {
+        shared::SoloDecimali(KeyAscii);
+    } else {
+        shared::Maiuscolo(KeyAscii);
+    }
+    if (KeyAscii != 0)
+        shared::AvanzaCampo(Txt(c), KeyAscii);
+}
+
+void GesNctsA::TastiContenitore(int KeyCode, int Shift)
+{
+    const int c = CampoCorrente_;
+    if (!(Shift & forms::vbCtrlMask) || !CasellaContenitore(c) || ActiveControl() != &Txt(c))
+        return;
+    forms::TextBox& box = Txt(c);
+    const QString selezione = box.SelText();
+    if (shared::TrimSpazi(selezione).isEmpty())
+        return;
+    ControlliSospesi_ = true;
+    const QString nuovo = shared::TastiContainer(selezione, KeyCode, Shift);
+    ControlliSospesi_ = false;
+    if (!nuovo.isEmpty())
+        box.setSelText(nuovo);
+    box.SetFocus();
+}
+
+void GesNctsA::RicercaCampo()
+{
+    const int c = CampoCorrente_;
+    if (c <= 0 || !CasellaRicerca(c) || !CasellaDocumento(c))
+        return; // box 106 has the colour but no table
+    const bool tipo = ColonnaDi(c) == ColTipo;
+    forms::TextBox& box = Txt(c);
+    ControlliSospesi_ = true;
+    shared::ricerche.NomeTabella = tipo ? QStringLiteral("CERTIFICATI") : QStringLiteral("NAZIONI");
+    shared::ricerche.CodiceRicerca = shared::TrimSpazi(box.Text());
+    shared::ricerche.DescrizioneRicerca.clear();
+    shared::RicercaTabella();
+    ControlliSospesi_ = false;
+    const QString scelto = shared::ricerche.CodiceRicerca;
+    if (!scelto.isEmpty() && scelto != box.Text()) {
+        box.setText(scelto);
+        if (tipo)
+            ImpostaRigaDocumento(c);
+    }
+}
+
+void GesNctsA::Deroga_Click(int riga, bool deroga)
+{
+    if (deroga && chkDeroga[riga].Value() == forms::vbChecked)
+        chkProroga[riga].setValue(forms::vbUnchecked);
+    else if (!deroga && chkProroga[riga].Value() == forms::vbChecked)
+        chkDeroga[riga].setValue(forms::vbUnchecked);
+}
+
+// ---- Countries ---------------------------------------------------------------------------------
+
+void GesNctsA::NazioneInIso(int casella)
+{
+    forms::TextBox& box = Txt(casella);
+    QString codice = shared::TrimSpazi(box.Text());
+    if (codice == QLatin1String("0") || !shared::TestoNumerico(codice))
+        return;
+    try {
+        shared::CercaNazione(codice, 1);
+    } catch (const dao::Error&) {
+        return;
+    }
+    const QString iso = shared::TrimSpazi(shared::NazioneTrovata.CodiceISO);
+    if (!iso.isEmpty() && !shared::TestoNumerico(iso))
+        box.setText(iso);
+}
+
+void GesNctsA::NazioniInIso()
+{
+    for (int r = 1; r <= RigheDocumenti; ++r)
+        if (!shared::TrimSpazi(Txt(CasellaTipo(r)).Text()).isEmpty())
+            NazioneInIso(CasellaTipo(r) + 1);
+}
+
+// ---- Checks ------------------------------------------------------------------------------------
+
+CaselleDocumenti GesNctsA::Caselle() const
+{
+    CaselleDocumenti c;
+    for (int b = 1; b <= UltimaCasella; ++b)
+        c.testo[b] = Txt(b).Text();
+    c.contenitori = Frame1.Visible();
+    return c;
+}
+
+void GesNctsA::VuotaRigheSenzaTipo(const CaselleDocumenti& caselle)
+{
+    for (int r = 1; r <= RigheDocumenti; ++r) {
+        const int t = CasellaTipo(r);
+        if (!shared::TrimSpazi(caselle.testo[t]).isEmpty())
+            continue;
+        for (int c = 1; c <= 5; ++c)
+            if (Txt(t + c).Text() != caselle.testo[t + c])
+                Txt(t + c).setText(caselle.testo[t + c]);
+        chkDeroga[r].setVisible(false);
+        chkProroga[r].setVisible(false);
+    }
+}
+
+void GesNctsA::ControllaCampo(int posizione)
+{
+    CaselleDocumenti caselle = Caselle();
+    const EsitoControllo esito = details::ControllaCampo(
+        posizione, caselle, [this](const QString& tipo) { return LeggiCertificato(tipo, FlagCertificato_); });
+    if (esito.righeControllate)
+        VuotaRigheSenzaTipo(caselle);
+    CampoErrato_ = esito.CampoErrato;
+    if (esito.EsitoContainer != 0)
+        EsitoContainer_ = esito.EsitoContainer;
+}
+
+void GesNctsA::ControllaPasso()
+{
+    shared::editor.FlagAggiornamento = false;
+    ControllaCampo(PosizioneControllo_);
+    auto& m = shared::messaggi;
+    m.NumeroErrore = CampoErrato_;
+    PosizioneControllo_ = 0;
+    if (m.NumeroErrore == 0)
+        return;
+    const bool nessunContenitore = m.NumeroErrore == ErroreNessunContenitore;
+    MostraErrore();
+    if (m.RispostaMsgBox != forms::vbYes)
+        return;
+    if (nessunContenitore)
+        m.NumeroErrore = 0; // forced: the marks are the last check
+    else
+        PosizioneControllo_ = m.NumeroErrore + 200;
+}
+
+void GesNctsA::MostraErrore()
+{
+    auto& m = shared::messaggi;
+    ControlliSospesi_ = true;
+    const QString testo = TestoErroreDocumenti(m.NumeroErrore, EsitoContainer_);
+    if (m.NumeroErrore == ErroreNessunContenitore)
+        m.NumeroErrore = PrimoContenitore;
+    m.TestoMessaggio = shared::TestoForzatura(testo, 48, 8);
+    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbYesNo | forms::vbCritical | forms::vbDefaultButton1,
+                                     QStringLiteral("SARVEL - ERRORE (%1)").arg(m.NumeroErrore));
+    ControlliSospesi_ = false;
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+void GesNctsA::Cmdv_Click(int indice)
+{
+    if (indice == 1) {
+        Unload();
+        return;
+    }
+    ControlliSospesi_ = true;
+    NazioniInIso();
+    PosizioneControllo_ = 200;
+    do
+        ControllaPasso();
+    while (PosizioneControllo_ != 0);
+    const int errore = shared::messaggi.NumeroErrore;
+    if (errore > 0) {
+        ControlliSospesi_ = false;
+        // A column hidden by its certificate cannot take the focus: its row's type can.
+        forms::TextBox& box = Txt(errore);
+        if (box.canFocus())
+            box.SetFocus();
+        else if (CasellaDocumento(errore))
+            Txt(CasellaTipo(RigaDi(errore))).SetFocus();
+        return;
+    }
+    Memorizza();
+    Unload();
+}
+
+void GesNctsA::Memorizza()
+{
+    using shared::TrimSpazi;
+    model::RecordDocumenti& d = M().DocumentiAllegati;
+    model::RecordArticolo& a = M().Articolo;
+
+    int n = 0;
+    for (int r = 1; r <= RigheDocumenti; ++r)
+        if (!TrimSpazi(Txt(CasellaTipo(r)).Text()).isEmpty())
+            ++n;
+    d.Ridimensiona(n);
+    int i = 0;
+    for (int r = 1; r <= RigheDocumenti; ++r) {
+        const int t = CasellaTipo(r);
+        if (TrimSpazi(Txt(t).Text()).isEmpty())
+            continue;
+        ++i;
+        d.BolDocCod[i] = TrimSpazi(Txt(t).Text());
+        d.BolDocNaz[i] = TrimSpazi(Txt(t + 1).Text());
+        double numero = 0;
+        if (shared::LeggiNumero(shared::NullNum(Txt(t + 2).Text()), numero)) {
+            const double anno = std::nearbyint(numero);
+            if (anno >= -32768 && anno <= 32767)
+                d.BolDocAnno[i] = qint16(anno);
+        }
+        d.BolDocDes[i] = TrimSpazi(Txt(t + 3).Text());
+        if (shared::LeggiNumero(shared::NullNum(Txt(t + 4).Text()), numero))
+            d.BolDocQta[i] = numero;
+        d.BolDocUM[i] = TrimSpazi(Txt(t + 5).Text());
+        d.BolDocFlgD[i] = quint8(chkDeroga[r].Value() == forms::vbChecked ? 1 : 0);
+        d.BolDocFlgP[i] = quint8(chkProroga[r].Value() == forms::vbChecked ? 1 : 0);
+    }
+
+    a.BolSensibileCod = Txt(CasellaSensibileCod).Text();
+    double quantita = 0;
+    if (shared::LeggiNumero(Txt(CasellaSensibileQta).Text(), quantita))
+        a.BolSensibileQta = quantita;
+
+    QStringList sigle;
+    for (int b = PrimoContenitore; b <= UltimoContenitore; ++b) {
+        const QString sigla = TrimSpazi(Txt(b).Text());
+        if (!sigla.isEmpty())
+            sigle << sigla;
+    }
+    a.BolCntNum = quint8(sigle.size());
+    a.BolCntSigla = QVector<model::Testo<11>>(sigle.size() + 1);
+    for (int k = 0; k < sigle.size(); ++k)
+        a.BolCntSigla[k + 1] = sigle[k];
+}
+
+} // namespace details
