@@ -62,7 +62,7 @@ protected:
     {
         return shared::avvio.DbDogana->openSnapshot(QStringLiteral("SELECT BolBaseRif FROM ModelloSicur"))->recordCount();
     }
-    QString Codice(const QString& tabella, const QString& codice)
+    QString DescrizioneDi(const QString& tabella, const QString& codice)
     {
         return Valore(shared::avvio.DbTabdog, QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(" WHERE CODICE = ?"),
                       {codice}, "Descrizione");

@@ -470,7 +470,7 @@ TEST_F(Sicurezza, TableButtonsOpenTheTablesBesideTheWindowAndListsStayAsLoaded)
     const int prima = f.cmbTabSic[3].ListCount();
     ft::click(f.cmdSicur[2]);
     EXPECT_EQ(aperture, 1);
-    EXPECT_TESTO(Codice("SicCodUN", "1090"), "ACETONE");
+    EXPECT_TESTO(DescrizioneDi("SicCodUN", "1090"), "ACETONE");
     EXPECT_EQ(f.cmbTabSic[3].ListCount(), prima);
     f.Unload();
     frmSicur g;
