@@ -494,8 +494,8 @@ void frmSicur::RicercaCampo()
         r.NomeTabella = QStringLiteral("UNLOCODE");
         shared::RicercaTabella();
         if (!r.CodiceRicerca.trimmed().isEmpty()) {
-            Txt[n].setText(r.CodiceRicerca);
-            Txt[n + 1].setText(r.DescrizioneRicerca.left(Larghezza(n + 1)));
+            Txt[n].setText(model::RTrim(r.CodiceRicerca));
+            Txt[n + 1].setText(model::RTrim(r.DescrizioneRicerca).left(Larghezza(n + 1)));
         }
         return;
     }

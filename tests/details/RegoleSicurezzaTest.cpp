@@ -2,6 +2,7 @@
 // box that is checked, and the centring of the error texts.
 #include "details/RegoleSicurezza.h"
 #include "shared/Forzatura.h"
+#include "shared/Separatore.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,13 @@ TEST(RegoleSicurezza, EoriNumberOfAParty)
         {"US", "123456789", "", "123456789"},                  // numeric, not Italian
         {"IT", "", "", ""},
     };
-    for (const auto& c : casi)
-        EXPECT_EQ(NumeroEORI(Parte(c.nazione, c.piva, c.cf), QStringLiteral("IT")).toStdString(), c.eori) << c.cf;
+    for (const char* separatore : {".", ","}) {
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        for (const auto& c : casi)
+            EXPECT_EQ(NumeroEORI(Parte(c.nazione, c.piva, c.cf), QStringLiteral("IT")).toStdString(), c.eori)
+                << c.cf << " " << separatore;
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
 }
 
 TEST(RegoleSicurezza, EoriBoxIsCheckedWithoutTheNationalPrefixOfItsOwnForm)

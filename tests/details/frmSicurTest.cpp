@@ -6,6 +6,7 @@
 #include "details/AggUnLoCod.h"
 #include "details/frmSicur.h"
 #include "shared/Forzatura.h"
+#include "shared/GesTab.h"
 
 using namespace aiuto;
 using details::frmSicur;
@@ -336,6 +337,30 @@ TEST_F(Sicurezza, PlaceDescriptionsAreCutToTheirBoxes)
     ft::click(f.CmdA[0]);
     EXPECT_TESTO(Sicur("BolSicLuoCariDes"), "MILANO MALPENSA A");
     EXPECT_TESTO(Sicur("BolSicLuoScarCod"), "XXXXX");
+}
+
+TEST_F(Sicurezza, PlaceChosenInTheLookupFillsCodeAndDescription)
+{
+    QString partenza;
+    ft::ModalDriver d(QStringLiteral("GesTab"), [&](forms::Form& finestra) {
+        auto& w = static_cast<shared::GesTab&>(finestra);
+        partenza = shared::ricerche.NomeTabella + "|" + w.CodTab.Text();
+        for (int i = 0; i < w.Lista.ListCount(); ++i)
+            if (w.Lista.List(i).contains(QStringLiteral("ITMXP")))
+                w.Lista.setListIndex(i);
+        ft::click(w.cmdRt[0]);
+    });
+    frmSicur f;
+    Apri(f);
+    Scrivi(f, 1, QStringLiteral("ITM"), 0);
+    ft::pressKey(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_EQ(d.runs(), 1);
+    EXPECT_TESTO(partenza.left(9), "UNLOCODE|");
+    EXPECT_TESTO(f.Txt[1].Text(), "ITMXP");
+    EXPECT_TESTO(f.Txt[2].Text(), "MILANO MALPENSA A");
+    EXPECT_EQ(f.ActiveControl(), &f.Txt[1]);
+    f.Unload();
 }
 
 TEST_F(Sicurezza, KeysMoveOverTheBoxesAndWrap)
