@@ -8,9 +8,9 @@
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
-#include "shared/DbAccess.h"
-#include "shared/NuovaDitta.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/NuovaDitta.h"
+#include "shared/servizi/programma.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     std::printf("|---|---|---|---|---|\n");
     std::printf("| %d | %d | %.1f | %.1f | %.1f |\n", giri, liste, mediana, migliore, tempi.front());
     model::modello = {};
-    shared::tabelle = {};
+    shared::tabelleComuni = {};
     shared::avvio = {};
     dao::resetDefaultWorkspace();
     return mediana < 100.0 ? 0 : 1;

@@ -1,9 +1,9 @@
 #include "details/AggSicur.h"
 
 #include "details/RegoleSicurezza.h"
-#include "shared/Ricerca.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 namespace details {
 

@@ -1,8 +1,8 @@
 #include "details/AggUnLoCod.h"
 
-#include "shared/Ricerca.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 namespace details {
 

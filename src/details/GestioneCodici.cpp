@@ -1,11 +1,11 @@
 #include "details/GestioneCodici.h"
 
-#include "shared/DbAccess.h"
-#include "shared/GesTab.h"
-#include "shared/Posizione.h"
-#include "shared/Ricerca.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 namespace details {
 

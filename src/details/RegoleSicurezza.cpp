@@ -1,8 +1,8 @@
 #include "details/RegoleSicurezza.h"
 
 #include "model/Testo.h"
-#include "shared/Controlli.h"
-#include "shared/Ricerca.h"
+#include "shared/servizi/Controlli.h"
+#include "shared/accesso/Ricerca.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // lists, the EORI number built from a party, the form of an EORI box that is checked, the texts of
 // the box errors and the security code tables with their descriptions and box sizes.
 
-#include "shared/Clienti.h"
+#include "shared/accesso/Clienti.h"
 
 #include <QString>
 #include <QStringList>

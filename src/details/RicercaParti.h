@@ -1,6 +1,8 @@
 #pragma once
 // What the safety and security window hands to the party search and gets back from it.
 
+#include "shared/servizi/Stato.h"
+
 #include <functional>
 
 namespace details {
@@ -13,6 +15,7 @@ struct RicercaParti {
     int TipoSoggetto = 0;
 };
 inline RicercaParti ricercaParti;
+SARVEL_STATO(ricercaParti);
 
 // Shows the party search; without one, ClienteTrovato says that no party was chosen.
 void MostraCercacli();

@@ -6,14 +6,15 @@
 #include "details/RicercaParti.h"
 #include "model/Modello.h"
 #include "platform/forms/comboitems.h"
-#include "shared/Clienti.h"
-#include "shared/Controlli.h"
-#include "shared/DbAccess.h"
-#include "shared/Forzatura.h"
-#include "shared/GesTab.h"
-#include "shared/Ricerca.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/finestre/EleCli.h"
+#include "shared/servizi/Controlli.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 namespace details {
 
@@ -177,7 +178,7 @@ void frmSicur::Form_Load()
 
     shared::ApriTabSicur();
     shared::ApriTabUnlocode();
-    if (!shared::tabelle.TabSicurAperta || !shared::tabelle.TabUnlocodeAperta) {
+    if (!shared::tabelleComuni.TabSicurAperta || !shared::tabelleComuni.TabUnlocodeAperta) {
         // Without its row or its places the window cannot work: it closes, nothing written.
         shared::ChiudiTabSicur();
         shared::ChiudiTabUnlocode();
@@ -188,7 +189,7 @@ void frmSicur::Form_Load()
 
     auto& m = model::modello;
     model::PulisciSicurezza();
-    dao::Recordset& rs = *shared::tabelle.RsSicur;
+    dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     rs.seek(QStringLiteral("="), m.ChiaveModello);
     if (!rs.noMatch())
         model::LeggiSicurezza();
@@ -339,7 +340,7 @@ void frmSicur::MemorizzaSicurezza()
 void frmSicur::Conferma()
 {
     const qint32 chiave = model::modello.ChiaveModello;
-    dao::Recordset& rs = *shared::tabelle.RsSicur;
+    dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     const QString contesto = QStringLiteral("DATI SICUREZZA");
     rs.seek(QStringLiteral("="), chiave);
     int errore = 0;
@@ -460,7 +461,7 @@ void frmSicur::MostraErrore()
 
 void frmSicur::LeggiLuogo(int casella)
 {
-    dao::Recordset& rs = *shared::tabelle.RsUnlocode;
+    dao::Recordset& rs = *shared::tabelleComuni.RsUnlocode;
     forms::TextBox& descrizione = Txt[casella + 1];
     rs.seek(QStringLiteral("="), Txt[casella].Text().trimmed());
     if (rs.noMatch()) {

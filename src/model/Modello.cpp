@@ -2,8 +2,8 @@
 
 #include "model/Campi.h"
 
-#include "shared/DbAccess.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/programma.h"
 
 namespace model {
 
@@ -52,36 +52,47 @@ int RiscriviRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
 
 } // namespace
 
-void ApriTabTestata()
-{
-    Apri("Modellobase", "ERRORE IN APERTURA TESTATA MODELLO", tabelle.RsTestata, tabelle.TabTestataAperta);
-}
-void ApriTabArticoli()
-{
-    Apri("ModelloArticoli", "ERRORE IN APERTURA MODELLO ARTICOLI", tabelle.RsArticoli, tabelle.TabArticoliAperta);
-}
-void ApriTabTributi()
-{
-    Apri("ModelloTributi", "ERRORE IN APERTURA MODELLO TRIBUTI", tabelle.RsTributi, tabelle.TabTributiAperta);
-}
-void ApriTabPiede()
-{
-    Apri("ModelloPiede", "ERRORE IN APERTURA MODELLO PIEDE", tabelle.RsPiede, tabelle.TabPiedeAperta);
-}
-void ApriTabDocAll()
-{
-    Apri("ModelloDocAll", "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI", tabelle.RsDocAll, tabelle.TabDocAllAperta);
-}
+namespace {
 
-void ChiudiTabTestata() { shared::ChiudiTabella(tabelle.RsTestata, tabelle.TabTestataAperta); }
-void ChiudiTabArticoli() { shared::ChiudiTabella(tabelle.RsArticoli, tabelle.TabArticoliAperta); }
-void ChiudiTabTributi() { shared::ChiudiTabella(tabelle.RsTributi, tabelle.TabTributiAperta); }
-void ChiudiTabPiede() { shared::ChiudiTabella(tabelle.RsPiede, tabelle.TabPiedeAperta); }
-void ChiudiTabDocAll() { shared::ChiudiTabella(tabelle.RsDocAll, tabelle.TabDocAllAperta); }
+// One model table: its name, the title of its opening failure, its recordset and open flag.
+struct TabellaModello {
+    const char* nome;
+    const char* titolo;
+    std::unique_ptr<dao::Recordset> TabelleModello::*rs;
+    bool TabelleModello::*aperta;
+
+    void ApriTab() const { Apri(nome, titolo, tabelleModello.*rs, tabelleModello.*aperta); }
+    void ChiudiTab() const { shared::ChiudiTabella(tabelleModello.*rs, tabelleModello.*aperta); }
+};
+
+constexpr TabellaModello Testata{"Modellobase", "ERRORE IN APERTURA TESTATA MODELLO", &TabelleModello::RsTestata,
+                                 &TabelleModello::TabTestataAperta};
+constexpr TabellaModello Articoli{"ModelloArticoli", "ERRORE IN APERTURA MODELLO ARTICOLI",
+                                  &TabelleModello::RsArticoli, &TabelleModello::TabArticoliAperta};
+constexpr TabellaModello Tributi{"ModelloTributi", "ERRORE IN APERTURA MODELLO TRIBUTI", &TabelleModello::RsTributi,
+                                 &TabelleModello::TabTributiAperta};
+constexpr TabellaModello Piede{"ModelloPiede", "ERRORE IN APERTURA MODELLO PIEDE", &TabelleModello::RsPiede,
+                               &TabelleModello::TabPiedeAperta};
+constexpr TabellaModello DocAll{"ModelloDocAll", "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI",
+                                &TabelleModello::RsDocAll, &TabelleModello::TabDocAllAperta};
+
+} // namespace
+
+void ApriTabTestata() { Testata.ApriTab(); }
+void ApriTabArticoli() { Articoli.ApriTab(); }
+void ApriTabTributi() { Tributi.ApriTab(); }
+void ApriTabPiede() { Piede.ApriTab(); }
+void ApriTabDocAll() { DocAll.ApriTab(); }
+
+void ChiudiTabTestata() { Testata.ChiudiTab(); }
+void ChiudiTabArticoli() { Articoli.ChiudiTab(); }
+void ChiudiTabTributi() { Tributi.ChiudiTab(); }
+void ChiudiTabPiede() { Piede.ChiudiTab(); }
+void ChiudiTabDocAll() { DocAll.ChiudiTab(); }
 
 qint32 NuovaChiaveModello()
 {
-    dao::Recordset& rs = campi::Tabella(tabelle.RsTestata);
+    dao::Recordset& rs = campi::Tabella(tabelleModello.RsTestata);
     rs.seek(QStringLiteral("<="), QVariant(qint32(2147483646)));
     if (rs.noMatch())
         return 1;
@@ -90,8 +101,8 @@ qint32 NuovaChiaveModello()
 
 int CreaModello()
 {
-    dao::Recordset& testata = campi::Tabella(tabelle.RsTestata);
-    dao::Recordset& piede = campi::Tabella(tabelle.RsPiede);
+    dao::Recordset& testata = campi::Tabella(tabelleModello.RsTestata);
+    dao::Recordset& piede = campi::Tabella(tabelleModello.RsPiede);
     const qint32 precedente = modello.ChiaveModello;
     struct Ripristino {
         qint32 chiave;
@@ -133,8 +144,8 @@ int CreaModello()
 
 int SalvaModello()
 {
-    dao::Recordset& testata = campi::Tabella(tabelle.RsTestata);
-    dao::Recordset& piede = campi::Tabella(tabelle.RsPiede);
+    dao::Recordset& testata = campi::Tabella(tabelleModello.RsTestata);
+    dao::Recordset& piede = campi::Tabella(tabelleModello.RsPiede);
     dao::Transaction transazione;
     int errore = RiscriviRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
     if (!errore)

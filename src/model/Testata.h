@@ -2,8 +2,10 @@
 // Header of a model: boxes 1 to 30 and A, the simplified-procedure register, the parties, the
 // box 47 totals, the control totals and the seals (one row of Modellobase).
 
+#include "model/Colonne.h"
 #include "model/Testo.h"
 #include "platform/dao/dao.h"
+#include "shared/accesso/Uffici.h"
 
 #include <QDate>
 #include <QString>
@@ -143,6 +145,9 @@ struct RecordIndirizziStampa {
     bool operator==(const RecordIndirizziStampa&) const = default;
 };
 
+// The columns of Modellobase that the reader, the writer and the clearing routine walk.
+std::span<const campi::Colonna<RecordTestata>> ColonneTestata();
+
 // Clears the header record and what a newly opened model must not inherit of the article,
 // footer, article defaults and office of exit.
 void PulisciTestata();
@@ -156,5 +161,9 @@ void LeggiTestata();
 // column the database refuses, shows "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA" and returns the
 // error number (the caller then cancels its update); 0 when every column was written.
 int ScriviTestata();
+
+// The header and footer fields of the model in hand that an office of exit found is copied into
+// (shared::CercaUfficioUscita, LeggiUfficioUscita).
+shared::CampiUfficioUscita CampiUfficioModello();
 
 } // namespace model

@@ -3,9 +3,9 @@
 #include "details/RicercaParti.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
-#include "shared/Clienti.h"
-#include "shared/Ricerca.h"
-#include "shared/Tasti.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
 #include "support/Ditta.h"
 
 #include <QDir>
@@ -22,27 +22,12 @@ namespace ft = forms::test;
 
 constexpr qint32 kChiave = 70;
 
-inline void AzzeraStato()
-{
-    model::modello = {};
-    model::modello.ChiaveModello = kChiave;
-    shared::ricerche = {};
-    shared::tastiera = {};
-    shared::PulisciCliente();
-    shared::ClasseAnagrafica = QStringLiteral(" ");
-    details::ricercaParti = {};
-}
-
 class DittaSicurezza : public testsupport::ConDitta {
 protected:
     forms::ScriptedResponder risposte;
 
-    void SetUp() override { AzzeraStato(); }
-    void TearDown() override
-    {
-        shared::ChiudiTabDog();
-        AzzeraStato();
-    }
+    // The program state is at its start values (the test main resets it): only the model's key.
+    void SetUp() override { model::modello.ChiaveModello = kChiave; }
 
     // One value of a row read back with a query.
     QString Valore(const std::shared_ptr<dao::Database>& db, const QString& sql, const QVariantList& parametri,

@@ -1,8 +1,8 @@
 // Rules of the safety data without widgets: EORI numbers from the registry, the form of an EORI
 // box that is checked, and the centring of the error texts.
 #include "details/RegoleSicurezza.h"
-#include "shared/Forzatura.h"
-#include "shared/Separatore.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/servizi/Separatore.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "details/AggSicur.h"
 #include "details/AggUnLoCod.h"
 #include "details/frmSicur.h"
-#include "shared/Forzatura.h"
-#include "shared/GesTab.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/finestre/GesTab.h"
 
 using namespace aiuto;
 using details::frmSicur;
@@ -471,8 +471,8 @@ TEST_F(Sicurezza, ShownForThreeArticlesEachSeesWhatTheLastConfirmed)
     EXPECT_EQ(d.runs(), 3);
     EXPECT_EQ(RigheSicur(), 1);
     EXPECT_TESTO(Sicur("BolSicRifMezzo"), "TARGA AB123CD");
-    EXPECT_FALSE(shared::tabelle.TabSicurAperta);
-    EXPECT_FALSE(shared::tabelle.TabUnlocodeAperta);
+    EXPECT_FALSE(shared::tabelleComuni.TabSicurAperta);
+    EXPECT_FALSE(shared::tabelleComuni.TabUnlocodeAperta);
 }
 
 TEST_F(Sicurezza, TableButtonsOpenTheTablesBesideTheWindowAndListsStayAsLoaded)
@@ -565,6 +565,6 @@ TEST_F(Sicurezza, MissingSecurityTableClosesTheWindowWithoutWriting)
     ASSERT_EQ(risposte.shown().size(), 2u);
     EXPECT_TESTO(risposte.last().title, "ERRORE IN APERTURA TABELLA DATI SICUREZZA");
     EXPECT_EQ(risposte.last().buttons, forms::vbRetryCancel + forms::vbExclamation);
-    EXPECT_FALSE(shared::tabelle.TabSicurAperta);
-    EXPECT_FALSE(shared::tabelle.TabUnlocodeAperta);
+    EXPECT_FALSE(shared::tabelleComuni.TabSicurAperta);
+    EXPECT_FALSE(shared::tabelleComuni.TabUnlocodeAperta);
 }
