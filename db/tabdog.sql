@@ -306,10 +306,10 @@ CREATE INDEX "CERTIFICATI.secondaria" ON CERTIFICATI(Descrizione);
 
 -- Safety and security.
 
--- UN/LOCODE places of loading and unloading. Description width chosen (BolSicLuoScarDes is 35).
+-- UN/LOCODE places of loading and unloading; the places window takes descriptions of 90.
 CREATE TABLE UNLOCODE (
     CODICE      TEXT(5) COLLATE JETTEXT NOT NULL,
-    Descrizione TEXT(35) COLLATE JETTEXT
+    Descrizione TEXT(90) COLLATE JETTEXT
 );
 CREATE UNIQUE INDEX "UNLOCODE.primaria" ON UNLOCODE(CODICE);
 CREATE INDEX "UNLOCODE.secondaria" ON UNLOCODE(Descrizione);

@@ -1,0 +1,625 @@
+#include "details/frmSicur.h"
+
+#include "details/AggSicur.h"
+#include "details/AggUnLoCod.h"
+#include "details/RegoleSicurezza.h"
+#include "details/RicercaParti.h"
+#include "model/Modello.h"
+#include "platform/forms/comboitems.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/finestre/EleCli.h"
+#include "shared/servizi/Controlli.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+
+namespace details {
+
+namespace {
+
+constexpr unsigned kTesto = forms::RGB(0, 0, 64);
+constexpr unsigned kListaAttiva = forms::RGB(255, 224, 192);
+constexpr unsigned kSenzaDati = forms::RGB(255, 208, 208);
+constexpr int kCaselle = 24;
+
+// Width of each box in characters, boxes 1 to 24 (box 2 keeps 17 of the 35 of a description).
+constexpr std::array<int, kCaselle + 1> kLarghezze = {
+    0, 5, 17, 5, 35, 51, 35,     // places and references
+    18, 35, 35, 9, 35, 2,        // consignor
+    18, 35, 35, 9, 35, 2,        // consignee
+    18, 35, 35, 9, 35, 2,        // carrier
+};
+
+bool ConRicerca(int casella)
+{
+    switch (casella) {
+    case 1: case 3: case 7: case 8: case 13: case 14: case 19: case 20: return true;
+    default: return false;
+    }
+}
+
+// Twips of a box of `n` characters of Courier New 11.25.
+int LarghezzaCasella(int n)
+{
+    return n * 135 + 150;
+}
+
+QString Voce(forms::ComboBox& lista)
+{
+    return lista.ListIndex() >= 0 ? lista.Text() : QString();
+}
+
+} // namespace
+
+void MostraCercacli()
+{
+    if (ricercaParti.Cercacli) {
+        ricercaParti.Cercacli();
+        return;
+    }
+    shared::ClienteTrovato.CliCodice = 0;
+}
+
+int frmSicur::Larghezza(int casella)
+{
+    return casella >= 1 && casella <= kCaselle ? kLarghezze[size_t(casella)] : 0;
+}
+
+frmSicur::frmSicur() : Form(QStringLiteral("frmSicur"))
+{
+    setCaption(QStringLiteral(" GESTIONE DEI DATI DELLA SICUREZZA"));
+    setBorderStyle(forms::vbFixedDialog);
+    setMinButton(false);
+    setMaxButton(false);
+    setShowInTaskbar(false);
+    Move(0, 0, 9585, 8370);
+
+    const char* tabelle[] = {"Circostanze particolari", "Metodo Pagam. spese Trasp.", "Codice UN - Merci pericolose"};
+    for (int n = 0; n < 3; ++n) {
+        const int y = 480 + 360 * n;
+        cmdSicur.add(n, {120, y, 2700, 345}, QString::fromUtf8(tabelle[n]));
+        auto& lista = cmbTabSic.add(n + 1, {2940, y, 6480, 315}, forms::vbComboDropdownList);
+        lista.setSorted(true);
+    }
+    cmdUnLoCode.add(0, {120, 1620, 2700, 345}, QStringLiteral("Luogo di CARICO merci"));
+    cmdUnLoCode.add(1, {120, 1980, 2700, 345}, QStringLiteral("Luogo di SCARICO merci"));
+
+    auto casella = [this](int i, int x, int y, int w) {
+        auto& t = Txt.add(i, {x, y, w, 315});
+        t.setMaxLength(kLarghezze[size_t(i)]);
+        t.setFont(QStringLiteral("Courier New"), 11.25);
+        t.setForeColor(kTesto);
+        t.setBackColor(ConRicerca(i) ? shared::avvio.ColoreRicerca : forms::vbWhite);
+    };
+    casella(1, 2940, 1620, LarghezzaCasella(5));
+    casella(2, 3840, 1620, LarghezzaCasella(17));
+    casella(3, 2940, 1980, LarghezzaCasella(5));
+    casella(4, 3840, 1980, LarghezzaCasella(35));
+    casella(5, 2940, 2400, 6480);
+    casella(6, 2940, 2760, LarghezzaCasella(35));
+    for (int i = 0; i < 6; ++i) {
+        auto& naz = cmbNaz.add(i, {2940 + (i % 2) * 3270, 3180 + (i / 2) * 360, 3210, 315}, forms::vbComboDropdownList);
+        naz.setFont(QStringLiteral("Courier New"), 9);
+    }
+    for (int k = 0; k < 3; ++k) {
+        const int primo = 7 + 6 * k;
+        const int y = 4380 + 1080 * k;
+        casella(primo, 2940, y, LarghezzaCasella(18));
+        casella(primo + 1, 5580, y, 3840);
+        casella(primo + 2, 5580, y + 340, 3840);
+        casella(primo + 3, 2940, y + 680, LarghezzaCasella(9));
+        casella(primo + 4, 4380, y + 680, 4320);
+        casella(primo + 5, 8760, y + 680, 660);
+        // The block of a party is found from its EORI box (position 0) or its name box (1).
+        Txt[primo].setTag(0);
+        Txt[primo + 1].setTag(1);
+    }
+    for (int n = 1; n <= 3; ++n)
+        cmbTabSic[n].setFont(QStringLiteral("Courier New"), 9);
+    cmbSicur.setFont(QStringLiteral("Courier New"), 9);
+    CmdA.add(0, {2640, 7740, 1935, 420}, QStringLiteral("&CONFERMA"));
+    CmdA.add(1, {5010, 7740, 1935, 420}, QStringLiteral("&USCITA"));
+
+    // Lists first, then the boxes in their number order with the country lists after box 6, then
+    // the commands and the table buttons.
+    std::vector<forms::Control*> ordine{&cmbSicur, &cmbTabSic[1], &cmbTabSic[2], &cmbTabSic[3]};
+    for (int i = 1; i <= 6; ++i)
+        ordine.push_back(&Txt[i]);
+    for (int i = 0; i < 6; ++i)
+        ordine.push_back(&cmbNaz[i]);
+    for (int i = 7; i <= kCaselle; ++i)
+        ordine.push_back(&Txt[i]);
+    for (forms::Control* c : {static_cast<forms::Control*>(&CmdA[0]), static_cast<forms::Control*>(&CmdA[1]),
+                              static_cast<forms::Control*>(&cmdSicur[0]), static_cast<forms::Control*>(&cmdSicur[1]),
+                              static_cast<forms::Control*>(&cmdSicur[2]), static_cast<forms::Control*>(&cmdUnLoCode[0]),
+                              static_cast<forms::Control*>(&cmdUnLoCode[1])})
+        ordine.push_back(c);
+    for (size_t i = 0; i < ordine.size(); ++i)
+        ordine[i]->setTabIndex(int(i));
+
+    cmbSicur.Click = [this] { Presenza(); };
+    cmbTabSic.GotFocus = [this](int n) { cmbTabSic[n].setBackColor(kListaAttiva); };
+    cmbTabSic.LostFocus = [this](int n) { cmbTabSic[n].setBackColor(forms::vbWindowBackground); };
+    Txt.GotFocus = [this](int i) { Txt_GotFocus(i); };
+    Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
+    Txt.DblClick = [this](int i) {
+        if (i == campoCorrente_)
+            RicercaCampo();
+    };
+    CmdA.Click = [this](int i) {
+        if (i == 0)
+            Conferma();
+        else
+            Unload();
+    };
+    cmdSicur.Click = [this](int n) { ApriTabellaCodici(n); };
+    cmdUnLoCode.Click = [this](int n) { ApriLuoghi(n); };
+}
+
+void frmSicur::Form_Load()
+{
+    setKeyPreview(true);
+    setTop(plPosY_ - Height());
+    setLeft(plPosX_ > forms::Screen::Width() ? forms::Screen::Width() - Width() - 40 : plPosX_);
+
+    cmbSicur.Clear();
+    cmbSicur.AddItem(QStringLiteral("No"));
+    cmbSicur.AddItem(QStringLiteral("Si"));
+
+    tabelleSicurezza_ = {};
+    for (int n = 0; n < 3; ++n)
+        tabelleSicurezza_[size_t(n + 1)] = TabelleSicurezza().at(n);
+    for (int n = 0; n <= 3; ++n)
+        PopolaCodici(n);
+    PopolaNazioni();
+
+    shared::ApriTabSicur();
+    shared::ApriTabUnlocode();
+    if (!shared::tabelleComuni.TabSicurAperta || !shared::tabelleComuni.TabUnlocodeAperta) {
+        // Without its row or its places the window cannot work: it closes, nothing written.
+        shared::ChiudiTabSicur();
+        shared::ChiudiTabUnlocode();
+        Unload();
+        return;
+    }
+    tabelleAperte_ = true;
+
+    auto& m = model::modello;
+    model::PulisciSicurezza();
+    dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
+    rs.seek(QStringLiteral("="), m.ChiaveModello);
+    if (!rs.noMatch())
+        model::LeggiSicurezza();
+    PopolaSicurezza();
+}
+
+bool frmSicur::LeggiTabella(const QString& nome, bool nazioni, QStringList& voci)
+{
+    auto& r = shared::ricerche;
+    r.NomeTabella = nome;
+    shared::ChiudiTabDog();
+    shared::ApriTabDog(1);
+    if (r.ModoTabDog == 0)
+        return false;
+    // The table exists and opens: its rows in the order of its key, read at once.
+    shared::ChiudiTabDog();
+    const QString campo = nazioni ? QStringLiteral("CodiceISO") : QStringLiteral("CODICE");
+    try {
+        shared::avvio.DbTabdog->readRows(
+            QStringLiteral("SELECT %1, Descrizione FROM %2 ORDER BY CODICE").arg(campo, nome), {},
+            [&](const dao::TextRow& riga) {
+                voci << (nazioni ? VoceNazione(riga.text(0), riga.text(1)) : VoceCodice(riga.text(0), riga.text(1)));
+                return true;
+            });
+    } catch (const dao::Error&) {
+        // A row that cannot be read ends the list.
+    }
+    return true;
+}
+
+void frmSicur::PopolaCodici(int voce)
+{
+    const QString nome = tabelleSicurezza_[size_t(voce)].trimmed();
+    if (nome.isEmpty())
+        return;
+    forms::ComboBox& lista = cmbTabSic[voce];
+    lista.Clear();
+    QStringList voci;
+    if (!LeggiTabella(nome, false, voci))
+        return;
+    std::stable_sort(voci.begin(), voci.end(), forms::sortsBefore);
+    forms::setComboItems(lista, voci, true);
+}
+
+void frmSicur::PopolaNazioni()
+{
+    for (int i = 0; i < 6; ++i)
+        cmbNaz[i].Clear();
+    QStringList voci;
+    if (!LeggiTabella(QStringLiteral("NAZIONI"), true, voci))
+        return;
+    for (int i = 0; i < 6; ++i)
+        forms::setComboItems(cmbNaz[i], voci, true);
+}
+
+void frmSicur::SelezionaCodice(forms::ComboBox& lista, const QString& codice, int n)
+{
+    QStringList voci;
+    voci.reserve(lista.ListCount());
+    for (int i = 0; i < lista.ListCount(); ++i)
+        voci << lista.List(i);
+    int i = CercaVoce(voci, codice.left(n), n);
+    if (i < 0 && !codice.trimmed().isEmpty()) {
+        // A code that left its table stays: shown as an item of its own.
+        lista.AddItem(VoceCodice(codice.trimmed(), QString()));
+        i = lista.NewIndex();
+    }
+    if (i >= 0)
+        lista.setListIndex(i);
+}
+
+void frmSicur::SelezionaNazione(forms::ComboBox& lista, const QString& codice)
+{
+    if (codice.isEmpty())
+        return;
+    SelezionaCodice(lista, codice, 2);
+    if (lista.ListIndex() < 0 || lista.List(lista.ListIndex()).left(2) == codice.left(2))
+        return;
+}
+
+void frmSicur::PopolaSicurezza()
+{
+    const auto& s = model::modello.Sicurezza;
+    cmbSicur.setListIndex(s.BolSicSiNo ? 1 : 0);
+    Presenza();
+    SelezionaCodice(cmbTabSic[1], s.BolSicCircPart, 1);
+    SelezionaCodice(cmbTabSic[2], s.BolSicPagam, 1);
+    SelezionaCodice(cmbTabSic[3], s.BolSicCodUN, 4);
+    const QString testi[] = {s.BolSicLuoCariCod, s.BolSicLuoCariDes, s.BolSicLuoScarCod, s.BolSicLuoScarDes,
+                             s.BolSicRifUnico, s.BolSicRifMezzo,
+                             s.BolSicSpeEORI, s.BolSicSpeNome, s.BolSicSpeIndi, s.BolSicSpeCAP, s.BolSicSpeLoca, s.BolSicSpeNazi,
+                             s.BolSicDesEORI, s.BolSicDesNome, s.BolSicDesIndi, s.BolSicDesCAP, s.BolSicDesLoca, s.BolSicDesNazi,
+                             s.BolSicTraEORI, s.BolSicTraNome, s.BolSicTraIndi, s.BolSicTraCAP, s.BolSicTraLoca, s.BolSicTraNazi};
+    const QString nazioni[] = {s.BolSicNaz1, s.BolSicNaz2, s.BolSicNaz3, s.BolSicNaz4, s.BolSicNaz5, s.BolSicNaz6};
+    for (int i = 0; i < 6; ++i)
+        Txt[i + 1].setText(model::Trim(testi[i]));
+    for (int i = 0; i < 6; ++i)
+        SelezionaNazione(cmbNaz[i], nazioni[i]);
+    for (int i = 7; i <= kCaselle; ++i)
+        Txt[i].setText(model::Trim(testi[i - 1]));
+}
+
+void frmSicur::Presenza()
+{
+    const bool si = cmbSicur.ListIndex() == 1;
+    model::modello.Sicurezza.BolSicSiNo = si;
+    setBackColor(si ? forms::vbButtonFace : kSenzaDati);
+}
+
+void frmSicur::MemorizzaSicurezza()
+{
+    auto& s = model::modello.Sicurezza;
+    s.BolSicCircPart = Voce(cmbTabSic[1]);
+    s.BolSicPagam = Voce(cmbTabSic[2]);
+    s.BolSicCodUN = Voce(cmbTabSic[3]);
+    s.BolSicLuoCariCod = Txt[1].Text();
+    s.BolSicLuoCariDes = Txt[2].Text();
+    s.BolSicLuoScarCod = Txt[3].Text();
+    s.BolSicLuoScarDes = Txt[4].Text();
+    s.BolSicRifUnico = Txt[5].Text();
+    s.BolSicRifMezzo = Txt[6].Text();
+    s.BolSicNaz1 = Voce(cmbNaz[0]);
+    s.BolSicNaz2 = Voce(cmbNaz[1]);
+    s.BolSicNaz3 = Voce(cmbNaz[2]);
+    s.BolSicNaz4 = Voce(cmbNaz[3]);
+    s.BolSicNaz5 = Voce(cmbNaz[4]);
+    s.BolSicNaz6 = Voce(cmbNaz[5]);
+    s.BolSicSpeEORI = Txt[7].Text();
+    s.BolSicSpeNome = Txt[8].Text();
+    s.BolSicSpeIndi = Txt[9].Text();
+    s.BolSicSpeCAP = Txt[10].Text();
+    s.BolSicSpeLoca = Txt[11].Text();
+    s.BolSicSpeNazi = Txt[12].Text();
+    s.BolSicDesEORI = Txt[13].Text();
+    s.BolSicDesNome = Txt[14].Text();
+    s.BolSicDesIndi = Txt[15].Text();
+    s.BolSicDesCAP = Txt[16].Text();
+    s.BolSicDesLoca = Txt[17].Text();
+    s.BolSicDesNazi = Txt[18].Text();
+    s.BolSicTraEORI = Txt[19].Text();
+    s.BolSicTraNome = Txt[20].Text();
+    s.BolSicTraIndi = Txt[21].Text();
+    s.BolSicTraCAP = Txt[22].Text();
+    s.BolSicTraLoca = Txt[23].Text();
+    s.BolSicTraNazi = Txt[24].Text();
+}
+
+void frmSicur::Conferma()
+{
+    const qint32 chiave = model::modello.ChiaveModello;
+    dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
+    const QString contesto = QStringLiteral("DATI SICUREZZA");
+    rs.seek(QStringLiteral("="), chiave);
+    int errore = 0;
+    if (rs.noMatch()) {
+        errore = shared::EseguiAddNew(rs, contesto);
+        if (errore == 0) {
+            try {
+                rs["BolBaseRif"] = chiave;
+            } catch (const dao::Error&) {
+            }
+        }
+    } else {
+        errore = shared::EseguiEdit(rs, contesto);
+    }
+    if (errore == 0) {
+        MemorizzaSicurezza();
+        model::ScriviSicurezza();
+        shared::messaggi.RispostaMsgBox = shared::EseguiUpdate(rs, contesto);
+    }
+    Unload();
+}
+
+void frmSicur::Form_Unload(int&)
+{
+    if (!tabelleAperte_)
+        return;
+    tabelleAperte_ = false;
+    shared::ChiudiTabSicur();
+    shared::ChiudiTabUnlocode();
+}
+
+// ---- boxes -----------------------------------------------------------------------------------
+
+void frmSicur::Txt_GotFocus(int i)
+{
+    if (shared::messaggi.NumeroErrore > 0)
+        return;
+    campoCorrente_ = i;
+    shared::SelezionaTesto(Txt[i]);
+}
+
+void frmSicur::Txt_LostFocus(int i)
+{
+    if (!Loaded())
+        return;
+    ControllaCampo(i);
+    auto& msg = shared::messaggi;
+    if (msg.NumeroErrore == 0)
+        return;
+    MostraErrore();
+    if (msg.RispostaMsgBox == forms::vbNo)
+        campoCorrente_ = i;
+    msg.NumeroErrore = 0;
+    FuocoCorrente();
+}
+
+void frmSicur::FuocoCorrente()
+{
+    if (campoCorrente_ >= 1 && campoCorrente_ <= kCaselle && Txt[campoCorrente_].canFocus())
+        Txt[campoCorrente_].SetFocus();
+}
+
+void frmSicur::ControllaCampo(int casella)
+{
+    auto& msg = shared::messaggi;
+    msg.NumeroErrore = 0;
+    const QString testo = Txt[casella].Text();
+    if (testo == shared::tastiera.TestoIniziale)
+        return;
+    shared::ClasseAnagrafica = QStringLiteral(" ");
+    switch (casella) {
+    case 1:
+    case 3: LeggiLuogo(casella); return;
+    case 7:
+    case 13:
+    case 19: {
+        msg.NumeroErrore = casella;
+        if (testo.trimmed().isEmpty()) {
+            msg.NumeroErrore = 0;
+            return;
+        }
+        const QString numero = PartitaIvaDaControllare(testo, shared::avvio.NazioneNazionale);
+        esitoPartitaIva_ = shared::ControllaPivaCf(numero);
+        if (!esitoPartitaIva_.isEmpty())
+            return;
+        ricercaParti.TipoSoggetto = 1;
+        if (shared::CercaClientePerPartitaIva(numero))
+            return;
+        CompilaAnagrafica(casella);
+        msg.NumeroErrore = 0;
+        return;
+    }
+    case 8:
+    case 14:
+    case 20:
+        msg.NumeroErrore = casella;
+        if (testo.trimmed().isEmpty()) {
+            msg.NumeroErrore = 0;
+            return;
+        }
+        ricercaParti.TipoSoggetto = 1;
+        if (shared::CercaClientePerAcronimo(testo))
+            return;
+        CompilaAnagrafica(casella);
+        msg.NumeroErrore = 0;
+        return;
+    default: return;
+    }
+}
+
+void frmSicur::MostraErrore()
+{
+    auto& msg = shared::messaggi;
+    msg.TestoMessaggio = shared::TestoForzatura(TestoErroreSicurezza(msg.NumeroErrore, esitoPartitaIva_));
+    msg.RispostaMsgBox = forms::MsgBox(msg.TestoMessaggio, forms::vbYesNo + forms::vbCritical + forms::vbDefaultButton1,
+                                       QStringLiteral("SARVEL - ERRORE (%1)").arg(msg.NumeroErrore));
+}
+
+void frmSicur::LeggiLuogo(int casella)
+{
+    dao::Recordset& rs = *shared::tabelleComuni.RsUnlocode;
+    forms::TextBox& descrizione = Txt[casella + 1];
+    rs.seek(QStringLiteral("="), Txt[casella].Text().trimmed());
+    if (rs.noMatch()) {
+        descrizione.setText(QString());
+        return;
+    }
+    descrizione.setText(shared::NullStr(rs["Descrizione"]).trimmed().left(Larghezza(casella + 1)));
+}
+
+void frmSicur::CompilaAnagrafica(int casella)
+{
+    const auto& c = shared::ClienteTrovato;
+    if (c.CliCodice == 0)
+        return;
+    const int primo = casella - shared::NullNum(Txt[casella].Tag()).toInt();
+    const QString valori[] = {NumeroEORI(c, shared::avvio.NazioneNazionale), c.CliRagsoc, c.CliIndirizzo,
+                              c.CliCap, c.CliLocalita, c.CliNazione};
+    for (int k = 0; k < 6; ++k)
+        Txt[primo + k].setText(valori[k].trimmed().left(Larghezza(primo + k)));
+}
+
+void frmSicur::RicercaCampo()
+{
+    const int n = campoCorrente_;
+    if (n < 1 || n > kCaselle || Txt[n].BackColor() != shared::avvio.ColoreRicerca)
+        return;
+    auto& r = shared::ricerche;
+    if (n == 1 || n == 3) {
+        r.CodiceRicerca = Txt[n].Text().trimmed();
+        r.DescrizioneRicerca.clear();
+        r.NomeTabella = QStringLiteral("UNLOCODE");
+        shared::RicercaTabella();
+        if (!r.CodiceRicerca.trimmed().isEmpty()) {
+            Txt[n].setText(model::RTrim(r.CodiceRicerca));
+            Txt[n + 1].setText(model::RTrim(r.DescrizioneRicerca).left(Larghezza(n + 1)));
+        }
+        return;
+    }
+    shared::ClasseAnagrafica = QStringLiteral(" ");
+    auto& c = shared::ClienteTrovato;
+    const int posizione = shared::NullNum(Txt[n].Tag()).toInt();
+    if (posizione == 1) {
+        c.CliCodiceFiscale = QString(c.CliCodiceFiscale.size(), QLatin1Char(' '));
+        c.CliRagsoc = Txt[n].Text();
+    } else {
+        c.CliCodiceFiscale = Txt[n].Text().trimmed();
+        c.CliRagsoc = QString(c.CliRagsoc.size(), QLatin1Char(' '));
+    }
+    MostraCercacli();
+    ricercaParti.TipoSoggetto = 1;
+    if (c.CliCodice == 0)
+        return;
+    CompilaAnagrafica(n);
+    campoCorrente_ = n - posizione + 6;
+    CampoSuccessivo();
+    FuocoCorrente();
+}
+
+void frmSicur::CampoPrecedente()
+{
+    campoCorrente_ = campoCorrente_ <= 1 ? kCaselle : campoCorrente_ - 1;
+}
+
+void frmSicur::CampoSuccessivo()
+{
+    campoCorrente_ = campoCorrente_ >= kCaselle ? 1 : campoCorrente_ + 1;
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+
+void frmSicur::Form_KeyDown(int& KeyCode, int Shift)
+{
+    shared::messaggi.NumeroErrore = 0;
+    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
+    if (KeyCode == 0)
+        return;
+    forms::Control* attivo = ActiveControl();
+    if (dynamic_cast<forms::ComboBox*>(attivo)) {
+        // A list passes Enter on as Tab; its arrows stay its own.
+        if (KeyCode == forms::vbKeyReturn) {
+            shared::InvioTab(KeyCode);
+            KeyCode = 0;
+        }
+        return;
+    }
+    if (KeyCode == forms::vbKeyR && (Shift & forms::vbCtrlMask)) {
+        if (campoCorrente_ >= 1) {
+            Txt[campoCorrente_].setText(shared::tastiera.TestoIniziale);
+            shared::SelezionaTesto(Txt[campoCorrente_]);
+        }
+        KeyCode = 0;
+        return;
+    }
+    switch (KeyCode) {
+    case forms::vbKeyF4:
+        KeyCode = 0;
+        RicercaCampo();
+        return;
+    case forms::vbKeyReturn:
+    case forms::vbKeyDown:
+        KeyCode = 0;
+        CampoSuccessivo();
+        FuocoCorrente();
+        return;
+    case forms::vbKeyUp:
+        KeyCode = 0;
+        CampoPrecedente();
+        FuocoCorrente();
+        return;
+    case forms::vbKeyEscape:
+        KeyCode = 0;
+        FuocoCorrente();
+        return;
+    default: return;
+    }
+}
+
+void frmSicur::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == forms::vbKeyReturn) {
+        KeyAscii = 0;
+        return;
+    }
+    shared::Maiuscolo(KeyAscii);
+    if (campoCorrente_ >= 1 && ActiveControl() == &Txt[campoCorrente_])
+        shared::AvanzaCampo(Txt[campoCorrente_], KeyAscii);
+}
+
+// ---- table buttons ---------------------------------------------------------------------------
+
+void frmSicur::ApriTabellaCodici(int indice)
+{
+    auto& r = shared::ricerche;
+    r.CodiceRicerca.clear();
+    r.NomeTabella = tabelleSicurezza_[size_t(indice + 1)];
+    AggSicur f;
+    f.setPlPosX(Left() + 40);
+    f.setPlPosY(cmdSicur[indice].Top() + Top() + 800);
+    f.Show(forms::vbModal);
+}
+
+void frmSicur::ApriLuoghi(int indice)
+{
+    auto& r = shared::ricerche;
+    r.CodiceRicerca.clear();
+    r.DescrizioneRicerca.clear();
+    AggUnLoCod f;
+    f.setPlPosX(Left() + 40);
+    f.setPlPosY(cmdUnLoCode[indice].Top() + Top() + 800);
+    f.Show(forms::vbModal);
+}
+
+void MostraSicurezza(qint32 plPosX, qint32 plPosY)
+{
+    frmSicur f;
+    f.setPlPosX(plPosX);
+    f.setPlPosY(plPosY);
+    f.Show(forms::vbModal);
+}
+
+} // namespace details

@@ -1,0 +1,145 @@
+#include "platform/forms/multiline.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+// One line of text: line breaks of a pasted text become blanks.
+QString unaRiga(QString t)
+{
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    t.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+    t.replace(QChar::LineSeparator, QLatin1Char(' '));
+    return t;
+}
+} // namespace
+
+MultiLineTextBox::MultiLineTextBox(Container& parent, const QString& name, const Twips& place, const QString& text)
+    : Control(parent, name, new QPlainTextEdit(parent.canvas()), place)
+{
+    QPlainTextEdit* te = textEdit();
+    te->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    te->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    te->setTabChangesFocus(true);
+    te->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    te->setFocusPolicy(Qt::TabFocus);
+    te->viewport()->setFocusPolicy(Qt::NoFocus);
+    te->setPlainText(text);
+    QObject::connect(te, &QPlainTextEdit::textChanged, widget(), [this] { raise(Change); });
+}
+
+QPlainTextEdit* MultiLineTextBox::textEdit() const { return static_cast<QPlainTextEdit*>(widget()); }
+
+QString MultiLineTextBox::Text() const { return textEdit()->toPlainText(); }
+
+void MultiLineTextBox::setText(const QString& text)
+{
+    if (text == Text())
+        return;
+    textEdit()->setPlainText(text);
+    QTextCursor c = textEdit()->textCursor();
+    c.setPosition(0);
+    textEdit()->setTextCursor(c);
+}
+
+void MultiLineTextBox::setMaxLength(int length) { maxLength_ = std::max(0, length); }
+
+int MultiLineTextBox::SelStart() const { return textEdit()->textCursor().selectionStart(); }
+
+void MultiLineTextBox::setSelStart(int start)
+{
+    QTextCursor c = textEdit()->textCursor();
+    c.setPosition(std::clamp(start, 0, int(Text().size())));
+    textEdit()->setTextCursor(c);
+}
+
+int MultiLineTextBox::SelLength() const
+{
+    const QTextCursor c = textEdit()->textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void MultiLineTextBox::setSelLength(int length)
+{
+    QTextCursor c = textEdit()->textCursor();
+    const int start = c.selectionStart();
+    const int len = std::clamp(length, 0, int(Text().size()) - start);
+    c.setPosition(start);
+    c.setPosition(start + len, QTextCursor::KeepAnchor);
+    textEdit()->setTextCursor(c);
+}
+
+QString MultiLineTextBox::SelText() const { return textEdit()->textCursor().selectedText(); }
+
+bool MultiLineTextBox::Locked() const { return textEdit()->isReadOnly(); }
+void MultiLineTextBox::setLocked(bool on) { textEdit()->setReadOnly(on); }
+
+int MultiLineTextBox::LineCount() const
+{
+    int n = 0;
+    for (QTextBlock b = textEdit()->document()->begin(); b.isValid(); b = b.next())
+        n += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
+    return n;
+}
+
+void MultiLineTextBox::insert(const QString& text)
+{
+    QTextCursor c = textEdit()->textCursor();
+    c.insertText(text);
+    textEdit()->setTextCursor(c);
+}
+
+bool MultiLineTextBox::typeCharacter(int keyAscii)
+{
+    QPlainTextEdit* te = textEdit();
+    const bool ro = te->isReadOnly();
+    const int room = maxLength_ > 0 ? maxLength_ - (int(Text().size()) - SelLength()) : 1 << 30;
+    switch (keyAscii) {
+    case 8: {
+        if (ro)
+            return true;
+        QTextCursor c = te->textCursor();
+        if (!c.hasSelection())
+            c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        te->setTextCursor(c);
+        return true;
+    }
+    case 3: te->copy(); return true;
+    case 24:
+        if (ro)
+            te->copy();
+        else
+            te->cut();
+        return true;
+    case 26:
+        if (!ro)
+            te->undo();
+        return true;
+    case 22: {
+        if (ro || room <= 0)
+            return true;
+        insert(unaRiga(QApplication::clipboard()->text()).left(room));
+        return true;
+    }
+    default: break;
+    }
+    if (keyAscii < 32)
+        return true; // Enter and the other control characters type nothing: no line break
+    if (ro || room <= 0)
+        return true;
+    insert(QString(QChar(keyAscii)));
+    return true;
+}
+
+} // namespace forms
