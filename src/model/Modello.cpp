@@ -43,6 +43,9 @@ int RiscriviRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
 {
     if (rs.editMode() == dao::EditMode::None) {
         rs.seek(QStringLiteral("="), modello.ChiaveModello);
+        // A model whose row is missing gets it back here, inside the saving transaction.
+        if (rs.noMatch())
+            return NuovaRiga(rs, contesto, scrivi);
         const int errore = shared::EseguiEdit(rs, contesto);
         if (errore)
             return errore;
@@ -88,7 +91,7 @@ qint32 NuovaChiaveModello()
     return rs.field(QStringLiteral("BolKey")).toLong() + 1;
 }
 
-int CreaModello()
+int CreaModello(bool cumulativa)
 {
     dao::Recordset& testata = campi::Tabella(tabelle.RsTestata);
     dao::Recordset& piede = campi::Tabella(tabelle.RsPiede);
@@ -119,6 +122,8 @@ int CreaModello()
     }
 
     PulisciModelloNuovo();
+    if (cumulativa)
+        modello.Testata.BolCumulativa = QStringLiteral("S");
     int errore = NuovaRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
     if (!errore)
         errore = NuovaRiga(piede, QStringLiteral("PIEDE BOLLA"), &ScriviPiede);

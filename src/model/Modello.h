@@ -79,12 +79,12 @@ qint32 NuovaChiaveModello();
 // When ChiaveModello is 0 the key is allocated inside the transaction, after the database's
 // write lock is taken, so two programs never receive the same key. RsTestata and RsPiede must be
 // open. Returns 0, or the error number of the refused step (already shown; everything rolled back
-// and ChiaveModello restored).
-int CreaModello();
+// and ChiaveModello restored). A cumulative declaration is stored with BolCumulativa "S".
+int CreaModello(bool cumulativa = false);
 
-// Saves Testata and Piede into the rows of ChiaveModello in one transaction; the first refusal is
-// shown and rolls everything back. Returns 0 or its error number. RsTestata and RsPiede must be
-// open.
+// Saves Testata and Piede into the rows of ChiaveModello in one transaction (a row in edit mode is
+// written as it is; a missing row is added); the first refusal is shown and rolls everything back.
+// Returns 0 or its error number. RsTestata and RsPiede must be open.
 int SalvaModello();
 
 // Deletes a model: its documents, duty lines, footer, articles, security row and header, in one
