@@ -183,9 +183,15 @@ void FexTesta::CreaControlli()
         LbTxt.add(k, {Frame1.Left() + 60, alto + 195, 1500, 240}).setBorderStyle(1);
     }
     auto* bolla = new forms::Label(*this, QStringLiteral("LbBolla"), {10140, 60, 1500, 240}, QStringLiteral("Bolla:"));
+    bolla->setBackColor(ColoreEtichetta);
+    bolla->setFontBold(true);
     didascalie_.emplace_back(bolla);
     LbTxt[0].setBorderStyle(1);
     LbTxt[0].setFontBold(true);
+    Frame1.setBackColor(forms::vbButtonFace);
+    for (int k = 0; k <= 6; ++k)
+        LbTxt[k].setBackColor(forms::vbWhite);
+    StatusBar1.setBackColor(forms::vbButtonFace);
 
     pctC.add(0, {150, 4740, 15, 250});
     pctC.add(1, {150, 4975, 250, 15});
@@ -861,6 +867,8 @@ void FexTesta::SaltaRiquadro()
     salto.tFSmax = 33;
     salto.tFStip = QStringLiteral("T");
     salto.Show(forms::vbModal);
+    // Closing the dialog gives no box the focus event that the flag is there to swallow.
+    editor.RitornoDaRicerca = false;
     if (shared::scelte.RiquadroSalto != 0)
         CampoCorrente = Riquadri[size_t(shared::scelte.RiquadroSalto)];
 }

@@ -239,7 +239,6 @@ void FexTesta::ControllaCampo(int Index)
                 ricerche.CodiceRicerca = Trim(T(66));
                 ricerche.DescrizioneRicerca.clear();
                 if (finestre().cercaFido) {
-                    editor.RitornoDaRicerca = true;
                     finestre().cercaFido();
                 } else {
                     soggetti.CodiceFidoScelto = ricerche.CodiceRicerca; // no search: the code typed
