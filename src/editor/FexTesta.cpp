@@ -519,6 +519,8 @@ void FexTesta::VaiArticoli()
         return;
     }
     MemorizzaTestata();
+    if (!finestre().articoli)
+        return; // no articles window yet: the boxes are checked and copied, nothing else
     editor.CampoTestata = CampoCorrente;
     for (int i = 0; i <= 5; ++i)
         CmdT[i].setVisible(false);
@@ -539,8 +541,9 @@ void FexTesta::VaiPiede()
     ControllaCampo(26);
     messaggi.NumeroErrore = CampoInErrore;
     MemorizzaTestata();
-    if (finestre().piede)
-        finestre().piede();
+    if (!finestre().piede)
+        return; // no footer window yet: nothing else
+    finestre().piede();
     MostraComandi();
     if (editor.PiedeConfermato)
         ConfermaModello();

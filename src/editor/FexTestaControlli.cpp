@@ -357,8 +357,10 @@ void FexTesta::ControllaMezzoUfficio(int Index)
     }
 
     const QString testo = Trim(T(26));
-    if (testo == Trim(t.BolRiq29C))
+    if (testo == Trim(t.BolRiq29C)) {
+        CampoInErrore = 0;
         return;
+    }
     CampoInErrore = 26;
     ricerche.CodiceRicerca = testo;
     if (testo.isEmpty())
