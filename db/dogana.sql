@@ -617,6 +617,7 @@ CREATE TABLE TabellaFidi (
     facoltRap TEXT(37) COLLATE JETTEXT
 );
 CREATE UNIQUE INDEX "TabellaFidi.primaria" ON TabellaFidi(CODICE);
+CREATE INDEX "TabellaFidi.secondaria" ON TabellaFidi(Descrizione);
 
 -- Offices of dispatch met in box A of the saved declarations.
 CREATE TABLE DoganeEDI (
@@ -624,3 +625,4 @@ CREATE TABLE DoganeEDI (
     Descrizione TEXT(23) COLLATE JETTEXT
 );
 CREATE UNIQUE INDEX "DoganeEDI.primaria" ON DoganeEDI(CODICE);
+CREATE INDEX "DoganeEDI.secondaria" ON DoganeEDI(Descrizione);

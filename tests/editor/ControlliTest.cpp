@@ -2,6 +2,7 @@
 #include "Aiuto.h"
 
 #include "model/Aiuto.h"
+#include "shared/Controlli.h"
 #include "shared/Forzatura.h"
 
 using namespace aiutoeditor;
@@ -299,6 +300,101 @@ TEST_F(Salvataggio, CompletezzaDelTransitoEsportatoreIncompleto)
     EXPECT_EQ(risposte.last().text, shared::TestoForzatura("DATI DELL'ESPORTATORE INCOMPLETI"));
     EXPECT_EQ(inFronte(), 2);
     EXPECT_EQ(f->PassoCompletezza, 81);
+}
+
+} // namespace
+
+namespace {
+
+// ---- parties and accounts ----------------------------------------------------------------------
+
+class Soggetti : public Controlli {};
+
+TEST_F(Soggetti, EsportatoreTrovatoInAnagraficaRiempieIlRiquadro)
+{
+    lascia(2, "MECCANICA");
+    EXPECT_EQ(model::modello.Testata.BolSpKmitt, 1);
+    EXPECT_EQ(box(1).Text(), "01234560997");
+    EXPECT_EQ(box(2).Text(), "MECCANICA LIGURE SRL");
+    EXPECT_EQ(box(3).Text(), "VIA XX SETTEMBRE 12");
+    EXPECT_EQ(box(4).Text(), model::Adatta("16121 GENOVA", 32) + " GE ");
+    EXPECT_EQ(box(5).Text(), " ");
+    EXPECT_EQ(box(51).Text(), "GE");
+    EXPECT_EQ(inFronte(), 5);
+    // A party from the registry keeps five plain lines.
+    EXPECT_EQ(box(5).MaxLength(), 35);
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(Soggetti, EsportatoreNuovoInseritoDallaFinestraPassaIlControllo)
+{
+    QString piva = "00000000010";
+    const QString giusto = shared::ControllaPivaCf(piva);
+    if (!giusto.isEmpty())
+        piva = piva.left(10) + giusto;
+    int inserimenti = 0;
+    editor::FexTesta::finestre().inserisciCliente = [&] {
+        ++inserimenti;
+        EXPECT_EQ(model::Trim(shared::ClienteTrovato.CliCodiceFiscale), piva);
+        shared::ClienteTrovato.CliCodice = 99;
+        shared::ClienteTrovato.CliRagsoc = "NUOVA SRL";
+        shared::ClienteTrovato.CliPartitaIva = piva;
+        return true;
+    };
+    risposte.push(forms::vbYes);
+    lascia(1, piva);
+    EXPECT_EQ(inserimenti, 1);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "ANAGRAFICA SPEDITORE INESISTENTE: INSERISCI?");
+    EXPECT_EQ(risposte.last().title, "SARVEL  ANAGRAFICA INESISTENTE");
+    EXPECT_EQ(box(2).Text(), "NUOVA SRL");
+    EXPECT_EQ(model::modello.Testata.BolSpKmitt, 99);
+    EXPECT_EQ(Cammina(), 0);
+}
+
+TEST_F(Soggetti, EsportatoreNonInAnagraficaRestaSenzaCodice)
+{
+    risposte.push(forms::vbNo);
+    lascia(2, "SCONOSCIUTA SRL");
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(model::modello.Testata.BolSpKmitt, 0);
+    EXPECT_EQ(box(2).Text(), "SCONOSCIUTA SRL");
+    EXPECT_EQ(inFronte(), 3);
+}
+
+TEST_F(Soggetti, ContoDiDebitoRiscriveIPagamentiDeiTributi)
+{
+    const qint32 chiave = model::modello.ChiaveModello;
+    auto db = shared::avvio.DbDogana;
+    db->execute("INSERT INTO TabellaFidi (CODICE, CodFidoG) VALUES ('CONTO1', '000123K')");
+    const char* sql = "INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47Pagamento1, "
+                      "Bol47Tributo2, Bol47Pagamento2, Bol47Tributo3, Bol47Pagamento3) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+    db->execute(sql, {chiave, 1, "A00", "A", "B00", "F", "", "X"});
+    db->execute(sql, {chiave, 2, "A00", "G", "", "", "", ""});
+    const auto pagamento = [&](int articolo, int riga) {
+        auto rs = db->openSnapshot(QStringLiteral("SELECT Bol47Pagamento%1 FROM ModelloTributi WHERE BolBaseRif = ? "
+                                                  "AND Bol32Articolo = ?").arg(riga),
+                                   {chiave, articolo});
+        return rs->field(0).text().trimmed();
+    };
+    editor::FexTesta::finestre().articoli = [] {};
+    box(39).setText("2");
+    box(66).setText("CONTO1");
+    forms::test::click(f->CmdT[0]);
+    forms::DoEvents();
+    EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), "000123K");
+    EXPECT_EQ(pagamento(1, 1), "G");
+    EXPECT_EQ(pagamento(1, 2), "G");
+    EXPECT_EQ(pagamento(1, 3), "X"); // no duty code: left alone
+    EXPECT_EQ(pagamento(2, 1), "G");
+    // The account removed: only the lines holding G become A.
+    box(39).setText("2");
+    box(66).setText("");
+    forms::test::click(f->CmdT[0]);
+    forms::DoEvents();
+    EXPECT_EQ(pagamento(1, 1), "A");
+    EXPECT_EQ(pagamento(1, 2), "A");
+    EXPECT_EQ(pagamento(2, 1), "A");
 }
 
 } // namespace
