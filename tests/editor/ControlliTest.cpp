@@ -398,3 +398,65 @@ TEST_F(Soggetti, ContoDiDebitoRiscriveIPagamentiDeiTributi)
 }
 
 } // namespace
+
+namespace {
+
+class Completezza : public Controlli {
+protected:
+    void SetUp() override
+    {
+        Controlli::SetUp();
+        shared::avvio.DbTabdog->execute("INSERT INTO LUOGOVISITA (CODICE, Descrizione) VALUES ('L1', 'MAG')");
+        box(35).setText("T1");
+        box(27).setText("L1");
+    }
+};
+
+TEST_F(Completezza, ForzareUnErroreSaltaIPassiDelloStessoSoggetto)
+{
+    risposte.push(forms::vbYes); // 80: exporter
+    risposte.push(forms::vbYes); // 84: consignee
+    risposte.push(forms::vbNo);  // 90: obligor's postcode
+    int piede = 0;
+    editor::FexTesta::finestre().piede = [&] { ++piede; };
+    forms::test::click(f->CmdT[2]);
+    forms::DoEvents();
+    ASSERT_EQ(risposte.shown().size(), 3u);
+    EXPECT_EQ(risposte.shown()[0].title, "SARVEL - ERRORE (80)");
+    EXPECT_EQ(risposte.shown()[1].title, "SARVEL - ERRORE (84)");
+    EXPECT_EQ(risposte.shown()[2].title, "SARVEL - ERRORE (90)");
+    EXPECT_EQ(risposte.shown()[2].text, shared::TestoForzatura("INDICARE IL CAP DELL'OBBLIGATO"));
+    EXPECT_EQ(piede, 1); // box 50 is completed in the footer window
+    EXPECT_EQ(f->PassoCompletezza, 90);
+    EXPECT_TRUE(f->Loaded());
+}
+
+TEST_F(Completezza, TuttoCompletoSigilliPoiSalvataggioEStampa)
+{
+    model::RecordTestata& t = model::modello.Testata;
+    for (auto [i, v] : std::vector<std::pair<int, QString>>{{2, "ROSSI"}, {4, "VIA ROMA 1"}, {5, "20100"}, {6, "MILANO"},
+                                                            {8, "DUPONT"}, {10, "RUE 1"}, {11, "75002"}, {12, "PARIS"}})
+        box(i).setText(v);
+    t.Bol02Speditore1 = "ROSSI";
+    t.Bol08Destinatario1 = "DUPONT";
+    model::RecordPiede& p = model::modello.Piede;
+    p.Bol50Descrizione1 = "OBBLIGATO";
+    p.Bol50Descrizione2 = "VIA 2";
+    p.Bol50Descrizione3 = "20100 MILANO";
+    p.Bol50Rappresentante = "RAPPRESENTANTE";
+    int sigilli = 0, stampe = 0;
+    editor::FexTesta::finestre().sigilli = [&] { ++sigilli; };
+    editor::FexTesta::finestre().stampa = [&] { ++stampe; };
+    shared::editor.StampaDopoConferma = true;
+    const qint32 chiave = model::modello.ChiaveModello;
+    forms::test::click(f->CmdT[2]);
+    forms::DoEvents();
+    EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+    EXPECT_EQ(sigilli, 1);
+    EXPECT_EQ(stampe, 1);
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_EQ(Campo("ModelloPiede", "Bol50Descrizione3", "BolBaseRif", chiave), "20100 MILANO");
+    EXPECT_EQ(Campo("Modellobase", "Bol01Transito", "BolKey", chiave), "T1");
+}
+
+} // namespace
