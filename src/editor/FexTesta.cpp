@@ -234,6 +234,12 @@ QString FexTesta::T(int i) const
     return Txt[i].Text();
 }
 
+void FexTesta::Fuoco(int i)
+{
+    if (i >= 0 && i < NumeroCaselle)
+        Txt[i].SetFocus();
+}
+
 void FexTesta::setT(int i, const QString& testo)
 {
     Txt[i].setText(testo);
@@ -450,7 +456,7 @@ void FexTesta::RiprendiFuoco()
         return;
     while (!CampoAccessibile())
         CampoCorrente = CampoCorrente >= 68 ? 0 : CampoCorrente + 1;
-    Txt[CampoCorrente].SetFocus();
+    Fuoco(CampoCorrente);
     editor.ComandoInCorso = 0;
 }
 
@@ -515,7 +521,7 @@ void FexTesta::VaiArticoli()
     int risultato = 0;
     ControllaTutto(risultato);
     if (risultato > 0) {
-        Txt[CampoRitorno].SetFocus();
+        Fuoco(CampoRitorno);
         return;
     }
     MemorizzaTestata();
@@ -558,7 +564,7 @@ void FexTesta::Abbandona()
         editor.ComandoInCorso = 0;
         messaggi.NumeroErrore = 0;
         if (CampoCorrente >= 0 && CampoCorrente < NumeroCaselle)
-            Txt[CampoCorrente].SetFocus();
+            Fuoco(CampoCorrente);
         return;
     }
     for (auto* rs : {model::tabelle.RsTestata.get(), model::tabelle.RsPiede.get()}) {
@@ -943,7 +949,7 @@ void FexTesta::Txt_LostFocus(int Index)
     CampoRitorno = messaggi.NumeroErrore;
     messaggi.NumeroErrore = 0;
     if (messaggi.RispostaMsgBox != forms::vbYes) {
-        Txt[CampoRitorno].SetFocus();
+        Fuoco(CampoRitorno);
     } else {
         editor.ComandoInCorso = 0;
         CampoRitorno = 0;
@@ -999,7 +1005,7 @@ void FexTesta::Form_KeyDown(int& KeyCode, int Shift)
     if (editor.RitornoDaRicerca) {
         messaggi.NumeroErrore = 0;
         CampoRitorno = CampoCorrente;
-        Txt[CampoCorrente].SetFocus();
+        Fuoco(CampoCorrente);
         return;
     }
     if (KeyCode == forms::vbKeyF4) {
@@ -1031,7 +1037,7 @@ void FexTesta::Form_KeyDown(int& KeyCode, int Shift)
     }
     messaggi.NumeroErrore = 0;
     CampoRitorno = CampoCorrente;
-    Txt[CampoCorrente].SetFocus();
+    Fuoco(CampoCorrente);
 }
 
 void FexTesta::Form_KeyPress(int& KeyAscii)

@@ -159,6 +159,8 @@ private:
     void ProcSemplificata();
     void ImpostaSfondo();
 
+    // The box takes the focus (nothing for an index outside 0..68).
+    void Fuoco(int i);
     // Text of a box: "" for an index outside 0..68.
     QString T(int i) const;
     void setT(int i, const QString& testo);

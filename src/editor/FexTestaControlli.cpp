@@ -497,7 +497,7 @@ void FexTesta::CompilaSoggetto(int Modo)
     do
         CampoCorrente = CampoCorrente >= 68 ? 0 : CampoCorrente + 1;
     while (!CampoAccessibile());
-    Txt[CampoCorrente].SetFocus();
+    Fuoco(CampoCorrente);
 }
 
 void FexTesta::InserisciAnagrafica(int origine)
@@ -827,7 +827,7 @@ void FexTesta::ConfermaModello()
     int risultato = 0;
     ControllaTutto(risultato);
     if (risultato > 0) {
-        Txt[CampoRitorno].SetFocus();
+        Fuoco(CampoRitorno);
         return;
     }
     MemorizzaTestata();
@@ -862,7 +862,7 @@ void FexTesta::ConfermaModello()
             } else {
                 CampoRitorno = messaggi.NumeroErrore;
                 messaggi.NumeroErrore = 0;
-                Txt[CampoRitorno].SetFocus();
+                Fuoco(CampoRitorno);
             }
             return;
         }

@@ -250,6 +250,37 @@ TEST_F(Tasti, IlBottoneAwbSoloSullIdentitaDelMezzoConAwb)
     EXPECT_FALSE(f->CmdT[5].Visible());
 }
 
+TEST_F(Tasti, F2PremeUscitaEInvioNellaRappresentanzaPassaOltre)
+{
+    vai(17);
+    risposte.push(forms::vbNo);
+    tasto(forms::vbKeyF2);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "CONFERMI L'ABBANDONO DELLA BOLLA?");
+    EXPECT_TRUE(f->Loaded());
+    f->cmbTRap.SetFocus();
+    forms::DoEvents();
+    tasto(forms::vbKeyReturn);
+    EXPECT_EQ(inFronte(), 14);
+}
+
+TEST_F(Tasti, ConfermaColMouseControllaAncoraLaCasellaLasciata)
+{
+    // The box left by a mouse press on CONFERMA still runs its check and fills; on USCITA not.
+    vai(18);
+    box(18).setText("");
+    forms::test::mouseDown(f->CmdT[3]);
+    forms::DoEvents();
+    EXPECT_EQ(box(18).Text(), "");
+    shared::editor.ComandoInCorso = 0;
+    vai(18);
+    box(18).setText("");
+    risposte.push(forms::vbNo);
+    forms::test::mouseDown(f->CmdT[2]);
+    forms::DoEvents();
+    EXPECT_EQ(box(18).Text(), "IT");
+}
+
 TEST_F(Tasti, RappresentanzaMostraIlSegnoDellaTerzaRiga)
 {
     for (int i : {-1, 0, 1, 2}) {
