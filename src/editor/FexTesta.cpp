@@ -12,6 +12,7 @@
 #include "shared/GesTab.h"
 #include "shared/Ricerca.h"
 #include "shared/Scelte.h"
+#include "shared/Separatore.h"
 #include "shared/Tasti.h"
 #include "shared/Uffici.h"
 #include "shared/programma.h"
@@ -703,7 +704,7 @@ void FexTesta::AggiornaTotali()
     if (model::Trim(t.BolTotfattMoneta).isEmpty())
         t.BolTotfattMoneta = shared::avvio.ValutaNazionale;
     setT(59, t.BolTotfattMoneta);
-    setT(60, QLocale::system().toString(t.ImportoFatturato, 'f', 2));
+    setT(60, QString::number(t.ImportoFatturato, 'f', 2).replace(QLatin1Char('.'), shared::SeparatoreDecimale()));
     setT(61, t.TassoCambio > 0 ? shared::FormattaImporto(t.TassoCambio) : QString());
     if (t.BolCumulativa == QLatin1String("S")) {
         setT(39, QString::number(ArticoliCumulativa));

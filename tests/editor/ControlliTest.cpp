@@ -4,6 +4,9 @@
 #include "model/Aiuto.h"
 #include "shared/Controlli.h"
 #include "shared/Forzatura.h"
+#include "shared/Separatore.h"
+
+#include <QLocale>
 
 using namespace aiutoeditor;
 
@@ -457,6 +460,70 @@ TEST_F(Completezza, TuttoCompletoSigilliPoiSalvataggioEStampa)
     EXPECT_FALSE(f->Loaded());
     EXPECT_EQ(Campo("ModelloPiede", "Bol50Descrizione3", "BolBaseRif", chiave), "20100 MILANO");
     EXPECT_EQ(Campo("Modellobase", "Bol01Transito", "BolKey", chiave), "T1");
+}
+
+} // namespace
+
+namespace {
+
+class Figli : public Controlli {};
+
+TEST_F(Figli, DopoGliArticoliLeCaselleCalcolateSonoAggiornate)
+{
+    editor::FexTesta::finestre().articoli = [] {
+        model::RecordTestata& t = model::modello.Testata;
+        t.NumFormulario = 1;
+        t.TotFormulari = 2;
+        t.TotArticoli = 4;
+        t.TotColli = 12;
+        t.ImportoFatturato = 1234.5;
+        t.TassoCambio = 1.25;
+        t.BolTotfattMoneta = "USD";
+    };
+    for (const QString sep : {",", "."}) {
+        shared::ImpostaSeparatoreDecimale(sep);
+        vai(17);
+        forms::test::click(f->CmdT[0]);
+        forms::DoEvents();
+        EXPECT_EQ(box(36).Text(), "1");
+        EXPECT_EQ(box(37).Text(), "2");
+        EXPECT_EQ(box(39).Text(), "4");
+        EXPECT_EQ(shared::editor.NumeroArticoli, 4);
+        EXPECT_EQ(box(40).Text(), "12");
+        EXPECT_EQ(box(59).Text(), "USD");
+        EXPECT_EQ(box(60).Text(), "1234" + sep + "50");
+        EXPECT_EQ(box(61).Text(), "1" + sep + "25");
+        // The focus goes back to the box that was current when ARTICOLI was pressed.
+        EXPECT_EQ(inFronte(), 17);
+    }
+    shared::ImpostaSeparatoreDecimale("");
+    // Copied back, the amount keeps its value.
+    f->MemorizzaTestata();
+    double importo = 0;
+    EXPECT_TRUE(shared::LeggiNumero(model::modello.Testata.Bol22ImportoFatturato.trimmed(), importo));
+    EXPECT_DOUBLE_EQ(importo, 1234.5);
+}
+
+TEST_F(Figli, UfficioInesistenteInseritoDallaFinestraDegliUffici)
+{
+    int uffici = 0;
+    editor::FexTesta::finestre().uffici = [&] {
+        ++uffici;
+        EXPECT_EQ(shared::ricerche.CodiceRicerca, "LIVORNO");
+    };
+    box(26).setText("LIVORNO");
+    shared::avvio.DbTabdog->execute("DELETE FROM UFFICIUSCITA WHERE CODICE = 'LIVORNO'");
+    risposte.push(forms::vbYes);
+    risposte.onShow = [this](const forms::ShownBox& b) {
+        if (b.title.startsWith("SARVEL - ERRORE"))
+            risposte.push(forms::vbYes);
+    };
+    int risultato = -1;
+    f->ControllaTutto(risultato);
+    risposte.onShow = nullptr;
+    EXPECT_EQ(uffici, 1);
+    ASSERT_GE(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.shown().front().text, "UFFICIO INESISTENTE: INSERISCI?");
 }
 
 } // namespace
