@@ -423,10 +423,15 @@ void FexTesta::Form_Activate()
         return;
     }
     editor.ModelloSalvato = false;
-    if (GiaAttivata)
-        AggiornaTotali();
-    else
+    // The computed boxes are refreshed after the windows that compute them, not after a lookup:
+    // that would put the record's totals over what was typed meanwhile.
+    if (GiaAttivata) {
+        if (totaliDaAggiornare_)
+            AggiornaTotali();
+    } else {
         GiaAttivata = true;
+    }
+    totaliDaAggiornare_ = false;
     if (!editor.ArticoliAperti && !editor.PiedeAperto)
         CampoCorrente = editor.CampoTestata;
     MostraComandi();
@@ -535,8 +540,10 @@ void FexTesta::VaiArticoli()
     if (!editor.ArticoliAperti)
         editor.ArticoloCorrente = 1;
     editor.CampoArticolo = 1;
+    totaliDaAggiornare_ = true;
     if (finestre().articoli)
         finestre().articoli();
+    totaliDaAggiornare_ = true;
     CampoCorrente = campo;
     Form_Activate();
     if (editor.VaiAlPiede)
@@ -550,6 +557,7 @@ void FexTesta::VaiPiede()
     MemorizzaTestata();
     if (!finestre().piede)
         return; // no footer window yet: nothing else
+    totaliDaAggiornare_ = true;
     finestre().piede();
     MostraComandi();
     if (editor.PiedeConfermato)

@@ -168,6 +168,7 @@ private:
     shared::ComportamentoCaselle caselle_;
     std::vector<std::unique_ptr<forms::Label>> didascalie_;
     QString titoloPrincipale_;
+    bool totaliDaAggiornare_ = false; // the next activation follows the articles or footer window
 
 public:
     // The main window's caption while this window is open on the model.

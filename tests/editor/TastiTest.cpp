@@ -175,9 +175,14 @@ TEST_F(Tasti, F4ApreLaRicercaSoloSulleCaselleColorate)
     forms::test::dblClick(box(13));
     forms::DoEvents();
     EXPECT_EQ(aperture, 0);
+    box(59).setText("USD");
+    box(60).setText("150");
     vai(22);
     tasto(forms::vbKeyF4);
     EXPECT_EQ(aperture, 1);
+    // The activation after the lookup leaves what was typed in the computed boxes.
+    EXPECT_EQ(box(59).Text(), "USD");
+    EXPECT_EQ(box(60).Text(), "150");
     EXPECT_EQ(box(22).Text(), "3");
     EXPECT_EQ(shared::editor.ComandoInCorso, 0);
     EXPECT_EQ(inFronte(), 22);
