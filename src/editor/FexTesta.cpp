@@ -4,18 +4,18 @@
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "printing/BollaInUso.h"
-#include "shared/Clienti.h"
-#include "shared/ColorBk.h"
-#include "shared/DbAccess.h"
-#include "shared/Formato.h"
-#include "shared/Fsalta.h"
-#include "shared/GesTab.h"
-#include "shared/Ricerca.h"
-#include "shared/Scelte.h"
-#include "shared/Separatore.h"
-#include "shared/Tasti.h"
-#include "shared/Uffici.h"
-#include "shared/programma.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/finestre/ColorBk.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/finestre/Fsalta.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Scelte.h"
+#include "shared/servizi/Separatore.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/accesso/Uffici.h"
+#include "shared/servizi/programma.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -105,8 +105,7 @@ void ImpostaBordo(forms::TextBox& box, bool bordo)
 
 FexTesta::Finestre& FexTesta::finestre()
 {
-    static Finestre f;
-    return f;
+    return finestreTestata;
 }
 
 FexTesta::FexTesta() : Form(QStringLiteral("FexTesta"))
@@ -328,15 +327,15 @@ void FexTesta::PreparaTestata()
     t.BolTotQuadrLordo = t.BolTotQuadrNetto = t.BolTotQuadrIIuni = t.BolTotQuadrFatt = t.BolTotQuadrNolo = 0;
 
     model::ApriTabTestata();
-    if (!model::tabelle.TabTestataAperta)
+    if (!model::tabelleModello.TabTestataAperta)
         return;
     model::ApriTabPiede();
-    if (!model::tabelle.TabPiedeAperta)
+    if (!model::tabelleModello.TabPiedeAperta)
         return;
     t.BolDistinta = 0;
 
-    dao::Recordset& testata = *model::tabelle.RsTestata;
-    dao::Recordset& piede = *model::tabelle.RsPiede;
+    dao::Recordset& testata = *model::tabelleModello.RsTestata;
+    dao::Recordset& piede = *model::tabelleModello.RsPiede;
     const bool cumulativa = editor.ModelloCumulativo == QLatin1String("S");
     try {
         if (modello.ChiaveModello != 0) {
@@ -576,7 +575,7 @@ void FexTesta::Abbandona()
             Fuoco(CampoCorrente);
         return;
     }
-    for (auto* rs : {model::tabelle.RsTestata.get(), model::tabelle.RsPiede.get()}) {
+    for (auto* rs : {model::tabelleModello.RsTestata.get(), model::tabelleModello.RsPiede.get()}) {
         try {
             if (rs && rs->editMode() != dao::EditMode::None)
                 rs->cancelUpdate();

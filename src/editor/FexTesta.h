@@ -5,7 +5,8 @@
 // offer to force each error, and saves header and footer together or abandons the edit.
 
 #include "platform/forms/form.h"
-#include "shared/Caselle.h"
+#include "shared/finestre/Caselle.h"
+#include "shared/servizi/Stato.h"
 
 #include <QString>
 #include <array>
@@ -21,6 +22,7 @@ struct Soggetti {
     QString CodiceFidoScelto; // the deferred-payment account chosen
 };
 inline Soggetti soggetti;
+SARVEL_STATO(soggetti);
 
 // Number of boxes of the window (Txt(0) to Txt(68)).
 inline constexpr int NumeroCaselle = 69;
@@ -125,6 +127,7 @@ public:
         std::function<void()> menu;             // the application menu
         std::function<void()> chiudiFigli;      // unloads the articles, footer and duty windows
     };
+    // The windows wired in (FinestreTestata below); the program wires them after its reset.
     static Finestre& finestre();
 
 protected:
@@ -174,6 +177,10 @@ public:
     // The main window's caption while this window is open on the model.
     const QString& titoloPrincipale() const { return titoloPrincipale_; }
 };
+
+// The windows that the header window opens, wired in by the program (or a test).
+inline FexTesta::Finestre finestreTestata;
+SARVEL_STATO(finestreTestata);
 
 // Opens the header window on a model, as the catalogue's BOLLA (cumulativa false) and DISTINTA
 // (true) commands do: `chiave` 0 creates a new model; `titolo` is the window's caption;

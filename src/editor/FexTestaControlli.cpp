@@ -4,16 +4,17 @@
 
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
-#include "shared/Clienti.h"
-#include "shared/Controlli.h"
-#include "shared/DbAccess.h"
-#include "shared/Formato.h"
-#include "shared/Forzatura.h"
-#include "shared/Nazioni.h"
-#include "shared/Ricerca.h"
-#include "shared/Tasti.h"
-#include "shared/Uffici.h"
-#include "shared/programma.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/finestre/EleCli.h"
+#include "shared/servizi/Controlli.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/accesso/Uffici.h"
+#include "shared/servizi/programma.h"
 
 namespace editor {
 
@@ -366,7 +367,7 @@ void FexTesta::ControllaMezzoUfficio(int Index)
     if (testo.isEmpty())
         return;
     ricerche.NomeTabella = QStringLiteral("UFFICIUSCITA");
-    shared::CercaUfficioUscita(testo);
+    shared::CercaUfficioUscita(testo, model::CampiUfficioModello());
     if (ricerche.CodiceTrovato.isEmpty()) {
         if (ricerche.NumeroTrovati == 0) {
             shared::ChiudiTabDog();
@@ -377,7 +378,7 @@ void FexTesta::ControllaMezzoUfficio(int Index)
         CampoCorrente = 26;
         editor.RitornoDaRicerca = true;
         RicercaCampo();
-        shared::LeggiUfficioUscita(ricerche.CodiceRicerca);
+        shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello());
     }
     shared::ChiudiTabDog();
     Riq29.setText(t.Bol29UfficioUscita.rtrimmed());
@@ -564,7 +565,7 @@ void FexTesta::MostraErrore()
         ricerche.CodiceRicerca = Trim(T(26));
         if (finestre().uffici)
             finestre().uffici();
-        shared::LeggiUfficioUscita(ricerche.CodiceRicerca);
+        shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello());
         return;
     }
     QString testo;
@@ -778,9 +779,9 @@ bool FexTesta::ControllaContoDebito(const QString& codice)
 void FexTesta::AggiornaPagamentiTributi()
 {
     model::ApriTabTributi();
-    if (!model::tabelle.TabTributiAperta)
+    if (!model::tabelleModello.TabTributiAperta)
         return;
-    dao::Recordset& rs = *model::tabelle.RsTributi;
+    dao::Recordset& rs = *model::tabelleModello.RsTributi;
     const bool conto = !modello.Testata.BolContoDebito.vuoto();
     for (int n = 1; n <= editor.NumeroArticoli; ++n) {
         try {

@@ -2,7 +2,7 @@
 
 #include "model/Modello.h"
 #include "platform/forms/msgbox.h"
-#include "shared/programma.h"
+#include "shared/servizi/programma.h"
 
 namespace printing {
 
@@ -27,9 +27,9 @@ int ControllaBollaInUso(qint32 /*chiave*/)
     int numero = 0;
     QString descrizione;
     try {
-        if (!model::tabelle.RsTestata)
+        if (!model::tabelleModello.RsTestata)
             throw dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
-        dao::Recordset& rs = *model::tabelle.RsTestata;
+        dao::Recordset& rs = *model::tabelleModello.RsTestata;
         rs.edit();
         rs.cancelUpdate();
     } catch (const dao::Error& e) {

@@ -6,15 +6,16 @@
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
-#include "shared/Clienti.h"
-#include "shared/DbAccess.h"
-#include "shared/Formato.h"
-#include "shared/Nazioni.h"
-#include "shared/Ricerca.h"
-#include "shared/Scelte.h"
-#include "shared/Tasti.h"
-#include "shared/Uffici.h"
-#include "shared/programma.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Scelte.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/accesso/Uffici.h"
+#include "shared/servizi/Stato.h"
+#include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,7 @@ namespace aiutoeditor {
 
 inline void AzzeraStato()
 {
-    model::tabelle = {};
-    model::modello = {};
-    shared::UfficioUscita = {};
-    shared::NazioneTrovata = {};
-    shared::ricerche = {};
-    shared::tastiera = {};
-    shared::scelte = {};
-    shared::pulsanti = {};
-    shared::PulisciCliente();
-    editor::soggetti = {};
-    editor::FexTesta::finestre() = {};
+    shared::AzzeraStatoProgramma();
 }
 
 // Rows of a table, or those of one model.
@@ -60,17 +51,12 @@ protected:
     forms::ScriptedResponder risposte;
     std::unique_ptr<editor::FexTesta> f;
 
-    void SetUp() override
-    {
-        AzzeraStato();
-        shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
-    }
+    void SetUp() override { shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD"); }
     void TearDown() override
     {
         if (f && f->Loaded())
             f->Unload();
         f.reset();
-        AzzeraStato();
     }
 
     // Loads and shows (not modally) the window on a model; false when it was refused.

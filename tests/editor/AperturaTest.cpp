@@ -37,7 +37,7 @@ qint32 CreaModelloDemo()
     model::modello.Piede.Bol49Magazzino = QStringLiteral("DEP01");
     EXPECT_EQ(model::SalvaModello(), 0);
     const qint32 chiave = model::modello.ChiaveModello;
-    model::tabelle = {};
+    model::tabelleModello = {};
     model::modello = {};
     return chiave;
 }
@@ -53,8 +53,8 @@ TEST_F(Apertura, NuovoModelloCreatoConChiaveNuovaEAbbandonatoSparisce)
     EXPECT_EQ(Righe("ModelloPiede", "BolBaseRif = ?", {chiave}), 1);
     EXPECT_EQ(Campo("Modellobase", "BolCumulativa", "BolKey", chiave), "N");
     // Rows held in edit mode while the window is open; an empty model shows IT in box 15 a.
-    EXPECT_EQ(model::tabelle.RsTestata->editMode(), dao::EditMode::InProgress);
-    EXPECT_EQ(model::tabelle.RsPiede->editMode(), dao::EditMode::InProgress);
+    EXPECT_EQ(model::tabelleModello.RsTestata->editMode(), dao::EditMode::InProgress);
+    EXPECT_EQ(model::tabelleModello.RsPiede->editMode(), dao::EditMode::InProgress);
     EXPECT_EQ(box(50).Text(), "IT");
     EXPECT_EQ(box(25).Text(), " ");
     EXPECT_EQ(f->LbTxt[0].Caption(), QString::number(chiave));
@@ -154,7 +154,7 @@ TEST_F(Apertura, ModelloConArticoliBloccaLaCasella5)
     model::modello.Testata.Bol05Articoli = QStringLiteral("3");
     ASSERT_EQ(model::SalvaModello(), 0);
     const qint32 chiave = model::modello.ChiaveModello;
-    model::tabelle = {};
+    model::tabelleModello = {};
     ASSERT_TRUE(Apri(chiave));
     EXPECT_TRUE(box(39).Locked());
     EXPECT_FALSE(box(38).Locked());

@@ -2,9 +2,9 @@
 #include "Aiuto.h"
 
 #include "model/Aiuto.h"
-#include "shared/Controlli.h"
-#include "shared/Forzatura.h"
-#include "shared/Separatore.h"
+#include "shared/servizi/Controlli.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/servizi/Separatore.h"
 
 #include <QLocale>
 
@@ -220,8 +220,9 @@ TEST_F(Salvataggio, RifiutoDelDatabaseLasciaLeRigheComErano)
 {
     abbandona();
     // A models database whose footer column is too narrow for the value the footer holds.
-    AzzeraStato();
-    shared::tabelle = {};
+    model::tabelleModello = {};
+    model::modello = {};
+    shared::tabelleComuni = {};
     const QString percorso = ditta.cartella() + "stretto.mdb";
     dao::createDatabase(percorso, aiuto::SchemaDogana("ModelloPiede", "Bol54Luogo", 5));
     shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(percorso);

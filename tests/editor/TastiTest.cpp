@@ -1,9 +1,8 @@
 // Keys, focus colours, lookups and the automatic fills of the header window.
 #include "Aiuto.h"
 
-#include "shared/Caselle.h"
-#include "shared/Colori.h"
-#include "shared/Separatore.h"
+#include "shared/finestre/Caselle.h"
+#include "shared/servizi/Separatore.h"
 
 #include <QDir>
 #include <QImage>
@@ -149,12 +148,13 @@ TEST_F(Tasti, CtrlShiftBCambiaLoSfondo)
 {
     vai(17);
     int scelte = 0;
-    auto prima = shared::impostaDialogoColore([&](QWidget*, shared::ColoriDialogo&) -> std::optional<QColor> {
-        ++scelte;
-        return QColor(0, 0, 255);
-    });
-    tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
-    shared::impostaDialogoColore(prima);
+    {
+        forms::test::ScriptedDialogs dialoghi({}, [&](forms::ColorDialogRequest&) -> std::optional<QColor> {
+            ++scelte;
+            return QColor(0, 0, 255);
+        });
+        tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
+    }
     EXPECT_EQ(scelte, 1);
     EXPECT_EQ(f->BackColor(), forms::RGB(0, 0, 255));
     EXPECT_EQ(box(17).Text(), "");
@@ -334,7 +334,7 @@ TEST_F(ConFinestra, Immagine)
     t.BolADescrizione1 = "UFFICIO DOGANE GENOVA";
     EXPECT_EQ(model::SalvaModello(), 0);
     const qint32 chiave = model::modello.ChiaveModello;
-    model::tabelle = {};
+    model::tabelleModello = {};
     ASSERT_TRUE(Apri(chiave));
     vai(17);
     const QString cartella = testsupport::buildDir() + "/screenshots";
