@@ -587,3 +587,51 @@ CREATE TABLE ScaglioniNolo (
     NlPeso    DOUBLE,
     NlImporto DOUBLE
 );
+
+-- Deferred-payment accounts: one row per account code (box 48 of a declaration).
+CREATE TABLE TabellaFidi (
+    CODICE TEXT(16) COLLATE JETTEXT NOT NULL,
+    Descrizione TEXT(35) COLLATE JETTEXT,
+    Cliente LONG,
+    ObbligPI TEXT(16) COLLATE JETTEXT,
+    ObbligR1 TEXT(47) COLLATE JETTEXT,
+    ObbligR2 TEXT(47) COLLATE JETTEXT,
+    ObbligR3 TEXT(47) COLLATE JETTEXT,
+    ObbligRap TEXT(38) COLLATE JETTEXT,
+    Validita1 LONG,
+    Validita2 LONG,
+    Massimale DOUBLE,
+    TipoPagamentoG BYTE,
+    GiorniDiffG SHORT,
+    CodFidoG TEXT(7) COLLATE JETTEXT,
+    ScadenzaG1 TEXT(6) COLLATE JETTEXT,
+    ScadenzaG2 TEXT(6) COLLATE JETTEXT,
+    ScadenzaG3 TEXT(6) COLLATE JETTEXT,
+    ScadenzaG4 TEXT(6) COLLATE JETTEXT,
+    ScadenzaG5 TEXT(6) COLLATE JETTEXT,
+    ScadenzaG6 TEXT(6) COLLATE JETTEXT,
+    TipoPagamentoF BYTE,
+    GiorniDiffF SHORT,
+    CodFidoF TEXT(7) COLLATE JETTEXT,
+    ScadenzaF1 TEXT(6) COLLATE JETTEXT,
+    ScadenzaF2 TEXT(6) COLLATE JETTEXT,
+    ScadenzaF3 TEXT(6) COLLATE JETTEXT,
+    ScadenzaF4 TEXT(6) COLLATE JETTEXT,
+    ScadenzaF5 TEXT(6) COLLATE JETTEXT,
+    ScadenzaF6 TEXT(6) COLLATE JETTEXT,
+    facoltPI TEXT(16) COLLATE JETTEXT,
+    facoltR1 TEXT(30) COLLATE JETTEXT,
+    facoltR2 TEXT(30) COLLATE JETTEXT,
+    facoltR3 TEXT(45) COLLATE JETTEXT,
+    facoltRap TEXT(37) COLLATE JETTEXT
+);
+CREATE UNIQUE INDEX "TabellaFidi.primaria" ON TabellaFidi(CODICE);
+CREATE INDEX "TabellaFidi.secondaria" ON TabellaFidi(Descrizione);
+
+-- Offices of dispatch met in box A of the saved declarations.
+CREATE TABLE DoganeEDI (
+    CODICE TEXT(6) COLLATE JETTEXT NOT NULL,
+    Descrizione TEXT(23) COLLATE JETTEXT
+);
+CREATE UNIQUE INDEX "DoganeEDI.primaria" ON DoganeEDI(CODICE);
+CREATE INDEX "DoganeEDI.secondaria" ON DoganeEDI(Descrizione);

@@ -43,6 +43,9 @@ int RiscriviRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
 {
     if (rs.editMode() == dao::EditMode::None) {
         rs.seek(QStringLiteral("="), modello.ChiaveModello);
+        // A model whose row is missing gets it back here, inside the saving transaction.
+        if (rs.noMatch())
+            return NuovaRiga(rs, contesto, scrivi);
         const int errore = shared::EseguiEdit(rs, contesto);
         if (errore)
             return errore;
@@ -109,7 +112,7 @@ int ErroreAggiornamento(const QString& contesto, const dao::Error& e)
                                       contesto, e);
 }
 
-int CreaModelloInTransazione()
+int CreaModelloInTransazione(bool cumulativa)
 {
     dao::Recordset& testata = campi::Tabella(tabelleModello.RsTestata);
     dao::Recordset& piede = campi::Tabella(tabelleModello.RsPiede);
@@ -138,6 +141,8 @@ int CreaModelloInTransazione()
         modello.ChiaveModello = NuovaChiaveModello();
 
     PulisciModelloNuovo();
+    if (cumulativa)
+        modello.Testata.BolCumulativa = QStringLiteral("S");
     int errore = NuovaRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
     if (!errore)
         errore = NuovaRiga(piede, QStringLiteral("PIEDE BOLLA"), &ScriviPiede);
@@ -168,10 +173,10 @@ int SalvaModelloInTransazione()
 
 } // namespace
 
-int CreaModello()
+int CreaModello(bool cumulativa)
 {
     try {
-        return CreaModelloInTransazione();
+        return CreaModelloInTransazione(cumulativa);
     } catch (const dao::Error& e) {
         return ErroreAggiornamento(QStringLiteral("TESTATA BOLLA"), e);
     }

@@ -81,14 +81,16 @@ qint32 NuovaChiaveModello();
 // Creates the header and footer rows of a new model from cleared records, in one transaction.
 // When ChiaveModello is 0, or another program has created a row under it since it was chosen, the
 // key is allocated inside the transaction, after the database's write lock is taken, so two
-// programs never receive the same key. RsTestata and RsPiede must be
-// open. Returns 0, or the error number of the refused step or of the data layer (a file busy past
-// the wait, a refused commit), already shown; everything rolled back and ChiaveModello restored.
-int CreaModello();
+// programs never receive the same key. RsTestata and RsPiede must be open. A cumulative
+// declaration is stored with BolCumulativa "S". Returns 0, or the error number of the refused step
+// or of the data layer (a file busy past the wait, a refused commit), already shown; everything
+// rolled back and ChiaveModello restored.
+int CreaModello(bool cumulativa = false);
 
-// Saves Testata and Piede into the rows of ChiaveModello in one transaction; the first refusal is
-// shown and rolls everything back, as does a failure of the data layer. Returns 0 or its error
-// number. RsTestata and RsPiede must be open.
+// Saves Testata and Piede into the rows of ChiaveModello in one transaction (a row in edit mode is
+// written as it is; a missing row is added); the first refusal is shown and rolls everything back,
+// as does a failure of the data layer. Returns 0 or its error number. RsTestata and RsPiede must
+// be open.
 int SalvaModello();
 
 // Deletes a model: its documents, duty lines, footer, articles, security row and header, in one

@@ -1,0 +1,197 @@
+#pragma once
+// The header window of a model: boxes 1 to 30 and A, with boxes 48 and 49 of the footer. It
+// opens or creates the model, holds its header and footer rows in edit mode while it is open,
+// runs each box's lookups and automatic fills when the box is left, validates every box with the
+// offer to force each error, and saves header and footer together or abandons the edit.
+
+#include "platform/forms/form.h"
+#include "shared/finestre/Caselle.h"
+#include "shared/servizi/Stato.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace editor {
+
+// Values of the parties and accounts that the header window hands to their windows.
+struct Soggetti {
+    int TipoSoggetto = 0;     // 1 exporter (box 2), 7 consignee (box 8), 9 co-holder
+    QString CodiceFidoScelto; // the deferred-payment account chosen
+};
+inline Soggetti soggetti;
+SARVEL_STATO(soggetti);
+
+// Number of boxes of the window (Txt(0) to Txt(68)).
+inline constexpr int NumeroCaselle = 69;
+
+class FexTesta : public forms::Form {
+public:
+    FexTesta();
+    ~FexTesta() override;
+
+    // ---- controls
+    forms::ControlArray<forms::TextBox> Txt{*this, "Txt"};
+    forms::ControlArray<forms::Label> Lbl{*this, "Lbl"};
+    forms::ControlArray<forms::CommandButton> CmdT{*this, "CmdT"};
+    forms::ControlArray<forms::Label> LbTxt{*this, "LbTxt"};
+    forms::ControlArray<forms::PictureBox> pctC{*this, "pctC"};
+    forms::TextBox Txt_f1{*this, "Txt_f1", {30, 750, 4935, 1335}};
+    forms::TextBox Txt_f2{*this, "Txt_f2", {30, 2430, 4935, 1335}};
+    forms::TextBox Txt_f3{*this, "Txt_f3", {30, 4110, 4935, 975}};
+    forms::TextBox Txt_f4{*this, "Txt_f4", {6540, 390, 3465, 1215}};
+    forms::TextBox Txt_f5{*this, "Txt_f5", {4950, 2430, 5055, 855}};
+    forms::TextBox Txt_f6{*this, "Txt_f6", {4950, 6510, 5055, 975}};
+    forms::ComboBox cmbTRap{*this, "cmbTRap", {1305, 3780, 1365, 315}, forms::vbComboDropdownList};
+    forms::Label Tipo18{*this, "Tipo18", {3045, 5070, 1410, 255}};
+    forms::TextBox Riq29{*this, "Riq29", {30, 7485, 2535, 330}};
+    forms::Label Lconto{*this, "Lconto", {4950, 7470, 2445, 240}, " 48 Dilazione di pagamento"};
+    forms::Label Label1{*this, "Label1", {7380, 7470, 2625, 240}, " 49 Identif. del deposito"};
+    forms::Label XYsalta{*this, "XYsalta", {4950, 3000, 100, 100}};
+    forms::CommandButton cmdMenu{*this, "cmdMenu", {10140, 3300, 1500, 375}, "&MENU'"};
+    forms::Frame Frame1{*this, "Frame1", {10080, 3840, 1620, 3000}, "P.S."};
+    forms::StatusBar StatusBar1{*this, "StatusBar1"};
+    forms::Menu mubase{*this, "mubase", "BASE"};
+
+    // ---- window state (one set per window)
+    int CampoCorrente = 0;   // box that has or last had the focus
+    int CampoRitorno = 0;    // box to give the focus back to
+    int CampoInErrore = 0;   // box whose check failed
+    bool GiaAttivata = false;
+    int ArticoliCumulativa = 0;
+    QString LettereCampi;    // 100 letters, "T" each
+    std::array<QString, 10> CodiciOperazione; // first ten codes of TIPIOPERAZIONI
+    bool IndirizzoSeparatoEsportatore = false;
+    bool IndirizzoSeparatoDestinatario = false;
+    std::array<int, 6> PosizioniRighe{};
+    std::array<unsigned, NumeroCaselle> ColoriCampo{};
+    std::array<int, NumeroCaselle> TipoTasti{};
+    std::array<int, 34> Riquadri{};
+    bool SaltaUscitaCampo = false;
+    int PosizioneControllo = 0;
+    QString CarattereControllo;
+    int ModoRicercaAnagrafica = 1;
+    int PassoCompletezza = 0;
+    std::array<QString, 4> DatiSoggetto; // name, address, postcode, locality
+
+    // ---- procedures used by the other header Parts and by tests
+    void AzzeraModello();
+    void PulisciCampi();
+    void ImpostaTipiCampo();
+    void ImpostaRiquadri();
+    void PopolaTestata();
+    void AggiornaTotali();
+    void MemorizzaTestata();
+    void ImpostaRigheIndirizzo(const QString& tipo);
+    bool CodiceSpeciale() const;
+    void GestisciCointestatari();
+    void ControllaTutto(int& risultato);
+    void ControllaDaPosizione();
+    void SaltaRiquadro();
+    void ControllaCampo(int Index);
+    void CompilaSoggetto(int Modo);
+    void InserisciAnagrafica(int origine);
+    bool ControllaNazione(int obbligatorio, int modo);
+    void MostraErrore();
+    void ConfermaModello();
+    void ControllaCompletezza();
+    bool ControllaContoDebito(const QString& codice);
+    void AggiornaPagamentiTributi();
+    void EvidenziaCampo(int Index);
+    void RicercaCampo();
+    void RiprendiFuoco();
+    bool CampoAccessibile() const;
+    void MostraComandi();
+    void MostraDatiPS();
+    void VaiArticoli();
+    void VaiPiede();
+    void Abbandona();
+
+    const shared::ComportamentoCaselle& caselle() const { return caselle_; }
+
+    // The windows of other subsystems that this window opens. Each is empty until that window
+    // exists; while empty, the command that opens it does nothing else.
+    struct Finestre {
+        std::function<void()> articoli;         // FexCorpo, modal
+        std::function<void()> piede;            // FexPiede, modal
+        std::function<void()> cercaCliente;     // Cercacli, modal
+        std::function<bool()> inserisciCliente; // InsClie: false when it could not open its table
+        std::function<void()> cercaFido;        // CercaFido: load, then show unless a single match
+        std::function<void()> cointestatari;    // GesCoint, modal
+        std::function<void()> procedura;        // GesPS: load, shown only with the series open
+        std::function<void()> uffici;           // AggUffici, modal, on CodiceRicerca
+        std::function<void()> sigilli;          // GesSigil, modal
+        std::function<void()> stampa;           // PrintBol, modal
+        std::function<void()> menu;             // the application menu
+        std::function<void()> chiudiFigli;      // unloads the articles, footer and duty windows
+    };
+    // The windows wired in (FinestreTestata below); the program wires them after its reset.
+    static Finestre& finestre();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_KeyUp(int& KeyCode, int Shift) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void CreaControlli();
+    void InizializzaTestata();
+    void PreparaTestata();
+    void CaricaCodiciOperazione();
+    void Txt_GotFocus(int Index);
+    void Txt_LostFocus(int Index);
+    void Txt_MouseDown(int Index);
+    void Txt_DblClick(int Index);
+    void CmdT_MouseDown(int Index);
+    void CmdT_Click(int Index);
+    void cmbTRap_Click();
+    void CampoPrecedente();
+    void CampoSuccessivo();
+    void DatiEsportatore();
+    void DatiDestinatario();
+    void LeggiDatiCliente(qint32 codice);
+    bool ControllaSoggetto(int Index);
+    void ControllaMezzoUfficio(int Index);
+    void ControllaLocalizzazione();
+    void ControllaBox49();
+    void ProcSemplificata();
+    void ImpostaSfondo();
+
+    // The box takes the focus (nothing for an index outside 0..68).
+    void Fuoco(int i);
+    // Text of a box: "" for an index outside 0..68.
+    QString T(int i) const;
+    void setT(int i, const QString& testo);
+
+    shared::ComportamentoCaselle caselle_;
+    std::vector<std::unique_ptr<forms::Label>> didascalie_;
+    QString titoloPrincipale_;
+    bool totaliDaAggiornare_ = false; // the next activation follows the articles or footer window
+
+public:
+    // The main window's caption while this window is open on the model.
+    const QString& titoloPrincipale() const { return titoloPrincipale_; }
+};
+
+// The windows that the header window opens, wired in by the program (or a test).
+inline FexTesta::Finestre finestreTestata;
+SARVEL_STATO(finestreTestata);
+
+// Opens the header window on a model, as the catalogue's BOLLA (cumulativa false) and DISTINTA
+// (true) commands do: `chiave` 0 creates a new model; `titolo` is the window's caption;
+// `principale` (may be null) is the main window, whose caption names the model while the header
+// window is open. Returns the key to show in the catalogue entry afterwards: the new key of a
+// saved new model, 0 after an abandoned new model, otherwise the key passed in (also when the
+// model was refused: held by another user or a table that could not be opened).
+qint32 ApriTestata(qint32 chiave, bool cumulativa, const QString& titolo, forms::Form* principale = nullptr);
+
+// Caption of FexTesta as the catalogue sets it: "  MODELLO BOLLA   " or
+// "  MODELLO BOLLA CUMULATIVA  ", then the entry code, " - " and the description, trimmed.
+QString TitoloTestata(bool cumulativa, const QString& codice, const QString& descrizione);
+
+} // namespace editor

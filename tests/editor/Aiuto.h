@@ -1,0 +1,112 @@
+#pragma once
+// Helpers of the header-window tests: a demo company with the program state reset, the window
+// loaded and shown on a model, rows read back with SQL.
+
+#include "editor/FexTesta.h"
+#include "model/Modello.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/forms.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Scelte.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/accesso/Uffici.h"
+#include "shared/servizi/Stato.h"
+#include "shared/servizi/programma.h"
+#include "support/Ditta.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace aiutoeditor {
+
+inline void AzzeraStato()
+{
+    shared::AzzeraStatoProgramma();
+}
+
+// Rows of a table, or those of one model.
+inline int Righe(const QString& tabella, const QString& dove = QString(), const QVariantList& valori = {})
+{
+    auto rs = shared::avvio.DbDogana->openSnapshot(QStringLiteral("SELECT COUNT(*) FROM ") + tabella +
+                                                       (dove.isEmpty() ? QString() : QStringLiteral(" WHERE ") + dove),
+                                                   valori);
+    return rs->field(0).toLong();
+}
+
+inline QString Campo(const QString& tabella, const QString& campo, const QString& chiave, qint32 valore)
+{
+    auto rs = shared::avvio.DbDogana->openSnapshot(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(campo, tabella, chiave), {valore});
+    return rs->eof() ? QStringLiteral("<nessuna riga>") : shared::RTrimSpazi(rs->field(0).text());
+}
+
+// A demo company and the header window, with every message box answered by the script.
+class ConFinestra : public ::testing::Test {
+protected:
+    testsupport::Ditta ditta{true};
+    forms::ScriptedResponder risposte;
+    std::unique_ptr<editor::FexTesta> f;
+
+    void SetUp() override { shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD"); }
+    void TearDown() override
+    {
+        if (f && f->Loaded())
+            f->Unload();
+        f.reset();
+    }
+
+    // Loads and shows (not modally) the window on a model; false when it was refused.
+    bool Apri(qint32 chiave, bool cumulativa = false)
+    {
+        model::modello.ChiaveModello = chiave;
+        shared::editor.ModelloCumulativo = cumulativa ? QStringLiteral("S") : QStringLiteral("N");
+        f = std::make_unique<editor::FexTesta>();
+        f->Load();
+        if (shared::messaggi.NumeroErrore != 0)
+            return false;
+        f->Show();
+        forms::DoEvents();
+        return true;
+    }
+
+    forms::TextBox& box(int i) { return f->Txt[i]; }
+    int inFronte() const
+    {
+        auto* c = f->ActiveControl();
+        return c && c->Name() == QLatin1String("Txt") ? c->Index() : -1;
+    }
+    void vai(int i)
+    {
+        box(i).SetFocus();
+        forms::DoEvents();
+    }
+    void tasto(int codice, int shift = 0)
+    {
+        forms::test::pressKey(codice, shift);
+        forms::DoEvents();
+    }
+    void scrivi(int i, const QString& testo)
+    {
+        vai(i);
+        box(i).setText(testo);
+    }
+    // Leaves the box with Enter, so its check and fills run.
+    void lascia(int i, const QString& testo)
+    {
+        scrivi(i, testo);
+        tasto(forms::vbKeyReturn);
+    }
+    // USCITA answered Yes.
+    void abbandona()
+    {
+        risposte.push(forms::vbYes);
+        forms::test::click(f->CmdT[3]);
+        forms::DoEvents();
+    }
+};
+
+} // namespace aiutoeditor

@@ -1,0 +1,288 @@
+// The header window opens a new or an existing model, holds its rows, refuses a model held by
+// another program, and abandons the edit.
+#include "Aiuto.h"
+
+#include "printing/BollaInUso.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace aiutoeditor;
+
+namespace {
+
+const char* const kFiglio = "SARVEL_TESTATA_FIGLIO";
+
+class Apertura : public ConFinestra {};
+
+// A model written through the model store, with a few header values.
+qint32 CreaModelloDemo()
+{
+    model::ApriTabTestata();
+    model::ApriTabPiede();
+    model::modello.ChiaveModello = 0;
+    EXPECT_EQ(model::CreaModello(), 0);
+    model::RecordTestata& t = model::modello.Testata;
+    t.Bol02SpeditorePiva = QStringLiteral("01234567890");
+    t.Bol02Speditore1 = QStringLiteral("ROSSI SPA");
+    t.Bol18Nazione = QStringLiteral("IT");
+    t.Bol25TrasportoFrontiera = QStringLiteral("1");
+    t.BolRiq29C = QStringLiteral("GENOVA");
+    t.Bol29UfficioUscita = QStringLiteral("GENOVA PORTO");
+    t.Bol15CasellaA = QStringLiteral("FR");
+    model::modello.Piede.Bol49Magazzino = QStringLiteral("DEP01");
+    EXPECT_EQ(model::SalvaModello(), 0);
+    const qint32 chiave = model::modello.ChiaveModello;
+    model::tabelleModello = {};
+    model::modello = {};
+    return chiave;
+}
+
+TEST_F(Apertura, NuovoModelloCreatoConChiaveNuovaEAbbandonatoSparisce)
+{
+    const qint32 esistente = CreaModelloDemo();
+    ASSERT_TRUE(Apri(0));
+    const qint32 chiave = model::modello.ChiaveModello;
+    EXPECT_EQ(chiave, esistente + 1);
+    EXPECT_EQ(shared::editor.StatoModello, 0);
+    EXPECT_EQ(Righe("Modellobase", "BolKey = ?", {chiave}), 1);
+    EXPECT_EQ(Righe("ModelloPiede", "BolBaseRif = ?", {chiave}), 1);
+    EXPECT_EQ(Campo("Modellobase", "BolCumulativa", "BolKey", chiave), "N");
+    // Rows held in edit mode while the window is open; an empty model shows IT in box 15 a.
+    EXPECT_EQ(model::tabelleModello.RsTestata->editMode(), dao::EditMode::InProgress);
+    EXPECT_EQ(model::tabelleModello.RsPiede->editMode(), dao::EditMode::InProgress);
+    EXPECT_EQ(box(50).Text(), "IT");
+    EXPECT_EQ(box(25).Text(), " ");
+    EXPECT_EQ(f->LbTxt[0].Caption(), QString::number(chiave));
+    EXPECT_FALSE(f->CmdT[4].Visible());
+    EXPECT_FALSE(f->CmdT[5].Visible());
+
+    // Rows written by the child windows meanwhile go too, the security row included.
+    auto db = shared::avvio.DbDogana;
+    db->execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo) VALUES (?, 1)", {chiave});
+    db->execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo) VALUES (?, 1)", {chiave});
+    db->execute("INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt) VALUES (?, 1)", {chiave});
+    db->execute("INSERT INTO ModelloSicur (BolBaseRif) VALUES (?)", {chiave});
+
+    abbandona();
+    ASSERT_GE(risposte.shown().size(), 1u);
+    const forms::ShownBox& domanda = risposte.shown().front();
+    EXPECT_EQ(domanda.text, "CONFERMI L'ABBANDONO DELLA BOLLA?");
+    EXPECT_EQ(domanda.title, "SARVEL - USCITA BOLLA EXPORT");
+    EXPECT_EQ(domanda.buttons, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_EQ(model::modello.ChiaveModello, 0);
+    for (const char* t : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll", "ModelloSicur", "ModelloPiede"})
+        EXPECT_EQ(Righe(t, "BolBaseRif = ?", {chiave}), 0) << t;
+    EXPECT_EQ(Righe("Modellobase", "BolKey = ?", {chiave}), 0);
+    EXPECT_EQ(Righe("Modellobase"), 1);
+}
+
+TEST_F(Apertura, AbbandonoRifiutatoLasciaLaFinestraAperta)
+{
+    ASSERT_TRUE(Apri(0));
+    vai(17);
+    risposte.push(forms::vbNo);
+    forms::test::click(f->CmdT[3]);
+    forms::DoEvents();
+    EXPECT_TRUE(f->Loaded());
+    EXPECT_EQ(shared::editor.ComandoInCorso, 0);
+    EXPECT_EQ(inFronte(), 17);
+    abbandona();
+    EXPECT_FALSE(f->Loaded());
+}
+
+TEST_F(Apertura, ModelloEsistenteLettoEAbbandonatoResta)
+{
+    const qint32 chiave = CreaModelloDemo();
+    ASSERT_TRUE(Apri(chiave));
+    EXPECT_EQ(shared::editor.StatoModello, 2);
+    EXPECT_EQ(box(1).Text(), "01234567890");
+    EXPECT_EQ(box(2).Text(), "ROSSI SPA");
+    EXPECT_EQ(box(26).Text(), "GENOVA");
+    EXPECT_EQ(f->Riq29.Text(), "GENOVA PORTO");
+    EXPECT_EQ(box(50).Text(), "FR");
+    EXPECT_EQ(box(68).Text(), "DEP01");
+    EXPECT_EQ(box(66).Text(), "");
+    EXPECT_EQ(editor::soggetti.CodiceFidoScelto, box(66).Text());
+    // An exporter without registry code: lines 4 and 5 side by side.
+    EXPECT_TRUE(f->IndirizzoSeparatoEsportatore == false); // cleared at the end of the load
+    EXPECT_EQ(box(5).MaxLength(), 7);
+    EXPECT_EQ(box(6).MaxLength(), 27);
+    EXPECT_EQ(box(10).MaxLength(), 35);
+
+    box(2).setText("BIANCHI SRL");
+    abbandona();
+    EXPECT_EQ(model::modello.ChiaveModello, chiave);
+    EXPECT_EQ(Campo("Modellobase", "Bol02Speditore1", "BolKey", chiave), "ROSSI SPA");
+    EXPECT_EQ(Righe("ModelloPiede", "BolBaseRif = ?", {chiave}), 1);
+}
+
+TEST_F(Apertura, ChiaveSenzaRigaCreataSottoQuellaChiaveEConservata)
+{
+    ASSERT_TRUE(Apri(500, true));
+    EXPECT_EQ(shared::editor.StatoModello, 2);
+    EXPECT_EQ(model::modello.ChiaveModello, 500);
+    // A model created from DISTINTA is stored as cumulative.
+    EXPECT_EQ(Campo("Modellobase", "BolCumulativa", "BolKey", 500), "S");
+    abbandona();
+    EXPECT_EQ(Righe("Modellobase", "BolKey = ?", {500}), 1);
+    EXPECT_EQ(Righe("ModelloPiede", "BolBaseRif = ?", {500}), 1);
+}
+
+TEST_F(Apertura, PiedeMancanteApreConPiedeVuotoEAvvisa)
+{
+    const qint32 chiave = CreaModelloDemo();
+    shared::avvio.DbDogana->execute("DELETE FROM ModelloPiede WHERE BolBaseRif = ?", {chiave});
+    ASSERT_TRUE(Apri(chiave));
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "ERRORE NELLA PREPARAZIONE DEL PIEDE: bolla  " + QString::number(chiave));
+    EXPECT_EQ(box(68).Text(), "");
+    abbandona();
+}
+
+TEST_F(Apertura, ModelloConArticoliBloccaLaCasella5)
+{
+    model::ApriTabTestata();
+    model::ApriTabPiede();
+    model::modello.ChiaveModello = 0;
+    ASSERT_EQ(model::CreaModello(), 0);
+    model::modello.Testata.Bol05Articoli = QStringLiteral("3");
+    ASSERT_EQ(model::SalvaModello(), 0);
+    const qint32 chiave = model::modello.ChiaveModello;
+    model::tabelleModello = {};
+    ASSERT_TRUE(Apri(chiave));
+    EXPECT_TRUE(box(39).Locked());
+    EXPECT_FALSE(box(38).Locked());
+    abbandona();
+}
+
+TEST_F(Apertura, TitoliDellaFinestraEDellaPrincipale)
+{
+    EXPECT_EQ(editor::TitoloTestata(false, " STANDARD ", "ESPORTAZIONE "), "  MODELLO BOLLA   STANDARD - ESPORTAZIONE");
+    EXPECT_EQ(editor::TitoloTestata(true, "AEREO", "VIA AEREA"), "  MODELLO BOLLA CUMULATIVA  AEREO - VIA AEREA");
+    shared::avvio.DittaCorrente = "01";
+    ASSERT_TRUE(Apri(0, true));
+    EXPECT_TRUE(f->titoloPrincipale().startsWith(
+        "(01) MODELLO EXPORT - TESTATA CUMULATIVA N. " + QString::number(model::modello.ChiaveModello) +
+        QString(40, ' ')));
+    abbandona();
+}
+
+// The modal road of the catalogue: the window is shown and, after USCITA, the caller gets 0.
+TEST_F(Apertura, DalCatalogoNuovoAbbandonatoRestituisceZero)
+{
+    forms::Form principale("Startup");
+    int giri = 0;
+    forms::test::ModalDriver driver("FexTesta", [&](forms::Form& finestra) {
+        ++giri;
+        EXPECT_EQ(finestra.Caption(), "  MODELLO BOLLA   STANDARD - ESPORTAZIONE ORDINARIA");
+        EXPECT_TRUE(principale.Caption().contains("TESTATA BOLLA N. 1 "));
+        risposte.push(forms::vbYes);
+        forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
+    });
+    const qint32 esito = editor::ApriTestata(0, false,
+                                             editor::TitoloTestata(false, "STANDARD", "ESPORTAZIONE ORDINARIA"),
+                                             &principale);
+    EXPECT_EQ(giri, 1);
+    EXPECT_EQ(esito, 0);
+    EXPECT_EQ(Righe("Modellobase"), 0);
+}
+
+// ---- two programs -------------------------------------------------------------------------
+
+// Run by the child program only: opens the model named by the environment in the header window
+// and keeps it open until a line arrives on its standard input.
+TEST(TestataFiglio, TieneApertoIlModello)
+{
+    const QString dati = qEnvironmentVariable(kFiglio);
+    if (dati.isEmpty())
+        GTEST_SKIP() << "run by DueProgrammi";
+    const QStringList parti = dati.split('|');
+    forms::ScriptedResponder risposte;
+    AzzeraStato();
+    shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(parti[0]);
+    shared::avvio.DbTabdog = dao::defaultWorkspace().openDatabase(parti[1]);
+    shared::avvio.DbCompleto = dao::defaultWorkspace().openDatabase(parti[2]);
+    forms::test::ModalDriver driver("FexTesta", [&](forms::Form& finestra) {
+        std::printf("PRONTO\n");
+        std::fflush(stdout);
+        std::string riga;
+        std::getline(std::cin, riga);
+        risposte.push(forms::vbYes);
+        forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
+    });
+    editor::ApriTestata(parti[3].toInt(), false, QStringLiteral("MODELLO"));
+    EXPECT_EQ(driver.runs(), 1);
+    AzzeraStato();
+    shared::avvio = {};
+    dao::resetDefaultWorkspace();
+}
+
+TEST_F(Apertura, DueProgrammiIlSecondoRifiutatoFinoAllaChiusuraDelPrimo)
+{
+    const qint32 chiave = CreaModelloDemo();
+    QProcess figlio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kFiglio, shared::avvio.DbDogana->path() + '|' + shared::avvio.DbTabdog->path() + '|' +
+                            shared::avvio.DbCompleto->path() + '|' + QString::number(chiave));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    figlio.setProcessEnvironment(env);
+    figlio.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TestataFiglio.TieneApertoIlModello"});
+    ASSERT_TRUE(figlio.waitForStarted(20000));
+    QByteArray uscita;
+    while (!uscita.contains("PRONTO")) {
+        ASSERT_TRUE(figlio.waitForReadyRead(60000)) << figlio.readAllStandardError().toStdString();
+        uscita += figlio.readAllStandardOutput();
+    }
+
+    int mostrata = 0;
+    forms::test::ModalDriver driver("FexTesta", [&](forms::Form& finestra) {
+        ++mostrata;
+        risposte.push(forms::vbYes);
+        forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
+    });
+    EXPECT_EQ(editor::ApriTestata(chiave, false, "MODELLO"), chiave);
+    EXPECT_EQ(mostrata, 0);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    const QString atteso = "ATTENZIONE LA BOLLA  " + QString::number(chiave) + "  E' IN USO DALL'UTENTE  " +
+                           dao::Workspace::userName() + "  SUL PC  " + dao::Workspace::hostName();
+    EXPECT_TRUE(risposte.last().text.startsWith(atteso)) << risposte.last().text.toStdString();
+    EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+
+    figlio.write("\n");
+    figlio.closeWriteChannel();
+    ASSERT_TRUE(figlio.waitForFinished(60000));
+    EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardOutput().toStdString();
+
+    risposte.clear();
+    EXPECT_EQ(editor::ApriTestata(chiave, false, "MODELLO"), chiave);
+    EXPECT_EQ(mostrata, 1);
+    EXPECT_TRUE(risposte.shown().size() == 1u && risposte.last().text.startsWith("CONFERMI"));
+}
+
+TEST(BollaInUso, UtenteEComputerDalTestoDelBlocco)
+{
+    struct Caso {
+        const char* testo;
+        const char* utente;
+        const char* computer;
+    };
+    const Caso casi[] = {
+        {"Impossibile aggiornare. Attualmente bloccato dall'utente user mario on machine PC1.", "mario", "PC1."},
+        {"xxxxmario on machine PC2", "mario", "PC2"},
+        {"bloccato", "", ""},
+    };
+    for (const Caso& c : casi) {
+        const printing::TitolareBlocco t = printing::TitolareDaErrore(c.testo);
+        EXPECT_EQ(t.utente, c.utente) << c.testo;
+        EXPECT_EQ(t.computer, c.computer) << c.testo;
+    }
+}
+
+} // namespace

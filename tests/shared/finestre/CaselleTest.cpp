@@ -1,0 +1,108 @@
+// The box behaviour shared by the entry windows, and the centred error texts.
+#include "platform/forms/forms.h"
+#include "shared/finestre/Caselle.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/servizi/Separatore.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+
+#include <gtest/gtest.h>
+
+using namespace shared;
+
+namespace {
+
+class Finestra : public forms::Form {
+public:
+    Finestra() : Form("Prova")
+    {
+        Move(0, 0, 4000, 2000);
+        caselle.dichiara({{&codice, true, TastiMaiuscole, {}},
+                          {&numero, false, TastiNumeri, {}},
+                          {&importo, false, TastiDecimali, QStringLiteral("Importo in euro")},
+                          {&libero, false, TastiLiberi, {}}},
+                         &barra);
+        barra.addPanel(0);
+        for (forms::TextBox* b : {&codice, &numero, &importo, &libero}) {
+            b->GotFocus = [this, b] { caselle.evidenzia(*b); };
+            b->LostFocus = [this, b] { caselle.ripristina(*b); };
+            b->KeyPress = [this, b](int& k) { caselle.filtra(*b, k); };
+        }
+    }
+    forms::TextBox codice{*this, "codice", {0, 0, 1000, 300}};
+    forms::TextBox numero{*this, "numero", {0, 400, 1000, 300}};
+    forms::TextBox importo{*this, "importo", {0, 800, 1000, 300}};
+    forms::TextBox libero{*this, "libero", {0, 1200, 1000, 300}};
+    forms::StatusBar barra{*this, "barra"};
+    ComportamentoCaselle caselle;
+};
+
+TEST(Caselle, ColoriGrassettoEStatoPerCasellaDichiarata)
+{
+    avvio = {};
+    tastiera = {};
+    Finestra f;
+    const unsigned normale = f.numero.BackColor();
+    EXPECT_EQ(f.codice.BackColor(), avvio.ColoreRicerca);
+    EXPECT_EQ(f.caselle.coloreProprio(&f.codice), avvio.ColoreRicerca);
+    f.codice.setText("ab");
+    f.Show(); // the first box takes the focus
+    forms::DoEvents();
+    EXPECT_EQ(f.codice.BackColor(), forms::RGB(255, 0, 0));
+    EXPECT_TRUE(f.codice.FontBold());
+    EXPECT_EQ(f.codice.SelLength(), 2);
+    EXPECT_EQ(tastiera.TestoIniziale, "ab");
+    EXPECT_EQ(f.barra.PanelText(1), "F4=Ricerca,  F2=Uscita,  Esc=Salta al riquadro");
+    f.importo.SetFocus();
+    forms::DoEvents();
+    EXPECT_EQ(f.codice.BackColor(), avvio.ColoreRicerca);
+    EXPECT_FALSE(f.codice.FontBold());
+    EXPECT_EQ(f.importo.BackColor(), avvio.ColoreEvidenzia);
+    EXPECT_EQ(f.barra.PanelText(1), "Importo in euro");
+    f.numero.SetFocus();
+    forms::DoEvents();
+    EXPECT_EQ(f.barra.PanelText(1), "F2=Uscita,  Esc=Salta al riquadro");
+    EXPECT_EQ(f.importo.BackColor(), normale);
+    f.numero.setText("xyz");
+    f.caselle.ripristinaTesto(f.numero);
+    EXPECT_EQ(f.numero.Text(), "");
+    f.Unload();
+}
+
+TEST(Caselle, FiltriDeiTasti)
+{
+    Finestra f;
+    const QChar sep = SeparatoreDecimale().at(0);
+    struct Caso {
+        forms::TextBox* box;
+        int dato;
+        int atteso;
+    };
+    const Caso casi[] = {
+        {&f.codice, 'a', 'A'}, {&f.codice, '1', '1'},   {&f.numero, 'a', 0},
+        {&f.numero, '7', '7'}, {&f.importo, ',', sep.unicode()}, {&f.importo, '.', sep.unicode()},
+        {&f.importo, 'x', 0},  {&f.libero, 'a', 'a'},
+    };
+    for (const Caso& c : casi) {
+        int k = c.dato;
+        f.caselle.filtra(*c.box, k);
+        EXPECT_EQ(k, c.atteso) << c.box->Name().toStdString() << " " << char(c.dato);
+    }
+}
+
+TEST(Forzatura, CentraturaConMetaAlPari)
+{
+    struct Caso {
+        int lunghezza;
+        int blanks;
+    };
+    const Caso casi[] = {{45, 8}, {43, 8}, {59, 0}, {60, 0}, {70, 0}, {0, 30}, {41, 10}, {39, 10}};
+    for (const Caso& c : casi)
+        EXPECT_EQ(BlanksCentratura(QString(c.lunghezza, 'X') + "   ", 60), c.blanks) << c.lunghezza;
+    EXPECT_EQ(TestoForzatura("TIPO FORMULARIO ERRATO"),
+              QString(19, ' ') + "TIPO FORMULARIO ERRATO\n" + QString(60, '_') + "\n\n" + QString(27, ' ') +
+                  "FORZATURA DELL'ERRORE?");
+    EXPECT_EQ(TestoErrore("AB", 10), "    AB\n__________\n");
+}
+
+} // namespace
