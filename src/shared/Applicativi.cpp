@@ -149,6 +149,7 @@ void ModuliOpzionali::attivaProcedura()
         forms::MsgBox(chiamata_ + QStringLiteral(" non trovato"), forms::vbOKOnly);
         // The argument belongs to this request: the next program never receives it.
         applicativi.ArgomentoProgramma.clear();
+        applicativi.ArgomentiProgramma.clear();
         return;
     }
     ditta_ = LeggiIni(avvio.PercorsoIni, chiamante_, kDitta).toUpper();
@@ -166,6 +167,7 @@ void ModuliOpzionali::attivaProcedura()
         // The running copy serves this company. Raising another program's window is not
         // possible in general on Linux: the live copy counts as brought to the front.
         applicativi.ArgomentoProgramma.clear();
+        applicativi.ArgomentiProgramma.clear();
         return;
     }
     lanciaProcedura(percorso);
@@ -175,8 +177,8 @@ void ModuliOpzionali::lanciaProcedura(const QVariant& percorso)
 {
     const QString eseguibile = percorso.toString();
     const QFileInfo info(eseguibile);
-    QStringList argomenti;
-    if (!applicativi.ArgomentoProgramma.isEmpty())
+    QStringList argomenti = applicativi.ArgomentiProgramma;
+    if (argomenti.isEmpty() && !applicativi.ArgomentoProgramma.isEmpty())
         argomenti << applicativi.ArgomentoProgramma;
     qint64 pid = 0;
     // Started from an argument list, never through a shell, and only when it is an executable.
@@ -189,6 +191,7 @@ void ModuliOpzionali::lanciaProcedura(const QVariant& percorso)
         forms::MsgBox(eseguibile + QStringLiteral(" non trovato"), forms::vbOKOnly);
     }
     applicativi.ArgomentoProgramma.clear();
+    applicativi.ArgomentiProgramma.clear();
 }
 
 void LanciaModulo(const QString& nome)

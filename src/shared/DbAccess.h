@@ -48,6 +48,8 @@ int EseguiEdit(dao::Recordset& rs, const QString& contesto);
 int EseguiAddNew(dao::Recordset& rs, const QString& contesto);
 int EseguiUpdate(dao::Recordset& rs, const QString& contesto);
 int EseguiDelete(dao::Recordset& rs, const QString& contesto);
+// The report of EseguiUpdate for a store refused outside it (a commit); returns the error number.
+int MostraErroreUpdate(const dao::Error& e, const QString& contesto);
 
 // Null-safe readers. NullStr: the value as text, or the default (one blank when none or blank)
 // for a null, blank or NUL-led value. NullNum: the value's text when numeric, otherwise "0".
