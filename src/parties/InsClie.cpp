@@ -222,6 +222,12 @@ void InsClie::InizializzaInserimento()
 
 void InsClie::Txt_GotFocus(int i)
 {
+    if (fuocoAtteso_ != 0) {
+        // On the way back to the box in error: a box passed on the way is not taken as current.
+        if (i != fuocoAtteso_)
+            return;
+        fuocoAtteso_ = 0;
+    }
     if (ricercaInCorso_ || pulsantePremuto_)
         return;
     shared::messaggi.NumeroErrore = 0;
@@ -235,9 +241,8 @@ void InsClie::Txt_LostFocus(int i)
         pulsantePremuto_ = false;
         return;
     }
-    if (ricercaInCorso_ || shared::messaggi.NumeroErrore > 0)
+    if (fuocoAtteso_ != 0 || ricercaInCorso_ || shared::messaggi.NumeroErrore > 0)
         return;
-    const int destinazione = campoCorrente_;
     ControllaCampo(i);
     if (shared::messaggi.NumeroErrore <= 0)
         return;
@@ -245,13 +250,12 @@ void InsClie::Txt_LostFocus(int i)
     MostraErrore();
     pulsantePremuto_ = false;
     if (shared::messaggi.RispostaMsgBox == forms::vbNo) {
-        Txt[shared::messaggi.NumeroErrore].SetFocus();
-        return;
+        // Back to the box in error; the box the focus was going to is only passed on the way.
+        fuocoAtteso_ = shared::messaggi.NumeroErrore;
+        Txt[fuocoAtteso_].SetFocus();
     }
-    // Accepted: through the name's second line, which has no check and clears the error, on to
-    // the box the user was going to.
-    Txt[cRagione2].SetFocus();
-    Txt[destinazione].SetFocus();
+    // Accepted: the focus goes on to the box the user moved to (Enter, Up, Down, Tab or the
+    // mouse), which clears the error as it takes the focus.
 }
 
 void InsClie::ControllaCampo(int i)

@@ -58,6 +58,7 @@ private:
     bool archivioAperto_ = false;
     bool ricercaInCorso_ = false;
     bool pulsantePremuto_ = false;
+    int fuocoAtteso_ = 0; // the box in error the focus is going back to, 0 for none
     int campoCorrente_ = 1;
     QString esitoCodice_;
     std::array<unsigned, 9> coloriCampi_{}; // design background of boxes 1..8
