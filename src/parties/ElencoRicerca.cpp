@@ -50,25 +50,33 @@ void ElencoRicerca::Riempi(dao::Database& db, const shared::QueryElenco& query, 
     if (griglia_.Row() >= PrimaTrovata)
         griglia_.setRow(RigaVuota);
 
+    // Read 300 rows at a time, so that no read is open while the question is up (a read would
+    // keep other programs from writing the table meanwhile).
     QStringList righe;
     righe.reserve(RighePerDomanda);
-    qint64 aggiunte = 0;
     try {
-        db.readRows(query.sql, query.parametri, [&](const dao::TextRow& r) {
-            righe << riga(r);
-            if (++aggiunte % RighePerDomanda != 0)
-                return true;
-            griglia_.AddItems(righe);
+        for (qint64 saltate = 0;; saltate += RighePerDomanda) {
+            shared::QueryElenco pagina = query;
+            pagina.sql += QStringLiteral(" LIMIT ? OFFSET ?");
+            pagina.parametri << RighePerDomanda << saltate;
             righe.clear();
+            db.readRows(pagina.sql, pagina.parametri, [&](const dao::TextRow& r) {
+                righe << riga(r);
+                return true;
+            });
+            griglia_.AddItems(righe);
+            if (righe.size() < RighePerDomanda)
+                break;
+            const qint64 aggiunte = saltate + RighePerDomanda;
             shared::messaggi.RispostaMsgBox =
                 forms::MsgBox(testi_.domanda(int(std::min<qint64>(aggiunte, INT_MAX))),
                               forms::vbYesNo | forms::vbQuestion, testi_.titoloDomanda);
-            return shared::messaggi.RispostaMsgBox == forms::vbYes;
-        });
+            if (shared::messaggi.RispostaMsgBox != forms::vbYes)
+                break;
+        }
     } catch (const dao::Error& e) {
         shared::ChiediRiprova(testi_.titoloDomanda, e, false);
     }
-    griglia_.AddItems(righe);
     seleziona_.setCaption(CaptionSeleziona);
     seleziona_.setVisible(HaRighe());
 }

@@ -61,8 +61,9 @@ public:
     // Empties the list down to row 1 and fills it with the rows of `query` read from `db`, each
     // built by `riga`, asking after every 300 rows whether to go on (No keeps the rows so far);
     // then the switch button shows only when rows were found. The sort asked for becomes the sort
-    // used. Rows are counted without limit. A query that fails is reported; the list stays as
-    // far as it was filled.
+    // used. The query (which must order its rows completely) is read 300 rows at a time, none
+    // open while the question is up; rows are counted without limit. A query that fails is
+    // reported; the list stays as far as it was filled.
     void Riempi(dao::Database& db, const shared::QueryElenco& query, const shared::CreaRiga& riga);
 
     // MouseDown on the list: list mode; a press on the heading row of a list with found rows

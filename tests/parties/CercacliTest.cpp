@@ -172,6 +172,13 @@ TEST_F(RicercaParti, HeadingClickSortsOnceLeftAscendingOtherDescending)
 TEST_F(RicercaParti, AskAfterEvery300Rows)
 {
     aggiungiMolte(601);
+    // No read stays open while the question is up: another program can write the table.
+    dao::Workspace altro;
+    auto db = altro.openDatabase(ditta.percorsoCompleto());
+    int scritture = 0;
+    risposte.onShow = [&](const forms::ShownBox&) {
+        db->execute("UPDATE Clienti SET CliTelefono = ? WHERE CliCodice = 601", {QString::number(++scritture)});
+    };
     risposte.push(forms::vbNo);
     apri([&](Cercacli& w) {
         ft::click(w.CmdR[3]);
@@ -192,6 +199,8 @@ TEST_F(RicercaParti, AskAfterEvery300Rows)
         EXPECT_EQ(w.GridRic.TextMatrix(601, 0), "   600");
         ft::click(w.CmdR[0]);
     });
+    EXPECT_EQ(scritture, 3);
+    risposte.onShow = nullptr;
 }
 
 TEST_F(RicercaParti, NothingToChooseAndEmptyListAndVanishedParty)

@@ -259,18 +259,45 @@ void MSFlexGrid::AddItems(const QStringList& rows)
     QTableWidget* t = table();
     const int first = Rows();
     const int cols = Cols();
+    // Each cell is made whole before it enters the table: one insertion, no change signals.
+    std::vector<Qt::Alignment> align(size_t(cols), Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 0; c < cols; ++c) {
+        const int a = ColAlignment(c);
+        if (c < fixedCols_ || a == flexAlignLeftCenter)
+            continue;
+        if (a == flexAlignCenterCenter)
+            align[size_t(c)] = Qt::AlignHCenter | Qt::AlignVCenter;
+        else if (a == flexAlignRightCenter)
+            align[size_t(c)] = Qt::AlignRight | Qt::AlignVCenter;
+    }
+    const QBrush fixed = t->palette().button();
     t->setUpdatesEnabled(false);
     quiet_ = true;
     t->setRowCount(first + int(rows.size()));
     quiet_ = false;
+    // The cells of the new rows are told to the view once, at the end.
+    QAbstractItemModel* model = t->model();
+    const bool bloccato = model->blockSignals(true);
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList parts = rows[i].split(QLatin1Char('\t'));
         for (int c = 0; c < cols; ++c) {
             auto* it = new QTableWidgetItem(c < parts.size() ? parts[c] : QString());
+            it->setFlags(Qt::ItemIsEnabled);
+            Qt::Alignment al = align[size_t(c)];
+            if (c < fixedCols_)
+                it->setBackground(fixed);
+            else if (ColAlignment(c) == flexAlignGeneral) {
+                bool num = false;
+                it->text().trimmed().toDouble(&num);
+                if (num)
+                    al = Qt::AlignRight | Qt::AlignVCenter;
+            }
+            it->setTextAlignment(al);
             t->setItem(first + i, c, it);
-            styleCell(first + i, c);
         }
     }
+    model->blockSignals(bloccato);
+    emit model->dataChanged(model->index(first, 0), model->index(Rows() - 1, cols - 1));
     t->setUpdatesEnabled(true);
 }
 
