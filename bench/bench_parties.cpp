@@ -190,7 +190,7 @@ int main(int argc, char** argv)
             t.start();
             QStringList righe;
             a.DbCompleto->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
-                righe << parties::RigaAnagrafica(r, a.Tabulazione);
+                righe << parties::RigaAnagrafica(r, QStringLiteral("\t"));
                 return righe.size() < parties::RighePerDomanda;
             });
             const double lette = t.nsecsElapsed() / 1e6;

@@ -208,3 +208,5 @@ INSERT INTO SicScarico (CODICE, Descrizione) VALUES ('CNSHA', 'SHANGHAI');
 INSERT INTO SicCodUN (CODICE, Descrizione) VALUES ('1203', 'BENZINA');
 INSERT INTO SicCodUN (CODICE, Descrizione) VALUES ('1263', 'PITTURE');
 INSERT INTO SicCodUN (CODICE, Descrizione) VALUES ('3480', 'BATTERIE AL LITIO IONICO');
+INSERT INTO TabellaAutorizzEDI (CODICE, Descrizione, PiCf, ProgrSede, UtenteFTP, Scadenza, unico, UltimoEx, UltimoIm, DskDataT, DskPrgT, DskMinT, DskDataR, DskPrgR, DskMinR, DskDataI, DskPrgI, DskMinI) VALUES ('A01', 'SPEDIZIONIERE DEMO SRL', '01234567897', '000', 'DEMO01', 0, 'S', 0, 0, 0, '00', '00', 0, '00', '00', 0, '00', '00');
+INSERT INTO TabellaAutorizzEDI (CODICE, Descrizione, PiCf, ProgrSede, UtenteFTP, Scadenza, unico, UltimoEx, UltimoIm, DskDataT, DskPrgT, DskMinT, DskDataR, DskPrgR, DskMinR, DskDataI, DskPrgI, DskMinI) VALUES ('B02', 'FILIALE DI GENOVA', '01234567897', '001', 'DEMO02', 0, 'N', 0, 0, 0, '00', '00', 0, '00', '00', 0, '00', '00');

@@ -353,3 +353,28 @@ CREATE TABLE SicCodUN (
 );
 CREATE UNIQUE INDEX "SicCodUN.primaria" ON SicCodUN(CODICE);
 CREATE INDEX "SicCodUN.secondaria" ON SicCodUN(Descrizione);
+
+-- EDI authorisations of the firm, one row per code for all companies. Dates are day serials
+-- (0 = none); the progressives of the three EDI file kinds T, R and I are kept as typed.
+CREATE TABLE TabellaAutorizzEDI (
+    CODICE      TEXT(5) COLLATE JETTEXT NOT NULL,
+    Descrizione TEXT(40) COLLATE JETTEXT,
+    PiCf        TEXT(16) COLLATE JETTEXT,
+    ProgrSede   TEXT(3) COLLATE JETTEXT,
+    UtenteFTP   TEXT(19) COLLATE JETTEXT,
+    Scadenza    LONG,
+    unico       TEXT(1) COLLATE JETTEXT,
+    UltimoEx    LONG,
+    UltimoIm    LONG,
+    DskDataT    LONG,
+    DskPrgT     TEXT(2) COLLATE JETTEXT,
+    DskMinT     TEXT(2) COLLATE JETTEXT,
+    DskDataR    LONG,
+    DskPrgR     TEXT(2) COLLATE JETTEXT,
+    DskMinR     TEXT(2) COLLATE JETTEXT,
+    DskDataI    LONG,
+    DskPrgI     TEXT(2) COLLATE JETTEXT,
+    DskMinI     TEXT(2) COLLATE JETTEXT
+);
+CREATE UNIQUE INDEX "TabellaAutorizzEDI.primaria" ON TabellaAutorizzEDI(CODICE);
+CREATE INDEX "TabellaAutorizzEDI.secondaria" ON TabellaAutorizzEDI(Descrizione);

@@ -1,10 +1,13 @@
 #include "catalogue/Avvio.h"
 
+#include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/cartelle.h"
 #include "shared/DbAccess.h"
 #include "shared/Ini.h"
 #include "shared/programma.h"
+#include "shared/Formato.h"
+#include "catalogue/Principale.h"
 
 #include <QFileInfo>
 
@@ -51,30 +54,59 @@ QString TrovaPercorsoIni(const QString& cartellaProgramma)
     return shared::CartellaWindows() + QStringLiteral("SarvelEx.ini");
 }
 
+void ImpostaValoriFissi()
+{
+    auto& a = shared::avvio;
+    a.SaltaControlliDocumenti = true;
+    a.ColoreRicerca = forms::RGB(255, 255, 192);
+    a.Spazio = QStringLiteral(" ");
+    a.ModoControllo = QStringLiteral("B");
+    a.ValutaNazionale = QStringLiteral("EU");
+    a.NazioneNazionale = QStringLiteral("IT");
+    a.DataIniziale = QDate(1990, 1, 1);
+    principale.Tabulazione = QString(QChar(9));
+    principale.CodiciDocumento = Principale{}.CodiciDocumento;
+}
+
+unsigned ColoreDaImpostazione(const QString& valore)
+{
+    bool ok = false;
+    const qint64 colore = shared::TrimSpazi(valore).toLongLong(&ok);
+    return ok && colore >= 0 && colore <= 0xFFFFFF ? unsigned(colore) : ColoreEvidenziaPredefinito;
+}
+
+bool InterruttoreAcceso(const QString& valore)
+{
+    double numero = 0;
+    return shared::LeggiNumero(shared::NullNum(valore), numero) && numero > 0;
+}
+
 EsitoAvvio InizializzaAmbiente()
 {
     auto& a = shared::avvio;
     const QString& ini = a.PercorsoIni;
+    const auto leggi = [&ini](const char* sezione, const char* chiave) {
+        return shared::LeggiIni(ini, QLatin1String(sezione), QLatin1String(chiave));
+    };
+    // Read first: a missing file gives the defaults.
+    a.ColoreEvidenzia = ColoreDaImpostazione(leggi("COLORI", "EVIDENZIA"));
+    a.SicurezzaExport = InterruttoreAcceso(leggi("PARAMETRI", "SICUREX"));
+    a.SicurezzaTransito = InterruttoreAcceso(leggi("PARAMETRI", "SICURTR"));
+    ImpostaValoriFissi();
+
     if (ini.isEmpty() || !QFileInfo(ini).isFile()) {
         forms::MsgBox(QStringLiteral("Il file di definizione Ambiente non esiste!"), forms::vbOKOnly, QString());
         return EsitoAvvio::Fine;
     }
-    const QString evidenzia = shared::LeggiIni(ini, QStringLiteral("COLORI"), QStringLiteral("EVIDENZIA"));
-    bool ok = false;
-    const unsigned colore = evidenzia.trimmed().toUInt(&ok);
-    a.ColoreEvidenzia = ok ? colore : 12632319u;
-    a.SicurezzaExport = shared::NullNum(shared::LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("SICUREX"))).toDouble() > 0;
-    a.SicurezzaTransito = shared::NullNum(shared::LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("SICURTR"))).toDouble() > 0;
-    a.SaltaControlliDocumenti = true;
 
-    a.DittaCorrente = shared::LeggiIni(ini, QStringLiteral("BASE"), QStringLiteral("DITTA"));
-    const QString dirini = shared::LeggiIni(ini, QStringLiteral("PATH"), QStringLiteral("DIRINI"));
-    a.CartellaDati = dirini.trimmed().isEmpty() ? QStringLiteral("/") : dirini;
-    const QString completo = shared::LeggiIni(ini, QStringLiteral("PATH"), QStringLiteral("COMPLETO")) + a.DittaCorrente +
-                             QStringLiteral("/Completo.mdb");
+    a.DittaCorrente = leggi("BASE", "DITTA");
+    // A blank data folder is the settings file's own folder.
+    const QString dirini = leggi("PATH", "DIRINI");
+    a.CartellaDati = shared::TrimSpazi(dirini).isEmpty() ? os::withTrailingSlash(QFileInfo(ini).absolutePath()) : dirini;
+    const QString completo = leggi("PATH", "COMPLETO") + a.DittaCorrente + QStringLiteral("/Completo.mdb");
     a.PercorsoDogana = a.CartellaDati + a.DittaCorrente + QStringLiteral("/dogana.mdb");
-    const QString abbprt = shared::LeggiIni(ini, QStringLiteral("PATH"), QStringLiteral("ABBPRT"));
-    a.CartellaAbbPrt = os::withTrailingSlash(abbprt.trimmed().isEmpty() ? a.CartellaDati : abbprt);
+    const QString abbprt = leggi("PATH", "ABBPRT");
+    a.CartellaAbbPrt = os::withTrailingSlash(shared::TrimSpazi(abbprt).isEmpty() ? a.CartellaDati : abbprt);
 
     if (!ApriDatabase(a.PercorsoDogana, QStringLiteral("SOCIETA' INESISTENTE"), a.DbDogana))
         return EsitoAvvio::Fine;
@@ -94,6 +126,7 @@ void ChiudiAmbiente()
     auto& a = shared::avvio;
     a.DbDogana.reset();
     a.DbTabdog.reset();
+    // The clients database stays open until the program ends.
 }
 
 } // namespace catalogue

@@ -23,8 +23,19 @@ QString DirezioneDaRigaComando(const QString& argomenti);
 // Settings file path: beside the program when there, else in the user's configuration folder.
 QString TrovaPercorsoIni(const QString& cartellaProgramma);
 
+// Colour of the box with the focus when the setting is empty or not a colour: RGB(255,192,192).
+constexpr unsigned ColoreEvidenziaPredefinito = 12632319u;
+// [COLORI] EVIDENZIA as a colour value (red + 256 x green + 65536 x blue).
+unsigned ColoreDaImpostazione(const QString& valore);
+// [PARAMETRI] SICUREX/SICURTR: on when the value is a number above 0.
+bool InterruttoreAcceso(const QString& valore);
+// The values fixed for the run: checking mode, national currency and country, base date, search
+// colour, the blank, the tab and the document codes.
+void ImpostaValoriFissi();
+
 // Reads the settings, opens the databases (Retry/Cancel on failure) and the catalogue.
-// Returns false when the program must end (no settings file, Cancel on a database).
+// Fine when the program must end (no settings file, Cancel on a database); SenzaCatalogo when
+// the catalogue table stayed closed after Cancel.
 enum class EsitoAvvio { Pronto, SenzaCatalogo, Fine };
 EsitoAvvio InizializzaAmbiente();
 

@@ -1,37 +1,522 @@
 #include "catalogue/Startup.h"
 
+#include "catalogue/Principale.h"
+#include "catalogue/RexTesta.h"
+#include "model/Modello.h"
+#include "shared/DbAccess.h"
+#include "shared/ElenchiRicerca.h"
+#include "shared/Formato.h"
+#include "shared/Ricerca.h"
 #include "shared/Tasti.h"
 #include "shared/programma.h"
 
 namespace catalogue {
 
+namespace {
+
+const QString kFontFisso = QStringLiteral("Courier New");
+constexpr double kPuntiFisso = 9.75;
+const QString kModifica = QStringLiteral("&MODIFICA");
+const QString kSeleziona = QStringLiteral("&SELEZIONA");
+const QString kAggiungi = QStringLiteral("&AGGIUNGI");
+
+} // namespace
+
 Startup::Startup() : Form(QStringLiteral("Startup"))
 {
     setCaption(QStringLiteral("GESTIONE MODELLI BASE"));
     setBorderStyle(forms::vbFixedSingle);
-    Move(0, 0, 9600, 6300);
-    TabOrder({&CmdUscita});
-    CmdUscita.Click = [this] { Unload(); };
+    setMaxButton(false);
+    Move(0, 0, 13080, 7560);
+
+    // search panel
+    cmd_r.add(0, {5400, 560, 1500, 420}, kModifica);
+    cmd_r.add(1, {11460, 560, 1500, 420}, QStringLiteral("&USCITA"));
+    IETab.setFontBold(true);
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&CodTab, &DescTab, &Titolo, &Lista})
+        c->setFont(kFontFisso, kPuntiFisso);
+    CodTab.setMaxLength(20);
+    DescTab.setMaxLength(30);
+    Lista.setSorted(true);
+
+    // entry panel
+    const struct {
+        int indice;
+        forms::Twips posto;
+        int lunghezza;
+        int allineamento;
+    } caselle[] = {
+        {1, {2160, 980, 3720, 345}, 30, forms::vbLeftJustify},  {2, {2160, 1400, 960, 345}, 7, forms::vbRightJustify},
+        {3, {2160, 1820, 960, 345}, 7, forms::vbRightJustify},  {4, {2160, 2240, 720, 345}, 5, forms::vbLeftJustify},
+        {5, {2160, 2660, 1200, 345}, 9, forms::vbLeftJustify},  {6, {2160, 3080, 480, 345}, 2, forms::vbCenter},
+        {7, {2700, 3500, 300, 345}, 1, forms::vbCenter},        {8, {5700, 3500, 1560, 345}, 12, forms::vbLeftJustify},
+        {9, {2280, 4850, 300, 345}, 1, forms::vbCenter},        {10, {2280, 5240, 300, 345}, 1, forms::vbCenter},
+        {11, {2280, 5630, 1800, 345}, 14, forms::vbLeftJustify}, {12, {2280, 6020, 1320, 345}, 10, forms::vbLeftJustify},
+    };
+    for (const auto& c : caselle) {
+        forms::TextBox& t = Txt.add(c.indice, c.posto);
+        t.setMaxLength(c.lunghezza);
+        t.setAlignment(c.allineamento);
+        t.setFont(kFontFisso, kPuntiFisso);
+        t.setFontBold(true);
+        t.setBackColor(c.indice >= 2 && c.indice <= 5 ? forms::RGB(255, 255, 192) : forms::vbWhite);
+    }
+    DicKod.setMaxLength(20);
+    DicKod.setFont(kFontFisso, kPuntiFisso);
+    DicKod.setFontBold(true);
+    DicKod.setEnabled(false);
+    cmbAWB.setFont(kFontFisso, kPuntiFisso);
+    for (forms::Label* l : {&lbTitolo, &DicIE, &lbAutor, &lbTipoProt, &lbEur1})
+        l->setFontBold(true);
+    for (forms::ListBox* l : {&List1, &List2}) {
+        l->setFont(kFontFisso, kPuntiFisso);
+        l->setVisible(false);
+    }
+    cmdBolla.add(0, {120, 1380, 1800, 375}, QStringLiteral("&BOLLA"));
+    cmdBolla.add(1, {120, 1800, 1800, 375}, QStringLiteral("&DISTINTA"));
+    cmdRiquadri.add(0, {3300, 1380, 1500, 375}, QStringLiteral("&RIQUADRI"));
+    cmdRiquadri.add(1, {3300, 1800, 1500, 375}, QStringLiteral("&RIQUADRI"));
+    cmdD.add(0, {120, 6600, 1500, 420}, QStringLiteral("&ELIMINA"));
+    cmdD.add(1, {1800, 6600, 1500, 420}, QStringLiteral("&CONFERMA"));
+    cmdD.add(2, {3480, 6600, 1500, 420}, QStringLiteral("&RICERCA"));
+    cmdD.add(3, {7380, 6600, 1500, 420}, QStringLiteral("&USCITA"));
+    Pict2.setVisible(false);
+    Pict2.setEnabled(false);
+
+    TabOrder({&CodTab, &DescTab, &cmd_r[0], &Lista, &cmd_r[1], &Txt[1], &cmdBolla[0], &Txt[2], &cmdRiquadri[0],
+              &cmdBolla[1], &Txt[3], &cmdRiquadri[1], &Txt[4], &Txt[5], &Txt[6], &Txt[7], &Txt[8], &cmbAWB,
+              &Txt[9], &Txt[10], &Txt[11], &Txt[12], &cmdD[0], &cmdD[1], &cmdD[2], &cmdD[3], &List1, &List2,
+              &DicKod});
+
+    // search boxes
+    CodTab.Change = [this] {
+        ModoRicerca = RicercaCodice;
+        PopolaCatalogo(CodTab.Text());
+    };
+    DescTab.Change = [this] {
+        ModoRicerca = RicercaDescrizione;
+        PopolaCatalogo(DescTab.Text());
+    };
+    CodTab.GotFocus = [this] { Casella_GotFocus(RicercaCodice); };
+    DescTab.GotFocus = [this] { Casella_GotFocus(RicercaDescrizione); };
+    CodTab.LostFocus = [this] { Casella_LostFocus(RicercaCodice); };
+    DescTab.LostFocus = [this] { Casella_LostFocus(RicercaDescrizione); };
+
+    // list
+    Lista.GotFocus = [this] { ControlliSospesi = true; };
+    Lista.MouseDown = [this](int, int, float, float) { ControlliSospesi = true; };
+    Lista.LostFocus = [this] { cmd_r[0].setCaption(kModifica); };
+    Lista.DblClick = [this] { PrendiRiga(); };
+    Lista.KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == forms::vbKeyReturn) {
+            KeyCode = 0;
+            PrendiRiga();
+        }
+    };
+    Lista.KeyPress = [](int& KeyAscii) {
+        if (KeyAscii == 13)
+            KeyAscii = 0;
+    };
+
+    // buttons of the search panel
+    cmd_r.MouseDown = [this](int, int, int, float, float) { ControlliSospesi = true; };
+    cmd_r.LostFocus = [this](int) { ControlliSospesi = false; };
+    cmd_r.Click = [this](int i) { cmd_r_Click(i); };
+
+    // entry panel
+    Txt.GotFocus = [this](int i) { Txt_GotFocus(i); };
+    Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
+    Txt.DblClick = [this](int i) {
+        CampoCorrente = i;
+        RicercaCampo();
+    };
+    cmdD.MouseDown = [this](int i, int, int, float, float) {
+        if (i != 1)
+            ControlliSospesi = true;
+    };
+    cmdD.Click = [this](int i) { cmdD_Click(i); };
+    cmdBolla.Click = [this](int i) { ApriTestata(i); };
+    cmdRiquadri.Click = [this](int i) { ApriSelezioneCampi(i); };
+
+    // pickers
+    List1.GotFocus = [this] { Picker_GotFocus(List1); };
+    List2.GotFocus = [this] { Picker_GotFocus(List2); };
+    List1.DblClick = [this] { Picker_Scelta(List1); };
+    List2.DblClick = [this] { Picker_Scelta(List2); };
+    List1.LostFocus = [this] { Picker_LostFocus(List1); };
+    List2.LostFocus = [this] { Picker_LostFocus(List2); };
 }
+
+// ---- start-up -------------------------------------------------------------------------------
 
 void Startup::Form_Load()
 {
+    shared::avvio.SaltaControlliDocumenti = true;
+    PannelloAttivo = 1;
+    forms::Screen::setMousePointer(forms::vbHourglass);
+    ControlliSospesi = false;
     setKeyPreview(true);
-    Move((forms::Screen::Width() - Width()) / 3, (forms::Screen::Height() - Height()) / 2);
+
+    principale.LarghezzaPrincipale = Width();
+    principale.AltezzaPrincipale = Height();
+    Move((forms::Screen::Width() - principale.LarghezzaPrincipale) / 3,
+         (forms::Screen::Height() - principale.AltezzaPrincipale) / 2);
+    LarghezzaDettaglio = Pict2.Width() + 180;
+    CampoCorrente = 1;
+    cmbAWB.Clear();
+    cmbAWB.AddItem(QStringLiteral("NO"));
+    cmbAWB.AddItem(QStringLiteral("SI"));
+
     esito_ = InizializzaAmbiente();
-    if (esito_ == EsitoAvvio::Fine)
+    if (esito_ == EsitoAvvio::Fine) {
+        forms::Screen::setMousePointer(forms::vbDefault);
         return;
+    }
     setCaption(TitoloPrincipale(shared::avvio.DittaCorrente));
+    if (esito_ == EsitoAvvio::SenzaCatalogo) {
+        // Without the catalogue table nothing can be listed or opened: only USCITA works.
+        forms::Screen::setMousePointer(forms::vbDefault);
+        Lcod.setVisible(true);
+        Ldesc.setVisible(false);
+        DescTab.setVisible(false);
+        cmd_r[0].setVisible(false);
+        CodTab.setEnabled(false);
+        Lista.setEnabled(false);
+        return;
+    }
+    MostraRicerca();
+    forms::Screen::setMousePointer(forms::vbDefault);
+    ModoRicerca = RicercaCodice;
+    PopolaCatalogo(CodTab.Text());
 }
 
-void Startup::Form_KeyDown(int& KeyCode, int Shift)
+void Startup::ApplicaDimensioni()
 {
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
+    if (WindowState() != forms::vbNormal || principale.AltezzaPrincipale <= 0)
+        return;
+    const int larghezza = PannelloAttivo == 2 ? LarghezzaDettaglio : principale.LarghezzaPrincipale;
+    if (Height() != principale.AltezzaPrincipale)
+        setHeight(principale.AltezzaPrincipale);
+    if (Width() != larghezza)
+        setWidth(larghezza);
+}
+
+void Startup::Form_Resize()
+{
+    ApplicaDimensioni();
 }
 
 void Startup::Form_Unload(int&)
 {
+    ChiudiPrincipale();
+}
+
+void Startup::ChiudiPrincipale()
+{
+    ChiudiSelezioneCampi();
     ChiudiAmbiente();
+    forms::Screen::setMousePointer(forms::vbDefault);
+}
+
+void Startup::ChiudiSelezioneCampi()
+{
+    catalogue::ChiudiSelezioneCampi();
+}
+
+void Startup::ApriTestata(int)
+{
+    // The header window opens here on the base declaration of box 2 (Index 0) or box 3 (Index 1).
+}
+
+void Startup::ApriSelezioneCampi(int Index)
+{
+    // Without modality, on the base declaration of box 2 (Index 0) or box 3 (Index 1).
+    catalogue::ApriSelezioneCampi(shared::RTrimSpazi(DicKod.Text()), Index, NumeroModello(Txt[Index + 2].Text()));
+}
+
+qint32 Startup::ApriRicercaDichiarazioni()
+{
+    // The declaration search opens here, modally; it leaves the number picked in ChiaveModello.
+    return 0;
+}
+
+// ---- search panel ----------------------------------------------------------------------------
+
+void Startup::MostraRicerca()
+{
+    // The entry in hand is forgotten: so are the field-selection windows that served it.
+    ChiudiSelezioneCampi();
+    // A change in progress on the row is abandoned: its record lock goes with it.
+    if (auto& rs = shared::tabelle.RsModelli; rs && rs->isOpen() && rs->editMode() != dao::EditMode::None)
+        rs->cancelUpdate();
+    rigaPronta_ = false;
+    PannelloAttivo = 1;
+    ApplicaDimensioni();
+    ModoDettaglio = 0;
+    codiceTrovato_.clear();
+    nomeTrovato_.clear();
+    SvuotaDettaglio();
+    Pict1.setVisible(true);
+    Pict1.setEnabled(true);
+    List1.setVisible(false);
+    List2.setVisible(false);
+    Pict2.setVisible(false);
+    Pict2.setEnabled(false);
+    Lcod.setVisible(true);
+    CodTab.setVisible(true);
+    Ldesc.setVisible(false);
+    DescTab.setVisible(false);
+    cmd_r[0].setVisible(false);
+    IETab.setCaption(QStringLiteral("Modello EXPORT"));
+    AttivaRicerca();
+    DescTab.setText(QStringLiteral(" "));
+    if (CodTab.Text().isEmpty()) {
+        ModoRicerca = RicercaCodice;
+        PopolaCatalogo(QString());
+    } else {
+        CodTab.setText(QString());
+    }
+}
+
+void Startup::PopolaCatalogo(const QString& testo)
+{
+    if (ModoRicerca == RicercaNessuna)
+        return;
+    Titolo.setCaption(TitoloCatalogo(ModoRicerca));
+    QStringList righe;
+    if (shared::avvio.DbDogana) {
+        try {
+            righe = RigheCatalogo(*shared::avvio.DbDogana, shared::avvio.TipoImEx, testo, ModoRicerca);
+        } catch (const dao::Error& e) {
+            forms::MsgBox(e.description(), forms::vbExclamation | forms::vbOKOnly,
+                          QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI"));
+        }
+    }
+    shared::RiempiLista(Lista, std::move(righe));
+    ImpostaComando();
+}
+
+void Startup::ImpostaComando()
+{
+    ModoDettaglio = 0;
+    const QString testo = ModoRicerca == RicercaDescrizione ? DescTab.Text() : CodTab.Text();
+    forms::CommandButton& b = cmd_r[0];
+    if (shared::TrimSpazi(testo).isEmpty()) {
+        b.setVisible(false);
+        return;
+    }
+    const int righe = Lista.ListCount();
+    if (righe == 0) {
+        if (ModoRicerca == RicercaDescrizione) {
+            b.setVisible(false);
+            return;
+        }
+        b.setCaption(kAggiungi);
+        ModoDettaglio = 1;
+    } else if (righe == 1) {
+        b.setCaption(kModifica);
+        ModoDettaglio = 2;
+    } else {
+        b.setCaption(kSeleziona);
+    }
+    b.setVisible(true);
+}
+
+void Startup::AttivaRicerca()
+{
+    if (CodTab.Visible())
+        CodTab.SetFocus();
+    else
+        DescTab.SetFocus();
+}
+
+void Startup::Casella_GotFocus(int modo)
+{
+    ModoRicerca = modo;
+    if (!ControlliSospesi)
+        shared::SelezionaTesto(modo == RicercaCodice ? CodTab : DescTab);
+    // Back in a search box the window's keys work again.
+    ControlliSospesi = false;
+}
+
+void Startup::Casella_LostFocus(int modo)
+{
+    if (ControlliSospesi)
+        return;
+    forms::TextBox& box = modo == RicercaCodice ? CodTab : DescTab;
+    if (!shared::TrimSpazi(box.Text()).isEmpty()) {
+        PopolaCatalogo(box.Text());
+        return;
+    }
+    // An empty box switches between the search by code and the search by description.
+    forms::TextBox& altra = modo == RicercaCodice ? DescTab : CodTab;
+    box.setText(QStringLiteral(" "));
+    (modo == RicercaCodice ? Lcod : Ldesc).setVisible(false);
+    box.setVisible(false);
+    (modo == RicercaCodice ? Ldesc : Lcod).setVisible(true);
+    altra.setVisible(true);
+    altra.SetFocus();
+    altra.setText(QString());
+}
+
+void Startup::PrendiRiga()
+{
+    if (Lista.ListCount() == 0 || Lista.ListIndex() < 0)
+        return;
+    const QString riga = Lista.List(Lista.ListIndex());
+    if (shared::TrimSpazi(riga).isEmpty())
+        return;
+    RigaScelta = riga;
+    forms::TextBox& box = ModoRicerca == RicercaDescrizione ? DescTab : CodTab;
+    const QString chiave = ChiaveDaRiga(riga, ModoRicerca);
+    if (box.Text() != chiave)
+        box.setText(chiave);
+    FiltraLista();
+    cmd_r_Click(0);
+}
+
+void Startup::FiltraLista()
+{
+    ModoDettaglio = 2;
+    // The row taken stays alone in the list: two entries with one description are two rows,
+    // and the one chosen is the one that opens.
+    const QString testo = shared::TrimSpazi(ModoRicerca == RicercaDescrizione ? DescTab.Text() : CodTab.Text());
+    int scelta = -1;
+    for (int i = 0; i < Lista.ListCount(); ++i)
+        if (Lista.List(i) == RigaScelta) {
+            scelta = i;
+            break;
+        }
+    if (scelta < 0)
+        for (int i = 0; i < Lista.ListCount(); ++i)
+            if (ChiaveDaRiga(Lista.List(i), ModoRicerca) == testo) {
+                scelta = i;
+                break;
+            }
+    if (scelta < 0)
+        return;
+    const QString riga = Lista.List(scelta);
+    Lista.setItems({riga}, true);
+}
+
+void Startup::ApriRigaSelezionata()
+{
+    const int i = Lista.ListIndex();
+    if (i < 0 || Lista.ListCount() == 0) {
+        if (Lista.ListCount() > 0) {
+            Lista.setListIndex(0);
+            Lista.SetFocus();
+        } else {
+            AttivaRicerca();
+        }
+        return;
+    }
+    RigaScelta = Lista.List(i);
+    FiltraLista();
+    MostraDettaglio();
+}
+
+void Startup::cmd_r_Click(int Index)
+{
+    ControlliSospesi = true;
+    if (Index == 1) {
+        Unload();
+        return;
+    }
+    forms::CommandButton& b = cmd_r[0];
+    if (!b.Visible()) {
+        AttivaRicerca();
+    } else if (b.Caption() == kSeleziona) {
+        if (Lista.ListCount() > 0)
+            Lista.setListIndex(0);
+        Lista.SetFocus();
+    } else if (ModoDettaglio == 0) {
+        // Several rows were listed and none was taken: the row selected in the list opens.
+        ApriRigaSelezionata();
+    } else {
+        MostraDettaglio();
+    }
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+
+void Startup::Form_KeyDown(int& KeyCode, int Shift)
+{
+    for (forms::ListBox* picker : {&List1, &List2})
+        if (picker->Visible()) {
+            if (KeyCode == forms::vbKeyReturn) {
+                KeyCode = 0;
+                Picker_Scelta(*picker);
+            }
+            return;
+        }
+    if (ControlliSospesi)
+        return;
+    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
+    if (KeyCode == 0)
+        return;
+    if (PannelloAttivo == 1) {
+        if (KeyCode == forms::vbKeyReturn) {
+            KeyCode = 0;
+            shared::InvioTab(forms::vbKeyReturn);
+        }
+        return;
+    }
+    if (KeyCode == forms::vbKeyF4) {
+        KeyCode = 0;
+        RicercaCampo();
+        return;
+    }
+    if (KeyCode == forms::vbKeyHome) {
+        KeyCode = 0;
+        CampoCorrente = 1;
+        Txt[1].SetFocus();
+        return;
+    }
+    // The box moves belong to the entry boxes; buttons and the combo keep their keys.
+    forms::Control* attivo = ActiveControl();
+    if (!attivo || attivo->Name() != QLatin1String("Txt"))
+        return;
+    if (KeyCode == forms::vbKeyReturn) {
+        if (attivo->Index() == 12) {
+            KeyCode = 0;
+            shared::InvioTab(forms::vbKeyReturn);
+            return;
+        }
+        KeyCode = forms::vbKeyDown;
+    }
+    if (KeyCode == forms::vbKeyUp) {
+        KeyCode = 0;
+        CampoPrecedente();
+        Txt[CampoCorrente].SetFocus();
+    } else if (KeyCode == forms::vbKeyDown) {
+        KeyCode = 0;
+        CampoSuccessivo();
+        Txt[CampoCorrente].SetFocus();
+    }
+}
+
+void Startup::Form_KeyPress(int& KeyAscii)
+{
+    if (ControlliSospesi || List1.Visible() || List2.Visible())
+        return;
+    if (KeyAscii == 13) {
+        // Dropped in the boxes; a focused button is pressed by it.
+        if (!dynamic_cast<forms::CommandButton*>(ActiveControl()))
+            KeyAscii = 0;
+        return;
+    }
+    if (PannelloAttivo == 1) {
+        shared::Maiuscolo(KeyAscii);
+        return;
+    }
+    forms::Control* attivo = ActiveControl();
+    const bool cifre = attivo && attivo->Name() == QLatin1String("Txt")
+        && (attivo->Index() == 2 || attivo->Index() == 3 || attivo->Index() == 6);
+    if (cifre)
+        shared::SoloNumeri(KeyAscii);
+    else
+        shared::Maiuscolo(KeyAscii);
 }
 
 } // namespace catalogue

@@ -1,5 +1,6 @@
 #include "parties/Cercacli.h"
 
+#include "catalogue/Principale.h"
 #include "parties/Anagrafiche.h"
 #include "shared/Applicativi.h"
 #include "shared/Clienti.h"
@@ -187,7 +188,7 @@ void Cercacli::EstraiAnagrafiche()
                               false);
         return;
     }
-    const QString separatore = shared::avvio.Tabulazione;
+    const QString separatore = catalogue::principale.Tabulazione;
     elenco_.Riempi(*shared::avvio.DbCompleto, q,
                    [&separatore](const dao::TextRow& r) { return RigaAnagrafica(r, separatore); });
 }

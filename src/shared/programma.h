@@ -29,7 +29,6 @@ struct Avvio {
     bool SicurezzaTransito = false;
     bool SaltaControlliDocumenti = false;
     QString Spazio = QStringLiteral(" ");
-    QString Tabulazione = QStringLiteral("\t"); // cell separator of the rows added to a result list
     QString CodiceDichiarante; // catalogue entry of the model in hand
     QString ModoControllo = QStringLiteral("B");
     unsigned ColoreRicerca = 0xC0FFFF;   // &HBBGGRR of RGB(255,255,192)

@@ -1,0 +1,257 @@
+#include "catalogue/Catalogo.h"
+
+#include "platform/forms/msgbox.h"
+#include "shared/ElenchiRicerca.h"
+#include "shared/Formato.h"
+#include "shared/Ricerca.h"
+#include "shared/programma.h"
+
+#include <limits>
+
+namespace catalogue {
+
+namespace {
+
+const QString kCodaTitolo = QStringLiteral(" BOLLA  DIST.  E.D.I SERIE P.S. INVIO REMOTO   AWB PRE");
+
+QString Blanks(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+// A model number written whole, right-aligned in 6 (a longer one widens the column).
+QString NumeroColonna(qint64 n)
+{
+    return shared::AllineaDestra(QString::number(n), 6);
+}
+
+qint64 Intero(const dao::TextRow& r, int col)
+{
+    if (r.isNull(col))
+        return 0;
+    const QString t = r.text(col);
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (ok)
+        return v;
+    return qRound64(t.toDouble());
+}
+
+} // namespace
+
+QString TitoloCatalogo(int modo)
+{
+    if (modo == RicercaDescrizione)
+        return QStringLiteral(" DESCRIZIONE") + Blanks(19) + QStringLiteral("CODICE") + Blanks(15) + kCodaTitolo;
+    return QStringLiteral(" CODICE") + Blanks(15) + QStringLiteral("DESCRIZIONE") + Blanks(19) + kCodaTitolo;
+}
+
+QString RigaCatalogo(const VoceElenco& v, int modo)
+{
+    const QString codice = shared::TestoFisso(v.codice, 20);
+    const QString nome = shared::TestoFisso(v.nome, 30);
+    QString riga = modo == RicercaDescrizione ? nome + QLatin1Char(' ') + codice : codice + QLatin1Char(' ') + nome;
+    riga += NumeroColonna(v.bolla) + QLatin1Char(' ') + NumeroColonna(v.distinta) + Blanks(2);
+    riga += shared::TestoFisso(v.autorizzazione, 6) + shared::TestoFisso(v.serie, 11);
+    riga += v.utenteCod > 0 ? QStringLiteral("S ") : QStringLiteral("N ");
+    riga += shared::TestoFisso(v.utenteDes, 12);
+    riga += v.awb == QLatin1String("S") ? QStringLiteral("  S   ") : QStringLiteral("  N   ");
+    riga += v.dayNullo ? QStringLiteral("N") : v.day;
+    return riga;
+}
+
+QString SchemaRicerca(const QString& testo)
+{
+    QString s;
+    s.reserve(testo.size() + 2);
+    for (const QChar c : testo) {
+        switch (c.unicode()) {
+        case '*': s += QLatin1Char('%'); break;
+        case '?': s += QLatin1Char('_'); break;
+        case '%':
+        case '_':
+        case '\\':
+            s += QLatin1Char('\\');
+            s += c;
+            break;
+        default: s += c;
+        }
+    }
+    s += QLatin1Char('%');
+    return s;
+}
+
+QStringList RigheCatalogo(dao::Database& db, const QString& tipoImEx, const QString& testo, int modo)
+{
+    const QString colonna = modo == RicercaDescrizione ? QStringLiteral("DicNome") : QStringLiteral("DicCodice");
+    const QString sql = QStringLiteral("SELECT DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
+                                       "DicSerieSemplificata, DicUtenteCod, DicUtenteDes, DicAWB, DicDay "
+                                       "FROM TabellaModelli WHERE DicImEx = ? AND %1 LIKE ? ESCAPE '\\'")
+                            .arg(colonna);
+    QStringList righe;
+    db.readRows(sql, {tipoImEx, SchemaRicerca(testo)}, [&](const dao::TextRow& r) {
+        VoceElenco v;
+        v.codice = r.text(0);
+        v.nome = r.text(1);
+        v.bolla = Intero(r, 2);
+        v.distinta = Intero(r, 3);
+        v.autorizzazione = r.text(4);
+        v.serie = r.text(5);
+        v.utenteCod = Intero(r, 6);
+        v.utenteDes = r.text(7);
+        v.awb = r.text(8);
+        v.dayNullo = r.isNull(9);
+        v.day = r.text(9);
+        righe.push_back(RigaCatalogo(v, modo));
+        return true;
+    });
+    shared::OrdinaRighe(righe);
+    return righe;
+}
+
+QString CodiceDaRiga(const QString& riga, int modo)
+{
+    return shared::TrimSpazi(modo == RicercaDescrizione ? riga.mid(31, 20) : riga.left(20));
+}
+
+QString ChiaveDaRiga(const QString& riga, int modo)
+{
+    return shared::TrimSpazi(modo == RicercaDescrizione ? riga.left(30) : riga.left(20));
+}
+
+bool NumeroModelloValido(const QString& testo)
+{
+    const QString t = shared::TrimSpazi(testo);
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    return ok && v <= std::numeric_limits<qint32>::max();
+}
+
+qint32 NumeroModello(const QString& testo)
+{
+    return NumeroModelloValido(testo) ? qint32(shared::TrimSpazi(testo).toLongLong()) : 0;
+}
+
+bool NomeUtenteValido(const QString& nome)
+{
+    if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) || nome.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : nome)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return false;
+    return true;
+}
+
+SerieLetta LeggiSerie(const QString& codice, const QString& tipoImEx)
+{
+    SerieLetta s;
+    if (codice.isEmpty())
+        return s;
+    s.numero = QStringLiteral("#");
+    try {
+        if (!shared::avvio.DbDogana)
+            throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
+        auto rs = shared::avvio.DbDogana->openTable(QStringLiteral("TabellaSerieSemplificata"));
+        rs->setIndex(QStringLiteral("primaria"));
+        rs->seek(QStringLiteral("="), codice);
+        if (!rs->noMatch()) {
+            const qint32 numero = (*rs)["SspMeccanogNum"].toLong();
+            if (numero > 0)
+                s.numero = QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0'))
+                    + shared::TrimSpazi((*rs)["SspMeccanogCin"].text());
+            else
+                s.numero = QStringLiteral("  ");
+            if (tipoImEx == QLatin1String("E"))
+                s.lettera = shared::TrimSpazi((*rs)["SspTipoProtocollo"].text()).left(1);
+        }
+        rs->close();
+    } catch (const dao::Error&) {
+        s.errore = true;
+        s.lettera.clear();
+        forms::MsgBox(QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS"), forms::vbOKOnly, QString());
+    }
+    return s;
+}
+
+QString EtichettaSerie(const QString& numero)
+{
+    return numero.left(6).right(4) + QLatin1Char(' ') + numero.right(1);
+}
+
+const QStringList& TipiNumerazione()
+{
+    static const QStringList tipi{QStringLiteral("Nessuno"), QStringLiteral("Forzato"), QStringLiteral("Giornaliero"),
+                                  QStringLiteral("Progressivo")};
+    return tipi;
+}
+
+QString NomeNumerazione(const QString& lettera)
+{
+    if (lettera.isEmpty())
+        return {};
+    for (const QString& t : TipiNumerazione())
+        if (t.left(1) == lettera.left(1))
+            return t;
+    return {};
+}
+
+namespace {
+
+QStringList RighePicker(const std::shared_ptr<dao::Database>& db, const QString& sql, int larghezzaCodice,
+                        int larghezzaDescrizione)
+{
+    QStringList righe;
+    if (!db)
+        return righe;
+    try {
+        db->readRows(sql, {}, [&](const dao::TextRow& r) {
+            righe.push_back(shared::TestoFisso(r.text(0), larghezzaCodice) + QStringLiteral(" - ")
+                            + shared::TestoFisso(r.text(1), larghezzaDescrizione));
+            return righe.size() < MaxRighePicker;
+        });
+    } catch (const dao::Error&) {
+        righe.clear();
+    }
+    return righe;
+}
+
+} // namespace
+
+QStringList RigheSerie(const QString& tipoImEx)
+{
+    QString sql = QStringLiteral("SELECT SspCodice, SspDescrizione FROM TabellaSerieSemplificata");
+    if (tipoImEx == QLatin1String("E"))
+        sql += QStringLiteral(" WHERE SspCarScar = 'C' ");
+    return RighePicker(shared::avvio.DbDogana, sql, 10, 30);
+}
+
+QStringList RigheAutorizzazioni()
+{
+    return RighePicker(shared::avvio.DbTabdog, QStringLiteral("SELECT Codice, Descrizione FROM TabellaAutorizzEDI"), 5,
+                       20);
+}
+
+QString AutorizzazioneInesistente(const QString& codice)
+{
+    if (shared::TrimSpazi(codice).isEmpty())
+        return {};
+    try {
+        if (!shared::avvio.DbTabdog)
+            return QStringLiteral("#");
+        auto rs = shared::avvio.DbTabdog->openTable(QStringLiteral("TabellaAutorizzEDI"));
+        rs->setIndex(QStringLiteral("primaria"));
+        rs->seek(QStringLiteral("="), codice);
+        const bool trovata = !rs->noMatch();
+        rs->close();
+        return trovata ? QString() : QStringLiteral("#");
+    } catch (const dao::Error&) {
+        return QStringLiteral("#");
+    }
+}
+
+} // namespace catalogue

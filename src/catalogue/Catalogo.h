@@ -1,0 +1,103 @@
+#pragma once
+// The model catalogue without widgets: the list query and its rows, the entry of the catalogue
+// as the entry panel holds it, the register series and the EDI authorisations it names.
+#include "platform/dao/dao.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace catalogue {
+
+// Search modes of the catalogue list.
+enum ModoRicerca : int { RicercaNessuna = 0, RicercaCodice = 1, RicercaDescrizione = 2 };
+
+// Title line of the list for a search mode.
+QString TitoloCatalogo(int modo);
+
+// One catalogue row as the list shows it.
+struct VoceElenco {
+    QString codice;
+    QString nome;
+    qint64 bolla = 0;
+    qint64 distinta = 0;
+    QString autorizzazione;
+    QString serie;
+    qint64 utenteCod = 0;
+    QString utenteDes;
+    QString awb;
+    QString day;
+    bool dayNullo = false;
+};
+// The list row: code and description (or the other way round), the two base declarations
+// right-aligned in 6, authorisation, series, remote sending, user, AWB and numbering letter.
+QString RigaCatalogo(const VoceElenco& v, int modo);
+
+// The typed search text as the engine's pattern "text*": "*" and "?" stay wildcards, every
+// other character (apostrophes, "%", "_") matches itself. For `LIKE ? ESCAPE '\'`.
+QString SchemaRicerca(const QString& testo);
+
+// The rows of the direction whose code (or description) begins with `testo`, in the list's
+// order. The direction and the text are bound values.
+QStringList RigheCatalogo(dao::Database& db, const QString& tipoImEx, const QString& testo, int modo);
+
+// The entry code held in a list row: columns 1-20 (by code) or 32-51 (by description), trimmed.
+QString CodiceDaRiga(const QString& riga, int modo);
+// The searched column of a row: its code (by code, 20) or its description (by description, 30),
+// trimmed.
+QString ChiaveDaRiga(const QString& riga, int modo);
+
+// The entry panel's own copy of a catalogue row (the code is CodiceDichiarante, the selection
+// strings live in the catalogue entry of the model in hand).
+struct VoceDettaglio {
+    QString DicNome;
+    QString DicBolla = QStringLiteral("0");
+    QString DicDistinta = QStringLiteral("0");
+    QString DicAutorizzazione;
+    QString DicSerieSemplificata;
+    QString DicDocDest;
+    QString DicDocFirma;
+    QString DicDocR11;
+    QString DicDocR12;
+    QString DicUtenteDes;
+    qint32 DicUtenteCod = 0;
+    QString DicAWB = QStringLiteral("N");
+    QString DicDay = QStringLiteral("N");
+    int DicGgLimite = 0;
+    QString NumeroSerie = QStringLiteral(" "); // 6-digit register number and check letter
+};
+
+// A model number box as stored: its trimmed digits, 0 for a blank box, a text that is not a
+// whole number or one beyond the field's range.
+qint32 NumeroModello(const QString& testo);
+// True when the text is a whole number the model-number field can hold.
+bool NumeroModelloValido(const QString& testo);
+
+// The EDI user's folder name becomes one folder inside the documents folder: a name with "/",
+// "\", ".." or a control character is refused.
+bool NomeUtenteValido(const QString& nome);
+inline constexpr const char* MsgUtenteNonValido = "NOME UTENTE NON VALIDO: NON USARE / \\ .. O CARATTERI DI CONTROLLO";
+
+// Register series.
+struct SerieLetta {
+    QString numero;  // "" empty code, "#" unknown series, "  " no register number, else 7 characters
+    QString lettera; // pre-notice numbering letter (export only)
+    bool errore = false; // the series table could not be read (already reported)
+};
+// Reads a series of TabellaSerieSemplificata; an error shows "ERRORE IN APERTURA TABELLA SERIE PS".
+SerieLetta LeggiSerie(const QString& codice, const QString& tipoImEx);
+// The short number beside "AUTORIZZ.": characters 3-6 of the number, a blank and its last one.
+QString EtichettaSerie(const QString& numero);
+// Names of the pre-notice numbering kinds, indexes 0 to 3.
+const QStringList& TipiNumerazione();
+// The kind whose first letter is `lettera` (case as written), "" for none.
+QString NomeNumerazione(const QString& lettera);
+
+// Picker rows, at most 100, in the order of the query: series ("C" load registers only for
+// export) and EDI authorisations. A table that cannot be read gives no rows.
+constexpr int MaxRighePicker = 100;
+QStringList RigheSerie(const QString& tipoImEx);
+QStringList RigheAutorizzazioni();
+// "#" when the code is not blank and no EDI authorisation has it (or the table cannot be read).
+QString AutorizzazioneInesistente(const QString& codice);
+
+} // namespace catalogue

@@ -1,0 +1,541 @@
+// The entry panel of the main window: one catalogue entry opened, checked, stored or deleted,
+// and the pickers of its register series and EDI authorisation.
+#include "catalogue/Startup.h"
+
+#include "model/Modello.h"
+#include "shared/DbAccess.h"
+#include "shared/Formato.h"
+#include "shared/Ricerca.h"
+#include "shared/Tasti.h"
+#include "shared/programma.h"
+
+namespace catalogue {
+
+namespace {
+
+const QString kContesto = QStringLiteral("MODELLO");
+
+QString RTrim(const QString& t)
+{
+    return shared::RTrimSpazi(t);
+}
+
+dao::Recordset* Catalogo()
+{
+    auto& t = shared::tabelle;
+    return t.TabModelliAperta && t.RsModelli && t.RsModelli->isOpen() ? t.RsModelli.get() : nullptr;
+}
+
+} // namespace
+
+// ---- opening ---------------------------------------------------------------------------------
+
+void Startup::MostraDettaglio()
+{
+    dao::Recordset* rs = Catalogo();
+    if (!rs)
+        return;
+    ChiudiSelezioneCampi();
+    PannelloAttivo = 2;
+    ApplicaDimensioni();
+    Pict1.setVisible(false);
+    Pict1.setEnabled(false);
+    Pict2.setVisible(true);
+    Pict2.setEnabled(true);
+    List1.setVisible(false);
+    List2.setVisible(false);
+    ControlliSospesi = false;
+    rigaPronta_ = false;
+    if (rs->editMode() != dao::EditMode::None)
+        rs->cancelUpdate();
+
+    auto& av = shared::avvio;
+    if (ModoDettaglio == 2) {
+        RigaScelta = Lista.ListCount() > 0 ? Lista.List(0) : QString();
+        av.CodiceDichiarante = CodiceDaRiga(RigaScelta, ModoRicerca);
+        if (!CercaDettaglio())
+            ModoDettaglio = 1; // gone meanwhile: a new entry under the same code
+    } else {
+        av.CodiceDichiarante = CodTab.Text();
+    }
+
+    int esito = 0;
+    if (ModoDettaglio == 1) {
+        cmdD[0].setVisible(false);
+        lbAutor.setCaption(QString());
+        lbTipoProt.setCaption(QString());
+        SvuotaDettaglio();
+        // A new entry starts with no boxes selected.
+        auto& d = model::modello.Dichiarante;
+        d.CmpTesta.pulisci();
+        d.CmpCorpo.pulisci();
+        d.CmpPiede.pulisci();
+        esito = shared::EseguiAddNew(*rs, kContesto);
+    } else {
+        cmdD[0].setVisible(true);
+        esito = shared::EseguiEdit(*rs, kContesto);
+    }
+    if (esito <= 0) {
+        rigaPronta_ = true;
+        PopolaDettaglio();
+    }
+    CampoCorrente = 1;
+    Txt[1].SetFocus();
+}
+
+bool Startup::CercaDettaglio()
+{
+    codiceTrovato_.clear();
+    nomeTrovato_.clear();
+    SvuotaDettaglio();
+    dao::Recordset* rs = Catalogo();
+    if (!rs)
+        return false;
+    rs->setIndex(QStringLiteral("primaria"));
+    rs->seek(QStringLiteral("="), QVariantList{shared::avvio.TipoImEx, shared::avvio.CodiceDichiarante});
+    if (rs->noMatch())
+        return false;
+    codiceTrovato_ = (*rs)["DicCodice"].text();
+    nomeTrovato_ = (*rs)["DicNome"].text();
+    LeggiDettaglio(*rs);
+    return true;
+}
+
+void Startup::SvuotaDettaglio()
+{
+    Dettaglio = VoceDettaglio{};
+    letteraSerie_.clear();
+}
+
+void Startup::LeggiDettaglio(dao::Recordset& rs)
+{
+    VoceDettaglio& v = Dettaglio;
+    shared::avvio.CodiceDichiarante = rs["DicCodice"].text();
+    v.DicNome = rs["DicNome"].text();
+    v.DicBolla = QString::number(rs["DicBolla"].toLong());
+    v.DicDistinta = QString::number(rs["DicDistinta"].toLong());
+    v.DicAutorizzazione = rs["DicAutorizzazione"].text();
+    v.DicSerieSemplificata = rs["DicSerieSemplificata"].text();
+    v.NumeroSerie = LeggiSeriePS(shared::TrimSpazi(v.DicSerieSemplificata));
+    v.DicDocDest = rs["DicDocDest"].text();
+    v.DicDocFirma = rs["DicDocFirma"].text();
+    v.DicDocR11 = rs["DicDocR11"].text();
+    v.DicDocR12 = rs["DicDocR12"].text();
+    v.DicUtenteDes = rs["DicUtenteDes"].text();
+    v.DicUtenteCod = rs["DicUtenteCod"].toLong();
+    v.DicAWB = rs["DicAWB"].isNull() ? QStringLiteral("N") : rs["DicAWB"].text();
+    v.DicDay = rs["DicDay"].isNull() ? letteraSerie_ : rs["DicDay"].text();
+    v.DicGgLimite = shared::NullNum(rs["DicGgLimite"]).toInt();
+    auto& d = model::modello.Dichiarante;
+    d.CmpTesta = shared::NullStr(rs["CmpTesta"]);
+    d.CmpCorpo = shared::NullStr(rs["CmpCorpo"]);
+    d.CmpPiede = shared::NullStr(rs["CmpPiede"]);
+}
+
+void Startup::PopolaDettaglio()
+{
+    const VoceDettaglio& v = Dettaglio;
+    DicIE.setCaption(QStringLiteral("EXPORT"));
+    DicKod.setText(shared::avvio.CodiceDichiarante);
+    Txt[1].setText(RTrim(v.DicNome));
+    Txt[2].setText(shared::TrimSpazi(v.DicBolla));
+    Txt[3].setText(shared::TrimSpazi(v.DicDistinta));
+    Txt[4].setText(RTrim(v.DicAutorizzazione));
+    Txt[5].setText(RTrim(v.DicSerieSemplificata));
+    Txt[6].setText(QString::number(v.DicGgLimite));
+    Txt[7].setText(v.DicUtenteCod > 0 ? QStringLiteral("S") : QStringLiteral("N"));
+    Txt[8].setText(v.DicUtenteDes);
+    cmbAWB.setListIndex(v.DicAWB == QLatin1String("N") ? 0 : 1);
+    Txt[9].setText(RTrim(v.DicDocDest));
+    Txt[10].setText(RTrim(v.DicDocFirma));
+    Txt[11].setText(RTrim(v.DicDocR11));
+    Txt[12].setText(RTrim(v.DicDocR12));
+}
+
+// ---- the boxes -------------------------------------------------------------------------------
+
+void Startup::Txt_GotFocus(int Index)
+{
+    ControlliSospesi = false;
+    // After a refused check the box it comes back to clears the skip; any box when none is due.
+    if (campoRitorno_ == 0 || campoRitorno_ == Index) {
+        ControlloSaltato = false;
+        campoRitorno_ = 0;
+    }
+    CampoCorrente = Index;
+    shared::SelezionaTesto(Txt[Index]);
+    Txt[Index].setFontBold(true);
+}
+
+void Startup::Messaggio(int Index, const QString& testo)
+{
+    ControlloSaltato = true;
+    campoRitorno_ = Index;
+    if (!testo.isEmpty())
+        forms::MsgBox(testo, forms::vbOKOnly, QString());
+    Txt[Index].SetFocus();
+}
+
+void Startup::Txt_LostFocus(int Index)
+{
+    if (ControlliSospesi)
+        return;
+    if (ControlloSaltato) {
+        ControlloSaltato = false;
+        return;
+    }
+    const QString testo = shared::TrimSpazi(Txt[Index].Text());
+    const auto unoDi = [&testo](const char* ammessi) {
+        return testo.size() == 1 && QString::fromLatin1(ammessi).contains(testo);
+    };
+    switch (Index) {
+    case 1:
+        if (testo.isEmpty())
+            Messaggio(1, QString());
+        break;
+    case 2:
+    case 3:
+        if (testo.isEmpty())
+            Txt[Index].setText(QStringLiteral("0"));
+        break;
+    case 4:
+        if (AutorizzazioneInesistente(testo) == QLatin1String("#"))
+            Messaggio(4, QStringLiteral("AUTORIZZAZIONE EDI INESISTENTE"));
+        break;
+    case 5:
+        Dettaglio.NumeroSerie = LeggiSeriePS(testo);
+        if (shared::TrimSpazi(Dettaglio.NumeroSerie) == QLatin1String("#"))
+            Messaggio(5, QStringLiteral("SERIE P.S. INESISTENTE"));
+        break;
+    case 7:
+        if (!unoDi("NS"))
+            Messaggio(7, QStringLiteral("INVIO DOCUMENTI REMOTI: SI O NO"));
+        break;
+    case 8:
+        if (!NomeUtenteValido(Txt[8].Text()))
+            Messaggio(8, QLatin1String(MsgUtenteNonValido));
+        break;
+    case 9:
+        if (!unoDi("NS"))
+            Messaggio(9, QStringLiteral("ESPONI I DATI DEL DESTINATARIO: SI O NO"));
+        break;
+    case 10:
+        if (!unoDi("EDT"))
+            Messaggio(10, QStringLiteral("INDICARE CHI FIRMA IL CERTIFICATO"));
+        break;
+    default:
+        break;
+    }
+}
+
+void Startup::CampoPrecedente()
+{
+    for (int giri = 0; giri < 12; ++giri) {
+        CampoCorrente = CampoCorrente <= 1 ? 12 : CampoCorrente - 1;
+        if (Txt[CampoCorrente].Enabled() || Txt[CampoCorrente].Visible())
+            return;
+    }
+}
+
+void Startup::CampoSuccessivo()
+{
+    for (int giri = 0; giri < 12; ++giri) {
+        CampoCorrente = CampoCorrente >= 12 ? 1 : CampoCorrente + 1;
+        if (Txt[CampoCorrente].Enabled() || Txt[CampoCorrente].Visible())
+            return;
+    }
+}
+
+// ---- commands --------------------------------------------------------------------------------
+
+void Startup::cmdD_Click(int Index)
+{
+    auto& m = shared::messaggi;
+    m.NumeroErrore = 0;
+    switch (Index) {
+    case 0:
+        EliminaModello();
+        if (m.RispostaMsgBox != forms::vbNo)
+            MostraRicerca();
+        break;
+    case 1:
+        SalvaDettaglio();
+        if (m.NumeroErrore <= 0)
+            MostraRicerca();
+        break;
+    case 2:
+        MostraRicerca();
+        break;
+    default:
+        ControlliSospesi = true;
+        Unload();
+        break;
+    }
+}
+
+void Startup::MemorizzaDettaglio()
+{
+    VoceDettaglio& v = Dettaglio;
+    shared::avvio.CodiceDichiarante = RTrim(DicKod.Text());
+    v.DicNome = RTrim(Txt[1].Text());
+    for (int i : {2, 3}) {
+        if (!NumeroModelloValido(Txt[i].Text()))
+            Txt[i].setText(QStringLiteral("0"));
+        (i == 2 ? v.DicBolla : v.DicDistinta) = shared::TrimSpazi(Txt[i].Text());
+    }
+    v.DicAutorizzazione = RTrim(Txt[4].Text());
+    v.DicSerieSemplificata = RTrim(Txt[5].Text());
+    v.DicGgLimite = shared::NullNum(Txt[6].Text()).toInt();
+    v.DicUtenteCod = shared::TrimSpazi(Txt[7].Text()) == QLatin1String("S") ? 1 : 0;
+    v.DicUtenteDes = Txt[8].Text();
+    v.DicAWB = cmbAWB.Text().left(1);
+    v.DicDay = lbTipoProt.Caption().left(1);
+    v.DicDocDest = RTrim(Txt[9].Text());
+    v.DicDocFirma = RTrim(Txt[10].Text());
+    v.DicDocR11 = RTrim(Txt[11].Text());
+    v.DicDocR12 = RTrim(Txt[12].Text());
+}
+
+void Startup::ScriviDettaglio(dao::Recordset& rs)
+{
+    const VoceDettaglio& v = Dettaglio;
+    const auto& d = model::modello.Dichiarante;
+    rs["DicImEx"] = shared::avvio.TipoImEx;
+    rs["DicCodice"] = shared::avvio.CodiceDichiarante;
+    rs["DicNome"] = v.DicNome;
+    rs["DicBolla"] = NumeroModello(v.DicBolla);
+    rs["DicDistinta"] = NumeroModello(v.DicDistinta);
+    rs["DicAutorizzazione"] = v.DicAutorizzazione;
+    rs["DicSerieSemplificata"] = v.DicSerieSemplificata;
+    rs["DicDocDest"] = v.DicDocDest;
+    rs["DicDocFirma"] = v.DicDocFirma;
+    rs["DicDocR11"] = v.DicDocR11;
+    rs["DicDocR12"] = v.DicDocR12;
+    rs["DicUtenteDes"] = RTrim(v.DicUtenteDes);
+    rs["DicUtenteCod"] = v.DicUtenteCod;
+    rs["DicAWB"] = v.DicAWB;
+    rs["DicDay"] = v.DicDay;
+    rs["DicGgLimite"] = v.DicGgLimite;
+    // Trailing blanks only: a leading blank is the letter of position 1.
+    rs["CmpTesta"] = d.CmpTesta.rtrimmed();
+    rs["CmpCorpo"] = d.CmpCorpo.rtrimmed();
+    rs["CmpPiede"] = d.CmpPiede.rtrimmed();
+}
+
+void Startup::SalvaDettaglio()
+{
+    auto& m = shared::messaggi;
+    dao::Recordset* rs = Catalogo();
+    if (!rs || !rigaPronta_) {
+        // The row could not be opened: nothing shown may be written over it.
+        m.NumeroErrore = 1;
+        forms::MsgBox(QStringLiteral("MODELLO NON DISPONIBILE: TORNARE ALLA RICERCA E RIAPRIRLO"), forms::vbOKOnly,
+                      QString());
+        return;
+    }
+    MemorizzaDettaglio();
+    if (!NomeUtenteValido(Dettaglio.DicUtenteDes)) {
+        m.NumeroErrore = 8;
+        Messaggio(8, QLatin1String(MsgUtenteNonValido));
+        return;
+    }
+    if (rs->editMode() == dao::EditMode::None) {
+        // A refused store cancelled the row's change: the row goes back in its mode first.
+        if (ModoDettaglio == 1) {
+            m.NumeroErrore = shared::EseguiAddNew(*rs, kContesto);
+        } else {
+            rs->setIndex(QStringLiteral("primaria"));
+            rs->seek(QStringLiteral("="), QVariantList{shared::avvio.TipoImEx, shared::avvio.CodiceDichiarante});
+            if (rs->noMatch()) {
+                m.NumeroErrore = dao::errNoCurrentRecord;
+                forms::MsgBox(QStringLiteral("MODELLO ") + shared::avvio.CodiceDichiarante
+                                  + QStringLiteral(" INESISTENTE: CANCELLATO DA UN ALTRO UTENTE"),
+                              forms::vbOKOnly, QString());
+                return;
+            }
+            m.NumeroErrore = shared::EseguiEdit(*rs, kContesto);
+        }
+        if (m.NumeroErrore != 0)
+            return;
+    }
+    try {
+        ScriviDettaglio(*rs);
+    } catch (const dao::Error& e) {
+        // A value the field cannot take: the row keeps its stored values.
+        rs->cancelUpdate();
+        m.NumeroErrore = e.number();
+        forms::MsgBox(QStringLiteral("ERRORE AGGIORNAMENTO\n") + kContesto + QStringLiteral("\nErrore:  ")
+                          + QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
+                      forms::vbOKOnly | forms::vbCritical, QStringLiteral("SARVEL: ERRORE UPDATE"));
+        return;
+    }
+    m.NumeroErrore = shared::EseguiUpdate(*rs, kContesto);
+    if (m.NumeroErrore != 0)
+        return;
+    rigaPronta_ = false;
+    AggiornaBasi();
+}
+
+void Startup::AggiornaBasi()
+{
+    const VoceDettaglio& v = Dettaglio;
+    const qint32 bolla = NumeroModello(v.DicBolla);
+    const qint32 distinta = NumeroModello(v.DicDistinta);
+    if (bolla <= 0 && distinta <= 0)
+        return;
+    model::ApriTabTestata();
+    auto& t = model::tabelle;
+    if (!t.TabTestataAperta || !t.RsTestata)
+        return;
+    dao::Recordset& rs = *t.RsTestata;
+    for (qint32 numero : {bolla, distinta}) {
+        if (numero <= 0)
+            continue;
+        // Written under the row's record lock: a declaration another user holds is reported, not
+        // overwritten; the catalogue entry stays stored.
+        const QString contesto = QStringLiteral("BOLLA ") + QString::number(numero);
+        try {
+            rs.setIndex(QStringLiteral("primaria"));
+            rs.seek(QStringLiteral("="), numero);
+            if (rs.noMatch())
+                continue;
+        } catch (const dao::Error&) {
+            continue;
+        }
+        if (shared::EseguiEdit(rs, contesto) != 0)
+            continue;
+        try {
+            rs["BolSeriePS"] = v.DicSerieSemplificata;
+            if (!shared::TrimSpazi(v.DicSerieSemplificata).isEmpty())
+                rs["BolDFS"] = QStringLiteral("S");
+            rs["Bol07Autorizzazione"] = v.DicAutorizzazione;
+        } catch (const dao::Error& e) {
+            rs.cancelUpdate();
+            forms::MsgBox(QStringLiteral("ERRORE AGGIORNAMENTO\n") + contesto + QStringLiteral("\nErrore:  ")
+                              + QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
+                          forms::vbOKOnly | forms::vbCritical, QStringLiteral("SARVEL: ERRORE UPDATE"));
+            continue;
+        }
+        shared::EseguiUpdate(rs, contesto);
+    }
+    model::ChiudiTabTestata();
+}
+
+void Startup::EliminaModello()
+{
+    auto& m = shared::messaggi;
+    m.RispostaMsgBox = forms::MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MODELLO?"),
+                                     forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                                     QStringLiteral("HALVIT - CONFERMA"));
+    if (m.RispostaMsgBox != forms::vbYes)
+        return;
+    dao::Recordset* rs = Catalogo();
+    if (!rs)
+        return;
+    // The row is held in edit mode by this panel: the deletion takes its place.
+    if (rs->editMode() != dao::EditMode::None)
+        rs->cancelUpdate();
+    shared::EseguiDelete(*rs, kContesto);
+    rigaPronta_ = false;
+}
+
+// ---- lookups and pickers ---------------------------------------------------------------------
+
+void Startup::RicercaCampo()
+{
+    ControlliSospesi = true;
+    auto& r = shared::ricerche;
+    r.CodiceRicerca = Txt[CampoCorrente].Text();
+    r.DescrizioneRicerca.clear();
+    switch (CampoCorrente) {
+    case 2:
+    case 3: {
+        const qint32 numero = ApriRicercaDichiarazioni();
+        if (numero > 0)
+            Txt[CampoCorrente].setText(QString::number(numero));
+        ControlliSospesi = false;
+        return;
+    }
+    case 4:
+        PopolaAutorizzazioni();
+        if (ContatoreAutorizzazioni > 0) {
+            List2.setVisible(true);
+            List2.SetFocus();
+            return;
+        }
+        break;
+    case 5:
+        PopolaSerie();
+        if (ContatoreSerie > 0) {
+            List1.setVisible(true);
+            List1.SetFocus();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    ControlliSospesi = false;
+}
+
+QString Startup::LeggiSeriePS(const QString& codice)
+{
+    lbAutor.setCaption(QString());
+    lbTipoProt.setCaption(QString());
+    const SerieLetta s = LeggiSerie(codice, shared::avvio.TipoImEx);
+    letteraSerie_ = s.lettera;
+    if (s.numero.isEmpty() || s.errore)
+        return s.numero;
+    lbAutor.setCaption(EtichettaSerie(s.numero));
+    lbTipoProt.setCaption(NomeNumerazione(s.lettera));
+    return s.numero;
+}
+
+void Startup::PopolaSerie()
+{
+    QStringList righe = RigheSerie(shared::avvio.TipoImEx);
+    ContatoreSerie = int(righe.size());
+    List1.setItems(std::move(righe), true);
+}
+
+void Startup::PopolaAutorizzazioni()
+{
+    QStringList righe = RigheAutorizzazioni();
+    ContatoreAutorizzazioni = int(righe.size());
+    List2.setItems(std::move(righe), true);
+}
+
+void Startup::Picker_GotFocus(forms::ListBox& lista)
+{
+    const int conta = &lista == &List1 ? ContatoreSerie : ContatoreAutorizzazioni;
+    if (conta > 0)
+        lista.setListIndex(0);
+    const QString testo = shared::TrimSpazi(Txt[CampoCorrente].Text());
+    if (testo.isEmpty())
+        return;
+    for (int i = 0; i < lista.ListCount(); ++i)
+        if (lista.List(i).left(testo.size()) == testo) {
+            lista.setListIndex(i);
+            return;
+        }
+}
+
+void Startup::Picker_Scelta(forms::ListBox& lista)
+{
+    const int i = lista.ListIndex();
+    if (i >= 0)
+        shared::ricerche.CodiceRicerca = lista.List(i).left(&lista == &List1 ? 10 : 6);
+    Txt[CampoCorrente].SetFocus();
+}
+
+void Startup::Picker_LostFocus(forms::ListBox& lista)
+{
+    lista.setVisible(false);
+    ControlliSospesi = false;
+    const QString testo = RTrim(shared::ricerche.CodiceRicerca);
+    Txt[CampoCorrente].setText(testo);
+    if (&lista == &List1)
+        Dettaglio.NumeroSerie = LeggiSeriePS(testo);
+}
+
+} // namespace catalogue

@@ -1,0 +1,245 @@
+// The catalogue rules without the window: list rows and query, register series, authorisations,
+// model numbers and the EDI user's folder name.
+#include "catalogue/Catalogo.h"
+#include "platform/forms/msgbox.h"
+#include "support/Ditta.h"
+
+#include <gtest/gtest.h>
+
+using namespace catalogue;
+using testsupport::ConDitta;
+
+namespace {
+
+// Two more export entries beside the demo company's own.
+inline void AggiungiVociProva()
+{
+    shared::avvio.DbDogana->execute(QStringLiteral(
+        "INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
+        "DicSerieSemplificata, DicGgLimite, DicUtenteCod, DicUtenteDes, DicAWB, DicDay, DicDocDest, DicDocFirma, "
+        "DicDocR11, DicDocR12, CmpTesta, CmpCorpo, CmpPiede) VALUES "
+        "('E', 'MARITTIMO', 'ESPORTAZIONE VIA MARE', 0, 0, 'B02', '', 0, 0, '', 'N', '', 'N', 'T', 'GENOVA', 'GENOVA', '', '', ''), "
+        "('E', 'STRADALE', 'ESPORTAZIONE SU STRADA', 0, 0, '', '', 15, 0, '', 'N', '', 'S', 'D', '', '', '', '', '')"));
+}
+
+void Esegui(const QString& sql, const QVariantList& parametri = {})
+{
+    shared::avvio.DbDogana->execute(sql, parametri);
+}
+
+void AggiungiVoce(const QString& direzione, const QString& codice, const QString& nome)
+{
+    Esegui(QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome, DicBolla, DicDistinta, "
+                          "DicAutorizzazione, DicSerieSemplificata, DicGgLimite, DicUtenteCod, DicUtenteDes, DicAWB, "
+                          "DicDay) VALUES (?, ?, ?, 0, 0, '', '', 0, 0, '', 'N', '')"),
+           {direzione, codice, nome});
+}
+
+void AggiungiSerie(const QString& codice, const QString& carScar, const QVariant& numero, const QVariant& cin,
+                   const QVariant& tipo)
+{
+    Esegui(QStringLiteral("INSERT INTO TabellaSerieSemplificata (SspCodice, SspDescrizione, SspCarScar, "
+                          "SspMeccanogNum, SspMeccanogCin, SspTipoProtocollo) VALUES (?, 'SERIE', ?, ?, ?, ?)"),
+           {codice, carScar, numero, cin, tipo});
+}
+
+} // namespace
+
+TEST(CatalogoRighe, ColumnsOfBothSearchModes)
+{
+    VoceElenco v;
+    v.codice = QStringLiteral("AEREO");
+    v.nome = QStringLiteral("ESPORTAZIONE VIA AEREA");
+    v.bolla = 815;
+    v.distinta = 0;
+    v.autorizzazione = QStringLiteral("A01");
+    v.serie = QStringLiteral("PS01");
+    v.utenteCod = 7;
+    v.utenteDes = QStringLiteral("MALPENSA");
+    v.awb = QStringLiteral("S");
+    v.day = QStringLiteral("P");
+    const QString perCodice = RigaCatalogo(v, RicercaCodice);
+    ASSERT_EQ(perCodice.size(), 104);
+    EXPECT_EQ(perCodice.mid(0, 20), QStringLiteral("AEREO").leftJustified(20));
+    EXPECT_EQ(perCodice.mid(21, 30), QStringLiteral("ESPORTAZIONE VIA AEREA").leftJustified(30));
+    EXPECT_EQ(perCodice.mid(51, 6), QStringLiteral("   815"));
+    EXPECT_EQ(perCodice.mid(58, 6), QStringLiteral("     0"));
+    EXPECT_EQ(perCodice.mid(66, 6), QStringLiteral("A01   "));
+    EXPECT_EQ(perCodice.mid(72, 11), QStringLiteral("PS01       "));
+    EXPECT_EQ(perCodice.mid(83, 2), QStringLiteral("S "));
+    EXPECT_EQ(perCodice.mid(97, 7), QStringLiteral("  S   P"));
+    const QString perDescrizione = RigaCatalogo(v, RicercaDescrizione);
+    EXPECT_EQ(perDescrizione.mid(0, 30), QStringLiteral("ESPORTAZIONE VIA AEREA").leftJustified(30));
+    EXPECT_EQ(perDescrizione.mid(31, 20), QStringLiteral("AEREO").leftJustified(20));
+    EXPECT_EQ(perDescrizione.mid(51), perCodice.mid(51));
+    EXPECT_EQ(CodiceDaRiga(perCodice, RicercaCodice), QStringLiteral("AEREO"));
+    EXPECT_EQ(CodiceDaRiga(perDescrizione, RicercaDescrizione), QStringLiteral("AEREO"));
+    EXPECT_EQ(ChiaveDaRiga(perDescrizione, RicercaDescrizione), QStringLiteral("ESPORTAZIONE VIA AEREA"));
+}
+
+TEST(CatalogoRighe, SevenDigitNumberWidensItsColumnAndMissingDayShowsN)
+{
+    VoceElenco v;
+    v.codice = QStringLiteral("X");
+    v.distinta = 1234567;
+    v.dayNullo = true;
+    const QString r = RigaCatalogo(v, RicercaCodice);
+    EXPECT_EQ(r.mid(51, 6), QStringLiteral("     0"));
+    EXPECT_EQ(r.mid(58, 7), QStringLiteral("1234567"));
+    EXPECT_EQ(r.size(), 105);
+    EXPECT_EQ(r.right(7), QStringLiteral("  N   N"));
+    EXPECT_EQ(r.mid(84, 2), QStringLiteral("N ")); // remote sending one column further right
+    v.dayNullo = false;
+    v.day.clear();
+    EXPECT_EQ(RigaCatalogo(v, RicercaCodice).size(), 104);
+}
+
+TEST(CatalogoRighe, TitleLines)
+{
+    const QString coda = QStringLiteral(" BOLLA  DIST.  E.D.I SERIE P.S. INVIO REMOTO   AWB PRE");
+    EXPECT_EQ(TitoloCatalogo(RicercaCodice),
+              QStringLiteral(" CODICE") + QString(15, ' ') + QStringLiteral("DESCRIZIONE") + QString(19, ' ') + coda);
+    EXPECT_EQ(TitoloCatalogo(RicercaDescrizione),
+              QStringLiteral(" DESCRIZIONE") + QString(19, ' ') + QStringLiteral("CODICE") + QString(15, ' ') + coda);
+}
+
+TEST(CatalogoRighe, SearchTextBecomesABoundPattern)
+{
+    const struct {
+        const char* testo;
+        const char* schema;
+    } casi[] = {
+        {"", "%"},          {"AB", "AB%"},      {"D'A", "D'A%"},   {"A*B", "A%B%"},
+        {"A?", "A_%"},      {"10%", "10\\%%"},  {"A_B", "A\\_B%"}, {"A\\B", "A\\\\B%"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(SchemaRicerca(QString::fromLatin1(c.testo)), QString::fromLatin1(c.schema)) << c.testo;
+}
+
+TEST_F(ConDitta, CatalogueOfOneDirectionSortedWhateverTheSearchText)
+{
+    AggiungiVociProva();
+    AggiungiVoce(QStringLiteral("E"), QStringLiteral("D'ANGELO"), QStringLiteral("DITTA D'ANGELO"));
+    AggiungiVoce(QStringLiteral("E"), QStringLiteral("10%"), QStringLiteral("SCONTO"));
+    AggiungiVoce(QStringLiteral(" I "), QStringLiteral("SPAZI"), QStringLiteral("DIREZIONE CON SPAZI"));
+    dao::Database& db = *shared::avvio.DbDogana;
+    const auto codici = [&](const QString& dir, const QString& testo, int modo) {
+        QStringList c;
+        for (const QString& r : RigheCatalogo(db, dir, testo, modo))
+            c << CodiceDaRiga(r, modo);
+        return c;
+    };
+    const QStringList tutti{"10%", "AEREO", "D'ANGELO", "MARITTIMO", "STANDARD", "STRADALE"};
+    EXPECT_EQ(codici("E", "", RicercaCodice), tutti);
+    EXPECT_EQ(codici("E", "ST", RicercaCodice), (QStringList{"STANDARD", "STRADALE"}));
+    EXPECT_EQ(codici("E", "st", RicercaCodice), (QStringList{"STANDARD", "STRADALE"}));
+    EXPECT_EQ(codici("E", "D'", RicercaCodice), QStringList{"D'ANGELO"});
+    EXPECT_EQ(codici("E", "1", RicercaCodice), QStringList{"10%"});
+    EXPECT_TRUE(codici("E", "%", RicercaCodice).isEmpty());
+    EXPECT_EQ(codici("E", "*RE", RicercaCodice), QStringList{"AEREO"});
+    EXPECT_EQ(codici("E", "' OR '1'='1", RicercaCodice), QStringList{});
+    EXPECT_EQ(codici("I", "", RicercaCodice), QStringList{"STANDARD"});
+    EXPECT_EQ(codici(" I ", "", RicercaCodice), QStringList{"SPAZI"});
+    // By description, in the order of the descriptions.
+    EXPECT_EQ(codici("E", "ESPORTAZIONE", RicercaDescrizione),
+              (QStringList{"STANDARD", "STRADALE", "AEREO", "MARITTIMO"}));
+    EXPECT_EQ(codici("E", "", RicercaDescrizione).first(), QStringLiteral("D'ANGELO"));
+}
+
+TEST_F(ConDitta, MissingListedValuesDoNotStopTheList)
+{
+    Esegui(QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice) VALUES ('E', 'NULLI')"));
+    const QStringList righe = RigheCatalogo(*shared::avvio.DbDogana, "E", "NULLI", RicercaCodice);
+    ASSERT_EQ(righe.size(), 1);
+    EXPECT_EQ(righe[0].mid(51, 13), QStringLiteral("     0      0"));
+    EXPECT_EQ(righe[0].right(8), QStringLiteral("   N   N"));
+}
+
+TEST(CatalogoNumeri, ModelNumbersAndUserFolder)
+{
+    const struct {
+        const char* testo;
+        qint32 numero;
+    } numeri[] = {{"", 0}, {" ", 0}, {"815", 815}, {" 815 ", 815}, {"12A", 0}, {"1.5", 0},
+                  {"-3", 0}, {"2147483647", 2147483647}, {"2147483648", 0}, {"0000012", 12}};
+    for (const auto& c : numeri)
+        EXPECT_EQ(NumeroModello(QString::fromLatin1(c.testo)), c.numero) << c.testo;
+
+    const struct {
+        QString nome;
+        bool valido;
+    } nomi[] = {{"MALPENSA", true}, {"", true}, {"EDI.01", true}, {"A/B", false}, {"A\\B", false},
+                {"..", false},      {"A..", false}, {QStringLiteral("A") + QChar(9), false}, {QString(QChar(127)), false}};
+    for (const auto& c : nomi)
+        EXPECT_EQ(NomeUtenteValido(c.nome), c.valido) << c.nome.toStdString();
+}
+
+TEST_F(ConDitta, RegisterSeriesNumberLabelAndNumbering)
+{
+    AggiungiSerie("S123", "C", 123, "X", "G");
+    AggiungiSerie("SZERO", "C", 0, "Y", "F");
+    AggiungiSerie("SMIN", "C", 5, QVariant(), "g");
+    AggiungiSerie("SNULL", "C", QVariant(), QVariant(), QVariant());
+    forms::ScriptedResponder r;
+    const struct {
+        const char* codice;
+        const char* direzione;
+        const char* numero;
+        const char* etichetta;
+        const char* tipo;
+    } casi[] = {
+        {"S123", "E", "000123X", "0123 X", "Giornaliero"},
+        {"S123", "I", "000123X", "0123 X", ""},
+        {"SZERO", "E", "  ", "    ", "Forzato"},
+        {"SMIN", "E", "000005", "0005 5", ""},
+        {"SNULL", "E", "  ", "    ", ""},
+        {"PS01", "E", "123456K", "3456 K", "Progressivo"},
+        {"NESSUNA", "E", "#", "# #", ""},
+    };
+    for (const auto& c : casi) {
+        const SerieLetta s = LeggiSerie(QString::fromLatin1(c.codice), QString::fromLatin1(c.direzione));
+        EXPECT_EQ(s.numero, QString::fromLatin1(c.numero)) << c.codice;
+        EXPECT_EQ(EtichettaSerie(s.numero), QString::fromLatin1(c.etichetta)) << c.codice;
+        EXPECT_EQ(NomeNumerazione(s.lettera), QString::fromLatin1(c.tipo)) << c.codice << c.direzione;
+    }
+    EXPECT_EQ(LeggiSerie(QString(), "E").numero, QString());
+    EXPECT_TRUE(r.shown().empty());
+}
+
+TEST_F(ConDitta, RegisterSeriesTableThatCannotBeReadIsReported)
+{
+    Esegui(QStringLiteral("DROP TABLE TabellaSerieSemplificata"));
+    forms::ScriptedResponder r;
+    const SerieLetta s = LeggiSerie(QStringLiteral("PS01"), QStringLiteral("E"));
+    EXPECT_TRUE(s.errore);
+    EXPECT_EQ(s.numero, QStringLiteral("#"));
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.last().text, QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS"));
+    EXPECT_EQ(r.last().buttons, forms::vbOKOnly);
+    EXPECT_TRUE(RigheSerie(QStringLiteral("E")).isEmpty());
+}
+
+TEST_F(ConDitta, SeriesPickerOffersLoadRegistersForExportAndAtMostAHundred)
+{
+    EXPECT_EQ(RigheSerie(QStringLiteral("E")),
+              QStringList{QStringLiteral("PS01       - REGISTRO CARICO ESPORTAZIONE  ")});
+    EXPECT_EQ(RigheSerie(QStringLiteral("I")).size(), 2);
+    dao::Transaction t;
+    for (int i = 0; i < 150; ++i)
+        AggiungiSerie(QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0')), "C", i, "A", "N");
+    t.commit();
+    EXPECT_EQ(RigheSerie(QStringLiteral("E")).size(), MaxRighePicker);
+}
+
+TEST_F(ConDitta, AuthorisationsOfEveryCompany)
+{
+    EXPECT_EQ(RigheAutorizzazioni(), (QStringList{QStringLiteral("A01   - SPEDIZIONIERE DEMO S"),
+                                                  QStringLiteral("B02   - FILIALE DI GENOVA   ")}));
+    EXPECT_EQ(AutorizzazioneInesistente(QStringLiteral("A01")), QString());
+    EXPECT_EQ(AutorizzazioneInesistente(QStringLiteral("a01")), QString());
+    EXPECT_EQ(AutorizzazioneInesistente(QStringLiteral("   ")), QString());
+    EXPECT_EQ(AutorizzazioneInesistente(QStringLiteral("ZZZ")), QStringLiteral("#"));
+    shared::avvio.DbTabdog->execute(QStringLiteral("DROP TABLE TabellaAutorizzEDI"));
+    EXPECT_EQ(AutorizzazioneInesistente(QStringLiteral("A01")), QStringLiteral("#"));
+    EXPECT_TRUE(RigheAutorizzazioni().isEmpty());
+}

@@ -1,0 +1,688 @@
+// The main window on a demo company: the catalogue list and its searches, the entry panel with its
+// checks, pickers, confirm and deletion, two programs on one entry, and its picture.
+#include "catalogue/Principale.h"
+#include "catalogue/RexTesta.h"
+#include "catalogue/Startup.h"
+#include "model/Modello.h"
+#include "platform/forms/forms.h"
+#include "shared/Ricerca.h"
+#include "shared/Tasti.h"
+#include "support/Ditta.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace catalogue;
+namespace ft = forms::test;
+
+namespace {
+
+// Two more export entries beside the demo company's own.
+inline void AggiungiVociProva()
+{
+    shared::avvio.DbDogana->execute(QStringLiteral(
+        "INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
+        "DicSerieSemplificata, DicGgLimite, DicUtenteCod, DicUtenteDes, DicAWB, DicDay, DicDocDest, DicDocFirma, "
+        "DicDocR11, DicDocR12, CmpTesta, CmpCorpo, CmpPiede) VALUES "
+        "('E', 'MARITTIMO', 'ESPORTAZIONE VIA MARE', 0, 0, 'B02', '', 0, 0, '', 'N', '', 'N', 'T', 'GENOVA', 'GENOVA', '', '', ''), "
+        "('E', 'STRADALE', 'ESPORTAZIONE SU STRADA', 0, 0, '', '', 15, 0, '', 'N', '', 'S', 'D', '', '', '', '', '')"));
+}
+
+class FinestraPrincipale : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AggiungiVociProva();
+        Apri(QStringLiteral("E"));
+    }
+    void TearDown() override
+    {
+        if (s && s->Loaded())
+            s->Unload();
+        s.reset();
+        catalogue::ChiudiSelezioneCampi();
+    }
+
+    void Apri(const QString& direzione)
+    {
+        testsupport::AzzeraStatoProgramma();
+        dao::resetDefaultWorkspace();
+        model::modello = {};
+        model::tabelle = {};
+        shared::ricerche = {};
+        shared::tastiera = {};
+        catalogue::principale = {};
+        catalogue::sceltaCampi = {};
+        shared::avvio.PercorsoIni = ditta.cartella() + QStringLiteral("SarvelEx.ini");
+        shared::avvio.TipoImEx = direzione;
+        s = std::make_unique<Startup>();
+        ASSERT_TRUE(s->Load());
+        s->Show();
+        forms::DoEvents();
+    }
+
+    QStringList Codici() const
+    {
+        QStringList c;
+        for (int i = 0; i < s->Lista.ListCount(); ++i)
+            c << CodiceDaRiga(s->Lista.List(i), s->ModoRicerca);
+        return c;
+    }
+
+    // A value of a catalogue row as stored.
+    QVariant Valore(const QString& codice, const QString& campo, const QString& direzione = QStringLiteral("E"))
+    {
+        auto rs = shared::avvio.DbDogana->openSnapshot(
+            QStringLiteral("SELECT %1 FROM TabellaModelli WHERE DicImEx = ? AND DicCodice = ?").arg(campo),
+            {direzione, codice});
+        if (rs->eof())
+            return QStringLiteral("<nessuna riga>");
+        return rs->field(0).value();
+    }
+
+    QVariant ValoreTestata(qint32 chiave, const QString& campo)
+    {
+        auto rs = shared::avvio.DbDogana->openSnapshot(
+            QStringLiteral("SELECT %1 FROM Modellobase WHERE BolKey = ?").arg(campo), {chiave});
+        return rs->eof() ? QVariant(QStringLiteral("<nessuna riga>")) : rs->field(0).value();
+    }
+
+    // Opens an entry by typing its code and pressing the list's button.
+    void ApriVoce(const QString& codice)
+    {
+        ft::typeText(codice, &s->CodTab);
+        ASSERT_TRUE(s->cmd_r[0].Visible());
+        ft::click(s->cmd_r[0]);
+        forms::DoEvents();
+        ASSERT_EQ(s->PannelloAttivo, 2);
+    }
+
+    void Premi(forms::CommandButton& b)
+    {
+        ft::click(b);
+        forms::DoEvents();
+    }
+
+    // Types into an entry box and leaves it with Enter (the check runs).
+    void Scrivi(int box, const QString& testo)
+    {
+        s->Txt[box].SetFocus();
+        s->Txt[box].setText(QString());
+        ft::typeText(testo, &s->Txt[box]);
+        ft::pressKey(forms::vbKeyReturn);
+        forms::DoEvents();
+    }
+
+    testsupport::Ditta ditta;
+    forms::ScriptedResponder r;
+    std::unique_ptr<Startup> s;
+};
+
+} // namespace
+
+TEST_F(FinestraPrincipale, StartsOnTheCatalogueOfTheDirectionByCode)
+{
+    EXPECT_TRUE(s->Caption().startsWith(QStringLiteral("(01)     GESTIONE MODELLI DI BOLLA")));
+    EXPECT_EQ(s->PannelloAttivo, 1);
+    EXPECT_EQ(s->ModoRicerca, RicercaCodice);
+    EXPECT_TRUE(s->CodTab.hasFocus());
+    EXPECT_EQ(s->CodTab.Text(), QString());
+    EXPECT_FALSE(s->cmd_r[0].Visible());
+    EXPECT_EQ(s->IETab.Caption(), QStringLiteral("Modello EXPORT"));
+    EXPECT_EQ(Codici(), (QStringList{"AEREO", "MARITTIMO", "STANDARD", "STRADALE"}));
+    EXPECT_EQ(s->Titolo.Caption(), TitoloCatalogo(RicercaCodice));
+    EXPECT_EQ(s->Width(), principale.LarghezzaPrincipale);
+    EXPECT_EQ(s->Height(), principale.AltezzaPrincipale);
+    EXPECT_EQ(s->LarghezzaDettaglio, s->Pict2.Width() + 180);
+    EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
+    EXPECT_EQ(shared::avvio.ModoControllo, QStringLiteral("B"));
+    EXPECT_EQ(principale.CodiciDocumento.size(), 16);
+    EXPECT_EQ(principale.Tabulazione, QStringLiteral("\t"));
+    EXPECT_TRUE(r.shown().empty());
+}
+
+TEST_F(FinestraPrincipale, ImportDirectionListsOnlyItsOwnEntries)
+{
+    s->Unload();
+    Apri(QStringLiteral("I"));
+    EXPECT_EQ(Codici(), QStringList{"STANDARD"});
+    EXPECT_EQ(s->IETab.Caption(), QStringLiteral("Modello EXPORT"));
+}
+
+TEST_F(FinestraPrincipale, TypingInTheCodeBoxFiltersAndNamesTheButton)
+{
+    const struct {
+        const char* testo;
+        QStringList codici;
+        const char* pulsante; // "" hidden
+        int modo;
+    } casi[] = {
+        {"s", {"STANDARD", "STRADALE"}, "&SELEZIONA", 0},
+        {"STA", {"STANDARD"}, "&MODIFICA", 2},
+        {"ZZ", {}, "&AGGIUNGI", 1},
+        {"D'A", {}, "&AGGIUNGI", 1},
+    };
+    for (const auto& c : casi) {
+        s->CodTab.setText(QString());
+        ft::typeText(QString::fromLatin1(c.testo), &s->CodTab);
+        EXPECT_EQ(s->CodTab.Text(), QString::fromLatin1(c.testo).toUpper());
+        EXPECT_EQ(Codici(), c.codici) << c.testo;
+        EXPECT_EQ(s->cmd_r[0].Visible(), *c.pulsante != 0) << c.testo;
+        if (*c.pulsante) {
+            EXPECT_EQ(s->cmd_r[0].Caption(), QString::fromLatin1(c.pulsante)) << c.testo;
+        }
+        EXPECT_EQ(s->ModoDettaglio, c.modo) << c.testo;
+    }
+}
+
+TEST_F(FinestraPrincipale, LeavingAnEmptySearchBoxSwitchesTheSearch)
+{
+    ft::pressKey(forms::vbKeyTab);
+    forms::DoEvents();
+    EXPECT_FALSE(s->CodTab.Visible());
+    EXPECT_TRUE(s->DescTab.Visible());
+    EXPECT_TRUE(s->DescTab.hasFocus());
+    EXPECT_EQ(s->ModoRicerca, RicercaDescrizione);
+    EXPECT_TRUE(s->Titolo.Caption().startsWith(QStringLiteral(" DESCRIZIONE")));
+    EXPECT_EQ(Codici(), (QStringList{"STANDARD", "STRADALE", "AEREO", "MARITTIMO"}));
+    EXPECT_FALSE(s->cmd_r[0].Visible());
+
+    ft::typeText(QStringLiteral("NIENTE"), &s->DescTab);
+    EXPECT_TRUE(Codici().isEmpty());
+    EXPECT_FALSE(s->cmd_r[0].Visible());
+    s->DescTab.setText(QString());
+    ft::pressKey(forms::vbKeyTab);
+    forms::DoEvents();
+    EXPECT_TRUE(s->CodTab.Visible());
+    EXPECT_TRUE(s->CodTab.hasFocus());
+    EXPECT_EQ(s->ModoRicerca, RicercaCodice);
+    EXPECT_EQ(Codici().size(), 4);
+}
+
+TEST_F(FinestraPrincipale, ExistingEntryShowsEveryValue)
+{
+    ApriVoce(QStringLiteral("AEREO"));
+    EXPECT_EQ(s->Width(), s->LarghezzaDettaglio);
+    EXPECT_FALSE(s->Pict1.Visible());
+    EXPECT_TRUE(s->Pict2.Visible());
+    EXPECT_TRUE(s->cmdD[0].Visible());
+    EXPECT_EQ(s->DicKod.Text(), QStringLiteral("AEREO"));
+    EXPECT_EQ(s->DicIE.Caption(), QStringLiteral("EXPORT"));
+    const char* attesi[] = {"", "ESPORTAZIONE VIA AEREA", "0", "0", "A01", "PS01", "30", "S", "MALPENSA",
+                            "S", "E", "MILANO", "MILANO"};
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_EQ(s->Txt[i].Text(), QString::fromLatin1(attesi[i])) << i;
+    EXPECT_EQ(s->cmbAWB.Text(), QStringLiteral("SI"));
+    EXPECT_EQ(s->lbAutor.Caption(), QStringLiteral("3456 K"));
+    EXPECT_EQ(s->lbTipoProt.Caption(), QStringLiteral("Progressivo"));
+    EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
+    EXPECT_TRUE(s->Txt[1].hasFocus());
+    EXPECT_TRUE(r.shown().empty());
+}
+
+TEST_F(FinestraPrincipale, ChangedEntryIsStoredAndTheListComesBack)
+{
+    ApriVoce(QStringLiteral("STANDARD"));
+    Scrivi(1, QStringLiteral("ordinaria nuova"));
+    Scrivi(5, QStringLiteral("PS01"));
+    EXPECT_EQ(s->lbTipoProt.Caption(), QStringLiteral("Progressivo"));
+    Scrivi(6, QStringLiteral("4x5"));
+    EXPECT_EQ(s->Txt[6].Text(), QStringLiteral("45"));
+    Scrivi(7, QStringLiteral("S"));
+    Scrivi(8, QStringLiteral("linate"));
+    s->cmbAWB.setListIndex(1);
+    Premi(s->cmdD[1]);
+    EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+    EXPECT_EQ(s->PannelloAttivo, 1);
+    EXPECT_TRUE(s->CodTab.hasFocus());
+    EXPECT_EQ(Codici().size(), 4);
+    EXPECT_EQ(Valore("STANDARD", "DicNome"), QStringLiteral("ORDINARIA NUOVA"));
+    EXPECT_EQ(Valore("STANDARD", "DicSerieSemplificata"), QStringLiteral("PS01"));
+    EXPECT_EQ(Valore("STANDARD", "DicDay"), QStringLiteral("P"));
+    EXPECT_EQ(Valore("STANDARD", "DicGgLimite").toInt(), 45);
+    EXPECT_EQ(Valore("STANDARD", "DicUtenteCod").toInt(), 1);
+    EXPECT_EQ(Valore("STANDARD", "DicUtenteDes"), QStringLiteral("LINATE"));
+    EXPECT_EQ(Valore("STANDARD", "DicAWB"), QStringLiteral("S"));
+    EXPECT_EQ(Valore("STANDARD", "CmpTesta"), QString(100, QLatin1Char('T')));
+    // The import entry with the same code is another row.
+    EXPECT_EQ(Valore("STANDARD", "DicNome", "I"), QStringLiteral("IMPORTAZIONE ORDINARIA"));
+}
+
+TEST_F(FinestraPrincipale, RemoteSendingWrittenByAnotherProgramIsStoredBackAsOne)
+{
+    shared::avvio.DbDogana->execute(QStringLiteral("UPDATE TabellaModelli SET DicUtenteCod = 7, DicDay = 'X' "
+                                                   "WHERE DicCodice = 'AEREO'"));
+    ApriVoce(QStringLiteral("AEREO"));
+    EXPECT_EQ(s->Txt[7].Text(), QStringLiteral("S"));
+    Premi(s->cmdD[1]);
+    EXPECT_EQ(Valore("AEREO", "DicUtenteCod").toInt(), 1);
+    // The numbering letter is the series' own at every confirm.
+    EXPECT_EQ(Valore("AEREO", "DicDay"), QStringLiteral("P"));
+}
+
+TEST_F(FinestraPrincipale, NewEntryStartsEmptyAndIsAdded)
+{
+    // An entry with its selection strings handled first: the new one must not inherit them.
+    ApriVoce(QStringLiteral("AEREO"));
+    Premi(s->cmdD[2]);
+    ASSERT_EQ(s->PannelloAttivo, 1);
+    ApriVoce(QStringLiteral("NUOVO"));
+    EXPECT_FALSE(s->cmdD[0].Visible());
+    EXPECT_EQ(s->DicKod.Text(), QStringLiteral("NUOVO"));
+    EXPECT_EQ(s->cmbAWB.Text(), QStringLiteral("NO"));
+    EXPECT_EQ(s->Txt[7].Text(), QStringLiteral("N"));
+    EXPECT_EQ(s->Txt[6].Text(), QStringLiteral("0"));
+    EXPECT_EQ(s->Txt[5].Text(), QString());
+    EXPECT_EQ(s->lbAutor.Caption(), QString());
+    EXPECT_EQ(s->lbTipoProt.Caption(), QString());
+    EXPECT_TRUE(model::modello.Dichiarante.CmpTesta.vuoto());
+    Scrivi(1, QStringLiteral("MODELLO NUOVO"));
+    Scrivi(9, QStringLiteral("N"));
+    Scrivi(10, QStringLiteral("T"));
+    Premi(s->cmdD[1]);
+    EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+    EXPECT_EQ(s->PannelloAttivo, 1);
+    EXPECT_EQ(Valore("NUOVO", "DicNome"), QStringLiteral("MODELLO NUOVO"));
+    EXPECT_EQ(Valore("NUOVO", "DicDay"), QString());
+    EXPECT_EQ(Valore("NUOVO", "DicAWB"), QStringLiteral("N"));
+    EXPECT_EQ(Valore("NUOVO", "DicBolla").toInt(), 0);
+    EXPECT_EQ(Valore("NUOVO", "DicDocFirma"), QStringLiteral("T"));
+    EXPECT_EQ(Valore("NUOVO", "CmpTesta"), QString());
+    EXPECT_EQ(Valore("NUOVO", "CmpPiede"), QString());
+    EXPECT_EQ(Codici().size(), 5);
+}
+
+TEST_F(FinestraPrincipale, ResearchAbandonsTheChangeAndReleasesTheRow)
+{
+    ApriVoce(QStringLiteral("AEREO"));
+    Scrivi(1, QStringLiteral("MAI SALVATA"));
+    Premi(s->cmdD[2]);
+    EXPECT_EQ(s->PannelloAttivo, 1);
+    EXPECT_EQ(Valore("AEREO", "DicNome"), QStringLiteral("ESPORTAZIONE VIA AEREA"));
+    // Another program can edit the row now.
+    dao::Workspace altro;
+    auto db = altro.openDatabase(shared::avvio.PercorsoDogana);
+    auto rs = db->openTable(QStringLiteral("TabellaModelli"));
+    rs->setIndex(QStringLiteral("primaria"));
+    rs->seek(QStringLiteral("="), QVariantList{"E", "AEREO"});
+    EXPECT_NO_THROW(rs->edit());
+    rs->cancelUpdate();
+}
+
+TEST_F(FinestraPrincipale, DeletionAsksAndNoKeepsThePanel)
+{
+    ApriVoce(QStringLiteral("MARITTIMO"));
+    r.push(forms::vbNo);
+    Premi(s->cmdD[0]);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.last().text, QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MODELLO?"));
+    EXPECT_EQ(r.last().title, QStringLiteral("HALVIT - CONFERMA"));
+    EXPECT_EQ(r.last().buttons, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+    EXPECT_EQ(s->PannelloAttivo, 2);
+    EXPECT_EQ(Valore("MARITTIMO", "DicNome"), QStringLiteral("ESPORTAZIONE VIA MARE"));
+
+    r.push(forms::vbYes);
+    Premi(s->cmdD[0]);
+    EXPECT_EQ(r.shown().size(), 2u);
+    EXPECT_EQ(s->PannelloAttivo, 1);
+    EXPECT_EQ(Valore("MARITTIMO", "DicNome"), QStringLiteral("<nessuna riga>"));
+    EXPECT_EQ(Codici(), (QStringList{"AEREO", "STANDARD", "STRADALE"}));
+}
+
+TEST_F(FinestraPrincipale, BoxChecksShowTheirMessageOnceAndKeepTheFocus)
+{
+    ApriVoce(QStringLiteral("STRADALE"));
+    const struct {
+        int box;
+        const char* testo;
+        const char* messaggio;
+        const char* valido;
+    } casi[] = {
+        {4, "ZZZ", "AUTORIZZAZIONE EDI INESISTENTE", ""},
+        {5, "NOPE", "SERIE P.S. INESISTENTE", ""},
+        {7, "X", "INVIO DOCUMENTI REMOTI: SI O NO", "N"},
+        {7, "", "INVIO DOCUMENTI REMOTI: SI O NO", "S"},
+        {8, "A/B", MsgUtenteNonValido, ""},
+        {8, "..", MsgUtenteNonValido, ""},
+        {9, "X", "ESPONI I DATI DEL DESTINATARIO: SI O NO", "S"},
+        {10, "X", "INDICARE CHI FIRMA IL CERTIFICATO", "E"},
+    };
+    for (const auto& c : casi) {
+        r.clear();
+        Scrivi(c.box, QString::fromLatin1(c.testo));
+        ASSERT_EQ(r.shown().size(), 1u) << c.box << c.testo;
+        EXPECT_EQ(r.last().text, QString::fromLatin1(c.messaggio));
+        EXPECT_EQ(r.last().buttons, forms::vbOKOnly);
+        EXPECT_EQ(r.last().title, QStringLiteral("SarvelEx")); // no title of its own: the program's name
+        EXPECT_TRUE(s->Txt[c.box].hasFocus()) << c.box;
+        EXPECT_EQ(s->CampoCorrente, c.box);
+        if (c.box == 5) {
+            EXPECT_EQ(s->lbAutor.Caption(), QStringLiteral("# #"));
+        }
+        s->Txt[c.box].setText(QString::fromLatin1(c.valido));
+    }
+    // Accepted values move on without a message.
+    r.clear();
+    Scrivi(7, QStringLiteral("n"));
+    EXPECT_TRUE(s->Txt[8].hasFocus());
+    Scrivi(4, QStringLiteral("b02"));
+    EXPECT_TRUE(r.shown().empty());
+    // Blank model numbers become 0; a blank description keeps the focus without a message.
+    Scrivi(2, QString());
+    EXPECT_EQ(s->Txt[2].Text(), QStringLiteral("0"));
+    Scrivi(1, QString());
+    EXPECT_TRUE(s->Txt[1].hasFocus());
+    EXPECT_TRUE(r.shown().empty());
+}
+
+TEST_F(FinestraPrincipale, KeysMoveAlongTheBoxesAndDigitBoxesTakeDigitsOnly)
+{
+    ApriVoce(QStringLiteral("STANDARD"));
+    ft::pressKey(forms::vbKeyUp);
+    forms::DoEvents();
+    EXPECT_TRUE(s->Txt[12].hasFocus());
+    ft::pressKey(forms::vbKeyDown);
+    forms::DoEvents();
+    EXPECT_TRUE(s->Txt[1].hasFocus());
+    ft::pressKey(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_TRUE(s->Txt[2].hasFocus());
+    s->Txt[2].setText(QString());
+    ft::typeText(QStringLiteral("1a2"), &s->Txt[2]);
+    EXPECT_EQ(s->Txt[2].Text(), QStringLiteral("12"));
+    s->Txt[11].SetFocus();
+    ft::pressKey(forms::vbKeyHome);
+    forms::DoEvents();
+    EXPECT_TRUE(s->Txt[1].hasFocus());
+    // Enter in the last box moves on in tab order, to the first button.
+    s->Txt[12].SetFocus();
+    ft::pressKey(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(s->ActiveControl(), &s->cmdD[0]);
+    // Enter on a button presses it.
+    s->cmdD[2].SetFocus();
+    ft::pressKey(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(s->PannelloAttivo, 1);
+}
+
+TEST_F(FinestraPrincipale, SeriesAndAuthorisationPickers)
+{
+    ApriVoce(QStringLiteral("STRADALE"));
+    s->Txt[5].SetFocus();
+    ft::typeText(QStringLiteral("PS"), &s->Txt[5]);
+    ft::pressKey(forms::vbKeyF4);
+    forms::DoEvents();
+    ASSERT_TRUE(s->List1.Visible());
+    EXPECT_TRUE(s->List1.hasFocus());
+    EXPECT_EQ(s->List1.ListCount(), 1); // load registers only, for export
+    EXPECT_EQ(s->List1.ListIndex(), 0);
+    ft::pressKey(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_FALSE(s->List1.Visible());
+    EXPECT_TRUE(s->Txt[5].hasFocus());
+    EXPECT_EQ(s->Txt[5].Text(), QStringLiteral("PS01"));
+    EXPECT_EQ(s->lbAutor.Caption(), QStringLiteral("3456 K"));
+    EXPECT_EQ(s->lbTipoProt.Caption(), QStringLiteral("Progressivo"));
+
+    s->Txt[4].SetFocus();
+    s->Txt[4].setText(QStringLiteral("B"));
+    ft::dblClick(s->Txt[4]);
+    forms::DoEvents();
+    ASSERT_TRUE(s->List2.Visible());
+    EXPECT_EQ(s->List2.ListCount(), 2);
+    EXPECT_EQ(s->List2.ListIndex(), 1); // the first row beginning with the box's text
+    ft::dblClick(s->List2);
+    forms::DoEvents();
+    EXPECT_FALSE(s->List2.Visible());
+    EXPECT_EQ(s->Txt[4].Text(), QStringLiteral("B02"));
+
+    // Leaving a picker without a pick gives the box its own text back.
+    ft::pressKey(forms::vbKeyF4);
+    forms::DoEvents();
+    ASSERT_TRUE(s->List2.Visible());
+    s->Txt[1].SetFocus();
+    forms::DoEvents();
+    EXPECT_FALSE(s->List2.Visible());
+    EXPECT_EQ(s->Txt[4].Text(), QStringLiteral("B02"));
+    Premi(s->cmdD[1]);
+    EXPECT_EQ(Valore("STRADALE", "DicAutorizzazione"), QStringLiteral("B02"));
+    EXPECT_EQ(Valore("STRADALE", "DicSerieSemplificata"), QStringLiteral("PS01"));
+    EXPECT_TRUE(r.shown().empty());
+}
+
+TEST_F(FinestraPrincipale, ConfirmGivesTheBaseDeclarationsSeriesAndAuthorisation)
+{
+    auto& db = *shared::avvio.DbDogana;
+    db.execute(QStringLiteral("INSERT INTO Modellobase (BolKey, BolDFS, BolSeriePS, Bol07Autorizzazione) "
+                              "VALUES (123, 'N', '', ''), (124, 'N', 'OLD', 'OLD')"));
+    ApriVoce(QStringLiteral("AEREO"));
+    Scrivi(2, QStringLiteral("123"));
+    s->Txt[3].setText(QStringLiteral("12A")); // pasted
+    Premi(s->cmdD[1]);
+    EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+    EXPECT_EQ(Valore("AEREO", "DicBolla").toInt(), 123);
+    EXPECT_EQ(Valore("AEREO", "DicDistinta").toInt(), 0);
+    EXPECT_EQ(ValoreTestata(123, "BolSeriePS"), QStringLiteral("PS01"));
+    EXPECT_EQ(ValoreTestata(123, "BolDFS"), QStringLiteral("S"));
+    EXPECT_EQ(ValoreTestata(123, "Bol07Autorizzazione"), QStringLiteral("A01"));
+    EXPECT_EQ(ValoreTestata(124, "BolSeriePS"), QStringLiteral("OLD"));
+    EXPECT_FALSE(model::tabelle.TabTestataAperta);
+
+    // Series emptied: the declaration's series goes, its simplified flag stays.
+    ApriVoce(QStringLiteral("AEREO"));
+    Scrivi(5, QString());
+    EXPECT_EQ(s->lbAutor.Caption(), QString());
+    Scrivi(3, QStringLiteral("999")); // no declaration has it: stored all the same
+    Premi(s->cmdD[1]);
+    EXPECT_TRUE(r.shown().empty());
+    EXPECT_EQ(ValoreTestata(123, "BolSeriePS"), QString());
+    EXPECT_EQ(ValoreTestata(123, "BolDFS"), QStringLiteral("S"));
+    EXPECT_EQ(Valore("AEREO", "DicDistinta").toInt(), 999);
+    EXPECT_EQ(Valore("AEREO", "DicDay"), QString());
+    EXPECT_EQ(ValoreTestata(999, "BolKey"), QStringLiteral("<nessuna riga>"));
+}
+
+TEST_F(FinestraPrincipale, EntryHeldByAnotherProgramIsNeverOverwritten)
+{
+    dao::Workspace altro;
+    auto db = altro.openDatabase(shared::avvio.PercorsoDogana);
+    auto suo = db->openTable(QStringLiteral("TabellaModelli"));
+    suo->setIndex(QStringLiteral("primaria"));
+    suo->seek(QStringLiteral("="), QVariantList{"E", "AEREO"});
+    suo->edit();
+
+    ApriVoce(QStringLiteral("AEREO"));
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.last().title, QStringLiteral("SARVEL: ERRORE EDIT"));
+    EXPECT_TRUE(r.last().text.startsWith(QStringLiteral("ERRORE EDIT\nMODELLO\nErrore:  3260 - ")));
+    EXPECT_TRUE(r.last().text.contains(dao::Workspace::hostName()));
+    Scrivi(1, QStringLiteral("SOVRASCRITTA"));
+    Premi(s->cmdD[1]);
+    EXPECT_EQ(s->PannelloAttivo, 2);
+    ASSERT_EQ(r.shown().size(), 2u);
+    EXPECT_EQ(r.last().text, QStringLiteral("MODELLO NON DISPONIBILE: TORNARE ALLA RICERCA E RIAPRIRLO"));
+    EXPECT_EQ(Valore("AEREO", "DicNome"), QStringLiteral("ESPORTAZIONE VIA AEREA"));
+    suo->cancelUpdate();
+}
+
+TEST_F(FinestraPrincipale, StoreRefusedByTheDatabaseKeepsThePanelAndRetries)
+{
+    ApriVoce(QStringLiteral("DOPPIO"));
+    Scrivi(1, QStringLiteral("PRIMA"));
+    // Another program adds the same code meanwhile.
+    {
+        dao::Workspace altro;
+        auto db = altro.openDatabase(shared::avvio.PercorsoDogana);
+        db->execute(QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', 'DOPPIO', 'SUA')"));
+    }
+    Premi(s->cmdD[1]);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.last().title, QStringLiteral("SARVEL: ERRORE UPDATE"));
+    EXPECT_TRUE(r.last().text.contains(QStringLiteral("3022")));
+    EXPECT_EQ(s->PannelloAttivo, 2);
+    EXPECT_EQ(Valore("DOPPIO", "DicNome"), QStringLiteral("SUA"));
+    // The other program's row goes: the same confirm now adds this one.
+    shared::avvio.DbDogana->execute(QStringLiteral("DELETE FROM TabellaModelli WHERE DicCodice = 'DOPPIO'"));
+    Premi(s->cmdD[1]);
+    EXPECT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(s->PannelloAttivo, 1);
+    EXPECT_EQ(Valore("DOPPIO", "DicNome"), QStringLiteral("PRIMA"));
+}
+
+TEST_F(FinestraPrincipale, BaseDeclarationHeldByAnotherProgramIsReportedAndKept)
+{
+    auto& db = *shared::avvio.DbDogana;
+    db.execute(QStringLiteral("INSERT INTO Modellobase (BolKey, BolDFS, BolSeriePS) VALUES (123, 'N', '')"));
+    dao::Workspace altro;
+    auto suoDb = altro.openDatabase(shared::avvio.PercorsoDogana);
+    auto suo = suoDb->openTable(QStringLiteral("Modellobase"));
+    suo->setIndex(QStringLiteral("primaria"));
+    suo->seek(QStringLiteral("="), 123);
+    suo->edit();
+
+    ApriVoce(QStringLiteral("AEREO"));
+    Scrivi(2, QStringLiteral("123"));
+    Premi(s->cmdD[1]);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_TRUE(r.last().text.startsWith(QStringLiteral("ERRORE EDIT\nBOLLA 123\nErrore:  3260 - ")));
+    EXPECT_EQ(s->PannelloAttivo, 1);
+    EXPECT_EQ(Valore("AEREO", "DicBolla").toInt(), 123);
+    suo->cancelUpdate();
+    EXPECT_EQ(ValoreTestata(123, "BolSeriePS"), QString());
+}
+
+TEST_F(FinestraPrincipale, TakenRowOpensItsOwnEntryAlsoWithTheSameDescription)
+{
+    auto& db = *shared::avvio.DbDogana;
+    db.execute(QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES "
+                              "('E', 'D1', 'STESSA DESCRIZIONE'), ('E', 'D2', 'STESSA DESCRIZIONE')"));
+    ft::pressKey(forms::vbKeyTab);
+    forms::DoEvents();
+    ft::typeText(QStringLiteral("STESSA"), &s->DescTab);
+    ASSERT_EQ(Codici(), (QStringList{"D1", "D2"}));
+    ft::clickListItem(s->Lista, 1);
+    ft::dblClick(s->Lista);
+    forms::DoEvents();
+    // The list keeps the row taken; its button opens it.
+    ASSERT_EQ(Codici(), QStringList{"D2"});
+    EXPECT_TRUE(s->Lista.hasFocus());
+    Premi(s->cmd_r[0]);
+    ASSERT_EQ(s->PannelloAttivo, 2);
+    EXPECT_EQ(s->DicKod.Text(), QStringLiteral("D2"));
+}
+
+TEST_F(FinestraPrincipale, TakingACodeThatBeginsAnotherKeepsItAloneInTheList)
+{
+    auto& db = *shared::avvio.DbDogana;
+    db.execute(QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES "
+                              "('E', 'AB', 'PRIMA'), ('E', 'ABC', 'SECONDA')"));
+    ft::typeText(QStringLiteral("A"), &s->CodTab);
+    ASSERT_EQ(Codici(), (QStringList{"AB", "ABC", "AEREO"}));
+    ft::clickListItem(s->Lista, 0);
+    ft::pressKey(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(Codici(), QStringList{"AB"});
+    EXPECT_EQ(s->Lista.ListIndex(), 0);
+    EXPECT_TRUE(s->Lista.hasFocus());
+    Premi(s->cmd_r[0]);
+    ASSERT_EQ(s->PannelloAttivo, 2);
+    EXPECT_EQ(s->DicKod.Text(), QStringLiteral("AB"));
+
+    // A unique code taken from the list opens at once.
+    Premi(s->cmdD[2]);
+    ft::clickListItem(s->Lista, 2);
+    ft::dblClick(s->Lista);
+    forms::DoEvents();
+    ASSERT_EQ(s->PannelloAttivo, 2);
+    EXPECT_EQ(s->DicKod.Text(), QStringLiteral("AEREO"));
+}
+
+TEST_F(FinestraPrincipale, ButtonAfterSeveralRowsOpensTheSelectedRowOnly)
+{
+    ft::typeText(QStringLiteral("S"), &s->CodTab);
+    ASSERT_EQ(s->cmd_r[0].Caption(), QStringLiteral("&SELEZIONA"));
+    Premi(s->cmd_r[0]);
+    EXPECT_TRUE(s->Lista.hasFocus());
+    ft::clickListItem(s->Lista, 1);
+    Premi(s->cmd_r[0]); // the list lost the focus: "&MODIFICA" without a row taken
+    ASSERT_EQ(s->PannelloAttivo, 2);
+    EXPECT_EQ(s->DicKod.Text(), QStringLiteral("STRADALE"));
+    EXPECT_TRUE(r.shown().empty());
+}
+
+TEST_F(FinestraPrincipale, FieldSelectionServesTheEntryInHandOnly)
+{
+    ApriVoce(QStringLiteral("AEREO"));
+    Premi(s->cmdRiquadri[1]);
+    ASSERT_TRUE(SelezioneCampiAperta());
+    EXPECT_EQ(sceltaCampi.RiquadriDistinta, 1);
+    EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
+    // Back to the list: the entry in hand is gone, and so are its field-selection windows.
+    Premi(s->cmdD[2]);
+    EXPECT_FALSE(SelezioneCampiAperta());
+
+    ApriVoce(QStringLiteral("STANDARD"));
+    Premi(s->cmdRiquadri[0]);
+    ASSERT_TRUE(SelezioneCampiAperta());
+    EXPECT_EQ(sceltaCampi.RiquadriDistinta, 0);
+    // The unload closes them before it releases the databases.
+    Premi(s->cmdD[3]);
+    EXPECT_FALSE(s->Loaded());
+    EXPECT_FALSE(SelezioneCampiAperta());
+    EXPECT_FALSE(shared::tabelle.TabModelliAperta);
+    EXPECT_FALSE(shared::avvio.DbDogana);
+}
+
+TEST_F(FinestraPrincipale, Picture)
+{
+    // The demo company's own catalogue.
+    shared::avvio.DbDogana->execute(
+        QStringLiteral("DELETE FROM TabellaModelli WHERE DicCodice IN ('MARITTIMO', 'STRADALE')"));
+    ft::typeText(QStringLiteral("S"), &s->CodTab);
+    ft::pressKey(forms::vbKeyBack);
+    ASSERT_EQ(s->CodTab.Text(), QString());
+    const QString cartella = testsupport::buildDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(cartella);
+    const QImage img = s->canvas()->grab().toImage();
+    EXPECT_TRUE(img.save(cartella + QStringLiteral("/Startup.png")));
+    EXPECT_EQ(img.width(), forms::twipsToPixelsX(principale.LarghezzaPrincipale));
+    EXPECT_EQ(Codici(), (QStringList{"AEREO", "STANDARD"}));
+    // The entry panel, for people to look at.
+    ApriVoce(QStringLiteral("AEREO"));
+    const QImage voce = s->canvas()->grab().toImage();
+    EXPECT_TRUE(voce.save(cartella + QStringLiteral("/Startup-voce.png")));
+    EXPECT_EQ(voce.width(), forms::twipsToPixelsX(s->LarghezzaDettaglio));
+}
+
+TEST_F(FinestraPrincipale, KeepsItsSizeAndF2ClosesFromTheEntryPanel)
+{
+    s->setWidth(5000);
+    forms::DoEvents();
+    EXPECT_EQ(s->Width(), principale.LarghezzaPrincipale);
+    ApriVoce(QStringLiteral("AEREO"));
+    s->setHeight(3000);
+    forms::DoEvents();
+    EXPECT_EQ(s->Height(), principale.AltezzaPrincipale);
+    EXPECT_EQ(s->Width(), s->LarghezzaDettaglio);
+    ft::pressKey(forms::vbKeyF2);
+    forms::DoEvents();
+    EXPECT_FALSE(s->Loaded());
+    EXPECT_FALSE(shared::avvio.DbDogana);
+}
+
+TEST_F(FinestraPrincipale, SelectionStringsKeepTheirPositions)
+{
+    ApriVoce(QStringLiteral("AEREO"));
+    // Letters the field-selection windows left while the panel was open: position 1 blank.
+    model::modello.Dichiarante.CmpTesta = QStringLiteral(" SC");
+    model::modello.Dichiarante.CmpCorpo = QString();
+    Premi(s->cmdD[1]);
+    EXPECT_EQ(Valore("AEREO", "CmpTesta"), QStringLiteral(" SC"));
+    EXPECT_EQ(Valore("AEREO", "CmpCorpo"), QString());
+    EXPECT_EQ(Valore("AEREO", "CmpPiede"), QString(100, QLatin1Char('T')));
+}
