@@ -14,11 +14,11 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_internal.h"
 #include "platform/forms/forms.h"
-#include "shared/ElenchiRicerca.h"
-#include "shared/GesLocalita.h"
-#include "shared/GesTab.h"
-#include "shared/Ricerca.h"
-#include "shared/programma.h"
+#include "shared/accesso/ElenchiRicerca.h"
+#include "shared/finestre/GesLocalita.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/programma.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
-#include "shared/DbAccess.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/programma.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -80,13 +80,13 @@ bool Scrivi()
     for (int n = 1; n <= 40; ++n) {
         shared::editor.ArticoloCorrente = n;
         RiempiArticolo(n);
-        dao::Recordset& art = *model::tabelle.RsArticoli;
+        dao::Recordset& art = *model::tabelleModello.RsArticoli;
         art.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
         art.noMatch() ? art.addNew() : art.edit();
         if (model::ScriviArticolo() != 0)
             return false;
         art.update();
-        dao::Recordset& doc = *model::tabelle.RsDocAll;
+        dao::Recordset& doc = *model::tabelleModello.RsDocAll;
         doc.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
         if (doc.noMatch()) {
             doc.addNew();
@@ -98,7 +98,7 @@ bool Scrivi()
         if (model::ScriviDocAllegati() != 0)
             return false;
         doc.update();
-        dao::Recordset& tri = *model::tabelle.RsTributi;
+        dao::Recordset& tri = *model::tabelleModello.RsTributi;
         tri.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
         tri.noMatch() ? tri.addNew() : tri.edit();
         model::ScriviTributi();
@@ -111,17 +111,17 @@ bool Scrivi()
 void Leggi()
 {
     const qint32 k = model::modello.ChiaveModello;
-    model::tabelle.RsTestata->seek(QStringLiteral("="), k);
+    model::tabelleModello.RsTestata->seek(QStringLiteral("="), k);
     model::LeggiTestata();
-    model::tabelle.RsPiede->seek(QStringLiteral("="), k);
+    model::tabelleModello.RsPiede->seek(QStringLiteral("="), k);
     model::LeggiPiede();
     for (int n = 1; n <= 40; ++n) {
         model::PulisciArticolo();
-        model::tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{k, n});
+        model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{k, n});
         model::LeggiArticolo();
         model::LeggiDocAllegati(k, n);
-        model::tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{k, n});
-        if (!model::tabelle.RsTributi->noMatch())
+        model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{k, n});
+        if (!model::tabelleModello.RsTributi->noMatch())
             model::LeggiTributi();
     }
 }
@@ -178,7 +178,7 @@ int main(int argc, char** argv)
                 lettura, *std::min_element(letture.begin(), letture.end()));
     std::printf("model write (header, footer, 40 articles, documents, duties): median %.2f ms, best %.2f ms (target < 20 ms)\n",
                 scrittura, *std::min_element(scritture.begin(), scritture.end()));
-    model::tabelle = {};
+    model::tabelleModello = {};
     shared::avvio = {};
     dao::resetDefaultWorkspace();
     return lettura < 5 && scrittura < 20 ? 0 : 2;

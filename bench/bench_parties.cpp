@@ -15,8 +15,8 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_internal.h"
 #include "platform/forms/forms.h"
-#include "shared/Clienti.h"
-#include "shared/programma.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/servizi/programma.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

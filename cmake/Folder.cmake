@@ -13,10 +13,14 @@ function(sarvel_library name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# tests/<name>/*.cpp become the test executable test_<name>, linked with library <name>
-# and the shared test support of tests/support.
+# tests/<name>/*.cpp (or the folder given after the name) become the test executable test_<name>,
+# linked with library <name> and the shared test support of tests/support.
 function(sarvel_tests name)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${name}/*.h)
+  set(_dir tests/${name})
+  if(ARGC GREATER 1)
+    set(_dir ${ARGV1})
+  endif()
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_dir}/*.cpp ${CMAKE_SOURCE_DIR}/${_dir}/*.h)
   if(NOT _src)
     return()
   endif()

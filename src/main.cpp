@@ -1,9 +1,9 @@
 #include "catalogue/Startup.h"
 #include "platform/forms/application.h"
 #include "platform/os/cartelle.h"
-#include "shared/Applicativi.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/servizi/Applicativi.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 #include <QApplication>
 

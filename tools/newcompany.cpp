@@ -1,7 +1,7 @@
 // sarvel_newcompany [--demo] [--ditta CODE] FOLDER
 // Creates a company data folder: SarvelEx.ini and the four databases, optionally with demo rows.
 
-#include "shared/NuovaDitta.h"
+#include "shared/servizi/NuovaDitta.h"
 
 #include <QCoreApplication>
 #include <QStringList>

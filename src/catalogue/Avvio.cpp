@@ -3,10 +3,10 @@
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/cartelle.h"
-#include "shared/DbAccess.h"
-#include "shared/Ini.h"
-#include "shared/programma.h"
-#include "shared/Formato.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Ini.h"
+#include "shared/servizi/programma.h"
+#include "shared/servizi/Formato.h"
 #include "catalogue/Principale.h"
 
 #include <QFileInfo>
@@ -117,7 +117,7 @@ EsitoAvvio InizializzaAmbiente()
         return EsitoAvvio::Fine;
 
     shared::ApriTabModelli();
-    return shared::tabelle.TabModelliAperta ? EsitoAvvio::Pronto : EsitoAvvio::SenzaCatalogo;
+    return shared::tabelleComuni.TabModelliAperta ? EsitoAvvio::Pronto : EsitoAvvio::SenzaCatalogo;
 }
 
 void ChiudiAmbiente()

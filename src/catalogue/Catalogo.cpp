@@ -1,10 +1,10 @@
 #include "catalogue/Catalogo.h"
 
 #include "platform/forms/msgbox.h"
-#include "shared/ElenchiRicerca.h"
-#include "shared/Formato.h"
-#include "shared/Ricerca.h"
-#include "shared/programma.h"
+#include "shared/accesso/ElenchiRicerca.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/programma.h"
 
 #include <limits>
 

@@ -1,13 +1,13 @@
 #include "catalogue/GesParam.h"
 
 #include "platform/printer/stampanti.h"
-#include "shared/DbAccess.h"
-#include "shared/File.h"
-#include "shared/Formato.h"
-#include "shared/Ini.h"
-#include "shared/Posizione.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/File.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Ini.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 #include <QFile>
 #include <QLabel>

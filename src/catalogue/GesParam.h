@@ -3,6 +3,7 @@
 // addresses, the line styles of the articles list, the company's option 00, the message switch
 // and the two safety-and-security switches, read from and written back to the settings file.
 
+#include "shared/servizi/Stato.h"
 #include "platform/forms/forms.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ struct ParametriPdf {
     int IndiceTempoPdf = 0;
 };
 inline ParametriPdf parametriPdf;
+SARVEL_STATO(parametriPdf);
 
 // Default web addresses, shown when the key is missing or blank.
 inline const QString IndirizzoTelematico = QStringLiteral("https://telematico.adm.gov.it");

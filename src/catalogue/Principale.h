@@ -1,5 +1,6 @@
 #pragma once
 // Program-wide values fixed by the start-up and read by the other windows.
+#include "shared/servizi/Stato.h"
 #include <QString>
 #include <QStringList>
 
@@ -18,5 +19,6 @@ struct Principale {
                                 QStringLiteral("M2X")};
 };
 inline Principale principale;
+SARVEL_STATO(principale);
 
 } // namespace catalogue

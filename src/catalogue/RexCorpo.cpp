@@ -2,8 +2,8 @@
 
 #include "catalogue/RexPiede.h"
 #include "model/Modello.h"
-#include "shared/Formato.h"
-#include "shared/programma.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/programma.h"
 
 namespace catalogue {
 
@@ -191,7 +191,7 @@ void RexCorpo::Form_Load()
     }
     StatusBar1.setPanelText(1, QString());
 
-    auto& tab = model::tabelle;
+    auto& tab = model::tabelleModello;
     model::ApriTabArticoli();
     if (tab.TabArticoliAperta) {
         tab.RsArticoli->seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, 1});

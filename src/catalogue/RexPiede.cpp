@@ -2,7 +2,7 @@
 
 #include "catalogue/RexCorpo.h"
 #include "model/Modello.h"
-#include "shared/programma.h"
+#include "shared/servizi/programma.h"
 
 namespace catalogue {
 
@@ -191,7 +191,7 @@ void RexPiede::Form_Load()
     }
     StatusBar1.setPanelText(1, QString());
 
-    auto& tab = model::tabelle;
+    auto& tab = model::tabelleModello;
     model::ApriTabPiede();
     if (tab.TabPiedeAperta) {
         tab.RsPiede->seek(QStringLiteral("="), model::modello.ChiaveModello);

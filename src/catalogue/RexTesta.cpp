@@ -3,8 +3,8 @@
 #include "catalogue/RexCorpo.h"
 #include "catalogue/RexPiede.h"
 #include "model/Modello.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 #include <QLineEdit>
 
@@ -504,7 +504,7 @@ void RexTesta::Form_Load()
     }
     StatusBar1.setPanelText(1, QString());
 
-    auto& tab = model::tabelle;
+    auto& tab = model::tabelleModello;
     const qint32 chiave = model::modello.ChiaveModello;
     model::ApriTabTestata();
     if (tab.TabTestataAperta) {

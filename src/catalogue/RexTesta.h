@@ -5,6 +5,7 @@
 // CmpTesta, 68 positions), RexCorpo (articles, CmpCorpo, 30) and RexPiede (footer, CmpPiede, 51).
 // This header holds what the three share and the header window itself.
 
+#include "shared/servizi/Stato.h"
 #include "model/Testo.h"
 #include "platform/forms/forms.h"
 
@@ -31,6 +32,7 @@ struct SceltaCampi {
     QString RigaDocumentoPiede;
 };
 inline SceltaCampi sceltaCampi;
+SARVEL_STATO(sceltaCampi);
 
 // Box colours (&HBBGGRR): the state of a position is held only in the colour of its box.
 inline constexpr unsigned ColoreSelezionato = 0xFEFFF0;

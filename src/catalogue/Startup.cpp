@@ -3,12 +3,13 @@
 #include "catalogue/Principale.h"
 #include "catalogue/RexTesta.h"
 #include "model/Modello.h"
-#include "shared/DbAccess.h"
-#include "shared/ElenchiRicerca.h"
-#include "shared/Formato.h"
-#include "shared/Ricerca.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/accesso/ElenchiRicerca.h"
+#include "shared/finestre/FinestraElenco.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 namespace catalogue {
 
@@ -247,7 +248,7 @@ void Startup::MostraRicerca()
     // The entry in hand is forgotten: so are the field-selection windows that served it.
     ChiudiSelezioneCampi();
     // A change in progress on the row is abandoned: its record lock goes with it.
-    if (auto& rs = shared::tabelle.RsModelli; rs && rs->isOpen() && rs->editMode() != dao::EditMode::None)
+    if (auto& rs = shared::tabelleComuni.RsModelli; rs && rs->isOpen() && rs->editMode() != dao::EditMode::None)
         rs->cancelUpdate();
     rigaPronta_ = false;
     PannelloAttivo = 1;

@@ -3,11 +3,11 @@
 #include "catalogue/Startup.h"
 
 #include "model/Modello.h"
-#include "shared/DbAccess.h"
-#include "shared/Formato.h"
-#include "shared/Ricerca.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 namespace catalogue {
 
@@ -22,7 +22,7 @@ QString RTrim(const QString& t)
 
 dao::Recordset* Catalogo()
 {
-    auto& t = shared::tabelle;
+    auto& t = shared::tabelleComuni;
     return t.TabModelliAperta && t.RsModelli && t.RsModelli->isOpen() ? t.RsModelli.get() : nullptr;
 }
 
@@ -384,7 +384,7 @@ void Startup::AggiornaBasi()
     if (bolla <= 0 && distinta <= 0)
         return;
     model::ApriTabTestata();
-    auto& t = model::tabelle;
+    auto& t = model::tabelleModello;
     if (!t.TabTestataAperta || !t.RsTestata)
         return;
     dao::Recordset& rs = *t.RsTestata;

@@ -4,9 +4,9 @@
 #include "model/Modello.h"
 
 #include "platform/forms/msgbox.h"
-#include "shared/DbAccess.h"
-#include "shared/Nazioni.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/servizi/programma.h"
 
 namespace model {
 
@@ -89,9 +89,9 @@ void PulisciArticolo()
 void LeggiArticolo()
 {
     // A closed table has no row to read: the record stays as it was.
-    if (!TabellaAperta(tabelle.RsArticoli))
+    if (!TabellaAperta(tabelleModello.RsArticoli))
         return;
-    dao::Recordset& rs = *tabelle.RsArticoli;
+    dao::Recordset& rs = *tabelleModello.RsArticoli;
     RecordArticolo& a = modello.Articolo;
 
     Leggi(rs, "BolCodColli1", a.BolCodColli1);
@@ -215,7 +215,7 @@ int ScriviArticolo()
     };
     auto numero = [](const QString& testo) { return NumeroDaTesto(testo); };
     try {
-        rs = &Tabella(tabelle.RsArticoli);
+        rs = &Tabella(tabelleModello.RsArticoli);
         scrivi("BolSpKfatt", t.BolSpKfatt);
         scrivi("BolSpKsped", t.BolSpKsped);
         scrivi("BolBaseRif", modello.ChiaveModello);

@@ -1,6 +1,6 @@
 #include "model/Campi.h"
 
-#include "shared/Formato.h"
+#include "shared/servizi/Formato.h"
 
 #include <QHash>
 

@@ -4,11 +4,11 @@
 #include "model/Modello.h"
 
 #include "platform/forms/msgbox.h"
-#include "shared/DbAccess.h"
-#include "shared/Formato.h"
-#include "shared/Ini.h"
-#include "shared/Nazioni.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Ini.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/servizi/programma.h"
 
 #include <QDir>
 #include <QFile>

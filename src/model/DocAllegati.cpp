@@ -4,8 +4,8 @@
 #include "model/Modello.h"
 
 #include "platform/forms/msgbox.h"
-#include "shared/DbAccess.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/programma.h"
 
 namespace model {
 
@@ -28,7 +28,7 @@ void LeggiDocAllegati(qint32 chiave, int articolo)
 {
     RecordDocumenti& d = modello.DocumentiAllegati;
     d.Ridimensiona(0);
-    dao::Recordset& rs = Tabella(tabelle.RsDocAll);
+    dao::Recordset& rs = Tabella(tabelleModello.RsDocAll);
     rs.seek(QStringLiteral("="), QVariantList{chiave, articolo});
     if (rs.noMatch())
         return;
@@ -66,7 +66,7 @@ int ScriviDocAllegati()
     // Every assignment is tried; the last refusal is the one reported.
     auto prova = [&](const QByteArray& nome, const QVariant& valore) {
         try {
-            Scrivi(Tabella(tabelle.RsDocAll), nome.constData(), valore);
+            Scrivi(Tabella(tabelleModello.RsDocAll), nome.constData(), valore);
         } catch (const dao::Error& e) {
             numeroErrore = e.number();
             descrizione = e.description();

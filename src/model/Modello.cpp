@@ -2,8 +2,8 @@
 
 #include "model/Campi.h"
 
-#include "shared/DbAccess.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/programma.h"
 
 namespace model {
 
@@ -54,34 +54,34 @@ int RiscriviRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
 
 void ApriTabTestata()
 {
-    Apri("Modellobase", "ERRORE IN APERTURA TESTATA MODELLO", tabelle.RsTestata, tabelle.TabTestataAperta);
+    Apri("Modellobase", "ERRORE IN APERTURA TESTATA MODELLO", tabelleModello.RsTestata, tabelleModello.TabTestataAperta);
 }
 void ApriTabArticoli()
 {
-    Apri("ModelloArticoli", "ERRORE IN APERTURA MODELLO ARTICOLI", tabelle.RsArticoli, tabelle.TabArticoliAperta);
+    Apri("ModelloArticoli", "ERRORE IN APERTURA MODELLO ARTICOLI", tabelleModello.RsArticoli, tabelleModello.TabArticoliAperta);
 }
 void ApriTabTributi()
 {
-    Apri("ModelloTributi", "ERRORE IN APERTURA MODELLO TRIBUTI", tabelle.RsTributi, tabelle.TabTributiAperta);
+    Apri("ModelloTributi", "ERRORE IN APERTURA MODELLO TRIBUTI", tabelleModello.RsTributi, tabelleModello.TabTributiAperta);
 }
 void ApriTabPiede()
 {
-    Apri("ModelloPiede", "ERRORE IN APERTURA MODELLO PIEDE", tabelle.RsPiede, tabelle.TabPiedeAperta);
+    Apri("ModelloPiede", "ERRORE IN APERTURA MODELLO PIEDE", tabelleModello.RsPiede, tabelleModello.TabPiedeAperta);
 }
 void ApriTabDocAll()
 {
-    Apri("ModelloDocAll", "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI", tabelle.RsDocAll, tabelle.TabDocAllAperta);
+    Apri("ModelloDocAll", "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI", tabelleModello.RsDocAll, tabelleModello.TabDocAllAperta);
 }
 
-void ChiudiTabTestata() { shared::ChiudiTabella(tabelle.RsTestata, tabelle.TabTestataAperta); }
-void ChiudiTabArticoli() { shared::ChiudiTabella(tabelle.RsArticoli, tabelle.TabArticoliAperta); }
-void ChiudiTabTributi() { shared::ChiudiTabella(tabelle.RsTributi, tabelle.TabTributiAperta); }
-void ChiudiTabPiede() { shared::ChiudiTabella(tabelle.RsPiede, tabelle.TabPiedeAperta); }
-void ChiudiTabDocAll() { shared::ChiudiTabella(tabelle.RsDocAll, tabelle.TabDocAllAperta); }
+void ChiudiTabTestata() { shared::ChiudiTabella(tabelleModello.RsTestata, tabelleModello.TabTestataAperta); }
+void ChiudiTabArticoli() { shared::ChiudiTabella(tabelleModello.RsArticoli, tabelleModello.TabArticoliAperta); }
+void ChiudiTabTributi() { shared::ChiudiTabella(tabelleModello.RsTributi, tabelleModello.TabTributiAperta); }
+void ChiudiTabPiede() { shared::ChiudiTabella(tabelleModello.RsPiede, tabelleModello.TabPiedeAperta); }
+void ChiudiTabDocAll() { shared::ChiudiTabella(tabelleModello.RsDocAll, tabelleModello.TabDocAllAperta); }
 
 qint32 NuovaChiaveModello()
 {
-    dao::Recordset& rs = campi::Tabella(tabelle.RsTestata);
+    dao::Recordset& rs = campi::Tabella(tabelleModello.RsTestata);
     rs.seek(QStringLiteral("<="), QVariant(qint32(2147483646)));
     if (rs.noMatch())
         return 1;
@@ -90,8 +90,8 @@ qint32 NuovaChiaveModello()
 
 int CreaModello()
 {
-    dao::Recordset& testata = campi::Tabella(tabelle.RsTestata);
-    dao::Recordset& piede = campi::Tabella(tabelle.RsPiede);
+    dao::Recordset& testata = campi::Tabella(tabelleModello.RsTestata);
+    dao::Recordset& piede = campi::Tabella(tabelleModello.RsPiede);
     const qint32 precedente = modello.ChiaveModello;
     struct Ripristino {
         qint32 chiave;
@@ -133,8 +133,8 @@ int CreaModello()
 
 int SalvaModello()
 {
-    dao::Recordset& testata = campi::Tabella(tabelle.RsTestata);
-    dao::Recordset& piede = campi::Tabella(tabelle.RsPiede);
+    dao::Recordset& testata = campi::Tabella(tabelleModello.RsTestata);
+    dao::Recordset& piede = campi::Tabella(tabelleModello.RsPiede);
     dao::Transaction transazione;
     int errore = RiscriviRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
     if (!errore)

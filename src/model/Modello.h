@@ -11,6 +11,7 @@
 #include "model/Tributi.h"
 
 #include "platform/dao/dao.h"
+#include "shared/servizi/Stato.h"
 
 #include <memory>
 
@@ -43,9 +44,10 @@ struct Modello {
     QString CartellaDocumenti; // output folder of the print files, ending with "/"
 };
 inline Modello modello;
+SARVEL_STATO(modello);
 
 // The table recordsets (index "primaria") with their open flags. ModelloSicur is opened by
-// shared::ApriTabSicur into shared::tabelle.RsSicur.
+// shared::ApriTabSicur into shared::tabelleComuni.RsSicur.
 struct TabelleModello {
     std::unique_ptr<dao::Recordset> RsTestata;
     bool TabTestataAperta = false;
@@ -58,7 +60,8 @@ struct TabelleModello {
     std::unique_ptr<dao::Recordset> RsDocAll;
     bool TabDocAllAperta = false;
 };
-inline TabelleModello tabelle;
+inline TabelleModello tabelleModello;
+SARVEL_STATO(tabelleModello);
 
 // Open once (Retry/Cancel on failure, flag false after Cancel); close when open.
 void ApriTabTestata();

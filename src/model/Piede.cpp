@@ -4,8 +4,8 @@
 #include "model/Modello.h"
 
 #include "platform/forms/msgbox.h"
-#include "shared/DbAccess.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/programma.h"
 
 namespace model {
 
@@ -14,9 +14,9 @@ using namespace campi;
 void LeggiPiede()
 {
     // A closed table has no row to read: the record stays as it was.
-    if (!TabellaAperta(tabelle.RsPiede))
+    if (!TabellaAperta(tabelleModello.RsPiede))
         return;
-    dao::Recordset& rs = *tabelle.RsPiede;
+    dao::Recordset& rs = *tabelleModello.RsPiede;
     RecordPiede& p = modello.Piede;
     Leggi(rs, "Bol48DilazioniPagamento", p.Bol48DilazioniPagamento);
     Leggi(rs, "Bol49Magazzino", p.Bol49Magazzino);
@@ -86,7 +86,7 @@ int ScriviPiede()
 {
     const RecordPiede& p = modello.Piede;
     try {
-        dao::Recordset& rs = Tabella(tabelle.RsPiede);
+        dao::Recordset& rs = Tabella(tabelleModello.RsPiede);
         Scrivi(rs, "BolBaseRif", modello.ChiaveModello);
         Scrivi(rs, "Bol48DilazioniPagamento", p.Bol48DilazioniPagamento);
         Scrivi(rs, "Bol49Magazzino", p.Bol49Magazzino);

@@ -4,8 +4,8 @@
 #include "model/Modello.h"
 
 #include "platform/forms/msgbox.h"
-#include "shared/DbAccess.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/programma.h"
 
 namespace model {
 
@@ -62,9 +62,9 @@ void PulisciSicurezza()
 void LeggiSicurezza()
 {
     // A closed table has no row to read: the record stays as it was.
-    if (!TabellaAperta(shared::tabelle.RsSicur))
+    if (!TabellaAperta(shared::tabelleComuni.RsSicur))
         return;
-    dao::Recordset& rs = *shared::tabelle.RsSicur;
+    dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     RecordSicurezza& s = modello.Sicurezza;
     s.BolSicSiNo = shared::NullStr(ValoreONull(rs, "BolSicSiNo")) == QLatin1String("S");
     PerOgniTesto(s, [&](const char* nome, auto& campo) { campo = shared::NullStr(ValoreONull(rs, nome)); });
@@ -74,7 +74,7 @@ int ScriviSicurezza()
 {
     RecordSicurezza& s = modello.Sicurezza;
     try {
-        dao::Recordset& rs = Tabella(shared::tabelle.RsSicur);
+        dao::Recordset& rs = Tabella(shared::tabelleComuni.RsSicur);
         Scrivi(rs, "BolSicSiNo", s.BolSicSiNo ? QStringLiteral("S") : QStringLiteral("N"));
         PerOgniTesto(s, [&](const char* nome, auto& campo) { Scrivi(rs, nome, campo.trimmed()); });
     } catch (const dao::Error& e) {

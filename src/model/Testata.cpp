@@ -4,30 +4,17 @@
 #include "model/Modello.h"
 
 #include "platform/forms/msgbox.h"
-#include "shared/DbAccess.h"
-#include "shared/Formato.h"
-#include "shared/Nazioni.h"
-#include "shared/Uffici.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Uffici.h"
+#include "shared/servizi/programma.h"
 
 namespace model {
 
 using namespace campi;
 
 namespace {
-
-// The exit-office lookups and the register-series check write into the model in hand.
-void CollegaCampiCondivisi()
-{
-    auto& c = shared::campiUfficioUscita;
-    c.BolRiq29C = &modello.Testata.BolRiq29C;
-    c.Bol29UfficioUscita = modello.Testata.Bol29UfficioUscita.dati();
-    for (int i = 0; i < 3; ++i)
-        c.Bol51Ufficio[i] = modello.Piede.Bol51Ufficio[i + 1].dati();
-    c.Bol53UfficioDestinazione = modello.Piede.Bol53UfficioDestinazione.dati();
-    shared::serieTestata = &modello.Testata.BolSeriePS;
-}
-const bool campiCollegati = (CollegaCampiCondivisi(), true);
 
 const QString& Spazio() { return shared::avvio.Spazio; }
 
@@ -50,7 +37,6 @@ QString NullStrDi(dao::Recordset& rs, const char* nome, const QString& def = QSt
 
 void PulisciTestata()
 {
-    CollegaCampiCondivisi();
     RecordTestata& t = modello.Testata;
     const QString& sp = Spazio();
 
@@ -181,11 +167,10 @@ void PulisciModelloNuovo()
 
 void LeggiTestata()
 {
-    CollegaCampiCondivisi();
     // A closed table has no row to read: the record stays as it was.
-    if (!TabellaAperta(tabelle.RsTestata))
+    if (!TabellaAperta(tabelleModello.RsTestata))
         return;
-    dao::Recordset& rs = *tabelle.RsTestata;
+    dao::Recordset& rs = *tabelleModello.RsTestata;
     RecordTestata& t = modello.Testata;
     const QString& valuta = shared::avvio.ValutaNazionale;
 
@@ -444,11 +429,10 @@ void LeggiTestata()
 
 int ScriviTestata()
 {
-    CollegaCampiCondivisi();
     const RecordTestata& t = modello.Testata;
     const shared::Avvio& av = shared::avvio;
     try {
-        dao::Recordset& rs = Tabella(tabelle.RsTestata);
+        dao::Recordset& rs = Tabella(tabelleModello.RsTestata);
         Scrivi(rs, "BolKey", modello.ChiaveModello);
         Scrivi(rs, "BolImEx", av.TipoImEx);
         Scrivi(rs, "BolDichiarante", RTrim(av.CodiceDichiarante));
@@ -594,6 +578,17 @@ int ScriviTestata()
         return e.number();
     }
     return 0;
+}
+
+shared::CampiUfficioUscita CampiUfficioModello()
+{
+    shared::CampiUfficioUscita c;
+    c.BolRiq29C = &modello.Testata.BolRiq29C;
+    c.Bol29UfficioUscita = [](const QString& v) { modello.Testata.Bol29UfficioUscita = v; };
+    for (int i = 0; i < 3; ++i)
+        c.Bol51Ufficio[i] = [i](const QString& v) { modello.Piede.Bol51Ufficio[i + 1] = v; };
+    c.Bol53UfficioDestinazione = [](const QString& v) { modello.Piede.Bol53UfficioDestinazione = v; };
+    return c;
 }
 
 } // namespace model

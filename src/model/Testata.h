@@ -4,6 +4,7 @@
 
 #include "model/Testo.h"
 #include "platform/dao/dao.h"
+#include "shared/accesso/Uffici.h"
 
 #include <QDate>
 #include <QString>
@@ -156,5 +157,9 @@ void LeggiTestata();
 // column the database refuses, shows "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA" and returns the
 // error number (the caller then cancels its update); 0 when every column was written.
 int ScriviTestata();
+
+// The header and footer fields of the model in hand that an office of exit found is copied into
+// (shared::CercaUfficioUscita, LeggiUfficioUscita).
+shared::CampiUfficioUscita CampiUfficioModello();
 
 } // namespace model

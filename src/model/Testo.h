@@ -2,7 +2,7 @@
 // Fixed-width texts of the model records: a value shorter than the width is filled with blanks
 // on the right, a longer one is cut; widths count characters (an accented letter is one).
 
-#include "shared/Formato.h"
+#include "shared/servizi/Formato.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 #include "model/Campi.h"
 #include "model/Modello.h"
 
-#include "shared/Formato.h"
-#include "shared/programma.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/programma.h"
 
 namespace model {
 
@@ -37,8 +37,8 @@ void LeggiTributi()
 {
     RecordTributi& r = modello.TributiArticolo;
     // A closed table has no row to read: the record keeps its lines, which are still normalised.
-    if (TabellaAperta(tabelle.RsTributi)) {
-        dao::Recordset& rs = *tabelle.RsTributi;
+    if (TabellaAperta(tabelleModello.RsTributi)) {
+        dao::Recordset& rs = *tabelleModello.RsTributi;
         for (int n = 1; n <= LineeTributi; ++n) {
             const QByteArray s = QByteArray::number(n);
             Leggi(rs, ("Bol47Tributo" + s).constData(), r.Bol47Tributo[n]);
@@ -71,7 +71,7 @@ void LeggiTributi()
 
 void ScriviTributi()
 {
-    dao::Recordset& rs = Tabella(tabelle.RsTributi);
+    dao::Recordset& rs = Tabella(tabelleModello.RsTributi);
     const RecordTributi& r = modello.TributiArticolo;
     Scrivi(rs, "BolBaseRif", modello.ChiaveModello);
     Scrivi(rs, "Bol32Articolo", shared::editor.ArticoloCorrente);

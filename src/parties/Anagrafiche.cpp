@@ -1,8 +1,8 @@
 #include "parties/Anagrafiche.h"
 
-#include "shared/DbAccess.h"
-#include "shared/Formato.h"
-#include "shared/Ricerca.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Ricerca.h"
 
 namespace parties {
 

@@ -2,7 +2,7 @@
 // The party list of the party search: its query from the filter boxes, the class and the sort,
 // and its rows.
 #include "platform/dao/dao.h"
-#include "shared/ElenchiRicerca.h"
+#include "shared/accesso/ElenchiRicerca.h"
 
 #include <QString>
 

@@ -2,13 +2,14 @@
 
 #include "catalogue/Principale.h"
 #include "parties/Anagrafiche.h"
-#include "shared/Applicativi.h"
-#include "shared/Clienti.h"
-#include "shared/DbAccess.h"
-#include "shared/Formato.h"
-#include "shared/Nazioni.h"
-#include "shared/Tasti.h"
-#include "shared/programma.h"
+#include "shared/servizi/Applicativi.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/finestre/FinestraElenco.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
 
 #include <QDate>
 #include <QLocale>

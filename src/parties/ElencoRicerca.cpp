@@ -1,8 +1,9 @@
 #include "parties/ElencoRicerca.h"
 
-#include "shared/DbAccess.h"
-#include "shared/Posizione.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/finestre/FinestraElenco.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/servizi/programma.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,7 +6,7 @@
 // button; the resize that keeps the window at its minimum size and the list filling the window.
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
-#include "shared/ElenchiRicerca.h"
+#include "shared/accesso/ElenchiRicerca.h"
 
 #include <QString>
 #include <functional>

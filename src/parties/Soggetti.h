@@ -1,5 +1,6 @@
 #pragma once
 // Program-wide values of the party windows.
+#include "shared/servizi/Stato.h"
 
 namespace parties {
 
@@ -11,5 +12,6 @@ struct Soggetti {
     int TipoSoggetto = 0; // kind of party being looked up or added (TipoParte)
 };
 inline Soggetti soggetti;
+SARVEL_STATO(soggetti);
 
 } // namespace parties

@@ -1,6 +1,8 @@
 #pragma once
 // The hand-off between the localities window and the windows that open it as a picker: the
 // postcode or locality it opens on, and the postcode, locality and province it hands back.
+#include "shared/servizi/Stato.h"
+
 #include <QString>
 #include <functional>
 
@@ -15,5 +17,6 @@ struct Localita {
     std::function<void()> MostraAggLocalita;
 };
 inline Localita localita;
+SARVEL_STATO(localita);
 
 } // namespace tables

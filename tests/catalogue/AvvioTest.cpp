@@ -1,8 +1,8 @@
 #include "catalogue/Avvio.h"
 #include "catalogue/Startup.h"
 #include "platform/forms/msgbox.h"
-#include "shared/Ini.h"
-#include "shared/Separatore.h"
+#include "shared/servizi/Ini.h"
+#include "shared/servizi/Separatore.h"
 #include "support/Ditta.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,7 @@ namespace {
 // Starts from a company folder as the program does: only the settings file path is known.
 void SoloPercorsoIni(const Ditta& d)
 {
-    testsupport::AzzeraStatoProgramma();
+    shared::AzzeraStatoProgramma();
     dao::resetDefaultWorkspace();
     shared::avvio.PercorsoIni = d.cartella() + QStringLiteral("SarvelEx.ini");
 }
@@ -57,7 +57,7 @@ TEST(Avvio, SettingsFileBesideTheProgramComesFirst)
 TEST(Avvio, MissingSettingsFileEndsTheProgram)
 {
     forms::ScriptedResponder r;
-    testsupport::AzzeraStatoProgramma();
+    shared::AzzeraStatoProgramma();
     shared::avvio.PercorsoIni = QStringLiteral("/nonexistent/SarvelEx.ini");
     EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Fine);
     ASSERT_EQ(r.shown().size(), 1u);
@@ -78,10 +78,10 @@ TEST(Avvio, DemoCompanyOpensDatabasesAndCatalogue)
     EXPECT_EQ(shared::avvio.CartellaAbbPrt, d.cartella());
     EXPECT_EQ(shared::avvio.PercorsoDogana, d.cartella() + QStringLiteral("01/dogana.mdb"));
     ASSERT_TRUE(shared::avvio.DbDogana && shared::avvio.DbCompleto && shared::avvio.DbTabdog);
-    EXPECT_TRUE(shared::tabelle.TabModelliAperta);
+    EXPECT_TRUE(shared::tabelleComuni.TabModelliAperta);
     EXPECT_EQ(shared::avvio.ColoreEvidenzia, 12632319u);
     ChiudiAmbiente();
-    EXPECT_FALSE(shared::tabelle.TabModelliAperta);
+    EXPECT_FALSE(shared::tabelleComuni.TabModelliAperta);
 }
 
 TEST(Avvio, MissingClientsDatabaseAsksRetryThenGoesOn)
@@ -125,7 +125,7 @@ TEST(Startup, OpensHeadlessWithTheCompanyCaptionAndClosesWithF2)
     forms::test::pressKey(113);
     QCoreApplication::processEvents();
     EXPECT_FALSE(s.Loaded());
-    EXPECT_FALSE(shared::tabelle.TabModelliAperta);
+    EXPECT_FALSE(shared::tabelleComuni.TabModelliAperta);
     EXPECT_TRUE(r.shown().empty());
 }
 
@@ -239,7 +239,7 @@ TEST(Avvio, ModelsDatabaseThatIsNoDatabaseAsksRetryUntilRestored)
         ASSERT_EQ(r.shown().size(), 2u) << c.nome;
         EXPECT_EQ(r.last().text, QStringLiteral("SOCIETA' INESISTENTE\n") + dogana);
         EXPECT_EQ(r.last().title, QStringLiteral("HALVIT - ERRORE"));
-        EXPECT_TRUE(shared::tabelle.TabModelliAperta);
+        EXPECT_TRUE(shared::tabelleComuni.TabModelliAperta);
         ChiudiAmbiente();
     }
 }

@@ -2,8 +2,8 @@
 #include "catalogue/GesParam.h"
 #include "platform/forms/forms.h"
 #include "platform/printer/stampanti.h"
-#include "shared/File.h"
-#include "shared/Ini.h"
+#include "shared/servizi/File.h"
+#include "shared/servizi/Ini.h"
 #include "support/Ditta.h"
 
 #include <QDir>
@@ -29,16 +29,6 @@ protected:
     printer::ElencoFisso stampanti{{{QStringLiteral("HP LaserJet"), QStringLiteral("hp")},
                                     {QStringLiteral("PDF24"), QStringLiteral("pdf24")}}};
 
-    void SetUp() override
-    {
-        parametriPdf = {};
-        shared::archivi = {};
-    }
-    void TearDown() override
-    {
-        parametriPdf = {};
-        shared::archivi = {};
-    }
 
     QString ini() const { return shared::avvio.PercorsoIni; }
     void Scrivi(const char* sezione, const QString& chiave, const QString& valore)
@@ -137,11 +127,11 @@ TEST_F(Parametri, FirstOpeningShowsDefaultsAndConfirmWritesExactlyItsKeys)
     shared::avvio.SicurezzaExport = false;
     const Voci prima = TutteLeVoci();
     QString iniziale, titolo;
-    shared::archivi.SceltaCartella = [&](QWidget*, const QString& i, const QString& t) {
-        iniziale = i;
-        titolo = t;
+    forms::test::ScriptedDialogs dialoghi([&](const forms::FileDialogRequest& r) {
+        iniziale = r.initialDir;
+        titolo = r.title;
         return QStringLiteral("/srv/pdf");
-    };
+    });
     EXPECT_EQ(Apri([&](GesParam& w) {
                   EXPECT_TESTO(w.Caption(), "GESTIONE PARAMETRI");
                   EXPECT_FALSE(w.ControlBox());
@@ -340,10 +330,10 @@ TEST_F(Parametri, FolderButtonKeepsTheFolderWhenCancelled)
     Scrivi("PATH", QStringLiteral("PDF"), QStringLiteral("  /srv/stampe  "));
     QString iniziale;
     for (const char* scelta : {"", "   "}) {
-        shared::archivi.SceltaCartella = [&](QWidget*, const QString& i, const QString&) {
-            iniziale = i;
+        forms::test::ScriptedDialogs dialoghi([&](const forms::FileDialogRequest& r) {
+            iniziale = r.initialDir;
             return QString::fromLatin1(scelta);
-        };
+        });
         Apri([&](GesParam& w) {
             EXPECT_TESTO(w.lbPDF.Caption(), "/srv/stampe");
             ft::click(w.cmdPDF);
@@ -359,7 +349,7 @@ TEST_F(Parametri, FolderButtonKeepsTheFolderWhenCancelled)
     const QString lunga = QStringLiteral("/srv/stampe/") + QStringLiteral("cartella stampe ").repeated(5).trimmed();
     const QString troppo = QStringLiteral("/srv/") + QString(95, QLatin1Char('x'));
     for (const QString& scelta : {lunga, troppo}) {
-        shared::archivi.SceltaCartella = [&](QWidget*, const QString&, const QString&) { return scelta; };
+        forms::test::ScriptedDialogs dialoghi([&](const forms::FileDialogRequest&) { return scelta; });
         Apri([&](GesParam& w) {
             const int altezza = w.lbPDF.Height();
             ft::click(w.cmdPDF);

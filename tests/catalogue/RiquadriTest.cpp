@@ -5,7 +5,7 @@
 #include "catalogue/RexTesta.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
-#include "shared/Separatore.h"
+#include "shared/servizi/Separatore.h"
 #include "support/Ditta.h"
 
 #include <QDir>
@@ -42,21 +42,7 @@ class Riquadri : public testsupport::ConDitta {
 protected:
     forms::ScriptedResponder risposte;
 
-    void SetUp() override
-    {
-        model::tabelle = {};
-        model::modello = {};
-        sceltaCampi = {};
-        shared::editor = {};
-        shared::ricerca = {};
-    }
-    void TearDown() override
-    {
-        ChiudiSelezioneCampi();
-        model::tabelle = {};
-        model::modello = {};
-        sceltaCampi = {};
-    }
+    void TearDown() override { ChiudiSelezioneCampi(); }
 
     dao::Database& db() { return *shared::avvio.DbDogana; }
 
@@ -216,7 +202,6 @@ protected:
     void SetUp() override
     {
         shared::ImpostaSeparatoreDecimale(QString::fromLatin1(GetParam()));
-        shared::avvio = {};
     }
     void TearDown() override { shared::ImpostaSeparatoreDecimale(QString()); }
     model::RecordArticolo a;
@@ -316,7 +301,6 @@ INSTANTIATE_TEST_SUITE_P(Separatori, TestiArticoli, ::testing::Values(".", ","))
 
 TEST(TestiPiedeRiquadri, AnEmptyFooterProposesTransitDestinationAndControl)
 {
-    shared::avvio = {};
     model::RecordPiede p;
     model::RecordTestata t;
     const auto r = TestiPiede(p, t, dao::zeroDate(), QString());
@@ -340,7 +324,6 @@ TEST(TestiPiedeRiquadri, AnEmptyFooterProposesTransitDestinationAndControl)
 
 TEST(TestiPiedeRiquadri, BoxBAndTheSecondSignatureLineOfBoxD)
 {
-    shared::avvio = {};
     model::RecordPiede p;
     model::RecordTestata t;
     p.BolBDescrizione3 = "~CONDENSATA";

@@ -1,12 +1,13 @@
 // The main window on a demo company: the catalogue list and its searches, the entry panel with its
 // checks, pickers, confirm and deletion, two programs on one entry, and its picture.
+#include "shared/servizi/Stato.h"
 #include "catalogue/Principale.h"
 #include "catalogue/RexTesta.h"
 #include "catalogue/Startup.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
-#include "shared/Ricerca.h"
-#include "shared/Tasti.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
 #include "support/Ditta.h"
 
 #include <QCoreApplication>
@@ -49,14 +50,8 @@ protected:
 
     void Apri(const QString& direzione)
     {
-        testsupport::AzzeraStatoProgramma();
+        shared::AzzeraStatoProgramma();
         dao::resetDefaultWorkspace();
-        model::modello = {};
-        model::tabelle = {};
-        shared::ricerche = {};
-        shared::tastiera = {};
-        catalogue::principale = {};
-        catalogue::sceltaCampi = {};
         shared::avvio.PercorsoIni = ditta.cartella() + QStringLiteral("SarvelEx.ini");
         shared::avvio.TipoImEx = direzione;
         s = std::make_unique<Startup>();
@@ -471,7 +466,7 @@ TEST_F(FinestraPrincipale, ConfirmGivesTheBaseDeclarationsSeriesAndAuthorisation
     EXPECT_EQ(ValoreTestata(123, "BolDFS"), QStringLiteral("S"));
     EXPECT_EQ(ValoreTestata(123, "Bol07Autorizzazione"), QStringLiteral("A01"));
     EXPECT_EQ(ValoreTestata(124, "BolSeriePS"), QStringLiteral("OLD"));
-    EXPECT_FALSE(model::tabelle.TabTestataAperta);
+    EXPECT_FALSE(model::tabelleModello.TabTestataAperta);
 
     // Series emptied: the declaration's series goes, its simplified flag stays.
     ApriVoce(QStringLiteral("AEREO"));
@@ -634,7 +629,7 @@ TEST_F(FinestraPrincipale, FieldSelectionServesTheEntryInHandOnly)
     Premi(s->cmdD[3]);
     EXPECT_FALSE(s->Loaded());
     EXPECT_FALSE(SelezioneCampiAperta());
-    EXPECT_FALSE(shared::tabelle.TabModelliAperta);
+    EXPECT_FALSE(shared::tabelleComuni.TabModelliAperta);
     EXPECT_FALSE(shared::avvio.DbDogana);
 }
 

@@ -5,10 +5,10 @@
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
-#include "shared/DbAccess.h"
-#include "shared/Nazioni.h"
-#include "shared/Uffici.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Uffici.h"
+#include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 
 #include <QFile>
@@ -18,12 +18,11 @@
 
 namespace aiuto {
 
+// Closes the model tables and forgets the model in hand (a new models database comes in).
 inline void AzzeraModello()
 {
-    model::tabelle = {};
+    model::tabelleModello = {};
     model::modello = {};
-    shared::UfficioUscita = {};
-    shared::NazioneTrovata = {};
 }
 
 inline void ApriTutte()
@@ -59,20 +58,13 @@ protected:
     testsupport::Ditta ditta{true};
     forms::ScriptedResponder risposte;
 
-    void SetUp() override
-    {
-        AzzeraModello();
-    }
-    void TearDown() override
-    {
-        AzzeraModello();
-    }
+    void TearDown() override { shared::AzzeraStatoProgramma(); }
 
     // Reopens the models database as a new file made from `schema`.
     void UsaSchema(const QString& schema)
     {
         AzzeraModello();
-        shared::tabelle = {};
+        shared::tabelleComuni = {};
         const QString percorso = ditta.cartella() + QStringLiteral("stretto-%1.mdb").arg(++file_);
         dao::createDatabase(percorso, schema);
         shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(percorso);
@@ -114,8 +106,8 @@ protected:
     void LeggiTestataDi(qint32 chiave)
     {
         model::ApriTabTestata();
-        model::tabelle.RsTestata->seek(QStringLiteral("="), chiave);
-        ASSERT_FALSE(model::tabelle.RsTestata->noMatch());
+        model::tabelleModello.RsTestata->seek(QStringLiteral("="), chiave);
+        ASSERT_FALSE(model::tabelleModello.RsTestata->noMatch());
         model::LeggiTestata();
     }
 

@@ -19,7 +19,7 @@ protected:
     void RegistraArticolo(int numero)
     {
         shared::editor.ArticoloCorrente = numero;
-        dao::Recordset& art = *model::tabelle.RsArticoli;
+        dao::Recordset& art = *model::tabelleModello.RsArticoli;
         art.seek(QStringLiteral("="), QVariantList{70, numero});
         if (art.noMatch())
             art.addNew();
@@ -28,14 +28,14 @@ protected:
         ASSERT_EQ(model::ScriviArticolo(), 0);
         art.update();
 
-        dao::Recordset& doc = *model::tabelle.RsDocAll;
+        dao::Recordset& doc = *model::tabelleModello.RsDocAll;
         doc.addNew();
         doc.field(QStringLiteral("BolBaseRif")).setValue(70);
         doc.field(QStringLiteral("BolBaseArt")).setValue(numero);
         ASSERT_EQ(model::ScriviDocAllegati(), 0);
         doc.update();
 
-        dao::Recordset& tri = *model::tabelle.RsTributi;
+        dao::Recordset& tri = *model::tabelleModello.RsTributi;
         tri.addNew();
         model::ScriviTributi();
         tri.update();
@@ -96,13 +96,13 @@ TEST_F(Articoli, QuarantaArticoliInUnaTransazione)
     for (int n = 1; n <= 40; ++n) {
         SCOPED_TRACE(n);
         model::PulisciArticolo();
-        model::tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{70, n});
-        ASSERT_FALSE(model::tabelle.RsArticoli->noMatch());
+        model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{70, n});
+        ASSERT_FALSE(model::tabelleModello.RsArticoli->noMatch());
         model::LeggiArticolo();
         model::LeggiDocAllegati(70, n);
         model::PulisciTributi();
-        model::tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{70, n});
-        ASSERT_FALSE(model::tabelle.RsTributi->noMatch());
+        model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{70, n});
+        ASSERT_FALSE(model::tabelleModello.RsTributi->noMatch());
         model::LeggiTributi();
         model::RecordArticolo atteso = articoli[n - 1];
         EXPECT_EQ(model::modello.Articolo.Bol31Descrizione1, atteso.Bol31Descrizione1);
@@ -149,7 +149,7 @@ TEST_F(Articoli, ValoriDellArticoloUnoAiSuccessivi)
                {QStringLiteral("Bol40NaturaDocum"), QStringLiteral("Z")},
                {QStringLiteral("Bol34POrigineA"), QStringLiteral("004")}});
     Inserisci(QStringLiteral("ModelloArticoli"), {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("Bol32Articolo"), 2}});
-    dao::Recordset& rs = *model::tabelle.RsArticoli;
+    dao::Recordset& rs = *model::tabelleModello.RsArticoli;
     rs.seek(QStringLiteral("="), QVariantList{70, 1});
     model::LeggiArticolo();
     EXPECT_EQ(model::modello.Articolo.Bol34POrigineA.str(), QStringLiteral("DE "));
@@ -201,7 +201,7 @@ TEST_F(Articoli, NormalizzazioneDelleRigheDeiTributi)
                {QStringLiteral("Bol47Importo2"), QStringLiteral("22")},
                {QStringLiteral("Bol47Calcolo2"), QStringLiteral("%")}});
     model::PulisciTributi();
-    model::tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{70, 1});
+    model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{70, 1});
     model::LeggiTributi();
     const model::RecordTributi& r = model::modello.TributiArticolo;
     EXPECT_EQ(r.Bol47Importo[1].str(), QStringLiteral("      0.00"));
@@ -233,7 +233,7 @@ TEST_F(Articoli, DocumentiAllegati)
     model::RecordDocumenti& d = model::modello.DocumentiAllegati;
     d.Ridimensiona(3);
     d.BolDocCod[1] = " N38";
-    dao::Recordset& rs = *model::tabelle.RsDocAll;
+    dao::Recordset& rs = *model::tabelleModello.RsDocAll;
     rs.seek(QStringLiteral("="), QVariantList{70, 1});
     rs.edit();
     ASSERT_EQ(model::ScriviDocAllegati(), 0);
@@ -263,7 +263,7 @@ TEST_F(Articoli, DocumentiAllegati)
     Inserisci(QStringLiteral("ModelloArticoli"),
               {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("Bol32Articolo"), 2}, {QStringLiteral("BolCntNum"), 20},
                {QStringLiteral("BolCntSigla15"), QStringLiteral("MSCU1234565")}});
-    model::tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{70, 2});
+    model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{70, 2});
     model::LeggiArticolo();
     EXPECT_EQ(model::modello.Articolo.BolCntNum, 15);
     ASSERT_EQ(model::modello.Articolo.BolCntSigla.size(), 16);

@@ -24,7 +24,7 @@ TEST(ConcorrenzaFiglio, CreaModelli)
     shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(percorso);
     model::ApriTabTestata();
     model::ApriTabPiede();
-    ASSERT_TRUE(model::tabelle.TabTestataAperta && model::tabelle.TabPiedeAperta);
+    ASSERT_TRUE(model::tabelleModello.TabTestataAperta && model::tabelleModello.TabPiedeAperta);
     for (int i = 0; i < kModelliPerProgramma; ++i) {
         model::modello.ChiaveModello = 0;
         const int esito = model::CreaModello();
@@ -32,8 +32,7 @@ TEST(ConcorrenzaFiglio, CreaModelli)
     }
     std::fflush(stdout);
     EXPECT_TRUE(risposte.shown().empty());
-    model::tabelle = {};
-    shared::avvio = {};
+    shared::AzzeraStatoProgramma();
     dao::resetDefaultWorkspace();
 }
 

@@ -3,7 +3,7 @@
 // inheriting the previous one, the security row left behind, the print files in the root folder.
 #include "Aiuto.h"
 
-#include "shared/Ini.h"
+#include "shared/servizi/Ini.h"
 
 #include <QDir>
 
@@ -56,8 +56,8 @@ TEST_F(Guasti, PiedeRifiutatoNelSalvataggioAnnullaAncheLaTestata)
     const forms::ShownBox* box = UnicoMessaggio();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DEL PIEDE"));
-    EXPECT_EQ(model::tabelle.RsTestata->editMode(), dao::EditMode::None);
-    EXPECT_EQ(model::tabelle.RsPiede->editMode(), dao::EditMode::None);
+    EXPECT_EQ(model::tabelleModello.RsTestata->editMode(), dao::EditMode::None);
+    EXPECT_EQ(model::tabelleModello.RsPiede->editMode(), dao::EditMode::None);
 }
 
 TEST_F(Guasti, TestataRifiutataNelSalvataggioNonScriveNulla)
@@ -91,7 +91,7 @@ TEST_F(Guasti, ArticoloRifiutatoNonVieneRegistrato)
         shared::editor.ArticoloCorrente = 1;
         model::modello.Articolo.Bol33Taric8 = "84713000";
         model::modello.Articolo.BolSensibileCod = "AB";
-        dao::Recordset& rs = *model::tabelle.RsArticoli;
+        dao::Recordset& rs = *model::tabelleModello.RsArticoli;
         {
             dao::Transaction tr;
             ASSERT_EQ(shared::EseguiAddNew(rs, QStringLiteral("DATI DELL'ARTICOLO")), 0);
@@ -119,7 +119,7 @@ TEST_F(Guasti, SicurezzaRifiutataLoDiceAlChiamante)
     shared::ApriTabSicur();
     model::PulisciSicurezza();
     model::modello.Sicurezza.BolSicLuoCariDes = "MILANO MALPENSA";
-    dao::Recordset& rs = *shared::tabelle.RsSicur;
+    dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     rs.addNew();
     rs.field(QStringLiteral("BolBaseRif")).setValue(4);
     EXPECT_EQ(model::ScriviSicurezza(), dao::errFieldTooSmall);
@@ -138,7 +138,7 @@ TEST_F(Guasti, DocumentoRifiutatoLoDiceAlChiamanteDopoAverProvatoTutto)
     d.Ridimensiona(2);
     d.BolDocDes[1] = "ABCDEFGH";
     d.BolDocCod[2] = "N380";
-    dao::Recordset& rs = *model::tabelle.RsDocAll;
+    dao::Recordset& rs = *model::tabelleModello.RsDocAll;
     rs.addNew();
     rs.field(QStringLiteral("BolBaseRif")).setValue(4);
     rs.field(QStringLiteral("BolBaseArt")).setValue(1);
@@ -200,11 +200,11 @@ TEST_F(Guasti, UnaColonnaNullNonLasciaIValoriDelModelloLettoPrima)
 
     auto leggi = [&](qint32 chiave) {
         LeggiTestataDi(chiave);
-        model::tabelle.RsPiede->seek(QStringLiteral("="), chiave);
+        model::tabelleModello.RsPiede->seek(QStringLiteral("="), chiave);
         model::LeggiPiede();
-        model::tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{chiave, 2});
+        model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{chiave, 2});
         model::LeggiArticolo();
-        model::tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{chiave, 2});
+        model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{chiave, 2});
         model::LeggiTributi();
     };
     leggi(1);
@@ -253,7 +253,7 @@ TEST_F(Guasti, UnNuovoModelloNonEreditaIlPrecedente)
                {QStringLiteral("BolGarImp"), 5000},
                {QStringLiteral("BolGarNvl1"), 1}});
     LeggiTestataDi(1);
-    model::tabelle.RsPiede->seek(QStringLiteral("="), 1);
+    model::tabelleModello.RsPiede->seek(QStringLiteral("="), 1);
     model::LeggiPiede();
     shared::UfficioUscita.DESTINAZIONE = QStringLiteral("IT999999");
 

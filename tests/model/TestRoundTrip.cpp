@@ -159,7 +159,7 @@ TEST_F(RoundTrip, Testata)
         t.BolTSigilliDes[i] = Pieno(11, QChar(u'0' + i));
 
     const model::RecordTestata scritto = t;
-    NuovaRiga(*model::tabelle.RsTestata, [] { ASSERT_EQ(model::ScriviTestata(), 0); });
+    NuovaRiga(*model::tabelleModello.RsTestata, [] { ASSERT_EQ(model::ScriviTestata(), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 
     model::modello.Testata = model::RecordTestata{};
@@ -253,11 +253,11 @@ TEST_F(RoundTrip, Articolo)
     model::modello.Testata.BolSpKfatt = 11;
     model::modello.Testata.BolSpKsped = 12;
     const model::RecordArticolo scritto = a;
-    NuovaRiga(*model::tabelle.RsArticoli, [] { ASSERT_EQ(model::ScriviArticolo(), 0); });
+    NuovaRiga(*model::tabelleModello.RsArticoli, [] { ASSERT_EQ(model::ScriviArticolo(), 0); });
 
     model::modello.Articolo = model::RecordArticolo{};
-    model::tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{500, 7});
-    ASSERT_FALSE(model::tabelle.RsArticoli->noMatch());
+    model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{500, 7});
+    ASSERT_FALSE(model::tabelleModello.RsArticoli->noMatch());
     model::LeggiArticolo();
 
     model::RecordArticolo atteso = scritto;
@@ -288,7 +288,7 @@ TEST_F(RoundTrip, DocumentiAllegati)
         d.BolDocFlgP[i] = quint8((i + 1) % 2);
     }
     const model::RecordDocumenti scritto = d;
-    dao::Recordset& rs = *model::tabelle.RsDocAll;
+    dao::Recordset& rs = *model::tabelleModello.RsDocAll;
     NuovaRiga(rs, [&] {
         rs.field(QStringLiteral("BolBaseRif")).setValue(500);
         rs.field(QStringLiteral("BolBaseArt")).setValue(7);
@@ -314,10 +314,10 @@ TEST_F(RoundTrip, Tributi)
     r.Bol47TotaleImporto = "99999999.99";
     r.Bol47TotalePagamento = "À";
     const model::RecordTributi scritto = r;
-    NuovaRiga(*model::tabelle.RsTributi, [] { model::ScriviTributi(); });
+    NuovaRiga(*model::tabelleModello.RsTributi, [] { model::ScriviTributi(); });
     model::PulisciTributi();
-    model::tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{500, 7});
-    ASSERT_FALSE(model::tabelle.RsTributi->noMatch());
+    model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{500, 7});
+    ASSERT_FALSE(model::tabelleModello.RsTributi->noMatch());
     model::LeggiTributi();
     EXPECT_TRUE(r == scritto);
 }
@@ -384,10 +384,10 @@ TEST_F(RoundTrip, Piede)
     p.BolGarNvl[2] = 0;
     p.BolGarNvl[3] = 255;
     const model::RecordPiede scritto = p;
-    NuovaRiga(*model::tabelle.RsPiede, [] { ASSERT_EQ(model::ScriviPiede(), 0); });
+    NuovaRiga(*model::tabelleModello.RsPiede, [] { ASSERT_EQ(model::ScriviPiede(), 0); });
     model::modello.Piede = model::RecordPiede{};
-    model::tabelle.RsPiede->seek(QStringLiteral("="), 500);
-    ASSERT_FALSE(model::tabelle.RsPiede->noMatch());
+    model::tabelleModello.RsPiede->seek(QStringLiteral("="), 500);
+    ASSERT_FALSE(model::tabelleModello.RsPiede->noMatch());
     model::LeggiPiede();
     EXPECT_EQ(p.BolBDescrizione1, scritto.BolBDescrizione1);
     EXPECT_TRUE(p == scritto);
@@ -423,7 +423,7 @@ TEST_F(RoundTrip, Sicurezza)
     s.BolSicDesNazi = "ÉÈ";
     s.BolSicTraNazi = "CH";
     const model::RecordSicurezza scritto = s;
-    dao::Recordset& rs = *shared::tabelle.RsSicur;
+    dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     NuovaRiga(rs, [&] {
         rs.field(QStringLiteral("BolBaseRif")).setValue(500);
         ASSERT_EQ(model::ScriviSicurezza(), 0);

@@ -49,19 +49,19 @@ TEST_F(TabelleModello, UnApritoreNonRiapreEUnaChiusuraSuTabellaChiusaNonFaNulla)
     for (qint32 k : {3, 4})
         Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
     model::ApriTabTestata();
-    ASSERT_TRUE(model::tabelle.TabTestataAperta);
-    dao::Recordset* prima = model::tabelle.RsTestata.get();
+    ASSERT_TRUE(model::tabelleModello.TabTestataAperta);
+    dao::Recordset* prima = model::tabelleModello.RsTestata.get();
     prima->seek(QStringLiteral("="), 4);
     model::ApriTabTestata();
-    EXPECT_EQ(model::tabelle.RsTestata.get(), prima);
-    EXPECT_EQ(model::tabelle.RsTestata->field(QStringLiteral("BolKey")).toLong(), 4);
+    EXPECT_EQ(model::tabelleModello.RsTestata.get(), prima);
+    EXPECT_EQ(model::tabelleModello.RsTestata->field(QStringLiteral("BolKey")).toLong(), 4);
 
     model::ChiudiTabTestata();
-    EXPECT_FALSE(model::tabelle.TabTestataAperta);
+    EXPECT_FALSE(model::tabelleModello.TabTestataAperta);
     model::ChiudiTabTestata();
     model::ChiudiTabDocAll();
-    EXPECT_FALSE(model::tabelle.TabTestataAperta);
-    EXPECT_FALSE(model::tabelle.TabDocAllAperta);
+    EXPECT_FALSE(model::tabelleModello.TabTestataAperta);
+    EXPECT_FALSE(model::tabelleModello.TabDocAllAperta);
     EXPECT_TRUE(risposte.shown().empty());
 }
 
@@ -70,7 +70,7 @@ TEST_F(TabelleModello, TabellaMancanteChiedeRiprovaOAnnulla)
     Esegui(QStringLiteral("DROP TABLE ModelloTributi"));
     risposte.push(forms::vbCancel);
     model::ApriTabTributi();
-    EXPECT_FALSE(model::tabelle.TabTributiAperta);
+    EXPECT_FALSE(model::tabelleModello.TabTributiAperta);
     ASSERT_EQ(risposte.shown().size(), 1u);
     const forms::ShownBox& box = risposte.last();
     EXPECT_EQ(box.title, QStringLiteral("ERRORE IN APERTURA MODELLO TRIBUTI"));
@@ -87,10 +87,10 @@ TEST_F(TabelleModello, GliApritoriHannoITitoliDelleLoroTabelle)
         bool* aperta;
         const char* titolo;
     } casi[] = {
-        {"Modellobase", model::ApriTabTestata, &model::tabelle.TabTestataAperta, "ERRORE IN APERTURA TESTATA MODELLO"},
-        {"ModelloArticoli", model::ApriTabArticoli, &model::tabelle.TabArticoliAperta, "ERRORE IN APERTURA MODELLO ARTICOLI"},
-        {"ModelloPiede", model::ApriTabPiede, &model::tabelle.TabPiedeAperta, "ERRORE IN APERTURA MODELLO PIEDE"},
-        {"ModelloDocAll", model::ApriTabDocAll, &model::tabelle.TabDocAllAperta,
+        {"Modellobase", model::ApriTabTestata, &model::tabelleModello.TabTestataAperta, "ERRORE IN APERTURA TESTATA MODELLO"},
+        {"ModelloArticoli", model::ApriTabArticoli, &model::tabelleModello.TabArticoliAperta, "ERRORE IN APERTURA MODELLO ARTICOLI"},
+        {"ModelloPiede", model::ApriTabPiede, &model::tabelleModello.TabPiedeAperta, "ERRORE IN APERTURA MODELLO PIEDE"},
+        {"ModelloDocAll", model::ApriTabDocAll, &model::tabelleModello.TabDocAllAperta,
          "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI"},
     };
     for (const Caso& c : casi) {

@@ -178,7 +178,7 @@ TEST_F(Testata, TotaleFatturaSecondoLaValuta)
     EXPECT_EQ(t.TotfattImportoLit, 0);
 
     model::modello.ChiaveModello = 1;
-    dao::Recordset& rs = *model::tabelle.RsTestata;
+    dao::Recordset& rs = *model::tabelleModello.RsTestata;
     rs.edit();
     ASSERT_EQ(model::ScriviTestata(), 0);
     rs.update();
@@ -213,7 +213,7 @@ protected:
     }
     QVariant Scrivi(const char* colonna)
     {
-        dao::Recordset& rs = *model::tabelle.RsTestata;
+        dao::Recordset& rs = *model::tabelleModello.RsTestata;
         rs.seek(QStringLiteral("="), 9);
         if (rs.noMatch())
             rs.addNew();
@@ -265,7 +265,7 @@ TEST_F(ScritturaTestata, SigilliOltreIlNumeroRestanoComeErano)
 TEST_F(ScritturaTestata, UnaRigaNonInModificaFallisceSullaChiave)
 {
     Scrivi("BolKey");
-    dao::Recordset& rs = *model::tabelle.RsTestata;
+    dao::Recordset& rs = *model::tabelleModello.RsTestata;
     rs.seek(QStringLiteral("="), 9);
     EXPECT_NE(model::ScriviTestata(), 0);
     ASSERT_EQ(risposte.shown().size(), 1u);

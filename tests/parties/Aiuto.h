@@ -1,14 +1,13 @@
 #pragma once
-// A demo company whose party table holds only the parties a test adds, with the program-wide
-// state of the party windows reset.
+// A demo company whose party table holds only the parties a test adds.
 #include "parties/Soggetti.h"
 #include "platform/forms/forms.h"
-#include "shared/Applicativi.h"
-#include "shared/Clienti.h"
-#include "shared/Nazioni.h"
-#include "shared/Posizione.h"
-#include "shared/Ricerca.h"
-#include "shared/programma.h"
+#include "shared/servizi/Applicativi.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 #include "tables/Localita.h"
 
@@ -20,16 +19,25 @@
 namespace aiuto {
 
 struct Parte {
-    qint32 codice = 0;
+    Parte(qint32 c, const QString& r, const QString& piva = {}, const QString& cf = {},
+          const QString& naz = QStringLiteral("IT"), const QVariant& classe = QString(), const QString& cp = {},
+          const QString& prov = {})
+        : codice(c), ragione(r), partitaIva(piva), codiceFiscale(cf), nazione(naz), contabile(classe), cap(cp),
+          provincia(prov)
+    {
+    }
+    qint32 codice;
     QString ragione;
     QString partitaIva;
     QString codiceFiscale;
-    QString nazione = QStringLiteral("IT");
-    QVariant contabile = QString(); // a null QVariant stores Null
+    QString nazione;
+    QVariant contabile; // a null QVariant stores Null
     QString cap;
     QString provincia;
 };
 
+// Between the rows of a table of cases inside one test: the party values back to their start
+// (the one reset runs before each test).
 inline void AzzeraParti()
 {
     shared::ClienteTrovato = {};
@@ -45,12 +53,7 @@ inline void AzzeraParti()
 
 class DittaParti : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        AzzeraParti();
-        shared::avvio.DbCompleto->execute(QStringLiteral("DELETE FROM Clienti"));
-    }
-    void TearDown() override { AzzeraParti(); }
+    void SetUp() override { shared::avvio.DbCompleto->execute(QStringLiteral("DELETE FROM Clienti")); }
 
     void aggiungi(const Parte& p)
     {

@@ -2,6 +2,9 @@
 #include "Aiuto.h"
 #include "parties/Anagrafiche.h"
 
+// The cases name only the filters they set; the others keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 using namespace parties;
 
 namespace {

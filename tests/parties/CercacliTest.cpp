@@ -2,7 +2,7 @@
 // the nation check, keys, layout and the client registry.
 #include "Aiuto.h"
 #include "parties/Cercacli.h"
-#include "shared/Ini.h"
+#include "shared/servizi/Ini.h"
 
 #include <QFile>
 #include <sys/stat.h>
@@ -370,7 +370,6 @@ TEST(RicercaPartiDemo, Screenshot)
 {
     testsupport::Ditta ditta(true);
     forms::ScriptedResponder risposte;
-    aiuto::AzzeraParti();
     QImage img;
     ModalDriver d("Cercacli", [&](forms::Form& f) {
         auto& w = static_cast<Cercacli&>(f);
@@ -381,5 +380,4 @@ TEST(RicercaPartiDemo, Screenshot)
     });
     RicercaAnagrafiche();
     EXPECT_FALSE(img.isNull());
-    aiuto::AzzeraParti();
 }

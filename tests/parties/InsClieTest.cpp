@@ -2,7 +2,7 @@
 // lookups, the new code and the row written, read back from Clienti.
 #include "Aiuto.h"
 #include "parties/InsClie.h"
-#include "shared/Forzatura.h"
+#include "shared/servizi/Forzatura.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -403,7 +403,6 @@ TEST(InserimentoFiglio, AggiungeParti)
     if (percorso.isEmpty())
         GTEST_SKIP() << "run by InserimentoConcorrente";
     forms::ScriptedResponder risposte;
-    aiuto::AzzeraParti();
     shared::avvio.DbCompleto = dao::defaultWorkspace().openDatabase(percorso);
     for (int i = 0; i < kPartiPerProgramma; ++i) {
         ModalDriver d("InsClie", [&](forms::Form& f) {
@@ -452,7 +451,6 @@ TEST(InserimentoDemo, Screenshot)
 {
     testsupport::Ditta ditta(true);
     forms::ScriptedResponder risposte;
-    aiuto::AzzeraParti();
     soggetti.TipoSoggetto = 1;
     shared::ClienteTrovato.CliCodiceFiscale = shared::TestoFisso("01234560991", 16);
     shared::ClienteTrovato.CliRagsoc = shared::TestoFisso("NUOVA ESPORTAZIONI SRL", 35);
@@ -463,5 +461,4 @@ TEST(InserimentoDemo, Screenshot)
     });
     NuovaAnagrafica();
     EXPECT_FALSE(img.isNull());
-    aiuto::AzzeraParti();
 }

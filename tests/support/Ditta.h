@@ -1,12 +1,14 @@
 #pragma once
 // A company in a temporary folder: settings file and the four databases (optionally with the demo
 // rows), opened on the default workspace into shared::avvio as the start-up does. The program-wide
-// state is reset on creation and again, with the default workspace, at the end.
+// state (shared::AzzeraStatoProgramma) is reset on creation and again, with the default workspace,
+// at the end.
 
 #include "platform/dao/dao.h"
-#include "shared/DbAccess.h"
-#include "shared/NuovaDitta.h"
-#include "shared/programma.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/NuovaDitta.h"
+#include "shared/servizi/programma.h"
+#include "shared/servizi/Stato.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -14,21 +16,11 @@
 
 namespace testsupport {
 
-inline void AzzeraStatoProgramma()
-{
-    shared::tabelle = {};
-    shared::avvio = {};
-    shared::editor = {};
-    shared::stampa = {};
-    shared::ricerca = {};
-    shared::messaggi = {};
-}
-
 class Ditta {
 public:
     explicit Ditta(bool demo = true, const QString& codice = QStringLiteral("01"))
     {
-        AzzeraStatoProgramma();
+        shared::AzzeraStatoProgramma();
         dao::resetDefaultWorkspace();
         codice_ = codice;
         cartella_ = dir_.path() + QStringLiteral("/dati/");
@@ -50,7 +42,7 @@ public:
     ~Ditta()
     {
         try {
-            AzzeraStatoProgramma();
+            shared::AzzeraStatoProgramma();
         } catch (...) {
         }
         dao::resetDefaultWorkspace();

@@ -1,5 +1,16 @@
+#include "shared/servizi/Stato.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Every case starts from the program's start values, whatever the cases before it left.
+class StatoAzzerato : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { shared::AzzeraStatoProgramma(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -7,5 +18,6 @@ int main(int argc, char** argv)
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new StatoAzzerato);
     return RUN_ALL_TESTS();
 }

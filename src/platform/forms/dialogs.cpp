@@ -1,12 +1,15 @@
 #include "platform/forms/dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 
 namespace forms {
 
 namespace {
 FileDialogResponder g_fileResponder;
+ColorDialogResponder g_colorResponder;
 
 // "Testi (*.txt)|*.txt|Tutti (*.*)|*.*" -> "Testi (*.txt);;Tutti (*.*)"
 QString qtFilter(const QString& filter)
@@ -30,8 +33,17 @@ QString showFileDialog(const FileDialogRequest& request, FileDialogKind kind)
     r.kind = kind;
     if (g_fileResponder)
         return g_fileResponder(r);
+    QWidget* parent = r.owner ? r.owner : QApplication::activeWindow();
+    if (kind == FileDialogKind::Folder) {
+        QFileDialog dialog(parent, r.title);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        dialog.setDirectory(r.initialDir.trimmed().isEmpty() ? QDir::homePath() : r.initialDir);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            return dialog.selectedFiles().first();
+        return QString();
+    }
     const QString start = r.fileName.isEmpty() ? r.initialDir : r.initialDir + '/' + r.fileName;
-    QWidget* parent = QApplication::activeWindow();
     if (kind == FileDialogKind::Save)
         return QFileDialog::getSaveFileName(parent, r.title, start, qtFilter(r.filter));
     return QFileDialog::getOpenFileName(parent, r.title, start, qtFilter(r.filter));
@@ -40,11 +52,34 @@ QString showFileDialog(const FileDialogRequest& request, FileDialogKind kind)
 
 QString ShowOpen(const FileDialogRequest& request) { return showFileDialog(request, FileDialogKind::Open); }
 QString ShowSave(const FileDialogRequest& request) { return showFileDialog(request, FileDialogKind::Save); }
+QString ShowFolder(const FileDialogRequest& request) { return showFileDialog(request, FileDialogKind::Folder); }
 
 FileDialogResponder setFileDialogResponder(FileDialogResponder responder)
 {
     auto prev = std::move(g_fileResponder);
     g_fileResponder = std::move(responder);
+    return prev;
+}
+
+std::optional<QColor> ShowColor(ColorDialogRequest& request)
+{
+    if (g_colorResponder)
+        return g_colorResponder(request);
+    for (int i = 0; i < 16; ++i)
+        QColorDialog::setCustomColor(i, request.customColors[i]);
+    QColorDialog dialog(request.owner);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    for (int i = 0; i < 16; ++i)
+        request.customColors[i] = QColorDialog::customColor(i);
+    if (!ok)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+ColorDialogResponder setColorDialogResponder(ColorDialogResponder responder)
+{
+    auto prev = std::move(g_colorResponder);
+    g_colorResponder = std::move(responder);
     return prev;
 }
 

@@ -263,4 +263,20 @@ void clickListItem(ListBox& list, int index)
     DoEvents();
 }
 
+ScriptedDialogs::ScriptedDialogs(FileDialogResponder files, ColorDialogResponder colors)
+{
+    if (!files)
+        files = [](const FileDialogRequest&) { return QString(); };
+    if (!colors)
+        colors = [](ColorDialogRequest&) { return std::optional<QColor>(); };
+    previousFiles_ = setFileDialogResponder(std::move(files));
+    previousColors_ = setColorDialogResponder(std::move(colors));
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    setFileDialogResponder(std::move(previousFiles_));
+    setColorDialogResponder(std::move(previousColors_));
+}
+
 } // namespace forms::test

@@ -4,6 +4,7 @@
 // never waits for a human; a modal window without a driver that is still open once pending
 // events are handled is unloaded, with a warning on stderr.
 
+#include "platform/forms/dialogs.h"
 #include "platform/forms/form.h"
 
 #include <QString>
@@ -35,6 +36,20 @@ bool runDriverFor(Form& form);
 bool runDriverNamed(const QString& name, Form& form);
 // True when windows must not wait for a human (offscreen platform, or a driver registered).
 bool headless();
+
+// Answers the common dialogs (file, folder, colour) while the object lives; a dialog without a
+// responder here is answered "cancelled". The previous responders come back at the end.
+class ScriptedDialogs {
+public:
+    explicit ScriptedDialogs(FileDialogResponder files = {}, ColorDialogResponder colors = {});
+    ~ScriptedDialogs();
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+private:
+    FileDialogResponder previousFiles_;
+    ColorDialogResponder previousColors_;
+};
 
 // A key as the keyboard gives it (KeyDown, KeyPress, KeyUp) to the focused control of the
 // window in front, or to `target` (which first gets the focus when it can take it).

@@ -1,0 +1,193 @@
+#include "shared/accesso/Clienti.h"
+
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/programma.h"
+
+
+namespace shared {
+
+namespace {
+
+// Hourglass for the time of a search.
+class Clessidra {
+public:
+    Clessidra() { forms::Screen::setMousePointer(forms::vbHourglass); }
+    ~Clessidra() { Ripristina(); }
+    void Ripristina()
+    {
+        if (attiva_)
+            forms::Screen::setMousePointer(forms::vbDefault);
+        attiva_ = false;
+    }
+
+private:
+    bool attiva_ = true;
+};
+
+std::shared_ptr<dao::Database> Completo()
+{
+    if (!avvio.DbCompleto)
+        throw dao::Error(dao::errObjectClosed, QStringLiteral("Database delle anagrafiche non aperto."));
+    return avvio.DbCompleto;
+}
+
+void AvvisoOltre30()
+{
+    messaggi.TestoMessaggio = QStringLiteral("OLTRE ") + QString::number(MaxClientiTrovati) + QStringLiteral(" CLIENTI");
+    messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbOKOnly, QStringLiteral("ELENCO LUNGO"));
+}
+
+// Adds the party of the current row to the matches (`n` of them so far); false, after the
+// warning, when the list is full and the search stops.
+bool AggiungiTrovato(dao::Recordset& rs, int& n)
+{
+    if (++n > MaxClientiTrovati) {
+        n = MaxClientiTrovati;
+        AvvisoOltre30();
+        return false;
+    }
+    CaricaCliente(rs);
+    ClientiTrovati[n] = ClienteTrovato.CliCodice;
+    return true;
+}
+
+} // namespace
+
+void PulisciCliente()
+{
+    ClienteTrovato = RecordCliente{};
+}
+
+void CaricaCliente(dao::Recordset& rs)
+{
+    RecordCliente& c = ClienteTrovato;
+    c.CliCodice = static_cast<qint32>(NullNum(rs["CliCodice"]).toDouble());
+    auto testo = [&](const char* campo, QString& membro) {
+        membro = TestoFisso(NullStr(rs[QLatin1String(campo)]), membro.size());
+    };
+    testo("CliRagsoc", c.CliRagsoc);
+    testo("CliRagsocEstesa", c.CliRagsocEstesa);
+    testo("CliIndirizzo", c.CliIndirizzo);
+    testo("CliLocalita", c.CliLocalita);
+    testo("CliCap", c.CliCap);
+    testo("CliProvincia", c.CliProvincia);
+    testo("CliNazione", c.CliNazione);
+    testo("CliTelefono", c.CliTelefono);
+    testo("CliPartitaIva", c.CliPartitaIva);
+    testo("CliCodiceFiscale", c.CliCodiceFiscale);
+    testo("CliCategoria", c.CliCategoria);
+    testo("CliContabile", c.CliContabile);
+    if (c.CliCodiceFiscale.trimmed().isEmpty())
+        c.CliCodiceFiscale = TestoFisso(c.CliPartitaIva.trimmed(), c.CliCodiceFiscale.size());
+}
+
+void LeggiClientePerCodice(qint32 codice)
+{
+    PulisciCliente();
+    if (codice == 0)
+        return;
+    try {
+        auto rs = Completo()->openTable(QStringLiteral("Clienti"));
+        rs->setIndex(QStringLiteral("primaria"));
+        rs->seek(QStringLiteral("="), codice);
+        if (!rs->noMatch())
+            CaricaCliente(*rs);
+        rs->close();
+    } catch (const dao::Error&) {
+        messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("ERRORE IN APERTURA ANAGRAFICA"), forms::vbOKOnly);
+    }
+}
+
+int TrovaClientiPerAcronimo(const QString& testo)
+{
+    Clessidra clessidra;
+    PulisciCliente();
+    ClientiTrovati.fill(0);
+    int n = 0;
+    try {
+        auto db = Completo();
+        auto rs = db->openTable(QStringLiteral("Clienti"));
+        QString chiave = testo.trimmed();
+        const int dimensione = db->fieldSize(QStringLiteral("Clienti"), QStringLiteral("CliAcronimo"));
+        if (dimensione > 0 && chiave.size() > dimensione)
+            chiave = chiave.left(dimensione);
+        rs->setIndex(QStringLiteral("Acronimo"));
+        rs->seek(QStringLiteral(">="), chiave);
+        if (!rs->noMatch()) {
+            while (!rs->eof()) {
+                if (rs->field(QStringLiteral("CliAcronimo")).text().left(chiave.size()) != chiave)
+                    break;
+                if (!AggiungiTrovato(*rs, n))
+                    break;
+                rs->moveNext();
+            }
+        }
+        rs->close();
+    } catch (const dao::Error&) {
+        // Clienti that cannot be read: what was found so far stands.
+    }
+    return n;
+}
+
+int TrovaClientiPerPartitaIva(const QString& testo)
+{
+    PulisciCliente();
+    QString chiave = testo.trimmed();
+    const int blank = testo.indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        chiave = testo.left(blank + 1);
+
+    const bool numero = TestoNumerico(chiave);
+    const QString campo = numero ? QStringLiteral("CliPartitaIva") : QStringLiteral("CliCodiceFiscale");
+    const bool esatto = numero ? chiave.size() == 11 : chiave.size() > 15;
+    QString& sql = ricerche.SqlRicerca;
+    sql = QStringLiteral("SELECT * FROM Clienti WHERE ") + campo;
+    if (esatto) {
+        sql += QStringLiteral(" = ?");
+        ricerche.ParametriRicerca = {chiave};
+    } else {
+        sql += QStringLiteral(" BETWEEN ? AND ?");
+        ricerche.ParametriRicerca = {chiave + QLatin1Char(' '), chiave + QStringLiteral("zzz")};
+    }
+    sql += QStringLiteral(" ORDER BY ") + campo;
+
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        rs = Completo()->openSnapshot(sql, ricerche.ParametriRicerca);
+    } catch (const dao::Error&) {
+        return 0;
+    }
+    ClientiTrovati.fill(0);
+    int n = 0;
+    while (!rs->eof()) {
+        if (!AggiungiTrovato(*rs, n))
+            break;
+        rs->moveNext();
+    }
+    rs->close();
+    return n;
+}
+
+QString DescrizioneFiliale(const QString& codice)
+{
+    QString r;
+    if (codice.trimmed().isEmpty())
+        return r;
+    try {
+        auto rs = Completo()->openTable(QStringLiteral("TabellaFiliale"));
+        rs->setIndex(QStringLiteral("PrimaryKey"));
+        rs->seek(QStringLiteral("="), codice);
+        if (!rs->noMatch())
+            r = rs->field(QStringLiteral("FilDescrizione")).text().trimmed();
+        rs->close();
+    } catch (const dao::Error&) {
+        messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("ERRORE IN APERTURA TABELLA FILIALI"), forms::vbOKOnly);
+        r.clear();
+    }
+    return r;
+}
+
+} // namespace shared

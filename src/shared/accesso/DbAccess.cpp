@@ -1,0 +1,355 @@
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+
+#include "platform/forms/msgbox.h"
+#include "shared/servizi/Separatore.h"
+#include "shared/servizi/programma.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace shared {
+
+namespace {
+
+const QString kPoiDescrizione = QStringLiteral(": ");
+
+// A table whose database was never opened behaves as a released object does.
+dao::Error databaseNonAperto()
+{
+    return dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
+}
+
+// The Retry/Cancel box of a failed opening; true on Retry.
+bool ChiediRiprova(const QString& titolo, const QString& prompt)
+{
+    messaggi.TestoMessaggio = titolo;
+    messaggi.RispostaMsgBox = forms::MsgBox(prompt, forms::vbRetryCancel + forms::vbExclamation,
+                                            messaggi.TestoMessaggio);
+    return messaggi.RispostaMsgBox == forms::vbRetry;
+}
+
+QString NumeroEDescrizione(const dao::Error& e)
+{
+    return QString::number(e.number()) + kPoiDescrizione + e.description();
+}
+
+// Convention B: the flag is set before the opening and cleared on failure; the prompt carries the
+// error number.
+template <typename Apri>
+void ApriConvenzioneB(bool& flag, const QString& titolo, Apri apri)
+{
+    for (;;) {
+        if (flag)
+            return;
+        flag = true;
+        try {
+            apri();
+            return;
+        } catch (const dao::Error& e) {
+            flag = false;
+            if (!ChiediRiprova(titolo, NumeroEDescrizione(e)))
+                return;
+        }
+    }
+}
+
+// Report of a refused record operation: operation line, context word, error line.
+int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto,
+                       const dao::Error& e)
+{
+    const QString testo = riga + QLatin1Char('\n') + contesto + QLatin1Char('\n')
+        + QStringLiteral("Errore:  ") + QString::number(e.number()) + QStringLiteral(" - ")
+        + e.description();
+    messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical, titolo);
+    return e.number();
+}
+
+template <typename Operazione>
+int EseguiRecord(Operazione op, const QString& riga, const QString& titolo, const QString& contesto)
+{
+    try {
+        op();
+        return 0;
+    } catch (const dao::Error& e) {
+        return MostraErroreRecord(riga, titolo, contesto, e);
+    }
+}
+
+bool Nullo(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool NumeroReale(const QVariant& v)
+{
+    const auto id = v.typeId();
+    return id == QMetaType::Double || id == QMetaType::Float;
+}
+
+bool NumeroIntero(const QVariant& v)
+{
+    return dao::isIntegerValue(v);
+}
+
+// A value as text, the way the platform converts it: numbers with the locale's decimal
+// separator, dates as dd/mm/yyyy, flags as True/False.
+QString TestoValore(const QVariant& v)
+{
+    if (NumeroReale(v)) {
+        QString t = QString::number(v.toDouble(), 'g', 15);
+        if (SeparatoreDecimale() != QLatin1String("."))
+            t.replace(QLatin1Char('.'), SeparatoreDecimale());
+        return t;
+    }
+    if (NumeroIntero(v))
+        return v.toString();
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    return v.toString();
+}
+
+// The platform's test of a numeric text: blanks around, a sign, digits with the locale's
+// thousands separator, the locale's decimal separator, an exponent.
+bool TestoNumerico(const QString& testo)
+{
+    // One expression per separator, built once.
+    static const auto schema = [](const QString& dec) {
+        const QString mig = dec == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(",");
+        return QRegularExpression(
+            QStringLiteral("^ *[+-]? *(?:\\d[\\d%1]*)?(?:%2\\d*)?(?:[eE][+-]?\\d+)? *$")
+                .arg(QRegularExpression::escape(mig), QRegularExpression::escape(dec)));
+    };
+    static const QRegularExpression conVirgola = schema(QStringLiteral(","));
+    static const QRegularExpression conPunto = schema(QStringLiteral("."));
+    const QRegularExpression& re = SeparatoreDecimale() == QLatin1String(",") ? conVirgola : conPunto;
+    if (!re.match(testo).hasMatch())
+        return false;
+    // at least one digit before any exponent
+    qsizetype e = testo.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    if (e < 0)
+        e = testo.size();
+    for (qsizetype i = 0; i < e; ++i)
+        if (testo.at(i).isDigit())
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Table openers
+
+void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
+                 const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag)
+{
+    for (;;) {
+        if (flag)
+            return;
+        try {
+            if (!db)
+                throw databaseNonAperto();
+            auto aperto = db->openTable(table);
+            if (primaria)
+                aperto->setIndex(QStringLiteral("primaria"));
+            rs = std::move(aperto);
+            flag = true;
+            return;
+        } catch (const dao::Error& e) {
+            if (!ChiediRiprova(titolo, e.description()))
+                return;
+        }
+    }
+}
+
+void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag)
+{
+    if (flag) {
+        auto daChiudere = std::move(rs);
+        flag = false;
+        if (daChiudere)
+            daChiudere->close(); // an error here reaches the caller; the handle is released anyway
+    }
+    flag = false;
+}
+
+void ApriTabSerie()
+{
+    ApriConvenzioneB(tabelleComuni.TabSerieAperta, QStringLiteral("ERRORE IN APERTURA REGISTRO P.S."), [] {
+        if (!avvio.DbDogana)
+            throw databaseNonAperto();
+        tabelleComuni.RsSerieSemplificata = avvio.DbDogana->openTable(QStringLiteral("TabellaSerieSemplificata"));
+    });
+}
+
+void ChiudiTabSerie()
+{
+    ChiudiTabella(tabelleComuni.RsSerieSemplificata, tabelleComuni.TabSerieAperta);
+}
+
+void ApriTabSicur()
+{
+    ApriTabella(avvio.DbDogana, QStringLiteral("ModelloSicur"), true,
+                QStringLiteral("ERRORE IN APERTURA TABELLA DATI SICUREZZA"), tabelleComuni.RsSicur,
+                tabelleComuni.TabSicurAperta);
+}
+
+void ChiudiTabSicur()
+{
+    ChiudiTabella(tabelleComuni.RsSicur, tabelleComuni.TabSicurAperta);
+}
+
+void ApriTabUnlocode()
+{
+    ApriTabella(avvio.DbTabdog, QStringLiteral("UNLOCODE"), true,
+                QStringLiteral("ERRORE IN APERTURA TABELLA UNLOCODE"), tabelleComuni.RsUnlocode,
+                tabelleComuni.TabUnlocodeAperta);
+}
+
+void ChiudiTabUnlocode()
+{
+    ChiudiTabella(tabelleComuni.RsUnlocode, tabelleComuni.TabUnlocodeAperta);
+}
+
+void ApriTabStampanti()
+{
+    ApriConvenzioneB(tabelleComuni.TabStampantiAperta, QStringLiteral("ERRORE IN APERTURA ABBINAMENTI STAMPANTI"), [] {
+        // A flag cleared without a close (the pairing window does so) gets fresh handles here;
+        // the old ones are released with their last reference.
+        tabelleComuni.RsStampanti.reset();
+        tabelleComuni.WsAbbPrt = &dao::defaultWorkspace();
+        tabelleComuni.DbAbbPrt = tabelleComuni.WsAbbPrt->openDatabase(avvio.CartellaAbbPrt + QStringLiteral("AbbPrtEX.mdb"));
+        auto rs = tabelleComuni.DbAbbPrt->openTable(QStringLiteral("StampantiDogana"));
+        rs->setIndex(QStringLiteral("primaria"));
+        tabelleComuni.RsStampanti = std::move(rs);
+    });
+}
+
+void ChiudiTabStampanti()
+{
+    if (tabelleComuni.TabStampantiAperta) {
+        auto rs = std::move(tabelleComuni.RsStampanti);
+        tabelleComuni.TabStampantiAperta = false;
+        tabelleComuni.DbAbbPrt.reset();
+        tabelleComuni.WsAbbPrt = nullptr;
+        if (rs)
+            rs->close();
+    }
+    tabelleComuni.TabStampantiAperta = false;
+}
+
+void ApriTabModelli()
+{
+    if (tabelleComuni.TabModelliAperta)
+        ChiudiTabModelli(); // every call gives a freshly opened catalogue
+    ApriTabella(avvio.DbDogana, QStringLiteral("TabellaModelli"), false,
+                QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI"), tabelleComuni.RsModelli,
+                tabelleComuni.TabModelliAperta);
+}
+
+void ChiudiTabModelli()
+{
+    ChiudiTabella(tabelleComuni.RsModelli, tabelleComuni.TabModelliAperta);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record wrappers
+
+int EseguiEdit(dao::Recordset& rs, const QString& contesto)
+{
+    return EseguiRecord([&] { rs.edit(); }, QStringLiteral("ERRORE EDIT"),
+                        QStringLiteral("SARVEL: ERRORE EDIT"), contesto);
+}
+
+int EseguiAddNew(dao::Recordset& rs, const QString& contesto)
+{
+    return EseguiRecord([&] { rs.addNew(); }, QStringLiteral("ERRORE ADDNEW"),
+                        QStringLiteral("SARVEL: ERRORE ADDNEW"), contesto);
+}
+
+int EseguiDelete(dao::Recordset& rs, const QString& contesto)
+{
+    return EseguiRecord([&] { rs.deleteRow(); }, QStringLiteral("ERRORE CANCELLAZIONE"),
+                        QStringLiteral("SARVEL: ERRORE DELETE"), contesto);
+}
+
+int MostraErroreUpdate(const dao::Error& e, const QString& contesto)
+{
+    return MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+                              contesto, e);
+}
+
+int EseguiUpdate(dao::Recordset& rs, const QString& contesto)
+{
+    try {
+        rs.update();
+        return 0;
+    } catch (const dao::Error& errore) {
+        // A refused store is cancelled, so that the row keeps its stored values; the message shows
+        // the cancellation's error only when that fails too.
+        dao::Error mostrato = errore;
+        try {
+            rs.cancelUpdate();
+        } catch (const dao::Error& annullo) {
+            mostrato = annullo;
+        }
+        MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+                           contesto, mostrato);
+        return errore.number();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Null-safe readers
+
+QString NullStr(const QVariant& value, const QVariant& def)
+{
+    QString predefinito = Nullo(def) ? avvio.Spazio : TestoValore(def);
+    if (TrimSpazi(predefinito).isEmpty())
+        predefinito = avvio.Spazio;
+
+    QString testo = Nullo(value) ? predefinito : TestoValore(value);
+    if (TrimSpazi(testo).isEmpty())
+        testo = predefinito;
+    if (!testo.isEmpty() && testo.at(0).unicode() == 0)
+        testo = predefinito;
+    return testo;
+}
+
+QString NullStr(const dao::Field& field, const QVariant& def)
+{
+    return NullStr(field.value(), def);
+}
+
+QString NullNum(const QVariant& value)
+{
+    const QString zero = QStringLiteral("0");
+    if (Nullo(value))
+        return zero;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("-1") : zero; // a flag is -1 or 0 as a number
+    if (NumeroReale(value) || NumeroIntero(value))
+        return TestoValore(value);
+    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray)
+        return zero; // dates and other values are no numbers
+    const QString testo = value.toString();
+    if (TrimSpazi(testo).isEmpty() || !TestoNumerico(testo))
+        return zero;
+    return testo;
+}
+
+QString NullNum(const dao::Field& field)
+{
+    return NullNum(field.value());
+}
+
+} // namespace shared

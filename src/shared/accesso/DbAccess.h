@@ -1,0 +1,63 @@
+#pragma once
+// Table opening with its Retry/Cancel report, the record wrappers and the null-safe readers.
+#include "platform/dao/dao.h"
+#include "shared/servizi/Stato.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace shared {
+
+// The shared table recordsets with their open flags, and the printer-pairing database.
+struct TabelleComuni {
+    std::unique_ptr<dao::Recordset> RsSerieSemplificata;
+    bool TabSerieAperta = false;
+    std::unique_ptr<dao::Recordset> RsSicur;
+    bool TabSicurAperta = false;
+    std::unique_ptr<dao::Recordset> RsUnlocode;
+    bool TabUnlocodeAperta = false;
+    std::unique_ptr<dao::Recordset> RsStampanti;
+    bool TabStampantiAperta = false;
+    std::unique_ptr<dao::Recordset> RsModelli;
+    bool TabModelliAperta = false;
+    dao::Workspace* WsAbbPrt = nullptr;
+    std::shared_ptr<dao::Database> DbAbbPrt;
+};
+inline TabelleComuni tabelleComuni;
+SARVEL_STATO(tabelleComuni);
+
+void ApriTabSerie();
+void ChiudiTabSerie();
+void ApriTabSicur();
+void ChiudiTabSicur();
+void ApriTabUnlocode();
+void ChiudiTabUnlocode();
+void ApriTabStampanti();
+void ChiudiTabStampanti();
+void ApriTabModelli();
+void ChiudiTabModelli();
+
+// Convention A opener shared by the table openers: opens `table` of `db` into `rs` (index
+// "primaria" when `primaria`), sets `flag`; on failure asks Retry/Cancel under `titolo`.
+void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
+                 const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag);
+// Closer: closes and releases when the flag is true, then clears the flag.
+void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag);
+
+// Record wrappers: 0 or the engine's error number, after an error box with the context word.
+int EseguiEdit(dao::Recordset& rs, const QString& contesto);
+int EseguiAddNew(dao::Recordset& rs, const QString& contesto);
+int EseguiUpdate(dao::Recordset& rs, const QString& contesto);
+int EseguiDelete(dao::Recordset& rs, const QString& contesto);
+// The report of EseguiUpdate for a store refused outside it (a commit); returns the error number.
+int MostraErroreUpdate(const dao::Error& e, const QString& contesto);
+
+// Null-safe readers. NullStr: the value as text, or the default (one blank when none or blank)
+// for a null, blank or NUL-led value. NullNum: the value's text when numeric, otherwise "0".
+QString NullStr(const QVariant& value, const QVariant& def = QVariant());
+QString NullStr(const dao::Field& field, const QVariant& def = QVariant());
+QString NullNum(const QVariant& value);
+QString NullNum(const dao::Field& field);
+
+} // namespace shared

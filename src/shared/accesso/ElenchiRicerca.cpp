@@ -1,0 +1,283 @@
+#include "shared/accesso/ElenchiRicerca.h"
+
+#include "platform/forms/application.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/msgbox.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+
+#include <algorithm>
+
+namespace shared {
+
+namespace {
+
+// Length of a value without its trailing blanks. The values are QStringView, or QLatin1StringView
+// for ASCII text read straight from the engine.
+template <class V> int LunghezzaSenzaBlanchi(V t)
+{
+    int n = int(t.size());
+    while (n > 0 && t[n - 1].unicode() == ' ')
+        --n;
+    return n;
+}
+
+// Writes a column of a list row at `p`: the first `l` characters of the value, filled with blanks
+// to `n`. Returns the position after it.
+template <class V> QChar* ScriviColonna(QChar* p, V valore, int l, int n)
+{
+    for (int i = 0; i < l; ++i)
+        *p++ = QChar(valore[i]);
+    return l < n ? std::fill_n(p, n - l, QLatin1Char(' ')) : p;
+}
+
+template <class V> QString RigaGesTabDi(V codice, V descrizione, int lunghezzaCodice, int lunghezzaDescrizione,
+                                        int modo)
+{
+    const V primo = modo == 2 ? descrizione : codice;
+    const V secondo = modo == 2 ? codice : descrizione;
+    const int n1 = modo == 2 ? lunghezzaDescrizione : lunghezzaCodice;
+    const int n2 = modo == 2 ? lunghezzaCodice : lunghezzaDescrizione;
+    const int l1 = LunghezzaSenzaBlanchi(primo);
+    const int l2 = LunghezzaSenzaBlanchi(secondo);
+    QString riga(std::max(l1, n1) + 3 + std::max(l2, n2), Qt::Uninitialized);
+    QChar* p = ScriviColonna(riga.data(), primo, l1, n1);
+    *p++ = QLatin1Char(' ');
+    *p++ = QLatin1Char('-');
+    *p++ = QLatin1Char(' ');
+    ScriviColonna(p, secondo, l2, n2);
+    return riga;
+}
+
+// name (50), "-", postcode (5), "-", region (3), "-", province (2), "-", prefix (5): each value
+// cut or filled with blanks to its width.
+constexpr int LarghezzeLocalita[] = {50, 5, 3, 2, 5};
+constexpr int LunghezzaRigaLocalita = 50 + 5 + 3 + 2 + 5 + 4;
+
+template <class V> QString RigaGesLocalitaDi(const V (&colonne)[5])
+{
+    QString riga(LunghezzaRigaLocalita, Qt::Uninitialized);
+    QChar* p = riga.data();
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0)
+            *p++ = QLatin1Char('-');
+        const int n = LarghezzeLocalita[i];
+        p = ScriviColonna(p, colonne[i], std::min(int(colonne[i].size()), n), n);
+    }
+    return riga;
+}
+
+bool Ascii(QByteArrayView b)
+{
+    for (char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// TestoONullo of a text: one blank for an empty or blank value, or one whose first character is
+// a NUL.
+QString TestoONulloDi(const QString& t)
+{
+    for (QChar c : t)
+        if (!c.isSpace())
+            return t.front().unicode() == 0 ? QStringLiteral(" ") : t;
+    return QStringLiteral(" ");
+}
+
+// The same on ASCII text: the text itself, or empty where TestoONullo gives its blank (a row shows
+// the two alike).
+QLatin1StringView NonVuotoAscii(QByteArrayView b)
+{
+    for (char c : b)
+        if (c != ' ' && (c < '\t' || c > '\r'))
+            return b.front() == '\0' ? QLatin1StringView() : QLatin1StringView(b.data(), b.size());
+    return QLatin1StringView();
+}
+
+QString Limite(int limite)
+{
+    return limite > 0 ? QStringLiteral(" LIMIT ") + QString::number(limite) : QString();
+}
+
+// " LIKE ?" with the pattern of a text contained anywhere; the escape character is named only
+// when the text holds a character that LIKE would otherwise take as a wildcard.
+QString Contiene(const QString& testo, QVariantList& parametri)
+{
+    const QString escaped = EscapeLike(testo);
+    parametri << QString(QLatin1Char('%') + escaped + QLatin1Char('%'));
+    return escaped.size() == testo.size() ? QStringLiteral(" LIKE ?") : QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+} // namespace
+
+QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx,
+                        int limite)
+{
+    QueryElenco q;
+    // The table name comes from the program's own list of code tables, never from typed text.
+    q.sql = QStringLiteral("SELECT CODICE, Descrizione FROM ") + tabella;
+    bool dove = false;
+    if (modo == 2) {
+        q.sql += QStringLiteral(" WHERE Descrizione") + Contiene(testo, q.parametri);
+        dove = true;
+    } else if (!testo.trimmed().isEmpty()) {
+        q.sql += QStringLiteral(" WHERE CODICE") + Contiene(testo, q.parametri);
+        dove = true;
+    }
+    if (tabella.compare(QLatin1String("REGIMINAZCEE"), Qt::CaseInsensitive) == 0) {
+        q.sql += dove ? QStringLiteral(" AND IMPEXP <> ?") : QStringLiteral(" WHERE IMPEXP <> ?");
+        q.parametri << (tipoImEx == QLatin1String("E") ? QStringLiteral("I") : QStringLiteral("E"));
+    }
+    q.sql += modo == 2 ? QStringLiteral(" ORDER BY Descrizione") : QStringLiteral(" ORDER BY CODICE");
+    q.sql += Limite(limite);
+    return q;
+}
+
+QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice,
+                   int lunghezzaDescrizione, int modo)
+{
+    return RigaGesTabDi(QStringView(codice), QStringView(descrizione), lunghezzaCodice, lunghezzaDescrizione, modo);
+}
+
+QString RigaGesTab(const dao::TextRow& r, int lunghezzaCodice, int lunghezzaDescrizione, int modo)
+{
+    const QByteArrayView codice = r.bytes(0);
+    const QByteArrayView descrizione = r.bytes(1);
+    if (Ascii(codice) && Ascii(descrizione))
+        return RigaGesTabDi(QLatin1StringView(codice.data(), codice.size()), NonVuotoAscii(descrizione),
+                            lunghezzaCodice, lunghezzaDescrizione, modo);
+    return RigaGesTab(r.text(0), TestoONulloDi(r.text(1)), lunghezzaCodice, lunghezzaDescrizione, modo);
+}
+
+QString CodiceRigaGesTab(const QString& riga, int lunghezzaCodice, int modo)
+{
+    return modo == 2 ? riga.right(lunghezzaCodice) : riga.left(lunghezzaCodice);
+}
+
+QueryElenco QueryGesLocalita(const QString& testo, int limite)
+{
+    QueryElenco q;
+    q.sql = QStringLiteral("SELECT LocLocalita, LocCAP, LocRegione, LocProvincia, LocPrefisso FROM LOCALITA"
+                           " WHERE LocLocalita BETWEEN ? AND ? ORDER BY LocLocalita, LocCAP")
+            + Limite(limite);
+    q.parametri << testo << QString(testo + QStringLiteral("zzz"));
+    return q;
+}
+
+QString RigaGesLocalita(const QString& localita, const QString& cap, const QString& regione,
+                        const QString& provincia, const QString& prefisso)
+{
+    const QStringView colonne[5] = {localita, cap, regione, provincia, prefisso};
+    return RigaGesLocalitaDi(colonne);
+}
+
+QString RigaGesLocalita(const dao::TextRow& r)
+{
+    QByteArrayView b[5];
+    bool ascii = true;
+    for (int i = 0; i < 5; ++i) {
+        b[i] = r.bytes(i);
+        ascii = ascii && Ascii(b[i]);
+    }
+    if (ascii) {
+        const QLatin1StringView colonne[5] = {{b[0].data(), b[0].size()}, {b[1].data(), b[1].size()},
+                                              {b[2].data(), b[2].size()}, {b[3].data(), b[3].size()},
+                                              {b[4].data(), b[4].size()}};
+        return RigaGesLocalitaDi(colonne);
+    }
+    return RigaGesLocalita(r.text(0), r.text(1), r.text(2), r.text(3), r.text(4));
+}
+
+QString TestoONullo(const dao::Field& campo)
+{
+    return TestoONulloDi(campo.text());
+}
+
+QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, const LeggiQuery& leggi,
+                        const CreaRiga& riga, bool siPredefinito, int& risposta, bool* aperta)
+{
+    QStringList righe;
+    bool limitato = risposta == forms::vbNo;
+    bool oltre = false; // a row past the list's 1000
+    if (limitato)
+        righe.reserve(MaxRigheElenco);
+    const LeggiRiga raccogli = [&](const dao::TextRow& r) {
+        if (r.row() == 0) {
+            righe.clear();
+            oltre = false;
+        }
+        if (limitato && r.row() == MaxRigheElenco) {
+            oltre = true;
+            return false;
+        }
+        righe << riga(r);
+        return true;
+    };
+    const bool letta = leggi(query(limitato ? MaxRigheElenco + 1 : 0), raccogli);
+    if (aperta)
+        *aperta = letta;
+    if (!letta) {
+        righe.clear();
+        return righe;
+    }
+    if (oltre) {
+        const int stile = forms::vbYesNo | forms::vbQuestion
+                          | (siPredefinito ? forms::vbDefaultButton1 : forms::vbDefaultButton2);
+        risposta = forms::MsgBox(QStringLiteral("OLTRE 1000 ELEMENTI: ESTRAGGO TUTTO?"), stile,
+                                 QStringLiteral("ELENCO LUNGO"));
+        if (risposta == forms::vbYes) {
+            // The rest: the same query without a limit.
+            limitato = false;
+            righe.clear();
+            if (!leggi(query(0), raccogli))
+                righe.clear();
+        }
+    }
+    return righe;
+}
+
+namespace {
+
+// forms::sortsBefore (case-insensitive, then as written), decided on ASCII text without folding
+// whole strings; any other character leaves the decision to sortsBefore.
+bool PrimaDi(const QString& a, const QString& b)
+{
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t ca = pa[i].unicode();
+        char16_t cb = pb[i].unicode();
+        if (ca == cb) {
+            if (ca >= 0x80)
+                return forms::sortsBefore(a, b);
+            continue;
+        }
+        if (ca >= 0x80 || cb >= 0x80)
+            return forms::sortsBefore(a, b);
+        if (ca >= 'A' && ca <= 'Z')
+            ca += 'a' - 'A';
+        if (cb >= 'A' && cb <= 'Z')
+            cb += 'a' - 'A';
+        if (ca != cb)
+            return ca < cb;
+        return forms::sortsBefore(a, b); // equal but for case: the written form decides
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return false; // the same text
+}
+
+} // namespace
+
+void OrdinaRighe(QStringList& righe)
+{
+    // The query gives the rows in the list's order already: a check is all it takes.
+    if (std::is_sorted(righe.begin(), righe.end(), PrimaDi))
+        return;
+    std::stable_sort(righe.begin(), righe.end(), PrimaDi);
+}
+
+} // namespace shared

@@ -1,0 +1,62 @@
+#pragma once
+// The lists of the code-table and locality lookup windows: their queries, their rows, and the
+// fill with the long-list question at the 1001st row.
+#include "platform/dao/dao.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+namespace shared {
+
+constexpr int MaxRigheElenco = 1000;
+constexpr int MaxLunghezzaRicerca = 70;
+
+// A list query: SQL text without values, and the values bound to it.
+struct QueryElenco {
+    QString sql;
+    QVariantList parametri;
+};
+
+// GesTab: rows of `tabella` whose code (modo 1) or description (modo 2) contains `testo` as typed;
+// mode 1 with a blank text lists the whole table. REGIMINAZCEE hides the other direction's rows.
+// `limite` > 0 fetches at most that many rows, in the order of the list.
+QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx,
+                        int limite);
+// GesTab row: code column, " - ", description column (modo 1), or the other way round (modo 2).
+QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice,
+                   int lunghezzaDescrizione, int modo);
+// The code column of a GesTab row: the first `lunghezzaCodice` characters in code mode, the last in
+// description mode.
+QString CodiceRigaGesTab(const QString& riga, int lunghezzaCodice, int modo);
+
+// GesLocalita: localities whose name lies between `testo` and `testo` + "zzz".
+QueryElenco QueryGesLocalita(const QString& testo, int limite);
+// GesLocalita row: name (50), "-", postcode (5), "-", region (3), "-", province (2), "-", prefix (5).
+QString RigaGesLocalita(const QString& localita, const QString& cap, const QString& regione,
+                        const QString& provincia, const QString& prefisso);
+
+// A text field as the null-safe reader gives it (one blank for a null or blank value), read
+// without going through a variant.
+QString TestoONullo(const dao::Field& campo);
+
+// A list query read forward: runs the query, handing each row to the callback (after a retry the
+// rows start again from row 0); false when it could not run, its failure reported by it.
+using LeggiRiga = std::function<bool(const dao::TextRow&)>;
+using LeggiQuery = std::function<bool(const QueryElenco&, const LeggiRiga&)>;
+using CreaRiga = std::function<QString(const dao::TextRow&)>;
+// Runs a list query and builds its rows. With `risposta` 7 it fetches one row more than the list
+// holds; on finding it, asks "OLTRE 1000 ELEMENTI: ESTRAGGO TUTTO?" (default button Yes when
+// `siPredefinito`, else No) and keeps the answer in `risposta`: No stops at 1000 rows, Yes runs the
+// query again without a limit. `riga` builds a row from a read row.
+QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, const LeggiQuery& leggi,
+                        const CreaRiga& riga, bool siPredefinito, int& risposta, bool* aperta = nullptr);
+// The rows of the two windows from a read row of their queries: GesTab's code and description (the
+// description as TestoONullo reads it), GesLocalita's five columns.
+QString RigaGesTab(const dao::TextRow& r, int lunghezzaCodice, int lunghezzaDescrizione, int modo);
+QString RigaGesLocalita(const dao::TextRow& r);
+
+// Sorts rows as the sorted list boxes keep them.
+void OrdinaRighe(QStringList& righe);
+} // namespace shared

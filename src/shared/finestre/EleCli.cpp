@@ -1,0 +1,138 @@
+#include "shared/finestre/EleCli.h"
+
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/programma.h"
+
+namespace shared {
+
+QString RigaEleCli(const RecordCliente& c)
+{
+    const QString identificativo = c.CliPartitaIva.trimmed().isEmpty() ? c.CliCodiceFiscale : c.CliPartitaIva;
+    return TestoFisso(identificativo, 16) + QLatin1Char('-') + TestoFisso(c.CliRagsoc, 30) + QLatin1Char(' ')
+           + TestoFisso(c.CliIndirizzo, 30) + QLatin1Char(' ') + TestoFisso(c.CliCap, 5) + QLatin1Char(' ')
+           + TestoFisso(c.CliLocalita, 30) + QLatin1Char(' ') + TestoFisso(c.CliProvincia, 3) + QLatin1Char(' ')
+           + TestoFisso(c.CliNazione, 3);
+}
+
+QStringList RigheEleCli(QList<int>* slot)
+{
+    QStringList righe;
+    for (int i = 1; i <= MaxClientiTrovati; ++i) {
+        if (ClientiTrovati[i] <= 0)
+            continue;
+        LeggiClientePerCodice(ClientiTrovati[i]);
+        righe << RigaEleCli(ClienteTrovato);
+        if (slot)
+            slot->append(i);
+    }
+    return righe;
+}
+
+EleCli::EleCli() : Form(QStringLiteral("EleCli"))
+{
+    setBorderStyle(forms::vbFixedSingle);
+    setMinButton(false);
+    setMaxButton(false);
+    setBackColor(forms::RGB(128, 255, 128));
+    Move(210, 3210, 11580, 4515);
+    Lista1.setFont(QStringLiteral("Courier New"), 8.25);
+    Cmde.add(0, {540, 4095, 1860, 375}, QStringLiteral("&CONFERMA"));
+    Cmde.add(1, {2475, 4095, 1860, 375}, QStringLiteral("&USCITA"));
+    TabOrder({&Lista1, &Cmde[0], &Cmde[1]});
+
+    Lista1.GotFocus = [this] {
+        if (Lista1.ListCount() > 0)
+            Lista1.setListIndex(0);
+    };
+    Lista1.KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == forms::vbKeyReturn) {
+            KeyCode = 0;
+            Cmde[0].SetFocus();
+        }
+    };
+    Cmde.Click = [this](int i) { Cmde_Click(i); };
+}
+
+void EleCli::Form_Load()
+{
+    setCaption(QStringLiteral("ELENCO ANAGRAFICA OPERATIVA"));
+    setKeyPreview(true);
+    Lista1.Clear();
+    QList<int> slot;
+    const QStringList righe = RigheEleCli(&slot);
+    for (int i = 0; i < righe.size(); ++i) {
+        Lista1.AddItem(righe[i]);
+        Lista1.setItemData(Lista1.NewIndex(), slot[i]);
+    }
+}
+
+void EleCli::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == forms::vbKeyF2) {
+        KeyCode = 0;
+        forms::SendKeys(QStringLiteral("%U"));
+    }
+}
+
+void EleCli::Cmde_Click(int Index)
+{
+    const int i = Lista1.ListIndex();
+    if (Index == 0 && i >= 0)
+        LeggiClientePerCodice(ClientiTrovati[Lista1.ItemData(i)]);
+    else
+        ClienteTrovato.CliCodice = 0;
+    Unload();
+}
+
+void EleCli::Form_QueryUnload(int&, int UnloadMode)
+{
+    // The close box chooses nothing, as &USCITA does.
+    if (UnloadMode == forms::vbFormControlMenu)
+        ClienteTrovato.CliCodice = 0;
+}
+
+void MostraEleCli()
+{
+    EleCli finestra;
+    finestra.Show(forms::vbModal);
+}
+
+namespace {
+
+// The list of the matches when more than one party matched.
+void MostraElenco()
+{
+    editor.ComandoInCorso = 9;
+    try {
+        MostraEleCli();
+    } catch (...) {
+        editor.ComandoInCorso = 0;
+        throw;
+    }
+    editor.ComandoInCorso = 0;
+}
+
+} // namespace
+
+bool CercaClientePerAcronimo(const QString& testo)
+{
+    const int n = TrovaClientiPerAcronimo(testo);
+    if (n == 0)
+        return true;
+    if (n > 1)
+        MostraElenco();
+    editor.ComandoInCorso = 0;
+    return false;
+}
+
+bool CercaClientePerPartitaIva(const QString& testo)
+{
+    const int n = TrovaClientiPerPartitaIva(testo);
+    if (n == 0)
+        return true;
+    if (n > 1)
+        MostraElenco();
+    return false;
+}
+
+} // namespace shared

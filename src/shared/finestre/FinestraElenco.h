@@ -1,0 +1,78 @@
+#pragma once
+// The behaviour the code-table and locality lookup windows share: the fixed-pitch look, the list
+// filled from the rows of their queries, and the Retry/Cancel report of a failed opening.
+#include "platform/dao/dao.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/forms.h"
+#include "shared/accesso/ElenchiRicerca.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace shared {
+
+// Look of the lookup windows: the search boxes and the list in a fixed-pitch font, the band.
+inline const QString FontElenco = QStringLiteral("Courier New");
+constexpr double PuntiElenco = 9.75;
+constexpr unsigned ColoreBanda = forms::RGB(255, 224, 192);
+
+// Replaces the rows of the list with `righe`, in the list's order, with no row selected.
+void RiempiLista(forms::ListBox& lista, QStringList righe);
+
+// Retry/Cancel report of a failed opening, titled `titolo` (TestoMessaggio, RispostaMsgBox); true
+// when the user asks to retry. With `ripetibile` false there is nothing to retry: OK only.
+bool ChiediRiprova(const QString& titolo, const dao::Error& e, bool ripetibile = true);
+
+// A lookup window: search box above a sorted list in a fixed-pitch font, the list filled again at
+// each change of the box, Enter moving on outside the list and confirming inside it, the buttons
+// cmdRt(1) "&X SELEZIONA", (0) "&CONFERMA" and (2) "&USCITA". The window names its own controls
+// and hands them over with Collega() in its constructor.
+class FinestraElenco : public forms::Form {
+public:
+    using forms::Form::Form;
+
+protected:
+    struct PostiPulsanti {
+        forms::Twips seleziona, conferma, uscita;
+    };
+    // Look and events of the band, the buttons and the list.
+    void Collega(forms::Frame& banda, forms::ControlArray<forms::CommandButton>& pulsanti, forms::ListBox& lista,
+                 const PostiPulsanti& posti);
+    // Start of the set-up: no mark set, the long-list question not answered yet.
+    void Azzera();
+
+    // The search box with the focus: fills the list (its text selected first).
+    void Casella_GotFocus(forms::TextBox& box);
+    // A change of a search box (ignored under the change lock): fills the list again.
+    void Casella_Change(forms::TextBox& box);
+    // Enter (the key code is consumed): &CONFERMA in the list, the next control elsewhere.
+    void Invio(int& KeyCode);
+    void cmdRt_Click(int Index);
+
+    void Form_KeyPress(int& KeyAscii) override;
+
+    // Fills the list from the search box `box`.
+    virtual void Popola(forms::TextBox& box) = 0;
+    // The visible search box.
+    virtual forms::TextBox& CasellaVisibile() = 0;
+    // &CONFERMA with a row selected: reads it and leaves the choice in CodiceRicerca (and
+    // DescrizioneRicerca).
+    virtual void Conferma() = 0;
+    // cmdRt(1): by default only the press taking the focus.
+    virtual void Seleziona() {}
+    // The selected row of the list; empty when no row is selected or the row is blank.
+    QString RigaScelta() const;
+
+    forms::ListBox* lista_ = nullptr;
+    forms::ControlArray<forms::CommandButton>* pulsanti_ = nullptr;
+    bool primaRiga_ = false; // the list selects its first row when it gets the focus
+    bool inLista_ = false;   // the list has (or is about to get) the focus
+    bool uscita_ = false;    // the mouse was pressed on &USCITA
+    bool blocco_ = false;    // a change of a search box does not refill the list
+
+private:
+    void MostraSeleziona();
+    void Lista_GotFocus();
+};
+
+} // namespace shared

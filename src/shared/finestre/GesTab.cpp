@@ -1,0 +1,263 @@
+#include "shared/finestre/GesTab.h"
+
+#include "shared/accesso/ElenchiRicerca.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+#include "shared/accesso/DbAccess.h"
+
+namespace shared {
+
+namespace {
+
+dao::Error TabellaSconosciuta()
+{
+    return dao::Error(dao::errNoSuchTable,
+                      QStringLiteral("Il motore di database non è in grado di trovare la tabella '%1'.")
+                          .arg(ricerche.NomeTabella));
+}
+
+} // namespace
+
+GesTab::GesTab() : FinestraElenco(QStringLiteral("GesTab"))
+{
+    setCaption(QStringLiteral("RICERCA TABELLA:  XXX"));
+    Collega(Frame1, cmdRt, Lista, {{3960, 180, 1275, 375}, {5220, 180, 1275, 375}, {6480, 180, 1275, 375}});
+    Move(0, 0, 9990, 6240);
+    for (forms::Label* l : {&Lcod, &Ldesc}) {
+        l->setFontBold(true);
+        l->setBackColor(ColoreBanda);
+    }
+    for (forms::TextBox* t : {&CodTab, &DescTab})
+        t->setFont(FontElenco, PuntiElenco);
+    TabOrder({&CodTab, &DescTab, &cmdRt[1], &cmdRt[0], &cmdRt[2], &Lista, &Frame1, &Lcod, &Ldesc});
+
+    CodTab.GotFocus = [this] { Casella_GotFocus(1); };
+    DescTab.GotFocus = [this] { Casella_GotFocus(2); };
+    CodTab.Change = [this] { Casella_Change(CodTab); };
+    DescTab.Change = [this] { Casella_Change(DescTab); };
+    CodTab.LostFocus = [this] { Casella_LostFocus(1); };
+    DescTab.LostFocus = [this] { Casella_LostFocus(2); };
+}
+
+GesTab::~GesTab() = default;
+
+void GesTab::Form_Load()
+{
+    ricerche.RicercaCaricata = true;
+    setKeyPreview(true);
+    PosizionaMaschera(*this);
+    const QString caption = Caption();
+    setCaption(caption.left(caption.indexOf(QStringLiteral("XXX"))) + ricerche.NomeTabella);
+
+    blocco_ = true;
+    Azzera();
+
+    try {
+        db_ = dao::defaultWorkspace().openDatabase(avvio.PercorsoTabdog);
+        ApriTabelle();
+        if (!tabellaAperta_) {
+            ricerche.RicercaCaricata = false;
+            blocco_ = false;
+            return;
+        }
+        const QString tabella = tabella_->name();
+        ricerche.LunghezzaRicerca = std::min(db_->fieldSize(tabella, QStringLiteral("CODICE")), MaxLunghezzaRicerca);
+        ricerche.LunghezzaDescrizione =
+            std::min(db_->fieldSize(tabella, QStringLiteral("Descrizione")), MaxLunghezzaRicerca);
+        CodTab.setWidth(ricerche.LunghezzaRicerca * 120 + 120);
+        CodTab.setMaxLength(ricerche.LunghezzaRicerca);
+        DescTab.setWidth(ricerche.LunghezzaDescrizione * 120 + 120);
+        DescTab.setMaxLength(ricerche.LunghezzaDescrizione);
+
+        for (forms::Control* c : std::initializer_list<forms::Control*>{&Lcod, &CodTab, &Ldesc, &DescTab})
+            c->setVisible(false);
+        if (!ricerche.DescrizioneRicerca.isEmpty()) {
+            Ldesc.setVisible(true);
+            DescTab.setVisible(true);
+            DescTab.setText(ricerche.DescrizioneRicerca);
+        } else {
+            Lcod.setVisible(true);
+            CodTab.setVisible(true);
+            CodTab.setText(ricerche.CodiceRicerca);
+        }
+    } catch (const dao::Error&) {
+        ricerche.RicercaCaricata = false;
+    }
+    blocco_ = false;
+}
+
+void GesTab::ApriTabelle()
+{
+    tabellaAperta_ = false;
+    for (;;) {
+        const bool nota = TabellaCodiciNota(ricerche.NomeTabella);
+        try {
+            if (!nota)
+                throw TabellaSconosciuta();
+            tabella_ = db_->openTable(ricerche.NomeTabella);
+            tabellaAperta_ = true;
+            return;
+        } catch (const dao::Error& e) {
+            tabella_.reset();
+            if (!ChiediRiprova(QStringLiteral("ERRORE IN APERTURA TABELLA ") + ricerche.NomeTabella, e, nota))
+                return;
+        }
+    }
+}
+
+void GesTab::ApriTabSql()
+{
+    sqlAperta_ = false;
+    for (;;) {
+        try {
+            sql_ = db_->openSnapshot(ricerche.SqlRicerca, ricerche.ParametriRicerca);
+            sqlAperta_ = true;
+            return;
+        } catch (const dao::Error& e) {
+            sql_.reset();
+            if (!ChiediRiprova(QStringLiteral("ERRORE IN APERTURA SQL - TABELLA ") + ricerche.NomeTabella, e, true))
+                return;
+        }
+    }
+}
+
+void GesTab::LeggiTabelle(const QString& Elemento)
+{
+    ricerche.CodiceTrovato.clear();
+    ricerche.DescrizioneTrovata.clear();
+    if (!tabella_)
+        return;
+    tabella_->setIndex(QStringLiteral("primaria"));
+    tabella_->seek(QStringLiteral("="), Elemento);
+    if (!tabella_->noMatch()) {
+        ricerche.CodiceTrovato = (*tabella_)["CODICE"].text();
+        ricerche.DescrizioneTrovata = NullStr((*tabella_)["Descrizione"]);
+    }
+}
+
+void GesTab::PopolaLista(const QString& testo, int modo, int lunghezzaMinima)
+{
+    if (modo == 1 && testo.size() < lunghezzaMinima)
+        return;
+    if (modo == 2 && testo.size() < 3)
+        return;
+    if (!tabella_)
+        return;
+    // The table's own name, as opened: never text typed by the user.
+    const QString tabella = tabella_->name();
+    const int lc = ricerche.LunghezzaRicerca;
+    const int ld = ricerche.LunghezzaDescrizione;
+    QStringList righe = RigheElenco(
+        [&](int limite) { return QueryGesTab(tabella, testo, modo, avvio.TipoImEx, limite); },
+        [this](const QueryElenco& q, const LeggiRiga& riga) {
+            ricerche.SqlRicerca = q.sql;
+            ricerche.ParametriRicerca = q.parametri;
+            for (;;) {
+                try {
+                    db_->readRows(q.sql, q.parametri, riga);
+                    return true;
+                } catch (const dao::Error& e) {
+                    if (!ChiediRiprova(QStringLiteral("ERRORE IN APERTURA SQL - TABELLA ") + ricerche.NomeTabella, e, true))
+                        return false;
+                }
+            }
+        },
+        [&](const dao::TextRow& r) { return RigaGesTab(r, lc, ld, modo); },
+        false, ricerche.RispostaElencoLungo);
+    sqlAperta_ = false;
+    RiempiLista(Lista, std::move(righe));
+}
+
+void GesTab::LeggiSelezione()
+{
+    const QString riga = RigaScelta();
+    if (riga.isEmpty())
+        return;
+    LeggiTabelle(CodiceRigaGesTab(riga, ricerche.LunghezzaRicerca, Modo()));
+}
+
+void GesTab::Form_Activate()
+{
+    if (!ricerche.RicercaDaMenu
+        && (!ricerche.CodiceRicerca.trimmed().isEmpty() || !ricerche.DescrizioneRicerca.trimmed().isEmpty()))
+        Lista.SetFocus();
+    ricerche.CodiceRicerca.clear();
+    ricerche.DescrizioneRicerca.clear();
+}
+
+void GesTab::Casella_GotFocus(int modo)
+{
+    inLista_ = false;
+    const int altro = modo == 1 ? 2 : 1;
+    Casella(altro).setVisible(false);
+    (altro == 2 ? Ldesc : Lcod).setVisible(false);
+    FinestraElenco::Casella_GotFocus(Casella(modo));
+}
+
+void GesTab::Popola(forms::TextBox& box)
+{
+    PopolaLista(box.Text(), &box == &DescTab ? 2 : 1, 0);
+}
+
+void GesTab::Casella_LostFocus(int modo)
+{
+    if (uscita_ || inLista_)
+        return;
+    forms::TextBox& box = Casella(modo);
+    if (!box.Text().trimmed().isEmpty()) {
+        if (Lista.ListCount() > 0)
+            LeggiTabelle(CodiceRigaGesTab(Lista.List(0), ricerche.LunghezzaRicerca, modo));
+        else
+            LeggiTabelle(QString());
+        return;
+    }
+    // An empty box switches between the code search and the description search.
+    const int altro = modo == 1 ? 2 : 1;
+    blocco_ = true;
+    (altro == 2 ? Ldesc : Lcod).setVisible(true);
+    forms::TextBox& nuova = Casella(altro);
+    nuova.setVisible(true);
+    nuova.setText(QString());
+    blocco_ = false;
+    nuova.SetFocus();
+}
+
+void GesTab::Form_KeyDown(int& KeyCode, int Shift)
+{
+    KeyCode = TastiFunzione(KeyCode, Shift, *this);
+    Invio(KeyCode);
+}
+
+void GesTab::Conferma()
+{
+    LeggiSelezione();
+    ricerche.CodiceRicerca = ricerche.CodiceTrovato;
+    ricerche.DescrizioneRicerca = ricerche.DescrizioneTrovata;
+}
+
+void GesTab::Form_Unload(int&)
+{
+    if (sql_)
+        sql_->close();
+    sql_.reset();
+    if (tabella_)
+        tabella_->close();
+    tabella_.reset();
+    tabellaAperta_ = false;
+    db_.reset();
+}
+
+void RicercaTabella()
+{
+    GesTab finestra;
+    if (!finestra.Load())
+        ricerche.RicercaCaricata = false;
+    if (ricerche.RicercaCaricata)
+        finestra.Show(forms::vbModal);
+    else
+        finestra.Unload();
+}
+
+} // namespace shared

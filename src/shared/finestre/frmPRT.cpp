@@ -1,0 +1,125 @@
+#include "shared/finestre/frmPRT.h"
+
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+
+namespace shared {
+
+frmPRT::frmPRT() : Form("frmPRT")
+{
+    setBorderStyle(forms::vbFixedDialog);
+    setMinButton(false);
+    setMaxButton(false);
+    setShowInTaskbar(false);
+    Move(0, 0, 4860, 5730);
+
+    Command1.add(0, {45, 5310, MisurePRT::LarghezzaBottone, MisurePRT::AltezzaBottone}, "&CONFERMA");
+    Command1.add(1, {2385, 5310, 2445, MisurePRT::AltezzaBottone}, "&ANNULLA");
+
+    Option1.Click = [this](int i) { Option1_Click(i); };
+    Command1.Click = [this](int i) { Command1_Click(i); };
+}
+
+void frmPRT::Form_Load()
+{
+    comando_ = 1;
+    Move((forms::Screen::Width() - Width()) / 2, (forms::Screen::Height() - Height()) / 3);
+    setCaption(tastiera.TitoloFinestra);
+    if (stampa.NomeStampante.isEmpty())
+        stampa.NomeStampante = printer::StampanteCorrente().nome;
+
+    stampanti_ = printer::Stampanti();
+    for (int i = Option1.UBound(); i >= 0; --i)
+        Option1.remove(i);
+    altezzaLista_ = 0;
+    const QString preselezione = stampa.NomeStampante;
+    std::vector<forms::Control*> ordine;
+    for (int i = 0; i < int(stampanti_.size()); ++i) {
+        const int top = MisurePRT::TopPrima + i * MisurePRT::PassoOpzioni;
+        auto& opzione = Option1.add(i, {135, top, 4515, 285});
+        // An "&" in a device name is shown as it stands, not as an access key.
+        opzione.setCaption(QString(stampanti_[i].nome).replace(u'&', QStringLiteral("&&")));
+        ordine.push_back(&opzione);
+        if (stampanti_[i].nome == preselezione) // exact: the case counts
+            opzione.setValue(true);
+        altezzaLista_ = top + 350;
+    }
+    ordine.push_back(&Command1[0]);
+    ordine.push_back(&Command1[1]);
+    for (int i = 0; i < int(ordine.size()); ++i)
+        ordine[i]->setTabIndex(i);
+    disponi();
+}
+
+void frmPRT::Form_Activate()
+{
+    ignoraSelezione_ = true;
+    for (int i = 0; i < int(stampanti_.size()); ++i) {
+        if (stampanti_[i].nome == stampa.NomeStampante) {
+            Option1[i].setValue(true);
+            break;
+        }
+    }
+    ignoraSelezione_ = false;
+}
+
+void frmPRT::Form_Resize()
+{
+    disponi();
+}
+
+void frmPRT::disponi()
+{
+    if (disponendo_ || WindowState() == forms::vbMinimized)
+        return;
+    disponendo_ = true;
+    const int larghezzaMinima = 2 * Command1[0].Width() + 280;
+    if (Width() < larghezzaMinima)
+        setWidth(larghezzaMinima);
+    const int altezzaMinima = altezzaLista_ + Frame1.Top() + Command1[0].Height() + 450;
+    if (Height() < altezzaMinima)
+        setHeight(altezzaMinima);
+    const int topBottoni = ScaleHeight() - Command1[0].Height() - 20;
+    Command1[0].setTop(topBottoni);
+    Command1[1].setTop(topBottoni);
+    Frame1.setWidth(ScaleWidth() - 80);
+    Frame1.setHeight(altezzaLista_);
+    Frame1.setVisible(altezzaLista_ > 0);
+    disponendo_ = false;
+}
+
+void frmPRT::Option1_Click(int Index)
+{
+    if (ignoraSelezione_ || Index < 0 || Index >= int(stampanti_.size()))
+        return;
+    stampa.NomeStampante = stampanti_[Index].nome;
+    printer::SelezionaStampante(stampa.NomeStampante);
+}
+
+void frmPRT::Command1_Click(int Index)
+{
+    comando_ = Index == 0 ? 0 : 1;
+    Unload();
+}
+
+void frmPRT::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // The close box cancels.
+    if (UnloadMode == forms::vbFormControlMenu)
+        comando_ = 1;
+}
+
+void frmPRT::Form_Unload(int& Cancel)
+{
+    if (comando_ != 0)
+        stampa.ModoStampa = QStringLiteral(" ");
+}
+
+bool ScegliStampante()
+{
+    frmPRT finestra;
+    finestra.Show(forms::vbModal);
+    return !finestra.pgAnnulla();
+}
+
+} // namespace shared

@@ -1,0 +1,165 @@
+#include "shared/servizi/Applicativi.h"
+
+#include "shared/servizi/File.h"
+#include "shared/servizi/Ini.h"
+#include "shared/servizi/programma.h"
+#include "platform/forms/msgbox.h"
+#include "platform/os/cartelle.h"
+#include "platform/os/processi.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace shared {
+
+namespace {
+
+const QString kApplicativi = QStringLiteral("APPLICATIVI");
+const QString kHandle = QStringLiteral("HANDLE");
+const QString kDitta = QStringLiteral("DITTA");
+
+// The hourglass for the time of a request.
+class Clessidra {
+public:
+    Clessidra() : attiva_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (attiva_)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~Clessidra()
+    {
+        if (attiva_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+
+private:
+    bool attiva_ = false;
+};
+
+// The process id in the form the settings keep it: decimal with a place for the sign.
+QString testoHandle(qint64 pid)
+{
+    return (pid < 0 ? QString() : QStringLiteral(" ")) + QString::number(pid);
+}
+
+} // namespace
+
+void ModuliOpzionali::nomeProceduraChiamata(const QVariant& nome)
+{
+    chiamata_ = nome.toString();
+}
+
+void ModuliOpzionali::nomeProceduraChiamante(const QVariant& nome)
+{
+    chiamante_ = nome.toString();
+}
+
+void ModuliOpzionali::codiceDitta(const QVariant&)
+{
+    ditta_ = avvio.DittaCorrente;
+}
+
+QString ModuliOpzionali::codiceDitta() const
+{
+    return ditta_;
+}
+
+QString ModuliOpzionali::numeroHandleString() const
+{
+    return handleTesto_;
+}
+
+void ModuliOpzionali::leggiCodiceSocieta()
+{
+    ditta_ = LeggiIni(avvio.PercorsoIni, chiamata_, kDitta).toUpper();
+}
+
+void ModuliOpzionali::scriviCodiceSocieta()
+{
+    ScriviIni(avvio.PercorsoIni, chiamata_, kDitta, ditta_);
+}
+
+void ModuliOpzionali::pulisciHandle()
+{
+    ScriviIni(avvio.PercorsoIni, chiamata_, kHandle, QString());
+}
+
+void ModuliOpzionali::scriviHandle()
+{
+    handleTesto_ = testoHandle(QCoreApplication::applicationPid());
+    ScriviIni(avvio.PercorsoIni, chiamata_, kHandle, handleTesto_);
+}
+
+void ModuliOpzionali::leggiHandle()
+{
+    handleTesto_ = LeggiIni(avvio.PercorsoIni, chiamata_, kHandle);
+}
+
+void ModuliOpzionali::attivaProcedura()
+{
+    QString percorso = LeggiIni(avvio.PercorsoIni, kApplicativi, chiamata_);
+    if (percorso.isEmpty())
+        percorso = os::programFolder() + chiamata_;
+    if (!EsisteArchivio(percorso, 0)) {
+        forms::MsgBox(chiamata_ + QStringLiteral(" non trovato"), forms::vbOKOnly);
+        // The argument belongs to this request: the next program never receives it.
+        applicativi.ArgomentoProgramma.clear();
+        applicativi.ArgomentiProgramma.clear();
+        return;
+    }
+    ditta_ = LeggiIni(avvio.PercorsoIni, chiamante_, kDitta).toUpper();
+    leggiHandle();
+    if (handleTesto_.trimmed().isEmpty()) {
+        lanciaProcedura(percorso);
+        return;
+    }
+    dittaAttiva_ = LeggiIni(avvio.PercorsoIni, chiamata_, kDitta).toUpper();
+    bool ok = false;
+    handle_ = handleTesto_.trimmed().toInt(&ok);
+    if (!ok)
+        handle_ = 0;
+    if (ditta_ == dittaAttiva_ && os::processRuns(handle_, percorso)) {
+        // The running copy serves this company. Raising another program's window is not
+        // possible in general on Linux: the live copy counts as brought to the front.
+        applicativi.ArgomentoProgramma.clear();
+        applicativi.ArgomentiProgramma.clear();
+        return;
+    }
+    lanciaProcedura(percorso);
+}
+
+void ModuliOpzionali::lanciaProcedura(const QVariant& percorso)
+{
+    const QString eseguibile = percorso.toString();
+    QStringList argomenti = applicativi.ArgomentiProgramma;
+    if (argomenti.isEmpty() && !applicativi.ArgomentoProgramma.isEmpty())
+        argomenti << applicativi.ArgomentoProgramma;
+    const qint64 pid = os::startProgram(eseguibile, argomenti);
+    if (pid > 0) {
+        handle_ = static_cast<qint32>(pid);
+        handleTesto_ = testoHandle(pid);
+        ScriviIni(avvio.PercorsoIni, chiamata_, kHandle, handleTesto_);
+    } else {
+        forms::MsgBox(eseguibile + QStringLiteral(" non trovato"), forms::vbOKOnly);
+    }
+    applicativi.ArgomentoProgramma.clear();
+    applicativi.ArgomentiProgramma.clear();
+}
+
+void LanciaModulo(const QString& nome)
+{
+    Clessidra clessidra;
+    ModuliOpzionali modulo;
+    modulo.nomeProceduraChiamata(nome);
+    modulo.nomeProceduraChiamante(QStringLiteral("BASE"));
+    modulo.attivaProcedura();
+    modulo.scriviCodiceSocieta();
+}
+
+} // namespace shared

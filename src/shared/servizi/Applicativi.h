@@ -1,0 +1,53 @@
+#pragma once
+// Start of the suite's sibling programs: a copy already running for the same company is used
+// instead of starting a second one. The settings file maps each program to its executable
+// (section APPLICATIVI) and records the copy started from here (HANDLE, DITTA).
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include "shared/servizi/Stato.h"
+
+namespace shared {
+
+// Program-wide state of the launcher; one instance.
+struct Applicativi {
+    QString ArgomentoProgramma; // argument of the next start, cleared after each request
+    // Separate arguments of the next start, in place of ArgomentoProgramma when not empty (a
+    // value that may hold blanks stays one argument); cleared with it.
+    QStringList ArgomentiProgramma;
+};
+inline Applicativi applicativi;
+SARVEL_STATO(applicativi);
+
+// One request for a sibling program.
+class ModuliOpzionali {
+public:
+    void nomeProceduraChiamata(const QVariant& nome);
+    void nomeProceduraChiamante(const QVariant& nome);
+    // Takes this program's company DittaCorrente; the value passed is not used.
+    void codiceDitta(const QVariant& valore);
+    QString codiceDitta() const;
+    QString numeroHandleString() const;
+    void leggiCodiceSocieta();
+    void scriviCodiceSocieta();
+    void pulisciHandle();
+    void scriviHandle();
+    void leggiHandle();
+    // Starts the program, or uses its running copy for the same company.
+    void attivaProcedura();
+    // Starts the executable with ArgomentoProgramma and records its process id.
+    void lanciaProcedura(const QVariant& percorso);
+
+private:
+    QString chiamata_;
+    QString chiamante_;
+    QString ditta_;
+    QString dittaAttiva_;
+    QString handleTesto_;
+    qint32 handle_ = 0;
+};
+
+// Starts the sibling program `nome` (or uses its running copy) with the hourglass shown.
+void LanciaModulo(const QString& nome);
+
+} // namespace shared

@@ -1,0 +1,68 @@
+#pragma once
+// Files and folders: existence tests, files opened by number with a Retry box on I/O errors,
+// deletion with retries for a few seconds, and the folder browser.
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include "shared/servizi/Stato.h"
+
+class QFile;
+class QWidget;
+
+namespace shared {
+
+// A file opened by ApriFile under its number.
+struct FileNumerato {
+    std::unique_ptr<QFile> file;
+    QString percorso;        // absolute path
+    int modo = 0;            // 1 output, 2 input, 3 append, 4 random, 5 binary
+    int lunghezzaRecord = 0; // random access only
+};
+
+// Open files and the settings of the file routines; one instance.
+struct Archivi {
+    std::map<int, FileNumerato> aperti;
+    int MillisecondiAttesa = 5000; // one unit of the wait of CancellaFile
+    // Milliseconds of a steady clock in place of the real one (tests): CancellaFile reads it
+    // once at the start and once after each attempt.
+    std::function<qint64()> Orologio;
+};
+inline Archivi archivi;
+SARVEL_STATO(archivi);
+
+// True when a file or folder matches the path (wildcards * and ? in the last part); an empty
+// or blank path counts as existing. Never reports an error.
+bool EsisteFile(const QString& percorso);
+// True when the search finds a match: attribute mask 0 = files only, 16 = folders too. A path
+// in double quotes loses them, also in the caller's variable. An error of the search goes to
+// ErroreFile (Retry repeats it); giving up gives false.
+bool EsisteArchivio(QString& percorso, int attributi);
+inline bool EsisteArchivio(QString&& percorso, int attributi)
+{
+    return EsisteArchivio(percorso, attributi);
+}
+// Opens `nome` under `numero`: 1 output, 2 input, 3 append, 4 random (record length),
+// 5 binary. With `conferma` not 0 it asks before replacing or creating. The number when the
+// file is open, 0 otherwise.
+int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int conferma);
+// The file open under `numero`, or nullptr.
+QFile* FileAperto(int numero);
+// Closes the file open under `numero` (nothing when none is).
+void ChiudiFile(int numero);
+// The box of a file error: 0 Retry, 2 given up, 3 not a file error of the table (no box).
+int ErroreFile(int errore, const QString& nome);
+// The file error number for an operating-system error `codice` (errno) on `percorso`.
+int NumeroErroreFile(int codice, const QString& percorso);
+// Deletes the files of the path's own folder whose name matches the path's last part
+// (wildcards allowed), retrying for (wait + 1) units of about five seconds. A negative wait
+// becomes 0. A path without a folder, or in the root folder, deletes nothing.
+void CancellaFile(const QString& percorso, double& attesa);
+inline void CancellaFile(const QString& percorso, double&& attesa)
+{
+    CancellaFile(percorso, attesa);
+}
+// The folder browser (forms::ShowFolder): the chosen folder, or "" when cancelled.
+QString SfogliaCartella(QWidget* proprietario, const QString& iniziale, const QString& titolo);
+
+} // namespace shared

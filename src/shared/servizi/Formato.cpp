@@ -1,0 +1,317 @@
+#include "shared/servizi/Formato.h"
+
+#include "platform/dao/dao.h"
+#include "shared/servizi/Separatore.h"
+#include "shared/servizi/programma.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace shared {
+
+namespace {
+
+const QDate kDataZero = dao::zeroDate();
+
+bool tipoTesto(const QVariant& v)
+{
+    return v.metaType().id() == QMetaType::QString || v.metaType().id() == QMetaType::QByteArray
+        || v.metaType().id() == QMetaType::QChar;
+}
+
+// Digits of |x| rounded to `decimali` places with `sep`; trailing zeros of the decimals dropped
+// down to `minimi`; the integer part is empty for 0 unless `zeroIntero`. No thousands separator.
+QString formatta(double x, int decimali, int minimi, bool zeroIntero, const QString& sep)
+{
+    QString testo = QString::number(std::fabs(x), 'f', decimali);
+    QString intera = testo;
+    QString decimale;
+    const qsizetype punto = testo.indexOf(QLatin1Char('.'));
+    if (punto >= 0) {
+        intera = testo.left(punto);
+        decimale = testo.mid(punto + 1);
+    }
+    while (decimale.size() > minimi && decimale.endsWith(QLatin1Char('0')))
+        decimale.chop(1);
+    const bool nullo = !intera.contains(QRegularExpression(QStringLiteral("[1-9]")))
+        && !decimale.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (intera == QLatin1String("0") && !zeroIntero)
+        intera.clear();
+    QString risultato = intera;
+    if (decimali > 0)
+        risultato += sep + decimale;
+    if (x < 0 && !nullo)
+        risultato.prepend(QLatin1Char('-'));
+    return risultato;
+}
+
+bool testoVuoto(const QVariant& v)
+{
+    return !v.isValid() || v.isNull() || (tipoTesto(v) && v.toString().trimmed().isEmpty());
+}
+
+// Replaces characters of `testo` from `pos` with `nuovo`, never making it longer.
+void scriviSopra(QString& testo, qsizetype pos, const QString& nuovo)
+{
+    for (qsizetype i = 0; i < nuovo.size() && pos + i < testo.size(); ++i)
+        testo[pos + i] = nuovo[i];
+}
+
+// Comparison of two variant values: numbers (and dates) as numbers, texts as texts.
+int confronta(const QVariant& a, const QVariant& b)
+{
+    if (tipoTesto(a) && tipoTesto(b))
+        return QString::compare(a.toString(), b.toString());
+    auto valore = [](const QVariant& v, double& n) {
+        if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            n = kDataZero.daysTo(dt.date()) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+            return true;
+        }
+        if (v.metaType().id() == QMetaType::Bool) {
+            n = v.toBool() ? -1 : 0;
+            return true;
+        }
+        return LeggiNumero(v, n);
+    };
+    double x = 0, y = 0;
+    if (valore(a, x) && valore(b, y))
+        return x < y ? -1 : (x > y ? 1 : 0);
+    return QString::compare(a.toString(), b.toString());
+}
+
+} // namespace
+
+bool LeggiNumero(const QVariant& valore, double& numero)
+{
+    if (!valore.isValid() || valore.isNull())
+        return false;
+    if (dao::isNumericValue(valore)) {
+        numero = valore.toDouble();
+        return true;
+    }
+    if (!tipoTesto(valore))
+        return false;
+    const QString testo = valore.toString().trimmed();
+    if (testo.isEmpty())
+        return false;
+    const QLocale punto = QLocale::c();
+    const QLocale virgola(QLocale::Italian, QLocale::Italy);
+    const bool localeVirgola = SeparatoreDecimale() == QLatin1String(",");
+    bool ok = false;
+    double n = (localeVirgola ? virgola : punto).toDouble(testo, &ok);
+    if (!ok)
+        n = (localeVirgola ? punto : virgola).toDouble(testo, &ok);
+    if (!ok || !std::isfinite(n))
+        return false;
+    numero = n;
+    return true;
+}
+
+std::optional<QDate> LeggiData(const QVariant& valore)
+{
+    if (!valore.isValid() || valore.isNull())
+        return std::nullopt;
+    QDate data;
+    const int tipo = valore.metaType().id();
+    if (tipo == QMetaType::QDate) {
+        data = valore.toDate();
+    } else if (tipo == QMetaType::QDateTime) {
+        data = valore.toDateTime().date();
+    } else if (dao::isNumericValue(valore)) {
+        const double n = valore.toDouble();
+        if (!std::isfinite(n) || std::fabs(n) > 3e6)
+            return std::nullopt;
+        data = kDataZero.addDays(static_cast<qint64>(std::trunc(n)));
+    } else if (tipoTesto(valore)) {
+        const QString testo = valore.toString().trimmed();
+        static const QRegularExpression dmy(
+            QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})$"));
+        static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+        QRegularExpressionMatch m = dmy.match(testo);
+        if (m.hasMatch()) {
+            int anno = m.captured(4).toInt();
+            if (m.captured(4).size() == 2)
+                anno += anno < 30 ? 2000 : 1900;
+            data = QDate(anno, m.captured(3).toInt(), m.captured(1).toInt());
+        } else if ((m = iso.match(testo)).hasMatch()) {
+            data = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        }
+    }
+    if (!data.isValid() || data.year() < 100 || data.year() > 9999)
+        return std::nullopt;
+    return data;
+}
+
+QString FormattaNumero(const QVariant& valore, int modo)
+{
+    if (testoVuoto(valore))
+        return QString();
+    double n = 0;
+    if (!LeggiNumero(valore, n))
+        return valore.toString();
+    if (modo == 0 && n == 0)
+        return QString();
+    if (modo == 2)
+        return formatta(n, 5, 0, true, QStringLiteral(".")).remove(QRegularExpression(QStringLiteral("\\.$")));
+    return formatta(n, 2, 2, true, QStringLiteral("."));
+}
+
+QString FormattaImporto(const QVariant& valore)
+{
+    double n = 0;
+    if (!LeggiNumero(valore, n))
+        n = 0;
+    const QString sep = SeparatoreDecimale();
+    // "#.######": a sign stays in front, so -0.5 reads "-,5" (only a leading separator gets a 0).
+    QString testo = formatta(n, 6, 0, false, sep);
+    if (testo.startsWith(sep))
+        testo.prepend(QLatin1Char('0'));
+    if (testo.endsWith(sep))
+        testo += QStringLiteral("00");
+    return testo;
+}
+
+QString FormattaDecimali(const QVariant& valore, int zero)
+{
+    if (testoVuoto(valore))
+        return QString();
+    double n = 0;
+    if (LeggiNumero(valore, n) && n == 0)
+        return zero != 0 ? QStringLiteral("0") : QString();
+    return VirgolaPunto(FormattaImporto(valore));
+}
+
+QString VirgolaPunto(const QString& testo)
+{
+    const qsizetype pos = testo.indexOf(QLatin1Char(','));
+    if (pos < 0)
+        return testo;
+    QString risultato = testo;
+    risultato[pos] = QLatin1Char('.');
+    return risultato;
+}
+
+QString SeparatoreLocale(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("0");
+    const QString locale = SeparatoreDecimale();
+    const QString estraneo = locale == QLatin1String(".") ? QStringLiteral(",") : QStringLiteral(".");
+    const qsizetype pos = testo.indexOf(estraneo);
+    if (pos < 0)
+        return t;
+    return testo.left(pos).trimmed() + locale + testo.mid(pos + 1).trimmed();
+}
+
+QString AllineaDestra(const QString& testo, int larghezza)
+{
+    const QString t = testo.trimmed();
+    if (!t.isEmpty() && t.size() < larghezza)
+        return QString(larghezza - t.size(), QLatin1Char(' ')) + t;
+    return testo;
+}
+
+QString ZeriSinistra(const QString& testo, int larghezza)
+{
+    const QString t = testo.trimmed();
+    double n = 0;
+    if (t.size() >= larghezza || !LeggiNumero(testo, n) || n == 0)
+        return testo;
+    return QString(larghezza - t.size(), QLatin1Char('0')) + t;
+}
+
+QString EstraiGiorno(const QVariant& valore)
+{
+    const auto data = LeggiData(valore);
+    return data ? QStringLiteral("%1").arg(data->day(), 2, 10, QLatin1Char('0')) : avvio.Spazio;
+}
+
+QString EstraiMese(const QVariant& valore)
+{
+    const auto data = LeggiData(valore);
+    return data ? QStringLiteral("%1").arg(data->month(), 2, 10, QLatin1Char('0')) : avvio.Spazio;
+}
+
+QString EstraiAnno(const QVariant& valore)
+{
+    const auto data = LeggiData(valore);
+    return data ? QStringLiteral("%1").arg(data->year(), 4, 10, QLatin1Char('0')) : avvio.Spazio;
+}
+
+QString CompilaData(QString& maschera, const QString& data, const QString& segnaposto)
+{
+    if (segnaposto.trimmed().isEmpty() || data.trimmed().isEmpty() || maschera.trimmed().isEmpty())
+        return avvio.Spazio;
+    const QString coppia = QString(2, segnaposto.at(0));
+    QString m = maschera;
+    qsizetype pos = m.indexOf(coppia);
+    if (pos >= 0) {
+        scriviSopra(m, pos, data.mid(0, 2));
+        pos = m.indexOf(coppia, pos + 2);
+        if (pos >= 0) {
+            scriviSopra(m, pos, data.mid(3, 2));
+            pos = m.indexOf(coppia, pos + 2);
+            if (pos >= 0) {
+                scriviSopra(m, pos, data.mid(8, 2));
+                if (m.indexOf(coppia, pos + 2) >= 0)
+                    scriviSopra(m, pos, data.mid(6, 4));
+            }
+        }
+    }
+    qsizetype vuoto = m.indexOf(QStringLiteral(".  ."));
+    if (vuoto >= 0)
+        m.replace(vuoto, 4, QStringLiteral("    "));
+    vuoto = m.indexOf(QStringLiteral("/  /"));
+    if (vuoto >= 0)
+        m.replace(vuoto, 4, QStringLiteral("    "));
+    maschera = m;
+    return m;
+}
+
+QString NomeBreve(const QString& percorso)
+{
+    const qsizetype pos = std::max(percorso.lastIndexOf(QLatin1Char('/')), percorso.lastIndexOf(QLatin1Char('\\')));
+    return percorso.mid(pos + 1, 3);
+}
+
+QVariant Massimo(const QVariant& a, const QVariant& b, const QVariant& c)
+{
+    QVariant r = confronta(a, b) >= 0 ? a : b;
+    if (c.isValid() && confronta(c, r) > 0)
+        r = c;
+    return r;
+}
+
+QVariant Minimo(const QVariant& a, const QVariant& b, const QVariant& c)
+{
+    QVariant r = confronta(a, b) <= 0 ? a : b;
+    if (c.isValid() && confronta(c, r) < 0)
+        r = c;
+    return r;
+}
+
+QString TrimSpazi(const QString& testo)
+{
+    qsizetype a = 0, b = testo.size();
+    while (a < b && testo.at(a) == QLatin1Char(' '))
+        ++a;
+    while (b > a && testo.at(b - 1) == QLatin1Char(' '))
+        --b;
+    const QString r = testo.mid(a, b - a);
+    return r.isNull() ? QString("") : r;
+}
+
+QString RTrimSpazi(const QString& testo)
+{
+    qsizetype b = testo.size();
+    while (b > 0 && testo.at(b - 1) == QLatin1Char(' '))
+        --b;
+    const QString r = testo.left(b);
+    return r.isNull() ? QString("") : r;
+}
+
+} // namespace shared

@@ -1,0 +1,164 @@
+// The printer chooser over a fixed list of printers.
+#include "platform/forms/forms.h"
+#include "platform/printer/stampanti.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/finestre/frmPRT.h"
+#include "shared/servizi/programma.h"
+
+#include <gtest/gtest.h>
+
+using namespace shared;
+namespace ft = forms::test;
+
+namespace {
+
+std::vector<printer::Stampante> treStampanti()
+{
+    return {{"Laser Ufficio", "laser_ufficio"}, {"Ad Aghi", "aghi"}, {"PDF", "pdf"}};
+}
+
+class frmPRTTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        stampa.ModoStampa = "S";
+        tastiera.TitoloFinestra = "STAMPANTE PER DAU";
+    }
+
+    // Runs the chooser through ScegliStampante with `azioni` as the user.
+    bool scegli(const std::function<void(frmPRT&)>& azioni)
+    {
+        ft::ModalDriver driver("frmPRT", [&](forms::Form& f) {
+            azioni(static_cast<frmPRT&>(f));
+            forms::DoEvents();
+        });
+        return ScegliStampante();
+    }
+
+    // Index of the selected option, -1 for none.
+    static int selezionata(const frmPRT& f)
+    {
+        for (int i = 0; i < f.Option1.Count(); ++i)
+            if (f.Option1[i].Value())
+                return i;
+        return -1;
+    }
+
+    printer::ElencoFisso elenco_{treStampanti(), "Ad Aghi"};
+};
+
+} // namespace
+
+TEST_F(frmPRTTest, EmptyNameTakesTheCurrentPrinterAndConfirmGoesOn)
+{
+    const bool confermato = scegli([](frmPRT& f) {
+        EXPECT_EQ(f.Caption(), "STAMPANTE PER DAU");
+        ASSERT_EQ(f.Option1.Count(), 3);
+        EXPECT_EQ(f.Option1[0].Caption(), "Laser Ufficio");
+        EXPECT_EQ(f.Option1[2].Caption(), "PDF");
+        EXPECT_EQ(selezionata(f), 1);
+        ft::click(f.Command1[0]);
+    });
+    EXPECT_TRUE(confermato);
+    EXPECT_EQ(stampa.ModoStampa, "S"); // the print goes on in the mode its caller set
+    EXPECT_EQ(stampa.NomeStampante, "Ad Aghi");
+    EXPECT_EQ(printer::StampanteCorrente().nome, "Ad Aghi");
+}
+
+TEST_F(frmPRTTest, PairedPrinterBecomesCurrentAsTheWindowLoads)
+{
+    stampa.NomeStampante = "PDF";
+    const bool confermato = scegli([](frmPRT& f) {
+        EXPECT_EQ(selezionata(f), 2);
+        EXPECT_EQ(printer::StampanteCorrente().nome, "PDF");
+        ft::pressKey(forms::vbKeyC, forms::vbAltMask);
+    });
+    EXPECT_TRUE(confermato);
+    EXPECT_EQ(printer::StampanteCorrente().porta, "pdf");
+}
+
+TEST_F(frmPRTTest, NameOfNoInstalledPrinterSelectsAndSwitchesNothing)
+{
+    for (const char* nome : {"pdf", "Stampante di rete"}) {
+        stampa.NomeStampante = nome;
+        scegli([](frmPRT& f) {
+            EXPECT_EQ(selezionata(f), -1);
+            ft::click(f.Command1[0]);
+        });
+        EXPECT_EQ(printer::StampanteCorrente().nome, "Ad Aghi") << nome;
+        EXPECT_EQ(stampa.NomeStampante, nome);
+    }
+}
+
+TEST_F(frmPRTTest, ClickSwitchesAtOnceAndCancelKeepsItButStopsThePrint)
+{
+    const bool confermato = scegli([&](frmPRT& f) {
+        ft::click(f.Option1[0]);
+        EXPECT_EQ(printer::StampanteCorrente().nome, "Laser Ufficio");
+        EXPECT_EQ(stampa.NomeStampante, "Laser Ufficio");
+        ft::pressKey(forms::vbKeyA, forms::vbAltMask);
+    });
+    EXPECT_FALSE(confermato);
+    EXPECT_EQ(stampa.ModoStampa, " ");
+    EXPECT_EQ(printer::StampanteCorrente().nome, "Laser Ufficio");
+}
+
+TEST_F(frmPRTTest, CloseBoxCancels)
+{
+    const bool confermato = scegli([](frmPRT& f) { ft::closeByUser(f); });
+    EXPECT_FALSE(confermato);
+    EXPECT_EQ(stampa.ModoStampa, " ");
+}
+
+TEST_F(frmPRTTest, WindowGrowsToShowEveryPrinter)
+{
+    struct Caso {
+        int stampanti;
+        int altezza;
+    };
+    // 20 printers: 360 + 19 x 300 + 350 = 6410 for the list, 6410 + 90 + 375 + 450 = 7325.
+    for (const Caso& c : {Caso{3, 5730}, Caso{20, 7325}, Caso{0, 5730}}) {
+        std::vector<printer::Stampante> v;
+        for (int i = 0; i < c.stampanti; ++i)
+            v.push_back({QString("Stampante %1").arg(i + 1), QString("coda%1").arg(i + 1)});
+        elenco_.imposta(v);
+        scegli([&](frmPRT& f) {
+            EXPECT_EQ(f.Option1.Count(), c.stampanti);
+            // Outer measures, less the frame that the window system may add once shown.
+            EXPECT_NEAR(f.ScaleWidth(), 4990, 15) << c.stampanti;
+            EXPECT_NEAR(f.ScaleHeight(), c.altezza, 15) << c.stampanti;
+            EXPECT_NEAR(f.Frame1.Height(), MisurePRT::AltezzaLista(c.stampanti), 15) << c.stampanti;
+            EXPECT_NEAR(f.Command1[0].Top(), f.ScaleHeight() - 375 - 20, 15) << c.stampanti;
+            EXPECT_EQ(f.Command1[1].Top(), f.Command1[0].Top());
+            if (c.stampanti > 0) {
+                EXPECT_NEAR(f.Option1[c.stampanti - 1].Top(), 360 + (c.stampanti - 1) * 300, 15);
+            }
+            ft::click(f.Command1[0]);
+        });
+    }
+    EXPECT_EQ(MisurePRT::AltezzaLista(20), 6410);
+    EXPECT_EQ(MisurePRT::AltezzaMinima(6410), 7325);
+    EXPECT_EQ(MisurePRT::LarghezzaMinima(), 4990);
+}
+
+TEST_F(frmPRTTest, OpensInTheUpperThirdCentredAcross)
+{
+    frmPRT f;
+    ASSERT_TRUE(f.Load());
+    EXPECT_NEAR(f.Left(), (forms::Screen::Width() - 4860) / 2, 15);
+    EXPECT_NEAR(f.Top(), (forms::Screen::Height() - 5730) / 3, 15);
+    f.Unload();
+}
+
+TEST_F(frmPRTTest, HeaderMenuCaption)
+{
+    tastiera.TitoloFinestra = "STAMPANTI";
+    stampa.ModoStampa = " ";
+    EXPECT_TRUE(scegli([](frmPRT& f) {
+        EXPECT_EQ(f.Caption(), "STAMPANTI");
+        ft::click(f.Option1[2]);
+        ft::click(f.Command1[0]);
+    }));
+    EXPECT_EQ(printer::StampanteCorrente().nome, "PDF");
+    EXPECT_EQ(stampa.ModoStampa, " ");
+}

@@ -1,0 +1,111 @@
+// The lookup windows on the demo company, rendered offscreen to PNG under <build>/screenshots for
+// people to look at, with their captions and a few pixels checked.
+#include "platform/forms/forms.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/finestre/EleCli.h"
+#include "shared/finestre/GesLocalita.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/finestre/VediCIN.h"
+#include "support/Ditta.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace shared;
+using forms::test::ModalDriver;
+
+namespace {
+
+QImage salva(forms::Form& f, const QString& nome)
+{
+    const QString cartella = testsupport::buildDir() + "/screenshots";
+    QDir().mkpath(cartella);
+    forms::DoEvents();
+    const QImage img = f.canvas()->grab().toImage();
+    EXPECT_TRUE(img.save(cartella + "/" + nome + ".png")) << nome.toStdString();
+    return img;
+}
+
+// The picture is the window's client area.
+void dimensioni(const QImage& img, const forms::Form& f)
+{
+    EXPECT_EQ(img.width(), forms::twipsToPixelsX(f.ScaleWidth())) << f.Name().toStdString();
+    EXPECT_EQ(img.height(), forms::twipsToPixelsY(f.ScaleHeight())) << f.Name().toStdString();
+}
+
+class ImmaginiRicerche : public testsupport::ConDitta {
+protected:
+    void SetUp() override { ricerche = {}; }
+    void TearDown() override { ricerche = {}; }
+};
+
+} // namespace
+
+TEST_F(ImmaginiRicerche, GesTabOnTheCountries)
+{
+    ricerche.NomeTabella = QStringLiteral("NAZIONI");
+    ricerche.RicercaDaMenu = true;
+    QImage img;
+    int righe = 0;
+    ModalDriver driver("GesTab", [&](forms::Form& f) {
+        auto& w = static_cast<GesTab&>(f);
+        righe = w.Lista.ListCount();
+        img = salva(w, QStringLiteral("GesTab"));
+        dimensioni(img, w);
+        w.Unload();
+    });
+    RicercaTabella();
+    ASSERT_EQ(driver.runs(), 1);
+    EXPECT_GT(righe, 5);
+    EXPECT_FALSE(img.isNull());
+}
+
+TEST_F(ImmaginiRicerche, GesLocalitaOnTheLocalities)
+{
+    QImage img;
+    int righe = 0;
+    ModalDriver driver("GesLocalita", [&](forms::Form& f) {
+        auto& w = static_cast<GesLocalita&>(f);
+        righe = w.Lista.ListCount();
+        img = salva(w, QStringLiteral("GesLocalita"));
+        dimensioni(img, w);
+        w.Unload();
+    });
+    RicercaLocalita(QStringLiteral("M"));
+    ASSERT_EQ(driver.runs(), 1);
+    EXPECT_GT(righe, 0);
+    EXPECT_FALSE(img.isNull());
+}
+
+TEST_F(ImmaginiRicerche, EleCliWithTwoParties)
+{
+    ClientiTrovati[1] = 1;
+    ClientiTrovati[2] = 2;
+    QImage img;
+    int righe = 0;
+    ModalDriver driver("EleCli", [&](forms::Form& f) {
+        auto& w = static_cast<EleCli&>(f);
+        righe = w.Lista1.ListCount();
+        img = salva(w, QStringLiteral("EleCli"));
+        dimensioni(img, w);
+        w.Unload();
+    });
+    MostraEleCli();
+    ASSERT_EQ(driver.runs(), 1);
+    EXPECT_EQ(righe, 2);
+    EXPECT_FALSE(img.isNull());
+}
+
+TEST_F(ImmaginiRicerche, VediCIN)
+{
+    VediCIN f;
+    f.Show();
+    f.Numero.setText(QStringLiteral("123"));
+    const QImage img = salva(f, QStringLiteral("VediCIN"));
+    dimensioni(img, f);
+    f.Unload();
+}

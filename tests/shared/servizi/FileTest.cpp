@@ -1,0 +1,354 @@
+// File utilities: existence tests, numbered files with their error boxes, deletion by pattern.
+#include "shared/servizi/File.h"
+#include "shared/servizi/programma.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/testdriver.h"
+#include "support/tempdir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace shared;
+
+namespace {
+
+void scrivi(const QString& percorso, const QByteArray& dati = "x")
+{
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dati);
+}
+
+QByteArray leggi(const QString& percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FileTest : public ::testing::Test {
+protected:
+    void TearDown() override { AzzeraStatoProgramma(); }
+    testsupport::TempDir dir;
+    forms::ScriptedResponder risposte;
+};
+
+TEST_F(FileTest, EsisteFileFindsFilesAndFolders)
+{
+    scrivi(dir.file("EXB0012.prn"));
+    QDir(dir.path()).mkdir("sotto");
+    EXPECT_TRUE(EsisteFile(""));
+    EXPECT_TRUE(EsisteFile("   "));
+    EXPECT_TRUE(EsisteFile(dir.file("EXB0012.prn")));
+    EXPECT_TRUE(EsisteFile(dir.file("EXB*.prn")));
+    EXPECT_TRUE(EsisteFile(dir.file("EXB00??.prn")));
+    EXPECT_TRUE(EsisteFile(dir.file("sotto")));
+    EXPECT_TRUE(EsisteFile(dir.file("so*")));
+    EXPECT_FALSE(EsisteFile(dir.file("EXB*.txt")));
+    EXPECT_FALSE(EsisteFile(dir.file("manca.prn")));
+    EXPECT_FALSE(EsisteFile(dir.file("manca/EXB0012.prn")));
+    EXPECT_FALSE(EsisteFile(dir.file("[E]XB0012.prn"))); // no character classes
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(FileTest, EsisteArchivioFilesFoldersAndQuotes)
+{
+    scrivi(dir.file("ZAPLIN.BAT"));
+    QDir(dir.path()).mkdir("sotto");
+    QString vuoto = "  ";
+    EXPECT_FALSE(EsisteArchivio(vuoto, 0));
+
+    QString tra = "\"" + dir.file("ZAPLIN.BAT") + "\"";
+    EXPECT_TRUE(EsisteArchivio(tra, 0));
+    EXPECT_EQ(tra, dir.file("ZAPLIN.BAT"));
+
+    EXPECT_TRUE(EsisteArchivio(dir.file("ZAPLIN.*"), 0));
+    EXPECT_FALSE(EsisteArchivio(dir.file("zaplin.bat"), 0)); // Linux names keep their case
+    EXPECT_FALSE(EsisteArchivio(dir.file("sotto"), 0));
+    EXPECT_TRUE(EsisteArchivio(dir.file("sotto"), 16));
+    EXPECT_FALSE(EsisteArchivio(dir.file("sot*"), 0));
+    EXPECT_TRUE(EsisteArchivio(dir.file("sot*"), 16));
+    EXPECT_FALSE(EsisteArchivio(dir.file("manca/ZAPLIN.BAT"), 0));
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(FileTest, EsisteArchivioReportsASearchError)
+{
+    QString lungo = dir.file(QString(300, 'A'));
+    risposte.push(forms::vbOK);
+    EXPECT_FALSE(EsisteArchivio(lungo, 0));
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "Il nome dell'archivio non è corretto.");
+    EXPECT_EQ(risposte.last().title, "Errori su  " + lungo);
+}
+
+TEST_F(FileTest, ApriFileRefusesBadNames)
+{
+    for (const QString nome : {"EXB?.prn", "EXB].prn", "A;B", "A<B", "A=B", "A>B", "A[B", "A*B", ""}) {
+        risposte.clear();
+        EXPECT_EQ(ApriFile(nome.isEmpty() ? nome : dir.file(nome), 1, 1, 0, 0), 0) << nome.toStdString();
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().title, "Nome errato");
+        EXPECT_EQ(risposte.last().text,
+                  "Il nome dell'archivio " + (nome.isEmpty() ? nome : dir.file(nome)) + " non e' corretto");
+        EXPECT_EQ(risposte.last().buttons, forms::vbExclamation);
+        EXPECT_EQ(messaggi.TestoMessaggio, "Nome errato");
+    }
+    EXPECT_FALSE(QFile::exists(dir.file("EXB?.prn")));
+}
+
+TEST_F(FileTest, ApriFileModesWriteReadAndAppend)
+{
+    const QString nome = dir.file("EXB0001.prn");
+    EXPECT_EQ(ApriFile(nome, 6, 6, 0, 0), 0);
+    EXPECT_TRUE(risposte.shown().empty());
+
+    ASSERT_EQ(ApriFile(nome, 3, 1, 0, 0), 3);
+    FileAperto(3)->write("RIGA 1\r\n");
+    ChiudiFile(3);
+    ASSERT_EQ(ApriFile(nome, 3, 3, 0, 0), 3);
+    FileAperto(3)->write("RIGA 2\r\n");
+    ChiudiFile(3);
+    EXPECT_EQ(leggi(nome), "RIGA 1\r\nRIGA 2\r\n");
+
+    ASSERT_EQ(ApriFile(nome, 4, 2, 0, 0), 4);
+    EXPECT_EQ(FileAperto(4)->readAll(), "RIGA 1\r\nRIGA 2\r\n");
+    ChiudiFile(4);
+
+    ASSERT_EQ(ApriFile(nome, 5, 1, 0, 0), 5); // output empties the file
+    ChiudiFile(5);
+    EXPECT_EQ(leggi(nome), "");
+
+    ASSERT_EQ(ApriFile(dir.file("casuale.dat"), 7, 4, 128, 0), 7);
+    EXPECT_EQ(archivi.aperti.at(7).lunghezzaRecord, 128);
+    EXPECT_EQ(FileAperto(8), nullptr);
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(FileTest, ApriFileInputOfAMissingFileIsSilent)
+{
+    const QString nome = dir.file("manca.txt");
+    EXPECT_EQ(ApriFile(nome, 1, 2, 0, 0), 0);
+    EXPECT_TRUE(risposte.shown().empty());
+
+    risposte.push(forms::vbYes);
+    EXPECT_EQ(ApriFile(nome, 1, 2, 0, 1), 0);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().title, "Archivio inesistente");
+    EXPECT_EQ(risposte.last().text, "L'archivio " + nome + " non esiste.\nLo vuoi creare?");
+    EXPECT_EQ(risposte.last().buttons, forms::vbYesNo | forms::vbExclamation);
+}
+
+TEST_F(FileTest, ApriFileAsksBeforeReplacingOrCreating)
+{
+    const QString nome = dir.file("EXB0002.prn");
+    scrivi(nome, "VECCHIO");
+    risposte.push(forms::vbNo);
+    EXPECT_EQ(ApriFile(nome, 1, 1, 0, 1), 0);
+    EXPECT_EQ(risposte.last().title, "Archivio esistente");
+    EXPECT_EQ(risposte.last().text, "L'archivio " + nome + " esiste gia'.\nLo vuoi sostituire?");
+    EXPECT_EQ(messaggi.TestoMessaggio, "Archivio esistente");
+    EXPECT_EQ(leggi(nome), "VECCHIO");
+
+    risposte.push(forms::vbYes);
+    EXPECT_EQ(ApriFile(nome, 1, 1, 0, 1), 1);
+    ChiudiFile(1);
+    EXPECT_EQ(leggi(nome), "");
+
+    const QString nuovo = dir.file("EXB0003.prn");
+    risposte.push(forms::vbNo);
+    EXPECT_EQ(ApriFile(nuovo, 1, 1, 0, 1), 0);
+    EXPECT_FALSE(QFile::exists(nuovo));
+    risposte.push(forms::vbYes);
+    EXPECT_EQ(ApriFile(nuovo, 1, 1, 0, 1), 1);
+    EXPECT_TRUE(QFile::exists(nuovo));
+}
+
+TEST_F(FileTest, ApriFileRetriesAfterTheFolderAppears)
+{
+    const QString cartella = dir.file("uscita");
+    const QString nome = cartella + "/EXB0004.prn";
+    risposte.onShow = [&](const forms::ShownBox&) { QDir().mkdir(cartella); };
+    risposte.push(forms::vbRetry);
+    EXPECT_EQ(ApriFile(nome, 2, 1, 0, 0), 2);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "Questo percorso non esiste.");
+    EXPECT_EQ(risposte.last().title, "Errori su  " + nome);
+    EXPECT_EQ(risposte.last().buttons, forms::vbRetryCancel | forms::vbExclamation);
+    EXPECT_TRUE(QFile::exists(nome));
+}
+
+TEST_F(FileTest, ApriFileGivesUpOnCancelAndOnOk)
+{
+    risposte.push(forms::vbCancel);
+    EXPECT_EQ(ApriFile(dir.file("manca/EXB.prn"), 2, 1, 0, 0), 0);
+    EXPECT_EQ(risposte.last().text, "Questo percorso non esiste.");
+
+    // a folder opened as a file
+    risposte.push(forms::vbOK);
+    EXPECT_EQ(ApriFile(dir.path(), 2, 1, 0, 0), 0);
+    EXPECT_EQ(risposte.last().text, "Errore di accesso al percorso/file");
+    EXPECT_EQ(risposte.last().buttons, forms::vbExclamation);
+    EXPECT_TRUE(archivi.aperti.empty());
+}
+
+TEST_F(FileTest, ApriFileOfAFileAlreadyOpen)
+{
+    const QString nome = dir.file("EXB0005.prn");
+    ASSERT_EQ(ApriFile(nome, 1, 1, 0, 0), 1);
+    risposte.push(forms::vbCancel);
+    EXPECT_EQ(ApriFile(dir.file("altro.prn"), 1, 1, 0, 0), 0); // number in use
+    EXPECT_EQ(risposte.last().text, "L'archivio è già aperto.");
+    EXPECT_EQ(risposte.last().buttons, forms::vbRetryCancel | forms::vbExclamation);
+
+    // the same file for output under another number; Retry after it was closed
+    risposte.onShow = [](const forms::ShownBox&) { ChiudiFile(1); };
+    risposte.push(forms::vbRetry);
+    EXPECT_EQ(ApriFile(nome, 2, 3, 0, 0), 2);
+    EXPECT_EQ(risposte.shown().size(), 2u);
+}
+
+TEST(NumeroErroreFile, OperatingSystemErrorsMapToFileErrors)
+{
+    testsupport::TempDir dir;
+    struct Caso { int codice; QString percorso; int atteso; };
+    const Caso casi[] = {
+        {ENOSPC, dir.file("a"), 61},   {EDQUOT, dir.file("a"), 61},
+        {ENOMEDIUM, dir.file("a"), 71}, {ENXIO, dir.file("a"), 71},
+        {ENOENT, dir.file("manca/a"), 76}, {ENOTDIR, dir.file("a/b"), 76},
+        {ENOENT, dir.file("a"), 53},   {EACCES, dir.file("a"), 75},
+        {EPERM, dir.file("a"), 75},    {EROFS, dir.file("a"), 75},
+        {EISDIR, dir.path(), 75},      {ETXTBSY, dir.file("a"), 55},
+        {EBUSY, dir.file("a"), 55},    {EIO, dir.file("a"), 57},
+        {ENODEV, dir.file("a"), 68},   {ENAMETOOLONG, dir.file("a"), 52},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(NumeroErroreFile(c.codice, c.percorso), c.atteso) << c.codice;
+}
+
+TEST(ErroreFile, BoxesAndAnswers)
+{
+    forms::ScriptedResponder risposte;
+    const QString nome = "/srv/ditta/EXB0001.prn";
+    struct Caso { int errore; QString testo; bool riprova; };
+    const Caso casi[] = {
+        {52, "Il nome dell'archivio non è corretto.", false},
+        {54, "L'archivio non si può aprire per quel tipo di accesso.", false},
+        {55, "L'archivio è già aperto.", true},
+        {57, "Errore di I/O sul DEVICE del file   /srv/ditta", true},
+        {61, "Non c'è più spazio sul disco   /srv/ditta", true},
+        {62, "L'archivio ha un fine-file non standard,\no è stata fatta una lettura oltre la fine.", false},
+        {64, "Il nome dell'archivio non è corretto.", false},
+        {68, "Questo device non e' utilizzabile   /srv/ditta", false},
+        {71, "Il disco non è pronto   /srv/ditta", true},
+        {75, "Errore di accesso al percorso/file", false},
+        {76, "Questo percorso non esiste.", true},
+    };
+    for (const auto& c : casi) {
+        risposte.push(c.riprova ? forms::vbRetry : forms::vbOK);
+        EXPECT_EQ(ErroreFile(c.errore, nome), c.riprova ? 0 : 2) << c.errore;
+        EXPECT_EQ(risposte.last().text, c.testo);
+        EXPECT_EQ(risposte.last().title, "Errori su  " + nome);
+        EXPECT_EQ(risposte.last().buttons, forms::vbExclamation | (c.riprova ? forms::vbRetryCancel : forms::vbOKOnly));
+        if (c.riprova) {
+            risposte.push(forms::vbCancel);
+            EXPECT_EQ(ErroreFile(c.errore, nome), 2) << c.errore;
+        }
+    }
+    risposte.clear();
+    for (int errore : {53, 70, 0, 67})
+        EXPECT_EQ(ErroreFile(errore, nome), 3);
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(FileTest, CancellaFileDeletesOnlyMatchingFilesOfItsFolder)
+{
+    QDir(dir.path()).mkpath("uscita/sotto");
+    QDir(dir.path()).mkdir("vicina");
+    scrivi(dir.file("uscita/EXB0001.prn"));
+    scrivi(dir.file("uscita/EXB0002.prn"));
+    scrivi(dir.file("uscita/EXB0001.txt"));
+    scrivi(dir.file("uscita/sotto/EXB0003.prn"));
+    scrivi(dir.file("vicina/EXB0004.prn"));
+    double attesa = -1;
+    CancellaFile(dir.file("uscita/EXB*.prn"), attesa);
+    EXPECT_EQ(attesa, 0);
+    EXPECT_FALSE(QFile::exists(dir.file("uscita/EXB0001.prn")));
+    EXPECT_FALSE(QFile::exists(dir.file("uscita/EXB0002.prn")));
+    EXPECT_TRUE(QFile::exists(dir.file("uscita/EXB0001.txt")));
+    EXPECT_TRUE(QFile::exists(dir.file("uscita/sotto/EXB0003.prn")));
+    EXPECT_TRUE(QFile::exists(dir.file("vicina/EXB0004.prn")));
+
+    CancellaFile(dir.file("uscita/EXB0001.txt"), 0.0);
+    EXPECT_FALSE(QFile::exists(dir.file("uscita/EXB0001.txt")));
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(FileTest, CancellaFileOfAMissingFileReturnsAtOnce)
+{
+    archivi.MillisecondiAttesa = 60000;
+    QElapsedTimer t;
+    t.start();
+    CancellaFile(dir.file("manca.prn"), 5.0);
+    CancellaFile("", 5.0);
+    EXPECT_LT(t.elapsed(), 5000);
+}
+
+TEST_F(FileTest, CancellaFileGivesUpWhenTheTimeIsOver)
+{
+    // a folder matches the pattern but is never deleted; the clock moves 1 s per reading
+    QDir(dir.path()).mkdir("EXB0009.prn");
+    struct Caso { double attesa; double attesaDopo; int letture; };
+    // (wait + 1) units of 5 s: attempts go on until more than that has passed
+    for (const Caso& c : {Caso{-1, 0, 7}, Caso{0, 0, 7}, Caso{1, 1, 12}}) {
+        qint64 ms = 0;
+        int letture = 0;
+        archivi.Orologio = [&] { ++letture; return (ms += 1000) - 1000; };
+        double attesa = c.attesa;
+        CancellaFile(dir.file("EXB*.prn"), attesa);
+        EXPECT_EQ(attesa, c.attesaDopo);
+        EXPECT_EQ(letture, c.letture) << "wait " << c.attesa; // the start and one per attempt
+        EXPECT_TRUE(QFileInfo(dir.file("EXB0009.prn")).isDir());
+    }
+}
+
+TEST_F(FileTest, CancellaFileRefusesAPathWithoutFolder)
+{
+    scrivi(dir.file("EXB0001.prn"));
+    const QString prima = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    CancellaFile("EXB0001.prn", 0.0);
+    CancellaFile("*", 0.0);
+    QDir::setCurrent(prima);
+    EXPECT_TRUE(QFile::exists(dir.file("EXB0001.prn")));
+    CancellaFile(dir.path() + "/", 0.0);
+    CancellaFile(dir.path() + "/..", 0.0);
+    EXPECT_TRUE(QFile::exists(dir.file("EXB0001.prn")));
+}
+
+TEST_F(FileTest, SfogliaCartella)
+{
+    QString iniziale, titolo;
+    forms::FileDialogKind tipo = forms::FileDialogKind::Open;
+    {
+        forms::test::ScriptedDialogs dialoghi([&](const forms::FileDialogRequest& r) {
+            tipo = r.kind;
+            iniziale = r.initialDir;
+            titolo = r.title;
+            return QString();
+        });
+        EXPECT_EQ(SfogliaCartella(nullptr, "", "Seleziona la Cartella desiderata"), "");
+    }
+    EXPECT_EQ(tipo, forms::FileDialogKind::Folder);
+    EXPECT_EQ(iniziale, "");
+    EXPECT_EQ(titolo, "Seleziona la Cartella desiderata");
+
+    forms::test::ScriptedDialogs dialoghi(
+        [&](const forms::FileDialogRequest& r) { return r.initialDir + "/documenti/"; });
+    EXPECT_EQ(SfogliaCartella(nullptr, dir.path(), "T"), dir.path() + "/documenti");
+}
+
+} // namespace

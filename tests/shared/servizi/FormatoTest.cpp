@@ -1,0 +1,222 @@
+// Number, text and date formatting under both decimal separators.
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Separatore.h"
+
+#include <gtest/gtest.h>
+
+using namespace shared;
+
+namespace {
+
+class Formato : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { ImpostaSeparatoreDecimale(QString::fromLatin1(GetParam())); }
+    void TearDown() override { ImpostaSeparatoreDecimale(QString()); }
+    QString sep() const { return QString::fromLatin1(GetParam()); }
+};
+
+// Results with "." are the same whatever the locale's separator.
+TEST_P(Formato, FormattaNumeroGivesPointAndFixedDecimals)
+{
+    struct Caso { QVariant valore; int modo; const char* atteso; };
+    const Caso casi[] = {
+        {12.5, 1, "12.50"},
+        {0, 0, ""},
+        {0, 1, "0.00"},
+        {12, 2, "12"},
+        {0.1234567, 2, "0.12346"},
+        {12.30, 2, "12.3"},
+        {-3.456, 1, "-3.46"},
+        {-0.001, 1, "0.00"},
+        {1234567.891, 0, "1234567.89"},
+        {QString(" "), 1, ""},
+        {QString(), 1, ""},
+        {QVariant(), 0, ""},
+        {QString("0"), 0, ""},
+        {5, 7, "5.00"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(FormattaNumero(c.valore, c.modo), QString::fromUtf8(c.atteso))
+            << c.valore.toString().toStdString() << " mode " << c.modo;
+}
+
+TEST_P(Formato, TypedTextIsReadWithEitherSeparator)
+{
+    EXPECT_EQ(FormattaNumero(QString("12") + sep() + "5", 1), "12.50");
+    EXPECT_EQ(FormattaNumero(QString(" 7.25 "), 2), "7.25");
+    EXPECT_EQ(FormattaNumero(QString("7,25"), 2), "7.25");
+}
+
+TEST_P(Formato, FormattaImportoKeepsTheLocaleSeparator)
+{
+    const QString s = sep();
+    EXPECT_EQ(FormattaImporto(12), "12" + s + "00");
+    EXPECT_EQ(FormattaImporto(0.5), "0" + s + "5");
+    EXPECT_EQ(FormattaImporto(0), "0" + s + "00");
+    EXPECT_EQ(FormattaImporto(1.1234567), "1" + s + "123457");
+    // the sign stays in front of the pattern's output: only a leading separator gets its 0
+    EXPECT_EQ(FormattaImporto(-0.5), "-" + s + "5");
+    EXPECT_EQ(FormattaImporto(-5), "-5" + s + "00");
+    EXPECT_EQ(FormattaImporto(-12.25), "-12" + s + "25");
+    // null, blank and non-numbers count as zero
+    EXPECT_EQ(FormattaImporto(QVariant()), "0" + s + "00");
+    EXPECT_EQ(FormattaImporto(QString("  ")), "0" + s + "00");
+    EXPECT_EQ(FormattaImporto(QString("ABC")), "0" + s + "00");
+}
+
+TEST_P(Formato, FormattaDecimali)
+{
+    EXPECT_EQ(FormattaDecimali(2.5, 0), "2.5");
+    EXPECT_EQ(FormattaDecimali(0, 0), "");
+    EXPECT_EQ(FormattaDecimali(0, 1), "0");
+    EXPECT_EQ(FormattaDecimali(QString(" "), 1), "");
+    EXPECT_EQ(FormattaDecimali(3, 0), "3.00");
+    EXPECT_EQ(FormattaDecimali(0.000125, 0), "0.000125");
+    EXPECT_EQ(FormattaDecimali(-0.5, 0), "-.5");
+}
+
+TEST_P(Formato, SeparatoreLocaleTurnsTheFirstForeignSeparator)
+{
+    const bool virgola = sep() == ",";
+    EXPECT_EQ(SeparatoreLocale("12.5"), virgola ? "12,5" : "12.5");
+    EXPECT_EQ(SeparatoreLocale("12,5"), virgola ? "12,5" : "12.5");
+    EXPECT_EQ(SeparatoreLocale("1.234,5"), virgola ? "1,234,5" : "1.234.5");
+    EXPECT_EQ(SeparatoreLocale(" 12 . 5 "), virgola ? "12,5" : "12 . 5");
+    EXPECT_EQ(SeparatoreLocale("   "), "0");
+    EXPECT_EQ(SeparatoreLocale(""), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Separatori, Formato, ::testing::Values(".", ","),
+                         [](const auto& info) { return std::string(info.param[0] == ',' ? "Virgola" : "Punto"); });
+
+TEST(SeparatoreDecimale, FoundFromTheLocaleWhenNotSet)
+{
+    ImpostaSeparatoreDecimale(QString());
+    const QString trovato = SeparatoreDecimale();
+    EXPECT_TRUE(trovato == "." || trovato == ",");
+    ImpostaSeparatoreDecimale(",");
+    EXPECT_EQ(SeparatoreDecimale(), ",");
+    ImpostaSeparatoreDecimale(QString());
+    EXPECT_EQ(SeparatoreDecimale(), trovato);
+}
+
+TEST(Testi, VirgolaPunto)
+{
+    EXPECT_EQ(VirgolaPunto("1,5,6"), "1.5,6");
+    EXPECT_EQ(VirgolaPunto("15"), "15");
+    EXPECT_EQ(VirgolaPunto(""), "");
+}
+
+TEST(Testi, AllineaDestra)
+{
+    struct Caso { QString testo; int larghezza; QString atteso; };
+    const Caso casi[] = {
+        {"12", 5, "   12"},
+        {" 12 ", 5, "   12"},
+        {"123456", 5, "123456"}, // not cut
+        {"12345", 5, "12345"},
+        {" 12345 ", 5, " 12345 "}, // untouched, not trimmed
+        {"", 5, ""},
+        {"   ", 5, "   "},
+        {"7", 0, "7"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(AllineaDestra(c.testo, c.larghezza), c.atteso) << c.testo.toStdString();
+}
+
+TEST(Testi, ZeriSinistra)
+{
+    struct Caso { QString testo; int larghezza; QString atteso; };
+    const Caso casi[] = {
+        {"42", 5, "00042"},
+        {" 42 ", 5, "00042"},
+        {"AB", 5, "AB"},
+        {"0", 5, "0"},
+        {"000", 5, "000"},
+        {"", 5, ""},
+        {"  ", 5, "  "},
+        {"123456", 5, "123456"},
+        {"12345", 5, "12345"},
+        {"123456", 8, "00123456"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(ZeriSinistra(c.testo, c.larghezza), c.atteso) << c.testo.toStdString();
+}
+
+TEST(Date, ExtractorsReadDatesSerialsAndTexts)
+{
+    const QDate d(2012, 3, 15);
+    EXPECT_EQ(EstraiGiorno(d), "15");
+    EXPECT_EQ(EstraiMese(d), "03");
+    EXPECT_EQ(EstraiAnno(d), "2012");
+    EXPECT_EQ(EstraiMese(QString("15/03/2012")), "03");
+    EXPECT_EQ(EstraiGiorno(QString("5/3/12")), "05");
+    EXPECT_EQ(EstraiAnno(QString("5/3/12")), "2012");
+    EXPECT_EQ(EstraiAnno(QString("5/3/45")), "1945");
+    // day serials count from 30/12/1899
+    EXPECT_EQ(EstraiGiorno(0), "30");
+    EXPECT_EQ(EstraiAnno(0.75), "1899");
+    EXPECT_EQ(EstraiMese(40983.0), "03");
+    EXPECT_EQ(EstraiGiorno(40983), "15");
+    for (const QVariant& v : {QVariant(QString("NON DATA")), QVariant(QString("31/02/2012")), QVariant(),
+                              QVariant(QString("")), QVariant(QString("15/03"))}) {
+        EXPECT_EQ(EstraiGiorno(v), " ");
+        EXPECT_EQ(EstraiMese(v), " ");
+        EXPECT_EQ(EstraiAnno(v), " ");
+    }
+}
+
+TEST(Date, CompilaDataFillsThePlaceholderPairs)
+{
+    struct Caso { const char* maschera; const char* data; const char* segnaposto; const char* atteso; };
+    const Caso casi[] = {
+        {"?\?/?\?/????", "15/03/2012", "?", "15/03/2012"},
+        {"??.??.??", "15/03/2012", "?", "15.03.12"},
+        {"DATA: GG/GG/GGGG FINE", "01/12/1999", "G", "DATA: 01/12/1999 FINE"},
+        {"?\?/?\?/????", "  /  /    ", "?", "          "},
+        {"??.??.??", "  /  /    ", "?", "        "},
+        {"NESSUNA COPPIA", "15/03/2012", "?", "NESSUNA COPPIA"},
+        {"?? soltanto", "15/03/2012", "?", "15 soltanto"},
+    };
+    for (const auto& c : casi) {
+        QString maschera = QString::fromLatin1(c.maschera);
+        const QString r = CompilaData(maschera, QString::fromLatin1(c.data), QString::fromLatin1(c.segnaposto));
+        EXPECT_EQ(r, QString::fromLatin1(c.atteso)) << c.maschera;
+        EXPECT_EQ(maschera, r);
+    }
+}
+
+TEST(Date, CompilaDataWithABlankArgumentLeavesTheMask)
+{
+    QString maschera = "?\?/?\?/????";
+    EXPECT_EQ(CompilaData(maschera, "15/03/2012", " "), " ");
+    EXPECT_EQ(CompilaData(maschera, "  ", "?"), " ");
+    EXPECT_EQ(maschera, "?\?/?\?/????");
+    QString vuota = "   ";
+    EXPECT_EQ(CompilaData(vuota, "15/03/2012", "?"), " ");
+    EXPECT_EQ(vuota, "   ");
+}
+
+TEST(Testi, NomeBreve)
+{
+    EXPECT_EQ(NomeBreve("/home/ditta/documenti/EXB0012"), "EXB");
+    EXPECT_EQ(NomeBreve("EXB0012"), "EXB");
+    EXPECT_EQ(NomeBreve("C:\\DOC\\EXB0012"), "EXB");
+    EXPECT_EQ(NomeBreve("/home/ditta/AB"), "AB");
+    EXPECT_EQ(NomeBreve("/home/ditta/"), "");
+}
+
+TEST(Valori, MassimoAndMinimo)
+{
+    EXPECT_EQ(Massimo(3, 12).toInt(), 12);
+    EXPECT_EQ(Massimo(3, 12, 40).toInt(), 40);
+    EXPECT_EQ(Massimo(3, 12, 5).toInt(), 12);
+    EXPECT_EQ(Minimo(3, 12).toInt(), 3);
+    EXPECT_EQ(Minimo(3, 12, -1).toInt(), -1);
+    // numbers as numbers, not as texts
+    EXPECT_EQ(Massimo(9, 10.5).toDouble(), 10.5);
+    EXPECT_EQ(Massimo(4500, QString("600")).toInt(), 4500);
+    EXPECT_EQ(Minimo(QString("B"), QString("A")).toString(), "A");
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+// Keyboard conventions: the shared key handler, the character filters, the auto-advance and the
+// box moves, driven with keys through a small window.
+#include "shared/servizi/Tasti.h"
+
+#include "platform/dao/dao.h"
+#include "platform/forms/forms.h"
+#include "shared/servizi/Separatore.h"
+#include "shared/servizi/programma.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+using namespace forms;
+using namespace shared;
+
+namespace {
+
+enum class Filtro { Testo, Numeri, Decimali, Date, Percentuale };
+
+// A window that uses the shared key handling, as the maintenance windows do.
+class Maschera : public Form {
+public:
+    explicit Maschera(const QString& name = QStringLiteral("GesProva")) : Form(name)
+    {
+        setCaption(QStringLiteral("GESTIONE PROVA"));
+        setBorderStyle(vbFixedSingle);
+        Move(0, 0, 8000, 5000);
+        ordine = {&Codice, &Descrizione, &Importo, &Data};
+        for (auto* b : {&Codice, &Descrizione, &Importo, &Data}) {
+            b->GotFocus = [b] { SelezionaTesto(*b); };
+            b->KeyPress = [this, b](int& k) { carattere(*b, k); };
+        }
+        Codice.setMaxLength(2);
+        cmdRt.add(0, {5000, 100, 1200, 375}, QStringLiteral("&CONFERMA"));
+        cmdRt.add(1, {5000, 600, 1200, 375}, QStringLiteral("&USCITA"));
+        cmdRt.Click = [this](int i) { premuti << i; };
+    }
+    TextBox Codice{*this, "Codice", {100, 100, 1500, 300}};
+    TextBox Descrizione{*this, "Descrizione", {100, 500, 3000, 300}};
+    TextBox Importo{*this, "Importo", {100, 900, 1500, 300}};
+    TextBox Data{*this, "Data", {100, 1300, 1500, 300}};
+    ControlArray<CommandButton> cmdRt{*this, "cmdRt"};
+    OrdineCampi ordine;
+    std::map<TextBox*, Filtro> filtri;
+    QList<int> premuti;
+    int ultimoCodice = -1;
+
+protected:
+    void Form_Load() override { setKeyPreview(true); }
+    void Form_KeyDown(int& KeyCode, int Shift) override
+    {
+        KeyCode = TastiFunzione(KeyCode, Shift, *this);
+        ultimoCodice = KeyCode;
+        ordine.gestisciTasto(KeyCode, Shift, ActiveControl());
+    }
+
+private:
+    void carattere(TextBox& b, int& k)
+    {
+        switch (filtri.count(&b) ? filtri[&b] : Filtro::Testo) {
+        case Filtro::Numeri: SoloNumeri(k); break;
+        case Filtro::Decimali: SoloDecimali(k); break;
+        case Filtro::Date: SoloDate(k); break;
+        case Filtro::Percentuale: SoloPercentuale(k); break;
+        case Filtro::Testo: Maiuscolo(k); break;
+        }
+        AvanzaCampo(b, k);
+    }
+};
+
+class TastiTest : public ::testing::Test {
+protected:
+    void TearDown() override { ImpostaSeparatoreDecimale(QString()); }
+};
+
+} // namespace
+
+TEST_F(TastiTest, F2WithAnyModifiersPressesUscita)
+{
+    Maschera f;
+    f.Show();
+    for (int shift : {0, int(vbShiftMask), int(vbCtrlMask), vbShiftMask | vbCtrlMask}) {
+        f.premuti.clear();
+        f.Descrizione.SetFocus();
+        test::pressKey(vbKeyF2, shift);
+        EXPECT_EQ(f.premuti, (QList<int>{1})) << "shift " << shift;
+        EXPECT_EQ(f.ActiveControl(), &f.cmdRt[1]);
+    }
+}
+
+TEST_F(TastiTest, CtrlF8ShowsTheNameAndPutsTheCaptionBack)
+{
+    Maschera a(QStringLiteral("GesUno"));
+    Maschera b(QStringLiteral("GesDue"));
+    b.setCaption(QStringLiteral("SECONDA"));
+    a.Show();
+    test::pressKey(vbKeyF8, vbCtrlMask);
+    EXPECT_EQ(a.Caption(), "GesUno !");
+    EXPECT_EQ(a.ultimoCodice, vbKeyF8) << "the key code comes back";
+    test::pressKey(vbKeyF8, vbCtrlMask);
+    EXPECT_EQ(a.Caption(), "GESTIONE PROVA");
+
+    // Kept from one window, put back on another.
+    test::pressKey(vbKeyF8, vbCtrlMask);
+    b.Show();
+    test::pressKey(vbKeyF8, vbCtrlMask);
+    EXPECT_EQ(b.Caption(), "GesDue !");
+    EXPECT_EQ(TastiFunzione(vbKeyF8, vbCtrlMask, a), vbKeyF8);
+    EXPECT_EQ(a.Caption(), "SECONDA");
+
+    Maschera c(QStringLiteral("Senza"));
+    c.setBorderStyle(vbBSNone);
+    TastiFunzione(vbKeyF8, vbCtrlMask, c);
+    EXPECT_EQ(c.Caption(), "GESTIONE PROVA");
+}
+
+TEST_F(TastiTest, CtrlAltF9AsksAndEndsOnlyOnYes)
+{
+    ScriptedResponder boxes;
+    int fine = 0;
+    auto prima = setEndHandler([&] { ++fine; });
+    Maschera f;
+    f.Show();
+    boxes.push(vbNo);
+    test::pressKey(vbKeyF9, vbCtrlMask | vbAltMask);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().text, "ESCO ?");
+    EXPECT_EQ(boxes.last().title, "USCITA FORZATA");
+    EXPECT_EQ(boxes.last().buttons & 7, vbYesNo);
+    EXPECT_EQ(boxes.last().defaultAnswer, vbNo);
+    EXPECT_EQ(fine, 0);
+    EXPECT_EQ(f.ultimoCodice, vbKeyF9);
+    EXPECT_EQ(messaggi.RispostaMsgBox, vbNo);
+
+    boxes.push(vbYes);
+    EXPECT_EQ(TastiFunzione(vbKeyF9, vbCtrlMask | vbAltMask, f), vbKeyF9);
+    EXPECT_EQ(fine, 1);
+    // F9 alone asks nothing.
+    TastiFunzione(vbKeyF9, vbCtrlMask, f);
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    setEndHandler(prima);
+    dao::resetDefaultWorkspace();
+}
+
+TEST_F(TastiTest, ForcedExitFreesThisProgramsRowsAndWritesNothing)
+{
+    testsupport::TempDir tmp;
+    dao::resetDefaultWorkspace();
+    const QString percorso = tmp.file("dogana.mdb");
+    dao::createDatabase(percorso, QStringLiteral(R"(
+CREATE TABLE Righe (Codice TEXT(4) COLLATE JETTEXT, Descr TEXT(20) COLLATE JETTEXT);
+CREATE UNIQUE INDEX "Righe.primaria" ON Righe(Codice);
+)"));
+    auto db = dao::defaultWorkspace().openDatabase(percorso);
+    db->execute(QStringLiteral("INSERT INTO Righe (Codice, Descr) VALUES (?, ?)"), {"A1", "SALVATA"});
+    auto apri = [](dao::Database& d) {
+        auto rs = d.openTable(QStringLiteral("Righe"));
+        rs->setIndex(QStringLiteral("primaria"));
+        rs->seek(QStringLiteral("="), QStringLiteral("A1"));
+        return rs;
+    };
+    auto mia = apri(*db);
+    mia->edit();
+    mia->field(QStringLiteral("Descr")) = QStringLiteral("IN CORSO");
+
+    // Another copy of the program on the same file.
+    dao::Workspace altro;
+    auto altroDb = altro.openDatabase(percorso);
+    auto loro = apri(*altroDb);
+    EXPECT_THROW(loro->edit(), dao::Error);
+
+    ScriptedResponder boxes;
+    int fine = 0;
+    auto prima = setEndHandler([&] { ++fine; });
+    {
+        Maschera f;
+        f.Show();
+        boxes.push(vbYes);
+        test::pressKey(vbKeyF9, vbCtrlMask | vbAltMask);
+    }
+    setEndHandler(prima);
+    EXPECT_EQ(fine, 1);
+    loro->edit(); // the row is free for the others
+    EXPECT_EQ(loro->field(QStringLiteral("Descr")).text(), "SALVATA");
+    loro->cancelUpdate();
+    mia.reset();
+    db.reset();
+    dao::resetDefaultWorkspace();
+}
+
+TEST_F(TastiTest, CtrlShiftSStartsTheAlarm)
+{
+    QStringList avviati;
+    auto prima = impostaAvvioProgramma([&](const QString& p) { avviati << p; });
+    Maschera f;
+    EXPECT_EQ(TastiFunzione(vbKeyS, vbCtrlMask | vbShiftMask, f), 0);
+    EXPECT_EQ(TastiFunzione(vbKeyS, vbCtrlMask | vbShiftMask | vbAltMask, f), 0);
+    EXPECT_EQ(TastiFunzione(vbKeyS, vbCtrlMask, f), vbKeyS);
+    EXPECT_EQ(avviati, (QStringList{"Raroziv", "Raroziv"}));
+    impostaAvvioProgramma(prima);
+}
+
+TEST_F(TastiTest, ModifiersAreRecorded)
+{
+    Maschera f;
+    TastiFunzione(vbKeyA, vbShiftMask | vbAltMask, f);
+    EXPECT_TRUE(tastiera.DirezioneIndietro);
+    EXPECT_TRUE(tastiera.AltPremuto);
+    EXPECT_FALSE(tastiera.CtrlPremuto);
+    TastiFunzione(vbKeyA, vbCtrlMask, f);
+    EXPECT_FALSE(tastiera.DirezioneIndietro);
+    EXPECT_TRUE(tastiera.CtrlPremuto);
+}
+
+TEST_F(TastiTest, FiltersUnderBothSeparators)
+{
+    struct Caso {
+        int (*filtro)(int&);
+        const char* nome;
+        int dentro;
+        int virgola; // result under ","
+        int punto;   // result under "."
+    } casi[] = {
+        {SoloNumeri, "numeri 5", '5', '5', '5'},
+        {SoloNumeri, "numeri a", 'a', 0, 0},
+        {SoloNumeri, "numeri -", '-', 0, 0},
+        {SoloNumeri, "numeri Backspace", 8, 8, 8},
+        {SoloNumeri, "numeri Ctrl+V", 22, 22, 22},
+        {SoloNumeri, "numeri Ctrl+X", 24, 0, 0},
+        {SoloDecimali, "decimali .", '.', ',', '.'},
+        {SoloDecimali, "decimali ,", ',', ',', '.'},
+        {SoloDecimali, "decimali -", '-', '-', '-'},
+        {SoloDecimali, "decimali Invio", 13, 0, 0},
+        {SoloDecimali, "decimali blank", ' ', 0, 0},
+        {SoloDecimali, "decimali Ctrl+Z", 26, 0, 0},
+        {SoloDecimali, "decimali Ctrl+R", 18, 18, 18},
+        {SoloDate, "date /", '/', '/', '/'},
+        {SoloDate, "date .", '.', 0, 0},
+        {SoloDate, "date Ctrl+C", 3, 3, 3},
+        {SoloPercentuale, "percentuale %", '%', '%', '%'},
+        {SoloPercentuale, "percentuale .", '.', ',', '.'},
+        {SoloPercentuale, "percentuale x", 'x', 0, 0},
+        {Maiuscolo, "maiuscolo a", 'a', 'A', 'A'},
+        {Maiuscolo, "maiuscolo z", 'z', 'Z', 'Z'},
+        {Maiuscolo, "maiuscolo à", 0xE0, 0xE0, 0xE0},
+        {Maiuscolo, "maiuscolo 1", '1', '1', '1'},
+    };
+    for (const QString& sep : {QStringLiteral(","), QStringLiteral(".")}) {
+        ImpostaSeparatoreDecimale(sep);
+        for (const auto& c : casi) {
+            int k = c.dentro;
+            const int r = c.filtro(k);
+            const int atteso = sep == "," ? c.virgola : c.punto;
+            EXPECT_EQ(k, atteso) << c.nome << " sep " << sep.toStdString();
+            EXPECT_EQ(r, k) << c.nome;
+        }
+    }
+}
+
+TEST_F(TastiTest, CapitalsAsTypedExceptUnderTheFourFilters)
+{
+    Maschera f;
+    f.filtri[&f.Importo] = Filtro::Decimali;
+    f.filtri[&f.Data] = Filtro::Date;
+    f.Show();
+    ImpostaSeparatoreDecimale(QStringLiteral(","));
+    test::typeText(QStringLiteral("roma via sì"), &f.Descrizione);
+    EXPECT_EQ(f.Descrizione.Text(), QStringLiteral("ROMA VIA Sì"));
+    f.Importo.SetFocus();
+    test::typeText(QStringLiteral("-12a.5 "));
+    EXPECT_EQ(f.Importo.Text(), "-12,5");
+    f.Data.SetFocus();
+    test::typeText(QStringLiteral("01/02x/2024"));
+    EXPECT_EQ(f.Data.Text(), "01/02/2024");
+}
+
+TEST_F(TastiTest, AFullBoxMovesOnAfterTheCharacterLands)
+{
+    Maschera f;
+    f.Show();
+    ASSERT_EQ(f.ActiveControl(), &f.Codice);
+    test::typeText(QStringLiteral("i"));
+    EXPECT_EQ(f.ActiveControl(), &f.Codice);
+    test::typeText(QStringLiteral("t"));
+    EXPECT_EQ(f.Codice.Text(), "IT");
+    EXPECT_EQ(f.ActiveControl(), &f.Descrizione);
+
+    // Typing over a fully selected one-character text stays in the box.
+    f.Codice.setText(QStringLiteral("I"));
+    f.Codice.SetFocus(); // selects it
+    test::typeText(QStringLiteral("d"));
+    EXPECT_EQ(f.Codice.Text(), "D");
+    EXPECT_EQ(f.ActiveControl(), &f.Codice);
+    // A box without a maximum length never moves on.
+    f.Descrizione.SetFocus();
+    test::typeText(QStringLiteral("abcdefghijkl"));
+    EXPECT_EQ(f.ActiveControl(), &f.Descrizione);
+}
+
+TEST_F(TastiTest, EnterDownUpAndCtrlR)
+{
+    Maschera f;
+    f.Importo.setEnabled(false);
+    f.Show();
+    test::pressKey(vbKeyReturn);
+    EXPECT_EQ(f.ActiveControl(), &f.Descrizione);
+    test::pressKey(vbKeyDown); // Importo is disabled
+    EXPECT_EQ(f.ActiveControl(), &f.Data);
+    EXPECT_FALSE(tastiera.DirezioneIndietro);
+    test::pressKey(vbKeyUp);
+    EXPECT_EQ(f.ActiveControl(), &f.Descrizione);
+    EXPECT_TRUE(tastiera.DirezioneIndietro);
+    test::pressKey(vbKeyUp);
+    EXPECT_EQ(f.ActiveControl(), &f.Codice);
+    test::pressKey(vbKeyUp); // wraps to the last box
+    EXPECT_EQ(f.ActiveControl(), &f.Data);
+
+    f.Descrizione.setText(QStringLiteral("ORIGINALE"));
+    f.Descrizione.SetFocus();
+    EXPECT_EQ(tastiera.TestoIniziale, "ORIGINALE");
+    test::typeText(QStringLiteral("nuovo"));
+    EXPECT_EQ(f.Descrizione.Text(), "NUOVO");
+    test::pressKey(vbKeyR, vbCtrlMask);
+    EXPECT_EQ(f.Descrizione.Text(), "ORIGINALE");
+    EXPECT_EQ(f.Descrizione.SelLength(), 9);
+}
+
+TEST_F(TastiTest, SelectionClearingAndEnterAsTab)
+{
+    Maschera f;
+    f.Show();
+    const QString lungo(120, QChar('A'));
+    f.Descrizione.setText(lungo);
+    SelezionaTesto(f.Descrizione);
+    EXPECT_EQ(f.Descrizione.SelStart(), 0);
+    EXPECT_EQ(f.Descrizione.SelLength(), 100);
+    EXPECT_EQ(tastiera.TestoIniziale, lungo);
+
+    PulisciCampo(f.Codice);
+    EXPECT_EQ(f.Codice.Text(), "  ");
+    PulisciCampo(f.Descrizione);
+    EXPECT_EQ(f.Descrizione.Text(), " ");
+
+    f.Codice.SetFocus();
+    InvioTab(vbKeyReturn);
+    EXPECT_EQ(f.ActiveControl(), &f.Codice);
+    DoEvents();
+    EXPECT_EQ(f.ActiveControl(), &f.Descrizione);
+    InvioTab(vbKeyDown);
+    DoEvents();
+    EXPECT_EQ(f.ActiveControl(), &f.Descrizione);
+}
+
+TEST_F(TastiTest, GridRowSelection)
+{
+    Maschera f;
+    MSFlexGrid g{f, "Lista", {100, 2000, 6000, 2000}};
+    g.setCols(4);
+    g.AddItem(QStringLiteral("\tA\tB\tC"));
+    g.AddItem(QStringLiteral("\tD\tE\tF"));
+    g.setRow(2);
+    g.setCol(2);
+    SelezionaGriglia(g);
+    EXPECT_EQ(g.Col(), 0);
+    EXPECT_EQ(g.ColSel(), 3);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.RowSel(), 2);
+}
