@@ -1,4 +1,5 @@
 #include "catalogue/Startup.h"
+#include "platform/dao/dao.h"
 #include "platform/forms/application.h"
 #include "platform/os/cartelle.h"
 #include "shared/servizi/Applicativi.h"
@@ -19,7 +20,15 @@ int main(int argc, char** argv)
     shared::avvio.PercorsoIni = catalogue::TrovaPercorsoIni(os::programFolder());
     shared::impostaAvvioProgramma([](const QString& programma) { shared::LanciaModulo(programma); });
 
+    // Unloading the main window ends the run: its unload step closes the databases, then this
+    // program's record locks go.
     catalogue::Startup principale;
+    forms::setStartupForm(&principale, [] {
+        try {
+            dao::defaultWorkspace().releaseAllLocks();
+        } catch (const std::exception&) {
+        }
+    });
     if (!principale.Load() || principale.esito() == catalogue::EsitoAvvio::Fine)
         return 0;
     principale.Show();

@@ -14,6 +14,11 @@ using namespace campi;
 
 namespace {
 
+using A = RecordArticolo;
+constexpr auto Ridotto = Conversione::TestoRidotto;
+constexpr auto Numero = Conversione::Numero;
+constexpr auto Diretta = Conversione::Diretta;
+
 const QString& Spazio() { return shared::avvio.Spazio; }
 
 // The article number held in Bol32Articolo (a blank counts as 0).
@@ -49,40 +54,73 @@ void DefaultDiArticolo1(RecordArticolo& a, bool conNaturaDocum)
     }
 }
 
+// The columns in the order the writer assigns them, from the package lines to the count of
+// container marks.
+const campi::Colonna<RecordArticolo> colonne[] = {
+    C<&A::BolCodColli1>("BolCodColli1"),
+    C<&A::BolDesColli1>("BolDesColli1"),
+    C<&A::BolQtaColli1>("BolQtaColli1", Diretta),
+    C<&A::BolCodColli2>("BolCodColli2"),
+    C<&A::BolDesColli2>("BolDesColli2"),
+    C<&A::BolQtaColli2>("BolQtaColli2", Diretta),
+    C<&A::Bol31Descrizione1>("Bol31Descrizione1", Ridotto).con(Pulita),
+    C<&A::Bol31Descrizione2>("Bol31Descrizione2", Ridotto).con(Pulita),
+    C<&A::Bol31Descrizione3>("Bol31Descrizione3", Ridotto).con(Pulita),
+    C<&A::Bol31Descrizione4>("Bol31Descrizione4", Ridotto).con(Pulita),
+    C<&A::Bol31Descrizione5>("Bol31Descrizione5", Ridotto).con(Pulita),
+    C<&A::Bol31Descrizione6>("Bol31Descrizione6", Ridotto).con(Pulita),
+    C<&A::Bol31Descrizione7>("Bol31Descrizione7", Ridotto).con(Pulita),
+    C<&A::Bol31Descrizione8>("Bol31Descrizione8", Ridotto).con(Pulita),
+    // Written as the article in hand, not as the record holds it.
+    C<&A::Bol32Articolo>("Bol32Articolo").con(Pulita | NonScritta),
+    C<&A::Bol33Taric8>("Bol33Taric8", Ridotto).con(Pulita),
+    C<&A::Bol33Taric2>("Bol33Taric2", Ridotto).con(Pulita),
+    C<&A::Bol33Addizionale1>("Bol33Addizionale1", Ridotto).con(Pulita),
+    C<&A::Bol33Addizionale2>("Bol33Addizionale2", Ridotto).con(Pulita),
+    // Read as the country's ISO code.
+    C<&A::Bol34POrigineA>("Bol34POrigineA", Ridotto).con(Pulita | NonLetta),
+    C<&A::Bol34POrigineB>("Bol34POrigineB", Ridotto).con(Pulita),
+    C<&A::Bol35Lordo>("Bol35Lordo", Numero).con(Pulita),
+    C<&A::Bol36>("Bol36", Ridotto).con(Pulita),
+    C<&A::Bol37Regime>("Bol37Regime", Ridotto).con(Pulita),
+    C<&A::Bol37RegimeSpeciale>("Bol37RegimeSpeciale", Ridotto).con(Pulita),
+    C<&A::Bol38Netto>("Bol38Netto", Numero).con(Pulita),
+    C<&A::Bol39Contingenti>("Bol39Contingenti", Ridotto).con(Pulita),
+    C<&A::Bol40PrecAllibramento>("Bol40PrecAllibramento", Ridotto).con(Pulita),
+    C<&A::Bol40NaturaDocum>("Bol40NaturaDocum", Ridotto).con(Pulita),
+    C<&A::Bol41SecondaUnita>("Bol41SecondaUnita", Numero).con(Pulita),
+    C<&A::Bol42PrezzoArticolo>("Bol42PrezzoArticolo", Numero).con(Pulita),
+    C<&A::Bol43MV>("Bol43MV", Ridotto).con(Pulita),
+    C<&A::Bol44Descrizione1>("Bol44Descrizione1", Ridotto).con(Pulita),
+    C<&A::Bol44Descrizione2>("Bol44Descrizione2", Ridotto).con(Pulita),
+    C<&A::Bol44Descrizione3>("Bol44Descrizione3", Ridotto).con(Pulita),
+    C<&A::Bol44Descrizione4>("Bol44Descrizione4", Ridotto).con(Pulita),
+    C<&A::Bol44Descrizione5>("Bol44Descrizione5", Ridotto).con(Pulita),
+    C<&A::BolCoDiceMS>("BolCoDiceMS", Ridotto).con(Pulita),
+    C<&A::Bol45Aggiustamento>("Bol45Aggiustamento", Numero).con(Pulita),
+    C<&A::BolFatturaMoneta>("BolFatturaMoneta", Ridotto),
+    C<&A::BolFatturaImportoVal>("BolFatturaImportoVal", Diretta).con(Pulita),
+    C<&A::BolFatturaCambio>("BolFatturaCambio", Diretta),
+    C<&A::BolFatturaImportoLit>("BolFatturaImportoLit", Diretta).con(Pulita),
+    C<&A::BolValoreFOB>("BolValoreFOB", Diretta).con(Pulita),
+    C<&A::BolValoreFOBAdd>("BolValoreFOBAdd", Diretta).con(Pulita),
+    // Also read as text into the box 46 twin, which is never written.
+    C<&A::Bol46ValoreStatistico>("Bol46ValoreStatistico", Diretta).con(Pulita).contata(2),
+    C<&A::BolSensibileCod>("BolSensibileCod").con(NullStr),
+    C<&A::BolSensibileQta>("BolSensibileQta", Diretta),
+    // Read with the marks, as far as there are mark columns.
+    C<&A::BolCntNum>("BolCntNum", Diretta).con(NonLetta).contata(0),
+};
+
 } // namespace
+
+std::span<const campi::Colonna<RecordArticolo>> ColonneArticolo() { return colonne; }
 
 void PulisciArticolo()
 {
     RecordArticolo& a = modello.Articolo;
-    const QString& sp = Spazio();
-    a.Bol31Descrizione1 = sp;
-    a.Bol31Descrizione2 = a.Bol31Descrizione3 = a.Bol31Descrizione4 = a.Bol31Descrizione5 = sp;
-    a.Bol31Descrizione6 = a.Bol31Descrizione7 = a.Bol31Descrizione8 = sp;
-    a.Bol32Articolo = sp;
-    a.Bol33Taric8 = sp;
-    a.Bol33Taric2 = sp;
-    a.Bol33Addizionale1 = a.Bol33Addizionale2 = sp;
-    a.Bol34POrigineA = sp;
-    a.Bol34POrigineB = sp;
-    a.Bol35Lordo = sp;
-    a.Bol36 = sp;
-    a.Bol37Regime = sp;
-    a.Bol37RegimeSpeciale = sp;
-    a.Bol38Netto = sp;
-    a.Bol39Contingenti = sp;
-    a.Bol40PrecAllibramento = sp;
-    a.Bol40NaturaDocum = sp;
-    a.Bol41SecondaUnita = sp;
-    a.Bol42PrezzoArticolo = sp;
-    a.Bol43MV = sp;
-    a.Bol44Descrizione1 = sp;
-    a.Bol44Descrizione2 = a.Bol44Descrizione3 = sp;
-    a.Bol44Descrizione4 = a.Bol44Descrizione5 = sp;
-    a.BolCoDiceMS = sp;
-    a.Bol45Aggiustamento = sp;
-    a.Bol46ValoreStatisticoTesto = sp;
-    a.BolFatturaImportoVal = a.BolFatturaImportoLit = a.BolValoreFOB = a.BolValoreFOBAdd = 0;
-    a.Bol46ValoreStatistico = 0;
+    PulisciColonne(ColonneArticolo(), a);
+    a.Bol46ValoreStatisticoTesto = Spazio();
     PulisciTributi();
 }
 
@@ -94,25 +132,7 @@ void LeggiArticolo()
     dao::Recordset& rs = *tabelleModello.RsArticoli;
     RecordArticolo& a = modello.Articolo;
 
-    Leggi(rs, "BolCodColli1", a.BolCodColli1);
-    Leggi(rs, "BolDesColli1", a.BolDesColli1);
-    Leggi(rs, "BolQtaColli1", a.BolQtaColli1);
-    Leggi(rs, "BolCodColli2", a.BolCodColli2);
-    Leggi(rs, "BolDesColli2", a.BolDesColli2);
-    Leggi(rs, "BolQtaColli2", a.BolQtaColli2);
-    Leggi(rs, "Bol31Descrizione1", a.Bol31Descrizione1);
-    Leggi(rs, "Bol31Descrizione2", a.Bol31Descrizione2);
-    Leggi(rs, "Bol31Descrizione3", a.Bol31Descrizione3);
-    Leggi(rs, "Bol31Descrizione4", a.Bol31Descrizione4);
-    Leggi(rs, "Bol31Descrizione5", a.Bol31Descrizione5);
-    Leggi(rs, "Bol31Descrizione6", a.Bol31Descrizione6);
-    Leggi(rs, "Bol31Descrizione7", a.Bol31Descrizione7);
-    Leggi(rs, "Bol31Descrizione8", a.Bol31Descrizione8);
-    Leggi(rs, "Bol32Articolo", a.Bol32Articolo);
-    Leggi(rs, "Bol33Taric8", a.Bol33Taric8);
-    Leggi(rs, "Bol33Taric2", a.Bol33Taric2);
-    Leggi(rs, "Bol33Addizionale1", a.Bol33Addizionale1);
-    Leggi(rs, "Bol33Addizionale2", a.Bol33Addizionale2);
+    LeggiColonne(rs, ColonneArticolo(), a);
     {
         QString origine = TestoDi(ValoreONull(rs, "Bol34POrigineA"));
         try {
@@ -121,34 +141,8 @@ void LeggiArticolo()
             a.Bol34POrigineA.pulisci();
         }
     }
-    Leggi(rs, "Bol34POrigineB", a.Bol34POrigineB);
-    Leggi(rs, "Bol35Lordo", a.Bol35Lordo);
-    Leggi(rs, "Bol36", a.Bol36);
-    Leggi(rs, "Bol37Regime", a.Bol37Regime);
-    Leggi(rs, "Bol37RegimeSpeciale", a.Bol37RegimeSpeciale);
-    Leggi(rs, "Bol38Netto", a.Bol38Netto);
-    Leggi(rs, "Bol39Contingenti", a.Bol39Contingenti);
-    Leggi(rs, "Bol40PrecAllibramento", a.Bol40PrecAllibramento);
-    Leggi(rs, "Bol40NaturaDocum", a.Bol40NaturaDocum);
     Leggi(rs, "Bol41SecondaUnita", modello.Testata.TotSecondaUnita);
-    Leggi(rs, "Bol41SecondaUnita", a.Bol41SecondaUnita);
-    Leggi(rs, "Bol42PrezzoArticolo", a.Bol42PrezzoArticolo);
-    Leggi(rs, "Bol43MV", a.Bol43MV);
-    Leggi(rs, "Bol44Descrizione1", a.Bol44Descrizione1);
-    Leggi(rs, "Bol44Descrizione2", a.Bol44Descrizione2);
-    Leggi(rs, "Bol44Descrizione3", a.Bol44Descrizione3);
-    Leggi(rs, "Bol44Descrizione4", a.Bol44Descrizione4);
-    Leggi(rs, "Bol44Descrizione5", a.Bol44Descrizione5);
-    Leggi(rs, "BolCoDiceMS", a.BolCoDiceMS);
-    Leggi(rs, "Bol45Aggiustamento", a.Bol45Aggiustamento);
     Leggi(rs, "Bol46ValoreStatistico", a.Bol46ValoreStatisticoTesto);
-    Leggi(rs, "BolFatturaMoneta", a.BolFatturaMoneta);
-    Leggi(rs, "BolFatturaImportoVal", a.BolFatturaImportoVal);
-    Leggi(rs, "BolFatturaImportoLit", a.BolFatturaImportoLit);
-    Leggi(rs, "BolFatturaCambio", a.BolFatturaCambio);
-    Leggi(rs, "BolValoreFOB", a.BolValoreFOB);
-    Leggi(rs, "BolValoreFOBAdd", a.BolValoreFOBAdd);
-    Leggi(rs, "Bol46ValoreStatistico", a.Bol46ValoreStatistico);
 
     DefaultDiArticolo1(a, true);
 
@@ -160,9 +154,6 @@ void LeggiArticolo()
         const QByteArray nome = "BolCntSigla" + QByteArray::number(i);
         a.BolCntSigla[i] = shared::NullStr(ValoreONull(rs, nome.constData()));
     }
-
-    a.BolSensibileCod = shared::NullStr(ValoreONull(rs, "BolSensibileCod"));
-    Leggi(rs, "BolSensibileQta", a.BolSensibileQta);
 }
 
 void PreparaNuovoArticolo()
@@ -206,68 +197,22 @@ void PreparaNuovoArticolo()
 int ScriviArticolo()
 {
     dao::Recordset* rs = nullptr;
-    const RecordArticolo& a = modello.Articolo;
+    RecordArticolo& a = modello.Articolo;
     const RecordTestata& t = modello.Testata;
     int campo = 0; // fields assigned so far, for the report
     auto scrivi = [&](const char* nome, const QVariant& valore, int passo = 1) {
         Scrivi(*rs, nome, valore);
         campo += passo;
     };
-    auto numero = [](const QString& testo) { return NumeroDaTesto(testo); };
     try {
         rs = &Tabella(tabelleModello.RsArticoli);
         scrivi("BolSpKfatt", t.BolSpKfatt);
         scrivi("BolSpKsped", t.BolSpKsped);
         scrivi("BolBaseRif", modello.ChiaveModello);
-        scrivi("BolCodColli1", a.BolCodColli1.str());
-        scrivi("BolDesColli1", a.BolDesColli1.str());
-        scrivi("BolQtaColli1", a.BolQtaColli1);
-        scrivi("BolCodColli2", a.BolCodColli2.str());
-        scrivi("BolDesColli2", a.BolDesColli2.str());
-        scrivi("BolQtaColli2", a.BolQtaColli2);
-        scrivi("Bol31Descrizione1", a.Bol31Descrizione1.rtrimmed());
-        scrivi("Bol31Descrizione2", a.Bol31Descrizione2.rtrimmed());
-        scrivi("Bol31Descrizione3", a.Bol31Descrizione3.rtrimmed());
-        scrivi("Bol31Descrizione4", a.Bol31Descrizione4.rtrimmed());
-        scrivi("Bol31Descrizione5", a.Bol31Descrizione5.rtrimmed());
-        scrivi("Bol31Descrizione6", a.Bol31Descrizione6.rtrimmed());
-        scrivi("Bol31Descrizione7", a.Bol31Descrizione7.rtrimmed());
-        scrivi("Bol31Descrizione8", a.Bol31Descrizione8.rtrimmed());
-        scrivi("Bol32Articolo", shared::editor.ArticoloCorrente);
-        scrivi("Bol33Taric8", a.Bol33Taric8.rtrimmed());
-        scrivi("Bol33Taric2", a.Bol33Taric2.rtrimmed());
-        scrivi("Bol33Addizionale1", a.Bol33Addizionale1.rtrimmed());
-        scrivi("Bol33Addizionale2", a.Bol33Addizionale2.rtrimmed());
-        scrivi("Bol34POrigineA", a.Bol34POrigineA.rtrimmed());
-        scrivi("Bol34POrigineB", a.Bol34POrigineB.rtrimmed());
-        scrivi("Bol35Lordo", numero(a.Bol35Lordo));
-        scrivi("Bol36", a.Bol36.rtrimmed());
-        scrivi("Bol37Regime", a.Bol37Regime.rtrimmed());
-        scrivi("Bol37RegimeSpeciale", a.Bol37RegimeSpeciale.rtrimmed());
-        scrivi("Bol38Netto", numero(a.Bol38Netto));
-        scrivi("Bol39Contingenti", a.Bol39Contingenti.rtrimmed());
-        scrivi("Bol40PrecAllibramento", a.Bol40PrecAllibramento.rtrimmed());
-        scrivi("Bol40NaturaDocum", a.Bol40NaturaDocum.rtrimmed());
-        scrivi("Bol41SecondaUnita", numero(a.Bol41SecondaUnita));
-        scrivi("Bol42PrezzoArticolo", numero(a.Bol42PrezzoArticolo));
-        scrivi("Bol43MV", a.Bol43MV.rtrimmed());
-        scrivi("Bol44Descrizione1", a.Bol44Descrizione1.rtrimmed());
-        scrivi("Bol44Descrizione2", a.Bol44Descrizione2.rtrimmed());
-        scrivi("Bol44Descrizione3", a.Bol44Descrizione3.rtrimmed());
-        scrivi("Bol44Descrizione4", a.Bol44Descrizione4.rtrimmed());
-        scrivi("Bol44Descrizione5", a.Bol44Descrizione5.rtrimmed());
-        scrivi("BolCoDiceMS", a.BolCoDiceMS.rtrimmed());
-        scrivi("Bol45Aggiustamento", numero(a.Bol45Aggiustamento));
-        scrivi("BolFatturaMoneta", a.BolFatturaMoneta.rtrimmed());
-        scrivi("BolFatturaImportoVal", a.BolFatturaImportoVal);
-        scrivi("BolFatturaCambio", a.BolFatturaCambio);
-        scrivi("BolFatturaImportoLit", a.BolFatturaImportoLit);
-        scrivi("BolValoreFOB", a.BolValoreFOB);
-        scrivi("BolValoreFOBAdd", a.BolValoreFOBAdd);
-        scrivi("Bol46ValoreStatistico", a.Bol46ValoreStatistico, 2);
-        scrivi("BolSensibileCod", a.BolSensibileCod.str());
-        scrivi("BolSensibileQta", a.BolSensibileQta);
-        scrivi("BolCntNum", a.BolCntNum, 0);
+        ScriviColonne(
+            *rs, ColonneArticolo(), a,
+            [](const campi::Colonna<RecordArticolo>&, int) { return QVariant(shared::editor.ArticoloCorrente); },
+            [&](int passo) { campo += passo; });
         // Marks beyond the count never keep older values.
         for (int i = 1; i <= MaxContenitori; ++i) {
             const QByteArray nome = "BolCntSigla" + QByteArray::number(i);

@@ -1,6 +1,7 @@
 #pragma once
 // Article of a model: boxes 31 to 46 of one goods item (one row of ModelloArticoli).
 
+#include "model/Colonne.h"
 #include "model/Testo.h"
 
 #include <QString>
@@ -69,6 +70,9 @@ struct RecordDefaultArticolo {
 
     bool operator==(const RecordDefaultArticolo&) const = default;
 };
+
+// The columns of ModelloArticoli that the reader, the writer and the clearing routine walk.
+std::span<const campi::Colonna<RecordArticolo>> ColonneArticolo();
 
 // Blanks the article's boxes and clears its duty lines; keeps the package lines, the invoice
 // currency and rate, the sensitive goods, the container marks and the defaults.

@@ -24,6 +24,39 @@ void RecordDocumenti::Ridimensiona(int n)
     BolDocFlgP = QVector<quint8>(n + 1);
 }
 
+namespace {
+
+using D = RecordDocumenti;
+constexpr auto Pulito = Conversione::TestoPulito;
+constexpr auto Diretta = Conversione::Diretta;
+
+// The columns of one document, numbered 1 to 15 by document, after the count BolDocNum.
+const campi::Colonna<RecordDocumenti> colonne[] = {
+    CR<&D::BolDocCod>("BolDocCod", MaxDocumenti, Pulito).con(NullStr),
+    CR<&D::BolDocNaz>("BolDocNaz", MaxDocumenti, Pulito).con(NullStr),
+    CR<&D::BolDocAnno>("BolDocAnno", MaxDocumenti, Diretta),
+    CR<&D::BolDocDes>("BolDocDes", MaxDocumenti, Pulito).con(NullStr),
+    CR<&D::BolDocQta>("BolDocQta", MaxDocumenti, Diretta),
+    CR<&D::BolDocUM>("BolDocUM", MaxDocumenti, Pulito).con(NullStr),
+    CR<&D::BolDocFlgD>("BolDocFlgD", MaxDocumenti, Diretta),
+    CR<&D::BolDocFlgP>("BolDocFlgP", MaxDocumenti, Diretta),
+};
+
+QByteArray NomeColonna(const campi::Colonna<RecordDocumenti>& c, int i) { return c.nome + QByteArray::number(i); }
+
+// What a document slot beyond the count holds: empty texts, zero year and quantity; the flags
+// are left empty too.
+QVariant Vuoto(const CampoRecord& campo)
+{
+    if (std::holds_alternative<qint16*>(campo) || std::holds_alternative<double*>(campo))
+        return std::holds_alternative<double*>(campo) ? QVariant(0.0) : QVariant(0);
+    return QVariant(QString(""));
+}
+
+} // namespace
+
+std::span<const campi::Colonna<RecordDocumenti>> ColonneDocumenti() { return colonne; }
+
 void LeggiDocAllegati(qint32 chiave, int articolo)
 {
     RecordDocumenti& d = modello.DocumentiAllegati;
@@ -36,31 +69,15 @@ void LeggiDocAllegati(qint32 chiave, int articolo)
     // slots reads the fifteen there are.
     const int n = int(qMin<qint64>(InteroDi(Campo(rs, "BolDocNum").value(), 0, 255), MaxDocumenti));
     d.Ridimensiona(n);
-    auto testo = [&](const char* nome, int i) {
-        const QByteArray c = nome + QByteArray::number(i);
-        return shared::NullStr(Campo(rs, c.constData()).value());
-    };
-    auto numero = [&](const char* nome, int i, qint64 minimo, qint64 massimo) {
-        const QByteArray c = nome + QByteArray::number(i);
-        return InteroDi(Campo(rs, c.constData()).value(), minimo, massimo);
-    };
-    for (int i = 1; i <= n; ++i) {
-        d.BolDocCod[i] = testo("BolDocCod", i);
-        d.BolDocNaz[i] = testo("BolDocNaz", i);
-        d.BolDocAnno[i] = qint16(numero("BolDocAnno", i, INT16_MIN, INT16_MAX));
-        d.BolDocDes[i] = testo("BolDocDes", i);
-        double qta = 0;
-        const QByteArray c = "BolDocQta" + QByteArray::number(i);
-        d.BolDocQta[i] = NumeroDi(Campo(rs, c.constData()).value(), qta) ? qta : 0;
-        d.BolDocUM[i] = testo("BolDocUM", i);
-        d.BolDocFlgD[i] = quint8(numero("BolDocFlgD", i, 0, 255));
-        d.BolDocFlgP[i] = quint8(numero("BolDocFlgP", i, 0, 255));
-    }
+    // Only the counted documents are read.
+    for (int i = 1; i <= n; ++i)
+        for (const auto& c : ColonneDocumenti())
+            LeggiCampo(rs, NomeColonna(c, i).constData(), c.campo(d, i), c.conversione, c.ha(NullStr));
 }
 
 int ScriviDocAllegati()
 {
-    const RecordDocumenti& d = modello.DocumentiAllegati;
+    RecordDocumenti& d = modello.DocumentiAllegati;
     int numeroErrore = 0;
     QString descrizione;
     // Every assignment is tried; the last refusal is the one reported.
@@ -74,28 +91,16 @@ int ScriviDocAllegati()
     };
     const int n = qMin<int>(d.BolDocNum, MaxDocumenti);
     prova("BolDocNum", d.BolDocNum);
+    // Slots beyond the count never keep older documents.
+    RecordDocumenti vuoto;
+    vuoto.Ridimensiona(1);
     for (int i = 1; i <= MaxDocumenti; ++i) {
-        const QByteArray s = QByteArray::number(i);
         const bool usato = i <= n && i < d.BolDocCod.size();
-        if (usato) {
-            prova("BolDocCod" + s, d.BolDocCod[i].trimmed());
-            prova("BolDocNaz" + s, d.BolDocNaz[i].trimmed());
-            prova("BolDocAnno" + s, d.BolDocAnno[i]);
-            prova("BolDocDes" + s, d.BolDocDes[i].trimmed());
-            prova("BolDocQta" + s, d.BolDocQta[i]);
-            prova("BolDocUM" + s, d.BolDocUM[i].trimmed());
-            prova("BolDocFlgD" + s, d.BolDocFlgD[i]);
-            prova("BolDocFlgP" + s, d.BolDocFlgP[i]);
-        } else {
-            const QVariant vuoto(QString(""));
-            prova("BolDocCod" + s, vuoto);
-            prova("BolDocNaz" + s, vuoto);
-            prova("BolDocAnno" + s, 0);
-            prova("BolDocDes" + s, vuoto);
-            prova("BolDocQta" + s, 0.0);
-            prova("BolDocUM" + s, vuoto);
-            prova("BolDocFlgD" + s, vuoto);
-            prova("BolDocFlgP" + s, vuoto);
+        for (const auto& c : ColonneDocumenti()) {
+            if (usato)
+                prova(NomeColonna(c, i), ValoreDa(c.campo(d, i), c.conversione));
+            else
+                prova(NomeColonna(c, i), Vuoto(c.campo(vuoto, 1)));
         }
     }
     if (numeroErrore != 0) {

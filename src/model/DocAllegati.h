@@ -1,6 +1,7 @@
 #pragma once
 // Documents of box 44 of an article (one row of ModelloDocAll per article, up to 15 documents).
 
+#include "model/Colonne.h"
 #include "model/Testo.h"
 
 #include <QVector>
@@ -27,6 +28,10 @@ struct RecordDocumenti {
 
     bool operator==(const RecordDocumenti&) const = default;
 };
+
+// The columns of one document (column name = stem + document number) that the reader and the
+// writer walk for each document.
+std::span<const campi::Colonna<RecordDocumenti>> ColonneDocumenti();
 
 // Empties DocumentiAllegati, seeks the row (chiave, articolo) on RsDocAll and reads it when found.
 void LeggiDocAllegati(qint32 chiave, int articolo);

@@ -52,32 +52,43 @@ int RiscriviRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
 
 } // namespace
 
-void ApriTabTestata()
-{
-    Apri("Modellobase", "ERRORE IN APERTURA TESTATA MODELLO", tabelleModello.RsTestata, tabelleModello.TabTestataAperta);
-}
-void ApriTabArticoli()
-{
-    Apri("ModelloArticoli", "ERRORE IN APERTURA MODELLO ARTICOLI", tabelleModello.RsArticoli, tabelleModello.TabArticoliAperta);
-}
-void ApriTabTributi()
-{
-    Apri("ModelloTributi", "ERRORE IN APERTURA MODELLO TRIBUTI", tabelleModello.RsTributi, tabelleModello.TabTributiAperta);
-}
-void ApriTabPiede()
-{
-    Apri("ModelloPiede", "ERRORE IN APERTURA MODELLO PIEDE", tabelleModello.RsPiede, tabelleModello.TabPiedeAperta);
-}
-void ApriTabDocAll()
-{
-    Apri("ModelloDocAll", "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI", tabelleModello.RsDocAll, tabelleModello.TabDocAllAperta);
-}
+namespace {
 
-void ChiudiTabTestata() { shared::ChiudiTabella(tabelleModello.RsTestata, tabelleModello.TabTestataAperta); }
-void ChiudiTabArticoli() { shared::ChiudiTabella(tabelleModello.RsArticoli, tabelleModello.TabArticoliAperta); }
-void ChiudiTabTributi() { shared::ChiudiTabella(tabelleModello.RsTributi, tabelleModello.TabTributiAperta); }
-void ChiudiTabPiede() { shared::ChiudiTabella(tabelleModello.RsPiede, tabelleModello.TabPiedeAperta); }
-void ChiudiTabDocAll() { shared::ChiudiTabella(tabelleModello.RsDocAll, tabelleModello.TabDocAllAperta); }
+// One model table: its name, the title of its opening failure, its recordset and open flag.
+struct TabellaModello {
+    const char* nome;
+    const char* titolo;
+    std::unique_ptr<dao::Recordset> TabelleModello::*rs;
+    bool TabelleModello::*aperta;
+
+    void ApriTab() const { Apri(nome, titolo, tabelleModello.*rs, tabelleModello.*aperta); }
+    void ChiudiTab() const { shared::ChiudiTabella(tabelleModello.*rs, tabelleModello.*aperta); }
+};
+
+constexpr TabellaModello Testata{"Modellobase", "ERRORE IN APERTURA TESTATA MODELLO", &TabelleModello::RsTestata,
+                                 &TabelleModello::TabTestataAperta};
+constexpr TabellaModello Articoli{"ModelloArticoli", "ERRORE IN APERTURA MODELLO ARTICOLI",
+                                  &TabelleModello::RsArticoli, &TabelleModello::TabArticoliAperta};
+constexpr TabellaModello Tributi{"ModelloTributi", "ERRORE IN APERTURA MODELLO TRIBUTI", &TabelleModello::RsTributi,
+                                 &TabelleModello::TabTributiAperta};
+constexpr TabellaModello Piede{"ModelloPiede", "ERRORE IN APERTURA MODELLO PIEDE", &TabelleModello::RsPiede,
+                               &TabelleModello::TabPiedeAperta};
+constexpr TabellaModello DocAll{"ModelloDocAll", "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI",
+                                &TabelleModello::RsDocAll, &TabelleModello::TabDocAllAperta};
+
+} // namespace
+
+void ApriTabTestata() { Testata.ApriTab(); }
+void ApriTabArticoli() { Articoli.ApriTab(); }
+void ApriTabTributi() { Tributi.ApriTab(); }
+void ApriTabPiede() { Piede.ApriTab(); }
+void ApriTabDocAll() { DocAll.ApriTab(); }
+
+void ChiudiTabTestata() { Testata.ChiudiTab(); }
+void ChiudiTabArticoli() { Articoli.ChiudiTab(); }
+void ChiudiTabTributi() { Tributi.ChiudiTab(); }
+void ChiudiTabPiede() { Piede.ChiudiTab(); }
+void ChiudiTabDocAll() { DocAll.ChiudiTab(); }
 
 qint32 NuovaChiaveModello()
 {

@@ -11,145 +11,93 @@ namespace model {
 
 using namespace campi;
 
+namespace {
+
+using P = RecordPiede;
+
+// The columns in the order the writer assigns them, after the model's key.
+const campi::Colonna<RecordPiede> colonne[] = {
+    C<&P::Bol48DilazioniPagamento>("Bol48DilazioniPagamento").con(Pulita),
+    C<&P::Bol49Magazzino>("Bol49Magazzino").con(Pulita),
+    C<&P::BolBDescrizione1>("BolBDescrizione1").con(Pulita),
+    C<&P::BolBDescrizione2>("BolBDescrizione2").con(Pulita),
+    C<&P::BolBDescrizione3>("BolBDescrizione3").con(Pulita),
+    C<&P::BolBDescrizione4>("BolBDescrizione4").con(Pulita),
+    C<&P::BolBDescrizione5>("BolBDescrizione5").con(Pulita),
+    C<&P::BolBDescrizione6>("BolBDescrizione6").con(Pulita),
+    C<&P::BolBDescrizione7>("BolBDescrizione7").con(Pulita),
+    C<&P::Bol50ObbligatoPiva>("Bol50ObbligatoPiva").con(Pulita),
+    C<&P::Bol50Descrizione1>("Bol50Descrizione1").con(Pulita),
+    C<&P::Bol50Descrizione2>("Bol50Descrizione2").con(Pulita),
+    C<&P::Bol50Descrizione3>("Bol50Descrizione3").con(Pulita),
+    C<&P::Bol50Firma1>("Bol50Firma1").con(Pulita),
+    C<&P::Bol50Firma2>("Bol50Firma2").con(Pulita),
+    C<&P::Bol50Rappresentante>("Bol50Rappresentante").con(Pulita),
+    C<&P::Bol50Luogo>("Bol50Luogo").con(Pulita),
+    C<&P::BolCDescrizione1>("BolCDescrizione1").con(Pulita),
+    C<&P::BolCDescrizione2>("BolCDescrizione2").con(Pulita),
+    C<&P::BolCDescrizione3>("BolCDescrizione3").con(Pulita),
+    C<&P::BolCDescrizione4>("BolCDescrizione4").con(Pulita),
+    C<&P::BolCDescrizione5>("BolCDescrizione5").con(Pulita),
+    CR<&P::Bol51Ufficio>("Bol51Ufficio", 6).con(Pulita),
+    C<&P::Bol52Garanzia>("Bol52Garanzia").con(Pulita),
+    C<&P::Bol52Garanzia2>("Bol52Garanzia2").con(Pulita),
+    C<&P::Bol52GaranziaCoDice>("Bol52GaranziaCoDice").con(Pulita),
+    C<&P::Bol53UfficioDestinazione>("Bol53UfficioDestinazione").con(Pulita),
+    C<&P::Bol54Firma1>("Bol54Firma1").con(Pulita),
+    C<&P::Bol54Firma2>("Bol54Firma2").con(Pulita),
+    C<&P::Bol54Firma3>("Bol54Firma3").con(Pulita),
+    C<&P::Bol54Firma4>("Bol54Firma4").con(Pulita),
+    C<&P::Bol54Firma5>("Bol54Firma5").con(Pulita),
+    C<&P::Bol54Luogo>("Bol54Luogo").con(Pulita),
+    C<&P::BolDRisultato>("BolDRisultato").con(Pulita),
+    C<&P::BolDPiombi>("BolDPiombi").con(Pulita),
+    C<&P::BolDMarche>("BolDMarche").con(Pulita),
+    C<&P::BolDFirma1>("BolDFirma1").con(Pulita),
+    C<&P::BolDFirma2>("BolDFirma2").con(Pulita),
+    C<&P::BolDFirma3>("BolDFirma3").con(Pulita),
+    C<&P::BolDFirma4>("BolDFirma4").con(Pulita),
+    C<&P::BolDTimbro1>("BolDTimbro1").con(Pulita),
+    C<&P::BolDTimbro2>("BolDTimbro2").con(Pulita),
+    C<&P::BolDTimbro3>("BolDTimbro3").con(Pulita),
+    C<&P::BolDTimbro4>("BolDTimbro4").con(Pulita),
+    C<&P::BolDTimbro5>("BolDTimbro5").con(Pulita),
+    C<&P::BolDTimbro6>("BolDTimbro6").con(Pulita),
+    C<&P::BolDTimbro7>("BolDTimbro7").con(Pulita),
+    C<&P::BolDTimbro8>("BolDTimbro8").con(Pulita),
+    // The guarantee: entry 1 of each list; the clearing of the boxes keeps it.
+    CE<&P::BolGarTip, 1>("BolGarTip").con(NullStr),
+    CE<&P::BolGarNum, 1>("BolGarNum").con(NullStr),
+    CE<&P::BolGarAltr, 1>("BolGarAltr").con(NullStr),
+    CE<&P::BolGarAcc, 1>("BolGarAcc").con(NullStr),
+    CE<&P::BolGarUff, 1>("BolGarUff").con(NullStr),
+    CE<&P::BolGarImp, 1>("BolGarImp", Conversione::Diretta),
+    CR<&P::BolGarNvl>("BolGarNvl", 3, Conversione::Diretta),
+};
+
+} // namespace
+
+std::span<const campi::Colonna<RecordPiede>> ColonnePiede() { return colonne; }
+
+void PulisciPiede()
+{
+    PulisciColonne(ColonnePiede(), modello.Piede);
+}
+
 void LeggiPiede()
 {
     // A closed table has no row to read: the record stays as it was.
     if (!TabellaAperta(tabelleModello.RsPiede))
         return;
-    dao::Recordset& rs = *tabelleModello.RsPiede;
-    RecordPiede& p = modello.Piede;
-    Leggi(rs, "Bol48DilazioniPagamento", p.Bol48DilazioniPagamento);
-    Leggi(rs, "Bol49Magazzino", p.Bol49Magazzino);
-    Leggi(rs, "BolBDescrizione1", p.BolBDescrizione1);
-    Leggi(rs, "BolBDescrizione2", p.BolBDescrizione2);
-    Leggi(rs, "BolBDescrizione3", p.BolBDescrizione3);
-    Leggi(rs, "BolBDescrizione4", p.BolBDescrizione4);
-    Leggi(rs, "BolBDescrizione5", p.BolBDescrizione5);
-    Leggi(rs, "BolBDescrizione6", p.BolBDescrizione6);
-    Leggi(rs, "BolBDescrizione7", p.BolBDescrizione7);
-    Leggi(rs, "Bol50ObbligatoPiva", p.Bol50ObbligatoPiva);
-    Leggi(rs, "Bol50Descrizione1", p.Bol50Descrizione1);
-    Leggi(rs, "Bol50Descrizione2", p.Bol50Descrizione2);
-    Leggi(rs, "Bol50Descrizione3", p.Bol50Descrizione3);
-    Leggi(rs, "Bol50Firma1", p.Bol50Firma1);
-    Leggi(rs, "Bol50Firma2", p.Bol50Firma2);
-    Leggi(rs, "Bol50Rappresentante", p.Bol50Rappresentante);
-    Leggi(rs, "Bol50Luogo", p.Bol50Luogo);
-    Leggi(rs, "BolCDescrizione1", p.BolCDescrizione1);
-    Leggi(rs, "BolCDescrizione2", p.BolCDescrizione2);
-    Leggi(rs, "BolCDescrizione3", p.BolCDescrizione3);
-    Leggi(rs, "BolCDescrizione4", p.BolCDescrizione4);
-    Leggi(rs, "BolCDescrizione5", p.BolCDescrizione5);
-    Leggi(rs, "Bol51Ufficio1", p.Bol51Ufficio[1]);
-    Leggi(rs, "Bol51Ufficio2", p.Bol51Ufficio[2]);
-    Leggi(rs, "Bol51Ufficio3", p.Bol51Ufficio[3]);
-    Leggi(rs, "Bol51Ufficio4", p.Bol51Ufficio[4]);
-    Leggi(rs, "Bol51Ufficio5", p.Bol51Ufficio[5]);
-    Leggi(rs, "Bol51Ufficio6", p.Bol51Ufficio[6]);
-    Leggi(rs, "Bol52Garanzia", p.Bol52Garanzia);
-    Leggi(rs, "Bol52Garanzia2", p.Bol52Garanzia2);
-    Leggi(rs, "Bol52GaranziaCoDice", p.Bol52GaranziaCoDice);
-    Leggi(rs, "Bol53UfficioDestinazione", p.Bol53UfficioDestinazione);
-    Leggi(rs, "Bol54Firma1", p.Bol54Firma1);
-    Leggi(rs, "Bol54Firma2", p.Bol54Firma2);
-    Leggi(rs, "Bol54Firma3", p.Bol54Firma3);
-    Leggi(rs, "Bol54Firma4", p.Bol54Firma4);
-    Leggi(rs, "Bol54Firma5", p.Bol54Firma5);
-    Leggi(rs, "Bol54Luogo", p.Bol54Luogo);
-    Leggi(rs, "BolDRisultato", p.BolDRisultato);
-    Leggi(rs, "BolDPiombi", p.BolDPiombi);
-    Leggi(rs, "BolDMarche", p.BolDMarche);
-    Leggi(rs, "BolDFirma1", p.BolDFirma1);
-    Leggi(rs, "BolDFirma2", p.BolDFirma2);
-    Leggi(rs, "BolDFirma3", p.BolDFirma3);
-    Leggi(rs, "BolDFirma4", p.BolDFirma4);
-    Leggi(rs, "BolDTimbro1", p.BolDTimbro1);
-    Leggi(rs, "BolDTimbro2", p.BolDTimbro2);
-    Leggi(rs, "BolDTimbro3", p.BolDTimbro3);
-    Leggi(rs, "BolDTimbro4", p.BolDTimbro4);
-    Leggi(rs, "BolDTimbro5", p.BolDTimbro5);
-    Leggi(rs, "BolDTimbro6", p.BolDTimbro6);
-    Leggi(rs, "BolDTimbro7", p.BolDTimbro7);
-    Leggi(rs, "BolDTimbro8", p.BolDTimbro8);
-    p.BolGarTip[1] = shared::NullStr(ValoreONull(rs, "BolGarTip"));
-    p.BolGarNum[1] = shared::NullStr(ValoreONull(rs, "BolGarNum"));
-    p.BolGarAltr[1] = shared::NullStr(ValoreONull(rs, "BolGarAltr"));
-    p.BolGarAcc[1] = shared::NullStr(ValoreONull(rs, "BolGarAcc"));
-    p.BolGarUff[1] = shared::NullStr(ValoreONull(rs, "BolGarUff"));
-    Leggi(rs, "BolGarImp", p.BolGarImp[1]);
-    Leggi(rs, "BolGarNvl1", p.BolGarNvl[1]);
-    Leggi(rs, "BolGarNvl2", p.BolGarNvl[2]);
-    Leggi(rs, "BolGarNvl3", p.BolGarNvl[3]);
+    LeggiColonne(*tabelleModello.RsPiede, ColonnePiede(), modello.Piede);
 }
 
 int ScriviPiede()
 {
-    const RecordPiede& p = modello.Piede;
     try {
         dao::Recordset& rs = Tabella(tabelleModello.RsPiede);
         Scrivi(rs, "BolBaseRif", modello.ChiaveModello);
-        Scrivi(rs, "Bol48DilazioniPagamento", p.Bol48DilazioniPagamento);
-        Scrivi(rs, "Bol49Magazzino", p.Bol49Magazzino);
-        Scrivi(rs, "BolBDescrizione1", p.BolBDescrizione1);
-        Scrivi(rs, "BolBDescrizione2", p.BolBDescrizione2);
-        Scrivi(rs, "BolBDescrizione3", p.BolBDescrizione3);
-        Scrivi(rs, "BolBDescrizione4", p.BolBDescrizione4);
-        Scrivi(rs, "BolBDescrizione5", p.BolBDescrizione5);
-        Scrivi(rs, "BolBDescrizione6", p.BolBDescrizione6);
-        Scrivi(rs, "BolBDescrizione7", p.BolBDescrizione7);
-        Scrivi(rs, "Bol50ObbligatoPiva", p.Bol50ObbligatoPiva);
-        Scrivi(rs, "Bol50Descrizione1", p.Bol50Descrizione1);
-        Scrivi(rs, "Bol50Descrizione2", p.Bol50Descrizione2);
-        Scrivi(rs, "Bol50Descrizione3", p.Bol50Descrizione3);
-        Scrivi(rs, "Bol50Firma1", p.Bol50Firma1);
-        Scrivi(rs, "Bol50Firma2", p.Bol50Firma2);
-        Scrivi(rs, "Bol50Rappresentante", p.Bol50Rappresentante);
-        Scrivi(rs, "Bol50Luogo", p.Bol50Luogo);
-        Scrivi(rs, "BolCDescrizione1", p.BolCDescrizione1);
-        Scrivi(rs, "BolCDescrizione2", p.BolCDescrizione2);
-        Scrivi(rs, "BolCDescrizione3", p.BolCDescrizione3);
-        Scrivi(rs, "BolCDescrizione4", p.BolCDescrizione4);
-        Scrivi(rs, "BolCDescrizione5", p.BolCDescrizione5);
-        Scrivi(rs, "Bol51Ufficio1", p.Bol51Ufficio[1]);
-        Scrivi(rs, "Bol51Ufficio2", p.Bol51Ufficio[2]);
-        Scrivi(rs, "Bol51Ufficio3", p.Bol51Ufficio[3]);
-        Scrivi(rs, "Bol51Ufficio4", p.Bol51Ufficio[4]);
-        Scrivi(rs, "Bol51Ufficio5", p.Bol51Ufficio[5]);
-        Scrivi(rs, "Bol51Ufficio6", p.Bol51Ufficio[6]);
-        Scrivi(rs, "Bol52Garanzia", p.Bol52Garanzia);
-        Scrivi(rs, "Bol52Garanzia2", p.Bol52Garanzia2);
-        Scrivi(rs, "Bol52GaranziaCoDice", p.Bol52GaranziaCoDice);
-        Scrivi(rs, "Bol53UfficioDestinazione", p.Bol53UfficioDestinazione);
-        Scrivi(rs, "Bol54Firma1", p.Bol54Firma1);
-        Scrivi(rs, "Bol54Firma2", p.Bol54Firma2);
-        Scrivi(rs, "Bol54Firma3", p.Bol54Firma3);
-        Scrivi(rs, "Bol54Firma4", p.Bol54Firma4);
-        Scrivi(rs, "Bol54Firma5", p.Bol54Firma5);
-        Scrivi(rs, "Bol54Luogo", p.Bol54Luogo);
-        Scrivi(rs, "BolDRisultato", p.BolDRisultato);
-        Scrivi(rs, "BolDPiombi", p.BolDPiombi);
-        Scrivi(rs, "BolDMarche", p.BolDMarche);
-        Scrivi(rs, "BolDFirma1", p.BolDFirma1);
-        Scrivi(rs, "BolDFirma2", p.BolDFirma2);
-        Scrivi(rs, "BolDFirma3", p.BolDFirma3);
-        Scrivi(rs, "BolDFirma4", p.BolDFirma4);
-        Scrivi(rs, "BolDTimbro1", p.BolDTimbro1);
-        Scrivi(rs, "BolDTimbro2", p.BolDTimbro2);
-        Scrivi(rs, "BolDTimbro3", p.BolDTimbro3);
-        Scrivi(rs, "BolDTimbro4", p.BolDTimbro4);
-        Scrivi(rs, "BolDTimbro5", p.BolDTimbro5);
-        Scrivi(rs, "BolDTimbro6", p.BolDTimbro6);
-        Scrivi(rs, "BolDTimbro7", p.BolDTimbro7);
-        Scrivi(rs, "BolDTimbro8", p.BolDTimbro8);
-        Scrivi(rs, "BolGarTip", p.BolGarTip[1]);
-        Scrivi(rs, "BolGarNum", p.BolGarNum[1]);
-        Scrivi(rs, "BolGarAltr", p.BolGarAltr[1]);
-        Scrivi(rs, "BolGarAcc", p.BolGarAcc[1]);
-        Scrivi(rs, "BolGarUff", p.BolGarUff[1]);
-        Scrivi(rs, "BolGarImp", p.BolGarImp[1]);
-        Scrivi(rs, "BolGarNvl1", p.BolGarNvl[1]);
-        Scrivi(rs, "BolGarNvl2", p.BolGarNvl[2]);
-        Scrivi(rs, "BolGarNvl3", p.BolGarNvl[3]);
+        ScriviColonne(rs, ColonnePiede(), modello.Piede);
     } catch (const dao::Error& e) {
         shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DATI DEL PIEDE");
         shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly);

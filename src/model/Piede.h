@@ -1,6 +1,7 @@
 #pragma once
 // Footer of a model: boxes 48 to 54, B, C, D and the guarantee (one row of ModelloPiede).
 
+#include "model/Colonne.h"
 #include "model/Testo.h"
 
 #include <array>
@@ -45,6 +46,11 @@ struct RecordPiede {
     bool operator==(const RecordPiede&) const = default;
 };
 
+// The columns of ModelloPiede that the reader, the writer and the clearing routine walk.
+std::span<const campi::Colonna<RecordPiede>> ColonnePiede();
+
+// Blanks the boxes of the footer; the guarantee stays.
+void PulisciPiede();
 // Copies the current row of RsPiede into Piede.
 void LeggiPiede();
 // Copies Piede into the current row of RsPiede (in insertion or edit). Stops at the first refused

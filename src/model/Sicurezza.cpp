@@ -13,50 +13,54 @@ using namespace campi;
 
 namespace {
 
-// Every text member with its column, in the order of the table.
-template <typename F>
-void PerOgniTesto(RecordSicurezza& s, F f)
-{
-    f("BolSicCircPart", s.BolSicCircPart);
-    f("BolSicLuoCariCod", s.BolSicLuoCariCod);
-    f("BolSicLuoCariDes", s.BolSicLuoCariDes);
-    f("BolSicPagam", s.BolSicPagam);
-    f("BolSicLuoScarCod", s.BolSicLuoScarCod);
-    f("BolSicLuoScarDes", s.BolSicLuoScarDes);
-    f("BolSicCodUN", s.BolSicCodUN);
-    f("BolSicRifUnico", s.BolSicRifUnico);
-    f("BolSicRifMezzo", s.BolSicRifMezzo);
-    f("BolSicNaz1", s.BolSicNaz1);
-    f("BolSicNaz2", s.BolSicNaz2);
-    f("BolSicNaz3", s.BolSicNaz3);
-    f("BolSicNaz4", s.BolSicNaz4);
-    f("BolSicNaz5", s.BolSicNaz5);
-    f("BolSicNaz6", s.BolSicNaz6);
-    f("BolSicSpeEORI", s.BolSicSpeEORI);
-    f("BolSicSpeNome", s.BolSicSpeNome);
-    f("BolSicSpeIndi", s.BolSicSpeIndi);
-    f("BolSicSpeCAP", s.BolSicSpeCAP);
-    f("BolSicSpeLoca", s.BolSicSpeLoca);
-    f("BolSicSpeNazi", s.BolSicSpeNazi);
-    f("BolSicDesEORI", s.BolSicDesEORI);
-    f("BolSicDesNome", s.BolSicDesNome);
-    f("BolSicDesIndi", s.BolSicDesIndi);
-    f("BolSicDesCAP", s.BolSicDesCAP);
-    f("BolSicDesLoca", s.BolSicDesLoca);
-    f("BolSicDesNazi", s.BolSicDesNazi);
-    f("BolSicTraEORI", s.BolSicTraEORI);
-    f("BolSicTraNome", s.BolSicTraNome);
-    f("BolSicTraIndi", s.BolSicTraIndi);
-    f("BolSicTraCAP", s.BolSicTraCAP);
-    f("BolSicTraLoca", s.BolSicTraLoca);
-    f("BolSicTraNazi", s.BolSicTraNazi);
-}
+using S = RecordSicurezza;
+constexpr auto Pulito = Conversione::TestoPulito;
+
+// The text columns in the order of the table; the flag BolSicSiNo ("S" / "N") is code.
+const campi::Colonna<RecordSicurezza> colonne[] = {
+    C<&S::BolSicCircPart>("BolSicCircPart", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicLuoCariCod>("BolSicLuoCariCod", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicLuoCariDes>("BolSicLuoCariDes", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicPagam>("BolSicPagam", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicLuoScarCod>("BolSicLuoScarCod", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicLuoScarDes>("BolSicLuoScarDes", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicCodUN>("BolSicCodUN", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicRifUnico>("BolSicRifUnico", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicRifMezzo>("BolSicRifMezzo", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicNaz1>("BolSicNaz1", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicNaz2>("BolSicNaz2", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicNaz3>("BolSicNaz3", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicNaz4>("BolSicNaz4", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicNaz5>("BolSicNaz5", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicNaz6>("BolSicNaz6", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicSpeEORI>("BolSicSpeEORI", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicSpeNome>("BolSicSpeNome", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicSpeIndi>("BolSicSpeIndi", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicSpeCAP>("BolSicSpeCAP", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicSpeLoca>("BolSicSpeLoca", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicSpeNazi>("BolSicSpeNazi", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicDesEORI>("BolSicDesEORI", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicDesNome>("BolSicDesNome", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicDesIndi>("BolSicDesIndi", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicDesCAP>("BolSicDesCAP", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicDesLoca>("BolSicDesLoca", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicDesNazi>("BolSicDesNazi", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicTraEORI>("BolSicTraEORI", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicTraNome>("BolSicTraNome", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicTraIndi>("BolSicTraIndi", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicTraCAP>("BolSicTraCAP", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicTraLoca>("BolSicTraLoca", Pulito).con(NullStr | Pulita),
+    C<&S::BolSicTraNazi>("BolSicTraNazi", Pulito).con(NullStr | Pulita),
+};
 
 } // namespace
 
+std::span<const campi::Colonna<RecordSicurezza>> ColonneSicurezza() { return colonne; }
+
 void PulisciSicurezza()
 {
-    modello.Sicurezza = RecordSicurezza{};
+    modello.Sicurezza.BolSicSiNo = false;
+    PulisciColonne(ColonneSicurezza(), modello.Sicurezza);
 }
 
 void LeggiSicurezza()
@@ -67,7 +71,7 @@ void LeggiSicurezza()
     dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     RecordSicurezza& s = modello.Sicurezza;
     s.BolSicSiNo = shared::NullStr(ValoreONull(rs, "BolSicSiNo")) == QLatin1String("S");
-    PerOgniTesto(s, [&](const char* nome, auto& campo) { campo = shared::NullStr(ValoreONull(rs, nome)); });
+    LeggiColonne(rs, ColonneSicurezza(), s);
 }
 
 int ScriviSicurezza()
@@ -76,7 +80,7 @@ int ScriviSicurezza()
     try {
         dao::Recordset& rs = Tabella(shared::tabelleComuni.RsSicur);
         Scrivi(rs, "BolSicSiNo", s.BolSicSiNo ? QStringLiteral("S") : QStringLiteral("N"));
-        PerOgniTesto(s, [&](const char* nome, auto& campo) { Scrivi(rs, nome, campo.trimmed()); });
+        ScriviColonne(rs, ColonneSicurezza(), s);
     } catch (const dao::Error& e) {
         shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA");
         shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly);

@@ -1,6 +1,7 @@
 #pragma once
 // Safety and security data of a model (at most one row of ModelloSicur).
 
+#include "model/Colonne.h"
 #include "model/Testo.h"
 
 namespace model {
@@ -35,6 +36,9 @@ struct RecordSicurezza {
 
     bool operator==(const RecordSicurezza&) const = default;
 };
+
+// The columns of ModelloSicur that the reader, the writer and the clearing routine walk.
+std::span<const campi::Colonna<RecordSicurezza>> ColonneSicurezza();
 
 void PulisciSicurezza();
 // Copies the current row of RsSicur into Sicurezza.

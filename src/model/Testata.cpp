@@ -33,89 +33,166 @@ QString NullStrDi(dao::Recordset& rs, const char* nome, const QString& def = QSt
     return shared::NullStr(ValoreONull(rs, nome), def.isEmpty() ? QVariant() : QVariant(def));
 }
 
+using T = RecordTestata;
+constexpr auto Pulito = Conversione::TestoPulito;
+constexpr auto Numero = Conversione::Numero;
+constexpr auto Diretta = Conversione::Diretta;
+
+// The columns in the order the writer assigns them. Written from elsewhere: the dates of the
+// declaration and of its limit (the working dates), the series' document lines (only with a
+// document code), the cumulative flag ("N" when blank). Read by the code after the table: the
+// invoice currency, the series and authorisation (over the catalogue entry's), the country codes
+// (as ISO codes) and box 15's code.
+const campi::Colonna<RecordTestata> colonne[] = {
+    C<&T::BolDataDichiarazione>("BolDataDichiarazione", Diretta).con(NonScritta),
+    C<&T::BolDataAccettazione>("BolDataAccettazione", Diretta),
+    C<&T::BolDataLimite>("BolDataLimite", Diretta).con(NonScritta),
+    C<&T::BolSezioneDoganale>("BolSezioneDoganale").con(Pulita),
+    C<&T::BolRiqSemplificata>("BolRiqSemplificata"),
+    C<&T::BolProtocollo>("BolProtocollo", Diretta),
+    C<&T::BolProtocolloPrg>("BolProtocolloPrg", Diretta),
+    C<&T::BolDFS>("BolDFS"),
+    C<&T::BolSeriePS>("BolSeriePS").con(NonLetta),
+    C<&T::BolNumeroPS>("BolNumeroPS", Diretta).con(Pulita),
+    C<&T::BolDataPS>("BolDataPS", Diretta).con(Pulita),
+    C<&T::BolDestinatarioPS>("BolDestinatarioPS").con(Pulita),
+    C<&T::BolScaricoPS>("BolScaricoPS", Diretta),
+    C<&T::BolAWB1>("BolAWB1").con(Pulita),
+    C<&T::BolAWB2>("BolAWB2").con(Pulita),
+    C<&T::BolAWB3>("BolAWB3").con(Pulita),
+    C<&T::BolCumulativa>("BolCumulativa").con(NonScritta),
+    C<&T::BolDistinta>("BolDistinta", Diretta),
+    C<&T::BolDocCod>("BolDocCod").con(Pulita),
+    C<&T::BolDocDes1>("BolDocDes1").con(Pulita | NonScritta),
+    C<&T::BolDocDes2>("BolDocDes2").con(Pulita | NonScritta),
+    C<&T::BolDocDes3>("BolDocDes3").con(Pulita | NonScritta),
+    C<&T::BolDocDes4>("BolDocDes4").con(Pulita | NonScritta),
+    C<&T::BolCFPI1>("BolCFPI1").con(Pulita),
+    C<&T::BolCFPI2>("BolCFPI2").con(Pulita),
+    C<&T::BolCFFatt>("BolCFFatt", Diretta).con(Pulita),
+    C<&T::BolRiq29C>("BolRiq29C"),
+    C<&T::BolSpKmitt>("BolSpKmitt", Diretta).con(Pulita),
+    C<&T::BolSpCoint>("BolSpCoint", Diretta).con(Pulita),
+    C<&T::BolSpKdest>("BolSpKdest", Diretta).con(Pulita),
+    C<&T::BolSpKfatt>("BolSpKfatt", Diretta).con(Pulita),
+    C<&T::BolSpKsped>("BolSpKsped", Diretta).con(Pulita),
+    // Kept in the row for the other programs of the suite: read, never written.
+    C<&T::BolSpFiliale>("BolSpFiliale").con(Pulita | NonScritta),
+    C<&T::BolSpReparto>("BolSpReparto").con(Pulita | NonScritta),
+    C<&T::BolSpPrefisso>("BolSpPrefisso").con(Pulita | NonScritta),
+    C<&T::BolSpPratica>("BolSpPratica", Diretta).con(Pulita | NonScritta),
+    C<&T::BolNostre>("BolNostre").con(Pulita),
+    C<&T::BolADescrizione1>("BolADescrizione1").con(Pulita),
+    C<&T::BolADescrizione2>("BolADescrizione2").con(Pulita),
+    C<&T::BolADescrizione3>("BolADescrizione3").con(Pulita),
+    C<&T::BolADescrizione4>("BolADescrizione4").con(Pulita),
+    C<&T::Bol01Formulario>("Bol01Formulario").con(Pulita),
+    C<&T::Bol01Dichiarazione>("Bol01Dichiarazione").con(Pulita),
+    C<&T::Bol01Transito>("Bol01Transito").con(Pulita),
+    C<&T::Bol02SpeditorePiva>("Bol02SpeditorePiva").con(Pulita),
+    C<&T::Bol02Speditore1>("Bol02Speditore1").con(Pulita),
+    C<&T::Bol02Speditore2>("Bol02Speditore2").con(Pulita),
+    C<&T::Bol02Speditore3>("Bol02Speditore3").con(Pulita),
+    C<&T::Bol02Speditore4>("Bol02Speditore4").con(Pulita),
+    C<&T::Bol02Speditore5>("Bol02Speditore5").con(Pulita),
+    C<&T::Bol03Casella1>("Bol03Casella1").con(Pulita),
+    C<&T::Bol03Casella2>("Bol03Casella2").con(Pulita),
+    C<&T::Bol04Distinta>("Bol04Distinta", Pulito).con(Pulita),
+    C<&T::Bol05Articoli>("Bol05Articoli", Conversione::NumeroIniziale).con(Pulita),
+    C<&T::Bol06TotaleColli>("Bol06TotaleColli", Numero).con(Pulita),
+    C<&T::Bol07Autorizzazione>("Bol07Autorizzazione").con(NonLetta),
+    // Box 7's number, kept for the other programs: read, never written.
+    C<&T::Bol07numero>("Bol07numero", Diretta).con(NonScritta),
+    C<&T::Bol08DestinatarioPiva>("Bol08DestinatarioPiva").con(Pulita),
+    C<&T::Bol08Destinatario1>("Bol08Destinatario1").con(Pulita),
+    C<&T::Bol08Destinatario2>("Bol08Destinatario2").con(Pulita),
+    C<&T::Bol08Destinatario3>("Bol08Destinatario3").con(Pulita),
+    C<&T::Bol08Destinatario4>("Bol08Destinatario4").con(Pulita),
+    C<&T::Bol08Destinatario5>("Bol08Destinatario5").con(Pulita),
+    C<&T::Bol09Descrizione1>("Bol09Descrizione1").con(Pulita),
+    C<&T::Bol09Descrizione2>("Bol09Descrizione2").con(Pulita),
+    C<&T::Bol09Descrizione3>("Bol09Descrizione3").con(Pulita),
+    C<&T::Bol09Descrizione4>("Bol09Descrizione4").con(Pulita),
+    C<&T::Bol10PPrimaDestinazione>("Bol10PPrimaDestinazione").con(Pulita | NonLetta),
+    C<&T::Bol11PTransazione>("Bol11PTransazione").con(Pulita | NonLetta),
+    // Box 12 keeps the typed amount.
+    C<&T::Bol12ElementiValore>("Bol12ElementiValore", Numero).con(Pulita),
+    C<&T::Bol13PAC>("Bol13PAC").con(Pulita),
+    C<&T::Bol14DichiaranteTRap>("Bol14DichiaranteTRap", Diretta).con(Pulita),
+    C<&T::Bol14DichiarantePiva>("Bol14DichiarantePiva").con(Pulita),
+    C<&T::Bol14Dichiarante1>("Bol14Dichiarante1").con(Pulita),
+    C<&T::Bol14Dichiarante2>("Bol14Dichiarante2").con(Pulita),
+    C<&T::Bol14Dichiarante3>("Bol14Dichiarante3").con(Pulita),
+    C<&T::Bol15PSpedizione>("Bol15PSpedizione").con(Pulita),
+    C<&T::Bol15CasellaA>("Bol15CasellaA").con(Pulita | NonLetta),
+    C<&T::Bol15CasellaB>("Bol15CasellaB").con(Pulita),
+    C<&T::Bol16POrigine>("Bol16POrigine").con(Pulita),
+    C<&T::Bol17PDestinazione>("Bol17PDestinazione").con(Pulita),
+    C<&T::Bol17CasellaA>("Bol17CasellaA").con(Pulita | NonLetta),
+    C<&T::Bol17CasellaB>("Bol17CasellaB").con(Pulita),
+    C<&T::Bol18Tipo>("Bol18Tipo").con(Pulita),
+    C<&T::Bol18MezzoPartenza>("Bol18MezzoPartenza").con(Pulita),
+    C<&T::Bol18Nazione>("Bol18Nazione").con(Pulita | NonLetta),
+    C<&T::Bol19Ctr>("Bol19Ctr", Pulito).con(Pulita),
+    C<&T::Bol20ResaCoDice>("Bol20ResaCoDice").con(Pulita),
+    C<&T::Bol20ResaLuogo>("Bol20ResaLuogo").con(Pulita),
+    C<&T::Bol20ResaStato>("Bol20ResaStato", Pulito).con(Pulita),
+    C<&T::Bol21Tipo>("Bol21Tipo").con(Pulita),
+    C<&T::Bol21MezzoFrontiera>("Bol21MezzoFrontiera").con(Pulita),
+    C<&T::Bol21Nazione>("Bol21Nazione").con(Pulita | NonLetta),
+    C<&T::Bol22MonetaFatturato>("Bol22MonetaFatturato").con(Pulita | NonLetta),
+    C<&T::Bol22ImportoFatturato>("Bol22ImportoFatturato", Numero).con(Pulita),
+    C<&T::Bol23Cambio>("Bol23Cambio", Numero).con(Pulita),
+    C<&T::Bol25TrasportoFrontiera>("Bol25TrasportoFrontiera").con(Pulita),
+    C<&T::Bol26TrasportoInterno>("Bol26TrasportoInterno").con(Pulita),
+    C<&T::Bol27LuogoCarico>("Bol27LuogoCarico").con(Pulita),
+    C<&T::Bol28Descrizione1>("Bol28Descrizione1").con(Pulita),
+    C<&T::Bol28Descrizione2>("Bol28Descrizione2").con(Pulita),
+    C<&T::Bol28Descrizione3>("Bol28Descrizione3").con(Pulita),
+    C<&T::Bol29UfficioUscita>("Bol29UfficioUscita").con(Pulita),
+    C<&T::Bol30Localizzazione>("Bol30Localizzazione").con(Pulita),
+    C<&T::BolContoDebito>("BolContoDebito"),
+    C<&T::BolTotaleLordo>("BolTotaleLordo", Diretta).con(Pulita),
+    C<&T::BolTotaleNetto>("BolTotaleNetto", Diretta).con(Pulita),
+    C<&T::BolTotfattMoneta>("BolTotfattMoneta").con(NonLetta),
+    // Box 47 totals: cleared with the duty lines.
+    C<&T::Bol47TotImportoA>("Bol47TotImportoA", Diretta),
+    C<&T::Bol47TotImportoF>("Bol47TotImportoF", Diretta),
+    C<&T::Bol47TotImportoG>("Bol47TotImportoG", Diretta),
+    C<&T::Bol47TotImportoL>("Bol47TotImportoL", Diretta),
+    C<&T::Bol47TotImportoN>("Bol47TotImportoN", Diretta),
+    C<&T::Bol47TotImportoS>("Bol47TotImportoS", Diretta),
+    C<&T::Bol47TotImportoX>("Bol47TotImportoX", Diretta),
+    C<&T::Bol47TotaleImporto>("Bol47TotaleImporto", Diretta),
+    C<&T::Bol47TotalePagamento>("Bol47TotalePagamento"),
+    // Control totals: written, never read back.
+    C<&T::BolTotQuadrArtic>("BolTotQuadrArtic", Diretta).con(NonLetta),
+    C<&T::BolTotQuadrColli>("BolTotQuadrColli", Diretta).con(NonLetta),
+    C<&T::BolTotQuadrLordo>("BolTotQuadrLordo", Diretta).con(NonLetta),
+    C<&T::BolTotQuadrNetto>("BolTotQuadrNetto", Diretta).con(NonLetta),
+    C<&T::BolTotQuadrIIuni>("BolTotQuadrIIuni", Diretta).con(NonLetta),
+    C<&T::BolTotQuadrFatt>("BolTotQuadrFatt", Diretta).con(NonLetta),
+    C<&T::BolTotQuadrNolo>("BolTotQuadrNolo", Diretta).con(NonLetta),
+    C<&T::BolTSigilliNum>("BolTSigilliNum", Diretta),
+};
+
 } // namespace
+
+std::span<const campi::Colonna<RecordTestata>> ColonneTestata() { return colonne; }
 
 void PulisciTestata()
 {
     RecordTestata& t = modello.Testata;
     const QString& sp = Spazio();
 
-    t.BolSpKmitt = t.BolSpCoint = t.BolSpKdest = t.BolSpKfatt = t.BolSpKsped = 0;
-    t.BolSpPratica = 0;
-    t.BolNumeroPS = 0;
+    PulisciColonne(ColonneTestata(), t);
     t.TotfattImportoVal = t.TotfattImportoLit = t.TotfattCambio = 0;
-    t.BolCFFatt = 0;
-    t.Bol14DichiaranteTRap = 0;
     t.NumFormulario = t.TotFormulari = t.NumDistinte = 0;
     t.TotArticoli = t.TotColli = 0;
     t.ImportoFatturato = t.TassoCambio = 0;
-    t.BolTotaleLordo = t.BolTotaleNetto = t.TotSecondaUnita = t.TotValoreStatistico = 0;
-    t.BolDataPS = DataZero();
-
-    t.BolSpFiliale = sp;
-    t.BolSpReparto = sp;
-    t.BolSpPrefisso = sp;
-    t.BolSezioneDoganale = sp;
-    t.BolDestinatarioPS = sp;
-    t.BolAWB1 = sp;
-    t.BolAWB2 = sp;
-    t.BolAWB3 = sp;
-    t.BolNostre = sp;
-    t.BolADescrizione1 = t.BolADescrizione2 = t.BolADescrizione3 = t.BolADescrizione4 = sp;
-    // Boxes 1 to 30.
-    t.Bol01Formulario = sp;
-    t.Bol01Dichiarazione = sp;
-    t.Bol01Transito = sp;
-    t.Bol02SpeditorePiva = sp;
-    t.Bol02Speditore1 = t.Bol02Speditore2 = t.Bol02Speditore3 = t.Bol02Speditore4 = t.Bol02Speditore5 = sp;
-    t.Bol03Casella1 = t.Bol03Casella2 = sp;
-    t.Bol04Distinta = sp;
-    t.Bol05Articoli = sp;
-    t.Bol06TotaleColli = sp;
-    t.Bol08DestinatarioPiva = sp;
-    t.Bol08Destinatario1 = t.Bol08Destinatario2 = t.Bol08Destinatario3 = t.Bol08Destinatario4 =
-        t.Bol08Destinatario5 = sp;
-    t.Bol09Descrizione1 = sp;
-    t.Bol09Descrizione2 = t.Bol09Descrizione3 = t.Bol09Descrizione4 = sp;
-    t.Bol10PPrimaDestinazione = sp;
-    t.Bol11PTransazione = sp;
-    t.Bol12ElementiValore = sp;
-    t.Bol13PAC = sp;
-    t.Bol14DichiarantePiva = sp;
-    t.Bol14Dichiarante1 = sp;
-    t.Bol14Dichiarante2 = t.Bol14Dichiarante3 = sp;
-    t.Bol15CasellaA = sp;
-    t.Bol15CasellaB = sp;
-    t.Bol15PSpedizione = sp;
-    t.Bol16POrigine = sp;
-    t.Bol17PDestinazione = sp;
-    t.Bol17CasellaA = sp;
-    t.Bol17CasellaB = sp;
-    t.Bol18Tipo = sp;
-    t.Bol18MezzoPartenza = sp;
-    t.Bol18Nazione = sp;
-    t.Bol19Ctr = sp;
-    t.Bol20ResaCoDice = sp;
-    t.Bol20ResaLuogo = sp;
-    t.Bol20ResaStato = sp;
-    t.Bol21Tipo = sp;
-    t.Bol21MezzoFrontiera = sp;
-    t.Bol21Nazione = sp;
-    t.Bol22MonetaFatturato = sp;
-    t.Bol22ImportoFatturato = sp;
-    t.Bol23Cambio = sp;
-    t.Bol25TrasportoFrontiera = sp;
-    t.Bol26TrasportoInterno = sp;
-    t.Bol27LuogoCarico = sp;
-    t.Bol28Descrizione1 = t.Bol28Descrizione2 = t.Bol28Descrizione3 = sp;
-    t.Bol29UfficioUscita = sp;
-    t.Bol30Localizzazione = sp;
+    t.TotSecondaUnita = t.TotValoreStatistico = 0;
     t.NumeroRiferimento = sp;
     t.Bol24Transazione = sp;
-
-    t.BolDocDes1 = t.BolDocDes2 = t.BolDocDes3 = t.BolDocDes4 = sp;
-    t.BolDocCod = sp;
-    t.BolCFPI1 = t.BolCFPI2 = sp;
 
     RecordDefaultArticolo& d = modello.DefaultArticolo;
     d.Bol37Regime = sp;
@@ -136,16 +213,7 @@ void PulisciTestata()
     u.MEZZI = Adatta(sp, 8);
 
     // Footer texts of boxes 48 to 54, B, C and D and the offices of transit; not the guarantee.
-    RecordPiede& p = modello.Piede;
-    RecordPiede vuoto;
-    vuoto.BolGarTip = p.BolGarTip;
-    vuoto.BolGarNum = p.BolGarNum;
-    vuoto.BolGarAltr = p.BolGarAltr;
-    vuoto.BolGarAcc = p.BolGarAcc;
-    vuoto.BolGarUff = p.BolGarUff;
-    vuoto.BolGarImp = p.BolGarImp;
-    vuoto.BolGarNvl = p.BolGarNvl;
-    p = vuoto;
+    PulisciPiede();
 
     PulisciArticolo();
 }
@@ -174,15 +242,9 @@ void LeggiTestata()
     RecordTestata& t = modello.Testata;
     const QString& valuta = shared::avvio.ValutaNazionale;
 
-    // 1. Dates, account, masses.
-    Leggi(rs, "BolDataDichiarazione", t.BolDataDichiarazione);
-    Leggi(rs, "BolDataAccettazione", t.BolDataAccettazione);
-    Leggi(rs, "BolDataLimite", t.BolDataLimite);
-    Leggi(rs, "BolContoDebito", t.BolContoDebito);
-    Leggi(rs, "BolTotaleLordo", t.BolTotaleLordo);
-    Leggi(rs, "BolTotaleNetto", t.BolTotaleNetto);
+    LeggiColonne(rs, ColonneTestata(), t);
 
-    // 2-3. Invoice total, in the foreign or in the national field by its currency.
+    // Invoice total, in the foreign or in the national field by its currency.
     t.BolTotfattMoneta = NullStrDi(rs, "BolTotfattMoneta", valuta);
     double importo = 0;
     Leggi(rs, "BolTotfattImporto", importo);
@@ -194,14 +256,7 @@ void LeggiTestata()
         t.TotfattImportoVal = 0;
     }
 
-    // 4.
-    Leggi(rs, "BolSezioneDoganale", t.BolSezioneDoganale);
-    Leggi(rs, "BolRiqSemplificata", t.BolRiqSemplificata);
-    Leggi(rs, "BolProtocollo", t.BolProtocollo);
-    Leggi(rs, "BolProtocolloPrg", t.BolProtocolloPrg);
-    Leggi(rs, "BolDFS", t.BolDFS);
-
-    // 5-9. Catalogue entry, then the row's series and authorisation over the entry's.
+    // Catalogue entry, then the row's series and authorisation over the entry's.
     shared::avvio.CodiceDichiarante = TestoDi(ValoreONull(rs, "BolDichiarante"));
     try {
         LeggiDichiarante();
@@ -216,56 +271,15 @@ void LeggiTestata()
     } catch (const dao::Error&) {
         modello.MeccanograficoPS.pulisci();
     }
-
-    // 10-11.
-    Leggi(rs, "BolNumeroPS", t.BolNumeroPS);
-    Leggi(rs, "BolDataPS", t.BolDataPS);
-    Leggi(rs, "BolDestinatarioPS", t.BolDestinatarioPS);
-    Leggi(rs, "BolScaricoPS", t.BolScaricoPS);
-    Leggi(rs, "BolAWB1", t.BolAWB1);
-    Leggi(rs, "BolAWB2", t.BolAWB2);
-    Leggi(rs, "BolAWB3", t.BolAWB3);
-    Leggi(rs, "BolCumulativa", t.BolCumulativa);
-    Leggi(rs, "BolDistinta", t.BolDistinta);
-    Leggi(rs, "BolDocDes1", t.BolDocDes1);
-    Leggi(rs, "BolDocDes2", t.BolDocDes2);
-    Leggi(rs, "BolDocDes3", t.BolDocDes3);
-    Leggi(rs, "BolDocDes4", t.BolDocDes4);
-    Leggi(rs, "BolDocCod", t.BolDocCod);
     modello.CodiceDocumentoTestata = t.BolDocCod;
 
-    // 12.
-    Leggi(rs, "BolCFPI1", t.BolCFPI1);
-    Leggi(rs, "BolCFPI2", t.BolCFPI2);
-    Leggi(rs, "BolCFFatt", t.BolCFFatt);
-    Leggi(rs, "BolRiq29C", t.BolRiq29C);
-    Leggi(rs, "BolSpKmitt", t.BolSpKmitt);
-    Leggi(rs, "BolSpCoint", t.BolSpCoint);
-    Leggi(rs, "BolSpKdest", t.BolSpKdest);
-    Leggi(rs, "BolSpKfatt", t.BolSpKfatt);
-    Leggi(rs, "BolSpKsped", t.BolSpKsped);
-    Leggi(rs, "BolSpFiliale", t.BolSpFiliale);
-    Leggi(rs, "BolSpReparto", t.BolSpReparto);
-    Leggi(rs, "BolSpPrefisso", t.BolSpPrefisso);
-    Leggi(rs, "BolSpPratica", t.BolSpPratica);
-    Leggi(rs, "BolNostre", t.BolNostre);
-    Leggi(rs, "BolADescrizione1", t.BolADescrizione1);
-    Leggi(rs, "BolADescrizione2", t.BolADescrizione2);
-    Leggi(rs, "BolADescrizione3", t.BolADescrizione3);
-    Leggi(rs, "BolADescrizione4", t.BolADescrizione4);
-    Leggi(rs, "Bol01Formulario", t.Bol01Formulario);
-    Leggi(rs, "Bol01Dichiarazione", t.Bol01Dichiarazione);
-    Leggi(rs, "Bol01Transito", t.Bol01Transito);
-
-    // 13-14.
     modello.TransitoNonSemplificato = "N";
     if (shared::avvio.TipoImEx == QLatin1String("E") && t.Bol01Transito.at(0) == QLatin1Char('T')
         && t.BolDFS.str() != QLatin1String("S"))
         modello.TransitoNonSemplificato = "S";
     modello.ModelloParziale = t.Bol01Formulario.vuoto() && t.Bol01Dichiarazione.vuoto() ? "S" : "N";
 
-    // 15-16. An Italian VAT number stored with its prefix reads as its 11 digits.
-    Leggi(rs, "Bol02SpeditorePiva", t.Bol02SpeditorePiva);
+    // An Italian VAT number stored with its prefix reads as its 11 digits.
     {
         const QString piva = t.Bol02SpeditorePiva.trimmed();
         if (piva.size() == 13 && t.Bol02SpeditorePiva.str().startsWith(QLatin1String("IT")))
@@ -277,36 +291,17 @@ void LeggiTestata()
             modello.EsportatoreSpeciale.pulisci();
     }
 
-    // 17-18.
-    Leggi(rs, "Bol02Speditore1", t.Bol02Speditore1);
-    Leggi(rs, "Bol02Speditore2", t.Bol02Speditore2);
-    Leggi(rs, "Bol02Speditore3", t.Bol02Speditore3);
-    Leggi(rs, "Bol02Speditore4", t.Bol02Speditore4);
-    Leggi(rs, "Bol02Speditore5", t.Bol02Speditore5);
-    Leggi(rs, "Bol03Casella1", t.Bol03Casella1);
-    Leggi(rs, "Bol03Casella2", t.Bol03Casella2);
-    Leggi(rs, "Bol04Distinta", t.Bol04Distinta);
+    // Numeric twins of boxes 4, 5 (articles and sheets of box 3), 6, 22 and 23.
     t.NumDistinte = quint8(InteroDi(QVariant(ValIniziale(t.Bol04Distinta)), 0, 255));
+    shared::editor.NumeroArticoli = int(InteroDi(ValoreONull(rs, "Bol05Articoli"), 0, 255));
+    t.TotArticoli = shared::editor.NumeroArticoli;
+    t.NumFormulario = 1;
+    t.TotFormulari = quint8((t.TotArticoli + 1) / 3 + 1);
+    t.TotColli = qint32(InteroDi(ValoreONull(rs, "Bol06TotaleColli"), INT32_MIN, INT32_MAX));
+    Leggi(rs, "Bol22ImportoFatturato", t.ImportoFatturato);
+    Leggi(rs, "Bol23Cambio", t.TassoCambio);
 
-    // 19-20. Articles and sheets of box 3.
-    {
-        const QVariant articoli = ValoreONull(rs, "Bol05Articoli");
-        t.Bol05Articoli = TestoDi(articoli);
-        shared::editor.NumeroArticoli = int(InteroDi(articoli, 0, 255));
-        t.TotArticoli = shared::editor.NumeroArticoli;
-        t.NumFormulario = 1;
-        t.TotFormulari = quint8((t.TotArticoli + 1) / 3 + 1);
-    }
-
-    // 21.
-    {
-        const QVariant colli = ValoreONull(rs, "Bol06TotaleColli");
-        t.Bol06TotaleColli = TestoDi(colli);
-        t.TotColli = qint32(InteroDi(colli, INT32_MIN, INT32_MAX));
-    }
-
-    // 22. Box 7: number zero-padded to six digits, "/" and check character.
-    Leggi(rs, "Bol07numero", t.Bol07numero);
+    // Box 7: number zero-padded to six digits, "/" and check character.
     t.NumeroRiferimento.pulisci();
     if (t.Bol07numero > 0) {
         if (auto cin = Valore(rs, "Bol07CIN"))
@@ -314,33 +309,15 @@ void LeggiTestata()
                 + TestoDi(*cin);
     }
 
-    // 23-24.
-    Leggi(rs, "Bol08DestinatarioPiva", t.Bol08DestinatarioPiva);
-    Leggi(rs, "Bol08Destinatario1", t.Bol08Destinatario1);
-    Leggi(rs, "Bol08Destinatario2", t.Bol08Destinatario2);
-    Leggi(rs, "Bol08Destinatario3", t.Bol08Destinatario3);
-    Leggi(rs, "Bol08Destinatario4", t.Bol08Destinatario4);
-    Leggi(rs, "Bol08Destinatario5", t.Bol08Destinatario5);
-    Leggi(rs, "Bol09Descrizione1", t.Bol09Descrizione1);
-    Leggi(rs, "Bol09Descrizione2", t.Bol09Descrizione2);
-    Leggi(rs, "Bol09Descrizione3", t.Bol09Descrizione3);
-    Leggi(rs, "Bol09Descrizione4", t.Bol09Descrizione4);
     t.Bol10PPrimaDestinazione = IsoDi(rs, "Bol10PPrimaDestinazione");
     t.Bol11PTransazione = IsoDi(rs, "Bol11PTransazione");
+    t.Bol17CasellaA = IsoDi(rs, "Bol17CasellaA");
+    t.Bol18Nazione = IsoDi(rs, "Bol18Nazione");
+    t.Bol21Nazione = IsoDi(rs, "Bol21Nazione");
+    t.Bol22MonetaFatturato = IsoDi(rs, "Bol22MonetaFatturato");
 
-    // 25-27.
-    Leggi(rs, "Bol12ElementiValore", t.Bol12ElementiValore);
-    Leggi(rs, "Bol13PAC", t.Bol13PAC);
-    Leggi(rs, "Bol14DichiaranteTRap", t.Bol14DichiaranteTRap);
-    Leggi(rs, "Bol14DichiarantePiva", t.Bol14DichiarantePiva);
-    Leggi(rs, "Bol14Dichiarante1", t.Bol14Dichiarante1);
-    Leggi(rs, "Bol14Dichiarante2", t.Bol14Dichiarante2);
-    Leggi(rs, "Bol14Dichiarante3", t.Bol14Dichiarante3);
-
-    // 28-29. Box 15: "EU" for a blank code; a blank name is filled from the country table.
+    // Box 15: "EU" for a blank code; a blank name is filled from the country table.
     t.Bol15CasellaA = NullStrDi(rs, "Bol15CasellaA", valuta);
-    Leggi(rs, "Bol15CasellaB", t.Bol15CasellaB);
-    Leggi(rs, "Bol15PSpedizione", t.Bol15PSpedizione);
     try {
         QString codice = t.Bol15CasellaA.trimmed();
         if (t.Bol15PSpedizione.vuoto()) {
@@ -353,55 +330,9 @@ void LeggiTestata()
     } catch (const dao::Error&) {
     }
 
-    // 30.
-    Leggi(rs, "Bol16POrigine", t.Bol16POrigine);
-    Leggi(rs, "Bol17PDestinazione", t.Bol17PDestinazione);
-    t.Bol17CasellaA = IsoDi(rs, "Bol17CasellaA");
-    Leggi(rs, "Bol17CasellaB", t.Bol17CasellaB);
-    Leggi(rs, "Bol18Tipo", t.Bol18Tipo);
-    Leggi(rs, "Bol18MezzoPartenza", t.Bol18MezzoPartenza);
-    t.Bol18Nazione = IsoDi(rs, "Bol18Nazione");
-    Leggi(rs, "Bol19Ctr", t.Bol19Ctr);
-    Leggi(rs, "Bol20ResaCoDice", t.Bol20ResaCoDice);
-    Leggi(rs, "Bol20ResaLuogo", t.Bol20ResaLuogo);
-    Leggi(rs, "Bol20ResaStato", t.Bol20ResaStato);
-    Leggi(rs, "Bol21Tipo", t.Bol21Tipo);
-    Leggi(rs, "Bol21MezzoFrontiera", t.Bol21MezzoFrontiera);
-    t.Bol21Nazione = IsoDi(rs, "Bol21Nazione");
-    t.Bol22MonetaFatturato = IsoDi(rs, "Bol22MonetaFatturato");
-
-    // 31-33.
-    {
-        const QVariant fatturato = ValoreONull(rs, "Bol22ImportoFatturato");
-        t.Bol22ImportoFatturato = TestoDi(fatturato);
-        double d = 0;
-        t.ImportoFatturato = NumeroDi(fatturato, d) ? d : 0;
-        const QVariant cambio = ValoreONull(rs, "Bol23Cambio");
-        t.Bol23Cambio = TestoDi(cambio);
-        t.TassoCambio = NumeroDi(cambio, d) ? d : 0;
-    }
     t.Bol24Transazione = TestoDi(ValoreONull(rs, "Bol24Transazione1")) + TestoDi(ValoreONull(rs, "Bol24Transazione2"));
 
-    // 34.
-    Leggi(rs, "Bol25TrasportoFrontiera", t.Bol25TrasportoFrontiera);
-    Leggi(rs, "Bol26TrasportoInterno", t.Bol26TrasportoInterno);
-    Leggi(rs, "Bol27LuogoCarico", t.Bol27LuogoCarico);
-    Leggi(rs, "Bol28Descrizione1", t.Bol28Descrizione1);
-    Leggi(rs, "Bol28Descrizione2", t.Bol28Descrizione2);
-    Leggi(rs, "Bol28Descrizione3", t.Bol28Descrizione3);
-    Leggi(rs, "Bol29UfficioUscita", t.Bol29UfficioUscita);
-    Leggi(rs, "Bol30Localizzazione", t.Bol30Localizzazione);
-    Leggi(rs, "Bol47TotImportoA", t.Bol47TotImportoA);
-    Leggi(rs, "Bol47TotImportoF", t.Bol47TotImportoF);
-    Leggi(rs, "Bol47TotImportoG", t.Bol47TotImportoG);
-    Leggi(rs, "Bol47TotImportoL", t.Bol47TotImportoL);
-    Leggi(rs, "Bol47TotImportoN", t.Bol47TotImportoN);
-    Leggi(rs, "Bol47TotImportoS", t.Bol47TotImportoS);
-    Leggi(rs, "Bol47TotImportoX", t.Bol47TotImportoX);
-    Leggi(rs, "Bol47TotaleImporto", t.Bol47TotaleImporto);
-    Leggi(rs, "Bol47TotalePagamento", t.Bol47TotalePagamento);
-
-    // 35. Seals: exactly the row's, columns beyond the stored ones read as blanks.
+    // Seals: exactly the row's, columns beyond the stored ones read as blanks.
     Leggi(rs, "BolTSigilliNum", t.BolTSigilliNum);
     t.BolTSigilliDes = QVector<QString>(t.BolTSigilliNum + 1);
     for (int i = 1; i <= t.BolTSigilliNum; ++i) {
@@ -413,7 +344,7 @@ void LeggiTestata()
         }
     }
 
-    // 36. Printing addresses of the parties without a client code.
+    // Printing addresses of the parties without a client code.
     RecordIndirizziStampa& ind = modello.IndirizziStampa;
     if (t.BolSpKmitt == 0) {
         ind.MittenteIndirizzo = t.Bol02Speditore3.str();
@@ -429,144 +360,36 @@ void LeggiTestata()
 
 int ScriviTestata()
 {
-    const RecordTestata& t = modello.Testata;
+    RecordTestata& t = modello.Testata;
     const shared::Avvio& av = shared::avvio;
+    const bool documento = !Trim(t.BolDocCod).isEmpty();
+    auto dalCodice = [&](const campi::Colonna<RecordTestata>& c, int) -> QVariant {
+        const QLatin1String nome(c.nome);
+        if (nome == QLatin1String("BolDataDichiarazione"))
+            return shared::ricerca.DataLavoro;
+        if (nome == QLatin1String("BolDataLimite"))
+            return shared::ricerca.DataLimiteLavoro;
+        if (nome == QLatin1String("BolCumulativa"))
+            return Trim(t.BolCumulativa).isEmpty() ? QStringLiteral("N") : t.BolCumulativa;
+        if (nome.startsWith(QLatin1String("BolDocDes")))
+            return documento ? ValoreDa(c.campo(t, 0), c.conversione) : QVariant(Spazio());
+        return QVariant(); // read only
+    };
     try {
         dao::Recordset& rs = Tabella(tabelleModello.RsTestata);
         Scrivi(rs, "BolKey", modello.ChiaveModello);
         Scrivi(rs, "BolImEx", av.TipoImEx);
         Scrivi(rs, "BolDichiarante", RTrim(av.CodiceDichiarante));
-        Scrivi(rs, "BolDataDichiarazione", shared::ricerca.DataLavoro);
-        Scrivi(rs, "BolDataAccettazione", t.BolDataAccettazione);
-        Scrivi(rs, "BolDataLimite", shared::ricerca.DataLimiteLavoro);
         Scrivi(rs, "BolGiorniLimite", 0);
-        Scrivi(rs, "BolSezioneDoganale", t.BolSezioneDoganale);
-        Scrivi(rs, "BolRiqSemplificata", t.BolRiqSemplificata);
-        Scrivi(rs, "BolProtocollo", t.BolProtocollo);
-        Scrivi(rs, "BolProtocolloPrg", t.BolProtocolloPrg);
-        Scrivi(rs, "BolDFS", t.BolDFS);
-        Scrivi(rs, "BolSeriePS", t.BolSeriePS);
-        Scrivi(rs, "BolNumeroPS", t.BolNumeroPS);
-        Scrivi(rs, "BolDataPS", t.BolDataPS);
-        Scrivi(rs, "BolDestinatarioPS", t.BolDestinatarioPS);
-        Scrivi(rs, "BolScaricoPS", t.BolScaricoPS);
-        Scrivi(rs, "BolAWB1", t.BolAWB1);
-        Scrivi(rs, "BolAWB2", t.BolAWB2);
-        Scrivi(rs, "BolAWB3", t.BolAWB3);
-        Scrivi(rs, "BolCumulativa", Trim(t.BolCumulativa).isEmpty() ? QStringLiteral("N") : t.BolCumulativa);
-        Scrivi(rs, "BolDistinta", t.BolDistinta);
-        Scrivi(rs, "BolDocCod", t.BolDocCod);
-        const bool documento = !Trim(t.BolDocCod).isEmpty();
-        Scrivi(rs, "BolDocDes1", documento ? t.BolDocDes1 : Spazio());
-        Scrivi(rs, "BolDocDes2", documento ? t.BolDocDes2 : Spazio());
-        Scrivi(rs, "BolDocDes3", documento ? t.BolDocDes3 : Spazio());
-        Scrivi(rs, "BolDocDes4", documento ? t.BolDocDes4 : Spazio());
-        Scrivi(rs, "BolCFPI1", t.BolCFPI1);
-        Scrivi(rs, "BolCFPI2", t.BolCFPI2);
-        Scrivi(rs, "BolCFFatt", t.BolCFFatt);
-        Scrivi(rs, "BolRiq29C", t.BolRiq29C);
-        Scrivi(rs, "BolSpKmitt", t.BolSpKmitt);
-        Scrivi(rs, "BolSpCoint", t.BolSpCoint);
-        Scrivi(rs, "BolSpKdest", t.BolSpKdest);
-        Scrivi(rs, "BolSpKfatt", t.BolSpKfatt);
-        Scrivi(rs, "BolSpKsped", t.BolSpKsped);
-        Scrivi(rs, "BolNostre", t.BolNostre);
-        Scrivi(rs, "BolADescrizione1", t.BolADescrizione1);
-        Scrivi(rs, "BolADescrizione2", t.BolADescrizione2);
-        Scrivi(rs, "BolADescrizione3", t.BolADescrizione3);
-        Scrivi(rs, "BolADescrizione4", t.BolADescrizione4);
-        Scrivi(rs, "Bol01Formulario", t.Bol01Formulario);
-        Scrivi(rs, "Bol01Dichiarazione", t.Bol01Dichiarazione);
-        Scrivi(rs, "Bol01Transito", t.Bol01Transito);
-        Scrivi(rs, "Bol02SpeditorePiva", t.Bol02SpeditorePiva);
-        Scrivi(rs, "Bol02Speditore1", t.Bol02Speditore1);
-        Scrivi(rs, "Bol02Speditore2", t.Bol02Speditore2);
-        Scrivi(rs, "Bol02Speditore3", t.Bol02Speditore3);
-        Scrivi(rs, "Bol02Speditore4", t.Bol02Speditore4);
-        Scrivi(rs, "Bol02Speditore5", t.Bol02Speditore5);
-        Scrivi(rs, "Bol03Casella1", t.Bol03Casella1);
-        Scrivi(rs, "Bol03Casella2", t.Bol03Casella2);
-        Scrivi(rs, "Bol04Distinta", t.Bol04Distinta.trimmed());
-        Scrivi(rs, "Bol05Articoli", ValIniziale(t.Bol05Articoli.trimmed()));
-        Scrivi(rs, "Bol06TotaleColli", NumeroDaTesto(t.Bol06TotaleColli));
-        Scrivi(rs, "Bol07Autorizzazione", t.Bol07Autorizzazione);
-        Scrivi(rs, "Bol08DestinatarioPiva", t.Bol08DestinatarioPiva);
-        Scrivi(rs, "Bol08Destinatario1", t.Bol08Destinatario1);
-        Scrivi(rs, "Bol08Destinatario2", t.Bol08Destinatario2);
-        Scrivi(rs, "Bol08Destinatario3", t.Bol08Destinatario3);
-        Scrivi(rs, "Bol08Destinatario4", t.Bol08Destinatario4);
-        Scrivi(rs, "Bol08Destinatario5", t.Bol08Destinatario5);
-        Scrivi(rs, "Bol09Descrizione1", t.Bol09Descrizione1);
-        Scrivi(rs, "Bol09Descrizione2", t.Bol09Descrizione2);
-        Scrivi(rs, "Bol09Descrizione3", t.Bol09Descrizione3);
-        Scrivi(rs, "Bol09Descrizione4", t.Bol09Descrizione4);
-        Scrivi(rs, "Bol10PPrimaDestinazione", t.Bol10PPrimaDestinazione);
-        Scrivi(rs, "Bol11PTransazione", t.Bol11PTransazione);
-        // Box 12 keeps the typed amount.
-        Scrivi(rs, "Bol12ElementiValore", NumeroDaTesto(t.Bol12ElementiValore));
-        Scrivi(rs, "Bol13PAC", t.Bol13PAC);
-        Scrivi(rs, "Bol14DichiaranteTRap", t.Bol14DichiaranteTRap);
-        Scrivi(rs, "Bol14DichiarantePiva", t.Bol14DichiarantePiva);
-        Scrivi(rs, "Bol14Dichiarante1", t.Bol14Dichiarante1);
-        Scrivi(rs, "Bol14Dichiarante2", t.Bol14Dichiarante2);
-        Scrivi(rs, "Bol14Dichiarante3", t.Bol14Dichiarante3);
-        Scrivi(rs, "Bol15PSpedizione", t.Bol15PSpedizione);
-        Scrivi(rs, "Bol15CasellaA", t.Bol15CasellaA);
-        Scrivi(rs, "Bol15CasellaB", t.Bol15CasellaB);
-        Scrivi(rs, "Bol16POrigine", t.Bol16POrigine);
-        Scrivi(rs, "Bol17PDestinazione", t.Bol17PDestinazione);
-        Scrivi(rs, "Bol17CasellaA", t.Bol17CasellaA);
-        Scrivi(rs, "Bol17CasellaB", t.Bol17CasellaB);
-        Scrivi(rs, "Bol18Tipo", t.Bol18Tipo);
-        Scrivi(rs, "Bol18MezzoPartenza", t.Bol18MezzoPartenza);
-        Scrivi(rs, "Bol18Nazione", t.Bol18Nazione);
-        Scrivi(rs, "Bol19Ctr", t.Bol19Ctr.trimmed());
-        Scrivi(rs, "Bol20ResaCoDice", t.Bol20ResaCoDice);
-        Scrivi(rs, "Bol20ResaLuogo", t.Bol20ResaLuogo);
-        Scrivi(rs, "Bol20ResaStato", t.Bol20ResaStato.trimmed());
-        Scrivi(rs, "Bol21Tipo", t.Bol21Tipo);
-        Scrivi(rs, "Bol21MezzoFrontiera", t.Bol21MezzoFrontiera);
-        Scrivi(rs, "Bol21Nazione", t.Bol21Nazione);
-        Scrivi(rs, "Bol22MonetaFatturato", t.Bol22MonetaFatturato);
-        Scrivi(rs, "Bol22ImportoFatturato", NumeroDaTesto(t.Bol22ImportoFatturato));
-        Scrivi(rs, "Bol23Cambio", NumeroDaTesto(t.Bol23Cambio));
+        ScriviColonne(rs, ColonneTestata(), t, dalCodice, [](int) {});
         Scrivi(rs, "Bol24Transazione1", t.Bol24Transazione.str().left(1));
         Scrivi(rs, "Bol24Transazione2", t.Bol24Transazione.str().right(1));
-        Scrivi(rs, "Bol25TrasportoFrontiera", t.Bol25TrasportoFrontiera);
-        Scrivi(rs, "Bol26TrasportoInterno", t.Bol26TrasportoInterno);
-        Scrivi(rs, "Bol27LuogoCarico", t.Bol27LuogoCarico);
-        Scrivi(rs, "Bol28Descrizione1", t.Bol28Descrizione1);
-        Scrivi(rs, "Bol28Descrizione2", t.Bol28Descrizione2);
-        Scrivi(rs, "Bol28Descrizione3", t.Bol28Descrizione3);
-        Scrivi(rs, "Bol29UfficioUscita", t.Bol29UfficioUscita);
-        Scrivi(rs, "Bol30Localizzazione", t.Bol30Localizzazione);
         Scrivi(rs, "BolFilialeDiPartenza", t.FilialeModello);
         Scrivi(rs, "BolFilialeContabile", t.FilialeModello);
-        Scrivi(rs, "BolContoDebito", t.BolContoDebito);
-        Scrivi(rs, "BolTotaleLordo", t.BolTotaleLordo);
-        Scrivi(rs, "BolTotaleNetto", t.BolTotaleNetto);
-        Scrivi(rs, "BolTotfattMoneta", t.BolTotfattMoneta);
         Scrivi(rs, "BolTotfattImporto",
                t.BolTotfattMoneta != av.ValutaNazionale ? t.TotfattImportoVal : t.TotfattImportoLit);
-        Scrivi(rs, "Bol47TotImportoA", t.Bol47TotImportoA);
-        Scrivi(rs, "Bol47TotImportoF", t.Bol47TotImportoF);
-        Scrivi(rs, "Bol47TotImportoG", t.Bol47TotImportoG);
-        Scrivi(rs, "Bol47TotImportoL", t.Bol47TotImportoL);
-        Scrivi(rs, "Bol47TotImportoN", t.Bol47TotImportoN);
-        Scrivi(rs, "Bol47TotImportoS", t.Bol47TotImportoS);
-        Scrivi(rs, "Bol47TotImportoX", t.Bol47TotImportoX);
-        Scrivi(rs, "Bol47TotaleImporto", t.Bol47TotaleImporto);
-        Scrivi(rs, "Bol47TotalePagamento", t.Bol47TotalePagamento);
-        Scrivi(rs, "BolTotQuadrArtic", t.BolTotQuadrArtic);
-        Scrivi(rs, "BolTotQuadrColli", t.BolTotQuadrColli);
-        Scrivi(rs, "BolTotQuadrLordo", t.BolTotQuadrLordo);
-        Scrivi(rs, "BolTotQuadrNetto", t.BolTotQuadrNetto);
-        Scrivi(rs, "BolTotQuadrIIuni", t.BolTotQuadrIIuni);
-        Scrivi(rs, "BolTotQuadrFatt", t.BolTotQuadrFatt);
-        Scrivi(rs, "BolTotQuadrNolo", t.BolTotQuadrNolo);
         // Seals: one column per counted seal, as far as the table has columns; a seal without a
         // description is stored blank.
-        Scrivi(rs, "BolTSigilliNum", t.BolTSigilliNum);
         for (int i = 1; i <= t.BolTSigilliNum && i <= ColonneSigilli; ++i) {
             const QByteArray nome = "BolTSigilliDes" + QByteArray::number(i);
             Scrivi(rs, nome.constData(), i < t.BolTSigilliDes.size() ? Trim(t.BolTSigilliDes[i]) : QString());

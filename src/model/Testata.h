@@ -2,6 +2,7 @@
 // Header of a model: boxes 1 to 30 and A, the simplified-procedure register, the parties, the
 // box 47 totals, the control totals and the seals (one row of Modellobase).
 
+#include "model/Colonne.h"
 #include "model/Testo.h"
 #include "platform/dao/dao.h"
 #include "shared/accesso/Uffici.h"
@@ -143,6 +144,9 @@ struct RecordIndirizziStampa {
 
     bool operator==(const RecordIndirizziStampa&) const = default;
 };
+
+// The columns of Modellobase that the reader, the writer and the clearing routine walk.
+std::span<const campi::Colonna<RecordTestata>> ColonneTestata();
 
 // Clears the header record and what a newly opened model must not inherit of the article,
 // footer, article defaults and office of exit.

@@ -10,23 +10,31 @@ namespace model {
 
 using namespace campi;
 
+namespace {
+
+using R = RecordTributi;
+
+// Lines 1 to 8 of box 47 and the total, in the order the writer assigns them after the model's
+// key and the article number.
+const campi::Colonna<RecordTributi> colonne[] = {
+    CR<&R::Bol47Tributo>("Bol47Tributo", LineeTributi).con(Pulita),
+    CR<&R::Bol47Imponibile>("Bol47Imponibile", LineeTributi).con(Pulita),
+    CR<&R::Bol47Aliquota>("Bol47Aliquota", LineeTributi).con(Pulita),
+    CR<&R::Bol47Importo>("Bol47Importo", LineeTributi).con(Pulita),
+    CR<&R::Bol47Pagamento>("Bol47Pagamento", LineeTributi).con(Pulita),
+    CR<&R::Bol47Calcolo>("Bol47Calcolo", LineeTributi).con(Pulita),
+    C<&R::Bol47TotaleImporto>("Bol47TotaleImporto").con(Pulita),
+    C<&R::Bol47TotalePagamento>("Bol47TotalePagamento").con(Pulita),
+};
+
+} // namespace
+
+std::span<const campi::Colonna<RecordTributi>> ColonneTributi() { return colonne; }
+
 void PulisciTributi()
 {
-    RecordTributi& r = modello.TributiArticolo;
-    const QString& sp = shared::avvio.Spazio;
-    for (int n = 1; n <= LineeTributi; ++n) {
-        r.Bol47Tributo[n] = sp;
-        r.Bol47Imponibile[n] = sp;
-        r.Bol47Aliquota[n] = sp;
-        r.Bol47Importo[n] = sp;
-        r.Bol47Pagamento[n] = sp;
-        r.Bol47Calcolo[n] = sp;
-        modello.ImportiTributi.Imponibile[n] = 0;
-        modello.ImportiTributi.Aliquota[n] = 0;
-        modello.ImportiTributi.Importo[n] = 0;
-    }
-    r.Bol47TotaleImporto = sp;
-    r.Bol47TotalePagamento = sp;
+    PulisciColonne(ColonneTributi(), modello.TributiArticolo);
+    modello.ImportiTributi = RecordImportiTributi{};
     RecordTestata& t = modello.Testata;
     t.Bol47TotImportoA = t.Bol47TotImportoF = t.Bol47TotImportoG = t.Bol47TotImportoL = 0;
     t.Bol47TotImportoN = t.Bol47TotImportoS = t.Bol47TotImportoX = 0;
@@ -37,20 +45,8 @@ void LeggiTributi()
 {
     RecordTributi& r = modello.TributiArticolo;
     // A closed table has no row to read: the record keeps its lines, which are still normalised.
-    if (TabellaAperta(tabelleModello.RsTributi)) {
-        dao::Recordset& rs = *tabelleModello.RsTributi;
-        for (int n = 1; n <= LineeTributi; ++n) {
-            const QByteArray s = QByteArray::number(n);
-            Leggi(rs, ("Bol47Tributo" + s).constData(), r.Bol47Tributo[n]);
-            Leggi(rs, ("Bol47Imponibile" + s).constData(), r.Bol47Imponibile[n]);
-            Leggi(rs, ("Bol47Aliquota" + s).constData(), r.Bol47Aliquota[n]);
-            Leggi(rs, ("Bol47Importo" + s).constData(), r.Bol47Importo[n]);
-            Leggi(rs, ("Bol47Pagamento" + s).constData(), r.Bol47Pagamento[n]);
-            Leggi(rs, ("Bol47Calcolo" + s).constData(), r.Bol47Calcolo[n]);
-        }
-        Leggi(rs, "Bol47TotaleImporto", r.Bol47TotaleImporto);
-        Leggi(rs, "Bol47TotalePagamento", r.Bol47TotalePagamento);
-    }
+    if (TabellaAperta(tabelleModello.RsTributi))
+        LeggiColonne(*tabelleModello.RsTributi, ColonneTributi(), r);
 
     // A line with a duty code shows its amount ("0.00" when blank) and its numbers right-aligned;
     // a line without one is blank but for its calculation kind.
@@ -72,20 +68,9 @@ void LeggiTributi()
 void ScriviTributi()
 {
     dao::Recordset& rs = Tabella(tabelleModello.RsTributi);
-    const RecordTributi& r = modello.TributiArticolo;
     Scrivi(rs, "BolBaseRif", modello.ChiaveModello);
     Scrivi(rs, "Bol32Articolo", shared::editor.ArticoloCorrente);
-    for (int n = 1; n <= LineeTributi; ++n) {
-        const QByteArray s = QByteArray::number(n);
-        Scrivi(rs, ("Bol47Tributo" + s).constData(), r.Bol47Tributo[n]);
-        Scrivi(rs, ("Bol47Imponibile" + s).constData(), r.Bol47Imponibile[n]);
-        Scrivi(rs, ("Bol47Aliquota" + s).constData(), r.Bol47Aliquota[n]);
-        Scrivi(rs, ("Bol47Importo" + s).constData(), r.Bol47Importo[n]);
-        Scrivi(rs, ("Bol47Pagamento" + s).constData(), r.Bol47Pagamento[n]);
-        Scrivi(rs, ("Bol47Calcolo" + s).constData(), r.Bol47Calcolo[n]);
-    }
-    Scrivi(rs, "Bol47TotaleImporto", r.Bol47TotaleImporto);
-    Scrivi(rs, "Bol47TotalePagamento", r.Bol47TotalePagamento);
+    ScriviColonne(rs, ColonneTributi(), modello.TributiArticolo);
 }
 
 } // namespace model

@@ -1,6 +1,7 @@
 #pragma once
 // Box 47: the eight duty lines of an article (one row of ModelloTributi per article).
 
+#include "model/Colonne.h"
 #include "model/Testo.h"
 
 #include <array>
@@ -31,6 +32,9 @@ struct RecordImportiTributi {
 
     bool operator==(const RecordImportiTributi&) const = default;
 };
+
+// The columns of ModelloTributi that the reader, the writer and the clearing routine walk.
+std::span<const campi::Colonna<RecordTributi>> ColonneTributi();
 
 // Blanks the duty lines, zeroes their numbers and the header's eight box 47 totals.
 void PulisciTributi();

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <span>
+#include <variant>
 #include <gtest/gtest.h>
 
 namespace aiuto {
@@ -123,6 +125,57 @@ inline QString Pieno(int n, QChar primo = QLatin1Char('~'))
     while (s.size() < n)
         s += motivo;
     return s.left(n);
+}
+
+// A number as text of at most `larghezza` characters that the column type can hold: the largest
+// whole number for whole-number columns, else ones ending in ".5".
+inline QString NumeroPieno(int larghezza, dao::FieldType tipo)
+{
+    using T = dao::FieldType;
+    const int cifre = tipo == T::Byte ? 2 : tipo == T::Integer ? 4 : tipo == T::Long ? 9 : 0;
+    if (cifre > 0 || larghezza < 3)
+        return QString(qMin(larghezza, cifre > 0 ? cifre : larghezza), QLatin1Char('9'));
+    return QString(larghezza - 2, QLatin1Char('1')) + QStringLiteral(".5");
+}
+
+// Fills every member that the table both reads and writes with a value at the limit of the member
+// and of its column: texts at full width (accented letters included), the largest whole numbers,
+// numbers in text as wide as the field, a leap day. `seme` varies the values between records.
+template <class R>
+void RiempiColonne(std::span<const model::campi::Colonna<R>> tabella, R& r, dao::Recordset& rs, int seme = 0)
+{
+    using model::campi::Conversione;
+    for (const auto& c : tabella) {
+        if (c.ha(model::campi::NonLetta) || c.ha(model::campi::NonScritta))
+            continue;
+        c.perOgniColonna([&](const char* nome, int i) {
+            const dao::Field f = rs.field(QString::fromLatin1(nome));
+            const int n = seme + i;
+            const int colonna = f.type() == dao::FieldType::Text ? f.size() : 50;
+            const QChar primo = n == 0 ? QLatin1Char('~') : QChar(u'A' + n % 26);
+            const bool numero = c.conversione == Conversione::Numero || c.conversione == Conversione::NumeroIniziale;
+            std::visit(
+                [&](auto&& m) {
+                    using M = std::decay_t<decltype(m)>;
+                    if constexpr (std::is_same_v<M, model::campi::VistaTesto>) {
+                        m.assegna(numero ? NumeroPieno(m.larghezza(), f.type()) : Pieno(qMin(m.larghezza(), colonna), primo));
+                    } else if constexpr (std::is_same_v<M, QString*>) {
+                        *m = Pieno(colonna, primo);
+                    } else if constexpr (std::is_same_v<M, double*>) {
+                        *m = 1234567.125 + n;
+                    } else if constexpr (std::is_same_v<M, qint32*>) {
+                        *m = 2147483647 - n;
+                    } else if constexpr (std::is_same_v<M, qint16*>) {
+                        *m = qint16(32767 - n);
+                    } else if constexpr (std::is_same_v<M, quint8*>) {
+                        *m = quint8(255 - n);
+                    } else {
+                        *m = QDate(2024, 2, 29).addDays(n);
+                    }
+                },
+                c.campo(r, i));
+        });
+    }
 }
 
 } // namespace aiuto

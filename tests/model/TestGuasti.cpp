@@ -310,9 +310,9 @@ TEST_F(Guasti, CancellareUnModelloCancellaAncheLaSicurezza)
 // f. The print files go to a folder of the settings, by default "documenti" in the company folder.
 TEST_F(Guasti, CartellaDeiDocumentiDalleImpostazioni)
 {
-    const QString ditta = QFileInfo(shared::avvio.DbDogana->path()).absolutePath() + QLatin1Char('/');
+    const QString cartellaDitta = QFileInfo(shared::avvio.DbDogana->path()).absolutePath() + QLatin1Char('/');
     ASSERT_TRUE(model::CreaCartellaDichiarante());
-    EXPECT_EQ(model::modello.CartellaDocumenti, ditta + QStringLiteral("documenti/"));
+    EXPECT_EQ(model::modello.CartellaDocumenti, cartellaDitta + QStringLiteral("documenti/"));
     EXPECT_TRUE(QFileInfo(model::modello.CartellaDocumenti).isDir());
 
     testsupport::TempDir altra;
@@ -339,7 +339,7 @@ TEST_F(Guasti, CartellaDeiDocumentiDalleImpostazioni)
 
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"), QStringLiteral("stampe"));
     ASSERT_TRUE(model::CreaCartellaDichiarante());
-    EXPECT_EQ(model::modello.CartellaDocumenti, ditta + QStringLiteral("stampe/"));
+    EXPECT_EQ(model::modello.CartellaDocumenti, cartellaDitta + QStringLiteral("stampe/"));
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 // The form kit: event order, keys, focus, modal windows, unload, controls.
 #include "platform/forms/forms.h"
 
+#include "support/tempdir.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QTimer>
+#include <QWindow>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -541,4 +547,173 @@ TEST(FormsMouse, ClickOnAWideOptionOrCheckBoxPressesIt)
     EXPECT_EQ(f.Spunta.Value(), vbChecked);
     EXPECT_EQ(f.log, (QStringList{"Scelta1.MouseDown", "Scelta1.Click", "Scelta0.MouseDown", "Scelta0.Click",
                                   "Spunta.Click"}));
+}
+
+// ---- The start-up form ends the run ---------------------------------------------------------
+
+namespace {
+// The run as the program starts it: the start-up form shown, then the event loop.
+struct Esecuzione {
+    Prova f{QStringLiteral("Principale")};
+    QStringList passi;
+
+    Esecuzione()
+    {
+        f.onKeyDown = [this](int& k, int) {
+            if (k == vbKeyF2)
+                f.Unload();
+        };
+        setStartupForm(&f, [this] { passi << QStringLiteral("closing") << (f.Loaded() ? "loaded" : "unloaded"); });
+    }
+    ~Esecuzione() { setStartupForm(nullptr); }
+
+    // Runs the loop with `azione` posted to it; false when the loop had to be stopped by the guard
+    // (the form did not end it).
+    bool exec(const std::function<void()>& azione)
+    {
+        f.Show();
+        // The action runs in the loop; a guard posted after it ends a loop that the action did
+        // not end, with 1.
+        QTimer passo, guardia;
+        passo.setSingleShot(true);
+        guardia.setSingleShot(true);
+        bool fermato = false;
+        QObject::connect(&guardia, &QTimer::timeout, [&] {
+            fermato = true;
+            QCoreApplication::exit(1);
+        });
+        QObject::connect(&passo, &QTimer::timeout, [&] {
+            azione();
+            guardia.start(0);
+        });
+        passo.start(0);
+        const int rc = QApplication::exec();
+        return rc == 0 && !fermato;
+    }
+};
+} // namespace
+
+TEST(FormsStartup, UnloadingTheStartupFormEndsTheLoopAfterItsSteps)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Prova&)> azione;
+        int modo;
+    } casi[] = {
+        {"key", [](Prova& f) { test::pressKey(vbKeyF2, 0, &f.Text1); }, vbFormCode},
+        {"close box", [](Prova& f) { f.widget()->close(); }, vbFormControlMenu},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Esecuzione run;
+        run.f.setKeyPreview(true);
+        EXPECT_TRUE(run.exec([&] { c.azione(run.f); }));
+        EXPECT_FALSE(run.f.Loaded());
+        EXPECT_FALSE(run.f.Visible());
+        EXPECT_TRUE(run.f.log.contains(QStringLiteral("QueryUnload %1").arg(c.modo)));
+        EXPECT_TRUE(run.f.log.contains("Unload"));
+        // The closing step runs after the form's own unload steps.
+        EXPECT_EQ(run.passi, (QStringList{"closing", "unloaded"}));
+    }
+}
+
+TEST(FormsStartup, ACancelledUnloadOrAnotherFormEndsNothing)
+{
+    Esecuzione run;
+    run.f.onQueryUnload = [](int& cancel, int) { cancel = 1; };
+    Prova altra(QStringLiteral("Altra"));
+    // The guard ends the loop: neither the refused close nor another form's unload did.
+    EXPECT_FALSE(run.exec([&] {
+        run.f.widget()->close();
+        altra.Show();
+        altra.Unload();
+    }));
+    EXPECT_TRUE(run.f.Loaded());
+    EXPECT_TRUE(run.passi.isEmpty());
+    run.f.onQueryUnload = nullptr;
+    run.f.Unload();
+}
+
+TEST(FormsModal, AModalWindowIsOwnedByTheWindowThatShowsIt)
+{
+    Prova padre(QStringLiteral("Padre"));
+    padre.Show();
+    Prova figlio(QStringLiteral("Figlio"));
+    QWindow* proprietario = nullptr;
+    test::ModalDriver driver(QStringLiteral("Figlio"), [&](Form& f) {
+        proprietario = f.widget()->windowHandle()->transientParent();
+        f.Unload();
+    });
+    figlio.Show(vbModal);
+    EXPECT_EQ(driver.runs(), 1);
+    ASSERT_NE(proprietario, nullptr);
+    EXPECT_EQ(proprietario, padre.widget()->windowHandle());
+    // Once closed it belongs to no window.
+    EXPECT_EQ(figlio.widget()->windowHandle()->transientParent(), nullptr);
+}
+
+// ---- Colours --------------------------------------------------------------------------------
+
+namespace {
+class Cornice : public Form {
+public:
+    Cornice() : Form(QStringLiteral("Cornice"))
+    {
+        Move(0, 0, 4500, 3000);
+        Banda.setBackColor(RGB(255, 204, 153));
+        Foto.setBackColor(RGB(128, 255, 128));
+    }
+    Frame Banda{*this, "Banda", {100, 100, 4000, 1400}};
+    TextBox Ricerca{Banda, "Ricerca", {200, 300, 2000, 330}, "ABC"};
+    CommandButton Cerca{Banda, "Cerca", {2400, 300, 1200, 400}, "&CERCA"};
+    Label Dicitura{Banda, "Dicitura", {200, 800, 2000, 250}, "CODICE"};
+    PictureBox Foto{*this, "Foto", {100, 1600, 4000, 1000}};
+    ListBox Elenco{Foto, "Elenco", {200, 100, 2000, 700}};
+};
+
+// A pixel inside the control, clear of its border and its text.
+QColor dentro(const QImage& img, const Control& c)
+{
+    const QPoint p = c.widget()->mapTo(c.form().canvas(), QPoint(6, c.widget()->height() / 2));
+    return img.pixelColor(p);
+}
+
+// Close to a colour (styles shade buttons and frames a little).
+bool vicino(const QColor& a, const QColor& b, int scarto = 8)
+{
+    return std::abs(a.red() - b.red()) < scarto && std::abs(a.green() - b.green()) < scarto
+        && std::abs(a.blue() - b.blue()) < scarto;
+}
+} // namespace
+
+TEST(FormsColours, AContainersColourStaysOffTheControlsOnIt)
+{
+    Cornice f;
+    f.Show();
+    f.Ricerca.setText(QString());
+    const QImage img = f.canvas()->grab().toImage();
+    const QString cartella = testsupport::buildDir() + "/screenshots";
+    QDir().mkpath(cartella);
+    EXPECT_TRUE(img.save(cartella + "/Cornice.png"));
+
+    const QColor pesca(255, 204, 153);
+    // The frame is peach around its controls; the box is white, the button the button face.
+    const QPoint angolo = f.Banda.widget()->mapTo(f.canvas(), QPoint(f.Banda.widget()->width() - 4, f.Banda.widget()->height() - 4));
+    EXPECT_TRUE(vicino(img.pixelColor(angolo), pesca)) << img.pixelColor(angolo).name().toStdString();
+    EXPECT_EQ(dentro(img, f.Ricerca), toQColor(vbWindowBackground));
+    EXPECT_TRUE(vicino(dentro(img, f.Cerca), toQColor(vbButtonFace), 16)) << dentro(img, f.Cerca).name().toStdString();
+    EXPECT_EQ(dentro(img, f.Elenco), toQColor(vbWindowBackground));
+    // BackColor reports what is drawn.
+    EXPECT_EQ(f.Ricerca.BackColor(), vbWindowBackground);
+    EXPECT_EQ(f.Elenco.BackColor(), vbWindowBackground);
+    EXPECT_EQ(f.Cerca.BackColor(), vbButtonFace);
+    EXPECT_EQ(f.Dicitura.BackColor(), vbButtonFace);
+    EXPECT_EQ(f.Banda.BackColor(), RGB(255, 204, 153));
+
+    // A control's own colour is drawn.
+    f.Ricerca.setBackColor(RGB(255, 255, 192));
+    const QImage dopo = f.canvas()->grab().toImage();
+    EXPECT_EQ(dentro(dopo, f.Ricerca), QColor(255, 255, 192));
+    EXPECT_TRUE(vicino(dentro(dopo, f.Cerca), toQColor(vbButtonFace), 16));
+    f.Unload();
 }

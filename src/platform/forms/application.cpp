@@ -640,6 +640,15 @@ std::function<void()> setEndHandler(std::function<void()> handler)
     return prev;
 }
 
+void setStartupForm(Form* form, std::function<void()> closing)
+{
+    auto& app = Application::instance();
+    app.startup = form;
+    app.closing = std::move(closing);
+}
+
+Form* startupForm() { return Application::instance().startup; }
+
 Form* findForm(const QString& name)
 {
     for (Form* f : Application::instance().forms)

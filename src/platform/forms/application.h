@@ -65,6 +65,14 @@ QString errorText(const std::exception& e);
 void End();
 std::function<void()> setEndHandler(std::function<void()> handler);
 
+// ---- The start-up form ----------------------------------------------------------------------
+// The form the run starts with. Unloading it ends the run's event loop (QApplication::exec
+// returns): after its Form_QueryUnload and Form_Unload, and after `closing`, the program's last
+// step (its databases closed, its record locks released). A cancelled unload ends nothing.
+// nullptr: no form ends the loop.
+void setStartupForm(Form* form, std::function<void()> closing = {});
+Form* startupForm();
+
 // ---- Forms by name -------------------------------------------------------------------------
 // The loaded form with this Name (case-insensitive), or nullptr.
 Form* findForm(const QString& name);
@@ -96,6 +104,7 @@ unsigned fromQColor(const QColor& colour);
 constexpr unsigned vbButtonFace = 0x8000000F;
 constexpr unsigned vbWindowBackground = 0x80000005;
 constexpr unsigned vbWindowText = 0x80000008;
+constexpr unsigned vbButtonText = 0x80000012;
 constexpr unsigned vbBlack = 0x0;
 constexpr unsigned vbWhite = 0xFFFFFF;
 constexpr unsigned vbRed = 0x0000FF;

@@ -83,6 +83,11 @@ Control::Control(Container& parent, const QString& name, QWidget* widget, const 
     : name_(name), form_(parent.containerForm()), container_(&parent), widget_(widget)
 {
     Application::instance();
+    // Every colour of the control is its own: the colour of the frame or form it sits on never
+    // reaches it (a control with no colour set keeps the desktop's defaults).
+    QPalette own = QApplication::palette();
+    own.setResolveMask(~QPalette::ResolveMask(0));
+    widget->setPalette(own);
     widget->setProperty("forms.control", QVariant::fromValue(quintptr(this)));
     widget->setObjectName(name);
     widget->setGeometry(twipsToPixelsX(place.left), twipsToPixelsY(place.top), twipsToPixelsX(place.width),
@@ -160,6 +165,12 @@ void Control::setForeColor(unsigned colour)
     applyColours();
 }
 
+void Control::setDefaultColours(unsigned back, unsigned fore)
+{
+    backColor_ = back;
+    foreColor_ = fore;
+}
+
 void Control::applyColours()
 {
     QPalette p = widget_->palette();
@@ -209,6 +220,7 @@ void Control::Refresh() { widget_->update(); }
 Label::Label(Container& parent, const QString& name, const Twips& place, const QString& caption)
     : Control(parent, name, new QLabel(parent.canvas()), place)
 {
+    setDefaultColours(vbButtonFace, vbButtonText);
     widget()->setFocusPolicy(Qt::NoFocus);
     label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label()->setTextFormat(Qt::PlainText);
@@ -340,6 +352,7 @@ bool TextBox::typeCharacter(int keyAscii)
 CommandButton::CommandButton(Container& parent, const QString& name, const Twips& place, const QString& caption)
     : Control(parent, name, new QPushButton(parent.canvas()), place)
 {
+    setDefaultColours(vbButtonFace, vbButtonText);
     button()->setAutoDefault(false);
     button()->setDefault(false);
     setFocusPolicyDeep(widget(), Qt::TabFocus);
@@ -361,6 +374,7 @@ void CommandButton::setValue(bool pressed)
 CheckBox::CheckBox(Container& parent, const QString& name, const Twips& place, const QString& caption)
     : Control(parent, name, new QCheckBox(parent.canvas()), place)
 {
+    setDefaultColours(vbButtonFace, vbButtonText);
     setFocusPolicyDeep(widget(), Qt::TabFocus);
     setCaption(caption);
     QObject::connect(checkBox(), &QCheckBox::stateChanged, widget(), [this](int state) {
@@ -385,6 +399,7 @@ void CheckBox::setValue(int value)
 OptionButton::OptionButton(Container& parent, const QString& name, const Twips& place, const QString& caption)
     : Control(parent, name, new QRadioButton(parent.canvas()), place)
 {
+    setDefaultColours(vbButtonFace, vbButtonText);
     setFocusPolicyDeep(widget(), Qt::TabFocus);
     setCaption(caption);
     QObject::connect(radioButton(), &QRadioButton::toggled, widget(), [this](bool on) {
@@ -741,6 +756,7 @@ QString ListBox::Text() const
 Frame::Frame(Container& parent, const QString& name, const Twips& place, const QString& caption)
     : Control(parent, name, new QGroupBox(parent.canvas()), place)
 {
+    setDefaultColours(vbButtonFace, vbButtonText);
     widget()->setFocusPolicy(Qt::NoFocus);
     setCaption(caption);
 }
@@ -763,6 +779,7 @@ QWidget* Frame::canvas() const { return widget(); }
 PictureBox::PictureBox(Container& parent, const QString& name, const Twips& place)
     : Control(parent, name, new QFrame(parent.canvas()), place)
 {
+    setDefaultColours(vbButtonFace, vbButtonText);
     widget()->setFocusPolicy(Qt::NoFocus);
     static_cast<QFrame*>(widget())->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }

@@ -120,6 +120,9 @@ public:
 
 protected:
     Control(Container& parent, const QString& name, QWidget* widget, const Twips& place);
+    // The colours a control of this kind has until its own are set (text boxes and lists the
+    // window background, buttons, labels and containers the button face).
+    void setDefaultColours(unsigned back, unsigned fore);
     void applyColours();
     // Hooks of the key delivery: the control's own handling of a typed character (after the
     // KeyPress handlers) and of a key the handlers left alone. Return true when handled.

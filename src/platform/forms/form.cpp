@@ -5,6 +5,7 @@
 #include "platform/forms/testdriver.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -90,6 +92,10 @@ Form::~Form()
     app.modalStack.erase(std::remove(app.modalStack.begin(), app.modalStack.end(), this), app.modalStack.end());
     if (app.active == this)
         app.active = nullptr;
+    if (app.startup == this) {
+        app.startup = nullptr;
+        app.closing = nullptr;
+    }
     // The controls (members of the derived class) are gone by now; their widgets too.
     delete d_->window;
 }
@@ -269,6 +275,13 @@ void Form::Show(int mode)
         return; // already shown
     Form* below = app.active;
     modal_ = true;
+    // Owned by the window that shows it: kept above it, not a separate program on the taskbar.
+    Form* owner = below && below != this && below->Visible() ? below : nullptr;
+    if (owner) {
+        d_->window->winId();
+        owner->widget()->winId();
+        d_->window->windowHandle()->setTransientParent(owner->widget()->windowHandle());
+    }
     d_->window->setWindowModality(Qt::ApplicationModal);
     app.modalStack.push_back(this);
     d_->window->show();
@@ -301,6 +314,8 @@ void Form::Show(int mode)
     modal_ = false;
     d_->window->hide();
     d_->window->setWindowModality(Qt::NonModal);
+    if (QWindow* w = d_->window->windowHandle())
+        w->setTransientParent(nullptr);
     app.modalStack.erase(std::remove(app.modalStack.begin(), app.modalStack.end(), this), app.modalStack.end());
     if (app.active == this)
         app.active = nullptr;
@@ -345,6 +360,12 @@ bool Form::Unload(int mode)
     auto& app = Application::instance();
     if (app.active == this)
         app.active = nullptr;
+    // The start-up form closes the run: the program's closing step, then the loop ends.
+    if (app.startup == this) {
+        if (app.closing)
+            runHandler(app.closing);
+        QCoreApplication::exit(0);
+    }
     return true;
 }
 

@@ -55,6 +55,10 @@ public:
 
     std::function<void()> endHandler;
 
+    // The start-up form and the program's closing step.
+    Form* startup = nullptr;
+    std::function<void()> closing;
+
     static Control* controlOf(QObject* o);
     static Form* formOf(QObject* o);
 

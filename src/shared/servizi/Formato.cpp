@@ -5,7 +5,6 @@
 #include "shared/servizi/programma.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -97,13 +96,16 @@ bool LeggiNumero(const QVariant& valore, double& numero)
     const QString testo = valore.toString().trimmed();
     if (testo.isEmpty())
         return false;
-    const QLocale punto = QLocale::c();
-    const QLocale virgola(QLocale::Italian, QLocale::Italy);
-    const bool localeVirgola = SeparatoreDecimale() == QLatin1String(",");
+    // One "." or "," is the decimal separator, whatever the locale: neither is ever a
+    // thousands separator, so a number keeps its value across locales.
+    static const QRegularExpression schema(
+        QStringLiteral("^[+-]?(?:\\d+(?:[.,]\\d*)?|[.,]\\d+)(?:[eE][+-]?\\d+)?$"));
+    if (!schema.match(testo).hasMatch())
+        return false;
+    QString c = testo;
+    c.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    double n = (localeVirgola ? virgola : punto).toDouble(testo, &ok);
-    if (!ok)
-        n = (localeVirgola ? punto : virgola).toDouble(testo, &ok);
+    const double n = c.toDouble(&ok);
     if (!ok || !std::isfinite(n))
         return false;
     numero = n;

@@ -8,9 +8,9 @@
 
 namespace shared {
 
-// The value as a number as the locale reads it: numbers as they are; texts trimmed, with the
-// locale's separator (thousands separators allowed) or else with the other one. False for a
-// null, a blank text or a text that is no number.
+// The value as a number: numbers as they are; texts trimmed, with "." or "," as the decimal
+// separator whatever the locale (never as a thousands separator: "1.234" is 1.234 and
+// "1.234,5" no number). False for a null, a blank text or a text that is no number.
 bool LeggiNumero(const QVariant& valore, double& numero);
 // The value as a date: a date, a day serial (0 = 30/12/1899) or a text dd/mm/yyyy (also with
 // "-" or "." and two-digit years); nothing when it is not a date.

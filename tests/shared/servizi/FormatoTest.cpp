@@ -47,6 +47,33 @@ TEST_P(Formato, TypedTextIsReadWithEitherSeparator)
     EXPECT_EQ(FormattaNumero(QString("7,25"), 2), "7.25");
 }
 
+// "." and "," are both the decimal separator, never a thousands separator, whatever the locale.
+TEST_P(Formato, LeggiNumeroTakesEitherSeparatorAsDecimal)
+{
+    struct Caso { QVariant valore; bool numero; double atteso; };
+    const Caso casi[] = {
+        {QString("0.125"), true, 0.125},      {QString("0,125"), true, 0.125},
+        {QString("1.234"), true, 1.234},      {QString("1,234"), true, 1.234},
+        {QString(" 1234.5 "), true, 1234.5},  {QString("999999,999"), true, 999999.999},
+        {QString("-12.25"), true, -12.25},    {QString("+3"), true, 3},
+        {QString(",5"), true, 0.5},           {QString("5."), true, 5},
+        {QString("1E3"), true, 1000},         {1.234, true, 1.234},
+        {QString("1.234,5"), false, 0},       {QString("1,234.5"), false, 0},
+        {QString("1.234.567"), false, 0},     {QString("12 5"), false, 0},
+        {QString("."), false, 0},             {QString("-"), false, 0},
+        {QString("   "), false, 0},           {QVariant(), false, 0},
+        {QString("12a"), false, 0},
+    };
+    for (const auto& c : casi) {
+        double n = -99;
+        EXPECT_EQ(LeggiNumero(c.valore, n), c.numero) << c.valore.toString().toStdString();
+        if (c.numero)
+            EXPECT_DOUBLE_EQ(n, c.atteso) << c.valore.toString().toStdString();
+        else
+            EXPECT_EQ(n, -99) << c.valore.toString().toStdString();
+    }
+}
+
 TEST_P(Formato, FormattaImportoKeepsTheLocaleSeparator)
 {
     const QString s = sep();
@@ -87,7 +114,7 @@ TEST_P(Formato, SeparatoreLocaleTurnsTheFirstForeignSeparator)
 }
 
 INSTANTIATE_TEST_SUITE_P(Separatori, Formato, ::testing::Values(".", ","),
-                         [](const auto& info) { return std::string(info.param[0] == ',' ? "Virgola" : "Punto"); });
+                         [](const auto& p) { return std::string(p.param[0] == ',' ? "Virgola" : "Punto"); });
 
 TEST(SeparatoreDecimale, FoundFromTheLocaleWhenNotSet)
 {

@@ -4,6 +4,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "shared/servizi/Formato.h"
 #include "shared/servizi/Separatore.h"
 #include "shared/servizi/programma.h"
 #include "support/tempdir.h"
@@ -272,6 +273,38 @@ TEST_F(TastiTest, CapitalsAsTypedExceptUnderTheFourFilters)
     f.Data.SetFocus();
     test::typeText(QStringLiteral("01/02x/2024"));
     EXPECT_EQ(f.Data.Text(), "01/02/2024");
+}
+
+// A number typed with "." or "," shows the locale's separator and reads back as typed, never
+// with the other sign taken as a thousands separator.
+TEST_F(TastiTest, TypedNumbersKeepTheirValueUnderBothSeparators)
+{
+    const struct {
+        const char* digitato;
+        double valore;
+    } casi[] = {{"0.125", 0.125}, {"1.234", 1.234},           {"12.5", 12.5},   {"1234.5", 1234.5},
+                {"999999.999", 999999.999}, {"-12.25", -12.25}, {"1234", 1234}};
+    Maschera f;
+    f.filtri[&f.Importo] = Filtro::Decimali;
+    f.Show();
+    for (const QString& sep : {QStringLiteral("."), QStringLiteral(",")}) {
+        ImpostaSeparatoreDecimale(sep);
+        for (const auto& c : casi) {
+            for (const QChar digitato : {QLatin1Char('.'), QLatin1Char(',')}) {
+                QString testo = QString::fromLatin1(c.digitato);
+                testo.replace(QLatin1Char('.'), digitato);
+                f.Importo.setText(QString());
+                f.Importo.SetFocus();
+                test::typeText(testo);
+                QString atteso = QString::fromLatin1(c.digitato);
+                atteso.replace(QLatin1Char('.'), sep);
+                EXPECT_EQ(f.Importo.Text(), atteso) << testo.toStdString() << " sep " << sep.toStdString();
+                double letto = 0;
+                EXPECT_TRUE(LeggiNumero(f.Importo.Text(), letto));
+                EXPECT_DOUBLE_EQ(letto, c.valore) << testo.toStdString() << " sep " << sep.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(TastiTest, AFullBoxMovesOnAfterTheCharacterLands)

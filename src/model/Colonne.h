@@ -1,0 +1,212 @@
+#pragma once
+// A model record described once: a table of its columns, each with the record member it fills and
+// the conversion between the two. The reader, the writer and the clearing routine of the record
+// walk the table; what a table cannot say (derived values, counted arrays, numeric twins, values
+// taken from elsewhere) is code beside it.
+
+#include "model/Campi.h"
+#include "model/Testo.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/programma.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <span>
+#include <type_traits>
+#include <variant>
+
+namespace model::campi {
+
+// A fixed-width text member seen without its width in the type; assignments fit the width.
+class VistaTesto {
+public:
+    template <int N>
+    VistaTesto(Testo<N>& t) : s_(t.dati()), larghezza_(N)
+    {
+    }
+    const QString& str() const { return *s_; }
+    int larghezza() const { return larghezza_; }
+    void assegna(const QString& v) { *s_ = Adatta(v, larghezza_); }
+
+private:
+    QString* s_;
+    int larghezza_;
+};
+
+// The record member behind a column.
+using CampoRecord = std::variant<VistaTesto, QString*, double*, qint32*, qint16*, quint8*, QDate*>;
+
+// How a column and its member convert into each other.
+enum class Conversione {
+    Testo,          // text both ways as held (a fixed-width text with its blanks)
+    TestoRidotto,   // text, written without trailing blanks
+    TestoPulito,    // text, written without blanks on either side
+    Numero,         // a number column held as text in the record form ("." decimal separator, no
+                    // grouping); a blank or non-numeric text is written as 0
+    NumeroIniziale, // as Numero, but written as the number the text begins with
+    Diretta,        // a number or date member, both ways as it is
+};
+
+// Options of a column.
+enum Opzione : unsigned {
+    Pulita = 1,     // blanked (or zeroed) by the record's clearing routine
+    NullStr = 2,    // read through NullStr (one blank for Null), not as the value's text
+    NonLetta = 4,   // not read by the table walk (read by the code beside it, or never)
+    NonScritta = 8, // not written by the table walk (written by the code beside it, or never)
+};
+
+template <class R>
+struct Colonna {
+    const char* nome;         // column name; the stem of the names when repeated
+    CampoRecord (*campo)(R&, int);  // the member (element i of a repeated one)
+    Conversione conversione = Conversione::Testo;
+    unsigned opzioni = 0;
+    int ripetizioni = 0;      // > 0: columns nome1 .. nomeN into elements 1 .. N
+    int passo = 1;            // fields counted by the writer's failure report
+
+    constexpr Colonna con(unsigned o) const
+    {
+        Colonna c = *this;
+        c.opzioni |= o;
+        return c;
+    }
+    constexpr Colonna ripetuta(int n) const
+    {
+        Colonna c = *this;
+        c.ripetizioni = n;
+        return c;
+    }
+    constexpr Colonna contata(int n) const
+    {
+        Colonna c = *this;
+        c.passo = n;
+        return c;
+    }
+    bool ha(unsigned o) const { return (opzioni & o) != 0; }
+
+    // f(column name, element index) for each column of the entry (index 0 when not repeated).
+    template <typename F>
+    void perOgniColonna(F&& f) const
+    {
+        if (ripetizioni == 0) {
+            f(nome, 0);
+            return;
+        }
+        for (int i = 1; i <= ripetizioni; ++i) {
+            const QByteArray n = nome + QByteArray::number(i);
+            f(n.constData(), i);
+        }
+    }
+};
+
+namespace dettaglio {
+template <typename T>
+struct ClasseDi;
+template <typename C, typename M>
+struct ClasseDi<M C::*> {
+    using tipo = C;
+};
+template <auto M>
+using Classe = typename ClasseDi<decltype(M)>::tipo;
+
+template <typename T>
+CampoRecord CampoDi(T& m)
+{
+    if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, double> || std::is_same_v<T, qint32>
+                  || std::is_same_v<T, qint16> || std::is_same_v<T, quint8> || std::is_same_v<T, QDate>)
+        return CampoRecord(&m);
+    else
+        return CampoRecord(VistaTesto(m));
+}
+
+template <auto M>
+CampoRecord Membro(Classe<M>& r, int)
+{
+    return CampoDi(r.*M);
+}
+template <auto M, int I>
+CampoRecord ElementoFisso(Classe<M>& r, int)
+{
+    return CampoDi((r.*M)[I]);
+}
+template <auto M>
+CampoRecord Elemento(Classe<M>& r, int i)
+{
+    return CampoDi((r.*M)[i]);
+}
+} // namespace dettaglio
+
+// Column `nome` into member M.
+template <auto M>
+constexpr Colonna<dettaglio::Classe<M>> C(const char* nome, Conversione c = Conversione::Testo)
+{
+    return {nome, &dettaglio::Membro<M>, c};
+}
+// Column `nome` into element I of the array member M.
+template <auto M, int I>
+constexpr Colonna<dettaglio::Classe<M>> CE(const char* nome, Conversione c = Conversione::Testo)
+{
+    return {nome, &dettaglio::ElementoFisso<M, I>, c};
+}
+// Columns nome1 .. nomeN into elements 1 .. N of the array member M.
+template <auto M>
+constexpr Colonna<dettaglio::Classe<M>> CR(const char* nome, int n, Conversione c = Conversione::Testo)
+{
+    return Colonna<dettaglio::Classe<M>>{nome, &dettaglio::Elemento<M>, c}.ripetuta(n);
+}
+
+// One column of the current row into the member.
+void LeggiCampo(dao::Recordset& rs, const char* nome, const CampoRecord& campo, Conversione conversione, bool nullStr);
+// The value the writer assigns to the column for the member.
+QVariant ValoreDa(const CampoRecord& campo, Conversione conversione);
+// The member blanked: blanks, 0, the date value 0.
+void PulisciCampo(const CampoRecord& campo);
+
+template <class R>
+void LeggiColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
+{
+    for (const Colonna<R>& c : tabella) {
+        if (c.ha(NonLetta))
+            continue;
+        c.perOgniColonna([&](const char* nome, int i) {
+            LeggiCampo(rs, nome, c.campo(r, i), c.conversione, c.ha(NullStr));
+        });
+    }
+}
+
+// Assigns the columns in the order of the table; `dalCodice(colonna, indice)` gives the value of
+// the columns written by the code beside the table, `contati(n)` hears of each assignment.
+template <class R, typename F, typename G>
+void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r, F&& dalCodice, G&& contati)
+{
+    for (const Colonna<R>& c : tabella) {
+        c.perOgniColonna([&](const char* nome, int i) {
+            if (c.ha(NonScritta)) {
+                const QVariant v = dalCodice(c, i);
+                if (!v.isValid())
+                    return;
+                Scrivi(rs, nome, v);
+            } else {
+                Scrivi(rs, nome, ValoreDa(c.campo(r, i), c.conversione));
+            }
+            contati(c.passo);
+        });
+    }
+}
+template <class R>
+void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
+{
+    ScriviColonne(rs, tabella, r, [](const Colonna<R>&, int) { return QVariant(); }, [](int) {});
+}
+
+// Blanks the members of the columns marked Pulita.
+template <class R>
+void PulisciColonne(std::span<const Colonna<R>> tabella, R& r)
+{
+    for (const Colonna<R>& c : tabella)
+        if (c.ha(Pulita))
+            c.perOgniColonna([&](const char*, int i) { PulisciCampo(c.campo(r, i)); });
+}
+
+} // namespace model::campi
