@@ -191,8 +191,10 @@ int MSFlexGrid::TopRow() const
 
 void MSFlexGrid::setTopRow(int row)
 {
-    if (row >= 0 && row < Rows())
+    if (row >= 0 && row < Rows()) {
+        table()->doItemsLayout(); // rows just added are laid out before the scroll
         table()->scrollToItem(table()->item(row, 0), QAbstractItemView::PositionAtTop);
+    }
 }
 
 void MSFlexGrid::setSelectionMode(int mode)
@@ -232,6 +234,71 @@ void MSFlexGrid::setColAlignment(int col, int alignment)
     colAlignment_[size_t(col)] = alignment;
     for (int r = 0; r < Rows(); ++r)
         styleCell(r, col);
+}
+
+int MSFlexGrid::RowPos(int row) const
+{
+    if (row < 0 || row >= Rows())
+        throw std::out_of_range("indice di riga non valido");
+    const QTableWidget* t = table();
+    return int(pixelsToTwipsY(t->viewport()->mapTo(t, QPoint(0, t->rowViewportPosition(row))).y()));
+}
+
+int MSFlexGrid::ColPos(int col) const
+{
+    if (col < 0 || col >= Cols())
+        throw std::out_of_range("indice di colonna non valido");
+    const QTableWidget* t = table();
+    return int(pixelsToTwipsX(t->viewport()->mapTo(t, QPoint(t->columnViewportPosition(col), 0)).x()));
+}
+
+void MSFlexGrid::AddItems(const QStringList& rows)
+{
+    if (rows.isEmpty())
+        return;
+    QTableWidget* t = table();
+    const int first = Rows();
+    const int cols = Cols();
+    // Each cell is made whole before it enters the table: one insertion, no change signals.
+    std::vector<Qt::Alignment> align(size_t(cols), Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 0; c < cols; ++c) {
+        const int a = ColAlignment(c);
+        if (c < fixedCols_ || a == flexAlignLeftCenter)
+            continue;
+        if (a == flexAlignCenterCenter)
+            align[size_t(c)] = Qt::AlignHCenter | Qt::AlignVCenter;
+        else if (a == flexAlignRightCenter)
+            align[size_t(c)] = Qt::AlignRight | Qt::AlignVCenter;
+    }
+    const QBrush fixed = t->palette().button();
+    t->setUpdatesEnabled(false);
+    quiet_ = true;
+    t->setRowCount(first + int(rows.size()));
+    quiet_ = false;
+    // The cells of the new rows are told to the view once, at the end.
+    QAbstractItemModel* model = t->model();
+    const bool bloccato = model->blockSignals(true);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList parts = rows[i].split(QLatin1Char('\t'));
+        for (int c = 0; c < cols; ++c) {
+            auto* it = new QTableWidgetItem(c < parts.size() ? parts[c] : QString());
+            it->setFlags(Qt::ItemIsEnabled);
+            Qt::Alignment al = align[size_t(c)];
+            if (c < fixedCols_)
+                it->setBackground(fixed);
+            else if (ColAlignment(c) == flexAlignGeneral) {
+                bool num = false;
+                it->text().trimmed().toDouble(&num);
+                if (num)
+                    al = Qt::AlignRight | Qt::AlignVCenter;
+            }
+            it->setTextAlignment(al);
+            t->setItem(first + i, c, it);
+        }
+    }
+    model->blockSignals(bloccato);
+    emit model->dataChanged(model->index(first, 0), model->index(Rows() - 1, cols - 1));
+    t->setUpdatesEnabled(true);
 }
 
 void MSFlexGrid::AddItem(const QString& cells, int index)

@@ -52,8 +52,16 @@ public:
     int ColAlignment(int col) const;
     void setColAlignment(int col, int alignment);
 
+    // Top of a row and left of a column, in twips from the grid's top-left corner, where they are
+    // shown now (a row scrolled out above the visible rows has a place above the cells). The
+    // MouseDown position compares with these.
+    int RowPos(int row) const;
+    int ColPos(int col) const;
+
     // Adds a row at the end (or before `index`): cells separated by tabs.
     void AddItem(const QString& cells, int index = -1);
+    // Adds rows at the end, each as AddItem takes it, in one step (long result lists).
+    void AddItems(const QStringList& rows);
     // Removes a row (not the last non-fixed one when only fixed rows would be left).
     void RemoveItem(int index);
     // Empties every cell, fixed ones included; rows and columns stay.

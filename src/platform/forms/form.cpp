@@ -193,7 +193,8 @@ void Form::Move(int left, int top, int width, int height)
             w->resize(pw, ph);
         // The layout places the client area at once, so that ScaleWidth/ScaleHeight are right.
         d_->layout->activate();
-        d_->canvas->resize(pw, ph - (d_->menuBar && d_->menuBar->isVisible() ? d_->menuBar->sizeHint().height() : 0));
+        // The window's size as it stands now: a Resize handler may have changed it meanwhile.
+        d_->canvas->resize(w->width(), w->height() - (d_->menuBar && d_->menuBar->isVisible() ? d_->menuBar->sizeHint().height() : 0));
     }
 }
 

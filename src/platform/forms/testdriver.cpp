@@ -200,6 +200,50 @@ void dblClick(Control& control)
     DoEvents();
 }
 
+namespace {
+// The widget under a point of the control (twips) and the point in its own pixels.
+std::pair<QWidget*, QPoint> under(Control& c, float x, float y)
+{
+    QWidget* w = c.widget();
+    if (!w)
+        return {nullptr, {}};
+    const QPoint p(twipsToPixelsX(x), twipsToPixelsY(y));
+    QWidget* child = w->childAt(p);
+    if (!child)
+        return {w, p};
+    return {child, child->mapFrom(w, p)};
+}
+
+void mouseAt(Control& c, QEvent::Type type, int button, int shift, float x, float y)
+{
+    const auto [w, p] = under(c, x, y);
+    if (w)
+        mouse(c, type, button, shift, w, p.isNull() ? QPoint(0, 1) : p);
+}
+} // namespace
+
+void mouseDownAt(Control& control, float x, float y, int button, int shift)
+{
+    mouseAt(control, QEvent::MouseButtonPress, button, shift, x, y);
+    DoEvents();
+}
+
+void clickAt(Control& control, float x, float y, int button, int shift)
+{
+    mouseAt(control, QEvent::MouseButtonPress, button, shift, x, y);
+    mouseAt(control, QEvent::MouseButtonRelease, button, shift, x, y);
+    DoEvents();
+}
+
+void dblClickAt(Control& control, float x, float y)
+{
+    mouseAt(control, QEvent::MouseButtonPress, vbLeftButton, 0, x, y);
+    mouseAt(control, QEvent::MouseButtonRelease, vbLeftButton, 0, x, y);
+    mouseAt(control, QEvent::MouseButtonDblClick, vbLeftButton, 0, x, y);
+    mouseAt(control, QEvent::MouseButtonRelease, vbLeftButton, 0, x, y);
+    DoEvents();
+}
+
 void closeByUser(Form& form)
 {
     form.Unload(vbFormControlMenu);

@@ -74,6 +74,11 @@ void dblClick(Control& control);
 // Mouse press and release alone (to see the order of events).
 void mouseDown(Control& control, int button = vbLeftButton, int shift = 0);
 void mouseUp(Control& control, int button = vbLeftButton, int shift = 0);
+// The same at a point of the control, in twips from its top-left corner: the event goes to the
+// part of the control under the point (the cells of a grid).
+void mouseDownAt(Control& control, float x, float y, int button = vbLeftButton, int shift = 0);
+void clickAt(Control& control, float x, float y, int button = vbLeftButton, int shift = 0);
+void dblClickAt(Control& control, float x, float y);
 // The user closes the window with its control box (QueryUnload with vbFormControlMenu).
 void closeByUser(Form& form);
 // Clicks item `index` of a list box (selection, Click, focus as the mouse does).

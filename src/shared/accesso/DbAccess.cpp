@@ -281,6 +281,12 @@ int EseguiDelete(dao::Recordset& rs, const QString& contesto)
                         QStringLiteral("SARVEL: ERRORE DELETE"), contesto);
 }
 
+int MostraErroreUpdate(const dao::Error& e, const QString& contesto)
+{
+    return MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+                              contesto, e);
+}
+
 int EseguiUpdate(dao::Recordset& rs, const QString& contesto)
 {
     try {

@@ -54,6 +54,8 @@ int EseguiUpdate(dao::Recordset& rs, const QString& contesto);
 int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto,
                        const dao::Error& e);
 int EseguiDelete(dao::Recordset& rs, const QString& contesto);
+// The report of EseguiUpdate for a store refused outside it (a commit); returns the error number.
+int MostraErroreUpdate(const dao::Error& e, const QString& contesto);
 
 // Null-safe readers. NullStr: the value as text, or the default (one blank when none or blank)
 // for a null, blank or NUL-led value. NullNum: the value's text when numeric, otherwise "0".

@@ -110,6 +110,7 @@ void ModuliOpzionali::attivaProcedura()
         forms::MsgBox(chiamata_ + QStringLiteral(" non trovato"), forms::vbOKOnly);
         // The argument belongs to this request: the next program never receives it.
         applicativi.ArgomentoProgramma.clear();
+        applicativi.ArgomentiProgramma.clear();
         return;
     }
     ditta_ = LeggiIni(avvio.PercorsoIni, chiamante_, kDitta).toUpper();
@@ -127,6 +128,7 @@ void ModuliOpzionali::attivaProcedura()
         // The running copy serves this company. Raising another program's window is not
         // possible in general on Linux: the live copy counts as brought to the front.
         applicativi.ArgomentoProgramma.clear();
+        applicativi.ArgomentiProgramma.clear();
         return;
     }
     lanciaProcedura(percorso);
@@ -135,8 +137,8 @@ void ModuliOpzionali::attivaProcedura()
 void ModuliOpzionali::lanciaProcedura(const QVariant& percorso)
 {
     const QString eseguibile = percorso.toString();
-    QStringList argomenti;
-    if (!applicativi.ArgomentoProgramma.isEmpty())
+    QStringList argomenti = applicativi.ArgomentiProgramma;
+    if (argomenti.isEmpty() && !applicativi.ArgomentoProgramma.isEmpty())
         argomenti << applicativi.ArgomentoProgramma;
     const qint64 pid = os::startProgram(eseguibile, argomenti);
     if (pid > 0) {
@@ -147,6 +149,7 @@ void ModuliOpzionali::lanciaProcedura(const QVariant& percorso)
         forms::MsgBox(eseguibile + QStringLiteral(" non trovato"), forms::vbOKOnly);
     }
     applicativi.ArgomentoProgramma.clear();
+    applicativi.ArgomentiProgramma.clear();
 }
 
 void LanciaModulo(const QString& nome)

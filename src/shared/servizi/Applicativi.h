@@ -3,6 +3,7 @@
 // instead of starting a second one. The settings file maps each program to its executable
 // (section APPLICATIVI) and records the copy started from here (HANDLE, DITTA).
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include "shared/servizi/Stato.h"
 
@@ -11,6 +12,9 @@ namespace shared {
 // Program-wide state of the launcher; one instance.
 struct Applicativi {
     QString ArgomentoProgramma; // argument of the next start, cleared after each request
+    // Separate arguments of the next start, in place of ArgomentoProgramma when not empty (a
+    // value that may hold blanks stays one argument); cleared with it.
+    QStringList ArgomentiProgramma;
 };
 inline Applicativi applicativi;
 SARVEL_STATO(applicativi);

@@ -1,0 +1,96 @@
+#include "parties/Anagrafiche.h"
+
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Ricerca.h"
+
+namespace parties {
+
+namespace {
+
+// Sort fields by list column, from a fixed table only.
+const char* const kCampiOrdine[ColonneAnagrafiche] = {
+    "CliCodice", "CliPartitaIva", "CliRagsoc", "CliIndirizzo", "CliCap",
+    "CliLocalita", "CliProvincia", "CliNazione", "CliTelefono",
+};
+
+enum Colonna : int {
+    cCodice, cRagsoc, cIndirizzo, cLocalita, cCap, cProvincia, cPartitaIva, cCodiceFiscale, cNazione, cTelefono,
+};
+
+} // namespace
+
+QString CampoOrdine(int colonna)
+{
+    if (colonna < 0 || colonna >= ColonneAnagrafiche)
+        colonna = 0;
+    return QLatin1String(kCampiOrdine[colonna]);
+}
+
+shared::QueryElenco QueryAnagrafiche(const FiltriAnagrafiche& f, const QString& nazioneNazionale)
+{
+    shared::QueryElenco q;
+    q.sql = QStringLiteral("SELECT CliCodice, CliRagSoc, CliIndirizzo, CliLocalita, Clicap, CliProvincia, "
+                           "CliPartitaIva, CliCodiceFiscale, CliNazione, CliTelefono, CliContabile FROM Clienti");
+    QString giunzione = QStringLiteral(" WHERE ");
+    auto aggiungi = [&](const QString& condizione) {
+        q.sql += giunzione + condizione;
+        giunzione = QStringLiteral(" AND ");
+    };
+    auto prefisso = [](const QString& testo) { return shared::EscapeLike(testo) + QLatin1Char('%'); };
+    const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
+
+    const QString codice = shared::TrimSpazi(f.codice);
+    const QString nazione = shared::TrimSpazi(f.nazione);
+    if (!codice.isEmpty()) {
+        const bool estera = !nazione.isEmpty() && nazione != nazioneNazionale;
+        if (estera || shared::TestoNumerico(codice)) {
+            aggiungi(QStringLiteral("(CliPartitaIva") + like + QStringLiteral(" OR CliCodiceFiscale") + like
+                     + QLatin1Char(')'));
+            q.parametri << prefisso(codice) << prefisso(codice);
+        } else {
+            aggiungi(QStringLiteral("(CliCodiceFiscale") + like + QLatin1Char(')'));
+            q.parametri << prefisso(codice);
+        }
+    }
+    const std::pair<QString, const char*> prefissi[] = {
+        {f.ragione, "CliRagSoc"}, {f.cap, "Clicap"}, {f.provincia, "CliProvincia"}, {f.nazione, "CliNazione"},
+    };
+    for (const auto& [testo, campo] : prefissi) {
+        const QString t = shared::TrimSpazi(testo);
+        if (t.isEmpty())
+            continue;
+        aggiungi(QLatin1Char('(') + QLatin1String(campo) + like + QLatin1Char(')'));
+        q.parametri << prefisso(t);
+    }
+    if (f.classe == ClasseOperativi)
+        aggiungi(QStringLiteral("(CliContabile IS NULL OR CliContabile = '')"));
+    else if (f.classe == ClasseContabili)
+        aggiungi(QStringLiteral("(CliContabile > '')"));
+
+    const QString verso = f.tasto == 1 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    q.sql += QStringLiteral(" ORDER BY ");
+    if (f.colonna >= 1 && f.colonna < ColonneAnagrafiche)
+        q.sql += CampoOrdine(f.colonna) + verso + QLatin1Char(',');
+    q.sql += QStringLiteral(" CliCodice") + verso;
+    return q;
+}
+
+QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore)
+{
+    QString identificativo = r.isNull(cPartitaIva) ? QString() : r.text(cPartitaIva);
+    if (shared::TrimSpazi(identificativo).isEmpty())
+        identificativo = r.isNull(cCodiceFiscale) || shared::TrimSpazi(r.text(cCodiceFiscale)).isEmpty()
+                             ? QStringLiteral(" ")
+                             : r.text(cCodiceFiscale);
+    QString riga = shared::AllineaDestra(r.text(cCodice), 6);
+    riga.reserve(200);
+    for (const QString& cella : {identificativo, r.text(cRagsoc), r.text(cIndirizzo), r.text(cCap),
+                                 r.text(cLocalita), r.text(cProvincia), r.text(cNazione), r.text(cTelefono)}) {
+        riga += separatore;
+        riga += cella;
+    }
+    return riga;
+}
+
+} // namespace parties

@@ -1,0 +1,44 @@
+#pragma once
+// The party list of the party search: its query from the filter boxes, the class and the sort,
+// and its rows.
+#include "platform/dao/dao.h"
+#include "shared/accesso/ElenchiRicerca.h"
+
+#include <QString>
+
+namespace parties {
+
+// Class filter of the options "Operativi", "Contabili", "Tutti".
+enum ClasseFiltro : int { ClasseOperativi = 0, ClasseContabili = 1, ClasseTutti = 2 };
+
+// What the search asks for: the filter texts as typed (trimmed here), the class, the sort column
+// (0 to 8 of the list) and the mouse button (1 ascending, any other descending).
+struct FiltriAnagrafiche {
+    QString codice;    // VAT number or fiscal code
+    QString ragione;   // company name
+    QString cap;
+    QString provincia;
+    QString nazione;
+    int classe = ClasseTutti;
+    int colonna = 0;
+    int tasto = 1;
+};
+
+// Columns of the list and the fields they sort on (column 0: the code).
+constexpr int ColonneAnagrafiche = 9;
+QString CampoOrdine(int colonna);
+
+// The query: every filter a prefix match with its value bound (`LIKE ? ESCAPE '\'`, so "%", "_"
+// and "\" typed in a box match themselves); the code matched against the VAT number when the
+// nation is foreign or the code numeric, else against the fiscal code, and against the fiscal code
+// too in the first case, where a foreign party's code is kept; operative parties are those with a
+// blank or missing class. The columns read: CliCodice, CliRagSoc, CliIndirizzo, CliLocalita,
+// Clicap, CliProvincia, CliPartitaIva, CliCodiceFiscale, CliNazione, CliTelefono, CliContabile.
+shared::QueryElenco QueryAnagrafiche(const FiltriAnagrafiche& filtri, const QString& nazioneNazionale);
+
+// The nine cells of a row of the query above, joined by `separatore`: code right-aligned in 6,
+// VAT number (fiscal code when blank), name, address, postcode, locality, province, nation,
+// telephone.
+QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore);
+
+} // namespace parties

@@ -1,0 +1,375 @@
+#include "parties/Cercacli.h"
+
+#include "catalogue/Principale.h"
+#include "parties/Anagrafiche.h"
+#include "shared/servizi/Applicativi.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/finestre/FinestraElenco.h"
+#include "shared/servizi/Formato.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace parties {
+
+namespace {
+
+constexpr int LarghezzaMinima = 11900;
+constexpr int AltezzaMinima = 6000;
+constexpr int PrimoCampo = 2;
+constexpr int UltimoCampo = 6;
+constexpr int CampoNazione = 6;
+constexpr int ErroreNazione = 6;
+
+enum Pulsante : int { cmdUscita = 0, cmdSeleziona = 1, cmdModifica = 2, cmdEstrai = 3 };
+
+TestiElenco TestiAnagrafiche()
+{
+    TestiElenco t;
+    t.nessunaTrovata = QStringLiteral("Nessuna anagrafica trovata!");
+    t.nessunaSelezionabile = QStringLiteral("Nessuna anagrafica da selezionare!");
+    t.titoloScelta = QStringLiteral("RICERCA ANAGRAFICHE");
+    t.titoloDomanda = QStringLiteral("RICERCA CLIENTI");
+    t.domanda = [](int righe) { return QStringLiteral("Estratti ") + QString::number(righe) + QStringLiteral(" clienti! Continuo"); };
+    return t;
+}
+
+const std::vector<ColonnaElenco>& ColonneCercacli()
+{
+    static const std::vector<ColonnaElenco> colonne = {
+        {QStringLiteral("CODICE"), 730, 0},
+        {QStringLiteral("P.IVA/COD.FISC."), 1800, forms::flexAlignLeftCenter},
+        {QStringLiteral("          RAGIONE SOCIALE"), 3800, 0},
+        {QStringLiteral("             INDIRIZZO"), 3800, 0},
+        {QStringLiteral(" CAP"), 800, forms::flexAlignLeftCenter},
+        {QStringLiteral("             LOCALITA'"), 3800, 0},
+        {QStringLiteral("PV"), 350, forms::flexAlignCenterCenter},
+        {QStringLiteral("NAZ"), 350, forms::flexAlignCenterCenter},
+        {QStringLiteral("   TELEFONO"), 1700, forms::flexAlignLeftCenter},
+    };
+    return colonne;
+}
+
+} // namespace
+
+Cercacli::Cercacli()
+    : Form(QStringLiteral("Cercacli")),
+      elenco_(*this, GridRic, CmdR.add(cmdSeleziona, {9120, 420, 1290, 375}, CaptionSeleziona),
+              Btxt.add(PrimoCampo, {1395, 60, 2160, 330}), TestiAnagrafiche(), LarghezzaMinima, AltezzaMinima)
+{
+    setCaption(QStringLiteral("RICERCA ANAGRAFICHE"));
+    setBorderStyle(forms::vbSizable);
+    setMinButton(false);
+    Move(0, 0, LarghezzaMinima, AltezzaMinima);
+
+    Btxt.add(1, {0, 0, 300, 330});
+    Btxt.add(3, {4740, 60, 4260, 330});
+    Btxt.add(4, {690, 465, 1260, 330});
+    Btxt.add(5, {2520, 465, 540, 330});
+    Btxt.add(6, {3870, 465, 540, 330});
+    const int lunghezze[] = {0, 3, 16, 35, 9, 3, 3};
+    for (int i = 1; i <= UltimoCampo; ++i) {
+        Btxt[i].setMaxLength(lunghezze[i]);
+        Btxt[i].setFont(QStringLiteral("Courier New"), 9.75);
+    }
+    Btxt[1].setVisible(false);
+    Btxt[1].setEnabled(false);
+    Ltxt.add(2, {60, 105, 1320, 240}, QStringLiteral("Cod. Fisc./P.I."));
+    Ltxt.add(3, {3660, 105, 1050, 240}, QStringLiteral("Rag. sociale"));
+    Ltxt.add(4, {60, 510, 600, 240}, QStringLiteral("C.A.P."));
+    Ltxt.add(5, {2010, 510, 480, 240}, QStringLiteral("Prov."));
+    Ltxt.add(6, {3120, 510, 720, 240}, QStringLiteral("Nazione"));
+    Option1.add(0, {60, 150, 1300, 255}, QStringLiteral("Operativi"));
+    Option1.add(1, {1440, 150, 1300, 255}, QStringLiteral("Contabili"));
+    Option1.add(2, {2820, 150, 1300, 255}, QStringLiteral("Tutti"));
+    CmdR.add(cmdUscita, {10470, 420, 1290, 375}, QStringLiteral("&USCITA"));
+    CmdR.add(cmdModifica, {10470, 30, 1290, 375}, QStringLiteral("&MODIFICA"));
+    CmdR.add(cmdEstrai, {9120, 30, 1290, 375}, QStringLiteral("&ESTRAI"));
+    TabOrder({&Btxt[2], &Btxt[3], &Btxt[4], &Btxt[5], &Btxt[6], &CmdR[cmdEstrai], &CmdR[cmdSeleziona],
+              &CmdR[cmdModifica], &CmdR[cmdUscita], &Option1[0], &Option1[1], &Option1[2], &Btxt[1], &GridRic});
+
+    Btxt.GotFocus = [this](int i) { Btxt_GotFocus(i); };
+    Btxt.LostFocus = [this](int i) { Btxt_LostFocus(i); };
+    Btxt.Change = [this](int) { filtriVariati_ = true; };
+    CmdR.Click = [this](int i) { CmdR_Click(i); };
+    CmdR.MouseDown = [this](int, int, int, float, float) { pulsantePremuto_ = true; };
+    Option1.Click = [this](int) {
+        if (!elenco_.SospendiRicerca)
+            EstraiAnagrafiche();
+    };
+    GridRic.MouseDown = [this](int Button, int, float X, float Y) {
+        if (elenco_.MouseDown(Button, X, Y))
+            EstraiAnagrafiche();
+    };
+    GridRic.GotFocus = [this] { elenco_.GotFocus(); };
+    GridRic.LostFocus = [this] { elenco_.LostFocus(); };
+    GridRic.Click = [this] { CmdR[cmdModifica].setVisible(true); };
+    GridRic.DblClick = [this] { Scegli(); };
+}
+
+void Cercacli::Form_Load()
+{
+    elenco_.LeggiLayout();
+    setKeyPreview(true);
+    pulsantePremuto_ = false;
+    elenco_.ModoGriglia = false;
+    elenco_.ColonnaOrdine = 0;
+    elenco_.TastoOrdine = 1;
+    elenco_.ColonnaOrdineUsata = 0;
+    elenco_.TastoOrdineUsato = 0;
+    elenco_.SospendiRicerca = true;
+    shared::ClienteTrovato.CliCodice = 0;
+
+    const QString ditta = QLatin1Char('(') + shared::avvio.DittaCorrente;
+    int opzione = 2;
+    QString testo = QStringLiteral(") RICERCA ANAGRAFICHE TOTALI       ");
+    if (shared::ClasseAnagrafica == QLatin1String("C")) {
+        opzione = 1;
+        testo = QStringLiteral(") RICERCA ANAGRAFICHE CONTABILI    ");
+    } else if (shared::ClasseAnagrafica == QLatin1String("O")) {
+        opzione = 0;
+        testo = QStringLiteral(") RICERCA ANAGRAFICHE OPERATIVE    ");
+    }
+    setCaption(ditta + testo + QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
+    Option1[opzione].setValue(true);
+
+    CmdR[cmdSeleziona].setCaption(CaptionRicerca);
+    CmdR[cmdSeleziona].setVisible(false);
+    CmdR[cmdModifica].setVisible(false);
+    PreparaCampi();
+    InizializzaRicerca();
+    if (filtriVariati_)
+        EstraiAnagrafiche();
+    GridRic.setRow(1);
+}
+
+void Cercacli::Form_Activate() { elenco_.SospendiRicerca = false; }
+
+void Cercacli::Form_Resize() { elenco_.Ridimensiona(); }
+
+void Cercacli::Form_Unload(int&) { elenco_.SalvaLayout(); }
+
+void Cercacli::PreparaCampi() { filtroCampi_.fill(0); }
+
+void Cercacli::InizializzaRicerca()
+{
+    shared::messaggi.NumeroErrore = 0;
+    campoCorrente_ = 1;
+    for (int i = 1; i <= UltimoCampo; ++i)
+        shared::PulisciCampo(Btxt[i]);
+    filtriVariati_ = false;
+    const QString codice = shared::TrimSpazi(shared::ClienteTrovato.CliCodiceFiscale);
+    const QString nome = shared::TrimSpazi(shared::ClienteTrovato.CliRagsoc);
+    if (!codice.isEmpty())
+        Btxt[2].setText(codice);
+    if (!nome.isEmpty())
+        Btxt[3].setText(nome);
+    elenco_.PreparaColonne(ColonneCercacli());
+}
+
+void Cercacli::EstraiAnagrafiche()
+{
+    FiltriAnagrafiche f;
+    f.codice = Btxt[2].Text();
+    f.ragione = Btxt[3].Text();
+    f.cap = Btxt[4].Text();
+    f.provincia = Btxt[5].Text();
+    f.nazione = Btxt[6].Text();
+    f.classe = Option1[0].Value() ? ClasseOperativi : Option1[1].Value() ? ClasseContabili : ClasseTutti;
+    f.colonna = elenco_.ColonnaOrdine;
+    f.tasto = elenco_.TastoOrdine;
+    const shared::QueryElenco q = QueryAnagrafiche(f, shared::avvio.NazioneNazionale);
+    if (!shared::avvio.DbCompleto) {
+        shared::ChiediRiprova(QStringLiteral("RICERCA CLIENTI"),
+                              dao::Error(dao::errObjectClosed, QStringLiteral("Database delle anagrafiche non aperto.")),
+                              false);
+        return;
+    }
+    const QString separatore = catalogue::principale.Tabulazione;
+    elenco_.Riempi(*shared::avvio.DbCompleto, q,
+                   [&separatore](const dao::TextRow& r) { return RigaAnagrafica(r, separatore); });
+}
+
+void Cercacli::Btxt_GotFocus(int i)
+{
+    elenco_.ModoCaselle();
+    filtriVariati_ = false;
+    if (pulsantePremuto_)
+        return;
+    shared::messaggi.NumeroErrore = 0;
+    campoCorrente_ = i;
+    shared::SelezionaTesto(Btxt[i]);
+}
+
+void Cercacli::Btxt_LostFocus(int i)
+{
+    if (pulsantePremuto_) {
+        pulsantePremuto_ = false;
+        return;
+    }
+    if (elenco_.ModoGriglia || shared::messaggi.NumeroErrore > 0)
+        return;
+    shared::messaggi.NumeroErrore = ControllaCampo(i);
+    if (shared::messaggi.NumeroErrore > 0) {
+        pulsantePremuto_ = true;
+        MostraErrore();
+        pulsantePremuto_ = false;
+        Btxt[shared::messaggi.NumeroErrore].SetFocus();
+    }
+}
+
+int Cercacli::ControllaCampo(int i)
+{
+    if (i != CampoNazione)
+        return 0;
+    if (VerificaNazione())
+        return ErroreNazione;
+    if (!shared::TrimSpazi(Btxt[CampoNazione].Text()).isEmpty())
+        Btxt[CampoNazione].setText(shared::NazioneTrovata.CodiceISO);
+    return 0;
+}
+
+bool Cercacli::VerificaNazione()
+{
+    QString testo = Btxt[CampoNazione].Text();
+    shared::NazioneTrovata.CodiceISO = testo;
+    shared::NazioneTrovata.ValutaCod = testo;
+    shared::NazioneTrovata.Descrizione = QStringLiteral(" ");
+    if (shared::TrimSpazi(testo).isEmpty())
+        return false;
+    shared::CercaNazione(testo, 1);
+    return shared::TrimSpazi(shared::NazioneTrovata.CodiceISO).isEmpty();
+}
+
+void Cercacli::MostraErrore()
+{
+    if (shared::messaggi.NumeroErrore == ErroreNazione)
+        shared::messaggi.TestoMessaggio = QStringLiteral("CODICE NAZIONE ERRATO");
+    shared::messaggi.RispostaMsgBox =
+        forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbCritical | forms::vbOKOnly,
+                      QStringLiteral("SARVEL - ERRORE N. ") + QString::number(shared::messaggi.NumeroErrore));
+}
+
+void Cercacli::CampoSuccessivo() { campoCorrente_ = campoCorrente_ >= UltimoCampo ? PrimoCampo : campoCorrente_ + 1; }
+
+void Cercacli::CampoPrecedente() { campoCorrente_ = campoCorrente_ <= PrimoCampo ? UltimoCampo : campoCorrente_ - 1; }
+
+void Cercacli::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (elenco_.ModoGriglia)
+        return; // the list handles its own keys
+    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
+    switch (KeyCode) {
+    case forms::vbKeyHome:
+        KeyCode = 0;
+        campoCorrente_ = PrimoCampo;
+        Btxt[PrimoCampo].SetFocus();
+        return;
+    case forms::vbKeyReturn:
+        if (campoCorrente_ == CampoNazione) {
+            KeyCode = 0;
+            forms::SendKeys(QStringLiteral("{TAB}"));
+            return;
+        }
+        [[fallthrough]];
+    case forms::vbKeyDown:
+        KeyCode = 0;
+        CampoSuccessivo();
+        Btxt[campoCorrente_].SetFocus();
+        return;
+    case forms::vbKeyUp:
+        KeyCode = 0;
+        CampoPrecedente();
+        Btxt[campoCorrente_].SetFocus();
+        return;
+    default:
+        return;
+    }
+}
+
+void Cercacli::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == shared::ChrInvio) {
+        KeyAscii = 0;
+        if (elenco_.ModoGriglia)
+            Scegli();
+        return;
+    }
+    if (elenco_.ModoGriglia || campoCorrente_ < PrimoCampo)
+        return;
+    switch (filtroCampi_[size_t(campoCorrente_)]) {
+    case 1:
+        shared::SoloNumeri(KeyAscii);
+        break;
+    case 2:
+        shared::SoloDecimali(KeyAscii);
+        break;
+    case 3:
+        shared::SoloDate(KeyAscii);
+        break;
+    default:
+        shared::Maiuscolo(KeyAscii);
+        break;
+    }
+    if (Btxt[campoCorrente_].hasFocus())
+        shared::AvanzaCampo(Btxt[campoCorrente_], KeyAscii);
+}
+
+void Cercacli::Scegli()
+{
+    const std::optional<double> codice = elenco_.CodiceScelto();
+    if (!codice)
+        return;
+    elenco_.SospendiRicerca = true;
+    shared::LeggiClientePerCodice(qint32(*codice));
+    elenco_.SospendiRicerca = false;
+    Uscita();
+}
+
+void Cercacli::Uscita()
+{
+    pulsantePremuto_ = true;
+    Unload();
+}
+
+void Cercacli::Modifica()
+{
+    GridRic.setCol(0);
+    const qint64 codice = qint64(shared::NullNum(QVariant(GridRic.Text())).toDouble());
+    auto& a = shared::applicativi;
+    a.ArgomentoProgramma = shared::avvio.TipoImEx + QLatin1Char(' ') + QString::number(codice);
+    a.ArgomentiProgramma = {shared::avvio.TipoImEx, QString::number(codice)};
+    shared::LanciaModulo(QStringLiteral("Clienti"));
+}
+
+void Cercacli::CmdR_Click(int i)
+{
+    switch (i) {
+    case cmdUscita:
+        Uscita();
+        break;
+    case cmdSeleziona:
+        elenco_.Seleziona();
+        break;
+    case cmdModifica:
+        Modifica();
+        break;
+    case cmdEstrai:
+        EstraiAnagrafiche();
+        break;
+    default:
+        break;
+    }
+}
+
+void RicercaAnagrafiche()
+{
+    Cercacli finestra;
+    finestra.Show(forms::vbModal);
+}
+
+} // namespace parties

@@ -1,0 +1,192 @@
+#include "parties/ElencoRicerca.h"
+
+#include "shared/accesso/DbAccess.h"
+#include "shared/finestre/FinestraElenco.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/servizi/programma.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace parties {
+
+namespace {
+constexpr int RigaVuota = 1;     // the empty row under the heading
+constexpr int PrimaTrovata = 2;  // the first found row
+} // namespace
+
+ElencoRicerca::ElencoRicerca(forms::Form& finestra, forms::MSFlexGrid& griglia, forms::CommandButton& seleziona,
+                             forms::TextBox& primaCasella, TestiElenco testi, int larghezzaMinima,
+                             int altezzaMinima)
+    : finestra_(finestra), griglia_(griglia), seleziona_(seleziona), primaCasella_(primaCasella),
+      testi_(std::move(testi)), larghezzaMinima_(larghezzaMinima), altezzaMinima_(altezzaMinima)
+{
+}
+
+void ElencoRicerca::PreparaColonne(const std::vector<ColonnaElenco>& colonne)
+{
+    griglia_.setRows(PrimaTrovata);
+    griglia_.setCols(int(colonne.size()));
+    griglia_.setFixedRows(1);
+    griglia_.setFixedCols(1);
+    for (int c = 0; c < int(colonne.size()); ++c) {
+        const ColonnaElenco& k = colonne[size_t(c)];
+        griglia_.setColWidth(c, k.larghezza);
+        if (k.allineamento != 0)
+            griglia_.setColAlignment(c, k.allineamento);
+        griglia_.setTextMatrix(0, c, k.titolo);
+    }
+}
+
+bool ElencoRicerca::HaRighe() const { return griglia_.Rows() > griglia_.FixedRows() + 1; }
+
+int ElencoRicerca::RigheTrovate() const { return std::max(0, griglia_.Rows() - PrimaTrovata); }
+
+void ElencoRicerca::Riempi(dao::Database& db, const shared::QueryElenco& query, const shared::CreaRiga& riga)
+{
+    ColonnaOrdineUsata = ColonnaOrdine;
+    TastoOrdineUsato = TastoOrdine;
+    if (griglia_.Rows() > PrimaTrovata)
+        griglia_.setRows(PrimaTrovata);
+    if (griglia_.Row() >= PrimaTrovata)
+        griglia_.setRow(RigaVuota);
+
+    // Read 300 rows at a time, so that no read is open while the question is up (a read would
+    // keep other programs from writing the table meanwhile).
+    QStringList righe;
+    righe.reserve(RighePerDomanda);
+    try {
+        for (qint64 saltate = 0;; saltate += RighePerDomanda) {
+            shared::QueryElenco pagina = query;
+            pagina.sql += QStringLiteral(" LIMIT ? OFFSET ?");
+            pagina.parametri << RighePerDomanda << saltate;
+            righe.clear();
+            db.readRows(pagina.sql, pagina.parametri, [&](const dao::TextRow& r) {
+                righe << riga(r);
+                return true;
+            });
+            griglia_.AddItems(righe);
+            if (righe.size() < RighePerDomanda)
+                break;
+            const qint64 aggiunte = saltate + RighePerDomanda;
+            shared::messaggi.RispostaMsgBox =
+                forms::MsgBox(testi_.domanda(int(std::min<qint64>(aggiunte, INT_MAX))),
+                              forms::vbYesNo | forms::vbQuestion, testi_.titoloDomanda);
+            if (shared::messaggi.RispostaMsgBox != forms::vbYes)
+                break;
+        }
+    } catch (const dao::Error& e) {
+        shared::ChiediRiprova(testi_.titoloDomanda, e, false);
+    }
+    seleziona_.setCaption(CaptionSeleziona);
+    seleziona_.setVisible(HaRighe());
+}
+
+int ElencoRicerca::ColonnaDa(float X) const
+{
+    const int ultima = griglia_.Cols() - 1;
+    for (int c = 0; c < ultima; ++c)
+        if (float(griglia_.ColPos(c)) <= X && float(griglia_.ColPos(c + 1)) > X)
+            return c;
+    return ultima;
+}
+
+bool ElencoRicerca::MouseDown(int Button, float X, float Y)
+{
+    ModoGriglia = true;
+    if (!HaRighe())
+        return false;
+    if (Y >= float(griglia_.RowPos(griglia_.TopRow())))
+        return false; // below the heading
+    ColonnaOrdine = ColonnaDa(X);
+    TastoOrdine = Button;
+    return ColonnaOrdine != ColonnaOrdineUsata || TastoOrdine != TastoOrdineUsato;
+}
+
+void ElencoRicerca::GotFocus()
+{
+    if (HaRighe()) {
+        seleziona_.setCaption(CaptionRicerca);
+        ModoGriglia = true;
+        SospendiRicerca = false;
+        return;
+    }
+    shared::messaggi.RispostaMsgBox =
+        forms::MsgBox(testi_.nessunaTrovata, forms::vbCritical, testi_.titoloScelta);
+    primaCasella_.SetFocus();
+}
+
+void ElencoRicerca::ModoCaselle()
+{
+    seleziona_.setCaption(CaptionSeleziona);
+    ModoGriglia = false;
+}
+
+void ElencoRicerca::Seleziona()
+{
+    if (seleziona_.Caption() == CaptionSeleziona) {
+        seleziona_.setCaption(CaptionRicerca);
+        ModoGriglia = true;
+        griglia_.SetFocus();
+        if (HaRighe())
+            griglia_.setRow(PrimaTrovata);
+        return;
+    }
+    seleziona_.setCaption(CaptionSeleziona);
+    primaCasella_.SetFocus();
+}
+
+std::optional<double> ElencoRicerca::CodiceScelto()
+{
+    if (griglia_.Row() <= RigaVuota) {
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(testi_.nessunaSelezionabile, forms::vbCritical, testi_.titoloScelta);
+        return std::nullopt;
+    }
+    griglia_.setCol(0);
+    return shared::NullNum(QVariant(griglia_.Text())).toDouble();
+}
+
+void ElencoRicerca::LeggiLayout()
+{
+    int larghezza = larghezzaMinima_;
+    int altezza = altezzaMinima_;
+    shared::LeggiLayout(finestra_, larghezza, altezza, 0);
+}
+
+void ElencoRicerca::SalvaLayout() { shared::SalvaLayout(finestra_); }
+
+void ElencoRicerca::Ridimensiona()
+{
+    auto& f = shared::finestre;
+    const int stato = finestra_.WindowState();
+    if (stato == forms::vbNormal) {
+        if (f.StatoFinestraPrecedente > 0) {
+            // Back from minimised or maximised: the remembered normal place and size.
+            f.StatoFinestraPrecedente = stato;
+            int larghezza = larghezzaMinima_;
+            int altezza = altezzaMinima_;
+            shared::LeggiLayout(finestra_, larghezza, altezza, -1);
+            return;
+        }
+        if (finestra_.Width() < larghezzaMinima_ && !f.RidimensionamentoInCorso) {
+            f.RidimensionamentoInCorso = true;
+            finestra_.setWidth(larghezzaMinima_);
+        }
+        if (finestra_.Height() < altezzaMinima_ && !f.RidimensionamentoInCorso) {
+            f.RidimensionamentoInCorso = true;
+            finestra_.setHeight(altezzaMinima_);
+        }
+    }
+    if (stato == forms::vbMinimized)
+        return;
+    f.StatoFinestraPrecedente = stato;
+    f.RidimensionamentoInCorso = false;
+    try {
+        griglia_.setWidth(finestra_.ScaleWidth());
+        griglia_.setHeight(std::max(0, finestra_.ScaleHeight() - griglia_.Top()));
+    } catch (...) {
+    }
+}
+
+} // namespace parties

@@ -1,0 +1,74 @@
+#pragma once
+// Party entry window: adds a party that a lookup did not find to Clienti, with the next free
+// code, and hands it back in ClienteTrovato. Nation, code, name, address, locality, postcode and
+// province are checked as the focus leaves them, and an error can be forced.
+#include "platform/dao/dao.h"
+#include "platform/forms/forms.h"
+
+#include <array>
+#include <memory>
+
+namespace parties {
+
+// Codes from this one up are kept apart and never counted for the next code.
+constexpr qint32 CodiceRiservato = 1999999999;
+
+// The next free party code of a table recordset on Clienti: the highest code below the reserved
+// ones plus 1, or 1. Moves the recordset's index to the primary one.
+qint32 NuovoCodiceCliente(dao::Recordset& clienti);
+
+// The text of an entry error: "NAZIONE ERRATA", the code's error by the check result
+// (`esito`, "!" for a malformed code), "INDICARE LA RAGIONE SOCIALE", "PROVINCIA ERRATA".
+QString TestoErroreAnagrafica(int numero, const QString& codice, const QString& esito);
+
+class InsClie : public forms::Form {
+public:
+    InsClie();
+    ~InsClie() override;
+
+    forms::ControlArray<forms::TextBox> Txt{*this, "Txt"};
+    forms::ControlArray<forms::Label> Ltxt{*this, "Ltxt"};
+    forms::Label DesNaz{*this, "DesNaz", {2520, 120, 4200, 390}};
+    forms::ControlArray<forms::CommandButton> CmdI{*this, "CmdI"};
+
+    bool ArchivioAperto() const { return archivioAperto_; }
+    int CampoCorrente() const { return campoCorrente_; }
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void ApriArchivioClienti();
+    void PreparaCampi();
+    void InizializzaInserimento();
+    void ControllaCampo(int i);
+    void MostraErrore();
+    void RicercaCampo();
+    void CampoPrecedente();
+    void CampoSuccessivo();
+    void Conferma();
+    void Txt_GotFocus(int i);
+    void Txt_LostFocus(int i);
+
+    std::unique_ptr<dao::Recordset> rsClienti_;
+    bool archivioAperto_ = false;
+    bool ricercaInCorso_ = false;
+    bool pulsantePremuto_ = false;
+    int fuocoAtteso_ = 0; // the box in error the focus is going back to, 0 for none
+    int campoCorrente_ = 1;
+    QString esitoCodice_;
+    std::array<unsigned, 9> coloriCampi_{}; // design background of boxes 1..8
+    std::array<int, 9> filtroCampi_{};      // key filter kind of boxes 1..8: 0 capitals
+};
+
+// The party entry as its callers open it: ClienteTrovato holds the code typed (CliCodiceFiscale)
+// and the name (CliRagsoc), ClasseAnagrafica is blank, TipoSoggetto the kind of party. The window
+// is shown only when Clienti opened (NumeroErrore 0 after the load, 1 otherwise). Afterwards
+// ClienteTrovato.CliCodice above 0 is the new party's code, and the record holds it; 0: none added.
+void NuovaAnagrafica();
+
+} // namespace parties

@@ -1,0 +1,105 @@
+// The party list's query and rows, run on the clients database.
+#include "Aiuto.h"
+#include "parties/Anagrafiche.h"
+
+// The cases name only the filters they set; the others keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+using namespace parties;
+
+namespace {
+
+class QueryParti : public aiuto::DittaParti {
+protected:
+    void SetUp() override
+    {
+        DittaParti::SetUp();
+        aggiungi({1, "D'ANGELO SRL", "01234560997", "", "IT", QString()});
+        aggiungi({2, "DANONE", "", "RSSMRA80A01H501U", "IT", QVariant()});  // Null class
+        aggiungi({3, "SCONTO 10% SPA", "", "RSSGNN70B02F205X", "IT", "CONTAB   "});
+        aggiungi({4, "SCONTO 100 SPA", "", "", "FR", "C"});
+        aggiungi({5, "DUPONT SA", "", "12345678901", "FR", QString(9, ' ')}); // foreign code kept as fiscal code
+        aggiungi({6, "DURAND SARL", "FR9876543", "", "FR", QString()});
+        aggiungi({7, "A_B SRL", "", "", "IT", QString(), "16121", "GE"});
+        aggiungi({8, "AXB SRL", "", "", "IT", QString(), "20121", "MI"});
+    }
+
+    QList<int> codici(const FiltriAnagrafiche& f)
+    {
+        const shared::QueryElenco q = QueryAnagrafiche(f, QStringLiteral("IT"));
+        QList<int> r;
+        shared::avvio.DbCompleto->readRows(q.sql, q.parametri, [&](const dao::TextRow& riga) {
+            r << riga.text(0).toInt();
+            return true;
+        });
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(QueryParti, FiltersMatchPrefixesAndTypedCharactersAsThemselves)
+{
+    struct Caso {
+        const char* nome;
+        FiltriAnagrafiche filtri;
+        QList<int> attesi;
+    };
+    const Caso casi[] = {
+        {"no filter, every party by code", {}, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"apostrophe in the name", {.ragione = "D'A"}, {1}},
+        {"double quote is an ordinary character", {.ragione = "D\"A"}, {}},
+        {"name prefix, any case", {.ragione = "  d "}, {1, 2, 5, 6}},
+        {"percent matches only a percent", {.ragione = "SCONTO 10%"}, {3}},
+        {"underscore matches only an underscore", {.ragione = "A_B"}, {7}},
+        {"backslash is an ordinary character", {.ragione = "A\\"}, {}},
+        {"numeric code, empty nation: VAT number", {.codice = "0123456"}, {1}},
+        {"letters: fiscal code", {.codice = "RSS"}, {2, 3}},
+        {"letters never match the VAT number", {.codice = "FR98"}, {}},
+        {"foreign nation: both identifier columns", {.codice = "FR98", .nazione = "FR"}, {6}},
+        {"numeric code finds a foreign party added as fiscal code", {.codice = "1234"}, {5}},
+        {"national nation: fiscal code only", {.codice = "RSSG", .nazione = "IT"}, {3}},
+        {"postcode and province", {.cap = "161", .provincia = "G"}, {7}},
+        {"nation", {.nazione = "FR"}, {4, 5, 6}},
+    };
+    for (const Caso& k : casi)
+        EXPECT_EQ(codici(k.filtri), k.attesi) << k.nome;
+}
+
+TEST_F(QueryParti, ClassesSplitBlankAndNullFromFilled)
+{
+    EXPECT_EQ(codici({.classe = ClasseOperativi}), (QList<int>{1, 2, 5, 6, 7, 8}));
+    EXPECT_EQ(codici({.classe = ClasseContabili}), (QList<int>{3, 4}));
+    EXPECT_EQ(codici({.classe = ClasseTutti}), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(QueryParti, SortByListColumnThenCode)
+{
+    EXPECT_EQ(codici({.nazione = "FR", .colonna = 2, .tasto = 1}), (QList<int>{5, 6, 4}));
+    EXPECT_EQ(codici({.nazione = "FR", .colonna = 2, .tasto = 2}), (QList<int>{4, 6, 5}));
+    EXPECT_EQ(codici({.nazione = "FR", .colonna = 0, .tasto = 2}), (QList<int>{6, 5, 4}));
+    // The sort field comes from the column table only: anything else sorts by code.
+    EXPECT_EQ(CampoOrdine(2), "CliRagsoc");
+    EXPECT_EQ(CampoOrdine(99), "CliCodice");
+    EXPECT_EQ(codici({.nazione = "FR", .colonna = 42}), (QList<int>{4, 5, 6}));
+    const QString sql = QueryAnagrafiche({.ragione = "X", .colonna = 2, .tasto = 2}, "IT").sql;
+    EXPECT_TRUE(sql.endsWith(" ORDER BY CliRagsoc DESC, CliCodice DESC")) << sql.toStdString();
+    EXPECT_FALSE(sql.contains("X"));
+}
+
+TEST_F(QueryParti, RowCellsWithVatNumberOrFiscalCodeAndEmptyNulls)
+{
+    shared::avvio.DbCompleto->execute("UPDATE Clienti SET CliTelefono = NULL WHERE CliCodice = 2");
+    const shared::QueryElenco q = QueryAnagrafiche({.colonna = 0}, "IT");
+    QStringList righe;
+    shared::avvio.DbCompleto->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+        righe << RigaAnagrafica(r, "\t");
+        return true;
+    });
+    ASSERT_EQ(righe.size(), 8);
+    EXPECT_EQ(righe[0], "     1\t01234560997\tD'ANGELO SRL\tVIA ROMA 1\t\tGENOVA\t\tIT\t010 1");
+    EXPECT_EQ(righe[1].split('\t')[1], "RSSMRA80A01H501U");
+    EXPECT_EQ(righe[1].split('\t')[8], "");
+    EXPECT_EQ(righe[3].split('\t')[1], " "); // neither identifier
+    EXPECT_EQ(righe[0].split('\t').size(), ColonneAnagrafiche);
+}
