@@ -2,7 +2,7 @@
 # Checks the directions of the code and fails (exit 1) on the first kind of breach it finds:
 #   - a file of src/ includes a folder its own folder may not use (the table below: platform at
 #     the bottom, then shared/servizi, shared/accesso, shared/finestre, model, the subsystems);
-#   - sqlite3 appears outside src/platform/dao (its own tests and the benchmarks excepted);
+#   - sqlite3 appears outside src/platform/dao (its own tests, the benchmarks and the SQLite extension tools/jettext excepted);
 #   - a window (a class on forms::Form or FinestraElenco) holds SQL text or runs a statement
 #     itself instead of calling its table-access code.
 # Usage: bash scripts/layering.sh [root of the tree]
@@ -24,7 +24,7 @@ declare -A uses=(
     [shared/finestre]="shared/accesso shared/servizi $platform"
     [model]="shared/accesso shared/servizi $platform"
     [printing]="model $shared $platform"
-    [parties]="printing model $shared $platform"
+    [parties]="tables printing model $shared $platform"
     [tariff]="printing model $shared $platform"
     [tables]="printing model $shared $platform"
     [details]="parties tariff tables printing model $shared $platform"
@@ -80,7 +80,7 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --includ
 while IFS= read -r hit; do
     fail "$hit: sqlite3 outside src/platform/dao"
 done < <(grep -rn 'sqlite3' src tools tests --include='*.h' --include='*.cpp' \
-    | grep -v -e '^src/platform/dao/' -e '^tests/platform_dao/')
+    | grep -v -e '^src/platform/dao/' -e '^tests/platform_dao/' -e '^tools/jettext/')
 
 # 3. Windows call their table-access code: no SQL text, no statement run by the window.
 while IFS= read -r header; do

@@ -1,3 +1,4 @@
+#include "catalogue/Collegamenti.h"
 #include "catalogue/Startup.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/application.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     argomenti.removeFirst();
     shared::avvio.TipoImEx = catalogue::DirezioneDaRigaComando(argomenti.join(QLatin1Char(' ')));
     shared::avvio.PercorsoIni = catalogue::TrovaPercorsoIni(os::programFolder());
+    catalogue::CollegaFinestre();
     shared::impostaAvvioProgramma([](const QString& programma) { shared::LanciaModulo(programma); });
 
     // Unloading the main window ends the run: its unload step closes the databases, then this

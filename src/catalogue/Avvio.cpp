@@ -64,7 +64,7 @@ void ImpostaValoriFissi()
     a.ValutaNazionale = QStringLiteral("EU");
     a.NazioneNazionale = QStringLiteral("IT");
     a.DataIniziale = QDate(1990, 1, 1);
-    principale.Tabulazione = QString(QChar(9));
+    shared::avvio.Tabulazione = QString(QChar(9));
     principale.CodiciDocumento = Principale{}.CodiciDocumento;
 }
 

@@ -9,7 +9,6 @@ namespace catalogue {
 struct Principale {
     int LarghezzaPrincipale = 0; // design width of the main window, twips
     int AltezzaPrincipale = 0;   // design height of the main window, twips
-    QString Tabulazione = QStringLiteral("\t"); // column separator of list rows
     // Codes of the documents a declaration can be printed as.
     QStringList CodiciDocumento{QStringLiteral("SGEN"),  QStringLiteral("BEXB"),  QStringLiteral("BEXC"),
                                 QStringLiteral("DDF"),   QStringLiteral("DUP"),   QStringLiteral("MATR1"),

@@ -2,6 +2,7 @@
 
 #include "catalogue/Principale.h"
 #include "catalogue/RexTesta.h"
+#include "editor/FexTesta.h"
 #include "model/Modello.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/ElenchiRicerca.h"
@@ -224,9 +225,16 @@ void Startup::ChiudiSelezioneCampi()
     catalogue::ChiudiSelezioneCampi();
 }
 
-void Startup::ApriTestata(int)
+void Startup::ApriTestata(int Index)
 {
-    // The header window opens here on the base declaration of box 2 (Index 0) or box 3 (Index 1).
+    // BOLLA on the base declaration of box 2, DISTINTA on the cumulative one of box 3; the box
+    // takes the key the header window leaves (a new model saved, 0 for one abandoned).
+    const bool cumulativa = Index == 1;
+    const qint32 chiave = NumeroModello(Txt[Index + 2].Text());
+    const qint32 risultato = editor::ApriTestata(
+        chiave, cumulativa, editor::TitoloTestata(cumulativa, DicKod.Text(), Txt[1].Text()), this);
+    if (risultato != chiave)
+        Txt[Index + 2].setText(QString::number(risultato));
 }
 
 void Startup::ApriSelezioneCampi(int Index)

@@ -1,5 +1,7 @@
 #include "details/GesColli.h"
 
+#include "details/LettureDettagli.h"
+
 #include "details/Dettagli.h"
 #include "model/Modello.h"
 #include "platform/forms/msgbox.h"
@@ -351,11 +353,7 @@ void GesColli::CercaTipoColli(int casella, bool forzata)
     CodiceTipo[tipo].clear();
     shared::scelte.DescrizioneColloScelta.clear();
     const QString t = Ftxt[casella].Text().trimmed();
-    // The bounds are bound values: a description with an apostrophe is looked up as typed.
-    shared::ricerche.SqlRicerca =
-        QStringLiteral("SELECT TclCodice, TclDescrizioneLingua1, TclAmmessoZeroValore FROM TabellaTipoColli WHERE "
-                       "((TclDescrizioneLingua1) BETWEEN ? AND ?) ORDER BY TclDescrizioneLingua1");
-    shared::ricerche.ParametriRicerca = {t + QLatin1Char(' '), t + QStringLiteral("zzz")};
+    ImpostaRicercaTipiColli(t);
     shared::EleColli elenco;
     elenco.ListaColli.Clear();
     int righe = 0;

@@ -1,5 +1,7 @@
 #include "details/frmSicur.h"
 
+#include "details/LettureDettagli.h"
+
 #include "details/AggSicur.h"
 #include "details/AggUnLoCod.h"
 #include "details/RegoleSicurezza.h"
@@ -206,17 +208,9 @@ bool frmSicur::LeggiTabella(const QString& nome, bool nazioni, QStringList& voci
         return false;
     // The table exists and opens: its rows in the order of its key, read at once.
     shared::ChiudiTabDog();
-    const QString campo = nazioni ? QStringLiteral("CodiceISO") : QStringLiteral("CODICE");
-    try {
-        shared::avvio.DbTabdog->readRows(
-            QStringLiteral("SELECT %1, Descrizione FROM %2 ORDER BY CODICE").arg(campo, nome), {},
-            [&](const dao::TextRow& riga) {
-                voci << (nazioni ? VoceNazione(riga.text(0), riga.text(1)) : VoceCodice(riga.text(0), riga.text(1)));
-                return true;
-            });
-    } catch (const dao::Error&) {
-        // A row that cannot be read ends the list.
-    }
+    LeggiCodiciTabella(nome, nazioni, [&](const QString& codice, const QString& descrizione) {
+        voci << (nazioni ? VoceNazione(codice, descrizione) : VoceCodice(codice, descrizione));
+    });
     return true;
 }
 

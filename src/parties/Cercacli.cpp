@@ -1,6 +1,5 @@
 #include "parties/Cercacli.h"
 
-#include "catalogue/Principale.h"
 #include "parties/Anagrafiche.h"
 #include "shared/servizi/Applicativi.h"
 #include "shared/accesso/Clienti.h"
@@ -189,7 +188,7 @@ void Cercacli::EstraiAnagrafiche()
                               false);
         return;
     }
-    const QString separatore = catalogue::principale.Tabulazione;
+    const QString separatore = shared::avvio.Tabulazione;
     elenco_.Riempi(*shared::avvio.DbCompleto, q,
                    [&separatore](const dao::TextRow& r) { return RigaAnagrafica(r, separatore); });
 }

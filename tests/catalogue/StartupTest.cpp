@@ -4,6 +4,7 @@
 #include "catalogue/Principale.h"
 #include "catalogue/RexTesta.h"
 #include "catalogue/Startup.h"
+#include "editor/FexTesta.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Ricerca.h"
@@ -136,7 +137,7 @@ TEST_F(FinestraPrincipale, StartsOnTheCatalogueOfTheDirectionByCode)
     EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
     EXPECT_EQ(shared::avvio.ModoControllo, QStringLiteral("B"));
     EXPECT_EQ(principale.CodiciDocumento.size(), 16);
-    EXPECT_EQ(principale.Tabulazione, QStringLiteral("\t"));
+    EXPECT_EQ(shared::avvio.Tabulazione, QStringLiteral("\t"));
     EXPECT_TRUE(r.shown().empty());
 }
 
@@ -217,6 +218,32 @@ TEST_F(FinestraPrincipale, ExistingEntryShowsEveryValue)
     EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
     EXPECT_TRUE(s->Txt[1].hasFocus());
     EXPECT_TRUE(r.shown().empty());
+}
+
+// BOLLA and DISTINTA open the header window on the entry's base declarations, with the entry's
+// code and description in its caption; a new model abandoned leaves the box as it was.
+TEST_F(FinestraPrincipale, BollaAndDistintaOpenTheHeaderWindowOnTheEntry)
+{
+    const struct {
+        int indice;
+        const char* titolo;
+    } casi[] = {{0, "  MODELLO BOLLA   "}, {1, "  MODELLO BOLLA CUMULATIVA  "}};
+    ApriVoce(QStringLiteral("STANDARD"));
+    for (const auto& c : casi) {
+        const QString prima = s->Txt[c.indice + 2].Text();
+        const QString atteso = QString::fromLatin1(c.titolo) + QStringLiteral("STANDARD - ")
+            + s->Txt[1].Text().trimmed();
+        int giri = 0;
+        forms::test::ModalDriver driver("FexTesta", [&](forms::Form& finestra) {
+            ++giri;
+            EXPECT_EQ(finestra.Caption(), atteso);
+            r.push(forms::vbYes); // CONFERMI L'ABBANDONO DELLA BOLLA?
+            forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
+        });
+        Premi(s->cmdBolla[c.indice]);
+        EXPECT_EQ(giri, 1) << c.indice;
+        EXPECT_EQ(s->Txt[c.indice + 2].Text(), prima) << c.indice;
+    }
 }
 
 TEST_F(FinestraPrincipale, ChangedEntryIsStoredAndTheListComesBack)

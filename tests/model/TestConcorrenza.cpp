@@ -143,7 +143,7 @@ TEST_F(AltroProgramma, FileOccupatoOltreLAttesaDaIlSuoMessaggio)
     const struct {
         const char* nome;
         int (*routine)();
-    } casi[] = {{"salvataggio", &model::SalvaModello}, {"creazione", &model::CreaModello}};
+    } casi[] = {{"salvataggio", &model::SalvaModello}, {"creazione", [] { return model::CreaModello(); }}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         risposte.clear();

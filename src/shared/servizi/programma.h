@@ -30,6 +30,7 @@ struct Avvio {
     bool SicurezzaTransito = false;
     bool SaltaControlliDocumenti = true; // never cleared: the documents window accepts the columns of a known type
     QString Spazio = QStringLiteral(" ");
+    QString Tabulazione = QStringLiteral("\t"); // column separator of list rows
     QString CodiceDichiarante; // catalogue entry of the model in hand
     QString ModoControllo = QStringLiteral("B");
     unsigned ColoreRicerca = 0xC0FFFF;   // &HBBGGRR of RGB(255,255,192)
