@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -443,4 +445,153 @@ TEST(WorkspaceFile, PrivateMainFileIsRemovedWithTheWorkspace)
         EXPECT_EQ(QFileInfo(dir).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup), 0);
     }
     EXPECT_FALSE(QFileInfo::exists(dir));
+}
+
+// ---- damaged lock files and holders that are gone ------------------------------------------
+
+namespace {
+
+// An open-file lock on a byte of the lock file, as a live program holds it.
+struct ForeignHolder {
+    int fd = -1;
+    ForeignHolder(const QString& file, qint64 byte)
+    {
+        fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = off_t(byte);
+        fl.l_len = 1;
+        EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    }
+    ~ForeignHolder() { ::close(fd); }
+};
+
+void sqlExec(const QString& file, const char* sql)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+    sqlite3_close(h);
+}
+
+QStringList asideFiles(const QString& dbPath)
+{
+    return QDir(QFileInfo(dbPath).absolutePath()).entryList({"*.danneggiato"}, QDir::AllEntries | QDir::Hidden);
+}
+
+} // namespace
+
+TEST_F(LockTest, DamagedLockFileNobodyHoldsIsMovedAsideAndLockingWorks)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"garbage",
+         [](const QString& f) {
+             QFile out(f);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+             QByteArray junk(8192, '\0');
+             for (int i = 0; i < junk.size(); ++i)
+                 junk[i] = char((i * 131 + 7) & 0xff);
+             out.write(junk);
+         }},
+        {"text",
+         [](const QString& f) {
+             QFile out(f);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+             out.write("blocchi di dogana.mdb\nutente: mario\n");
+         }},
+        {"directory",
+         [](const QString& f) {
+             ASSERT_TRUE(QDir().mkpath(f + "/sotto"));
+         }},
+        {"other table", [](const QString& f) { sqlExec(f, "CREATE TABLE locks(a TEXT, b INTEGER)"); }},
+        {"no slot column",
+         [](const QString& f) {
+             sqlExec(f, "CREATE TABLE locks(tbl TEXT NOT NULL, rid INTEGER NOT NULL, usr TEXT, host TEXT, "
+                        "pid INTEGER, pstart INTEGER, ws INTEGER, PRIMARY KEY(tbl, rid))");
+         }},
+        {"no primary key",
+         [](const QString& f) {
+             sqlExec(f, "CREATE TABLE locks(tbl TEXT, rid INTEGER, usr TEXT, host TEXT, pid INTEGER, "
+                        "pstart INTEGER, ws INTEGER, slot INTEGER)");
+         }},
+    };
+    const QString ldb = path + ".ldb";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        otherDb.reset();
+        other.reset();
+        db.reset();
+        dao::resetDefaultWorkspace();
+        db = dao::defaultWorkspace().openDatabase(path);
+        for (const QString& f : asideFiles(path)) {
+            const QFileInfo aside(QFileInfo(path).absolutePath() + "/" + f);
+            if (aside.isDir())
+                QDir(aside.filePath()).removeRecursively();
+            else
+                QFile::remove(aside.filePath());
+        }
+        QFile::remove(ldb);
+        c.make(ldb);
+        other = std::make_unique<dao::Workspace>();
+        otherDb = other->openDatabase(path);
+
+        auto mine = openAt(*db, 1);
+        mine->edit();
+        auto theirs = openAt(*otherDb, 1);
+        expectLocked([&] { theirs->edit(); }, c.name);
+        mine->field("Descr") = "nuovo";
+        mine->update();
+        theirs->edit();
+        theirs->cancelUpdate();
+        EXPECT_EQ(asideFiles(path).size(), 1) << c.name;
+        EXPECT_TRUE(QFileInfo(ldb).isFile());
+    }
+}
+
+TEST_F(LockTest, DamagedLockFileHeldByALiveProgramIsRefusedAndKept)
+{
+    const QString ldb = path + ".ldb";
+    {
+        QFile out(ldb);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("non sono un file dei blocchi, ma qualcuno mi tiene aperto\n");
+    }
+    ForeignHolder live(ldb, dao::detail::kSlotBase + 7);
+    auto rs = openAt(*db, 1);
+    expectError(dao::errDiskOrIo, [&] { rs->edit(); });
+    EXPECT_TRUE(asideFiles(path).isEmpty());
+    QFile in(ldb);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(in.readAll().startsWith("non sono"));
+}
+
+// A row lock written by a program on another computer: it holds while that program holds its byte
+// of the lock file, and is taken over once the byte is free (the program died).
+TEST_F(LockTest, LockOfAProgramOnAnotherComputerLastsWhileItHoldsItsByte)
+{
+    const QString ldb = path + ".ldb";
+    auto rs = openAt(*db, 2);
+    rs->edit(); // makes the lock file
+    rs->cancelUpdate();
+    sqlExec(ldb, "INSERT INTO locks VALUES('articoli', 1, 'anna', 'altro-pc', 4242, 99, 1, 17)");
+    auto theirs = openAt(*otherDb, 1);
+    {
+        ForeignHolder live(ldb, dao::detail::kSlotBase + 17);
+        try {
+            theirs->edit();
+            ADD_FAILURE() << "a live holder lost its lock";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.number(), dao::errLocked);
+            EXPECT_TRUE(e.description().contains("user anna on machine altro-pc")) << e.description().toStdString();
+        }
+    }
+    theirs->edit(); // its byte is free: the holder is gone
+    theirs->field("Descr") = "ripreso";
+    theirs->update();
+    EXPECT_EQ(theirs->field("Descr").text(), "ripreso");
 }

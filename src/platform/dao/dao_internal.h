@@ -139,7 +139,12 @@ struct TableInfo {
 struct Owner {
     QString user, host;
     qint64 pid = 0, start = 0, ws = 0;
+    int slot = -1; // byte of the lock file the holder keeps locked while it lives
 };
+
+// Bytes of the lock file held by the workspaces, one each, far from the bytes SQLite locks.
+inline constexpr qint64 kSlotBase = 0x20000000;
+inline constexpr int kSlots = 4096;
 
 class LockFile {
 public:
@@ -158,12 +163,16 @@ public:
 
 private:
     bool open(bool create);
+    void moveAside();
+    bool holderAlive(const Owner& h) const;
     sqlite3_stmt* prep(const char* sql);
     // Holder of the row other than me, alive; false when free or stale.
     bool foreignHolder(const QString& table, qint64 rowid, Owner& holder, bool takeOver);
     QString path_;
     Owner me_;
     sqlite3* db_ = nullptr;
+    int fd_ = -1;   // open-file locks of this workspace
+    int slot_ = -1; // the byte it holds
     std::map<std::string, sqlite3_stmt*> stmts_;
     std::map<std::pair<QString, qint64>, int> mine_;
 };

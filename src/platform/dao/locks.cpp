@@ -1,8 +1,12 @@
 // Record locks, kept in a small lock file beside each database file ("dogana.mdb.ldb") and
 // written through a connection of their own in autocommit, so that a lock is seen by the other
 // programs at once even while this program holds a write transaction on the database.
+// Each workspace holds a byte of the lock file (an open-file lock, dropped by the system when the
+// process dies, on every computer that shares the file); a row lock whose holder no longer holds
+// its byte is stale and is taken over.
 #include "platform/dao/dao_internal.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,8 +23,63 @@ namespace {
 
 const char* const kSchema = "PRAGMA synchronous=OFF; PRAGMA journal_mode=PERSIST; "
                             "CREATE TABLE IF NOT EXISTS locks(tbl TEXT NOT NULL, rid INTEGER NOT NULL, "
-                            "usr TEXT, host TEXT, pid INTEGER, pstart INTEGER, ws INTEGER, "
+                            "usr TEXT, host TEXT, pid INTEGER, pstart INTEGER, ws INTEGER, slot INTEGER, "
                             "PRIMARY KEY(tbl, rid))";
+
+// Open-file lock on [start, start+len): true when taken.
+bool lockRange(int fd, off_t start, off_t len)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = len;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+void unlockRange(int fd, off_t start, off_t len)
+{
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = len;
+    ::fcntl(fd, F_OFD_SETLK, &fl);
+}
+
+// True when another open file (of this or any program) holds a byte of the range.
+bool rangeHeld(int fd, off_t start, off_t len)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = len;
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0)
+        return true; // cannot tell: alive
+    return fl.l_type != F_UNLCK;
+}
+
+// The columns of the lock table, in order, and their place in the primary key.
+bool expectedShape(sqlite3* db)
+{
+    static const char* const names[] = {"tbl", "rid", "usr", "host", "pid", "pstart", "ws", "slot"};
+    static const int pk[] = {1, 2, 0, 0, 0, 0, 0, 0};
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(locks)", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    int n = 0;
+    bool ok = true;
+    while (ok && sqlite3_step(st) == SQLITE_ROW) {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        ok = n < 8 && name && qstrcmp(name, names[n]) == 0 && sqlite3_column_int(st, 5) == pk[n];
+        ++n;
+    }
+    sqlite3_finalize(st);
+    return ok && n == 8;
+}
 
 enum class Holder { None, Me, Foreign, Stale };
 
@@ -72,6 +131,8 @@ LockFile::~LockFile()
         sqlite3_finalize(st);
     if (db_)
         sqlite3_close_v2(db_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 namespace {
@@ -96,28 +157,95 @@ void createLike(const QString& lockPath, const QString& dbPath)
 
 } // namespace
 
+// A lock file that cannot be read as one (garbage, a text file, a directory, a table of another
+// shape) is moved aside when no live program holds a byte of it, and a new one is made.
 bool LockFile::open(bool create)
 {
     if (db_)
         return true;
-    const bool exists = QFileInfo::exists(path_);
-    if (!create && !exists)
-        return false;
-    if (!exists)
-        createLike(path_, path_.chopped(4));
-    const QByteArray file = path_.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db_, 10000);
-        rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-    }
-    if (rc != SQLITE_OK) {
+    const QByteArray file = QFile::encodeName(path_);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        struct stat st {};
+        const bool exists = ::lstat(file.constData(), &st) == 0;
+        if (!create && !exists)
+            return false;
+        if (exists && S_ISDIR(st.st_mode)) {
+            moveAside(); // no program can hold a lock in a directory
+            continue;
+        }
+        if (!exists)
+            createLike(path_, path_.chopped(4));
+        fd_ = ::open(file.constData(), O_RDWR | O_CLOEXEC);
+        if (fd_ < 0)
+            break;
+        slot_ = -1;
+        for (int k = 0; k < kSlots && slot_ < 0; ++k)
+            if (lockRange(fd_, kSlotBase + k, 1))
+                slot_ = k;
+        if (slot_ < 0)
+            break;
+        int rc = sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, 10000);
+            rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+        }
+        bool damaged = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+        if (rc == SQLITE_OK) {
+            damaged = !expectedShape(db_);
+            if (!damaged) {
+                // Rows left by a dead holder of this byte are stale.
+                sqlite3_stmt* del = nullptr;
+                rc = sqlite3_prepare_v2(db_, "DELETE FROM locks WHERE slot=?1", -1, &del, nullptr);
+                if (rc == SQLITE_OK) {
+                    sqlite3_bind_int(del, 1, slot_);
+                    rc = sqlite3_step(del);
+                }
+                sqlite3_finalize(del);
+                if (rc == SQLITE_DONE)
+                    return true;
+            }
+        }
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
+        if (!damaged)
+            break;
+        unlockRange(fd_, kSlotBase + slot_, 1);
+        slot_ = -1;
+        // Moved only while no other program holds a byte, and only if the name is still this file.
+        struct stat mine {};
+        const bool alone = lockRange(fd_, kSlotBase, kSlots);
+        const bool same = alone && ::fstat(fd_, &mine) == 0 && ::stat(file.constData(), &st) == 0
+                          && mine.st_ino == st.st_ino && mine.st_dev == st.st_dev;
+        if (same)
+            moveAside();
+        ::close(fd_);
+        fd_ = -1;
+        if (!alone)
+            raise(errDiskOrIo, QStringLiteral("Il file dei blocchi '%1' è danneggiato ed è in uso da un altro "
+                                              "programma.")
+                                   .arg(path_));
     }
-    return true;
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    slot_ = -1;
+    raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
+}
+
+void LockFile::moveAside()
+{
+    const QString aside = QStringLiteral("%1.%2.danneggiato").arg(path_).arg(QDateTime::currentMSecsSinceEpoch());
+    if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) != 0)
+        raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
+    // Its journal must not be played back into the new file.
+    const QByteArray journal = QFile::encodeName(path_ + QStringLiteral("-journal"));
+    if (::access(journal.constData(), F_OK) == 0)
+        ::rename(journal.constData(), QFile::encodeName(aside + QStringLiteral("-journal")).constData());
+}
+
+bool LockFile::holderAlive(const Owner& h) const
+{
+    return h.slot >= 0 && h.slot < kSlots && fd_ >= 0 && rangeHeld(fd_, kSlotBase + h.slot, 1);
 }
 
 sqlite3_stmt* LockFile::prep(const char* sql)
@@ -151,6 +279,11 @@ void bindOwner(sqlite3_stmt* st, int first, const Owner& o)
     sqlite3_bind_int64(st, first + 3, o.ws);
 }
 
+void bindSlot(sqlite3_stmt* st, int i, int slot)
+{
+    sqlite3_bind_int(st, i, slot);
+}
+
 QString text(sqlite3_stmt* st, int col)
 {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)));
@@ -174,7 +307,7 @@ bool LockFile::foreignHolder(const QString& table, qint64 rowid, Owner& h, bool 
 {
     Holder kind = Holder::None;
     {
-        sqlite3_stmt* st = prep("SELECT usr, host, pid, pstart, ws FROM locks WHERE tbl=?1 AND rid=?2");
+        sqlite3_stmt* st = prep("SELECT usr, host, pid, pstart, ws, slot FROM locks WHERE tbl=?1 AND rid=?2");
         StmtUse use(st);
         bindText(st, 1, table);
         sqlite3_bind_int64(st, 2, rowid);
@@ -185,16 +318,11 @@ bool LockFile::foreignHolder(const QString& table, qint64 rowid, Owner& h, bool 
             h.pid = sqlite3_column_int64(st, 2);
             h.start = sqlite3_column_int64(st, 3);
             h.ws = sqlite3_column_int64(st, 4);
-            if (h.host == me_.host && h.pid == me_.pid && h.start == me_.start) {
-                if (h.ws == me_.ws)
-                    kind = Holder::Me;
-                else
-                    kind = liveWorkspace(h.ws) ? Holder::Foreign : Holder::Stale;
-            } else if (h.host == me_.host) {
-                kind = processAlive(h.pid, h.start) ? Holder::Foreign : Holder::Stale;
-            } else {
-                kind = Holder::Foreign;
-            }
+            h.slot = sqlite3_column_type(st, 5) == SQLITE_NULL ? -1 : sqlite3_column_int(st, 5);
+            if (h.host == me_.host && h.pid == me_.pid && h.start == me_.start && h.ws == me_.ws)
+                kind = Holder::Me;
+            else
+                kind = holderAlive(h) ? Holder::Foreign : Holder::Stale;
         } else if (rc != SQLITE_DONE) {
             raiseSqlite(db_, rc);
         }
@@ -202,14 +330,15 @@ bool LockFile::foreignHolder(const QString& table, qint64 rowid, Owner& h, bool 
     if (kind == Holder::Foreign)
         return true;
     if (kind == Holder::Stale && takeOver) {
-        sqlite3_stmt* up = prep("UPDATE locks SET usr=?1, host=?2, pid=?3, pstart=?4, ws=?5 WHERE tbl=?6 "
-                                "AND rid=?7 AND host=?8 AND pid=?9 AND pstart=?10 AND ws=?11");
+        sqlite3_stmt* up = prep("UPDATE locks SET usr=?1, host=?2, pid=?3, pstart=?4, ws=?5, slot=?12 WHERE "
+                                "tbl=?6 AND rid=?7 AND host=?8 AND pid=?9 AND pstart=?10 AND ws=?11");
         StmtUse use(up);
         bindText(up, 1, me_.user);
         bindOwner(up, 2, me_);
         bindText(up, 6, table);
         sqlite3_bind_int64(up, 7, rowid);
         bindOwner(up, 8, h);
+        bindSlot(up, 12, slot_);
         const int rc = sqlite3_step(up);
         if (rc != SQLITE_DONE)
             raiseSqlite(db_, rc);
@@ -233,13 +362,14 @@ void LockFile::acquire(const QString& table, qint64 rowid)
     open(true);
     for (int attempt = 0; attempt < 8; ++attempt) {
         {
-            sqlite3_stmt* ins = prep("INSERT OR IGNORE INTO locks(tbl, rid, usr, host, pid, pstart, ws) "
-                                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            sqlite3_stmt* ins = prep("INSERT OR IGNORE INTO locks(tbl, rid, usr, host, pid, pstart, ws, slot) "
+                                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
             StmtUse use(ins);
             bindText(ins, 1, table);
             sqlite3_bind_int64(ins, 2, rowid);
             bindText(ins, 3, me_.user);
             bindOwner(ins, 4, me_);
+            bindSlot(ins, 8, slot_);
             const int rc = sqlite3_step(ins);
             if (rc != SQLITE_DONE)
                 raiseSqlite(db_, rc);
