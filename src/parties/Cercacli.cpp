@@ -300,20 +300,7 @@ void Cercacli::Form_KeyPress(int& KeyAscii)
     }
     if (elenco_.ModoGriglia || campoCorrente_ < PrimoCampo)
         return;
-    switch (filtroCampi_[size_t(campoCorrente_)]) {
-    case 1:
-        shared::SoloNumeri(KeyAscii);
-        break;
-    case 2:
-        shared::SoloDecimali(KeyAscii);
-        break;
-    case 3:
-        shared::SoloDate(KeyAscii);
-        break;
-    default:
-        shared::Maiuscolo(KeyAscii);
-        break;
-    }
+    shared::FiltraTasto(filtroCampi_[size_t(campoCorrente_)], KeyAscii);
     if (Btxt[campoCorrente_].hasFocus())
         shared::AvanzaCampo(Btxt[campoCorrente_], KeyAscii);
 }

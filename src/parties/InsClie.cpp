@@ -395,17 +395,7 @@ void InsClie::Form_KeyPress(int& KeyAscii)
     }
     if (campoCorrente_ < 1 || campoCorrente_ > UltimoCampo)
         return;
-    switch (filtroCampi_[size_t(campoCorrente_)]) {
-    case 1:
-        shared::SoloNumeri(KeyAscii);
-        break;
-    case 2:
-        shared::SoloDecimali(KeyAscii);
-        break;
-    default:
-        shared::Maiuscolo(KeyAscii);
-        break;
-    }
+    shared::FiltraTasto(filtroCampi_[size_t(campoCorrente_)], KeyAscii);
     if (Txt[campoCorrente_].hasFocus())
         shared::AvanzaCampo(Txt[campoCorrente_], KeyAscii);
 }

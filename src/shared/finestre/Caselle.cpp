@@ -78,14 +78,7 @@ void ComportamentoCaselle::ripristina(forms::TextBox& box) const
 
 int ComportamentoCaselle::filtra(const forms::TextBox& box, int& KeyAscii) const
 {
-    switch (tasti(&box)) {
-    case TastiMaiuscole: return Maiuscolo(KeyAscii);
-    case TastiNumeri: return SoloNumeri(KeyAscii);
-    case TastiDecimali: return SoloDecimali(KeyAscii);
-    case TastiDate: return SoloDate(KeyAscii);
-    case TastiPercentuale: return SoloPercentuale(KeyAscii);
-    default: return KeyAscii;
-    }
+    return FiltraTasto(tasti(&box), KeyAscii);
 }
 
 void ComportamentoCaselle::ripristinaTesto(forms::TextBox& box) const

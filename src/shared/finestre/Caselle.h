@@ -4,6 +4,8 @@
 // A lookup box has the colour ColoreRicerca and turns red while it has the focus; the other boxes
 // take ColoreEvidenzia; the box in front is bold, its text selected and kept for Ctrl+R.
 
+#include "shared/servizi/Tasti.h"
+
 #include <QString>
 #include <vector>
 
@@ -13,16 +15,6 @@ class StatusBar;
 } // namespace forms
 
 namespace shared {
-
-// Key filters of a box.
-enum TipoTasti : int {
-    TastiMaiuscole = 0, // letters typed become capitals
-    TastiNumeri = 1,    // digits only
-    TastiDecimali = 2,  // decimal number: digits, "-" and the decimal separator
-    TastiDate = 3,      // digits and "/"
-    TastiPercentuale = 4, // decimal number and "%"
-    TastiLiberi = 5,    // typed as it comes
-};
 
 // One box as a window declares it.
 struct Casella {

@@ -111,6 +111,18 @@ int Maiuscolo(int& KeyAscii)
     return KeyAscii;
 }
 
+int FiltraTasto(int tipo, int& KeyAscii)
+{
+    switch (tipo) {
+    case TastiMaiuscole: return Maiuscolo(KeyAscii);
+    case TastiNumeri: return SoloNumeri(KeyAscii);
+    case TastiDecimali: return SoloDecimali(KeyAscii);
+    case TastiDate: return SoloDate(KeyAscii);
+    case TastiPercentuale: return SoloPercentuale(KeyAscii);
+    default: return KeyAscii;
+    }
+}
+
 void InvioTab(int KeyCode)
 {
     if (KeyCode == forms::vbKeyReturn)

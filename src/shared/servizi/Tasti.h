@@ -53,6 +53,18 @@ int SoloDate(int& KeyAscii);        // digits and "/"
 int SoloPercentuale(int& KeyAscii); // as SoloDecimali, and "%"
 int Maiuscolo(int& KeyAscii);       // a..z become A..Z; nothing is swallowed
 
+// Key filters of a box.
+enum TipoTasti : int {
+    TastiMaiuscole = 0,   // letters typed become capitals
+    TastiNumeri = 1,      // digits only
+    TastiDecimali = 2,    // decimal number: digits, "-" and the decimal separator
+    TastiDate = 3,        // digits and "/"
+    TastiPercentuale = 4, // decimal number and "%"
+    TastiLiberi = 5,      // typed as it comes
+};
+// The filter of kind `tipo` (TipoTasti) on a typed character (0 swallows it); returns it.
+int FiltraTasto(int tipo, int& KeyAscii);
+
 // Enter becomes a Tab keystroke (queued), for controls that the box moves do not cover.
 void InvioTab(int KeyCode);
 // After the filter in a box's KeyPress: a box that the key fills to its maximum length queues a
