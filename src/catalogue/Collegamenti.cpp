@@ -2,6 +2,7 @@
 
 #include "details/GesSigil.h"
 #include "details/RicercaParti.h"
+#include "editor/FexPiede.h"
 #include "editor/FexTesta.h"
 #include "parties/Cercacli.h"
 #include "parties/InsClie.h"
@@ -24,6 +25,7 @@ void CollegaFinestre()
         return shared::messaggi.NumeroErrore == 0;
     };
     testata.sigilli = [] { details::MostraSigilli(); };
+    testata.piede = [] { editor::ApriPiede(); };
     details::ricercaParti.Cercacli = [] {
         parties::soggetti.TipoSoggetto = details::ricercaParti.TipoSoggetto;
         parties::RicercaAnagrafiche();

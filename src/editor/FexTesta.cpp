@@ -1,6 +1,7 @@
 #include "editor/FexTesta.h"
 
 #include "editor/CaselleTestata.h"
+#include "editor/FexPiede.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "printing/BollaInUso.h"
@@ -439,6 +440,7 @@ void FexTesta::Form_Activate()
 
 void FexTesta::Form_Unload(int& /*Cancel*/)
 {
+    ChiudiPiede();
     if (finestre().chiudiFigli) {
         try {
             finestre().chiudiFigli();

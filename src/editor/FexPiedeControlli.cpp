@@ -1,0 +1,254 @@
+#include "editor/FexPiede.h"
+#include "editor/FexPiedeControlli.h"
+#include "editor/UfficiPiede.h"
+
+#include "model/Modello.h"
+#include "platform/forms/forms.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/servizi/Controlli.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/servizi/programma.h"
+
+#include <QWidget>
+
+namespace editor {
+
+using model::modello;
+using model::Trim;
+using shared::editor;
+using shared::messaggi;
+using shared::ricerche;
+
+namespace {
+
+// True when `codice` is a code of `tabella`; a lookup that fails counts as not found.
+bool CodiceNota(const char* tabella, const QString& codice)
+{
+    ricerche.NomeTabella = QString::fromLatin1(tabella);
+    ricerche.CodiceRicerca = codice;
+    try {
+        return !shared::CodiceErrato(0);
+    } catch (const dao::Error&) {
+        shared::ChiudiTabDog();
+        return false;
+    }
+}
+
+} // namespace
+
+int ControllaCasellePiede(TestiPiede& testi, int n, bool transito, QString& esitoPiva)
+{
+    messaggi.CodiceErrore = 0;
+    const int p = n >= 100 ? n - 100 : 100;
+    const auto passo = [n, p](int k) { return n == k || p <= k; };
+    const QString tipo53 = Trim(testi[53]);
+    const QChar tipo = tipo53.isEmpty() ? QLatin1Char(' ') : tipo53.at(0);
+    const bool tipoVuoto = tipo == QLatin1Char(' ');
+
+    if (passo(7)) {
+        const QString testo = Trim(testi[7]);
+        if (!testo.isEmpty()) {
+            esitoPiva = shared::ControllaPivaCf(testo);
+            if (!esitoPiva.isEmpty())
+                return 7;
+        }
+    }
+    for (int k = 20; k <= 25; ++k) {
+        if (!passo(k))
+            continue;
+        const QString testo = Trim(testi[size_t(k)]);
+        if (!testo.isEmpty() && !CodiceNota("UFFICICEE", testo))
+            return k;
+    }
+    if (passo(29)) {
+        // The code is what comes before the first blank of the first eight characters, so a
+        // rewritten box ("code description") passes again whatever the length of its code.
+        QString codice = Trim(testi[29].left(8));
+        const int blank = codice.indexOf(QLatin1Char(' '));
+        if (blank >= 0)
+            codice = codice.left(blank);
+        if (!codice.isEmpty()) {
+            if (!CodiceNota("UFFICICEE", codice))
+                return 29;
+            testi[29] = ricerche.CodiceTrovato + QLatin1Char(' ') + ricerche.DescrizioneTrovata;
+        }
+    }
+
+    // The guarantee. An error about an empty box is dropped outside transit, and the check ends.
+    const auto esito = [transito](int k, const QString& testo) { return testo.isEmpty() && !transito ? 0 : k; };
+    if (passo(53)) {
+        if (!tipoVuoto && !CodiceNota("GARANZIE", tipo53))
+            return esito(53, tipo53);
+    }
+    const QString identificativo = Trim(testi[54]);
+    if (passo(54)) {
+        if (tipoVuoto == identificativo.isEmpty())
+            return esito(54, identificativo);
+    }
+    if (passo(55)) {
+        const QString testo = Trim(testi[55]);
+        const bool richiesta = QStringLiteral("0149").contains(tipo) && !tipoVuoto;
+        if (richiesta == testo.isEmpty())
+            return esito(55, testo);
+    }
+    if (passo(56)) {
+        const QString testo = Trim(testi[56]);
+        if (identificativo.isEmpty() != testo.isEmpty())
+            return esito(56, testo);
+    }
+    if (passo(57)) {
+        const QString testo = Trim(testi[57]);
+        const bool richiesto = tipo == QLatin1Char('1') || tipo == QLatin1Char('9');
+        if (richiesto == testo.isEmpty())
+            return esito(57, testo);
+        if (!testo.isEmpty() && !CodiceNota("DOGANE", testo))
+            return 57;
+    }
+    return 0;
+}
+
+QString MessaggioPiede(int numero, const QString& esitoPiva)
+{
+    switch (numero) {
+    case 7:
+        return esitoPiva == QLatin1String("!")
+                   ? QStringLiteral("PARTITA IVA DELL'OBBLIGATO PRINCIPALE FORMALMENTE ERRATA")
+                   : QStringLiteral("PARTITA IVA DELL'OBBLIGATO PRINCIPALE ERRATA: CHECK-DIGIT=") + esitoPiva;
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25: return QStringLiteral("UFFICIO INESISTENTE");
+    case 29: return QStringLiteral("INDICARE L'UFFICIO DI DESTINAZIONE");
+    case 53: return QStringLiteral("TIPO GARANZIA NON VALIDO");
+    case 54: return QStringLiteral("'IDENTIFICATIVO' INCONGRUENTE CON 'TIPO'");
+    case 55: return QStringLiteral("'ALTRE' INCONGRUENTE CON 'TIPO");
+    case 56: return QStringLiteral("'ACCESSO' INCONGRUENTE CON 'IDENTIFICATIVO'");
+    case 57: return QStringLiteral("UFFICIO INESISTENTE O INCONGRUENTE CON 'TIPO'");
+    default: return QString();
+    }
+}
+
+// ---- the window's check routine --------------------------------------------------------------
+
+void FexPiede::ControllaCampo(int n)
+{
+    TestiPiede testi;
+    for (int i = 0; i < NumeroCasellePiede; ++i)
+        testi[size_t(i)] = Txt[i].Text();
+    const QString prima29 = testi[29];
+    messaggi.NumeroErrore = ControllaCasellePiede(testi, n, Transito(), EsitoPiva);
+    if (testi[29] != prima29)
+        Txt[29].setText(testi[29]);
+}
+
+void FexPiede::ControllaTutto(int& risultato)
+{
+    CampoRitorno = 0;
+    PosizioneControllo = 100;
+    while (PosizioneControllo != 0)
+        ControllaDaPosizione();
+    CampoRitorno = messaggi.NumeroErrore;
+    if (messaggi.NumeroErrore > 0)
+        messaggi.NumeroErrore = 0;
+    risultato = CampoRitorno;
+}
+
+void FexPiede::ControllaDaPosizione()
+{
+    ControllaCampo(PosizioneControllo);
+    PosizioneControllo = 0;
+    if (messaggi.NumeroErrore == 0)
+        return;
+    caselle_.ripristina(Txt[messaggi.NumeroErrore]);
+    MostraErrore();
+    if (messaggi.RispostaMsgBox == forms::vbYes)
+        PosizioneControllo = messaggi.NumeroErrore + 101;
+}
+
+void FexPiede::MostraErrore()
+{
+    const int numero = messaggi.NumeroErrore;
+    messaggi.TestoMessaggio = shared::TestoForzatura(MessaggioPiede(numero, EsitoPiva));
+    messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbYesNo | forms::vbCritical,
+                                            QStringLiteral("SARVEL - ERRORE (") + QString::number(numero) +
+                                                QLatin1Char(')'));
+    messaggi.CodiceErrore = 0;
+}
+
+// ---- lookups -----------------------------------------------------------------------------------
+
+void FexPiede::RicercaCampo()
+{
+    CampoRitorno = CampoCorrente;
+    const int ch = CampoCorrente;
+    if (ch < 0 || ch >= NumeroCasellePiede || !caselle_.haRicerca(&Txt[ch]))
+        return;
+    editor.RitornoDaRicerca = true;
+    editor.CampoPiede = ch;
+    ricerche.CodiceRicerca = Trim(Txt[ch].Text());
+    ricerche.DescrizioneRicerca.clear();
+
+    if (ch == 29 && !Transito()) {
+        // The destinations recorded against the offices of exit.
+        // A query that could not run has reported its failure: the lookup ends.
+        const bool aperta = CercaDestinazioni();
+        if (aperta && List1.ListCount() == 0)
+            forms::MsgBox(QStringLiteral("NESSUN UFFICIO SODDISFA LA RICHIESTA"), forms::vbOKOnly,
+                          QStringLiteral("SARVEL - UFFICI"));
+        if (!aperta || List1.ListCount() == 0) {
+            editor.RitornoDaRicerca = false;
+            return;
+        }
+        forms::TextBox& box = Txt[29];
+        List1.Move(box.Left() - 10, box.Top() + 350, box.Width() + 30);
+        List1.setVisible(true);
+        if (QWidget* w = List1.widget())
+            w->raise();
+        editor.RitornoDaRicerca = false;
+        List1.SetFocus();
+        return;
+    }
+
+    if (ch == 53)
+        ricerche.NomeTabella = QStringLiteral("GARANZIE");
+    else if (ch == 57)
+        ricerche.NomeTabella = QStringLiteral("DOGANE");
+    else
+        ricerche.NomeTabella = QStringLiteral("UFFICICEE");
+    shared::RicercaTabella();
+    // Also when the lookup window could not open: the next box change is not skipped.
+    editor.RitornoDaRicerca = false;
+    // Nothing chosen: the box keeps what it held.
+    if (Trim(ricerche.CodiceRicerca).isEmpty())
+        return;
+    if (ch == 29)
+        Txt[29].setText(ricerche.CodiceRicerca + QLatin1Char(' ') + ricerche.DescrizioneRicerca);
+    else
+        Txt[ch].setText(ricerche.CodiceRicerca);
+}
+
+bool FexPiede::CercaDestinazioni()
+{
+    const Destinazioni d = editor::CercaDestinazioni(ricerche.CodiceRicerca, modello.Testata.BolRiq29C);
+    if (!d.aperta)
+        return false;
+    List1.Clear();
+    for (const QString& riga : d.righe)
+        List1.AddItem(riga);
+    RigaProposta = d.proposta;
+    return true;
+}
+
+void FexPiede::ScegliDestinazione()
+{
+    const QString scelta = List1.Text();
+    Txt[29].setText(scelta);
+    CampoCorrente = 29;
+    Txt[29].SetFocus();
+    List1.setVisible(false);
+}
+
+} // namespace editor

@@ -1,0 +1,931 @@
+// The footer window: what it shows and copies back, its keys and lookups, the destination
+// search, the checks with their forcing, and the round trips through the header window.
+#include "Aiuto.h"
+
+#include "editor/FexPiede.h"
+#include "editor/FexPiedeControlli.h"
+#include "editor/UfficiPiede.h"
+#include "shared/finestre/Fsalta.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/servizi/Ini.h"
+#include "shared/servizi/Separatore.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLocale>
+#include <QWidget>
+
+using namespace aiutoeditor;
+
+namespace {
+
+using editor::FexPiede;
+
+const QString StatoBase = QStringLiteral("F2=Uscita,  Esc=Salta al riquadro");
+
+// The text of a forcible footer error, built here from its parts.
+QString Forzatura(int blanks, const QString& testo)
+{
+    return QString(blanks, ' ') + testo + "\n" + QString(60, '_') + "\n\n" + QString(27, ' ') +
+           "FORZATURA DELL'ERRORE?";
+}
+
+// A demo company with the footer window shown (not modally) on the model records in memory.
+class Piede : public ::testing::Test {
+protected:
+    testsupport::Ditta ditta{true};
+    forms::ScriptedResponder risposte;
+    std::unique_ptr<FexPiede> f;
+
+    void SetUp() override
+    {
+        shared::avvio.CodiceDichiarante = "ABC";
+        model::modello.ChiaveModello = 12;
+        model::modello.Testata.BolDataLimite = QDate(2026, 12, 31);
+    }
+    void TearDown() override
+    {
+        if (f && f->Loaded())
+            f->Unload();
+        f.reset();
+        shared::ImpostaSeparatoreDecimale(QString());
+    }
+    void Apri()
+    {
+        f = std::make_unique<FexPiede>();
+        ASSERT_TRUE(f->Load());
+        f->Show();
+        forms::DoEvents();
+    }
+    // Shown again after TESTATA.
+    void Riapri()
+    {
+        f->setMostraAllaAttivazione(true);
+        f->Show();
+        forms::DoEvents();
+    }
+    forms::TextBox& box(int i) { return f->Txt[i]; }
+    int inFronte() const
+    {
+        auto* c = f->ActiveControl();
+        return c && c->Name() == QLatin1String("Txt") ? c->Index() : -1;
+    }
+    void vai(int i)
+    {
+        box(i).SetFocus();
+        forms::DoEvents();
+    }
+    void tasto(int codice, int shift = 0)
+    {
+        forms::test::pressKey(codice, shift);
+        forms::DoEvents();
+    }
+    void testata()
+    {
+        forms::test::click(f->CmdP_tes);
+        forms::DoEvents();
+    }
+    void conferma()
+    {
+        forms::test::click(f->CmdP_si[0]);
+        forms::DoEvents();
+    }
+    void transito() { model::modello.Testata.Bol01Transito = "T1"; }
+};
+
+// ---- the window as it opens ------------------------------------------------------------------
+
+TEST_F(Piede, TitoloPostoComandiEColori)
+{
+    Apri();
+    EXPECT_EQ(f->Caption(), "  MODELLO DI BOLLA EXPORT:   ABC           PIEDE BOLLA N.  12");
+    EXPECT_EQ(f->Left(), 0);
+    EXPECT_EQ(f->Top(), forms::Screen::Height() - f->Height());
+    EXPECT_EQ(f->CmdP_si[0].Caption(), "&CONFERMA");
+    EXPECT_EQ(f->CmdP_si[1].Caption(), "&STAMPA");
+    EXPECT_EQ(f->CmdP_no.Caption(), "&USCITA");
+    EXPECT_EQ(f->CmdP_tes.Caption(), "&TESTATA");
+    EXPECT_EQ(f->Check1[0].Caption(), "EC");
+    EXPECT_EQ(f->Check1[1].Caption(), "EF");
+    EXPECT_EQ(f->Check1[2].Caption(), "VS");
+    EXPECT_EQ(f->frmGRN.Caption(), "Garanzia");
+    EXPECT_FALSE(f->List1.Visible());
+    EXPECT_TRUE(shared::editor.PiedeAperto);
+    EXPECT_FALSE(shared::editor.PiedeConfermato);
+    EXPECT_EQ(inFronte(), 0); // a model's first opening starts at box 0
+    for (int i = 1; i < editor::NumeroCasellePiede; ++i) {
+        const bool ricerca = (i >= 20 && i <= 25) || i == 29 || i == 53 || i == 57;
+        const bool etichetta = i == 36 || i == 44 || i == 52;
+        if (!etichetta) {
+            EXPECT_EQ(box(i).BackColor(), ricerca ? shared::avvio.ColoreRicerca : forms::RGB(255, 255, 244)) << i;
+        }
+        EXPECT_EQ(box(i).Enabled(), !etichetta && i != 28 && i != 31 && i != 40) << i;
+    }
+    // Outside transit the obligor's and guarantee-exception lines are drawn pale.
+    for (int i : {7, 10, 13, 26, 27})
+        EXPECT_EQ(box(i).ForeColor(), forms::RGB(184, 184, 255)) << i;
+    EXPECT_EQ(box(14).ForeColor(), forms::vbBlack);
+}
+
+TEST_F(Piede, InTransitoITestiSonoNeri)
+{
+    transito();
+    Apri();
+    for (int i : {7, 8, 9, 10, 11, 12, 13, 26, 27})
+        EXPECT_EQ(box(i).ForeColor(), forms::vbBlack) << i;
+}
+
+TEST_F(Piede, LoSfondoDalleImpostazioni)
+{
+    shared::ScriviIni(shared::avvio.PercorsoIni, "ColoreBk", "FexPiede", "255");
+    Apri();
+    EXPECT_EQ(f->BackColor(), 255u);
+}
+
+// ---- showing and reading back ------------------------------------------------------------------
+
+// Every field of the footer with a value of its own.
+void RiempiPiede(model::RecordPiede& p)
+{
+    p.BolBDescrizione1 = "RIGA B UNO";
+    p.BolBDescrizione2 = "~" + QString("COMPRESSA ").repeated(6).left(59);
+    p.BolBDescrizione7 = "RIGA B SETTE";
+    p.Bol50ObbligatoPiva = "01234567890";
+    p.Bol50Descrizione1 = "OBBLIGATO SPA";
+    p.Bol50Descrizione2 = "VIA ROMA 1";
+    p.Bol50Descrizione3 = "20100 MILANO";
+    p.Bol50Firma1 = "FIRMA UNO";
+    p.Bol50Firma2 = "FIRMA DUE";
+    p.Bol50Rappresentante = "RAPPRESENTANTE";
+    p.Bol50Luogo = "MILANO 14/12/2026";
+    p.BolCDescrizione1 = "PARTENZA 1";
+    p.BolCDescrizione5 = "PARTENZA 5";
+    for (int k = 1; k <= 6; ++k)
+        p.Bol51Ufficio[size_t(k)] = QString("IT00%1100").arg(k);
+    p.Bol52Garanzia = "NON VALIDA PER";
+    p.Bol52Garanzia2 = "SECONDA RIGA";
+    p.Bol52GaranziaCoDice = "12";
+    p.Bol53UfficioDestinazione = "IT076100 GENOVA";
+    p.Bol54Luogo = "GENOVA";
+    p.Bol54Firma1 = "DICHIARANTE 1";
+    p.Bol54Firma5 = "DICHIARANTE 5";
+    p.BolDRisultato = "CONFORME";
+    p.BolDPiombi = "3";
+    p.BolDMarche = "MARCHE";
+    p.BolDFirma1 = "FIRMA D 1";
+    p.BolDFirma2 = "FIRMA D 2";
+    p.BolDFirma4 = "FIRMA D 4";
+    p.BolDTimbro1 = "TIMBRO 1";
+    p.BolDTimbro8 = "TIMBRO 8";
+    p.BolGarTip[1] = "1";
+    p.BolGarNum[1] = "GRN0001";
+    p.BolGarAltr[1] = "ALTRE";
+    p.BolGarAcc[1] = "1234";
+    p.BolGarUff[1] = "076100";
+    p.BolGarImp[1] = 1234.56;
+    p.BolGarNvl[1] = 1;
+    p.BolGarNvl[3] = 1;
+}
+
+TEST_F(Piede, UnPiedeMostratoERilettoNonCambiaConEntrambiISeparatori)
+{
+    for (const char* separatore : {",", "."}) {
+        shared::ImpostaSeparatoreDecimale(separatore);
+        model::modello.Piede = {};
+        RiempiPiede(model::modello.Piede);
+        const model::RecordPiede prima = model::modello.Piede;
+        Apri();
+        EXPECT_EQ(box(58).Text(), QString("1234") + separatore + "56");
+        EXPECT_EQ(box(1).Text().size(), 59);
+        testata();
+        EXPECT_FALSE(f->Visible());
+        EXPECT_TRUE(f->Loaded());
+        EXPECT_TRUE(shared::editor.PiedeAperto);
+        EXPECT_TRUE(model::modello.Piede == prima) << separatore;
+        f->Unload();
+    }
+}
+
+TEST_F(Piede, UfficiDiTransitoCompattati)
+{
+    Apri();
+    box(20).setText("IT076100");
+    box(21).setText("FR006340");
+    box(22).setText("CH001241");
+    box(21).setText("");
+    testata();
+    const auto& u = model::modello.Piede.Bol51Ufficio;
+    EXPECT_EQ(u[1], "IT076100    ");
+    EXPECT_EQ(u[2], "CH001241    ");
+    for (int k = 3; k <= 6; ++k)
+        EXPECT_TRUE(u[size_t(k)].vuoto()) << k;
+    Riapri();
+    EXPECT_EQ(box(20).Text(), "IT076100");
+    EXPECT_EQ(box(21).Text(), "CH001241");
+    for (int i = 22; i <= 25; ++i)
+        EXPECT_EQ(box(i).Text(), "") << i;
+}
+
+TEST_F(Piede, RigaDelDocumentoNellaFirmaDelRiquadroD)
+{
+    struct Caso {
+        QString codice, des2;
+        QString firma2;   // stored before
+        QString mostrata; // box 42
+    };
+    const Caso casi[] = {
+        {"N935", "A", "VECCHIA", "RILASCIATO A B C"},
+        {"", "XYZ", "DOC XYZ", ""},          // the header's document line, cleared on opening
+        {"", "XYZ", "ALTRO", "ALTRO"},
+    };
+    for (const Caso& c : casi) {
+        model::RecordTestata& t = model::modello.Testata;
+        t.BolDocCod = c.codice;
+        t.BolDocDes2 = c.des2;
+        t.BolDocDes3 = "B";
+        t.BolDocDes4 = "C";
+        model::modello.Piede.BolDFirma2 = c.firma2;
+        Apri();
+        EXPECT_EQ(box(42).Text(), c.mostrata) << c.firma2.toStdString();
+        testata();
+        EXPECT_EQ(model::modello.Piede.BolDFirma2.rtrimmed(), c.mostrata) << c.firma2.toStdString();
+        f->Unload();
+    }
+}
+
+TEST_F(Piede, RigheCompresseDelRiquadroB)
+{
+    model::modello.Piede.BolBDescrizione3 = "~" + QString(59, 'X');
+    Apri();
+    EXPECT_TRUE(f->Lcpx[2].Visible());
+    EXPECT_EQ(box(2).MaxLength(), 59);
+    EXPECT_DOUBLE_EQ(box(2).FontSize(), 7.5);
+    EXPECT_EQ(box(2).Text(), QString(59, 'X'));
+    EXPECT_FALSE(f->Lcpx[0].Visible());
+    EXPECT_EQ(box(0).MaxLength(), 35);
+
+    // A compressed row emptied is stored blank, without the marker.
+    box(2).setText("");
+    // Row 1 compressed with F12 and typed: stored with "~".
+    vai(0);
+    EXPECT_EQ(f->StatusBar1.PanelText(1), StatoBase + ",  F12=Comprimi riga");
+    tasto(forms::vbKeyF12);
+    EXPECT_EQ(f->StatusBar1.PanelText(1), StatoBase + ",  F12=Decomprimi riga");
+    EXPECT_TRUE(f->Lcpx[0].Visible());
+    box(0).setText("ABC");
+    // Row 2 compressed, filled past 35, then expanded: the text stays, stored without "~".
+    vai(1);
+    tasto(forms::vbKeyF12);
+    box(1).setText(QString(50, 'Y'));
+    tasto(forms::vbKeyF12);
+    EXPECT_FALSE(f->Lcpx[1].Visible());
+    EXPECT_EQ(box(1).MaxLength(), 35);
+    EXPECT_DOUBLE_EQ(box(1).FontSize(), 11.25);
+    EXPECT_EQ(box(1).Text(), QString(50, 'Y'));
+    testata();
+    const model::RecordPiede& p = model::modello.Piede;
+    EXPECT_EQ(p.BolBDescrizione1.rtrimmed(), "~ABC");
+    EXPECT_EQ(p.BolBDescrizione2.rtrimmed(), QString(50, 'Y'));
+    EXPECT_TRUE(p.BolBDescrizione3.vuoto());
+}
+
+TEST_F(Piede, ImportoTipoEEsclusiRiletti)
+{
+    struct Caso {
+        QString separatore, digitato;
+        double importo;
+    };
+    const Caso casi[] = {
+        {",", "ABC", 0}, {",", "", 0}, {",", "1234,5", 1234.5}, {",", "1234.5", 1234.5},
+        {".", "1234,5", 1234.5}, {".", "1234.5", 1234.5}, {".", "-7", -7},
+    };
+    for (const Caso& c : casi) {
+        shared::ImpostaSeparatoreDecimale(c.separatore);
+        model::modello.Piede.BolGarImp[1] = 99;
+        Apri();
+        box(58).setText(c.digitato);
+        box(53).setText("12");
+        f->Check1[1].setValue(forms::vbChecked);
+        testata();
+        const model::RecordPiede& p = model::modello.Piede;
+        EXPECT_DOUBLE_EQ(p.BolGarImp[1], c.importo) << c.separatore.toStdString() << c.digitato.toStdString();
+        EXPECT_EQ(p.BolGarTip[1], "1");
+        EXPECT_EQ(p.BolGarNvl[1], 0);
+        EXPECT_EQ(p.BolGarNvl[2], 1);
+        f->Unload();
+    }
+}
+
+TEST_F(Piede, DateDelRiquadro54EDelControllo)
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    shared::ricerca.DataLavoro = QDate(2026, 12, 14);
+    model::modello.Testata.BolDataLimite = dao::zeroDate();
+    model::modello.Piede.Bol54Luogo = "GENOVA";
+    Apri();
+    QLocale::setDefault(QLocale::system());
+    EXPECT_EQ(box(31).Text(), "14/12/26");
+    EXPECT_EQ(box(40).Text(), QString(8, ' '));
+    testata();
+    EXPECT_EQ(model::modello.Piede.Bol54Luogo.rtrimmed(), "GENOVA");
+}
+
+// ---- keys --------------------------------------------------------------------------------------
+
+TEST_F(Piede, GiuESuVisitanoLeCaselleAbilitate)
+{
+    Apri();
+    std::vector<int> visitate;
+    vai(0);
+    for (int n = 0; n < 60; ++n) {
+        tasto(forms::vbKeyDown);
+        visitate.push_back(inFronte());
+        if (inFronte() == 0)
+            break;
+    }
+    std::vector<int> attese;
+    for (int i = 1; i <= 58; ++i)
+        if (i != 28 && i != 31 && i != 36 && i != 40 && i != 44 && i != 52)
+            attese.push_back(i);
+    attese.push_back(0);
+    EXPECT_EQ(visitate, attese);
+    tasto(forms::vbKeyUp);
+    EXPECT_EQ(inFronte(), 58);
+    tasto(forms::vbKeyUp);
+    EXPECT_EQ(inFronte(), 57);
+    vai(29);
+    tasto(forms::vbKeyReturn);
+    EXPECT_EQ(inFronte(), 30);
+    tasto(forms::vbKeyDown);
+    EXPECT_EQ(inFronte(), 32); // 31 shows the date only
+}
+
+TEST_F(Piede, EscSaltaAlRiquadro)
+{
+    Apri();
+    struct Caso {
+        QString digitato;
+        int casella;
+    };
+    const Caso casi[] = {{"50", 7},  {"51", 20}, {"52", 26}, {"53", 29}, {"54", 30},
+                         {"B", 0},   {"C", 15},  {"D", 37},  {"", 17}};
+    for (const Caso& c : casi) {
+        vai(17);
+        forms::test::ModalDriver salto("Fsalta", [&](forms::Form& finestra) {
+            auto& s = dynamic_cast<shared::Fsalta&>(finestra);
+            EXPECT_EQ(s.tFSmin, 50);
+            EXPECT_EQ(s.tFSmax, 57);
+            if (c.digitato.isEmpty()) {
+                forms::test::pressKey(forms::vbKeyEscape);
+                return;
+            }
+            forms::test::typeText(c.digitato);
+            forms::test::pressKey(forms::vbKeyReturn);
+            forms::DoEvents();
+            if (finestra.Loaded())
+                finestra.Unload();
+        });
+        tasto(forms::vbKeyEscape);
+        EXPECT_EQ(salto.runs(), 1);
+        EXPECT_EQ(inFronte(), c.casella) << c.digitato.toStdString();
+        EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+        EXPECT_TRUE(box(c.casella).FontBold()) << c.digitato.toStdString();
+    }
+}
+
+TEST_F(Piede, CtrlRMaiuscoleEInvioNonScrive)
+{
+    model::modello.Piede.Bol54Luogo = "GENOVA";
+    Apri();
+    vai(30);
+    box(30).setText("");
+    forms::test::typeText("torino");
+    forms::DoEvents();
+    EXPECT_EQ(box(30).Text(), "TORINO");
+    tasto(forms::vbKeyR, forms::vbCtrlMask);
+    EXPECT_EQ(box(30).Text(), "GENOVA");
+    EXPECT_EQ(inFronte(), 30);
+}
+
+TEST_F(Piede, LaFinestraDelColoreLasciaCioCheEStatoScritto)
+{
+    model::modello.Piede.Bol54Luogo = "GENOVA";
+    Apri();
+    vai(30);
+    box(30).setText("TORINO");
+    {
+        forms::test::ScriptedDialogs dialoghi({}, [](forms::ColorDialogRequest&) -> std::optional<QColor> {
+            return QColor(0, 0, 255);
+        });
+        tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
+    }
+    EXPECT_EQ(f->BackColor(), forms::RGB(0, 0, 255));
+    EXPECT_EQ(box(30).Text(), "TORINO");
+    EXPECT_TRUE(f->Visible());
+}
+
+TEST_F(Piede, UscitaConF2NonCopiaNulla)
+{
+    model::modello.Piede.Bol54Luogo = "GENOVA";
+    Apri();
+    box(30).setText("TORINO");
+    vai(30);
+    tasto(forms::vbKeyF2);
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_FALSE(shared::editor.PiedeAperto);
+    EXPECT_FALSE(shared::editor.PiedeConfermato);
+    EXPECT_EQ(shared::editor.CampoPiede, 0);
+    EXPECT_EQ(model::modello.Piede.Bol54Luogo.rtrimmed(), "GENOVA");
+}
+
+TEST_F(Piede, TestataRiprendeDallaCasellaCorrente)
+{
+    Apri();
+    vai(33);
+    testata();
+    EXPECT_EQ(shared::editor.CampoPiede, 33);
+    Riapri();
+    EXPECT_EQ(inFronte(), 33);
+}
+
+// ---- checks ----------------------------------------------------------------------------------
+
+class ControlliPiede : public testsupport::ConDitta {
+protected:
+    forms::ScriptedResponder risposte;
+    editor::TestiPiede testi;
+    QString esito;
+    void SetUp() override
+    {
+        shared::avvio.DbTabdog->execute("INSERT INTO GARANZIE (CODICE, Descrizione) VALUES ('9', 'ALTRA')");
+        shared::avvio.DbTabdog->execute("INSERT INTO UFFICICEE (CODICE, Descrizione) VALUES ('CH12', 'BREVE')");
+    }
+    int Controlla(int n, bool transito)
+    {
+        esito.clear();
+        return editor::ControllaCasellePiede(testi, n, transito, esito);
+    }
+};
+
+TEST_F(ControlliPiede, CaselleSingoleEGiroCompleto)
+{
+    struct Caso {
+        std::vector<std::pair<int, QString>> valori;
+        int errore;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {{{7, ""}}, 0, ""},
+        {{{7, "12345678903"}}, 0, ""},
+        {{{7, "12345678901"}}, 7, "PARTITA IVA DELL'OBBLIGATO PRINCIPALE ERRATA: CHECK-DIGIT=3"},
+        {{{7, "123456789012"}}, 7, "PARTITA IVA DELL'OBBLIGATO PRINCIPALE FORMALMENTE ERRATA"},
+        {{{20, "IT076100"}, {21, "FR006340"}, {22, "XX999999"}}, 22, "UFFICIO INESISTENTE"},
+        {{{25, "ZZ"}}, 25, "UFFICIO INESISTENTE"},
+        {{{29, "ZZ999999 ROMA"}}, 29, "INDICARE L'UFFICIO DI DESTINAZIONE"},
+        {{{29, "IT076100"}}, 0, ""},
+        {{{29, " "}}, 0, ""},
+    };
+    for (const Caso& c : casi) {
+        testi = {};
+        for (const auto& [i, v] : c.valori)
+            testi[size_t(i)] = v;
+        EXPECT_EQ(Controlla(100, false), c.errore) << c.valori[0].second.toStdString();
+        EXPECT_EQ(editor::MessaggioPiede(c.errore, esito), c.messaggio);
+    }
+}
+
+TEST_F(ControlliPiede, UfficioDiDestinazioneRiscrittoPassaDiNuovo)
+{
+    for (const QString codice : {"IT076100", "CH12"}) {
+        testi = {};
+        testi[29] = codice;
+        ASSERT_EQ(Controlla(29, false), 0);
+        EXPECT_TRUE(testi[29].startsWith(codice + " ")) << testi[29].toStdString();
+        EXPECT_EQ(Controlla(29, false), 0) << testi[29].toStdString();
+    }
+    EXPECT_EQ(testi[29], "CH12 BREVE");
+}
+
+TEST_F(ControlliPiede, Garanzia)
+{
+    struct Caso {
+        QString tipo, identificativo, altre, accesso, ufficio;
+        bool transito;
+        int errore;
+    };
+    const Caso casi[] = {
+        {"1", "GRN1", "", "", "", false, 54},
+        {"1", "GRN1", "", "", "", true, 54},
+        {"", "", "", "", "", false, 0},
+        {"", "", "", "", "", true, 54},
+        {"1", "", "", "", "076100", true, 55},
+        {"1", "", "", "", "076100", false, 0},
+        {"2", "", "", "", "076100", false, 57},
+        {"9", "", "ALTRE", "", "999999", false, 57},
+        {"9", "", "ALTRE", "", "076100", false, 0},
+        {"", "GRN1", "", "", "", true, 56},
+        {"", "GRN1", "", "1234", "", true, 0},
+        {"7", "", "", "", "", false, 53},
+        {"12", "", "", "", "", false, 53}, // looked up whole
+        {"0", "", "ESONERO", "", "", false, 0},
+    };
+    for (const Caso& c : casi) {
+        testi = {};
+        testi[53] = c.tipo;
+        testi[54] = c.identificativo;
+        testi[55] = c.altre;
+        testi[56] = c.accesso;
+        testi[57] = c.ufficio;
+        EXPECT_EQ(Controlla(100, c.transito), c.errore)
+            << c.tipo.toStdString() << "/" << c.identificativo.toStdString() << "/" << c.ufficio.toStdString()
+            << (c.transito ? " T" : "");
+    }
+    // The office missing from the customs offices also fails the check of its box alone.
+    testi = {};
+    testi[53] = "9";
+    testi[55] = "ALTRE";
+    testi[57] = "999999";
+    EXPECT_EQ(Controlla(57, false), 57);
+    EXPECT_EQ(editor::MessaggioPiede(55, ""), "'ALTRE' INCONGRUENTE CON 'TIPO");
+}
+
+class ConfermaPiede : public Piede {
+protected:
+    void SetUp() override
+    {
+        Piede::SetUp();
+        shared::avvio.DbTabdog->execute("INSERT INTO GARANZIE (CODICE, Descrizione) VALUES ('9', 'ALTRA')");
+    }
+};
+
+TEST_F(ConfermaPiede, OgniErroreOffertoSiProsegueNoTornaAllaCasella)
+{
+    model::modello.Piede.Bol54Luogo = "GENOVA";
+    Apri();
+    box(20).setText("IT076100");
+    box(21).setText("FR006340");
+    box(22).setText("XX999999");
+    box(23).setText("YY888888");
+    box(30).setText("TORINO");
+    risposte.push(forms::vbYes);
+    risposte.push(forms::vbNo);
+    conferma();
+    ASSERT_EQ(risposte.shown().size(), 2u);
+    EXPECT_EQ(risposte.shown()[0].title, "SARVEL - ERRORE (22)");
+    EXPECT_EQ(risposte.shown()[0].text, Forzatura(20, "UFFICIO INESISTENTE"));
+    EXPECT_EQ(risposte.shown()[1].title, "SARVEL - ERRORE (23)");
+    EXPECT_TRUE(f->Loaded());
+    EXPECT_EQ(inFronte(), 23);
+    EXPECT_FALSE(shared::editor.PiedeConfermato);
+    EXPECT_EQ(model::modello.Piede.Bol54Luogo.rtrimmed(), "GENOVA"); // nothing copied
+}
+
+TEST_F(ConfermaPiede, ErroriForzatiConfermaCopiaEChiude)
+{
+    shared::editor.StampaDopoConferma = true;
+    Apri();
+    box(7).setText("12345678901");
+    box(53).setText("9");
+    box(55).setText("ALTRE");
+    box(57).setText("999999");
+    risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+    conferma();
+    ASSERT_EQ(risposte.shown().size(), 2u);
+    EXPECT_EQ(risposte.shown()[0].title, "SARVEL - ERRORE (7)");
+    EXPECT_EQ(risposte.shown()[0].text, Forzatura(0, "PARTITA IVA DELL'OBBLIGATO PRINCIPALE ERRATA: CHECK-DIGIT=3"));
+    EXPECT_EQ(risposte.shown()[1].title, "SARVEL - ERRORE (57)");
+    EXPECT_EQ(risposte.shown()[1].text, Forzatura(8, "UFFICIO INESISTENTE O INCONGRUENTE CON 'TIPO'"));
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_TRUE(shared::editor.PiedeConfermato);
+    EXPECT_FALSE(shared::editor.PiedeAperto);
+    EXPECT_FALSE(shared::editor.StampaDopoConferma);
+    EXPECT_EQ(model::modello.Piede.BolGarUff[1].rtrimmed(), "999999");
+    EXPECT_EQ(model::modello.Piede.Bol50ObbligatoPiva.rtrimmed(), "12345678901");
+}
+
+TEST_F(ConfermaPiede, StampaSenzaControlli)
+{
+    Apri();
+    box(53).setText("7");
+    forms::test::click(f->CmdP_si[1]);
+    forms::DoEvents();
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_TRUE(shared::editor.StampaDopoConferma);
+    EXPECT_TRUE(shared::editor.PiedeConfermato);
+    EXPECT_EQ(model::modello.Piede.BolGarTip[1], "7");
+}
+
+TEST_F(ConfermaPiede, LasciandoIlTipoIlCodiceNeRiceveIlTesto)
+{
+    Apri();
+    vai(53);
+    box(53).setText("1");
+    tasto(forms::vbKeyReturn);
+    EXPECT_EQ(box(28).Text(), "1");
+    // A type not in the table leaves box 28 as it was; no message on leaving a box.
+    vai(53);
+    box(53).setText("7");
+    tasto(forms::vbKeyReturn);
+    EXPECT_EQ(box(28).Text(), "1");
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+}
+
+// ---- lookups -----------------------------------------------------------------------------------
+
+TEST_F(Piede, RicercheDelleCaselleConESenzaScelta)
+{
+    struct Caso {
+        int casella;
+        bool transito;
+        QString tabella;
+        QString scelto;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {22, false, "UFFICICEE", "FR006340", "FR006340"},
+        {22, false, "UFFICICEE", "", "VECCHIO"},
+        {53, false, "GARANZIE", "2", "2"},
+        {53, false, "GARANZIE", "", "VECCHIO"},
+        {57, false, "DOGANE", "076100", "076100"},
+        {57, false, "DOGANE", "", "VECCHIO"},
+        {29, true, "UFFICICEE", "IT076100", "IT076100 UFFICIO DOGANE"},
+        {29, true, "UFFICICEE", "", "VECCHIO"},
+    };
+    for (const Caso& c : casi) {
+        model::modello.Testata.Bol01Transito = c.transito ? "T1" : "";
+        Apri();
+        box(c.casella).setText("VECCHIO");
+        vai(c.casella);
+        QString tabella;
+        forms::test::ModalDriver ricerca("GesTab", [&](forms::Form& finestra) {
+            tabella = shared::ricerche.NomeTabella;
+            EXPECT_EQ(dynamic_cast<shared::GesTab&>(finestra).CodTab.Text(), "VECCHIO");
+            shared::ricerche.CodiceRicerca = c.scelto;
+            shared::ricerche.DescrizioneRicerca = c.scelto.isEmpty() ? "" : "UFFICIO DOGANE";
+            finestra.Unload();
+        });
+        tasto(forms::vbKeyF4);
+        EXPECT_EQ(ricerca.runs(), 1);
+        EXPECT_EQ(tabella, c.tabella);
+        EXPECT_EQ(box(c.casella).Text(), c.atteso) << c.casella << c.scelto.toStdString();
+        EXPECT_EQ(shared::editor.CampoPiede, c.casella);
+        EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+        EXPECT_EQ(inFronte(), c.casella);
+        f->Unload();
+    }
+}
+
+TEST_F(Piede, F4SuUnaCasellaSenzaRicercaNonFaNulla)
+{
+    Apri();
+    vai(30);
+    forms::test::ModalDriver ricerca("GesTab", [](forms::Form& finestra) { finestra.Unload(); });
+    tasto(forms::vbKeyF4);
+    forms::test::dblClick(box(8));
+    forms::DoEvents();
+    EXPECT_EQ(ricerca.runs(), 0);
+    EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+}
+
+TEST_F(Piede, RicercaCheNonSiApreNonLasciaIlSegno)
+{
+    shared::avvio.DbTabdog->execute("DROP TABLE GARANZIE");
+    Apri();
+    box(53).setText("1");
+    vai(53);
+    risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbCancel); };
+    tasto(forms::vbKeyF4);
+    EXPECT_FALSE(risposte.shown().empty());
+    EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+    EXPECT_EQ(box(53).Text(), "1");
+    // The next box change runs as usual: the box left gets its colour back.
+    vai(54);
+    EXPECT_FALSE(box(53).FontBold());
+    EXPECT_TRUE(box(54).FontBold());
+}
+
+// ---- destinations -------------------------------------------------------------------------------
+
+class Destinazioni : public Piede {
+protected:
+    void Uscita(const QString& codice, const QString& destinazione)
+    {
+        shared::avvio.DbTabdog->execute("INSERT INTO UFFICIUSCITA (CODICE, Descrizione, DESTINAZIONE) VALUES (?, ?, ?)",
+                                        {codice, codice, destinazione});
+    }
+    void SetUp() override
+    {
+        Piede::SetUp();
+        Uscita("R1", "ROMA CENTRO");
+        Uscita("R2", "ROMA EST");
+        Uscita("R3", "ROMA CENTRO");
+        Uscita("R4", "ROMANO");
+        Uscita("N1", "NAPOLI");
+        Uscita("A1", "L'AQUILA D'ABRUZZO");
+        Uscita("A2", "L'AQUILA CENTRO");
+    }
+};
+
+TEST_F(Destinazioni, LimitiDellaRicerca)
+{
+    using P = std::pair<QString, QString>;
+    EXPECT_EQ(editor::LimitiDestinazioni("ROMA CENTRO"), P("ROMA ", "ROMA zzz"));
+    EXPECT_EQ(editor::LimitiDestinazioni("GENOVA"), P("GENOVA", "GENOVAzzz"));
+    EXPECT_EQ(editor::LimitiDestinazioni("L'AQUILA D'ABRUZZO"), P("L'AQUILA ", "L'AQUILA zzz"));
+}
+
+TEST_F(Destinazioni, RipetuteUnaVoltaEPropostaLUscitaDellaTestata)
+{
+    struct Caso {
+        QString testo, uscita;
+        QStringList righe;
+        int proposta;
+    };
+    const Caso casi[] = {
+        {"ROMA CENTRO", "R3", {"ROMA CENTRO", "ROMA EST"}, 0},
+        {"ROMA CENTRO", "R2", {"ROMA CENTRO", "ROMA EST"}, 1},
+        {"ROMA", "", {"ROMA CENTRO", "ROMA EST", "ROMANO"}, 0},
+        {"L'AQUILA D'ABRUZZO", "A1", {"L'AQUILA CENTRO", "L'AQUILA D'ABRUZZO"}, 1},
+        {"TORINO", "R1", {}, 0},
+    };
+    for (const Caso& c : casi) {
+        const editor::Destinazioni d = editor::CercaDestinazioni(c.testo, c.uscita);
+        EXPECT_TRUE(d.aperta);
+        EXPECT_EQ(d.righe, c.righe) << c.testo.toStdString();
+        EXPECT_EQ(d.proposta, c.proposta) << c.testo.toStdString();
+    }
+    EXPECT_EQ(shared::ricerche.ModoTabDog, 0);
+}
+
+TEST_F(Destinazioni, AlPiuCentoUfficiLetti)
+{
+    for (int k = 0; k < 130; ++k)
+        Uscita(QString("M%1").arg(k, 3, 10, QChar('0')), QString("MILANO %1").arg(k / 2, 3, 10, QChar('0')));
+    const editor::Destinazioni d = editor::CercaDestinazioni("MILANO", "M099");
+    ASSERT_EQ(d.righe.size(), 50);
+    EXPECT_EQ(d.righe.front(), "MILANO 000");
+    EXPECT_EQ(d.righe.back(), "MILANO 049");
+    EXPECT_EQ(d.proposta, 49);
+}
+
+TEST_F(Destinazioni, ElencoSottoLaCasellaInvioSceglie)
+{
+    model::modello.Testata.BolRiq29C = "R2";
+    Apri();
+    box(29).setText("ROMA CENTRO");
+    vai(29);
+    tasto(forms::vbKeyF4);
+    ASSERT_TRUE(f->List1.Visible());
+    // Twips as the screen's pixels hold them.
+    const int pixel = forms::Screen::TwipsPerPixelX();
+    EXPECT_NEAR(f->List1.Left(), box(29).Left() - 10, pixel);
+    EXPECT_NEAR(f->List1.Top(), box(29).Top() + 350, pixel);
+    EXPECT_NEAR(f->List1.Width(), box(29).Width() + 30, pixel);
+    EXPECT_EQ(f->List1.ListCount(), 2);
+    EXPECT_EQ(f->List1.ListIndex(), 1);
+    EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+    // Keys go to the list: typed characters do not reach the box.
+    forms::test::typeText("x");
+    tasto(forms::vbKeyReturn);
+    EXPECT_FALSE(f->List1.Visible());
+    EXPECT_EQ(box(29).Text(), "ROMA EST");
+    EXPECT_EQ(inFronte(), 29);
+    // A double click chooses too.
+    tasto(forms::vbKeyF4);
+    ASSERT_TRUE(f->List1.Visible());
+    forms::test::clickListItem(f->List1, 0);
+    forms::test::dblClick(f->List1);
+    forms::DoEvents();
+    EXPECT_EQ(box(29).Text(), "ROMA CENTRO");
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(Destinazioni, NessunaDestinazioneIlMessaggio)
+{
+    Apri();
+    box(29).setText("TORINO");
+    vai(29);
+    tasto(forms::vbKeyF4);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "NESSUN UFFICIO SODDISFA LA RICHIESTA");
+    EXPECT_EQ(risposte.last().title, "SARVEL - UFFICI");
+    EXPECT_FALSE(f->List1.Visible());
+    EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+    EXPECT_EQ(box(29).Text(), "TORINO");
+}
+
+// ---- with the header window ---------------------------------------------------------------------
+
+class PiedeDallaTestata : public ConFinestra {
+protected:
+    void SetUp() override
+    {
+        ConFinestra::SetUp();
+        editor::finestreTestata.piede = [] { editor::ApriPiede(); };
+        ASSERT_TRUE(Apri(0));
+        box(13).setText("09876543210");
+        box(22).setText("1");
+        box(34).setText("A");
+    }
+    void TearDown() override
+    {
+        if (f && f->Loaded())
+            abbandona();
+        ConFinestra::TearDown();
+    }
+};
+
+TEST_F(PiedeDallaTestata, TestataPoiConfermaRiapreIlPiedeEUscitaTieneIValori)
+{
+    const qint32 chiave = model::modello.ChiaveModello;
+    int giro = 0;
+    forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
+        ++giro;
+        if (giro == 1) {
+            p.Txt[8].setText("OBBLIGATO SPA");
+            forms::test::click(p.CmdP_tes);
+        } else if (giro == 2) {
+            EXPECT_EQ(p.Txt[8].Text(), "OBBLIGATO SPA");
+            p.Txt[8].setText("ALTRO");
+            forms::test::click(p.CmdP_no);
+        } else {
+            forms::test::click(p.CmdP_si[0]);
+        }
+    });
+    forms::test::click(f->CmdT[1]); // PIEDE
+    forms::DoEvents();
+    EXPECT_TRUE(shared::editor.PiedeAperto);
+    ASSERT_NE(editor::finestraPiede.finestra, nullptr);
+    EXPECT_TRUE(editor::finestraPiede.finestra->Loaded());
+    forms::test::click(f->CmdT[2]); // CONFERMA opens the footer again instead of saving
+    forms::DoEvents();
+    EXPECT_EQ(giro, 2);
+    EXPECT_TRUE(f->Loaded());
+    EXPECT_EQ(model::modello.Piede.Bol50Descrizione1.rtrimmed(), "OBBLIGATO SPA");
+    EXPECT_EQ(editor::finestraPiede.finestra, nullptr);
+    EXPECT_EQ(Campo("ModelloPiede", "Bol50Descrizione1", "BolBaseRif", chiave), "");
+    // PIEDE and the footer's CONFERMA: the header window saves header and footer.
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    EXPECT_EQ(giro, 3);
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_EQ(Campo("ModelloPiede", "Bol50Descrizione1", "BolBaseRif", chiave), "OBBLIGATO SPA");
+    EXPECT_EQ(Campo("Modellobase", "Bol14DichiarantePiva", "BolKey", chiave), "09876543210");
+}
+
+TEST_F(PiedeDallaTestata, StampaSalvaEChiedeLaStampa)
+{
+    const qint32 chiave = model::modello.ChiaveModello;
+    int stampe = 0;
+    editor::finestreTestata.stampa = [&] { ++stampe; };
+    forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
+        p.Txt[20].setText("IT076100");
+        p.Txt[22].setText("FR006340");
+        p.Txt[42].setText("RILASCIATO A B C");
+        p.Txt[53].setText("7");
+        p.Txt[58].setText("ABC");
+        forms::test::click(p.CmdP_si[1]);
+    });
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    EXPECT_EQ(piede.runs(), 1);
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_EQ(stampe, 1);
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_EQ(Campo("ModelloPiede", "Bol51Ufficio1", "BolBaseRif", chiave), "IT076100");
+    EXPECT_EQ(Campo("ModelloPiede", "Bol51Ufficio2", "BolBaseRif", chiave), "FR006340");
+    EXPECT_EQ(Campo("ModelloPiede", "Bol51Ufficio3", "BolBaseRif", chiave), "");
+    EXPECT_EQ(Campo("ModelloPiede", "BolDFirma2", "BolBaseRif", chiave), "RILASCIATO A B C");
+    EXPECT_EQ(Campo("ModelloPiede", "BolGarTip", "BolBaseRif", chiave), "7");
+    EXPECT_EQ(Campo("ModelloPiede", "BolGarImp", "BolBaseRif", chiave), "0");
+}
+
+TEST_F(PiedeDallaTestata, LaTestataCheSiChiudeScaricaIlPiedeNascosto)
+{
+    forms::test::ModalWindow<FexPiede> piede("FexPiede", [](FexPiede& p) { forms::test::click(p.CmdP_tes); });
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    ASSERT_NE(editor::finestraPiede.finestra, nullptr);
+    abbandona();
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_EQ(editor::finestraPiede.finestra, nullptr);
+    EXPECT_FALSE(shared::editor.PiedeAperto);
+}
+
+// The picture of the window with values, for people to look at.
+TEST_F(Piede, Immagine)
+{
+    RiempiPiede(model::modello.Piede);
+    shared::ricerca.DataLavoro = QDate(2026, 12, 14);
+    Apri();
+    vai(29);
+    const QString cartella = testsupport::buildDir() + "/screenshots";
+    QDir().mkpath(cartella);
+    const QImage img = f->widget()->grab().toImage();
+    EXPECT_TRUE(img.save(cartella + "/FexPiede.png"));
+    EXPECT_GT(img.width(), 600);
+}
+
+} // namespace
