@@ -141,6 +141,8 @@ void FexPiede::CreaControlli()
         f->setBackColor(f == &Txt_fD ? forms::vbWhite : ColoreCaselle);
         f->setTabStop(false);
     }
+    // The frame keeps its own colour, so its captions read on any window background.
+    frmGRN.setBackColor(forms::vbButtonFace);
     frmGRN.setFont(QStringLiteral("MS Sans Serif"), 8.25);
     frmGRN.setFontBold(true);
     const char* esclusi[3] = {"EC", "EF", "VS"};
