@@ -94,7 +94,7 @@ const Didascalia Didascalie[] = {
     {" T         Timbro", {4770, 5130, 2175, 240}, true},
     {"Tipo", {135, 210, 600, 195}, false},
     {"Identificativo", {810, 210, 1800, 195}, false},
-    {"Codice di accesso", {4305, 210, 1050, 195}, false},
+    {"Codice di accesso", {4305, 20, 1000, 385}, false},
     {"Altre", {135, 810, 1200, 195}, false},
     {"Ufficio di stipula", {135, 1410, 1350, 195}, false},
     {"Importo", {1500, 1410, 1200, 195}, false},
@@ -162,6 +162,7 @@ void FexPiede::CreaControlli()
             l.setWordWrap(true);
         } else {
             l.setBackStyle(0);
+            l.setWordWrap(true);
         }
     }
 
