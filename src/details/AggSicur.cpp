@@ -21,7 +21,7 @@ const GestioneCodici::Disegno kDisegno = {
 };
 } // namespace
 
-AggSicur::AggSicur() : GestioneCodici(QStringLiteral("AggSicur"), kDisegno)
+AggSicur::AggSicur() : GestioneCodiciSu(QStringLiteral("AggSicur"), kDisegno)
 {
     setCaption(QStringLiteral("VARIAZIONE DATI SICUREZZA"));
     Move(0, 0, 5610, 1995);

@@ -6,22 +6,14 @@
 
 namespace details {
 
-class AggSicur : public GestioneCodici {
+class AggSicur : public GestioneCodiciSu<forms::TextBox> {
 public:
     AggSicur();
-    forms::ControlArray<forms::TextBox> Btxt{*this, "Btxt"};
 
 protected:
     void Form_Load() override;
-    QString TestoDescrizione() const override { return Btxt[1].Text(); }
-    void ImpostaDescrizione(const QString& testo) override { Btxt[1].setText(testo); }
     void SelezionaDescrizione() override;
     void PulisciDescrizione() override;
-    forms::Control& CasellaDescrizione() override { return Btxt[1]; }
-    const Testi& testi() const override { return testi_; }
-
-private:
-    Testi testi_;
 };
 
 } // namespace details

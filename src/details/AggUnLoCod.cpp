@@ -21,7 +21,7 @@ const GestioneCodici::Disegno kDisegno = {
 const QString kDescrizione = QStringLiteral("UNLOCODE - LUOGHI DI CARICO/SCARICO");
 } // namespace
 
-AggUnLoCod::AggUnLoCod() : GestioneCodici(QStringLiteral("AggUnLoCod"), kDisegno)
+AggUnLoCod::AggUnLoCod() : GestioneCodiciSu(QStringLiteral("AggUnLoCod"), kDisegno)
 {
     setCaption(QStringLiteral("VARIAZIONE LUOGHI CARICO/SCARICO"));
     Move(0, 0, 7965, 2370);

@@ -7,22 +7,14 @@
 
 namespace details {
 
-class AggUnLoCod : public GestioneCodici {
+class AggUnLoCod : public GestioneCodiciSu<forms::MultiLineTextBox> {
 public:
     AggUnLoCod();
-    forms::ControlArray<forms::MultiLineTextBox> Btxt{*this, "Btxt"};
 
 protected:
     void Form_Load() override;
-    QString TestoDescrizione() const override { return Btxt[1].Text(); }
-    void ImpostaDescrizione(const QString& testo) override { Btxt[1].setText(testo); }
     void SelezionaDescrizione() override;
     void PulisciDescrizione() override;
-    forms::Control& CasellaDescrizione() override { return Btxt[1]; }
-    const Testi& testi() const override { return testi_; }
-
-private:
-    Testi testi_;
 };
 
 } // namespace details

@@ -247,11 +247,8 @@ void GesColli::Ftxt_KeyDown(int Index, int& KeyCode, int Shift)
             shared::InvioTab(KeyCode);
             break;
         }
-        KeyCode = 0;
         InvioPremuto = true;
-        CampoSuccessivo();
-        Ftxt[CampoCorrente].SetFocus();
-        break;
+        [[fallthrough]];
     case forms::vbKeyDown:
         KeyCode = 0;
         CampoSuccessivo();
@@ -273,24 +270,18 @@ void GesColli::Ftxt_KeyPress(int Index, int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    if (TipoTasti[Index] == 0)
-        shared::Maiuscolo(KeyAscii);
-    else
-        shared::SoloNumeri(KeyAscii);
-    if (KeyAscii != 0)
+    if (shared::FiltraTasto(TipoTasti[Index], KeyAscii) != 0)
         shared::AvanzaCampo(Ftxt[Index], KeyAscii);
 }
 
 void GesColli::CampoPrecedente()
 {
-    CampoCorrente = CampoCorrente <= 1 ? 6 : CampoCorrente - 1;
-    shared::tastiera.DirezioneIndietro = true;
+    CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 6, false);
 }
 
 void GesColli::CampoSuccessivo()
 {
-    CampoCorrente = CampoCorrente >= 6 ? 1 : CampoCorrente + 1;
-    shared::tastiera.DirezioneIndietro = false;
+    CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 6, true);
 }
 
 void GesColli::Ftxt_LostFocus(int Index)

@@ -262,10 +262,7 @@ void GesFatt::Ftxt_KeyDown(int Index, int& KeyCode, int Shift)
             shared::InvioTab(KeyCode);
             break;
         }
-        KeyCode = 0;
-        CampoSuccessivo();
-        Ftxt[CampoCorrente].SetFocus();
-        break;
+        [[fallthrough]];
     case forms::vbKeyDown:
         KeyCode = 0;
         CampoSuccessivo();
@@ -287,24 +284,18 @@ void GesFatt::Ftxt_KeyPress(int Index, int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    if (TipoTasti[Index] == 0)
-        shared::Maiuscolo(KeyAscii);
-    else
-        shared::SoloDecimali(KeyAscii);
-    if (KeyAscii != 0)
+    if (shared::FiltraTasto(TipoTasti[Index], KeyAscii) != 0)
         shared::AvanzaCampo(Ftxt[Index], KeyAscii);
 }
 
 void GesFatt::CampoPrecedente()
 {
-    CampoCorrente = CampoCorrente <= 1 ? 5 : CampoCorrente - 1;
-    shared::tastiera.DirezioneIndietro = true;
+    CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 5, false);
 }
 
 void GesFatt::CampoSuccessivo()
 {
-    CampoCorrente = CampoCorrente >= 5 ? 1 : CampoCorrente + 1;
-    shared::tastiera.DirezioneIndietro = false;
+    CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 5, true);
 }
 
 void GesFatt::Ftxt_LostFocus(int Index)

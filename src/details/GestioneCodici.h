@@ -108,4 +108,20 @@ private:
     qint32 totaleRecord_ = 0;
 };
 
+// A code-table window whose description is box Btxt(1) of kind `Casella` (one line or several).
+template <class Casella>
+class GestioneCodiciSu : public GestioneCodici {
+public:
+    using GestioneCodici::GestioneCodici;
+    forms::ControlArray<Casella> Btxt{*this, "Btxt"};
+
+protected:
+    QString TestoDescrizione() const override { return Btxt[1].Text(); }
+    void ImpostaDescrizione(const QString& testo) override { Btxt[1].setText(testo); }
+    forms::Control& CasellaDescrizione() override { return Btxt[1]; }
+    const Testi& testi() const override { return testi_; }
+
+    Testi testi_;
+};
+
 } // namespace details

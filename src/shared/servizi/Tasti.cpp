@@ -123,6 +123,14 @@ int FiltraTasto(int tipo, int& KeyAscii)
     }
 }
 
+int PassoAnello(int corrente, int primo, int ultimo, bool avanti)
+{
+    tastiera.DirezioneIndietro = !avanti;
+    if (avanti)
+        return corrente >= ultimo ? primo : corrente + 1;
+    return corrente <= primo ? ultimo : corrente - 1;
+}
+
 void InvioTab(int KeyCode)
 {
     if (KeyCode == forms::vbKeyReturn)

@@ -65,6 +65,10 @@ enum TipoTasti : int {
 // The filter of kind `tipo` (TipoTasti) on a typed character (0 swallows it); returns it.
 int FiltraTasto(int tipo, int& KeyAscii);
 
+// Boxes `primo`..`ultimo` in a ring: the box after `corrente` (avanti) or before it, wrapping
+// round; DirezioneIndietro tells the way taken.
+int PassoAnello(int corrente, int primo, int ultimo, bool avanti);
+
 // Enter becomes a Tab keystroke (queued), for controls that the box moves do not cover.
 void InvioTab(int KeyCode);
 // After the filter in a box's KeyPress: a box that the key fills to its maximum length queues a
