@@ -115,6 +115,7 @@ void FexTribu::CreaControlli()
     dichiarate.push_back({&metodo, false, shared::TastiMaiuscole, QString()});
     caselle_.dichiara(std::move(dichiarate), &StatusBar1, StatoTributi);
     StatusBar1.addPanel(0);
+    StatusBar1.setBackColor(forms::vbButtonFace);
 
     std::vector<forms::Control*> ordine;
     for (int i = 0; i < NumeroCaselle; ++i)
@@ -167,12 +168,10 @@ void FexTribu::Form_Load()
     PulisciVideo();
     ImpostaCampi();
     UnitaArrotondamento = UnitaArrotondamento990();
-    rigaPresa_ = PrendiRigaTributi();
-    if (!rigaPresa_) {
+    if (!ApriTributi()) {
         Unload();
         return;
     }
-    MostraTributi();
     StatusBar1.setPanelText(1, StatoTributi);
     CampoCorrente = 1;
 }
@@ -220,6 +219,14 @@ void FexTribu::ImpostaCampi()
         TipoTasti[size_t(i)] = caselle_.tasti(&Txt[i]);
         CampoAttivo[size_t(i)] = i >= 1 && i <= 40 && ColonnaDi(i) != 4;
     }
+}
+
+bool FexTribu::ApriTributi()
+{
+    rigaPresa_ = PrendiRigaTributi();
+    if (rigaPresa_)
+        MostraTributi();
+    return rigaPresa_;
 }
 
 void FexTribu::MostraTributi()

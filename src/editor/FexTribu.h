@@ -77,6 +77,8 @@ private:
     void ImpostaTitolo();
     void PulisciVideo();
     void ImpostaCampi();
+    // The article's row held (read, or a new one started) and shown; false when it cannot be.
+    bool ApriTributi();
     void MostraTributi();
     void AttivaCampo(int i);
     void RicercaCampo();
