@@ -1,0 +1,646 @@
+#include "editor/FexTribu.h"
+
+#include "editor/LiquidazioneTributi.h"
+#include "model/Modello.h"
+#include "platform/forms/forms.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/finestre/ColorBk.h"
+#include "shared/finestre/Fsalta.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/servizi/Scelte.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+
+#include <algorithm>
+
+namespace editor {
+
+using model::modello;
+using shared::editor;
+using shared::messaggi;
+using shared::ricerche;
+
+namespace {
+
+constexpr unsigned ColoreCasella = forms::RGB(255, 255, 244);
+constexpr unsigned ColoreTestoCasella = forms::RGB(0, 0, 64);
+constexpr unsigned ColoreEtichetta = forms::RGB(128, 255, 128);
+const QString StatoTributi = QStringLiteral("F2=Uscita");
+
+// Columns: left and width of the code, base, rate, amount and method boxes.
+constexpr int SinistraColonna[6] = {0, 360, 915, 2415, 4155, 5895};
+constexpr int LarghezzaColonna[6] = {0, 555, 1500, 1740, 1740, 375};
+constexpr int LunghezzaColonna[6] = {0, 3, 10, 12, 12, 1};
+constexpr int AltoRiga1 = 615;
+constexpr int AltezzaRiga = 300;
+constexpr int AltoTotale = AltoRiga1 + 8 * AltezzaRiga + 30;
+const char* const Didascalie[6] = {"", " Tipo", " Base imponibile", " Aliquota", " Importo", " MP"};
+
+// Width of the record field of a column (base, rate and amount) that a box must fit in.
+constexpr int LarghezzaCampo = 10;
+constexpr int LarghezzaTotale = 11;
+
+} // namespace
+
+void MostraLiquidazione(forms::Form* articoli)
+{
+    FexTribu f;
+    f.Chiamante = articoli;
+    f.Show(forms::vbModal);
+}
+
+FexTribu::FexTribu() : Form(QStringLiteral("FexTribu"))
+{
+    setCaption(QStringLiteral("LIQUIDAZIONE"));
+    setBorderStyle(forms::vbFixedSingle);
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
+    setShowInTaskbar(false);
+    Move(0, 0, 7635, 3915);
+    CreaControlli();
+}
+
+FexTribu::~FexTribu() = default;
+
+void FexTribu::CreaControlli()
+{
+    auto etichetta = [this](int indice, const forms::Twips& posto, const QString& testo) {
+        forms::Label& l = Label1.add(indice, posto, testo);
+        l.setBorderStyle(1);
+        l.setBackColor(ColoreEtichetta);
+        l.setFont(QStringLiteral("MS Sans Serif"), 8.25);
+        l.setFontBold(true);
+        return &l;
+    };
+    etichetta(0, {SinistraColonna[1], 75, SinistraColonna[3] - SinistraColonna[1], 255},
+              QStringLiteral(" 48 Dilaz. di pagam."));
+    for (int c = 1; c <= 5; ++c)
+        etichetta(c, {SinistraColonna[c], AltoRiga1 - 255, LarghezzaColonna[c], 255}, QString::fromLatin1(Didascalie[c]));
+    etichetta(6, {SinistraColonna[3], AltoTotale + 30, LarghezzaColonna[3], 255}, QStringLiteral(" T  Totale"));
+    forms::Label* quarantasette = etichetta(7, {30, AltoRiga1, 315, 8 * AltezzaRiga}, QStringLiteral("47"));
+    quarantasette->setAlignment(forms::vbCenter);
+    XYsalta.setVisible(false);
+
+    auto casella = [this](int i, const forms::Twips& posto, int lunghezza, int allineamento) -> forms::TextBox& {
+        forms::TextBox& box = Txt.add(i, posto);
+        box.setMaxLength(lunghezza);
+        box.setFont(QStringLiteral("Courier New"), 11.25);
+        box.setForeColor(ColoreTestoCasella);
+        box.setBackColor(ColoreCasella);
+        box.setAlignment(allineamento);
+        return box;
+    };
+    std::vector<shared::Casella> dichiarate;
+    forms::TextBox& conto = casella(0, {SinistraColonna[3], 45, LarghezzaColonna[3], AltezzaRiga}, 12, forms::vbLeftJustify);
+    conto.setEnabled(false);
+    dichiarate.push_back({&conto, false, shared::TastiLiberi, QString()});
+    const int tasti[6] = {0, shared::TastiNumeri, shared::TastiDecimali, shared::TastiPercentuale, shared::TastiDecimali,
+                          shared::TastiMaiuscole};
+    for (int i = 1; i <= 40; ++i) {
+        const int c = ColonnaDi(i);
+        const int allineamento = c == 5 ? forms::vbCenter : c == 1 ? forms::vbLeftJustify : forms::vbRightJustify;
+        forms::TextBox& box = casella(i, {SinistraColonna[c], AltoRiga1 + (RigaDi(i) - 1) * AltezzaRiga, LarghezzaColonna[c], AltezzaRiga},
+                                      LunghezzaColonna[c], allineamento);
+        dichiarate.push_back({&box, c == 1 || c == 5, tasti[c], QString()});
+    }
+    forms::TextBox& totale =
+        casella(CasellaTotale, {SinistraColonna[4], AltoTotale, LarghezzaColonna[4], AltezzaRiga}, 12, forms::vbRightJustify);
+    totale.setEnabled(false);
+    dichiarate.push_back({&totale, false, shared::TastiDecimali, QString()});
+    forms::TextBox& metodo = casella(CasellaPagamentoTotale, {SinistraColonna[5], AltoTotale, LarghezzaColonna[5], AltezzaRiga},
+                                     1, forms::vbCenter);
+    dichiarate.push_back({&metodo, false, shared::TastiMaiuscole, QString()});
+    caselle_.dichiara(std::move(dichiarate), &StatusBar1, StatoTributi);
+    StatusBar1.addPanel(0);
+    StatusBar1.setBackColor(forms::vbButtonFace);
+
+    std::vector<forms::Control*> ordine;
+    for (int i = 0; i < NumeroCaselle; ++i)
+        ordine.push_back(&Txt[i]);
+    ordine.push_back(&CmdT_SI);
+    ordine.push_back(&CmdT_no);
+    for (size_t k = 0; k < ordine.size(); ++k)
+        ordine[k]->setTabIndex(int(k));
+
+    Txt.GotFocus = [this](int i) { Txt_GotFocus(i); };
+    Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
+    Txt.MouseDown = [this](int i, int, int, float, float) { CampoSeguente = i; };
+    CmdT_SI.Click = [this] { Conferma(); };
+    CmdT_no.Click = [this] { Unload(); };
+}
+
+QString FexTribu::T(int i) const
+{
+    return i >= 0 && i < NumeroCaselle ? Txt[i].Text() : QString();
+}
+
+void FexTribu::setT(int i, const QString& testo)
+{
+    Txt[i].setText(testo);
+}
+
+void FexTribu::Fuoco(int i)
+{
+    if (i >= 0 && i < NumeroCaselle)
+        Txt[i].SetFocus();
+}
+
+// ---- load, activation, unload -------------------------------------------------------------------
+
+void FexTribu::Form_Load()
+{
+    rigaPresa_ = false;
+    if (!ApriTabellaTributi()) {
+        // Without its table the window can neither read nor store: it closes at once.
+        Unload();
+        return;
+    }
+    setKeyPreview(true);
+    shared::pulsanti.ClicPulsante = false;
+    Posiziona();
+    setBackColor(shared::ColoreBkSalvato(Name()));
+    ricerche.CodiceRicerca.clear();
+    ricerche.DescrizioneRicerca.clear();
+    ImpostaTitolo();
+    PulisciVideo();
+    ImpostaCampi();
+    UnitaArrotondamento = UnitaArrotondamento990();
+    if (!ApriTributi()) {
+        Unload();
+        return;
+    }
+    StatusBar1.setPanelText(1, StatoTributi);
+    CampoCorrente = 1;
+}
+
+void FexTribu::Form_Activate()
+{
+    editor.RitornoDaRicerca = false;
+}
+
+void FexTribu::Form_Unload(int& /*Cancel*/)
+{
+    // USCITA (or a close after a refused store): the pending edit goes, nothing is written.
+    if (rigaPresa_)
+        RilasciaRigaTributi();
+    rigaPresa_ = false;
+}
+
+void FexTribu::Posiziona()
+{
+    int sinistra = std::min(forms::Screen::Width() - Width(), 10160);
+    int alto = forms::Screen::Height() - Height();
+    if (sinistra < 8000 && Chiamante) {
+        sinistra = Chiamante->Width() - Width();
+        alto = forms::Screen::Height() - Chiamante->Height() - Height() + 300;
+    }
+    Move(std::max(sinistra, 0), std::max(alto, 0));
+}
+
+void FexTribu::ImpostaTitolo()
+{
+    setCaption(QStringLiteral("  BOLLA N.  ") + QString::number(modello.ChiaveModello) + QString(10, QLatin1Char(' ')) +
+               QStringLiteral("LIQUIDAZIONE ART.  ") + QString::number(editor.ArticoloCorrente));
+}
+
+void FexTribu::PulisciVideo()
+{
+    for (int i = 0; i < NumeroCaselle; ++i)
+        shared::PulisciCampo(Txt[i]);
+}
+
+void FexTribu::ImpostaCampi()
+{
+    for (int i = 0; i < NumeroCaselle; ++i) {
+        ColoriCampi[size_t(i)] = caselle_.coloreProprio(&Txt[i]);
+        TipoTasti[size_t(i)] = caselle_.tasti(&Txt[i]);
+        CampoAttivo[size_t(i)] = i >= 1 && i <= 40 && ColonnaDi(i) != 4;
+    }
+}
+
+bool FexTribu::ApriTributi()
+{
+    rigaPresa_ = PrendiRigaTributi();
+    if (rigaPresa_)
+        MostraTributi();
+    return rigaPresa_;
+}
+
+void FexTribu::MostraTributi()
+{
+    const model::RecordTributi& r = modello.TributiArticolo;
+    setT(0, modello.Testata.BolContoDebito.str());
+    PagamentoPredefinito = shared::TrimSpazi(T(0)).isEmpty() ? QStringLiteral("A") : QStringLiteral("G");
+    for (int n = 1; n <= model::LineeTributi; ++n) {
+        const size_t k = size_t(n);
+        const int codice = 5 * n - 4;
+        setT(codice, r.Bol47Tributo[k].rtrimmed());
+        if (!r.Bol47Tributo[k].vuoto()) {
+            setT(codice + 1, shared::SeparatoreLocale(r.Bol47Imponibile[k].rtrimmed()));
+            setT(codice + 2, shared::SeparatoreLocale(r.Bol47Aliquota[k].rtrimmed()));
+            setT(codice + 3, shared::SeparatoreLocale(r.Bol47Importo[k].rtrimmed()));
+            setT(codice + 4, r.Bol47Pagamento[k].rtrimmed());
+        } else {
+            for (int c = 1; c <= 4; ++c)
+                setT(codice + c, QStringLiteral(" "));
+        }
+    }
+    setT(CasellaTotale, shared::SeparatoreLocale(r.Bol47TotaleImporto.rtrimmed()));
+    setT(CasellaPagamentoTotale, r.Bol47TotalePagamento.rtrimmed());
+    for (int i : {CasellaTotale, CasellaPagamentoTotale})
+        if (shared::TrimSpazi(T(i)) == QLatin1String("0"))
+            setT(i, QStringLiteral(" "));
+}
+
+// ---- focus -------------------------------------------------------------------------------------
+
+void FexTribu::AttivaCampo(int i)
+{
+    messaggi.NumeroErrore = 0;
+    CampoSeguente = 0;
+    CampoCorrente = i;
+    caselle_.evidenzia(Txt[i]);
+}
+
+void FexTribu::Txt_GotFocus(int i)
+{
+    shared::pulsanti.ClicPulsante = false;
+    if (editor.RitornoDaRicerca)
+        return;
+    if (messaggi.NumeroErrore > 0 && messaggi.NumeroErrore != i)
+        return; // the focus is on its way back to the box in error
+    AttivaCampo(i);
+}
+
+void FexTribu::Txt_LostFocus(int i)
+{
+    if (editor.RitornoDaRicerca || messaggi.NumeroErrore > 0) {
+        if (messaggi.NumeroErrore != i)
+            caselle_.ripristina(Txt[i]);
+        return;
+    }
+    caselle_.ripristina(Txt[i]);
+    if (shared::pulsanti.ClicPulsante)
+        return;
+    ElaboraCampo(i);
+    if (messaggi.NumeroErrore == 0)
+        return;
+    if (shared::avvio.ModoControllo == QLatin1String("B")) {
+        // Deferred checking: the value is accepted as it is.
+        messaggi.NumeroErrore = 0;
+        return;
+    }
+    MostraErrore();
+    if (messaggi.RispostaMsgBox == forms::vbYes) {
+        messaggi.NumeroErrore = 0;
+        return; // the focus goes on to the box the user is moving to
+    }
+    Fuoco(i); // after this event; NumeroErrore keeps the boxes on the way quiet
+}
+
+void FexTribu::MostraErrore()
+{
+    const int i = messaggi.NumeroErrore;
+    const QString riga = QStringLiteral("riga ") + QString::number(RigaDi(i));
+    const QString testo = ColonnaDi(i) == 1
+        ? riga + QStringLiteral(" - IL TRIBUTO  '") + T(i) + QStringLiteral("'  NON ESISTE")
+        : riga + QStringLiteral(" - IL MODO DI PAGAMENTO  '") + T(i) + QStringLiteral("'  NON ESISTE");
+    messaggi.TestoMessaggio = shared::TestoForzatura(testo);
+    messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbYesNo | forms::vbCritical,
+                                            QStringLiteral("SARVEL - ERRORE (") + QString::number(i) + QLatin1Char(')'));
+}
+
+// ---- keys --------------------------------------------------------------------------------------
+
+void FexTribu::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode == forms::vbKeyB && (Shift & forms::vbShiftMask) && (Shift & forms::vbCtrlMask)) {
+        KeyCode = 0;
+        shared::ColorBk colore;
+        colore.setNomeMaschera(this);
+        colore.Show(forms::vbModal);
+        return;
+    }
+    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
+    if (KeyCode == 0)
+        return;
+    auto* box = dynamic_cast<forms::TextBox*>(ActiveControl());
+    if (!box || box->Name() != QLatin1String("Txt"))
+        return;
+    const int tasto = KeyCode;
+    if (tasto == forms::vbKeyR && (Shift & forms::vbCtrlMask)) {
+        KeyCode = 0;
+        caselle_.ripristinaTesto(*box);
+        return;
+    }
+    switch (tasto) {
+    case forms::vbKeyF4:
+        KeyCode = 0;
+        RicercaCampo();
+        return;
+    case forms::vbKeyEscape:
+        KeyCode = 0;
+        SaltaRiquadro();
+        return;
+    case forms::vbKeyReturn:
+    case forms::vbKeyDown:
+        KeyCode = 0;
+        shared::tastiera.DirezioneIndietro = false;
+        CampoSuccessivo();
+        break;
+    case forms::vbKeyUp:
+        KeyCode = 0;
+        shared::tastiera.DirezioneIndietro = true;
+        CampoPrecedente();
+        break;
+    case forms::vbKeyPageDown:
+        KeyCode = 0;
+        RigaSuccessiva();
+        break;
+    case forms::vbKeyPageUp:
+        KeyCode = 0;
+        RigaPrecedente();
+        break;
+    case forms::vbKeyHome:
+        KeyCode = 0;
+        CampoCorrente = 1;
+        break;
+    default:
+        return;
+    }
+    CampoSeguente = CampoCorrente;
+    Fuoco(CampoCorrente);
+}
+
+void FexTribu::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == shared::ChrInvio) {
+        KeyAscii = 0;
+        return;
+    }
+    auto* box = dynamic_cast<forms::TextBox*>(ActiveControl());
+    if (!box || box->Name() != QLatin1String("Txt"))
+        return;
+    caselle_.filtra(*box, KeyAscii);
+    if (KeyAscii >= 32)
+        shared::AvanzaCampo(*box, KeyAscii);
+}
+
+void FexTribu::CampoSuccessivo()
+{
+    int i = CampoCorrente;
+    do
+        i = i >= 40 ? 1 : i + 1;
+    while (!CampoAttivo[size_t(i)]);
+    CampoCorrente = i;
+}
+
+void FexTribu::CampoPrecedente()
+{
+    int i = CampoCorrente;
+    do
+        i = i <= 1 || i > 40 ? 40 : i - 1;
+    while (!CampoAttivo[size_t(i)]);
+    CampoCorrente = i;
+}
+
+void FexTribu::RigaSuccessiva()
+{
+    if (CampoCorrente < 1 || CampoCorrente > 40)
+        return;
+    const int riga = RigaDi(CampoCorrente) % 8 + 1;
+    CampoCorrente = 5 * (riga - 1) + ColonnaDi(CampoCorrente);
+}
+
+void FexTribu::RigaPrecedente()
+{
+    if (CampoCorrente < 1 || CampoCorrente > 40)
+        return;
+    const int riga = RigaDi(CampoCorrente) == 1 ? 8 : RigaDi(CampoCorrente) - 1;
+    CampoCorrente = 5 * (riga - 1) + ColonnaDi(CampoCorrente);
+}
+
+void FexTribu::RicercaCampo()
+{
+    const int i = CampoCorrente;
+    if (i < 1 || i > 40 || ColoriCampi[size_t(i)] != shared::avvio.ColoreRicerca)
+        return;
+    ricerche.RicercaDaMenu = true;
+    shared::pulsanti.ClicPulsante = true;
+    ricerche.CodiceRicerca = T(i);
+    ricerche.DescrizioneRicerca.clear();
+    ricerche.NomeTabella = ColonnaDi(i) == 1 ? QStringLiteral("TRIBUTI") : QStringLiteral("TIPIPAGAMENTO");
+    shared::RicercaTabella();
+    if (!shared::TrimSpazi(ricerche.CodiceRicerca).isEmpty())
+        setT(i, ricerche.CodiceRicerca);
+    ricerche.RicercaDaMenu = false;
+    // The box keeps the focus: it is processed when it is next left.
+    shared::pulsanti.ClicPulsante = false;
+}
+
+void FexTribu::SaltaRiquadro()
+{
+    const int lasciato = CampoCorrente;
+    editor.RitornoDaRicerca = true;
+    shared::scelte.SaltaSinistra = XYsalta.Left() + Left();
+    shared::scelte.SaltaAlto = XYsalta.Top() + Top();
+    {
+        shared::Fsalta salto;
+        salto.tFSmin = 1;
+        salto.tFSmax = 8;
+        salto.tFStip = QStringLiteral("U");
+        salto.Show(forms::vbModal);
+    }
+    const int riga = shared::scelte.RiquadroSalto;
+    if (riga < 1 || riga > 8) {
+        editor.RitornoDaRicerca = false;
+        return;
+    }
+    // The box left for the jump is not processed (the activation after the prompt cleared the flag).
+    editor.RitornoDaRicerca = true;
+    Fuoco(5 * riga - 4);
+    editor.RitornoDaRicerca = false;
+    if (lasciato >= 0 && lasciato < NumeroCaselle)
+        caselle_.ripristina(Txt[lasciato]);
+    AttivaCampo(5 * riga - 4);
+}
+
+// ---- processing of the boxes ---------------------------------------------------------------------
+
+double FexTribu::AliquotaRiga(int riga) const
+{
+    return ValoreAliquota(T(5 * riga - 2));
+}
+
+double FexTribu::ImportoRiga(int riga) const
+{
+    return ImportoTributo(T(5 * riga - 3), T(5 * riga - 2));
+}
+
+double FexTribu::BaseTributo405() const
+{
+    for (int n = 1; n <= 8; ++n)
+        if (T(5 * n - 4) == QLatin1String("205"))
+            return modello.Articolo.Bol46ValoreStatistico + ImportoRiga(n);
+    return 0;
+}
+
+void FexTribu::TotaleTributi()
+{
+    TotaleRighe = 0;
+    for (int n = 1; n <= 8; ++n)
+        TotaleRighe += ImportoRiga(n);
+    TotaleRighe = ArrotondaCentesimi(TotaleRighe);
+    setT(CasellaTotale, FormatoCentesimi(TotaleRighe));
+    if (shared::TrimSpazi(T(CasellaPagamentoTotale)).isEmpty())
+        setT(CasellaPagamentoTotale, PagamentoPredefinito);
+}
+
+void FexTribu::ImpostaImporto(int riga)
+{
+    if (riga < 1 || riga > 8)
+        return;
+    const int codice = 5 * riga - 4;
+    const double importo = ImportoRiga(riga);
+    setT(codice + 3, importo == 0 ? QString() : FormatoCentesimi(importo));
+    if (shared::TrimSpazi(T(codice + 4)).isEmpty() && !shared::TrimSpazi(T(codice)).isEmpty())
+        setT(codice + 4, PagamentoPredefinito);
+    TotaleTributi();
+}
+
+void FexTribu::SvuotaRiga(int riga)
+{
+    const int codice = 5 * riga - 4;
+    for (int c = 1; c <= 4; ++c)
+        setT(codice + c, QString());
+    TotaleTributi();
+}
+
+void FexTribu::BasePredefinita(int riga)
+{
+    const int codice = 5 * riga - 4;
+    if (!shared::TrimSpazi(T(codice + 1)).isEmpty())
+        return;
+    const QString tributo = T(codice);
+    if (tributo == QLatin1String("990")) {
+        TotaleTributi();
+        setT(codice + 1, FormatoCentesimi(ImportoArrotondamento(TotaleRighe, UnitaArrotondamento)));
+        setT(codice + 2, QStringLiteral("1"));
+    } else if (tributo == QLatin1String("205")) {
+        setT(codice + 1, FormatoCentesimi(modello.Articolo.Bol46ValoreStatistico));
+    } else if (tributo == QLatin1String("405")) {
+        setT(codice + 1, FormatoCentesimi(BaseTributo405()));
+    }
+}
+
+void FexTribu::ElaboraCampo(int i)
+{
+    if (i < 1 || i > 40)
+        return;
+    const int riga = RigaDi(i);
+    messaggi.NumeroErrore = 0;
+    switch (ColonnaDi(i)) {
+    case 1:
+        messaggi.NumeroErrore = i;
+        if (T(i) != QLatin1String("990")) {
+            ricerche.NomeTabella = QStringLiteral("TRIBUTI");
+            ricerche.CodiceRicerca = T(i);
+            if (shared::CodiceErrato(0))
+                return;
+            if (shared::TrimSpazi(ricerche.CodiceRicerca).isEmpty())
+                SvuotaRiga(riga);
+        }
+        BasePredefinita(riga);
+        break;
+    case 2:
+        BasePredefinita(riga);
+        setT(i, shared::FormattaImporto(T(i)));
+        ImpostaImporto(riga);
+        break;
+    case 3:
+        if (!T(i).contains(QLatin1Char('%')))
+            setT(i, shared::FormattaImporto(T(i)));
+        else
+            setT(i, shared::FormattaImporto(AliquotaRiga(riga)) + QLatin1Char('%'));
+        ImpostaImporto(riga);
+        break;
+    case 4:
+        break;
+    case 5:
+        messaggi.NumeroErrore = i;
+        ricerche.NomeTabella = QStringLiteral("TIPIPAGAMENTO");
+        ricerche.CodiceRicerca = T(i);
+        if (shared::CodiceErrato(0))
+            return;
+        if (shared::TrimSpazi(T(i)).isEmpty() && !T(5 * riga - 4).isEmpty())
+            setT(i, PagamentoPredefinito);
+        break;
+    }
+    messaggi.NumeroErrore = 0;
+}
+
+// ---- CONFERMA ----------------------------------------------------------------------------------
+
+bool FexTribu::ValoreTroppoElevato()
+{
+    auto troppo = [this](int i, int larghezza) {
+        if (shared::RTrimSpazi(T(i)).size() <= larghezza)
+            return false;
+        messaggi.NumeroErrore = i;
+        forms::MsgBox(QStringLiteral("riga ") + QString::number(RigaDi(i)) + QStringLiteral(" - VALORE TROPPO ELEVATO"),
+                      forms::vbOKOnly | forms::vbCritical, QStringLiteral("SARVEL - ERRORE N. ") + QString::number(i));
+        messaggi.NumeroErrore = 0;
+        Fuoco(i);
+        return true;
+    };
+    for (int n = 1; n <= 8; ++n)
+        for (int c = 2; c <= 4; ++c)
+            if (troppo(5 * (n - 1) + c, LarghezzaCampo))
+                return true;
+    return troppo(CasellaTotale, LarghezzaTotale);
+}
+
+void FexTribu::LeggiVideo()
+{
+    for (int i = 1; i <= CasellaPagamentoTotale; ++i)
+        if (shared::TrimSpazi(T(i)) == QLatin1String("0"))
+            setT(i, QStringLiteral(" "));
+    model::RecordTributi& r = modello.TributiArticolo;
+    for (int n = 1; n <= model::LineeTributi; ++n) {
+        const size_t k = size_t(n);
+        const int codice = 5 * n - 4;
+        r.Bol47Tributo[k] = T(codice);
+        r.Bol47Imponibile[k] = T(codice + 1);
+        r.Bol47Aliquota[k] = T(codice + 2);
+        r.Bol47Calcolo[k] = TipoCalcolo(r.Bol47Aliquota[k].str());
+        r.Bol47Importo[k] = T(codice + 3);
+        r.Bol47Pagamento[k] = T(codice + 4);
+        model::RecordImportiTributi& numeri = modello.ImportiTributi;
+        numeri.Imponibile[k] = ValoreCasella(r.Bol47Imponibile[k]);
+        numeri.Aliquota[k] = ValoreAliquota(r.Bol47Aliquota[k]);
+        numeri.Importo[k] = ValoreCasella(r.Bol47Importo[k]);
+    }
+    r.Bol47TotaleImporto = shared::RTrimSpazi(T(CasellaTotale));
+    r.Bol47TotalePagamento = shared::RTrimSpazi(T(CasellaPagamentoTotale));
+}
+
+void FexTribu::Conferma()
+{
+    if (!rigaPresa_)
+        return;
+    for (int i = 1; i <= 40; ++i)
+        ElaboraCampo(i);
+    messaggi.NumeroErrore = 0;
+    if (ValoreTroppoElevato())
+        return;
+    LeggiVideo();
+    if (SalvaRigaTributi() != 0)
+        return; // refused and shown: the lines stay on screen for another try
+    rigaPresa_ = false;
+    Unload();
+}
+
+} // namespace editor

@@ -1,0 +1,207 @@
+#include "editor/LiquidazioneTributi.h"
+
+#include "model/Modello.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Ini.h"
+#include "shared/servizi/Separatore.h"
+#include "shared/servizi/programma.h"
+
+#include <cmath>
+
+namespace editor {
+
+namespace {
+
+const QString Contesto = QStringLiteral("TRIBUTI");
+constexpr double UnitaPredefinita = 50;
+
+} // namespace
+
+double ValoreCasella(const QString& testo)
+{
+    double n = 0;
+    return shared::LeggiNumero(testo.trimmed(), n) ? n : 0;
+}
+
+double ArrotondaCentesimi(double valore)
+{
+    // Fifteen significant digits first, so that 1.005 counts as written and not as 1.00499...
+    const double centesimi = QString::number(valore * 100.0, 'g', 15).toDouble();
+    return std::round(centesimi) / 100.0; // std::round: halves away from zero
+}
+
+QString FormatoCentesimi(double valore)
+{
+    double v = ArrotondaCentesimi(valore);
+    if (v == 0)
+        v = 0; // no "-0.00"
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), shared::SeparatoreDecimale());
+}
+
+QString TipoCalcolo(const QString& aliquota)
+{
+    const QString t = shared::RTrimSpazi(aliquota);
+    if (t.isEmpty())
+        return QStringLiteral(" ");
+    const QChar c = t.back();
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? QStringLiteral(" ") : QString(c);
+}
+
+double ValoreAliquota(const QString& aliquota)
+{
+    const QString t = shared::TrimSpazi(aliquota);
+    const qsizetype pos = t.indexOf(QLatin1Char('%'));
+    return ValoreCasella(pos < 0 ? t : t.left(pos));
+}
+
+double ImportoTributo(const QString& base, const QString& aliquota)
+{
+    double importo = ValoreCasella(base) * ValoreAliquota(aliquota);
+    if (TipoCalcolo(aliquota) == QLatin1String("%"))
+        importo /= 100;
+    return ArrotondaCentesimi(importo);
+}
+
+double ImportoArrotondamento(double totale, double unita)
+{
+    // Total and quotient as written, so that 250.00 over 50 is 5 and not 4.999...
+    const double t = ArrotondaCentesimi(totale);
+    const double quoziente = QString::number(t / unita, 'g', 12).toDouble();
+    return ArrotondaCentesimi(unita * std::trunc(quoziente) + unita - t);
+}
+
+double UnitaArrotondamento990()
+{
+    double unita = 0;
+    const QString testo = shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("TRIBUTI"), QStringLiteral("990"));
+    if (!shared::LeggiNumero(testo.trimmed(), unita) || unita == 0)
+        return UnitaPredefinita;
+    return unita;
+}
+
+bool ApriTabellaTributi()
+{
+    model::ApriTabTributi();
+    return model::tabelleModello.TabTributiAperta && model::tabelleModello.RsTributi;
+}
+
+bool PrendiRigaTributi()
+{
+    if (!ApriTabellaTributi())
+        return false;
+    dao::Recordset& rs = *model::tabelleModello.RsTributi;
+    model::RecordTestata& t = model::modello.Testata;
+    // Clearing the record must not touch the header's totals: they are the model's, not this
+    // article's.
+    const model::RecordTestata totali = t;
+    model::PulisciTributi();
+    t.Bol47TotImportoA = totali.Bol47TotImportoA;
+    t.Bol47TotImportoF = totali.Bol47TotImportoF;
+    t.Bol47TotImportoG = totali.Bol47TotImportoG;
+    t.Bol47TotImportoL = totali.Bol47TotImportoL;
+    t.Bol47TotImportoN = totali.Bol47TotImportoN;
+    t.Bol47TotImportoS = totali.Bol47TotImportoS;
+    t.Bol47TotImportoX = totali.Bol47TotImportoX;
+    t.Bol47TotaleImporto = totali.Bol47TotaleImporto;
+
+    try {
+        if (rs.editMode() != dao::EditMode::None)
+            rs.cancelUpdate();
+        rs.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, shared::editor.ArticoloCorrente});
+    } catch (const dao::Error& e) {
+        shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), Contesto, e);
+        return false;
+    }
+    if (rs.noMatch())
+        return shared::EseguiAddNew(rs, Contesto) == 0;
+    try {
+        model::LeggiTributi();
+    } catch (const dao::Error&) {
+        // A field that cannot be read leaves the record field as it was.
+    }
+    return shared::EseguiEdit(rs, Contesto) == 0;
+}
+
+namespace {
+
+// Holds the row again after a refused store (the wrappers cancelled the edit), keeping the
+// record as the window filled it.
+int RiprendiRiga(dao::Recordset& rs)
+{
+    if (rs.editMode() != dao::EditMode::None)
+        return 0;
+    try {
+        rs.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, shared::editor.ArticoloCorrente});
+    } catch (const dao::Error& e) {
+        return shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"),
+                                          Contesto, e);
+    }
+    return rs.noMatch() ? shared::EseguiAddNew(rs, Contesto) : shared::EseguiEdit(rs, Contesto);
+}
+
+} // namespace
+
+int SalvaRigaTributi()
+{
+    if (!ApriTabellaTributi())
+        return dao::errObjectClosed;
+    dao::Recordset& rs = *model::tabelleModello.RsTributi;
+    if (const int errore = RiprendiRiga(rs))
+        return errore;
+
+    bool codici = false;
+    for (int n = 1; n <= model::LineeTributi; ++n)
+        codici = codici || !model::modello.TributiArticolo.Bol47Tributo[size_t(n)].vuoto();
+
+    if (codici) {
+        try {
+            model::ScriviTributi();
+        } catch (const dao::Error& e) {
+            try {
+                rs.cancelUpdate();
+            } catch (const dao::Error&) {
+            }
+            return shared::MostraErroreUpdate(e, Contesto);
+        }
+        if (const int errore = shared::EseguiUpdate(rs, Contesto))
+            return errore;
+    } else if (rs.editMode() == dao::EditMode::Add) {
+        // An article without duty codes keeps no duty row: a new one is not written at all.
+        rs.cancelUpdate();
+    } else if (const int errore = shared::EseguiDelete(rs, Contesto)) {
+        return errore;
+    }
+    try {
+        model::modello.Testata.Bol47TotaleImporto = TotaleTributiModello(model::modello.ChiaveModello);
+    } catch (const dao::Error&) {
+        // The row is stored; the total is computed again at the next store.
+    }
+    return 0;
+}
+
+void RilasciaRigaTributi()
+{
+    auto& rs = model::tabelleModello.RsTributi;
+    if (!rs || !rs->isOpen())
+        return;
+    try {
+        if (rs->editMode() != dao::EditMode::None)
+            rs->cancelUpdate();
+    } catch (const dao::Error&) {
+    }
+}
+
+double TotaleTributiModello(qint32 chiave)
+{
+    double totale = 0;
+    shared::avvio.DbDogana->readRows(
+        QStringLiteral("SELECT Bol47TotaleImporto FROM ModelloTributi WHERE BolBaseRif = ?"), {chiave},
+        [&](const dao::TextRow& riga) {
+            totale += ValoreCasella(riga.text(0));
+            return true;
+        });
+    return ArrotondaCentesimi(totale);
+}
+
+} // namespace editor

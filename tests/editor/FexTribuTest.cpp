@@ -1,0 +1,672 @@
+// The duty settlement of an article: the arithmetic of the lines, the window's fills and keys,
+// what CONFERMA stores (under either decimal separator), the refusals, and the row held against
+// another program while the window is open.
+#include "Aiuto.h"
+
+#include "editor/FexTribu.h"
+#include "editor/LiquidazioneTributi.h"
+#include "shared/finestre/Fsalta.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/servizi/Ini.h"
+#include "shared/servizi/Separatore.h"
+#include "support/figli.h"
+#include "support/tempdir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+const char* const kDbFiglio = "SARVEL_TRIBUTI_DB";
+const char* const kChiaveFiglio = "SARVEL_TRIBUTI_CHIAVE";
+
+// A text written with "." shown with the separator in force.
+QString L(const QString& testo)
+{
+    return QString(testo).replace(QLatin1Char('.'), shared::SeparatoreDecimale());
+}
+
+} // namespace
+
+// Another program: tries to edit the duty row of article 1 of the model named by the
+// environment and prints "EDIT 0" or "EDIT <number> <description>".
+SARVEL_FIGLIO(ModificaTributi)
+{
+    dao::Workspace ws;
+    auto db = ws.openDatabase(qEnvironmentVariable(kDbFiglio));
+    auto rs = db->openTable(QStringLiteral("ModelloTributi"));
+    rs->setIndex(QStringLiteral("primaria"));
+    rs->seek(QStringLiteral("="), QVariantList{qEnvironmentVariableIntValue(kChiaveFiglio), 1});
+    if (rs->noMatch()) {
+        std::fprintf(stderr, "no duty row\n");
+        return 1;
+    }
+    try {
+        rs->edit();
+        rs->field("Bol47TotalePagamento").setValue(QStringLiteral("E"));
+        rs->update();
+        std::printf("EDIT 0\n");
+    } catch (const dao::Error& e) {
+        std::printf("EDIT %d %s\n", e.number(), e.description().toUtf8().constData());
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+namespace {
+
+using editor::FexTribu;
+
+// ---- arithmetic without the window ----------------------------------------------------------------
+
+class CalcoliTributi : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { shared::ImpostaSeparatoreDecimale(QString::fromLatin1(GetParam())); }
+    void TearDown() override { shared::ImpostaSeparatoreDecimale(QString()); }
+};
+
+TEST_P(CalcoliTributi, ImportoDiUnaRiga)
+{
+    struct Caso {
+        const char* base;
+        const char* aliquota;
+        double importo;
+    };
+    const Caso casi[] = {
+        {"20", "10%", 2.00},       {"20", "10", 200.00},     {"200", "0.5", 100.00},  {"200", "0,5", 100.00},
+        {"200", "10%X", 2000.00},  {"200", " 10 % ", 20.00}, {"1", "1.005", 1.01},    {"-1", "1.005", -1.01},
+        {"", "10", 0},             {"ABC", "10", 0},         {"100", "", 0},          {"33.33", "33.33%", 11.11},
+    };
+    for (const Caso& c : casi)
+        EXPECT_DOUBLE_EQ(editor::ImportoTributo(c.base, c.aliquota), c.importo) << c.base << " x " << c.aliquota;
+}
+
+TEST_P(CalcoliTributi, TipoDiCalcolo)
+{
+    const std::pair<const char*, const char*> casi[] = {
+        {"10%", "%"}, {"10% ", "%"}, {"10", " "}, {"", " "}, {"10%X", "X"}, {"  ", " "}};
+    for (const auto& [aliquota, tipo] : casi)
+        EXPECT_EQ(editor::TipoCalcolo(aliquota), QString::fromLatin1(tipo)) << aliquota;
+}
+
+TEST_P(CalcoliTributi, ArrotondamentoDel990)
+{
+    const struct {
+        double totale, unita, importo;
+    } casi[] = {
+        {234.56, 50, 15.44}, {250.00, 50, 50.00}, {0, 50, 50.00},        {249.99, 50, 0.01},
+        {100.1 + 149.9, 50, 50.00}, {10.3, 0.1, 0.1},  {7.25, 2.5, 0.25},
+    };
+    for (const auto& c : casi)
+        EXPECT_NEAR(editor::ImportoArrotondamento(c.totale, c.unita), c.importo, 1e-9) << c.totale << " / " << c.unita;
+}
+
+TEST_P(CalcoliTributi, CentesimiConIlSeparatoreDelLocale)
+{
+    EXPECT_EQ(editor::FormatoCentesimi(2), L("2.00"));
+    EXPECT_EQ(editor::FormatoCentesimi(-0.001), L("0.00"));
+    EXPECT_EQ(editor::FormatoCentesimi(2.675), L("2.68"));
+    EXPECT_EQ(editor::FormatoCentesimi(1234567.891), L("1234567.89"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Separatori, CalcoliTributi, ::testing::Values(".", ","));
+
+TEST(UnitaArrotondamento, ImpostazioneMancanteVuotaNonNumericaOZeroDanno50)
+{
+    const struct {
+        const char* valore; // nullptr: no key
+        double unita;
+    } casi[] = {{nullptr, 50}, {"", 50}, {"X", 50}, {"0", 50}, {"20", 20}, {"2,5", 2.5}, {" 10 ", 10}};
+    for (const auto& c : casi) {
+        testsupport::TempDir dir;
+        shared::avvio.PercorsoIni = dir.file(QStringLiteral("SarvelEx.ini"));
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("BASE"), QStringLiteral("DITTA"), QStringLiteral("01"));
+        if (c.valore)
+            shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("TRIBUTI"), QStringLiteral("990"),
+                              QString::fromLatin1(c.valore));
+        EXPECT_DOUBLE_EQ(editor::UnitaArrotondamento990(), c.unita) << (c.valore ? c.valore : "(none)");
+    }
+}
+
+// ---- the window ---------------------------------------------------------------------------------
+
+// A demo company with a model, the window opened (not modally) on one of its articles.
+class Liquidazione : public ::testing::TestWithParam<const char*> {
+protected:
+    testsupport::Ditta ditta{true};
+    forms::ScriptedResponder risposte;
+    std::unique_ptr<FexTribu> f;
+
+    void SetUp() override
+    {
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(GetParam()));
+        model::ApriTabTestata();
+        model::ApriTabPiede();
+        ASSERT_EQ(model::CreaModello(), 0);
+        shared::editor.ArticoloCorrente = 1;
+        model::modello.Articolo.Bol46ValoreStatistico = 1000;
+    }
+    void TearDown() override
+    {
+        if (f && f->Loaded())
+            f->Unload();
+        f.reset();
+        shared::ImpostaSeparatoreDecimale(QString());
+    }
+
+    bool Apri(int articolo = 1)
+    {
+        shared::editor.ArticoloCorrente = articolo;
+        f = std::make_unique<FexTribu>();
+        f->Load();
+        if (!f->Loaded())
+            return false;
+        f->Show();
+        forms::DoEvents();
+        return true;
+    }
+    forms::TextBox& box(int i) { return f->Txt[i]; }
+    QString testo(int i) { return box(i).Text(); }
+    int inFronte() const
+    {
+        auto* c = f->ActiveControl();
+        return c && c->Name() == QLatin1String("Txt") ? c->Index() : -1;
+    }
+    void vai(int i)
+    {
+        box(i).SetFocus();
+        forms::DoEvents();
+    }
+    void tasto(int codice, int shift = 0)
+    {
+        forms::test::pressKey(codice, shift);
+        forms::DoEvents();
+    }
+    // Types into a box and leaves it with Enter, so that it is processed.
+    void lascia(int i, const QString& t)
+    {
+        vai(i);
+        box(i).setText(t);
+        tasto(forms::vbKeyReturn);
+    }
+    // Code, base and rate of a line, each box left in turn.
+    void riga(int n, const QString& codice, const QString& base, const QString& aliquota)
+    {
+        lascia(5 * n - 4, codice);
+        lascia(5 * n - 3, base);
+        lascia(5 * n - 2, aliquota);
+    }
+    void conferma()
+    {
+        forms::test::click(f->CmdT_SI);
+        forms::DoEvents();
+    }
+    void uscita()
+    {
+        forms::test::click(f->CmdT_no);
+        forms::DoEvents();
+    }
+    // A column of the stored row of an article, "<nessuna riga>" without one.
+    QString Memorizzato(const QString& campo, int articolo = 1)
+    {
+        auto rs = shared::avvio.DbDogana->openSnapshot(
+            QStringLiteral("SELECT %1 FROM ModelloTributi WHERE BolBaseRif = ? AND Bol32Articolo = ?").arg(campo),
+            {model::modello.ChiaveModello, articolo});
+        return rs->eof() ? QStringLiteral("<nessuna riga>") : shared::RTrimSpazi(rs->field(0).text());
+    }
+    int RigheTributi()
+    {
+        return aiutoeditor::Righe(QStringLiteral("ModelloTributi"), QStringLiteral("BolBaseRif = ?"),
+                                  {model::modello.ChiaveModello});
+    }
+};
+
+TEST_P(Liquidazione, ApreSenzaRigaConContoTitoloEStato)
+{
+    model::modello.Testata.BolContoDebito = "FID0001";
+    ASSERT_TRUE(Apri(3));
+    EXPECT_EQ(f->Caption(), QStringLiteral("  BOLLA N.  %1          LIQUIDAZIONE ART.  3").arg(model::modello.ChiaveModello));
+    EXPECT_EQ(testo(0), "FID0001");
+    EXPECT_FALSE(box(0).Enabled());
+    EXPECT_FALSE(box(41).Enabled());
+    EXPECT_EQ(f->PagamentoPredefinito, "G");
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_EQ(model::Trim(testo(i)), "") << i;
+    EXPECT_EQ(inFronte(), 1);
+    EXPECT_EQ(f->StatusBar1.PanelText(1), "F4=Ricerca,  F2=Uscita");
+    vai(2);
+    EXPECT_EQ(f->StatusBar1.PanelText(1), "F2=Uscita");
+    EXPECT_EQ(box(1).BackColor(), shared::avvio.ColoreRicerca);
+    EXPECT_EQ(box(5).BackColor(), shared::avvio.ColoreRicerca);
+    EXPECT_EQ(box(42).BackColor(), forms::RGB(255, 255, 244));
+    EXPECT_EQ(box(2).BackColor(), shared::avvio.ColoreEvidenzia);
+    EXPECT_TRUE(box(2).FontBold());
+    lascia(1, "A00");
+    EXPECT_EQ(model::Trim(testo(5)), "") << "the method is proposed when the amount is computed";
+    lascia(2, "10");
+    EXPECT_EQ(testo(5), "G");
+    EXPECT_EQ(testo(42), "G");
+}
+
+// One case: the account and the boxes typed and left in order; the boxes expected after.
+struct CasoRiga {
+    const char* nome;
+    bool conto;
+    std::vector<std::pair<int, QString>> digitati;
+    std::vector<std::pair<int, QString>> attesi; // texts with "." for the decimal separator
+};
+
+TEST_P(Liquidazione, RiempimentiEImportiDelleRighe)
+{
+    const CasoRiga casi[] = {
+        {"990 completes 234.56 to 250", false,
+         {{1, "A00"}, {2, "234.56"}, {3, "1"}, {6, "990"}, {7, ""}},
+         {{7, "15.44"}, {8, "1"}, {9, "15.44"}, {41, "250.00"}, {5, "A"}, {10, "A"}}},
+        {"990 on a whole 250 adds a whole unit", false,
+         {{1, "A00"}, {2, "250"}, {3, "1"}, {6, "990"}, {7, ""}},
+         {{7, "50.00"}, {9, "50.00"}, {41, "300.00"}}},
+        {"205 takes the statistical value", true, {{1, "205"}, {2, ""}, {3, "10%"}},
+         {{2, "1000.00"}, {3, "10.00%"}, {4, "100.00"}, {5, "G"}}},
+        {"405 takes the statistical value and the 205 amount", false,
+         {{1, "205"}, {2, ""}, {3, "10%"}, {6, "405"}, {7, ""}, {8, "1%"}},
+         {{7, "1100.00"}, {9, "11.00"}, {41, "111.00"}}},
+        {"405 without a 205 line", false, {{1, "405"}, {2, ""}}, {{2, "0.00"}, {4, ""}, {41, "0.00"}}},
+        {"a base typed is kept", false, {{2, "50"}, {1, "205"}, {3, "2"}}, {{2, "50.00"}, {4, "100.00"}}},
+        {"10% on 20", false, {{1, "A00"}, {2, "20"}, {3, "10%"}}, {{3, "10.00%"}, {4, "2.00"}}},
+        {"10 on 20", false, {{1, "A00"}, {2, "20"}, {3, "10"}}, {{3, "10.00"}, {4, "200.00"}}},
+        {"amount 0: empty box, total 0.00", false, {{1, "A00"}, {2, "20"}, {3, "0"}}, {{4, ""}, {41, "0.00"}}},
+        {"an erased code empties its line", false,
+         {{1, "A00"}, {2, "20"}, {3, "10"}, {5, "E"}, {6, "B00"}, {7, "5"}, {8, "1"}, {1, ""}},
+         {{2, ""}, {3, ""}, {4, ""}, {5, ""}, {41, "5.00"}}},
+        {"a code not in the table is kept, nothing filled", false, {{1, "999"}, {2, ""}}, {{1, "999"}, {2, "0.00"}}},
+        {"a method not in the table stays as typed", false, {{1, "A00"}, {5, "Z"}}, {{5, "Z"}}},
+    };
+    for (const CasoRiga& c : casi) {
+        model::modello.Testata.BolContoDebito = c.conto ? "FID0001" : "";
+        ASSERT_TRUE(Apri()) << c.nome;
+        for (const auto& [i, t] : c.digitati)
+            lascia(i, L(t));
+        for (const auto& [i, atteso] : c.attesi)
+            EXPECT_EQ(testo(i), L(atteso)) << c.nome << ", box " << i;
+        EXPECT_TRUE(risposte.shown().empty()) << c.nome;
+        uscita();
+        EXPECT_FALSE(f->Loaded());
+    }
+    EXPECT_EQ(RigheTributi(), 0);
+}
+
+TEST_P(Liquidazione, ConfermaMemorizzaLeRigheComeMostrate)
+{
+    model::modello.Testata.BolContoDebito = "FID0001";
+    ASSERT_TRUE(Apri());
+    riga(1, "A00", "20", "10%");
+    riga(2, "B00", "200", "0,5");
+    lascia(42, "E"); // the total's method, stored as typed
+    vai(4);
+    box(4).setText("999"); // an amount typed by hand is computed again
+    conferma();
+    ASSERT_FALSE(f->Loaded());
+    EXPECT_TRUE(risposte.shown().empty());
+    const struct {
+        const char* campo;
+        const char* valore;
+    } attesi[] = {
+        {"Bol47Tributo1", "A00"},     {"Bol47Imponibile1", "20.00"}, {"Bol47Aliquota1", "10.00%"},
+        {"Bol47Importo1", "2.00"},    {"Bol47Pagamento1", "G"},      {"Bol47Calcolo1", "%"},
+        {"Bol47Tributo2", "B00"},     {"Bol47Imponibile2", "200.00"}, {"Bol47Aliquota2", "0.5"},
+        {"Bol47Importo2", "100.00"},  {"Bol47Calcolo2", ""},          {"Bol47Tributo3", ""},
+        {"Bol47TotaleImporto", "102.00"}, {"Bol47TotalePagamento", "E"},
+    };
+    for (const auto& a : attesi)
+        EXPECT_EQ(Memorizzato(a.campo), L(a.valore)) << a.campo;
+    EXPECT_DOUBLE_EQ(model::modello.Testata.Bol47TotaleImporto, 102.0);
+}
+
+TEST_P(Liquidazione, UnaRigaMemorizzataSiRileggeConLAltroSeparatore)
+{
+    ASSERT_TRUE(Apri());
+    riga(1, "A00", "1234.5", "2.5%");
+    conferma();
+    ASSERT_FALSE(f->Loaded());
+    const QString altro = shared::SeparatoreDecimale() == "." ? "," : ".";
+    shared::ImpostaSeparatoreDecimale(altro);
+    ASSERT_TRUE(Apri());
+    EXPECT_EQ(testo(2), L("1234.5"));
+    EXPECT_EQ(testo(3), L("2.5%"));
+    EXPECT_EQ(testo(4), L("30.86"));
+    EXPECT_EQ(testo(41), L("30.86"));
+    // Stored again unchanged: the same numbers, in the separator now in force.
+    conferma();
+    ASSERT_FALSE(f->Loaded());
+    EXPECT_EQ(Memorizzato("Bol47Imponibile1"), L("1234.5"));
+    EXPECT_EQ(Memorizzato("Bol47Importo1"), L("30.86"));
+    EXPECT_EQ(Memorizzato("Bol47TotaleImporto"), L("30.86"));
+}
+
+TEST_P(Liquidazione, SenzaCodiciNonRestaAlcunaRiga)
+{
+    ASSERT_TRUE(Apri());
+    lascia(2, "100");
+    conferma();
+    ASSERT_FALSE(f->Loaded());
+    EXPECT_EQ(RigheTributi(), 0);
+
+    ASSERT_TRUE(Apri());
+    riga(1, "A00", "100", "10");
+    conferma();
+    ASSERT_EQ(RigheTributi(), 1);
+    ASSERT_TRUE(Apri());
+    EXPECT_EQ(testo(1), "A00");
+    lascia(1, "");
+    conferma();
+    ASSERT_FALSE(f->Loaded());
+    EXPECT_EQ(RigheTributi(), 0);
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_P(Liquidazione, ITotaliDellaTestataRestanoFinoAllaConferma)
+{
+    model::RecordTestata& t = model::modello.Testata;
+    ASSERT_TRUE(Apri(1));
+    riga(1, "A00", "100", "10%");
+    conferma();
+    ASSERT_FALSE(f->Loaded());
+    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 10.0);
+
+    // Opening and USCITA leave the header's totals as they were.
+    t.Bol47TotaleImporto = 77;
+    t.Bol47TotImportoA = 3;
+    ASSERT_TRUE(Apri(2));
+    riga(1, "A00", "50", "10%");
+    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 77.0);
+    EXPECT_DOUBLE_EQ(t.Bol47TotImportoA, 3.0);
+    uscita();
+    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 77.0);
+    EXPECT_EQ(Memorizzato("Bol47Tributo1", 2), "<nessuna riga>");
+
+    // CONFERMA on article 2: the sum over the stored rows of articles 1 and 2.
+    ASSERT_TRUE(Apri(2));
+    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 77.0);
+    riga(1, "A00", "50", "10%");
+    conferma();
+    ASSERT_FALSE(f->Loaded());
+    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 15.0);
+    EXPECT_DOUBLE_EQ(t.Bol47TotImportoA, 3.0);
+    EXPECT_DOUBLE_EQ(editor::TotaleTributiModello(model::modello.ChiaveModello), 15.0);
+}
+
+TEST_P(Liquidazione, ValoreTroppoElevatoNonScriveNulla)
+{
+    const struct {
+        const char* nome;
+        double statistico;
+        std::vector<std::pair<int, QString>> digitati;
+        int casella;
+        const char* testo;
+    } casi[] = {
+        {"base that loses its decimals", 1000, {{1, "A00"}, {2, "1234567890"}}, 2, "riga 1 - VALORE TROPPO ELEVATO"},
+        {"default base of 12 characters", 123456789.12, {{6, "205"}, {7, ""}}, 7, "riga 2 - VALORE TROPPO ELEVATO"},
+        {"amount from a default base of 11 characters", 12345678.9, {{6, "205"}, {7, ""}, {8, "1"}}, 9,
+         "riga 2 - VALORE TROPPO ELEVATO"},
+        {"amount of 11 characters", 1000, {{11, "A00"}, {12, "9999999"}, {13, "10"}}, 14, "riga 3 - VALORE TROPPO ELEVATO"},
+    };
+    for (const auto& c : casi) {
+        model::modello.Articolo.Bol46ValoreStatistico = c.statistico;
+        ASSERT_TRUE(Apri()) << c.nome;
+        for (const auto& [i, t] : c.digitati)
+            lascia(i, L(t));
+        risposte.clear();
+        conferma();
+        ASSERT_TRUE(f->Loaded()) << c.nome;
+        ASSERT_EQ(risposte.shown().size(), 1u) << c.nome;
+        EXPECT_EQ(risposte.last().text, QString::fromLatin1(c.testo)) << c.nome;
+        EXPECT_EQ(risposte.last().title, QStringLiteral("SARVEL - ERRORE N. %1").arg(c.casella)) << c.nome;
+        EXPECT_EQ(risposte.last().buttons & 0xF, forms::vbOKOnly);
+        EXPECT_EQ(inFronte(), c.casella) << c.nome;
+        EXPECT_EQ(RigheTributi(), 0) << c.nome;
+        uscita();
+    }
+}
+
+TEST_P(Liquidazione, TastiDelCiclo)
+{
+    ASSERT_TRUE(Apri());
+    const struct {
+        int da, tasto, a;
+    } casi[] = {
+        {1, forms::vbKeyDown, 2},      {3, forms::vbKeyDown, 5},      {3, forms::vbKeyReturn, 5},
+        {5, forms::vbKeyDown, 6},      {40, forms::vbKeyDown, 1},     {1, forms::vbKeyUp, 40},
+        {6, forms::vbKeyUp, 5},        {38, forms::vbKeyPageDown, 3}, {3, forms::vbKeyPageUp, 38},
+        {12, forms::vbKeyPageDown, 17}, {17, forms::vbKeyPageUp, 12}, {33, forms::vbKeyHome, 1},
+        {42, forms::vbKeyDown, 1},     {42, forms::vbKeyUp, 40},
+    };
+    for (const auto& c : casi) {
+        vai(c.da);
+        tasto(c.tasto);
+        EXPECT_EQ(inFronte(), c.a) << "from " << c.da << " key " << c.tasto;
+    }
+    // Digits only in the code box; a full code moves on.
+    vai(6);
+    box(6).setText("");
+    forms::test::typeText("a20");
+    forms::DoEvents();
+    EXPECT_EQ(testo(6), "20");
+    forms::test::typeText("5");
+    forms::DoEvents();
+    EXPECT_EQ(inFronte(), 7);
+    // A method is typed in capitals.
+    vai(10);
+    box(10).setText("");
+    forms::test::typeText("g");
+    forms::DoEvents();
+    EXPECT_EQ(testo(10), "G");
+    // Ctrl+R puts back the text the box had.
+    lascia(12, L("5"));
+    vai(12);
+    box(12).setText("77");
+    tasto(forms::vbKeyR, forms::vbCtrlMask);
+    EXPECT_EQ(testo(12), L("5.00"));
+}
+
+TEST_P(Liquidazione, F4SoloSuCodiceEMetodoSenzaDoppioClic)
+{
+    ASSERT_TRUE(Apri());
+    QStringList tabelle;
+    forms::test::ModalDriver tabella("GesTab", [&](forms::Form& finestra) {
+        tabelle << shared::ricerche.NomeTabella;
+        shared::ricerche.CodiceRicerca = shared::ricerche.NomeTabella == "TRIBUTI" ? "205" : "E";
+        finestra.Unload();
+    });
+    vai(6);
+    tasto(forms::vbKeyF4);
+    EXPECT_EQ(testo(6), "205");
+    EXPECT_EQ(inFronte(), 6);
+    EXPECT_EQ(testo(7), " ") << "processed only when left";
+    tasto(forms::vbKeyDown);
+    EXPECT_EQ(testo(7), L("1000.00"));
+    vai(10);
+    tasto(forms::vbKeyF4);
+    EXPECT_EQ(testo(10), "E");
+    EXPECT_EQ(tabelle, QStringList({"TRIBUTI", "TIPIPAGAMENTO"}));
+    EXPECT_FALSE(shared::ricerche.RicercaDaMenu);
+    EXPECT_FALSE(shared::pulsanti.ClicPulsante);
+    // Base, rate and amount have no lookup; a double click opens none either.
+    for (int i : {12, 13, 14}) {
+        vai(i);
+        tasto(forms::vbKeyF4);
+    }
+    forms::test::dblClick(box(11));
+    forms::DoEvents();
+    EXPECT_EQ(tabelle.size(), 2);
+}
+
+TEST_P(Liquidazione, EscSaltaAUnaRigaSenzaElaborareLaCasellaLasciata)
+{
+    ASSERT_TRUE(Apri());
+    const struct {
+        const char* digitato;
+        int casella;
+    } casi[] = {{"3", 11}, {"8", 36}, {"9", 2}, {"", 2}};
+    for (const auto& c : casi) {
+        vai(2);
+        box(2).setText("7");
+        forms::test::ModalDriver salto("Fsalta", [&](forms::Form& finestra) {
+            auto& fs = dynamic_cast<shared::Fsalta&>(finestra);
+            EXPECT_EQ(fs.tFStip, "U");
+            EXPECT_EQ(fs.tFSmax, 8);
+            EXPECT_EQ(fs.Testo.Caption(), "Tributo n.");
+            if (*c.digitato) {
+                forms::test::typeText(QString::fromLatin1(c.digitato));
+                forms::test::pressKey(forms::vbKeyReturn);
+                forms::DoEvents();
+            }
+            if (finestra.Loaded()) // nothing typed, or a line refused: Esc
+                forms::test::pressKey(forms::vbKeyEscape);
+            forms::DoEvents();
+            if (finestra.Loaded())
+                finestra.Unload();
+        });
+        tasto(forms::vbKeyEscape);
+        EXPECT_EQ(salto.runs(), 1);
+        EXPECT_EQ(inFronte(), c.casella) << c.digitato;
+        EXPECT_EQ(testo(2), "7") << "the box left is not processed";
+        EXPECT_TRUE(box(c.casella).FontBold());
+        EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+    }
+}
+
+TEST_P(Liquidazione, ModoImmediatoOffreLaForzatura)
+{
+    shared::avvio.ModoControllo = "I";
+    ASSERT_TRUE(Apri());
+    risposte.push(forms::vbNo);
+    lascia(1, "999");
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE (1)");
+    EXPECT_EQ(risposte.last().text, shared::TestoForzatura("riga 1 - IL TRIBUTO  '999'  NON ESISTE"));
+    EXPECT_EQ(inFronte(), 1);
+    box(1).setText("A00");
+    risposte.push(forms::vbYes);
+    lascia(5, "Z");
+    ASSERT_EQ(risposte.shown().size(), 2u);
+    EXPECT_EQ(risposte.last().text, shared::TestoForzatura("riga 1 - IL MODO DI PAGAMENTO  'Z'  NON ESISTE"));
+    EXPECT_EQ(inFronte(), 6);
+}
+
+TEST_P(Liquidazione, TabellaNonApertaChiudeSenzaScrivere)
+{
+    shared::avvio.DbDogana->execute(QStringLiteral("DROP TABLE ModelloTributi"));
+    risposte.push(forms::vbCancel);
+    EXPECT_FALSE(Apri());
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA MODELLO TRIBUTI");
+}
+
+// Another program writing the models database: CONFERMA's store is refused and shown, the window
+// stays open with its lines, and stores them once the other program is done.
+TEST_P(Liquidazione, AggiornamentoOCancellazioneRifiutatiLascianoAperto)
+{
+    ASSERT_TRUE(Apri());
+    riga(1, "A00", "100", "10");
+    conferma();
+    ASSERT_EQ(RigheTributi(), 1);
+    dao::defaultWorkspace().setBusyTimeout(100);
+
+    const struct {
+        const char* nome;
+        const char* codice; // typed into box 1 before CONFERMA
+        const char* riga;
+        const char* titolo;
+        const char* prima;
+        const char* memorizzato;
+    } casi[] = {
+        {"update", "B00", "ERRORE AGGIORNAMENTO", "SARVEL: ERRORE UPDATE", "A00", "B00"},
+        {"delete", "", "ERRORE CANCELLAZIONE", "SARVEL: ERRORE DELETE", "B00", "<nessuna riga>"},
+    };
+    for (const auto& c : casi) {
+        ASSERT_TRUE(Apri()) << c.nome;
+        lascia(1, QString::fromLatin1(c.codice));
+        {
+            dao::Workspace altro;
+            auto db = altro.openDatabase(shared::avvio.DbDogana->path());
+            dao::Transaction suo(altro);
+            db->execute(QStringLiteral("UPDATE ModelloPiede SET Bol54Luogo = 'X'"));
+            risposte.clear();
+            conferma();
+            ASSERT_TRUE(f->Loaded()) << c.nome;
+            ASSERT_EQ(risposte.shown().size(), 1u) << c.nome;
+            EXPECT_TRUE(risposte.last().text.startsWith(QString::fromLatin1(c.riga) + "\nTRIBUTI\nErrore:  "))
+                << risposte.last().text.toStdString();
+            EXPECT_EQ(risposte.last().title, QString::fromLatin1(c.titolo));
+            EXPECT_EQ(testo(1), QString::fromLatin1(c.codice)) << c.nome;
+            suo.rollback();
+        }
+        EXPECT_EQ(Memorizzato("Bol47Tributo1"), QString::fromLatin1(c.prima)) << c.nome;
+        risposte.clear();
+        conferma();
+        EXPECT_FALSE(f->Loaded()) << c.nome;
+        EXPECT_TRUE(risposte.shown().empty()) << c.nome;
+        EXPECT_EQ(Memorizzato("Bol47Tributo1"), QString::fromLatin1(c.memorizzato)) << c.nome;
+    }
+}
+
+TEST_P(Liquidazione, UnAltroProgrammaNonModificaLaRigaApertaFinoAUscita)
+{
+    ASSERT_TRUE(Apri());
+    riga(1, "A00", "100", "10");
+    conferma();
+    ASSERT_TRUE(Apri());
+
+    auto altroProgramma = [&] {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kDbFiglio), shared::avvio.DbDogana->path());
+        env.insert(QLatin1String(kChiaveFiglio), QString::number(model::modello.ChiaveModello));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("ModificaTributi"));
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    const QString rifiutata = altroProgramma();
+    EXPECT_TRUE(rifiutata.startsWith("EDIT 3260 ")) << rifiutata.toStdString();
+    EXPECT_TRUE(rifiutata.contains(
+        QStringLiteral("user %1 on machine %2").arg(dao::Workspace::userName(), dao::Workspace::hostName())))
+        << rifiutata.toStdString();
+    uscita();
+    ASSERT_FALSE(f->Loaded());
+    EXPECT_EQ(altroProgramma(), "EDIT 0");
+    EXPECT_EQ(Memorizzato("Bol47TotalePagamento"), "E");
+}
+
+TEST_P(Liquidazione, Immagine)
+{
+    model::modello.Testata.BolContoDebito = "FID0001";
+    ASSERT_TRUE(Apri());
+    riga(1, "205", "", "10%");
+    riga(2, "405", "", "1%");
+    lascia(11, "990");
+    lascia(12, "");
+    vai(2);
+    const QString cartella = testsupport::buildDir() + "/screenshots";
+    QDir().mkpath(cartella);
+    const QImage img = f->widget()->grab().toImage();
+    if (shared::SeparatoreDecimale() == ",") {
+        EXPECT_TRUE(img.save(cartella + "/FexTribu.png"));
+    }
+    EXPECT_GT(img.width(), 400);
+    EXPECT_EQ(testo(13), L("1.00"));
+    EXPECT_EQ(testo(41), L("150.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Separatori, Liquidazione, ::testing::Values(".", ","),
+                         [](const auto& caso) { return std::string(caso.param[0] == '.' ? "Punto" : "Virgola"); });
+
+} // namespace
