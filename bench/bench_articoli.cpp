@@ -7,6 +7,7 @@
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
+#include "shared/accesso/Nazioni.h"
 #include "shared/servizi/programma.h"
 
 #include <QApplication>
@@ -124,6 +125,12 @@ struct Nudo {
         while (sqlite3_step(st) == SQLITE_ROW)
             somma += sqlite3_column_double(st, 0);
         sqlite3_finalize(st);
+        // The currency's country, as the totals look it up.
+        sqlite3_prepare_v2(db, "SELECT CodiceISO, ValutaCod FROM tabdog.NAZIONI WHERE CODICE = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, "400", -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            somma += double(sqlite3_column_bytes(st, 0));
+        sqlite3_finalize(st);
         volatile double v = somma;
         (void)v;
     }
@@ -177,6 +184,10 @@ int main(int argc, char** argv)
     Riempi(db);
     editor::FexCorpo finestra;
     const double totali = Migliore([&] { finestra.TotaliBolla(); });
+    const double nazione = Migliore([&] {
+        QString codice = QStringLiteral("400");
+        shared::CercaNazione(codice, 1);
+    });
     shared::avvio = {};
     model::modello = {};
     dao::resetDefaultWorkspace();
@@ -223,6 +234,7 @@ int main(int argc, char** argv)
     std::sort(insN.begin(), insN.end());
     std::sort(eliN.begin(), eliN.end());
     Nudo n(dogana);
+    n.esegui(("ATTACH DATABASE '" + tabdog.toStdString() + "' AS tabdog").c_str());
     const double totaliN = Migliore([&] { n.totali(); });
 
     const double mi = ins[ins.size() / 2], me = eli[eli.size() / 2];
@@ -233,6 +245,7 @@ int main(int argc, char** argv)
                 me, ne, me / ne);
     std::printf("TotaliBolla over 40 rows (and their duty rows):        median %.2f ms, bare SQLite %.2f ms (%.2fx)\n",
                 totali, totaliN, totali / totaliN);
+    std::printf("  of which the shared country lookup (CercaNazione):    median %.2f ms\n", nazione);
     const bool ok = mi < 50 && me < 50 && totali < 50 && mi <= 2 * ni && me <= 2 * ne && totali <= 2 * totaliN;
     return ok ? 0 : 2;
 }

@@ -272,6 +272,7 @@ void FexCorpo::CreaControlli()
     cmdTarCli.setFont(QStringLiteral("MS Sans Serif"), 7.5);
     XYsalta.setVisible(false);
     txtErr.setTabStop(false);
+    StatusBar1.setBackColor(forms::vbButtonFace);
     StatusBar1.addPanel(0);
 
     // Box 32 (the article number) last: the window's first focus goes to box 33.
