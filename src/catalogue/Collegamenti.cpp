@@ -3,6 +3,7 @@
 #include "details/GesSigil.h"
 #include "details/RicercaParti.h"
 #include "editor/FexPiede.h"
+#include "editor/FexCorpo.h"
 #include "editor/FexTesta.h"
 #include "parties/Cercacli.h"
 #include "parties/InsClie.h"
@@ -26,6 +27,8 @@ void CollegaFinestre()
     };
     testata.sigilli = [] { details::MostraSigilli(); };
     testata.piede = [] { editor::ApriPiede(); };
+    testata.articoli = [] { editor::MostraArticoli(); };
+    testata.chiudiFigli = [] { editor::ChiudiArticoli(); };
     details::ricercaParti.Cercacli = [] {
         parties::soggetti.TipoSoggetto = details::ricercaParti.TipoSoggetto;
         parties::RicercaAnagrafiche();
