@@ -6,7 +6,7 @@
 // layer, the nine cells of each row, the grid); the opening is Cercacli's whole load (remembered
 // layout, caption, prefill, search, list). The bare query prepares the same SQL with the same
 // values on a plain connection and steps the rows the list shows, reading every column. Figures
-// are medians of the runs.
+// are medians of the runs, and the best run of each.
 //
 // Usage: bench_parties [runs]              table of the searches (exit status 1 when a search is
 //                                          over 2x the bare query or 50 ms)
@@ -148,7 +148,8 @@ int main(int argc, char** argv)
     struct Esito {
         QString prova, testo;
         int righe;
-        double lista, nuda;
+        double lista, nuda;         // medians
+        double listaMin, nudaMin;   // best runs
     };
     std::vector<Esito> esiti;
     const QStringList prefissi = {"R", "RO", "ROMA", "ROMATO", "ZE", "ZEZE"};
@@ -180,7 +181,8 @@ int main(int argc, char** argv)
                     tn.push_back(n);
                 }
             }
-            esiti.push_back({QStringLiteral("ESTRAI"), testo, righe, Mediana(tl), Mediana(tn)});
+            esiti.push_back({QStringLiteral("ESTRAI"), testo, righe, Mediana(tl), Mediana(tn),
+                             *std::min_element(tl.begin(), tl.end()), *std::min_element(tn.begin(), tn.end())});
         }
         w.Unload();
     }
@@ -206,19 +208,21 @@ int main(int argc, char** argv)
                 tn.push_back(n);
             }
         }
-        esiti.push_back({QStringLiteral("opening"), testo, righe, Mediana(tl), Mediana(tn)});
+        esiti.push_back({QStringLiteral("opening"), testo, righe, Mediana(tl), Mediana(tn),
+                         *std::min_element(tl.begin(), tl.end()), *std::min_element(tn.begin(), tn.end())});
     }
     sqlite3_close(nuda);
     forms::setMsgBoxResponder(nullptr);
 
     int stato = 0;
-    std::printf("| Search | Name typed | Rows listed | Window (ms) | Bare query (ms) | Ratio |\n");
-    std::printf("|---|---|---:|---:|---:|---:|\n");
+    std::printf("| Search | Name typed | Rows listed | Window (ms) | Bare query (ms) | Ratio | Best window (ms) |"
+                " Best bare (ms) |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
     for (const Esito& e : esiti) {
         const double r = e.nuda > 0 ? e.lista / e.nuda : 0;
         const bool buono = e.lista < 50 && e.lista <= 2 * e.nuda;
-        std::printf("| %s | \"%s\" | %d | %.2f | %.2f | %.2f%s |\n", qPrintable(e.prova), qPrintable(e.testo),
-                    e.righe, e.lista, e.nuda, r, buono ? "" : " (over)");
+        std::printf("| %s | \"%s\" | %d | %.2f | %.2f | %.2f%s | %.2f | %.2f |\n", qPrintable(e.prova),
+                    qPrintable(e.testo), e.righe, e.lista, e.nuda, r, buono ? "" : " (over)", e.listaMin, e.nudaMin);
         if (!buono)
             stato = 1;
     }
