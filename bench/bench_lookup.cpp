@@ -11,8 +11,8 @@
 //        bench_lookup [runs] parti [code]   where the time of one refill of GesTab's code search
 //                                           goes ("1" by default; the list filled from empty)
 
+#include "bench_comune.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_internal.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/finestre/GesLocalita.h"
@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -33,44 +32,16 @@
 
 namespace {
 
+using banco::Esegui;
+using banco::Mediana;
+using banco::Nome;
+using banco::QueryNuda;
+
 constexpr int Righe = 100000;
-
-// Every long-list question answered No: the list keeps 1,000 rows.
-class SempreNo : public forms::MsgBoxResponder {
-public:
-    int answer(const forms::ShownBox&) override { return forms::vbNo; }
-};
-
-const char* const Sillabe[] = {"RO", "MA", "TO", "RI", "NO", "GE", "VA", "LA", "SPE", "ZIA", "PA", "DO",
-                               "VE", "NE", "BA", "RI", "CA", "TA", "NIA", "MI", "LA", "FI", "REN", "ZE"};
-constexpr int NSillabe = sizeof(Sillabe) / sizeof(Sillabe[0]);
-
-QString Nome(int i, int sillabe)
-{
-    QString s;
-    unsigned x = unsigned(i) * 2654435761u;
-    for (int k = 0; k < sillabe; ++k) {
-        s += QLatin1String(Sillabe[x % NSillabe]);
-        x = x / NSillabe + 7919u * unsigned(k + 1);
-    }
-    return s;
-}
-
-void Esegui(sqlite3* db, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, err ? err : "?");
-        sqlite3_free(err);
-        std::exit(2);
-    }
-}
 
 void Riempi(const QString& file)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    dao::detail::registerCollation(db);
+    sqlite3* db = banco::Apri(file);
     Esegui(db, "BEGIN");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO UNLOCODE (CODICE, Descrizione) VALUES (?, ?)", -1, &st, nullptr);
@@ -98,39 +69,6 @@ void Riempi(const QString& file)
     sqlite3_finalize(st);
     Esegui(db, "COMMIT");
     sqlite3_close(db);
-}
-
-// The same SQL and values on a plain connection; every row stepped and its columns read.
-int QueryNuda(sqlite3* db, const shared::QueryElenco& q)
-{
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = q.sql.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), sql.size(), &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(2);
-    }
-    std::vector<QByteArray> valori;
-    for (int i = 0; i < q.parametri.size(); ++i) {
-        valori.push_back(q.parametri[i].toString().toUtf8());
-        sqlite3_bind_text(st, i + 1, valori.back().constData(), valori.back().size(), SQLITE_STATIC);
-    }
-    int n = 0;
-    size_t byte = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            const unsigned char* t = sqlite3_column_text(st, c);
-            byte += t ? size_t(sqlite3_column_bytes(st, c)) : 0;
-        }
-        ++n;
-    }
-    sqlite3_finalize(st);
-    return byte > 0 ? n : 0;
-}
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 struct Esito {
@@ -179,22 +117,18 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("tabdog.mdb"));
-    QFile schema(QStringLiteral(SARVEL_SOURCE_DIR "/db/tabdog.sql"));
-    if (!schema.open(QIODevice::ReadOnly)) {
+    if (!banco::Crea(file, QStringLiteral("tabdog.sql"))) {
         std::fprintf(stderr, "db/tabdog.sql not found\n");
         return 2;
     }
-    dao::createDatabase(file, QString::fromUtf8(schema.readAll()));
     Riempi(file);
 
     shared::avvio.PercorsoTabdog = file;
     shared::avvio.DbTabdog = dao::defaultWorkspace().openDatabase(file);
-    SempreNo no;
+    banco::SempreNo no;
     forms::setMsgBoxResponder(&no);
 
-    sqlite3* nuda = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &nuda, SQLITE_OPEN_READONLY, nullptr);
-    dao::detail::registerCollation(nuda);
+    sqlite3* nuda = banco::Apri(file, SQLITE_OPEN_READONLY);
 
     if (argc > 2 && QLatin1String(argv[2]) == QLatin1String("parti")) {
         // Where the time of one refill of 1,000 rows goes.

@@ -6,21 +6,23 @@
 // layer, the nine cells of each row, the grid); the opening is Cercacli's whole load (remembered
 // layout, caption, prefill, search, list). The bare query prepares the same SQL with the same
 // values on a plain connection and steps the rows the list shows, reading every column. Figures
-// are medians of the runs.
+// are medians of the runs, and the best run of each.
 //
-// Usage: bench_parties [runs]   (exit status 1 when a search is over 2x the bare query or 50 ms)
+// Usage: bench_parties [runs]              table of the searches (exit status 1 when a search is
+//                                          over 2x the bare query or 50 ms)
+//        bench_parties [runs] parti [name]  where the time of one search of 300 rows goes ("R" by
+//                                          default), and the whole opening with that name
 
+#include "bench_comune.h"
 #include "parties/Anagrafiche.h"
 #include "parties/Cercacli.h"
 #include "platform/dao/dao.h"
-#include "platform/dao/dao_internal.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/servizi/programma.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -31,54 +33,17 @@
 
 namespace {
 
+using banco::Esegui;
+using banco::Mediana;
+using banco::Nome;
+using banco::QueryNuda;
+
 constexpr int Parti = 100000;
-
-// Every question answered No: the list keeps its first 300 rows.
-class SempreNo : public forms::MsgBoxResponder {
-public:
-    int answer(const forms::ShownBox&) override { return forms::vbNo; }
-};
-
-const char* const Sillabe[] = {"RO", "MA", "TO", "RI", "NO", "GE", "VA", "LA", "SPE", "ZIA", "PA", "DO",
-                               "VE", "NE", "BA", "RI", "CA", "TA", "NIA", "MI", "LA", "FI", "REN", "ZE"};
-constexpr int NSillabe = sizeof(Sillabe) / sizeof(Sillabe[0]);
-
-QString Nome(int i, int sillabe)
-{
-    QString s;
-    unsigned x = unsigned(i) * 2654435761u;
-    for (int k = 0; k < sillabe; ++k) {
-        s += QLatin1String(Sillabe[x % NSillabe]);
-        x = x / NSillabe + 7919u * unsigned(k + 1);
-    }
-    return s;
-}
-
-void Esegui(sqlite3* db, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, err ? err : "?");
-        sqlite3_free(err);
-        std::exit(2);
-    }
-}
-
-bool Crea(const QString& file, const QString& schema)
-{
-    QFile f(QStringLiteral(SARVEL_SOURCE_DIR "/db/") + schema);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    dao::createDatabase(file, QString::fromUtf8(f.readAll()));
-    return true;
-}
 
 // Parties with names of 2 to 4 syllables and a company form, Italian VAT numbers or foreign codes.
 void Riempi(const QString& file)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    dao::detail::registerCollation(db);
+    sqlite3* db = banco::Apri(file);
     Esegui(db, "BEGIN");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
@@ -114,41 +79,6 @@ void Riempi(const QString& file)
     sqlite3_close(db);
 }
 
-// The same SQL and values on a plain connection: the first `limite` rows stepped, every column
-// read as text.
-int QueryNuda(sqlite3* db, const shared::QueryElenco& q, int limite)
-{
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = q.sql.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(2);
-    }
-    std::vector<QByteArray> valori;
-    valori.reserve(size_t(q.parametri.size()));
-    for (int i = 0; i < q.parametri.size(); ++i) {
-        valori.push_back(q.parametri[i].toString().toUtf8());
-        sqlite3_bind_text(st, i + 1, valori.back().constData(), int(valori.back().size()), SQLITE_STATIC);
-    }
-    int n = 0;
-    size_t byte = 0;
-    while (n < limite && sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            const unsigned char* t = sqlite3_column_text(st, c);
-            byte += t ? size_t(sqlite3_column_bytes(st, c)) : 0;
-        }
-        ++n;
-    }
-    sqlite3_finalize(st);
-    return byte > 0 ? n : 0;
-}
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,7 +91,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString completo = dir.filePath(QStringLiteral("Completo.mdb"));
     const QString dogana = dir.filePath(QStringLiteral("dogana.mdb"));
-    if (!Crea(completo, QStringLiteral("Completo.sql")) || !Crea(dogana, QStringLiteral("dogana.sql"))) {
+    if (!banco::Crea(completo, QStringLiteral("Completo.sql")) || !banco::Crea(dogana, QStringLiteral("dogana.sql"))) {
         std::fprintf(stderr, "db/*.sql not found\n");
         return 2;
     }
@@ -170,12 +100,10 @@ int main(int argc, char** argv)
     a.DittaCorrente = QStringLiteral("01");
     a.DbCompleto = dao::defaultWorkspace().openDatabase(completo);
     a.DbDogana = dao::defaultWorkspace().openDatabase(dogana);
-    SempreNo no;
+    banco::SempreNo no;
     forms::setMsgBoxResponder(&no);
 
-    sqlite3* nuda = nullptr;
-    sqlite3_open_v2(completo.toUtf8().constData(), &nuda, SQLITE_OPEN_READONLY, nullptr);
-    dao::detail::registerCollation(nuda);
+    sqlite3* nuda = banco::Apri(completo, SQLITE_OPEN_READONLY);
 
     if (argc > 2 && QLatin1String(argv[2]) == QLatin1String("parti")) {
         // Where the time of one search of 300 rows goes.
@@ -200,16 +128,28 @@ int main(int argc, char** argv)
             const double griglia = t.nsecsElapsed() / 1e6;
             t.restart();
             QueryNuda(nuda, q, parties::RighePerDomanda);
-            std::printf("rows %.2f  empty %.2f  grid %.2f   bare %.2f\n", lette, vuota - lette, griglia - vuota,
-                        t.nsecsElapsed() / 1e6);
+            const double bare = t.nsecsElapsed() / 1e6;
+            // The whole opening of a window with the name prefilled.
+            parties::Cercacli aperta;
+            shared::ClienteTrovato = {};
+            shared::ClienteTrovato.CliRagsoc = testo;
+            t.restart();
+            aperta.Load();
+            const double apertura = t.nsecsElapsed() / 1e6;
+            aperta.Unload();
+            std::printf("rows %.2f  empty %.2f  grid %.2f   bare %.2f   opening %.2f\n", lette, vuota - lette,
+                        griglia - vuota, bare, apertura);
         }
+        sqlite3_close(nuda);
+        forms::setMsgBoxResponder(nullptr);
         return 0;
     }
 
     struct Esito {
         QString prova, testo;
         int righe;
-        double lista, nuda;
+        double lista, nuda;         // medians
+        double listaMin, nudaMin;   // best runs
     };
     std::vector<Esito> esiti;
     const QStringList prefissi = {"R", "RO", "ROMA", "ROMATO", "ZE", "ZEZE"};
@@ -241,7 +181,8 @@ int main(int argc, char** argv)
                     tn.push_back(n);
                 }
             }
-            esiti.push_back({QStringLiteral("ESTRAI"), testo, righe, Mediana(tl), Mediana(tn)});
+            esiti.push_back({QStringLiteral("ESTRAI"), testo, righe, Mediana(tl), Mediana(tn),
+                             *std::min_element(tl.begin(), tl.end()), *std::min_element(tn.begin(), tn.end())});
         }
         w.Unload();
     }
@@ -267,19 +208,22 @@ int main(int argc, char** argv)
                 tn.push_back(n);
             }
         }
-        esiti.push_back({QStringLiteral("opening"), testo, righe, Mediana(tl), Mediana(tn)});
+        esiti.push_back({QStringLiteral("opening"), testo, righe, Mediana(tl), Mediana(tn),
+                         *std::min_element(tl.begin(), tl.end()), *std::min_element(tn.begin(), tn.end())});
     }
     sqlite3_close(nuda);
     forms::setMsgBoxResponder(nullptr);
 
     int stato = 0;
-    std::printf("| Search | Name typed | Rows listed | Window (ms) | Bare query (ms) | Ratio |\n");
-    std::printf("|---|---|---:|---:|---:|---:|\n");
+    std::printf("| Search | Name typed | Rows listed | Window (ms) | Bare query (ms) | Ratio | Best window (ms) |"
+                " Best bare (ms) |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
     for (const Esito& e : esiti) {
         const double r = e.nuda > 0 ? e.lista / e.nuda : 0;
-        std::printf("| %s | \"%s\" | %d | %.2f | %.2f | %.2f |\n", qPrintable(e.prova), qPrintable(e.testo), e.righe,
-                    e.lista, e.nuda, r);
-        if (e.lista > 50 || (e.lista > 2 * e.nuda && e.lista > 1))
+        const bool buono = e.lista < 50 && e.lista <= 2 * e.nuda;
+        std::printf("| %s | \"%s\" | %d | %.2f | %.2f | %.2f%s | %.2f | %.2f |\n", qPrintable(e.prova),
+                    qPrintable(e.testo), e.righe, e.lista, e.nuda, r, buono ? "" : " (over)", e.listaMin, e.nudaMin);
+        if (!buono)
             stato = 1;
     }
     return stato;

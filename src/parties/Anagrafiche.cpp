@@ -4,6 +4,8 @@
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
 
+#include <algorithm>
+
 namespace parties {
 
 namespace {
@@ -78,19 +80,37 @@ shared::QueryElenco QueryAnagrafiche(const FiltriAnagrafiche& f, const QString& 
 
 QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore)
 {
-    QString identificativo = r.isNull(cPartitaIva) ? QString() : r.text(cPartitaIva);
-    if (shared::TrimSpazi(identificativo).isEmpty())
-        identificativo = r.isNull(cCodiceFiscale) || shared::TrimSpazi(r.text(cCodiceFiscale)).isEmpty()
-                             ? QStringLiteral(" ")
-                             : r.text(cCodiceFiscale);
-    QString riga = shared::AllineaDestra(r.text(cCodice), 6);
-    riga.reserve(200);
-    for (const QString& cella : {identificativo, r.text(cRagsoc), r.text(cIndirizzo), r.text(cCap),
-                                 r.text(cLocalita), r.text(cProvincia), r.text(cNazione), r.text(cTelefono)}) {
-        riga += separatore;
+    // The row is put together from the bytes as read and decoded once.
+    auto bianco = [](QByteArrayView b) { return std::all_of(b.begin(), b.end(), [](char c) { return c == ' '; }); };
+    QByteArrayView identificativo = r.bytes(cPartitaIva);
+    if (bianco(identificativo)) {
+        identificativo = r.bytes(cCodiceFiscale);
+        if (bianco(identificativo))
+            identificativo = " ";
+    }
+    const QByteArrayView codice = r.bytes(cCodice);
+    const bool ascii = std::all_of(codice.begin(), codice.end(), [](char c) { return uchar(c) < 0x80; });
+    QByteArray riga;
+    riga.reserve(256);
+    if (ascii) {
+        // Right-aligned in 6 as AllineaDestra does.
+        const QByteArrayView cifre = codice.trimmed();
+        if (!cifre.isEmpty() && cifre.size() < 6) {
+            riga.fill(' ', 6 - cifre.size());
+            riga += cifre;
+        } else {
+            riga += codice;
+        }
+    } else {
+        riga += shared::AllineaDestra(r.text(cCodice), 6).toUtf8();
+    }
+    const QByteArray sep = separatore.toUtf8();
+    for (const QByteArrayView cella : {identificativo, r.bytes(cRagsoc), r.bytes(cIndirizzo), r.bytes(cCap),
+                                      r.bytes(cLocalita), r.bytes(cProvincia), r.bytes(cNazione), r.bytes(cTelefono)}) {
+        riga += sep;
         riga += cella;
     }
-    return riga;
+    return QString::fromUtf8(riga);
 }
 
 } // namespace parties

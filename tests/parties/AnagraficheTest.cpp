@@ -90,6 +90,9 @@ TEST_F(QueryParti, SortByListColumnThenCode)
 TEST_F(QueryParti, RowCellsWithVatNumberOrFiscalCodeAndEmptyNulls)
 {
     shared::avvio.DbCompleto->execute("UPDATE Clienti SET CliTelefono = NULL WHERE CliCodice = 2");
+    // A code wider than its column, and accented letters.
+    shared::avvio.DbCompleto->execute(
+        "UPDATE Clienti SET CliCodice = 1234567, CliRagsoc = 'CAFFÈ PERÙ SRL' WHERE CliCodice = 8");
     const shared::QueryElenco q = QueryAnagrafiche({.colonna = 0}, "IT");
     QStringList righe;
     shared::avvio.DbCompleto->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
@@ -102,4 +105,6 @@ TEST_F(QueryParti, RowCellsWithVatNumberOrFiscalCodeAndEmptyNulls)
     EXPECT_EQ(righe[1].split('\t')[8], "");
     EXPECT_EQ(righe[3].split('\t')[1], " "); // neither identifier
     EXPECT_EQ(righe[0].split('\t').size(), ColonneAnagrafiche);
+    EXPECT_EQ(righe[7].split('\t')[0], "1234567");
+    EXPECT_EQ(righe[7].split('\t')[2], "CAFFÈ PERÙ SRL");
 }

@@ -1,6 +1,8 @@
-// The flex grid's cell places in twips, the mouse on its cells, and rows added in one step.
+// The flex grid: cell places in twips, the mouse on its cells, rows added in one step, the cells
+// of its rows, its colours and alignments.
 #include "platform/forms/forms.h"
 
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -131,4 +133,92 @@ TEST(FlexGridRows, AddItemsAppendsRowsLikeAddItem)
     EXPECT_EQ(g.TextMatrix(4, 3), "R");
     EXPECT_EQ(g.TextMatrix(0, 1), "H1");
     EXPECT_EQ(g.ColAlignment(2), flexAlignCenterCenter);
+}
+
+TEST(FlexGridRows, CellsWrittenIntoRowsAddedAsLines)
+{
+    Griglia f;
+    auto& g = f.g;
+    f.riempi(3); // rows 2..4, four cells each
+    g.setTextMatrix(3, 2, QStringLiteral("NUOVO\tCON TAB"));
+    g.setTextMatrix(4, 0, QString());
+    EXPECT_EQ(g.TextMatrix(3, 1), "A3");
+    EXPECT_EQ(g.TextMatrix(3, 2), "NUOVO\tCON TAB"); // one cell, the tab its own
+    EXPECT_EQ(g.TextMatrix(3, 3), "C3");
+    EXPECT_EQ(g.TextMatrix(4, 0), "");
+    EXPECT_EQ(g.TextMatrix(4, 1), "A4");
+
+    // Cells beyond the last column are not kept.
+    g.AddItems({QStringLiteral("5\tA5\tB5\tC5\tOLTRE")});
+    g.AddItem(QStringLiteral("6\tA6\tB6\tC6\tOLTRE"));
+    g.setCols(5);
+    EXPECT_EQ(g.TextMatrix(5, 4), "");
+    EXPECT_EQ(g.TextMatrix(6, 4), "");
+    EXPECT_EQ(g.TextMatrix(6, 3), "C6");
+    g.RemoveItem(6);
+    g.RemoveItem(5);
+
+    // Columns taken away and given back come back empty, on written rows and on lines alike.
+    g.setCols(2);
+    EXPECT_EQ(g.TextMatrix(2, 1), "A2");
+    EXPECT_THROW(g.TextMatrix(2, 2), std::out_of_range);
+    g.setCols(4);
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 2; c <= 3; ++c)
+            EXPECT_EQ(g.TextMatrix(r, c), "") << r << "," << c;
+    EXPECT_EQ(g.TextMatrix(3, 1), "A3");
+
+    g.Clear();
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(0, 1), "");
+    EXPECT_EQ(g.TextMatrix(3, 1), "");
+}
+
+TEST(FlexGridLook, HeadingsSelectionAndAlignments)
+{
+    Griglia f;
+    auto& g = f.g;
+    g.setColAlignment(2, flexAlignCenterCenter);
+    g.setColAlignment(3, flexAlignRightCenter);
+    g.AddItems({QStringLiteral("1\t 12,5\tX\tY"), QStringLiteral("2\t 125\tX\tY"), QStringLiteral("3\tABC\tX\tY")});
+    const QAbstractItemModel* m = g.table()->model();
+    const QPalette pal = g.table()->palette();
+    auto sfondo = [&](int r, int c) { return m->data(m->index(r, c), Qt::BackgroundRole); };
+    auto testo = [&](int r, int c) { return m->data(m->index(r, c), Qt::ForegroundRole); };
+    auto allineamento = [&](int r, int c) {
+        return Qt::Alignment(m->data(m->index(r, c), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+    };
+
+    struct Caso {
+        int riga, colonna;
+        Qt::Alignment atteso;
+    };
+    for (const Caso& k : {Caso{0, 1, Qt::AlignLeft}, Caso{1, 0, Qt::AlignLeft}, Caso{3, 0, Qt::AlignLeft},
+                          Caso{3, 1, Qt::AlignRight}, // a number in a column of the general alignment
+                          Caso{2, 1, Qt::AlignLeft},  // a decimal comma is text to the grid
+                          Caso{4, 1, Qt::AlignLeft}, Caso{2, 2, Qt::AlignHCenter}, Caso{4, 3, Qt::AlignRight}})
+        EXPECT_EQ(allineamento(k.riga, k.colonna), k.atteso) << k.riga << "," << k.colonna;
+
+    // Fixed cells in the button colour; a single current cell is not shown as a selection.
+    g.setRow(3);
+    g.setCol(2);
+    EXPECT_EQ(sfondo(0, 2).value<QBrush>(), pal.button());
+    EXPECT_EQ(sfondo(3, 0).value<QBrush>(), pal.button());
+    EXPECT_FALSE(sfondo(3, 2).isValid());
+
+    // A whole row selected: its cells highlighted, the heading and the other rows not.
+    g.setCol(1);
+    g.setColSel(3);
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(sfondo(3, c).value<QBrush>(), pal.highlight()) << c;
+        EXPECT_EQ(testo(3, c).value<QBrush>(), pal.highlightedText()) << c;
+        EXPECT_FALSE(sfondo(2, c).isValid()) << c;
+    }
+    EXPECT_EQ(sfondo(3, 0).value<QBrush>(), pal.button());
+
+    // The selection moves with the current row.
+    g.setRow(4);
+    EXPECT_FALSE(sfondo(3, 2).isValid());
+    EXPECT_FALSE(testo(3, 2).isValid());
+    EXPECT_EQ(sfondo(4, 2).value<QBrush>(), pal.highlight());
 }

@@ -2,17 +2,174 @@
 
 #include "platform/forms/kit_p.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 
 #include <algorithm>
 
 namespace forms {
 
+// The cells of the grid, one row at a time. A row added as a line keeps the line as it came
+// (cells separated by tabs) and is cut into cells only when one of them is written: a long list
+// costs one string per row. A row may hold fewer cells than there are columns: the rest are
+// empty. Colours and alignments come from the grid when the view asks.
+class MSFlexGrid::Model : public QAbstractTableModel {
+public:
+    struct Row {
+        QString line;      // the cells separated by tabs, until a cell is written
+        QStringList cells; // the cells, once one was written
+        bool split = false;
+
+        QString text(int col) const
+        {
+            if (split)
+                return cells.value(col);
+            qsizetype from = 0;
+            for (int c = 0; c < col; ++c) {
+                from = line.indexOf(QLatin1Char('\t'), from);
+                if (from < 0)
+                    return QString();
+                ++from;
+            }
+            const qsizetype to = line.indexOf(QLatin1Char('\t'), from);
+            return line.mid(from, to < 0 ? -1 : to - from);
+        }
+        void setText(int col, const QString& t)
+        {
+            if (!split) {
+                cells = line.isEmpty() ? QStringList() : line.split(QLatin1Char('\t'));
+                line.clear();
+                split = true;
+            }
+            if (cells.size() <= col)
+                cells.resize(col + 1);
+            cells[col] = t;
+        }
+        void truncate(int cols)
+        {
+            if (cols == 0) {
+                *this = Row();
+                return;
+            }
+            if (!split) {
+                qsizetype at = -1;
+                for (int c = 0; c < cols; ++c) {
+                    at = line.indexOf(QLatin1Char('\t'), at + 1);
+                    if (at < 0)
+                        return;
+                }
+                line.truncate(at);
+            } else if (cells.size() > cols) {
+                cells.resize(cols);
+            }
+        }
+    };
+
+    Model(MSFlexGrid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
+
+    std::vector<Row> cells;
+    int cols = 2;
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(cells.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : cols; }
+
+    QString text(int row, int col) const { return cells[size_t(row)].text(col); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const int r = index.row(), c = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+            return text(r, c);
+        case Qt::TextAlignmentRole:
+            return grid_.alignmentOf(r, c, text(r, c)).toInt();
+        case Qt::BackgroundRole:
+            if (grid_.isFixed(r, c))
+                return grid_.table()->palette().button();
+            if (grid_.isHighlighted(r, c))
+                return grid_.table()->palette().highlight();
+            return {};
+        case Qt::ForegroundRole:
+            if (!grid_.isFixed(r, c) && grid_.isHighlighted(r, c))
+                return grid_.table()->palette().highlightedText();
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+
+    void insert(int at, std::vector<Row> rows)
+    {
+        if (rows.empty())
+            return;
+        beginInsertRows({}, at, at + int(rows.size()) - 1);
+        cells.insert(cells.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        endInsertRows();
+    }
+
+    void remove(int first, int last)
+    {
+        if (last < first)
+            return;
+        beginRemoveRows({}, first, last);
+        cells.erase(cells.begin() + first, cells.begin() + last + 1);
+        endRemoveRows();
+    }
+
+    void setColumnCount(int n)
+    {
+        if (n > cols) {
+            beginInsertColumns({}, cols, n - 1);
+            cols = n;
+            endInsertColumns();
+        } else if (n < cols) {
+            beginRemoveColumns({}, n, cols - 1);
+            cols = n;
+            for (Row& r : cells)
+                r.truncate(n);
+            endRemoveColumns();
+        }
+    }
+
+    void setText(int row, int col, const QString& t)
+    {
+        cells[size_t(row)].setText(col, t);
+        const QModelIndex i = index(row, col);
+        emit dataChanged(i, i);
+    }
+
+    // The view repaints rows first to last (every column).
+    void changed(int first, int last)
+    {
+        if (cells.empty() || cols == 0)
+            return;
+        first = std::clamp(first, 0, int(cells.size()) - 1);
+        last = std::clamp(last, 0, int(cells.size()) - 1);
+        if (last >= first)
+            emit dataChanged(index(first, 0), index(last, cols - 1));
+    }
+    void changedAll() { changed(0, int(cells.size()) - 1); }
+
+private:
+    MSFlexGrid& grid_;
+};
+
 MSFlexGrid::MSFlexGrid(Container& parent, const QString& name, const Twips& place)
-    : Control(parent, name, new QTableWidget(2, 2, parent.canvas()), place)
+    : Control(parent, name, new QTableView(parent.canvas()), place)
 {
-    QTableWidget* t = table();
+    QTableView* t = table();
+    model_ = new Model(*this, t);
+    model_->cells.resize(2);
+    t->setModel(model_);
     t->horizontalHeader()->hide();
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -21,129 +178,119 @@ MSFlexGrid::MSFlexGrid(Container& parent, const QString& name, const Twips& plac
     t->verticalHeader()->setDefaultSectionSize(twipsToPixelsY(240));
     t->horizontalHeader()->setDefaultSectionSize(twipsToPixelsX(960));
     colAlignment_.assign(2, flexAlignGeneral);
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c)
-            styleCell(r, c);
-    QObject::connect(t, &QTableWidget::currentCellChanged, widget(), [this](int r, int c, int, int) {
-        if (quiet_ || r < fixedRows_ || c < 0)
-            return;
-        row_ = r;
-        rowSel_ = r;
-        if (selectionMode_ == flexSelectionByRow) {
-            col_ = std::max(c, fixedCols_);
-            colSel_ = Cols() - 1;
-        } else {
-            col_ = std::max(c, fixedCols_);
-            colSel_ = col_;
-        }
-        refreshSelection();
-        if (RowColChange)
-            runHandler(RowColChange);
-        if (SelChange)
-            runHandler(SelChange);
-    });
+    QObject::connect(t->selectionModel(), &QItemSelectionModel::currentChanged, widget(),
+                     [this](const QModelIndex& current, const QModelIndex&) {
+                         const int r = current.row(), c = current.column();
+                         if (quiet_ || !current.isValid() || r < fixedRows_ || c < 0)
+                             return;
+                         const Area before = area();
+                         row_ = r;
+                         rowSel_ = r;
+                         col_ = std::max(c, fixedCols_);
+                         colSel_ = selectionMode_ == flexSelectionByRow ? Cols() - 1 : col_;
+                         refreshSelection(before);
+                         if (RowColChange)
+                             runHandler(RowColChange);
+                         if (SelChange)
+                             runHandler(SelChange);
+                     });
 }
 
-QTableWidget* MSFlexGrid::table() const { return static_cast<QTableWidget*>(widget()); }
+QTableView* MSFlexGrid::table() const { return static_cast<QTableView*>(widget()); }
 
-int MSFlexGrid::Rows() const { return table()->rowCount(); }
-int MSFlexGrid::Cols() const { return table()->columnCount(); }
+int MSFlexGrid::Rows() const { return int(model_->cells.size()); }
+int MSFlexGrid::Cols() const { return model_->cols; }
 
 void MSFlexGrid::setRows(int rows)
 {
     if (rows < fixedRows_)
         throw std::out_of_range("valore della proprietà non valido");
+    const Area before = area();
     const int old = Rows();
     quiet_ = true;
-    table()->setRowCount(rows);
+    if (rows > old)
+        model_->insert(old, std::vector<Model::Row>(size_t(rows - old)));
+    else
+        model_->remove(rows, old - 1);
     quiet_ = false;
-    for (int r = old; r < rows; ++r)
-        for (int c = 0; c < Cols(); ++c)
-            styleCell(r, c);
     row_ = std::min(row_, rows - 1);
     rowSel_ = std::min(rowSel_, rows - 1);
-    refreshSelection();
+    refreshSelection(before);
 }
 
 void MSFlexGrid::setCols(int cols)
 {
     if (cols < fixedCols_)
         throw std::out_of_range("valore della proprietà non valido");
-    const int old = Cols();
+    const Area before = area();
     quiet_ = true;
-    table()->setColumnCount(cols);
+    model_->setColumnCount(cols);
     quiet_ = false;
     colAlignment_.resize(size_t(cols), flexAlignGeneral);
-    for (int c = old; c < cols; ++c)
-        for (int r = 0; r < Rows(); ++r)
-            styleCell(r, c);
     col_ = std::min(col_, cols - 1);
     colSel_ = std::min(colSel_, cols - 1);
-    refreshSelection();
+    refreshSelection(before);
 }
 
 void MSFlexGrid::setFixedRows(int rows)
 {
     fixedRows_ = std::clamp(rows, 0, Rows());
-    for (int r = 0; r < Rows(); ++r)
-        for (int c = 0; c < Cols(); ++c)
-            styleCell(r, c);
+    model_->changedAll();
 }
 
 void MSFlexGrid::setFixedCols(int cols)
 {
     fixedCols_ = std::clamp(cols, 0, Cols());
-    for (int r = 0; r < Rows(); ++r)
-        for (int c = 0; c < Cols(); ++c)
-            styleCell(r, c);
+    model_->changedAll();
 }
 
-void MSFlexGrid::styleCell(int row, int col)
+bool MSFlexGrid::isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
+
+MSFlexGrid::Area MSFlexGrid::area() const
 {
-    QTableWidget* t = table();
-    auto* it = t->item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        t->setItem(row, col, it);
-    }
-    it->setFlags(Qt::ItemIsEnabled);
-    const bool fixed = row < fixedRows_ || col < fixedCols_;
-    if (fixed) {
-        it->setBackground(t->palette().button());
-        it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        return;
-    }
-    it->setBackground(QBrush());
-    const int a = col < int(colAlignment_.size()) ? colAlignment_[size_t(col)] : flexAlignGeneral;
-    Qt::Alignment al = Qt::AlignLeft | Qt::AlignVCenter;
-    if (a == flexAlignCenterCenter)
-        al = Qt::AlignHCenter | Qt::AlignVCenter;
-    else if (a == flexAlignRightCenter)
-        al = Qt::AlignRight | Qt::AlignVCenter;
-    else if (a == flexAlignGeneral) {
+    return {std::min(row_, rowSel_), std::max(row_, rowSel_), std::min(col_, colSel_), std::max(col_, colSel_)};
+}
+
+bool MSFlexGrid::isHighlighted(int row, int col) const
+{
+    const Area a = area();
+    if (a.r1 == a.r2 && a.c1 == a.c2)
+        return false; // a single cell is the current one, not a selection
+    return row >= a.r1 && row <= a.r2 && col >= a.c1 && col <= a.c2;
+}
+
+Qt::Alignment MSFlexGrid::alignmentOf(int row, int col, const QString& text) const
+{
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    if (isFixed(row, col))
+        return left;
+    switch (ColAlignment(col)) {
+    case flexAlignCenterCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case flexAlignRightCenter:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case flexAlignGeneral: {
         bool num = false;
-        it->text().trimmed().toDouble(&num);
-        if (num)
-            al = Qt::AlignRight | Qt::AlignVCenter;
+        text.trimmed().toDouble(&num);
+        return num ? Qt::AlignRight | Qt::AlignVCenter : left;
     }
-    it->setTextAlignment(al);
+    default:
+        return left;
+    }
 }
 
 QString MSFlexGrid::TextMatrix(int row, int col) const
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
         throw std::out_of_range("indice di riga o di colonna non valido");
-    auto* it = table()->item(row, col);
-    return it ? it->text() : QString();
+    return model_->text(row, col);
 }
 
 void MSFlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
         throw std::out_of_range("indice di riga o di colonna non valido");
-    styleCell(row, col);
-    table()->item(row, col)->setText(text);
-    styleCell(row, col);
+    model_->setText(row, col, text);
 }
 
 QString MSFlexGrid::Text() const { return TextMatrix(row_, col_); }
@@ -153,34 +300,38 @@ void MSFlexGrid::setRow(int row)
 {
     if (row < 0 || row >= Rows())
         throw std::out_of_range("valore della proprietà non valido");
+    const Area before = area();
     row_ = row;
     rowSel_ = row;
-    refreshSelection();
+    refreshSelection(before);
 }
 
 void MSFlexGrid::setCol(int col)
 {
     if (col < 0 || col >= Cols())
         throw std::out_of_range("valore della proprietà non valido");
+    const Area before = area();
     col_ = col;
     colSel_ = col;
-    refreshSelection();
+    refreshSelection(before);
 }
 
 void MSFlexGrid::setRowSel(int row)
 {
     if (row < 0 || row >= Rows())
         throw std::out_of_range("valore della proprietà non valido");
+    const Area before = area();
     rowSel_ = row;
-    refreshSelection();
+    refreshSelection(before);
 }
 
 void MSFlexGrid::setColSel(int col)
 {
     if (col < 0 || col >= Cols())
         throw std::out_of_range("valore della proprietà non valido");
+    const Area before = area();
     colSel_ = col;
-    refreshSelection();
+    refreshSelection(before);
 }
 
 int MSFlexGrid::TopRow() const
@@ -193,7 +344,7 @@ void MSFlexGrid::setTopRow(int row)
 {
     if (row >= 0 && row < Rows()) {
         table()->doItemsLayout(); // rows just added are laid out before the scroll
-        table()->scrollToItem(table()->item(row, 0), QAbstractItemView::PositionAtTop);
+        table()->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
     }
 }
 
@@ -232,15 +383,14 @@ void MSFlexGrid::setColAlignment(int col, int alignment)
     if (col < 0 || col >= Cols())
         throw std::out_of_range("indice di colonna non valido");
     colAlignment_[size_t(col)] = alignment;
-    for (int r = 0; r < Rows(); ++r)
-        styleCell(r, col);
+    model_->changedAll();
 }
 
 int MSFlexGrid::RowPos(int row) const
 {
     if (row < 0 || row >= Rows())
         throw std::out_of_range("indice di riga non valido");
-    const QTableWidget* t = table();
+    const QTableView* t = table();
     return int(pixelsToTwipsY(t->viewport()->mapTo(t, QPoint(0, t->rowViewportPosition(row))).y()));
 }
 
@@ -248,7 +398,7 @@ int MSFlexGrid::ColPos(int col) const
 {
     if (col < 0 || col >= Cols())
         throw std::out_of_range("indice di colonna non valido");
-    const QTableWidget* t = table();
+    const QTableView* t = table();
     return int(pixelsToTwipsX(t->viewport()->mapTo(t, QPoint(t->columnViewportPosition(col), 0)).x()));
 }
 
@@ -256,68 +406,31 @@ void MSFlexGrid::AddItems(const QStringList& rows)
 {
     if (rows.isEmpty())
         return;
-    QTableWidget* t = table();
-    const int first = Rows();
-    const int cols = Cols();
-    // Each cell is made whole before it enters the table: one insertion, no change signals.
-    std::vector<Qt::Alignment> align(size_t(cols), Qt::AlignLeft | Qt::AlignVCenter);
-    for (int c = 0; c < cols; ++c) {
-        const int a = ColAlignment(c);
-        if (c < fixedCols_ || a == flexAlignLeftCenter)
-            continue;
-        if (a == flexAlignCenterCenter)
-            align[size_t(c)] = Qt::AlignHCenter | Qt::AlignVCenter;
-        else if (a == flexAlignRightCenter)
-            align[size_t(c)] = Qt::AlignRight | Qt::AlignVCenter;
+    std::vector<Model::Row> nuove(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        nuove[size_t(i)].line = rows[i];
+        nuove[size_t(i)].truncate(Cols()); // cells beyond the last column are dropped
     }
-    const QBrush fixed = t->palette().button();
-    t->setUpdatesEnabled(false);
     quiet_ = true;
-    t->setRowCount(first + int(rows.size()));
+    model_->insert(Rows(), std::move(nuove));
     quiet_ = false;
-    // The cells of the new rows are told to the view once, at the end.
-    QAbstractItemModel* model = t->model();
-    const bool bloccato = model->blockSignals(true);
-    for (int i = 0; i < rows.size(); ++i) {
-        const QStringList parts = rows[i].split(QLatin1Char('\t'));
-        for (int c = 0; c < cols; ++c) {
-            auto* it = new QTableWidgetItem(c < parts.size() ? parts[c] : QString());
-            it->setFlags(Qt::ItemIsEnabled);
-            Qt::Alignment al = align[size_t(c)];
-            if (c < fixedCols_)
-                it->setBackground(fixed);
-            else if (ColAlignment(c) == flexAlignGeneral) {
-                bool num = false;
-                it->text().trimmed().toDouble(&num);
-                if (num)
-                    al = Qt::AlignRight | Qt::AlignVCenter;
-            }
-            it->setTextAlignment(al);
-            t->setItem(first + i, c, it);
-        }
-    }
-    model->blockSignals(bloccato);
-    emit model->dataChanged(model->index(first, 0), model->index(Rows() - 1, cols - 1));
-    t->setUpdatesEnabled(true);
 }
 
 void MSFlexGrid::AddItem(const QString& cells, int index)
 {
     const int at = index < 0 || index > Rows() ? Rows() : index;
+    const Area before = area();
+    std::vector<Model::Row> riga(1);
+    riga[0].line = cells;
+    riga[0].truncate(Cols());
     quiet_ = true;
-    table()->insertRow(at);
+    model_->insert(at, std::move(riga));
     quiet_ = false;
-    const QStringList parts = cells.split('\t');
-    for (int c = 0; c < Cols(); ++c) {
-        styleCell(at, c);
-        if (c < parts.size())
-            setTextMatrix(at, c, parts[c]);
-    }
     if (at <= row_ && Rows() > 1 && index >= 0) {
         row_ = std::min(row_ + 1, Rows() - 1);
         rowSel_ = row_;
     }
-    refreshSelection();
+    refreshSelection(before);
 }
 
 void MSFlexGrid::RemoveItem(int index)
@@ -326,39 +439,26 @@ void MSFlexGrid::RemoveItem(int index)
         throw std::out_of_range("indice di riga non valido");
     if (Rows() - 1 < fixedRows_ + 1 && index >= fixedRows_)
         throw std::logic_error("impossibile rimuovere l'ultima riga non fissa");
+    const Area before = area();
     quiet_ = true;
-    table()->removeRow(index);
+    model_->remove(index, index);
     quiet_ = false;
     row_ = std::min(row_, Rows() - 1);
     rowSel_ = std::min(rowSel_, Rows() - 1);
-    refreshSelection();
+    refreshSelection(before);
 }
 
 void MSFlexGrid::Clear()
 {
-    for (int r = 0; r < Rows(); ++r)
-        for (int c = 0; c < Cols(); ++c)
-            if (auto* it = table()->item(r, c))
-                it->setText(QString());
+    for (Model::Row& r : model_->cells)
+        r = Model::Row();
+    model_->changedAll();
 }
 
-void MSFlexGrid::refreshSelection()
+void MSFlexGrid::refreshSelection(const Area& before)
 {
-    QTableWidget* t = table();
-    const int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
-    const int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
-    const QBrush sel = t->palette().highlight();
-    for (int r = 0; r < Rows(); ++r)
-        for (int c = 0; c < Cols(); ++c) {
-            if (r < fixedRows_ || c < fixedCols_)
-                continue;
-            auto* it = t->item(r, c);
-            if (!it)
-                continue;
-            const bool in = r >= r1 && r <= r2 && c >= c1 && c <= c2 && !(r == row_ && c == col_ && r1 == r2 && c1 == c2);
-            it->setBackground(in ? sel : QBrush());
-            it->setForeground(in ? t->palette().highlightedText() : QBrush());
-        }
+    const Area now = area();
+    model_->changed(std::min(before.r1, now.r1), std::max(before.r2, now.r2));
 }
 
 } // namespace forms

@@ -5,7 +5,7 @@
 
 #include "platform/forms/controls.h"
 
-class QTableWidget;
+class QTableView;
 
 namespace forms {
 
@@ -70,11 +70,21 @@ public:
     // RowColChange is raised when Row or Col changes; SelChange when the selection changes.
     std::function<void()> RowColChange, SelChange;
 
-    QTableWidget* table() const;
+    QTableView* table() const;
 
 private:
-    void refreshSelection();
-    void styleCell(int row, int col);
+    class Model;
+    // The selected block: rows r1..r2, columns c1..c2.
+    struct Area {
+        int r1, r2, c1, c2;
+    };
+    Area area() const;
+    bool isFixed(int row, int col) const;
+    bool isHighlighted(int row, int col) const;
+    Qt::Alignment alignmentOf(int row, int col, const QString& text) const;
+    // Repaints what the selection covered before and covers now.
+    void refreshSelection(const Area& before);
+    Model* model_ = nullptr;
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     int row_ = 1;

@@ -1,0 +1,107 @@
+#pragma once
+// What the list benchmarks share: the answer No to every question, made-up names, a file made
+// from a schema, the bare SQLite query of a list and the median of the runs.
+
+#include "platform/dao/dao.h"
+#include "platform/dao/dao_internal.h"
+#include "platform/forms/forms.h"
+#include "shared/accesso/ElenchiRicerca.h"
+
+#include <QFile>
+#include <QString>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace banco {
+
+// Every question answered No: a long list keeps its first rows.
+class SempreNo : public forms::MsgBoxResponder {
+public:
+    int answer(const forms::ShownBox&) override { return forms::vbNo; }
+};
+
+// A made-up name of `sillabe` syllables, the same for the same `i`.
+inline QString Nome(int i, int sillabe)
+{
+    static const char* const sillabe_[] = {"RO", "MA", "TO", "RI", "NO", "GE", "VA", "LA",  "SPE", "ZIA", "PA", "DO",
+                                           "VE", "NE", "BA", "RI", "CA", "TA", "NIA", "MI", "LA",  "FI",  "REN", "ZE"};
+    constexpr unsigned n = sizeof(sillabe_) / sizeof(sillabe_[0]);
+    QString s;
+    unsigned x = unsigned(i) * 2654435761u;
+    for (int k = 0; k < sillabe; ++k) {
+        s += QLatin1String(sillabe_[x % n]);
+        x = x / n + 7919u * unsigned(k + 1);
+    }
+    return s;
+}
+
+inline void Esegui(sqlite3* db, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, err ? err : "?");
+        sqlite3_free(err);
+        std::exit(2);
+    }
+}
+
+// A new file with the tables of db/`schema`; false when the schema is not found.
+inline bool Crea(const QString& file, const QString& schema)
+{
+    QFile f(QStringLiteral(SARVEL_SOURCE_DIR "/db/") + schema);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    dao::createDatabase(file, QString::fromUtf8(f.readAll()));
+    return true;
+}
+
+// A plain connection with the program's text collation.
+inline sqlite3* Apri(const QString& file, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, flags, nullptr);
+    dao::detail::registerCollation(db);
+    return db;
+}
+
+// The same SQL and values on a plain connection: the first `limite` rows stepped, every column
+// read as text. The rows read (0 when they held no text at all).
+inline int QueryNuda(sqlite3* db, const shared::QueryElenco& q, int limite = INT_MAX)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = q.sql.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        std::exit(2);
+    }
+    std::vector<QByteArray> valori;
+    valori.reserve(size_t(q.parametri.size()));
+    for (int i = 0; i < q.parametri.size(); ++i) {
+        valori.push_back(q.parametri[i].toString().toUtf8());
+        sqlite3_bind_text(st, i + 1, valori.back().constData(), int(valori.back().size()), SQLITE_STATIC);
+    }
+    int n = 0;
+    size_t byte = 0;
+    while (n < limite && sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const unsigned char* t = sqlite3_column_text(st, c);
+            byte += t ? size_t(sqlite3_column_bytes(st, c)) : 0;
+        }
+        ++n;
+    }
+    sqlite3_finalize(st);
+    return byte > 0 ? n : 0;
+}
+
+inline double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace banco
