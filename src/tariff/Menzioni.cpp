@@ -11,6 +11,7 @@ void RecordMenzione::impostaTesto(int i, const QString& testo)
 void RecordMenzione::pulisci()
 {
     CodiceMenzione.clear();
+    ArticoloApplicato = 0;
     for (int i = 0; i < NumeroTestiMenzione; ++i)
         impostaTesto(i, QString());
 }

@@ -1,11 +1,12 @@
 #pragma once
-// Coded mentions: ready-made texts for the eight lines of box 31 and the five of box 44, and the
-// tariff flag that tells the articles window that the tariff record in hand changed.
+// Coded mentions: ready-made texts for the eight lines of box 31 and the five of box 44; the
+// tariff windows that other windows open.
 
 #include "shared/servizi/Stato.h"
 
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace tariff {
 
@@ -24,10 +25,13 @@ struct RecordMenzione {
 
     QString CodiceMenzione;
     std::array<QString, NumeroTestiMenzione> TestiMenzione; // index 0 = box 31 line 1
+    // The article the mention was applied to (model key and article number); 0 while it has not
+    // been applied since it was chosen or read.
+    qint64 ArticoloApplicato = 0;
 
     // Text i (0 to 12) takes `testo`, blank-padded or cut to its width.
     void impostaTesto(int i, const QString& testo);
-    // No code, every text blank.
+    // No code, every text blank, not applied.
     void pulisci();
 };
 
@@ -35,12 +39,13 @@ struct RecordMenzione {
 inline RecordMenzione MenzioneScelta;
 SARVEL_STATO(MenzioneScelta);
 
-// Program-wide values of the tariff windows.
-struct StatoTariffa {
-    // The tariff record in hand was changed, or a code other than the one handed in was chosen.
-    bool TaricVariata = false;
+// The tariff windows that other windows open. Each is empty until that window exists; while
+// empty, the step that would show it does nothing else.
+struct FinestreTariffa {
+    std::function<bool()> cercaTaric;    // GesTaric on CodiceRicerca: true when a code was chosen
+    std::function<void()> aggiornaTaric; // AggTaric on the code of TaricCorrente
 };
-inline StatoTariffa tariffa;
-SARVEL_STATO(tariffa);
+inline FinestreTariffa finestreTariffa;
+SARVEL_STATO(finestreTariffa);
 
 } // namespace tariff
