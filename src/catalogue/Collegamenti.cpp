@@ -2,6 +2,7 @@
 
 #include "details/GesSigil.h"
 #include "details/RicercaParti.h"
+#include "editor/FexCorpo.h"
 #include "editor/FexTesta.h"
 #include "parties/Cercacli.h"
 #include "parties/InsClie.h"
@@ -24,6 +25,8 @@ void CollegaFinestre()
         return shared::messaggi.NumeroErrore == 0;
     };
     testata.sigilli = [] { details::MostraSigilli(); };
+    testata.articoli = [] { editor::MostraArticoli(); };
+    testata.chiudiFigli = [] { editor::ChiudiArticoli(); };
     details::ricercaParti.Cercacli = [] {
         parties::soggetti.TipoSoggetto = details::ricercaParti.TipoSoggetto;
         parties::RicercaAnagrafiche();

@@ -1,0 +1,186 @@
+#pragma once
+// The articles window of a model: boxes 31 to 46 of one article at a time, up to 40 articles.
+// It loads an article into the record and the boxes, moves through the articles, inserts, adds
+// and deletes them, saves the article left in its own transaction and keeps the declaration's
+// totals in the header record.
+
+#include "platform/forms/form.h"
+#include "shared/finestre/Caselle.h"
+#include "shared/servizi/Stato.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+
+namespace editor {
+
+// Boxes of the window: Txt(0) to Txt(30).
+inline constexpr int CaselleArticolo = 31;
+// Rows of boxes 31 and 44 that can be compressed: indexes 5 to 17, markers Lcpx(0) to Lcpx(12).
+inline constexpr int PrimaRiga = 5;
+inline constexpr int UltimaRiga = 17;
+// Most articles of a model.
+inline constexpr int MassimoArticoli = 40;
+
+// Normal and compressed width of a row of box 31 or 44 (index 5 to 17); 0 for another index.
+int LarghezzaNormale(int indice);
+int LarghezzaCompressa(int indice);
+
+class FexCorpo : public forms::Form {
+public:
+    FexCorpo();
+    ~FexCorpo() override;
+
+    // ---- controls
+    forms::ControlArray<forms::TextBox> Txt{*this, "Txt"};
+    forms::ControlArray<forms::Label> Lbl{*this, "Lbl"};
+    forms::ControlArray<forms::Label> Lcpx{*this, "Lcpx"};
+    forms::ControlArray<forms::CommandButton> CmdA{*this, "CmdA"};
+    forms::TextBox Txt_31f{*this, "Txt_31f", {30, 270, 5880, 1830}};
+    forms::TextBox Txt_44f{*this, "Txt_44f", {30, 2550, 7620, 1155}};
+    forms::TextBox Txt_f2{*this, "Txt_f2", {8700, 600, 1320, 570}};
+    forms::TextBox Txt_f4{*this, "Txt_f4", {7680, 3450, 2340, 255}};
+    forms::TextBox Txt_f7{*this, "Txt_f7", {5940, 1410, 720, 300}};
+    forms::CommandButton CmdTC{*this, "CmdTC", {5280, 510, 630, 225}, "C&OLLI"};
+    forms::CommandButton cmdTarCli{*this, "cmdTarCli", {9450, 270, 570, 300}, "&X CLI."};
+    forms::Label XYsalta{*this, "XYsalta", {4200, 2190, 100, 100}};
+    forms::TextBox txtErr{*this, "txtErr", {10140, 3780, 60, 60}};
+    forms::StatusBar StatusBar1{*this, "StatusBar1"};
+
+    // ---- window state
+    int CampoCorrente = 0;  // box that has, or last had, the focus
+    int CampoSeguente = 0;  // box the focus is going to
+    int CampoRitorno = 0;   // box to focus after a command refused by the checks
+    std::array<unsigned, CaselleArticolo> ColoriCampi{};
+    std::array<int, CaselleArticolo> TipoTasti{};
+    std::array<int, 17> RiquadroCampo{}; // entry n (1 to 16): index of customs box 30 + n
+    QString LettereCampi;                // letter of box i at position i
+    int PosizioneControllo = 0;
+    bool RicercaInCorso = false;
+    bool ColliInCorso = false;
+    bool ColliAperti = false;
+    bool FatturaAperta = false;
+    int LarghezzaIniziale = 0;
+    int AltezzaIniziale = 0;
+    int AltezzaTestata = 8900; // height of the header window, for the placement
+
+    // ---- load and show
+    void CaricaSingolo();
+    void ImpostaTitolo();
+    void PulisciVideo();
+    void ImpostaPulsanti();
+    void NascondiPulsanti();
+    void AttivaCampo();
+    void EvidenziaCampo(int Index);
+    void ImpostaCampi();
+    void ImpostaRiquadri();
+    void SaltaRiquadro();
+    void ApriColli();
+    void MostraSingolo();
+    void LeggiVideo();
+    void MostraDocPrecedente();
+    // The activation steps: buttons, resume box, focus.
+    void Attiva();
+
+    // ---- commands
+    void CmdA_Click(int Index);
+    void NuovoSingolo();
+    void SpostaSingolo(int origine, int destinazione);
+
+    // ---- totals
+    void TotaliBolla();
+    void TotaliBollaVideo();
+    void ControllaTotali();
+
+    // ---- checks (article checks)
+    // Checks one box (Posizione below 100) or every box from index Posizione - 100.
+    void ControllaCampo(int Posizione);
+    // One pass of the validate-all from PosizioneControllo.
+    void ControllaPasso();
+    // Shows the error in hand; the answer goes to RispostaMsgBox.
+    void MostraErrore();
+    // Step A of the commands that leave an article: the validate-all with forcing and the refund
+    // code rule. False when the user refused an error: the focus is on the box in error.
+    bool ControllaArticolo();
+
+    // ---- keys and lookups
+    void CampoPrecedente();
+    void CampoSuccessivo();
+    bool CampoAttivo() const; // the Up and Down keys may stop on box CampoCorrente
+    void RicercaCampo();
+    void ApriFattura();
+
+    // ---- coded mentions and client tariff codes
+    void ApplicaMenzione();
+    void LeggiMenzioneTaric();
+    void MemorizzaTaricCliente();
+
+    // ---- boxes
+    // Puts a text into a box, cut to the box's maximum length of that moment.
+    void MettiTesto(int Index, const QString& testo);
+    // Sets a row of box 31 or 44 (index 5 to 17) normal or compressed: marker, maximum length,
+    // font. The text is left as it is.
+    void FormatoRiga(int Index, bool compressa);
+    // A row is compressed when its maximum length is above its normal width.
+    bool RigaCompressa(int Index) const;
+    // The status text of box Index as its focus step shows it.
+    QString TestoStato(int Index) const;
+
+    const shared::ComportamentoCaselle& caselle() const { return caselle_; }
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void CreaControlli();
+    void Posiziona();
+    void Txt_GotFocus(int Index);
+    void Txt_LostFocus(int Index);
+    void Txt_Change(int Index);
+    void Txt_DblClick(int Index);
+    void Txt_MouseDown(int Index);
+    void CmdA_MouseDown(int Index);
+    void CmdA_LostFocus(int Index);
+    void CmdTC_Click();
+    void cmdTarCli_Click();
+    // Steps B to E of the commands that leave an article. False when the article row or its
+    // documents row was refused: the command stops with the article on screen.
+    bool LasciaArticolo(int Index);
+    bool ScriviDocumenti();
+    bool ScriviRigaArticolo();
+    // After a refused save: the article stays on screen and its box takes the focus back.
+    bool RiprendiArticolo();
+    // NuovoSingolo without the activation steps.
+    void PreparaSingolo();
+    void MessaggioQuaranta(const QString& riga);
+    void Inserisci();
+    void Aggiungi();
+    void Elimina();
+    // Windows of other issues opened from here; nothing until they exist.
+    void ApriTributi();
+    void ApriMenzioni();
+    void ApriTaricCliente();
+
+    shared::ComportamentoCaselle caselle_;
+};
+
+// The articles window of the model in hand (created at the first ARTICOLI) and the flag of the
+// tariff box.
+struct Articoli {
+    std::unique_ptr<FexCorpo> Finestra;
+    bool TaricVariata = false; // the tariff box changed or another code was chosen
+};
+inline Articoli articoli;
+SARVEL_STATO(articoli);
+
+// ARTICOLI of the header window: shows the articles window modally (loaded at the first call).
+void MostraArticoli();
+// Unloads the articles window, when loaded, and releases it.
+void ChiudiArticoli();
+
+} // namespace editor

@@ -1,0 +1,331 @@
+// The command buttons of the articles window: moving through the articles, inserting, adding
+// and deleting them, and the sequence that saves the article left.
+#include "editor/ArticoliDati.h"
+#include "editor/FexCorpo.h"
+
+#include "details/GesNctsA.h"
+#include "details/frmSicur.h"
+#include "model/Campi.h"
+#include "model/Modello.h"
+#include "platform/forms/forms.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/programma.h"
+
+#include <algorithm>
+
+namespace editor {
+
+using model::modello;
+using shared::editor;
+using shared::messaggi;
+
+namespace {
+
+// Commands that validate the article and save it with its documents.
+bool LasciaConControlli(int Index)
+{
+    return Index == 0 || Index == 1 || Index == 2 || Index == 4 || Index == 5 || Index == 7;
+}
+
+const QString TitoloErrore = QStringLiteral("SARVEL - ERRORE");
+
+void AnnullaModifica(dao::Recordset* rs)
+{
+    try {
+        if (rs && rs->editMode() != dao::EditMode::None)
+            rs->cancelUpdate();
+    } catch (const dao::Error&) {
+    }
+}
+
+} // namespace
+
+void FexCorpo::CmdA_Click(int Index)
+{
+    RicercaInCorso = true;
+    if (Index == 4 || Index == 5 || Index == 6)
+        editor.CampoArticolo = 0;
+    if (CampoCorrente >= 0 && CampoCorrente < CaselleArticolo)
+        caselle_.ripristina(Txt[CampoCorrente]);
+
+    if (!LasciaArticolo(Index))
+        return;
+
+    switch (Index) {
+    case 0: // CONFERMA
+        MemorizzaTaricCliente();
+        Unload();
+        break;
+    case 1: // previous
+        --editor.ArticoloCorrente;
+        CaricaSingolo();
+        Attiva();
+        break;
+    case 2: // next
+        ++editor.ArticoloCorrente;
+        CaricaSingolo();
+        Attiva();
+        break;
+    case 3: // LIQUIDAZIONE
+        editor.CampoArticolo = CampoCorrente;
+        NascondiPulsanti();
+        ApriTributi();
+        Attiva();
+        break;
+    case 4: Inserisci(); break;
+    case 5: Aggiungi(); break;
+    case 6: Elimina(); break;
+    case 7: // PIEDE
+        editor.VaiAlPiede = true;
+        Unload();
+        break;
+    case 8: // TESTATA
+        Hide();
+        break;
+    case 9: // USCITA
+        Unload();
+        break;
+    case 10: // MENZIONI
+        editor.RitornoDaRicerca = true;
+        ApriMenzioni();
+        editor.RitornoDaRicerca = false;
+        ApplicaMenzione();
+        break;
+    default: break;
+    }
+}
+
+bool FexCorpo::LasciaArticolo(int Index)
+{
+    const bool controlli = LasciaConControlli(Index);
+    // A. The validate-all.
+    if (controlli && !ControllaArticolo())
+        return false;
+    // B. Provisional totals against the control totals; the command goes on whatever they say.
+    if (Index == 0 || Index == 7) {
+        TotaliBollaVideo();
+        ControllaTotali();
+    }
+    // C. Documents, then safety and security.
+    if (controlli) {
+        details::MostraDocumenti(std::min(Width() - 1620, forms::Screen::Width() - 9400), Top() + Height());
+        if (!ScriviDocumenti())
+            return RiprendiArticolo();
+        if (shared::avvio.SicurezzaExport) {
+            editor.RitornoDaRicerca = true;
+            details::MostraSicurezza(std::min(Width() - 1620, forms::Screen::Width() - 9740), Top() + Height());
+        }
+    }
+    // D. The article row.
+    if (controlli || Index == 8) {
+        if (!ScriviRigaArticolo())
+            return RiprendiArticolo();
+    }
+    // E. Totals from the stored rows.
+    if (Index == 0 || Index == 7 || Index == 8)
+        TotaliBolla();
+    return true;
+}
+
+bool FexCorpo::RiprendiArticolo()
+{
+    // The article stays on screen with its edits and takes the focus back.
+    RicercaInCorso = false;
+    if (CampoCorrente >= 1 && CampoCorrente < CaselleArticolo && Txt[CampoCorrente].canFocus())
+        Txt[CampoCorrente].SetFocus();
+    return false;
+}
+
+bool FexCorpo::ScriviDocumenti()
+{
+    const QString contesto = QStringLiteral("DOCUMENTI ALLEGATI");
+    dao::Recordset* rs = model::tabelleModello.RsDocAll.get();
+    if (!rs || !rs->isOpen())
+        return false;
+    try {
+        rs->seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, editor.ArticoloCorrente});
+    } catch (const dao::Error& e) {
+        shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e);
+        return false;
+    }
+    if (rs->noMatch()) {
+        if (shared::EseguiAddNew(*rs, contesto) != 0)
+            return false;
+        try {
+            (*rs)["BolBaseRif"].setValue(modello.ChiaveModello);
+            (*rs)["BolBaseArt"].setValue(editor.ArticoloCorrente);
+        } catch (const dao::Error& e) {
+            AnnullaModifica(rs);
+            shared::MostraErroreRecord(QStringLiteral("ERRORE ADDNEW"), QStringLiteral("SARVEL: ERRORE ADDNEW"),
+                                       contesto, e);
+            return false;
+        }
+    } else if (shared::EseguiEdit(*rs, contesto) != 0) {
+        return false;
+    }
+    model::ScriviDocAllegati();
+    messaggi.RispostaMsgBox = shared::EseguiUpdate(*rs, contesto);
+    return messaggi.RispostaMsgBox == 0;
+}
+
+bool FexCorpo::ScriviRigaArticolo()
+{
+    const QString contesto = QStringLiteral("DATI DELL'ARTICOLO");
+    LeggiVideo();
+    dao::Recordset* rs = model::tabelleModello.RsArticoli.get();
+    if (!rs || !rs->isOpen())
+        return false;
+    dao::Transaction transazione;
+    try {
+        rs->seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, editor.ArticoloCorrente});
+    } catch (const dao::Error& e) {
+        shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e);
+        return false;
+    }
+    if (rs->noMatch() ? shared::EseguiAddNew(*rs, contesto) != 0 : shared::EseguiEdit(*rs, contesto) != 0)
+        return false;
+    model::ScriviArticolo(); // reports its own refused fields
+    if (shared::EseguiUpdate(*rs, contesto) != 0)
+        return false; // rolled back by the transaction's end
+    try {
+        transazione.commit();
+    } catch (const dao::Error& e) {
+        shared::MostraErroreUpdate(e, contesto);
+        return false;
+    }
+    return true;
+}
+
+// ---- new, inserted, added and deleted articles -----------------------------------------------
+
+void FexCorpo::PreparaSingolo()
+{
+    ++editor.NumeroArticoli;
+    modello.Testata.Bol05Articoli = QString::number(editor.NumeroArticoli);
+    model::PulisciArticolo();
+    model::PreparaNuovoArticolo();
+    CaricaSingolo();
+}
+
+void FexCorpo::NuovoSingolo()
+{
+    PreparaSingolo();
+    editor.CampoArticolo = 1;
+    Attiva();
+}
+
+void FexCorpo::SpostaSingolo(int origine, int destinazione)
+{
+    PassoRighe passo;
+    SpostaRigheArticolo(modello.ChiaveModello, origine, destinazione, passo);
+}
+
+void FexCorpo::Inserisci()
+{
+    if (editor.NumeroArticoli >= MassimoArticoli) {
+        MessaggioQuaranta(QStringLiteral("INSERIMENTO IMPOSSIBILE"));
+        return;
+    }
+    const int numero = editor.NumeroArticoli;
+    const QString casella5 = modello.Testata.Bol05Articoli;
+    PassoRighe passo;
+    dao::Recordset* rs = model::tabelleModello.RsArticoli.get();
+    try {
+        // Every row moves, and the new article's row is written, or nothing is.
+        dao::Transaction transazione;
+        for (int i = numero; i >= editor.ArticoloCorrente; --i)
+            SpostaRigheArticolo(modello.ChiaveModello, i, i + 1, passo);
+        PreparaSingolo();
+        passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+                 QStringLiteral("DATI DELL'ARTICOLO")};
+        LeggiVideo();
+        model::campi::Tabella(model::tabelleModello.RsArticoli).addNew();
+        if (const int errore = model::ScriviArticolo(); errore != 0)
+            throw dao::Error(errore, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
+        rs->update();
+        transazione.commit();
+    } catch (const dao::Error& e) {
+        AnnullaModifica(rs);
+        shared::MostraErroreRecord(passo.riga, passo.titolo, passo.contesto, e);
+        editor.NumeroArticoli = numero;
+        modello.Testata.Bol05Articoli = casella5;
+        CaricaSingolo();
+        Attiva();
+        return;
+    }
+    editor.CampoArticolo = 1;
+    Attiva();
+    TotaliBolla();
+}
+
+void FexCorpo::Aggiungi()
+{
+    if (editor.NumeroArticoli >= MassimoArticoli) {
+        MessaggioQuaranta(QStringLiteral("AGGIUNTA IMPOSSIBILE"));
+        return;
+    }
+    editor.ArticoloCorrente = editor.NumeroArticoli + 1;
+    NuovoSingolo();
+}
+
+void FexCorpo::MessaggioQuaranta(const QString& riga)
+{
+    messaggi.TestoMessaggio = QStringLiteral("BOLLA CON GIA' 40 SINGOLI:") + QLatin1Char('\n') + riga;
+    messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbOKOnly | forms::vbCritical, TitoloErrore);
+    RiprendiArticolo();
+}
+
+void FexCorpo::Elimina()
+{
+    if (editor.NumeroArticoli <= 1) {
+        messaggi.TestoMessaggio = QStringLiteral("SINGOLO UNICO: CANCELLAZIONE IMPOSSIBILE!");
+        messaggi.RispostaMsgBox =
+            forms::MsgBox(messaggi.TestoMessaggio, forms::vbOKOnly | forms::vbCritical, TitoloErrore);
+        RiprendiArticolo();
+        return;
+    }
+    const int corrente = editor.ArticoloCorrente;
+    messaggi.TestoMessaggio =
+        QStringLiteral("CONFERMI LA CANCELLAZIONE DEL SINGOLO N. ") + QString::number(corrente) + QStringLiteral(" ?");
+    messaggi.RispostaMsgBox =
+        forms::MsgBox(messaggi.TestoMessaggio, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                      QStringLiteral("SARVEL - CONFERMA"));
+    if (messaggi.RispostaMsgBox != forms::vbYes) {
+        RiprendiArticolo();
+        return;
+    }
+    PassoRighe passo;
+    try {
+        // The article's rows go and every following article moves down, or nothing changes.
+        dao::Transaction transazione;
+        CancellaRigheArticolo(modello.ChiaveModello, corrente, passo);
+        for (int i = corrente + 1; i <= editor.NumeroArticoli; ++i)
+            SpostaRigheArticolo(modello.ChiaveModello, i, i - 1, passo);
+        transazione.commit();
+    } catch (const dao::Error& e) {
+        shared::MostraErroreRecord(passo.riga, passo.titolo, passo.contesto, e);
+        CaricaSingolo();
+        Attiva();
+        return;
+    }
+    --editor.NumeroArticoli;
+    if (editor.NumeroArticoli < editor.ArticoloCorrente)
+        editor.ArticoloCorrente = editor.NumeroArticoli;
+    CaricaSingolo();
+    Attiva();
+    TotaliBolla();
+}
+
+// ---- windows of other subsystems -----------------------------------------------------------------
+
+void FexCorpo::ApriTributi()
+{
+    // The duty settlement window does not exist yet.
+}
+
+void FexCorpo::ApriMenzioni()
+{
+    // The coded-mention lookup does not exist yet.
+}
+
+} // namespace editor

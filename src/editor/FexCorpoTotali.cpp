@@ -1,0 +1,184 @@
+// Totals of the declaration from its stored articles, and the control totals of the header.
+#include "editor/ArticoliDati.h"
+#include "editor/FexCorpo.h"
+
+#include "model/Modello.h"
+#include "platform/forms/forms.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/programma.h"
+
+#include <cmath>
+
+namespace editor {
+
+using model::modello;
+using shared::editor;
+
+namespace {
+
+// Rounded to two decimals as the "#0.00" format does.
+double DueDecimali(double valore)
+{
+    return QString::number(valore, 'f', 2).toDouble();
+}
+
+// The forms of box 3: (n + 1) \ 3 + 1.
+quint8 Formulari(int articoli)
+{
+    return quint8((articoli + 1) / 3 + 1);
+}
+
+bool Uguale(const QString& a, const QString& b)
+{
+    return model::Trim(a) == model::Trim(b);
+}
+
+// The currency of the invoice totals after one more article: the first currency met, or the
+// national one with rate 1 as soon as two differ. Returns true when the rate is the article's.
+bool RegolaMoneta(model::RecordTestata& t, const std::optional<QString>& moneta)
+{
+    if (model::Trim(t.BolTotfattMoneta).isEmpty() && moneta)
+        t.BolTotfattMoneta = *moneta;
+    if (!moneta || !Uguale(*moneta, t.BolTotfattMoneta)) {
+        t.BolTotfattMoneta = shared::avvio.ValutaNazionale;
+        return false;
+    }
+    return true;
+}
+
+void Azzera(model::RecordTestata& t, bool cambio)
+{
+    t.NumFormulario = t.TotFormulari = 0;
+    t.TotArticoli = t.TotColli = 0;
+    t.ImportoFatturato = t.TassoCambio = 0;
+    t.BolTotaleLordo = t.BolTotaleNetto = t.TotSecondaUnita = t.TotValoreStatistico = 0;
+    t.BolTotfattMoneta = QStringLiteral(" ");
+    t.TotfattImportoLit = t.TotfattImportoVal = 0;
+    if (cambio)
+        t.TotfattCambio = 0;
+}
+
+void SommaRiga(model::RecordTestata& t, const RigaTotali& r)
+{
+    t.TotColli += qint32(r.colli1.value_or(0) + r.colli2.value_or(0));
+    ++t.TotArticoli;
+    t.BolTotaleLordo += r.lordo.value_or(0);
+    t.BolTotaleNetto += r.netto.value_or(0);
+    t.TotSecondaUnita += r.secondaUnita.value_or(0);
+}
+
+double NumeroCasella(const QString& testo)
+{
+    double numero = 0;
+    return shared::LeggiNumero(shared::NullNum(model::Trim(testo)), numero) ? numero : 0;
+}
+
+} // namespace
+
+void FexCorpo::TotaliBolla()
+{
+    model::RecordTestata& t = modello.Testata;
+    Azzera(t, true);
+    double duty = 0;
+    try {
+        LeggiRigheTotali(modello.ChiaveModello, [&](const RigaTotali& r) {
+            SommaRiga(t, r);
+            if (RegolaMoneta(t, r.moneta))
+                t.TotfattCambio = r.cambio.value_or(0);
+            else
+                t.TotfattCambio = 1;
+            t.TotfattImportoLit += r.importoLit.value_or(0);
+            t.TotfattImportoVal += r.importoVal.value_or(0);
+            t.TotValoreStatistico += r.statistico.value_or(0);
+        });
+        duty = TotaleTributi(modello.ChiaveModello);
+    } catch (const dao::Error& e) {
+        forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
+    }
+    t.Bol47TotaleImporto = duty;
+    t.NumFormulario = 1;
+    t.TotFormulari = Formulari(t.TotArticoli);
+    const QString& nazionale = shared::avvio.ValutaNazionale;
+    if (Uguale(t.BolTotfattMoneta, nazionale)) {
+        t.ImportoFatturato = t.TotfattImportoLit;
+        t.TassoCambio = 1;
+        return;
+    }
+    t.ImportoFatturato = t.TotfattImportoVal;
+    t.TassoCambio = t.TotfattCambio;
+    QString codice = t.BolTotfattMoneta;
+    try {
+        shared::CercaNazione(codice, 1);
+    } catch (const dao::Error&) {
+        shared::NazioneTrovata = {};
+    }
+    t.BolTotfattMoneta = model::Trim(shared::NazioneTrovata.CodiceISO);
+    if (Uguale(shared::NazioneTrovata.ValutaCod, nazionale)) {
+        t.BolTotfattMoneta = nazionale;
+        t.ImportoFatturato = t.TotfattCambio == 0 ? 0 : DueDecimali(t.TotfattImportoVal / t.TotfattCambio);
+        t.TassoCambio = 0;
+    }
+}
+
+void FexCorpo::TotaliBollaVideo()
+{
+    model::RecordTestata& t = modello.Testata;
+    Azzera(t, false);
+    try {
+        LeggiRigheTotali(modello.ChiaveModello, [&](const RigaTotali& r) {
+            if (r.articolo == editor.ArticoloCorrente)
+                return;
+            SommaRiga(t, r);
+            RegolaMoneta(t, r.moneta);
+            t.TotfattImportoLit += r.importoLit.value_or(0);
+            t.TotfattImportoVal += r.importoVal.value_or(0);
+            t.TotValoreStatistico += r.statistico.value_or(0);
+        });
+    } catch (const dao::Error& e) {
+        forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
+    }
+    // The article on screen.
+    const model::RecordArticolo& a = modello.Articolo;
+    RigaTotali r;
+    r.colli1 = a.BolQtaColli1;
+    r.colli2 = a.BolQtaColli2;
+    r.lordo = NumeroCasella(Txt[20].Text());
+    r.netto = NumeroCasella(Txt[24].Text());
+    r.secondaUnita = NumeroCasella(Txt[27].Text());
+    SommaRiga(t, r);
+    RegolaMoneta(t, a.BolFatturaMoneta.str());
+    if (a.BolFatturaCambio > 0)
+        t.TotfattImportoLit += DueDecimali(a.BolFatturaImportoVal / a.BolFatturaCambio);
+    t.TotfattImportoVal += a.BolFatturaImportoVal;
+    t.TotValoreStatistico += a.Bol46ValoreStatistico;
+
+    t.NumFormulario = 1;
+    t.TotFormulari = Formulari(t.TotArticoli);
+    t.ImportoFatturato = Uguale(t.BolTotfattMoneta, shared::avvio.ValutaNazionale) ? t.TotfattImportoLit
+                                                                                     : t.TotfattImportoVal;
+}
+
+void FexCorpo::ControllaTotali()
+{
+    const model::RecordTestata& t = modello.Testata;
+    int& errore = shared::messaggi.NumeroErrore;
+    errore = 0;
+    if (t.BolTotQuadrArtic > 0 && t.BolTotQuadrArtic != editor.NumeroArticoli)
+        errore = 1;
+    if (t.BolTotQuadrColli > 0 && t.BolTotQuadrColli != t.TotColli)
+        errore = 2;
+    if (t.BolTotQuadrLordo > 0 && t.BolTotQuadrLordo != t.BolTotaleLordo)
+        errore = 3;
+    if (t.BolTotQuadrNetto > 0 && t.BolTotQuadrNetto != t.BolTotaleNetto)
+        errore = 4;
+    if (t.BolTotQuadrIIuni > 0 && t.BolTotQuadrIIuni != t.TotSecondaUnita)
+        errore = 5;
+    if (t.BolTotQuadrFatt > 0 && t.BolTotQuadrFatt != t.ImportoFatturato)
+        errore = 6;
+    if (t.BolTotQuadrNolo > 0 && t.BolTotQuadrNolo != std::fabs(t.TotValoreStatistico - t.TotfattImportoLit))
+        errore = 7;
+}
+
+} // namespace editor
