@@ -2,6 +2,7 @@
 #include "editor/AiutoCorpo.h"
 #include "editor/ControlliArticolo.h"
 #include "shared/accesso/Nazioni.h"
+#include "shared/finestre/ColorBk.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Separatore.h"
 #include "tariff/Menzioni.h"
@@ -252,6 +253,8 @@ TEST_F(TastiCorpo, CtrlShiftBCambiaLoSfondo)
     tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
     EXPECT_EQ(scelte, 1);
     EXPECT_EQ(f->BackColor(), forms::RGB(0, 0, 255));
+    EXPECT_EQ(shared::ColoreBkSalvato("FexCorpo"), forms::RGB(0, 0, 255));
+    EXPECT_EQ(box(5).Text(), "AB");
 }
 
 } // namespace
