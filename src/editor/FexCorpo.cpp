@@ -274,9 +274,11 @@ void FexCorpo::CreaControlli()
     txtErr.setTabStop(false);
     StatusBar1.addPanel(0);
 
+    // Box 32 (the article number) last: the window's first focus goes to box 33.
     std::vector<forms::Control*> ordine;
-    for (int i = 0; i < CaselleArticolo; ++i)
+    for (int i = 1; i < CaselleArticolo; ++i)
         ordine.push_back(&Txt[i]);
+    ordine.push_back(&Txt[0]);
     for (const int i : {1, 2, 0, 10, 3, 7, 8, 4, 5, 6, 9})
         ordine.push_back(&CmdA[i]);
     ordine.push_back(&CmdTC);

@@ -4,7 +4,6 @@
 
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
-#include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
@@ -72,7 +71,7 @@ void SommaRiga(model::RecordTestata& t, const RigaTotali& r)
 double NumeroCasella(const QString& testo)
 {
     double numero = 0;
-    return shared::LeggiNumero(shared::NullNum(model::Trim(testo)), numero) ? numero : 0;
+    return shared::LeggiNumero(model::Trim(testo), numero) ? numero : 0;
 }
 
 } // namespace

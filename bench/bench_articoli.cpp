@@ -1,0 +1,238 @@
+// The articles window's row moves and totals on a model of 40 articles with duty and document
+// rows: INSERISCI and ELIMINA at article 1 (every following article renumbered in one
+// transaction) and the totals over the 40 stored rows, against the same statements in bare SQLite
+// in one transaction. Targets: each under 50 ms and at most 2x bare SQLite.
+#include "editor/ArticoliDati.h"
+#include "editor/FexCorpo.h"
+#include "model/Modello.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/msgbox.h"
+#include "shared/servizi/programma.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+QString Schema(const char* nome)
+{
+    QFile f(QStringLiteral(SARVEL_SOURCE_DIR "/db/") + QLatin1String(nome));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+constexpr qint32 Chiave = 1;
+constexpr int Articoli = 40;
+
+void Riempi(dao::Database& db)
+{
+    dao::Transaction tr;
+    db.execute("DELETE FROM ModelloArticoli");
+    db.execute("DELETE FROM ModelloTributi");
+    db.execute("DELETE FROM ModelloDocAll");
+    for (int n = 1; n <= Articoli; ++n) {
+        db.execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1, BolQtaColli1, Bol35Lordo, "
+                   "Bol38Netto, BolFatturaMoneta, BolFatturaImportoVal, BolFatturaCambio, Bol46ValoreStatistico) "
+                   "VALUES (?, ?, 'MERCE', 3, 10.5, 9.5, '400', 100, 1.1, 95)",
+                   {Chiave, n});
+        db.execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47TotaleImporto) "
+                   "VALUES (?, ?, 'A00', '12.50')",
+                   {Chiave, n});
+        db.execute("INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt, BolDocNum, BolDocCod1) VALUES (?, ?, 1, 'N380')",
+                   {Chiave, n});
+    }
+    tr.commit();
+}
+
+// INSERISCI at article 1: articles 40 down to 1 move up by one.
+void Inserisci()
+{
+    editor::PassoRighe passo;
+    dao::Transaction tr;
+    for (int i = Articoli; i >= 1; --i)
+        editor::SpostaRigheArticolo(Chiave, i, i + 1, passo);
+    tr.commit();
+}
+
+// ELIMINA at article 1 (of 41 after the insert): article 1 goes, 2 to 41 move down.
+void Elimina()
+{
+    editor::PassoRighe passo;
+    dao::Transaction tr;
+    editor::CancellaRigheArticolo(Chiave, 1, passo);
+    for (int i = 2; i <= Articoli + 1; ++i)
+        editor::SpostaRigheArticolo(Chiave, i, i - 1, passo);
+    tr.commit();
+}
+
+// The same statements on a connection of its own.
+struct Nudo {
+    sqlite3* db = nullptr;
+    explicit Nudo(const QString& percorso) { sqlite3_open(percorso.toUtf8().constData(), &db); }
+    ~Nudo() { sqlite3_close(db); }
+    void esegui(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    void sposta(int da, int a)
+    {
+        static const char* const sql[] = {
+            "UPDATE ModelloTributi SET Bol32Articolo = ?1 WHERE BolBaseRif = ?2 AND Bol32Articolo = ?3",
+            "UPDATE ModelloDocAll SET BolBaseArt = ?1 WHERE BolBaseRif = ?2 AND BolBaseArt = ?3",
+            "UPDATE ModelloArticoli SET Bol32Articolo = ?1 WHERE BolBaseRif = ?2 AND Bol32Articolo = ?3"};
+        for (const char* s : sql)
+            lega(s, {a, Chiave, da});
+    }
+    void cancella(int n)
+    {
+        for (const char* s : {"DELETE FROM ModelloArticoli WHERE BolBaseRif = ?1 AND Bol32Articolo = ?2",
+                              "DELETE FROM ModelloTributi WHERE BolBaseRif = ?1 AND Bol32Articolo = ?2",
+                              "DELETE FROM ModelloDocAll WHERE BolBaseRif = ?1 AND BolBaseArt = ?2"})
+            lega(s, {Chiave, n});
+    }
+    void lega(const char* sql, std::initializer_list<int> valori)
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        int k = 1;
+        for (int v : valori)
+            sqlite3_bind_int(st, k++, v);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
+    void totali()
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT Bol32Articolo, BolQtaColli1, BolQtaColli2, Bol35Lordo, Bol38Netto, Bol41SecondaUnita, "
+                           "BolFatturaMoneta, BolFatturaCambio, BolFatturaImportoLit, BolFatturaImportoVal, "
+                           "Bol46ValoreStatistico FROM ModelloArticoli WHERE BolBaseRif = ?1 ORDER BY Bol32Articolo",
+                           -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, Chiave);
+        double somma = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 1; c < 11; ++c)
+                somma += sqlite3_column_double(st, c);
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db, "SELECT Bol47TotaleImporto FROM ModelloTributi WHERE BolBaseRif = ?1", -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, Chiave);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            somma += sqlite3_column_double(st, 0);
+        sqlite3_finalize(st);
+        volatile double v = somma;
+        (void)v;
+    }
+};
+
+double Migliore(const std::function<void()>& f, int giri = 15)
+{
+    std::vector<double> tempi;
+    for (int i = 0; i < giri; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        tempi.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(tempi.begin(), tempi.end());
+    return tempi[tempi.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    forms::ScriptedResponder risposte;
+    QTemporaryDir dir;
+    const QString dogana = dir.path() + QStringLiteral("/dogana.mdb");
+    const QString tabdog = dir.path() + QStringLiteral("/tabdog.mdb");
+    dao::createDatabase(dogana, Schema("dogana.sql"));
+    dao::createDatabase(tabdog, Schema("tabdog.sql") + Schema("demo-tabdog.sql"));
+    shared::avvio.PercorsoIni = dir.path() + QStringLiteral("/SarvelEx.ini");
+    shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(dogana);
+    shared::avvio.DbTabdog = dao::defaultWorkspace().openDatabase(tabdog);
+    model::modello.ChiaveModello = Chiave;
+    dao::Database& db = *shared::avvio.DbDogana;
+
+    // Layer: insert then delete at article 1, each timed on a model of 40 (41) articles.
+    std::vector<double> ins, eli;
+    for (int i = 0; i < 15; ++i) {
+        Riempi(db);
+        QElapsedTimer t;
+        t.start();
+        Inserisci();
+        ins.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        Elimina();
+        eli.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ins.begin(), ins.end());
+    std::sort(eli.begin(), eli.end());
+    Riempi(db);
+    editor::FexCorpo finestra;
+    const double totali = Migliore([&] { finestra.TotaliBolla(); });
+    shared::avvio = {};
+    model::modello = {};
+    dao::resetDefaultWorkspace();
+
+    // Bare SQLite on the same file.
+    std::vector<double> insN, eliN;
+    {
+        Nudo n(dogana);
+        for (int i = 0; i < 15; ++i) {
+            n.esegui("BEGIN");
+            n.esegui("DELETE FROM ModelloArticoli; DELETE FROM ModelloTributi; DELETE FROM ModelloDocAll");
+            n.esegui("COMMIT");
+            // The same rows as the layer's run (the move statements touch them alike).
+            n.esegui("BEGIN");
+            for (int a = 1; a <= Articoli; ++a) {
+                n.lega("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1, BolQtaColli1, "
+                       "Bol35Lordo, Bol38Netto, BolFatturaMoneta, BolFatturaImportoVal, BolFatturaCambio, "
+                       "Bol46ValoreStatistico) VALUES (?1, ?2, 'MERCE', 3, 10.5, 9.5, '400', 100, 1.1, 95)",
+                       {Chiave, a});
+                n.lega("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47TotaleImporto) "
+                       "VALUES (?1, ?2, 'A00', '12.50')",
+                       {Chiave, a});
+                n.lega("INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt, BolDocNum, BolDocCod1) "
+                       "VALUES (?1, ?2, 1, 'N380')",
+                       {Chiave, a});
+            }
+            n.esegui("COMMIT");
+            QElapsedTimer t;
+            t.start();
+            n.esegui("BEGIN");
+            for (int a = Articoli; a >= 1; --a)
+                n.sposta(a, a + 1);
+            n.esegui("COMMIT");
+            insN.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            n.esegui("BEGIN");
+            n.cancella(1);
+            for (int a = 2; a <= Articoli + 1; ++a)
+                n.sposta(a, a - 1);
+            n.esegui("COMMIT");
+            eliN.push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    std::sort(insN.begin(), insN.end());
+    std::sort(eliN.begin(), eliN.end());
+    Nudo n(dogana);
+    const double totaliN = Migliore([&] { n.totali(); });
+
+    const double mi = ins[ins.size() / 2], me = eli[eli.size() / 2];
+    const double ni = insN[insN.size() / 2], ne = eliN[eliN.size() / 2];
+    std::printf("INSERISCI at 1 of 40 (120 row moves, one transaction): median %.2f ms, bare SQLite %.2f ms (%.2fx)\n",
+                mi, ni, mi / ni);
+    std::printf("ELIMINA at 1 of 41 (3 deletes, 120 row moves):          median %.2f ms, bare SQLite %.2f ms (%.2fx)\n",
+                me, ne, me / ne);
+    std::printf("TotaliBolla over 40 rows (and their duty rows):        median %.2f ms, bare SQLite %.2f ms (%.2fx)\n",
+                totali, totaliN, totali / totaliN);
+    const bool ok = mi < 50 && me < 50 && totali < 50 && mi <= 2 * ni && me <= 2 * ne && totali <= 2 * totaliN;
+    return ok ? 0 : 2;
+}

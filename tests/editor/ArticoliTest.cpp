@@ -1,0 +1,336 @@
+// The articles window: loading, showing and reading back an article, its buttons and status texts.
+#include "AiutoArticoli.h"
+
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
+using namespace aiutoarticoli;
+
+namespace {
+
+class Articoli : public ConArticoli {};
+
+TEST_F(Articoli, TitoloConChiaveArticoloENumero)
+{
+    for (int n = 1; n <= 3; ++n)
+        Articolo(chiave, n, QStringLiteral("MERCE %1").arg(n));
+    Apri(2, 3);
+    EXPECT_EQ(f->Caption(), QStringLiteral("  BOLLA N.  %1               ARTICOLO N.   2   su  3").arg(chiave));
+    EXPECT_EQ(box(5).Text(), "MERCE 2");
+    EXPECT_EQ(box(0).Text(), "2");
+    EXPECT_EQ(model::modello.Testata.Bol05Articoli, "3 ");
+    EXPECT_TRUE(shared::editor.ArticoliAperti);
+    f->Unload();
+    EXPECT_FALSE(shared::editor.ArticoliAperti);
+    EXPECT_FALSE(model::tabelleModello.TabArticoliAperta);
+}
+
+TEST_F(Articoli, ArticoloZeroCaricaIlPrimoEOltreIlNumeroLoAlza)
+{
+    Articolo(chiave, 1, QStringLiteral("PRIMO"));
+    Apri(0, 1);
+    EXPECT_EQ(shared::editor.ArticoloCorrente, 1);
+    EXPECT_EQ(box(5).Text(), "PRIMO");
+    shared::editor.ArticoloCorrente = 5;
+    f->CaricaSingolo();
+    EXPECT_EQ(shared::editor.NumeroArticoli, 5);
+    EXPECT_TRUE(f->Caption().endsWith("ARTICOLO N.   5   su  5"));
+    // No stored row: the boxes start cleared, box 31 line 1 "IND.-".
+    EXPECT_EQ(box(5).Text(), "IND.-");
+    EXPECT_EQ(box(1).Text(), "");
+    EXPECT_EQ(box(21).Text(), "  ");
+    EXPECT_EQ(box(0).Text(), "5");
+}
+
+// Buttons as seen: "-" hidden, "<" previous, ">" next, C CONFERMA, P PIEDE, L, I, A, E, T, U, M.
+QString Pulsanti(const editor::FexCorpo& f)
+{
+    QString s;
+    const char* sigle = "C<>LIAEPTUM";
+    for (int i = 0; i <= 10; ++i)
+        s += f.CmdA[i].Visible() ? QChar::fromLatin1(sigle[i]) : QLatin1Char('-');
+    return s;
+}
+
+TEST_F(Articoli, PulsantiPerPosizioneStatoETipoDiModello)
+{
+    struct Caso {
+        const char* tipo;
+        int stato, corrente, numero;
+        const char* attesi;
+    };
+    const Caso casi[] = {
+        {"N", 2, 1, 3, "C->LIAEPTUM"}, {"N", 2, 2, 3, "C<>LIAEPTUM"}, {"N", 2, 3, 3, "C<-LIAEPTUM"},
+        {"N", 2, 1, 1, "C--LIAEPTUM"}, {"N", 0, 1, 3, "-->LIAE-TUM"}, {"N", 0, 2, 3, "-<>LIAE-TUM"},
+        {"N", 0, 3, 3, "C<-LIAEPTUM"}, {"N", 0, 1, 1, "C--LIAEPTUM"}, {"S", 0, 2, 3, "C--L---PTUM"},
+        {"S", 2, 1, 1, "C--L---PTUM"},
+    };
+    Apri(1, 1);
+    for (const Caso& c : casi) {
+        shared::editor.ModelloCumulativo = QString::fromLatin1(c.tipo);
+        shared::editor.StatoModello = c.stato;
+        shared::editor.ArticoloCorrente = c.corrente;
+        shared::editor.NumeroArticoli = c.numero;
+        f->ImpostaPulsanti();
+        EXPECT_EQ(Pulsanti(*f), QString::fromLatin1(c.attesi))
+            << c.tipo << " stato " << c.stato << " articolo " << c.corrente << " di " << c.numero;
+    }
+    f->NascondiPulsanti();
+    EXPECT_EQ(Pulsanti(*f), "-----------");
+}
+
+// An article with a value in every box, read through the model store.
+void ArticoloCompleto(qint32 chiave)
+{
+    Db().execute(
+        "INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1, Bol31Descrizione2, "
+        "Bol31Descrizione8, Bol33Taric8, Bol33Taric2, Bol33Addizionale1, Bol33Addizionale2, Bol34POrigineA, "
+        "Bol34POrigineB, Bol35Lordo, Bol37Regime, Bol37RegimeSpeciale, Bol38Netto, Bol39Contingenti, "
+        "Bol40PrecAllibramento, Bol41SecondaUnita, Bol42PrezzoArticolo, Bol44Descrizione1, Bol44Descrizione4, "
+        "BolCoDiceMS, Bol46ValoreStatistico) VALUES (?, 1, 'MACCHINE', '~10 CARTONI', 'ULTIMA RIGA', '84713000', "
+        "'00', 'A123', 'B456', 'IT', 'MI', 1250.5, '1000', 'E51', 1100.25, '0987', 'X-123', 12, 100.5, "
+        "'N380 FATTURA 12', '~RIGA PICCOLA', 'AB1', 1350.75)",
+        {chiave});
+}
+
+TEST_F(Articoli, ArticoloMostratoERilettoNonCambiaConEntrambiISeparatori)
+{
+    ArticoloCompleto(chiave);
+    for (const QString& sep : {QStringLiteral(","), QStringLiteral(".")}) {
+        SCOPED_TRACE(sep.toStdString());
+        shared::ImpostaSeparatoreDecimale(sep);
+        Apri(1, 1);
+        EXPECT_EQ(box(20).Text(), QStringLiteral("1250") + sep + QStringLiteral("5"));
+        EXPECT_EQ(box(24).Text(), QStringLiteral("1100") + sep + QStringLiteral("25"));
+        EXPECT_EQ(box(30).Text(), QStringLiteral("1350") + sep + QStringLiteral("75"));
+        EXPECT_EQ(box(6).Text(), "10 CARTONI");
+        EXPECT_EQ(box(16).Text(), "RIGA PICCOLA");
+        EXPECT_EQ(box(21).Text() + box(22).Text(), "1000");
+        const model::RecordArticolo letto = model::modello.Articolo;
+        f->LeggiVideo();
+        model::RecordArticolo riletto = model::modello.Articolo;
+        riletto.Bol43MV = letto.Bol43MV; // read back as one blank
+        EXPECT_EQ(riletto, letto);
+        // Saved through TESTATA and read back from the table.
+        comando(8);
+        EXPECT_EQ(Righe("SELECT Bol35Lordo, Bol38Netto, Bol41SecondaUnita, Bol42PrezzoArticolo, RTRIM(Bol31Descrizione2), "
+                        "RTRIM(Bol44Descrizione4), Bol37Regime, RTRIM(Bol40PrecAllibramento) FROM ModelloArticoli "
+                        "WHERE BolBaseRif = ?",
+                        {chiave})
+                      .toStdString(),
+                  std::string("1250.5|1100.25|12.0|100.5|~10 CARTONI|~RIGA PICCOLA|1000|X-123"));
+        f->Unload();
+    }
+}
+
+TEST_F(Articoli, RigaCompressaMostrataInPiccoloERiscrittaConLaTilde)
+{
+    Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione2) VALUES (?, 1, ?)",
+                 {chiave, QStringLiteral("~ABC   ")});
+    Apri(1, 1);
+    EXPECT_EQ(box(6).Text(), "ABC");
+    EXPECT_EQ(box(6).FontSize(), 7.5);
+    EXPECT_EQ(box(6).MaxLength(), 72);
+    EXPECT_TRUE(f->Lcpx[1].Visible());
+    EXPECT_FALSE(f->Lcpx[0].Visible());
+    EXPECT_EQ(box(5).FontSize(), 11);
+    f->LeggiVideo();
+    EXPECT_EQ(model::modello.Articolo.Bol31Descrizione2.rtrimmed(), "~ABC");
+
+    // Emptied, the compressed row is stored blank and shown normal the next time.
+    box(6).setText(QStringLiteral(" "));
+    comando(8);
+    EXPECT_EQ(Righe("SELECT Bol31Descrizione2 FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), "");
+    f->CaricaSingolo();
+    EXPECT_EQ(box(6).MaxLength(), 43);
+    EXPECT_FALSE(f->Lcpx[1].Visible());
+}
+
+TEST_F(Articoli, RigaLungaDecompressaSiSalvaSenzaTildeESiTagliaAllaMostraSeguente)
+{
+    const QString lunga = QString(50, QLatin1Char('X'));
+    Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1) VALUES (?, 1, ?)",
+                 {chiave, QLatin1Char('~') + lunga});
+    Apri(1, 1);
+    EXPECT_EQ(box(5).Text(), lunga);
+    f->FormatoRiga(5, false); // F12
+    EXPECT_EQ(box(5).Text(), lunga); // lowering the length keeps the text
+    comando(8);
+    EXPECT_EQ(Righe("SELECT Bol31Descrizione1 FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), lunga);
+    f->CaricaSingolo();
+    EXPECT_EQ(box(5).Text(), lunga.left(39));
+}
+
+TEST_F(Articoli, ContingenteDiCinqueCaratteriMostratoESalvatoInQuattro)
+{
+    Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol39Contingenti) VALUES (?, 1, '12345')",
+                 {chiave});
+    Apri(1, 1);
+    EXPECT_EQ(box(25).Text(), "1234");
+    comando(8);
+    EXPECT_EQ(Righe("SELECT Bol39Contingenti FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), "1234");
+}
+
+TEST_F(Articoli, RegimeSpecialeDelPrimoArticoloPassaAlNuovoSoloComeInizio)
+{
+    Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol37Regime, Bol37RegimeSpeciale, "
+                 "Bol34POrigineA) VALUES (?, 1, '1000', 'E51', 'FR')",
+                 {chiave});
+    Apri(1, 1);
+    EXPECT_EQ(box(23).Text(), "E51");
+    comando(5); // AGGIUNGI
+    EXPECT_EQ(shared::editor.ArticoloCorrente, 2);
+    EXPECT_EQ(box(23).Text(), "E");
+    EXPECT_EQ(box(21).Text() + box(22).Text(), "1000");
+    EXPECT_EQ(box(18).Text(), "FR");
+}
+
+TEST_F(Articoli, ProvinciaDiOrigine)
+{
+    model::modello.Testata.Bol15CasellaB = "MI";
+    Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol34POrigineA, Bol34POrigineB) "
+                 "VALUES (?, 1, 'IT', 'TO')",
+                 {chiave});
+    Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol34POrigineA) VALUES (?, 2, 'IT')",
+                 {chiave});
+    Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol34POrigineA) VALUES (?, 3, 'FR')",
+                 {chiave});
+    // A new model keeps the article's own province; the header's only fills a blank one.
+    shared::editor.StatoModello = 0;
+    Apri(1, 3);
+    EXPECT_EQ(box(19).Text(), "TO");
+    shared::editor.ArticoloCorrente = 2;
+    f->CaricaSingolo();
+    EXPECT_EQ(box(19).Text(), "MI");
+    shared::editor.ArticoloCorrente = 3;
+    f->CaricaSingolo();
+    EXPECT_EQ(box(19).Text(), "");
+}
+
+TEST_F(Articoli, DocumentoPrecedenteConCorpoSecondoLaLunghezza)
+{
+    Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo) VALUES (?, 1)", {chiave});
+    Apri(1, 1);
+    const std::pair<int, double> casi[] = {{27, 11}, {28, 10}, {31, 10}, {32, 9}};
+    for (const auto& [lunghezza, punti] : casi) {
+        model::modello.Articolo.Bol40PrecAllibramento = QString(lunghezza, QLatin1Char('D'));
+        f->MostraDocPrecedente();
+        EXPECT_EQ(box(26).FontSize(), punti) << lunghezza;
+        EXPECT_EQ(box(26).Text().size(), lunghezza);
+    }
+}
+
+class Cointestatari : public ConArticoli {
+protected:
+    // Box 44 lines 1 to 5 of the article as stored (empty = blank).
+    void Righe44(int n, const QStringList& righe)
+    {
+        Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol44Descrizione1, Bol44Descrizione2, "
+                     "Bol44Descrizione3, Bol44Descrizione4, Bol44Descrizione5) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                     {chiave, n, righe[0], righe[1], righe[2], righe[3], righe[4]});
+    }
+    QStringList Mostrate()
+    {
+        QStringList l;
+        for (int i = 13; i <= 17; ++i)
+            l << box(i).Text();
+        return l;
+    }
+};
+
+TEST_F(Cointestatari, RigaCFNelleRigheDelCasella44)
+{
+    struct Caso {
+        const char* nome;
+        int articolo;
+        const char* docCod;
+        QString pi2;
+        double fatt;
+        QStringList righe;
+        QStringList attese;
+    };
+    const QStringList piene = {"R1", "R2", "R3", "R4", "R5"};
+    const Caso casi[] = {
+        {"prima riga vuota", 1, "", "", 0, {"R1", "", "R3", "", ""}, {"R1", "CF=RSSMRA", "R3", "", ""}},
+        {"riga CF= esistente", 1, "", "", 0, {"R1", "R2", "CF=VECCHIO", "", ""}, {"R1", "R2", "CF=RSSMRA", "", ""}},
+        {"tutte piene senza documento", 1, "", "", 0, piene, {"R1", "R2", "R3", "R4", "CF=RSSMRA"}},
+        {"tutte piene con documento", 1, "N935", "", 0, piene, {"R1", "R2", "R3", "CF=RSSMRA", "FATTURA 12 DEL 01/02"}},
+        {"secondo codice e importo", 1, "", "VRDLGI", 1250.5, {"", "", "", "", ""},
+         {"CF=RSSMRA-VRDLGI-1250,5", "", "", "", ""}},
+        {"secondo articolo", 2, "", "", 0, {"R1", "CF=RSSMRA", "R3", "", ""}, {"R1", " ", "R3", "", ""}},
+    };
+    shared::ImpostaSeparatoreDecimale(QStringLiteral(","));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Db().execute("DELETE FROM ModelloArticoli");
+        Righe44(c.articolo, c.righe);
+        model::RecordTestata& t = model::modello.Testata;
+        t.BolCFPI1 = QStringLiteral("RSSMRA");
+        t.BolCFPI2 = c.pi2;
+        t.BolCFFatt = c.fatt;
+        t.BolDocCod = QString::fromLatin1(c.docCod);
+        t.BolDocDes1 = QStringLiteral("FATTURA");
+        t.BolDocDes2 = QStringLiteral("12");
+        t.BolDocDes3 = QStringLiteral("DEL");
+        t.BolDocDes4 = QStringLiteral("01/02");
+        Apri(c.articolo, 2);
+        EXPECT_EQ(Mostrate(), c.attese);
+        f->Unload();
+    }
+}
+
+TEST_F(Articoli, TestiDiStatoDelleCaselle)
+{
+    Articolo(chiave, 1, QStringLiteral("MERCE"));
+    model::modello.Articolo.BolFatturaImportoVal = 0;
+    Apri(1, 1);
+    const QString base = QStringLiteral("F2=Uscita,  Esc=Salta al riquadro");
+    EXPECT_EQ(f->TestoStato(1), QStringLiteral("F4=Ricerca,  ") + base);
+    EXPECT_EQ(f->TestoStato(18), QStringLiteral("F4=Ricerca,  ") + base);
+    EXPECT_EQ(f->TestoStato(20), base);
+    EXPECT_EQ(f->TestoStato(28), QStringLiteral("F4=Modifica Valore,  ") + base);
+    EXPECT_EQ(f->TestoStato(7), base + QStringLiteral(",  F12=Comprimi riga"));
+    f->FormatoRiga(7, true);
+    EXPECT_EQ(f->TestoStato(7), base + QStringLiteral(",  F12=Decomprimi riga"));
+    // The box in front shows its text.
+    box(3).SetFocus();
+    forms::DoEvents();
+    EXPECT_EQ(f->StatusBar1.PanelText(1), base);
+    box(1).SetFocus();
+    forms::DoEvents();
+    EXPECT_EQ(f->StatusBar1.PanelText(1), QStringLiteral("F4=Ricerca,  ") + base);
+    EXPECT_EQ(box(1).BackColor(), shared::ColoreRicercaFuoco);
+    EXPECT_TRUE(box(1).FontBold());
+}
+
+TEST_F(Articoli, LaPressioneSuUnComandoSospendeIControlliPrimaCheLaCasellaPerdaIlFuoco)
+{
+    Articolo(chiave, 1, QStringLiteral("MERCE"));
+    Apri(1, 1);
+    EXPECT_FALSE(f->RicercaInCorso);
+    forms::test::mouseDown(f->CmdA[8]);
+    EXPECT_TRUE(f->RicercaInCorso);
+}
+
+TEST_F(Articoli, LaFinestraRiprendeLaSuaMisura)
+{
+    Apri(1, 1);
+    f->Move(f->Left(), f->Top(), 5000, 3000);
+    forms::DoEvents();
+    EXPECT_EQ(f->Width(), 11730);
+    EXPECT_EQ(f->Height(), 4395);
+}
+
+TEST_F(Articoli, FotografiaConRigaCompressa)
+{
+    ArticoloCompleto(chiave);
+    Apri(1, 1);
+    const QString cartella = testsupport::buildDir() + "/screenshots";
+    QDir().mkpath(cartella);
+    const QImage img = f->widget()->grab().toImage();
+    EXPECT_TRUE(img.save(cartella + "/FexCorpo.png"));
+    EXPECT_GT(img.width(), 700);
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+// The commands of the articles window: the rows each one writes, read back from the tables, and a
+// second program holding an article row.
+#include "AiutoArticoli.h"
+
+#include "support/figli.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <iostream>
+#include <string>
+
+using namespace aiutoarticoli;
+
+namespace {
+
+// The other program: holds article ARTICOLO of model CHIAVE in edit mode until its input ends.
+SARVEL_FIGLIO(TieneArticolo)
+{
+    dao::Workspace ws;
+    auto db = ws.openDatabase(qEnvironmentVariable("SARVEL_DOGANA"));
+    auto rs = db->openTable("ModelloArticoli");
+    rs->setIndex("primaria");
+    rs->seek("=", {qEnvironmentVariableIntValue("SARVEL_CHIAVE"), qEnvironmentVariableIntValue("SARVEL_ARTICOLO")});
+    rs->edit();
+    std::cout << "FIGLIO-PRONTO" << std::endl;
+    std::string riga;
+    std::getline(std::cin, riga);
+    return 0;
+}
+
+class Comandi : public ConArticoli {
+protected:
+    QProcess figlio;
+
+    void TearDown() override
+    {
+        if (figlio.state() != QProcess::NotRunning) {
+            figlio.kill();
+            figlio.waitForFinished(10000);
+        }
+        ConArticoli::TearDown();
+    }
+
+    void TieneArticolo(int n)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SARVEL_DOGANA", shared::avvio.PercorsoDogana);
+        env.insert("SARVEL_CHIAVE", QString::number(chiave));
+        env.insert("SARVEL_ARTICOLO", QString::number(n));
+        figlio.setProcessEnvironment(env);
+        figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TieneArticolo"));
+        ASSERT_TRUE(figlio.waitForStarted(10000));
+        QByteArray uscita;
+        while (!uscita.contains("FIGLIO-PRONTO")) {
+            ASSERT_TRUE(figlio.waitForReadyRead(15000)) << uscita.toStdString();
+            uscita += figlio.readAllStandardOutput();
+        }
+    }
+
+    void TreArticoli()
+    {
+        for (int n = 1; n <= 3; ++n)
+            Articolo(chiave, n, QStringLiteral("MERCE %1").arg(n));
+    }
+    QString Stato() { return Tabelle(chiave); }
+    int RigheDocumenti()
+    {
+        return Righe("SELECT COUNT(*) FROM ModelloDocAll WHERE BolBaseRif = ?", {chiave}).toInt();
+    }
+};
+
+const QString Tre = "1:MERCE 1:A1:D1;2:MERCE 2:A2:D2;3:MERCE 3:A3:D3";
+
+TEST_F(Comandi, ComandiCheNonSalvanoLascianoLeTabelleComeErano)
+{
+    struct Caso {
+        const char* nome;
+        int comando;
+        int risposta; // answer to the box the command asks, 0 for none
+        bool scaricata;
+    };
+    const Caso casi[] = {
+        {"USCITA", 9, 0, true},
+        {"LIQUIDAZIONE", 3, 0, false},
+        {"MENZIONI", 10, 0, false},
+        {"ELIMINA risposto No", 6, forms::vbNo, false},
+    };
+    TreArticoli();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Apri(2, 3);
+        box(5).setText(QStringLiteral("CAMBIATA"));
+        if (c.risposta)
+            risposte.push(c.risposta);
+        comando(c.comando);
+        EXPECT_EQ(Stato(), Tre);
+        EXPECT_EQ(documenti.runs(), 0);
+        EXPECT_EQ(f->Loaded(), !c.scaricata);
+        if (f->Loaded()) {
+            EXPECT_EQ(box(5).Text(), "CAMBIATA");
+            f->Unload();
+        }
+    }
+    EXPECT_EQ(risposte.last().text, "CONFERMI LA CANCELLAZIONE DEL SINGOLO N. 2 ?");
+    EXPECT_EQ(risposte.last().title, "SARVEL - CONFERMA");
+    EXPECT_EQ(risposte.last().buttons, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+}
+
+TEST_F(Comandi, TestataSalvaSenzaControlliNeDocumentiENascondeLaFinestra)
+{
+    TreArticoli();
+    Apri(2, 3);
+    box(5).setText(QStringLiteral("CAMBIATA"));
+    comando(8);
+    EXPECT_EQ(Stato(), "1:MERCE 1:A1:D1;2:CAMBIATA:A2:D2;3:MERCE 3:A3:D3");
+    EXPECT_EQ(documenti.runs(), 0);
+    EXPECT_TRUE(f->Loaded());
+    EXPECT_FALSE(f->Visible());
+    EXPECT_EQ(model::modello.Testata.TotArticoli, 3);
+}
+
+TEST_F(Comandi, AvantiSalvaIlDocumentoEDArticoloEMostraIlSeguente)
+{
+    Articolo(chiave, 1, QStringLiteral("SENZA DOCUMENTI"), false);
+    Articolo(chiave, 2, QStringLiteral("SECONDO"), false);
+    Apri(1, 2);
+    box(6).setText(QStringLiteral("2 CASSE"));
+    comando(2);
+    EXPECT_EQ(documenti.runs(), 1);
+    // Every article left through the sequence has a documents row, also an empty one.
+    EXPECT_EQ(Righe("SELECT BolBaseArt, BolDocNum FROM ModelloDocAll WHERE BolBaseRif = ?", {chiave}), "1|0");
+    EXPECT_EQ(Righe("SELECT RTRIM(Bol31Descrizione2) FROM ModelloArticoli WHERE BolBaseRif = ? AND Bol32Articolo = 1",
+                    {chiave}),
+              "2 CASSE");
+    EXPECT_EQ(shared::editor.ArticoloCorrente, 2);
+    EXPECT_EQ(box(5).Text(), "SECONDO");
+    comando(1);
+    EXPECT_EQ(shared::editor.ArticoloCorrente, 1);
+    EXPECT_EQ(box(6).Text(), "2 CASSE");
+}
+
+TEST_F(Comandi, InserisciSulSecondoDiTreSpostaLeRigheELasciaUnArticoloVuoto)
+{
+    TreArticoli();
+    Apri(2, 3);
+    comando(4);
+    EXPECT_EQ(Stato(), "1:MERCE 1:A1:D1;2:IND.-:-:-;3:MERCE 2:A2:D2;4:MERCE 3:A3:D3");
+    EXPECT_TRUE(f->Caption().endsWith("ARTICOLO N.   2   su  4"));
+    EXPECT_EQ(box(5).Text(), "IND.-");
+    EXPECT_EQ(model::modello.Testata.TotArticoli, 4);
+    EXPECT_EQ(model::modello.Testata.Bol05Articoli, "4 ");
+}
+
+TEST_F(Comandi, EliminaSulSecondoESullUltimo)
+{
+    TreArticoli();
+    Apri(2, 3);
+    risposte.push(forms::vbYes);
+    comando(6);
+    EXPECT_EQ(Stato(), "1:MERCE 1:A1:D1;2:MERCE 3:A3:D3");
+    EXPECT_EQ(box(5).Text(), "MERCE 3");
+    EXPECT_TRUE(f->Caption().endsWith("ARTICOLO N.   2   su  2"));
+    risposte.push(forms::vbYes);
+    comando(6);
+    EXPECT_EQ(Stato(), "1:MERCE 1:A1:D1");
+    EXPECT_EQ(shared::editor.ArticoloCorrente, 1);
+    EXPECT_EQ(box(5).Text(), "MERCE 1");
+    EXPECT_EQ(model::modello.Testata.TotArticoli, 1);
+    EXPECT_EQ(Righe("SELECT COUNT(*) FROM ModelloTributi WHERE BolBaseRif = ?", {chiave}), "1");
+    // One article left: nothing to delete.
+    comando(6);
+    EXPECT_EQ(risposte.last().text, "SINGOLO UNICO: CANCELLAZIONE IMPOSSIBILE!");
+    EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE");
+    EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly | forms::vbCritical);
+    EXPECT_EQ(Stato(), "1:MERCE 1:A1:D1");
+}
+
+TEST_F(Comandi, AQuarantaArticoliAggiungiSalvaPoiRifiuta)
+{
+    for (int n = 1; n <= 40; ++n)
+        Articolo(chiave, n, QStringLiteral("MERCE %1").arg(n), false);
+    Apri(40, 40);
+    box(5).setText(QStringLiteral("ULTIMA"));
+    comando(5);
+    EXPECT_EQ(risposte.last().text, "BOLLA CON GIA' 40 SINGOLI:\nAGGIUNTA IMPOSSIBILE");
+    EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE");
+    EXPECT_EQ(Righe("SELECT RTRIM(Bol31Descrizione1) FROM ModelloArticoli WHERE BolBaseRif = ? AND Bol32Articolo = 40",
+                    {chiave}),
+              "ULTIMA");
+    EXPECT_EQ(shared::editor.NumeroArticoli, 40);
+    comando(4);
+    EXPECT_EQ(risposte.last().text, "BOLLA CON GIA' 40 SINGOLI:\nINSERIMENTO IMPOSSIBILE");
+    EXPECT_EQ(Righe("SELECT COUNT(*) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), "40");
+}
+
+TEST_F(Comandi, UscitaDopoInserisciOEliminaLasciaLaTestataAllineataAlleRighe)
+{
+    TreArticoli();
+    Apri(2, 3);
+    comando(4);
+    comando(9);
+    EXPECT_EQ(model::modello.Testata.TotArticoli, 4);
+    EXPECT_EQ(Righe("SELECT GROUP_CONCAT(Bol32Articolo) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}),
+              "1,2,3,4");
+    Apri(3, 4);
+    risposte.push(forms::vbYes);
+    comando(6);
+    comando(9);
+    EXPECT_EQ(model::modello.Testata.TotArticoli, 3);
+    EXPECT_EQ(Righe("SELECT GROUP_CONCAT(Bol32Articolo) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}),
+              "1,2,3");
+}
+
+TEST_F(Comandi, PiedeEConfermaScaricanoLaFinestra)
+{
+    TreArticoli();
+    Apri(3, 3);
+    comando(7);
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_TRUE(shared::editor.VaiAlPiede);
+    EXPECT_EQ(documenti.runs(), 1);
+    Apri(3, 3);
+    EXPECT_FALSE(shared::editor.VaiAlPiede);
+    comando(0);
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_FALSE(shared::editor.VaiAlPiede);
+    EXPECT_EQ(model::modello.Testata.TotArticoli, 3);
+}
+
+TEST_F(Comandi, IlTotaleDeiTributiVieneDalleRigheMemorizzate)
+{
+    TreArticoli();
+    Db().execute("UPDATE ModelloTributi SET Bol47TotaleImporto = '2,25' WHERE Bol32Articolo = 3");
+    Apri(1, 3);
+    model::modello.Testata.Bol47TotaleImporto = 0;
+    comando(8);
+    EXPECT_DOUBLE_EQ(model::modello.Testata.Bol47TotaleImporto, 1.5 + 2.5 + 2.25);
+}
+
+TEST_F(Comandi, UnaRigaTenutaDaAltriFermaInserisciSenzaCambiareNulla)
+{
+    TreArticoli();
+    TieneArticolo(3);
+    Apri(2, 3);
+    comando(4);
+    EXPECT_EQ(Stato(), Tre);
+    EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE UPDATE");
+    EXPECT_TRUE(risposte.last().text.contains("ARTICOLO")) << risposte.last().text.toStdString();
+    EXPECT_EQ(shared::editor.NumeroArticoli, 3);
+    EXPECT_TRUE(f->Caption().endsWith("ARTICOLO N.   2   su  3"));
+    EXPECT_EQ(box(5).Text(), "MERCE 2");
+}
+
+TEST_F(Comandi, UnArticoloRifiutatoRestaSulloSchermoConLeSueModifiche)
+{
+    TreArticoli();
+    TieneArticolo(2);
+    Apri(2, 3);
+    box(5).setText(QStringLiteral("MODIFICATA"));
+    comando(2);
+    EXPECT_EQ(shared::editor.ArticoloCorrente, 2);
+    EXPECT_EQ(box(5).Text(), "MODIFICATA");
+    EXPECT_EQ(Stato(), Tre);
+    EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE EDIT");
+    EXPECT_TRUE(risposte.last().text.contains("DATI DELL'ARTICOLO")) << risposte.last().text.toStdString();
+    // Nor does ELIMINA touch anything while the row is held.
+    risposte.push(forms::vbYes);
+    comando(6);
+    EXPECT_EQ(Stato(), Tre);
+    EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE DELETE");
+    EXPECT_EQ(shared::editor.NumeroArticoli, 3);
+}
+
+} // namespace
