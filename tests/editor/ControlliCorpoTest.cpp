@@ -1,9 +1,9 @@
 // The articles window's checks: the validate-all with its messages and forcing, the refund code
 // and the move through box 32.
-#include "editor/AiutoCorpo.h"
+#include "editor/AiutoArticoli.h"
 #include "editor/ControlliArticolo.h"
 
-using namespace aiutocorpo;
+using namespace aiutoarticoli;
 
 namespace {
 

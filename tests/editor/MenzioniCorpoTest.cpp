@@ -1,12 +1,12 @@
 // Coded mentions applied to the article's lines, and the tariff codes kept for the exporter.
-#include "editor/AiutoCorpo.h"
+#include "editor/AiutoArticoli.h"
 #include "editor/ControlliArticolo.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Separatore.h"
 #include "tariff/Menzioni.h"
 
-using namespace aiutocorpo;
+using namespace aiutoarticoli;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Keys of the articles window: moves, Enter, Esc, Ctrl+R, F12, F4 and its lookups, Ctrl+Shift+B.
-#include "editor/AiutoCorpo.h"
+#include "editor/AiutoArticoli.h"
 #include "editor/ControlliArticolo.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/finestre/ColorBk.h"
@@ -10,7 +10,7 @@
 #include <QColor>
 #include <optional>
 
-using namespace aiutocorpo;
+using namespace aiutoarticoli;
 
 namespace {
 
@@ -240,7 +240,6 @@ TEST_F(TastiCorpo, LaFatturaRiportaImportoEValoreStatistico)
 TEST_F(TastiCorpo, CtrlShiftBCambiaLoSfondo)
 {
     vai(5);
-    box(5).setText("AB");
     int scelte = 0;
     forms::test::ScriptedDialogs dialoghi({}, [&](forms::ColorDialogRequest&) -> std::optional<QColor> {
         ++scelte;
@@ -249,7 +248,8 @@ TEST_F(TastiCorpo, CtrlShiftBCambiaLoSfondo)
     tasto(forms::vbKeyB, forms::vbShiftMask);
     tasto(forms::vbKeyB, forms::vbCtrlMask);
     EXPECT_EQ(scelte, 0);
-    // Ctrl, then Shift, then B.
+    box(5).setText("AB");
+    // Ctrl, then Shift, then B: the colour, and no letter typed.
     tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
     EXPECT_EQ(scelte, 1);
     EXPECT_EQ(f->BackColor(), forms::RGB(0, 0, 255));
