@@ -11,3 +11,5 @@ INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (0, 100, 50);
 INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (0, 500, 120);
 INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (0, 1000, 200);
 INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (0, 5000, 650);
+
+INSERT INTO TabellaMenzioni (MenzCodice, Menz31Descrizione1, Menz31Descrizione2, Menz31Descrizione3, Menz31Descrizione4, Menz31Descrizione5, Menz31Descrizione6, Menz31Descrizione7, Menz31Descrizione8, Menz44Descrizione1, Menz44Descrizione2, Menz44Descrizione3, Menz44Descrizione4, Menz44Descrizione5) VALUES ('LEGNO', '', '', '', '', '', '~IMBALLAGGI IN LEGNO TRATTATI E MARCATI SECONDO LA NORMA ISPM 15', '', '', 'MERCE NON SOGGETTA A LICENZA DI ESPORTAZIONE', '', '', '', '');

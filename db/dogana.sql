@@ -635,3 +635,31 @@ CREATE TABLE DoganeEDI (
 );
 CREATE UNIQUE INDEX "DoganeEDI.primaria" ON DoganeEDI(CODICE);
 CREATE INDEX "DoganeEDI.secondaria" ON DoganeEDI(Descrizione);
+
+-- Tariff codes used per client: the client's code and the 8-character commodity code (up to 10
+-- when added while importing). The articles window adds the exporter's code on confirming.
+CREATE TABLE TARICCLI (
+    TcCliente LONG NOT NULL,
+    TcTaric   TEXT(10) COLLATE JETTEXT NOT NULL
+);
+CREATE UNIQUE INDEX "TARICCLI.primaria" ON TARICCLI(TcCliente, TcTaric);
+
+-- Coded mentions: ready-made texts for the eight lines of box 31 and the five of box 44. Each
+-- line is stored at its full width, with "~" in front of a condensed line.
+CREATE TABLE TabellaMenzioni (
+    MenzCodice         TEXT(10) COLLATE JETTEXT NOT NULL,
+    Menz31Descrizione1 TEXT(66) COLLATE JETTEXT,
+    Menz31Descrizione2 TEXT(73) COLLATE JETTEXT,
+    Menz31Descrizione3 TEXT(73) COLLATE JETTEXT,
+    Menz31Descrizione4 TEXT(73) COLLATE JETTEXT,
+    Menz31Descrizione5 TEXT(73) COLLATE JETTEXT,
+    Menz31Descrizione6 TEXT(73) COLLATE JETTEXT,
+    Menz31Descrizione7 TEXT(73) COLLATE JETTEXT,
+    Menz31Descrizione8 TEXT(73) COLLATE JETTEXT,
+    Menz44Descrizione1 TEXT(73) COLLATE JETTEXT,
+    Menz44Descrizione2 TEXT(93) COLLATE JETTEXT,
+    Menz44Descrizione3 TEXT(93) COLLATE JETTEXT,
+    Menz44Descrizione4 TEXT(73) COLLATE JETTEXT,
+    Menz44Descrizione5 TEXT(73) COLLATE JETTEXT
+);
+CREATE UNIQUE INDEX "TabellaMenzioni.primaria" ON TabellaMenzioni(MenzCodice);

@@ -167,6 +167,10 @@ private:
     void ApriTaricCliente();
 
     shared::ComportamentoCaselle caselle_;
+
+    // ---- article checks: box 32
+    // Moves to another article through box 32, saving the article shown as "&+  >" does.
+    void VaiArticolo(int numero);
 };
 
 // The articles window of the model in hand (created at the first ARTICOLI) and the flag of the

@@ -1,0 +1,51 @@
+#pragma once
+// Coded mentions: ready-made texts for the eight lines of box 31 and the five of box 44; the
+// tariff windows that other windows open.
+
+#include "shared/servizi/Stato.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace tariff {
+
+// Number of texts of a mention: box 31 lines 1 to 8, then box 44 lines 1 to 5.
+inline constexpr int NumeroTestiMenzione = 13;
+// Width of each text, the width of the same line of the article record: one more than the
+// condensed length of the row (room for the "~"), except box 44 lines 4 and 5.
+inline constexpr std::array<int, NumeroTestiMenzione> LarghezzeMenzione = {
+    66, 73, 73, 73, 73, 73, 73, 73, 73, 93, 93, 73, 73};
+// Marker of a condensed line, in front of its text.
+inline constexpr char16_t MarcaCompressa = u'~';
+
+// A coded mention in hand: its code (empty = none) and its 13 fixed-width texts.
+struct RecordMenzione {
+    RecordMenzione() { pulisci(); }
+
+    QString CodiceMenzione;
+    std::array<QString, NumeroTestiMenzione> TestiMenzione; // index 0 = box 31 line 1
+    // The article the mention was applied to (model key and article number); 0 while it has not
+    // been applied since it was chosen or read.
+    qint64 ArticoloApplicato = 0;
+
+    // Text i (0 to 12) takes `testo`, blank-padded or cut to its width.
+    void impostaTesto(int i, const QString& testo);
+    // No code, every text blank, not applied.
+    void pulisci();
+};
+
+// The mention chosen or read last (the lookup and the articles window fill it).
+inline RecordMenzione MenzioneScelta;
+SARVEL_STATO(MenzioneScelta);
+
+// The tariff windows that other windows open. Each is empty until that window exists; while
+// empty, the step that would show it does nothing else.
+struct FinestreTariffa {
+    std::function<bool()> cercaTaric;    // GesTaric on CodiceRicerca: true when a code was chosen
+    std::function<void()> aggiornaTaric; // AggTaric on the code of TaricCorrente
+};
+inline FinestreTariffa finestreTariffa;
+SARVEL_STATO(finestreTariffa);
+
+} // namespace tariff

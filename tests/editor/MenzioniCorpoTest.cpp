@@ -1,0 +1,168 @@
+// Coded mentions applied to the article's lines, and the tariff codes kept for the exporter.
+#include "editor/AiutoArticoli.h"
+#include "editor/ControlliArticolo.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Separatore.h"
+#include "tariff/Menzioni.h"
+
+using namespace aiutoarticoli;
+
+namespace {
+
+// Box 44 line 1 of the demo mention, cut to the 43 characters of the row.
+const QString Licenza = QStringLiteral("MERCE NON SOGGETTA A LICENZA DI ESPORTAZION");
+
+class MenzioniCorpo : public ConArticoli {
+protected:
+    void SetUp() override
+    {
+        ConArticoli::SetUp();
+        Articolo(chiave, 1, "PRIMO");
+        Articolo(chiave, 2, "SECONDO");
+        Apri(1, 2);
+    }
+    // A mention in hand with text k (1 to 13) of each pair.
+    void Menzione(const QString& codice, std::initializer_list<std::pair<int, QString>> testi)
+    {
+        tariff::RecordMenzione m;
+        m.CodiceMenzione = codice;
+        for (const auto& [k, t] : testi)
+            m.impostaTesto(k - 1, t);
+        tariff::MenzioneScelta = m;
+    }
+    void vai(int i)
+    {
+        box(i).SetFocus();
+        forms::DoEvents();
+    }
+    bool Compressa(int i) { return f->Lcpx[i - 5].Visible(); }
+    QString Taricli()
+    {
+        return Righe("SELECT TcCliente || '/' || TcTaric FROM TARICCLI ORDER BY 1", {});
+    }
+};
+
+TEST_F(MenzioniCorpo, RigaCompressaEPoiNormale)
+{
+    Menzione("M1", {{2, "~ABC"}});
+    f->ApplicaMenzione();
+    EXPECT_EQ(box(6).Text(), "ABC");
+    EXPECT_TRUE(Compressa(6));
+    EXPECT_EQ(box(6).MaxLength(), 72);
+    EXPECT_DOUBLE_EQ(box(6).FontSize(), 7.5);
+
+    Menzione("M2", {{2, QString(50, QLatin1Char('N'))}});
+    f->ApplicaMenzione();
+    EXPECT_FALSE(Compressa(6));
+    EXPECT_EQ(box(6).MaxLength(), 43);
+    EXPECT_DOUBLE_EQ(box(6).FontSize(), 11);
+    EXPECT_EQ(box(6).Text(), QString(43, QLatin1Char('N'))); // cut to the row
+}
+
+TEST_F(MenzioniCorpo, LeRigheVuoteRestanoComeErano)
+{
+    f->FormatoRiga(13, true);
+    box(13).setText("MIA RIGA COMPRESSA");
+    box(10).setText("MIA");
+    Menzione("M1", {{1, "UNO"}, {10, "~DIECI"}, {9, "   "}});
+    f->ApplicaMenzione();
+    EXPECT_EQ(box(5).Text(), "UNO");
+    EXPECT_EQ(box(10).Text(), "MIA");
+    EXPECT_EQ(box(13).Text(), "MIA RIGA COMPRESSA");
+    EXPECT_TRUE(Compressa(13));
+    EXPECT_EQ(box(14).Text(), "DIECI");
+    EXPECT_TRUE(Compressa(14));
+    EXPECT_EQ(box(14).MaxLength(), 92);
+    // "~" alone empties the row and compresses it.
+    Menzione("M2", {{3, "~"}});
+    box(7).setText("X");
+    f->ApplicaMenzione();
+    EXPECT_EQ(box(7).Text(), "");
+    EXPECT_TRUE(Compressa(7));
+}
+
+TEST_F(MenzioniCorpo, CodiceVuotoOSconosciutoNonCambiaNulla)
+{
+    for (const char* codice : {"", "NESSUNA"}) {
+        shared::TaricCorrente.Menzioni = QString::fromLatin1(codice);
+        Menzione("M1", {{1, "VECCHIA"}});
+        f->LeggiMenzioneTaric();
+        EXPECT_EQ(box(5).Text(), "PRIMO") << codice;
+        EXPECT_TRUE(tariff::MenzioneScelta.CodiceMenzione.isEmpty());
+    }
+}
+
+TEST_F(MenzioniCorpo, IlCodiceDoganaleCambiatoPortaDescrizioniEMenzione)
+{
+    vai(1);
+    box(1).setText("94036000");
+    forms::test::pressKey(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(box(7).Text(), "MOBILI DI LEGNO");
+    EXPECT_EQ(tariff::MenzioneScelta.CodiceMenzione, "LEGNO");
+    EXPECT_EQ(box(10).Text(), "IMBALLAGGI IN LEGNO TRATTATI E MARCATI SECONDO LA NORMA ISPM 15");
+    EXPECT_TRUE(Compressa(10));
+    EXPECT_EQ(box(13).Text(), Licenza);
+    EXPECT_EQ(box(5).Text(), "PRIMO");
+    // Left again unchanged: nothing is applied a second time.
+    box(10).setText("MIA");
+    vai(1);
+    forms::test::pressKey(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(box(10).Text(), "MIA");
+}
+
+TEST_F(MenzioniCorpo, UnCodiceAddizionaleConLettereRiapplicaLaMenzioneDellArticolo)
+{
+    shared::TaricCorrente.Menzioni = "LEGNO";
+    f->LeggiMenzioneTaric();
+    box(13).setText("MIA");
+    vai(3);
+    box(3).setText("AB12");
+    forms::test::pressKey(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(box(13).Text(), Licenza);
+
+    // On article 2 the mention read for article 1 is not applied.
+    risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+    comando(2);
+    risposte.onShow = nullptr;
+    ASSERT_EQ(shared::editor.ArticoloCorrente, 2);
+    box(13).setText("SUA");
+    vai(3);
+    box(3).setText("CD34");
+    forms::test::pressKey(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(box(13).Text(), "SUA");
+}
+
+TEST_F(MenzioniCorpo, ConfermaRicordaIlCodiceDellEsportatore)
+{
+    shared::avvio.DbTabdog->execute("INSERT INTO TARIC (CODICE, Descrizione, UNISUPPL) VALUES ('1234567800', 'PROVA', 'NR')");
+    struct Caso {
+        qint32 esportatore;
+        QString codice;
+        int comando;
+    };
+    const Caso casi[] = {
+        {123, "12345678", 0}, {123, "12345678", 0}, // twice: one row
+        {0, "12345678", 0},                         // no exporter
+        {123, "", 0},                               // no commodity code
+        {124, "12345678", 2},                       // the arrows record nothing
+    };
+    f->Unload();
+    for (const Caso& c : casi) {
+        model::modello.Testata.BolSpKmitt = c.esportatore;
+        Apri(1, 2);
+        box(1).setText(c.codice);
+        risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+        comando(c.comando);
+        risposte.onShow = nullptr;
+        if (f->Loaded())
+            f->Unload();
+    }
+    EXPECT_EQ(Taricli(), "123/12345678");
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+// Keys of the articles window: moves, Enter, Esc, Ctrl+R, F12, F4 and its lookups, Ctrl+Shift+B.
+#include "editor/AiutoArticoli.h"
+#include "editor/ControlliArticolo.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/finestre/ColorBk.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Separatore.h"
+#include "tariff/Menzioni.h"
+
+#include <QColor>
+#include <optional>
+
+using namespace aiutoarticoli;
+
+namespace {
+
+class TastiCorpo : public ConArticoli {
+protected:
+    void SetUp() override
+    {
+        ConArticoli::SetUp();
+        Articolo(chiave, 1, "PRIMO");
+        Apri(1, 1);
+    }
+    int inFronte() const
+    {
+        auto* c = f->ActiveControl();
+        return c && c->Name() == QLatin1String("Txt") ? c->Index() : -1;
+    }
+    void vai(int i)
+    {
+        box(i).SetFocus();
+        forms::DoEvents();
+    }
+    void tasto(int codice, int shift = 0)
+    {
+        forms::test::pressKey(codice, shift);
+        forms::DoEvents();
+    }
+    // Esc, then `riquadro` typed in the jump window.
+    void salta(const QString& riquadro)
+    {
+        forms::test::ModalDriver salto("Fsalta", [&](forms::Form& finestra) {
+            forms::test::typeText(riquadro);
+            forms::test::pressKey(forms::vbKeyReturn);
+            forms::DoEvents();
+            if (finestra.Loaded())
+                finestra.Unload();
+        });
+        tasto(forms::vbKeyEscape);
+        EXPECT_EQ(salto.runs(), 1);
+    }
+};
+
+TEST_F(TastiCorpo, SuEGiuTraLeCaselle)
+{
+    struct Caso {
+        int da;
+        int tasto;
+        int a;
+    };
+    const Caso casi[] = {
+        {1, forms::vbKeyUp, 30},     // wraps, never stops on box 32
+        {30, forms::vbKeyDown, 1},
+        {1, forms::vbKeyDown, 3},    // the hidden index 2 is passed over
+        {3, forms::vbKeyReturn, 4},  // Enter is Down
+        {4, forms::vbKeyUp, 3},
+    };
+    for (const Caso& c : casi) {
+        vai(c.da);
+        tasto(c.tasto);
+        EXPECT_EQ(inFronte(), c.a) << c.da << " " << c.tasto;
+        EXPECT_EQ(f->CampoCorrente, c.a);
+    }
+}
+
+TEST_F(TastiCorpo, InvioNonScriveNulla)
+{
+    vai(7);
+    box(7).setText("AB");
+    tasto(forms::vbKeyReturn);
+    EXPECT_EQ(box(7).Text(), "AB");
+    EXPECT_EQ(inFronte(), 8);
+}
+
+TEST_F(TastiCorpo, LUnitaSupplementareSaltataFinoAlSaltoDiRiquadro)
+{
+    vai(1);
+    box(1).setText("94036000"); // no supplementary unit
+    tasto(forms::vbKeyDown);
+    EXPECT_EQ(box(27).Text(), "0");
+    f->FatturaAperta = true; // box 42 without opening the invoice window
+    vai(26);
+    tasto(forms::vbKeyDown);
+    EXPECT_EQ(inFronte(), 28);
+    salta("41");
+    EXPECT_EQ(inFronte(), 27);
+    vai(26);
+    tasto(forms::vbKeyDown);
+    EXPECT_EQ(inFronte(), 27);
+}
+
+TEST_F(TastiCorpo, SaltoAiRiquadriSenzaCasellaPropria)
+{
+    const std::pair<QString, int> casi[] = {{"32", 0}, {"36", 0}, {"43", 13}, {"44", 13}, {"35", 20}, {"46", 30}};
+    for (const auto& [riquadro, casella] : casi) {
+        vai(5);
+        salta(riquadro);
+        EXPECT_EQ(inFronte(), casella) << qPrintable(riquadro);
+    }
+}
+
+TEST_F(TastiCorpo, CtrlRRipristinaIlTestoDiEntrata)
+{
+    vai(1);
+    box(1).setText("12");
+    EXPECT_TRUE(editor::articoli.TaricVariata);
+    tasto(forms::vbKeyR, forms::vbCtrlMask);
+    EXPECT_EQ(box(1).Text(), "84713000");
+    EXPECT_EQ(box(1).SelLength(), 8);
+    EXPECT_FALSE(editor::articoli.TaricVariata);
+}
+
+TEST_F(TastiCorpo, F12ComprimeEDecomprimeSenzaToccareIlTesto)
+{
+    const QString lungo(50, QLatin1Char('X'));
+    f->FormatoRiga(5, true);
+    box(5).setText(lungo);
+    vai(5);
+    tasto(forms::vbKeyF12);
+    EXPECT_EQ(box(5).MaxLength(), 39);
+    EXPECT_FALSE(f->Lcpx[0].Visible());
+    EXPECT_EQ(box(5).Text(), lungo);
+    EXPECT_EQ(f->StatusBar1.PanelText(1), "F2=Uscita,  Esc=Salta al riquadro,  F12=Comprimi riga");
+    tasto(forms::vbKeyF12);
+    EXPECT_EQ(box(5).MaxLength(), 65);
+    EXPECT_TRUE(f->Lcpx[0].Visible());
+    EXPECT_DOUBLE_EQ(box(5).FontSize(), 7.5);
+    EXPECT_EQ(f->StatusBar1.PanelText(1), "F2=Uscita,  Esc=Salta al riquadro,  F12=Decomprimi riga");
+    // Rows of box 44 have their own widths; other boxes are left alone.
+    vai(14);
+    tasto(forms::vbKeyF12);
+    EXPECT_EQ(box(14).MaxLength(), 92);
+    vai(20);
+    const int prima = box(20).MaxLength();
+    tasto(forms::vbKeyF12);
+    EXPECT_EQ(box(20).MaxLength(), prima);
+}
+
+TEST_F(TastiCorpo, F4ApreLaRicercaDellaCasella)
+{
+    QString scelto;
+    QString tabella;
+    forms::test::ModalDriver ricerca("GesTab", [&](forms::Form& finestra) {
+        tabella = shared::ricerche.NomeTabella;
+        shared::ricerche.CodiceRicerca = scelto;
+        shared::ricerche.DescrizioneRicerca = scelto;
+        finestra.Unload();
+    });
+    // No lookup on box 35.
+    vai(20);
+    box(20).setText("7");
+    tasto(forms::vbKeyF4);
+    EXPECT_EQ(ricerca.runs(), 0);
+    EXPECT_EQ(box(20).Text(), "7");
+
+    struct Caso {
+        int casella;
+        QString tabella;
+    };
+    const Caso casi[] = {{18, "NAZIONI"}, {19, "PROVINCIE"}, {21, "REGIMI"}, {22, "REGIMI"}};
+    for (const Caso& c : casi) {
+        vai(c.casella);
+        box(c.casella).setText("Z");
+        scelto.clear(); // left without a choice: the box keeps its text
+        tasto(forms::vbKeyF4);
+        EXPECT_EQ(tabella, c.tabella);
+        EXPECT_EQ(box(c.casella).Text(), "Z");
+        scelto = "10";
+        tasto(forms::vbKeyF4);
+        EXPECT_EQ(box(c.casella).Text(), "10") << c.casella;
+        forms::test::dblClick(box(c.casella));
+        forms::DoEvents();
+    }
+    EXPECT_EQ(ricerca.runs(), 12);
+}
+
+TEST_F(TastiCorpo, LaRicercaDellaTariffaLasciataSenzaSceltaNonCambiaLaCasella)
+{
+    shared::LeggiTaric("9403600000"); // a record left from an earlier lookup
+    bool scegli = false;
+    int aperture = 0;
+    tariff::finestreTariffa.cercaTaric = [&] {
+        ++aperture;
+        if (scegli) {
+            shared::LeggiTaric("8471300000");
+            editor::articoli.TaricVariata = true;
+        }
+        return scegli;
+    };
+    vai(1);
+    box(1).setText("1234");
+    tasto(forms::vbKeyF4);
+    EXPECT_EQ(aperture, 1);
+    EXPECT_EQ(box(1).Text(), "1234");
+    EXPECT_FALSE(f->RicercaInCorso);
+    scegli = true;
+    tasto(forms::vbKeyF4);
+    EXPECT_EQ(box(1).Text(), "84713000");
+    EXPECT_EQ(box(7).Text(), "MACCHINE AUTOMATICHE PER L'ELABORAZIONE");
+}
+
+TEST_F(TastiCorpo, SenzaFinestraDellaTariffaLaCasellaRestaComeScritta)
+{
+    vai(1);
+    box(1).setText("8471");
+    tasto(forms::vbKeyDown); // 1 to 7 characters: the tariff search instead of the check
+    EXPECT_EQ(box(1).Text(), "8471");
+}
+
+TEST_F(TastiCorpo, LaFatturaRiportaImportoEValoreStatistico)
+{
+    forms::test::ModalDriver fattura("GesFatt", [&](forms::Form& finestra) {
+        model::modello.Articolo.BolFatturaImportoVal = 1234.5;
+        model::modello.Articolo.Bol46ValoreStatistico = 1234567890.5;
+        finestra.Unload();
+    });
+    for (const char* separatore : {".", ","}) {
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        f->FatturaAperta = false;
+        f->ApriFattura();
+        EXPECT_TRUE(f->FatturaAperta);
+        const QString sep = QString::fromLatin1(separatore);
+        EXPECT_EQ(box(28).Text(), "1234" + sep + "50");
+        EXPECT_EQ(box(30).Text(), "1234567890" + sep + "5"); // cut to 12
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
+}
+
+TEST_F(TastiCorpo, CtrlShiftBCambiaLoSfondo)
+{
+    vai(5);
+    int scelte = 0;
+    forms::test::ScriptedDialogs dialoghi({}, [&](forms::ColorDialogRequest&) -> std::optional<QColor> {
+        ++scelte;
+        return QColor(0, 0, 255);
+    });
+    tasto(forms::vbKeyB, forms::vbShiftMask);
+    tasto(forms::vbKeyB, forms::vbCtrlMask);
+    EXPECT_EQ(scelte, 0);
+    box(5).setText("AB");
+    // Ctrl, then Shift, then B: the colour, and no letter typed.
+    tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
+    EXPECT_EQ(scelte, 1);
+    EXPECT_EQ(f->BackColor(), forms::RGB(0, 0, 255));
+    EXPECT_EQ(shared::ColoreBkSalvato("FexCorpo"), forms::RGB(0, 0, 255));
+    EXPECT_EQ(box(5).Text(), "AB");
+}
+
+} // namespace
