@@ -167,6 +167,9 @@ int main(int argc, char** argv)
             }
         });
         sqlite3_finalize(st);
+        // A walk keeps its read open until a seek, a write or the event loop: the raw connection
+        // writes the file below.
+        rs->seek("=", code(0));
         results.push_back({"MoveNext walk of 1,000 rows", l, r});
     }
 

@@ -1,10 +1,13 @@
 // Reading and writing a whole model: header, footer and 40 articles with their documents and duty
-// lines. Targets: read under 5 ms, write under 20 ms.
+// lines. Targets: read under 4 ms, write under 20 ms and at most twice the same rows written with
+// the raw C API in one transaction.
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
+
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -126,6 +129,79 @@ void Leggi()
     }
 }
 
+// The rows of the model as they stand (each table's rows of the key, every column), for the same
+// write through the raw C API.
+struct RigaGrezza {
+    std::string sql; // UPDATE t SET c1=?1,...,cn=?n WHERE rowid=?n+1
+    sqlite3_int64 rowid = 0;
+    std::vector<std::string> testi;
+    std::vector<int> tipi;
+    std::vector<double> numeri;
+};
+
+std::vector<RigaGrezza> RigheModello(sqlite3* db, qint32 chiave)
+{
+    std::vector<RigaGrezza> righe;
+    const char* tabelle[][2] = {{"Modellobase", "BolKey"},      {"ModelloPiede", "BolBaseRif"},
+                                {"ModelloArticoli", "BolBaseRif"}, {"ModelloDocAll", "BolBaseRif"},
+                                {"ModelloTributi", "BolBaseRif"}};
+    for (const auto& t : tabelle) {
+        const std::string sql = std::string("SELECT rowid, * FROM ") + t[0] + " WHERE " + t[1] + " = ?1";
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, chiave);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            RigaGrezza r;
+            const int n = sqlite3_column_count(st) - 1;
+            r.sql = std::string("UPDATE ") + t[0] + " SET ";
+            for (int c = 1; c <= n; ++c) {
+                r.sql += std::string(c > 1 ? "," : "") + "\"" + sqlite3_column_name(st, c) + "\"=?" + std::to_string(c);
+                r.tipi.push_back(sqlite3_column_type(st, c));
+                r.numeri.push_back(sqlite3_column_double(st, c));
+                const auto* testo = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                r.testi.emplace_back(testo ? testo : "");
+            }
+            r.sql += " WHERE rowid=?" + std::to_string(n + 1);
+            r.rowid = sqlite3_column_int64(st, 0);
+            righe.push_back(std::move(r));
+        }
+        sqlite3_finalize(st);
+    }
+    return righe;
+}
+
+// The same rows written with the raw C API in one transaction (statements prepared once).
+double ScriviGrezzo(sqlite3* db, const std::vector<RigaGrezza>& righe, std::vector<sqlite3_stmt*>& st)
+{
+    QElapsedTimer t;
+    t.start();
+    if (st.empty())
+        for (const RigaGrezza& r : righe) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v3(db, r.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+            st.push_back(s);
+        }
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (size_t i = 0; i < righe.size(); ++i) {
+        const RigaGrezza& r = righe[i];
+        sqlite3_stmt* s = st[i];
+        for (size_t c = 0; c < r.tipi.size(); ++c) {
+            const int n = int(c) + 1;
+            switch (r.tipi[c]) {
+            case SQLITE_NULL: sqlite3_bind_null(s, n); break;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: sqlite3_bind_double(s, n, r.numeri[c]); break;
+            default: sqlite3_bind_text(s, n, r.testi[c].c_str(), int(r.testi[c].size()), SQLITE_STATIC);
+            }
+        }
+        sqlite3_bind_int64(s, int(r.tipi.size()) + 1, r.rowid);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return t.nsecsElapsed() / 1e6;
+}
+
 double Mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -172,14 +248,30 @@ int main(int argc, char** argv)
         Leggi();
         letture.push_back(t.nsecsElapsed() / 1e6);
     }
+    // The same rows through the raw C API, on a connection of its own, synchronous as the layer.
+    sqlite3* grezzo = nullptr;
+    sqlite3_open_v2(dogana.toUtf8().constData(), &grezzo, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(grezzo, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    const std::vector<RigaGrezza> righe = RigheModello(grezzo, model::modello.ChiaveModello);
+    std::vector<sqlite3_stmt*> istruzioni;
+    std::vector<double> grezze;
+    for (int i = 0; i < giri; ++i)
+        grezze.push_back(ScriviGrezzo(grezzo, righe, istruzioni));
+    for (sqlite3_stmt* s : istruzioni)
+        sqlite3_finalize(s);
+    sqlite3_close(grezzo);
+    const double grezza = Mediana(grezze);
+
     const double lettura = Mediana(letture);
     const double scrittura = Mediana(scritture);
-    std::printf("model read  (header, footer, 40 articles, documents, duties): median %.2f ms, best %.2f ms (target < 5 ms)\n",
+    std::printf("model read  (header, footer, 40 articles, documents, duties): median %.2f ms, best %.2f ms (target < 4 ms)\n",
                 lettura, *std::min_element(letture.begin(), letture.end()));
     std::printf("model write (header, footer, 40 articles, documents, duties): median %.2f ms, best %.2f ms (target < 20 ms)\n",
                 scrittura, *std::min_element(scritture.begin(), scritture.end()));
+    std::printf("raw C API, the same %zu rows in one transaction: median %.2f ms, best %.2f ms; layer/raw %.2f\n",
+                righe.size(), grezza, *std::min_element(grezze.begin(), grezze.end()), scrittura / grezza);
     model::tabelleModello = {};
     shared::avvio = {};
     dao::resetDefaultWorkspace();
-    return lettura < 5 && scrittura < 20 ? 0 : 2;
+    return lettura < 4 && scrittura < 20 && scrittura <= 2 * grezza ? 0 : 2;
 }

@@ -126,3 +126,8 @@ CREATE TABLE TabellaOperatore (
     OpeFirmaBitmap                 TEXT(10) COLLATE JETTEXT
 );
 CREATE UNIQUE INDEX "TabellaOperatore.PrimaryKey" ON TabellaOperatore(OpeCodice);
+
+-- Name and identifier searches of the party list are prefix ranges on these.
+CREATE INDEX "Clienti.Ragsoc" ON Clienti(CliRagsoc);
+CREATE INDEX "Clienti.PartitaIva" ON Clienti(CliPartitaIva);
+CREATE INDEX "Clienti.CodiceFiscale" ON Clienti(CliCodiceFiscale);

@@ -1,5 +1,6 @@
 #include "parties/Anagrafiche.h"
 
+#include "platform/dao/prefix.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
@@ -39,31 +40,38 @@ shared::QueryElenco QueryAnagrafiche(const FiltriAnagrafiche& f, const QString& 
         q.sql += giunzione + condizione;
         giunzione = QStringLiteral(" AND ");
     };
-    auto prefisso = [](const QString& testo) { return shared::EscapeLike(testo) + QLatin1Char('%'); };
-    const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
+    // A prefix as a range of the column, so its index serves it; the LIKE keeps the match exact.
+    auto prefisso = [&q](const char* campo, const QString& testo) {
+        const dao::PrefixRange r = dao::prefixRange(testo);
+        const QString c = QLatin1String(campo);
+        QString condizione = c + QStringLiteral(" >= ?");
+        q.parametri << r.lower;
+        if (!r.upper.isNull()) {
+            condizione += QStringLiteral(" AND ") + c + QStringLiteral(" < ?");
+            q.parametri << r.upper;
+        }
+        q.parametri << QString(shared::EscapeLike(testo) + QLatin1Char('%'));
+        return QLatin1Char('(') + condizione + QStringLiteral(" AND ") + c + QStringLiteral(" LIKE ? ESCAPE '\\')");
+    };
 
     const QString codice = shared::TrimSpazi(f.codice);
     const QString nazione = shared::TrimSpazi(f.nazione);
     if (!codice.isEmpty()) {
         const bool estera = !nazione.isEmpty() && nazione != nazioneNazionale;
         if (estera || shared::TestoNumerico(codice)) {
-            aggiungi(QStringLiteral("(CliPartitaIva") + like + QStringLiteral(" OR CliCodiceFiscale") + like
-                     + QLatin1Char(')'));
-            q.parametri << prefisso(codice) << prefisso(codice);
-        } else {
-            aggiungi(QStringLiteral("(CliCodiceFiscale") + like + QLatin1Char(')'));
-            q.parametri << prefisso(codice);
-        }
+            const QString partitaIva = prefisso("CliPartitaIva", codice); // parameters in text order
+            const QString codiceFiscale = prefisso("CliCodiceFiscale", codice);
+            aggiungi(QLatin1Char('(') + partitaIva + QStringLiteral(" OR ") + codiceFiscale + QLatin1Char(')'));
+        } else
+            aggiungi(prefisso("CliCodiceFiscale", codice));
     }
     const std::pair<QString, const char*> prefissi[] = {
         {f.ragione, "CliRagSoc"}, {f.cap, "Clicap"}, {f.provincia, "CliProvincia"}, {f.nazione, "CliNazione"},
     };
     for (const auto& [testo, campo] : prefissi) {
         const QString t = shared::TrimSpazi(testo);
-        if (t.isEmpty())
-            continue;
-        aggiungi(QLatin1Char('(') + QLatin1String(campo) + like + QLatin1Char(')'));
-        q.parametri << prefisso(t);
+        if (!t.isEmpty())
+            aggiungi(prefisso(campo, t));
     }
     if (f.classe == ClasseOperativi)
         aggiungi(QStringLiteral("(CliContabile IS NULL OR CliContabile = '')"));

@@ -28,11 +28,11 @@ struct FiltriAnagrafiche {
 constexpr int ColonneAnagrafiche = 9;
 QString CampoOrdine(int colonna);
 
-// The query: every filter a prefix match with its value bound (`LIKE ? ESCAPE '\'`, so "%", "_"
-// and "\" typed in a box match themselves); the code matched against the VAT number when the
-// nation is foreign or the code numeric, else against the fiscal code, and against the fiscal code
-// too in the first case, where a foreign party's code is kept; operative parties are those with a
-// blank or missing class. The columns read: CliCodice, CliRagSoc, CliIndirizzo, CliLocalita,
+// The query: every filter a prefix match with its values bound (a range of the column, which its
+// index serves, and `LIKE ? ESCAPE '\'`, so "%", "_" and "\" typed in a box match themselves);
+// the code matched against the VAT number when the nation is foreign or the code numeric, else
+// against the fiscal code, and against the fiscal code too in the first case, where a foreign
+// party's code is kept; operative parties are those with a blank or missing class. The columns read: CliCodice, CliRagSoc, CliIndirizzo, CliLocalita,
 // Clicap, CliProvincia, CliPartitaIva, CliCodiceFiscale, CliNazione, CliTelefono, CliContabile.
 shared::QueryElenco QueryAnagrafiche(const FiltriAnagrafiche& filtri, const QString& nazioneNazionale);
 

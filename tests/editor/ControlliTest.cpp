@@ -292,7 +292,7 @@ TEST_F(Salvataggio, CompletezzaDelTransitoEsportatoreIncompleto)
     box(27).setText("");
     box(2).setText("ROSSI SPA");
     model::modello.Testata.Bol02Speditore1 = "ROSSI SPA"; // unchanged block: no registry search
-    shared::avvio.DbTabdog->execute("INSERT INTO LUOGOVISITA (CODICE, Descrizione) VALUES ('L1', 'MAGAZZINO')");
+    shared::avvio.DbTabdog->execute("INSERT INTO LUOGOVISITA (CODICE, Descrizione) VALUES ('L1', 'MAGAZZI')");
     box(27).setText("L1");
     risposte.clear();
     risposte.push(forms::vbNo);

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <sqlite3.h>
+
 using namespace daotest;
 
 TEST_F(DaoTest, AssignmentsAreCheckedLikeTheEngine)
@@ -214,9 +216,9 @@ TEST_F(DaoTest, ExecuteBindsParametersAndFailsOnError)
 {
     for (int i = 1; i <= 4; ++i)
         addArticolo(1, i, "x");
-    db->execute("UPDATE Articoli SET Descr = ? WHERE Bol32Articolo >= ?", {"O'Brien; DROP TABLE Articoli", 3});
+    db->execute("UPDATE Articoli SET Descr = ? WHERE Bol32Articolo >= ?", {"O'Brien; DROP TABLE", 3});
     EXPECT_EQ(db->recordsAffected(), 2);
-    auto rs = db->openSnapshot("SELECT count(*) AS n FROM Articoli WHERE Descr = ?", {"O'Brien; DROP TABLE Articoli"});
+    auto rs = db->openSnapshot("SELECT count(*) AS n FROM Articoli WHERE Descr = ?", {"O'Brien; DROP TABLE"});
     EXPECT_EQ(rs->field("n").toLong(), 2);
     expectError(dao::errSyntax, [&] { db->execute("UPDATE Articoli SET WHERE"); });
     expectError(dao::errDuplicateKey, [&] { db->execute("UPDATE Articoli SET Bol32Articolo = 1"); });
@@ -308,4 +310,71 @@ TEST_F(DaoTest, TextAfterTheFirstStatementIsRefused)
             EXPECT_EQ(count("Clienti"), before + 1);
         }
     }
+}
+
+// Execute stores what an assignment would accept, and refuses the rest with the same number,
+// leaving every row of the statement as it was.
+TEST_F(DaoTest, ExecuteChecksSizesAndTypesAsAssignment)
+{
+    db->execute("INSERT INTO Clienti (CliCodice, CliNum, CliByte) VALUES ('A', 1, 1)");
+    db->execute("INSERT INTO Clienti (CliCodice, CliNum, CliByte) VALUES ('B', 2, 2)");
+    const struct {
+        const char* sql;
+        QVariantList params;
+        int number; // 0: stored
+    } cases[] = {
+        {"INSERT INTO Clienti (CliCodice) VALUES (?)", {"ABCDEFG"}, dao::errFieldTooSmall},
+        {"INSERT INTO Clienti (CliCodice) VALUES ('ABCDEFG')", {}, dao::errFieldTooSmall},
+        {"INSERT INTO Clienti (CliCodice, CliByte) VALUES ('C', ?)", {300}, dao::errNumericOverflow},
+        {"INSERT INTO Clienti (CliCodice, CliNum) VALUES ('C', 'abc')", {}, dao::errConversion},
+        {"INSERT INTO Clienti (CliCodice, CliShort) VALUES ('C', ?)", {40000}, dao::errNumericOverflow},
+        {"INSERT INTO Clienti (CliCodice, CliData) VALUES ('C', 'non è una data')", {}, dao::errConversion},
+        {"UPDATE Clienti SET CliNome = ifnull(CliNome, '') || ? WHERE CliCodice = 'B'", {QString(31, 'x')}, dao::errFieldTooSmall},
+        // The second row fails: the first is left as it was too.
+        {"UPDATE Clienti SET CliByte = CliByte * 200", {}, dao::errNumericOverflow},
+        {"UPDATE Clienti SET CliNum = 'x' || CliNum", {}, dao::errConversion},
+        {"INSERT INTO Clienti (CliCodice, CliNome, CliByte) VALUES (?, ?, ?)",
+         {QString::fromUtf8("àèìòùé"), QString(30, 'n'), 255}, 0},
+        {"UPDATE Clienti SET CliNum = '42' WHERE CliCodice = 'A'", {}, 0},
+        {"UPDATE Clienti SET CliValore = 1.5, CliByte = 0 WHERE CliCodice = 'B'", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        auto before = db->openSnapshot("SELECT group_concat(CliCodice || ':' || ifnull(CliNome, '') || ':' || "
+                                       "ifnull(CliNum, '') || ':' || ifnull(CliByte, ''), ',') AS t FROM Clienti")
+                          ->field("t")
+                          .text();
+        if (c.number) {
+            expectError(c.number, [&] { db->execute(c.sql, c.params); });
+            EXPECT_EQ(db->recordsAffected(), 0);
+            auto after = db->openSnapshot("SELECT group_concat(CliCodice || ':' || ifnull(CliNome, '') || ':' || "
+                                          "ifnull(CliNum, '') || ':' || ifnull(CliByte, ''), ',') AS t FROM Clienti")
+                             ->field("t")
+                             .text();
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_NO_THROW(db->execute(c.sql, c.params));
+        }
+    }
+    auto rs = db->openSnapshot("SELECT CliNum FROM Clienti WHERE CliCodice = 'A'");
+    EXPECT_EQ(rs->field("CliNum").toLong(), 42);
+    EXPECT_EQ(count("Clienti"), 3);
+}
+
+// A value an update leaves unchanged is not checked again: a row stored too long by another
+// program can still have its other fields changed.
+TEST_F(DaoTest, ExecuteLeavesUnchangedValuesUnchecked)
+{
+    db.reset();
+    dao::resetDefaultWorkspace();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO Articoli VALUES (1, 1, 'una descrizione troppo lunga')", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    db = dao::defaultWorkspace().openDatabase(path);
+    db->execute("UPDATE Articoli SET BolBaseRif = 2");
+    EXPECT_EQ(db->recordsAffected(), 1);
+    expectError(dao::errFieldTooSmall, [&] { db->execute("UPDATE Articoli SET Descr = Descr || 'x'"); });
 }

@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 
 #include <csignal>
+#include <map>
 #include <iostream>
 #include <string>
 
@@ -41,11 +42,12 @@ void expectLocked(const std::function<void()>& f, const char* what)
     }
 }
 
-// The child's file system: the program kills itself at its n-th file deletion. A commit ends by
-// deleting its (super-)journals, so stepping n stops a commit at each of its steps.
+// The child's file system: the program kills itself at its n-th file deletion once armed. A commit
+// ends by deleting its (super-)journals, so stepping n stops a commit at each of its steps.
 sqlite3_vfs* realVfs = nullptr;
 sqlite3_vfs killerVfs;
 int deletesLeft = 0;
+int killAtDeletion = 0;
 
 int killerDelete(sqlite3_vfs*, const char* name, int syncDir)
 {
@@ -60,7 +62,60 @@ void installKiller(int n)
     killerVfs = *realVfs;
     killerVfs.zName = "dao-killer";
     killerVfs.xDelete = killerDelete;
-    deletesLeft = n;
+    deletesLeft = 0;
+    killAtDeletion = n;
+    sqlite3_vfs_register(&killerVfs, 1);
+}
+
+// Counts from here: what the workspace deletes while opening its files does not count.
+void armKiller()
+{
+    deletesLeft = killAtDeletion;
+}
+
+// The child's file system killing the program inside a commit across two files: at the first
+// write into the file named by `writeKillTarget` once the commit has made its super-journal. The
+// first file is then written and the second not yet.
+QByteArray writeKillTarget;
+bool superJournalMade = false;
+sqlite3_file* targetFile = nullptr;
+std::map<const sqlite3_io_methods*, sqlite3_io_methods> wrappedMethods;
+std::map<const sqlite3_io_methods*, const sqlite3_io_methods*> originalMethods;
+
+int killerWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
+{
+    if (f == targetFile && superJournalMade)
+        ::kill(::getpid(), SIGKILL);
+    return originalMethods.at(f->pMethods)->xWrite(f, data, amount, offset);
+}
+
+int killerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+{
+    const int rc = realVfs->xOpen(realVfs, name, f, flags, outFlags);
+    if (flags & SQLITE_OPEN_SUPER_JOURNAL)
+        superJournalMade = true;
+    if (rc != SQLITE_OK || !f->pMethods)
+        return rc;
+    if ((flags & SQLITE_OPEN_MAIN_DB) && name && QByteArray(name).endsWith(writeKillTarget))
+        targetFile = f;
+    auto it = wrappedMethods.find(f->pMethods);
+    if (it == wrappedMethods.end()) {
+        sqlite3_io_methods copy = *f->pMethods;
+        copy.xWrite = killerWrite;
+        it = wrappedMethods.emplace(f->pMethods, copy).first;
+        originalMethods[&it->second] = f->pMethods;
+    }
+    f->pMethods = &it->second;
+    return rc;
+}
+
+void installWriteKiller(const QByteArray& target)
+{
+    realVfs = sqlite3_vfs_find(nullptr);
+    killerVfs = *realVfs;
+    killerVfs.zName = "dao-write-killer";
+    killerVfs.xOpen = killerOpen;
+    writeKillTarget = target;
     sqlite3_vfs_register(&killerVfs, 1);
 }
 
@@ -160,6 +215,8 @@ SARVEL_FIGLIO(DaoChild)
     const QByteArray mode = qgetenv("DAO_CHILD");
     if (qEnvironmentVariableIntValue("DAO_KILL_AT") > 0)
         installKiller(qEnvironmentVariableIntValue("DAO_KILL_AT"));
+    if (qEnvironmentVariableIsSet("DAO_KILL_WRITING"))
+        installWriteKiller(qgetenv("DAO_KILL_WRITING"));
     // Another OS user (root runs as nobody): file modes hold for it.
     if (qEnvironmentVariableIntValue("DAO_AS_USER") > 0 && ::geteuid() == 0) {
         if (::setgid(gid_t(qEnvironmentVariableIntValue("DAO_AS_USER"))) != 0
@@ -222,6 +279,7 @@ SARVEL_FIGLIO(DaoChild)
     } else if (mode == "commits") {
         // The same counter into both files, one transaction each time, until killed.
         auto db2 = ws.openDatabase(qEnvironmentVariable("DAO_DB2"));
+        armKiller();
         std::cout << "DAO-CHILD-READY" << std::endl;
         for (int n = 1; n <= 100000; ++n) {
             dao::Transaction t(ws);
@@ -244,6 +302,8 @@ protected:
         env.insert("DAO_DB1", path);
         env.insert("DAO_DB2", db2);
         env.insert("DAO_AS_USER", QString::number(asUser));
+        for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it)
+            env.insert(it.key(), it.value());
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("DaoChild"));
@@ -268,6 +328,7 @@ protected:
     }
     QProcess child;
     int asUser = 0;
+    QHash<QString, QString> extraEnv;
     QByteArray output;
 };
 
@@ -434,17 +495,78 @@ TEST_F(TwoProgramsTest, ProgramKilledWhileCommittingTwoFilesLeavesThemEqual)
             << name.toStdString();
 }
 
-// The workspace's main file lives in a private folder that goes with the workspace.
-TEST(WorkspaceFile, PrivateMainFileIsRemovedWithTheWorkspace)
+// A program killed inside a commit across two files, when the first file is written and the
+// second not yet: a program of another user, who cannot see the dead program's home folder,
+// still rolls both files back.
+TEST_F(TwoProgramsTest, CommitKilledHalfWayIsRolledBackByAnotherUser)
 {
+    const QString second = tmp.file("tabdog.mdb");
+    dao::createDatabase(second, kSecondSchema);
+    auto tab = dao::defaultWorkspace().openDatabase(second);
+    tab->execute("INSERT INTO Tabella VALUES ('CNT', '0')");
+    db->execute("UPDATE Articoli SET Descr = '0' WHERE Bol32Articolo = 1");
+    const QString home = tmp.file("casa");
+    ASSERT_TRUE(QDir().mkpath(home));
+    extraEnv = {{"HOME", home}, {"XDG_DATA_HOME", home + "/.local/share"}, {"DAO_KILL_WRITING", "/tabdog.mdb"}};
+    start("commits", second);
+    ASSERT_TRUE(child.waitForFinished(15000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(QDir().rename(home, tmp.file("casa-di-un-altro")));
+    const QString one = db->openSnapshot("SELECT Descr FROM Articoli WHERE Bol32Articolo = 1")->field("Descr").text();
+    const QString two = tab->openSnapshot("SELECT Descrizione FROM Tabella WHERE CODICE = 'CNT'")->field("Descrizione").text();
+    EXPECT_EQ(one, "0");
+    EXPECT_EQ(two, "0");
+    EXPECT_EQ(db->openSnapshot("PRAGMA integrity_check")->field(0).text(), "ok");
+}
+
+// The workspace's main file lives in a hidden folder beside the database files, with their
+// mode, and goes with the workspace.
+TEST(WorkspaceFile, MainFileLivesBesideTheDatabaseFilesWithTheirMode)
+{
+    testsupport::TempDir tmp;
+    const QString path = tmp.file("dogana.mdb");
+    dao::createDatabase(path, QString::fromLatin1(kSchema));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0660), 0);
+    QString file;
+    {
+        dao::Workspace ws;
+        auto db = ws.openDatabase(path);
+        file = ws.state()->mainFile;
+        EXPECT_EQ(QFileInfo(file).absolutePath(), tmp.file(".sarvelex-transazioni"));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0660u);
+        ASSERT_EQ(::stat(QFile::encodeName(tmp.file(".sarvelex-transazioni")).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 02770u);
+        // A transaction across the file still works from there.
+        dao::Transaction t(ws);
+        db->execute("INSERT INTO Contatori (Nome) VALUES ('x')");
+        t.commit();
+    }
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST(WorkspaceFile, MainFileStaysInAPrivateFolderWhenTheDataFolderCannotHoldIt)
+{
+    testsupport::TempDir tmp;
+    const QString path = tmp.file("dogana.mdb");
+    dao::createDatabase(path, QString::fromLatin1(kSchema));
+    QFile blocker(tmp.file(".sarvelex-transazioni"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder would go
+    blocker.close();
     QString dir;
     {
         dao::Workspace ws;
+        auto db = ws.openDatabase(path);
         dir = ws.state()->mainDir;
+        EXPECT_NE(QFileInfo(ws.state()->mainFile).absolutePath(), tmp.path());
         EXPECT_TRUE(QFileInfo::exists(ws.state()->mainFile));
         EXPECT_EQ(QFileInfo(dir).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup), 0);
+        dao::Transaction t(ws);
+        db->execute("INSERT INTO Contatori (Nome) VALUES ('x')");
+        t.commit();
     }
-    EXPECT_FALSE(QFileInfo::exists(dir));
+    EXPECT_TRUE(QFileInfo(tmp.file(".sarvelex-transazioni")).isFile());
 }
 
 // ---- damaged lock files and holders that are gone ------------------------------------------

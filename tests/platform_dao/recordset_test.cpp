@@ -2,11 +2,14 @@
 #include "platform_dao/fixture.h"
 
 #include "platform/dao/dao_internal.h"
+#include "platform/dao/prefix.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 using namespace daotest;
 
@@ -561,4 +564,100 @@ TEST_F(DaoTest, SqliteShellWithTheExtensionComparesAsTheProgram)
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), "");
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), c.expected);
     }
+}
+
+// A prefix search as an index range finds exactly what the prefix LIKE finds, whatever the case,
+// accents or blanks of the texts, and the index serves it.
+TEST_F(DaoTest, PrefixRangeFindsWhatThePrefixLikeFinds)
+{
+    const char* names[] = {"città", "CITTÀ DI CASTELLO", "Cittàdella", "cittadella", "CITTB", "citt",
+                           "Roma  ", "ROMA", "roma x", "romaz", "Roma@", "ROMA{", "ROMA~", "rom",
+                           "roz", "Rz", "ZZ", "zz{", "a_b", "a%b", "ab", "perché", "PERCHÉ SI", "perche",
+                           "ÿa", "Ÿb", "ÿ", "über", "ÜBERALL", "A", "a", "@", "~"};
+    int code = 0;
+    for (const char* n : names)
+        db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES (?, ?)", {QString::number(++code), QString::fromUtf8(n)});
+    const char* prefixes[] = {"città", "CITTÀ", "citt", "ROMA", "roma ", "Roma", "ro", "z", "Z", "a_", "a%",
+                              "perché", "PERCH", "ÿ", "Ÿ", "über", "ü", "a", "@", "~", "romaz", "Rz"};
+    auto names_of = [&](const QString& where, const QVariantList& params) {
+        QStringList out;
+        db->readRows("SELECT CliNome FROM Clienti WHERE " + where + " ORDER BY CliCodice", params,
+                     [&](const dao::TextRow& r) {
+                         out << r.text(0);
+                         return true;
+                     });
+        return out;
+    };
+    for (const char* p : prefixes) {
+        const QString prefix = QString::fromUtf8(p);
+        SCOPED_TRACE(p);
+        QString pattern;
+        for (QChar c : prefix) {
+            if (c == '%' || c == '_' || c == '\\')
+                pattern += '\\';
+            pattern += c;
+        }
+        pattern += '%';
+        const dao::PrefixRange r = dao::prefixRange(prefix);
+        ASSERT_FALSE(r.upper.isNull());
+        const QStringList like = names_of("CliNome LIKE ? ESCAPE '\\'", {pattern});
+        EXPECT_FALSE(like.isEmpty());
+        // The range alone already holds every match.
+        const QStringList range = names_of("CliNome >= ? AND CliNome < ?", {r.lower, r.upper});
+        for (const QString& n : like)
+            EXPECT_TRUE(range.contains(n)) << n.toStdString();
+        EXPECT_EQ(names_of("CliNome >= ? AND CliNome < ? AND CliNome LIKE ? ESCAPE '\\'", {r.lower, r.upper, pattern}), like);
+    }
+    auto plan = db->openSnapshot("EXPLAIN QUERY PLAN SELECT CliNome FROM Clienti WHERE CliNome >= ? AND CliNome < ?",
+                                 {"a", "b"});
+    EXPECT_TRUE(plan->field("detail").text().contains("Clienti.nome")) << plan->field("detail").text().toStdString();
+    EXPECT_TRUE(dao::prefixRange("").upper.isNull());
+}
+
+// A long walk keeps one read going between its moves; what this program writes meanwhile is
+// committed at once for the others, and nothing stays locked once the program waits for events.
+TEST_F(DaoTest, WalkLeavesOtherProgramsFreeToReadAndWrite)
+{
+    dao::Transaction t;
+    for (int i = 0; i < 700; ++i)
+        addArticolo(i / 10, i % 10, QString::number(i));
+    t.commit();
+    dao::Workspace other;
+    other.setBusyTimeout(0);
+    auto otherDb = other.openDatabase(path);
+    auto descr = [&](int rif) {
+        return otherDb->openSnapshot("SELECT Descr FROM Articoli WHERE BolBaseRif = ? AND Bol32Articolo = 0", {rif})
+            ->field("Descr")
+            .text();
+    };
+    auto rs = db->openTable("Articoli");
+    rs->setIndex("primaria");
+    int n = 0;
+    auto walk = [&](int steps) {
+        for (int i = 0; i < steps && !rs->eof(); ++i) {
+            EXPECT_EQ(rs->field("Descr").text().isEmpty(), false);
+            ++n;
+            rs->moveNext();
+        }
+    };
+    walk(100);
+    db->execute("UPDATE Articoli SET Descr = 'execute' WHERE BolBaseRif = 60 AND Bol32Articolo = 0");
+    EXPECT_EQ(descr(60), "execute");
+    walk(100);
+    auto one = db->openTable("Articoli");
+    one->setIndex("primaria");
+    one->seek("=", {61, 0});
+    one->edit();
+    one->field("Descr") = "update";
+    one->update();
+    EXPECT_EQ(descr(61), "update");
+    walk(100);
+    QEventLoop loop;
+    QTimer::singleShot(1, &loop, &QEventLoop::quit);
+    loop.exec(); // the program waits for events
+    otherDb->execute("UPDATE Articoli SET Descr = 'altro' WHERE BolBaseRif = 62 AND Bol32Articolo = 0");
+    walk(1000);
+    EXPECT_EQ(n, 700);
+    rs->seek("=", {62, 0});
+    EXPECT_EQ(rs->field("Descr").text(), "altro");
 }

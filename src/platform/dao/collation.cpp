@@ -1,5 +1,6 @@
 // Text comparison of the engine: case and trailing blanks do not count.
 #include "platform/dao/dao_internal.h"
+#include "platform/dao/prefix.h"
 
 namespace dao::detail {
 
@@ -141,6 +142,18 @@ static int collate(void*, int na, const void* a, int nb, const void* b)
     return compareJetText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
 }
 
+namespace {
+
+// A character as the collation compares it.
+char32_t folded(char32_t c)
+{
+    if (c < 0x80)
+        return lowerAscii(static_cast<unsigned char>(c));
+    return QChar::toCaseFolded(c);
+}
+
+} // namespace
+
 int registerCollation(sqlite3* db)
 {
     int rc = sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collate, nullptr);
@@ -153,3 +166,30 @@ int registerCollation(sqlite3* db)
 }
 
 } // namespace dao::detail
+
+namespace dao {
+
+PrefixRange prefixRange(const QString& prefix)
+{
+    PrefixRange r;
+    r.lower = prefix;
+    if (prefix.isEmpty())
+        return r;
+    const char32_t last = prefix.back().unicode();
+    if (QChar::isSurrogate(last))
+        return r;
+    // The last character replaced by the first one that folds above it: every text that begins
+    // with the prefix sorts before that.
+    const char32_t f = detail::folded(last);
+    for (char32_t c = f + 1; c <= 0xFFFF; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        if (detail::folded(c) > f) {
+            r.upper = prefix.left(prefix.size() - 1) + QChar(c);
+            break;
+        }
+    }
+    return r;
+}
+
+} // namespace dao

@@ -153,6 +153,7 @@ public:
     // Takes the row (re-entrant for this workspace); raises 3260 naming the holder.
     void acquire(const QString& table, qint64 rowid);
     void release(const QString& table, qint64 rowid);
+    void releaseAll(const std::vector<std::pair<QString, qint64>>& rows);
     // Raises 3260 when another live owner holds the row.
     void check(const QString& table, qint64 rowid);
     // True when another owner holds some row of the table (cheap pre-test).
@@ -228,9 +229,16 @@ public:
     ~WorkspaceState();
 
     sqlite3* db = nullptr;
-    // The connection's main database: an empty private file, so that SQLite keeps a super-journal
-    // beside it and a transaction writing several attached files commits them all or none.
+    // The connection's main database: an empty file of this workspace, so that SQLite keeps a
+    // super-journal beside it and a transaction writing several attached files commits them all
+    // or none. It lives in a hidden folder of the data folder (every user of the files must see
+    // the super-journal of a program that died in a commit), or in a private folder when the
+    // data folder cannot hold it.
     QString mainDir, mainFile;
+    int busyTimeout = 10000;
+    sqlite3* openMain(const QString& file);
+    // With nothing attached, moves the main file to the data folder of `database`.
+    void placeMainBeside(const QString& database);
     detail::Owner me;
     int level = 0;           // transaction level
     quint64 transactionNo = 0; // outer transactions begun
@@ -269,7 +277,7 @@ public:
     void detach(const QString& alias);
     DatabaseState* databaseByAlias(const char* alias);
 
-    // Lock checks of Database.execute, done in the pre-update hook.
+    // Lock and field checks of Database.execute, done in the pre-update hook.
     bool checkingLocks = false;
     QString lockError;
     int lockErrorNumber = 0;
@@ -371,6 +379,23 @@ public:
     void requireCurrent();
 
     void releaseLock();
+
+    // Forward read under way: a walk in one direction keeps stepping one statement of its own
+    // (the text of the batch read, with no limit) instead of starting a read per batch. It ends
+    // on a write, a seek, a change of direction, or when the event loop is about to wait.
+    sqlite3_stmt* cursorSt[2] = {nullptr, nullptr}; // [forward]
+    QString cursorText[2];
+    bool cursorLive = false;
+    int cursorWay = 0;         // 1 forward, 0 back
+    int cursorMask = 0, cursorIndex = -1; // columns and index of its text
+    bool rowsFromCursor = false;
+    bool continueCursor(bool forward, int size);
+    bool startCursor(bool forward, const QString& sql, const std::vector<QVariant>& values, qint64 rowid, int size);
+    void endCursor();   // resets the statement: no read left open on the file
+    void dropCursors(); // finalizes the statements
 };
+
+// Ends every forward read of `ws` (null: of every workspace).
+void endCursors(WorkspaceState* ws);
 
 } // namespace dao

@@ -277,6 +277,8 @@ void Database::execute(const QString& sql, const QVariantList& params)
                      || head.startsWith(QLatin1String("ALTER"));
     if (writes && d.readOnly && !ddl)
         raise(errReadOnly);
+    if (writes)
+        endCursors(&ws); // a write in autocommit is committed only once no read is under way
 
     if (writes)
         ws.exec("SAVEPOINT dao_exec");

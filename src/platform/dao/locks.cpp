@@ -409,6 +409,16 @@ void LockFile::release(const QString& table, qint64 rowid)
     sqlite3_step(del);
 }
 
+void LockFile::releaseAll(const std::vector<std::pair<QString, qint64>>& rows)
+{
+    // One transaction on the lock file for all of them.
+    const bool batch = db_ && rows.size() > 1 && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const auto& [table, rowid] : rows)
+        release(table, rowid);
+    if (batch && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 void LockFile::check(const QString& table, qint64 rowid)
 {
     if (mine_.count({table, rowid}))

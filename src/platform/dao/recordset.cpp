@@ -1,6 +1,9 @@
 // Table recordsets (a cursor in index order, read in small batches) and snapshots.
 #include "platform/dao/dao_internal.h"
 
+#include <QAbstractEventDispatcher>
+#include <QPointer>
+
 #include <cstring>
 
 namespace dao {
@@ -27,6 +30,158 @@ qint64 bookmarkRowid(const QByteArray& b)
 
 } // namespace
 
+// ---- forward reads under way ---------------------------------------------------------------
+
+namespace {
+
+// Never destroyed: recordsets of static objects end their reads at exit.
+std::set<RecordsetState*>& liveCursors()
+{
+    static auto* s = new std::set<RecordsetState*>;
+    return *s;
+}
+
+// A read left open holds the file's shared lock: it ends before the program waits for events.
+void endCursorsWhenIdle()
+{
+    static QPointer<QAbstractEventDispatcher> watched;
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (!d || d == watched)
+        return;
+    watched = d;
+    QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { endCursors(nullptr); });
+}
+
+} // namespace
+
+void endCursors(WorkspaceState* ws)
+{
+    auto& live = liveCursors();
+    for (auto it = live.begin(); it != live.end();) {
+        RecordsetState* r = *it;
+        if (ws && r->ws != ws) {
+            ++it;
+            continue;
+        }
+        it = live.erase(it);
+        if (r->cursorLive) {
+            r->cursorLive = false;
+            sqlite3_reset(r->cursorSt[r->cursorWay]);
+        }
+    }
+}
+
+void RecordsetState::endCursor()
+{
+    if (!cursorLive)
+        return;
+    cursorLive = false;
+    sqlite3_reset(cursorSt[cursorWay]);
+    liveCursors().erase(this);
+}
+
+void RecordsetState::dropCursors()
+{
+    endCursor();
+    for (int w = 0; w < 2; ++w) {
+        sqlite3_finalize(cursorSt[w]);
+        cursorSt[w] = nullptr;
+        cursorText[w].clear();
+    }
+}
+
+// Steps the read under way for up to `size` rows into the batch; false when it cannot go on
+// from the current row.
+bool RecordsetState::continueCursor(bool forward, int size)
+{
+    const int way = forward ? 1 : 0;
+    if (!cursorLive || cursorWay != way || !rowsFromCursor || dir != (forward ? 1 : -1) || rowsGen != ws->gen
+        || cur != rows.size() - 1 || cursorMask != readMaskNo || cursorIndex != indexNo) {
+        endCursor();
+        return false;
+    }
+    sqlite3_stmt* st = cursorSt[way];
+    RowSet next;
+    next.ncol = int(cols.size());
+    next.mapped = true;
+    next.map = readList;
+    int rc = SQLITE_ROW;
+    while (next.size() < size && (rc = sqlite3_step(st)) == SQLITE_ROW)
+        next.append(st, true);
+    if (rc != SQLITE_ROW) {
+        endCursor();
+        if (rc != SQLITE_DONE)
+            raiseSqlite(ws->db, rc);
+    }
+    ++streak;
+    if (next.size() == 0) {
+        pos = forward ? Pos::Eof : Pos::Bof;
+        return true;
+    }
+    rows = std::move(next);
+    cur = 0;
+    pos = Pos::Row;
+    return true;
+}
+
+// Starts a read of its own from the current key, stepping up to `size` rows into the batch.
+bool RecordsetState::startCursor(bool forward, const QString& sql, const std::vector<QVariant>& values,
+                                 qint64 rowid, int size)
+{
+    const int way = forward ? 1 : 0;
+    endCursors(ws); // one read under way per workspace
+    if (cursorText[way] != sql) {
+        sqlite3_finalize(cursorSt[way]);
+        cursorSt[way] = nullptr;
+        cursorText[way].clear();
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(ws->db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &cursorSt[way], nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(cursorSt[way]);
+            cursorSt[way] = nullptr;
+            raiseSqlite(ws->db, rc);
+        }
+        cursorText[way] = sql;
+    }
+    sqlite3_stmt* st = cursorSt[way];
+    sqlite3_bind_int(st, 1, -1);
+    for (size_t i = 0; i < values.size(); ++i)
+        bindValue(st, int(i) + 2, values[i]);
+    sqlite3_bind_int64(st, int(values.size()) + 2, rowid);
+    db->touch();
+    cursorLive = true;
+    cursorWay = way;
+    cursorMask = readMaskNo;
+    cursorIndex = indexNo;
+    liveCursors().insert(this);
+    endCursorsWhenIdle();
+    RowSet next;
+    next.ncol = int(cols.size());
+    next.mapped = true;
+    next.map = readList;
+    int rc = SQLITE_ROW;
+    while (next.size() < size && (rc = sqlite3_step(st)) == SQLITE_ROW)
+        next.append(st, true);
+    if (rc != SQLITE_ROW) {
+        endCursor();
+        if (rc != SQLITE_DONE)
+            raiseSqlite(ws->db, rc);
+    }
+    ++streak;
+    if (next.size() == 0) {
+        pos = forward ? Pos::Eof : Pos::Bof;
+        return true;
+    }
+    rows = std::move(next);
+    rowsGen = ws->gen;
+    rowsFromCursor = true;
+    dir = forward ? 1 : -1;
+    cur = 0;
+    pos = Pos::Row;
+    return true;
+}
+
 // ---- state ---------------------------------------------------------------------------------
 
 RecordsetState::RecordsetState(WorkspaceState* w, std::shared_ptr<DatabaseState> d)
@@ -45,6 +200,7 @@ void RecordsetState::close()
     if (!open)
         return;
     open = false;
+    dropCursors();
     if (ws) {
         try {
             releaseLock();
@@ -118,6 +274,8 @@ QString RecordsetState::orderBy(bool desc) const
 // Runs a prepared and bound statement into `into`; returns the number of rows.
 int RecordsetState::runInto(sqlite3_stmt* st, RowSet& into, bool partial)
 {
+    endCursor();
+    rowsFromCursor = false;
     StmtUse use(st);
     db->touch();
     into.clear();
@@ -215,6 +373,10 @@ void RecordsetState::fetchFirst(bool last)
 // The rows after (or before) the current one, in index order, read from the current key.
 void RecordsetState::fetchAfter(bool forward)
 {
+    static const int sizes[] = {8, 32, 128, 256};
+    const int size = sizes[streak < 3 ? streak : 3];
+    if (continueCursor(forward, size))
+        return;
     const std::vector<int> keys = keyCols();
     std::vector<QVariant> values;
     bool anyNull = false;
@@ -263,9 +425,13 @@ void RecordsetState::fetchAfter(bool forward)
     }
     return partialFrom(*this) + where + orderBy(!forward) + QStringLiteral(" LIMIT ?1");
     };
+    if (!anyNull && streak > 0) {
+        // A walk past its first batch: one read of its own, stepped batch after batch.
+        startCursor(forward, sqlText(forward ? 3 : 4, 0, build), values, rowid, size);
+        return;
+    }
     sqlite3_stmt* st = ws->prepare(anyNull ? build() : sqlText(forward ? 3 : 4, 0, build));
-    static const int sizes[] = {8, 32, 128, 256};
-    sqlite3_bind_int(st, 1, sizes[streak < 3 ? streak : 3]);
+    sqlite3_bind_int(st, 1, size);
     for (size_t i = 0; i < values.size(); ++i)
         bindValue(st, int(i) + 2, values[i]);
     sqlite3_bind_int64(st, int(values.size()) + 2, rowid);
@@ -523,6 +689,9 @@ void step(Recordset& self, RecordsetState& r, int way)
         r.fetchFirst(!forward);
         return;
     }
+    // After a write the current row is read again first: the step starts from its key as stored.
+    if (r.rowsGen != r.ws->gen)
+        r.ensureFresh();
     // The batch is in the order of r.dir: a step the other way walks it backwards.
     const int next = r.cur + r.dir * way;
     if (r.rowsGen == r.ws->gen && next >= 0 && next < r.rows.size()) {
@@ -722,6 +891,7 @@ void Recordset::update()
     if (r.mode == EditMode::None)
         raise(errUpdateWithoutEdit);
     WorkspaceState& ws = *r.ws;
+    endCursors(&ws);
     r.db->touch();
     const QString target = r.db->qualifiedAlias + quoteId(r.table->name);
     std::vector<int> which;
@@ -761,8 +931,7 @@ void Recordset::update()
         r.lastModified = r.editRowid;
         r.hasLastModified = true;
         r.buf.clear();
-        if (r.pos == RecordsetState::Pos::Row && r.currentRowid() == r.editRowid)
-            r.refreshCurrent();
+        // The row is read again when next used (the batch is stale after the write).
         return;
     }
     // New row.
@@ -828,8 +997,9 @@ void Recordset::deleteRow()
     const qint64 id = r.currentRowid();
     const QString table = r.table->name.toLower();
     r.db->lockFile().check(table, id);
-    r.db->touch();
     WorkspaceState& ws = *r.ws;
+    endCursors(&ws);
+    r.db->touch();
     sqlite3_stmt* st = ws.prepare(r.sqlText(7, 0, [&] { return QStringLiteral("DELETE FROM %1%2 WHERE rowid=?1").arg(r.db->qualifiedAlias, quoteId(r.table->name)); }));
     {
         StmtUse use(st);

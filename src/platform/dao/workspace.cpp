@@ -11,8 +11,11 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 
 #include <pwd.h>
+#include <sys/stat.h>
+#include <cerrno>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -34,34 +37,101 @@ qint64 nextSerial()
     return ++n;
 }
 
-void preupdateHook(void* ctx, sqlite3*, int op, const char* zDb, const char* zName, sqlite3_int64 key1,
+// Value of a row being written, in the form the field checks take.
+QVariant hookValue(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default:
+        return QVariant();
+    }
+}
+
+bool sameValue(sqlite3_value* a, sqlite3_value* b)
+{
+    const int t = sqlite3_value_type(a);
+    if (t != sqlite3_value_type(b))
+        return false;
+    switch (t) {
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(a) == sqlite3_value_double(b);
+    case SQLITE_NULL:
+        return true;
+    default: {
+        const int n = sqlite3_value_bytes(a);
+        return n == sqlite3_value_bytes(b) && std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), size_t(n)) == 0;
+    }
+    }
+}
+
+// The size and type checks of an assignment, on each value a statement writes (a value an
+// update leaves as it was is not checked again). Raises as the assignment does.
+void checkFields(sqlite3* db, DatabaseState& d, const char* table, bool update)
+{
+    const auto t = d.findTable(QString::fromUtf8(table));
+    if (!t)
+        return;
+    const int n = std::min(sqlite3_preupdate_count(db), int(t->cols.size()));
+    for (int i = 0; i < n; ++i) {
+        sqlite3_value* v = nullptr;
+        if (sqlite3_preupdate_new(db, i, &v) != SQLITE_OK || !v || sqlite3_value_type(v) == SQLITE_NULL)
+            continue;
+        const ColumnInfo& c = t->cols[size_t(i)];
+        // A text within the size in bytes is within it in characters.
+        if ((c.type == FieldType::Text || c.type == FieldType::Memo) && sqlite3_value_type(v) == SQLITE_TEXT
+            && (c.type == FieldType::Memo || sqlite3_value_bytes(v) <= c.size))
+            continue;
+        if (update) {
+            sqlite3_value* old = nullptr;
+            if (sqlite3_preupdate_old(db, i, &old) == SQLITE_OK && old && sameValue(old, v))
+                continue;
+        }
+        toStorage(c, hookValue(v));
+    }
+}
+
+void preupdateHook(void* ctx, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64 key1,
                    sqlite3_int64)
 {
     auto* ws = static_cast<WorkspaceState*>(ctx);
-    if (!ws->checkingLocks || ws->lockErrorNumber != 0 || op == SQLITE_INSERT)
+    if (!ws->checkingLocks || ws->lockErrorNumber != 0)
         return;
     DatabaseState* d = ws->databaseByAlias(zDb);
     if (!d || d->readOnly)
         return;
-    const QString table = QString::fromUtf8(zName).toLower();
-    const QString cacheKey = d->alias + QLatin1Char('\x1f') + table;
-    auto it = ws->othersHoldCache.find(cacheKey);
     try {
-        if (it == ws->othersHoldCache.end())
-            it = ws->othersHoldCache.insert(cacheKey, d->lockFile().othersHold(table));
-        if (*it)
-            d->lockFile().check(table, key1);
+        if (op != SQLITE_DELETE)
+            checkFields(db, *d, zName, op == SQLITE_UPDATE);
+        if (op != SQLITE_INSERT) {
+            const QString table = QString::fromUtf8(zName).toLower();
+            const QString cacheKey = d->alias + QLatin1Char('\x1f') + table;
+            auto it = ws->othersHoldCache.find(cacheKey);
+            if (it == ws->othersHoldCache.end())
+                it = ws->othersHoldCache.insert(cacheKey, d->lockFile().othersHold(table));
+            if (*it)
+                d->lockFile().check(table, key1);
+        }
     } catch (const Error& e) {
         ws->lockErrorNumber = e.number();
         ws->lockError = e.description();
+        sqlite3_interrupt(db); // the statement stops here; its changes are rolled back
     }
 }
 
-// Folder of the workspaces' private main files. It must outlive a crash or a power cut: a
-// super-journal there decides whether the journals left beside the database files are rolled
-// back, so a folder emptied at boot (the runtime or temp folder) would let a half-written commit
-// stand.
-QString workspaceFolder()
+// Folder of the workspaces' private main files when the data folder cannot hold them. It must
+// outlive a crash or a power cut: a super-journal there decides whether the journals left beside
+// the database files are rolled back, so a folder emptied at boot (the runtime or temp folder)
+// would let a half-written commit stand.
+QString privateFolder()
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!base.isEmpty())
@@ -73,34 +143,118 @@ QString workspaceFolder()
     return base;
 }
 
-const char* const kMainName = "/ws.db";
+// Name of the hidden folder, beside the database files, that holds the main files of the
+// workspaces using them: every user of the data folder sees a super-journal left by a program
+// that died in a commit, and rolls its journals back.
+const char* const kSharedName = "/.sarvelex-transazioni";
 
-// Removes a workspace folder: its main file, never a super-journal (that one goes when SQLite
-// has finished with it, and the folder with the next clean-up).
-void removeWorkspaceFolder(const QString& dir)
+// Mode, owner and group of a database file, for the folder and the main files made beside it.
+struct FileMode {
+    mode_t mode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+bool fileMode(const QString& path, FileMode& m)
 {
-    const QString main = dir + QLatin1String(kMainName);
-    QFile::remove(main);
-    QFile::remove(main + QStringLiteral("-journal"));
-    QDir().rmdir(dir);
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    m.mode = st.st_mode & 0666;
+    m.uid = st.st_uid;
+    m.gid = st.st_gid;
+    return true;
 }
 
-// Folders left by programs that died (named "pid-start-XXXXXX").
-void removeStaleFolders(const QString& base)
+// Gives a new file or folder the owner (root only) and group of the database file, as SQLite
+// does for its journals.
+void takeOwner(const QByteArray& path, const FileMode& m)
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const QStringList names = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        const QStringList parts = name.split(QLatin1Char('-'));
-        bool okPid = false, okStart = false;
-        const qint64 pid = parts.value(0).toLongLong(&okPid);
-        const qint64 start = parts.value(1).toLongLong(&okStart);
-        if (parts.size() == 3 && okPid && okStart && pid != getpid() && !processAlive(pid, start))
-            removeWorkspaceFolder(base + QLatin1Char('/') + name);
+    if (::geteuid() == 0)
+        (void)!::chown(path.constData(), m.uid, m.gid);
+    else
+        (void)!::chown(path.constData(), uid_t(-1), m.gid);
+}
+
+// The hidden folder of the data folder of `database`, made with the file's permissions (search
+// where it may be read); empty when it cannot be made or written.
+QString sharedFolder(const QString& database, FileMode& m)
+{
+    if (!fileMode(database, m))
+        return QString();
+    const QString dir = QFileInfo(database).absolutePath() + QLatin1String(kSharedName);
+    const QByteArray name = QFile::encodeName(dir);
+    mode_t dirMode = m.mode | ((m.mode & 0444) >> 2);
+    if (m.mode & 020)
+        dirMode |= S_ISGID; // files made inside keep the group
+    if (::mkdir(name.constData(), dirMode) == 0) {
+        takeOwner(name, m);
+        ::chmod(name.constData(), dirMode); // past the umask
+    } else if (errno != EEXIST) {
+        return QString();
     }
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(name.constData(), W_OK | X_OK) != 0)
+        return QString();
+    return dir;
+}
+
+// Main files are named "ws_PID_START_XXXXXX@HOST.db": a program finds those of its own machine
+// whose process has died.
+QString mainFilePattern(const QString& dir)
+{
+    return QStringLiteral("%1/ws_%2_%3_XXXXXX@%4.db")
+        .arg(dir)
+        .arg(getpid())
+        .arg(processStart(getpid()))
+        .arg(QSysInfo::machineHostName());
+}
+
+// Removes a main file, never a super-journal beside it: that one goes when SQLite has rolled
+// back every journal that names it (deleting it first would commit them).
+void removeMainFile(const QString& file)
+{
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+}
+
+// Main files left by programs of this machine that died, once per folder and process.
+void removeStaleFiles(const QString& dir)
+{
+    static QSet<QString> done;
+    if (done.contains(dir))
+        return;
+    done.insert(dir);
+    const QString suffix = QLatin1Char('@') + QSysInfo::machineHostName() + QStringLiteral(".db");
+    const QStringList names = QDir(dir).entryList({QStringLiteral("ws_*")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        if (!name.endsWith(suffix))
+            continue;
+        const QStringList parts = name.left(name.size() - suffix.size()).split(QLatin1Char('_'));
+        bool okPid = false, okStart = false;
+        const qint64 pid = parts.value(1).toLongLong(&okPid);
+        const qint64 start = parts.value(2).toLongLong(&okStart);
+        if (parts.size() == 4 && okPid && okStart && pid != getpid() && !processAlive(pid, start))
+            removeMainFile(dir + QLatin1Char('/') + name);
+    }
+}
+
+// Makes a new main file in `dir` (with the database file's mode when `m` is given).
+QString makeMainFile(const QString& dir, const FileMode* m)
+{
+    removeStaleFiles(dir);
+    const QString pattern = mainFilePattern(dir);
+    QByteArray name = QFile::encodeName(pattern);
+    const int suffix = int(name.size() - name.lastIndexOf("XXXXXX@") - 6);
+    const int fd = ::mkstemps(name.data(), suffix);
+    if (fd < 0)
+        return QString();
+    if (m) {
+        ::fchmod(fd, m->mode);
+        takeOwner(name, *m);
+    }
+    ::close(fd);
+    return QFile::decodeName(name);
 }
 
 } // namespace
@@ -116,33 +270,12 @@ using namespace detail;
 
 WorkspaceState::WorkspaceState()
 {
-    const QString base = workspaceFolder();
-    removeStaleFolders(base);
-    QByteArray pattern = QStringLiteral("%1/%2-%3-XXXXXX").arg(base).arg(getpid()).arg(processStart(getpid())).toLocal8Bit();
-    if (!::mkdtemp(pattern.data()))
-        raise(errDiskOrIo, QStringLiteral("Impossibile creare la cartella di lavoro in '%1'.").arg(base));
-    mainDir = QString::fromLocal8Bit(pattern);
-    mainFile = mainDir + QLatin1String(kMainName);
-    const QByteArray file = mainFile.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    // The main file holds nothing: no sync of its own, so it never counts as a file of the
-    // transaction; kept locked by this connection alone.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db,
-                          "PRAGMA main.locking_mode=EXCLUSIVE; PRAGMA main.synchronous=OFF; "
-                          "PRAGMA main.user_version=1;",
-                          nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(db);
-        db = nullptr;
-        removeWorkspaceFolder(mainDir);
-        raise(errDiskOrIo, QStringLiteral("Impossibile creare il file di lavoro '%1'.").arg(mainFile));
-    }
-    sqlite3_busy_timeout(db, 10000);
-    registerCollation(db);
-    sqlite3_preupdate_hook(db, preupdateHook, this);
+    const QString file = makeMainFile(privateFolder(), nullptr);
+    if (file.isEmpty())
+        raise(errDiskOrIo, QStringLiteral("Impossibile creare il file di lavoro in '%1'.").arg(privateFolder()));
+    db = openMain(file);
+    mainFile = file;
+    mainDir = QFileInfo(file).absolutePath();
 
     serial = int(nextSerial());
     liveSerials().insert(serial);
@@ -154,6 +287,59 @@ WorkspaceState::WorkspaceState()
     me.pid = getpid();
     me.start = processStart(me.pid);
     me.ws = serial;
+}
+
+sqlite3* WorkspaceState::openMain(const QString& file)
+{
+    sqlite3* conn = nullptr;
+    const QByteArray name = file.toUtf8();
+    int rc = sqlite3_open_v2(name.constData(), &conn,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    // The main file holds nothing: no sync of its own, so it never counts as a file of the
+    // transaction; kept locked by this connection alone.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(conn,
+                          "PRAGMA main.locking_mode=EXCLUSIVE; PRAGMA main.synchronous=OFF; "
+                          "PRAGMA main.user_version=1;",
+                          nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(conn);
+        removeMainFile(file);
+        raise(errDiskOrIo, QStringLiteral("Impossibile creare il file di lavoro '%1'.").arg(file));
+    }
+    sqlite3_busy_timeout(conn, busyTimeout);
+    registerCollation(conn);
+    sqlite3_preupdate_hook(conn, preupdateHook, this);
+    return conn;
+}
+
+void WorkspaceState::placeMainBeside(const QString& database)
+{
+    if (level > 0 || !databases.empty() || !pendingDetach.empty())
+        return;
+    FileMode m;
+    QString dir = sharedFolder(database, m);
+    const bool shared = !dir.isEmpty();
+    if (!shared)
+        dir = privateFolder();
+    if (dir == mainDir)
+        return;
+    const QString file = makeMainFile(dir, shared ? &m : nullptr);
+    if (file.isEmpty())
+        return; // the main file stays where it is
+    sqlite3* conn = nullptr;
+    try {
+        conn = openMain(file);
+    } catch (const Error&) {
+        return;
+    }
+    clearCache();
+    sqlite3_close_v2(db);
+    removeMainFile(mainFile);
+    db = conn;
+    mainFile = file;
+    mainDir = dir;
 }
 
 WorkspaceState::~WorkspaceState()
@@ -171,7 +357,7 @@ WorkspaceState::~WorkspaceState()
     if (level > 0)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
-    removeWorkspaceFolder(mainDir);
+    removeMainFile(mainFile);
     liveSerials().erase(serial);
 }
 
@@ -233,9 +419,15 @@ void WorkspaceState::releaseHeldLocks()
 {
     auto held = std::move(heldLocks);
     heldLocks.clear();
+    std::map<DatabaseState*, std::pair<std::shared_ptr<DatabaseState>, std::vector<std::pair<QString, qint64>>>> byFile;
     for (const HeldLock& h : held)
-        if (auto d = h.db.lock(); d && d->locks)
-            d->locks->release(h.table, h.rowid);
+        if (auto d = h.db.lock(); d && d->locks) {
+            auto& entry = byFile[d.get()];
+            entry.first = d;
+            entry.second.emplace_back(h.table, h.rowid);
+        }
+    for (auto& [file, entry] : byFile)
+        entry.first->locks->releaseAll(entry.second);
 }
 
 void WorkspaceState::exec(const char* sql)
@@ -254,6 +446,7 @@ void WorkspaceState::clearCache()
 
 void WorkspaceState::detach(const QString& alias)
 {
+    endCursors(this);
     clearCache();
     const QByteArray sql = QStringLiteral("DETACH DATABASE %1").arg(quoteId(alias)).toUtf8();
     sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
@@ -342,6 +535,8 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
             return std::shared_ptr<Database>(new Database(live));
     }
     checkHeader(path);
+    // With nothing attached the main file moves beside the first file opened.
+    ws.placeMainBeside(canonical);
 
     QString alias;
     auto pending = ws.pendingDetach.find(canonical);
@@ -406,6 +601,7 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
 void Workspace::beginTrans()
 {
     WorkspaceState& ws = *s_;
+    endCursors(&ws);
     // Each file is reserved when the transaction first touches it: a writer of one file does
     // not hold up a writer of another.
     if (ws.level == 0) {
@@ -420,6 +616,7 @@ void Workspace::beginTrans()
 void Workspace::commitTrans()
 {
     WorkspaceState& ws = *s_;
+    endCursors(&ws);
     if (ws.level == 0)
         raise(errNoTransaction);
     if (ws.level == 1) {
@@ -437,6 +634,7 @@ void Workspace::commitTrans()
 void Workspace::rollback()
 {
     WorkspaceState& ws = *s_;
+    endCursors(&ws);
     if (ws.level == 0)
         raise(errNoTransaction);
     ++ws.gen;
@@ -456,6 +654,7 @@ void Workspace::rollback()
 
 void Workspace::setBusyTimeout(int milliseconds)
 {
+    s_->busyTimeout = milliseconds;
     sqlite3_busy_timeout(s_->db, milliseconds);
 }
 

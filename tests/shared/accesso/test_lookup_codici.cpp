@@ -108,7 +108,7 @@ TEST_F(LookupCodici, CercaCodiceTabellaReadsFurtherFields)
 TEST_F(LookupCodici, CercaCodiceTabellaByDescriptionComparesSeventeenCharacters)
 {
     Codice("NAZIONI", "004", "GERMANIA");
-    Codice("NAZIONI", "005", "ITALIA SETTENTRIONALE"); // 21 characters
+    Codice("NAZIONI", "005", "ITALIA SETTENTRIO"); // the full 17 characters
     struct {
         const char* testo;
         const char* codice;
@@ -116,7 +116,7 @@ TEST_F(LookupCodici, CercaCodiceTabellaByDescriptionComparesSeventeenCharacters)
         {"GERMANIA", "004"},
         {"GERM", ""},                       // a longer description is not a match
         {"ITALIA SETTENTRIO", "005"},       // equal in the first 17
-        {"ITALIA SETTENTRIOA", "005"},      // longer text, first 17 agree
+        {"ITALIA SETTENTRIOA", ""},         // longer than the column: sorts after it
         {"germania", ""},                   // letter case counts in the comparison
     };
     ricerche.NomeTabella = "NAZIONI";

@@ -12,7 +12,7 @@ protected:
         LookupDb::SetUp();
         Ufficio("0601", "GENOVA PORTO", "IT061", "FR062", "CH063", "BASILEA", "13");
         Ufficio("0602", "GENOVA AEROPORTO", QVariant(), QVariant(), QVariant(), QVariant(), QVariant());
-        Ufficio("0900", "UN NOME DI DICIASS", "P1", "P2", "P3", "D", "");
+        Ufficio("0900", "UN NOME DI DICIAS", "P1", "P2", "P3", "D", "");
         Codice("LUOGOVISITA", "GE01  ", "123456A");
         Codice("LUOGOVISITA", "MI01", "654321B");
         Codice("LUOGOVISITA", "MI02", "654322C");
@@ -55,7 +55,7 @@ TEST_F(LookupUffici, UniquePrefixCounts)
         {"060", 2, "", "GENOVA PORTO"},       // the first match's description stays
         {"07", 0, "", ""},
         {"", 2, "", "GENOVA PORTO"},          // blank matches every code
-        {"09", 1, "0900", "UN NOME DI DICIASS"},
+        {"09", 1, "0900", "UN NOME DI DICIAS"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.testo);
