@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the directions of the code and fails (exit 1) on the first kind of breach it finds:
-#   - a file of src/ includes a folder its own folder may not use (the table below: platform at
-#     the bottom, then shared/servizi, shared/accesso, shared/finestre, model, the subsystems);
+#   - a file of src/ includes a folder its own folder may not use (the table scripts/layers.txt:
+#     platform at the bottom, then shared/servizi, shared/accesso, shared/finestre, model, the
+#     subsystems);
 #   - sqlite3 appears outside src/platform/dao (its own tests, the benchmarks and the SQLite extension tools/jettext excepted);
 #   - a window (a class on forms::Form or FinestraElenco) holds SQL text or runs a statement
 #     itself instead of calling its table-access code.
@@ -10,29 +11,26 @@ set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
 
-platform="platform/dao platform/os platform/forms platform/printer"
-shared="shared/servizi shared/accesso shared/finestre"
-# The folders each folder of src/ may include besides its own. A subsystem folder not listed
-# may use model, shared and platform.
-declare -A uses=(
-    [platform/dao]=""
-    [platform/os]=""
-    [platform/forms]=""
-    [platform/printer]="platform/os"
-    [shared/servizi]="platform/dao platform/os platform/forms"
-    [shared/accesso]="shared/servizi $platform"
-    [shared/finestre]="shared/accesso shared/servizi $platform"
-    [model]="shared/accesso shared/servizi $platform"
-    [printing]="model $shared $platform"
-    [parties]="tables printing model $shared $platform"
-    [tariff]="printing model $shared $platform"
-    [tables]="printing model $shared $platform"
-    [details]="parties tariff tables printing model $shared $platform"
-    [editor]="details parties tariff tables printing model $shared $platform"
-    [search]="editor details parties tariff tables printing model $shared $platform"
-    [catalogue]="search editor details parties tariff tables printing model $shared $platform"
-)
-default_uses="model $shared $platform"
+# The folders each folder of src/ may include besides its own: scripts/layers.txt (CMake builds
+# each library's include path from the same table). Read from the tree being checked when it has
+# one, so that a copy of the tree is checked against its own table.
+table="$root/scripts/layers.txt"
+[ -f "$table" ] || table="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/layers.txt"
+declare -A uses=()
+default_uses=""
+while IFS= read -r row; do
+    row=${row%%#*}
+    [[ "$row" == *:* ]] || continue
+    folder=${row%%:*}
+    folder=${folder//[[:space:]]/}
+    read -ra list <<<"${row#*:}"
+    list="${list[*]}"
+    if [ "$folder" = "*" ]; then
+        default_uses=$list
+    else
+        uses[$folder]=$list
+    fi
+done <"$table"
 
 # The folder a path under src/ (or an include path) belongs to, in REPLY: platform/X, shared/X
 # or X; "" for a bare file name.

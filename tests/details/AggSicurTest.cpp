@@ -5,10 +5,12 @@
 #include "details/AggSicur.h"
 #include "details/AggUnLoCod.h"
 #include "details/RegoleSicurezza.h"
+#include "support/figli.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -343,21 +345,29 @@ TEST_F(Codici, PlacesWindowTextsAndCaptions)
 
 // ---- a row held by another program -----------------------------------------------------------------
 
-// Run by the child program only: holds the row of a security code in edit until told to stop.
-TEST(CodiciFiglio, TieneLaRiga)
+// The child program: holds the row of a security code in edit until a line arrives on its
+// standard input.
+SARVEL_FIGLIO(CodiciTieneLaRiga)
 {
     const QString percorso = qEnvironmentVariable("SARVEL_CODICI_FIGLIO");
-    if (percorso.isEmpty())
-        GTEST_SKIP() << "run by Codici.RowHeldByAnotherProgramIsReportedAndRolledBack";
+    if (percorso.isEmpty()) {
+        std::fprintf(stderr, "SARVEL_CODICI_FIGLIO not set\n");
+        return 2;
+    }
     dao::Workspace ws;
     auto db = ws.openDatabase(percorso);
     auto rs = db->openTable(QStringLiteral("SicCodUN"));
     rs->setIndex(QStringLiteral("primaria"));
     rs->seek(QStringLiteral("="), QStringLiteral("1203"));
+    if (rs->noMatch()) {
+        std::fprintf(stderr, "code 1203 not found\n");
+        return 1;
+    }
     rs->edit();
     std::cout << "PRONTO" << std::endl;
     std::string riga;
     std::getline(std::cin, riga);
+    return 0;
 }
 
 TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndRolledBack)
@@ -366,7 +376,7 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndRolledBack)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SARVEL_CODICI_FIGLIO"), shared::avvio.PercorsoTabdog);
     figlio.setProcessEnvironment(env);
-    figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CodiciFiglio.TieneLaRiga")});
+    figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("CodiciTieneLaRiga"));
     ASSERT_TRUE(figlio.waitForStarted(10000));
     QByteArray uscita;
     while (!uscita.contains("PRONTO")) {

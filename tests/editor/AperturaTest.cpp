@@ -3,6 +3,7 @@
 #include "Aiuto.h"
 
 #include "printing/BollaInUso.h"
+#include "support/figli.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -195,14 +196,15 @@ TEST_F(Apertura, DalCatalogoNuovoAbbandonatoRestituisceZero)
 
 // ---- two programs -------------------------------------------------------------------------
 
-// Run by the child program only: opens the model named by the environment in the header window
-// and keeps it open until a line arrives on its standard input.
-TEST(TestataFiglio, TieneApertoIlModello)
+// The child program: opens the model named by the environment in the header window and keeps it
+// open until a line arrives on its standard input.
+SARVEL_FIGLIO(TestataTieneAperto)
 {
-    const QString dati = qEnvironmentVariable(kFiglio);
-    if (dati.isEmpty())
-        GTEST_SKIP() << "run by DueProgrammi";
-    const QStringList parti = dati.split('|');
+    const QStringList parti = qEnvironmentVariable(kFiglio).split('|');
+    if (parti.size() != 4) {
+        std::fprintf(stderr, "%s: expected four fields\n", kFiglio);
+        return 2;
+    }
     forms::ScriptedResponder risposte;
     AzzeraStato();
     shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(parti[0]);
@@ -217,10 +219,15 @@ TEST(TestataFiglio, TieneApertoIlModello)
         forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
     });
     editor::ApriTestata(parti[3].toInt(), false, QStringLiteral("MODELLO"));
-    EXPECT_EQ(driver.runs(), 1);
+    const int giri = driver.runs();
     AzzeraStato();
     shared::avvio = {};
     dao::resetDefaultWorkspace();
+    if (giri != 1) {
+        std::fprintf(stderr, "the header window was shown %d times\n", giri);
+        return 1;
+    }
+    return 0;
 }
 
 TEST_F(Apertura, DueProgrammiIlSecondoRifiutatoFinoAllaChiusuraDelPrimo)
@@ -232,7 +239,7 @@ TEST_F(Apertura, DueProgrammiIlSecondoRifiutatoFinoAllaChiusuraDelPrimo)
                             shared::avvio.DbCompleto->path() + '|' + QString::number(chiave));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     figlio.setProcessEnvironment(env);
-    figlio.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TestataFiglio.TieneApertoIlModello"});
+    figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TestataTieneAperto"));
     ASSERT_TRUE(figlio.waitForStarted(20000));
     QByteArray uscita;
     while (!uscita.contains("PRONTO")) {
@@ -258,7 +265,7 @@ TEST_F(Apertura, DueProgrammiIlSecondoRifiutatoFinoAllaChiusuraDelPrimo)
     figlio.write("\n");
     figlio.closeWriteChannel();
     ASSERT_TRUE(figlio.waitForFinished(60000));
-    EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardOutput().toStdString();
+    EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardError().toStdString();
 
     risposte.clear();
     EXPECT_EQ(editor::ApriTestata(chiave, false, "MODELLO"), chiave);

@@ -3,6 +3,7 @@
 #include "Aiuto.h"
 #include "parties/InsClie.h"
 #include "shared/servizi/Forzatura.h"
+#include "support/figli.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -396,12 +397,14 @@ const char* const kFiglio = "SARVEL_INSCLIE_FIGLIO";
 const int kPartiPerProgramma = 15;
 } // namespace
 
-// Run by the child programs only: adds parties through the window to the company named.
-TEST(InserimentoFiglio, AggiungeParti)
+// The child programs: add parties through the window to the company named by the environment.
+SARVEL_FIGLIO(InserimentoAggiungeParti)
 {
     const QString percorso = qEnvironmentVariable(kFiglio);
-    if (percorso.isEmpty())
-        GTEST_SKIP() << "run by InserimentoConcorrente";
+    if (percorso.isEmpty()) {
+        std::fprintf(stderr, "%s not set\n", kFiglio);
+        return 2;
+    }
     forms::ScriptedResponder risposte;
     shared::avvio.DbCompleto = dao::defaultWorkspace().openDatabase(percorso);
     for (int i = 0; i < kPartiPerProgramma; ++i) {
@@ -414,9 +417,14 @@ TEST(InserimentoFiglio, AggiungeParti)
         std::printf("CODICE %d\n", shared::ClienteTrovato.CliCodice);
     }
     std::fflush(stdout);
-    EXPECT_TRUE(risposte.shown().empty());
+    const bool silenzioso = risposte.shown().empty();
     shared::avvio = {};
     dao::resetDefaultWorkspace();
+    if (!silenzioso) {
+        std::fprintf(stderr, "a message box was shown\n");
+        return 1;
+    }
+    return 0;
 }
 
 TEST_F(Inserimento, TwoProgramsConfirmingAtOnceGetDistinctCodes)
@@ -430,7 +438,7 @@ TEST_F(Inserimento, TwoProgramsConfirmingAtOnceGetDistinctCodes)
         env.insert(QLatin1String(kFiglio), percorso);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=InserimentoFiglio.AggiungeParti"});
+        p->start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("InserimentoAggiungeParti"));
         figli.push_back(std::move(p));
     }
     std::multiset<int> codici;

@@ -45,10 +45,10 @@ QString NumeroEDescrizione(const dao::Error& e)
     return QString::number(e.number()) + kPoiDescrizione + e.description();
 }
 
-// Convention B: the flag is set before the opening and cleared on failure; the prompt carries the
-// error number.
+// Opener of the tables whose flag is set before the opening and cleared on failure; its
+// Retry/Cancel prompt carries the error number before the description.
 template <typename Apri>
-void ApriConvenzioneB(bool& flag, const QString& titolo, Apri apri)
+void ApriFlagPrima(bool& flag, const QString& titolo, Apri apri)
 {
     for (;;) {
         if (flag)
@@ -183,7 +183,7 @@ void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag)
 
 void ApriTabSerie()
 {
-    ApriConvenzioneB(tabelleComuni.TabSerieAperta, QStringLiteral("ERRORE IN APERTURA REGISTRO P.S."), [] {
+    ApriFlagPrima(tabelleComuni.TabSerieAperta, QStringLiteral("ERRORE IN APERTURA REGISTRO P.S."), [] {
         if (!avvio.DbDogana)
             throw databaseNonAperto();
         tabelleComuni.RsSerieSemplificata = avvio.DbDogana->openTable(QStringLiteral("TabellaSerieSemplificata"));
@@ -221,7 +221,7 @@ void ChiudiTabUnlocode()
 
 void ApriTabStampanti()
 {
-    ApriConvenzioneB(tabelleComuni.TabStampantiAperta, QStringLiteral("ERRORE IN APERTURA ABBINAMENTI STAMPANTI"), [] {
+    ApriFlagPrima(tabelleComuni.TabStampantiAperta, QStringLiteral("ERRORE IN APERTURA ABBINAMENTI STAMPANTI"), [] {
         // A flag cleared without a close (the pairing window does so) gets fresh handles here;
         // the old ones are released with their last reference.
         tabelleComuni.RsStampanti.reset();

@@ -38,8 +38,9 @@ void ChiudiTabStampanti();
 void ApriTabModelli();
 void ChiudiTabModelli();
 
-// Convention A opener shared by the table openers: opens `table` of `db` into `rs` (index
-// "primaria" when `primaria`), sets `flag`; on failure asks Retry/Cancel under `titolo`.
+// Opener shared by the table openers: opens `table` of `db` into `rs` (index "primaria" when
+// `primaria`) and sets `flag` once it is open; on failure asks Retry/Cancel under `titolo`, the
+// prompt holding the engine's description alone.
 void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
                  const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag);
 // Closer: closes and releases when the flag is true, then clears the flag.

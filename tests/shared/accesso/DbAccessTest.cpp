@@ -34,7 +34,7 @@ struct Apertura {
     std::function<bool()> aperta;
     std::function<void()> togliTabella; // makes the opening fail
     const char* titolo;
-    bool conNumero; // prompt "number: description" (convention B) or the description alone
+    bool conNumero; // prompt "number: description" (flag set before the opening) or the description alone
 };
 
 class AperturaTabelle : public ConDitta, public ::testing::WithParamInterface<Apertura> {};
