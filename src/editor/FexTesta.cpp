@@ -2,6 +2,8 @@
 
 #include "editor/CaselleTestata.h"
 #include "editor/FexPiede.h"
+#include "editor/GesCoint.h"
+#include "editor/GesPS.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "printing/BollaInUso.h"
@@ -221,9 +223,10 @@ void FexTesta::CreaControlli()
     Txt.DblClick = [this](int i) { Txt_DblClick(i); };
     CmdT.MouseDown = [this](int i, int, int, float, float) { CmdT_MouseDown(i); };
     CmdT.Click = [this](int i) { CmdT_Click(i); };
-    cmdMenu.Click = [] {
-        if (finestre().menu)
-            finestre().menu();
+    // The menu opens under the button, its right edge at the button's right edge.
+    cmdMenu.Click = [this] {
+        PopupMenu(mubase, forms::vbPopupMenuRightAlign, cmdMenu.Left() + cmdMenu.Width(),
+                  cmdMenu.Top() + cmdMenu.Height());
     };
     cmbTRap.Click = [this] { cmbTRap_Click(); };
 }
@@ -602,8 +605,7 @@ void FexTesta::Abbandona()
 void FexTesta::ProcSemplificata()
 {
     GiaAttivata = false;
-    if (finestre().procedura)
-        finestre().procedura();
+    MostraProceduraSemplificata(*this);
     setT(67, modello.Testata.BolDFS);
     MostraDatiPS();
     RiprendiFuoco();
@@ -818,8 +820,7 @@ void FexTesta::GestisciCointestatari()
     };
     if (codice == QLatin1String("7") || codice == QLatin1String("9")) {
         editor.ComandoInCorso = 9;
-        if (finestre().cointestatari)
-            finestre().cointestatari();
+        MostraCointestatari(Txt[2].Top());
         if (codice == QLatin1String("7"))
             t.BolCFFatt = 0;
         CampoRitorno = 3;

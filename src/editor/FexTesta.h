@@ -4,6 +4,7 @@
 // runs each box's lookups and automatic fills when the box is left, validates every box with the
 // offer to force each error, and saves header and footer together or abandons the edit.
 
+#include "editor/MenuTestata.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
 #include "shared/servizi/Stato.h"
@@ -54,6 +55,7 @@ public:
     forms::Frame Frame1{*this, "Frame1", {10080, 3840, 1620, 3000}, "P.S."};
     forms::StatusBar StatusBar1{*this, "StatusBar1"};
     forms::Menu mubase{*this, "mubase", "BASE"};
+    MenuTestata menuApplicativo{mubase};
 
     // ---- window state (one set per window)
     int CampoCorrente = 0;   // box that has or last had the focus
@@ -119,12 +121,9 @@ public:
         std::function<void()> cercaCliente;     // Cercacli, modal
         std::function<bool()> inserisciCliente; // InsClie: false when it could not open its table
         std::function<void()> cercaFido;        // CercaFido: load, then show unless a single match
-        std::function<void()> cointestatari;    // GesCoint, modal
-        std::function<void()> procedura;        // GesPS: load, shown only with the series open
         std::function<void()> uffici;           // AggUffici, modal, on CodiceRicerca
         std::function<void()> sigilli;          // GesSigil, modal
         std::function<void()> stampa;           // PrintBol, modal
-        std::function<void()> menu;             // the application menu
         std::function<void()> chiudiFigli;      // unloads the articles, footer and duty windows
     };
     // The windows wired in (FinestreTestata below); the program wires them after its reset.

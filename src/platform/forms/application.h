@@ -38,6 +38,9 @@ enum MouseButton : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4
 // Show modes.
 enum ShowMode : int { vbModeless = 0, vbModal = 1 };
 
+// Flags of Form::PopupMenu.
+enum PopupMenuFlags : int { vbPopupMenuLeftAlign = 0, vbPopupMenuCenterAlign = 4, vbPopupMenuRightAlign = 8 };
+
 // Why a form is being unloaded (QueryUnload).
 enum UnloadMode : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3 };
 

@@ -499,6 +499,21 @@ void Form::PopupMenu(Menu& menu)
         m->exec(QCursor::pos());
 }
 
+void Form::PopupMenu(Menu& menu, int flags, int x, int y)
+{
+    if (test::headless()) {
+        PopupMenu(menu);
+        return;
+    }
+    QMenu* m = menuOf(menu);
+    if (!m)
+        return;
+    QPoint punto = canvas()->mapToGlobal(QPoint(twipsToPixelsX(x), twipsToPixelsY(y)));
+    if (flags & vbPopupMenuRightAlign)
+        punto.rx() -= m->sizeHint().width();
+    m->exec(punto);
+}
+
 void Form::Refresh()
 {
     d_->window->update();

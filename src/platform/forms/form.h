@@ -97,6 +97,9 @@ public:
     Control* accessKeyTarget(QChar letter) const;
 
     void PopupMenu(Menu& menu);
+    // The pop-up menu at (x, y), twips of the client area; with vbPopupMenuRightAlign its right
+    // edge stands at x.
+    void PopupMenu(Menu& menu, int flags, int x, int y);
     void Refresh();
     QWidget* widget() const; // the top-level widget
     QWidget* canvas() const override; // the client area

@@ -1,0 +1,365 @@
+#include "editor/GesCoint.h"
+
+#include "editor/FexTesta.h"
+#include "model/Modello.h"
+#include "platform/forms/forms.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/finestre/EleCli.h"
+#include "shared/servizi/Controlli.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+
+#include <QLineEdit>
+
+namespace editor {
+
+using model::modello;
+using shared::messaggi;
+
+namespace {
+
+constexpr unsigned ColoreFinestra = 0xC0FFC0;
+constexpr unsigned ColoreCaselle = 0xF4FFFF;
+constexpr int UltimaCasella = 8;
+
+QString Trim(const QString& s)
+{
+    return shared::TrimSpazi(s);
+}
+
+} // namespace
+
+void MostraCointestatari(int altoRiquadro2)
+{
+    GesCoint finestra;
+    finestra.AltoRiquadro2 = altoRiquadro2;
+    finestra.Show(forms::vbModal);
+}
+
+QString RigaLocalitaCointestatario(const QString& cap, const QString& localita, const QString& provincia)
+{
+    QString riga = Trim(cap);
+    if (!riga.isEmpty())
+        riga += QLatin1Char(' ');
+    if (Trim(provincia).isEmpty())
+        return riga + model::Adatta(localita, 35);
+    // The province stands at a fixed column.
+    return riga + model::Adatta(localita, 26) + QLatin1Char(' ') + Trim(provincia);
+}
+
+QString TestoErroreCointestatario(int casella, const QString& carattere)
+{
+    const QString chi = casella == 1 ? QStringLiteral("PARTITA IVA DELLO SPEDITORE")
+                                     : QStringLiteral("PARTITA IVA DEL COINTESTATARIO");
+    if (carattere == QLatin1String("!"))
+        return chi + QStringLiteral(" FORMALMENTE ERRATA");
+    return chi + QStringLiteral(" ERRATA: CHECK-DIGIT=") + carattere;
+}
+
+GesCoint::GesCoint() : Form(QStringLiteral("GesCoint"))
+{
+    setBorderStyle(forms::vbFixedSingle);
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
+    setBackColor(ColoreFinestra);
+    Move(0, 0, 5370, 3645);
+
+    Label1.setFontBold(true);
+    Label1.setBackStyle(0);
+    lbFatt.setBackStyle(0);
+    // The frames of the two co-holders' lines stand behind the lines.
+    Txt_f1.add(0, {60, 480, 5145, 660});
+    Txt_f1.add(1, {60, 1200, 5145, 960});
+    for (int k = 0; k < 2; ++k) {
+        Txt_f1[k].setEnabled(false);
+        Txt_f1[k].setTabStop(false);
+        Txt_f1[k].setBackColor(ColoreCaselle);
+    }
+    const forms::Twips posti[UltimaCasella + 1] = {
+        {},
+        {510, 60, 2310, 360},  {2895, 60, 2310, 360},                          // identifiers
+        {105, 510, 5055, 300}, {105, 810, 5055, 300},                          // co-holder 1
+        {105, 1230, 5055, 300}, {105, 1530, 5055, 300}, {105, 1830, 5055, 300}, // co-holder 2
+        {840, 2235, 1710, 360},                                                 // invoice share
+    };
+    for (int i = 1; i <= UltimaCasella; ++i) {
+        forms::TextBox& box = Txt.add(i, posti[i]);
+        box.setFont(QStringLiteral("Courier New"), 11.25);
+        box.setMaxLength(i <= 2 ? 16 : i == 8 ? 12 : 35);
+        box.setBackColor(i <= 2 ? shared::avvio.ColoreRicerca : ColoreCaselle);
+        if (i >= 3 && i <= 7)
+            if (QLineEdit* e = box.lineEdit())
+                e->setFrame(false);
+    }
+    CmdCoin.add(0, {60, 2715, 2520, 375}, QStringLiteral("&CONFERMA"));
+    CmdCoin.add(1, {2685, 2715, 2520, 375}, QStringLiteral("&USCITA"));
+    TabOrder({&Txt[1], &Txt[2], &Txt[3], &Txt[4], &Txt[5], &Txt[6], &Txt[7], &Txt[8], &CmdCoin[0], &CmdCoin[1]});
+
+    Txt.GotFocus = [this](int i) { AttivaCampo(i); };
+    Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
+    Txt.DblClick = [this](int) { RicercaCampo(); };
+    // USCITA pressed with the mouse or reached: the box being left is not checked.
+    CmdCoin.MouseDown = [this](int i, int, int, float, float) {
+        if (i == 1)
+            saltaUscitaCampo_ = true;
+    };
+    CmdCoin.GotFocus = [this](int i) {
+        if (i == 1)
+            saltaUscitaCampo_ = true;
+    };
+    CmdCoin.LostFocus = [this](int) { saltaUscitaCampo_ = false; };
+    CmdCoin.Click = [this](int i) { i == 0 ? Conferma() : Uscita(); };
+}
+
+GesCoint::~GesCoint() = default;
+
+void GesCoint::Form_Load()
+{
+    setKeyPreview(true);
+    Move(130, AltoRiquadro2 - 370);
+    setCaption(QStringLiteral(" COINTESTAZIONI:  ") + modello.EsportatoreSpeciale.str());
+    PopolaCampi();
+    for (int i = 1; i <= UltimaCasella; ++i)
+        coloriCampo_[size_t(i)] = Txt[i].BackColor();
+}
+
+void GesCoint::PopolaCampi()
+{
+    messaggi.NumeroErrore = 0;
+    campoInErrore_ = 0;
+    campoCorrente_ = 1;
+    const model::RecordTestata& t = modello.Testata;
+    if (!Trim(t.BolCFPI1).isEmpty()) {
+        Txt[1].setText(Trim(t.BolCFPI1));
+        Txt[2].setText(Trim(t.BolCFPI2));
+        Txt[3].setText(t.Bol02Speditore1.rtrimmed());
+        Txt[4].setText(t.Bol02Speditore2.rtrimmed());
+        Txt[5].setText(t.Bol02Speditore3.rtrimmed());
+        Txt[6].setText(t.Bol02Speditore4.rtrimmed());
+        Txt[7].setText(t.Bol02Speditore5.rtrimmed());
+    } else {
+        // First opening: the declarant of box 14 and the party of box 2 are proposed.
+        Txt[1].setText(t.Bol14DichiarantePiva.trimmed());
+        Txt[2].setText(t.Bol02SpeditorePiva.trimmed());
+        Txt[3].setText(t.Bol14Dichiarante1.rtrimmed());
+        Txt[4].setText(t.Bol14Dichiarante3.rtrimmed());
+        Txt[5].setText(t.Bol02Speditore1.rtrimmed());
+        Txt[6].setText(t.Bol02Speditore2.rtrimmed());
+        Txt[7].setText(t.Bol02Speditore3.rtrimmed());
+    }
+    lbFatt.setVisible(false);
+    Txt[8].setVisible(false);
+}
+
+void GesCoint::Form_Activate()
+{
+    saltaUscitaCampo_ = false;
+}
+
+void GesCoint::AttivaCampo(int Index)
+{
+    if (atteso_ != 0) {
+        if (atteso_ != Index)
+            return;
+        atteso_ = 0;
+    }
+    campoInErrore_ = 0;
+    shared::pulsanti.ClicPulsante = false;
+    campoCorrente_ = Index;
+    if (saltaUscitaCampo_)
+        return;
+    shared::SelezionaTesto(Txt[Index]);
+    Txt[Index].setBackColor(coloriCampo_[size_t(Index)] == shared::avvio.ColoreRicerca ? shared::ColoreRicercaFuoco
+                                                                                       : shared::avvio.ColoreEvidenzia);
+}
+
+void GesCoint::Txt_LostFocus(int Index)
+{
+    if (campoInErrore_ > 0 || atteso_ != 0)
+        return;
+    Txt[Index].setBackColor(coloriCampo_[size_t(Index)]);
+    if (shared::pulsanti.ClicPulsante)
+        return; // a party search is open
+    if (saltaUscitaCampo_) {
+        saltaUscitaCampo_ = false;
+        return;
+    }
+    ControllaCampo(Index);
+    if (campoInErrore_ > 0) {
+        saltaUscitaCampo_ = true;
+        MostraErrore();
+        saltaUscitaCampo_ = false;
+        atteso_ = campoInErrore_;
+        Txt[campoInErrore_].SetFocus();
+    }
+}
+
+void GesCoint::ControllaCampo(int Index)
+{
+    if (Index != 1 && Index != 2)
+        return;
+    const int n = Index;
+    model::RecordTestata& t = modello.Testata;
+    campoInErrore_ = n;
+    carattereControllo_ = shared::ControllaPivaCf(Trim(Txt[n].Text()));
+    if (!carattereControllo_.isEmpty())
+        return;
+    if (n == 1)
+        t.BolSpCoint = 0;
+    try {
+        if (!shared::CercaClientePerPartitaIva(Txt[n].Text())) {
+            CompilaCointestatario(n);
+            if (n == 1)
+                t.BolSpCoint = shared::ClienteTrovato.CliCodice;
+            campoInErrore_ = 0;
+            return;
+        }
+    } catch (const dao::Error&) {
+        // A failed search counts as nothing found.
+        shared::ClienteTrovato.CliCodice = 0;
+    }
+    messaggi.RispostaMsgBox = forms::MsgBox(Txt[n].Text() + QStringLiteral("\nANAGRAFICA INESISTENTE: INSERISCI?"),
+                                            forms::vbYesNo | forms::vbDefaultButton2,
+                                            QStringLiteral("SARVEL - ANAGRAFICA INESISTENTE"));
+    if (messaggi.RispostaMsgBox == forms::vbYes) {
+        saltaUscitaCampo_ = true;
+        shared::PulisciCliente();
+        shared::ClienteTrovato.CliCodiceFiscale = Txt[n].Text();
+        campoInErrore_ = 0;
+        shared::ClasseAnagrafica.clear();
+        soggetti.TipoSoggetto = 9;
+        messaggi.NumeroErrore = 1;
+        auto& inserisci = FexTesta::finestre().inserisciCliente;
+        const bool mostrata = inserisci && inserisci();
+        if (!mostrata)
+            shared::ClienteTrovato.CliCodice = 0;
+        if (shared::ClienteTrovato.CliCodice > 0)
+            CompilaCointestatario(n);
+        messaggi.NumeroErrore = 0;
+    }
+    // Inserted or not, the focus goes on to the next box.
+    const int prossima = n + 1;
+    atteso_ = prossima;
+    Txt[prossima].SetFocus();
+    if (n == 1)
+        t.BolSpCoint = shared::ClienteTrovato.CliCodice;
+    campoInErrore_ = 0;
+}
+
+void GesCoint::MostraErrore()
+{
+    messaggi.RispostaMsgBox = forms::MsgBox(TestoErroreCointestatario(campoInErrore_, carattereControllo_),
+                                            forms::vbOKOnly | forms::vbCritical,
+                                            QStringLiteral("SARVEL - ERRORE N. ") + QString::number(campoInErrore_));
+}
+
+void GesCoint::RicercaCampo()
+{
+    const int n = campoCorrente_;
+    if (n < 1 || n > UltimaCasella || coloriCampo_[size_t(n)] != shared::avvio.ColoreRicerca)
+        return;
+    shared::pulsanti.ClicPulsante = true;
+    shared::ClasseAnagrafica.clear();
+    shared::ClienteTrovato.CliCodice = 0; // as the search window's loading does
+    shared::ClienteTrovato.CliCodiceFiscale = Trim(Txt[n].Text());
+    shared::ClienteTrovato.CliRagsoc = shared::avvio.Spazio;
+    if (auto& cerca = FexTesta::finestre().cercaCliente)
+        cerca();
+    CompilaCointestatario(n);
+}
+
+void GesCoint::CompilaCointestatario(int n)
+{
+    const shared::RecordCliente& c = shared::ClienteTrovato;
+    if (c.CliCodice != 0) {
+        const QString codice = Trim(c.CliPartitaIva).isEmpty() ? c.CliCodiceFiscale : c.CliPartitaIva;
+        const QString localita = RigaLocalitaCointestatario(c.CliCap, c.CliLocalita, c.CliProvincia);
+        if (n == 1) {
+            Txt[1].setText(Trim(codice));
+            Txt[3].setText(Trim(c.CliRagsoc));
+            Txt[4].setText(localita);
+        } else {
+            Txt[2].setText(Trim(codice));
+            Txt[5].setText(Trim(c.CliRagsoc));
+            Txt[6].setText(Trim(c.CliIndirizzo));
+            Txt[7].setText(localita);
+        }
+    }
+    shared::pulsanti.ClicPulsante = false;
+}
+
+void GesCoint::CampoPrecedente()
+{
+    do
+        campoCorrente_ = campoCorrente_ <= 1 ? UltimaCasella : campoCorrente_ - 1;
+    while (!Txt[campoCorrente_].Visible());
+}
+
+void GesCoint::CampoSuccessivo()
+{
+    do
+        campoCorrente_ = campoCorrente_ >= UltimaCasella ? 1 : campoCorrente_ + 1;
+    while (!Txt[campoCorrente_].Visible());
+}
+
+void GesCoint::Form_KeyDown(int& KeyCode, int Shift)
+{
+    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
+    if (KeyCode == forms::vbKeyF4) {
+        KeyCode = 0;
+        RicercaCampo();
+        return;
+    }
+    auto* attiva = ActiveControl();
+    if (!attiva || attiva->Name() != QLatin1String("Txt"))
+        return; // on a button Enter presses it
+    if (KeyCode == forms::vbKeyReturn)
+        KeyCode = forms::vbKeyDown;
+    if (KeyCode != forms::vbKeyUp && KeyCode != forms::vbKeyDown)
+        return;
+    KeyCode == forms::vbKeyUp ? CampoPrecedente() : CampoSuccessivo();
+    KeyCode = 0;
+    Txt[campoCorrente_].SetFocus();
+}
+
+void GesCoint::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == shared::ChrInvio) {
+        KeyAscii = 0;
+        return;
+    }
+    shared::Maiuscolo(KeyAscii);
+    auto* attiva = dynamic_cast<forms::TextBox*>(ActiveControl());
+    if (attiva && attiva->Name() == QLatin1String("Txt"))
+        shared::AvanzaCampo(*attiva, KeyAscii);
+}
+
+void GesCoint::Conferma()
+{
+    model::RecordTestata& t = modello.Testata;
+    t.BolCFPI1 = Trim(Txt[1].Text());
+    t.BolCFPI2 = Trim(Txt[2].Text());
+    t.Bol02Speditore1 = Trim(Txt[3].Text());
+    t.Bol02Speditore2 = Trim(Txt[4].Text());
+    t.Bol02Speditore3 = Trim(Txt[5].Text());
+    t.Bol02Speditore4 = Trim(Txt[6].Text());
+    t.Bol02Speditore5 = Trim(Txt[7].Text());
+    double quota = 0;
+    shared::LeggiNumero(shared::NullNum(Txt[8].Text()), quota);
+    t.BolCFFatt = quota;
+    t.Bol02SpeditorePiva = modello.EsportatoreSpeciale.str();
+    t.BolSpKmitt = 0;
+    messaggi.NumeroErrore = 0;
+    Unload();
+}
+
+void GesCoint::Uscita()
+{
+    messaggi.NumeroErrore = 1;
+    Unload();
+}
+
+} // namespace editor

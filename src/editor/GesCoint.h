@@ -1,0 +1,73 @@
+#pragma once
+// COINTESTAZIONI: box 2 held jointly by two co-holders (exporter code "7" or "9"). The two
+// identifiers are checked as soon as their box is left and looked up in the client registry, a
+// missing party can be inserted; CONFERMA turns box 2 of the header record into the co-holder
+// layout (code, the two identifiers, the names and towns in the five lines).
+
+#include "platform/forms/form.h"
+
+#include <QString>
+#include <array>
+
+namespace editor {
+
+// Shows the co-holders window modally over the header window, whose box 2 stands at `altoRiquadro2`
+// (twips). EsportatoreSpeciale holds the code. Afterwards NumeroErrore is 0 after CONFERMA, 1 after
+// USCITA.
+void MostraCointestatari(int altoRiquadro2);
+
+// The town line of a party: "CAP " (when the postcode is not blank), then the locality as stored
+// (35 wide) or, with a province, its first 26 characters, one blank and the province.
+QString RigaLocalitaCointestatario(const QString& cap, const QString& localita, const QString& provincia);
+
+// The error text of an identifier box (1 or 2) by the check result: "!" malformed, otherwise the
+// check character it should end with.
+QString TestoErroreCointestatario(int casella, const QString& carattere);
+
+class GesCoint : public forms::Form {
+public:
+    GesCoint();
+    ~GesCoint() override;
+
+    forms::Label Label1{*this, "Label1", {60, 120, 435, 255}, "CF="};
+    forms::ControlArray<forms::TextBox> Txt{*this, "Txt"};
+    forms::ControlArray<forms::TextBox> Txt_f1{*this, "Txt_f1"};
+    forms::Label lbFatt{*this, "lbFatt", {60, 2940, 735, 255}, "Fattura"};
+    forms::ControlArray<forms::CommandButton> CmdCoin{*this, "CmdCoin"};
+
+    // Top of the header's box 2, taken at loading for the window's place.
+    int AltoRiquadro2 = 0;
+
+    int CampoCorrente() const { return campoCorrente_; }
+    int CampoInErrore() const { return campoInErrore_; }
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+
+private:
+    void PopolaCampi();
+    void AttivaCampo(int Index);
+    void Txt_LostFocus(int Index);
+    void ControllaCampo(int Index);
+    void MostraErrore();
+    void RicercaCampo();
+    void CompilaCointestatario(int n);
+    void CampoPrecedente();
+    void CampoSuccessivo();
+    void Conferma();
+    void Uscita();
+
+    int campoCorrente_ = 1;
+    int campoInErrore_ = 0;
+    QString carattereControllo_;
+    bool saltaUscitaCampo_ = false;
+    std::array<unsigned, 9> coloriCampo_{}; // design colour of boxes 1..8
+    // The box the focus is being sent to after an error or the insert question: the focus
+    // changes on the way there run no check.
+    int atteso_ = 0;
+};
+
+} // namespace editor

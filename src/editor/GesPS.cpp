@@ -1,0 +1,507 @@
+#include "editor/GesPS.h"
+
+#include "editor/LettureProcedura.h"
+#include "model/Modello.h"
+#include "platform/forms/forms.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Forzatura.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace editor {
+
+using model::modello;
+using shared::messaggi;
+
+namespace {
+
+constexpr unsigned ColoreFinestra = 0xC0FFC0;
+constexpr unsigned ColoreCaselle = 0xF4FFFF;
+constexpr int MaxRegistri = 100;
+
+QString Trim(const QString& s)
+{
+    return shared::TrimSpazi(s);
+}
+
+// The numeric value of a box (0 for a blank or non-numeric text).
+double Valore(const QString& testo)
+{
+    double n = 0;
+    shared::LeggiNumero(shared::NullNum(Trim(testo)), n);
+    return n;
+}
+
+// Padded with blanks on the right to `n`; a longer text is not cut.
+QString Allunga(const QString& testo, int n)
+{
+    return testo.size() >= n ? testo : testo + QString(n - testo.size(), QLatin1Char(' '));
+}
+
+bool SoloCifre(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+struct CasellaPS {
+    forms::Twips posto;
+    int massimo;
+    int tasti;
+    bool visibile;
+};
+
+const CasellaPS Caselle[11] = {
+    {},
+    {{3330, 105, 375, 360}, 1, shared::TastiMaiuscole, false},  // BolDFS
+    {{2850, 105, 375, 360}, 1, shared::TastiMaiuscole, true},   // boxes A/C/T
+    {{3750, 105, 735, 360}, 5, shared::TastiNumeri, false},     // protocol
+    {{4530, 105, 495, 360}, 3, shared::TastiNumeri, false},     // its progressive
+    {{930, 525, 1500, 360}, 10, shared::TastiMaiuscole, true},  // register series
+    {{2835, 525, 960, 360}, 6, shared::TastiNumeri, true},      // register number
+    {{4230, 525, 420, 360}, 2, shared::TastiNumeri, true},      // day
+    {{4680, 525, 420, 360}, 2, shared::TastiNumeri, true},      // month
+    {{5130, 525, 690, 360}, 4, shared::TastiNumeri, true},      // year
+    {{930, 945, 4890, 360}, 35, shared::TastiMaiuscole, true},  // real consignee
+};
+
+struct Didascalia {
+    forms::Twips posto;
+    const char* testo;
+};
+const Didascalia Didascalie[] = {
+    {{120, 150, 2700, 255}, "Riqusdro (A/C/T=sia A che C)"},
+    {{120, 570, 780, 255}, "Registro"},
+    {{2520, 570, 300, 255}, "N."},
+    {{3870, 570, 330, 255}, "del"},
+    {{120, 990, 780, 255}, "Dst."},
+};
+
+} // namespace
+
+void MostraProceduraSemplificata(const forms::Form& testata)
+{
+    GesPS finestra;
+    finestra.AltezzaTestata = testata.Height();
+    finestra.LarghezzaTestata = testata.Width();
+    finestra.Load();
+    if (shared::tabelleComuni.TabSerieAperta)
+        finestra.Show(forms::vbModal);
+    if (finestra.Loaded())
+        finestra.Unload();
+}
+
+QDate DataRegistroPS(const QString& giorno, const QString& mese, const QString& anno)
+{
+    const QString g = Trim(giorno), m = Trim(mese), a = Trim(anno);
+    if (!SoloCifre(g) || !SoloCifre(m) || !SoloCifre(a) || a.size() == 3)
+        return QDate();
+    int y = a.toInt();
+    if (a.size() <= 2)
+        y += y < 30 ? 2000 : 1900;
+    return QDate(y, m.toInt(), g.toInt());
+}
+
+QString TitoloPrincipalePS(const QString& ditta, qint32 chiave, bool cumulativa, const QDate& oggi)
+{
+    return QStringLiteral("(") + ditta +
+           (cumulativa ? QStringLiteral(")  EXPORT - TESTATA CUMULATIVA N. ") : QStringLiteral(")  EXPORT - TESTATA BOLLA N. ")) +
+           QString::number(chiave) + QString(40, QLatin1Char(' ')) + QLocale::system().toString(oggi, QLocale::LongFormat);
+}
+
+GesPS::GesPS() : Form(QStringLiteral("GesPS"))
+{
+    setCaption(QStringLiteral("PROCEDURA  SEMPLIFICATA"));
+    setBorderStyle(forms::vbFixedSingle);
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
+    setBackColor(ColoreFinestra);
+    Move(0, 0, 6060, 2325);
+
+    int k = 0;
+    for (const Didascalia& d : Didascalie) {
+        forms::Label& l = Label1.add(k++, d.posto, QString::fromUtf8(d.testo));
+        l.setBackStyle(0);
+    }
+    for (int i = 1; i <= 10; ++i) {
+        const CasellaPS& c = Caselle[i];
+        forms::TextBox& box = Txt.add(i, c.posto);
+        box.setMaxLength(c.massimo);
+        box.setFont(QStringLiteral("Courier New"), 11.25);
+        box.setBackColor(i == 3 || i == 5 ? shared::avvio.ColoreRicerca : ColoreCaselle);
+        box.setVisible(c.visibile);
+    }
+    List1.setFont(QStringLiteral("Courier New"), 8.25);
+    List1.setVisible(false);
+    CmdS.add(0, {930, 1425, 2400, 375}, QStringLiteral("&CONFERMA"));
+    CmdS.add(1, {3420, 1425, 2400, 375}, QStringLiteral("&USCITA"));
+    TabOrder({&Txt[1], &Txt[2], &Txt[3], &Txt[4], &Txt[5], &Txt[6], &Txt[7], &Txt[8], &Txt[9], &Txt[10], &CmdS[0],
+              &CmdS[1], &List1});
+
+    Txt.GotFocus = [this](int i) { Txt_GotFocus(i); };
+    Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
+    Txt.DblClick = [this](int) { RicercaCampo(); };
+    // A button pressed with the mouse: the box being left is not checked.
+    CmdS.MouseDown = [this](int, int, int, float, float) { saltaUscitaCampo_ = true; };
+    CmdS.GotFocus = [this](int i) {
+        if (atteso_ == &CmdS[i])
+            atteso_ = nullptr;
+    };
+    CmdS.Click = [this](int i) { i == 0 ? Conferma() : Uscita(); };
+    List1.GotFocus = [this] { List1_GotFocus(); };
+    List1.DblClick = [this] { List1_Scegli(); };
+    List1.LostFocus = [this] { List1_LostFocus(); };
+}
+
+GesPS::~GesPS() = default;
+
+void GesPS::Form_Load()
+{
+    shared::ApriTabSerie();
+    if (!shared::tabelleComuni.TabSerieAperta)
+        return;
+    dao::Recordset& serie = *shared::tabelleComuni.RsSerieSemplificata;
+    lunghezzaCodice_ = serie["SspCodice"].size();
+    lunghezzaDescrizione_ = serie["SspDescrizione"].size();
+    setKeyPreview(true);
+    Move(LarghezzaTestata - Width() - 260, AltezzaTestata - Height() - 200);
+    List1.setVisible(false);
+    for (int i = 1; i <= 10; ++i) {
+        coloriCampo_[size_t(i)] = Txt[i].BackColor();
+        tipoTasti_[size_t(i)] = Caselle[i].tasti;
+    }
+    PopolaCampi();
+}
+
+void GesPS::PopolaCampi()
+{
+    messaggi.NumeroErrore = 0;
+    campoCorrente_ = 1;
+    for (int i = 1; i <= 10; ++i)
+        Txt[i].setText(shared::avvio.Spazio);
+    model::RecordTestata& t = modello.Testata;
+    Txt[1].setText(t.BolDFS.str());
+    // The default of the boxes concerned goes into the record at once.
+    if (t.BolRiqSemplificata.vuoto())
+        t.BolRiqSemplificata = t.Bol01Transito.at(0) == QLatin1Char('T') ? "C" : "A";
+    Txt[2].setText(t.BolRiqSemplificata.str());
+    Txt[3].setText(QString::number(t.BolProtocollo));
+    Txt[4].setText(QString::number(t.BolProtocolloPrg));
+    Txt[5].setText(t.BolSeriePS);
+    serieIniziale_ = t.BolSeriePS;
+    Txt[6].setText(QString::number(t.BolNumeroPS));
+    const QDate& d = t.BolDataPS;
+    if (!d.isValid() || d.year() == 1899) {
+        // The zero date shows blank.
+        Txt[7].setText(QStringLiteral("  "));
+        Txt[8].setText(QStringLiteral("  "));
+        Txt[9].setText(QStringLiteral(" "));
+    } else {
+        Txt[7].setText(d.toString(QStringLiteral("dd")));
+        Txt[8].setText(d.toString(QStringLiteral("MM")));
+        Txt[9].setText(d.toString(QStringLiteral("yyyy")));
+    }
+    if (!t.BolDestinatarioPS.vuoto())
+        Txt[10].setText(t.BolDestinatarioPS.trimmed());
+}
+
+void GesPS::Form_Activate()
+{
+    saltaUscitaCampo_ = false;
+    chiusuraInCorso_ = false;
+    if (!modello.Testata.BolAWB1.vuoto())
+        Txt[10].SetFocus();
+    else
+        CmdS[0].SetFocus();
+}
+
+void GesPS::Form_Unload(int&)
+{
+    shared::ChiudiTabSerie();
+}
+
+bool GesPS::CasellaAttiva() const
+{
+    const forms::Control* c = ActiveControl();
+    return c && c->Name() == QLatin1String("Txt");
+}
+
+void GesPS::Txt_GotFocus(int Index)
+{
+    if (atteso_) {
+        if (atteso_ != &Txt[Index])
+            return;
+        atteso_ = nullptr;
+    }
+    if (chiusuraInCorso_ || saltaUscitaCampo_)
+        return;
+    messaggi.NumeroErrore = 0;
+    campoCorrente_ = Index;
+    shared::SelezionaTesto(Txt[Index]);
+}
+
+void GesPS::Txt_LostFocus(int Index)
+{
+    if (atteso_)
+        return;
+    if (saltaUscitaCampo_) {
+        saltaUscitaCampo_ = false;
+        return;
+    }
+    if (chiusuraInCorso_ || messaggi.NumeroErrore > 0)
+        return;
+    ControllaCampo(Index);
+    if (messaggi.NumeroErrore == 0)
+        return;
+    saltaUscitaCampo_ = true;
+    MostraErrore();
+    saltaUscitaCampo_ = false;
+    if (messaggi.RispostaMsgBox == forms::vbYes) {
+        // A forced error: moving back, or on to the box before it, the focus stays where it went.
+        if (campoCorrente_ == messaggi.NumeroErrore - 1 || shared::tastiera.DirezioneIndietro)
+            return;
+        atteso_ = &CmdS[0];
+        CmdS[0].SetFocus();
+        return;
+    }
+    atteso_ = &Txt[messaggi.NumeroErrore];
+    Txt[messaggi.NumeroErrore].SetFocus();
+}
+
+void GesPS::ControllaCampo(int Index)
+{
+    messaggi.NumeroErrore = Index;
+    const QString testo = Trim(Txt[Index].Text());
+    bool valido = true;
+    switch (Index) {
+    case 2:
+        valido = testo == QLatin1String("C") || testo == QLatin1String("A") || testo == QLatin1String("T");
+        break;
+    case 5: {
+        model::RecordTestata& t = modello.Testata;
+        t.BolSeriePS = testo;
+        try {
+            valido = !shared::SeriePSInesistente(t.BolSeriePS);
+        } catch (const dao::Error&) {
+            valido = false;
+        }
+        break;
+    }
+    case 7: valido = Valore(testo) < 32; break;
+    case 8: valido = Valore(testo) <= 12; break;
+    case 9: {
+        const QString g = Trim(Txt[7].Text()), m = Trim(Txt[8].Text());
+        valido = (g.isEmpty() && m.isEmpty() && testo.isEmpty()) || DataRegistroPS(g, m, testo).isValid();
+        break;
+    }
+    case 10: valido = !testo.isEmpty() || modello.Testata.BolAWB1.vuoto(); break;
+    default: break; // boxes 1, 3, 4 and 6 always pass
+    }
+    if (valido)
+        messaggi.NumeroErrore = 0;
+}
+
+void GesPS::MostraErrore()
+{
+    const int n = messaggi.NumeroErrore;
+    const QString titolo = QStringLiteral("SARVEL - ERRORE N. ") + QString::number(n);
+    QString testo;
+    switch (n) {
+    case 2: testo = QStringLiteral("INDICARE I RIQUADRI INTERESSATI A/C/T=A e C"); break;
+    case 5: testo = QStringLiteral("REGISTRO PROC. SEMPLIFICATA INESISTENTE"); break;
+    case 7: testo = QStringLiteral("GIORNO ERRATO"); break;
+    case 8: testo = QStringLiteral("MESE ERRATO"); break;
+    case 9: testo = QStringLiteral("DATA ERRATA"); break;
+    case 10:
+        messaggi.TestoMessaggio = shared::TestoForzatura(QStringLiteral("DESTINATARIO REALE NON IMPOSTATO"));
+        messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbYesNo | forms::vbCritical,
+                                                QStringLiteral("SARVEL - ERRORE (10)"));
+        return;
+    default: return;
+    }
+    messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly | forms::vbCritical, titolo);
+    if (n == 9)
+        messaggi.NumeroErrore = 7; // back to the day
+}
+
+void GesPS::RicercaCampo()
+{
+    const int n = campoCorrente_;
+    if (n < 1 || n > 10 || coloriCampo_[size_t(n)] != shared::avvio.ColoreRicerca)
+        return;
+    saltaUscitaCampo_ = true;
+    shared::ricerche.CodiceRicerca = Txt[n].Text();
+    shared::ricerche.DescrizioneRicerca.clear();
+    if (n != 5)
+        return;
+    PopolaRegistri();
+    if (contatoreRegistri_ > 0) {
+        List1.setWidth(Width() - List1.Left() - 100);
+        List1.setVisible(true);
+        List1.SetFocus();
+    }
+}
+
+void GesPS::PopolaRegistri()
+{
+    const bool perGruppo = !Trim(Txt[5].Text()).isEmpty();
+    QString gruppo;
+    if (perGruppo) {
+        // The group of the series last accepted, not of the text being typed.
+        try {
+            if (shared::SeriePSInesistente(modello.Testata.BolSeriePS))
+                return;
+            gruppo = Trim((*shared::tabelleComuni.RsSerieSemplificata)["SspGruppoSCarico"].text());
+        } catch (const dao::Error&) {
+            return;
+        }
+    }
+    QVector<RegistroPS> righe;
+    try {
+        righe = RegistriCarico(perGruppo, gruppo, MaxRegistri);
+    } catch (const dao::Error&) {
+        righe.clear(); // a list that cannot be read is an empty list
+    }
+    QStringList voci;
+    for (const RegistroPS& r : righe)
+        voci << Allunga(r.first, lunghezzaCodice_) + QLatin1Char('-') + Allunga(r.second, lunghezzaDescrizione_);
+    List1.setItems(voci, true);
+    contatoreRegistri_ = int(voci.size());
+}
+
+void GesPS::List1_GotFocus()
+{
+    if (List1.ListCount() == 0)
+        return;
+    List1.setListIndex(0);
+    const QString testo = Trim(Txt[5].Text());
+    if (testo.isEmpty())
+        return;
+    for (int i = 0; i < List1.ListCount(); ++i)
+        if (List1.List(i).left(testo.size()) == testo) {
+            List1.setListIndex(i);
+            return;
+        }
+}
+
+void GesPS::List1_Scegli()
+{
+    const int i = List1.ListIndex();
+    if (i >= 0)
+        shared::ricerche.CodiceRicerca = List1.List(i).left(lunghezzaCodice_);
+    Txt[5].SetFocus();
+}
+
+void GesPS::List1_LostFocus()
+{
+    List1.setVisible(false);
+    Txt[5].setText(shared::ricerche.CodiceRicerca);
+}
+
+void GesPS::CampoPrecedente()
+{
+    do
+        campoCorrente_ = campoCorrente_ <= 2 ? 10 : campoCorrente_ - 1;
+    while (!Txt[campoCorrente_].Visible());
+}
+
+void GesPS::CampoSuccessivo()
+{
+    do
+        campoCorrente_ = campoCorrente_ >= 10 ? 2 : campoCorrente_ + 1;
+    while (!Txt[campoCorrente_].Visible());
+}
+
+void GesPS::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (List1.Visible()) {
+        if (KeyCode == forms::vbKeyReturn) {
+            KeyCode = 0;
+            List1_Scegli();
+        }
+        return;
+    }
+    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
+    switch (KeyCode) {
+    case forms::vbKeyHome:
+        KeyCode = 0;
+        campoCorrente_ = 2;
+        Txt[2].SetFocus();
+        return;
+    case forms::vbKeyF4:
+        KeyCode = 0;
+        RicercaCampo();
+        return;
+    default: break;
+    }
+    if (!CasellaAttiva())
+        return; // on a button Enter presses it
+    if (KeyCode == forms::vbKeyReturn) {
+        if (campoCorrente_ == 10) {
+            KeyCode = 0;
+            forms::SendKeys(QStringLiteral("{TAB}"));
+            return;
+        }
+        KeyCode = forms::vbKeyDown;
+    }
+    if (KeyCode != forms::vbKeyUp && KeyCode != forms::vbKeyDown)
+        return;
+    KeyCode == forms::vbKeyUp ? CampoPrecedente() : CampoSuccessivo();
+    KeyCode = 0;
+    Txt[campoCorrente_].SetFocus();
+}
+
+void GesPS::Form_KeyPress(int& KeyAscii)
+{
+    if (List1.Visible() || !CasellaAttiva())
+        return;
+    if (KeyAscii == shared::ChrInvio) {
+        KeyAscii = 0;
+        return;
+    }
+    const int i = ActiveControl()->Index();
+    if (i < 1 || i > 10)
+        return;
+    shared::FiltraTasto(tipoTasti_[size_t(i)], KeyAscii);
+    shared::AvanzaCampo(Txt[i], KeyAscii);
+}
+
+void GesPS::Conferma()
+{
+    chiusuraInCorso_ = true;
+    model::RecordTestata& t = modello.Testata;
+    t.BolDFS = Txt[1].Text();
+    t.BolRiqSemplificata = Txt[2].Text();
+    t.BolProtocollo = qint16(std::lround(Valore(Txt[3].Text())));
+    t.BolProtocolloPrg = qint16(std::lround(Valore(Txt[4].Text())));
+    t.BolSeriePS = Txt[5].Text();
+    t.BolNumeroPS = qint32(std::lround(Valore(Txt[6].Text())));
+    const QDate data = DataRegistroPS(Txt[7].Text(), Txt[8].Text(), Txt[9].Text());
+    t.BolDataPS = data.isValid() ? data : dao::zeroDate();
+    t.BolDestinatarioPS = Trim(Txt[10].Text());
+    if (forms::Form* principale = forms::startupForm())
+        principale->setCaption(TitoloPrincipalePS(shared::avvio.DittaCorrente, modello.ChiaveModello,
+                                                  shared::editor.ModelloCumulativo == QLatin1String("S"),
+                                                  QDate::currentDate()));
+    Unload();
+}
+
+void GesPS::Uscita()
+{
+    chiusuraInCorso_ = true;
+    modello.Testata.BolSeriePS = serieIniziale_;
+    Unload();
+}
+
+} // namespace editor

@@ -1,0 +1,26 @@
+#include "editor/LettureProcedura.h"
+
+#include "platform/dao/dao.h"
+#include "shared/servizi/programma.h"
+
+namespace editor {
+
+QVector<RegistroPS> RegistriCarico(bool perGruppo, const QString& gruppo, int massimo)
+{
+    QVector<RegistroPS> righe;
+    if (!shared::avvio.DbDogana || massimo <= 0)
+        return righe;
+    QString sql = QStringLiteral("SELECT SspCodice, SspDescrizione FROM TabellaSerieSemplificata WHERE SspCarScar = 'C'");
+    QVariantList valori;
+    if (perGruppo) {
+        sql += QStringLiteral(" AND SspGruppoScarico = ?");
+        valori << gruppo;
+    }
+    shared::avvio.DbDogana->readRows(sql, valori, [&](const dao::TextRow& r) {
+        righe.push_back({r.text(0), r.text(1)});
+        return righe.size() < massimo;
+    });
+    return righe;
+}
+
+} // namespace editor

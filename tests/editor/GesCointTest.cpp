@@ -1,0 +1,375 @@
+// The co-holders window: what it proposes, the identifier checks with their messages, the registry
+// lookup and insert, the party search, the keys, and what CONFERMA and USCITA leave in the header
+// record and in the saved row.
+#include "Aiuto.h"
+
+#include "editor/GesCoint.h"
+#include "platform/forms/testdriver.h"
+#include "shared/servizi/Controlli.h"
+#include "support/Ditta.h"
+
+#include <QDir>
+#include <QImage>
+
+using namespace aiutoeditor;
+namespace ft = forms::test;
+
+namespace {
+
+// An 11-digit VAT number with its right check digit, from its first ten digits.
+QString PartitaIva(const QString& dieci)
+{
+    const QString c = shared::ControllaPivaCf(dieci + "0");
+    return dieci + (c.isEmpty() ? QStringLiteral("0") : c);
+}
+
+class Cointestatari : public ConFinestra {
+protected:
+    void SetUp() override
+    {
+        ConFinestra::SetUp();
+        ASSERT_TRUE(Apri(0));
+        model::modello.EsportatoreSpeciale = "9";
+        // Two parties of the registry with right VAT numbers.
+        t().BolCFPI1 = "04567890126";
+        t().BolCFPI2 = "02345670273";
+    }
+    void TearDown() override
+    {
+        if (f && f->Loaded())
+            abbandona();
+        ConFinestra::TearDown();
+    }
+    model::RecordTestata& t() { return model::modello.Testata; }
+
+    void Mostra(std::function<void(editor::GesCoint&)> passi)
+    {
+        ft::ModalWindow<editor::GesCoint> driver("GesCoint", std::move(passi));
+        editor::MostraCointestatari(f->Txt[2].Top());
+        EXPECT_EQ(driver.runs(), 1);
+    }
+    static int inFronte(editor::GesCoint& w)
+    {
+        auto* c = w.ActiveControl();
+        return !c ? -1 : c->Name() == "Txt" ? c->Index() : 100 + c->Index();
+    }
+    static void vai(editor::GesCoint& w, int i)
+    {
+        w.Txt[i].SetFocus();
+        forms::DoEvents();
+    }
+    static void tasto(int codice)
+    {
+        ft::pressKey(codice);
+        forms::DoEvents();
+    }
+    static void lascia(editor::GesCoint& w, int i, const QString& testo)
+    {
+        vai(w, i);
+        w.Txt[i].setText(testo);
+        tasto(forms::vbKeyDown);
+    }
+};
+
+TEST_F(Cointestatari, PrimaAperturaProponeDichiaranteEdEsportatore)
+{
+    t().BolCFPI1 = " ";
+    t().Bol14DichiarantePiva = "09876543210";
+    t().Bol14Dichiarante1 = "STUDIO DOGANALE";
+    t().Bol14Dichiarante2 = "VIA NON USATA";
+    t().Bol14Dichiarante3 = "16100 GENOVA";
+    t().Bol02SpeditorePiva = "01234560997";
+    t().Bol02Speditore1 = "MECCANICA LIGURE SRL";
+    t().Bol02Speditore2 = "VIA XX SETTEMBRE 12";
+    t().Bol02Speditore3 = "16121 GENOVA";
+    t().Bol02Speditore4 = "NON PROPOSTA";
+    Mostra([&](editor::GesCoint& w) {
+        EXPECT_EQ(w.Caption(), " COINTESTAZIONI:  9");
+        const QStringList attese = {"09876543210", "01234560997", "STUDIO DOGANALE", "16100 GENOVA",
+                                    "MECCANICA LIGURE SRL", "VIA XX SETTEMBRE 12", "16121 GENOVA"};
+        for (int i = 1; i <= 7; ++i)
+            EXPECT_EQ(w.Txt[i].Text(), attese[i - 1]) << i;
+        EXPECT_FALSE(w.Txt[8].Visible());
+        EXPECT_FALSE(w.lbFatt.Visible());
+        EXPECT_EQ(inFronte(w), 1);
+        EXPECT_NEAR(w.Top(), f->Txt[2].Top() - 370, 15); // placed to the pixel
+        EXPECT_NEAR(w.Left(), 130, 15);
+        const QString cartella = testsupport::buildDir() + "/screenshots";
+        QDir().mkpath(cartella);
+        EXPECT_TRUE(w.widget()->grab().toImage().save(cartella + "/GesCoint.png"));
+        ft::click(w.CmdCoin[1]);
+    });
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 1);
+
+    // Co-holders already stored are shown as they are.
+    t().BolCFPI1 = "01234560997";
+    t().BolCFPI2 = "02345670273";
+    t().Bol02Speditore4 = "VIA RIVIERA 4";
+    t().Bol02Speditore5 = "30121 VENEZIA";
+    Mostra([&](editor::GesCoint& w) {
+        const QStringList attese = {"01234560997", "02345670273", "MECCANICA LIGURE SRL", "VIA XX SETTEMBRE 12",
+                                    "16121 GENOVA", "VIA RIVIERA 4", "30121 VENEZIA"};
+        for (int i = 1; i <= 7; ++i)
+            EXPECT_EQ(w.Txt[i].Text(), attese[i - 1]) << i;
+        ft::click(w.CmdCoin[1]);
+    });
+}
+
+TEST_F(Cointestatari, IdentificativoErratoSegnalatoSubitoEIlFuocoTorna)
+{
+    const QString errata = "01234560990";
+    const QString cifra = shared::ControllaPivaCf(errata);
+    ASSERT_FALSE(cifra.isEmpty());
+    ASSERT_NE(cifra, "!");
+    struct Caso {
+        int casella;
+        QString testo;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {1, errata, "PARTITA IVA DELLO SPEDITORE ERRATA: CHECK-DIGIT=" + cifra},
+        {2, errata, "PARTITA IVA DEL COINTESTATARIO ERRATA: CHECK-DIGIT=" + cifra},
+        {1, " ", "PARTITA IVA DELLO SPEDITORE FORMALMENTE ERRATA"},
+        {2, "", "PARTITA IVA DEL COINTESTATARIO FORMALMENTE ERRATA"},
+        {1, "012345609971", "PARTITA IVA DELLO SPEDITORE FORMALMENTE ERRATA"},
+        {2, "0123456099", "PARTITA IVA DEL COINTESTATARIO FORMALMENTE ERRATA"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.messaggio.toStdString());
+        risposte.clear();
+        Mostra([&](editor::GesCoint& w) {
+            lascia(w, c.casella, c.testo);
+            ASSERT_EQ(risposte.shown().size(), 1u);
+            EXPECT_EQ(risposte.last().text, c.messaggio);
+            EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE N. " + QString::number(c.casella));
+            EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly | forms::vbCritical);
+            EXPECT_EQ(inFronte(w), c.casella);
+            EXPECT_EQ(w.CampoInErrore(), 0);
+            // USCITA with the mouse leaves without checking the box again.
+            ft::click(w.CmdCoin[1]);
+        });
+        EXPECT_EQ(risposte.shown().size(), 1u);
+    }
+}
+
+TEST_F(Cointestatari, IdentificativoInAnagraficaCompilaLeRighe)
+{
+    t().BolSpCoint = 77;
+    Mostra([&](editor::GesCoint& w) {
+        lascia(w, 1, "04567890126");
+        EXPECT_EQ(w.Txt[3].Text(), "TRASPORTI ADRIATICI SRL");
+        // Postcode, town from column 7, the province in columns 34-35.
+        EXPECT_EQ(w.Txt[4].Text(), "60121 ANCONA" + QString(21, ' ') + "AN");
+        EXPECT_EQ(w.Txt[4].Text().size(), 35);
+        EXPECT_EQ(model::modello.Testata.BolSpCoint, 7);
+        lascia(w, 2, "02345670273");
+        EXPECT_EQ(w.Txt[5].Text(), "CALZATURIFICIO BRENTA SPA");
+        EXPECT_EQ(w.Txt[6].Text(), "VIA RIVIERA 4");
+        EXPECT_EQ(w.Txt[7].Text(), "30121 VENEZIA" + QString(20, ' ') + "VE");
+        EXPECT_EQ(inFronte(w), 3);
+        ft::click(w.CmdCoin[1]);
+    });
+    EXPECT_TRUE(risposte.shown().empty());
+    // USCITA keeps the code the check of box 1 wrote.
+    EXPECT_EQ(t().BolSpCoint, 7);
+}
+
+TEST(RigaLocalitaCointestatario, CapLocalitaEProvincia)
+{
+    EXPECT_EQ(editor::RigaLocalitaCointestatario("20100", "MILANO", "MI"), "20100 MILANO" + QString(20, ' ') + " MI");
+    EXPECT_EQ(editor::RigaLocalitaCointestatario("20100", "MILANO", "  "), "20100 MILANO" + QString(29, ' '));
+    EXPECT_EQ(editor::RigaLocalitaCointestatario("     ", "NEW YORK", " "), "NEW YORK" + QString(27, ' '));
+    EXPECT_EQ(editor::RigaLocalitaCointestatario("", "SAN GIOVANNI IN PERSICETO BOLOGNESE", "BO"),
+              "SAN GIOVANNI IN PERSICETO  BO");
+}
+
+TEST_F(Cointestatari, IdentificativoNuovoSiPuoInserire)
+{
+    const QString nuova = PartitaIva("1111111111");
+    ASSERT_TRUE(shared::ControllaPivaCf(nuova).isEmpty());
+    const QString domanda = nuova + "\nANAGRAFICA INESISTENTE: INSERISCI?";
+
+    // No: the identifier stays as typed, the focus goes to the next box, no party code.
+    t().BolSpCoint = 5;
+    risposte.push(forms::vbNo);
+    Mostra([&](editor::GesCoint& w) {
+        lascia(w, 1, nuova);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, domanda);
+        EXPECT_EQ(risposte.last().title, "SARVEL - ANAGRAFICA INESISTENTE");
+        EXPECT_EQ(risposte.last().buttons, forms::vbYesNo | forms::vbDefaultButton2);
+        EXPECT_EQ(w.Txt[1].Text(), nuova);
+        EXPECT_EQ(inFronte(w), 2);
+        EXPECT_EQ(model::modello.Testata.BolSpCoint, 0);
+        ft::click(w.CmdCoin[1]);
+    });
+
+    // Yes: the party entry window adds it, and its lines fill co-holder 2.
+    int inserimenti = 0;
+    editor::FexTesta::finestre().inserisciCliente = [&] {
+        ++inserimenti;
+        EXPECT_EQ(editor::soggetti.TipoSoggetto, 9);
+        EXPECT_EQ(shared::ClienteTrovato.CliCodiceFiscale, nuova);
+        shared::ClienteTrovato.CliCodice = 55;
+        shared::ClienteTrovato.CliRagsoc = "NUOVA SRL";
+        shared::ClienteTrovato.CliIndirizzo = "VIA NUOVA 1";
+        shared::ClienteTrovato.CliCap = "20100";
+        shared::ClienteTrovato.CliLocalita = "MILANO";
+        shared::ClienteTrovato.CliProvincia = "MI";
+        shared::ClienteTrovato.CliPartitaIva = nuova;
+        return true;
+    };
+    risposte.clear();
+    risposte.push(forms::vbYes);
+    Mostra([&](editor::GesCoint& w) {
+        lascia(w, 2, nuova);
+        EXPECT_EQ(inserimenti, 1);
+        EXPECT_EQ(w.Txt[5].Text(), "NUOVA SRL");
+        EXPECT_EQ(w.Txt[6].Text(), "VIA NUOVA 1");
+        EXPECT_EQ(w.Txt[7].Text(), "20100 MILANO" + QString(20, ' ') + " MI");
+        EXPECT_EQ(inFronte(w), 3);
+        ft::click(w.CmdCoin[0]);
+    });
+    EXPECT_EQ(t().BolCFPI2, nuova);
+    EXPECT_EQ(t().Bol02Speditore3.rtrimmed(), "NUOVA SRL");
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+}
+
+TEST_F(Cointestatari, RicercaF4SenzaSceltaLasciaLeCaselle)
+{
+    t().BolCFPI1 = "0123";
+    t().Bol02Speditore1 = "PRIMA RIGA";
+    t().Bol02Speditore2 = "SECONDA RIGA";
+    int ricerche = 0;
+    qint32 scelta = 0;
+    editor::FexTesta::finestre().cercaCliente = [&] {
+        ++ricerche;
+        EXPECT_EQ(shared::ClienteTrovato.CliCodiceFiscale, "0123");
+        EXPECT_TRUE(shared::ClienteTrovato.CliRagsoc.trimmed().isEmpty());
+        if (scelta)
+            shared::LeggiClientePerCodice(scelta);
+    };
+    Mostra([&](editor::GesCoint& w) {
+        vai(w, 1);
+        tasto(forms::vbKeyF4);
+        EXPECT_EQ(ricerche, 1);
+        EXPECT_EQ(w.Txt[1].Text(), "0123");
+        EXPECT_EQ(w.Txt[3].Text(), "PRIMA RIGA");
+        EXPECT_EQ(w.Txt[4].Text(), "SECONDA RIGA");
+        // A party chosen fills co-holder 1.
+        scelta = 2;
+        vai(w, 1);
+        tasto(forms::vbKeyF4);
+        EXPECT_EQ(w.Txt[1].Text(), "02345670273");
+        EXPECT_EQ(w.Txt[3].Text(), "CALZATURIFICIO BRENTA SPA");
+        EXPECT_EQ(w.Txt[4].Text(), "30121 VENEZIA" + QString(20, ' ') + "VE");
+        // F4 on a line box opens nothing.
+        vai(w, 5);
+        tasto(forms::vbKeyF4);
+        EXPECT_EQ(ricerche, 2);
+        ft::click(w.CmdCoin[1]);
+    });
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(Cointestatari, TastiGiranoSulleCaselleVisibili)
+{
+    struct Caso {
+        int da, tasto, a;
+    };
+    const Caso casi[] = {
+        {7, forms::vbKeyDown, 1}, {7, forms::vbKeyReturn, 1}, {1, forms::vbKeyUp, 7}, {3, forms::vbKeyReturn, 4},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.da);
+        Mostra([&](editor::GesCoint& w) {
+            vai(w, c.da);
+            tasto(c.tasto);
+            EXPECT_EQ(inFronte(w), c.a);
+            ft::click(w.CmdCoin[1]);
+        });
+    }
+    Mostra([&](editor::GesCoint& w) {
+        vai(w, 6);
+        w.Txt[6].setText("");
+        ft::typeText("via roma 1");
+        EXPECT_EQ(w.Txt[6].Text(), "VIA ROMA 1");
+        ft::click(w.CmdCoin[1]);
+    });
+}
+
+TEST_F(Cointestatari, ConfermaScriveIlRiquadro2UscitaNo)
+{
+    t().BolCFFatt = 12.5;
+    t().BolSpKmitt = 8;
+    const model::RecordTestata prima = t();
+    Mostra([&](editor::GesCoint& w) {
+        w.Txt[3].setText("  UNO  ");
+        ft::click(w.CmdCoin[1]);
+    });
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 1);
+    EXPECT_EQ(t().Bol02Speditore1, prima.Bol02Speditore1);
+    EXPECT_EQ(t().Bol02SpeditorePiva, prima.Bol02SpeditorePiva);
+    EXPECT_EQ(t().BolSpKmitt, 8);
+
+    Mostra([&](editor::GesCoint& w) {
+        // The identifiers checked first (the check fills the lines), then the lines typed over.
+        lascia(w, 1, " 04567890126 ");
+        lascia(w, 2, "02345670273");
+        const QStringList righe = {"  UNO  ", "DUE", "TRE", "QUATTRO", "CINQUE"};
+        for (int i = 3; i <= 7; ++i)
+            w.Txt[i].setText(righe[i - 3]);
+        ft::click(w.CmdCoin[0]);
+    });
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+    EXPECT_EQ(t().Bol02SpeditorePiva.trimmed(), "9");
+    EXPECT_EQ(t().BolCFPI1, "04567890126");
+    EXPECT_EQ(t().BolCFPI2, "02345670273");
+    EXPECT_EQ(t().Bol02Speditore1.rtrimmed(), "UNO");
+    EXPECT_EQ(t().Bol02Speditore2.rtrimmed(), "DUE");
+    EXPECT_EQ(t().Bol02Speditore5.rtrimmed(), "CINQUE");
+    EXPECT_EQ(t().BolCFFatt, 0);
+    EXPECT_EQ(t().BolSpKmitt, 0);
+}
+
+TEST_F(Cointestatari, DallaTestataIlCodiceApreLaFinestraEIlSalvataggioScrive)
+{
+    const qint32 chiave = model::modello.ChiaveModello;
+    box(13).setText("09876543210");
+    box(22).setText("1");
+    box(34).setText("A");
+    int aperture = 0;
+    {
+        ft::ModalWindow<editor::GesCoint> driver("GesCoint", [&](editor::GesCoint& w) {
+            ++aperture;
+            EXPECT_EQ(w.Caption(), " COINTESTAZIONI:  7");
+            EXPECT_EQ(shared::editor.ComandoInCorso, 9);
+            w.Txt[1].setText("04567890126");
+            w.Txt[2].setText("02345670273");
+            w.Txt[3].setText("TRASPORTI ADRIATICI SRL");
+            w.Txt[4].setText("60121 ANCONA");
+            w.Txt[5].setText("CALZATURIFICIO BRENTA SPA");
+            w.Txt[6].setText("VIA RIVIERA 4");
+            w.Txt[7].setText("30121 VENEZIA");
+            ft::click(w.CmdCoin[0]);
+        });
+        aiutoeditor::ConFinestra::lascia(1, "7");
+    }
+    EXPECT_EQ(aperture, 1);
+    EXPECT_EQ(box(1).Text().trimmed(), "7");
+    EXPECT_EQ(box(2).Text(), "TRASPORTI ADRIATICI SRL");
+    EXPECT_EQ(box(6).Text(), "30121 VENEZIA");
+
+    risposte.clear();
+    ft::click(f->CmdT[2]);
+    forms::DoEvents();
+    ASSERT_FALSE(f->Loaded());
+    EXPECT_EQ(Campo("Modellobase", "Bol02SpeditorePiva", "BolKey", chiave), "7");
+    EXPECT_EQ(Campo("Modellobase", "BolCFPI1", "BolKey", chiave), "04567890126");
+    EXPECT_EQ(Campo("Modellobase", "BolCFPI2", "BolKey", chiave), "02345670273");
+    EXPECT_EQ(Campo("Modellobase", "Bol02Speditore3", "BolKey", chiave), "CALZATURIFICIO BRENTA SPA");
+    EXPECT_EQ(Campo("Modellobase", "Bol02Speditore5", "BolKey", chiave), "30121 VENEZIA");
+    EXPECT_EQ(Campo("Modellobase", "BolCFFatt", "BolKey", chiave), "0");
+}
+
+} // namespace
