@@ -221,7 +221,7 @@ TEST_F(Articoli, DocumentoPrecedenteConCorpoSecondoLaLunghezza)
     }
 }
 
-class Cointestatari : public ConArticoli {
+class RigaCointestatari : public ConArticoli {
 protected:
     // Box 44 lines 1 to 5 of the article as stored (empty = blank).
     void Righe44(int n, const QStringList& righe)
@@ -239,7 +239,7 @@ protected:
     }
 };
 
-TEST_F(Cointestatari, RigaCFNelleRigheDelCasella44)
+TEST_F(RigaCointestatari, RigaCFNelleRigheDelCasella44)
 {
     struct Caso {
         const char* nome;
