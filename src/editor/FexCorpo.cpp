@@ -746,16 +746,9 @@ void FexCorpo::ImpostaRiquadri()
 void FexCorpo::SaltaRiquadro()
 {
     editor.RitornoDaRicerca = true;
-    shared::scelte.SaltaSinistra = XYsalta.Left() + Left();
-    shared::scelte.SaltaAlto = XYsalta.Top() + Top();
-    shared::Fsalta salto;
-    salto.tFSmin = 31;
-    salto.tFSmax = 46;
-    salto.tFStip = QStringLiteral("C");
-    salto.Show(forms::vbModal);
+    const int n = shared::ChiediSalto(*this, XYsalta, 31, 46, QStringLiteral("C"));
     // Closing the dialog gives no box the focus event that the flag is there to swallow.
     editor.RitornoDaRicerca = false;
-    const int n = shared::scelte.RiquadroSalto;
     if (n >= 31 && n <= 46)
         CampoCorrente = RiquadroCampo[size_t(n - 30)];
 }

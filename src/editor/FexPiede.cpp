@@ -587,30 +587,14 @@ void FexPiede::Form_KeyPress(int& KeyAscii)
 {
     if (List1.Visible())
         return;
-    if (KeyAscii == shared::ChrInvio) {
-        KeyAscii = 0;
-        return;
-    }
-    auto* box = dynamic_cast<forms::TextBox*>(ActiveControl());
-    if (!box || box->Name() != QLatin1String("Txt"))
-        return;
-    caselle_.filtra(*box, KeyAscii);
-    if (KeyAscii >= 32)
-        shared::AvanzaCampo(*box, KeyAscii);
+    caselle_.tastoFinestra(*this, KeyAscii);
 }
 
 void FexPiede::SaltaRiquadro()
 {
     editor.RitornoDaRicerca = true;
-    shared::scelte.SaltaSinistra = XYsalta.Left() + Left();
-    shared::scelte.SaltaAlto = XYsalta.Top() + Top();
-    shared::Fsalta salto;
-    salto.tFSmin = 50;
-    salto.tFSmax = 57;
-    salto.tFStip = QStringLiteral("P");
-    salto.Show(forms::vbModal);
+    const int n = shared::ChiediSalto(*this, XYsalta, 50, 57, QStringLiteral("P"));
     editor.RitornoDaRicerca = false;
-    const int n = shared::scelte.RiquadroSalto;
     if (n >= 50 && n <= 57)
         CampoCorrente = RiquadroCampo[size_t(n - 50)];
 }

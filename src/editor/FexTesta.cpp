@@ -880,17 +880,11 @@ void FexTesta::ControllaDaPosizione()
 void FexTesta::SaltaRiquadro()
 {
     editor.RitornoDaRicerca = true;
-    shared::scelte.SaltaSinistra = XYsalta.Left() + Left();
-    shared::scelte.SaltaAlto = XYsalta.Top() + Top();
-    shared::Fsalta salto;
-    salto.tFSmin = 1;
-    salto.tFSmax = 33;
-    salto.tFStip = QStringLiteral("T");
-    salto.Show(forms::vbModal);
+    const int n = shared::ChiediSalto(*this, XYsalta, 1, 33, QStringLiteral("T"));
     // Closing the dialog gives no box the focus event that the flag is there to swallow.
     editor.RitornoDaRicerca = false;
-    if (shared::scelte.RiquadroSalto != 0)
-        CampoCorrente = Riquadri[size_t(shared::scelte.RiquadroSalto)];
+    if (n != 0)
+        CampoCorrente = Riquadri[size_t(n)];
 }
 
 // ---- keyboard, focus, lookups ----------------------------------------------------------------
@@ -1055,16 +1049,7 @@ void FexTesta::Form_KeyPress(int& KeyAscii)
 {
     if (editor.ComandoInCorso != 0)
         return;
-    if (KeyAscii == shared::ChrInvio) {
-        KeyAscii = 0;
-        return;
-    }
-    auto* box = dynamic_cast<forms::TextBox*>(ActiveControl());
-    if (!box || box->Name() != QLatin1String("Txt"))
-        return;
-    caselle_.filtra(*box, KeyAscii);
-    if (KeyAscii >= 32)
-        shared::AvanzaCampo(*box, KeyAscii);
+    caselle_.tastoFinestra(*this, KeyAscii);
 }
 
 void FexTesta::Form_KeyUp(int& /*KeyCode*/, int Shift)

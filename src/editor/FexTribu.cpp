@@ -377,16 +377,7 @@ void FexTribu::Form_KeyDown(int& KeyCode, int Shift)
 
 void FexTribu::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == shared::ChrInvio) {
-        KeyAscii = 0;
-        return;
-    }
-    auto* box = dynamic_cast<forms::TextBox*>(ActiveControl());
-    if (!box || box->Name() != QLatin1String("Txt"))
-        return;
-    caselle_.filtra(*box, KeyAscii);
-    if (KeyAscii >= 32)
-        shared::AvanzaCampo(*box, KeyAscii);
+    caselle_.tastoFinestra(*this, KeyAscii);
 }
 
 void FexTribu::CampoSuccessivo()
@@ -445,16 +436,7 @@ void FexTribu::SaltaRiquadro()
 {
     const int lasciato = CampoCorrente;
     editor.RitornoDaRicerca = true;
-    shared::scelte.SaltaSinistra = XYsalta.Left() + Left();
-    shared::scelte.SaltaAlto = XYsalta.Top() + Top();
-    {
-        shared::Fsalta salto;
-        salto.tFSmin = 1;
-        salto.tFSmax = 8;
-        salto.tFStip = QStringLiteral("U");
-        salto.Show(forms::vbModal);
-    }
-    const int riga = shared::scelte.RiquadroSalto;
+    const int riga = shared::ChiediSalto(*this, XYsalta, 1, 8, QStringLiteral("U"));
     if (riga < 1 || riga > 8) {
         editor.RitornoDaRicerca = false;
         return;

@@ -81,6 +81,20 @@ int ComportamentoCaselle::filtra(const forms::TextBox& box, int& KeyAscii) const
     return FiltraTasto(tasti(&box), KeyAscii);
 }
 
+void ComportamentoCaselle::tastoFinestra(forms::Form& finestra, int& KeyAscii) const
+{
+    if (KeyAscii == ChrInvio) {
+        KeyAscii = 0;
+        return;
+    }
+    auto* box = dynamic_cast<forms::TextBox*>(finestra.ActiveControl());
+    if (!box || box->Name() != QLatin1String("Txt"))
+        return;
+    filtra(*box, KeyAscii);
+    if (KeyAscii >= 32)
+        AvanzaCampo(*box, KeyAscii);
+}
+
 void ComportamentoCaselle::ripristinaTesto(forms::TextBox& box) const
 {
     box.setText(tastiera.TestoIniziale);

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace forms {
+class Form;
 class TextBox;
 class StatusBar;
 } // namespace forms
@@ -51,6 +52,9 @@ public:
     int filtra(const forms::TextBox& box, int& KeyAscii) const;
     // Ctrl+R: the text the box had when it took the focus, selected and kept again.
     void ripristinaTesto(forms::TextBox& box) const;
+    // A window's KeyPress for its boxes named "Txt": Enter typed nothing; in the box in front the
+    // box's filter, then AvanzaCampo.
+    void tastoFinestra(forms::Form& finestra, int& KeyAscii) const;
 
 private:
     struct Voce {

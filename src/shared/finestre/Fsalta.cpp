@@ -93,4 +93,17 @@ void Fsalta::Text1_LostFocus()
     Unload();
 }
 
+int ChiediSalto(const forms::Form& finestra, const forms::Control& segno, int primo, int ultimo,
+                const QString& tipo)
+{
+    scelte.SaltaSinistra = segno.Left() + finestra.Left();
+    scelte.SaltaAlto = segno.Top() + finestra.Top();
+    Fsalta salto;
+    salto.tFSmin = primo;
+    salto.tFSmax = ultimo;
+    salto.tFStip = tipo;
+    salto.Show(forms::vbModal);
+    return scelte.RiquadroSalto;
+}
+
 } // namespace shared
