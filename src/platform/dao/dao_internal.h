@@ -390,6 +390,7 @@ public:
     int cursorMask = 0, cursorIndex = -1; // columns and index of its text
     bool rowsFromCursor = false;
     bool continueCursor(bool forward, int size);
+    bool stepCursor(bool forward, int size);
     bool startCursor(bool forward, const QString& sql, const std::vector<QVariant>& values, qint64 rowid, int size);
     void endCursor();   // resets the statement: no read left open on the file
     void dropCursors(); // finalizes the statements

@@ -100,7 +100,14 @@ bool RecordsetState::continueCursor(bool forward, int size)
         endCursor();
         return false;
     }
-    sqlite3_stmt* st = cursorSt[way];
+    return stepCursor(forward, size);
+}
+
+// Steps the read of direction `forward` for up to `size` rows into a new batch (Eof or Bof when it
+// gives none). Returns true: the move is served.
+bool RecordsetState::stepCursor(bool forward, int size)
+{
+    sqlite3_stmt* st = cursorSt[forward ? 1 : 0];
     RowSet next;
     next.ncol = int(cols.size());
     next.mapped = true;
@@ -119,6 +126,9 @@ bool RecordsetState::continueCursor(bool forward, int size)
         return true;
     }
     rows = std::move(next);
+    rowsGen = ws->gen;
+    rowsFromCursor = true;
+    dir = forward ? 1 : -1;
     cur = 0;
     pos = Pos::Row;
     return true;
@@ -156,30 +166,7 @@ bool RecordsetState::startCursor(bool forward, const QString& sql, const std::ve
     cursorIndex = indexNo;
     liveCursors().insert(this);
     endCursorsWhenIdle();
-    RowSet next;
-    next.ncol = int(cols.size());
-    next.mapped = true;
-    next.map = readList;
-    int rc = SQLITE_ROW;
-    while (next.size() < size && (rc = sqlite3_step(st)) == SQLITE_ROW)
-        next.append(st, true);
-    if (rc != SQLITE_ROW) {
-        endCursor();
-        if (rc != SQLITE_DONE)
-            raiseSqlite(ws->db, rc);
-    }
-    ++streak;
-    if (next.size() == 0) {
-        pos = forward ? Pos::Eof : Pos::Bof;
-        return true;
-    }
-    rows = std::move(next);
-    rowsGen = ws->gen;
-    rowsFromCursor = true;
-    dir = forward ? 1 : -1;
-    cur = 0;
-    pos = Pos::Row;
-    return true;
+    return stepCursor(forward, size);
 }
 
 // ---- state ---------------------------------------------------------------------------------
