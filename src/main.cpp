@@ -2,7 +2,7 @@
 #include "catalogue/Startup.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/application.h"
-#include "platform/os/cartelle.h"
+#include "platform/os/folders.h"
 #include "shared/servizi/Applicativi.h"
 #include "shared/servizi/Tasti.h"
 #include "shared/servizi/programma.h"

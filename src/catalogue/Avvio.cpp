@@ -2,7 +2,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
-#include "platform/os/cartelle.h"
+#include "platform/os/folders.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/programma.h"

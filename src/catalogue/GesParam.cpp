@@ -1,6 +1,6 @@
 #include "catalogue/GesParam.h"
 
-#include "platform/printer/stampanti.h"
+#include "platform/printer/printers.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/File.h"
 #include "shared/servizi/Formato.h"
@@ -160,9 +160,9 @@ void GesParam::Form_Load()
     Combo1.AddItem(QString());
     const QString stampantePdf = shared::TrimSpazi(Leggi(Parametri, QStringLiteral("PRINTERPDF")));
     int scelta = -1;
-    for (const printer::Stampante& s : printer::Stampanti()) {
-        Combo1.AddItem(s.nome);
-        if (s.nome.compare(stampantePdf, Qt::CaseInsensitive) == 0)
+    for (const printer::Printer& s : printer::installedPrinters()) {
+        Combo1.AddItem(s.name);
+        if (s.name.compare(stampantePdf, Qt::CaseInsensitive) == 0)
             scelta = Combo1.NewIndex();
     }
     Combo1.setListIndex(scelta);

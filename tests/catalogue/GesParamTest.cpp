@@ -1,7 +1,7 @@
 // The parameters window on the demo company's settings file, with a fixed list of printers.
 #include "catalogue/GesParam.h"
 #include "platform/forms/forms.h"
-#include "platform/printer/stampanti.h"
+#include "platform/printer/printers.h"
 #include "shared/servizi/File.h"
 #include "shared/servizi/Ini.h"
 #include "support/Ditta.h"
@@ -26,7 +26,7 @@ using Voci = std::map<std::string, std::string>; // "SECTION/KEY" -> value
 class Parametri : public testsupport::ConDitta {
 protected:
     forms::ScriptedResponder risposte;
-    printer::ElencoFisso stampanti{{{QStringLiteral("HP LaserJet"), QStringLiteral("hp")},
+    printer::FixedPrinters stampanti{{{QStringLiteral("HP LaserJet"), QStringLiteral("hp")},
                                     {QStringLiteral("PDF24"), QStringLiteral("pdf24")}}};
 
 
@@ -256,7 +256,7 @@ TEST_F(Parametri, PdfPrinterAmongTheInstalledOnes)
 {
     const struct {
         const char* salvata;
-        std::vector<printer::Stampante> installate;
+        std::vector<printer::Printer> installate;
         int scelta;
         bool cartella;
         const char* scritta;
@@ -267,7 +267,7 @@ TEST_F(Parametri, PdfPrinterAmongTheInstalledOnes)
         {"HP", {}, -1, true, ""},
     };
     for (const auto& c : casi) {
-        stampanti.imposta(c.installate);
+        stampanti.set(c.installate);
         Scrivi("PARAMETRI", QStringLiteral("PRINTERPDF"), QString::fromLatin1(c.salvata));
         Apri([&](GesParam& w) {
             EXPECT_EQ(w.Combo1.ListCount(), int(c.installate.size()) + 1) << c.salvata;

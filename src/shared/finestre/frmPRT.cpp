@@ -26,9 +26,9 @@ void frmPRT::Form_Load()
     Move((forms::Screen::Width() - Width()) / 2, (forms::Screen::Height() - Height()) / 3);
     setCaption(tastiera.TitoloFinestra);
     if (stampa.NomeStampante.isEmpty())
-        stampa.NomeStampante = printer::StampanteCorrente().nome;
+        stampa.NomeStampante = printer::currentPrinter().name;
 
-    stampanti_ = printer::Stampanti();
+    stampanti_ = printer::installedPrinters();
     for (int i = Option1.UBound(); i >= 0; --i)
         Option1.remove(i);
     altezzaLista_ = 0;
@@ -38,9 +38,9 @@ void frmPRT::Form_Load()
         const int top = MisurePRT::TopPrima + i * MisurePRT::PassoOpzioni;
         auto& opzione = Option1.add(i, {135, top, 4515, 285});
         // An "&" in a device name is shown as it stands, not as an access key.
-        opzione.setCaption(QString(stampanti_[i].nome).replace(u'&', QStringLiteral("&&")));
+        opzione.setCaption(QString(stampanti_[i].name).replace(u'&', QStringLiteral("&&")));
         ordine.push_back(&opzione);
-        if (stampanti_[i].nome == preselezione) // exact: the case counts
+        if (stampanti_[i].name == preselezione) // exact: the case counts
             opzione.setValue(true);
         altezzaLista_ = top + 350;
     }
@@ -55,7 +55,7 @@ void frmPRT::Form_Activate()
 {
     ignoraSelezione_ = true;
     for (int i = 0; i < int(stampanti_.size()); ++i) {
-        if (stampanti_[i].nome == stampa.NomeStampante) {
+        if (stampanti_[i].name == stampa.NomeStampante) {
             Option1[i].setValue(true);
             break;
         }
@@ -92,7 +92,7 @@ void frmPRT::Option1_Click(int Index)
 {
     if (ignoraSelezione_ || Index < 0 || Index >= int(stampanti_.size()))
         return;
-    stampa.NomeStampante = stampanti_[Index].nome;
+    stampa.NomeStampante = stampanti_[Index].name;
     printer::SelezionaStampante(stampa.NomeStampante);
 }
 

@@ -4,7 +4,7 @@
 // box) blanks ModoStampa. The caption is the one the caller left in TitoloFinestra.
 
 #include "platform/forms/form.h"
-#include "platform/printer/stampanti.h"
+#include "platform/printer/printers.h"
 
 #include <QWidget>
 #include <vector>
@@ -36,7 +36,7 @@ public:
     forms::ControlArray<forms::CommandButton> Command1{*this, "Command1"};
 
     // The printers listed, by option index.
-    const std::vector<printer::Stampante>& stampanti() const { return stampanti_; }
+    const std::vector<printer::Printer>& stampanti() const { return stampanti_; }
 
 protected:
     void Form_Load() override;
@@ -50,7 +50,7 @@ private:
     void Command1_Click(int Index);
     void disponi();
 
-    std::vector<printer::Stampante> stampanti_;
+    std::vector<printer::Printer> stampanti_;
     bool ignoraSelezione_ = false;
     bool disponendo_ = false;
     int altezzaLista_ = 0;

@@ -4,8 +4,8 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/programma.h"
 #include "platform/forms/msgbox.h"
-#include "platform/os/cartelle.h"
-#include "platform/os/processi.h"
+#include "platform/os/folders.h"
+#include "platform/os/processes.h"
 
 #include <QCoreApplication>
 #include <QDir>

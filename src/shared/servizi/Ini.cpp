@@ -1,7 +1,7 @@
 #include "shared/servizi/Ini.h"
 
-#include "platform/os/cartelle.h"
-#include "platform/os/profilo.h"
+#include "platform/os/folders.h"
+#include "platform/os/profile.h"
 
 namespace shared {
 

@@ -1,7 +1,7 @@
 // The windows of the pickers, the printer chooser and the background colour, rendered offscreen to
 // PNG under <build>/screenshots for people to look at, with a few pixels checked.
 #include "platform/forms/forms.h"
-#include "platform/printer/stampanti.h"
+#include "platform/printer/printers.h"
 #include "shared/finestre/ColorBk.h"
 #include "shared/finestre/EleColli.h"
 #include "shared/finestre/Fsalta.h"
@@ -93,7 +93,7 @@ TEST(Immagini, EleColli)
 
 TEST(Immagini, frmPRT)
 {
-    printer::ElencoFisso elenco({{"Laser Ufficio", "laser_ufficio"}, {"Ad Aghi", "aghi"}, {"PDF", "pdf"}}, "Ad Aghi");
+    printer::FixedPrinters elenco({{"Laser Ufficio", "laser_ufficio"}, {"Ad Aghi", "aghi"}, {"PDF", "pdf"}}, "Ad Aghi");
     tastiera.TitoloFinestra = "STAMPANTI";
     frmPRT f;
     f.Show();

@@ -1,6 +1,6 @@
 // The printer chooser over a fixed list of printers.
 #include "platform/forms/forms.h"
-#include "platform/printer/stampanti.h"
+#include "platform/printer/printers.h"
 #include "shared/servizi/Tasti.h"
 #include "shared/finestre/frmPRT.h"
 #include "shared/servizi/programma.h"
@@ -12,7 +12,7 @@ namespace ft = forms::test;
 
 namespace {
 
-std::vector<printer::Stampante> treStampanti()
+std::vector<printer::Printer> treStampanti()
 {
     return {{"Laser Ufficio", "laser_ufficio"}, {"Ad Aghi", "aghi"}, {"PDF", "pdf"}};
 }
@@ -44,7 +44,7 @@ protected:
         return -1;
     }
 
-    printer::ElencoFisso elenco_{treStampanti(), "Ad Aghi"};
+    printer::FixedPrinters elenco_{treStampanti(), "Ad Aghi"};
 };
 
 } // namespace
@@ -62,7 +62,7 @@ TEST_F(frmPRTTest, EmptyNameTakesTheCurrentPrinterAndConfirmGoesOn)
     EXPECT_TRUE(confermato);
     EXPECT_EQ(stampa.ModoStampa, "S"); // the print goes on in the mode its caller set
     EXPECT_EQ(stampa.NomeStampante, "Ad Aghi");
-    EXPECT_EQ(printer::StampanteCorrente().nome, "Ad Aghi");
+    EXPECT_EQ(printer::currentPrinter().name, "Ad Aghi");
 }
 
 TEST_F(frmPRTTest, PairedPrinterBecomesCurrentAsTheWindowLoads)
@@ -70,11 +70,11 @@ TEST_F(frmPRTTest, PairedPrinterBecomesCurrentAsTheWindowLoads)
     stampa.NomeStampante = "PDF";
     const bool confermato = scegli([](frmPRT& f) {
         EXPECT_EQ(selezionata(f), 2);
-        EXPECT_EQ(printer::StampanteCorrente().nome, "PDF");
+        EXPECT_EQ(printer::currentPrinter().name, "PDF");
         ft::pressKey(forms::vbKeyC, forms::vbAltMask);
     });
     EXPECT_TRUE(confermato);
-    EXPECT_EQ(printer::StampanteCorrente().porta, "pdf");
+    EXPECT_EQ(printer::currentPrinter().port, "pdf");
 }
 
 TEST_F(frmPRTTest, NameOfNoInstalledPrinterSelectsAndSwitchesNothing)
@@ -85,7 +85,7 @@ TEST_F(frmPRTTest, NameOfNoInstalledPrinterSelectsAndSwitchesNothing)
             EXPECT_EQ(selezionata(f), -1);
             ft::click(f.Command1[0]);
         });
-        EXPECT_EQ(printer::StampanteCorrente().nome, "Ad Aghi") << nome;
+        EXPECT_EQ(printer::currentPrinter().name, "Ad Aghi") << nome;
         EXPECT_EQ(stampa.NomeStampante, nome);
     }
 }
@@ -94,13 +94,13 @@ TEST_F(frmPRTTest, ClickSwitchesAtOnceAndCancelKeepsItButStopsThePrint)
 {
     const bool confermato = scegli([&](frmPRT& f) {
         ft::click(f.Option1[0]);
-        EXPECT_EQ(printer::StampanteCorrente().nome, "Laser Ufficio");
+        EXPECT_EQ(printer::currentPrinter().name, "Laser Ufficio");
         EXPECT_EQ(stampa.NomeStampante, "Laser Ufficio");
         ft::pressKey(forms::vbKeyA, forms::vbAltMask);
     });
     EXPECT_FALSE(confermato);
     EXPECT_EQ(stampa.ModoStampa, " ");
-    EXPECT_EQ(printer::StampanteCorrente().nome, "Laser Ufficio");
+    EXPECT_EQ(printer::currentPrinter().name, "Laser Ufficio");
 }
 
 TEST_F(frmPRTTest, CloseBoxCancels)
@@ -118,10 +118,10 @@ TEST_F(frmPRTTest, WindowGrowsToShowEveryPrinter)
     };
     // 20 printers: 360 + 19 x 300 + 350 = 6410 for the list, 6410 + 90 + 375 + 450 = 7325.
     for (const Caso& c : {Caso{3, 5730}, Caso{20, 7325}, Caso{0, 5730}}) {
-        std::vector<printer::Stampante> v;
+        std::vector<printer::Printer> v;
         for (int i = 0; i < c.stampanti; ++i)
             v.push_back({QString("Stampante %1").arg(i + 1), QString("coda%1").arg(i + 1)});
-        elenco_.imposta(v);
+        elenco_.set(v);
         scegli([&](frmPRT& f) {
             EXPECT_EQ(f.Option1.Count(), c.stampanti);
             // Outer measures, less the frame that the window system may add once shown.
@@ -159,6 +159,6 @@ TEST_F(frmPRTTest, HeaderMenuCaption)
         ft::click(f.Option1[2]);
         ft::click(f.Command1[0]);
     }));
-    EXPECT_EQ(printer::StampanteCorrente().nome, "PDF");
+    EXPECT_EQ(printer::currentPrinter().name, "PDF");
     EXPECT_EQ(stampa.ModoStampa, " ");
 }

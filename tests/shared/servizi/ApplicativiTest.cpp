@@ -3,7 +3,7 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/programma.h"
 #include "platform/forms/msgbox.h"
-#include "platform/os/processi.h"
+#include "platform/os/processes.h"
 #include "support/attese.h"
 #include "support/tempdir.h"
 

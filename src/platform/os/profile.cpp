@@ -1,4 +1,4 @@
-#include "platform/os/profilo.h"
+#include "platform/os/profile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -134,7 +134,7 @@ QString readProfileString(const QString& file, const QString& section, const QSt
         if ((primo == QLatin1Char('"') || primo == QLatin1Char('\'')) && valore.back() == primo)
             valore = valore.mid(1, valore.size() - 2);
     }
-    return valore.left(MaxValoreProfilo);
+    return valore.left(maxProfileValue);
 }
 
 bool writeProfileString(const QString& file, const QString& section, const QString& key,

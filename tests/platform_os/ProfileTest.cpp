@@ -1,5 +1,5 @@
-#include "platform/os/cartelle.h"
-#include "platform/os/profilo.h"
+#include "platform/os/folders.h"
+#include "platform/os/profile.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -53,9 +53,9 @@ struct LetturaCaso {
     const char* expected;
 };
 
-class ProfiloLettura : public ::testing::TestWithParam<LetturaCaso> {};
+class ProfileRead : public ::testing::TestWithParam<LetturaCaso> {};
 
-TEST_P(ProfiloLettura, ReadsAsPrivateProfile)
+TEST_P(ProfileRead, ReadsAsPrivateProfile)
 {
     testsupport::TempDir dir;
     const QString path = dir.file("SarvelEx.ini");
@@ -67,7 +67,7 @@ TEST_P(ProfiloLettura, ReadsAsPrivateProfile)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casi, ProfiloLettura,
+    Casi, ProfileRead,
     ::testing::Values(LetturaCaso{"BASE", "DITTA", "01"},           // first section of the name wins
                       LetturaCaso{"base", "ditta", "01"},           // case-insensitive
                       LetturaCaso{" Base ", "Ditta", "01"},
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LetturaCaso{"PATH", "DITTA", ""},              // key of another section
                       LetturaCaso{"NESSUNA", "DITTA", ""}));
 
-TEST(Profilo, LongValueReadsFirst99Characters)
+TEST(Profile, LongValueReadsFirst99Characters)
 {
     testsupport::TempDir dir;
     const QString path = dir.file("a.ini");
@@ -95,7 +95,7 @@ TEST(Profilo, LongValueReadsFirst99Characters)
     EXPECT_EQ(letto, lungo.left(99));
 }
 
-TEST(Profilo, MissingFileReadsEmptyAndFirstWriteCreatesIt)
+TEST(Profile, MissingFileReadsEmptyAndFirstWriteCreatesIt)
 {
     testsupport::TempDir dir;
     const QString path = dir.file("nuovo.ini");
@@ -106,7 +106,7 @@ TEST(Profilo, MissingFileReadsEmptyAndFirstWriteCreatesIt)
     EXPECT_EQ(readProfileString(path, "BASE", "DITTA"), "01");
 }
 
-TEST(Profilo, WriteChangesOneKeyAndKeepsEverythingElse)
+TEST(Profile, WriteChangesOneKeyAndKeepsEverythingElse)
 {
     testsupport::TempDir dir;
     const QString path = dir.file("SarvelEx.ini");
@@ -117,7 +117,7 @@ TEST(Profilo, WriteChangesOneKeyAndKeepsEverythingElse)
     EXPECT_EQ(leggi(path), atteso);
 }
 
-TEST(Profilo, WriteAddsKeyAtEndOfItsSectionAndNewSectionAtEnd)
+TEST(Profile, WriteAddsKeyAtEndOfItsSectionAndNewSectionAtEnd)
 {
     testsupport::TempDir dir;
     const QString path = dir.file("SarvelEx.ini");
@@ -132,7 +132,7 @@ TEST(Profilo, WriteAddsKeyAtEndOfItsSectionAndNewSectionAtEnd)
     EXPECT_EQ(readProfileString(path, "colori", "evidenzia"), "255");
 }
 
-TEST(Profilo, WriteToFileWithoutFinalLineBreak)
+TEST(Profile, WriteToFileWithoutFinalLineBreak)
 {
     testsupport::TempDir dir;
     const QString path = dir.file("a.ini");
@@ -141,7 +141,7 @@ TEST(Profilo, WriteToFileWithoutFinalLineBreak)
     EXPECT_EQ(leggi(path), QByteArray("[A]\nX=1\nY=2\n"));
 }
 
-TEST(Profilo, ValueWithLineBreaksCannotAddLines)
+TEST(Profile, ValueWithLineBreaksCannotAddLines)
 {
     testsupport::TempDir dir;
     const QString path = dir.file("a.ini");
@@ -150,7 +150,7 @@ TEST(Profilo, ValueWithLineBreaksCannotAddLines)
     EXPECT_EQ(readProfileString(path, "A", "X"), "1 [B] Y=2");
 }
 
-TEST(Profilo, WriteReplacesFileAtomically)
+TEST(Profile, WriteReplacesFileAtomically)
 {
     testsupport::TempDir dir;
     const QString path = dir.file("SarvelEx.ini");
@@ -165,7 +165,7 @@ TEST(Profilo, WriteReplacesFileAtomically)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"SarvelEx.ini"});
 }
 
-TEST(Profilo, WriteIntoMissingFolderFailsQuietly)
+TEST(Profile, WriteIntoMissingFolderFailsQuietly)
 {
     testsupport::TempDir dir;
     const QString path = dir.file("manca/a.ini");
@@ -173,7 +173,7 @@ TEST(Profilo, WriteIntoMissingFolderFailsQuietly)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(Cartelle, UserConfigFolder)
+TEST(Folders, UserConfigFolder)
 {
     const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
     const QByteArray home = qgetenv("HOME");
@@ -189,7 +189,7 @@ TEST(Cartelle, UserConfigFolder)
     if (home.isNull()) qunsetenv("HOME"); else qputenv("HOME", home);
 }
 
-TEST(Cartelle, ProgramFolderIsExecutableFolder)
+TEST(Folders, ProgramFolderIsExecutableFolder)
 {
     const QString cartella = os::programFolder();
     EXPECT_TRUE(cartella.endsWith('/'));

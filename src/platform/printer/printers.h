@@ -10,59 +10,59 @@
 
 namespace printer {
 
-struct Stampante {
-    QString nome;  // device name
-    QString porta; // CUPS queue name
+struct Printer {
+    QString name; // device name
+    QString port; // CUPS queue name
 };
 
 // Where the installed printers come from.
-class ElencoStampanti {
+class PrinterList {
 public:
-    virtual ~ElencoStampanti() = default;
+    virtual ~PrinterList() = default;
     // In the order of the system's list.
-    virtual std::vector<Stampante> installate() const = 0;
+    virtual std::vector<Printer> installed() const = 0;
     // Device name of the system's default printer; "" when there is none.
-    virtual QString predefinita() const = 0;
+    virtual QString defaultName() const = 0;
 };
 
 // The printers of the system (CUPS through Qt print support). The device name is the queue's
 // description when it has one, otherwise the queue name.
-class ElencoSistema : public ElencoStampanti {
+class SystemPrinters : public PrinterList {
 public:
-    std::vector<Stampante> installate() const override;
-    QString predefinita() const override;
+    std::vector<Printer> installed() const override;
+    QString defaultName() const override;
 };
 
 // A fixed list, for tests. While it lives it is the program's list and the current printer starts
 // again from its default; on destruction the previous list comes back.
-class ElencoFisso : public ElencoStampanti {
+class FixedPrinters : public PrinterList {
 public:
-    explicit ElencoFisso(std::vector<Stampante> stampanti, QString predefinita = QString());
-    ~ElencoFisso() override;
-    ElencoFisso(const ElencoFisso&) = delete;
-    ElencoFisso& operator=(const ElencoFisso&) = delete;
+    explicit FixedPrinters(std::vector<Printer> printers, QString defaultName = QString());
+    ~FixedPrinters() override;
+    FixedPrinters(const FixedPrinters&) = delete;
+    FixedPrinters& operator=(const FixedPrinters&) = delete;
 
-    std::vector<Stampante> installate() const override { return stampanti_; }
-    QString predefinita() const override { return predefinita_; }
+    std::vector<Printer> installed() const override { return printers_; }
+    QString defaultName() const override { return defaultName_; }
 
-    void imposta(std::vector<Stampante> stampanti) { stampanti_ = std::move(stampanti); }
+    void set(std::vector<Printer> printers) { printers_ = std::move(printers); }
 
 private:
-    std::vector<Stampante> stampanti_;
-    QString predefinita_;
-    ElencoStampanti* precedente_ = nullptr;
+    std::vector<Printer> printers_;
+    QString defaultName_;
+    PrinterList* previous_ = nullptr;
 };
 
 // Replaces the list in use (nullptr: the system's) and forgets the current printer, which starts
 // again from the default. Returns the previous list (nullptr for the system's).
-ElencoStampanti* impostaElenco(ElencoStampanti* elenco);
+PrinterList* setPrinterList(PrinterList* list);
 
 // The installed printers, read afresh at each call.
-std::vector<Stampante> Stampanti();
+std::vector<Printer> installedPrinters();
 
 // The current printer: the system's default until a printer is selected; when the current one is
 // no longer installed, the default again. Empty name and port when no printer is installed.
-Stampante StampanteCorrente();
+Printer currentPrinter();
 
 // Makes the installed printer with that device name current, names compared without regard to
 // case. Nothing changes when it is current already or when no installed printer has that name.

@@ -1,5 +1,5 @@
 // Whether a process runs a given executable.
-#include "platform/os/processi.h"
+#include "platform/os/processes.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@ using namespace os;
 
 namespace {
 
-TEST(ProcessoAttivo, SameExecutableAndAliveOnly)
+TEST(ProcessRuns, SameExecutableAndAliveOnly)
 {
     const qint64 io = QCoreApplication::applicationPid();
     EXPECT_TRUE(processRuns(io, QCoreApplication::applicationFilePath()));

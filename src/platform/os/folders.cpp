@@ -1,4 +1,4 @@
-#include "platform/os/cartelle.h"
+#include "platform/os/folders.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/os/processi.h"
+#include "platform/os/processes.h"
 
 #include <QDir>
 #include <QFile>

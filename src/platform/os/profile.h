@@ -7,7 +7,7 @@
 namespace os {
 
 // Longest value a read returns (a buffer of 100 with its terminator).
-constexpr int MaxValoreProfilo = 99;
+constexpr int maxProfileValue = 99;
 
 // The value of a key, blanks around it removed, enclosing double or single quotes stripped, cut
 // to 99 characters. "" when the file, the section or the key is missing or cannot be read.

@@ -1,0 +1,98 @@
+#include "platform/printer/printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace printer;
+
+namespace {
+
+std::vector<Printer> treStampanti()
+{
+    return {{"Laser Ufficio", "laser_ufficio"}, {"Ad Aghi", "aghi"}, {"PDF", "pdf"}};
+}
+
+} // namespace
+
+TEST(Printers, FixedListReplacesTheSystemListAndComesBack)
+{
+    PrinterList* prima = setPrinterList(nullptr);
+    setPrinterList(prima);
+    {
+        FixedPrinters elenco(treStampanti(), "Ad Aghi");
+        auto s = installedPrinters();
+        ASSERT_EQ(s.size(), 3u);
+        EXPECT_EQ(s[0].name, "Laser Ufficio");
+        EXPECT_EQ(s[0].port, "laser_ufficio");
+        EXPECT_EQ(s[2].name, "PDF");
+    }
+    EXPECT_EQ(setPrinterList(prima), prima);
+}
+
+TEST(Printers, CurrentPrinterStartsAtTheDefault)
+{
+    FixedPrinters elenco(treStampanti(), "Ad Aghi");
+    EXPECT_EQ(currentPrinter().name, "Ad Aghi");
+    EXPECT_EQ(currentPrinter().port, "aghi");
+}
+
+TEST(Printers, WithoutADefaultTheFirstPrinterIsCurrent)
+{
+    FixedPrinters elenco(treStampanti());
+    EXPECT_EQ(currentPrinter().name, "Laser Ufficio");
+}
+
+TEST(Printers, NoPrinterInstalled)
+{
+    FixedPrinters elenco({});
+    EXPECT_TRUE(installedPrinters().empty());
+    EXPECT_TRUE(currentPrinter().name.isEmpty());
+    EXPECT_FALSE(SelezionaStampante("PDF"));
+    EXPECT_FALSE(SelezionaStampante(""));
+}
+
+TEST(Printers, SelectionIgnoresCaseAndKeepsTheInstalledName)
+{
+    FixedPrinters elenco(treStampanti(), "Ad Aghi");
+    struct Caso {
+        const char* chiesto;
+        bool trovato;
+        const char* corrente;
+    };
+    const Caso casi[] = {
+        {"pdf", true, "PDF"},
+        {"LASER UFFICIO", true, "Laser Ufficio"},
+        {"Laser", false, "Laser Ufficio"}, // no such printer: the current one stays
+        {"", false, "Laser Ufficio"},
+        {"ad aghi", true, "Ad Aghi"},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(SelezionaStampante(c.chiesto), c.trovato) << c.chiesto;
+        EXPECT_EQ(currentPrinter().name, c.corrente) << c.chiesto;
+    }
+}
+
+TEST(Printers, ARemovedCurrentPrinterFallsBackToTheDefault)
+{
+    FixedPrinters elenco(treStampanti(), "Ad Aghi");
+    ASSERT_TRUE(SelezionaStampante("PDF"));
+    elenco.set({{"Laser Ufficio", "laser_ufficio"}, {"Ad Aghi", "aghi"}});
+    EXPECT_EQ(currentPrinter().name, "Ad Aghi");
+}
+
+TEST(Printers, ANewListForgetsTheCurrentPrinter)
+{
+    FixedPrinters primo(treStampanti(), "Ad Aghi");
+    ASSERT_TRUE(SelezionaStampante("PDF"));
+    FixedPrinters secondo(treStampanti(), "Laser Ufficio");
+    EXPECT_EQ(currentPrinter().name, "Laser Ufficio");
+}
+
+TEST(Printers, SystemListGivesNamesAndQueues)
+{
+    // Whatever the machine has: every entry has a queue, and a name.
+    SystemPrinters sistema;
+    for (const auto& s : sistema.installed()) {
+        EXPECT_FALSE(s.name.isEmpty());
+        EXPECT_FALSE(s.port.isEmpty());
+    }
+}
