@@ -183,7 +183,7 @@ int main(int argc, char** argv)
     std::sort(eli.begin(), eli.end());
     Riempi(db);
     editor::FexCorpo finestra;
-    const double totali = Migliore([&] { finestra.TotaliBolla(); });
+    const double totali = Migliore([&] { finestra.TotaliBolla(); }, 201);
     const double nazione = Migliore([&] {
         QString codice = QStringLiteral("400");
         shared::CercaNazione(codice, 1);
@@ -235,7 +235,7 @@ int main(int argc, char** argv)
     std::sort(eliN.begin(), eliN.end());
     Nudo n(dogana);
     n.esegui(("ATTACH DATABASE '" + tabdog.toStdString() + "' AS tabdog").c_str());
-    const double totaliN = Migliore([&] { n.totali(); });
+    const double totaliN = Migliore([&] { n.totali(); }, 201);
 
     const double mi = ins[ins.size() / 2], me = eli[eli.size() / 2];
     const double ni = insN[insN.size() / 2], ne = eliN[eliN.size() / 2];
