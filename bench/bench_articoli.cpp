@@ -183,7 +183,27 @@ int main(int argc, char** argv)
     std::sort(eli.begin(), eli.end());
     Riempi(db);
     editor::FexCorpo finestra;
-    const double totali = Migliore([&] { finestra.TotaliBolla(); });
+    // The totals and the same reads in bare SQLite, round by round, so that both meet the same
+    // load of the machine (reads only: the two connections never wait for each other).
+    double totali = 0, totaliN = 0;
+    {
+        Nudo lettore(dogana);
+        lettore.esegui(("ATTACH DATABASE '" + tabdog.toStdString() + "' AS tabdog").c_str());
+        std::vector<double> tempi, tempiN;
+        for (int i = 0; i < 201; ++i) {
+            QElapsedTimer t;
+            t.start();
+            finestra.TotaliBolla();
+            tempi.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            lettore.totali();
+            tempiN.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::sort(tempi.begin(), tempi.end());
+        std::sort(tempiN.begin(), tempiN.end());
+        totali = tempi[tempi.size() / 2];
+        totaliN = tempiN[tempiN.size() / 2];
+    }
     const double nazione = Migliore([&] {
         QString codice = QStringLiteral("400");
         shared::CercaNazione(codice, 1);
@@ -233,9 +253,6 @@ int main(int argc, char** argv)
     }
     std::sort(insN.begin(), insN.end());
     std::sort(eliN.begin(), eliN.end());
-    Nudo n(dogana);
-    n.esegui(("ATTACH DATABASE '" + tabdog.toStdString() + "' AS tabdog").c_str());
-    const double totaliN = Migliore([&] { n.totali(); });
 
     const double mi = ins[ins.size() / 2], me = eli[eli.size() / 2];
     const double ni = insN[insN.size() / 2], ne = eliN[eliN.size() / 2];

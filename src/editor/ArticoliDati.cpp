@@ -27,12 +27,28 @@ const TabellaArticolo Tabelle[] = {
     {"ModelloArticoli", "Bol32Articolo", "ARTICOLO"},
 };
 
+// The engine writes a stored number with digits, sign, point and exponent only.
+bool TestoDelMotore(QByteArrayView testo)
+{
+    if (testo.isEmpty())
+        return false;
+    for (char c : testo)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return false;
+    return true;
+}
+
+// A stored number, read in the C form whatever the locale; a text the column holds instead is
+// trimmed first, and one that is no number gives none.
 std::optional<double> Numero(const dao::TextRow& r, int c)
 {
     if (r.isNull(c))
         return std::nullopt;
     bool ok = false;
-    const double d = r.text(c).trimmed().toDouble(&ok);
+    const QByteArrayView testo = r.bytes(c);
+    double d = TestoDelMotore(testo) ? testo.toDouble(&ok) : 0;
+    if (!ok)
+        d = r.text(c).trimmed().toDouble(&ok);
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
@@ -75,7 +91,7 @@ void LeggiRigheTotali(qint32 chiave, const std::function<void(const RigaTotali&)
                        "Bol46ValoreStatistico FROM ModelloArticoli WHERE BolBaseRif = ? ORDER BY Bol32Articolo"),
         {chiave}, [&](const dao::TextRow& r) {
             RigaTotali t;
-            t.articolo = r.text(0).toInt();
+            t.articolo = r.bytes(0).toInt();
             t.colli1 = Numero(r, 1);
             t.colli2 = Numero(r, 2);
             t.lordo = Numero(r, 3);

@@ -104,6 +104,67 @@ TEST_F(Totali, ProvvisoriConLArticoloSulloSchermo)
     EXPECT_DOUBLE_EQ(t.TotfattCambio, 7); // left alone
 }
 
+// Each case under an Italian and an English desktop.
+template <typename F>
+void ConEntrambiISeparatori(F&& prova)
+{
+    for (const char* sep : {",", "."}) {
+        SCOPED_TRACE(sep);
+        QLocale::setDefault(QString(sep) == "," ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c());
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(sep));
+        prova();
+    }
+    QLocale::setDefault(QLocale::system());
+    shared::ImpostaSeparatoreDecimale(QString());
+}
+
+TEST_F(Totali, NumeriMemorizzatiSommatiComeScritti)
+{
+    const struct {
+        const char* memorizzato; // SQL of the stored mass
+        double lordo;
+    } casi[] = {
+        {"10.5", 10.5},  {"3", 3},   {"-2.25", -2.25}, {"1e-7", 1e-7},  {"1e20", 1e20},
+        {"0.1 + 0.2", 0.3}, // the stored number to fifteen digits, as the engine writes it
+        {"NULL", 0},
+    };
+    ConEntrambiISeparatori([&] {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.memorizzato);
+            Db().execute("DELETE FROM ModelloArticoli");
+            Db().execute(QStringLiteral("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol35Lordo, "
+                                        "Bol38Netto, BolFatturaMoneta) VALUES (?, 1, %1, 2.5, 'EU')")
+                             .arg(QLatin1String(c.memorizzato)),
+                         {chiave});
+            finestra.TotaliBolla();
+            EXPECT_EQ(model::modello.Testata.BolTotaleLordo, c.lordo);
+            EXPECT_EQ(model::modello.Testata.BolTotaleNetto, 2.5);
+        }
+    });
+}
+
+TEST_F(Totali, TotaleDeiTributiDaOgniFormaDelTesto)
+{
+    const struct {
+        const char* testo;
+        double totale;
+    } casi[] = {
+        {"1,50", 1.5}, {"1.50", 1.5},  {" 2,25 ", 2.25}, {"-0,75", -0.75},     {"+3", 3},
+        {",5", 0.5},   {"5,", 5},      {"1e2", 100},     {"12345678,99", 12345678.99},
+        {"1.234,5", 0}, {"abc", 0},    {"", 0},          {"-", 0},
+    };
+    ConEntrambiISeparatori([&] {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.testo);
+            Db().execute("DELETE FROM ModelloTributi");
+            Db().execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47TotaleImporto) VALUES (?, 1, ?)",
+                         {chiave, QString::fromLatin1(c.testo)});
+            finestra.TotaliBolla();
+            EXPECT_EQ(model::modello.Testata.Bol47TotaleImporto, c.totale);
+        }
+    });
+}
+
 TEST_F(Totali, ControlloTotaliVinceLUltimoConfrontoFallito)
 {
     model::RecordTestata& t = model::modello.Testata;

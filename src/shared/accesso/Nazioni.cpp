@@ -30,6 +30,40 @@ std::shared_ptr<dao::Database> Tabdog()
     return avvio.DbTabdog;
 }
 
+// NAZIONI on index `indice`, kept open in tabellaNazioni (`rs` one of its recordsets).
+dao::Recordset& Nazioni(std::unique_ptr<dao::Recordset>& rs, const QString& indice)
+{
+    TabellaNazioni& t = tabellaNazioni;
+    const std::shared_ptr<dao::Database>& db = avvio.DbTabdog;
+    if (!db || !db->isOpen() || t.db.lock() != db) {
+        // The recordsets hold the file: let them go with the handle they were opened on.
+        t = {};
+        t.db = Tabdog();
+    }
+    if (!rs || !rs->isOpen()) {
+        rs.reset();
+        auto aperto = db->openTable(QStringLiteral("NAZIONI"));
+        aperto->setIndex(indice);
+        rs = std::move(aperto);
+    }
+    return *rs;
+}
+
+// Seeks the country table on `indice` and returns it; a failure drops the kept recordset, so the
+// next lookup opens the table again.
+dao::Recordset& CercaInNazioni(std::unique_ptr<dao::Recordset>& rs, const QString& indice, const QString& op,
+                               const QString& chiave)
+{
+    try {
+        dao::Recordset& r = Nazioni(rs, indice);
+        r.seek(op, chiave);
+        return r;
+    } catch (const dao::Error&) {
+        rs.reset();
+        throw;
+    }
+}
+
 } // namespace
 
 void LeggiTaric(QString codice)
@@ -95,20 +129,19 @@ void CercaNazione(QString& testo, int modo)
     n.ValutaCod.clear();
     n.MonetaSigla.clear();
 
-    auto rs = Tabdog()->openTable(QStringLiteral("NAZIONI"));
+    TabellaNazioni& t = tabellaNazioni;
+    dao::Recordset* rs = nullptr;
     QString riserva;
     if (modo == 1) {
         if (TestoNumerico(testo)) {
             testo = ZeriSinistra(testo, 3);
-            rs->setIndex(QStringLiteral("primaria"));
+            rs = &CercaInNazioni(t.primaria, QStringLiteral("primaria"), QStringLiteral("="), testo);
         } else {
-            rs->setIndex(QStringLiteral("CodiceISO"));
+            rs = &CercaInNazioni(t.codiceIso, QStringLiteral("CodiceISO"), QStringLiteral("="), testo);
         }
-        rs->seek(QStringLiteral("="), testo);
         riserva = testo;
     } else if (modo == 2) {
-        rs->setIndex(QStringLiteral("secondaria"));
-        rs->seek(QStringLiteral(">="), testo);
+        rs = &CercaInNazioni(t.secondaria, QStringLiteral("secondaria"), QStringLiteral(">="), testo);
     } else {
         return;
     }
@@ -134,9 +167,8 @@ QString CodiceIsoNazione(QString& codice)
     codice = ZeriSinistra(codice, 3);
     if (!TestoNumerico(codice))
         return trim;
-    auto rs = Tabdog()->openTable(QStringLiteral("NAZIONI"));
-    rs->setIndex(QStringLiteral("primaria"));
-    rs->seek(QStringLiteral("="), codice);
+    dao::Recordset* rs =
+        &CercaInNazioni(tabellaNazioni.primaria, QStringLiteral("primaria"), QStringLiteral("="), codice);
     if (rs->noMatch())
         return QString();
     const dao::Field iso = (*rs)["CodiceISO"];

@@ -1,7 +1,10 @@
 #pragma once
 // Tariff, country, currency and register-series lookups.
 #include <QString>
+#include "platform/dao/dao.h"
 #include "shared/servizi/Stato.h"
+
+#include <memory>
 
 namespace shared {
 
@@ -36,6 +39,18 @@ struct RecordNazione {
 };
 inline RecordNazione NazioneTrovata;
 SARVEL_STATO(NazioneTrovata);
+
+// NAZIONI kept open for the country lookups, one recordset per index, on the tables database
+// `db` (reopened when that handle is replaced or closed). Each seek reads the file again, so a
+// country another program adds is found at once.
+struct TabellaNazioni {
+    std::weak_ptr<dao::Database> db;
+    std::unique_ptr<dao::Recordset> primaria;
+    std::unique_ptr<dao::Recordset> codiceIso;
+    std::unique_ptr<dao::Recordset> secondaria;
+};
+inline TabellaNazioni tabellaNazioni;
+SARVEL_STATO(tabellaNazioni);
 
 // Loads the TARIC row of the code (trimmed, right-padded with zeros to 10, cut at 10).
 void LeggiTaric(QString codice);

@@ -4,6 +4,8 @@
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 
+#include <QFile>
+
 using namespace shared;
 
 namespace {
@@ -182,6 +184,66 @@ TEST_F(LookupNazioni, SeriePSInesistenteLeavesTheRowCurrent)
     serie = "S7";
     EXPECT_TRUE(SeriePSInesistente(serie));
     ChiudiTabSerie();
+}
+
+TEST_F(LookupNazioni, TheKeptTableSeesWhatAnotherProgramWrites)
+{
+    auto cerca = [](QString testo, int modo) {
+        CercaNazione(testo, modo);
+        return NazioneTrovata.CodiceISO + "|" + NazioneTrovata.Descrizione;
+    };
+    // Every index once, so that each lookup below runs on a table already open.
+    EXPECT_EQ(cerca("777", 1), "|");
+    EXPECT_EQ(cerca("ZZ", 1), "|");
+    EXPECT_EQ(cerca("ZETA", 2), "|");
+    EXPECT_EQ(cerca("4", 1), "DE|GERMANIA");
+
+    dao::Workspace altro;
+    auto db = altro.openDatabase(avvio.DbTabdog->path());
+    db->execute("INSERT INTO NAZIONI (CODICE, CodiceISO, Descrizione, ValutaCod) VALUES ('777', 'ZZ', 'ZETALANDIA', 'ZZD')");
+    db->execute("UPDATE NAZIONI SET Descrizione = 'USA' WHERE CODICE = '400'");
+    db->execute("DELETE FROM NAZIONI WHERE CODICE = '004'");
+
+    const struct {
+        const char* testo;
+        int modo;
+        const char* trovato;
+    } casi[] = {
+        {"777", 1, "ZZ|ZETALANDIA"}, {"ZZ", 1, "ZZ|ZETALANDIA"}, {"ZETA", 2, "ZZ|ZETALANDIA"},
+        {"400", 1, "US|USA"},        {"4", 1, "|"},              {"GER", 2, "006|GERUSALEMME"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(cerca(c.testo, c.modo), c.trovato) << c.testo;
+    QString codice = "777";
+    EXPECT_EQ(CodiceIsoNazione(codice), "ZZ");
+}
+
+TEST_F(LookupNazioni, TheKeptTableFollowsTheTablesDatabase)
+{
+    QString codice = "400";
+    CercaNazione(codice, 1);
+    ASSERT_EQ(NazioneTrovata.CodiceISO, "US");
+
+    // A second tables file with another country 400.
+    const QString primo = avvio.DbTabdog->path();
+    const QString secondo = primo + ".2";
+    ASSERT_TRUE(QFile::copy(primo, secondo));
+    {
+        dao::Workspace altro;
+        altro.openDatabase(secondo)->execute("UPDATE NAZIONI SET CodiceISO = 'UX' WHERE CODICE = '400'");
+    }
+    avvio.DbTabdog = dao::defaultWorkspace().openDatabase(secondo);
+    CercaNazione(codice, 1);
+    EXPECT_EQ(NazioneTrovata.CodiceISO, "UX");
+    avvio.DbTabdog = dao::defaultWorkspace().openDatabase(primo);
+    CercaNazione(codice, 1);
+    EXPECT_EQ(NazioneTrovata.CodiceISO, "US");
+
+    // Without the tables database a lookup fails as it always did, and lets the file go.
+    avvio.DbTabdog.reset();
+    EXPECT_THROW(CercaNazione(codice, 1), dao::Error);
+    EXPECT_FALSE(tabellaNazioni.primaria);
+    EXPECT_TRUE(tabellaNazioni.db.expired());
 }
 
 } // namespace
