@@ -576,14 +576,14 @@ namespace {
 // An open-file lock on a byte of the lock file, as a live program holds it.
 struct ForeignHolder {
     int fd = -1;
-    ForeignHolder(const QString& file, qint64 byte)
+    ForeignHolder(const QString& file, qint64 byte, qint64 len = 1, short type = F_WRLCK)
     {
         fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
         struct flock fl {};
-        fl.l_type = F_WRLCK;
+        fl.l_type = type;
         fl.l_whence = SEEK_SET;
         fl.l_start = off_t(byte);
-        fl.l_len = 1;
+        fl.l_len = off_t(len);
         EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
     }
     ~ForeignHolder() { ::close(fd); }
@@ -630,16 +630,16 @@ TEST_F(LockTest, DamagedLockFileNobodyHoldsIsMovedAsideAndLockingWorks)
          [](const QString& f) {
              ASSERT_TRUE(QDir().mkpath(f + "/sotto"));
          }},
-        {"other table", [](const QString& f) { sqlExec(f, "CREATE TABLE locks(a TEXT, b INTEGER)"); }},
-        {"no slot column",
+        {"other table", [](const QString& f) { sqlExec(f, "CREATE TABLE holders(a TEXT, b INTEGER)"); }},
+        {"no ws column",
          [](const QString& f) {
-             sqlExec(f, "CREATE TABLE locks(tbl TEXT NOT NULL, rid INTEGER NOT NULL, usr TEXT, host TEXT, "
-                        "pid INTEGER, pstart INTEGER, ws INTEGER, PRIMARY KEY(tbl, rid))");
+             sqlExec(f, "CREATE TABLE holders(slot INTEGER PRIMARY KEY, usr TEXT, host TEXT, pid INTEGER, "
+                        "pstart INTEGER)");
          }},
         {"no primary key",
          [](const QString& f) {
-             sqlExec(f, "CREATE TABLE locks(tbl TEXT, rid INTEGER, usr TEXT, host TEXT, pid INTEGER, "
-                        "pstart INTEGER, ws INTEGER, slot INTEGER)");
+             sqlExec(f, "CREATE TABLE holders(slot INTEGER, usr TEXT, host TEXT, pid INTEGER, pstart INTEGER, "
+                        "ws INTEGER)");
          }},
     };
     const QString ldb = path + ".ldb";
@@ -692,18 +692,18 @@ TEST_F(LockTest, DamagedLockFileHeldByALiveProgramIsRefusedAndKept)
     EXPECT_TRUE(in.readAll().startsWith("non sono"));
 }
 
-// A row lock written by a program on another computer: it holds while that program holds its byte
-// of the lock file, and is taken over once the byte is free (the program died).
+// A row lock of a program on another computer: its byte of the row's region names it through the
+// holders table while it holds the byte, and the row is free once the byte is (the program died).
 TEST_F(LockTest, LockOfAProgramOnAnotherComputerLastsWhileItHoldsItsByte)
 {
     const QString ldb = path + ".ldb";
     auto rs = openAt(*db, 2);
     rs->edit(); // makes the lock file
     rs->cancelUpdate();
-    sqlExec(ldb, "INSERT INTO locks VALUES('articoli', 1, 'anna', 'altro-pc', 4242, 99, 1, 17)");
+    sqlExec(ldb, "INSERT INTO holders VALUES(17, 'anna', 'altro-pc', 4242, 99, 1)");
     auto theirs = openAt(*otherDb, 1);
     {
-        ForeignHolder live(ldb, dao::detail::kSlotBase + 17);
+        ForeignHolder live(ldb, dao::detail::rowRegion("articoli", 1) + 17);
         try {
             theirs->edit();
             ADD_FAILURE() << "a live holder lost its lock";
@@ -716,4 +716,27 @@ TEST_F(LockTest, LockOfAProgramOnAnotherComputerLastsWhileItHoldsItsByte)
     theirs->field("Descr") = "ripreso";
     theirs->update();
     EXPECT_EQ(theirs->field("Descr").text(), "ripreso");
+}
+
+// A program caught taking a row (it holds the row's whole region for a moment) makes an Edit or a
+// statement on that row report the row busy after a bounded wait, never hang or name a stranger.
+TEST_F(LockTest, RowBeingTakenByAnotherProgramIsReportedBusy)
+{
+    const QString ldb = path + ".ldb";
+    auto rs = openAt(*db, 2);
+    rs->edit(); // makes the lock file
+    rs->cancelUpdate();
+    auto theirs = openAt(*otherDb, 1);
+    {
+        ForeignHolder table(ldb, dao::detail::tableByte("articoli"), 1, F_RDLCK);
+        ForeignHolder taking(ldb, dao::detail::rowRegion("articoli", 1), dao::detail::kSlots);
+        expectError(dao::errCurrentlyLocked, [&] { theirs->edit(); });
+        expectError(dao::errCurrentlyLocked,
+                    [&] { otherDb->execute("UPDATE Articoli SET Descr = 'x' WHERE Bol32Articolo = 1"); });
+        auto other = openAt(*otherDb, 2);
+        other->edit(); // the other rows are free
+        other->cancelUpdate();
+    }
+    theirs->edit();
+    theirs->cancelUpdate();
 }
