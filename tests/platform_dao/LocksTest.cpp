@@ -692,8 +692,8 @@ TEST_F(LockTest, DamagedLockFileHeldByALiveProgramIsRefusedAndKept)
     EXPECT_TRUE(in.readAll().startsWith("non sono"));
 }
 
-// A row lock of a program on another computer: its byte of the row's region names it through the
-// holders table while it holds the byte, and the row is free once the byte is (the program died).
+// A row lock of a program on another computer: the length of its lock on the row's region gives
+// its slot, named in the holders table; the row is free once the lock is gone (the program died).
 TEST_F(LockTest, LockOfAProgramOnAnotherComputerLastsWhileItHoldsItsByte)
 {
     const QString ldb = path + ".ldb";
@@ -703,7 +703,7 @@ TEST_F(LockTest, LockOfAProgramOnAnotherComputerLastsWhileItHoldsItsByte)
     sqlExec(ldb, "INSERT INTO holders VALUES(17, 'anna', 'altro-pc', 4242, 99, 1)");
     auto theirs = openAt(*otherDb, 1);
     {
-        ForeignHolder live(ldb, dao::detail::rowRegion("articoli", 1) + 17);
+        ForeignHolder live(ldb, dao::detail::rowRegion("articoli", 1), 17 + 1);
         try {
             theirs->edit();
             ADD_FAILURE() << "a live holder lost its lock";
@@ -718,9 +718,9 @@ TEST_F(LockTest, LockOfAProgramOnAnotherComputerLastsWhileItHoldsItsByte)
     EXPECT_EQ(theirs->field("Descr").text(), "ripreso");
 }
 
-// A program caught taking a row (it holds the row's whole region for a moment) makes an Edit or a
-// statement on that row report the row busy after a bounded wait, never hang or name a stranger.
-TEST_F(LockTest, RowBeingTakenByAnotherProgramIsReportedBusy)
+// A lock on a row's region that names no slot (another program's, of another shape) makes an Edit
+// or a statement on that row report the row busy after a bounded wait, never hang or name a stranger.
+TEST_F(LockTest, RowLockOfUnknownShapeIsReportedBusy)
 {
     const QString ldb = path + ".ldb";
     auto rs = openAt(*db, 2);
@@ -729,13 +729,13 @@ TEST_F(LockTest, RowBeingTakenByAnotherProgramIsReportedBusy)
     auto theirs = openAt(*otherDb, 1);
     {
         ForeignHolder table(ldb, dao::detail::tableByte("articoli"), 1, F_RDLCK);
-        ForeignHolder taking(ldb, dao::detail::rowRegion("articoli", 1), dao::detail::kSlots);
+        ForeignHolder taking(ldb, dao::detail::rowRegion("articoli", 1), 2 * dao::detail::kSlots);
         expectError(dao::errCurrentlyLocked, [&] { theirs->edit(); });
         expectError(dao::errCurrentlyLocked,
                     [&] { otherDb->execute("UPDATE Articoli SET Descr = 'x' WHERE Bol32Articolo = 1"); });
-        auto other = openAt(*otherDb, 2);
-        other->edit(); // the other rows are free
-        other->cancelUpdate();
+        auto second = openAt(*otherDb, 2);
+        second->edit(); // the other rows are free
+        second->cancelUpdate();
     }
     theirs->edit();
     theirs->cancelUpdate();

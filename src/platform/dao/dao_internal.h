@@ -145,8 +145,8 @@ struct Owner {
 // Bytes of the lock file held by the workspaces, one each, far from the bytes SQLite locks.
 inline constexpr qint64 kSlotBase = 0x20000000;
 inline constexpr int kSlots = 4096;
-// A row lock is the byte of the holder's slot in the row's region (kSlots bytes, by a hash of the
-// table and the rowid); a workspace holding rows of a table keeps a shared lock on the table's byte.
+// A row lock covers the first slot+1 bytes of the row's region (2 * kSlots bytes, by a hash of
+// the table and the rowid); a workspace holding rows of a table keeps a shared lock on its byte.
 inline constexpr qint64 kTableBase = qint64(1) << 34;
 inline constexpr qint64 kTableBytes = qint64(1) << 24;
 inline constexpr qint64 kRowBase = qint64(1) << 40;
@@ -178,7 +178,7 @@ private:
     sqlite3_stmt* prep(const char* sql);
     // Slot of the workspace holding a byte of the region, or:
     static constexpr int kFree = -2;      // nobody
-    static constexpr int kInTransit = -1; // another workspace is taking the whole region
+    static constexpr int kUnknown = -1;   // a lock of another shape
     int holderSlot(qint64 region) const;
     Owner holderOf(int slot); // as named in the holders table
     void takeRegion(qint64 region);

@@ -2,9 +2,9 @@
 // ("dogana.mdb.ldb"), so that a lock is seen by the other programs at once, even while this
 // program holds a write transaction on the database, and dies with the program that holds it.
 // Each workspace holds a byte of the lock file (its slot) while it has the file open, and names
-// itself in the file's `holders` table under that slot. A row stands for a region of the file with
-// one byte per slot: its holder keeps the byte of its own slot, so another program finds who holds
-// the row from where the lock lies. A workspace holding rows of a table also keeps a shared lock
+// itself in the file's `holders` table under that slot. A row stands for a region of the file: its
+// holder locks the region's first slot+1 bytes, so every holder covers the first byte (one at a
+// time) and another program reads the holder's slot from the length of the lock it meets. A workspace holding rows of a table also keeps a shared lock
 // on the table's byte, which tells the others at once that some row of the table is taken.
 #include "platform/dao/dao_internal.h"
 
@@ -156,7 +156,7 @@ bool processAlive(qint64 pid, qint64 start)
 qint64 rowRegion(const QString& table, qint64 rowid)
 {
     const quint64 h = mix(hashName(table) ^ mix(quint64(rowid)));
-    return kRowBase + qint64(h % quint64(kRowRegions)) * kSlots;
+    return kRowBase + qint64(h % quint64(kRowRegions)) * 2 * kSlots;
 }
 
 qint64 tableByte(const QString& table)
@@ -320,9 +320,9 @@ namespace {
                          .arg(h.user, h.host));
 }
 
-// Another program is taking the row this very moment: it holds the whole region for a few
-// system calls. The tries are bounded; past them the row counts as busy.
-constexpr int kTransitTries = 1000;
+// A lock of another shape on a row's region (not written by this layer, or released and taken
+// again between two looks): the tries are bounded, past them the row counts as busy.
+constexpr int kBusyTries = 100;
 
 } // namespace
 
@@ -353,12 +353,12 @@ Owner LockFile::holderOf(int slot)
 
 int LockFile::holderSlot(qint64 region) const
 {
-    const struct flock fl = lockIn(fd_, off_t(region), kSlots);
+    const struct flock fl = lockIn(fd_, off_t(region), 2 * kSlots);
     if (fl.l_type == F_UNLCK)
         return kFree;
-    if (fl.l_len == 1 && fl.l_start >= region && fl.l_start < region + kSlots)
-        return int(fl.l_start - region);
-    return kInTransit;
+    if (fl.l_start == region && fl.l_len >= 1 && fl.l_len <= kSlots)
+        return int(fl.l_len - 1);
+    return kUnknown;
 }
 
 void LockFile::acquire(const QString& table, qint64 rowid)
@@ -391,16 +391,11 @@ void LockFile::acquire(const QString& table, qint64 rowid)
     mine_[{table, rowid}] = 1;
 }
 
-// The whole region, taken only when no other workspace holds a byte of it, then cut down to
-// this workspace's byte (upper part first: a region held by one byte always shows its holder).
 void LockFile::takeRegion(qint64 region)
 {
-    for (int attempt = 0; attempt < kTransitTries; ++attempt) {
-        if (lockRange(fd_, off_t(region), kSlots)) {
-            unlockRange(fd_, off_t(region + slot_ + 1), off_t(kSlots - slot_ - 1));
-            unlockRange(fd_, off_t(region), off_t(slot_));
+    for (int attempt = 0; attempt < kBusyTries; ++attempt) {
+        if (lockRange(fd_, off_t(region), off_t(slot_ + 1)))
             return;
-        }
         if (errno != EAGAIN && errno != EACCES)
             raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
         const int slot = holderSlot(region);
@@ -420,7 +415,7 @@ void LockFile::dropRegionRef(qint64 region, bool held)
         --it->second;
     if (it->second <= 0) {
         regionRefs_.erase(it);
-        unlockRange(fd_, off_t(region + slot_), 1);
+        unlockRange(fd_, off_t(region), off_t(slot_ + 1));
     }
 }
 
@@ -451,6 +446,20 @@ void LockFile::release(const QString& table, qint64 rowid)
 
 void LockFile::releaseAll(const std::vector<std::pair<QString, qint64>>& rows)
 {
+    // The common end of a transaction: every lock of the workspace goes, in two system calls.
+    bool all = rows.size() > 1;
+    for (const auto& [table, rowid] : rows) {
+        auto it = mine_.find({table, rowid});
+        all = all && it != mine_.end() && it->second == 1;
+    }
+    if (all) {
+        std::set<std::pair<QString, qint64>> going(rows.begin(), rows.end());
+        all = going.size() == mine_.size();
+    }
+    if (all) {
+        releaseMine();
+        return;
+    }
     for (const auto& [table, rowid] : rows)
         release(table, rowid);
 }
@@ -462,7 +471,7 @@ void LockFile::check(const QString& table, qint64 rowid)
     if (!open(false))
         return;
     const qint64 region = rowRegion(table, rowid);
-    for (int attempt = 0; attempt < kTransitTries; ++attempt) {
+    for (int attempt = 0; attempt < kBusyTries; ++attempt) {
         const int slot = holderSlot(region);
         if (slot == kFree)
             return;
