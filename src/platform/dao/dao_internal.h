@@ -321,7 +321,11 @@ public:
     RecordsetState(WorkspaceState* ws, std::shared_ptr<DatabaseState> db);
     ~RecordsetState();
     void close();
-    void checkOpen() const;
+    void checkOpen() const
+    {
+        if (!open || !ws || !db || !db->open) [[unlikely]]
+            detail::raise(errObjectClosed);
+    }
 
     WorkspaceState* ws = nullptr;
     std::shared_ptr<DatabaseState> db;
@@ -355,6 +359,7 @@ public:
     enum class Pos { Row, Bof, Eof, Deleted };
     Pos pos = Pos::Bof;
     detail::RowSet rows;  // table: current batch; snapshot: every row
+    detail::RowSet spareRows; // buffers of the batch before, reused by a walk
     int cur = -1;
     int dir = 1;          // order of the batch: 1 ascending, -1 descending
     quint64 rowsGen = 0;  // workspace generation of the batch
