@@ -396,6 +396,34 @@ TEST_F(LockTest, LocksTakenInATransactionAreReleasedWhenItEnds)
     theirs->cancelUpdate();
 }
 
+// The end of a transaction releases the rows it locked, never a row the workspace still edits.
+TEST_F(LockTest, EndOfATransactionKeepsALockTakenOutsideIt)
+{
+    addArticolo(1, 3, "tre");
+    auto held = openAt(*db, 1);
+    held->edit(); // outside the transaction, still in edit after it
+    {
+        dao::Transaction t;
+        for (int art : {2, 3}) {
+            auto rs = openAt(*db, art);
+            rs->edit();
+            rs->field("Descr") = "in transazione";
+            rs->update();
+        }
+        t.commit();
+    }
+    auto theirs = openAt(*otherDb, 1);
+    expectLocked([&] { theirs->edit(); }, "row still in edit");
+    for (int art : {2, 3}) {
+        auto rs = openAt(*otherDb, art);
+        rs->edit();
+        rs->cancelUpdate();
+    }
+    held->cancelUpdate();
+    theirs->edit();
+    theirs->cancelUpdate();
+}
+
 // The lock file takes the mode and group of its database, whatever the creator's umask.
 TEST_F(LockTest, LockFileTakesTheModeAndGroupOfItsDatabase)
 {
