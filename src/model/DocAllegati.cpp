@@ -7,6 +7,8 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
 
+#include <vector>
+
 namespace model {
 
 using namespace campi;
@@ -94,13 +96,22 @@ int ScriviDocAllegati()
     // Slots beyond the count never keep older documents.
     RecordDocumenti vuoto;
     vuoto.Ridimensiona(1);
+    // The names of every slot's columns, made once.
+    static const std::vector<QByteArray> nomi = [] {
+        std::vector<QByteArray> v;
+        for (int i = 1; i <= MaxDocumenti; ++i)
+            for (const auto& c : ColonneDocumenti())
+                v.push_back(NomeColonna(c, i));
+        return v;
+    }();
+    size_t k = 0;
     for (int i = 1; i <= MaxDocumenti; ++i) {
         const bool usato = i <= n && i < d.BolDocCod.size();
         for (const auto& c : ColonneDocumenti()) {
             if (usato)
-                prova(NomeColonna(c, i), ValoreDa(c.campo(d, i), c.conversione));
+                prova(nomi[k++], ValoreDa(c.campo(d, i), c.conversione));
             else
-                prova(NomeColonna(c, i), Vuoto(c.campo(vuoto, 1)));
+                prova(nomi[k++], Vuoto(c.campo(vuoto, 1)));
         }
     }
     if (numeroErrore != 0) {

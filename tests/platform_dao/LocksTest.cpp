@@ -396,6 +396,34 @@ TEST_F(LockTest, LocksTakenInATransactionAreReleasedWhenItEnds)
     theirs->cancelUpdate();
 }
 
+// The end of a transaction releases the rows it locked, never a row the workspace still edits.
+TEST_F(LockTest, EndOfATransactionKeepsALockTakenOutsideIt)
+{
+    addArticolo(1, 3, "tre");
+    auto held = openAt(*db, 1);
+    held->edit(); // outside the transaction, still in edit after it
+    {
+        dao::Transaction t;
+        for (int art : {2, 3}) {
+            auto rs = openAt(*db, art);
+            rs->edit();
+            rs->field("Descr") = "in transazione";
+            rs->update();
+        }
+        t.commit();
+    }
+    auto theirs = openAt(*otherDb, 1);
+    expectLocked([&] { theirs->edit(); }, "row still in edit");
+    for (int art : {2, 3}) {
+        auto rs = openAt(*otherDb, art);
+        rs->edit();
+        rs->cancelUpdate();
+    }
+    held->cancelUpdate();
+    theirs->edit();
+    theirs->cancelUpdate();
+}
+
 // The lock file takes the mode and group of its database, whatever the creator's umask.
 TEST_F(LockTest, LockFileTakesTheModeAndGroupOfItsDatabase)
 {
@@ -576,14 +604,14 @@ namespace {
 // An open-file lock on a byte of the lock file, as a live program holds it.
 struct ForeignHolder {
     int fd = -1;
-    ForeignHolder(const QString& file, qint64 byte)
+    ForeignHolder(const QString& file, qint64 byte, qint64 len = 1, short type = F_WRLCK)
     {
         fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
         struct flock fl {};
-        fl.l_type = F_WRLCK;
+        fl.l_type = type;
         fl.l_whence = SEEK_SET;
         fl.l_start = off_t(byte);
-        fl.l_len = 1;
+        fl.l_len = off_t(len);
         EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
     }
     ~ForeignHolder() { ::close(fd); }
@@ -630,16 +658,16 @@ TEST_F(LockTest, DamagedLockFileNobodyHoldsIsMovedAsideAndLockingWorks)
          [](const QString& f) {
              ASSERT_TRUE(QDir().mkpath(f + "/sotto"));
          }},
-        {"other table", [](const QString& f) { sqlExec(f, "CREATE TABLE locks(a TEXT, b INTEGER)"); }},
-        {"no slot column",
+        {"other table", [](const QString& f) { sqlExec(f, "CREATE TABLE holders(a TEXT, b INTEGER)"); }},
+        {"no ws column",
          [](const QString& f) {
-             sqlExec(f, "CREATE TABLE locks(tbl TEXT NOT NULL, rid INTEGER NOT NULL, usr TEXT, host TEXT, "
-                        "pid INTEGER, pstart INTEGER, ws INTEGER, PRIMARY KEY(tbl, rid))");
+             sqlExec(f, "CREATE TABLE holders(slot INTEGER PRIMARY KEY, usr TEXT, host TEXT, pid INTEGER, "
+                        "pstart INTEGER)");
          }},
         {"no primary key",
          [](const QString& f) {
-             sqlExec(f, "CREATE TABLE locks(tbl TEXT, rid INTEGER, usr TEXT, host TEXT, pid INTEGER, "
-                        "pstart INTEGER, ws INTEGER, slot INTEGER)");
+             sqlExec(f, "CREATE TABLE holders(slot INTEGER, usr TEXT, host TEXT, pid INTEGER, pstart INTEGER, "
+                        "ws INTEGER)");
          }},
     };
     const QString ldb = path + ".ldb";
@@ -692,18 +720,18 @@ TEST_F(LockTest, DamagedLockFileHeldByALiveProgramIsRefusedAndKept)
     EXPECT_TRUE(in.readAll().startsWith("non sono"));
 }
 
-// A row lock written by a program on another computer: it holds while that program holds its byte
-// of the lock file, and is taken over once the byte is free (the program died).
+// A row lock of a program on another computer: the length of its lock on the row's region gives
+// its slot, named in the holders table; the row is free once the lock is gone (the program died).
 TEST_F(LockTest, LockOfAProgramOnAnotherComputerLastsWhileItHoldsItsByte)
 {
     const QString ldb = path + ".ldb";
     auto rs = openAt(*db, 2);
     rs->edit(); // makes the lock file
     rs->cancelUpdate();
-    sqlExec(ldb, "INSERT INTO locks VALUES('articoli', 1, 'anna', 'altro-pc', 4242, 99, 1, 17)");
+    sqlExec(ldb, "INSERT INTO holders VALUES(17, 'anna', 'altro-pc', 4242, 99, 1)");
     auto theirs = openAt(*otherDb, 1);
     {
-        ForeignHolder live(ldb, dao::detail::kSlotBase + 17);
+        ForeignHolder live(ldb, dao::detail::rowRegion("articoli", 1), 17 + 1);
         try {
             theirs->edit();
             ADD_FAILURE() << "a live holder lost its lock";
@@ -716,4 +744,27 @@ TEST_F(LockTest, LockOfAProgramOnAnotherComputerLastsWhileItHoldsItsByte)
     theirs->field("Descr") = "ripreso";
     theirs->update();
     EXPECT_EQ(theirs->field("Descr").text(), "ripreso");
+}
+
+// A lock on a row's region that names no slot (another program's, of another shape) makes an Edit
+// or a statement on that row report the row busy after a bounded wait, never hang or name a stranger.
+TEST_F(LockTest, RowLockOfUnknownShapeIsReportedBusy)
+{
+    const QString ldb = path + ".ldb";
+    auto rs = openAt(*db, 2);
+    rs->edit(); // makes the lock file
+    rs->cancelUpdate();
+    auto theirs = openAt(*otherDb, 1);
+    {
+        ForeignHolder table(ldb, dao::detail::tableByte("articoli"), 1, F_RDLCK);
+        ForeignHolder taking(ldb, dao::detail::rowRegion("articoli", 1), 2 * dao::detail::kSlots);
+        expectError(dao::errCurrentlyLocked, [&] { theirs->edit(); });
+        expectError(dao::errCurrentlyLocked,
+                    [&] { otherDb->execute("UPDATE Articoli SET Descr = 'x' WHERE Bol32Articolo = 1"); });
+        auto second = openAt(*otherDb, 2);
+        second->edit(); // the other rows are free
+        second->cancelUpdate();
+    }
+    theirs->edit();
+    theirs->cancelUpdate();
 }

@@ -145,11 +145,21 @@ struct Owner {
 // Bytes of the lock file held by the workspaces, one each, far from the bytes SQLite locks.
 inline constexpr qint64 kSlotBase = 0x20000000;
 inline constexpr int kSlots = 4096;
+// A row lock covers the first slot+1 bytes of the row's region (2 * kSlots bytes, by a hash of
+// the table and the rowid); a workspace holding rows of a table keeps a shared lock on its byte.
+inline constexpr qint64 kTableBase = qint64(1) << 34;
+inline constexpr qint64 kTableBytes = qint64(1) << 24;
+inline constexpr qint64 kRowBase = qint64(1) << 40;
+inline constexpr qint64 kRowRegions = qint64(1) << 38;
+qint64 rowRegion(const QString& table, qint64 rowid);
+qint64 tableByte(const QString& table);
 
 class LockFile {
 public:
-    LockFile(QString path, const Owner& me) : path_(std::move(path)), me_(me) {}
+    LockFile(QString path, const Owner& me);
     ~LockFile();
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
     // Takes the row (re-entrant for this workspace); raises 3260 naming the holder.
     void acquire(const QString& table, qint64 rowid);
     void release(const QString& table, qint64 rowid);
@@ -159,16 +169,21 @@ public:
     // True when another owner holds some row of the table (cheap pre-test).
     bool othersHold(const QString& table);
     void releaseMine();      // every lock of this workspace
-    void releaseProcess();   // every lock of this process
+    void releaseProcess();   // every lock of this process on the file
     bool heldByMe(const QString& table, qint64 rowid) const;
 
 private:
     bool open(bool create);
     void moveAside();
-    bool holderAlive(const Owner& h) const;
     sqlite3_stmt* prep(const char* sql);
-    // Holder of the row other than me, alive; false when free or stale.
-    bool foreignHolder(const QString& table, qint64 rowid, Owner& holder, bool takeOver);
+    // Slot of the workspace holding a byte of the region, or:
+    static constexpr int kFree = -2;      // nobody
+    static constexpr int kUnknown = -1;   // a lock of another shape
+    int holderSlot(qint64 region) const;
+    Owner holderOf(int slot); // as named in the holders table
+    void takeRegion(qint64 region);
+    void dropRegionRef(qint64 region, bool held);
+    void dropTableRef(qint64 byte);
     QString path_;
     Owner me_;
     sqlite3* db_ = nullptr;
@@ -176,6 +191,8 @@ private:
     int slot_ = -1; // the byte it holds
     std::map<std::string, sqlite3_stmt*> stmts_;
     std::map<std::pair<QString, qint64>, int> mine_;
+    std::map<qint64, int> regionRefs_; // rows of mine in each region held (two rows may share one)
+    std::map<qint64, int> tableRefs_;  // rows of mine under each table byte
 };
 
 bool processAlive(qint64 pid, qint64 start);
@@ -304,7 +321,11 @@ public:
     RecordsetState(WorkspaceState* ws, std::shared_ptr<DatabaseState> db);
     ~RecordsetState();
     void close();
-    void checkOpen() const;
+    void checkOpen() const
+    {
+        if (!open || !ws || !db || !db->open) [[unlikely]]
+            detail::raise(errObjectClosed);
+    }
 
     WorkspaceState* ws = nullptr;
     std::shared_ptr<DatabaseState> db;
@@ -338,6 +359,7 @@ public:
     enum class Pos { Row, Bof, Eof, Deleted };
     Pos pos = Pos::Bof;
     detail::RowSet rows;  // table: current batch; snapshot: every row
+    detail::RowSet spareRows; // buffers of the batch before, reused by a walk
     int cur = -1;
     int dir = 1;          // order of the batch: 1 ascending, -1 descending
     quint64 rowsGen = 0;  // workspace generation of the batch

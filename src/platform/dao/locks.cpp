@@ -1,9 +1,11 @@
-// Record locks, kept in a small lock file beside each database file ("dogana.mdb.ldb") and
-// written through a connection of their own in autocommit, so that a lock is seen by the other
-// programs at once even while this program holds a write transaction on the database.
-// Each workspace holds a byte of the lock file (an open-file lock, dropped by the system when the
-// process dies, on every computer that shares the file); a row lock whose holder no longer holds
-// its byte is stale and is taken over.
+// Record locks, kept as open-file locks on a small lock file beside each database file
+// ("dogana.mdb.ldb"), so that a lock is seen by the other programs at once, even while this
+// program holds a write transaction on the database, and dies with the program that holds it.
+// Each workspace holds a byte of the lock file (its slot) while it has the file open, and names
+// itself in the file's `holders` table under that slot. A row stands for a region of the file: its
+// holder locks the region's first slot+1 bytes, so every holder covers the first byte (one at a
+// time) and another program reads the holder's slot from the length of the lock it meets. A workspace holding rows of a table also keeps a shared lock
+// on the table's byte, which tells the others at once that some row of the table is taken.
 #include "platform/dao/dao_internal.h"
 
 #include <QDateTime>
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -22,33 +25,34 @@ namespace dao::detail {
 namespace {
 
 const char* const kSchema = "PRAGMA synchronous=OFF; PRAGMA journal_mode=PERSIST; "
-                            "CREATE TABLE IF NOT EXISTS locks(tbl TEXT NOT NULL, rid INTEGER NOT NULL, "
-                            "usr TEXT, host TEXT, pid INTEGER, pstart INTEGER, ws INTEGER, slot INTEGER, "
-                            "PRIMARY KEY(tbl, rid))";
+                            "CREATE TABLE IF NOT EXISTS holders(slot INTEGER PRIMARY KEY, usr TEXT, host TEXT, "
+                            "pid INTEGER, pstart INTEGER, ws INTEGER)";
 
-// Open-file lock on [start, start+len): true when taken.
-bool lockRange(int fd, off_t start, off_t len)
+// Open-file lock of `type` on [start, start+len): true when taken.
+bool setLock(int fd, short type, off_t start, off_t len)
 {
     struct flock fl {};
-    fl.l_type = F_WRLCK;
+    fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = start;
     fl.l_len = len;
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-void unlockRange(int fd, off_t start, off_t len)
+bool lockRange(int fd, off_t start, off_t len)
 {
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = start;
-    fl.l_len = len;
-    ::fcntl(fd, F_OFD_SETLK, &fl);
+    return setLock(fd, F_WRLCK, start, len);
 }
 
-// True when another open file (of this or any program) holds a byte of the range.
-bool rangeHeld(int fd, off_t start, off_t len)
+// A length of 0 unlocks nothing (to the system it would mean "to the end of the file").
+void unlockRange(int fd, off_t start, off_t len)
+{
+    if (len > 0)
+        setLock(fd, F_UNLCK, start, len);
+}
+
+// The first lock another open file holds on [start, start+len); l_type is F_UNLCK when none.
+struct flock lockIn(int fd, off_t start, off_t len)
 {
     struct flock fl {};
     fl.l_type = F_WRLCK;
@@ -56,17 +60,18 @@ bool rangeHeld(int fd, off_t start, off_t len)
     fl.l_start = start;
     fl.l_len = len;
     if (::fcntl(fd, F_OFD_GETLK, &fl) != 0)
-        return true; // cannot tell: alive
-    return fl.l_type != F_UNLCK;
+        raise(errDiskOrIo);
+    return fl;
 }
 
-// The columns of the lock table, in order, and their place in the primary key.
+// The columns of the holders table, in order, and their place in the primary key.
 bool expectedShape(sqlite3* db)
 {
-    static const char* const names[] = {"tbl", "rid", "usr", "host", "pid", "pstart", "ws", "slot"};
-    static const int pk[] = {1, 2, 0, 0, 0, 0, 0, 0};
+    static const char* const names[] = {"slot", "usr", "host", "pid", "pstart", "ws"};
+    static const int pk[] = {1, 0, 0, 0, 0, 0};
+    constexpr int kColumns = 6;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA table_info(locks)", -1, &st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(holders)", -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return false;
     }
@@ -74,14 +79,39 @@ bool expectedShape(sqlite3* db)
     bool ok = true;
     while (ok && sqlite3_step(st) == SQLITE_ROW) {
         const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        ok = n < 8 && name && qstrcmp(name, names[n]) == 0 && sqlite3_column_int(st, 5) == pk[n];
+        ok = n < kColumns && name && qstrcmp(name, names[n]) == 0 && sqlite3_column_int(st, 5) == pk[n];
         ++n;
     }
     sqlite3_finalize(st);
-    return ok && n == 8;
+    return ok && n == kColumns;
 }
 
-enum class Holder { None, Me, Foreign, Stale };
+// 64 bits of a name and a number, the same on every computer.
+quint64 mix(quint64 h)
+{
+    h ^= h >> 30;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 27;
+    h *= 0x94d049bb133111ebULL;
+    return h ^ (h >> 31);
+}
+
+quint64 hashName(const QString& name, quint64 h = 0xcbf29ce484222325ULL)
+{
+    const QByteArray u = name.toUtf8();
+    for (char c : u) {
+        h ^= quint8(c);
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
+// Every lock file of this process, for releaseProcess.
+std::set<LockFile*>& lockFiles()
+{
+    static std::set<LockFile*> all;
+    return all;
+}
 
 } // namespace
 
@@ -123,10 +153,25 @@ bool processAlive(qint64 pid, qint64 start)
     return true;
 }
 
+qint64 rowRegion(const QString& table, qint64 rowid)
+{
+    const quint64 h = mix(hashName(table) ^ mix(quint64(rowid)));
+    return kRowBase + qint64(h % quint64(kRowRegions)) * 2 * kSlots;
+}
+
+qint64 tableByte(const QString& table)
+{
+    return kTableBase + qint64(mix(hashName(table)) % quint64(kTableBytes));
+}
+
+LockFile::LockFile(QString path, const Owner& me) : path_(std::move(path)), me_(me)
+{
+    lockFiles().insert(this);
+}
+
 LockFile::~LockFile()
 {
-    if (db_ && !mine_.empty())
-        releaseMine();
+    lockFiles().erase(this);
     for (auto& [k, st] : stmts_)
         sqlite3_finalize(st);
     if (db_)
@@ -193,14 +238,22 @@ bool LockFile::open(bool create)
         if (rc == SQLITE_OK) {
             damaged = !expectedShape(db_);
             if (!damaged) {
-                // Rows left by a dead holder of this byte are stale.
-                sqlite3_stmt* del = nullptr;
-                rc = sqlite3_prepare_v2(db_, "DELETE FROM locks WHERE slot=?1", -1, &del, nullptr);
+                // This workspace names itself under its byte (the name of a dead holder goes).
+                sqlite3_stmt* up = nullptr;
+                rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO holders(slot, usr, host, pid, pstart, ws) "
+                                             "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+                                        -1, &up, nullptr);
                 if (rc == SQLITE_OK) {
-                    sqlite3_bind_int(del, 1, slot_);
-                    rc = sqlite3_step(del);
+                    const QByteArray user = me_.user.toUtf8(), host = me_.host.toUtf8();
+                    sqlite3_bind_int(up, 1, slot_);
+                    sqlite3_bind_text(up, 2, user.constData(), int(user.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_text(up, 3, host.constData(), int(host.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_int64(up, 4, me_.pid);
+                    sqlite3_bind_int64(up, 5, me_.start);
+                    sqlite3_bind_int64(up, 6, me_.ws);
+                    rc = sqlite3_step(up);
                 }
-                sqlite3_finalize(del);
+                sqlite3_finalize(up);
                 if (rc == SQLITE_DONE)
                     return true;
             }
@@ -243,11 +296,6 @@ void LockFile::moveAside()
         ::rename(journal.constData(), QFile::encodeName(aside + QStringLiteral("-journal")).constData());
 }
 
-bool LockFile::holderAlive(const Owner& h) const
-{
-    return h.slot >= 0 && h.slot < kSlots && fd_ >= 0 && rangeHeld(fd_, kSlotBase + h.slot, 1);
-}
-
 sqlite3_stmt* LockFile::prep(const char* sql)
 {
     auto it = stmts_.find(sql);
@@ -265,36 +313,16 @@ sqlite3_stmt* LockFile::prep(const char* sql)
 
 namespace {
 
-void bindText(sqlite3_stmt* st, int i, const QString& s)
-{
-    const QByteArray u = s.toUtf8();
-    sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-}
-
-void bindOwner(sqlite3_stmt* st, int first, const Owner& o)
-{
-    bindText(st, first, o.host);
-    sqlite3_bind_int64(st, first + 1, o.pid);
-    sqlite3_bind_int64(st, first + 2, o.start);
-    sqlite3_bind_int64(st, first + 3, o.ws);
-}
-
-void bindSlot(sqlite3_stmt* st, int i, int slot)
-{
-    sqlite3_bind_int(st, i, slot);
-}
-
-QString text(sqlite3_stmt* st, int col)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)));
-}
-
 [[noreturn]] void lockedBy(const Owner& h)
 {
     raise(errLocked, QStringLiteral("Impossibile aggiornare. Attualmente bloccato dall'utente user %1 on "
                                     "machine %2.")
                          .arg(h.user, h.host));
 }
+
+// A lock of another shape on a row's region (not written by this layer, or released and taken
+// again between two looks): the tries are bounded, past them the row counts as busy.
+constexpr int kBusyTries = 100;
 
 } // namespace
 
@@ -303,53 +331,34 @@ bool LockFile::heldByMe(const QString& table, qint64 rowid) const
     return mine_.count({table, rowid}) != 0;
 }
 
-bool LockFile::foreignHolder(const QString& table, qint64 rowid, Owner& h, bool takeOver)
+Owner LockFile::holderOf(int slot)
 {
-    Holder kind = Holder::None;
-    {
-        sqlite3_stmt* st = prep("SELECT usr, host, pid, pstart, ws, slot FROM locks WHERE tbl=?1 AND rid=?2");
-        StmtUse use(st);
-        bindText(st, 1, table);
-        sqlite3_bind_int64(st, 2, rowid);
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            h.user = text(st, 0);
-            h.host = text(st, 1);
-            h.pid = sqlite3_column_int64(st, 2);
-            h.start = sqlite3_column_int64(st, 3);
-            h.ws = sqlite3_column_int64(st, 4);
-            h.slot = sqlite3_column_type(st, 5) == SQLITE_NULL ? -1 : sqlite3_column_int(st, 5);
-            if (h.host == me_.host && h.pid == me_.pid && h.start == me_.start && h.ws == me_.ws)
-                kind = Holder::Me;
-            else
-                kind = holderAlive(h) ? Holder::Foreign : Holder::Stale;
-        } else if (rc != SQLITE_DONE) {
-            raiseSqlite(db_, rc);
-        }
+    Owner h;
+    h.slot = slot;
+    sqlite3_stmt* st = prep("SELECT usr, host, pid, pstart, ws FROM holders WHERE slot=?1");
+    StmtUse use(st);
+    sqlite3_bind_int(st, 1, slot);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        h.user = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        h.host = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        h.pid = sqlite3_column_int64(st, 2);
+        h.start = sqlite3_column_int64(st, 3);
+        h.ws = sqlite3_column_int64(st, 4);
+    } else if (rc != SQLITE_DONE) {
+        raiseSqlite(db_, rc);
     }
-    if (kind == Holder::Foreign)
-        return true;
-    if (kind == Holder::Stale && takeOver) {
-        sqlite3_stmt* up = prep("UPDATE locks SET usr=?1, host=?2, pid=?3, pstart=?4, ws=?5, slot=?12 WHERE "
-                                "tbl=?6 AND rid=?7 AND host=?8 AND pid=?9 AND pstart=?10 AND ws=?11");
-        StmtUse use(up);
-        bindText(up, 1, me_.user);
-        bindOwner(up, 2, me_);
-        bindText(up, 6, table);
-        sqlite3_bind_int64(up, 7, rowid);
-        bindOwner(up, 8, h);
-        bindSlot(up, 12, slot_);
-        const int rc = sqlite3_step(up);
-        if (rc != SQLITE_DONE)
-            raiseSqlite(db_, rc);
-        if (sqlite3_changes(db_) == 1)
-            h = me_;
-    } else if (kind == Holder::Me) {
-        h = me_;
-    } else {
-        h = Owner();
-    }
-    return false;
+    return h;
+}
+
+int LockFile::holderSlot(qint64 region) const
+{
+    const struct flock fl = lockIn(fd_, off_t(region), 2 * kSlots);
+    if (fl.l_type == F_UNLCK)
+        return kFree;
+    if (fl.l_start == region && fl.l_len >= 1 && fl.l_len <= kSlots)
+        return int(fl.l_len - 1);
+    return kUnknown;
 }
 
 void LockFile::acquire(const QString& table, qint64 rowid)
@@ -360,34 +369,65 @@ void LockFile::acquire(const QString& table, qint64 rowid)
         return;
     }
     open(true);
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        {
-            sqlite3_stmt* ins = prep("INSERT OR IGNORE INTO locks(tbl, rid, usr, host, pid, pstart, ws, slot) "
-                                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-            StmtUse use(ins);
-            bindText(ins, 1, table);
-            sqlite3_bind_int64(ins, 2, rowid);
-            bindText(ins, 3, me_.user);
-            bindOwner(ins, 4, me_);
-            bindSlot(ins, 8, slot_);
-            const int rc = sqlite3_step(ins);
-            if (rc != SQLITE_DONE)
-                raiseSqlite(db_, rc);
-            if (sqlite3_changes(db_) == 1) {
-                mine_[{table, rowid}] = 1;
-                return;
-            }
-        }
-        Owner h;
-        if (foreignHolder(table, rowid, h, true))
-            lockedBy(h);
-        if (h.ws == me_.ws && h.pid == me_.pid && h.host == me_.host) {
-            mine_[{table, rowid}] = 1; // ours (left by a closed edit) or taken over from a dead one
+    // The table's byte first: a program that finds the table free finds every row of it free.
+    const qint64 tb = tableByte(table);
+    int& tableRefs = tableRefs_[tb];
+    if (tableRefs == 0 && !setLock(fd_, F_RDLCK, off_t(tb), 1)) {
+        tableRefs_.erase(tb);
+        raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
+    }
+    ++tableRefs;
+    try {
+        const qint64 region = rowRegion(table, rowid);
+        int& regionRefs = regionRefs_[region];
+        if (regionRefs == 0)
+            takeRegion(region);
+        ++regionRefs;
+    } catch (...) {
+        dropRegionRef(rowRegion(table, rowid), false);
+        dropTableRef(tb);
+        throw;
+    }
+    mine_[{table, rowid}] = 1;
+}
+
+void LockFile::takeRegion(qint64 region)
+{
+    for (int attempt = 0; attempt < kBusyTries; ++attempt) {
+        if (lockRange(fd_, off_t(region), off_t(slot_ + 1)))
             return;
-        }
-        // Released meanwhile: try again.
+        if (errno != EAGAIN && errno != EACCES)
+            raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
+        const int slot = holderSlot(region);
+        if (slot >= 0)
+            lockedBy(holderOf(slot));
+        ::sched_yield();
     }
     raise(errCurrentlyLocked);
+}
+
+void LockFile::dropRegionRef(qint64 region, bool held)
+{
+    auto it = regionRefs_.find(region);
+    if (it == regionRefs_.end())
+        return;
+    if (held)
+        --it->second;
+    if (it->second <= 0) {
+        regionRefs_.erase(it);
+        unlockRange(fd_, off_t(region), off_t(slot_ + 1));
+    }
+}
+
+void LockFile::dropTableRef(qint64 byte)
+{
+    auto it = tableRefs_.find(byte);
+    if (it == tableRefs_.end())
+        return;
+    if (--it->second <= 0) {
+        tableRefs_.erase(it);
+        unlockRange(fd_, off_t(byte), 1);
+    }
 }
 
 void LockFile::release(const QString& table, qint64 rowid)
@@ -398,25 +438,30 @@ void LockFile::release(const QString& table, qint64 rowid)
     if (--it->second > 0)
         return;
     mine_.erase(it);
-    if (!db_)
+    if (fd_ < 0)
         return;
-    sqlite3_stmt* del = prep("DELETE FROM locks WHERE tbl=?1 AND rid=?2 AND host=?3 AND pid=?4 AND pstart=?5 "
-                             "AND ws=?6");
-    StmtUse use(del);
-    bindText(del, 1, table);
-    sqlite3_bind_int64(del, 2, rowid);
-    bindOwner(del, 3, me_);
-    sqlite3_step(del);
+    dropRegionRef(rowRegion(table, rowid), true);
+    dropTableRef(tableByte(table));
 }
 
 void LockFile::releaseAll(const std::vector<std::pair<QString, qint64>>& rows)
 {
-    // One transaction on the lock file for all of them.
-    const bool batch = db_ && rows.size() > 1 && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // The common end of a transaction: every lock of the workspace goes, in two system calls.
+    bool all = rows.size() > 1;
+    for (const auto& [table, rowid] : rows) {
+        auto it = mine_.find({table, rowid});
+        all = all && it != mine_.end() && it->second == 1;
+    }
+    if (all) {
+        std::set<std::pair<QString, qint64>> going(rows.begin(), rows.end());
+        all = going.size() == mine_.size();
+    }
+    if (all) {
+        releaseMine();
+        return;
+    }
     for (const auto& [table, rowid] : rows)
         release(table, rowid);
-    if (batch && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void LockFile::check(const QString& table, qint64 rowid)
@@ -425,48 +470,42 @@ void LockFile::check(const QString& table, qint64 rowid)
         return;
     if (!open(false))
         return;
-    Owner h;
-    if (foreignHolder(table, rowid, h, false))
-        lockedBy(h);
+    const qint64 region = rowRegion(table, rowid);
+    for (int attempt = 0; attempt < kBusyTries; ++attempt) {
+        const int slot = holderSlot(region);
+        if (slot == kFree)
+            return;
+        if (slot >= 0)
+            lockedBy(holderOf(slot));
+        ::sched_yield();
+    }
+    raise(errCurrentlyLocked);
 }
 
 bool LockFile::othersHold(const QString& table)
 {
     if (!open(false))
         return false;
-    sqlite3_stmt* st = prep("SELECT 1 FROM locks WHERE tbl=?1 AND NOT (host=?2 AND pid=?3 AND pstart=?4 "
-                            "AND ws=?5) LIMIT 1");
-    StmtUse use(st);
-    bindText(st, 1, table);
-    bindOwner(st, 2, me_);
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        raiseSqlite(db_, rc);
-    return rc == SQLITE_ROW;
+    return lockIn(fd_, off_t(tableByte(table)), 1).l_type != F_UNLCK;
 }
 
 void LockFile::releaseMine()
 {
     mine_.clear();
-    if (!db_)
+    regionRefs_.clear();
+    tableRefs_.clear();
+    if (fd_ < 0 || slot_ < 0)
         return;
-    sqlite3_stmt* del = prep("DELETE FROM locks WHERE host=?1 AND pid=?2 AND pstart=?3 AND ws=?4");
-    StmtUse use(del);
-    bindOwner(del, 1, me_);
-    sqlite3_step(del);
+    // Every byte but the workspace's own.
+    unlockRange(fd_, 0, off_t(kSlotBase + slot_));
+    setLock(fd_, F_UNLCK, off_t(kSlotBase + slot_ + 1), 0); // to the end
 }
 
 void LockFile::releaseProcess()
 {
-    mine_.clear();
-    if (!open(false))
-        return;
-    sqlite3_stmt* del = prep("DELETE FROM locks WHERE host=?1 AND pid=?2 AND pstart=?3");
-    StmtUse use(del);
-    bindText(del, 1, me_.host);
-    sqlite3_bind_int64(del, 2, me_.pid);
-    sqlite3_bind_int64(del, 3, me_.start);
-    sqlite3_step(del);
+    for (LockFile* f : lockFiles())
+        if (f->path_ == path_)
+            f->releaseMine();
 }
 
 } // namespace dao::detail

@@ -108,10 +108,14 @@ bool RecordsetState::continueCursor(bool forward, int size)
 bool RecordsetState::stepCursor(bool forward, int size)
 {
     sqlite3_stmt* st = cursorSt[forward ? 1 : 0];
-    RowSet next;
+    // The batch before last lends its buffers to the next one.
+    RowSet next = std::move(spareRows);
+    next.clear();
     next.ncol = int(cols.size());
     next.mapped = true;
     next.map = readList;
+    next.rowids.reserve(size_t(size));
+    next.cells.reserve(size_t(size) * size_t(next.ncol));
     int rc = SQLITE_ROW;
     while (next.size() < size && (rc = sqlite3_step(st)) == SQLITE_ROW)
         next.append(st, true);
@@ -122,9 +126,11 @@ bool RecordsetState::stepCursor(bool forward, int size)
     }
     ++streak;
     if (next.size() == 0) {
+        spareRows = std::move(next);
         pos = forward ? Pos::Eof : Pos::Bof;
         return true;
     }
+    spareRows = std::move(rows);
     rows = std::move(next);
     rowsGen = ws->gen;
     rowsFromCursor = true;
@@ -201,11 +207,6 @@ void RecordsetState::close()
     db.reset();
 }
 
-void RecordsetState::checkOpen() const
-{
-    if (!open || !ws || !db || !db->open)
-        raise(errObjectClosed);
-}
 
 void RecordsetState::releaseLock()
 {

@@ -231,6 +231,9 @@ QVariant toStorage(const ColumnInfo& c, const QVariant& v)
     case FieldType::Memo: {
         QString s;
         switch (v.typeId()) {
+        case QMetaType::QString:
+            s = v.toString();
+            break;
         case QMetaType::QDate:
         case QMetaType::QDateTime:
             s = dateText(v);
