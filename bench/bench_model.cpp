@@ -111,22 +111,16 @@ bool Scrivi()
     return true;
 }
 
-void Leggi()
+// Reads the whole model: header and footer by their key, the articles with their documents and
+// duty lines in one pass over each table.
+bool Leggi()
 {
     const qint32 k = model::modello.ChiaveModello;
     model::tabelleModello.RsTestata->seek(QStringLiteral("="), k);
     model::LeggiTestata();
     model::tabelleModello.RsPiede->seek(QStringLiteral("="), k);
     model::LeggiPiede();
-    for (int n = 1; n <= 40; ++n) {
-        model::PulisciArticolo();
-        model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{k, n});
-        model::LeggiArticolo();
-        model::LeggiDocAllegati(k, n);
-        model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{k, n});
-        if (!model::tabelleModello.RsTributi->noMatch())
-            model::LeggiTributi();
-    }
+    return model::LeggiArticoliModello(k, [](int) { return true; }) == 40;
 }
 
 // The rows of the model as they stand (each table's rows of the key, every column), for the same
@@ -245,7 +239,10 @@ int main(int argc, char** argv)
         }
         scritture.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        Leggi();
+        if (!Leggi()) {
+            std::fprintf(stderr, "lettura fallita\n");
+            return 1;
+        }
         letture.push_back(t.nsecsElapsed() / 1e6);
     }
     // The same rows through the raw C API, on a connection of its own, synchronous as the layer.

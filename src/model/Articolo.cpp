@@ -127,9 +127,12 @@ void PulisciArticolo()
 void LeggiArticolo()
 {
     // A closed table has no row to read: the record stays as it was.
-    if (!TabellaAperta(tabelleModello.RsArticoli))
-        return;
-    dao::Recordset& rs = *tabelleModello.RsArticoli;
+    if (TabellaAperta(tabelleModello.RsArticoli))
+        LeggiArticolo(*tabelleModello.RsArticoli);
+}
+
+void LeggiArticolo(dao::Recordset& rs)
+{
     RecordArticolo& a = modello.Articolo;
 
     LeggiColonne(rs, ColonneArticolo(), a);

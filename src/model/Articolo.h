@@ -79,6 +79,8 @@ std::span<const campi::Colonna<RecordArticolo>> ColonneArticolo();
 void PulisciArticolo();
 // Copies the current row of RsArticoli into Articolo and stores or applies the defaults.
 void LeggiArticolo();
+// The same from the current row of `rs` (RsArticoli, or a read of ModelloArticoli rows).
+void LeggiArticolo(dao::Recordset& rs);
 // Turns the article in hand into the start of a new one.
 void PreparaNuovoArticolo();
 // Copies Articolo into the current row of RsArticoli (in insertion or edit) as article

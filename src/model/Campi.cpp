@@ -24,8 +24,11 @@ struct Posizioni {
     const dao::Recordset* rs = nullptr;
     QString nome; // table name (or SQL text) the positions belong to
     int campi = 0;
+    QStringList nomi; // the recordset's column names, in order
     QHash<QString, int> perNome; // lower-case column names
     std::unordered_map<std::string, int, HashNome, std::equal_to<>> indici;
+    // Lists of positions by their key (a column table and its length).
+    std::vector<std::pair<std::pair<const void*, size_t>, Elenco>> elenchi;
 };
 
 Posizioni& PosizioniDi(dao::Recordset& rs)
@@ -36,9 +39,18 @@ Posizioni& PosizioniDi(dao::Recordset& rs)
     for (Posizioni& p : elenco) {
         if (p.rs == &rs) {
             if (p.nome != nome || p.campi != campi)
-                p = Posizioni{};
+                p.rs = nullptr;
             else
                 return p;
+        }
+    }
+    // A recordset with the same text and columns as one seen before (a query or table opened
+    // again) has its positions.
+    const QStringList nomi = rs.fieldNames();
+    for (Posizioni& p : elenco) {
+        if (p.campi == campi && p.nome == nome && p.nomi == nomi) {
+            p.rs = &rs;
+            return p;
         }
     }
     Posizioni* p = nullptr;
@@ -51,10 +63,11 @@ Posizioni& PosizioniDi(dao::Recordset& rs)
         elenco.emplace_back();
         p = &elenco.back();
     }
+    *p = Posizioni{};
     p->rs = &rs;
     p->nome = nome;
     p->campi = campi;
-    const QStringList nomi = rs.fieldNames();
+    p->nomi = nomi;
     for (int i = 0; i < nomi.size(); ++i)
         p->perNome.insert(nomi.at(i).toLower(), i);
     return *p;
@@ -62,18 +75,44 @@ Posizioni& PosizioniDi(dao::Recordset& rs)
 
 } // namespace
 
-dao::Field Campo(dao::Recordset& rs, const char* nome)
+namespace {
+
+int Indice(Posizioni& p, const char* nome)
 {
-    Posizioni& p = PosizioniDi(rs);
     const std::string_view chiave(nome);
     auto it = p.indici.find(chiave);
     if (it == p.indici.end()) {
         const int i = p.perNome.value(QString::fromLatin1(nome).toLower(), -1);
         if (i < 0)
-            return rs.field(QLatin1String(nome)); // raises the engine's "item not found"
+            return -1;
         it = p.indici.emplace(std::string(chiave), i).first;
     }
-    return rs.field(it->second);
+    return it->second;
+}
+
+} // namespace
+
+dao::Field Campo(dao::Recordset& rs, const char* nome)
+{
+    const int i = Indice(PosizioniDi(rs), nome);
+    if (i < 0)
+        return rs.field(QLatin1String(nome)); // raises the engine's "item not found"
+    return rs.field(i);
+}
+
+int IndiceCampo(dao::Recordset& rs, const char* nome) { return Indice(PosizioniDi(rs), nome); }
+
+Elenco PosizioniElenco(dao::Recordset& rs, const void* chiave, size_t n, const std::function<std::vector<int>()>& calcola)
+{
+    Posizioni& p = PosizioniDi(rs);
+    const std::pair<const void*, size_t> k(chiave, n);
+    for (const auto& e : p.elenchi)
+        if (e.first == k)
+            return e.second;
+    auto posizioni = std::make_shared<const std::vector<int>>(calcola());
+    // calcola looks names up in the same cache, which may have moved its entries.
+    PosizioniDi(rs).elenchi.emplace_back(k, posizioni);
+    return posizioni;
 }
 
 std::optional<QVariant> Valore(dao::Recordset& rs, const char* nome)

@@ -11,8 +11,11 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace model::campi {
 
@@ -31,6 +34,14 @@ inline QDate DataZero() { return dao::zeroDate(); }
 // The field `nome` of the recordset, found through a cache of the column positions of each
 // recordset (dao::Error 3265 when there is no such column).
 dao::Field Campo(dao::Recordset& rs, const char* nome);
+
+// The position of column `nome` in the recordset, -1 when it has none (same cache).
+int IndiceCampo(dao::Recordset& rs, const char* nome);
+// A list of column positions of the recordset, worked out by `calcola` the first time it is asked
+// for under (`chiave`, `n`) and kept with the recordset's column positions.
+using Elenco = std::shared_ptr<const std::vector<int>>;
+Elenco PosizioniElenco(dao::Recordset& rs, const void* chiave, size_t n,
+                                        const std::function<std::vector<int>()>& calcola);
 
 // The value of column `nome` of the current row (a null QVariant for Null); nothing when the row
 // or the column cannot be read.

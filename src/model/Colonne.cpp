@@ -1,5 +1,7 @@
 #include "model/Colonne.h"
 
+#include <algorithm>
+
 namespace model::campi {
 
 namespace {
@@ -9,20 +11,63 @@ struct Visita : F... {
 };
 } // namespace
 
-void LeggiCampo(dao::Recordset& rs, const char* nome, const CampoRecord& campo, Conversione, bool nullStr)
+namespace {
+
+// The value of the field at `indice` of the current row; Null for a missing column or a row that
+// cannot be read.
+QVariant ValoreA(dao::Recordset& rs, int indice)
 {
-    auto testo = [&] {
-        const QVariant v = ValoreONull(rs, nome);
-        return nullStr ? shared::NullStr(v) : TestoDi(v);
-    };
+    if (indice < 0)
+        return QVariant();
+    try {
+        return rs.field(indice).value();
+    } catch (const dao::Error&) {
+        return QVariant();
+    }
+}
+
+bool SoloSpazi(const QString& s)
+{
+    return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+// The text of the field at `indice`: TestoDi of its value, or NullStr of it. A text column gives
+// its text straight from the row.
+QString TestoA(dao::Recordset& rs, int indice, bool nullStr)
+{
+    if (indice >= 0) {
+        try {
+            const dao::Field f = rs.field(indice);
+            if (f.type() == dao::FieldType::Text || f.type() == dao::FieldType::Memo) {
+                // "" for Null, as TestoDi; NullStr turns Null, blanks and a leading NUL into one blank.
+                QString t = f.text();
+                if (nullStr && (SoloSpazi(t) || t.at(0).unicode() == 0))
+                    return shared::avvio.Spazio;
+                return t;
+            }
+        } catch (const dao::Error&) {
+            return nullStr ? shared::NullStr(QVariant()) : QString();
+        }
+    }
+    const QVariant v = ValoreA(rs, indice);
+    return nullStr ? shared::NullStr(v) : TestoDi(v);
+}
+
+} // namespace
+
+void LeggiCampo(dao::Recordset& rs, int indice, const CampoRecord& campo, Conversione, bool nullStr)
+{
     std::visit(Visita{
-                   [&](VistaTesto t) { t.assegna(testo()); },
-                   [&](QString* s) { *s = testo(); },
-                   [&](double* d) { Leggi(rs, nome, *d); },
-                   [&](qint32* n) { Leggi(rs, nome, *n); },
-                   [&](qint16* n) { Leggi(rs, nome, *n); },
-                   [&](quint8* n) { Leggi(rs, nome, *n); },
-                   [&](QDate* d) { Leggi(rs, nome, *d); },
+                   [&](VistaTesto t) { t.assegna(TestoA(rs, indice, nullStr)); },
+                   [&](QString* s) { *s = TestoA(rs, indice, nullStr); },
+                   [&](double* d) {
+                       double x = 0;
+                       *d = NumeroDi(ValoreA(rs, indice), x) ? x : 0;
+                   },
+                   [&](qint32* n) { *n = qint32(InteroDi(ValoreA(rs, indice), INT32_MIN, INT32_MAX)); },
+                   [&](qint16* n) { *n = qint16(InteroDi(ValoreA(rs, indice), INT16_MIN, INT16_MAX)); },
+                   [&](quint8* n) { *n = quint8(InteroDi(ValoreA(rs, indice), 0, 255)); },
+                   [&](QDate* d) { *d = DataDi(ValoreA(rs, indice)); },
                },
                campo);
 }

@@ -12,6 +12,9 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <span>
 #include <type_traits>
 #include <variant>
@@ -27,7 +30,7 @@ public:
     }
     const QString& str() const { return *s_; }
     int larghezza() const { return larghezza_; }
-    void assegna(const QString& v) { *s_ = Adatta(v, larghezza_); }
+    void assegna(const QString& v) { AdattaIn(*s_, v, larghezza_); }
 
 private:
     QString* s_;
@@ -85,7 +88,11 @@ struct Colonna {
     }
     bool ha(unsigned o) const { return (opzioni & o) != 0; }
 
+    // Columns of the entry: 1, or one per element when repeated.
+    int colonne() const { return ripetizioni == 0 ? 1 : ripetizioni; }
+
     // f(column name, element index) for each column of the entry (index 0 when not repeated).
+    // A repeated entry's name lives in a buffer of the call: valid during f only.
     template <typename F>
     void perOgniColonna(F&& f) const
     {
@@ -93,10 +100,23 @@ struct Colonna {
             f(nome, 0);
             return;
         }
+        char n[64];
+        const size_t l = std::min(std::strlen(nome), sizeof n - 12);
+        std::memcpy(n, nome, l);
         for (int i = 1; i <= ripetizioni; ++i) {
-            const QByteArray n = nome + QByteArray::number(i);
-            f(n.constData(), i);
+            char* fine = std::to_chars(n + l, n + sizeof n - 1, i).ptr;
+            *fine = '\0';
+            f(static_cast<const char*>(n), i);
         }
+    }
+    // f(element index) for each column of the entry, as perOgniColonna without the names.
+    template <typename F>
+    void perOgniElemento(F&& f) const
+    {
+        if (ripetizioni == 0)
+            f(0);
+        for (int i = 1; i <= ripetizioni; ++i)
+            f(i);
     }
 };
 
@@ -156,8 +176,23 @@ constexpr Colonna<dettaglio::Classe<M>> CR(const char* nome, int n, Conversione 
     return Colonna<dettaglio::Classe<M>>{nome, &dettaglio::Elemento<M>, c}.ripetuta(n);
 }
 
-// One column of the current row into the member.
-void LeggiCampo(dao::Recordset& rs, const char* nome, const CampoRecord& campo, Conversione conversione, bool nullStr);
+// The positions in the recordset of the columns of a table, one per column in the order of
+// perOgniColonna over its entries; -1 for a column the recordset lacks. Worked out once per
+// recordset and table.
+template <class R>
+Elenco PosizioniColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella)
+{
+    return PosizioniElenco(rs, tabella.data(), tabella.size(), [&] {
+        std::vector<int> p;
+        for (const Colonna<R>& c : tabella)
+            c.perOgniColonna([&](const char* nome, int) { p.push_back(IndiceCampo(rs, nome)); });
+        return p;
+    });
+}
+
+// The column at position `indice` of the current row into the member (-1: a column the
+// recordset lacks, read as Null).
+void LeggiCampo(dao::Recordset& rs, int indice, const CampoRecord& campo, Conversione conversione, bool nullStr);
 // The value the writer assigns to the column for the member.
 QVariant ValoreDa(const CampoRecord& campo, Conversione conversione);
 // The member blanked: blanks, 0, the date value 0.
@@ -166,12 +201,14 @@ void PulisciCampo(const CampoRecord& campo);
 template <class R>
 void LeggiColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
 {
+    const Elenco posizioni = PosizioniColonne(rs, tabella);
+    const int* p = posizioni->data();
     for (const Colonna<R>& c : tabella) {
-        if (c.ha(NonLetta))
-            continue;
-        c.perOgniColonna([&](const char* nome, int i) {
-            LeggiCampo(rs, nome, c.campo(r, i), c.conversione, c.ha(NullStr));
-        });
+        if (!c.ha(NonLetta))
+            c.perOgniElemento([&](int i) {
+                LeggiCampo(rs, p[i == 0 ? 0 : i - 1], c.campo(r, i), c.conversione, c.ha(NullStr));
+            });
+        p += c.colonne();
     }
 }
 
@@ -206,7 +243,7 @@ void PulisciColonne(std::span<const Colonna<R>> tabella, R& r)
 {
     for (const Colonna<R>& c : tabella)
         if (c.ha(Pulita))
-            c.perOgniColonna([&](const char*, int i) { PulisciCampo(c.campo(r, i)); });
+            c.perOgniElemento([&](int i) { PulisciCampo(c.campo(r, i)); });
 }
 
 } // namespace model::campi

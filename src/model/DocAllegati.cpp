@@ -61,20 +61,29 @@ std::span<const campi::Colonna<RecordDocumenti>> ColonneDocumenti() { return col
 
 void LeggiDocAllegati(qint32 chiave, int articolo)
 {
-    RecordDocumenti& d = modello.DocumentiAllegati;
-    d.Ridimensiona(0);
+    modello.DocumentiAllegati.Ridimensiona(0);
     dao::Recordset& rs = Tabella(tabelleModello.RsDocAll);
     rs.seek(QStringLiteral("="), QVariantList{chiave, articolo});
-    if (rs.noMatch())
-        return;
+    if (!rs.noMatch())
+        LeggiDocAllegati(rs);
+}
+
+void LeggiDocAllegati(dao::Recordset& rs)
+{
+    RecordDocumenti& d = modello.DocumentiAllegati;
     // Null, blank and non-numeric values read as 0, as through NullNum; a count above the fifteen
     // slots reads the fifteen there are.
     const int n = int(qMin<qint64>(InteroDi(Campo(rs, "BolDocNum").value(), 0, 255), MaxDocumenti));
     d.Ridimensiona(n);
     // Only the counted documents are read.
-    for (int i = 1; i <= n; ++i)
-        for (const auto& c : ColonneDocumenti())
-            LeggiCampo(rs, NomeColonna(c, i).constData(), c.campo(d, i), c.conversione, c.ha(NullStr));
+    const Elenco posizioni = PosizioniColonne(rs, ColonneDocumenti());
+    for (int i = 1; i <= n; ++i) {
+        const int* p = posizioni->data();
+        for (const auto& c : ColonneDocumenti()) {
+            LeggiCampo(rs, p[i - 1], c.campo(d, i), c.conversione, c.ha(NullStr));
+            p += c.colonne();
+        }
+    }
 }
 
 int ScriviDocAllegati()

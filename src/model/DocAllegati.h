@@ -35,6 +35,9 @@ std::span<const campi::Colonna<RecordDocumenti>> ColonneDocumenti();
 
 // Empties DocumentiAllegati, seeks the row (chiave, articolo) on RsDocAll and reads it when found.
 void LeggiDocAllegati(qint32 chiave, int articolo);
+// Reads the current row of `rs` (RsDocAll, or a read of ModelloDocAll rows) into
+// DocumentiAllegati: the counted documents, up to fifteen.
+void LeggiDocAllegati(dao::Recordset& rs);
 // Copies DocumentiAllegati into the current row of RsDocAll; every field is tried, the last
 // refusal is shown once ("ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI") and its number returned.
 int ScriviDocAllegati();

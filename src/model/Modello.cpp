@@ -191,6 +191,62 @@ int SalvaModello()
     }
 }
 
+namespace {
+
+// The rows of one model table read by `sql` for model `chiave`.
+std::unique_ptr<dao::Recordset> Righe(const QString& sql, qint32 chiave)
+{
+    const auto& db = shared::avvio.DbDogana;
+    if (!db)
+        throw dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
+    return db->openSnapshot(sql, {chiave});
+}
+
+// The article number of the current row, read through the field of its column.
+int NumeroDi(const dao::Field& articolo)
+{
+    return int(campi::InteroDi(articolo.value(), 0, 255));
+}
+
+// Moves a read in article order on to the row of article n; false when there is none.
+bool Raggiungi(dao::Recordset& rs, const dao::Field& articolo, int n)
+{
+    while (!rs.eof() && NumeroDi(articolo) < n)
+        rs.moveNext();
+    return !rs.eof() && NumeroDi(articolo) == n;
+}
+
+} // namespace
+
+int LeggiArticoliModello(qint32 chiave, const std::function<bool(int)>& articolo)
+{
+    // Each table's rows of the model in article order.
+    const auto articoli
+        = Righe(QStringLiteral("SELECT * FROM ModelloArticoli WHERE BolBaseRif = ? ORDER BY Bol32Articolo"), chiave);
+    const auto documenti
+        = Righe(QStringLiteral("SELECT * FROM ModelloDocAll WHERE BolBaseRif = ? ORDER BY BolBaseArt"), chiave);
+    const auto tributi
+        = Righe(QStringLiteral("SELECT * FROM ModelloTributi WHERE BolBaseRif = ? ORDER BY Bol32Articolo"), chiave);
+    const dao::Field numero = campi::Campo(*articoli, "Bol32Articolo");
+    const dao::Field numeroDocumenti = campi::Campo(*documenti, "BolBaseArt");
+    const dao::Field numeroTributi = campi::Campo(*tributi, "Bol32Articolo");
+    int letti = 0;
+    for (; !articoli->eof(); articoli->moveNext()) {
+        const int n = NumeroDi(numero);
+        PulisciArticolo();
+        LeggiArticolo(*articoli);
+        modello.DocumentiAllegati.Ridimensiona(0);
+        if (Raggiungi(*documenti, numeroDocumenti, n))
+            LeggiDocAllegati(*documenti);
+        if (Raggiungi(*tributi, numeroTributi, n))
+            LeggiTributi(*tributi);
+        ++letti;
+        if (!articolo(n))
+            break;
+    }
+    return letti;
+}
+
 void CancellaModello(qint32 chiave)
 {
     const auto& db = shared::avvio.DbDogana;

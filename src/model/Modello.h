@@ -13,6 +13,7 @@
 #include "platform/dao/dao.h"
 #include "shared/servizi/Stato.h"
 
+#include <functional>
 #include <memory>
 
 namespace model {
@@ -92,6 +93,14 @@ int CreaModello(bool cumulativa = false);
 // as does a failure of the data layer. Returns 0 or its error number. RsTestata and RsPiede must
 // be open.
 int SalvaModello();
+
+// Reads the articles of model `chiave` in the order of their numbers, each as the editor reads
+// one: PulisciArticolo, then its row into Articolo, its documents into DocumentiAllegati (none
+// when it has no row) and its duty lines into TributiArticolo (left cleared when it has no row);
+// then hands its number to `articolo`, which returns false to stop. Each of the three tables is
+// read with one query, not one per article, and the table recordsets do not move. Returns the
+// number of articles handed over; dao::Error when a table cannot be read.
+int LeggiArticoliModello(qint32 chiave, const std::function<bool(int)>& articolo);
 
 // Deletes a model: its documents, duty lines, footer, articles, security row and header, in one
 // transaction. A refusal rolls back and goes to the caller as dao::Error.

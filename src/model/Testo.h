@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace model {
 
 // `testo` blank-filled or cut to `n` characters.
@@ -14,6 +16,21 @@ inline QString Adatta(const QString& testo, int n)
     if (testo.size() >= n)
         return testo.left(n);
     return testo + QString(n - testo.size(), QLatin1Char(' '));
+}
+
+// `campo` = Adatta(testo, n), written into the text's own storage when it holds n characters
+// and shares them with no other text (no allocation: a record read fills its fields in place).
+inline void AdattaIn(QString& campo, const QString& testo, int n)
+{
+    if (campo.size() != n || !campo.isDetached()) {
+        campo = Adatta(testo, n);
+        return;
+    }
+    const qsizetype k = qMin<qsizetype>(testo.size(), n);
+    QChar* d = campo.data();
+    if (d != testo.constData())
+        std::copy_n(testo.constData(), k, d);
+    std::fill(d + k, d + n, QLatin1Char(' '));
 }
 
 // Without blanks on either side, and without trailing blanks (blanks only).
@@ -33,7 +50,7 @@ public:
 
     Testo& operator=(const QString& s)
     {
-        s_ = Adatta(s, N);
+        AdattaIn(s_, s, N);
         return *this;
     }
     Testo& operator=(const char* s) { return *this = QString::fromUtf8(s); }
@@ -46,7 +63,7 @@ public:
     QString rtrimmed() const { return RTrim(s_); }
     // Only blanks.
     bool vuoto() const { return Trim(s_).isEmpty(); }
-    void pulisci() { s_ = QString(N, QLatin1Char(' ')); }
+    void pulisci() { AdattaIn(s_, QString(), N); }
     QChar at(int i) const { return s_.at(i); }
 
     // The storage, for the shared lookups that write an already fitted text through a pointer

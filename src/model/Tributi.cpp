@@ -41,15 +41,12 @@ void PulisciTributi()
     t.Bol47TotaleImporto = 0;
 }
 
-void LeggiTributi()
-{
-    RecordTributi& r = modello.TributiArticolo;
-    // A closed table has no row to read: the record keeps its lines, which are still normalised.
-    if (TabellaAperta(tabelleModello.RsTributi))
-        LeggiColonne(*tabelleModello.RsTributi, ColonneTributi(), r);
+namespace {
 
-    // A line with a duty code shows its amount ("0.00" when blank) and its numbers right-aligned;
-    // a line without one is blank but for its calculation kind.
+// Each line with a duty code shows its amount ("0.00" when blank) and its numbers right-aligned;
+// a line without one is blank but for its calculation kind.
+void NormalizzaLinee(RecordTributi& r)
+{
     for (int n = 1; n <= LineeTributi; ++n) {
         if (r.Bol47Importo[n].vuoto())
             r.Bol47Importo[n] = QStringLiteral("0.00");
@@ -63,6 +60,24 @@ void LeggiTributi()
             r.Bol47Pagamento[n].pulisci();
         }
     }
+}
+
+} // namespace
+
+void LeggiTributi()
+{
+    // A closed table has no row to read: the record keeps its lines, which are still normalised.
+    if (TabellaAperta(tabelleModello.RsTributi))
+        LeggiTributi(*tabelleModello.RsTributi);
+    else
+        NormalizzaLinee(modello.TributiArticolo);
+}
+
+void LeggiTributi(dao::Recordset& rs)
+{
+    RecordTributi& r = modello.TributiArticolo;
+    LeggiColonne(rs, ColonneTributi(), r);
+    NormalizzaLinee(r);
 }
 
 void ScriviTributi()

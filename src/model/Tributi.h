@@ -40,6 +40,8 @@ std::span<const campi::Colonna<RecordTributi>> ColonneTributi();
 void PulisciTributi();
 // Copies the current row of RsTributi into TributiArticolo and normalises the lines.
 void LeggiTributi();
+// The same from the current row of `rs` (RsTributi, or a read of ModelloTributi rows).
+void LeggiTributi(dao::Recordset& rs);
 // Copies TributiArticolo into the current row of RsTributi (in insertion or edit) as article
 // ArticoloCorrente of ChiaveModello. Shows nothing: the first refused field ends the copy and its
 // dao::Error goes to the caller.

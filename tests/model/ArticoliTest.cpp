@@ -1,6 +1,11 @@
 // Articles, their documents and duty lines.
 #include "Aiuto.h"
 
+#include "shared/servizi/Separatore.h"
+
+#include <QLocale>
+#include <vector>
+
 using namespace aiuto;
 using model::Testo;
 
@@ -269,5 +274,141 @@ TEST_F(Articoli, DocumentiAllegati)
     ASSERT_EQ(model::modello.Articolo.BolCntSigla.size(), 16);
     EXPECT_EQ(model::modello.Articolo.BolCntSigla[15].str(), QStringLiteral("MSCU1234565"));
 }
+
+// The whole model read table by table gives, article by article, what the editor's road gives (a
+// seek per row), under either decimal separator: missing rows, Null columns, numbers that need all
+// their digits, rows of other models and rows without their article included.
+class ModelloIntero : public Articoli, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        Articoli::SetUp();
+        const QString separatore = QString::fromLatin1(GetParam());
+        shared::ImpostaSeparatoreDecimale(separatore);
+        QLocale::setDefault(separatore == "," ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c());
+    }
+    void TearDown() override
+    {
+        shared::ImpostaSeparatoreDecimale(QString());
+        QLocale::setDefault(QLocale::system());
+        Articoli::TearDown();
+    }
+
+    // What one article leaves in the model in hand.
+    struct Letto {
+        int numero = 0;
+        model::RecordArticolo articolo;
+        model::RecordDocumenti documenti;
+        model::RecordTributi tributi;
+        model::RecordImportiTributi importi;
+        model::RecordDefaultArticolo predefiniti;
+        double secondaUnita = 0;
+        bool operator==(const Letto&) const = default;
+    };
+    static Letto Attuale(int n)
+    {
+        const model::Modello& m = model::modello;
+        return {n, m.Articolo, m.DocumentiAllegati, m.TributiArticolo, m.ImportiTributi, m.DefaultArticolo,
+                m.Testata.TotSecondaUnita};
+    }
+};
+
+TEST_P(ModelloIntero, ComeArticoloPerArticolo)
+{
+    {
+        dao::Transaction tr;
+        for (int n = 1; n <= 12; ++n) {
+            model::PulisciArticolo();
+            PreparaArticolo(n);
+            model::modello.Articolo.Bol32Articolo = QString::number(n);
+            model::modello.Articolo.Bol41SecondaUnita = QStringLiteral("%1.25").arg(n);
+            model::modello.Articolo.Bol37Regime = n == 1 ? QStringLiteral("1000") : QString();
+            RegistraArticolo(n);
+        }
+        tr.commit();
+    }
+    Esegui(QStringLiteral("DELETE FROM ModelloDocAll WHERE BolBaseRif = 70 AND BolBaseArt = 4"));
+    Esegui(QStringLiteral("DELETE FROM ModelloTributi WHERE BolBaseRif = 70 AND Bol32Articolo = 7"));
+    // Article 10 keeps its document and duty rows without its own.
+    Esegui(QStringLiteral("DELETE FROM ModelloArticoli WHERE BolBaseRif = 70 AND Bol32Articolo = 10"));
+    Esegui(QStringLiteral("UPDATE ModelloArticoli SET Bol31Descrizione3 = NULL, BolFatturaCambio = NULL, "
+                          "Bol41SecondaUnita = NULL WHERE BolBaseRif = 70 AND Bol32Articolo = 5"));
+    Esegui(QStringLiteral("UPDATE ModelloArticoli SET BolFatturaCambio = ?, Bol46ValoreStatistico = ? "
+                          "WHERE BolBaseRif = 70 AND Bol32Articolo = 6"),
+           {0.1 + 0.2, 1.0 / 3.0});
+    Esegui(QStringLiteral("UPDATE ModelloDocAll SET BolDocQta1 = ? WHERE BolBaseRif = 70 AND BolBaseArt = 8"), {2.0 / 3.0});
+    // Rows of the neighbouring models.
+    for (int chiave : {69, 71}) {
+        Inserisci(QStringLiteral("ModelloArticoli"), {{QStringLiteral("BolBaseRif"), chiave},
+                                                      {QStringLiteral("Bol32Articolo"), 3},
+                                                      {QStringLiteral("Bol31Descrizione1"), QStringLiteral("ALTRO")}});
+        Inserisci(QStringLiteral("ModelloDocAll"), {{QStringLiteral("BolBaseRif"), chiave},
+                                                    {QStringLiteral("BolBaseArt"), 3},
+                                                    {QStringLiteral("BolDocNum"), 1},
+                                                    {QStringLiteral("BolDocCod1"), QStringLiteral("ALTRO")}});
+    }
+
+    const model::Modello prima = model::modello;
+    std::vector<Letto> attesi;
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
+        model::PulisciArticolo();
+        dao::Recordset& art = *model::tabelleModello.RsArticoli;
+        art.seek(QStringLiteral("="), QVariantList{70, n});
+        ASSERT_FALSE(art.noMatch());
+        model::LeggiArticolo();
+        model::LeggiDocAllegati(70, n);
+        dao::Recordset& tri = *model::tabelleModello.RsTributi;
+        tri.seek(QStringLiteral("="), QVariantList{70, n});
+        if (!tri.noMatch())
+            model::LeggiTributi();
+        attesi.push_back(Attuale(n));
+    }
+    ASSERT_EQ(attesi[5].articolo.BolFatturaCambio, 0.1 + 0.2);
+    ASSERT_EQ(attesi[7].documenti.BolDocQta[1], 2.0 / 3.0);
+    ASSERT_EQ(attesi[3].documenti.BolDocNum, 0);
+
+    model::modello = prima;
+    model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{70, 3});
+    std::vector<Letto> letti;
+    const int n = model::LeggiArticoliModello(70, [&](int numero) {
+        letti.push_back(Attuale(numero));
+        return true;
+    });
+    EXPECT_EQ(n, 11);
+    ASSERT_EQ(letti.size(), attesi.size());
+    for (size_t i = 0; i < attesi.size(); ++i) {
+        SCOPED_TRACE(attesi[i].numero);
+        EXPECT_EQ(letti[i].numero, attesi[i].numero);
+        EXPECT_EQ(letti[i].articolo.Bol31Descrizione1, attesi[i].articolo.Bol31Descrizione1);
+        EXPECT_EQ(letti[i].articolo.BolFatturaCambio, attesi[i].articolo.BolFatturaCambio);
+        EXPECT_EQ(letti[i].documenti.BolDocNum, attesi[i].documenti.BolDocNum);
+        EXPECT_TRUE(letti[i] == attesi[i]);
+    }
+    // The table recordsets stay where the window left them.
+    EXPECT_EQ(model::tabelleModello.RsArticoli->field(QStringLiteral("Bol32Articolo")).toLong(), 3);
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_P(ModelloIntero, SiFermaQuandoLoDiceIlChiamante)
+{
+    for (int n = 1; n <= 4; ++n) {
+        model::PulisciArticolo();
+        PreparaArticolo(n);
+        model::modello.Articolo.Bol32Articolo = QString::number(n);
+        RegistraArticolo(n);
+    }
+    std::vector<int> numeri;
+    EXPECT_EQ(model::LeggiArticoliModello(70, [&](int numero) {
+                  numeri.push_back(numero);
+                  return numero < 2;
+              }),
+              2);
+    EXPECT_EQ(numeri, (std::vector<int>{1, 2}));
+    EXPECT_EQ(model::modello.Articolo.Bol31Descrizione1.trimmed(), QStringLiteral("~MERCE 2 ÀÈÌ"));
+    EXPECT_EQ(model::LeggiArticoliModello(99, [](int) { return true; }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separatori, ModelloIntero, ::testing::Values(".", ","),
+                         [](const auto& p) { return std::string(p.param[0] == ',' ? "Virgola" : "Punto"); });
 
 } // namespace

@@ -129,6 +129,23 @@ TEST_F(Dichiarante, TestoAdattatoAllaLarghezza)
     t = shared::avvio.Spazio;
     EXPECT_EQ(t.str(), QStringLiteral("     "));
     EXPECT_TRUE(t.vuoto());
+
+    // A field is written in its own storage only: copies taken before keep their text.
+    model::Testo<5> a = "AB";
+    const QString copia = a.str();
+    const model::Testo<5> b = a;
+    a = QStringLiteral("XYZ");
+    EXPECT_EQ(copia, QStringLiteral("AB   "));
+    EXPECT_EQ(b.str(), QStringLiteral("AB   "));
+    EXPECT_EQ(a.str(), QStringLiteral("XYZ  "));
+    a = QStringLiteral("ÀBCDEFG");
+    EXPECT_EQ(a.str(), QStringLiteral("ÀBCDE"));
+    a = a.str();
+    EXPECT_EQ(a.str(), QStringLiteral("ÀBCDE"));
+    const model::Testo<5> c = a;
+    a.pulisci();
+    EXPECT_EQ(a.str(), QStringLiteral("     "));
+    EXPECT_EQ(c.str(), QStringLiteral("ÀBCDE"));
 }
 
 } // namespace
