@@ -22,6 +22,7 @@ struct HashNome {
 // Column positions of one recordset, by name as the model code spells it.
 struct Posizioni {
     const dao::Recordset* rs = nullptr;
+    quint64 serie = 0; // the opening of the recordset at that address
     QString nome; // table name (or SQL text) the positions belong to
     int campi = 0;
     QStringList nomi; // the recordset's column names, in order
@@ -38,7 +39,8 @@ Posizioni& PosizioniDi(dao::Recordset& rs)
     const int campi = rs.fieldCount();
     for (Posizioni& p : elenco) {
         if (p.rs == &rs) {
-            if (p.nome != nome || p.campi != campi)
+            // A recordset opened anew at the address of a closed one may have other columns.
+            if (p.serie != rs.serial() || p.nome != nome || p.campi != campi)
                 p.rs = nullptr;
             else
                 return p;
@@ -50,6 +52,7 @@ Posizioni& PosizioniDi(dao::Recordset& rs)
     for (Posizioni& p : elenco) {
         if (p.campi == campi && p.nome == nome && p.nomi == nomi) {
             p.rs = &rs;
+            p.serie = rs.serial();
             return p;
         }
     }
@@ -65,6 +68,7 @@ Posizioni& PosizioniDi(dao::Recordset& rs)
     }
     *p = Posizioni{};
     p->rs = &rs;
+    p->serie = rs.serial();
     p->nome = nome;
     p->campi = campi;
     p->nomi = nomi;

@@ -175,6 +175,9 @@ public:
     Field operator[](const char* name) { return field(name); }
     Field operator[](int index) { return field(index); }
     QStringList fieldNames() const;
+    // A number no other opening of a recordset in this process has: it tells a recordset
+    // opened anew at the address of a closed one.
+    quint64 serial() const;
 
     // Editing. Edit locks the current row (3260 when another workspace holds it) until
     // update() or cancelUpdate(). After an AddNew + Update the current row stays the one that was

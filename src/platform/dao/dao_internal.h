@@ -329,6 +329,7 @@ public:
 
     WorkspaceState* ws = nullptr;
     std::shared_ptr<DatabaseState> db;
+    const quint64 serial;
     RecordsetType type = RecordsetType::Table;
     QString name;
     bool open = true;

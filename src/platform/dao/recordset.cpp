@@ -4,6 +4,7 @@
 #include <QAbstractEventDispatcher>
 #include <QPointer>
 
+#include <atomic>
 #include <cstring>
 
 namespace dao {
@@ -177,8 +178,12 @@ bool RecordsetState::startCursor(bool forward, const QString& sql, const std::ve
 
 // ---- state ---------------------------------------------------------------------------------
 
+namespace {
+std::atomic<quint64> openings{0};
+} // namespace
+
 RecordsetState::RecordsetState(WorkspaceState* w, std::shared_ptr<DatabaseState> d)
-    : ws(w), db(std::move(d))
+    : ws(w), db(std::move(d)), serial(++openings)
 {
     ws->recordsets.insert(this);
 }
@@ -820,6 +825,8 @@ Field Recordset::field(const char* name)
         raise(errItemNotFound, QStringLiteral("Elemento non trovato nell'insieme: '%1'.").arg(QString::fromUtf8(name)));
     return Field(s_.get(), i);
 }
+
+quint64 Recordset::serial() const { return s_->serial; }
 
 QStringList Recordset::fieldNames() const
 {
