@@ -82,6 +82,11 @@ function(sarvel_tests name)
   add_executable(test_${name} ${_src})
   target_link_libraries(test_${name} PRIVATE ${name} testsupport GTest::gtest Qt6::Test)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(SARVEL_UNITY)
+    # A fixture in an unnamed namespace is fine in its own file; in a unity batch the file is an
+    # included one, which is what this warning is about (the TEST_F class derives from it).
+    target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # Tests start the company tool: it is built before them, so none can skip for want of it.
   add_dependencies(test_${name} sarvel_newcompany)
   if(SARVEL_PCH)
