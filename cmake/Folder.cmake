@@ -98,6 +98,9 @@ function(sarvel_tests name)
     "SARVEL_TEST_BIN=${CMAKE_BINARY_DIR}"
     "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
     "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config")
+  if(SARVEL_TEST_TMPDIR)
+    list(APPEND _env "TMPDIR=${SARVEL_TEST_TMPDIR}")
+  endif()
   if(SARVEL_TESTS_PER_EXECUTABLE)
     # One test per executable, its cases in a random order in one process.
     add_test(NAME ${name} COMMAND test_${name} --gtest_color=no --gtest_shuffle)
