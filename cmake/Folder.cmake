@@ -82,6 +82,11 @@ function(sarvel_tests name)
   add_executable(test_${name} ${_src})
   target_link_libraries(test_${name} PRIVATE ${name} testsupport GTest::gtest Qt6::Test)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(SARVEL_UNITY)
+    # A fixture in an unnamed namespace is fine in its own file; in a unity batch the file is an
+    # included one, which is what this warning is about (the TEST_F class derives from it).
+    target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # Tests start the company tool: it is built before them, so none can skip for want of it.
   add_dependencies(test_${name} sarvel_newcompany)
   if(SARVEL_PCH)
@@ -93,6 +98,9 @@ function(sarvel_tests name)
     "SARVEL_TEST_BIN=${CMAKE_BINARY_DIR}"
     "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
     "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config")
+  if(SARVEL_TEST_TMPDIR)
+    list(APPEND _env "TMPDIR=${SARVEL_TEST_TMPDIR}")
+  endif()
   if(SARVEL_TESTS_PER_EXECUTABLE)
     # One test per executable, its cases in a random order in one process.
     add_test(NAME ${name} COMMAND test_${name} --gtest_color=no --gtest_shuffle)
