@@ -40,10 +40,11 @@ void Riempi(dao::Database& db)
     db.execute("DELETE FROM ModelloTributi");
     db.execute("DELETE FROM ModelloDocAll");
     for (int n = 1; n <= Articoli; ++n) {
-        db.execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1, BolQtaColli1, Bol35Lordo, "
-                   "Bol38Netto, BolFatturaMoneta, BolFatturaImportoVal, BolFatturaCambio, Bol46ValoreStatistico) "
-                   "VALUES (?, ?, 'MERCE', 3, 10.5, 9.5, '400', 100, 1.1, 95)",
-                   {Chiave, n});
+        db.execute(
+            "INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1, BolQtaColli1, Bol35Lordo, "
+            "Bol38Netto, BolFatturaMoneta, BolFatturaImportoVal, BolFatturaCambio, Bol46ValoreStatistico) "
+            "VALUES (?, ?, 'MERCE', 3, 10.5, 9.5, '400', 100, 1.1, 95)",
+            {Chiave, n});
         db.execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47TotaleImporto) "
                    "VALUES (?, ?, 'A00', '12.50')",
                    {Chiave, n});
@@ -109,11 +110,12 @@ struct Nudo {
     void totali()
     {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT Bol32Articolo, BolQtaColli1, BolQtaColli2, Bol35Lordo, Bol38Netto, Bol41SecondaUnita, "
-                           "BolFatturaMoneta, BolFatturaCambio, BolFatturaImportoLit, BolFatturaImportoVal, "
-                           "Bol46ValoreStatistico FROM ModelloArticoli WHERE BolBaseRif = ?1 ORDER BY Bol32Articolo",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "SELECT Bol32Articolo, BolQtaColli1, BolQtaColli2, Bol35Lordo, Bol38Netto, Bol41SecondaUnita, "
+            "BolFatturaMoneta, BolFatturaCambio, BolFatturaImportoLit, BolFatturaImportoVal, "
+            "Bol46ValoreStatistico FROM ModelloArticoli WHERE BolBaseRif = ?1 ORDER BY Bol32Articolo",
+            -1, &st, nullptr);
         sqlite3_bind_int(st, 1, Chiave);
         double somma = 0;
         while (sqlite3_step(st) == SQLITE_ROW)

@@ -28,7 +28,7 @@ public:
 // A made-up name of `sillabe` syllables, the same for the same `i`.
 inline QString Nome(int i, int sillabe)
 {
-    static const char* const sillabe_[] = {"RO", "MA", "TO", "RI", "NO", "GE", "VA", "LA",  "SPE", "ZIA", "PA", "DO",
+    static const char* const sillabe_[] = {"RO", "MA", "TO", "RI", "NO", "GE", "VA",  "LA", "SPE", "ZIA", "PA",  "DO",
                                            "VE", "NE", "BA", "RI", "CA", "TA", "NIA", "MI", "LA",  "FI",  "REN", "ZE"};
     constexpr unsigned n = sizeof(sillabe_) / sizeof(sillabe_[0]);
     QString s;

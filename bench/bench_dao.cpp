@@ -24,10 +24,7 @@ CREATE TABLE Articoli (BolBaseRif LONG NOT NULL, Bol32Articolo BYTE NOT NULL, De
 CREATE UNIQUE INDEX "Articoli.primaria" ON Articoli(BolBaseRif, Bol32Articolo);
 )";
 
-QString code(int i)
-{
-    return QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0'));
-}
+QString code(int i) { return QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')); }
 
 QString voce(int i)
 {
@@ -129,7 +126,9 @@ int main(int argc, char** argv)
     std::vector<Result> results;
     // An argument runs only the operations whose name contains it ("walk", "Seek", ...).
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    auto wanted = [&](const char* what) { return only.isEmpty() || QString::fromUtf8(what).contains(only, Qt::CaseInsensitive); };
+    auto wanted = [&](const char* what) {
+        return only.isEmpty() || QString::fromUtf8(what).contains(only, Qt::CaseInsensitive);
+    };
 
     // Seek "=" on a 100,000-row table and read a field.
     if (wanted("Seek \"=\" on 100,000 rows")) {
@@ -216,7 +215,8 @@ int main(int argc, char** argv)
     // 40 rows inserted in one transaction (the articles of a model).
     if (wanted("40-row insert in one transaction")) {
         int model = 0;
-        sqlite3_stmt* st = prepare(raw, "INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr, Valore) VALUES (?1, ?2, ?3, ?4)");
+        sqlite3_stmt* st =
+            prepare(raw, "INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr, Valore) VALUES (?1, ?2, ?3, ?4)");
         const double r = measure(30, [&](int) {
             ++model;
             check(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), raw);

@@ -3,8 +3,9 @@
 //
 // Each keystroke runs the window's own refill (query, rows, sorted list of up to 1,000 rows; the
 // long-list question answered No). The texts are typed one character after the other, and each
-// round starts again from the first text, as after selecting the box and typing anew. The bare query prepares the same SQL with the same values on a
-// plain connection, steps every row and reads its columns. Figures are medians of the runs.
+// round starts again from the first text, as after selecting the box and typing anew. The bare query prepares the same
+// SQL with the same values on a plain connection, steps every row and reads its columns. Figures are medians of the
+// runs.
 //
 // Usage: bench_lookup [runs]         table of the keystrokes (exit status 1 when a refill is over
 //                                    2x the bare query or 16 ms)
@@ -133,8 +134,8 @@ int main(int argc, char** argv)
     if (argc > 2 && QLatin1String(argv[2]) == QLatin1String("parti")) {
         // Where the time of one refill of 1,000 rows goes.
         const QString testo = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("1");
-        const auto q = shared::QueryGesTab(QStringLiteral("UNLOCODE"), testo, 1, QStringLiteral("E"),
-                                           shared::MaxRigheElenco + 1);
+        const auto q =
+            shared::QueryGesTab(QStringLiteral("UNLOCODE"), testo, 1, QStringLiteral("E"), shared::MaxRigheElenco + 1);
         shared::ricerche.NomeTabella = QStringLiteral("UNLOCODE");
         shared::GesTab w;
         w.Load();

@@ -136,8 +136,10 @@ struct RigaGrezza {
 std::vector<RigaGrezza> RigheModello(sqlite3* db, qint32 chiave)
 {
     std::vector<RigaGrezza> righe;
-    const char* tabelle[][2] = {{"Modellobase", "BolKey"},      {"ModelloPiede", "BolBaseRif"},
-                                {"ModelloArticoli", "BolBaseRif"}, {"ModelloDocAll", "BolBaseRif"},
+    const char* tabelle[][2] = {{"Modellobase", "BolKey"},
+                                {"ModelloPiede", "BolBaseRif"},
+                                {"ModelloArticoli", "BolBaseRif"},
+                                {"ModelloDocAll", "BolBaseRif"},
                                 {"ModelloTributi", "BolBaseRif"}};
     for (const auto& t : tabelle) {
         const std::string sql = std::string("SELECT rowid, * FROM ") + t[0] + " WHERE " + t[1] + " = ?1";
@@ -261,10 +263,12 @@ int main(int argc, char** argv)
 
     const double lettura = Mediana(letture);
     const double scrittura = Mediana(scritture);
-    std::printf("model read  (header, footer, 40 articles, documents, duties): median %.2f ms, best %.2f ms (target < 4 ms)\n",
-                lettura, *std::min_element(letture.begin(), letture.end()));
-    std::printf("model write (header, footer, 40 articles, documents, duties): median %.2f ms, best %.2f ms (target < 20 ms)\n",
-                scrittura, *std::min_element(scritture.begin(), scritture.end()));
+    std::printf(
+        "model read  (header, footer, 40 articles, documents, duties): median %.2f ms, best %.2f ms (target < 4 ms)\n",
+        lettura, *std::min_element(letture.begin(), letture.end()));
+    std::printf(
+        "model write (header, footer, 40 articles, documents, duties): median %.2f ms, best %.2f ms (target < 20 ms)\n",
+        scrittura, *std::min_element(scritture.begin(), scritture.end()));
     std::printf("raw C API, the same %zu rows in one transaction: median %.2f ms, best %.2f ms; layer/raw %.2f\n",
                 righe.size(), grezza, *std::min_element(grezze.begin(), grezze.end()), scrittura / grezza);
     model::tabelleModello = {};

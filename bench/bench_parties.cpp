@@ -55,8 +55,8 @@ void Riempi(const QString& file)
     for (int i = 1; i <= Parti; ++i) {
         const bool italiana = i % 5 != 0;
         const QByteArray ragione = (Nome(i, 2 + i % 3) + QLatin1String(forme[i % 4])).toUtf8();
-        const QByteArray indirizzo = (QStringLiteral("VIA ") + Nome(i + 7, 3) + QStringLiteral(" ")
-                                      + QString::number(i % 200)).toUtf8();
+        const QByteArray indirizzo =
+            (QStringLiteral("VIA ") + Nome(i + 7, 3) + QStringLiteral(" ") + QString::number(i % 200)).toUtf8();
         const QByteArray localita = Nome(i + 13, 2).toUtf8();
         const QByteArray cap = QString::number(10000 + i % 89999).toUtf8();
         const QByteArray codice = QString::number(i).rightJustified(11, QLatin1Char('0')).toUtf8();
@@ -148,8 +148,8 @@ int main(int argc, char** argv)
     struct Esito {
         QString prova, testo;
         int righe;
-        double lista, nuda;         // medians
-        double listaMin, nudaMin;   // best runs
+        double lista, nuda;       // medians
+        double listaMin, nudaMin; // best runs
     };
     std::vector<Esito> esiti;
     const QStringList prefissi = {"R", "RO", "ROMA", "ROMATO", "ZE", "ZEZE"};

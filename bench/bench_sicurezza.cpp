@@ -42,8 +42,9 @@ void Riempi(dao::Database& db)
     db.execute(QStringLiteral("DELETE FROM NAZIONI"));
     for (int i = 0; i < 250; ++i) {
         const QString iso = QString(QChar('A' + i / 26)) + QChar('A' + i % 26);
-        db.execute(QStringLiteral("INSERT INTO NAZIONI (CODICE, Descrizione, CodiceISO) VALUES (?, ?, ?)"),
-                   {QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')), QStringLiteral("PAESE %1").arg(iso), iso});
+        db.execute(
+            QStringLiteral("INSERT INTO NAZIONI (CODICE, Descrizione, CodiceISO) VALUES (?, ?, ?)"),
+            {QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')), QStringLiteral("PAESE %1").arg(iso), iso});
     }
     t.commit();
 }

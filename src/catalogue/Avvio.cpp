@@ -24,8 +24,9 @@ bool ApriDatabase(const QString& percorso, const QString& testoErrore, std::shar
             return true;
         } catch (const dao::Error&) {
             shared::messaggi.TestoMessaggio = testoErrore + QChar(10) + percorso;
-            shared::messaggi.RispostaMsgBox = forms::MsgBox(
-                shared::messaggi.TestoMessaggio, forms::vbCritical | forms::vbRetryCancel, QStringLiteral("HALVIT - ERRORE"));
+            shared::messaggi.RispostaMsgBox =
+                forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbCritical | forms::vbRetryCancel,
+                              QStringLiteral("HALVIT - ERRORE"));
             if (shared::messaggi.RispostaMsgBox != forms::vbRetry)
                 return false;
         }
@@ -37,8 +38,9 @@ bool ApriDatabase(const QString& percorso, const QString& testoErrore, std::shar
 QString TitoloPrincipale(const QString& ditta, const Versione& v)
 {
     const auto due = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    return QStringLiteral("(") + ditta + QStringLiteral(")     GESTIONE MODELLI DI BOLLA") + QString(55, QLatin1Char(' ')) +
-           QStringLiteral("Versione  ") + due(v.major) + QLatin1Char('.') + due(v.minor) + QLatin1Char('.') + due(v.revision);
+    return QStringLiteral("(") + ditta + QStringLiteral(")     GESTIONE MODELLI DI BOLLA") +
+           QString(55, QLatin1Char(' ')) + QStringLiteral("Versione  ") + due(v.major) + QLatin1Char('.') +
+           due(v.minor) + QLatin1Char('.') + due(v.revision);
 }
 
 QString DirezioneDaRigaComando(const QString& argomenti)
@@ -102,7 +104,8 @@ EsitoAvvio InizializzaAmbiente()
     a.DittaCorrente = leggi("BASE", "DITTA");
     // A blank data folder is the settings file's own folder.
     const QString dirini = leggi("PATH", "DIRINI");
-    a.CartellaDati = shared::TrimSpazi(dirini).isEmpty() ? os::withTrailingSlash(QFileInfo(ini).absolutePath()) : dirini;
+    a.CartellaDati =
+        shared::TrimSpazi(dirini).isEmpty() ? os::withTrailingSlash(QFileInfo(ini).absolutePath()) : dirini;
     const QString completo = leggi("PATH", "COMPLETO") + a.DittaCorrente + QStringLiteral("/Completo.mdb");
     a.PercorsoDogana = a.CartellaDati + a.DittaCorrente + QStringLiteral("/dogana.mdb");
     const QString abbprt = leggi("PATH", "ABBPRT");

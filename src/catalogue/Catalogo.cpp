@@ -14,16 +14,10 @@ namespace {
 
 const QString kCodaTitolo = QStringLiteral(" BOLLA  DIST.  E.D.I SERIE P.S. INVIO REMOTO   AWB PRE");
 
-QString Blanks(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
+QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 // A model number written whole, right-aligned in 6 (a longer one widens the column).
-QString NumeroColonna(qint64 n)
-{
-    return shared::AllineaDestra(QString::number(n), 6);
-}
+QString NumeroColonna(qint64 n) { return shared::AllineaDestra(QString::number(n), 6); }
 
 qint64 Intero(const dao::TextRow& r, int col)
 {
@@ -162,8 +156,8 @@ SerieLetta LeggiSerie(const QString& codice, const QString& tipoImEx)
         if (!rs->noMatch()) {
             const qint32 numero = (*rs)["SspMeccanogNum"].toLong();
             if (numero > 0)
-                s.numero = QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0'))
-                    + shared::TrimSpazi((*rs)["SspMeccanogCin"].text());
+                s.numero = QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')) +
+                           shared::TrimSpazi((*rs)["SspMeccanogCin"].text());
             else
                 s.numero = QStringLiteral("  ");
             if (tipoImEx == QLatin1String("E"))
@@ -178,10 +172,7 @@ SerieLetta LeggiSerie(const QString& codice, const QString& tipoImEx)
     return s;
 }
 
-QString EtichettaSerie(const QString& numero)
-{
-    return numero.left(6).right(4) + QLatin1Char(' ') + numero.right(1);
-}
+QString EtichettaSerie(const QString& numero) { return numero.left(6).right(4) + QLatin1Char(' ') + numero.right(1); }
 
 const QStringList& TipiNumerazione()
 {
@@ -210,8 +201,8 @@ QStringList RighePicker(const std::shared_ptr<dao::Database>& db, const QString&
         return righe;
     try {
         db->readRows(sql, {}, [&](const dao::TextRow& r) {
-            righe.push_back(shared::TestoFisso(r.text(0), larghezzaCodice) + QStringLiteral(" - ")
-                            + shared::TestoFisso(r.text(1), larghezzaDescrizione));
+            righe.push_back(shared::TestoFisso(r.text(0), larghezzaCodice) + QStringLiteral(" - ") +
+                            shared::TestoFisso(r.text(1), larghezzaDescrizione));
             return righe.size() < MaxRighePicker;
         });
     } catch (const dao::Error&) {

@@ -79,8 +79,8 @@ inline constexpr const char* MsgUtenteNonValido = "NOME UTENTE NON VALIDO: NON U
 
 // Register series.
 struct SerieLetta {
-    QString numero;  // "" empty code, "#" unknown series, "  " no register number, else 7 characters
-    QString lettera; // pre-notice numbering letter (export only)
+    QString numero;      // "" empty code, "#" unknown series, "  " no register number, else 7 characters
+    QString lettera;     // pre-notice numbering letter (export only)
     bool errore = false; // the series table could not be read (already reported)
 };
 // Reads a series of TabellaSerieSemplificata; an error shows "ERRORE IN APERTURA TABELLA SERIE PS".

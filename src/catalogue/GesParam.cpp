@@ -39,15 +39,9 @@ void Scrivi(const QString& sezione, const QString& chiave, const QString& valore
     shared::ScriviIni(shared::avvio.PercorsoIni, sezione, chiave, valore);
 }
 
-double Numero(const QString& valore)
-{
-    return shared::NullNum(QVariant(valore)).toDouble();
-}
+double Numero(const QString& valore) { return shared::NullNum(QVariant(valore)).toDouble(); }
 
-QString UnoZero(bool acceso)
-{
-    return acceso ? QStringLiteral("1") : QStringLiteral("0");
-}
+QString UnoZero(bool acceso) { return acceso ? QStringLiteral("1") : QStringLiteral("0"); }
 
 } // namespace
 
@@ -179,7 +173,8 @@ void GesParam::Form_Load()
         int indice;
         const char* chiave;
         const QString& predefinito;
-    } web[] = {{2, "TELEMATICO", IndirizzoTelematico}, {3, "TARIC", IndirizzoTaric}, {4, "HELPONLINE", IndirizzoTabelle}};
+    } web[] = {
+        {2, "TELEMATICO", IndirizzoTelematico}, {3, "TARIC", IndirizzoTaric}, {4, "HELPONLINE", IndirizzoTabelle}};
     for (const auto& w : web) {
         const QString v = shared::TrimSpazi(Leggi(PagineWeb, QLatin1String(w.chiave)));
         txt[w.indice].setText(v.isEmpty() ? w.predefinito : v);
@@ -227,16 +222,16 @@ void GesParam::chkMsgET_Click()
 
 void GesParam::cmdPDF_Click()
 {
-    const QString cartella = shared::SfogliaCartella(widget(), lbPDF.Caption(),
-                                                     QStringLiteral("Seleziona la Cartella desiderata"));
+    const QString cartella =
+        shared::SfogliaCartella(widget(), lbPDF.Caption(), QStringLiteral("Seleziona la Cartella desiderata"));
     if (shared::TrimSpazi(cartella).isEmpty())
         return;
     // The settings file gives back 99 characters: a longer folder would come back cut.
     if (shared::TrimSpazi(cartella).size() > LunghezzaIndirizzoWeb) {
         shared::messaggi.TestoMessaggio = QStringLiteral("NOME DELLA CARTELLA TROPPO LUNGO: AL MASSIMO 99 CARATTERI");
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio,
-                                                        forms::vbOKOnly | forms::vbExclamation,
-                                                        QStringLiteral("GESTIONE PARAMETRI"));
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly | forms::vbExclamation,
+                          QStringLiteral("GESTIONE PARAMETRI"));
         return;
     }
     MostraCartella(cartella);
@@ -265,9 +260,9 @@ void GesParam::Conferma()
     const int tempo = IndiceTempoDigitato(Combo2.Text());
     if (tempo < 0) {
         shared::messaggi.TestoMessaggio = QStringLiteral("TIMEOUT NON VALIDO: SCEGLIERE 5, 10, 15 O 20 SECONDI");
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio,
-                                                        forms::vbOKOnly | forms::vbExclamation,
-                                                        QStringLiteral("GESTIONE PARAMETRI"));
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly | forms::vbExclamation,
+                          QStringLiteral("GESTIONE PARAMETRI"));
         Combo2.SetFocus();
         return;
     }

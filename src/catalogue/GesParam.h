@@ -60,9 +60,10 @@ public:
     forms::ControlArray<forms::ComboBox> cmbLinee{Frame3, "cmbLinee"};
     forms::ComboBox cmbPixel{Frame3, "cmbPixel", {1755, 720, 780, 390}, forms::vbComboDropdownList};
 
-    forms::CheckBox Check1{*this, "Check1", {315, 5025, 6765, 330},
-                           "Esponi numero bolla in alto e non stampare le ultime 3 righe"};
-    forms::CheckBox chkMsgET{*this, "chkMsgET", {315, 5340, 6765, 330}, "Disattiva B3/UX ed attiva ET (da luglio 2009)"};
+    forms::CheckBox Check1{
+        *this, "Check1", {315, 5025, 6765, 330}, "Esponi numero bolla in alto e non stampare le ultime 3 righe"};
+    forms::CheckBox chkMsgET{
+        *this, "chkMsgET", {315, 5340, 6765, 330}, "Disattiva B3/UX ed attiva ET (da luglio 2009)"};
     forms::Frame frmSicurezza{*this, "frmSicurezza", {45, 5730, 9105, 585}, "Gestione Dati della Sicurezza"};
     forms::ControlArray<forms::CheckBox> chkSicur{frmSicurezza, "chkSicur"};
 

@@ -82,8 +82,8 @@ TestiArticolo TestiCorpo(const model::RecordArticolo& a, const model::RecordTest
 
     // Document mention on line 5 of box 44.
     if (!Trim(t.BolDocCod).isEmpty() && articoloCorrente == 1) {
-        s[17] = Trim(t.BolDocDes1) + QLatin1Char(' ') + Trim(t.BolDocDes2) + QLatin1Char(' ') + Trim(t.BolDocDes3)
-            + QLatin1Char(' ') + Trim(t.BolDocDes4);
+        s[17] = Trim(t.BolDocDes1) + QLatin1Char(' ') + Trim(t.BolDocDes2) + QLatin1Char(' ') + Trim(t.BolDocDes3) +
+                QLatin1Char(' ') + Trim(t.BolDocDes4);
     } else if (!Trim(t.BolDocDes2).isEmpty() && a.Bol44Descrizione5.str().contains(t.BolDocDes2)) {
         s[17] = shared::avvio.Spazio;
     }
@@ -113,21 +113,17 @@ struct Posto {
 };
 
 constexpr std::array<Posto, 31> PostiCorpo{{
-    {5685, 255, 465, 375},
-    {6135, 255, 1365, 375}, {7485, 255, 465, 375}, {7935, 255, 690, 375}, {8610, 255, 690, 375},
-    {60, 390, 5595, 250}, {60, 660, 6000, 250}, {60, 930, 6000, 250}, {60, 1200, 6000, 250},
-    {60, 1470, 6000, 250}, {60, 1740, 6000, 255}, {60, 2020, 6000, 250}, {60, 2295, 6000, 250},
-    {90, 2880, 6000, 250}, {90, 3150, 7800, 250}, {90, 3420, 7800, 250}, {90, 3690, 6000, 250},
-    {90, 3960, 6000, 250}, {6315, 885, 555, 375}, {7080, 885, 430, 375}, {7485, 885, 1815, 375},
-    {6180, 1515, 375, 285}, {6540, 1515, 375, 285}, {6945, 1470, 555, 375}, {7485, 1470, 1815, 375},
-    {9285, 1470, 735, 375}, {6135, 2055, 3885, 375}, {6135, 2640, 1815, 390}, {7935, 2640, 2085, 390},
-    {7935, 3315, 780, 375}, {7935, 3900, 2085, 375},
+    {5685, 255, 465, 375},   {6135, 255, 1365, 375}, {7485, 255, 465, 375},   {7935, 255, 690, 375},
+    {8610, 255, 690, 375},   {60, 390, 5595, 250},   {60, 660, 6000, 250},    {60, 930, 6000, 250},
+    {60, 1200, 6000, 250},   {60, 1470, 6000, 250},  {60, 1740, 6000, 255},   {60, 2020, 6000, 250},
+    {60, 2295, 6000, 250},   {90, 2880, 6000, 250},  {90, 3150, 7800, 250},   {90, 3420, 7800, 250},
+    {90, 3690, 6000, 250},   {90, 3960, 6000, 250},  {6315, 885, 555, 375},   {7080, 885, 430, 375},
+    {7485, 885, 1815, 375},  {6180, 1515, 375, 285}, {6540, 1515, 375, 285},  {6945, 1470, 555, 375},
+    {7485, 1470, 1815, 375}, {9285, 1470, 735, 375}, {6135, 2055, 3885, 375}, {6135, 2640, 1815, 390},
+    {7935, 2640, 2085, 390}, {7935, 3315, 780, 375}, {7935, 3900, 2085, 375},
 }};
 
-bool RigaCorpo(int i)
-{
-    return (i >= 5 && i <= 17) || i == 21 || i == 22;
-}
+bool RigaCorpo(int i) { return (i >= 5 && i <= 17) || i == 21 || i == 22; }
 
 struct Didascalia {
     const char* testo;
@@ -154,7 +150,8 @@ const Didascalia EtichetteCorpo[] = {
 
 } // namespace
 
-RexCorpo::RexCorpo() : SelezioneCampi(QStringLiteral("RexCorpo"), 30, QStringLiteral("&TESTATA"), QStringLiteral("&PIEDE"))
+RexCorpo::RexCorpo()
+    : SelezioneCampi(QStringLiteral("RexCorpo"), 30, QStringLiteral("&TESTATA"), QStringLiteral("&PIEDE"))
 {
     Move(0, 0, 10050, 5085);
     for (forms::TextBox* f : {&Sfondo31, &Sfondo44, &Sfondo37})
@@ -171,17 +168,14 @@ RexCorpo::RexCorpo() : SelezioneCampi(QStringLiteral("RexCorpo"), 30, QStringLit
     CompletaFinestra(4340, {180, 1485, 2700, 4005});
 }
 
-model::Testo<100>& RexCorpo::Stringa()
-{
-    return model::modello.Dichiarante.CmpCorpo;
-}
+model::Testo<100>& RexCorpo::Stringa() { return model::modello.Dichiarante.CmpCorpo; }
 
 void RexCorpo::Form_Load()
 {
     setKeyPreview(true);
     PosizionaInBasso();
-    setCaption(QStringLiteral("     ARTICOLI - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '")
-               + shared::avvio.CodiceDichiarante + QLatin1Char('\''));
+    setCaption(QStringLiteral("     ARTICOLI - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
+               shared::avvio.CodiceDichiarante + QLatin1Char('\''));
     CampoCorrente = 0;
     for (int i = 0; i <= 30; ++i) {
         Txt[i].setText(QString());

@@ -59,8 +59,8 @@ TestiPiedeFinestra TestiPiede(const model::RecordPiede& p, const model::RecordTe
     s[40] = shared::avvio.Spazio;
     s[41] = RTrim(p.BolDFirma1);
     if (!Trim(t.BolDocCod).isEmpty()) {
-        s[42] = QStringLiteral("RILASCIATO ") + Trim(t.BolDocDes2) + QLatin1Char(' ') + Trim(t.BolDocDes3)
-            + QLatin1Char(' ') + Trim(t.BolDocDes4);
+        s[42] = QStringLiteral("RILASCIATO ") + Trim(t.BolDocDes2) + QLatin1Char(' ') + Trim(t.BolDocDes3) +
+                QLatin1Char(' ') + Trim(t.BolDocDes4);
     } else if (!Trim(t.BolDocDes2).isEmpty() && p.BolDFirma2.str().contains(t.BolDocDes2)) {
         s[42] = model::Adatta(rigaDocumentoPiede, 30);
     } else {
@@ -95,25 +95,24 @@ struct Posto {
 };
 
 constexpr std::array<Posto, 52> PostiPiede{{
-    {5580, 360, 4875},
-    {5580, 630, 4875}, {5580, 900, 4875}, {5580, 1170, 4875}, {5580, 1440, 4875}, {5580, 1710, 4875},
-    {5580, 1980, 4875}, {3600, 2250, 2355}, {900, 2655, 4245}, {900, 2925, 4245}, {900, 3195, 6315},
-    {5175, 2655, 2040}, {5175, 2925, 2040}, {2025, 3510, 5190}, {2025, 3780, 5190}, {7290, 2655, 3165},
-    {7290, 2925, 3165}, {7290, 3195, 3165}, {7290, 3465, 3165}, {7290, 3735, 3165}, {630, 4050, 1680},
-    {2295, 4050, 1680}, {3960, 4050, 1680}, {5625, 4050, 1635}, {7245, 4050, 1615}, {8835, 4050, 1665},
-    {840, 4420, 6045}, {840, 4760, 6045}, {6885, 4770, 420}, {7290, 4770, 3210}, {7830, 5175, 2670},
-    {7830, 5535, 2670}, {6975, 6210, 3480}, {6975, 6480, 3480}, {6975, 6750, 3480}, {6975, 7020, 3480},
-    {0, 0, 2355}, {810, 5400, 3795}, {1080, 5670, 2940}, {810, 5940, 4020}, {810, 6210, 1455},
-    {810, 6480, 4020}, {810, 6750, 4020}, {810, 7020, 4020}, {0, 405, 2355}, {4860, 5400, 2040},
-    {4860, 5670, 2040}, {4860, 5940, 2040}, {4860, 6210, 2040}, {4860, 6480, 2040}, {4860, 6750, 2040},
-    {4860, 7020, 2040},
+    {5580, 360, 4875},  {5580, 630, 4875},  {5580, 900, 4875},  {5580, 1170, 4875}, {5580, 1440, 4875},
+    {5580, 1710, 4875}, {5580, 1980, 4875}, {3600, 2250, 2355}, {900, 2655, 4245},  {900, 2925, 4245},
+    {900, 3195, 6315},  {5175, 2655, 2040}, {5175, 2925, 2040}, {2025, 3510, 5190}, {2025, 3780, 5190},
+    {7290, 2655, 3165}, {7290, 2925, 3165}, {7290, 3195, 3165}, {7290, 3465, 3165}, {7290, 3735, 3165},
+    {630, 4050, 1680},  {2295, 4050, 1680}, {3960, 4050, 1680}, {5625, 4050, 1635}, {7245, 4050, 1615},
+    {8835, 4050, 1665}, {840, 4420, 6045},  {840, 4760, 6045},  {6885, 4770, 420},  {7290, 4770, 3210},
+    {7830, 5175, 2670}, {7830, 5535, 2670}, {6975, 6210, 3480}, {6975, 6480, 3480}, {6975, 6750, 3480},
+    {6975, 7020, 3480}, {0, 0, 2355},       {810, 5400, 3795},  {1080, 5670, 2940}, {810, 5940, 4020},
+    {810, 6210, 1455},  {810, 6480, 4020},  {810, 6750, 4020},  {810, 7020, 4020},  {0, 405, 2355},
+    {4860, 5400, 2040}, {4860, 5670, 2040}, {4860, 5940, 2040}, {4860, 6210, 2040}, {4860, 6480, 2040},
+    {4860, 6750, 2040}, {4860, 7020, 2040},
 }};
 
 // Box 0 and the positions that are borderless lines of a box of several lines.
 bool RigaPiede(int i)
 {
-    return (i >= 0 && i <= 6) || (i >= 8 && i <= 19) || (i >= 32 && i <= 35) || (i >= 37 && i <= 43)
-        || (i >= 45 && i <= 51);
+    return (i >= 0 && i <= 6) || (i >= 8 && i <= 19) || (i >= 32 && i <= 35) || (i >= 37 && i <= 43) ||
+           (i >= 45 && i <= 51);
 }
 
 struct Didascalia {
@@ -133,8 +132,8 @@ const std::vector<Didascalia>& EtichettePiede()
         {QStringLiteral(" 52 Garanzia non val."), {45, 4410, 825, 735}},
         {QStringLiteral("Cod"), {6885, 4410, 420, 375}},
         {QStringLiteral(" 53 Uff. di destinazione (e paese)"), {7290, 4410, 3210, 375}},
-        {QStringLiteral(" 54 Luogo") + QString(110, QLatin1Char(' ')) + QStringLiteral("Data")
-             + QString(111, QLatin1Char(' ')) + QStringLiteral("Firma e nome del Dichiarante"),
+        {QStringLiteral(" 54 Luogo") + QString(110, QLatin1Char(' ')) + QStringLiteral("Data") +
+             QString(111, QLatin1Char(' ')) + QStringLiteral("Firma e nome del Dichiarante"),
          {6930, 5130, 3570, 1050}},
         {QStringLiteral(" D Controllo dell'ufficio di partenza"), {45, 5130, 4740, 240}},
         {QStringLiteral(" Risult.           Sugg.N marche "), {45, 5355, 735, 1950}},
@@ -146,7 +145,8 @@ const std::vector<Didascalia>& EtichettePiede()
 
 } // namespace
 
-RexPiede::RexPiede() : SelezioneCampi(QStringLiteral("RexPiede"), 51, QStringLiteral("&TESTATA"), QStringLiteral("&ARTICOLI"))
+RexPiede::RexPiede()
+    : SelezioneCampi(QStringLiteral("RexPiede"), 51, QStringLiteral("&TESTATA"), QStringLiteral("&ARTICOLI"))
 {
     setCaption(QStringLiteral("BOLLA EXPORT - PIEDE"));
     Move(0, 0, 10545, 8130);
@@ -168,17 +168,14 @@ RexPiede::RexPiede() : SelezioneCampi(QStringLiteral("RexPiede"), 51, QStringLit
     CompletaFinestra(7380, {225, 1485, 2700, 3960});
 }
 
-model::Testo<100>& RexPiede::Stringa()
-{
-    return model::modello.Dichiarante.CmpPiede;
-}
+model::Testo<100>& RexPiede::Stringa() { return model::modello.Dichiarante.CmpPiede; }
 
 void RexPiede::Form_Load()
 {
     setKeyPreview(true);
     PosizionaInBasso();
-    setCaption(QStringLiteral("     PIEDE - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '")
-               + shared::avvio.CodiceDichiarante + QLatin1Char('\''));
+    setCaption(QStringLiteral("     PIEDE - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
+               shared::avvio.CodiceDichiarante + QLatin1Char('\''));
     CampoCorrente = 0;
     for (int i = 0; i <= 51; ++i) {
         Txt[i].setText(QString());

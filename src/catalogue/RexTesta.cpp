@@ -15,10 +15,7 @@ using model::Trim;
 
 // ---- Letters --------------------------------------------------------------------------------
 
-QChar LetteraPropria(int distinta)
-{
-    return distinta == 1 ? QLatin1Char('C') : QLatin1Char('S');
-}
+QChar LetteraPropria(int distinta) { return distinta == 1 ? QLatin1Char('C') : QLatin1Char('S'); }
 
 bool SelezionataPer(QChar lettera, int distinta)
 {
@@ -224,15 +221,9 @@ void SelezioneCampi::ColoraCampi()
     }
 }
 
-bool SelezioneCampi::Selezionato(int i) const
-{
-    return ColoreDiSelezionato(Txt[i].BackColor());
-}
+bool SelezioneCampi::Selezionato(int i) const { return ColoreDiSelezionato(Txt[i].BackColor()); }
 
-bool SelezioneCampi::CampoAttivo(int i) const
-{
-    return Txt[i].Visible() && Txt[i].Enabled();
-}
+bool SelezioneCampi::CampoAttivo(int i) const { return Txt[i].Visible() && Txt[i].Enabled(); }
 
 void SelezioneCampi::MostraStato(bool selezionato)
 {
@@ -279,10 +270,7 @@ void SelezioneCampi::Txt_GotFocus(int i)
     MostraStato(sel);
 }
 
-void SelezioneCampi::Txt_LostFocus(int i)
-{
-    Txt[i].setBackColor(Selezionato(i) ? ColoreSelezionato : ColoreEscluso);
-}
+void SelezioneCampi::Txt_LostFocus(int i) { Txt[i].setBackColor(Selezionato(i) ? ColoreSelezionato : ColoreEscluso); }
 
 void SelezioneCampi::Txt_DblClick(int i)
 {
@@ -312,8 +300,7 @@ void SelezioneCampi::Form_KeyDown(int& KeyCode, int Shift)
         CampoSuccessivo();
         KeyCode = 0;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -336,12 +323,12 @@ bool SelezioneCampi::ConfermaLettere()
         model::SalvaCampiModello();
     } catch (const dao::Error& e) {
         stringa = prima;
-        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE AGGIORNAMENTO\nCAMPI DEL MODELLO '")
-            + shared::avvio.CodiceDichiarante + QStringLiteral("'\nErrore:  ") + QString::number(e.number())
-            + QStringLiteral(" - ") + e.description();
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio,
-                                                        forms::vbOKOnly | forms::vbCritical,
-                                                        QStringLiteral("SARVEL: ERRORE UPDATE"));
+        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE AGGIORNAMENTO\nCAMPI DEL MODELLO '") +
+                                          shared::avvio.CodiceDichiarante + QStringLiteral("'\nErrore:  ") +
+                                          QString::number(e.number()) + QStringLiteral(" - ") + e.description();
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly | forms::vbCritical,
+                          QStringLiteral("SARVEL: ERRORE UPDATE"));
         return false;
     }
     return true;
@@ -361,10 +348,7 @@ void SelezioneCampi::cmdAltri_Click(int i)
     MostraAltra(i);
 }
 
-void SelezioneCampi::cmdEND_Click()
-{
-    Unload();
-}
+void SelezioneCampi::cmdEND_Click() { Unload(); }
 
 namespace {
 
@@ -399,28 +383,27 @@ struct Posto {
 
 // Place of positions 1 to 68 (index 0: our reference).
 constexpr std::array<Posto, 69> PostiTesta{{
-    {45, 30, 6525},
-    {2685, 390, 2275}, {90, 810, 4815}, {90, 1050, 4815}, {90, 1305, 4815}, {90, 1530, 4815},
-    {90, 1770, 4815}, {2685, 2070, 2275}, {90, 2490, 4815}, {90, 2730, 4815}, {90, 2970, 4815},
-    {90, 3210, 4815}, {90, 3450, 4815}, {2685, 3765, 2275}, {90, 4200, 4815}, {90, 4470, 4815},
-    {90, 4740, 4815}, {45, 5310, 3885}, {3930, 5310, 525}, {4425, 5310, 540}, {30, 5910, 4455},
-    {4470, 5910, 495}, {30, 6510, 375}, {1080, 6510, 375}, {2100, 6510, 2370}, {4470, 6510, 495},
-    {30, 7110, 2535}, {2565, 7110, 2400}, {8970, 45, 1035}, {6615, 450, 3345}, {6615, 720, 3345},
-    {6615, 990, 3345}, {6615, 1260, 3345}, {4950, 630, 495}, {5430, 630, 345}, {5760, 630, 795},
-    {4950, 1215, 435}, {5370, 1215, 465}, {5820, 1215, 735}, {4950, 1830, 735}, {5670, 1830, 1185},
-    {6840, 1830, 3165}, {5040, 2490, 4905}, {5040, 2730, 4905}, {5040, 2980, 4905}, {5400, 3510, 525},
-    {6360, 3510, 525}, {6870, 3510, 2175}, {9030, 3510, 975}, {4950, 4110, 2535}, {7650, 4110, 495},
-    {8310, 4110, 430}, {8910, 4110, 495}, {9570, 4110, 430}, {4950, 4710, 2535}, {7470, 4710, 2535},
-    {4950, 5310, 555}, {5490, 5310, 4155}, {9630, 5310, 375}, {4950, 5910, 555}, {5490, 5910, 2070},
-    {7545, 5910, 1165}, {8730, 5910, 465}, {5040, 6615, 4905}, {5040, 6880, 4905}, {5040, 7155, 4905},
-    {4950, 7695, 2445}, {7380, 7695, 375}, {7740, 7695, 2265},
+    {45, 30, 6525},     {2685, 390, 2275},  {90, 810, 4815},    {90, 1050, 4815},   {90, 1305, 4815},
+    {90, 1530, 4815},   {90, 1770, 4815},   {2685, 2070, 2275}, {90, 2490, 4815},   {90, 2730, 4815},
+    {90, 2970, 4815},   {90, 3210, 4815},   {90, 3450, 4815},   {2685, 3765, 2275}, {90, 4200, 4815},
+    {90, 4470, 4815},   {90, 4740, 4815},   {45, 5310, 3885},   {3930, 5310, 525},  {4425, 5310, 540},
+    {30, 5910, 4455},   {4470, 5910, 495},  {30, 6510, 375},    {1080, 6510, 375},  {2100, 6510, 2370},
+    {4470, 6510, 495},  {30, 7110, 2535},   {2565, 7110, 2400}, {8970, 45, 1035},   {6615, 450, 3345},
+    {6615, 720, 3345},  {6615, 990, 3345},  {6615, 1260, 3345}, {4950, 630, 495},   {5430, 630, 345},
+    {5760, 630, 795},   {4950, 1215, 435},  {5370, 1215, 465},  {5820, 1215, 735},  {4950, 1830, 735},
+    {5670, 1830, 1185}, {6840, 1830, 3165}, {5040, 2490, 4905}, {5040, 2730, 4905}, {5040, 2980, 4905},
+    {5400, 3510, 525},  {6360, 3510, 525},  {6870, 3510, 2175}, {9030, 3510, 975},  {4950, 4110, 2535},
+    {7650, 4110, 495},  {8310, 4110, 430},  {8910, 4110, 495},  {9570, 4110, 430},  {4950, 4710, 2535},
+    {7470, 4710, 2535}, {4950, 5310, 555},  {5490, 5310, 4155}, {9630, 5310, 375},  {4950, 5910, 555},
+    {5490, 5910, 2070}, {7545, 5910, 1165}, {8730, 5910, 465},  {5040, 6615, 4905}, {5040, 6880, 4905},
+    {5040, 7155, 4905}, {4950, 7695, 2445}, {7380, 7695, 375},  {7740, 7695, 2265},
 }};
 
 // Positions that are borderless lines of a box of several lines.
 bool RigaTesta(int i)
 {
-    return (i >= 2 && i <= 6) || (i >= 8 && i <= 12) || (i >= 14 && i <= 16) || (i >= 29 && i <= 32)
-        || (i >= 42 && i <= 44) || (i >= 63 && i <= 65);
+    return (i >= 2 && i <= 6) || (i >= 8 && i <= 12) || (i >= 14 && i <= 16) || (i >= 29 && i <= 32) ||
+           (i >= 42 && i <= 44) || (i >= 63 && i <= 65);
 }
 
 struct Didascalia {
@@ -468,7 +451,8 @@ const Didascalia EtichetteTesta[] = {
 
 } // namespace
 
-RexTesta::RexTesta() : SelezioneCampi(QStringLiteral("RexTesta"), 68, QStringLiteral("&ARTICOLI"), QStringLiteral("&PIEDE"))
+RexTesta::RexTesta()
+    : SelezioneCampi(QStringLiteral("RexTesta"), 68, QStringLiteral("&ARTICOLI"), QStringLiteral("&PIEDE"))
 {
     Move(0, 0, 10035, 8400);
     for (forms::TextBox* f : {&Txt_f1, &Txt_f2, &Txt_f3, &Txt_f4, &Txt_f5, &Txt_f6})
@@ -485,17 +469,14 @@ RexTesta::RexTesta() : SelezioneCampi(QStringLiteral("RexTesta"), 68, QStringLit
     CompletaFinestra(7650, {45, 1260, 2475, 3690});
 }
 
-model::Testo<100>& RexTesta::Stringa()
-{
-    return model::modello.Dichiarante.CmpTesta;
-}
+model::Testo<100>& RexTesta::Stringa() { return model::modello.Dichiarante.CmpTesta; }
 
 void RexTesta::Form_Load()
 {
     setKeyPreview(true);
     PosizionaInBasso();
-    setCaption(QStringLiteral("     TESTATA - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '")
-               + shared::avvio.CodiceDichiarante + QLatin1Char('\''));
+    setCaption(QStringLiteral("     TESTATA - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
+               shared::avvio.CodiceDichiarante + QLatin1Char('\''));
     CampoCorrente = 0;
     for (int i = 0; i <= 68; ++i) {
         Txt[i].setText(QString());
@@ -595,15 +576,16 @@ bool ApriSelezioneCampi(const QString& codice, int distinta, qint32 chiave)
 {
     auto& s = sceltaCampi;
     distinta = distinta == 1 ? 1 : 0;
-    if (SelezioneCampiAperta()
-        && (Trim(s.CodiceAperto) != Trim(codice) || s.DistintaAperta != distinta || s.ChiaveAperta != chiave)) {
-        shared::messaggi.TestoMessaggio = QStringLiteral("SELEZIONE DEI CAMPI GIA' APERTA PER ")
-            + NomeDichiarazione(s.DistintaAperta) + QStringLiteral(" DEL MODELLO '") + Trim(s.CodiceAperto)
-            + QStringLiteral("'\nCONFERMARE O USCIRE PRIMA DI APRIRLA PER ") + NomeDichiarazione(distinta)
-            + QStringLiteral(" DEL MODELLO '") + Trim(codice) + QLatin1Char('\'');
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio,
-                                                        forms::vbOKOnly | forms::vbExclamation,
-                                                        QStringLiteral("SARVEL - SELEZIONE CAMPI"));
+    if (SelezioneCampiAperta() &&
+        (Trim(s.CodiceAperto) != Trim(codice) || s.DistintaAperta != distinta || s.ChiaveAperta != chiave)) {
+        shared::messaggi.TestoMessaggio =
+            QStringLiteral("SELEZIONE DEI CAMPI GIA' APERTA PER ") + NomeDichiarazione(s.DistintaAperta) +
+            QStringLiteral(" DEL MODELLO '") + Trim(s.CodiceAperto) +
+            QStringLiteral("'\nCONFERMARE O USCIRE PRIMA DI APRIRLA PER ") + NomeDichiarazione(distinta) +
+            QStringLiteral(" DEL MODELLO '") + Trim(codice) + QLatin1Char('\'');
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly | forms::vbExclamation,
+                          QStringLiteral("SARVEL - SELEZIONE CAMPI"));
         return false;
     }
     s.CodiceAperto = codice;

@@ -42,7 +42,8 @@ inline constexpr unsigned ColoreEsclusoFuoco = 0x0040C0;
 
 // Status-bar texts of a selected and of an excluded box.
 inline const QString TestoSelezionato = QStringLiteral("<SELEZIONATO>      Doppio click oppure F12 = ESCLUDI il campo");
-inline const QString TestoEscluso = QStringLiteral("<ESCLUSO>             Doppio click oppure F12 = SELEZIONA il campo");
+inline const QString TestoEscluso =
+    QStringLiteral("<ESCLUSO>             Doppio click oppure F12 = SELEZIONA il campo");
 
 // "S" for the single declaration, "C" for the cumulative one.
 QChar LetteraPropria(int distinta);

@@ -48,12 +48,18 @@ Startup::Startup() : Form(QStringLiteral("Startup"))
         int lunghezza;
         int allineamento;
     } caselle[] = {
-        {1, {2160, 980, 3720, 345}, 30, forms::vbLeftJustify},  {2, {2160, 1400, 960, 345}, 7, forms::vbRightJustify},
-        {3, {2160, 1820, 960, 345}, 7, forms::vbRightJustify},  {4, {2160, 2240, 720, 345}, 5, forms::vbLeftJustify},
-        {5, {2160, 2660, 1200, 345}, 9, forms::vbLeftJustify},  {6, {2160, 3080, 480, 345}, 2, forms::vbCenter},
-        {7, {2700, 3500, 300, 345}, 1, forms::vbCenter},        {8, {5700, 3500, 1560, 345}, 12, forms::vbLeftJustify},
-        {9, {2280, 4850, 300, 345}, 1, forms::vbCenter},        {10, {2280, 5240, 300, 345}, 1, forms::vbCenter},
-        {11, {2280, 5630, 1800, 345}, 14, forms::vbLeftJustify}, {12, {2280, 6020, 1320, 345}, 10, forms::vbLeftJustify},
+        {1, {2160, 980, 3720, 345}, 30, forms::vbLeftJustify},
+        {2, {2160, 1400, 960, 345}, 7, forms::vbRightJustify},
+        {3, {2160, 1820, 960, 345}, 7, forms::vbRightJustify},
+        {4, {2160, 2240, 720, 345}, 5, forms::vbLeftJustify},
+        {5, {2160, 2660, 1200, 345}, 9, forms::vbLeftJustify},
+        {6, {2160, 3080, 480, 345}, 2, forms::vbCenter},
+        {7, {2700, 3500, 300, 345}, 1, forms::vbCenter},
+        {8, {5700, 3500, 1560, 345}, 12, forms::vbLeftJustify},
+        {9, {2280, 4850, 300, 345}, 1, forms::vbCenter},
+        {10, {2280, 5240, 300, 345}, 1, forms::vbCenter},
+        {11, {2280, 5630, 1800, 345}, 14, forms::vbLeftJustify},
+        {12, {2280, 6020, 1320, 345}, 10, forms::vbLeftJustify},
     };
     for (const auto& c : caselle) {
         forms::TextBox& t = Txt.add(c.indice, c.posto);
@@ -85,10 +91,10 @@ Startup::Startup() : Form(QStringLiteral("Startup"))
     Pict2.setVisible(false);
     Pict2.setEnabled(false);
 
-    TabOrder({&CodTab, &DescTab, &cmd_r[0], &Lista, &cmd_r[1], &Txt[1], &cmdBolla[0], &Txt[2], &cmdRiquadri[0],
-              &cmdBolla[1], &Txt[3], &cmdRiquadri[1], &Txt[4], &Txt[5], &Txt[6], &Txt[7], &Txt[8], &cmbAWB,
-              &Txt[9], &Txt[10], &Txt[11], &Txt[12], &cmdD[0], &cmdD[1], &cmdD[2], &cmdD[3], &List1, &List2,
-              &DicKod});
+    TabOrder({&CodTab,         &DescTab,     &cmd_r[0], &Lista,          &cmd_r[1], &Txt[1],  &cmdBolla[0], &Txt[2],
+              &cmdRiquadri[0], &cmdBolla[1], &Txt[3],   &cmdRiquadri[1], &Txt[4],   &Txt[5],  &Txt[6],      &Txt[7],
+              &Txt[8],         &cmbAWB,      &Txt[9],   &Txt[10],        &Txt[11],  &Txt[12], &cmdD[0],     &cmdD[1],
+              &cmdD[2],        &cmdD[3],     &List1,    &List2,          &DicKod});
 
     // search boxes
     CodTab.Change = [this] {
@@ -203,15 +209,9 @@ void Startup::ApplicaDimensioni()
         setWidth(larghezza);
 }
 
-void Startup::Form_Resize()
-{
-    ApplicaDimensioni();
-}
+void Startup::Form_Resize() { ApplicaDimensioni(); }
 
-void Startup::Form_Unload(int&)
-{
-    ChiudiPrincipale();
-}
+void Startup::Form_Unload(int&) { ChiudiPrincipale(); }
 
 void Startup::ChiudiPrincipale()
 {
@@ -220,10 +220,7 @@ void Startup::ChiudiPrincipale()
     forms::Screen::setMousePointer(forms::vbDefault);
 }
 
-void Startup::ChiudiSelezioneCampi()
-{
-    catalogue::ChiudiSelezioneCampi();
-}
+void Startup::ChiudiSelezioneCampi() { catalogue::ChiudiSelezioneCampi(); }
 
 void Startup::ApriTestata(int Index)
 {
@@ -231,8 +228,8 @@ void Startup::ApriTestata(int Index)
     // takes the key the header window leaves (a new model saved, 0 for one abandoned).
     const bool cumulativa = Index == 1;
     const qint32 chiave = NumeroModello(Txt[Index + 2].Text());
-    const qint32 risultato = editor::ApriTestata(
-        chiave, cumulativa, editor::TitoloTestata(cumulativa, DicKod.Text(), Txt[1].Text()), this);
+    const qint32 risultato =
+        editor::ApriTestata(chiave, cumulativa, editor::TitoloTestata(cumulativa, DicKod.Text(), Txt[1].Text()), this);
     if (risultato != chiave)
         Txt[Index + 2].setText(QString::number(risultato));
 }
@@ -520,8 +517,8 @@ void Startup::Form_KeyPress(int& KeyAscii)
         return;
     }
     forms::Control* attivo = ActiveControl();
-    const bool cifre = attivo && attivo->Name() == QLatin1String("Txt")
-        && (attivo->Index() == 2 || attivo->Index() == 3 || attivo->Index() == 6);
+    const bool cifre = attivo && attivo->Name() == QLatin1String("Txt") &&
+                       (attivo->Index() == 2 || attivo->Index() == 3 || attivo->Index() == 6);
     if (cifre)
         shared::SoloNumeri(KeyAscii);
     else

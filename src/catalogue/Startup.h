@@ -14,10 +14,10 @@ public:
     EsitoAvvio esito() const { return esito_; }
 
     // Values of the window.
-    int PannelloAttivo = 1;  // 1 search panel, 2 entry panel
-    int ModoRicerca = 0;     // 0 none yet, 1 by code, 2 by description
-    int ModoDettaglio = 0;   // 0 none, 1 new entry, 2 the entry chosen
-    int CampoCorrente = 1;   // entry box that has or last had the focus
+    int PannelloAttivo = 1; // 1 search panel, 2 entry panel
+    int ModoRicerca = 0;    // 0 none yet, 1 by code, 2 by description
+    int ModoDettaglio = 0;  // 0 none, 1 new entry, 2 the entry chosen
+    int CampoCorrente = 1;  // entry box that has or last had the focus
     bool ControlliSospesi = false;
     QString RigaScelta;
     int LarghezzaDettaglio = 0;
@@ -64,8 +64,7 @@ public:
     forms::Label lbDestinatario{pctEur1, "lbDestinatario", {120, 510, 1980, 285}, "DESTINATARIO"};
     forms::Label lbSiNo{pctEur1, "lbSiNo", {2700, 510, 2400, 285}, "(S=Si, N=No)"};
     forms::Label lbFirma{pctEur1, "lbFirma", {120, 900, 1980, 285}, "TIPO FIRMA"};
-    forms::Label lbChiFirma{pctEur1, "lbChiFirma", {2700, 900, 5900, 285},
-                            "(D=dichiarante, E=esportatore, T=tutti)"};
+    forms::Label lbChiFirma{pctEur1, "lbChiFirma", {2700, 900, 5900, 285}, "(D=dichiarante, E=esportatore, T=tutti)"};
     forms::Label lbRiq11{pctEur1, "lbRiq11", {120, 1290, 1980, 285}, "LUOGO RIQ. 11"};
     forms::Label lbRiq12{pctEur1, "lbRiq12", {120, 1680, 1980, 285}, "LUOGO RIQ. 12"};
     forms::ControlArray<forms::TextBox> Txt{Pict2, "Txt"};
@@ -136,10 +135,10 @@ private:
 
     EsitoAvvio esito_ = EsitoAvvio::Fine;
     bool ControlloSaltato = false;
-    int campoRitorno_ = 0;      // the box a refused check gives the focus back to
-    bool rigaPronta_ = false;   // the catalogue row was put in edit or add mode when the panel opened
-    QString letteraSerie_;      // numbering letter of the series read last
-    QString codiceTrovato_;     // entry found last by the entry panel
+    int campoRitorno_ = 0;    // the box a refused check gives the focus back to
+    bool rigaPronta_ = false; // the catalogue row was put in edit or add mode when the panel opened
+    QString letteraSerie_;    // numbering letter of the series read last
+    QString codiceTrovato_;   // entry found last by the entry panel
     QString nomeTrovato_;
     int ContatoreSerie = 0;
     int ContatoreAutorizzazioni = 0;

@@ -15,10 +15,7 @@ namespace {
 
 const QString kContesto = QStringLiteral("MODELLO");
 
-QString RTrim(const QString& t)
-{
-    return shared::RTrimSpazi(t);
-}
+QString RTrim(const QString& t) { return shared::RTrimSpazi(t); }
 
 dao::Recordset* Catalogo()
 {
@@ -223,8 +220,7 @@ void Startup::Txt_LostFocus(int Index)
         if (!unoDi("EDT"))
             Messaggio(10, QStringLiteral("INDICARE CHI FIRMA IL CERTIFICATO"));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -263,9 +259,7 @@ void Startup::cmdD_Click(int Index)
         if (m.NumeroErrore <= 0)
             MostraRicerca();
         break;
-    case 2:
-        MostraRicerca();
-        break;
+    case 2: MostraRicerca(); break;
     default:
         ControlliSospesi = true;
         Unload();
@@ -348,8 +342,8 @@ void Startup::SalvaDettaglio()
             rs->seek(QStringLiteral("="), QVariantList{shared::avvio.TipoImEx, shared::avvio.CodiceDichiarante});
             if (rs->noMatch()) {
                 m.NumeroErrore = dao::errNoCurrentRecord;
-                forms::MsgBox(QStringLiteral("MODELLO ") + shared::avvio.CodiceDichiarante
-                                  + QStringLiteral(" INESISTENTE: CANCELLATO DA UN ALTRO UTENTE"),
+                forms::MsgBox(QStringLiteral("MODELLO ") + shared::avvio.CodiceDichiarante +
+                                  QStringLiteral(" INESISTENTE: CANCELLATO DA UN ALTRO UTENTE"),
                               forms::vbOKOnly, QString());
                 return;
             }
@@ -364,8 +358,8 @@ void Startup::SalvaDettaglio()
         // A value the field cannot take: the row keeps its stored values.
         rs->cancelUpdate();
         m.NumeroErrore = e.number();
-        forms::MsgBox(QStringLiteral("ERRORE AGGIORNAMENTO\n") + kContesto + QStringLiteral("\nErrore:  ")
-                          + QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
+        forms::MsgBox(QStringLiteral("ERRORE AGGIORNAMENTO\n") + kContesto + QStringLiteral("\nErrore:  ") +
+                          QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
                       forms::vbOKOnly | forms::vbCritical, QStringLiteral("SARVEL: ERRORE UPDATE"));
         return;
     }
@@ -411,8 +405,8 @@ void Startup::AggiornaBasi()
             rs["Bol07Autorizzazione"] = v.DicAutorizzazione;
         } catch (const dao::Error& e) {
             rs.cancelUpdate();
-            forms::MsgBox(QStringLiteral("ERRORE AGGIORNAMENTO\n") + contesto + QStringLiteral("\nErrore:  ")
-                              + QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
+            forms::MsgBox(QStringLiteral("ERRORE AGGIORNAMENTO\n") + contesto + QStringLiteral("\nErrore:  ") +
+                              QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
                           forms::vbOKOnly | forms::vbCritical, QStringLiteral("SARVEL: ERRORE UPDATE"));
             continue;
         }
@@ -472,8 +466,7 @@ void Startup::RicercaCampo()
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     ControlliSospesi = false;
 }

@@ -9,13 +9,13 @@ namespace details {
 
 namespace {
 const GestioneCodici::Disegno kDisegno = {
-    {585, 180, 700, 195},   // Lcod
-    {1350, 90, 555, 360},   // Cod1
-    {180, 720, 1100, 195},  // Ldesc(0)
-    {2700, 90, 420, 330},   // Muoviti(1)
-    {3150, 90, 1230, 330},  // Cmdv(3)
-    {4410, 90, 420, 330},   // Muoviti(0)
-    {675, 1215, 1455, 375}, // Cmdv(1)
+    {585, 180, 700, 195},    // Lcod
+    {1350, 90, 555, 360},    // Cod1
+    {180, 720, 1100, 195},   // Ldesc(0)
+    {2700, 90, 420, 330},    // Muoviti(1)
+    {3150, 90, 1230, 330},   // Cmdv(3)
+    {4410, 90, 420, 330},    // Muoviti(0)
+    {675, 1215, 1455, 375},  // Cmdv(1)
     {2115, 1215, 1455, 375}, // Cmdv(2)
     {3555, 1215, 1455, 375}, // Cmdv(0)
 };
@@ -47,9 +47,8 @@ void AggSicur::Form_Load()
         // Only the three security tables are maintained here.
         tabellaAperta_ = false;
         shared::messaggi.TestoMessaggio = QStringLiteral("TABELLA NON GESTITA: ") + nome.trimmed();
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio,
-                                                        forms::vbOKOnly + forms::vbExclamation,
-                                                        QStringLiteral("SARVEL - ERRORE"));
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(
+            shared::messaggi.TestoMessaggio, forms::vbOKOnly + forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
         return;
     }
     descrizioneTabella_ = *descrizione;

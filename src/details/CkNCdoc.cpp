@@ -24,10 +24,7 @@ QString Letterale(const QString& testo)
     return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-QString Codice(const QString& membro)
-{
-    return shared::TrimSpazi(membro.left(5));
-}
+QString Codice(const QString& membro) { return shared::TrimSpazi(membro.left(5)); }
 
 } // namespace
 
@@ -37,10 +34,7 @@ std::array<QString, 4> MembriCoppie()
     return {t.Docum1S, t.Docum1N, t.Docum2S, t.Docum2N};
 }
 
-bool MembroPresente(const QString& membro)
-{
-    return !shared::TrimSpazi(membro).isEmpty();
-}
+bool MembroPresente(const QString& membro) { return !shared::TrimSpazi(membro).isEmpty(); }
 
 bool CoppiaCompleta(int coppia)
 {
@@ -82,21 +76,15 @@ CkNCdoc::CkNCdoc() : Form(QStringLiteral("CkNCdoc"))
     Command1.add(0, {0, 0, 4830, AltezzaPulsanti}, QStringLiteral("&CONFERMA"));
     Command1.add(1, {4815, 0, 4875, AltezzaPulsanti}, QStringLiteral("&USCITA"));
     Command1.Click = [this](int i) { Command1_Click(i); };
-    TabOrder({&Option1(0), &Option1(1), &Option1(2), &Option1(3), &Option1(4), &Option1(5), &Command1[0],
-              &Command1[1]});
+    TabOrder(
+        {&Option1(0), &Option1(1), &Option1(2), &Option1(3), &Option1(4), &Option1(5), &Command1[0], &Command1[1]});
 }
 
 CkNCdoc::~CkNCdoc() = default;
 
-forms::OptionButton& CkNCdoc::Option1(int indice) const
-{
-    return (*opzioni_.at(indice / 3))[indice];
-}
+forms::OptionButton& CkNCdoc::Option1(int indice) const { return (*opzioni_.at(indice / 3))[indice]; }
 
-forms::Label& CkNCdoc::lbCod(int indice) const
-{
-    return (*codici_.at(indice / 3))[indice];
-}
+forms::Label& CkNCdoc::lbCod(int indice) const { return (*codici_.at(indice / 3))[indice]; }
 
 void CkNCdoc::setPlDocDes(const QString& tipo)
 {
@@ -117,9 +105,9 @@ void CkNCdoc::Form_Load()
     Option1(3).setValue(true);
 
     const shared::RecordTaric& t = shared::TaricCorrente;
-    Label1.setCaption(Letterale(t.Codice + QStringLiteral(" = ") + shared::TrimSpazi(t.Descrizione) + QLatin1Char(' ')
-                                + shared::TrimSpazi(t.Descrizione2) + QLatin1Char(' ')
-                                + shared::TrimSpazi(t.Descrizione3)));
+    Label1.setCaption(Letterale(t.Codice + QStringLiteral(" = ") + shared::TrimSpazi(t.Descrizione) + QLatin1Char(' ') +
+                                shared::TrimSpazi(t.Descrizione2) + QLatin1Char(' ') +
+                                shared::TrimSpazi(t.Descrizione3)));
 
     const auto membri = MembriCoppie();
     for (int f = 0; f < 2; ++f) {
@@ -195,8 +183,8 @@ void CkNCdoc::Command1_Click(int indice)
     if (indice == 0) {
         for (int i = 0; i < 4; ++i)
             if (MembroPresente(membri[i]))
-                scelta[i] = model::Adatta(membri[i], 5) + (Option1(opzione[i]).Value() ? QStringLiteral("S")
-                                                                                         : QStringLiteral("N"));
+                scelta[i] = model::Adatta(membri[i], 5) +
+                            (Option1(opzione[i]).Value() ? QStringLiteral("S") : QStringLiteral("N"));
     }
     Unload();
 }

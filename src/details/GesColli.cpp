@@ -51,8 +51,8 @@ QString Allinea(const QString& testo, int n)
 QString TestoColli(qint32 quantita1, const QString& descrizione1, qint32 quantita2, const QString& descrizione2)
 {
     auto quantita = [](qint32 q) { return q == 0 ? QString() : QString::number(q); };
-    return quantita(quantita1) + QLatin1Char(' ') + Allinea(descrizione1, 15) + QLatin1Char(' ') + quantita(quantita2)
-        + QLatin1Char(' ') + Allinea(descrizione2, 15);
+    return quantita(quantita1) + QLatin1Char(' ') + Allinea(descrizione1, 15) + QLatin1Char(' ') + quantita(quantita2) +
+           QLatin1Char(' ') + Allinea(descrizione2, 15);
 }
 
 void GestisciColli(forms::Form* articoli)
@@ -130,8 +130,9 @@ void GesColli::ApriTabColli()
             RsColli_.reset();
             TabellaAperta_ = false;
             shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE IN APERTURA ARCHIVIO COLLI");
-            shared::messaggi.RispostaMsgBox = forms::MsgBox(
-                shared::messaggi.TestoMessaggio, forms::vbRetryCancel + forms::vbCritical, QStringLiteral("SARVEL - ERRORE"));
+            shared::messaggi.RispostaMsgBox =
+                forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbRetryCancel + forms::vbCritical,
+                              QStringLiteral("SARVEL - ERRORE"));
             if (shared::messaggi.RispostaMsgBox != forms::vbRetry)
                 return;
         }
@@ -172,10 +173,7 @@ void GesColli::Form_Load()
     CodiceTipo[2].clear();
 }
 
-void GesColli::Form_Activate()
-{
-    UscitaInCorso = false;
-}
+void GesColli::Form_Activate() { UscitaInCorso = false; }
 
 void GesColli::MostraColli()
 {
@@ -199,7 +197,7 @@ void GesColli::EvidenziaCampo(int campo)
     forms::TextBox& t = Ftxt[campo];
     shared::SelezionaTesto(t);
     t.setBackColor(ColoriCampi[campo] == shared::avvio.ColoreRicerca ? forms::RGB(255, 0, 0)
-                                                                    : shared::avvio.ColoreEvidenzia);
+                                                                     : shared::avvio.ColoreEvidenzia);
     t.setFontBold(true);
 }
 
@@ -259,8 +257,7 @@ void GesColli::Ftxt_KeyDown(int Index, int& KeyCode, int Shift)
         CampoPrecedente();
         Ftxt[CampoCorrente].SetFocus();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -274,15 +271,9 @@ void GesColli::Ftxt_KeyPress(int Index, int& KeyAscii)
         shared::AvanzaCampo(Ftxt[Index], KeyAscii);
 }
 
-void GesColli::CampoPrecedente()
-{
-    CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 6, false);
-}
+void GesColli::CampoPrecedente() { CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 6, false); }
 
-void GesColli::CampoSuccessivo()
-{
-    CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 6, true);
-}
+void GesColli::CampoSuccessivo() { CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 6, true); }
 
 void GesColli::Ftxt_LostFocus(int Index)
 {
@@ -349,14 +340,15 @@ void GesColli::CercaTipoColli(int casella, bool forzata)
     elenco.ListaColli.Clear();
     int righe = 0;
     try {
-        auto rs = shared::avvio.DbCompleto->openSnapshot(shared::ricerche.SqlRicerca, shared::ricerche.ParametriRicerca);
+        auto rs =
+            shared::avvio.DbCompleto->openSnapshot(shared::ricerche.SqlRicerca, shared::ricerche.ParametriRicerca);
         for (; !rs->eof(); rs->moveNext()) {
             const QString codice = (*rs)["TclCodice"].text();
             const QString descrizione = (*rs)["TclDescrizioneLingua1"].text();
             const dao::Field zero = (*rs)["TclAmmessoZeroValore"];
             const bool ammesso = !zero.isNull() && zero.toBool();
-            elenco.ListaColli.AddItem(Allinea(codice, 6) + Allinea(descrizione, 31)
-                                      + (ammesso ? QStringLiteral("S") : QStringLiteral("N")));
+            elenco.ListaColli.AddItem(Allinea(codice, 6) + Allinea(descrizione, 31) +
+                                      (ammesso ? QStringLiteral("S") : QStringLiteral("N")));
             if (righe == 0) {
                 CodiceTipo[tipo] = codice;
                 shared::scelte.DescrizioneColloScelta = descrizione;
@@ -438,8 +430,7 @@ void GesColli::ControllaCampo(int campo)
             errore = campo;
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -517,9 +508,6 @@ void GesColli::CmdCol_Click(int Index)
     Esci();
 }
 
-void GesColli::Form_Unload(int& Cancel)
-{
-    ChiudiTabColli();
-}
+void GesColli::Form_Unload(int& Cancel) { ChiudiTabColli(); }
 
 } // namespace details

@@ -27,10 +27,7 @@ constexpr unsigned ColoreTestoCasella = forms::RGB(0, 0, 64);
 constexpr int LarghezzaCambio = 8;
 
 // The currency is the national one once its trailing blanks are gone.
-bool Nazionale(const QString& valuta)
-{
-    return shared::RTrimSpazi(valuta) == shared::avvio.ValutaNazionale;
-}
+bool Nazionale(const QString& valuta) { return shared::RTrimSpazi(valuta) == shared::avvio.ValutaNazionale; }
 
 // A box read as a number; `letto` false when it does not read (a blank reads as nothing too).
 double Numero(const QString& testo, bool* letto = nullptr)
@@ -88,9 +85,10 @@ GesFatt::GesFatt() : Form("GesFatt")
         forms::Twips posto;
         const char* testo;
     };
-    const Etichetta etichette[] = {{0, {225, 135, 450, 225}, "Mon."},         {2, {1440, 135, 450, 225}, "Fatt."},
-                                   {3, {4140, 135, 450, 225}, "Nolo"},        {1, {45, 540, 675, 225}, "Cambio"},
-                                   {5, {3555, 540, 1050, 225}, "Addizionale"}, {4, {3525, 900, 1100, 225}, "Valore Stat."}};
+    const Etichetta etichette[] = {
+        {0, {225, 135, 450, 225}, "Mon."},          {2, {1440, 135, 450, 225}, "Fatt."},
+        {3, {4140, 135, 450, 225}, "Nolo"},         {1, {45, 540, 675, 225}, "Cambio"},
+        {5, {3555, 540, 1050, 225}, "Addizionale"}, {4, {3525, 900, 1100, 225}, "Valore Stat."}};
     for (const Etichetta& e : etichette) {
         forms::Label& l = Label1.add(e.indice, e.posto, QString::fromUtf8(e.testo));
         l.setFont("MS Sans Serif", 8.25);
@@ -175,10 +173,7 @@ void GesFatt::Form_Load()
     }
 }
 
-void GesFatt::Form_Activate()
-{
-    UscitaInCorso = false;
-}
+void GesFatt::Form_Activate() { UscitaInCorso = false; }
 
 void GesFatt::MostraData()
 {
@@ -233,7 +228,7 @@ void GesFatt::Ftxt_GotFocus(int Index)
     CampoCorrente = Index;
     shared::SelezionaTesto(Ftxt[Index]);
     Ftxt[Index].setBackColor(ColoriCampi[Index] == shared::avvio.ColoreRicerca ? forms::RGB(255, 0, 0)
-                                                                              : shared::avvio.ColoreEvidenzia);
+                                                                               : shared::avvio.ColoreEvidenzia);
 }
 
 void GesFatt::Form_KeyDown(int& KeyCode, int Shift)
@@ -273,8 +268,7 @@ void GesFatt::Ftxt_KeyDown(int Index, int& KeyCode, int Shift)
         CampoPrecedente();
         Ftxt[CampoCorrente].SetFocus();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -288,15 +282,9 @@ void GesFatt::Ftxt_KeyPress(int Index, int& KeyAscii)
         shared::AvanzaCampo(Ftxt[Index], KeyAscii);
 }
 
-void GesFatt::CampoPrecedente()
-{
-    CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 5, false);
-}
+void GesFatt::CampoPrecedente() { CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 5, false); }
 
-void GesFatt::CampoSuccessivo()
-{
-    CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 5, true);
-}
+void GesFatt::CampoSuccessivo() { CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 5, true); }
 
 void GesFatt::Ftxt_LostFocus(int Index)
 {
@@ -322,11 +310,10 @@ void GesFatt::Ftxt_LostFocus(int Index)
         Ftxt[4].setText(QStringLiteral("0"));
     CambioDigitato = Numero(Ftxt[4].Text());
     // A rate other than the one in force (as kept or as shown) is a forced rate.
-    if (Index == 4 && CambioDigitato != dettagli.CambioInVigore
-        && CambioDigitato != Numero(dettagli.TestoCambio)) {
-        shared::messaggi.RispostaMsgBox =
-            forms::MsgBox(QStringLiteral("CAMBIO MODIFICATO: CONFERMI?"),
-                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, QStringLiteral("CAMBIO FORZATO"));
+    if (Index == 4 && CambioDigitato != dettagli.CambioInVigore && CambioDigitato != Numero(dettagli.TestoCambio)) {
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("CAMBIO MODIFICATO: CONFERMI?"),
+                                                        forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                                        QStringLiteral("CAMBIO FORZATO"));
         if (shared::messaggi.RispostaMsgBox != forms::vbYes) {
             Ftxt[4].setText(shared::AllineaDestra(dettagli.TestoCambio, LarghezzaCambio));
             CampoCorrente = 4;
@@ -434,8 +421,7 @@ void GesFatt::ControllaCampo(int campo)
             LeggiCambio();
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -522,9 +508,9 @@ void GesFatt::MemorizzaFattura()
     memorizza(ValStat.Text(), a.Bol46ValoreStatistico);
     if (!tutti) {
         errore = 1;
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("VALORE STATISTICO TROPPO ELEVATO"),
-                                                        forms::vbOKOnly + forms::vbCritical,
-                                                        QStringLiteral("SARVEL - ERRORE VALORI1"));
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("VALORE STATISTICO TROPPO ELEVATO"), forms::vbOKOnly + forms::vbCritical,
+                          QStringLiteral("SARVEL - ERRORE VALORI1"));
         errore = 0;
         CampoCorrente = 1;
         Ftxt[1].SetFocus();
@@ -557,9 +543,6 @@ void GesFatt::CmdFat_Click(int Index)
     }
 }
 
-void GesFatt::Form_Unload(int& Cancel)
-{
-    shared::ChiudiTabDog();
-}
+void GesFatt::Form_Unload(int& Cancel) { shared::ChiudiTabDog(); }
 
 } // namespace details

@@ -27,10 +27,7 @@ constexpr unsigned SceltaAttiva = forms::RGB(0, 0, 128);
 constexpr int AltezzaFinestra = 7275;
 constexpr int AltezzaRiga = 360;
 
-int CimaRiga(int riga)
-{
-    return 285 + AltezzaRiga * (riga - 1);
-}
+int CimaRiga(int riga) { return 285 + AltezzaRiga * (riga - 1); }
 
 // Columns of a document row: left, width and maximum length of the type, country, year,
 // identifier, quantity and unit boxes.
@@ -41,8 +38,8 @@ struct ColonnaRiga {
     const char* titolo;
 };
 constexpr ColonnaRiga kColonne[6] = {
-    {270, 750, 5, "Tipo"},       {1035, 495, 3, "Naz."},      {1545, 620, 4, "Anno"},
-    {2175, 2550, 20, "Identificativo"}, {4740, 1830, 14, "Quantita'"}, {6585, 510, 3, "U.M."},
+    {270, 750, 5, "Tipo"},         {1035, 495, 3, "Naz."}, {1545, 620, 4, "Anno"}, {2175, 2550, 20, "Identificativo"},
+    {4740, 1830, 14, "Quantita'"}, {6585, 510, 3, "U.M."},
 };
 
 bool CasellaRicerca(int casella)
@@ -52,10 +49,7 @@ bool CasellaRicerca(int casella)
     return casella == CasellaSensibileCod;
 }
 
-model::Modello& M()
-{
-    return model::modello;
-}
+model::Modello& M() { return model::modello; }
 
 } // namespace
 
@@ -84,8 +78,8 @@ GesNctsA::GesNctsA() : Form(QStringLiteral("GesNctsA"))
         box.setBackColor(ricerca ? SfondoRicerca : forms::vbWhite);
     };
     for (int c = 0; c < 6; ++c) {
-        forms::Label& titolo = Etichette.add(c, {kColonne[c].left, 30, kColonne[c].width, 255},
-                                             QString::fromLatin1(kColonne[c].titolo));
+        forms::Label& titolo =
+            Etichette.add(c, {kColonne[c].left, 30, kColonne[c].width, 255}, QString::fromLatin1(kColonne[c].titolo));
         titolo.setFontBold(true);
         titolo.setBackStyle(0);
     }
@@ -99,8 +93,7 @@ GesNctsA::GesNctsA() : Form(QStringLiteral("GesNctsA"))
         numero.setAlignment(forms::vbRightJustify);
         for (int c = 0; c < 6; ++c) {
             const int casella = CasellaTipo(r) + c;
-            forms::TextBox& box =
-                txtRighe_.add(casella, {kColonne[c].left, cima, kColonne[c].width, AltezzaRiga});
+            forms::TextBox& box = txtRighe_.add(casella, {kColonne[c].left, cima, kColonne[c].width, AltezzaRiga});
             prepara(box, kColonne[c].lunghezza, CasellaRicerca(casella));
             if (c == 1) {
                 box.setAlignment(forms::vbCenter);
@@ -170,10 +163,7 @@ forms::TextBox& GesNctsA::Txt(int casella) const
     return txtSensibili_[casella];
 }
 
-bool GesNctsA::Contenitori19() const
-{
-    return M().Testata.Bol19Ctr == "1";
-}
+bool GesNctsA::Contenitori19() const { return M().Testata.Bol19Ctr == "1"; }
 
 // ---- Loading -------------------------------------------------------------------------------
 
@@ -253,10 +243,7 @@ void GesNctsA::Form_Activate()
     AlternativeDaTaric();
 }
 
-void GesNctsA::Form_Unload(int&)
-{
-    shared::ChiudiTabDog();
-}
+void GesNctsA::Form_Unload(int&) { shared::ChiudiTabDog(); }
 
 void GesNctsA::ImpostaRigaDocumento(int casellaTipo)
 {
@@ -372,10 +359,7 @@ void GesNctsA::Txt_GotFocus(int casella)
     EvidenziaCampo(casella, true);
 }
 
-void GesNctsA::Txt_MouseDown(int casella)
-{
-    CampoCliccato_ = casella;
-}
+void GesNctsA::Txt_MouseDown(int casella) { CampoCliccato_ = casella; }
 
 void GesNctsA::Txt_LostFocus(int casella)
 {
@@ -508,8 +492,7 @@ void GesNctsA::Form_KeyDown(int& KeyCode, int Shift)
     case 75: // K
         TastiContenitore(KeyCode, Shift);
         return;
-    default:
-        return;
+    default: return;
     }
     shared::messaggi.NumeroErrore = 0;
     if (CampoCorrente_ > 0)
@@ -527,17 +510,10 @@ void GesNctsA::Form_KeyPress(int& KeyAscii)
         return;
     if (CasellaDocumento(c)) {
         switch (ColonnaDi(c)) {
-        case ColUnita:
-            return; // any character, and no moving on
-        case ColAnno:
-            shared::SoloNumeri(KeyAscii);
-            break;
-        case ColQuantita:
-            shared::SoloDecimali(KeyAscii);
-            break;
-        default:
-            shared::Maiuscolo(KeyAscii);
-            break;
+        case ColUnita: return; // any character, and no moving on
+        case ColAnno: shared::SoloNumeri(KeyAscii); break;
+        case ColQuantita: shared::SoloDecimali(KeyAscii); break;
+        default: shared::Maiuscolo(KeyAscii); break;
         }
     } else if (c == CasellaSensibileQta) {
         shared::SoloDecimali(KeyAscii);

@@ -21,7 +21,7 @@ bool LeggiCertificato(const QString& codice, FlagCertificato& flag)
         return false;
     try {
         auto rs = shared::avvio.DbTabdog->openSnapshot(QStringLiteral("SELECT * FROM Certificati WHERE Codice = ?"),
-                                                        QVariantList{tipo});
+                                                       QVariantList{tipo});
         const bool trovato = !rs->eof();
         if (trovato) {
             auto valore = [&](const char* nome) {
@@ -132,12 +132,15 @@ QString TestoErroreDocumenti(int numeroErrore, int esitoContainer)
         return QStringLiteral("INDICARE ALMENO UNA SIGLA DI CONTENITORE");
     if (CasellaDocumento(numeroErrore)) {
         static const char* const testi[6] = {
-            "UNITA' DI MISURA INCONGRUENTE CON DOCUMENTO", "TIPO DOCUMENTO NON CODIFICATO",
-            "NAZIONE ERRATA O INCONGRUENTE",              "ANNO INCONGRUENTE CON DOCUMENTO",
-            "IDENTIFICATIVO INCONGRUENTE CON DOCUMENTO",  "QUANTITA' INCONGRUENTE CON DOCUMENTO",
+            "UNITA' DI MISURA INCONGRUENTE CON DOCUMENTO",
+            "TIPO DOCUMENTO NON CODIFICATO",
+            "NAZIONE ERRATA O INCONGRUENTE",
+            "ANNO INCONGRUENTE CON DOCUMENTO",
+            "IDENTIFICATIVO INCONGRUENTE CON DOCUMENTO",
+            "QUANTITA' INCONGRUENTE CON DOCUMENTO",
         };
-        return QString::number(RigaDi(numeroErrore)) + QStringLiteral(") ")
-            + QString::fromLatin1(testi[ColonnaDi(numeroErrore)]);
+        return QString::number(RigaDi(numeroErrore)) + QStringLiteral(") ") +
+               QString::fromLatin1(testi[ColonnaDi(numeroErrore)]);
     }
     if (CasellaContenitore(numeroErrore)) {
         QString testo;
@@ -146,9 +149,7 @@ QString TestoErroreDocumenti(int numeroErrore, int esitoContainer)
         case 2: testo = QStringLiteral("NUMERO CONTAINER FORMALMENTE ERRATO"); break;
         case 3: testo = QStringLiteral("CIN CONTAINER NON NUMERICO"); break;
         case 4: testo = QStringLiteral("SIGLA CONTAINER FORMALMENTE ERRATA"); break;
-        default:
-            testo = QStringLiteral("CIN CONTAINER ERRATO (%1)").arg(esitoContainer - 10);
-            break;
+        default: testo = QStringLiteral("CIN CONTAINER ERRATO (%1)").arg(esitoContainer - 10); break;
         }
         return QString::number(numeroErrore - UltimaCasellaDocumenti) + QStringLiteral(") ") + testo;
     }
@@ -188,9 +189,6 @@ QString QuantitaArrotondata(const QString& testo)
     return t.replace(QLatin1Char('.'), shared::SeparatoreDecimale());
 }
 
-QString NumeroInCasella(double numero)
-{
-    return shared::NullNum(QVariant(numero));
-}
+QString NumeroInCasella(double numero) { return shared::NullNum(QVariant(numero)); }
 
 } // namespace details

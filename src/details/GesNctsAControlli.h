@@ -56,12 +56,12 @@ bool MerceSensibileRichiesta(const model::RecordTestata& testata, const QString&
 // The boxes of the window as the checks see them.
 struct CaselleDocumenti {
     std::array<QString, UltimaCasella + 1> testo; // boxes 1 to 107; element 0 unused
-    bool contenitori = false;                      // the containers frame is shown
+    bool contenitori = false;                     // the containers frame is shown
 };
 
 struct EsitoControllo {
-    int CampoErrato = 0;     // box in error, ErroreNessunContenitore, or 0
-    int EsitoContainer = 0;  // what ControllaContainer said of the mark in error
+    int CampoErrato = 0;           // box in error, ErroreNessunContenitore, or 0
+    int EsitoContainer = 0;        // what ControllaContainer said of the mark in error
     bool righeControllate = false; // the document rows were walked (rows without a type emptied)
 };
 

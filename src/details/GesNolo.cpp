@@ -16,10 +16,7 @@ constexpr int AltezzaMinimaNolo = 4800;
 const QString TabellaNolo = QStringLiteral("ScaglioniNolo");
 
 // A number of the table as the grid shows it: the locale's separator, "" for a null.
-QString TestoNumero(const dao::Field& f)
-{
-    return f.isNull() ? QString() : shared::FormattaImporto(f.toDouble());
-}
+QString TestoNumero(const dao::Field& f) { return f.isNull() ? QString() : shared::FormattaImporto(f.toDouble()); }
 
 // A typed cell as the value stored: a number as the locale reads it, a blank cell null, any other
 // text as typed (the table refuses it).
@@ -113,12 +110,13 @@ void GesNolo::MostraTipo(int tipo)
             const dao::Field t = (*rs)["NlTipo"];
             if (t.isNull() || t.toLong() != tipo)
                 continue;
-            righe.push_back({rs->bookmark(),
-                             {QString::number(t.toLong()), TestoNumero((*rs)["NlPeso"]), TestoNumero((*rs)["NlImporto"])}});
+            righe.push_back(
+                {rs->bookmark(),
+                 {QString::number(t.toLong()), TestoNumero((*rs)["NlPeso"]), TestoNumero((*rs)["NlImporto"])}});
         }
     } catch (const dao::Error& e) {
-        shared::MostraErroreRecord(QStringLiteral("ERRORE IN APERTURA"), QStringLiteral("SARVEL - ERRORE"),
-                                   TabellaNolo, e);
+        shared::MostraErroreRecord(QStringLiteral("ERRORE IN APERTURA"), QStringLiteral("SARVEL - ERRORE"), TabellaNolo,
+                                   e);
     }
     TDBGrid1.setRows(std::move(righe));
 }

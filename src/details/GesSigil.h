@@ -21,8 +21,8 @@ inline constexpr int CasellaNumeroSigilli = 10;
 struct EsitoSigilli {
     bool numeroValido = true; // the count is a whole number from 0 to 255
     int numero = 0;
-    QStringList sigilli;      // the identifiers given, in box order, without gaps
-    bool accettato = false;   // valid count, not smaller than the identifiers given
+    QStringList sigilli;    // the identifiers given, in box order, without gaps
+    bool accettato = false; // valid count, not smaller than the identifiers given
 };
 // `numero` is the count box, `caselle` the nine identifier boxes.
 EsitoSigilli LeggiSigilli(const QString& numero, const QStringList& caselle);

@@ -290,10 +290,7 @@ void GestioneCodici::CampoPrecedente()
     // One description box: Up stays where it is.
 }
 
-void GestioneCodici::CampoSuccessivo()
-{
-    campoCorrente_ = 1;
-}
+void GestioneCodici::CampoSuccessivo() { campoCorrente_ = 1; }
 
 void GestioneCodici::Ricerca()
 {
@@ -347,10 +344,10 @@ void GestioneCodici::Cmdv_Click(int i)
 void GestioneCodici::ErroreScrittura(int numero, const QString& descrizione)
 {
     // The layout of the record wrappers' reports.
-    const QString testo = QStringLiteral("ERRORE AGGIORNAMENTO\n") + descrizioneTabella_ + QStringLiteral("\nErrore:  ")
-        + QString::number(numero) + QStringLiteral(" - ") + descrizione;
-    shared::messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical,
-                                                    QStringLiteral("SARVEL: ERRORE UPDATE"));
+    const QString testo = QStringLiteral("ERRORE AGGIORNAMENTO\n") + descrizioneTabella_ +
+                          QStringLiteral("\nErrore:  ") + QString::number(numero) + QStringLiteral(" - ") + descrizione;
+    shared::messaggi.RispostaMsgBox =
+        forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical, QStringLiteral("SARVEL: ERRORE UPDATE"));
 }
 
 void GestioneCodici::Conferma()

@@ -39,12 +39,12 @@ public:
 protected:
     // The texts that differ between the two windows.
     struct Testi {
-        QString indicare;           // blank code
-        QString inesistente;        // code not in the table
-        QString cancellazione;      // ELIMINA
-        QString titoloApertura;     // title of the failed opening
-        QString prefissoVariazione; // caption of a row shown, before the table's description
-        QString prefissoInserimento; // caption of a new code
+        QString indicare;              // blank code
+        QString inesistente;           // code not in the table
+        QString cancellazione;         // ELIMINA
+        QString titoloApertura;        // title of the failed opening
+        QString prefissoVariazione;    // caption of a row shown, before the table's description
+        QString prefissoInserimento;   // caption of a new code
         bool captionSulCodice = false; // the code box taking the focus shows the description
     };
 

@@ -10,11 +10,12 @@ void LeggiCodiciTabella(const QString& nome, bool codiceIso,
 {
     const QString campo = codiceIso ? QStringLiteral("CodiceISO") : QStringLiteral("CODICE");
     try {
-        shared::avvio.DbTabdog->readRows(QStringLiteral("SELECT %1, Descrizione FROM %2 ORDER BY CODICE").arg(campo, nome),
-                                         {}, [&](const dao::TextRow& r) {
-                                             riga(r.text(0), r.text(1));
-                                             return true;
-                                         });
+        shared::avvio.DbTabdog->readRows(
+            QStringLiteral("SELECT %1, Descrizione FROM %2 ORDER BY CODICE").arg(campo, nome), {},
+            [&](const dao::TextRow& r) {
+                riga(r.text(0), r.text(1));
+                return true;
+            });
     } catch (const dao::Error&) {
         // A row that cannot be read ends the list.
     }

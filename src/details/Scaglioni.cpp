@@ -30,10 +30,7 @@ int TipoNolo(const QString& casella25)
     return t.at(0).digitValue();
 }
 
-int TipoFinestraNolo(const QString& casella25)
-{
-    return std::min(TipoNolo(casella25), 4);
-}
+int TipoFinestraNolo(const QString& casella25) { return std::min(TipoNolo(casella25), 4); }
 
 double CalcolaNolo(const QString& casella25, double peso)
 {

@@ -29,30 +29,31 @@ constexpr int kCaselle = 24;
 
 // Width of each box in characters, boxes 1 to 24 (box 2 keeps 17 of the 35 of a description).
 constexpr std::array<int, kCaselle + 1> kLarghezze = {
-    0, 5, 17, 5, 35, 51, 35,     // places and references
-    18, 35, 35, 9, 35, 2,        // consignor
-    18, 35, 35, 9, 35, 2,        // consignee
-    18, 35, 35, 9, 35, 2,        // carrier
+    0,  5,  17, 5, 35, 51, 35, // places and references
+    18, 35, 35, 9, 35, 2,      // consignor
+    18, 35, 35, 9, 35, 2,      // consignee
+    18, 35, 35, 9, 35, 2,      // carrier
 };
 
 bool ConRicerca(int casella)
 {
     switch (casella) {
-    case 1: case 3: case 7: case 8: case 13: case 14: case 19: case 20: return true;
+    case 1:
+    case 3:
+    case 7:
+    case 8:
+    case 13:
+    case 14:
+    case 19:
+    case 20: return true;
     default: return false;
     }
 }
 
 // Twips of a box of `n` characters of Courier New 11.25.
-int LarghezzaCasella(int n)
-{
-    return n * 135 + 150;
-}
+int LarghezzaCasella(int n) { return n * 135 + 150; }
 
-QString Voce(forms::ComboBox& lista)
-{
-    return lista.ListIndex() >= 0 ? lista.Text() : QString();
-}
+QString Voce(forms::ComboBox& lista) { return lista.ListIndex() >= 0 ? lista.Text() : QString(); }
 
 } // namespace
 
@@ -65,10 +66,7 @@ void MostraCercacli()
     shared::ClienteTrovato.CliCodice = 0;
 }
 
-int frmSicur::Larghezza(int casella)
-{
-    return casella >= 1 && casella <= kCaselle ? kLarghezze[size_t(casella)] : 0;
-}
+int frmSicur::Larghezza(int casella) { return casella >= 1 && casella <= kCaselle ? kLarghezze[size_t(casella)] : 0; }
 
 frmSicur::frmSicur() : Form(QStringLiteral("frmSicur"))
 {
@@ -273,10 +271,11 @@ void frmSicur::PopolaSicurezza()
     SelezionaCodice(cmbTabSic[2], s.BolSicPagam, 1);
     SelezionaCodice(cmbTabSic[3], s.BolSicCodUN, 4);
     const QString testi[] = {s.BolSicLuoCariCod, s.BolSicLuoCariDes, s.BolSicLuoScarCod, s.BolSicLuoScarDes,
-                             s.BolSicRifUnico, s.BolSicRifMezzo,
-                             s.BolSicSpeEORI, s.BolSicSpeNome, s.BolSicSpeIndi, s.BolSicSpeCAP, s.BolSicSpeLoca, s.BolSicSpeNazi,
-                             s.BolSicDesEORI, s.BolSicDesNome, s.BolSicDesIndi, s.BolSicDesCAP, s.BolSicDesLoca, s.BolSicDesNazi,
-                             s.BolSicTraEORI, s.BolSicTraNome, s.BolSicTraIndi, s.BolSicTraCAP, s.BolSicTraLoca, s.BolSicTraNazi};
+                             s.BolSicRifUnico,   s.BolSicRifMezzo,   s.BolSicSpeEORI,    s.BolSicSpeNome,
+                             s.BolSicSpeIndi,    s.BolSicSpeCAP,     s.BolSicSpeLoca,    s.BolSicSpeNazi,
+                             s.BolSicDesEORI,    s.BolSicDesNome,    s.BolSicDesIndi,    s.BolSicDesCAP,
+                             s.BolSicDesLoca,    s.BolSicDesNazi,    s.BolSicTraEORI,    s.BolSicTraNome,
+                             s.BolSicTraIndi,    s.BolSicTraCAP,     s.BolSicTraLoca,    s.BolSicTraNazi};
     const QString nazioni[] = {s.BolSicNaz1, s.BolSicNaz2, s.BolSicNaz3, s.BolSicNaz4, s.BolSicNaz5, s.BolSicNaz6};
     for (int i = 0; i < 6; ++i)
         Txt[i + 1].setText(model::Trim(testi[i]));
@@ -471,8 +470,12 @@ void frmSicur::CompilaAnagrafica(int casella)
     if (c.CliCodice == 0)
         return;
     const int primo = casella - shared::NullNum(Txt[casella].Tag()).toInt();
-    const QString valori[] = {NumeroEORI(c, shared::avvio.NazioneNazionale), c.CliRagsoc, c.CliIndirizzo,
-                              c.CliCap, c.CliLocalita, c.CliNazione};
+    const QString valori[] = {NumeroEORI(c, shared::avvio.NazioneNazionale),
+                              c.CliRagsoc,
+                              c.CliIndirizzo,
+                              c.CliCap,
+                              c.CliLocalita,
+                              c.CliNazione};
     for (int k = 0; k < 6; ++k)
         Txt[primo + k].setText(valori[k].trimmed().left(Larghezza(primo + k)));
 }
@@ -514,15 +517,9 @@ void frmSicur::RicercaCampo()
     FuocoCorrente();
 }
 
-void frmSicur::CampoPrecedente()
-{
-    campoCorrente_ = campoCorrente_ <= 1 ? kCaselle : campoCorrente_ - 1;
-}
+void frmSicur::CampoPrecedente() { campoCorrente_ = campoCorrente_ <= 1 ? kCaselle : campoCorrente_ - 1; }
 
-void frmSicur::CampoSuccessivo()
-{
-    campoCorrente_ = campoCorrente_ >= kCaselle ? 1 : campoCorrente_ + 1;
-}
+void frmSicur::CampoSuccessivo() { campoCorrente_ = campoCorrente_ >= kCaselle ? 1 : campoCorrente_ + 1; }
 
 // ---- keys ------------------------------------------------------------------------------------
 

@@ -73,8 +73,8 @@ void CancellaRigheArticolo(qint32 chiave, int n, PassoRighe& passo)
     const TabellaArticolo ordine[] = {Tabelle[2], Tabelle[0], Tabelle[1]};
     for (const TabellaArticolo& t : ordine) {
         const QString contesto = QLatin1String(t.nome) == QLatin1String("ModelloArticoli")
-                                     ? QStringLiteral("ARTICOLO ") + QString::number(n) + QStringLiteral(" DELLA BOLLA ") +
-                                           QString::number(chiave)
+                                     ? QStringLiteral("ARTICOLO ") + QString::number(n) +
+                                           QStringLiteral(" DELLA BOLLA ") + QString::number(chiave)
                                      : QString::fromLatin1(t.contesto);
         passo = {QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"), contesto};
         db.execute(QStringLiteral("DELETE FROM %1 WHERE BolBaseRif = ? AND %2 = ?")

@@ -11,10 +11,9 @@ namespace {
 using model::modello;
 
 // A field of the header or of the footer record.
-#define TESTATA(campo) \
+#define TESTATA(campo)                                                                                                 \
     [] { return QString(modello.Testata.campo); }, [](const QString& s) { modello.Testata.campo = s; }
-#define PIEDE(campo) \
-    [] { return QString(modello.Piede.campo); }, [](const QString& s) { modello.Piede.campo = s; }
+#define PIEDE(campo) [] { return QString(modello.Piede.campo); }, [](const QString& s) { modello.Piede.campo = s; }
 
 // Heights: a single box has a border, the lines of a box of several lines have none.
 constexpr int H = 375;

@@ -13,11 +13,11 @@ struct CasellaTestata {
     int indice = 0;
     forms::Twips posto;
     int massimo = 0;
-    int tasti = 0;           // 0 capitals, 1 digits, 2 decimal number
-    bool ricerca = false;    // F4 and double click open a lookup
-    char mostra = 'R';       // R trailing blanks removed, T both sides, = unchanged
+    int tasti = 0;        // 0 capitals, 1 digits, 2 decimal number
+    bool ricerca = false; // F4 and double click open a lookup
+    char mostra = 'R';    // R trailing blanks removed, T both sides, = unchanged
     char memorizza = 'R';
-    std::function<QString()> leggi;           // the field (null for a box without field)
+    std::function<QString()> leggi; // the field (null for a box without field)
     std::function<void(const QString&)> scrivi;
 };
 

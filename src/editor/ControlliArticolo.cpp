@@ -15,10 +15,7 @@ namespace {
 using shared::RTrimSpazi;
 using shared::TrimSpazi;
 
-bool Vuoto(const QString& s)
-{
-    return TrimSpazi(s).isEmpty();
-}
+bool Vuoto(const QString& s) { return TrimSpazi(s).isEmpty(); }
 
 // The number in a box; blank or not a number counts as 0.
 double Numero(const QString& s)
@@ -125,10 +122,7 @@ struct Controllo {
         return Esito::Passa;
     }
 
-    Esito regime()
-    {
-        return CodiceTabellaErrato("REGIMI", c.testo(CasRegime)) ? errore(CasRegime) : Esito::Passa;
-    }
+    Esito regime() { return CodiceTabellaErrato("REGIMI", c.testo(CasRegime)) ? errore(CasRegime) : Esito::Passa; }
 
     Esito regimePrecedente()
     {
@@ -157,8 +151,8 @@ struct Controllo {
         if (ora.startsWith(QLatin1Char('E'))) {
             const QChar seconda = ora.size() > 1 ? ora.at(1) : QChar();
             const double resto = Numero(ora.mid(2));
-            if ((seconda != QLatin1Char('5') && seconda != QLatin1Char('6'))
-                || (resto != 1 && resto != 2 && resto != 3))
+            if ((seconda != QLatin1Char('5') && seconda != QLatin1Char('6')) ||
+                (resto != 1 && resto != 2 && resto != 3))
                 return errore(CasSpeciale);
             return Esito::Passa;
         }
@@ -181,10 +175,7 @@ struct Controllo {
 
 } // namespace
 
-bool SenzaUnitaSupplementare()
-{
-    return TrimSpazi(shared::TaricCorrente.UniSuppl) <= QLatin1String("00");
-}
+bool SenzaUnitaSupplementare() { return TrimSpazi(shared::TaricCorrente.UniSuppl) <= QLatin1String("00"); }
 
 bool CodiceSpecialeAmmesso(const QString& codice)
 {
@@ -197,9 +188,8 @@ bool CodiceSpecialeAmmesso(const QString& codice)
     return false;
 }
 
-EsitoControllo ControllaCaselleArticolo(CaselleControllate& c, int posizione, int articoloCorrente,
-                                        int numeroArticoli, bool modelloParziale, bool aggiornamento,
-                                        bool taricVariata)
+EsitoControllo ControllaCaselleArticolo(CaselleControllate& c, int posizione, int articoloCorrente, int numeroArticoli,
+                                        bool modelloParziale, bool aggiornamento, bool taricVariata)
 {
     Controllo k{c, {}};
     const int inizio = posizione >= 100 ? posizione - 100 : -1;
@@ -240,7 +230,8 @@ EsitoControllo ControllaCaselleArticolo(CaselleControllate& c, int posizione, in
 bool RichiedeCodiceRestituzione(const QString& speciale, const QString& addizionale1)
 {
     const QString t = TrimSpazi(speciale);
-    const bool restituzione = (t >= QLatin1String("E51") && t <= QLatin1String("E71")) || speciale == QLatin1String("F62");
+    const bool restituzione =
+        (t >= QLatin1String("E51") && t <= QLatin1String("E71")) || speciale == QLatin1String("F62");
     return restituzione && Vuoto(addizionale1);
 }
 

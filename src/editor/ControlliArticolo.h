@@ -12,24 +12,24 @@ inline constexpr int NumeroCaselleArticolo = 31;
 
 // Indexes of the boxes that the checks and keys name.
 enum CasellaArticolo : int {
-    CasArticolo = 0,       // box 32, article number
-    CasTaric = 1,          // box 33, first eight digits of the commodity code
-    CasTaric2 = 2,         // box 33, digits 9 and 10 (hidden)
-    CasAddizionale1 = 3,   // box 33, first TARIC additional code
-    CasDescrizione1 = 5,   // box 31, line 1
-    CasDescrizione3 = 7,   // box 31, line 3 (lines 3 to 5 take the tariff descriptions)
-    CasMenzioni1 = 13,     // box 44, line 1
-    CasMenzioni5 = 17,     // box 44, line 5
-    CasOrigine = 18,       // box 34 a, country of origin
-    CasProvincia = 19,     // box 34 b, province of origin
-    CasLordo = 20,         // box 35, gross mass
-    CasRegime = 21,        // box 37, requested procedure
-    CasRegimePrec = 22,    // box 37, previous procedure
-    CasSpeciale = 23,      // box 37, special procedure code
-    CasNetto = 24,         // box 38, net mass
-    CasUnita = 27,         // box 41, supplementary units
-    CasPrezzo = 28,        // box 42, item price
-    CasStatistico = 30,    // box 46, statistical value
+    CasArticolo = 0,     // box 32, article number
+    CasTaric = 1,        // box 33, first eight digits of the commodity code
+    CasTaric2 = 2,       // box 33, digits 9 and 10 (hidden)
+    CasAddizionale1 = 3, // box 33, first TARIC additional code
+    CasDescrizione1 = 5, // box 31, line 1
+    CasDescrizione3 = 7, // box 31, line 3 (lines 3 to 5 take the tariff descriptions)
+    CasMenzioni1 = 13,   // box 44, line 1
+    CasMenzioni5 = 17,   // box 44, line 5
+    CasOrigine = 18,     // box 34 a, country of origin
+    CasProvincia = 19,   // box 34 b, province of origin
+    CasLordo = 20,       // box 35, gross mass
+    CasRegime = 21,      // box 37, requested procedure
+    CasRegimePrec = 22,  // box 37, previous procedure
+    CasSpeciale = 23,    // box 37, special procedure code
+    CasNetto = 24,       // box 38, net mass
+    CasUnita = 27,       // box 41, supplementary units
+    CasPrezzo = 28,      // box 42, item price
+    CasStatistico = 30,  // box 46, statistical value
 };
 
 // Error codes of the articles window that are not a box index.
@@ -70,9 +70,8 @@ struct EsitoControllo {
 // descriptions and mention are then applied when `taricVariata`). A blank box 33, a blank special
 // procedure code of a partial model and box 32 equal to `articoloCorrente` end the check without
 // error and without checking later boxes. Loads shared::TaricCorrente and NazioneTrovata.
-EsitoControllo ControllaCaselleArticolo(CaselleControllate& c, int posizione, int articoloCorrente,
-                                        int numeroArticoli, bool modelloParziale, bool aggiornamento,
-                                        bool taricVariata);
+EsitoControllo ControllaCaselleArticolo(CaselleControllate& c, int posizione, int articoloCorrente, int numeroArticoli,
+                                        bool modelloParziale, bool aggiornamento, bool taricVariata);
 
 // The special procedure code passes as it stands (for codes of three characters).
 bool CodiceSpecialeAmmesso(const QString& codice);

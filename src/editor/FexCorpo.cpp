@@ -110,9 +110,8 @@ struct Comando {
     int indice;
     const char* testo;
 };
-const Comando Comandi[] = {{0, "&CONFERMA"},  {10, "&MENZIONI"}, {3, "&LIQUIDAZIONE"},
-                           {7, "&PIEDE"},     {8, "&TESTATA"},   {4, "&INSERISCI"},
-                           {5, "&AGGIUNGI"},  {6, "&ELIMINA"},   {9, "&USCITA"}};
+const Comando Comandi[] = {{0, "&CONFERMA"},  {10, "&MENZIONI"}, {3, "&LIQUIDAZIONE"}, {7, "&PIEDE"}, {8, "&TESTATA"},
+                           {4, "&INSERISCI"}, {5, "&AGGIUNGI"},  {6, "&ELIMINA"},      {9, "&USCITA"}};
 
 // Number boxes show the locale's decimal separator; the record holds ".".
 QString NumeroVideo(const QString& testo)
@@ -691,8 +690,7 @@ void FexCorpo::Txt_LostFocus(int Index)
     messaggi.RispostaMsgBox = forms::vbYes;
     ControllaCampo(Index);
     if (messaggi.NumeroErrore == 0 && messaggi.CodiceErrore == 0) {
-        if (Index == 3 && Trim(Txt[3].Text()) > QLatin1String("9") &&
-            Txt[3].Text() != shared::tastiera.TestoIniziale)
+        if (Index == 3 && Trim(Txt[3].Text()) > QLatin1String("9") && Txt[3].Text() != shared::tastiera.TestoIniziale)
             ApplicaMenzione();
         return;
     }
@@ -706,25 +704,13 @@ void FexCorpo::Txt_Change(int Index)
         articoli.TaricVariata = true;
 }
 
-void FexCorpo::Txt_DblClick(int /*Index*/)
-{
-    RicercaCampo();
-}
+void FexCorpo::Txt_DblClick(int /*Index*/) { RicercaCampo(); }
 
-void FexCorpo::Txt_MouseDown(int Index)
-{
-    CampoSeguente = Index;
-}
+void FexCorpo::Txt_MouseDown(int Index) { CampoSeguente = Index; }
 
-void FexCorpo::CmdA_MouseDown(int /*Index*/)
-{
-    RicercaInCorso = true;
-}
+void FexCorpo::CmdA_MouseDown(int /*Index*/) { RicercaInCorso = true; }
 
-void FexCorpo::CmdA_LostFocus(int /*Index*/)
-{
-    RicercaInCorso = false;
-}
+void FexCorpo::CmdA_LostFocus(int /*Index*/) { RicercaInCorso = false; }
 
 // ---- set-up --------------------------------------------------------------------------------------
 

@@ -48,9 +48,9 @@ public:
     forms::StatusBar StatusBar1{*this, "StatusBar1"};
 
     // ---- window state
-    int CampoCorrente = 0;  // box that has, or last had, the focus
-    int CampoSeguente = 0;  // box the focus is going to
-    int CampoRitorno = 0;   // box to focus after a command refused by the checks
+    int CampoCorrente = 0; // box that has, or last had, the focus
+    int CampoSeguente = 0; // box the focus is going to
+    int CampoRitorno = 0;  // box to focus after a command refused by the checks
     std::array<unsigned, CaselleArticolo> ColoriCampi{};
     std::array<int, CaselleArticolo> TipoTasti{};
     std::array<int, 17> RiquadroCampo{}; // entry n (1 to 16): index of customs box 30 + n

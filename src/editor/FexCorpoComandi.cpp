@@ -319,10 +319,7 @@ void FexCorpo::Elimina()
 
 // ---- windows of other subsystems -----------------------------------------------------------------
 
-void FexCorpo::ApriTributi()
-{
-    MostraLiquidazione(this);
-}
+void FexCorpo::ApriTributi() { MostraLiquidazione(this); }
 
 void FexCorpo::ApriMenzioni()
 {

@@ -117,7 +117,8 @@ void FexCorpo::MostraErrore()
         messaggi.RispostaMsgBox = forms::MsgBox(shared::TestoForzatura(testo),
                                                 forms::vbYesNo | forms::vbCritical | forms::vbDefaultButton1, titolo);
     else
-        messaggi.RispostaMsgBox = forms::MsgBox(shared::TestoErrore(testo), forms::vbOKOnly | forms::vbCritical, titolo);
+        messaggi.RispostaMsgBox =
+            forms::MsgBox(shared::TestoErrore(testo), forms::vbOKOnly | forms::vbCritical, titolo);
     messaggi.CodiceErrore = 0;
 }
 
@@ -127,7 +128,8 @@ bool FexCorpo::ControllaArticolo()
     while (PosizioneControllo != 0)
         ControllaPasso();
     // The refund code, once every box has passed or was forced.
-    if (messaggi.NumeroErrore == 0 && RichiedeCodiceRestituzione(Txt[CasSpeciale].Text(), Txt[CasAddizionale1].Text())) {
+    if (messaggi.NumeroErrore == 0 &&
+        RichiedeCodiceRestituzione(Txt[CasSpeciale].Text(), Txt[CasAddizionale1].Text())) {
         messaggi.NumeroErrore = ErrCodiceRestituzione;
         MostraErrore();
         messaggi.NumeroErrore = messaggi.RispostaMsgBox == forms::vbYes ? 0 : CasAddizionale1;

@@ -95,15 +95,9 @@ void FexCorpo::Form_KeyPress(int& KeyAscii)
     shared::AvanzaCampo(Txt[CampoCorrente], KeyAscii);
 }
 
-void FexCorpo::CampoPrecedente()
-{
-    CampoCorrente = CampoCorrente <= 0 ? CaselleArticolo - 1 : CampoCorrente - 1;
-}
+void FexCorpo::CampoPrecedente() { CampoCorrente = CampoCorrente <= 0 ? CaselleArticolo - 1 : CampoCorrente - 1; }
 
-void FexCorpo::CampoSuccessivo()
-{
-    CampoCorrente = CampoCorrente >= CaselleArticolo - 1 ? 1 : CampoCorrente + 1;
-}
+void FexCorpo::CampoSuccessivo() { CampoCorrente = CampoCorrente >= CaselleArticolo - 1 ? 1 : CampoCorrente + 1; }
 
 bool FexCorpo::CampoAttivo() const
 {
@@ -152,11 +146,8 @@ void FexCorpo::RicercaCampo()
         if (!model::Trim(ricerche.CodiceRicerca).isEmpty())
             MettiTesto(i, ricerche.CodiceRicerca);
         break;
-    case CasPrezzo:
-        ApriFattura();
-        break;
-    default:
-        break;
+    case CasPrezzo: ApriFattura(); break;
+    default: break;
     }
     ricerche.RicercaDaMenu = false;
 }

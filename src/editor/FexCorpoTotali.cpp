@@ -19,16 +19,10 @@ using shared::editor;
 namespace {
 
 // Rounded to two decimals as the "#0.00" format does.
-double DueDecimali(double valore)
-{
-    return QString::number(valore, 'f', 2).toDouble();
-}
+double DueDecimali(double valore) { return QString::number(valore, 'f', 2).toDouble(); }
 
 // The forms of box 3: (n + 1) \ 3 + 1.
-quint8 Formulari(int articoli)
-{
-    return quint8((articoli + 1) / 3 + 1);
-}
+quint8 Formulari(int articoli) { return quint8((articoli + 1) / 3 + 1); }
 
 // The text without its leading and trailing blanks, as model::Trim gives it, without a copy.
 QStringView SenzaBlank(const QString& testo)
@@ -41,10 +35,7 @@ QStringView SenzaBlank(const QString& testo)
     return QStringView(testo).sliced(a, b - a);
 }
 
-bool Uguale(const QString& a, const QString& b)
-{
-    return SenzaBlank(a) == SenzaBlank(b);
-}
+bool Uguale(const QString& a, const QString& b) { return SenzaBlank(a) == SenzaBlank(b); }
 
 // The currency of the invoice totals after one more article: the first currency met, or the
 // national one with rate 1 as soon as two differ. Returns true when the rate is the article's.
@@ -167,8 +158,8 @@ void FexCorpo::TotaliBollaVideo()
 
     t.NumFormulario = 1;
     t.TotFormulari = Formulari(t.TotArticoli);
-    t.ImportoFatturato = Uguale(t.BolTotfattMoneta, shared::avvio.ValutaNazionale) ? t.TotfattImportoLit
-                                                                                     : t.TotfattImportoVal;
+    t.ImportoFatturato =
+        Uguale(t.BolTotfattMoneta, shared::avvio.ValutaNazionale) ? t.TotfattImportoLit : t.TotfattImportoVal;
 }
 
 void FexCorpo::ControllaTotali()

@@ -23,13 +23,13 @@ using shared::messaggi;
 
 namespace {
 
-constexpr unsigned ColoreEtichetta = 0x80FF80;  // RGB(128,255,128)
-constexpr unsigned ColoreCaselle = 0xF4FFFF;    // RGB(255,255,244)
+constexpr unsigned ColoreEtichetta = 0x80FF80; // RGB(128,255,128)
+constexpr unsigned ColoreCaselle = 0xF4FFFF;   // RGB(255,255,244)
 constexpr unsigned ColoreTestoFuoriTransito = forms::RGB(184, 184, 255);
 constexpr int LarghezzaFinestra = 10620;
 constexpr int AltezzaFinestra = 8790;
-constexpr int LunghezzaRiga = 35;           // a row of box B
-constexpr int LunghezzaRigaCompressa = 59;  // a compressed row
+constexpr int LunghezzaRiga = 35;          // a row of box B
+constexpr int LunghezzaRigaCompressa = 59; // a compressed row
 constexpr double CorpoNormale = 11.25;
 constexpr double CorpoCompresso = 7.5;
 const QString Carattere = QStringLiteral("Courier New");
@@ -64,10 +64,7 @@ bool RigaSenzaBordo(int i)
            (i >= 45 && i <= 52);
 }
 
-bool CasellaRicerca(int i)
-{
-    return (i >= 20 && i <= 25) || i == 29 || i == 53 || i == 57;
-}
+bool CasellaRicerca(int i) { return (i >= 20 && i <= 25) || i == 29 || i == 53 || i == 57; }
 
 struct Didascalia {
     const char* testo;
@@ -178,7 +175,8 @@ void FexPiede::CreaControlli()
         if (riga)
             if (QLineEdit* e = box.lineEdit())
                 e->setFrame(false);
-        dichiarate.push_back({&box, CasellaRicerca(i), i == 28 ? shared::TastiNumeri : shared::TastiMaiuscole, QString()});
+        dichiarate.push_back(
+            {&box, CasellaRicerca(i), i == 28 ? shared::TastiNumeri : shared::TastiMaiuscole, QString()});
     }
     caselle_.dichiara(std::move(dichiarate), &StatusBar1, shared::StatoModello);
     for (int i : {28, 31, 40})
@@ -281,15 +279,9 @@ void FexPiede::Form_Resize()
     }
 }
 
-bool FexPiede::Transito() const
-{
-    return modello.Testata.Bol01Transito.str().startsWith(QLatin1Char('T'));
-}
+bool FexPiede::Transito() const { return modello.Testata.Bol01Transito.str().startsWith(QLatin1Char('T')); }
 
-bool FexPiede::Compressa(int riga) const
-{
-    return Txt[riga].MaxLength() > LunghezzaRiga;
-}
+bool FexPiede::Compressa(int riga) const { return Txt[riga].MaxLength() > LunghezzaRiga; }
 
 // ---- boxes: clear, show, read back ----------------------------------------------------------
 
@@ -313,10 +305,7 @@ void FexPiede::ImpostaCampi()
     }
 }
 
-void FexPiede::ImpostaRiquadri()
-{
-    RiquadroCampo = {7, 20, 26, 29, 30, 0, 15, 37};
-}
+void FexPiede::ImpostaRiquadri() { RiquadroCampo = {7, 20, 26, 29, 30, 0, 15, 37}; }
 
 namespace {
 
@@ -384,10 +373,7 @@ void PerRigaB(model::RecordPiede& p, F&& f)
     f(6, p.BolBDescrizione7);
 }
 
-bool SenzaSpaziIniziali(int i)
-{
-    return i == 7 || i == 38;
-}
+bool SenzaSpaziIniziali(int i) { return i == 7 || i == 38; }
 
 } // namespace
 
@@ -447,9 +433,8 @@ void FexPiede::LeggiVideo()
             testo = QStringLiteral("~") + testo;
         campo = testo.left(60);
     });
-    PerCampo(p, [this](int i, auto& campo) {
-        campo = SenzaSpaziIniziali(i) ? Trim(Txt[i].Text()) : RTrim(Txt[i].Text());
-    });
+    PerCampo(
+        p, [this](int i, auto& campo) { campo = SenzaSpaziIniziali(i) ? Trim(Txt[i].Text()) : RTrim(Txt[i].Text()); });
     p.BolGarTip[1] = Txt[53].Text().left(1);
     // The offices of transit in screen order, without gaps.
     int k = 0;

@@ -41,16 +41,16 @@ public:
     forms::StatusBar StatusBar1{*this, "StatusBar1"};
 
     // ---- window state
-    int CampoCorrente = 0;  // box that has or last had the focus
-    int CampoRitorno = 0;   // box to give the focus back to
+    int CampoCorrente = 0; // box that has or last had the focus
+    int CampoRitorno = 0;  // box to give the focus back to
     std::array<unsigned, NumeroCasellePiede> ColoriCampi{};
     std::array<int, NumeroCasellePiede> TipoTasti{};
     std::array<int, 8> RiquadroCampo{};
     int LarghezzaIniziale = 0;
     int AltezzaIniziale = 0;
-    QString EsitoPiva;      // result of the check of box 7
+    QString EsitoPiva; // result of the check of box 7
     int PosizioneControllo = 0;
-    int RigaProposta = 0;   // list row selected when the destination list takes the focus
+    int RigaProposta = 0; // list row selected when the destination list takes the focus
 
     // ---- procedures used by tests
     void PulisciVideo();

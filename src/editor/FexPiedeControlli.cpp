@@ -172,9 +172,9 @@ void FexPiede::MostraErrore()
 {
     const int numero = messaggi.NumeroErrore;
     messaggi.TestoMessaggio = shared::TestoForzatura(MessaggioPiede(numero, EsitoPiva));
-    messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbYesNo | forms::vbCritical,
-                                            QStringLiteral("SARVEL - ERRORE (") + QString::number(numero) +
-                                                QLatin1Char(')'));
+    messaggi.RispostaMsgBox =
+        forms::MsgBox(messaggi.TestoMessaggio, forms::vbYesNo | forms::vbCritical,
+                      QStringLiteral("SARVEL - ERRORE (") + QString::number(numero) + QLatin1Char(')'));
     messaggi.CodiceErrore = 0;
 }
 

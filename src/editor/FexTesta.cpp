@@ -32,9 +32,9 @@ using shared::ricerche;
 
 namespace {
 
-constexpr unsigned ColoreEtichetta = 0x80FF80; // RGB(128,255,128)
+constexpr unsigned ColoreEtichetta = 0x80FF80;    // RGB(128,255,128)
 constexpr unsigned ColoreTestoCasella = 0x400000; // RGB(0,0,64)
-constexpr unsigned ColoreSfondoRighe = 0xF4FFFF; // RGB(255,255,244)
+constexpr unsigned ColoreSfondoRighe = 0xF4FFFF;  // RGB(255,255,244)
 constexpr int AltezzaFinestra = 8900;
 
 struct Etichetta {
@@ -106,10 +106,7 @@ void ImpostaBordo(forms::TextBox& box, bool bordo)
 
 } // namespace
 
-FexTesta::Finestre& FexTesta::finestre()
-{
-    return finestreTestata;
-}
+FexTesta::Finestre& FexTesta::finestre() { return finestreTestata; }
 
 FexTesta::FexTesta() : Form(QStringLiteral("FexTesta"))
 {
@@ -244,10 +241,7 @@ void FexTesta::Fuoco(int i)
         Txt[i].SetFocus();
 }
 
-void FexTesta::setT(int i, const QString& testo)
-{
-    Txt[i].setText(testo);
-}
+void FexTesta::setT(int i, const QString& testo) { Txt[i].setText(testo); }
 
 // ---- load, activation, unload -----------------------------------------------------------------
 
@@ -280,10 +274,7 @@ void FexTesta::Form_Load()
     StatusBar1.setPanelText(1, shared::StatoModello);
 }
 
-void FexTesta::ImpostaSfondo()
-{
-    setBackColor(shared::ColoreBkSalvato(Name()));
-}
+void FexTesta::ImpostaSfondo() { setBackColor(shared::ColoreBkSalvato(Name())); }
 
 void FexTesta::InizializzaTestata()
 {
@@ -300,11 +291,11 @@ void FexTesta::InizializzaTestata()
     setCaption(QString());
     const model::RecordTestata& t = modello.Testata;
     const QString chiave = QString::number(modello.ChiaveModello);
-    titoloPrincipale_ = QStringLiteral("(") + shared::avvio.DittaCorrente +
-                        (t.BolCumulativa == QLatin1String("S") ? QStringLiteral(") MODELLO EXPORT - TESTATA CUMULATIVA N. ")
-                                                               : QStringLiteral(") MODELLO EXPORT - TESTATA BOLLA N. ")) +
-                        chiave + QString(40, QLatin1Char(' ')) +
-                        QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+    titoloPrincipale_ =
+        QStringLiteral("(") + shared::avvio.DittaCorrente +
+        (t.BolCumulativa == QLatin1String("S") ? QStringLiteral(") MODELLO EXPORT - TESTATA CUMULATIVA N. ")
+                                               : QStringLiteral(") MODELLO EXPORT - TESTATA BOLLA N. ")) +
+        chiave + QString(40, QLatin1Char(' ')) + QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
     LbTxt[0].setCaption(chiave);
     MostraDatiPS();
     double articoli = 0;
@@ -367,7 +358,8 @@ void FexTesta::PreparaTestata()
     }
 
     // A header row that is missing (creation refused) fails the in-use check.
-    messaggi.NumeroErrore = testata.noMatch() ? dao::errNoCurrentRecord : printing::ControllaBollaInUso(modello.ChiaveModello);
+    messaggi.NumeroErrore =
+        testata.noMatch() ? dao::errNoCurrentRecord : printing::ControllaBollaInUso(modello.ChiaveModello);
     if (testata.noMatch())
         forms::MsgBox(QStringLiteral("Nessun record corrente."), forms::vbOKOnly);
     if (messaggi.NumeroErrore > 0)
@@ -504,10 +496,7 @@ void FexTesta::MostraDatiPS()
 
 // ---- command buttons -------------------------------------------------------------------------
 
-void FexTesta::CmdT_MouseDown(int Index)
-{
-    editor.ComandoInCorso = Index;
-}
+void FexTesta::CmdT_MouseDown(int Index) { editor.ComandoInCorso = Index; }
 
 void FexTesta::CmdT_Click(int Index)
 {
@@ -656,7 +645,7 @@ void FexTesta::ImpostaTipiCampo()
 
 void FexTesta::ImpostaRiquadri()
 {
-    static const int tabella[34] = {28, 33, 1, 36, 38, 39, 40, 41, 7, 42, 45, 46, 47, 48, 13, 50, 54,
+    static const int tabella[34] = {28, 33, 1,  36, 38, 39, 40, 41, 7,  42, 45, 46, 47, 48, 13, 50, 54,
                                     52, 17, 19, 56, 20, 59, 61, 62, 22, 23, 24, 63, 26, 27, 66, 67, 28};
     for (int i = 0; i < 34; ++i)
         Riquadri[size_t(i)] = tabella[i];
@@ -681,7 +670,8 @@ void FexTesta::PopolaTestata()
             t.BolSpKdest = 0;
         for (int i = 9; i <= 12; ++i)
             mostra(i);
-        cmbTRap.setListIndex(t.Bol14DichiaranteTRap >= 1 && t.Bol14DichiaranteTRap <= 3 ? t.Bol14DichiaranteTRap - 1 : -1);
+        cmbTRap.setListIndex(t.Bol14DichiaranteTRap >= 1 && t.Bol14DichiaranteTRap <= 3 ? t.Bol14DichiaranteTRap - 1
+                                                                                        : -1);
         cmbTRap_Click();
         for (int i = 13; i <= 17; ++i)
             mostra(i);
@@ -962,10 +952,7 @@ void FexTesta::Txt_LostFocus(int Index)
     }
 }
 
-void FexTesta::Txt_MouseDown(int Index)
-{
-    CampoRitorno = Index;
-}
+void FexTesta::Txt_MouseDown(int Index) { CampoRitorno = Index; }
 
 void FexTesta::Txt_DblClick(int Index)
 {
@@ -974,15 +961,9 @@ void FexTesta::Txt_DblClick(int Index)
     RicercaCampo();
 }
 
-void FexTesta::CampoPrecedente()
-{
-    CampoCorrente = CampoCorrente == 0 ? 68 : CampoCorrente - 1;
-}
+void FexTesta::CampoPrecedente() { CampoCorrente = CampoCorrente == 0 ? 68 : CampoCorrente - 1; }
 
-void FexTesta::CampoSuccessivo()
-{
-    CampoCorrente = CampoCorrente == 68 ? 0 : CampoCorrente + 1;
-}
+void FexTesta::CampoSuccessivo() { CampoCorrente = CampoCorrente == 68 ? 0 : CampoCorrente + 1; }
 
 void FexTesta::Form_KeyDown(int& KeyCode, int Shift)
 {

@@ -58,12 +58,12 @@ public:
     MenuTestata menuApplicativo{mubase};
 
     // ---- window state (one set per window)
-    int CampoCorrente = 0;   // box that has or last had the focus
-    int CampoRitorno = 0;    // box to give the focus back to
-    int CampoInErrore = 0;   // box whose check failed
+    int CampoCorrente = 0; // box that has or last had the focus
+    int CampoRitorno = 0;  // box to give the focus back to
+    int CampoInErrore = 0; // box whose check failed
     bool GiaAttivata = false;
     int ArticoliCumulativa = 0;
-    QString LettereCampi;    // 100 letters, "T" each
+    QString LettereCampi;                     // 100 letters, "T" each
     std::array<QString, 10> CodiciOperazione; // first ten codes of TIPIOPERAZIONI
     bool IndirizzoSeparatoEsportatore = false;
     bool IndirizzoSeparatoDestinatario = false;

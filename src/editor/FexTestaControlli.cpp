@@ -19,8 +19,8 @@
 namespace editor {
 
 using model::modello;
-using model::Trim;
 using model::RTrim;
+using model::Trim;
 using shared::editor;
 using shared::messaggi;
 using shared::ricerche;
@@ -28,13 +28,10 @@ using shared::ricerche;
 namespace {
 
 // Boxes that the check examines, in order.
-const int Esaminati[] = {1, 2, 7, 8, 13, 18, 19, 21, 22, 23, 26, 27, 28, 33, 34, 35, 39, 45, 46, 49,
-                         50, 51, 52, 53, 54, 55, 56, 58, 59, 62, 66, 67};
+const int Esaminati[] = {1,  2,  7,  8,  13, 18, 19, 21, 22, 23, 26, 27, 28, 33, 34, 35,
+                         39, 45, 46, 49, 50, 51, 52, 53, 54, 55, 56, 58, 59, 62, 66, 67};
 
-bool Vuoto(const QString& s)
-{
-    return Trim(s).isEmpty();
-}
+bool Vuoto(const QString& s) { return Trim(s).isEmpty(); }
 
 // A code-table check that accepts a blank code.
 bool CodiceTabellaErrato(const char* tabella, const QString& codice)
@@ -227,8 +224,7 @@ void FexTesta::ControllaCampo(int Index)
             break;
         case 58:
             ricerche.StatoResa.clear();
-            errore = CodiceTabellaErrato("RESE", T(56)) || Vuoto(T(56)) ||
-                     !ricerche.StatoResa.contains(Trim(T(58)));
+            errore = CodiceTabellaErrato("RESE", T(56)) || Vuoto(T(56)) || !ricerche.StatoResa.contains(Trim(T(58)));
             break;
         case 62: errore = CodiceTabellaErrato("TRANSAZIONI", T(62)); break;
         case 66:
@@ -301,8 +297,7 @@ bool FexTesta::ControllaSoggetto(int Index)
 
     soggetti.TipoSoggetto = esportatore ? 1 : 7;
     SaltaUscitaCampo = true;
-    const bool nessuno =
-        perNumero ? shared::CercaClientePerPartitaIva(testo) : shared::CercaClientePerAcronimo(testo);
+    const bool nessuno = perNumero ? shared::CercaClientePerPartitaIva(testo) : shared::CercaClientePerAcronimo(testo);
     if (!nessuno && shared::ClienteTrovato.CliCodice != 0) {
         CompilaSoggetto(1);
         return false;
@@ -557,9 +552,9 @@ void FexTesta::MostraErrore()
         return;
     if (n == 76) {
         messaggi.NumeroErrore = 26;
-        messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("UFFICIO INESISTENTE: INSERISCI?"),
-                                                forms::vbYesNo | forms::vbDefaultButton2,
-                                                QStringLiteral("SARVEL  UFFICIO INESISTENTE"));
+        messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("UFFICIO INESISTENTE: INSERISCI?"), forms::vbYesNo | forms::vbDefaultButton2,
+                          QStringLiteral("SARVEL  UFFICIO INESISTENTE"));
         if (messaggi.RispostaMsgBox != forms::vbYes)
             return;
         ricerche.CodiceRicerca = Trim(T(26));
@@ -605,7 +600,9 @@ void FexTesta::MostraErrore()
     case 54: testo = QStringLiteral("PAESE DI ORIGINE ERRATO"); break;
     case 55: testo = QStringLiteral("PAESE DI DESTINAZIONE ERRATO O NON INDICATO"); break;
     case 56: testo = QStringLiteral("CODICE RESA ERRATO O NON INDICATO"); break;
-    case 58: testo = QStringLiteral("STATISTICO LUOGO RESA ERRATO O NON INDICATO (") + ricerche.StatoResa + QLatin1Char(')'); break;
+    case 58:
+        testo = QStringLiteral("STATISTICO LUOGO RESA ERRATO O NON INDICATO (") + ricerche.StatoResa + QLatin1Char(')');
+        break;
     case 59: testo = QStringLiteral("MONETA TOTALE FATTURATO ERRATA"); break;
     case 62: testo = QStringLiteral("NATURA DELLA TRANSAZIONE ERRATA O NON INDICATA"); break;
     case 66: testo = QStringLiteral("DATA SCADENZA TEMPORANEA ERRATA O NON INDICATA"); break;
@@ -622,15 +619,33 @@ void FexTesta::MostraErrore()
         break;
     }
     case 71: testo = QStringLiteral("NON INDICARE LA PROVINCIA DI ESPORTAZIONE"); break;
-    case 72: testo = QStringLiteral("TIPO MEZZO INCONGRUENTE CON UFFICIO USCITA"); fuoco = 22; break;
+    case 72:
+        testo = QStringLiteral("TIPO MEZZO INCONGRUENTE CON UFFICIO USCITA");
+        fuoco = 22;
+        break;
     case 80:
     case 81:
     case 82:
-    case 83: testo = QStringLiteral("DATI DELL'ESPORTATORE INCOMPLETI"); fuoco = 2; break;
-    case 84: testo = QStringLiteral("DATI DEL DESTINATARIO INCOMPLETI"); fuoco = 8; break;
-    case 85: testo = QStringLiteral("DATI DEL DESTINATARIO INCOMPLETI"); fuoco = 10; break;
-    case 86: testo = QStringLiteral("DATI DEL DESTINATARIO INCOMPLETI"); fuoco = 11; break;
-    case 87: testo = QStringLiteral("DATI DEL DESTINATARIO INCOMPLETI"); fuoco = 12; break;
+    case 83:
+        testo = QStringLiteral("DATI DELL'ESPORTATORE INCOMPLETI");
+        fuoco = 2;
+        break;
+    case 84:
+        testo = QStringLiteral("DATI DEL DESTINATARIO INCOMPLETI");
+        fuoco = 8;
+        break;
+    case 85:
+        testo = QStringLiteral("DATI DEL DESTINATARIO INCOMPLETI");
+        fuoco = 10;
+        break;
+    case 86:
+        testo = QStringLiteral("DATI DEL DESTINATARIO INCOMPLETI");
+        fuoco = 11;
+        break;
+    case 87:
+        testo = QStringLiteral("DATI DEL DESTINATARIO INCOMPLETI");
+        fuoco = 12;
+        break;
     case 90: testo = QStringLiteral("INDICARE IL CAP DELL'OBBLIGATO"); break;
     case 91: testo = QStringLiteral("INDICARE LA LOCALITA' DELL'OBBLIGATO"); break;
     case 92: testo = QStringLiteral("INDICARE L'INDIRIZZO DELL'OBBLIGATO"); break;
@@ -641,8 +656,9 @@ void FexTesta::MostraErrore()
     if (fuoco)
         messaggi.NumeroErrore = fuoco;
     messaggi.TestoMessaggio = shared::TestoForzatura(testo);
-    messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbYesNo | forms::vbCritical,
-                                            QStringLiteral("SARVEL - ERRORE (") + QString::number(n) + QLatin1Char(')'));
+    messaggi.RispostaMsgBox =
+        forms::MsgBox(messaggi.TestoMessaggio, forms::vbYesNo | forms::vbCritical,
+                      QStringLiteral("SARVEL - ERRORE (") + QString::number(n) + QLatin1Char(')'));
 }
 
 // ---- confirm and save ------------------------------------------------------------------------
@@ -702,7 +718,11 @@ void FexTesta::ControllaCompletezza()
         {85, [this] { return Vuoto(DatiSoggetto[1]); }},
         {86, [this] { return Vuoto(DatiSoggetto[2]); }},
         {87, [this] { return Vuoto(DatiSoggetto[3]); }},
-        {90, [&p] { double n = 0; return !shared::LeggiNumero(p.Bol50Descrizione3.str().left(5), n); }},
+        {90,
+         [&p] {
+             double n = 0;
+             return !shared::LeggiNumero(p.Bol50Descrizione3.str().left(5), n);
+         }},
         {91, [&p] { return Vuoto(p.Bol50Descrizione3.str().mid(6)); }},
         {92, [&p] { return p.Bol50Descrizione2.vuoto(); }},
         {93, [&p] { return p.Bol50Descrizione1.vuoto(); }},

@@ -78,7 +78,8 @@ void FexTribu::CreaControlli()
     etichetta(0, {SinistraColonna[1], 75, SinistraColonna[3] - SinistraColonna[1], 255},
               QStringLiteral(" 48 Dilaz. di pagam."));
     for (int c = 1; c <= 5; ++c)
-        etichetta(c, {SinistraColonna[c], AltoRiga1 - 255, LarghezzaColonna[c], 255}, QString::fromLatin1(Didascalie[c]));
+        etichetta(c, {SinistraColonna[c], AltoRiga1 - 255, LarghezzaColonna[c], 255},
+                  QString::fromLatin1(Didascalie[c]));
     etichetta(6, {SinistraColonna[3], AltoTotale + 30, LarghezzaColonna[3], 255}, QStringLiteral(" T  Totale"));
     forms::Label* quarantasette = etichetta(7, {30, AltoRiga1, 315, 8 * AltezzaRiga}, QStringLiteral("47"));
     quarantasette->setAlignment(forms::vbCenter);
@@ -94,24 +95,30 @@ void FexTribu::CreaControlli()
         return box;
     };
     std::vector<shared::Casella> dichiarate;
-    forms::TextBox& conto = casella(0, {SinistraColonna[3], 45, LarghezzaColonna[3], AltezzaRiga}, 12, forms::vbLeftJustify);
+    forms::TextBox& conto =
+        casella(0, {SinistraColonna[3], 45, LarghezzaColonna[3], AltezzaRiga}, 12, forms::vbLeftJustify);
     conto.setEnabled(false);
     dichiarate.push_back({&conto, false, shared::TastiLiberi, QString()});
-    const int tasti[6] = {0, shared::TastiNumeri, shared::TastiDecimali, shared::TastiPercentuale, shared::TastiDecimali,
+    const int tasti[6] = {0,
+                          shared::TastiNumeri,
+                          shared::TastiDecimali,
+                          shared::TastiPercentuale,
+                          shared::TastiDecimali,
                           shared::TastiMaiuscole};
     for (int i = 1; i <= 40; ++i) {
         const int c = ColonnaDi(i);
         const int allineamento = c == 5 ? forms::vbCenter : c == 1 ? forms::vbLeftJustify : forms::vbRightJustify;
-        forms::TextBox& box = casella(i, {SinistraColonna[c], AltoRiga1 + (RigaDi(i) - 1) * AltezzaRiga, LarghezzaColonna[c], AltezzaRiga},
-                                      LunghezzaColonna[c], allineamento);
+        forms::TextBox& box = casella(
+            i, {SinistraColonna[c], AltoRiga1 + (RigaDi(i) - 1) * AltezzaRiga, LarghezzaColonna[c], AltezzaRiga},
+            LunghezzaColonna[c], allineamento);
         dichiarate.push_back({&box, c == 1 || c == 5, tasti[c], QString()});
     }
-    forms::TextBox& totale =
-        casella(CasellaTotale, {SinistraColonna[4], AltoTotale, LarghezzaColonna[4], AltezzaRiga}, 12, forms::vbRightJustify);
+    forms::TextBox& totale = casella(CasellaTotale, {SinistraColonna[4], AltoTotale, LarghezzaColonna[4], AltezzaRiga},
+                                     12, forms::vbRightJustify);
     totale.setEnabled(false);
     dichiarate.push_back({&totale, false, shared::TastiDecimali, QString()});
-    forms::TextBox& metodo = casella(CasellaPagamentoTotale, {SinistraColonna[5], AltoTotale, LarghezzaColonna[5], AltezzaRiga},
-                                     1, forms::vbCenter);
+    forms::TextBox& metodo = casella(
+        CasellaPagamentoTotale, {SinistraColonna[5], AltoTotale, LarghezzaColonna[5], AltezzaRiga}, 1, forms::vbCenter);
     dichiarate.push_back({&metodo, false, shared::TastiMaiuscole, QString()});
     caselle_.dichiara(std::move(dichiarate), &StatusBar1, StatoTributi);
     StatusBar1.addPanel(0);
@@ -132,15 +139,9 @@ void FexTribu::CreaControlli()
     CmdT_no.Click = [this] { Unload(); };
 }
 
-QString FexTribu::T(int i) const
-{
-    return i >= 0 && i < NumeroCaselle ? Txt[i].Text() : QString();
-}
+QString FexTribu::T(int i) const { return i >= 0 && i < NumeroCaselle ? Txt[i].Text() : QString(); }
 
-void FexTribu::setT(int i, const QString& testo)
-{
-    Txt[i].setText(testo);
-}
+void FexTribu::setT(int i, const QString& testo) { Txt[i].setText(testo); }
 
 void FexTribu::Fuoco(int i)
 {
@@ -176,10 +177,7 @@ void FexTribu::Form_Load()
     CampoCorrente = 1;
 }
 
-void FexTribu::Form_Activate()
-{
-    editor.RitornoDaRicerca = false;
-}
+void FexTribu::Form_Activate() { editor.RitornoDaRicerca = false; }
 
 void FexTribu::Form_Unload(int& /*Cancel*/)
 {
@@ -305,12 +303,14 @@ void FexTribu::MostraErrore()
 {
     const int i = messaggi.NumeroErrore;
     const QString riga = QStringLiteral("riga ") + QString::number(RigaDi(i));
-    const QString testo = ColonnaDi(i) == 1
-        ? riga + QStringLiteral(" - IL TRIBUTO  '") + T(i) + QStringLiteral("'  NON ESISTE")
-        : riga + QStringLiteral(" - IL MODO DI PAGAMENTO  '") + T(i) + QStringLiteral("'  NON ESISTE");
+    const QString testo =
+        ColonnaDi(i) == 1
+            ? riga + QStringLiteral(" - IL TRIBUTO  '") + T(i) + QStringLiteral("'  NON ESISTE")
+            : riga + QStringLiteral(" - IL MODO DI PAGAMENTO  '") + T(i) + QStringLiteral("'  NON ESISTE");
     messaggi.TestoMessaggio = shared::TestoForzatura(testo);
-    messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbYesNo | forms::vbCritical,
-                                            QStringLiteral("SARVEL - ERRORE (") + QString::number(i) + QLatin1Char(')'));
+    messaggi.RispostaMsgBox =
+        forms::MsgBox(messaggi.TestoMessaggio, forms::vbYesNo | forms::vbCritical,
+                      QStringLiteral("SARVEL - ERRORE (") + QString::number(i) + QLatin1Char(')'));
 }
 
 // ---- keys --------------------------------------------------------------------------------------
@@ -368,17 +368,13 @@ void FexTribu::Form_KeyDown(int& KeyCode, int Shift)
         KeyCode = 0;
         CampoCorrente = 1;
         break;
-    default:
-        return;
+    default: return;
     }
     CampoSeguente = CampoCorrente;
     Fuoco(CampoCorrente);
 }
 
-void FexTribu::Form_KeyPress(int& KeyAscii)
-{
-    caselle_.tastoFinestra(*this, KeyAscii);
-}
+void FexTribu::Form_KeyPress(int& KeyAscii) { caselle_.tastoFinestra(*this, KeyAscii); }
 
 void FexTribu::CampoSuccessivo()
 {
@@ -452,15 +448,9 @@ void FexTribu::SaltaRiquadro()
 
 // ---- processing of the boxes ---------------------------------------------------------------------
 
-double FexTribu::AliquotaRiga(int riga) const
-{
-    return ValoreAliquota(T(5 * riga - 2));
-}
+double FexTribu::AliquotaRiga(int riga) const { return ValoreAliquota(T(5 * riga - 2)); }
 
-double FexTribu::ImportoRiga(int riga) const
-{
-    return ImportoTributo(T(5 * riga - 3), T(5 * riga - 2));
-}
+double FexTribu::ImportoRiga(int riga) const { return ImportoTributo(T(5 * riga - 3), T(5 * riga - 2)); }
 
 double FexTribu::BaseTributo405() const
 {
@@ -549,8 +539,7 @@ void FexTribu::ElaboraCampo(int i)
             setT(i, shared::FormattaImporto(AliquotaRiga(riga)) + QLatin1Char('%'));
         ImpostaImporto(riga);
         break;
-    case 4:
-        break;
+    case 4: break;
     case 5:
         messaggi.NumeroErrore = i;
         ricerche.NomeTabella = QStringLiteral("TIPIPAGAMENTO");

@@ -24,10 +24,7 @@ constexpr unsigned ColoreFinestra = 0xC0FFC0;
 constexpr unsigned ColoreCaselle = 0xF4FFFF;
 constexpr int UltimaCasella = 8;
 
-QString Trim(const QString& s)
-{
-    return shared::TrimSpazi(s);
-}
+QString Trim(const QString& s) { return shared::TrimSpazi(s); }
 
 } // namespace
 
@@ -51,8 +48,8 @@ QString RigaLocalitaCointestatario(const QString& cap, const QString& localita, 
 
 QString TestoErroreCointestatario(int casella, const QString& carattere)
 {
-    const QString chi = casella == 1 ? QStringLiteral("PARTITA IVA DELLO SPEDITORE")
-                                     : QStringLiteral("PARTITA IVA DEL COINTESTATARIO");
+    const QString chi =
+        casella == 1 ? QStringLiteral("PARTITA IVA DELLO SPEDITORE") : QStringLiteral("PARTITA IVA DEL COINTESTATARIO");
     if (carattere == QLatin1String("!"))
         return chi + QStringLiteral(" FORMALMENTE ERRATA");
     return chi + QStringLiteral(" ERRATA: CHECK-DIGIT=") + carattere;
@@ -80,10 +77,14 @@ GesCoint::GesCoint() : Form(QStringLiteral("GesCoint"))
     }
     const forms::Twips posti[UltimaCasella + 1] = {
         {},
-        {510, 60, 2310, 360},  {2895, 60, 2310, 360},                          // identifiers
-        {105, 510, 5055, 300}, {105, 810, 5055, 300},                          // co-holder 1
-        {105, 1230, 5055, 300}, {105, 1530, 5055, 300}, {105, 1830, 5055, 300}, // co-holder 2
-        {840, 2235, 1710, 360},                                                 // invoice share
+        {510, 60, 2310, 360},
+        {2895, 60, 2310, 360}, // identifiers
+        {105, 510, 5055, 300},
+        {105, 810, 5055, 300}, // co-holder 1
+        {105, 1230, 5055, 300},
+        {105, 1530, 5055, 300},
+        {105, 1830, 5055, 300}, // co-holder 2
+        {840, 2235, 1710, 360}, // invoice share
     };
     for (int i = 1; i <= UltimaCasella; ++i) {
         forms::TextBox& box = Txt.add(i, posti[i]);
@@ -154,10 +155,7 @@ void GesCoint::PopolaCampi()
     Txt[8].setVisible(false);
 }
 
-void GesCoint::Form_Activate()
-{
-    saltaUscitaCampo_ = false;
-}
+void GesCoint::Form_Activate() { saltaUscitaCampo_ = false; }
 
 void GesCoint::AttivaCampo(int Index)
 {
@@ -221,9 +219,9 @@ void GesCoint::ControllaCampo(int Index)
         // A failed search counts as nothing found.
         shared::ClienteTrovato.CliCodice = 0;
     }
-    messaggi.RispostaMsgBox = forms::MsgBox(Txt[n].Text() + QStringLiteral("\nANAGRAFICA INESISTENTE: INSERISCI?"),
-                                            forms::vbYesNo | forms::vbDefaultButton2,
-                                            QStringLiteral("SARVEL - ANAGRAFICA INESISTENTE"));
+    messaggi.RispostaMsgBox =
+        forms::MsgBox(Txt[n].Text() + QStringLiteral("\nANAGRAFICA INESISTENTE: INSERISCI?"),
+                      forms::vbYesNo | forms::vbDefaultButton2, QStringLiteral("SARVEL - ANAGRAFICA INESISTENTE"));
     if (messaggi.RispostaMsgBox == forms::vbYes) {
         saltaUscitaCampo_ = true;
         shared::PulisciCliente();

@@ -25,10 +25,7 @@ constexpr unsigned ColoreFinestra = 0xC0FFC0;
 constexpr unsigned ColoreCaselle = 0xF4FFFF;
 constexpr int MaxRegistri = 100;
 
-QString Trim(const QString& s)
-{
-    return shared::TrimSpazi(s);
-}
+QString Trim(const QString& s) { return shared::TrimSpazi(s); }
 
 // The numeric value of a box (0 for a blank or non-numeric text).
 double Valore(const QString& testo)
@@ -63,16 +60,16 @@ struct CasellaPS {
 
 const CasellaPS Caselle[11] = {
     {},
-    {{3330, 105, 375, 360}, 1, shared::TastiMaiuscole, false},  // BolDFS
-    {{2850, 105, 375, 360}, 1, shared::TastiMaiuscole, true},   // boxes A/C/T
-    {{3750, 105, 735, 360}, 5, shared::TastiNumeri, false},     // protocol
-    {{4530, 105, 495, 360}, 3, shared::TastiNumeri, false},     // its progressive
-    {{930, 525, 1500, 360}, 10, shared::TastiMaiuscole, true},  // register series
-    {{2835, 525, 960, 360}, 6, shared::TastiNumeri, true},      // register number
-    {{4230, 525, 420, 360}, 2, shared::TastiNumeri, true},      // day
-    {{4680, 525, 420, 360}, 2, shared::TastiNumeri, true},      // month
-    {{5130, 525, 690, 360}, 4, shared::TastiNumeri, true},      // year
-    {{930, 945, 4890, 360}, 35, shared::TastiMaiuscole, true},  // real consignee
+    {{3330, 105, 375, 360}, 1, shared::TastiMaiuscole, false}, // BolDFS
+    {{2850, 105, 375, 360}, 1, shared::TastiMaiuscole, true},  // boxes A/C/T
+    {{3750, 105, 735, 360}, 5, shared::TastiNumeri, false},    // protocol
+    {{4530, 105, 495, 360}, 3, shared::TastiNumeri, false},    // its progressive
+    {{930, 525, 1500, 360}, 10, shared::TastiMaiuscole, true}, // register series
+    {{2835, 525, 960, 360}, 6, shared::TastiNumeri, true},     // register number
+    {{4230, 525, 420, 360}, 2, shared::TastiNumeri, true},     // day
+    {{4680, 525, 420, 360}, 2, shared::TastiNumeri, true},     // month
+    {{5130, 525, 690, 360}, 4, shared::TastiNumeri, true},     // year
+    {{930, 945, 4890, 360}, 35, shared::TastiMaiuscole, true}, // real consignee
 };
 
 struct Didascalia {
@@ -115,8 +112,10 @@ QDate DataRegistroPS(const QString& giorno, const QString& mese, const QString& 
 QString TitoloPrincipalePS(const QString& ditta, qint32 chiave, bool cumulativa, const QDate& oggi)
 {
     return QStringLiteral("(") + ditta +
-           (cumulativa ? QStringLiteral(")  EXPORT - TESTATA CUMULATIVA N. ") : QStringLiteral(")  EXPORT - TESTATA BOLLA N. ")) +
-           QString::number(chiave) + QString(40, QLatin1Char(' ')) + QLocale::system().toString(oggi, QLocale::LongFormat);
+           (cumulativa ? QStringLiteral(")  EXPORT - TESTATA CUMULATIVA N. ")
+                       : QStringLiteral(")  EXPORT - TESTATA BOLLA N. ")) +
+           QString::number(chiave) + QString(40, QLatin1Char(' ')) +
+           QLocale::system().toString(oggi, QLocale::LongFormat);
 }
 
 GesPS::GesPS() : Form(QStringLiteral("GesPS"))
@@ -226,10 +225,7 @@ void GesPS::Form_Activate()
         CmdS[0].SetFocus();
 }
 
-void GesPS::Form_Unload(int&)
-{
-    shared::ChiudiTabSerie();
-}
+void GesPS::Form_Unload(int&) { shared::ChiudiTabSerie(); }
 
 bool GesPS::CasellaAttiva() const
 {
@@ -285,9 +281,7 @@ void GesPS::ControllaCampo(int Index)
     const QString testo = Trim(Txt[Index].Text());
     bool valido = true;
     switch (Index) {
-    case 2:
-        valido = testo == QLatin1String("C") || testo == QLatin1String("A") || testo == QLatin1String("T");
-        break;
+    case 2: valido = testo == QLatin1String("C") || testo == QLatin1String("A") || testo == QLatin1String("T"); break;
     case 5: {
         model::RecordTestata& t = modello.Testata;
         t.BolSeriePS = testo;

@@ -10,7 +10,8 @@ QVector<RegistroPS> RegistriCarico(bool perGruppo, const QString& gruppo, int ma
     QVector<RegistroPS> righe;
     if (!shared::avvio.DbDogana || massimo <= 0)
         return righe;
-    QString sql = QStringLiteral("SELECT SspCodice, SspDescrizione FROM TabellaSerieSemplificata WHERE SspCarScar = 'C'");
+    QString sql =
+        QStringLiteral("SELECT SspCodice, SspDescrizione FROM TabellaSerieSemplificata WHERE SspCarScar = 'C'");
     QVariantList valori;
     if (perGruppo) {
         sql += QStringLiteral(" AND SspGruppoScarico = ?");

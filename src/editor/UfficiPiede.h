@@ -16,9 +16,9 @@ inline constexpr int MassimoDestinazioni = 100;
 std::pair<QString, QString> LimitiDestinazioni(const QString& testo);
 
 struct Destinazioni {
-    bool aperta = false;  // the query could run (its failure has been reported)
-    QStringList righe;    // destinations in order, each once
-    int proposta = 0;     // the row of the header's office of exit, 0 when none
+    bool aperta = false; // the query could run (its failure has been reported)
+    QStringList righe;   // destinations in order, each once
+    int proposta = 0;    // the row of the header's office of exit, 0 when none
 };
 
 // The destinations of UFFICIUSCITA between the bounds of `testo`, in destination order, the first

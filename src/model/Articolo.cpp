@@ -224,9 +224,10 @@ int ScriviArticolo()
                    i <= a.BolCntNum && i < a.BolCntSigla.size() ? a.BolCntSigla[i].str() : QString(""));
         }
     } catch (const dao::Error& e) {
-        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO") + QStringLiteral(" cmp>")
-            + QString::number(campo) + QStringLiteral("<") + QLatin1Char('\n') + QString::number(e.number())
-            + QStringLiteral(": ") + e.description();
+        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO") +
+                                          QStringLiteral(" cmp>") + QString::number(campo) + QStringLiteral("<") +
+                                          QLatin1Char('\n') + QString::number(e.number()) + QStringLiteral(": ") +
+                                          e.description();
         shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly);
         return e.number();
     }

@@ -19,8 +19,8 @@ struct RecordArticolo {
     Testo<15> BolDesColli2;
     qint32 BolQtaColli2 = 0;
     Testo<66> Bol31Descrizione1;
-    Testo<73> Bol31Descrizione2, Bol31Descrizione3, Bol31Descrizione4, Bol31Descrizione5,
-        Bol31Descrizione6, Bol31Descrizione7, Bol31Descrizione8;
+    Testo<73> Bol31Descrizione2, Bol31Descrizione3, Bol31Descrizione4, Bol31Descrizione5, Bol31Descrizione6,
+        Bol31Descrizione7, Bol31Descrizione8;
     Testo<2> Bol32Articolo; // article number as shown
     Testo<8> Bol33Taric8;
     Testo<2> Bol33Taric2;

@@ -23,9 +23,9 @@ struct HashNome {
 struct Posizioni {
     const dao::Recordset* rs = nullptr;
     quint64 serie = 0; // the opening of the recordset at that address
-    QString nome; // table name (or SQL text) the positions belong to
+    QString nome;      // table name (or SQL text) the positions belong to
     int campi = 0;
-    QStringList nomi; // the recordset's column names, in order
+    QStringList nomi;            // the recordset's column names, in order
     QHash<QString, int> perNome; // lower-case column names
     std::unordered_map<std::string, int, HashNome, std::equal_to<>> indici;
     // Lists of positions by their key (a column table and its length).
@@ -106,7 +106,8 @@ dao::Field Campo(dao::Recordset& rs, const char* nome)
 
 int IndiceCampo(dao::Recordset& rs, const char* nome) { return Indice(PosizioniDi(rs), nome); }
 
-Elenco PosizioniElenco(dao::Recordset& rs, const void* chiave, size_t n, const std::function<std::vector<int>()>& calcola)
+Elenco PosizioniElenco(dao::Recordset& rs, const void* chiave, size_t n,
+                       const std::function<std::vector<int>()>& calcola)
 {
     Posizioni& p = PosizioniDi(rs);
     const std::pair<const void*, size_t> k(chiave, n);

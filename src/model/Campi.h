@@ -41,7 +41,7 @@ int IndiceCampo(dao::Recordset& rs, const char* nome);
 // for under (`chiave`, `n`) and kept with the recordset's column positions.
 using Elenco = std::shared_ptr<const std::vector<int>>;
 Elenco PosizioniElenco(dao::Recordset& rs, const void* chiave, size_t n,
-                                        const std::function<std::vector<int>()>& calcola);
+                       const std::function<std::vector<int>()>& calcola);
 
 // The value of column `nome` of the current row (a null QVariant for Null); nothing when the row
 // or the column cannot be read.
@@ -97,10 +97,7 @@ inline void Leggi(dao::Recordset& rs, const char* nome, quint8& campo)
 inline void Leggi(dao::Recordset& rs, const char* nome, QDate& campo) { campo = DataDi(ValoreONull(rs, nome)); }
 
 // Assigns one column of the row in edit (dao::Error when refused).
-inline void Scrivi(dao::Recordset& rs, const char* nome, const QVariant& valore)
-{
-    Campo(rs, nome).setValue(valore);
-}
+inline void Scrivi(dao::Recordset& rs, const char* nome, const QVariant& valore) { Campo(rs, nome).setValue(valore); }
 template <int N>
 void Scrivi(dao::Recordset& rs, const char* nome, const Testo<N>& valore)
 {

@@ -26,8 +26,7 @@ class VistaTesto {
 public:
     template <int N>
     VistaTesto(Testo<N>& t) : s_(t.dati()), larghezza_(N)
-    {
-    }
+    {}
     const QString& str() const { return *s_; }
     int larghezza() const { return larghezza_; }
     void assegna(const QString& v) { AdattaIn(*s_, v, larghezza_); }
@@ -61,12 +60,12 @@ enum Opzione : unsigned {
 
 template <class R>
 struct Colonna {
-    const char* nome;         // column name; the stem of the names when repeated
-    CampoRecord (*campo)(R&, int);  // the member (element i of a repeated one)
+    const char* nome;              // column name; the stem of the names when repeated
+    CampoRecord (*campo)(R&, int); // the member (element i of a repeated one)
     Conversione conversione = Conversione::Testo;
     unsigned opzioni = 0;
-    int ripetizioni = 0;      // > 0: columns nome1 .. nomeN into elements 1 .. N
-    int passo = 1;            // fields counted by the writer's failure report
+    int ripetizioni = 0; // > 0: columns nome1 .. nomeN into elements 1 .. N
+    int passo = 1;       // fields counted by the writer's failure report
 
     constexpr Colonna con(unsigned o) const
     {
@@ -133,8 +132,8 @@ using Classe = typename ClasseDi<decltype(M)>::tipo;
 template <typename T>
 CampoRecord CampoDi(T& m)
 {
-    if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, double> || std::is_same_v<T, qint32>
-                  || std::is_same_v<T, qint16> || std::is_same_v<T, quint8> || std::is_same_v<T, QDate>)
+    if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, double> || std::is_same_v<T, qint32> ||
+                  std::is_same_v<T, qint16> || std::is_same_v<T, quint8> || std::is_same_v<T, QDate>)
         return CampoRecord(&m);
     else
         return CampoRecord(VistaTesto(m));
@@ -205,9 +204,8 @@ void LeggiColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
     const int* p = posizioni->data();
     for (const Colonna<R>& c : tabella) {
         if (!c.ha(NonLetta))
-            c.perOgniElemento([&](int i) {
-                LeggiCampo(rs, p[i == 0 ? 0 : i - 1], c.campo(r, i), c.conversione, c.ha(NullStr));
-            });
+            c.perOgniElemento(
+                [&](int i) { LeggiCampo(rs, p[i == 0 ? 0 : i - 1], c.campo(r, i), c.conversione, c.ha(NullStr)); });
         p += c.colonne();
     }
 }
@@ -234,7 +232,8 @@ void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r
 template <class R>
 void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
 {
-    ScriviColonne(rs, tabella, r, [](const Colonna<R>&, int) { return QVariant(); }, [](int) {});
+    ScriviColonne(
+        rs, tabella, r, [](const Colonna<R>&, int) { return QVariant(); }, [](int) {});
 }
 
 // Blanks the members of the columns marked Pulita.

@@ -70,8 +70,8 @@ void LeggiDichiarante()
         rs = av.DbDogana->openTable(QStringLiteral("TabellaModelli"));
     } catch (const dao::Error& e) {
         shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI");
-        shared::messaggi.RispostaMsgBox
-            = forms::MsgBox(e.description(), forms::vbExclamation | forms::vbOKOnly, shared::messaggi.TestoMessaggio);
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(e.description(), forms::vbExclamation | forms::vbOKOnly, shared::messaggi.TestoMessaggio);
         return;
     }
 
@@ -91,9 +91,8 @@ void LeggiDichiarante()
         t.Bol07Autorizzazione = shared::NullStr(ValoreONull(*rs, "DicAutorizzazione"));
         const QString utente = shared::NullNum(ValoreONull(*rs, "DicUtenteCod"));
         double codice = 0;
-        modello.UtenteEdi = NumeroDi(QVariant(utente), codice) && codice != 0
-            ? shared::ZeriSinistra(Trim(utente), 6)
-            : QString("");
+        modello.UtenteEdi =
+            NumeroDi(QVariant(utente), codice) && codice != 0 ? shared::ZeriSinistra(Trim(utente), 6) : QString("");
         d.DicUtenteDes = shared::NullStr(ValoreONull(*rs, "DicUtenteDes"));
     }
     rs->close();

@@ -9,10 +9,10 @@ namespace model {
 
 struct RecordDichiarante {
     QString DicNome;
-    QString DicAWB; // "S": the entry's models handle air waybills
-    Testo<100> CmpTesta; // field-selection letters of the header boxes
-    Testo<100> CmpCorpo; // of the article boxes
-    Testo<100> CmpPiede; // of the footer boxes
+    QString DicAWB;         // "S": the entry's models handle air waybills
+    Testo<100> CmpTesta;    // field-selection letters of the header boxes
+    Testo<100> CmpCorpo;    // of the article boxes
+    Testo<100> CmpPiede;    // of the footer boxes
     Testo<12> DicUtenteDes; // EDI user's description
 
     bool operator==(const RecordDichiarante&) const = default;

@@ -124,8 +124,9 @@ int ScriviDocAllegati()
         }
     }
     if (numeroErrore != 0) {
-        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI") + QLatin1Char('\n')
-            + QString::number(numeroErrore) + QStringLiteral(": ") + descrizione;
+        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI") +
+                                          QLatin1Char('\n') + QString::number(numeroErrore) + QStringLiteral(": ") +
+                                          descrizione;
         shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly);
     }
     return numeroErrore;

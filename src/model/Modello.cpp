@@ -70,8 +70,8 @@ struct TabellaModello {
 
 constexpr TabellaModello Testata{"Modellobase", "ERRORE IN APERTURA TESTATA MODELLO", &TabelleModello::RsTestata,
                                  &TabelleModello::TabTestataAperta};
-constexpr TabellaModello Articoli{"ModelloArticoli", "ERRORE IN APERTURA MODELLO ARTICOLI",
-                                  &TabelleModello::RsArticoli, &TabelleModello::TabArticoliAperta};
+constexpr TabellaModello Articoli{"ModelloArticoli", "ERRORE IN APERTURA MODELLO ARTICOLI", &TabelleModello::RsArticoli,
+                                  &TabelleModello::TabArticoliAperta};
 constexpr TabellaModello Tributi{"ModelloTributi", "ERRORE IN APERTURA MODELLO TRIBUTI", &TabelleModello::RsTributi,
                                  &TabelleModello::TabTributiAperta};
 constexpr TabellaModello Piede{"ModelloPiede", "ERRORE IN APERTURA MODELLO PIEDE", &TabelleModello::RsPiede,
@@ -203,10 +203,7 @@ std::unique_ptr<dao::Recordset> Righe(const QString& sql, qint32 chiave)
 }
 
 // The article number of the current row, read through the field of its column.
-int NumeroDi(const dao::Field& articolo)
-{
-    return int(campi::InteroDi(articolo.value(), 0, 255));
-}
+int NumeroDi(const dao::Field& articolo) { return int(campi::InteroDi(articolo.value(), 0, 255)); }
 
 // Moves a read in article order on to the row of article n; false when there is none.
 bool Raggiungi(dao::Recordset& rs, const dao::Field& articolo, int n)
@@ -221,12 +218,12 @@ bool Raggiungi(dao::Recordset& rs, const dao::Field& articolo, int n)
 int LeggiArticoliModello(qint32 chiave, const std::function<bool(int)>& articolo)
 {
     // Each table's rows of the model in article order.
-    const auto articoli
-        = Righe(QStringLiteral("SELECT * FROM ModelloArticoli WHERE BolBaseRif = ? ORDER BY Bol32Articolo"), chiave);
-    const auto documenti
-        = Righe(QStringLiteral("SELECT * FROM ModelloDocAll WHERE BolBaseRif = ? ORDER BY BolBaseArt"), chiave);
-    const auto tributi
-        = Righe(QStringLiteral("SELECT * FROM ModelloTributi WHERE BolBaseRif = ? ORDER BY Bol32Articolo"), chiave);
+    const auto articoli =
+        Righe(QStringLiteral("SELECT * FROM ModelloArticoli WHERE BolBaseRif = ? ORDER BY Bol32Articolo"), chiave);
+    const auto documenti =
+        Righe(QStringLiteral("SELECT * FROM ModelloDocAll WHERE BolBaseRif = ? ORDER BY BolBaseArt"), chiave);
+    const auto tributi =
+        Righe(QStringLiteral("SELECT * FROM ModelloTributi WHERE BolBaseRif = ? ORDER BY Bol32Articolo"), chiave);
     const dao::Field numero = campi::Campo(*articoli, "Bol32Articolo");
     const dao::Field numeroDocumenti = campi::Campo(*documenti, "BolBaseArt");
     const dao::Field numeroTributi = campi::Campo(*tributi, "Bol32Articolo");

@@ -79,10 +79,7 @@ const campi::Colonna<RecordPiede> colonne[] = {
 
 std::span<const campi::Colonna<RecordPiede>> ColonnePiede() { return colonne; }
 
-void PulisciPiede()
-{
-    PulisciColonne(ColonnePiede(), modello.Piede);
-}
+void PulisciPiede() { PulisciColonne(ColonnePiede(), modello.Piede); }
 
 void LeggiPiede()
 {

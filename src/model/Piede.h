@@ -31,8 +31,7 @@ struct RecordPiede {
     Testo<24> BolDPiombi;
     Testo<30> BolDMarche;
     Testo<30> BolDFirma1, BolDFirma2, BolDFirma3, BolDFirma4;
-    Testo<15> BolDTimbro1, BolDTimbro2, BolDTimbro3, BolDTimbro4, BolDTimbro5, BolDTimbro6, BolDTimbro7,
-        BolDTimbro8;
+    Testo<15> BolDTimbro1, BolDTimbro2, BolDTimbro3, BolDTimbro4, BolDTimbro5, BolDTimbro6, BolDTimbro7, BolDTimbro8;
     // Guarantee: entry 1 mirrors the column; entry 2 is not stored.
     std::array<Testo<1>, 3> BolGarTip;
     std::array<Testo<24>, 3> BolGarNum;

@@ -274,8 +274,8 @@ void LeggiTestata()
     modello.CodiceDocumentoTestata = t.BolDocCod;
 
     modello.TransitoNonSemplificato = "N";
-    if (shared::avvio.TipoImEx == QLatin1String("E") && t.Bol01Transito.at(0) == QLatin1Char('T')
-        && t.BolDFS.str() != QLatin1String("S"))
+    if (shared::avvio.TipoImEx == QLatin1String("E") && t.Bol01Transito.at(0) == QLatin1Char('T') &&
+        t.BolDFS.str() != QLatin1String("S"))
         modello.TransitoNonSemplificato = "S";
     modello.ModelloParziale = t.Bol01Formulario.vuoto() && t.Bol01Dichiarazione.vuoto() ? "S" : "N";
 
@@ -305,8 +305,8 @@ void LeggiTestata()
     t.NumeroRiferimento.pulisci();
     if (t.Bol07numero > 0) {
         if (auto cin = Valore(rs, "Bol07CIN"))
-            t.NumeroRiferimento = shared::ZeriSinistra(QString::number(t.Bol07numero), 6) + QLatin1Char('/')
-                + TestoDi(*cin);
+            t.NumeroRiferimento =
+                shared::ZeriSinistra(QString::number(t.Bol07numero), 6) + QLatin1Char('/') + TestoDi(*cin);
     }
 
     t.Bol10PPrimaDestinazione = IsoDi(rs, "Bol10PPrimaDestinazione");
@@ -395,8 +395,9 @@ int ScriviTestata()
             Scrivi(rs, nome.constData(), i < t.BolTSigilliDes.size() ? Trim(t.BolTSigilliDes[i]) : QString());
         }
     } catch (const dao::Error& e) {
-        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA TESTATA") + QLatin1Char('\n')
-            + QString::number(e.number()) + QStringLiteral(": ") + e.description();
+        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA TESTATA") +
+                                          QLatin1Char('\n') + QString::number(e.number()) + QStringLiteral(": ") +
+                                          e.description();
         shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly);
         return e.number();
     }

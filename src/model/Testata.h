@@ -23,7 +23,7 @@ struct RecordTestata {
     Testo<7> BolContoDebito; // deferred-payment account
     double BolTotaleLordo = 0;
     double BolTotaleNetto = 0;
-    QString BolTotfattMoneta; // currency of the invoice total
+    QString BolTotfattMoneta;     // currency of the invoice total
     double TotfattImportoVal = 0; // invoice total in a foreign currency
     double TotfattImportoLit = 0; // invoice total in the national currency
     double TotfattCambio = 0;
@@ -44,8 +44,8 @@ struct RecordTestata {
     QString BolCumulativa; // "S" cumulative declaration
     qint32 BolDistinta = 0;
     QString BolDocDes1, BolDocDes2, BolDocDes3, BolDocDes4; // header document lines
-    QString BolDocCod;                                     // header document code
-    QString BolCFPI1, BolCFPI2;                            // co-holders of box 2
+    QString BolDocCod;                                      // header document code
+    QString BolCFPI1, BolCFPI2;                             // co-holders of box 2
     double BolCFFatt = 0;
     QString BolRiq29C; // box 29: code of the office of exit
     qint32 BolSpKmitt = 0, BolSpCoint = 0, BolSpKdest = 0, BolSpKfatt = 0, BolSpKsped = 0;
@@ -105,8 +105,8 @@ struct RecordTestata {
     Testo<35> Bol28Descrizione1, Bol28Descrizione2, Bol28Descrizione3;
     Testo<17> Bol29UfficioUscita;
     Testo<17> Bol30Localizzazione;
-    double Bol47TotImportoA = 0, Bol47TotImportoF = 0, Bol47TotImportoG = 0, Bol47TotImportoL = 0,
-           Bol47TotImportoN = 0, Bol47TotImportoS = 0, Bol47TotImportoX = 0;
+    double Bol47TotImportoA = 0, Bol47TotImportoF = 0, Bol47TotImportoG = 0, Bol47TotImportoL = 0, Bol47TotImportoN = 0,
+           Bol47TotImportoS = 0, Bol47TotImportoX = 0;
     double Bol47TotaleImporto = 0;
     Testo<1> Bol47TotalePagamento;
     quint8 BolTSigilliNum = 0;

@@ -13,12 +13,21 @@ namespace {
 
 // Sort fields by list column, from a fixed table only.
 const char* const kCampiOrdine[ColonneAnagrafiche] = {
-    "CliCodice", "CliPartitaIva", "CliRagsoc", "CliIndirizzo", "CliCap",
-    "CliLocalita", "CliProvincia", "CliNazione", "CliTelefono",
+    "CliCodice",   "CliPartitaIva", "CliRagsoc",  "CliIndirizzo", "CliCap",
+    "CliLocalita", "CliProvincia",  "CliNazione", "CliTelefono",
 };
 
 enum Colonna : int {
-    cCodice, cRagsoc, cIndirizzo, cLocalita, cCap, cProvincia, cPartitaIva, cCodiceFiscale, cNazione, cTelefono,
+    cCodice,
+    cRagsoc,
+    cIndirizzo,
+    cLocalita,
+    cCap,
+    cProvincia,
+    cPartitaIva,
+    cCodiceFiscale,
+    cNazione,
+    cTelefono,
 };
 
 } // namespace
@@ -66,7 +75,10 @@ shared::QueryElenco QueryAnagrafiche(const FiltriAnagrafiche& f, const QString& 
             aggiungi(prefisso("CliCodiceFiscale", codice));
     }
     const std::pair<QString, const char*> prefissi[] = {
-        {f.ragione, "CliRagSoc"}, {f.cap, "Clicap"}, {f.provincia, "CliProvincia"}, {f.nazione, "CliNazione"},
+        {f.ragione, "CliRagSoc"},
+        {f.cap, "Clicap"},
+        {f.provincia, "CliProvincia"},
+        {f.nazione, "CliNazione"},
     };
     for (const auto& [testo, campo] : prefissi) {
         const QString t = shared::TrimSpazi(testo);
@@ -113,8 +125,9 @@ QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore)
         riga += shared::AllineaDestra(r.text(cCodice), 6).toUtf8();
     }
     const QByteArray sep = separatore.toUtf8();
-    for (const QByteArrayView cella : {identificativo, r.bytes(cRagsoc), r.bytes(cIndirizzo), r.bytes(cCap),
-                                      r.bytes(cLocalita), r.bytes(cProvincia), r.bytes(cNazione), r.bytes(cTelefono)}) {
+    for (const QByteArrayView cella :
+         {identificativo, r.bytes(cRagsoc), r.bytes(cIndirizzo), r.bytes(cCap), r.bytes(cLocalita), r.bytes(cProvincia),
+          r.bytes(cNazione), r.bytes(cTelefono)}) {
         riga += sep;
         riga += cella;
     }

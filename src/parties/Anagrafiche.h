@@ -14,8 +14,8 @@ enum ClasseFiltro : int { ClasseOperativi = 0, ClasseContabili = 1, ClasseTutti 
 // What the search asks for: the filter texts as typed (trimmed here), the class, the sort column
 // (0 to 8 of the list) and the mouse button (1 ascending, any other descending).
 struct FiltriAnagrafiche {
-    QString codice;    // VAT number or fiscal code
-    QString ragione;   // company name
+    QString codice;  // VAT number or fiscal code
+    QString ragione; // company name
     QString cap;
     QString provincia;
     QString nazione;
@@ -32,8 +32,9 @@ QString CampoOrdine(int colonna);
 // index serves, and `LIKE ? ESCAPE '\'`, so "%", "_" and "\" typed in a box match themselves);
 // the code matched against the VAT number when the nation is foreign or the code numeric, else
 // against the fiscal code, and against the fiscal code too in the first case, where a foreign
-// party's code is kept; operative parties are those with a blank or missing class. The columns read: CliCodice, CliRagSoc, CliIndirizzo, CliLocalita,
-// Clicap, CliProvincia, CliPartitaIva, CliCodiceFiscale, CliNazione, CliTelefono, CliContabile.
+// party's code is kept; operative parties are those with a blank or missing class. The columns read: CliCodice,
+// CliRagSoc, CliIndirizzo, CliLocalita, Clicap, CliProvincia, CliPartitaIva, CliCodiceFiscale, CliNazione, CliTelefono,
+// CliContabile.
 shared::QueryElenco QueryAnagrafiche(const FiltriAnagrafiche& filtri, const QString& nazioneNazionale);
 
 // The nine cells of a row of the query above, joined by `separatore`: code right-aligned in 6,

@@ -33,7 +33,9 @@ TestiElenco TestiAnagrafiche()
     t.nessunaSelezionabile = QStringLiteral("Nessuna anagrafica da selezionare!");
     t.titoloScelta = QStringLiteral("RICERCA ANAGRAFICHE");
     t.titoloDomanda = QStringLiteral("RICERCA CLIENTI");
-    t.domanda = [](int righe) { return QStringLiteral("Estratti ") + QString::number(righe) + QStringLiteral(" clienti! Continuo"); };
+    t.domanda = [](int righe) {
+        return QStringLiteral("Estratti ") + QString::number(righe) + QStringLiteral(" clienti! Continuo");
+    };
     return t;
 }
 
@@ -183,9 +185,9 @@ void Cercacli::EstraiAnagrafiche()
     f.tasto = elenco_.TastoOrdine;
     const shared::QueryElenco q = QueryAnagrafiche(f, shared::avvio.NazioneNazionale);
     if (!shared::avvio.DbCompleto) {
-        shared::ChiediRiprova(QStringLiteral("RICERCA CLIENTI"),
-                              dao::Error(dao::errObjectClosed, QStringLiteral("Database delle anagrafiche non aperto.")),
-                              false);
+        shared::ChiediRiprova(
+            QStringLiteral("RICERCA CLIENTI"),
+            dao::Error(dao::errObjectClosed, QStringLiteral("Database delle anagrafiche non aperto.")), false);
         return;
     }
     const QString separatore = shared::avvio.Tabulazione;
@@ -285,8 +287,7 @@ void Cercacli::Form_KeyDown(int& KeyCode, int Shift)
         CampoPrecedente();
         Btxt[campoCorrente_].SetFocus();
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -335,20 +336,11 @@ void Cercacli::Modifica()
 void Cercacli::CmdR_Click(int i)
 {
     switch (i) {
-    case cmdUscita:
-        Uscita();
-        break;
-    case cmdSeleziona:
-        elenco_.Seleziona();
-        break;
-    case cmdModifica:
-        Modifica();
-        break;
-    case cmdEstrai:
-        EstraiAnagrafiche();
-        break;
-    default:
-        break;
+    case cmdUscita: Uscita(); break;
+    case cmdSeleziona: elenco_.Seleziona(); break;
+    case cmdModifica: Modifica(); break;
+    case cmdEstrai: EstraiAnagrafiche(); break;
+    default: break;
     }
 }
 

@@ -11,17 +11,15 @@
 namespace parties {
 
 namespace {
-constexpr int RigaVuota = 1;     // the empty row under the heading
-constexpr int PrimaTrovata = 2;  // the first found row
+constexpr int RigaVuota = 1;    // the empty row under the heading
+constexpr int PrimaTrovata = 2; // the first found row
 } // namespace
 
 ElencoRicerca::ElencoRicerca(forms::Form& finestra, forms::MSFlexGrid& griglia, forms::CommandButton& seleziona,
-                             forms::TextBox& primaCasella, TestiElenco testi, int larghezzaMinima,
-                             int altezzaMinima)
+                             forms::TextBox& primaCasella, TestiElenco testi, int larghezzaMinima, int altezzaMinima)
     : finestra_(finestra), griglia_(griglia), seleziona_(seleziona), primaCasella_(primaCasella),
       testi_(std::move(testi)), larghezzaMinima_(larghezzaMinima), altezzaMinima_(altezzaMinima)
-{
-}
+{}
 
 void ElencoRicerca::PreparaColonne(const std::vector<ColonnaElenco>& colonne)
 {
@@ -69,9 +67,8 @@ void ElencoRicerca::Riempi(dao::Database& db, const shared::QueryElenco& query, 
             if (righe.size() < RighePerDomanda)
                 break;
             const qint64 aggiunte = saltate + RighePerDomanda;
-            shared::messaggi.RispostaMsgBox =
-                forms::MsgBox(testi_.domanda(int(std::min<qint64>(aggiunte, INT_MAX))),
-                              forms::vbYesNo | forms::vbQuestion, testi_.titoloDomanda);
+            shared::messaggi.RispostaMsgBox = forms::MsgBox(testi_.domanda(int(std::min<qint64>(aggiunte, INT_MAX))),
+                                                            forms::vbYesNo | forms::vbQuestion, testi_.titoloDomanda);
             if (shared::messaggi.RispostaMsgBox != forms::vbYes)
                 break;
         }
@@ -111,8 +108,7 @@ void ElencoRicerca::GotFocus()
         SospendiRicerca = false;
         return;
     }
-    shared::messaggi.RispostaMsgBox =
-        forms::MsgBox(testi_.nessunaTrovata, forms::vbCritical, testi_.titoloScelta);
+    shared::messaggi.RispostaMsgBox = forms::MsgBox(testi_.nessunaTrovata, forms::vbCritical, testi_.titoloScelta);
     primaCasella_.SetFocus();
 }
 

@@ -31,10 +31,10 @@ struct ColonnaElenco {
 
 // The window's own texts.
 struct TestiElenco {
-    QString nessunaTrovata;       // entering a list without found rows
-    QString nessunaSelezionabile; // choosing on the heading or on the empty row
-    QString titoloScelta;         // title of the two above
-    QString titoloDomanda;        // title of the question after every 300 rows
+    QString nessunaTrovata;                    // entering a list without found rows
+    QString nessunaSelezionabile;              // choosing on the heading or on the empty row
+    QString titoloScelta;                      // title of the two above
+    QString titoloDomanda;                     // title of the question after every 300 rows
     std::function<QString(int righe)> domanda; // its text
 };
 
@@ -48,7 +48,7 @@ public:
     bool SospendiRicerca = false; // a class option clicked now does not search
     int ColonnaOrdine = 0;        // sort asked for: column and mouse button
     int TastoOrdine = 1;
-    int ColonnaOrdineUsata = 0;   // sort of the last search
+    int ColonnaOrdineUsata = 0; // sort of the last search
     int TastoOrdineUsato = 0;
 
     // Columns, widths, headings and alignments; the heading row and the empty row 1.

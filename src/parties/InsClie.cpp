@@ -40,8 +40,7 @@ qint32 NuovoCodiceCliente(dao::Recordset& clienti)
 QString TestoErroreAnagrafica(int numero, const QString& codice, const QString& esito)
 {
     switch (numero) {
-    case cNazione:
-        return QStringLiteral("NAZIONE ERRATA");
+    case cNazione: return QStringLiteral("NAZIONE ERRATA");
     case cCodice: {
         const bool numerico = shared::TestoNumerico(shared::TrimSpazi(codice));
         const QString soggetto = numerico ? QStringLiteral("PARTITA IVA ") : QStringLiteral("CODICE FISCALE ");
@@ -50,12 +49,9 @@ QString TestoErroreAnagrafica(int numero, const QString& codice, const QString& 
             return soggetto + QStringLiteral("DEL CLIENTE FORMALMENTE ERRAT") + lettera;
         return soggetto + QStringLiteral("DEL CLIENTE ERRAT") + lettera + QStringLiteral(": CHECK-DIGIT=") + esito;
     }
-    case cRagione1:
-        return QStringLiteral("INDICARE LA RAGIONE SOCIALE");
-    case cProvincia:
-        return QStringLiteral("PROVINCIA ERRATA");
-    default:
-        return QString();
+    case cRagione1: return QStringLiteral("INDICARE LA RAGIONE SOCIALE");
+    case cProvincia: return QStringLiteral("PROVINCIA ERRATA");
+    default: return QString();
     }
 }
 
@@ -110,8 +106,8 @@ InsClie::InsClie() : Form(QStringLiteral("InsClie"))
 
     CmdI.add(cmdConferma, {1680, 3240, 1800, 420}, QStringLiteral("&CONFERMA"));
     CmdI.add(cmdUscita, {4800, 3240, 1800, 420}, QStringLiteral("&USCITA"));
-    TabOrder({&Txt[1], &Txt[2], &Txt[3], &Txt[4], &Txt[5], &Txt[6], &Txt[7], &Txt[8], &CmdI[cmdConferma],
-              &CmdI[cmdUscita]});
+    TabOrder(
+        {&Txt[1], &Txt[2], &Txt[3], &Txt[4], &Txt[5], &Txt[6], &Txt[7], &Txt[8], &CmdI[cmdConferma], &CmdI[cmdUscita]});
 
     Txt.GotFocus = [this](int i) { Txt_GotFocus(i); };
     Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
@@ -140,18 +136,10 @@ void InsClie::Form_Load()
     }
     shared::PosizionaMaschera(*this, nullptr, 0);
     switch (soggetti.TipoSoggetto) {
-    case Esportatore:
-        setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE: ESPORTATORI"));
-        break;
-    case Destinatario:
-        setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE: DESTINATARI"));
-        break;
-    case Cointestatario:
-        setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE: COINTESTATARIO"));
-        break;
-    default:
-        setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE"));
-        break;
+    case Esportatore: setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE: ESPORTATORI")); break;
+    case Destinatario: setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE: DESTINATARI")); break;
+    case Cointestatario: setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE: COINTESTATARIO")); break;
+    default: setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE")); break;
     }
     PreparaCampi();
     InizializzaInserimento();
@@ -301,8 +289,7 @@ void InsClie::ControllaCampo(int i)
         if (shared::CodiceErrato(1))
             m.NumeroErrore = cProvincia;
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -311,9 +298,9 @@ void InsClie::MostraErrore()
     auto& m = shared::messaggi;
     const QString testo = TestoErroreAnagrafica(m.NumeroErrore, Txt[cCodice].Text(), esitoCodice_);
     m.TestoMessaggio = shared::TestoForzatura(testo);
-    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbYesNo | forms::vbCritical | forms::vbDefaultButton1,
-                                     QStringLiteral("SARVEL - ERRORE (") + QString::number(m.NumeroErrore)
-                                         + QLatin1Char(')'));
+    m.RispostaMsgBox =
+        forms::MsgBox(m.TestoMessaggio, forms::vbYesNo | forms::vbCritical | forms::vbDefaultButton1,
+                      QStringLiteral("SARVEL - ERRORE (") + QString::number(m.NumeroErrore) + QLatin1Char(')'));
 }
 
 void InsClie::RicercaCampo()
@@ -382,8 +369,7 @@ void InsClie::Form_KeyDown(int& KeyCode, int Shift)
         while (!Txt[campoCorrente_].Enabled());
         Txt[campoCorrente_].SetFocus();
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -4,8 +4,7 @@
 
 namespace tables {
 
-CambioTrovato CambioInVigore(dao::Recordset& cambi, const QString& valuta, const QDate& data,
-                             const QDate& dataIniziale)
+CambioTrovato CambioInVigore(dao::Recordset& cambi, const QString& valuta, const QDate& data, const QDate& dataIniziale)
 {
     CambioTrovato r;
     cambi.setIndex(QStringLiteral("primaria"));

@@ -14,8 +14,8 @@ namespace tariff {
 inline constexpr int NumeroTestiMenzione = 13;
 // Width of each text, the width of the same line of the article record: one more than the
 // condensed length of the row (room for the "~"), except box 44 lines 4 and 5.
-inline constexpr std::array<int, NumeroTestiMenzione> LarghezzeMenzione = {
-    66, 73, 73, 73, 73, 73, 73, 73, 73, 93, 93, 73, 73};
+inline constexpr std::array<int, NumeroTestiMenzione> LarghezzeMenzione = {66, 73, 73, 73, 73, 73, 73,
+                                                                           73, 73, 93, 93, 73, 73};
 // Marker of a condensed line, in front of its text.
 inline constexpr char16_t MarcaCompressa = u'~';
 

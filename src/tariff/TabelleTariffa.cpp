@@ -9,10 +9,9 @@ namespace {
 
 // The fields of the 13 texts, in the order of the record.
 const char* const CampiMenzione[NumeroTestiMenzione] = {
-    "Menz31Descrizione1", "Menz31Descrizione2", "Menz31Descrizione3", "Menz31Descrizione4",
-    "Menz31Descrizione5", "Menz31Descrizione6", "Menz31Descrizione7", "Menz31Descrizione8",
-    "Menz44Descrizione1", "Menz44Descrizione2", "Menz44Descrizione3", "Menz44Descrizione4",
-    "Menz44Descrizione5"};
+    "Menz31Descrizione1", "Menz31Descrizione2", "Menz31Descrizione3", "Menz31Descrizione4", "Menz31Descrizione5",
+    "Menz31Descrizione6", "Menz31Descrizione7", "Menz31Descrizione8", "Menz44Descrizione1", "Menz44Descrizione2",
+    "Menz44Descrizione3", "Menz44Descrizione4", "Menz44Descrizione5"};
 
 } // namespace
 

@@ -110,7 +110,8 @@ TEST(Avvio, MissingCodeTablesAndCancelEndsTheProgram)
     r.push(forms::vbCancel);
     EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Fine);
     ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_EQ(r.last().text, QStringLiteral("TABELLE DOGANALI INESISTENTI\n") + d.cartella() + QStringLiteral("tabdog.mdb"));
+    EXPECT_EQ(r.last().text,
+              QStringLiteral("TABELLE DOGANALI INESISTENTI\n") + d.cartella() + QStringLiteral("tabdog.mdb"));
 }
 
 TEST(Startup, OpensHeadlessWithTheCompanyCaptionAndClosesWithF2)
@@ -139,32 +140,29 @@ TEST(Avvio, SettingsOfTheStartUpWithTheirDefaults)
         bool esportazione;
         bool transito;
     } casi[] = {
-        {"", "", "", 12632319u, false, false},
-        {"255", "1", "0", 255u, true, false},
-        {" ", "NO", "2", 12632319u, false, true},
-        {"ROSSO", "-1", " 1 ", 12632319u, false, true},
-        {"16777215", "0", "X", 16777215u, false, false},
-        {"", "0,5", "0.5", 12632319u, true, true},
+        {"", "", "", 12632319u, false, false},           {"255", "1", "0", 255u, true, false},
+        {" ", "NO", "2", 12632319u, false, true},        {"ROSSO", "-1", " 1 ", 12632319u, false, true},
+        {"16777215", "0", "X", 16777215u, false, false}, {"", "0,5", "0.5", 12632319u, true, true},
     };
     for (const char* separatore : {",", "."})
-    for (const auto& c : casi) {
-        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
-        Ditta d;
-        const QString ini = d.cartella() + QStringLiteral("SarvelEx.ini");
-        shared::ScriviIni(ini, "COLORI", "EVIDENZIA", QString::fromLatin1(c.evidenzia));
-        shared::ScriviIni(ini, "PARAMETRI", "SICUREX", QString::fromLatin1(c.sicurex));
-        shared::ScriviIni(ini, "PARAMETRI", "SICURTR", QString::fromLatin1(c.sicurtr));
-        SoloPercorsoIni(d);
-        forms::ScriptedResponder r;
-        EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto) << c.evidenzia;
-        EXPECT_EQ(shared::avvio.ColoreEvidenzia, c.colore) << c.evidenzia;
-        EXPECT_EQ(shared::avvio.SicurezzaExport, c.esportazione) << c.sicurex << separatore;
-        EXPECT_EQ(shared::avvio.SicurezzaTransito, c.transito) << c.sicurtr << separatore;
-        EXPECT_EQ(shared::avvio.ColoreRicerca, forms::RGB(255, 255, 192));
-        EXPECT_EQ(shared::avvio.DataIniziale, QDate(1990, 1, 1));
-        EXPECT_TRUE(shared::avvio.SaltaControlliDocumenti);
-        ChiudiAmbiente();
-    }
+        for (const auto& c : casi) {
+            shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+            Ditta d;
+            const QString ini = d.cartella() + QStringLiteral("SarvelEx.ini");
+            shared::ScriviIni(ini, "COLORI", "EVIDENZIA", QString::fromLatin1(c.evidenzia));
+            shared::ScriviIni(ini, "PARAMETRI", "SICUREX", QString::fromLatin1(c.sicurex));
+            shared::ScriviIni(ini, "PARAMETRI", "SICURTR", QString::fromLatin1(c.sicurtr));
+            SoloPercorsoIni(d);
+            forms::ScriptedResponder r;
+            EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto) << c.evidenzia;
+            EXPECT_EQ(shared::avvio.ColoreEvidenzia, c.colore) << c.evidenzia;
+            EXPECT_EQ(shared::avvio.SicurezzaExport, c.esportazione) << c.sicurex << separatore;
+            EXPECT_EQ(shared::avvio.SicurezzaTransito, c.transito) << c.sicurtr << separatore;
+            EXPECT_EQ(shared::avvio.ColoreRicerca, forms::RGB(255, 255, 192));
+            EXPECT_EQ(shared::avvio.DataIniziale, QDate(1990, 1, 1));
+            EXPECT_TRUE(shared::avvio.SaltaControlliDocumenti);
+            ChiudiAmbiente();
+        }
     shared::ImpostaSeparatoreDecimale(QString());
 }
 
@@ -249,7 +247,8 @@ TEST(Avvio, SettingsFileOnlyInTheConfigurationFolder)
     Ditta d;
     testsupport::TempDir programma;
     testsupport::TempDir config;
-    ASSERT_TRUE(QFile::copy(d.cartella() + QStringLiteral("SarvelEx.ini"), config.file(QStringLiteral("SarvelEx.ini"))));
+    ASSERT_TRUE(
+        QFile::copy(d.cartella() + QStringLiteral("SarvelEx.ini"), config.file(QStringLiteral("SarvelEx.ini"))));
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     SoloPercorsoIni(d);
     shared::avvio.PercorsoIni = TrovaPercorsoIni(programma.path());

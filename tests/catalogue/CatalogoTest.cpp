@@ -18,14 +18,12 @@ inline void AggiungiVociProva()
         "INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
         "DicSerieSemplificata, DicGgLimite, DicUtenteCod, DicUtenteDes, DicAWB, DicDay, DicDocDest, DicDocFirma, "
         "DicDocR11, DicDocR12, CmpTesta, CmpCorpo, CmpPiede) VALUES "
-        "('E', 'MARITTIMO', 'ESPORTAZIONE VIA MARE', 0, 0, 'B02', '', 0, 0, '', 'N', '', 'N', 'T', 'GENOVA', 'GENOVA', '', '', ''), "
+        "('E', 'MARITTIMO', 'ESPORTAZIONE VIA MARE', 0, 0, 'B02', '', 0, 0, '', 'N', '', 'N', 'T', 'GENOVA', 'GENOVA', "
+        "'', '', ''), "
         "('E', 'STRADALE', 'ESPORTAZIONE SU STRADA', 0, 0, '', '', 15, 0, '', 'N', '', 'S', 'D', '', '', '', '', '')"));
 }
 
-void Esegui(const QString& sql, const QVariantList& parametri = {})
-{
-    shared::avvio.DbDogana->execute(sql, parametri);
-}
+void Esegui(const QString& sql, const QVariantList& parametri = {}) { shared::avvio.DbDogana->execute(sql, parametri); }
 
 void AggiungiVoce(const QString& direzione, const QString& codice, const QString& nome)
 {
@@ -109,8 +107,8 @@ TEST(CatalogoRighe, SearchTextBecomesABoundPattern)
         const char* testo;
         const char* schema;
     } casi[] = {
-        {"", "%"},          {"AB", "AB%"},      {"D'A", "D'A%"},   {"A*B", "A%B%"},
-        {"A?", "A_%"},      {"10%", "10\\%%"},  {"A_B", "A\\_B%"}, {"A\\B", "A\\\\B%"},
+        {"", "%"},     {"AB", "AB%"},     {"D'A", "D'A%"},   {"A*B", "A%B%"},
+        {"A?", "A_%"}, {"10%", "10\\%%"}, {"A_B", "A\\_B%"}, {"A\\B", "A\\\\B%"},
     };
     for (const auto& c : casi)
         EXPECT_EQ(SchemaRicerca(QString::fromLatin1(c.testo)), QString::fromLatin1(c.schema)) << c.testo;
@@ -160,16 +158,24 @@ TEST(CatalogoNumeri, ModelNumbersAndUserFolder)
     const struct {
         const char* testo;
         qint32 numero;
-    } numeri[] = {{"", 0}, {" ", 0}, {"815", 815}, {" 815 ", 815}, {"12A", 0}, {"1.5", 0},
-                  {"-3", 0}, {"2147483647", 2147483647}, {"2147483648", 0}, {"0000012", 12}};
+    } numeri[] = {{"", 0},           {" ", 0},       {"815", 815}, {" 815 ", 815},
+                  {"12A", 0},        {"1.5", 0},     {"-3", 0},    {"2147483647", 2147483647},
+                  {"2147483648", 0}, {"0000012", 12}};
     for (const auto& c : numeri)
         EXPECT_EQ(NumeroModello(QString::fromLatin1(c.testo)), c.numero) << c.testo;
 
     const struct {
         QString nome;
         bool valido;
-    } nomi[] = {{"MALPENSA", true}, {"", true}, {"EDI.01", true}, {"A/B", false}, {"A\\B", false},
-                {"..", false},      {"A..", false}, {QStringLiteral("A") + QChar(9), false}, {QString(QChar(127)), false}};
+    } nomi[] = {{"MALPENSA", true},
+                {"", true},
+                {"EDI.01", true},
+                {"A/B", false},
+                {"A\\B", false},
+                {"..", false},
+                {"A..", false},
+                {QStringLiteral("A") + QChar(9), false},
+                {QString(QChar(127)), false}};
     for (const auto& c : nomi)
         EXPECT_EQ(NomeUtenteValido(c.nome), c.valido) << c.nome.toStdString();
 }

@@ -26,9 +26,8 @@ using Voci = std::map<std::string, std::string>; // "SECTION/KEY" -> value
 class Parametri : public testsupport::ConDitta {
 protected:
     forms::ScriptedResponder risposte;
-    printer::FixedPrinters stampanti{{{QStringLiteral("HP LaserJet"), QStringLiteral("hp")},
-                                    {QStringLiteral("PDF24"), QStringLiteral("pdf24")}}};
-
+    printer::FixedPrinters stampanti{
+        {{QStringLiteral("HP LaserJet"), QStringLiteral("hp")}, {QStringLiteral("PDF24"), QStringLiteral("pdf24")}}};
 
     QString ini() const { return shared::avvio.PercorsoIni; }
     void Scrivi(const char* sezione, const QString& chiave, const QString& valore)
@@ -52,8 +51,8 @@ protected:
             if (r.startsWith(QLatin1Char('[')))
                 sezione = r.mid(1, r.size() - 2).toUpper();
             else if (r.contains(QLatin1Char('=')))
-                v[(sezione + QLatin1Char('/') + r.section(QLatin1Char('='), 0, 0).trimmed().toUpper()).toStdString()]
-                    = r.section(QLatin1Char('='), 1).trimmed().toStdString();
+                v[(sezione + QLatin1Char('/') + r.section(QLatin1Char('='), 0, 0).trimmed().toUpper()).toStdString()] =
+                    r.section(QLatin1Char('='), 1).trimmed().toStdString();
         }
         return v;
     }
@@ -82,8 +81,8 @@ TEST(ParametriValori, ListIndexFromASetting)
         const char* valore;
         int massimo;
         int indice;
-    } casi[] = {{"", 3, 0}, {"2", 3, 2}, {" 3 ", 3, 3}, {"7", 3, 0}, {"-1", 3, 0}, {"-2", 3, 0}, {"abc", 3, 0},
-                {"1.5", 3, 0}, {"10", 10, 10}, {"11", 10, 0}, {"4", 4, 4}};
+    } casi[] = {{"", 3, 0},    {"2", 3, 2},   {" 3 ", 3, 3},  {"7", 3, 0},   {"-1", 3, 0}, {"-2", 3, 0},
+                {"abc", 3, 0}, {"1.5", 3, 0}, {"10", 10, 10}, {"11", 10, 0}, {"4", 4, 4}};
     for (const auto& c : casi)
         EXPECT_EQ(IndiceDaImpostazione(QString::fromLatin1(c.valore), c.massimo), c.indice) << c.valore;
 }
@@ -93,8 +92,8 @@ TEST(ParametriValori, TypedWaitTimes)
     const struct {
         const char* testo;
         int indice;
-    } casi[] = {{" 5 sec.", 0}, {"10 sec.", 1}, {"15 SEC.", 2}, {"20 sec", 3}, {"20", 3}, {" 5", 0}, {"10SEC", 1},
-                {"7", -1}, {"7 sec.", -1}, {"", -1}, {"DIECI", -1}, {"100", -1}, {"5 min", -1}, {"-5", -1}};
+    } casi[] = {{" 5 sec.", 0}, {"10 sec.", 1}, {"15 SEC.", 2}, {"20 sec", 3}, {"20", 3},   {" 5", 0},     {"10SEC", 1},
+                {"7", -1},      {"7 sec.", -1}, {"", -1},       {"DIECI", -1}, {"100", -1}, {"5 min", -1}, {"-5", -1}};
     for (const auto& c : casi)
         EXPECT_EQ(IndiceTempoDigitato(QString::fromLatin1(c.testo)), c.indice) << c.testo;
 }
@@ -170,11 +169,19 @@ TEST_F(Parametri, FirstOpeningShowsDefaultsAndConfirmWritesExactlyItsKeys)
 
     Voci attese = prima;
     const std::map<std::string, std::string> scritte = {
-        {"PARAMETRI/01-00", "1"},        {"PARAMETRI/MSGET", "1"},      {"PARAMETRI/SICUREX", "1"},
-        {"PARAMETRI/SICURTR", "0"},      {"PARAMETRI/PRINTERPDF", "PDF24"}, {"PARAMETRI/TIMEPDF", "2"},
-        {"PATH/PDF", "/srv/pdf"},        {"LINEE/TRATTEGGIO", "3"},     {"LINEE/PUNTOLINEA", "4"},
-        {"LINEE/PIXEL", "10"},           {"PAGINEWEB/TELEMATICO", IndirizzoTelematico.toStdString()},
-        {"PAGINEWEB/TARIC", IndirizzoTaric.toStdString()}, {"PAGINEWEB/HELPONLINE", "https://tabelle.example/t"},
+        {"PARAMETRI/01-00", "1"},
+        {"PARAMETRI/MSGET", "1"},
+        {"PARAMETRI/SICUREX", "1"},
+        {"PARAMETRI/SICURTR", "0"},
+        {"PARAMETRI/PRINTERPDF", "PDF24"},
+        {"PARAMETRI/TIMEPDF", "2"},
+        {"PATH/PDF", "/srv/pdf"},
+        {"LINEE/TRATTEGGIO", "3"},
+        {"LINEE/PUNTOLINEA", "4"},
+        {"LINEE/PIXEL", "10"},
+        {"PAGINEWEB/TELEMATICO", IndirizzoTelematico.toStdString()},
+        {"PAGINEWEB/TARIC", IndirizzoTaric.toStdString()},
+        {"PAGINEWEB/HELPONLINE", "https://tabelle.example/t"},
     };
     for (const auto& [k, v] : scritte)
         attese[k] = v;

@@ -69,7 +69,8 @@ protected:
     QString Stored(const char* colonna, const QString& codice = Entrata)
     {
         auto rs = db().openSnapshot(
-            QStringLiteral("SELECT %1 FROM TabellaModelli WHERE DicImEx = 'E' AND DicCodice = ?").arg(colonna), {codice});
+            QStringLiteral("SELECT %1 FROM TabellaModelli WHERE DicImEx = 'E' AND DicCodice = ?").arg(colonna),
+            {codice});
         return rs->eof() ? QStringLiteral("<none>") : rs->field(QLatin1String(colonna)).value().toString();
     }
 
@@ -127,9 +128,9 @@ TEST(LettereRiquadri, ConfirmRulesForBothDeclarations)
         char bolla;    // single declaration
         char distinta; // cumulative declaration
     } casi[] = {
-        {' ', true, 'S', 'C'}, {'.', true, 'S', 'C'}, {'S', true, 'S', 'T'}, {'C', true, 'T', 'C'},
-        {'T', true, 'T', 'T'}, {' ', false, ' ', ' '}, {'.', false, '.', '.'}, {'S', false, '.', 'S'},
-        {'C', false, 'C', '.'}, {'T', false, 'C', 'S'}, {'X', true, 'X', 'X'}, {'s', false, 's', 's'},
+        {' ', true, 'S', 'C'},  {'.', true, 'S', 'C'},  {'S', true, 'S', 'T'},  {'C', true, 'T', 'C'},
+        {'T', true, 'T', 'T'},  {' ', false, ' ', ' '}, {'.', false, '.', '.'}, {'S', false, '.', 'S'},
+        {'C', false, 'C', '.'}, {'T', false, 'C', 'S'}, {'X', true, 'X', 'X'},  {'s', false, 's', 's'},
     };
     for (const auto& c : casi) {
         EXPECT_EQ(LetteraConfermata(QLatin1Char(c.vecchia), c.selezionata, 0), QLatin1Char(c.bolla))
@@ -199,10 +200,7 @@ TEST(TestiTestaRiquadri, TrimsFooterBoxesAndNationalCountry)
 
 class TestiArticoli : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override
-    {
-        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(GetParam()));
-    }
+    void SetUp() override { shared::ImpostaSeparatoreDecimale(QString::fromLatin1(GetParam())); }
     void TearDown() override { shared::ImpostaSeparatoreDecimale(QString()); }
     model::RecordArticolo a;
     model::RecordTestata t;
@@ -217,9 +215,9 @@ TEST_P(TestiArticoli, ProposalOfAFirstArticle)
     EXPECT_EQ(r.testi[18], "IT");
     EXPECT_EQ(r.testi[19], "  ") << "box 15b of the header, as stored, while the model is being created";
     EXPECT_TESTO(LetterePropostePerTesti(r.testi.data(), 30, 0),
-              Stringa100(Lettere(30, QLatin1Char('S'), {1, 5, 18}, QLatin1Char('.'))));
+                 Stringa100(Lettere(30, QLatin1Char('S'), {1, 5, 18}, QLatin1Char('.'))));
     EXPECT_TESTO(LetterePropostePerTesti(r.testi.data(), 30, 1),
-              Stringa100(Lettere(30, QLatin1Char('C'), {1, 5, 18}, QLatin1Char('.'))));
+                 Stringa100(Lettere(30, QLatin1Char('C'), {1, 5, 18}, QLatin1Char('.'))));
 }
 
 TEST_P(TestiArticoli, CondensedLinesAndRegimePairs)
@@ -306,8 +304,10 @@ TEST(TestiPiedeRiquadri, AnEmptyFooterProposesTransitDestinationAndControl)
     const auto r = TestiPiede(p, t, dao::zeroDate(), QString());
     EXPECT_EQ(r.testi[40], " ");
     EXPECT_EQ(r.testi[31], "");
-    EXPECT_TESTO(LetterePropostePiede(r.testi, 0), QStringLiteral("...................SS.......S.......SSS") + Blanks(61));
-    EXPECT_TESTO(LetterePropostePiede(r.testi, 1), QStringLiteral("...................CC.......C.......CCC") + Blanks(61));
+    EXPECT_TESTO(LetterePropostePiede(r.testi, 0),
+                 QStringLiteral("...................SS.......S.......SSS") + Blanks(61));
+    EXPECT_TESTO(LetterePropostePiede(r.testi, 1),
+                 QStringLiteral("...................CC.......C.......CCC") + Blanks(61));
 
     p.Bol51Ufficio[1] = "IT123456";
     p.BolDTimbro3 = "TIMBRO";
@@ -380,7 +380,8 @@ TEST_F(Riquadri, BlankHeaderStringProposesAndConfirmStoresTheProposal)
 TEST_F(Riquadri, MarksRoundTripInTheSingleDeclaration)
 {
     ModelloBase();
-    const QString iniziale = Stringa100(QStringLiteral("SSTC.") + QString(63, QLatin1Char('.')) + QStringLiteral("XYZ"));
+    const QString iniziale =
+        Stringa100(QStringLiteral("SSTC.") + QString(63, QLatin1Char('.')) + QStringLiteral("XYZ"));
     Stringhe(iniziale, Blanks(100), Blanks(100));
     ASSERT_TRUE(ApriSelezioneCampi(Entrata, 0, 100));
     RexTesta& w = FinestraTesta();
@@ -455,7 +456,8 @@ TEST_F(Riquadri, WithoutABaseDeclarationEveryBoxIsExcluded)
             EXPECT_FALSE(w.Txt[i].Locked()) << i;
         }
         ft::click(w.cmdOK);
-        EXPECT_TESTO(Stored("CmpTesta"), Stringa100(QStringLiteral(".C.C") + QString(64, QLatin1Char('.')) + QStringLiteral("TT")))
+        EXPECT_TESTO(Stored("CmpTesta"),
+                     Stringa100(QStringLiteral(".C.C") + QString(64, QLatin1Char('.')) + QStringLiteral("TT")))
             << chiave;
         Stringhe(iniziale, Blanks(100), Blanks(100));
         model::LeggiDichiarante();
@@ -625,7 +627,7 @@ TEST_F(Riquadri, ArticlesWindowProposesAndStopsOnTheArticleNumber)
     ASSERT_TRUE(c.Loaded());
     EXPECT_EQ(c.Caption(), "     ARTICOLI - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  'STANDARD'");
     EXPECT_TESTO(model::modello.Dichiarante.CmpCorpo.str(),
-              Stringa100(Lettere(30, QLatin1Char('S'), {1, 5, 18}, QLatin1Char('.'))));
+                 Stringa100(Lettere(30, QLatin1Char('S'), {1, 5, 18}, QLatin1Char('.'))));
     EXPECT_TRUE(c.Selezionato(26));
     EXPECT_FALSE(c.Txt[0].Locked());
 

@@ -30,7 +30,8 @@ inline void AggiungiVociProva()
         "INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
         "DicSerieSemplificata, DicGgLimite, DicUtenteCod, DicUtenteDes, DicAWB, DicDay, DicDocDest, DicDocFirma, "
         "DicDocR11, DicDocR12, CmpTesta, CmpCorpo, CmpPiede) VALUES "
-        "('E', 'MARITTIMO', 'ESPORTAZIONE VIA MARE', 0, 0, 'B02', '', 0, 0, '', 'N', '', 'N', 'T', 'GENOVA', 'GENOVA', '', '', ''), "
+        "('E', 'MARITTIMO', 'ESPORTAZIONE VIA MARE', 0, 0, 'B02', '', 0, 0, '', 'N', '', 'N', 'T', 'GENOVA', 'GENOVA', "
+        "'', '', ''), "
         "('E', 'STRADALE', 'ESPORTAZIONE SU STRADA', 0, 0, '', '', 15, 0, '', 'N', '', 'S', 'D', '', '', '', '', '')"));
 }
 
@@ -208,8 +209,8 @@ TEST_F(FinestraPrincipale, ExistingEntryShowsEveryValue)
     EXPECT_TRUE(s->cmdD[0].Visible());
     EXPECT_EQ(s->DicKod.Text(), QStringLiteral("AEREO"));
     EXPECT_EQ(s->DicIE.Caption(), QStringLiteral("EXPORT"));
-    const char* attesi[] = {"", "ESPORTAZIONE VIA AEREA", "0", "0", "A01", "PS01", "30", "S", "MALPENSA",
-                            "S", "E", "MILANO", "MILANO"};
+    const char* attesi[] = {
+        "", "ESPORTAZIONE VIA AEREA", "0", "0", "A01", "PS01", "30", "S", "MALPENSA", "S", "E", "MILANO", "MILANO"};
     for (int i = 1; i <= 12; ++i)
         EXPECT_EQ(s->Txt[i].Text(), QString::fromLatin1(attesi[i])) << i;
     EXPECT_EQ(s->cmbAWB.Text(), QStringLiteral("SI"));
@@ -231,8 +232,8 @@ TEST_F(FinestraPrincipale, BollaAndDistintaOpenTheHeaderWindowOnTheEntry)
     ApriVoce(QStringLiteral("STANDARD"));
     for (const auto& c : casi) {
         const QString prima = s->Txt[c.indice + 2].Text();
-        const QString atteso = QString::fromLatin1(c.titolo) + QStringLiteral("STANDARD - ")
-            + s->Txt[1].Text().trimmed();
+        const QString atteso =
+            QString::fromLatin1(c.titolo) + QStringLiteral("STANDARD - ") + s->Txt[1].Text().trimmed();
         int giri = 0;
         forms::test::ModalDriver driver("FexTesta", [&](forms::Form& finestra) {
             ++giri;
@@ -540,7 +541,8 @@ TEST_F(FinestraPrincipale, StoreRefusedByTheDatabaseKeepsThePanelAndRetries)
     {
         dao::Workspace altro;
         auto db = altro.openDatabase(shared::avvio.PercorsoDogana);
-        db->execute(QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', 'DOPPIO', 'SUA')"));
+        db->execute(
+            QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', 'DOPPIO', 'SUA')"));
     }
     Premi(s->cmdD[1]);
     ASSERT_EQ(r.shown().size(), 1u);

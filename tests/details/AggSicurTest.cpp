@@ -59,7 +59,8 @@ TEST(MisureCodici, BoxesAndWindowFromTheFieldWidths)
 {
     const struct {
         int codice, descrizione, casellaCodice, casellaDescrizione, finestra;
-    } casi[] = {{4, 70, 620, 8580, 10230}, {1, 20, 260, 2580, 5650}, {5, 30, 740, 3780, 5650}, {2, 32, 380, 4020, 5670}};
+    } casi[] = {
+        {4, 70, 620, 8580, 10230}, {1, 20, 260, 2580, 5650}, {5, 30, 740, 3780, 5650}, {2, 32, 380, 4020, 5670}};
     for (const auto& c : casi) {
         const auto m = details::CalcolaMisure(c.codice, c.descrizione);
         EXPECT_EQ(m.codice, c.casellaCodice) << c.codice;
@@ -256,7 +257,8 @@ TEST_F(Codici, OnlyTheSecurityTablesAreOpened)
         EXPECT_FALSE(f.Loaded()) << nome;
         ASSERT_EQ(risposte.shown().size(), 1u) << nome;
         EXPECT_TESTO(risposte.last().title, "SARVEL - ERRORE");
-        EXPECT_TESTO(risposte.last().text, QStringLiteral("TABELLA NON GESTITA: ") + QString::fromLatin1(nome).trimmed());
+        EXPECT_TESTO(risposte.last().text,
+                     QStringLiteral("TABELLA NON GESTITA: ") + QString::fromLatin1(nome).trimmed());
     }
     EXPECT_TRUE(shared::avvio.DbTabdog->hasTable(QStringLiteral("UNLOCODE")));
 }
@@ -330,7 +332,8 @@ TEST_F(Codici, PlacesWindowTextsAndCaptions)
     EXPECT_TESTO(risposte.last().text, "LUOGO INESISTENTE: INSERISCI");
     EXPECT_TESTO(f.Caption(), "INSERIMENTO UNLOCODE - LUOGHI DI CARICO/SCARICO");
     EXPECT_TESTO(f.Cod1.Text(), "ITTRS");
-    const QString lungo = QStringLiteral("porto di trieste, molo settimo e terminal traghetti, punto franco nuovo e scali ferroviari annessi");
+    const QString lungo = QStringLiteral(
+        "porto di trieste, molo settimo e terminal traghetti, punto franco nuovo e scali ferroviari annessi");
     ft::typeText(lungo);
     ft::pressKey(forms::vbKeyReturn); // moves on, adds no line
     forms::DoEvents();

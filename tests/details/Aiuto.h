@@ -55,9 +55,6 @@ inline void Fotografa(forms::Form& f)
 }
 
 // A day as the date columns hold it.
-inline double Giorno(const QDate& d)
-{
-    return double(dao::zeroDate().daysTo(d));
-}
+inline double Giorno(const QDate& d) { return double(dao::zeroDate().daysTo(d)); }
 
 } // namespace aiuto

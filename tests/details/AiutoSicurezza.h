@@ -45,12 +45,14 @@ protected:
     }
     int RigheSicur()
     {
-        return shared::avvio.DbDogana->openSnapshot(QStringLiteral("SELECT BolBaseRif FROM ModelloSicur"))->recordCount();
+        return shared::avvio.DbDogana->openSnapshot(QStringLiteral("SELECT BolBaseRif FROM ModelloSicur"))
+            ->recordCount();
     }
     QString DescrizioneDi(const QString& tabella, const QString& codice)
     {
-        return Valore(shared::avvio.DbTabdog, QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(" WHERE CODICE = ?"),
-                      {codice}, "Descrizione");
+        return Valore(shared::avvio.DbTabdog,
+                      QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(" WHERE CODICE = ?"), {codice},
+                      "Descrizione");
     }
     // The boxes shown since the last clear, as "title|text".
     QStringList Messaggi() const

@@ -40,10 +40,10 @@ struct Caso {
     const char* membri[4];
     QStringList righe;
     Azione azione;
-    int finestre;    // times the choice window was shown
-    int proposta;    // option of the first pair selected when the window opens
+    int finestre; // times the choice window was shown
+    int proposta; // option of the first pair selected when the window opens
     QStringList attese;
-    bool menu;       // "Alternative da TARIC" shown
+    bool menu; // "Alternative da TARIC" shown
 };
 
 TEST_F(Alternative, SceltaEDocumentiAggiuntiOTolti)
@@ -51,21 +51,63 @@ TEST_F(Alternative, SceltaEDocumentiAggiuntiOTolti)
     const QStringList quindici = {"N380", "N730", "C651", "N861", "N380", "N730", "C651", "N861",
                                   "N380", "N730", "C651", "N861", "N380", "N018", "N730"};
     const Caso casi[] = {
-        {"primo membro gia' in riga 2: confermato, tolto il secondo", {"N954", "N018", "", ""},
-         {"N380", "N954", "N018", "N018"}, Conferma1, 1, 1, {"N380", "N954"}, true},
+        {"primo membro gia' in riga 2: confermato, tolto il secondo",
+         {"N954", "N018", "", ""},
+         {"N380", "N954", "N018", "N018"},
+         Conferma1,
+         1,
+         1,
+         {"N380", "N954"},
+         true},
         {"secondo membro scelto", {"N954", "N018", "", ""}, {"N954"}, Conferma2, 1, 1, {"N018"}, true},
-        {"nessuno dei due toglie entrambi", {"N954", "N018", "", ""}, {"N954", "N380", "N018"}, ConfermaNessuno, 1,
-         1, {"", "N380"}, true},
-        {"USCITA non cambia nulla, nemmeno il membro solo", {"N954", "N018", "N380", ""}, {"N018"}, Uscita, 1, 2,
-         {"N018"}, true},
-        {"chiusura dal titolo: nessun nuovo esito", {"N954", "N018", "", ""}, {"N954", "N018"}, ChiusuraTitolo, 1, 1,
-         {"N954", "N018"}, true},
-        {"coppia completa e membro solo: aggiunto anche quello", {"N954", "N018", "N380", ""}, {}, Conferma1, 1, 0,
-         {"N954", "N380"}, true},
-        {"due membri soli: nessuna finestra, entrambi aggiunti", {"N954", "", "", "N380"}, {"N380"}, Niente, 0, 0,
-         {"N380", "N954"}, false},
-        {"quindici righe: niente aggiunto, rimozioni fatte", {"N954", "N018", "", ""}, quindici, Conferma1, 1, 2,
-         QStringList(quindici).replaceInStrings("N018", ""), true},
+        {"nessuno dei due toglie entrambi",
+         {"N954", "N018", "", ""},
+         {"N954", "N380", "N018"},
+         ConfermaNessuno,
+         1,
+         1,
+         {"", "N380"},
+         true},
+        {"USCITA non cambia nulla, nemmeno il membro solo",
+         {"N954", "N018", "N380", ""},
+         {"N018"},
+         Uscita,
+         1,
+         2,
+         {"N018"},
+         true},
+        {"chiusura dal titolo: nessun nuovo esito",
+         {"N954", "N018", "", ""},
+         {"N954", "N018"},
+         ChiusuraTitolo,
+         1,
+         1,
+         {"N954", "N018"},
+         true},
+        {"coppia completa e membro solo: aggiunto anche quello",
+         {"N954", "N018", "N380", ""},
+         {},
+         Conferma1,
+         1,
+         0,
+         {"N954", "N380"},
+         true},
+        {"due membri soli: nessuna finestra, entrambi aggiunti",
+         {"N954", "", "", "N380"},
+         {"N380"},
+         Niente,
+         0,
+         0,
+         {"N380", "N954"},
+         false},
+        {"quindici righe: niente aggiunto, rimozioni fatte",
+         {"N954", "N018", "", ""},
+         quindici,
+         Conferma1,
+         1,
+         2,
+         QStringList(quindici).replaceInStrings("N018", ""),
+         true},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -80,11 +122,26 @@ TEST_F(Alternative, SceltaEDocumentiAggiuntiOTolti)
             auto& w = static_cast<CkNCdoc&>(f);
             EXPECT_TRUE(w.Option1(c.proposta).Value());
             switch (c.azione) {
-            case Conferma1: ft::click(w.Option1(1)); ft::click(w.Command1[0]); break;
-            case Conferma2: ft::click(w.Option1(2)); ft::click(w.Command1[0]); break;
-            case ConfermaNessuno: ft::click(w.Option1(0)); ft::click(w.Command1[0]); break;
-            case Uscita: ft::click(w.Option1(1)); ft::click(w.Command1[1]); break;
-            case ChiusuraTitolo: ft::click(w.Option1(2)); ft::closeByUser(w); break;
+            case Conferma1:
+                ft::click(w.Option1(1));
+                ft::click(w.Command1[0]);
+                break;
+            case Conferma2:
+                ft::click(w.Option1(2));
+                ft::click(w.Command1[0]);
+                break;
+            case ConfermaNessuno:
+                ft::click(w.Option1(0));
+                ft::click(w.Command1[0]);
+                break;
+            case Uscita:
+                ft::click(w.Option1(1));
+                ft::click(w.Command1[1]);
+                break;
+            case ChiusuraTitolo:
+                ft::click(w.Option1(2));
+                ft::closeByUser(w);
+                break;
             case Niente: break;
             }
         });

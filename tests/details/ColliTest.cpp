@@ -26,10 +26,7 @@ void ApriColli(const std::function<void(GesColli&)>& azioni)
     GestisciColli(nullptr);
 }
 
-QString Pad(int n)
-{
-    return QString(n, ' ');
-}
+QString Pad(int n) { return QString(n, ' '); }
 
 // The forcing dialog of the packages window.
 QString Forzatura(int rientro, const QString& testo)
@@ -92,8 +89,8 @@ TEST_F(Colli, ChecksOfConfirm)
         const char* quantita1;
         const char* codice2;
         const char* quantita2;
-        int errore;          // 0: accepted, the window closes
-        const char* testo;   // message of the error
+        int errore;        // 0: accepted, the window closes
+        const char* testo; // message of the error
         int rientro;
     };
     const Caso casi[] = {
@@ -102,9 +99,9 @@ TEST_F(Colli, ChecksOfConfirm)
         {"CT", "12345678", "", "0", 3, "QUANTITA' 1 TROPPO ELEVATA", 7},
         {"", "0", "", "0", 3, "INDICARE LA PRIMA QUANTITA' COLLI", 4},
         {"CT", "0", "", "0", 3, "INDICARE LA PRIMA QUANTITA' COLLI", 4},
-        {"NI", "0", "", "0", 0, "", 0},         // a kind that accepts 0
+        {"NI", "0", "", "0", 0, "", 0},                                // a kind that accepts 0
         {"XX", "5", "", "0", 1, "PRIMO TIPO COLLI NON CODIFICATO", 4}, // no customs code
-        {"CT", "5", "XX", "3", 0, "", 0},       // the second kind needs none
+        {"CT", "5", "XX", "3", 0, "", 0},                              // the second kind needs none
         {"ZZ", "5", "", "0", 1, "PRIMO TIPO COLLI NON CODIFICATO", 4},
         {"CT", "5", "ZZ", "1", 4, "SECONDO TIPO COLLI NON CODIFICATO", 4},
         {"CT", "5", "PL", "0", 6, "INDICARE LA SECONDA QUANTITA' COLLI", 2},

@@ -66,7 +66,7 @@ TEST_F(Fattura, NationalAndStatisticalValues)
         const char* importo;
         const char* nolo;
         const char* addizionale;
-        double lire;        // value in national currency
+        double lire; // value in national currency
         const char* statistico;
     };
     const Caso casi[] = {
@@ -130,7 +130,7 @@ TEST_F(Fattura, RateInForceAtTheReferenceDate)
         {"US", QDate(2024, 3, 15), "1.080000", "(01/03/2024)"},
         {"400", QDate(2024, 4, 1), "1.070000", "(01/04/2024)"}, // the numeric country code
         {"US", QDate(2024, 2, 10), "1.084400", "(01/02/2024)"},
-        {"US", QDate(), "1.070000", "(01/04/2024)"},           // today
+        {"US", QDate(), "1.070000", "(01/04/2024)"},            // today
         {"FR", QDate(2024, 3, 15), "1.000000", "(15/03/2024)"}, // rates in national currency
         {"EU", QDate(), "1.000000", oggi},
     };

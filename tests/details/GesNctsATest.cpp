@@ -356,8 +356,8 @@ TEST_F(DocumentiFinestra, Invio107PassaAConfermaEFrecceGiranoSulleCaselle)
         EXPECT_EQ(Fuoco(w), &w.Txt(107));
         // Esc, Ctrl+R and F12 do nothing here.
         w.Txt(107).setText("5");
-        for (auto [tasto, maiuscole] : {std::pair<int, int>{forms::vbKeyEscape, 0}, {forms::vbKeyR, forms::vbCtrlMask},
-                                        {forms::vbKeyF12, 0}})
+        for (auto [tasto, maiuscole] :
+             {std::pair<int, int>{forms::vbKeyEscape, 0}, {forms::vbKeyR, forms::vbCtrlMask}, {forms::vbKeyF12, 0}})
             ft::pressKey(tasto, maiuscole);
         EXPECT_EQ(Fuoco(w), &w.Txt(107));
         EXPECT_EQ(w.Txt(107).Text(), "5");
@@ -388,54 +388,74 @@ TEST_F(DocumentiFinestra, ControlliDellaConferma)
     const CasoControllo casi[] = {
         {"tipo sconosciuto e ogni colonna compilata",
          {{"XYZ", "FR", 2020, "A", 5, "kg", 0, 0}},
-         "0", {},
-         {{"1) TIPO DOCUMENTO NON CODIFICATO", 1, 6}, {"1) NAZIONE ERRATA O INCONGRUENTE", 2, 6},
-          {"1) ANNO INCONGRUENTE CON DOCUMENTO", 3, 6}, {"1) IDENTIFICATIVO INCONGRUENTE CON DOCUMENTO", 4, 6},
-          {"1) QUANTITA' INCONGRUENTE CON DOCUMENTO", 5, 6}, {"1) UNITA' DI MISURA INCONGRUENTE CON DOCUMENTO", 6, 6}},
-         true, 0},
+         "0",
+         {},
+         {{"1) TIPO DOCUMENTO NON CODIFICATO", 1, 6},
+          {"1) NAZIONE ERRATA O INCONGRUENTE", 2, 6},
+          {"1) ANNO INCONGRUENTE CON DOCUMENTO", 3, 6},
+          {"1) IDENTIFICATIVO INCONGRUENTE CON DOCUMENTO", 4, 6},
+          {"1) QUANTITA' INCONGRUENTE CON DOCUMENTO", 5, 6},
+          {"1) UNITA' DI MISURA INCONGRUENTE CON DOCUMENTO", 6, 6}},
+         true,
+         0},
         {"tipo sconosciuto con il solo anno, No sul tipo",
          {{"XYZ", "", 2020, "", 0, "", 0, 0}},
-         "0", {},
+         "0",
+         {},
          {{"1) TIPO DOCUMENTO NON CODIFICATO", 1, 7}},
-         false, 1},
+         false,
+         1},
         {"tipo sconosciuto: l'anno dopo il tipo, No sull'anno",
          {{"XYZ", "", 2020, "", 0, "", 0, 0}},
-         "0", {},
-         {{"1) TIPO DOCUMENTO NON CODIFICATO", 1, 6}, {"1) ANNO INCONGRUENTE CON DOCUMENTO", 3, 7}},
-         false, 1},
-        {"tipo noto con colonne nascoste compilate",
-         {{"N954", "FR", 2020, "A", 99, "xx", 1, 1}},
-         "0", {},
+         "0",
          {},
-         true, 0},
+         {{"1) TIPO DOCUMENTO NON CODIFICATO", 1, 6}, {"1) ANNO INCONGRUENTE CON DOCUMENTO", 3, 7}},
+         false,
+         1},
+        {"tipo noto con colonne nascoste compilate", {{"N954", "FR", 2020, "A", 99, "xx", 1, 1}}, "0", {}, {}, true, 0},
         {"numero di nazione sconosciuto",
          {{"N954", "99", 2020, "A", 0, "", 0, 0}},
-         "0", {},
+         "0",
+         {},
          {{"1) NAZIONE ERRATA O INCONGRUENTE", 2, 7}},
-         false, 2},
-        {"CIN errato",
-         {}, "1", {"CSQU3054384"},
-         {{"1) CIN CONTAINER ERRATO (3)", 91, 7}},
-         false, 91},
+         false,
+         2},
+        {"CIN errato", {}, "1", {"CSQU3054384"}, {{"1) CIN CONTAINER ERRATO (3)", 91, 7}}, false, 91},
         {"sigla di 10 caratteri in seconda posizione",
-         {}, "1", {"CSQU3054383", "CSQU305438"},
+         {},
+         "1",
+         {"CSQU3054383", "CSQU305438"},
          {{"2) SIGLA CONTAINER FORMALMENTE ERRATA", 92, 7}},
-         false, 92},
+         false,
+         92},
         {"sigla giusta", {}, "1", {"CSQU3054383"}, {}, true, 0},
         {"nessuna sigla, No", {}, "1", {}, {{"INDICARE ALMENO UNA SIGLA DI CONTENITORE", 91, 7}}, false, 91},
         {"nessuna sigla, Sì", {}, "1", {}, {{"INDICARE ALMENO UNA SIGLA DI CONTENITORE", 91, 6}}, true, 0},
         {"cornice nascosta: nessun controllo delle sigle", {}, "0", {}, {}, true, 0},
         {"riga 15: quantità, unità, poi le sigle",
-         {{"", "", 0, "", 0, "", 0, 0}, {"", "", 0, "", 0, "", 0, 0}, {"", "", 0, "", 0, "", 0, 0},
-          {"", "", 0, "", 0, "", 0, 0}, {"", "", 0, "", 0, "", 0, 0}, {"", "", 0, "", 0, "", 0, 0},
-          {"", "", 0, "", 0, "", 0, 0}, {"", "", 0, "", 0, "", 0, 0}, {"", "", 0, "", 0, "", 0, 0},
-          {"", "", 0, "", 0, "", 0, 0}, {"", "", 0, "", 0, "", 0, 0}, {"", "", 0, "", 0, "", 0, 0},
-          {"", "", 0, "", 0, "", 0, 0}, {"", "", 0, "", 0, "", 0, 0}, {"XYZ", "", 0, "", 5, "kg", 0, 0}},
-         "1", {},
-         {{"15) TIPO DOCUMENTO NON CODIFICATO", 85, 6}, {"15) QUANTITA' INCONGRUENTE CON DOCUMENTO", 89, 6},
+         {{"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"", "", 0, "", 0, "", 0, 0},
+          {"XYZ", "", 0, "", 5, "kg", 0, 0}},
+         "1",
+         {},
+         {{"15) TIPO DOCUMENTO NON CODIFICATO", 85, 6},
+          {"15) QUANTITA' INCONGRUENTE CON DOCUMENTO", 89, 6},
           {"15) UNITA' DI MISURA INCONGRUENTE CON DOCUMENTO", 90, 6},
           {"INDICARE ALMENO UNA SIGLA DI CONTENITORE", 91, 6}},
-         true, 0},
+         true,
+         0},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -475,8 +495,8 @@ TEST_F(DocumentiFinestra, MessaggioCentratoIn48Colonne)
     risposte.push(forms::vbNo);
     Apri([](GesNctsA& w) { Conferma(w); });
     ASSERT_EQ(risposte.shown().size(), 1u);
-    EXPECT_EQ(risposte.last().text, QString(10, ' ') + "1) CIN CONTAINER ERRATO (3)\n" + QString(48, '_') + "\n\n"
-                                        + QString(8, ' ') + "FORZATURA DELL'ERRORE?");
+    EXPECT_EQ(risposte.last().text, QString(10, ' ') + "1) CIN CONTAINER ERRATO (3)\n" + QString(48, '_') + "\n\n" +
+                                        QString(8, ' ') + "FORZATURA DELL'ERRORE?");
     EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE (91)");
 }
 

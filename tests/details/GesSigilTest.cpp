@@ -100,10 +100,8 @@ TEST_F(Sigilli, ConteggiRifiutati)
         const char* numero;
         const char* messaggio;
     } casi[] = {
-        {" ", "Indicate più Descrizioni della quantità"},
-        {"0", "Indicate più Descrizioni della quantità"},
-        {"1000", "Indicare un numero di sigilli da 0 a 255"},
-        {"256", "Indicare un numero di sigilli da 0 a 255"},
+        {" ", "Indicate più Descrizioni della quantità"},     {"0", "Indicate più Descrizioni della quantità"},
+        {"1000", "Indicare un numero di sigilli da 0 a 255"}, {"256", "Indicare un numero di sigilli da 0 a 255"},
         {"-1", "Indicare un numero di sigilli da 0 a 255"},
     };
     for (const auto& c : casi) {
@@ -118,8 +116,8 @@ TEST_F(Sigilli, ConteggiRifiutati)
             EXPECT_EQ(Fuoco(w), &w.Txt[10]);
             // The next keys work from the count box (a blank count sends them on to CONFERMA).
             ft::pressKey(forms::vbKeyUp);
-            EXPECT_EQ(Fuoco(w), QString(c.numero).trimmed().isEmpty() ? static_cast<forms::Control*>(&w.Cmdv)
-                                                                      : &w.Txt[9]);
+            EXPECT_EQ(Fuoco(w),
+                      QString(c.numero).trimmed().isEmpty() ? static_cast<forms::Control*>(&w.Cmdv) : &w.Txt[9]);
             w.Txt[10].setText("2");
             ft::click(w.Cmdv);
             EXPECT_FALSE(w.Loaded());

@@ -30,7 +30,8 @@ std::vector<Riga> Righe(int tipo)
     auto rs = shared::avvio.DbDogana->openSnapshot(
         "SELECT NlTipo, NlPeso, NlImporto FROM ScaglioniNolo WHERE NlTipo = ? ORDER BY rowid", {tipo});
     for (; !rs->eof(); rs->moveNext())
-        r.push_back({int(rs->field("NlTipo").toLong()), rs->field("NlPeso").toDouble(), rs->field("NlImporto").toDouble()});
+        r.push_back(
+            {int(rs->field("NlTipo").toLong()), rs->field("NlPeso").toDouble(), rs->field("NlImporto").toDouble()});
     return r;
 }
 
@@ -65,11 +66,11 @@ TEST_F(Nolo, FreightOfTheBracketTheWeightFallsIn)
         double nolo;
     };
     const Caso casi[] = {
-        {"3", 60, 30},  {"3", 200, 30}, {"3", 0, 7},   {"3", 10, 7},  {"3", 50, 15},
-        {"2", 60, 30},  {"2", 5, 7},    {"2", 200, 30}, // out of order: still by weight
-        {"4", 10, 0},   // no brackets
-        {"0", 10, 0},   {" ", 10, 0}, {"X", 10, 0}, // kind 0 is never looked up
-        {"7", 10, 0},   // a kind with no brackets
+        {"3", 60, 30}, {"3", 200, 30}, {"3", 0, 7},  {"3", 10, 7},
+        {"3", 50, 15}, {"2", 60, 30},  {"2", 5, 7},  {"2", 200, 30}, // out of order: still by weight
+        {"4", 10, 0},                                                // no brackets
+        {"0", 10, 0},  {" ", 10, 0},   {"X", 10, 0},                 // kind 0 is never looked up
+        {"7", 10, 0},                                                // a kind with no brackets
     };
     for (const Caso& c : casi)
         EXPECT_DOUBLE_EQ(CalcolaNolo(c.casella25, c.peso), c.nolo) << c.casella25 << " " << c.peso;
@@ -77,7 +78,7 @@ TEST_F(Nolo, FreightOfTheBracketTheWeightFallsIn)
 
 TEST_F(Nolo, KindOfTheWindowFromBox25)
 {
-    const std::pair<const char*, int> casi[] = {{"", 0}, {" ", 0}, {"A", 0}, {"0", 0}, {"2", 2},
+    const std::pair<const char*, int> casi[] = {{"", 0},  {" ", 0}, {"A", 0}, {"0", 0}, {"2", 2},
                                                 {"4", 4}, {"5", 4}, {"7", 4}, {"9", 4}};
     for (const auto& [casella, tipo] : casi)
         EXPECT_EQ(TipoFinestraNolo(casella), tipo) << casella;

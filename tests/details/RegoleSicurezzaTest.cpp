@@ -50,13 +50,9 @@ TEST(RegoleSicurezza, EoriBoxIsCheckedWithoutTheNationalPrefixOfItsOwnForm)
         const char* testo;
         const char* controllato;
     } casi[] = {
-        {"IT04567890126", "04567890126"},
-        {" IT04567890126 ", "04567890126"},
-        {"04567890126", "04567890126"},
-        {"IT0456789012", "IT0456789012"},   // ten digits: checked as it is (malformed)
-        {"IT045678901260", "IT045678901260"},
-        {"ITRSSMRA80A01H", "ITRSSMRA80A01H"},
-        {"DE123456789", "DE123456789"},
+        {"IT04567890126", "04567890126"},     {" IT04567890126 ", "04567890126"},   {"04567890126", "04567890126"},
+        {"IT0456789012", "IT0456789012"}, // ten digits: checked as it is (malformed)
+        {"IT045678901260", "IT045678901260"}, {"ITRSSMRA80A01H", "ITRSSMRA80A01H"}, {"DE123456789", "DE123456789"},
         {"it04567890126", "it04567890126"},
     };
     for (const auto& c : casi)
@@ -71,8 +67,8 @@ TEST(RegoleSicurezza, CentringRoundsHalvesToEven)
         int lunghezza;
         int larghezza;
         int spazi;
-    } casi[] = {{40, 60, 10}, {45, 60, 8}, {47, 60, 6}, {49, 60, 6}, {51, 60, 4}, {60, 60, 0}, {70, 60, 0}, {0, 60, 30},
-                {41, 48, 4}, {35, 40, 2}};
+    } casi[] = {{40, 60, 10}, {45, 60, 8}, {47, 60, 6}, {49, 60, 6}, {51, 60, 4},
+                {60, 60, 0},  {70, 60, 0}, {0, 60, 30}, {41, 48, 4}, {35, 40, 2}};
     for (const auto& c : casi)
         EXPECT_EQ(shared::BlanksCentratura(QString(c.lunghezza, 'X'), c.larghezza), c.spazi) << c.lunghezza;
     // Trailing blanks do not count.

@@ -83,7 +83,8 @@ TEST_F(Sicurezza, ModelWithoutARowOpensBlankAndConfirmAddsTheRow)
     }
     // Items: code in 4 and description in 80; countries in the order of their numeric code.
     EXPECT_EQ(f.cmbTabSic[2].ListCount(), 4);
-    EXPECT_TESTO(f.cmbTabSic[2].List(0), QStringLiteral("A    - ") + QStringLiteral("PAGAMENTO IN CONTANTI").leftJustified(80));
+    EXPECT_TESTO(f.cmbTabSic[2].List(0),
+                 QStringLiteral("A    - ") + QStringLiteral("PAGAMENTO IN CONTANTI").leftJustified(80));
     EXPECT_TESTO(f.cmbTabSic[3].List(2).left(10), "3480 - BAT");
     EXPECT_TESTO(f.cmbNaz[3].List(0), QStringLiteral("FR  ") + QStringLiteral("FRANCIA").leftJustified(80));
     EXPECT_TESTO(f.cmbNaz[3].List(1).left(15), "NL  PAESI BASSI");
@@ -137,10 +138,11 @@ TEST_F(Sicurezza, BoxesListsColoursAndPicture)
 
 TEST_F(Sicurezza, StoredRowIsShownAndConfirmedUnchanged)
 {
-    Inserisci(QStringLiteral("BolSicSiNo, BolSicCircPart, BolSicPagam, BolSicCodUN, BolSicLuoCariCod, BolSicLuoCariDes, "
-                             "BolSicRifUnico, BolSicNaz1, BolSicNaz2, BolSicSpeNome, BolSicTraNazi"),
-              QStringLiteral("'S', 'C', 'H', '1263', 'ITGOA', 'GENOVA', 'REF/2026/000123-X', 'FR', 'DE', "
-                             "'MECCANICA LIGURE SRL', 'CN'"));
+    Inserisci(
+        QStringLiteral("BolSicSiNo, BolSicCircPart, BolSicPagam, BolSicCodUN, BolSicLuoCariCod, BolSicLuoCariDes, "
+                       "BolSicRifUnico, BolSicNaz1, BolSicNaz2, BolSicSpeNome, BolSicTraNazi"),
+        QStringLiteral("'S', 'C', 'H', '1263', 'ITGOA', 'GENOVA', 'REF/2026/000123-X', 'FR', 'DE', "
+                       "'MECCANICA LIGURE SRL', 'CN'"));
     frmSicur f;
     Apri(f);
     EXPECT_EQ(f.cmbSicur.ListIndex(), 1);
@@ -156,11 +158,18 @@ TEST_F(Sicurezza, StoredRowIsShownAndConfirmedUnchanged)
     EXPECT_TESTO(f.Txt[24].Text(), "CN");
     ft::click(f.CmdA[0]);
     EXPECT_EQ(RigheSicur(), 1);
-    const char* campi[][2] = {{"BolSicSiNo", "S"},          {"BolSicCircPart", "C"}, {"BolSicPagam", "H"},
-                              {"BolSicCodUN", "1263"},      {"BolSicLuoCariCod", "ITGOA"},
-                              {"BolSicLuoCariDes", "GENOVA"}, {"BolSicRifUnico", "REF/2026/000123-X"},
-                              {"BolSicNaz1", "FR"},         {"BolSicNaz2", "DE"}, {"BolSicNaz3", ""},
-                              {"BolSicSpeNome", "MECCANICA LIGURE SRL"}, {"BolSicTraNazi", "CN"}};
+    const char* campi[][2] = {{"BolSicSiNo", "S"},
+                              {"BolSicCircPart", "C"},
+                              {"BolSicPagam", "H"},
+                              {"BolSicCodUN", "1263"},
+                              {"BolSicLuoCariCod", "ITGOA"},
+                              {"BolSicLuoCariDes", "GENOVA"},
+                              {"BolSicRifUnico", "REF/2026/000123-X"},
+                              {"BolSicNaz1", "FR"},
+                              {"BolSicNaz2", "DE"},
+                              {"BolSicNaz3", ""},
+                              {"BolSicSpeNome", "MECCANICA LIGURE SRL"},
+                              {"BolSicTraNazi", "CN"}};
     for (const auto& c : campi)
         EXPECT_TESTO(Sicur(c[0]).trimmed(), c[1]) << c[0];
 }
@@ -216,8 +225,8 @@ TEST_F(Sicurezza, RegisteredItalianVatNumberFillsTheConsignorAndPassesAgain)
     // Its fiscal code blank: the EORI number is built from the VAT number.
     Scrivi(f, 7, QStringLiteral("04567890126"));
     EXPECT_TRUE(risposte.shown().empty()) << Messaggi().join('\n').toStdString();
-    EXPECT_EQ(Blocco(f, 7), (QStringList{"IT04567890126", "TRASPORTI ADRIATICI SRL", "VIA DEL MOLO 3", "60121",
-                                         "ANCONA", "IT"}));
+    EXPECT_EQ(Blocco(f, 7),
+              (QStringList{"IT04567890126", "TRASPORTI ADRIATICI SRL", "VIA DEL MOLO 3", "60121", "ANCONA", "IT"}));
     EXPECT_EQ(f.ActiveControl(), &f.Txt[8]);
     // The number as filled, typed again, is checked without its prefix and found.
     Scrivi(f, 8, QString()); // the name emptied
@@ -227,7 +236,8 @@ TEST_F(Sicurezza, RegisteredItalianVatNumberFillsTheConsignorAndPassesAgain)
     EXPECT_TESTO(f.Txt[8].Text(), "TRASPORTI ADRIATICI SRL");
     // A foreign party by acronym in the consignee's name: its code unchanged, two letters of country.
     Scrivi(f, 14, QStringLiteral("HANSA"));
-    EXPECT_EQ(Blocco(f, 13), (QStringList{"DE123456789", "HANSA HANDEL GMBH", "KAISERSTRASSE 20", "20457", "HAMBURG", "DE"}));
+    EXPECT_EQ(Blocco(f, 13),
+              (QStringList{"DE123456789", "HANSA HANDEL GMBH", "KAISERSTRASSE 20", "20457", "HAMBURG", "DE"}));
     ft::click(f.CmdA[0]);
     EXPECT_TESTO(Sicur("BolSicSpeEORI"), "IT04567890126");
     EXPECT_TESTO(Sicur("BolSicDesLoca"), "HAMBURG");
@@ -272,8 +282,8 @@ TEST_F(Sicurezza, WrongPartyBoxesShowTheForcingDialog)
     risposte.clear();
     Scrivi(f, 7, nessuno);
     ASSERT_EQ(risposte.shown().size(), 1u);
-    EXPECT_TESTO(risposte.last().text, QString(10, ' ') + "PARTITA IVA DELLO SPEDITORE NON INDICATA\n" + QString(60, '_')
-                                           + "\n\n" + QString(27, ' ') + "FORZATURA DELL'ERRORE?");
+    EXPECT_TESTO(risposte.last().text, QString(10, ' ') + "PARTITA IVA DELLO SPEDITORE NON INDICATA\n" +
+                                           QString(60, '_') + "\n\n" + QString(27, ' ') + "FORZATURA DELL'ERRORE?");
 }
 
 TEST_F(Sicurezza, YesGoesOnNoComesBackAndAClickAlwaysComesBack)
@@ -308,7 +318,8 @@ TEST_F(Sicurezza, YesGoesOnNoComesBackAndAClickAlwaysComesBack)
 
 TEST_F(Sicurezza, UnchangedWrongBoxIsNeverChecked)
 {
-    Inserisci(QStringLiteral("BolSicSiNo, BolSicSpeEORI, BolSicDesNome"), QStringLiteral("'N', '12345678901', 'NESSUNO'"));
+    Inserisci(QStringLiteral("BolSicSiNo, BolSicSpeEORI, BolSicDesNome"),
+              QStringLiteral("'N', '12345678901', 'NESSUNO'"));
     frmSicur f;
     Apri(f);
     Scrivi(f, 7, QString(), 0);

@@ -23,10 +23,7 @@
 
 namespace aiutoeditor {
 
-inline void AzzeraStato()
-{
-    shared::AzzeraStatoProgramma();
-}
+inline void AzzeraStato() { shared::AzzeraStatoProgramma(); }
 
 // Rows of a table, or those of one model.
 inline int Righe(const QString& tabella, const QString& dove = QString(), const QVariantList& valori = {})

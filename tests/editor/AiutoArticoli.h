@@ -17,10 +17,7 @@
 
 namespace aiutoarticoli {
 
-inline dao::Database& Db()
-{
-    return *shared::avvio.DbDogana;
-}
+inline dao::Database& Db() { return *shared::avvio.DbDogana; }
 
 // A model with header and footer rows; its key.
 inline qint32 CreaModello()

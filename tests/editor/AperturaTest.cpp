@@ -168,9 +168,8 @@ TEST_F(Apertura, TitoliDellaFinestraEDellaPrincipale)
     EXPECT_EQ(editor::TitoloTestata(true, "AEREO", "VIA AEREA"), "  MODELLO BOLLA CUMULATIVA  AEREO - VIA AEREA");
     shared::avvio.DittaCorrente = "01";
     ASSERT_TRUE(Apri(0, true));
-    EXPECT_TRUE(f->titoloPrincipale().startsWith(
-        "(01) MODELLO EXPORT - TESTATA CUMULATIVA N. " + QString::number(model::modello.ChiaveModello) +
-        QString(40, ' ')));
+    EXPECT_TRUE(f->titoloPrincipale().startsWith("(01) MODELLO EXPORT - TESTATA CUMULATIVA N. " +
+                                                 QString::number(model::modello.ChiaveModello) + QString(40, ' ')));
     abbandona();
 }
 
@@ -186,9 +185,8 @@ TEST_F(Apertura, DalCatalogoNuovoAbbandonatoRestituisceZero)
         risposte.push(forms::vbYes);
         forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
     });
-    const qint32 esito = editor::ApriTestata(0, false,
-                                             editor::TitoloTestata(false, "STANDARD", "ESPORTAZIONE ORDINARIA"),
-                                             &principale);
+    const qint32 esito =
+        editor::ApriTestata(0, false, editor::TitoloTestata(false, "STANDARD", "ESPORTAZIONE ORDINARIA"), &principale);
     EXPECT_EQ(giri, 1);
     EXPECT_EQ(esito, 0);
     EXPECT_EQ(Righe("Modellobase"), 0);

@@ -114,12 +114,13 @@ TEST_F(Articoli, ArticoloMostratoERilettoNonCambiaConEntrambiISeparatori)
         EXPECT_EQ(riletto, letto);
         // Saved through TESTATA and read back from the table.
         comando(8);
-        EXPECT_EQ(Righe("SELECT Bol35Lordo, Bol38Netto, Bol41SecondaUnita, Bol42PrezzoArticolo, RTRIM(Bol31Descrizione2), "
-                        "RTRIM(Bol44Descrizione4), Bol37Regime, RTRIM(Bol40PrecAllibramento) FROM ModelloArticoli "
-                        "WHERE BolBaseRif = ?",
-                        {chiave})
-                      .toStdString(),
-                  std::string("1250.5|1100.25|12.0|100.5|~10 CARTONI|~RIGA PICCOLA|1000|X-123"));
+        EXPECT_EQ(
+            Righe("SELECT Bol35Lordo, Bol38Netto, Bol41SecondaUnita, Bol42PrezzoArticolo, RTRIM(Bol31Descrizione2), "
+                  "RTRIM(Bol44Descrizione4), Bol37Regime, RTRIM(Bol40PrecAllibramento) FROM ModelloArticoli "
+                  "WHERE BolBaseRif = ?",
+                  {chiave})
+                .toStdString(),
+            std::string("1250.5|1100.25|12.0|100.5|~10 CARTONI|~RIGA PICCOLA|1000|X-123"));
         f->Unload();
     }
 }
@@ -154,7 +155,7 @@ TEST_F(Articoli, RigaLungaDecompressaSiSalvaSenzaTildeESiTagliaAllaMostraSeguent
                  {chiave, QLatin1Char('~') + lunga});
     Apri(1, 1);
     EXPECT_EQ(box(5).Text(), lunga);
-    f->FormatoRiga(5, false); // F12
+    f->FormatoRiga(5, false);        // F12
     EXPECT_EQ(box(5).Text(), lunga); // lowering the length keeps the text
     comando(8);
     EXPECT_EQ(Righe("SELECT Bol31Descrizione1 FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), lunga);
@@ -256,7 +257,12 @@ TEST_F(RigaCointestatari, RigaCFNelleRigheDelCasella44)
         {"riga CF= esistente", 1, "", "", 0, {"R1", "R2", "CF=VECCHIO", "", ""}, {"R1", "R2", "CF=RSSMRA", "", ""}},
         {"tutte piene senza documento", 1, "", "", 0, piene, {"R1", "R2", "R3", "R4", "CF=RSSMRA"}},
         {"tutte piene con documento", 1, "N935", "", 0, piene, {"R1", "R2", "R3", "CF=RSSMRA", "FATTURA 12 DEL 01/02"}},
-        {"secondo codice e importo", 1, "", "VRDLGI", 1250.5, {"", "", "", "", ""},
+        {"secondo codice e importo",
+         1,
+         "",
+         "VRDLGI",
+         1250.5,
+         {"", "", "", "", ""},
          {"CF=RSSMRA-VRDLGI-1250,5", "", "", "", ""}},
         {"secondo articolo", 2, "", "", 0, {"R1", "CF=RSSMRA", "R3", "", ""}, {"R1", " ", "R3", "", ""}},
     };

@@ -64,10 +64,7 @@ protected:
             Articolo(chiave, n, QStringLiteral("MERCE %1").arg(n));
     }
     QString Stato() { return Tabelle(chiave); }
-    int RigheDocumenti()
-    {
-        return Righe("SELECT COUNT(*) FROM ModelloDocAll WHERE BolBaseRif = ?", {chiave}).toInt();
-    }
+    int RigheDocumenti() { return Righe("SELECT COUNT(*) FROM ModelloDocAll WHERE BolBaseRif = ?", {chiave}).toInt(); }
 };
 
 const QString Tre = "1:MERCE 1:A1:D1;2:MERCE 2:A2:D2;3:MERCE 3:A3:D3";
@@ -208,8 +205,7 @@ TEST_F(Comandi, UscitaDopoInserisciOEliminaLasciaLaTestataAllineataAlleRighe)
     comando(6);
     comando(9);
     EXPECT_EQ(model::modello.Testata.TotArticoli, 3);
-    EXPECT_EQ(Righe("SELECT GROUP_CONCAT(Bol32Articolo) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}),
-              "1,2,3");
+    EXPECT_EQ(Righe("SELECT GROUP_CONCAT(Bol32Articolo) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), "1,2,3");
 }
 
 TEST_F(Comandi, PiedeEConfermaScaricanoLaFinestra)

@@ -34,8 +34,9 @@ protected:
     {
         // Two-digit procedures as the boxes of box 37 hold them.
         for (const char* r : {"10", "31"})
-            shared::avvio.DbTabdog->execute(QStringLiteral("INSERT INTO REGIMI (CODICE, Descrizione) VALUES (?, 'PROVA')"),
-                                            {QString::fromLatin1(r)});
+            shared::avvio.DbTabdog->execute(
+                QStringLiteral("INSERT INTO REGIMI (CODICE, Descrizione) VALUES (?, 'PROVA')"),
+                {QString::fromLatin1(r)});
     }
     EsitoControllo Controlla(Caselle& c, int posizione, bool parziale = false, int corrente = 1, int numero = 3)
     {
@@ -48,9 +49,9 @@ TEST_F(ControlliArticolo, OgniCasellaDaSolaRiempieOSegnalaIlSuoErrore)
     struct Caso {
         int casella;
         QString valore;
-        QString dopo;   // text of the box afterwards
-        int numero;     // NumeroErrore
-        int codice;     // CodiceErrore
+        QString dopo;                                 // text of the box afterwards
+        int numero;                                   // NumeroErrore
+        int codice;                                   // CodiceErrore
         std::vector<std::pair<int, QString>> altre{}; // other boxes set before
         bool parziale = false;
     };
@@ -212,12 +213,12 @@ TEST_F(ControlliArticolo, IlCodiceRestituzione)
         bool richiesto;
     };
     const Caso casi[] = {
-        {"E51", "", true}, {"E60", "", true}, {"E71", "  ", true}, {"F62", "", true},
-        {"E50", "", false}, {"E72", "", false}, {"F61", "", false}, {"000", "", false},
-        {"E51", "1234", false}, {"F62", "A", false},
+        {"E51", "", true},  {"E60", "", true},  {"E71", "  ", true}, {"F62", "", true},      {"E50", "", false},
+        {"E72", "", false}, {"F61", "", false}, {"000", "", false},  {"E51", "1234", false}, {"F62", "A", false},
     };
     for (const Caso& k : casi)
-        EXPECT_EQ(RichiedeCodiceRestituzione(QString::fromLatin1(k.speciale), QString::fromLatin1(k.addizionale)), k.richiesto)
+        EXPECT_EQ(RichiedeCodiceRestituzione(QString::fromLatin1(k.speciale), QString::fromLatin1(k.addizionale)),
+                  k.richiesto)
             << k.speciale << "/" << k.addizionale;
 }
 

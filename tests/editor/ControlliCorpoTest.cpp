@@ -125,7 +125,7 @@ TEST_F(ControlliCorpo, CodiceRestituzione)
         bool richiesto;
     };
     const Caso casi[] = {
-        {"E51", "", true}, {"E60", "", true}, {"E71", "", true}, {"F62", "", true},
+        {"E51", "", true},  {"E60", "", true},  {"E71", "", true},  {"F62", "", true},
         {"E50", "", false}, {"E72", "", false}, {"F61", "", false}, {"E51", "AB12", false},
     };
     for (const Caso& c : casi) {

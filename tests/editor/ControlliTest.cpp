@@ -50,7 +50,8 @@ TEST_F(Controlli, SenzaErroriIlGiroFinisceAZero)
 
 TEST_F(Controlli, OgniErroreConNumeroTestoECasella)
 {
-    shared::avvio.DbTabdog->execute("INSERT INTO RESE (CODICE, Descrizione, Export, STATO) VALUES ('XYZ', 'PROVA', '+', '12')");
+    shared::avvio.DbTabdog->execute(
+        "INSERT INTO RESE (CODICE, Descrizione, Export, STATO) VALUES ('XYZ', 'PROVA', '+', '12')");
     struct Caso {
         std::vector<std::pair<int, QString>> valori;
         int numero;    // in the title
@@ -276,7 +277,7 @@ TEST_F(Salvataggio, ContoDiDebitoValidoNeiGiorniDiValidita)
         const char* conto;
     };
     const Caso casi[] = {{"OGGI", true, "000123K"}, {"SCADUTO", false, ""}, {"FUTURO", false, ""},
-                         {"FINO", true, "000126K"}, {"", true, ""}, {"NESSUNO", false, ""}};
+                         {"FINO", true, "000126K"}, {"", true, ""},         {"NESSUNO", false, ""}};
     for (const Caso& c : casi) {
         EXPECT_EQ(f->ControllaContoDebito(c.codice), c.valido) << c.codice;
         EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), c.conto) << c.codice;
@@ -377,7 +378,8 @@ TEST_F(Soggetti, ContoDiDebitoRiscriveIPagamentiDeiTributi)
     db->execute(sql, {chiave, 2, "A00", "G", "", "", "", ""});
     const auto pagamento = [&](int articolo, int riga) {
         auto rs = db->openSnapshot(QStringLiteral("SELECT Bol47Pagamento%1 FROM ModelloTributi WHERE BolBaseRif = ? "
-                                                  "AND Bol32Articolo = ?").arg(riga),
+                                                  "AND Bol32Articolo = ?")
+                                       .arg(riga),
                                    {chiave, articolo});
         return rs->field(0).text().trimmed();
     };
@@ -438,8 +440,14 @@ TEST_F(Completezza, ForzareUnErroreSaltaIPassiDelloStessoSoggetto)
 TEST_F(Completezza, TuttoCompletoSigilliPoiSalvataggioEStampa)
 {
     model::RecordTestata& t = model::modello.Testata;
-    for (auto [i, v] : std::vector<std::pair<int, QString>>{{2, "ROSSI"}, {4, "VIA ROMA 1"}, {5, "20100"}, {6, "MILANO"},
-                                                            {8, "DUPONT"}, {10, "RUE 1"}, {11, "75002"}, {12, "PARIS"}})
+    for (auto [i, v] : std::vector<std::pair<int, QString>>{{2, "ROSSI"},
+                                                            {4, "VIA ROMA 1"},
+                                                            {5, "20100"},
+                                                            {6, "MILANO"},
+                                                            {8, "DUPONT"},
+                                                            {10, "RUE 1"},
+                                                            {11, "75002"},
+                                                            {12, "PARIS"}})
         box(i).setText(v);
     t.Bol02Speditore1 = "ROSSI";
     t.Bol08Destinatario1 = "DUPONT";

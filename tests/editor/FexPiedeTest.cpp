@@ -235,7 +235,7 @@ TEST_F(Piede, RigaDelDocumentoNellaFirmaDelRiquadroD)
     };
     const Caso casi[] = {
         {"N935", "A", "VECCHIA", "RILASCIATO A B C"},
-        {"", "XYZ", "DOC XYZ", ""},          // the header's document line, cleared on opening
+        {"", "XYZ", "DOC XYZ", ""}, // the header's document line, cleared on opening
         {"", "XYZ", "ALTRO", "ALTRO"},
     };
     for (const Caso& c : casi) {
@@ -296,8 +296,10 @@ TEST_F(Piede, ImportoTipoEEsclusiRiletti)
         double importo;
     };
     const Caso casi[] = {
-        {",", "ABC", 0}, {",", "", 0}, {",", "1234,5", 1234.5}, {",", "1234.5", 1234.5},
-        {".", "1234,5", 1234.5}, {".", "1234.5", 1234.5}, {".", "-7", -7},
+        {",", "ABC", 0},         {",", "", 0},
+        {",", "1234,5", 1234.5}, {",", "1234.5", 1234.5},
+        {".", "1234,5", 1234.5}, {".", "1234.5", 1234.5},
+        {".", "-7", -7},
     };
     for (const Caso& c : casi) {
         shared::ImpostaSeparatoreDecimale(c.separatore);
@@ -367,8 +369,8 @@ TEST_F(Piede, EscSaltaAlRiquadro)
         QString digitato;
         int casella;
     };
-    const Caso casi[] = {{"50", 7},  {"51", 20}, {"52", 26}, {"53", 29}, {"54", 30},
-                         {"B", 0},   {"C", 15},  {"D", 37},  {"", 17}};
+    const Caso casi[] = {{"50", 7}, {"51", 20}, {"52", 26}, {"53", 29}, {"54", 30},
+                         {"B", 0},  {"C", 15},  {"D", 37},  {"", 17}};
     for (const Caso& c : casi) {
         vai(17);
         forms::test::ModalDriver salto("Fsalta", [&](forms::Form& finestra) {
@@ -414,9 +416,8 @@ TEST_F(Piede, LaFinestraDelColoreLasciaCioCheEStatoScritto)
     vai(30);
     box(30).setText("TORINO");
     {
-        forms::test::ScriptedDialogs dialoghi({}, [](forms::ColorDialogRequest&) -> std::optional<QColor> {
-            return QColor(0, 0, 255);
-        });
+        forms::test::ScriptedDialogs dialoghi(
+            {}, [](forms::ColorDialogRequest&) -> std::optional<QColor> { return QColor(0, 0, 255); });
         tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
     }
     EXPECT_EQ(f->BackColor(), forms::RGB(0, 0, 255));
@@ -536,9 +537,8 @@ TEST_F(ControlliPiede, Garanzia)
         testi[55] = c.altre;
         testi[56] = c.accesso;
         testi[57] = c.ufficio;
-        EXPECT_EQ(Controlla(100, c.transito), c.errore)
-            << c.tipo.toStdString() << "/" << c.identificativo.toStdString() << "/" << c.ufficio.toStdString()
-            << (c.transito ? " T" : "");
+        EXPECT_EQ(Controlla(100, c.transito), c.errore) << c.tipo.toStdString() << "/" << c.identificativo.toStdString()
+                                                        << "/" << c.ufficio.toStdString() << (c.transito ? " T" : "");
     }
     // The office missing from the customs offices also fails the check of its box alone.
     testi = {};

@@ -27,10 +27,7 @@ const char* const kDbFiglio = "SARVEL_TRIBUTI_DB";
 const char* const kChiaveFiglio = "SARVEL_TRIBUTI_CHIAVE";
 
 // A text written with "." shown with the separator in force.
-QString L(const QString& testo)
-{
-    return QString(testo).replace(QLatin1Char('.'), shared::SeparatoreDecimale());
-}
+QString L(const QString& testo) { return QString(testo).replace(QLatin1Char('.'), shared::SeparatoreDecimale()); }
 
 } // namespace
 
@@ -79,9 +76,10 @@ TEST_P(CalcoliTributi, ImportoDiUnaRiga)
         double importo;
     };
     const Caso casi[] = {
-        {"20", "10%", 2.00},       {"20", "10", 200.00},     {"200", "0.5", 100.00},  {"200", "0,5", 100.00},
-        {"200", "10%X", 2000.00},  {"200", " 10 % ", 20.00}, {"1", "1.005", 1.01},    {"-1", "1.005", -1.01},
-        {"", "10", 0},             {"ABC", "10", 0},         {"100", "", 0},          {"33.33", "33.33%", 11.11},
+        {"20", "10%", 2.00},    {"20", "10", 200.00},     {"200", "0.5", 100.00},
+        {"200", "0,5", 100.00}, {"200", "10%X", 2000.00}, {"200", " 10 % ", 20.00},
+        {"1", "1.005", 1.01},   {"-1", "1.005", -1.01},   {"", "10", 0},
+        {"ABC", "10", 0},       {"100", "", 0},           {"33.33", "33.33%", 11.11},
     };
     for (const Caso& c : casi)
         EXPECT_DOUBLE_EQ(editor::ImportoTributo(c.base, c.aliquota), c.importo) << c.base << " x " << c.aliquota;
@@ -89,8 +87,8 @@ TEST_P(CalcoliTributi, ImportoDiUnaRiga)
 
 TEST_P(CalcoliTributi, TipoDiCalcolo)
 {
-    const std::pair<const char*, const char*> casi[] = {
-        {"10%", "%"}, {"10% ", "%"}, {"10", " "}, {"", " "}, {"10%X", "X"}, {"  ", " "}};
+    const std::pair<const char*, const char*> casi[] = {{"10%", "%"}, {"10% ", "%"}, {"10", " "},
+                                                        {"", " "},    {"10%X", "X"}, {"  ", " "}};
     for (const auto& [aliquota, tipo] : casi)
         EXPECT_EQ(editor::TipoCalcolo(aliquota), QString::fromLatin1(tipo)) << aliquota;
 }
@@ -100,8 +98,8 @@ TEST_P(CalcoliTributi, ArrotondamentoDel990)
     const struct {
         double totale, unita, importo;
     } casi[] = {
-        {234.56, 50, 15.44}, {250.00, 50, 50.00}, {0, 50, 50.00},        {249.99, 50, 0.01},
-        {100.1 + 149.9, 50, 50.00}, {10.3, 0.1, 0.1},  {7.25, 2.5, 0.25},
+        {234.56, 50, 15.44},        {250.00, 50, 50.00}, {0, 50, 50.00},    {249.99, 50, 0.01},
+        {100.1 + 149.9, 50, 50.00}, {10.3, 0.1, 0.1},    {7.25, 2.5, 0.25},
     };
     for (const auto& c : casi)
         EXPECT_NEAR(editor::ImportoArrotondamento(c.totale, c.unita), c.importo, 1e-9) << c.totale << " / " << c.unita;
@@ -126,7 +124,8 @@ TEST(UnitaArrotondamento, ImpostazioneMancanteVuotaNonNumericaOZeroDanno50)
     for (const auto& c : casi) {
         testsupport::TempDir dir;
         shared::avvio.PercorsoIni = dir.file(QStringLiteral("SarvelEx.ini"));
-        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("BASE"), QStringLiteral("DITTA"), QStringLiteral("01"));
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("BASE"), QStringLiteral("DITTA"),
+                          QStringLiteral("01"));
         if (c.valore)
             shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("TRIBUTI"), QStringLiteral("990"),
                               QString::fromLatin1(c.valore));
@@ -231,7 +230,8 @@ TEST_P(Liquidazione, ApreSenzaRigaConContoTitoloEStato)
 {
     model::modello.Testata.BolContoDebito = "FID0001";
     ASSERT_TRUE(Apri(3));
-    EXPECT_EQ(f->Caption(), QStringLiteral("  BOLLA N.  %1          LIQUIDAZIONE ART.  3").arg(model::modello.ChiaveModello));
+    EXPECT_EQ(f->Caption(),
+              QStringLiteral("  BOLLA N.  %1          LIQUIDAZIONE ART.  3").arg(model::modello.ChiaveModello));
     EXPECT_EQ(testo(0), "FID0001");
     EXPECT_FALSE(box(0).Enabled());
     EXPECT_FALSE(box(41).Enabled());
@@ -265,15 +265,20 @@ struct CasoRiga {
 TEST_P(Liquidazione, RiempimentiEImportiDelleRighe)
 {
     const CasoRiga casi[] = {
-        {"990 completes 234.56 to 250", false,
+        {"990 completes 234.56 to 250",
+         false,
          {{1, "A00"}, {2, "234.56"}, {3, "1"}, {6, "990"}, {7, ""}},
          {{7, "15.44"}, {8, "1"}, {9, "15.44"}, {41, "250.00"}, {5, "A"}, {10, "A"}}},
-        {"990 on a whole 250 adds a whole unit", false,
+        {"990 on a whole 250 adds a whole unit",
+         false,
          {{1, "A00"}, {2, "250"}, {3, "1"}, {6, "990"}, {7, ""}},
          {{7, "50.00"}, {9, "50.00"}, {41, "300.00"}}},
-        {"205 takes the statistical value", true, {{1, "205"}, {2, ""}, {3, "10%"}},
+        {"205 takes the statistical value",
+         true,
+         {{1, "205"}, {2, ""}, {3, "10%"}},
          {{2, "1000.00"}, {3, "10.00%"}, {4, "100.00"}, {5, "G"}}},
-        {"405 takes the statistical value and the 205 amount", false,
+        {"405 takes the statistical value and the 205 amount",
+         false,
          {{1, "205"}, {2, ""}, {3, "10%"}, {6, "405"}, {7, ""}, {8, "1%"}},
          {{7, "1100.00"}, {9, "11.00"}, {41, "111.00"}}},
         {"405 without a 205 line", false, {{1, "405"}, {2, ""}}, {{2, "0.00"}, {4, ""}, {41, "0.00"}}},
@@ -281,7 +286,8 @@ TEST_P(Liquidazione, RiempimentiEImportiDelleRighe)
         {"10% on 20", false, {{1, "A00"}, {2, "20"}, {3, "10%"}}, {{3, "10.00%"}, {4, "2.00"}}},
         {"10 on 20", false, {{1, "A00"}, {2, "20"}, {3, "10"}}, {{3, "10.00"}, {4, "200.00"}}},
         {"amount 0: empty box, total 0.00", false, {{1, "A00"}, {2, "20"}, {3, "0"}}, {{4, ""}, {41, "0.00"}}},
-        {"an erased code empties its line", false,
+        {"an erased code empties its line",
+         false,
          {{1, "A00"}, {2, "20"}, {3, "10"}, {5, "E"}, {6, "B00"}, {7, "5"}, {8, "1"}, {1, ""}},
          {{2, ""}, {3, ""}, {4, ""}, {5, ""}, {41, "5.00"}}},
         {"a code not in the table is kept, nothing filled", false, {{1, "999"}, {2, ""}}, {{1, "999"}, {2, "0.00"}}},
@@ -317,10 +323,10 @@ TEST_P(Liquidazione, ConfermaMemorizzaLeRigheComeMostrate)
         const char* campo;
         const char* valore;
     } attesi[] = {
-        {"Bol47Tributo1", "A00"},     {"Bol47Imponibile1", "20.00"}, {"Bol47Aliquota1", "10.00%"},
-        {"Bol47Importo1", "2.00"},    {"Bol47Pagamento1", "G"},      {"Bol47Calcolo1", "%"},
-        {"Bol47Tributo2", "B00"},     {"Bol47Imponibile2", "200.00"}, {"Bol47Aliquota2", "0.5"},
-        {"Bol47Importo2", "100.00"},  {"Bol47Calcolo2", ""},          {"Bol47Tributo3", ""},
+        {"Bol47Tributo1", "A00"},         {"Bol47Imponibile1", "20.00"},  {"Bol47Aliquota1", "10.00%"},
+        {"Bol47Importo1", "2.00"},        {"Bol47Pagamento1", "G"},       {"Bol47Calcolo1", "%"},
+        {"Bol47Tributo2", "B00"},         {"Bol47Imponibile2", "200.00"}, {"Bol47Aliquota2", "0.5"},
+        {"Bol47Importo2", "100.00"},      {"Bol47Calcolo2", ""},          {"Bol47Tributo3", ""},
         {"Bol47TotaleImporto", "102.00"}, {"Bol47TotalePagamento", "E"},
     };
     for (const auto& a : attesi)
@@ -412,9 +418,16 @@ TEST_P(Liquidazione, ValoreTroppoElevatoNonScriveNulla)
     } casi[] = {
         {"base that loses its decimals", 1000, {{1, "A00"}, {2, "1234567890"}}, 2, "riga 1 - VALORE TROPPO ELEVATO"},
         {"default base of 12 characters", 123456789.12, {{6, "205"}, {7, ""}}, 7, "riga 2 - VALORE TROPPO ELEVATO"},
-        {"amount from a default base of 11 characters", 12345678.9, {{6, "205"}, {7, ""}, {8, "1"}}, 9,
+        {"amount from a default base of 11 characters",
+         12345678.9,
+         {{6, "205"}, {7, ""}, {8, "1"}},
+         9,
          "riga 2 - VALORE TROPPO ELEVATO"},
-        {"amount of 11 characters", 1000, {{11, "A00"}, {12, "9999999"}, {13, "10"}}, 14, "riga 3 - VALORE TROPPO ELEVATO"},
+        {"amount of 11 characters",
+         1000,
+         {{11, "A00"}, {12, "9999999"}, {13, "10"}},
+         14,
+         "riga 3 - VALORE TROPPO ELEVATO"},
     };
     for (const auto& c : casi) {
         model::modello.Articolo.Bol46ValoreStatistico = c.statistico;
@@ -440,11 +453,11 @@ TEST_P(Liquidazione, TastiDelCiclo)
     const struct {
         int da, tasto, a;
     } casi[] = {
-        {1, forms::vbKeyDown, 2},      {3, forms::vbKeyDown, 5},      {3, forms::vbKeyReturn, 5},
-        {5, forms::vbKeyDown, 6},      {40, forms::vbKeyDown, 1},     {1, forms::vbKeyUp, 40},
-        {6, forms::vbKeyUp, 5},        {38, forms::vbKeyPageDown, 3}, {3, forms::vbKeyPageUp, 38},
-        {12, forms::vbKeyPageDown, 17}, {17, forms::vbKeyPageUp, 12}, {33, forms::vbKeyHome, 1},
-        {42, forms::vbKeyDown, 1},     {42, forms::vbKeyUp, 40},
+        {1, forms::vbKeyDown, 2},       {3, forms::vbKeyDown, 5},      {3, forms::vbKeyReturn, 5},
+        {5, forms::vbKeyDown, 6},       {40, forms::vbKeyDown, 1},     {1, forms::vbKeyUp, 40},
+        {6, forms::vbKeyUp, 5},         {38, forms::vbKeyPageDown, 3}, {3, forms::vbKeyPageUp, 38},
+        {12, forms::vbKeyPageDown, 17}, {17, forms::vbKeyPageUp, 12},  {33, forms::vbKeyHome, 1},
+        {42, forms::vbKeyDown, 1},      {42, forms::vbKeyUp, 40},
     };
     for (const auto& c : casi) {
         vai(c.da);

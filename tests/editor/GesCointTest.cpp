@@ -85,7 +85,7 @@ TEST_F(Cointestatari, PrimaAperturaProponeDichiaranteEdEsportatore)
     t().Bol02Speditore4 = "NON PROPOSTA";
     Mostra([&](editor::GesCoint& w) {
         EXPECT_EQ(w.Caption(), " COINTESTAZIONI:  9");
-        const QStringList attese = {"09876543210", "01234560997", "STUDIO DOGANALE", "16100 GENOVA",
+        const QStringList attese = {"09876543210",          "01234560997",         "STUDIO DOGANALE", "16100 GENOVA",
                                     "MECCANICA LIGURE SRL", "VIA XX SETTEMBRE 12", "16121 GENOVA"};
         for (int i = 1; i <= 7; ++i)
             EXPECT_EQ(w.Txt[i].Text(), attese[i - 1]) << i;
@@ -107,7 +107,7 @@ TEST_F(Cointestatari, PrimaAperturaProponeDichiaranteEdEsportatore)
     t().Bol02Speditore4 = "VIA RIVIERA 4";
     t().Bol02Speditore5 = "30121 VENEZIA";
     Mostra([&](editor::GesCoint& w) {
-        const QStringList attese = {"01234560997", "02345670273", "MECCANICA LIGURE SRL", "VIA XX SETTEMBRE 12",
+        const QStringList attese = {"01234560997",  "02345670273",   "MECCANICA LIGURE SRL", "VIA XX SETTEMBRE 12",
                                     "16121 GENOVA", "VIA RIVIERA 4", "30121 VENEZIA"};
         for (int i = 1; i <= 7; ++i)
             EXPECT_EQ(w.Txt[i].Text(), attese[i - 1]) << i;
@@ -278,7 +278,10 @@ TEST_F(Cointestatari, TastiGiranoSulleCaselleVisibili)
         int da, tasto, a;
     };
     const Caso casi[] = {
-        {7, forms::vbKeyDown, 1}, {7, forms::vbKeyReturn, 1}, {1, forms::vbKeyUp, 7}, {3, forms::vbKeyReturn, 4},
+        {7, forms::vbKeyDown, 1},
+        {7, forms::vbKeyReturn, 1},
+        {1, forms::vbKeyUp, 7},
+        {3, forms::vbKeyReturn, 4},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.da);

@@ -226,9 +226,8 @@ TEST_F(ProceduraSemplificata, TastiSpostanoTraLeCaselleVisibili)
         int a;
     };
     const Caso casi[] = {
-        {2, forms::vbKeyUp, 10},   {10, forms::vbKeyDown, 2}, {2, forms::vbKeyDown, 5},
-        {5, forms::vbKeyUp, 2},    {6, forms::vbKeyReturn, 7}, {10, forms::vbKeyReturn, 100},
-        {9, forms::vbKeyHome, 2},
+        {2, forms::vbKeyUp, 10},    {10, forms::vbKeyDown, 2},     {2, forms::vbKeyDown, 5}, {5, forms::vbKeyUp, 2},
+        {6, forms::vbKeyReturn, 7}, {10, forms::vbKeyReturn, 100}, {9, forms::vbKeyHome, 2},
     };
     t().BolSeriePS = "PS01";
     t().BolDestinatarioPS = "ROSSI";
@@ -267,8 +266,9 @@ protected:
     {
         ProceduraSemplificata::SetUp();
         auto db = shared::avvio.DbDogana;
-        const char* sql = "INSERT INTO TabellaSerieSemplificata (SspCodice, SspDescrizione, SspCarScar, SspGruppoScarico) "
-                          "VALUES (?, ?, ?, ?)";
+        const char* sql =
+            "INSERT INTO TabellaSerieSemplificata (SspCodice, SspDescrizione, SspCarScar, SspGruppoScarico) "
+            "VALUES (?, ?, ?, ?)";
         db->execute(sql, {"PS03", "ALTRO GRUPPO", "C", "G2"});
         db->execute(sql, {"PS04", "STESSO GRUPPO", "C", "G1"});
         db->execute(sql, {"APO1", "GRUPPO CON APOSTROFO", "C", "G'1"});
@@ -349,8 +349,9 @@ TEST_F(ElencoRegistri, AlPiuCentoRighe)
 {
     auto db = shared::avvio.DbDogana;
     for (int i = 0; i < 120; ++i)
-        db->execute("INSERT INTO TabellaSerieSemplificata (SspCodice, SspCarScar, SspGruppoScarico) VALUES (?, 'C', 'G9')",
-                    {QStringLiteral("N%1").arg(i, 3, 10, QChar('0'))});
+        db->execute(
+            "INSERT INTO TabellaSerieSemplificata (SspCodice, SspCarScar, SspGruppoScarico) VALUES (?, 'C', 'G9')",
+            {QStringLiteral("N%1").arg(i, 3, 10, QChar('0'))});
     t().BolSeriePS = "";
     Mostra([&](editor::GesPS& w) {
         vai(w, 5);
@@ -407,7 +408,8 @@ TEST_F(ProceduraSemplificata, ConfermaScriveIlRecordEIlTitoloDellaFinestraPrinci
     const QString chiave = QString::number(model::modello.ChiaveModello);
     EXPECT_EQ(principale.Caption(), "(01)  EXPORT - TESTATA BOLLA N. " + chiave + QString(40, ' ') +
                                         QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
-    EXPECT_TRUE(editor::TitoloPrincipalePS("01", 7, true, QDate(2025, 1, 2)).startsWith("(01)  EXPORT - TESTATA CUMULATIVA N. 7   "));
+    EXPECT_TRUE(editor::TitoloPrincipalePS("01", 7, true, QDate(2025, 1, 2))
+                    .startsWith("(01)  EXPORT - TESTATA CUMULATIVA N. 7   "));
     // The header window's own caption is not touched.
     EXPECT_NE(f->Caption(), principale.Caption());
 }
@@ -419,10 +421,14 @@ TEST(DataRegistroPS, DateValideEAnniBrevi)
         QDate attesa; // invalid: not a date
     };
     const Caso casi[] = {
-        {"3", "2", "2025", QDate(2025, 2, 3)}, {" 29", "02 ", "2024", QDate(2024, 2, 29)},
-        {"29", "02", "2025", QDate()},         {"31", "04", "2025", QDate()},
-        {"1", "1", "25", QDate(2025, 1, 1)},   {"1", "1", "30", QDate(1930, 1, 1)},
-        {"", "1", "2025", QDate()},            {"0", "1", "2025", QDate()},
+        {"3", "2", "2025", QDate(2025, 2, 3)},
+        {" 29", "02 ", "2024", QDate(2024, 2, 29)},
+        {"29", "02", "2025", QDate()},
+        {"31", "04", "2025", QDate()},
+        {"1", "1", "25", QDate(2025, 1, 1)},
+        {"1", "1", "30", QDate(1930, 1, 1)},
+        {"", "1", "2025", QDate()},
+        {"0", "1", "2025", QDate()},
         {"1", "1", "202", QDate()},
     };
     for (const Caso& c : casi)
@@ -440,7 +446,8 @@ protected:
     void SetUp() override
     {
         ConFinestra::SetUp();
-        shared::avvio.DbTabdog->execute("INSERT INTO TIPIOPERAZIONI (CODICE, Descrizione) VALUES ('SEM', 'SEMPLIFICATA')");
+        shared::avvio.DbTabdog->execute(
+            "INSERT INTO TIPIOPERAZIONI (CODICE, Descrizione) VALUES ('SEM', 'SEMPLIFICATA')");
         ASSERT_TRUE(Apri(0));
         box(13).setText("09876543210");
         box(22).setText("1");
@@ -459,20 +466,20 @@ TEST_F(ProceduraDallaTestata, SalvataggioDellaTestataScriveIDatiConfermati)
     const qint32 chiave = model::modello.ChiaveModello;
     int aperture = 0;
     {
-    ft::ModalWindow<editor::GesPS> driver("GesPS", [&](editor::GesPS& w) {
-        ++aperture;
-        w.Txt[5].setText("PS01");
-        w.Txt[6].setText("77");
-        w.Txt[7].setText("10");
-        w.Txt[8].setText("11");
-        w.Txt[9].setText("2025");
-        w.Txt[10].setText("BIANCHI SRL");
-        const QString cartella = testsupport::buildDir() + "/screenshots";
-        QDir().mkpath(cartella);
-        EXPECT_TRUE(w.widget()->grab().toImage().save(cartella + "/GesPS.png"));
-        ft::click(w.CmdS[0]);
-    });
-    lascia(67, "S");
+        ft::ModalWindow<editor::GesPS> driver("GesPS", [&](editor::GesPS& w) {
+            ++aperture;
+            w.Txt[5].setText("PS01");
+            w.Txt[6].setText("77");
+            w.Txt[7].setText("10");
+            w.Txt[8].setText("11");
+            w.Txt[9].setText("2025");
+            w.Txt[10].setText("BIANCHI SRL");
+            const QString cartella = testsupport::buildDir() + "/screenshots";
+            QDir().mkpath(cartella);
+            EXPECT_TRUE(w.widget()->grab().toImage().save(cartella + "/GesPS.png"));
+            ft::click(w.CmdS[0]);
+        });
+        lascia(67, "S");
     }
     EXPECT_EQ(aperture, 1);
     EXPECT_TRUE(f->CmdT[4].Visible());

@@ -42,9 +42,8 @@ TEST_F(MenuApplicativo, IlPulsanteApreIlMenuELaVoceSceltaRientraNellaTestata)
     EXPECT_FALSE(f->mubase.Visible());
     int scelte = 0;
     editor::finestreMenu.AggNazioni = [&] { ++scelte; };
-    ft::ModalDriver menu("mubase", [](forms::Form& w) {
-        static_cast<editor::FexTesta&>(w).menuApplicativo.Mu_naz.trigger();
-    });
+    ft::ModalDriver menu("mubase",
+                         [](forms::Form& w) { static_cast<editor::FexTesta&>(w).menuApplicativo.Mu_naz.trigger(); });
     ft::click(f->cmdMenu);
     forms::DoEvents();
     EXPECT_EQ(menu.runs(), 1);
@@ -61,14 +60,14 @@ TEST_F(MenuApplicativo, FinestreDiManutenzioneSenzaValoriIniziali)
         bool pulisce; // CodiceRicerca and DescrizioneRicerca emptied before
     };
     const std::vector<Caso> casi = {
-        {m().Mu_uffic, &F::AggUffici, true},       {m().Mu_certif, &F::AggDocum, false},
-        {m().Mu_Menz, &F::Menzioni, true},         {m().Mu_autoriz, &F::AggAutorizzEDI, true},
-        {m().Mu_LuoVis, &F::AggLuogV, true},       {m().Mu_taricCli, &F::TaricCli, true},
-        {m().Mu_ContiDB, &F::AggFido, true},       {m().Mu_Provincie, &F::AggProv, true},
-        {m().Mu_naz, &F::AggNazioni, true},        {m().Mu_Oper, &F::AggOperatori, true},
-        {m().Mu_Filiali, &F::AggFiliali, true},    {m().Mu_Tdog, &F::AggDogane, true},
-        {m().Mu_TdogCee, &F::AggUfCee, true},      {m().Mu_Colli, &F::AggColli, true},
-        {m().Mu_Ttar, &F::GesTaric, true},         {m().Mu_abbprt, &F::Stampanti, false},
+        {m().Mu_uffic, &F::AggUffici, true},    {m().Mu_certif, &F::AggDocum, false},
+        {m().Mu_Menz, &F::Menzioni, true},      {m().Mu_autoriz, &F::AggAutorizzEDI, true},
+        {m().Mu_LuoVis, &F::AggLuogV, true},    {m().Mu_taricCli, &F::TaricCli, true},
+        {m().Mu_ContiDB, &F::AggFido, true},    {m().Mu_Provincie, &F::AggProv, true},
+        {m().Mu_naz, &F::AggNazioni, true},     {m().Mu_Oper, &F::AggOperatori, true},
+        {m().Mu_Filiali, &F::AggFiliali, true}, {m().Mu_Tdog, &F::AggDogane, true},
+        {m().Mu_TdogCee, &F::AggUfCee, true},   {m().Mu_Colli, &F::AggColli, true},
+        {m().Mu_Ttar, &F::GesTaric, true},      {m().Mu_abbprt, &F::Stampanti, false},
         {m().Mu_cmb, &F::GesCambi, false},
     };
     for (const Caso& c : casi) {
@@ -140,10 +139,12 @@ TEST_F(MenuApplicativo, TabelleDoganaliNellaFinestraDiRicerca)
         const char* tabella;
     };
     const std::vector<Caso> casi = {
-        {m().Mu_Tdich, "DICHIARAZIONI"}, {m().Mu_Tformu, "FORMULARI"},     {m().Mu_Ttransito, "TIPITRANSITO"},
-        {m().Mu_Trese, "RESE"},          {m().Mu_Tregimi, "REGIMI"},       {m().Mu_Tmezzi, "TIPIMEZZO"},
-        {m().Mu_Toperaz, "TIPIOPERAZIONI"}, {m().Mu_Ttransaz, "TRANSAZIONI"}, {m().Mu_Teson, "ESONERI"},
-        {m().Mu_Tprefe, "PREFERENZE"},   {m().Mu_Ttribu, "TRIBUTI"},       {m().Mu_Tpagam, "TIPIPAGAMENTO"},
+        {m().Mu_Tdich, "DICHIARAZIONI"},    {m().Mu_Tformu, "FORMULARI"},
+        {m().Mu_Ttransito, "TIPITRANSITO"}, {m().Mu_Trese, "RESE"},
+        {m().Mu_Tregimi, "REGIMI"},         {m().Mu_Tmezzi, "TIPIMEZZO"},
+        {m().Mu_Toperaz, "TIPIOPERAZIONI"}, {m().Mu_Ttransaz, "TRANSAZIONI"},
+        {m().Mu_Teson, "ESONERI"},          {m().Mu_Tprefe, "PREFERENZE"},
+        {m().Mu_Ttribu, "TRIBUTI"},         {m().Mu_Tpagam, "TIPIPAGAMENTO"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.tabella);

@@ -37,10 +37,7 @@ protected:
         forms::DoEvents();
     }
     bool Compressa(int i) { return f->Lcpx[i - 5].Visible(); }
-    QString Taricli()
-    {
-        return Righe("SELECT TcCliente || '/' || TcTaric FROM TARICCLI ORDER BY 1", {});
-    }
+    QString Taricli() { return Righe("SELECT TcCliente || '/' || TcTaric FROM TARICCLI ORDER BY 1", {}); }
 };
 
 TEST_F(MenzioniCorpo, RigaCompressaEPoiNormale)
@@ -139,7 +136,8 @@ TEST_F(MenzioniCorpo, UnCodiceAddizionaleConLettereRiapplicaLaMenzioneDellArtico
 
 TEST_F(MenzioniCorpo, ConfermaRicordaIlCodiceDellEsportatore)
 {
-    shared::avvio.DbTabdog->execute("INSERT INTO TARIC (CODICE, Descrizione, UNISUPPL) VALUES ('1234567800', 'PROVA', 'NR')");
+    shared::avvio.DbTabdog->execute(
+        "INSERT INTO TARIC (CODICE, Descrizione, UNISUPPL) VALUES ('1234567800', 'PROVA', 'NR')");
     struct Caso {
         qint32 esportatore;
         QString codice;

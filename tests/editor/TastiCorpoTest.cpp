@@ -60,10 +60,9 @@ TEST_F(TastiCorpo, SuEGiuTraLeCaselle)
         int a;
     };
     const Caso casi[] = {
-        {1, forms::vbKeyUp, 30},     // wraps, never stops on box 32
-        {30, forms::vbKeyDown, 1},
-        {1, forms::vbKeyDown, 3},    // the hidden index 2 is passed over
-        {3, forms::vbKeyReturn, 4},  // Enter is Down
+        {1, forms::vbKeyUp, 30},                              // wraps, never stops on box 32
+        {30, forms::vbKeyDown, 1},  {1, forms::vbKeyDown, 3}, // the hidden index 2 is passed over
+        {3, forms::vbKeyReturn, 4},                           // Enter is Down
         {4, forms::vbKeyUp, 3},
     };
     for (const Caso& c : casi) {

@@ -124,8 +124,8 @@ TEST_F(Totali, NumeriMemorizzatiSommatiComeScritti)
         const char* memorizzato; // SQL of the stored mass
         double lordo;
     } casi[] = {
-        {"10.5", 10.5},  {"3", 3},   {"-2.25", -2.25}, {"1e-7", 1e-7},  {"1e20", 1e20},
-        {"0.1 + 0.2", 0.3}, // the stored number to fifteen digits, as the engine writes it
+        {"10.5", 10.5}, {"3", 3},           {"-2.25", -2.25}, {"1e-7", 1e-7},
+        {"1e20", 1e20}, {"0.1 + 0.2", 0.3}, // the stored number to fifteen digits, as the engine writes it
         {"NULL", 0},
     };
     ConEntrambiISeparatori([&] {
@@ -149,9 +149,11 @@ TEST_F(Totali, TotaleDeiTributiDaOgniFormaDelTesto)
         const char* testo;
         double totale;
     } casi[] = {
-        {"1,50", 1.5}, {"1.50", 1.5},  {" 2,25 ", 2.25}, {"-0,75", -0.75},     {"+3", 3},
-        {",5", 0.5},   {"5,", 5},      {"1e2", 100},     {"12345678,99", 12345678.99},
-        {"1.234,5", 0}, {"abc", 0},    {"", 0},          {"-", 0},
+        {"1,50", 1.5},    {"1.50", 1.5}, {" 2,25 ", 2.25},
+        {"-0,75", -0.75}, {"+3", 3},     {",5", 0.5},
+        {"5,", 5},        {"1e2", 100},  {"12345678,99", 12345678.99},
+        {"1.234,5", 0},   {"abc", 0},    {"", 0},
+        {"-", 0},
     };
     ConEntrambiISeparatori([&] {
         for (const auto& c : casi) {

@@ -90,9 +90,11 @@ protected:
     }
 
     // The value of a column of the first row matching `condizione` (bound to `chiave`).
-    QVariant Colonna(const QString& tabella, const QString& colonna, const QString& condizione, const QVariantList& chiave)
+    QVariant Colonna(const QString& tabella, const QString& colonna, const QString& condizione,
+                     const QVariantList& chiave)
     {
-        auto rs = db().openSnapshot(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(colonna, tabella, condizione), chiave);
+        auto rs =
+            db().openSnapshot(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(colonna, tabella, condizione), chiave);
         if (rs->eof())
             return QVariant(QStringLiteral("<nessuna riga>"));
         return rs->field(colonna).value();
@@ -158,7 +160,8 @@ void RiempiColonne(std::span<const model::campi::Colonna<R>> tabella, R& r, dao:
                 [&](auto&& m) {
                     using M = std::decay_t<decltype(m)>;
                     if constexpr (std::is_same_v<M, model::campi::VistaTesto>) {
-                        m.assegna(numero ? NumeroPieno(m.larghezza(), f.type()) : Pieno(qMin(m.larghezza(), colonna), primo));
+                        m.assegna(numero ? NumeroPieno(m.larghezza(), f.type())
+                                         : Pieno(qMin(m.larghezza(), colonna), primo));
                     } else if constexpr (std::is_same_v<M, QString*>) {
                         *m = Pieno(colonna, primo);
                     } else if constexpr (std::is_same_v<M, double*>) {

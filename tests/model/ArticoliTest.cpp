@@ -67,7 +67,8 @@ protected:
         model::RecordTributi& r = model::modello.TributiArticolo;
         for (int l = 1; l <= 8; ++l) {
             r.Bol47Tributo[l] = QString::number(100 + l);
-            r.Bol47Imponibile[l] = model::Adatta(QString(), 10 - QString::number(n * 100 + l).size()) + QString::number(n * 100 + l);
+            r.Bol47Imponibile[l] =
+                model::Adatta(QString(), 10 - QString::number(n * 100 + l).size()) + QString::number(n * 100 + l);
             r.Bol47Aliquota[l] = "    22.00%";
             r.Bol47Importo[l] = "      1.00";
             r.Bol47Pagamento[l] = "A";
@@ -127,11 +128,13 @@ TEST_F(Articoli, ScritturaDellArticolo)
     model::modello.Articolo.BolCntNum = 2;
     model::modello.Articolo.BolCntSigla = {Testo<11>(), Testo<11>("AB1"), Testo<11>("CD2")};
     // Row 3 held five marks before.
-    Inserisci(QStringLiteral("ModelloArticoli"),
-              {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("Bol32Articolo"), 3}, {QStringLiteral("BolCntSigla5"), QStringLiteral("OLD")}});
+    Inserisci(QStringLiteral("ModelloArticoli"), {{QStringLiteral("BolBaseRif"), 70},
+                                                  {QStringLiteral("Bol32Articolo"), 3},
+                                                  {QStringLiteral("BolCntSigla5"), QStringLiteral("OLD")}});
     RegistraArticolo(3);
     auto col = [&](const char* c) {
-        return Colonna(QStringLiteral("ModelloArticoli"), QLatin1String(c), QStringLiteral("BolBaseRif = 70 AND Bol32Articolo = 3"), {});
+        return Colonna(QStringLiteral("ModelloArticoli"), QLatin1String(c),
+                       QStringLiteral("BolBaseRif = 70 AND Bol32Articolo = 3"), {});
     };
     EXPECT_EQ(Righe(QStringLiteral("ModelloArticoli"), QStringLiteral("Bol32Articolo = 7")), 0);
     EXPECT_EQ(col("Bol35Lordo").toDouble(), 0);
@@ -145,15 +148,15 @@ TEST_F(Articoli, ScritturaDellArticolo)
 
 TEST_F(Articoli, ValoriDellArticoloUnoAiSuccessivi)
 {
+    Inserisci(QStringLiteral("ModelloArticoli"), {{QStringLiteral("BolBaseRif"), 70},
+                                                  {QStringLiteral("Bol32Articolo"), 1},
+                                                  {QStringLiteral("Bol37Regime"), QStringLiteral("1000")},
+                                                  {QStringLiteral("Bol37RegimeSpeciale"), QStringLiteral("F01")},
+                                                  {QStringLiteral("Bol40PrecAllibramento"), QStringLiteral("X-123")},
+                                                  {QStringLiteral("Bol40NaturaDocum"), QStringLiteral("Z")},
+                                                  {QStringLiteral("Bol34POrigineA"), QStringLiteral("004")}});
     Inserisci(QStringLiteral("ModelloArticoli"),
-              {{QStringLiteral("BolBaseRif"), 70},
-               {QStringLiteral("Bol32Articolo"), 1},
-               {QStringLiteral("Bol37Regime"), QStringLiteral("1000")},
-               {QStringLiteral("Bol37RegimeSpeciale"), QStringLiteral("F01")},
-               {QStringLiteral("Bol40PrecAllibramento"), QStringLiteral("X-123")},
-               {QStringLiteral("Bol40NaturaDocum"), QStringLiteral("Z")},
-               {QStringLiteral("Bol34POrigineA"), QStringLiteral("004")}});
-    Inserisci(QStringLiteral("ModelloArticoli"), {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("Bol32Articolo"), 2}});
+              {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("Bol32Articolo"), 2}});
     dao::Recordset& rs = *model::tabelleModello.RsArticoli;
     rs.seek(QStringLiteral("="), QVariantList{70, 1});
     model::LeggiArticolo();
@@ -196,15 +199,14 @@ TEST_F(Articoli, ValoriDellArticoloUnoAiSuccessivi)
 
 TEST_F(Articoli, NormalizzazioneDelleRigheDeiTributi)
 {
-    Inserisci(QStringLiteral("ModelloTributi"),
-              {{QStringLiteral("BolBaseRif"), 70},
-               {QStringLiteral("Bol32Articolo"), 1},
-               {QStringLiteral("Bol47Tributo1"), QStringLiteral("205")},
-               {QStringLiteral("Bol47Imponibile1"), QStringLiteral("5")},
-               {QStringLiteral("Bol47Aliquota1"), QStringLiteral("  22%")},
-               {QStringLiteral("Bol47Imponibile2"), QStringLiteral("100")},
-               {QStringLiteral("Bol47Importo2"), QStringLiteral("22")},
-               {QStringLiteral("Bol47Calcolo2"), QStringLiteral("%")}});
+    Inserisci(QStringLiteral("ModelloTributi"), {{QStringLiteral("BolBaseRif"), 70},
+                                                 {QStringLiteral("Bol32Articolo"), 1},
+                                                 {QStringLiteral("Bol47Tributo1"), QStringLiteral("205")},
+                                                 {QStringLiteral("Bol47Imponibile1"), QStringLiteral("5")},
+                                                 {QStringLiteral("Bol47Aliquota1"), QStringLiteral("  22%")},
+                                                 {QStringLiteral("Bol47Imponibile2"), QStringLiteral("100")},
+                                                 {QStringLiteral("Bol47Importo2"), QStringLiteral("22")},
+                                                 {QStringLiteral("Bol47Calcolo2"), QStringLiteral("%")}});
     model::PulisciTributi();
     model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{70, 1});
     model::LeggiTributi();
@@ -232,9 +234,11 @@ TEST_F(Articoli, DocumentiAllegati)
     EXPECT_EQ(model::modello.DocumentiAllegati.BolDocCod.size(), 1);
 
     // Five documents before, three now: slots 4 to 15 are emptied.
-    Inserisci(QStringLiteral("ModelloDocAll"),
-              {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("BolBaseArt"), 1}, {QStringLiteral("BolDocNum"), 5},
-               {QStringLiteral("BolDocCod5"), QStringLiteral("OLD")}, {QStringLiteral("BolDocAnno5"), 1999}});
+    Inserisci(QStringLiteral("ModelloDocAll"), {{QStringLiteral("BolBaseRif"), 70},
+                                                {QStringLiteral("BolBaseArt"), 1},
+                                                {QStringLiteral("BolDocNum"), 5},
+                                                {QStringLiteral("BolDocCod5"), QStringLiteral("OLD")},
+                                                {QStringLiteral("BolDocAnno5"), 1999}});
     model::RecordDocumenti& d = model::modello.DocumentiAllegati;
     d.Ridimensiona(3);
     d.BolDocCod[1] = " N38";
@@ -244,7 +248,8 @@ TEST_F(Articoli, DocumentiAllegati)
     ASSERT_EQ(model::ScriviDocAllegati(), 0);
     rs.update();
     auto col = [&](const char* c) {
-        return Colonna(QStringLiteral("ModelloDocAll"), QLatin1String(c), QStringLiteral("BolBaseRif = 70 AND BolBaseArt = 1"), {});
+        return Colonna(QStringLiteral("ModelloDocAll"), QLatin1String(c),
+                       QStringLiteral("BolBaseRif = 70 AND BolBaseArt = 1"), {});
     };
     EXPECT_EQ(col("BolDocCod1").toString(), QStringLiteral("N38"));
     EXPECT_EQ(col("BolDocCod5").toString(), QString(""));
@@ -256,18 +261,20 @@ TEST_F(Articoli, DocumentiAllegati)
     EXPECT_EQ(d.BolDocFlgD[3], 0);
 
     // A row claiming more documents than its fifteen slots reads the fifteen, none lost.
-    Inserisci(QStringLiteral("ModelloDocAll"),
-              {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("BolBaseArt"), 2}, {QStringLiteral("BolDocNum"), 20},
-               {QStringLiteral("BolDocCod15"), QStringLiteral("X15")}});
+    Inserisci(QStringLiteral("ModelloDocAll"), {{QStringLiteral("BolBaseRif"), 70},
+                                                {QStringLiteral("BolBaseArt"), 2},
+                                                {QStringLiteral("BolDocNum"), 20},
+                                                {QStringLiteral("BolDocCod15"), QStringLiteral("X15")}});
     model::LeggiDocAllegati(70, 2);
     EXPECT_EQ(d.BolDocNum, 15);
     ASSERT_EQ(d.BolDocCod.size(), 16);
     EXPECT_EQ(d.BolDocCod[15].str(), QStringLiteral("X15  "));
 
     // The same for the container marks of an article.
-    Inserisci(QStringLiteral("ModelloArticoli"),
-              {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("Bol32Articolo"), 2}, {QStringLiteral("BolCntNum"), 20},
-               {QStringLiteral("BolCntSigla15"), QStringLiteral("MSCU1234565")}});
+    Inserisci(QStringLiteral("ModelloArticoli"), {{QStringLiteral("BolBaseRif"), 70},
+                                                  {QStringLiteral("Bol32Articolo"), 2},
+                                                  {QStringLiteral("BolCntNum"), 20},
+                                                  {QStringLiteral("BolCntSigla15"), QStringLiteral("MSCU1234565")}});
     model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{70, 2});
     model::LeggiArticolo();
     EXPECT_EQ(model::modello.Articolo.BolCntNum, 15);
@@ -308,7 +315,12 @@ protected:
     static Letto Attuale(int n)
     {
         const model::Modello& m = model::modello;
-        return {n, m.Articolo, m.DocumentiAllegati, m.TributiArticolo, m.ImportiTributi, m.DefaultArticolo,
+        return {n,
+                m.Articolo,
+                m.DocumentiAllegati,
+                m.TributiArticolo,
+                m.ImportiTributi,
+                m.DefaultArticolo,
                 m.Testata.TotSecondaUnita};
     }
 };
@@ -336,7 +348,8 @@ TEST_P(ModelloIntero, ComeArticoloPerArticolo)
     Esegui(QStringLiteral("UPDATE ModelloArticoli SET BolFatturaCambio = ?, Bol46ValoreStatistico = ? "
                           "WHERE BolBaseRif = 70 AND Bol32Articolo = 6"),
            {0.1 + 0.2, 1.0 / 3.0});
-    Esegui(QStringLiteral("UPDATE ModelloDocAll SET BolDocQta1 = ? WHERE BolBaseRif = 70 AND BolBaseArt = 8"), {2.0 / 3.0});
+    Esegui(QStringLiteral("UPDATE ModelloDocAll SET BolDocQta1 = ? WHERE BolBaseRif = 70 AND BolBaseArt = 8"),
+           {2.0 / 3.0});
     // Rows of the neighbouring models.
     for (int chiave : {69, 71}) {
         Inserisci(QStringLiteral("ModelloArticoli"), {{QStringLiteral("BolBaseRif"), chiave},
@@ -398,10 +411,11 @@ TEST_P(ModelloIntero, SiFermaQuandoLoDiceIlChiamante)
         RegistraArticolo(n);
     }
     std::vector<int> numeri;
-    EXPECT_EQ(model::LeggiArticoliModello(70, [&](int numero) {
-                  numeri.push_back(numero);
-                  return numero < 2;
-              }),
+    EXPECT_EQ(model::LeggiArticoliModello(70,
+                                          [&](int numero) {
+                                              numeri.push_back(numero);
+                                              return numero < 2;
+                                          }),
               2);
     EXPECT_EQ(numeri, (std::vector<int>{1, 2}));
     EXPECT_EQ(model::modello.Articolo.Bol31Descrizione1.trimmed(), QStringLiteral("~MERCE 2 ÀÈÌ"));

@@ -71,8 +71,8 @@ TEST_F(Dichiarante, SalvaCampiModelloCambiaSoloLaVoce)
     model::modello.Dichiarante.CmpPiede = QStringLiteral("T");
     model::SalvaCampiModello();
     auto cmp = [&](const char* imex, const char* codice) {
-        return Colonna(QStringLiteral("TabellaModelli"), QStringLiteral("CmpTesta"), QStringLiteral("DicImEx = ? AND DicCodice = ?"),
-                       {QLatin1String(imex), QLatin1String(codice)})
+        return Colonna(QStringLiteral("TabellaModelli"), QStringLiteral("CmpTesta"),
+                       QStringLiteral("DicImEx = ? AND DicCodice = ?"), {QLatin1String(imex), QLatin1String(codice)})
             .toString();
     };
     EXPECT_EQ(cmp("E", "STANDARD"), model::Adatta(QStringLiteral("S.C'T"), 100));

@@ -40,19 +40,23 @@ TEST_F(Guasti, TestataRifiutataNellaCreazioneNonLasciaRighe)
 TEST_F(Guasti, PiedeRifiutatoNelSalvataggioAnnullaAncheLaTestata)
 {
     UsaSchema(SchemaDogana(QStringLiteral("ModelloPiede"), QStringLiteral("Bol54Luogo"), 5));
-    Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), 3}, {QStringLiteral("BolNostre"), QStringLiteral("PRIMA")}});
-    Inserisci(QStringLiteral("ModelloPiede"), {{QStringLiteral("BolBaseRif"), 3}, {QStringLiteral("Bol49Magazzino"), QStringLiteral("M1")}});
+    Inserisci(QStringLiteral("Modellobase"),
+              {{QStringLiteral("BolKey"), 3}, {QStringLiteral("BolNostre"), QStringLiteral("PRIMA")}});
+    Inserisci(QStringLiteral("ModelloPiede"),
+              {{QStringLiteral("BolBaseRif"), 3}, {QStringLiteral("Bol49Magazzino"), QStringLiteral("M1")}});
     model::modello.ChiaveModello = 3;
     LeggiTestataDi(3);
     model::ApriTabPiede();
     model::modello.Testata.BolNostre = "DOPO";
     model::modello.Piede.Bol49Magazzino = "M2";
     EXPECT_EQ(model::SalvaModello(), dao::errFieldTooSmall);
-    EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolNostre"), QStringLiteral("BolKey = 3"), {}).toString(),
-              QStringLiteral("PRIMA"));
-    EXPECT_EQ(Colonna(QStringLiteral("ModelloPiede"), QStringLiteral("Bol49Magazzino"), QStringLiteral("BolBaseRif = 3"), {})
+    EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolNostre"), QStringLiteral("BolKey = 3"), {})
                   .toString(),
-              QStringLiteral("M1"));
+              QStringLiteral("PRIMA"));
+    EXPECT_EQ(
+        Colonna(QStringLiteral("ModelloPiede"), QStringLiteral("Bol49Magazzino"), QStringLiteral("BolBaseRif = 3"), {})
+            .toString(),
+        QStringLiteral("M1"));
     const forms::ShownBox* box = UnicoMessaggio();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DEL PIEDE"));
@@ -63,14 +67,16 @@ TEST_F(Guasti, PiedeRifiutatoNelSalvataggioAnnullaAncheLaTestata)
 TEST_F(Guasti, TestataRifiutataNelSalvataggioNonScriveNulla)
 {
     UsaSchema(SchemaDogana(QStringLiteral("Modellobase"), QStringLiteral("Bol13PAC"), 3));
-    Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), 3}, {QStringLiteral("BolNostre"), QStringLiteral("PRIMA")}});
+    Inserisci(QStringLiteral("Modellobase"),
+              {{QStringLiteral("BolKey"), 3}, {QStringLiteral("BolNostre"), QStringLiteral("PRIMA")}});
     Inserisci(QStringLiteral("ModelloPiede"), {{QStringLiteral("BolBaseRif"), 3}});
     model::modello.ChiaveModello = 3;
     LeggiTestataDi(3);
     model::ApriTabPiede();
     model::modello.Testata.BolNostre = "DOPO"; // written before box 13
     EXPECT_EQ(model::SalvaModello(), dao::errFieldTooSmall);
-    EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolNostre"), QStringLiteral("BolKey = 3"), {}).toString(),
+    EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolNostre"), QStringLiteral("BolKey = 3"), {})
+                  .toString(),
               QStringLiteral("PRIMA"));
 }
 
@@ -108,7 +114,8 @@ TEST_F(Guasti, ArticoloRifiutatoNonVieneRegistrato)
         EXPECT_EQ(Righe(QStringLiteral("ModelloArticoli")), 0);
         const forms::ShownBox* box = UnicoMessaggio();
         ASSERT_TRUE(box);
-        EXPECT_TRUE(box->text.startsWith(QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO") + QLatin1String(c.contatore)))
+        EXPECT_TRUE(box->text.startsWith(QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO") +
+                                         QLatin1String(c.contatore)))
             << box->text.toStdString();
     }
 }
@@ -167,36 +174,34 @@ TEST_F(Guasti, IlRiquadro12SopravviveAlSalvataggio)
 TEST_F(Guasti, UnaColonnaNullNonLasciaIValoriDelModelloLettoPrima)
 {
     ApriTutte();
-    Inserisci(QStringLiteral("Modellobase"),
-              {{QStringLiteral("BolKey"), 1},
-               {QStringLiteral("BolContoDebito"), QStringLiteral("C000001")},
-               {QStringLiteral("BolDataAccettazione"), QDate(2024, 1, 2)},
-               {QStringLiteral("BolSpKmitt"), 77},
-               {QStringLiteral("Bol05Articoli"), 5},
-               {QStringLiteral("Bol12ElementiValore"), 900},
-               {QStringLiteral("BolTSigilliNum"), 2},
-               {QStringLiteral("BolTSigilliDes1"), QStringLiteral("S1")},
-               {QStringLiteral("BolTSigilliDes2"), QStringLiteral("S2")}});
+    Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), 1},
+                                              {QStringLiteral("BolContoDebito"), QStringLiteral("C000001")},
+                                              {QStringLiteral("BolDataAccettazione"), QDate(2024, 1, 2)},
+                                              {QStringLiteral("BolSpKmitt"), 77},
+                                              {QStringLiteral("Bol05Articoli"), 5},
+                                              {QStringLiteral("Bol12ElementiValore"), 900},
+                                              {QStringLiteral("BolTSigilliNum"), 2},
+                                              {QStringLiteral("BolTSigilliDes1"), QStringLiteral("S1")},
+                                              {QStringLiteral("BolTSigilliDes2"), QStringLiteral("S2")}});
     Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), 2}});
-    Inserisci(QStringLiteral("ModelloPiede"),
-              {{QStringLiteral("BolBaseRif"), 1},
-               {QStringLiteral("Bol49Magazzino"), QStringLiteral("MAG")},
-               {QStringLiteral("BolGarImp"), 10.5},
-               {QStringLiteral("BolGarNvl2"), 1}});
+    Inserisci(QStringLiteral("ModelloPiede"), {{QStringLiteral("BolBaseRif"), 1},
+                                               {QStringLiteral("Bol49Magazzino"), QStringLiteral("MAG")},
+                                               {QStringLiteral("BolGarImp"), 10.5},
+                                               {QStringLiteral("BolGarNvl2"), 1}});
     Inserisci(QStringLiteral("ModelloPiede"), {{QStringLiteral("BolBaseRif"), 2}});
+    Inserisci(QStringLiteral("ModelloArticoli"), {{QStringLiteral("BolBaseRif"), 1},
+                                                  {QStringLiteral("Bol32Articolo"), 2},
+                                                  {QStringLiteral("Bol31Descrizione3"), QStringLiteral("RIGA 3")},
+                                                  {QStringLiteral("BolQtaColli1"), 4},
+                                                  {QStringLiteral("BolCntNum"), 1},
+                                                  {QStringLiteral("BolCntSigla1"), QStringLiteral("MSCU1234565")}});
     Inserisci(QStringLiteral("ModelloArticoli"),
-              {{QStringLiteral("BolBaseRif"), 1},
-               {QStringLiteral("Bol32Articolo"), 2},
-               {QStringLiteral("Bol31Descrizione3"), QStringLiteral("RIGA 3")},
-               {QStringLiteral("BolQtaColli1"), 4},
-               {QStringLiteral("BolCntNum"), 1},
-               {QStringLiteral("BolCntSigla1"), QStringLiteral("MSCU1234565")}});
-    Inserisci(QStringLiteral("ModelloArticoli"), {{QStringLiteral("BolBaseRif"), 2}, {QStringLiteral("Bol32Articolo"), 2}});
+              {{QStringLiteral("BolBaseRif"), 2}, {QStringLiteral("Bol32Articolo"), 2}});
+    Inserisci(QStringLiteral("ModelloTributi"), {{QStringLiteral("BolBaseRif"), 1},
+                                                 {QStringLiteral("Bol32Articolo"), 2},
+                                                 {QStringLiteral("Bol47TotaleImporto"), QStringLiteral("100.00")}});
     Inserisci(QStringLiteral("ModelloTributi"),
-              {{QStringLiteral("BolBaseRif"), 1},
-               {QStringLiteral("Bol32Articolo"), 2},
-               {QStringLiteral("Bol47TotaleImporto"), QStringLiteral("100.00")}});
-    Inserisci(QStringLiteral("ModelloTributi"), {{QStringLiteral("BolBaseRif"), 2}, {QStringLiteral("Bol32Articolo"), 2}});
+              {{QStringLiteral("BolBaseRif"), 2}, {QStringLiteral("Bol32Articolo"), 2}});
 
     auto leggi = [&](qint32 chiave) {
         LeggiTestataDi(chiave);
@@ -235,23 +240,21 @@ TEST_F(Guasti, UnaColonnaNullNonLasciaIValoriDelModelloLettoPrima)
 TEST_F(Guasti, UnNuovoModelloNonEreditaIlPrecedente)
 {
     ApriTutte();
-    Inserisci(QStringLiteral("Modellobase"),
-              {{QStringLiteral("BolKey"), 1},
-               {QStringLiteral("BolContoDebito"), QStringLiteral("C000001")},
-               {QStringLiteral("BolRiq29C"), QStringLiteral("IT123456")},
-               {QStringLiteral("BolDFS"), QStringLiteral("S")},
-               {QStringLiteral("BolProtocollo"), 12},
-               {QStringLiteral("Bol47TotalePagamento"), QStringLiteral("G")},
-               {QStringLiteral("BolTotfattMoneta"), QStringLiteral("USD")},
-               {QStringLiteral("BolCumulativa"), QStringLiteral("S")},
-               {QStringLiteral("BolTSigilliNum"), 1},
-               {QStringLiteral("BolTSigilliDes1"), QStringLiteral("SIGILLO")}});
-    Inserisci(QStringLiteral("ModelloPiede"),
-              {{QStringLiteral("BolBaseRif"), 1},
-               {QStringLiteral("BolGarTip"), QStringLiteral("1")},
-               {QStringLiteral("BolGarNum"), QStringLiteral("GAR-77")},
-               {QStringLiteral("BolGarImp"), 5000},
-               {QStringLiteral("BolGarNvl1"), 1}});
+    Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), 1},
+                                              {QStringLiteral("BolContoDebito"), QStringLiteral("C000001")},
+                                              {QStringLiteral("BolRiq29C"), QStringLiteral("IT123456")},
+                                              {QStringLiteral("BolDFS"), QStringLiteral("S")},
+                                              {QStringLiteral("BolProtocollo"), 12},
+                                              {QStringLiteral("Bol47TotalePagamento"), QStringLiteral("G")},
+                                              {QStringLiteral("BolTotfattMoneta"), QStringLiteral("USD")},
+                                              {QStringLiteral("BolCumulativa"), QStringLiteral("S")},
+                                              {QStringLiteral("BolTSigilliNum"), 1},
+                                              {QStringLiteral("BolTSigilliDes1"), QStringLiteral("SIGILLO")}});
+    Inserisci(QStringLiteral("ModelloPiede"), {{QStringLiteral("BolBaseRif"), 1},
+                                               {QStringLiteral("BolGarTip"), QStringLiteral("1")},
+                                               {QStringLiteral("BolGarNum"), QStringLiteral("GAR-77")},
+                                               {QStringLiteral("BolGarImp"), 5000},
+                                               {QStringLiteral("BolGarNvl1"), 1}});
     LeggiTestataDi(1);
     model::tabelleModello.RsPiede->seek(QStringLiteral("="), 1);
     model::LeggiPiede();
@@ -264,8 +267,12 @@ TEST_F(Guasti, UnNuovoModelloNonEreditaIlPrecedente)
     const qint32 nuova = model::modello.ChiaveModello;
     ASSERT_EQ(nuova, 2);
     const QVariantList k{nuova};
-    auto testata = [&](const char* c) { return Colonna(QStringLiteral("Modellobase"), QLatin1String(c), QStringLiteral("BolKey = ?"), k); };
-    auto piede = [&](const char* c) { return Colonna(QStringLiteral("ModelloPiede"), QLatin1String(c), QStringLiteral("BolBaseRif = ?"), k); };
+    auto testata = [&](const char* c) {
+        return Colonna(QStringLiteral("Modellobase"), QLatin1String(c), QStringLiteral("BolKey = ?"), k);
+    };
+    auto piede = [&](const char* c) {
+        return Colonna(QStringLiteral("ModelloPiede"), QLatin1String(c), QStringLiteral("BolBaseRif = ?"), k);
+    };
     EXPECT_TRUE(testata("BolContoDebito").toString().trimmed().isEmpty());
     EXPECT_TRUE(testata("BolRiq29C").toString().trimmed().isEmpty());
     EXPECT_NE(testata("BolDFS").toString(), QStringLiteral("S"));
@@ -290,14 +297,18 @@ TEST_F(Guasti, CancellareUnModelloCancellaAncheLaSicurezza)
         Inserisci(QStringLiteral("ModelloPiede"), {{QStringLiteral("BolBaseRif"), k}});
         Inserisci(QStringLiteral("ModelloSicur"), {{QStringLiteral("BolBaseRif"), k}});
         for (int art : {1, 2}) {
-            Inserisci(QStringLiteral("ModelloArticoli"), {{QStringLiteral("BolBaseRif"), k}, {QStringLiteral("Bol32Articolo"), art}});
-            Inserisci(QStringLiteral("ModelloTributi"), {{QStringLiteral("BolBaseRif"), k}, {QStringLiteral("Bol32Articolo"), art}});
-            Inserisci(QStringLiteral("ModelloDocAll"), {{QStringLiteral("BolBaseRif"), k}, {QStringLiteral("BolBaseArt"), art}});
+            Inserisci(QStringLiteral("ModelloArticoli"),
+                      {{QStringLiteral("BolBaseRif"), k}, {QStringLiteral("Bol32Articolo"), art}});
+            Inserisci(QStringLiteral("ModelloTributi"),
+                      {{QStringLiteral("BolBaseRif"), k}, {QStringLiteral("Bol32Articolo"), art}});
+            Inserisci(QStringLiteral("ModelloDocAll"),
+                      {{QStringLiteral("BolBaseRif"), k}, {QStringLiteral("BolBaseArt"), art}});
         }
     }
     model::CancellaModello(1);
-    const QStringList figlie{QStringLiteral("ModelloPiede"), QStringLiteral("ModelloSicur"), QStringLiteral("ModelloArticoli"),
-                             QStringLiteral("ModelloTributi"), QStringLiteral("ModelloDocAll")};
+    const QStringList figlie{QStringLiteral("ModelloPiede"), QStringLiteral("ModelloSicur"),
+                             QStringLiteral("ModelloArticoli"), QStringLiteral("ModelloTributi"),
+                             QStringLiteral("ModelloDocAll")};
     for (const QString& tabella : figlie) {
         SCOPED_TRACE(tabella.toStdString());
         EXPECT_EQ(Righe(tabella, QStringLiteral("BolBaseRif = 1")), 0);
@@ -316,20 +327,23 @@ TEST_F(Guasti, CartellaDeiDocumentiDalleImpostazioni)
     EXPECT_TRUE(QFileInfo(model::modello.CartellaDocumenti).isDir());
 
     testsupport::TempDir altra;
-    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"), altra.path() + QStringLiteral("/%"));
+    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
+                      altra.path() + QStringLiteral("/%"));
     model::modello.Dichiarante.DicUtenteDes = "MALPENSA";
     ASSERT_TRUE(model::CreaCartellaDichiarante());
     EXPECT_EQ(model::modello.CartellaDocumenti, altra.path() + QStringLiteral("/MALPENSA/"));
     EXPECT_TRUE(QFileInfo(model::modello.CartellaDocumenti).isDir());
 
     // The user's folder takes the place of the "%", inside the name that precedes it.
-    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"), altra.path() + QStringLiteral("/EDI_%X"));
+    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
+                      altra.path() + QStringLiteral("/EDI_%X"));
     ASSERT_TRUE(model::CreaCartellaDichiarante());
     EXPECT_EQ(model::modello.CartellaDocumenti, altra.path() + QStringLiteral("/EDI_MALPENSA/"));
     model::modello.Dichiarante.DicUtenteDes = " ";
     ASSERT_TRUE(model::CreaCartellaDichiarante());
     EXPECT_EQ(model::modello.CartellaDocumenti, altra.path() + QStringLiteral("/EDI_/"));
-    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"), altra.path() + QStringLiteral("/%"));
+    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
+                      altra.path() + QStringLiteral("/%"));
 
     // The user's description never leaves the folder of the setting.
     model::modello.Dichiarante.DicUtenteDes = "../..";
@@ -337,7 +351,8 @@ TEST_F(Guasti, CartellaDeiDocumentiDalleImpostazioni)
     EXPECT_TRUE(model::modello.CartellaDocumenti.startsWith(altra.path() + QLatin1Char('/')));
     EXPECT_FALSE(model::modello.CartellaDocumenti.contains(QStringLiteral("/../")));
 
-    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"), QStringLiteral("stampe"));
+    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
+                      QStringLiteral("stampe"));
     ASSERT_TRUE(model::CreaCartellaDichiarante());
     EXPECT_EQ(model::modello.CartellaDocumenti, cartellaDitta + QStringLiteral("stampe/"));
 }

@@ -102,8 +102,9 @@ protected:
     // Walks the numeric columns of `tabella`: each value stored, read, written back with no
     // edit and read again. `posiziona` puts the row of the record current.
     template <class R>
-    void Giro(std::span<const model::campi::Colonna<R>> tabella, R& r, dao::Recordset& rs, const std::function<void()>& posiziona,
-              const std::function<void()>& leggi, const std::function<void()>& scrivi)
+    void Giro(std::span<const model::campi::Colonna<R>> tabella, R& r, dao::Recordset& rs,
+              const std::function<void()>& posiziona, const std::function<void()>& leggi,
+              const std::function<void()>& scrivi)
     {
         // One transaction for the whole walk: no row is synced to the disk one by one.
         dao::Transaction transazione;
@@ -173,7 +174,8 @@ TEST_P(Numeri, TestataDerivedNumbers)
     model::tabelleModello.RsTestata->addNew();
     ASSERT_EQ(model::ScriviTestata(), 0);
     model::tabelleModello.RsTestata->update();
-    Esegui(QStringLiteral("UPDATE Modellobase SET Bol22ImportoFatturato = 1234.5, Bol23Cambio = 1.123 WHERE BolKey = 500"));
+    Esegui(QStringLiteral(
+        "UPDATE Modellobase SET Bol22ImportoFatturato = 1234.5, Bol23Cambio = 1.123 WHERE BolKey = 500"));
     LeggiTestataDi(500);
     model::tabelleModello.RsTestata->edit();
     ASSERT_EQ(model::ScriviTestata(), 0);
@@ -183,9 +185,10 @@ TEST_P(Numeri, TestataDerivedNumbers)
     EXPECT_EQ(t.Bol23Cambio.trimmed(), "1.123");
     EXPECT_DOUBLE_EQ(t.TassoCambio, 1.123);
     EXPECT_DOUBLE_EQ(t.ImportoFatturato, 1234.5);
-    EXPECT_DOUBLE_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("Bol23Cambio"), QStringLiteral("BolKey = 500"), {})
-                         .toDouble(),
-                     1.123);
+    EXPECT_DOUBLE_EQ(
+        Colonna(QStringLiteral("Modellobase"), QStringLiteral("Bol23Cambio"), QStringLiteral("BolKey = 500"), {})
+            .toDouble(),
+        1.123);
 }
 
 TEST_P(Numeri, Articolo)
@@ -197,8 +200,10 @@ TEST_P(Numeri, Articolo)
     rs.update();
     Giro<model::RecordArticolo>(
         model::ColonneArticolo(), model::modello.Articolo, rs,
-        [&] { rs.seek(QStringLiteral("="), QVariantList{500, 7}); }, [] { model::LeggiArticolo(); },
-        [] { ASSERT_EQ(model::ScriviArticolo(), 0); });
+        [&] {
+            rs.seek(QStringLiteral("="), QVariantList{500, 7});
+        },
+        [] { model::LeggiArticolo(); }, [] { ASSERT_EQ(model::ScriviArticolo(), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 }
 
@@ -224,8 +229,10 @@ TEST_P(Numeri, DocumentiAllegati)
     rs.update();
     Giro<model::RecordDocumenti>(
         model::ColonneDocumenti(), model::modello.DocumentiAllegati, rs,
-        [&] { rs.seek(QStringLiteral("="), QVariantList{500, 7}); }, [] { model::LeggiDocAllegati(500, 7); },
-        [] { ASSERT_EQ(model::ScriviDocAllegati(), 0); });
+        [&] {
+            rs.seek(QStringLiteral("="), QVariantList{500, 7});
+        },
+        [] { model::LeggiDocAllegati(500, 7); }, [] { ASSERT_EQ(model::ScriviDocAllegati(), 0); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Separatori, Numeri, ::testing::Values(".", ","),

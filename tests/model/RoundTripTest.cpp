@@ -96,9 +96,10 @@ TEST_F(RoundTrip, Testata)
     EXPECT_EQ(t.TotfattImportoLit, 0);
     EXPECT_TRUE(t == atteso);
     EXPECT_EQ(shared::editor.NumeroArticoli, 99);
-    EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolTotfattImporto"), QStringLiteral("BolKey = 500"), {})
-                  .toDouble(),
-              250.5);
+    EXPECT_EQ(
+        Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolTotfattImporto"), QStringLiteral("BolKey = 500"), {})
+            .toDouble(),
+        250.5);
 }
 
 TEST_F(RoundTrip, Articolo)
@@ -131,9 +132,10 @@ TEST_F(RoundTrip, Articolo)
     EXPECT_EQ(a.BolCntSigla, atteso.BolCntSigla);
     EXPECT_TRUE(a == atteso);
     EXPECT_EQ(model::modello.Testata.TotSecondaUnita, scritto.Bol41SecondaUnita.trimmed().toDouble());
-    EXPECT_EQ(Colonna(QStringLiteral("ModelloArticoli"), QStringLiteral("BolSpKfatt"), QStringLiteral("BolBaseRif = 500"), {})
-                  .toInt(),
-              11);
+    EXPECT_EQ(
+        Colonna(QStringLiteral("ModelloArticoli"), QStringLiteral("BolSpKfatt"), QStringLiteral("BolBaseRif = 500"), {})
+            .toInt(),
+        11);
 }
 
 TEST_F(RoundTrip, DocumentiAllegati)

@@ -87,9 +87,12 @@ TEST_F(TabelleModello, GliApritoriHannoITitoliDelleLoroTabelle)
         bool* aperta;
         const char* titolo;
     } casi[] = {
-        {"Modellobase", model::ApriTabTestata, &model::tabelleModello.TabTestataAperta, "ERRORE IN APERTURA TESTATA MODELLO"},
-        {"ModelloArticoli", model::ApriTabArticoli, &model::tabelleModello.TabArticoliAperta, "ERRORE IN APERTURA MODELLO ARTICOLI"},
-        {"ModelloPiede", model::ApriTabPiede, &model::tabelleModello.TabPiedeAperta, "ERRORE IN APERTURA MODELLO PIEDE"},
+        {"Modellobase", model::ApriTabTestata, &model::tabelleModello.TabTestataAperta,
+         "ERRORE IN APERTURA TESTATA MODELLO"},
+        {"ModelloArticoli", model::ApriTabArticoli, &model::tabelleModello.TabArticoliAperta,
+         "ERRORE IN APERTURA MODELLO ARTICOLI"},
+        {"ModelloPiede", model::ApriTabPiede, &model::tabelleModello.TabPiedeAperta,
+         "ERRORE IN APERTURA MODELLO PIEDE"},
         {"ModelloDocAll", model::ApriTabDocAll, &model::tabelleModello.TabDocAllAperta,
          "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI"},
     };
@@ -113,7 +116,8 @@ TEST_F(TabelleModello, CreaModelloScriveTestataEPiedeInsieme)
     EXPECT_EQ(model::modello.ChiaveModello, 1);
     EXPECT_EQ(Righe(QStringLiteral("Modellobase"), QStringLiteral("BolKey = 1")), 1);
     EXPECT_EQ(Righe(QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = 1")), 1);
-    EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolCumulativa"), QStringLiteral("BolKey = ?"), {1}).toString(),
+    EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolCumulativa"), QStringLiteral("BolKey = ?"), {1})
+                  .toString(),
               QStringLiteral("N"));
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
 }

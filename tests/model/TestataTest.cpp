@@ -99,12 +99,9 @@ TEST_F(Testata, TransitoEModelloParziale)
         const char* nonSemplificato;
         const char* parziale;
     } casi[] = {
-        {"E", "EX", "A", "T1", "", "S", "N"},
-        {"E", "EX", "A", "T1", "S", "N", "N"},
-        {"I", "EX", "A", "T1", "", "N", "N"},
-        {"E", "", "", "", "", "N", "S"},
-        {"E", "", "A", "", "", "N", "N"},
-        {"E", "EX", "", "", "", "N", "N"},
+        {"E", "EX", "A", "T1", "", "S", "N"}, {"E", "EX", "A", "T1", "S", "N", "N"},
+        {"I", "EX", "A", "T1", "", "N", "N"}, {"E", "", "", "", "", "N", "S"},
+        {"E", "", "A", "", "", "N", "N"},     {"E", "EX", "", "", "", "N", "N"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.direzione) + c.formulario + "/" + c.dichiarazione + "/" + c.transito + "/" + c.dfs);
@@ -140,12 +137,13 @@ TEST_F(Testata, CodiciNumericiDiNazioneDiventanoIso)
         SCOPED_TRACE(std::string(c.colonna) + " " + c.valore.toString().toStdString());
         LeggiRiga({{QLatin1String(c.colonna), c.valore}});
         const model::RecordTestata& r = t;
-        const QString letto = QLatin1String(c.colonna) == QLatin1String("Bol10PPrimaDestinazione") ? r.Bol10PPrimaDestinazione.str()
-            : QLatin1String(c.colonna) == QLatin1String("Bol11PTransazione")                    ? r.Bol11PTransazione.str()
-            : QLatin1String(c.colonna) == QLatin1String("Bol17CasellaA")                        ? r.Bol17CasellaA.str()
-            : QLatin1String(c.colonna) == QLatin1String("Bol18Nazione")                         ? r.Bol18Nazione.str()
-            : QLatin1String(c.colonna) == QLatin1String("Bol21Nazione")                         ? r.Bol21Nazione.str()
-                                                                                                : r.Bol22MonetaFatturato.str();
+        const QString letto =
+            QLatin1String(c.colonna) == QLatin1String("Bol10PPrimaDestinazione") ? r.Bol10PPrimaDestinazione.str()
+            : QLatin1String(c.colonna) == QLatin1String("Bol11PTransazione")     ? r.Bol11PTransazione.str()
+            : QLatin1String(c.colonna) == QLatin1String("Bol17CasellaA")         ? r.Bol17CasellaA.str()
+            : QLatin1String(c.colonna) == QLatin1String("Bol18Nazione")          ? r.Bol18Nazione.str()
+            : QLatin1String(c.colonna) == QLatin1String("Bol21Nazione")          ? r.Bol21Nazione.str()
+                                                                                 : r.Bol22MonetaFatturato.str();
         EXPECT_EQ(letto, QLatin1String(c.atteso));
     }
 }
@@ -173,7 +171,8 @@ TEST_F(Testata, TotaleFatturaSecondoLaValuta)
     EXPECT_EQ(t.TotfattImportoLit, 100);
     EXPECT_EQ(t.TotfattImportoVal, 0);
 
-    LeggiRiga({{QStringLiteral("BolTotfattMoneta"), QStringLiteral("USD")}, {QStringLiteral("BolTotfattImporto"), 250.5}});
+    LeggiRiga(
+        {{QStringLiteral("BolTotfattMoneta"), QStringLiteral("USD")}, {QStringLiteral("BolTotfattImporto"), 250.5}});
     EXPECT_EQ(t.TotfattImportoVal, 250.5);
     EXPECT_EQ(t.TotfattImportoLit, 0);
 
@@ -182,9 +181,10 @@ TEST_F(Testata, TotaleFatturaSecondoLaValuta)
     rs.edit();
     ASSERT_EQ(model::ScriviTestata(), 0);
     rs.update();
-    EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolTotfattImporto"), QStringLiteral("BolKey = 1"), {})
-                  .toDouble(),
-              250.5);
+    EXPECT_EQ(
+        Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolTotfattImporto"), QStringLiteral("BolKey = 1"), {})
+            .toDouble(),
+        250.5);
 }
 
 TEST_F(Testata, IndirizziDiStampaDellePartiSenzaCodice)
@@ -257,9 +257,10 @@ TEST_F(ScritturaTestata, SigilliOltreIlNumeroRestanoComeErano)
     t.BolTSigilliNum = 2;
     t.BolTSigilliDes = {QString(), QStringLiteral(" X1 "), QStringLiteral("Y2")};
     EXPECT_EQ(Scrivi("BolTSigilliDes1").toString(), QStringLiteral("X1"));
-    EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolTSigilliDes3"), QStringLiteral("BolKey = 9"), {})
-                  .toString(),
-              QStringLiteral("C3"));
+    EXPECT_EQ(
+        Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolTSigilliDes3"), QStringLiteral("BolKey = 9"), {})
+            .toString(),
+        QStringLiteral("C3"));
 }
 
 TEST_F(ScritturaTestata, UnaRigaNonInModificaFallisceSullaChiave)

@@ -24,8 +24,7 @@ struct Parte {
           const QString& prov = {})
         : codice(c), ragione(r), partitaIva(piva), codiceFiscale(cf), nazione(naz), contabile(classe), cap(cp),
           provincia(prov)
-    {
-    }
+    {}
     qint32 codice;
     QString ragione;
     QString partitaIva;

@@ -15,7 +15,7 @@ protected:
     {
         DittaParti::SetUp();
         aggiungi({1, "D'ANGELO SRL", "01234560997", "", "IT", QString()});
-        aggiungi({2, "DANONE", "", "RSSMRA80A01H501U", "IT", QVariant()});  // Null class
+        aggiungi({2, "DANONE", "", "RSSMRA80A01H501U", "IT", QVariant()}); // Null class
         aggiungi({3, "SCONTO 10% SPA", "", "RSSGNN70B02F205X", "IT", "CONTAB   "});
         aggiungi({4, "SCONTO 100 SPA", "", "", "FR", "C"});
         aggiungi({5, "DUPONT SA", "", "12345678901", "FR", QString(9, ' ')}); // foreign code kept as fiscal code

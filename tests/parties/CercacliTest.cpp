@@ -156,7 +156,7 @@ TEST_F(RicercaParti, HeadingClickSortsOnceLeftAscendingOtherDescending)
         EXPECT_EQ(codici(w), (QList<int>{7, 5, 6}));
         premi(w, 3, 0, forms::vbRightButton); // below the heading: no sort
         EXPECT_EQ(codici(w), (QList<int>{7, 5, 6}));
-        premi(w, 0, 0, forms::vbLeftButton);  // code ascending
+        premi(w, 0, 0, forms::vbLeftButton); // code ascending
         EXPECT_EQ(codici(w), (QList<int>{5, 6, 7, 8}));
         EXPECT_EQ(w.Elenco().ColonnaOrdineUsata, 0);
         EXPECT_EQ(w.Elenco().TastoOrdineUsato, 1);
@@ -279,7 +279,7 @@ TEST_F(RicercaParti, KeysMoveBetweenTheBoxesAndLeave)
             forms::Control* a;
         };
         const Caso casi[] = {
-            {6, forms::vbKeyReturn, &w.CmdR[3]}, {2, forms::vbKeyUp, &w.Btxt[6]}, {6, forms::vbKeyDown, &w.Btxt[2]},
+            {6, forms::vbKeyReturn, &w.CmdR[3]}, {2, forms::vbKeyUp, &w.Btxt[6]},     {6, forms::vbKeyDown, &w.Btxt[2]},
             {4, forms::vbKeyHome, &w.Btxt[2]},   {3, forms::vbKeyReturn, &w.Btxt[4]}, {5, forms::vbKeyUp, &w.Btxt[4]},
         };
         for (const Caso& k : casi) {
@@ -295,7 +295,10 @@ TEST_F(RicercaParti, KeysMoveBetweenTheBoxesAndLeave)
         EXPECT_FALSE(w.Loaded());
     });
     EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
-    apri([&](Cercacli& w) { ft::closeByUser(w); EXPECT_FALSE(w.Loaded()); });
+    apri([&](Cercacli& w) {
+        ft::closeByUser(w);
+        EXPECT_FALSE(w.Loaded());
+    });
     EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
     EXPECT_TRUE(risposte.shown().empty());
 }

@@ -51,8 +51,8 @@ protected:
 
 QString Forzatura(const QString& testo, int blanks)
 {
-    return QString(blanks, ' ') + testo + "\n" + QString(60, '_') + "\n\n" + QString(27, ' ')
-           + "FORZATURA DELL'ERRORE?";
+    return QString(blanks, ' ') + testo + "\n" + QString(60, '_') + "\n\n" + QString(27, ' ') +
+           "FORZATURA DELL'ERRORE?";
 }
 
 } // namespace
@@ -94,10 +94,9 @@ TEST_F(Inserimento, OpeningByKindOfParty)
         QString caption;
         QString nazione;
     };
-    for (const Caso& k : {Caso{1, "INSERIMENTO ANAGRAFICHE: ESPORTATORI", "IT"},
-                          Caso{7, "INSERIMENTO ANAGRAFICHE: DESTINATARI", " "},
-                          Caso{9, "INSERIMENTO ANAGRAFICHE: COINTESTATARIO", "IT"},
-                          Caso{0, "INSERIMENTO ANAGRAFICHE", "IT"}}) {
+    for (const Caso& k :
+         {Caso{1, "INSERIMENTO ANAGRAFICHE: ESPORTATORI", "IT"}, Caso{7, "INSERIMENTO ANAGRAFICHE: DESTINATARI", " "},
+          Caso{9, "INSERIMENTO ANAGRAFICHE: COINTESTATARIO", "IT"}, Caso{0, "INSERIMENTO ANAGRAFICHE", "IT"}}) {
         aiuto::AzzeraParti();
         soggetti.TipoSoggetto = k.tipo;
         shared::ClienteTrovato.CliCodiceFiscale = shared::TestoFisso("RSSMRA80A01H501U", 16);
@@ -142,7 +141,8 @@ TEST_F(Inserimento, ErrorsOfTheBoxesWithTheirForcingDialog)
     const Caso casi[] = {
         {"VAT number check digit", "IT", 2, "12345678901", "PARTITA IVA DEL CLIENTE ERRATA: CHECK-DIGIT=3", 2},
         {"VAT number length", "IT", 2, "1234567890", "PARTITA IVA DEL CLIENTE FORMALMENTE ERRATA", 2},
-        {"fiscal code check letter", "IT", 2, "RSSMRA80A01H501A", "CODICE FISCALE DEL CLIENTE ERRATO: CHECK-DIGIT=U", 2},
+        {"fiscal code check letter", "IT", 2, "RSSMRA80A01H501A", "CODICE FISCALE DEL CLIENTE ERRATO: CHECK-DIGIT=U",
+         2},
         {"fiscal code length", "IT", 2, "RSSMRA80", "CODICE FISCALE DEL CLIENTE FORMALMENTE ERRATO", 2},
         {"empty code of an Italian party", "IT", 2, " ", "CODICE FISCALE DEL CLIENTE FORMALMENTE ERRATO", 2},
         {"empty name", "IT", 3, "  ", "INDICARE LA RAGIONE SOCIALE", 3},
@@ -305,9 +305,9 @@ TEST_F(Inserimento, ConfirmWithTheMouseFromAnEmptyNameAddsItUnnamed)
 
 TEST_F(Inserimento, ARefusedWriteRollsBackAndKeepsTheWindowOpen)
 {
-    shared::avvio.DbCompleto->execute(
-        "CREATE TRIGGER " + shared::avvio.DbCompleto->alias() + ".rifiuta BEFORE INSERT ON Clienti WHEN NEW.CliRagsoc LIKE 'RIFIUTA%' "
-        "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    shared::avvio.DbCompleto->execute("CREATE TRIGGER " + shared::avvio.DbCompleto->alias() +
+                                      ".rifiuta BEFORE INSERT ON Clienti WHEN NEW.CliRagsoc LIKE 'RIFIUTA%' "
+                                      "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
     aggiungi({3, "ESISTE"});
     soggetti.TipoSoggetto = 1;
     apri([&](InsClie& w) {

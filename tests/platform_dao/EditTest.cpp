@@ -41,7 +41,8 @@ TEST_F(DaoTest, AssignmentsAreCheckedLikeTheEngine)
         if (c.error == 0) {
             EXPECT_NO_THROW(rs->field(c.field).setValue(c.value)) << c.field;
         } else {
-            expectError(c.error, [&] { rs->field(c.field).setValue(c.value); }, c.field);
+            expectError(
+                c.error, [&] { rs->field(c.field).setValue(c.value); }, c.field);
         }
     }
     rs->field("CliCodice") = "007";
@@ -329,12 +330,15 @@ TEST_F(DaoTest, ExecuteChecksSizesAndTypesAsAssignment)
         {"INSERT INTO Clienti (CliCodice, CliNum) VALUES ('C', 'abc')", {}, dao::errConversion},
         {"INSERT INTO Clienti (CliCodice, CliShort) VALUES ('C', ?)", {40000}, dao::errNumericOverflow},
         {"INSERT INTO Clienti (CliCodice, CliData) VALUES ('C', 'non è una data')", {}, dao::errConversion},
-        {"UPDATE Clienti SET CliNome = ifnull(CliNome, '') || ? WHERE CliCodice = 'B'", {QString(31, 'x')}, dao::errFieldTooSmall},
+        {"UPDATE Clienti SET CliNome = ifnull(CliNome, '') || ? WHERE CliCodice = 'B'",
+         {QString(31, 'x')},
+         dao::errFieldTooSmall},
         // The second row fails: the first is left as it was too.
         {"UPDATE Clienti SET CliByte = CliByte * 200", {}, dao::errNumericOverflow},
         {"UPDATE Clienti SET CliNum = 'x' || CliNum", {}, dao::errConversion},
         {"INSERT INTO Clienti (CliCodice, CliNome, CliByte) VALUES (?, ?, ?)",
-         {QString::fromUtf8("àèìòùé"), QString(30, 'n'), 255}, 0},
+         {QString::fromUtf8("àèìòùé"), QString(30, 'n'), 255},
+         0},
         {"UPDATE Clienti SET CliNum = '42' WHERE CliCodice = 'A'", {}, 0},
         {"UPDATE Clienti SET CliValore = 1.5, CliByte = 0 WHERE CliCodice = 'B'", {}, 0},
     };

@@ -68,10 +68,7 @@ void installKiller(int n)
 }
 
 // Counts from here: what the workspace deletes while opening its files does not count.
-void armKiller()
-{
-    deletesLeft = killAtDeletion;
-}
+void armKiller() { deletesLeft = killAtDeletion; }
 
 // The child's file system killing the program inside a commit across two files: at the first
 // write into the file named by `writeKillTarget` once the commit has made its super-journal. The
@@ -219,8 +216,8 @@ SARVEL_FIGLIO(DaoChild)
         installWriteKiller(qgetenv("DAO_KILL_WRITING"));
     // Another OS user (root runs as nobody): file modes hold for it.
     if (qEnvironmentVariableIntValue("DAO_AS_USER") > 0 && ::geteuid() == 0) {
-        if (::setgid(gid_t(qEnvironmentVariableIntValue("DAO_AS_USER"))) != 0
-            || ::setuid(uid_t(qEnvironmentVariableIntValue("DAO_AS_USER"))) != 0)
+        if (::setgid(gid_t(qEnvironmentVariableIntValue("DAO_AS_USER"))) != 0 ||
+            ::setuid(uid_t(qEnvironmentVariableIntValue("DAO_AS_USER"))) != 0)
             std::cout << "setuid failed" << std::endl;
     }
     dao::Workspace ws;
@@ -428,8 +425,8 @@ TEST_F(LockTest, EndOfATransactionKeepsALockTakenOutsideIt)
 TEST_F(LockTest, LockFileTakesTheModeAndGroupOfItsDatabase)
 {
     QFile::remove(path + ".ldb");
-    const auto shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
-                        | QFile::WriteOther;
+    const auto shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                        QFile::WriteOther;
     ASSERT_TRUE(QFile::setPermissions(path, shared));
     const mode_t before = ::umask(077);
     auto rs = openAt(*db, 1);
@@ -453,8 +450,8 @@ TEST_F(TwoProgramsTest, ReadOnlyFileRefusesChangesAtOnceAndLeavesNoLock)
     other.reset();
     QFile::remove(path + ".ldb");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                          | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
     asUser = 65534;
     start("readonly");
     ASSERT_TRUE(child.waitForFinished(15000));
@@ -511,8 +508,12 @@ TEST_F(TwoProgramsTest, ProgramKilledWhileCommittingTwoFilesLeavesThemEqual)
             ASSERT_TRUE(child.waitForFinished(15000));
             ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "round " << round;
         }
-        const int one = db->openSnapshot("SELECT Descr FROM Articoli WHERE Bol32Articolo = 1")->field("Descr").text().toInt();
-        const int two = tab->openSnapshot("SELECT Descrizione FROM Tabella WHERE CODICE = 'CNT'")->field("Descrizione").text().toInt();
+        const int one =
+            db->openSnapshot("SELECT Descr FROM Articoli WHERE Bol32Articolo = 1")->field("Descr").text().toInt();
+        const int two = tab->openSnapshot("SELECT Descrizione FROM Tabella WHERE CODICE = 'CNT'")
+                            ->field("Descrizione")
+                            .text()
+                            .toInt();
         EXPECT_EQ(one, two) << "round " << round;
         EXPECT_GE(one, commits);
     }
@@ -541,7 +542,8 @@ TEST_F(TwoProgramsTest, CommitKilledHalfWayIsRolledBackByAnotherUser)
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
     ASSERT_TRUE(QDir().rename(home, tmp.file("casa-di-un-altro")));
     const QString one = db->openSnapshot("SELECT Descr FROM Articoli WHERE Bol32Articolo = 1")->field("Descr").text();
-    const QString two = tab->openSnapshot("SELECT Descrizione FROM Tabella WHERE CODICE = 'CNT'")->field("Descrizione").text();
+    const QString two =
+        tab->openSnapshot("SELECT Descrizione FROM Tabella WHERE CODICE = 'CNT'")->field("Descrizione").text();
     EXPECT_EQ(one, "0");
     EXPECT_EQ(two, "0");
     EXPECT_EQ(db->openSnapshot("PRAGMA integrity_check")->field(0).text(), "ok");
@@ -654,10 +656,7 @@ TEST_F(LockTest, DamagedLockFileNobodyHoldsIsMovedAsideAndLockingWorks)
              ASSERT_TRUE(out.open(QIODevice::WriteOnly));
              out.write("blocchi di dogana.mdb\nutente: mario\n");
          }},
-        {"directory",
-         [](const QString& f) {
-             ASSERT_TRUE(QDir().mkpath(f + "/sotto"));
-         }},
+        {"directory", [](const QString& f) { ASSERT_TRUE(QDir().mkpath(f + "/sotto")); }},
         {"other table", [](const QString& f) { sqlExec(f, "CREATE TABLE holders(a TEXT, b INTEGER)"); }},
         {"no ws column",
          [](const QString& f) {

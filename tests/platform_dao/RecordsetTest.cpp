@@ -84,11 +84,11 @@ TEST_F(DaoTest, DeclaredTypesGiveFieldTypeAndSize)
         dao::FieldType type;
         int size;
     } cases[] = {
-        {"CliCodice", dao::FieldType::Text, 6},    {"CliNum", dao::FieldType::Long, 4},
-        {"CliByte", dao::FieldType::Byte, 1},      {"CliShort", dao::FieldType::Integer, 2},
-        {"CliData", dao::FieldType::Date, 8},      {"CliFlag", dao::FieldType::Boolean, 1},
+        {"CliCodice", dao::FieldType::Text, 6},      {"CliNum", dao::FieldType::Long, 4},
+        {"CliByte", dao::FieldType::Byte, 1},        {"CliShort", dao::FieldType::Integer, 2},
+        {"CliData", dao::FieldType::Date, 8},        {"CliFlag", dao::FieldType::Boolean, 1},
         {"CliImporto", dao::FieldType::Currency, 8}, {"CliPeso", dao::FieldType::Single, 4},
-        {"CliValore", dao::FieldType::Double, 8},  {"CliNote", dao::FieldType::Memo, 0},
+        {"CliValore", dao::FieldType::Double, 8},    {"CliNote", dao::FieldType::Memo, 0},
     };
     auto rs = db->openTable("Clienti");
     for (const Case& c : cases) {
@@ -122,10 +122,10 @@ TEST_F(SeekTest, SeekOperatorsOnWholeAndLeadingKeys)
         QVariantList keys;
         const char* found; // Descr of the row found, nullptr for no match
     } cases[] = {
-        {"=", {1, 2}, "R1A2"},  {"=", {1, 4}, nullptr}, {"=", {5}, "R5A1"},   {"=", {3}, nullptr},
-        {">=", {1, 4}, "R2A1"}, {">=", {2}, "R2A1"},    {">=", {6}, nullptr}, {">", {1, 3}, "R2A1"},
-        {">", {1}, "R2A1"},     {">", {5}, nullptr},    {"<=", {5, 6}, "R5A1"}, {"<=", {4}, "R2A1"},
-        {"<=", {1}, "R1A3"},    {"<=", {0}, nullptr},   {"<", {5, 1}, "R2A1"}, {"<", {1}, nullptr},
+        {"=", {1, 2}, "R1A2"},  {"=", {1, 4}, nullptr},    {"=", {5}, "R5A1"},     {"=", {3}, nullptr},
+        {">=", {1, 4}, "R2A1"}, {">=", {2}, "R2A1"},       {">=", {6}, nullptr},   {">", {1, 3}, "R2A1"},
+        {">", {1}, "R2A1"},     {">", {5}, nullptr},       {"<=", {5, 6}, "R5A1"}, {"<=", {4}, "R2A1"},
+        {"<=", {1}, "R1A3"},    {"<=", {0}, nullptr},      {"<", {5, 1}, "R2A1"},  {"<", {1}, nullptr},
         {"<", {1, 2}, "R1A1"},  {"=", {"5", "7"}, "R5A7"},
     };
     for (const Case& c : cases) {
@@ -397,7 +397,8 @@ TEST_F(DaoTest, ForwardReadsHandRowsInOrderAndStopWhenAsked)
     EXPECT_EQ(inner, 6);
 
     auto all = [](const dao::TextRow&) { return true; };
-    expectError(dao::errTooFewParameters, [&] { db->readRows("SELECT * FROM Articoli WHERE BolBaseRif = ?", {}, all); });
+    expectError(dao::errTooFewParameters,
+                [&] { db->readRows("SELECT * FROM Articoli WHERE BolBaseRif = ?", {}, all); });
     expectError(dao::errNoSuchTable, [&] { db->readRows("SELECT * FROM Nessuna", {}, all); });
     EXPECT_EQ(db->readRows("SELECT * FROM Articoli WHERE BolBaseRif = 99", {}, all), 0);
 }
@@ -489,18 +490,12 @@ struct LikeCase {
     bool matches;
 };
 const LikeCase kLikeCases[] = {
-    {"città", "%CITTÀ%", nullptr, true},
-    {"CITTÀ DI CASTELLO", "città%", nullptr, true},
-    {"Abc  ", "abc", nullptr, true},
-    {"abc", "ABC  ", nullptr, true},
-    {"abcd", "abc", nullptr, false},
-    {"Porto", "p_rto", nullptr, true},
-    {"Porto", "p_to", nullptr, false},
-    {"50% sconto", "50\\%%", "\\", true},
-    {"500 sconto", "50\\%%", "\\", false},
-    {"A_B", "a\\_b", "\\", true},
-    {"AXB", "a\\_b", "\\", false},
-    {"perché", "%CHÉ", nullptr, true},
+    {"città", "%CITTÀ%", nullptr, true},   {"CITTÀ DI CASTELLO", "città%", nullptr, true},
+    {"Abc  ", "abc", nullptr, true},       {"abc", "ABC  ", nullptr, true},
+    {"abcd", "abc", nullptr, false},       {"Porto", "p_rto", nullptr, true},
+    {"Porto", "p_to", nullptr, false},     {"50% sconto", "50\\%%", "\\", true},
+    {"500 sconto", "50\\%%", "\\", false}, {"A_B", "a\\_b", "\\", true},
+    {"AXB", "a\\_b", "\\", false},         {"perché", "%CHÉ", nullptr, true},
     {"perche", "%CHÉ", nullptr, false},
 };
 
@@ -570,15 +565,29 @@ TEST_F(DaoTest, SqliteShellWithTheExtensionComparesAsTheProgram)
 // accents or blanks of the texts, and the index serves it.
 TEST_F(DaoTest, PrefixRangeFindsWhatThePrefixLikeFinds)
 {
-    const char* names[] = {"città", "CITTÀ DI CASTELLO", "Cittàdella", "cittadella", "CITTB", "citt",
-                           "Roma  ", "ROMA", "roma x", "romaz", "Roma@", "ROMA{", "ROMA~", "rom",
-                           "roz", "Rz", "ZZ", "zz{", "a_b", "a%b", "ab", "perché", "PERCHÉ SI", "perche",
-                           "ÿa", "Ÿb", "ÿ", "über", "ÜBERALL", "A", "a", "@", "~"};
+    const char* names[] = {"città",      "CITTÀ DI CASTELLO",
+                           "Cittàdella", "cittadella",
+                           "CITTB",      "citt",
+                           "Roma  ",     "ROMA",
+                           "roma x",     "romaz",
+                           "Roma@",      "ROMA{",
+                           "ROMA~",      "rom",
+                           "roz",        "Rz",
+                           "ZZ",         "zz{",
+                           "a_b",        "a%b",
+                           "ab",         "perché",
+                           "PERCHÉ SI",  "perche",
+                           "ÿa",         "Ÿb",
+                           "ÿ",          "über",
+                           "ÜBERALL",    "A",
+                           "a",          "@",
+                           "~"};
     int code = 0;
     for (const char* n : names)
-        db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES (?, ?)", {QString::number(++code), QString::fromUtf8(n)});
-    const char* prefixes[] = {"città", "CITTÀ", "citt", "ROMA", "roma ", "Roma", "ro", "z", "Z", "a_", "a%",
-                              "perché", "PERCH", "ÿ", "Ÿ", "über", "ü", "a", "@", "~", "romaz", "Rz"};
+        db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES (?, ?)",
+                    {QString::number(++code), QString::fromUtf8(n)});
+    const char* prefixes[] = {"città",  "CITTÀ", "citt", "ROMA", "roma ", "Roma", "ro", "z", "Z", "a_",    "a%",
+                              "perché", "PERCH", "ÿ",    "Ÿ",    "über",  "ü",    "a",  "@", "~", "romaz", "Rz"};
     auto names_of = [&](const QString& where, const QVariantList& params) {
         QStringList out;
         db->readRows("SELECT CliNome FROM Clienti WHERE " + where + " ORDER BY CliCodice", params,
@@ -606,7 +615,8 @@ TEST_F(DaoTest, PrefixRangeFindsWhatThePrefixLikeFinds)
         const QStringList range = names_of("CliNome >= ? AND CliNome < ?", {r.lower, r.upper});
         for (const QString& n : like)
             EXPECT_TRUE(range.contains(n)) << n.toStdString();
-        EXPECT_EQ(names_of("CliNome >= ? AND CliNome < ? AND CliNome LIKE ? ESCAPE '\\'", {r.lower, r.upper, pattern}), like);
+        EXPECT_EQ(names_of("CliNome >= ? AND CliNome < ? AND CliNome LIKE ? ESCAPE '\\'", {r.lower, r.upper, pattern}),
+                  like);
     }
     auto plan = db->openSnapshot("EXPLAIN QUERY PLAN SELECT CliNome FROM Clienti WHERE CliNome >= ? AND CliNome < ?",
                                  {"a", "b"});

@@ -39,10 +39,7 @@ public:
     bool rifiuta = false;
 };
 
-std::vector<DataGrid::Record> DueRighe()
-{
-    return {{1, {"3", "10", "5"}}, {2, {"3", "50", "9"}}};
-}
+std::vector<DataGrid::Record> DueRighe() { return {{1, {"3", "10", "5"}}, {2, {"3", "50", "9"}}}; }
 
 } // namespace
 

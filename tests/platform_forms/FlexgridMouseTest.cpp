@@ -87,8 +87,8 @@ TEST(FlexGridMouse, PressGivesTheButtonAndAPlaceInsideTheCell)
     struct Caso {
         int riga, colonna, tasto;
     };
-    for (const Caso& k : {Caso{0, 2, vbRightButton}, Caso{0, 0, vbLeftButton}, Caso{3, 1, vbLeftButton},
-                          Caso{0, 3, vbMiddleButton}}) {
+    for (const Caso& k :
+         {Caso{0, 2, vbRightButton}, Caso{0, 0, vbLeftButton}, Caso{3, 1, vbLeftButton}, Caso{0, 3, vbMiddleButton}}) {
         f.premuti.clear();
         const float x = float(g.ColPos(k.colonna) + g.ColWidth(k.colonna) / 2);
         const float y = float(g.RowPos(k.riga) + g.RowHeight(k.riga) / 2);

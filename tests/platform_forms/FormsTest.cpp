@@ -98,7 +98,8 @@ TEST(FormsMouse, ButtonMouseDownRunsBeforeTheBoxLosesTheFocus)
     ASSERT_EQ(f.ActiveControl(), &f.Text1);
     f.log.clear();
     test::click(f.cmdOk);
-    EXPECT_EQ(f.log, (QStringList{"cmdOk.MouseDown", "Text1.LostFocus", "cmdOk.GotFocus", "cmdOk.MouseUp", "cmdOk.Click"}));
+    EXPECT_EQ(f.log,
+              (QStringList{"cmdOk.MouseDown", "Text1.LostFocus", "cmdOk.GotFocus", "cmdOk.MouseUp", "cmdOk.Click"}));
     EXPECT_EQ(f.ActiveControl(), &f.cmdOk);
 }
 
@@ -521,7 +522,9 @@ public:
         Move(0, 0, 9000, 3000);
         for (int i = 0; i < 2; ++i) {
             Scelta[i].Click = [this, i] { log << QStringLiteral("Scelta%1.Click").arg(i); };
-            Scelta[i].MouseDown = [this, i](int, int, float, float) { log << QStringLiteral("Scelta%1.MouseDown").arg(i); };
+            Scelta[i].MouseDown = [this, i](int, int, float, float) {
+                log << QStringLiteral("Scelta%1.MouseDown").arg(i);
+            };
         }
         Spunta.Click = [this] { log << "Spunta.Click"; };
     }
@@ -681,8 +684,8 @@ QColor dentro(const QImage& img, const Control& c)
 // Close to a colour (styles shade buttons and frames a little).
 bool vicino(const QColor& a, const QColor& b, int scarto = 8)
 {
-    return std::abs(a.red() - b.red()) < scarto && std::abs(a.green() - b.green()) < scarto
-        && std::abs(a.blue() - b.blue()) < scarto;
+    return std::abs(a.red() - b.red()) < scarto && std::abs(a.green() - b.green()) < scarto &&
+           std::abs(a.blue() - b.blue()) < scarto;
 }
 } // namespace
 
@@ -698,7 +701,8 @@ TEST(FormsColours, AContainersColourStaysOffTheControlsOnIt)
 
     const QColor pesca(255, 204, 153);
     // The frame is peach around its controls; the box is white, the button the button face.
-    const QPoint angolo = f.Banda.widget()->mapTo(f.canvas(), QPoint(f.Banda.widget()->width() - 4, f.Banda.widget()->height() - 4));
+    const QPoint angolo =
+        f.Banda.widget()->mapTo(f.canvas(), QPoint(f.Banda.widget()->width() - 4, f.Banda.widget()->height() - 4));
     EXPECT_TRUE(vicino(img.pixelColor(angolo), pesca)) << img.pixelColor(angolo).name().toStdString();
     EXPECT_EQ(dentro(img, f.Ricerca), toQColor(vbWindowBackground));
     EXPECT_TRUE(vicino(dentro(img, f.Cerca), toQColor(vbButtonFace), 16)) << dentro(img, f.Cerca).name().toStdString();

@@ -38,7 +38,7 @@ TEST(MultiLinea, TypingWithinMaxLengthAndNoLineBreaks)
     f.Show();
     f.Note.setMaxLength(5);
     test::typeText(QStringLiteral("ab"), &f.Note);
-    test::pressKey(vbKeyReturn);                       // Enter never breaks the line
+    test::pressKey(vbKeyReturn); // Enter never breaks the line
     test::pressKey(vbKeyReturn, vbShiftMask);
     test::pressKey(vbKeyReturn, vbCtrlMask);
     test::typeText(QStringLiteral("cdefg"));

@@ -66,23 +66,22 @@ TEST_P(ProfileRead, ReadsAsPrivateProfile)
         << c.section << "/" << c.key;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, ProfileRead,
-    ::testing::Values(LetturaCaso{"BASE", "DITTA", "01"},           // first section of the name wins
-                      LetturaCaso{"base", "ditta", "01"},           // case-insensitive
-                      LetturaCaso{" Base ", "Ditta", "01"},
-                      LetturaCaso{"BASE", "SISTEMA", "W"},          // blanks around key and value
-                      LetturaCaso{"PATH", "DIRINI", "/srv/sarvel/"},
-                      LetturaCaso{"PATH", "QUOTED", "  C:\\dati  "}, // quotes stripped, inner blanks kept
-                      LetturaCaso{"PATH", "Single", "x"},
-                      LetturaCaso{"PATH", "Half", "\"abc"},          // an unmatched quote stays
-                      LetturaCaso{"PATH", "Empty", ""},
-                      LetturaCaso{"PATH", "Uguale", "a=b"},
-                      LetturaCaso{"PATH", "Latin", "caf\xc3\xa8"},   // Latin-1 byte read as è
-                      LetturaCaso{"PATH", "Utf8", "caf\xc3\xa8"},
-                      LetturaCaso{"PATH", "COMMENTO", ""},           // comment lines are no keys
-                      LetturaCaso{"PATH", "DITTA", ""},              // key of another section
-                      LetturaCaso{"NESSUNA", "DITTA", ""}));
+INSTANTIATE_TEST_SUITE_P(Casi, ProfileRead,
+                         ::testing::Values(LetturaCaso{"BASE", "DITTA", "01"}, // first section of the name wins
+                                           LetturaCaso{"base", "ditta", "01"}, // case-insensitive
+                                           LetturaCaso{" Base ", "Ditta", "01"},
+                                           LetturaCaso{"BASE", "SISTEMA", "W"}, // blanks around key and value
+                                           LetturaCaso{"PATH", "DIRINI", "/srv/sarvel/"},
+                                           LetturaCaso{"PATH", "QUOTED",
+                                                       "  C:\\dati  "}, // quotes stripped, inner blanks kept
+                                           LetturaCaso{"PATH", "Single", "x"},
+                                           LetturaCaso{"PATH", "Half", "\"abc"}, // an unmatched quote stays
+                                           LetturaCaso{"PATH", "Empty", ""}, LetturaCaso{"PATH", "Uguale", "a=b"},
+                                           LetturaCaso{"PATH", "Latin", "caf\xc3\xa8"}, // Latin-1 byte read as è
+                                           LetturaCaso{"PATH", "Utf8", "caf\xc3\xa8"},
+                                           LetturaCaso{"PATH", "COMMENTO", ""}, // comment lines are no keys
+                                           LetturaCaso{"PATH", "DITTA", ""},    // key of another section
+                                           LetturaCaso{"NESSUNA", "DITTA", ""}));
 
 TEST(Profile, LongValueReadsFirst99Characters)
 {
@@ -185,8 +184,14 @@ TEST(Folders, UserConfigFolder)
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("HOME");
     EXPECT_EQ(os::userConfigFolder(), QString());
-    if (xdg.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", xdg);
-    if (home.isNull()) qunsetenv("HOME"); else qputenv("HOME", home);
+    if (xdg.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", xdg);
+    if (home.isNull())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", home);
 }
 
 TEST(Folders, ProgramFolderIsExecutableFolder)

@@ -52,10 +52,7 @@ public:
 
     // Data folder, ending with "/".
     QString cartella() const { return cartella_; }
-    QString percorsoCompleto() const
-    {
-        return cartella_ + codice_ + QLatin1Char('/') + shared::FileCompleto;
-    }
+    QString percorsoCompleto() const { return cartella_ + codice_ + QLatin1Char('/') + shared::FileCompleto; }
     QString percorsoAbbPrt() const { return cartella_ + shared::FileAbbPrt; }
 
 private:

@@ -37,9 +37,6 @@ Figlio FiglioRichiesto(int argc, char** argv)
     return {};
 }
 
-QStringList ArgomentiFiglio(const char* nome)
-{
-    return {QString::fromLatin1(kOpzione) + QString::fromLatin1(nome)};
-}
+QStringList ArgomentiFiglio(const char* nome) { return {QString::fromLatin1(kOpzione) + QString::fromLatin1(nome)}; }
 
 } // namespace testsupport

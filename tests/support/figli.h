@@ -20,7 +20,7 @@ QStringList ArgomentiFiglio(const char* nome);
 } // namespace testsupport
 
 // Defines a helper program: SARVEL_FIGLIO(nome) { ...; return 0; }
-#define SARVEL_FIGLIO(nome)                                                                                  \
-    static int figlio_##nome();                                                                              \
-    static const bool figlioRegistrato_##nome = ::testsupport::RegistraFiglio(#nome, figlio_##nome);        \
+#define SARVEL_FIGLIO(nome)                                                                                            \
+    static int figlio_##nome();                                                                                        \
+    static const bool figlioRegistrato_##nome = ::testsupport::RegistraFiglio(#nome, figlio_##nome);                   \
     static int figlio_##nome()

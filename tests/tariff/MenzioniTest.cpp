@@ -13,14 +13,16 @@ protected:
     void Inserisci(const QString& codice, const QString& riga2, const QString& riga10)
     {
         shared::avvio.DbDogana->execute(
-            QStringLiteral("INSERT INTO TabellaMenzioni (MenzCodice, Menz31Descrizione2, Menz44Descrizione2) VALUES (?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO TabellaMenzioni (MenzCodice, Menz31Descrizione2, Menz44Descrizione2) VALUES (?, ?, ?)"),
             {codice, riga2, riga10});
     }
     // Rows of TARICCLI as "client/code".
     QStringList Righe()
     {
         QStringList r;
-        auto rs = shared::avvio.DbDogana->openSnapshot(QStringLiteral("SELECT TcCliente, TcTaric FROM TARICCLI ORDER BY TcCliente, TcTaric"));
+        auto rs = shared::avvio.DbDogana->openSnapshot(
+            QStringLiteral("SELECT TcCliente, TcTaric FROM TARICCLI ORDER BY TcCliente, TcTaric"));
         for (; !rs->eof(); rs->moveNext())
             r << QString::number((*rs)["TcCliente"].toLong()) + QLatin1Char('/') + (*rs)["TcTaric"].text();
         return r;
@@ -58,7 +60,8 @@ TEST_F(Menzioni, IlCodiceConApostrofoVieneTrovato)
 
 TEST_F(Menzioni, LaMenzioneDimostrativaELegataAUnaVoceDellaTariffa)
 {
-    auto rs = shared::avvio.DbTabdog->openSnapshot(QStringLiteral("SELECT SMENZIONIEX FROM TARIC WHERE SMENZIONIEX <> ''"));
+    auto rs =
+        shared::avvio.DbTabdog->openSnapshot(QStringLiteral("SELECT SMENZIONIEX FROM TARIC WHERE SMENZIONIEX <> ''"));
     ASSERT_FALSE(rs->eof());
     EXPECT_FALSE(LeggiMenzione((*rs)["SMENZIONIEX"].text()).CodiceMenzione.isEmpty());
 }
@@ -73,9 +76,7 @@ TEST_F(Menzioni, IlCodiceDelClienteVieneAggiuntoUnaSolaVolta)
         {123, "12345678"}, {123, "12345678"}, // the same pair again adds nothing
         {0, "12345678"},                      // no exporter
         {123, "        "},                    // no commodity code
-        {123, ""},
-        {124, "12345678"},
-        {123, "87654321"},
+        {123, ""},         {124, "12345678"}, {123, "87654321"},
     };
     for (const Caso& c : casi)
         AggiungiTaricCliente(c.cliente, c.codice);

@@ -6,7 +6,7 @@ SQLITE_EXTENSION_INIT1
 namespace dao::detail {
 int compareJetText(const char* a, int na, const char* b, int nb);
 bool likeJetText(const char* pattern, int np, const char* text, int nt, int escape);
-}
+} // namespace dao::detail
 
 namespace {
 

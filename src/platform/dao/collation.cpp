@@ -13,10 +13,7 @@ static inline int trimmedLength(const char* s, int n)
     return n;
 }
 
-static inline unsigned char lowerAscii(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
+static inline unsigned char lowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
 int compareJetText(const char* a, int na, const char* b, int nb)
 {
@@ -49,14 +46,8 @@ int compareJetText(const char* a, int na, const char* b, int nb)
 
 namespace {
 
-inline int code(char c)
-{
-    return static_cast<unsigned char>(c);
-}
-inline int code(QChar c)
-{
-    return c.unicode();
-}
+inline int code(char c) { return static_cast<unsigned char>(c); }
+inline int code(QChar c) { return c.unicode(); }
 
 // LIKE over one kind of character: "%" any run, "_" one character, `esc` makes the next one
 // literal; `same` compares two characters as the collation does.
@@ -160,8 +151,8 @@ int registerCollation(sqlite3* db)
     // LIKE compares as the collation: case and accents folded, trailing blanks ignored.
     for (int args : {2, 3})
         if (rc == SQLITE_OK)
-            rc = sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                            likeFunction, nullptr, nullptr, nullptr);
+            rc = sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
+                                            nullptr, nullptr, nullptr);
     return rc;
 }
 

@@ -24,26 +24,26 @@ namespace dao {
 
 // Jet error numbers used by the layer (descriptions are Italian, as the engine's).
 enum ErrorNumber : int {
-    errOverflow = 6,              // value out of range of the field type
+    errOverflow = 6, // value out of range of the field type
     errTypeMismatch = 13,
-    errNoCurrentRecord = 3021,    // no current record (EOF/BOF, deleted row)
-    errDuplicateKey = 3022,       // update would duplicate a unique index
-    errFileNotFound = 3024,       // the database file does not exist
-    errUpdateWithoutEdit = 3020,  // Update or CancelUpdate without Edit/AddNew
-    errReadOnly = 3027,           // snapshot or read-only object
-    errNotRecognised = 3343,      // not a database file of this engine (Jet/Access file, garbage)
-    errNotInIndex = 3015,         // index name unknown for the table
-    errNoSuchTable = 3078,        // table or query not found
-    errItemNotFound = 3265,       // field name not found
-    errFieldTooSmall = 3163,      // text longer than the field size
-    errNullNotAllowed = 3162,     // Null into a field that does not accept it
-    errObjectClosed = 3420,       // object invalid or no longer set
-    errConversion = 3421,         // data type conversion error
-    errSyntax = 3075,             // SQL the engine cannot run
-    errLocked = 3260,             // row locked by another user
-    errNoTransaction = 3034,      // CommitTrans/Rollback without BeginTrans
-    errNumericOverflow = 3349,    // numeric field overflow
-    errDiskOrIo = 3043,           // disk or network error
+    errNoCurrentRecord = 3021,   // no current record (EOF/BOF, deleted row)
+    errDuplicateKey = 3022,      // update would duplicate a unique index
+    errFileNotFound = 3024,      // the database file does not exist
+    errUpdateWithoutEdit = 3020, // Update or CancelUpdate without Edit/AddNew
+    errReadOnly = 3027,          // snapshot or read-only object
+    errNotRecognised = 3343,     // not a database file of this engine (Jet/Access file, garbage)
+    errNotInIndex = 3015,        // index name unknown for the table
+    errNoSuchTable = 3078,       // table or query not found
+    errItemNotFound = 3265,      // field name not found
+    errFieldTooSmall = 3163,     // text longer than the field size
+    errNullNotAllowed = 3162,    // Null into a field that does not accept it
+    errObjectClosed = 3420,      // object invalid or no longer set
+    errConversion = 3421,        // data type conversion error
+    errSyntax = 3075,            // SQL the engine cannot run
+    errLocked = 3260,            // row locked by another user
+    errNoTransaction = 3034,     // CommitTrans/Rollback without BeginTrans
+    errNumericOverflow = 3349,   // numeric field overflow
+    errDiskOrIo = 3043,          // disk or network error
     errInvalidArgument = 3001,
     errCurrentlyLocked = 3218,    // file busy: another program is writing it
     errNotSupported = 3251,       // operation not supported by this kind of recordset
@@ -170,7 +170,7 @@ public:
     int fieldCount() const;
     Field field(int index);
     Field field(const QString& name); // 3265 when there is no such field
-    Field field(const char* name); // same, faster for names written in the code
+    Field field(const char* name);    // same, faster for names written in the code
     Field operator[](const QString& name) { return field(name); }
     Field operator[](const char* name) { return field(name); }
     Field operator[](int index) { return field(index); }

@@ -168,8 +168,8 @@ public:
     void check(const QString& table, qint64 rowid);
     // True when another owner holds some row of the table (cheap pre-test).
     bool othersHold(const QString& table);
-    void releaseMine();      // every lock of this workspace
-    void releaseProcess();   // every lock of this process on the file
+    void releaseMine();    // every lock of this workspace
+    void releaseProcess(); // every lock of this process on the file
     bool heldByMe(const QString& table, qint64 rowid) const;
 
 private:
@@ -177,8 +177,8 @@ private:
     void moveAside();
     sqlite3_stmt* prep(const char* sql);
     // Slot of the workspace holding a byte of the region, or:
-    static constexpr int kFree = -2;      // nobody
-    static constexpr int kUnknown = -1;   // a lock of another shape
+    static constexpr int kFree = -2;    // nobody
+    static constexpr int kUnknown = -1; // a lock of another shape
     int holderSlot(qint64 region) const;
     Owner holderOf(int slot); // as named in the holders table
     void takeRegion(qint64 region);
@@ -257,13 +257,13 @@ public:
     // With nothing attached, moves the main file to the data folder of `database`.
     void placeMainBeside(const QString& database);
     detail::Owner me;
-    int level = 0;           // transaction level
+    int level = 0;             // transaction level
     quint64 transactionNo = 0; // outer transactions begun
-    quint64 gen = 1;         // changes by this workspace (rows cached before are stale)
+    quint64 gen = 1;           // changes by this workspace (rows cached before are stale)
     int serial = 0;
 
     std::map<QString, std::weak_ptr<DatabaseState>> files; // canonical path -> attachment
-    std::map<QString, QString> pendingDetach;               // canonical path -> alias
+    std::map<QString, QString> pendingDetach;              // canonical path -> alias
     std::set<RecordsetState*> recordsets;
     std::set<DatabaseState*> databases;
     // Record locks whose edit ended inside a transaction: held until it ends.
@@ -347,7 +347,8 @@ public:
     QHash<QByteArray, QString> writeTexts; // INSERT/UPDATE by the fields written
     // kind: 1 first, 2 last, 3 after, 4 before, 5 by rowid, 6 count, 7 delete, 8 counter,
     // 10+op seek; the text depends on the index too.
-    template <class Build> const QString& sqlText(int kind, int n, Build build)
+    template <class Build>
+    const QString& sqlText(int kind, int n, Build build)
     {
         const qint64 key = (qint64(readMaskNo) << 48) | (qint64(indexNo + 1) << 32) | (qint64(kind) << 16) | qint64(n);
         auto it = sqlTexts.find(key);
@@ -359,12 +360,12 @@ public:
     // Position.
     enum class Pos { Row, Bof, Eof, Deleted };
     Pos pos = Pos::Bof;
-    detail::RowSet rows;  // table: current batch; snapshot: every row
+    detail::RowSet rows;      // table: current batch; snapshot: every row
     detail::RowSet spareRows; // buffers of the batch before, reused by a walk
     int cur = -1;
-    int dir = 1;          // order of the batch: 1 ascending, -1 descending
-    quint64 rowsGen = 0;  // workspace generation of the batch
-    int streak = 0;       // successive refills in one direction
+    int dir = 1;         // order of the batch: 1 ascending, -1 descending
+    quint64 rowsGen = 0; // workspace generation of the batch
+    int streak = 0;      // successive refills in one direction
     bool noMatch = false;
     int indexNo = -1;
     // Columns the moves and seeks read (the keys and the fields asked for so far); a field not
@@ -409,7 +410,7 @@ public:
     sqlite3_stmt* cursorSt[2] = {nullptr, nullptr}; // [forward]
     QString cursorText[2];
     bool cursorLive = false;
-    int cursorWay = 0;         // 1 forward, 0 back
+    int cursorWay = 0;                    // 1 forward, 0 back
     int cursorMask = 0, cursorIndex = -1; // columns and index of its text
     bool rowsFromCursor = false;
     bool continueCursor(bool forward, int size);

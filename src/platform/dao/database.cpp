@@ -51,7 +51,8 @@ void DatabaseState::prepareReserve()
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW)
         reserveSql = QStringLiteral("DELETE FROM %1%2 WHERE 0")
-                         .arg(qualifiedAlias, quoteId(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))));
+                         .arg(qualifiedAlias,
+                              quoteId(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))));
     else if (rc != SQLITE_DONE)
         raiseSqlite(w.db, rc);
 }
@@ -113,7 +114,8 @@ std::shared_ptr<TableInfo> DatabaseState::findTable(const QString& name)
     const QByteArray tname = stored.toUtf8();
     const QByteArray schema = alias.toUtf8();
     {
-        sqlite3_stmt* ti = w.prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?1, ?2) ORDER BY cid"));
+        sqlite3_stmt* ti =
+            w.prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?1, ?2) ORDER BY cid"));
         StmtUse use(ti);
         sqlite3_bind_text(ti, 1, tname.constData(), int(tname.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(ti, 2, schema.constData(), int(schema.size()), SQLITE_TRANSIENT);
@@ -178,10 +180,9 @@ std::shared_ptr<TableInfo> DatabaseState::table(const QString& name)
 {
     auto t = findTable(name);
     if (!t)
-        raise(errNoSuchTable,
-              QStringLiteral("Impossibile trovare la tabella o la query di input '%1'. Verificare che "
-                             "esista e che il nome sia stato digitato correttamente.")
-                  .arg(name));
+        raise(errNoSuchTable, QStringLiteral("Impossibile trovare la tabella o la query di input '%1'. Verificare che "
+                                             "esista e che il nome sia stato digitato correttamente.")
+                                  .arg(name));
     return t;
 }
 
@@ -209,35 +210,17 @@ static DatabaseState& live(const std::shared_ptr<DatabaseState>& s)
     return *s;
 }
 
-QString Database::path() const
-{
-    return live(s_).path;
-}
+QString Database::path() const { return live(s_).path; }
 
-QString Database::alias() const
-{
-    return live(s_).alias;
-}
+QString Database::alias() const { return live(s_).alias; }
 
-void Database::close()
-{
-    s_.reset();
-}
+void Database::close() { s_.reset(); }
 
-bool Database::isOpen() const
-{
-    return s_ && s_->open && s_->ws;
-}
+bool Database::isOpen() const { return s_ && s_->open && s_->ws; }
 
-QStringList Database::tableNames() const
-{
-    return live(s_).tableNames();
-}
+QStringList Database::tableNames() const { return live(s_).tableNames(); }
 
-bool Database::hasTable(const QString& table) const
-{
-    return live(s_).findTable(table) != nullptr;
-}
+bool Database::hasTable(const QString& table) const { return live(s_).findTable(table) != nullptr; }
 
 FieldType Database::fieldType(const QString& table, const QString& field) const
 {
@@ -257,10 +240,7 @@ int Database::fieldSize(const QString& table, const QString& field) const
     return t->cols[size_t(i)].size;
 }
 
-int Database::recordsAffected() const
-{
-    return live(s_).recordsAffected;
-}
+int Database::recordsAffected() const { return live(s_).recordsAffected; }
 
 void Database::execute(const QString& sql, const QVariantList& params)
 {
@@ -273,8 +253,8 @@ void Database::execute(const QString& sql, const QVariantList& params)
         raise(errTooFewParameters, QStringLiteral("Parametri insufficienti. Previsto %1.").arg(expected));
     const bool writes = !sqlite3_stmt_readonly(st);
     const QString head = sql.trimmed().left(6).toUpper();
-    const bool ddl = head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP"))
-                     || head.startsWith(QLatin1String("ALTER"));
+    const bool ddl = head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("DROP")) ||
+                     head.startsWith(QLatin1String("ALTER"));
     if (writes && d.readOnly && !ddl)
         raise(errReadOnly);
     if (writes)
@@ -329,15 +309,9 @@ void Database::execute(const QString& sql, const QVariantList& params)
     }
 }
 
-int TextRow::count() const
-{
-    return sqlite3_column_count(st_);
-}
+int TextRow::count() const { return sqlite3_column_count(st_); }
 
-bool TextRow::isNull(int column) const
-{
-    return sqlite3_column_type(st_, column) == SQLITE_NULL;
-}
+bool TextRow::isNull(int column) const { return sqlite3_column_type(st_, column) == SQLITE_NULL; }
 
 QByteArrayView TextRow::bytes(int column) const
 {

@@ -4,96 +4,63 @@
 namespace dao {
 
 Error::Error(int number, const QString& description)
-    : std::runtime_error(QStringLiteral("%1: %2").arg(number).arg(description).toStdString())
-    , number_(number)
-    , description_(description)
-{
-}
+    : std::runtime_error(QStringLiteral("%1: %2").arg(number).arg(description).toStdString()), number_(number),
+      description_(description)
+{}
 
 namespace detail {
 
 QString describe(int number)
 {
     switch (number) {
-    case errOverflow:
-        return QStringLiteral("Overflow.");
-    case errTypeMismatch:
-        return QStringLiteral("Tipo non corrispondente.");
-    case errNoCurrentRecord:
-        return QStringLiteral("Nessun record corrente.");
+    case errOverflow: return QStringLiteral("Overflow.");
+    case errTypeMismatch: return QStringLiteral("Tipo non corrispondente.");
+    case errNoCurrentRecord: return QStringLiteral("Nessun record corrente.");
     case errDuplicateKey:
-        return QStringLiteral(
-            "Le modifiche richieste alla tabella non sono state apportate perché creerebbero valori "
-            "duplicati nell'indice, nella chiave primaria o nella relazione. Modificare i dati nel "
-            "campo o nei campi che contengono dati duplicati, rimuovere l'indice o ridefinirlo per "
-            "consentire voci duplicate e riprovare.");
-    case errFileNotFound:
-        return QStringLiteral("Impossibile trovare il file.");
-    case errUpdateWithoutEdit:
-        return QStringLiteral("Update o CancelUpdate senza AddNew o Edit.");
-    case errReadOnly:
-        return QStringLiteral("Impossibile aggiornare. Il database o l'oggetto è di sola lettura.");
-    case errNotRecognised:
-        return QStringLiteral("Formato di database non riconosciuto.");
-    case errNotInIndex:
-        return QStringLiteral("Indice non presente nella tabella.");
-    case errNoSuchTable:
-        return QStringLiteral("Impossibile trovare la tabella o la query di input.");
-    case errItemNotFound:
-        return QStringLiteral("Elemento non trovato nell'insieme.");
+        return QStringLiteral("Le modifiche richieste alla tabella non sono state apportate perché creerebbero valori "
+                              "duplicati nell'indice, nella chiave primaria o nella relazione. Modificare i dati nel "
+                              "campo o nei campi che contengono dati duplicati, rimuovere l'indice o ridefinirlo per "
+                              "consentire voci duplicate e riprovare.");
+    case errFileNotFound: return QStringLiteral("Impossibile trovare il file.");
+    case errUpdateWithoutEdit: return QStringLiteral("Update o CancelUpdate senza AddNew o Edit.");
+    case errReadOnly: return QStringLiteral("Impossibile aggiornare. Il database o l'oggetto è di sola lettura.");
+    case errNotRecognised: return QStringLiteral("Formato di database non riconosciuto.");
+    case errNotInIndex: return QStringLiteral("Indice non presente nella tabella.");
+    case errNoSuchTable: return QStringLiteral("Impossibile trovare la tabella o la query di input.");
+    case errItemNotFound: return QStringLiteral("Elemento non trovato nell'insieme.");
     case errFieldTooSmall:
         return QStringLiteral("Il campo è troppo piccolo per accettare la quantità di dati che si è "
                               "tentato di aggiungere. Provare a inserire o incollare una quantità "
                               "di dati inferiore.");
-    case errNullNotAllowed:
-        return QStringLiteral("Il campo non può contenere un valore Null.");
-    case errObjectClosed:
-        return QStringLiteral("Oggetto non valido o non più impostato.");
-    case errConversion:
-        return QStringLiteral("Errore di conversione del tipo di dati.");
-    case errSyntax:
-        return QStringLiteral("Errore di sintassi nell'espressione della query.");
-    case errLocked:
-        return QStringLiteral("Impossibile aggiornare. Attualmente bloccato.");
+    case errNullNotAllowed: return QStringLiteral("Il campo non può contenere un valore Null.");
+    case errObjectClosed: return QStringLiteral("Oggetto non valido o non più impostato.");
+    case errConversion: return QStringLiteral("Errore di conversione del tipo di dati.");
+    case errSyntax: return QStringLiteral("Errore di sintassi nell'espressione della query.");
+    case errLocked: return QStringLiteral("Impossibile aggiornare. Attualmente bloccato.");
     case errNoTransaction:
         return QStringLiteral("Si è tentato di eseguire il commit o il rollback di una transazione "
                               "senza averla prima avviata.");
-    case errNumericOverflow:
-        return QStringLiteral("Overflow del campo numerico.");
-    case errDiskOrIo:
-        return QStringLiteral("Errore del disco o della rete.");
-    case errInvalidArgument:
-        return QStringLiteral("Argomento non valido.");
+    case errNumericOverflow: return QStringLiteral("Overflow del campo numerico.");
+    case errDiskOrIo: return QStringLiteral("Errore del disco o della rete.");
+    case errInvalidArgument: return QStringLiteral("Argomento non valido.");
     case errCurrentlyLocked:
         return QStringLiteral("Impossibile aggiornare. Il database è in uso da parte di un altro "
                               "utente.");
-    case errNotSupported:
-        return QStringLiteral("Operazione non supportata per questo tipo di oggetto.");
-    case errDatabaseExists:
-        return QStringLiteral("Il database esiste già.");
+    case errNotSupported: return QStringLiteral("Operazione non supportata per questo tipo di oggetto.");
+    case errDatabaseExists: return QStringLiteral("Il database esiste già.");
     case errValidationRule:
         return QStringLiteral("Uno o più valori non sono consentiti dalla regola di convalida "
                               "impostata per il campo.");
-    case errNoCurrentIndex:
-        return QStringLiteral("Operazione non valida senza un indice corrente.");
-    case errTooFewParameters:
-        return QStringLiteral("Parametri insufficienti.");
-    case errTextAfterStatement:
-        return QStringLiteral("Sono stati trovati caratteri dopo la fine dell'istruzione SQL.");
-    default:
-        return QStringLiteral("Errore %1.").arg(number);
+    case errNoCurrentIndex: return QStringLiteral("Operazione non valida senza un indice corrente.");
+    case errTooFewParameters: return QStringLiteral("Parametri insufficienti.");
+    case errTextAfterStatement: return QStringLiteral("Sono stati trovati caratteri dopo la fine dell'istruzione SQL.");
+    default: return QStringLiteral("Errore %1.").arg(number);
     }
 }
 
-void raise(int number)
-{
-    throw Error(number, describe(number));
-}
+void raise(int number) { throw Error(number, describe(number)); }
 
-void raise(int number, const QString& description)
-{
-    throw Error(number, description);
-}
+void raise(int number, const QString& description) { throw Error(number, description); }
 
 int jetNumberOf(sqlite3* db, int rc)
 {
@@ -101,37 +68,25 @@ int jetNumberOf(sqlite3* db, int rc)
     switch (ext) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-    case SQLITE_CONSTRAINT_ROWID:
-        return errDuplicateKey;
-    case SQLITE_CONSTRAINT_NOTNULL:
-        return errNullNotAllowed;
-    case SQLITE_CONSTRAINT_CHECK:
-        return errValidationRule;
-    default:
-        break;
+    case SQLITE_CONSTRAINT_ROWID: return errDuplicateKey;
+    case SQLITE_CONSTRAINT_NOTNULL: return errNullNotAllowed;
+    case SQLITE_CONSTRAINT_CHECK: return errValidationRule;
+    default: break;
     }
     switch (rc & 0xff) {
-    case SQLITE_CONSTRAINT:
-        return errValidationRule;
+    case SQLITE_CONSTRAINT: return errValidationRule;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return errCurrentlyLocked;
-    case SQLITE_READONLY:
-        return errReadOnly;
+    case SQLITE_LOCKED: return errCurrentlyLocked;
+    case SQLITE_READONLY: return errReadOnly;
     case SQLITE_IOERR:
     case SQLITE_FULL:
     case SQLITE_CANTOPEN:
-    case SQLITE_PROTOCOL:
-        return errDiskOrIo;
+    case SQLITE_PROTOCOL: return errDiskOrIo;
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        return errNotRecognised;
-    case SQLITE_TOOBIG:
-        return errFieldTooSmall;
-    case SQLITE_MISMATCH:
-        return errConversion;
-    default:
-        break;
+    case SQLITE_CORRUPT: return errNotRecognised;
+    case SQLITE_TOOBIG: return errFieldTooSmall;
+    case SQLITE_MISMATCH: return errConversion;
+    default: break;
     }
     if (db) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
@@ -145,8 +100,7 @@ void raiseSqlite(sqlite3* db, int rc, const QString& what)
 {
     const int number = jetNumberOf(db, rc);
     QString text = describe(number);
-    if (number == errSyntax || number == errNoSuchTable || number == errDiskOrIo
-        || number == errValidationRule) {
+    if (number == errSyntax || number == errNoSuchTable || number == errDiskOrIo || number == errValidationRule) {
         if (db)
             text += QStringLiteral(" (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db)));
     }
@@ -165,10 +119,7 @@ void raiseSqlite(sqlite3* db, int rc, const QString& what)
 
 static const QDate kBase(1899, 12, 30);
 
-double dateToSerial(const QDate& date)
-{
-    return double(kBase.daysTo(date));
-}
+double dateToSerial(const QDate& date) { return double(kBase.daysTo(date)); }
 
 QDate serialToDate(double serial)
 {

@@ -4,8 +4,9 @@
 // Each workspace holds a byte of the lock file (its slot) while it has the file open, and names
 // itself in the file's `holders` table under that slot. A row stands for a region of the file: its
 // holder locks the region's first slot+1 bytes, so every holder covers the first byte (one at a
-// time) and another program reads the holder's slot from the length of the lock it meets. A workspace holding rows of a table also keeps a shared lock
-// on the table's byte, which tells the others at once that some row of the table is taken.
+// time) and another program reads the holder's slot from the length of the lock it meets. A workspace holding rows of a
+// table also keeps a shared lock on the table's byte, which tells the others at once that some row of the table is
+// taken.
 #include "platform/dao/dao_internal.h"
 
 #include <QDateTime>
@@ -39,10 +40,7 @@ bool setLock(int fd, short type, off_t start, off_t len)
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-bool lockRange(int fd, off_t start, off_t len)
-{
-    return setLock(fd, F_WRLCK, start, len);
-}
+bool lockRange(int fd, off_t start, off_t len) { return setLock(fd, F_WRLCK, start, len); }
 
 // A length of 0 unlocks nothing (to the system it would mean "to the end of the file").
 void unlockRange(int fd, off_t start, off_t len)
@@ -159,15 +157,9 @@ qint64 rowRegion(const QString& table, qint64 rowid)
     return kRowBase + qint64(h % quint64(kRowRegions)) * 2 * kSlots;
 }
 
-qint64 tableByte(const QString& table)
-{
-    return kTableBase + qint64(mix(hashName(table)) % quint64(kTableBytes));
-}
+qint64 tableByte(const QString& table) { return kTableBase + qint64(mix(hashName(table)) % quint64(kTableBytes)); }
 
-LockFile::LockFile(QString path, const Owner& me) : path_(std::move(path)), me_(me)
-{
-    lockFiles().insert(this);
-}
+LockFile::LockFile(QString path, const Owner& me) : path_(std::move(path)), me_(me) { lockFiles().insert(this); }
 
 LockFile::~LockFile()
 {
@@ -240,8 +232,9 @@ bool LockFile::open(bool create)
             if (!damaged) {
                 // This workspace names itself under its byte (the name of a dead holder goes).
                 sqlite3_stmt* up = nullptr;
-                rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO holders(slot, usr, host, pid, pstart, ws) "
-                                             "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+                rc = sqlite3_prepare_v2(db_,
+                                        "INSERT OR REPLACE INTO holders(slot, usr, host, pid, pstart, ws) "
+                                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
                                         -1, &up, nullptr);
                 if (rc == SQLITE_OK) {
                     const QByteArray user = me_.user.toUtf8(), host = me_.host.toUtf8();
@@ -267,8 +260,8 @@ bool LockFile::open(bool create)
         // Moved only while no other program holds a byte, and only if the name is still this file.
         struct stat mine {};
         const bool alone = lockRange(fd_, kSlotBase, kSlots);
-        const bool same = alone && ::fstat(fd_, &mine) == 0 && ::stat(file.constData(), &st) == 0
-                          && mine.st_ino == st.st_ino && mine.st_dev == st.st_dev;
+        const bool same = alone && ::fstat(fd_, &mine) == 0 && ::stat(file.constData(), &st) == 0 &&
+                          mine.st_ino == st.st_ino && mine.st_dev == st.st_dev;
         if (same)
             moveAside();
         ::close(fd_);
@@ -326,10 +319,7 @@ constexpr int kBusyTries = 100;
 
 } // namespace
 
-bool LockFile::heldByMe(const QString& table, qint64 rowid) const
-{
-    return mine_.count({table, rowid}) != 0;
-}
+bool LockFile::heldByMe(const QString& table, qint64 rowid) const { return mine_.count({table, rowid}) != 0; }
 
 Owner LockFile::holderOf(int slot)
 {

@@ -96,8 +96,8 @@ void RecordsetState::dropCursors()
 bool RecordsetState::continueCursor(bool forward, int size)
 {
     const int way = forward ? 1 : 0;
-    if (!cursorLive || cursorWay != way || !rowsFromCursor || dir != (forward ? 1 : -1) || rowsGen != ws->gen
-        || cur != rows.size() - 1 || cursorMask != readMaskNo || cursorIndex != indexNo) {
+    if (!cursorLive || cursorWay != way || !rowsFromCursor || dir != (forward ? 1 : -1) || rowsGen != ws->gen ||
+        cur != rows.size() - 1 || cursorMask != readMaskNo || cursorIndex != indexNo) {
         endCursor();
         return false;
     }
@@ -142,8 +142,8 @@ bool RecordsetState::stepCursor(bool forward, int size)
 }
 
 // Starts a read of its own from the current key, stepping up to `size` rows into the batch.
-bool RecordsetState::startCursor(bool forward, const QString& sql, const std::vector<QVariant>& values,
-                                 qint64 rowid, int size)
+bool RecordsetState::startCursor(bool forward, const QString& sql, const std::vector<QVariant>& values, qint64 rowid,
+                                 int size)
 {
     const int way = forward ? 1 : 0;
     endCursors(ws); // one read under way per workspace
@@ -188,10 +188,7 @@ RecordsetState::RecordsetState(WorkspaceState* w, std::shared_ptr<DatabaseState>
     ws->recordsets.insert(this);
 }
 
-RecordsetState::~RecordsetState()
-{
-    close();
-}
+RecordsetState::~RecordsetState() { close(); }
 
 void RecordsetState::close()
 {
@@ -211,7 +208,6 @@ void RecordsetState::close()
     ws = nullptr;
     db.reset();
 }
-
 
 void RecordsetState::releaseLock()
 {
@@ -323,7 +319,8 @@ void RecordsetState::readAlso(const std::vector<int>& columns)
 
 void RecordsetState::loadRow()
 {
-    sqlite3_stmt* st = ws->prepare(sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
+    sqlite3_stmt* st =
+        ws->prepare(sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
     sqlite3_bind_int64(st, 1, currentRowid());
     RowSet one;
     if (runInto(st, one) == 0) {
@@ -348,7 +345,8 @@ const Cell& RecordsetState::cellOf(int col)
 
 void RecordsetState::fetchFirst(bool last)
 {
-    sqlite3_stmt* st = ws->prepare(sqlText(last ? 2 : 1, 0, [&] { return partialFrom(*this) + orderBy(last) + QStringLiteral(" LIMIT ?1"); }));
+    sqlite3_stmt* st = ws->prepare(
+        sqlText(last ? 2 : 1, 0, [&] { return partialFrom(*this) + orderBy(last) + QStringLiteral(" LIMIT ?1"); }));
     sqlite3_bind_int(st, 1, 8);
     const int n = runInto(st, rows, true);
     rowsGen = ws->gen;
@@ -382,41 +380,43 @@ void RecordsetState::fetchAfter(bool forward)
     const qint64 rowid = rows.rowids[size_t(cur)];
 
     auto build = [&] {
-    QString where;
-    if (keys.empty()) {
-        where = forward ? QStringLiteral(" WHERE rowid > ?2") : QStringLiteral(" WHERE rowid < ?2");
-    } else if (!anyNull) {
-        QStringList lhs, rhs;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            lhs << quoteId(cols[size_t(keys[i])].name);
-            rhs << QStringLiteral("?%1").arg(i + 2);
-        }
-        lhs << QStringLiteral("rowid");
-        rhs << QStringLiteral("?%1").arg(keys.size() + 2);
-        where = QStringLiteral(" WHERE (%1) %2 (%3)")
-                    .arg(lhs.join(QLatin1Char(',')), forward ? QStringLiteral(">") : QStringLiteral("<"),
-                         rhs.join(QLatin1Char(',')));
-    } else {
-        // Null sorts first: spell the order out field by field.
-        QStringList terms;
-        const size_t n = keys.size() + 1;
-        for (size_t i = 0; i < n; ++i) {
-            QStringList conj;
-            for (size_t j = 0; j < i; ++j) {
-                const QString col = j < keys.size() ? quoteId(cols[size_t(keys[j])].name) : QStringLiteral("rowid");
-                conj << QStringLiteral("%1 IS ?%2").arg(col).arg(j + 2);
+        QString where;
+        if (keys.empty()) {
+            where = forward ? QStringLiteral(" WHERE rowid > ?2") : QStringLiteral(" WHERE rowid < ?2");
+        } else if (!anyNull) {
+            QStringList lhs, rhs;
+            for (size_t i = 0; i < keys.size(); ++i) {
+                lhs << quoteId(cols[size_t(keys[i])].name);
+                rhs << QStringLiteral("?%1").arg(i + 2);
             }
-            const QString col = i < keys.size() ? quoteId(cols[size_t(keys[i])].name) : QStringLiteral("rowid");
-            const bool isNull = i < keys.size() && !values[i].isValid();
-            if (forward)
-                conj << (isNull ? QStringLiteral("%1 IS NOT NULL").arg(col) : QStringLiteral("%1 > ?%2").arg(col).arg(i + 2));
-            else
-                conj << (isNull ? QStringLiteral("0") : QStringLiteral("(%1 < ?%2 OR %1 IS NULL)").arg(col).arg(i + 2));
-            terms << QStringLiteral("(") + conj.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+            lhs << QStringLiteral("rowid");
+            rhs << QStringLiteral("?%1").arg(keys.size() + 2);
+            where = QStringLiteral(" WHERE (%1) %2 (%3)")
+                        .arg(lhs.join(QLatin1Char(',')), forward ? QStringLiteral(">") : QStringLiteral("<"),
+                             rhs.join(QLatin1Char(',')));
+        } else {
+            // Null sorts first: spell the order out field by field.
+            QStringList terms;
+            const size_t n = keys.size() + 1;
+            for (size_t i = 0; i < n; ++i) {
+                QStringList conj;
+                for (size_t j = 0; j < i; ++j) {
+                    const QString col = j < keys.size() ? quoteId(cols[size_t(keys[j])].name) : QStringLiteral("rowid");
+                    conj << QStringLiteral("%1 IS ?%2").arg(col).arg(j + 2);
+                }
+                const QString col = i < keys.size() ? quoteId(cols[size_t(keys[i])].name) : QStringLiteral("rowid");
+                const bool isNull = i < keys.size() && !values[i].isValid();
+                if (forward)
+                    conj << (isNull ? QStringLiteral("%1 IS NOT NULL").arg(col)
+                                    : QStringLiteral("%1 > ?%2").arg(col).arg(i + 2));
+                else
+                    conj << (isNull ? QStringLiteral("0")
+                                    : QStringLiteral("(%1 < ?%2 OR %1 IS NULL)").arg(col).arg(i + 2));
+                terms << QStringLiteral("(") + conj.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+            }
+            where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" OR "));
         }
-        where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" OR "));
-    }
-    return partialFrom(*this) + where + orderBy(!forward) + QStringLiteral(" LIMIT ?1");
+        return partialFrom(*this) + where + orderBy(!forward) + QStringLiteral(" LIMIT ?1");
     };
     if (!anyNull && streak > 0) {
         // A walk past its first batch: one read of its own, stepped batch after batch.
@@ -448,7 +448,8 @@ bool RecordsetState::refreshCurrent()
     if (type != RecordsetType::Table || cur < 0)
         return true;
     const qint64 id = rows.rowids[size_t(cur)];
-    sqlite3_stmt* st = ws->prepare(sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
+    sqlite3_stmt* st =
+        ws->prepare(sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
     sqlite3_bind_int64(st, 1, id);
     RowSet one;
     if (runInto(st, one) == 0) {
@@ -503,32 +504,36 @@ void RecordsetState::seek(const QString& op, const QVariantList& keys)
         anyNull = anyNull || !values.back().isValid();
     }
     auto build = [&] {
-    QString where;
-    if (o == QLatin1String("=") || values.size() == 1 || anyNull) {
-        QStringList conj;
-        for (size_t i = 0; i < values.size(); ++i) {
-            const QString col = quoteId(cols[size_t(kc[i])].name);
-            if (o == QLatin1String("="))
-                conj << QStringLiteral("%1 %2 ?%3").arg(col, values[i].isValid() ? QStringLiteral("=") : QStringLiteral("IS")).arg(i + 1);
-            else
-                conj << QStringLiteral("%1 %2 ?%3").arg(col, o).arg(i + 1);
+        QString where;
+        if (o == QLatin1String("=") || values.size() == 1 || anyNull) {
+            QStringList conj;
+            for (size_t i = 0; i < values.size(); ++i) {
+                const QString col = quoteId(cols[size_t(kc[i])].name);
+                if (o == QLatin1String("="))
+                    conj << QStringLiteral("%1 %2 ?%3")
+                                .arg(col, values[i].isValid() ? QStringLiteral("=") : QStringLiteral("IS"))
+                                .arg(i + 1);
+                else
+                    conj << QStringLiteral("%1 %2 ?%3").arg(col, o).arg(i + 1);
+            }
+            if (o != QLatin1String("=") && values.size() > 1) {
+                // Null in a leading key of a range seek: nothing qualifies
+                conj = QStringList{QStringLiteral("0")};
+            }
+            where = QStringLiteral(" WHERE ") + conj.join(QStringLiteral(" AND "));
+        } else {
+            QStringList lhs, rhs;
+            for (size_t i = 0; i < values.size(); ++i) {
+                lhs << quoteId(cols[size_t(kc[i])].name);
+                rhs << QStringLiteral("?%1").arg(i + 1);
+            }
+            where =
+                QStringLiteral(" WHERE (%1) %2 (%3)").arg(lhs.join(QLatin1Char(',')), o, rhs.join(QLatin1Char(',')));
         }
-        if (o != QLatin1String("=") && values.size() > 1) {
-            // Null in a leading key of a range seek: nothing qualifies
-            conj = QStringList{QStringLiteral("0")};
-        }
-        where = QStringLiteral(" WHERE ") + conj.join(QStringLiteral(" AND "));
-    } else {
-        QStringList lhs, rhs;
-        for (size_t i = 0; i < values.size(); ++i) {
-            lhs << quoteId(cols[size_t(kc[i])].name);
-            rhs << QStringLiteral("?%1").arg(i + 1);
-        }
-        where = QStringLiteral(" WHERE (%1) %2 (%3)").arg(lhs.join(QLatin1Char(',')), o, rhs.join(QLatin1Char(',')));
-    }
-    return partialFrom(*this) + where + orderBy(desc) + QStringLiteral(" LIMIT 1");
+        return partialFrom(*this) + where + orderBy(desc) + QStringLiteral(" LIMIT 1");
     };
-    static const QString ops[] = {QStringLiteral("="), QStringLiteral(">="), QStringLiteral(">"), QStringLiteral("<="), QStringLiteral("<")};
+    static const QString ops[] = {QStringLiteral("="), QStringLiteral(">="), QStringLiteral(">"), QStringLiteral("<="),
+                                  QStringLiteral("<")};
     int opNo = 0;
     while (ops[opNo] != o)
         ++opNo;
@@ -699,15 +704,9 @@ void step(Recordset& self, RecordsetState& r, int way)
 
 } // namespace
 
-void Recordset::moveNext()
-{
-    step(*this, *s_, 1);
-}
+void Recordset::moveNext() { step(*this, *s_, 1); }
 
-void Recordset::movePrevious()
-{
-    step(*this, *s_, -1);
-}
+void Recordset::movePrevious() { step(*this, *s_, -1); }
 
 bool Recordset::eof() const
 {
@@ -740,7 +739,9 @@ int Recordset::recordCount() const
     if (r.type == RecordsetType::Snapshot)
         return r.rows.size();
     r.db->touch();
-    sqlite3_stmt* st = r.ws->prepare(r.sqlText(6, 0, [&] { return QStringLiteral("SELECT count(*) FROM %1%2").arg(r.db->qualifiedAlias, quoteId(r.table->name)); }));
+    sqlite3_stmt* st = r.ws->prepare(r.sqlText(6, 0, [&] {
+        return QStringLiteral("SELECT count(*) FROM %1%2").arg(r.db->qualifiedAlias, quoteId(r.table->name));
+    }));
     StmtUse use(st);
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW)
@@ -773,7 +774,8 @@ void Recordset::setBookmark(const QByteArray& b)
         r.pos = RecordsetState::Pos::Row;
         return;
     }
-    sqlite3_stmt* st = r.ws->prepare(r.sqlText(5, 0, [&] { return fromClause(r) + QStringLiteral(" WHERE rowid=?1"); }));
+    sqlite3_stmt* st =
+        r.ws->prepare(r.sqlText(5, 0, [&] { return fromClause(r) + QStringLiteral(" WHERE rowid=?1"); }));
     sqlite3_bind_int64(st, 1, id);
     RowSet one;
     if (r.runInto(st, one) == 0)
@@ -932,7 +934,9 @@ void Recordset::update()
     // New row.
     if (r.table->counterCol >= 0 && !r.dirty[size_t(r.table->counterCol)]) {
         const ColumnInfo& cc = r.cols[size_t(r.table->counterCol)];
-        sqlite3_stmt* st = ws.prepare(r.sqlText(8, 0, [&] { return QStringLiteral("SELECT coalesce(max(%1),0)+1 FROM %2").arg(quoteId(cc.name), target); }));
+        sqlite3_stmt* st = ws.prepare(r.sqlText(8, 0, [&] {
+            return QStringLiteral("SELECT coalesce(max(%1),0)+1 FROM %2").arg(quoteId(cc.name), target);
+        }));
         StmtUse use(st);
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_ROW)
@@ -948,9 +952,10 @@ void Recordset::update()
             names << quoteId(r.cols[size_t(which[i])].name);
             marks << QStringLiteral("?%1").arg(i + 1);
         }
-        it = r.writeTexts.insert(key, which.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
-                                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                          .arg(target, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        it = r.writeTexts.insert(
+            key, which.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(target, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     }
     sqlite3_stmt* st = ws.prepare(*it);
     {
@@ -995,7 +1000,9 @@ void Recordset::deleteRow()
     WorkspaceState& ws = *r.ws;
     endCursors(&ws);
     r.db->touch();
-    sqlite3_stmt* st = ws.prepare(r.sqlText(7, 0, [&] { return QStringLiteral("DELETE FROM %1%2 WHERE rowid=?1").arg(r.db->qualifiedAlias, quoteId(r.table->name)); }));
+    sqlite3_stmt* st = ws.prepare(r.sqlText(7, 0, [&] {
+        return QStringLiteral("DELETE FROM %1%2 WHERE rowid=?1").arg(r.db->qualifiedAlias, quoteId(r.table->name));
+    }));
     {
         StmtUse use(st);
         sqlite3_bind_int64(st, 1, id);
@@ -1019,10 +1026,7 @@ void Recordset::close()
         s_->close();
 }
 
-bool Recordset::isOpen() const
-{
-    return s_ && s_->open && s_->ws && s_->db && s_->db->open;
-}
+bool Recordset::isOpen() const { return s_ && s_->open && s_->ws && s_->db && s_->db->open; }
 
 // ---- opening -------------------------------------------------------------------------------
 

@@ -52,10 +52,8 @@ bool isIntegerValue(const QVariant& v)
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
+    case QMetaType::ULong: return true;
+    default: return false;
     }
 }
 
@@ -70,22 +68,16 @@ int defaultSize(FieldType t)
 {
     switch (t) {
     case FieldType::Boolean:
-    case FieldType::Byte:
-        return 1;
-    case FieldType::Integer:
-        return 2;
+    case FieldType::Byte: return 1;
+    case FieldType::Integer: return 2;
     case FieldType::Long:
     case FieldType::Counter:
-    case FieldType::Single:
-        return 4;
+    case FieldType::Single: return 4;
     case FieldType::Currency:
     case FieldType::Double:
-    case FieldType::Date:
-        return 8;
-    case FieldType::Text:
-        return 255;
-    case FieldType::Memo:
-        return 0;
+    case FieldType::Date: return 8;
+    case FieldType::Text: return 255;
+    case FieldType::Memo: return 0;
     }
     return 0;
 }
@@ -162,8 +154,7 @@ double toNumber(const QVariant& v)
     if (isIntegerValue(v))
         return double(v.toLongLong());
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? -1.0 : 0.0;
+    case QMetaType::Bool: return v.toBool() ? -1.0 : 0.0;
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = v.toDouble();
@@ -171,10 +162,8 @@ double toNumber(const QVariant& v)
             overflowError();
         return d;
     }
-    case QMetaType::QDate:
-        return dateToSerial(v.toDate());
-    case QMetaType::QDateTime:
-        return dateTimeToSerial(v.toDateTime());
+    case QMetaType::QDate: return dateToSerial(v.toDate());
+    case QMetaType::QDateTime: return dateTimeToSerial(v.toDateTime());
     case QMetaType::QString:
     case QMetaType::QByteArray:
     case QMetaType::QChar: {
@@ -231,20 +220,12 @@ QVariant toStorage(const ColumnInfo& c, const QVariant& v)
     case FieldType::Memo: {
         QString s;
         switch (v.typeId()) {
-        case QMetaType::QString:
-            s = v.toString();
-            break;
+        case QMetaType::QString: s = v.toString(); break;
         case QMetaType::QDate:
-        case QMetaType::QDateTime:
-            s = dateText(v);
-            break;
-        case QMetaType::Bool:
-            s = v.toBool() ? QStringLiteral("Vero") : QStringLiteral("Falso");
-            break;
+        case QMetaType::QDateTime: s = dateText(v); break;
+        case QMetaType::Bool: s = v.toBool() ? QStringLiteral("Vero") : QStringLiteral("Falso"); break;
         case QMetaType::Double:
-        case QMetaType::Float:
-            s = QString::number(v.toDouble(), 'g', 15);
-            break;
+        case QMetaType::Float: s = QString::number(v.toDouble(), 'g', 15); break;
         default:
             if (!v.canConvert<QString>())
                 conversionError();
@@ -257,25 +238,22 @@ QVariant toStorage(const ColumnInfo& c, const QVariant& v)
     case FieldType::Boolean: {
         if (v.typeId() == QMetaType::QString) {
             const QString t = v.toString().trimmed();
-            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-                || t.compare(QLatin1String("vero"), Qt::CaseInsensitive) == 0
-                || t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
-                || t.compare(QLatin1String("sì"), Qt::CaseInsensitive) == 0)
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("vero"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("sì"), Qt::CaseInsensitive) == 0)
                 return QVariant(qint64(-1));
-            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
-                || t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0
-                || t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
                 return QVariant(qint64(0));
         }
         return QVariant(qint64(toNumber(v) != 0.0 ? -1 : 0));
     }
-    case FieldType::Byte:
-        return QVariant(toWhole(toNumber(v), 0, 255));
-    case FieldType::Integer:
-        return QVariant(toWhole(toNumber(v), -32768, 32767));
+    case FieldType::Byte: return QVariant(toWhole(toNumber(v), 0, 255));
+    case FieldType::Integer: return QVariant(toWhole(toNumber(v), -32768, 32767));
     case FieldType::Long:
-    case FieldType::Counter:
-        return QVariant(toWhole(toNumber(v), -2147483648.0, 2147483647.0));
+    case FieldType::Counter: return QVariant(toWhole(toNumber(v), -2147483648.0, 2147483647.0));
     case FieldType::Currency: {
         const double d = toNumber(v);
         if (std::fabs(d) > 922337203685477.5807)
@@ -288,8 +266,7 @@ QVariant toStorage(const ColumnInfo& c, const QVariant& v)
             overflowError();
         return QVariant(double(float(d)));
     }
-    case FieldType::Double:
-        return QVariant(toNumber(v));
+    case FieldType::Double: return QVariant(toNumber(v));
     case FieldType::Date: {
         switch (v.typeId()) {
         case QMetaType::QDate:
@@ -366,8 +343,7 @@ QVariant present(const ColumnInfo& c, const QVariant& stored)
         if (stored.typeId() == QMetaType::Double)
             return QVariant(QString::number(stored.toDouble(), 'g', 15));
         return QVariant(stored.toString());
-    case FieldType::Boolean:
-        return QVariant(stored.toDouble() != 0.0);
+    case FieldType::Boolean: return QVariant(stored.toDouble() != 0.0);
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long:
@@ -377,8 +353,7 @@ QVariant present(const ColumnInfo& c, const QVariant& stored)
         return QVariant(int(std::nearbyint(stored.toDouble())));
     case FieldType::Currency:
     case FieldType::Single:
-    case FieldType::Double:
-        return QVariant(stored.toDouble());
+    case FieldType::Double: return QVariant(stored.toDouble());
     case FieldType::Date: {
         bool ok = false;
         const double d = stored.toDouble(&ok);
@@ -397,11 +372,9 @@ int bindValue(sqlite3_stmt* st, int i, const QVariant& v)
     if (isIntegerValue(v))
         return sqlite3_bind_int64(st, i, v.toLongLong());
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return sqlite3_bind_int64(st, i, v.toBool() ? -1 : 0);
+    case QMetaType::Bool: return sqlite3_bind_int64(st, i, v.toBool() ? -1 : 0);
     case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::Float: return sqlite3_bind_double(st, i, v.toDouble());
     case QMetaType::QDate:
         if (!v.toDate().isValid())
             return sqlite3_bind_null(st, i);
@@ -416,8 +389,7 @@ int bindValue(sqlite3_stmt* st, int i, const QVariant& v)
     }
     default: {
         const QByteArray u = v.toString().toUtf8();
-        return sqlite3_bind_text64(st, i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
+        return sqlite3_bind_text64(st, i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     }
 }
@@ -456,16 +428,12 @@ void RowSet::append(sqlite3_stmt* st, bool withRowid)
         const int kind = sqlite3_column_type(st, c);
         cell.kind = kind;
         switch (kind) {
-        case SQLITE_INTEGER:
-            cell.i = sqlite3_column_int64(st, c);
-            break;
-        case SQLITE_FLOAT:
-            cell.d = sqlite3_column_double(st, c);
-            break;
+        case SQLITE_INTEGER: cell.i = sqlite3_column_int64(st, c); break;
+        case SQLITE_FLOAT: cell.d = sqlite3_column_double(st, c); break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const void* p = kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, c))
-                                                : sqlite3_column_blob(st, c);
+            const void* p =
+                kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, c)) : sqlite3_column_blob(st, c);
             const int n = sqlite3_column_bytes(st, c);
             cell.off = qint64(bytes.size());
             cell.len = n;
@@ -473,8 +441,7 @@ void RowSet::append(sqlite3_stmt* st, bool withRowid)
                 bytes.append(static_cast<const char*>(p), size_t(n));
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -482,16 +449,11 @@ void RowSet::append(sqlite3_stmt* st, bool withRowid)
 QVariant RowSet::value(const Cell& c) const
 {
     switch (c.kind) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(c.i));
-    case SQLITE_FLOAT:
-        return QVariant(c.d);
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(bytes.data() + c.off, c.len));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(bytes.data() + c.off, c.len));
-    default:
-        return QVariant();
+    case SQLITE_INTEGER: return QVariant(qint64(c.i));
+    case SQLITE_FLOAT: return QVariant(c.d);
+    case SQLITE_TEXT: return QVariant(QString::fromUtf8(bytes.data() + c.off, c.len));
+    case SQLITE_BLOB: return QVariant(QByteArray(bytes.data() + c.off, c.len));
+    default: return QVariant();
     }
 }
 

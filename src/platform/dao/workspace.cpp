@@ -41,16 +41,14 @@ qint64 nextSerial()
 QVariant hookValue(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(v));
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 
@@ -60,12 +58,9 @@ bool sameValue(sqlite3_value* a, sqlite3_value* b)
     if (t != sqlite3_value_type(b))
         return false;
     switch (t) {
-    case SQLITE_INTEGER:
-        return sqlite3_value_int64(a) == sqlite3_value_int64(b);
-    case SQLITE_FLOAT:
-        return sqlite3_value_double(a) == sqlite3_value_double(b);
-    case SQLITE_NULL:
-        return true;
+    case SQLITE_INTEGER: return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT: return sqlite3_value_double(a) == sqlite3_value_double(b);
+    case SQLITE_NULL: return true;
     default: {
         const int n = sqlite3_value_bytes(a);
         return n == sqlite3_value_bytes(b) && std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), size_t(n)) == 0;
@@ -87,8 +82,8 @@ void checkFields(sqlite3* db, DatabaseState& d, const char* table, bool update)
             continue;
         const ColumnInfo& c = t->cols[size_t(i)];
         // A text within the size in bytes is within it in characters.
-        if ((c.type == FieldType::Text || c.type == FieldType::Memo) && sqlite3_value_type(v) == SQLITE_TEXT
-            && (c.type == FieldType::Memo || sqlite3_value_bytes(v) <= c.size))
+        if ((c.type == FieldType::Text || c.type == FieldType::Memo) && sqlite3_value_type(v) == SQLITE_TEXT &&
+            (c.type == FieldType::Memo || sqlite3_value_bytes(v) <= c.size))
             continue;
         if (update) {
             sqlite3_value* old = nullptr;
@@ -259,10 +254,7 @@ QString makeMainFile(const QString& dir, const FileMode* m)
 
 } // namespace
 
-bool liveWorkspace(qint64 serial)
-{
-    return liveSerials().count(serial) != 0;
-}
+bool liveWorkspace(qint64 serial) { return liveSerials().count(serial) != 0; }
 
 } // namespace detail
 
@@ -293,9 +285,9 @@ sqlite3* WorkspaceState::openMain(const QString& file)
 {
     sqlite3* conn = nullptr;
     const QByteArray name = file.toUtf8();
-    int rc = sqlite3_open_v2(name.constData(), &conn,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(name.constData(), &conn,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     // The main file holds nothing: no sync of its own, so it never counts as a file of the
     // transaction; kept locked by this connection alone.
     if (rc == SQLITE_OK)
@@ -373,8 +365,7 @@ sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
     const QByteArray key = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v3(db, key.constData(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                                      &tail);
+    const int rc = sqlite3_prepare_v3(db, key.constData(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
         raiseSqlite(db, rc);
@@ -485,8 +476,8 @@ QString aliasFor(WorkspaceState& ws, const QString& path)
     if (base.isEmpty() || base.at(0).isDigit())
         base.prepend(QStringLiteral("db_"));
     auto taken = [&](const QString& a) {
-        if (a.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0
-            || a.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
+        if (a.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ||
+            a.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
             return true;
         for (DatabaseState* d : ws.databases)
             if (d->alias.compare(a, Qt::CaseInsensitive) == 0)
@@ -607,8 +598,7 @@ void Workspace::beginTrans()
     if (ws.level == 0) {
         ws.exec("BEGIN");
         ++ws.transactionNo;
-    }
-    else
+    } else
         ws.exec(QStringLiteral("SAVEPOINT dao_t%1").arg(ws.level).toUtf8().constData());
     ++ws.level;
 }
@@ -658,10 +648,7 @@ void Workspace::setBusyTimeout(int milliseconds)
     sqlite3_busy_timeout(s_->db, milliseconds);
 }
 
-int Workspace::transactionLevel() const
-{
-    return s_->level;
-}
+int Workspace::transactionLevel() const { return s_->level; }
 
 QString Workspace::userName()
 {
@@ -670,10 +657,7 @@ QString Workspace::userName()
     return qEnvironmentVariable("USER");
 }
 
-QString Workspace::hostName()
-{
-    return QSysInfo::machineHostName();
-}
+QString Workspace::hostName() { return QSysInfo::machineHostName(); }
 
 void Workspace::releaseAllLocks()
 {
@@ -700,10 +684,7 @@ Workspace& defaultWorkspace()
     return *w;
 }
 
-void resetDefaultWorkspace()
-{
-    defaultSlot().reset();
-}
+void resetDefaultWorkspace() { defaultSlot().reset(); }
 
 // ---- new database files --------------------------------------------------------------------
 

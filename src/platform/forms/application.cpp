@@ -30,22 +30,58 @@ struct KeyPair {
     int vk;
 };
 const KeyPair kKeys[] = {
-    {Qt::Key_Backspace, vbKeyBack}, {Qt::Key_Tab, vbKeyTab}, {Qt::Key_Backtab, vbKeyTab},
-    {Qt::Key_Return, vbKeyReturn}, {Qt::Key_Enter, vbKeyReturn}, {Qt::Key_Shift, vbKeyShift},
-    {Qt::Key_Control, vbKeyControl}, {Qt::Key_Alt, vbKeyMenu}, {Qt::Key_Pause, vbKeyPause},
-    {Qt::Key_Escape, vbKeyEscape}, {Qt::Key_Space, vbKeySpace}, {Qt::Key_PageUp, vbKeyPageUp},
-    {Qt::Key_PageDown, vbKeyPageDown}, {Qt::Key_End, vbKeyEnd}, {Qt::Key_Home, vbKeyHome},
-    {Qt::Key_Left, vbKeyLeft}, {Qt::Key_Up, vbKeyUp}, {Qt::Key_Right, vbKeyRight},
-    {Qt::Key_Down, vbKeyDown}, {Qt::Key_Insert, vbKeyInsert}, {Qt::Key_Delete, vbKeyDelete},
-    {Qt::Key_Semicolon, 186}, {Qt::Key_Colon, 186}, {Qt::Key_Equal, 187}, {Qt::Key_Plus, 187},
-    {Qt::Key_Comma, 188}, {Qt::Key_Less, 188}, {Qt::Key_Minus, 189}, {Qt::Key_Underscore, 189},
-    {Qt::Key_Period, 190}, {Qt::Key_Greater, 190}, {Qt::Key_Slash, 191}, {Qt::Key_Question, 191},
-    {Qt::Key_QuoteLeft, 192}, {Qt::Key_AsciiTilde, 192}, {Qt::Key_BracketLeft, 219},
-    {Qt::Key_BraceLeft, 219}, {Qt::Key_Backslash, 220}, {Qt::Key_Bar, 220},
-    {Qt::Key_BracketRight, 221}, {Qt::Key_BraceRight, 221}, {Qt::Key_Apostrophe, 222},
-    {Qt::Key_QuoteDbl, 222}, {Qt::Key_Exclam, '1'}, {Qt::Key_At, '2'}, {Qt::Key_NumberSign, '3'},
-    {Qt::Key_Dollar, '4'}, {Qt::Key_Percent, '5'}, {Qt::Key_AsciiCircum, '6'},
-    {Qt::Key_Ampersand, '7'}, {Qt::Key_Asterisk, '8'}, {Qt::Key_ParenLeft, '9'},
+    {Qt::Key_Backspace, vbKeyBack},
+    {Qt::Key_Tab, vbKeyTab},
+    {Qt::Key_Backtab, vbKeyTab},
+    {Qt::Key_Return, vbKeyReturn},
+    {Qt::Key_Enter, vbKeyReturn},
+    {Qt::Key_Shift, vbKeyShift},
+    {Qt::Key_Control, vbKeyControl},
+    {Qt::Key_Alt, vbKeyMenu},
+    {Qt::Key_Pause, vbKeyPause},
+    {Qt::Key_Escape, vbKeyEscape},
+    {Qt::Key_Space, vbKeySpace},
+    {Qt::Key_PageUp, vbKeyPageUp},
+    {Qt::Key_PageDown, vbKeyPageDown},
+    {Qt::Key_End, vbKeyEnd},
+    {Qt::Key_Home, vbKeyHome},
+    {Qt::Key_Left, vbKeyLeft},
+    {Qt::Key_Up, vbKeyUp},
+    {Qt::Key_Right, vbKeyRight},
+    {Qt::Key_Down, vbKeyDown},
+    {Qt::Key_Insert, vbKeyInsert},
+    {Qt::Key_Delete, vbKeyDelete},
+    {Qt::Key_Semicolon, 186},
+    {Qt::Key_Colon, 186},
+    {Qt::Key_Equal, 187},
+    {Qt::Key_Plus, 187},
+    {Qt::Key_Comma, 188},
+    {Qt::Key_Less, 188},
+    {Qt::Key_Minus, 189},
+    {Qt::Key_Underscore, 189},
+    {Qt::Key_Period, 190},
+    {Qt::Key_Greater, 190},
+    {Qt::Key_Slash, 191},
+    {Qt::Key_Question, 191},
+    {Qt::Key_QuoteLeft, 192},
+    {Qt::Key_AsciiTilde, 192},
+    {Qt::Key_BracketLeft, 219},
+    {Qt::Key_BraceLeft, 219},
+    {Qt::Key_Backslash, 220},
+    {Qt::Key_Bar, 220},
+    {Qt::Key_BracketRight, 221},
+    {Qt::Key_BraceRight, 221},
+    {Qt::Key_Apostrophe, 222},
+    {Qt::Key_QuoteDbl, 222},
+    {Qt::Key_Exclam, '1'},
+    {Qt::Key_At, '2'},
+    {Qt::Key_NumberSign, '3'},
+    {Qt::Key_Dollar, '4'},
+    {Qt::Key_Percent, '5'},
+    {Qt::Key_AsciiCircum, '6'},
+    {Qt::Key_Ampersand, '7'},
+    {Qt::Key_Asterisk, '8'},
+    {Qt::Key_ParenLeft, '9'},
     {Qt::Key_ParenRight, '0'},
 };
 } // namespace
@@ -141,10 +177,7 @@ int charCodeOf(int qtKey, Qt::KeyboardModifiers mods, const QString& text)
 
 // ---- application object ----------------------------------------------------------------------
 
-Application::Application()
-{
-    qApp->installEventFilter(this);
-}
+Application::Application() { qApp->installEventFilter(this); }
 
 Application& Application::instance()
 {
@@ -278,8 +311,8 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShortcutOverride: {
         // Access keys of the kit's windows are the kit's: no Qt shortcut takes them first.
         auto* e = static_cast<QKeyEvent*>(event);
-        if ((controlOf(watched) || formOf(watched)) && (e->modifiers() & Qt::AltModifier)
-            && !(e->modifiers() & Qt::ControlModifier)) {
+        if ((controlOf(watched) || formOf(watched)) && (e->modifiers() & Qt::AltModifier) &&
+            !(e->modifiers() & Qt::ControlModifier)) {
             Form* f = controlOf(watched) ? &controlOf(watched)->form() : formOf(watched);
             const int vk = keyCodeOf(e->key(), e->modifiers());
             if (f && vk >= '0' && vk <= 'Z' && f->accessKeyTarget(QChar(vk))) {
@@ -321,8 +354,8 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseButtonRelease) {
             if (c->MouseUp)
                 runHandler([&] { c->MouseUp(button, shift, x, y); });
-            if (c->clickOnRelease() && button == vbLeftButton && c->widget()
-                && c->widget()->rect().contains(p) && c->Click)
+            if (c->clickOnRelease() && button == vbLeftButton && c->widget() && c->widget()->rect().contains(p) &&
+                c->Click)
                 runHandler(c->Click);
             return false;
         }
@@ -335,14 +368,13 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         if (!c)
             return false;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if ((reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-             || reason == Qt::ShortcutFocusReason)
-            && c->form().ActiveControl() != c)
+        if ((reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+             reason == Qt::ShortcutFocusReason) &&
+            c->form().ActiveControl() != c)
             c->form().moveFocus(c, false);
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -451,10 +483,10 @@ struct ParsedKey {
 bool namedKey(const QString& name, ParsedKey& out)
 {
     static const std::pair<const char*, int> names[] = {
-        {"TAB", vbKeyTab}, {"ENTER", vbKeyReturn}, {"DOWN", vbKeyDown}, {"UP", vbKeyUp},
-        {"LEFT", vbKeyLeft}, {"RIGHT", vbKeyRight}, {"ESC", vbKeyEscape}, {"ESCAPE", vbKeyEscape},
-        {"BS", vbKeyBack}, {"BKSP", vbKeyBack}, {"BACKSPACE", vbKeyBack}, {"DEL", vbKeyDelete},
-        {"DELETE", vbKeyDelete}, {"HOME", vbKeyHome}, {"END", vbKeyEnd}, {"PGUP", vbKeyPageUp},
+        {"TAB", vbKeyTab},       {"ENTER", vbKeyReturn},  {"DOWN", vbKeyDown},      {"UP", vbKeyUp},
+        {"LEFT", vbKeyLeft},     {"RIGHT", vbKeyRight},   {"ESC", vbKeyEscape},     {"ESCAPE", vbKeyEscape},
+        {"BS", vbKeyBack},       {"BKSP", vbKeyBack},     {"BACKSPACE", vbKeyBack}, {"DEL", vbKeyDelete},
+        {"DELETE", vbKeyDelete}, {"HOME", vbKeyHome},     {"END", vbKeyEnd},        {"PGUP", vbKeyPageUp},
         {"PGDN", vbKeyPageDown}, {"INSERT", vbKeyInsert}, {"INS", vbKeyInsert},
     };
     const QString n = name.toUpper();
@@ -508,7 +540,8 @@ void sendOne(int vk, int shift, const QString& text)
         return c && c->widget() ? c->widget() : f->widget();
     };
     // Modifiers go down first, as the keyboard does.
-    static const std::pair<int, int> mods[] = {{vbShiftMask, vbKeyShift}, {vbCtrlMask, vbKeyControl}, {vbAltMask, vbKeyMenu}};
+    static const std::pair<int, int> mods[] = {
+        {vbShiftMask, vbKeyShift}, {vbCtrlMask, vbKeyControl}, {vbAltMask, vbKeyMenu}};
     int held = 0;
     for (const auto& [mask, key] : mods)
         if (shift & mask) {
@@ -605,10 +638,7 @@ void DoEvents()
     }
 }
 
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 void runHandler(const std::function<void()>& handler)
 {
@@ -666,10 +696,7 @@ std::vector<Form*> loadedForms()
     return r;
 }
 
-Form* activeForm()
-{
-    return Application::instance().active;
-}
+Form* activeForm() { return Application::instance().active; }
 
 // ---- screen, twips, colours, fonts -------------------------------------------------------------
 
@@ -727,30 +754,27 @@ QColor toQColor(unsigned value)
     if (value & 0x80000000u) {
         const QPalette p = QApplication::palette();
         switch (value & 0xFF) {
-        case 0x05: return p.color(QPalette::Base);       // window background
-        case 0x08: return p.color(QPalette::Text);       // window text
+        case 0x05: return p.color(QPalette::Base); // window background
+        case 0x08: return p.color(QPalette::Text); // window text
         case 0x0D: return p.color(QPalette::Highlight);
         case 0x0E: return p.color(QPalette::HighlightedText);
         case 0x12: return p.color(QPalette::ButtonText);
         case 0x11: return p.color(QPalette::Disabled, QPalette::Text);
-        default: return p.color(QPalette::Button);       // button face and the rest
+        default: return p.color(QPalette::Button); // button face and the rest
         }
     }
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-unsigned fromQColor(const QColor& c)
-{
-    return RGB(c.red(), c.green(), c.blue());
-}
+unsigned fromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 QString familyOf(const QString& windowsName)
 {
     const QString n = windowsName.trimmed().toLower();
     if (n == QLatin1String("courier new") || n == QLatin1String("courier"))
         return QStringLiteral("Liberation Mono");
-    if (n == QLatin1String("ms sans serif") || n == QLatin1String("arial") || n == QLatin1String("tahoma")
-        || n == QLatin1String("microsoft sans serif") || n.isEmpty())
+    if (n == QLatin1String("ms sans serif") || n == QLatin1String("arial") || n == QLatin1String("tahoma") ||
+        n == QLatin1String("microsoft sans serif") || n.isEmpty())
         return QStringLiteral("Liberation Sans");
     if (n == QLatin1String("times new roman"))
         return QStringLiteral("Liberation Serif");

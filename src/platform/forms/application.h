@@ -17,16 +17,55 @@ class Control;
 
 // Windows virtual-key codes as the KeyDown/KeyUp handlers see them.
 enum KeyCode : int {
-    vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyShift = 16, vbKeyControl = 17, vbKeyMenu = 18,
-    vbKeyPause = 19, vbKeyEscape = 27, vbKeySpace = 32, vbKeyPageUp = 33, vbKeyPageDown = 34,
-    vbKeyEnd = 35, vbKeyHome = 36, vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40,
-    vbKeyInsert = 45, vbKeyDelete = 46,
-    vbKey0 = 48, vbKey9 = 57, vbKeyA = 65, vbKeyB = 66, vbKeyC = 67, vbKeyD = 68, vbKeyR = 82, vbKeyS = 83,
-    vbKeyU = 85, vbKeyV = 86, vbKeyX = 88, vbKeyZ = 90,
-    vbKeyNumpad0 = 96, vbKeyMultiply = 106, vbKeyAdd = 107, vbKeySubtract = 109, vbKeyDecimal = 110,
+    vbKeyBack = 8,
+    vbKeyTab = 9,
+    vbKeyReturn = 13,
+    vbKeyShift = 16,
+    vbKeyControl = 17,
+    vbKeyMenu = 18,
+    vbKeyPause = 19,
+    vbKeyEscape = 27,
+    vbKeySpace = 32,
+    vbKeyPageUp = 33,
+    vbKeyPageDown = 34,
+    vbKeyEnd = 35,
+    vbKeyHome = 36,
+    vbKeyLeft = 37,
+    vbKeyUp = 38,
+    vbKeyRight = 39,
+    vbKeyDown = 40,
+    vbKeyInsert = 45,
+    vbKeyDelete = 46,
+    vbKey0 = 48,
+    vbKey9 = 57,
+    vbKeyA = 65,
+    vbKeyB = 66,
+    vbKeyC = 67,
+    vbKeyD = 68,
+    vbKeyR = 82,
+    vbKeyS = 83,
+    vbKeyU = 85,
+    vbKeyV = 86,
+    vbKeyX = 88,
+    vbKeyZ = 90,
+    vbKeyNumpad0 = 96,
+    vbKeyMultiply = 106,
+    vbKeyAdd = 107,
+    vbKeySubtract = 109,
+    vbKeyDecimal = 110,
     vbKeyDivide = 111,
-    vbKeyF1 = 112, vbKeyF2 = 113, vbKeyF3 = 114, vbKeyF4 = 115, vbKeyF5 = 116, vbKeyF6 = 117,
-    vbKeyF7 = 118, vbKeyF8 = 119, vbKeyF9 = 120, vbKeyF10 = 121, vbKeyF11 = 122, vbKeyF12 = 123,
+    vbKeyF1 = 112,
+    vbKeyF2 = 113,
+    vbKeyF3 = 114,
+    vbKeyF4 = 115,
+    vbKeyF5 = 116,
+    vbKeyF6 = 117,
+    vbKeyF7 = 118,
+    vbKeyF8 = 119,
+    vbKeyF9 = 120,
+    vbKeyF10 = 121,
+    vbKeyF11 = 122,
+    vbKeyF12 = 123,
 };
 
 // Modifier mask of the key and mouse handlers.
@@ -88,7 +127,7 @@ Form* activeForm();
 struct Screen {
     static int TwipsPerPixelX(); // 15 at 96 dpi
     static int TwipsPerPixelY();
-    static int Width();          // twips
+    static int Width(); // twips
     static int Height();
     static int MousePointer();
     static void setMousePointer(int pointer); // vbDefault or vbHourglass

@@ -188,10 +188,7 @@ QString Control::FontName() const { return widget_->font().family(); }
 double Control::FontSize() const { return widget_->font().pointSizeF(); }
 bool Control::FontBold() const { return widget_->font().bold(); }
 
-void Control::setFont(const QString& name, double points)
-{
-    widget_->setFont(makeFont(name, points, FontBold()));
-}
+void Control::setFont(const QString& name, double points) { widget_->setFont(makeFont(name, points, FontBold())); }
 
 void Control::setFontBold(bool bold)
 {
@@ -200,17 +197,13 @@ void Control::setFontBold(bool bold)
     widget_->setFont(f);
 }
 
-void Control::SetFocus()
-{
-    form_->moveFocus(this, true);
-}
+void Control::SetFocus() { form_->moveFocus(this, true); }
 
 bool Control::hasFocus() const { return form_->ActiveControl() == this; }
 
 bool Control::canFocus() const
 {
-    return focusable() && widget_ && widget_->isEnabled() && visible_
-        && widget_->isVisibleTo(form_->widget());
+    return focusable() && widget_ && widget_->isEnabled() && visible_ && widget_->isVisibleTo(form_->widget());
 }
 
 void Control::Refresh() { widget_->update(); }
@@ -239,10 +232,7 @@ void Label::setAlignment(int a)
     alignment_ = a;
     label()->setAlignment((qtAlignment(a) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
 }
-void Label::setBackStyle(int style)
-{
-    widget()->setAutoFillBackground(style != 0);
-}
+void Label::setBackStyle(int style) { widget()->setAutoFillBackground(style != 0); }
 void Label::setBorderStyle(int style)
 {
     label()->setFrameStyle(style ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
@@ -276,10 +266,7 @@ int TextBox::SelStart() const
     const int s = lineEdit()->selectionStart();
     return s >= 0 ? s : lineEdit()->cursorPosition();
 }
-void TextBox::setSelStart(int start)
-{
-    lineEdit()->setCursorPosition(std::clamp(start, 0, int(Text().size())));
-}
+void TextBox::setSelStart(int start) { lineEdit()->setCursorPosition(std::clamp(start, 0, int(Text().size()))); }
 int TextBox::SelLength() const { return int(lineEdit()->selectedText().size()); }
 void TextBox::setSelLength(int length)
 {
@@ -313,9 +300,7 @@ bool TextBox::typeCharacter(int keyAscii)
         if (!le->isReadOnly())
             le->backspace();
         return true;
-    case 3:
-        le->copy();
-        return true;
+    case 3: le->copy(); return true;
     case 24:
         if (!le->isReadOnly())
             le->cut();
@@ -391,7 +376,9 @@ void CheckBox::setValue(int value)
 {
     if (value == vbGrayed)
         checkBox()->setTristate(true);
-    checkBox()->setCheckState(value == vbChecked ? Qt::Checked : value == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+    checkBox()->setCheckState(value == vbChecked  ? Qt::Checked
+                              : value == vbGrayed ? Qt::PartiallyChecked
+                                                  : Qt::Unchecked);
 }
 
 // ---- OptionButton -------------------------------------------------------------------------------
@@ -573,8 +560,7 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren
-                               : Qt::NoItemFlags;
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
     }
     bool valid(int row) const { return row >= 0 && row < texts.size(); }
     void insert(int row, const QString& text)
@@ -699,19 +685,13 @@ void ListBox::setListIndex(int index)
     lv->scrollTo(i);
 }
 
-QString ListBox::List(int index) const
-{
-    return model_->valid(index) ? model_->texts[index] : QString();
-}
+QString ListBox::List(int index) const { return model_->valid(index) ? model_->texts[index] : QString(); }
 void ListBox::setList(int index, const QString& item)
 {
     if (model_->valid(index))
         model_->setText(index, item);
 }
-long ListBox::ItemData(int index) const
-{
-    return model_->valid(index) ? long(model_->data_[index]) : 0;
-}
+long ListBox::ItemData(int index) const { return model_->valid(index) ? long(model_->data_[index]) : 0; }
 void ListBox::setItemData(int index, long data)
 {
     if (model_->valid(index))
@@ -974,10 +954,7 @@ void refreshBar(QMenuBar* bar)
 }
 } // namespace
 
-QMenu* menuOf(Menu& menu)
-{
-    return menu.d_->menu;
-}
+QMenu* menuOf(Menu& menu) { return menu.d_->menu; }
 
 Menu::Menu(Form& form, const QString& name, const QString& caption)
     : name_(name), form_(&form), d_(std::make_unique<Impl>())

@@ -65,7 +65,7 @@ public:
 
     // Events. Handlers of arrays get the index through ControlArray instead.
     std::function<void()> Click, DblClick, GotFocus, LostFocus, Change;
-    std::function<void(int& KeyCode, int Shift)> KeyDown, KeyUp;
+    std::function<void(int&KeyCode, int Shift)> KeyDown, KeyUp;
     std::function<void(int& KeyAscii)> KeyPress; // set KeyAscii to another code or to 0 (swallow)
     std::function<void(int Button, int Shift, float X, float Y)> MouseDown, MouseUp; // X, Y twips
 
@@ -158,7 +158,7 @@ public:
     void setCaption(const QString& caption); // "&&" shows one "&"
     int Alignment() const { return alignment_; }
     void setAlignment(int alignment);
-    void setBackStyle(int style); // 0 transparent, 1 opaque
+    void setBackStyle(int style);   // 0 transparent, 1 opaque
     void setBorderStyle(int style); // 0 none, 1 fixed single
     void setWordWrap(bool on);
     bool focusable() const override { return false; }
@@ -440,7 +440,7 @@ public:
     bool Checked() const;
     void setChecked(bool on);
     void setShortcut(const QString& keys); // "Ctrl+P" ...
-    void trigger();                         // runs Click as the user's choice does
+    void trigger();                        // runs Click as the user's choice does
     Menu* parentMenu() const { return parent_; }
     Form& form() const { return *form_; }
 
@@ -466,7 +466,7 @@ public:
     ControlArray(Container& parent, const QString& name) : parent_(parent), name_(name) {}
 
     std::function<void(int Index)> Click, DblClick, GotFocus, LostFocus, Change;
-    std::function<void(int Index, int& KeyCode, int Shift)> KeyDown, KeyUp;
+    std::function<void(int Index, int&KeyCode, int Shift)> KeyDown, KeyUp;
     std::function<void(int Index, int& KeyAscii)> KeyPress;
     std::function<void(int Index, int Button, int Shift, float X, float Y)> MouseDown, MouseUp;
 
@@ -477,16 +477,46 @@ public:
         auto e = std::make_unique<T>(parent_, name_, place, std::forward<Args>(args)...);
         e->index_ = index;
         T& r = *e;
-        r.Click = [this, index] { if (Click) Click(index); };
-        r.DblClick = [this, index] { if (DblClick) DblClick(index); };
-        r.GotFocus = [this, index] { if (GotFocus) GotFocus(index); };
-        r.LostFocus = [this, index] { if (LostFocus) LostFocus(index); };
-        r.Change = [this, index] { if (Change) Change(index); };
-        r.KeyDown = [this, index](int& k, int s) { if (KeyDown) KeyDown(index, k, s); };
-        r.KeyUp = [this, index](int& k, int s) { if (KeyUp) KeyUp(index, k, s); };
-        r.KeyPress = [this, index](int& k) { if (KeyPress) KeyPress(index, k); };
-        r.MouseDown = [this, index](int b, int s, float x, float y) { if (MouseDown) MouseDown(index, b, s, x, y); };
-        r.MouseUp = [this, index](int b, int s, float x, float y) { if (MouseUp) MouseUp(index, b, s, x, y); };
+        r.Click = [this, index] {
+            if (Click)
+                Click(index);
+        };
+        r.DblClick = [this, index] {
+            if (DblClick)
+                DblClick(index);
+        };
+        r.GotFocus = [this, index] {
+            if (GotFocus)
+                GotFocus(index);
+        };
+        r.LostFocus = [this, index] {
+            if (LostFocus)
+                LostFocus(index);
+        };
+        r.Change = [this, index] {
+            if (Change)
+                Change(index);
+        };
+        r.KeyDown = [this, index](int& k, int s) {
+            if (KeyDown)
+                KeyDown(index, k, s);
+        };
+        r.KeyUp = [this, index](int& k, int s) {
+            if (KeyUp)
+                KeyUp(index, k, s);
+        };
+        r.KeyPress = [this, index](int& k) {
+            if (KeyPress)
+                KeyPress(index, k);
+        };
+        r.MouseDown = [this, index](int b, int s, float x, float y) {
+            if (MouseDown)
+                MouseDown(index, b, s, x, y);
+        };
+        r.MouseUp = [this, index](int b, int s, float x, float y) {
+            if (MouseUp)
+                MouseUp(index, b, s, x, y);
+        };
         items_[index] = std::move(e);
         return r;
     }

@@ -87,9 +87,9 @@ private:
     std::vector<Record> rows_;
     int row_ = 0;
     int col_ = 0;
-    bool changed_ = false;   // the current row differs from what is stored
-    QStringList stored_;     // texts of the current row as stored (or as started)
-    bool typing_ = false;    // characters are being added to the current cell
+    bool changed_ = false; // the current row differs from what is stored
+    QStringList stored_;   // texts of the current row as stored (or as started)
+    bool typing_ = false;  // characters are being added to the current cell
     bool quiet_ = false;
 };
 

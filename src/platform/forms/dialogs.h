@@ -18,8 +18,8 @@ struct FileDialogRequest {
     FileDialogKind kind = FileDialogKind::Open;
     QString title;
     QString initialDir;
-    QString fileName; // proposed name
-    QString filter;   // Windows form: "Testi (*.txt)|*.txt|Tutti (*.*)|*.*"
+    QString fileName;         // proposed name
+    QString filter;           // Windows form: "Testi (*.txt)|*.txt|Tutti (*.*)|*.*"
     QWidget* owner = nullptr; // nullptr: the active window
 };
 

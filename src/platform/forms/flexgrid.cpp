@@ -83,10 +83,8 @@ public:
             return {};
         const int r = index.row(), c = index.column();
         switch (role) {
-        case Qt::DisplayRole:
-            return text(r, c);
-        case Qt::TextAlignmentRole:
-            return grid_.alignmentOf(r, c, text(r, c)).toInt();
+        case Qt::DisplayRole: return text(r, c);
+        case Qt::TextAlignmentRole: return grid_.alignmentOf(r, c, text(r, c)).toInt();
         case Qt::BackgroundRole:
             if (grid_.isFixed(r, c))
                 return grid_.table()->palette().button();
@@ -97,8 +95,7 @@ public:
             if (!grid_.isFixed(r, c) && grid_.isHighlighted(r, c))
                 return grid_.table()->palette().highlightedText();
             return {};
-        default:
-            return {};
+        default: return {};
         }
     }
 
@@ -265,17 +262,14 @@ Qt::Alignment MSFlexGrid::alignmentOf(int row, int col, const QString& text) con
     if (isFixed(row, col))
         return left;
     switch (ColAlignment(col)) {
-    case flexAlignCenterCenter:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    case flexAlignRightCenter:
-        return Qt::AlignRight | Qt::AlignVCenter;
+    case flexAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
     case flexAlignGeneral: {
         bool num = false;
         text.trimmed().toDouble(&num);
         return num ? Qt::AlignRight | Qt::AlignVCenter : left;
     }
-    default:
-        return left;
+    default: return left;
     }
 }
 
@@ -348,10 +342,7 @@ void MSFlexGrid::setTopRow(int row)
     }
 }
 
-void MSFlexGrid::setSelectionMode(int mode)
-{
-    selectionMode_ = mode;
-}
+void MSFlexGrid::setSelectionMode(int mode) { selectionMode_ = mode; }
 
 int MSFlexGrid::ColWidth(int col) const { return int(pixelsToTwipsX(table()->columnWidth(col))); }
 void MSFlexGrid::setColWidth(int col, int twips)

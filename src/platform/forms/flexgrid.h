@@ -11,7 +11,10 @@ namespace forms {
 
 enum FlexSelectionMode : int { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
 enum FlexAlignment : int {
-    flexAlignLeftCenter = 1, flexAlignCenterCenter = 4, flexAlignRightCenter = 7, flexAlignGeneral = 9,
+    flexAlignLeftCenter = 1,
+    flexAlignCenterCenter = 4,
+    flexAlignRightCenter = 7,
+    flexAlignGeneral = 9,
 };
 
 class MSFlexGrid : public Control {

@@ -194,7 +194,8 @@ void Form::Move(int left, int top, int width, int height)
         // The layout places the client area at once, so that ScaleWidth/ScaleHeight are right.
         d_->layout->activate();
         // The window's size as it stands now: a Resize handler may have changed it meanwhile.
-        d_->canvas->resize(w->width(), w->height() - (d_->menuBar && d_->menuBar->isVisible() ? d_->menuBar->sizeHint().height() : 0));
+        d_->canvas->resize(
+            w->width(), w->height() - (d_->menuBar && d_->menuBar->isVisible() ? d_->menuBar->sizeHint().height() : 0));
     }
 }
 
@@ -215,7 +216,7 @@ int Form::WindowState() const
 
 void Form::setWindowState(int state)
 {
-    d_->window->setWindowState(state == vbMinimized ? Qt::WindowMinimized
+    d_->window->setWindowState(state == vbMinimized   ? Qt::WindowMinimized
                                : state == vbMaximized ? Qt::WindowMaximized
                                                       : Qt::WindowNoState);
 }
@@ -514,10 +515,7 @@ void Form::PopupMenu(Menu& menu, int flags, int x, int y)
     m->exec(punto);
 }
 
-void Form::Refresh()
-{
-    d_->window->update();
-}
+void Form::Refresh() { d_->window->update(); }
 
 void Form::addControl(Control* c)
 {

@@ -15,7 +15,11 @@ namespace forms {
 
 // Border styles.
 enum BorderStyle : int {
-    vbBSNone = 0, vbFixedSingle = 1, vbSizable = 2, vbFixedDialog = 3, vbFixedToolWindow = 4,
+    vbBSNone = 0,
+    vbFixedSingle = 1,
+    vbSizable = 2,
+    vbFixedDialog = 3,
+    vbFixedToolWindow = 4,
     vbSizableToolWindow = 5,
 };
 
@@ -101,7 +105,7 @@ public:
     // edge stands at x.
     void PopupMenu(Menu& menu, int flags, int x, int y);
     void Refresh();
-    QWidget* widget() const; // the top-level widget
+    QWidget* widget() const;          // the top-level widget
     QWidget* canvas() const override; // the client area
     Form* containerForm() override { return this; }
 

@@ -31,10 +31,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Forms.
-    std::vector<Form*> forms;   // every form object alive
-    Form* active = nullptr;     // the form in front for the kit
+    std::vector<Form*> forms; // every form object alive
+    Form* active = nullptr;   // the form in front for the kit
     std::vector<Form*> modalStack;
-    void activate(Form* f);     // Form_Activate when it becomes the kit's active form
+    void activate(Form* f); // Form_Activate when it becomes the kit's active form
 
     // Focus handlers in progress: a focus change asked for now is queued.
     int focusHandlerDepth = 0;

@@ -33,7 +33,7 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 struct ShownBox {
     QString title;
     QString text;
-    int buttons = 0;     // the whole style value
+    int buttons = 0;       // the whole style value
     int defaultAnswer = 0; // answer of the default button
     int answer = 0;
 };

@@ -52,20 +52,14 @@ ModalDriver::~ModalDriver()
     d.erase(std::remove(d.begin(), d.end(), this), d.end());
 }
 
-bool runDriverFor(Form& form)
-{
-    return Registry::run(form.Name(), form);
-}
+bool runDriverFor(Form& form) { return Registry::run(form.Name(), form); }
 
-bool runDriverNamed(const QString& name, Form& form)
-{
-    return Registry::run(name, form);
-}
+bool runDriverNamed(const QString& name, Form& form) { return Registry::run(name, form); }
 
 bool headless()
 {
-    return !Registry::drivers().empty() || QGuiApplication::platformName() == QLatin1String("offscreen")
-        || QGuiApplication::platformName() == QLatin1String("minimal");
+    return !Registry::drivers().empty() || QGuiApplication::platformName() == QLatin1String("offscreen") ||
+           QGuiApplication::platformName() == QLatin1String("minimal");
 }
 
 namespace {
@@ -97,9 +91,8 @@ QPoint clickPoint(QWidget* w)
     opt.text = button->text();
     opt.icon = button->icon();
     opt.iconSize = button->iconSize();
-    const QRect area = w->style()->subElementRect(radio ? QStyle::SE_RadioButtonClickRect
-                                                        : QStyle::SE_CheckBoxClickRect,
-                                                  &opt, w);
+    const QRect area =
+        w->style()->subElementRect(radio ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect, &opt, w);
     return area.isValid() ? area.center() : centre;
 }
 
@@ -111,9 +104,9 @@ void mouse(Control& c, QEvent::Type type, int button, int shift, QWidget* w = nu
         return;
     if (pos.isNull())
         pos = clickPoint(w);
-    const Qt::MouseButton b = button == vbRightButton ? Qt::RightButton
-                            : button == vbMiddleButton ? Qt::MiddleButton
-                                                       : Qt::LeftButton;
+    const Qt::MouseButton b = button == vbRightButton    ? Qt::RightButton
+                              : button == vbMiddleButton ? Qt::MiddleButton
+                                                         : Qt::LeftButton;
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b);
     QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), b, held, modifiersOf(shift));
     QApplication::sendEvent(w, &e);
@@ -123,7 +116,8 @@ void mouse(Control& c, QEvent::Type type, int button, int shift, QWidget* w = nu
 void pressKey(int keyCode, int shift, Control* target)
 {
     auto& app = Application::instance();
-    static const std::pair<int, int> mods[] = {{vbShiftMask, vbKeyShift}, {vbCtrlMask, vbKeyControl}, {vbAltMask, vbKeyMenu}};
+    static const std::pair<int, int> mods[] = {
+        {vbShiftMask, vbKeyShift}, {vbCtrlMask, vbKeyControl}, {vbAltMask, vbKeyMenu}};
     int held = 0;
     for (const auto& [mask, key] : mods)
         if ((shift & mask) && keyCode != key) {
@@ -174,15 +168,9 @@ void typeText(const QString& text, Control* target)
     }
 }
 
-void mouseDown(Control& control, int button, int shift)
-{
-    mouse(control, QEvent::MouseButtonPress, button, shift);
-}
+void mouseDown(Control& control, int button, int shift) { mouse(control, QEvent::MouseButtonPress, button, shift); }
 
-void mouseUp(Control& control, int button, int shift)
-{
-    mouse(control, QEvent::MouseButtonRelease, button, shift);
-}
+void mouseUp(Control& control, int button, int shift) { mouse(control, QEvent::MouseButtonRelease, button, shift); }
 
 void click(Control& control, int button, int shift)
 {

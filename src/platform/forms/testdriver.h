@@ -37,8 +37,7 @@ class ModalWindow : public ModalDriver {
 public:
     ModalWindow(const QString& name, std::function<void(W&)> driver)
         : ModalDriver(name, [d = std::move(driver)](Form& form) { d(dynamic_cast<W&>(form)); })
-    {
-    }
+    {}
 };
 
 // Runs the driver registered for `form`, if any. Used by Form::Show.

@@ -55,8 +55,8 @@ qint64 startProgram(const QString& executable, const QStringList& arguments)
     const QFileInfo info(executable);
     qint64 pid = 0;
     // Started from an argument list, never through a shell, and only when it is an executable.
-    if (info.isFile() && info.isExecutable()
-        && QProcess::startDetached(info.absoluteFilePath(), arguments, QString(), &pid) && pid > 0)
+    if (info.isFile() && info.isExecutable() &&
+        QProcess::startDetached(info.absoluteFilePath(), arguments, QString(), &pid) && pid > 0)
         return pid;
     return 0;
 }

@@ -75,9 +75,9 @@ bool commento(const QByteArray& testo)
 
 // Index of the line holding `key` in `section`, and the range of the section's lines.
 struct Posizione {
-    int sezione = -1;    // header line of the section
-    int ultima = -1;     // last line of the section that is not blank
-    int chiave = -1;     // line of the key
+    int sezione = -1; // header line of the section
+    int ultima = -1;  // last line of the section that is not blank
+    int chiave = -1;  // line of the key
 };
 
 Posizione cerca(const std::vector<Riga>& righe, const QString& section, const QString& key)
@@ -137,8 +137,7 @@ QString readProfileString(const QString& file, const QString& section, const QSt
     return valore.left(maxProfileValue);
 }
 
-bool writeProfileString(const QString& file, const QString& section, const QString& key,
-                        const QString& value)
+bool writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value)
 {
     bool esiste = false;
     const QByteArray dati = leggiFile(file, &esiste);

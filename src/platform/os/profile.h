@@ -19,7 +19,6 @@ QString readProfileString(const QString& file, const QString& section, const QSt
 // when missing. Every other line is kept byte for byte. The file is replaced atomically (a
 // temporary file in the same folder renamed over it). Line breaks inside the value become blanks,
 // so that a value can never add lines of its own. Returns false when the file cannot be written.
-bool writeProfileString(const QString& file, const QString& section, const QString& key,
-                        const QString& value);
+bool writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
 
 } // namespace os

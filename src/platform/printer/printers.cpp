@@ -56,10 +56,7 @@ FixedPrinters::FixedPrinters(std::vector<Printer> printers, QString defaultName)
     previous_ = setPrinterList(this);
 }
 
-FixedPrinters::~FixedPrinters()
-{
-    setPrinterList(previous_);
-}
+FixedPrinters::~FixedPrinters() { setPrinterList(previous_); }
 
 PrinterList* setPrinterList(PrinterList* list)
 {
@@ -68,10 +65,7 @@ PrinterList* setPrinterList(PrinterList* list)
     return before;
 }
 
-std::vector<Printer> installedPrinters()
-{
-    return listInUse().installed();
-}
+std::vector<Printer> installedPrinters() { return listInUse().installed(); }
 
 Printer currentPrinter()
 {

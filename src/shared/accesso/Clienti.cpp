@@ -6,7 +6,6 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
 
-
 namespace shared {
 
 namespace {
@@ -36,7 +35,8 @@ std::shared_ptr<dao::Database> Completo()
 
 void AvvisoOltre30()
 {
-    messaggi.TestoMessaggio = QStringLiteral("OLTRE ") + QString::number(MaxClientiTrovati) + QStringLiteral(" CLIENTI");
+    messaggi.TestoMessaggio =
+        QStringLiteral("OLTRE ") + QString::number(MaxClientiTrovati) + QStringLiteral(" CLIENTI");
     messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbOKOnly, QStringLiteral("ELENCO LUNGO"));
 }
 
@@ -56,10 +56,7 @@ bool AggiungiTrovato(dao::Recordset& rs, int& n)
 
 } // namespace
 
-void PulisciCliente()
-{
-    ClienteTrovato = RecordCliente{};
-}
+void PulisciCliente() { ClienteTrovato = RecordCliente{}; }
 
 void CaricaCliente(dao::Recordset& rs)
 {

@@ -5,7 +5,6 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
 
-
 namespace shared {
 
 namespace {
@@ -91,8 +90,8 @@ void ApriTabColori()
         colori.TabColoriAperta = false;
         colori.RsColori.reset();
         colori.DbColori.reset();
-        messaggi.TestoMessaggio = QStringLiteral("ERRORE IN APERTURA TABELLA 'COLORI'\n") +
-                                  QString::number(numero) + QStringLiteral(": ") + descrizione;
+        messaggi.TestoMessaggio = QStringLiteral("ERRORE IN APERTURA TABELLA 'COLORI'\n") + QString::number(numero) +
+                                  QStringLiteral(": ") + descrizione;
         messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbRetryCancel | forms::vbExclamation,
                                                 messaggi.TestoMessaggio);
         if (messaggi.RispostaMsgBox != forms::vbRetry)

@@ -11,12 +11,10 @@
 
 namespace shared {
 
-int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto,
-                       const dao::Error& e)
+int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto, const dao::Error& e)
 {
-    const QString testo = riga + QLatin1Char('\n') + contesto + QLatin1Char('\n')
-        + QStringLiteral("Errore:  ") + QString::number(e.number()) + QStringLiteral(" - ")
-        + e.description();
+    const QString testo = riga + QLatin1Char('\n') + contesto + QLatin1Char('\n') + QStringLiteral("Errore:  ") +
+                          QString::number(e.number()) + QStringLiteral(" - ") + e.description();
     messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical, titolo);
     return e.number();
 }
@@ -35,8 +33,8 @@ dao::Error databaseNonAperto()
 bool ChiediRiprova(const QString& titolo, const QString& prompt)
 {
     messaggi.TestoMessaggio = titolo;
-    messaggi.RispostaMsgBox = forms::MsgBox(prompt, forms::vbRetryCancel + forms::vbExclamation,
-                                            messaggi.TestoMessaggio);
+    messaggi.RispostaMsgBox =
+        forms::MsgBox(prompt, forms::vbRetryCancel + forms::vbExclamation, messaggi.TestoMessaggio);
     return messaggi.RispostaMsgBox == forms::vbRetry;
 }
 
@@ -76,10 +74,7 @@ int EseguiRecord(Operazione op, const QString& riga, const QString& titolo, cons
     }
 }
 
-bool Nullo(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
+bool Nullo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 bool NumeroReale(const QVariant& v)
 {
@@ -87,10 +82,7 @@ bool NumeroReale(const QVariant& v)
     return id == QMetaType::Double || id == QMetaType::Float;
 }
 
-bool NumeroIntero(const QVariant& v)
-{
-    return dao::isIntegerValue(v);
-}
+bool NumeroIntero(const QVariant& v) { return dao::isIntegerValue(v); }
 
 // A value as text, the way the platform converts it: numbers with the locale's decimal
 // separator, dates as dd/mm/yyyy, flags as True/False.
@@ -124,9 +116,8 @@ bool TestoNumerico(const QString& testo)
     // One expression per separator, built once.
     static const auto schema = [](const QString& dec) {
         const QString mig = dec == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(",");
-        return QRegularExpression(
-            QStringLiteral("^ *[+-]? *(?:\\d[\\d%1]*)?(?:%2\\d*)?(?:[eE][+-]?\\d+)? *$")
-                .arg(QRegularExpression::escape(mig), QRegularExpression::escape(dec)));
+        return QRegularExpression(QStringLiteral("^ *[+-]? *(?:\\d[\\d%1]*)?(?:%2\\d*)?(?:[eE][+-]?\\d+)? *$")
+                                      .arg(QRegularExpression::escape(mig), QRegularExpression::escape(dec)));
     };
     static const QRegularExpression conVirgola = schema(QStringLiteral(","));
     static const QRegularExpression conPunto = schema(QStringLiteral("."));
@@ -148,8 +139,8 @@ bool TestoNumerico(const QString& testo)
 // ---------------------------------------------------------------------------------------------
 // Table openers
 
-void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
-                 const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag)
+void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria, const QString& titolo,
+                 std::unique_ptr<dao::Recordset>& rs, bool& flag)
 {
     for (;;) {
         if (flag)
@@ -190,10 +181,7 @@ void ApriTabSerie()
     });
 }
 
-void ChiudiTabSerie()
-{
-    ChiudiTabella(tabelleComuni.RsSerieSemplificata, tabelleComuni.TabSerieAperta);
-}
+void ChiudiTabSerie() { ChiudiTabella(tabelleComuni.RsSerieSemplificata, tabelleComuni.TabSerieAperta); }
 
 void ApriTabSicur()
 {
@@ -202,22 +190,15 @@ void ApriTabSicur()
                 tabelleComuni.TabSicurAperta);
 }
 
-void ChiudiTabSicur()
-{
-    ChiudiTabella(tabelleComuni.RsSicur, tabelleComuni.TabSicurAperta);
-}
+void ChiudiTabSicur() { ChiudiTabella(tabelleComuni.RsSicur, tabelleComuni.TabSicurAperta); }
 
 void ApriTabUnlocode()
 {
-    ApriTabella(avvio.DbTabdog, QStringLiteral("UNLOCODE"), true,
-                QStringLiteral("ERRORE IN APERTURA TABELLA UNLOCODE"), tabelleComuni.RsUnlocode,
-                tabelleComuni.TabUnlocodeAperta);
+    ApriTabella(avvio.DbTabdog, QStringLiteral("UNLOCODE"), true, QStringLiteral("ERRORE IN APERTURA TABELLA UNLOCODE"),
+                tabelleComuni.RsUnlocode, tabelleComuni.TabUnlocodeAperta);
 }
 
-void ChiudiTabUnlocode()
-{
-    ChiudiTabella(tabelleComuni.RsUnlocode, tabelleComuni.TabUnlocodeAperta);
-}
+void ChiudiTabUnlocode() { ChiudiTabella(tabelleComuni.RsUnlocode, tabelleComuni.TabUnlocodeAperta); }
 
 void ApriTabStampanti()
 {
@@ -226,7 +207,8 @@ void ApriTabStampanti()
         // the old ones are released with their last reference.
         tabelleComuni.RsStampanti.reset();
         tabelleComuni.WsAbbPrt = &dao::defaultWorkspace();
-        tabelleComuni.DbAbbPrt = tabelleComuni.WsAbbPrt->openDatabase(avvio.CartellaAbbPrt + QStringLiteral("AbbPrtEX.mdb"));
+        tabelleComuni.DbAbbPrt =
+            tabelleComuni.WsAbbPrt->openDatabase(avvio.CartellaAbbPrt + QStringLiteral("AbbPrtEX.mdb"));
         auto rs = tabelleComuni.DbAbbPrt->openTable(QStringLiteral("StampantiDogana"));
         rs->setIndex(QStringLiteral("primaria"));
         tabelleComuni.RsStampanti = std::move(rs);
@@ -255,24 +237,21 @@ void ApriTabModelli()
                 tabelleComuni.TabModelliAperta);
 }
 
-void ChiudiTabModelli()
-{
-    ChiudiTabella(tabelleComuni.RsModelli, tabelleComuni.TabModelliAperta);
-}
+void ChiudiTabModelli() { ChiudiTabella(tabelleComuni.RsModelli, tabelleComuni.TabModelliAperta); }
 
 // ---------------------------------------------------------------------------------------------
 // Record wrappers
 
 int EseguiEdit(dao::Recordset& rs, const QString& contesto)
 {
-    return EseguiRecord([&] { rs.edit(); }, QStringLiteral("ERRORE EDIT"),
-                        QStringLiteral("SARVEL: ERRORE EDIT"), contesto);
+    return EseguiRecord([&] { rs.edit(); }, QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"),
+                        contesto);
 }
 
 int EseguiAddNew(dao::Recordset& rs, const QString& contesto)
 {
-    return EseguiRecord([&] { rs.addNew(); }, QStringLiteral("ERRORE ADDNEW"),
-                        QStringLiteral("SARVEL: ERRORE ADDNEW"), contesto);
+    return EseguiRecord([&] { rs.addNew(); }, QStringLiteral("ERRORE ADDNEW"), QStringLiteral("SARVEL: ERRORE ADDNEW"),
+                        contesto);
 }
 
 int EseguiDelete(dao::Recordset& rs, const QString& contesto)
@@ -283,8 +262,8 @@ int EseguiDelete(dao::Recordset& rs, const QString& contesto)
 
 int MostraErroreUpdate(const dao::Error& e, const QString& contesto)
 {
-    return MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
-                              contesto, e);
+    return MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"), contesto,
+                              e);
 }
 
 int EseguiUpdate(dao::Recordset& rs, const QString& contesto)
@@ -301,8 +280,8 @@ int EseguiUpdate(dao::Recordset& rs, const QString& contesto)
         } catch (const dao::Error& annullo) {
             mostrato = annullo;
         }
-        MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
-                           contesto, mostrato);
+        MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"), contesto,
+                           mostrato);
         return errore.number();
     }
 }
@@ -324,10 +303,7 @@ QString NullStr(const QVariant& value, const QVariant& def)
     return testo;
 }
 
-QString NullStr(const dao::Field& field, const QVariant& def)
-{
-    return NullStr(field.value(), def);
-}
+QString NullStr(const dao::Field& field, const QVariant& def) { return NullStr(field.value(), def); }
 
 QString NullNum(const QVariant& value)
 {
@@ -346,9 +322,6 @@ QString NullNum(const QVariant& value)
     return testo;
 }
 
-QString NullNum(const dao::Field& field)
-{
-    return NullNum(field.value());
-}
+QString NullNum(const dao::Field& field) { return NullNum(field.value()); }
 
 } // namespace shared

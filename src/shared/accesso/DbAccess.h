@@ -41,8 +41,8 @@ void ChiudiTabModelli();
 // Opener shared by the table openers: opens `table` of `db` into `rs` (index "primaria" when
 // `primaria`) and sets `flag` once it is open; on failure asks Retry/Cancel under `titolo`, the
 // prompt holding the engine's description alone.
-void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
-                 const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag);
+void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria, const QString& titolo,
+                 std::unique_ptr<dao::Recordset>& rs, bool& flag);
 // Closer: closes and releases when the flag is true, then clears the flag.
 void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag);
 
@@ -52,8 +52,7 @@ int EseguiAddNew(dao::Recordset& rs, const QString& contesto);
 int EseguiUpdate(dao::Recordset& rs, const QString& contesto);
 // The wrappers' report of a refused record operation: operation line ("ERRORE AGGIORNAMENTO"),
 // context word, "Errore:  " number " - " description, under `titolo`. Returns the error number.
-int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto,
-                       const dao::Error& e);
+int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto, const dao::Error& e);
 int EseguiDelete(dao::Recordset& rs, const QString& contesto);
 // The report of EseguiUpdate for a store refused outside it (a commit); returns the error number.
 int MostraErroreUpdate(const dao::Error& e, const QString& contesto);

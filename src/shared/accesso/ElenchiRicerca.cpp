@@ -15,7 +15,8 @@ namespace {
 
 // Length of a value without its trailing blanks. The values are QStringView, or QLatin1StringView
 // for ASCII text read straight from the engine.
-template <class V> int LunghezzaSenzaBlanchi(V t)
+template <class V>
+int LunghezzaSenzaBlanchi(V t)
 {
     int n = int(t.size());
     while (n > 0 && t[n - 1].unicode() == ' ')
@@ -25,15 +26,16 @@ template <class V> int LunghezzaSenzaBlanchi(V t)
 
 // Writes a column of a list row at `p`: the first `l` characters of the value, filled with blanks
 // to `n`. Returns the position after it.
-template <class V> QChar* ScriviColonna(QChar* p, V valore, int l, int n)
+template <class V>
+QChar* ScriviColonna(QChar* p, V valore, int l, int n)
 {
     for (int i = 0; i < l; ++i)
         *p++ = QChar(valore[i]);
     return l < n ? std::fill_n(p, n - l, QLatin1Char(' ')) : p;
 }
 
-template <class V> QString RigaGesTabDi(V codice, V descrizione, int lunghezzaCodice, int lunghezzaDescrizione,
-                                        int modo)
+template <class V>
+QString RigaGesTabDi(V codice, V descrizione, int lunghezzaCodice, int lunghezzaDescrizione, int modo)
 {
     const V primo = modo == 2 ? descrizione : codice;
     const V secondo = modo == 2 ? codice : descrizione;
@@ -55,7 +57,8 @@ template <class V> QString RigaGesTabDi(V codice, V descrizione, int lunghezzaCo
 constexpr int LarghezzeLocalita[] = {50, 5, 3, 2, 5};
 constexpr int LunghezzaRigaLocalita = 50 + 5 + 3 + 2 + 5 + 4;
 
-template <class V> QString RigaGesLocalitaDi(const V (&colonne)[5])
+template <class V>
+QString RigaGesLocalitaDi(const V (&colonne)[5])
 {
     QString riga(LunghezzaRigaLocalita, Qt::Uninitialized);
     QChar* p = riga.data();
@@ -96,10 +99,7 @@ QLatin1StringView NonVuotoAscii(QByteArrayView b)
     return QLatin1StringView();
 }
 
-QString Limite(int limite)
-{
-    return limite > 0 ? QStringLiteral(" LIMIT ") + QString::number(limite) : QString();
-}
+QString Limite(int limite) { return limite > 0 ? QStringLiteral(" LIMIT ") + QString::number(limite) : QString(); }
 
 // " LIKE ?" with the pattern of a text contained anywhere; the escape character is named only
 // when the text holds a character that LIKE would otherwise take as a wildcard.
@@ -112,8 +112,7 @@ QString Contiene(const QString& testo, QVariantList& parametri)
 
 } // namespace
 
-QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx,
-                        int limite)
+QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx, int limite)
 {
     QueryElenco q;
     // The table name comes from the program's own list of code tables, never from typed text.
@@ -135,8 +134,8 @@ QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, 
     return q;
 }
 
-QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice,
-                   int lunghezzaDescrizione, int modo)
+QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice, int lunghezzaDescrizione,
+                   int modo)
 {
     return RigaGesTabDi(QStringView(codice), QStringView(descrizione), lunghezzaCodice, lunghezzaDescrizione, modo);
 }
@@ -160,14 +159,14 @@ QueryElenco QueryGesLocalita(const QString& testo, int limite)
 {
     QueryElenco q;
     q.sql = QStringLiteral("SELECT LocLocalita, LocCAP, LocRegione, LocProvincia, LocPrefisso FROM LOCALITA"
-                           " WHERE LocLocalita BETWEEN ? AND ? ORDER BY LocLocalita, LocCAP")
-            + Limite(limite);
+                           " WHERE LocLocalita BETWEEN ? AND ? ORDER BY LocLocalita, LocCAP") +
+            Limite(limite);
     q.parametri << testo << QString(testo + QStringLiteral("zzz"));
     return q;
 }
 
-QString RigaGesLocalita(const QString& localita, const QString& cap, const QString& regione,
-                        const QString& provincia, const QString& prefisso)
+QString RigaGesLocalita(const QString& localita, const QString& cap, const QString& regione, const QString& provincia,
+                        const QString& prefisso)
 {
     const QStringView colonne[5] = {localita, cap, regione, provincia, prefisso};
     return RigaGesLocalitaDi(colonne);
@@ -182,18 +181,17 @@ QString RigaGesLocalita(const dao::TextRow& r)
         ascii = ascii && Ascii(b[i]);
     }
     if (ascii) {
-        const QLatin1StringView colonne[5] = {{b[0].data(), b[0].size()}, {b[1].data(), b[1].size()},
-                                              {b[2].data(), b[2].size()}, {b[3].data(), b[3].size()},
+        const QLatin1StringView colonne[5] = {{b[0].data(), b[0].size()},
+                                              {b[1].data(), b[1].size()},
+                                              {b[2].data(), b[2].size()},
+                                              {b[3].data(), b[3].size()},
                                               {b[4].data(), b[4].size()}};
         return RigaGesLocalitaDi(colonne);
     }
     return RigaGesLocalita(r.text(0), r.text(1), r.text(2), r.text(3), r.text(4));
 }
 
-QString TestoONullo(const dao::Field& campo)
-{
-    return TestoONulloDi(campo.text());
-}
+QString TestoONullo(const dao::Field& campo) { return TestoONulloDi(campo.text()); }
 
 QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, const LeggiQuery& leggi,
                         const CreaRiga& riga, bool siPredefinito, int& risposta, bool* aperta)
@@ -223,8 +221,8 @@ QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, con
         return righe;
     }
     if (oltre) {
-        const int stile = forms::vbYesNo | forms::vbQuestion
-                          | (siPredefinito ? forms::vbDefaultButton1 : forms::vbDefaultButton2);
+        const int stile =
+            forms::vbYesNo | forms::vbQuestion | (siPredefinito ? forms::vbDefaultButton1 : forms::vbDefaultButton2);
         risposta = forms::MsgBox(QStringLiteral("OLTRE 1000 ELEMENTI: ESTRAGGO TUTTO?"), stile,
                                  QStringLiteral("ELENCO LUNGO"));
         if (risposta == forms::vbYes) {

@@ -22,11 +22,10 @@ struct QueryElenco {
 // GesTab: rows of `tabella` whose code (modo 1) or description (modo 2) contains `testo` as typed;
 // mode 1 with a blank text lists the whole table. REGIMINAZCEE hides the other direction's rows.
 // `limite` > 0 fetches at most that many rows, in the order of the list.
-QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx,
-                        int limite);
+QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx, int limite);
 // GesTab row: code column, " - ", description column (modo 1), or the other way round (modo 2).
-QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice,
-                   int lunghezzaDescrizione, int modo);
+QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice, int lunghezzaDescrizione,
+                   int modo);
 // The code column of a GesTab row: the first `lunghezzaCodice` characters in code mode, the last in
 // description mode.
 QString CodiceRigaGesTab(const QString& riga, int lunghezzaCodice, int modo);
@@ -34,8 +33,8 @@ QString CodiceRigaGesTab(const QString& riga, int lunghezzaCodice, int modo);
 // GesLocalita: localities whose name lies between `testo` and `testo` + "zzz".
 QueryElenco QueryGesLocalita(const QString& testo, int limite);
 // GesLocalita row: name (50), "-", postcode (5), "-", region (3), "-", province (2), "-", prefix (5).
-QString RigaGesLocalita(const QString& localita, const QString& cap, const QString& regione,
-                        const QString& provincia, const QString& prefisso);
+QString RigaGesLocalita(const QString& localita, const QString& cap, const QString& regione, const QString& provincia,
+                        const QString& prefisso);
 
 // A text field as the null-safe reader gives it (one blank for a null or blank value), read
 // without going through a variant.

@@ -18,10 +18,7 @@ QString TogliBlanchiFinali(const QString& t)
     return t.left(n);
 }
 
-double Numero(const dao::Field& f)
-{
-    return f.isNull() ? 0.0 : f.toDouble();
-}
+double Numero(const dao::Field& f) { return f.isNull() ? 0.0 : f.toDouble(); }
 
 std::shared_ptr<dao::Database> Tabdog()
 {
@@ -202,8 +199,7 @@ QString NumeroSeriePS(const QString& codice)
         QString r;
         if (!rs->noMatch()) {
             const qint64 numero = static_cast<qint64>(NullNum((*rs)["SspMeccanogNum"]).toDouble());
-            r = QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0'))
-                + NullStr((*rs)["SspMeccanogCin"]).trimmed();
+            r = QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')) + NullStr((*rs)["SspMeccanogCin"]).trimmed();
         }
         return r;
     } catch (const dao::Error&) {

@@ -10,14 +10,14 @@ namespace shared {
 
 // The current tariff code (members named after the TARIC fields; Text n are blank-padded).
 struct RecordTaric {
-    QString Codice = QString(10, QLatin1Char(' '));        // Text 10
-    QString Descrizione = QString(43, QLatin1Char(' '));   // Text 43
-    QString Descrizione2 = QString(43, QLatin1Char(' '));  // Text 43
-    QString Descrizione3 = QString(43, QLatin1Char(' '));  // Text 43
-    QString Menzioni;  // coded mention (export; import in the tariff window when importing)
-    QString UniSuppl;  // supplementary unit
-    qint32 Inizio = 0;   // first day of validity, day number
-    qint32 Scadenza = 0; // last day of validity, day number
+    QString Codice = QString(10, QLatin1Char(' '));       // Text 10
+    QString Descrizione = QString(43, QLatin1Char(' '));  // Text 43
+    QString Descrizione2 = QString(43, QLatin1Char(' ')); // Text 43
+    QString Descrizione3 = QString(43, QLatin1Char(' ')); // Text 43
+    QString Menzioni;                    // coded mention (export; import in the tariff window when importing)
+    QString UniSuppl;                    // supplementary unit
+    qint32 Inizio = 0;                   // first day of validity, day number
+    qint32 Scadenza = 0;                 // last day of validity, day number
     QString Usata = QStringLiteral(" "); // Text 1
     double IVA = 0;
     double Dazio = 0;
@@ -31,7 +31,7 @@ SARVEL_STATO(TaricCorrente);
 
 // The country found by the last CercaNazione; a blank CodiceISO means none was found.
 struct RecordNazione {
-    QString CODICE;      // numeric code, three digits
+    QString CODICE; // numeric code, three digits
     QString CodiceISO;
     QString Descrizione;
     QString ValutaCod;   // currency code

@@ -77,8 +77,8 @@ Barra ClassificaBarra(const QRect& r, qint32 altezzaSchermo)
     return b;
 }
 
-QPoint CalcolaPosizione(const Principale& p, const QPoint& rif, const QSize& f, qint32 offset,
-                        const QSize& schermo, const Barra& barra)
+QPoint CalcolaPosizione(const Principale& p, const QPoint& rif, const QSize& f, qint32 offset, const QSize& schermo,
+                        const Barra& barra)
 {
     const qint32 topCandidato = p.esterno.height - p.cliente.height() + rif.y() - 90 + offset;
     const qint32 leftCandidato = (p.esterno.width - p.cliente.width()) / 2 + rif.x();
@@ -94,8 +94,8 @@ QPoint CalcolaPosizione(const Principale& p, const QPoint& rif, const QSize& f, 
     return QPoint(left, top);
 }
 
-EsitoLayout CalcolaLayout(const std::optional<RigaLayout>& riga, int& larghezzaMinima, int& altezzaMinima,
-                          int flag, bool bordoRidimensionabile, const QSize& propria, const Principale& p)
+EsitoLayout CalcolaLayout(const std::optional<RigaLayout>& riga, int& larghezzaMinima, int& altezzaMinima, int flag,
+                          bool bordoRidimensionabile, const QSize& propria, const Principale& p)
 {
     if (larghezzaMinima < 5000)
         larghezzaMinima = 5000;
@@ -229,8 +229,8 @@ bool ridimensionabile(const forms::Form& f)
 void PosizionaMaschera(forms::Form& finestra, forms::Form* riferimento, qint32 offset)
 {
     const Principale p = principaleCorrente();
-    const forms::Form* rif = riferimento && !riferimento->Name().isEmpty() ? riferimento
-                                                                           : forms::findForm(NomePrincipale);
+    const forms::Form* rif =
+        riferimento && !riferimento->Name().isEmpty() ? riferimento : forms::findForm(NomePrincipale);
     const QPoint rifPos = rif ? QPoint(rif->Left(), rif->Top()) : QPoint(0, 0);
     PosizioneTaskbar();
     const Barra barra{finestre.AltezzaBarra, finestre.LarghezzaBarra, finestre.PosizioneBarra};
@@ -241,9 +241,9 @@ void PosizionaMaschera(forms::Form& finestra, forms::Form* riferimento, qint32 o
 
 void LeggiLayout(forms::Form& finestra, int& larghezzaMinima, int& altezzaMinima, int flag)
 {
-    const EsitoLayout e = CalcolaLayout(LeggiRigaLayout(finestra.Name()), larghezzaMinima, altezzaMinima, flag,
-                                        ridimensionabile(finestra), QSize(finestra.Width(), finestra.Height()),
-                                        principaleCorrente());
+    const EsitoLayout e =
+        CalcolaLayout(LeggiRigaLayout(finestra.Name()), larghezzaMinima, altezzaMinima, flag,
+                      ridimensionabile(finestra), QSize(finestra.Width(), finestra.Height()), principaleCorrente());
     if (e.massimizza)
         finestra.setWindowState(forms::vbMaximized);
     else

@@ -72,8 +72,8 @@ void PosizioneTaskbar();
 // Top-left corner for a window of `finestra` size placed under `riferimento` (the main window's
 // place when it is the main window), `offset` twips lower, pulled back so that it ends at the
 // bottom or right edge of `schermo` less a bottom or right taskbar.
-QPoint CalcolaPosizione(const Principale& principale, const QPoint& riferimento, const QSize& finestra,
-                        qint32 offset, const QSize& schermo, const Barra& barra);
+QPoint CalcolaPosizione(const Principale& principale, const QPoint& riferimento, const QSize& finestra, qint32 offset,
+                        const QSize& schermo, const Barra& barra);
 
 // A LayOut row as it was read: a measure that is missing or not a 32-bit number is not there.
 struct RigaLayout {
@@ -91,9 +91,8 @@ struct EsitoLayout {
 // remembered row (nullopt: no row, or the table could not be read). `flag` below 0 never
 // maximises (the window comes back to normal); above 0 maximises a window without a row. A window
 // with a fixed border keeps its own size at the default place.
-EsitoLayout CalcolaLayout(const std::optional<RigaLayout>& riga, int& larghezzaMinima, int& altezzaMinima,
-                          int flag, bool bordoRidimensionabile, const QSize& propria,
-                          const Principale& principale);
+EsitoLayout CalcolaLayout(const std::optional<RigaLayout>& riga, int& larghezzaMinima, int& altezzaMinima, int flag,
+                          bool bordoRidimensionabile, const QSize& propria, const Principale& principale);
 
 // The window's LayOut row; nullopt when there is none or the table cannot be read.
 std::optional<RigaLayout> LeggiRigaLayout(const QString& nome);

@@ -10,23 +10,48 @@ const QStringList& TabelleCodici()
 {
     static const QStringList nomi = {
         // header, articles, footer and duty boxes
-        "DICHIARAZIONI", "FORMULARI", "TIPITRANSITO", "RESE", "TRANSAZIONI", "TIPIMEZZO",
-        "TIPIOPERAZIONI", "REGIMI", "REGIMINAZCEE", "ESONERI", "PREFERENZE", "TRIBUTI",
-        "TIPIPAGAMENTO", "GARANZIE", "SIGLECNT", "MONETE",
+        "DICHIARAZIONI",
+        "FORMULARI",
+        "TIPITRANSITO",
+        "RESE",
+        "TRANSAZIONI",
+        "TIPIMEZZO",
+        "TIPIOPERAZIONI",
+        "REGIMI",
+        "REGIMINAZCEE",
+        "ESONERI",
+        "PREFERENZE",
+        "TRIBUTI",
+        "TIPIPAGAMENTO",
+        "GARANZIE",
+        "SIGLECNT",
+        "MONETE",
         // offices, places, countries, provinces, certificates
-        "DOGANE", "UFFICICEE", "UFFICIUSCITA", "LUOGOVISITA", "NAZIONI", "PROVINCIE", "CERTIFICATI",
+        "DOGANE",
+        "UFFICICEE",
+        "UFFICIUSCITA",
+        "LUOGOVISITA",
+        "NAZIONI",
+        "PROVINCIE",
+        "CERTIFICATI",
         // safety and security
-        "UNLOCODE", "SicCircPart", "SicCarico", "SicPagTrasp", "SicScarico", "SicCodUN",
+        "UNLOCODE",
+        "SicCircPart",
+        "SicCarico",
+        "SicPagTrasp",
+        "SicScarico",
+        "SicCodUN",
         // read through the shared recordset by the tables and tariff windows
-        "CAMBIDOGANALI", "LOCALITA", "TARIC", "DOCUMENTI", "UNISUPPL",
+        "CAMBIDOGANALI",
+        "LOCALITA",
+        "TARIC",
+        "DOCUMENTI",
+        "UNISUPPL",
     };
     return nomi;
 }
 
-bool TabellaCodiciNota(const QString& nome)
-{
-    return TabelleCodici().contains(nome, Qt::CaseInsensitive);
-}
+bool TabellaCodiciNota(const QString& nome) { return TabelleCodici().contains(nome, Qt::CaseInsensitive); }
 
 void ChiudiTabDog()
 {

@@ -13,23 +13,23 @@ namespace shared {
 // Lookup protocol and the shared code-table recordset; one instance.
 struct Ricerche {
     // Protocol between a window and a lookup window.
-    QString NomeTabella;        // code table of the lookup (checked against the known tables)
-    QString CodiceRicerca;      // in: starting code; out: chosen code, "" when nothing chosen
-    QString DescrizioneRicerca; // in: starting description; out: chosen description
+    QString NomeTabella;          // code table of the lookup (checked against the known tables)
+    QString CodiceRicerca;        // in: starting code; out: chosen code, "" when nothing chosen
+    QString DescrizioneRicerca;   // in: starting description; out: chosen description
     bool RicercaCaricata = false; // the lookup window could open its table
     bool RicercaDaMenu = false;   // the user asked for the lookup (F4, double click, menu)
     QString CodiceTrovato;        // row found by the last exact or unique-prefix lookup
     QString DescrizioneTrovata;
-    int NumeroTrovati = 0;        // matches of the last unique-prefix lookup, counted up to 2
+    int NumeroTrovati = 0; // matches of the last unique-prefix lookup, counted up to 2
 
     // Shared recordset over DbTabdog: a table (mode 1) or a snapshot of SqlRicerca (mode 2).
     std::unique_ptr<dao::Recordset> RsTabDog;
-    int ModoTabDog = 0;           // 0 closed, 1 table, 2 snapshot
-    QString SqlRicerca;           // query text of mode 2 (no typed values in it)
+    int ModoTabDog = 0;            // 0 closed, 1 table, 2 snapshot
+    QString SqlRicerca;            // query text of mode 2 (no typed values in it)
     QVariantList ParametriRicerca; // values bound to the parameters of SqlRicerca
-    int LunghezzaRicerca = 0;     // width of the search key of the lookup window in front, <= 70
-    int LunghezzaDescrizione = 0; // width of the description of the code-table lookup, <= 70
-    int RispostaElencoLungo = 7;  // answer to "OLTRE 1000 ELEMENTI": 7 No, 6 Yes
+    int LunghezzaRicerca = 0;      // width of the search key of the lookup window in front, <= 70
+    int LunghezzaDescrizione = 0;  // width of the description of the code-table lookup, <= 70
+    int RispostaElencoLungo = 7;   // answer to "OLTRE 1000 ELEMENTI": 7 No, 6 Yes
 
     // Further fields of the last DICHIARAZIONI or RESE row found by CercaCodiceTabella.
     QString TipoDichiarazione;

@@ -9,10 +9,10 @@ namespace shared {
 
 // The office of exit read last (members named after the UFFICIUSCITA fields).
 struct RecordUfficioUscita {
-    QString PASSAGGIO1;   // offices of passage
+    QString PASSAGGIO1; // offices of passage
     QString PASSAGGIO2;
     QString PASSAGGIO3;
-    QString DESTINAZIONE; // office of destination
+    QString DESTINAZIONE;                         // office of destination
     QString MEZZI = QString(8, QLatin1Char(' ')); // Text 8: accepted transport modes, blank = any
 };
 // Cleared together with the header record (`shared::UfficioUscita = {}`).
@@ -23,7 +23,7 @@ SARVEL_STATO(UfficioUscita);
 // hand (model::CampiUfficioModello). The office code is a variable text; the other fields are
 // fixed-width and written through their writers. A field left empty here is not written.
 struct CampiUfficioUscita {
-    QString* BolRiq29C = nullptr;                                // header: office code
+    QString* BolRiq29C = nullptr;                                 // header: office code
     std::function<void(const QString&)> Bol29UfficioUscita;       // header: Text 17
     std::function<void(const QString&)> Bol51Ufficio[3];          // footer: offices of transit 1..3, Text 12
     std::function<void(const QString&)> Bol53UfficioDestinazione; // footer: Text 23

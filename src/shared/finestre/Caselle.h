@@ -20,9 +20,9 @@ namespace shared {
 // One box as a window declares it.
 struct Casella {
     forms::TextBox* box = nullptr;
-    bool ricerca = false;     // has a lookup
+    bool ricerca = false; // has a lookup
     int tasti = TastiMaiuscole;
-    QString stato;            // status text while it has the focus; "" for the window's own
+    QString stato; // status text while it has the focus; "" for the window's own
 };
 
 // The status text of the model windows, and the prefix of a lookup box.

@@ -29,10 +29,7 @@ void ColorBk::Form_Load()
     ScriviIni(avvio.PercorsoIni, SezioneColoreBk, maschera_->Name(), risultato);
 }
 
-void ColorBk::Form_Activate()
-{
-    Unload();
-}
+void ColorBk::Form_Activate() { Unload(); }
 
 unsigned ColoreBkSalvato(const QString& nomeFinestra)
 {

@@ -8,10 +8,10 @@ namespace shared {
 QString RigaEleCli(const RecordCliente& c)
 {
     const QString identificativo = c.CliPartitaIva.trimmed().isEmpty() ? c.CliCodiceFiscale : c.CliPartitaIva;
-    return TestoFisso(identificativo, 16) + QLatin1Char('-') + TestoFisso(c.CliRagsoc, 30) + QLatin1Char(' ')
-           + TestoFisso(c.CliIndirizzo, 30) + QLatin1Char(' ') + TestoFisso(c.CliCap, 5) + QLatin1Char(' ')
-           + TestoFisso(c.CliLocalita, 30) + QLatin1Char(' ') + TestoFisso(c.CliProvincia, 3) + QLatin1Char(' ')
-           + TestoFisso(c.CliNazione, 3);
+    return TestoFisso(identificativo, 16) + QLatin1Char('-') + TestoFisso(c.CliRagsoc, 30) + QLatin1Char(' ') +
+           TestoFisso(c.CliIndirizzo, 30) + QLatin1Char(' ') + TestoFisso(c.CliCap, 5) + QLatin1Char(' ') +
+           TestoFisso(c.CliLocalita, 30) + QLatin1Char(' ') + TestoFisso(c.CliProvincia, 3) + QLatin1Char(' ') +
+           TestoFisso(c.CliNazione, 3);
 }
 
 QStringList RigheEleCli(QList<int>* slot)

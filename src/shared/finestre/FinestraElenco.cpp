@@ -71,10 +71,7 @@ void FinestraElenco::Azzera()
     (*pulsanti_)[1].setCaption(CaptionSeleziona);
 }
 
-void FinestraElenco::MostraSeleziona()
-{
-    (*pulsanti_)[1].setVisible(lista_->ListCount() > 1);
-}
+void FinestraElenco::MostraSeleziona() { (*pulsanti_)[1].setVisible(lista_->ListCount() > 1); }
 
 void FinestraElenco::Casella_GotFocus(forms::TextBox& box)
 {

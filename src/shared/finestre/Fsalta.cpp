@@ -93,8 +93,7 @@ void Fsalta::Text1_LostFocus()
     Unload();
 }
 
-int ChiediSalto(const forms::Form& finestra, const forms::Control& segno, int primo, int ultimo,
-                const QString& tipo)
+int ChiediSalto(const forms::Form& finestra, const forms::Control& segno, int primo, int ultimo, const QString& tipo)
 {
     scelte.SaltaSinistra = segno.Left() + finestra.Left();
     scelte.SaltaAlto = segno.Top() + finestra.Top();

@@ -32,7 +32,6 @@ private:
 
 // Asks for a box to jump to (`primo` to `ultimo`, kind `tipo`), the prompt placed at the marker
 // `segno` of `finestra`; returns the box typed (RiquadroSalto), 0 for none.
-int ChiediSalto(const forms::Form& finestra, const forms::Control& segno, int primo, int ultimo,
-                const QString& tipo);
+int ChiediSalto(const forms::Form& finestra, const forms::Control& segno, int primo, int ultimo, const QString& tipo);
 
 } // namespace shared

@@ -70,16 +70,15 @@ void GesLocalita::PopolaLocalita()
         Lista.Clear();
         return;
     }
-    QStringList righe = RigheElenco(
-        [&](int limite) { return QueryGesLocalita(testo, limite); },
-        [](const QueryElenco& q, const LeggiRiga& riga) {
-            ricerche.SqlRicerca = q.sql;
-            ricerche.ParametriRicerca = q.parametri;
-            avvio.DbTabdog->readRows(q.sql, q.parametri, riga);
-            return true;
-        },
-        [](const dao::TextRow& r) { return RigaGesLocalita(r); },
-        true, ricerche.RispostaElencoLungo);
+    QStringList righe =
+        RigheElenco([&](int limite) { return QueryGesLocalita(testo, limite); },
+                    [](const QueryElenco& q, const LeggiRiga& riga) {
+                        ricerche.SqlRicerca = q.sql;
+                        ricerche.ParametriRicerca = q.parametri;
+                        avvio.DbTabdog->readRows(q.sql, q.parametri, riga);
+                        return true;
+                    },
+                    [](const dao::TextRow& r) { return RigaGesLocalita(r); }, true, ricerche.RispostaElencoLungo);
     RiempiLista(Lista, std::move(righe));
 }
 

@@ -13,9 +13,9 @@ namespace {
 
 dao::Error TabellaSconosciuta()
 {
-    return dao::Error(dao::errNoSuchTable,
-                      QStringLiteral("Il motore di database non è in grado di trovare la tabella '%1'.")
-                          .arg(ricerche.NomeTabella));
+    return dao::Error(
+        dao::errNoSuchTable,
+        QStringLiteral("Il motore di database non è in grado di trovare la tabella '%1'.").arg(ricerche.NomeTabella));
 }
 
 } // namespace
@@ -159,13 +159,13 @@ void GesTab::PopolaLista(const QString& testo, int modo, int lunghezzaMinima)
                     db_->readRows(q.sql, q.parametri, riga);
                     return true;
                 } catch (const dao::Error& e) {
-                    if (!ChiediRiprova(QStringLiteral("ERRORE IN APERTURA SQL - TABELLA ") + ricerche.NomeTabella, e, true))
+                    if (!ChiediRiprova(QStringLiteral("ERRORE IN APERTURA SQL - TABELLA ") + ricerche.NomeTabella, e,
+                                       true))
                         return false;
                 }
             }
         },
-        [&](const dao::TextRow& r) { return RigaGesTab(r, lc, ld, modo); },
-        false, ricerche.RispostaElencoLungo);
+        [&](const dao::TextRow& r) { return RigaGesTab(r, lc, ld, modo); }, false, ricerche.RispostaElencoLungo);
     sqlAperta_ = false;
     RiempiLista(Lista, std::move(righe));
 }
@@ -180,8 +180,8 @@ void GesTab::LeggiSelezione()
 
 void GesTab::Form_Activate()
 {
-    if (!ricerche.RicercaDaMenu
-        && (!ricerche.CodiceRicerca.trimmed().isEmpty() || !ricerche.DescrizioneRicerca.trimmed().isEmpty()))
+    if (!ricerche.RicercaDaMenu &&
+        (!ricerche.CodiceRicerca.trimmed().isEmpty() || !ricerche.DescrizioneRicerca.trimmed().isEmpty()))
         Lista.SetFocus();
     ricerche.CodiceRicerca.clear();
     ricerche.DescrizioneRicerca.clear();
@@ -196,10 +196,7 @@ void GesTab::Casella_GotFocus(int modo)
     FinestraElenco::Casella_GotFocus(Casella(modo));
 }
 
-void GesTab::Popola(forms::TextBox& box)
-{
-    PopolaLista(box.Text(), &box == &DescTab ? 2 : 1, 0);
-}
+void GesTab::Popola(forms::TextBox& box) { PopolaLista(box.Text(), &box == &DescTab ? 2 : 1, 0); }
 
 void GesTab::Casella_LostFocus(int modo)
 {

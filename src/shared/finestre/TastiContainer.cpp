@@ -49,9 +49,9 @@ QString TastiContainer(const QString& testo, int keyCode, int shift)
         return QString();
     }
     const int giusto = esito - 10;
-    messaggi.RispostaMsgBox = forms::MsgBox(
-        QStringLiteral("CIN CONTAINER ERRATO (%1)\nVuoi correggere automaticamente").arg(giusto),
-        forms::vbYesNo | forms::vbExclamation, QStringLiteral("SIGLA ERRATA"));
+    messaggi.RispostaMsgBox =
+        forms::MsgBox(QStringLiteral("CIN CONTAINER ERRATO (%1)\nVuoi correggere automaticamente").arg(giusto),
+                      forms::vbYesNo | forms::vbExclamation, QStringLiteral("SIGLA ERRATA"));
     if (messaggi.RispostaMsgBox == forms::vbYes)
         return testo.trimmed().left(10) + QString::number(giusto);
     return QString();

@@ -37,10 +37,7 @@ void VediCIN::Form_Load()
     pulsanti.ClicPulsante = false;
 }
 
-void VediCIN::Form_KeyDown(int& KeyCode, int)
-{
-    InvioTab(KeyCode);
-}
+void VediCIN::Form_KeyDown(int& KeyCode, int) { InvioTab(KeyCode); }
 
 void VediCIN::Numero_GotFocus()
 {

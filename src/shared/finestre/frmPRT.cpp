@@ -63,10 +63,7 @@ void frmPRT::Form_Activate()
     ignoraSelezione_ = false;
 }
 
-void frmPRT::Form_Resize()
-{
-    disponi();
-}
+void frmPRT::Form_Resize() { disponi(); }
 
 void frmPRT::disponi()
 {

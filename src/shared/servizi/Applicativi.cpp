@@ -43,52 +43,25 @@ private:
 };
 
 // The process id in the form the settings keep it: decimal with a place for the sign.
-QString testoHandle(qint64 pid)
-{
-    return (pid < 0 ? QString() : QStringLiteral(" ")) + QString::number(pid);
-}
+QString testoHandle(qint64 pid) { return (pid < 0 ? QString() : QStringLiteral(" ")) + QString::number(pid); }
 
 } // namespace
 
-void ModuliOpzionali::nomeProceduraChiamata(const QVariant& nome)
-{
-    chiamata_ = nome.toString();
-}
+void ModuliOpzionali::nomeProceduraChiamata(const QVariant& nome) { chiamata_ = nome.toString(); }
 
-void ModuliOpzionali::nomeProceduraChiamante(const QVariant& nome)
-{
-    chiamante_ = nome.toString();
-}
+void ModuliOpzionali::nomeProceduraChiamante(const QVariant& nome) { chiamante_ = nome.toString(); }
 
-void ModuliOpzionali::codiceDitta(const QVariant&)
-{
-    ditta_ = avvio.DittaCorrente;
-}
+void ModuliOpzionali::codiceDitta(const QVariant&) { ditta_ = avvio.DittaCorrente; }
 
-QString ModuliOpzionali::codiceDitta() const
-{
-    return ditta_;
-}
+QString ModuliOpzionali::codiceDitta() const { return ditta_; }
 
-QString ModuliOpzionali::numeroHandleString() const
-{
-    return handleTesto_;
-}
+QString ModuliOpzionali::numeroHandleString() const { return handleTesto_; }
 
-void ModuliOpzionali::leggiCodiceSocieta()
-{
-    ditta_ = LeggiIni(avvio.PercorsoIni, chiamata_, kDitta).toUpper();
-}
+void ModuliOpzionali::leggiCodiceSocieta() { ditta_ = LeggiIni(avvio.PercorsoIni, chiamata_, kDitta).toUpper(); }
 
-void ModuliOpzionali::scriviCodiceSocieta()
-{
-    ScriviIni(avvio.PercorsoIni, chiamata_, kDitta, ditta_);
-}
+void ModuliOpzionali::scriviCodiceSocieta() { ScriviIni(avvio.PercorsoIni, chiamata_, kDitta, ditta_); }
 
-void ModuliOpzionali::pulisciHandle()
-{
-    ScriviIni(avvio.PercorsoIni, chiamata_, kHandle, QString());
-}
+void ModuliOpzionali::pulisciHandle() { ScriviIni(avvio.PercorsoIni, chiamata_, kHandle, QString()); }
 
 void ModuliOpzionali::scriviHandle()
 {
@@ -96,10 +69,7 @@ void ModuliOpzionali::scriviHandle()
     ScriviIni(avvio.PercorsoIni, chiamata_, kHandle, handleTesto_);
 }
 
-void ModuliOpzionali::leggiHandle()
-{
-    handleTesto_ = LeggiIni(avvio.PercorsoIni, chiamata_, kHandle);
-}
+void ModuliOpzionali::leggiHandle() { handleTesto_ = LeggiIni(avvio.PercorsoIni, chiamata_, kHandle); }
 
 void ModuliOpzionali::attivaProcedura()
 {

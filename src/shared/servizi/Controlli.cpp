@@ -9,29 +9,19 @@ namespace shared {
 namespace {
 
 const QString kAlfabeto = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-const QString kValoriDispari = QStringLiteral(
-    "010005070913151719210204182011030608121416102225242301000507091315171921");
-const QString kValoriPari = QStringLiteral(
-    "000102030405060708091011121314151617181920212223242500010203040506070809");
+const QString kValoriDispari =
+    QStringLiteral("010005070913151719210204182011030608121416102225242301000507091315171921");
+const QString kValoriPari = QStringLiteral("000102030405060708091011121314151617181920212223242500010203040506070809");
 const QString kLettereContainer = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 const QString kValoriContainer = QStringLiteral("1012131415161718192021232425262728293031323435363738");
 // Letters that stand for the digits 0 to 9 of a fiscal code given to a homonym (omocodia).
 const QString kLettereOmocodia = QStringLiteral("LMNPQRSTUV");
 
-bool cifra(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+bool cifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-int valoreCifra(QChar c)
-{
-    return cifra(c) ? c.unicode() - '0' : 0;
-}
+int valoreCifra(QChar c) { return cifra(c) ? c.unicode() - '0' : 0; }
 
-int valoreTabella(const QString& tabella, qsizetype indice)
-{
-    return tabella.mid(indice * 2, 2).toInt();
-}
+int valoreTabella(const QString& tabella, qsizetype indice) { return tabella.mid(indice * 2, 2).toInt(); }
 
 // The digit value of the character at 1-based `pos` of `testo`; 0 when missing or no digit.
 int cifraIn(const QString& testo, qsizetype pos)
@@ -78,8 +68,8 @@ QString ControllaCodFiscale(const QString& codice)
     if (t.size() != 16)
         return QStringLiteral("!");
     // Letters in 1-6, 9, 12, 16; digits (or their homocode letters) in 7, 8, 10, 11, 13-15.
-    static const bool posizioneNumerica[16] = {false, false, false, false, false, false, true,  true,
-                                               false, true,  true,  false, true,  true,  true,  false};
+    static const bool posizioneNumerica[16] = {false, false, false, false, false, false, true, true,
+                                               false, true,  true,  false, true,  true,  true, false};
     for (int i = 0; i < 16; ++i) {
         const QChar c = t.at(i);
         if (posizioneNumerica[i] ? !(cifra(c) || kLettereOmocodia.contains(c)) : cifra(c))

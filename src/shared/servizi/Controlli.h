@@ -22,7 +22,7 @@ struct Cin {
     QString CinRidazudeo; // the letter found
     QString PesiCin1;     // 3 rows of 10 one-digit scores
     QString PesiCin2;
-    QString LettereCin;   // 3 rows of 8 letters
+    QString LettereCin; // 3 rows of 8 letters
 };
 inline Cin cin;
 SARVEL_STATO(cin);

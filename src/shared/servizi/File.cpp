@@ -32,10 +32,7 @@ constexpr int kDiscoNonPronto = 71;
 constexpr int kAccessoNegato = 75;
 constexpr int kPercorsoNonTrovato = 76;
 
-bool haJolly(const QString& nome)
-{
-    return nome.contains(QLatin1Char('*')) || nome.contains(QLatin1Char('?'));
-}
+bool haJolly(const QString& nome) { return nome.contains(QLatin1Char('*')) || nome.contains(QLatin1Char('?')); }
 
 // The name pattern as a regular expression: "*" any run, "?" any one character.
 QRegularExpression modello(const QString& nome)
@@ -52,10 +49,7 @@ QRegularExpression modello(const QString& nome)
     return QRegularExpression(QRegularExpression::anchoredPattern(rx));
 }
 
-QByteArray locale8(const QString& s)
-{
-    return QFile::encodeName(s);
-}
+QByteArray locale8(const QString& s) { return QFile::encodeName(s); }
 
 struct Parti {
     QString cartella; // "" when the path has no folder part
@@ -154,10 +148,22 @@ int apri(const QString& nome, int numero, int modo, int lunghezzaRecord)
     int flags = O_CLOEXEC;
     QIODevice::OpenMode modoQt;
     switch (modo) {
-    case 1: flags |= O_WRONLY | O_CREAT | O_TRUNC; modoQt = QIODevice::WriteOnly; break;
-    case 2: flags |= O_RDONLY; modoQt = QIODevice::ReadOnly; break;
-    case 3: flags |= O_WRONLY | O_CREAT | O_APPEND; modoQt = QIODevice::WriteOnly | QIODevice::Append; break;
-    default: flags |= O_RDWR | O_CREAT; modoQt = QIODevice::ReadWrite; break;
+    case 1:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        modoQt = QIODevice::WriteOnly;
+        break;
+    case 2:
+        flags |= O_RDONLY;
+        modoQt = QIODevice::ReadOnly;
+        break;
+    case 3:
+        flags |= O_WRONLY | O_CREAT | O_APPEND;
+        modoQt = QIODevice::WriteOnly | QIODevice::Append;
+        break;
+    default:
+        flags |= O_RDWR | O_CREAT;
+        modoQt = QIODevice::ReadWrite;
+        break;
     }
     const int fd = ::open(locale8(nome).constData(), flags, 0666);
     if (fd < 0)
@@ -185,30 +191,22 @@ int NumeroErroreFile(int codice, const QString& percorso)
         const QString cartella = QFileInfo(percorso).absolutePath();
         return QFileInfo(cartella).isDir() ? kFileNonTrovato : kPercorsoNonTrovato;
     }
-    case ENOTDIR:
-        return kPercorsoNonTrovato;
+    case ENOTDIR: return kPercorsoNonTrovato;
     case ENOSPC:
-    case EDQUOT:
-        return kDiscoPieno;
+    case EDQUOT: return kDiscoPieno;
     case ENOMEDIUM:
     case ENXIO:
-    case EAGAIN:
-        return kDiscoNonPronto;
-    case ENODEV:
-        return kDeviceNonDisponibile;
-    case EIO:
-        return kErroreIO;
+    case EAGAIN: return kDiscoNonPronto;
+    case ENODEV: return kDeviceNonDisponibile;
+    case EIO: return kErroreIO;
     case ETXTBSY:
-    case EBUSY:
-        return kFileGiaAperto;
+    case EBUSY: return kFileGiaAperto;
     case ENAMETOOLONG:
     case EINVAL:
-    case EILSEQ:
-        return kNomeONumeroErrato;
+    case EILSEQ: return kNomeONumeroErrato;
     case EMFILE:
-    case ENFILE:
-        return 67; // too many files: not a file error of the box
-    default: // EACCES, EPERM, EROFS, EISDIR, ELOOP and the rest
+    case ENFILE: return 67; // too many files: not a file error of the box
+    default:                // EACCES, EPERM, EROFS, EISDIR, ELOOP and the rest
         return kAccessoNegato;
     }
 }
@@ -221,12 +219,8 @@ int ErroreFile(int errore, const QString& nome)
     bool riprova = false;
     switch (errore) {
     case 52:
-    case 64:
-        testo = QStringLiteral("Il nome dell'archivio non è corretto.");
-        break;
-    case 54:
-        testo = QStringLiteral("L'archivio non si può aprire per quel tipo di accesso.");
-        break;
+    case 64: testo = QStringLiteral("Il nome dell'archivio non è corretto."); break;
+    case 54: testo = QStringLiteral("L'archivio non si può aprire per quel tipo di accesso."); break;
     case 55:
         testo = QStringLiteral("L'archivio è già aperto.");
         riprova = true;
@@ -242,22 +236,17 @@ int ErroreFile(int errore, const QString& nome)
     case 62:
         testo = QStringLiteral("L'archivio ha un fine-file non standard,\no è stata fatta una lettura oltre la fine.");
         break;
-    case 68:
-        testo = QStringLiteral("Questo device non e' utilizzabile   ") + unita;
-        break;
+    case 68: testo = QStringLiteral("Questo device non e' utilizzabile   ") + unita; break;
     case 71:
         testo = QStringLiteral("Il disco non è pronto   ") + unita;
         riprova = true;
         break;
-    case 75:
-        testo = QStringLiteral("Errore di accesso al percorso/file");
-        break;
+    case 75: testo = QStringLiteral("Errore di accesso al percorso/file"); break;
     case 76:
         testo = QStringLiteral("Questo percorso non esiste.");
         riprova = true;
         break;
-    default:
-        return 3;
+    default: return 3;
     }
     const int risposta = forms::MsgBox(testo, forms::vbExclamation | (riprova ? forms::vbRetryCancel : forms::vbOKOnly),
                                        QStringLiteral("Errori su  ") + nome);
@@ -306,15 +295,14 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
         const bool esiste = EsisteArchivio(prova, 0);
         if (modo == 1 && esiste) {
             messaggi.TestoMessaggio = QStringLiteral("Archivio esistente");
-            if (forms::MsgBox(QStringLiteral("L'archivio ") + nome + QStringLiteral(" esiste gia'.\nLo vuoi sostituire?"),
-                              forms::vbYesNo | forms::vbExclamation, messaggi.TestoMessaggio)
-                == forms::vbNo)
+            if (forms::MsgBox(QStringLiteral("L'archivio ") + nome +
+                                  QStringLiteral(" esiste gia'.\nLo vuoi sostituire?"),
+                              forms::vbYesNo | forms::vbExclamation, messaggi.TestoMessaggio) == forms::vbNo)
                 return 0;
         } else if (!esiste) {
             messaggi.TestoMessaggio = QStringLiteral("Archivio inesistente");
             if (forms::MsgBox(QStringLiteral("L'archivio ") + nome + QStringLiteral(" non esiste.\nLo vuoi creare?"),
-                              forms::vbYesNo | forms::vbExclamation, messaggi.TestoMessaggio)
-                == forms::vbNo)
+                              forms::vbYesNo | forms::vbExclamation, messaggi.TestoMessaggio) == forms::vbNo)
                 return 0;
         }
     }
@@ -333,10 +321,7 @@ QFile* FileAperto(int numero)
     return it == archivi.aperti.end() ? nullptr : it->second.file.get();
 }
 
-void ChiudiFile(int numero)
-{
-    archivi.aperti.erase(numero);
-}
+void ChiudiFile(int numero) { archivi.aperti.erase(numero); }
 
 void CancellaFile(const QString& percorso, double& attesa)
 {
@@ -346,8 +331,8 @@ void CancellaFile(const QString& percorso, double& attesa)
         attesa = 0;
     // Only inside a named folder other than the root, and only by a name pattern.
     const Parti p = dividi(percorso);
-    if (p.cartella.isEmpty() || p.nome.isEmpty() || p.nome == QLatin1String(".") || p.nome == QLatin1String("..")
-        || haJolly(p.cartella))
+    if (p.cartella.isEmpty() || p.nome.isEmpty() || p.nome == QLatin1String(".") || p.nome == QLatin1String("..") ||
+        haJolly(p.cartella))
         return;
     const QString canonica = QFileInfo(p.cartella).canonicalFilePath();
     if (p.cartella == QLatin1String("/") || canonica == QLatin1String("/"))

@@ -38,10 +38,7 @@ bool EsisteFile(const QString& percorso);
 // in double quotes loses them, also in the caller's variable. An error of the search goes to
 // ErroreFile (Retry repeats it); giving up gives false.
 bool EsisteArchivio(QString& percorso, int attributi);
-inline bool EsisteArchivio(QString&& percorso, int attributi)
-{
-    return EsisteArchivio(percorso, attributi);
-}
+inline bool EsisteArchivio(QString&& percorso, int attributi) { return EsisteArchivio(percorso, attributi); }
 // Opens `nome` under `numero`: 1 output, 2 input, 3 append, 4 random (record length),
 // 5 binary. With `conferma` not 0 it asks before replacing or creating. The number when the
 // file is open, 0 otherwise.
@@ -58,10 +55,7 @@ int NumeroErroreFile(int codice, const QString& percorso);
 // (wildcards allowed), retrying for (wait + 1) units of about five seconds. A negative wait
 // becomes 0. A path without a folder, or in the root folder, deletes nothing.
 void CancellaFile(const QString& percorso, double& attesa);
-inline void CancellaFile(const QString& percorso, double&& attesa)
-{
-    CancellaFile(percorso, attesa);
-}
+inline void CancellaFile(const QString& percorso, double&& attesa) { CancellaFile(percorso, attesa); }
 // The folder browser (forms::ShowFolder): the chosen folder, or "" when cancelled.
 QString SfogliaCartella(QWidget* proprietario, const QString& iniziale, const QString& titolo);
 

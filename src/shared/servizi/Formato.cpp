@@ -16,8 +16,8 @@ const QDate kDataZero = dao::zeroDate();
 
 bool tipoTesto(const QVariant& v)
 {
-    return v.metaType().id() == QMetaType::QString || v.metaType().id() == QMetaType::QByteArray
-        || v.metaType().id() == QMetaType::QChar;
+    return v.metaType().id() == QMetaType::QString || v.metaType().id() == QMetaType::QByteArray ||
+           v.metaType().id() == QMetaType::QChar;
 }
 
 // Digits of |x| rounded to `decimali` places with `sep`; trailing zeros of the decimals dropped
@@ -34,8 +34,8 @@ QString formatta(double x, int decimali, int minimi, bool zeroIntero, const QStr
     }
     while (decimale.size() > minimi && decimale.endsWith(QLatin1Char('0')))
         decimale.chop(1);
-    const bool nullo = !intera.contains(QRegularExpression(QStringLiteral("[1-9]")))
-        && !decimale.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool nullo = !intera.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
+                       !decimale.contains(QRegularExpression(QStringLiteral("[1-9]")));
     if (intera == QLatin1String("0") && !zeroIntero)
         intera.clear();
     QString risultato = intera;
@@ -98,8 +98,7 @@ bool LeggiNumero(const QVariant& valore, double& numero)
         return false;
     // One "." or "," is the decimal separator, whatever the locale: neither is ever a
     // thousands separator, so a number keeps its value across locales.
-    static const QRegularExpression schema(
-        QStringLiteral("^[+-]?(?:\\d+(?:[.,]\\d*)?|[.,]\\d+)(?:[eE][+-]?\\d+)?$"));
+    static const QRegularExpression schema(QStringLiteral("^[+-]?(?:\\d+(?:[.,]\\d*)?|[.,]\\d+)(?:[eE][+-]?\\d+)?$"));
     if (!schema.match(testo).hasMatch())
         return false;
     QString c = testo;
@@ -129,8 +128,7 @@ std::optional<QDate> LeggiData(const QVariant& valore)
         data = kDataZero.addDays(static_cast<qint64>(std::trunc(n)));
     } else if (tipoTesto(valore)) {
         const QString testo = valore.toString().trimmed();
-        static const QRegularExpression dmy(
-            QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})$"));
+        static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})$"));
         static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
         QRegularExpressionMatch m = dmy.match(testo);
         if (m.hasMatch()) {

@@ -15,14 +15,14 @@ int BlanksCentratura(const QString& testo, int larghezza)
 
 QString TestoErrore(const QString& testo, int larghezza)
 {
-    return QString(BlanksCentratura(testo, larghezza), QLatin1Char(' ')) + testo + QLatin1Char('\n')
-        + QString(larghezza, QLatin1Char('_')) + QLatin1Char('\n');
+    return QString(BlanksCentratura(testo, larghezza), QLatin1Char(' ')) + testo + QLatin1Char('\n') +
+           QString(larghezza, QLatin1Char('_')) + QLatin1Char('\n');
 }
 
 QString TestoForzatura(const QString& testo, int larghezza, int rientro)
 {
-    return TestoErrore(testo, larghezza) + QLatin1Char('\n') + QString(rientro, QLatin1Char(' '))
-        + QStringLiteral("FORZATURA DELL'ERRORE?");
+    return TestoErrore(testo, larghezza) + QLatin1Char('\n') + QString(rientro, QLatin1Char(' ')) +
+           QStringLiteral("FORZATURA DELL'ERRORE?");
 }
 
 } // namespace shared

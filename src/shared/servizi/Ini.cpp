@@ -15,9 +15,6 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
     os::writeProfileString(file, section, key, value); // a value that cannot be written is lost
 }
 
-QString CartellaWindows()
-{
-    return os::userConfigFolder();
-}
+QString CartellaWindows() { return os::userConfigFolder(); }
 
 } // namespace shared

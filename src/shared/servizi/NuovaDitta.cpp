@@ -26,15 +26,9 @@ struct FileDatabase {
 
 } // namespace
 
-QString SchemaDatabase(const QString& nome)
-{
-    return TestoRisorsa(nome + QStringLiteral(".sql"));
-}
+QString SchemaDatabase(const QString& nome) { return TestoRisorsa(nome + QStringLiteral(".sql")); }
 
-QString DatiDemo(const QString& nome)
-{
-    return TestoRisorsa(QStringLiteral("demo-") + nome + QStringLiteral(".sql"));
-}
+QString DatiDemo(const QString& nome) { return TestoRisorsa(QStringLiteral("demo-") + nome + QStringLiteral(".sql")); }
 
 QStringList IstruzioniDemo(const QString& testo)
 {
@@ -58,8 +52,8 @@ EsitoDitta CreaDitta(const QString& cartella, bool demo, const QString& ditta)
         esito.messaggio = QStringLiteral("CARTELLA DATI NON INDICATA");
         return esito;
     }
-    if (ditta.trimmed().isEmpty() || ditta.contains(QLatin1Char('/')) || ditta == QLatin1String(".")
-        || ditta == QLatin1String("..")) {
+    if (ditta.trimmed().isEmpty() || ditta.contains(QLatin1Char('/')) || ditta == QLatin1String(".") ||
+        ditta == QLatin1String("..")) {
         esito.messaggio = QStringLiteral("CODICE DITTA NON VALIDO: ") + ditta;
         return esito;
     }
@@ -129,8 +123,8 @@ EsitoDitta CreaDitta(const QString& cartella, bool demo, const QString& ditta)
             t.commit();
             db->close();
         } catch (const dao::Error& e) {
-            return annulla(QStringLiteral("ERRORE NELLA CREAZIONE DI ") + f.percorso + QLatin1Char('\n')
-                           + QString::number(e.number()) + QStringLiteral(": ") + e.description());
+            return annulla(QStringLiteral("ERRORE NELLA CREAZIONE DI ") + f.percorso + QLatin1Char('\n') +
+                           QString::number(e.number()) + QStringLiteral(": ") + e.description());
         }
     }
     esito.riuscito = true;

@@ -71,10 +71,7 @@ QString EtichettaSalto(const QString& tipo)
     return tipo == u"U" ? QStringLiteral("Tributo n.") : QStringLiteral("Riquadro n.");
 }
 
-int LunghezzaSalto(const QString& tipo)
-{
-    return tipo == u"U" ? 1 : 2;
-}
+int LunghezzaSalto(const QString& tipo) { return tipo == u"U" ? 1 : 2; }
 
 SceltaCollo LeggiRigaColli(const QString* riga)
 {

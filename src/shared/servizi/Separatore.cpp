@@ -20,9 +20,6 @@ QString SeparatoreDecimale()
     return QLocale().toString(0.5) == QLatin1String("0.5") ? QStringLiteral(".") : QStringLiteral(",");
 }
 
-void ImpostaSeparatoreDecimale(const QString& separatore)
-{
-    separatoreImposto() = separatore;
-}
+void ImpostaSeparatoreDecimale(const QString& separatore) { separatoreImposto() = separatore; }
 
 } // namespace shared

@@ -17,5 +17,5 @@ void AzzeraStatoProgramma();
 
 } // namespace shared
 
-#define SARVEL_STATO(istanza)                                                                                \
+#define SARVEL_STATO(istanza)                                                                                          \
     inline const bool statoRegistrato_##istanza = ::shared::RegistraAzzeramento([] { istanza = {}; })

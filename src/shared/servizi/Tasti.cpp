@@ -14,10 +14,7 @@ AvvioProgramma& avvioProgramma()
     return avvio;
 }
 
-bool caratterePassante(int c)
-{
-    return c == ChrBackspace || c == ChrCtrlC || c == ChrCtrlV || c == ChrCtrlR;
-}
+bool caratterePassante(int c) { return c == ChrBackspace || c == ChrCtrlC || c == ChrCtrlV || c == ChrCtrlR; }
 } // namespace
 
 AvvioProgramma impostaAvvioProgramma(AvvioProgramma nuovo)
@@ -49,9 +46,9 @@ int TastiFunzione(int KeyCode, int Shift, forms::Form& finestra)
         return KeyCode;
     }
     if (KeyCode == forms::vbKeyF9 && tastiera.CtrlPremuto && tastiera.AltPremuto) {
-        messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("ESCO ?"),
-                                                forms::vbYesNo | forms::vbDefaultButton2 | forms::vbExclamation,
-                                                QStringLiteral("USCITA FORZATA"));
+        messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("ESCO ?"), forms::vbYesNo | forms::vbDefaultButton2 | forms::vbExclamation,
+                          QStringLiteral("USCITA FORZATA"));
         if (messaggi.RispostaMsgBox == forms::vbYes) {
             // Nothing pending is written: the open transaction dies with the process; the rows
             // this program holds in edit are unlocked for the others.

@@ -30,7 +30,12 @@ SARVEL_STATO(tastiera);
 
 // Character codes of the filters.
 enum CodiceCarattere : int {
-    ChrBackspace = 8, ChrCtrlC = 3, ChrCtrlV = 22, ChrCtrlR = 18, ChrCtrlX = 24, ChrCtrlZ = 26,
+    ChrBackspace = 8,
+    ChrCtrlC = 3,
+    ChrCtrlV = 22,
+    ChrCtrlR = 18,
+    ChrCtrlX = 24,
+    ChrCtrlZ = 26,
     ChrInvio = 13,
 };
 

@@ -16,13 +16,13 @@ struct Avvio {
     std::shared_ptr<dao::Database> DbDogana;   // models database of the company
     std::shared_ptr<dao::Database> DbCompleto; // clients database of the company
     std::shared_ptr<dao::Database> DbTabdog;   // shared code tables
-    QString PercorsoIni;     // settings file
-    QString PercorsoDogana;  // dogana.mdb
-    QString PercorsoTabdog;  // tabdog.mdb
-    QString CartellaDati;    // data root folder, ends with "/"
-    QString CartellaAbbPrt;  // folder of AbbPrtEX.mdb, ends with "/"
-    QString DittaCorrente;   // company code
-    QString TipoImEx = QStringLiteral("E"); // customs direction: "E" export, other values import
+    QString PercorsoIni;                       // settings file
+    QString PercorsoDogana;                    // dogana.mdb
+    QString PercorsoTabdog;                    // tabdog.mdb
+    QString CartellaDati;                      // data root folder, ends with "/"
+    QString CartellaAbbPrt;                    // folder of AbbPrtEX.mdb, ends with "/"
+    QString DittaCorrente;                     // company code
+    QString TipoImEx = QStringLiteral("E");    // customs direction: "E" export, other values import
     QString ValutaNazionale = QStringLiteral("EU");
     QString NazioneNazionale = QStringLiteral("IT");
     QDate DataIniziale = QDate(1990, 1, 1);
@@ -31,7 +31,7 @@ struct Avvio {
     bool SaltaControlliDocumenti = true; // never cleared: the documents window accepts the columns of a known type
     QString Spazio = QStringLiteral(" ");
     QString Tabulazione = QStringLiteral("\t"); // column separator of list rows
-    QString CodiceDichiarante; // catalogue entry of the model in hand
+    QString CodiceDichiarante;                  // catalogue entry of the model in hand
     QString ModoControllo = QStringLiteral("B");
     unsigned ColoreRicerca = 0xC0FFFF;   // &HBBGGRR of RGB(255,255,192)
     unsigned ColoreEvidenzia = 0xC0C0FF; // &HBBGGRR of RGB(255,192,192)
@@ -47,20 +47,20 @@ struct Editor {
     int NumeroArticoli = 0;   // at most 40
     bool FlagAggiornamento = false;
     // The key of the model in hand is model::modello.ChiaveModello.
-    QString ModelloCumulativo;        // "S" cumulative declaration, "N" single, "" from the search
-    bool ArticoliAperti = false;      // the articles window is loaded (also while hidden)
-    bool PiedeAperto = false;         // the footer window is loaded (also while hidden)
-    bool PiedeConfermato = false;     // the footer was confirmed: the header window saves
-    bool StampaDopoConferma = false;  // print after saving
-    bool VaiAlPiede = false;          // the articles window asked for the footer
-    bool RitornoDaRicerca = false;    // a child window was up: the next focus only clears it
-    bool ModelloSalvato = false;      // the header window saved a model
-    int CampoTestata = 0;             // header box to come back to
-    int CampoArticolo = 0;            // box at which the articles window resumes
-    int CampoPiede = 0;               // box at which the footer window resumes
-    int CampoTributi = 0;             // box at which the duty window resumes
-    QString RigaDocumentoArticolo;    // document line shown in place of box 44's
-    QString RigaDocumentoPiede;       // document line shown in place of box D's second signature
+    QString ModelloCumulativo;       // "S" cumulative declaration, "N" single, "" from the search
+    bool ArticoliAperti = false;     // the articles window is loaded (also while hidden)
+    bool PiedeAperto = false;        // the footer window is loaded (also while hidden)
+    bool PiedeConfermato = false;    // the footer was confirmed: the header window saves
+    bool StampaDopoConferma = false; // print after saving
+    bool VaiAlPiede = false;         // the articles window asked for the footer
+    bool RitornoDaRicerca = false;   // a child window was up: the next focus only clears it
+    bool ModelloSalvato = false;     // the header window saved a model
+    int CampoTestata = 0;            // header box to come back to
+    int CampoArticolo = 0;           // box at which the articles window resumes
+    int CampoPiede = 0;              // box at which the footer window resumes
+    int CampoTributi = 0;            // box at which the duty window resumes
+    QString RigaDocumentoArticolo;   // document line shown in place of box 44's
+    QString RigaDocumentoPiede;      // document line shown in place of box D's second signature
 };
 inline Editor editor;
 SARVEL_STATO(editor);

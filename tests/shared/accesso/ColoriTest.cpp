@@ -40,10 +40,7 @@ struct DialogoFinto {
 
 class ColoriTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        avvio.CartellaAbbPrt = tmp_.path() + "/";
-    }
+    void SetUp() override { avvio.CartellaAbbPrt = tmp_.path() + "/"; }
     void TearDown() override
     {
         AzzeraStatoProgramma();

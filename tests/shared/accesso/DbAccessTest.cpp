@@ -95,31 +95,30 @@ TEST_P(AperturaTabelle, RetryAsOftenAsAsked)
 
 INSTANTIATE_TEST_SUITE_P(
     Tabelle, AperturaTabelle,
-    ::testing::Values(
-        Apertura{"Serie", shared::ApriTabSerie, shared::ChiudiTabSerie,
-                 [] { return shared::tabelleComuni.TabSerieAperta; },
-                 [] { shared::avvio.DbDogana->execute("DROP TABLE TabellaSerieSemplificata"); },
-                 "ERRORE IN APERTURA REGISTRO P.S.", true},
-        Apertura{"Sicur", shared::ApriTabSicur, shared::ChiudiTabSicur,
-                 [] { return shared::tabelleComuni.TabSicurAperta; },
-                 [] { shared::avvio.DbDogana->execute("DROP TABLE ModelloSicur"); },
-                 "ERRORE IN APERTURA TABELLA DATI SICUREZZA", false},
-        Apertura{"Unlocode", shared::ApriTabUnlocode, shared::ChiudiTabUnlocode,
-                 [] { return shared::tabelleComuni.TabUnlocodeAperta; },
-                 [] { shared::avvio.DbTabdog->execute("DROP TABLE UNLOCODE"); },
-                 "ERRORE IN APERTURA TABELLA UNLOCODE", false},
-        Apertura{"Stampanti", shared::ApriTabStampanti, shared::ChiudiTabStampanti,
-                 [] { return shared::tabelleComuni.TabStampantiAperta; },
-                 [] { QFile::remove(shared::avvio.CartellaAbbPrt + "AbbPrtEX.mdb"); },
-                 "ERRORE IN APERTURA ABBINAMENTI STAMPANTI", true},
-        Apertura{"StampantiTabella", shared::ApriTabStampanti, shared::ChiudiTabStampanti,
-                 [] { return shared::tabelleComuni.TabStampantiAperta; },
-                 [] { ApriAbbPrt()->execute("DROP TABLE StampantiDogana"); },
-                 "ERRORE IN APERTURA ABBINAMENTI STAMPANTI", true},
-        Apertura{"Modelli", shared::ApriTabModelli, shared::ChiudiTabModelli,
-                 [] { return shared::tabelleComuni.TabModelliAperta; },
-                 [] { shared::avvio.DbDogana->execute("DROP TABLE TabellaModelli"); },
-                 "ERRORE IN APERTURA TABELLA MODELLI", false}),
+    ::testing::Values(Apertura{"Serie", shared::ApriTabSerie, shared::ChiudiTabSerie,
+                               [] { return shared::tabelleComuni.TabSerieAperta; },
+                               [] { shared::avvio.DbDogana->execute("DROP TABLE TabellaSerieSemplificata"); },
+                               "ERRORE IN APERTURA REGISTRO P.S.", true},
+                      Apertura{"Sicur", shared::ApriTabSicur, shared::ChiudiTabSicur,
+                               [] { return shared::tabelleComuni.TabSicurAperta; },
+                               [] { shared::avvio.DbDogana->execute("DROP TABLE ModelloSicur"); },
+                               "ERRORE IN APERTURA TABELLA DATI SICUREZZA", false},
+                      Apertura{"Unlocode", shared::ApriTabUnlocode, shared::ChiudiTabUnlocode,
+                               [] { return shared::tabelleComuni.TabUnlocodeAperta; },
+                               [] { shared::avvio.DbTabdog->execute("DROP TABLE UNLOCODE"); },
+                               "ERRORE IN APERTURA TABELLA UNLOCODE", false},
+                      Apertura{"Stampanti", shared::ApriTabStampanti, shared::ChiudiTabStampanti,
+                               [] { return shared::tabelleComuni.TabStampantiAperta; },
+                               [] { QFile::remove(shared::avvio.CartellaAbbPrt + "AbbPrtEX.mdb"); },
+                               "ERRORE IN APERTURA ABBINAMENTI STAMPANTI", true},
+                      Apertura{"StampantiTabella", shared::ApriTabStampanti, shared::ChiudiTabStampanti,
+                               [] { return shared::tabelleComuni.TabStampantiAperta; },
+                               [] { ApriAbbPrt()->execute("DROP TABLE StampantiDogana"); },
+                               "ERRORE IN APERTURA ABBINAMENTI STAMPANTI", true},
+                      Apertura{"Modelli", shared::ApriTabModelli, shared::ChiudiTabModelli,
+                               [] { return shared::tabelleComuni.TabModelliAperta; },
+                               [] { shared::avvio.DbDogana->execute("DROP TABLE TabellaModelli"); },
+                               "ERRORE IN APERTURA TABELLA MODELLI", false}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 // The shared opener keeps the recordset it has: a second call opens nothing new.
@@ -310,13 +309,12 @@ TEST_P(Rifiuti, NoCurrentRow)
 
 INSTANTIATE_TEST_SUITE_P(
     Wrapper, Rifiuti,
-    ::testing::Values(
-        Rifiuto{"Edit", [](dao::Recordset& rs) { return shared::EseguiEdit(rs, "TESTATA BOLLA"); },
-                "ERRORE EDIT", "SARVEL: ERRORE EDIT"},
-        Rifiuto{"Delete", [](dao::Recordset& rs) { return shared::EseguiDelete(rs, "TESTATA BOLLA"); },
-                "ERRORE CANCELLAZIONE", "SARVEL: ERRORE DELETE"},
-        Rifiuto{"Update", [](dao::Recordset& rs) { return shared::EseguiUpdate(rs, "TESTATA BOLLA"); },
-                "ERRORE AGGIORNAMENTO", "SARVEL: ERRORE UPDATE"}),
+    ::testing::Values(Rifiuto{"Edit", [](dao::Recordset& rs) { return shared::EseguiEdit(rs, "TESTATA BOLLA"); },
+                              "ERRORE EDIT", "SARVEL: ERRORE EDIT"},
+                      Rifiuto{"Delete", [](dao::Recordset& rs) { return shared::EseguiDelete(rs, "TESTATA BOLLA"); },
+                              "ERRORE CANCELLAZIONE", "SARVEL: ERRORE DELETE"},
+                      Rifiuto{"Update", [](dao::Recordset& rs) { return shared::EseguiUpdate(rs, "TESTATA BOLLA"); },
+                              "ERRORE AGGIORNAMENTO", "SARVEL: ERRORE UPDATE"}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 TEST_F(ConDitta, AddNewOnSnapshotIsRefused)
@@ -371,22 +369,21 @@ TEST_P(NullStrCasi, Value)
     EXPECT_EQ(shared::NullStr(c.valore, c.predefinito), c.atteso);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, NullStrCasi,
-    ::testing::Values(CasoNull{"Null", QVariant(), QVariant(), ".", " "},
-                      CasoNull{"NullDefault", QVariant(), "N", ".", "N"},
-                      CasoNull{"BlanksKept", "  AB ", QVariant(), ".", "  AB "},
-                      CasoNull{"NulLed", QString(QChar(0)) + "AB", "D", ".", "D"},
-                      CasoNull{"EmptyDefault", QVariant(), "", ".", " "},
-                      CasoNull{"BlankDefault", QVariant(), "   ", ".", " "},
-                      CasoNull{"BlankText", "   ", "Z", ".", "Z"},
-                      CasoNull{"EmptyText", "", QVariant(), ".", " "},
-                      CasoNull{"Long", 12, QVariant(), ".", "12"},
-                      CasoNull{"DoubleDot", 1.5, QVariant(), ".", "1.5"},
-                      CasoNull{"DoubleComma", 1.5, QVariant(), ",", "1,5"},
-                      CasoNull{"Date", QDate(2024, 3, 5), QVariant(), ".", "05/03/2024"},
-                      CasoNull{"NumberDefault", QVariant(), 0, ".", "0"}),
-    [](const auto& caso) { return std::string(caso.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casi, NullStrCasi,
+                         ::testing::Values(CasoNull{"Null", QVariant(), QVariant(), ".", " "},
+                                           CasoNull{"NullDefault", QVariant(), "N", ".", "N"},
+                                           CasoNull{"BlanksKept", "  AB ", QVariant(), ".", "  AB "},
+                                           CasoNull{"NulLed", QString(QChar(0)) + "AB", "D", ".", "D"},
+                                           CasoNull{"EmptyDefault", QVariant(), "", ".", " "},
+                                           CasoNull{"BlankDefault", QVariant(), "   ", ".", " "},
+                                           CasoNull{"BlankText", "   ", "Z", ".", "Z"},
+                                           CasoNull{"EmptyText", "", QVariant(), ".", " "},
+                                           CasoNull{"Long", 12, QVariant(), ".", "12"},
+                                           CasoNull{"DoubleDot", 1.5, QVariant(), ".", "1.5"},
+                                           CasoNull{"DoubleComma", 1.5, QVariant(), ",", "1,5"},
+                                           CasoNull{"Date", QDate(2024, 3, 5), QVariant(), ".", "05/03/2024"},
+                                           CasoNull{"NumberDefault", QVariant(), 0, ".", "0"}),
+                         [](const auto& caso) { return std::string(caso.param.nome); });
 
 class NullNumCasi : public NullStrCasi {};
 
@@ -399,23 +396,15 @@ TEST_P(NullNumCasi, Value)
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, NullNumCasi,
-    ::testing::Values(CasoNull{"Null", QVariant(), {}, ".", "0"},
-                      CasoNull{"Empty", "", {}, ".", "0"},
-                      CasoNull{"Blanks", "   ", {}, ".", "0"},
-                      CasoNull{"Letters", "ABC", {}, ".", "0"},
-                      CasoNull{"Long", 12, {}, ".", "12"},
-                      CasoNull{"TextKeepsZeros", "000123", {}, ".", "000123"},
-                      CasoNull{"TextKeepsBlanks", " 12 ", {}, ".", " 12 "},
-                      CasoNull{"Negative", "-3", {}, ".", "-3"},
-                      CasoNull{"DoubleComma", 2.25, {}, ",", "2,25"},
-                      CasoNull{"DoubleDot", 2.25, {}, ".", "2.25"},
+    ::testing::Values(CasoNull{"Null", QVariant(), {}, ".", "0"}, CasoNull{"Empty", "", {}, ".", "0"},
+                      CasoNull{"Blanks", "   ", {}, ".", "0"}, CasoNull{"Letters", "ABC", {}, ".", "0"},
+                      CasoNull{"Long", 12, {}, ".", "12"}, CasoNull{"TextKeepsZeros", "000123", {}, ".", "000123"},
+                      CasoNull{"TextKeepsBlanks", " 12 ", {}, ".", " 12 "}, CasoNull{"Negative", "-3", {}, ".", "-3"},
+                      CasoNull{"DoubleComma", 2.25, {}, ",", "2,25"}, CasoNull{"DoubleDot", 2.25, {}, ".", "2.25"},
                       CasoNull{"TextLocaleComma", "1,5", {}, ",", "1,5"},
-                      CasoNull{"TextLocaleDot", "1.5", {}, ".", "1.5"},
-                      CasoNull{"Exponent", "1E3", {}, ".", "1E3"},
-                      CasoNull{"SignAlone", "+", {}, ".", "0"},
-                      CasoNull{"SeparatorAlone", ".", {}, ".", "0"},
-                      CasoNull{"TwoNumbers", "1 2", {}, ".", "0"},
-                      CasoNull{"Date", QDate(2024, 3, 5), {}, ".", "0"},
+                      CasoNull{"TextLocaleDot", "1.5", {}, ".", "1.5"}, CasoNull{"Exponent", "1E3", {}, ".", "1E3"},
+                      CasoNull{"SignAlone", "+", {}, ".", "0"}, CasoNull{"SeparatorAlone", ".", {}, ".", "0"},
+                      CasoNull{"TwoNumbers", "1 2", {}, ".", "0"}, CasoNull{"Date", QDate(2024, 3, 5), {}, ".", "0"},
                       CasoNull{"Flag", true, {}, ".", "-1"}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 

@@ -42,10 +42,10 @@ TEST_F(LookupNazioni, LeggiTaricPadsAndCutsTheCode)
         const char* testo;
         const char* codice;
     } casi[] = {
-        {"8471", "8471000000"},          // four digits get six zeros
-        {" 8471 ", "8471000000"},        // trimmed first
-        {"847130001299", "8471300012"},  // twelve characters: the first ten
-        {"8472", "          "},          // not in the table: cleared
+        {"8471", "8471000000"},         // four digits get six zeros
+        {" 8471 ", "8471000000"},       // trimmed first
+        {"847130001299", "8471300012"}, // twelve characters: the first ten
+        {"8472", "          "},         // not in the table: cleared
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.testo);
@@ -81,22 +81,22 @@ TEST_F(LookupNazioni, CercaNazioneByCode)
     struct {
         const char* testo;
         int modo;
-        const char* dopo;  // caller's text afterwards
+        const char* dopo; // caller's text afterwards
         const char* iso;
         const char* codice;
         const char* valuta;
         const char* sigla;
     } casi[] = {
-        {"4", 1, "004", "DE", "004", "DEM", "EUR"},     // old numeric code
+        {"4", 1, "004", "DE", "004", "DEM", "EUR"}, // old numeric code
         {"004  ", 1, "004", "DE", "004", "DEM", "EUR"},
         {"DE", 1, "DE", "DE", "004", "DEM", "EUR"},
         {"de", 1, "de", "DE", "004", "DEM", "EUR"},
-        {"5", 1, "005", "005", "005", "005", " "},      // null ISO and currency: the text
-        {"999", 1, "999", "", "005", "", ""},           // not found: CODICE keeps its value
+        {"5", 1, "005", "005", "005", "005", " "}, // null ISO and currency: the text
+        {"999", 1, "999", "", "005", "", ""},      // not found: CODICE keeps its value
         {"GER", 2, "GER", "DE", "004", "DEM", "EUR"},
         {"GERU", 2, "GERU", "006", "006", "006", " "}, // blank ISO: the row's code
         {"GIAPPONE", 2, "GIAPPONE", "", "006", "", ""},
-        {"ger", 2, "ger", "", "006", "", ""},           // the description is compared exactly
+        {"ger", 2, "ger", "", "006", "", ""}, // the description is compared exactly
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(QString("%1 %2").arg(c.testo).arg(c.modo).toStdString());
@@ -133,10 +133,8 @@ TEST_F(LookupNazioni, CodiceIsoNazione)
         const char* dopo;
         const char* iso;
     } casi[] = {
-        {"4", "004", "DE"},
-        {"400", "400", "US"},
-        {"5", "005", "005"}, // null ISO code: the padded code
-        {"7", "007", ""},    // not in the table
+        {"4", "004", "DE"},     {"400", "400", "US"}, {"5", "005", "005"}, // null ISO code: the padded code
+        {"7", "007", ""},                                                  // not in the table
         {" DE ", " DE ", "DE"},
     };
     for (const auto& c : casi) {
@@ -200,7 +198,8 @@ TEST_F(LookupNazioni, TheKeptTableSeesWhatAnotherProgramWrites)
 
     dao::Workspace altro;
     auto db = altro.openDatabase(avvio.DbTabdog->path());
-    db->execute("INSERT INTO NAZIONI (CODICE, CodiceISO, Descrizione, ValutaCod) VALUES ('777', 'ZZ', 'ZETALANDIA', 'ZZD')");
+    db->execute(
+        "INSERT INTO NAZIONI (CODICE, CodiceISO, Descrizione, ValutaCod) VALUES ('777', 'ZZ', 'ZETALANDIA', 'ZZD')");
     db->execute("UPDATE NAZIONI SET Descrizione = 'USA' WHERE CODICE = '400'");
     db->execute("DELETE FROM NAZIONI WHERE CODICE = '004'");
 
@@ -209,8 +208,12 @@ TEST_F(LookupNazioni, TheKeptTableSeesWhatAnotherProgramWrites)
         int modo;
         const char* trovato;
     } casi[] = {
-        {"777", 1, "ZZ|ZETALANDIA"}, {"ZZ", 1, "ZZ|ZETALANDIA"}, {"ZETA", 2, "ZZ|ZETALANDIA"},
-        {"400", 1, "US|USA"},        {"4", 1, "|"},              {"GER", 2, "006|GERUSALEMME"},
+        {"777", 1, "ZZ|ZETALANDIA"},
+        {"ZZ", 1, "ZZ|ZETALANDIA"},
+        {"ZETA", 2, "ZZ|ZETALANDIA"},
+        {"400", 1, "US|USA"},
+        {"4", 1, "|"},
+        {"GER", 2, "006|GERUSALEMME"},
     };
     for (const auto& c : casi)
         EXPECT_EQ(cerca(c.testo, c.modo), c.trovato) << c.testo;

@@ -9,10 +9,7 @@ namespace {
 
 // A main window at 1000,500, 12000 by 8000 twips, with a 60-twip border on each side and a
 // caption and menu band of 810 twips: client area 11880 by 7130.
-Principale principale()
-{
-    return {{1000, 500, 12000, 8000}, QSize(11880, 7130)};
-}
+Principale principale() { return {{1000, 500, 12000, 8000}, QSize(11880, 7130)}; }
 
 const QSize Schermo(1024 * 15, 768 * 15); // 15360 by 11520
 
@@ -92,8 +89,7 @@ TEST(PosizionaMaschera, PulledBackClearOfABottomOrRightTaskbar)
         {"right bar, clear", {11520, 600, 1}, QPoint(1060, 1280)},
     };
     for (const auto& c : casi)
-        EXPECT_EQ(CalcolaPosizione(principale(), QPoint(1000, 500), alta, 0, Schermo, c.barra), c.atteso)
-            << c.nome;
+        EXPECT_EQ(CalcolaPosizione(principale(), QPoint(1000, 500), alta, 0, Schermo, c.barra), c.atteso) << c.nome;
 
     // Right bar 6000 wide: 15360 - 6000 < 1060 + 9000, pulled left to end at the bar.
     EXPECT_EQ(CalcolaPosizione(principale(), QPoint(1000, 500), QSize(9000, 3000), 0, Schermo, {11520, 6000, 1}),
@@ -119,7 +115,9 @@ TEST(CalcolaLayout, MinimumsAreRaisedForTheCaller)
 TEST(CalcolaLayout, CasesByRowAndFlag)
 {
     const auto riga = [](std::optional<qint32> l, std::optional<qint32> t, std::optional<qint32> w,
-                         std::optional<qint32> h, int stato) { return RigaLayout{l, t, w, h, stato}; };
+                         std::optional<qint32> h, int stato) {
+        return RigaLayout{l, t, w, h, stato};
+    };
     // Default place: 1000 + 80; 500 + 8000 - 7130 - 110 = 1260.
     const Rettangolo predefinito{1080, 1260, 11900, 6000};
     struct Caso {

@@ -15,7 +15,7 @@ protected:
         LookupDb::SetUp();
         Codice("TIPIMEZZO", "1", "MARE");
         Codice("TIPIMEZZO", "3", "STRADA");
-        Codice("DOGANE", "A  ", "PADDED");      // code stored blank-padded
+        Codice("DOGANE", "A  ", "PADDED"); // code stored blank-padded
         Codice("DOGANE", "T1", "TORINO");
         Tabdog("INSERT INTO RESE (CODICE, Descrizione, Export, STATO) VALUES (?, ?, ?, ?)",
                {"FOB", "FRANCO A BORDO", "S", "IT"});
@@ -42,10 +42,10 @@ TEST_F(LookupCodici, CodiceErratoTable)
         {"TIPIMEZZO", "3", 1, false, "STRADA"},
         {"TIPIMEZZO", "3", 0, false, "STRADA"},
         {"TIPIMEZZO", "9", 0, true, ""},
-        {"DOGANE", "A", 1, false, "PADDED"},   // padded code found from the bare text
+        {"DOGANE", "A", 1, false, "PADDED"},      // padded code found from the bare text
         {"DOGANE", "T1    ", 1, false, "TORINO"}, // padded text finds the bare code
-        {"DOGANE", "t1", 1, false, "TORINO"},  // case ignored like the index
-        {"DOGANE", "T", 1, true, ""},          // no prefix match in an exact check
+        {"DOGANE", "t1", 1, false, "TORINO"},     // case ignored like the index
+        {"DOGANE", "T", 1, true, ""},             // no prefix match in an exact check
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(QString("%1 [%2] %3").arg(c.tabella, c.codice).arg(c.obbligatorio).toStdString());
@@ -114,10 +114,10 @@ TEST_F(LookupCodici, CercaCodiceTabellaByDescriptionComparesSeventeenCharacters)
         const char* codice;
     } casi[] = {
         {"GERMANIA", "004"},
-        {"GERM", ""},                       // a longer description is not a match
-        {"ITALIA SETTENTRIO", "005"},       // equal in the first 17
-        {"ITALIA SETTENTRIOA", ""},         // longer than the column: sorts after it
-        {"germania", ""},                   // letter case counts in the comparison
+        {"GERM", ""},                 // a longer description is not a match
+        {"ITALIA SETTENTRIO", "005"}, // equal in the first 17
+        {"ITALIA SETTENTRIOA", ""},   // longer than the column: sorts after it
+        {"germania", ""},             // letter case counts in the comparison
     };
     ricerche.NomeTabella = "NAZIONI";
     for (const auto& c : casi) {
@@ -161,8 +161,8 @@ TEST(LookupTesti, EscapeLikeAndNumericTest)
 {
     EXPECT_EQ(EscapeLike("A%B_C\\D*E?F'G"), "A\\%B\\_C\\\\D*E?F'G");
     const std::pair<const char*, bool> numeri[] = {
-        {"12345678901", true}, {" 12 ", true}, {"-4", true}, {"1,5", true}, {"1.5", true},
-        {"IT0123", false}, {"", false}, {"   ", false}, {"1.2.3", false}, {"12 3", false}, {"+", false},
+        {"12345678901", true}, {" 12 ", true}, {"-4", true},     {"1,5", true},   {"1.5", true}, {"IT0123", false},
+        {"", false},           {"   ", false}, {"1.2.3", false}, {"12 3", false}, {"+", false},
     };
     for (const auto& [t, atteso] : numeri)
         EXPECT_EQ(TestoNumerico(t), atteso) << t;

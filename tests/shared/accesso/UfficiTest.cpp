@@ -54,7 +54,7 @@ TEST_F(LookupUffici, UniquePrefixCounts)
         {"0601 ", 1, "0601", "GENOVA PORTO"}, // trailing blank typed
         {"060", 2, "", "GENOVA PORTO"},       // the first match's description stays
         {"07", 0, "", ""},
-        {"", 2, "", "GENOVA PORTO"},          // blank matches every code
+        {"", 2, "", "GENOVA PORTO"}, // blank matches every code
         {"09", 1, "0900", "UN NOME DI DICIAS"},
     };
     for (const auto& c : casi) {

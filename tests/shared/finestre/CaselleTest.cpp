@@ -79,9 +79,14 @@ TEST(Caselle, FiltriDeiTasti)
         int atteso;
     };
     const Caso casi[] = {
-        {&f.codice, 'a', 'A'}, {&f.codice, '1', '1'},   {&f.numero, 'a', 0},
-        {&f.numero, '7', '7'}, {&f.importo, ',', sep.unicode()}, {&f.importo, '.', sep.unicode()},
-        {&f.importo, 'x', 0},  {&f.libero, 'a', 'a'},
+        {&f.codice, 'a', 'A'},
+        {&f.codice, '1', '1'},
+        {&f.numero, 'a', 0},
+        {&f.numero, '7', '7'},
+        {&f.importo, ',', sep.unicode()},
+        {&f.importo, '.', sep.unicode()},
+        {&f.importo, 'x', 0},
+        {&f.libero, 'a', 'a'},
     };
     for (const Caso& c : casi) {
         int k = c.dato;
@@ -99,9 +104,9 @@ TEST(Forzatura, CentraturaConMetaAlPari)
     const Caso casi[] = {{45, 8}, {43, 8}, {59, 0}, {60, 0}, {70, 0}, {0, 30}, {41, 10}, {39, 10}};
     for (const Caso& c : casi)
         EXPECT_EQ(BlanksCentratura(QString(c.lunghezza, 'X') + "   ", 60), c.blanks) << c.lunghezza;
-    EXPECT_EQ(TestoForzatura("TIPO FORMULARIO ERRATO"),
-              QString(19, ' ') + "TIPO FORMULARIO ERRATO\n" + QString(60, '_') + "\n\n" + QString(27, ' ') +
-                  "FORZATURA DELL'ERRORE?");
+    EXPECT_EQ(TestoForzatura("TIPO FORMULARIO ERRATO"), QString(19, ' ') + "TIPO FORMULARIO ERRATO\n" +
+                                                            QString(60, '_') + "\n\n" + QString(27, ' ') +
+                                                            "FORZATURA DELL'ERRORE?");
     EXPECT_EQ(TestoErrore("AB", 10), "    AB\n__________\n");
 }
 

@@ -17,15 +17,12 @@ protected:
     void SetUp() override
     {
         dialoghi_ = std::make_unique<forms::test::ScriptedDialogs>(forms::FileDialogResponder{},
-                                                                  [this](forms::ColorDialogRequest&) {
-                                                                      ++aperture_;
-                                                                      return risposta_;
-                                                                  });
+                                                                   [this](forms::ColorDialogRequest&) {
+                                                                       ++aperture_;
+                                                                       return risposta_;
+                                                                   });
     }
-    void TearDown() override
-    {
-        dialoghi_.reset();
-    }
+    void TearDown() override { dialoghi_.reset(); }
 
     // Ctrl+Shift+B on a model window: ColorBk on it, shown modally.
     void scegliSfondo(forms::Form& finestra)

@@ -24,9 +24,10 @@ protected:
     }
     void Cliente(int codice, const QString& ragsoc, const QString& acronimo, const QVariant& piva, const QVariant& cf)
     {
-        Completo("INSERT INTO Clienti (CliCodice, CliRagsoc, CliAcronimo, CliPartitaIva, CliCodiceFiscale, CliIndirizzo,"
-                 " CliLocalita, CliCap, CliProvincia, CliNazione) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {codice, ragsoc, acronimo, piva, cf, "VIA ROMA 1", "TORINO", "10100", "TO", "IT"});
+        Completo(
+            "INSERT INTO Clienti (CliCodice, CliRagsoc, CliAcronimo, CliPartitaIva, CliCodiceFiscale, CliIndirizzo,"
+            " CliLocalita, CliCap, CliProvincia, CliNazione) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {codice, ragsoc, acronimo, piva, cf, "VIA ROMA 1", "TORINO", "10100", "TO", "IT"});
     }
 };
 
@@ -59,16 +60,26 @@ TEST_F(LookupClienti, PartitaIvaKeysAndConditions)
         std::vector<int> trovati;
     } casi[] = {
         {"01234567890", "SELECT * FROM Clienti WHERE CliPartitaIva = ? ORDER BY CliPartitaIva", {"01234567890"}, {1}},
-        {"0123456789", "SELECT * FROM Clienti WHERE CliPartitaIva BETWEEN ? AND ? ORDER BY CliPartitaIva",
-         {"0123456789 ", "0123456789zzz"}, {1, 2}},
-        {"123 45", "SELECT * FROM Clienti WHERE CliPartitaIva BETWEEN ? AND ? ORDER BY CliPartitaIva",
-         {"123  ", "123 zzz"}, {5}},
-        {"RSSMRA80A01H501U", "SELECT * FROM Clienti WHERE CliCodiceFiscale = ? ORDER BY CliCodiceFiscale",
-         {"RSSMRA80A01H501U"}, {1}},
-        {"IT01234567890", "SELECT * FROM Clienti WHERE CliCodiceFiscale BETWEEN ? AND ? ORDER BY CliCodiceFiscale",
-         {"IT01234567890 ", "IT01234567890zzz"}, {}},
-        {"D'ANGELO", "SELECT * FROM Clienti WHERE CliCodiceFiscale BETWEEN ? AND ? ORDER BY CliCodiceFiscale",
-         {"D'ANGELO ", "D'ANGELOzzz"}, {4}}, // an apostrophe no longer breaks the search
+        {"0123456789",
+         "SELECT * FROM Clienti WHERE CliPartitaIva BETWEEN ? AND ? ORDER BY CliPartitaIva",
+         {"0123456789 ", "0123456789zzz"},
+         {1, 2}},
+        {"123 45",
+         "SELECT * FROM Clienti WHERE CliPartitaIva BETWEEN ? AND ? ORDER BY CliPartitaIva",
+         {"123  ", "123 zzz"},
+         {5}},
+        {"RSSMRA80A01H501U",
+         "SELECT * FROM Clienti WHERE CliCodiceFiscale = ? ORDER BY CliCodiceFiscale",
+         {"RSSMRA80A01H501U"},
+         {1}},
+        {"IT01234567890",
+         "SELECT * FROM Clienti WHERE CliCodiceFiscale BETWEEN ? AND ? ORDER BY CliCodiceFiscale",
+         {"IT01234567890 ", "IT01234567890zzz"},
+         {}},
+        {"D'ANGELO",
+         "SELECT * FROM Clienti WHERE CliCodiceFiscale BETWEEN ? AND ? ORDER BY CliCodiceFiscale",
+         {"D'ANGELO ", "D'ANGELOzzz"},
+         {4}}, // an apostrophe no longer breaks the search
     };
     int mostrata = 0;
     ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) {
@@ -149,16 +160,21 @@ TEST_F(LookupClienti, EleCliWindow)
         int codice;
     };
     const Caso casi[] = {
-        {"confirm second row", [](EleCli& w) {
+        {"confirm second row",
+         [](EleCli& w) {
              forms::test::clickListItem(w.Lista1, 1);
              EXPECT_EQ(w.Lista1.ListIndex(), 1);
              forms::test::click(w.Cmde[0]);
-         }, 3},
-        {"F2 presses USCITA", [](EleCli& w) {
+         },
+         3},
+        {"F2 presses USCITA",
+         [](EleCli& w) {
              forms::test::pressKey(forms::vbKeyF2, forms::vbShiftMask);
              forms::DoEvents();
-         }, 0},
-        {"enter in list goes to CONFERMA", [](EleCli& w) {
+         },
+         0},
+        {"enter in list goes to CONFERMA",
+         [](EleCli& w) {
              EXPECT_EQ(w.ActiveControl(), &w.Lista1);
              EXPECT_EQ(w.Lista1.ListIndex(), 0); // first row selected on focus
              forms::test::pressKey(forms::vbKeyReturn);
@@ -166,7 +182,8 @@ TEST_F(LookupClienti, EleCliWindow)
              EXPECT_EQ(w.ActiveControl(), &w.Cmde[0]);
              forms::test::pressKey(forms::vbKeyReturn);
              forms::DoEvents();
-         }, 1},
+         },
+         1},
         {"uscita", [](EleCli& w) { forms::test::click(w.Cmde[1]); }, 0},
         {"close box chooses nothing", [](EleCli& w) { forms::test::closeByUser(w); }, 0},
     };
@@ -193,7 +210,8 @@ TEST_F(LookupClienti, EleCliLayoutAndRows)
         const struct {
             forms::Control* c;
             int left, top, width, height;
-        } posti[] = {{&w.Lista1, 45, 0, 11490, 4050}, {&w.Cmde[0], 540, 4095, 1860, 375}, {&w.Cmde[1], 2475, 4095, 1860, 375}};
+        } posti[] = {
+            {&w.Lista1, 45, 0, 11490, 4050}, {&w.Cmde[0], 540, 4095, 1860, 375}, {&w.Cmde[1], 2475, 4095, 1860, 375}};
         for (const auto& p : posti) {
             SCOPED_TRACE(p.c->Name().toStdString());
             // twips to whole pixels and back: within one pixel
@@ -209,8 +227,8 @@ TEST_F(LookupClienti, EleCliLayoutAndRows)
         EXPECT_DOUBLE_EQ(w.Lista1.FontSize(), 8.25);
         ASSERT_EQ(w.Lista1.ListCount(), 2);
         // order of the slots; the fiscal code stands in for a blank VAT number
-        EXPECT_EQ(w.Lista1.List(0), "12345           -BIANCHI" + QString(24, ' ') + "VIA ROMA 1" + QString(21, ' ')
-                                        + "10100 TORINO" + QString(25, ' ') + "TO  IT ");
+        EXPECT_EQ(w.Lista1.List(0), "12345           -BIANCHI" + QString(24, ' ') + "VIA ROMA 1" + QString(21, ' ') +
+                                        "10100 TORINO" + QString(25, ' ') + "TO  IT ");
         EXPECT_TRUE(w.Lista1.List(1).startsWith("01234567890     -ROSSI SPA"));
         forms::test::click(w.Cmde[1]);
     });

@@ -22,11 +22,11 @@ protected:
         Localita("L'AQUILA", "67100", "ABR", "AQ", "0862");
         Localita("LAQUILA", "67101", "ABR", "AQ", "0862");
     }
-    void Localita(const QString& nome, const QString& cap, const QString& reg, const QString& prov,
-                  const QString& pref)
+    void Localita(const QString& nome, const QString& cap, const QString& reg, const QString& prov, const QString& pref)
     {
-        Tabdog("INSERT INTO LOCALITA (LocLocalita, LocCAP, LocRegione, LocProvincia, LocPrefisso) VALUES (?, ?, ?, ?, ?)",
-               {nome, cap, reg, prov, pref});
+        Tabdog(
+            "INSERT INTO LOCALITA (LocLocalita, LocCAP, LocRegione, LocProvincia, LocPrefisso) VALUES (?, ?, ?, ?, ?)",
+            {nome, cap, reg, prov, pref});
     }
     int Ricerca(const QString& testo, std::function<void(GesLocalita&)> guida)
     {

@@ -76,8 +76,8 @@ TEST_F(LookupGesTab, LayoutAsDesigned)
         QStringList ordine;
         for (forms::Control* c : w.controlsInTabOrder())
             ordine << c->Name() + (c->Index() >= 0 ? QString::number(c->Index()) : QString());
-        EXPECT_EQ(ordine, QStringList({"CodTab", "DescTab", "cmdRt1", "cmdRt0", "cmdRt2", "Lista", "Frame1", "Lcod",
-                                       "Ldesc"}));
+        EXPECT_EQ(ordine,
+                  QStringList({"CodTab", "DescTab", "cmdRt1", "cmdRt0", "cmdRt2", "Lista", "Frame1", "Lcod", "Ldesc"}));
         EXPECT_EQ(w.cmdRt[0].Caption(), "&CONFERMA");
         EXPECT_EQ(w.cmdRt[2].Caption(), "&USCITA");
         forms::test::click(w.cmdRt[2]);
@@ -90,7 +90,8 @@ TEST_F(LookupGesTab, CheckRoutineStartGoesToListAndEnterTakesFirstRow)
         EXPECT_TRUE(w.CodTab.Visible());
         EXPECT_FALSE(w.DescTab.Visible());
         EXPECT_EQ(w.CodTab.Text(), "T");
-        EXPECT_EQ(Righe(w.Lista), QStringList({"T1     - TORINO" + QString(44, ' '), "T2     - ASTI" + QString(46, ' ')}));
+        EXPECT_EQ(Righe(w.Lista),
+                  QStringList({"T1     - TORINO" + QString(44, ' '), "T2     - ASTI" + QString(46, ' ')}));
         EXPECT_EQ(w.ActiveControl(), &w.Lista);
         EXPECT_TRUE(w.cmdRt[1].Visible());
         EXPECT_EQ(w.cmdRt[1].Caption(), "&X RICERCA");
@@ -191,9 +192,16 @@ TEST_F(LookupGesTab, ConfirmWithoutSelectionTakesFirstRowAndEmptyListNothing)
 
 TEST_F(LookupGesTab, WildcardsAndApostrophesAreLiteral)
 {
-    for (const auto& [c, d] : std::vector<std::pair<QString, QString>>{
-             {"1", "100% COTONE"}, {"2", "1000 COTONE"}, {"3", "A_BC"}, {"4", "AXBC"}, {"5", "AB*C"},
-             {"6", "ABXC"}, {"7", "L'AQUILA"}, {"8", "LAQUILA"}, {"9", "WHY?NOT"}, {"10", "WHYXNOT"}})
+    for (const auto& [c, d] : std::vector<std::pair<QString, QString>>{{"1", "100% COTONE"},
+                                                                       {"2", "1000 COTONE"},
+                                                                       {"3", "A_BC"},
+                                                                       {"4", "AXBC"},
+                                                                       {"5", "AB*C"},
+                                                                       {"6", "ABXC"},
+                                                                       {"7", "L'AQUILA"},
+                                                                       {"8", "LAQUILA"},
+                                                                       {"9", "WHY?NOT"},
+                                                                       {"10", "WHYXNOT"}})
         Codice("DOGANE", c, d);
     const std::pair<const char*, const char*> casi[] = {
         {"0% C", "1"}, {"A_B", "3"}, {"B*C", "5"}, {"L'A", "7"}, {"Y?N", "9"},
@@ -294,7 +302,8 @@ TEST_F(LookupGesTab, TableThatCannotBeOpenedIsNotShown)
 TEST(LookupElenchi, GesTabQueryBindsTheText)
 {
     const auto q = QueryGesTab("DOGANE", "A'%_", 1, "E", 1001);
-    EXPECT_EQ(q.sql, "SELECT CODICE, Descrizione FROM DOGANE WHERE CODICE LIKE ? ESCAPE '\\' ORDER BY CODICE LIMIT 1001");
+    EXPECT_EQ(q.sql,
+              "SELECT CODICE, Descrizione FROM DOGANE WHERE CODICE LIKE ? ESCAPE '\\' ORDER BY CODICE LIMIT 1001");
     EXPECT_EQ(q.parametri, QVariantList({"%A'\\%\\_%"}));
     const auto semplice = QueryGesTab("DOGANE", "OST*?", 2, "E", 0);
     EXPECT_EQ(semplice.sql, "SELECT CODICE, Descrizione FROM DOGANE WHERE Descrizione LIKE ? ORDER BY Descrizione");

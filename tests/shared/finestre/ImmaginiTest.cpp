@@ -30,10 +30,7 @@ QImage salva(QWidget* w, const QString& nome)
     return img;
 }
 
-int pixel(int twips)
-{
-    return forms::twipsToPixelsX(twips);
-}
+int pixel(int twips) { return forms::twipsToPixelsX(twips); }
 
 // Pixels of the image close to a colour.
 int quanti(const QImage& img, const QRect& dove, const QColor& colore)
@@ -65,8 +62,7 @@ TEST(Immagini, Fsalta)
     EXPECT_EQ(img.pixelColor(2, 2), QColor(128, 0, 0));
     EXPECT_EQ(img.pixelColor(img.width() - 2, img.height() - 2), QColor(128, 0, 0));
     // The label's yellow text.
-    const QRect etichetta(pixel(f.Testo.Left()), pixel(f.Testo.Top()), pixel(f.Testo.Width()),
-                          pixel(f.Testo.Height()));
+    const QRect etichetta(pixel(f.Testo.Left()), pixel(f.Testo.Top()), pixel(f.Testo.Width()), pixel(f.Testo.Height()));
     EXPECT_GT(quanti(img, etichetta, QColor(255, 255, 0)), 5);
     f.Unload();
 }

@@ -94,10 +94,7 @@ TEST(Fsalta, BoxesByCaller)
     }
 }
 
-TEST(Fsalta, EscReturnsZero)
-{
-    EXPECT_EQ(salta(Tributi, {}), 0);
-}
+TEST(Fsalta, EscReturnsZero) { EXPECT_EQ(salta(Tributi, {}), 0); }
 
 TEST(Fsalta, DutyEntryTakesOneDigitAndLabelsFollowTheKind)
 {

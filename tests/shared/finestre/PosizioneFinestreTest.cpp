@@ -16,10 +16,7 @@ protected:
         ASSERT_TRUE(startup_.Load());
         startup_.Move(1000, 500, 12000, 8000);
     }
-    void TearDown() override
-    {
-        startup_.Unload();
-    }
+    void TearDown() override { startup_.Unload(); }
     // The main window's caption and menu band (0 before the window system draws a frame).
     int banda() const { return startup_.Height() - startup_.ScaleHeight(); }
 
@@ -51,8 +48,10 @@ TEST_F(FinestreTest, PlacedJustInsideTheMainWindow)
     // Pulled back onto the screen when it would pass the bottom or right edge.
     rif.Move(forms::Screen::Width() - 1000, forms::Screen::Height() - 1000, 6000, 4000);
     PosizionaMaschera(f, &rif);
-    EXPECT_NEAR(f.Top() + f.Height(), forms::Screen::Height() - finestre.AltezzaBarra * (finestre.PosizioneBarra == 0), 30);
-    EXPECT_NEAR(f.Left() + f.Width(), forms::Screen::Width() - finestre.LarghezzaBarra * (finestre.PosizioneBarra == 1), 30);
+    EXPECT_NEAR(f.Top() + f.Height(), forms::Screen::Height() - finestre.AltezzaBarra * (finestre.PosizioneBarra == 0),
+                30);
+    EXPECT_NEAR(f.Left() + f.Width(), forms::Screen::Width() - finestre.LarghezzaBarra * (finestre.PosizioneBarra == 1),
+                30);
     f.Unload();
     rif.Unload();
 }

@@ -17,7 +17,12 @@ protected:
 
 TEST_F(TastiContainerTest, CtrlKReportsEachResult)
 {
-    struct Caso { const char* sigla; const char* testo; const char* titolo; int stile; };
+    struct Caso {
+        const char* sigla;
+        const char* testo;
+        const char* titolo;
+        int stile;
+    };
     const Caso casi[] = {
         {"ABCU1234560", "SIGLA CONTAINER CORRETTA", "SIGLA OK", forms::vbInformation},
         {"AB1U1234560", "SIGLA COMPAGNIA NON ALFABETICA", "SIGLA ERRATA", forms::vbCritical},

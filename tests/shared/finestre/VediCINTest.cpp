@@ -14,7 +14,6 @@ namespace {
 
 class VediCINTest : public ::testing::Test {
 protected:
-
     // Types the number, leaves the box with Enter and returns what FCin shows.
     static QString calcola(VediCIN& w, const QString& numero)
     {

@@ -43,10 +43,11 @@ protected:
         const QString percorso = dir.file(nome);
         QFile f(percorso);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n"
-                "d=$(dirname \"$0\")\n"
-                "printf '%s\\n' \"$#\" \"$@\" > \"$d/argomenti.$$.tmp\" && mv \"$d/argomenti.$$.tmp\" \"$d/argomenti.$$\"\n"
-                "while [ ! -e \"$d/stop\" ]; do sleep 0.02; done\n");
+        f.write(
+            "#!/bin/sh\n"
+            "d=$(dirname \"$0\")\n"
+            "printf '%s\\n' \"$#\" \"$@\" > \"$d/argomenti.$$.tmp\" && mv \"$d/argomenti.$$.tmp\" \"$d/argomenti.$$\"\n"
+            "while [ ! -e \"$d/stop\" ]; do sleep 0.02; done\n");
         f.close();
         f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
         return percorso;
@@ -56,10 +57,14 @@ protected:
     bool rigaIni(const QString& riga)
     {
         QFile f(avvio.PercorsoIni);
-        return f.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(f.readAll()).split(QRegularExpression("\\r?\\n")).contains(riga);
+        return f.open(QIODevice::ReadOnly) &&
+               QString::fromLocal8Bit(f.readAll()).split(QRegularExpression("\\r?\\n")).contains(riga);
     }
 
-    qint64 handle(const QString& sezione = "Raroziv") { return LeggiIni(avvio.PercorsoIni, sezione, "HANDLE").trimmed().toLongLong(); }
+    qint64 handle(const QString& sezione = "Raroziv")
+    {
+        return LeggiIni(avvio.PercorsoIni, sezione, "HANDLE").trimmed().toLongLong();
+    }
 
     // The arguments the copy `pid` received (count first), once it has written them.
     QStringList argomenti(qint64 pid)

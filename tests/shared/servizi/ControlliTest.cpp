@@ -41,7 +41,8 @@ TEST(ControllaPivaCf, VatNumbers)
         {"١٢٣٤٥٦٧٨٩٠٣", "!", "digits of another script"},
     };
     for (const auto& c : casi)
-        EXPECT_EQ(ControllaPivaCf(QString::fromUtf8(c.codice)), QString::fromUtf8(c.atteso)) << c.codice << ": " << c.perche;
+        EXPECT_EQ(ControllaPivaCf(QString::fromUtf8(c.codice)), QString::fromUtf8(c.atteso))
+            << c.codice << ": " << c.perche;
     EXPECT_EQ(ControllaPiva("12345678901"), "3");
 }
 
@@ -72,13 +73,18 @@ TEST(ControllaPivaCf, FiscalCodes)
         {"AAABBB00A00A000JJ", "!", "17 characters"},
     };
     for (const auto& c : casi)
-        EXPECT_EQ(ControllaPivaCf(QString::fromUtf8(c.codice)), QString::fromUtf8(c.atteso)) << c.codice << ": " << c.perche;
+        EXPECT_EQ(ControllaPivaCf(QString::fromUtf8(c.codice)), QString::fromUtf8(c.atteso))
+            << c.codice << ": " << c.perche;
     EXPECT_EQ(ControllaCodFiscale("AAABBB00A00A000A"), "J");
 }
 
 TEST(ControllaContainer, ResultsInOrderOfTheTests)
 {
-    struct Caso { const char* sigla; int atteso; const char* perche; };
+    struct Caso {
+        const char* sigla;
+        int atteso;
+        const char* perche;
+    };
     const Caso casi[] = {
         {"ABCU1234560", 0, "valid"},
         {"CSQU3054383", 0, "the standard's own example"},

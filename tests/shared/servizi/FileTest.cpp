@@ -214,16 +214,18 @@ TEST_F(FileTest, ApriFileOfAFileAlreadyOpen)
 TEST(NumeroErroreFile, OperatingSystemErrorsMapToFileErrors)
 {
     testsupport::TempDir dir;
-    struct Caso { int codice; QString percorso; int atteso; };
+    struct Caso {
+        int codice;
+        QString percorso;
+        int atteso;
+    };
     const Caso casi[] = {
-        {ENOSPC, dir.file("a"), 61},   {EDQUOT, dir.file("a"), 61},
-        {ENOMEDIUM, dir.file("a"), 71}, {ENXIO, dir.file("a"), 71},
-        {ENOENT, dir.file("manca/a"), 76}, {ENOTDIR, dir.file("a/b"), 76},
-        {ENOENT, dir.file("a"), 53},   {EACCES, dir.file("a"), 75},
-        {EPERM, dir.file("a"), 75},    {EROFS, dir.file("a"), 75},
-        {EISDIR, dir.path(), 75},      {ETXTBSY, dir.file("a"), 55},
-        {EBUSY, dir.file("a"), 55},    {EIO, dir.file("a"), 57},
-        {ENODEV, dir.file("a"), 68},   {ENAMETOOLONG, dir.file("a"), 52},
+        {ENOSPC, dir.file("a"), 61},       {EDQUOT, dir.file("a"), 61},       {ENOMEDIUM, dir.file("a"), 71},
+        {ENXIO, dir.file("a"), 71},        {ENOENT, dir.file("manca/a"), 76}, {ENOTDIR, dir.file("a/b"), 76},
+        {ENOENT, dir.file("a"), 53},       {EACCES, dir.file("a"), 75},       {EPERM, dir.file("a"), 75},
+        {EROFS, dir.file("a"), 75},        {EISDIR, dir.path(), 75},          {ETXTBSY, dir.file("a"), 55},
+        {EBUSY, dir.file("a"), 55},        {EIO, dir.file("a"), 57},          {ENODEV, dir.file("a"), 68},
+        {ENAMETOOLONG, dir.file("a"), 52},
     };
     for (const auto& c : casi)
         EXPECT_EQ(NumeroErroreFile(c.codice, c.percorso), c.atteso) << c.codice;
@@ -233,7 +235,11 @@ TEST(ErroreFile, BoxesAndAnswers)
 {
     forms::ScriptedResponder risposte;
     const QString nome = "/srv/ditta/EXB0001.prn";
-    struct Caso { int errore; QString testo; bool riprova; };
+    struct Caso {
+        int errore;
+        QString testo;
+        bool riprova;
+    };
     const Caso casi[] = {
         {52, "Il nome dell'archivio non è corretto.", false},
         {54, "L'archivio non si può aprire per quel tipo di accesso.", false},
@@ -301,12 +307,19 @@ TEST_F(FileTest, CancellaFileGivesUpWhenTheTimeIsOver)
 {
     // a folder matches the pattern but is never deleted; the clock moves 1 s per reading
     QDir(dir.path()).mkdir("EXB0009.prn");
-    struct Caso { double attesa; double attesaDopo; int letture; };
+    struct Caso {
+        double attesa;
+        double attesaDopo;
+        int letture;
+    };
     // (wait + 1) units of 5 s: attempts go on until more than that has passed
     for (const Caso& c : {Caso{-1, 0, 7}, Caso{0, 0, 7}, Caso{1, 1, 12}}) {
         qint64 ms = 0;
         int letture = 0;
-        archivi.Orologio = [&] { ++letture; return (ms += 1000) - 1000; };
+        archivi.Orologio = [&] {
+            ++letture;
+            return (ms += 1000) - 1000;
+        };
         double attesa = c.attesa;
         CancellaFile(dir.file("EXB*.prn"), attesa);
         EXPECT_EQ(attesa, c.attesaDopo);

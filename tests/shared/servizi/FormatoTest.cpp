@@ -18,7 +18,11 @@ protected:
 // Results with "." are the same whatever the locale's separator.
 TEST_P(Formato, FormattaNumeroGivesPointAndFixedDecimals)
 {
-    struct Caso { QVariant valore; int modo; const char* atteso; };
+    struct Caso {
+        QVariant valore;
+        int modo;
+        const char* atteso;
+    };
     const Caso casi[] = {
         {12.5, 1, "12.50"},
         {0, 0, ""},
@@ -50,18 +54,32 @@ TEST_P(Formato, TypedTextIsReadWithEitherSeparator)
 // "." and "," are both the decimal separator, never a thousands separator, whatever the locale.
 TEST_P(Formato, LeggiNumeroTakesEitherSeparatorAsDecimal)
 {
-    struct Caso { QVariant valore; bool numero; double atteso; };
+    struct Caso {
+        QVariant valore;
+        bool numero;
+        double atteso;
+    };
     const Caso casi[] = {
-        {QString("0.125"), true, 0.125},      {QString("0,125"), true, 0.125},
-        {QString("1.234"), true, 1.234},      {QString("1,234"), true, 1.234},
-        {QString(" 1234.5 "), true, 1234.5},  {QString("999999,999"), true, 999999.999},
-        {QString("-12.25"), true, -12.25},    {QString("+3"), true, 3},
-        {QString(",5"), true, 0.5},           {QString("5."), true, 5},
-        {QString("1E3"), true, 1000},         {1.234, true, 1.234},
-        {QString("1.234,5"), false, 0},       {QString("1,234.5"), false, 0},
-        {QString("1.234.567"), false, 0},     {QString("12 5"), false, 0},
-        {QString("."), false, 0},             {QString("-"), false, 0},
-        {QString("   "), false, 0},           {QVariant(), false, 0},
+        {QString("0.125"), true, 0.125},
+        {QString("0,125"), true, 0.125},
+        {QString("1.234"), true, 1.234},
+        {QString("1,234"), true, 1.234},
+        {QString(" 1234.5 "), true, 1234.5},
+        {QString("999999,999"), true, 999999.999},
+        {QString("-12.25"), true, -12.25},
+        {QString("+3"), true, 3},
+        {QString(",5"), true, 0.5},
+        {QString("5."), true, 5},
+        {QString("1E3"), true, 1000},
+        {1.234, true, 1.234},
+        {QString("1.234,5"), false, 0},
+        {QString("1,234.5"), false, 0},
+        {QString("1.234.567"), false, 0},
+        {QString("12 5"), false, 0},
+        {QString("."), false, 0},
+        {QString("-"), false, 0},
+        {QString("   "), false, 0},
+        {QVariant(), false, 0},
         {QString("12a"), false, 0},
     };
     for (const auto& c : casi) {
@@ -136,16 +154,15 @@ TEST(Testi, VirgolaPunto)
 
 TEST(Testi, AllineaDestra)
 {
-    struct Caso { QString testo; int larghezza; QString atteso; };
+    struct Caso {
+        QString testo;
+        int larghezza;
+        QString atteso;
+    };
     const Caso casi[] = {
-        {"12", 5, "   12"},
-        {" 12 ", 5, "   12"},
-        {"123456", 5, "123456"}, // not cut
-        {"12345", 5, "12345"},
-        {" 12345 ", 5, " 12345 "}, // untouched, not trimmed
-        {"", 5, ""},
-        {"   ", 5, "   "},
-        {"7", 0, "7"},
+        {"12", 5, "   12"},    {" 12 ", 5, "   12"},      {"123456", 5, "123456"}, // not cut
+        {"12345", 5, "12345"}, {" 12345 ", 5, " 12345 "},                          // untouched, not trimmed
+        {"", 5, ""},           {"   ", 5, "   "},         {"7", 0, "7"},
     };
     for (const auto& c : casi)
         EXPECT_EQ(AllineaDestra(c.testo, c.larghezza), c.atteso) << c.testo.toStdString();
@@ -153,18 +170,17 @@ TEST(Testi, AllineaDestra)
 
 TEST(Testi, ZeriSinistra)
 {
-    struct Caso { QString testo; int larghezza; QString atteso; };
+    struct Caso {
+        QString testo;
+        int larghezza;
+        QString atteso;
+    };
     const Caso casi[] = {
-        {"42", 5, "00042"},
-        {" 42 ", 5, "00042"},
-        {"AB", 5, "AB"},
-        {"0", 5, "0"},
-        {"000", 5, "000"},
-        {"", 5, ""},
-        {"  ", 5, "  "},
-        {"123456", 5, "123456"},
-        {"12345", 5, "12345"},
-        {"123456", 8, "00123456"},
+        {"42", 5, "00042"},    {" 42 ", 5, "00042"},
+        {"AB", 5, "AB"},       {"0", 5, "0"},
+        {"000", 5, "000"},     {"", 5, ""},
+        {"  ", 5, "  "},       {"123456", 5, "123456"},
+        {"12345", 5, "12345"}, {"123456", 8, "00123456"},
     };
     for (const auto& c : casi)
         EXPECT_EQ(ZeriSinistra(c.testo, c.larghezza), c.atteso) << c.testo.toStdString();
@@ -195,7 +211,12 @@ TEST(Date, ExtractorsReadDatesSerialsAndTexts)
 
 TEST(Date, CompilaDataFillsThePlaceholderPairs)
 {
-    struct Caso { const char* maschera; const char* data; const char* segnaposto; const char* atteso; };
+    struct Caso {
+        const char* maschera;
+        const char* data;
+        const char* segnaposto;
+        const char* atteso;
+    };
     const Caso casi[] = {
         {"?\?/?\?/????", "15/03/2012", "?", "15/03/2012"},
         {"??.??.??", "15/03/2012", "?", "15.03.12"},

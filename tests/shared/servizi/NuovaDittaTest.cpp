@@ -67,33 +67,29 @@ TEST_P(Colonne, DeclaredType)
 using FT = dao::FieldType;
 INSTANTIATE_TEST_SUITE_P(
     Schemi, Colonne,
-    ::testing::Values(Colonna{"dogana", "TabellaModelli", "DicCodice", FT::Text, 20},
-                      Colonna{"dogana", "TabellaModelli", "CmpTesta", FT::Text, 100},
-                      Colonna{"dogana", "TabellaModelli", "DicBolla", FT::Long, 0},
-                      Colonna{"dogana", "TabellaModelli", "DicGgLimite", FT::Integer, 0},
-                      Colonna{"dogana", "TabellaSerieSemplificata", "SspMeccanogNum", FT::Long, 0},
-                      Colonna{"dogana", "TabellaSerieSemplificata", "SspMeccanogCin", FT::Text, 1},
-                      Colonna{"dogana", "LayOut", "MkLeft", FT::Single, 0},
-                      Colonna{"dogana", "LayOut", "MkStato", FT::Integer, 0},
-                      Colonna{"Completo", "Clienti", "CliCodice", FT::Long, 0},
-                      Colonna{"Completo", "Clienti", "CliAcronimo", FT::Text, 20},
-                      Colonna{"Completo", "TabellaFiliale", "FilDescrizione", FT::Text, 35},
-                      Colonna{"Completo", "TabellaTipoColli", "TclAmmessoZeroValore", FT::Boolean, 0},
-                      Colonna{"Completo", "TabellaOperatore", "OpeLingua12", FT::Integer, 0},
-                      Colonna{"tabdog", "NAZIONI", "CODICE", FT::Text, 3},
-                      Colonna{"tabdog", "NAZIONI", "Descrizione", FT::Text, 17},
-                      Colonna{"tabdog", "TARIC", "CODICE", FT::Text, 10},
-                      Colonna{"tabdog", "TARIC", "IVA", FT::Double, 0},
-                      Colonna{"tabdog", "TARIC", "Inizio", FT::Long, 0},
-                      Colonna{"tabdog", "CERTIFICATI", "Nazione", FT::Byte, 0},
-                      Colonna{"tabdog", "CERTIFICATI", "Descrizione", FT::Text, 255},
-                      Colonna{"tabdog", "CAMBIDOGANALI", "CmbData", FT::Date, 0},
-                      Colonna{"tabdog", "CAMBIDOGANALI", "CmbCambio", FT::Double, 0},
-                      Colonna{"tabdog", "UFFICIUSCITA", "MEZZI", FT::Text, 9},
-                      Colonna{"tabdog", "LOCALITA", "LocLocalita", FT::Text, 50},
-                      Colonna{"AbbPrtEX", "StampantiDogana", "PrtCodice", FT::Text, 10},
-                      Colonna{"AbbPrtEX", "Colori", "ColInd", FT::Integer, 0},
-                      Colonna{"AbbPrtEX", "Colori", "ColRgb", FT::Byte, 0}));
+    ::testing::Values(
+        Colonna{"dogana", "TabellaModelli", "DicCodice", FT::Text, 20},
+        Colonna{"dogana", "TabellaModelli", "CmpTesta", FT::Text, 100},
+        Colonna{"dogana", "TabellaModelli", "DicBolla", FT::Long, 0},
+        Colonna{"dogana", "TabellaModelli", "DicGgLimite", FT::Integer, 0},
+        Colonna{"dogana", "TabellaSerieSemplificata", "SspMeccanogNum", FT::Long, 0},
+        Colonna{"dogana", "TabellaSerieSemplificata", "SspMeccanogCin", FT::Text, 1},
+        Colonna{"dogana", "LayOut", "MkLeft", FT::Single, 0}, Colonna{"dogana", "LayOut", "MkStato", FT::Integer, 0},
+        Colonna{"Completo", "Clienti", "CliCodice", FT::Long, 0},
+        Colonna{"Completo", "Clienti", "CliAcronimo", FT::Text, 20},
+        Colonna{"Completo", "TabellaFiliale", "FilDescrizione", FT::Text, 35},
+        Colonna{"Completo", "TabellaTipoColli", "TclAmmessoZeroValore", FT::Boolean, 0},
+        Colonna{"Completo", "TabellaOperatore", "OpeLingua12", FT::Integer, 0},
+        Colonna{"tabdog", "NAZIONI", "CODICE", FT::Text, 3}, Colonna{"tabdog", "NAZIONI", "Descrizione", FT::Text, 17},
+        Colonna{"tabdog", "TARIC", "CODICE", FT::Text, 10}, Colonna{"tabdog", "TARIC", "IVA", FT::Double, 0},
+        Colonna{"tabdog", "TARIC", "Inizio", FT::Long, 0}, Colonna{"tabdog", "CERTIFICATI", "Nazione", FT::Byte, 0},
+        Colonna{"tabdog", "CERTIFICATI", "Descrizione", FT::Text, 255},
+        Colonna{"tabdog", "CAMBIDOGANALI", "CmbData", FT::Date, 0},
+        Colonna{"tabdog", "CAMBIDOGANALI", "CmbCambio", FT::Double, 0},
+        Colonna{"tabdog", "UFFICIUSCITA", "MEZZI", FT::Text, 9},
+        Colonna{"tabdog", "LOCALITA", "LocLocalita", FT::Text, 50},
+        Colonna{"AbbPrtEX", "StampantiDogana", "PrtCodice", FT::Text, 10},
+        Colonna{"AbbPrtEX", "Colori", "ColInd", FT::Integer, 0}, Colonna{"AbbPrtEX", "Colori", "ColRgb", FT::Byte, 0}));
 
 // Every table opens on its key index (the freight brackets have none); the code tables also have
 // the description index.
@@ -143,9 +139,12 @@ TEST_F(ConDitta, DemoRowsAreThere)
     EXPECT_EQ(modelli->field("CmpTesta").text(), QString(100, 'T'));
 
     for (const auto& [db, tabella] : std::initializer_list<std::pair<std::shared_ptr<dao::Database>, const char*>>{
-             {shared::avvio.DbTabdog, "DOGANE"}, {shared::avvio.DbTabdog, "UFFICIUSCITA"},
-             {shared::avvio.DbTabdog, "LOCALITA"}, {shared::avvio.DbTabdog, "TARIC"},
-             {shared::avvio.DbCompleto, "Clienti"}, {shared::avvio.DbCompleto, "TabellaTipoColli"}}) {
+             {shared::avvio.DbTabdog, "DOGANE"},
+             {shared::avvio.DbTabdog, "UFFICIUSCITA"},
+             {shared::avvio.DbTabdog, "LOCALITA"},
+             {shared::avvio.DbTabdog, "TARIC"},
+             {shared::avvio.DbCompleto, "Clienti"},
+             {shared::avvio.DbCompleto, "TabellaTipoColli"}}) {
         EXPECT_GT(db->openTable(tabella)->recordCount(), 2) << tabella;
     }
 }

@@ -282,7 +282,7 @@ TEST_F(TastiTest, TypedNumbersKeepTheirValueUnderBothSeparators)
     const struct {
         const char* digitato;
         double valore;
-    } casi[] = {{"0.125", 0.125}, {"1.234", 1.234},           {"12.5", 12.5},   {"1234.5", 1234.5},
+    } casi[] = {{"0.125", 0.125},           {"1.234", 1.234},   {"12.5", 12.5}, {"1234.5", 1234.5},
                 {"999999.999", 999999.999}, {"-12.25", -12.25}, {"1234", 1234}};
     Maschera f;
     f.filtri[&f.Importo] = Filtro::Decimali;
