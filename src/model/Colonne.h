@@ -215,18 +215,29 @@ void LeggiColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
 template <class R, typename F, typename G>
 void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r, F&& dalCodice, G&& contati)
 {
+    const Elenco posizioni = PosizioniColonne(rs, tabella);
+    const int* p = posizioni->data();
     for (const Colonna<R>& c : tabella) {
         c.perOgniColonna([&](const char* nome, int i) {
+            const int indice = p[i == 0 ? 0 : i - 1];
+            // A column the recordset lacks is named, for the engine's own error.
+            auto scrivi = [&](const QVariant& v) {
+                if (indice >= 0)
+                    rs.field(indice).setValue(v);
+                else
+                    Scrivi(rs, nome, v);
+            };
             if (c.ha(NonScritta)) {
                 const QVariant v = dalCodice(c, i);
                 if (!v.isValid())
                     return;
-                Scrivi(rs, nome, v);
+                scrivi(v);
             } else {
-                Scrivi(rs, nome, ValoreDa(c.campo(r, i), c.conversione));
+                scrivi(ValoreDa(c.campo(r, i), c.conversione));
             }
             contati(c.passo);
         });
+        p += c.colonne();
     }
 }
 template <class R>
