@@ -220,6 +220,18 @@ SARVEL_FIGLIO(DaoChild)
             ::setuid(uid_t(qEnvironmentVariableIntValue("DAO_AS_USER"))) != 0)
             std::cout << "setuid failed" << std::endl;
     }
+    if (mode == "exitlocked") {
+        // The program's own workspace, a static, with a file still open at the end (as the
+        // program's state keeps its files): it closes its lock file after the other statics.
+        static std::shared_ptr<dao::Database> db;
+        db = dao::defaultWorkspace().openDatabase(qEnvironmentVariable("DAO_DB1"));
+        auto rs = db->openTable("Articoli");
+        rs->setIndex("primaria");
+        rs->seek("=", {1, 1});
+        rs->edit();
+        std::cout << "DAO-CHILD-READY" << std::endl;
+        return 0;
+    }
     dao::Workspace ws;
     auto db = ws.openDatabase(qEnvironmentVariable("DAO_DB1"));
     if (mode == "lock") {
@@ -328,6 +340,15 @@ protected:
     QHash<QString, QString> extraEnv;
     QByteArray output;
 };
+
+// A program that ends with a row locked through its own workspace ends cleanly.
+TEST_F(TwoProgramsTest, ProgramEndingWithALockHeldExitsCleanly)
+{
+    start("exitlocked");
+    ASSERT_TRUE(child.waitForFinished(15000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+}
 
 TEST_F(TwoProgramsTest, LockOfAnotherProgramNamesItAndIsTakenOverWhenItDies)
 {

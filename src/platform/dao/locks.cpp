@@ -104,11 +104,12 @@ quint64 hashName(const QString& name, quint64 h = 0xcbf29ce484222325ULL)
     return h;
 }
 
-// Every lock file of this process, for releaseProcess.
+// Every lock file of this process, for releaseProcess. Never destroyed: a workspace held by a
+// static object closes its lock files after the other statics are gone.
 std::set<LockFile*>& lockFiles()
 {
-    static std::set<LockFile*> all;
-    return all;
+    static auto* all = new std::set<LockFile*>;
+    return *all;
 }
 
 } // namespace
