@@ -1000,12 +1000,9 @@ void FexTesta::Form_KeyDown(int& KeyCode, int Shift)
         RicercaCampo();
         return;
     }
-    if (KeyCode == forms::vbKeyReturn)
-        KeyCode = forms::vbKeyDown;
-    if (KeyCode != forms::vbKeyDown && KeyCode != forms::vbKeyUp && KeyCode != forms::vbKeyEscape)
+    const int tasto = shared::TastoSpostamento(KeyCode);
+    if (tasto == 0)
         return;
-    const int tasto = KeyCode;
-    KeyCode = 0;
     if (tasto == forms::vbKeyEscape) {
         SaltaRiquadro();
     } else if (tasto == forms::vbKeyUp) {

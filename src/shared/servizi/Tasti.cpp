@@ -134,6 +134,17 @@ void InvioTab(int KeyCode)
         forms::SendKeys(QStringLiteral("{TAB}"));
 }
 
+int TastoSpostamento(int& KeyCode)
+{
+    if (KeyCode == forms::vbKeyReturn)
+        KeyCode = forms::vbKeyDown;
+    if (KeyCode != forms::vbKeyDown && KeyCode != forms::vbKeyUp && KeyCode != forms::vbKeyEscape)
+        return 0;
+    const int tasto = KeyCode;
+    KeyCode = 0;
+    return tasto;
+}
+
 void AvanzaCampo(forms::TextBox& box, int KeyAscii)
 {
     if (KeyAscii == ChrBackspace || KeyAscii == ChrCtrlC)

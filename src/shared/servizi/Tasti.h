@@ -76,6 +76,10 @@ int PassoAnello(int corrente, int primo, int ultimo, bool avanti);
 
 // Enter becomes a Tab keystroke (queued), for controls that the box moves do not cover.
 void InvioTab(int KeyCode);
+
+// The moving keys of a model window's boxes: Enter moves as Down; Down, Up and Escape are taken
+// from the event (KeyCode cleared) and returned; any other key is left alone and 0 returned.
+int TastoSpostamento(int& KeyCode);
 // After the filter in a box's KeyPress: a box that the key fills to its maximum length queues a
 // Down keystroke, so the character lands first and the window then moves on.
 void AvanzaCampo(forms::TextBox& box, int KeyAscii);
