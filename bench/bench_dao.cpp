@@ -89,6 +89,8 @@ int main(int argc, char** argv)
     check(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), raw);
     dao::detail::registerCollation(raw);
     sqlite3_busy_timeout(raw, 10000);
+    // The page cache the layer gives each of its files.
+    check(sqlite3_exec(raw, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr), raw);
     {
         check(sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr), raw);
         sqlite3_stmt* ins = prepare(raw, "INSERT INTO Codici VALUES (?, ?, ?)");
@@ -148,6 +150,18 @@ int main(int argc, char** argv)
         results.push_back({"Seek \"=\" on 100,000 rows", l, r});
     }
 
+    // Both connections read the table once before the walks, so neither pays for pages the other
+    // has in its cache (alone, the layer's connection would start cold and the raw one warm).
+    if (wanted("MoveNext walk of 1,000 rows") || wanted("Seek and a 10-row walk")) {
+        sqlite3_stmt* all = prepare(raw, "SELECT Descrizione FROM Codici ORDER BY CODICE");
+        while (sqlite3_step(all) == SQLITE_ROW)
+            sink += sqlite3_column_bytes(all, 0);
+        sqlite3_finalize(all);
+        rs->moveFirst();
+        for (; !rs->eof(); rs->moveNext())
+            sink += rs->field("Descrizione").text().size();
+    }
+
     // A 1,000-row MoveNext walk in index order, reading a field of each row.
     if (wanted("MoveNext walk of 1,000 rows")) {
         sqlite3_stmt* st = prepare(raw, "SELECT rowid, CODICE, Descrizione, Valore FROM Codici WHERE CODICE >= ?1 "
@@ -170,6 +184,28 @@ int main(int argc, char** argv)
         // writes the file below.
         rs->seek("=", code(0));
         results.push_back({"MoveNext walk of 1,000 rows", l, r});
+    }
+
+    // A short walk: a Seek and the ten rows from it.
+    if (wanted("Seek and a 10-row walk")) {
+        sqlite3_stmt* st = prepare(raw, "SELECT rowid, CODICE, Descrizione, Valore FROM Codici WHERE CODICE >= ?1 "
+                                        "ORDER BY CODICE LIMIT 10");
+        const double r = measure(3000, [&](int i) {
+            bindText(st, 1, code(keys[size_t(i)] % 90000));
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sink += columnText(st, 2).size();
+            sqlite3_reset(st);
+        });
+        const double l = measure(3000, [&](int i) {
+            rs->seek(">=", code(keys[size_t(i)] % 90000));
+            for (int n = 0; n < 10 && !rs->eof(); ++n) {
+                sink += rs->field("Descrizione").text().size();
+                rs->moveNext();
+            }
+        });
+        sqlite3_finalize(st);
+        rs->seek("=", code(0));
+        results.push_back({"Seek and a 10-row walk", l, r});
     }
 
     // Snapshot of a code prefix (1,000 rows of 20,000) with BETWEEN, read through.

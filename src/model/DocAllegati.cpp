@@ -55,6 +55,42 @@ QVariant Vuoto(const CampoRecord& campo)
     return QVariant(QString(""));
 }
 
+// Assigns the document count and every slot's columns of `rs`; `prova` runs each assignment.
+void ScriviSlotDocumenti(dao::Recordset& rs, RecordDocumenti& d,
+                         const std::function<void(const std::function<void()>&)>& prova)
+{
+    const int n = qMin<int>(d.BolDocNum, MaxDocumenti);
+    prova([&] { Scrivi(rs, "BolDocNum", d.BolDocNum); });
+    // Slots beyond the count never keep older documents.
+    RecordDocumenti vuoto;
+    vuoto.Ridimensiona(1);
+    // The names of every slot's columns, made once, and their positions once per recordset.
+    static const std::vector<QByteArray> nomi = [] {
+        std::vector<QByteArray> v;
+        for (int i = 1; i <= MaxDocumenti; ++i)
+            for (const auto& c : ColonneDocumenti())
+                v.push_back(NomeColonna(c, i));
+        return v;
+    }();
+    const Elenco posizioni = PosizioniElenco(rs, &nomi, nomi.size(), [&] {
+        std::vector<int> p;
+        for (const QByteArray& nome : nomi)
+            p.push_back(IndiceCampo(rs, nome.constData()));
+        return p;
+    });
+    size_t k = 0;
+    for (int i = 1; i <= MaxDocumenti; ++i) {
+        const bool usato = i <= n && i < d.BolDocCod.size();
+        for (const auto& c : ColonneDocumenti()) {
+            const int indice = (*posizioni)[k];
+            const char* nome = nomi[k++].constData();
+            const QVariant valore = usato ? ValoreDa(c.campo(d, i), c.conversione) : Vuoto(c.campo(vuoto, 1));
+            // A column the recordset lacks is named, for the engine's own error.
+            prova([&] { indice >= 0 ? rs.field(indice).setValue(valore) : Scrivi(rs, nome, valore); });
+        }
+    }
+}
+
 } // namespace
 
 std::span<const campi::Colonna<RecordDocumenti>> ColonneDocumenti() { return colonne; }
@@ -92,37 +128,18 @@ int ScriviDocAllegati()
     int numeroErrore = 0;
     QString descrizione;
     // Every assignment is tried; the last refusal is the one reported.
-    auto prova = [&](const QByteArray& nome, const QVariant& valore) {
+    auto prova = [&](const std::function<void()>& assegna) {
         try {
-            Scrivi(Tabella(tabelleModello.RsDocAll), nome.constData(), valore);
+            assegna();
         } catch (const dao::Error& e) {
             numeroErrore = e.number();
             descrizione = e.description();
         }
     };
-    const int n = qMin<int>(d.BolDocNum, MaxDocumenti);
-    prova("BolDocNum", d.BolDocNum);
-    // Slots beyond the count never keep older documents.
-    RecordDocumenti vuoto;
-    vuoto.Ridimensiona(1);
-    // The names of every slot's columns, made once.
-    static const std::vector<QByteArray> nomi = [] {
-        std::vector<QByteArray> v;
-        for (int i = 1; i <= MaxDocumenti; ++i)
-            for (const auto& c : ColonneDocumenti())
-                v.push_back(NomeColonna(c, i));
-        return v;
-    }();
-    size_t k = 0;
-    for (int i = 1; i <= MaxDocumenti; ++i) {
-        const bool usato = i <= n && i < d.BolDocCod.size();
-        for (const auto& c : ColonneDocumenti()) {
-            if (usato)
-                prova(nomi[k++], ValoreDa(c.campo(d, i), c.conversione));
-            else
-                prova(nomi[k++], Vuoto(c.campo(vuoto, 1)));
-        }
-    }
+    dao::Recordset* rs = nullptr;
+    prova([&] { rs = &Tabella(tabelleModello.RsDocAll); });
+    if (rs)
+        ScriviSlotDocumenti(*rs, d, prova);
     if (numeroErrore != 0) {
         shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI") +
                                           QLatin1Char('\n') + QString::number(numeroErrore) + QStringLiteral(": ") +

@@ -158,6 +158,39 @@ TEST_F(DaoTest, AddNewAndEditKeepTheCurrentRow)
     expectError(dao::errNoCurrentRecord, [&] { rs->deleteRow(); });
 }
 
+// Edit works on the row as it stands once locked: a field read before, and one never read, both
+// show another program's change made since the row was found; the fields not set keep it.
+TEST_F(DaoTest, EditSeesTheRowAsItStandsOnceLocked)
+{
+    db->execute("INSERT INTO Clienti (CliCodice, CliNome, CliNote) VALUES ('A', 'primo', 'nota')");
+    dao::Workspace other;
+    auto otherDb = other.openDatabase(path);
+    for (bool readBefore : {false, true}) {
+        SCOPED_TRACE(readBefore);
+        auto rs = db->openTable("Clienti");
+        rs->setIndex("primaria");
+        rs->seek("=", "A");
+        if (readBefore) {
+            EXPECT_FALSE(rs->field("CliNome").text().isEmpty());
+        }
+        const QString nome = readBefore ? "secondo" : "terzo";
+        otherDb->execute("UPDATE Clienti SET CliNome = ?, CliNote = ? WHERE CliCodice = 'A'", {nome, nome});
+        rs->edit();
+        EXPECT_EQ(rs->field("CliNome").text(), nome);
+        rs->field("CliNote") = "mia";
+        EXPECT_EQ(rs->field("CliNote").text(), "mia");
+        EXPECT_EQ(rs->field("CliNome").text(), nome);
+        rs->cancelUpdate();
+        EXPECT_EQ(rs->field("CliNote").text(), nome);
+        rs->edit();
+        rs->field("CliNote") = "scritta";
+        rs->update();
+        auto check = otherDb->openSnapshot("SELECT CliNome, CliNote FROM Clienti WHERE CliCodice = 'A'");
+        EXPECT_EQ(check->field("CliNome").text(), nome);
+        EXPECT_EQ(check->field("CliNote").text(), "scritta");
+    }
+}
+
 TEST_F(DaoTest, DuplicateKeyLeavesTableUnchangedAndEditOpen)
 {
     addArticolo(1, 1, "uno");

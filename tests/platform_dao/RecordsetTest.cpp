@@ -624,6 +624,71 @@ TEST_F(DaoTest, PrefixRangeFindsWhatThePrefixLikeFinds)
     EXPECT_TRUE(dao::prefixRange("").upper.isNull());
 }
 
+// A range seek keeps its read going for the moves after it: the moves must find the same rows
+// as a fresh read, both ways, and a write of another workspace must not wait for that read.
+TEST_F(DaoTest, RangeSeeksReadOnWithoutHoldingUpOthers)
+{
+    dao::Transaction t;
+    for (int i = 0; i < 100; ++i)
+        addArticolo(i / 10, i % 10, QString::number(i));
+    t.commit();
+    auto rs = db->openTable("Articoli");
+    rs->setIndex("primaria");
+    auto key = [&] { return rs->field("BolBaseRif").toLong() * 10 + rs->field("Bol32Articolo").toLong(); };
+    struct Case {
+        const char* op;
+        QVariantList keys;
+        int first;    // -1: no match
+        int way;      // 1 moveNext, -1 movePrevious
+        int lastSeen; // key before EOF/BOF
+    };
+    const Case cases[] = {
+        {">=", {3, 4}, 34, 1, 99}, {">", {3, 4}, 35, 1, 99}, {">=", {3}, 30, 1, 99},    {"<=", {3, 4}, 34, -1, 0},
+        {"<", {3, 4}, 33, -1, 0},  {"<", {3}, 29, -1, 0},    {">=", {3, 4}, 34, -1, 0}, {"<=", {3, 4}, 34, 1, 99},
+        {">", {9, 9}, -1, 1, 0},   {"<", {0, 0}, -1, -1, 0}, {">=", {10}, -1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.op).arg(c.keys.size()).arg(c.way).toStdString());
+        rs->seek(c.op, c.keys);
+        if (c.first < 0) {
+            EXPECT_TRUE(rs->noMatch());
+            continue;
+        }
+        ASSERT_FALSE(rs->noMatch());
+        EXPECT_EQ(key(), c.first);
+        int expected = c.first, last = -1;
+        while (!rs->eof() && !rs->bof()) {
+            EXPECT_EQ(key(), expected);
+            EXPECT_EQ(rs->field("Descr").text(), QString::number(expected));
+            last = key();
+            expected += c.way;
+            c.way > 0 ? rs->moveNext() : rs->movePrevious();
+        }
+        EXPECT_EQ(last, c.lastSeen);
+    }
+
+    // Another workspace writes ahead of the read, with no wait allowed: the walk sees its row.
+    dao::Workspace other;
+    other.setBusyTimeout(0);
+    auto otherDb = other.openDatabase(path);
+    rs->seek(">=", {5, 0});
+    EXPECT_EQ(key(), 50);
+    otherDb->execute("UPDATE Articoli SET Descr = 'altro' WHERE BolBaseRif = 5 AND Bol32Articolo = 5");
+    auto mine = otherDb->openTable("Articoli");
+    mine->setIndex("primaria");
+    rs->seek(">", {5, 0});
+    mine->seek("=", {5, 6});
+    mine->edit();
+    mine->field("Descr") = "modificato";
+    mine->update();
+    for (int i = 51; i < 57; ++i, rs->moveNext())
+        EXPECT_EQ(key(), i);
+    rs->movePrevious();
+    EXPECT_EQ(rs->field("Descr").text(), "modificato");
+    rs->movePrevious();
+    EXPECT_EQ(rs->field("Descr").text(), "altro");
+}
+
 // A long walk keeps one read going between its moves; what this program writes meanwhile is
 // committed at once for the others, and nothing stays locked once the program waits for events.
 TEST_F(DaoTest, WalkLeavesOtherProgramsFreeToReadAndWrite)

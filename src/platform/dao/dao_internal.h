@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -53,8 +54,22 @@ int defaultSize(FieldType t);
 QVariant toStorage(const ColumnInfo& c, const QVariant& v);
 // Value as the program sees it, from the stored form.
 QVariant present(const ColumnInfo& c, const QVariant& stored);
-// Binds a parameter value (QDate as day serial, bool as -1/0).
-int bindValue(sqlite3_stmt* st, int i, const QVariant& v);
+// Room for the texts bound to one statement run: bound without a copy of SQLite's own, valid
+// until the arena is reset (the statement's bindings are cleared before that).
+class TextArena {
+public:
+    char* take(size_t n);
+    void keepUpTo(const char* end) { used_ = size_t(end - blocks_[block_].get()); }
+    void reset() { block_ = used_ = 0; }
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<size_t> sizes_;
+    size_t block_ = 0, used_ = 0;
+};
+
+// Binds a parameter value (QDate as day serial, bool as -1/0); texts go into `arena` when given.
+int bindValue(sqlite3_stmt* st, int i, const QVariant& v, TextArena* arena = nullptr);
 // Converts a seek key to the column's stored form when possible (never raises).
 QVariant keyToStorage(const ColumnInfo& c, const QVariant& v);
 
@@ -261,6 +276,24 @@ public:
     quint64 transactionNo = 0; // outer transactions begun
     quint64 gen = 1;           // changes by this workspace (rows cached before are stale)
     int serial = 0;
+    detail::TextArena arena; // texts bound by a write
+    // The buffers of closed snapshots, for the next ones: a model's rows are read often, and
+    // buffers this large would each be new pages from the system.
+    std::vector<detail::RowSet> rowBuffers;
+    void keepRowBuffers(detail::RowSet& rows)
+    {
+        if (rowBuffers.size() < 8 && rows.cells.capacity() <= (size_t(1) << 16)) {
+            rows.clear();
+            rowBuffers.push_back(std::move(rows));
+        }
+    }
+    void takeRowBuffers(detail::RowSet& rows)
+    {
+        if (!rowBuffers.empty()) {
+            rows = std::move(rowBuffers.back());
+            rowBuffers.pop_back();
+        }
+    }
 
     std::map<QString, std::weak_ptr<DatabaseState>> files; // canonical path -> attachment
     std::map<QString, QString> pendingDetach;              // canonical path -> alias
@@ -345,8 +378,9 @@ public:
     // SQL texts built for this recordset, by kind.
     QHash<qint64, QString> sqlTexts;
     QHash<QByteArray, QString> writeTexts; // INSERT/UPDATE by the fields written
-    // kind: 1 first, 2 last, 3 after, 4 before, 5 by rowid, 6 count, 7 delete, 8 counter,
-    // 10+op seek; the text depends on the index too.
+    // kind: 1 first, 2 last, 3 after, 4 before, 5 by rowid, 6 count, 7 delete, 8 counter, 9 by
+    // rowid (the columns read so far),
+    // 10+op seek, 20+op range seek read on; the text depends on the index too.
     template <class Build>
     const QString& sqlText(int kind, int n, Build build)
     {
@@ -379,7 +413,9 @@ public:
 
     // Editing.
     EditMode mode = EditMode::None;
-    std::vector<QVariant> buf; // stored form
+    std::vector<QVariant> buf; // stored form, of the fields set (dirty)
+    detail::RowSet editRow;    // the row as Edit read it, for the fields not set
+    int editCur = 0;
     std::vector<char> dirty;
     qint64 editRowid = 0;
     bool lockHeld = false;
@@ -390,11 +426,12 @@ public:
     void fetchFirst(bool last);
     void fetchAfter(bool forward);
     void seek(const QString& op, const QVariantList& keys);
-    bool refreshCurrent(); // rereads the current row by rowid; false when gone
+    bool refreshCurrent(bool partial = false); // rereads the current row by rowid; false when gone
     void ensureFresh();
     QString orderBy(bool desc) const;
     std::vector<int> keyCols() const;
-    int runInto(sqlite3_stmt* st, detail::RowSet& into, bool partial = false);
+    // Runs a bound statement into `into` (room made for `expect` rows); returns the rows read.
+    int runInto(sqlite3_stmt* st, detail::RowSet& into, bool partial, int expect);
 
     bool hasCurrent() const { return pos == Pos::Row; }
     qint64 currentRowid() const { return rows.rowids[size_t(cur)]; }
@@ -404,18 +441,22 @@ public:
 
     void releaseLock();
 
-    // Forward read under way: a walk in one direction keeps stepping one statement of its own
-    // (the text of the batch read, with no limit) instead of starting a read per batch. It ends
-    // on a write, a seek, a change of direction, or when the event loop is about to wait.
-    sqlite3_stmt* cursorSt[2] = {nullptr, nullptr}; // [forward]
-    QString cursorText[2];
+    // Forward read under way: a range seek, and a walk in one direction, keep stepping one
+    // statement of their own (the text of the read with no limit) instead of starting a read per
+    // batch. It ends on a write, a seek, a change of direction, or when the event loop is about
+    // to wait.
+    enum CursorSlot { WalkBack, WalkOn, SeekBack, SeekOn, CursorSlots };
+    sqlite3_stmt* cursorSt[CursorSlots] = {};
+    QString cursorText[CursorSlots];
     bool cursorLive = false;
-    int cursorWay = 0;                    // 1 forward, 0 back
+    int cursorSlot = 0;
+    bool cursorForward = true;
     int cursorMask = 0, cursorIndex = -1; // columns and index of its text
     bool rowsFromCursor = false;
     bool continueCursor(bool forward, int size);
     bool stepCursor(bool forward, int size);
-    bool startCursor(bool forward, const QString& sql, const std::vector<QVariant>& values, qint64 rowid, int size);
+    bool startCursor(int slot, bool forward, const QString& sql, const std::function<void(sqlite3_stmt*)>& bind,
+                     int size);
     void endCursor();   // resets the statement: no read left open on the file
     void dropCursors(); // finalizes the statements
 };

@@ -258,7 +258,7 @@ void Database::execute(const QString& sql, const QVariantList& params)
     if (writes && d.readOnly && !ddl)
         raise(errReadOnly);
     if (writes)
-        endCursors(&ws); // a write in autocommit is committed only once no read is under way
+        endCursors(nullptr); // a write in autocommit is committed only once no read is under way
 
     if (writes)
         ws.exec("SAVEPOINT dao_exec");

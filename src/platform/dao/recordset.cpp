@@ -67,7 +67,7 @@ void endCursors(WorkspaceState* ws)
         it = live.erase(it);
         if (r->cursorLive) {
             r->cursorLive = false;
-            sqlite3_reset(r->cursorSt[r->cursorWay]);
+            sqlite3_reset(r->cursorSt[r->cursorSlot]);
         }
     }
 }
@@ -77,14 +77,14 @@ void RecordsetState::endCursor()
     if (!cursorLive)
         return;
     cursorLive = false;
-    sqlite3_reset(cursorSt[cursorWay]);
+    sqlite3_reset(cursorSt[cursorSlot]);
     liveCursors().erase(this);
 }
 
 void RecordsetState::dropCursors()
 {
     endCursor();
-    for (int w = 0; w < 2; ++w) {
+    for (int w = 0; w < CursorSlots; ++w) {
         sqlite3_finalize(cursorSt[w]);
         cursorSt[w] = nullptr;
         cursorText[w].clear();
@@ -95,8 +95,7 @@ void RecordsetState::dropCursors()
 // from the current row.
 bool RecordsetState::continueCursor(bool forward, int size)
 {
-    const int way = forward ? 1 : 0;
-    if (!cursorLive || cursorWay != way || !rowsFromCursor || dir != (forward ? 1 : -1) || rowsGen != ws->gen ||
+    if (!cursorLive || cursorForward != forward || !rowsFromCursor || dir != (forward ? 1 : -1) || rowsGen != ws->gen ||
         cur != rows.size() - 1 || cursorMask != readMaskNo || cursorIndex != indexNo) {
         endCursor();
         return false;
@@ -108,7 +107,7 @@ bool RecordsetState::continueCursor(bool forward, int size)
 // gives none). Returns true: the move is served.
 bool RecordsetState::stepCursor(bool forward, int size)
 {
-    sqlite3_stmt* st = cursorSt[forward ? 1 : 0];
+    sqlite3_stmt* st = cursorSt[cursorSlot];
     // The batch before last lends its buffers to the next one.
     RowSet next = std::move(spareRows);
     next.clear();
@@ -141,34 +140,33 @@ bool RecordsetState::stepCursor(bool forward, int size)
     return true;
 }
 
-// Starts a read of its own from the current key, stepping up to `size` rows into the batch.
-bool RecordsetState::startCursor(bool forward, const QString& sql, const std::vector<QVariant>& values, qint64 rowid,
-                                 int size)
+// Starts a read of its own (statement `slot`, bound by `bind`), stepping up to `size` rows into
+// the batch.
+bool RecordsetState::startCursor(int slot, bool forward, const QString& sql,
+                                 const std::function<void(sqlite3_stmt*)>& bind, int size)
 {
-    const int way = forward ? 1 : 0;
     endCursors(ws); // one read under way per workspace
-    if (cursorText[way] != sql) {
-        sqlite3_finalize(cursorSt[way]);
-        cursorSt[way] = nullptr;
-        cursorText[way].clear();
+    if (cursorText[slot] != sql) {
+        sqlite3_finalize(cursorSt[slot]);
+        cursorSt[slot] = nullptr;
+        cursorText[slot].clear();
         const QByteArray text = sql.toUtf8();
         const int rc = sqlite3_prepare_v3(ws->db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
-                                          &cursorSt[way], nullptr);
+                                          &cursorSt[slot], nullptr);
         if (rc != SQLITE_OK) {
-            sqlite3_finalize(cursorSt[way]);
-            cursorSt[way] = nullptr;
+            sqlite3_finalize(cursorSt[slot]);
+            cursorSt[slot] = nullptr;
             raiseSqlite(ws->db, rc);
         }
-        cursorText[way] = sql;
+        cursorText[slot] = sql;
     }
-    sqlite3_stmt* st = cursorSt[way];
-    sqlite3_bind_int(st, 1, -1);
-    for (size_t i = 0; i < values.size(); ++i)
-        bindValue(st, int(i) + 2, values[i]);
-    sqlite3_bind_int64(st, int(values.size()) + 2, rowid);
+    sqlite3_stmt* st = cursorSt[slot];
+    sqlite3_clear_bindings(st);
+    bind(st);
     db->touch();
     cursorLive = true;
-    cursorWay = way;
+    cursorSlot = slot;
+    cursorForward = forward;
     cursorMask = readMaskNo;
     cursorIndex = indexNo;
     liveCursors().insert(this);
@@ -204,6 +202,8 @@ void RecordsetState::close()
         ws->recordsets.erase(this);
     }
     mode = EditMode::None;
+    if (ws && type == RecordsetType::Snapshot)
+        ws->keepRowBuffers(rows);
     rows.clear();
     ws = nullptr;
     db.reset();
@@ -261,7 +261,7 @@ QString RecordsetState::orderBy(bool desc) const
 }
 
 // Runs a prepared and bound statement into `into`; returns the number of rows.
-int RecordsetState::runInto(sqlite3_stmt* st, RowSet& into, bool partial)
+int RecordsetState::runInto(sqlite3_stmt* st, RowSet& into, bool partial, int expect)
 {
     endCursor();
     rowsFromCursor = false;
@@ -272,8 +272,8 @@ int RecordsetState::runInto(sqlite3_stmt* st, RowSet& into, bool partial)
     into.mapped = partial;
     if (partial)
         into.map = readList;
-    into.rowids.reserve(64);
-    into.cells.reserve(size_t(64) * size_t(into.ncol));
+    into.rowids.reserve(size_t(expect));
+    into.cells.reserve(size_t(expect) * size_t(into.ncol));
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         into.append(st, true);
@@ -323,7 +323,7 @@ void RecordsetState::loadRow()
         ws->prepare(sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
     sqlite3_bind_int64(st, 1, currentRowid());
     RowSet one;
-    if (runInto(st, one) == 0) {
+    if (runInto(st, one, false, 1) == 0) {
         pos = Pos::Deleted; // deleted by another program since the batch was read
         raise(errNoCurrentRecord);
     }
@@ -348,7 +348,7 @@ void RecordsetState::fetchFirst(bool last)
     sqlite3_stmt* st = ws->prepare(
         sqlText(last ? 2 : 1, 0, [&] { return partialFrom(*this) + orderBy(last) + QStringLiteral(" LIMIT ?1"); }));
     sqlite3_bind_int(st, 1, 8);
-    const int n = runInto(st, rows, true);
+    const int n = runInto(st, rows, true, 8);
     rowsGen = ws->gen;
     streak = 0;
     dir = last ? -1 : 1;
@@ -359,6 +359,17 @@ void RecordsetState::fetchFirst(bool last)
     }
     cur = 0;
     pos = Pos::Row;
+}
+
+// Binds the read from a key: ?1 the limit, then the key's values and the rowid (when the text
+// has it: a unique index orders by the key alone).
+static void bindBound(sqlite3_stmt* st, int limit, const std::vector<QVariant>& values, qint64 rowid)
+{
+    sqlite3_bind_int(st, 1, limit);
+    for (size_t i = 0; i < values.size(); ++i)
+        bindValue(st, int(i) + 2, values[i]);
+    if (sqlite3_bind_parameter_count(st) >= int(values.size()) + 2)
+        sqlite3_bind_int64(st, int(values.size()) + 2, rowid);
 }
 
 // The rows after (or before) the current one, in index order, read from the current key.
@@ -389,8 +400,11 @@ void RecordsetState::fetchAfter(bool forward)
                 lhs << quoteId(cols[size_t(keys[i])].name);
                 rhs << QStringLiteral("?%1").arg(i + 2);
             }
-            lhs << QStringLiteral("rowid");
-            rhs << QStringLiteral("?%1").arg(keys.size() + 2);
+            // Under a unique index the key alone orders the rows, and the index serves the bound.
+            if (!table->indexes[size_t(indexNo)].unique) {
+                lhs << QStringLiteral("rowid");
+                rhs << QStringLiteral("?%1").arg(keys.size() + 2);
+            }
             where = QStringLiteral(" WHERE (%1) %2 (%3)")
                         .arg(lhs.join(QLatin1Char(',')), forward ? QStringLiteral(">") : QStringLiteral("<"),
                              rhs.join(QLatin1Char(',')));
@@ -420,16 +434,15 @@ void RecordsetState::fetchAfter(bool forward)
     };
     if (!anyNull && streak > 0) {
         // A walk past its first batch: one read of its own, stepped batch after batch.
-        startCursor(forward, sqlText(forward ? 3 : 4, 0, build), values, rowid, size);
+        startCursor(
+            forward ? WalkOn : WalkBack, forward, sqlText(forward ? 3 : 4, 0, build),
+            [&](sqlite3_stmt* st) { bindBound(st, -1, values, rowid); }, size);
         return;
     }
     sqlite3_stmt* st = ws->prepare(anyNull ? build() : sqlText(forward ? 3 : 4, 0, build));
-    sqlite3_bind_int(st, 1, size);
-    for (size_t i = 0; i < values.size(); ++i)
-        bindValue(st, int(i) + 2, values[i]);
-    sqlite3_bind_int64(st, int(values.size()) + 2, rowid);
+    bindBound(st, size, values, rowid);
     RowSet next;
-    const int n = runInto(st, next, true);
+    const int n = runInto(st, next, true, size);
     ++streak;
     if (n == 0) {
         // Keep the last row, so a move back from EOF/BOF starts from it.
@@ -443,16 +456,17 @@ void RecordsetState::fetchAfter(bool forward)
     pos = Pos::Row;
 }
 
-bool RecordsetState::refreshCurrent()
+bool RecordsetState::refreshCurrent(bool partial)
 {
     if (type != RecordsetType::Table || cur < 0)
         return true;
     const qint64 id = rows.rowids[size_t(cur)];
     sqlite3_stmt* st =
-        ws->prepare(sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
+        ws->prepare(partial ? sqlText(9, 0, [&] { return partialFrom(*this) + QStringLiteral(" WHERE rowid=?1"); })
+                            : sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
     sqlite3_bind_int64(st, 1, id);
     RowSet one;
-    if (runInto(st, one) == 0) {
+    if (runInto(st, one, partial, 1) == 0) {
         if (pos == Pos::Row)
             pos = Pos::Deleted;
         return false;
@@ -478,6 +492,18 @@ void RecordsetState::requireCurrent()
 
 QVariant RecordsetState::stored(int col)
 {
+    if (mode == EditMode::InProgress && !dirty[size_t(col)]) {
+        if (editRow.cell(editCur, col).kind == kNotRead) {
+            sqlite3_stmt* st =
+                ws->prepare(sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
+            sqlite3_bind_int64(st, 1, editRowid);
+            RowSet one;
+            if (runInto(st, one, false, 1) == 0)
+                raise(errNoCurrentRecord);
+            editRow.replaceRow(editCur, one, 0);
+        }
+        return editRow.stored(editCur, col);
+    }
     if (mode != EditMode::None)
         return buf[size_t(col)];
     return rows.value(cellOf(col));
@@ -503,7 +529,7 @@ void RecordsetState::seek(const QString& op, const QVariantList& keys)
         values.push_back(keyToStorage(cols[size_t(kc[size_t(i)])], keys.at(i)));
         anyNull = anyNull || !values.back().isValid();
     }
-    auto build = [&] {
+    auto build = [&](bool once) {
         QString where;
         if (o == QLatin1String("=") || values.size() == 1 || anyNull) {
             QStringList conj;
@@ -530,18 +556,32 @@ void RecordsetState::seek(const QString& op, const QVariantList& keys)
             where =
                 QStringLiteral(" WHERE (%1) %2 (%3)").arg(lhs.join(QLatin1Char(',')), o, rhs.join(QLatin1Char(',')));
         }
-        return partialFrom(*this) + where + orderBy(desc) + QStringLiteral(" LIMIT 1");
+        return partialFrom(*this) + where + orderBy(desc) + (once ? QStringLiteral(" LIMIT 1") : QString());
     };
     static const QString ops[] = {QStringLiteral("="), QStringLiteral(">="), QStringLiteral(">"), QStringLiteral("<="),
                                   QStringLiteral("<")};
     int opNo = 0;
     while (ops[opNo] != o)
         ++opNo;
-    sqlite3_stmt* st = ws->prepare(anyNull ? build() : sqlText(10 + opNo, int(values.size()), build));
+    if (o != QLatin1String("=") && !anyNull) {
+        // A range seek starts a walk more often than not: its read goes on for the moves after it.
+        startCursor(
+            desc ? SeekBack : SeekOn, !desc, sqlText(20 + opNo, int(values.size()), [&] { return build(false); }),
+            [&](sqlite3_stmt* st) {
+                for (size_t i = 0; i < values.size(); ++i)
+                    bindValue(st, int(i) + 1, values[i]);
+            },
+            1);
+        streak = 0;
+        noMatch = pos != Pos::Row;
+        return;
+    }
+    sqlite3_stmt* st =
+        ws->prepare(anyNull ? build(true) : sqlText(10 + opNo, int(values.size()), [&] { return build(true); }));
     for (size_t i = 0; i < values.size(); ++i)
         bindValue(st, int(i) + 1, values[i]);
     RowSet found;
-    const int n = runInto(st, found, true);
+    const int n = runInto(st, found, true, 1);
     streak = 0;
     if (n == 0) {
         noMatch = true;
@@ -778,7 +818,7 @@ void Recordset::setBookmark(const QByteArray& b)
         r.ws->prepare(r.sqlText(5, 0, [&] { return fromClause(r) + QStringLiteral(" WHERE rowid=?1"); }));
     sqlite3_bind_int64(st, 1, id);
     RowSet one;
-    if (r.runInto(st, one) == 0)
+    if (r.runInto(st, one, false, 1) == 0)
         raise(errNoCurrentRecord);
     r.rows = std::move(one);
     r.cur = 0;
@@ -856,14 +896,16 @@ void Recordset::edit()
     r.db->lockFile().acquire(table, id);
     r.editRowid = id;
     r.lockHeld = true;
-    // The row as it stands now: another program may have changed it since it was read.
-    if (!r.refreshCurrent()) {
+    // The row as it stands now: another program may have changed it since it was read. The
+    // fields not used so far are read when first asked for, under the lock.
+    if (!r.refreshCurrent(true)) {
         r.releaseLock();
         raise(errNoCurrentRecord);
     }
-    r.buf.resize(r.cols.size());
-    for (size_t c = 0; c < r.cols.size(); ++c)
-        r.buf[c] = r.rows.stored(r.cur, int(c));
+    // The copy being edited: the fields set so far, over the row as read here.
+    r.editRow = r.rows;
+    r.editCur = r.cur;
+    r.buf.assign(r.cols.size(), QVariant());
     r.dirty.assign(r.cols.size(), 0);
     r.mode = EditMode::InProgress;
 }
@@ -888,7 +930,7 @@ void Recordset::update()
     if (r.mode == EditMode::None)
         raise(errUpdateWithoutEdit);
     WorkspaceState& ws = *r.ws;
-    endCursors(&ws);
+    endCursors(nullptr); // a read of another workspace would hold up the commit
     r.db->touch();
     const QString target = r.db->qualifiedAlias + quoteId(r.table->name);
     std::vector<int> which;
@@ -915,8 +957,9 @@ void Recordset::update()
             }
             sqlite3_stmt* st = ws.prepare(*it);
             StmtUse use(st);
+            ws.arena.reset();
             for (size_t i = 0; i < which.size(); ++i)
-                bindValue(st, int(i) + 1, r.buf[size_t(which[i])]);
+                bindValue(st, int(i) + 1, r.buf[size_t(which[i])], &ws.arena);
             sqlite3_bind_int64(st, int(which.size()) + 1, r.editRowid);
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE)
@@ -960,8 +1003,9 @@ void Recordset::update()
     sqlite3_stmt* st = ws.prepare(*it);
     {
         StmtUse use(st);
+        ws.arena.reset();
         for (size_t i = 0; i < which.size(); ++i)
-            bindValue(st, int(i) + 1, r.buf[size_t(which[i])]);
+            bindValue(st, int(i) + 1, r.buf[size_t(which[i])], &ws.arena);
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE)
             raiseSqlite(ws.db, rc);
@@ -998,7 +1042,7 @@ void Recordset::deleteRow()
     const QString table = r.table->name.toLower();
     r.db->lockFile().check(table, id);
     WorkspaceState& ws = *r.ws;
-    endCursors(&ws);
+    endCursors(nullptr); // a read of another workspace would hold up the commit
     r.db->touch();
     sqlite3_stmt* st = ws.prepare(r.sqlText(7, 0, [&] {
         return QStringLiteral("DELETE FROM %1%2 WHERE rowid=?1").arg(r.db->qualifiedAlias, quoteId(r.table->name));
@@ -1096,6 +1140,7 @@ std::unique_ptr<Recordset> Database::openSnapshot(const QString& sql, const QVar
             r->byLower.insert(c.name.toLower(), i);
         r->cols.push_back(c);
     }
+    ws.takeRowBuffers(r->rows);
     r->rows.ncol = ncol;
     {
         StmtUse use(st);

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <cfenv>
 #include <cmath>
@@ -365,10 +366,46 @@ QVariant present(const ColumnInfo& c, const QVariant& stored)
     return stored;
 }
 
-int bindValue(sqlite3_stmt* st, int i, const QVariant& v)
+char* TextArena::take(size_t n)
+{
+    while (block_ < blocks_.size() && used_ + n > sizes_[block_]) {
+        ++block_;
+        used_ = 0;
+    }
+    if (block_ == blocks_.size()) {
+        const size_t size = std::max<size_t>(size_t(64) << 10, n);
+        blocks_.emplace_back(new char[size]);
+        sizes_.push_back(size);
+        used_ = 0;
+    }
+    char* p = blocks_[block_].get() + used_;
+    used_ += n;
+    return p;
+}
+
+int bindValue(sqlite3_stmt* st, int i, const QVariant& v, TextArena* arena)
 {
     if (!v.isValid())
         return sqlite3_bind_null(st, i);
+    if (v.typeId() == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (arena) {
+            char* p = arena->take(size_t(s.size()) * 3);
+            QStringEncoder utf8(QStringEncoder::Utf8);
+            char* end = utf8.appendToBuffer(p, s);
+            arena->keepUpTo(end);
+            return sqlite3_bind_text64(st, i, p, sqlite3_uint64(end - p), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        // Short texts are encoded on the stack; the statement keeps its own copy.
+        char local[768];
+        if (s.size() <= qsizetype(sizeof(local) / 3)) {
+            QStringEncoder utf8(QStringEncoder::Utf8);
+            const char* end = utf8.appendToBuffer(local, s);
+            return sqlite3_bind_text64(st, i, local, sqlite3_uint64(end - local), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        const QByteArray u = s.toUtf8();
+        return sqlite3_bind_text64(st, i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
     if (isIntegerValue(v))
         return sqlite3_bind_int64(st, i, v.toLongLong());
     switch (v.typeId()) {
@@ -417,24 +454,25 @@ void RowSet::append(sqlite3_stmt* st, bool withRowid)
     const int first = withRowid ? 1 : 0;
     rowids.push_back(withRowid ? sqlite3_column_int64(st, 0) : qint64(rowids.size()));
     const size_t base = cells.size();
-    cells.resize(base + size_t(ncol));
-    const int nread = mapped ? int(map.size()) : ncol;
+    Cell blank;
     if (mapped)
-        for (int c = 0; c < ncol; ++c)
-            cells[base + size_t(c)].kind = kNotRead;
+        blank.kind = kNotRead;
+    cells.insert(cells.end(), size_t(ncol), blank);
+    const int nread = mapped ? int(map.size()) : ncol;
     for (int j = 0; j < nread; ++j) {
-        const int c = first + j;
         Cell& cell = cells[base + size_t(mapped ? map[size_t(j)] : j)];
-        const int kind = sqlite3_column_type(st, c);
+        // One call to the statement per column; the connection is used by one thread only.
+        sqlite3_value* v = sqlite3_column_value(st, first + j);
+        const int kind = sqlite3_value_type(v);
         cell.kind = kind;
         switch (kind) {
-        case SQLITE_INTEGER: cell.i = sqlite3_column_int64(st, c); break;
-        case SQLITE_FLOAT: cell.d = sqlite3_column_double(st, c); break;
+        case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
+        case SQLITE_FLOAT: cell.d = sqlite3_value_double(v); break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
             const void* p =
-                kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, c)) : sqlite3_column_blob(st, c);
-            const int n = sqlite3_column_bytes(st, c);
+                kind == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+            const int n = sqlite3_value_bytes(v);
             cell.off = qint64(bytes.size());
             cell.len = n;
             if (n > 0)

@@ -606,7 +606,7 @@ void Workspace::beginTrans()
 void Workspace::commitTrans()
 {
     WorkspaceState& ws = *s_;
-    endCursors(&ws);
+    endCursors(nullptr); // a read of another workspace would hold up the commit
     if (ws.level == 0)
         raise(errNoTransaction);
     if (ws.level == 1) {
