@@ -56,8 +56,8 @@ QVariant Vuoto(const CampoRecord& campo)
 }
 
 // Assigns the document count and every slot's columns of `rs`; `prova` runs each assignment.
-void ScriviSlotDocumenti(dao::Recordset& rs, RecordDocumenti& d,
-                         const std::function<void(const std::function<void()>&)>& prova)
+template <class Prova>
+void ScriviSlotDocumenti(dao::Recordset& rs, RecordDocumenti& d, Prova& prova)
 {
     const int n = qMin<int>(d.BolDocNum, MaxDocumenti);
     prova([&] { Scrivi(rs, "BolDocNum", d.BolDocNum); });
@@ -128,7 +128,7 @@ int ScriviDocAllegati()
     int numeroErrore = 0;
     QString descrizione;
     // Every assignment is tried; the last refusal is the one reported.
-    auto prova = [&](const std::function<void()>& assegna) {
+    auto prova = [&](auto&& assegna) {
         try {
             assegna();
         } catch (const dao::Error& e) {

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 using namespace daotest;
 
 TEST_F(DaoTest, AssignmentsAreCheckedLikeTheEngine)
@@ -159,22 +161,30 @@ TEST_F(DaoTest, AddNewAndEditKeepTheCurrentRow)
 }
 
 // Edit works on the row as it stands once locked: a field read before, and one never read, both
-// show another program's change made since the row was found; the fields not set keep it.
+// show another program's change made since the row was found (also when the row was found before
+// a transaction and edited in it); the fields not set keep it.
 TEST_F(DaoTest, EditSeesTheRowAsItStandsOnceLocked)
 {
     db->execute("INSERT INTO Clienti (CliCodice, CliNome, CliNote) VALUES ('A', 'primo', 'nota')");
     dao::Workspace other;
     auto otherDb = other.openDatabase(path);
-    for (bool readBefore : {false, true}) {
-        SCOPED_TRACE(readBefore);
+    struct Case {
+        bool readBefore, inTransaction;
+    };
+    int round = 0;
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}, Case{false, true}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.readBefore).arg(c.inTransaction).toStdString());
         auto rs = db->openTable("Clienti");
         rs->setIndex("primaria");
         rs->seek("=", "A");
-        if (readBefore) {
+        if (c.readBefore) {
             EXPECT_FALSE(rs->field("CliNome").text().isEmpty());
         }
-        const QString nome = readBefore ? "secondo" : "terzo";
+        const QString nome = QStringLiteral("nome %1").arg(++round);
         otherDb->execute("UPDATE Clienti SET CliNome = ?, CliNote = ? WHERE CliCodice = 'A'", {nome, nome});
+        std::optional<dao::Transaction> t;
+        if (c.inTransaction)
+            t.emplace();
         rs->edit();
         EXPECT_EQ(rs->field("CliNome").text(), nome);
         rs->field("CliNote") = "mia";
@@ -185,6 +195,8 @@ TEST_F(DaoTest, EditSeesTheRowAsItStandsOnceLocked)
         rs->edit();
         rs->field("CliNote") = "scritta";
         rs->update();
+        if (t)
+            t->commit();
         auto check = otherDb->openSnapshot("SELECT CliNome, CliNote FROM Clienti WHERE CliCodice = 'A'");
         EXPECT_EQ(check->field("CliNome").text(), nome);
         EXPECT_EQ(check->field("CliNote").text(), "scritta");

@@ -418,8 +418,8 @@ TEST_F(DaoTest, ClosedObjectsRaiseAndResetClosesEverything)
     expectError(dao::errObjectClosed, [&] { db->openTable("Articoli"); });
 }
 
-// A full statement cache never finalizes the statement a snapshot is still describing, and keeps
-// the statements used most recently.
+// A full statement cache never finalizes the statement a snapshot is still describing, keeps
+// the statements used most recently, and never hands out one it has finalized.
 TEST_F(DaoTest, FullStatementCacheKeepsStatementsInUse)
 {
     db->execute("INSERT INTO Clienti (CliCodice, CliNum) VALUES ('A', 1)");
@@ -430,7 +430,13 @@ TEST_F(DaoTest, FullStatementCacheKeepsStatementsInUse)
     db->execute("CREATE TABLE Nuova (X LONG, Y TEXT(4))");
     for (int i = 0; ws.cachedStatements() < dao::WorkspaceState::kCacheSize; ++i)
         db->readRows(QString("SELECT %1").arg(i), {}, none);
+    // A recordset asks for its own texts again and again, across the cache's clearances.
+    auto table = db->openTable("Clienti");
+    table->setIndex("primaria");
     for (int i = 0; i < 1000; ++i) {
+        table->seek("=", "A");
+        ASSERT_FALSE(table->noMatch());
+        EXPECT_EQ(table->field("CliNum").toLong(), 1);
         if (i % 100 == 0)
             db->execute(QString("CREATE TABLE Altra%1 (X LONG)").arg(i)); // tables described afresh
         auto rs = db->openSnapshot(QString("SELECT X, Y, %1 AS n FROM Nuova UNION ALL SELECT CliNum, CliCodice, %1 "

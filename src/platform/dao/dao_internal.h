@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -341,6 +342,17 @@ private:
     void evictOldest();
     QHash<QString, Cached> cache_;
     quint64 tick_ = 0;
+    // The texts asked for lately, by the address of their characters: a recordset asks for the
+    // same text object over and over, and a long text costs more to hash than to run. An entry
+    // holds its text (so the address cannot be reused; no text here borrows its characters) and
+    // counts only while the cache has finalized nothing since.
+    struct Recent {
+        QString text;
+        sqlite3_stmt* st = nullptr;
+        quint64 epoch = 0;
+    };
+    std::array<Recent, 32> recent_;
+    quint64 epoch_ = 1;
 };
 
 inline void DatabaseState::touch()
@@ -427,6 +439,14 @@ public:
     void fetchAfter(bool forward);
     void seek(const QString& op, const QVariantList& keys);
     bool refreshCurrent(bool partial = false); // rereads the current row by rowid; false when gone
+    // The batch just read: its generation, and the transaction whose reservation of the file it
+    // was read under (0: none).
+    quint64 rowsTxn = 0;
+    void markRead()
+    {
+        rowsGen = ws->gen;
+        rowsTxn = ws->level > 0 && db->reservedIn == ws->transactionNo ? ws->transactionNo : 0;
+    }
     void ensureFresh();
     QString orderBy(bool desc) const;
     std::vector<int> keyCols() const;

@@ -132,7 +132,7 @@ bool RecordsetState::stepCursor(bool forward, int size)
     }
     spareRows = std::move(rows);
     rows = std::move(next);
-    rowsGen = ws->gen;
+    markRead();
     rowsFromCursor = true;
     dir = forward ? 1 : -1;
     cur = 0;
@@ -349,7 +349,7 @@ void RecordsetState::fetchFirst(bool last)
         sqlText(last ? 2 : 1, 0, [&] { return partialFrom(*this) + orderBy(last) + QStringLiteral(" LIMIT ?1"); }));
     sqlite3_bind_int(st, 1, 8);
     const int n = runInto(st, rows, true, 8);
-    rowsGen = ws->gen;
+    markRead();
     streak = 0;
     dir = last ? -1 : 1;
     if (n == 0) {
@@ -450,7 +450,7 @@ void RecordsetState::fetchAfter(bool forward)
         return;
     }
     rows = std::move(next);
-    rowsGen = ws->gen;
+    markRead();
     dir = forward ? 1 : -1;
     cur = 0;
     pos = Pos::Row;
@@ -473,7 +473,7 @@ bool RecordsetState::refreshCurrent(bool partial)
     }
     rows = std::move(one);
     cur = 0;
-    rowsGen = ws->gen;
+    markRead();
     streak = 0;
     return true;
 }
@@ -589,7 +589,7 @@ void RecordsetState::seek(const QString& op, const QVariantList& keys)
         return;
     }
     rows = std::move(found);
-    rowsGen = ws->gen;
+    markRead();
     cur = 0;
     dir = desc ? -1 : 1;
     pos = Pos::Row;
@@ -824,7 +824,7 @@ void Recordset::setBookmark(const QByteArray& b)
     r.cur = 0;
     r.dir = 1;
     r.streak = 0;
-    r.rowsGen = r.ws->gen;
+    r.markRead();
     r.pos = RecordsetState::Pos::Row;
 }
 
@@ -897,8 +897,11 @@ void Recordset::edit()
     r.editRowid = id;
     r.lockHeld = true;
     // The row as it stands now: another program may have changed it since it was read. The
-    // fields not used so far are read when first asked for, under the lock.
-    if (!r.refreshCurrent(true)) {
+    // fields not used so far are read when first asked for, under the lock. A row read in this
+    // transaction with its file reserved is as it stands: no other program has written since.
+    const bool heldSinceRead = r.ws->level > 0 && r.rowsTxn == r.ws->transactionNo &&
+                               r.db->reservedIn == r.ws->transactionNo && r.rowsGen == r.ws->gen;
+    if (!heldSinceRead && !r.refreshCurrent(true)) {
         r.releaseLock();
         raise(errNoCurrentRecord);
     }

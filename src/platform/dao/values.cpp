@@ -219,6 +219,11 @@ QVariant toStorage(const ColumnInfo& c, const QVariant& v)
     switch (c.type) {
     case FieldType::Text:
     case FieldType::Memo: {
+        if (v.typeId() == QMetaType::QString) {
+            const QString& t = *static_cast<const QString*>(v.constData());
+            if (c.type == FieldType::Memo || t.size() <= c.size)
+                return v;
+        }
         QString s;
         switch (v.typeId()) {
         case QMetaType::QString: s = v.toString(); break;

@@ -355,9 +355,13 @@ WorkspaceState::~WorkspaceState()
 
 sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
 {
+    Recent& recent = recent_[(quintptr(sql.constData()) >> 4) % recent_.size()];
+    if (recent.epoch == epoch_ && recent.text.constData() == sql.constData() && recent.text.size() == sql.size())
+        return recent.st;
     auto it = cache_.find(sql);
     if (it != cache_.end()) {
         it->used = ++tick_;
+        recent = Recent{sql, it->st, epoch_};
         return it->st;
     }
     if (cache_.size() >= kCacheSize)
@@ -383,12 +387,14 @@ sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
         }
     }
     cache_.insert(sql, Cached{st, ++tick_});
+    recent = Recent{sql, st, epoch_};
     return st;
 }
 
 // Drops the least recently used quarter of the cache, skipping statements in use.
 void WorkspaceState::evictOldest()
 {
+    ++epoch_;
     std::vector<std::pair<quint64, QString>> idle;
     idle.reserve(size_t(cache_.size()));
     for (auto i = cache_.cbegin(); i != cache_.cend(); ++i) {
@@ -430,6 +436,7 @@ void WorkspaceState::exec(const char* sql)
 
 void WorkspaceState::clearCache()
 {
+    ++epoch_;
     for (const Cached& c : std::as_const(cache_))
         sqlite3_finalize(c.st);
     cache_.clear();
