@@ -449,7 +449,7 @@ public:
     }
     void ensureFresh();
     QString orderBy(bool desc) const;
-    std::vector<int> keyCols() const;
+    const std::vector<int>& keyCols() const;
     // Runs a bound statement into `into` (room made for `expect` rows); returns the rows read.
     int runInto(sqlite3_stmt* st, detail::RowSet& into, bool partial, int expect);
 

@@ -35,11 +35,18 @@ qint64 bookmarkRowid(const QByteArray& b)
 
 namespace {
 
-// Never destroyed: recordsets of static objects end their reads at exit.
-std::set<RecordsetState*>& liveCursors()
+// Never destroyed: recordsets of static objects end their reads at exit. A few at a time: a list.
+std::vector<RecordsetState*>& liveCursors()
 {
-    static auto* s = new std::set<RecordsetState*>;
+    static auto* s = new std::vector<RecordsetState*>;
     return *s;
+}
+
+void forget(std::vector<RecordsetState*>& live, RecordsetState* r)
+{
+    auto it = std::find(live.begin(), live.end(), r);
+    if (it != live.end())
+        live.erase(it);
 }
 
 // A read left open holds the file's shared lock: it ends before the program waits for events.
@@ -78,7 +85,7 @@ void RecordsetState::endCursor()
         return;
     cursorLive = false;
     sqlite3_reset(cursorSt[cursorSlot]);
-    liveCursors().erase(this);
+    forget(liveCursors(), this);
 }
 
 void RecordsetState::dropCursors()
@@ -146,7 +153,7 @@ bool RecordsetState::startCursor(int slot, bool forward, const QString& sql,
                                  const std::function<void(sqlite3_stmt*)>& bind, int size)
 {
     endCursors(ws); // one read under way per workspace
-    if (cursorText[slot] != sql) {
+    if (cursorText[slot].constData() != sql.constData() && cursorText[slot] != sql) {
         sqlite3_finalize(cursorSt[slot]);
         cursorSt[slot] = nullptr;
         cursorText[slot].clear();
@@ -169,7 +176,8 @@ bool RecordsetState::startCursor(int slot, bool forward, const QString& sql,
     cursorForward = forward;
     cursorMask = readMaskNo;
     cursorIndex = indexNo;
-    liveCursors().insert(this);
+    if (std::find(liveCursors().begin(), liveCursors().end(), this) == liveCursors().end())
+        liveCursors().push_back(this);
     endCursorsWhenIdle();
     return stepCursor(forward, size);
 }
@@ -244,10 +252,11 @@ int RecordsetState::columnIndex(const QString& n) const
     return jt != byLower.constEnd() ? *jt : -1;
 }
 
-std::vector<int> RecordsetState::keyCols() const
+const std::vector<int>& RecordsetState::keyCols() const
 {
+    static const std::vector<int> none;
     if (indexNo < 0)
-        return {};
+        return none;
     return table->indexes[size_t(indexNo)].cols;
 }
 
@@ -375,11 +384,11 @@ static void bindBound(sqlite3_stmt* st, int limit, const std::vector<QVariant>& 
 // The rows after (or before) the current one, in index order, read from the current key.
 void RecordsetState::fetchAfter(bool forward)
 {
-    static const int sizes[] = {8, 32, 128, 256};
+    static const int sizes[] = {8, 16, 64, 256};
     const int size = sizes[streak < 3 ? streak : 3];
     if (continueCursor(forward, size))
         return;
-    const std::vector<int> keys = keyCols();
+    const std::vector<int>& keys = keyCols();
     std::vector<QVariant> values;
     bool anyNull = false;
     for (int c : keys) {
@@ -515,7 +524,7 @@ void RecordsetState::seek(const QString& op, const QVariantList& keys)
         raise(errNotSupported);
     if (indexNo < 0)
         raise(errNoCurrentIndex);
-    const std::vector<int> kc = keyCols();
+    const std::vector<int>& kc = keyCols();
     if (keys.isEmpty() || size_t(keys.size()) > kc.size())
         raise(errInvalidArgument);
     const QString o = op.trimmed();
