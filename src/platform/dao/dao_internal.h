@@ -141,7 +141,9 @@ struct IndexInfo {
 };
 
 struct TableInfo {
-    QString name; // as stored
+    QString name;   // as stored
+    QString lower;  // the name in lower case, as record locks name the table
+    QString target; // the table as statements name it: alias and quoted name
     std::vector<ColumnInfo> cols;
     QHash<QString, int> byName;  // exact
     QHash<QString, int> byLower; // case-insensitive
@@ -390,6 +392,8 @@ public:
     // SQL texts built for this recordset, by kind.
     QHash<qint64, QString> sqlTexts;
     QHash<QByteArray, QString> writeTexts; // INSERT/UPDATE by the fields written
+    QByteArray writtenKey;                 // of the write under way
+    std::vector<int> written;
     // kind: 1 first, 2 last, 3 after, 4 before, 5 by rowid, 6 count, 7 delete, 8 counter, 9 by
     // rowid (the columns read so far),
     // 10+op seek, 20+op range seek read on; the text depends on the index too.

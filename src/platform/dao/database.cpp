@@ -111,6 +111,8 @@ std::shared_ptr<TableInfo> DatabaseState::findTable(const QString& name)
 
     auto t = std::make_shared<TableInfo>();
     t->name = stored;
+    t->lower = stored.toLower();
+    t->target = qualifiedAlias + quoteId(stored);
     const QByteArray tname = stored.toUtf8();
     const QByteArray schema = alias.toUtf8();
     {

@@ -224,11 +224,11 @@ void RecordsetState::releaseLock()
     lockHeld = false;
     if (ws && ws->level > 0) {
         // Another program must not change the row before this transaction ends.
-        ws->heldLocks.push_back({db, table->name.toLower(), editRowid});
+        ws->heldLocks.push_back({db, table->lower, editRowid});
         return;
     }
     if (db && db->locks)
-        db->locks->release(table->name.toLower(), editRowid);
+        db->locks->release(table->lower, editRowid);
 }
 
 int RecordsetState::columnIndex(const char* n)
@@ -901,7 +901,7 @@ void Recordset::edit()
     r.ensureFresh();
     r.requireCurrent();
     const qint64 id = r.currentRowid();
-    const QString table = r.table->name.toLower();
+    const QString& table = r.table->lower;
     r.db->lockFile().acquire(table, id);
     r.editRowid = id;
     r.lockHeld = true;
@@ -944,19 +944,22 @@ void Recordset::update()
     WorkspaceState& ws = *r.ws;
     endCursors(nullptr); // a read of another workspace would hold up the commit
     r.db->touch();
-    const QString target = r.db->qualifiedAlias + quoteId(r.table->name);
-    std::vector<int> which;
-    auto written = [&](char tag) {
+    const QString& target = r.table->target;
+    // The fields written, and the key of the statement's text (kept by the recordset: no
+    // allocation per write).
+    std::vector<int>& which = r.written;
+    auto written = [&](char tag) -> const QByteArray& {
         which.clear();
-        QByteArray key(1, tag);
-        key.append(r.dirty.data(), qsizetype(r.dirty.size()));
+        r.writtenKey.resize(qsizetype(r.dirty.size()) + 1);
+        r.writtenKey[0] = tag;
+        std::memcpy(r.writtenKey.data() + 1, r.dirty.data(), r.dirty.size());
         for (size_t c = 0; c < r.cols.size(); ++c)
             if (r.dirty[c])
                 which.push_back(int(c));
-        return key;
+        return r.writtenKey;
     };
     if (r.mode == EditMode::InProgress) {
-        const QByteArray key = written('U');
+        const QByteArray& key = written('U');
         if (!which.empty()) {
             auto it = r.writeTexts.find(key);
             if (it == r.writeTexts.end()) {
@@ -999,7 +1002,7 @@ void Recordset::update()
         r.buf[size_t(r.table->counterCol)] = QVariant(qint64(sqlite3_column_int64(st, 0)));
         r.dirty[size_t(r.table->counterCol)] = 1;
     }
-    const QByteArray key = written('I');
+    const QByteArray& key = written('I');
     auto it = r.writeTexts.find(key);
     if (it == r.writeTexts.end()) {
         QStringList names, marks;
@@ -1051,7 +1054,7 @@ void Recordset::deleteRow()
     r.ensureFresh();
     r.requireCurrent();
     const qint64 id = r.currentRowid();
-    const QString table = r.table->name.toLower();
+    const QString& table = r.table->lower;
     r.db->lockFile().check(table, id);
     WorkspaceState& ws = *r.ws;
     endCursors(nullptr); // a read of another workspace would hold up the commit
