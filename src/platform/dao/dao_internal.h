@@ -353,7 +353,7 @@ private:
         sqlite3_stmt* st = nullptr;
         quint64 epoch = 0;
     };
-    std::array<Recent, 32> recent_;
+    std::array<Recent, 32> recent_; // by the top five bits of the address's hash
     quint64 epoch_ = 1;
 };
 
