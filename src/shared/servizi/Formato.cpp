@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <cmath>
 
 namespace shared {
@@ -93,18 +94,44 @@ bool LeggiNumero(const QVariant& valore, double& numero)
     }
     if (!tipoTesto(valore))
         return false;
-    const QString testo = valore.toString().trimmed();
-    if (testo.isEmpty())
+    const QString testo = valore.toString();
+    const QStringView t = QStringView(testo).trimmed();
+    if (t.isEmpty())
         return false;
     // One "." or "," is the decimal separator, whatever the locale: neither is ever a
-    // thousands separator, so a number keeps its value across locales.
-    static const QRegularExpression schema(QStringLiteral("^[+-]?(?:\\d+(?:[.,]\\d*)?|[.,]\\d+)(?:[eE][+-]?\\d+)?$"));
-    if (!schema.match(testo).hasMatch())
+    // thousands separator, so a number keeps its value across locales. The text is
+    // [+-](digits[sep[digits]] | sep digits)[(e|E)[+-]digits], in ASCII digits.
+    QVarLengthArray<char, 64> c(t.size());
+    qsizetype i = 0, k = 0;
+    auto cifre = [&] {
+        const qsizetype da = i;
+        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+            c[k++] = char(t[i++].unicode());
+        return i - da;
+    };
+    if (t[i] == u'+' || t[i] == u'-')
+        c[k++] = char(t[i++].unicode());
+    const qsizetype intere = cifre();
+    qsizetype decimali = 0;
+    if (i < t.size() && (t[i] == u'.' || t[i] == u',')) {
+        c[k++] = '.';
+        ++i;
+        decimali = cifre();
+    }
+    if (intere == 0 && decimali == 0)
         return false;
-    QString c = testo;
-    c.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        c[k++] = 'e';
+        ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+            c[k++] = char(t[i++].unicode());
+        if (cifre() == 0)
+            return false;
+    }
+    if (i != t.size())
+        return false;
     bool ok = false;
-    const double n = c.toDouble(&ok);
+    const double n = QByteArrayView(c.data(), k).toDouble(&ok);
     if (!ok || !std::isfinite(n))
         return false;
     numero = n;

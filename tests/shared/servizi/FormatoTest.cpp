@@ -81,6 +81,17 @@ TEST_P(Formato, LeggiNumeroTakesEitherSeparatorAsDecimal)
         {QString("   "), false, 0},
         {QVariant(), false, 0},
         {QString("12a"), false, 0},
+        {QString("+,5"), true, 0.5},
+        {QString("1.5e-3"), true, 0.0015},
+        {QString("2,5E+2"), true, 250},
+        {QString("1e"), false, 0},
+        {QString("1e+"), false, 0},
+        {QString("e5"), false, 0},
+        {QString("++1"), false, 0},
+        {QString("1.5e3.2"), false, 0},
+        {QString("1e400"), false, 0},
+        {QString::fromUtf8("\u0663"), false, 0}, // a digit, but not a Western one
+        {QString(70, QLatin1Char('1')), true, QString(70, QLatin1Char('1')).toDouble()},
     };
     for (const auto& c : casi) {
         double n = -99;
@@ -89,6 +100,16 @@ TEST_P(Formato, LeggiNumeroTakesEitherSeparatorAsDecimal)
             EXPECT_DOUBLE_EQ(n, c.atteso) << c.valore.toString().toStdString();
         else
             EXPECT_EQ(n, -99) << c.valore.toString().toStdString();
+    }
+    // The value is the nearest double to the text, to the bit, whichever separator it has.
+    for (const char* testo : {"0.1", "123456789.987654321", "1e-300", "2.2250738585072014e-308", "9007199254740993",
+                              "0.30000000000000004", "-4.9406564584124654e-324"}) {
+        const double atteso = QString::fromLatin1(testo).toDouble();
+        for (const QString& forma : {QString::fromLatin1(testo), QString::fromLatin1(testo).replace('.', ',')}) {
+            double n = 0;
+            ASSERT_TRUE(LeggiNumero(forma, n)) << testo;
+            EXPECT_EQ(n, atteso) << testo;
+        }
     }
 }
 
