@@ -160,6 +160,44 @@ TEST_F(DaoTest, AddNewAndEditKeepTheCurrentRow)
     expectError(dao::errNoCurrentRecord, [&] { rs->deleteRow(); });
 }
 
+// Texts written by an update or an insert, short and long, with accents and beyond the first
+// block of the write's buffer, read back as they were set; a second write reuses the buffer.
+TEST_F(DaoTest, TextsWrittenTogetherReadBackExactly)
+{
+    auto rs = db->openTable("Clienti");
+    rs->setIndex("primaria");
+    const QString lunga = QString::fromUtf8("città ").repeated(20000); // 120,000 characters
+    struct Caso {
+        QString codice, nome, note;
+    };
+    const Caso casi[] = {
+        {"A", QString::fromUtf8("Società Più"), lunga},
+        {"B", "", QString::fromUtf8("€ ") + lunga.left(70000)},
+        {QString::fromUtf8("Ç"), QString(30, QLatin1Char('x')), "breve"},
+    };
+    for (const Caso& c : casi) {
+        rs->addNew();
+        rs->field("CliCodice") = c.codice;
+        rs->field("CliNome") = c.nome;
+        rs->field("CliNote") = c.note;
+        rs->update();
+    }
+    for (const Caso& c : casi) {
+        rs->seek("=", c.codice);
+        ASSERT_FALSE(rs->noMatch());
+        rs->edit();
+        rs->field("CliNote") = c.note + c.nome;
+        rs->field("CliNome") = c.nome.left(10);
+        rs->update();
+    }
+    for (const Caso& c : casi) {
+        auto row = db->openSnapshot("SELECT CliNome, CliNote FROM Clienti WHERE CliCodice = ?", {c.codice});
+        ASSERT_EQ(row->recordCount(), 1);
+        EXPECT_EQ(row->field("CliNome").text(), c.nome.left(10));
+        EXPECT_TRUE(row->field("CliNote").text() == c.note + c.nome) << c.codice.toStdString();
+    }
+}
+
 // Edit works on the row as it stands once locked: a field read before, and one never read, both
 // show another program's change made since the row was found (also when the row was found before
 // a transaction and edited in it); the fields not set keep it.
