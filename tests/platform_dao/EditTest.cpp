@@ -160,6 +160,48 @@ TEST_F(DaoTest, AddNewAndEditKeepTheCurrentRow)
     expectError(dao::errNoCurrentRecord, [&] { rs->deleteRow(); });
 }
 
+// A number set to the value it holds is left out of the write; the row ends as set all the same,
+// also when another recordset of the program wrote the row between Edit and Update.
+TEST_F(DaoTest, NumbersSetToTheirOwnValueEndAsSet)
+{
+    db->execute("INSERT INTO Clienti (CliCodice, CliNome, CliNum, CliValore) VALUES ('A', 'primo', 1, 2.5)");
+    auto rs = db->openTable("Clienti");
+    rs->setIndex("primaria");
+    auto value = [&](const char* field) {
+        return db->openSnapshot(QStringLiteral("SELECT %1 FROM Clienti WHERE CliCodice = 'A'").arg(field))
+            ->field(0)
+            .value();
+    };
+    rs->seek("=", "A");
+    // Fields used before the edit are read with the row, so the edit knows what they hold.
+    EXPECT_EQ(rs->field("CliNum").toLong(), 1);
+    EXPECT_EQ(rs->field("CliValore").value().toDouble(), 2.5);
+    rs->edit();
+    rs->field("CliNum") = 1;
+    rs->field("CliValore") = 2.5;
+    rs->field("CliNome") = "secondo";
+    rs->update();
+    EXPECT_EQ(value("CliNum").toInt(), 1);
+    EXPECT_EQ(value("CliValore").toDouble(), 2.5);
+    EXPECT_EQ(value("CliNome").toString(), "secondo");
+
+    auto other = db->openTable("Clienti");
+    other->setIndex("primaria");
+    rs->seek("=", "A");
+    EXPECT_EQ(rs->field("CliNum").toLong(), 1);
+    rs->edit();
+    other->seek("=", "A");
+    other->edit(); // the same program: the lock is its own
+    other->field("CliNum") = 5;
+    other->field("CliValore") = 7.0;
+    other->update();
+    rs->field("CliNum") = 1;
+    rs->field("CliValore") = 2.5;
+    rs->update();
+    EXPECT_EQ(value("CliNum").toInt(), 1);
+    EXPECT_EQ(value("CliValore").toDouble(), 2.5);
+}
+
 // Texts written by an update or an insert, short and long, with accents and beyond the first
 // block of the write's buffer, read back as they were set; a second write reuses the buffer.
 TEST_F(DaoTest, TextsWrittenTogetherReadBackExactly)

@@ -432,6 +432,7 @@ public:
     std::vector<QVariant> buf; // stored form, of the fields set (dirty)
     detail::RowSet editRow;    // the row as Edit read it, for the fields not set
     int editCur = 0;
+    quint64 editGen = 0; // the workspace's writes when Edit read the row
     std::vector<char> dirty;
     qint64 editRowid = 0;
     bool lockHeld = false;

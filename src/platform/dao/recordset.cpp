@@ -917,6 +917,7 @@ void Recordset::edit()
     // The copy being edited: the fields set so far, over the row as read here.
     r.editRow = r.rows;
     r.editCur = r.cur;
+    r.editGen = r.ws->gen;
     r.buf.assign(r.cols.size(), QVariant());
     r.dirty.assign(r.cols.size(), 0);
     r.mode = EditMode::InProgress;
@@ -959,6 +960,20 @@ void Recordset::update()
         return r.writtenKey;
     };
     if (r.mode == EditMode::InProgress) {
+        // A number set to the value the row holds (as Edit found it, nothing written since by
+        // this program) is left out: an index over it is not rewritten for nothing.
+        if (r.editGen == ws.gen) {
+            for (size_t c = 0; c < r.cols.size(); ++c) {
+                if (!r.dirty[c])
+                    continue;
+                const Cell& held = r.editRow.cell(r.editCur, int(c));
+                const QVariant& v = r.buf[c];
+                if ((held.kind == SQLITE_INTEGER && isIntegerValue(v) && v.toLongLong() == held.i) ||
+                    (held.kind == SQLITE_FLOAT && v.typeId() == QMetaType::Double &&
+                     std::memcmp(v.constData(), &held.d, sizeof(double)) == 0))
+                    r.dirty[c] = 0;
+            }
+        }
         const QByteArray& key = written('U');
         if (!which.empty()) {
             auto it = r.writeTexts.find(key);
