@@ -1,6 +1,7 @@
 // Reading and writing a whole model: header, footer and 40 articles with their documents and duty
 // lines. Targets: read under 4 ms, write under 20 ms and at most twice the same rows written with
-// the raw C API in one transaction.
+// the raw C API in one transaction. Each pass changes a text of every row (the two sides alike), so
+// that every save has something to write.
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
@@ -27,12 +28,15 @@ QString Schema(const char* nome)
     return QString::fromUtf8(f.readAll());
 }
 
-void RiempiModello()
+// The text every row changes from one pass to the next.
+QString Giro(int giro) { return giro % 2 ? QStringLiteral(" BIS") : QString(); }
+
+void RiempiModello(int giro)
 {
     model::RecordTestata& t = model::modello.Testata;
     t.Bol01Formulario = "EX";
     t.Bol01Dichiarazione = "A";
-    t.Bol02Speditore1 = "ESPORTATORE SPA";
+    t.Bol02Speditore1 = QStringLiteral("ESPORTATORE SPA") + Giro(giro);
     t.Bol05Articoli = "40";
     t.Bol08Destinatario1 = "DESTINATARIO LTD";
     t.Bol10PPrimaDestinazione = "US";
@@ -41,13 +45,13 @@ void RiempiModello()
     t.Bol15CasellaA = "IT";
     t.Bol22MonetaFatturato = "USD";
     t.Bol22ImportoFatturato = "125000.50";
-    model::modello.Piede.Bol54Luogo = "MILANO";
+    model::modello.Piede.Bol54Luogo = QStringLiteral("MILANO") + Giro(giro);
 }
 
-void RiempiArticolo(int n)
+void RiempiArticolo(int n, int giro)
 {
     model::RecordArticolo& a = model::modello.Articolo;
-    a.Bol31Descrizione1 = QStringLiteral("MERCE DELL'ARTICOLO %1").arg(n);
+    a.Bol31Descrizione1 = QStringLiteral("MERCE DELL'ARTICOLO %1").arg(n) + Giro(giro);
     a.Bol31Descrizione2 = QStringLiteral("%1 CARTONI").arg(n);
     a.Bol33Taric8 = "84713000";
     a.Bol35Lordo = QString::number(n * 10.5);
@@ -61,7 +65,7 @@ void RiempiArticolo(int n)
     d.Ridimensiona(3);
     for (int i = 1; i <= 3; ++i) {
         d.BolDocCod[i] = "N380";
-        d.BolDocDes[i] = QStringLiteral("FATT %1/%2").arg(n).arg(i);
+        d.BolDocDes[i] = QStringLiteral("FATT %1/%2").arg(n).arg(i) + Giro(giro);
         d.BolDocQta[i] = i;
     }
     model::RecordTributi& r = model::modello.TributiArticolo;
@@ -70,19 +74,20 @@ void RiempiArticolo(int n)
         r.Bol47Imponibile[l] = "   1000.00";
         r.Bol47Aliquota[l] = "    22.00%";
         r.Bol47Importo[l] = "    220.00";
-        r.Bol47Pagamento[l] = "A";
+        r.Bol47Pagamento[l] = giro % 2 ? "B" : "A";
     }
 }
 
 // Writes or rewrites the whole model in one transaction.
-bool Scrivi()
+bool Scrivi(int giro)
 {
+    RiempiModello(giro);
     dao::Transaction tr;
     if (model::SalvaModello() != 0)
         return false;
     for (int n = 1; n <= 40; ++n) {
         shared::editor.ArticoloCorrente = n;
-        RiempiArticolo(n);
+        RiempiArticolo(n, giro);
         dao::Recordset& art = *model::tabelleModello.RsArticoli;
         art.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
         art.noMatch() ? art.addNew() : art.edit();
@@ -131,6 +136,8 @@ struct RigaGrezza {
     std::vector<std::string> testi;
     std::vector<int> tipi;
     std::vector<double> numeri;
+    int variata = -1;  // the text that changes from one pass to the next (its first character)
+    std::string altro; // its other value
 };
 
 std::vector<RigaGrezza> RigheModello(sqlite3* db, qint32 chiave)
@@ -159,6 +166,13 @@ std::vector<RigaGrezza> RigheModello(sqlite3* db, qint32 chiave)
             }
             r.sql += " WHERE rowid=?" + std::to_string(n + 1);
             r.rowid = sqlite3_column_int64(st, 0);
+            for (size_t c = 0; c < r.tipi.size() && r.variata < 0; ++c) {
+                if (r.tipi[c] == SQLITE_TEXT && !r.testi[c].empty()) {
+                    r.variata = int(c);
+                    r.altro = r.testi[c];
+                    r.altro[0] = r.altro[0] == '#' ? '@' : '#';
+                }
+            }
             righe.push_back(std::move(r));
         }
         sqlite3_finalize(st);
@@ -167,7 +181,7 @@ std::vector<RigaGrezza> RigheModello(sqlite3* db, qint32 chiave)
 }
 
 // The same rows written with the raw C API in one transaction (statements prepared once).
-double ScriviGrezzo(sqlite3* db, const std::vector<RigaGrezza>& righe, std::vector<sqlite3_stmt*>& st)
+double ScriviGrezzo(sqlite3* db, const std::vector<RigaGrezza>& righe, std::vector<sqlite3_stmt*>& st, int giro)
 {
     QElapsedTimer t;
     t.start();
@@ -187,11 +201,17 @@ double ScriviGrezzo(sqlite3* db, const std::vector<RigaGrezza>& righe, std::vect
             case SQLITE_NULL: sqlite3_bind_null(s, n); break;
             case SQLITE_INTEGER:
             case SQLITE_FLOAT: sqlite3_bind_double(s, n, r.numeri[c]); break;
-            default: sqlite3_bind_text(s, n, r.testi[c].c_str(), int(r.testi[c].size()), SQLITE_STATIC);
+            default: {
+                const std::string& testo = int(c) == r.variata && giro % 2 ? r.altro : r.testi[c];
+                sqlite3_bind_text(s, n, testo.c_str(), int(testo.size()), SQLITE_STATIC);
+            }
             }
         }
         sqlite3_bind_int64(s, int(r.tipi.size()) + 1, r.rowid);
-        sqlite3_step(s);
+        if (sqlite3_step(s) != SQLITE_DONE || sqlite3_changes(db) != 1) {
+            std::fprintf(stderr, "scrittura grezza fallita: %s\n", sqlite3_errmsg(db));
+            std::exit(1);
+        }
         sqlite3_reset(s);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -228,14 +248,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "creazione del modello fallita\n");
         return 1;
     }
-    RiempiModello();
-
     const int giri = 30;
     std::vector<double> scritture, letture;
     for (int i = 0; i < giri; ++i) {
         QElapsedTimer t;
         t.start();
-        if (!Scrivi()) {
+        if (!Scrivi(i)) {
             std::fprintf(stderr, "scrittura fallita\n");
             return 1;
         }
@@ -255,7 +273,7 @@ int main(int argc, char** argv)
     std::vector<sqlite3_stmt*> istruzioni;
     std::vector<double> grezze;
     for (int i = 0; i < giri; ++i)
-        grezze.push_back(ScriviGrezzo(grezzo, righe, istruzioni));
+        grezze.push_back(ScriviGrezzo(grezzo, righe, istruzioni, i));
     for (sqlite3_stmt* s : istruzioni)
         sqlite3_finalize(s);
     sqlite3_close(grezzo);
