@@ -589,14 +589,17 @@ void RecordsetState::seek(const QString& op, const QVariantList& keys)
         ws->prepare(anyNull ? build(true) : sqlText(10 + opNo, int(values.size()), [&] { return build(true); }));
     for (size_t i = 0; i < values.size(); ++i)
         bindValue(st, int(i) + 1, values[i]);
-    RowSet found;
+    // The batch before lends its buffers.
+    RowSet found = std::move(spareRows);
     const int n = runInto(st, found, true, 1);
     streak = 0;
     if (n == 0) {
+        spareRows = std::move(found);
         noMatch = true;
         pos = desc ? Pos::Bof : Pos::Eof;
         return;
     }
+    spareRows = std::move(rows);
     rows = std::move(found);
     markRead();
     cur = 0;
