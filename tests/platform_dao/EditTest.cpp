@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <optional>
 
 using namespace daotest;
@@ -35,9 +36,17 @@ TEST_F(DaoTest, AssignmentsAreCheckedLikeTheEngine)
         {"CliShort", -32768, 0},
         {"CliData", "non è una data", dao::errConversion},
         {"CliData", QDate(2024, 2, 29), 0},
+        {"CliValore", std::numeric_limits<double>::quiet_NaN(), dao::errNumericOverflow},
+        {"CliValore", std::numeric_limits<double>::infinity(), dao::errNumericOverflow},
+        {"CliValore", -0.0, 0},
         {"CliValore", "1,5", 0},
         {"CliFlag", "forse", dao::errConversion},
         {"CliNote", QString(5000, 'x'), 0},
+        {"CliNum", QVariant(qlonglong(2147483648LL)), dao::errNumericOverflow},
+        {"CliNum", QVariant(qlonglong(-2147483648LL)), 0},
+        {"CliShort", 32767, 0},
+        {"CliShort", 32768, dao::errNumericOverflow},
+        {"CliByte", QVariant(qlonglong(256)), dao::errNumericOverflow},
     };
     for (const Case& c : cases) {
         if (c.error == 0) {
