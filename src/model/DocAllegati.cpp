@@ -64,29 +64,20 @@ void ScriviSlotDocumenti(dao::Recordset& rs, RecordDocumenti& d, Prova& prova)
     // Slots beyond the count never keep older documents.
     RecordDocumenti vuoto;
     vuoto.Ridimensiona(1);
-    // The names of every slot's columns, made once, and their positions once per recordset.
-    static const std::vector<QByteArray> nomi = [] {
-        std::vector<QByteArray> v;
-        for (int i = 1; i <= MaxDocumenti; ++i)
-            for (const auto& c : ColonneDocumenti())
-                v.push_back(NomeColonna(c, i));
-        return v;
-    }();
-    const Elenco posizioni = PosizioniElenco(rs, &nomi, nomi.size(), [&] {
-        std::vector<int> p;
-        for (const QByteArray& nome : nomi)
-            p.push_back(IndiceCampo(rs, nome.constData()));
-        return p;
-    });
-    size_t k = 0;
+    // The positions as the reader finds them: each column's slots in a row, worked out once per
+    // recordset.
+    const Elenco posizioni = PosizioniColonne(rs, ColonneDocumenti());
     for (int i = 1; i <= MaxDocumenti; ++i) {
         const bool usato = i <= n && i < d.BolDocCod.size();
+        const int* p = posizioni->data();
         for (const auto& c : ColonneDocumenti()) {
-            const int indice = (*posizioni)[k];
-            const char* nome = nomi[k++].constData();
+            const int indice = p[i - 1];
+            p += c.colonne();
             const QVariant valore = usato ? ValoreDa(c.campo(d, i), c.conversione) : Vuoto(c.campo(vuoto, 1));
             // A column the recordset lacks is named, for the engine's own error.
-            prova([&] { indice >= 0 ? rs.field(indice).setValue(valore) : Scrivi(rs, nome, valore); });
+            prova([&] {
+                indice >= 0 ? rs.field(indice).setValue(valore) : Scrivi(rs, NomeColonna(c, i).constData(), valore);
+            });
         }
     }
 }

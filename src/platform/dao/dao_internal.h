@@ -53,6 +53,9 @@ int defaultSize(FieldType t);
 // Converts an assigned value into the stored form of the column (qint64, double, QString, or
 // null) or raises 3163/3349/3421.
 QVariant toStorage(const ColumnInfo& c, const QVariant& v);
+// The stored form of `v` into `out` when it needs no conversion (a text that fits, a whole number
+// in the column's range, a finite double for a double column); false, `out` untouched, otherwise.
+bool storedAsIs(const ColumnInfo& c, const QVariant& v, QVariant& out);
 // Value as the program sees it, from the stored form.
 QVariant present(const ColumnInfo& c, const QVariant& stored);
 // Room for the texts bound to one statement run: bound without a copy of SQLite's own, valid
@@ -444,6 +447,7 @@ public:
     void fetchAfter(bool forward);
     void seek(const QString& op, const QVariantList& keys);
     bool refreshCurrent(bool partial = false); // rereads the current row by rowid; false when gone
+    bool readRow(qint64 id, detail::RowSet& one, bool partial);
     // The batch just read: its generation, and the transaction whose reservation of the file it
     // was read under (0: none).
     quint64 rowsTxn = 0;

@@ -3,8 +3,6 @@
 
 #include <QDateTime>
 
-#include <cmath>
-
 namespace dao {
 
 using namespace detail;
@@ -149,41 +147,7 @@ void Field::setValue(const QVariant& v)
         raise(errUpdateWithoutEdit);
     const ColumnInfo& c = rs_->cols[size_t(index_)];
     QVariant& slot = rs_->buf[size_t(index_)];
-    // The values that are stored as they come: a text that fits, a whole number in range, a
-    // finite double for a double column. Everything else is converted and checked.
-    bool asIs = false;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        asIs = c.type == FieldType::Memo ||
-               (c.type == FieldType::Text && static_cast<const QString*>(v.constData())->size() <= c.size);
-        break;
-    case QMetaType::Int:
-    case QMetaType::LongLong: {
-        const qint64 n = v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData())
-                                                      : *static_cast<const qint64*>(v.constData());
-        bool inRange = false;
-        switch (c.type) {
-        case FieldType::Byte: inRange = n >= 0 && n <= 255; break;
-        case FieldType::Integer: inRange = n >= -32768 && n <= 32767; break;
-        case FieldType::Long:
-        case FieldType::Counter: inRange = n >= -2147483648LL && n <= 2147483647LL; break;
-        default: break;
-        }
-        if (inRange) {
-            slot = QVariant(n); // whole numbers are stored as qint64
-            rs_->dirty[size_t(index_)] = 1;
-            return;
-        }
-        break;
-    }
-    case QMetaType::Double:
-        asIs = c.type == FieldType::Double && std::isfinite(*static_cast<const double*>(v.constData()));
-        break;
-    default: break;
-    }
-    if (asIs)
-        slot = v;
-    else
+    if (!storedAsIs(c, v, slot))
         slot = toStorage(c, v);
     rs_->dirty[size_t(index_)] = 1;
 }

@@ -326,13 +326,20 @@ void RecordsetState::readAlso(const std::vector<int>& columns)
         ++readMaskNo;
 }
 
-void RecordsetState::loadRow()
+// Reads the row `id` into `one`: every column, or only those read so far; false when it is gone.
+bool RecordsetState::readRow(qint64 id, RowSet& one, bool partial)
 {
     sqlite3_stmt* st =
-        ws->prepare(sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
-    sqlite3_bind_int64(st, 1, currentRowid());
+        ws->prepare(partial ? sqlText(9, 0, [&] { return partialFrom(*this) + QStringLiteral(" WHERE rowid=?1"); })
+                            : sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
+    sqlite3_bind_int64(st, 1, id);
+    return runInto(st, one, partial, 1) != 0;
+}
+
+void RecordsetState::loadRow()
+{
     RowSet one;
-    if (runInto(st, one, false, 1) == 0) {
+    if (!readRow(currentRowid(), one, false)) {
         pos = Pos::Deleted; // deleted by another program since the batch was read
         raise(errNoCurrentRecord);
     }
@@ -469,13 +476,8 @@ bool RecordsetState::refreshCurrent(bool partial)
 {
     if (type != RecordsetType::Table || cur < 0)
         return true;
-    const qint64 id = rows.rowids[size_t(cur)];
-    sqlite3_stmt* st =
-        ws->prepare(partial ? sqlText(9, 0, [&] { return partialFrom(*this) + QStringLiteral(" WHERE rowid=?1"); })
-                            : sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
-    sqlite3_bind_int64(st, 1, id);
     RowSet one;
-    if (runInto(st, one, partial, 1) == 0) {
+    if (!readRow(rows.rowids[size_t(cur)], one, partial)) {
         if (pos == Pos::Row)
             pos = Pos::Deleted;
         return false;
@@ -503,11 +505,8 @@ QVariant RecordsetState::stored(int col)
 {
     if (mode == EditMode::InProgress && !dirty[size_t(col)]) {
         if (editRow.cell(editCur, col).kind == kNotRead) {
-            sqlite3_stmt* st =
-                ws->prepare(sqlText(5, 0, [&] { return fromClause(*this) + QStringLiteral(" WHERE rowid=?1"); }));
-            sqlite3_bind_int64(st, 1, editRowid);
             RowSet one;
-            if (runInto(st, one, false, 1) == 0)
+            if (!readRow(editRowid, one, false))
                 raise(errNoCurrentRecord);
             editRow.replaceRow(editCur, one, 0);
         }
@@ -572,23 +571,21 @@ void RecordsetState::seek(const QString& op, const QVariantList& keys)
     int opNo = 0;
     while (ops[opNo] != o)
         ++opNo;
+    auto bindKeys = [&](sqlite3_stmt* st) {
+        for (size_t i = 0; i < values.size(); ++i)
+            bindValue(st, int(i) + 1, values[i]);
+    };
     if (o != QLatin1String("=") && !anyNull) {
         // A range seek starts a walk more often than not: its read goes on for the moves after it.
-        startCursor(
-            desc ? SeekBack : SeekOn, !desc, sqlText(20 + opNo, int(values.size()), [&] { return build(false); }),
-            [&](sqlite3_stmt* st) {
-                for (size_t i = 0; i < values.size(); ++i)
-                    bindValue(st, int(i) + 1, values[i]);
-            },
-            1);
+        startCursor(desc ? SeekBack : SeekOn, !desc,
+                    sqlText(20 + opNo, int(values.size()), [&] { return build(false); }), bindKeys, 1);
         streak = 0;
         noMatch = pos != Pos::Row;
         return;
     }
     sqlite3_stmt* st =
         ws->prepare(anyNull ? build(true) : sqlText(10 + opNo, int(values.size()), [&] { return build(true); }));
-    for (size_t i = 0; i < values.size(); ++i)
-        bindValue(st, int(i) + 1, values[i]);
+    bindKeys(st);
     // The batch before lends its buffers.
     RowSet found = std::move(spareRows);
     const int n = runInto(st, found, true, 1);
@@ -826,11 +823,8 @@ void Recordset::setBookmark(const QByteArray& b)
         r.pos = RecordsetState::Pos::Row;
         return;
     }
-    sqlite3_stmt* st =
-        r.ws->prepare(r.sqlText(5, 0, [&] { return fromClause(r) + QStringLiteral(" WHERE rowid=?1"); }));
-    sqlite3_bind_int64(st, 1, id);
     RowSet one;
-    if (r.runInto(st, one, false, 1) == 0)
+    if (!r.readRow(id, one, false))
         raise(errNoCurrentRecord);
     r.rows = std::move(one);
     r.cur = 0;

@@ -212,18 +212,51 @@ QString dateText(const QVariant& v)
 
 } // namespace
 
+bool storedAsIs(const ColumnInfo& c, const QVariant& v, QVariant& out)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        if (c.type == FieldType::Memo ||
+            (c.type == FieldType::Text && static_cast<const QString*>(v.constData())->size() <= c.size)) {
+            out = v;
+            return true;
+        }
+        return false;
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const qint64 n = v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData())
+                                                      : *static_cast<const qint64*>(v.constData());
+        bool inRange = false;
+        switch (c.type) {
+        case FieldType::Byte: inRange = n >= 0 && n <= 255; break;
+        case FieldType::Integer: inRange = n >= -32768 && n <= 32767; break;
+        case FieldType::Long:
+        case FieldType::Counter: inRange = n >= -2147483648LL && n <= 2147483647LL; break;
+        default: break;
+        }
+        if (inRange)
+            out = QVariant(n); // whole numbers are stored as qint64
+        return inRange;
+    }
+    case QMetaType::Double:
+        if (c.type == FieldType::Double && std::isfinite(*static_cast<const double*>(v.constData()))) {
+            out = v;
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
 QVariant toStorage(const ColumnInfo& c, const QVariant& v)
 {
     if (!v.isValid())
         return QVariant();
+    if (QVariant out; storedAsIs(c, v, out))
+        return out;
     switch (c.type) {
     case FieldType::Text:
     case FieldType::Memo: {
-        if (v.typeId() == QMetaType::QString) {
-            const QString& t = *static_cast<const QString*>(v.constData());
-            if (c.type == FieldType::Memo || t.size() <= c.size)
-                return v;
-        }
         QString s;
         switch (v.typeId()) {
         case QMetaType::QString: s = v.toString(); break;
@@ -394,19 +427,17 @@ int bindValue(sqlite3_stmt* st, int i, const QVariant& v, TextArena* arena)
         return sqlite3_bind_null(st, i);
     if (v.typeId() == QMetaType::QString) {
         const QString& s = *static_cast<const QString*>(v.constData());
-        if (arena) {
-            char* p = arena->take(size_t(s.size()) * 3);
+        // Into the arena (the statement points at it), or, for a short text, on the stack (the
+        // statement keeps its own copy).
+        const size_t room = size_t(s.size()) * 3;
+        char local[768];
+        if (char* p = arena ? arena->take(room) : room <= sizeof(local) ? local : nullptr) {
             QStringEncoder utf8(QStringEncoder::Utf8);
             char* end = utf8.appendToBuffer(p, s);
-            arena->keepUpTo(end);
-            return sqlite3_bind_text64(st, i, p, sqlite3_uint64(end - p), SQLITE_STATIC, SQLITE_UTF8);
-        }
-        // Short texts are encoded on the stack; the statement keeps its own copy.
-        char local[768];
-        if (s.size() <= qsizetype(sizeof(local) / 3)) {
-            QStringEncoder utf8(QStringEncoder::Utf8);
-            const char* end = utf8.appendToBuffer(local, s);
-            return sqlite3_bind_text64(st, i, local, sqlite3_uint64(end - local), SQLITE_TRANSIENT, SQLITE_UTF8);
+            if (arena)
+                arena->keepUpTo(end);
+            return sqlite3_bind_text64(st, i, p, sqlite3_uint64(end - p), arena ? SQLITE_STATIC : SQLITE_TRANSIENT,
+                                       SQLITE_UTF8);
         }
         const QByteArray u = s.toUtf8();
         return sqlite3_bind_text64(st, i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
