@@ -78,8 +78,8 @@ void RiempiArticolo(int n, int giro)
     }
 }
 
-// Writes or rewrites the whole model in one transaction.
-bool Scrivi(int giro)
+// Writes or rewrites the whole model in one transaction (out of line, for a profiler to single out).
+__attribute__((noinline)) bool Scrivi(int giro)
 {
     RiempiModello(giro);
     dao::Transaction tr;
@@ -181,7 +181,8 @@ std::vector<RigaGrezza> RigheModello(sqlite3* db, qint32 chiave)
 }
 
 // The same rows written with the raw C API in one transaction (statements prepared once).
-double ScriviGrezzo(sqlite3* db, const std::vector<RigaGrezza>& righe, std::vector<sqlite3_stmt*>& st, int giro)
+__attribute__((noinline)) double ScriviGrezzo(sqlite3* db, const std::vector<RigaGrezza>& righe,
+                                              std::vector<sqlite3_stmt*>& st, int giro)
 {
     QElapsedTimer t;
     t.start();

@@ -8,6 +8,8 @@
 #include "shared/accesso/Nazioni.h"
 #include "shared/servizi/programma.h"
 
+#include <charconv>
+
 namespace model {
 
 using namespace campi;
@@ -217,11 +219,11 @@ int ScriviArticolo()
             [](const campi::Colonna<RecordArticolo>&, int) { return QVariant(shared::editor.ArticoloCorrente); },
             [&](int passo) { campo += passo; });
         // Marks beyond the count never keep older values.
+        char nome[24] = "BolCntSigla";
         for (int i = 1; i <= MaxContenitori; ++i) {
-            const QByteArray nome = "BolCntSigla" + QByteArray::number(i);
+            *std::to_chars(nome + 11, nome + sizeof nome - 1, i).ptr = '\0';
             ++campo;
-            Scrivi(*rs, nome.constData(),
-                   i <= a.BolCntNum && i < a.BolCntSigla.size() ? a.BolCntSigla[i].str() : QString(""));
+            Scrivi(*rs, nome, i <= a.BolCntNum && i < a.BolCntSigla.size() ? a.BolCntSigla[i].str() : QString(""));
         }
     } catch (const dao::Error& e) {
         shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO") +

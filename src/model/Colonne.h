@@ -221,9 +221,9 @@ void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r
         c.perOgniColonna([&](const char* nome, int i) {
             const int indice = p[i == 0 ? 0 : i - 1];
             // A column the recordset lacks is named, for the engine's own error.
-            auto scrivi = [&](const QVariant& v) {
+            auto scrivi = [&](QVariant v) {
                 if (indice >= 0)
-                    rs.field(indice).setValue(v);
+                    rs.field(indice).setValue(std::move(v));
                 else
                     Scrivi(rs, nome, v);
             };

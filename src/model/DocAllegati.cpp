@@ -7,6 +7,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
 
+#include <array>
 #include <vector>
 
 namespace model {
@@ -62,21 +63,29 @@ void ScriviSlotDocumenti(dao::Recordset& rs, RecordDocumenti& d, Prova& prova)
     const int n = qMin<int>(d.BolDocNum, MaxDocumenti);
     prova([&] { Scrivi(rs, "BolDocNum", d.BolDocNum); });
     // Slots beyond the count never keep older documents.
-    RecordDocumenti vuoto;
-    vuoto.Ridimensiona(1);
+    // The value of each column of an empty slot.
+    std::array<QVariant, std::size(colonne)> vuoti;
+    {
+        RecordDocumenti vuoto;
+        vuoto.Ridimensiona(1);
+        for (size_t k = 0; k < vuoti.size(); ++k)
+            vuoti[k] = Vuoto(colonne[k].campo(vuoto, 1));
+    }
     // The positions as the reader finds them: each column's slots in a row, worked out once per
     // recordset.
     const Elenco posizioni = PosizioniColonne(rs, ColonneDocumenti());
     for (int i = 1; i <= MaxDocumenti; ++i) {
         const bool usato = i <= n && i < d.BolDocCod.size();
         const int* p = posizioni->data();
-        for (const auto& c : ColonneDocumenti()) {
+        for (size_t k = 0; k < vuoti.size(); ++k) {
+            const auto& c = colonne[k];
             const int indice = p[i - 1];
             p += c.colonne();
-            const QVariant valore = usato ? ValoreDa(c.campo(d, i), c.conversione) : Vuoto(c.campo(vuoto, 1));
+            QVariant valore = usato ? ValoreDa(c.campo(d, i), c.conversione) : vuoti[k];
             // A column the recordset lacks is named, for the engine's own error.
             prova([&] {
-                indice >= 0 ? rs.field(indice).setValue(valore) : Scrivi(rs, NomeColonna(c, i).constData(), valore);
+                indice >= 0 ? rs.field(indice).setValue(std::move(valore))
+                            : Scrivi(rs, NomeColonna(c, i).constData(), valore);
             });
         }
     }

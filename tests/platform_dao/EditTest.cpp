@@ -48,12 +48,16 @@ TEST_F(DaoTest, AssignmentsAreCheckedLikeTheEngine)
         {"CliShort", 32768, dao::errNumericOverflow},
         {"CliByte", QVariant(qlonglong(256)), dao::errNumericOverflow},
     };
+    // A value held by the caller and a value handed over are checked alike.
     for (const Case& c : cases) {
         if (c.error == 0) {
             EXPECT_NO_THROW(rs->field(c.field).setValue(c.value)) << c.field;
+            EXPECT_NO_THROW(rs->field(c.field).setValue(QVariant(c.value))) << c.field;
         } else {
             expectError(
                 c.error, [&] { rs->field(c.field).setValue(c.value); }, c.field);
+            expectError(
+                c.error, [&] { rs->field(c.field).setValue(QVariant(c.value)); }, c.field);
         }
     }
     rs->field("CliCodice") = "007";
@@ -225,6 +229,7 @@ TEST_F(DaoTest, TextsWrittenTogetherReadBackExactly)
         {"A", QString::fromUtf8("Società Più"), lunga},
         {"B", "", QString::fromUtf8("€ ") + lunga.left(70000)},
         {QString::fromUtf8("Ç"), QString(30, QLatin1Char('x')), "breve"},
+        {"D", QString::fromUtf8("Z\xF0\x9D\x84\x9E!"), QString::fromUtf8("nota \xF0\x9F\x98\x80 fine")},
     };
     for (const Caso& c : casi) {
         rs->addNew();

@@ -115,9 +115,15 @@ public:
     // type's range 3349 (300 into a Byte), a value that cannot be converted 3421. Never cuts.
     // Raises 3020 when the recordset is not in edit mode.
     void setValue(const QVariant& v);
+    void setValue(QVariant&& v);
     Field& operator=(const QVariant& v)
     {
         setValue(v);
+        return *this;
+    }
+    Field& operator=(QVariant&& v)
+    {
+        setValue(std::move(v));
         return *this;
     }
     void setNull() { setValue(QVariant()); }
@@ -126,6 +132,8 @@ private:
     friend class Recordset;
     friend class RecordsetState;
     Field(RecordsetState* rs, int index) : rs_(rs), index_(index) {}
+    template <typename V>
+    void assign(V&& v);
     RecordsetState* rs_;
     int index_;
 };

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -56,17 +57,32 @@ QVariant toStorage(const ColumnInfo& c, const QVariant& v);
 // The stored form of `v` into `out` when it needs no conversion (a text that fits, a whole number
 // in the column's range, a finite double for a double column); false, `out` untouched, otherwise.
 bool storedAsIs(const ColumnInfo& c, const QVariant& v, QVariant& out);
+// The same test without the copy: AsIs (stored as it is), Whole (stored as the qint64 `whole`),
+// Converted (toStorage converts or refuses it).
+enum class StoredForm { AsIs, Whole, Converted };
+StoredForm storedForm(const ColumnInfo& c, const QVariant& v, qint64& whole);
 // Value as the program sees it, from the stored form.
 QVariant present(const ColumnInfo& c, const QVariant& stored);
 // Room for the texts bound to one statement run: bound without a copy of SQLite's own, valid
 // until the arena is reset (the statement's bindings are cleared before that).
 class TextArena {
 public:
-    char* take(size_t n);
+    char* take(size_t n)
+    {
+        if (block_ < sizes_.size() && used_ + n <= sizes_[block_]) {
+            char* p = blocks_[block_].get() + used_;
+            used_ += n;
+            return p;
+        }
+        return takeNext(n);
+    }
     void keepUpTo(const char* end) { used_ = size_t(end - blocks_[block_].get()); }
+    // The text in UTF-8, kept here until the next reset.
+    std::string_view utf8(const QString& s);
     void reset() { block_ = used_ = 0; }
 
 private:
+    char* takeNext(size_t n);
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::vector<size_t> sizes_;
     size_t block_ = 0, used_ = 0;
@@ -356,7 +372,7 @@ private:
         sqlite3_stmt* st = nullptr;
         quint64 epoch = 0;
     };
-    std::array<Recent, 32> recent_; // by the top five bits of the address's hash
+    std::array<Recent, 256> recent_; // by the top eight bits of the address's hash
     quint64 epoch_ = 1;
 };
 

@@ -138,7 +138,8 @@ bool Field::toBool() const
     return s.toDouble() != 0.0;
 }
 
-void Field::setValue(const QVariant& v)
+template <typename V>
+void Field::assign(V&& v)
 {
     rs_->checkOpen();
     if (rs_->type != RecordsetType::Table)
@@ -147,9 +148,16 @@ void Field::setValue(const QVariant& v)
         raise(errUpdateWithoutEdit);
     const ColumnInfo& c = rs_->cols[size_t(index_)];
     QVariant& slot = rs_->buf[size_t(index_)];
-    if (!storedAsIs(c, v, slot))
-        slot = toStorage(c, v);
+    qint64 whole = 0;
+    switch (storedForm(c, v, whole)) {
+    case StoredForm::AsIs: slot = std::forward<V>(v); break;
+    case StoredForm::Whole: slot = QVariant(whole); break;
+    case StoredForm::Converted: slot = toStorage(c, v); break;
+    }
     rs_->dirty[size_t(index_)] = 1;
 }
+
+void Field::setValue(const QVariant& v) { assign(v); }
+void Field::setValue(QVariant&& v) { assign(std::move(v)); }
 
 } // namespace dao

@@ -350,9 +350,11 @@ const Cell& RecordsetState::cellOf(int col)
 {
     ensureFresh();
     requireCurrent();
+    // A field asked for is read by every later batch, also when its row was read whole.
+    if (size_t(col) >= readCols.size() || !readCols[size_t(col)])
+        readAlso({col});
     const Cell* c = &rows.cell(cur, col);
     if (c->kind == kNotRead) {
-        readAlso({col});
         loadRow();
         c = &rows.cell(cur, col);
     }

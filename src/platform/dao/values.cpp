@@ -212,16 +212,14 @@ QString dateText(const QVariant& v)
 
 } // namespace
 
-bool storedAsIs(const ColumnInfo& c, const QVariant& v, QVariant& out)
+StoredForm storedForm(const ColumnInfo& c, const QVariant& v, qint64& whole)
 {
     switch (v.typeId()) {
     case QMetaType::QString:
-        if (c.type == FieldType::Memo ||
-            (c.type == FieldType::Text && static_cast<const QString*>(v.constData())->size() <= c.size)) {
-            out = v;
-            return true;
-        }
-        return false;
+        return c.type == FieldType::Memo ||
+                       (c.type == FieldType::Text && static_cast<const QString*>(v.constData())->size() <= c.size)
+                   ? StoredForm::AsIs
+                   : StoredForm::Converted;
     case QMetaType::Int:
     case QMetaType::LongLong: {
         const qint64 n = v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData())
@@ -234,16 +232,23 @@ bool storedAsIs(const ColumnInfo& c, const QVariant& v, QVariant& out)
         case FieldType::Counter: inRange = n >= -2147483648LL && n <= 2147483647LL; break;
         default: break;
         }
-        if (inRange)
-            out = QVariant(n); // whole numbers are stored as qint64
-        return inRange;
+        whole = n;
+        return inRange ? StoredForm::Whole : StoredForm::Converted;
     }
     case QMetaType::Double:
-        if (c.type == FieldType::Double && std::isfinite(*static_cast<const double*>(v.constData()))) {
-            out = v;
-            return true;
-        }
-        return false;
+        return c.type == FieldType::Double && std::isfinite(*static_cast<const double*>(v.constData()))
+                   ? StoredForm::AsIs
+                   : StoredForm::Converted;
+    default: return StoredForm::Converted;
+    }
+}
+
+bool storedAsIs(const ColumnInfo& c, const QVariant& v, QVariant& out)
+{
+    qint64 whole = 0;
+    switch (storedForm(c, v, whole)) {
+    case StoredForm::AsIs: out = v; return true;
+    case StoredForm::Whole: out = QVariant(whole); return true; // whole numbers are stored as qint64
     default: return false;
     }
 }
@@ -404,7 +409,7 @@ QVariant present(const ColumnInfo& c, const QVariant& stored)
     return stored;
 }
 
-char* TextArena::take(size_t n)
+char* TextArena::takeNext(size_t n)
 {
     while (block_ < blocks_.size() && used_ + n > sizes_[block_]) {
         ++block_;
@@ -421,6 +426,24 @@ char* TextArena::take(size_t n)
     return p;
 }
 
+std::string_view TextArena::utf8(const QString& s)
+{
+    const qsizetype n = s.size();
+    char* p = take(size_t(n) * 3);
+    const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
+    qsizetype i = 0;
+    // Codes and descriptions are mostly ASCII: one byte each.
+    for (; i < n && u[i] < 0x80; ++i)
+        p[i] = char(u[i]);
+    char* end = p + i;
+    if (i < n) {
+        QStringEncoder enc(QStringEncoder::Utf8);
+        end = enc.appendToBuffer(end, QStringView(s).mid(i));
+    }
+    keepUpTo(end);
+    return std::string_view(p, size_t(end - p));
+}
+
 int bindValue(sqlite3_stmt* st, int i, const QVariant& v, TextArena* arena)
 {
     if (!v.isValid())
@@ -429,15 +452,15 @@ int bindValue(sqlite3_stmt* st, int i, const QVariant& v, TextArena* arena)
         const QString& s = *static_cast<const QString*>(v.constData());
         // Into the arena (the statement points at it), or, for a short text, on the stack (the
         // statement keeps its own copy).
-        const size_t room = size_t(s.size()) * 3;
+        if (arena) {
+            const std::string_view t = arena->utf8(s);
+            return sqlite3_bind_text64(st, i, t.data(), t.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
         char local[768];
-        if (char* p = arena ? arena->take(room) : room <= sizeof(local) ? local : nullptr) {
+        if (size_t(s.size()) * 3 <= sizeof(local)) {
             QStringEncoder utf8(QStringEncoder::Utf8);
-            char* end = utf8.appendToBuffer(p, s);
-            if (arena)
-                arena->keepUpTo(end);
-            return sqlite3_bind_text64(st, i, p, sqlite3_uint64(end - p), arena ? SQLITE_STATIC : SQLITE_TRANSIENT,
-                                       SQLITE_UTF8);
+            char* end = utf8.appendToBuffer(local, s);
+            return sqlite3_bind_text64(st, i, local, sqlite3_uint64(end - local), SQLITE_TRANSIENT, SQLITE_UTF8);
         }
         const QByteArray u = s.toUtf8();
         return sqlite3_bind_text64(st, i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);

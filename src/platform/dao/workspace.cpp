@@ -355,7 +355,7 @@ WorkspaceState::~WorkspaceState()
 
 sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
 {
-    Recent& recent = recent_[size_t((quint64(quintptr(sql.constData())) * 0x9E3779B97F4A7C15ull) >> 59)];
+    Recent& recent = recent_[size_t((quint64(quintptr(sql.constData())) * 0x9E3779B97F4A7C15ull) >> 56)];
     if (recent.epoch == epoch_ && recent.text.constData() == sql.constData() && recent.text.size() == sql.size())
         return recent.st;
     auto it = cache_.find(sql);
