@@ -180,18 +180,24 @@ std::vector<RigaGrezza> RigheModello(sqlite3* db, qint32 chiave)
     return righe;
 }
 
-// The same rows written with the raw C API in one transaction (statements prepared once).
+// The statements of the raw writer, one per row, prepared once before the passes.
+std::vector<sqlite3_stmt*> PreparaGrezzo(sqlite3* db, const std::vector<RigaGrezza>& righe)
+{
+    std::vector<sqlite3_stmt*> st;
+    for (const RigaGrezza& r : righe) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v3(db, r.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        st.push_back(s);
+    }
+    return st;
+}
+
+// The same rows written with the raw C API in one transaction.
 __attribute__((noinline)) double ScriviGrezzo(sqlite3* db, const std::vector<RigaGrezza>& righe,
-                                              std::vector<sqlite3_stmt*>& st, int giro)
+                                              const std::vector<sqlite3_stmt*>& st, int giro)
 {
     QElapsedTimer t;
     t.start();
-    if (st.empty())
-        for (const RigaGrezza& r : righe) {
-            sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v3(db, r.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-            st.push_back(s);
-        }
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (size_t i = 0; i < righe.size(); ++i) {
         const RigaGrezza& r = righe[i];
@@ -249,9 +255,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "creazione del modello fallita\n");
         return 1;
     }
+    // The first save creates the rows of the articles; the passes measured rewrite them.
+    if (!Scrivi(0) || !Leggi()) {
+        std::fprintf(stderr, "scrittura fallita\n");
+        return 1;
+    }
+    // The raw writer rewrites the same rows in a copy of the file, on a connection of its own,
+    // synchronous and with the page cache of the layer: each writer keeps its own file and cache,
+    // and the passes of the two alternate, so that both meet the machine in the same state.
+    const QString copia = dir.path() + QStringLiteral("/grezzo.mdb");
+    if (!QFile::copy(dogana, copia)) {
+        std::fprintf(stderr, "copia del file fallita\n");
+        return 1;
+    }
+    sqlite3* grezzo = nullptr;
+    sqlite3_open_v2(copia.toUtf8().constData(), &grezzo, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(grezzo, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    const std::vector<RigaGrezza> righe = RigheModello(grezzo, model::modello.ChiaveModello);
+    const std::vector<sqlite3_stmt*> istruzioni = PreparaGrezzo(grezzo, righe);
+
     const int giri = 30;
-    std::vector<double> scritture, letture;
-    for (int i = 0; i < giri; ++i) {
+    std::vector<double> scritture, letture, grezze;
+    for (int i = 1; i <= giri; ++i) {
         QElapsedTimer t;
         t.start();
         if (!Scrivi(i)) {
@@ -265,16 +290,8 @@ int main(int argc, char** argv)
             return 1;
         }
         letture.push_back(t.nsecsElapsed() / 1e6);
-    }
-    // The same rows through the raw C API, on a connection of its own, synchronous as the layer.
-    sqlite3* grezzo = nullptr;
-    sqlite3_open_v2(dogana.toUtf8().constData(), &grezzo, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(grezzo, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    const std::vector<RigaGrezza> righe = RigheModello(grezzo, model::modello.ChiaveModello);
-    std::vector<sqlite3_stmt*> istruzioni;
-    std::vector<double> grezze;
-    for (int i = 0; i < giri; ++i)
         grezze.push_back(ScriviGrezzo(grezzo, righe, istruzioni, i));
+    }
     for (sqlite3_stmt* s : istruzioni)
         sqlite3_finalize(s);
     sqlite3_close(grezzo);
