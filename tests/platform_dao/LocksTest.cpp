@@ -443,6 +443,25 @@ TEST_F(LockTest, EndOfATransactionKeepsALockTakenOutsideIt)
 }
 
 // The lock file takes the mode and group of its database, whatever the creator's umask.
+// Every program, of this build or an older one, must find a row and a table at the same place
+// of the lock file: the places are pinned (ASCII names, and a name with an accent).
+TEST(LockPlaces, RowsAndTablesKeepTheirPlacesInTheLockFile)
+{
+    const struct {
+        const char* table;
+        qint64 rowid, tableByte, rowRegion;
+    } cases[] = {
+        {"articoli", 1, 17186667267LL, 1567981701808128LL},
+        {"modelloarticoli", 40, 17182271925LL, 986695553507328LL},
+        {"citt\xC3\xA0", 7, 17190578453LL, 203901270286336LL},
+    };
+    for (const auto& c : cases) {
+        const QString table = QString::fromUtf8(c.table);
+        EXPECT_EQ(dao::detail::tableByte(table), c.tableByte) << c.table;
+        EXPECT_EQ(dao::detail::rowRegion(table, c.rowid), c.rowRegion) << c.table;
+    }
+}
+
 TEST_F(LockTest, LockFileTakesTheModeAndGroupOfItsDatabase)
 {
     QFile::remove(path + ".ldb");

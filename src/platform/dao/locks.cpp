@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -96,6 +97,17 @@ quint64 mix(quint64 h)
 
 quint64 hashName(const QString& name, quint64 h = 0xcbf29ce484222325ULL)
 {
+    // Over the UTF-8 bytes of the name (every program must find the same bytes): an ASCII name
+    // is its own bytes.
+    const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
+    const qsizetype n = name.size();
+    if (std::all_of(p, p + n, [](char16_t c) { return c < 0x80; })) {
+        for (qsizetype i = 0; i < n; ++i) {
+            h ^= quint8(p[i]);
+            h *= 0x100000001b3ULL;
+        }
+        return h;
+    }
     const QByteArray u = name.toUtf8();
     for (char c : u) {
         h ^= quint8(c);
