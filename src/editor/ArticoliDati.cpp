@@ -11,7 +11,7 @@ namespace {
 dao::Database& Dogana()
 {
     if (!shared::avvio.DbDogana)
-        throw dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
+        throw dao::Error(dao::errObjectClosed);
     return *shared::avvio.DbDogana;
 }
 

@@ -377,7 +377,7 @@ void FexTesta::PreparaTestata()
     }
     try {
         if (piede.noMatch())
-            throw dao::Error(dao::errNoCurrentRecord, QStringLiteral("Nessun record corrente."));
+            throw dao::Error(dao::errNoCurrentRecord);
         piede.edit();
     } catch (const dao::Error&) {
         forms::MsgBox(QStringLiteral("ERRORE NELLA PREPARAZIONE DEL PIEDE: bolla  ") + chiave, forms::vbOKOnly);

@@ -23,7 +23,7 @@ namespace model::campi {
 inline dao::Recordset& Tabella(const std::unique_ptr<dao::Recordset>& rs)
 {
     if (!rs || !rs->isOpen())
-        throw dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
+        throw dao::Error(dao::errObjectClosed);
     return *rs;
 }
 inline bool TabellaAperta(const std::unique_ptr<dao::Recordset>& rs) { return rs && rs->isOpen(); }

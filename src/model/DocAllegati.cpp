@@ -62,8 +62,7 @@ void ScriviSlotDocumenti(dao::Recordset& rs, RecordDocumenti& d, Prova& prova)
 {
     const int n = qMin<int>(d.BolDocNum, MaxDocumenti);
     prova([&] { Scrivi(rs, "BolDocNum", d.BolDocNum); });
-    // Slots beyond the count never keep older documents.
-    // The value of each column of an empty slot.
+    // Slots beyond the count never keep older documents: each column of an empty slot gets this.
     std::array<QVariant, std::size(colonne)> vuoti;
     {
         RecordDocumenti vuoto;

@@ -198,7 +198,7 @@ std::unique_ptr<dao::Recordset> Righe(const QString& sql, qint32 chiave)
 {
     const auto& db = shared::avvio.DbDogana;
     if (!db)
-        throw dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
+        throw dao::Error(dao::errObjectClosed);
     return db->openSnapshot(sql, {chiave});
 }
 
@@ -248,7 +248,7 @@ void CancellaModello(qint32 chiave)
 {
     const auto& db = shared::avvio.DbDogana;
     if (!db)
-        throw dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
+        throw dao::Error(dao::errObjectClosed);
     dao::Transaction transazione;
     const QVariantList chiavi{chiave};
     db->execute(QStringLiteral("DELETE FROM ModelloDocAll WHERE BolBaseRif = ?"), chiavi);

@@ -28,7 +28,7 @@ int ControllaBollaInUso(qint32 /*chiave*/)
     QString descrizione;
     try {
         if (!model::tabelleModello.RsTestata)
-            throw dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
+            throw dao::Error(dao::errObjectClosed);
         dao::Recordset& rs = *model::tabelleModello.RsTestata;
         rs.edit();
         rs.cancelUpdate();

@@ -208,10 +208,7 @@ TEST_F(SeekTest, MovesEofBofCountAndBookmarks)
 
 TEST_F(DaoTest, LongWalksFollowTheIndexAndSeeOwnChanges)
 {
-    dao::Transaction t;
-    for (int i = 0; i < 700; ++i)
-        addArticolo(i / 10, i % 10, QString::number(i));
-    t.commit();
+    addArticoli(700);
     auto rs = db->openTable("Articoli");
     rs->setIndex("primaria");
     int n = 0, last = -1;
@@ -241,10 +238,7 @@ TEST_F(DaoTest, LongWalksFollowTheIndexAndSeeOwnChanges)
 // middle of a batch, or after a change of index, must still come from its own row.
 TEST_F(DaoTest, FieldsFirstUsedMidWalkComeFromTheirOwnRow)
 {
-    dao::Transaction t;
-    for (int i = 0; i < 60; ++i)
-        addArticolo(i / 10, i % 10, QStringLiteral("D%1").arg(i));
-    t.commit();
+    addArticoli(60, QStringLiteral("D"));
     struct Case {
         const char* index; // "" = no index
         int firstUse;      // row at which Descr is first read
@@ -634,10 +628,7 @@ TEST_F(DaoTest, PrefixRangeFindsWhatThePrefixLikeFinds)
 // as a fresh read, both ways, and a write of another workspace must not wait for that read.
 TEST_F(DaoTest, RangeSeeksReadOnWithoutHoldingUpOthers)
 {
-    dao::Transaction t;
-    for (int i = 0; i < 100; ++i)
-        addArticolo(i / 10, i % 10, QString::number(i));
-    t.commit();
+    addArticoli(100);
     auto rs = db->openTable("Articoli");
     rs->setIndex("primaria");
     auto key = [&] { return rs->field("BolBaseRif").toLong() * 10 + rs->field("Bol32Articolo").toLong(); };
@@ -699,10 +690,7 @@ TEST_F(DaoTest, RangeSeeksReadOnWithoutHoldingUpOthers)
 // committed at once for the others, and nothing stays locked once the program waits for events.
 TEST_F(DaoTest, WalkLeavesOtherProgramsFreeToReadAndWrite)
 {
-    dao::Transaction t;
-    for (int i = 0; i < 700; ++i)
-        addArticolo(i / 10, i % 10, QString::number(i));
-    t.commit();
+    addArticoli(700);
     dao::Workspace other;
     other.setBusyTimeout(0);
     auto otherDb = other.openDatabase(path);

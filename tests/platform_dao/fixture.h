@@ -55,6 +55,15 @@ protected:
     {
         db->execute("INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr) VALUES (?, ?, ?)", {rif, art, descr});
     }
+    // Rows 0 .. n-1 in one transaction: ten articles to a model, the description the prefix and
+    // the row's number.
+    void addArticoli(int n, const QString& prefix = QString())
+    {
+        dao::Transaction t;
+        for (int i = 0; i < n; ++i)
+            addArticolo(i / 10, i % 10, prefix + QString::number(i));
+        t.commit();
+    }
     int count(const QString& table)
     {
         auto rs = db->openSnapshot("SELECT count(*) AS n FROM " + table);

@@ -57,6 +57,7 @@ enum ErrorNumber : int {
 class Error : public std::runtime_error {
 public:
     Error(int number, const QString& description);
+    explicit Error(int number); // with the engine's own description of the number
     int number() const { return number_; }
     const QString& description() const { return description_; }
 

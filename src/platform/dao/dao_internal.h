@@ -54,11 +54,9 @@ int defaultSize(FieldType t);
 // Converts an assigned value into the stored form of the column (qint64, double, QString, or
 // null) or raises 3163/3349/3421.
 QVariant toStorage(const ColumnInfo& c, const QVariant& v);
-// The stored form of `v` into `out` when it needs no conversion (a text that fits, a whole number
-// in the column's range, a finite double for a double column); false, `out` untouched, otherwise.
-bool storedAsIs(const ColumnInfo& c, const QVariant& v, QVariant& out);
-// The same test without the copy: AsIs (stored as it is), Whole (stored as the qint64 `whole`),
-// Converted (toStorage converts or refuses it).
+// How `v` is stored without a conversion: AsIs (a text that fits, a finite double for a double
+// column), Whole (a whole number in the column's range, stored as the qint64 `whole`), or
+// Converted (toStorage converts it or refuses it).
 enum class StoredForm { AsIs, Whole, Converted };
 StoredForm storedForm(const ColumnInfo& c, const QVariant& v, qint64& whole);
 // Value as the program sees it, from the stored form.

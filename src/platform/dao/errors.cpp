@@ -8,6 +8,8 @@ Error::Error(int number, const QString& description)
       description_(description)
 {}
 
+Error::Error(int number) : Error(number, detail::describe(number)) {}
+
 namespace detail {
 
 QString describe(int number)
@@ -58,7 +60,7 @@ QString describe(int number)
     }
 }
 
-void raise(int number) { throw Error(number, describe(number)); }
+void raise(int number) { throw Error(number); }
 
 void raise(int number, const QString& description) { throw Error(number, description); }
 

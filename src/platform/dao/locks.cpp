@@ -99,19 +99,19 @@ quint64 hashName(const QString& name, quint64 h = 0xcbf29ce484222325ULL)
 {
     // Over the UTF-8 bytes of the name (every program must find the same bytes): an ASCII name
     // is its own bytes.
-    const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
-    const qsizetype n = name.size();
-    if (std::all_of(p, p + n, [](char16_t c) { return c < 0x80; })) {
-        for (qsizetype i = 0; i < n; ++i) {
-            h ^= quint8(p[i]);
+    auto feed = [&h](auto from, auto to) {
+        for (; from != to; ++from) {
+            h ^= quint8(*from);
             h *= 0x100000001b3ULL;
         }
-        return h;
-    }
-    const QByteArray u = name.toUtf8();
-    for (char c : u) {
-        h ^= quint8(c);
-        h *= 0x100000001b3ULL;
+    };
+    const char16_t* p = reinterpret_cast<const char16_t*>(name.constData());
+    const char16_t* end = p + name.size();
+    if (std::all_of(p, end, [](char16_t c) { return c < 0x80; })) {
+        feed(p, end);
+    } else {
+        const QByteArray u = name.toUtf8();
+        feed(u.cbegin(), u.cend());
     }
     return h;
 }
@@ -198,6 +198,7 @@ void createLike(const QString& lockPath, const QString& dbPath)
     const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         return; // made meanwhile by another program, or not allowed: the open below says
+    // Best effort: a user who may not change them still gets a lock file the open below can use.
     if (::fchmod(fd, mode) != 0) {
     }
     if (::fchown(fd, ::geteuid() == 0 ? st.st_uid : uid_t(-1), st.st_gid) != 0) {

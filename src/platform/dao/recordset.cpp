@@ -293,13 +293,13 @@ int RecordsetState::runInto(sqlite3_stmt* st, RowSet& into, bool partial, int ex
 
 static QString fromClause(const RecordsetState& r)
 {
-    return QStringLiteral("SELECT %1 FROM %2%3").arg(r.table->selectList, r.db->qualifiedAlias, quoteId(r.table->name));
+    return QStringLiteral("SELECT %1 FROM %2").arg(r.table->selectList, r.table->target);
 }
 
 // The columns read by moves and seeks only.
 static QString partialFrom(const RecordsetState& r)
 {
-    return QStringLiteral("SELECT %1 FROM %2%3").arg(r.partialSelect(), r.db->qualifiedAlias, quoteId(r.table->name));
+    return QStringLiteral("SELECT %1 FROM %2").arg(r.partialSelect(), r.table->target);
 }
 
 QString RecordsetState::partialSelect() const
@@ -790,9 +790,8 @@ int Recordset::recordCount() const
     if (r.type == RecordsetType::Snapshot)
         return r.rows.size();
     r.db->touch();
-    sqlite3_stmt* st = r.ws->prepare(r.sqlText(6, 0, [&] {
-        return QStringLiteral("SELECT count(*) FROM %1%2").arg(r.db->qualifiedAlias, quoteId(r.table->name));
-    }));
+    sqlite3_stmt* st =
+        r.ws->prepare(r.sqlText(6, 0, [&] { return QStringLiteral("SELECT count(*) FROM %1").arg(r.table->target); }));
     StmtUse use(st);
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW)
@@ -1073,9 +1072,8 @@ void Recordset::deleteRow()
     WorkspaceState& ws = *r.ws;
     endCursors(nullptr); // a read of another workspace would hold up the commit
     r.db->touch();
-    sqlite3_stmt* st = ws.prepare(r.sqlText(7, 0, [&] {
-        return QStringLiteral("DELETE FROM %1%2 WHERE rowid=?1").arg(r.db->qualifiedAlias, quoteId(r.table->name));
-    }));
+    sqlite3_stmt* st = ws.prepare(
+        r.sqlText(7, 0, [&] { return QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(r.table->target); }));
     {
         StmtUse use(st);
         sqlite3_bind_int64(st, 1, id);

@@ -243,22 +243,16 @@ StoredForm storedForm(const ColumnInfo& c, const QVariant& v, qint64& whole)
     }
 }
 
-bool storedAsIs(const ColumnInfo& c, const QVariant& v, QVariant& out)
-{
-    qint64 whole = 0;
-    switch (storedForm(c, v, whole)) {
-    case StoredForm::AsIs: out = v; return true;
-    case StoredForm::Whole: out = QVariant(whole); return true; // whole numbers are stored as qint64
-    default: return false;
-    }
-}
-
 QVariant toStorage(const ColumnInfo& c, const QVariant& v)
 {
     if (!v.isValid())
         return QVariant();
-    if (QVariant out; storedAsIs(c, v, out))
-        return out;
+    qint64 whole = 0;
+    switch (storedForm(c, v, whole)) {
+    case StoredForm::AsIs: return v;
+    case StoredForm::Whole: return QVariant(whole); // whole numbers are stored as qint64
+    case StoredForm::Converted: break;
+    }
     switch (c.type) {
     case FieldType::Text:
     case FieldType::Memo: {

@@ -24,10 +24,7 @@ namespace {
 const QString kPoiDescrizione = QStringLiteral(": ");
 
 // A table whose database was never opened behaves as a released object does.
-dao::Error databaseNonAperto()
-{
-    return dao::Error(dao::errObjectClosed, QStringLiteral("Oggetto non valido o non più impostato."));
-}
+dao::Error databaseNonAperto() { return dao::Error(dao::errObjectClosed); }
 
 // The Retry/Cancel box of a failed opening; true on Retry.
 bool ChiediRiprova(const QString& titolo, const QString& prompt)
