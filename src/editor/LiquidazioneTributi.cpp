@@ -8,7 +8,6 @@
 #include "shared/servizi/programma.h"
 
 #include <cmath>
-#include <optional>
 
 namespace editor {
 
@@ -16,36 +15,6 @@ namespace {
 
 const QString Contesto = QStringLiteral("TRIBUTI");
 constexpr double UnitaPredefinita = 50;
-
-// A stored duty total in its usual form (blanks, sign, digits, one "," or "." between digits)
-// read from its bytes as ValoreCasella reads it; none for any other text.
-std::optional<double> ImportoSemplice(QByteArrayView testo)
-{
-    while (!testo.isEmpty() && testo.front() == ' ')
-        testo = testo.sliced(1);
-    while (!testo.isEmpty() && testo.back() == ' ')
-        testo.chop(1);
-    char numero[32];
-    if (testo.isEmpty() || testo.size() >= qsizetype(sizeof numero))
-        return std::nullopt;
-    bool cifra = false, separatore = false;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        char c = testo[i];
-        if (c >= '0' && c <= '9') {
-            cifra = true;
-        } else if ((c == '.' || c == ',') && cifra && !separatore && i + 1 < testo.size() && testo[i + 1] >= '0' &&
-                   testo[i + 1] <= '9') {
-            separatore = true;
-            c = '.';
-        } else if (!((c == '-' || c == '+') && i == 0)) {
-            return std::nullopt;
-        }
-        numero[i] = c;
-    }
-    bool ok = false;
-    const double d = QByteArrayView(numero, testo.size()).toDouble(&ok);
-    return cifra && ok ? std::optional<double>(d) : std::nullopt;
-}
 
 } // namespace
 
@@ -229,8 +198,10 @@ double TotaleTributiModello(qint32 chiave)
     shared::avvio.DbDogana->readRows(
         QStringLiteral("SELECT Bol47TotaleImporto FROM ModelloTributi WHERE BolBaseRif = ?"), {chiave},
         [&](const dao::TextRow& riga) {
-            const std::optional<double> importo = ImportoSemplice(riga.bytes(0));
-            totale += importo ? *importo : ValoreCasella(riga.text(0));
+            // As ValoreCasella reads the box, from the column's bytes.
+            double importo = 0;
+            if (shared::LeggiNumero(riga.bytes(0), importo))
+                totale += importo;
             return true;
         });
     return ArrotondaCentesimi(totale);

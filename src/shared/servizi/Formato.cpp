@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace shared {
 
@@ -84,47 +86,47 @@ int confronta(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-bool LeggiNumero(const QVariant& valore, double& numero)
+namespace {
+
+// A trimmed text of ASCII digits read as a number (`t` a QStringView or a QByteArrayView). One "."
+// or "," is the decimal separator, whatever the locale: neither is ever a thousands separator, so
+// a number keeps its value across locales. The text is
+// [+-](digits[sep[digits]] | sep digits)[(e|E)[+-]digits].
+template <typename Vista>
+bool ScandisciNumero(Vista t, double& numero)
 {
-    if (!valore.isValid() || valore.isNull())
-        return false;
-    if (dao::isNumericValue(valore)) {
-        numero = valore.toDouble();
-        return true;
-    }
-    if (!tipoTesto(valore))
-        return false;
-    const QString testo = valore.toString();
-    const QStringView t = QStringView(testo).trimmed();
     if (t.isEmpty())
         return false;
-    // One "." or "," is the decimal separator, whatever the locale: neither is ever a
-    // thousands separator, so a number keeps its value across locales. The text is
-    // [+-](digits[sep[digits]] | sep digits)[(e|E)[+-]digits], in ASCII digits.
+    auto at = [&](qsizetype i) -> char16_t {
+        if constexpr (std::is_same_v<Vista, QStringView>)
+            return t[i].unicode();
+        else
+            return char16_t(uchar(t[i]));
+    };
     QVarLengthArray<char, 64> c(t.size());
     qsizetype i = 0, k = 0;
     auto cifre = [&] {
         const qsizetype da = i;
-        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
-            c[k++] = char(t[i++].unicode());
+        while (i < t.size() && at(i) >= u'0' && at(i) <= u'9')
+            c[k++] = char(at(i++));
         return i - da;
     };
-    if (t[i] == u'+' || t[i] == u'-')
-        c[k++] = char(t[i++].unicode());
+    if (at(i) == u'+' || at(i) == u'-')
+        c[k++] = char(at(i++));
     const qsizetype intere = cifre();
     qsizetype decimali = 0;
-    if (i < t.size() && (t[i] == u'.' || t[i] == u',')) {
+    if (i < t.size() && (at(i) == u'.' || at(i) == u',')) {
         c[k++] = '.';
         ++i;
         decimali = cifre();
     }
     if (intere == 0 && decimali == 0)
         return false;
-    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+    if (i < t.size() && (at(i) == u'e' || at(i) == u'E')) {
         c[k++] = 'e';
         ++i;
-        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
-            c[k++] = char(t[i++].unicode());
+        if (i < t.size() && (at(i) == u'+' || at(i) == u'-'))
+            c[k++] = char(at(i++));
         if (cifre() == 0)
             return false;
     }
@@ -136,6 +138,30 @@ bool LeggiNumero(const QVariant& valore, double& numero)
         return false;
     numero = n;
     return true;
+}
+
+} // namespace
+
+bool LeggiNumero(const QVariant& valore, double& numero)
+{
+    if (!valore.isValid() || valore.isNull())
+        return false;
+    if (dao::isNumericValue(valore)) {
+        numero = valore.toDouble();
+        return true;
+    }
+    if (!tipoTesto(valore))
+        return false;
+    const QString testo = valore.toString();
+    return ScandisciNumero(QStringView(testo).trimmed(), numero);
+}
+
+bool LeggiNumero(QByteArrayView utf8, double& numero)
+{
+    // Other than ASCII, white space included, is read as the text it encodes.
+    if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0x80; }))
+        return LeggiNumero(QVariant(QString::fromUtf8(utf8)), numero);
+    return ScandisciNumero(utf8.trimmed(), numero);
 }
 
 std::optional<QDate> LeggiData(const QVariant& valore)

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers, texts and dates between the typed form (the locale's decimal separator), the form of
 // records and printouts ("." as decimal separator, fixed widths) and the database values.
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -12,6 +13,9 @@ namespace shared {
 // separator whatever the locale (never as a thousands separator: "1.234" is 1.234 and
 // "1.234,5" no number). False for a null, a blank text or a text that is no number.
 bool LeggiNumero(const QVariant& valore, double& numero);
+// The same for a text in UTF-8 (a column's text as a read hands it over), without making a QString
+// of it when it is ASCII.
+bool LeggiNumero(QByteArrayView utf8, double& numero);
 // The value as a date: a date, a day serial (0 = 30/12/1899) or a text dd/mm/yyyy (also with
 // "-" or "." and two-digit years); nothing when it is not a date.
 std::optional<QDate> LeggiData(const QVariant& valore);

@@ -92,14 +92,23 @@ TEST_P(Formato, LeggiNumeroTakesEitherSeparatorAsDecimal)
         {QString("1e400"), false, 0},
         {QString::fromUtf8("\u0663"), false, 0}, // a digit, but not a Western one
         {QString(70, QLatin1Char('1')), true, QString(70, QLatin1Char('1')).toDouble()},
+        {QString::fromUtf8("\u00A012,5\t"), true, 12.5}, // white space beyond ASCII trimmed too
     };
+    // A text reads the same as a value and as the UTF-8 a column hands over.
     for (const auto& c : casi) {
+        const std::string nome = c.valore.toString().toStdString();
         double n = -99;
-        EXPECT_EQ(LeggiNumero(c.valore, n), c.numero) << c.valore.toString().toStdString();
+        EXPECT_EQ(LeggiNumero(c.valore, n), c.numero) << nome;
         if (c.numero)
-            EXPECT_DOUBLE_EQ(n, c.atteso) << c.valore.toString().toStdString();
+            EXPECT_DOUBLE_EQ(n, c.atteso) << nome;
         else
-            EXPECT_EQ(n, -99) << c.valore.toString().toStdString();
+            EXPECT_EQ(n, -99) << nome;
+        if (c.valore.typeId() != QMetaType::QString)
+            continue;
+        const QByteArray utf8 = c.valore.toString().toUtf8();
+        double b = -99;
+        EXPECT_EQ(LeggiNumero(QByteArrayView(utf8), b), c.numero) << "UTF-8: " << nome;
+        EXPECT_EQ(b, c.numero ? n : -99) << "UTF-8: " << nome;
     }
     // The value is the nearest double to the text, to the bit, whichever separator it has.
     for (const char* testo : {"0.1", "123456789.987654321", "1e-300", "2.2250738585072014e-308", "9007199254740993",
