@@ -24,24 +24,13 @@ double DueDecimali(double valore) { return QString::number(valore, 'f', 2).toDou
 // The forms of box 3: (n + 1) \ 3 + 1.
 quint8 Formulari(int articoli) { return quint8((articoli + 1) / 3 + 1); }
 
-// The text without its leading and trailing blanks, as model::Trim gives it, without a copy.
-QStringView SenzaBlank(const QString& testo)
-{
-    qsizetype a = 0, b = testo.size();
-    while (a < b && testo[a] == QLatin1Char(' '))
-        ++a;
-    while (b > a && testo[b - 1] == QLatin1Char(' '))
-        --b;
-    return QStringView(testo).sliced(a, b - a);
-}
-
-bool Uguale(const QString& a, const QString& b) { return SenzaBlank(a) == SenzaBlank(b); }
+bool Uguale(const QString& a, const QString& b) { return shared::SenzaSpazi(a) == shared::SenzaSpazi(b); }
 
 // The currency of the invoice totals after one more article: the first currency met, or the
 // national one with rate 1 as soon as two differ. Returns true when the rate is the article's.
 bool RegolaMoneta(model::RecordTestata& t, const std::optional<QString>& moneta)
 {
-    if (SenzaBlank(t.BolTotfattMoneta).isEmpty() && moneta)
+    if (shared::SenzaSpazi(t.BolTotfattMoneta).isEmpty() && moneta)
         t.BolTotfattMoneta = *moneta;
     if (!moneta || !Uguale(*moneta, t.BolTotfattMoneta)) {
         t.BolTotfattMoneta = shared::avvio.ValutaNazionale;

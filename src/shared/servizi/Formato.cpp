@@ -347,14 +347,20 @@ QVariant Minimo(const QVariant& a, const QVariant& b, const QVariant& c)
     return r;
 }
 
-QString TrimSpazi(const QString& testo)
+QStringView SenzaSpazi(QStringView testo)
 {
     qsizetype a = 0, b = testo.size();
-    while (a < b && testo.at(a) == QLatin1Char(' '))
+    while (a < b && testo[a] == QLatin1Char(' '))
         ++a;
-    while (b > a && testo.at(b - 1) == QLatin1Char(' '))
+    while (b > a && testo[b - 1] == QLatin1Char(' '))
         --b;
-    const QString r = testo.mid(a, b - a);
+    return testo.sliced(a, b - a);
+}
+
+QString TrimSpazi(const QString& testo)
+{
+    const QStringView v = SenzaSpazi(testo);
+    const QString r = testo.mid(v.data() - testo.constData(), v.size());
     return r.isNull() ? QString("") : r;
 }
 

@@ -284,6 +284,29 @@ TEST(Testi, NomeBreve)
     EXPECT_EQ(NomeBreve("/home/ditta/"), "");
 }
 
+// Only blanks go, never other white space; the trimmed texts are never null.
+TEST(Spazi, TrimSpaziTakesBlanksOnly)
+{
+    const struct {
+        QString testo;
+        const char *entrambi, *destra;
+    } casi[] = {
+        {QString(), "", ""},
+        {QString(""), "", ""},
+        {QString("   "), "", ""},
+        {QString(" a b "), "a b", " a b"},
+        {QString("\ta\t "), "\ta\t", "\ta\t"},
+        {QString("x"), "x", "x"},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(TrimSpazi(c.testo), QString(c.entrambi)) << c.testo.toStdString();
+        EXPECT_FALSE(TrimSpazi(c.testo).isNull());
+        EXPECT_EQ(SenzaSpazi(c.testo), QString(c.entrambi)) << c.testo.toStdString();
+        EXPECT_EQ(RTrimSpazi(c.testo), QString(c.destra)) << c.testo.toStdString();
+        EXPECT_FALSE(RTrimSpazi(c.testo).isNull());
+    }
+}
+
 TEST(Valori, MassimoAndMinimo)
 {
     EXPECT_EQ(Massimo(3, 12).toInt(), 12);
