@@ -5,6 +5,7 @@
 #include "shared/servizi/File.h"
 #include "shared/servizi/Ini.h"
 #include "support/Ditta.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QFile>
@@ -378,11 +379,8 @@ TEST_F(Parametri, FolderButtonKeepsTheFolderWhenCancelled)
 TEST_F(Parametri, Screenshot)
 {
     Apri([&](GesParam& w) {
-        const QString cartella = testsupport::buildDir() + QStringLiteral("/screenshots");
-        QDir().mkpath(cartella);
         forms::DoEvents();
-        const QImage img = w.canvas()->grab().toImage();
-        EXPECT_TRUE(img.save(cartella + QStringLiteral("/GesParam.png")));
+        const QImage img = testsupport::screenshot(w.canvas(), "GesParam");
         EXPECT_EQ(img.width(), forms::twipsToPixelsX(w.ScaleWidth()));
         ft::click(w.Command1[1]);
     });

@@ -7,6 +7,7 @@
 #include "platform/forms/forms.h"
 #include "shared/servizi/Separatore.h"
 #include "support/Ditta.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -107,12 +108,8 @@ protected:
 
     static QImage Salva(forms::Form& f, const QString& nome)
     {
-        const QString cartella = testsupport::buildDir() + QStringLiteral("/screenshots");
-        QDir().mkpath(cartella);
         forms::DoEvents();
-        const QImage img = f.canvas()->grab().toImage();
-        EXPECT_TRUE(img.save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png"))) << nome.toStdString();
-        return img;
+        return testsupport::screenshot(f.canvas(), nome);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Tasti.h"
 #include "support/Ditta.h"
+#include "support/screenshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -670,16 +671,12 @@ TEST_F(FinestraPrincipale, Picture)
     ft::typeText(QStringLiteral("S"), &s->CodTab);
     ft::pressKey(forms::vbKeyBack);
     ASSERT_EQ(s->CodTab.Text(), QString());
-    const QString cartella = testsupport::buildDir() + QStringLiteral("/screenshots");
-    QDir().mkpath(cartella);
-    const QImage img = s->canvas()->grab().toImage();
-    EXPECT_TRUE(img.save(cartella + QStringLiteral("/Startup.png")));
+    const QImage img = testsupport::screenshot(s->canvas(), "Startup");
     EXPECT_EQ(img.width(), forms::twipsToPixelsX(principale.LarghezzaPrincipale));
     EXPECT_EQ(Codici(), (QStringList{"AEREO", "STANDARD"}));
     // The entry panel, for people to look at.
     ApriVoce(QStringLiteral("AEREO"));
-    const QImage voce = s->canvas()->grab().toImage();
-    EXPECT_TRUE(voce.save(cartella + QStringLiteral("/Startup-voce.png")));
+    const QImage voce = testsupport::screenshot(s->canvas(), "Startup-voce");
     EXPECT_EQ(voce.width(), forms::twipsToPixelsX(s->LarghezzaDettaglio));
 }
 

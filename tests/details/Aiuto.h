@@ -11,6 +11,7 @@
 #include "shared/servizi/Separatore.h"
 #include "shared/servizi/Tasti.h"
 #include "support/Ditta.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -45,14 +46,7 @@ using ConDitta = Ditta<true>;
 using ConDittaVuota = Ditta<false>;
 
 // Saves the picture of the window under <build>/screenshots/NOME.png.
-inline void Fotografa(forms::Form& f)
-{
-    const QString cartella = testsupport::buildDir() + "/screenshots";
-    QDir().mkpath(cartella);
-    const QImage img = f.widget()->grab().toImage();
-    EXPECT_FALSE(img.isNull());
-    EXPECT_TRUE(img.save(cartella + "/" + f.Name() + ".png")) << f.Name().toStdString();
-}
+inline void Fotografa(forms::Form& f) { EXPECT_FALSE(testsupport::screenshot(f.widget(), f.Name()).isNull()); }
 
 // A day as the date columns hold it.
 inline double Giorno(const QDate& d) { return double(dao::zeroDate().daysTo(d)); }

@@ -7,6 +7,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Tasti.h"
 #include "support/Ditta.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -65,13 +66,6 @@ protected:
 };
 
 // Saves the window's picture as build/screenshots/NAME.png.
-inline QImage Fotografa(forms::Form& f)
-{
-    const QString cartella = testsupport::buildDir() + QStringLiteral("/screenshots");
-    QDir().mkpath(cartella);
-    const QImage img = f.canvas()->grab().toImage();
-    EXPECT_TRUE(img.save(cartella + QLatin1Char('/') + f.Name() + QStringLiteral(".png")));
-    return img;
-}
+inline QImage Fotografa(forms::Form& f) { return testsupport::screenshot(f.canvas(), f.Name()); }
 
 } // namespace aiutoSicurezza

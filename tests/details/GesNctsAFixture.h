@@ -12,6 +12,7 @@
 #include "shared/servizi/Tasti.h"
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,13 +105,6 @@ protected:
     }
 };
 
-inline QImage Salva(QWidget* w, const QString& nome)
-{
-    const QString cartella = testsupport::buildDir() + "/screenshots";
-    QDir().mkpath(cartella);
-    const QImage img = w->grab().toImage();
-    EXPECT_TRUE(img.save(cartella + "/" + nome + ".png")) << nome.toStdString();
-    return img;
-}
+inline QImage Salva(QWidget* w, const QString& nome) { return testsupport::screenshot(w, nome); }
 
 } // namespace prova

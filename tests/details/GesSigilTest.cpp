@@ -6,6 +6,7 @@
 #include "shared/servizi/Tasti.h"
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -203,11 +204,9 @@ TEST_F(Sigilli, TastiEImmagine)
             ft::pressKey(tasto);
         ft::closeByUser(w);
         EXPECT_TRUE(w.Loaded()) << "only CONFERMA closes it";
-        const QString cartella = testsupport::buildDir() + "/screenshots";
-        QDir().mkpath(cartella);
         w.Txt[10].setText("2");
         w.Txt[1].setText("PB0001");
-        EXPECT_TRUE(w.widget()->grab().toImage().save(cartella + "/GesSigil.png"));
+        testsupport::screenshot(w.widget(), "GesSigil");
         ft::click(w.Cmdv);
     });
     EXPECT_EQ(Letti(), (QStringList{"PB0001", ""}));

@@ -1,5 +1,6 @@
 // The articles window: loading, showing and reading back an article, its buttons and status texts.
 #include "AiutoArticoli.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -332,10 +333,7 @@ TEST_F(Articoli, FotografiaConRigaCompressa)
 {
     ArticoloCompleto(chiave);
     Apri(1, 1);
-    const QString cartella = testsupport::buildDir() + "/screenshots";
-    QDir().mkpath(cartella);
-    const QImage img = f->widget()->grab().toImage();
-    EXPECT_TRUE(img.save(cartella + "/FexCorpo.png"));
+    const QImage img = testsupport::screenshot(f->widget(), "FexCorpo");
     EXPECT_GT(img.width(), 700);
 }
 

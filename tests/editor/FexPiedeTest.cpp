@@ -9,6 +9,7 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/Separatore.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -921,10 +922,7 @@ TEST_F(Piede, Immagine)
     shared::ricerca.DataLavoro = QDate(2026, 12, 14);
     Apri();
     vai(29);
-    const QString cartella = testsupport::buildDir() + "/screenshots";
-    QDir().mkpath(cartella);
-    const QImage img = f->widget()->grab().toImage();
-    EXPECT_TRUE(img.save(cartella + "/FexPiede.png"));
+    const QImage img = testsupport::screenshot(f->widget(), "FexPiede");
     EXPECT_GT(img.width(), 600);
 }
 

@@ -12,6 +12,7 @@
 #include "shared/servizi/Separatore.h"
 #include "support/figli.h"
 #include "support/tempdir.h"
+#include "support/screenshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -668,12 +669,9 @@ TEST_P(Liquidazione, Immagine)
     lascia(11, "990");
     lascia(12, "");
     vai(2);
-    const QString cartella = testsupport::buildDir() + "/screenshots";
-    QDir().mkpath(cartella);
-    const QImage img = f->widget()->grab().toImage();
-    if (shared::SeparatoreDecimale() == ",") {
-        EXPECT_TRUE(img.save(cartella + "/FexTribu.png"));
-    }
+    // The picture as the users see it, with the decimal comma.
+    const QImage img = shared::SeparatoreDecimale() == "," ? testsupport::screenshot(f->widget(), "FexTribu")
+                                                           : f->widget()->grab().toImage();
     EXPECT_GT(img.width(), 400);
     EXPECT_EQ(testo(13), L("1.00"));
     EXPECT_EQ(testo(41), L("150.00"));

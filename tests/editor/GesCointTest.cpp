@@ -7,6 +7,7 @@
 #include "platform/forms/testdriver.h"
 #include "shared/servizi/Controlli.h"
 #include "support/Ditta.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -94,9 +95,7 @@ TEST_F(Cointestatari, PrimaAperturaProponeDichiaranteEdEsportatore)
         EXPECT_EQ(inFronte(w), 1);
         EXPECT_NEAR(w.Top(), f->Txt[2].Top() - 370, 15); // placed to the pixel
         EXPECT_NEAR(w.Left(), 130, 15);
-        const QString cartella = testsupport::buildDir() + "/screenshots";
-        QDir().mkpath(cartella);
-        EXPECT_TRUE(w.widget()->grab().toImage().save(cartella + "/GesCoint.png"));
+        testsupport::screenshot(w.widget(), "GesCoint");
         ft::click(w.CmdCoin[1]);
     });
     EXPECT_EQ(shared::messaggi.NumeroErrore, 1);

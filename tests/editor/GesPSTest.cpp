@@ -6,6 +6,7 @@
 #include "platform/forms/testdriver.h"
 #include "shared/servizi/Forzatura.h"
 #include "support/Ditta.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -474,9 +475,7 @@ TEST_F(ProceduraDallaTestata, SalvataggioDellaTestataScriveIDatiConfermati)
             w.Txt[8].setText("11");
             w.Txt[9].setText("2025");
             w.Txt[10].setText("BIANCHI SRL");
-            const QString cartella = testsupport::buildDir() + "/screenshots";
-            QDir().mkpath(cartella);
-            EXPECT_TRUE(w.widget()->grab().toImage().save(cartella + "/GesPS.png"));
+            testsupport::screenshot(w.widget(), "GesPS");
             ft::click(w.CmdS[0]);
         });
         lascia(67, "S");

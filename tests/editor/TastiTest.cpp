@@ -3,6 +3,7 @@
 
 #include "shared/finestre/Caselle.h"
 #include "shared/servizi/Separatore.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -337,10 +338,7 @@ TEST_F(ConFinestra, Immagine)
     model::tabelleModello = {};
     ASSERT_TRUE(Apri(chiave));
     vai(17);
-    const QString cartella = testsupport::buildDir() + "/screenshots";
-    QDir().mkpath(cartella);
-    const QImage img = f->widget()->grab().toImage();
-    EXPECT_TRUE(img.save(cartella + "/FexTesta.png"));
+    const QImage img = testsupport::screenshot(f->widget(), "FexTesta");
     EXPECT_GT(img.width(), 700);
     risposte.push(forms::vbYes);
     forms::test::click(f->CmdT[3]);

@@ -10,6 +10,7 @@
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 #include "tables/Localita.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -84,12 +85,8 @@ protected:
 // The window's client area as a picture under <build>/screenshots.
 inline QImage Fotografa(forms::Form& f, const QString& nome)
 {
-    const QString cartella = testsupport::buildDir() + QStringLiteral("/screenshots");
-    QDir().mkpath(cartella);
     forms::DoEvents();
-    const QImage img = f.canvas()->grab().toImage();
-    EXPECT_TRUE(img.save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png"))) << nome.toStdString();
-    return img;
+    return testsupport::screenshot(f.canvas(), nome);
 }
 
 } // namespace aiuto

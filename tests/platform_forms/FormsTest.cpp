@@ -1,6 +1,7 @@
 // The form kit: event order, keys, focus, modal windows, unload, controls.
 #include "platform/forms/forms.h"
 
+#include "support/screenshot.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
@@ -694,10 +695,7 @@ TEST(FormsColours, AContainersColourStaysOffTheControlsOnIt)
     Cornice f;
     f.Show();
     f.Ricerca.setText(QString());
-    const QImage img = f.canvas()->grab().toImage();
-    const QString cartella = testsupport::buildDir() + "/screenshots";
-    QDir().mkpath(cartella);
-    EXPECT_TRUE(img.save(cartella + "/Cornice.png"));
+    const QImage img = testsupport::screenshot(f.canvas(), "Cornice");
 
     const QColor pesca(255, 204, 153);
     // The frame is peach around its controls; the box is white, the button the button face.

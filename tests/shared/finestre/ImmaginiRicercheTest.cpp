@@ -8,6 +8,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/VediCIN.h"
 #include "support/Ditta.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -23,12 +24,8 @@ namespace {
 
 QImage salva(forms::Form& f, const QString& nome)
 {
-    const QString cartella = testsupport::buildDir() + "/screenshots";
-    QDir().mkpath(cartella);
     forms::DoEvents();
-    const QImage img = f.canvas()->grab().toImage();
-    EXPECT_TRUE(img.save(cartella + "/" + nome + ".png")) << nome.toStdString();
-    return img;
+    return testsupport::screenshot(f.canvas(), nome);
 }
 
 // The picture is the window's client area.

@@ -9,6 +9,7 @@
 #include "shared/servizi/Tasti.h"
 #include "shared/finestre/frmPRT.h"
 #include "shared/servizi/programma.h"
+#include "support/screenshot.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -21,14 +22,7 @@ using namespace shared;
 namespace {
 
 // Saves the picture and gives it back as an image.
-QImage salva(QWidget* w, const QString& nome)
-{
-    const QString cartella = testsupport::buildDir() + "/screenshots";
-    QDir().mkpath(cartella);
-    const QImage img = w->grab().toImage();
-    EXPECT_TRUE(img.save(cartella + "/" + nome + ".png")) << nome.toStdString();
-    return img;
-}
+QImage salva(QWidget* w, const QString& nome) { return testsupport::screenshot(w, nome); }
 
 int pixel(int twips) { return forms::twipsToPixelsX(twips); }
 
