@@ -162,19 +162,23 @@ int main(int argc, char** argv)
             sink += rs->field("Descrizione").text().size();
     }
 
-    // A 1,000-row MoveNext walk in index order, reading a field of each row.
-    if (wanted("MoveNext walk of 1,000 rows")) {
-        sqlite3_stmt* st = prepare(raw, "SELECT rowid, CODICE, Descrizione, Valore FROM Codici WHERE CODICE >= ?1 "
-                                        "ORDER BY CODICE LIMIT 1000");
-        const double r = measure(30, [&](int i) {
+    // A Seek ">=" and a walk of `rows` rows in index order from it, reading a field of each row.
+    auto walk = [&](const char* name, int rows, int passes) {
+        if (!wanted(name))
+            return;
+        const QByteArray sql = "SELECT rowid, CODICE, Descrizione, Valore FROM Codici WHERE CODICE >= ?1 "
+                               "ORDER BY CODICE LIMIT " +
+                               QByteArray::number(rows);
+        sqlite3_stmt* st = prepare(raw, sql.constData());
+        const double r = measure(passes, [&](int i) {
             bindText(st, 1, code(keys[size_t(i)] % 90000));
             while (sqlite3_step(st) == SQLITE_ROW)
                 sink += columnText(st, 2).size();
             sqlite3_reset(st);
         });
-        const double l = measure(30, [&](int i) {
+        const double l = measure(passes, [&](int i) {
             rs->seek(">=", code(keys[size_t(i)] % 90000));
-            for (int n = 0; n < 1000 && !rs->eof(); ++n) {
+            for (int n = 0; n < rows && !rs->eof(); ++n) {
                 sink += rs->field("Descrizione").text().size();
                 rs->moveNext();
             }
@@ -183,30 +187,10 @@ int main(int argc, char** argv)
         // A walk keeps its read open until a seek, a write or the event loop: the raw connection
         // writes the file below.
         rs->seek("=", code(0));
-        results.push_back({"MoveNext walk of 1,000 rows", l, r});
-    }
-
-    // A short walk: a Seek and the ten rows from it.
-    if (wanted("Seek and a 10-row walk")) {
-        sqlite3_stmt* st = prepare(raw, "SELECT rowid, CODICE, Descrizione, Valore FROM Codici WHERE CODICE >= ?1 "
-                                        "ORDER BY CODICE LIMIT 10");
-        const double r = measure(3000, [&](int i) {
-            bindText(st, 1, code(keys[size_t(i)] % 90000));
-            while (sqlite3_step(st) == SQLITE_ROW)
-                sink += columnText(st, 2).size();
-            sqlite3_reset(st);
-        });
-        const double l = measure(3000, [&](int i) {
-            rs->seek(">=", code(keys[size_t(i)] % 90000));
-            for (int n = 0; n < 10 && !rs->eof(); ++n) {
-                sink += rs->field("Descrizione").text().size();
-                rs->moveNext();
-            }
-        });
-        sqlite3_finalize(st);
-        rs->seek("=", code(0));
-        results.push_back({"Seek and a 10-row walk", l, r});
-    }
+        results.push_back({name, l, r});
+    };
+    walk("MoveNext walk of 1,000 rows", 1000, 30);
+    walk("Seek and a 10-row walk", 10, 3000);
 
     // Snapshot of a code prefix (1,000 rows of 20,000) with BETWEEN, read through.
     if (wanted("Prefix snapshot, 1,000 of 20,000 rows")) {
