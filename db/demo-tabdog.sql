@@ -214,3 +214,6 @@ INSERT INTO SicCodUN (CODICE, Descrizione) VALUES ('1263', 'PITTURE');
 INSERT INTO SicCodUN (CODICE, Descrizione) VALUES ('3480', 'BATTERIE AL LITIO IONICO');
 INSERT INTO TabellaAutorizzEDI (CODICE, Descrizione, PiCf, ProgrSede, UtenteFTP, Scadenza, unico, UltimoEx, UltimoIm, DskDataT, DskPrgT, DskMinT, DskDataR, DskPrgR, DskMinR, DskDataI, DskPrgI, DskMinI) VALUES ('A01', 'SPEDIZIONIERE DEMO SRL', '01234567897', '000', 'DEMO01', 0, 'S', 0, 0, 0, '00', '00', 0, '00', '00', 0, '00', '00');
 INSERT INTO TabellaAutorizzEDI (CODICE, Descrizione, PiCf, ProgrSede, UtenteFTP, Scadenza, unico, UltimoEx, UltimoIm, DskDataT, DskPrgT, DskMinT, DskDataR, DskPrgR, DskMinR, DskDataI, DskPrgI, DskMinI) VALUES ('B02', 'FILIALE DI GENOVA', '01234567897', '001', 'DEMO02', 0, 'N', 0, 0, 0, '00', '00', 0, '00', '00', 0, '00', '00');
+
+INSERT INTO MODELLICODA (Stampante, Modello) VALUES ('STAMPANTE AD AGHI', 'ESCP 24 AGHI');
+INSERT INTO MODELLIESC (Modello, EscReset, Esc10cpi, Esc12cpi, Esc15cpi, Esc17cpi, Esc20cpi, EscBoldS, EscBoldN, EscDraft, EscQuality, EscUnderS, EscUnderN, EscComprS, EscComprN) VALUES ('ESCP 24 AGHI', '027064', '027080018', '027077018', '027103018', '027080015', '027077015', '027069', '027070', '027120000', '027120001', '027045001', '027045000', '015', '018');

@@ -378,3 +378,33 @@ CREATE TABLE TabellaAutorizzEDI (
 );
 CREATE UNIQUE INDEX "TabellaAutorizzEDI.primaria" ON TabellaAutorizzEDI(CODICE);
 CREATE INDEX "TabellaAutorizzEDI.secondaria" ON TabellaAutorizzEDI(Descrizione);
+
+-- Printer models of the print files: the model of each printer (device name, as the printer list
+-- shows it) and the control codes of each model. Read only. MODELLICODA's key column is named
+-- Stampante here: no window names it. Model widths chosen.
+CREATE TABLE MODELLICODA (
+    Stampante TEXT(100) COLLATE JETTEXT NOT NULL,
+    Modello   TEXT(30) COLLATE JETTEXT
+);
+CREATE UNIQUE INDEX "MODELLICODA.primaria" ON MODELLICODA(Stampante);
+
+-- Each code field: up to 12 character codes of three decimal digits each ("027064" is ESC @); a
+-- group of three blanks ends the list.
+CREATE TABLE MODELLIESC (
+    Modello    TEXT(30) COLLATE JETTEXT NOT NULL,
+    EscReset   TEXT(36) COLLATE JETTEXT,
+    Esc10cpi   TEXT(36) COLLATE JETTEXT,
+    Esc12cpi   TEXT(36) COLLATE JETTEXT,
+    Esc15cpi   TEXT(36) COLLATE JETTEXT,
+    Esc17cpi   TEXT(36) COLLATE JETTEXT,
+    Esc20cpi   TEXT(36) COLLATE JETTEXT,
+    EscBoldS   TEXT(36) COLLATE JETTEXT,
+    EscBoldN   TEXT(36) COLLATE JETTEXT,
+    EscDraft   TEXT(36) COLLATE JETTEXT,
+    EscQuality TEXT(36) COLLATE JETTEXT,
+    EscUnderS  TEXT(36) COLLATE JETTEXT,
+    EscUnderN  TEXT(36) COLLATE JETTEXT,
+    EscComprS  TEXT(36) COLLATE JETTEXT,
+    EscComprN  TEXT(36) COLLATE JETTEXT
+);
+CREATE UNIQUE INDEX "MODELLIESC.primaria" ON MODELLIESC(Modello);

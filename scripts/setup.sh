@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev fonts-liberation sqlite3)
+# poppler-utils is for the tests only: pdftotext and pdftoppm read back the PDF the print draws.
+packages=(g++ cmake ninja-build qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev fonts-liberation sqlite3 poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,6 +8,7 @@
 #include "shared/servizi/programma.h"
 #include "shared/servizi/Formato.h"
 #include "catalogue/Principale.h"
+#include "printing/Documenti.h"
 
 #include <QFileInfo>
 
@@ -67,7 +68,7 @@ void ImpostaValoriFissi()
     a.NazioneNazionale = QStringLiteral("IT");
     a.DataIniziale = QDate(1990, 1, 1);
     shared::avvio.Tabulazione = QString(QChar(9));
-    principale.CodiciDocumento = Principale{}.CodiciDocumento;
+    printing::documenti.CodiciDocumento = printing::Documenti{}.CodiciDocumento;
 }
 
 unsigned ColoreDaImpostazione(const QString& valore)

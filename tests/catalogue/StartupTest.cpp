@@ -4,6 +4,7 @@
 #include "catalogue/Principale.h"
 #include "catalogue/RexTesta.h"
 #include "catalogue/Startup.h"
+#include "printing/Documenti.h"
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
@@ -138,7 +139,7 @@ TEST_F(FinestraPrincipale, StartsOnTheCatalogueOfTheDirectionByCode)
     EXPECT_EQ(s->LarghezzaDettaglio, s->Pict2.Width() + 180);
     EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
     EXPECT_EQ(shared::avvio.ModoControllo, QStringLiteral("B"));
-    EXPECT_EQ(principale.CodiciDocumento.size(), 16);
+    EXPECT_EQ(printing::documenti.CodiciDocumento.size(), 16);
     EXPECT_EQ(shared::avvio.Tabulazione, QStringLiteral("\t"));
     EXPECT_TRUE(r.shown().empty());
 }

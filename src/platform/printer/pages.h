@@ -1,0 +1,127 @@
+#pragma once
+// Page output of a printed document: pages placed in twips (1440 to the inch) from the top left
+// corner of the paper, no margins. Three outputs share the interface: a printer queue (CUPS) and a
+// PDF file, both drawn by Qt print support with the same code, and the recording printer of the
+// tests, which keeps every call.
+//
+// A page break takes effect only when something is drawn after it, so ending a document after a
+// page break adds no blank page; a break, a text or an end on a document never begun does nothing.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace printer {
+
+struct PageSetup {
+    double widthTwips = 0;
+    double heightTwips = 0;
+    bool landscape = false;
+};
+
+struct Font {
+    QString name;           // the name the program gave the font ("Roman 17cpi")
+    QString family;         // the family the text is drawn in
+    double pointSize = 12;
+    bool bold = false;
+    double cellTwips = 144; // width of a character cell: each character is drawn in its own cell
+
+    bool operator==(const Font&) const = default;
+};
+
+// The calls of a page output.
+enum class CallKind { Begin, Font, Text, NewPage, End };
+
+class PageOutput {
+public:
+    virtual ~PageOutput() = default;
+
+    // Starts the document. False when the output cannot take it (error() says why).
+    bool begin(const PageSetup& setup);
+    // The font of the texts that follow (may be given before begin).
+    void setFont(const Font& font);
+    // Draws `text` with its top at `y` and its first character cell at `x`. A blank text draws
+    // nothing.
+    void text(double x, double y, const QString& text);
+    // The next text drawn goes on a new page.
+    void newPage();
+    // Ends the document; the output is sent (or the file written).
+    void end();
+
+    bool begun() const { return begun_; }
+    const Font& font() const { return font_; }
+    // Pages with something drawn so far.
+    int pages() const { return pages_; }
+    // The last failure, "" for none.
+    QString error() const { return error_; }
+
+protected:
+    virtual bool doBegin(const PageSetup& setup) = 0;
+    virtual void doText(double x, double y, const QString& text, const Font& font) = 0;
+    virtual void doNewPage() = 0;
+    virtual void doEnd() = 0;
+    void setError(const QString& error) { error_ = error; }
+    // Told of every call once it has taken effect (the recording printer keeps them).
+    virtual void called(CallKind kind, const PageSetup& setup, double x, double y, const QString& text) {}
+
+private:
+    bool begun_ = false;
+    bool breakPending_ = false;
+    int pages_ = 0;
+    Font font_;
+    QString error_;
+};
+
+// The output of a document on a printer queue.
+std::unique_ptr<PageOutput> openQueueOutput(const QString& queue);
+// The output of a document into a PDF file in `folder`; its name is asked for when the first
+// text is drawn (the print file is named after the page set-up).
+std::unique_ptr<PageOutput> openPdfOutput(const QString& folder, std::function<QString()> fileName);
+
+// The recording printer: while it lives, every document opened on a queue (and, when asked, into
+// a PDF) is recorded here instead of being printed.
+class RecordingPrinter {
+public:
+    using Kind = CallKind;
+    struct Call {
+        Kind kind;
+        PageSetup setup; // Begin
+        Font font;       // the font in use after the call
+        double x = 0, y = 0;
+        QString text;
+        int page = 0; // pages begun after the call (a text: the page it is drawn on)
+    };
+    struct Document {
+        QString destination; // queue name, or the PDF folder
+        std::vector<Call> calls;
+        int pages = 0;
+        bool ended = false;
+        // The texts drawn (not blank, on a begun document), in order.
+        std::vector<Call> texts() const;
+    };
+
+    explicit RecordingPrinter(bool recordPdf = false);
+    ~RecordingPrinter();
+    RecordingPrinter(const RecordingPrinter&) = delete;
+    RecordingPrinter& operator=(const RecordingPrinter&) = delete;
+
+    // The documents opened while it lives, in order.
+    int count() const { return int(documents_.size()); }
+    const Document& document(int i) const { return *documents_.at(i); }
+    // A queue whose documents fail to begin (a printer that refuses the set-up).
+    void refuse(const QString& queue) { refused_ = queue; }
+
+private:
+    friend std::unique_ptr<PageOutput> openQueueOutput(const QString&);
+    friend std::unique_ptr<PageOutput> openPdfOutput(const QString&, std::function<QString()>);
+    std::unique_ptr<PageOutput> open(const QString& destination);
+
+    std::vector<std::shared_ptr<Document>> documents_;
+    QString refused_;
+    bool recordPdf_;
+    RecordingPrinter* previous_ = nullptr;
+};
+
+} // namespace printer

@@ -1,0 +1,18 @@
+#pragma once
+// Print files: fixed-pitch lines in Windows-1252, one byte per character, each ended by CR LF, with
+// the printer's control codes kept as the raw bytes they are.
+#include <QByteArray>
+#include <QStringView>
+
+class QIODevice;
+
+namespace printer {
+
+// `text` in Windows-1252, one byte per character: a character the code page lacks becomes "?", so
+// the columns that follow never shift.
+QByteArray toWindows1252(QStringView text);
+
+// Writes `line` (text already encoded and control codes) and CR LF. False when the file refused it.
+bool writeLine(QIODevice& file, const QByteArray& line);
+
+} // namespace printer

@@ -1,0 +1,344 @@
+// Printer set-up and page geometry of a printed sheet.
+#include "printing/Motore.h"
+
+#include "model/Modello.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/msgbox.h"
+#include "platform/printer/printers.h"
+#include "printing/Documenti.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/finestre/frmPRT.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Ini.h"
+#include "shared/servizi/Tasti.h"
+#include "shared/servizi/programma.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+
+#include <cmath>
+
+namespace printing {
+
+namespace {
+
+const QString kStampe = QStringLiteral("STAMPE");
+constexpr int kLarghezzaVerticale = 15840;   // 11 inches
+constexpr int kLarghezzaOrizzontale = 19200; // 13.33 inches
+// Family of the printer-resident fonts and of a font not installed (Liberation Mono has its metrics).
+const QString kFontFisso = QStringLiteral("Courier New");
+
+bool StampaSuCarta() { return shared::stampa.ModoStampa == QLatin1String("S"); }
+
+// A print setting of a document (STAMPE, its code followed by `chiave`).
+QString Impostazione(int documento, const char* chiave)
+{
+    return shared::LeggiIni(shared::avvio.PercorsoIni, kStampe, CodiceDocumento(documento) + QLatin1String(chiave));
+}
+
+// A setting as a number: blank or not a number counts as 0.
+double Numero(const QString& testo)
+{
+    double n = 0;
+    return shared::LeggiNumero(QVariant(testo), n) ? n : 0;
+}
+
+// A number rounded as a whole byte; -1 when it is outside 0 to 255.
+int Byte(double n)
+{
+    const double r = std::nearbyint(n);
+    return r >= 0 && r <= 255 ? int(r) : -1;
+}
+
+// The pairing row of `codice` in the open pairing table; false when there is none.
+bool CercaAbbinamento(dao::Recordset& rs, const QString& codice)
+{
+    rs.seek(QStringLiteral("="), codice);
+    return !rs.noMatch();
+}
+
+// The pairing of the document, else that of the generic document; false when neither exists or
+// the table cannot be read.
+bool TrovaAbbinamento(int documento)
+{
+    shared::ApriTabStampanti();
+    if (!shared::tabelleComuni.TabStampantiAperta || !shared::tabelleComuni.RsStampanti)
+        return false;
+    dao::Recordset& rs = *shared::tabelleComuni.RsStampanti;
+    try {
+        return CercaAbbinamento(rs, CodiceDocumento(documento)) || CercaAbbinamento(rs, CodiceDocumento(DocGenerico));
+    } catch (const dao::Error&) {
+        return false;
+    }
+}
+
+QString Campo(const char* nome)
+{
+    try {
+        return shared::NullStr(shared::tabelleComuni.RsStampanti->field(nome));
+    } catch (const dao::Error&) {
+        return QString();
+    }
+}
+
+// The printer page of the sheet, its font and the blank line that starts the document. False
+// with the reason in ErroreImpostazione when the printer or the PDF file refuses it.
+bool ApriDocumentoStampante(int documento)
+{
+    MotoreStampa& m = motore;
+    if (m.Stampante)
+        m.Stampante->end();
+    if (m.ModoUscita == QLatin1String("P")) {
+        QString cartella = shared::TrimSpazi(shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"),
+                                                              QStringLiteral("PDF")));
+        if (cartella.isEmpty())
+            cartella = model::modello.CartellaDocumenti;
+        // The PDF takes the name of the print file, which the sheet makes after the page set-up.
+        m.Stampante = printer::openPdfOutput(cartella, [] {
+            const QString nome = QFileInfo(shared::stampa.FileStampa).fileName();
+            return (nome.isEmpty() ? QStringLiteral("STAMPA") : nome) + QStringLiteral(".pdf");
+        });
+    } else {
+        m.Stampante = printer::openQueueOutput(printer::currentPrinter().port);
+    }
+    printer::PageSetup pagina;
+    pagina.landscape = shared::TrimSpazi(Impostazione(documento, "OV")) == QLatin1String("O");
+    pagina.widthTwips = pagina.landscape ? kLarghezzaOrizzontale : kLarghezzaVerticale;
+    pagina.heightTwips = double(m.RighePagina) * m.AltezzaRiga;
+    if (!m.Stampante->begin(pagina)) {
+        m.ErroreImpostazione = m.Stampante->error();
+        m.Stampante.reset();
+        return false;
+    }
+    SequenzaCpi(m.CaratteriPollice);
+    m.Stampante->text(0, 0, QStringLiteral(" "));
+    return true;
+}
+
+} // namespace
+
+void ImpostaStampante(int documento)
+{
+    MotoreStampa& m = motore;
+    m.NumeroFileStampa = 0;
+    m.QualitaStampa = QStringLiteral(" ");
+    const QString uscita = Impostazione(documento, "DW");
+    m.ModoUscita = uscita == QLatin1String("D") || uscita == QLatin1String("P") ? uscita : QStringLiteral("W");
+    if (!StampaSuCarta())
+        return; // view and send modes need no printer
+    shared::stampa.ModoStampa = QStringLiteral(" ");
+    shared::tastiera.TitoloFinestra = QStringLiteral("STAMPANTE PER ") + CodiceDocumento(documento);
+
+    if (m.ModoUscita == QLatin1String("P")) {
+        // The PDF is drawn as on the paired printer, with its font and quality; no printer is
+        // needed or chosen.
+        if (TrovaAbbinamento(documento)) {
+            m.QualitaStampa = Campo("PrtQuality").left(1);
+            m.FontStampante = Campo("PrtFontName");
+        }
+        shared::ChiudiTabStampanti();
+        shared::stampa.ModoStampa = QStringLiteral("S");
+        return;
+    }
+
+    if (printer::installedPrinters().empty()) {
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("NESSUNA STAMPANTE CONFIGURATA"),
+                                                        forms::vbExclamation, QStringLiteral("STAMPA"));
+        return;
+    }
+    bool chiedi = true;
+    if (TrovaAbbinamento(documento)) {
+        m.QualitaStampa = Campo("PrtQuality").left(1);
+        shared::stampa.NomeStampante = shared::TrimSpazi(Campo("PrtStampante"));
+        if (!shared::stampa.NomeStampante.isEmpty()) {
+            m.FontStampante = Campo("PrtFontName");
+            if (Campo("PrtChiedi") != QLatin1String("S")) {
+                printer::SelezionaStampante(shared::stampa.NomeStampante);
+                shared::stampa.ModoStampa = QStringLiteral("S");
+                chiedi = false;
+            }
+        }
+    }
+    shared::ChiudiTabStampanti();
+    if (chiedi) {
+        shared::stampa.ModoStampa = QStringLiteral("S");
+        if (!shared::ScegliStampante()) {
+            shared::stampa.ModoStampa = QStringLiteral(" ");
+            return;
+        }
+    }
+    CaricaSequenzeEsc();
+}
+
+std::optional<QByteArray> ConvertiSequenzaEsc(const QString& testo)
+{
+    QByteArray r;
+    for (int i = 0; i < 12; ++i) {
+        const QString gruppo = testo.mid(3 * i, 3);
+        if (shared::TrimSpazi(gruppo).isEmpty())
+            break;
+        // A group that is not a number is the code 0.
+        const int codice = Byte(Numero(gruppo));
+        if (codice < 0)
+            return std::nullopt;
+        r.append(char(codice));
+    }
+    return r;
+}
+
+void CaricaSequenzeEsc()
+{
+    MotoreStampa& m = motore;
+    m.Sequenze = {};
+    const QString nome = shared::stampa.NomeStampante;
+    try {
+        if (!shared::avvio.DbTabdog)
+            return;
+        auto coda = shared::avvio.DbTabdog->openTable(QStringLiteral("MODELLICODA"));
+        coda->setIndex(QStringLiteral("primaria"));
+        coda->seek(QStringLiteral("="), nome);
+        if (coda->noMatch())
+            return;
+        m.ModelloStampante = shared::NullStr(coda->field("Modello"));
+    } catch (const dao::Error&) {
+        return; // the defaults stay, without a message
+    }
+    if (shared::TrimSpazi(m.ModelloStampante).isEmpty())
+        return;
+
+    QByteArray SequenzeStampante::*const campi[] = {
+        &SequenzeStampante::EscReset,  &SequenzeStampante::Esc10cpi,  &SequenzeStampante::Esc12cpi,
+        &SequenzeStampante::Esc15cpi,  &SequenzeStampante::Esc17cpi,  &SequenzeStampante::Esc20cpi,
+        &SequenzeStampante::EscBoldS,  &SequenzeStampante::EscBoldN,  &SequenzeStampante::EscDraft,
+        &SequenzeStampante::EscQuality, &SequenzeStampante::EscUnderS, &SequenzeStampante::EscUnderN,
+        &SequenzeStampante::EscComprS, &SequenzeStampante::EscComprN};
+    const char* const nomi[] = {"EscReset", "Esc10cpi", "Esc12cpi", "Esc15cpi",  "Esc17cpi",  "Esc20cpi",  "EscBoldS",
+                                "EscBoldN", "EscDraft", "EscQuality", "EscUnderS", "EscUnderN", "EscComprS", "EscComprN"};
+    bool errore = false;
+    try {
+        auto esc = shared::avvio.DbTabdog->openTable(QStringLiteral("MODELLIESC"));
+        esc->setIndex(QStringLiteral("primaria"));
+        esc->seek(QStringLiteral("="), m.ModelloStampante);
+        if (!esc->noMatch()) {
+            // The codes replaced before a wrong field keep their new values, the rest the defaults.
+            for (int i = 0; i < 14; ++i) {
+                const dao::Field f = esc->field(nomi[i]);
+                const std::optional<QByteArray> codici = f.isNull() ? std::nullopt : ConvertiSequenzaEsc(f.text());
+                if (!codici) {
+                    errore = true;
+                    break;
+                }
+                m.Sequenze.*campi[i] = *codici;
+            }
+        }
+    } catch (const dao::Error&) {
+        errore = true;
+    }
+    if (errore)
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI STAMPANTI"), forms::vbOKOnly);
+}
+
+void ImpostaPagina(int documento, int righePollice)
+{
+    MotoreStampa& m = motore;
+    const int righe = Byte(Numero(Impostazione(documento, "Rig")));
+    m.RighePagina = righe > 0 ? righe : 72;
+    m.SequenzaIniziale.clear();
+    m.RigaCorrente = 0;
+    m.RigheFile = 0;
+    if (!StampaSuCarta())
+        return; // view and send modes need only the rows per page
+    const double cpi = std::nearbyint(Numero(Impostazione(documento, "Cpi")));
+    m.CaratteriPollice = cpi > 0 && cpi <= 255 ? int(cpi) : 10;
+
+    if (m.ModoUscita == QLatin1String("D")) {
+        const SequenzeStampante& s = m.Sequenze;
+        m.SequenzaIniziale = s.EscReset;
+        switch (m.CaratteriPollice) {
+        case 10: m.SequenzaIniziale += s.Esc10cpi; break;
+        case 12: m.SequenzaIniziale += s.Esc12cpi; break;
+        case 15: m.SequenzaIniziale += s.Esc15cpi; break;
+        case 17: m.SequenzaIniziale += s.Esc17cpi; break;
+        case 20: m.SequenzaIniziale += s.Esc20cpi; break;
+        default: break; // no pitch code
+        }
+        if (m.QualitaStampa == QLatin1String("S"))
+            m.SequenzaIniziale += s.EscQuality;
+        else if (m.QualitaStampa == QLatin1String("N"))
+            m.SequenzaIniziale += s.EscDraft;
+        return;
+    }
+
+    m.AltezzaRiga = int(std::lround(1440.0 / (righePollice > 0 ? righePollice : 6)));
+    m.ErroreImpostazione.clear();
+    if (!ApriDocumentoStampante(documento))
+        shared::stampa.ModoStampa = QStringLiteral(" ");
+}
+
+int ScostamentoColonne(int documento)
+{
+    if (!StampaSuCarta())
+        return 0;
+    const int colonne = Byte(Numero(Impostazione(documento, "-X")));
+    return colonne < 0 ? 0 : colonne;
+}
+
+void RigaIniziale(int documento)
+{
+    MotoreStampa& m = motore;
+    const bool file = m.ModoUscita == QLatin1String("D");
+    m.RigaCorrente = file ? 0 : -1;
+    if (!StampaSuCarta())
+        return;
+    const double inizio = Numero(Impostazione(documento, "-Y"));
+    if (inizio < 0)
+        return;
+    if (file) {
+        const long righe = std::lround(inizio);
+        for (long i = 0; i < righe; ++i)
+            StampaRiga(QString());
+    } else {
+        m.RigaCorrente = std::nearbyint((inizio - 1) * 10) / 10;
+    }
+}
+
+void SequenzaCpi(int cpi)
+{
+    MotoreStampa& m = motore;
+    if (!m.Stampante || cpi <= 0)
+        return;
+    printer::Font f = m.Stampante->font();
+    f.cellTwips = 1440.0 / cpi;
+    f.pointSize = std::nearbyint(1200.0 / cpi) / 10; // 120 / cpi points, one decimal
+    f.bold = m.QualitaStampa == QLatin1String("S") && !shared::TrimSpazi(m.FontStampante).isEmpty();
+    // A font whose name carries the pitch is resident in the printer: its name takes the new pitch,
+    // and it prints in the fixed-pitch family.
+    const QString nome = m.FontStampante;
+    qsizetype posizione = -1;
+    for (const char* passo : {" 10", " 12", " 15", " 17", " 20"}) {
+        posizione = nome.indexOf(QLatin1String(passo));
+        if (posizione >= 0)
+            break;
+    }
+    if (posizione >= 0) {
+        f.name = nome.left(posizione) + QLatin1Char(' ') + QString::number(cpi) + nome.mid(posizione + 3);
+        f.family = kFontFisso;
+    } else {
+        f.name = nome;
+        const QString famiglia = shared::TrimSpazi(nome);
+        const bool installata = !famiglia.isEmpty() && QFontDatabase::families().contains(famiglia, Qt::CaseInsensitive) &&
+                                QFontDatabase::isFixedPitch(famiglia);
+        f.family = installata ? famiglia : kFontFisso;
+    }
+    m.Stampante->setFont(f);
+}
+
+void LeggiSistemaOperativo()
+{
+    const QString sistema = shared::TrimSpazi(
+        shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("BASE"), QStringLiteral("SISTEMA")).toUpper());
+    motore.ModoUscita = sistema.isEmpty() ? QStringLiteral("W95") : sistema;
+}
+
+} // namespace printing

@@ -1,0 +1,224 @@
+#include "printing/RegistroPS.h"
+
+#include "model/Modello.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/msgbox.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Orologio.h"
+#include "shared/servizi/programma.h"
+
+namespace printing {
+
+namespace {
+
+const QString kTitoloPS = QStringLiteral("PROCEDURA SEMPLIFICATA");
+
+bool ModoCheNumera()
+{
+    const QString& modo = shared::stampa.ModoStampa;
+    return modo == QLatin1String("S") || modo == QLatin1String("I");
+}
+
+// The register series table on its code, open; nullptr when it cannot be opened.
+dao::Recordset* ApriSerie()
+{
+    shared::ApriTabSerie();
+    if (!shared::tabelleComuni.TabSerieAperta || !shared::tabelleComuni.RsSerieSemplificata)
+        return nullptr;
+    dao::Recordset* rs = shared::tabelleComuni.RsSerieSemplificata.get();
+    rs->setIndex(QStringLiteral("primaria"));
+    return rs;
+}
+
+bool Cerca(dao::Recordset& rs, const QString& codice)
+{
+    rs.seek(QStringLiteral("="), codice);
+    return !rs.noMatch();
+}
+
+qint32 UltimoCarico(dao::Recordset& rs) { return rs.field("SspUltimoCarico").value().toInt(); }
+
+// OK or Cancel on a missing series or group; true on OK.
+bool ConfermaMancante(const QString& testo)
+{
+    shared::messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKCancel + forms::vbExclamation, kTitoloPS);
+    return shared::messaggi.RispostaMsgBox == forms::vbOK;
+}
+
+// `numero` right-aligned in `larghezza` characters; a longer number is kept whole, 0 is blank.
+QString Numero(qint32 numero, int larghezza)
+{
+    const QString testo = numero ? QString::number(numero) : QString();
+    return testo.size() >= larghezza ? testo : QString(larghezza - testo.size(), QLatin1Char(' ')) + testo;
+}
+
+QString PrimaParola(const QString& testo)
+{
+    const QString t = shared::TrimSpazi(testo);
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    return blank < 0 ? t : t.left(blank);
+}
+
+} // namespace
+
+void FissaDataStampa()
+{
+    QDate& riferimento = shared::ricerca.DataRiferimento;
+    if (!riferimento.isValid() || riferimento == dao::zeroDate())
+        riferimento = shared::Oggi();
+    const QDate dichiarazione = model::modello.Testata.BolDataDichiarazione;
+    if (dichiarazione.isValid() && dichiarazione > riferimento)
+        riferimento = dichiarazione;
+    datiStampa.DataStampa = riferimento.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void NumeraBollaPS(const QDate& dataStampa)
+{
+    model::RecordTestata& t = model::modello.Testata;
+    if (t.BolDFS.str() != QLatin1String("S"))
+        return;
+    const bool senzaData = !t.BolDataPS.isValid() || t.BolDataPS == dao::zeroDate();
+    if (t.BolNumeroPS != 0 && !senzaData)
+        return; // numbered already
+    if (senzaData)
+        t.BolDataPS = dataStampa;
+    if (t.BolNumeroPS != 0)
+        SalvaNumeroPS();
+    else
+        AssegnaNumeroPS();
+}
+
+void AssegnaNumeroPS()
+{
+    model::RecordTestata& t = model::modello.Testata;
+    const QString cumulativa = shared::TrimSpazi(t.BolCumulativa);
+    if (!ModoCheNumera() || cumulativa == QLatin1String("*") || cumulativa == QLatin1String("A"))
+        return;
+    t.BolNumeroPS = 1;
+    dao::Recordset* rs = ApriSerie();
+    if (!rs)
+        return; // the number 1 is printed, not stored
+    bool salva = false;
+    try {
+        if (!Cerca(*rs, t.BolSeriePS)) {
+            salva = ConfermaMancante(QStringLiteral("REGISTRO P.S. ") + t.BolSeriePS + QStringLiteral(" INESISTENTE"));
+        } else {
+            const qint32 propria = UltimoCarico(*rs) + 1;
+            t.BolNumeroPS = propria;
+            const QString gruppo = shared::TrimSpazi(shared::NullStr(rs->field("SspGruppoCarico")));
+            // A group of "." or anything that sorts before it stands for none.
+            if (gruppo.isEmpty() || gruppo.compare(QLatin1String(".")) <= 0) {
+                salva = true;
+            } else if (Cerca(*rs, gruppo)) {
+                t.BolNumeroPS = UltimoCarico(*rs) + 1;
+                salva = true;
+            } else {
+                salva = ConfermaMancante(QStringLiteral("GRUPPO P.S. ") + gruppo + QStringLiteral(" INESISTENTE"));
+            }
+        }
+    } catch (const dao::Error& e) {
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(e.description(), forms::vbOKOnly);
+        salva = false;
+    }
+    shared::ChiudiTabSerie();
+    if (salva)
+        SalvaNumeroPS();
+}
+
+void SalvaNumeroPS()
+{
+    if (!ModoCheNumera())
+        return;
+    shared::messaggi.TestoMessaggio =
+        QStringLiteral("PROC. SEMPLIFICATA DELLA BOLLA ") + QString::number(model::modello.ChiaveModello);
+    const QString contesto = shared::messaggi.TestoMessaggio;
+    if (!model::tabelleModello.RsTestata)
+        return;
+    dao::Recordset& rs = *model::tabelleModello.RsTestata;
+    if (shared::EseguiEdit(rs, contesto) != 0)
+        return;
+    const model::RecordTestata& t = model::modello.Testata;
+    try {
+        rs.field("BolNumeroPS").setValue(t.BolNumeroPS);
+        rs.field("BolDataPS").setValue(t.BolDataPS);
+    } catch (const dao::Error& e) {
+        rs.cancelUpdate();
+        shared::MostraErroreUpdate(e, contesto);
+        return;
+    }
+    shared::messaggi.RispostaMsgBox = shared::EseguiUpdate(rs, contesto);
+}
+
+QString TestoRiquadroPS()
+{
+    const model::RecordTestata& t = model::modello.Testata;
+    const QString data = t.BolDataPS.toString(QStringLiteral("dd/MM/yy"));
+    QString modello;
+    if (dao::Recordset* rs = ApriSerie()) {
+        try {
+            if (Cerca(*rs, t.BolSeriePS))
+                modello = shared::RTrimSpazi(shared::NullStr(rs->field("SspRiqA"), QString()));
+        } catch (const dao::Error&) {
+            modello.clear();
+        }
+        shared::ChiudiTabSerie();
+    }
+    if (shared::TrimSpazi(modello).isEmpty())
+        return Numero(t.BolNumeroPS, 5) + QLatin1Char(' ') + PrimaParola(t.BolSeriePS) + QLatin1Char(' ') + data;
+
+    // The number field: from the first "#" up to the first blank after it.
+    QString testo = modello;
+    const qsizetype inizio = testo.indexOf(QLatin1Char('#'));
+    if (inizio >= 0) {
+        qsizetype fine = testo.indexOf(QLatin1Char(' '), inizio);
+        if (fine < 0)
+            fine = testo.size();
+        testo.replace(inizio, fine - inizio, Numero(t.BolNumeroPS, int(fine - inizio)));
+    }
+    // The date field: the first six "?" stand for the digits of the day, the month and the year.
+    const QString cifre = t.BolDataPS.toString(QStringLiteral("ddMMyy"));
+    qsizetype marchi[6];
+    int trovati = 0;
+    for (qsizetype i = 0; i < testo.size() && trovati < 6; ++i)
+        if (testo.at(i) == QLatin1Char('?'))
+            marchi[trovati++] = i;
+    if (trovati == 6 && cifre.size() == 6)
+        for (int k = 0; k < 6; ++k)
+            testo[marchi[k]] = cifre.at(k);
+    return testo;
+}
+
+void SommaTributoArticolo(int linea)
+{
+    if (linea < 1 || linea > model::LineeTributi)
+        return;
+    const model::RecordTributi& r = model::modello.TributiArticolo;
+    const QString codice = r.Bol47Tributo[linea].str();
+    if (shared::TrimSpazi(codice).isEmpty())
+        return;
+    const QString pagamento = r.Bol47Pagamento[linea].str();
+    double importo = 0;
+    if (!shared::LeggiNumero(QVariant(r.Bol47Importo[linea].str()), importo))
+        importo = 0;
+    for (SlotTributo& s : datiStampa.RiepilogoTributi) {
+        if (shared::TrimSpazi(s.CodiceTributo).isEmpty()) {
+            s.CodiceTributo = codice;
+            s.ModoPagamento = pagamento;
+            s.Importo = 0;
+        }
+        if (s.CodiceTributo == codice && s.ModoPagamento == pagamento) {
+            s.Importo += importo;
+            break;
+        }
+    }
+    datiStampa.TotaleTributi += importo;
+}
+
+void PulisciRiepilogoTributi()
+{
+    datiStampa.RiepilogoTributi = {};
+    datiStampa.TotaleTributi = 0;
+}
+
+} // namespace printing

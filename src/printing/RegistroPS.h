@@ -1,0 +1,54 @@
+#pragma once
+// What a print adds to a declaration: the print date, the simplified-procedure register number
+// with its stamp, and the box-47 duty summary of the printed articles.
+#include "shared/servizi/Stato.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+
+namespace printing {
+
+// One slot of the duty summary: the amounts of one duty code and payment method.
+struct SlotTributo {
+    QString CodiceTributo = QStringLiteral("   "); // blank: free slot
+    QString ModoPagamento = QStringLiteral(" ");
+    double Importo = 0;
+
+    bool operator==(const SlotTributo&) const = default;
+};
+
+struct DatiStampa {
+    QString DataStampa;                              // print date of the sheets, dd/mm/yyyy
+    QString TestoPS = QString(23, QLatin1Char(' ')); // register stamp of the declaration
+    std::array<SlotTributo, 8> RiepilogoTributi;     // in the order the pairs first occur
+    double TotaleTributi = 0;                        // every duty line, also one no slot took
+};
+inline DatiStampa datiStampa;
+SARVEL_STATO(datiStampa);
+
+// The print date of a sheet: DataRiferimento, today when it is 0, never before the declaration
+// date (DataRiferimento keeps the result); DataStampa is it as dd/mm/yyyy.
+void FissaDataStampa();
+
+// Numbers a declaration under the simplified procedure when it is printed: only with BolDFS "S"
+// and while number or date is still 0. A zero date becomes `dataStampa`; a number already there
+// is stored with it (SalvaNumeroPS), otherwise AssegnaNumeroPS gives one. Runs inside the
+// caller's transaction, RsTestata on the declaration's row.
+void NumeraBollaPS(const QDate& dataStampa);
+// In print modes "S" and "I", for a declaration that is not cumulative ("*", "A"): the last
+// number of its register series (or of the series' group) plus 1, stored with SalvaNumeroPS. The
+// series is never written.
+void AssegnaNumeroPS();
+// In print modes "S" and "I": BolNumeroPS and BolDataPS of Testata into the header row.
+void SalvaNumeroPS();
+// The register stamp of the declaration: the series' template (SspRiqA), "#" marking the number
+// and six "?" the date, or "number series dd/mm/yy" when it has none.
+QString TestoRiquadroPS();
+// Adds duty line `linea` (1 to 8) of TributiArticolo into the summary and the total.
+void SommaTributoArticolo(int linea);
+// Empties the summary and its total.
+void PulisciRiepilogoTributi();
+
+} // namespace printing

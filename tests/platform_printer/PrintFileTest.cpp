@@ -1,0 +1,40 @@
+// Print-file lines: Windows-1252 one byte per character, CR LF.
+#include "platform/printer/printfile.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+using namespace printer;
+
+TEST(PrintFile, TextInWindows1252OneBytePerCharacter)
+{
+    struct Caso {
+        const char16_t* testo;
+        QByteArray atteso;
+    };
+    const Caso casi[] = {
+        {u"AB 12.5,0", QByteArray("AB 12.5,0")},
+        {u"\u00C8", QByteArray("\xC8")},             // È
+        {u"\u20AC", QByteArray("\x80")},             // €
+        {u"CAF\u00C9 \u00E0", QByteArray("CAF\xC9 \xE0")},
+        {u"\u201Cx\u201D", QByteArray("\x93x\x94")}, // typographic quotes
+        {u"A\u65E5B", QByteArray("A?B")},            // outside the code page: one "?", columns kept
+        {u"\u0081", QByteArray("?")},                // a control without a place in the code page
+    };
+    for (const Caso& c : casi) {
+        const QString testo = QString::fromUtf16(c.testo);
+        const QByteArray b = toWindows1252(testo);
+        EXPECT_EQ(b, c.atteso) << testo.toStdString();
+        EXPECT_EQ(b.size(), testo.size());
+    }
+}
+
+TEST(PrintFile, LineEndsWithCrLfAndKeepsControlBytes)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writeLine(buffer, QByteArray("\x1b@\x0f" "AB\x12", 6)));
+    ASSERT_TRUE(writeLine(buffer, QByteArray()));
+    EXPECT_EQ(buffer.data(), QByteArray("\x1b@\x0f" "AB\x12\r\n\r\n", 10));
+}

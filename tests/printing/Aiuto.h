@@ -1,0 +1,93 @@
+#pragma once
+// Helpers of the print tests: a demo company with a fixed printer list, the recording printer,
+// scripted message boxes, the print settings and the print file of the sheet.
+
+#include "model/Modello.h"
+#include "platform/forms/msgbox.h"
+#include "platform/printer/pages.h"
+#include "platform/printer/printers.h"
+#include "printing/Documenti.h"
+#include "printing/Motore.h"
+#include "shared/servizi/File.h"
+#include "shared/servizi/Ini.h"
+#include "shared/servizi/programma.h"
+#include "support/Ditta.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace aiutostampa {
+
+// Device names and queues of the machine in the tests; the first has a printer model.
+inline std::vector<printer::Printer> Stampanti()
+{
+    return {{"STAMPANTE AD AGHI", "aghi"}, {"Laser Ufficio", "laser_ufficio"}};
+}
+
+class ConStampa : public testsupport::ConDitta {
+protected:
+    void SetUp() override
+    {
+        model::modello.CartellaDocumenti = ditta.cartella() + QStringLiteral("documenti/");
+        QDir().mkpath(model::modello.CartellaDocumenti);
+    }
+
+    static void Imposta(const QString& chiave, const QString& valore)
+    {
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("STAMPE"), chiave, valore);
+    }
+
+    // Pairs `codice` with a printer (all fields of the row).
+    static void Abbina(const QString& codice, const QString& stampante, const QString& chiedi = "N",
+                       const QString& font = "Roman 10cpi", const QString& qualita = " ")
+    {
+        dao::Workspace& ws = dao::defaultWorkspace();
+        auto db = ws.openDatabase(shared::avvio.CartellaAbbPrt + QStringLiteral("AbbPrtEX.mdb"));
+        db->execute(QStringLiteral("UPDATE StampantiDogana SET PrtStampante = ?, PrtChiedi = ?, PrtFontName = ?, "
+                                   "PrtQuality = ? WHERE PrtCodice = ?"),
+                    {stampante, chiedi, font, qualita, codice});
+    }
+
+    static void TogliAbbinamento(const QString& codice)
+    {
+        auto db = dao::defaultWorkspace().openDatabase(shared::avvio.CartellaAbbPrt + QStringLiteral("AbbPrtEX.mdb"));
+        db->execute(QStringLiteral("DELETE FROM StampantiDogana WHERE PrtCodice = ?"), {codice});
+    }
+
+    // The print file of the base sheet, opened as the sheet opens it.
+    static void ApriFileStampa(qint32 chiave = 1234, qint32 mittente = 56)
+    {
+        model::modello.ChiaveModello = chiave;
+        model::modello.Testata.BolSpKmitt = mittente;
+        shared::stampa.FileStampa = printing::NomeFileStampa(QStringLiteral("EXB"));
+        printing::motore.NumeroFileStampa = shared::ApriFile(shared::stampa.FileStampa, 1, 1, 0, 0);
+        ASSERT_EQ(printing::motore.NumeroFileStampa, 1);
+    }
+
+    static QByteArray LeggiFile()
+    {
+        QFile f(shared::stampa.FileStampa);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    // The sheet's set-up: printer, page (6 rows to the inch), margin and start row.
+    static void Prepara(int documento = printing::DocBollaBase, bool conFile = true)
+    {
+        printing::ImpostaStampante(documento);
+        if (shared::stampa.ModoStampa == QLatin1String(" "))
+            return;
+        printing::ImpostaPagina(printing::DocPagina, 6);
+        if (conFile)
+            ApriFileStampa();
+        printing::motore.MargineSinistro = 7 + printing::ScostamentoColonne(documento);
+        printing::RigaIniziale(documento);
+    }
+
+    forms::ScriptedResponder risposte;
+    printer::FixedPrinters stampanti{Stampanti(), QStringLiteral("Laser Ufficio")};
+};
+
+} // namespace aiutostampa

@@ -1,0 +1,258 @@
+// Printer set-up: output mode, pairing, printer models and their codes, page settings.
+#include "Aiuto.h"
+
+#include "shared/servizi/Tasti.h"
+#include "shared/finestre/frmPRT.h"
+#include "platform/forms/forms.h"
+
+using namespace aiutostampa;
+using namespace printing;
+
+namespace {
+
+QByteArray B(std::initializer_list<int> codici)
+{
+    QByteArray r;
+    for (int c : codici)
+        r.append(char(c));
+    return r;
+}
+
+class Impostazione : public ConStampa {};
+
+} // namespace
+
+TEST(ConvertiSequenza, GroupsOfThreeDigits)
+{
+    struct Caso {
+        const char* testo;
+        std::optional<QByteArray> atteso;
+    };
+    const Caso casi[] = {
+        {"027080018", B({0x1b, 0x50, 0x12})},
+        {"027   064", B({0x1b})},            // three blanks end the list
+        {"027064", B({0x1b, 0x40})},
+        {"", QByteArray()},
+        {"   027", QByteArray()},
+        {"0271", B({0x1b, 1})},              // a short last group
+        {"AB1", B({0})},                     // not a number: code 0
+        {"255", B({255})},
+        {"256", std::nullopt},               // above 255: refused
+        {"001002003004005006007008009010011012013", B({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(ConvertiSequenzaEsc(c.testo), c.atteso) << c.testo;
+}
+
+TEST_F(Impostazione, PrinterModelCodesOverTheDefaults)
+{
+    shared::stampa.NomeStampante = "stampante ad aghi";
+    CaricaSequenzeEsc();
+    EXPECT_EQ(motore.ModelloStampante.trimmed(), "ESCP 24 AGHI");
+    EXPECT_EQ(motore.Sequenze, SequenzeStampante{}); // the demo model holds the same codes
+    EXPECT_TRUE(risposte.shown().empty());
+
+    // A model with a blank condensed code and a wrong group further on.
+    shared::avvio.DbTabdog->execute(
+        "UPDATE MODELLIESC SET EscReset = '027064013', EscComprS = '', EscComprN = '999' WHERE Modello = ?",
+        {"ESCP 24 AGHI"});
+    CaricaSequenzeEsc();
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "ERRORE IN APERTURA TABELLA MODELLI STAMPANTI");
+    EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
+    EXPECT_EQ(motore.Sequenze.EscReset, B({0x1b, 0x40, 0x0d}));
+    EXPECT_EQ(motore.Sequenze.EscComprS, QByteArray()); // a blank field: no code, not the default
+    EXPECT_EQ(motore.Sequenze.EscComprN, SequenzeStampante{}.EscComprN); // the failing one keeps it
+
+    // A printer without a model: every default again.
+    shared::stampa.NomeStampante = "Laser Ufficio";
+    CaricaSequenzeEsc();
+    EXPECT_EQ(motore.Sequenze, SequenzeStampante{});
+}
+
+TEST_F(Impostazione, OutputModeAndSystemSettings)
+{
+    struct Caso {
+        const char* dw;
+        const char* uscita;
+    };
+    const Caso casi[] = {{"D", "D"}, {"P", "P"}, {"W", "W"}, {"d", "W"}, {"", "W"}, {"X", "W"}};
+    shared::stampa.ModoStampa = "V";
+    for (const Caso& c : casi) {
+        Imposta("BEXBDW", c.dw);
+        ImpostaStampante(DocBollaBase);
+        EXPECT_EQ(motore.ModoUscita, c.uscita) << c.dw;
+    }
+    const std::pair<const char*, const char*> sistemi[] = {{"wnt", "WNT"}, {"", "W95"}, {"W95", "W95"}};
+    for (const auto& [valore, atteso] : sistemi) {
+        shared::ScriviIni(shared::avvio.PercorsoIni, "BASE", "SISTEMA", valore);
+        LeggiSistemaOperativo();
+        EXPECT_EQ(motore.ModoUscita, atteso) << valore;
+    }
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(Impostazione, PageSettingsOfThePrintFile)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI", "N", "Roman 10cpi", "S");
+    Imposta("BEXBDW", "D");
+    struct Caso {
+        const char* rig;
+        const char* cpi;
+        int righe;
+        int passo;
+        QByteArray iniziale;
+    };
+    const Caso casi[] = {
+        {"", "", 72, 10, B({0x1b, 0x40, 0x1b, 0x50, 0x12, 0x1b, 0x78, 1})},
+        {"66", "12", 66, 12, B({0x1b, 0x40, 0x1b, 0x4d, 0x12, 0x1b, 0x78, 1})},
+        {"0", "11", 72, 11, B({0x1b, 0x40, 0x1b, 0x78, 1})}, // no pitch code for 11
+        {"ABC", "17", 72, 17, B({0x1b, 0x40, 0x1b, 0x50, 0x0f, 0x1b, 0x78, 1})},
+    };
+    for (const Caso& c : casi) {
+        Imposta("RIMDFRig", c.rig);
+        Imposta("RIMDFCpi", c.cpi);
+        shared::stampa.ModoStampa = "S";
+        ImpostaStampante(DocBollaBase);
+        ASSERT_EQ(shared::stampa.ModoStampa, "S");
+        ImpostaPagina(DocPagina, 6);
+        EXPECT_EQ(motore.RighePagina, c.righe) << c.rig;
+        EXPECT_EQ(motore.CaratteriPollice, c.passo) << c.cpi;
+        EXPECT_EQ(motore.SequenzaIniziale, c.iniziale) << c.cpi;
+    }
+    EXPECT_FALSE(motore.Stampante); // a print file needs no printer page
+
+    // View and send modes: only the rows per page.
+    shared::stampa.ModoStampa = "V";
+    Imposta("RIMDFRig", "60");
+    motore.RigaCorrente = 9;
+    ImpostaPagina(DocPagina, 6);
+    EXPECT_EQ(motore.RighePagina, 60);
+    EXPECT_EQ(motore.RigaCorrente, 0);
+    EXPECT_TRUE(motore.SequenzaIniziale.isEmpty());
+}
+
+TEST_F(Impostazione, PrinterPageAndFontAtAPitchWithoutCode)
+{
+    printer::RecordingPrinter registro;
+    Abbina("BEXB", "STAMPANTE AD AGHI", "N", "Roman 10cpi", "S");
+    Imposta("RIMDFCpi", "11");
+    Imposta("RIMDFOV", "O");
+    shared::stampa.ModoStampa = "S";
+    ImpostaStampante(DocBollaBase);
+    ImpostaPagina(DocPagina, 6);
+    ASSERT_EQ(shared::stampa.ModoStampa, "S");
+    EXPECT_EQ(motore.AltezzaRiga, 240);
+    ASSERT_EQ(registro.count(), 1);
+    const auto& doc = registro.document(0);
+    EXPECT_EQ(doc.destination, "aghi");
+    const auto& inizio = doc.calls.front();
+    ASSERT_EQ(inizio.kind, printer::CallKind::Begin);
+    EXPECT_EQ(inizio.setup.widthTwips, 19200);
+    EXPECT_EQ(inizio.setup.heightTwips, 72 * 240);
+    EXPECT_TRUE(inizio.setup.landscape);
+    const printer::Font& f = motore.Stampante->font();
+    EXPECT_EQ(f.name, "Roman 11cpi");
+    EXPECT_EQ(f.family, "Courier New");
+    EXPECT_DOUBLE_EQ(f.pointSize, 10.9);
+    EXPECT_TRUE(f.bold);
+
+    // A refused printer: nothing is printed, and the reason is kept for the sheet's message.
+    registro.refuse("aghi");
+    shared::stampa.ModoStampa = "S";
+    ImpostaStampante(DocBollaBase);
+    ImpostaPagina(DocPagina, 6);
+    EXPECT_EQ(shared::stampa.ModoStampa, " ");
+    EXPECT_FALSE(motore.ErroreImpostazione.isEmpty());
+}
+
+TEST_F(Impostazione, NoPrinterInstalled)
+{
+    printer::FixedPrinters nessuna({});
+    shared::stampa.ModoStampa = "S";
+    ImpostaStampante(DocBollaBase);
+    EXPECT_EQ(shared::stampa.ModoStampa, " ");
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "NESSUNA STAMPANTE CONFIGURATA");
+    EXPECT_EQ(risposte.last().title, "STAMPA");
+    EXPECT_EQ(risposte.last().buttons, forms::vbExclamation);
+}
+
+TEST_F(Impostazione, DocumentWithoutPairingTakesTheGenericOne)
+{
+    TogliAbbinamento("BEXB");
+    Abbina("SGEN", "STAMPANTE AD AGHI", "N", "Draft 12cpi", "N");
+    shared::stampa.ModoStampa = "S";
+    ImpostaStampante(DocBollaBase);
+    EXPECT_EQ(shared::stampa.ModoStampa, "S");
+    EXPECT_EQ(shared::stampa.NomeStampante, "STAMPANTE AD AGHI");
+    EXPECT_EQ(printer::currentPrinter().port, "aghi");
+    EXPECT_EQ(motore.FontStampante, "Draft 12cpi");
+    EXPECT_EQ(motore.QualitaStampa, "N");
+    EXPECT_EQ(shared::tastiera.TitoloFinestra, "STAMPANTE PER BEXB");
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(Impostazione, AskingForThePrinterOpensTheChooser)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI", "S");
+    int aperture = 0;
+    {
+        forms::test::ModalWindow<shared::frmPRT> chooser("frmPRT", [&](shared::frmPRT& f) {
+            ++aperture;
+            forms::test::click(f.Command1[1]); // ANNULLA
+        });
+        shared::stampa.ModoStampa = "S";
+        ImpostaStampante(DocBollaBase);
+    }
+    EXPECT_EQ(aperture, 1);
+    EXPECT_EQ(shared::stampa.ModoStampa, " "); // cancelled: nothing is printed
+
+    // A pairing without a printer asks too; the choice goes on printing.
+    Abbina("BEXB", "");
+    forms::test::ModalWindow<shared::frmPRT> chooser("frmPRT", [&](shared::frmPRT& f) {
+        ++aperture;
+        forms::test::click(f.Option1[0]);
+        forms::test::click(f.Command1[0]);
+    });
+    shared::stampa.ModoStampa = "S";
+    ImpostaStampante(DocBollaBase);
+    EXPECT_EQ(aperture, 2);
+    EXPECT_EQ(shared::stampa.ModoStampa, "S");
+    EXPECT_EQ(shared::stampa.NomeStampante, "STAMPANTE AD AGHI");
+    EXPECT_EQ(motore.ModelloStampante.trimmed(), "ESCP 24 AGHI");
+}
+
+TEST_F(Impostazione, ViewAndSendModesTouchNoPrinter)
+{
+    printer::RecordingPrinter registro;
+    Abbina("BEXB", "STAMPANTE AD AGHI", "S");
+    Imposta("BEXB-X", "5");
+    for (const char* modo : {"V", "I"}) {
+        shared::stampa.ModoStampa = modo;
+        ImpostaStampante(DocBollaBase);
+        ImpostaPagina(DocPagina, 6);
+        EXPECT_EQ(shared::stampa.ModoStampa, modo);
+        EXPECT_EQ(printer::currentPrinter().name, "Laser Ufficio");
+        EXPECT_EQ(ScostamentoColonne(DocBollaBase), 0);
+    }
+    EXPECT_EQ(registro.count(), 0);
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(Impostazione, ColumnOffsetAndStartRow)
+{
+    shared::stampa.ModoStampa = "S";
+    const std::pair<const char*, int> colonne[] = {{"5", 5}, {"", 0}, {"300", 0}, {"-2", 0}, {"X", 0}, {"255", 255}};
+    for (const auto& [valore, atteso] : colonne) {
+        Imposta("BEXB-X", valore);
+        EXPECT_EQ(ScostamentoColonne(DocBollaBase), atteso) << valore;
+    }
+    motore.ModoUscita = "W";
+    const std::pair<const char*, double> righe[] = {{"3", 2}, {"", -1}, {"2,5", 1.5}, {"2.5", 1.5}, {"-1", -1}};
+    for (const auto& [valore, atteso] : righe) {
+        Imposta("BEXB-Y", valore);
+        RigaIniziale(DocBollaBase);
+        EXPECT_DOUBLE_EQ(motore.RigaCorrente, atteso) << valore;
+    }
+}

@@ -1,0 +1,109 @@
+// The sheet drawn into a PDF, read back with pdftotext (poppler-utils).
+#include "Aiuto.h"
+
+#include "support/tempdir.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
+#include <QStandardPaths>
+
+using namespace aiutostampa;
+using namespace printing;
+
+namespace {
+
+struct Parola {
+    int pagina;
+    double x, y;
+    QString testo;
+};
+
+struct LetturaPdf {
+    std::vector<QSizeF> pagine;
+    std::vector<Parola> parole;
+};
+
+// Pages and words of a PDF, with the places pdftotext gives them (points from the top left).
+LetturaPdf Leggi(const QString& pdf)
+{
+    LetturaPdf r;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression pagina(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
+    static const QRegularExpression parola(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    const QStringList pezzi = html.split(QStringLiteral("<page "));
+    for (qsizetype i = 1; i < pezzi.size(); ++i) {
+        const QString testo = QStringLiteral("<page ") + pezzi.at(i);
+        const auto m = pagina.match(testo);
+        EXPECT_TRUE(m.hasMatch());
+        r.pagine.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+        auto it = parola.globalMatch(testo);
+        while (it.hasNext()) {
+            const auto w = it.next();
+            r.parole.push_back({int(i), w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3)});
+        }
+    }
+    return r;
+}
+
+class Pdf : public ConStampa {};
+
+} // namespace
+
+TEST_F(Pdf, TwoPagesAtTheirRowsAndColumns)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) missing: run scripts/setup.sh";
+    const QString cartella = ditta.cartella() + QStringLiteral("pdf/");
+    QDir().mkpath(cartella);
+    shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", cartella);
+    Imposta("BEXBDW", "P");
+    Imposta("BEXB-Y", "1"); // the first line on row 1
+    shared::stampa.ModoStampa = "S";
+    Prepara();
+    ASSERT_EQ(shared::stampa.ModoStampa, "S");
+    // Row r holds the word Rr at column c (r + 1 here, so columns move with the rows).
+    auto riga = [](int r) { return QString(r, QLatin1Char(' ')) + QStringLiteral("R%1").arg(r); };
+    for (int r = 1; r <= 20; ++r)
+        StampaRiga(riga(r));
+    NuovaPagina();
+    RigaIniziale(DocBollaBase);
+    for (int r = 1; r <= 3; ++r)
+        StampaRiga(riga(r));
+    NuovaPagina();
+    FineDocumento();
+    ChiudiPagina(1);
+
+    const QString pdf = cartella + QStringLiteral("EXB1234000056.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const LetturaPdf letto = Leggi(pdf);
+    ASSERT_EQ(letto.pagine.size(), 2u);
+    for (const QSizeF& s : letto.pagine) {
+        EXPECT_NEAR(s.width(), 792, 0.5);
+        EXPECT_NEAR(s.height(), 864, 0.5);
+    }
+    QString parole;
+    for (const Parola& w : letto.parole)
+        parole += QStringLiteral("%1@%2,%3/%4 ").arg(w.testo).arg(w.x).arg(w.y).arg(w.pagina);
+    ASSERT_EQ(letto.parole.size(), 23u) << parole.toStdString();
+    for (const Parola& w : letto.parole) {
+        const int r = w.testo.mid(1).toInt();
+        const int colonna = r + 1;
+        EXPECT_NEAR(w.x, (7 + colonna - 1) * 7.2, 2) << w.testo.toStdString();
+        EXPECT_NEAR(w.y, 12 * r, 2) << w.testo.toStdString();
+    }
+    EXPECT_EQ(letto.parole.back().pagina, 2);
+
+    // Page 1 as a picture for people.
+    const QString cartellaFoto = testsupport::buildDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(cartellaFoto);
+    QProcess png;
+    png.start(QStringLiteral("pdftoppm"), {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                           cartellaFoto + QStringLiteral("/StampaPdf")});
+    EXPECT_TRUE(png.waitForFinished(30000));
+    EXPECT_TRUE(QFileInfo::exists(cartellaFoto + QStringLiteral("/StampaPdf.png")));
+}

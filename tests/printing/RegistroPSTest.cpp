@@ -1,0 +1,271 @@
+// Register number of a declaration under the simplified procedure, its stamp and the duty summary.
+#include "Aiuto.h"
+
+#include "printing/RegistroPS.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Orologio.h"
+#include "shared/servizi/Separatore.h"
+
+using namespace aiutostampa;
+using namespace printing;
+
+namespace {
+
+const QDate k5Marzo2012(2012, 3, 5);
+
+class Registro : public ConStampa {
+protected:
+    void SetUp() override
+    {
+        ConStampa::SetUp();
+        model::ApriTabTestata();
+        model::ApriTabPiede();
+        ASSERT_EQ(model::CreaModello(), 0);
+        chiave_ = model::modello.ChiaveModello;
+        model::tabelleModello.RsTestata->seek("=", chiave_);
+        Serie("S41", 41, "");
+        Serie("SPUNTO", 10, ".");
+        Serie("SMENO", 20, "-"); // sorts before "."
+        Serie("SG", 5, "G1");
+        Serie("G1", 99, "");
+        Serie("SGX", 7, "GX");
+        shared::stampa.ModoStampa = "S";
+        Testata().BolDFS = "S";
+    }
+
+    static model::RecordTestata& Testata() { return model::modello.Testata; }
+
+    static void Serie(const QString& codice, qint32 ultimo, const QString& gruppo, const QString& riqA = QString())
+    {
+        shared::avvio.DbDogana->execute("INSERT INTO TabellaSerieSemplificata (SspCodice, SspGruppoCarico, "
+                                        "SspUltimoCarico, SspRiqA) VALUES (?, ?, ?, ?)",
+                                        {codice, gruppo, ultimo, riqA});
+    }
+
+    // Number and date stored in the header row.
+    std::pair<qint32, QDate> Memorizzati() const
+    {
+        auto rs = shared::avvio.DbDogana->openSnapshot("SELECT BolNumeroPS, BolDataPS FROM Modellobase WHERE BolKey = ?",
+                                                       {chiave_});
+        return {rs->field("BolNumeroPS").value().toInt(), rs->field("BolDataPS").value().toDate()};
+    }
+
+    qint32 UltimoCarico(const QString& codice) const
+    {
+        auto rs = shared::avvio.DbDogana->openSnapshot(
+            "SELECT SspUltimoCarico FROM TabellaSerieSemplificata WHERE SspCodice = ?", {codice});
+        return rs->field("SspUltimoCarico").value().toInt();
+    }
+
+    // A new declaration of `serie` printed on 5 March 2012.
+    void Numera(const QString& serie)
+    {
+        Testata().BolSeriePS = serie;
+        Testata().BolNumeroPS = 0;
+        Testata().BolDataPS = dao::zeroDate();
+        NumeraBollaPS(k5Marzo2012);
+    }
+
+    qint32 chiave_ = 0;
+};
+
+} // namespace
+
+TEST_F(Registro, NextNumberOfTheSeriesStoredWithThePrintDate)
+{
+    Numera("S41");
+    EXPECT_EQ(Testata().BolNumeroPS, 42);
+    EXPECT_EQ(Memorizzati(), std::make_pair(42, k5Marzo2012));
+    EXPECT_EQ(UltimoCarico("S41"), 41); // the series is never written
+
+    // Printed again, numbered already: nothing changes even when the series has moved on.
+    shared::avvio.DbDogana->execute("UPDATE TabellaSerieSemplificata SET SspUltimoCarico = 50 WHERE SspCodice = 'S41'");
+    NumeraBollaPS(QDate(2013, 1, 1));
+    EXPECT_EQ(Testata().BolNumeroPS, 42);
+    EXPECT_EQ(Memorizzati(), std::make_pair(42, k5Marzo2012));
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(Registro, GroupOfTheSeries)
+{
+    const std::pair<const char*, qint32> casi[] = {{"SPUNTO", 11}, {"SMENO", 21}, {"SG", 100}};
+    for (const auto& [serie, numero] : casi) {
+        Numera(serie);
+        EXPECT_EQ(Memorizzati().first, numero) << serie;
+    }
+    EXPECT_EQ(UltimoCarico("G1"), 99);
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(Registro, NumberWithoutDateIsStoredWithThePrintDate)
+{
+    Testata().BolSeriePS = "S41";
+    Testata().BolNumeroPS = 14;
+    Testata().BolDataPS = dao::zeroDate();
+    NumeraBollaPS(k5Marzo2012);
+    EXPECT_EQ(Memorizzati(), std::make_pair(14, k5Marzo2012));
+}
+
+TEST_F(Registro, MissingSeriesOrGroup)
+{
+    struct Caso {
+        const char* serie;
+        int risposta;
+        const char* messaggio;
+        qint32 numero;    // in memory
+        qint32 salvato;   // in the row
+    };
+    const Caso casi[] = {
+        {"ZZ", forms::vbOK, "REGISTRO P.S. ZZ INESISTENTE", 1, 1},
+        {"ZZ", forms::vbCancel, "REGISTRO P.S. ZZ INESISTENTE", 1, 0},
+        {"SGX", forms::vbOK, "GRUPPO P.S. GX INESISTENTE", 8, 8},
+        {"SGX", forms::vbCancel, "GRUPPO P.S. GX INESISTENTE", 8, 0},
+    };
+    for (const Caso& c : casi) {
+        shared::avvio.DbDogana->execute("UPDATE Modellobase SET BolNumeroPS = 0 WHERE BolKey = ?", {chiave_});
+        risposte.clear();
+        risposte.push(c.risposta);
+        Numera(c.serie);
+        ASSERT_EQ(risposte.shown().size(), 1u) << c.serie;
+        EXPECT_EQ(risposte.last().text, c.messaggio);
+        EXPECT_EQ(risposte.last().title, "PROCEDURA SEMPLIFICATA");
+        EXPECT_EQ(risposte.last().buttons, forms::vbOKCancel + forms::vbExclamation);
+        EXPECT_EQ(Testata().BolNumeroPS, c.numero) << c.serie << c.risposta;
+        EXPECT_EQ(Memorizzati().first, c.salvato) << c.serie << c.risposta;
+    }
+}
+
+TEST_F(Registro, NoNumberOutsidePrintAndSendOrForACumulativeDeclaration)
+{
+    shared::stampa.ModoStampa = "V";
+    Numera("S41");
+    EXPECT_EQ(Memorizzati().first, 0);
+    shared::stampa.ModoStampa = "I";
+    for (const char* cumulativa : {"*", "A"}) {
+        Testata().BolCumulativa = cumulativa;
+        Numera("S41");
+        EXPECT_EQ(Testata().BolNumeroPS, 0) << cumulativa;
+    }
+    Testata().BolCumulativa = "S";
+    Numera("S41");
+    EXPECT_EQ(Memorizzati().first, 42);
+    Testata().BolDFS = "N";
+    Testata().BolNumeroPS = 0;
+    NumeraBollaPS(k5Marzo2012);
+    EXPECT_EQ(Testata().BolNumeroPS, 0);
+}
+
+TEST_F(Registro, HeaderRowHeldByAnotherProgram)
+{
+    dao::Workspace altro;
+    auto db = altro.openDatabase(shared::avvio.PercorsoDogana);
+    auto rs = db->openTable("Modellobase");
+    rs->setIndex("primaria");
+    rs->seek("=", chiave_);
+    rs->edit();
+    Numera("S41");
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE EDIT");
+    EXPECT_TRUE(risposte.last().text.contains("PROC. SEMPLIFICATA DELLA BOLLA " + QString::number(chiave_)));
+    EXPECT_TRUE(risposte.last().text.contains("3260"));
+    rs->cancelUpdate();
+    EXPECT_EQ(Memorizzati().first, 0);
+}
+
+TEST_F(Registro, RegisterStamp)
+{
+    Serie("TN", 0, "", "N. ##### DEL ?\?/?\?/??");
+    Serie("TR", 0, "", "?\?/?\?/?? REG.");
+    Serie("TP", 0, "", "## ??.??.??");
+    struct Caso {
+        const char* serie;
+        qint32 numero;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"A1", 123, "  123 A1 05/03/12"},  // no row: the default text
+        {"S41 X", 123, "  123 S41 05/03/12"}, // the default takes the first word
+        {"S41", 1234567, "1234567 S41 05/03/12"},
+        {"TN", 42, "N.    42 DEL 05/03/12"},
+        {"TR", 42, "05/03/12 REG."},
+        {"TP", 1234, "1234 05.03.12"}, // a longer number kept whole
+    };
+    for (const Caso& c : casi) {
+        Testata().BolSeriePS = c.serie;
+        Testata().BolNumeroPS = c.numero;
+        Testata().BolDataPS = k5Marzo2012;
+        EXPECT_EQ(TestoRiquadroPS(), c.atteso) << c.serie;
+    }
+}
+
+TEST_F(Registro, PrintDate)
+{
+    shared::FissaOggi(QDate(2024, 6, 10));
+    struct Caso {
+        QDate riferimento;
+        QDate dichiarazione;
+        QDate atteso;
+    };
+    const Caso casi[] = {
+        {dao::zeroDate(), dao::zeroDate(), QDate(2024, 6, 10)},
+        {dao::zeroDate(), QDate(2024, 7, 1), QDate(2024, 7, 1)},
+        {QDate(2024, 1, 2), QDate(2024, 1, 1), QDate(2024, 1, 2)},
+        {QDate(2024, 1, 2), QDate(2024, 3, 1), QDate(2024, 3, 1)},
+    };
+    for (const Caso& c : casi) {
+        shared::ricerca.DataRiferimento = c.riferimento;
+        Testata().BolDataDichiarazione = c.dichiarazione;
+        FissaDataStampa();
+        EXPECT_EQ(shared::ricerca.DataRiferimento, c.atteso);
+        EXPECT_EQ(datiStampa.DataStampa, c.atteso.toString("dd/MM/yyyy"));
+    }
+}
+
+TEST(RiepilogoTributi, SlotsByCodeAndPaymentInOrderOfFirstOccurrence)
+{
+    for (const char* separatore : {",", "."}) {
+        shared::ImpostaSeparatoreDecimale(separatore);
+        PulisciRiepilogoTributi();
+        model::RecordTributi& t = model::modello.TributiArticolo;
+        t = {};
+        const char* linee[][3] = {{"A00", "F", "10.50"}, {"A00", "F", "5"}, {"B00", "F", "3"}, {"A00", "G", "2,5"},
+                                  {"   ", "F", "99"},    {"C00", "F", "X"}};
+        for (int k = 0; k < 6; ++k) {
+            t.Bol47Tributo[k + 1] = linee[k][0];
+            t.Bol47Pagamento[k + 1] = linee[k][1];
+            t.Bol47Importo[k + 1] = linee[k][2];
+        }
+        for (int k = 1; k <= 8; ++k)
+            SommaTributoArticolo(k);
+        const auto& s = datiStampa.RiepilogoTributi;
+        EXPECT_EQ(s[0].CodiceTributo, "A00");
+        EXPECT_EQ(s[0].ModoPagamento, "F");
+        EXPECT_DOUBLE_EQ(s[0].Importo, 15.5) << separatore;
+        EXPECT_EQ(s[1].CodiceTributo, "B00");
+        EXPECT_DOUBLE_EQ(s[1].Importo, 3);
+        EXPECT_EQ(s[2].ModoPagamento, "G");
+        EXPECT_DOUBLE_EQ(s[2].Importo, 2.5) << separatore;
+        EXPECT_EQ(s[3].CodiceTributo, "C00"); // an amount that is no number counts 0
+        EXPECT_DOUBLE_EQ(s[3].Importo, 0);
+        EXPECT_EQ(s[4].CodiceTributo, "   ");
+        EXPECT_DOUBLE_EQ(datiStampa.TotaleTributi, 21) << separatore;
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
+}
+
+TEST(RiepilogoTributi, ANinthPairAddsToTheTotalOnly)
+{
+    PulisciRiepilogoTributi();
+    model::RecordTributi& t = model::modello.TributiArticolo;
+    for (int giro = 0; giro < 9; ++giro) {
+        t = {};
+        t.Bol47Tributo[1] = QStringLiteral("T%1").arg(giro, 2, 10, QLatin1Char('0'));
+        t.Bol47Pagamento[1] = "F";
+        t.Bol47Importo[1] = "1.00";
+        SommaTributoArticolo(1);
+    }
+    EXPECT_EQ(datiStampa.RiepilogoTributi[7].CodiceTributo, "T07");
+    for (const SlotTributo& s : datiStampa.RiepilogoTributi)
+        EXPECT_DOUBLE_EQ(s.Importo, 1);
+    EXPECT_DOUBLE_EQ(datiStampa.TotaleTributi, 9);
+}
