@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace aiuto;
 
@@ -324,6 +325,8 @@ TEST_F(Guasti, CancellareUnModelloCancellaAncheLaSicurezza)
 // the umask: every user of the group can write the print files.
 TEST_F(Guasti, CartelleDeiDocumentiConIPermessiDellaCartellaDati)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the data folder a group of its own";
     const QByteArray dati = QFile::encodeName(shared::avvio.CartellaDati);
     ASSERT_EQ(::chown(dati.constData(), uid_t(-1), 4321), 0);
     ASSERT_EQ(::chmod(dati.constData(), 02775), 0);

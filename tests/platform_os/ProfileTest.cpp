@@ -344,6 +344,8 @@ TEST(Folders, ProgramFolderIsExecutableFolder)
 // umask: every user of the group can write into them.
 TEST(Folders, FolderMadeLikeTheDataFolderWhateverTheUmask)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the data folder a group of its own";
     testsupport::TempDir dir;
     const QString dati = dir.file("dati");
     ASSERT_TRUE(QDir().mkdir(dati));
