@@ -568,17 +568,8 @@ void checkHeader(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         raise(errDiskOrIo, QStringLiteral("Impossibile aprire il file '%1'.").arg(path));
     const QByteArray head = f.read(100);
-    if (head.startsWith(QByteArray("SQLite format 3\0", 16)) && head.size() == 100) {
-        // The size in pages the header gives (when it is valid) must fit in the file.
-        const auto be32 = [&head](int at) { return qFromBigEndian<quint32>(head.constData() + at); };
-        const quint32 pageSize = qFromBigEndian<quint16>(head.constData() + 16) == 1
-                                     ? 65536u
-                                     : qFromBigEndian<quint16>(head.constData() + 16);
-        const quint32 pages = be32(28);
-        if (pages != 0 && be32(24) == be32(92) && qint64(pages) * pageSize > f.size())
-            raise(errNotRecognised, QStringLiteral("Il file di database '%1' è incompleto o danneggiato.").arg(path));
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16)) && head.size() == 100)
         return;
-    }
     if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
         raise(errNotRecognised,
               QStringLiteral("File di database Jet/Access non supportato: convertire '%1' nel formato "
@@ -588,19 +579,31 @@ void checkHeader(const QString& path)
 }
 
 // Reads the schema of the file on a connection of its own, before anything is made for it
-// beside the file: a damaged file is refused naming it. Other failures (busy, a journal to play
-// back) are left to the opening itself.
+// beside the file: a damaged or truncated file is refused naming it. Other failures (busy, a
+// journal to play back) are left to the opening itself.
 void probeSchema(const QString& path, const QString& canonical)
 {
     sqlite3* db = nullptr;
     const QByteArray uri = "file:" + QUrl::toPercentEncoding(canonical, "/") + "?mode=ro";
     int rc =
         sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    bool damaged = false;
     if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-    const int extended = db ? sqlite3_extended_errcode(db) : rc;
-    sqlite3_close_v2(db);
-    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB || (extended & 0xff) == SQLITE_CORRUPT)
+        damaged = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+        // Under the read lock the file is whole: the pages its header counts must be in it.
+        sqlite3_stmt* st = nullptr;
+        if (rc == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()", -1,
+                               &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            damaged = sqlite3_column_int64(st, 0) > QFileInfo(canonical).size();
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db); // ends the read
+    if (damaged)
         raise(errNotRecognised, QStringLiteral("Il file di database '%1' è incompleto o danneggiato.").arg(path));
 }
 
