@@ -23,8 +23,11 @@ bool ApriDatabase(const QString& percorso, const QString& testoErrore, std::shar
         try {
             db = dao::defaultWorkspace().openDatabase(percorso);
             return true;
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
             shared::messaggi.TestoMessaggio = testoErrore + QChar(10) + percorso;
+            // A file that is there but cannot be opened (busy, locked, damaged) says why.
+            if (e.number() != dao::errFileNotFound)
+                shared::messaggi.TestoMessaggio += QChar(10) + e.description();
             shared::messaggi.RispostaMsgBox =
                 forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbCritical | forms::vbRetryCancel,
                               QStringLiteral("HALVIT - ERRORE"));
@@ -46,7 +49,24 @@ QString TitoloPrincipale(const QString& ditta, const Versione& v)
 
 QString DirezioneDaRigaComando(const QString& argomenti)
 {
-    return argomenti.trimmed().isEmpty() ? QStringLiteral("E") : argomenti;
+    const QString direzione = argomenti.trimmed().toUpper();
+    return direzione.isEmpty() ? QStringLiteral("E") : direzione;
+}
+
+int LunghezzaMassimaDirezione(dao::Database& db)
+{
+    int massima = 0;
+    const std::pair<const char*, const char*> colonne[] = {{"Modellobase", "BolImEx"}, {"TabellaModelli", "DicImEx"}};
+    for (const auto& [tabella, colonna] : colonne) {
+        try {
+            const int n = db.fieldSize(QLatin1String(tabella), QLatin1String(colonna));
+            if (n > 0 && (massima == 0 || n < massima))
+                massima = n;
+        } catch (const dao::Error&) {
+            // a table without the column: the model store reports it when it opens the table
+        }
+    }
+    return massima;
 }
 
 QString TrovaPercorsoIni(const QString& cartellaProgramma)
@@ -91,6 +111,12 @@ EsitoAvvio InizializzaAmbiente()
     const auto leggi = [&ini](const char* sezione, const char* chiave) {
         return shared::LeggiIni(ini, QLatin1String(sezione), QLatin1String(chiave));
     };
+    // Looked at before the first read: a FIFO would hang it, a device would never end it.
+    const QString problema = shared::ProblemaLetturaIni(ini);
+    if (!problema.isEmpty()) {
+        forms::MsgBox(problema, forms::vbOKOnly, QString());
+        return EsitoAvvio::Fine;
+    }
     // Read first: a missing file gives the defaults.
     a.ColoreEvidenzia = ColoreDaImpostazione(leggi("COLORI", "EVIDENZIA"));
     a.SicurezzaExport = InterruttoreAcceso(leggi("PARAMETRI", "SICUREX"));
@@ -103,17 +129,27 @@ EsitoAvvio InizializzaAmbiente()
     }
 
     a.DittaCorrente = leggi("BASE", "DITTA");
-    // A blank data folder is the settings file's own folder.
-    const QString dirini = leggi("PATH", "DIRINI");
-    a.CartellaDati =
-        shared::TrimSpazi(dirini).isEmpty() ? os::withTrailingSlash(QFileInfo(ini).absolutePath()) : dirini;
-    const QString completo = leggi("PATH", "COMPLETO") + a.DittaCorrente + QStringLiteral("/Completo.mdb");
+    // Folders end with "/" and a relative one counts from the settings file's folder; a blank
+    // data or clients folder is the settings file's own folder.
+    a.CartellaDati = shared::CartellaDaImpostazione(leggi("PATH", "DIRINI"), ini);
+    const QString completo = shared::CartellaDaImpostazione(leggi("PATH", "COMPLETO"), ini) + a.DittaCorrente +
+                             QStringLiteral("/Completo.mdb");
     a.PercorsoDogana = a.CartellaDati + a.DittaCorrente + QStringLiteral("/dogana.mdb");
     const QString abbprt = leggi("PATH", "ABBPRT");
-    a.CartellaAbbPrt = os::withTrailingSlash(shared::TrimSpazi(abbprt).isEmpty() ? a.CartellaDati : abbprt);
+    a.CartellaAbbPrt =
+        shared::TrimSpazi(abbprt).isEmpty() ? a.CartellaDati : shared::CartellaDaImpostazione(abbprt, ini);
 
     if (!ApriDatabase(a.PercorsoDogana, QStringLiteral("SOCIETA' INESISTENTE"), a.DbDogana))
         return EsitoAvvio::Fine;
+    // A direction longer than its columns could never be stored: every new model would fail.
+    const int massima = LunghezzaMassimaDirezione(*a.DbDogana);
+    if (massima > 0 && a.TipoImEx.size() > massima) {
+        forms::MsgBox(QStringLiteral("DIREZIONE DOGANALE NON VALIDA: ") + a.TipoImEx +
+                          QStringLiteral("\nAL MASSIMO %1 CARATTERI SULLA RIGA DI COMANDO").arg(massima),
+                      forms::vbCritical | forms::vbOKOnly, QStringLiteral("HALVIT - ERRORE"));
+        a.DbDogana.reset();
+        return EsitoAvvio::Fine;
+    }
     if (!ApriDatabase(completo, QStringLiteral("SOCIETA' INESISTENTE"), a.DbCompleto))
         return EsitoAvvio::Fine;
     a.PercorsoTabdog = a.CartellaDati + QStringLiteral("tabdog.mdb");

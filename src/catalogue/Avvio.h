@@ -3,6 +3,10 @@
 // three main databases and the model catalogue.
 #include <QString>
 
+namespace dao {
+class Database;
+}
+
 namespace catalogue {
 
 // The program's own version, written as "01.00.00" in the main window's caption.
@@ -16,9 +20,12 @@ struct Versione {
 // "Versione  " and the version.
 QString TitoloPrincipale(const QString& ditta, const Versione& v = {});
 
-// The customs direction from the whole argument text of the command line: "E" when it is
-// empty or all blanks, otherwise the text as typed.
+// The customs direction from the whole argument text of the command line, trimmed and in
+// capitals (the one form listed, stored and compared): "E" when it is empty or all blanks.
 QString DirezioneDaRigaComando(const QString& argomenti);
+// The longest direction the models database can store (the shorter of its BolImEx and DicImEx
+// columns); 0 when unknown. A longer direction ends the start-up with a message.
+int LunghezzaMassimaDirezione(dao::Database& db);
 
 // Settings file path: beside the program when there, else in the user's configuration folder.
 QString TrovaPercorsoIni(const QString& cartellaProgramma);

@@ -34,9 +34,13 @@ QString Leggi(const QString& sezione, const QString& chiave)
     return shared::LeggiIni(shared::avvio.PercorsoIni, sezione, chiave);
 }
 
+// After a write that failed (its box shown) the next ones of the same save are not tried.
+bool scritturaFallita = false;
+
 void Scrivi(const QString& sezione, const QString& chiave, const QString& valore)
 {
-    shared::ScriviIni(shared::avvio.PercorsoIni, sezione, chiave, valore);
+    if (!scritturaFallita)
+        scritturaFallita = !shared::ScriviIni(shared::avvio.PercorsoIni, sezione, chiave, valore);
 }
 
 double Numero(const QString& valore) { return shared::NullNum(QVariant(valore)).toDouble(); }
@@ -269,6 +273,7 @@ void GesParam::Conferma()
 
     auto& av = shared::avvio;
     const bool messaggiET = chkMsgET.Value() == forms::vbChecked;
+    scritturaFallita = false;
     Scrivi(Parametri, ChiaveOpzione(0), UnoZero(Check1.Value() == forms::vbChecked));
     av.SicurezzaExport = messaggiET && chkSicur[0].Value() == forms::vbChecked;
     av.SicurezzaTransito = messaggiET && chkSicur[1].Value() == forms::vbChecked;

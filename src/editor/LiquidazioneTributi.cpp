@@ -75,7 +75,8 @@ double UnitaArrotondamento990()
 {
     double unita = 0;
     const QString testo = shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("TRIBUTI"), QStringLiteral("990"));
-    if (!shared::LeggiNumero(testo.trimmed(), unita) || unita == 0)
+    // Zero, a negative or an endless unit would give a wrong duty: it counts as missing.
+    if (!shared::LeggiNumero(testo.trimmed(), unita) || !std::isfinite(unita) || unita <= 0)
         return UnitaPredefinita;
     return unita;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/servizi/File.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Ini.h"
 #include "shared/accesso/Nazioni.h"
@@ -141,7 +142,7 @@ bool CreaCartellaDichiarante()
     if (QFileInfo(cartella).isDir())
         return true;
     // Only the last level is created: the folders above it must exist.
-    return QDir().mkdir(cartella);
+    return shared::CreaCartella(cartella);
 }
 
 void CancellaFileGenerato()

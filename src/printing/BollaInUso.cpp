@@ -8,17 +8,18 @@ namespace printing {
 
 TitolareBlocco TitolareDaErrore(const QString& descrizione)
 {
-    static const QString utente = QStringLiteral("user ");
-    static const QString macchina = QStringLiteral(" on machine ");
+    static const QString utente = QStringLiteral("dall'utente ");
+    static const QString computer = QStringLiteral(" sul computer ");
     TitolareBlocco t;
-    const int m = descrizione.indexOf(macchina);
-    if (m < 0)
+    const qsizetype c = descrizione.indexOf(computer);
+    if (c < 0)
         return t;
-    const int u = descrizione.indexOf(utente);
-    const int inizio = u >= 0 ? u + utente.size() : 4;
-    if (m > inizio)
-        t.utente = descrizione.mid(inizio, m - inizio);
-    t.computer = descrizione.mid(m + macchina.size());
+    const qsizetype u = descrizione.indexOf(utente);
+    if (u >= 0 && c > u + utente.size())
+        t.utente = descrizione.mid(u + utente.size(), c - u - utente.size());
+    t.computer = descrizione.mid(c + computer.size());
+    if (t.computer.endsWith(QLatin1Char('.')))
+        t.computer.chop(1); // the end of the sentence
     return t;
 }
 

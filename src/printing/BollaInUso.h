@@ -11,7 +11,7 @@ namespace printing {
 // its description and returns its number. `chiave` is not used: the row is the current one.
 int ControllaBollaInUso(qint32 chiave);
 
-// User and computer named in the text of a lock error ("... user NAME on machine HOST").
+// User and computer named in the text of a lock error ("... dall'utente NAME sul computer HOST.").
 struct TitolareBlocco {
     QString utente;
     QString computer;

@@ -6,8 +6,15 @@
 #include "support/Ditta.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <fcntl.h>
+#include <unistd.h>
+#include <sys/stat.h>
 
 using namespace catalogue;
 using testsupport::Ditta;
@@ -29,7 +36,8 @@ TEST(Avvio, DirectionFromCommandLine)
     const struct {
         const char* riga;
         const char* direzione;
-    } casi[] = {{"", "E"}, {"   ", "E"}, {"I", "I"}, {" I ", " I "}, {"E", "E"}};
+    } casi[] = {{"", "E"},  {"   ", "E"}, {"I", "I"},     {" I ", "I"},
+                {"E", "E"}, {"e", "E"},   {"\ti\n", "I"}, {" tr ans ", "TR ANS"}};
     for (const auto& c : casi)
         EXPECT_EQ(DirezioneDaRigaComando(QString::fromLatin1(c.riga)), QString::fromLatin1(c.direzione)) << c.riga;
 }
@@ -192,17 +200,152 @@ TEST(Avvio, DataFoldersFromTheSettings)
         EXPECT_EQ(shared::avvio.CartellaAbbPrt, c.cartellaAbbPrt);
         ChiudiAmbiente();
     }
-    // A data folder without its final "/" is used as written: the models database is not found.
+    // Folders without their final "/" get one.
     const QString senzaBarra = d.cartella().chopped(1);
     shared::ScriviIni(ini, "PATH", "DIRINI", senzaBarra);
+    shared::ScriviIni(ini, "PATH", "COMPLETO", senzaBarra);
     shared::ScriviIni(ini, "PATH", "ABBPRT", QString());
     SoloPercorsoIni(d);
+    forms::ScriptedResponder r;
+    EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto);
+    EXPECT_TRUE(r.shown().empty());
+    EXPECT_EQ(shared::avvio.CartellaDati, d.cartella());
+    EXPECT_EQ(shared::avvio.PercorsoDogana, d.cartella() + QStringLiteral("01/dogana.mdb"));
+    EXPECT_EQ(shared::avvio.CartellaAbbPrt, d.cartella());
+    ChiudiAmbiente();
+}
+
+TEST(Avvio, RelativeFoldersCountFromTheSettingsFile)
+{
+    Ditta d;
+    // The settings file in a folder of its own beside the data: "../dati" names the data.
+    const QString conf = QDir::cleanPath(d.cartella() + QStringLiteral("../conf")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(conf));
+    const QString ini = conf + QStringLiteral("SarvelEx.ini");
+    ASSERT_TRUE(QFile::copy(d.cartella() + QStringLiteral("SarvelEx.ini"), ini));
+    shared::ScriviIni(ini, "PATH", "DIRINI", "../dati");
+    shared::ScriviIni(ini, "PATH", "COMPLETO", "../dati/");
+    shared::ScriviIni(ini, "PATH", "ABBPRT", "stampanti");
+    SoloPercorsoIni(d);
+    shared::avvio.PercorsoIni = ini;
+    forms::ScriptedResponder r;
+    EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto);
+    EXPECT_TRUE(r.shown().empty());
+    EXPECT_EQ(shared::avvio.CartellaDati, conf + QStringLiteral("../dati/"));
+    EXPECT_EQ(shared::avvio.PercorsoDogana, conf + QStringLiteral("../dati/01/dogana.mdb"));
+    EXPECT_EQ(shared::avvio.PercorsoTabdog, conf + QStringLiteral("../dati/tabdog.mdb"));
+    EXPECT_EQ(shared::avvio.CartellaAbbPrt, conf + QStringLiteral("stampanti/"));
+    ASSERT_TRUE(shared::avvio.DbCompleto);
+    EXPECT_EQ(QFileInfo(shared::avvio.DbCompleto->path()).canonicalFilePath(),
+              QFileInfo(d.percorsoCompleto()).canonicalFilePath());
+    ChiudiAmbiente();
+}
+
+// A settings file that is not a regular file, or is too large, is never read: a FIFO would hang
+// the start-up for ever, a link to /dev/zero would read until memory runs out.
+TEST(Avvio, SettingsFileThatCannotBeOneEndsTheProgramWithItsReason)
+{
+    const struct {
+        const char* nome;
+        std::function<void(const QString&)> crea;
+        const char* motivo;
+    } casi[] = {
+        {"fifo", [](const QString& f) { ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0666), 0); },
+         "non è un file regolare (è una cartella, una FIFO o un dispositivo)."},
+        {"link to /dev/zero", [](const QString& f) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), f)); },
+         "non è un file regolare (è una cartella, una FIFO o un dispositivo)."},
+        {"too large",
+         [](const QString& f) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("[BASE]\nDITTA=01\n");
+             ASSERT_TRUE(file.resize(3 * 1024 * 1024));
+         },
+         "supera la dimensione massima di 1024 KB."},
+    };
+    for (const auto& c : casi) {
+        testsupport::TempDir dir;
+        const QString ini = dir.file(QStringLiteral("SarvelEx.ini"));
+        c.crea(ini);
+        shared::AzzeraStatoProgramma();
+        shared::avvio.PercorsoIni = ini;
+        forms::ScriptedResponder r;
+        EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Fine) << c.nome;
+        ASSERT_EQ(r.shown().size(), 1u) << c.nome;
+        EXPECT_EQ(r.last().text, QStringLiteral("Il file di definizione Ambiente non si può leggere:\n") + ini +
+                                     QLatin1Char('\n') + QString::fromUtf8(c.motivo));
+        EXPECT_EQ(r.last().buttons, forms::vbOKOnly);
+        EXPECT_FALSE(shared::avvio.DbDogana);
+    }
+}
+
+TEST(Avvio, DirectionLongerThanItsColumnsEndsTheProgram)
+{
+    Ditta d;
+    SoloPercorsoIni(d);
+    shared::avvio.TipoImEx = DirezioneDaRigaComando(QStringLiteral(" esportazione "));
+    forms::ScriptedResponder r;
+    EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Fine);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.last().text, QStringLiteral("DIREZIONE DOGANALE NON VALIDA: ESPORTAZIONE\n"
+                                            "AL MASSIMO 10 CARATTERI SULLA RIGA DI COMANDO"));
+    EXPECT_EQ(r.last().title, QStringLiteral("HALVIT - ERRORE"));
+    EXPECT_EQ(r.last().buttons, forms::vbCritical | forms::vbOKOnly);
+    EXPECT_FALSE(shared::avvio.DbDogana);
+
+    // Ten characters fit.
+    SoloPercorsoIni(d);
+    shared::avvio.TipoImEx = DirezioneDaRigaComando(QStringLiteral("importazio"));
+    forms::ScriptedResponder r2;
+    EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto);
+    EXPECT_TRUE(r2.shown().empty());
+    ChiudiAmbiente();
+}
+
+// A company file that is there but cannot be opened says why after its path; a damaged one
+// leaves nothing made beside it.
+TEST(Avvio, CompanyFileBusyOrDamagedNamesTheReason)
+{
+    {
+        Ditta d;
+        SoloPercorsoIni(d);
+        const QString dogana = d.cartella() + QStringLiteral("01/dogana.mdb");
+        // Another program in the middle of its commit: the engine's lock bytes of the file (from
+        // 1 GiB on) held for writing, so no reader gets in.
+        const int altro = ::open(QFile::encodeName(dogana).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(altro, 0);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 0x40000000;
+        fl.l_len = 512;
+        ASSERT_EQ(::fcntl(altro, F_OFD_SETLK, &fl), 0);
+        dao::defaultWorkspace().setBusyTimeout(100);
+        forms::ScriptedResponder r;
+        r.push(forms::vbCancel);
+        EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Fine);
+        ::close(altro);
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.last().text, QStringLiteral("SOCIETA' INESISTENTE\n") + dogana + QLatin1Char('\n') +
+                                     dao::Error(dao::errCurrentlyLocked).description());
+    }
+    Ditta d;
+    SoloPercorsoIni(d);
+    const QString cartella = d.cartella() + QStringLiteral("01/");
+    const QString dogana = cartella + QStringLiteral("dogana.mdb");
+    QDir(cartella + QStringLiteral(".sarvelex-transazioni")).removeRecursively();
+    QFile f(dogana);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() / 2));
+    f.close();
     forms::ScriptedResponder r;
     r.push(forms::vbCancel);
     EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Fine);
     ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_EQ(r.last().text, QStringLiteral("SOCIETA' INESISTENTE\n") + senzaBarra + QStringLiteral("01/dogana.mdb"));
-    EXPECT_EQ(shared::avvio.CartellaAbbPrt, senzaBarra + QLatin1Char('/'));
+    EXPECT_EQ(r.last().text, QStringLiteral("SOCIETA' INESISTENTE\n") + dogana +
+                                 QStringLiteral("\nIl file di database '") + dogana +
+                                 QStringLiteral("' è incompleto o danneggiato."));
+    EXPECT_FALSE(QFileInfo::exists(cartella + QStringLiteral(".sarvelex-transazioni")));
 }
 
 TEST(Avvio, ModelsDatabaseThatIsNoDatabaseAsksRetryUntilRestored)
@@ -211,7 +354,12 @@ TEST(Avvio, ModelsDatabaseThatIsNoDatabaseAsksRetryUntilRestored)
     const struct {
         const char* nome;
         QByteArray contenuto; // empty: the file is missing
-    } casi[] = {{"missing", {}}, {"not a database", QByteArray("testo qualsiasi\n")}, {"Jet file", jet}};
+        const char* motivo;   // the engine's reason after the path, %1 the path
+    } casi[] = {{"missing", {}, ""},
+                {"not a database", QByteArray("testo qualsiasi\n"), "\nFormato di database '%1' non riconosciuto."},
+                {"Jet file", jet,
+                 "\nFile di database Jet/Access non supportato: convertire '%1' nel formato di database del "
+                 "programma."}};
     for (const auto& c : casi) {
         Ditta d;
         SoloPercorsoIni(d);
@@ -235,7 +383,8 @@ TEST(Avvio, ModelsDatabaseThatIsNoDatabaseAsksRetryUntilRestored)
         r.push(forms::vbRetry);
         EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto) << c.nome;
         ASSERT_EQ(r.shown().size(), 2u) << c.nome;
-        EXPECT_EQ(r.last().text, QStringLiteral("SOCIETA' INESISTENTE\n") + dogana);
+        EXPECT_EQ(r.last().text, QStringLiteral("SOCIETA' INESISTENTE\n") + dogana +
+                                     QString::fromUtf8(c.motivo).replace(QStringLiteral("%1"), dogana));
         EXPECT_EQ(r.last().title, QStringLiteral("HALVIT - ERRORE"));
         EXPECT_TRUE(shared::tabelleComuni.TabModelliAperta);
         ChiudiAmbiente();

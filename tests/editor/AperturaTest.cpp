@@ -279,8 +279,9 @@ TEST(BollaInUso, UtenteEComputerDalTestoDelBlocco)
         const char* computer;
     };
     const Caso casi[] = {
-        {"Impossibile aggiornare. Attualmente bloccato dall'utente user mario on machine PC1.", "mario", "PC1."},
-        {"xxxxmario on machine PC2", "mario", "PC2"},
+        {"Impossibile aggiornare. Attualmente bloccato dall'utente mario sul computer PC1.", "mario", "PC1"},
+        {"bloccato dall'utente mario rossi sul computer pc.ufficio.it.", "mario rossi", "pc.ufficio.it"},
+        {"xxxxmario sul computer PC2", "", "PC2"},
         {"bloccato", "", ""},
     };
     for (const Caso& c : casi) {

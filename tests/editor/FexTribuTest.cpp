@@ -116,12 +116,13 @@ TEST_P(CalcoliTributi, CentesimiConIlSeparatoreDelLocale)
 
 INSTANTIATE_TEST_SUITE_P(Separatori, CalcoliTributi, ::testing::Values(".", ","));
 
-TEST(UnitaArrotondamento, ImpostazioneMancanteVuotaNonNumericaOZeroDanno50)
+TEST(UnitaArrotondamento, ImpostazioneMancanteVuotaNonNumericaZeroNegativaOInfinitaDanno50)
 {
     const struct {
         const char* valore; // nullptr: no key
         double unita;
-    } casi[] = {{nullptr, 50}, {"", 50}, {"X", 50}, {"0", 50}, {"20", 20}, {"2,5", 2.5}, {" 10 ", 10}};
+    } casi[] = {{nullptr, 50}, {"", 50},      {"X", 50},     {"0", 50},   {"20", 20},  {"2,5", 2.5},  {" 10 ", 10},
+                {"-50", 50},   {"-0,01", 50}, {"1e999", 50}, {"inf", 50}, {"nan", 50}, {"0.01", 0.01}};
     for (const auto& c : casi) {
         testsupport::TempDir dir;
         shared::avvio.PercorsoIni = dir.file(QStringLiteral("SarvelEx.ini"));
@@ -652,7 +653,7 @@ TEST_P(Liquidazione, UnAltroProgrammaNonModificaLaRigaApertaFinoAUscita)
     const QString rifiutata = altroProgramma();
     EXPECT_TRUE(rifiutata.startsWith("EDIT 3260 ")) << rifiutata.toStdString();
     EXPECT_TRUE(rifiutata.contains(
-        QStringLiteral("user %1 on machine %2").arg(dao::Workspace::userName(), dao::Workspace::hostName())))
+        QStringLiteral("dall'utente %1 sul computer %2.").arg(dao::Workspace::userName(), dao::Workspace::hostName())))
         << rifiutata.toStdString();
     uscita();
     ASSERT_FALSE(f->Loaded());

@@ -7,6 +7,9 @@
 
 #include <QDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace aiuto;
 
 namespace {
@@ -316,6 +319,33 @@ TEST_F(Guasti, CancellareUnModelloCancellaAncheLaSicurezza)
     }
     EXPECT_EQ(Righe(QStringLiteral("Modellobase")), 1);
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+}
+
+// The documents folder and the EDI user's folder take the data folder's mode and group whatever
+// the umask: every user of the group can write the print files.
+TEST_F(Guasti, CartelleDeiDocumentiConIPermessiDellaCartellaDati)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the data folder a group of its own";
+    const QByteArray dati = QFile::encodeName(shared::avvio.CartellaDati);
+    ASSERT_EQ(::chown(dati.constData(), uid_t(-1), 4321), 0);
+    ASSERT_EQ(::chmod(dati.constData(), 02775), 0);
+    testsupport::TempDir altra;
+    const mode_t vecchia = ::umask(077);
+    const bool documenti = model::CreaCartellaDichiarante();
+    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
+                      altra.path() + QStringLiteral("/EDI_%"));
+    model::modello.Dichiarante.DicUtenteDes = "MALPENSA";
+    const bool utente = model::CreaCartellaDichiarante();
+    ::umask(vecchia);
+    ASSERT_TRUE(documenti && utente);
+    const QString cartellaDitta = QFileInfo(shared::avvio.DbDogana->path()).absolutePath() + QLatin1Char('/');
+    for (const QString& cartella : {cartellaDitta + QStringLiteral("documenti"), altra.path() + "/EDI_MALPENSA"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(cartella).constData(), &st), 0) << cartella.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, 02775u) << cartella.toStdString();
+        EXPECT_EQ(st.st_gid, 4321u) << cartella.toStdString();
+    }
 }
 
 // f. The print files go to a folder of the settings, by default "documenti" in the company folder.

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QSysInfo>
+#include <QtEndian>
 
 #include <csignal>
 #include <map>
@@ -18,6 +20,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +30,8 @@ namespace {
 
 QString holderText()
 {
-    return QString("user %1 on machine %2").arg(dao::Workspace::userName(), dao::Workspace::hostName());
+    return QString("Impossibile aggiornare. Attualmente bloccato dall'utente %1 sul computer %2.")
+        .arg(dao::Workspace::userName(), dao::Workspace::hostName());
 }
 
 // Expects 3260 naming this user and machine.
@@ -482,25 +486,39 @@ TEST_F(LockTest, LockFileTakesTheModeAndGroupOfItsDatabase)
 }
 
 // A file the user may not write: every change refused with 3027 at once, no lock file made.
-TEST_F(TwoProgramsTest, ReadOnlyFileRefusesChangesAtOnceAndLeavesNoLock)
+// A file the user may not write, or one in a folder the user may not write (no journal, no lock
+// file can be made there), refuses every change at once with 3027.
+TEST_F(TwoProgramsTest, ReadOnlyFileOrFolderRefusesChangesAtOnceAndLeavesNoLock)
 {
-    db.reset();
-    otherDb.reset();
-    dao::resetDefaultWorkspace();
-    other.reset();
-    QFile::remove(path + ".ldb");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                          QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
-    asUser = 65534;
-    start("readonly");
-    ASSERT_TRUE(child.waitForFinished(15000));
-    output += child.readAllStandardOutput();
-    for (const char* line : {"edit 3027", "addnew 3027", "delete 3027", "execute 3027", "read 0"})
-        EXPECT_TRUE(output.contains(line)) << line << "\n" << output.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(path + ".ldb"));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    db = dao::defaultWorkspace().openDatabase(path);
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                     QFile::WriteOther;
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto folderReadOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup;
+    const struct {
+        const char* name;
+        QFile::Permissions file;
+    } cases[] = {{"read-only file", readOnly}, {"read-only folder", all}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.reset();
+        otherDb.reset();
+        dao::resetDefaultWorkspace();
+        other.reset();
+        QFile::remove(path + ".ldb");
+        QFile::setPermissions(path, c.file);
+        QFile::setPermissions(tmp.path(), folderReadOnly);
+        asUser = 65534;
+        output.clear();
+        start("readonly");
+        ASSERT_TRUE(child.waitForFinished(15000));
+        output += child.readAllStandardOutput();
+        for (const char* line : {"edit 3027", "addnew 3027", "delete 3027", "execute 3027", "read 0"})
+            EXPECT_TRUE(output.contains(line)) << line << "\n" << output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path + ".ldb"));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        db = dao::defaultWorkspace().openDatabase(path);
+    }
 }
 
 TEST_F(TwoProgramsTest, ProgramKilledInATransactionLeavesBothFilesAsBefore)
@@ -639,6 +657,120 @@ TEST(WorkspaceFile, MainFileStaysInAPrivateFolderWhenTheDataFolderCannotHoldIt)
     EXPECT_TRUE(QFileInfo(tmp.file(".sarvelex-transazioni")).isFile());
 }
 
+TEST(WorkspaceFile, DamagedFileIsRefusedNamingItAndLeavesNoFolderBehind)
+{
+    const struct {
+        const char* name;
+        std::function<void(QFile&)> damage;
+    } cases[] = {
+        {"truncated", [](QFile& f) { ASSERT_TRUE(f.resize(f.size() / 2)); }},
+        {"first page overwritten",
+         [](QFile& f) {
+             ASSERT_TRUE(f.seek(100));
+             f.write(QByteArray(2000, '\xab'));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir tmp;
+        const QString path = tmp.file("dogana.mdb");
+        dao::createDatabase(path, QString::fromLatin1(kSchema));
+        {
+            dao::Workspace ws;
+            auto db = ws.openDatabase(path);
+            dao::Transaction t(ws);
+            for (int i = 0; i < 3000; ++i)
+                db->execute("INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr) VALUES (?, ?, ?)",
+                            {i, 1, QString(20, QLatin1Char('x'))});
+            t.commit();
+        }
+        QDir(tmp.file(".sarvelex-transazioni")).removeRecursively();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        c.damage(f);
+        f.close();
+        dao::Workspace ws;
+        try {
+            ws.openDatabase(path);
+            ADD_FAILURE() << "a damaged file was opened";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.number(), dao::errNotRecognised);
+            EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(tmp.file(".sarvelex-transazioni")));
+    }
+}
+
+namespace {
+
+// A journal file whose end names the super-journal `super`, as a commit over two files leaves it.
+void journalNaming(const QString& journal, const QByteArray& super)
+{
+    QFile f(journal);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray tail(512, 'p');
+    const auto be32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    tail += be32(1073741824 / 4096 + 1) + super + be32(quint32(super.size())) + be32(12345) +
+            QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    f.write(tail);
+}
+
+void superJournal(const QString& file, const QStringList& journals)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const QString& j : journals)
+        f.write(QFile::encodeName(j) + '\0');
+}
+
+} // namespace
+
+// Super-journals left by programs killed inside a commit over two files go once no journal names
+// them; one a journal still names (its commit is to be rolled back) stays, as do those of live
+// programs and of other computers.
+TEST(WorkspaceFile, SuperJournalsNoJournalNamesAreRemovedWhenAWorkspaceOpens)
+{
+    testsupport::TempDir tmp;
+    const QString path = tmp.file("dogana.mdb");
+    dao::createDatabase(path, QString::fromLatin1(kSchema));
+    const QString dir = tmp.file(".sarvelex-transazioni");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0); // a process that is gone
+    const QString host = QSysInfo::machineHostName();
+    const auto name = [&](qint64 pid, qint64 start, const QString& h, const char* tag) {
+        return QStringLiteral("%1/ws_%2_%3_%4@%5.db-mj12AB349CD").arg(dir).arg(pid).arg(start).arg(tag).arg(h);
+    };
+    const QString gone = name(child, 7, host, "aaaaaa");
+    superJournal(gone, {tmp.file("manca.mdb-journal"), tmp.file("manca2.mdb-journal")});
+    const QString other = name(child, 7, host, "bbbbbb");
+    superJournal(other, {tmp.file("altro.mdb-journal")});
+    journalNaming(tmp.file("altro.mdb-journal"), QFile::encodeName(dir + "/ws_1_1_zzzzzz@x.db-mj000000900"));
+    const QString named = name(child, 7, host, "cccccc");
+    superJournal(named, {tmp.file("manca.mdb-journal"), tmp.file("tabdog.mdb-journal")});
+    journalNaming(tmp.file("tabdog.mdb-journal"), QFile::encodeName(named));
+    const QString live = name(::getppid(), dao::detail::processStart(::getppid()), host, "dddddd");
+    superJournal(live, {tmp.file("manca.mdb-journal")});
+    const QString elsewhere = name(child, 7, "altro-pc", "eeeeee");
+    superJournal(elsewhere, {tmp.file("manca.mdb-journal")});
+
+    dao::Workspace ws;
+    auto db = ws.openDatabase(path);
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_FALSE(QFileInfo::exists(other));
+    EXPECT_TRUE(QFileInfo::exists(named));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+    EXPECT_TRUE(QFileInfo::exists(tmp.file("tabdog.mdb-journal")));
+}
+
 // ---- damaged lock files and holders that are gone ------------------------------------------
 
 namespace {
@@ -669,7 +801,8 @@ void sqlExec(const QString& file, const char* sql)
 
 QStringList asideFiles(const QString& dbPath)
 {
-    return QDir(QFileInfo(dbPath).absolutePath()).entryList({"*.danneggiato"}, QDir::AllEntries | QDir::Hidden);
+    return QDir(QFileInfo(dbPath).absolutePath())
+        .entryList({"*.danneggiato"}, QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -697,6 +830,8 @@ TEST_F(LockTest, DamagedLockFileNobodyHoldsIsMovedAsideAndLockingWorks)
              out.write("blocchi di dogana.mdb\nutente: mario\n");
          }},
         {"directory", [](const QString& f) { ASSERT_TRUE(QDir().mkpath(f + "/sotto")); }},
+        {"fifo", [](const QString& f) { ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0666), 0); }},
+        {"link to a device", [](const QString& f) { ASSERT_TRUE(QFile::link("/dev/zero", f)); }},
         {"other table", [](const QString& f) { sqlExec(f, "CREATE TABLE holders(a TEXT, b INTEGER)"); }},
         {"no ws column",
          [](const QString& f) {
@@ -776,7 +911,8 @@ TEST_F(LockTest, LockOfAProgramOnAnotherComputerLastsWhileItHoldsItsByte)
             ADD_FAILURE() << "a live holder lost its lock";
         } catch (const dao::Error& e) {
             EXPECT_EQ(e.number(), dao::errLocked);
-            EXPECT_TRUE(e.description().contains("user anna on machine altro-pc")) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("dall'utente anna sul computer altro-pc."))
+                << e.description().toStdString();
         }
     }
     theirs->edit(); // its byte is free: the holder is gone

@@ -7,6 +7,12 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using os::readProfileString;
 using os::writeProfileString;
 
@@ -172,6 +178,139 @@ TEST(Profile, WriteIntoMissingFolderFailsQuietly)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// What cannot be a settings file is never read (a FIFO would hang the read, a device never end
+// it) and never replaced.
+TEST(Profile, OnlyARegularFileOfBoundedSizeIsReadOrWritten)
+{
+    const struct {
+        const char* name;
+        os::ProfileError error;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"fifo", os::ProfileError::NotRegular,
+         [](const QString& f) { ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0666), 0); }},
+        {"link to /dev/zero", os::ProfileError::NotRegular,
+         [](const QString& f) { ASSERT_TRUE(QFile::link("/dev/zero", f)); }},
+        {"folder", os::ProfileError::NotRegular, [](const QString& f) { ASSERT_TRUE(QDir().mkdir(f)); }},
+        {"too large", os::ProfileError::TooLarge,
+         [](const QString& f) { scrivi(f, "[BASE]\nDITTA=01\n" + QByteArray(os::maxProfileSize, ';')); }},
+        {"missing", os::ProfileError::Missing, [](const QString&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const QString path = dir.file("SarvelEx.ini");
+        c.make(path);
+        const QFileInfo prima(path);
+        EXPECT_EQ(os::checkProfile(path), c.error);
+        EXPECT_EQ(readProfileString(path, "BASE", "DITTA"), QString());
+        if (c.error == os::ProfileError::Missing)
+            continue;
+        os::ProfileError error = os::ProfileError::None;
+        EXPECT_FALSE(writeProfileString(path, "BASE", "DITTA", "02", &error));
+        EXPECT_EQ(error, c.error);
+        const QFileInfo dopo(path);
+        EXPECT_EQ(dopo.isSymLink(), prima.isSymLink());
+        EXPECT_EQ(dopo.isDir(), prima.isDir());
+        EXPECT_EQ(dopo.size(), prima.size());
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+            1);
+    }
+    testsupport::TempDir dir;
+    const QString path = dir.file("SarvelEx.ini");
+    scrivi(path, "[BASE]\nDITTA=01\n" + QByteArray(os::maxProfileSize - 40, ';') + "\n");
+    EXPECT_EQ(readProfileString(path, "BASE", "DITTA"), "01"); // within the size
+}
+
+namespace {
+
+struct Stato {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    ino_t ino;
+};
+
+Stato statoDi(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return {st.st_uid, st.st_gid, st.st_mode & 07777, st.st_ino};
+}
+
+constexpr uid_t kAltroUtente = 65534;
+constexpr gid_t kGruppo = 4321;
+
+// Writes the key as another user of the group: the exit code tells the result, 2 when the user
+// could not be taken.
+int scriviComeAltroUtente(const QString& path, const QString& valore)
+{
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kGruppo) != 0 || ::setuid(kAltroUtente) != 0)
+            ::_exit(2);
+        ::_exit(writeProfileString(path, "BASE", "DITTA", valore) ? 0 : 1);
+    }
+    int stato = 0;
+    ::waitpid(figlio, &stato, 0);
+    return WIFEXITED(stato) ? WEXITSTATUS(stato) : 3;
+}
+
+} // namespace
+
+// A write by another user of the group leaves the file to its owner, its group and its mode: the
+// others keep their access. Root replaces it (atomically) with the same owner; another user
+// rewrites it in place.
+TEST(Profile, WriteKeepsOwnerGroupAndMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the file another owner";
+    testsupport::TempDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.file("SarvelEx.ini");
+    scrivi(path, kFile);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kAltroUtente, kGruppo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(writeProfileString(path, "BASE", "DITTA", "02"));
+    Stato s = statoDi(path);
+    EXPECT_EQ(s.uid, kAltroUtente);
+    EXPECT_EQ(s.gid, kGruppo);
+    EXPECT_EQ(s.mode, 0640u);
+    EXPECT_EQ(readProfileString(path, "BASE", "DITTA"), "02");
+
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 0, kGruppo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+    const Stato prima = statoDi(path);
+    ASSERT_EQ(scriviComeAltroUtente(path, "03"), 0);
+    s = statoDi(path);
+    EXPECT_EQ(s.uid, 0u);
+    EXPECT_EQ(s.gid, kGruppo);
+    EXPECT_EQ(s.mode, 0664u);
+    EXPECT_EQ(s.ino, prima.ino); // rewritten in place
+    QByteArray atteso = kFile;
+    atteso.replace("DITTA=01", "DITTA=03");
+    EXPECT_EQ(leggi(path), atteso);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SarvelEx.ini"});
+
+    // A user the file does not let write gets false and the file stays as it was.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    EXPECT_EQ(scriviComeAltroUtente(path, "04"), 1);
+    EXPECT_EQ(leggi(path), atteso);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"SarvelEx.ini"});
+}
+
+TEST(Profile, WriteThroughALinkWritesItsTarget)
+{
+    testsupport::TempDir dir;
+    const QString vero = dir.file("vero.ini");
+    scrivi(vero, "[BASE]\nDITTA=01\n");
+    ASSERT_TRUE(QFile::link(vero, dir.file("SarvelEx.ini")));
+    ASSERT_TRUE(writeProfileString(dir.file("SarvelEx.ini"), "BASE", "DITTA", "02"));
+    EXPECT_TRUE(QFileInfo(dir.file("SarvelEx.ini")).isSymLink());
+    EXPECT_EQ(leggi(vero), QByteArray("[BASE]\nDITTA=02\n"));
+}
+
 TEST(Folders, UserConfigFolder)
 {
     const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
@@ -199,4 +338,31 @@ TEST(Folders, ProgramFolderIsExecutableFolder)
     const QString cartella = os::programFolder();
     EXPECT_TRUE(cartella.endsWith('/'));
     EXPECT_TRUE(QFileInfo::exists(cartella + QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).fileName()));
+}
+
+// Folders the program makes take the permissions and the group of the data folder, whatever the
+// umask: every user of the group can write into them.
+TEST(Folders, FolderMadeLikeTheDataFolderWhateverTheUmask)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the data folder a group of its own";
+    testsupport::TempDir dir;
+    const QString dati = dir.file("dati");
+    ASSERT_TRUE(QDir().mkdir(dati));
+    ASSERT_EQ(::chown(QFile::encodeName(dati).constData(), uid_t(-1), kGruppo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dati).constData(), 02775), 0);
+    const mode_t vecchia = ::umask(077);
+    const bool fatta = os::makeFolderLike(dati + "/documenti", dati);
+    ::umask(vecchia);
+    ASSERT_TRUE(fatta);
+    Stato s = statoDi(dati + "/documenti");
+    EXPECT_EQ(s.mode, 02775u);
+    EXPECT_EQ(s.gid, kGruppo);
+
+    // A folder that is there is left as it is; one whose parent is missing is not made.
+    ASSERT_EQ(::chmod(QFile::encodeName(dati + "/documenti").constData(), 0700), 0);
+    EXPECT_TRUE(os::makeFolderLike(dati + "/documenti/", dati));
+    EXPECT_EQ(statoDi(dati + "/documenti").mode, 0700u);
+    EXPECT_FALSE(os::makeFolderLike(dati + "/manca/EDI_mario", dati));
+    EXPECT_FALSE(QFileInfo::exists(dati + "/manca"));
 }

@@ -208,8 +208,8 @@ void createLike(const QString& lockPath, const QString& dbPath)
 
 } // namespace
 
-// A lock file that cannot be read as one (garbage, a text file, a directory, a table of another
-// shape) is moved aside when no live program holds a byte of it, and a new one is made.
+// A lock file that cannot be read as one (garbage, a text file, a directory, a FIFO, a table of
+// another shape) is moved aside when no live program holds a byte of it, and a new one is made.
 bool LockFile::open(bool create)
 {
     if (db_)
@@ -220,15 +220,23 @@ bool LockFile::open(bool create)
         const bool exists = ::lstat(file.constData(), &st) == 0;
         if (!create && !exists)
             return false;
-        if (exists && S_ISDIR(st.st_mode)) {
-            moveAside(); // no program can hold a lock in a directory
+        if (exists && !S_ISREG(st.st_mode)) {
+            // A directory, a FIFO (its reads would hang) or a link: no program holds a lock there.
+            moveAside();
             continue;
         }
         if (!exists)
             createLike(path_, path_.chopped(4));
-        fd_ = ::open(file.constData(), O_RDWR | O_CLOEXEC);
+        fd_ = ::open(file.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ < 0 && (errno == ELOOP || errno == ENXIO))
+            continue; // became a link or a FIFO meanwhile: looked at again
         if (fd_ < 0)
             break;
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            continue; // became something else meanwhile: looked at again
+        }
         slot_ = -1;
         for (int k = 0; k < kSlots && slot_ < 0; ++k)
             if (lockRange(fd_, kSlotBase + k, 1))
@@ -322,8 +330,7 @@ namespace {
 
 [[noreturn]] void lockedBy(const Owner& h)
 {
-    raise(errLocked, QStringLiteral("Impossibile aggiornare. Attualmente bloccato dall'utente user %1 on "
-                                    "machine %2.")
+    raise(errLocked, QStringLiteral("Impossibile aggiornare. Attualmente bloccato dall'utente %1 sul computer %2.")
                          .arg(h.user, h.host));
 }
 

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QUrl>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -213,7 +214,59 @@ void removeMainFile(const QString& file)
     QFile::remove(file + QStringLiteral("-journal"));
 }
 
-// Main files left by programs of this machine that died, once per folder and process.
+// The name of the super-journal a journal file names at its end ("" when none or unreadable):
+// the name, its length, a checksum and the journal's magic number close the file.
+QByteArray superJournalNamedBy(const QString& journal, bool& readable)
+{
+    static const char magic[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
+    readable = false;
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    readable = true;
+    const qint64 size = f.size();
+    if (size < 16 || !f.seek(size - 16))
+        return QByteArray();
+    const QByteArray tail = f.read(16);
+    if (tail.size() != 16 || tail.mid(8) != QByteArray(magic, 8))
+        return QByteArray();
+    const quint32 length = qFromBigEndian<quint32>(tail.constData());
+    if (length == 0 || length > 4096 || qint64(length) > size - 16 || !f.seek(size - 16 - length)) {
+        readable = length == 0;
+        return QByteArray();
+    }
+    const QByteArray name = f.read(length);
+    readable = name.size() == qsizetype(length);
+    return name;
+}
+
+// A super-journal that no journal names any more: every journal it lists is gone or names another
+// one. One that cannot be read is kept.
+bool superJournalOrphan(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > 1024 * 1024)
+        return false;
+    const QByteArray own = QFile::encodeName(QFileInfo(file).fileName());
+    for (const QByteArray& child : f.readAll().split('\0')) {
+        if (child.isEmpty())
+            continue;
+        const QString journal = QFile::decodeName(child);
+        if (!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink())
+            continue;
+        bool readable = false;
+        const QByteArray named = superJournalNamedBy(journal, readable);
+        if (!readable)
+            return false;
+        // Compared by name: the folder may be written in another form (a link) in the journal.
+        if (!named.isEmpty() && named.mid(named.lastIndexOf('/') + 1) == own)
+            return false;
+    }
+    return true;
+}
+
+// Main files left by programs of this machine that died, and their super-journals that no
+// journal names any more, once per folder and process.
 void removeStaleFiles(const QString& dir)
 {
     static QSet<QString> done;
@@ -223,14 +276,22 @@ void removeStaleFiles(const QString& dir)
     const QString suffix = QLatin1Char('@') + QSysInfo::machineHostName() + QStringLiteral(".db");
     const QStringList names = QDir(dir).entryList({QStringLiteral("ws_*")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
-        if (!name.endsWith(suffix))
+        // A super-journal is named after its main file: "<main file>-mjXXXXXXXXX".
+        const qsizetype mj = name.endsWith(suffix) ? -1 : name.lastIndexOf(suffix + QStringLiteral("-mj"));
+        if (mj < 0 && !name.endsWith(suffix))
             continue;
-        const QStringList parts = name.left(name.size() - suffix.size()).split(QLatin1Char('_'));
+        const QString main = mj < 0 ? name : name.left(mj + suffix.size());
+        const QStringList parts = main.left(main.size() - suffix.size()).split(QLatin1Char('_'));
         bool okPid = false, okStart = false;
         const qint64 pid = parts.value(1).toLongLong(&okPid);
         const qint64 start = parts.value(2).toLongLong(&okStart);
-        if (parts.size() == 4 && okPid && okStart && pid != getpid() && !processAlive(pid, start))
-            removeMainFile(dir + QLatin1Char('/') + name);
+        if (parts.size() != 4 || !okPid || !okStart || pid == getpid() || processAlive(pid, start))
+            continue;
+        const QString file = dir + QLatin1Char('/') + name;
+        if (mj < 0)
+            removeMainFile(file);
+        else if (superJournalOrphan(file))
+            QFile::remove(file);
     }
 }
 
@@ -517,6 +578,35 @@ void checkHeader(const QString& path)
     raise(errNotRecognised, QStringLiteral("Formato di database '%1' non riconosciuto.").arg(path));
 }
 
+// Reads the schema of the file on a connection of its own, before anything is made for it
+// beside the file: a damaged or truncated file is refused naming it. Other failures (busy, a
+// journal to play back) are left to the opening itself.
+void probeSchema(const QString& path, const QString& canonical)
+{
+    sqlite3* db = nullptr;
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(canonical, "/") + "?mode=ro";
+    int rc =
+        sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    bool damaged = false;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        damaged = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+        // Under the read lock the file is whole: the pages its header counts must be in it.
+        sqlite3_stmt* st = nullptr;
+        if (rc == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()", -1,
+                               &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            damaged = sqlite3_column_int64(st, 0) > QFileInfo(canonical).size();
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db); // ends the read
+    if (damaged)
+        raise(errNotRecognised, QStringLiteral("Il file di database '%1' è incompleto o danneggiato.").arg(path));
+}
+
 } // namespace
 
 std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool readOnly)
@@ -533,6 +623,7 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
             return std::shared_ptr<Database>(new Database(live));
     }
     checkHeader(path);
+    probeSchema(path, canonical);
     // With nothing attached the main file moves beside the first file opened.
     ws.placeMainBeside(canonical);
 
@@ -586,8 +677,11 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
         }
     }
     // A file the user may not write is opened for reading: every change is refused before any
-    // lock is taken.
+    // lock is taken. So is a file in a folder the user may not write: no journal and no lock
+    // file could be made beside it.
     if (!readOnly && sqlite3_db_readonly(ws.db, alias.toUtf8().constData()) == 1)
+        readOnly = true;
+    if (!readOnly && ::access(QFile::encodeName(QFileInfo(canonical).absolutePath()).constData(), W_OK | X_OK) != 0)
         readOnly = true;
     auto state = std::make_shared<DatabaseState>(&ws, path, canonical, alias, readOnly);
     ws.files[canonical] = state;

@@ -12,6 +12,11 @@ QString programFolder();
 // $HOME/.config), ending with "/"; "" when neither can be found.
 QString userConfigFolder();
 
+// Makes the folder `folder` (the folders above it must exist) with the permissions and the group
+// of the folder `like` (the owner too when run by root), whatever the umask. True when `folder`
+// is a folder afterwards (also when it was one already, left as it was).
+bool makeFolderLike(const QString& folder, const QString& like);
+
 // `folder` with a trailing "/" added when it has none ("" stays "").
 QString withTrailingSlash(const QString& folder);
 

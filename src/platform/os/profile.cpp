@@ -1,11 +1,18 @@
 #include "platform/os/profile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
 #include <vector>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace os {
 
@@ -108,21 +115,138 @@ Posizione cerca(const std::vector<Riga>& righe, const QString& section, const QS
     return p;
 }
 
-QByteArray leggiFile(const QString& file, bool* esiste)
+ProfileError erroreApertura(int codice)
 {
-    QFile f(file);
-    *esiste = f.exists();
-    if (!*esiste || !f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
+    return codice == ENOENT || codice == ENOTDIR ? ProfileError::Missing : ProfileError::Unreadable;
+}
+
+// The whole file into `dati` (and its status into `info`). Only a regular file of at most
+// maxProfileSize bytes is read: a FIFO would block the read for ever, a device (a link to
+// /dev/zero) would never end it.
+ProfileError leggiFile(const QString& file, QByteArray& dati, struct stat* info = nullptr)
+{
+    dati.clear();
+    const QByteArray nome = QFile::encodeName(file);
+    struct stat st {};
+    if (::stat(nome.constData(), &st) != 0)
+        return erroreApertura(errno);
+    if (!S_ISREG(st.st_mode))
+        return ProfileError::NotRegular;
+    if (st.st_size > maxProfileSize)
+        return ProfileError::TooLarge;
+    // Not blocking: the name may have become a FIFO since the look above.
+    const int fd = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return erroreApertura(errno);
+    ProfileError esito = ProfileError::None;
+    if (::fstat(fd, &st) != 0)
+        esito = ProfileError::Unreadable;
+    else if (!S_ISREG(st.st_mode))
+        esito = ProfileError::NotRegular;
+    else {
+        dati.resize(qsizetype(st.st_size) + 1);
+        qsizetype letti = 0;
+        for (;;) {
+            if (letti == dati.size()) {
+                if (letti > maxProfileSize)
+                    break;
+                dati.resize(std::min<qsizetype>(dati.size() * 2, maxProfileSize + 1));
+            }
+            const ssize_t n = ::read(fd, dati.data() + letti, size_t(dati.size() - letti));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                esito = ProfileError::Unreadable;
+                break;
+            }
+            if (n == 0)
+                break;
+            letti += n;
+        }
+        dati.truncate(letti);
+        if (esito == ProfileError::None && letti > maxProfileSize)
+            esito = ProfileError::TooLarge; // grown while read
+    }
+    ::close(fd);
+    if (esito != ProfileError::None)
+        dati.clear();
+    else if (info)
+        *info = st;
+    return esito;
+}
+
+bool scriviTutto(int fd, const QByteArray& dati)
+{
+    qsizetype scritti = 0;
+    while (scritti < dati.size()) {
+        const ssize_t n = ::pwrite(fd, dati.constData() + scritti, size_t(dati.size() - scritti), off_t(scritti));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        scritti += n;
+    }
+    return true;
+}
+
+enum class Sostituzione { Fatta, NonConserva, Fallita };
+
+// Replaces the file by a new one renamed over it, with the owner, group and mode of the old one;
+// NonConserva when the new file could not take them (or could not be made in the folder).
+Sostituzione sostituisci(const QString& file, const QByteArray& uscita, const struct stat& vecchio)
+{
+    const QFileInfo fi(file);
+    QByteArray temporaneo =
+        QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporaneo.data(), O_CLOEXEC);
+    if (fd < 0)
+        return Sostituzione::NonConserva;
+    const uid_t proprietario = ::geteuid() == 0 ? vecchio.st_uid : uid_t(-1);
+    struct stat nuovo {};
+    const bool conserva = ::fchown(fd, proprietario, vecchio.st_gid) == 0 &&
+                          ::fchmod(fd, vecchio.st_mode & 07777) == 0 && ::fstat(fd, &nuovo) == 0 &&
+                          nuovo.st_uid == vecchio.st_uid && nuovo.st_gid == vecchio.st_gid &&
+                          (nuovo.st_mode & 07777) == (vecchio.st_mode & 07777);
+    const bool scritto = conserva && scriviTutto(fd, uscita) && ::fsync(fd) == 0;
+    const bool chiuso = ::close(fd) == 0;
+    if (conserva && scritto && chiuso && ::rename(temporaneo.constData(), QFile::encodeName(file).constData()) == 0)
+        return Sostituzione::Fatta;
+    ::unlink(temporaneo.constData());
+    return conserva ? Sostituzione::Fallita : Sostituzione::NonConserva;
+}
+
+// Rewrites the file in place (it keeps its owner, group and mode); on a failure the old bytes
+// are put back.
+bool riscrivi(const QString& file, const QByteArray& uscita, const QByteArray& vecchi, const struct stat& vecchio)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == vecchio.st_ino && st.st_dev == vecchio.st_dev;
+    if (ok) {
+        ok = scriviTutto(fd, uscita) && ::ftruncate(fd, off_t(uscita.size())) == 0 && ::fsync(fd) == 0;
+        if (!ok && scriviTutto(fd, vecchi) && ::ftruncate(fd, off_t(vecchi.size())) == 0)
+            ::fsync(fd);
+    }
+    ::close(fd);
+    return ok;
 }
 
 } // namespace
 
+ProfileError checkProfile(const QString& file)
+{
+    QByteArray dati;
+    return leggiFile(file, dati);
+}
+
 QString readProfileString(const QString& file, const QString& section, const QString& key)
 {
-    bool esiste = false;
-    const QByteArray dati = leggiFile(file, &esiste);
+    QByteArray dati;
+    if (leggiFile(file, dati) != ProfileError::None)
+        return QString();
     const std::vector<Riga> righe = spezza(dati);
     const Posizione p = cerca(righe, section, key);
     if (p.chiave < 0)
@@ -137,15 +261,25 @@ QString readProfileString(const QString& file, const QString& section, const QSt
     return valore.left(maxProfileValue);
 }
 
-bool writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value)
+bool writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value,
+                        ProfileError* error)
 {
-    bool esiste = false;
-    const QByteArray dati = leggiFile(file, &esiste);
-    if (esiste && dati.isEmpty()) {
-        QFile prova(file);
-        if (!prova.open(QIODevice::ReadOnly))
-            return false; // unreadable: never replace what we could not read
-    }
+    const auto esito = [error](ProfileError e) {
+        if (error)
+            *error = e;
+        return e == ProfileError::None;
+    };
+    // A link stays a link: the file it names is written.
+    QString bersaglio = file;
+    const QFileInfo info(file);
+    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
+        bersaglio = info.canonicalFilePath();
+
+    QByteArray dati;
+    struct stat vecchio {};
+    const ProfileError letto = leggiFile(bersaglio, dati, &vecchio);
+    if (letto != ProfileError::None && letto != ProfileError::Missing)
+        return esito(letto); // never replace what could not be read
     std::vector<Riga> righe = spezza(dati);
     const bool bom = dati.startsWith("\xEF\xBB\xBF");
 
@@ -183,15 +317,25 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
         uscita += "\xEF\xBB\xBF";
     for (const Riga& r : righe)
         uscita += r.testo + r.fine;
+    if (uscita.size() > maxProfileSize)
+        return esito(ProfileError::TooLarge);
 
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(uscita) != uscita.size()) {
-        f.cancelWriting();
-        return false;
+    if (letto == ProfileError::Missing) {
+        QSaveFile f(bersaglio);
+        if (!f.open(QIODevice::WriteOnly))
+            return esito(ProfileError::Unwritable);
+        if (f.write(uscita) != uscita.size()) {
+            f.cancelWriting();
+            return esito(ProfileError::Unwritable);
+        }
+        return esito(f.commit() ? ProfileError::None : ProfileError::Unwritable);
     }
-    return f.commit();
+    switch (sostituisci(bersaglio, uscita, vecchio)) {
+    case Sostituzione::Fatta: return esito(ProfileError::None);
+    case Sostituzione::Fallita: return esito(ProfileError::Unwritable);
+    case Sostituzione::NonConserva: break;
+    }
+    return esito(riscrivi(bersaglio, uscita, dati, vecchio) ? ProfileError::None : ProfileError::Unwritable);
 }
 
 } // namespace os

@@ -76,7 +76,8 @@ void ModuliOpzionali::attivaProcedura()
     QString percorso = LeggiIni(avvio.PercorsoIni, kApplicativi, chiamata_);
     if (percorso.isEmpty())
         percorso = os::programFolder() + chiamata_;
-    if (!EsisteArchivio(percorso, 0)) {
+    trovata_ = EsisteArchivio(percorso, 0);
+    if (!trovata_) {
         forms::MsgBox(chiamata_ + QStringLiteral(" non trovato"), forms::vbOKOnly);
         // The argument belongs to this request: the next program never receives it.
         applicativi.ArgomentoProgramma.clear();
@@ -129,7 +130,8 @@ void LanciaModulo(const QString& nome)
     modulo.nomeProceduraChiamata(nome);
     modulo.nomeProceduraChiamante(QStringLiteral("BASE"));
     modulo.attivaProcedura();
-    modulo.scriviCodiceSocieta();
+    if (modulo.trovata())
+        modulo.scriviCodiceSocieta();
 }
 
 } // namespace shared

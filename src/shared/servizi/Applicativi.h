@@ -35,6 +35,8 @@ public:
     void leggiHandle();
     // Starts the program, or uses its running copy for the same company.
     void attivaProcedura();
+    // False when the last attivaProcedura did not find the program.
+    bool trovata() const { return trovata_; }
     // Starts the executable with ArgomentoProgramma and records its process id.
     void lanciaProcedura(const QVariant& percorso);
 
@@ -45,9 +47,11 @@ private:
     QString dittaAttiva_;
     QString handleTesto_;
     qint32 handle_ = 0;
+    bool trovata_ = false;
 };
 
-// Starts the sibling program `nome` (or uses its running copy) with the hourglass shown.
+// Starts the sibling program `nome` (or uses its running copy) with the hourglass shown; a
+// program that is not there writes nothing into the settings file.
 void LanciaModulo(const QString& nome);
 
 } // namespace shared

@@ -3,6 +3,7 @@
 #include "shared/servizi/programma.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/msgbox.h"
+#include "platform/os/folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -353,6 +354,8 @@ void CancellaFile(const QString& percorso, double& attesa)
             return;
     }
 }
+
+bool CreaCartella(const QString& cartella) { return os::makeFolderLike(cartella, avvio.CartellaDati); }
 
 QString SfogliaCartella(QWidget* proprietario, const QString& iniziale, const QString& titolo)
 {

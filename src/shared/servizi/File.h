@@ -56,6 +56,9 @@ int NumeroErroreFile(int codice, const QString& percorso);
 // becomes 0. A path without a folder, or in the root folder, deletes nothing.
 void CancellaFile(const QString& percorso, double& attesa);
 inline void CancellaFile(const QString& percorso, double&& attesa) { CancellaFile(percorso, attesa); }
+// Makes a folder of the program's own (its parent must exist) with the mode and the group of the
+// data folder (avvio.CartellaDati), whatever the umask. True when it is a folder afterwards.
+bool CreaCartella(const QString& cartella);
 // The folder browser (forms::ShowFolder): the chosen folder, or "" when cancelled.
 QString SfogliaCartella(QWidget* proprietario, const QString& iniziale, const QString& titolo);
 

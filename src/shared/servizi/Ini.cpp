@@ -1,18 +1,74 @@
 #include "shared/servizi/Ini.h"
 
+#include "platform/forms/msgbox.h"
 #include "platform/os/folders.h"
 #include "platform/os/profile.h"
+#include "shared/servizi/Formato.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace shared {
+
+namespace {
+
+QString Motivo(os::ProfileError errore)
+{
+    switch (errore) {
+    case os::ProfileError::NotRegular:
+        return QStringLiteral("non è un file regolare (è una cartella, una FIFO o un dispositivo).");
+    case os::ProfileError::TooLarge:
+        return QStringLiteral("supera la dimensione massima di %1 KB.").arg(os::maxProfileSize / 1024);
+    case os::ProfileError::Unreadable: return QStringLiteral("lettura non consentita o errore del disco.");
+    case os::ProfileError::Unwritable:
+        return QStringLiteral("scrittura non consentita nel file o nella sua cartella, o disco pieno.");
+    case os::ProfileError::Missing: return QStringLiteral("il file non esiste.");
+    case os::ProfileError::None: break;
+    }
+    return QString();
+}
+
+QString Testo(const QString& azione, const QString& file, os::ProfileError errore)
+{
+    return QStringLiteral("Il file di definizione Ambiente non si può ") + azione + QStringLiteral(":\n") + file +
+           QLatin1Char('\n') + Motivo(errore);
+}
+
+} // namespace
 
 QString LeggiIni(const QString& file, const QString& section, const QString& key)
 {
     return os::readProfileString(file, section, key);
 }
 
-void ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value)
+bool ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value, bool avvisa)
 {
-    os::writeProfileString(file, section, key, value); // a value that cannot be written is lost
+    os::ProfileError errore = os::ProfileError::None;
+    if (os::writeProfileString(file, section, key, value, &errore))
+        return true;
+    if (avvisa)
+        forms::MsgBox(Testo(QStringLiteral("scrivere"), file, errore), forms::vbExclamation | forms::vbOKOnly,
+                      QStringLiteral("SARVEL - ERRORE"));
+    return false;
+}
+
+QString ProblemaLetturaIni(const QString& file)
+{
+    const os::ProfileError errore = os::checkProfile(file);
+    if (errore == os::ProfileError::None || errore == os::ProfileError::Missing)
+        return QString();
+    return Testo(QStringLiteral("leggere"), file, errore);
+}
+
+QString CartellaDaImpostazione(const QString& valore, const QString& file)
+{
+    const QString cartellaIni = QFileInfo(file).absolutePath();
+    const QString cartella = TrimSpazi(valore);
+    if (cartella.isEmpty())
+        return os::withTrailingSlash(cartellaIni);
+    if (QDir::isRelativePath(cartella))
+        return os::withTrailingSlash(cartellaIni) + os::withTrailingSlash(cartella);
+    return os::withTrailingSlash(cartella);
 }
 
 QString CartellaWindows() { return os::userConfigFolder(); }

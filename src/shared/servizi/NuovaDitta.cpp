@@ -89,13 +89,14 @@ EsitoDitta CreaDitta(const QString& cartella, bool demo, const QString& ditta)
     };
 
     const QString ini = cartellaDati + FileIni;
-    ScriviIni(ini, QStringLiteral("BASE"), QStringLiteral("DITTA"), ditta);
-    ScriviIni(ini, QStringLiteral("PATH"), QStringLiteral("DIRINI"), cartellaDati);
-    ScriviIni(ini, QStringLiteral("PATH"), QStringLiteral("COMPLETO"), cartellaDati);
-    ScriviIni(ini, QStringLiteral("PATH"), QStringLiteral("ABBPRT"), cartellaDati);
-    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("SICUREX"), QStringLiteral("0"));
-    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("SICURTR"), QStringLiteral("0"));
-    if (LeggiIni(ini, QStringLiteral("BASE"), QStringLiteral("DITTA")) != ditta)
+    const bool scritto =
+        ScriviIni(ini, QStringLiteral("BASE"), QStringLiteral("DITTA"), ditta, false) &&
+        ScriviIni(ini, QStringLiteral("PATH"), QStringLiteral("DIRINI"), cartellaDati, false) &&
+        ScriviIni(ini, QStringLiteral("PATH"), QStringLiteral("COMPLETO"), cartellaDati, false) &&
+        ScriviIni(ini, QStringLiteral("PATH"), QStringLiteral("ABBPRT"), cartellaDati, false) &&
+        ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("SICUREX"), QStringLiteral("0"), false) &&
+        ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("SICURTR"), QStringLiteral("0"), false);
+    if (!scritto || LeggiIni(ini, QStringLiteral("BASE"), QStringLiteral("DITTA")) != ditta)
         return annulla(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE ") + ini);
 
     const FileDatabase files[] = {

@@ -163,13 +163,20 @@ TEST_F(Lanciatore, TheArgumentGoesToOneProgramOnly)
 TEST_F(Lanciatore, AMissingProgramShowsItsName)
 {
     ScriviIni(avvio.PercorsoIni, "Clienti", "DITTA", "D01");
+    QFile ini(avvio.PercorsoIni);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray prima = ini.readAll();
+    ini.close();
     applicativi.ArgomentoProgramma = "E 00123";
     LanciaModulo("Clienti"); // no APPLICATIVI key, and not in the program folder
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text, "Clienti non trovato");
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
-    EXPECT_EQ(LeggiIni(avvio.PercorsoIni, "Clienti", "HANDLE"), "");
-    EXPECT_EQ(LeggiIni(avvio.PercorsoIni, "Clienti", "DITTA"), "");
+    // Nothing written: the company of the copy recorded before stays.
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), prima);
+    ini.close();
+    EXPECT_EQ(LeggiIni(avvio.PercorsoIni, "Clienti", "DITTA"), "D01");
     EXPECT_EQ(applicativi.ArgomentoProgramma, "");
 
     // the next program does not receive the argument of the failed request
