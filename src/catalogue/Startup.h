@@ -95,6 +95,9 @@ private:
 
     // ---- entry panel
     void MostraDettaglio();
+    // The entry of the list's first row sought and put in edit mode; false when its row could not
+    // be held (another copy edits it): the search panel stays as it was.
+    bool PrendiVoce(dao::Recordset& rs);
     bool CercaDettaglio();
     void SvuotaDettaglio();
     void LeggiDettaglio(dao::Recordset& rs);

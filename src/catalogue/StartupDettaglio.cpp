@@ -32,6 +32,10 @@ void Startup::MostraDettaglio()
     dao::Recordset* rs = Catalogo();
     if (!rs)
         return;
+    // A new entry takes the code typed; an entry gone meanwhile keeps the code of its row.
+    const bool nuova = ModoDettaglio == 1;
+    if (ModoDettaglio == 2 && !PrendiVoce(*rs))
+        return;
     ChiudiSelezioneCampi();
     PannelloAttivo = 2;
     ApplicaDimensioni();
@@ -42,22 +46,17 @@ void Startup::MostraDettaglio()
     List1.setVisible(false);
     List2.setVisible(false);
     ControlliSospesi = false;
-    rigaPronta_ = false;
-    if (rs->editMode() != dao::EditMode::None)
-        rs->cancelUpdate();
-
-    auto& av = shared::avvio;
-    if (ModoDettaglio == 2) {
-        RigaScelta = Lista.ListCount() > 0 ? Lista.List(0) : QString();
-        av.CodiceDichiarante = CodiceDaRiga(RigaScelta, ModoRicerca);
-        if (!CercaDettaglio())
-            ModoDettaglio = 1; // gone meanwhile: a new entry under the same code
-    } else {
-        av.CodiceDichiarante = CodTab.Text();
-    }
 
     int esito = 0;
-    if (ModoDettaglio == 1) {
+    if (ModoDettaglio == 2) {
+        // The entry's row is in edit mode already (PrendiVoce).
+        cmdD[0].setVisible(true);
+    } else {
+        rigaPronta_ = false;
+        if (rs->editMode() != dao::EditMode::None)
+            rs->cancelUpdate();
+        if (nuova)
+            shared::avvio.CodiceDichiarante = CodTab.Text();
         cmdD[0].setVisible(false);
         lbAutor.setCaption(QString());
         lbTipoProt.setCaption(QString());
@@ -68,9 +67,6 @@ void Startup::MostraDettaglio()
         d.CmpCorpo.pulisci();
         d.CmpPiede.pulisci();
         esito = shared::EseguiAddNew(*rs, kContesto);
-    } else {
-        cmdD[0].setVisible(true);
-        esito = shared::EseguiEdit(*rs, kContesto);
     }
     if (esito <= 0) {
         rigaPronta_ = true;
@@ -78,6 +74,40 @@ void Startup::MostraDettaglio()
     }
     CampoCorrente = 1;
     Txt[1].SetFocus();
+}
+
+bool Startup::PrendiVoce(dao::Recordset& rs)
+{
+    // The row is put in edit mode before the search panel is left: an entry another copy holds
+    // leaves the search panel as it was, with its list, its boxes and its keys.
+    forms::Control* prima = ActiveControl();
+    rigaPronta_ = false;
+    if (rs.editMode() != dao::EditMode::None)
+        rs.cancelUpdate();
+    auto& av = shared::avvio;
+    RigaScelta = Lista.ListCount() > 0 ? Lista.List(0) : QString();
+    av.CodiceDichiarante = CodiceDaRiga(RigaScelta, ModoRicerca);
+    if (!CercaDettaglio()) {
+        ModoDettaglio = 1; // gone meanwhile: a new entry under the same code
+        return true;
+    }
+    if (shared::EseguiEdit(rs, kContesto) <= 0)
+        return true;
+    SvuotaDettaglio();
+    codiceTrovato_.clear();
+    nomeTrovato_.clear();
+    // The focus goes back where it was; the list keeps the window's keys to itself, as it does
+    // whenever it has the focus.
+    ControlliSospesi = false;
+    if (prima == &Lista && Lista.Visible()) {
+        ControlliSospesi = true;
+        Lista.SetFocus();
+    } else if ((prima == &CodTab || prima == &DescTab) && prima->Visible()) {
+        prima->SetFocus();
+    } else {
+        AttivaRicerca();
+    }
+    return false;
 }
 
 bool Startup::CercaDettaglio()

@@ -333,21 +333,37 @@ void FexTesta::PreparaTestata()
     dao::Recordset& piede = *model::tabelleModello.RsPiede;
     const bool cumulativa = editor.ModelloCumulativo == QLatin1String("S");
     try {
-        if (modello.ChiaveModello != 0) {
-            editor.StatoModello = 2;
+        // A table without a column the model store reads or writes refuses every model.
+        if (!model::ColonneModelloPresenti())
+            return;
+        // The key is allocated inside the creating transaction, so two programs never take the
+        // same one.
+        editor.StatoModello = modello.ChiaveModello != 0 ? 2 : 0;
+        bool crea = modello.ChiaveModello == 0;
+        if (!crea) {
+            testata.seek(QStringLiteral("="), modello.ChiaveModello);
+            crea = testata.noMatch();
+        }
+        if (crea) {
+            // A refused creation has shown its message and rolled back: the window is refused,
+            // never left on whatever row the table stands on.
+            const int errore = model::CreaModello(cumulativa);
+            if (errore != 0) {
+                messaggi.NumeroErrore = errore;
+                return;
+            }
             testata.seek(QStringLiteral("="), modello.ChiaveModello);
             if (testata.noMatch()) {
-                if (model::CreaModello(cumulativa) == 0)
-                    testata.seek(QStringLiteral("="), modello.ChiaveModello);
-            } else {
-                model::LeggiTestata();
+                messaggi.NumeroErrore = dao::errNoCurrentRecord;
+                forms::MsgBox(QStringLiteral("Nessun record corrente."), forms::vbOKOnly);
+                return;
             }
         } else {
-            // The key is allocated inside the creating transaction, so two programs never
-            // take the same one.
-            editor.StatoModello = 0;
-            if (model::CreaModello(cumulativa) == 0)
-                testata.seek(QStringLiteral("="), modello.ChiaveModello);
+            // A stored value the model store cannot read refuses the model: a save would put the
+            // field's empty value in its place.
+            if (!model::ValoriModelloLeggibili(modello.ChiaveModello))
+                return;
+            model::LeggiTestata();
         }
         piede.seek(QStringLiteral("="), modello.ChiaveModello);
         if (!piede.noMatch())
@@ -357,11 +373,7 @@ void FexTesta::PreparaTestata()
         return;
     }
 
-    // A header row that is missing (creation refused) fails the in-use check.
-    messaggi.NumeroErrore =
-        testata.noMatch() ? dao::errNoCurrentRecord : printing::ControllaBollaInUso(modello.ChiaveModello);
-    if (testata.noMatch())
-        forms::MsgBox(QStringLiteral("Nessun record corrente."), forms::vbOKOnly);
+    messaggi.NumeroErrore = printing::ControllaBollaInUso(modello.ChiaveModello);
     if (messaggi.NumeroErrore > 0)
         return;
 

@@ -141,7 +141,9 @@ void FexTesta::ControllaCampo(int Index)
         case 28:
             errore = CodiceTabellaErrato("DOGANE", T(28));
             if (!errore)
-                setT(29, Vuoto(T(28)) ? QStringLiteral(" ") : RTrim(ricerche.DescrizioneTrovata));
+                // The office's description as line 1 keeps it: no longer than the box takes.
+                setT(29, Vuoto(T(28)) ? QStringLiteral(" ")
+                                      : RTrim(ricerche.DescrizioneTrovata.left(Txt[29].MaxLength())));
             break;
         case 33:
             errore = CodiceTabellaErrato("DICHIARAZIONI", T(33));
@@ -169,6 +171,10 @@ void FexTesta::ControllaCampo(int Index)
                 setT(i, Trim(shared::NazioneTrovata.CodiceISO));
             break;
         case 49:
+            // In the walk a blank name with a code (the national country shown for a blank code)
+            // is filled from the code when box 15 a is examined: the code shown is the code kept.
+            if (tutti && Vuoto(T(49)) && !Vuoto(T(50)))
+                break;
             errore = ControllaNazione(0, 2);
             if (!errore) {
                 setT(49, RTrim(shared::NazioneTrovata.Descrizione));

@@ -2,6 +2,7 @@
 
 #include "model/Campi.h"
 
+#include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
 
@@ -41,6 +42,24 @@ int NuovaRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
 // record into it and stores it; a refused field cancels the edit.
 int RiscriviRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
 {
+    if (rs.editMode() == dao::EditMode::InProgress) {
+        // The row held in edit must be this model's: never another model's row under this key.
+        const char* chiave = &rs == tabelleModello.RsTestata.get() ? "BolKey" : "BolBaseRif";
+        const QVariant suaChiave = campi::Campo(rs, chiave).value();
+        if (suaChiave.isNull() || suaChiave.toLongLong() != modello.ChiaveModello) {
+            try {
+                rs.cancelUpdate();
+            } catch (const dao::Error&) {
+            }
+            shared::messaggi.TestoMessaggio =
+                QStringLiteral("ERRORE AGGIORNAMENTO\n") + contesto + QStringLiteral("\nLA RIGA IN MODIFICA E' DELLA BOLLA  ") +
+                campi::TestoDi(suaChiave) + QStringLiteral(", NON DELLA BOLLA  ") + QString::number(modello.ChiaveModello) +
+                QStringLiteral(": NULLA E' STATO SALVATO");
+            shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly | forms::vbCritical,
+                                                            QStringLiteral("SARVEL: ERRORE UPDATE"));
+            return dao::errNoCurrentRecord;
+        }
+    }
     if (rs.editMode() == dao::EditMode::None) {
         rs.seek(QStringLiteral("="), modello.ChiaveModello);
         // A model whose row is missing gets it back here, inside the saving transaction.

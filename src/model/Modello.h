@@ -90,9 +90,18 @@ int CreaModello(bool cumulativa = false);
 
 // Saves Testata and Piede into the rows of ChiaveModello in one transaction (a row in edit mode is
 // written as it is; a missing row is added); the first refusal is shown and rolls everything back,
-// as does a failure of the data layer. Returns 0 or its error number. RsTestata and RsPiede must
-// be open.
+// as does a failure of the data layer. A row in edit mode that belongs to another model is refused
+// (errNoCurrentRecord) before anything is written. Returns 0 or its error number. RsTestata and
+// RsPiede must be open.
 int SalvaModello();
+
+// The checks made when a model is opened, each showing its own message and returning false when
+// the model is refused; dao::Error when a table cannot be read. Every column that the model store
+// reads or writes is in its table (the message names table and column); every stored value of
+// model `chiave` converts into its record field without becoming the field's empty value (the
+// message names table, column and value).
+bool ColonneModelloPresenti();
+bool ValoriModelloLeggibili(qint32 chiave);
 
 // Reads the articles of model `chiave` in the order of their numbers, each as the editor reads
 // one: PulisciArticolo, then its row into Articolo, its documents into DocumentiAllegati (none

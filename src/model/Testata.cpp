@@ -316,8 +316,9 @@ void LeggiTestata()
     t.Bol21Nazione = IsoDi(rs, "Bol21Nazione");
     t.Bol22MonetaFatturato = IsoDi(rs, "Bol22MonetaFatturato");
 
-    // Box 15: "EU" for a blank code; a blank name is filled from the country table.
-    t.Bol15CasellaA = NullStrDi(rs, "Bol15CasellaA", valuta);
+    // Box 15: the national country for a blank code, as the header window shows it; a blank name
+    // is filled from the country table.
+    t.Bol15CasellaA = NullStrDi(rs, "Bol15CasellaA", shared::avvio.NazioneNazionale);
     try {
         QString codice = t.Bol15CasellaA.trimmed();
         if (t.Bol15PSpedizione.vuoto()) {

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace catalogue;
@@ -512,7 +513,9 @@ TEST_F(FinestraPrincipale, ConfirmGivesTheBaseDeclarationsSeriesAndAuthorisation
     EXPECT_EQ(ValoreTestata(999, "BolKey"), QStringLiteral("<nessuna riga>"));
 }
 
-TEST_F(FinestraPrincipale, EntryHeldByAnotherProgramIsNeverOverwritten)
+// An entry another copy is editing is refused where it is asked for: the search panel stays as it
+// was, nothing is created, and the window's keys work on.
+TEST_F(FinestraPrincipale, EntryHeldByAnotherProgramKeepsTheSearchPanel)
 {
     dao::Workspace altro;
     auto db = altro.openDatabase(shared::avvio.PercorsoDogana);
@@ -520,19 +523,64 @@ TEST_F(FinestraPrincipale, EntryHeldByAnotherProgramIsNeverOverwritten)
     suo->setIndex(QStringLiteral("primaria"));
     suo->seek(QStringLiteral("="), QVariantList{"E", "AEREO"});
     suo->edit();
+    const auto modelli = [] {
+        return shared::avvio.DbDogana->openSnapshot(QStringLiteral("SELECT COUNT(*) FROM Modellobase"))->field(0).toLong();
+    };
+    const auto prima = modelli();
 
-    ApriVoce(QStringLiteral("AEREO"));
-    ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_EQ(r.last().title, QStringLiteral("SARVEL: ERRORE EDIT"));
-    EXPECT_TRUE(r.last().text.startsWith(QStringLiteral("ERRORE EDIT\nMODELLO\nErrore:  3260 - ")));
-    EXPECT_TRUE(r.last().text.contains(dao::Workspace::hostName()));
-    Scrivi(1, QStringLiteral("SOVRASCRITTA"));
-    Premi(s->cmdD[1]);
-    EXPECT_EQ(s->PannelloAttivo, 2);
-    ASSERT_EQ(r.shown().size(), 2u);
-    EXPECT_EQ(r.last().text, QStringLiteral("MODELLO NON DISPONIBILE: TORNARE ALLA RICERCA E RIAPRIRLO"));
-    EXPECT_EQ(Valore("AEREO", "DicNome"), QStringLiteral("ESPORTAZIONE VIA AEREA"));
+    const struct {
+        const char* strada;
+        std::function<void()> apri;
+        forms::Control* fuoco;
+    } strade[] = {
+        {"MODIFICA", [this] { Premi(s->cmd_r[0]); }, &s->CodTab},
+        {"double click on the row",
+         [this] {
+             ft::clickListItem(s->Lista, 0);
+             ft::dblClick(s->Lista);
+             forms::DoEvents();
+         },
+         &s->Lista},
+    };
+    for (const auto& strada : strade) {
+        SCOPED_TRACE(strada.strada);
+        s->CodTab.SetFocus();
+        s->CodTab.setText(QString());
+        ft::typeText(QStringLiteral("AEREO"), &s->CodTab);
+        r.clear();
+        strada.apri();
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.last().title, QStringLiteral("SARVEL: ERRORE EDIT"));
+        EXPECT_TRUE(r.last().text.contains(QStringLiteral("3260")));
+        EXPECT_EQ(s->PannelloAttivo, 1);
+        EXPECT_TRUE(s->Pict1.Visible());
+        EXPECT_FALSE(s->Pict2.Visible());
+        EXPECT_EQ(Codici(), QStringList{"AEREO"});
+        EXPECT_EQ(s->CodTab.Text(), QStringLiteral("AEREO"));
+        EXPECT_TRUE(s->cmd_r[0].Visible());
+        EXPECT_EQ(s->cmd_r[0].Caption(), QStringLiteral("&MODIFICA"));
+        EXPECT_EQ(s->ActiveControl(), strada.fuoco);
+        EXPECT_EQ(modelli(), prima);
+        EXPECT_EQ(Valore("AEREO", "DicNome"), QStringLiteral("ESPORTAZIONE VIA AEREA"));
+    }
+
+    // Enter in the code box moves on as before the refusal.
+    s->CodTab.SetFocus();
+    forms::DoEvents();
+    ft::pressKey(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_FALSE(s->CodTab.hasFocus());
+
+    // The other copy lets go: the same command opens the entry, and F2 closes the window.
     suo->cancelUpdate();
+    r.clear();
+    Premi(s->cmd_r[0]);
+    EXPECT_TRUE(r.shown().empty());
+    ASSERT_EQ(s->PannelloAttivo, 2);
+    EXPECT_EQ(s->Txt[1].Text(), QStringLiteral("ESPORTAZIONE VIA AEREA"));
+    ft::pressKey(forms::vbKeyF2);
+    forms::DoEvents();
+    EXPECT_FALSE(s->Loaded());
 }
 
 TEST_F(FinestraPrincipale, StoreRefusedByTheDatabaseKeepsThePanelAndRetries)

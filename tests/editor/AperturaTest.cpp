@@ -2,6 +2,8 @@
 // another program, and abandons the edit.
 #include "Aiuto.h"
 
+#include "model/Aiuto.h"
+
 #include "printing/BollaInUso.h"
 #include "support/figli.h"
 
@@ -41,6 +43,42 @@ qint32 CreaModelloDemo()
     model::tabelleModello = {};
     model::modello = {};
     return chiave;
+}
+
+// Starts this executable as the helper program `nome`, with `valore` in its environment, and
+// waits until it says it is ready.
+void AvviaFiglio(QProcess& figlio, const char* nome, const QString& valore)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kFiglio, valore);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    figlio.setProcessEnvironment(env);
+    figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio(nome));
+    ASSERT_TRUE(figlio.waitForStarted(20000));
+    QByteArray uscita;
+    while (!uscita.contains("PRONTO")) {
+        ASSERT_TRUE(figlio.waitForReadyRead(60000)) << figlio.readAllStandardError().toStdString();
+        uscita += figlio.readAllStandardOutput();
+    }
+}
+
+// Lets the helper program go on and expects it to end well.
+void ChiudiFiglio(QProcess& figlio)
+{
+    figlio.write("\n");
+    figlio.closeWriteChannel();
+    ASSERT_TRUE(figlio.waitForFinished(60000));
+    EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardError().toStdString();
+}
+
+// Counts the header window's showings in `mostrata` and abandons it each time.
+std::unique_ptr<forms::test::ModalDriver> ContaEAbbandona(int& mostrata, forms::ScriptedResponder& risposte)
+{
+    return std::make_unique<forms::test::ModalDriver>("FexTesta", [m = &mostrata, r = &risposte](forms::Form& finestra) {
+        ++*m;
+        r->push(forms::vbYes);
+        forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
+    });
 }
 
 TEST_F(Apertura, NuovoModelloCreatoConChiaveNuovaEAbbandonatoSparisce)
@@ -232,25 +270,14 @@ TEST_F(Apertura, DueProgrammiIlSecondoRifiutatoFinoAllaChiusuraDelPrimo)
 {
     const qint32 chiave = CreaModelloDemo();
     QProcess figlio;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kFiglio, shared::avvio.DbDogana->path() + '|' + shared::avvio.DbTabdog->path() + '|' +
-                            shared::avvio.DbCompleto->path() + '|' + QString::number(chiave));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    figlio.setProcessEnvironment(env);
-    figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TestataTieneAperto"));
-    ASSERT_TRUE(figlio.waitForStarted(20000));
-    QByteArray uscita;
-    while (!uscita.contains("PRONTO")) {
-        ASSERT_TRUE(figlio.waitForReadyRead(60000)) << figlio.readAllStandardError().toStdString();
-        uscita += figlio.readAllStandardOutput();
-    }
+    AvviaFiglio(figlio, "TestataTieneAperto",
+                shared::avvio.DbDogana->path() + '|' + shared::avvio.DbTabdog->path() + '|' +
+                    shared::avvio.DbCompleto->path() + '|' + QString::number(chiave));
+    if (HasFatalFailure())
+        return;
 
     int mostrata = 0;
-    forms::test::ModalDriver driver("FexTesta", [&](forms::Form& finestra) {
-        ++mostrata;
-        risposte.push(forms::vbYes);
-        forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
-    });
+    const auto driver = ContaEAbbandona(mostrata, risposte);
     EXPECT_EQ(editor::ApriTestata(chiave, false, "MODELLO"), chiave);
     EXPECT_EQ(mostrata, 0);
     ASSERT_EQ(risposte.shown().size(), 1u);
@@ -260,15 +287,106 @@ TEST_F(Apertura, DueProgrammiIlSecondoRifiutatoFinoAllaChiusuraDelPrimo)
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
     EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
 
-    figlio.write("\n");
-    figlio.closeWriteChannel();
-    ASSERT_TRUE(figlio.waitForFinished(60000));
-    EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardError().toStdString();
+    ChiudiFiglio(figlio);
 
     risposte.clear();
     EXPECT_EQ(editor::ApriTestata(chiave, false, "MODELLO"), chiave);
     EXPECT_EQ(mostrata, 1);
     EXPECT_TRUE(risposte.shown().size() == 1u && risposte.last().text.startsWith("CONFERMI"));
+}
+
+// The child program: holds a write transaction on the models database named by the environment
+// until a line arrives on its standard input, then rolls it back.
+SARVEL_FIGLIO(DoganaOccupata)
+{
+    dao::Workspace ws;
+    auto db = ws.openDatabase(qEnvironmentVariable(kFiglio));
+    dao::Transaction scrittura(ws);
+    db->execute(QStringLiteral("UPDATE Modellobase SET BolCumulativa = BolCumulativa"));
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    std::string riga;
+    std::getline(std::cin, riga);
+    scrittura.rollback();
+    return 0;
+}
+
+// Every row of the model tables, each value as the engine quotes it.
+QString Istantanea()
+{
+    QString s;
+    auto& db = *shared::avvio.DbDogana;
+    for (const char* t : {"Modellobase", "ModelloPiede", "ModelloArticoli", "ModelloTributi", "ModelloDocAll",
+                          "ModelloSicur"}) {
+        QStringList colonne;
+        for (const QString& c : db.openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(t))->fieldNames())
+            colonne << QStringLiteral("quote(%1)").arg(c);
+        s += QLatin1String(t) + QLatin1Char('\n');
+        db.readRows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(colonne.join(','), t), {},
+                    [&](const dao::TextRow& r) {
+                        for (int i = 0; i < r.count(); ++i)
+                            s += r.text(i) + QLatin1Char('|');
+                        s += QLatin1Char('\n');
+                        return true;
+                    });
+    }
+    return s;
+}
+
+TEST_F(Apertura, CreazioneRifiutataNonApreLaFinestraSuUnAltroModello)
+{
+    const qint32 primo = CreaModelloDemo();
+    CreaModelloDemo();
+    shared::avvio.DbDogana->execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo) VALUES (?, 1)", {primo});
+    const QString prima = Istantanea();
+
+    QProcess figlio;
+    AvviaFiglio(figlio, "DoganaOccupata", shared::avvio.DbDogana->path());
+    if (HasFatalFailure())
+        return;
+
+    int mostrata = 0;
+    const auto driver = ContaEAbbandona(mostrata, risposte);
+    dao::defaultWorkspace().setBusyTimeout(300);
+    EXPECT_EQ(editor::ApriTestata(0, false, "MODELLO"), 0);
+    EXPECT_EQ(mostrata, 0);
+    EXPECT_EQ(risposte.shown().size(), 1u);
+    for (const auto& m : risposte.shown())
+        EXPECT_TRUE(m.text.contains("3218")) << m.text.toStdString();
+    EXPECT_EQ(model::modello.ChiaveModello, 0);
+    EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+
+    ChiudiFiglio(figlio);
+    dao::defaultWorkspace().setBusyTimeout(10000);
+    EXPECT_EQ(Istantanea(), prima);
+
+    // The file free again: BOLLA opens the new model.
+    risposte.clear();
+    EXPECT_EQ(editor::ApriTestata(0, false, "MODELLO"), 0);
+    EXPECT_EQ(mostrata, 1);
+    EXPECT_EQ(Istantanea(), prima);
+}
+
+// A model whose stored value its field cannot take never shows the window.
+TEST_F(Apertura, ValoreIlleggibileRifiutaIlModello)
+{
+    // A models file that another program left with a text in a number column.
+    model::tabelleModello = {};
+    model::modello = {};
+    shared::tabelleComuni = {};
+    const QString percorso = ditta.cartella() + "guasto.mdb";
+    dao::createDatabase(percorso, aiuto::SchemaDogana() +
+                                      ";\nINSERT INTO Modellobase (BolKey, BolProtocollo) VALUES (3, 'abc');"
+                                      "INSERT INTO ModelloPiede (BolBaseRif) VALUES (3);");
+    shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(percorso);
+    const qint32 chiave = 3;
+    int mostrata = 0;
+    const auto driver = ContaEAbbandona(mostrata, risposte);
+    EXPECT_EQ(editor::ApriTestata(chiave, false, "MODELLO"), chiave);
+    EXPECT_EQ(mostrata, 0);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TRUE(risposte.last().text.contains("COLONNA BolProtocollo: \"abc\"")) << risposte.last().text.toStdString();
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
 }
 
 TEST(BollaInUso, UtenteEComputerDalTestoDelBlocco)

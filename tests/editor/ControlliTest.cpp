@@ -196,6 +196,48 @@ TEST_F(Salvataggio, TestataEPiedeScrittiERiletti)
     EXPECT_EQ(box(2).Text(), "ROSSI SPA");
 }
 
+// A box the window fills from the program's values when blank shows what is stored, save after
+// save: the model is never changed by being opened and confirmed.
+TEST_F(Salvataggio, CaselleRiempiteDalProgrammaRestanoUgualiASalvataggiRipetuti)
+{
+    const qint32 chiave = model::modello.ChiaveModello;
+    const struct {
+        int casella;
+        const char* colonna;
+        const char* valore;
+    } casi[] = {
+        {50, "Bol15CasellaA", "IT"},
+        {49, "Bol15PSpedizione", "ITALIA"},
+        {18, "Bol18Nazione", "IT"},
+        {21, "Bol21Nazione", "IT"},
+    };
+    EXPECT_EQ(box(50).Text(), "IT");
+    for (int giro = 1; giro <= 3; ++giro) {
+        SCOPED_TRACE(giro);
+        risposte.clear();
+        forms::test::click(f->CmdT[2]);
+        forms::DoEvents();
+        ASSERT_FALSE(f->Loaded());
+        for (const auto& c : casi)
+            EXPECT_EQ(Campo("Modellobase", c.colonna, "BolKey", chiave), c.valore) << c.colonna;
+        ASSERT_TRUE(Apri(chiave));
+        for (const auto& c : casi)
+            EXPECT_EQ(box(c.casella).Text(), c.valore) << c.colonna;
+    }
+}
+
+// Box A line 1 shows the office's description as far as the record keeps it.
+TEST_F(Salvataggio, RigaUnoDelRiquadroAMostraCioCheSiSalva)
+{
+    const qint32 chiave = model::modello.ChiaveModello;
+    lascia(28, "076100");
+    EXPECT_EQ(box(29).Text(), "UFFICIO DELLE DOGANE DI");
+    forms::test::click(f->CmdT[2]);
+    forms::DoEvents();
+    ASSERT_FALSE(f->Loaded());
+    EXPECT_EQ(Campo("Modellobase", "BolADescrizione1", "BolKey", chiave), "UFFICIO DELLE DOGANE DI");
+}
+
 TEST_F(Salvataggio, PiedeMancanteAggiuntoNelSalvataggio)
 {
     const qint32 chiave = model::modello.ChiaveModello;

@@ -221,7 +221,7 @@ TEST_F(Tasti, LasciandoLeCaselleScattanoIRiempimenti)
     EXPECT_EQ(box(55).Text(), "GERMANIA");
     EXPECT_EQ(box(52).Text(), "DE");
     lascia(28, "076100");
-    EXPECT_EQ(box(29).Text(), "UFFICIO DELLE DOGANE DI GENOVA"); // cut to 23 when stored
+    EXPECT_EQ(box(29).Text(), "UFFICIO DELLE DOGANE DI"); // as far as line 1 keeps it
     lascia(28, " ");
     EXPECT_EQ(model::Trim(box(29).Text()), "");
     lascia(22, "1");

@@ -150,9 +150,10 @@ TEST_F(Testata, CodiciNumericiDiNazioneDiventanoIso)
 
 TEST_F(Testata, PaeseDiSpedizioneDelRiquadro15)
 {
+    // A blank code is the national country, as the header window shows it (not the currency).
     LeggiRiga({});
-    EXPECT_EQ(t.Bol15CasellaA.str(), QStringLiteral("EU "));
-    EXPECT_EQ(t.Bol15PSpedizione.trimmed(), QStringLiteral("EUROPA"));
+    EXPECT_EQ(t.Bol15CasellaA.str(), QStringLiteral("IT "));
+    EXPECT_EQ(t.Bol15PSpedizione.trimmed(), QStringLiteral("ITALIA"));
 
     LeggiRiga({{QStringLiteral("Bol15CasellaA"), QStringLiteral("999")}});
     EXPECT_TRUE(t.Bol15CasellaA.vuoto());
