@@ -43,6 +43,20 @@ bool DigitabileDemo(const QString& codice, bool soloCifre)
     return true;
 }
 
+// Every code of `tabella`, with the shape of a box of `massimo` characters, passes `passa`.
+template <class Controllo>
+void OgniCodiceDemo(const char* tabella, int casella, int massimo, bool cifre, Controllo passa)
+{
+    const QStringList codici = CodiciDemo(QString::fromLatin1(tabella));
+    ASSERT_FALSE(codici.isEmpty()) << tabella;
+    for (const QString& codice : codici) {
+        SCOPED_TRACE(QStringLiteral("%1 in box %2").arg(codice).arg(casella).toStdString());
+        EXPECT_LE(codice.size(), massimo);
+        EXPECT_TRUE(DigitabileDemo(codice, cifre));
+        passa(codice);
+    }
+}
+
 TEST(DittaDemo, IdentificativiItalianiConLaCifraDiControlloGiusta)
 {
     testsupport::Ditta ditta;
@@ -68,19 +82,8 @@ TEST(DittaDemo, IdentificativiItalianiConLaCifraDiControlloGiusta)
 
 // ---- the header window -------------------------------------------------------------------------
 
-class DemoTestata : public ConFinestra {
+class DemoTestata : public ConNuovoModello {
 protected:
-    void SetUp() override
-    {
-        ConFinestra::SetUp();
-        ASSERT_TRUE(Apri(0));
-    }
-    void TearDown() override
-    {
-        if (f && f->Loaded())
-            abbandona();
-        ConFinestra::TearDown();
-    }
     // Box i holding `codice` (with the boxes it depends on) passes its check.
     void Passa(int i, const QString& codice, std::initializer_list<std::pair<int, QString>> contesto = {})
     {
@@ -175,20 +178,14 @@ TEST(DittaDemo, OgniCodiceMostratoDagliArticoliPassaIlSuoControllo)
         {"REGIMI", CasRegime, 2, true},
         {"REGIMI", CasRegimePrec, 2, true},
     };
-    for (const Caso& k : casi) {
-        const QStringList codici = CodiciDemo(QString::fromLatin1(k.tabella));
-        ASSERT_FALSE(codici.isEmpty()) << k.tabella;
-        for (const QString& codice : codici) {
-            SCOPED_TRACE(QStringLiteral("%1 in box %2").arg(codice).arg(k.casella).toStdString());
-            EXPECT_LE(codice.size(), k.massimo);
-            EXPECT_TRUE(DigitabileDemo(codice, k.cifre));
+    for (const Caso& k : casi)
+        OgniCodiceDemo(k.tabella, k.casella, k.massimo, k.cifre, [&k](const QString& codice) {
             CaselleDemo c;
             c.t[CasOrigine] = QStringLiteral("IT");
             c.t[k.casella] = codice;
             const EsitoControllo esito = ControllaCaselleArticolo(c, k.casella, 1, 1, false, false, false);
             EXPECT_EQ(esito, EsitoControllo{});
-        }
-    }
+        });
 }
 
 // ---- the footer and the duty settlement --------------------------------------------------------
@@ -209,20 +206,15 @@ TEST(DittaDemo, OgniCodiceMostratoDalPiedeEDallaLiquidazionePassaIlSuoControllo)
         {"GARANZIE", 53, 1, false, {}},
         {"DOGANE", 57, 6, false, {{53, QStringLiteral("1")}}},
     };
-    for (const Caso& k : casi) {
-        const QStringList codici = CodiciDemo(QString::fromLatin1(k.tabella));
-        ASSERT_FALSE(codici.isEmpty()) << k.tabella;
-        for (const QString& codice : codici) {
-            SCOPED_TRACE(QStringLiteral("%1 in box %2").arg(codice).arg(k.casella).toStdString());
-            EXPECT_LE(codice.size(), k.massimo);
+    for (const Caso& k : casi)
+        OgniCodiceDemo(k.tabella, k.casella, k.massimo, false, [&k](const QString& codice) {
             editor::TestiPiede testi;
             for (const auto& [i, t] : k.contesto)
                 testi[size_t(i)] = t;
             testi[size_t(k.casella)] = codice;
             QString esitoPiva;
             EXPECT_EQ(editor::ControllaCasellePiede(testi, k.casella, k.transito, esitoPiva), 0);
-        }
-    }
+        });
     // Duty codes and payment methods: in their tables, within their boxes (3 and 1).
     for (const auto& [tabella, massimo] : {std::pair{"TRIBUTI", 3}, std::pair{"TIPIPAGAMENTO", 1}})
         for (const QString& codice : CodiciDemo(QString::fromLatin1(tabella))) {

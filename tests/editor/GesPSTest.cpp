@@ -18,19 +18,8 @@ namespace ft = forms::test;
 
 namespace {
 
-class ProceduraSemplificata : public ConFinestra {
+class ProceduraSemplificata : public ConNuovoModello {
 protected:
-    void SetUp() override
-    {
-        ConFinestra::SetUp();
-        ASSERT_TRUE(Apri(0));
-    }
-    void TearDown() override
-    {
-        if (f && f->Loaded())
-            abbandona();
-        ConFinestra::TearDown();
-    }
     model::RecordTestata& t() { return model::modello.Testata; }
 
     // Shows the window over the header window; `passi` drives it.
