@@ -281,12 +281,9 @@ void SelezioneCampi::Txt_DblClick(int i)
 void SelezioneCampi::Form_KeyDown(int& KeyCode, int Shift)
 {
     KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    if (KeyCode == forms::vbKeyReturn) {
-        // Enter on a button presses it; anywhere else it moves on as Down.
-        if (dynamic_cast<forms::CommandButton*>(ActiveControl()))
-            return;
+    // Enter moves on as Down, also from a button, which it never presses.
+    if (KeyCode == forms::vbKeyReturn)
         KeyCode = forms::vbKeyDown;
-    }
     switch (KeyCode) {
     case forms::vbKeyF12:
         CambiaSelezione();
@@ -306,7 +303,7 @@ void SelezioneCampi::Form_KeyDown(int& KeyCode, int Shift)
 
 void SelezioneCampi::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == shared::ChrInvio && !dynamic_cast<forms::CommandButton*>(ActiveControl()))
+    if (KeyAscii == shared::ChrInvio)
         KeyAscii = 0;
 }
 
@@ -570,6 +567,24 @@ bool SelezioneCampiAperta()
 {
     const auto& f = finestre();
     return (f.testa && f.testa->Loaded()) || (f.corpo && f.corpo->Loaded()) || (f.piede && f.piede->Loaded());
+}
+
+bool LasciaSelezioneCampi(const QString& codice)
+{
+    const auto& s = sceltaCampi;
+    if (!SelezioneCampiAperta() || Trim(s.CodiceAperto) == Trim(codice))
+        return true;
+    shared::messaggi.TestoMessaggio = QStringLiteral("SELEZIONE DEI CAMPI APERTA PER ") +
+                                      NomeDichiarazione(s.DistintaAperta) + QStringLiteral(" DEL MODELLO '") +
+                                      Trim(s.CodiceAperto) +
+                                      QStringLiteral("'\nLE SCELTE NON CONFERMATE ANDRANNO PERSE: LA CHIUDO?");
+    shared::messaggi.RispostaMsgBox =
+        forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                      QStringLiteral("SARVEL - SELEZIONE CAMPI"));
+    if (shared::messaggi.RispostaMsgBox != forms::vbYes)
+        return false;
+    ChiudiSelezioneCampi();
+    return true;
 }
 
 bool ApriSelezioneCampi(const QString& codice, int distinta, qint32 chiave)

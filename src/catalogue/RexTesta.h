@@ -167,8 +167,11 @@ private:
 // entry, declaration or base key, the request is refused with a message and false comes back.
 bool ApriSelezioneCampi(const QString& codice, int distinta, qint32 chiave);
 // Closes every field-selection window and releases them; the main window calls it before it
-// releases the databases (and whenever the entry in hand is no longer the one they serve).
+// releases the databases, and when the user lets them go for another entry.
 void ChiudiSelezioneCampi();
+// Before the main window opens the entry `codice`: true when no field-selection window is open
+// for another entry, or when the user, asked, lets them close with their letters not confirmed.
+bool LasciaSelezioneCampi(const QString& codice);
 // A field-selection window is open.
 bool SelezioneCampiAperta();
 

@@ -250,8 +250,7 @@ qint32 Startup::ApriRicercaDichiarazioni()
 
 void Startup::MostraRicerca()
 {
-    // The entry in hand is forgotten: so are the field-selection windows that served it.
-    ChiudiSelezioneCampi();
+    // The field-selection windows stay open: only their own buttons close them.
     // A change in progress on the row is abandoned: its record lock goes with it.
     if (auto& rs = shared::tabelleComuni.RsModelli; rs && rs->isOpen() && rs->editMode() != dao::EditMode::None)
         rs->cancelUpdate();
@@ -479,10 +478,14 @@ void Startup::Form_KeyDown(int& KeyCode, int Shift)
         Txt[1].SetFocus();
         return;
     }
-    // The box moves belong to the entry boxes; buttons and the combo keep their keys.
+    // The box moves belong to the entry boxes; buttons and the combo keep their keys, but for
+    // Enter, which presses no button.
     forms::Control* attivo = ActiveControl();
-    if (!attivo || attivo->Name() != QLatin1String("Txt"))
+    if (!attivo || attivo->Name() != QLatin1String("Txt")) {
+        if (KeyCode == forms::vbKeyReturn)
+            KeyCode = 0;
         return;
+    }
     if (KeyCode == forms::vbKeyReturn) {
         if (attivo->Index() == 12) {
             KeyCode = 0;
@@ -507,9 +510,7 @@ void Startup::Form_KeyPress(int& KeyAscii)
     if (ControlliSospesi || List1.Visible() || List2.Visible())
         return;
     if (KeyAscii == 13) {
-        // Dropped in the boxes; a focused button is pressed by it.
-        if (!dynamic_cast<forms::CommandButton*>(ActiveControl()))
-            KeyAscii = 0;
+        KeyAscii = 0; // no character, no button pressed
         return;
     }
     if (PannelloAttivo == 1) {

@@ -1,6 +1,7 @@
 // The entry panel of the main window: one catalogue entry opened, checked, stored or deleted,
 // and the pickers of its register series and EDI authorisation.
 #include "catalogue/Startup.h"
+#include "catalogue/RexTesta.h"
 
 #include "model/Modello.h"
 #include "shared/accesso/DbAccess.h"
@@ -34,9 +35,13 @@ void Startup::MostraDettaglio()
         return;
     // A new entry takes the code typed; an entry gone meanwhile keeps the code of its row.
     const bool nuova = ModoDettaglio == 1;
+    // Field-selection windows open for another entry close only when the user lets them.
+    const QString codice = ModoDettaglio == 2 && Lista.ListCount() > 0 ? CodiceDaRiga(Lista.List(0), ModoRicerca)
+                                                                         : CodTab.Text();
+    if (!LasciaSelezioneCampi(codice))
+        return;
     if (ModoDettaglio == 2 && !PrendiVoce(*rs))
         return;
-    ChiudiSelezioneCampi();
     PannelloAttivo = 2;
     ApplicaDimensioni();
     Pict1.setVisible(false);

@@ -684,6 +684,8 @@ void FexCorpo::Txt_LostFocus(int Index)
         CampoCorrente = 1;
         editor.RitornoDaRicerca = true;
         RicercaCampo();
+        // Whether or not a lookup window was shown, the box reached next is handled in full.
+        editor.RitornoDaRicerca = false;
         return;
     }
     editor.FlagAggiornamento = true;

@@ -11,6 +11,7 @@
 #include "platform/forms/forms.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
+#include "tariff/Menzioni.h"
 
 #include <algorithm>
 
@@ -86,8 +87,9 @@ void FexCorpo::CmdA_Click(int Index)
     case 9: // USCITA
         Unload();
         break;
-    case 10: // MENZIONI
+    case 10: // MENZIONI: the lookup starts from no mention
         editor.RitornoDaRicerca = true;
+        tariff::MenzioneScelta.CodiceMenzione.clear();
         ApriMenzioni();
         editor.RitornoDaRicerca = false;
         ApplicaMenzione();

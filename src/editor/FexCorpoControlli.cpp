@@ -149,11 +149,9 @@ bool FexCorpo::ControllaArticolo()
 
 void FexCorpo::ApplicaMenzione()
 {
-    tariff::RecordMenzione& m = tariff::MenzioneScelta;
-    const qint64 articolo = qint64(modello.ChiaveModello) * 100 + editor.ArticoloCorrente;
-    // A mention chosen or read for another article is not carried over to this one.
-    if (!m.CodiceMenzione.isEmpty() && (m.ArticoloApplicato == 0 || m.ArticoloApplicato == articolo)) {
-        m.ArticoloApplicato = articolo;
+    // The mention in hand, also when it was chosen or read for an earlier article.
+    const tariff::RecordMenzione& m = tariff::MenzioneScelta;
+    if (!m.CodiceMenzione.isEmpty()) {
         for (int k = 0; k < tariff::NumeroTestiMenzione; ++k) {
             const QString& t = m.TestiMenzione[size_t(k)];
             if (model::Trim(t).isEmpty())

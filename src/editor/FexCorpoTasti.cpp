@@ -117,10 +117,15 @@ void FexCorpo::RicercaCampo()
     ricerche.DescrizioneRicerca.clear();
     switch (i) {
     case CasTaric: {
-        // The tariff search; left without a choice, the box keeps its code.
-        const bool scelto = tariff::finestreTariffa.cercaTaric && tariff::finestreTariffa.cercaTaric();
+        // The tariff search; also when it is left without a choice, the box takes the code of the
+        // tariff record in hand (the one read last).
+        if (!tariff::finestreTariffa.cercaTaric) {
+            RicercaInCorso = false;
+            break;
+        }
+        tariff::finestreTariffa.cercaTaric();
         const shared::RecordTaric& t = shared::TaricCorrente;
-        if (scelto && !model::Trim(t.Codice).isEmpty()) {
+        if (!model::Trim(t.Codice).isEmpty()) {
             if (articoli.TaricVariata) {
                 MettiTesto(CasDescrizione3, model::RTrim(t.Descrizione));
                 MettiTesto(CasDescrizione3 + 1, model::RTrim(t.Descrizione2));

@@ -221,9 +221,8 @@ void FexPiede::RicercaCampo()
     shared::RicercaTabella();
     // Also when the lookup window could not open: the next box change is not skipped.
     editor.RitornoDaRicerca = false;
-    // Nothing chosen: the box keeps what it held.
-    if (Trim(ricerche.CodiceRicerca).isEmpty())
-        return;
+    // The box takes what comes back, also an empty code (nothing chosen): box 29 then holds one
+    // blank.
     if (ch == 29)
         Txt[29].setText(ricerche.CodiceRicerca + QLatin1Char(' ') + ricerche.DescrizioneRicerca);
     else

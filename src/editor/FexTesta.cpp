@@ -668,8 +668,11 @@ void FexTesta::PopolaTestata()
     model::RecordTestata& t = modello.Testata;
     auto mostra = [this](int i) {
         const CasellaTestata& c = CasellaDi(i);
-        if (c.leggi)
-            setT(i, Rifila(c.leggi(), c.mostra));
+        if (!c.leggi)
+            return;
+        const QString testo = Rifila(c.leggi(), c.mostra);
+        // A stored number shows the locale's decimal separator, as in the other model windows.
+        setT(i, c.tasti == 2 && !model::Trim(testo).isEmpty() ? shared::SeparatoreLocale(testo) : testo);
     };
     try {
         for (int i = 0; i <= 6; ++i)
@@ -732,7 +735,7 @@ void FexTesta::MemorizzaTestata()
     auto memorizza = [this](int i) {
         const CasellaTestata& c = CasellaDi(i);
         if (c.scrivi)
-            c.scrivi(Rifila(T(i), c.memorizza));
+            c.scrivi(Rifila(c.tasti == 2 ? shared::VirgolaPunto(T(i)) : T(i), c.memorizza)); // numbers held with "."
     };
     memorizza(28);
     memorizza(0);
@@ -846,6 +849,12 @@ void FexTesta::GestisciCointestatari()
     }
     editor.ComandoInCorso = 0;
     CampoCorrente = CampoRitorno;
+    // After the co-holders window: the number box after USCITA, the second name line after
+    // CONFERMA; "8" goes on where it was going.
+    if (codice != QLatin1String("8")) {
+        editor.CampoTestata = CampoRitorno;
+        Fuoco(CampoRitorno);
+    }
 }
 
 // ---- validate-all walk and jump ----------------------------------------------------------------

@@ -308,6 +308,16 @@ bool FexTesta::ControllaSoggetto(int Index)
         CompilaSoggetto(1);
         return false;
     }
+    // The box with the focus gets its focus look again; the party stays a free address.
+    auto rievidenzia = [this] {
+        if (auto* box = dynamic_cast<forms::TextBox*>(ActiveControl()); box && box->Name() == QLatin1String("Txt"))
+            EvidenziaCampo(box->Index());
+    };
+    // Parties were listed and none was chosen: nothing is asked, the party stays as typed.
+    if (!nessuno) {
+        rievidenzia();
+        return false;
+    }
     messaggi.RispostaMsgBox =
         forms::MsgBox(esportatore ? QStringLiteral("ANAGRAFICA SPEDITORE INESISTENTE: INSERISCI?")
                                   : QStringLiteral("ANAGRAFICA DESTINATARIO INESISTENTE: INSERISCI?"),
@@ -321,8 +331,7 @@ bool FexTesta::ControllaSoggetto(int Index)
         CampoInErrore = Index;
         return true;
     }
-    if (auto* box = dynamic_cast<forms::TextBox*>(ActiveControl()); box && box->Name() == QLatin1String("Txt"))
-        EvidenziaCampo(box->Index());
+    rievidenzia();
     return false;
 }
 

@@ -173,6 +173,7 @@ void FexTribu::Form_Load()
         Unload();
         return;
     }
+    CalcolaImporti();
     StatusBar1.setPanelText(1, StatoTributi);
     CampoCorrente = 1;
 }
@@ -251,6 +252,16 @@ void FexTribu::MostraTributi()
     for (int i : {CasellaTotale, CasellaPagamentoTotale})
         if (shared::TrimSpazi(T(i)) == QLatin1String("0"))
             setT(i, QStringLiteral(" "));
+}
+
+// The header's duty total becomes this article's, as the lines show it; CONFERMA and USCITA
+// leave it so.
+void FexTribu::CalcolaImporti()
+{
+    double totale = 0;
+    for (int n = 1; n <= model::LineeTributi; ++n)
+        totale += ImportoRiga(n);
+    modello.Testata.Bol47TotaleImporto = ArrotondaCentesimi(totale);
 }
 
 // ---- focus -------------------------------------------------------------------------------------
@@ -529,7 +540,11 @@ void FexTribu::ElaboraCampo(int i)
         break;
     case 2:
         BasePredefinita(riga);
-        setT(i, shared::FormattaImporto(T(i)));
+        // The base of 990 is a rounding amount: always to the cent, as it is first filled.
+        if (T(5 * riga - 4) == QLatin1String("990"))
+            setT(i, FormatoCentesimi(ValoreCasella(T(i))));
+        else
+            setT(i, shared::FormattaImporto(T(i)));
         ImpostaImporto(riga);
         break;
     case 3:

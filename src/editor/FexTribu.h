@@ -80,6 +80,7 @@ private:
     // The article's row held (read, or a new one started) and shown; false when it cannot be.
     bool ApriTributi();
     void MostraTributi();
+    void CalcolaImporti();
     void AttivaCampo(int i);
     void RicercaCampo();
     void SaltaRiquadro();

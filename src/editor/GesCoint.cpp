@@ -33,6 +33,9 @@ void MostraCointestatari(int altoRiquadro2)
     GesCoint finestra;
     finestra.AltoRiquadro2 = altoRiquadro2;
     finestra.Show(forms::vbModal);
+    // Set once the window is gone: while it closes, the header window is activated again and
+    // must not take the USCITA for a failed opening of its own.
+    messaggi.NumeroErrore = finestra.Confermata() ? 0 : 1;
 }
 
 QString RigaLocalitaCointestatario(const QString& cap, const QString& localita, const QString& provincia)
@@ -311,9 +314,7 @@ void GesCoint::Form_KeyDown(int& KeyCode, int Shift)
         RicercaCampo();
         return;
     }
-    auto* attiva = ActiveControl();
-    if (!attiva || attiva->Name() != QLatin1String("Txt"))
-        return; // on a button Enter presses it
+    // The moves are the window's: Enter acts as Down also on a button, which it never presses.
     if (KeyCode == forms::vbKeyReturn)
         KeyCode = forms::vbKeyDown;
     if (KeyCode != forms::vbKeyUp && KeyCode != forms::vbKeyDown)
@@ -351,12 +352,13 @@ void GesCoint::Conferma()
     t.Bol02SpeditorePiva = modello.EsportatoreSpeciale.str();
     t.BolSpKmitt = 0;
     messaggi.NumeroErrore = 0;
+    confermata_ = true;
     Unload();
 }
 
 void GesCoint::Uscita()
 {
-    messaggi.NumeroErrore = 1;
+    confermata_ = false;
     Unload();
 }
 

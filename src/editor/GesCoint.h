@@ -39,6 +39,8 @@ public:
     int AltoRiquadro2 = 0;
 
     int CampoCorrente() const { return campoCorrente_; }
+    // The window was left with CONFERMA.
+    bool Confermata() const { return confermata_; }
     int CampoInErrore() const { return campoInErrore_; }
 
 protected:
@@ -48,6 +50,7 @@ protected:
     void Form_KeyPress(int& KeyAscii) override;
 
 private:
+    bool confermata_ = false;
     void PopolaCampi();
     void AttivaCampo(int Index);
     void Txt_LostFocus(int Index);

@@ -9,6 +9,8 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Forzatura.h"
 #include "shared/servizi/Tasti.h"
+
+#include <QWidget>
 #include "shared/servizi/programma.h"
 
 #include <QLocale>
@@ -343,6 +345,9 @@ void GesPS::RicercaCampo()
     if (contatoreRegistri_ > 0) {
         List1.setWidth(Width() - List1.Left() - 100);
         List1.setVisible(true);
+        // Over the boxes and buttons it covers.
+        if (QWidget* w = List1.widget())
+            w->raise();
         List1.SetFocus();
     }
 }
@@ -439,8 +444,11 @@ void GesPS::Form_KeyDown(int& KeyCode, int Shift)
         return;
     default: break;
     }
-    if (!CasellaAttiva())
-        return; // on a button Enter presses it
+    if (!CasellaAttiva()) {
+        if (KeyCode == forms::vbKeyReturn)
+            KeyCode = 0; // presses no button
+        return;
+    }
     if (KeyCode == forms::vbKeyReturn) {
         if (campoCorrente_ == 10) {
             KeyCode = 0;
@@ -458,12 +466,14 @@ void GesPS::Form_KeyDown(int& KeyCode, int Shift)
 
 void GesPS::Form_KeyPress(int& KeyAscii)
 {
-    if (List1.Visible() || !CasellaAttiva())
+    if (List1.Visible())
         return;
     if (KeyAscii == shared::ChrInvio) {
         KeyAscii = 0;
         return;
     }
+    if (!CasellaAttiva())
+        return;
     const int i = ActiveControl()->Index();
     if (i < 1 || i > 10)
         return;

@@ -92,19 +92,8 @@ bool PrendiRigaTributi()
     if (!ApriTabellaTributi())
         return false;
     dao::Recordset& rs = *model::tabelleModello.RsTributi;
-    model::RecordTestata& t = model::modello.Testata;
-    // Clearing the record must not touch the header's totals: they are the model's, not this
-    // article's.
-    const model::RecordTestata totali = t;
+    // Clearing the record also zeroes the header's duty totals; the window sets the total again.
     model::PulisciTributi();
-    t.Bol47TotImportoA = totali.Bol47TotImportoA;
-    t.Bol47TotImportoF = totali.Bol47TotImportoF;
-    t.Bol47TotImportoG = totali.Bol47TotImportoG;
-    t.Bol47TotImportoL = totali.Bol47TotImportoL;
-    t.Bol47TotImportoN = totali.Bol47TotImportoN;
-    t.Bol47TotImportoS = totali.Bol47TotImportoS;
-    t.Bol47TotImportoX = totali.Bol47TotImportoX;
-    t.Bol47TotaleImporto = totali.Bol47TotaleImporto;
 
     try {
         if (rs.editMode() != dao::EditMode::None)
@@ -172,11 +161,6 @@ int SalvaRigaTributi()
         rs.cancelUpdate();
     } else if (const int errore = shared::EseguiDelete(rs, Contesto)) {
         return errore;
-    }
-    try {
-        model::modello.Testata.Bol47TotaleImporto = TotaleTributiModello(model::modello.ChiaveModello);
-    } catch (const dao::Error&) {
-        // The row is stored; the total is computed again at the next store.
     }
     return 0;
 }

@@ -33,12 +33,11 @@ double UnitaArrotondamento990();
 
 // Opens ModelloTributi (Retry/Cancel on failure). False when it stays closed.
 bool ApriTabellaTributi();
-// Seeks the row of article ArticoloCorrente of model ChiaveModello, clears TributiArticolo (the
-// header's duty totals are kept as they are), reads the row or starts a new one and holds it in
+// Seeks the row of article ArticoloCorrente of model ChiaveModello, clears TributiArticolo (and
+// with it the header's duty totals), reads the row or starts a new one and holds it in
 // edit. False, after the wrappers' report, when the row cannot be held.
 bool PrendiRigaTributi();
-// Stores TributiArticolo in the held row, or deletes the row when no line has a duty code; then
-// the header's Bol47TotaleImporto becomes the total of the model (TotaleTributiModello). Returns
+// Stores TributiArticolo in the held row, or deletes the row when no line has a duty code. Returns
 // 0, or the error number of a refusal, already shown: the row keeps what it had and is held
 // again at the next call.
 int SalvaRigaTributi();

@@ -11,7 +11,6 @@ void RecordMenzione::impostaTesto(int i, const QString& testo)
 void RecordMenzione::pulisci()
 {
     CodiceMenzione.clear();
-    ArticoloApplicato = 0;
     for (int i = 0; i < NumeroTestiMenzione; ++i)
         impostaTesto(i, QString());
 }

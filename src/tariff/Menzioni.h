@@ -25,13 +25,10 @@ struct RecordMenzione {
 
     QString CodiceMenzione;
     std::array<QString, NumeroTestiMenzione> TestiMenzione; // index 0 = box 31 line 1
-    // The article the mention was applied to (model key and article number); 0 while it has not
-    // been applied since it was chosen or read.
-    qint64 ArticoloApplicato = 0;
 
     // Text i (0 to 12) takes `testo`, blank-padded or cut to its width.
     void impostaTesto(int i, const QString& testo);
-    // No code, every text blank, not applied.
+    // No code, every text blank.
     void pulisci();
 };
 

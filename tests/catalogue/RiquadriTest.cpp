@@ -517,6 +517,19 @@ TEST_F(Riquadri, KeysMoveAndTurnBoxesOver)
     EXPECT_EQ(w.Txt[11].BackColor(), ColoreSelezionatoFuoco);
     EXPECT_EQ(w.StatusBar1.PanelText(1), TestoSelezionato);
     EXPECT_TRUE(risposte.shown().empty()) << "Enter moves on without a message";
+
+    // Enter on a button presses none: it moves on from the current box, nothing is stored.
+    const QString prima = Stored("CmpTesta");
+    for (forms::CommandButton* b : {&w.cmdOK, &w.cmdEND, &w.cmdAltri[0], &w.cmdAltri[1]}) {
+        b->SetFocus();
+        forms::DoEvents();
+        const int da = w.CampoCorrente;
+        ft::pressKey(forms::vbKeyReturn);
+        forms::DoEvents();
+        ASSERT_TRUE(w.Loaded()) << b->Caption().toStdString();
+        EXPECT_TRUE(w.Txt[da % 68 + 1].hasFocus()) << b->Caption().toStdString();
+    }
+    EXPECT_TESTO(Stored("CmpTesta"), prima);
 }
 
 TEST_F(Riquadri, FooterButtonStoresClosesAndOpensTheFooter)

@@ -429,11 +429,15 @@ TEST_F(FinestraPrincipale, KeysMoveAlongTheBoxesAndDigitBoxesTakeDigitsOnly)
     ft::pressKey(forms::vbKeyReturn);
     forms::DoEvents();
     EXPECT_EQ(s->ActiveControl(), &s->cmdD[0]);
-    // Enter on a button presses it.
-    s->cmdD[2].SetFocus();
-    ft::pressKey(forms::vbKeyReturn);
-    forms::DoEvents();
-    EXPECT_EQ(s->PannelloAttivo, 1);
+    // Enter on a button presses nothing: not RICERCA, not USCITA.
+    for (int b : {2, 3}) {
+        s->cmdD[b].SetFocus();
+        ft::pressKey(forms::vbKeyReturn);
+        forms::DoEvents();
+        ASSERT_TRUE(s->Loaded());
+        EXPECT_EQ(s->PannelloAttivo, 2);
+        EXPECT_EQ(s->ActiveControl(), &s->cmdD[b]);
+    }
 }
 
 TEST_F(FinestraPrincipale, SeriesAndAuthorisationPickers)
@@ -696,11 +700,47 @@ TEST_F(FinestraPrincipale, FieldSelectionServesTheEntryInHandOnly)
     ASSERT_TRUE(SelezioneCampiAperta());
     EXPECT_EQ(sceltaCampi.RiquadriDistinta, 1);
     EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
-    // Back to the list: the entry in hand is gone, and so are its field-selection windows.
+    // A box turned over and not yet confirmed.
+    RexTesta& w = FinestraTesta();
+    const QString prima = Valore(QStringLiteral("AEREO"), QStringLiteral("CmpTesta")).toString();
+    w.CampoCorrente = 10;
+    w.CambiaSelezione();
+    // Back to the list: the field-selection windows stay open with what was turned over.
     Premi(s->cmdD[2]);
+    ASSERT_EQ(s->PannelloAttivo, 1);
+    EXPECT_TRUE(SelezioneCampiAperta());
+    EXPECT_TRUE(r.shown().empty());
+    // Opening the same entry again keeps them.
+    ApriVoce(QStringLiteral("AEREO"));
+    EXPECT_TRUE(SelezioneCampiAperta());
+    EXPECT_TRUE(r.shown().empty());
+    Premi(s->cmdD[2]);
+    // Another entry asks first: No keeps the windows and the search panel.
+    r.push(forms::vbNo);
+    ft::typeText(QStringLiteral("STANDARD"), &s->CodTab);
+    Premi(s->cmd_r[0]);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.last().title, QStringLiteral("SARVEL - SELEZIONE CAMPI"));
+    EXPECT_EQ(s->PannelloAttivo, 1);
+    EXPECT_TRUE(SelezioneCampiAperta());
+    // Confirmed into the entry the windows serve: without a base declaration every box is
+    // excluded, so the cumulative letters "T" become "S", but for the box turned over.
+    ft::click(w.cmdOK);
+    forms::DoEvents();
     EXPECT_FALSE(SelezioneCampiAperta());
+    const QString dopo = Valore(QStringLiteral("AEREO"), QStringLiteral("CmpTesta")).toString();
+    EXPECT_EQ(prima.mid(8, 3), QStringLiteral("TTT"));
+    EXPECT_EQ(dopo.mid(8, 3), QStringLiteral("STS"));
 
+    // Yes closes them without storing.
+    s->CodTab.setText(QString());
+    ApriVoce(QStringLiteral("AEREO"));
+    Premi(s->cmdRiquadri[1]);
+    ASSERT_TRUE(SelezioneCampiAperta());
+    Premi(s->cmdD[2]);
+    r.push(forms::vbYes);
     ApriVoce(QStringLiteral("STANDARD"));
+    EXPECT_FALSE(SelezioneCampiAperta());
     Premi(s->cmdRiquadri[0]);
     ASSERT_TRUE(SelezioneCampiAperta());
     EXPECT_EQ(sceltaCampi.RiquadriDistinta, 0);

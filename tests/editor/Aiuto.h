@@ -106,4 +106,20 @@ protected:
     }
 };
 
+// The header window on a new model, abandoned at the end of the case.
+class ConNuovoModello : public ConFinestra {
+protected:
+    void SetUp() override
+    {
+        ConFinestra::SetUp();
+        ASSERT_TRUE(Apri(0));
+    }
+    void TearDown() override
+    {
+        if (f && f->Loaded())
+            abbandona();
+        ConFinestra::TearDown();
+    }
+};
+
 } // namespace aiutoeditor

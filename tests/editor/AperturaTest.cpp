@@ -5,6 +5,7 @@
 #include "model/Aiuto.h"
 
 #include "printing/BollaInUso.h"
+#include "shared/servizi/Separatore.h"
 #include "support/figli.h"
 
 #include <QCoreApplication>
@@ -408,5 +409,38 @@ TEST(BollaInUso, UtenteEComputerDalTestoDelBlocco)
         EXPECT_EQ(t.computer, c.computer) << c.testo;
     }
 }
+
+} // namespace
+
+namespace {
+
+// Stored numbers show the locale's decimal separator, as in the articles and footer windows, and
+// are held with "." again.
+class NumeriTestata : public aiutoeditor::ConFinestra, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override
+    {
+        ConFinestra::TearDown();
+        shared::ImpostaSeparatoreDecimale(QString());
+    }
+};
+
+TEST_P(NumeriTestata, ImportoECambioColSeparatoreDelLocale)
+{
+    const QString sep = QString::fromLatin1(GetParam());
+    shared::ImpostaSeparatoreDecimale(sep);
+    const qint32 chiave = CreaModelloDemo();
+    shared::avvio.DbDogana->execute(
+        "UPDATE Modellobase SET Bol22ImportoFatturato = 1234.5, Bol23Cambio = 1.0844 WHERE BolKey = ?", {chiave});
+    ASSERT_TRUE(Apri(chiave));
+    EXPECT_EQ(box(60).Text(), "1234" + sep + "5");
+    EXPECT_EQ(box(61).Text(), "1" + sep + "0844");
+    f->MemorizzaTestata();
+    EXPECT_EQ(model::modello.Testata.Bol22ImportoFatturato.trimmed(), "1234.5");
+    EXPECT_EQ(model::modello.Testata.Bol23Cambio.trimmed(), "1.0844");
+    abbandona();
+}
+
+INSTANTIATE_TEST_SUITE_P(Separatori, NumeriTestata, ::testing::Values(".", ","));
 
 } // namespace

@@ -30,14 +30,6 @@ struct Caselle : CaselleControllate {
 
 class ControlliArticolo : public testsupport::ConDitta {
 protected:
-    void SetUp() override
-    {
-        // Two-digit procedures as the boxes of box 37 hold them.
-        for (const char* r : {"10", "31"})
-            shared::avvio.DbTabdog->execute(
-                QStringLiteral("INSERT INTO REGIMI (CODICE, Descrizione) VALUES (?, 'PROVA')"),
-                {QString::fromLatin1(r)});
-    }
     EsitoControllo Controlla(Caselle& c, int posizione, bool parziale = false, int corrente = 1, int numero = 3)
     {
         return ControllaCaselleArticolo(c, posizione, corrente, numero, parziale, false, false);

@@ -2,6 +2,7 @@
 #include "Aiuto.h"
 
 #include "model/Aiuto.h"
+#include "shared/finestre/EleCli.h"
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/Forzatura.h"
 #include "shared/servizi/Separatore.h"
@@ -85,7 +86,7 @@ TEST_F(Controlli, OgniErroreConNumeroTestoECasella)
         {{{59, "ZZ"}}, 59, "MONETA TOTALE FATTURATO ERRATA", 59},
         {{{62, "99"}}, 62, "NATURA DELLA TRANSAZIONE ERRATA O NON INDICATA", 62},
         {{{66, "NOCONTO"}}, 66, "DATA SCADENZA TEMPORANEA ERRATA O NON INDICATA", 66},
-        {{{67, "Q"}}, 67, "TIPO DICHIARAZIONI ERRATO O INCONGRUENTE: E/R/T", 67},
+        {{{67, "Q"}}, 67, "TIPO DICHIARAZIONI ERRATO O INCONGRUENTE: N", 67},
         {{{67, "E"}, {34, "Z"}}, 67, "TIPO DICHIARAZIONI ERRATO O INCONGRUENTE: (S)", 67},
     };
     for (const Caso& c : casi) {
@@ -361,7 +362,7 @@ TEST_F(Soggetti, EsportatoreTrovatoInAnagraficaRiempieIlRiquadro)
 {
     lascia(2, "MECCANICA");
     EXPECT_EQ(model::modello.Testata.BolSpKmitt, 1);
-    EXPECT_EQ(box(1).Text(), "01234560997");
+    EXPECT_EQ(box(1).Text(), "01234560991");
     EXPECT_EQ(box(2).Text(), "MECCANICA LIGURE SRL");
     EXPECT_EQ(box(3).Text(), "VIA XX SETTEMBRE 12");
     EXPECT_EQ(box(4).Text(), model::Adatta("16121 GENOVA", 32) + " GE ");
@@ -407,6 +408,27 @@ TEST_F(Soggetti, EsportatoreNonInAnagraficaRestaSenzaCodice)
     EXPECT_EQ(model::modello.Testata.BolSpKmitt, 0);
     EXPECT_EQ(box(2).Text(), "SCONOSCIUTA SRL");
     EXPECT_EQ(inFronte(), 3);
+}
+
+TEST_F(Soggetti, ElencoDiSoggettiLasciatoSenzaSceltaNonChiedeNulla)
+{
+    shared::avvio.DbCompleto->execute("INSERT INTO Clienti (CliCodice, CliRagsoc, CliAcronimo, CliPartitaIva) "
+                                      "VALUES (8, 'MECCANICA TOSCANA SRL', 'MECCANICA TOSCANA', '01234560991')");
+    struct Caso {
+        int casella;
+        QString testo;
+    };
+    const Caso casi[] = {{2, "MECCANICA"}, {1, "01234560991"}, {8, "MECCANICA"}, {7, "01234560991"}};
+    for (const Caso& c : casi) {
+        forms::test::ModalWindow<shared::EleCli> elenco("EleCli",
+                                                        [](shared::EleCli& w) { forms::test::click(w.Cmde[1]); });
+        risposte.clear();
+        lascia(c.casella, c.testo);
+        EXPECT_EQ(elenco.runs(), 1) << c.casella;
+        EXPECT_TRUE(risposte.shown().empty()) << c.casella;
+        EXPECT_EQ(box(c.casella).Text(), c.testo);
+        EXPECT_EQ(c.casella < 7 ? model::modello.Testata.BolSpKmitt : model::modello.Testata.BolSpKdest, 0);
+    }
 }
 
 TEST_F(Soggetti, ContoDiDebitoRiscriveIPagamentiDeiTributi)

@@ -646,13 +646,13 @@ TEST_F(Piede, RicercheDelleCaselleConESenzaScelta)
     };
     const Caso casi[] = {
         {22, false, "UFFICICEE", "FR006340", "FR006340"},
-        {22, false, "UFFICICEE", "", "VECCHIO"},
+        {22, false, "UFFICICEE", "", ""}, // left without a choice: the box is emptied
         {53, false, "GARANZIE", "2", "2"},
-        {53, false, "GARANZIE", "", "VECCHIO"},
+        {53, false, "GARANZIE", "", ""},
         {57, false, "DOGANE", "076100", "076100"},
-        {57, false, "DOGANE", "", "VECCHIO"},
+        {57, false, "DOGANE", "", ""},
         {29, true, "UFFICICEE", "IT076100", "IT076100 UFFICIO DOGANE"},
-        {29, true, "UFFICICEE", "", "VECCHIO"},
+        {29, true, "UFFICICEE", "", " "},
     };
     for (const Caso& c : casi) {
         model::modello.Testata.Bol01Transito = c.transito ? "T1" : "";

@@ -271,6 +271,10 @@ TEST_P(Liquidazione, RiempimentiEImportiDelleRighe)
          false,
          {{1, "A00"}, {2, "234.56"}, {3, "1"}, {6, "990"}, {7, ""}},
          {{7, "15.44"}, {8, "1"}, {9, "15.44"}, {41, "250.00"}, {5, "A"}, {10, "A"}}},
+        {"990 on 10.20: the base to the cent on every pass",
+         false,
+         {{1, "A00"}, {2, "10.2"}, {3, "1"}, {6, "990"}, {7, ""}},
+         {{7, "39.80"}, {9, "39.80"}, {41, "50.00"}}},
         {"990 on a whole 250 adds a whole unit",
          false,
          {{1, "A00"}, {2, "250"}, {3, "1"}, {6, "990"}, {7, ""}},
@@ -333,7 +337,8 @@ TEST_P(Liquidazione, ConfermaMemorizzaLeRigheComeMostrate)
     };
     for (const auto& a : attesi)
         EXPECT_EQ(Memorizzato(a.campo), L(a.valore)) << a.campo;
-    EXPECT_DOUBLE_EQ(model::modello.Testata.Bol47TotaleImporto, 102.0);
+    // The header's total is the one the opening set (no row: 0); CONFERMA leaves it.
+    EXPECT_DOUBLE_EQ(model::modello.Testata.Bol47TotaleImporto, 0.0);
 }
 
 TEST_P(Liquidazione, UnaRigaMemorizzataSiRileggeConLAltroSeparatore)
@@ -378,35 +383,34 @@ TEST_P(Liquidazione, SenzaCodiciNonRestaAlcunaRiga)
     EXPECT_TRUE(risposte.shown().empty());
 }
 
-TEST_P(Liquidazione, ITotaliDellaTestataRestanoFinoAllaConferma)
+TEST_P(Liquidazione, LAperturaPortaNellaTestataIlTotaleDellArticolo)
 {
     model::RecordTestata& t = model::modello.Testata;
     ASSERT_TRUE(Apri(1));
     riga(1, "A00", "100", "10%");
+    riga(2, "B00", "50", "1");
     conferma();
     ASSERT_FALSE(f->Loaded());
-    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 10.0);
 
-    // Opening and USCITA leave the header's totals as they were.
+    // Opening: the header's duty totals are cleared and the total is this article's, from the
+    // stored bases and rates; USCITA leaves it so.
     t.Bol47TotaleImporto = 77;
     t.Bol47TotImportoA = 3;
-    ASSERT_TRUE(Apri(2));
-    riga(1, "A00", "50", "10%");
-    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 77.0);
-    EXPECT_DOUBLE_EQ(t.Bol47TotImportoA, 3.0);
+    ASSERT_TRUE(Apri(1));
+    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 60.0);
+    EXPECT_DOUBLE_EQ(t.Bol47TotImportoA, 0.0);
+    riga(3, "C00", "10", "1");
     uscita();
-    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 77.0);
-    EXPECT_EQ(Memorizzato("Bol47Tributo1", 2), "<nessuna riga>");
+    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 60.0);
 
-    // CONFERMA on article 2: the sum over the stored rows of articles 1 and 2.
+    // An article without a row opens at 0, and CONFERMA does not change it.
     ASSERT_TRUE(Apri(2));
-    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 77.0);
+    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 0.0);
     riga(1, "A00", "50", "10%");
     conferma();
     ASSERT_FALSE(f->Loaded());
-    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 15.0);
-    EXPECT_DOUBLE_EQ(t.Bol47TotImportoA, 3.0);
-    EXPECT_DOUBLE_EQ(editor::TotaleTributiModello(model::modello.ChiaveModello), 15.0);
+    EXPECT_DOUBLE_EQ(t.Bol47TotaleImporto, 0.0);
+    EXPECT_EQ(Memorizzato("Bol47TotaleImporto", 2), L("5.00"));
 }
 
 TEST_P(Liquidazione, ValoreTroppoElevatoNonScriveNulla)

@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QStyle>
 
 using namespace aiutoeditor;
 namespace ft = forms::test;
@@ -291,6 +293,18 @@ TEST_F(Cointestatari, TastiGiranoSulleCaselleVisibili)
             ft::click(w.CmdCoin[1]);
         });
     }
+    // Enter on a button presses none: it moves on from the box last current.
+    Mostra([&](editor::GesCoint& w) {
+        vai(w, 3);
+        for (int pulsante : {0, 1}) {
+            w.CmdCoin[pulsante].SetFocus();
+            forms::DoEvents();
+            tasto(forms::vbKeyReturn);
+            ASSERT_TRUE(w.Loaded()) << pulsante;
+        }
+        EXPECT_EQ(inFronte(w), 5);
+        ft::click(w.CmdCoin[1]);
+    });
     Mostra([&](editor::GesCoint& w) {
         vai(w, 6);
         w.Txt[6].setText("");
@@ -361,6 +375,8 @@ TEST_F(Cointestatari, DallaTestataIlCodiceApreLaFinestraEIlSalvataggioScrive)
     EXPECT_EQ(box(1).Text().trimmed(), "7");
     EXPECT_EQ(box(2).Text(), "TRASPORTI ADRIATICI SRL");
     EXPECT_EQ(box(6).Text(), "30121 VENEZIA");
+    // After CONFERMA the header goes on at the second name line.
+    EXPECT_EQ(aiutoeditor::ConFinestra::inFronte(), 3);
 
     risposte.clear();
     ft::click(f->CmdT[2]);
@@ -372,6 +388,32 @@ TEST_F(Cointestatari, DallaTestataIlCodiceApreLaFinestraEIlSalvataggioScrive)
     EXPECT_EQ(Campo("Modellobase", "Bol02Speditore3", "BolKey", chiave), "CALZATURIFICIO BRENTA SPA");
     EXPECT_EQ(Campo("Modellobase", "Bol02Speditore5", "BolKey", chiave), "30121 VENEZIA");
     EXPECT_EQ(Campo("Modellobase", "BolCFFatt", "BolKey", chiave), "0");
+}
+
+TEST_F(Cointestatari, DallaTestataUscitaTornaAlNumero)
+{
+    ft::ModalWindow<editor::GesCoint> driver("GesCoint", [](editor::GesCoint& w) { ft::click(w.CmdCoin[1]); });
+    aiutoeditor::ConFinestra::lascia(1, "9");
+    EXPECT_EQ(driver.runs(), 1);
+    ASSERT_TRUE(f->Loaded());
+    EXPECT_EQ(aiutoeditor::ConFinestra::inFronte(), 1);
+}
+
+TEST_F(Cointestatari, LeRigheDiTrentacinqueCaratteriSiVedonoIntere)
+{
+    t().Bol02Speditore2 = "10121 TORINO                     TO";
+    t().Bol02Speditore5 = "30121 VENEZIA                    VE";
+    Mostra([&](editor::GesCoint& w) {
+        for (int i = 3; i <= 7; ++i) {
+            const QLineEdit* e = w.Txt[i].lineEdit();
+            const QMargins m = e->textMargins();
+            const int cornice = e->hasFrame() ? 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+            const int spazio = e->contentsRect().width() - m.left() - m.right() - cornice - 4;
+            EXPECT_LE(e->fontMetrics().horizontalAdvance(QString(35, QLatin1Char('M'))), spazio) << i;
+        }
+        testsupport::screenshot(w.widget(), "GesCoint-righe");
+        ft::click(w.CmdCoin[1]);
+    });
 }
 
 } // namespace

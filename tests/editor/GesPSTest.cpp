@@ -11,25 +11,15 @@
 #include <QDir>
 #include <QImage>
 #include <QLocale>
+#include <QWidget>
 
 using namespace aiutoeditor;
 namespace ft = forms::test;
 
 namespace {
 
-class ProceduraSemplificata : public ConFinestra {
+class ProceduraSemplificata : public ConNuovoModello {
 protected:
-    void SetUp() override
-    {
-        ConFinestra::SetUp();
-        ASSERT_TRUE(Apri(0));
-    }
-    void TearDown() override
-    {
-        if (f && f->Loaded())
-            abbandona();
-        ConFinestra::TearDown();
-    }
     model::RecordTestata& t() { return model::modello.Testata; }
 
     // Shows the window over the header window; `passi` drives it.
@@ -245,6 +235,28 @@ TEST_F(ProceduraSemplificata, TastiSpostanoTraLeCaselleVisibili)
     EXPECT_TRUE(risposte.shown().empty());
 }
 
+TEST_F(ProceduraSemplificata, InvioSuUnPulsanteNonLoPreme)
+{
+    t().BolSeriePS = "PS01";
+    t().BolDestinatarioPS = "ROSSI";
+    Mostra([&](editor::GesPS& w) {
+        vai(w, 10);
+        w.Txt[10].setText("BIANCHI");
+        tasto(forms::vbKeyReturn);
+        ASSERT_EQ(inFronte(w), 100);
+        for (int pulsante : {0, 1}) {
+            w.CmdS[pulsante].SetFocus();
+            forms::DoEvents();
+            tasto(forms::vbKeyReturn);
+            ASSERT_TRUE(w.Loaded()) << pulsante;
+            EXPECT_EQ(inFronte(w), 100 + pulsante);
+        }
+        uscita(w);
+    });
+    EXPECT_EQ(model::Trim(t().BolDestinatarioPS), "ROSSI");
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
 TEST_F(ProceduraSemplificata, CaratteriFiltratiPerCasella)
 {
     t().BolSeriePS = "PS01";
@@ -305,6 +317,15 @@ TEST_F(ElencoRegistri, CasellaVuotaElencaOgniRegistroDiCarico)
         EXPECT_EQ(w.List1.ListIndex(), 0);
         // The list spans the window from its left edge.
         EXPECT_NEAR(w.List1.Width(), w.Width() - w.List1.Left() - 100, 15);
+        // It is drawn over the Dst. box and the buttons it covers.
+        for (forms::Control* sotto : std::initializer_list<forms::Control*>{&w.Txt[10], &w.CmdS[0], &w.CmdS[1]}) {
+            const QWidget* coperto = sotto->widget();
+            const QPoint centro = coperto->geometry().center();
+            const QWidget* inCima = w.canvas()->childAt(centro);
+            ASSERT_NE(inCima, nullptr);
+            EXPECT_TRUE(inCima == w.List1.widget() || w.List1.widget()->isAncestorOf(inCima)) << sotto->Name().toStdString();
+        }
+        testsupport::screenshot(w.canvas(), "GesPS-registri");
         uscita(w);
     });
 }

@@ -21,19 +21,8 @@ namespace ft = forms::test;
 
 namespace {
 
-class MenuApplicativo : public ConFinestra {
+class MenuApplicativo : public ConNuovoModello {
 protected:
-    void SetUp() override
-    {
-        ConFinestra::SetUp();
-        ASSERT_TRUE(Apri(0));
-    }
-    void TearDown() override
-    {
-        if (f && f->Loaded())
-            abbandona();
-        ConFinestra::TearDown();
-    }
     editor::MenuTestata& m() { return f->menuApplicativo; }
 };
 

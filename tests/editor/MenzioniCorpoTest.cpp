@@ -121,7 +121,7 @@ TEST_F(MenzioniCorpo, UnCodiceAddizionaleConLettereRiapplicaLaMenzioneDellArtico
     forms::DoEvents();
     EXPECT_EQ(box(13).Text(), Licenza);
 
-    // On article 2 the mention read for article 1 is not applied.
+    // On article 2 the mention read for article 1 is applied as well.
     risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbYes); };
     comando(2);
     risposte.onShow = nullptr;
@@ -131,7 +131,21 @@ TEST_F(MenzioniCorpo, UnCodiceAddizionaleConLettereRiapplicaLaMenzioneDellArtico
     box(3).setText("CD34");
     forms::test::pressKey(forms::vbKeyReturn);
     forms::DoEvents();
-    EXPECT_EQ(box(13).Text(), "SUA");
+    EXPECT_EQ(box(13).Text(), Licenza);
+}
+
+TEST_F(MenzioniCorpo, MenzioniParteDaNessunaMenzioneENonToccaLeRighe)
+{
+    shared::TaricCorrente.Menzioni = "LEGNO";
+    f->LeggiMenzioneTaric();
+    ASSERT_EQ(box(13).Text(), Licenza);
+    box(5).setText("MIA DESCRIZIONE");
+    box(13).setText("MIA NOTA");
+    comando(10);
+    EXPECT_TRUE(tariff::MenzioneScelta.CodiceMenzione.isEmpty());
+    EXPECT_EQ(box(5).Text(), "MIA DESCRIZIONE");
+    EXPECT_EQ(box(13).Text(), "MIA NOTA");
+    EXPECT_FALSE(shared::editor.RitornoDaRicerca);
 }
 
 TEST_F(MenzioniCorpo, ConfermaRicordaIlCodiceDellEsportatore)

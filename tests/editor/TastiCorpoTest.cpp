@@ -184,7 +184,7 @@ TEST_F(TastiCorpo, F4ApreLaRicercaDellaCasella)
     EXPECT_EQ(ricerca.runs(), 12);
 }
 
-TEST_F(TastiCorpo, LaRicercaDellaTariffaLasciataSenzaSceltaNonCambiaLaCasella)
+TEST_F(TastiCorpo, LaRicercaDellaTariffaLasciataSenzaSceltaRiportaIlCodiceInMano)
 {
     shared::LeggiTaric("9403600000"); // a record left from an earlier lookup
     bool scegli = false;
@@ -201,7 +201,7 @@ TEST_F(TastiCorpo, LaRicercaDellaTariffaLasciataSenzaSceltaNonCambiaLaCasella)
     box(1).setText("1234");
     tasto(forms::vbKeyF4);
     EXPECT_EQ(aperture, 1);
-    EXPECT_EQ(box(1).Text(), "1234");
+    EXPECT_EQ(box(1).Text(), "94036000"); // the record read last
     EXPECT_FALSE(f->RicercaInCorso);
     scegli = true;
     tasto(forms::vbKeyF4);
@@ -209,12 +209,25 @@ TEST_F(TastiCorpo, LaRicercaDellaTariffaLasciataSenzaSceltaNonCambiaLaCasella)
     EXPECT_EQ(box(7).Text(), "MACCHINE AUTOMATICHE PER L'ELABORAZIONE");
 }
 
-TEST_F(TastiCorpo, SenzaFinestraDellaTariffaLaCasellaRestaComeScritta)
+TEST_F(TastiCorpo, SenzaFinestraDellaTariffaLaCasellaRestaComeScrittaEQuellaDopoFunziona)
 {
-    vai(1);
-    box(1).setText("8471");
-    tasto(forms::vbKeyDown); // 1 to 7 characters: the tariff search instead of the check
-    EXPECT_EQ(box(1).Text(), "8471");
+    for (int tastoGiu : {forms::vbKeyDown, forms::vbKeyReturn}) {
+        vai(1);
+        box(1).setText("8471");
+        tasto(tastoGiu); // 1 to 7 characters: the tariff search instead of the check
+        EXPECT_EQ(box(1).Text(), "8471");
+        // The additional-code box reached next is handled as every box.
+        ASSERT_EQ(inFronte(), 3);
+        EXPECT_EQ(f->CampoCorrente, 3);
+        EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+        EXPECT_TRUE(box(3).FontBold());
+        box(3).setText("");
+        forms::test::typeText("ab");
+        forms::DoEvents();
+        EXPECT_EQ(box(3).Text(), "AB");
+        tasto(forms::vbKeyDown);
+        EXPECT_EQ(inFronte(), 4);
+    }
 }
 
 TEST_F(TastiCorpo, LaFatturaRiportaImportoEValoreStatistico)

@@ -14,20 +14,7 @@ using namespace aiutoeditor;
 
 namespace {
 
-class Tasti : public ConFinestra {
-protected:
-    void SetUp() override
-    {
-        ConFinestra::SetUp();
-        ASSERT_TRUE(Apri(0));
-    }
-    void TearDown() override
-    {
-        if (f && f->Loaded())
-            abbandona();
-        ConFinestra::TearDown();
-    }
-};
+class Tasti : public ConNuovoModello {};
 
 TEST_F(Tasti, InvioEGiuAvanzanoSuSaleEAvvolge)
 {
