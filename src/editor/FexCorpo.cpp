@@ -367,6 +367,15 @@ void FexCorpo::Attiva()
     AttivaCampo();
 }
 
+void FexCorpo::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // A close from the desktop (the window has no control box) is USCITA.
+    if (UnloadMode != forms::vbFormControlMenu)
+        return;
+    Cancel = 1;
+    CmdA_Click(9);
+}
+
 void FexCorpo::Form_Unload(int& /*Cancel*/)
 {
     editor.ArticoliAperti = false;

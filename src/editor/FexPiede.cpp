@@ -602,6 +602,15 @@ void FexPiede::Conferma(bool stampa)
     Unload();
 }
 
+void FexPiede::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // A close from the desktop (the window has no control box) is USCITA.
+    if (UnloadMode != forms::vbFormControlMenu)
+        return;
+    Cancel = 1;
+    Uscita();
+}
+
 void FexPiede::Uscita()
 {
     editor.CampoPiede = 0;

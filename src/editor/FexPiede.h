@@ -79,6 +79,7 @@ protected:
     void Form_Resize() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
 private:
     void CreaControlli();

@@ -456,6 +456,16 @@ void FexTesta::Form_Unload(int& /*Cancel*/)
     }
 }
 
+void FexTesta::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // A close from the desktop (the window has no control box) is USCITA: the same question, the
+    // same clean-up.
+    if (UnloadMode != forms::vbFormControlMenu)
+        return;
+    Cancel = 1;
+    CmdT_Click(3);
+}
+
 void FexTesta::MostraComandi()
 {
     for (int i = 0; i <= 3; ++i)

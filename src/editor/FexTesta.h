@@ -136,6 +136,7 @@ protected:
     void Form_KeyPress(int& KeyAscii) override;
     void Form_KeyUp(int& KeyCode, int Shift) override;
     void Form_Unload(int& Cancel) override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
 private:
     void CreaControlli();

@@ -1,10 +1,15 @@
 // The form kit: event order, keys, focus, modal windows, unload, controls.
 #include "platform/forms/forms.h"
 
+#include "support/ciclo.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -718,4 +723,230 @@ TEST(FormsColours, AContainersColourStaysOffTheControlsOnIt)
     EXPECT_EQ(dentro(dopo, f.Ricerca), QColor(255, 255, 192));
     EXPECT_TRUE(vicino(dentro(dopo, f.Cerca), toQColor(vbButtonFace), 16));
     f.Unload();
+}
+
+// ---- Message boxes from focus handlers on the real event loop --------------------------------
+
+TEST(FormsFocus, AMessageBoxInALostFocusHandlerNeverRestartsTheFocusChange)
+{
+    // The box leaves the focus on the first box, the answer No moves it back to the box left.
+    struct Caso {
+        const char* risposta;
+        const char* fuoco;
+    };
+    for (const Caso& c : {Caso{"Sì", "Text1"}, Caso{"No", "Text2"}}) {
+        SCOPED_TRACE(c.risposta);
+        Prova f;
+        f.Show();
+        f.Text2.SetFocus();
+        DoEvents();
+        bool finito = false;
+        f.Text2.LostFocus = [&] {
+            f.Text1.SetFocus();
+            if (MsgBox(QStringLiteral("ERRORE"), vbYesNo | vbCritical, QStringLiteral("SARVEL - ERRORE (1)")) == vbNo)
+                f.Text2.SetFocus();
+            finito = true;
+        };
+        testsupport::RisposteReali risposte([&](const QString&, const QString&) { return QString::fromUtf8(c.risposta); });
+        const testsupport::Sorveglianza guardia(20000, "un box da un LostFocus");
+        QTimer::singleShot(0, [&] { test::pressKey(vbKeyTab); });
+        EXPECT_TRUE(testsupport::AttendiCiclo([&] { return finito && f.ActiveControl()->Name() == c.fuoco; }, 10000));
+        EXPECT_EQ(risposte.titoli(), QStringList{"SARVEL - ERRORE (1)"});
+        // Nothing is left to run: the focus stays where the answer sent it.
+        DoEvents();
+        EXPECT_EQ(f.ActiveControl()->Name(), c.fuoco);
+        EXPECT_EQ(f.log.count("Text2.GotFocus"), c.fuoco == QLatin1String("Text2") ? 2 : 1);
+    }
+}
+
+TEST(FormsFocus, AFocusChangeQueuedForAFormWaitsWhileItsHandlerRuns)
+{
+    // A modal window shown from a LostFocus handler runs its own focus events; the change the
+    // handler asked for in the window below waits until that handler is over.
+    Prova sotto(QStringLiteral("Sotto"));
+    sotto.Show();
+    Prova sopra(QStringLiteral("Sopra"));
+    Control* duranteModale = nullptr;
+    test::ModalDriver driver(QStringLiteral("Sopra"), [&](Form& form) {
+        auto& w = static_cast<Prova&>(form);
+        test::pressKey(vbKeyTab);
+        EXPECT_EQ(w.ActiveControl(), &w.Text2);
+        duranteModale = sotto.ActiveControl();
+        w.Unload();
+    });
+    sotto.Text1.LostFocus = [&] {
+        sotto.Text3.SetFocus();
+        sopra.Show(vbModal);
+    };
+    sotto.Text2.SetFocus();
+    DoEvents();
+    EXPECT_EQ(driver.runs(), 1);
+    EXPECT_EQ(duranteModale, &sotto.Text2);
+    EXPECT_EQ(sotto.ActiveControl(), &sotto.Text3);
+}
+
+// ---- Close requests ----------------------------------------------------------------------------
+
+TEST(FormsUnload, CloseFromOutsideIsQueryUnloadFromTheControlMenu)
+{
+    Prova f;
+    f.Show();
+    EXPECT_TRUE(f.widget()->windowFlags() & Qt::WindowCloseButtonHint);
+    f.setControlBox(false);
+    EXPECT_FALSE(f.widget()->windowFlags() & Qt::WindowCloseButtonHint) << "no close button asked for";
+    // The window's own exit runs instead (it unloads the window itself).
+    f.onQueryUnload = [&](int& cancel, int mode) {
+        if (mode != vbFormControlMenu)
+            return;
+        cancel = 1;
+        f.log << "USCITA";
+        f.Unload();
+    };
+    QCloseEvent chiusura;
+    QApplication::sendEvent(f.widget(), &chiusura);
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_EQ(f.log.mid(f.log.indexOf("QueryUnload 0")),
+              (QStringList{"QueryUnload 0", "USCITA", "QueryUnload 1", "Unload"}));
+    f.Show();
+    f.log.clear();
+    test::pressKey(vbKeyF4, vbAltMask);
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_TRUE(f.log.contains("USCITA"));
+    EXPECT_FALSE(f.log.join('|').contains("KeyDown 115")) << "Alt+F4 is the desktop's, not the window's";
+}
+
+// ---- Access keys ---------------------------------------------------------------------------------
+
+TEST(FormsKeys, AnyPrintableCharacterAfterTheAmpersandIsAnAccessKey)
+{
+    Prova f;
+    CommandButton piu{f, "piu", {3500, 100, 600, 375}, "&+  >"};
+    CommandButton meno{f, "meno", {3500, 600, 600, 375}, "&-  <"};
+    int piuPremuto = 0;
+    int menoPremuto = 0;
+    piu.Click = [&] { ++piuPremuto; };
+    meno.Click = [&] { ++menoPremuto; };
+    f.Show();
+    struct Caso {
+        const char* nome;
+        int tasto;
+        Qt::KeyboardModifiers mods;
+        const char* testo;
+        int piu, meno;
+    };
+    const Caso casi[] = {
+        {"Alt++ (main keyboard)", Qt::Key_Plus, Qt::AltModifier, "+", 1, 0},
+        {"Alt+Shift+= giving +", Qt::Key_Plus, Qt::AltModifier | Qt::ShiftModifier, "+", 2, 0},
+        {"Alt++ (keypad)", Qt::Key_Plus, Qt::AltModifier | Qt::KeypadModifier, "+", 3, 0},
+        {"Alt+- (main keyboard)", Qt::Key_Minus, Qt::AltModifier, "-", 3, 1},
+        {"Alt+- (keypad)", Qt::Key_Minus, Qt::AltModifier | Qt::KeypadModifier, "-", 3, 2},
+        {"Alt+keypad 7 composes, no access key", Qt::Key_7, Qt::AltModifier | Qt::KeypadModifier, "7", 3, 2},
+    };
+    for (const Caso& c : casi) {
+        f.Text1.SetFocus();
+        QKeyEvent premuto(QEvent::KeyPress, c.tasto, c.mods, QString::fromLatin1(c.testo));
+        QApplication::sendEvent(f.Text1.widget(), &premuto);
+        DoEvents();
+        EXPECT_EQ(piuPremuto, c.piu) << c.nome;
+        EXPECT_EQ(menoPremuto, c.meno) << c.nome;
+    }
+    test::pressKey(vbKeyAdd, vbAltMask);
+    EXPECT_EQ(piuPremuto, 4);
+    EXPECT_EQ(f.ActiveControl(), &piu);
+    EXPECT_EQ(f.Text1.Text(), "") << "an access key types nothing";
+}
+
+// ---- Boxes: mouse entry, focus loss, control characters ----------------------------------------
+
+TEST(FormsMouse, AClickThatEntersABoxKeepsTheSelectionItsEntryMade)
+{
+    Prova f;
+    for (TextBox* t : {&f.Text1, &f.Text2}) {
+        t->GotFocus = [t] {
+            t->setSelStart(0);
+            t->setSelLength(int(t->Text().size()));
+        };
+    }
+    f.Text2.setMaxLength(2);
+    f.Text2.setText(QStringLiteral("  "));
+    f.Show();
+    test::click(f.Text2);
+    EXPECT_EQ(f.Text2.SelLength(), 2);
+    test::typeText(QStringLiteral("10"));
+    EXPECT_EQ(f.Text2.Text(), "10") << "the blanks are replaced, not kept ahead of the typing";
+    // A move of the button while it is held does not spoil the selection.
+    f.Text1.setText(QStringLiteral("EX"));
+    test::mouseDown(f.Text1);
+    QMouseEvent trascina(QEvent::MouseMove, QPointF(2, 2), f.Text1.widget()->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.Text1.widget(), &trascina);
+    test::mouseUp(f.Text1);
+    test::typeText(QStringLiteral("IM"));
+    EXPECT_EQ(f.Text1.Text(), "IM");
+    // A click in the box that has the focus puts the caret under the mouse, as always.
+    f.Text1.setSelStart(0);
+    f.Text1.setSelLength(2);
+    test::click(f.Text1);
+    EXPECT_EQ(f.Text1.SelLength(), 0);
+    // A box whose entry selects nothing gets the caret where the click lands.
+    f.Text3.setText(QStringLiteral("ABCDEFGH"));
+    test::click(f.Text3);
+    EXPECT_EQ(f.Text3.SelLength(), 0);
+    EXPECT_GT(f.Text3.SelStart(), 0);
+}
+
+TEST(FormsFocus, ABoxLeftShowsItsTextFromTheStartWithoutSelection)
+{
+    Prova f;
+    f.Text1.GotFocus = [&] {
+        f.Text1.setSelStart(0);
+        f.Text1.setSelLength(int(f.Text1.Text().size()));
+    };
+    f.Show();
+    const QString lungo = QStringLiteral("UFFICIO DELLE DOGANE DI GENOVA - SEZIONE OPERATIVA TERRITORIALE");
+    f.Text1.setText(lungo);
+    f.Text2.SetFocus();
+    f.Text1.SetFocus();
+    EXPECT_EQ(f.Text1.SelLength(), lungo.size());
+    f.Text2.SetFocus();
+    auto* e = static_cast<QLineEdit*>(f.Text1.widget());
+    EXPECT_FALSE(e->hasSelectedText());
+    EXPECT_EQ(e->cursorPosition(), 0);
+    EXPECT_EQ(f.Text1.Text(), lungo);
+}
+
+TEST(FormsKeys, ControlCharactersNeverReachABox)
+{
+    Prova f;
+    f.Show();
+    struct Caso {
+        const char* nome;
+        QString incollato;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"NUL inside", QStringLiteral("AB") + QChar(0) + QStringLiteral("CD"), "ABCD"},
+        {"tab and escape", QStringLiteral("A\tB") + QChar(27) + QStringLiteral("C"), "ABC"},
+        {"line break cuts at the first line", QStringLiteral("RIGA1\r\nRIGA2"), "RIGA1"},
+        {"DEL and C1", QStringLiteral("X") + QChar(127) + QChar(0x85) + QStringLiteral("Y"), "XY"},
+    };
+    for (const Caso& c : casi) {
+        // Ctrl+V through the kit.
+        f.Text1.setText(QString());
+        f.Text1.SetFocus();
+        QApplication::clipboard()->setText(c.incollato);
+        test::pressKey(vbKeyV, vbCtrlMask);
+        EXPECT_EQ(f.Text1.Text(), QString::fromLatin1(c.atteso)) << c.nome;
+        // Paste and insert by the line edit itself (context menu, middle button, drop).
+        f.Text2.setText(QStringLiteral("<>"));
+        auto* e = static_cast<QLineEdit*>(f.Text2.widget());
+        e->setCursorPosition(1);
+        e->insert(QStringLiteral("A") + QChar(0) + QStringLiteral("B"));
+        EXPECT_EQ(f.Text2.Text(), "<AB>") << c.nome;
+        EXPECT_EQ(e->cursorPosition(), 3) << c.nome;
+    }
+    // Text set by the program is kept as it is.
+    const QString dalProgramma = QStringLiteral("A") + QChar(1) + QStringLiteral("B");
+    f.Text3.setText(dalProgramma);
+    EXPECT_EQ(f.Text3.Text(), dalProgramma);
 }

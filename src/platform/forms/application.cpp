@@ -11,12 +11,14 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 
@@ -119,10 +121,34 @@ int qtKeyOf(int vk)
         return Qt::Key_F1 + (vk - vbKeyF1);
     if (vk >= vbKeyNumpad0 && vk <= vbKeyNumpad0 + 9)
         return Qt::Key_0 + (vk - vbKeyNumpad0);
+    switch (vk) {
+    case vbKeyMultiply: return Qt::Key_Asterisk;
+    case vbKeyAdd: return Qt::Key_Plus;
+    case vbKeySubtract: return Qt::Key_Minus;
+    case vbKeyDecimal: return Qt::Key_Period;
+    case vbKeyDivide: return Qt::Key_Slash;
+    default: break;
+    }
     for (const auto& p : kKeys)
         if (p.vk == vk)
             return p.qt;
     return 0;
+}
+
+QChar accessCharOf(int qtKey, Qt::KeyboardModifiers mods, const QString& text)
+{
+    // Alt with a keypad digit composes a character code: no access key.
+    if ((mods & Qt::KeypadModifier) && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return {};
+    // Keys of printable characters carry the character itself (letters in capitals).
+    if (qtKey > Qt::Key_Space && qtKey < 0x01000000) {
+        const QChar c = QChar(char16_t(qtKey));
+        if (c.isPrint())
+            return c.toUpper();
+    }
+    if (!text.isEmpty() && text.at(0).isPrint() && text.at(0) != QLatin1Char(' '))
+        return text.at(0).toUpper();
+    return {};
 }
 
 int shiftOf(Qt::KeyboardModifiers mods)
@@ -221,25 +247,43 @@ void Application::activate(Form* f)
         runHandler([f] { FormAccess::activate(*f); });
 }
 
-void Application::post(std::function<void()> work)
+void Application::post(std::function<void()> work, Form* focusOf)
 {
-    posted.push_back(std::move(work));
-    if (!flushScheduled) {
-        flushScheduled = true;
-        QTimer::singleShot(0, qApp, [this] {
-            flushScheduled = false;
-            flush();
-        });
-    }
+    posted.push_back({std::move(work), focusOf});
+    scheduleFlush();
 }
 
-void Application::flush()
+void Application::scheduleFlush()
 {
+    if (flushScheduled || posted.empty())
+        return;
+    flushScheduled = true;
+    QTimer::singleShot(0, qApp, [this] {
+        flushScheduled = false;
+        flush();
+    });
+}
+
+bool Application::flush()
+{
+    // Focus changes of a form whose focus handler is running wait where they are (their order kept);
+    // the rest runs. Work posted meanwhile runs in this same flush when it may.
+    std::deque<Posted> waiting;
+    bool ran = false;
     while (!posted.empty()) {
-        auto work = std::move(posted.front());
+        Posted p = std::move(posted.front());
         posted.pop_front();
-        runHandler(work);
+        Form* f = p.focusOf;
+        if (f && std::find(forms.begin(), forms.end(), f) != forms.end() && f->focusHandlers_ > 0) {
+            waiting.push_back(std::move(p));
+            continue;
+        }
+        ran = true;
+        runHandler(p.work);
     }
+    for (auto it = waiting.rbegin(); it != waiting.rend(); ++it)
+        posted.push_front(std::move(*it));
+    return ran;
 }
 
 void Application::deliverRaw(QWidget* target, QEvent* event)
@@ -314,14 +358,22 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         if ((controlOf(watched) || formOf(watched)) && (e->modifiers() & Qt::AltModifier) &&
             !(e->modifiers() & Qt::ControlModifier)) {
             Form* f = controlOf(watched) ? &controlOf(watched)->form() : formOf(watched);
-            const int vk = keyCodeOf(e->key(), e->modifiers());
-            if (f && vk >= '0' && vk <= 'Z' && f->accessKeyTarget(QChar(vk))) {
+            const QChar key = accessCharOf(e->key(), e->modifiers(), e->text());
+            if (f && !key.isNull() && f->accessKeyTarget(key)) {
                 e->accept();
                 return true;
             }
         }
         return false;
     }
+    case QEvent::MouseMove:
+        // The moves of the button that entered a box with its text selected leave the selection.
+        if (mouseEntry && watched == mouseEntry.data()) {
+            if (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
+                return true;
+            mouseEntry = nullptr;
+        }
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
@@ -342,16 +394,27 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         const float y = float(pixelsToTwipsY(p.y()));
         if (event->type() == QEvent::MouseButtonPress) {
             QPointer<QWidget> guard = c->widget();
+            QPointer<QObject> pressed = watched;
             Form* f = &c->form();
             if (active != f && (modalStack.empty() || modalStack.back() == f))
                 activate(f);
             if (c->MouseDown)
                 runHandler([&] { c->MouseDown(button, shift, x, y); });
+            const bool entering = f->ActiveControl() != c;
             if (guard && c->canFocus() && button == vbLeftButton)
                 f->moveFocus(c, true);
+            // A click that enters a box keeps the selection its entry made, as a key does: the
+            // press does not put the caret under the mouse.
+            auto* edit = qobject_cast<QLineEdit*>(pressed.data());
+            if (entering && button == vbLeftButton && edit && f->ActiveControl() == c && edit->hasSelectedText()) {
+                mouseEntry = edit;
+                return true;
+            }
             return false;
         }
         if (event->type() == QEvent::MouseButtonRelease) {
+            if (watched == mouseEntry.data())
+                mouseEntry = nullptr;
             if (c->MouseUp)
                 runHandler([&] { c->MouseUp(button, shift, x, y); });
             if (c->clickOnRelease() && button == vbLeftButton && c->widget() && c->widget()->rect().contains(p) &&
@@ -402,6 +465,12 @@ bool Application::keyPress(QWidget* w, QKeyEvent* e)
         return true;
     }
 
+    // Alt+F4 asks the window to close, as the desktop's close does.
+    if (vk == vbKeyF4 && (shift & (vbShiftMask | vbCtrlMask | vbAltMask)) == vbAltMask) {
+        f->closeRequest();
+        return true;
+    }
+
     int code = vk;
     if (code != 0 && (f->KeyPreview() || !c))
         runHandler([&] { FormAccess::keyDown(*f, code, shift); });
@@ -410,10 +479,13 @@ bool Application::keyPress(QWidget* w, QKeyEvent* e)
     if (!guard)
         return true;
 
-    // Access keys.
+    // Access keys: Alt with any printable character of a caption's "&X".
     if ((shift & vbAltMask) && !(shift & vbCtrlMask)) {
-        if (code != 0 && ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')))
-            press(f->accessKeyTarget(QChar(code)));
+        if (code != 0) {
+            const QChar key = accessCharOf(e->key(), e->modifiers(), e->text());
+            if (!key.isNull())
+                press(f->accessKeyTarget(key));
+        }
         return true;
     }
 
@@ -632,9 +704,9 @@ void DoEvents()
     for (int round = 0; round < 1000; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (app.posted.empty())
+        // Work that waits for a focus handler still running runs when that handler is over.
+        if (app.posted.empty() || !app.flush())
             break;
-        app.flush();
     }
 }
 

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,6 +36,43 @@ void setFocusPolicyDeep(QWidget* w, Qt::FocusPolicy policy)
             if (!c->isWindow() && c->focusPolicy() != Qt::NoFocus)
                 c->setFocusPolicy(policy);
 }
+
+// A label whose caption is wider than the label (the desktop's sans serif runs wider than the one
+// the windows were drawn for) draws it condensed, just enough to show it whole.
+class CaptionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const QString t = text();
+        if (wordWrap() || t.contains(QLatin1Char('\n')) || t.isEmpty()) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        const QFontMetrics fm(font());
+        const int indent = this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0);
+        const QRect area = contentsRect().adjusted(margin() + indent, margin(), -margin(), -margin());
+        const int needed = fm.horizontalAdvance(t);
+        if (needed <= area.width() || area.width() <= 0) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QFont narrow = font();
+        int stretch = std::max(50, 100 * area.width() / needed);
+        for (; stretch > 50; --stretch) {
+            narrow.setStretch(stretch);
+            if (QFontMetrics(narrow).horizontalAdvance(t) <= area.width())
+                break;
+        }
+        narrow.setStretch(stretch);
+        QPainter p(this);
+        drawFrame(&p);
+        p.setFont(narrow);
+        style()->drawItemText(&p, area, int(alignment()), palette(), isEnabled(), t, foregroundRole());
+    }
+};
 
 // A caption as a label shows it: "&X" underlines nothing here, "&&" is one "&".
 QString shownCaption(const QString& caption)
@@ -68,6 +107,63 @@ Qt::Alignment qtAlignment(int a)
     }
 }
 } // namespace
+
+namespace {
+// Drops control characters from what the user puts into a box: a NUL or another control character
+// pasted there would cut or spoil the stored text. Text set by the program passes as it is.
+class InputFilter : public QValidator {
+public:
+    using QValidator::QValidator;
+    bool byProgram = false;
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (byProgram)
+            return Acceptable;
+        int before = 0;
+        for (int i = 0; i < int(input.size()) && i < pos; ++i)
+            if (input.at(i).category() == QChar::Other_Control)
+                ++before;
+        const QString kept = withoutControls(input);
+        if (kept.size() != input.size()) {
+            input = kept;
+            pos = std::max(0, pos - before);
+        }
+        return Acceptable;
+    }
+};
+
+InputFilter* inputFilterOf(QLineEdit* edit)
+{
+    return edit ? const_cast<InputFilter*>(dynamic_cast<const InputFilter*>(edit->validator())) : nullptr;
+}
+} // namespace
+
+QString withoutControls(const QString& text)
+{
+    QString r;
+    r.reserve(text.size());
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            r += c;
+    return r;
+}
+
+void filterInput(QLineEdit* edit) { edit->setValidator(new InputFilter(edit)); }
+
+ProgramText::ProgramText(QLineEdit* edit) : edit_(edit)
+{
+    if (InputFilter* f = inputFilterOf(edit_)) {
+        previous_ = f->byProgram;
+        f->byProgram = true;
+    }
+}
+
+ProgramText::~ProgramText()
+{
+    if (InputFilter* f = inputFilterOf(edit_))
+        f->byProgram = previous_;
+}
 
 bool sortsBefore(const QString& a, const QString& b)
 {
@@ -211,7 +307,7 @@ void Control::Refresh() { widget_->update(); }
 // ---- Label ------------------------------------------------------------------------------------
 
 Label::Label(Container& parent, const QString& name, const Twips& place, const QString& caption)
-    : Control(parent, name, new QLabel(parent.canvas()), place)
+    : Control(parent, name, new CaptionLabel(parent.canvas()), place)
 {
     setDefaultColours(vbButtonFace, vbButtonText);
     widget()->setFocusPolicy(Qt::NoFocus);
@@ -248,6 +344,7 @@ TextBox::TextBox(Container& parent, const QString& name, const Twips& place, con
     lineEdit()->setFrame(true);
     setFocusPolicyDeep(widget(), Qt::TabFocus);
     lineEdit()->setText(text);
+    filterInput(lineEdit());
     QObject::connect(lineEdit(), &QLineEdit::textChanged, widget(), [this] { raise(Change); });
 }
 
@@ -257,7 +354,14 @@ void TextBox::setText(const QString& text)
 {
     if (text == lineEdit()->text())
         return;
+    const ProgramText byProgram(lineEdit());
     lineEdit()->setText(text);
+    lineEdit()->setCursorPosition(0);
+}
+
+void TextBox::focusLeft()
+{
+    // The caret at the start: no selection shown, the text seen from its first character.
     lineEdit()->setCursorPosition(0);
 }
 void TextBox::setMaxLength(int length) { maxLength_ = std::max(0, length); }
@@ -315,8 +419,7 @@ bool TextBox::typeCharacter(int keyAscii)
         if (le->isReadOnly())
             return true;
         QString t = QApplication::clipboard()->text();
-        t = t.left(t.indexOf('\n') >= 0 ? t.indexOf('\n') : t.size());
-        t.remove('\r');
+        t = withoutControls(t.left(t.indexOf('\n') >= 0 ? t.indexOf('\n') : t.size()));
         if (room <= 0)
             return true;
         le->insert(t.left(room));
@@ -422,8 +525,10 @@ ComboBox::ComboBox(Container& parent, const QString& name, const Twips& place, i
 {
     comboBox()->setEditable(style != vbComboDropdownList);
     comboBox()->setInsertPolicy(QComboBox::NoInsert);
-    if (comboBox()->lineEdit())
+    if (comboBox()->lineEdit()) {
         comboBox()->lineEdit()->setProperty("forms.control", QVariant());
+        filterInput(comboBox()->lineEdit());
+    }
     setFocusPolicyDeep(widget(), Qt::TabFocus);
     QObject::connect(comboBox(), &QComboBox::currentIndexChanged, widget(), [this](int) {
         if (!quiet_)
@@ -449,6 +554,7 @@ void ComboBox::AddItem(const QString& item, int index)
     }
     const int current = cb->currentIndex();
     const QString text = cb->isEditable() ? cb->currentText() : QString();
+    const ProgramText byProgram(cb->lineEdit());
     quiet_ = true;
     cb->insertItem(pos, item);
     if (current < 0) {
@@ -469,6 +575,7 @@ void ComboBox::RemoveItem(int index)
 
 void ComboBox::Clear()
 {
+    const ProgramText byProgram(comboBox()->lineEdit());
     quiet_ = true;
     comboBox()->clear();
     if (comboBox()->isEditable())
@@ -482,6 +589,7 @@ void ComboBox::setListIndex(int index)
 {
     if (index < -1 || index >= ListCount())
         throw std::out_of_range("indice non valido");
+    const ProgramText byProgram(comboBox()->lineEdit());
     comboBox()->setCurrentIndex(index);
 }
 QString ComboBox::List(int index) const { return comboBox()->itemText(index); }
@@ -492,6 +600,7 @@ QString ComboBox::Text() const { return comboBox()->currentText(); }
 void ComboBox::setText(const QString& text)
 {
     QComboBox* cb = comboBox();
+    const ProgramText byProgram(cb->lineEdit());
     if (cb->isEditable()) {
         const int i = cb->findText(text, Qt::MatchFixedString);
         if (i >= 0 && cb->itemText(i) == text)

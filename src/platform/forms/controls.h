@@ -129,6 +129,8 @@ protected:
     virtual bool typeCharacter(int keyAscii) { return false; }
     // Whether a mouse release over the control raises Click (buttons and lists raise their own).
     virtual bool clickOnRelease() const { return true; }
+    // The control has lost the focus (after its LostFocus handler).
+    virtual void focusLeft() {}
     void raise(const std::function<void()>& event); // runs an event handler through runHandler
 
 private:
@@ -193,6 +195,8 @@ public:
 
 protected:
     bool typeCharacter(int keyAscii) override;
+    // A box without the focus shows its text from the first character, with no selection.
+    void focusLeft() override;
 
 private:
     int maxLength_ = 0;

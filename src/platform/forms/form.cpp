@@ -31,8 +31,7 @@ protected:
     void closeEvent(QCloseEvent* e) override
     {
         e->ignore();
-        if (form_->Loaded())
-            form_->Unload(vbFormControlMenu);
+        form_->closeRequest();
     }
     void resizeEvent(QResizeEvent* e) override
     {
@@ -248,6 +247,12 @@ bool Form::Load()
 
 bool Form::Visible() const { return d_->window->isVisible(); }
 
+void Form::closeRequest()
+{
+    if (loaded_ && !loading_)
+        Unload(vbFormControlMenu);
+}
+
 void Form::Show(int mode)
 {
     auto& app = Application::instance();
@@ -352,6 +357,8 @@ bool Form::Unload(int mode)
         return true;
     int cancel = 0;
     runHandler([&] { Form_QueryUnload(cancel, mode); });
+    if (!loaded_)
+        return true; // the handler unloaded the form itself (a close request that ran the window's exit)
     if (cancel)
         return false;
     cancel = 0;
@@ -545,17 +552,30 @@ void Form::moveFocus(Control* to, bool fromKit)
         return;
     }
     if (app.focusHandlerDepth > 0) {
-        // Asked for inside a focus handler: after the current event.
+        // Asked for inside a focus handler: after the current event, once this form's focus
+        // handlers are over, and then as it was asked (never queued a second time).
         Form* self = this;
-        app.post([self, to, &app] {
-            if (std::find(app.forms.begin(), app.forms.end(), self) == app.forms.end())
-                return;
-            if (std::find(self->controls_.begin(), self->controls_.end(), to) == self->controls_.end())
-                return;
-            self->moveFocus(to, true);
-        });
+        app.post(
+            [self, to, &app] {
+                if (std::find(app.forms.begin(), app.forms.end(), self) == app.forms.end())
+                    return;
+                if (std::find(self->controls_.begin(), self->controls_.end(), to) == self->controls_.end())
+                    return;
+                if (!self->shownOnce_ || !self->d_->window->isVisible()) {
+                    self->d_->pendingFocus = to;
+                    return;
+                }
+                self->moveFocusNow(to);
+            },
+            self);
         return;
     }
+    moveFocusNow(to);
+}
+
+void Form::moveFocusNow(Control* to)
+{
+    auto& app = Application::instance();
     if (!to->canFocus())
         return;
     if (to->widget())
@@ -565,11 +585,18 @@ void Form::moveFocus(Control* to, bool fromKit)
     Control* from = active_;
     active_ = to;
     ++app.focusHandlerDepth;
+    ++focusHandlers_;
     if (from && from->LostFocus)
         runHandler(from->LostFocus);
+    if (from && from->widget() && active_ != from)
+        from->focusLeft();
     if (active_ == to && to->GotFocus)
         runHandler(to->GotFocus);
+    --focusHandlers_;
     --app.focusHandlerDepth;
+    // The focus changes asked for by these handlers may run now.
+    if (focusHandlers_ == 0)
+        app.scheduleFlush();
 }
 
 void Form::firstFocus()

@@ -85,6 +85,10 @@ public:
     bool Unload(int mode = vbFormCode);
     bool Visible() const;
     bool isShownModal() const { return modal_; }
+    // A close asked for from outside the window (the desktop's close button, Alt+F4): Unload with
+    // vbFormControlMenu. A window without a control box routes it to its own exit in
+    // Form_QueryUnload.
+    void closeRequest();
 
     // ---- focus and controls
     Control* ActiveControl() const { return active_; }
@@ -128,7 +132,10 @@ private:
     struct Impl;
     void addControl(Control* c);
     void removeControl(Control* c);
+    // Moves the focus; asked for inside a focus handler, the move is queued after the event.
     void moveFocus(Control* to, bool fromKit);
+    // The move itself (LostFocus, GotFocus), run at once or from the queue.
+    void moveFocusNow(Control* to);
     void firstFocus();
     void applyFlags();
 
@@ -148,6 +155,7 @@ private:
     Control* active_ = nullptr;
     std::vector<Control*> controls_;
     int nextTabIndex_ = 0;
+    int focusHandlers_ = 0; // this form's GotFocus/LostFocus handlers running now
 };
 
 } // namespace forms

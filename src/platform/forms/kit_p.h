@@ -9,6 +9,7 @@
 #include <functional>
 
 class QEventLoop;
+class QLineEdit;
 class QKeyEvent;
 class QMenuBar;
 class QMenu;
@@ -38,10 +39,20 @@ public:
 
     // Focus handlers in progress: a focus change asked for now is queued.
     int focusHandlerDepth = 0;
-    // Posted work (queued keystrokes, queued focus changes), run after the current event.
-    void post(std::function<void()> work);
-    void flush();
-    std::deque<std::function<void()>> posted;
+    // Posted work (queued keystrokes, queued focus changes), run after the current event. A focus
+    // change queued for a form waits, in its turn among that form's changes, while a focus handler
+    // of that form is still running: an event loop that runs inside the handler (a message box, a
+    // modal window) never starts that change, nor queues it again, before the handler is over.
+    struct Posted {
+        std::function<void()> work;
+        Form* focusOf = nullptr; // the form whose focus this changes, or nullptr
+    };
+    void post(std::function<void()> work, Form* focusOf = nullptr);
+    // Runs the posted work that may run now; false when none could.
+    bool flush();
+    // Schedules a flush after the current event (when work is waiting).
+    void scheduleFlush();
+    std::deque<Posted> posted;
     bool flushScheduled = false;
 
     // Key delivery: one keystroke to a widget through the same path as the keyboard's.
@@ -49,6 +60,10 @@ public:
     // Delivery that bypasses the kit (the key's own effect in the widget).
     void deliverRaw(QWidget* target, QEvent* event);
     int rawDepth = 0;
+
+    // The box that a mouse press has just entered with its text selected: the press and the moves
+    // of that button are not the box's (the caret stays), until the button is released.
+    QPointer<QWidget> mouseEntry;
 
     // Presses a control as Alt+letter or Enter does: focus, then Click.
     void press(Control* c);
@@ -93,8 +108,27 @@ int keyCodeOf(int qtKey, Qt::KeyboardModifiers mods);
 int qtKeyOf(int keyCode);
 int shiftOf(Qt::KeyboardModifiers mods);
 Qt::KeyboardModifiers modifiersOf(int shift);
+// The character of an Alt+key access key (null when the key has none).
+QChar accessCharOf(int qtKey, Qt::KeyboardModifiers mods, const QString& text);
 // Character code of a key event (0 when it types nothing).
 int charCodeOf(int qtKey, Qt::KeyboardModifiers mods, const QString& text);
+
+// Text without control characters (C0, DEL, C1): what typing or pasting may put into a box.
+QString withoutControls(const QString& text);
+// Filters what the user puts into a line edit (typed, pasted, dropped) through withoutControls.
+void filterInput(QLineEdit* edit);
+// Text set by the program in a filtered line edit passes as it is while the object lives.
+class ProgramText {
+public:
+    explicit ProgramText(QLineEdit* edit);
+    ~ProgramText();
+    ProgramText(const ProgramText&) = delete;
+    ProgramText& operator=(const ProgramText&) = delete;
+
+private:
+    QLineEdit* edit_;
+    bool previous_ = false;
+};
 
 // The pop-up of a menu (nullptr when it has no items).
 QMenu* menuOf(Menu& menu);

@@ -1,6 +1,9 @@
 #include "platform/forms/msgbox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,6 +65,12 @@ int showReal(const ShownBox& box)
     }();
     if (escapeAnswer)
         mb.setEscapeButton(escapeAnswer);
+    // Wide enough for its whole title on the title bar (the desktop would cut it short).
+    if (auto* grid = qobject_cast<QGridLayout*>(mb.layout())) {
+        const int title = QFontMetrics(QApplication::font()).horizontalAdvance(box.title) * 5 / 4 + 120;
+        grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     mb.exec();
     for (size_t i = 0; i < pushed.size(); ++i)
         if (mb.clickedButton() == pushed[i])

@@ -1,5 +1,7 @@
 #include "platform/forms/multiline.h"
 
+#include "platform/forms/kit_p.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -129,7 +131,7 @@ bool MultiLineTextBox::typeCharacter(int keyAscii)
     case 22: {
         if (ro || room <= 0)
             return true;
-        insert(unaRiga(QApplication::clipboard()->text()).left(room));
+        insert(withoutControls(unaRiga(QApplication::clipboard()->text())).left(room));
         return true;
     }
     default: break;

@@ -234,7 +234,7 @@ void dblClickAt(Control& control, float x, float y)
 
 void closeByUser(Form& form)
 {
-    form.Unload(vbFormControlMenu);
+    form.closeRequest();
     DoEvents();
 }
 

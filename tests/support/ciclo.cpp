@@ -1,0 +1,123 @@
+#include "support/ciclo.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+namespace {
+// Notes that a box has been painted.
+class Pittura : public QObject {
+public:
+    using QObject::QObject;
+    bool dipinta = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            dipinta = true;
+        return false;
+    }
+};
+} // namespace
+
+struct RisposteReali::Stato {
+    Scelta scelta;
+    QTimer timer;
+    QStringList titoli;
+    QPointer<QMessageBox> vista;
+    Pittura* pittura = nullptr;
+};
+
+RisposteReali::RisposteReali(Scelta scelta) : d_(std::make_unique<Stato>())
+{
+    d_->scelta = std::move(scelta);
+    d_->timer.setInterval(15);
+    QObject::connect(&d_->timer, &QTimer::timeout, [s = d_.get()] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (box != s->vista) {
+            s->vista = box;
+            s->pittura = new Pittura(box);
+            box->installEventFilter(s->pittura);
+            box->update();
+            return;
+        }
+        if (!s->pittura->dipinta)
+            return;
+        const QString voluto = s->scelta(box->windowTitle(), box->text());
+        for (QAbstractButton* b : box->buttons())
+            if (b->text().remove(QLatin1Char('&')) == voluto) {
+                s->titoli << box->windowTitle();
+                s->vista = nullptr;
+                b->click();
+                return;
+            }
+    });
+    d_->timer.start();
+}
+
+RisposteReali::~RisposteReali() = default;
+
+QStringList RisposteReali::titoli() const { return d_->titoli; }
+
+bool AttendiCiclo(const std::function<bool()>& fatto, int ms)
+{
+    if (fatto())
+        return true;
+    QEventLoop ciclo;
+    QTimer controllo;
+    controllo.setInterval(10);
+    QObject::connect(&controllo, &QTimer::timeout, &ciclo, [&] {
+        if (fatto())
+            ciclo.quit();
+    });
+    controllo.start();
+    QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
+    ciclo.exec();
+    return fatto();
+}
+
+struct Sorveglianza::Stato {
+    std::mutex m;
+    std::condition_variable cv;
+    bool finito = false;
+    std::thread t;
+};
+
+Sorveglianza::Sorveglianza(int ms, const char* cosa) : d_(std::make_unique<Stato>())
+{
+    d_->t = std::thread([s = d_.get(), ms, testo = std::string(cosa)] {
+        std::unique_lock<std::mutex> l(s->m);
+        if (!s->cv.wait_for(l, std::chrono::milliseconds(ms), [s] { return s->finito; })) {
+            std::fprintf(stderr, "BLOCCATO: %s non torna al ciclo degli eventi dopo %d ms\n", testo.c_str(), ms);
+            std::fflush(stderr);
+            std::_Exit(3);
+        }
+    });
+}
+
+Sorveglianza::~Sorveglianza()
+{
+    {
+        std::lock_guard<std::mutex> l(d_->m);
+        d_->finito = true;
+    }
+    d_->cv.notify_all();
+    d_->t.join();
+}
+
+} // namespace testsupport

@@ -1,0 +1,47 @@
+#pragma once
+// The real event loop in a test: message boxes answered as a user answers them, once painted; a
+// wait on the loop; and a guard that ends the run when the program stops returning to the loop (a
+// freeze fails the test instead of hanging it).
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+// While it lives, answers every real message box shown modally (no scripted responder): once the
+// box has been painted, the button whose caption (without "&") `scelta` gives for the box's title
+// and text is clicked.
+class RisposteReali {
+public:
+    using Scelta = std::function<QString(const QString& titolo, const QString& testo)>;
+    explicit RisposteReali(Scelta scelta);
+    ~RisposteReali();
+    RisposteReali(const RisposteReali&) = delete;
+    RisposteReali& operator=(const RisposteReali&) = delete;
+    // Titles of the boxes answered, in order.
+    QStringList titoli() const;
+
+private:
+    struct Stato;
+    std::unique_ptr<Stato> d_;
+};
+
+// Runs the event loop until `fatto` holds, at most `ms` milliseconds. True when it held.
+bool AttendiCiclo(const std::function<bool()>& fatto, int ms);
+
+// Ends the process with a message on stderr when the object lives longer than `ms` milliseconds.
+class Sorveglianza {
+public:
+    Sorveglianza(int ms, const char* cosa);
+    ~Sorveglianza();
+    Sorveglianza(const Sorveglianza&) = delete;
+    Sorveglianza& operator=(const Sorveglianza&) = delete;
+
+private:
+    struct Stato;
+    std::unique_ptr<Stato> d_;
+};
+
+} // namespace testsupport
