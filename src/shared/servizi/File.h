@@ -8,7 +8,6 @@
 #include "shared/servizi/Stato.h"
 
 class QFile;
-class QWidget;
 
 namespace shared {
 
@@ -56,7 +55,5 @@ int NumeroErroreFile(int codice, const QString& percorso);
 // becomes 0. A path without a folder, or in the root folder, deletes nothing.
 void CancellaFile(const QString& percorso, double& attesa);
 inline void CancellaFile(const QString& percorso, double&& attesa) { CancellaFile(percorso, attesa); }
-// The folder browser (forms::ShowFolder): the chosen folder, or "" when cancelled.
-QString SfogliaCartella(QWidget* proprietario, const QString& iniziale, const QString& titolo);
 
 } // namespace shared
