@@ -29,6 +29,7 @@ set(_sarvel_unity_alone
   tests/model/NumeriTest.cpp                 # Caso, casi (locals of TabelleTest.cpp)
   tests/details/CkNCdocTest.cpp              # Caso (locals of ColliTest.cpp, FatturaTest.cpp)
   tests/shared/finestre/ImmaginiRicercheTest.cpp # salva (ImmaginiTest.cpp)
+  tests/shared/finestre/TastiTest.cpp        # using namespace forms (names of the kit in later files)
   tests/catalogue/StartupTest.cpp            # AggiungiVociProva (CatalogoTest.cpp)
 )
 list(TRANSFORM _sarvel_unity_alone PREPEND ${CMAKE_SOURCE_DIR}/)

@@ -52,17 +52,40 @@ fail() {
     errors=$((errors + 1))
 }
 
+# The folders a folder may use: its row and, in turn, the rows of those (as CMake builds the
+# include path), in REPLY.
+declare -A closure=()
+uses_of() {
+    local start=$1 f seen=" " todo
+    if [ -n "${closure[$start]+set}" ]; then
+        REPLY=${closure[$start]}
+        return
+    fi
+    todo=("$start")
+    while [ ${#todo[@]} -gt 0 ]; do
+        f=${todo[0]}
+        todo=("${todo[@]:1}")
+        case "$seen" in *" $f "*) continue ;; esac
+        seen="$seen$f "
+        if [ -n "${uses[$f]+set}" ]; then
+            read -ra more <<<"${uses[$f]}"
+        else
+            read -ra more <<<"$default_uses"
+        fi
+        todo+=("${more[@]}")
+    done
+    closure[$start]=$seen
+    REPLY=$seen
+}
+
 # 1. Includes (one grep over the tree: "file:line:text").
 while IFS=: read -r file line text; do
     rel=${file#src/}
     folder_of "$rel"
     own=$REPLY
     [ -n "$own" ] || continue # src/main.cpp starts the application and may use anything
-    if [ -n "${uses[$own]+set}" ]; then
-        allowed=" $own ${uses[$own]} "
-    else
-        allowed=" $own $default_uses "
-    fi
+    uses_of "$own"
+    allowed=$REPLY
     inc=${text#*\"}
     inc=${inc%%\"*}
     folder_of "$inc"

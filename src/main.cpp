@@ -1,10 +1,11 @@
+#include "shared/finestre/Dialoghi.h"
 #include "catalogue/Collegamenti.h"
 #include "catalogue/Startup.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/application.h"
 #include "platform/os/folders.h"
 #include "shared/servizi/Applicativi.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SarvelEx"));
+    shared::CollegaAvvisi();
 
     // The whole argument text is the customs direction.
     QStringList argomenti = QApplication::arguments();

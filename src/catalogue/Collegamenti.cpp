@@ -1,5 +1,6 @@
 #include "catalogue/Collegamenti.h"
 
+#include "details/CollegamentiDettagli.h"
 #include "details/GesSigil.h"
 #include "details/RicercaParti.h"
 #include "editor/FexPiede.h"
@@ -29,7 +30,7 @@ void CollegaFinestre()
     testata.piede = [] { editor::ApriPiede(); };
     testata.articoli = [] { editor::MostraArticoli(); };
     testata.chiudiFigli = [] { editor::ChiudiArticoli(); };
-    details::ricercaParti.Cercacli = [] {
+    details::collegamenti().cercaParte = [] {
         parties::soggetti.TipoSoggetto = details::ricercaParti.TipoSoggetto;
         parties::RicercaAnagrafiche();
     };

@@ -2,11 +2,12 @@
 
 #include "platform/printer/printers.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/File.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Ini.h"
 #include "shared/accesso/Posizione.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 #include <QFile>

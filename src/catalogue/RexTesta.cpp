@@ -3,7 +3,7 @@
 #include "catalogue/RexCorpo.h"
 #include "catalogue/RexPiede.h"
 #include "model/Modello.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "shared/finestre/FinestraElenco.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 namespace catalogue {

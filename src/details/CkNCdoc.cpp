@@ -1,4 +1,5 @@
 #include "details/CkNCdoc.h"
+#include "shared/finestre/Palette.h"
 
 #include "model/Testo.h"
 #include "shared/servizi/Formato.h"
@@ -9,7 +10,7 @@ namespace details {
 
 namespace {
 
-constexpr unsigned SfondoScelta = forms::RGB(192, 255, 192);
+constexpr unsigned SfondoScelta = shared::palette::SfondoDettaglio;
 constexpr unsigned SfondoNessuno = forms::RGB(255, 224, 192);
 constexpr unsigned SfondoDocumento = forms::RGB(246, 246, 217);
 constexpr int AltezzaCornice = 1275;

@@ -1,4 +1,5 @@
 #include "details/GesColli.h"
+#include "shared/finestre/Palette.h"
 
 #include "details/LettureDettagli.h"
 
@@ -11,7 +12,7 @@
 #include "shared/servizi/Forzatura.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Scelte.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 #include <cmath>
@@ -21,9 +22,9 @@ namespace details {
 
 namespace {
 
-constexpr unsigned FondoColli = forms::RGB(192, 255, 192);
-constexpr unsigned ColoreCasella = forms::RGB(255, 255, 244);
-constexpr unsigned ColoreTestoCasella = forms::RGB(0, 0, 64);
+constexpr unsigned FondoColli = shared::palette::SfondoDettaglio;
+constexpr unsigned ColoreCasella = shared::palette::SfondoCasella;
+constexpr unsigned ColoreTestoCasella = shared::palette::TestoCasella;
 constexpr qint32 QuantitaMassima = 9999999;
 constexpr int LarghezzaMessaggio = 40;
 constexpr int RientroForzatura = 8;
@@ -196,7 +197,7 @@ void GesColli::EvidenziaCampo(int campo)
     CampoCorrente = campo;
     forms::TextBox& t = Ftxt[campo];
     shared::SelezionaTesto(t);
-    t.setBackColor(ColoriCampi[campo] == shared::avvio.ColoreRicerca ? forms::RGB(255, 0, 0)
+    t.setBackColor(ColoriCampi[campo] == shared::avvio.ColoreRicerca ? shared::palette::RicercaFuoco
                                                                      : shared::avvio.ColoreEvidenzia);
     t.setFontBold(true);
 }

@@ -1,4 +1,5 @@
 #include "details/GesFatt.h"
+#include "shared/finestre/Palette.h"
 
 #include "details/Dettagli.h"
 #include "details/GesNolo.h"
@@ -11,7 +12,7 @@
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Separatore.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 #include "tables/Cambi.h"
 
@@ -21,9 +22,9 @@ namespace details {
 
 namespace {
 
-constexpr unsigned FondoFattura = forms::RGB(192, 255, 192);
-constexpr unsigned ColoreCasella = forms::RGB(255, 255, 244);
-constexpr unsigned ColoreTestoCasella = forms::RGB(0, 0, 64);
+constexpr unsigned FondoFattura = shared::palette::SfondoDettaglio;
+constexpr unsigned ColoreCasella = shared::palette::SfondoCasella;
+constexpr unsigned ColoreTestoCasella = shared::palette::TestoCasella;
 constexpr int LarghezzaCambio = 8;
 
 // The currency is the national one once its trailing blanks are gone.
@@ -227,7 +228,7 @@ void GesFatt::Ftxt_GotFocus(int Index)
     shared::messaggi.NumeroErrore = 0;
     CampoCorrente = Index;
     shared::SelezionaTesto(Ftxt[Index]);
-    Ftxt[Index].setBackColor(ColoriCampi[Index] == shared::avvio.ColoreRicerca ? forms::RGB(255, 0, 0)
+    Ftxt[Index].setBackColor(ColoriCampi[Index] == shared::avvio.ColoreRicerca ? shared::palette::RicercaFuoco
                                                                                : shared::avvio.ColoreEvidenzia);
 }
 

@@ -1,4 +1,5 @@
 #include "details/GesNctsA.h"
+#include "shared/finestre/Palette.h"
 
 #include "details/CkNCdoc.h"
 #include "model/Modello.h"
@@ -11,7 +12,7 @@
 #include "shared/finestre/TastiContainer.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 #include <cmath>
@@ -20,9 +21,9 @@ namespace details {
 
 namespace {
 
-constexpr unsigned SfondoFinestra = forms::RGB(224, 224, 224);
+constexpr unsigned SfondoFinestra = shared::palette::SfondoGrigio;
 constexpr unsigned SfondoRicerca = forms::RGB(255, 255, 192);
-constexpr unsigned RicercaAttiva = forms::RGB(255, 0, 0);
+constexpr unsigned RicercaAttiva = shared::palette::RicercaFuoco;
 constexpr unsigned SceltaAttiva = forms::RGB(0, 0, 128);
 constexpr int AltezzaFinestra = 7275;
 constexpr int AltezzaRiga = 360;
@@ -97,7 +98,7 @@ GesNctsA::GesNctsA() : Form(QStringLiteral("GesNctsA"))
             prepara(box, kColonne[c].lunghezza, CasellaRicerca(casella));
             if (c == 1) {
                 box.setAlignment(forms::vbCenter);
-                box.setForeColor(forms::RGB(0, 0, 64));
+                box.setForeColor(shared::palette::TestoCasella);
             }
         }
         for (auto* chk : {&chkDeroga, &chkProroga}) {

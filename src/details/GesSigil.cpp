@@ -1,12 +1,13 @@
 #include "details/GesSigil.h"
 
+#include "shared/finestre/Palette.h"
 #include "model/Modello.h"
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Posizione.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 #include <cmath>
@@ -36,14 +37,18 @@ EsitoSigilli LeggiSigilli(const QString& numero, const QStringList& caselle)
     return esito;
 }
 
-GesSigil::GesSigil() : Form(QStringLiteral("GesSigil"))
+GesSigil::GesSigil()
+    : Form(QStringLiteral("GesSigil")),
+      tasti_(shared::TastiFinestra(*this, 1, CasellaNumeroSigilli, [this](int i) -> forms::Control& { return Txt[i]; })
+                 .invio(shared::Invio::UltimaTab))
 {
+    tasti_.imposta(0);
     setCaption(QStringLiteral("DESCRIZIONE DEI SIGILLI APPOSTI"));
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
     setMinButton(false);
     setMaxButton(false);
-    setBackColor(forms::RGB(224, 224, 224));
+    setBackColor(shared::palette::SfondoGrigio);
     Move(0, 0, 5055, 1980);
 
     Label1.setFont(QStringLiteral("MS Sans Serif"), 9.75);
@@ -76,7 +81,7 @@ void GesSigil::Form_Load()
     shared::PosizionaMaschera(*this, nullptr, 0);
     ComandoPremuto_ = false;
     shared::messaggi.NumeroErrore = 0;
-    CampoCorrente_ = 0;
+    tasti_.imposta(0);
     for (int i = 1; i <= CasellaNumeroSigilli; ++i)
         Txt[i].setText(shared::avvio.Spazio);
     const model::RecordTestata& t = model::modello.Testata;
@@ -101,7 +106,7 @@ void GesSigil::Txt_GotFocus(int casella)
         Cmdv.SetFocus();
         return;
     }
-    CampoCorrente_ = casella;
+    tasti_.imposta(casella);
     shared::SelezionaTesto(Txt[casella]);
 }
 
@@ -113,43 +118,7 @@ void GesSigil::Txt_LostFocus(int casella)
     CampiSuccessiviVuoti_ = vuote;
 }
 
-void GesSigil::CampoPrecedente()
-{
-    if (CampoCorrente_ == 1)
-        CampoCorrente_ = CasellaNumeroSigilli;
-    else
-        --CampoCorrente_;
-}
-
-void GesSigil::CampoSuccessivo()
-{
-    if (CampoCorrente_ == CasellaNumeroSigilli)
-        CampoCorrente_ = 1;
-    else
-        ++CampoCorrente_;
-}
-
-void GesSigil::Form_KeyDown(int& KeyCode, int Shift)
-{
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    if (KeyCode == forms::vbKeyReturn) {
-        if (CampoCorrente_ == CasellaNumeroSigilli) {
-            KeyCode = 0;
-            forms::SendKeys(QStringLiteral("{TAB}"));
-            return;
-        }
-        KeyCode = forms::vbKeyDown;
-    }
-    if (KeyCode == forms::vbKeyUp)
-        CampoPrecedente();
-    else if (KeyCode == forms::vbKeyDown)
-        CampoSuccessivo();
-    else
-        return;
-    KeyCode = 0;
-    if (CampoCorrente_ > 0)
-        Txt[CampoCorrente_].SetFocus();
-}
+void GesSigil::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void GesSigil::Form_KeyPress(int& KeyAscii)
 {
@@ -158,8 +127,9 @@ void GesSigil::Form_KeyPress(int& KeyAscii)
         return;
     }
     shared::Maiuscolo(KeyAscii);
-    if (CampoCorrente_ >= 1 && CampoCorrente_ <= CasellaNumeroSigilli)
-        shared::AvanzaCampo(Txt[CampoCorrente_], KeyAscii);
+    const int n = tasti_.corrente();
+    if (n >= 1 && n <= CasellaNumeroSigilli)
+        shared::AvanzaCampo(Txt[n], KeyAscii);
 }
 
 void GesSigil::Cmdv_Click()

@@ -4,6 +4,7 @@
 // It closes only through an accepted CONFERMA; it writes no table.
 
 #include "platform/forms/form.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,7 +37,7 @@ public:
     forms::ControlArray<forms::TextBox> Txt{*this, "Txt"};
     forms::CommandButton Cmdv{*this, "Cmdv", {45, 1575, 4980, 375}, "&CONFERMA"};
 
-    int CampoCorrente() const { return CampoCorrente_; }
+    int CampoCorrente() const { return tasti_.corrente(); }
 
 protected:
     void Form_Load() override;
@@ -48,10 +49,8 @@ private:
     void Txt_GotFocus(int casella);
     void Txt_LostFocus(int casella);
     void Cmdv_Click();
-    void CampoPrecedente();
-    void CampoSuccessivo();
 
-    int CampoCorrente_ = 0;
+    shared::TastiFinestra tasti_;
     bool ComandoPremuto_ = false;
     bool CampiSuccessiviVuoti_ = false;
 };

@@ -1,16 +1,17 @@
 #include "details/GestioneCodici.h"
+#include "shared/finestre/Palette.h"
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 namespace details {
 
 namespace {
-constexpr unsigned kSfondo = forms::RGB(192, 255, 192);
+constexpr unsigned kSfondo = shared::palette::SfondoDettaglio;
 const QString kUndiciSpazi = QString(11, QLatin1Char(' '));
 enum { cmdUscita = 0, cmdConferma = 1, cmdElimina = 2, cmdAnnulla = 3 };
 enum { muoviAvanti = 0, muoviIndietro = 1 };
@@ -18,8 +19,31 @@ enum { muoviAvanti = 0, muoviIndietro = 1 };
 
 GestioneCodici::GestioneCodici(const QString& nome, const Disegno& d)
     : Form(nome), Lcod(*this, QStringLiteral("Lcod"), d.lcod, QStringLiteral("Codice")),
-      Cod1(*this, QStringLiteral("Cod1"), d.cod1)
+      Cod1(*this, QStringLiteral("Cod1"), d.cod1),
+      tasti_(shared::TastiFinestra(*this, 1, 1, [this](int) -> forms::Control& { return CasellaDescrizione(); })
+                 .proprie({// Enter in the description box goes on to the commands.
+                           {forms::vbKeyReturn, shared::QualsiasiShift,
+                            [this](int) {
+                                if (ActiveControl() != &CasellaDescrizione())
+                                    return shared::EsitoTasto::Prosegui;
+                                shared::InvioTab(forms::vbKeyReturn);
+                                return shared::EsitoTasto::Preso;
+                            }},
+                           // One description box: Up stays where it is.
+                           {forms::vbKeyUp, shared::QualsiasiShift,
+                            [this](int) {
+                                shared::messaggi.NumeroErrore = 0;
+                                if (tasti_.corrente() > 0)
+                                    CasellaDescrizione().SetFocus();
+                                return shared::EsitoTasto::Preso;
+                            }}})
+                 .ricerca([this] {
+                     ricercaInCorso_ = true;
+                     Ricerca();
+                 })
+                 .dopoPasso([] { shared::messaggi.NumeroErrore = 0; }))
 {
+    tasti_.imposta(0);
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
     setMinButton(false);
@@ -109,7 +133,7 @@ void GestioneCodici::Azzera()
     comandoPremuto_ = false;
     ricercaInCorso_ = false;
     shared::messaggi.NumeroErrore = 0;
-    campoCorrente_ = 0;
+    tasti_.imposta(0);
 }
 
 void GestioneCodici::Form_Activate()
@@ -153,7 +177,7 @@ void GestioneCodici::Cod1_GotFocus()
 {
     if (testi().captionSulCodice)
         setCaption(descrizioneTabella_);
-    campoCorrente_ = 0;
+    tasti_.imposta(0);
     ricercaInCorso_ = false;
     comandoPremuto_ = false;
     Comandi(false, false, false);
@@ -217,7 +241,7 @@ void GestioneCodici::Descrizione_GotFocus()
         return;
     ricercaInCorso_ = false;
     shared::messaggi.NumeroErrore = 0;
-    campoCorrente_ = 1;
+    tasti_.imposta(1);
     Scorrimento(false);
     StatusBar1.setPanelText(1, kUndiciSpazi);
     SelezionaDescrizione();
@@ -254,43 +278,7 @@ void GestioneCodici::Form_KeyPress(int& KeyAscii)
             shared::AvanzaCampo(*box, KeyAscii);
 }
 
-void GestioneCodici::Form_KeyDown(int& KeyCode, int Shift)
-{
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    if (KeyCode == 0)
-        return;
-    if (KeyCode == forms::vbKeyF4) {
-        KeyCode = 0;
-        ricercaInCorso_ = true;
-        Ricerca();
-        return;
-    }
-    if (KeyCode == forms::vbKeyReturn) {
-        if (ActiveControl() == &CasellaDescrizione()) {
-            KeyCode = 0;
-            shared::InvioTab(forms::vbKeyReturn);
-            return;
-        }
-        KeyCode = forms::vbKeyDown;
-    }
-    if (KeyCode == forms::vbKeyUp || KeyCode == forms::vbKeyDown) {
-        if (KeyCode == forms::vbKeyUp)
-            CampoPrecedente();
-        else
-            CampoSuccessivo();
-        KeyCode = 0;
-        shared::messaggi.NumeroErrore = 0;
-        if (campoCorrente_ > 0)
-            CasellaDescrizione().SetFocus();
-    }
-}
-
-void GestioneCodici::CampoPrecedente()
-{
-    // One description box: Up stays where it is.
-}
-
-void GestioneCodici::CampoSuccessivo() { campoCorrente_ = 1; }
+void GestioneCodici::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void GestioneCodici::Ricerca()
 {
@@ -298,7 +286,7 @@ void GestioneCodici::Ricerca()
     ricercaInCorso_ = true;
     r.CodiceRicerca.clear();
     r.DescrizioneRicerca.clear();
-    if (campoCorrente_ == 0) {
+    if (tasti_.corrente() == 0) {
         r.CodiceRicerca = Cod1.Text().trimmed();
         r.NomeTabella = nomeTabella_;
         shared::RicercaTabella();

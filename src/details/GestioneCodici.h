@@ -4,6 +4,7 @@
 // inserted, changed and deleted. Each window gives its texts, its table and its description box.
 
 #include "platform/forms/forms.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
 #include <memory>
@@ -33,7 +34,7 @@ public:
 
     bool TabellaAperta() const { return tabellaAperta_; }
     const QString& DescrizioneTabella() const { return descrizioneTabella_; }
-    int CampoCorrente() const { return campoCorrente_; }
+    int CampoCorrente() const { return tasti_.corrente(); }
     int TotaleRecord() const { return totaleRecord_; }
 
 protected:
@@ -87,8 +88,6 @@ private:
     void Cod1_LostFocus();
     void MostraRecord();
     void Ricerca();
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void ControllaCampo();
     void Muoviti_Click(int i);
     void Cmdv_Click(int i);
@@ -102,7 +101,7 @@ private:
     std::unique_ptr<dao::Recordset> rs_;
     qint32 plPosX_ = 0;
     qint32 plPosY_ = 0;
-    int campoCorrente_ = 0;
+    shared::TastiFinestra tasti_; // the code box (0) and the description box (1)
     bool comandoPremuto_ = false;
     bool ricercaInCorso_ = false;
     qint32 totaleRecord_ = 0;

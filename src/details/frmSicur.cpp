@@ -1,4 +1,5 @@
 #include "details/frmSicur.h"
+#include "shared/finestre/Palette.h"
 
 #include "details/LettureDettagli.h"
 
@@ -15,15 +16,15 @@
 #include "shared/servizi/Forzatura.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 namespace details {
 
 namespace {
 
-constexpr unsigned kTesto = forms::RGB(0, 0, 64);
-constexpr unsigned kListaAttiva = forms::RGB(255, 224, 192);
+constexpr unsigned kTesto = shared::palette::TestoCasella;
+constexpr unsigned kListaAttiva = shared::palette::SfondoBanda;
 constexpr unsigned kSenzaDati = forms::RGB(255, 208, 208);
 constexpr int kCaselle = 24;
 
@@ -57,19 +58,32 @@ QString Voce(forms::ComboBox& lista) { return lista.ListIndex() >= 0 ? lista.Tex
 
 } // namespace
 
-void MostraCercacli()
-{
-    if (ricercaParti.Cercacli) {
-        ricercaParti.Cercacli();
-        return;
-    }
-    shared::ClienteTrovato.CliCodice = 0;
-}
-
 int frmSicur::Larghezza(int casella) { return casella >= 1 && casella <= kCaselle ? kLarghezze[size_t(casella)] : 0; }
 
-frmSicur::frmSicur() : Form(QStringLiteral("frmSicur"))
+frmSicur::frmSicur(const CollegamentiDettagli& collegamenti)
+    : Form(QStringLiteral("frmSicur")), collegamenti_(collegamenti),
+      tasti_(shared::TastiFinestra(*this, 1, kCaselle, [this](int i) -> forms::Control& { return Txt[i]; })
+                 .proprie({{shared::QualsiasiTasto, shared::QualsiasiShift,
+                            [this](int KeyCode) {
+                                // A list passes Enter on as Tab; its arrows stay its own.
+                                if (!dynamic_cast<forms::ComboBox*>(ActiveControl()))
+                                    return shared::EsitoTasto::Prosegui;
+                                if (KeyCode != forms::vbKeyReturn)
+                                    return shared::EsitoTasto::AlControllo;
+                                shared::InvioTab(KeyCode);
+                                return shared::EsitoTasto::Preso;
+                            }},
+                           // Esc takes the focus back to the box in front.
+                           {forms::vbKeyEscape, shared::QualsiasiShift,
+                            [this](int) {
+                                FuocoCorrente();
+                                return shared::EsitoTasto::Preso;
+                            }}})
+                 .ripristino()
+                 .ricerca([this] { RicercaCampo(); })
+                 .fuoco([this](int) { FuocoCorrente(); }))
 {
+    tasti_.imposta(0);
     setCaption(QStringLiteral(" GESTIONE DEI DATI DELLA SICUREZZA"));
     setBorderStyle(forms::vbFixedDialog);
     setMinButton(false);
@@ -146,7 +160,7 @@ frmSicur::frmSicur() : Form(QStringLiteral("frmSicur"))
     Txt.GotFocus = [this](int i) { Txt_GotFocus(i); };
     Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
     Txt.DblClick = [this](int i) {
-        if (i == campoCorrente_)
+        if (i == tasti_.corrente())
             RicercaCampo();
     };
     CmdA.Click = [this](int i) {
@@ -371,7 +385,7 @@ void frmSicur::Txt_GotFocus(int i)
 {
     if (shared::messaggi.NumeroErrore > 0)
         return;
-    campoCorrente_ = i;
+    tasti_.imposta(i);
     shared::SelezionaTesto(Txt[i]);
 }
 
@@ -385,15 +399,16 @@ void frmSicur::Txt_LostFocus(int i)
         return;
     MostraErrore();
     if (msg.RispostaMsgBox == forms::vbNo)
-        campoCorrente_ = i;
+        tasti_.imposta(i);
     msg.NumeroErrore = 0;
     FuocoCorrente();
 }
 
 void frmSicur::FuocoCorrente()
 {
-    if (campoCorrente_ >= 1 && campoCorrente_ <= kCaselle && Txt[campoCorrente_].canFocus())
-        Txt[campoCorrente_].SetFocus();
+    const int n = tasti_.corrente();
+    if (n >= 1 && n <= kCaselle && Txt[n].canFocus())
+        Txt[n].SetFocus();
 }
 
 void frmSicur::ControllaCampo(int casella)
@@ -482,7 +497,7 @@ void frmSicur::CompilaAnagrafica(int casella)
 
 void frmSicur::RicercaCampo()
 {
-    const int n = campoCorrente_;
+    const int n = tasti_.corrente();
     if (n < 1 || n > kCaselle || Txt[n].BackColor() != shared::avvio.ColoreRicerca)
         return;
     auto& r = shared::ricerche;
@@ -507,67 +522,22 @@ void frmSicur::RicercaCampo()
         c.CliCodiceFiscale = Txt[n].Text().trimmed();
         c.CliRagsoc = QString(c.CliRagsoc.size(), QLatin1Char(' '));
     }
-    MostraCercacli();
+    collegamenti_.cercaParte();
     ricercaParti.TipoSoggetto = 1;
     if (c.CliCodice == 0)
         return;
     CompilaAnagrafica(n);
-    campoCorrente_ = n - posizione + 6;
-    CampoSuccessivo();
+    tasti_.imposta(n - posizione + 6);
+    tasti_.CampoSuccessivo();
     FuocoCorrente();
 }
-
-void frmSicur::CampoPrecedente() { campoCorrente_ = campoCorrente_ <= 1 ? kCaselle : campoCorrente_ - 1; }
-
-void frmSicur::CampoSuccessivo() { campoCorrente_ = campoCorrente_ >= kCaselle ? 1 : campoCorrente_ + 1; }
 
 // ---- keys ------------------------------------------------------------------------------------
 
 void frmSicur::Form_KeyDown(int& KeyCode, int Shift)
 {
     shared::messaggi.NumeroErrore = 0;
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    if (KeyCode == 0)
-        return;
-    forms::Control* attivo = ActiveControl();
-    if (dynamic_cast<forms::ComboBox*>(attivo)) {
-        // A list passes Enter on as Tab; its arrows stay its own.
-        if (KeyCode == forms::vbKeyReturn) {
-            shared::InvioTab(KeyCode);
-            KeyCode = 0;
-        }
-        return;
-    }
-    if (KeyCode == forms::vbKeyR && (Shift & forms::vbCtrlMask)) {
-        if (campoCorrente_ >= 1) {
-            Txt[campoCorrente_].setText(shared::tastiera.TestoIniziale);
-            shared::SelezionaTesto(Txt[campoCorrente_]);
-        }
-        KeyCode = 0;
-        return;
-    }
-    switch (KeyCode) {
-    case forms::vbKeyF4:
-        KeyCode = 0;
-        RicercaCampo();
-        return;
-    case forms::vbKeyReturn:
-    case forms::vbKeyDown:
-        KeyCode = 0;
-        CampoSuccessivo();
-        FuocoCorrente();
-        return;
-    case forms::vbKeyUp:
-        KeyCode = 0;
-        CampoPrecedente();
-        FuocoCorrente();
-        return;
-    case forms::vbKeyEscape:
-        KeyCode = 0;
-        FuocoCorrente();
-        return;
-    default: return;
-    }
+    tasti_.KeyDown(KeyCode, Shift);
 }
 
 void frmSicur::Form_KeyPress(int& KeyAscii)
@@ -577,8 +547,9 @@ void frmSicur::Form_KeyPress(int& KeyAscii)
         return;
     }
     shared::Maiuscolo(KeyAscii);
-    if (campoCorrente_ >= 1 && ActiveControl() == &Txt[campoCorrente_])
-        shared::AvanzaCampo(Txt[campoCorrente_], KeyAscii);
+    const int n = tasti_.corrente();
+    if (n >= 1 && ActiveControl() == &Txt[n])
+        shared::AvanzaCampo(Txt[n], KeyAscii);
 }
 
 // ---- table buttons ---------------------------------------------------------------------------

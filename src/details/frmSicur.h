@@ -6,7 +6,9 @@
 // Entry point: MostraSicurezza(left, bottom) works on model::modello.ChiaveModello and
 // model::modello.Sicurezza, reads the row when it opens and writes it on CONFERMA.
 
+#include "details/CollegamentiDettagli.h"
 #include "platform/forms/forms.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,7 @@ namespace details {
 
 class frmSicur : public forms::Form {
 public:
-    frmSicur();
+    explicit frmSicur(const CollegamentiDettagli& collegamenti = details::collegamenti());
 
     // Write-only placement: left edge and the screen position of the bottom edge, twips.
     void setPlPosX(qint32 v) { plPosX_ = v; }
@@ -38,7 +40,7 @@ public:
     forms::ControlArray<forms::CommandButton> CmdA{*this, "CmdA"};
 
     // The box (1 to 24) that has or last had the focus; 0 before any.
-    int CampoCorrente() const { return campoCorrente_; }
+    int CampoCorrente() const { return tasti_.corrente(); }
     // The result of the last check of an EORI box.
     const QString& EsitoPartitaIva() const { return esitoPartitaIva_; }
 
@@ -63,8 +65,6 @@ private:
     void LeggiLuogo(int casella);
     void CompilaAnagrafica(int casella);
     void RicercaCampo();
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void Presenza();
     void Conferma();
     void ApriTabellaCodici(int indice);
@@ -78,7 +78,8 @@ private:
 
     qint32 plPosX_ = 0;
     qint32 plPosY_ = 0;
-    int campoCorrente_ = 0;
+    const CollegamentiDettagli& collegamenti_;
+    shared::TastiFinestra tasti_;
     std::array<QString, 4> tabelleSicurezza_;
     QString esitoPartitaIva_;
     bool tabelleAperte_ = false;

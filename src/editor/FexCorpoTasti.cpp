@@ -9,7 +9,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/ColorBk.h"
 #include "shared/finestre/GesTab.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 #include "tariff/Menzioni.h"
 

@@ -16,7 +16,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Scelte.h"
 #include "shared/servizi/Separatore.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/accesso/Uffici.h"
 #include "shared/servizi/programma.h"
 

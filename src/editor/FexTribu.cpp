@@ -10,7 +10,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Forzatura.h"
 #include "shared/servizi/Scelte.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "shared/finestre/EleCli.h"
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Forzatura.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QWidget>
 #include "shared/servizi/programma.h"

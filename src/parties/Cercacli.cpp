@@ -7,7 +7,7 @@
 #include "shared/finestre/FinestraElenco.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Nazioni.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 #include <QDate>
@@ -60,8 +60,17 @@ const std::vector<ColonnaElenco>& ColonneCercacli()
 Cercacli::Cercacli()
     : Form(QStringLiteral("Cercacli")),
       elenco_(*this, GridRic, CmdR.add(cmdSeleziona, {9120, 420, 1290, 375}, CaptionSeleziona),
-              Btxt.add(PrimoCampo, {1395, 60, 2160, 330}), TestiAnagrafiche(), LarghezzaMinima, AltezzaMinima)
+              Btxt.add(PrimoCampo, {1395, 60, 2160, 330}), TestiAnagrafiche(), LarghezzaMinima, AltezzaMinima),
+      tasti_(shared::TastiFinestra(*this, PrimoCampo, CampoNazione, [this](int i) -> forms::Control& { return Btxt[i]; })
+                 .invio(shared::Invio::UltimaTab)
+                 .sospeso([this] { return elenco_.ModoGriglia; }) // the list handles its own keys
+                 .proprie({{forms::vbKeyHome, shared::QualsiasiShift, [this](int) {
+                                tasti_.imposta(PrimoCampo);
+                                Btxt[PrimoCampo].SetFocus();
+                                return shared::EsitoTasto::Preso;
+                            }}}))
 {
+    tasti_.imposta(1);
     setCaption(QStringLiteral("RICERCA ANAGRAFICHE"));
     setBorderStyle(forms::vbSizable);
     setMinButton(false);
@@ -141,7 +150,6 @@ void Cercacli::Form_Load()
     CmdR[cmdSeleziona].setCaption(CaptionRicerca);
     CmdR[cmdSeleziona].setVisible(false);
     CmdR[cmdModifica].setVisible(false);
-    PreparaCampi();
     InizializzaRicerca();
     if (filtriVariati_)
         EstraiAnagrafiche();
@@ -154,12 +162,10 @@ void Cercacli::Form_Resize() { elenco_.Ridimensiona(); }
 
 void Cercacli::Form_Unload(int&) { elenco_.SalvaLayout(); }
 
-void Cercacli::PreparaCampi() { filtroCampi_.fill(0); }
-
 void Cercacli::InizializzaRicerca()
 {
     shared::messaggi.NumeroErrore = 0;
-    campoCorrente_ = 1;
+    tasti_.imposta(1);
     for (int i = 1; i <= UltimoCampo; ++i)
         shared::PulisciCampo(Btxt[i]);
     filtriVariati_ = false;
@@ -202,7 +208,7 @@ void Cercacli::Btxt_GotFocus(int i)
     if (pulsantePremuto_)
         return;
     shared::messaggi.NumeroErrore = 0;
-    campoCorrente_ = i;
+    tasti_.imposta(i);
     shared::SelezionaTesto(Btxt[i]);
 }
 
@@ -255,55 +261,18 @@ void Cercacli::MostraErrore()
                       QStringLiteral("SARVEL - ERRORE N. ") + QString::number(shared::messaggi.NumeroErrore));
 }
 
-void Cercacli::CampoSuccessivo() { campoCorrente_ = campoCorrente_ >= UltimoCampo ? PrimoCampo : campoCorrente_ + 1; }
-
-void Cercacli::CampoPrecedente() { campoCorrente_ = campoCorrente_ <= PrimoCampo ? UltimoCampo : campoCorrente_ - 1; }
-
-void Cercacli::Form_KeyDown(int& KeyCode, int Shift)
-{
-    if (elenco_.ModoGriglia)
-        return; // the list handles its own keys
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    switch (KeyCode) {
-    case forms::vbKeyHome:
-        KeyCode = 0;
-        campoCorrente_ = PrimoCampo;
-        Btxt[PrimoCampo].SetFocus();
-        return;
-    case forms::vbKeyReturn:
-        if (campoCorrente_ == CampoNazione) {
-            KeyCode = 0;
-            forms::SendKeys(QStringLiteral("{TAB}"));
-            return;
-        }
-        [[fallthrough]];
-    case forms::vbKeyDown:
-        KeyCode = 0;
-        CampoSuccessivo();
-        Btxt[campoCorrente_].SetFocus();
-        return;
-    case forms::vbKeyUp:
-        KeyCode = 0;
-        CampoPrecedente();
-        Btxt[campoCorrente_].SetFocus();
-        return;
-    default: return;
-    }
-}
+void Cercacli::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void Cercacli::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == shared::ChrInvio) {
-        KeyAscii = 0;
-        if (elenco_.ModoGriglia)
-            Scegli();
+    if (!elenco_.ModoGriglia) {
+        tasti_.KeyPress(KeyAscii);
         return;
     }
-    if (elenco_.ModoGriglia || campoCorrente_ < PrimoCampo)
-        return;
-    shared::FiltraTasto(filtroCampi_[size_t(campoCorrente_)], KeyAscii);
-    if (Btxt[campoCorrente_].hasFocus())
-        shared::AvanzaCampo(Btxt[campoCorrente_], KeyAscii);
+    if (KeyAscii == shared::ChrInvio) {
+        KeyAscii = 0;
+        Scegli();
+    }
 }
 
 void Cercacli::Scegli()

@@ -4,8 +4,7 @@
 // ClienteTrovato; MODIFICA starts the client registry on the party under the cursor.
 #include "parties/ElencoRicerca.h"
 #include "platform/forms/forms.h"
-
-#include <array>
+#include "shared/finestre/TastiFinestra.h"
 
 namespace parties {
 
@@ -24,7 +23,7 @@ public:
     ElencoRicerca& Elenco() { return elenco_; }
     // Builds the query from the boxes, the class and the sort, and fills the list.
     void EstraiAnagrafiche();
-    int CampoCorrente() const { return campoCorrente_; }
+    int CampoCorrente() const { return tasti_.corrente(); }
     bool PulsantePremuto() const { return pulsantePremuto_; }
     bool FiltriVariati() const { return filtriVariati_; }
 
@@ -37,13 +36,10 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
-    void PreparaCampi();
     void InizializzaRicerca();
     int ControllaCampo(int i);
     void MostraErrore();
     bool VerificaNazione();
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void Scegli();
     void Uscita();
     void Modifica();
@@ -54,8 +50,7 @@ private:
     ElencoRicerca elenco_;
     bool pulsantePremuto_ = false;
     bool filtriVariati_ = false;
-    int campoCorrente_ = 1;
-    std::array<int, 7> filtroCampi_{}; // key filter kind of boxes 1..6: 0 capitals
+    shared::TastiFinestra tasti_; // boxes 2..6, every one typed in capitals
 };
 
 // The party search as its callers open it: ClienteTrovato holds the prefill (the code typed in

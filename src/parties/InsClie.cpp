@@ -7,10 +7,10 @@
 #include "shared/servizi/Forzatura.h"
 #include "shared/servizi/Formato.h"
 #include "shared/finestre/GesTab.h"
+#include "shared/finestre/Palette.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/Tasti.h"
 #include "shared/servizi/programma.h"
 #include "tables/Localita.h"
 
@@ -18,15 +18,82 @@ namespace parties {
 
 namespace {
 
-constexpr int UltimoCampo = 8;
-constexpr unsigned ColoreCampo = forms::RGB(255, 255, 244);
-constexpr unsigned ColoreTesto = forms::RGB(0, 0, 64);
+constexpr int UltimoCampo = cProvincia;
 const QString kContesto = QStringLiteral("INSERIMENTO ANAGRAFICA");
 
-enum Campo : int { cNazione = 1, cCodice, cRagione1, cRagione2, cIndirizzo, cLocalita, cCap, cProvincia };
 enum Pulsante : int { cmdConferma = 0, cmdUscita = 1 };
 
 } // namespace
+
+const CaselleAnagrafica& CaselleInsClie()
+{
+    using shared::EsitoCasella;
+    using shared::RecordCliente;
+    using shared::TestoFisso;
+    // A text box of the record: its text written back at its width.
+    auto campo = [](QString RecordCliente::*membro, int larghezza) {
+        return [membro, larghezza](RecordCliente& c, const QString& testo) { c.*membro = TestoFisso(testo, larghezza); };
+    };
+    auto controllo = [](CasellaAnagrafica casella) {
+        return [casella](const TestiAnagrafica& t) { return ControllaCasellaAnagrafica(casella, t); };
+    };
+    static const CaselleAnagrafica caselle({
+        {cNazione, {1680, 120, 720, 390}, 3, shared::TastiMaiuscole, true,
+         [](const RecordCliente&) {
+             return soggetti.TipoSoggetto != Destinatario ? shared::avvio.NazioneNazionale : QStringLiteral(" ");
+         },
+         campo(&RecordCliente::CliNazione, 3), controllo(cNazione)},
+        // The code goes to the VAT number or the fiscal code: written beside the rows.
+        {cCodice, {1680, 540, 2400, 390}, 16, shared::TastiMaiuscole, false,
+         [](const RecordCliente& c) { return c.CliCodiceFiscale; }, nullptr, controllo(cCodice)},
+        {cRagione1, {1680, 960, 4920, 390}, 35, shared::TastiMaiuscole, false,
+         [](const RecordCliente& c) { return c.CliRagsoc; }, campo(&RecordCliente::CliRagsoc, 35), controllo(cRagione1)},
+        {cRagione2, {1680, 1380, 4920, 390}, 35, shared::TastiMaiuscole, false, nullptr,
+         campo(&RecordCliente::CliRagsocEstesa, 35), nullptr},
+        {cIndirizzo, {1680, 1800, 4920, 390}, 35, shared::TastiMaiuscole, false, nullptr,
+         campo(&RecordCliente::CliIndirizzo, 35), nullptr},
+        {cLocalita, {1680, 2220, 4920, 390}, 35, shared::TastiMaiuscole, true, nullptr,
+         campo(&RecordCliente::CliLocalita, 35), nullptr},
+        {cCap, {1680, 2640, 1140, 390}, 7, shared::TastiMaiuscole, true, nullptr, campo(&RecordCliente::CliCap, 5),
+         nullptr},
+        {cProvincia, {4560, 2640, 720, 390}, 3, shared::TastiMaiuscole, true, nullptr,
+         campo(&RecordCliente::CliProvincia, 3), controllo(cProvincia)},
+    });
+    return caselle;
+}
+
+shared::EsitoCasella ControllaCasellaAnagrafica(CasellaAnagrafica casella, const TestiAnagrafica& testi)
+{
+    using shared::TrimSpazi;
+    const QString testo = testi[casella];
+    const QString nazionale = shared::avvio.NazioneNazionale;
+    switch (casella) {
+    case cNazione: {
+        if (TrimSpazi(testo).isEmpty())
+            return {};
+        QString codice = testo;
+        shared::CercaNazione(codice, 1);
+        const QString iso = TrimSpazi(shared::NazioneTrovata.CodiceISO);
+        if (iso.isEmpty())
+            return {cNazione, QString()};
+        return {0, iso};
+    }
+    case cCodice: {
+        if (TrimSpazi(testi[cNazione]) != nazionale)
+            return {};
+        const QString esito = shared::ControllaPivaCf(TrimSpazi(testo));
+        return {esito.isEmpty() ? 0 : int(cCodice), esito};
+    }
+    case cRagione1: return {TrimSpazi(testo).isEmpty() ? int(cRagione1) : 0, QString()};
+    case cProvincia:
+        if (TrimSpazi(testo).isEmpty())
+            return {};
+        shared::ricerche.NomeTabella = QStringLiteral("PROVINCIE");
+        shared::ricerche.CodiceRicerca = testo;
+        return {shared::CodiceErrato(1) ? int(cProvincia) : 0, QString()};
+    default: return {};
+    }
+}
 
 qint32 NuovoCodiceCliente(dao::Recordset& clienti)
 {
@@ -55,7 +122,13 @@ QString TestoErroreAnagrafica(int numero, const QString& codice, const QString& 
     }
 }
 
-InsClie::InsClie() : Form(QStringLiteral("InsClie"))
+InsClie::InsClie()
+    : Form(QStringLiteral("InsClie")),
+      tasti_(shared::TastiFinestra(*this, cNazione, UltimoCampo, [this](int i) -> forms::Control& { return Txt[i]; })
+                 .invio(shared::Invio::UltimaTab)
+                 .ricerca([this] { RicercaCampo(); })
+                 .fermata([this](int i) { return Txt[i].Enabled(); })
+                 .filtro([this](int i) { return caselle_.tasti(i); }))
 {
     setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE"));
     setBorderStyle(forms::vbFixedSingle);
@@ -64,36 +137,17 @@ InsClie::InsClie() : Form(QStringLiteral("InsClie"))
     setMaxButton(false);
     Move(0, 0, 6900, 4170);
 
-    const unsigned ricerca = shared::avvio.ColoreRicerca;
-    struct Posto {
-        forms::Twips posto;
-        int lunghezza;
-        unsigned colore;
-    };
-    const Posto posti[UltimoCampo + 1] = {
-        {},
-        {{1680, 120, 720, 390}, 3, ricerca},
-        {{1680, 540, 2400, 390}, 16, ColoreCampo},
-        {{1680, 960, 4920, 390}, 35, ColoreCampo},
-        {{1680, 1380, 4920, 390}, 35, ColoreCampo},
-        {{1680, 1800, 4920, 390}, 35, ColoreCampo},
-        {{1680, 2220, 4920, 390}, 35, ricerca},
-        {{1680, 2640, 1140, 390}, 7, ricerca},
-        {{4560, 2640, 720, 390}, 3, ricerca},
-    };
-    for (int i = 1; i <= UltimoCampo; ++i) {
-        forms::TextBox& t = Txt.add(i, posti[i].posto);
-        t.setMaxLength(posti[i].lunghezza);
+    caselle_.crea(Txt, [](forms::TextBox& t, const CaselleAnagrafica::Riga& r) {
         t.setFont(QStringLiteral("Courier New"), 11.25);
-        t.setForeColor(ColoreTesto);
-        t.setBackColor(posti[i].colore);
-    }
+        t.setForeColor(shared::palette::TestoCasella);
+        t.setBackColor(r.ricerca ? shared::avvio.ColoreRicerca : shared::palette::SfondoCasella);
+    });
     Txt[cNazione].setAlignment(forms::vbCenter);
     Txt[cProvincia].setAlignment(forms::vbCenter);
     Txt[cCodice].setFontBold(true);
     DesNaz.setFont(QStringLiteral("Courier New"), 11.25);
-    DesNaz.setForeColor(ColoreTesto);
-    DesNaz.setBackColor(ColoreCampo);
+    DesNaz.setForeColor(shared::palette::TestoCasella);
+    DesNaz.setBackColor(shared::palette::SfondoCasella);
     DesNaz.setBackStyle(1);
 
     Ltxt.add(cNazione, {120, 165, 1440, 300}, QStringLiteral("Naz."));
@@ -189,22 +243,13 @@ void InsClie::Form_Unload(int&)
 void InsClie::PreparaCampi()
 {
     shared::messaggi.NumeroErrore = 0;
-    for (int i = 1; i <= UltimoCampo; ++i) {
-        coloriCampi_[size_t(i)] = Txt[i].BackColor();
-        filtroCampi_[size_t(i)] = 0;
-    }
 }
 
 void InsClie::InizializzaInserimento()
 {
     shared::messaggi.NumeroErrore = 0;
-    campoCorrente_ = 1;
-    for (int i = 1; i <= UltimoCampo; ++i)
-        Txt[i].setText(QStringLiteral(" "));
-    Txt[cCodice].setText(shared::ClienteTrovato.CliCodiceFiscale);
-    Txt[cRagione1].setText(shared::ClienteTrovato.CliRagsoc);
-    if (soggetti.TipoSoggetto != Destinatario)
-        Txt[cNazione].setText(shared::avvio.NazioneNazionale);
+    tasti_.imposta(cNazione);
+    caselle_.mostra(shared::ClienteTrovato, Txt);
     shared::PulisciCliente();
 }
 
@@ -219,7 +264,7 @@ void InsClie::Txt_GotFocus(int i)
     if (ricercaInCorso_ || pulsantePremuto_)
         return;
     shared::messaggi.NumeroErrore = 0;
-    campoCorrente_ = i;
+    tasti_.imposta(i);
     shared::SelezionaTesto(Txt[i]);
 }
 
@@ -248,49 +293,20 @@ void InsClie::Txt_LostFocus(int i)
 
 void InsClie::ControllaCampo(int i)
 {
-    auto& m = shared::messaggi;
-    m.NumeroErrore = 0;
-    const QString testo = Txt[i].Text();
-    const QString nazionale = shared::avvio.NazioneNazionale;
-    switch (i) {
-    case cNazione: {
-        if (shared::TrimSpazi(testo).isEmpty())
-            return;
-        QString codice = testo;
-        shared::CercaNazione(codice, 1);
-        const QString iso = shared::TrimSpazi(shared::NazioneTrovata.CodiceISO);
-        if (iso.isEmpty()) {
-            m.NumeroErrore = cNazione;
-            return;
-        }
-        Txt[cNazione].setText(iso);
-        DesNaz.setCaption(shared::NazioneTrovata.Descrizione);
-        const unsigned colore = iso == nazionale ? shared::avvio.ColoreRicerca : coloriCampi_[cRagione2];
-        for (int k : {cLocalita, cCap, cProvincia})
-            Txt[k].setBackColor(colore);
+    const shared::EsitoCasella esito = caselle_.controlla(i, caselle_.testi(Txt));
+    shared::messaggi.NumeroErrore = esito.errore;
+    if (i == cCodice)
+        esitoCodice_ = esito.dettaglio;
+    if (i != cNazione || esito || esito.dettaglio.isEmpty())
         return;
-    }
-    case cCodice:
-        if (shared::TrimSpazi(Txt[cNazione].Text()) != nazionale)
-            return;
-        esitoCodice_ = shared::ControllaPivaCf(shared::TrimSpazi(testo));
-        if (!esitoCodice_.isEmpty())
-            m.NumeroErrore = cCodice;
-        return;
-    case cRagione1:
-        if (shared::TrimSpazi(testo).isEmpty())
-            m.NumeroErrore = cRagione1;
-        return;
-    case cProvincia:
-        if (shared::TrimSpazi(testo).isEmpty())
-            return;
-        shared::ricerche.NomeTabella = QStringLiteral("PROVINCIE");
-        shared::ricerche.CodiceRicerca = testo;
-        if (shared::CodiceErrato(1))
-            m.NumeroErrore = cProvincia;
-        return;
-    default: return;
-    }
+    // A nation found: its ISO code and name shown, the address boxes coloured as lookups for the
+    // national one.
+    Txt[cNazione].setText(esito.dettaglio);
+    DesNaz.setCaption(shared::NazioneTrovata.Descrizione);
+    const unsigned colore = esito.dettaglio == shared::avvio.NazioneNazionale ? shared::avvio.ColoreRicerca
+                                                                             : shared::palette::SfondoCasella;
+    for (int k : {cLocalita, cCap, cProvincia})
+        Txt[k].setBackColor(colore);
 }
 
 void InsClie::MostraErrore()
@@ -305,8 +321,8 @@ void InsClie::MostraErrore()
 
 void InsClie::RicercaCampo()
 {
-    const int i = campoCorrente_;
-    if (i < 1 || i > UltimoCampo || coloriCampi_[size_t(i)] != shared::avvio.ColoreRicerca)
+    const int i = tasti_.corrente();
+    if (!caselle_.ricerca(i))
         return;
     auto& r = shared::ricerche;
     ricercaInCorso_ = true;
@@ -336,55 +352,9 @@ void InsClie::RicercaCampo()
     ricercaInCorso_ = false;
 }
 
-void InsClie::CampoSuccessivo() { campoCorrente_ = campoCorrente_ >= UltimoCampo ? 1 : campoCorrente_ + 1; }
+void InsClie::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
-void InsClie::CampoPrecedente() { campoCorrente_ = campoCorrente_ <= 1 ? UltimoCampo : campoCorrente_ - 1; }
-
-void InsClie::Form_KeyDown(int& KeyCode, int Shift)
-{
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    switch (KeyCode) {
-    case forms::vbKeyF4:
-        KeyCode = 0;
-        RicercaCampo();
-        return;
-    case forms::vbKeyReturn:
-        if (campoCorrente_ == UltimoCampo) {
-            KeyCode = 0;
-            forms::SendKeys(QStringLiteral("{TAB}"));
-            return;
-        }
-        [[fallthrough]];
-    case forms::vbKeyDown:
-        KeyCode = 0;
-        do
-            CampoSuccessivo();
-        while (!Txt[campoCorrente_].Enabled());
-        Txt[campoCorrente_].SetFocus();
-        return;
-    case forms::vbKeyUp:
-        KeyCode = 0;
-        do
-            CampoPrecedente();
-        while (!Txt[campoCorrente_].Enabled());
-        Txt[campoCorrente_].SetFocus();
-        return;
-    default: return;
-    }
-}
-
-void InsClie::Form_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == shared::ChrInvio) {
-        KeyAscii = 0;
-        return;
-    }
-    if (campoCorrente_ < 1 || campoCorrente_ > UltimoCampo)
-        return;
-    shared::FiltraTasto(filtroCampi_[size_t(campoCorrente_)], KeyAscii);
-    if (Txt[campoCorrente_].hasFocus())
-        shared::AvanzaCampo(Txt[campoCorrente_], KeyAscii);
-}
+void InsClie::Form_KeyPress(int& KeyAscii) { tasti_.KeyPress(KeyAscii); }
 
 void InsClie::Conferma()
 {
@@ -424,13 +394,7 @@ void InsClie::Conferma()
         return;
     }
 
-    c.CliRagsoc = TestoFisso(Txt[cRagione1].Text(), 35);
-    c.CliRagsocEstesa = TestoFisso(Txt[cRagione2].Text(), 35);
-    c.CliIndirizzo = TestoFisso(Txt[cIndirizzo].Text(), 35);
-    c.CliLocalita = TestoFisso(Txt[cLocalita].Text(), 35);
-    c.CliCap = TestoFisso(Txt[cCap].Text(), 5);
-    c.CliProvincia = TestoFisso(Txt[cProvincia].Text(), 3);
-    c.CliNazione = TestoFisso(Txt[cNazione].Text(), 3);
+    caselle_.rileggi(Txt, c);
     c.CliPartitaIva = TestoFisso(QString(), 16);
     c.CliCodiceFiscale = TestoFisso(QString(), 16);
     const QString identificativo = TrimSpazi(Txt[cCodice].Text());

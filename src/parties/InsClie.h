@@ -4,11 +4,28 @@
 // province are checked as the focus leaves them, and an error can be forced.
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/finestre/RigheCaselle.h"
+#include "shared/finestre/TastiFinestra.h"
 
-#include <array>
 #include <memory>
 
 namespace parties {
+
+// The boxes of the window, by their number in Txt.
+enum CasellaAnagrafica : int { cNazione = 1, cCodice, cRagione1, cRagione2, cIndirizzo, cLocalita, cCap, cProvincia };
+using CaselleAnagrafica = shared::Caselle<CasellaAnagrafica, shared::RecordCliente>;
+using TestiAnagrafica = CaselleAnagrafica::Testi;
+
+// The window's boxes: place, limit, lookup, the hand-off value shown, the party field written and
+// the check as the box is left.
+const CaselleAnagrafica& CaselleInsClie();
+
+// The check of a box on the texts of the window: the error number is the box's (0 none). The
+// nation (when typed) must be in the country table, its detail the ISO code found; the code of
+// an Italian party its check (detail: the check result, "!" for a malformed code); the name must
+// be there; the province (when typed) in the provinces table.
+shared::EsitoCasella ControllaCasellaAnagrafica(CasellaAnagrafica casella, const TestiAnagrafica& testi);
 
 // Codes from this one up are kept apart and never counted for the next code.
 constexpr qint32 CodiceRiservato = 1999999999;
@@ -32,7 +49,7 @@ public:
     forms::ControlArray<forms::CommandButton> CmdI{*this, "CmdI"};
 
     bool ArchivioAperto() const { return archivioAperto_; }
-    int CampoCorrente() const { return campoCorrente_; }
+    int CampoCorrente() const { return tasti_.corrente(); }
 
 protected:
     void Form_Load() override;
@@ -48,8 +65,6 @@ private:
     void ControllaCampo(int i);
     void MostraErrore();
     void RicercaCampo();
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void Conferma();
     void Txt_GotFocus(int i);
     void Txt_LostFocus(int i);
@@ -59,10 +74,9 @@ private:
     bool ricercaInCorso_ = false;
     bool pulsantePremuto_ = false;
     int fuocoAtteso_ = 0; // the box in error the focus is going back to, 0 for none
-    int campoCorrente_ = 1;
     QString esitoCodice_;
-    std::array<unsigned, 9> coloriCampi_{}; // design background of boxes 1..8
-    std::array<int, 9> filtroCampi_{};      // key filter kind of boxes 1..8: 0 capitals
+    const CaselleAnagrafica& caselle_ = CaselleInsClie();
+    shared::TastiFinestra tasti_;
 };
 
 // The party entry as its callers open it: ClienteTrovato holds the code typed (CliCodiceFiscale)

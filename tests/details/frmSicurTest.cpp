@@ -7,6 +7,7 @@
 #include "details/frmSicur.h"
 #include "shared/servizi/Forzatura.h"
 #include "shared/finestre/GesTab.h"
+#include "support/Guida.h"
 
 using namespace aiutoSicurezza;
 using details::frmSicur;
@@ -28,15 +29,14 @@ protected:
     // Focus to a box, its text typed over, then `tasto` (Enter by default) to leave it.
     void Scrivi(frmSicur& f, int casella, const QString& testo, int tasto = forms::vbKeyReturn)
     {
-        f.Txt[casella].SetFocus();
-        forms::DoEvents();
+        testsupport::Guida g(f);
+        g.fuoco(f.Txt[casella]);
         if (testo.isEmpty())
-            ft::pressKey(forms::vbKeyBack);
+            g.tasto(forms::vbKeyBack);
         else
-            ft::typeText(testo);
+            g.digita(testo);
         if (tasto)
-            ft::pressKey(tasto);
-        forms::DoEvents();
+            g.tasto(tasto);
     }
     int Nazioni()
     {
@@ -415,12 +415,13 @@ TEST_F(Sicurezza, PartyChosenWithF4FillsTheBlockAndMovesToTheNextName)
 {
     int ricerche = 0;
     QString cercato;
-    details::ricercaParti.Cercacli = [&] {
+    details::CollegamentiDettagli collegamenti;
+    collegamenti.cercaParte = [&] {
         ++ricerche;
         cercato = shared::ClienteTrovato.CliRagsoc.trimmed() + "|" + shared::ClienteTrovato.CliCodiceFiscale.trimmed();
         shared::LeggiClientePerCodice(2);
     };
-    frmSicur f;
+    frmSicur f(collegamenti);
     Apri(f);
     Scrivi(f, 8, QStringLiteral("CALZ"), 0);
     ft::pressKey(forms::vbKeyF4);
@@ -446,7 +447,9 @@ TEST_F(Sicurezza, PartyChosenWithF4FillsTheBlockAndMovesToTheNextName)
 TEST_F(Sicurezza, WithoutThePartySearchF4ChoosesNothing)
 {
     shared::LeggiClientePerCodice(1); // a party left from an earlier lookup
-    frmSicur f;
+    details::CollegamentiDettagli collegamenti; // a search closed without a choice
+    collegamenti.cercaParte = [] { shared::ClienteTrovato.CliCodice = 0; };
+    frmSicur f(collegamenti);
     Apri(f);
     Scrivi(f, 14, QString(), 0);
     ft::pressKey(forms::vbKeyF4);

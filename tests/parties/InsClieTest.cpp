@@ -3,6 +3,7 @@
 #include "Aiuto.h"
 #include "parties/InsClie.h"
 #include "shared/servizi/Forzatura.h"
+#include "support/Guida.h"
 #include "support/figli.h"
 
 #include <QCoreApplication>
@@ -30,12 +31,7 @@ protected:
         return d.runs() == 1;
     }
     // Fills a box as the user does: focus, type, the box left with Tab.
-    static void scrivi(InsClie& w, int i, const QString& testo)
-    {
-        w.Txt[i].SetFocus();
-        forms::DoEvents();
-        w.Txt[i].setText(testo);
-    }
+    static void scrivi(InsClie& w, int i, const QString& testo) { testsupport::Guida(w).casella(w.Txt[i], testo); }
     // The stored row of a party, column by column.
     QVariantMap riga(qint32 codice)
     {
@@ -126,6 +122,39 @@ TEST_F(Inserimento, OpeningByKindOfParty)
         EXPECT_EQ(shared::ClienteTrovato.CliRagsoc.trimmed(), ""); // the prefill is not kept
     }
     EXPECT_EQ(righeClienti(), 0);
+}
+
+// The checks of the boxes read the texts by name, without a window.
+TEST_F(Inserimento, ChecksOfTheBoxesWithoutAWindow)
+{
+    struct Caso {
+        const char* nome;
+        CasellaAnagrafica casella;
+        TestiAnagrafica testi;
+        int errore;
+        QString dettaglio;
+    };
+    const Caso casi[] = {
+        {"nation found", cNazione, {{cNazione, "IT"}}, 0, "IT"},
+        {"nation unknown", cNazione, {{cNazione, "XX"}}, cNazione, ""},
+        {"nation blank", cNazione, {{cNazione, "   "}}, 0, ""},
+        {"VAT number of an Italian party", cCodice, {{cNazione, "IT"}, {cCodice, "12345678901"}}, cCodice, "3"},
+        {"malformed code", cCodice, {{cNazione, "IT"}, {cCodice, "RSSMRA80"}}, cCodice, "!"},
+        {"sound fiscal code", cCodice, {{cNazione, "IT"}, {cCodice, "RSSMRA80A01H501U"}}, 0, ""},
+        {"code of a foreign party unchecked", cCodice, {{cNazione, "FR"}, {cCodice, "123"}}, 0, ""},
+        {"name missing", cRagione1, {{cRagione1, "   "}}, cRagione1, ""},
+        {"name there", cRagione1, {{cRagione1, "ROSSI"}}, 0, ""},
+        {"province unknown", cProvincia, {{cProvincia, "ZZ"}}, cProvincia, ""},
+        {"province known", cProvincia, {{cProvincia, "MI"}}, 0, ""},
+        {"province blank", cProvincia, {{cProvincia, " "}}, 0, ""},
+        {"address unchecked", cIndirizzo, {{cIndirizzo, ""}}, 0, ""},
+    };
+    for (const Caso& k : casi) {
+        const shared::EsitoCasella e = ControllaCasellaAnagrafica(k.casella, k.testi);
+        EXPECT_EQ(e.errore, k.errore) << k.nome;
+        EXPECT_EQ(e.dettaglio, k.dettaglio) << k.nome;
+    }
+    EXPECT_TRUE(risposte.shown().empty());
 }
 
 TEST_F(Inserimento, ErrorsOfTheBoxesWithTheirForcingDialog)

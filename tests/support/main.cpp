@@ -1,3 +1,4 @@
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Stato.h"
 #include "support/figli.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    shared::CollegaAvvisi();
     if (const testsupport::Figlio figlio = testsupport::FiglioRichiesto(argc, argv))
         return figlio();
     ::testing::InitGoogleTest(&argc, argv);

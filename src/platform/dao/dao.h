@@ -307,6 +307,9 @@ void resetDefaultWorkspace();
 class Transaction {
 public:
     explicit Transaction(Workspace& ws = defaultWorkspace()) : ws_(ws) { ws_.beginTrans(); }
+    // One object per transaction: a copy would roll it back a second time.
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
     ~Transaction()
     {
         if (!done_) {

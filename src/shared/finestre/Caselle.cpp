@@ -1,7 +1,7 @@
 #include "shared/finestre/Caselle.h"
 
 #include "platform/forms/forms.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 namespace shared {

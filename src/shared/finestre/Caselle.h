@@ -4,7 +4,8 @@
 // A lookup box has the colour ColoreRicerca and turns red while it has the focus; the other boxes
 // take ColoreEvidenzia; the box in front is bold, its text selected and kept for Ctrl+R.
 
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/Palette.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
 #include <vector>
@@ -68,6 +69,6 @@ private:
 };
 
 // Focus colour of a lookup box.
-inline constexpr unsigned ColoreRicercaFuoco = 0x0000FF; // RGB(255,0,0)
+inline constexpr unsigned ColoreRicercaFuoco = palette::RicercaFuoco;
 
 } // namespace shared

@@ -4,7 +4,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 namespace shared {

@@ -2,6 +2,7 @@
 // The behaviour the code-table and locality lookup windows share: the fixed-pitch look, the list
 // filled from the rows of their queries, and the Retry/Cancel report of a failed opening.
 #include "platform/dao/dao.h"
+#include "shared/finestre/Palette.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/ElenchiRicerca.h"
@@ -14,7 +15,7 @@ namespace shared {
 // Look of the lookup windows: the search boxes and the list in a fixed-pitch font, the band.
 inline const QString FontElenco = QStringLiteral("Courier New");
 constexpr double PuntiElenco = 9.75;
-constexpr unsigned ColoreBanda = forms::RGB(255, 224, 192);
+constexpr unsigned ColoreBanda = palette::SfondoBanda;
 
 // Replaces the rows of the list with `righe`, in the list's order, with no row selected.
 void RiempiLista(forms::ListBox& lista, QStringList righe);

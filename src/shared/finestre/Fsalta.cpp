@@ -2,7 +2,7 @@
 
 #include "shared/servizi/Salto.h"
 #include "shared/servizi/Scelte.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QLineEdit>
 

@@ -3,7 +3,7 @@
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 #include "shared/accesso/DbAccess.h"
 
@@ -20,7 +20,12 @@ dao::Error TabellaSconosciuta()
 
 } // namespace
 
-GesTab::GesTab() : FinestraElenco(QStringLiteral("GesTab"))
+GesTab::GesTab()
+    : FinestraElenco(QStringLiteral("GesTab")),
+      tasti_(TastiFinestra(*this).proprie({{forms::vbKeyReturn, QualsiasiShift, [this](int KeyCode) {
+                                                Invio(KeyCode);
+                                                return EsitoTasto::Preso;
+                                            }}}))
 {
     setCaption(QStringLiteral("RICERCA TABELLA:  XXX"));
     Collega(Frame1, cmdRt, Lista, {{3960, 180, 1275, 375}, {5220, 180, 1275, 375}, {6480, 180, 1275, 375}});
@@ -221,11 +226,7 @@ void GesTab::Casella_LostFocus(int modo)
     nuova.SetFocus();
 }
 
-void GesTab::Form_KeyDown(int& KeyCode, int Shift)
-{
-    KeyCode = TastiFunzione(KeyCode, Shift, *this);
-    Invio(KeyCode);
-}
+void GesTab::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void GesTab::Conferma()
 {

@@ -3,6 +3,7 @@
 // of the table named by NomeTabella; hands the chosen code back through the lookup protocol.
 #include "platform/dao/dao.h"
 #include "shared/finestre/FinestraElenco.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <memory>
 
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<dao::Recordset> sql_;
     bool tabellaAperta_ = false;
     bool sqlAperta_ = false;
+    TastiFinestra tasti_; // no ring: Enter chooses in the list, or is Tab in a box
 };
 
 // Runs a code-table lookup on NomeTabella from CodiceRicerca/DescrizioneRicerca with a freshly

@@ -3,7 +3,7 @@
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Posizione.h"
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 namespace shared {

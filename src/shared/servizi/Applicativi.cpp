@@ -3,7 +3,7 @@
 #include "shared/servizi/File.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/programma.h"
-#include "platform/forms/msgbox.h"
+#include "shared/servizi/Avvisi.h"
 #include "platform/os/folders.h"
 #include "platform/os/processes.h"
 
@@ -78,7 +78,7 @@ void ModuliOpzionali::attivaProcedura()
         percorso = os::programFolder() + chiamata_;
     trovata_ = EsisteArchivio(percorso, 0);
     if (!trovata_) {
-        forms::MsgBox(chiamata_ + QStringLiteral(" non trovato"), forms::vbOKOnly);
+        MostraAvviso(chiamata_ + QStringLiteral(" non trovato"), AvvisoSoloOK);
         // The argument belongs to this request: the next program never receives it.
         applicativi.ArgomentoProgramma.clear();
         applicativi.ArgomentiProgramma.clear();
@@ -117,7 +117,7 @@ void ModuliOpzionali::lanciaProcedura(const QVariant& percorso)
         handleTesto_ = testoHandle(pid);
         ScriviIni(avvio.PercorsoIni, chiamata_, kHandle, handleTesto_);
     } else {
-        forms::MsgBox(eseguibile + QStringLiteral(" non trovato"), forms::vbOKOnly);
+        MostraAvviso(eseguibile + QStringLiteral(" non trovato"), AvvisoSoloOK);
     }
     applicativi.ArgomentoProgramma.clear();
     applicativi.ArgomentiProgramma.clear();

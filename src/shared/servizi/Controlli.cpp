@@ -2,7 +2,6 @@
 
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
-#include "platform/forms/msgbox.h"
 
 namespace shared {
 

@@ -1,8 +1,7 @@
 #include "shared/servizi/File.h"
 
 #include "shared/servizi/programma.h"
-#include "platform/forms/dialogs.h"
-#include "platform/forms/msgbox.h"
+#include "shared/servizi/Avvisi.h"
 #include "platform/os/folders.h"
 
 #include <QCoreApplication>
@@ -249,9 +248,9 @@ int ErroreFile(int errore, const QString& nome)
         break;
     default: return 3;
     }
-    const int risposta = forms::MsgBox(testo, forms::vbExclamation | (riprova ? forms::vbRetryCancel : forms::vbOKOnly),
+    const int risposta = MostraAvviso(testo, AvvisoEsclamativo | (riprova ? AvvisoRiprovaAnnulla : AvvisoSoloOK),
                                        QStringLiteral("Errori su  ") + nome);
-    return risposta == forms::vbRetry ? 0 : 2;
+    return risposta == RispostaRiprova ? 0 : 2;
 }
 
 bool EsisteFile(const QString& percorso)
@@ -285,8 +284,8 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
     static const QRegularExpression vietati(QStringLiteral("[;<=>?\\[*\\]]"));
     if (nome.trimmed().isEmpty() || nome.contains(vietati)) {
         messaggi.TestoMessaggio = QStringLiteral("Nome errato");
-        forms::MsgBox(QStringLiteral("Il nome dell'archivio ") + nome + QStringLiteral(" non e' corretto"),
-                      forms::vbExclamation | forms::vbOKOnly, messaggi.TestoMessaggio);
+        MostraAvviso(QStringLiteral("Il nome dell'archivio ") + nome + QStringLiteral(" non e' corretto"),
+                      AvvisoEsclamativo | AvvisoSoloOK, messaggi.TestoMessaggio);
         return 0;
     }
     if (modo < 1 || modo > 5)
@@ -296,14 +295,14 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
         const bool esiste = EsisteArchivio(prova, 0);
         if (modo == 1 && esiste) {
             messaggi.TestoMessaggio = QStringLiteral("Archivio esistente");
-            if (forms::MsgBox(QStringLiteral("L'archivio ") + nome +
+            if (MostraAvviso(QStringLiteral("L'archivio ") + nome +
                                   QStringLiteral(" esiste gia'.\nLo vuoi sostituire?"),
-                              forms::vbYesNo | forms::vbExclamation, messaggi.TestoMessaggio) == forms::vbNo)
+                              AvvisoSiNo | AvvisoEsclamativo, messaggi.TestoMessaggio) == RispostaNo)
                 return 0;
         } else if (!esiste) {
             messaggi.TestoMessaggio = QStringLiteral("Archivio inesistente");
-            if (forms::MsgBox(QStringLiteral("L'archivio ") + nome + QStringLiteral(" non esiste.\nLo vuoi creare?"),
-                              forms::vbYesNo | forms::vbExclamation, messaggi.TestoMessaggio) == forms::vbNo)
+            if (MostraAvviso(QStringLiteral("L'archivio ") + nome + QStringLiteral(" non esiste.\nLo vuoi creare?"),
+                              AvvisoSiNo | AvvisoEsclamativo, messaggi.TestoMessaggio) == RispostaNo)
                 return 0;
         }
     }
@@ -356,17 +355,5 @@ void CancellaFile(const QString& percorso, double& attesa)
 }
 
 bool CreaCartella(const QString& cartella) { return os::makeFolderLike(cartella, avvio.CartellaDati); }
-
-QString SfogliaCartella(QWidget* proprietario, const QString& iniziale, const QString& titolo)
-{
-    forms::FileDialogRequest richiesta;
-    richiesta.title = titolo;
-    richiesta.initialDir = iniziale;
-    richiesta.owner = proprietario;
-    const QString scelta = forms::ShowFolder(richiesta);
-    if (scelta.isEmpty())
-        return QString();
-    return QDir::cleanPath(scelta);
-}
 
 } // namespace shared

@@ -8,7 +8,6 @@
 #include "shared/servizi/Stato.h"
 
 class QFile;
-class QWidget;
 
 namespace shared {
 
@@ -59,7 +58,5 @@ inline void CancellaFile(const QString& percorso, double&& attesa) { CancellaFil
 // Makes a folder of the program's own (its parent must exist) with the mode and the group of the
 // data folder (avvio.CartellaDati), whatever the umask. True when it is a folder afterwards.
 bool CreaCartella(const QString& cartella);
-// The folder browser (forms::ShowFolder): the chosen folder, or "" when cancelled.
-QString SfogliaCartella(QWidget* proprietario, const QString& iniziale, const QString& titolo);
 
 } // namespace shared

@@ -1,8 +1,8 @@
 #include "shared/servizi/Ini.h"
 
-#include "platform/forms/msgbox.h"
 #include "platform/os/folders.h"
 #include "platform/os/profile.h"
+#include "shared/servizi/Avvisi.h"
 #include "shared/servizi/Formato.h"
 
 #include <QDir>
@@ -47,8 +47,8 @@ bool ScriviIni(const QString& file, const QString& section, const QString& key, 
     if (os::writeProfileString(file, section, key, value, &errore))
         return true;
     if (avvisa)
-        forms::MsgBox(Testo(QStringLiteral("scrivere"), file, errore), forms::vbExclamation | forms::vbOKOnly,
-                      QStringLiteral("SARVEL - ERRORE"));
+        MostraAvviso(Testo(QStringLiteral("scrivere"), file, errore), AvvisoEsclamativo | AvvisoSoloOK,
+                     QStringLiteral("SARVEL - ERRORE"));
     return false;
 }
 

@@ -342,26 +342,4 @@ TEST_F(FileTest, CancellaFileRefusesAPathWithoutFolder)
     EXPECT_TRUE(QFile::exists(dir.file("EXB0001.prn")));
 }
 
-TEST_F(FileTest, SfogliaCartella)
-{
-    QString iniziale, titolo;
-    forms::FileDialogKind tipo = forms::FileDialogKind::Open;
-    {
-        forms::test::ScriptedDialogs dialoghi([&](const forms::FileDialogRequest& r) {
-            tipo = r.kind;
-            iniziale = r.initialDir;
-            titolo = r.title;
-            return QString();
-        });
-        EXPECT_EQ(SfogliaCartella(nullptr, "", "Seleziona la Cartella desiderata"), "");
-    }
-    EXPECT_EQ(tipo, forms::FileDialogKind::Folder);
-    EXPECT_EQ(iniziale, "");
-    EXPECT_EQ(titolo, "Seleziona la Cartella desiderata");
-
-    forms::test::ScriptedDialogs dialoghi(
-        [&](const forms::FileDialogRequest& r) { return r.initialDir + "/documenti/"; });
-    EXPECT_EQ(SfogliaCartella(nullptr, dir.path(), "T"), dir.path() + "/documenti");
-}
-
 } // namespace

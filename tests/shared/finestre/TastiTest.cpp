@@ -1,6 +1,6 @@
 // Keyboard conventions: the shared key handler, the character filters, the auto-advance and the
 // box moves, driven with keys through a small window.
-#include "shared/servizi/Tasti.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
@@ -26,9 +26,12 @@ public:
         setCaption(QStringLiteral("GESTIONE PROVA"));
         setBorderStyle(vbFixedSingle);
         Move(0, 0, 8000, 5000);
-        ordine = {&Codice, &Descrizione, &Importo, &Data};
-        for (auto* b : {&Codice, &Descrizione, &Importo, &Data}) {
-            b->GotFocus = [b] { SelezionaTesto(*b); };
+        for (int i = 0; i < 4; ++i) {
+            TextBox* b = caselle[i];
+            b->GotFocus = [this, b, i] {
+                tasti.imposta(i);
+                SelezionaTesto(*b);
+            };
             b->KeyPress = [this, b](int& k) { carattere(*b, k); };
         }
         Codice.setMaxLength(2);
@@ -41,7 +44,17 @@ public:
     TextBox Importo{*this, "Importo", {100, 900, 1500, 300}};
     TextBox Data{*this, "Data", {100, 1300, 1500, 300}};
     ControlArray<CommandButton> cmdRt{*this, "cmdRt"};
-    OrdineCampi ordine;
+    TextBox* caselle[4] = {&Codice, &Descrizione, &Importo, &Data};
+    TastiFinestra tasti = TastiFinestra(*this, 0, 3, [this](int i) -> Control& { return *caselle[i]; })
+                              .fermata([this](int i) { return caselle[i]->Enabled(); })
+                              .ripristino()
+                              .proprie({{vbKeyF8, QualsiasiShift, [this](int k) { return rileva(k); }},
+                                        {vbKeyF9, QualsiasiShift, [this](int k) { return rileva(k); }}});
+    EsitoTasto rileva(int codice)
+    {
+        ultimoCodice = codice;
+        return EsitoTasto::Prosegui;
+    }
     std::map<TextBox*, Filtro> filtri;
     QList<int> premuti;
     int ultimoCodice = -1;
@@ -50,9 +63,9 @@ protected:
     void Form_Load() override { setKeyPreview(true); }
     void Form_KeyDown(int& KeyCode, int Shift) override
     {
-        KeyCode = TastiFunzione(KeyCode, Shift, *this);
-        ultimoCodice = KeyCode;
-        ordine.gestisciTasto(KeyCode, Shift, ActiveControl());
+        // The window's own keys see the key code the shared handler gives back.
+        ultimoCodice = -1;
+        tasti.KeyDown(KeyCode, Shift);
     }
 
 private:

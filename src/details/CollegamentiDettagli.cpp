@@ -1,0 +1,11 @@
+#include "details/CollegamentiDettagli.h"
+
+namespace details {
+
+CollegamentiDettagli& collegamenti()
+{
+    static CollegamentiDettagli c;
+    return c;
+}
+
+} // namespace details

@@ -1,0 +1,305 @@
+#include "shared/finestre/TastiFinestra.h"
+
+#include "platform/dao/dao.h"
+#include "platform/forms/forms.h"
+#include "shared/finestre/ColorBk.h"
+#include "shared/servizi/programma.h"
+
+namespace shared {
+
+namespace {
+AvvioProgramma& avvioProgramma()
+{
+    static AvvioProgramma avvio;
+    return avvio;
+}
+
+} // namespace
+
+AvvioProgramma impostaAvvioProgramma(AvvioProgramma nuovo)
+{
+    auto prev = std::move(avvioProgramma());
+    avvioProgramma() = std::move(nuovo);
+    return prev;
+}
+
+int TastiFunzione(int KeyCode, int Shift, forms::Form& finestra)
+{
+    tastiera.DirezioneIndietro = (Shift & forms::vbShiftMask) != 0;
+    tastiera.AltPremuto = (Shift & forms::vbAltMask) != 0;
+    tastiera.CtrlPremuto = (Shift & forms::vbCtrlMask) != 0;
+
+    if (KeyCode == forms::vbKeyF2) {
+        forms::SendKeys(QStringLiteral("%U"));
+        return 0;
+    }
+    if (KeyCode == forms::vbKeyF8 && tastiera.CtrlPremuto) {
+        if (finestra.BorderStyle() > 0) {
+            if (!finestra.Caption().endsWith('!')) {
+                tastiera.TitoloFinestra = finestra.Caption();
+                finestra.setCaption(finestra.Name() + QStringLiteral(" !"));
+            } else {
+                finestra.setCaption(tastiera.TitoloFinestra);
+            }
+        }
+        return KeyCode;
+    }
+    if (KeyCode == forms::vbKeyF9 && tastiera.CtrlPremuto && tastiera.AltPremuto) {
+        messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("ESCO ?"), forms::vbYesNo | forms::vbDefaultButton2 | forms::vbExclamation,
+                          QStringLiteral("USCITA FORZATA"));
+        if (messaggi.RispostaMsgBox == forms::vbYes) {
+            // Nothing pending is written: the open transaction dies with the process; the rows
+            // this program holds in edit are unlocked for the others.
+            try {
+                dao::defaultWorkspace().releaseAllLocks();
+            } catch (const std::exception&) {
+            }
+            forms::End();
+        }
+        return KeyCode;
+    }
+    if (KeyCode == forms::vbKeyS && tastiera.CtrlPremuto && tastiera.DirezioneIndietro) {
+        if (avvioProgramma())
+            avvioProgramma()(QStringLiteral("Raroziv"));
+        return 0;
+    }
+    return KeyCode;
+}
+
+void InvioTab(int KeyCode)
+{
+    if (KeyCode == forms::vbKeyReturn)
+        forms::SendKeys(QStringLiteral("{TAB}"));
+}
+
+int TastoSpostamento(int& KeyCode)
+{
+    if (KeyCode == forms::vbKeyReturn)
+        KeyCode = forms::vbKeyDown;
+    if (KeyCode != forms::vbKeyDown && KeyCode != forms::vbKeyUp && KeyCode != forms::vbKeyEscape)
+        return 0;
+    const int tasto = KeyCode;
+    KeyCode = 0;
+    return tasto;
+}
+
+void AvanzaCampo(forms::TextBox& box, int KeyAscii)
+{
+    if (KeyAscii == ChrBackspace || KeyAscii == ChrCtrlC)
+        return;
+    const int massimo = box.MaxLength();
+    if (massimo == 0)
+        return;
+    if (box.Text().size() == massimo - 1 && box.SelLength() != massimo - 1)
+        forms::SendKeys(QStringLiteral("{DOWN}"));
+}
+
+void SelezionaTesto(forms::TextBox& box)
+{
+    box.setSelStart(0);
+    box.setSelLength(100);
+    tastiera.TestoIniziale = box.Text();
+}
+
+void PulisciCampo(forms::TextBox& box)
+{
+    box.setText(box.MaxLength() == 2 ? QStringLiteral("  ") : QStringLiteral(" "));
+}
+
+void SelezionaGriglia(forms::MSFlexGrid& grid)
+{
+    const int riga = grid.Row();
+    grid.setCol(0);
+    grid.setColSel(grid.Cols() - 1);
+    grid.setRowSel(riga);
+}
+
+// ---- the key step of a window ------------------------------------------------------------------
+
+TastiFinestra::TastiFinestra(forms::Form& finestra, int primo, int ultimo,
+                             std::function<forms::Control&(int)> casella)
+    : finestra_(finestra), primo_(primo), ultimo_(ultimo), corrente_(primo), casella_(std::move(casella))
+{}
+
+TastiFinestra& TastiFinestra::invio(Invio modo)
+{
+    invio_ = modo;
+    return *this;
+}
+TastiFinestra& TastiFinestra::proprie(std::vector<TastoProprio> tasti)
+{
+    proprie_ = std::move(tasti);
+    return *this;
+}
+TastiFinestra& TastiFinestra::ricerca(std::function<void()> azione)
+{
+    ricerca_ = std::move(azione);
+    return *this;
+}
+TastiFinestra& TastiFinestra::salto(std::function<void()> azione)
+{
+    salto_ = std::move(azione);
+    return *this;
+}
+TastiFinestra& TastiFinestra::comprimi(std::function<void()> azione)
+{
+    comprimi_ = std::move(azione);
+    return *this;
+}
+TastiFinestra& TastiFinestra::ripristino()
+{
+    ripristino_ = true;
+    return *this;
+}
+TastiFinestra& TastiFinestra::colori()
+{
+    colori_ = true;
+    return *this;
+}
+TastiFinestra& TastiFinestra::sospeso(std::function<bool()> condizione)
+{
+    sospeso_ = std::move(condizione);
+    return *this;
+}
+TastiFinestra& TastiFinestra::fermata(std::function<bool(int)> condizione)
+{
+    fermata_ = std::move(condizione);
+    return *this;
+}
+TastiFinestra& TastiFinestra::dopoPasso(std::function<void()> azione)
+{
+    dopoPasso_ = std::move(azione);
+    return *this;
+}
+TastiFinestra& TastiFinestra::filtro(std::function<int(int)> tipo)
+{
+    filtro_ = std::move(tipo);
+    return *this;
+}
+TastiFinestra& TastiFinestra::fuoco(std::function<void(int)> azione)
+{
+    fuoco_ = std::move(azione);
+    return *this;
+}
+
+void TastiFinestra::CampoSuccessivo() { corrente_ = PassoAnello(corrente_, primo_, ultimo_, true); }
+
+void TastiFinestra::CampoPrecedente() { corrente_ = PassoAnello(corrente_, primo_, ultimo_, false); }
+
+void TastiFinestra::passo(bool avanti)
+{
+    if (ultimo_ < primo_)
+        return;
+    const int partenza = corrente_;
+    const int giro = ultimo_ - primo_ + 1;
+    int passi = 0;
+    do {
+        avanti ? CampoSuccessivo() : CampoPrecedente();
+    } while (fermata_ && !fermata_(corrente_) && ++passi < giro);
+    if (fermata_ && !fermata_(corrente_)) {
+        corrente_ = partenza; // no box to stop on: the focus stays where it is
+        return;
+    }
+    if (dopoPasso_)
+        dopoPasso_();
+    if (fuoco_)
+        fuoco_(corrente_);
+    else
+        casella_(corrente_).SetFocus();
+}
+
+void TastiFinestra::KeyDown(int& KeyCode, int Shift)
+{
+    if (sospeso_ && sospeso_())
+        return;
+    KeyCode = TastiFunzione(KeyCode, Shift, finestra_);
+    if (KeyCode == 0)
+        return;
+    for (const TastoProprio& t : proprie_) {
+        if ((t.KeyCode != QualsiasiTasto && t.KeyCode != KeyCode) || (t.Shift != QualsiasiShift && t.Shift != Shift))
+            continue;
+        const EsitoTasto esito = t.azione(KeyCode);
+        if (esito == EsitoTasto::Preso)
+            KeyCode = 0;
+        if (esito != EsitoTasto::Prosegui)
+            return;
+    }
+    const bool ctrl = (Shift & forms::vbCtrlMask) != 0;
+    const bool maiuscolo = (Shift & forms::vbShiftMask) != 0;
+    if (colori_ && KeyCode == forms::vbKeyB && ctrl && maiuscolo) {
+        KeyCode = 0;
+        ColorBk colore;
+        colore.setNomeMaschera(&finestra_);
+        colore.Show(forms::vbModal);
+        return;
+    }
+    if (ripristino_ && KeyCode == forms::vbKeyR && ctrl) {
+        KeyCode = 0;
+        if (corrente_ >= primo_ && corrente_ <= ultimo_)
+            if (auto* box = dynamic_cast<forms::TextBox*>(&casella_(corrente_))) {
+                box->setText(tastiera.TestoIniziale);
+                SelezionaTesto(*box);
+            }
+        return;
+    }
+    switch (KeyCode) {
+    case forms::vbKeyF4:
+        if (!ricerca_)
+            return;
+        KeyCode = 0;
+        ricerca_();
+        return;
+    case forms::vbKeyF12:
+        if (!comprimi_)
+            return;
+        KeyCode = 0;
+        comprimi_();
+        return;
+    case forms::vbKeyEscape:
+        if (!salto_)
+            return;
+        KeyCode = 0;
+        salto_();
+        return;
+    case forms::vbKeyReturn:
+        if (invio_ == Invio::Libero || ultimo_ < primo_)
+            return;
+        KeyCode = 0;
+        if (invio_ == Invio::UltimaTab && corrente_ == ultimo_) {
+            forms::SendKeys(QStringLiteral("{TAB}"));
+            return;
+        }
+        passo(true);
+        return;
+    case forms::vbKeyDown:
+        if (ultimo_ < primo_)
+            return;
+        KeyCode = 0;
+        passo(true);
+        return;
+    case forms::vbKeyUp:
+        if (ultimo_ < primo_)
+            return;
+        KeyCode = 0;
+        passo(false);
+        return;
+    default: return;
+    }
+}
+
+void TastiFinestra::KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == ChrInvio) {
+        KeyAscii = 0;
+        return;
+    }
+    if (corrente_ < primo_ || corrente_ > ultimo_)
+        return;
+    FiltraTasto(filtro_ ? filtro_(corrente_) : TastiMaiuscole, KeyAscii);
+    auto* box = dynamic_cast<forms::TextBox*>(&casella_(corrente_));
+    if (box && box->hasFocus())
+        AvanzaCampo(*box, KeyAscii);
+}
+
+} // namespace shared

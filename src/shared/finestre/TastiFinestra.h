@@ -1,0 +1,127 @@
+#pragma once
+// The keys and the box ring of a window, held once for every window. The shared key handler
+// (F2, Ctrl+F8, Ctrl+Alt+F9, Ctrl+Shift+S), the box moves (Enter as Down, Down, Up, wrapping),
+// Esc and the jump dialog, F4, Ctrl+R, Ctrl+Shift+B and F12 are here; a window declares only
+// what is its own: which of them it has, and a small table of its own keys.
+#include "shared/servizi/Tasti.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace forms {
+class Form;
+class Control;
+class TextBox;
+class MSFlexGrid;
+} // namespace forms
+
+namespace shared {
+
+// The shared key handler, first step of a window's Form_KeyDown: F2 presses "&USCITA" (queued
+// Alt+U); Ctrl+F8 shows the window's name in its caption and puts the caption back; Ctrl+Alt+F9
+// asks "ESCO ?" and ends the program on Yes (this program's record locks released first,
+// everything unsaved dropped); Ctrl+Shift+S starts the alarm program. Returns 0 when the key was
+// handled here, otherwise the key code.
+int TastiFunzione(int KeyCode, int Shift, forms::Form& finestra);
+
+// Starts a sibling program by name (the launcher); Ctrl+Shift+S uses it with "Raroziv". The
+// start-up sets it; a test puts its own. Returns the previous one.
+using AvvioProgramma = std::function<void(const QString& programma)>;
+AvvioProgramma impostaAvvioProgramma(AvvioProgramma nuovo);
+
+// Enter becomes a Tab keystroke (queued), for controls that the box moves do not cover.
+void InvioTab(int KeyCode);
+
+// The moving keys of a model window's boxes: Enter moves as Down; Down, Up and Escape are taken
+// from the event (KeyCode cleared) and returned; any other key is left alone and 0 returned.
+int TastoSpostamento(int& KeyCode);
+// After the filter in a box's KeyPress: a box that the key fills to its maximum length queues a
+// Down keystroke, so the character lands first and the window then moves on.
+void AvanzaCampo(forms::TextBox& box, int KeyAscii);
+// In a box's GotFocus: selects the text (up to 100 characters) and keeps it in TestoIniziale.
+void SelezionaTesto(forms::TextBox& box);
+// Clears the box to one blank (two for a box of maximum length 2).
+void PulisciCampo(forms::TextBox& box);
+// Shows the current row of the grid as selected across every column.
+void SelezionaGriglia(forms::MSFlexGrid& grid);
+
+// One key a window handles its own way, looked at after the shared handler and before the
+// shared keys: the key code (or QualsiasiTasto) and the modifier mask held exactly (or
+// QualsiasiShift). The action, given the key code, says what becomes of the key.
+inline constexpr int QualsiasiTasto = -1;
+inline constexpr int QualsiasiShift = -1;
+enum class EsitoTasto {
+    Preso,       // handled: the key goes no further
+    AlControllo, // left to the control in front: no shared key acts on it
+    Prosegui,    // the shared keys go on with it
+};
+struct TastoProprio {
+    int KeyCode = QualsiasiTasto;
+    int Shift = QualsiasiShift;
+    std::function<EsitoTasto(int KeyCode)> azione;
+};
+
+// What Enter does in the boxes.
+enum class Invio {
+    ComeGiu,   // moves as Down, from the last box round to the first
+    UltimaTab, // moves as Down; on the last box it is Tab, on to the window's buttons
+    Libero,    // left to the control
+};
+
+class TastiFinestra {
+public:
+    // The ring of boxes primo..ultimo; `casella(i)` is the control of box i.
+    TastiFinestra(forms::Form& finestra, int primo, int ultimo, std::function<forms::Control&(int)> casella);
+    // A window without a ring of boxes (a list, a lookup): the moves leave its keys to its controls.
+    explicit TastiFinestra(forms::Form& finestra) : TastiFinestra(finestra, 1, 0, nullptr) {}
+
+    // ---- what the window declares (each returns the helper, to be chained once at build time)
+    TastiFinestra& invio(Invio modo);
+    TastiFinestra& proprie(std::vector<TastoProprio> tasti);
+    TastiFinestra& ricerca(std::function<void()> azione);    // F4: the lookup of the box in front
+    TastiFinestra& salto(std::function<void()> azione);      // Esc: the jump dialog
+    TastiFinestra& comprimi(std::function<void()> azione);   // F12: the row compressed or not
+    TastiFinestra& ripristino();                              // Ctrl+R: the box's text as it took the focus
+    TastiFinestra& colori();                                  // Ctrl+Shift+B: the colour window
+    TastiFinestra& sospeso(std::function<bool()> condizione); // while true the window takes no key
+    TastiFinestra& fermata(std::function<bool(int)> condizione); // a box the moves may stop at
+    TastiFinestra& dopoPasso(std::function<void()> azione);   // after a move, before the focus
+    TastiFinestra& filtro(std::function<int(int)> tipo);      // TipoTasti of box i, for KeyPress
+    TastiFinestra& fuoco(std::function<void(int)> azione);    // gives box i the focus (SetFocus)
+
+    // ---- the ring
+    int corrente() const { return corrente_; }
+    int primo() const { return primo_; }
+    int ultimo() const { return ultimo_; }
+    // The box in front, as the window's GotFocus tells it.
+    void imposta(int i) { corrente_ = i; }
+    // One step forward or back, wrapping round; the way taken is kept in DirezioneIndietro.
+    void CampoSuccessivo();
+    void CampoPrecedente();
+    // Steps (at most once round) to a box the moves stop at and gives it the focus.
+    void passo(bool avanti);
+
+    // ---- the window's handlers call these
+    void KeyDown(int& KeyCode, int Shift);
+    // Enter types nothing; in the box in front the box's filter, then AvanzaCampo.
+    void KeyPress(int& KeyAscii);
+
+private:
+    forms::Form& finestra_;
+    int primo_;
+    int ultimo_;
+    int corrente_;
+    std::function<forms::Control&(int)> casella_;
+    Invio invio_ = Invio::ComeGiu;
+    std::vector<TastoProprio> proprie_;
+    std::function<void()> ricerca_, salto_, comprimi_, dopoPasso_;
+    std::function<bool()> sospeso_;
+    std::function<bool(int)> fermata_;
+    std::function<int(int)> filtro_;
+    std::function<void(int)> fuoco_;
+    bool ripristino_ = false;
+    bool colori_ = false;
+};
+
+} // namespace shared
