@@ -3,18 +3,21 @@
 // refill of the list at each keystroke in the search box with 100,000 entries, against the same
 // SQL (the first page the list shows) on the raw C API.
 //
-// Start-up is the main window's whole load and show as the program runs it (settings file, the
-// three databases, the catalogue table, the search panel, the list filled), then the events
-// until it is painted; the bare window is a QWidget with a QListView of two rows, shown and
-// painted the same way. Each run starts from a reset program state and a new workspace. A
-// keystroke is one change of the code (or description) box of a loaded window: its query through
-// the data layer, the rows, the list. The raw side prepares the same SQL with the same values on a
-// plain connection with the layer's page cache, collation and LIKE, and steps the same rows.
-// Figures are the medians of the runs.
+// Start-up is a process of its own, as the program's is: this program started again in one of
+// two modes, each making its QApplication and showing its window, painted, then leaving at once;
+// the time is from the start of the process to its end, and its peak memory is the process's.
+// The main window's is the whole load and show as the program runs it (settings file, the three
+// databases, the catalogue table, the search panel, the list filled); the bare window is a
+// QWidget with a QListView of two rows. The two kinds of process take turns. A keystroke is one
+// change of the code (or description) box of a loaded window: its query through the data layer,
+// the rows, the list. The raw side prepares the same SQL with the same values on a plain
+// connection with the layer's page cache, collation and LIKE, and steps the same rows. Figures
+// are the medians of the runs.
 //
 // Usage: bench_catalogo [runs]   exit status 1 when a target is missed: start-up within 1.5x the
 //                                bare window at 10,000 entries and 2x at 100,000; a keystroke with
 //                                a typed prefix under 16 ms and within 1.3x the raw SQL
+//        bench_catalogo --avvio SETTINGS_FILE | --nuda   one start-up (the modes above)
 
 #include "bench_comune.h"
 #include "catalogue/Catalogo.h"
@@ -34,6 +37,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -99,34 +105,21 @@ void Azzera(const QString& ini)
     catalogue::CollegaFinestre();
 }
 
-// Start-up to a shown catalogue: construct, load, show, paint.
-double Avvio(const QString& ini, int* righe = nullptr)
+// One start-up in this process: the main window shown and painted, then the process ends.
+int AvvioFiglio(const QString& ini)
 {
     Azzera(ini);
-    QElapsedTimer t;
-    t.start();
-    double ms = 0;
-    {
-        catalogue::Startup s;
-        if (!s.Load() || s.esito() != catalogue::EsitoAvvio::Pronto) {
-            std::fprintf(stderr, "start-up failed\n");
-            std::exit(2);
-        }
-        s.Show();
-        Ridisegna();
-        ms = t.nsecsElapsed() / 1e6;
-        if (righe)
-            *righe = s.Lista.ListCount();
-        s.Unload();
-    }
-    Azzera(ini);
-    return ms;
+    catalogue::Startup s;
+    if (!s.Load() || s.esito() != catalogue::EsitoAvvio::Pronto)
+        return 2;
+    s.Show();
+    Ridisegna();
+    std::fflush(nullptr);
+    _exit(s.Lista.ListCount() > 0 ? 0 : 3);
 }
 
-double FinestraNuda()
+int NudaFiglio()
 {
-    QElapsedTimer t;
-    t.start();
     QWidget w;
     auto* lay = new QVBoxLayout(&w);
     auto* lista = new QListView(&w);
@@ -135,7 +128,38 @@ double FinestraNuda()
     w.resize(870, 500);
     w.show();
     Ridisegna();
-    return t.nsecsElapsed() / 1e6;
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+// This program started again with `argomenti`: the time from its start to its end (ms) and its
+// peak resident memory (KiB).
+struct Processo {
+    double ms = 0;
+    long kib = 0;
+};
+Processo Avvia(const char* programma, const std::vector<std::string>& argomenti)
+{
+    std::vector<char*> argv{const_cast<char*>(programma)};
+    for (const std::string& a : argomenti)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(programma, argv.data());
+        _exit(127);
+    }
+    int stato = 0;
+    rusage uso{};
+    wait4(pid, &stato, 0, &uso);
+    Processo p{t.nsecsElapsed() / 1e6, uso.ru_maxrss};
+    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
+        std::fprintf(stderr, "start-up process failed (%d)\n", stato);
+        std::exit(2);
+    }
+    return p;
 }
 
 struct Riga {
@@ -162,7 +186,8 @@ void Stampa(const std::vector<Riga>& righe, const char* colonna, int& stato)
             if (r.limite > 0)
                 traguardo += QStringLiteral(", < %1 ms").arg(r.limite);
         }
-        std::printf("| %s | %d | %.2f | %.2f | %.2f%s | %s |\n", qPrintable(r.prova), r.righe, f, n, rapporto,
+        std::printf("| %s | %s | %.2f | %.2f | %.2f%s | %s |\n", qPrintable(r.prova),
+                    r.righe < 0 ? "" : qPrintable(QString::number(r.righe)), f, n, rapporto,
                     buono ? "" : " (over)", qPrintable(traguardo));
         if (!buono)
             stato = 1;
@@ -177,13 +202,19 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 2 && QLatin1String(argv[1]) == QLatin1String("--avvio"))
+        return AvvioFiglio(QString::fromLocal8Bit(argv[2]));
+    if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("--nuda"))
+        return NudaFiglio();
     const int giri = argc > 1 ? std::max(3, atoi(argv[1])) : 11;
+    const std::string programma = QCoreApplication::applicationFilePath().toStdString();
     banco::SempreNo no;
     forms::setMsgBoxResponder(&no);
     int stato = 0;
 
     // Start-up at three sizes; the bare window's runs alternate with the main window's.
     std::vector<Riga> avvii;
+    std::vector<std::pair<double, double>> memorie; // peak MiB: main window, bare window
     QString ini100k;
     const struct {
         const char* nome;
@@ -196,16 +227,27 @@ int main(int argc, char** argv)
         const QString ini = Ditta(cartelle.back()->path() + QStringLiteral("/dati/"), t.voci);
         if (t.voci == 100000)
             ini100k = ini;
-        Riga r{QStringLiteral("Start-up, ") + QLatin1String(t.nome), 0, {}, {}, t.rapporto > 0, t.rapporto, 0};
-        Avvio(ini);
-        FinestraNuda();
+        Riga r{QStringLiteral("Start-up, ") + QLatin1String(t.nome), -1, {}, {}, t.rapporto > 0, t.rapporto, 0};
+        std::vector<double> memoria, memoriaNuda;
+        const std::vector<std::string> avvio{"--avvio", ini.toStdString()};
+        Avvia(programma.c_str(), avvio);
+        Avvia(programma.c_str(), {"--nuda"});
         for (int g = 0; g < giri; ++g) {
-            r.finestra.push_back(Avvio(ini, &r.righe));
-            r.nuda.push_back(FinestraNuda());
+            const Processo p = Avvia(programma.c_str(), avvio);
+            const Processo n = Avvia(programma.c_str(), {"--nuda"});
+            r.finestra.push_back(p.ms);
+            r.nuda.push_back(n.ms);
+            memoria.push_back(double(p.kib) / 1024);
+            memoriaNuda.push_back(double(n.kib) / 1024);
         }
         avvii.push_back(r);
+        memorie.push_back({Mediana(memoria), Mediana(memoriaNuda)});
     }
-    Stampa(avvii, "Start-up (bare window: a QListView of two rows)", stato);
+    Stampa(avvii, "Start-up of a process (bare window: a QListView of two rows)", stato);
+    std::printf("| Peak memory of the start-up process | Main window (MiB) | Bare window (MiB) |\n|---|---:|---:|\n");
+    for (size_t i = 0; i < avvii.size(); ++i)
+        std::printf("| %s | %.1f | %.1f |\n", qPrintable(avvii[i].prova), memorie[i].first, memorie[i].second);
+    std::printf("\n");
 
     // Keystrokes at 100,000 entries.
     std::vector<Riga> tasti;

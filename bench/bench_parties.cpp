@@ -7,8 +7,9 @@
 // grid); the opening is Cercacli's whole load (remembered layout, caption, prefill, search,
 // list). The raw side runs the same SQL with the same values (the count when the window runs it,
 // and the page with its LIMIT and OFFSET) on a plain connection with the layer's page cache,
-// collation and LIKE, stepping every row and reading every column. Figures are the medians of
-// the runs.
+// collation and LIKE, stepping every row and reading every column. The last column is the raw
+// range query that sorts every match (the list's query before its plan was chosen by the count).
+// Figures are the medians of the runs.
 //
 // Usage: bench_parties [runs] [parties]   table of the searches; exit status 1 when a search
 //                                         (ESTRAI) takes 16 ms or more, or over 1.3x the raw SQL
@@ -61,7 +62,9 @@ void Riempi(const QString& file)
             (QStringLiteral("VIA ") + Nome(i + 7, 3) + QStringLiteral(" ") + QString::number(i % 200)).toUtf8();
         const QByteArray localita = Nome(i + 13, 2).toUtf8();
         const QByteArray cap = QString::number(10000 + i % 89999).toUtf8();
-        const QByteArray codice = QString::number(i).rightJustified(11, QLatin1Char('0')).toUtf8();
+        // Identifiers drawn apart from the party code, as a registry's are.
+        const QByteArray codice =
+            QString::number((quint64(i) * 2654435761ull) % 100000000000ull).rightJustified(11, QLatin1Char('0')).toUtf8();
         sqlite3_bind_int(st, 1, i);
         sqlite3_bind_text(st, 2, ragione.constData(), ragione.size(), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 3, ragione.constData(), std::min<int>(20, int(ragione.size())), SQLITE_TRANSIENT);
@@ -152,7 +155,7 @@ int main(int argc, char** argv)
     struct Esito {
         QString prova, testo;
         int righe;
-        std::vector<double> lista, nuda;
+        std::vector<double> lista, nuda, prima; // prima: the range query sorting every match
     };
     std::vector<Esito> esiti;
     std::vector<parties::FiltriAnagrafiche> ricerche;
@@ -161,7 +164,7 @@ int main(int argc, char** argv)
         f.ragione = QLatin1String(nome);
         ricerche.push_back(f);
     }
-    for (const char* codice : {"0", "000001", "0000012"}) {
+    for (const char* codice : {"0", "01", "012", "0123"}) {
         parties::FiltriAnagrafiche f;
         f.codice = QLatin1String(codice);
         ricerche.push_back(f);
@@ -189,7 +192,7 @@ int main(int argc, char** argv)
         parties::Cercacli w;
         w.Load();
         for (const parties::FiltriAnagrafiche& f : ricerche) {
-            Esito e{QStringLiteral("ESTRAI"), descrizione(f), 0, {}, {}};
+            Esito e{QStringLiteral("ESTRAI"), descrizione(f), 0, {}, {}, {}};
             for (int g = 0; g < giri + 1; ++g) {
                 w.Btxt[2].setText(f.codice);
                 w.Btxt[3].setText(f.ragione);
@@ -199,9 +202,14 @@ int main(int argc, char** argv)
                 const double l = t.nsecsElapsed() / 1e6;
                 e.righe = w.Elenco().RigheTrovate();
                 const double n = nudaDi(f, e.righe);
+                t.restart();
+                QueryNuda(nuda, banco::Pagina(parties::QueryAnagrafiche(f, QStringLiteral("IT")), parties::RighePerDomanda),
+                          e.righe);
+                const double p = t.nsecsElapsed() / 1e6;
                 if (g > 0) {
                     e.lista.push_back(l);
                     e.nuda.push_back(n);
+                    e.prima.push_back(p);
                 }
             }
             esiti.push_back(e);
@@ -212,7 +220,7 @@ int main(int argc, char** argv)
     for (const parties::FiltriAnagrafiche& f : ricerche) {
         if (f.ragione.isEmpty())
             continue;
-        Esito e{QStringLiteral("opening"), descrizione(f), 0, {}, {}};
+        Esito e{QStringLiteral("opening"), descrizione(f), 0, {}, {}, {}};
         for (int g = 0; g < giri + 1; ++g) {
             parties::Cercacli w;
             shared::ClienteTrovato = {};
@@ -236,15 +244,16 @@ int main(int argc, char** argv)
 
     int stato = 0;
     std::printf("%d parties, medians of %d runs\n\n", Parti, giri);
-    std::printf("| Search | Typed | Rows listed | Window (ms) | Raw SQL (ms) | Ratio |\n");
-    std::printf("|---|---|---:|---:|---:|---:|\n");
+    std::printf("| Search | Typed | Rows listed | Window (ms) | Raw SQL (ms) | Ratio | Raw, every match sorted (ms) |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|\n");
     for (const Esito& e : esiti) {
         const double l = Mediana(e.lista), n = Mediana(e.nuda);
         const double r = n > 0 ? l / n : 0;
         // Targets of the search itself; the opening adds the window's fixed cost.
         const bool buono = e.prova != QLatin1String("ESTRAI") || (l < 16 && r <= 1.3);
-        std::printf("| %s | %s | %d | %.2f | %.2f | %.2f%s |\n", qPrintable(e.prova), qPrintable(e.testo), e.righe, l,
-                    n, r, buono ? "" : " (over)");
+        std::printf("| %s | %s | %d | %.2f | %.2f | %.2f%s | %s |\n", qPrintable(e.prova), qPrintable(e.testo), e.righe,
+                    l, n, r, buono ? "" : " (over)",
+                    e.prima.empty() ? "" : qPrintable(QString::number(Mediana(e.prima), 'f', 2)));
         if (!buono)
             stato = 1;
     }
