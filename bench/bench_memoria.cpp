@@ -1,14 +1,15 @@
 // Memory of the program with a 40-article model open in the header and articles windows: the
-// peak resident size with both windows shown, and the resident size after 10 and after 100 cycles
-// of opening and closing them. The first cycles fill Qt's own caches (fonts, styles, glyphs);
-// after them a cycle must leave nothing behind.
+// peak resident size with both windows shown, and the resident size after 10, 100 and 200 cycles
+// of opening and closing them. The first cycles fill the caches that have a bound (SQLite's page
+// cache of each file, the data layer's statement cache, Qt's fonts, styles and glyphs); once they
+// are full a cycle must leave nothing behind.
 //
 // Each cycle loads and shows the header window on the model, then the articles window on its
 // first article (the documents window it shows is closed at once), then unloads both. The model
 // has 40 articles, each with a duty-line row and a documents row.
 //
-// Usage: bench_memoria [cycles]   exit status 1 when the resident size grows between cycle 10 and
-//                                 the last by more than 2 MiB (and more than 16 KiB a cycle)
+// Usage: bench_memoria [cycles]   (200 by default) exit status 1 when the resident size grows by
+//                                 more than 8 KiB a cycle over the second half of the cycles
 
 #include "bench_comune.h"
 #include "editor/FexCorpo.h"
@@ -106,7 +107,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int cicli = argc > 1 ? std::max(20, atoi(argv[1])) : 100;
+    const int cicli = argc > 1 ? std::max(40, atoi(argv[1])) : 200;
     banco::SempreNo no;
     forms::setMsgBoxResponder(&no);
     forms::test::ModalDriver documenti{QStringLiteral("GesNctsA"), [](forms::Form& f) { f.Unload(); }};
@@ -123,20 +124,21 @@ int main(int argc, char** argv)
     banco::Memoria aperta;
     Ciclo(chiave, &aperta);
     const banco::Memoria prima = banco::MemoriaProcesso();
-    banco::Memoria decimo;
+    banco::Memoria decimo, meta;
     for (int c = 2; c <= cicli; ++c) {
         Ciclo(chiave);
-        if (c == 10) {
+        if (c == 10 || c == cicli / 2) {
             malloc_trim(0);
-            decimo = banco::MemoriaProcesso();
+            (c == 10 ? decimo : meta) = banco::MemoriaProcesso();
         }
     }
     malloc_trim(0);
     const banco::Memoria ultimo = banco::MemoriaProcesso();
     forms::setMsgBoxResponder(nullptr);
 
-    const long crescita = ultimo.attuale - decimo.attuale;
-    const double perCiclo = double(crescita) / (cicli - 10);
+    const long riempimento = meta.attuale - decimo.attuale;
+    const long crescita = ultimo.attuale - meta.attuale;
+    const double perCiclo = double(crescita) / (cicli - cicli / 2);
     std::printf("| Measure | KiB |\n|---|---:|\n");
     std::printf("| Resident before the company is opened | %ld |\n", vuota.attuale);
     std::printf("| Resident with the header and articles windows open on 40 articles (first cycle) | %ld |\n",
@@ -145,7 +147,10 @@ int main(int argc, char** argv)
     std::printf("| Peak resident (VmHWM) over the whole run | %ld |\n", ultimo.picco);
     std::printf("| Resident after cycle 1 | %ld |\n", prima.attuale);
     std::printf("| Resident after cycle 10 | %ld |\n", decimo.attuale);
+    std::printf("| Resident after cycle %d | %ld |\n", cicli / 2, meta.attuale);
     std::printf("| Resident after cycle %d | %ld |\n", cicli, ultimo.attuale);
-    std::printf("| Growth from cycle 10 to %d | %ld (%.1f a cycle) |\n", cicli, crescita, perCiclo);
-    return crescita > 2048 && perCiclo > 16 ? 1 : 0;
+    std::printf("| Growth from cycle 10 to %d (caches filling) | %ld |\n", cicli / 2, riempimento);
+    std::printf("| Growth from cycle %d to %d | %ld |\n", cicli / 2, cicli, crescita);
+    std::printf("| Growth a cycle, second half | %.1f |\n", perCiclo);
+    return perCiclo > 8 ? 1 : 0;
 }
