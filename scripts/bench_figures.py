@@ -9,6 +9,11 @@ import sys
 NUMBER = re.compile(r"(?<![\w.])-?\d+(?:\.\d+)?")
 
 
+def key(line):
+    # A figure over its target is marked in that run only: the line is the same line.
+    return re.sub(r"\s+", " ", NUMBER.sub("#", line).replace(" (over)", ""))
+
+
 def lines(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         return [l.rstrip("\n") for l in f]
@@ -28,21 +33,19 @@ def main(paths):
     for run in runs:
         seen = {}
         for line in run:
-            key = NUMBER.sub("#", line)
-            seen.setdefault(key, []).append([float(n) for n in NUMBER.findall(line)])
+            seen.setdefault(key(line), []).append([float(n) for n in NUMBER.findall(line)])
         keyed.append(seen)
     done = {}
     for line in runs[0]:
-        key = NUMBER.sub("#", line)
-        k = done.get(key, 0)
-        done[key] = k + 1
+        k = done.get(key(line), 0)
+        done[key(line)] = k + 1
         numbers = NUMBER.findall(line)
         if not numbers:
             print(line)
             continue
         columns = [[] for _ in numbers]
         for seen in keyed:
-            rows = seen.get(key, [])
+            rows = seen.get(key(line), [])
             if k < len(rows) and len(rows[k]) == len(numbers):
                 for i, v in enumerate(rows[k]):
                     columns[i].append(v)
