@@ -187,8 +187,8 @@ void Stampa(const std::vector<Riga>& righe, const char* colonna, int& stato)
                 traguardo += QStringLiteral(", < %1 ms").arg(r.limite);
         }
         std::printf("| %s | %s | %.2f | %.2f | %.2f%s | %s |\n", qPrintable(r.prova),
-                    r.righe < 0 ? "" : qPrintable(QString::number(r.righe)), f, n, rapporto,
-                    buono ? "" : " (over)", qPrintable(traguardo));
+                    r.righe < 0 ? "" : qPrintable(QString::number(r.righe)), f, n, rapporto, buono ? "" : " (over)",
+                    qPrintable(traguardo));
         if (!buono)
             stato = 1;
     }
@@ -263,13 +263,20 @@ int main(int argc, char** argv)
             const char* testo;
             bool prefisso;
         } casi[] = {
-            {catalogue::RicercaCodice, "", true},       {catalogue::RicercaCodice, "R", true},
-            {catalogue::RicercaCodice, "RO", true},     {catalogue::RicercaCodice, "ROMA", true},
-            {catalogue::RicercaCodice, "ROMARO1", true}, {catalogue::RicercaCodice, "ROMAX", true},
-            {catalogue::RicercaCodice, "R?MA", true},   {catalogue::RicercaCodice, "*A", false},
-            {catalogue::RicercaCodice, "*ROMAX", false}, {catalogue::RicercaDescrizione, "", true},
-            {catalogue::RicercaDescrizione, "Z", true}, {catalogue::RicercaDescrizione, "ZEMA", true},
-            {catalogue::RicercaDescrizione, "ZEMATO RO", true}, {catalogue::RicercaDescrizione, "ZEMAX", true},
+            {catalogue::RicercaCodice, "", true},
+            {catalogue::RicercaCodice, "R", true},
+            {catalogue::RicercaCodice, "RO", true},
+            {catalogue::RicercaCodice, "ROMA", true},
+            {catalogue::RicercaCodice, "ROMARO1", true},
+            {catalogue::RicercaCodice, "ROMAX", true},
+            {catalogue::RicercaCodice, "R?MA", true},
+            {catalogue::RicercaCodice, "*A", false},
+            {catalogue::RicercaCodice, "*ROMAX", false},
+            {catalogue::RicercaDescrizione, "", true},
+            {catalogue::RicercaDescrizione, "Z", true},
+            {catalogue::RicercaDescrizione, "ZEMA", true},
+            {catalogue::RicercaDescrizione, "ZEMATO RO", true},
+            {catalogue::RicercaDescrizione, "ZEMAX", true},
         };
         for (const auto& c : casi) {
             const QString testo = QString::fromUtf8(c.testo);

@@ -63,8 +63,9 @@ void Riempi(const QString& file)
         const QByteArray localita = Nome(i + 13, 2).toUtf8();
         const QByteArray cap = QString::number(10000 + i % 89999).toUtf8();
         // Identifiers drawn apart from the party code, as a registry's are.
-        const QByteArray codice =
-            QString::number((quint64(i) * 2654435761ull) % 100000000000ull).rightJustified(11, QLatin1Char('0')).toUtf8();
+        const QByteArray codice = QString::number((quint64(i) * 2654435761ull) % 100000000000ull)
+                                      .rightJustified(11, QLatin1Char('0'))
+                                      .toUtf8();
         sqlite3_bind_int(st, 1, i);
         sqlite3_bind_text(st, 2, ragione.constData(), ragione.size(), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 3, ragione.constData(), std::min<int>(20, int(ragione.size())), SQLITE_TRANSIENT);
@@ -203,7 +204,8 @@ int main(int argc, char** argv)
                 e.righe = w.Elenco().RigheTrovate();
                 const double n = nudaDi(f, e.righe);
                 t.restart();
-                QueryNuda(nuda, banco::Pagina(parties::QueryAnagrafiche(f, QStringLiteral("IT")), parties::RighePerDomanda),
+                QueryNuda(nuda,
+                          banco::Pagina(parties::QueryAnagrafiche(f, QStringLiteral("IT")), parties::RighePerDomanda),
                           e.righe);
                 const double p = t.nsecsElapsed() / 1e6;
                 if (g > 0) {
@@ -244,7 +246,8 @@ int main(int argc, char** argv)
 
     int stato = 0;
     std::printf("%d parties, medians of %d runs\n\n", Parti, giri);
-    std::printf("| Search | Typed | Rows listed | Window (ms) | Raw SQL (ms) | Ratio | Raw, every match sorted (ms) |\n");
+    std::printf(
+        "| Search | Typed | Rows listed | Window (ms) | Raw SQL (ms) | Ratio | Raw, every match sorted (ms) |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|\n");
     for (const Esito& e : esiti) {
         const double l = Mediana(e.lista), n = Mediana(e.nuda);

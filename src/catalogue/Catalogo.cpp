@@ -101,9 +101,10 @@ LetturaCatalogo::LetturaCatalogo(const QString& tipoImEx, const QString& testo, 
     const QString ordine = perNome ? QStringLiteral(" ORDER BY DicNome, DicCodice LIMIT ?")
                                    : QStringLiteral(" ORDER BY DicCodice LIMIT ?");
     sql_ = select + ordine;
-    sqlSeguito_ = select + (perNome ? QStringLiteral(" AND (DicNome, DicCodice) > (?, ?)")
-                                    : QStringLiteral(" AND DicCodice > ?")) +
-                  ordine;
+    sqlSeguito_ =
+        select +
+        (perNome ? QStringLiteral(" AND (DicNome, DicCodice) > (?, ?)") : QStringLiteral(" AND DicCodice > ?")) +
+        ordine;
 }
 
 shared::QueryElenco LetturaCatalogo::Query(int quante) const

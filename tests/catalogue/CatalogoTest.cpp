@@ -185,12 +185,23 @@ TEST_F(ConDitta, ListReadAPageAtATimeHoldsTheRowsOfTheWholeSortedRead)
     // Codes and descriptions with accents, case, blanks, wildcard characters and shared
     // descriptions, in both directions.
     const char* const voci[][3] = {
-        {"E", "ÀNCORA", "àncora di prua"},    {"E", "ANCORA", "ANCORA"},        {"E", "ancona 2", "ANCORA"},
-        {"E", "ANCONA", "Àncora"},            {"E", "A B", "ANCORA "},          {"E", "AB", "ancora di poppa"},
-        {"E", "A_B", "SCONTO 10%"},           {"E", "A%B", "SCONTO 10"},        {"E", "É1", "ÉTÉ"},
-        {"E", "E1", "ETE"},                   {"E", "e2", "été"},               {"E", "Z", ""},
-        {"E", "12345678901234567890", "LUNGO"}, {"E", "D'ANGELO", "D'ANGELO"}, {"E", "Ü", "ÜBER"},
-        {"I", "ANCORA", "IMPORT"},            {"I", "ANCONA", "ANCORA"},
+        {"E", "ÀNCORA", "àncora di prua"},
+        {"E", "ANCORA", "ANCORA"},
+        {"E", "ancona 2", "ANCORA"},
+        {"E", "ANCONA", "Àncora"},
+        {"E", "A B", "ANCORA "},
+        {"E", "AB", "ancora di poppa"},
+        {"E", "A_B", "SCONTO 10%"},
+        {"E", "A%B", "SCONTO 10"},
+        {"E", "É1", "ÉTÉ"},
+        {"E", "E1", "ETE"},
+        {"E", "e2", "été"},
+        {"E", "Z", ""},
+        {"E", "12345678901234567890", "LUNGO"},
+        {"E", "D'ANGELO", "D'ANGELO"},
+        {"E", "Ü", "ÜBER"},
+        {"I", "ANCORA", "IMPORT"},
+        {"I", "ANCONA", "ANCORA"},
     };
     for (const auto& v : voci)
         AggiungiVoce(QString::fromUtf8(v[0]), QString::fromUtf8(v[1]), QString::fromUtf8(v[2]));
@@ -198,16 +209,16 @@ TEST_F(ConDitta, ListReadAPageAtATimeHoldsTheRowsOfTheWholeSortedRead)
     for (int i = 0; i < 40; ++i)
         AggiungiVoce(QStringLiteral("E"), QStringLiteral("SERIE %1").arg(i, 2, 10, QLatin1Char('0')),
                      i % 3 ? QStringLiteral("SERIE") : QStringLiteral("serie"));
-    const char* const testi[] = {"",   "A",  "a",   "AN",  "ANCO", "ANCORA", "À",     "à",  "É",  "E",   "é",
-                                 "A ", "A_", "A%",  "A*",  "A?",   "*",      "*O",    "?N", "AN*A", "S", "SERIE",
-                                 "D'", "1",  "ÜB", "ZZZ", " ",    "SERIE 0", "ANCORA ", "%", "\\"};
+    const char* const testi[] = {"",   "A",  "a",  "AN",  "ANCO", "ANCORA",  "À",       "à",  "É",    "E", "é",
+                                 "A ", "A_", "A%", "A*",  "A?",   "*",       "*O",      "?N", "AN*A", "S", "SERIE",
+                                 "D'", "1",  "ÜB", "ZZZ", " ",    "SERIE 0", "ANCORA ", "%",  "\\"};
     dao::Database& db = *shared::avvio.DbDogana;
     for (const char* d : {"E", "I"})
         for (const int modo : {RicercaCodice, RicercaDescrizione})
             for (const char* t : testi) {
                 const QString testo = QString::fromUtf8(t);
                 const QStringList attese = RigheCatalogoPerConfronto(d, testo, modo);
-                const std::string caso = std::string(d) + " " + std::to_string(modo) + " "" + t + """;
+                const std::string caso = std::string(d) + " " + std::to_string(modo) + " \"" + t + "\"";
                 EXPECT_EQ(RigheCatalogo(db, d, testo, modo), attese) << caso;
                 // Read in pages of every size from one row on: the same rows in the same order.
                 for (const int pagina : {1, 2, 3, 7, 500}) {
