@@ -1,6 +1,7 @@
 #pragma once
-// What the list benchmarks share: the answer No to every question, made-up names, a file made
-// from a schema, the bare SQLite query of a list and the median of the runs.
+// What the benchmarks share: the answer No to every question, made-up names, a file made from a
+// schema, the bare SQLite connection and query of a list (the same page cache, text collation and
+// LIKE as the data layer's, the same LIMIT as the window's), the figures of the runs.
 
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_internal.h"
@@ -60,13 +61,24 @@ inline bool Crea(const QString& file, const QString& schema)
     return true;
 }
 
-// A plain connection with the program's text collation.
+// A plain connection as the data layer sets up each file: the program's text collation and LIKE
+// (registerCollation replaces SQLite's own LIKE), a page cache of up to 32 MB, full syncs.
 inline sqlite3* Apri(const QString& file, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, flags, nullptr);
     dao::detail::registerCollation(db);
+    Esegui(db, "PRAGMA cache_size=-32768");
+    Esegui(db, "PRAGMA synchronous=FULL");
     return db;
+}
+
+// A page of a list as the search windows read it: at most `righe` rows after the first `saltate`.
+inline shared::QueryElenco Pagina(shared::QueryElenco q, int righe, qint64 saltate = 0)
+{
+    q.sql += QStringLiteral(" LIMIT ? OFFSET ?");
+    q.parametri << righe << saltate;
+    return q;
 }
 
 // The same SQL and values on a plain connection: the first `limite` rows stepped, every column
@@ -102,6 +114,25 @@ inline double Mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// Peak and present resident memory of the process, in KiB (VmHWM and VmRSS).
+struct Memoria {
+    long picco = 0, attuale = 0;
+};
+inline Memoria MemoriaProcesso()
+{
+    Memoria m;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return m;
+    for (const QByteArray& riga : f.readAll().split('\n')) {
+        if (riga.startsWith("VmHWM:"))
+            m.picco = riga.mid(6).trimmed().split(' ').first().toLong();
+        else if (riga.startsWith("VmRSS:"))
+            m.attuale = riga.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return m;
 }
 
 } // namespace banco

@@ -1,16 +1,19 @@
-// The party search over 100,000 parties: a name-prefix search that fills the list (the question
-// after 300 rows answered No), and the same search run by the window's opening with a prefilled
-// name, against the bare SQLite query of the same rows in the same run.
+// The party search over 300,000 parties: prefix searches that fill the list (the question after
+// 300 rows answered No), and the same searches run by the window's opening with a prefilled name,
+// against the same SQL on the raw C API in the same run.
 //
-// The search is the window's own EstraiAnagrafiche on a loaded Cercacli (query through the data
-// layer, the nine cells of each row, the grid); the opening is Cercacli's whole load (remembered
-// layout, caption, prefill, search, list). The bare query prepares the same SQL with the same
-// values on a plain connection and steps the rows the list shows, reading every column. Figures
-// are medians of the runs, and the best run of each.
+// The search is the window's own EstraiAnagrafiche on a loaded Cercacli (the count that chooses
+// how the list is read, the page query through the data layer, the nine cells of each row, the
+// grid); the opening is Cercacli's whole load (remembered layout, caption, prefill, search,
+// list). The raw side runs the same SQL with the same values (the count when the window runs it,
+// and the page with its LIMIT and OFFSET) on a plain connection with the layer's page cache,
+// collation and LIKE, stepping every row and reading every column. The last column is the raw
+// range query that sorts every match (the list's query before its plan was chosen by the count).
+// Figures are the medians of the runs.
 //
-// Usage: bench_parties [runs]              table of the searches (exit status 1 when a search is
-//                                          over 2x the bare query or 50 ms)
-//        bench_parties [runs] parti [name]  where the time of one search of 300 rows goes ("R" by
+// Usage: bench_parties [runs] [parties]   table of the searches; exit status 1 when a search
+//                                         (ESTRAI) takes 16 ms or more, or over 1.3x the raw SQL
+//        bench_parties [runs] parti [name] where the time of one search of 300 rows goes ("R" by
 //                                          default), and the whole opening with that name
 
 #include "bench_comune.h"
@@ -38,7 +41,7 @@ using banco::Mediana;
 using banco::Nome;
 using banco::QueryNuda;
 
-constexpr int Parti = 100000;
+int Parti = 300000;
 
 // Parties with names of 2 to 4 syllables and a company form, Italian VAT numbers or foreign codes.
 void Riempi(const QString& file)
@@ -59,7 +62,10 @@ void Riempi(const QString& file)
             (QStringLiteral("VIA ") + Nome(i + 7, 3) + QStringLiteral(" ") + QString::number(i % 200)).toUtf8();
         const QByteArray localita = Nome(i + 13, 2).toUtf8();
         const QByteArray cap = QString::number(10000 + i % 89999).toUtf8();
-        const QByteArray codice = QString::number(i).rightJustified(11, QLatin1Char('0')).toUtf8();
+        // Identifiers drawn apart from the party code, as a registry's are.
+        const QByteArray codice = QString::number((quint64(i) * 2654435761ull) % 100000000000ull)
+                                      .rightJustified(11, QLatin1Char('0'))
+                                      .toUtf8();
         sqlite3_bind_int(st, 1, i);
         sqlite3_bind_text(st, 2, ragione.constData(), ragione.size(), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 3, ragione.constData(), std::min<int>(20, int(ragione.size())), SQLITE_TRANSIENT);
@@ -87,6 +93,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int giri = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    if (argc > 2 && atoi(argv[2]) > 0)
+        Parti = std::max(1000, atoi(argv[2]));
 
     QTemporaryDir dir;
     const QString completo = dir.filePath(QStringLiteral("Completo.mdb"));
@@ -110,7 +118,7 @@ int main(int argc, char** argv)
         const QString testo = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("R");
         parties::FiltriAnagrafiche f;
         f.ragione = testo;
-        const auto q = parties::QueryAnagrafiche(f, QStringLiteral("IT"));
+        const auto q = parties::QueryAnagrafiche(*a.DbCompleto, f, QStringLiteral("IT"));
         parties::Cercacli w;
         w.Load();
         for (int g = 0; g < giri; ++g) {
@@ -127,7 +135,7 @@ int main(int argc, char** argv)
             w.GridRic.AddItems(righe);
             const double griglia = t.nsecsElapsed() / 1e6;
             t.restart();
-            QueryNuda(nuda, q, parties::RighePerDomanda);
+            QueryNuda(nuda, banco::Pagina(q, parties::RighePerDomanda), parties::RighePerDomanda);
             const double bare = t.nsecsElapsed() / 1e6;
             // The whole opening of a window with the name prefilled.
             parties::Cercacli aperta;
@@ -148,81 +156,107 @@ int main(int argc, char** argv)
     struct Esito {
         QString prova, testo;
         int righe;
-        double lista, nuda;       // medians
-        double listaMin, nudaMin; // best runs
+        std::vector<double> lista, nuda, prima; // prima: the range query sorting every match
     };
     std::vector<Esito> esiti;
-    const QStringList prefissi = {"R", "RO", "ROMA", "ROMATO", "ZE", "ZEZE"};
-    auto query = [](const QString& testo) {
+    std::vector<parties::FiltriAnagrafiche> ricerche;
+    for (const char* nome : {"R", "RO", "ROMA", "ROMATO", "ZE", "ZEZE"}) {
         parties::FiltriAnagrafiche f;
-        f.ragione = testo;
-        return parties::QueryAnagrafiche(f, QStringLiteral("IT"));
+        f.ragione = QLatin1String(nome);
+        ricerche.push_back(f);
+    }
+    for (const char* codice : {"0", "01", "012", "0123"}) {
+        parties::FiltriAnagrafiche f;
+        f.codice = QLatin1String(codice);
+        ricerche.push_back(f);
+    }
+    const auto descrizione = [](const parties::FiltriAnagrafiche& f) {
+        return f.codice.isEmpty() ? QStringLiteral("name \"%1\"").arg(f.ragione)
+                                  : QStringLiteral("VAT number \"%1\"").arg(f.codice);
+    };
+    // The same SQL on the raw API: the count when the window runs one, then the page.
+    const auto nudaDi = [&](const parties::FiltriAnagrafiche& f, int righe) {
+        const shared::QueryElenco conteggio = parties::ConteggioAnagrafiche(f, QStringLiteral("IT"));
+        if (!conteggio.sql.isEmpty())
+            QueryNuda(nuda, conteggio);
+        const auto q = parties::QueryAnagrafiche(*a.DbCompleto, f, QStringLiteral("IT"));
+        QElapsedTimer t;
+        t.start();
+        if (!conteggio.sql.isEmpty())
+            QueryNuda(nuda, conteggio);
+        QueryNuda(nuda, banco::Pagina(q, parties::RighePerDomanda), righe);
+        return t.nsecsElapsed() / 1e6;
     };
 
-    // Searches on a loaded window: a change of the name box and ESTRAI.
+    // Searches on a loaded window: the filter boxes typed, then ESTRAI.
     {
         parties::Cercacli w;
         w.Load();
-        for (const QString& testo : prefissi) {
-            std::vector<double> tl, tn;
-            int righe = 0;
+        for (const parties::FiltriAnagrafiche& f : ricerche) {
+            Esito e{QStringLiteral("ESTRAI"), descrizione(f), 0, {}, {}, {}};
             for (int g = 0; g < giri + 1; ++g) {
-                w.Btxt[3].setText(testo);
+                w.Btxt[2].setText(f.codice);
+                w.Btxt[3].setText(f.ragione);
                 QElapsedTimer t;
                 t.start();
                 w.EstraiAnagrafiche();
                 const double l = t.nsecsElapsed() / 1e6;
-                righe = w.Elenco().RigheTrovate();
+                e.righe = w.Elenco().RigheTrovate();
+                const double n = nudaDi(f, e.righe);
                 t.restart();
-                QueryNuda(nuda, query(testo), righe);
-                const double n = t.nsecsElapsed() / 1e6;
+                QueryNuda(nuda,
+                          banco::Pagina(parties::QueryAnagrafiche(f, QStringLiteral("IT")), parties::RighePerDomanda),
+                          e.righe);
+                const double p = t.nsecsElapsed() / 1e6;
                 if (g > 0) {
-                    tl.push_back(l);
-                    tn.push_back(n);
+                    e.lista.push_back(l);
+                    e.nuda.push_back(n);
+                    e.prima.push_back(p);
                 }
             }
-            esiti.push_back({QStringLiteral("ESTRAI"), testo, righe, Mediana(tl), Mediana(tn),
-                             *std::min_element(tl.begin(), tl.end()), *std::min_element(tn.begin(), tn.end())});
+            esiti.push_back(e);
         }
         w.Unload();
     }
     // The opening with a prefilled name: the whole load of the window.
-    for (const QString& testo : prefissi) {
-        std::vector<double> tl, tn;
-        int righe = 0;
+    for (const parties::FiltriAnagrafiche& f : ricerche) {
+        if (f.ragione.isEmpty())
+            continue;
+        Esito e{QStringLiteral("opening"), descrizione(f), 0, {}, {}, {}};
         for (int g = 0; g < giri + 1; ++g) {
             parties::Cercacli w;
             shared::ClienteTrovato = {};
-            shared::ClienteTrovato.CliRagsoc = testo;
+            shared::ClienteTrovato.CliRagsoc = f.ragione;
             QElapsedTimer t;
             t.start();
             w.Load();
             const double l = t.nsecsElapsed() / 1e6;
-            righe = w.Elenco().RigheTrovate();
+            e.righe = w.Elenco().RigheTrovate();
             w.Unload();
-            t.restart();
-            QueryNuda(nuda, query(testo), righe);
-            const double n = t.nsecsElapsed() / 1e6;
+            const double n = nudaDi(f, e.righe);
             if (g > 0) {
-                tl.push_back(l);
-                tn.push_back(n);
+                e.lista.push_back(l);
+                e.nuda.push_back(n);
             }
         }
-        esiti.push_back({QStringLiteral("opening"), testo, righe, Mediana(tl), Mediana(tn),
-                         *std::min_element(tl.begin(), tl.end()), *std::min_element(tn.begin(), tn.end())});
+        esiti.push_back(e);
     }
     sqlite3_close(nuda);
     forms::setMsgBoxResponder(nullptr);
 
     int stato = 0;
-    std::printf("| Search | Name typed | Rows listed | Window (ms) | Bare query (ms) | Ratio | Best window (ms) |"
-                " Best bare (ms) |\n");
-    std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("%d parties, medians of %d runs\n\n", Parti, giri);
+    std::printf(
+        "| Search | Typed | Rows listed | Window (ms) | Raw SQL (ms) | Ratio | Raw, every match sorted (ms) |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|\n");
     for (const Esito& e : esiti) {
-        const double r = e.nuda > 0 ? e.lista / e.nuda : 0;
-        const bool buono = e.lista < 50 && e.lista <= 2 * e.nuda;
-        std::printf("| %s | \"%s\" | %d | %.2f | %.2f | %.2f%s | %.2f | %.2f |\n", qPrintable(e.prova),
-                    qPrintable(e.testo), e.righe, e.lista, e.nuda, r, buono ? "" : " (over)", e.listaMin, e.nudaMin);
+        const double l = Mediana(e.lista), n = Mediana(e.nuda);
+        const double r = n > 0 ? l / n : 0;
+        // Targets of the search itself; the opening adds the window's fixed cost.
+        const bool buono = e.prova != QLatin1String("ESTRAI") || (l < 16 && r <= 1.3);
+        std::printf("| %s | %s | %d | %.2f | %.2f | %.2f%s | %s |\n", qPrintable(e.prova), qPrintable(e.testo), e.righe,
+                    l, n, r, buono ? "" : " (over)",
+                    e.prima.empty() ? "" : qPrintable(QString::number(Mediana(e.prima), 'f', 2)));
         if (!buono)
             stato = 1;
     }

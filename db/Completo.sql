@@ -127,7 +127,8 @@ CREATE TABLE TabellaOperatore (
 );
 CREATE UNIQUE INDEX "TabellaOperatore.PrimaryKey" ON TabellaOperatore(OpeCodice);
 
--- Name and identifier searches of the party list are prefix ranges on these.
-CREATE INDEX "Clienti.Ragsoc" ON Clienti(CliRagsoc);
+-- Name and identifier searches of the party list are prefix ranges on these; the name's holds
+-- the code too, so a list in name order is read in the index's order.
+CREATE INDEX "Clienti.Ragsoc" ON Clienti(CliRagsoc, CliCodice);
 CREATE INDEX "Clienti.PartitaIva" ON Clienti(CliPartitaIva);
 CREATE INDEX "Clienti.CodiceFiscale" ON Clienti(CliCodiceFiscale);

@@ -30,6 +30,8 @@ CREATE TABLE TabellaModelli (
     CmpPiede             TEXT(100) COLLATE JETTEXT
 );
 CREATE UNIQUE INDEX "TabellaModelli.primaria" ON TabellaModelli(DicImEx, DicCodice);
+-- The catalogue list by description: a range of descriptions read in the list's order.
+CREATE INDEX "TabellaModelli.Nome" ON TabellaModelli(DicImEx, DicNome, DicCodice);
 
 -- Register series of the simplified procedure, kept by the suite's register program.
 -- SspCodice is 9 wide as DicSerieSemplificata; the other text widths are chosen.

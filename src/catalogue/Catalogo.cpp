@@ -1,5 +1,7 @@
 #include "catalogue/Catalogo.h"
 
+#include "platform/dao/prefix.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/servizi/Formato.h"
@@ -75,30 +77,92 @@ QString SchemaRicerca(const QString& testo)
     return s;
 }
 
+LetturaCatalogo::LetturaCatalogo(const QString& tipoImEx, const QString& testo, int modo) : modo_(modo)
+{
+    const bool perNome = modo == RicercaDescrizione;
+    const QString colonna = perNome ? QStringLiteral("DicNome") : QStringLiteral("DicCodice");
+    // The part before the first wildcard is a range of the index; the LIKE keeps the match exact.
+    qsizetype fisso = 0;
+    while (fisso < testo.size() && testo[fisso] != QLatin1Char('*') && testo[fisso] != QLatin1Char('?'))
+        ++fisso;
+    const dao::PrefixRange r = dao::prefixRange(testo.left(fisso));
+    QString where = QStringLiteral(" WHERE DicImEx = ? AND %1 >= ?").arg(colonna);
+    parametri_ << tipoImEx << r.lower;
+    if (!r.upper.isNull()) {
+        where += QStringLiteral(" AND %1 < ?").arg(colonna);
+        parametri_ << r.upper;
+    }
+    where += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(colonna);
+    parametri_ << SchemaRicerca(testo);
+    const QString select = QStringLiteral("SELECT DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
+                                          "DicSerieSemplificata, DicUtenteCod, DicUtenteDes, DicAWB, DicDay "
+                                          "FROM TabellaModelli") +
+                           where;
+    const QString ordine = perNome ? QStringLiteral(" ORDER BY DicNome, DicCodice LIMIT ?")
+                                   : QStringLiteral(" ORDER BY DicCodice LIMIT ?");
+    sql_ = select + ordine;
+    sqlSeguito_ =
+        select +
+        (perNome ? QStringLiteral(" AND (DicNome, DicCodice) > (?, ?)") : QStringLiteral(" AND DicCodice > ?")) +
+        ordine;
+}
+
+shared::QueryElenco LetturaCatalogo::Query(int quante) const
+{
+    shared::QueryElenco q{sql_, parametri_};
+    q.parametri << quante;
+    return q;
+}
+
+QStringList LetturaCatalogo::Leggi(dao::Database& db, int quante)
+{
+    QStringList righe;
+    bool inOrdine = true;
+    while (!finita_ && (righe.size() < quante || !inOrdine)) {
+        // Once out of order, every row left in one read.
+        const qint64 limite = inOrdine ? quante - righe.size() : -1;
+        QVariantList parametri = parametri_;
+        if (iniziata_) {
+            if (modo_ == RicercaDescrizione)
+                parametri << ultimoNome_;
+            parametri << ultimoCodice_;
+        }
+        parametri << limite;
+        qint64 lette = 0;
+        db.readRows(iniziata_ ? sqlSeguito_ : sql_, parametri, [&](const dao::TextRow& r) {
+            VoceElenco v;
+            v.codice = r.text(0);
+            v.nome = r.text(1);
+            v.bolla = Intero(r, 2);
+            v.distinta = Intero(r, 3);
+            v.autorizzazione = r.text(4);
+            v.serie = r.text(5);
+            v.utenteCod = Intero(r, 6);
+            v.utenteDes = r.text(7);
+            v.awb = r.text(8);
+            v.dayNullo = r.isNull(9);
+            v.day = r.text(9);
+            QString riga = RigaCatalogo(v, modo_);
+            if (iniziata_ && forms::sortsBefore(riga, ultimaRiga_))
+                inOrdine = false;
+            ultimoCodice_ = v.codice;
+            ultimoNome_ = v.nome;
+            ultimaRiga_ = riga;
+            iniziata_ = true;
+            righe.push_back(std::move(riga));
+            ++lette;
+            return true;
+        });
+        if (limite < 0 || lette < limite)
+            finita_ = true;
+    }
+    return righe;
+}
+
 QStringList RigheCatalogo(dao::Database& db, const QString& tipoImEx, const QString& testo, int modo)
 {
-    const QString colonna = modo == RicercaDescrizione ? QStringLiteral("DicNome") : QStringLiteral("DicCodice");
-    const QString sql = QStringLiteral("SELECT DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
-                                       "DicSerieSemplificata, DicUtenteCod, DicUtenteDes, DicAWB, DicDay "
-                                       "FROM TabellaModelli WHERE DicImEx = ? AND %1 LIKE ? ESCAPE '\\'")
-                            .arg(colonna);
-    QStringList righe;
-    db.readRows(sql, {tipoImEx, SchemaRicerca(testo)}, [&](const dao::TextRow& r) {
-        VoceElenco v;
-        v.codice = r.text(0);
-        v.nome = r.text(1);
-        v.bolla = Intero(r, 2);
-        v.distinta = Intero(r, 3);
-        v.autorizzazione = r.text(4);
-        v.serie = r.text(5);
-        v.utenteCod = Intero(r, 6);
-        v.utenteDes = r.text(7);
-        v.awb = r.text(8);
-        v.dayNullo = r.isNull(9);
-        v.day = r.text(9);
-        righe.push_back(RigaCatalogo(v, modo));
-        return true;
-    });
+    LetturaCatalogo lettura(tipoImEx, testo, modo);
+    QStringList righe = lettura.Leggi(db, std::numeric_limits<int>::max());
     shared::OrdinaRighe(righe);
     return righe;
 }

@@ -2,9 +2,11 @@
 // The model catalogue without widgets: the list query and its rows, the entry of the catalogue
 // as the entry panel holds it, the register series and the EDI authorisations it names.
 #include "platform/dao/dao.h"
+#include "shared/accesso/ElenchiRicerca.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace catalogue {
 
@@ -36,8 +38,34 @@ QString RigaCatalogo(const VoceElenco& v, int modo);
 // other character (apostrophes, "%", "_") matches itself. For `LIKE ? ESCAPE '\'`.
 QString SchemaRicerca(const QString& testo);
 
-// The rows of the direction whose code (or description) begins with `testo`, in the list's
-// order. The direction and the text are bound values.
+// The list of the direction whose code (or description) begins with `testo`, read forward in
+// the list's order a few rows at a time: the range of the index that the text's part before its
+// first wildcard gives, in the index's order (by description: description, then code). Each read
+// is a query of its own that goes on from the key of the last row read, so no read stays open
+// while the list waits to be scrolled. The direction and the text are bound values.
+class LetturaCatalogo {
+public:
+    LetturaCatalogo(const QString& tipoImEx, const QString& testo, int modo);
+    // The next rows of the list, at most `quante`, fewer at its end. Should the engine's order
+    // ever differ from the list's (a code holding a control character), every row left is read
+    // at once, for the list to put in its places.
+    QStringList Leggi(dao::Database& db, int quante);
+    bool Finita() const { return finita_; }
+    // The SQL and values of the first read of `quante` rows.
+    shared::QueryElenco Query(int quante) const;
+
+private:
+    QString sql_;        // without the key of the last row read
+    QString sqlSeguito_; // from the key of the last row read
+    QVariantList parametri_;
+    int modo_;
+    QString ultimoCodice_, ultimoNome_; // key of the last row read
+    QString ultimaRiga_;
+    bool iniziata_ = false;
+    bool finita_ = false;
+};
+
+// Every row of that list, in its order.
 QStringList RigheCatalogo(dao::Database& db, const QString& tipoImEx, const QString& testo, int modo);
 
 // The entry code held in a list row: columns 1-20 (by code) or 32-51 (by description), trimmed.

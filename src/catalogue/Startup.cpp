@@ -192,10 +192,9 @@ void Startup::Form_Load()
         Lista.setEnabled(false);
         return;
     }
+    // Showing the search panel fills the list.
     MostraRicerca();
     forms::Screen::setMousePointer(forms::vbDefault);
-    ModoRicerca = RicercaCodice;
-    PopolaCatalogo(CodTab.Text());
 }
 
 void Startup::ApplicaDimensioni()
@@ -274,7 +273,10 @@ void Startup::MostraRicerca()
     cmd_r[0].setVisible(false);
     IETab.setCaption(QStringLiteral("Modello EXPORT"));
     AttivaRicerca();
+    // The hidden description box is only emptied: the code box fills the list.
+    ListaSospesa = true;
     DescTab.setText(QStringLiteral(" "));
+    ListaSospesa = false;
     if (CodTab.Text().isEmpty()) {
         ModoRicerca = RicercaCodice;
         PopolaCatalogo(QString());
@@ -285,19 +287,28 @@ void Startup::MostraRicerca()
 
 void Startup::PopolaCatalogo(const QString& testo)
 {
-    if (ModoRicerca == RicercaNessuna)
+    if (ModoRicerca == RicercaNessuna || ListaSospesa)
         return;
     Titolo.setCaption(TitoloCatalogo(ModoRicerca));
-    QStringList righe;
-    if (shared::avvio.DbDogana) {
+    // The rows the list shows are read now, the others as it is scrolled.
+    auto lettura = std::make_shared<LetturaCatalogo>(shared::avvio.TipoImEx, testo, ModoRicerca);
+    const std::weak_ptr<dao::Database> archivio = shared::avvio.DbDogana;
+    auto leggi = [lettura, archivio](int quante) {
+        const auto db = archivio.lock();
+        if (!db)
+            return QStringList();
         try {
-            righe = RigheCatalogo(*shared::avvio.DbDogana, shared::avvio.TipoImEx, testo, ModoRicerca);
+            return lettura->Leggi(*db, quante);
         } catch (const dao::Error& e) {
             forms::MsgBox(e.description(), forms::vbExclamation | forms::vbOKOnly,
                           QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI"));
+            return QStringList();
         }
-    }
-    shared::RiempiLista(Lista, std::move(righe));
+    };
+    QStringList righe = leggi(std::max(2, Lista.visibleRows()));
+    if (Lista.ListCount() > 0 && Lista.ListIndex() >= 0)
+        Lista.setListIndex(-1);
+    Lista.setItems(std::move(righe), false, lettura->Finita() ? forms::ListBox::MoreItems() : leggi);
     ImpostaComando();
 }
 
@@ -386,18 +397,22 @@ void Startup::FiltraLista()
     // The row taken stays alone in the list: two entries with one description are two rows,
     // and the one chosen is the one that opens.
     const QString testo = shared::TrimSpazi(ModoRicerca == RicercaDescrizione ? DescTab.Text() : CodTab.Text());
-    int scelta = -1;
-    for (int i = 0; i < Lista.ListCount(); ++i)
-        if (Lista.List(i) == RigaScelta) {
-            scelta = i;
-            break;
-        }
-    if (scelta < 0)
+    const auto cerca = [&](const auto& uguale) {
         for (int i = 0; i < Lista.ListCount(); ++i)
-            if (ChiaveDaRiga(Lista.List(i), ModoRicerca) == testo) {
-                scelta = i;
-                break;
-            }
+            if (uguale(Lista.List(i)))
+                return i;
+        return -1;
+    };
+    const auto stessaRiga = [&](const QString& r) { return r == RigaScelta; };
+    const auto stessaChiave = [&](const QString& r) { return ChiaveDaRiga(r, ModoRicerca) == testo; };
+    // Rows not read yet are read when the rows so far do not hold the one looked for.
+    int scelta = cerca(stessaRiga);
+    if (scelta < 0 && !RigaScelta.isEmpty() && Lista.fetchMore(-1) > 0)
+        scelta = cerca(stessaRiga);
+    if (scelta < 0)
+        scelta = cerca(stessaChiave);
+    if (scelta < 0 && Lista.fetchMore(-1) > 0)
+        scelta = cerca(stessaChiave);
     if (scelta < 0)
         return;
     const QString riga = Lista.List(scelta);

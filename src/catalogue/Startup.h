@@ -19,6 +19,7 @@ public:
     int ModoDettaglio = 0;  // 0 none, 1 new entry, 2 the entry chosen
     int CampoCorrente = 1;  // entry box that has or last had the focus
     bool ControlliSospesi = false;
+    bool ListaSospesa = false; // a change of a search box leaves the list as it is
     QString RigaScelta;
     int LarghezzaDettaglio = 0;
     VoceDettaglio Dettaglio; // the entry buffer

@@ -39,28 +39,40 @@ QString CampoOrdine(int colonna)
     return QLatin1String(kCampiOrdine[colonna]);
 }
 
-shared::QueryElenco QueryAnagrafiche(const FiltriAnagrafiche& f, const QString& nazioneNazionale)
+namespace {
+
+// The filters of a search: the condition after WHERE (empty for none) and its values; `intervalli`
+// tells whether a prefix is also given as a range of its column, which the column's index serves.
+struct Condizione {
+    QString sql;
+    QVariantList parametri;
+    bool intervalli = false; // a prefix gave a range
+};
+
+Condizione CondizioneAnagrafiche(const FiltriAnagrafiche& f, const QString& nazioneNazionale, bool intervalli)
 {
-    shared::QueryElenco q;
-    q.sql = QStringLiteral("SELECT CliCodice, CliRagSoc, CliIndirizzo, CliLocalita, Clicap, CliProvincia, "
-                           "CliPartitaIva, CliCodiceFiscale, CliNazione, CliTelefono, CliContabile FROM Clienti");
-    QString giunzione = QStringLiteral(" WHERE ");
+    Condizione q;
+    QString giunzione;
     auto aggiungi = [&](const QString& condizione) {
         q.sql += giunzione + condizione;
         giunzione = QStringLiteral(" AND ");
     };
     // A prefix as a range of the column, so its index serves it; the LIKE keeps the match exact.
-    auto prefisso = [&q](const char* campo, const QString& testo) {
-        const dao::PrefixRange r = dao::prefixRange(testo);
+    auto prefisso = [&q, intervalli](const char* campo, const QString& testo) {
         const QString c = QLatin1String(campo);
-        QString condizione = c + QStringLiteral(" >= ?");
-        q.parametri << r.lower;
-        if (!r.upper.isNull()) {
-            condizione += QStringLiteral(" AND ") + c + QStringLiteral(" < ?");
-            q.parametri << r.upper;
+        QString condizione;
+        if (intervalli) {
+            const dao::PrefixRange r = dao::prefixRange(testo);
+            condizione = c + QStringLiteral(" >= ? AND ");
+            q.parametri << r.lower;
+            if (!r.upper.isNull()) {
+                condizione += c + QStringLiteral(" < ? AND ");
+                q.parametri << r.upper;
+            }
+            q.intervalli = true;
         }
         q.parametri << QString(shared::EscapeLike(testo) + QLatin1Char('%'));
-        return QLatin1Char('(') + condizione + QStringLiteral(" AND ") + c + QStringLiteral(" LIKE ? ESCAPE '\\')");
+        return QLatin1Char('(') + condizione + c + QStringLiteral(" LIKE ? ESCAPE '\\')");
     };
 
     const QString codice = shared::TrimSpazi(f.codice);
@@ -89,13 +101,61 @@ shared::QueryElenco QueryAnagrafiche(const FiltriAnagrafiche& f, const QString& 
         aggiungi(QStringLiteral("(CliContabile IS NULL OR CliContabile = '')"));
     else if (f.classe == ClasseContabili)
         aggiungi(QStringLiteral("(CliContabile > '')"));
+    return q;
+}
 
+const QString kSelectAnagrafiche =
+    QStringLiteral("SELECT CliCodice, CliRagSoc, CliIndirizzo, CliLocalita, Clicap, CliProvincia, "
+                   "CliPartitaIva, CliCodiceFiscale, CliNazione, CliTelefono, CliContabile FROM Clienti");
+
+shared::QueryElenco QueryDa(const Condizione& c, const FiltriAnagrafiche& f)
+{
+    shared::QueryElenco q;
+    q.sql = kSelectAnagrafiche;
+    if (!c.sql.isEmpty())
+        q.sql += QStringLiteral(" WHERE ") + c.sql;
+    q.parametri = c.parametri;
     const QString verso = f.tasto == 1 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
     q.sql += QStringLiteral(" ORDER BY ");
     if (f.colonna >= 1 && f.colonna < ColonneAnagrafiche)
         q.sql += CampoOrdine(f.colonna) + verso + QLatin1Char(',');
     q.sql += QStringLiteral(" CliCodice") + verso;
     return q;
+}
+
+} // namespace
+
+shared::QueryElenco QueryAnagrafiche(const FiltriAnagrafiche& f, const QString& nazioneNazionale)
+{
+    return QueryDa(CondizioneAnagrafiche(f, nazioneNazionale, true), f);
+}
+
+shared::QueryElenco ConteggioAnagrafiche(const FiltriAnagrafiche& f, const QString& nazioneNazionale, int soglia)
+{
+    const Condizione c = CondizioneAnagrafiche(f, nazioneNazionale, true);
+    shared::QueryElenco q;
+    if (!c.intervalli || (f.colonna >= 1 && f.colonna < ColonneAnagrafiche))
+        return q;
+    q.sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Clienti WHERE ") + c.sql + QStringLiteral(" LIMIT ?)");
+    q.parametri = c.parametri;
+    q.parametri << soglia;
+    return q;
+}
+
+shared::QueryElenco QueryAnagrafiche(dao::Database& db, const FiltriAnagrafiche& f, const QString& nazioneNazionale,
+                                     int soglia)
+{
+    // In the code's order: a filter that many rows pass is read along the code's index, where the
+    // rows of a page come soon; a narrower one through its own index, its few rows sorted.
+    const shared::QueryElenco conteggio = ConteggioAnagrafiche(f, nazioneNazionale, soglia);
+    if (conteggio.sql.isEmpty())
+        return QueryAnagrafiche(f, nazioneNazionale);
+    int trovate = 0;
+    db.readRows(conteggio.sql, conteggio.parametri, [&](const dao::TextRow& r) {
+        trovate = r.text(0).toInt();
+        return false;
+    });
+    return QueryDa(CondizioneAnagrafiche(f, nazioneNazionale, trovate < soglia), f);
 }
 
 QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore)

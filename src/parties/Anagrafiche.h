@@ -36,6 +36,16 @@ QString CampoOrdine(int colonna);
 // CliRagSoc, CliIndirizzo, CliLocalita, Clicap, CliProvincia, CliPartitaIva, CliCodiceFiscale, CliNazione, CliTelefono,
 // CliContabile.
 shared::QueryElenco QueryAnagrafiche(const FiltriAnagrafiche& filtri, const QString& nazioneNazionale);
+// The same rows in the same order, read as the filters' selectivity asks when the list is in the
+// code's order: a page of a filter that `soglia` rows or more pass walks the code's index and
+// stops at its last row; below that the rows are found through the filters' indexes and sorted
+// (few). The matches are counted up to `soglia` first, through the filters' indexes.
+constexpr int SogliaPercorsoCodice = 5000;
+// That count: no SQL when the list is in another order or no filter is a prefix.
+shared::QueryElenco ConteggioAnagrafiche(const FiltriAnagrafiche& filtri, const QString& nazioneNazionale,
+                                         int soglia = SogliaPercorsoCodice);
+shared::QueryElenco QueryAnagrafiche(dao::Database& db, const FiltriAnagrafiche& filtri,
+                                     const QString& nazioneNazionale, int soglia = SogliaPercorsoCodice);
 
 // The nine cells of a row of the query above, joined by `separatore`: code right-aligned in 6,
 // VAT number (fiscal code when blank), name, address, postcode, locality, province, nation,

@@ -189,11 +189,17 @@ void Cercacli::EstraiAnagrafiche()
     f.classe = Option1[0].Value() ? ClasseOperativi : Option1[1].Value() ? ClasseContabili : ClasseTutti;
     f.colonna = elenco_.ColonnaOrdine;
     f.tasto = elenco_.TastoOrdine;
-    const shared::QueryElenco q = QueryAnagrafiche(f, shared::avvio.NazioneNazionale);
     if (!shared::avvio.DbCompleto) {
         shared::ChiediRiprova(
             QStringLiteral("RICERCA CLIENTI"),
             dao::Error(dao::errObjectClosed, QStringLiteral("Database delle anagrafiche non aperto.")), false);
+        return;
+    }
+    shared::QueryElenco q;
+    try {
+        q = QueryAnagrafiche(*shared::avvio.DbCompleto, f, shared::avvio.NazioneNazionale);
+    } catch (const dao::Error& e) {
+        shared::ChiediRiprova(QStringLiteral("RICERCA CLIENTI"), e, false);
         return;
     }
     const QString separatore = shared::avvio.Tabulazione;

@@ -1,6 +1,7 @@
 // The catalogue rules without the window: list rows and query, register series, authorisations,
 // model numbers and the EDI user's folder name.
 #include "catalogue/Catalogo.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
 #include "support/Ditta.h"
 
@@ -142,6 +143,133 @@ TEST_F(ConDitta, CatalogueOfOneDirectionSortedWhateverTheSearchText)
     EXPECT_EQ(codici("E", "ESPORTAZIONE", RicercaDescrizione),
               (QStringList{"STANDARD", "STRADALE", "AEREO", "MARITTIMO"}));
     EXPECT_EQ(codici("E", "", RicercaDescrizione).first(), QStringLiteral("D'ANGELO"));
+}
+
+namespace {
+
+// The list as it was read before the index ranges: every row of the LIKE, sorted as the list
+// sorts its rows.
+QStringList RigheCatalogoPerConfronto(const QString& tipoImEx, const QString& testo, int modo)
+{
+    const QString colonna = modo == RicercaDescrizione ? QStringLiteral("DicNome") : QStringLiteral("DicCodice");
+    QStringList righe;
+    shared::avvio.DbDogana->readRows(
+        QStringLiteral("SELECT DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, DicSerieSemplificata, "
+                       "DicUtenteCod, DicUtenteDes, DicAWB, DicDay FROM TabellaModelli "
+                       "WHERE DicImEx = ? AND %1 LIKE ? ESCAPE '\\'")
+            .arg(colonna),
+        {tipoImEx, SchemaRicerca(testo)}, [&](const dao::TextRow& r) {
+            VoceElenco v;
+            v.codice = r.text(0);
+            v.nome = r.text(1);
+            v.bolla = r.text(2).toLongLong();
+            v.distinta = r.text(3).toLongLong();
+            v.autorizzazione = r.text(4);
+            v.serie = r.text(5);
+            v.utenteCod = r.text(6).toLongLong();
+            v.utenteDes = r.text(7);
+            v.awb = r.text(8);
+            v.dayNullo = r.isNull(9);
+            v.day = r.text(9);
+            righe << RigaCatalogo(v, modo);
+            return true;
+        });
+    std::stable_sort(righe.begin(), righe.end(), forms::sortsBefore);
+    return righe;
+}
+
+} // namespace
+
+TEST_F(ConDitta, ListReadAPageAtATimeHoldsTheRowsOfTheWholeSortedRead)
+{
+    // Codes and descriptions with accents, case, blanks, wildcard characters and shared
+    // descriptions, in both directions.
+    const char* const voci[][3] = {
+        {"E", "ÀNCORA", "àncora di prua"},
+        {"E", "ANCORA", "ANCORA"},
+        {"E", "ancona 2", "ANCORA"},
+        {"E", "ANCONA", "Àncora"},
+        {"E", "A B", "ANCORA "},
+        {"E", "AB", "ancora di poppa"},
+        {"E", "A_B", "SCONTO 10%"},
+        {"E", "A%B", "SCONTO 10"},
+        {"E", "É1", "ÉTÉ"},
+        {"E", "E1", "ETE"},
+        {"E", "e2", "été"},
+        {"E", "Z", ""},
+        {"E", "12345678901234567890", "LUNGO"},
+        {"E", "D'ANGELO", "D'ANGELO"},
+        {"E", "Ü", "ÜBER"},
+        {"I", "ANCORA", "IMPORT"},
+        {"I", "ANCONA", "ANCORA"},
+    };
+    for (const auto& v : voci)
+        AggiungiVoce(QString::fromUtf8(v[0]), QString::fromUtf8(v[1]), QString::fromUtf8(v[2]));
+    Esegui(QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice) VALUES ('E', 'SENZA NOME')"));
+    for (int i = 0; i < 40; ++i)
+        AggiungiVoce(QStringLiteral("E"), QStringLiteral("SERIE %1").arg(i, 2, 10, QLatin1Char('0')),
+                     i % 3 ? QStringLiteral("SERIE") : QStringLiteral("serie"));
+    const char* const testi[] = {"",   "A",  "a",  "AN",  "ANCO", "ANCORA",  "À",       "à",  "É",    "E", "é",
+                                 "A ", "A_", "A%", "A*",  "A?",   "*",       "*O",      "?N", "AN*A", "S", "SERIE",
+                                 "D'", "1",  "ÜB", "ZZZ", " ",    "SERIE 0", "ANCORA ", "%",  "\\"};
+    dao::Database& db = *shared::avvio.DbDogana;
+    for (const char* d : {"E", "I"})
+        for (const int modo : {RicercaCodice, RicercaDescrizione})
+            for (const char* t : testi) {
+                const QString testo = QString::fromUtf8(t);
+                const QStringList attese = RigheCatalogoPerConfronto(d, testo, modo);
+                const std::string caso = std::string(d) + " " + std::to_string(modo) + " \"" + t + "\"";
+                EXPECT_EQ(RigheCatalogo(db, d, testo, modo), attese) << caso;
+                // Read in pages of every size from one row on: the same rows in the same order.
+                for (const int pagina : {1, 2, 3, 7, 500}) {
+                    LetturaCatalogo lettura(d, testo, modo);
+                    QStringList lette;
+                    for (int giri = 0; !lettura.Finita() && giri < 200; ++giri) {
+                        const QStringList p = lettura.Leggi(db, pagina);
+                        EXPECT_LE(p.size(), pagina) << caso;
+                        lette += p;
+                    }
+                    EXPECT_TRUE(lettura.Finita()) << caso;
+                    EXPECT_EQ(lette, attese) << caso << " pages of " << pagina;
+                }
+            }
+    // Both searches read a range of an index in its order: no sort of the matches.
+    for (const int modo : {RicercaCodice, RicercaDescrizione}) {
+        const shared::QueryElenco q = LetturaCatalogo("E", "AN", modo).Query(10);
+        QString piano;
+        db.readRows(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.parametri, [&](const dao::TextRow& r) {
+            piano += r.text(r.count() - 1) + QLatin1Char(';');
+            return true;
+        });
+        EXPECT_FALSE(piano.contains("TEMP B-TREE")) << piano.toStdString();
+        EXPECT_TRUE(piano.contains(modo == RicercaCodice ? "TabellaModelli.primaria" : "TabellaModelli.Nome"))
+            << piano.toStdString();
+    }
+    // The table of cases reaches the rows it is about.
+    EXPECT_EQ(RigheCatalogo(db, "E", "à", RicercaCodice).size(), 1);
+    EXPECT_EQ(RigheCatalogo(db, "E", "SERIE", RicercaDescrizione).size(), 40);
+    EXPECT_EQ(RigheCatalogo(db, "E", "A_", RicercaCodice).size(), 1);
+}
+
+TEST_F(ConDitta, CodeWithAControlCharacterOutOfTheEngineOrderStillListedInTheListOrder)
+{
+    // The engine sorts "AB" before "AB<tab>1"; the list, whose codes are padded with blanks, after it.
+    for (const char* c : {"AB", "AB\t1", "ABC"})
+        AggiungiVoce(QStringLiteral("E"), QString::fromUtf8(c), QStringLiteral("X"));
+    dao::Database& db = *shared::avvio.DbDogana;
+    const QStringList attese = RigheCatalogoPerConfronto("E", "AB", RicercaCodice);
+    ASSERT_EQ(attese.size(), 3);
+    ASSERT_EQ(CodiceDaRiga(attese[0], RicercaCodice), QStringLiteral("AB\t1"));
+    LetturaCatalogo lettura("E", "AB", RicercaCodice);
+    QStringList lette = lettura.Leggi(db, 1);
+    EXPECT_EQ(lette.size(), 1);
+    // Out of order at the second row: every row left comes at once, for the list to place.
+    lette += lettura.Leggi(db, 1);
+    EXPECT_TRUE(lettura.Finita());
+    EXPECT_EQ(lette.size(), 3);
+    std::stable_sort(lette.begin(), lette.end(), forms::sortsBefore);
+    EXPECT_EQ(lette, attese);
+    EXPECT_EQ(RigheCatalogo(db, "E", "AB", RicercaCodice), attese);
 }
 
 TEST_F(ConDitta, MissingListedValuesDoNotStopTheList)

@@ -153,6 +153,56 @@ TEST_F(FinestraPrincipale, ImportDirectionListsOnlyItsOwnEntries)
     EXPECT_EQ(s->IETab.Caption(), QStringLiteral("Modello EXPORT"));
 }
 
+TEST_F(FinestraPrincipale, LongCatalogueReadAsTheListIsScrolled)
+{
+    dao::defaultWorkspace().beginTrans();
+    for (int i = 0; i < 300; ++i)
+        shared::avvio.DbDogana->execute(
+            QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', ?, ?)"),
+            {QStringLiteral("LINEA %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("LINEA")});
+    dao::defaultWorkspace().commitTrans();
+    s->Unload();
+    Apri(QStringLiteral("E"));
+    const QStringList tutte = RigheCatalogo(*shared::avvio.DbDogana, "E", "", RicercaCodice);
+    ASSERT_EQ(tutte.size(), 304);
+    // The rows the list shows, not the whole catalogue.
+    const int lette = s->Lista.ListCount();
+    EXPECT_GE(lette, s->Lista.visibleRows());
+    EXPECT_LT(lette, 100);
+    // Scrolled to its end, the list reads on; Down moves past the rows first read.
+    ft::clickListItem(s->Lista, lette - 1);
+    forms::DoEvents();
+    ft::pressKey(forms::vbKeyDown);
+    forms::DoEvents();
+    EXPECT_GT(s->Lista.ListCount(), lette);
+    EXPECT_EQ(s->Lista.ListIndex(), lette);
+    s->Lista.fetchMore(-1);
+    QStringList righe;
+    for (int i = 0; i < s->Lista.ListCount(); ++i)
+        righe << s->Lista.List(i);
+    EXPECT_EQ(righe, tutte);
+    // A keystroke reads again from the first row: by description, "LINEA" before the demo's.
+    s->DescTab.setText(QStringLiteral("L"));
+    EXPECT_EQ(s->ModoRicerca, RicercaDescrizione);
+    EXPECT_EQ(CodiceDaRiga(s->Lista.List(0), RicercaDescrizione), QStringLiteral("LINEA 000"));
+    EXPECT_LT(s->Lista.ListCount(), 100);
+    EXPECT_EQ(s->cmd_r[0].Caption(), QStringLiteral("&SELEZIONA"));
+    // A row taken far down, of a description many rows share, opens its own entry.
+    ft::clickListItem(s->Lista, 0);
+    forms::DoEvents();
+    ft::pressKey(forms::vbKeyEnd);
+    forms::DoEvents();
+    ASSERT_EQ(CodiceDaRiga(s->Lista.Text(), RicercaDescrizione), QStringLiteral("LINEA 299"));
+    ft::pressKey(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(s->DescTab.Text(), QStringLiteral("LINEA"));
+    ASSERT_EQ(s->Lista.ListCount(), 1);
+    EXPECT_EQ(CodiceDaRiga(s->Lista.List(0), RicercaDescrizione), QStringLiteral("LINEA 299"));
+    Premi(s->cmd_r[0]);
+    ASSERT_EQ(s->PannelloAttivo, 2);
+    EXPECT_EQ(s->DicKod.Text(), QStringLiteral("LINEA 299"));
+}
+
 TEST_F(FinestraPrincipale, TypingInTheCodeBoxFiltersAndNamesTheButton)
 {
     const struct {

@@ -66,6 +66,87 @@ TEST_F(QueryParti, FiltersMatchPrefixesAndTypedCharactersAsThemselves)
         EXPECT_EQ(codici(k.filtri), k.attesi) << k.nome;
 }
 
+TEST_F(QueryParti, EitherPlanOfTheCodeOrderGivesTheRowsOfTheRangeQuery)
+{
+    // Names with accents, case, blanks and typed wildcards beside the parties above.
+    aggiungi({9, "Dànone bis", "", "", "IT", QString()});
+    aggiungi({10, "DÀNONE TER", "", "", "IT", QString()});
+    aggiungi({11, "d  ANGELO", "", "", "IT", QString()});
+    aggiungi({12, "DANONE   ", "09876543210", "", "IT", QString()});
+    aggiungi({13, "ÉCOLE SA", "", "FR13", "FR", QString()});
+    aggiungi({14, "ecole sa", "", "FR14", "FR", QString()});
+    const QList<FiltriAnagrafiche> casi = {
+        {},
+        {.ragione = "D"},
+        {.ragione = "d"},
+        {.ragione = "DA"},
+        {.ragione = "DÀ"},
+        {.ragione = "dà"},
+        {.ragione = "DANONE"},
+        {.ragione = "D  "},
+        {.ragione = "É"},
+        {.ragione = "E"},
+        {.ragione = "A_"},
+        {.ragione = "SCONTO 10%"},
+        {.ragione = "%"},
+        {.ragione = "*"},
+        {.codice = "0"},
+        {.codice = "FR", .nazione = "FR"},
+        {.ragione = "D", .classe = ClasseOperativi},
+        {.ragione = "S", .classe = ClasseContabili},
+        {.ragione = "D", .tasto = 2},
+        {.ragione = "D", .colonna = 2},
+        {.ragione = "D", .colonna = 2, .tasto = 2},
+        {.cap = "1", .provincia = "G"},
+    };
+    const auto righe = [](const shared::QueryElenco& q) {
+        QList<int> r;
+        shared::avvio.DbCompleto->readRows(q.sql, q.parametri, [&](const dao::TextRow& riga) {
+            r << riga.text(0).toInt();
+            return true;
+        });
+        return r;
+    };
+    dao::Database& db = *shared::avvio.DbCompleto;
+    for (const FiltriAnagrafiche& f : casi) {
+        const QList<int> attesi = righe(QueryAnagrafiche(f, "IT"));
+        const std::string nome = (f.ragione + "|" + f.codice + "|" + QString::number(f.colonna)).toStdString();
+        // A threshold of 1 walks the code's index whenever a row matches; a high one never does.
+        EXPECT_EQ(righe(QueryAnagrafiche(db, f, "IT", 1)), attesi) << nome;
+        EXPECT_EQ(righe(QueryAnagrafiche(db, f, "IT", 1000)), attesi) << nome;
+    }
+    EXPECT_EQ(righe(QueryAnagrafiche(db, {.ragione = "dà"}, "IT", 1)), (QList<int>{9, 10}));
+    EXPECT_EQ(righe(QueryAnagrafiche(db, {.ragione = "DANONE"}, "IT", 1)), (QList<int>{2, 12}));
+}
+
+TEST_F(QueryParti, CountOfTheMatchesChoosesTheWalkAlongTheCode)
+{
+    for (int c = 20; c < 40; ++c)
+        aggiungi({c, QStringLiteral("ROSSI %1").arg(c)});
+    dao::Database& db = *shared::avvio.DbCompleto;
+    // Twenty matches: the walk from a threshold of twenty, the ranges below it.
+    EXPECT_FALSE(QueryAnagrafiche(db, {.ragione = "ROSSI"}, "IT", 20).sql.contains(">= ?"));
+    EXPECT_TRUE(QueryAnagrafiche(db, {.ragione = "ROSSI"}, "IT", 21).sql.contains(">= ?"));
+    // Neither plan sorts every match: the walk follows the code's index, the name order the name's.
+    const auto piano = [&](const shared::QueryElenco& q) {
+        QString p;
+        db.readRows(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.parametri, [&](const dao::TextRow& r) {
+            p += r.text(r.count() - 1) + QLatin1Char(';');
+            return true;
+        });
+        return p;
+    };
+    const QString percorso = piano(QueryAnagrafiche(db, {.ragione = "ROSSI"}, "IT", 1));
+    EXPECT_FALSE(percorso.contains("TEMP B-TREE")) << percorso.toStdString();
+    EXPECT_TRUE(percorso.contains("Clienti.primaria")) << percorso.toStdString();
+    const QString perNome = piano(QueryAnagrafiche(db, {.ragione = "ROSSI", .colonna = 2}, "IT", 1));
+    EXPECT_FALSE(perNome.contains("TEMP B-TREE")) << perNome.toStdString();
+    // Sorted by another column, or without a prefix, the query is the range query.
+    EXPECT_TRUE(QueryAnagrafiche(db, {.ragione = "ROSSI", .colonna = 2}, "IT", 1).sql.contains(">= ?"));
+    EXPECT_EQ(QueryAnagrafiche(db, {.classe = ClasseContabili}, "IT", 1).sql,
+              QueryAnagrafiche({.classe = ClasseContabili}, "IT").sql);
+}
+
 TEST_F(QueryParti, ClassesSplitBlankAndNullFromFilled)
 {
     EXPECT_EQ(codici({.classe = ClasseOperativi}), (QList<int>{1, 2, 5, 6, 7, 8}));

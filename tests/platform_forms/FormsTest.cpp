@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <QListWidget>
+#include <QListView>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -494,6 +496,98 @@ TEST(FormsControls, SortedListWithItemData)
     EXPECT_EQ(f.Combo.ListIndex(), -1);
     f.Combo.setListIndex(1);
     EXPECT_EQ(f.Combo.Text(), "A");
+}
+
+TEST(FormsControls, LongListReadAsItIsScrolled)
+{
+    Lista f;
+    f.Show();
+    // 1,000 rows in the list's order, read on demand; the reader counts what it was asked.
+    QStringList tutte;
+    for (int i = 0; i < 1000; ++i)
+        tutte << QStringLiteral("RIGA %1").arg(i, 4, 10, QLatin1Char('0'));
+    int date = 0, richieste = 0;
+    const auto leggi = [&](int quante) {
+        ++richieste;
+        const QStringList p = tutte.mid(date, quante);
+        date += int(p.size());
+        return p;
+    };
+    const int schermo = f.Elenco.visibleRows();
+    ASSERT_GT(schermo, 5);
+    ASSERT_LT(schermo, 100);
+    f.Elenco.setItems(leggi(schermo), true, leggi);
+    EXPECT_EQ(f.Elenco.ListCount(), schermo);
+    forms::DoEvents();
+    EXPECT_LE(f.Elenco.ListCount(), 2 * schermo + 1) << "only what the list shows is read";
+    // Scrolled to its end, the list reads on.
+    const int prima = f.Elenco.ListCount();
+    QScrollBar* barra = f.Elenco.listView()->verticalScrollBar();
+    barra->setValue(barra->maximum());
+    forms::DoEvents();
+    EXPECT_GT(f.Elenco.ListCount(), prima);
+    EXPECT_LT(f.Elenco.ListCount(), 1000);
+    // The keys move on past the rows read.
+    test::clickListItem(f.Elenco, f.Elenco.ListCount() - 1);
+    const int ultima = f.Elenco.ListIndex();
+    test::pressKey(vbKeyDown);
+    forms::DoEvents();
+    EXPECT_EQ(f.Elenco.ListIndex(), ultima + 1);
+    // End: every row left is read, and the last one taken.
+    test::pressKey(vbKeyEnd);
+    forms::DoEvents();
+    EXPECT_EQ(f.Elenco.ListCount(), 1000);
+    EXPECT_EQ(f.Elenco.ListIndex(), 999);
+    EXPECT_FALSE(f.Elenco.canFetchMore());
+    QStringList lette;
+    for (int i = 0; i < f.Elenco.ListCount(); ++i)
+        lette << f.Elenco.List(i);
+    EXPECT_EQ(lette, tutte);
+    const int chieste = richieste;
+    EXPECT_EQ(f.Elenco.fetchMore(10), 0);
+    EXPECT_EQ(richieste, chieste);
+}
+
+TEST(FormsControls, LongListReadToItsEndOnAsking)
+{
+    Lista f;
+    int date = 0;
+    f.Elenco.setItems({"A"}, true, [&](int quante) {
+        QStringList p;
+        for (int i = 0; i < quante && date < 50; ++i)
+            p << QStringLiteral("B%1").arg(date++, 2, 10, QLatin1Char('0'));
+        return p;
+    });
+    EXPECT_EQ(f.Elenco.fetchMore(-1), 50);
+    EXPECT_EQ(f.Elenco.ListCount(), 51);
+    EXPECT_FALSE(f.Elenco.canFetchMore());
+}
+
+TEST(FormsControls, LongListRowsOutOfOrderGoToTheirPlacesAndAnyChangeEndsTheReading)
+{
+    Lista f;
+    QStringList pagine[] = {{"B", "D"}, {"A", "C", "E"}, {"F"}};
+    int pagina = 0;
+    f.Elenco.setItems({"B0", "D0"}, true, [&](int) { return pagine[pagina++]; });
+    EXPECT_EQ(f.Elenco.fetchMore(2), 2);
+    EXPECT_EQ(f.Elenco.fetchMore(3), 3);
+    QStringList lette;
+    for (int i = 0; i < f.Elenco.ListCount(); ++i)
+        lette << f.Elenco.List(i);
+    EXPECT_EQ(lette, (QStringList{"A", "B", "B0", "C", "D", "D0", "E"}));
+    // Fewer rows than asked: the end.
+    EXPECT_EQ(f.Elenco.fetchMore(5), 1);
+    EXPECT_FALSE(f.Elenco.canFetchMore());
+
+    f.Elenco.setItems({"X"}, true, [](int) { return QStringList{"Y"}; });
+    EXPECT_TRUE(f.Elenco.canFetchMore());
+    f.Elenco.AddItem("W");
+    EXPECT_FALSE(f.Elenco.canFetchMore());
+    f.Elenco.setItems({"X"}, true, [](int) { return QStringList{"Y"}; });
+    f.Elenco.setItems({"Z"});
+    EXPECT_FALSE(f.Elenco.canFetchMore());
+    EXPECT_EQ(f.Elenco.fetchMore(1), 0);
+    EXPECT_EQ(f.Elenco.ListCount(), 1);
 }
 
 TEST(FormsControls, FlexGridRowsCellsAndSelection)

@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractListModel>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace forms {
 
@@ -650,10 +652,18 @@ void ComboBox::setSelLength(int length)
 // The items of a list box: texts and item data, in the list's order.
 class ListBox::Model : public QAbstractListModel {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    Model(ListBox* owner, QObject* parent) : QAbstractListModel(parent), owner_(owner) {}
 
     QStringList texts;
     QList<qlonglong> data_;
+
+    // The view asks for more rows when the last one comes into view: one screen more.
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && owner_->canFetchMore(); }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!parent.isValid())
+            owner_->fetchMore(owner_->visibleRows());
+    }
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(texts.size()); }
     QVariant data(const QModelIndex& index, int role) const override
@@ -686,6 +696,15 @@ public:
         data_.remove(row);
         endRemoveRows();
     }
+    void append(const QStringList& items)
+    {
+        if (items.isEmpty())
+            return;
+        beginInsertRows({}, int(texts.size()), int(texts.size() + items.size()) - 1);
+        texts += items;
+        data_.resize(texts.size(), 0);
+        endInsertRows();
+    }
     void replace(QStringList items)
     {
         beginResetModel();
@@ -699,14 +718,35 @@ public:
         const QModelIndex i = index(row);
         emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
     }
+
+private:
+    ListBox* owner_;
 };
+
+namespace {
+// End goes to the last row of a long list: every row left is read first.
+class TastoFine : public QObject {
+public:
+    TastoFine(ListBox* box, QObject* parent) : QObject(parent), box_(box) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_End && box_->canFetchMore())
+            box_->fetchMore(-1);
+        return false;
+    }
+
+private:
+    ListBox* box_;
+};
+} // namespace
 
 ListBox::ListBox(Container& parent, const QString& name, const Twips& place)
     : Control(parent, name, new QListView(parent.canvas()), place)
 {
     QListView* lv = listView();
-    model_ = new Model(lv);
+    model_ = new Model(this, lv);
     lv->setModel(model_);
+    lv->installEventFilter(new TastoFine(this, lv));
     lv->setSelectionMode(QAbstractItemView::SingleSelection);
     lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lv->setUniformItemSizes(true);
@@ -721,6 +761,8 @@ QListView* ListBox::listView() const { return static_cast<QListView*>(widget());
 
 void ListBox::AddItem(const QString& item, int index)
 {
+    more_ = nullptr;
+    ++reading_;
     const QStringList& texts = model_->texts;
     const int count = int(texts.size());
     int pos = index < 0 || index > count ? count : index;
@@ -744,6 +786,8 @@ void ListBox::AddItem(const QString& item, int index)
 
 void ListBox::RemoveItem(int index)
 {
+    more_ = nullptr;
+    ++reading_;
     if (!model_->valid(index))
         throw std::out_of_range("indice non valido");
     model_->remove(index);
@@ -751,19 +795,61 @@ void ListBox::RemoveItem(int index)
 
 void ListBox::Clear()
 {
+    more_ = nullptr;
+    ++reading_;
     quiet_ = true;
     model_->replace({});
     quiet_ = false;
 }
 
-void ListBox::setItems(QStringList items, bool inOrder)
+void ListBox::setItems(QStringList items, bool inOrder) { setItems(std::move(items), inOrder, nullptr); }
+
+void ListBox::setItems(QStringList items, bool inOrder, MoreItems more)
 {
+    more_ = std::move(more);
+    ++reading_;
     if (sorted_ && !inOrder && !std::is_sorted(items.begin(), items.end(), sortsBefore))
         std::stable_sort(items.begin(), items.end(), sortsBefore);
     quiet_ = true;
     model_->replace(std::move(items));
     quiet_ = false;
     listView()->scrollToTop();
+}
+
+int ListBox::fetchMore(int count)
+{
+    if (!more_)
+        return 0;
+    const int asked = count < 0 ? INT_MAX : std::max(count, 1);
+    const MoreItems more = more_;
+    const quint64 reading = ++reading_;
+    QStringList rows = more(asked);
+    if (reading != reading_)
+        return 0; // the reader changed the list meanwhile
+    if (rows.size() < asked)
+        more_ = nullptr;
+    const QStringList& texts = model_->texts;
+    const bool inOrder = !sorted_ || ((texts.isEmpty() || rows.isEmpty() || !sortsBefore(rows.first(), texts.last())) &&
+                                      std::is_sorted(rows.begin(), rows.end(), sortsBefore));
+    quiet_ = true;
+    if (inOrder) {
+        model_->append(rows);
+    } else {
+        // Rows out of the list's order go to their places, after their equals.
+        for (const QString& r : rows) {
+            const auto at = std::upper_bound(texts.begin(), texts.end(), r, sortsBefore);
+            model_->insert(int(at - texts.begin()), r);
+        }
+    }
+    quiet_ = false;
+    return int(rows.size());
+}
+
+int ListBox::visibleRows() const
+{
+    QListView* lv = listView();
+    const int row = model_->texts.isEmpty() ? 0 : lv->sizeHintForRow(0);
+    return widget()->height() / std::max(1, row > 0 ? row : lv->fontMetrics().lineSpacing()) + 1;
 }
 
 int ListBox::ListCount() const { return int(model_->texts.size()); }

@@ -318,6 +318,17 @@ public:
     // Replaces every item with `items` at once: item data 0, none selected, the first shown; no
     // Click. A sorted list puts them in its order (`inOrder`: they are in it already).
     void setItems(QStringList items, bool inOrder = false);
+    // A long list read as it is shown: `items` are its first rows and `more(count)` gives the next
+    // ones (at most `count`; fewer once the list has no more). The list asks for more when its last
+    // row comes into view (scrolling, keys) or `fetchMore` is called. Rows that come out of the
+    // list's order are put in their places. Any other change of the items ends the reading.
+    using MoreItems = std::function<QStringList(int count)>;
+    void setItems(QStringList items, bool inOrder, MoreItems more);
+    bool canFetchMore() const { return bool(more_); }
+    // Reads up to `count` more rows (every row left with a negative count); the rows added.
+    int fetchMore(int count);
+    // Rows the list shows at a time, at its present height.
+    int visibleRows() const;
     QListView* listView() const;
 
 protected:
@@ -326,6 +337,8 @@ protected:
 private:
     class Model;
     Model* model_;
+    MoreItems more_;
+    quint64 reading_ = 0; // changes with every change of the items
     bool sorted_ = false;
     int newIndex_ = -1;
     int multiSelect_ = 0;

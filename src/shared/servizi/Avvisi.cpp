@@ -12,12 +12,12 @@ Avviso& avvisoCorrente()
 }
 } // namespace
 
-int MostraAvviso(const QString& testo, int pulsanti, const QString& titolo)
+int MostraAvviso(const QString& testo, int bottoni, const QString& titolo)
 {
     if (!avvisoCorrente())
         throw std::logic_error("message box of the services asked before the windows put theirs in place: " +
                                testo.toStdString());
-    return avvisoCorrente()(testo, pulsanti, titolo);
+    return avvisoCorrente()(testo, bottoni, titolo);
 }
 
 Avviso ImpostaAvviso(Avviso avviso)

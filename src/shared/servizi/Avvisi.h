@@ -18,10 +18,10 @@ enum CodiceAvviso : int {
     RispostaNo = 7,
 };
 
-using Avviso = std::function<int(const QString& testo, int pulsanti, const QString& titolo)>;
+using Avviso = std::function<int(const QString& testo, int bottoni, const QString& titolo)>;
 
-// Shows a message box (`pulsanti` as MsgBox takes them) and returns the answer code.
-int MostraAvviso(const QString& testo, int pulsanti, const QString& titolo = QString());
+// Shows a message box (`bottoni` as MsgBox takes them) and returns the answer code.
+int MostraAvviso(const QString& testo, int bottoni, const QString& titolo = QString());
 // Puts the box in place; returns the one it replaces.
 Avviso ImpostaAvviso(Avviso avviso);
 

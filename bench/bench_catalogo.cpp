@@ -1,0 +1,319 @@
+// The model catalogue of the main window: start-up to a shown catalogue, against a bare Qt window
+// with a two-row list, at the demo company's size and with 10,000 and 100,000 entries; and the
+// refill of the list at each keystroke in the search box with 100,000 entries, against the same
+// SQL (the first page the list shows) on the raw C API.
+//
+// Start-up is a process of its own, as the program's is: this program started again in one of
+// two modes, each making its QApplication and showing its window, painted, then leaving at once;
+// the time is from the start of the process to its end, and its peak memory is the process's.
+// The main window's is the whole load and show as the program runs it (settings file, the three
+// databases, the catalogue table, the search panel, the list filled); the bare window is a
+// QWidget with a QListView of two rows. The two kinds of process take turns. A keystroke is one
+// change of the code (or description) box of a loaded window: its query through the data layer,
+// the rows, the list. The raw side prepares the same SQL with the same values on a plain
+// connection with the layer's page cache, collation and LIKE, and steps the same rows. Figures
+// are the medians of the runs.
+//
+// Usage: bench_catalogo [runs]   exit status 1 when a target is missed: start-up within 1.5x the
+//                                bare window at 10,000 entries and 2x at 100,000; a keystroke with
+//                                a typed prefix under 16 ms and within 1.3x the raw SQL
+//        bench_catalogo --avvio SETTINGS_FILE | --nuda   one start-up (the modes above)
+
+#include "bench_comune.h"
+#include "catalogue/Catalogo.h"
+#include "catalogue/Collegamenti.h"
+#include "catalogue/Startup.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/forms.h"
+#include "shared/servizi/NuovaDitta.h"
+#include "shared/servizi/Stato.h"
+#include "shared/servizi/programma.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using banco::Esegui;
+using banco::Mediana;
+using banco::Nome;
+
+// `voci` export entries beside the demo company's own: codes of two or three syllables and a
+// number, descriptions of three or four syllables.
+void AggiungiVoci(const QString& file, int voci)
+{
+    sqlite3* db = banco::Apri(file);
+    Esegui(db, "BEGIN");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome, DicBolla, DicDistinta, "
+                       "DicAutorizzazione, DicSerieSemplificata, DicGgLimite, DicUtenteCod, DicUtenteDes, DicAWB, "
+                       "DicDay) VALUES ('E', ?, ?, ?, 0, '', '', 0, 0, '', 'N', '')",
+                       -1, &st, nullptr);
+    for (int i = 1; i <= voci; ++i) {
+        const QByteArray codice = (Nome(i, 2 + i % 2) + QString::number(i)).left(20).toUtf8();
+        const QByteArray nome = (Nome(i + 11, 3 + i % 2) + QStringLiteral(" ") + Nome(i + 5, 2)).left(30).toUtf8();
+        sqlite3_bind_text(st, 1, codice.constData(), int(codice.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 3, i);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    Esegui(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+void Ridisegna()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// A company folder with `voci` more catalogue entries; the settings file path.
+QString Ditta(const QString& cartella, int voci)
+{
+    const shared::EsitoDitta esito = shared::CreaDitta(cartella, true, QStringLiteral("01"));
+    if (!esito.riuscito) {
+        std::fprintf(stderr, "%s\n", qPrintable(esito.messaggio));
+        std::exit(2);
+    }
+    if (voci > 0)
+        AggiungiVoci(cartella + QStringLiteral("01/") + shared::FileDogana, voci);
+    return cartella + shared::FileIni;
+}
+
+void Azzera(const QString& ini)
+{
+    shared::AzzeraStatoProgramma();
+    dao::resetDefaultWorkspace();
+    shared::avvio.PercorsoIni = ini;
+    shared::avvio.TipoImEx = QStringLiteral("E");
+    catalogue::CollegaFinestre();
+}
+
+// One start-up in this process: the main window shown and painted, then the process ends.
+int AvvioFiglio(const QString& ini)
+{
+    Azzera(ini);
+    catalogue::Startup s;
+    if (!s.Load() || s.esito() != catalogue::EsitoAvvio::Pronto)
+        return 2;
+    s.Show();
+    Ridisegna();
+    std::fflush(nullptr);
+    _exit(s.Lista.ListCount() > 0 ? 0 : 3);
+}
+
+int NudaFiglio()
+{
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* lista = new QListView(&w);
+    lista->setModel(new QStringListModel({QStringLiteral("AEREO"), QStringLiteral("STANDARD")}, lista));
+    lay->addWidget(lista);
+    w.resize(870, 500);
+    w.show();
+    Ridisegna();
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+// This program started again with `argomenti`: the time from its start to its end (ms) and its
+// peak resident memory (KiB).
+struct Processo {
+    double ms = 0;
+    long kib = 0;
+};
+Processo Avvia(const char* programma, const std::vector<std::string>& argomenti)
+{
+    std::vector<char*> argv{const_cast<char*>(programma)};
+    for (const std::string& a : argomenti)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(programma, argv.data());
+        _exit(127);
+    }
+    int stato = 0;
+    rusage uso{};
+    wait4(pid, &stato, 0, &uso);
+    Processo p{t.nsecsElapsed() / 1e6, uso.ru_maxrss};
+    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
+        std::fprintf(stderr, "start-up process failed (%d)\n", stato);
+        std::exit(2);
+    }
+    return p;
+}
+
+struct Riga {
+    QString prova;
+    int righe = 0;
+    std::vector<double> finestra, nuda;
+    bool traguardo = true; // a target applies
+    double rapporto = 0;   // the target ratio
+    double limite = 0;     // and a time under which the median must stay (0 none)
+};
+
+void Stampa(const std::vector<Riga>& righe, const char* colonna, int& stato)
+{
+    std::printf("| %s | Rows | Window (ms) | Baseline (ms) | Ratio | Target |\n", colonna);
+    std::printf("|---|---:|---:|---:|---:|---|\n");
+    for (const Riga& r : righe) {
+        const double f = Mediana(r.finestra), n = Mediana(r.nuda);
+        const double rapporto = n > 0 ? f / n : 0;
+        QString traguardo = QStringLiteral("-");
+        bool buono = true;
+        if (r.traguardo) {
+            buono = rapporto <= r.rapporto && (r.limite <= 0 || f < r.limite);
+            traguardo = QStringLiteral("%1x").arg(r.rapporto);
+            if (r.limite > 0)
+                traguardo += QStringLiteral(", < %1 ms").arg(r.limite);
+        }
+        std::printf("| %s | %s | %.2f | %.2f | %.2f%s | %s |\n", qPrintable(r.prova),
+                    r.righe < 0 ? "" : qPrintable(QString::number(r.righe)), f, n, rapporto, buono ? "" : " (over)",
+                    qPrintable(traguardo));
+        if (!buono)
+            stato = 1;
+    }
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 2 && QLatin1String(argv[1]) == QLatin1String("--avvio"))
+        return AvvioFiglio(QString::fromLocal8Bit(argv[2]));
+    if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("--nuda"))
+        return NudaFiglio();
+    const int giri = argc > 1 ? std::max(3, atoi(argv[1])) : 11;
+    const std::string programma = QCoreApplication::applicationFilePath().toStdString();
+    banco::SempreNo no;
+    forms::setMsgBoxResponder(&no);
+    int stato = 0;
+
+    // Start-up at three sizes; the bare window's runs alternate with the main window's.
+    std::vector<Riga> avvii;
+    std::vector<std::pair<double, double>> memorie; // peak MiB: main window, bare window
+    QString ini100k;
+    const struct {
+        const char* nome;
+        int voci;
+        double rapporto;
+    } taglie[] = {{"demo company", 0, 0}, {"10,000 entries", 10000, 1.5}, {"100,000 entries", 100000, 2.0}};
+    std::vector<std::unique_ptr<QTemporaryDir>> cartelle;
+    for (const auto& t : taglie) {
+        cartelle.push_back(std::make_unique<QTemporaryDir>());
+        const QString ini = Ditta(cartelle.back()->path() + QStringLiteral("/dati/"), t.voci);
+        if (t.voci == 100000)
+            ini100k = ini;
+        Riga r{QStringLiteral("Start-up, ") + QLatin1String(t.nome), -1, {}, {}, t.rapporto > 0, t.rapporto, 0};
+        std::vector<double> memoria, memoriaNuda;
+        const std::vector<std::string> avvio{"--avvio", ini.toStdString()};
+        Avvia(programma.c_str(), avvio);
+        Avvia(programma.c_str(), {"--nuda"});
+        for (int g = 0; g < giri; ++g) {
+            const Processo p = Avvia(programma.c_str(), avvio);
+            const Processo n = Avvia(programma.c_str(), {"--nuda"});
+            r.finestra.push_back(p.ms);
+            r.nuda.push_back(n.ms);
+            memoria.push_back(double(p.kib) / 1024);
+            memoriaNuda.push_back(double(n.kib) / 1024);
+        }
+        avvii.push_back(r);
+        memorie.push_back({Mediana(memoria), Mediana(memoriaNuda)});
+    }
+    Stampa(avvii, "Start-up of a process (bare window: a QListView of two rows)", stato);
+    std::printf("| Peak memory of the start-up process | Main window (MiB) | Bare window (MiB) |\n|---|---:|---:|\n");
+    for (size_t i = 0; i < avvii.size(); ++i)
+        std::printf("| %s | %.1f | %.1f |\n", qPrintable(avvii[i].prova), memorie[i].first, memorie[i].second);
+    std::printf("\n");
+
+    // Keystrokes at 100,000 entries.
+    std::vector<Riga> tasti;
+    Azzera(ini100k);
+    {
+        catalogue::Startup s;
+        s.Load();
+        s.Show();
+        Ridisegna();
+        sqlite3* nuda = banco::Apri(shared::avvio.PercorsoDogana, SQLITE_OPEN_READONLY);
+        const struct {
+            int modo;
+            const char* testo;
+            bool prefisso;
+        } casi[] = {
+            {catalogue::RicercaCodice, "", true},
+            {catalogue::RicercaCodice, "R", true},
+            {catalogue::RicercaCodice, "RO", true},
+            {catalogue::RicercaCodice, "ROMA", true},
+            {catalogue::RicercaCodice, "ROMARO1", true},
+            {catalogue::RicercaCodice, "ROMAX", true},
+            {catalogue::RicercaCodice, "R?MA", true},
+            {catalogue::RicercaCodice, "*A", false},
+            {catalogue::RicercaCodice, "*ROMAX", false},
+            {catalogue::RicercaDescrizione, "", true},
+            {catalogue::RicercaDescrizione, "Z", true},
+            {catalogue::RicercaDescrizione, "ZEMA", true},
+            {catalogue::RicercaDescrizione, "ZEMATO RO", true},
+            {catalogue::RicercaDescrizione, "ZEMAX", true},
+        };
+        for (const auto& c : casi) {
+            const QString testo = QString::fromUtf8(c.testo);
+            forms::TextBox& box = c.modo == catalogue::RicercaCodice ? s.CodTab : s.DescTab;
+            Riga r{QStringLiteral("%1 \"%2\"")
+                       .arg(c.modo == catalogue::RicercaCodice ? QStringLiteral("code") : QStringLiteral("description"))
+                       .arg(testo),
+                   0,
+                   {},
+                   {},
+                   c.prefisso,
+                   1.3,
+                   16};
+            const int quante = std::max(2, s.Lista.visibleRows());
+            const shared::QueryElenco q = catalogue::LetturaCatalogo(QStringLiteral("E"), testo, c.modo).Query(quante);
+            for (int g = 0; g < giri + 1; ++g) {
+                box.setText(QStringLiteral("#")); // the keystroke before
+                QElapsedTimer t;
+                t.start();
+                box.setText(testo);
+                const double f = t.nsecsElapsed() / 1e6;
+                r.righe = s.Lista.ListCount();
+                t.restart();
+                banco::QueryNuda(nuda, q);
+                const double n = t.nsecsElapsed() / 1e6;
+                if (g > 0) {
+                    r.finestra.push_back(f);
+                    r.nuda.push_back(n);
+                }
+            }
+            tasti.push_back(r);
+        }
+        sqlite3_close(nuda);
+        s.Unload();
+    }
+    Azzera(ini100k);
+    Stampa(tasti, "Keystroke, 100,000 entries (baseline: the same SQL, raw)", stato);
+    forms::setMsgBoxResponder(nullptr);
+    return stato;
+}

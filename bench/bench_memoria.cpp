@@ -1,0 +1,156 @@
+// Memory of the program with a 40-article model open in the header and articles windows: the
+// peak resident size with both windows shown, and the resident size after 10, 100 and 200 cycles
+// of opening and closing them. The first cycles fill the caches that have a bound (SQLite's page
+// cache of each file, the data layer's statement cache, Qt's fonts, styles and glyphs); once they
+// are full a cycle must leave nothing behind.
+//
+// Each cycle loads and shows the header window on the model, then the articles window on its
+// first article (the documents window it shows is closed at once), then unloads both. The model
+// has 40 articles, each with a duty-line row and a documents row.
+//
+// Usage: bench_memoria [cycles]   (200 by default) exit status 1 when the resident size grows by
+//                                 more than 8 KiB a cycle over the second half of the cycles
+
+#include "bench_comune.h"
+#include "editor/FexCorpo.h"
+#include "editor/FexTesta.h"
+#include "model/Modello.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/testdriver.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/NuovaDitta.h"
+#include "shared/servizi/Stato.h"
+#include "shared/servizi/programma.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <malloc.h>
+
+namespace {
+
+qint32 Modello(const QString& cartella)
+{
+    auto& a = shared::avvio;
+    a.PercorsoIni = cartella + shared::FileIni;
+    a.DittaCorrente = QStringLiteral("01");
+    a.CartellaDati = cartella;
+    a.CartellaAbbPrt = cartella;
+    a.PercorsoDogana = cartella + QStringLiteral("01/") + shared::FileDogana;
+    a.PercorsoTabdog = cartella + shared::FileTabdog;
+    dao::Workspace& ws = dao::defaultWorkspace();
+    a.DbDogana = ws.openDatabase(a.PercorsoDogana);
+    a.DbCompleto = ws.openDatabase(cartella + QStringLiteral("01/") + shared::FileCompleto);
+    a.DbTabdog = ws.openDatabase(a.PercorsoTabdog);
+    a.CodiceDichiarante = QStringLiteral("STANDARD");
+
+    model::ApriTabTestata();
+    model::ApriTabPiede();
+    model::modello.ChiaveModello = 0;
+    if (model::CreaModello() != 0) {
+        std::fprintf(stderr, "model not created\n");
+        std::exit(2);
+    }
+    const qint32 chiave = model::modello.ChiaveModello;
+    model::tabelleModello = {};
+    dao::Database& db = *a.DbDogana;
+    db.execute(QStringLiteral("UPDATE Modellobase SET Bol05Articoli = '40' WHERE BolKey = ?"), {chiave});
+    for (int n = 1; n <= 40; ++n) {
+        db.execute(QStringLiteral("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1, "
+                                  "Bol33Taric8, Bol35Lordo, Bol38Netto) VALUES (?, ?, ?, '84713000', ?, ?)"),
+                   {chiave, n, QStringLiteral("MERCE DELL'ARTICOLO %1").arg(n), n * 10.5, n * 9.5});
+        db.execute(QStringLiteral("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, "
+                                  "Bol47TotaleImporto) VALUES (?, ?, 'A00', '1.50')"),
+                   {chiave, n});
+        db.execute(QStringLiteral("INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt, BolDocNum, BolDocCod1) "
+                                  "VALUES (?, ?, 1, 'N380')"),
+                   {chiave, n});
+    }
+    return chiave;
+}
+
+// One cycle: both windows opened on the model and closed.
+void Ciclo(qint32 chiave, banco::Memoria* aperta = nullptr)
+{
+    model::modello = {};
+    model::modello.ChiaveModello = chiave;
+    shared::editor.ModelloCumulativo = QStringLiteral("N");
+    {
+        editor::FexTesta testata;
+        testata.Load();
+        testata.Show();
+        forms::DoEvents();
+        shared::editor.StatoModello = 2;
+        shared::editor.ArticoloCorrente = 1;
+        shared::editor.NumeroArticoli = 40;
+        shared::editor.CampoArticolo = 1;
+        {
+            editor::FexCorpo articoli;
+            articoli.Load();
+            articoli.Show();
+            forms::DoEvents();
+            if (aperta)
+                *aperta = banco::MemoriaProcesso();
+            articoli.Unload();
+        }
+        testata.Unload();
+    }
+    forms::DoEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int cicli = argc > 1 ? std::max(40, atoi(argv[1])) : 200;
+    banco::SempreNo no;
+    forms::setMsgBoxResponder(&no);
+    forms::test::ModalDriver documenti{QStringLiteral("GesNctsA"), [](forms::Form& f) { f.Unload(); }};
+
+    QTemporaryDir dir;
+    const QString cartella = dir.path() + QStringLiteral("/dati/");
+    const banco::Memoria vuota = banco::MemoriaProcesso();
+    if (!shared::CreaDitta(cartella, true, QStringLiteral("01")).riuscito) {
+        std::fprintf(stderr, "company not created\n");
+        return 2;
+    }
+    const qint32 chiave = Modello(cartella);
+
+    banco::Memoria aperta;
+    Ciclo(chiave, &aperta);
+    const banco::Memoria prima = banco::MemoriaProcesso();
+    banco::Memoria decimo, meta;
+    for (int c = 2; c <= cicli; ++c) {
+        Ciclo(chiave);
+        if (c == 10 || c == cicli / 2) {
+            malloc_trim(0);
+            (c == 10 ? decimo : meta) = banco::MemoriaProcesso();
+        }
+    }
+    malloc_trim(0);
+    const banco::Memoria ultimo = banco::MemoriaProcesso();
+    forms::setMsgBoxResponder(nullptr);
+
+    const long riempimento = meta.attuale - decimo.attuale;
+    const long crescita = ultimo.attuale - meta.attuale;
+    const double perCiclo = double(crescita) / (cicli - cicli / 2);
+    std::printf("| Measure | KiB |\n|---|---:|\n");
+    std::printf("| Resident before the company is opened | %ld |\n", vuota.attuale);
+    std::printf("| Resident with the header and articles windows open on 40 articles (first cycle) | %ld |\n",
+                aperta.attuale);
+    std::printf("| Peak resident (VmHWM) up to the windows open, first cycle | %ld |\n", aperta.picco);
+    std::printf("| Peak resident (VmHWM) over the whole run | %ld |\n", ultimo.picco);
+    std::printf("| Resident after cycle 1 | %ld |\n", prima.attuale);
+    std::printf("| Resident after cycle 10 | %ld |\n", decimo.attuale);
+    std::printf("| Resident after cycle %d | %ld |\n", cicli / 2, meta.attuale);
+    std::printf("| Resident after cycle %d | %ld |\n", cicli, ultimo.attuale);
+    std::printf("| Growth from cycle 10 to %d (caches filling) | %ld |\n", cicli / 2, riempimento);
+    std::printf("| Growth from cycle %d to %d | %ld |\n", cicli / 2, cicli, crescita);
+    std::printf("| Growth a cycle, second half | %.1f |\n", perCiclo);
+    return perCiclo > 8 ? 1 : 0;
+}
