@@ -18,7 +18,8 @@
 
 namespace testsupport {
 
-namespace {
+// Named, not anonymous: a member of RisposteReali::Stato has this type.
+namespace ciclo_dettaglio {
 // Notes that a box has been painted.
 class Pittura : public QObject {
 public:
@@ -31,7 +32,8 @@ public:
         return false;
     }
 };
-} // namespace
+} // namespace ciclo_dettaglio
+using ciclo_dettaglio::Pittura;
 
 struct RisposteReali::Stato {
     Scelta scelta;

@@ -10,8 +10,8 @@ namespace shared {
 
 void CollegaAvvisi()
 {
-    ImpostaAvviso([](const QString& testo, int pulsanti, const QString& titolo) {
-        return forms::MsgBox(testo, pulsanti, titolo);
+    ImpostaAvviso([](const QString& testo, int bottoni, const QString& titolo) {
+        return forms::MsgBox(testo, bottoni, titolo);
     });
 }
 
