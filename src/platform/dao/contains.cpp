@@ -3,6 +3,9 @@
 #include "platform/dao/dao_internal.h"
 #include "platform/dao/prefix.h"
 
+#include <algorithm>
+#include <string>
+
 namespace dao {
 
 using namespace detail;
@@ -136,16 +139,71 @@ QString Database::containsIndex(const QString& table) const
     return quoteId(indexName(t->name));
 }
 
-QString containsMatch(const QString& text)
+namespace {
+
+// The text folded as the index holds it, in characters (code points).
+std::u32string foldedChars(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    const QByteArray folded = detail::foldJetText(utf8.constData(), int(utf8.size()), false);
+    return QString::fromUtf8(foldJetText(utf8.constData(), int(utf8.size()), false)).toStdU32String();
+}
+
+QString quoted(const std::u32string& chars, size_t from, size_t n)
+{
+    QString t = QString::fromUcs4(chars.data() + from, qsizetype(n));
+    t.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+} // namespace
+
+QString containsMatch(const QString& text)
+{
     // A trigram index finds the texts holding every three characters of the phrase in a row.
-    if (QString::fromUtf8(folded).toUcs4().size() < 3)
+    const std::u32string chars = foldedChars(text);
+    return chars.size() < 3 ? QString() : quoted(chars, 0, chars.size());
+}
+
+QString Database::containsCandidates(const QString& table, const QString& column, const QString& text, int rows)
+{
+    DatabaseState& d = liveState(s_);
+    const std::u32string chars = foldedChars(text);
+    if (chars.size() < 3)
         return QString();
-    QString phrase = QString::fromUtf8(folded);
-    phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + phrase + QLatin1Char('"');
+    const QString index = containsIndex(table);
+    if (index.isEmpty())
+        return QString();
+    WorkspaceState& w = d.workspace();
+    // Rows holding each three characters of the text, counted up to `rows`: a phrase of common
+    // ones costs a walk of each of their lists, a few rare ones find the rows at once.
+    sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 MATCH ?1 LIMIT %3)")
+                                     .arg(index, quoteId(column))
+                                     .arg(rows));
+    std::vector<std::pair<int, QString>> rare;
+    for (size_t i = 0; i + 3 <= chars.size(); ++i) {
+        const QString trigram = quoted(chars, i, 3);
+        if (std::any_of(rare.begin(), rare.end(), [&](const auto& r) { return r.second == trigram; }))
+            continue;
+        StmtUse use(st);
+        const QByteArray t = trigram.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW)
+            raiseSqlite(w.db, rc);
+        const int n = sqlite3_column_int(st, 0);
+        if (n >= rows)
+            continue;
+        rare.emplace_back(n, trigram);
+        if (n < 64)
+            break; // few enough to read
+    }
+    if (rare.empty())
+        return QString(); // every part of the text is common: so, likely, is the text
+    std::sort(rare.begin(), rare.end());
+    QStringList parts;
+    for (size_t i = 0; i < rare.size() && i < 3; ++i)
+        parts << rare[i].second;
+    return parts.join(QStringLiteral(" AND "));
 }
 
 } // namespace dao

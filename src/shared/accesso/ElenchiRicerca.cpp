@@ -114,7 +114,7 @@ QString Contiene(const QString& testo, QVariantList& parametri)
 } // namespace
 
 QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx, int limite,
-                        const QString& indice)
+                        const QString& indice, const QString& trova)
 {
     QueryElenco q;
     // The table name comes from the program's own list of code tables, never from typed text.
@@ -124,7 +124,7 @@ QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, 
     if (modo == 2 || !testo.trimmed().isEmpty()) {
         q.sql += QStringLiteral(" WHERE ");
         // The rows the index finds, the LIKE deciding as always.
-        const QString frase = indice.isEmpty() ? QString() : dao::containsMatch(testo);
+        const QString frase = indice.isEmpty() ? QString() : !trova.isEmpty() ? trova : dao::containsMatch(testo);
         if (!frase.isNull()) {
             q.sql += QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %2 MATCH ?) AND ").arg(indice, colonna);
             q.parametri << frase;
@@ -157,25 +157,13 @@ QueryElenco QueryGesTab(dao::Database& db, const QString& tabella, const QString
     const QueryElenco scansione = QueryGesTab(tabella, testo, modo, tipoImEx, limite);
     if (modo != 2 && testo.trimmed().isEmpty())
         return scansione;
-    const QString frase = dao::containsMatch(testo);
-    if (frase.isNull())
-        return scansione;
     try {
-        const QString indice = db.containsIndex(tabella);
-        if (indice.isEmpty())
-            return scansione;
         // A text many rows hold: the walk in the list's order meets the first of them soon.
-        int trovate = 0;
-        db.readRows(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 MATCH ? LIMIT %3)")
-                        .arg(indice, modo == 2 ? QStringLiteral("Descrizione") : QStringLiteral("CODICE"))
-                        .arg(MaxCandidatiIndice),
-                    {frase}, [&](const dao::TextRow& r) {
-                        trovate = r.text(0).toInt();
-                        return false;
-                    });
-        if (trovate >= MaxCandidatiIndice)
+        const QString trova = db.containsCandidates(
+            tabella, modo == 2 ? QStringLiteral("Descrizione") : QStringLiteral("CODICE"), testo, MaxCandidatiIndice);
+        if (trova.isNull())
             return scansione;
-        return QueryGesTab(tabella, testo, modo, tipoImEx, limite, indice);
+        return QueryGesTab(tabella, testo, modo, tipoImEx, limite, db.containsIndex(tabella), trova);
     } catch (const dao::Error&) {
         return scansione; // the scan's own read reports what fails
     }

@@ -22,13 +22,13 @@ struct QueryElenco {
 // GesTab: rows of `tabella` whose code (modo 1) or description (modo 2) contains `testo` as typed;
 // mode 1 with a blank text lists the whole table. REGIMINAZCEE hides the other direction's rows.
 // `limite` > 0 fetches at most that many rows, in the order of the list. With `indice`, the
-// table's contains index (dao::Database::containsIndex), the rows are looked for through it when
-// the text is long enough for it; the rows are the same.
+// table's contains index (dao::Database::containsIndex), the rows are looked for through it with
+// the MATCH `trova` (by default the whole text, when it is long enough); the rows are the same.
 QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx, int limite,
-                        const QString& indice = QString());
-// The same query on `db`: through the table's contains index when the table has one, the text
-// can use it and fewer than MaxCandidatiIndice rows hold it (more, and the walk in the list's
-// order finds the first rows sooner).
+                        const QString& indice = QString(), const QString& trova = QString());
+// The same query on `db`: through the table's contains index when the table has one and some
+// three characters of the text are held by fewer than MaxCandidatiIndice rows (else the walk in
+// the list's order finds the first rows soon).
 constexpr int MaxCandidatiIndice = 4000;
 QueryElenco QueryGesTab(dao::Database& db, const QString& tabella, const QString& testo, int modo,
                         const QString& tipoImEx, int limite);
