@@ -64,6 +64,8 @@ QStringList creation(const DatabaseState& d, const TableInfo& t, const QStringLi
             .arg(a, index, list),
         QStringLiteral("INSERT INTO %1%2(rowid,%3) SELECT rowid,%4 FROM %1%5")
             .arg(a, index, list, folded.join(QLatin1Char(',')), table),
+        // One segment: a search reads one list per part of the text.
+        QStringLiteral("INSERT INTO %1%2(%3) VALUES ('optimize')").arg(a, index, quoteId(indexName(t.name))),
         QStringLiteral("CREATE TRIGGER %1%2 AFTER INSERT ON %3 BEGIN %4 END")
             .arg(a, quoteId(triggerName(t.name, "ai")), table, insertNew),
         QStringLiteral("CREATE TRIGGER %1%2 AFTER DELETE ON %3 BEGIN %4 END")
@@ -179,8 +181,9 @@ QString Database::containsCandidates(const QString& table, const QString& column
     sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 MATCH ?1 LIMIT %3)")
                                      .arg(index, quoteId(column))
                                      .arg(rows));
+    // From the end of the text: what is typed last tells most rows apart.
     std::vector<std::pair<int, QString>> rare;
-    for (size_t i = 0; i + 3 <= chars.size(); ++i) {
+    for (size_t i = chars.size() - 3 + 1; i-- > 0;) {
         const QString trigram = quoted(chars, i, 3);
         if (std::any_of(rare.begin(), rare.end(), [&](const auto& r) { return r.second == trigram; }))
             continue;
@@ -194,15 +197,15 @@ QString Database::containsCandidates(const QString& table, const QString& column
         if (n >= rows)
             continue;
         rare.emplace_back(n, trigram);
-        if (n < 64)
+        if (n < 64 || rare.size() == 2)
             break; // few enough to read
     }
     if (rare.empty())
         return QString(); // every part of the text is common: so, likely, is the text
     std::sort(rare.begin(), rare.end());
     QStringList parts;
-    for (size_t i = 0; i < rare.size() && i < 3; ++i)
-        parts << rare[i].second;
+    for (const auto& r : rare)
+        parts << r.second;
     return parts.join(QStringLiteral(" AND "));
 }
 

@@ -259,9 +259,9 @@ public:
     // `C` MATCH `containsMatch(text)` (prefix.h) gives the rows whose C may contain the text.
     QString containsIndex(const QString& table) const;
     // A MATCH on `column` of the table's contains index that gives every row whose column
-    // contains `text` (as LIKE '%text%' finds them; more rows may come, the LIKE decides): up to
-    // three of the text's three-character parts held by the fewest rows, each by fewer than
-    // `rows`. Null when the table has no index, the text is shorter than three characters, or
+    // contains `text` (as LIKE '%text%' finds them; more rows may come, the LIKE decides): the
+    // text's last two three-character parts held by fewer than `rows` rows each, or the first
+    // one held by very few. Null when the table has no index, the text is shorter than three characters, or
     // every part is held by `rows` rows or more.
     QString containsCandidates(const QString& table, const QString& column, const QString& text, int rows);
 

@@ -29,7 +29,7 @@ QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, 
 // The same query on `db`: through the table's contains index when the table has one and some
 // three characters of the text are held by fewer than MaxCandidatiIndice rows (else the walk in
 // the list's order finds the first rows soon).
-constexpr int MaxCandidatiIndice = 4000;
+constexpr int MaxCandidatiIndice = 2000;
 QueryElenco QueryGesTab(dao::Database& db, const QString& tabella, const QString& testo, int modo,
                         const QString& tipoImEx, int limite);
 // Gives a code table the contains index of GesTab's searches (code and description) when it has
