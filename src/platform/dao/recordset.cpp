@@ -4,7 +4,6 @@
 #include <QAbstractEventDispatcher>
 #include <QPointer>
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -979,17 +978,15 @@ void Recordset::update()
     if (r.mode == EditMode::InProgress) {
         // Only the fields set to a value other than the one the row holds are written. The row
         // is as Edit read it under the record lock, so no other program has changed it since;
-        // after a write of this program since Edit every field set is written. The fields set
-        // are read by later reads, so the next Edit has them to compare.
+        // after a write of this program since Edit every field set is written, and so is a
+        // field not read before Edit (reading it only to compare costs more than writing it).
         if (r.editGen == ws.gen) {
             for (size_t c = 0; c < r.cols.size(); ++c)
                 if (r.dirty[c] && holdsValue(r.editRow, r.editCur, int(c), r.buf[c]))
                     r.dirty[c] = 0;
         }
         const QByteArray& key = written('U');
-        if (r.readCols.size() != r.cols.size() ||
-            std::any_of(which.begin(), which.end(), [&](int c) { return !r.readCols[size_t(c)]; }))
-            r.readAlso(which);
+
         if (!which.empty()) {
             auto it = r.writeTexts.find(key);
             if (it == r.writeTexts.end()) {
