@@ -11,6 +11,9 @@
 //                                    2x the bare query or 16 ms)
 //        bench_lookup [runs] parti [code]   where the time of one refill of GesTab's code search
 //                                           goes ("1" by default; the list filled from empty)
+//        bench_lookup [runs] contiene       the contains searches of GesTab without the list, through
+//                                           the code table's contains index and by the scan (exit
+//                                           status 1 when one is over 2 ms)
 
 #include "bench_comune.h"
 #include "platform/dao/dao.h"
@@ -131,6 +134,59 @@ int main(int argc, char** argv)
 
     sqlite3* nuda = banco::Apri(file, SQLITE_OPEN_READONLY);
 
+    if (argc > 2 && QLatin1String(argv[2]) == QLatin1String("contiene")) {
+        // The contains search alone (the rows of the list read, no list filled): through the
+        // table's contains index as the window chooses, against the scan of the same rows on the
+        // same connection. Target: under 2 ms.
+        dao::Database& db = *shared::avvio.DbTabdog;
+        shared::IndiceGesTab(db, QStringLiteral("UNLOCODE"));
+        const struct {
+            const char* testo;
+            int modo;
+        } testi[] = {{"123", 1},  {"1234", 1}, {"1234X", 1}, {"POR", 2},  {"PORTO DI ROMA", 2}, {"ROM", 2},
+                     {"ROMA", 2}, {"ROMAX", 2}, {"ZIA", 2},  {"ZIAZIA", 2}, {"DI ROMAT", 2}};
+        auto leggi = [&](const shared::QueryElenco& q) {
+            int n = 0;
+            db.readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+                n += r.bytes(1).size() > 0;
+                return r.row() < shared::MaxRigheElenco;
+            });
+            return n;
+        };
+        bool buono = true;
+        std::printf("| typed | mode | rows | contains search (ms) | scan (ms) | through the index |\n|---|---|---|---|---|---|\n");
+        for (const auto& t : testi) {
+            std::vector<double> ti, ts;
+            int righe = 0;
+            bool indice = false;
+            for (int g = 0; g < giri + 1; ++g) {
+                QElapsedTimer c;
+                c.start();
+                const auto q = shared::QueryGesTab(db, QStringLiteral("UNLOCODE"), QString::fromLatin1(t.testo), t.modo,
+                                                   QStringLiteral("E"), shared::MaxRigheElenco + 1);
+                righe = leggi(q);
+                const double a = c.nsecsElapsed() / 1e6;
+                indice = q.sql.contains(QLatin1String("MATCH"));
+                c.restart();
+                leggi(shared::QueryGesTab(QStringLiteral("UNLOCODE"), QString::fromLatin1(t.testo), t.modo,
+                                          QStringLiteral("E"), shared::MaxRigheElenco + 1));
+                const double b = c.nsecsElapsed() / 1e6;
+                if (g > 0) {
+                    ti.push_back(a);
+                    ts.push_back(b);
+                }
+            }
+            const double m = Mediana(ti);
+            buono = buono && m < 2.0;
+            std::printf("| \"%s\" | %s | %d | %.2f | %.2f | %s |\n", t.testo, t.modo == 2 ? "description" : "code", righe,
+                        m, Mediana(ts), indice ? "yes" : "no (scan)");
+        }
+        forms::setMsgBoxResponder(nullptr);
+        sqlite3_close(nuda);
+        shared::avvio = {};
+        dao::resetDefaultWorkspace();
+        return buono ? 0 : 1;
+    }
     if (argc > 2 && QLatin1String(argv[2]) == QLatin1String("parti")) {
         // Where the time of one refill of 1,000 rows goes.
         const QString testo = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("1");

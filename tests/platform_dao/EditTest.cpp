@@ -521,3 +521,109 @@ TEST_F(DaoTest, ExecuteLeavesUnchangedValuesUnchecked)
     EXPECT_EQ(db->recordsAffected(), 1);
     expectError(dao::errFieldTooSmall, [&] { db->execute("UPDATE Articoli SET Descr = Descr || 'x'"); });
 }
+
+// An update writes only the fields set to a value other than the row's as Edit read it under the
+// record lock (the columns in the statement are those whose UPDATE OF trigger fires); the row
+// ends as if every field set had been written.
+TEST_F(DaoTest, UpdateWritesOnlyTheFieldsThatChange)
+{
+    db->execute(QStringLiteral("CREATE TABLE \"%1\".Scritti (campo TEXT)").arg(db->alias()));
+    for (const char* f : {"CliNome", "CliNote", "CliNum", "CliValore", "CliData"})
+        db->execute(QStringLiteral("CREATE TRIGGER \"%1\".\"Scritto.%2\" AFTER UPDATE OF %2 ON Clienti BEGIN "
+                                   "INSERT INTO Scritti VALUES ('%2'); END")
+                        .arg(db->alias(), f));
+    dao::Workspace other;
+    auto otherDb = other.openDatabase(path);
+    struct Caso {
+        const char* nome;
+        QVariantList valori;            // CliNome, CliNote, CliNum, CliValore, CliData as set
+        QString altro;                  // run by another program after the row is read, before Edit
+        bool annulla = false;           // the first update of the row in a transaction rolled back
+        QString proprio;                // run by this program between Edit and the sets
+        QStringList scritti;            // columns in the update
+        QVariantList attesi;            // the row afterwards
+    };
+    const QVariant nulla;
+    const QVariantList riga{"primo", "nota", 1, 2.5, nulla};
+    const Caso casi[] = {
+        {"every value as held", riga, {}, false, {}, {}, riga},
+        {"case and trailing blanks count",
+         {"Primo", "nota ", 1, 2.5, nulla},
+         {},
+         false,
+         {},
+         {"CliNome", "CliNote"},
+         {"Primo", "nota ", 1, 2.5, nulla}},
+        {"a number, a date and an accented text", {"primo", QString::fromUtf8("notà"), 2, 2.5, QDate(2024, 1, 31)},
+         {}, false, {}, {"CliNote", "CliNum", "CliData"}, {"primo", QString::fromUtf8("notà"), 2, 2.5, 45322}},
+        // The value read before another program's change is written back, as it always was; a
+        // field not set keeps the other program's value.
+        {"another program's change",
+         riga,
+         "UPDATE Clienti SET CliNome = 'altro', CliPeso = 9 WHERE CliCodice = 'A'",
+         false,
+         {},
+         {"CliNome"},
+         riga},
+        // A value written in a transaction rolled back is written again.
+        {"after a rollback", {"nuovo", "nota", 1, 2.5, nulla}, {}, true, {}, {"CliNome"}, {"nuovo", "nota", 1, 2.5, nulla}},
+        // This program wrote the row after Edit: every field set is written.
+        {"after a write of this program",
+         riga,
+         {},
+         false,
+         "UPDATE Clienti SET CliNome = 'mio' WHERE CliCodice = 'A'",
+         {"CliNome", "CliNome", "CliNote", "CliNum", "CliValore", "CliData"},
+         riga},
+    };
+    const char* campi[] = {"CliNome", "CliNote", "CliNum", "CliValore", "CliData"};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        db->execute("DELETE FROM Clienti");
+        db->execute("INSERT INTO Clienti (CliCodice, CliNome, CliNote, CliNum, CliValore, CliPeso) "
+                    "VALUES ('A', 'primo', 'nota', 1, 2.5, 1)");
+        auto rs = db->openTable("Clienti");
+        rs->setIndex("primaria");
+        rs->seek("=", "A");
+        for (const char* f : campi)
+            rs->field(f).value(); // read before the edit, as a form reads its record
+        if (!c.altro.isEmpty())
+            otherDb->execute(c.altro);
+        std::optional<dao::Transaction> t;
+        if (c.annulla) {
+            dao::Transaction prima;
+            rs->edit();
+            rs->field("CliNome") = c.valori[0];
+            rs->update();
+            prima.rollback();
+            rs->seek("=", "A");
+        }
+        db->execute("DELETE FROM Scritti");
+        rs->edit();
+        if (!c.proprio.isEmpty())
+            db->execute(c.proprio);
+        for (int i = 0; i < 5; ++i)
+            rs->field(campi[i]) = c.valori[i];
+        rs->update();
+        QStringList scritti;
+        db->readRows("SELECT campo FROM Scritti ORDER BY campo", {}, [&](const dao::TextRow& r) {
+            scritti << r.text(0);
+            return true;
+        });
+        QStringList attesi = c.scritti;
+        attesi.sort();
+        EXPECT_EQ(scritti, attesi);
+        auto letta = otherDb->openSnapshot(
+            "SELECT CliNome, CliNote, CliNum, CliValore, CliData, CliPeso FROM Clienti WHERE CliCodice = 'A'");
+        for (int i = 0; i < 5; ++i) {
+            const QVariant v = letta->field(i).value();
+            if (c.attesi[i].isNull())
+                EXPECT_TRUE(v.isNull()) << campi[i];
+            else if (i == 4)
+                EXPECT_EQ(dao::dateToSerial(v.toDate()), c.attesi[i].toDouble()) << campi[i];
+            else
+                EXPECT_EQ(v.toString(), c.attesi[i].toString()) << campi[i];
+        }
+        EXPECT_EQ(letta->field(5).toLong(), c.altro.isEmpty() ? 1 : 9);
+    }
+}

@@ -730,3 +730,80 @@ TEST_F(DaoTest, WalkLeavesOtherProgramsFreeToReadAndWrite)
     rs->seek("=", {62, 0});
     EXPECT_EQ(rs->field("Descr").text(), "altro");
 }
+
+// A contains index finds, for every text, the rows the LIKE finds, whoever wrote the table and
+// however: AddNew, Edit, Delete, Execute of this program and writes of another program.
+TEST_F(DaoTest, ContainsIndexFollowsItsTable)
+{
+    db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES ('A', 'Città di Castello  ')");
+    db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES ('B', NULL)");
+    EXPECT_TRUE(db->containsIndex("Clienti").isEmpty());
+    ASSERT_TRUE(db->ensureContainsIndex("Clienti", {"clinome"}));
+    EXPECT_EQ(db->containsIndex("Clienti"), "\"Clienti.contains\"");
+    EXPECT_TRUE(db->ensureContainsIndex("Clienti", {"CliNome"})); // already there
+    EXPECT_FALSE(db->tableNames().join(' ').contains(".contains"));
+    EXPECT_FALSE(db->hasTable("Clienti.contains"));
+
+    const QStringList testi = {"città", "CITTÀ", "ttà d", "ello", "lo  ", "o d", "ÀDI", "z%_", "nuovo", "NÉ"};
+    auto confronta = [&](const char* dove) {
+        for (const QString& t : testi) {
+            if (dao::containsMatch(t).isNull())
+                continue; // left to the LIKE
+            QList<qint64> perLike, perIndice;
+            db->readRows("SELECT rowid FROM Clienti WHERE CliNome LIKE ? ESCAPE '\\' ORDER BY rowid",
+                         {QString('%' + QString(t).replace("%", "\\%").replace("_", "\\_") + '%')},
+                         [&](const dao::TextRow& r) {
+                             perLike << r.text(0).toLongLong();
+                             return true;
+                         });
+            db->readRows("SELECT rowid FROM \"Clienti.contains\" WHERE CliNome MATCH ? ORDER BY rowid",
+                         {dao::containsMatch(t)}, [&](const dao::TextRow& r) {
+                             perIndice << r.text(0).toLongLong();
+                             return true;
+                         });
+            EXPECT_EQ(perLike, perIndice) << dove << " " << t.toStdString();
+        }
+    };
+    confronta("built");
+
+    auto rs = db->openTable("Clienti");
+    rs->setIndex("primaria");
+    rs->addNew();
+    rs->field("CliCodice") = "C";
+    rs->field("CliNome") = "nuovo z%_";
+    rs->update();
+    rs->seek("=", "A");
+    rs->edit();
+    rs->field("CliNome") = "CITTÀ DI CASTELLO";
+    rs->update();
+    rs->seek("=", "B");
+    rs->edit();
+    rs->field("CliNome") = QString::fromUtf8("NÉ");
+    rs->update();
+    confronta("program");
+    rs->seek("=", "C");
+    rs->deleteRow();
+    db->execute("UPDATE Clienti SET CliNome = 'nuovo lo  ' WHERE CliCodice = 'A'");
+    db->execute("UPDATE Clienti SET rowid = 40 WHERE CliCodice = 'B'");
+    confronta("execute");
+
+    dao::Workspace other;
+    auto otherDb = other.openDatabase(path);
+    otherDb->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES ('D', 'città nuova')");
+    otherDb->execute("UPDATE Clienti SET CliNome = 'ello' WHERE CliCodice = 'A'");
+    otherDb->execute("DELETE FROM Clienti WHERE CliCodice = 'B'");
+    confronta("another program");
+
+    // Short texts are left to the LIKE; a table without the column has no index.
+    EXPECT_TRUE(dao::containsMatch("ab").isNull());
+    EXPECT_TRUE(dao::containsMatch("à ").isNull());
+    EXPECT_EQ(dao::containsMatch("A\"b"), "\"a\"\"b\"");
+    expectError(dao::errItemNotFound, [&] { db->ensureContainsIndex("Clienti", {"Manca"}); });
+
+    // A file opened read-only gets none, and keeps the one it has.
+    dao::Workspace reader;
+    auto ro = reader.openDatabase(path, true);
+    EXPECT_FALSE(ro->ensureContainsIndex("Articoli", {"Descr"}));
+    EXPECT_TRUE(ro->containsIndex("Articoli").isEmpty());
+    EXPECT_TRUE(ro->ensureContainsIndex("Clienti", {"CliNome"}));
+}

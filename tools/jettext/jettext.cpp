@@ -1,11 +1,13 @@
 // Loadable SQLite extension: the JETTEXT collation and the LIKE of the program's database files,
 // for the sqlite3 shell and other SQLite tools (".load jettext"). The rules are the program's own.
+#include <QByteArray>
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
 namespace dao::detail {
 int compareJetText(const char* a, int na, const char* b, int nb);
 bool likeJetText(const char* pattern, int np, const char* text, int nt, int escape);
+QByteArray foldJetText(const char* text, int n, bool trimTrailing);
 } // namespace dao::detail
 
 namespace {
@@ -35,6 +37,16 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, dao::detail::likeJetText(pattern, np, text, nt, escape) ? 1 : 0);
 }
 
+// The text of a contains index: a program writing a table that has one keeps it in step.
+void fold(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray folded = dao::detail::foldJetText(text, sqlite3_value_bytes(argv[0]), true);
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int sqlite3_jettext_init(sqlite3* db, char**,
@@ -45,5 +57,8 @@ extern "C" __attribute__((visibility("default"))) int sqlite3_jettext_init(sqlit
     for (int args = 2; args <= 3 && rc == SQLITE_OK; ++args)
         rc = sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, like, nullptr,
                                         nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "jetfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                        fold, nullptr, nullptr, nullptr);
     return rc;
 }

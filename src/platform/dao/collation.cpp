@@ -108,6 +108,30 @@ bool likeJetText(const char* pattern, int np, const char* text, int nt, int esca
                      [](QChar a, QChar b) { return a == b; });
 }
 
+QByteArray foldJetText(const char* text, int n, bool trimTrailing)
+{
+    if (trimTrailing)
+        n = trimmedLength(text, n);
+    bool ascii = true;
+    for (int i = 0; ascii && i < n; ++i)
+        ascii = !(static_cast<unsigned char>(text[i]) & 0x80);
+    if (!ascii)
+        return QString::fromUtf8(text, n).toCaseFolded().toUtf8();
+    QByteArray out(text, n);
+    for (char& c : out)
+        c = char(lowerAscii(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray folded = foldJetText(text, sqlite3_value_bytes(argv[0]), true);
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
 static void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
@@ -153,6 +177,10 @@ int registerCollation(sqlite3* db)
         if (rc == SQLITE_OK)
             rc = sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,
                                             nullptr, nullptr, nullptr);
+    // The text of a contains index, folded as LIKE folds it.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "jetfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                        foldFunction, nullptr, nullptr, nullptr);
     return rc;
 }
 

@@ -248,6 +248,23 @@ public:
     void execute(const QString& sql, const QVariantList& params = {});
     int recordsAffected() const;
 
+    // Contains searches of text columns served by an index: a trigram index of the columns'
+    // text folded as the text collation and LIKE fold it (case folded, trailing blanks dropped),
+    // kept in step with the table by triggers stored in the file, so every program writing the
+    // table with the collation registered keeps it right. Made, and filled, when the table has
+    // none on these columns and the file can be written outside a transaction; true when the
+    // table has it afterwards (false: a contains search of the table scans).
+    bool ensureContainsIndex(const QString& table, const QStringList& columns);
+    // The contains index of the table as SQL text names it, empty when it has none. Its column
+    // `C` MATCH `containsMatch(text)` (prefix.h) gives the rows whose C may contain the text.
+    QString containsIndex(const QString& table) const;
+    // A MATCH on `column` of the table's contains index that gives every row whose column
+    // contains `text` (as LIKE '%text%' finds them; more rows may come, the LIKE decides): the
+    // text's last two three-character parts held by fewer than `rows` rows each, or the first
+    // one held by very few. Null when the table has no index, the text is shorter than three characters, or
+    // every part is held by `rows` rows or more.
+    QString containsCandidates(const QString& table, const QString& column, const QString& text, int rows);
+
     QStringList tableNames() const;
     bool hasTable(const QString& table) const;
     // Declared type and size of a column (3078/3265 when missing).

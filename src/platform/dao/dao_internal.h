@@ -37,6 +37,14 @@ int registerCollation(sqlite3* db);
 int compareJetText(const char* a, int na, const char* b, int nb);
 // `text` LIKE `pattern` (UTF-8) as the collation compares; `escape` is a byte or -1.
 bool likeJetText(const char* pattern, int np, const char* text, int nt, int escape);
+// A text as the collation and LIKE compare it: case folded (ASCII letters lowered, any other
+// text folded whole), trailing blanks dropped when `trimTrailing`.
+QByteArray foldJetText(const char* text, int n, bool trimTrailing);
+// jetfold(text) of SQL: the folded text without trailing blanks.
+void foldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+// Suffix of the name of a table's contains index (its shadow tables and triggers carry it too):
+// never a table of the program.
+inline constexpr const char* kContainsSuffix = ".contains";
 
 // ---- column types and values ---------------------------------------------------------------
 struct ColumnInfo {

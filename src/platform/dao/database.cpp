@@ -45,7 +45,7 @@ void DatabaseState::prepareReserve()
 {
     WorkspaceState& w = workspace();
     sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT name FROM %1sqlite_schema WHERE type='table' AND "
-                                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1")
+                                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND instr(name, '.contains') = 0 LIMIT 1")
                                      .arg(qualifiedAlias));
     StmtUse use(st);
     const int rc = sqlite3_step(st);
@@ -87,6 +87,8 @@ void DatabaseState::reserve()
 std::shared_ptr<TableInfo> DatabaseState::findTable(const QString& name)
 {
     const QString lower = name.toLower();
+    if (lower.contains(QLatin1String(kContainsSuffix)))
+        return nullptr; // a contains index and its tables: the engine's own
     auto it = tables_.constFind(lower);
     if (it != tables_.constEnd())
         return *it;
@@ -192,7 +194,7 @@ QStringList DatabaseState::tableNames()
 {
     WorkspaceState& w = workspace();
     sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT name FROM %1sqlite_schema WHERE type='table' AND "
-                                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
+                                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND instr(name, '.contains') = 0 ORDER BY name")
                                      .arg(qualifiedAlias));
     StmtUse use(st);
     QStringList out;

@@ -1,5 +1,5 @@
 #pragma once
-// Prefix searches served by an index.
+// Prefix and contains searches served by an index.
 
 #include <QString>
 
@@ -14,5 +14,10 @@ struct PrefixRange {
     QString lower, upper;
 };
 PrefixRange prefixRange(const QString& prefix);
+
+// The text of a MATCH on a contains index (Database::containsIndex) that finds the texts holding
+// `text`, as `LIKE '%text%'` with the text's wildcards escaped finds them under the collation.
+// Null when the text, folded, is shorter than three characters: a trigram index cannot serve it.
+QString containsMatch(const QString& text);
 
 } // namespace dao

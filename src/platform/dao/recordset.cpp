@@ -934,6 +934,24 @@ void Recordset::addNew()
     r.mode = EditMode::Add;
 }
 
+// True when the stored value `v` (a field's value as assigned) is the value the row holds in
+// `row`: written again, it would store the same.
+static bool holdsValue(const RowSet& row, int at, int col, const QVariant& v)
+{
+    const Cell& held = row.cell(at, col);
+    switch (held.kind) {
+    case SQLITE_NULL: return !v.isValid();
+    case SQLITE_INTEGER: return isIntegerValue(v) && v.toLongLong() == held.i;
+    case SQLITE_FLOAT:
+        return v.typeId() == QMetaType::Double && std::memcmp(v.constData(), &held.d, sizeof(double)) == 0;
+    case SQLITE_TEXT:
+        return v.typeId() == QMetaType::QString &&
+               QAnyStringView::equal(QStringView(*static_cast<const QString*>(v.constData())),
+                                     QUtf8StringView(row.bytes.data() + held.off, held.len));
+    default: return false; // a blob, or a field not read
+    }
+}
+
 void Recordset::update()
 {
     RecordsetState& r = *s_;
@@ -958,21 +976,17 @@ void Recordset::update()
         return r.writtenKey;
     };
     if (r.mode == EditMode::InProgress) {
-        // A number set to the value the row holds (as Edit found it, nothing written since by
-        // this program) is left out: an index over it is not rewritten for nothing.
+        // Only the fields set to a value other than the one the row holds are written. The row
+        // is as Edit read it under the record lock, so no other program has changed it since;
+        // after a write of this program since Edit every field set is written, and so is a
+        // field not read before Edit (reading it only to compare costs more than writing it).
         if (r.editGen == ws.gen) {
-            for (size_t c = 0; c < r.cols.size(); ++c) {
-                if (!r.dirty[c])
-                    continue;
-                const Cell& held = r.editRow.cell(r.editCur, int(c));
-                const QVariant& v = r.buf[c];
-                if ((held.kind == SQLITE_INTEGER && isIntegerValue(v) && v.toLongLong() == held.i) ||
-                    (held.kind == SQLITE_FLOAT && v.typeId() == QMetaType::Double &&
-                     std::memcmp(v.constData(), &held.d, sizeof(double)) == 0))
+            for (size_t c = 0; c < r.cols.size(); ++c)
+                if (r.dirty[c] && holdsValue(r.editRow, r.editCur, int(c), r.buf[c]))
                     r.dirty[c] = 0;
-            }
         }
         const QByteArray& key = written('U');
+
         if (!which.empty()) {
             auto it = r.writeTexts.find(key);
             if (it == r.writeTexts.end()) {

@@ -102,8 +102,8 @@ void preupdateHook(void* ctx, sqlite3* db, int op, const char* zDb, const char* 
     if (!ws->checkingLocks || ws->lockErrorNumber != 0)
         return;
     DatabaseState* d = ws->databaseByAlias(zDb);
-    if (!d || d->readOnly)
-        return;
+    if (!d || d->readOnly || std::strstr(zName, kContainsSuffix))
+        return; // a contains index follows its table
     try {
         if (op != SQLITE_DELETE)
             checkFields(db, *d, zName, op == SQLITE_UPDATE);

@@ -1,5 +1,6 @@
 #include "shared/accesso/ElenchiRicerca.h"
 
+#include "platform/dao/prefix.h"
 #include "platform/forms/application.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
@@ -112,26 +113,60 @@ QString Contiene(const QString& testo, QVariantList& parametri)
 
 } // namespace
 
-QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx, int limite)
+QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx, int limite,
+                        const QString& indice, const QString& trova)
 {
     QueryElenco q;
     // The table name comes from the program's own list of code tables, never from typed text.
     q.sql = QStringLiteral("SELECT CODICE, Descrizione FROM ") + tabella;
+    const QString colonna = modo == 2 ? QStringLiteral("Descrizione") : QStringLiteral("CODICE");
     bool dove = false;
-    if (modo == 2) {
-        q.sql += QStringLiteral(" WHERE Descrizione") + Contiene(testo, q.parametri);
-        dove = true;
-    } else if (!testo.trimmed().isEmpty()) {
-        q.sql += QStringLiteral(" WHERE CODICE") + Contiene(testo, q.parametri);
+    if (modo == 2 || !testo.trimmed().isEmpty()) {
+        q.sql += QStringLiteral(" WHERE ");
+        // The rows the index finds, the LIKE deciding as always.
+        const QString frase = indice.isEmpty() ? QString() : !trova.isEmpty() ? trova : dao::containsMatch(testo);
+        if (!frase.isNull()) {
+            q.sql += QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %2 MATCH ?) AND ").arg(indice, colonna);
+            q.parametri << frase;
+        }
+        q.sql += colonna + Contiene(testo, q.parametri);
         dove = true;
     }
     if (tabella.compare(QLatin1String("REGIMINAZCEE"), Qt::CaseInsensitive) == 0) {
         q.sql += dove ? QStringLiteral(" AND IMPEXP <> ?") : QStringLiteral(" WHERE IMPEXP <> ?");
         q.parametri << (tipoImEx == QLatin1String("E") ? QStringLiteral("I") : QStringLiteral("E"));
     }
-    q.sql += modo == 2 ? QStringLiteral(" ORDER BY Descrizione") : QStringLiteral(" ORDER BY CODICE");
+    // Equal descriptions in the order of the index on them, whichever way the rows are found.
+    q.sql += modo == 2 ? QStringLiteral(" ORDER BY Descrizione, rowid") : QStringLiteral(" ORDER BY CODICE");
     q.sql += Limite(limite);
     return q;
+}
+
+bool IndiceGesTab(dao::Database& db, const QString& tabella)
+{
+    try {
+        return db.ensureContainsIndex(tabella, {QStringLiteral("CODICE"), QStringLiteral("Descrizione")});
+    } catch (const dao::Error&) {
+        return false; // a table without the two columns: its searches scan
+    }
+}
+
+QueryElenco QueryGesTab(dao::Database& db, const QString& tabella, const QString& testo, int modo,
+                        const QString& tipoImEx, int limite)
+{
+    const QueryElenco scansione = QueryGesTab(tabella, testo, modo, tipoImEx, limite);
+    if (modo != 2 && testo.trimmed().isEmpty())
+        return scansione;
+    try {
+        // A text many rows hold: the walk in the list's order meets the first of them soon.
+        const QString trova = db.containsCandidates(
+            tabella, modo == 2 ? QStringLiteral("Descrizione") : QStringLiteral("CODICE"), testo, MaxCandidatiIndice);
+        if (trova.isNull())
+            return scansione;
+        return QueryGesTab(tabella, testo, modo, tipoImEx, limite, db.containsIndex(tabella), trova);
+    } catch (const dao::Error&) {
+        return scansione; // the scan's own read reports what fails
+    }
 }
 
 QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice, int lunghezzaDescrizione,

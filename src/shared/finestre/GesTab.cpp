@@ -68,6 +68,8 @@ void GesTab::Form_Load()
             return;
         }
         const QString tabella = tabella_->name();
+        // The contains searches of the table through its index, made on the first lookup of it.
+        IndiceGesTab(*db_, tabella);
         ricerche.LunghezzaRicerca = std::min(db_->fieldSize(tabella, QStringLiteral("CODICE")), MaxLunghezzaRicerca);
         ricerche.LunghezzaDescrizione =
             std::min(db_->fieldSize(tabella, QStringLiteral("Descrizione")), MaxLunghezzaRicerca);
@@ -155,7 +157,7 @@ void GesTab::PopolaLista(const QString& testo, int modo, int lunghezzaMinima)
     const int lc = ricerche.LunghezzaRicerca;
     const int ld = ricerche.LunghezzaDescrizione;
     QStringList righe = RigheElenco(
-        [&](int limite) { return QueryGesTab(tabella, testo, modo, avvio.TipoImEx, limite); },
+        [&](int limite) { return QueryGesTab(*db_, tabella, testo, modo, avvio.TipoImEx, limite); },
         [this](const QueryElenco& q, const LeggiRiga& riga) {
             ricerche.SqlRicerca = q.sql;
             ricerche.ParametriRicerca = q.parametri;

@@ -1,0 +1,99 @@
+// The contains searches of the code-table lookup: through the table's index and by the scan, the
+// same rows in the same order.
+#include "support/lookup_db.h"
+
+#include "shared/accesso/ElenchiRicerca.h"
+
+using namespace shared;
+
+namespace {
+
+class RicercaContiene : public lookuptest::LookupDb {
+protected:
+    void SetUp() override
+    {
+        LookupDb::SetUp();
+        const char* righe[][2] = {
+            {"IT001", "Città di Castello"},  {"IT002", "CITTÀ ALTA"},     {"IT003", "citta bassa"},
+            {"IT004", "PORTO   "},           {"IT005", "porto di roma"},  {"IT006", "100% COTONE"},
+            {"IT007", "A_B C"},              {"IT008", "A\\B"},           {"IT009", "L'AQUILA"},
+            {"DE001", "Straße"},             {"FR001", "ÉCOLE"},          {"FR002", "école"},
+            {"FR003", "ecole"},              {"XX%_1", "  spazi  "},      {"XX002", "\"CITATO\""},
+            {"XX003", "porto di roma"},      {"xx004", "PORTO DI ROMA"},  {"ROM01", "ROMA"},
+        };
+        for (const auto& r : righe)
+            Codice("UNLOCODE", QString::fromUtf8(r[0]), QString::fromUtf8(r[1]));
+        Codice("UNLOCODE", "NUL01", QVariant());
+    }
+
+    QStringList Righe(const QueryElenco& q)
+    {
+        QStringList out;
+        avvio.DbTabdog->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            out << r.text(0) + '|' + r.text(1);
+            return true;
+        });
+        return out;
+    }
+};
+
+TEST_F(RicercaContiene, TheIndexFindsTheRowsOfTheScan)
+{
+    dao::Database& db = *avvio.DbTabdog;
+    EXPECT_TRUE(db.containsIndex("UNLOCODE").isEmpty());
+    ASSERT_TRUE(IndiceGesTab(db, "UNLOCODE")); // made on the first lookup of the table
+    const QString indice = db.containsIndex("UNLOCODE");
+    ASSERT_FALSE(indice.isEmpty());
+    struct Caso {
+        const char* testo;
+        int modo;
+        bool indice; // long enough for the index
+    };
+    const Caso casi[] = {
+        {"città", 2, true},  {"CITTÀ", 2, true},   {"citta", 2, true},   {"tà ", 2, true},   {"orto ", 2, true},
+        {"RTO", 2, true},    {"0% c", 2, true},    {"%", 2, false},      {"_b", 2, false},   {"a_b", 2, true},
+        {"\\b", 2, false},   {"a\\b", 2, true},    {"'aq", 2, true},     {"ß", 2, false},    {"aße", 2, true},
+        {"ÉCOL", 2, true},   {"école", 2, true},   {"ecol", 2, true},    {"pazi  ", 2, true}, {"\"cit", 2, true},
+        {"ROMA", 2, true},   {"roma ", 2, true},   {"tà", 2, false},     {"  ", 2, false},   {"it0", 1, true},
+        {"%_1", 1, true},    {"X0", 1, false},     {"4", 1, false},      {"xx0", 1, true},   {"IT00 ", 1, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QString("%1 %2").arg(QString::fromUtf8(c.testo)).arg(c.modo).toStdString());
+        const QString testo = QString::fromUtf8(c.testo);
+        const QueryElenco scansione = QueryGesTab("UNLOCODE", testo, c.modo, "E", 0);
+        const QueryElenco conIndice = QueryGesTab("UNLOCODE", testo, c.modo, "E", 0, indice);
+        const QueryElenco scelta = QueryGesTab(db, "UNLOCODE", testo, c.modo, "E", 0);
+        EXPECT_EQ(conIndice.sql.contains("MATCH"), c.indice);
+        EXPECT_EQ(scelta.sql, conIndice.sql);
+        const QStringList attese = Righe(scansione);
+        EXPECT_EQ(Righe(conIndice), attese);
+        EXPECT_EQ(Righe(scelta), attese);
+    }
+    // Equal descriptions in the order of the index on them.
+    EXPECT_EQ(Righe(QueryGesTab(db, "UNLOCODE", "porto di roma", 2, "E", 0)),
+              QStringList({"IT005|porto di roma", "XX003|porto di roma", "xx004|PORTO DI ROMA"}));
+}
+
+// A text many rows hold is walked in the list's order; a table whose file cannot be written keeps
+// its scan; the rows written after the index was made are found through it.
+TEST_F(RicercaContiene, TheScanServesWhatTheIndexCannot)
+{
+    dao::Database& db = *avvio.DbTabdog;
+    dao::Transaction t;
+    for (int i = 0; i < MaxCandidatiIndice; ++i)
+        Codice("UNLOCODE", QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("MOLTI %1").arg(i));
+    t.commit();
+    ASSERT_TRUE(IndiceGesTab(db, "UNLOCODE"));
+    EXPECT_FALSE(QueryGesTab(db, "UNLOCODE", "molti", 2, "E", 1001).sql.contains("MATCH"));
+    EXPECT_TRUE(QueryGesTab(db, "UNLOCODE", "molti 39", 2, "E", 1001).sql.contains("MATCH"));
+    Codice("UNLOCODE", "NEW01", "ALTRA CITTÀ");
+    EXPECT_EQ(Righe(QueryGesTab(db, "UNLOCODE", "altra", 2, "E", 0)), QStringList({"NEW01|ALTRA CITTÀ"}));
+    EXPECT_FALSE(IndiceGesTab(db, "CAMBIDOGANALI")); // no code and description columns
+
+    dao::Workspace lettore;
+    auto soloLettura = lettore.openDatabase(db.path(), true);
+    EXPECT_FALSE(IndiceGesTab(*soloLettura, "DOGANE"));
+    EXPECT_FALSE(QueryGesTab(*soloLettura, "DOGANE", "torino", 2, "E", 0).sql.contains("MATCH"));
+}
+
+} // namespace
