@@ -483,6 +483,29 @@ TEST(FormsGeometry, ShowBringsAWindowPlacedOffTheScreenBackOntoIt)
     EXPECT_EQ(modale.Width(), 200 * tx);
 }
 
+TEST(FormsControls, AWrappedCaptionKeepsItsBlanksAtTheWrap)
+{
+    // One unit per character: the lines are what the caption lays out in columns.
+    const auto colonne = [](const QString& t) { return int(t.size()); };
+    const QString b(10, QLatin1Char(' '));
+    struct Caso {
+        const char* nome;
+        QString testo;
+        int larghezza;
+        QStringList righe;
+    } casi[] = {
+        {"fits on one line", "ABC DEF", 10, {"ABC DEF"}},
+        {"a word that does not fit starts a line", "ABC DEFGH", 6, {"ABC ", "DEFGH"}},
+        {"blanks go on at the start of the next line", " 1 Luogo" + b.left(4) + "AB", 10, {" 1 Luogo  ", "  AB"}},
+        {"a run of blanks fills whole lines", " 1 Luogo" + b + "Data", 10, {" 1 Luogo  ", "        ", "Data"}},
+        {"a word wider than a line is cut", "ABCDEFGHIJKL", 5, {"ABCDE", "FGHIJ", "KL"}},
+        {"a new line in the caption breaks", "AB\nCD", 10, {"AB", "CD"}},
+        {"empty", "", 10, {""}},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(wrapKeepingBlanks(c.testo, c.larghezza, colonne), c.righe) << c.nome;
+}
+
 TEST(FormsColours, BgrValues)
 {
     EXPECT_EQ(RGB(255, 255, 192), 0xC0FFFFu);
