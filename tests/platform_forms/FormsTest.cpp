@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QLineEdit>
 #include <QTimer>
@@ -426,6 +428,84 @@ TEST(FormsGeometry, SizeIsWhatMoveSetBeforeAndAfterShowing)
         EXPECT_EQ(f.Height(), 6240) << bordo;
         EXPECT_EQ(f.ScaleWidth(), 9975) << bordo;
     }
+}
+
+TEST(FormsGeometry, AShownWindowIsPlacedWhollyOnTheAvailableScreen)
+{
+    const QRect xga(0, 0, 1024, 768);
+    const QRect xgaBarra(0, 0, 1024, 728); // taskbar at the bottom
+    const QRect wuxga(0, 0, 1920, 1200);
+    const QRect destro(1920, 0, 1280, 1024); // second screen on the right
+    struct Caso {
+        const char* nome;
+        QRect finestra, disponibile, atteso;
+    } casi[] = {
+        {"inside stays", {100, 100, 600, 400}, xga, {100, 100, 600, 400}},
+        {"exactly filling stays", {0, 0, 1024, 768}, xga, {0, 0, 1024, 768}},
+        {"past the bottom of 1200", {120, 1155, 700, 85}, wuxga, {120, 1115, 700, 85}},
+        {"articles past the bottom of 768", {0, 300, 1000, 600}, xga, {0, 168, 1000, 600}},
+        {"over the taskbar", {50, 500, 400, 300}, xgaBarra, {50, 428, 400, 300}},
+        {"past the right edge", {900, 10, 300, 200}, xga, {724, 10, 300, 200}},
+        {"above and left of the screen", {-40, -20, 300, 200}, xga, {0, 0, 300, 200}},
+        {"taller than the screen", {10, 200, 400, 900}, xga, {10, 0, 400, 900}},
+        {"larger than the screen", {300, 300, 1300, 900}, xga, {0, 0, 1300, 900}},
+        {"on the second screen", {3000, 900, 400, 300}, destro, {2800, 724, 400, 300}},
+        {"left of the second screen", {100, 100, 400, 300}, destro, {1920, 100, 400, 300}},
+        {"no screen leaves it", {5000, 5000, 400, 300}, QRect(), {5000, 5000, 400, 300}},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(placeOnScreen(c.finestra, c.disponibile), c.atteso) << c.nome;
+}
+
+TEST(FormsGeometry, ShowBringsAWindowPlacedOffTheScreenBackOntoIt)
+{
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    const int tx = Screen::TwipsPerPixelX();
+    const int ty = Screen::TwipsPerPixelY();
+    Prova padre(QStringLiteral("Padre"));
+    padre.Show();
+    // A window placed at the bottom edge, as if the screen were taller.
+    Prova basso(QStringLiteral("Basso"));
+    basso.Move(120 * tx, (schermo.bottom() - 40) * ty, 300 * tx, 85 * ty);
+    basso.Show();
+    EXPECT_EQ(basso.Top(), (schermo.bottom() + 1 - 85) * ty);
+    EXPECT_EQ(basso.Left(), 120 * tx);
+    EXPECT_EQ(basso.Height(), 85 * ty);
+    // A modal window past the right edge comes back onto its owner's screen, its frame included.
+    Prova modale(QStringLiteral("Modale"));
+    modale.Move((schermo.right() - 10) * tx, 20 * ty, 200 * tx, 100 * ty);
+    QRect cornice;
+    test::ModalDriver driver(QStringLiteral("Modale"), [&](Form& f) {
+        cornice = f.widget()->frameGeometry();
+        f.Unload();
+    });
+    modale.Show(vbModal);
+    EXPECT_TRUE(schermo.contains(cornice)) << cornice.x() << ' ' << cornice.width();
+    EXPECT_EQ(cornice.right(), schermo.right());
+    EXPECT_EQ(modale.Width(), 200 * tx);
+}
+
+TEST(FormsControls, AWrappedCaptionKeepsItsBlanksAtTheWrap)
+{
+    // One unit per character: the lines are what the caption lays out in columns.
+    const auto colonne = [](const QString& t) { return int(t.size()); };
+    const QString b(10, QLatin1Char(' '));
+    struct Caso {
+        const char* nome;
+        QString testo;
+        int larghezza;
+        QStringList righe;
+    } casi[] = {
+        {"fits on one line", "ABC DEF", 10, {"ABC DEF"}},
+        {"a word that does not fit starts a line", "ABC DEFGH", 6, {"ABC ", "DEFGH"}},
+        {"blanks go on at the start of the next line", " 1 Luogo" + b.left(4) + "AB", 10, {" 1 Luogo  ", "  AB"}},
+        {"a run of blanks fills whole lines", " 1 Luogo" + b + "Data", 10, {" 1 Luogo  ", "        ", "Data"}},
+        {"a word wider than a line is cut", "ABCDEFGHIJKL", 5, {"ABCDE", "FGHIJ", "KL"}},
+        {"a new line in the caption breaks", "AB\nCD", 10, {"AB", "CD"}},
+        {"empty", "", 10, {""}},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(wrapKeepingBlanks(c.testo, c.larghezza, colonne), c.righe) << c.nome;
 }
 
 TEST(FormsColours, BgrValues)

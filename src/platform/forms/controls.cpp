@@ -39,6 +39,57 @@ void setFocusPolicyDeep(QWidget* w, Qt::FocusPolicy policy)
                 c->setFocusPolicy(policy);
 }
 
+} // namespace
+
+QStringList wrapKeepingBlanks(const QString& text, int width, const std::function<int(const QString&)>& advance)
+{
+    QStringList lines;
+    QString line;
+    const auto put = [&](const QString& piece) {
+        if (!line.isEmpty() && advance(line + piece) > width) {
+            lines << line;
+            line.clear();
+        }
+        line += piece;
+    };
+    for (int i = 0; i < text.size();) {
+        if (text[i] == QLatin1Char('\n')) {
+            lines << line;
+            line.clear();
+            ++i;
+            continue;
+        }
+        if (text[i] == QLatin1Char(' ')) {
+            put(QStringLiteral(" "));
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < text.size() && text[end] != QLatin1Char(' ') && text[end] != QLatin1Char('\n'))
+            ++end;
+        QString word = text.mid(i, end - i);
+        i = end;
+        if (!line.isEmpty() && advance(line + word) > width) {
+            lines << line;
+            line.clear();
+        }
+        // A word wider than a whole line is cut where the line ends.
+        while (advance(word) > width && word.size() > 1) {
+            int n = 1;
+            while (n < word.size() && advance(word.left(n + 1)) <= width)
+                ++n;
+            lines << word.left(n);
+            word = word.mid(n);
+        }
+        line += word;
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
+namespace {
+
 // A label whose caption is wider than the label (the desktop's sans serif runs wider than the one
 // the windows were drawn for) draws it condensed, just enough to show it whole.
 class CaptionLabel : public QLabel {
@@ -49,6 +100,10 @@ protected:
     void paintEvent(QPaintEvent* e) override
     {
         const QString t = text();
+        if (wordWrap() && t.contains(QStringLiteral("  "))) {
+            paintKeepingBlanks();
+            return;
+        }
         if (wordWrap() || t.contains(QLatin1Char('\n')) || t.isEmpty()) {
             QLabel::paintEvent(e);
             return;
@@ -73,6 +128,55 @@ protected:
         drawFrame(&p);
         p.setFont(narrow);
         style()->drawItemText(&p, area, int(alignment()), palette(), isEnabled(), t, foregroundRole());
+    }
+
+private:
+    // Qt lets blanks hang at a line's end; a caption laid out with runs of blanks needs them kept.
+    void paintKeepingBlanks()
+    {
+        const QFontMetrics fm(font());
+        const int indent = this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0);
+        const bool right = alignment() & Qt::AlignRight;
+        const QRect area =
+            contentsRect().adjusted(margin() + (right ? 0 : indent), margin(), -margin() - (right ? indent : 0), -margin());
+        // The blanks of such a caption were counted in the narrow fonts the windows were drawn
+        // for, whose blank is about a third of the line height; ours runs narrower.
+        const int blank = std::max(fm.horizontalAdvance(QLatin1Char(' ')), (fm.height() + 1) / 3);
+        const auto advance = [&fm, blank](const QString& s) {
+            const auto blanks = s.count(QLatin1Char(' '));
+            QString rest = s;
+            rest.remove(QLatin1Char(' '));
+            return fm.horizontalAdvance(rest) + int(blanks) * blank;
+        };
+        const QStringList lines = wrapKeepingBlanks(text(), area.width(), advance);
+        QPainter p(this);
+        drawFrame(&p);
+        const int horizontal = int(alignment() & Qt::AlignHorizontal_Mask);
+        int y = area.top();
+        for (const QString& line : lines) {
+            if (y >= area.bottom())
+                break;
+            // Words go where the wrap counted them, blanks at the width it gave them.
+            const int free = area.width() - advance(line);
+            int x = area.left() + (horizontal & Qt::AlignRight ? free : horizontal & Qt::AlignHCenter ? free / 2 : 0);
+            for (int i = 0; i < line.size();) {
+                if (line[i] == QLatin1Char(' ')) {
+                    x += blank;
+                    ++i;
+                    continue;
+                }
+                int end = i;
+                while (end < line.size() && line[end] != QLatin1Char(' '))
+                    ++end;
+                const QString word = line.mid(i, end - i);
+                const int w = fm.horizontalAdvance(word);
+                style()->drawItemText(&p, QRect(x, y, w + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop, palette(),
+                                      isEnabled(), word, foregroundRole());
+                x += w;
+                i = end;
+            }
+            y += fm.lineSpacing();
+        }
     }
 };
 

@@ -153,6 +153,12 @@ private:
 
 // ---- Simple controls -----------------------------------------------------------------------
 
+// The lines of a wrapped caption as the desktop wraps it: a word that does not fit starts a new
+// line, a word wider than a line is cut where the line ends, and blanks are kept: a run of blanks
+// fills the line and goes on at the start of the next one (captions lay words out that way).
+// advance measures a piece of text in the same unit as width.
+QStringList wrapKeepingBlanks(const QString& text, int width, const std::function<int(const QString&)>& advance);
+
 class Label : public Control {
 public:
     Label(Container& parent, const QString& name, const Twips& place, const QString& caption = {});

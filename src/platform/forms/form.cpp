@@ -9,9 +9,11 @@
 #include <QCursor>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWidget>
@@ -253,6 +255,35 @@ void Form::closeRequest()
         Unload(vbFormControlMenu);
 }
 
+QRect placeOnScreen(const QRect& window, const QRect& available)
+{
+    if (!available.isValid())
+        return window;
+    const auto inside = [](int pos, int size, int first, int span) {
+        return std::max(first, std::min(pos, first + span - size));
+    };
+    return QRect(QPoint(inside(window.x(), window.width(), available.x(), available.width()),
+                        inside(window.y(), window.height(), available.y(), available.height())),
+                 window.size());
+}
+
+// Moves the window wholly onto the screen of its owner (the window active below it), or of the
+// screen it is on when it has none; the frame counts once the window manager has drawn it.
+void Form::placeOnOwnerScreen(const Form* owner)
+{
+    QWidget* w = d_->window;
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QScreen* screen = owner ? owner->widget()->screen() : w->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect placed = placeOnScreen(QRect(w->pos(), w->frameGeometry().size()), screen->availableGeometry());
+    if (placed.topLeft() != w->pos())
+        w->move(placed.topLeft());
+}
+
 void Form::Show(int mode)
 {
     auto& app = Application::instance();
@@ -264,6 +295,10 @@ void Form::Show(int mode)
         return;
     }
     if (mode != vbModal) {
+        if (!d_->window->isVisible()) {
+            Form* owner = app.active && app.active != this && app.active->Visible() ? app.active : nullptr;
+            placeOnOwnerScreen(owner);
+        }
         d_->window->show();
         if (!test::headless()) {
             d_->window->raise();
@@ -292,6 +327,7 @@ void Form::Show(int mode)
         owner->widget()->winId();
         d_->window->windowHandle()->setTransientParent(owner->widget()->windowHandle());
     }
+    placeOnOwnerScreen(owner);
     d_->window->setWindowModality(Qt::ApplicationModal);
     app.modalStack.push_back(this);
     d_->window->show();

@@ -4,6 +4,7 @@
 
 #include "platform/forms/controls.h"
 
+#include <QRect>
 #include <QString>
 #include <initializer_list>
 #include <memory>
@@ -27,6 +28,11 @@ enum BorderStyle : int {
 enum WindowState : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 
 struct FormAccess;
+
+// Where a window goes when it is shown: its rectangle (outer, in pixels) moved wholly into the
+// available area of the screen that shows its owner. A window larger than that area keeps its
+// top-left corner on it. The size never changes.
+QRect placeOnScreen(const QRect& window, const QRect& available);
 
 class Form : public Container {
 public:
@@ -136,6 +142,7 @@ private:
     void moveFocus(Control* to, bool fromKit);
     // The move itself (LostFocus, GotFocus), run at once or from the queue.
     void moveFocusNow(Control* to);
+    void placeOnOwnerScreen(const Form* owner);
     void firstFocus();
     void applyFlags();
 
