@@ -311,16 +311,17 @@ TEST_F(RicercaParti, MinimumSizeAndRememberedLayout)
         EXPECT_NEAR(w.Width(), 11900, 15);
         EXPECT_NEAR(w.Height(), 6000, 15);
         EXPECT_EQ(w.GridRic.Width(), w.ScaleWidth());
-        w.Move(300, 450, 12600, 7050);
+        // Wholly on the 800-pixel test screen: a window is placed on its screen when shown.
+        w.Move(90, 450, 11910, 7050);
         forms::DoEvents();
         EXPECT_EQ(w.GridRic.Height(), w.ScaleHeight() - 855);
         ft::click(w.CmdR[0]);
     });
     apri([&](Cercacli& w) {
         EXPECT_EQ(w.WindowState(), forms::vbNormal);
-        EXPECT_NEAR(w.Left(), 300, 15);
+        EXPECT_NEAR(w.Left(), 90, 15);
         EXPECT_NEAR(w.Top(), 450, 15);
-        EXPECT_NEAR(w.Width(), 12600, 15);
+        EXPECT_NEAR(w.Width(), 11910, 15);
         EXPECT_NEAR(w.Height(), 7050, 15);
         w.setWindowState(forms::vbMaximized);
         forms::DoEvents();
@@ -331,7 +332,7 @@ TEST_F(RicercaParti, MinimumSizeAndRememberedLayout)
         // Back to normal: the remembered normal place and size.
         w.setWindowState(forms::vbNormal);
         forms::DoEvents();
-        EXPECT_NEAR(w.Width(), 12600, 15);
+        EXPECT_NEAR(w.Width(), 11910, 15);
         EXPECT_NEAR(w.Height(), 7050, 15);
         ft::click(w.CmdR[0]);
     });
