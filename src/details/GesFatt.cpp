@@ -1,4 +1,5 @@
 #include "details/GesFatt.h"
+#include "shared/servizi/Orologio.h"
 #include "shared/finestre/Palette.h"
 
 #include "details/Dettagli.h"
@@ -53,7 +54,7 @@ QString TestoDelCambio(double cambio)
 QDate DataRiferimentoCambi()
 {
     const QDate d = shared::ricerca.DataRiferimento;
-    return !d.isValid() || d == dao::zeroDate() ? QDate::currentDate() : d;
+    return !d.isValid() || d == dao::zeroDate() ? shared::Oggi() : d;
 }
 
 QString FormatoDecimali(double valore, int decimali)

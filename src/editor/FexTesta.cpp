@@ -7,6 +7,7 @@
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "printing/BollaInUso.h"
+#include "shared/servizi/Orologio.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/finestre/ColorBk.h"
 #include "shared/accesso/DbAccess.h"
@@ -295,7 +296,7 @@ void FexTesta::InizializzaTestata()
         QStringLiteral("(") + shared::avvio.DittaCorrente +
         (t.BolCumulativa == QLatin1String("S") ? QStringLiteral(") MODELLO EXPORT - TESTATA CUMULATIVA N. ")
                                                : QStringLiteral(") MODELLO EXPORT - TESTATA BOLLA N. ")) +
-        chiave + QString(40, QLatin1Char(' ')) + QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+        chiave + QString(40, QLatin1Char(' ')) + QLocale::system().toString(shared::Oggi(), QLocale::LongFormat);
     LbTxt[0].setCaption(chiave);
     MostraDatiPS();
     double articoli = 0;

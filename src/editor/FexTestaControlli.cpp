@@ -4,6 +4,7 @@
 
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "shared/servizi/Orologio.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/finestre/EleCli.h"
 #include "shared/servizi/Controlli.h"
@@ -779,7 +780,7 @@ bool FexTesta::ControllaContoDebito(const QString& codice)
         rs->seek(QStringLiteral("="), codice);
         if (rs->noMatch())
             return false;
-        const QDate oggi = QDate::currentDate();
+        const QDate oggi = shared::Oggi();
         const auto data = [&rs](const char* nome) -> QDate {
             const double giorno = (*rs)[QLatin1String(nome)].toDouble();
             if (giorno == 0)

@@ -3,6 +3,7 @@
 #include "editor/LettureProcedura.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "shared/servizi/Orologio.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
@@ -497,7 +498,7 @@ void GesPS::Conferma()
     if (forms::Form* principale = forms::startupForm())
         principale->setCaption(TitoloPrincipalePS(shared::avvio.DittaCorrente, modello.ChiaveModello,
                                                   shared::editor.ModelloCumulativo == QLatin1String("S"),
-                                                  QDate::currentDate()));
+                                                  shared::Oggi()));
     Unload();
 }
 

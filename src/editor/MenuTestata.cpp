@@ -2,6 +2,7 @@
 
 #include "details/Dettagli.h"
 #include "platform/forms/forms.h"
+#include "shared/servizi/Orologio.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/GesTab.h"
@@ -71,7 +72,7 @@ MenuTestata::MenuTestata(forms::Menu& base) : base_(base)
 {
     Mu_CliOpe.Click = Programma(QStringLiteral("Clienti"), true);
     Mu_cmb.Click = [] {
-        details::dettagli.DataCambio = QDate::currentDate();
+        details::dettagli.DataCambio = shared::Oggi();
         Mostra(finestreMenu.GesCambi);
     };
     Mu_Colli.Click = [] {

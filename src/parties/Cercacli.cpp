@@ -1,6 +1,7 @@
 #include "parties/Cercacli.h"
 
 #include "parties/Anagrafiche.h"
+#include "shared/servizi/Orologio.h"
 #include "shared/servizi/Applicativi.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/DbAccess.h"
@@ -144,7 +145,7 @@ void Cercacli::Form_Load()
         opzione = 0;
         testo = QStringLiteral(") RICERCA ANAGRAFICHE OPERATIVE    ");
     }
-    setCaption(ditta + testo + QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
+    setCaption(ditta + testo + QLocale::system().toString(shared::Oggi(), QLocale::LongFormat));
     Option1[opzione].setValue(true);
 
     CmdR[cmdSeleziona].setCaption(CaptionRicerca);
