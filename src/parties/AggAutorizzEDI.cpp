@@ -135,19 +135,19 @@ const CaselleEdi& CaselleAggAutorizzEDI()
         for (int k = 0; k < 3; ++k) {
             const int primo = PrimaDelTipo(k);
             const int y = 2520 + k * 390;
-            righe.push_back({CasellaEdi(primo), {3960, y, 480, 360}, 2, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
+            righe.push_back({CasellaEdi(primo), {4140, y, 480, 360}, 2, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
             righe.push_back(
-                {CasellaEdi(primo + 1), {4500, y, 480, 360}, 2, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
-            int x = 5520;
+                {CasellaEdi(primo + 1), {4680, y, 480, 360}, 2, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
+            int x = 5700;
             for (const char* radice : {"DskPrg", "DskMin"}) {
                 const QString nome = Campo(radice, k);
-                righe.push_back({CasellaEdi(primo + (x == 5520 ? 2 : 3)), {x, y, 480, 360}, 2, shared::TastiMaiuscole,
+                righe.push_back({CasellaEdi(primo + (x == 5700 ? 2 : 3)), {x, y, 480, 360}, 2, shared::TastiMaiuscole,
                                  false,
                                  [nome](const ValoriRiga& r) {
                                      return FormatoProgressivo(shared::NullStr(r.valore(nome), QStringLiteral("0")));
                                  },
                                  [nome](ValoriRiga& r, const QString& t) { r.imposta(nome, t); }, nullptr});
-                x = 6360;
+                x = 6480;
             }
         }
         return righe;
@@ -203,14 +203,14 @@ AggAutorizzEDI::AggAutorizzEDI() : ManutenzioneRecord(MembroAutorizzazioni(), Di
         l->setBackStyle(0);
     }
     for (int k = 0; k < 3; ++k) {
-        forms::Label& l = LbTipo.add(k, {1200, 705 + k * 390, 420, 255}, QLatin1Char('.') + QLatin1String(kTipiFile[k]));
+        forms::Label& l = LbTipo.add(k, {1380, 705 + k * 390, 420, 255}, QLatin1Char('.') + QLatin1String(kTipiFile[k]));
         l.setFont(QStringLiteral("Courier New"), 11.25);
         l.setFontBold(true);
         l.setBackStyle(0);
     }
     // The braces before the month and the minimum columns.
     for (int k = 0; k < 2; ++k) {
-        forms::Label& l = Graffa.add(k, {k == 0 ? 0 : 2200, 480, 300, 1440}, QStringLiteral("{"));
+        forms::Label& l = Graffa.add(k, {k == 0 ? 20 : 2340, 480, 300, 1440}, QStringLiteral("{"));
         l.setFont(QStringLiteral("Courier New"), 54);
         l.setBackStyle(0);
     }

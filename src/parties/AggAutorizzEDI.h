@@ -51,7 +51,7 @@ public:
     forms::Label LbRifIm{Frame1, "LbRifIm", {120, 1200, 2400, 255}, "Import"};
     forms::Frame Frame2{*this, "Frame2", {3840, 1860, 3615, 1860}, "Progressivo file EDI"};
     forms::Label LbUltimo{Frame2, "LbUltimo", {120, 300, 2040, 255}, "Ultimo del Mese/Giorno"};
-    forms::Label LbMinimo{Frame2, "LbMinimo", {2400, 300, 1000, 255}, "minimo"};
+    forms::Label LbMinimo{Frame2, "LbMinimo", {2580, 300, 1000, 255}, "minimo"};
     forms::ControlArray<forms::Label> LbTipo{Frame2, "LbTipo"};
     forms::ControlArray<forms::Label> Graffa{Frame2, "Graffa"};
 
