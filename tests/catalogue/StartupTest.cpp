@@ -753,7 +753,7 @@ TEST_F(FinestraPrincipale, FieldSelectionServesTheEntryInHandOnly)
     // A box turned over and not yet confirmed.
     RexTesta& w = FinestraTesta();
     const QString prima = Valore(QStringLiteral("AEREO"), QStringLiteral("CmpTesta")).toString();
-    w.CampoCorrente = 10;
+    w.tasti().imposta(10);
     w.CambiaSelezione();
     // Back to the list: the field-selection windows stay open with what was turned over.
     Premi(s->cmdD[2]);
