@@ -12,7 +12,7 @@ namespace parties {
 
 namespace {
 
-const QString kContesto = QStringLiteral("AUTORIZZAZIONE EDI");
+const QString kContestoEdi = QStringLiteral("AUTORIZZAZIONE EDI");
 const char* const kTipiFile[] = {"T", "R", "I"};
 
 // The first box of a file kind's row: month, day, progressive, minimum.
@@ -40,7 +40,7 @@ ManutenzioneRecord::Membro MembroAutorizzazioni()
     m.codiceNuovo = QStringLiteral("AUTORIZZAZIONE DOGANALE INESISTENTE: INSERISCI");
     m.titoliConNumero = true;
     m.cancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE DELL'AUTORIZZAZIONE");
-    m.contesto = kContesto;
+    m.contesto = kContestoEdi;
     m.statoCodice = QStringLiteral(" F2=Uscita,      F4=Ricerca");
     m.statoDopoCodice = QStringLiteral(" F2=Uscita");
     m.contaLeggendo = true;
@@ -363,7 +363,7 @@ void AggAutorizzEDI::Conferma()
     try {
         ws.beginTrans();
     } catch (const dao::Error& e) {
-        shared::MostraErroreUpdate(e, kContesto);
+        shared::MostraErroreUpdate(e, kContestoEdi);
         FineComando();
         return;
     }
@@ -381,7 +381,7 @@ void AggAutorizzEDI::Conferma()
     try {
         rs->seek(QStringLiteral("="), Cod1.Text());
         const bool nuovo = rs->noMatch();
-        if (nuovo ? shared::EseguiAddNew(*rs, kContesto) != 0 : shared::EseguiEdit(*rs, kContesto) != 0) {
+        if (nuovo ? shared::EseguiAddNew(*rs, kContestoEdi) != 0 : shared::EseguiEdit(*rs, kContestoEdi) != 0) {
             annulla();
             FineComando();
             return;
@@ -392,18 +392,18 @@ void AggAutorizzEDI::Conferma()
     } catch (const dao::Error& e) {
         // A value the table refuses: nothing is written.
         annulla();
-        shared::MostraErroreUpdate(e, kContesto);
+        shared::MostraErroreUpdate(e, kContestoEdi);
         FineComando();
         return;
     }
-    if (shared::EseguiUpdate(*rs, kContesto) != 0) {
+    if (shared::EseguiUpdate(*rs, kContestoEdi) != 0) {
         annulla();
     } else {
         try {
             ws.commitTrans();
         } catch (const dao::Error& e) {
             annulla();
-            shared::MostraErroreUpdate(e, kContesto);
+            shared::MostraErroreUpdate(e, kContestoEdi);
         }
     }
     FineComando();

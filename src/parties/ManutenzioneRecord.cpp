@@ -123,12 +123,12 @@ ManutenzioneRecord::ManutenzioneRecord(const Membro& membro, const Disegno& d)
     Cod1.setFontBold(true);
     List1.setFont(QStringLiteral("Courier New"), 9.75);
     List1.setVisible(false);
-    Muoviti.add(muoviIndietro, d.indietro, QStringLiteral("&-  <"));
-    Cmdv.add(cmdAnnulla, d.annulla, QStringLiteral("&ANNULLA"));
-    Muoviti.add(muoviAvanti, d.avanti, QStringLiteral("&+  >"));
-    Cmdv.add(cmdConferma, d.conferma, QStringLiteral("&CONFERMA"));
-    Cmdv.add(cmdElimina, d.elimina, QStringLiteral("&ELIMINA"));
-    Cmdv.add(cmdUscita, d.uscita, QStringLiteral("&USCITA"));
+    Muoviti.add(muovitiIndietro, d.indietro, QStringLiteral("&-  <"));
+    Cmdv.add(cmdvAnnulla, d.annulla, QStringLiteral("&ANNULLA"));
+    Muoviti.add(muovitiAvanti, d.avanti, QStringLiteral("&+  >"));
+    Cmdv.add(cmdvConferma, d.conferma, QStringLiteral("&CONFERMA"));
+    Cmdv.add(cmdvElimina, d.elimina, QStringLiteral("&ELIMINA"));
+    Cmdv.add(cmdvUscita, d.uscita, QStringLiteral("&USCITA"));
     StatusBar1.addPanel(2400);
     StatusBar1.addPanel(0);
 
@@ -178,10 +178,10 @@ void ManutenzioneRecord::OrdinaTab(const std::vector<forms::Control*>& altri)
     for (int i = 1; i <= membro_.caselle; ++i)
         ordine.push_back(&Btxt[i]);
     ordine.insert(ordine.end(), altri.begin(), altri.end());
-    for (forms::Control* c : {static_cast<forms::Control*>(&Cmdv[cmdConferma]), static_cast<forms::Control*>(&Cmdv[cmdElimina]),
-                              static_cast<forms::Control*>(&Cmdv[cmdUscita]), static_cast<forms::Control*>(&Cmdv[cmdAnnulla]),
-                              static_cast<forms::Control*>(&Muoviti[muoviIndietro]),
-                              static_cast<forms::Control*>(&Muoviti[muoviAvanti]), static_cast<forms::Control*>(&List1)})
+    for (forms::Control* c : {static_cast<forms::Control*>(&Cmdv[cmdvConferma]), static_cast<forms::Control*>(&Cmdv[cmdvElimina]),
+                              static_cast<forms::Control*>(&Cmdv[cmdvUscita]), static_cast<forms::Control*>(&Cmdv[cmdvAnnulla]),
+                              static_cast<forms::Control*>(&Muoviti[muovitiIndietro]),
+                              static_cast<forms::Control*>(&Muoviti[muovitiAvanti]), static_cast<forms::Control*>(&List1)})
         ordine.push_back(c);
     for (size_t k = 0; k < ordine.size(); ++k)
         ordine[k]->setTabIndex(int(k));
@@ -253,15 +253,15 @@ void ManutenzioneRecord::Form_Unload(int&)
 
 void ManutenzioneRecord::Comandi(bool conferma, bool elimina, bool annulla)
 {
-    Cmdv[cmdConferma].setVisible(conferma);
-    Cmdv[cmdElimina].setVisible(elimina);
-    Cmdv[cmdAnnulla].setVisible(annulla);
+    Cmdv[cmdvConferma].setVisible(conferma);
+    Cmdv[cmdvElimina].setVisible(elimina);
+    Cmdv[cmdvAnnulla].setVisible(annulla);
 }
 
 void ManutenzioneRecord::Scorrimento(bool visibili)
 {
-    Muoviti[muoviAvanti].setVisible(visibili);
-    Muoviti[muoviIndietro].setVisible(visibili);
+    Muoviti[muovitiAvanti].setVisible(visibili);
+    Muoviti[muovitiIndietro].setVisible(visibili);
 }
 
 void ManutenzioneRecord::AggiornaTotale()
@@ -510,7 +510,7 @@ void ManutenzioneRecord::Muoviti_Click(int i)
         return;
     bool trovato = false;
     try {
-        rs_->seek(i == muoviAvanti ? QStringLiteral(">") : QStringLiteral("<"), Cod1.Text());
+        rs_->seek(i == muovitiAvanti ? QStringLiteral(">") : QStringLiteral("<"), Cod1.Text());
         trovato = !rs_->noMatch();
     } catch (const dao::Error&) {
     }
@@ -521,13 +521,13 @@ void ManutenzioneRecord::Muoviti_Click(int i)
 void ManutenzioneRecord::Cmdv_Click(int i)
 {
     switch (i) {
-    case cmdUscita:
+    case cmdvUscita:
         comandoPremuto_ = true;
         Unload();
         return;
-    case cmdConferma: Conferma(); return;
-    case cmdElimina: Elimina(); return;
-    case cmdAnnulla:
+    case cmdvConferma: Conferma(); return;
+    case cmdvElimina: Elimina(); return;
+    case cmdvAnnulla:
         Cod1.setText(shared::avvio.Spazio);
         FineComando();
         return;

@@ -41,8 +41,8 @@ private:
 };
 
 // The numbers of the commands and browse buttons.
-enum ComandoManutenzione : int { cmdUscita = 0, cmdConferma = 1, cmdElimina = 2, cmdAnnulla = 3 };
-enum MuovitiManutenzione : int { muoviAvanti = 0, muoviIndietro = 1 };
+enum ComandoManutenzione : int { cmdvUscita = 0, cmdvConferma = 1, cmdvElimina = 2, cmdvAnnulla = 3 };
+enum MuovitiManutenzione : int { muovitiAvanti = 0, muovitiIndietro = 1 };
 
 class ManutenzioneRecord : public forms::Form {
 public:

@@ -68,7 +68,7 @@ TEST(Collegamenti, IlMenuApreLeFinestreDiManutenzione)
     auto esci = [&](parties::ManutenzioneRecord& w) {
         aperte << w.Name() + QLatin1Char('|') + w.Caption() + QLatin1Char('|') + w.Cod1.Text();
         EXPECT_TRUE(w.isShownModal()) << w.Name().toStdString();
-        forms::test::click(w.Cmdv[parties::cmdUscita]);
+        forms::test::click(w.Cmdv[parties::cmdvUscita]);
     };
     forms::test::ModalWindow<parties::AggFiliali> filiali("AggFiliali", esci);
     forms::test::ModalWindow<parties::AggOperatori> operatori("AggOperatori", esci);

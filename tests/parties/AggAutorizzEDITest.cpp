@@ -130,7 +130,7 @@ TEST_F(Autorizzazioni, NewAuthorisationWrittenAndShownBack)
     f.Btxt[cMeseT + 2].setText(QStringLiteral("F1"));
     f.Btxt[kMeseR + 2].setText(QStringLiteral("5"));
     EXPECT_TRUE(risposte.shown().size() == 1u) << Messaggi().join(" / ").toStdString();
-    Clic(f.Cmdv[cmdConferma]);
+    Clic(f.Cmdv[cmdvConferma]);
     EXPECT_TRUE(risposte.shown().size() == 1u) << Messaggi().join(" / ").toStdString();
 
     const QVariantMap r = Autorizzazione(QStringLiteral("C03"));
@@ -196,7 +196,7 @@ TEST_F(Autorizzazioni, StoredValuesShownAndKeptBySaveWithoutChanges)
     EXPECT_TESTO(f.Btxt[kMeseI + 2].Text(), "F1");
 
     // Saved with nothing changed: the stored days stay as they were.
-    Clic(f.Cmdv[cmdConferma]);
+    Clic(f.Cmdv[cmdvConferma]);
     EXPECT_TRUE(risposte.shown().empty()) << Messaggi().join(" / ").toStdString();
     QVariantMap r = Autorizzazione(QStringLiteral("D04"));
     EXPECT_EQ(r["DskDataT"].toInt(), 41271);
@@ -208,7 +208,7 @@ TEST_F(Autorizzazioni, StoredValuesShownAndKeptBySaveWithoutChanges)
     // A changed day is that day of the current year.
     Codice(f, QStringLiteral("D04"));
     f.Btxt[cMeseT + 1].setText(QStringLiteral("27"));
-    Clic(f.Cmdv[cmdConferma]);
+    Clic(f.Cmdv[cmdvConferma]);
     r = Autorizzazione(QStringLiteral("D04"));
     EXPECT_EQ(r["DskDataT"].toInt(), GiornoDaCaselle("27", "12", "2013"));
     EXPECT_EQ(r["DskDataR"].toInt(), 0);
@@ -326,7 +326,7 @@ TEST_F(Autorizzazioni, RowHeldByAnotherProgram)
     Apri(f);
     Codice(f, QStringLiteral("A01"));
     f.Btxt[cDescrizioneEdi].setText(QStringLiteral("NON SCRITTA"));
-    Clic(f.Cmdv[cmdConferma]);
+    Clic(f.Cmdv[cmdvConferma]);
     ASSERT_EQ(risposte.shown().size(), 1u) << Messaggi().join(" / ").toStdString();
     EXPECT_TESTO(risposte.last().title, "SARVEL: ERRORE EDIT");
     EXPECT_TRUE(risposte.last().text.startsWith(QStringLiteral("ERRORE EDIT\nAUTORIZZAZIONE EDI\nErrore:  3260 - ")))
@@ -339,7 +339,7 @@ TEST_F(Autorizzazioni, RowHeldByAnotherProgram)
     risposte.clear();
     Codice(f, QStringLiteral("A01"));
     risposte.push(forms::vbYes);
-    Clic(f.Cmdv[cmdElimina]);
+    Clic(f.Cmdv[cmdvElimina]);
     ASSERT_EQ(risposte.shown().size(), 2u) << Messaggi().join(" / ").toStdString();
     EXPECT_TESTO(risposte.shown().front().title, "SARVEL - ELIMINAZIONE0");
     EXPECT_TESTO(risposte.shown().front().text, "CONFERMI LA CANCELLAZIONE DELL'AUTORIZZAZIONE");
