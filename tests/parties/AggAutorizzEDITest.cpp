@@ -5,6 +5,7 @@
 
 #include "parties/AggAutorizzEDI.h"
 #include "shared/servizi/Orologio.h"
+#include "shared/servizi/Separatore.h"
 
 using namespace aiutoManutenzione;
 using namespace parties;
@@ -59,13 +60,18 @@ TEST(ControlliAutorizzazioni, ChecksDatesAndProgressivesWithoutAWindow)
         {cRifImport, "42", 0, "42"},
         {cDescrizioneEdi, "", 0, ""},
     };
-    for (const auto& c : casi) {
-        TestiEdi testi;
-        testi.imposta(c.casella, c.testo);
-        const auto esito = ControllaCasellaEdi(c.casella, testi);
-        EXPECT_EQ(esito.errore, c.errore) << c.testo.toStdString();
-        EXPECT_TESTO(esito.dettaglio, c.dettaglio);
+    // The references are whole numbers under either decimal separator.
+    for (const char* separatore : {",", "."}) {
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        for (const auto& c : casi) {
+            TestiEdi testi;
+            testi.imposta(c.casella, c.testo);
+            const auto esito = ControllaCasellaEdi(c.casella, testi);
+            EXPECT_EQ(esito.errore, c.errore) << c.testo.toStdString() << separatore;
+            EXPECT_TESTO(esito.dettaglio, c.dettaglio);
+        }
     }
+    shared::ImpostaSeparatoreDecimale(QString());
     EXPECT_EQ(GiornoDaCaselle("27", "08", "2013"), 41513);
     EXPECT_EQ(GiornoDaCaselle(" 5", "3 ", "13"), 41338);
     EXPECT_EQ(GiornoDaCaselle("31", "02", "2012"), 0);
