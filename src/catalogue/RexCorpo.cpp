@@ -2,6 +2,7 @@
 
 #include "catalogue/RexPiede.h"
 #include "model/Modello.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 #include "shared/finestre/Palette.h"
@@ -187,7 +188,7 @@ void RexCorpo::Form_Load()
     StatusBar1.setPanelText(1, QString());
 
     auto& tab = model::tabelleModello;
-    model::ApriTabArticoli();
+    shared::ApriConRiprova(model::ApriTabArticoli);
     if (tab.TabArticoliAperta) {
         tab.RsArticoli->seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, 1});
         if (!tab.RsArticoli->noMatch()) {

@@ -2,6 +2,7 @@
 
 #include "catalogue/RexCorpo.h"
 #include "model/Modello.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/programma.h"
 #include "shared/finestre/Palette.h"
 
@@ -190,7 +191,7 @@ void RexPiede::Form_Load()
     StatusBar1.setPanelText(1, QString());
 
     auto& tab = model::tabelleModello;
-    model::ApriTabPiede();
+    shared::ApriConRiprova(model::ApriTabPiede);
     if (tab.TabPiedeAperta) {
         tab.RsPiede->seek(QStringLiteral("="), model::modello.ChiaveModello);
         if (!tab.RsPiede->noMatch()) {

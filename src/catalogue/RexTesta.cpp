@@ -3,6 +3,7 @@
 #include "catalogue/RexCorpo.h"
 #include "catalogue/RexPiede.h"
 #include "model/Modello.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 #include "shared/finestre/Palette.h"
@@ -452,13 +453,13 @@ void RexTesta::Form_Load()
 
     auto& tab = model::tabelleModello;
     const qint32 chiave = model::modello.ChiaveModello;
-    model::ApriTabTestata();
+    shared::ApriConRiprova(model::ApriTabTestata);
     if (tab.TabTestataAperta) {
         tab.RsTestata->seek(QStringLiteral("="), chiave);
         if (!tab.RsTestata->noMatch()) {
-            model::LeggiTestata();
+            shared::MostraErrore(model::LeggiTestata());
             bool piedeTrovato = false;
-            model::ApriTabPiede();
+            shared::ApriConRiprova(model::ApriTabPiede);
             if (tab.TabPiedeAperta) {
                 tab.RsPiede->seek(QStringLiteral("="), chiave);
                 if (!tab.RsPiede->noMatch()) {

@@ -5,6 +5,7 @@
 
 #include "model/Modello.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -392,7 +393,7 @@ void Startup::AggiornaBasi()
     const qint32 distinta = NumeroModello(v.DicDistinta);
     if (bolla <= 0 && distinta <= 0)
         return;
-    model::ApriTabTestata();
+    shared::ApriConRiprova(model::ApriTabTestata);
     auto& t = model::tabelleModello;
     if (!t.TabTestataAperta || !t.RsTestata)
         return;

@@ -18,6 +18,7 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/programma.h"
 
 namespace details {
@@ -365,7 +366,7 @@ void frmSicur::Conferma()
     }
     if (errore == 0) {
         MemorizzaSicurezza();
-        model::ScriviSicurezza();
+        shared::MostraErrore(model::ScriviSicurezza());
         shared::messaggi.RispostaMsgBox = shared::EseguiUpdate(rs, contesto);
     }
     Unload();
