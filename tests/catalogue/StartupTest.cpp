@@ -435,7 +435,7 @@ TEST_F(FinestraPrincipale, BoxChecksShowTheirMessageOnceAndKeepTheFocus)
         EXPECT_EQ(r.last().buttons, forms::vbOKOnly);
         EXPECT_EQ(r.last().title, QStringLiteral("SarvelEx")); // no title of its own: the program's name
         EXPECT_TRUE(s->Txt[c.box].hasFocus()) << c.box;
-        EXPECT_EQ(s->CampoCorrente, c.box);
+        EXPECT_EQ(s->CampoCorrente(), c.box);
         if (c.box == 5) {
             EXPECT_EQ(s->lbAutor.Caption(), QStringLiteral("# #"));
         }
