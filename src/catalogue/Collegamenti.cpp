@@ -8,6 +8,7 @@
 #include "parties/Cercacli.h"
 #include "parties/InsClie.h"
 #include "parties/Soggetti.h"
+#include "printing/PrintBol.h"
 #include "shared/servizi/programma.h"
 
 namespace catalogue {
@@ -26,10 +27,10 @@ void CollegaFinestre()
         return shared::messaggi.NumeroErrore == 0;
     };
     e.sigilli = [] { details::MostraSigilli(); };
+    e.stampa = [] { printing::MostraStampaBolla(); };
     // Windows not built yet: the command that opens them does nothing else.
     e.cercaFido.senzaFinestra();
     e.uffici.senzaFinestra();
-    e.stampa.senzaFinestra();
     e.GesCambi.senzaFinestra();
     e.AggColli.senzaFinestra();
     e.AggUffici.senzaFinestra();
