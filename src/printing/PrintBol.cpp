@@ -282,6 +282,14 @@ void PrintBol::Command1_Click(int i)
 
 void MostraStampaBolla()
 {
+    // The header row as stored, with its catalogue entry: the EDI user, the documents folder and
+    // the document code are this declaration's also when the header window has just created it.
+    try {
+        if (model::tabelleModello.RsTestata)
+            model::LeggiTestata();
+    } catch (const dao::Error&) {
+        // no row in hand: the values the caller set stay
+    }
     {
         PrintBol finestra(model::modello);
         finestra.Show(forms::vbModal);
