@@ -12,9 +12,9 @@ namespace printing {
 namespace {
 
 using model::RecordArticolo;
-using V = ValoriArticolo;
+using VA = ValoriArticolo;
 
-bool Vuoto(const QString& testo) { return shared::TrimSpazi(testo).isEmpty(); }
+bool SenzaTesto(const QString& testo) { return shared::TrimSpazi(testo).isEmpty(); }
 
 const DescrizioneArticolo kDescrizioni[] = {
     {1, [](const RecordArticolo& a) -> const QString& { return a.Bol31Descrizione1.str(); }, 39, 1},
@@ -32,23 +32,23 @@ const DescrizioneArticolo kDescrizioni[] = {
     {13, [](const RecordArticolo& a) -> const QString& { return a.Bol44Descrizione5.str(); }, 43, 14},
 };
 
-const CampoRiga<V> kCampi[] = {
-    {1, 40, 3, [](const V& v) { return v.numero; }},
-    {1, 46, 8, [](const V& v) { return v.a.Bol33Taric8.str(); }},
-    {1, 55, 2, [](const V& v) { return v.a.Bol33Taric2.str(); }},
-    {1, 58, 4, [](const V& v) { return v.a.Bol33Addizionale1.str(); }},
-    {1, 63, 4, [](const V& v) { return v.a.Bol33Addizionale2.str(); }},
-    {3, 47, 3, [](const V& v) { return v.a.Bol34POrigineA.str(); }},
-    {3, 52, 2, [](const V& v) { return v.a.Bol34POrigineB.str(); }},
-    {3, 55, 11, [](const V& v) { return v.a.Bol35Lordo.str(); }},
-    {5, 46, 4, [](const V& v) { return v.a.Bol37Regime.str(); }},
-    {5, 52, 3, [](const V& v) { return v.a.Bol37RegimeSpeciale.str(); }},
-    {5, 57, 11, [](const V& v) { return v.a.Bol38Netto.str(); }},
-    {5, 69, 5, [](const V& v) { return v.a.Bol39Contingenti.str(); }},
-    {7, 46, 35, [](const V& v) { return v.a.Bol40PrecAllibramento.str(); }},
-    {9, 46, 12, [](const V& v) { return v.a.Bol41SecondaUnita.str(); }},
-    {11, 59, 3, [](const V& v) { return v.a.BolCoDiceMS.str(); }},
-    {13, 58, 14, [](const V& v) { return v.a.Bol46ValoreStatisticoTesto.str(); }},
+const CampoRiga<VA> kCampi[] = {
+    {1, 40, 3, [](const VA& v) { return v.numero; }},
+    {1, 46, 8, [](const VA& v) { return v.a.Bol33Taric8.str(); }},
+    {1, 55, 2, [](const VA& v) { return v.a.Bol33Taric2.str(); }},
+    {1, 58, 4, [](const VA& v) { return v.a.Bol33Addizionale1.str(); }},
+    {1, 63, 4, [](const VA& v) { return v.a.Bol33Addizionale2.str(); }},
+    {3, 47, 3, [](const VA& v) { return v.a.Bol34POrigineA.str(); }},
+    {3, 52, 2, [](const VA& v) { return v.a.Bol34POrigineB.str(); }},
+    {3, 55, 11, [](const VA& v) { return v.a.Bol35Lordo.str(); }},
+    {5, 46, 4, [](const VA& v) { return v.a.Bol37Regime.str(); }},
+    {5, 52, 3, [](const VA& v) { return v.a.Bol37RegimeSpeciale.str(); }},
+    {5, 57, 11, [](const VA& v) { return v.a.Bol38Netto.str(); }},
+    {5, 69, 5, [](const VA& v) { return v.a.Bol39Contingenti.str(); }},
+    {7, 46, 35, [](const VA& v) { return v.a.Bol40PrecAllibramento.str(); }},
+    {9, 46, 12, [](const VA& v) { return v.a.Bol41SecondaUnita.str(); }},
+    {11, 59, 3, [](const VA& v) { return v.a.BolCoDiceMS.str(); }},
+    {13, 58, 14, [](const VA& v) { return v.a.Bol46ValoreStatisticoTesto.str(); }},
 };
 
 } // namespace
@@ -61,7 +61,7 @@ RigaArticolo ComponiRigaArticolo(int riga, const ValoriArticolo& v)
     const DescrizioneArticolo& d = kDescrizioni[riga - 1];
     const QString& testo = d.testo(v.a);
     std::vector<Pezzo> altri;
-    for (const CampoRiga<V>& c : kCampi)
+    for (const CampoRiga<VA>& c : kCampi)
         if (c.riga == riga)
             altri.push_back({c.colonna, c.larghezza, c.valore(v)});
 
@@ -88,10 +88,10 @@ RigaArticolo ComponiRigaArticolo(int riga, const ValoriArticolo& v)
 
 QString TestoCointestatari(const model::RecordTestata& t)
 {
-    if (Vuoto(t.BolCFPI1))
+    if (SenzaTesto(t.BolCFPI1))
         return QString();
     QString testo = QStringLiteral("CF=") + t.BolCFPI1;
-    if (!Vuoto(t.BolCFPI2))
+    if (!SenzaTesto(t.BolCFPI2))
         testo += QLatin1Char('-') + t.BolCFPI2;
     if (t.BolCFFatt > 0)
         testo += QLatin1Char('-') + TestoNumero(t.BolCFFatt);
@@ -115,7 +115,7 @@ void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, in
         tributi.Bol47TotaleImporto = shared::AllineaDestra(shared::VirgolaPunto(tributi.Bol47TotaleImporto.str()), 11);
 
     // The header's document on article 1; a request line elsewhere is not printed.
-    const bool documento = !Vuoto(t.BolDocCod);
+    const bool documento = !SenzaTesto(t.BolDocCod);
     if (documento && articolo == 1) {
         a.Bol44Descrizione5 = shared::TrimSpazi(t.BolDocDes1) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes2) +
                               QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes3) + QLatin1Char(' ') +
@@ -129,7 +129,7 @@ void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, in
     model::Testo<73>* brevi[] = {&a.Bol44Descrizione1, &a.Bol44Descrizione4, &a.Bol44Descrizione5};
     model::Testo<93>* lunghe[] = {&a.Bol44Descrizione2, &a.Bol44Descrizione3};
     if (articolo == 1 && !cointestatari.isEmpty()) {
-        const auto libera = [](const QString& s) { return Vuoto(s) || s.startsWith(QLatin1String("CF=")); };
+        const auto libera = [](const QString& s) { return SenzaTesto(s) || s.startsWith(QLatin1String("CF=")); };
         // The first free line in box order; else line 5, or 4 beside the document line.
         if (libera(a.Bol44Descrizione1))
             a.Bol44Descrizione1 = cointestatari;

@@ -18,12 +18,12 @@ namespace printing {
 
 namespace {
 
-using V = ValoriComplementare;
+using VC = ValoriComplementare;
 
-#define T_(campo) [](const V& v) -> QString { return v.t.campo.str(); }
+#define T_(campo) [](const VC& v) -> QString { return v.t.campo.str(); }
 
-const CampoRiga<V> kTestata[] = {
-    {1, 1, 6, [](const V& v) { return QStringLiteral("( ") + QString::number(v.chiave) + QLatin1Char(')'); }},
+const CampoRiga<VC> kTestataComplementare[] = {
+    {1, 1, 6, [](const VC& v) { return QStringLiteral("( ") + QString::number(v.chiave) + QLatin1Char(')'); }},
     {1, 59, 6, T_(BolSezioneDoganale)},
     {2, 49, 23, T_(BolADescrizione1)},
     {3, 18, 16, T_(Bol02SpeditorePiva)},
@@ -84,7 +84,7 @@ void TimbroComplementare(model::RecordTestata& t, model::RecordPiede& p, const Q
 
 } // namespace
 
-std::span<const CampoRiga<ValoriComplementare>> CampiTestataComplementare() { return kTestata; }
+std::span<const CampoRiga<ValoriComplementare>> CampiTestataComplementare() { return kTestataComplementare; }
 
 int NumeroFogli(int articoli) { return articoli > 0 ? (articoli + 1) / 3 : 0; }
 

@@ -22,9 +22,9 @@ namespace printing {
 
 namespace {
 
-using V = ValoriBase;
+using VB = ValoriBase;
 
-bool Vuoto(const QString& testo) { return shared::TrimSpazi(testo).isEmpty(); }
+bool Bianco(const QString& testo) { return shared::TrimSpazi(testo).isEmpty(); }
 
 // A text that is a number rounding to 0 as a whole number.
 bool ZeroIntero(const QString& testo)
@@ -35,22 +35,22 @@ bool ZeroIntero(const QString& testo)
 
 // Duty line k of article 1: code, base, rate and amount side by side, a blank and the payment.
 template <int K>
-constexpr CampoRiga<V> kTributo[] = {
-    {K + 1, 1, 3, [](const V& v) { return v.tr.Bol47Tributo[K].str(); }},
-    {K + 1, 4, 10, [](const V& v) { return shared::VirgolaPunto(v.tr.Bol47Imponibile[K].str()); }},
-    {K + 1, 14, 10, [](const V& v) { return shared::VirgolaPunto(v.tr.Bol47Aliquota[K].str()); }},
-    {K + 1, 24, 10, [](const V& v) { return shared::VirgolaPunto(v.tr.Bol47Importo[K].str()); }},
-    {K + 1, 35, 1, [](const V& v) { return v.tr.Bol47Pagamento[K].str(); }},
+constexpr CampoRiga<VB> kTributo[] = {
+    {K + 1, 1, 3, [](const VB& v) { return v.tr.Bol47Tributo[K].str(); }},
+    {K + 1, 4, 10, [](const VB& v) { return shared::VirgolaPunto(v.tr.Bol47Imponibile[K].str()); }},
+    {K + 1, 14, 10, [](const VB& v) { return shared::VirgolaPunto(v.tr.Bol47Aliquota[K].str()); }},
+    {K + 1, 24, 10, [](const VB& v) { return shared::VirgolaPunto(v.tr.Bol47Importo[K].str()); }},
+    {K + 1, 35, 1, [](const VB& v) { return v.tr.Bol47Pagamento[K].str(); }},
 };
 
-#define T_(campo) [](const V& v) -> QString { return v.t.campo.str(); }
-#define P_(campo) [](const V& v) -> QString { return v.p.campo.str(); }
+#define T_(campo) [](const VB& v) -> QString { return v.t.campo.str(); }
+#define P_(campo) [](const VB& v) -> QString { return v.p.campo.str(); }
 
-const CampoRiga<V> kTestata[] = {
+const CampoRiga<VB> kTestataBase[] = {
     {1, 1, 45, T_(BolNostre)},
     {1, 66, 6, T_(BolSezioneDoganale)},
     {2, 49, 23, T_(BolADescrizione1)},
-    {3, 18, 16, [](const V& v) { return v.PivaEsportatore; }},
+    {3, 18, 16, [](const VB& v) { return v.PivaEsportatore; }},
     {3, 49, 23, T_(BolADescrizione2)},
     {4, 1, 35, T_(Bol02Speditore1)},
     {4, 37, 3, T_(Bol01Formulario)},
@@ -81,8 +81,8 @@ const CampoRiga<V> kTestata[] = {
     {14, 44, 3, T_(Bol11PTransazione)},
     {14, 50, 15, T_(Bol12ElementiValore)},
     {14, 66, 6, T_(Bol13PAC)},
-    {15, 18, 16, [](const V& v) { return v.PivaDichiarante; }},
-    {16, 1, 1, [](const V& v) { return QString::number(v.t.Bol14DichiaranteTRap); }},
+    {15, 18, 16, [](const VB& v) { return v.PivaDichiarante; }},
+    {16, 1, 1, [](const VB& v) { return QString::number(v.t.Bol14DichiaranteTRap); }},
     {16, 3, 33, T_(Bol14Dichiarante1)},
     {16, 37, 17, T_(Bol15PSpedizione)},
     {16, 56, 3, T_(Bol15CasellaA)},
@@ -101,11 +101,11 @@ const CampoRiga<V> kTestata[] = {
     {20, 71, 2, T_(Bol20ResaStato)},
     {22, 1, 31, T_(Bol21MezzoFrontiera)},
     {22, 33, 3, T_(Bol21Nazione)},
-    {22, 37, 3, [](const V& v) { return v.Moneta; }},
+    {22, 37, 3, [](const VB& v) { return v.Moneta; }},
     {22, 41, 13, T_(Bol22ImportoFatturato)},
     {22, 55, 8, T_(Bol23Cambio)},
-    {22, 64, 1, [](const V& v) { return v.t.Bol24Transazione.str().left(1); }},
-    {22, 66, 1, [](const V& v) { return v.t.Bol24Transazione.str().mid(1, 1); }},
+    {22, 64, 1, [](const VB& v) { return v.t.Bol24Transazione.str().left(1); }},
+    {22, 66, 1, [](const VB& v) { return v.t.Bol24Transazione.str().mid(1, 1); }},
     {24, 2, 1, T_(Bol25TrasportoFrontiera)},
     {24, 11, 1, T_(Bol26TrasportoInterno)},
     {24, 19, 17, T_(Bol27LuogoCarico)},
@@ -117,11 +117,11 @@ const CampoRiga<V> kTestata[] = {
 };
 
 // Box B line k: its first 35 characters at 37-71.
-#define B_(riga, campo) {riga, 37, 35, [](const V& v) -> QString { return v.p.campo.str().left(35); }}
+#define B_(riga, campo) {riga, 37, 35, [](const VB& v) -> QString { return v.p.campo.str().left(35); }}
 
-const CampoRiga<V> kPiede[] = {
-    {2, 39, 6, [](const V& v) { return v.Conto; }},
-    {2, 46, 1, [](const V& v) { return v.Controllo; }},
+const CampoRiga<VB> kPiedeBase[] = {
+    {2, 39, 6, [](const VB& v) { return v.Conto; }},
+    {2, 46, 1, [](const VB& v) { return v.Controllo; }},
     {2, 60, 16, P_(Bol49Magazzino)},
     B_(4, BolBDescrizione1),
     B_(5, BolBDescrizione2),
@@ -129,8 +129,8 @@ const CampoRiga<V> kPiede[] = {
     B_(7, BolBDescrizione4),
     B_(8, BolBDescrizione5),
     B_(9, BolBDescrizione6),
-    {10, 23, 11, [](const V& v) { return shared::VirgolaPunto(v.tr.Bol47TotaleImporto.str()); }},
-    {10, 35, 1, [](const V& v) { return v.tr.Bol47TotalePagamento.str(); }},
+    {10, 23, 11, [](const VB& v) { return shared::VirgolaPunto(v.tr.Bol47TotaleImporto.str()); }},
+    {10, 35, 1, [](const VB& v) { return v.tr.Bol47TotalePagamento.str(); }},
     B_(10, BolBDescrizione7),
     {11, 18, 16, P_(Bol50ObbligatoPiva)},
     {12, 1, 30, P_(Bol50Descrizione1)},
@@ -158,13 +158,13 @@ const CampoRiga<V> kPiede[] = {
     {21, 53, 18, P_(Bol54Luogo)},
     {22, 1, 28, P_(BolDRisultato)},
     {22, 31, 15, P_(BolDTimbro1)},
-    {22, 52, 10, [](const V& v) { return v.DataStampa; }},
+    {22, 52, 10, [](const VB& v) { return v.DataStampa; }},
     {23, 7, 24, P_(BolDPiombi)},
     {23, 31, 15, P_(BolDTimbro2)},
     {24, 1, 30, P_(BolDMarche)},
     {24, 31, 15, P_(BolDTimbro3)},
     {24, 47, 25, P_(Bol54Firma1)},
-    {25, 7, 8, [](const V& v) { return v.DataLimite; }},
+    {25, 7, 8, [](const VB& v) { return v.DataLimite; }},
     {25, 31, 15, P_(BolDTimbro4)},
     {25, 47, 25, P_(Bol54Firma2)},
     {26, 1, 30, P_(BolDFirma1)},
@@ -175,7 +175,7 @@ const CampoRiga<V> kPiede[] = {
     {27, 47, 25, P_(Bol54Firma4)},
     {28, 1, 30, P_(BolDFirma3)},
     {28, 31, 15, P_(BolDTimbro7)},
-    {28, 46, 0, [](const V& v) { return QStringLiteral(" ( ") + QString::number(v.chiave) + QLatin1Char(')'); }},
+    {28, 46, 0, [](const VB& v) { return QStringLiteral(" ( ") + QString::number(v.chiave) + QLatin1Char(')'); }},
 };
 
 #undef T_
@@ -183,11 +183,11 @@ const CampoRiga<V> kPiede[] = {
 #undef B_
 
 // The duty lines and the footer fields, in one table.
-const std::vector<CampoRiga<V>>& TabellaPiede()
+const std::vector<CampoRiga<VB>>& TabellaPiede()
 {
-    static const std::vector<CampoRiga<V>> tabella = [] {
-        std::vector<CampoRiga<V>> t;
-        const auto aggiungi = [&t](std::span<const CampoRiga<V>> s) { t.insert(t.end(), s.begin(), s.end()); };
+    static const std::vector<CampoRiga<VB>> tabella = [] {
+        std::vector<CampoRiga<VB>> t;
+        const auto aggiungi = [&t](std::span<const CampoRiga<VB>> s) { t.insert(t.end(), s.begin(), s.end()); };
         aggiungi(kTributo<1>);
         aggiungi(kTributo<2>);
         aggiungi(kTributo<3>);
@@ -196,7 +196,7 @@ const std::vector<CampoRiga<V>>& TabellaPiede()
         aggiungi(kTributo<6>);
         aggiungi(kTributo<7>);
         aggiungi(kTributo<8>);
-        aggiungi(kPiede);
+        aggiungi(kPiedeBase);
         return t;
     }();
     return tabella;
@@ -222,7 +222,7 @@ const model::Testo<60>* RigaB(const model::RecordPiede& p, int riga)
 
 } // namespace
 
-std::span<const CampoRiga<ValoriBase>> CampiTestataBase() { return kTestata; }
+std::span<const CampoRiga<ValoriBase>> CampiTestataBase() { return kTestataBase; }
 std::span<const CampoRiga<ValoriBase>> CampiPiedeBase() { return TabellaPiede(); }
 
 void CompilaDateBase(model::RecordTestata& t, model::RecordPiede& p, const QString& data)
@@ -325,7 +325,7 @@ QString NumeroConto(const QString& conto)
 {
     const QString cifre = conto.left(6);
     double n = 0;
-    if (Vuoto(cifre) || !shared::LeggiNumero(QVariant(cifre), n) || n != std::floor(n))
+    if (Bianco(cifre) || !shared::LeggiNumero(QVariant(cifre), n) || n != std::floor(n))
         return QString(6, QLatin1Char(' '));
     return shared::AllineaDestra(QString::number(qint64(n)), 6);
 }
@@ -347,7 +347,7 @@ void Riquadro50(const model::RecordTestata& t, model::RecordPiede& p)
 
 void FirmaD2(const model::RecordTestata& t, model::RecordPiede& p)
 {
-    if (!Vuoto(t.BolDocCod)) {
+    if (!Bianco(t.BolDocCod)) {
         const QString testo = QStringLiteral("RILASCIATO ") + shared::TrimSpazi(t.BolDocDes2) + QLatin1Char(' ') +
                               shared::TrimSpazi(t.BolDocDes3) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes4);
         p.BolDFirma2 = testo.left(30);
@@ -378,10 +378,10 @@ QString DataLimite(const QDate& data)
 QString SimboloMoneta(const QString& codice)
 {
     QString testo = shared::RTrimSpazi(codice);
-    if (Vuoto(testo))
+    if (Bianco(testo))
         return QString(3, QLatin1Char(' '));
     shared::CercaNazione(testo, 1);
-    if (Vuoto(shared::NazioneTrovata.CodiceISO))
+    if (Bianco(shared::NazioneTrovata.CodiceISO))
         return QString(3, QLatin1Char(' '));
     return model::Adatta(shared::NazioneTrovata.MonetaSigla, 3);
 }
