@@ -8,6 +8,7 @@
 //                              50 ms for the print files, 1 s for the PDF
 
 #include "bench_comune.h"
+#include "bench_ditta.h"
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
@@ -32,29 +33,8 @@ namespace {
 
 qint32 Dichiarazione(const QString& cartella)
 {
-    auto& a = shared::avvio;
-    a.PercorsoIni = cartella + shared::FileIni;
-    a.DittaCorrente = QStringLiteral("01");
-    a.CartellaDati = cartella;
-    a.CartellaAbbPrt = cartella;
-    a.PercorsoDogana = cartella + QStringLiteral("01/") + shared::FileDogana;
-    a.PercorsoTabdog = cartella + shared::FileTabdog;
-    dao::Workspace& ws = dao::defaultWorkspace();
-    a.DbDogana = ws.openDatabase(a.PercorsoDogana);
-    a.DbCompleto = ws.openDatabase(cartella + QStringLiteral("01/") + shared::FileCompleto);
-    a.DbTabdog = ws.openDatabase(a.PercorsoTabdog);
-    a.CodiceDichiarante = QStringLiteral("STANDARD");
-
-    model::ApriTabTestata();
-    model::ApriTabPiede();
-    model::modello.ChiaveModello = 0;
-    if (model::CreaModello() != 0) {
-        std::fprintf(stderr, "model not created\n");
-        std::exit(2);
-    }
-    const qint32 chiave = model::modello.ChiaveModello;
-    model::tabelleModello = {};
-    dao::Database& db = *a.DbDogana;
+    const qint32 chiave = banco::ApriDittaConModello(cartella);
+    dao::Database& db = *shared::avvio.DbDogana;
     db.execute(QStringLiteral("UPDATE Modellobase SET Bol05Articoli = 40, BolCumulativa = 'U', "
                               "Bol02Speditore1 = 'ROSSI SPA', Bol08Destinatario1 = 'DUPONT SARL' WHERE BolKey = ?"),
                {chiave});
