@@ -181,10 +181,12 @@ void PrintBol::Form_Load()
 
 void PrintBol::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    // No control box: a close from outside is USCITA.
+    // No control box: a close from outside leaves as USCITA does, printing nothing.
     if (UnloadMode == forms::vbFormControlMenu) {
-        Cancel = 1;
-        Command1_Click(cmdUscita);
+        stampaBolla.Rinumera = false;
+        shared::messaggi.NumeroErrore = 1;
+        shared::stampa.ModoStampa = QStringLiteral(" ");
+        fileCreati.percorsi.clear();
     }
 }
 

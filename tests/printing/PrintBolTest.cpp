@@ -157,6 +157,18 @@ TEST_F(Dialogo, DepartureTimeOfTheAdvanceNotice)
     EXPECT_TRUE(fileCreati.percorsi.isEmpty()); // the advance notice has no sheet
 }
 
+TEST_F(Dialogo, ClosedFromOutsideLeavesAsUscita)
+{
+    Apri([](PrintBol& w) {
+        w.Option1[1].setValue(true);
+        ft::closeByUser(w);
+        EXPECT_FALSE(w.Loaded());
+    });
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 1);
+    EXPECT_EQ(shared::stampa.ModoStampa, " ");
+    EXPECT_FALSE(QFileInfo::exists(Base()));
+}
+
 TEST(RegoleDialogo, TimeBoxes)
 {
     using T = CaselleOrario::Testi;
