@@ -39,14 +39,15 @@ qint32 Dichiarazione(const QString& cartella)
                               "Bol02Speditore1 = 'ROSSI SPA', Bol08Destinatario1 = 'DUPONT SARL' WHERE BolKey = ?"),
                {chiave});
     for (int n = 1; n <= 40; ++n) {
-        db.execute(QStringLiteral("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1, "
-                                  "Bol31Descrizione2, Bol33Taric8, Bol35Lordo, Bol38Netto, Bol46ValoreStatistico, "
-                                  "Bol44Descrizione1) VALUES (?, ?, ?, ?, '84713000', ?, ?, ?, 'N380 FATTURA 1')"),
-                   {chiave, n, banco::Nome(n, 6), QStringLiteral("~") + banco::Nome(n, 20), n * 10.5, n * 9.5,
-                    n * 100.25});
-        db.execute(QStringLiteral("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, "
-                                  "Bol47Importo1, Bol47Pagamento1, Bol47TotaleImporto) VALUES (?, ?, 'A00', ?, 'F', ?)"),
-                   {chiave, n, QString::number(n * 2.5), QString::number(n * 2.5)});
+        db.execute(
+            QStringLiteral("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1, "
+                           "Bol31Descrizione2, Bol33Taric8, Bol35Lordo, Bol38Netto, Bol46ValoreStatistico, "
+                           "Bol44Descrizione1) VALUES (?, ?, ?, ?, '84713000', ?, ?, ?, 'N380 FATTURA 1')"),
+            {chiave, n, banco::Nome(n, 6), QStringLiteral("~") + banco::Nome(n, 20), n * 10.5, n * 9.5, n * 100.25});
+        db.execute(
+            QStringLiteral("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, "
+                           "Bol47Importo1, Bol47Pagamento1, Bol47TotaleImporto) VALUES (?, ?, 'A00', ?, 'F', ?)"),
+            {chiave, n, QString::number(n * 2.5), QString::number(n * 2.5)});
     }
     return chiave;
 }
@@ -120,7 +121,8 @@ int main(int argc, char** argv)
     const double file = Mediana(Stampe(chiave, QStringLiteral("D"), giri));
     const double pdf = Mediana(Stampe(chiave, QStringLiteral("P"), std::max(3, giri / 3)));
     forms::setMsgBoxResponder(nullptr);
-    std::printf("| Print of 40 articles (base and 13 complementary sheets) | median ms | target ms |\n|---|---:|---:|\n");
+    std::printf(
+        "| Print of 40 articles (base and 13 complementary sheets) | median ms | target ms |\n|---|---:|---:|\n");
     std::printf("| Into print files (output D) | %.1f | 50 |\n", file);
     std::printf("| Into PDF (output P) | %.1f | 1000 |\n", pdf);
     return file < 50 && pdf < 1000 ? 0 : 1;

@@ -134,8 +134,8 @@ QString SlotRiepilogo(const SlotTributo& slot)
 QString RigaBloccoA(const model::RecordTributi& primo, const model::RecordTributi& secondo, int riga)
 {
     if (riga == 9)
-        return ComponiRiga(std::vector<Pezzo>{{1, 35, TotaleTributoArticolo(primo)},
-                                              {37, 35, TotaleTributoArticolo(secondo)}});
+        return ComponiRiga(
+            std::vector<Pezzo>{{1, 35, TotaleTributoArticolo(primo)}, {37, 35, TotaleTributoArticolo(secondo)}});
     return ComponiRiga(
         std::vector<Pezzo>{{1, 35, RigaTributoArticolo(primo, riga)}, {37, 35, RigaTributoArticolo(secondo, riga)}});
 }
@@ -149,8 +149,7 @@ QString RigaBloccoB(const model::RecordTributi& terzo, const model::RecordPiede&
                                               {51, 1, model::Adatta(slot[0].ModoPagamento, 1)},
                                               {53, 23, p.BolCDescrizione5.str()}});
     std::vector<Pezzo> pezzi{{1, 35, RigaTributoArticolo(terzo, riga)}, {37, 16, SlotRiepilogo(slot[riga - 1])}};
-    const model::Testo<23>* c[] = {&p.BolCDescrizione1, &p.BolCDescrizione2, &p.BolCDescrizione3,
-                                   &p.BolCDescrizione4};
+    const model::Testo<23>* c[] = {&p.BolCDescrizione1, &p.BolCDescrizione2, &p.BolCDescrizione3, &p.BolCDescrizione4};
     if (riga >= 5)
         pezzi.push_back({53, 23, c[riga - 5]->str()});
     return ComponiRiga(pezzi);

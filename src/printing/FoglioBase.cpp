@@ -117,7 +117,9 @@ const CampoRiga<VB> kTestataBase[] = {
 };
 
 // Box B line k: its first 35 characters at 37-71.
+// clang-format off
 #define B_(riga, campo) {riga, 37, 35, [](const VB& v) -> QString { return v.p.campo.str().left(35); }}
+// clang-format on
 
 const CampoRiga<VB> kPiedeBase[] = {
     {2, 39, 6, [](const VB& v) { return v.Conto; }},
@@ -248,8 +250,8 @@ QString PivaStampata(const QString& piva, bool zero)
     return model::Adatta(testo, 16);
 }
 
-void IndirizzoParte(model::Testo<35>& riga2, model::Testo<35>& riga3, model::Testo<35>& riga4,
-                    model::Testo<35>& riga5, const QString& via, const QString& cap, const QString& localita)
+void IndirizzoParte(model::Testo<35>& riga2, model::Testo<35>& riga3, model::Testo<35>& riga4, model::Testo<35>& riga5,
+                    const QString& via, const QString& cap, const QString& localita)
 {
     riga3 = via;
     riga4 = shared::TrimSpazi(cap) + QLatin1Char(' ') + model::Adatta(localita, 28);
@@ -398,9 +400,8 @@ void StampaModelloBase()
         return;
     ImpostaPagina(DocPagina, 6);
     if (modo == QLatin1String(" ")) {
-        shared::messaggi.RispostaMsgBox =
-            forms::MsgBox(QStringLiteral("Errore nel settaggio della stampante") + motore.ErroreImpostazione,
-                          forms::vbOKOnly);
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(
+            QStringLiteral("Errore nel settaggio della stampante") + motore.ErroreImpostazione, forms::vbOKOnly);
         return;
     }
     model::LeggiTestata();

@@ -51,8 +51,8 @@ void CompilaDateBase(model::RecordTestata& t, model::RecordPiede& p, const QStri
 QString PivaStampata(const QString& piva, bool zero);
 // Box 2 or 8 of a party without client code: street, postcode and town of the print addresses;
 // lines 3 and 4 move up when line 2 is blank.
-void IndirizzoParte(model::Testo<35>& riga2, model::Testo<35>& riga3, model::Testo<35>& riga4,
-                    model::Testo<35>& riga5, const QString& via, const QString& cap, const QString& localita);
+void IndirizzoParte(model::Testo<35>& riga2, model::Testo<35>& riga3, model::Testo<35>& riga4, model::Testo<35>& riga5,
+                    const QString& via, const QString& cap, const QString& localita);
 void IndirizziBase(model::RecordTestata& t, const model::RecordIndirizziStampa& ind);
 // The numbers of boxes 3, 4, 5, 6, 12, 22 and 23.
 void NumeriTestata(model::RecordTestata& t);

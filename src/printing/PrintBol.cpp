@@ -49,7 +49,8 @@ shared::EsitoCasella ControllaOrario(CasellaOrario casella, const CaselleOrario:
 
 QString TestoErroreOrario(int errore)
 {
-    return errore == cOra ? QStringLiteral("ORA PREVISTA PARTENZA ERRATA") : QStringLiteral("MINUTI PREVISTA PARTENZA ERRATI");
+    return errore == cOra ? QStringLiteral("ORA PREVISTA PARTENZA ERRATA")
+                          : QStringLiteral("MINUTI PREVISTA PARTENZA ERRATI");
 }
 
 std::optional<QString> OrarioDaCaselle(const CaselleOrario::Testi& testi)
@@ -81,7 +82,8 @@ PrintBol::PrintBol(model::Modello& modello)
 
     static const char* const opzioni[] = {"MODELLO BASE", "COMPLEMENTARI", "STAMPA UNICA", "STAMPA DOC", "PREAVVISO"};
     for (int i = 1; i <= 5; ++i) {
-        forms::OptionButton& o = Option1.add(i, {150, 180 + (i - 1) * 450, 2760, 375}, QString::fromLatin1(opzioni[i - 1]));
+        forms::OptionButton& o =
+            Option1.add(i, {150, 180 + (i - 1) * 450, 2760, 375}, QString::fromLatin1(opzioni[i - 1]));
         o.setFont(QStringLiteral("MS Sans Serif"), 9.75);
         o.setFontBold(true);
     }
@@ -95,7 +97,7 @@ PrintBol::PrintBol(model::Modello& modello)
         int indice;
         const char* testo;
     };
-    static const Pulsante pulsanti[] = {{cmdInvia, "&INVIA"},         {cmdStampa, "&STAMPA"},
+    static const Pulsante pulsanti[] = {{cmdInvia, "&INVIA"},           {cmdStampa, "&STAMPA"},
                                         {cmdVisualizza, "&VISUALIZZA"}, {cmdRistampa, "&RISTAMPA"},
                                         {cmdRinumera, "RI&NUMERA"},     {cmdUscita, "&USCITA"}};
     for (int r = 0; r < 6; ++r) {

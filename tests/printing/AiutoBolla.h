@@ -145,8 +145,8 @@ protected:
     }
 
     // Base sheet: line `n` of the header lines, of the article block (1 to 13) and below it.
-    static constexpr int kBlocco = 27;  // the empty row of the article block
-    static constexpr int kPiede = 40;   // the last line of the article block
+    static constexpr int kBlocco = 27; // the empty row of the article block
+    static constexpr int kPiede = 40;  // the last line of the article block
     static QString Testa(const QStringList& l, int n) { return l.value(n - 1); }
     static QString RigaArt(const QStringList& l, int n) { return l.value(kBlocco + n - 1); }
     static QString Sotto(const QStringList& l, int n) { return l.value(kPiede + n - 1); }

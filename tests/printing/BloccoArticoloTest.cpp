@@ -64,12 +64,12 @@ TEST(RegoleArticolo, CoHolderLine)
     struct Caso {
         const char* nome;
         int articolo;
-        int piene;          // box-44 lines filled, from line 1
+        int piene; // box-44 lines filled, from line 1
         bool documento;
         const char* cf1;
         const char* cf2;
         double fatt;
-        int rigaAttesa;     // the line holding the text, 0: none
+        int rigaAttesa; // the line holding the text, 0: none
     } casi[] = {
         {"first free line", 1, 2, false, "12345678903", "", 0, 3},
         {"all filled, no document", 1, 5, false, "12345678903", "", 0, 5},
@@ -89,7 +89,8 @@ TEST(RegoleArticolo, CoHolderLine)
         model::RecordArticolo a;
         model::RecordTributi tr;
         const QString pieno = QStringLiteral("TESTO");
-        model::Testo<73>* brevi[] = {&a.Bol44Descrizione1, nullptr, nullptr, &a.Bol44Descrizione4, &a.Bol44Descrizione5};
+        model::Testo<73>* brevi[] = {&a.Bol44Descrizione1, nullptr, nullptr, &a.Bol44Descrizione4,
+                                     &a.Bol44Descrizione5};
         for (int i = 1; i <= c.piene; ++i) {
             if (i == 2)
                 a.Bol44Descrizione2 = pieno;
@@ -102,8 +103,8 @@ TEST(RegoleArticolo, CoHolderLine)
         if (c.piene == 0)
             a.Bol44Descrizione2 = QStringLiteral("VECCHIO CF=1");
         PreparaArticolo(a, tr, c.articolo, t);
-        const QString righe[] = {a.Bol44Descrizione1, a.Bol44Descrizione2, a.Bol44Descrizione3,
-                                 a.Bol44Descrizione4, a.Bol44Descrizione5};
+        const QString righe[] = {a.Bol44Descrizione1, a.Bol44Descrizione2, a.Bol44Descrizione3, a.Bol44Descrizione4,
+                                 a.Bol44Descrizione5};
         for (int i = 1; i <= 5; ++i) {
             if (i == c.rigaAttesa)
                 EXPECT_EQ(righe[i - 1].trimmed(), "CF=12345678903") << c.nome;

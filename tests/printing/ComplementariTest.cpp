@@ -60,12 +60,24 @@ TEST(RegoleComplementari, SummarySlots)
 TEST_F(Complementari, TwoArticlesOneSheet)
 {
     Articoli(2);
-    Testata({{"BolCumulativa", "U"}, {"BolSezioneDoganale", "T12345"}, {"BolADescrizione1", "?" "?/?" "?/?" "???"}});
+    Testata({{"BolCumulativa", "U"},
+             {"BolSezioneDoganale", "T12345"},
+             {"BolADescrizione1", "?"
+                                  "?/?"
+                                  "?/?"
+                                  "???"}});
     Piede({{"BolCDescrizione1", "BOX C UNO"}, {"BolCDescrizione5", "BOX C CINQUE"}});
-    Tributi(1, {{"Bol47Tributo1", "A00"}, {"Bol47Importo1", "100"}, {"Bol47Pagamento1", "F"},
-                {"Bol47Tributo2", "B00"}, {"Bol47Importo2", "150.5"}, {"Bol47Pagamento2", "G"}});
-    Tributi(2, {{"Bol47Tributo1", "A00"}, {"Bol47Importo1", "50"}, {"Bol47Pagamento1", "F"},
-                {"Bol47TotaleImporto", "0"}, {"Bol47TotalePagamento", "F"}});
+    Tributi(1, {{"Bol47Tributo1", "A00"},
+                {"Bol47Importo1", "100"},
+                {"Bol47Pagamento1", "F"},
+                {"Bol47Tributo2", "B00"},
+                {"Bol47Importo2", "150.5"},
+                {"Bol47Pagamento2", "G"}});
+    Tributi(2, {{"Bol47Tributo1", "A00"},
+                {"Bol47Importo1", "50"},
+                {"Bol47Pagamento1", "F"},
+                {"Bol47TotaleImporto", "0"},
+                {"Bol47TotalePagamento", "F"}});
     shared::ImpostaSeparatoreDecimale(",");
     const QStringList l = StampaComplementari();
     shared::ImpostaSeparatoreDecimale(QString());
@@ -159,8 +171,11 @@ TEST_F(Complementari, RunWithoutSheetsClosesItsFile)
 TEST_F(Complementari, SimplifiedProcedureStampOnEverySheet)
 {
     Articoli(2);
-    Testata({{"BolCumulativa", "U"}, {"BolDFS", "S"}, {"BolRiqSemplificata", "T"},
-             {"BolSezioneDoganale", "T12345"}, {"BolADescrizione3", "ALTRO"}});
+    Testata({{"BolCumulativa", "U"},
+             {"BolDFS", "S"},
+             {"BolRiqSemplificata", "T"},
+             {"BolSezioneDoganale", "T12345"},
+             {"BolADescrizione3", "ALTRO"}});
     Piede({{"BolCDescrizione1", "BOX C UNO"}});
     const QStringList l = StampaComplementari();
     const QString ps = datiStampa.TestoPS;

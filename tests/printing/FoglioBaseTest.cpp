@@ -27,9 +27,12 @@ TEST(RegoleBase, VatNumbersAsPrinted)
         bool zero;
         const char* atteso;
     } casi[] = {
-        {"", true, "IT0"},          {"", false, "IT"},
-        {"01234567890", true, "IT01234567890"}, {"IT01234567890", true, "IT01234567890"},
-        {"123456789012", true, "123456789012"}, {"  FR123  ", true, "ITFR123"},
+        {"", true, "IT0"},
+        {"", false, "IT"},
+        {"01234567890", true, "IT01234567890"},
+        {"IT01234567890", true, "IT01234567890"},
+        {"123456789012", true, "123456789012"},
+        {"  FR123  ", true, "ITFR123"},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(PivaStampata(c.piva, c.zero), QString(c.atteso).leftJustified(16, ' ')) << c.piva;
@@ -181,7 +184,12 @@ TEST_F(Base, FooterBoxes)
 TEST_F(Base, NotATransitLeavesBox50BlankButItsPlace)
 {
     Testata({{"Bol01Transito", "X"}, {"BolDataLimite", QDate(1899, 12, 30)}});
-    Piede({{"Bol50Descrizione1", "OBBLIGATO"}, {"Bol50Luogo", "MILANO ?" "?/?" "?/?" "???"}, {"BolDPiombi", "2"}});
+    Piede({{"Bol50Descrizione1", "OBBLIGATO"},
+           {"Bol50Luogo", "MILANO ?"
+                          "?/?"
+                          "?/?"
+                          "???"},
+           {"BolDPiombi", "2"}});
     const QStringList l = StampaBase();
     EXPECT_EQ(Colonne(Sotto(l, 12), 1, 30).trimmed(), "");
     EXPECT_EQ(Colonne(Sotto(l, 16), 9, 45).trimmed(), "MILANO 05/03/2012");

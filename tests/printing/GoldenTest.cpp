@@ -24,7 +24,10 @@ protected:
         Testata({{"BolNostre", "RIF. CLIENTE 2012/118"},
                  {"BolSezioneDoganale", "T12345"},
                  {"BolADescrizione1", "MILANO 2"},
-                 {"BolADescrizione2", "?" "?/?" "?/?" "???"},
+                 {"BolADescrizione2", "?"
+                                      "?/?"
+                                      "?/?"
+                                      "???"},
                  {"Bol01Formulario", "EX"},
                  {"Bol01Dichiarazione", "A"},
                  {"Bol01Transito", ""},
@@ -76,19 +79,22 @@ protected:
                {"BolBDescrizione1", "PAGAMENTO DIFFERITO"},
                {"BolBDescrizione2", "~DATI DI PAGAMENTO IN FORMA COMPRESSA NEL RIQUADRO B"},
                {"BolCDescrizione1", "DOGANA DI MILANO 2"},
-               {"Bol50Luogo", "MILANO ?" "?/?" "?/?" "?"},
+               {"Bol50Luogo", "MILANO ?"
+                              "?/?"
+                              "?/?"
+                              "?"},
                {"Bol51Ufficio1", "FR006340"},
                {"Bol52Garanzia", "NON RICHIESTA"},
                {"Bol54Luogo", "MILANO"},
                {"Bol54Firma1", "MARIO BIANCHI"},
                {"BolDRisultato", "CONFORME"},
                {"BolDPiombi", "2"}});
-        const char* descrizioni[] = {"MACCHINE AUTOMATICHE PER L'ELABORAZIONE DELLE INFORMAZIONI",
-                                     "PARTI DI MACCHINE", "CAVI ELETTRICI", "MANUALI D'USO"};
+        const char* descrizioni[] = {"MACCHINE AUTOMATICHE PER L'ELABORAZIONE DELLE INFORMAZIONI", "PARTI DI MACCHINE",
+                                     "CAVI ELETTRICI", "MANUALI D'USO"};
         for (int i = 1; i <= 4; ++i) {
             Articolo(i, {{"Bol31Descrizione1", descrizioni[i - 1]},
-                         {"Bol31Descrizione2", i == 1 ? "~IMBALLAGGI IN LEGNO TRATTATI E MARCATI SECONDO LA NORMA ISPM 15"
-                                                      : ""},
+                         {"Bol31Descrizione2",
+                          i == 1 ? "~IMBALLAGGI IN LEGNO TRATTATI E MARCATI SECONDO LA NORMA ISPM 15" : ""},
                          {"Bol33Taric8", "84713000"},
                          {"Bol33Taric2", "00"},
                          {"Bol34POrigineA", "IT"},

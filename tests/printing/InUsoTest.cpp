@@ -111,8 +111,9 @@ TEST_F(InUso, PrintWritesOnlyTheRegisterNumberAndDate)
         if (dopo[i] != prima[i])
             cambiate << dopo[i].section('=', 0, 0);
     EXPECT_EQ(cambiate, QStringList{QStringLiteral("BolDataPS")});
-    EXPECT_EQ(Db().openSnapshot("SELECT BolDataPS FROM Modellobase WHERE BolKey = ?", {chiave})->field(0).value().toDate(),
-              QDate(2012, 3, 5));
+    EXPECT_EQ(
+        Db().openSnapshot("SELECT BolDataPS FROM Modellobase WHERE BolKey = ?", {chiave})->field(0).value().toDate(),
+        QDate(2012, 3, 5));
     // A reprint changes nothing.
     StampaBase(QStringLiteral("I"));
     EXPECT_EQ(RigaTestata(), dopo);

@@ -61,7 +61,8 @@ protected:
     // The base sheet's print file (no exporter code: a single 0 after the key's digits).
     QString Base() const
     {
-        return model::modello.CartellaDocumenti + QStringLiteral("EXB%1").arg(chiave % 10000, 4, 10, QLatin1Char('0')) + '0';
+        return model::modello.CartellaDocumenti + QStringLiteral("EXB%1").arg(chiave % 10000, 4, 10, QLatin1Char('0')) +
+               '0';
     }
 };
 
@@ -92,10 +93,12 @@ TEST_F(Dialogo, OneArticleNewModel)
 TEST_F(Dialogo, ProcessedModelWithEdiUser)
 {
     Articoli(2);
-    Testata({{"BolCumulativa", "U"}, {"BolDataAccettazione", QDate(2012, 3, 5)}, {"BolDocCod", "EUR1"}, {"BolDFS", "S"}});
+    Testata(
+        {{"BolCumulativa", "U"}, {"BolDataAccettazione", QDate(2012, 3, 5)}, {"BolDocCod", "EUR1"}, {"BolDFS", "S"}});
     Apri(
         [](PrintBol& w) {
-            EXPECT_EQ(w.Caption(), QStringLiteral("STAMPA BOLLA %1  del  05/03/2012").arg(model::modello.ChiaveModello));
+            EXPECT_EQ(w.Caption(),
+                      QStringLiteral("STAMPA BOLLA %1  del  05/03/2012").arg(model::modello.ChiaveModello));
             EXPECT_FALSE(w.Command1[cmdStampa].Visible());
             EXPECT_TRUE(w.Command1[cmdInvia].Visible());
             EXPECT_EQ(w.Command1[cmdInvia].Caption(), "RE&INVIA");
@@ -215,11 +218,12 @@ TEST_F(Dialogo, SendFileKeptOnlyWithAnEdiUser)
 {
     Articoli(2);
     Testata({{"BolCumulativa", "U"}});
-    Apri([](PrintBol& w) {
-        w.Option1[3].setValue(true);
-        ft::click(w.Command1[cmdInvia]);
-    },
-         true);
+    Apri(
+        [](PrintBol& w) {
+            w.Option1[3].setValue(true);
+            ft::click(w.Command1[cmdInvia]);
+        },
+        true);
     ASSERT_EQ(fileCreati.percorsi.size(), 2);
     for (const QString& f : fileCreati.percorsi)
         EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
