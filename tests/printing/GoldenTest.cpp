@@ -165,13 +165,7 @@ TEST_F(Golden, BaseSheetAsPdf)
     StampaBase(QStringLiteral("S"));
     const QString pdf = model::modello.CartellaDocumenti + QFileInfo(shared::stampa.FileStampa).fileName() + ".pdf";
     ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
-    const QString cartellaFoto = testsupport::buildDir() + QStringLiteral("/screenshots");
-    QDir().mkpath(cartellaFoto);
-    QProcess png;
-    png.start(QStringLiteral("pdftoppm"), {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf,
-                                           cartellaFoto + QStringLiteral("/StampaBase")});
-    EXPECT_TRUE(png.waitForFinished(30000));
-    EXPECT_TRUE(QFileInfo::exists(cartellaFoto + QStringLiteral("/StampaBase.png")));
+    aiutostampa::PaginaComeFoto(pdf, QStringLiteral("StampaBase"));
 }
 
 } // namespace
