@@ -12,6 +12,7 @@
 //                                 more than 8 KiB a cycle over the second half of the cycles
 
 #include "bench_comune.h"
+#include "bench_ditta.h"
 #include "editor/FexCorpo.h"
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
@@ -33,29 +34,8 @@ namespace {
 
 qint32 Modello(const QString& cartella)
 {
-    auto& a = shared::avvio;
-    a.PercorsoIni = cartella + shared::FileIni;
-    a.DittaCorrente = QStringLiteral("01");
-    a.CartellaDati = cartella;
-    a.CartellaAbbPrt = cartella;
-    a.PercorsoDogana = cartella + QStringLiteral("01/") + shared::FileDogana;
-    a.PercorsoTabdog = cartella + shared::FileTabdog;
-    dao::Workspace& ws = dao::defaultWorkspace();
-    a.DbDogana = ws.openDatabase(a.PercorsoDogana);
-    a.DbCompleto = ws.openDatabase(cartella + QStringLiteral("01/") + shared::FileCompleto);
-    a.DbTabdog = ws.openDatabase(a.PercorsoTabdog);
-    a.CodiceDichiarante = QStringLiteral("STANDARD");
-
-    model::ApriTabTestata();
-    model::ApriTabPiede();
-    model::modello.ChiaveModello = 0;
-    if (model::CreaModello() != 0) {
-        std::fprintf(stderr, "model not created\n");
-        std::exit(2);
-    }
-    const qint32 chiave = model::modello.ChiaveModello;
-    model::tabelleModello = {};
-    dao::Database& db = *a.DbDogana;
+    const qint32 chiave = banco::ApriDittaConModello(cartella);
+    dao::Database& db = *shared::avvio.DbDogana;
     db.execute(QStringLiteral("UPDATE Modellobase SET Bol05Articoli = '40' WHERE BolKey = ?"), {chiave});
     for (int n = 1; n <= 40; ++n) {
         db.execute(QStringLiteral("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1, "

@@ -7,7 +7,6 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/programma.h"
 #include "shared/servizi/Formato.h"
-#include "catalogue/Principale.h"
 #include "printing/Documenti.h"
 
 #include <QFileInfo>

@@ -11,6 +11,7 @@
 #include "parties/Cercacli.h"
 #include "parties/InsClie.h"
 #include "parties/Soggetti.h"
+#include "printing/PrintBol.h"
 #include "shared/servizi/programma.h"
 
 namespace catalogue {
@@ -32,10 +33,10 @@ void CollegaFinestre()
     e.AggAutorizzEDI = [] { parties::MostraAggAutorizzEDI(); };
     e.AggOperatori = [] { parties::MostraAggOperatori(); };
     e.AggFiliali = [] { parties::MostraAggFiliali(); };
+    e.stampa = [] { printing::MostraStampaBolla(); };
     // Windows not built yet: the command that opens them does nothing else.
     e.cercaFido.senzaFinestra();
     e.uffici.senzaFinestra();
-    e.stampa.senzaFinestra();
     e.GesCambi.senzaFinestra();
     e.AggColli.senzaFinestra();
     e.AggUffici.senzaFinestra();

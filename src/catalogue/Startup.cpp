@@ -1,6 +1,6 @@
 #include "catalogue/Startup.h"
 
-#include "catalogue/Principale.h"
+#include "shared/accesso/Posizione.h"
 #include "catalogue/RexTesta.h"
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
@@ -204,10 +204,10 @@ void Startup::Form_Load()
     ControlliSospesi = false;
     setKeyPreview(true);
 
-    principale.LarghezzaPrincipale = Width();
-    principale.AltezzaPrincipale = Height();
-    Move((forms::Screen::Width() - principale.LarghezzaPrincipale) / 3,
-         (forms::Screen::Height() - principale.AltezzaPrincipale) / 2);
+    shared::finestre.LarghezzaPrincipale = Width();
+    shared::finestre.AltezzaPrincipale = Height();
+    Move((forms::Screen::Width() - shared::finestre.LarghezzaPrincipale) / 3,
+         (forms::Screen::Height() - shared::finestre.AltezzaPrincipale) / 2);
     LarghezzaDettaglio = Pict2.Width() + 180;
     tasti_.imposta(1);
     cmbAWB.Clear();
@@ -238,11 +238,11 @@ void Startup::Form_Load()
 
 void Startup::ApplicaDimensioni()
 {
-    if (WindowState() != forms::vbNormal || principale.AltezzaPrincipale <= 0)
+    if (WindowState() != forms::vbNormal || shared::finestre.AltezzaPrincipale <= 0)
         return;
-    const int larghezza = PannelloAttivo == 2 ? LarghezzaDettaglio : principale.LarghezzaPrincipale;
-    if (Height() != principale.AltezzaPrincipale)
-        setHeight(principale.AltezzaPrincipale);
+    const int larghezza = PannelloAttivo == 2 ? LarghezzaDettaglio : shared::finestre.LarghezzaPrincipale;
+    if (Height() != shared::finestre.AltezzaPrincipale)
+        setHeight(shared::finestre.AltezzaPrincipale);
     if (Width() != larghezza)
         setWidth(larghezza);
 }

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -76,6 +77,14 @@ struct Invii {
 inline Invii invii;
 SARVEL_STATO(invii);
 
+// The print files the sheets of a print have created, in order; the print dialog deletes these
+// and no other file.
+struct FileCreati {
+    QStringList percorsi;
+};
+inline FileCreati fileCreati;
+SARVEL_STATO(fileCreati);
+
 // ---- Printer set-up and page geometry
 
 // Output mode of document `documento` (STAMPE code + "DW"); in print mode "S" the paired printer
@@ -121,8 +130,13 @@ void FineDocumento();
 // The print file of the sheet: prefix ("EXB", "EXC"), the last four digits of the six-digit model
 // key and the six-digit BolSpKmitt, in CartellaDocumenti.
 QString NomeFileStampa(const QString& prefisso);
+// FileStampa = NomeFileStampa(prefisso), opened for output (replaced without asking) as
+// NumeroFileStampa, 0 when it could not be opened; a file opened is recorded in fileCreati.
+void ApriFileStampa(const QString& prefisso);
 // Deletes the print file and its "~" companion (model::CancellaFileGenerato); while the print
 // script handed that file still runs, the deletion waits for its exit.
 void CancellaFileStampa();
+// The same for the print file `file`.
+void CancellaFileStampa(const QString& file);
 
 } // namespace printing

@@ -190,9 +190,20 @@ QString NomeFileStampa(const QString& prefisso)
            shared::ZeriSinistra(QString::number(model::modello.Testata.BolSpKmitt), 6);
 }
 
-void CancellaFileStampa()
+void ApriFileStampa(const QString& prefisso)
 {
-    const QString file = shared::stampa.FileStampa;
+    QString& file = shared::stampa.FileStampa;
+    file = NomeFileStampa(prefisso);
+    motore.NumeroFileStampa = shared::ApriFile(file, 1, 1, 0, 0);
+    motore.RigheFile = 0;
+    if (motore.NumeroFileStampa && !fileCreati.percorsi.contains(file))
+        fileCreati.percorsi << file;
+}
+
+void CancellaFileStampa() { CancellaFileStampa(shared::stampa.FileStampa); }
+
+void CancellaFileStampa(const QString& file)
+{
     for (const Invii::Invio& i : invii.inCorso) {
         if (i.file == file && !file.isEmpty() && i.job->running()) {
             // Deleted once the script has read it; the decision is the one taken now.
@@ -205,7 +216,10 @@ void CancellaFileStampa()
             return;
         }
     }
+    const QString corrente = shared::stampa.FileStampa;
+    shared::stampa.FileStampa = file;
     model::CancellaFileGenerato();
+    shared::stampa.FileStampa = corrente;
 }
 
 } // namespace printing

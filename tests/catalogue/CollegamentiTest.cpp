@@ -29,7 +29,7 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
             assenti.insert(c->nome());
     }
     const std::set<std::string> daCostruire = {
-        "editor: account search",      "editor: offices of exit",    "editor: print dialog",
+        "editor: account search",      "editor: offices of exit",
         "menu: exchange rates",        "menu: package types",        "menu: offices of exit",
         "menu: certificates",          "menu: coded mentions",
         "menu: places of inspection",  "menu: client tariff codes",  "menu: debit accounts",

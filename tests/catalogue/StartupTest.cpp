@@ -1,7 +1,7 @@
 // The main window on a demo company: the catalogue list and its searches, the entry panel with its
 // checks, pickers, confirm and deletion, two programs on one entry, and its picture.
 #include "shared/servizi/Stato.h"
-#include "catalogue/Principale.h"
+#include "shared/accesso/Posizione.h"
 #include "catalogue/RexTesta.h"
 #include "catalogue/Startup.h"
 #include "printing/Documenti.h"
@@ -135,8 +135,8 @@ TEST_F(FinestraPrincipale, StartsOnTheCatalogueOfTheDirectionByCode)
     EXPECT_EQ(s->IETab.Caption(), QStringLiteral("Modello EXPORT"));
     EXPECT_EQ(Codici(), (QStringList{"AEREO", "MARITTIMO", "STANDARD", "STRADALE"}));
     EXPECT_EQ(s->Titolo.Caption(), TitoloCatalogo(RicercaCodice));
-    EXPECT_EQ(s->Width(), principale.LarghezzaPrincipale);
-    EXPECT_EQ(s->Height(), principale.AltezzaPrincipale);
+    EXPECT_EQ(s->Width(), shared::finestre.LarghezzaPrincipale);
+    EXPECT_EQ(s->Height(), shared::finestre.AltezzaPrincipale);
     EXPECT_EQ(s->LarghezzaDettaglio, s->Pict2.Width() + 180);
     EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
     EXPECT_EQ(shared::avvio.ModoControllo, QStringLiteral("B"));
@@ -811,7 +811,7 @@ TEST_F(FinestraPrincipale, Picture)
     ft::pressKey(forms::vbKeyBack);
     ASSERT_EQ(s->CodTab.Text(), QString());
     const QImage img = testsupport::screenshot(s->canvas(), "Startup");
-    EXPECT_EQ(img.width(), forms::twipsToPixelsX(principale.LarghezzaPrincipale));
+    EXPECT_EQ(img.width(), forms::twipsToPixelsX(shared::finestre.LarghezzaPrincipale));
     EXPECT_EQ(Codici(), (QStringList{"AEREO", "STANDARD"}));
     // The entry panel, for people to look at.
     ApriVoce(QStringLiteral("AEREO"));
@@ -823,11 +823,11 @@ TEST_F(FinestraPrincipale, KeepsItsSizeAndF2ClosesFromTheEntryPanel)
 {
     s->setWidth(5000);
     forms::DoEvents();
-    EXPECT_EQ(s->Width(), principale.LarghezzaPrincipale);
+    EXPECT_EQ(s->Width(), shared::finestre.LarghezzaPrincipale);
     ApriVoce(QStringLiteral("AEREO"));
     s->setHeight(3000);
     forms::DoEvents();
-    EXPECT_EQ(s->Height(), principale.AltezzaPrincipale);
+    EXPECT_EQ(s->Height(), shared::finestre.AltezzaPrincipale);
     EXPECT_EQ(s->Width(), s->LarghezzaDettaglio);
     ft::pressKey(forms::vbKeyF2);
     forms::DoEvents();

@@ -5,6 +5,8 @@
 #include "editor/FexPiede.h"
 #include "editor/FexPiedeControlli.h"
 #include "editor/UfficiPiede.h"
+#include "printing/PrintBol.h"
+#include "shared/servizi/Orologio.h"
 #include "shared/finestre/Fsalta.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Ini.h"
@@ -901,6 +903,46 @@ TEST_F(PiedeDallaTestata, StampaSalvaEChiedeLaStampa)
     EXPECT_EQ(Campo("ModelloPiede", "BolDFirma2", "BolBaseRif", chiave), "RILASCIATO A B C");
     EXPECT_EQ(Campo("ModelloPiede", "BolGarTip", "BolBaseRif", chiave), "7");
     EXPECT_EQ(Campo("ModelloPiede", "BolGarImp", "BolBaseRif", chiave), "0");
+}
+
+// The print the save asks for, on a simplified-procedure declaration with a number and no date:
+// this program's own record locks refuse neither the in-use check nor the register date, and
+// none is left on the header row once the header window has closed.
+TEST_F(PiedeDallaTestata, StampaDopoIlSalvataggioSenzaBlocchiPropri)
+{
+    const qint32 chiave = model::modello.ChiaveModello;
+    shared::FissaOggi(QDate(2012, 3, 5));
+    box(67).setText("S");
+    model::RecordTestata& t = model::modello.Testata;
+    t.BolNumeroPS = 14;
+    t.BolDataPS = dao::zeroDate();
+    shared::ScriviIni(shared::avvio.PercorsoIni, "STAMPE", "BEXBDW", "P");
+    collegamenti.stampa = [] { printing::MostraStampaBolla(); };
+    // The header's forcible errors of this bare model are forced.
+    risposte.onShow = [this](const forms::ShownBox& b) {
+        if (b.text.contains("FORZATURA"))
+            risposte.push(forms::vbYes);
+    };
+    forms::test::ModalWindow<FexPiede> piede("FexPiede", [](FexPiede& p) { forms::test::click(p.CmdP_si[1]); });
+    forms::test::ModalWindow<printing::PrintBol> dialogo(
+        "PrintBol", [](printing::PrintBol& w) { forms::test::click(w.Command1[printing::cmdStampa]); });
+    forms::test::click(f->CmdT[1]);
+    forms::DoEvents();
+    EXPECT_EQ(dialogo.runs(), 1);
+    for (const auto& b : risposte.shown())
+        EXPECT_TRUE(b.text.contains("FORZATURA")) << b.text.toStdString() << "|" << b.title.toStdString();
+    EXPECT_FALSE(f->Loaded());
+    EXPECT_EQ(Campo("Modellobase", "BolNumeroPS", "BolKey", chiave), "14");
+    auto data = shared::avvio.DbDogana->openSnapshot("SELECT BolDataPS FROM Modellobase WHERE BolKey = ?", {chiave});
+    EXPECT_EQ(data->field(0).value().toDate(), QDate(2012, 3, 5));
+    dao::Workspace altro;
+    auto db = altro.openDatabase(shared::avvio.PercorsoDogana);
+    auto rs = db->openTable("Modellobase");
+    rs->setIndex("primaria");
+    rs->seek("=", chiave);
+    ASSERT_FALSE(rs->noMatch());
+    EXPECT_NO_THROW(rs->edit());
+    rs->cancelUpdate();
 }
 
 TEST_F(PiedeDallaTestata, LaTestataCheSiChiudeScaricaIlPiedeNascosto)

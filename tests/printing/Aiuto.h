@@ -12,13 +12,28 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
+#include "support/tempdir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace aiutostampa {
+
+// Page 1 of a PDF as build/screenshots/NAME.png, for people (pdftoppm, poppler-utils).
+inline void PaginaComeFoto(const QString& pdf, const QString& nome)
+{
+    const QString cartellaFoto = testsupport::buildDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(cartellaFoto);
+    QProcess png;
+    png.start(QStringLiteral("pdftoppm"),
+              {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, cartellaFoto + QLatin1Char('/') + nome});
+    EXPECT_TRUE(png.waitForFinished(30000));
+    EXPECT_TRUE(QFileInfo::exists(cartellaFoto + QLatin1Char('/') + nome + QStringLiteral(".png")));
+}
 
 // Device names and queues of the machine in the tests; the first has a printer model.
 inline std::vector<printer::Printer> Stampanti()

@@ -99,11 +99,5 @@ TEST_F(Pdf, TwoPagesAtTheirRowsAndColumns)
     EXPECT_EQ(letto.parole.back().pagina, 2);
 
     // Page 1 as a picture for people.
-    const QString cartellaFoto = testsupport::buildDir() + QStringLiteral("/screenshots");
-    QDir().mkpath(cartellaFoto);
-    QProcess png;
-    png.start(QStringLiteral("pdftoppm"), {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf,
-                                           cartellaFoto + QStringLiteral("/StampaPdf")});
-    EXPECT_TRUE(png.waitForFinished(30000));
-    EXPECT_TRUE(QFileInfo::exists(cartellaFoto + QStringLiteral("/StampaPdf.png")));
+    PaginaComeFoto(pdf, QStringLiteral("StampaPdf"));
 }

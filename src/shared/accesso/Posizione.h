@@ -28,6 +28,9 @@ struct Finestre {
     // window's size; the window state seen at the previous resize.
     bool RidimensionamentoInCorso = false;
     int StatoFinestraPrecedente = 0;
+    // Design size of the main window, taken at its load (twips): dialogs place themselves by it.
+    int LarghezzaPrincipale = 0;
+    int AltezzaPrincipale = 0;
 };
 inline Finestre finestre;
 SARVEL_STATO(finestre);

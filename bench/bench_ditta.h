@@ -1,0 +1,42 @@
+#pragma once
+// The demo company of the benchmarks that open a model: its databases opened into shared::avvio
+// as the start-up does, and an empty model of the catalogue entry STANDARD.
+#include "model/Modello.h"
+#include "platform/dao/dao.h"
+#include "shared/servizi/NuovaDitta.h"
+#include "shared/servizi/programma.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace banco {
+
+// Opens the company of `cartella` (made by CreaDitta, code 01) and creates a model; its key.
+inline qint32 ApriDittaConModello(const QString& cartella)
+{
+    auto& a = shared::avvio;
+    a.PercorsoIni = cartella + shared::FileIni;
+    a.DittaCorrente = QStringLiteral("01");
+    a.CartellaDati = cartella;
+    a.CartellaAbbPrt = cartella;
+    a.PercorsoDogana = cartella + QStringLiteral("01/") + shared::FileDogana;
+    a.PercorsoTabdog = cartella + shared::FileTabdog;
+    dao::Workspace& ws = dao::defaultWorkspace();
+    a.DbDogana = ws.openDatabase(a.PercorsoDogana);
+    a.DbCompleto = ws.openDatabase(cartella + QStringLiteral("01/") + shared::FileCompleto);
+    a.DbTabdog = ws.openDatabase(a.PercorsoTabdog);
+    a.CodiceDichiarante = QStringLiteral("STANDARD");
+
+    model::ApriTabTestata();
+    model::ApriTabPiede();
+    model::modello.ChiaveModello = 0;
+    if (model::CreaModello() != 0) {
+        std::fprintf(stderr, "model not created\n");
+        std::exit(2);
+    }
+    const qint32 chiave = model::modello.ChiaveModello;
+    model::tabelleModello = {};
+    return chiave;
+}
+
+} // namespace banco

@@ -1,0 +1,253 @@
+#include "printing/Complementari.h"
+
+#include "model/Piede.h"
+#include "model/Testata.h"
+#include "model/Tributi.h"
+#include "platform/forms/msgbox.h"
+#include "printing/BloccoArticolo.h"
+#include "printing/Documenti.h"
+#include "printing/FoglioBase.h"
+#include "printing/Motore.h"
+#include "shared/servizi/File.h"
+
+#include <QFile>
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/programma.h"
+
+namespace printing {
+
+namespace {
+
+using VC = ValoriComplementare;
+
+#define T_(campo) [](const VC& v) -> QString { return v.t.campo.str(); }
+
+const CampoRiga<VC> kTestataComplementare[] = {
+    {1, 1, 6, [](const VC& v) { return QStringLiteral("( ") + QString::number(v.chiave) + QLatin1Char(')'); }},
+    {1, 59, 6, T_(BolSezioneDoganale)},
+    {2, 49, 23, T_(BolADescrizione1)},
+    {3, 18, 16, T_(Bol02SpeditorePiva)},
+    {3, 49, 23, T_(BolADescrizione2)},
+    {4, 1, 35, T_(Bol02Speditore1)},
+    {4, 37, 3, T_(Bol01Formulario)},
+    {4, 41, 1, T_(Bol01Dichiarazione)},
+    {4, 43, 5, T_(Bol01Transito)},
+    {4, 49, 23, T_(BolADescrizione3)},
+    {5, 1, 35, T_(Bol02Speditore2)},
+    {5, 49, 23, T_(BolADescrizione4)},
+    {6, 1, 35, T_(Bol02Speditore3)},
+    {6, 37, 2, T_(Bol03Casella1)},
+    {6, 40, 2, T_(Bol03Casella2)},
+};
+
+#undef T_
+
+// The first column of the two marks of each line of the cross (line 7: a single "*").
+constexpr int kCroce[13][2] = {{1, 67},  {7, 61},  {13, 55}, {19, 49}, {25, 43}, {31, 37}, {37, 0},
+                               {31, 37}, {25, 43}, {19, 49}, {13, 55}, {7, 61},  {1, 67}};
+
+const QString kMarca = QStringLiteral("--**--");
+
+// Reads the duty lines of `articolo` into TributiArticolo (blank for an article that does not exist).
+void LeggiTributiDi(int articolo)
+{
+    model::Modello& m = model::modello;
+    shared::editor.ArticoloCorrente = articolo;
+    model::PulisciTributi();
+    auto& rs = model::tabelleModello.RsTributi;
+    if (articolo > shared::editor.NumeroArticoli || !rs)
+        return;
+    rs->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
+    if (!rs->noMatch())
+        model::LeggiTributi();
+}
+
+// Box A and box C of the sheets under the simplified procedure hold only the register stamp.
+void TimbroComplementare(model::RecordTestata& t, model::RecordPiede& p, const QString& testoPS)
+{
+    const QString riquadro = t.BolRiqSemplificata.str();
+    if (riquadro == QLatin1String("A") || riquadro == QLatin1String("T")) {
+        t.BolSezioneDoganale.pulisci();
+        t.BolADescrizione1.pulisci();
+        t.BolADescrizione2.pulisci();
+        t.BolADescrizione4.pulisci();
+        t.BolADescrizione3 = testoPS;
+    }
+    if (riquadro == QLatin1String("C") || riquadro == QLatin1String("T")) {
+        p.BolCDescrizione1.pulisci();
+        p.BolCDescrizione2.pulisci();
+        p.BolCDescrizione4.pulisci();
+        p.BolCDescrizione5.pulisci();
+        p.BolCDescrizione3 = testoPS;
+    }
+}
+
+} // namespace
+
+std::span<const CampoRiga<ValoriComplementare>> CampiTestataComplementare() { return kTestataComplementare; }
+
+int NumeroFogli(int articoli) { return articoli > 0 ? (articoli + 1) / 3 : 0; }
+
+int ArticoloDelPosto(int foglio, int posto) { return 3 * foglio + posto - 2; }
+
+QString RigaCroce(int riga)
+{
+    const int* colonne = kCroce[riga - 1];
+    if (colonne[1] == 0)
+        return ComponiRiga(std::vector<Pezzo>{{colonne[0], 1, QStringLiteral("*")}});
+    return ComponiRiga(std::vector<Pezzo>{{colonne[0], 6, kMarca}, {colonne[1], 6, kMarca}});
+}
+
+QString RigaTributoArticolo(const model::RecordTributi& tributi, int k)
+{
+    return ComponiRiga(std::vector<Pezzo>{
+        {1, 3, tributi.Bol47Tributo[k].str()},
+        {4, 10, shared::VirgolaPunto(tributi.Bol47Imponibile[k].str())},
+        {14, 10, shared::VirgolaPunto(tributi.Bol47Aliquota[k].str())},
+        {24, 10, shared::VirgolaPunto(tributi.Bol47Importo[k].str())},
+        {35, 1, tributi.Bol47Pagamento[k].str()},
+    });
+}
+
+QString TotaleTributoArticolo(const model::RecordTributi& tributi)
+{
+    return ComponiRiga(std::vector<Pezzo>{
+        {23, 11, shared::AllineaDestra(shared::VirgolaPunto(tributi.Bol47TotaleImporto.str()), 11)},
+        {35, 1, tributi.Bol47TotalePagamento.str()},
+    });
+}
+
+QString ImportoRiepilogo(double importo)
+{
+    const QString testo = importo == 0 ? QStringLiteral("0.00") : shared::TrimSpazi(TestoNumero(importo));
+    return shared::AllineaDestra(testo, 10);
+}
+
+QString SlotRiepilogo(const SlotTributo& slot)
+{
+    if (shared::TrimSpazi(slot.CodiceTributo).isEmpty())
+        return QString(16, QLatin1Char(' '));
+    return model::Adatta(slot.CodiceTributo, 3) + ImportoRiepilogo(slot.Importo) + QLatin1Char(' ') +
+           model::Adatta(slot.ModoPagamento, 1) + QLatin1Char(' ');
+}
+
+QString RigaBloccoA(const model::RecordTributi& primo, const model::RecordTributi& secondo, int riga)
+{
+    if (riga == 9)
+        return ComponiRiga(
+            std::vector<Pezzo>{{1, 35, TotaleTributoArticolo(primo)}, {37, 35, TotaleTributoArticolo(secondo)}});
+    return ComponiRiga(
+        std::vector<Pezzo>{{1, 35, RigaTributoArticolo(primo, riga)}, {37, 35, RigaTributoArticolo(secondo, riga)}});
+}
+
+QString RigaBloccoB(const model::RecordTributi& terzo, const model::RecordPiede& p, int riga)
+{
+    const auto& slot = datiStampa.RiepilogoTributi;
+    if (riga == 9)
+        return ComponiRiga(std::vector<Pezzo>{{1, 35, TotaleTributoArticolo(terzo)},
+                                              {40, 10, ImportoRiepilogo(datiStampa.TotaleTributi)},
+                                              {51, 1, model::Adatta(slot[0].ModoPagamento, 1)},
+                                              {53, 23, p.BolCDescrizione5.str()}});
+    std::vector<Pezzo> pezzi{{1, 35, RigaTributoArticolo(terzo, riga)}, {37, 16, SlotRiepilogo(slot[riga - 1])}};
+    const model::Testo<23>* c[] = {&p.BolCDescrizione1, &p.BolCDescrizione2, &p.BolCDescrizione3, &p.BolCDescrizione4};
+    if (riga >= 5)
+        pezzi.push_back({53, 23, c[riga - 5]->str()});
+    return ComponiRiga(pezzi);
+}
+
+void StampaComplementari()
+{
+    model::Modello& m = model::modello;
+    QString& modo = shared::stampa.ModoStampa;
+
+    ImpostaStampante(DocComplementari);
+    if (modo == QLatin1String(" "))
+        return;
+    model::LeggiTestata();
+    if (shared::TrimSpazi(m.Testata.BolCumulativa) == QLatin1String("N")) {
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("BOLLA BASE NON ANCORA STAMPATA\n      CONFERMI LA STAMPA"),
+                          forms::vbYesNo | forms::vbQuestion, QStringLiteral("STAMPA BIS"));
+        if (shared::messaggi.RispostaMsgBox == forms::vbNo)
+            return;
+    }
+    ApriFileStampa(QStringLiteral("EXC"));
+    ImpostaPagina(DocPagina, 6);
+    if (modo == QLatin1String(" ")) {
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("Errore nel settaggio della stampante"), forms::vbOKOnly);
+        if (motore.NumeroFileStampa) {
+            shared::ChiudiFile(motore.NumeroFileStampa);
+            motore.NumeroFileStampa = 0;
+        }
+        return;
+    }
+    auto& tab = model::tabelleModello;
+    if (tab.RsPiede) {
+        tab.RsPiede->seek(QStringLiteral("="), m.ChiaveModello);
+        if (!tab.RsPiede->noMatch())
+            model::LeggiPiede();
+    }
+    model::RecordTestata& t = m.Testata;
+    model::RecordPiede& p = m.Piede;
+    FissaDataStampa();
+    if (t.BolDFS.str() == QLatin1String("S")) {
+        datiStampa.TestoPS = model::Adatta(TestoRiquadroPS(), 23);
+        TimbroComplementare(t, p, datiStampa.TestoPS);
+    }
+    PulisciRiepilogoTributi();
+    LeggiTributiDi(1);
+    for (int k = 1; k <= model::LineeTributi; ++k)
+        SommaTributoArticolo(k);
+    motore.MargineSinistro = 7 + ScostamentoColonne(DocComplementari);
+
+    CompilaMaschera(t.BolADescrizione1, datiStampa.DataStampa);
+    CompilaMaschera(t.BolADescrizione2, datiStampa.DataStampa);
+    CompilaMaschera(t.BolADescrizione3, datiStampa.DataStampa);
+    CompilaMaschera(t.BolADescrizione4, datiStampa.DataStampa);
+
+    const int fogli = NumeroFogli(shared::editor.NumeroArticoli);
+    for (int foglio = 1; foglio <= fogli; ++foglio) {
+        t.Bol03Casella1 = shared::AllineaDestra(QString::number(foglio + 1), 2);
+        RigaIniziale(DocComplementari);
+        const ValoriComplementare v{t, m.ChiaveModello};
+        for (int riga = 1; riga <= RigheTestataComplementare; ++riga)
+            StampaRiga(RigaTabella(CampiTestataComplementare(), riga, v));
+        for (int posto = 1; posto <= 3; ++posto) {
+            shared::editor.ArticoloCorrente = ArticoloDelPosto(foglio, posto);
+            if (shared::editor.ArticoloCorrente <= shared::editor.NumeroArticoli) {
+                StampaArticolo();
+                continue;
+            }
+            StampaRiga(QString());
+            for (int riga = 1; riga <= 13; ++riga)
+                StampaRiga(RigaCroce(riga));
+        }
+        StampaRiga(QString());
+        LeggiTributiDi(3 * foglio - 1);
+        const model::RecordTributi primo = m.TributiArticolo;
+        LeggiTributiDi(3 * foglio);
+        const model::RecordTributi secondo = m.TributiArticolo;
+        for (int riga = 1; riga <= 9; ++riga)
+            StampaRiga(RigaBloccoA(primo, secondo, riga));
+        StampaRiga(QString());
+        LeggiTributiDi(3 * foglio + 1);
+        for (int riga = 1; riga <= 9; ++riga)
+            StampaRiga(RigaBloccoB(m.TributiArticolo, p, riga));
+        if (modo == QLatin1String("S"))
+            NuovaPagina();
+        ChiudiPagina(foglio == fogli ? 1 : 0);
+    }
+    // A run without sheets closes its empty file too.
+    if (fogli == 0 && motore.NumeroFileStampa) {
+        shared::ChiudiFile(motore.NumeroFileStampa);
+        motore.NumeroFileStampa = 0;
+    }
+
+    if (modo == QLatin1String("S"))
+        FineDocumento();
+    InviaStampa();
+    LeggiSistemaOperativo();
+}
+
+} // namespace printing

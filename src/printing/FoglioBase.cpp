@@ -1,0 +1,491 @@
+#include "printing/FoglioBase.h"
+
+#include "model/Piede.h"
+#include "model/Testata.h"
+#include "model/Tributi.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/msgbox.h"
+#include "printing/BloccoArticolo.h"
+#include "printing/BollaInUso.h"
+#include "printing/Documenti.h"
+#include "printing/Motore.h"
+#include "printing/RegistroPS.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/programma.h"
+
+#include <cmath>
+#include <exception>
+#include <functional>
+
+namespace printing {
+
+namespace {
+
+using VB = ValoriBase;
+
+bool Bianco(const QString& testo) { return shared::TrimSpazi(testo).isEmpty(); }
+
+// A text that is a number rounding to 0 as a whole number.
+bool ZeroIntero(const QString& testo)
+{
+    double n = 0;
+    return shared::LeggiNumero(QVariant(testo), n) && std::nearbyint(n) == 0;
+}
+
+// Duty line k of article 1: code, base, rate and amount side by side, a blank and the payment.
+template <int K>
+constexpr CampoRiga<VB> kTributo[] = {
+    {K + 1, 1, 3, [](const VB& v) { return v.tr.Bol47Tributo[K].str(); }},
+    {K + 1, 4, 10, [](const VB& v) { return shared::VirgolaPunto(v.tr.Bol47Imponibile[K].str()); }},
+    {K + 1, 14, 10, [](const VB& v) { return shared::VirgolaPunto(v.tr.Bol47Aliquota[K].str()); }},
+    {K + 1, 24, 10, [](const VB& v) { return shared::VirgolaPunto(v.tr.Bol47Importo[K].str()); }},
+    {K + 1, 35, 1, [](const VB& v) { return v.tr.Bol47Pagamento[K].str(); }},
+};
+
+#define T_(campo) [](const VB& v) -> QString { return v.t.campo.str(); }
+#define P_(campo) [](const VB& v) -> QString { return v.p.campo.str(); }
+
+const CampoRiga<VB> kTestataBase[] = {
+    {1, 1, 45, T_(BolNostre)},
+    {1, 66, 6, T_(BolSezioneDoganale)},
+    {2, 49, 23, T_(BolADescrizione1)},
+    {3, 18, 16, [](const VB& v) { return v.PivaEsportatore; }},
+    {3, 49, 23, T_(BolADescrizione2)},
+    {4, 1, 35, T_(Bol02Speditore1)},
+    {4, 37, 3, T_(Bol01Formulario)},
+    {4, 41, 1, T_(Bol01Dichiarazione)},
+    {4, 43, 5, T_(Bol01Transito)},
+    {4, 49, 23, T_(BolADescrizione3)},
+    {5, 1, 35, T_(Bol02Speditore2)},
+    {5, 49, 23, T_(BolADescrizione4)},
+    {6, 1, 35, T_(Bol02Speditore3)},
+    {6, 37, 2, T_(Bol03Casella1)},
+    {6, 40, 2, T_(Bol03Casella2)},
+    {6, 43, 5, T_(Bol04Distinta)},
+    {7, 1, 35, T_(Bol02Speditore4)},
+    {8, 1, 35, T_(Bol02Speditore5)},
+    {8, 38, 2, T_(Bol05Articoli)},
+    {8, 43, 7, T_(Bol06TotaleColli)},
+    {8, 51, 32, T_(NumeroRiferimento)},
+    {9, 18, 16, T_(Bol08DestinatarioPiva)},
+    {10, 1, 35, T_(Bol08Destinatario1)},
+    {10, 37, 35, T_(Bol09Descrizione2)},
+    {11, 1, 35, T_(Bol08Destinatario2)},
+    {11, 37, 35, T_(Bol09Descrizione3)},
+    {12, 1, 35, T_(Bol08Destinatario3)},
+    {12, 37, 35, T_(Bol09Descrizione4)},
+    {13, 1, 35, T_(Bol08Destinatario4)},
+    {14, 1, 35, T_(Bol08Destinatario5)},
+    {14, 37, 3, T_(Bol10PPrimaDestinazione)},
+    {14, 44, 3, T_(Bol11PTransazione)},
+    {14, 50, 15, T_(Bol12ElementiValore)},
+    {14, 66, 6, T_(Bol13PAC)},
+    {15, 18, 16, [](const VB& v) { return v.PivaDichiarante; }},
+    {16, 1, 1, [](const VB& v) { return QString::number(v.t.Bol14DichiaranteTRap); }},
+    {16, 3, 33, T_(Bol14Dichiarante1)},
+    {16, 37, 17, T_(Bol15PSpedizione)},
+    {16, 56, 3, T_(Bol15CasellaA)},
+    {16, 61, 2, T_(Bol15CasellaB)},
+    {16, 65, 3, T_(Bol17CasellaA)},
+    {16, 70, 2, T_(Bol17CasellaB)},
+    {17, 1, 35, T_(Bol14Dichiarante2)},
+    {18, 1, 35, T_(Bol14Dichiarante3)},
+    {18, 37, 17, T_(Bol16POrigine)},
+    {18, 55, 17, T_(Bol17PDestinazione)},
+    {20, 1, 28, T_(Bol18MezzoPartenza)},
+    {20, 29, 3, T_(Bol18Nazione)},
+    {20, 34, 1, T_(Bol19Ctr)},
+    {20, 37, 3, T_(Bol20ResaCoDice)},
+    {20, 41, 28, T_(Bol20ResaLuogo)},
+    {20, 71, 2, T_(Bol20ResaStato)},
+    {22, 1, 31, T_(Bol21MezzoFrontiera)},
+    {22, 33, 3, T_(Bol21Nazione)},
+    {22, 37, 3, [](const VB& v) { return v.Moneta; }},
+    {22, 41, 13, T_(Bol22ImportoFatturato)},
+    {22, 55, 8, T_(Bol23Cambio)},
+    {22, 64, 1, [](const VB& v) { return v.t.Bol24Transazione.str().left(1); }},
+    {22, 66, 1, [](const VB& v) { return v.t.Bol24Transazione.str().mid(1, 1); }},
+    {24, 2, 1, T_(Bol25TrasportoFrontiera)},
+    {24, 11, 1, T_(Bol26TrasportoInterno)},
+    {24, 19, 17, T_(Bol27LuogoCarico)},
+    {24, 37, 35, T_(Bol28Descrizione1)},
+    {25, 1, 35, T_(Bol28Descrizione2)},
+    {26, 1, 17, T_(Bol29UfficioUscita)},
+    {26, 19, 17, T_(Bol30Localizzazione)},
+    {26, 37, 35, T_(Bol28Descrizione3)},
+};
+
+// Box B line k: its first 35 characters at 37-71.
+// clang-format off
+#define B_(riga, campo) {riga, 37, 35, [](const VB& v) -> QString { return v.p.campo.str().left(35); }}
+// clang-format on
+
+const CampoRiga<VB> kPiedeBase[] = {
+    {2, 39, 6, [](const VB& v) { return v.Conto; }},
+    {2, 46, 1, [](const VB& v) { return v.Controllo; }},
+    {2, 60, 16, P_(Bol49Magazzino)},
+    B_(4, BolBDescrizione1),
+    B_(5, BolBDescrizione2),
+    B_(6, BolBDescrizione3),
+    B_(7, BolBDescrizione4),
+    B_(8, BolBDescrizione5),
+    B_(9, BolBDescrizione6),
+    {10, 23, 11, [](const VB& v) { return shared::VirgolaPunto(v.tr.Bol47TotaleImporto.str()); }},
+    {10, 35, 1, [](const VB& v) { return v.tr.Bol47TotalePagamento.str(); }},
+    B_(10, BolBDescrizione7),
+    {11, 18, 16, P_(Bol50ObbligatoPiva)},
+    {12, 1, 30, P_(Bol50Descrizione1)},
+    {12, 32, 15, P_(Bol50Firma1)},
+    {12, 48, 23, P_(BolCDescrizione1)},
+    {13, 1, 30, P_(Bol50Descrizione2)},
+    {13, 32, 15, P_(Bol50Firma2)},
+    {13, 48, 23, P_(BolCDescrizione2)},
+    {14, 1, 45, P_(Bol50Descrizione3)},
+    {14, 48, 23, P_(BolCDescrizione3)},
+    {15, 10, 37, P_(Bol50Rappresentante)},
+    {15, 48, 23, P_(BolCDescrizione4)},
+    {16, 9, 37, P_(Bol50Luogo)},
+    {16, 48, 23, P_(BolCDescrizione5)},
+    {18, 1, 12, P_(Bol51Ufficio[1])},
+    {18, 14, 12, P_(Bol51Ufficio[2])},
+    {18, 27, 12, P_(Bol51Ufficio[3])},
+    {18, 40, 12, P_(Bol51Ufficio[4])},
+    {18, 53, 12, P_(Bol51Ufficio[5])},
+    {18, 66, 12, P_(Bol51Ufficio[6])},
+    {19, 1, 43, P_(Bol52Garanzia)},
+    {20, 1, 43, P_(Bol52Garanzia2)},
+    {20, 46, 2, P_(Bol52GaranziaCoDice)},
+    {20, 49, 23, P_(Bol53UfficioDestinazione)},
+    {21, 53, 18, P_(Bol54Luogo)},
+    {22, 1, 28, P_(BolDRisultato)},
+    {22, 31, 15, P_(BolDTimbro1)},
+    {22, 52, 10, [](const VB& v) { return v.DataStampa; }},
+    {23, 7, 24, P_(BolDPiombi)},
+    {23, 31, 15, P_(BolDTimbro2)},
+    {24, 1, 30, P_(BolDMarche)},
+    {24, 31, 15, P_(BolDTimbro3)},
+    {24, 47, 25, P_(Bol54Firma1)},
+    {25, 7, 8, [](const VB& v) { return v.DataLimite; }},
+    {25, 31, 15, P_(BolDTimbro4)},
+    {25, 47, 25, P_(Bol54Firma2)},
+    {26, 1, 30, P_(BolDFirma1)},
+    {26, 31, 15, P_(BolDTimbro5)},
+    {26, 47, 25, P_(Bol54Firma3)},
+    {27, 1, 30, P_(BolDFirma2)},
+    {27, 31, 15, P_(BolDTimbro6)},
+    {27, 47, 25, P_(Bol54Firma4)},
+    {28, 1, 30, P_(BolDFirma3)},
+    {28, 31, 15, P_(BolDTimbro7)},
+    {28, 46, 0, [](const VB& v) { return QStringLiteral(" ( ") + QString::number(v.chiave) + QLatin1Char(')'); }},
+};
+
+#undef T_
+#undef P_
+#undef B_
+
+// The duty lines and the footer fields, in one table.
+const std::vector<CampoRiga<VB>>& TabellaPiede()
+{
+    static const std::vector<CampoRiga<VB>> tabella = [] {
+        std::vector<CampoRiga<VB>> t;
+        const auto aggiungi = [&t](std::span<const CampoRiga<VB>> s) { t.insert(t.end(), s.begin(), s.end()); };
+        aggiungi(kTributo<1>);
+        aggiungi(kTributo<2>);
+        aggiungi(kTributo<3>);
+        aggiungi(kTributo<4>);
+        aggiungi(kTributo<5>);
+        aggiungi(kTributo<6>);
+        aggiungi(kTributo<7>);
+        aggiungi(kTributo<8>);
+        aggiungi(kPiedeBase);
+        return t;
+    }();
+    return tabella;
+}
+
+// A step of the run whose failure is passed over: the value keeps what it held.
+void Protetto(const std::function<void()>& passo)
+{
+    try {
+        passo();
+    } catch (const std::exception&) {
+    }
+}
+
+// The box B line k (4 to 10) of the footer lines whose text begins with "~".
+const model::Testo<60>* RigaB(const model::RecordPiede& p, int riga)
+{
+    const model::Testo<60>* righe[] = {&p.BolBDescrizione1, &p.BolBDescrizione2, &p.BolBDescrizione3,
+                                       &p.BolBDescrizione4, &p.BolBDescrizione5, &p.BolBDescrizione6,
+                                       &p.BolBDescrizione7};
+    return riga >= 4 && riga <= 10 ? righe[riga - 4] : nullptr;
+}
+
+} // namespace
+
+std::span<const CampoRiga<ValoriBase>> CampiTestataBase() { return kTestataBase; }
+std::span<const CampoRiga<ValoriBase>> CampiPiedeBase() { return TabellaPiede(); }
+
+void CompilaDateBase(model::RecordTestata& t, model::RecordPiede& p, const QString& data)
+{
+    CompilaMaschera(t.BolADescrizione1, data);
+    CompilaMaschera(t.BolADescrizione2, data);
+    CompilaMaschera(t.BolADescrizione3, data);
+    CompilaMaschera(t.BolADescrizione4, data);
+    CompilaMaschera(t.Bol09Descrizione2, data);
+    CompilaMaschera(t.Bol09Descrizione3, data);
+    CompilaMaschera(t.Bol09Descrizione4, data);
+    CompilaMaschera(p.Bol50Luogo, data);
+}
+
+QString PivaStampata(const QString& piva, bool zero)
+{
+    QString testo = shared::TrimSpazi(piva);
+    if (testo.isEmpty() && zero)
+        testo = QStringLiteral("0");
+    const QString& nazione = shared::avvio.NazioneNazionale;
+    if (testo.size() < 12 && !testo.startsWith(nazione))
+        testo = nazione + testo;
+    return model::Adatta(testo, 16);
+}
+
+void IndirizzoParte(model::Testo<35>& riga2, model::Testo<35>& riga3, model::Testo<35>& riga4, model::Testo<35>& riga5,
+                    const QString& via, const QString& cap, const QString& localita)
+{
+    riga3 = via;
+    riga4 = shared::TrimSpazi(cap) + QLatin1Char(' ') + model::Adatta(localita, 28);
+    riga5.pulisci();
+    if (riga2.vuoto()) {
+        riga2 = riga3.str();
+        riga3 = riga4.str();
+        riga4.pulisci();
+    }
+}
+
+void IndirizziBase(model::RecordTestata& t, const model::RecordIndirizziStampa& ind)
+{
+    if (t.BolSpKmitt == 0 && (!t.Bol02SpeditorePiva.vuoto() || !t.Bol02Speditore1.vuoto()))
+        IndirizzoParte(t.Bol02Speditore2, t.Bol02Speditore3, t.Bol02Speditore4, t.Bol02Speditore5,
+                       ind.MittenteIndirizzo, ind.MittenteCap, ind.MittenteLocalita);
+    if (t.BolSpKdest == 0 && (!t.Bol08DestinatarioPiva.vuoto() || !t.Bol08Destinatario1.vuoto()))
+        IndirizzoParte(t.Bol08Destinatario2, t.Bol08Destinatario3, t.Bol08Destinatario4, t.Bol08Destinatario5,
+                       ind.DestinatarioIndirizzo, ind.DestinatarioCap, ind.DestinatarioLocalita);
+}
+
+void NumeriTestata(model::RecordTestata& t)
+{
+    t.Bol03Casella1 = shared::AllineaDestra(t.Bol03Casella1, 2);
+    t.Bol03Casella2 = shared::AllineaDestra(t.Bol03Casella2, 2);
+    t.Bol05Articoli = shared::AllineaDestra(t.Bol05Articoli, 2);
+    t.Bol06TotaleColli = shared::AllineaDestra(t.Bol06TotaleColli, 7);
+    double distinta = 0;
+    if (!shared::LeggiNumero(QVariant(t.Bol04Distinta.str()), distinta) || distinta == 0)
+        t.Bol04Distinta.pulisci();
+    else
+        t.Bol04Distinta = shared::AllineaDestra(t.Bol04Distinta, 5);
+    const QString valore = shared::FormattaNumero(t.Bol12ElementiValore.str(), 0);
+    double n = 0;
+    if (!shared::LeggiNumero(QVariant(valore), n) || std::nearbyint(n) == 0)
+        t.Bol12ElementiValore.pulisci();
+    else
+        t.Bol12ElementiValore = shared::AllineaDestra(valore, 15);
+    t.Bol22ImportoFatturato = shared::AllineaDestra(shared::FormattaNumero(t.Bol22ImportoFatturato.str(), 1), 13);
+    if (t.Bol22MonetaFatturato.trimmed() == shared::avvio.ValutaNazionale)
+        t.Bol23Cambio.pulisci();
+    else
+        t.Bol23Cambio = shared::AllineaDestra(shared::FormattaDecimali(t.Bol23Cambio.str(), 1), 8);
+}
+
+void TimbroPS(model::RecordTestata& t, model::RecordPiede& p, const QString& testoPS)
+{
+    const QString riquadro = t.BolRiqSemplificata.str();
+    if (riquadro == QLatin1String("A") || riquadro == QLatin1String("T")) {
+        t.BolSezioneDoganale.pulisci();
+        t.BolADescrizione1.pulisci();
+        t.BolADescrizione2 = testoPS;
+    }
+    if (riquadro == QLatin1String("C") || riquadro == QLatin1String("T"))
+        p.BolCDescrizione3 = testoPS;
+    if (t.BolProtocollo > 0) {
+        QString preavviso = QStringLiteral("PREAVVISO N. ") + QString::number(t.BolProtocollo);
+        if (t.BolProtocolloPrg > 0)
+            preavviso = shared::TrimSpazi(preavviso) + QLatin1Char('/') + QString::number(t.BolProtocolloPrg);
+        t.Bol28Descrizione3 = preavviso.left(35);
+    }
+}
+
+void Localizzazione(model::RecordTestata& t)
+{
+    if (t.BolDFS.str() == QLatin1String("S"))
+        t.Bol30Localizzazione.pulisci();
+    else
+        t.Bol30Localizzazione = QLatin1Char(' ') + t.BolDFS.str();
+}
+
+QString NumeroConto(const QString& conto)
+{
+    const QString cifre = conto.left(6);
+    double n = 0;
+    if (Bianco(cifre) || !shared::LeggiNumero(QVariant(cifre), n) || n != std::floor(n))
+        return QString(6, QLatin1Char(' '));
+    return shared::AllineaDestra(QString::number(qint64(n)), 6);
+}
+
+QString ControlloConto(const QString& conto) { return conto.mid(6, 1); }
+
+void Riquadro50(const model::RecordTestata& t, model::RecordPiede& p)
+{
+    if (t.Bol01Transito.at(0) == QLatin1Char('T'))
+        return;
+    p.Bol50ObbligatoPiva.pulisci();
+    p.Bol50Descrizione1.pulisci();
+    p.Bol50Descrizione2.pulisci();
+    p.Bol50Descrizione3.pulisci();
+    p.Bol50Firma1.pulisci();
+    p.Bol50Firma2.pulisci();
+    p.Bol50Rappresentante.pulisci();
+}
+
+void FirmaD2(const model::RecordTestata& t, model::RecordPiede& p)
+{
+    if (!Bianco(t.BolDocCod)) {
+        const QString testo = QStringLiteral("RILASCIATO ") + shared::TrimSpazi(t.BolDocDes2) + QLatin1Char(' ') +
+                              shared::TrimSpazi(t.BolDocDes3) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes4);
+        p.BolDFirma2 = testo.left(30);
+    } else if (p.BolDFirma2.str().contains(QLatin1String("RILASCIATO"))) {
+        p.BolDFirma2.pulisci();
+    }
+}
+
+void Garanzia2(model::RecordPiede& p)
+{
+    if (p.Bol52Garanzia2.vuoto())
+        p.Bol52Garanzia2 = QStringLiteral("/");
+}
+
+void Piombi(model::RecordPiede& p)
+{
+    if (ZeroIntero(p.BolDPiombi.str()))
+        p.BolDPiombi.pulisci();
+}
+
+QString DataLimite(const QDate& data)
+{
+    if (!data.isValid() || data == dao::zeroDate())
+        return QString(8, QLatin1Char(' '));
+    return data.toString(QStringLiteral("dd/MM/yy"));
+}
+
+QString SimboloMoneta(const QString& codice)
+{
+    QString testo = shared::RTrimSpazi(codice);
+    if (Bianco(testo))
+        return QString(3, QLatin1Char(' '));
+    shared::CercaNazione(testo, 1);
+    if (Bianco(shared::NazioneTrovata.CodiceISO))
+        return QString(3, QLatin1Char(' '));
+    return model::Adatta(shared::NazioneTrovata.MonetaSigla, 3);
+}
+
+void StampaModelloBase()
+{
+    model::Modello& m = model::modello;
+    QString& modo = shared::stampa.ModoStampa;
+
+    if (ControllaBollaInUso(m.ChiaveModello) > 0)
+        return;
+    ImpostaStampante(DocBollaBase);
+    if (modo == QLatin1String(" "))
+        return;
+    ImpostaPagina(DocPagina, 6);
+    if (modo == QLatin1String(" ")) {
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(
+            QStringLiteral("Errore nel settaggio della stampante") + motore.ErroreImpostazione, forms::vbOKOnly);
+        return;
+    }
+    model::LeggiTestata();
+    ApriFileStampa(QStringLiteral("EXB"));
+
+    // The register number is read and written in a transaction of its own.
+    {
+        dao::Transaction transazione;
+        auto& tab = model::tabelleModello;
+        if (tab.RsPiede) {
+            tab.RsPiede->seek(QStringLiteral("="), m.ChiaveModello);
+            if (!tab.RsPiede->noMatch())
+                model::LeggiPiede();
+        }
+        FissaDataStampa();
+        if (m.Testata.BolDFS.str() == QLatin1String("S")) {
+            Protetto([] { NumeraBollaPS(shared::ricerca.DataRiferimento); });
+            Protetto([&m] {
+                datiStampa.TestoPS = model::Adatta(TestoRiquadroPS(), 23);
+                TimbroPS(m.Testata, m.Piede, datiStampa.TestoPS);
+            });
+        }
+        transazione.commit();
+    }
+
+    model::RecordTestata& t = m.Testata;
+    model::RecordPiede& p = m.Piede;
+    Protetto([&] { Riquadro50(t, p); });
+    Protetto([&] { FirmaD2(t, p); });
+    Protetto([&] { NumeriTestata(t); });
+    PulisciRiepilogoTributi();
+    Protetto([&] { IndirizziBase(t, m.IndirizziStampa); });
+
+    ValoriBase v{t, p, m.TributiArticolo, {}, {}, {}, {}, {}, {}, {}, 0};
+    v.PivaEsportatore = PivaStampata(t.Bol02SpeditorePiva, true);
+    v.PivaDichiarante = PivaStampata(t.Bol14DichiarantePiva, false);
+    v.DataStampa = datiStampa.DataStampa;
+    v.chiave = m.ChiaveModello;
+
+    motore.MargineSinistro = 7 + ScostamentoColonne(DocBollaBase);
+    RigaIniziale(DocBollaBase);
+
+    Protetto([&] { CompilaDateBase(t, p, datiStampa.DataStampa); });
+    for (int riga = 1; riga <= RigheTestataBase; ++riga) {
+        if (riga == 22)
+            Protetto([&] { v.Moneta = SimboloMoneta(t.Bol22MonetaFatturato); });
+        if (riga == 26)
+            Localizzazione(t);
+        StampaRiga(RigaTabella(CampiTestataBase(), riga, v));
+    }
+
+    shared::editor.ArticoloCorrente = 1;
+    Protetto([] { StampaArticolo(); });
+
+    v.Conto = NumeroConto(t.BolContoDebito);
+    v.Controllo = ControlloConto(t.BolContoDebito);
+    v.DataLimite = DataLimite(t.BolDataLimite);
+    for (int riga = 1; riga <= RighePiedeBase; ++riga) {
+        if (riga == 20)
+            Garanzia2(p);
+        if (riga == 23)
+            Piombi(p);
+        const QString testo = RigaTabella(CampiPiedeBase(), riga, v);
+        const model::Testo<60>* b = RigaB(p, riga);
+        if (b && b->str().startsWith(QLatin1Char('~'))) {
+            // Box B condensed: in the file between the marks, on the printer over the row.
+            const QString sinistra = model::Adatta(testo, 36);
+            StampaRigaFile(sinistra + b->str() + QLatin1Char('~'));
+            StampaRigaWin(sinistra);
+            StampaRigaCompressa(b->str(), 0);
+        } else {
+            StampaRiga(testo);
+        }
+        if (riga == 3)
+            motore.MargineCompresso = motore.MargineSinistro + 36;
+    }
+
+    if (modo == QLatin1String("S")) {
+        NuovaPagina();
+        FineDocumento();
+    }
+    ChiudiPagina(1);
+    InviaStampa();
+    LeggiSistemaOperativo();
+}
+
+} // namespace printing

@@ -1,0 +1,312 @@
+#include "printing/PrintBol.h"
+
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
+#include "printing/Complementari.h"
+#include "printing/FoglioBase.h"
+#include "printing/Motore.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/finestre/Palette.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/programma.h"
+
+#include <cmath>
+
+namespace printing {
+
+namespace {
+
+const QString kPreavviso = QStringLiteral("PREAVVISO");
+
+const CaselleOrario& Caselle()
+{
+    auto controllo = [](CasellaOrario casella) {
+        return [casella](const CaselleOrario::Testi& t) { return ControllaOrario(casella, t); };
+    };
+    static const CaselleOrario caselle({
+        {cOra, {1935, 2460, 465, 375}, 2, shared::TastiNumeri, false, nullptr, nullptr, controllo(cOra)},
+        {cMinuti, {2445, 2460, 465, 375}, 2, shared::TastiNumeri, false, nullptr, nullptr, controllo(cMinuti)},
+    });
+    return caselle;
+}
+
+// The box's number as the program reads it: 0 when blank or not a number.
+int Valore(const QString& testo)
+{
+    double n = 0;
+    shared::LeggiNumero(shared::NullNum(testo), n);
+    return int(std::nearbyint(n));
+}
+
+} // namespace
+
+shared::EsitoCasella ControllaOrario(CasellaOrario casella, const CaselleOrario::Testi& testi)
+{
+    const int valore = Valore(testi[casella]);
+    const int limite = casella == cOra ? 24 : 60;
+    return {valore >= limite ? int(casella) : 0, QString()};
+}
+
+QString TestoErroreOrario(int errore)
+{
+    return errore == cOra ? QStringLiteral("ORA PREVISTA PARTENZA ERRATA")
+                          : QStringLiteral("MINUTI PREVISTA PARTENZA ERRATI");
+}
+
+std::optional<QString> OrarioDaCaselle(const CaselleOrario::Testi& testi)
+{
+    const int ora = Valore(testi[cOra]);
+    const int minuti = Valore(testi[cMinuti]);
+    if (ora == 0 && minuti == 0)
+        return std::nullopt;
+    return QStringLiteral("%1:%2").arg(ora, 2, 10, QLatin1Char('0')).arg(minuti, 2, 10, QLatin1Char('0'));
+}
+
+PrintBol::PrintBol(model::Modello& modello)
+    : Form(QStringLiteral("PrintBol")), modello_(modello),
+      tasti_(shared::TastiFinestra(*this, cOra, cMinuti, [this](int i) -> forms::Control& { return Txt[i]; })
+                 .invio(shared::Invio::UltimaTab)
+                 .fermata([this](int i) { return Txt[i].Visible(); })
+                 .filtro([](int i) { return Caselle().tasti(i); })
+                 // The box keys act only in the time boxes; elsewhere the controls have them.
+                 .proprie({{shared::QualsiasiTasto, shared::QualsiasiShift, [this](int) {
+                                return SuOrario() ? shared::EsitoTasto::Prosegui : shared::EsitoTasto::AlControllo;
+                            }}}))
+{
+    setCaption(QStringLiteral("STAMPA BOLLA"));
+    setBorderStyle(forms::vbFixedSingle);
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
+    Move(0, 0, 5250, 3570);
+
+    static const char* const opzioni[] = {"MODELLO BASE", "COMPLEMENTARI", "STAMPA UNICA", "STAMPA DOC", "PREAVVISO"};
+    for (int i = 1; i <= 5; ++i) {
+        forms::OptionButton& o =
+            Option1.add(i, {150, 180 + (i - 1) * 450, 2760, 375}, QString::fromLatin1(opzioni[i - 1]));
+        o.setFont(QStringLiteral("MS Sans Serif"), 9.75);
+        o.setFontBold(true);
+    }
+    Caselle().crea(Txt, [](forms::TextBox& t, const CaselleOrario::Riga&) {
+        t.setFont(QStringLiteral("Courier New"), 11.25);
+        t.setAlignment(forms::vbRightJustify);
+    });
+
+    // One column, top to bottom: INVIA, STAMPA, VISUALIZZA, RISTAMPA, RINUMERA, USCITA.
+    struct Pulsante {
+        int indice;
+        const char* testo;
+    };
+    static const Pulsante pulsanti[] = {{cmdInvia, "&INVIA"},           {cmdStampa, "&STAMPA"},
+                                        {cmdVisualizza, "&VISUALIZZA"}, {cmdRistampa, "&RISTAMPA"},
+                                        {cmdRinumera, "RI&NUMERA"},     {cmdUscita, "&USCITA"}};
+    for (int r = 0; r < 6; ++r) {
+        forms::CommandButton& b =
+            Command1.add(pulsanti[r].indice, {3225, 120 + r * 495, 1875, 435}, QString::fromLatin1(pulsanti[r].testo));
+        b.setFont(QStringLiteral("MS Sans Serif"), 9.75);
+        b.setFontBold(true);
+    }
+    TabOrder({&Option1[1], &Option1[2], &Option1[3], &Option1[4], &Option1[5], &Txt[cOra], &Txt[cMinuti],
+              &Command1[cmdInvia], &Command1[cmdStampa], &Command1[cmdVisualizza], &Command1[cmdRistampa],
+              &Command1[cmdRinumera], &Command1[cmdUscita]});
+
+    Option1.Click = [this](int i) { Option1_Click(i); };
+    Option1.GotFocus = [this](int i) { Option1_GotFocus(i); };
+    Txt.GotFocus = [this](int i) { Txt_GotFocus(i); };
+    Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
+    Command1.Click = [this](int i) { Command1_Click(i); };
+}
+
+PrintBol::~PrintBol() = default;
+
+bool PrintBol::SuOrario() const
+{
+    const forms::Control* c = ActiveControl();
+    return c == &Txt[cOra] || c == &Txt[cMinuti];
+}
+
+void PrintBol::Form_Load()
+{
+    setKeyPreview(true);
+    if (forms::Form* principale = forms::startupForm())
+        Move(principale->Left() + shared::finestre.LarghezzaPrincipale / 2,
+             principale->Top() + int(std::lround(0.41 * shared::finestre.AltezzaPrincipale)));
+    // The print opens the model's tables afresh.
+    model::ChiudiTabArticoli();
+    model::ChiudiTabTributi();
+    model::ChiudiTabDocAll();
+
+    stampaBolla.OpzioneStampa = 0;
+    Txt[cOra].setVisible(false);
+    Txt[cMinuti].setVisible(false);
+    Option1[1].setValue(true);
+    if (stampaBolla.OpzioneStampa != 1)
+        Option1_Click(1);
+
+    const model::RecordTestata& t = modello_.Testata;
+    const QString titolo = QStringLiteral("STAMPA BOLLA ") + QString::number(modello_.ChiaveModello);
+    const bool elaborata = t.BolCumulativa == QLatin1String("U");
+    if (!elaborata) {
+        setCaption(titolo);
+        Command1[cmdInvia].setCaption(QStringLiteral("&INVIA"));
+    } else {
+        setCaption(titolo + QStringLiteral("  del  ") + t.BolDataAccettazione.toString(QStringLiteral("dd/MM/yyyy")));
+        Command1[cmdInvia].setCaption(QStringLiteral("RE&INVIA"));
+    }
+    Command1[cmdStampa].setVisible(!elaborata);
+    Command1[cmdRistampa].setVisible(elaborata);
+    Command1[cmdRinumera].setVisible(elaborata);
+
+    // The articles of the stored header row.
+    double articoli = shared::editor.NumeroArticoli;
+    if (auto& rs = model::tabelleModello.RsTestata) {
+        try {
+            shared::LeggiNumero(rs->field("Bol05Articoli").value(), articoli);
+        } catch (const dao::Error&) {
+        }
+    }
+    if (articoli < 2) {
+        for (int i : {2, 3}) {
+            Option1[i].setCaption(QString());
+            Option1[i].setEnabled(false);
+        }
+    }
+    const QString documento = shared::TrimSpazi(modello_.CodiceDocumentoTestata);
+    Option1[4].setEnabled(!documento.isEmpty());
+    Option1[4].setCaption(documento.isEmpty() ? QString() : QStringLiteral("STAMPA ") + t.BolDocCod);
+    Command1[cmdInvia].setVisible(!modello_.UtenteEdi.isEmpty());
+    if (t.BolDFS.str() != QLatin1String("S")) {
+        Option1[5].setCaption(QString());
+        Option1[5].setEnabled(false);
+    }
+}
+
+void PrintBol::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // No control box: a close from outside leaves as USCITA does, printing nothing.
+    if (UnloadMode == forms::vbFormControlMenu) {
+        stampaBolla.Rinumera = false;
+        shared::messaggi.NumeroErrore = 1;
+        shared::stampa.ModoStampa = QStringLiteral(" ");
+        fileCreati.percorsi.clear();
+    }
+}
+
+void PrintBol::Form_Unload(int&)
+{
+    model::ChiudiTabArticoli();
+    model::ChiudiTabTributi();
+    model::ChiudiTabDocAll();
+}
+
+void PrintBol::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
+
+void PrintBol::Form_KeyPress(int& KeyAscii)
+{
+    if (SuOrario())
+        tasti_.KeyPress(KeyAscii);
+}
+
+void PrintBol::Option1_Click(int i)
+{
+    stampaBolla.OpzioneStampa = i;
+    const bool preavviso = i == 5;
+    Option1[5].setCaption(preavviso ? QStringLiteral("Ora prevista part.") : kPreavviso);
+    Txt[cOra].setVisible(preavviso);
+    Txt[cMinuti].setVisible(preavviso);
+    if (preavviso)
+        Txt[cOra].SetFocus();
+}
+
+void PrintBol::Option1_GotFocus(int i) { Command1[cmdVisualizza].setVisible(i != 3); }
+
+void PrintBol::Txt_GotFocus(int i)
+{
+    tasti_.imposta(i);
+    shared::SelezionaTesto(Txt[i]);
+}
+
+void PrintBol::Txt_LostFocus(int i)
+{
+    const shared::EsitoCasella esito = Caselle().controlla(i, Caselle().testi(Txt));
+    if (!esito)
+        return;
+    shared::messaggi.RispostaMsgBox = forms::MsgBox(TestoErroreOrario(esito.errore), forms::vbOKOnly);
+    Txt[i].SetFocus();
+}
+
+void PrintBol::Command1_Click(int i)
+{
+    auto& s = stampaBolla;
+    QString& modo = shared::stampa.ModoStampa;
+    s.Rinumera = false;
+    shared::messaggi.NumeroErrore = 1;
+    switch (i) {
+    case cmdStampa:
+    case cmdRistampa: modo = QStringLiteral("S"); break;
+    case cmdRinumera:
+        modo = QStringLiteral("S");
+        s.Rinumera = true;
+        break;
+    case cmdVisualizza: modo = QStringLiteral("V"); break;
+    case cmdInvia: modo = QStringLiteral("I"); break;
+    default: modo = QStringLiteral(" "); break;
+    }
+    fileCreati.percorsi.clear();
+    if (i > 0) {
+        if (s.OpzioneStampa == 5) {
+            const std::optional<QString> orario = OrarioDaCaselle(Caselle().testi(Txt));
+            if (!orario) {
+                shared::messaggi.RispostaMsgBox =
+                    forms::MsgBox(QStringLiteral("ORA PREVISTA PARTENZA NON INDICATA"), forms::vbOKOnly);
+                Txt[cOra].SetFocus();
+                return;
+            }
+            s.OrarioPartenza = *orario;
+        }
+        shared::editor.StatoModello = 2;
+        auto& tab = model::tabelleModello;
+        model::ApriTabArticoli();
+        if (tab.TabArticoliAperta) {
+            model::ApriTabDocAll();
+            model::ApriTabTributi();
+            if (tab.TabTributiAperta) {
+                shared::messaggi.NumeroErrore = 0;
+                modello_.Testata.BolCumulativa = QStringLiteral("U");
+                // The documents of options 4 and 5 have no sheet: their choice is only kept.
+                if (s.OpzioneStampa == 1 || s.OpzioneStampa == 3)
+                    StampaModelloBase();
+                if (s.OpzioneStampa == 2 || s.OpzioneStampa == 3)
+                    StampaComplementari();
+            }
+        }
+    }
+    Unload();
+}
+
+void MostraStampaBolla()
+{
+    // The header row as stored, with its catalogue entry: the EDI user, the documents folder and
+    // the document code are this declaration's also when the header window has just created it.
+    try {
+        if (model::tabelleModello.RsTestata)
+            model::LeggiTestata();
+    } catch (const dao::Error&) {
+        // no row in hand: the values the caller set stay
+    }
+    {
+        PrintBol finestra(model::modello);
+        finestra.Show(forms::vbModal);
+    }
+    const QString modo = shared::stampa.ModoStampa;
+    if (modo == QLatin1String("V"))
+        return; // the file stays for the viewer
+    if (modo == QLatin1String("S") && motore.ModoUscita == QLatin1String("WNT"))
+        return;
+    // Only the files this print made; a file kept for sending stays (CancellaFileGenerato).
+    const QStringList creati = fileCreati.percorsi;
+    for (const QString& file : creati)
+        CancellaFileStampa(file);
+}
+
+} // namespace printing

@@ -1,0 +1,209 @@
+// The article block: its lines as data, the prepared values, the co-holders' line, and the
+// condensed rows in the print file and on the printer.
+#include "AiutoBolla.h"
+
+#include "printing/BloccoArticolo.h"
+#include "shared/servizi/Separatore.h"
+
+using namespace aiutobolla;
+using namespace printing;
+
+namespace {
+
+class Blocco : public ConBolla {};
+
+TEST(RegoleArticolo, NumberAndCodesAtTheirColumns)
+{
+    model::RecordArticolo a;
+    a.Bol31Descrizione1 = QStringLiteral("MACCHINE");
+    a.Bol33Taric8 = QStringLiteral("84713000");
+    a.Bol33Taric2 = QStringLiteral("00");
+    a.Bol34POrigineA = QStringLiteral("IT");
+    const ValoriArticolo v{a, QStringLiteral("  7")};
+    const RigaArticolo r1 = ComponiRigaArticolo(1, v);
+    EXPECT_FALSE(r1.compressa);
+    EXPECT_EQ(Colonne(r1.normale, 40, 42, 0), "  7");
+    EXPECT_EQ(Colonne(r1.normale, 46, 56, 0), "84713000 00");
+    EXPECT_EQ(Colonne(ComponiRigaArticolo(3, v).normale, 47, 49, 0), "IT ");
+}
+
+TEST(RegoleArticolo, PreparedNumbers)
+{
+    struct Caso {
+        const char* lordo;
+        const char* lordoAtteso; // ends at column 65 of line 3
+        const char* unita;
+        const char* unitaAttesa; // ends at column 56 of line 9, 57 blank
+        const char* totale;
+        const char* totaleAtteso;
+    } casi[] = {
+        {"125.5", "125.5", "12", "12.00", "0", ""},
+        {"1", "1.00", "0", "", "15,5", "15.5"},
+        {"", "", "", "", "", ""},
+    };
+    for (const Caso& c : casi) {
+        model::RecordArticolo a;
+        model::RecordTributi tr;
+        a.Bol35Lordo = QString(c.lordo);
+        a.Bol41SecondaUnita = QString(c.unita);
+        a.Bol46ValoreStatisticoTesto = QStringLiteral("980");
+        tr.Bol47TotaleImporto = QString(c.totale);
+        PreparaArticolo(a, tr, 2, model::RecordTestata{});
+        const ValoriArticolo v{a, QStringLiteral("  2")};
+        EXPECT_EQ(Colonne(ComponiRigaArticolo(3, v).normale, 55, 65, 0), QString(c.lordoAtteso).rightJustified(11))
+            << c.lordo;
+        const QString riga9 = ComponiRigaArticolo(9, v).normale;
+        EXPECT_EQ(Colonne(riga9, 46, 57, 0), QString(c.unitaAttesa).rightJustified(11) + ' ') << c.unita;
+        EXPECT_EQ(Colonne(ComponiRigaArticolo(13, v).normale, 58, 71, 0), "        980.00");
+        EXPECT_EQ(tr.Bol47TotaleImporto.str(), QString(c.totaleAtteso).rightJustified(11)) << c.totale;
+    }
+}
+
+TEST(RegoleArticolo, CoHolderLine)
+{
+    struct Caso {
+        const char* nome;
+        int articolo;
+        int piene; // box-44 lines filled, from line 1
+        bool documento;
+        const char* cf1;
+        const char* cf2;
+        double fatt;
+        int rigaAttesa; // the line holding the text, 0: none
+    } casi[] = {
+        {"first free line", 1, 2, false, "12345678903", "", 0, 3},
+        {"all filled, no document", 1, 5, false, "12345678903", "", 0, 5},
+        {"all filled, document", 1, 5, true, "12345678903", "", 0, 4},
+        {"no first code", 1, 0, false, "", "98765432109", 10, 0},
+        {"another article", 3, 0, false, "12345678903", "", 0, 0},
+    };
+    for (const Caso& c : casi) {
+        model::RecordTestata t;
+        t.BolCFPI1 = c.cf1;
+        t.BolCFPI2 = c.cf2;
+        t.BolCFFatt = c.fatt;
+        if (c.documento) {
+            t.BolDocCod = QStringLiteral("EUR1");
+            t.BolDocDes1 = QStringLiteral("EUR.1 N. 5");
+        }
+        model::RecordArticolo a;
+        model::RecordTributi tr;
+        const QString pieno = QStringLiteral("TESTO");
+        model::Testo<73>* brevi[] = {&a.Bol44Descrizione1, nullptr, nullptr, &a.Bol44Descrizione4,
+                                     &a.Bol44Descrizione5};
+        for (int i = 1; i <= c.piene; ++i) {
+            if (i == 2)
+                a.Bol44Descrizione2 = pieno;
+            else if (i == 3)
+                a.Bol44Descrizione3 = pieno;
+            else
+                *brevi[i - 1] = pieno;
+        }
+        // A former co-holders' line elsewhere is dropped when the text goes elsewhere or nowhere.
+        if (c.piene == 0)
+            a.Bol44Descrizione2 = QStringLiteral("VECCHIO CF=1");
+        PreparaArticolo(a, tr, c.articolo, t);
+        const QString righe[] = {a.Bol44Descrizione1, a.Bol44Descrizione2, a.Bol44Descrizione3, a.Bol44Descrizione4,
+                                 a.Bol44Descrizione5};
+        for (int i = 1; i <= 5; ++i) {
+            if (i == c.rigaAttesa)
+                EXPECT_EQ(righe[i - 1].trimmed(), "CF=12345678903") << c.nome;
+            else
+                EXPECT_FALSE(righe[i - 1].contains("CF=")) << c.nome << " line " << i;
+        }
+    }
+    model::RecordTestata t;
+    t.BolCFPI1 = QStringLiteral("12345678903");
+    t.BolCFPI2 = QStringLiteral("98765432109");
+    t.BolCFFatt = 125.5;
+    for (const char* sep : {".", ","}) {
+        shared::ImpostaSeparatoreDecimale(sep);
+        EXPECT_EQ(TestoCointestatari(t), QStringLiteral("CF=12345678903-98765432109-125") + sep + "5");
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
+}
+
+TEST(RegoleArticolo, RequestLineNotPrintedOnOtherArticles)
+{
+    model::RecordArticolo a;
+    model::RecordTributi tr;
+    a.Bol44Descrizione5 = QStringLiteral("SI CHIEDE IL VISTO");
+    model::RecordTestata t;
+    t.BolDocCod = QStringLiteral("EUR1");
+    PreparaArticolo(a, tr, 2, t);
+    EXPECT_TRUE(a.Bol44Descrizione5.vuoto());
+}
+
+TEST(RegoleArticolo, CondensedRowForms)
+{
+    model::RecordArticolo a;
+    a.Bol31Descrizione3 = QStringLiteral("~COMPRESSA");
+    a.Bol31Descrizione4 = QStringLiteral("~SOLA");
+    a.Bol34POrigineA = QStringLiteral("IT");
+    const ValoriArticolo v{a, QStringLiteral("  1")};
+    const RigaArticolo r = ComponiRigaArticolo(3, v);
+    ASSERT_TRUE(r.compressa);
+    EXPECT_EQ(r.file.left(74), a.Bol31Descrizione3.str() + '~');
+    EXPECT_EQ(r.file.mid(74, 6), "    IT");
+    EXPECT_EQ(r.stampante.left(46), QString(46, ' '));
+    EXPECT_EQ(r.stampante.mid(46, 2), "IT");
+    EXPECT_EQ(r.testoCompresso, a.Bol31Descrizione3.str());
+    const RigaArticolo sola = ComponiRigaArticolo(4, v);
+    EXPECT_EQ(sola.file, a.Bol31Descrizione4.str() + '~');
+    EXPECT_EQ(sola.stampante, " ");
+}
+
+TEST_F(Blocco, ArticleOneOnTheBaseSheet)
+{
+    Testata({{"BolCFPI1", "12345678903"}});
+    Articolo(1, {{"Bol35Lordo", 125.5},
+                 {"Bol38Netto", 1},
+                 {"Bol41SecondaUnita", 12},
+                 {"Bol46ValoreStatistico", 980},
+                 {"Bol44Descrizione1", "RIGA UNO"},
+                 {"Bol44Descrizione2", "RIGA DUE"},
+                 {"Bol31Descrizione3", "~DESCRIZIONE COMPRESSA DELLA MERCE"},
+                 {"Bol34POrigineA", "IT"}});
+    Tributi(1, {{"Bol47Tributo1", "A00"}, {"Bol47Importo1", "10.5"}, {"Bol47Pagamento1", "F"}});
+    const QStringList l = StampaBase();
+    ASSERT_EQ(l.size(), 72);
+    EXPECT_TRUE(RigaArt(l, 0).trimmed().isEmpty());
+    EXPECT_EQ(Colonne(RigaArt(l, 1), 40, 42), "  1");
+    EXPECT_EQ(Colonne(RigaArt(l, 5), 57, 67), "       1.00");
+    EXPECT_EQ(Colonne(RigaArt(l, 9), 46, 57), "      12.00 ");
+    EXPECT_EQ(Colonne(RigaArt(l, 13), 58, 71), "        980.00");
+    EXPECT_EQ(Colonne(RigaArt(l, 11), 1, 55).trimmed(), "CF=12345678903");
+    // The condensed row in the file keeps its marks in view mode.
+    const QString stored = QString("~DESCRIZIONE COMPRESSA DELLA MERCE").leftJustified(73);
+    EXPECT_EQ(RigaArt(l, 3).mid(7, 74), stored + '~');
+    EXPECT_EQ(RigaArt(l, 3).mid(7 + 74, 4), "    ");
+    EXPECT_EQ(RigaArt(l, 3).mid(7 + 78, 2), "IT");
+    // The duty line below the block, and the summary.
+    EXPECT_EQ(Colonne(Sotto(l, 2), 1, 3), "A00");
+    EXPECT_EQ(datiStampa.TotaleTributi, 10.5);
+}
+
+TEST_F(Blocco, CondensedRowOnThePrinter)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Imposta("BEXBDW", "W");
+    Articolo(1, {{"Bol31Descrizione3", "~DESCRIZIONE COMPRESSA"}, {"Bol34POrigineA", "IT"}, {"Bol35Lordo", 5}});
+    printer::RecordingPrinter registro;
+    StampaBase(QStringLiteral("S"));
+    ASSERT_EQ(registro.count(), 1);
+    const auto testi = registro.document(0).texts();
+    // Rows from 0: 26 header lines, the empty row, then line 3 of the block at row 29.
+    const double y = 240.0 * 29;
+    std::vector<printer::RecordingPrinter::Call> riga;
+    for (const auto& c : testi)
+        if (c.y == y)
+            riga.push_back(c);
+    ASSERT_EQ(riga.size(), 2u);
+    EXPECT_EQ(riga[0].text.left(46), QString(46, ' '));
+    EXPECT_EQ(riga[0].text.mid(46, 2), "IT");
+    EXPECT_EQ(riga[1].text, "DESCRIZIONE COMPRESSA");
+    EXPECT_DOUBLE_EQ(riga[1].font.cellTwips, 1440.0 / 17);
+    EXPECT_DOUBLE_EQ(riga[1].x, 12 * 1440.0 / 17); // the margin of 7 columns at 10 cpi
+}
+
+} // namespace

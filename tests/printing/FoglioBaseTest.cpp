@@ -1,0 +1,200 @@
+// The base sheet: its rules without a printer, and the sheet of a seeded declaration read back
+// from the print file by line and column.
+#include "AiutoBolla.h"
+
+#include "shared/servizi/Separatore.h"
+
+using namespace aiutobolla;
+using namespace printing;
+
+namespace {
+
+class Base : public ConBolla {};
+
+TEST(RegoleBase, LinesJoinFieldsAtTheirColumns)
+{
+    const std::vector<Pezzo> pezzi{{1, 3, "AB"}, {6, 2, "XY"}};
+    EXPECT_EQ(ComponiRiga(pezzi), QStringLiteral("AB   XY"));
+    // A text longer than its width moves the rest of the line.
+    const std::vector<Pezzo> lungo{{37, 3, "A00"}, {40, 10, "12345678901"}, {51, 1, "F"}};
+    EXPECT_EQ(ComponiRiga(lungo).mid(36), QStringLiteral("A0012345678901 F"));
+}
+
+TEST(RegoleBase, VatNumbersAsPrinted)
+{
+    struct Caso {
+        const char* piva;
+        bool zero;
+        const char* atteso;
+    } casi[] = {
+        {"", true, "IT0"},
+        {"", false, "IT"},
+        {"01234567890", true, "IT01234567890"},
+        {"IT01234567890", true, "IT01234567890"},
+        {"123456789012", true, "123456789012"},
+        {"  FR123  ", true, "ITFR123"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(PivaStampata(c.piva, c.zero), QString(c.atteso).leftJustified(16, ' ')) << c.piva;
+}
+
+TEST(RegoleBase, AccountLimitDateAndPlainNumbers)
+{
+    EXPECT_EQ(NumeroConto("0001237"), "   123");
+    EXPECT_EQ(ControlloConto("0001237"), "7");
+    EXPECT_EQ(NumeroConto("       "), "      ");
+    EXPECT_EQ(NumeroConto("AB12347"), "      ");
+    EXPECT_EQ(DataLimite(QDate(2012, 3, 15)), "15/03/12");
+    EXPECT_EQ(DataLimite(dao::zeroDate()), "        ");
+    for (const char* sep : {".", ","}) {
+        shared::ImpostaSeparatoreDecimale(sep);
+        EXPECT_EQ(TestoNumero(150.5), QStringLiteral("150") + sep + QStringLiteral("5"));
+        EXPECT_EQ(TestoNumero(125), "125");
+        EXPECT_EQ(TestoNumero(0.1 + 0.2), QStringLiteral("0") + sep + QStringLiteral("30000000000000004"));
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
+}
+
+TEST(RegoleBase, HeaderNumbers)
+{
+    model::RecordTestata t;
+    struct Caso {
+        const char* valore;
+        const char* atteso;
+    } elementi[] = {{"0.40", ""}, {"0.5", ""}, {"12.5", "12.50"}, {"", ""}, {"ABC", ""}, {"1234", "1234.00"}};
+    for (const Caso& c : elementi) {
+        t.Bol12ElementiValore = QString(c.valore);
+        t.Bol04Distinta = QStringLiteral("000");
+        NumeriTestata(t);
+        EXPECT_EQ(t.Bol12ElementiValore.str(), QString(c.atteso).rightJustified(15, ' ')) << c.valore;
+        EXPECT_TRUE(t.Bol04Distinta.vuoto());
+    }
+    t.Bol04Distinta = QStringLiteral("12");
+    t.Bol22MonetaFatturato = QStringLiteral("EU");
+    t.Bol23Cambio = QStringLiteral("1.5");
+    NumeriTestata(t);
+    EXPECT_EQ(t.Bol04Distinta.str(), "   12");
+    EXPECT_TRUE(t.Bol23Cambio.vuoto());
+    t.Bol22MonetaFatturato = QStringLiteral("USD");
+    t.Bol23Cambio = QStringLiteral("1.5");
+    NumeriTestata(t);
+    EXPECT_EQ(t.Bol23Cambio.str(), "     1.5");
+}
+
+TEST(RegoleBase, AddressOfAPartyWithoutCode)
+{
+    model::Testo<35> r2, r3, r4, r5;
+    r3 = QStringLiteral("VIA ROMA 1");
+    IndirizzoParte(r2, r3, r4, r5, "VIA ROMA 1", "20100  ", "MILANO");
+    EXPECT_EQ(r2.trimmed(), "VIA ROMA 1");
+    EXPECT_EQ(r3.trimmed(), "20100 MILANO");
+    EXPECT_TRUE(r4.vuoto());
+    EXPECT_TRUE(r5.vuoto());
+    r2 = QStringLiteral("SECONDA RIGA");
+    IndirizzoParte(r2, r3, r4, r5, "VIA ROMA 1", "20100", "MILANO");
+    EXPECT_EQ(r2.trimmed(), "SECONDA RIGA");
+    EXPECT_EQ(r3.trimmed(), "VIA ROMA 1");
+    EXPECT_EQ(r4.trimmed(), "20100 MILANO");
+}
+
+TEST_F(Base, HeaderBoxesAsTheFormHasThem)
+{
+    Testata({{"Bol02SpeditorePiva", ""},
+             {"Bol02Speditore1", "ROSSI SPA"},
+             {"Bol02Speditore2", ""},
+             {"Bol02Speditore3", "VIA ROMA 1"},
+             {"Bol02Speditore4", "20100"},
+             {"Bol02Speditore5", "MILANO"},
+             {"Bol14DichiarantePiva", ""},
+             {"Bol12ElementiValore", 12.5},
+             {"Bol22MonetaFatturato", "EU"},
+             {"Bol22ImportoFatturato", 1000},
+             {"Bol23Cambio", 1.5},
+             {"Bol24Transazione1", "1"},
+             {"Bol24Transazione2", "2"},
+             {"BolDFS", "D"},
+             {"BolDataDichiarazione", QDate(2012, 3, 9)}});
+    const QStringList l = StampaBase();
+    ASSERT_EQ(l.size(), 72);
+    EXPECT_EQ(Colonne(Testa(l, 3), 18, 33), "IT0             ");
+    EXPECT_EQ(Colonne(Testa(l, 15), 18, 33), "IT              ");
+    // Box 2 of a party without code: street on line 2, postcode and town on line 3.
+    EXPECT_EQ(Colonne(Testa(l, 4), 1, 35).trimmed(), "ROSSI SPA");
+    EXPECT_EQ(Colonne(Testa(l, 5), 1, 35).trimmed(), "VIA ROMA 1");
+    EXPECT_EQ(Colonne(Testa(l, 6), 1, 35).trimmed(), "20100 MILANO");
+    EXPECT_EQ(Colonne(Testa(l, 7), 1, 35).trimmed(), "");
+    EXPECT_EQ(Colonne(Testa(l, 14), 50, 64), "          12.50");
+    EXPECT_EQ(Colonne(Testa(l, 22), 37, 39), "EUR");
+    EXPECT_EQ(Colonne(Testa(l, 22), 41, 53), "      1000.00");
+    EXPECT_EQ(Colonne(Testa(l, 22), 55, 62), "        ");
+    EXPECT_EQ(Colonne(Testa(l, 22), 64, 66), "1 2");
+    EXPECT_EQ(Colonne(Testa(l, 26), 19, 35).trimmed(), "D");
+    EXPECT_EQ(Colonne(Testa(l, 26), 19, 20), " D");
+    // No reference date: the later declaration date is the print date.
+    EXPECT_EQ(Colonne(Sotto(l, 22), 52, 61), "09/03/2012");
+    EXPECT_EQ(shared::ricerca.DataRiferimento, QDate(2012, 3, 9));
+    EXPECT_EQ(Sotto(l, 28).mid(7 + 45), QStringLiteral(" ( %1)").arg(chiave));
+}
+
+TEST_F(Base, SimplifiedProcedureStampsBoxesAAndC)
+{
+    Testata({{"BolDFS", "S"},
+             {"BolRiqSemplificata", "T"},
+             {"BolProtocollo", 12},
+             {"BolProtocolloPrg", 3},
+             {"BolSezioneDoganale", "123456"},
+             {"BolADescrizione1", "DOGANA"},
+             {"Bol30Localizzazione", "LUOGO"}});
+    Piede({{"BolCDescrizione2", "C RIGA 2"}, {"BolCDescrizione3", "C RIGA 3"}});
+    const QStringList l = StampaBase();
+    const QString ps = datiStampa.TestoPS;
+    ASSERT_EQ(ps.size(), 23);
+    EXPECT_FALSE(ps.trimmed().isEmpty());
+    EXPECT_EQ(Colonne(Testa(l, 1), 66, 71), "      ");
+    EXPECT_EQ(Colonne(Testa(l, 2), 49, 71), QString(23, ' '));
+    EXPECT_EQ(Colonne(Testa(l, 3), 49, 71), ps);
+    EXPECT_EQ(Colonne(Sotto(l, 14), 48, 70), ps);
+    EXPECT_EQ(Colonne(Sotto(l, 13), 48, 70).trimmed(), "C RIGA 2");
+    EXPECT_EQ(Colonne(Testa(l, 26), 37, 71).trimmed(), "PREAVVISO N. 12/3");
+    EXPECT_EQ(Colonne(Testa(l, 26), 19, 35), QString(17, ' '));
+}
+
+TEST_F(Base, FooterBoxes)
+{
+    Testata({{"BolContoDebito", "0001237"},
+             {"BolDataLimite", QDate(2012, 3, 15)},
+             {"Bol01Transito", "T1"},
+             {"BolDocCod", "EUR1"},
+             {"BolDocDes1", "A"},
+             {"BolDocDes2", "B"},
+             {"BolDocDes3", ""},
+             {"BolDocDes4", "D"}});
+    Piede({{"Bol52Garanzia2", ""}, {"BolDPiombi", "0"}, {"Bol50Descrizione1", "OBBLIGATO"}});
+    const QStringList l = StampaBase();
+    EXPECT_EQ(Colonne(Sotto(l, 2), 39, 46), "   123 7");
+    EXPECT_EQ(Colonne(Sotto(l, 20), 1, 2), "/ ");
+    EXPECT_EQ(Colonne(Sotto(l, 25), 7, 14), "15/03/12");
+    EXPECT_EQ(Colonne(Sotto(l, 23), 7, 30).trimmed(), "");
+    EXPECT_EQ(Colonne(Sotto(l, 12), 1, 30).trimmed(), "OBBLIGATO");
+    EXPECT_EQ(Colonne(Sotto(l, 27), 1, 30).trimmed(), "RILASCIATO B  D");
+    // The document line of article 1.
+    EXPECT_EQ(Colonne(RigaArt(l, 13), 1, 43).trimmed(), "A B  D");
+}
+
+TEST_F(Base, NotATransitLeavesBox50BlankButItsPlace)
+{
+    Testata({{"Bol01Transito", "X"}, {"BolDataLimite", QDate(1899, 12, 30)}});
+    Piede({{"Bol50Descrizione1", "OBBLIGATO"},
+           {"Bol50Luogo", "MILANO ?"
+                          "?/?"
+                          "?/?"
+                          "???"},
+           {"BolDPiombi", "2"}});
+    const QStringList l = StampaBase();
+    EXPECT_EQ(Colonne(Sotto(l, 12), 1, 30).trimmed(), "");
+    EXPECT_EQ(Colonne(Sotto(l, 16), 9, 45).trimmed(), "MILANO 05/03/2012");
+    EXPECT_EQ(Colonne(Sotto(l, 23), 7, 30).trimmed(), "2");
+    EXPECT_EQ(Colonne(Sotto(l, 25), 7, 14), "        ");
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// The print dialog: its options and commands as the model asks, the departure time, what it
+// prints, and which print files it deletes once closed.
+#include "AiutoBolla.h"
+
+#include "platform/forms/forms.h"
+#include "shared/servizi/Ini.h"
+#include "support/Guida.h"
+#include "support/screenshot.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+using namespace aiutobolla;
+using namespace printing;
+
+namespace {
+
+namespace ft = forms::test;
+
+class Dialogo : public ConBolla {
+protected:
+    // Opens the dialog on the declaration with `azione` as the user; `edi`: the declaration of a
+    // catalogue entry with an EDI user.
+    void Apri(const std::function<void(PrintBol&)>& azione, bool edi = false)
+    {
+        Testata({{"BolDichiarante", edi ? "AEREO" : "STANDARD"}});
+        Posiziona();
+        ASSERT_EQ(model::modello.UtenteEdi.isEmpty(), !edi);
+        ft::ModalWindow<PrintBol> driver("PrintBol", azione);
+        MostraStampaBolla();
+        ASSERT_EQ(driver.runs(), 1);
+    }
+    static void Sistema(const QString& valore)
+    {
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("BASE"), QStringLiteral("SISTEMA"), valore);
+    }
+    // A print script that copies the file it is handed.
+    void Script()
+    {
+        QFile f(ditta.cartella() + QStringLiteral("ZAPLIN.BAT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ncp \"$1\" \"$(dirname \"$0\")/copia\"\n");
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    static void AttendiScript()
+    {
+        for (const auto& i : invii.inCorso) {
+            QEventLoop ciclo;
+            bool finito = false;
+            i.job->whenFinished([&] {
+                finito = true;
+                ciclo.quit();
+            });
+            QTimer::singleShot(20000, &ciclo, &QEventLoop::quit);
+            if (!finito)
+                ciclo.exec();
+        }
+    }
+    // The base sheet's print file (no exporter code: a single 0 after the key's digits).
+    QString Base() const
+    {
+        return model::modello.CartellaDocumenti + QStringLiteral("EXB%1").arg(chiave % 10000, 4, 10, QLatin1Char('0')) +
+               '0';
+    }
+};
+
+TEST_F(Dialogo, OneArticleNewModel)
+{
+    Testata({{"BolCumulativa", "N"}});
+    Apri([](PrintBol& w) {
+        EXPECT_EQ(w.Caption(), QStringLiteral("STAMPA BOLLA %1").arg(model::modello.ChiaveModello));
+        for (int i : {2, 3}) {
+            EXPECT_FALSE(w.Option1[i].Enabled());
+            EXPECT_EQ(w.Option1[i].Caption(), "");
+        }
+        EXPECT_TRUE(w.Option1[1].Value());
+        EXPECT_EQ(stampaBolla.OpzioneStampa, 1);
+        EXPECT_FALSE(w.Option1[4].Enabled());
+        EXPECT_FALSE(w.Option1[5].Enabled());
+        EXPECT_TRUE(w.Command1[cmdStampa].Visible());
+        EXPECT_FALSE(w.Command1[cmdRistampa].Visible());
+        EXPECT_FALSE(w.Command1[cmdRinumera].Visible());
+        EXPECT_FALSE(w.Command1[cmdInvia].Visible()); // no EDI user
+        EXPECT_FALSE(w.Txt[cOra].Visible());
+        ft::click(w.Command1[cmdUscita]);
+    });
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 1);
+    EXPECT_EQ(shared::stampa.ModoStampa, " ");
+}
+
+TEST_F(Dialogo, ProcessedModelWithEdiUser)
+{
+    Articoli(2);
+    Testata(
+        {{"BolCumulativa", "U"}, {"BolDataAccettazione", QDate(2012, 3, 5)}, {"BolDocCod", "EUR1"}, {"BolDFS", "S"}});
+    Apri(
+        [](PrintBol& w) {
+            EXPECT_EQ(w.Caption(),
+                      QStringLiteral("STAMPA BOLLA %1  del  05/03/2012").arg(model::modello.ChiaveModello));
+            EXPECT_FALSE(w.Command1[cmdStampa].Visible());
+            EXPECT_TRUE(w.Command1[cmdInvia].Visible());
+            EXPECT_EQ(w.Command1[cmdInvia].Caption(), "RE&INVIA");
+            EXPECT_TRUE(w.Command1[cmdRistampa].Visible());
+            EXPECT_TRUE(w.Command1[cmdRinumera].Visible());
+            EXPECT_TRUE(w.Option1[2].Enabled());
+            EXPECT_EQ(w.Option1[3].Caption(), "STAMPA UNICA");
+            EXPECT_TRUE(w.Option1[4].Enabled());
+            EXPECT_EQ(w.Option1[4].Caption(), "STAMPA EUR1");
+            EXPECT_TRUE(w.Option1[5].Enabled());
+            // STAMPA UNICA hides VISUALIZZA while it has the focus.
+            testsupport::Guida g(w);
+            g.fuoco(w.Option1[3]);
+            EXPECT_FALSE(w.Command1[cmdVisualizza].Visible());
+            g.fuoco(w.Option1[2]);
+            EXPECT_TRUE(w.Command1[cmdVisualizza].Visible());
+            ft::click(w.Command1[cmdUscita]);
+        },
+        true);
+}
+
+TEST_F(Dialogo, DepartureTimeOfTheAdvanceNotice)
+{
+    Testata({{"BolDFS", "S"}, {"BolCumulativa", "U"}});
+    Apri([this](PrintBol& w) {
+        testsupport::Guida g(w, &risposte);
+        g.clic(w.Option1[5]);
+        EXPECT_EQ(stampaBolla.OpzioneStampa, 5);
+        EXPECT_EQ(w.Option1[5].Caption(), "Ora prevista part.");
+        EXPECT_TRUE(w.Txt[cOra].Visible());
+        EXPECT_EQ(w.ActiveControl(), &w.Txt[cOra]);
+        // Nothing given: the dialog stays.
+        w.Txt[cOra].setText("0");
+        w.Txt[cMinuti].setText("0");
+        g.clic(w.Command1[cmdRistampa]);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "ORA PREVISTA PARTENZA NON INDICATA");
+        EXPECT_TRUE(w.Visible());
+        EXPECT_EQ(w.ActiveControl(), &w.Txt[cOra]);
+        // A wrong hour and wrong minutes are shown as the box is left.
+        g.casella(w.Txt[cOra], "24");
+        g.tasto(forms::vbKeyReturn);
+        ASSERT_EQ(risposte.shown().size(), 2u);
+        EXPECT_EQ(risposte.last().text, "ORA PREVISTA PARTENZA ERRATA");
+        EXPECT_EQ(w.ActiveControl(), &w.Txt[cOra]);
+        g.casella(w.Txt[cOra], "7");
+        g.tasto(forms::vbKeyDown);
+        EXPECT_EQ(w.ActiveControl(), &w.Txt[cMinuti]);
+        g.casella(w.Txt[cMinuti], "60");
+        g.tasto(forms::vbKeyUp);
+        ASSERT_EQ(risposte.shown().size(), 3u);
+        EXPECT_EQ(risposte.last().text, "MINUTI PREVISTA PARTENZA ERRATI");
+        EXPECT_EQ(w.ActiveControl(), &w.Txt[cMinuti]);
+        w.Txt[cMinuti].setText("5");
+        g.clic(w.Command1[cmdRistampa]);
+    });
+    EXPECT_EQ(stampaBolla.OrarioPartenza, "07:05");
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+    EXPECT_TRUE(fileCreati.percorsi.isEmpty()); // the advance notice has no sheet
+}
+
+TEST_F(Dialogo, ClosedFromOutsideLeavesAsUscita)
+{
+    Apri([](PrintBol& w) {
+        w.Option1[1].setValue(true);
+        ft::closeByUser(w);
+        EXPECT_FALSE(w.Loaded());
+    });
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 1);
+    EXPECT_EQ(shared::stampa.ModoStampa, " ");
+    EXPECT_FALSE(QFileInfo::exists(Base()));
+}
+
+TEST(RegoleDialogo, TimeBoxes)
+{
+    using T = CaselleOrario::Testi;
+    EXPECT_FALSE(OrarioDaCaselle(T{{cOra, "0"}, {cMinuti, " "}}));
+    EXPECT_EQ(OrarioDaCaselle(T{{cOra, "7"}, {cMinuti, "5"}}), QString("07:05"));
+    EXPECT_EQ(OrarioDaCaselle(T{{cOra, ""}, {cMinuti, "30"}}), QString("00:30"));
+    EXPECT_EQ(ControllaOrario(cOra, T{{cOra, "23"}}).errore, 0);
+    EXPECT_EQ(ControllaOrario(cOra, T{{cOra, "24"}}).errore, cOra);
+    EXPECT_EQ(ControllaOrario(cMinuti, T{{cMinuti, "59"}}).errore, 0);
+    EXPECT_EQ(ControllaOrario(cMinuti, T{{cMinuti, "60"}}).errore, cMinuti);
+}
+
+TEST_F(Dialogo, PrintFileOfTheScriptKeptOnWntDeletedOnW95)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Imposta("BEXBDW", "D");
+    Script();
+    for (const char* sistema : {"WNT", "W95"}) {
+        Sistema(sistema);
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+        ASSERT_EQ(fileCreati.percorsi, QStringList{Base()});
+        AttendiScript();
+        EXPECT_TRUE(QFileInfo::exists(ditta.cartella() + QStringLiteral("copia")));
+        EXPECT_EQ(QFileInfo::exists(Base()), QString(sistema) == QLatin1String("WNT")) << sistema;
+        QFile::remove(ditta.cartella() + QStringLiteral("copia"));
+    }
+}
+
+TEST_F(Dialogo, LeavingDeletesNothingOfAnEarlierPrint)
+{
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdVisualizza]); });
+    ASSERT_TRUE(QFileInfo::exists(Base()));
+    QFile compagno(Base() + QLatin1Char('~'));
+    ASSERT_TRUE(compagno.open(QIODevice::WriteOnly));
+    compagno.close();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdUscita]); });
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 1);
+    EXPECT_TRUE(QFileInfo::exists(Base()));
+    EXPECT_TRUE(QFileInfo::exists(Base() + QLatin1Char('~')));
+}
+
+TEST_F(Dialogo, SendFileKeptOnlyWithAnEdiUser)
+{
+    Articoli(2);
+    Testata({{"BolCumulativa", "U"}});
+    Apri(
+        [](PrintBol& w) {
+            w.Option1[3].setValue(true);
+            ft::click(w.Command1[cmdInvia]);
+        },
+        true);
+    ASSERT_EQ(fileCreati.percorsi.size(), 2);
+    for (const QString& f : fileCreati.percorsi)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    // Without an EDI user the send file is deleted once the dialog has closed.
+    const QStringList primi = fileCreati.percorsi;
+    Apri([](PrintBol& w) {
+        w.Option1[3].setValue(true);
+        w.Command1[cmdInvia].setValue(true);
+    });
+    for (const QString& f : primi)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+}
+
+TEST_F(Dialogo, Screenshot)
+{
+    Articoli(2);
+    Testata({{"BolDFS", "S"}, {"BolDocCod", "EUR1"}});
+    Apri(
+        [](PrintBol& w) {
+            ft::click(w.Option1[5]);
+            w.Txt[cOra].setText("07");
+            w.Txt[cMinuti].setText("05");
+            testsupport::screenshot(w.widget(), QStringLiteral("PrintBol"));
+            ft::click(w.Command1[cmdUscita]);
+        },
+        true);
+}
+
+} // namespace
