@@ -22,10 +22,10 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
             assenti.insert(c->nome());
     }
     const std::set<std::string> daCostruire = {
-        "editor: account search",      "editor: offices of exit",    "editor: print dialog",
+        "editor: offices of exit",    "editor: print dialog",
         "menu: exchange rates",        "menu: package types",        "menu: offices of exit",
         "menu: certificates",          "menu: coded mentions",       "menu: EDI authorisations",
-        "menu: places of inspection",  "menu: client tariff codes",  "menu: debit accounts",
+        "menu: places of inspection",  "menu: client tariff codes",
         "menu: provinces",             "menu: countries",            "menu: operators",
         "menu: branches",              "menu: Italian customs offices", "menu: EU customs offices",
         "menu: localities",            "menu: tariff search",        "menu: printer pairing",
