@@ -19,40 +19,40 @@ namespace parties {
 
 namespace {
 
-constexpr unsigned Bianco = forms::RGB(255, 255, 255);
-constexpr unsigned GrigioRiquadro = forms::RGB(192, 192, 192);
-const QString kContesto = QStringLiteral("FIDI");
+constexpr unsigned BiancoFido = forms::RGB(255, 255, 255);
+constexpr unsigned GrigioRiquadro50 = forms::RGB(192, 192, 192);
+const QString kContestoFidi = QStringLiteral("FIDI");
 const QString kTitoloG = QStringLiteral("SCADENZE IVA ( G )");
 const QString kTitoloUnico = QStringLiteral("SCADENZE ( F e G )");
 
-enum Pulsante : int { cmdConferma = 0, cmdUscita = 1, cmdAnnulla = 2, cmdElimina = 3 };
+enum PulsanteFido : int { pfConferma = 0, pfUscita = 1, pfAnnulla = 2, pfElimina = 3 };
 
 // Places of the frames on the form: the boxes of a schedule lie over its frame.
 constexpr int SinistraG = 60;
 constexpr int SinistraF = 3480;
 constexpr int AltoFrame = 3060;
 
-QString Trim(const QString& t) { return shared::TrimSpazi(t); }
+QString TrimFido(const QString& t) { return shared::TrimSpazi(t); }
 
-int Numero(const QString& t) { return Trim(t).toInt(); }
+int NumeroFido(const QString& t) { return TrimFido(t).toInt(); }
 
-bool Periodo(int i) { return (i >= fPeriodiG && i < fGiorniF) || (i >= fPeriodiF && i <= fUltima); }
+bool CasellaDiPeriodo(int i) { return (i >= fPeriodiG && i < fGiorniF) || (i >= fPeriodiF && i <= fUltima); }
 
 // The column (0 first day, 1 last day, 2 due day) of a period box.
 int ColonnaPeriodo(int i) { return (i - (i >= fPeriodiF ? fPeriodiF : fPeriodiG)) % 3; }
 
-QString DueCifre(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString DueCifreFido(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 
 qint32 GiornoDaCaselle(const QString& giorno, const QString& mese, const QString& anno)
 {
     bool okg = false, okm = false, oka = false;
-    const int g = Trim(giorno).toInt(&okg), m = Trim(mese).toInt(&okm);
-    int a = Trim(anno).toInt(&oka);
+    const int g = TrimFido(giorno).toInt(&okg), m = TrimFido(mese).toInt(&okm);
+    int a = TrimFido(anno).toInt(&oka);
     if (!okg || !okm || !oka)
         return 0;
-    if (Trim(anno).size() <= 2)
+    if (TrimFido(anno).size() <= 2)
         a += a < 30 ? 2000 : 1900; // a two-digit year as the desktop reads it
     const QDate d(a, m, g);
     return d.isValid() ? qint32(dao::dateToSerial(d)) : 0;
@@ -61,8 +61,8 @@ qint32 GiornoDaCaselle(const QString& giorno, const QString& mese, const QString
 QString GiornoPeriodo(const QString& testo)
 {
     bool ok = false;
-    const int n = Trim(testo).toInt(&ok);
-    return ok ? DueCifre(n) : QStringLiteral("  ");
+    const int n = TrimFido(testo).toInt(&ok);
+    return ok ? DueCifreFido(n) : QStringLiteral("  ");
 }
 
 const CaselleFido& CaselleAggFido()
@@ -84,7 +84,9 @@ const CaselleFido& CaselleAggFido()
                 if (r.*membro == 0)
                     return QString();
                 const QDate d = dao::serialToDate(r.*membro);
-                return parte == 0 ? DueCifre(d.day()) : parte == 1 ? DueCifre(d.month()) : QString::number(d.year());
+                return parte == 0   ? DueCifreFido(d.day())
+                       : parte == 1 ? DueCifreFido(d.month())
+                                    : QString::number(d.year());
             });
         };
         std::vector<CaselleFido::Riga> righe = {
@@ -199,7 +201,7 @@ const CaselleFido& CaselleAggFido()
              12,
              shared::TastiDecimali,
              false,
-             [](const R& r) { return shared::FormattaImporto(r.Massimale); },
+             [](const R& r) { return TestoMassimale(r.Massimale); },
              [](R& r, const QString& t) {
                  double n = 0;
                  r.Massimale = shared::LeggiNumero(QVariant(t), n) ? n : 0;
@@ -217,11 +219,11 @@ const CaselleFido& CaselleAggFido()
                              TastiNumeri,
                              false,
                              [s](const R& r) { return QString::number((r.*s).giorni); },
-                             [s](R& r, const QString& t) { (r.*s).giorni = Numero(t); },
+                             [s](R& r, const QString& t) { (r.*s).giorni = NumeroFido(t); },
                              nullptr});
             const CasellaFido codice = CasellaFido(giorni + 1), lettera = CasellaFido(giorni + 2);
             righe.push_back({codice,
-                             {sinistra + 900, AltoFrame + 1230, 780, 300},
+                             {sinistra + 840, AltoFrame + 1230, 760, 300},
                              6,
                              TastiNumeri,
                              false,
@@ -229,7 +231,7 @@ const CaselleFido& CaselleAggFido()
                              [s](R& r, const QString& t) { (r.*s).codice = t; },
                              controllo(codice)});
             righe.push_back({lettera,
-                             {sinistra + 1700, AltoFrame + 1230, 200, 300},
+                             {sinistra + 1610, AltoFrame + 1230, 240, 300},
                              1,
                              TastiMaiuscole,
                              false,
@@ -263,7 +265,7 @@ const CaselleFido& CaselleAggFido()
 
 shared::EsitoCasella ControllaCasellaFido(CasellaFido casella, const TestiFido& t)
 {
-    const QString testo = Trim(t[casella]);
+    const QString testo = TrimFido(t[casella]);
     const int n = int(casella);
     // A party by VAT number or fiscal code, or by name: ClienteTrovato holds it.
     auto trovata = [](bool nessuna) { return !nessuna && shared::ClienteTrovato.CliCodice != 0; };
@@ -280,14 +282,14 @@ shared::EsitoCasella ControllaCasellaFido(CasellaFido casella, const TestiFido& 
             return {};
         return {trovata(shared::CercaClientePerAcronimo(testo)) ? 0 : n, QString()};
     case fInizioGiorno:
-    case fFineGiorno: return {Numero(testo) > 31 ? n : 0, QString()};
+    case fFineGiorno: return {NumeroFido(testo) > 31 ? n : 0, QString()};
     case fInizioMese:
-    case fFineMese: return {Numero(testo) > 12 ? n : 0, QString()};
+    case fFineMese: return {NumeroFido(testo) > 12 ? n : 0, QString()};
     case fInizioAnno:
     case fFineAnno: {
         const int g = n - 2;
         const QString giorno = t[CasellaFido(g)], mese = t[CasellaFido(g + 1)];
-        if (Trim(giorno).isEmpty() && Trim(mese).isEmpty() && testo.isEmpty())
+        if (TrimFido(giorno).isEmpty() && TrimFido(mese).isEmpty() && testo.isEmpty())
             return {}; // no date given
         return {GiornoDaCaselle(giorno, mese, testo) == 0 ? n : 0, QString()};
     }
@@ -303,7 +305,7 @@ shared::EsitoCasella ControllaCasellaFido(CasellaFido casella, const TestiFido& 
         return {testo.isEmpty() || numero ? n : 0, QString()};
     }
     default:
-        if (Periodo(n) && !testo.isEmpty()) {
+        if (CasellaDiPeriodo(n) && !testo.isEmpty()) {
             bool ok = false;
             const int giorno = testo.toInt(&ok);
             return {ok && giorno >= 1 && giorno <= 31 ? 0 : n, QString()};
@@ -330,7 +332,7 @@ QString TestoErroreFido(int n)
     case fLetteraF: return QStringLiteral("INDICARE IL CODICE FIDO EFFETTIVO");
     default: break;
     }
-    if (!Periodo(n))
+    if (!CasellaDiPeriodo(n))
         return QString();
     switch (ColonnaPeriodo(n)) {
     case 0: return QStringLiteral("GIORNO INIZIO PERIODO ERRATO");
@@ -388,13 +390,13 @@ AggFido::AggFido()
     Move(0, 0, 8040, 5730);
 
     Sfondo50.setBackStyle(1);
-    Sfondo50.setBackColor(GrigioRiquadro);
+    Sfondo50.setBackColor(GrigioRiquadro50);
     Sfondo50.setBorderStyle(1);
     Sfondo50.setEnabled(false);
     caselle_.crea(Txt, [](forms::TextBox& t, const CaselleFido::Riga& r) {
         t.setFont(QStringLiteral("Courier New"), 9.75);
         const int i = int(r.casella);
-        t.setBackColor(i >= fObbligato1 && i <= fRappresentante ? shared::palette::SfondoCasella : Bianco);
+        t.setBackColor(i >= fObbligato1 && i <= fRappresentante ? shared::palette::SfondoCasella : BiancoFido);
     });
     Cod1.setMaxLength(16);
     Cod1.setFont(QStringLiteral("Courier New"), 9.75);
@@ -414,7 +416,7 @@ AggFido::AggFido()
     Ltxt.add(fMassimale, {4860, 2715, 780, 240}, QStringLiteral("Massimale"));
     for (int i : {int(fObbligatoCodice), int(fRappresentante)}) {
         Ltxt[i].setBackStyle(1);
-        Ltxt[i].setBackColor(GrigioRiquadro);
+        Ltxt[i].setBackColor(GrigioRiquadro50);
     }
 
     TitoloG.setCaption(QStringLiteral("SCADENZE IVA   ( G )"));
@@ -431,17 +433,17 @@ AggFido::AggFido()
             if (!sospendiOpzioni_)
                 TipoScelto(dazio, k);
         };
-        intestazioni.add(0, {60, 1275, 840, 240}, QStringLiteral("Cod. Dog."));
+        intestazioni.add(0, {60, 1275, 760, 240}, QStringLiteral("Cod. Dog."));
         intestazioni.add(1, {1860, 200, 900, 200}, QStringLiteral(" DAL     AL"));
         intestazioni.add(2, {2820, 200, 400, 200}, QStringLiteral("IL"));
     }
     FrameF.setVisible(false);
     Check1.Click = [this] { DoppiaScadenza(); };
 
-    Command1.add(cmdConferma, {6960, 90, 1000, 375}, QStringLiteral("&CONFERMA"));
-    Command1.add(cmdAnnulla, {6960, 510, 1000, 375}, QStringLiteral("&ANNULLA"));
-    Command1.add(cmdElimina, {6960, 930, 1000, 375}, QStringLiteral("&ELIMINA"));
-    Command1.add(cmdUscita, {6960, 1350, 1000, 375}, QStringLiteral("&USCITA"));
+    Command1.add(pfConferma, {6960, 90, 1000, 375}, QStringLiteral("&CONFERMA"));
+    Command1.add(pfAnnulla, {6960, 510, 1000, 375}, QStringLiteral("&ANNULLA"));
+    Command1.add(pfElimina, {6960, 930, 1000, 375}, QStringLiteral("&ELIMINA"));
+    Command1.add(pfUscita, {6960, 1350, 1000, 375}, QStringLiteral("&USCITA"));
 
     std::vector<forms::Control*> ordine{&Cod1};
     for (int i = fPassa; i <= fMassimale; ++i)
@@ -456,7 +458,7 @@ AggFido::AggFido()
         if (!dazio)
             ordine.push_back(&Check1);
     }
-    for (int b : {cmdConferma, cmdUscita, cmdAnnulla, cmdElimina})
+    for (int b : {pfConferma, pfUscita, pfAnnulla, pfElimina})
         ordine.push_back(&Command1[b]);
     for (size_t k = 0; k < ordine.size(); ++k)
         ordine[k]->setTabIndex(int(k));
@@ -474,7 +476,7 @@ AggFido::AggFido()
         RicercaCampo();
     };
     Command1.MouseDown = [this](int i, int, int, float, float) {
-        if (i != cmdConferma)
+        if (i != pfConferma)
             saltaControllo_ = true; // leaving a box by USCITA, ANNULLA or ELIMINA skips its check
     };
     Command1.Click = [this](int i) { Comando(i); };
@@ -486,7 +488,7 @@ void AggFido::Form_Load()
 {
     setKeyPreview(true);
     shared::PosizionaMaschera(*this, nullptr, 0);
-    Command1[cmdElimina].setVisible(false);
+    Command1[pfElimina].setVisible(false);
     ApriTabFido();
     if (!archivioAperto_)
         return;
@@ -613,13 +615,13 @@ void AggFido::PulisciCampi()
     else
         DoppiaScadenza();
     // Only the account on display may be deleted: none after the reset.
-    Command1[cmdElimina].setVisible(false);
+    Command1[pfElimina].setVisible(false);
     caricamento_ = false;
 }
 
 void AggFido::LeggiFido()
 {
-    Command1[cmdElimina].setVisible(false);
+    Command1[pfElimina].setVisible(false);
     if (!rsFidi_)
         return;
     bool trovato = false;
@@ -630,7 +632,8 @@ void AggFido::LeggiFido()
         if (trovato)
             fido = LeggiRecordFido(*rsFidi_);
     } catch (const dao::Error& e) {
-        shared::MostraErroreRecord(QStringLiteral("ERRORE LETTURA"), QStringLiteral("SARVEL: ERRORE"), kContesto, e);
+        shared::MostraErroreRecord(QStringLiteral("ERRORE LETTURA"), QStringLiteral("SARVEL: ERRORE"), kContestoFidi,
+                                   e);
         return;
     }
     if (!trovato) {
@@ -649,7 +652,7 @@ void AggFido::LeggiFido()
         Txt[fDescrizione].SetFocus();
         return;
     }
-    Command1[cmdElimina].setVisible(true);
+    Command1[pfElimina].setVisible(true);
     caricamento_ = true;
     caselle_.mostra(fido, Txt);
     clienteFido_ = fido.Cliente;
@@ -658,9 +661,9 @@ void AggFido::LeggiFido()
         Txt[fClienteNome].setText(QStringLiteral(" "));
     } else {
         shared::LeggiClientePerCodice(clienteFido_);
-        const QString partitaIva = Trim(shared::ClienteTrovato.CliPartitaIva);
+        const QString partitaIva = TrimFido(shared::ClienteTrovato.CliPartitaIva);
         Txt[fClienteCodice].setText(partitaIva.isEmpty() ? shared::ClienteTrovato.CliCodiceFiscale : partitaIva);
-        Txt[fClienteNome].setText(Trim(shared::ClienteTrovato.CliRagsoc));
+        Txt[fClienteNome].setText(TrimFido(shared::ClienteTrovato.CliRagsoc));
     }
     ScegliTipo(false, fido.G.tipo);
     // The double schedule and the F kind always from the row.
@@ -689,7 +692,7 @@ void AggFido::Cod1_GotFocus()
 void AggFido::Cod1_LostFocus()
 {
     comportamento_.ripristina(Cod1);
-    if (saltaControllo_ || Trim(Cod1.Text()).isEmpty())
+    if (saltaControllo_ || TrimFido(Cod1.Text()).isEmpty())
         return;
     saltaControllo_ = true;
     LeggiFido();
@@ -748,19 +751,19 @@ void AggFido::ControllaCampo(int i)
     if (esito)
         return;
     const shared::RecordCliente& c = shared::ClienteTrovato;
-    const QString partitaIva = Trim(c.CliPartitaIva);
-    const QString identificativo = partitaIva.isEmpty() ? Trim(c.CliCodiceFiscale) : partitaIva;
-    const bool vuota = Trim(Txt[i].Text()).isEmpty();
+    const QString partitaIva = TrimFido(c.CliPartitaIva);
+    const QString identificativo = partitaIva.isEmpty() ? TrimFido(c.CliCodiceFiscale) : partitaIva;
+    const bool vuota = TrimFido(Txt[i].Text()).isEmpty();
     switch (casella) {
     case fClienteCodice:
         clienteFido_ = vuota ? 0 : c.CliCodice;
-        Txt[fClienteNome].setText(vuota ? QStringLiteral(" ") : Trim(c.CliRagsoc));
+        Txt[fClienteNome].setText(vuota ? QStringLiteral(" ") : TrimFido(c.CliRagsoc));
         break;
     case fClienteNome:
         clienteFido_ = vuota ? 0 : c.CliCodice;
         Txt[fClienteCodice].setText(vuota ? QStringLiteral(" ") : identificativo);
         if (!vuota)
-            Txt[fClienteNome].setText(Trim(c.CliRagsoc));
+            Txt[fClienteNome].setText(TrimFido(c.CliRagsoc));
         break;
     case fObbligatoCodice:
         if (!vuota)
@@ -789,22 +792,22 @@ void AggFido::MostraErrore()
 void AggFido::RiempiObbligato()
 {
     const shared::RecordCliente& c = shared::ClienteTrovato;
-    const QString partitaIva = Trim(c.CliPartitaIva);
-    Txt[fObbligatoCodice].setText(partitaIva.isEmpty() ? Trim(c.CliCodiceFiscale) : partitaIva);
+    const QString partitaIva = TrimFido(c.CliPartitaIva);
+    Txt[fObbligatoCodice].setText(partitaIva.isEmpty() ? TrimFido(c.CliCodiceFiscale) : partitaIva);
     QStringList righe;
     for (const QString& r : {c.CliRagsoc, c.CliRagsocEstesa, c.CliIndirizzo})
-        if (!Trim(r).isEmpty())
-            righe << Trim(r);
+        if (!TrimFido(r).isEmpty())
+            righe << TrimFido(r);
     // Three lines for the obligor: of a party with four, the second name line is dropped, so that
     // the represented-by box keeps its own text.
     if (righe.size() == 3)
         righe.removeAt(1);
     QString citta;
-    if (!Trim(c.CliCap).isEmpty())
-        citta = Trim(c.CliCap) + QLatin1Char(' ');
-    citta += Trim(c.CliLocalita);
-    if (!Trim(c.CliProvincia).isEmpty())
-        citta += QStringLiteral(" (") + Trim(c.CliProvincia) + QLatin1Char(')');
+    if (!TrimFido(c.CliCap).isEmpty())
+        citta = TrimFido(c.CliCap) + QLatin1Char(' ');
+    citta += TrimFido(c.CliLocalita);
+    if (!TrimFido(c.CliProvincia).isEmpty())
+        citta += QStringLiteral(" (") + TrimFido(c.CliProvincia) + QLatin1Char(')');
     righe << citta;
     for (int k = 0; k < righe.size(); ++k)
         Txt[fObbligato1 + k].setText(righe[k]);
@@ -818,10 +821,10 @@ void AggFido::RicercaCampo()
     saltaControllo_ = true;
     auto& r = shared::ricerche;
     if (i == 0 || i == fDescrizione) {
-        r.CodiceRicerca = i == 0 ? Trim(Cod1.Text()) : QString();
-        r.DescrizioneRicerca = i == fDescrizione ? Trim(Txt[fDescrizione].Text()) : QString();
+        r.CodiceRicerca = i == 0 ? TrimFido(Cod1.Text()) : QString();
+        r.DescrizioneRicerca = i == fDescrizione ? TrimFido(Txt[fDescrizione].Text()) : QString();
         RicercaFidi();
-        if (Trim(fidi.CodiceFidoScelto).isEmpty()) {
+        if (TrimFido(fidi.CodiceFidoScelto).isEmpty()) {
             Cod1.setEnabled(true);
             Cod1.SetFocus();
             return;
@@ -834,13 +837,13 @@ void AggFido::RicercaCampo()
     shared::PulisciCliente();
     shared::ClasseAnagrafica = QStringLiteral(" ");
     if (i == fClienteNome)
-        shared::ClienteTrovato.CliRagsoc = Trim(Txt[fClienteNome].Text());
+        shared::ClienteTrovato.CliRagsoc = TrimFido(Txt[fClienteNome].Text());
     else
-        shared::ClienteTrovato.CliCodiceFiscale = Trim(Txt[i].Text());
+        shared::ClienteTrovato.CliCodiceFiscale = TrimFido(Txt[i].Text());
     RicercaAnagrafiche();
     saltaControllo_ = true;
     const shared::RecordCliente& c = shared::ClienteTrovato;
-    const QString partitaIva = Trim(c.CliPartitaIva);
+    const QString partitaIva = TrimFido(c.CliPartitaIva);
     Txt[primo].setText(partitaIva.isEmpty() ? c.CliCodiceFiscale : partitaIva);
     Txt[primo + 1].setText(c.CliRagsoc);
 }
@@ -859,7 +862,7 @@ bool AggFido::SalvaFido()
         const int codice = dazio ? fCodiceF : fCodiceG;
         if (dazio && !doppia)
             break;
-        if (Trim(Txt[codice].Text() + Txt[codice + 1].Text()).isEmpty()) {
+        if (TrimFido(Txt[codice].Text() + Txt[codice + 1].Text()).isEmpty()) {
             m.RispostaMsgBox = forms::MsgBox(QStringLiteral("INDICARE IL CODICE DOGANALE DEL FIDO"), forms::vbOKOnly);
             Txt[codice].SetFocus();
             return false;
@@ -912,11 +915,11 @@ bool AggFido::EliminaFido()
             return true;
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),
-                                   kContesto, e);
+                                   kContestoFidi, e);
         m.NumeroErrore = 1;
         return false;
     }
-    if (shared::EseguiDelete(*rsFidi_, kContesto) == 0)
+    if (shared::EseguiDelete(*rsFidi_, kContestoFidi) == 0)
         return true;
     m.NumeroErrore = 1; // refused: the account stays on display
     return false;
@@ -930,23 +933,23 @@ void AggFido::Comando(int i)
     // check gives a box does not wait for the command to end).
     bool azzera = true;
     switch (i) {
-    case cmdConferma:
+    case pfConferma:
         // A box left by this click whose check failed has the focus back: nothing is written.
-        if (fuocoAtteso_ != 0 || ActiveControl() != &Command1[cmdConferma])
+        if (fuocoAtteso_ != 0 || ActiveControl() != &Command1[pfConferma])
             return;
-        if (!Trim(Cod1.Text()).isEmpty() && rsFidi_)
+        if (!TrimFido(Cod1.Text()).isEmpty() && rsFidi_)
             azzera = SalvaFido();
         break;
-    case cmdAnnulla: break;
-    case cmdElimina:
+    case pfAnnulla: break;
+    case pfElimina:
         m.RispostaMsgBox = forms::MsgBox(QStringLiteral("Confermi la cancellazione del Conto di Debito"),
                                          forms::vbYesNo | forms::vbQuestion, QStringLiteral("ELIMINAZIONE FIDO"));
         if (m.RispostaMsgBox != forms::vbYes)
             return;
-        if (!Trim(Cod1.Text()).isEmpty() && rsFidi_)
+        if (!TrimFido(Cod1.Text()).isEmpty() && rsFidi_)
             azzera = EliminaFido();
         break;
-    case cmdUscita: Unload(); return;
+    case pfUscita: Unload(); return;
     default: return;
     }
     if (azzera) {

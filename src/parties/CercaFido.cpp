@@ -18,15 +18,15 @@ namespace parties {
 
 namespace {
 
-constexpr int LarghezzaMinima = 11800;
-constexpr int AltezzaMinima = 6000;
+constexpr int LarghezzaMinimaFidi = 11800;
+constexpr int AltezzaMinimaFidi = 6000;
 constexpr int CampoCodice = 1;
 constexpr int CampoDescrizione = 2;
 constexpr int CampoCliente = 3;
 constexpr int CampoNome = 4;
 constexpr int ColonnaContoDebito = 3; // the G code
 
-enum Pulsante : int { cmdUscita = 0, cmdEstrai = 1 };
+enum PulsanteCercaFido : int { cfUscita = 0, cfEstrai = 1 };
 
 TestiElenco TestiFidi()
 {
@@ -62,8 +62,8 @@ const std::vector<ColonnaElenco>& ColonneCercaFido()
 
 CercaFido::CercaFido()
     : Form(QStringLiteral("CercaFido")),
-      elenco_(*this, GridRic, nullptr, Btxt.add(CampoDescrizione, {3000, 60, 4380, 330}), TestiFidi(), LarghezzaMinima,
-              AltezzaMinima),
+      elenco_(*this, GridRic, nullptr, Btxt.add(CampoDescrizione, {3000, 60, 4380, 330}), TestiFidi(),
+              LarghezzaMinimaFidi, AltezzaMinimaFidi),
       tasti_(shared::TastiFinestra(*this, CampoCodice, CampoNome, [this](int i) -> forms::Control& { return Btxt[i]; })
                  .invio(shared::Invio::UltimaTab)
                  .proprie({{forms::vbKeyHome, shared::QualsiasiShift, [this](int) {
@@ -96,21 +96,21 @@ CercaFido::CercaFido()
     Btxt[CampoNome].setBackColor(shared::avvio.ColoreRicerca);
     Ltxt.add(CampoCodice, {60, 105, 700, 240}, QStringLiteral("Codice"));
     Ltxt.add(CampoCliente, {60, 510, 700, 240}, QStringLiteral("Cliente"));
-    CmdR.add(cmdEstrai, {8940, 60, 1290, 375}, QStringLiteral("&ESTRAI"));
-    CmdR.add(cmdUscita, {10320, 60, 1290, 375}, QStringLiteral("&USCITA"));
-    TabOrder({&Btxt[1], &Btxt[2], &Btxt[3], &Btxt[4], &CmdR[cmdEstrai], &CmdR[cmdUscita], &chkScaduti, &chkCliente,
-              &GridRic});
+    CmdR.add(cfEstrai, {8940, 60, 1290, 375}, QStringLiteral("&ESTRAI"));
+    CmdR.add(cfUscita, {10320, 60, 1290, 375}, QStringLiteral("&USCITA"));
+    TabOrder(
+        {&Btxt[1], &Btxt[2], &Btxt[3], &Btxt[4], &CmdR[cfEstrai], &CmdR[cfUscita], &chkScaduti, &chkCliente, &GridRic});
 
     Btxt.GotFocus = [this](int i) { Btxt_GotFocus(i); };
     Btxt.LostFocus = [this](int i) { Btxt_LostFocus(i); };
     CmdR.Click = [this](int i) {
-        if (i == cmdUscita)
+        if (i == cfUscita)
             Uscita();
         else
             EstraiFidi();
     };
     CmdR.MouseDown = [this](int i, int, int, float, float) {
-        if (i == cmdUscita)
+        if (i == cfUscita)
             pulsantePremuto_ = true;
     };
     chkScaduti.Click = [this] { EstraiFidi(); };
@@ -139,17 +139,12 @@ CercaFido::CercaFido()
 
 void CercaFido::Form_Load()
 {
-    elenco_.LeggiLayout();
+    elenco_.Apri();
     setKeyPreview(true);
     pulsantePremuto_ = false;
-    elenco_.ModoGriglia = false;
     codiceIniziale_ = shared::ricerche.CodiceRicerca;
     fidi.CodiceFidoScelto.clear();
     fidi.ContoDebitoScelto.reset();
-    elenco_.ColonnaOrdine = 0;
-    elenco_.TastoOrdine = 1;
-    elenco_.ColonnaOrdineUsata = 0;
-    elenco_.TastoOrdineUsato = 0;
     shared::ClienteTrovato.CliCodice = 0;
     clienteFiltro_ = 0;
     setCaption(QLatin1Char('(') + shared::avvio.DittaCorrente + QStringLiteral(") RICERCA CONTI DI DEBITO      ") +

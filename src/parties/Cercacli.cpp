@@ -124,14 +124,9 @@ Cercacli::Cercacli()
 
 void Cercacli::Form_Load()
 {
-    elenco_.LeggiLayout();
+    elenco_.Apri();
     setKeyPreview(true);
     pulsantePremuto_ = false;
-    elenco_.ModoGriglia = false;
-    elenco_.ColonnaOrdine = 0;
-    elenco_.TastoOrdine = 1;
-    elenco_.ColonnaOrdineUsata = 0;
-    elenco_.TastoOrdineUsato = 0;
     elenco_.SospendiRicerca = true;
     shared::ClienteTrovato.CliCodice = 0;
 

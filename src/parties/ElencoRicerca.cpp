@@ -168,6 +168,16 @@ std::optional<double> ElencoRicerca::CodiceScelto()
     return shared::NullNum(QVariant(griglia_.Text())).toDouble();
 }
 
+void ElencoRicerca::Apri()
+{
+    LeggiLayout();
+    ModoGriglia = false;
+    ColonnaOrdine = 0;
+    TastoOrdine = 1;
+    ColonnaOrdineUsata = 0;
+    TastoOrdineUsato = 0;
+}
+
 void ElencoRicerca::LeggiLayout()
 {
     int larghezza = larghezzaMinima_;

@@ -98,6 +98,8 @@ public:
     // The first found row (1 or 2).
     int PrimaRigaTrovata() const;
 
+    // The window's load: the remembered place and size, box mode, the sort by code ascending.
+    void Apri();
     // Place and size at opening and at closing (table LayOut).
     void LeggiLayout();
     void SalvaLayout();

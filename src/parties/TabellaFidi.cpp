@@ -3,6 +3,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
+#include "shared/servizi/Separatore.h"
 
 #include <QDate>
 
@@ -11,23 +12,23 @@ namespace parties {
 namespace {
 
 // Sort fields by list column.
-const char* const kCampiOrdine[ColonneFidi] = {
+const char* const kCampiOrdineFidi[ColonneFidi] = {
     "Codice",   "Descrizione", "Cliente",   "CodFidoG",  "CodFidoF",
     "ObbligR1", "ObbligRap",   "Validita1", "Validita2", "Massimale",
 };
 
-enum Colonna : int {
-    cCodice,
-    cDescrizione,
-    cCliente,
-    cCodFidoG,
-    cCodFidoF,
-    cObbligR1,
-    cObbligRap,
-    cValidita1,
-    cValidita2,
-    cMassimale,
-    cNomeCliente,
+enum ColonnaFido : int {
+    colCodice,
+    colDescrizione,
+    colCliente,
+    colCodFidoG,
+    colCodFidoF,
+    colObbligR1,
+    colObbligRap,
+    colValidita1,
+    colValidita2,
+    colMassimale,
+    colNomeCliente,
 };
 
 const char* const kPeriodiG[RighePeriodo] = {"ScadenzaG1", "ScadenzaG2", "ScadenzaG3",
@@ -35,10 +36,10 @@ const char* const kPeriodiG[RighePeriodo] = {"ScadenzaG1", "ScadenzaG2", "Scaden
 const char* const kPeriodiF[RighePeriodo] = {"ScadenzaF1", "ScadenzaF2", "ScadenzaF3",
                                              "ScadenzaF4", "ScadenzaF5", "ScadenzaF6"};
 
-QString Testo(dao::Recordset& rs, const char* campo) { return shared::NullStr(rs[campo]); }
+QString TestoFido(dao::Recordset& rs, const char* campo) { return shared::NullStr(rs[campo]); }
 
 // A whole number field; Null and a text that is no number read 0.
-qint32 Intero(dao::Recordset& rs, const char* campo)
+qint32 InteroFido(dao::Recordset& rs, const char* campo)
 {
     const dao::Field f = rs[campo];
     return f.isNull() ? 0 : qint32(qRound64(f.toDouble()));
@@ -47,11 +48,11 @@ qint32 Intero(dao::Recordset& rs, const char* campo)
 void LeggiScadenze(dao::Recordset& rs, ScadenzeFido& s, const char* tipo, const char* giorni, const char* codice,
                    const char* const (&periodi)[RighePeriodo])
 {
-    s.tipo = Intero(rs, tipo);
-    s.giorni = Intero(rs, giorni);
-    s.codice = Testo(rs, codice);
+    s.tipo = InteroFido(rs, tipo);
+    s.giorni = InteroFido(rs, giorni);
+    s.codice = TestoFido(rs, codice);
     for (int j = 0; j < RighePeriodo; ++j)
-        s.periodi[size_t(j)] = Testo(rs, periodi[j]);
+        s.periodi[size_t(j)] = TestoFido(rs, periodi[j]);
 }
 
 void ScriviScadenze(dao::Recordset& rs, const ScadenzeFido& s, const char* tipo, const char* giorni, const char* codice,
@@ -65,7 +66,7 @@ void ScriviScadenze(dao::Recordset& rs, const ScadenzeFido& s, const char* tipo,
 }
 
 // A day serial as the list shows it; 0 or none: empty.
-QString DataBreve(QByteArrayView testo)
+QString DataBreveFido(QByteArrayView testo)
 {
     bool ok = false;
     const double giorno = testo.toByteArray().toDouble(&ok);
@@ -79,16 +80,16 @@ QString DataBreve(QByteArrayView testo)
 RecordFido LeggiRecordFido(dao::Recordset& rs)
 {
     RecordFido f;
-    f.Codice = Testo(rs, "CODICE");
-    f.Descrizione = Testo(rs, "Descrizione");
-    f.Cliente = Intero(rs, "Cliente");
-    f.ObbligPI = Testo(rs, "ObbligPI");
-    f.ObbligR1 = Testo(rs, "ObbligR1");
-    f.ObbligR2 = Testo(rs, "ObbligR2");
-    f.ObbligR3 = Testo(rs, "ObbligR3");
-    f.ObbligRap = Testo(rs, "ObbligRap");
-    f.Validita1 = Intero(rs, "Validita1");
-    f.Validita2 = Intero(rs, "Validita2");
+    f.Codice = TestoFido(rs, "CODICE");
+    f.Descrizione = TestoFido(rs, "Descrizione");
+    f.Cliente = InteroFido(rs, "Cliente");
+    f.ObbligPI = TestoFido(rs, "ObbligPI");
+    f.ObbligR1 = TestoFido(rs, "ObbligR1");
+    f.ObbligR2 = TestoFido(rs, "ObbligR2");
+    f.ObbligR3 = TestoFido(rs, "ObbligR3");
+    f.ObbligRap = TestoFido(rs, "ObbligRap");
+    f.Validita1 = InteroFido(rs, "Validita1");
+    f.Validita2 = InteroFido(rs, "Validita2");
     f.Massimale = rs["Massimale"].toDouble();
     LeggiScadenze(rs, f.G, "TipoPagamentoG", "GiorniDiffG", "CodFidoG", kPeriodiG);
     LeggiScadenze(rs, f.F, "TipoPagamentoF", "GiorniDiffF", "CodFidoF", kPeriodiF);
@@ -117,7 +118,7 @@ QString CampoOrdineFidi(int colonna)
 {
     if (colonna < 0 || colonna >= ColonneFidi)
         colonna = 0;
-    return QLatin1String(kCampiOrdine[colonna]);
+    return QLatin1String(kCampiOrdineFidi[colonna]);
 }
 
 shared::QueryElenco QueryFidi(const FiltriFidi& f, qint32 oggi)
@@ -159,28 +160,38 @@ shared::QueryElenco QueryFidi(const FiltriFidi& f, qint32 oggi)
     return q;
 }
 
+QString TestoMassimale(double massimale)
+{
+    QString testo = QString::number(massimale, 'f', 6);
+    while (testo.endsWith(QLatin1Char('0')))
+        testo.chop(1);
+    if (testo.endsWith(QLatin1Char('.')))
+        testo.chop(1);
+    return testo.replace(QLatin1Char('.'), shared::SeparatoreDecimale());
+}
+
 QString RigaFido(const dao::TextRow& r, const QString& separatore)
 {
     QString nome;
     bool ok = false;
-    const double cliente = r.bytes(cCliente).toByteArray().toDouble(&ok);
+    const double cliente = r.bytes(colCliente).toByteArray().toDouble(&ok);
     if (ok && cliente >= 1)
-        nome = r.text(cNomeCliente).leftJustified(35, QLatin1Char(' '), true);
+        nome = r.text(colNomeCliente).leftJustified(35, QLatin1Char(' '), true);
     auto nullo = [&r](int c) { return r.isNull(c) ? QStringLiteral(" ") : r.text(c); };
     QString massimale;
     double valore = 0;
-    if (!r.isNull(cMassimale) && shared::LeggiNumero(r.bytes(cMassimale), valore))
-        massimale = shared::FormattaImporto(valore);
+    if (!r.isNull(colMassimale) && shared::LeggiNumero(r.bytes(colMassimale), valore))
+        massimale = TestoMassimale(valore);
     const QStringList celle = {
-        r.text(cCodice),
-        r.text(cDescrizione),
+        r.text(colCodice),
+        r.text(colDescrizione),
         nome,
-        nullo(cCodFidoG),
-        nullo(cCodFidoF),
-        r.text(cObbligR1),
-        r.text(cObbligRap),
-        DataBreve(r.bytes(cValidita1)),
-        DataBreve(r.bytes(cValidita2)),
+        nullo(colCodFidoG),
+        nullo(colCodFidoF),
+        r.text(colObbligR1),
+        r.text(colObbligRap),
+        DataBreveFido(r.bytes(colValidita1)),
+        DataBreveFido(r.bytes(colValidita2)),
         massimale,
     };
     return celle.join(separatore);

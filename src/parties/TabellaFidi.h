@@ -69,6 +69,10 @@ QString CampoOrdineFidi(int colonna);
 // ObbligR1, ObbligRap, Validita1, Validita2, Massimale and the owner's name.
 shared::QueryElenco QueryFidi(const FiltriFidi& filtri, qint32 oggi);
 
+// The ceiling as the list and the account window show it: a whole number without decimals, the
+// locale's decimal separator otherwise (read back with either separator).
+QString TestoMassimale(double massimale);
+
 // The ten cells of a list row of the query, joined by `separatore`: code, description, the
 // owner's name in 35 characters (blank for a party that no longer exists, empty for none), the G
 // and F codes, obligor, representative, first and last day "dd/MM/yy" (empty when not given),

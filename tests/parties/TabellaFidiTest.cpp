@@ -111,7 +111,8 @@ TEST_F(TabellaConti, ListRowReadsTheOwnerPartysName)
                                 QString::fromLatin1(sep) + "5");
         EXPECT_EQ(righe[1].section('|', 2, 2), QString(35, ' ')); // a party that no longer exists
         EXPECT_EQ(righe[2].section('|', 2, 4), "| | ");           // no party: empty; no G code: one blank
-        EXPECT_EQ(righe[2].section('|', 7, 9), "||10" + QString::fromLatin1(sep) + "00");
+        EXPECT_EQ(righe[2].section('|', 7, 9), "||10");
+        EXPECT_EQ(TestoMassimale(1e11 + 0.25), "100000000000" + QString::fromLatin1(sep) + "25");
     }
     shared::ImpostaSeparatoreDecimale(QString());
 }
