@@ -5,13 +5,17 @@
 #include "details/RicercaParti.h"
 #include "editor/CollegamentiEditor.h"
 #include "editor/FexTesta.h"
+#include "model/Modello.h"
 #include "parties/AggAutorizzEDI.h"
+#include "parties/AggFido.h"
 #include "parties/AggFiliali.h"
 #include "parties/AggOperatori.h"
+#include "parties/CercaFido.h"
 #include "parties/Cercacli.h"
 #include "parties/InsClie.h"
 #include "parties/Soggetti.h"
 #include "printing/PrintBol.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
 
 namespace catalogue {
@@ -34,8 +38,18 @@ void CollegaFinestre()
     e.AggOperatori = [] { parties::MostraAggOperatori(); };
     e.AggFiliali = [] { parties::MostraAggFiliali(); };
     e.stampa = [] { printing::MostraStampaBolla(); };
+    // The account search of box 48, on the code typed: shown only when the code does not match
+    // one account; the account chosen goes back to the header window, and a row picked in the
+    // list gives the declaration its G code.
+    e.cercaFido = [] {
+        shared::ricerche.DescrizioneRicerca.clear();
+        parties::RicercaFidi([] { shared::editor.RitornoDaRicerca = true; });
+        editor::soggetti.CodiceFidoScelto = parties::fidi.CodiceFidoScelto;
+        if (parties::fidi.ContoDebitoScelto)
+            model::modello.Testata.BolContoDebito = *parties::fidi.ContoDebitoScelto;
+    };
+    e.AggFido = [] { parties::GestioneFidi(); };
     // Windows not built yet: the command that opens them does nothing else.
-    e.cercaFido.senzaFinestra();
     e.uffici.senzaFinestra();
     e.GesCambi.senzaFinestra();
     e.AggColli.senzaFinestra();
@@ -44,7 +58,6 @@ void CollegaFinestre()
     e.Menzioni.senzaFinestra();
     e.AggLuogV.senzaFinestra();
     e.TaricCli.senzaFinestra();
-    e.AggFido.senzaFinestra();
     e.AggProv.senzaFinestra();
     e.AggNazioni.senzaFinestra();
     e.AggDogane.senzaFinestra();

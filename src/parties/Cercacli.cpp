@@ -60,7 +60,7 @@ const std::vector<ColonnaElenco>& ColonneCercacli()
 
 Cercacli::Cercacli()
     : Form(QStringLiteral("Cercacli")),
-      elenco_(*this, GridRic, CmdR.add(cmdSeleziona, {9120, 420, 1290, 375}, CaptionSeleziona),
+      elenco_(*this, GridRic, &CmdR.add(cmdSeleziona, {9120, 420, 1290, 375}, CaptionSeleziona),
               Btxt.add(PrimoCampo, {1395, 60, 2160, 330}), TestiAnagrafiche(), LarghezzaMinima, AltezzaMinima),
       tasti_(shared::TastiFinestra(*this, PrimoCampo, CampoNazione, [this](int i) -> forms::Control& { return Btxt[i]; })
                  .invio(shared::Invio::UltimaTab)
@@ -124,14 +124,9 @@ Cercacli::Cercacli()
 
 void Cercacli::Form_Load()
 {
-    elenco_.LeggiLayout();
+    elenco_.Apri();
     setKeyPreview(true);
     pulsantePremuto_ = false;
-    elenco_.ModoGriglia = false;
-    elenco_.ColonnaOrdine = 0;
-    elenco_.TastoOrdine = 1;
-    elenco_.ColonnaOrdineUsata = 0;
-    elenco_.TastoOrdineUsato = 0;
     elenco_.SospendiRicerca = true;
     shared::ClienteTrovato.CliCodice = 0;
 

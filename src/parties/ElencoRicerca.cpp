@@ -15,7 +15,7 @@ constexpr int RigaVuota = 1;    // the empty row under the heading
 constexpr int PrimaTrovata = 2; // the first found row
 } // namespace
 
-ElencoRicerca::ElencoRicerca(forms::Form& finestra, forms::MSFlexGrid& griglia, forms::CommandButton& seleziona,
+ElencoRicerca::ElencoRicerca(forms::Form& finestra, forms::MSFlexGrid& griglia, forms::CommandButton* seleziona,
                              forms::TextBox& primaCasella, TestiElenco testi, int larghezzaMinima, int altezzaMinima)
     : finestra_(finestra), griglia_(griglia), seleziona_(seleziona), primaCasella_(primaCasella),
       testi_(std::move(testi)), larghezzaMinima_(larghezzaMinima), altezzaMinima_(altezzaMinima)
@@ -23,6 +23,7 @@ ElencoRicerca::ElencoRicerca(forms::Form& finestra, forms::MSFlexGrid& griglia, 
 
 void ElencoRicerca::PreparaColonne(const std::vector<ColonnaElenco>& colonne)
 {
+    trovate_ = 0;
     griglia_.setRows(PrimaTrovata);
     griglia_.setCols(int(colonne.size()));
     griglia_.setFixedRows(1);
@@ -36,18 +37,22 @@ void ElencoRicerca::PreparaColonne(const std::vector<ColonnaElenco>& colonne)
     }
 }
 
-bool ElencoRicerca::HaRighe() const { return griglia_.Rows() > griglia_.FixedRows() + 1; }
+int ElencoRicerca::PrimaRigaTrovata() const { return trovate_ > 0 && TogliRigaVuota ? RigaVuota : PrimaTrovata; }
 
-int ElencoRicerca::RigheTrovate() const { return std::max(0, griglia_.Rows() - PrimaTrovata); }
+bool ElencoRicerca::HaRighe() const { return RigheTrovate() > 0; }
+
+int ElencoRicerca::RigheTrovate() const { return std::max(0, griglia_.Rows() - PrimaRigaTrovata()); }
 
 void ElencoRicerca::Riempi(dao::Database& db, const shared::QueryElenco& query, const shared::CreaRiga& riga)
 {
     ColonnaOrdineUsata = ColonnaOrdine;
     TastoOrdineUsato = TastoOrdine;
-    if (griglia_.Rows() > PrimaTrovata)
-        griglia_.setRows(PrimaTrovata);
+    trovate_ = 0;
     if (griglia_.Row() >= PrimaTrovata)
         griglia_.setRow(RigaVuota);
+    griglia_.setRows(PrimaTrovata);
+    for (int c = 0; c < griglia_.Cols(); ++c)
+        griglia_.setTextMatrix(RigaVuota, c, QString()); // a found row left there by a fill before
 
     // Read 300 rows at a time, so that no read is open while the question is up (a read would
     // keep other programs from writing the table meanwhile).
@@ -64,6 +69,7 @@ void ElencoRicerca::Riempi(dao::Database& db, const shared::QueryElenco& query, 
                 return true;
             });
             griglia_.AddItems(righe);
+            trovate_ += int(righe.size());
             if (righe.size() < RighePerDomanda)
                 break;
             const qint64 aggiunte = saltate + RighePerDomanda;
@@ -75,8 +81,16 @@ void ElencoRicerca::Riempi(dao::Database& db, const shared::QueryElenco& query, 
     } catch (const dao::Error& e) {
         shared::ChiediRiprova(testi_.titoloDomanda, e, false);
     }
-    seleziona_.setCaption(CaptionSeleziona);
-    seleziona_.setVisible(HaRighe());
+    if (TogliRigaVuota && griglia_.Rows() > PrimaTrovata) {
+        trovate_ = std::max(trovate_, 1);
+        griglia_.RemoveItem(RigaVuota);
+    } else {
+        trovate_ = 0;
+    }
+    if (seleziona_) {
+        seleziona_->setCaption(CaptionSeleziona);
+        seleziona_->setVisible(HaRighe());
+    }
 }
 
 int ElencoRicerca::ColonnaDa(float X) const
@@ -91,9 +105,9 @@ int ElencoRicerca::ColonnaDa(float X) const
 bool ElencoRicerca::MouseDown(int Button, float X, float Y)
 {
     ModoGriglia = true;
-    if (!HaRighe())
-        return false;
-    if (Y >= float(griglia_.RowPos(griglia_.TopRow())))
+    if (griglia_.Rows() <= PrimaTrovata)
+        return false; // at most one row under the heading: nothing to sort
+    if (Y >= float(griglia_.RowPos(0) + griglia_.RowHeight(0)))
         return false; // below the heading
     ColonnaOrdine = ColonnaDa(X);
     TastoOrdine = Button;
@@ -103,7 +117,8 @@ bool ElencoRicerca::MouseDown(int Button, float X, float Y)
 void ElencoRicerca::GotFocus()
 {
     if (HaRighe()) {
-        seleziona_.setCaption(CaptionRicerca);
+        if (seleziona_)
+            seleziona_->setCaption(CaptionRicerca);
         ModoGriglia = true;
         SospendiRicerca = false;
         return;
@@ -114,33 +129,53 @@ void ElencoRicerca::GotFocus()
 
 void ElencoRicerca::ModoCaselle()
 {
-    seleziona_.setCaption(CaptionSeleziona);
+    if (seleziona_)
+        seleziona_->setCaption(CaptionSeleziona);
     ModoGriglia = false;
 }
 
 void ElencoRicerca::Seleziona()
 {
-    if (seleziona_.Caption() == CaptionSeleziona) {
-        seleziona_.setCaption(CaptionRicerca);
+    if (!seleziona_)
+        return;
+    if (seleziona_->Caption() == CaptionSeleziona) {
+        seleziona_->setCaption(CaptionRicerca);
         ModoGriglia = true;
         griglia_.SetFocus();
         if (HaRighe())
             griglia_.setRow(PrimaTrovata);
         return;
     }
-    seleziona_.setCaption(CaptionSeleziona);
+    seleziona_->setCaption(CaptionSeleziona);
     primaCasella_.SetFocus();
 }
 
-std::optional<double> ElencoRicerca::CodiceScelto()
+std::optional<int> ElencoRicerca::RigaScelta()
 {
-    if (griglia_.Row() <= RigaVuota) {
+    if (!HaRighe() || griglia_.Row() < PrimaRigaTrovata()) {
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(testi_.nessunaSelezionabile, forms::vbCritical, testi_.titoloScelta);
         return std::nullopt;
     }
+    return griglia_.Row();
+}
+
+std::optional<double> ElencoRicerca::CodiceScelto()
+{
+    if (!RigaScelta())
+        return std::nullopt;
     griglia_.setCol(0);
     return shared::NullNum(QVariant(griglia_.Text())).toDouble();
+}
+
+void ElencoRicerca::Apri()
+{
+    LeggiLayout();
+    ModoGriglia = false;
+    ColonnaOrdine = 0;
+    TastoOrdine = 1;
+    ColonnaOrdineUsata = 0;
+    TastoOrdineUsato = 0;
 }
 
 void ElencoRicerca::LeggiLayout()
@@ -179,8 +214,8 @@ void ElencoRicerca::Ridimensiona()
     f.StatoFinestraPrecedente = stato;
     f.RidimensionamentoInCorso = false;
     try {
-        griglia_.setWidth(finestra_.ScaleWidth());
-        griglia_.setHeight(std::max(0, finestra_.ScaleHeight() - griglia_.Top()));
+        griglia_.setWidth(std::max(0, finestra_.ScaleWidth() - MargineGriglia));
+        griglia_.setHeight(std::max(0, finestra_.ScaleHeight() - griglia_.Top() - MargineGriglia));
     } catch (...) {
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The result list of the search windows (parties, accounts): a grid with one heading row, one
-// fixed column and an empty row 1 that is never filled, found rows from row 2; the fill that asks
+// fixed column and an empty row 1, found rows from row 2 (or, where the window takes the empty row
+// away once rows were found, from row 1); the fill that asks
 // whether to go on after every 300 rows; the sort by a click on a column heading (left button
 // ascending, any other descending); box mode and list mode with the "&X SELEZIONA" / "&X RICERCA"
 // button; the resize that keeps the window at its minimum size and the list filling the window.
@@ -40,8 +41,14 @@ struct TestiElenco {
 
 class ElencoRicerca {
 public:
-    ElencoRicerca(forms::Form& finestra, forms::MSFlexGrid& griglia, forms::CommandButton& seleziona,
+    // `seleziona` may be null: a window without the switch button.
+    ElencoRicerca(forms::Form& finestra, forms::MSFlexGrid& griglia, forms::CommandButton* seleziona,
                   forms::TextBox& primaCasella, TestiElenco testi, int larghezzaMinima, int altezzaMinima);
+
+    // The empty row 1 is taken away when a fill found rows (the account search).
+    bool TogliRigaVuota = false;
+    // Twips kept free right of and below the list at a resize.
+    int MargineGriglia = 0;
 
     // Window state of the list.
     bool ModoGriglia = false;     // the list is in use (list mode)
@@ -86,7 +93,13 @@ public:
     // The code of the current row for a choice (the fixed column's number), or nothing after the
     // message when the current row is the heading or the empty row.
     std::optional<double> CodiceScelto();
+    // The current row for a choice, or nothing after the message when it holds no found row.
+    std::optional<int> RigaScelta();
+    // The first found row (1 or 2).
+    int PrimaRigaTrovata() const;
 
+    // The window's load: the remembered place and size, box mode, the sort by code ascending.
+    void Apri();
     // Place and size at opening and at closing (table LayOut).
     void LeggiLayout();
     void SalvaLayout();
@@ -100,11 +113,12 @@ public:
 private:
     forms::Form& finestra_;
     forms::MSFlexGrid& griglia_;
-    forms::CommandButton& seleziona_;
+    forms::CommandButton* seleziona_;
     forms::TextBox& primaCasella_;
     TestiElenco testi_;
     int larghezzaMinima_;
     int altezzaMinima_;
+    int trovate_ = 0; // rows found by the last fill
 };
 
 } // namespace parties

@@ -29,10 +29,10 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
             assenti.insert(c->nome());
     }
     const std::set<std::string> daCostruire = {
-        "editor: account search",      "editor: offices of exit",
+        "editor: offices of exit",
         "menu: exchange rates",        "menu: package types",        "menu: offices of exit",
         "menu: certificates",          "menu: coded mentions",
-        "menu: places of inspection",  "menu: client tariff codes",  "menu: debit accounts",
+        "menu: places of inspection",  "menu: client tariff codes",
         "menu: provinces",             "menu: countries",
         "menu: Italian customs offices", "menu: EU customs offices",
         "menu: localities",            "menu: tariff search",        "menu: printer pairing",

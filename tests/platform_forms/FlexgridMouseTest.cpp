@@ -73,9 +73,32 @@ TEST(FlexGridPlaces, ScrolledRowsLieAboveTheVisibleOnes)
     auto& g = f.g;
     g.setTopRow(100);
     ASSERT_GT(g.TopRow(), 50);
-    EXPECT_LT(g.RowPos(0), 0);
-    EXPECT_LE(g.RowPos(g.TopRow()), kPixel);
+    EXPECT_LT(g.RowPos(2), 0);
+    EXPECT_NEAR(g.RowPos(g.TopRow()), g.RowPos(0) + g.RowHeight(0), kPixel);
     EXPECT_GT(g.RowPos(g.TopRow() + 1), g.RowPos(g.TopRow()));
+}
+
+TEST(FlexGridPlaces, HeadingStaysAtTheTopOfAScrolledList)
+{
+    Griglia f;
+    f.Show();
+    f.riempi(301);
+    auto& g = f.g;
+    g.setTopRow(g.Rows() - 1);
+    forms::DoEvents();
+    ASSERT_GT(g.TopRow(), 250);
+    EXPECT_LE(g.RowPos(0), kPixel);
+    g.setTextMatrix(0, 2, QStringLiteral("NUOVA"));
+    EXPECT_EQ(g.table()->model()->headerData(2, Qt::Horizontal).toString(), "NUOVA");
+    // A press on a heading lands above the first row shown, in the heading's column.
+    test::mouseDownAt(g, float(g.ColPos(2) + 100), float(g.RowPos(0) + g.RowHeight(0) / 2), vbRightButton);
+    ASSERT_EQ(f.premuti.size(), 1u);
+    EXPECT_LT(f.premuti[0].y, float(g.RowPos(0) + g.RowHeight(0)));
+    EXPECT_GE(g.RowPos(g.TopRow() + 1), g.RowPos(0) + g.RowHeight(0) - kPixel); // the rows below it
+    EXPECT_GE(f.premuti[0].x, float(g.ColPos(2)));
+    EXPECT_LT(f.premuti[0].x, float(g.ColPos(3)));
+    EXPECT_EQ(f.premuti[0].tasto, vbRightButton);
+    test::mouseUp(g, vbRightButton);
 }
 
 TEST(FlexGridMouse, PressGivesTheButtonAndAPlaceInsideTheCell)

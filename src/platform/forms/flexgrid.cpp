@@ -99,6 +99,18 @@ public:
         }
     }
 
+    // The first fixed row is shown in the view's heading, which stays at the top of the list.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || grid_.FixedRows() < 1 || cells.empty())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole: return text(0, section);
+        case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default: return {};
+        }
+    }
+
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
@@ -142,6 +154,8 @@ public:
         cells[size_t(row)].setText(col, t);
         const QModelIndex i = index(row, col);
         emit dataChanged(i, i);
+        if (row == 0)
+            emit headerDataChanged(Qt::Horizontal, col, col);
     }
 
     // The view repaints rows first to last (every column).
@@ -154,11 +168,29 @@ public:
         if (last >= first)
             emit dataChanged(index(first, 0), index(last, cols - 1));
     }
-    void changedAll() { changed(0, int(cells.size()) - 1); }
+    void changedAll()
+    {
+        changed(0, int(cells.size()) - 1);
+        if (cols > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+    }
 
 private:
     MSFlexGrid& grid_;
 };
+
+namespace {
+// The first fixed row stands in the view's heading (kept at the top when the rows scroll, so its
+// headings can be clicked on any scrolled list); among the rows it is not shown.
+void keepHeading(QTableView* t, int fixedRows, int rows)
+{
+    t->horizontalHeader()->setVisible(fixedRows > 0);
+    if (rows > 0)
+        t->setRowHidden(0, fixedRows > 0);
+    if (rows > 1 && t->isRowHidden(1))
+        t->setRowHidden(1, false);
+}
+} // namespace
 
 MSFlexGrid::MSFlexGrid(Container& parent, const QString& name, const Twips& place)
     : Control(parent, name, new QTableView(parent.canvas()), place)
@@ -167,7 +199,12 @@ MSFlexGrid::MSFlexGrid(Container& parent, const QString& name, const Twips& plac
     model_ = new Model(*this, t);
     model_->cells.resize(2);
     t->setModel(model_);
-    t->horizontalHeader()->hide();
+    QHeaderView* heading = t->horizontalHeader();
+    heading->setSectionsClickable(false);
+    heading->setHighlightSections(false);
+    heading->setSectionResizeMode(QHeaderView::Fixed);
+    heading->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    heading->setFixedHeight(twipsToPixelsY(240));
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionMode(QAbstractItemView::NoSelection);
@@ -175,6 +212,7 @@ MSFlexGrid::MSFlexGrid(Container& parent, const QString& name, const Twips& plac
     t->verticalHeader()->setDefaultSectionSize(twipsToPixelsY(240));
     t->horizontalHeader()->setDefaultSectionSize(twipsToPixelsX(960));
     colAlignment_.assign(2, flexAlignGeneral);
+    keepHeading(t, fixedRows_, Rows());
     QObject::connect(t->selectionModel(), &QItemSelectionModel::currentChanged, widget(),
                      [this](const QModelIndex& current, const QModelIndex&) {
                          const int r = current.row(), c = current.column();
@@ -210,6 +248,7 @@ void MSFlexGrid::setRows(int rows)
     else
         model_->remove(rows, old - 1);
     quiet_ = false;
+    keepHeading(table(), fixedRows_, Rows());
     row_ = std::min(row_, rows - 1);
     rowSel_ = std::min(rowSel_, rows - 1);
     refreshSelection(before);
@@ -232,6 +271,7 @@ void MSFlexGrid::setCols(int cols)
 void MSFlexGrid::setFixedRows(int rows)
 {
     fixedRows_ = std::clamp(rows, 0, Rows());
+    keepHeading(table(), fixedRows_, Rows());
     model_->changedAll();
 }
 
@@ -355,9 +395,16 @@ void MSFlexGrid::setColWidth(int col, int twips)
     table()->setColumnWidth(col, twipsToPixelsX(twips));
     table()->setColumnHidden(col, twips == 0);
 }
-int MSFlexGrid::RowHeight(int row) const { return int(pixelsToTwipsY(table()->rowHeight(row))); }
+int MSFlexGrid::RowHeight(int row) const
+{
+    if (row == 0 && fixedRows_ > 0)
+        return int(pixelsToTwipsY(table()->horizontalHeader()->height()));
+    return int(pixelsToTwipsY(table()->rowHeight(row)));
+}
 void MSFlexGrid::setRowHeight(int row, int twips)
 {
+    if (row <= 0 && fixedRows_ > 0)
+        table()->horizontalHeader()->setFixedHeight(twipsToPixelsY(twips));
     if (row < 0) {
         for (int r = 0; r < Rows(); ++r)
             table()->setRowHeight(r, twipsToPixelsY(twips));
@@ -382,6 +429,8 @@ int MSFlexGrid::RowPos(int row) const
     if (row < 0 || row >= Rows())
         throw std::out_of_range("indice di riga non valido");
     const QTableView* t = table();
+    if (row == 0 && fixedRows_ > 0)
+        return int(pixelsToTwipsY(t->horizontalHeader()->mapTo(t, QPoint(0, 0)).y()));
     return int(pixelsToTwipsY(t->viewport()->mapTo(t, QPoint(0, t->rowViewportPosition(row))).y()));
 }
 
@@ -405,6 +454,7 @@ void MSFlexGrid::AddItems(const QStringList& rows)
     quiet_ = true;
     model_->insert(Rows(), std::move(nuove));
     quiet_ = false;
+    keepHeading(table(), fixedRows_, Rows());
 }
 
 void MSFlexGrid::AddItem(const QString& cells, int index)
@@ -417,6 +467,7 @@ void MSFlexGrid::AddItem(const QString& cells, int index)
     quiet_ = true;
     model_->insert(at, std::move(riga));
     quiet_ = false;
+    keepHeading(table(), fixedRows_, Rows());
     if (at <= row_ && Rows() > 1 && index >= 0) {
         row_ = std::min(row_ + 1, Rows() - 1);
         rowSel_ = row_;
@@ -434,6 +485,7 @@ void MSFlexGrid::RemoveItem(int index)
     quiet_ = true;
     model_->remove(index, index);
     quiet_ = false;
+    keepHeading(table(), fixedRows_, Rows());
     row_ = std::min(row_, Rows() - 1);
     rowSel_ = std::min(rowSel_, Rows() - 1);
     refreshSelection(before);

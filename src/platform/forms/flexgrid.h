@@ -1,7 +1,7 @@
 #pragma once
 // Flex grid: a grid of text cells with fixed (heading) rows and columns, a current cell
 // (Row, Col) and a selection reaching to (RowSel, ColSel). Rows and columns count from 0,
-// fixed ones included.
+// fixed ones included. The first fixed row stays at the top while the rows scroll.
 
 #include "platform/forms/controls.h"
 

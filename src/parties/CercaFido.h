@@ -1,0 +1,76 @@
+#pragma once
+// Account search window: the deferred-payment accounts that match a code prefix, a piece of the
+// description, an owner party or the firm's own accounts, valid or expired, in a list sorted by a
+// click on a column heading; Enter or a double click chooses an account.
+#include "parties/ElencoRicerca.h"
+#include "platform/forms/forms.h"
+#include "shared/finestre/TastiFinestra.h"
+#include "shared/servizi/Stato.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace parties {
+
+// What the account search hands back.
+struct Fidi {
+    // The account chosen: the row picked, the one account the filters passed in matched, after
+    // USCITA the code passed in; empty when nothing was chosen.
+    QString CodiceFidoScelto;
+    // The G code of the row picked in the list (the declaration's debit account); none for a
+    // single match or USCITA.
+    std::optional<QString> ContoDebitoScelto;
+};
+inline Fidi fidi;
+SARVEL_STATO(fidi);
+
+class CercaFido : public forms::Form {
+public:
+    CercaFido();
+
+    forms::ControlArray<forms::TextBox> Btxt{*this, "Btxt"};
+    forms::ControlArray<forms::Label> Ltxt{*this, "Ltxt"};
+    forms::CheckBox chkScaduti{*this, "chkScaduti", {7500, 105, 1200, 255}, QStringLiteral("Scaduti")};
+    forms::CheckBox chkCliente{*this, "chkCliente", {7500, 510, 1200, 255}, QStringLiteral("Propri")};
+    forms::ControlArray<forms::CommandButton> CmdR{*this, "CmdR"};
+    forms::MSFlexGrid GridRic{*this, "GridRic", {0, 855, 11565, 4350}};
+
+    ElencoRicerca& Elenco() { return elenco_; }
+    // Builds the query from the boxes, the two options, the party and the sort, and fills the list.
+    void EstraiFidi();
+    int CampoCorrente() const { return tasti_.corrente(); }
+    qint32 ClienteFiltro() const { return clienteFiltro_; }
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void InizializzaRicerca();
+    void ControllaCampo(int i);
+    void MostraErrore();
+    void Scegli();
+    void Uscita();
+    void Btxt_GotFocus(int i);
+    void Btxt_LostFocus(int i);
+
+    ElencoRicerca elenco_;
+    bool pulsantePremuto_ = false;
+    bool sospendiClic_ = false; // "Propri" cleared by a party check: its click does not search
+    QString codiceIniziale_;
+    qint32 clienteFiltro_ = 0;
+    shared::TastiFinestra tasti_; // boxes 1..4
+};
+
+// The account search as its callers open it: shared::ricerche.CodiceRicerca holds the code
+// prefix and DescrizioneRicerca the piece of description (either may be empty). The window is
+// loaded; unless a single account matched, `primaDiMostrare` runs and the window is shown
+// modally. Afterwards fidi holds the outcome.
+void RicercaFidi(const std::function<void()>& primaDiMostrare = {});
+
+} // namespace parties
