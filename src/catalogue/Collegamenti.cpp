@@ -9,6 +9,9 @@
 #include "parties/InsClie.h"
 #include "parties/Soggetti.h"
 #include "shared/servizi/programma.h"
+#include "tables/AggNazioni.h"
+#include "tables/AggUffici.h"
+#include "tables/GesCambi.h"
 
 namespace catalogue {
 
@@ -26,13 +29,14 @@ void CollegaFinestre()
         return shared::messaggi.NumeroErrore == 0;
     };
     e.sigilli = [] { details::MostraSigilli(); };
+    e.uffici = [] { tables::MostraUffici(); };
+    e.GesCambi = [] { tables::MostraCambi(); };
+    e.AggUffici = [] { tables::MostraUffici(); };
+    e.AggNazioni = [] { tables::MostraNazioni(); };
     // Windows not built yet: the command that opens them does nothing else.
     e.cercaFido.senzaFinestra();
-    e.uffici.senzaFinestra();
     e.stampa.senzaFinestra();
-    e.GesCambi.senzaFinestra();
     e.AggColli.senzaFinestra();
-    e.AggUffici.senzaFinestra();
     e.AggDocum.senzaFinestra();
     e.Menzioni.senzaFinestra();
     e.AggAutorizzEDI.senzaFinestra();
@@ -40,7 +44,6 @@ void CollegaFinestre()
     e.TaricCli.senzaFinestra();
     e.AggFido.senzaFinestra();
     e.AggProv.senzaFinestra();
-    e.AggNazioni.senzaFinestra();
     e.AggOperatori.senzaFinestra();
     e.AggFiliali.senzaFinestra();
     e.AggDogane.senzaFinestra();

@@ -3,6 +3,8 @@
 #include "catalogue/Collegamenti.h"
 #include "details/CollegamentiDettagli.h"
 #include "editor/CollegamentiEditor.h"
+#include "platform/forms/forms.h"
+#include "support/Ditta.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +24,11 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
             assenti.insert(c->nome());
     }
     const std::set<std::string> daCostruire = {
-        "editor: account search",      "editor: offices of exit",    "editor: print dialog",
-        "menu: exchange rates",        "menu: package types",        "menu: offices of exit",
+        "editor: account search",      "editor: print dialog",
+        "menu: package types",
         "menu: certificates",          "menu: coded mentions",       "menu: EDI authorisations",
         "menu: places of inspection",  "menu: client tariff codes",  "menu: debit accounts",
-        "menu: provinces",             "menu: countries",            "menu: operators",
+        "menu: provinces",             "menu: operators",
         "menu: branches",              "menu: Italian customs offices", "menu: EU customs offices",
         "menu: localities",            "menu: tariff search",        "menu: printer pairing",
         "articles: tariff search",     "articles: tariff record"};
@@ -45,4 +47,27 @@ TEST(Collegamenti, UnCollegamentoVuotoNonTace)
     senza = [] { return true; };
     EXPECT_FALSE(senza.assente());
     EXPECT_TRUE(senza());
+}
+
+TEST(Collegamenti, TheHeaderAndItsMenuOpenTheRatesCountriesAndOfficesWindows)
+{
+    testsupport::Ditta ditta{false};
+    catalogue::CollegaFinestre();
+    QStringList aperte;
+    const auto apri = [&aperte](const char* nome) {
+        return forms::test::ModalDriver(QString::fromLatin1(nome), [&aperte](forms::Form& w) {
+            aperte << w.Name() + QLatin1Char(':') + w.Caption();
+            w.Unload();
+        });
+    };
+    const auto cambi = apri("GesCambi");
+    const auto nazioni = apri("AggNazioni");
+    const auto uffici = apri("AggUffici");
+    auto& e = editor::collegamenti();
+    e.GesCambi();
+    e.AggNazioni();
+    e.AggUffici();
+    e.uffici();
+    EXPECT_EQ(aperte, QStringList({"GesCambi:(01) GESTIONE CAMBI DOGANALI", "AggNazioni:GESTIONE DELLE NAZIONI",
+                                   "AggUffici:GESTIONE UFFICI DI USCITA", "AggUffici:GESTIONE UFFICI DI USCITA"}));
 }

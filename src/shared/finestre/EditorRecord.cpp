@@ -328,6 +328,10 @@ void EditorRecord::Cod1_LostFocus()
         MostraRecord();
         return;
     }
+    if (ChiaveRifiutata(codice)) {
+        TornaA(Cod1);
+        return;
+    }
     if (MessaggioCodice(p_.domandaInserimento, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                         QStringLiteral("SARVEL - INSERIMENTO")) != forms::vbYes) {
         TornaA(Cod1);

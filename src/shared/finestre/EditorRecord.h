@@ -127,6 +127,13 @@ protected:
     virtual void ChiaveLasciata(const QString& codice) { (void)codice; }
     // Positions the table on the row of the typed code; true when found.
     virtual bool CercaCodice(const QString& codice);
+    // A code not found that the window refuses to add (it tells the user): true keeps the key box
+    // open, with no insert question.
+    virtual bool ChiaveRifiutata(const QString& codice)
+    {
+        (void)codice;
+        return false;
+    }
     // The key of the row for the commands and the browsing (the key box's text, untrimmed).
     virtual QVariantList Chiave() const;
     // What the row shows beyond the value boxes.
