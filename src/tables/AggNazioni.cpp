@@ -18,7 +18,7 @@ namespace {
 using shared::RigaTabella;
 
 // A value box: shown as stored (one blank for none), written as typed, one blank when blank.
-shared::RigaRecord Casella(int i, forms::Twips posto, int limite, bool ricerca, const char* campo)
+shared::RigaRecord CasellaNazione(int i, forms::Twips posto, int limite, bool ricerca, const char* campo)
 {
     const QString nome = QString::fromLatin1(campo);
     return {i,
@@ -33,7 +33,7 @@ shared::RigaRecord Casella(int i, forms::Twips posto, int limite, bool ricerca, 
             nullptr};
 }
 
-shared::ParametriRecord Parametri()
+shared::ParametriRecord ParametriNazioni()
 {
     shared::ParametriRecord p;
     p.tabella = QStringLiteral("NAZIONI");
@@ -55,18 +55,18 @@ shared::ParametriRecord Parametri()
     p.erroreSeChiusa = false;
     p.tabellaRicerca = QStringLiteral("NAZIONI");
     shared::RigaRecord descrizione =
-        Casella(AggNazioni::cDescrizione, {1260, 540, 2265, 360}, 17, false, "Descrizione");
+        CasellaNazione(AggNazioni::cDescrizione, {1260, 540, 2265, 360}, 17, false, "Descrizione");
     // The description is shown trimmed, empty when there is none.
     descrizione.leggi = [](const RigaTabella& r) { return shared::TrimSpazi(r["Descrizione"].toString()); };
-    shared::RigaRecord sigla = Casella(AggNazioni::cSigla, {1260, 2250, 510, 360}, 3, true, "MonetaSigla");
+    shared::RigaRecord sigla = CasellaNazione(AggNazioni::cSigla, {1260, 2250, 510, 360}, 3, true, "MonetaSigla");
     sigla.controlla = [](const shared::CaselleRecord::Testi& t) { return ControllaSiglaMoneta(t[AggNazioni::cSigla]); };
-    p.caselle = {descrizione, Casella(AggNazioni::cIso, {1260, 1035, 510, 360}, 2, false, "CodiceISO"),
-                 Casella(AggNazioni::cValuta, {1260, 1440, 510, 360}, 3, true, "ValutaCod"),
-                 Casella(AggNazioni::cStato, {1260, 1845, 750, 360}, 5, false, "StatoSigla"), sigla};
+    p.caselle = {descrizione, CasellaNazione(AggNazioni::cIso, {1260, 1035, 510, 360}, 2, false, "CodiceISO"),
+                 CasellaNazione(AggNazioni::cValuta, {1260, 1440, 510, 360}, 3, true, "ValutaCod"),
+                 CasellaNazione(AggNazioni::cStato, {1260, 1845, 750, 360}, 5, false, "StatoSigla"), sigla};
     return p;
 }
 
-shared::DisegnoRecord Disegno()
+shared::DisegnoRecord DisegnoNazioni()
 {
     shared::DisegnoRecord d;
     d.larghezza = 4680;
@@ -100,7 +100,7 @@ shared::EsitoCasella ControllaSiglaMoneta(const QString& testo)
 }
 
 AggNazioni::AggNazioni()
-    : EditorRecord(QStringLiteral("AggNazioni"), Parametri(), Disegno()),
+    : EditorRecord(QStringLiteral("AggNazioni"), ParametriNazioni(), DisegnoNazioni()),
       Combo1(*this, QStringLiteral("Combo1"), {1260, 2700, 1950, 360}, forms::vbComboDropdown),
       List1(*this, QStringLiteral("List1"), {1260, 1395, 3390, 2100})
 {

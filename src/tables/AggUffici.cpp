@@ -48,7 +48,7 @@ shared::RigaRecord Campo(int i, forms::Twips posto, int limite, const char* camp
             nullptr};
 }
 
-shared::ParametriRecord Parametri()
+shared::ParametriRecord ParametriUffici()
 {
     shared::ParametriRecord p;
     p.tabella = QStringLiteral("UFFICIUSCITA");
@@ -115,7 +115,7 @@ shared::ParametriRecord Parametri()
     return p;
 }
 
-shared::DisegnoRecord Disegno()
+shared::DisegnoRecord DisegnoUffici()
 {
     shared::DisegnoRecord d;
     d.larghezza = 7830;
@@ -191,7 +191,8 @@ EsitoUfficio ControllaCasellaUfficio(int i, const shared::CaselleRecord::Testi& 
 }
 
 AggUffici::AggUffici()
-    : EditorRecord(QStringLiteral("AggUffici"), Parametri(), Disegno()), codiceUscita_(shared::ricerche.CodiceRicerca)
+    : EditorRecord(QStringLiteral("AggUffici"), ParametriUffici(), DisegnoUffici()),
+      codiceUscita_(shared::ricerche.CodiceRicerca)
 {
     Etichette(*this, {{0, {90, 585, 1455, 420}, "Ufficio di Uscita (Riq. 29)"},
                       {4, {120, 1125, 1620, 195}, "Codice Doganale"},
