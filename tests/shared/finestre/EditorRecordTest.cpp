@@ -42,10 +42,8 @@ shared::ParametriRecord Dogane()
     p.domandaCancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE DELL'UFFICIO DOGANALE");
     p.contestoAggiornamento = QStringLiteral("NON MEMORIZZO L'UFFICIO DOGANALE ");
     p.tabellaRicerca = QStringLiteral("DOGANE");
-    p.caselle = {{1, {1305, 810, 7640, 390}, 50, shared::TastiMaiuscole, false,
-                  [](const shared::RigaTabella& r) { return shared::TrimSpazi(shared::NullStr(r["Descrizione"])); },
-                  [](shared::RigaTabella& r, const QString& t) { r.imposta("Descrizione", shared::TrimSpazi(t)); },
-                  nullptr}};
+    p.caselle = {{1, {1305, 810, 7640, 390}, 50, shared::TastiMaiuscole, false, shared::CampoLetto("Descrizione"),
+                  shared::CampoScritto("Descrizione"), nullptr}};
     return p;
 }
 
