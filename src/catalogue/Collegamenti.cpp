@@ -9,6 +9,12 @@
 #include "parties/InsClie.h"
 #include "parties/Soggetti.h"
 #include "shared/servizi/programma.h"
+#include "tables/AggColli.h"
+#include "tables/AggDogane.h"
+#include "tables/AggLocalita.h"
+#include "tables/AggLuogV.h"
+#include "tables/AggProv.h"
+#include "tables/AggUfCee.h"
 
 namespace catalogue {
 
@@ -26,26 +32,26 @@ void CollegaFinestre()
         return shared::messaggi.NumeroErrore == 0;
     };
     e.sigilli = [] { details::MostraSigilli(); };
+    e.AggDogane = [] { tables::MostraAggDogane(); };
+    e.AggUfCee = [] { tables::MostraAggUfCee(); };
+    e.AggProv = [] { tables::MostraAggProv(); };
+    e.AggLocalita = [] { tables::MostraAggLocalita(); };
+    e.AggColli = [] { tables::MostraAggColli(); };
+    e.AggLuogV = [] { tables::MostraAggLuogV(); };
     // Windows not built yet: the command that opens them does nothing else.
     e.cercaFido.senzaFinestra();
     e.uffici.senzaFinestra();
     e.stampa.senzaFinestra();
     e.GesCambi.senzaFinestra();
-    e.AggColli.senzaFinestra();
     e.AggUffici.senzaFinestra();
     e.AggDocum.senzaFinestra();
     e.Menzioni.senzaFinestra();
     e.AggAutorizzEDI.senzaFinestra();
-    e.AggLuogV.senzaFinestra();
     e.TaricCli.senzaFinestra();
     e.AggFido.senzaFinestra();
-    e.AggProv.senzaFinestra();
     e.AggNazioni.senzaFinestra();
     e.AggOperatori.senzaFinestra();
     e.AggFiliali.senzaFinestra();
-    e.AggDogane.senzaFinestra();
-    e.AggUfCee.senzaFinestra();
-    e.AggLocalita.senzaFinestra();
     e.GesTaric.senzaFinestra();
     e.Stampanti.senzaFinestra();
     e.cercaTaric.senzaFinestra();

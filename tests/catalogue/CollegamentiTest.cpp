@@ -3,6 +3,13 @@
 #include "catalogue/Collegamenti.h"
 #include "details/CollegamentiDettagli.h"
 #include "editor/CollegamentiEditor.h"
+#include "editor/MenuTestata.h"
+#include "platform/forms/forms.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/finestre/EditorRecord.h"
+#include "shared/servizi/programma.h"
+#include "support/Ditta.h"
+#include "tables/Localita.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +30,12 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
     }
     const std::set<std::string> daCostruire = {
         "editor: account search",      "editor: offices of exit",    "editor: print dialog",
-        "menu: exchange rates",        "menu: package types",        "menu: offices of exit",
+        "menu: exchange rates",        "menu: offices of exit",
         "menu: certificates",          "menu: coded mentions",       "menu: EDI authorisations",
-        "menu: places of inspection",  "menu: client tariff codes",  "menu: debit accounts",
-        "menu: provinces",             "menu: countries",            "menu: operators",
-        "menu: branches",              "menu: Italian customs offices", "menu: EU customs offices",
-        "menu: localities",            "menu: tariff search",        "menu: printer pairing",
+        "menu: client tariff codes",   "menu: debit accounts",
+        "menu: countries",             "menu: operators",
+        "menu: branches",
+        "menu: tariff search",         "menu: printer pairing",
         "articles: tariff search",     "articles: tariff record"};
     EXPECT_EQ(assenti, daCostruire);
 }
@@ -45,4 +52,48 @@ TEST(Collegamenti, UnCollegamentoVuotoNonTace)
     senza = [] { return true; };
     EXPECT_FALSE(senza.assente());
     EXPECT_TRUE(senza());
+}
+
+// The road from the header window's menu to the code-table windows, once the connections are made.
+TEST(Collegamenti, IlMenuApreLeFinestreDelleTabelleCodici)
+{
+    testsupport::Ditta ditta;
+    forms::ScriptedResponder risposte;
+    catalogue::CollegaFinestre();
+    forms::Form ospite(QStringLiteral("Ospite"));
+    forms::Menu base(ospite, QStringLiteral("mubase"), QStringLiteral("BASE"));
+    editor::MenuTestata menu(base, editor::collegamenti());
+    struct Caso {
+        forms::Menu& voce;
+        const char* finestra;
+        const char* titolo;
+    };
+    const Caso casi[] = {
+        {menu.Mu_Tdog, "AggDogane", "GESTIONE UFFICI DOGANALI "},
+        {menu.Mu_TdogCee, "AggUfCee", "GESTIONE UFFICI DOGANALI CEE"},
+        {menu.Mu_Provincie, "AggProv", "PROVINCIE ITALIANE"},
+        {menu.Mu_Local, "AggLocalita", "GESTIONE DELLE LOCALITA' ITALIANE"},
+        {menu.Mu_Colli, "AggColli", "GESTIONE TIPI COLLI"},
+        {menu.Mu_LuoVis, "AggLuogV", "LUOGHI DI VISITA"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.finestra);
+        QString titolo, chiave;
+        forms::test::ModalDriver d(QString::fromLatin1(c.finestra), [&](forms::Form& f) {
+            titolo = f.Caption();
+            chiave = static_cast<shared::EditorRecord&>(f).Cod1.Text();
+            forms::test::click(static_cast<shared::EditorRecord&>(f).Cmdv[0]);
+            forms::DoEvents();
+        });
+        shared::ricerche.CodiceRicerca = QStringLiteral("GE");
+        tables::localita.NomeLocalita = QStringLiteral("GENOVA");
+        shared::messaggi.NumeroErrore = 0;
+        c.voce.trigger();
+        forms::DoEvents();
+        EXPECT_EQ(d.runs(), 1);
+        EXPECT_EQ(titolo.toStdString(), c.titolo);
+        EXPECT_TRUE(chiave.trimmed().isEmpty()) << chiave.toStdString(); // opened without a preset
+        EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+    }
+    EXPECT_TRUE(risposte.shown().empty());
 }
