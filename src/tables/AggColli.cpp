@@ -14,7 +14,7 @@ const QString kPalette = QStringLiteral("TclPalette");
 const QString kContainer = QStringLiteral("TclContainer");
 const QString kZero = QStringLiteral("TclAmmessoZeroValore");
 
-shared::ParametriRecord Parametri()
+shared::ParametriRecord ParametriColli()
 {
     shared::ParametriRecord p;
     p.archivio = shared::ArchivioRecord::Completo;
@@ -32,16 +32,27 @@ shared::ParametriRecord Parametri()
     p.domandaCancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE DEL TIPO COLLO");
     p.contestoAggiornamento = QStringLiteral("NON MEMORIZZO TIPO COLLI ");
     p.errori = {{1, QStringLiteral("INDICARE UN CODICE DI TIPO COLLO")}};
-    p.caselle = {{1, {1485, 810, 4650, 390}, 30, shared::TastiMaiuscole, false,
-                  shared::CampoLetto("TclDescrizioneLingua1"), shared::CampoScritto("TclDescrizioneLingua1"), nullptr},
-                 {2, {1485, 1260, 555, 390}, 3, shared::TastiMaiuscole, false,
-                  shared::CampoLetto("TclDescrizioneLingua6"), shared::CampoScritto("TclDescrizioneLingua6"),
+    p.caselle = {{1,
+                  {1485, 810, 4650, 390},
+                  30,
+                  shared::TastiMaiuscole,
+                  false,
+                  shared::CampoLetto("TclDescrizioneLingua1"),
+                  shared::CampoScritto("TclDescrizioneLingua1"),
+                  nullptr},
+                 {2,
+                  {1485, 1260, 555, 390},
+                  3,
+                  shared::TastiMaiuscole,
+                  false,
+                  shared::CampoLetto("TclDescrizioneLingua6"),
+                  shared::CampoScritto("TclDescrizioneLingua6"),
                   nullptr}};
     p.flagAggiornamento = true;
     return p;
 }
 
-shared::DisegnoRecord Disegno()
+shared::DisegnoRecord DisegnoColli()
 {
     shared::DisegnoRecord d;
     d.larghezza = 6270;
@@ -92,7 +103,7 @@ QString RigaTipoColli(const shared::RigaTabella& riga)
 }
 
 AggColli::AggColli()
-    : EditorRecord(QStringLiteral("AggColli"), Parametri(), Disegno()),
+    : EditorRecord(QStringLiteral("AggColli"), ParametriColli(), DisegnoColli()),
       Frame1(*this, QStringLiteral("Frame1"), {630, 1755, 5055, 735}, QStringLiteral("Tipo Imballo")),
       List1(*this, QStringLiteral("List1"), {225, 540, 5910, 2610})
 {
@@ -101,7 +112,8 @@ AggColli::AggColli()
     Etichetta(Ldesc.add(1, {270, 1305, 1100, 240}, QStringLiteral("Cod. Dog.le")), forms::vbLeftJustify, 9.75, false);
     Frame1.setBackColor(shared::palette::SfondoDettaglio);
     const forms::Twips posti[] = {{225, 360, 1230, 240}, {1890, 360, 1545, 195}, {3915, 360, 1005, 195}};
-    const QString didascalie[] = {QStringLiteral("Imballata"), QStringLiteral("Non imballata"), QStringLiteral("Rinfusa")};
+    const QString didascalie[] = {QStringLiteral("Imballata"), QStringLiteral("Non imballata"),
+                                  QStringLiteral("Rinfusa")};
     for (int i : {Imballata, NonImballata, Rinfusa}) {
         auto& o = Option1.add(i, posti[i], didascalie[i]);
         o.setFont(QStringLiteral("MS Sans Serif"), 9.75);

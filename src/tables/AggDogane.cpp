@@ -6,7 +6,7 @@ namespace tables {
 
 namespace {
 
-shared::ParametriRecord Parametri()
+shared::ParametriRecord ParametriDogane()
 {
     shared::ParametriRecord p;
     p.tabella = QStringLiteral("DOGANE");
@@ -21,12 +21,18 @@ shared::ParametriRecord Parametri()
     p.domandaCancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE DELL'UFFICIO DOGANALE");
     p.contestoAggiornamento = QStringLiteral("NON MEMORIZZO L'UFFICIO DOGANALE ");
     p.tabellaRicerca = QStringLiteral("DOGANE");
-    p.caselle = {{1, {1305, 810, 7640, 390}, 50, shared::TastiMaiuscole, false, shared::CampoLetto("Descrizione"),
-                  shared::CampoScritto("Descrizione"), nullptr}};
+    p.caselle = {{1,
+                  {1305, 810, 7640, 390},
+                  50,
+                  shared::TastiMaiuscole,
+                  false,
+                  shared::CampoLetto("Descrizione"),
+                  shared::CampoScritto("Descrizione"),
+                  nullptr}};
     return p;
 }
 
-shared::DisegnoRecord Disegno()
+shared::DisegnoRecord DisegnoDogane()
 {
     shared::DisegnoRecord d;
     d.larghezza = 9015;
@@ -44,7 +50,7 @@ shared::DisegnoRecord Disegno()
 
 } // namespace
 
-AggDogane::AggDogane() : EditorRecord(QStringLiteral("AggDogane"), Parametri(), Disegno())
+AggDogane::AggDogane() : EditorRecord(QStringLiteral("AggDogane"), ParametriDogane(), DisegnoDogane())
 {
     Etichetta(Lcod, forms::vbRightJustify);
     Etichetta(Ldesc.add(0, {120, 855, 1095, 240}, QStringLiteral("Descrizione")), forms::vbRightJustify);

@@ -32,7 +32,7 @@ std::function<shared::EsitoCasella(const shared::TestiCaselle<int>&)> Controllo(
     return [casella](const shared::TestiCaselle<int>& t) { return ControllaCasellaLocalita(casella, t); };
 }
 
-shared::ParametriRecord Parametri()
+shared::ParametriRecord ParametriLocalita()
 {
     shared::ParametriRecord p;
     p.tabella = QStringLiteral("LOCALITA");
@@ -46,14 +46,30 @@ shared::ParametriRecord Parametri()
     p.avvisoChiave = QStringLiteral("INDICARE UNA LOCALITA'");
     p.domandaInserimento = QStringLiteral("LOCALITA' INESISTENTE: INSERISCI");
     p.domandaCancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA LOCALITA'");
-    p.caselle = {
-        {cCap, {1170, 1125, 780, 360}, 5, shared::TastiNumeri, false, Letto("LocCAP"), Scritto("LocCAP"),
-         Controllo(cCap)},
-        {cProvincia, {1170, 1620, 420, 360}, 2, shared::TastiMaiuscole, true, Letto("LocProvincia"),
-         Scritto("LocProvincia"), Controllo(cProvincia)},
-        {cPrefisso, {1170, 2115, 780, 360}, 5, shared::TastiNumeri, false, shared::CampoLetto("LocPrefisso"),
-         Scritto("LocPrefisso"), nullptr},
-    };
+    p.caselle = {{cCap,
+                  {1170, 1125, 780, 360},
+                  5,
+                  shared::TastiNumeri,
+                  false,
+                  Letto("LocCAP"),
+                  Scritto("LocCAP"),
+                  Controllo(cCap)},
+                 {cProvincia,
+                  {1170, 1620, 420, 360},
+                  2,
+                  shared::TastiMaiuscole,
+                  true,
+                  Letto("LocProvincia"),
+                  Scritto("LocProvincia"),
+                  Controllo(cProvincia)},
+                 {cPrefisso,
+                  {1170, 2115, 780, 360},
+                  5,
+                  shared::TastiNumeri,
+                  false,
+                  shared::CampoLetto("LocPrefisso"),
+                  Scritto("LocPrefisso"),
+                  nullptr}};
     p.errori = {{1, QStringLiteral("C.A.P. FORMALMENTE ERRATO O NON INDICATO")},
                 {2, QStringLiteral("PROVINCIA INESISTENTE")}};
     p.movimento = shared::MovimentoRecord::Caselle;
@@ -66,7 +82,7 @@ shared::ParametriRecord Parametri()
     return p;
 }
 
-shared::DisegnoRecord Disegno()
+shared::DisegnoRecord DisegnoLocalita()
 {
     shared::DisegnoRecord d;
     d.larghezza = 7440;
@@ -88,16 +104,16 @@ shared::DisegnoRecord Disegno()
 const std::array<QString, 20>& TabellaRegioni()
 {
     static const std::array<QString, 20> regioni = {
-        QStringLiteral("ABRABRUZZO"),       QStringLiteral("BASBASILICATA"),
-        QStringLiteral("CALCALABRIA"),      QStringLiteral("CAMCAMPANIA"),
+        QStringLiteral("ABRABRUZZO"),        QStringLiteral("BASBASILICATA"),
+        QStringLiteral("CALCALABRIA"),       QStringLiteral("CAMCAMPANIA"),
         QStringLiteral("EMIEMILIA ROMAGNA"), QStringLiteral("FRIFRIULI - VENEZIA GIULIA"),
-        QStringLiteral("LIGLIGURIA"),       QStringLiteral("LAZLAZIO"),
-        QStringLiteral("LOMLOMBARDIA"),     QStringLiteral("MARMARCHE"),
-        QStringLiteral("MOLMOLISE"),        QStringLiteral("PIEPIEMONTE"),
-        QStringLiteral("PUGPUGLIA"),        QStringLiteral("SARSARDEGNA"),
-        QStringLiteral("SICSICILIA"),       QStringLiteral("TOSTOSCANA"),
-        QStringLiteral("TRETRENTO"),        QStringLiteral("UMBUMBRIA"),
-        QStringLiteral("VALVALLE D'AOSTA"), QStringLiteral("VENVENETO"),
+        QStringLiteral("LIGLIGURIA"),        QStringLiteral("LAZLAZIO"),
+        QStringLiteral("LOMLOMBARDIA"),      QStringLiteral("MARMARCHE"),
+        QStringLiteral("MOLMOLISE"),         QStringLiteral("PIEPIEMONTE"),
+        QStringLiteral("PUGPUGLIA"),         QStringLiteral("SARSARDEGNA"),
+        QStringLiteral("SICSICILIA"),        QStringLiteral("TOSTOSCANA"),
+        QStringLiteral("TRETRENTO"),         QStringLiteral("UMBUMBRIA"),
+        QStringLiteral("VALVALLE D'AOSTA"),  QStringLiteral("VENVENETO"),
     };
     return regioni;
 }
@@ -133,7 +149,7 @@ shared::EsitoCasella ControllaCasellaLocalita(int casella, const shared::TestiCa
 }
 
 AggLocalita::AggLocalita()
-    : EditorRecord(QStringLiteral("AggLocalita"), Parametri(), Disegno()),
+    : EditorRecord(QStringLiteral("AggLocalita"), ParametriLocalita(), DisegnoLocalita()),
       Combo1(*this, QStringLiteral("Combo1"), {1215, 630, 3390, 360}, forms::vbComboDropdownList),
       DesProv(*this, QStringLiteral("DesProv"), {1620, 1620, 5730, 360})
 {

@@ -49,7 +49,7 @@ private:
     static void Metti(forms::TextBox& box, const QString& testo);
 
     bool preimpostata_ = false;
-    QString regioneLetta_;    // the region code of the row shown
+    QString regioneLetta_;       // the region code of the row shown
     bool regioneScelta_ = false; // the user picked an entry of the list since
     bool regioneInCorso_ = false;
 };

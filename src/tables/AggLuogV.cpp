@@ -19,7 +19,7 @@ QString SetteCaratteri(const QVariant& descrizione)
     return t.left(7).leftJustified(7, QLatin1Char(' '));
 }
 
-shared::ParametriRecord Parametri()
+shared::ParametriRecord ParametriLuogV()
 {
     shared::ParametriRecord p;
     p.tabella = QStringLiteral("LUOGOVISITA");
@@ -34,10 +34,21 @@ shared::ParametriRecord Parametri()
     p.domandaCancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE DEL LUOGO DI VISITA");
     p.tabellaRicerca = QStringLiteral("LUOGOVISITA");
     // Both boxes are one field, written beside the rows.
-    p.caselle = {{cUfficio, {1710, 1125, 900, 360}, 6, shared::TastiNumeri, false,
-                  [](const shared::RigaTabella& r) { return UfficioLuogoVisita(r["Descrizione"]); }, nullptr, nullptr},
-                 {cSuffisso, {2610, 1125, 300, 360}, 1, shared::TastiMaiuscole, false,
-                  [](const shared::RigaTabella& r) { return SuffissoLuogoVisita(r["Descrizione"]); }, nullptr,
+    p.caselle = {{cUfficio,
+                  {1710, 1125, 900, 360},
+                  6,
+                  shared::TastiNumeri,
+                  false,
+                  [](const shared::RigaTabella& r) { return UfficioLuogoVisita(r["Descrizione"]); },
+                  nullptr,
+                  nullptr},
+                 {cSuffisso,
+                  {2610, 1125, 300, 360},
+                  1,
+                  shared::TastiMaiuscole,
+                  false,
+                  [](const shared::RigaTabella& r) { return SuffissoLuogoVisita(r["Descrizione"]); },
+                  nullptr,
                   nullptr}};
     p.mostraErrori = false;
     p.movimento = shared::MovimentoRecord::Caselle;
@@ -51,7 +62,7 @@ shared::ParametriRecord Parametri()
     return p;
 }
 
-shared::DisegnoRecord Disegno()
+shared::DisegnoRecord DisegnoLuogV()
 {
     shared::DisegnoRecord d;
     d.larghezza = 5790;
@@ -89,9 +100,12 @@ QString UfficioLuogoVisita(const QVariant& descrizione)
     return shared::NullNum(QVariant(sette.left(6)));
 }
 
-QString SuffissoLuogoVisita(const QVariant& descrizione) { return shared::TrimSpazi(SetteCaratteri(descrizione).mid(6)); }
+QString SuffissoLuogoVisita(const QVariant& descrizione)
+{
+    return shared::TrimSpazi(SetteCaratteri(descrizione).mid(6));
+}
 
-AggLuogV::AggLuogV() : EditorRecord(QStringLiteral("AggLuogV"), Parametri(), Disegno())
+AggLuogV::AggLuogV() : EditorRecord(QStringLiteral("AggLuogV"), ParametriLuogV(), DisegnoLuogV())
 {
     Etichetta(Lcod, forms::vbRightJustify);
     Etichetta(Ldesc.add(6, {0, 1215, 1620, 195}, QStringLiteral("Codice Doganale")), forms::vbRightJustify);

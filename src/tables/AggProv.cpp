@@ -6,7 +6,7 @@ namespace tables {
 
 namespace {
 
-shared::ParametriRecord Parametri()
+shared::ParametriRecord ParametriProv()
 {
     shared::ParametriRecord p;
     p.tabella = QStringLiteral("PROVINCIE");
@@ -20,8 +20,14 @@ shared::ParametriRecord Parametri()
     p.domandaInserimento = QStringLiteral("PROVINCIA INESISTENTE: INSERISCI");
     p.domandaCancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PROVINCIA");
     p.tabellaRicerca = QStringLiteral("PROVINCIE");
-    p.caselle = {{1, {1485, 675, 2580, 360}, 20, shared::TastiMaiuscole, false, shared::CampoLetto("Descrizione"),
-                  shared::CampoScritto("Descrizione", true), nullptr}};
+    p.caselle = {{1,
+                  {1485, 675, 2580, 360},
+                  20,
+                  shared::TastiMaiuscole,
+                  false,
+                  shared::CampoLetto("Descrizione"),
+                  shared::CampoScritto("Descrizione", true),
+                  nullptr}};
     p.mostraErrori = false;
     p.movimento = shared::MovimentoRecord::Caselle;
     p.invioTab = {1};
@@ -33,7 +39,7 @@ shared::ParametriRecord Parametri()
     return p;
 }
 
-shared::DisegnoRecord Disegno()
+shared::DisegnoRecord DisegnoProv()
 {
     shared::DisegnoRecord d;
     d.larghezza = 5790;
@@ -52,7 +58,7 @@ shared::DisegnoRecord Disegno()
 
 } // namespace
 
-AggProv::AggProv() : EditorRecord(QStringLiteral("AggProv"), Parametri(), Disegno())
+AggProv::AggProv() : EditorRecord(QStringLiteral("AggProv"), ParametriProv(), DisegnoProv())
 {
     Etichetta(Lcod);
     Etichetta(Ldesc.add(0, {315, 720, 1095, 240}, QStringLiteral("Descrizione")));

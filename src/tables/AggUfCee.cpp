@@ -6,7 +6,7 @@ namespace tables {
 
 namespace {
 
-shared::ParametriRecord Parametri()
+shared::ParametriRecord ParametriUfCee()
 {
     shared::ParametriRecord p;
     p.tabella = QStringLiteral("UFFICICEE");
@@ -21,14 +21,26 @@ shared::ParametriRecord Parametri()
     p.domandaCancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE DELL'UFFICIO CEE");
     p.contestoAggiornamento = QStringLiteral("NON MEMORIZZO L'UFFICIO CEE ");
     p.tabellaRicerca = QStringLiteral("UFFICICEE");
-    p.caselle = {{1, {1305, 810, 7640, 390}, 50, shared::TastiMaiuscole, false, shared::CampoLetto("Descrizione"),
-                  shared::CampoScritto("Descrizione"), nullptr},
-                 {2, {1305, 1260, 1950, 390}, 12, shared::TastiMaiuscole, false, shared::CampoLetto("RIQ51"),
-                  shared::CampoScritto("RIQ51"), nullptr}};
+    p.caselle = {{1,
+                  {1305, 810, 7640, 390},
+                  50,
+                  shared::TastiMaiuscole,
+                  false,
+                  shared::CampoLetto("Descrizione"),
+                  shared::CampoScritto("Descrizione"),
+                  nullptr},
+                 {2,
+                  {1305, 1260, 1950, 390},
+                  12,
+                  shared::TastiMaiuscole,
+                  false,
+                  shared::CampoLetto("RIQ51"),
+                  shared::CampoScritto("RIQ51"),
+                  nullptr}};
     return p;
 }
 
-shared::DisegnoRecord Disegno()
+shared::DisegnoRecord DisegnoUfCee()
 {
     shared::DisegnoRecord d;
     d.larghezza = 9015;
@@ -46,7 +58,7 @@ shared::DisegnoRecord Disegno()
 
 } // namespace
 
-AggUfCee::AggUfCee() : EditorRecord(QStringLiteral("AggUfCee"), Parametri(), Disegno())
+AggUfCee::AggUfCee() : EditorRecord(QStringLiteral("AggUfCee"), ParametriUfCee(), DisegnoUfCee())
 {
     Etichetta(Lcod);
     Etichetta(Ldesc.add(0, {90, 855, 1095, 240}, QStringLiteral("Descrizione")));

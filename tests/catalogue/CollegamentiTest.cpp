@@ -63,12 +63,12 @@ TEST(Collegamenti, IlMenuApreLeFinestreDelleTabelleCodici)
     forms::Form ospite(QStringLiteral("Ospite"));
     forms::Menu base(ospite, QStringLiteral("mubase"), QStringLiteral("BASE"));
     editor::MenuTestata menu(base, editor::collegamenti());
-    struct Caso {
+    struct Voce {
         forms::Menu& voce;
         const char* finestra;
         const char* titolo;
     };
-    const Caso casi[] = {
+    const Voce casi[] = {
         {menu.Mu_Tdog, "AggDogane", "GESTIONE UFFICI DOGANALI "},
         {menu.Mu_TdogCee, "AggUfCee", "GESTIONE UFFICI DOGANALI CEE"},
         {menu.Mu_Provincie, "AggProv", "PROVINCIE ITALIANE"},
@@ -76,7 +76,7 @@ TEST(Collegamenti, IlMenuApreLeFinestreDelleTabelleCodici)
         {menu.Mu_Colli, "AggColli", "GESTIONE TIPI COLLI"},
         {menu.Mu_LuoVis, "AggLuogV", "LUOGHI DI VISITA"},
     };
-    for (const Caso& c : casi) {
+    for (const Voce& c : casi) {
         SCOPED_TRACE(c.finestra);
         QString titolo, chiave;
         forms::test::ModalDriver d(QString::fromLatin1(c.finestra), [&](forms::Form& f) {

@@ -29,14 +29,14 @@ protected:
 
 TEST_F(Colli, EachPackingKindWritesItsFlags)
 {
-    struct Caso {
+    struct Imballo {
         tables::TipoImballo tipo;
         const char* flag; // TclPalette, TclContainer, TclAmmessoZeroValore, TclCassaMobile
     };
     AggColli f;
     Apri(f);
-    for (const Caso& k : {Caso{tables::NonImballata, "1010"}, Caso{tables::Rinfusa, "0110"},
-                          Caso{tables::Imballata, "0000"}}) {
+    for (const Imballo& k : {Imballo{tables::NonImballata, "1010"}, Imballo{tables::Rinfusa, "0110"},
+                             Imballo{tables::Imballata, "0000"}}) {
         const QString codice = QStringLiteral("K") + QString::number(int(k.tipo));
         Codice(f, codice, forms::vbYes);
         f.Option1[k.tipo].setValue(true);

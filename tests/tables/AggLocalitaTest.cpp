@@ -21,8 +21,7 @@ protected:
     }
     QVariantMap Localita_(const QString& nome, const QString& cap)
     {
-        return Riga(shared::avvio.DbTabdog, "SELECT * FROM LOCALITA WHERE LocLocalita = ? AND LocCAP = ?",
-                    {nome, cap});
+        return Riga(shared::avvio.DbTabdog, "SELECT * FROM LOCALITA WHERE LocLocalita = ? AND LocCAP = ?", {nome, cap});
     }
     int Postcodes(const QString& nome)
     {
@@ -38,14 +37,15 @@ TEST(Regioni, TableAndConversion)
     const auto& r = tables::TabellaRegioni();
     EXPECT_TESTO(r[6], "LIGLIGURIA");
     EXPECT_TESTO(r[7], "LAZLAZIO");
-    struct Caso {
+    struct Conversione {
         int modo;
         const char* testo;
         const char* atteso;
     };
-    for (const Caso& k : {Caso{1, "LIG", "LIGURIA"}, Caso{1, " VAL ", "VALLE D'AOSTA"}, Caso{1, "XYZ", ""},
-                          Caso{1, " ", ""}, Caso{2, "FRIULI - VENEZIA GIULIA", "FRI"}, Caso{2, "LAZIO ", "LAZ"},
-                          Caso{2, " ", ""}, Caso{2, "LAZ", ""}})
+    for (const Conversione& k :
+         {Conversione{1, "LIG", "LIGURIA"}, Conversione{1, " VAL ", "VALLE D'AOSTA"}, Conversione{1, "XYZ", ""},
+          Conversione{1, " ", ""}, Conversione{2, "FRIULI - VENEZIA GIULIA", "FRI"}, Conversione{2, "LAZIO ", "LAZ"},
+          Conversione{2, " ", ""}, Conversione{2, "LAZ", ""}})
         EXPECT_TESTO(tables::ConvertiRegione(k.modo, QString::fromLatin1(k.testo)), k.atteso) << k.testo;
 }
 

@@ -23,22 +23,22 @@ protected:
 
 TEST(CodiceLuogoVisita, PackedAndSplit)
 {
-    struct Caso {
+    struct Codifica {
         const char* ufficio;
         const char* suffisso;
         const char* codice;
     };
-    for (const Caso& k : {Caso{"123", "A", "000123A"}, Caso{"123456", "", "123456 "}, Caso{" 42 ", " ", "000042 "},
-                          Caso{"0", "B", "0     B"}, Caso{"000", "", "000    "}, Caso{"", "A", " "},
-                          Caso{"  ", "", " "}})
+    for (const Codifica& k : {Codifica{"123", "A", "000123A"}, Codifica{"123456", "", "123456 "},
+                              Codifica{" 42 ", " ", "000042 "}, Codifica{"0", "B", "0     B"},
+                              Codifica{"000", "", "000    "}, Codifica{"", "A", " "}, Codifica{"  ", "", " "}})
         EXPECT_TESTO(tables::CodiceLuogoVisita(k.ufficio, k.suffisso), k.codice) << k.ufficio;
     struct Lettura {
         QVariant descrizione;
         const char* ufficio;
         const char* suffisso;
     };
-    for (const Lettura& k : {Lettura{"000123A", "000123", "A"}, Lettura{"086100 ", "086100", ""},
-                             Lettura{" ", "", ""}, Lettura{QVariant(), "", ""}, Lettura{"ABCDEFG", "0", "G"},
+    for (const Lettura& k : {Lettura{"000123A", "000123", "A"}, Lettura{"086100 ", "086100", ""}, Lettura{" ", "", ""},
+                             Lettura{QVariant(), "", ""}, Lettura{"ABCDEFG", "0", "G"},
                              Lettura{"0001234567", "000123", "4"}, Lettura{"      X", "0", "X"}}) {
         EXPECT_TESTO(tables::UfficioLuogoVisita(k.descrizione), k.ufficio) << k.descrizione.toString().toStdString();
         EXPECT_TESTO(tables::SuffissoLuogoVisita(k.descrizione), k.suffisso);

@@ -59,8 +59,8 @@ const std::vector<Finestra>& Finestre()
          "ERRORE IN APERTURA TABELLA UFFICICEE", "IT076100", 8, true},
         {"AggProv", Crea<tables::AggProv>(), "PROVINCIE ITALIANE", "VARIAZIONE PROVINCIE", "INSERIMENTO PROVINCIE",
          "INDICARE LA SIGLA DI UNA PROVINCIA", "PROVINCIA INESISTENTE: INSERISCI",
-         "CONFERMI LA CANCELLAZIONE DELLA PROVINCIA", "NON MEMORIZZO ", "ERRORE IN APERTURA TABELLA PROVINCIE", "GE",
-         2, false},
+         "CONFERMI LA CANCELLAZIONE DELLA PROVINCIA", "NON MEMORIZZO ", "ERRORE IN APERTURA TABELLA PROVINCIE", "GE", 2,
+         false},
         {"AggLocalita", Crea<tables::AggLocalita>(), "GESTIONE DELLE LOCALITA' ITALIANE", "VARIAZIONE LOCALITA'",
          "INSERIMENTO LOCALITA' ITALIANE", "INDICARE UNA LOCALITA'", "LOCALITA' INESISTENTE: INSERISCI",
          "CONFERMI LA CANCELLAZIONE DELLA LOCALITA'", "NON MEMORIZZO ", "ERRORE IN APERTURA TABELLA LOCALITA'",
@@ -97,7 +97,8 @@ TEST_F(Codici, EveryWindowThroughTheSameSteps)
         EXPECT_EQ(f->Cod1.BackColor(), shared::avvio.ColoreRicerca);
         EXPECT_TESTO(Visibili(*f), "0---+<");
         EXPECT_TESTO(f->StatusBar1.PanelText(1), " F4=Ricerca");
-        EXPECT_TRUE(f->StatusBar1.PanelText(2).startsWith(" Record totali=")) << f->StatusBar1.PanelText(2).toStdString();
+        EXPECT_TRUE(f->StatusBar1.PanelText(2).startsWith(" Record totali="))
+            << f->StatusBar1.PanelText(2).toStdString();
 
         Codice(*f, QStringLiteral(" "));
         ASSERT_EQ(risposte.shown().size(), 1u);
@@ -243,7 +244,7 @@ private:
 
 TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
 {
-    struct Caso {
+    struct Tenuta {
         const char* nome;
         std::function<std::unique_ptr<shared::EditorRecord>()> crea;
         const char* tabella;
@@ -252,12 +253,12 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
         const char* descrizione; // stored before and after
         bool cancellaInTransazione;
     };
-    const Caso casi[] = {
+    const Tenuta casi[] = {
         {"AggDogane", Crea<tables::AggDogane>(), "DOGANE", "IT1", "NON MEMORIZZO L'UFFICIO DOGANALE IT1", "UNO", true},
         {"AggProv", Crea<tables::AggProv>(), "PROVINCIE", "IT", "NON MEMORIZZO IT", "UNO", false},
         {"AggLuogV", Crea<tables::AggLuogV>(), "LUOGOVISITA", "IT1", "NON MEMORIZZO IT1", "000001A", false},
     };
-    for (const Caso& k : casi) {
+    for (const Tenuta& k : casi) {
         SCOPED_TRACE(k.nome);
         risposte.clear();
         shared::avvio.DbTabdog->execute(QStringLiteral("INSERT INTO ") + k.tabella +

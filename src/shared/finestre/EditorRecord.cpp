@@ -194,10 +194,7 @@ void EditorRecord::MostraRecord()
     Cod1.setEnabled(false);
 }
 
-void EditorRecord::ControllaCampo(int i)
-{
-    messaggi.NumeroErrore = caselle_.controlla(i, caselle_.testi(Btxt)).errore;
-}
+void EditorRecord::ControllaCampo(int i) { messaggi.NumeroErrore = caselle_.controlla(i, caselle_.testi(Btxt)).errore; }
 
 void EditorRecord::MostraErrore()
 {

@@ -66,13 +66,13 @@ struct ParametriRecord {
     // always writes in one transaction.
     bool cancellaInTransazione = true;
     // 9. Additions.
-    int campoChiaveCorrente = 0;      // CampoCorrente while the key box has the focus
-    bool erroreSeChiusa = true;       // NumeroErrore 1 when the table does not open
-    bool flagAggiornamento = false;   // FlagAggiornamento set at load
-    bool preimpostato = false;        // a key handed in through CodiceRicerca, shown once
-    bool comandoInCorso = false;      // ComandoInCorso 9 during the lookup, SaltaControllo cleared after
+    int campoChiaveCorrente = 0;       // CampoCorrente while the key box has the focus
+    bool erroreSeChiusa = true;        // NumeroErrore 1 when the table does not open
+    bool flagAggiornamento = false;    // FlagAggiornamento set at load
+    bool preimpostato = false;         // a key handed in through CodiceRicerca, shown once
+    bool comandoInCorso = false;       // ComandoInCorso 9 during the lookup, SaltaControllo cleared after
     bool correnteInInserimento = true; // insert mode makes the first value box current
-    QString tabellaRicerca;           // table of the code-table lookup
+    QString tabellaRicerca;            // table of the code-table lookup
     // 10. The order of tabs: the key box, the value boxes by index, "&CONFERMA", "&ELIMINA",
     // "&USCITA", "&ANNULLA", "&-  <", "&+  >"; a window places its other controls among them.
 };
