@@ -9,7 +9,13 @@
 #include "parties/InsClie.h"
 #include "parties/Soggetti.h"
 #include "shared/servizi/programma.h"
+#include "tables/AggColli.h"
+#include "tables/AggDogane.h"
+#include "tables/AggLocalita.h"
+#include "tables/AggLuogV.h"
 #include "tables/AggNazioni.h"
+#include "tables/AggProv.h"
+#include "tables/AggUfCee.h"
 #include "tables/AggUffici.h"
 #include "tables/GesCambi.h"
 
@@ -29,26 +35,26 @@ void CollegaFinestre()
         return shared::messaggi.NumeroErrore == 0;
     };
     e.sigilli = [] { details::MostraSigilli(); };
-    e.uffici = [] { tables::MostraUffici(); };
-    e.GesCambi = [] { tables::MostraCambi(); };
-    e.AggUffici = [] { tables::MostraUffici(); };
-    e.AggNazioni = [] { tables::MostraNazioni(); };
+    e.uffici = [] { tables::MostraAggUffici(); };
+    e.GesCambi = [] { tables::MostraGesCambi(); };
+    e.AggUffici = [] { tables::MostraAggUffici(); };
+    e.AggNazioni = [] { tables::MostraAggNazioni(); };
+    e.AggDogane = [] { tables::MostraAggDogane(); };
+    e.AggUfCee = [] { tables::MostraAggUfCee(); };
+    e.AggProv = [] { tables::MostraAggProv(); };
+    e.AggLocalita = [] { tables::MostraAggLocalita(); };
+    e.AggColli = [] { tables::MostraAggColli(); };
+    e.AggLuogV = [] { tables::MostraAggLuogV(); };
     // Windows not built yet: the command that opens them does nothing else.
     e.cercaFido.senzaFinestra();
     e.stampa.senzaFinestra();
-    e.AggColli.senzaFinestra();
     e.AggDocum.senzaFinestra();
     e.Menzioni.senzaFinestra();
     e.AggAutorizzEDI.senzaFinestra();
-    e.AggLuogV.senzaFinestra();
     e.TaricCli.senzaFinestra();
     e.AggFido.senzaFinestra();
-    e.AggProv.senzaFinestra();
     e.AggOperatori.senzaFinestra();
     e.AggFiliali.senzaFinestra();
-    e.AggDogane.senzaFinestra();
-    e.AggUfCee.senzaFinestra();
-    e.AggLocalita.senzaFinestra();
     e.GesTaric.senzaFinestra();
     e.Stampanti.senzaFinestra();
     e.cercaTaric.senzaFinestra();

@@ -383,7 +383,7 @@ void GesFatt::LeggiCambio()
             }
         }
         // No rate in force: the exchange rates window; the rate stays 0 (nothing is read again).
-        tables::MostraCambi();
+        tables::MostraGesCambi();
         return;
     }
     shared::NazioneTrovata.CodiceISO = shared::avvio.ValutaNazionale;
@@ -464,7 +464,7 @@ void GesFatt::RicercaCampo(int campo)
                 r.CodiceRicerca = shared::NazioneTrovata.CODICE;
             }
             // The countries window on that country hands back the ISO code it confirmed.
-            tables::MostraNazioni();
+            tables::MostraAggNazioni();
         } else {
             r.NomeTabella = QStringLiteral("NAZIONI");
             shared::RicercaTabella();
@@ -478,7 +478,7 @@ void GesFatt::RicercaCampo(int campo)
         Ftxt[3].setText(FormatoDecimali(model::modello.Articolo.BolValoreFOB, 2));
         Ftxt[3].SetFocus();
     } else if (campo == 4) {
-        tables::MostraCambi();
+        tables::MostraGesCambi();
     }
     r.RicercaDaMenu = false;
     // The lookup window is closed: leaving the box checks it again.

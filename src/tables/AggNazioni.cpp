@@ -104,14 +104,15 @@ AggNazioni::AggNazioni()
       Combo1(*this, QStringLiteral("Combo1"), {1260, 2700, 1950, 360}, forms::vbComboDropdown),
       List1(*this, QStringLiteral("List1"), {1260, 1395, 3390, 2100})
 {
-    Etichette(*this, {{0, {90, 600, 1100, 240}, "Descrizione"},
-                      {3, {90, 1095, 1100, 240}, "Cod. ISO"},
-                      {7, {90, 1500, 1100, 240}, "Codice"},
-                      {6, {1860, 1500, 2000, 240}, "(per gestione Cambi)"},
-                      {4, {90, 1905, 1100, 240}, "Sigla stato"},
-                      {2, {90, 2310, 1100, 240}, "Sigla moneta"},
-                      {5, {1860, 2310, 2000, 240}, "(ISO 4217  Alfa-3)"},
-                      {1, {90, 2760, 1100, 240}, "Documento"}});
+    Etichetta(Lcod);
+    Etichetta(Ldesc.add(0, {90, 600, 1100, 240}, QStringLiteral("Descrizione")));
+    Etichetta(Ldesc.add(3, {90, 1095, 1100, 240}, QStringLiteral("Cod. ISO")));
+    Etichetta(Ldesc.add(7, {90, 1500, 1100, 240}, QStringLiteral("Codice")));
+    Etichetta(Ldesc.add(6, {1860, 1500, 2000, 240}, QStringLiteral("(per gestione Cambi)")));
+    Etichetta(Ldesc.add(4, {90, 1905, 1100, 240}, QStringLiteral("Sigla stato")));
+    Etichetta(Ldesc.add(2, {90, 2310, 1100, 240}, QStringLiteral("Sigla moneta")));
+    Etichetta(Ldesc.add(5, {1860, 2310, 2000, 240}, QStringLiteral("(ISO 4217  Alfa-3)")));
+    Etichetta(Ldesc.add(1, {90, 2760, 1100, 240}, QStringLiteral("Documento")));
     Combo1.setFont(QStringLiteral("Courier New"), 9.75);
     List1.setFont(QStringLiteral("Courier New"), 11.25);
     List1.setVisible(false);
@@ -324,7 +325,7 @@ void AggNazioni::DopoConferma()
     FineComando();
 }
 
-void MostraNazioni()
+void MostraAggNazioni()
 {
     AggNazioni f;
     f.Show(forms::vbModal);

@@ -44,6 +44,6 @@ private:
 shared::EsitoCasella ControllaSiglaMoneta(const QString& testo);
 
 // Shows the countries window modally on CodiceRicerca.
-void MostraNazioni();
+void MostraAggNazioni();
 
 } // namespace tables

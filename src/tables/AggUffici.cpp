@@ -194,13 +194,14 @@ AggUffici::AggUffici()
     : EditorRecord(QStringLiteral("AggUffici"), ParametriUffici(), DisegnoUffici()),
       codiceUscita_(shared::ricerche.CodiceRicerca)
 {
-    Etichette(*this, {{0, {90, 585, 1455, 420}, "Ufficio di Uscita (Riq. 29)"},
-                      {4, {120, 1125, 1620, 195}, "Codice Doganale"},
-                      {5, {3375, 1125, 510, 285}, "Descr."},
-                      {1, {90, 1530, 1635, 420}, "Uffici di Passaggio (Riq. 51)"},
-                      {6, {135, 2070, 1620, 195}, "Codici Doganali"},
-                      {2, {90, 2520, 1635, 420}, "Ufficio di Destinaz. (Riq. 53)"},
-                      {3, {90, 3105, 1635, 420}, "Modi di trasporto possibili"}});
+    Etichetta(Lcod);
+    Etichetta(Ldesc.add(0, {90, 585, 1455, 420}, QStringLiteral("Ufficio di Uscita (Riq. 29)")));
+    Etichetta(Ldesc.add(4, {120, 1125, 1620, 195}, QStringLiteral("Codice Doganale")));
+    Etichetta(Ldesc.add(5, {3375, 1125, 510, 285}, QStringLiteral("Descr.")));
+    Etichetta(Ldesc.add(1, {90, 1530, 1635, 420}, QStringLiteral("Uffici di Passaggio (Riq. 51)")));
+    Etichetta(Ldesc.add(6, {135, 2070, 1620, 195}, QStringLiteral("Codici Doganali")));
+    Etichetta(Ldesc.add(2, {90, 2520, 1635, 420}, QStringLiteral("Ufficio di Destinaz. (Riq. 53)")));
+    Etichetta(Ldesc.add(3, {90, 3105, 1635, 420}, QStringLiteral("Modi di trasporto possibili")));
     Btxt.DblClick = [this](int) { Ricerca(); };
 }
 
@@ -301,7 +302,7 @@ void AggUffici::Form_Unload(int& Cancel)
     shared::ricerche.CodiceRicerca = codiceUscita_;
 }
 
-void MostraUffici()
+void MostraAggUffici()
 {
     AggUffici f;
     f.Show(forms::vbModal);

@@ -63,6 +63,6 @@ bool NazioneErrata(const QString& testo);
 QString MezziUfficio(const QStringList& modi);
 
 // Shows the offices of exit window modally on CodiceRicerca.
-void MostraUffici();
+void MostraAggUffici();
 
 } // namespace tables

@@ -1,28 +1,17 @@
 #pragma once
-// The labels of a code-table window: Ldesc by index, with the key box's label, in the windows'
-// bold label font on a transparent background.
-#include "shared/finestre/EditorRecord.h"
-
-#include <initializer_list>
+// The labels of the code-table windows: MS Sans Serif 8.25 bold on a transparent background.
+#include "platform/forms/forms.h"
 
 namespace tables {
 
-struct Etichetta {
-    int indice;
-    forms::Twips posto;
-    const char* testo;
-};
-
-inline void Etichette(shared::EditorRecord& finestra, std::initializer_list<Etichetta> etichette)
+inline forms::Label& Etichetta(forms::Label& l, int allineamento = forms::vbLeftJustify, double punti = 8.25,
+                               bool grassetto = true)
 {
-    const auto stile = [](forms::Label& l) {
-        l.setFont(QStringLiteral("MS Sans Serif"), 8.25);
-        l.setFontBold(true);
-        l.setBackStyle(0);
-    };
-    stile(finestra.Lcod);
-    for (const Etichetta& e : etichette)
-        stile(finestra.Ldesc.add(e.indice, e.posto, QString::fromLatin1(e.testo)));
+    l.setFont(QStringLiteral("MS Sans Serif"), punti);
+    l.setFontBold(grassetto);
+    l.setBackStyle(0);
+    l.setAlignment(allineamento);
+    return l;
 }
 
 } // namespace tables

@@ -355,7 +355,7 @@ void GesCambi::Ripristina()
 void GesCambi::ApriNazioni(const QString& codice)
 {
     shared::ricerche.CodiceRicerca = codice;
-    MostraNazioni();
+    MostraAggNazioni();
     // Back here the window is active again and reloads.
 }
 
@@ -455,7 +455,7 @@ void GesCambi::Rilascio(int riga)
     Mostra();
 }
 
-void MostraCambi()
+void MostraGesCambi()
 {
     // A table that did not open closes the window at its first activation.
     GesCambi f;

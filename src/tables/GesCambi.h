@@ -91,6 +91,6 @@ private:
 };
 
 // Shows the exchange rates window modally.
-void MostraCambi();
+void MostraGesCambi();
 
 } // namespace tables

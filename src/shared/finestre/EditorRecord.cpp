@@ -1,5 +1,6 @@
 #include "shared/finestre/EditorRecord.h"
 
+#include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/GesTab.h"
@@ -35,6 +36,19 @@ std::shared_ptr<dao::Database> Archivio(ArchivioRecord archivio)
 }
 
 } // namespace
+
+std::function<QString(const RigaTabella&)> CampoLetto(const QString& campo)
+{
+    return [campo](const RigaTabella& r) { return TrimSpazi(NullStr(r[campo])); };
+}
+
+std::function<void(RigaTabella&, const QString&)> CampoScritto(const QString& campo, bool spazioSeVuoto)
+{
+    return [campo, spazioSeVuoto](RigaTabella& r, const QString& testo) {
+        const QString t = TrimSpazi(testo);
+        r.imposta(campo, t.isEmpty() && spazioSeVuoto ? avvio.Spazio : t);
+    };
+}
 
 EditorRecord::EditorRecord(const QString& nome, ParametriRecord parametri, const DisegnoRecord& d)
     : Form(nome), Lcod(*this, QStringLiteral("Lcod"), d.lcod), Cod1(*this, QStringLiteral("Cod1"), d.cod1),
@@ -180,10 +194,7 @@ void EditorRecord::MostraRecord()
     Cod1.setEnabled(false);
 }
 
-void EditorRecord::ControllaCampo(int i)
-{
-    messaggi.NumeroErrore = caselle_.controlla(i, caselle_.testi(Btxt)).errore;
-}
+void EditorRecord::ControllaCampo(int i) { messaggi.NumeroErrore = caselle_.controlla(i, caselle_.testi(Btxt)).errore; }
 
 void EditorRecord::MostraErrore()
 {
@@ -233,14 +244,16 @@ void EditorRecord::RicercaChiave()
     ScegliCodice(scelto);
 }
 
-void EditorRecord::ScegliCodice(const QString& codice)
+void EditorRecord::ScegliCodice(const QString& codice, forms::Control* verso)
 {
     Cod1.setText(codice);
     saltaControllo_ = false;
     pulsantePremuto_ = false;
     // Leaving the key box runs its exit lookup on the code: the row shown in change mode.
-    if (forms::Control* dopo = nextInTabOrder(&Cod1))
-        dopo->SetFocus();
+    if (!verso)
+        verso = nextInTabOrder(&Cod1);
+    if (verso)
+        verso->SetFocus();
 }
 
 // ---- steps the windows share ------------------------------------------------------------------

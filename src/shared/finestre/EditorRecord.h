@@ -22,6 +22,11 @@ namespace shared {
 using CaselleRecord = Caselle<int, RigaTabella>;
 using RigaRecord = CaselleRecord::Riga;
 
+// The usual ways of a value box: the field shown through NullStr and trimmed (a missing or blank
+// value shows an empty box); the box's text written trimmed, or one blank when that is empty.
+std::function<QString(const RigaTabella&)> CampoLetto(const QString& campo);
+std::function<void(RigaTabella&, const QString&)> CampoScritto(const QString& campo, bool spazioSeVuoto = false);
+
 // The database of the table.
 enum class ArchivioRecord { Tabdog, Completo, Dogana };
 
@@ -61,13 +66,13 @@ struct ParametriRecord {
     // always writes in one transaction.
     bool cancellaInTransazione = true;
     // 9. Additions.
-    int campoChiaveCorrente = 0;      // CampoCorrente while the key box has the focus
-    bool erroreSeChiusa = true;       // NumeroErrore 1 when the table does not open
-    bool flagAggiornamento = false;   // FlagAggiornamento set at load
-    bool preimpostato = false;        // a key handed in through CodiceRicerca, shown once
-    bool comandoInCorso = false;      // ComandoInCorso 9 during the lookup, SaltaControllo cleared after
+    int campoChiaveCorrente = 0;       // CampoCorrente while the key box has the focus
+    bool erroreSeChiusa = true;        // NumeroErrore 1 when the table does not open
+    bool flagAggiornamento = false;    // FlagAggiornamento set at load
+    bool preimpostato = false;         // a key handed in through CodiceRicerca, shown once
+    bool comandoInCorso = false;       // ComandoInCorso 9 during the lookup, SaltaControllo cleared after
     bool correnteInInserimento = true; // insert mode makes the first value box current
-    QString tabellaRicerca;           // table of the code-table lookup
+    QString tabellaRicerca;            // table of the code-table lookup
     // 10. The order of tabs: the key box, the value boxes by index, "&CONFERMA", "&ELIMINA",
     // "&USCITA", "&ANNULLA", "&-  <", "&+  >"; a window places its other controls among them.
 };
@@ -157,8 +162,9 @@ protected:
     }
 
     // ---- steps the windows use
-    // The code chosen in a lookup: into the key box, which is left at once (its exit lookup).
-    void ScegliCodice(const QString& codice);
+    // The code chosen in a lookup: into the key box, which is left at once for `verso` (the next
+    // control in the order of tabs when none), so that its exit lookup runs on the code.
+    void ScegliCodice(const QString& codice, forms::Control* verso = nullptr);
     // Back to browse mode: the key box enabled, the values cleared, the focus to the key box.
     void FineComando();
     // The focus back to `c`, the controls passed on the way taking no part.

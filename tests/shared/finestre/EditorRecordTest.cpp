@@ -27,7 +27,7 @@ using shared::EditorRecord;
 
 namespace {
 
-shared::ParametriRecord Dogane()
+shared::ParametriRecord ParametriProva()
 {
     shared::ParametriRecord p;
     p.tabella = QStringLiteral("DOGANE");
@@ -42,14 +42,18 @@ shared::ParametriRecord Dogane()
     p.domandaCancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE DELL'UFFICIO DOGANALE");
     p.contestoAggiornamento = QStringLiteral("NON MEMORIZZO L'UFFICIO DOGANALE ");
     p.tabellaRicerca = QStringLiteral("DOGANE");
-    p.caselle = {{1, {1305, 810, 7640, 390}, 50, shared::TastiMaiuscole, false,
-                  [](const shared::RigaTabella& r) { return shared::TrimSpazi(shared::NullStr(r["Descrizione"])); },
-                  [](shared::RigaTabella& r, const QString& t) { r.imposta("Descrizione", shared::TrimSpazi(t)); },
+    p.caselle = {{1,
+                  {1305, 810, 7640, 390},
+                  50,
+                  shared::TastiMaiuscole,
+                  false,
+                  shared::CampoLetto("Descrizione"),
+                  shared::CampoScritto("Descrizione"),
                   nullptr}};
     return p;
 }
 
-shared::DisegnoRecord Disegno()
+shared::DisegnoRecord DisegnoProva()
 {
     shared::DisegnoRecord d;
     d.larghezza = 9015;
@@ -65,13 +69,14 @@ shared::DisegnoRecord Disegno()
     return d;
 }
 
-class Prova : public EditorRecord {
+class FinestraProva : public EditorRecord {
 public:
-    explicit Prova(shared::ParametriRecord p = Dogane()) : EditorRecord(QStringLiteral("Prova"), std::move(p), Disegno())
+    explicit FinestraProva(shared::ParametriRecord p = ParametriProva())
+        : EditorRecord(QStringLiteral("Prova"), std::move(p), DisegnoProva())
     {}
 };
 
-class Editor : public testsupport::ConDittaVuota {
+class RecordEditor : public testsupport::ConDittaVuota {
 protected:
     forms::ScriptedResponder risposte;
 
@@ -81,13 +86,13 @@ protected:
             shared::avvio.DbTabdog->execute("INSERT INTO DOGANE (CODICE, Descrizione) VALUES (?, ?)",
                                             {QString::fromLatin1(c), QStringLiteral("UFFICIO ") + c});
     }
-    void Apri(Prova& f)
+    void Apri(FinestraProva& f)
     {
         f.Show();
         forms::DoEvents();
     }
     // The key box typed over and left with `tasto`, answering `risposta` when asked.
-    void Codice(Prova& f, const QString& codice, int risposta = 0, int tasto = forms::vbKeyTab)
+    void Codice(FinestraProva& f, const QString& codice, int risposta = 0, int tasto = forms::vbKeyTab)
     {
         testsupport::Guida g(f, &risposte);
         if (risposta)
@@ -100,7 +105,7 @@ protected:
         auto rs = shared::avvio.DbTabdog->openSnapshot("SELECT Descrizione FROM DOGANE WHERE CODICE = ?", {codice});
         return rs->eof() ? QStringLiteral("<nessuna riga>") : rs->field(0).text();
     }
-    static QString Visibili(Prova& f)
+    static QString Visibili(FinestraProva& f)
     {
         QString v;
         for (int i : {0, 1, 2, 3})
@@ -111,9 +116,9 @@ protected:
 
 } // namespace
 
-TEST_F(Editor, OpensInBrowseModeWithTheRowCount)
+TEST_F(RecordEditor, OpensInBrowseModeWithTheRowCount)
 {
-    Prova f;
+    FinestraProva f;
     Apri(f);
     EXPECT_TESTO(f.Caption(), "GESTIONE UFFICI DOGANALI ");
     EXPECT_TESTO(Visibili(f), "0---+<");
@@ -131,9 +136,9 @@ TEST_F(Editor, OpensInBrowseModeWithTheRowCount)
     f.Unload();
 }
 
-TEST_F(Editor, BlankKeyIsNoticedAndTheFocusStays)
+TEST_F(RecordEditor, BlankKeyIsNoticedAndTheFocusStays)
 {
-    Prova f;
+    FinestraProva f;
     Apri(f);
     Codice(f, QStringLiteral("   "));
     ASSERT_EQ(risposte.shown().size(), 1u);
@@ -146,9 +151,9 @@ TEST_F(Editor, BlankKeyIsNoticedAndTheFocusStays)
     f.Unload();
 }
 
-TEST_F(Editor, NewCodeInsertedChangedAndDeleted)
+TEST_F(RecordEditor, NewCodeInsertedChangedAndDeleted)
 {
-    Prova f;
+    FinestraProva f;
     Apri(f);
     Codice(f, QStringLiteral("X99"), forms::vbNo);
     ASSERT_EQ(risposte.shown().size(), 1u);
@@ -206,9 +211,9 @@ TEST_F(Editor, NewCodeInsertedChangedAndDeleted)
     f.Unload();
 }
 
-TEST_F(Editor, TrimmedCodeFoundAndCancelWritesNothing)
+TEST_F(RecordEditor, TrimmedCodeFoundAndCancelWritesNothing)
 {
-    Prova f;
+    FinestraProva f;
     Apri(f);
     Codice(f, QStringLiteral(" IT2 "));
     EXPECT_TRUE(risposte.shown().empty());
@@ -226,9 +231,9 @@ TEST_F(Editor, TrimmedCodeFoundAndCancelWritesNothing)
     f.Unload();
 }
 
-TEST_F(Editor, MousePressSkipsTheExitStepAndBrowsingStepsByCode)
+TEST_F(RecordEditor, MousePressSkipsTheExitStepAndBrowsingStepsByCode)
 {
-    Prova f;
+    FinestraProva f;
     Apri(f);
     testsupport::Guida g(f, &risposte);
     g.casella(f.Cod1, QStringLiteral("IT15"));
@@ -264,9 +269,9 @@ TEST_F(Editor, MousePressSkipsTheExitStepAndBrowsingStepsByCode)
     EXPECT_FALSE(f.Loaded());
 }
 
-TEST_F(Editor, AccessKeyAndTabRunTheExitStep)
+TEST_F(RecordEditor, AccessKeyAndTabRunTheExitStep)
 {
-    Prova f;
+    FinestraProva f;
     Apri(f);
     testsupport::Guida g(f, &risposte);
     g.casella(f.Cod1, QStringLiteral("ZZZ"));
@@ -278,9 +283,9 @@ TEST_F(Editor, AccessKeyAndTabRunTheExitStep)
     EXPECT_FALSE(f.Loaded());
 }
 
-TEST_F(Editor, LookupOfTheKeyBoxInBrowseModeOnly)
+TEST_F(RecordEditor, LookupOfTheKeyBoxInBrowseModeOnly)
 {
-    Prova f;
+    FinestraProva f;
     Apri(f);
     testsupport::Guida g(f, &risposte);
     QString nome, partenza;
@@ -305,9 +310,9 @@ TEST_F(Editor, LookupOfTheKeyBoxInBrowseModeOnly)
     f.Unload();
 }
 
-TEST_F(Editor, LookupLeftWithoutAChoiceKeepsTheWindow)
+TEST_F(RecordEditor, LookupLeftWithoutAChoiceKeepsTheWindow)
 {
-    Prova f;
+    FinestraProva f;
     Apri(f);
     testsupport::Guida g(f, &risposte);
     ModalWindow<forms::Form> nessuna("GesTab", [](forms::Form& w) {
@@ -326,9 +331,9 @@ TEST_F(Editor, LookupLeftWithoutAChoiceKeepsTheWindow)
     f.Unload();
 }
 
-TEST_F(Editor, EnterMovesOnAsTabAndIsSwallowed)
+TEST_F(RecordEditor, EnterMovesOnAsTabAndIsSwallowed)
 {
-    Prova f;
+    FinestraProva f;
     Apri(f);
     testsupport::Guida g(f, &risposte);
     Codice(f, QStringLiteral("IT1"), 0, forms::vbKeyReturn);
@@ -343,12 +348,12 @@ TEST_F(Editor, EnterMovesOnAsTabAndIsSwallowed)
     f.Unload();
 }
 
-TEST_F(Editor, TableThatDoesNotOpenClosesTheWindow)
+TEST_F(RecordEditor, TableThatDoesNotOpenClosesTheWindow)
 {
-    auto p = Dogane();
+    auto p = ParametriProva();
     p.tabella = QStringLiteral("NONCE");
     p.titoloApertura = QStringLiteral("ERRORE IN APERTURA TABELLA NONCE");
-    Prova f(p);
+    FinestraProva f(p);
     risposte.push(forms::vbRetry);
     risposte.push(forms::vbCancel);
     f.Show();
@@ -363,9 +368,9 @@ TEST_F(Editor, TableThatDoesNotOpenClosesTheWindow)
 
 // A window of the other kind of keys, with a check: Enter as Down between two boxes, Tab in the
 // second; the error shown at once when the box is left, and the focus back to it.
-TEST_F(Editor, BoxCheckAndKeysOfTheMovingKind)
+TEST_F(RecordEditor, BoxCheckAndKeysOfTheMovingKind)
 {
-    auto p = Dogane();
+    auto p = ParametriProva();
     p.movimento = shared::MovimentoRecord::Caselle;
     p.invioTab = {2};
     p.errori = {{1, QStringLiteral("DESCRIZIONE CORTA")}};
@@ -373,7 +378,7 @@ TEST_F(Editor, BoxCheckAndKeysOfTheMovingKind)
         return shared::EsitoCasella{shared::TrimSpazi(t[1]).size() < 3 ? 1 : 0, {}};
     };
     p.caselle.push_back({2, {1305, 1300, 600, 390}, 1, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
-    Prova f(p);
+    FinestraProva f(p);
     Apri(f);
     testsupport::Guida g(f, &risposte);
     g.tasto(forms::vbKeyUp); // Up in the key box: nothing
@@ -422,7 +427,7 @@ SARVEL_FIGLIO(EditorTieneLaRiga)
     return 0;
 }
 
-TEST_F(Editor, RowHeldByAnotherProgramIsReportedAndNothingChanges)
+TEST_F(RecordEditor, RowHeldByAnotherProgramIsReportedAndNothingChanges)
 {
     QProcess figlio;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -435,7 +440,7 @@ TEST_F(Editor, RowHeldByAnotherProgramIsReportedAndNothingChanges)
         ASSERT_TRUE(figlio.waitForReadyRead(15000)) << uscita.toStdString();
         uscita += figlio.readAllStandardOutput();
     }
-    Prova f;
+    FinestraProva f;
     Apri(f);
     Codice(f, QStringLiteral("IT1"));
     f.Btxt[1].setText(QStringLiteral("NUOVA"));
