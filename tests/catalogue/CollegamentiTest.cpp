@@ -92,31 +92,32 @@ TEST(Collegamenti, IlMenuApreLeFinestreDelleTabelleCodici)
         EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
     }
     EXPECT_TRUE(risposte.shown().empty());
+}
 
-    // The road from the header window's menu, and from its box-29 question, to the exchange rates,
-    // countries and offices of exit windows.
-    TEST(Collegamenti, TheHeaderAndItsMenuOpenTheRatesCountriesAndOfficesWindows)
-    {
-        testsupport::Ditta ditta{false};
-        catalogue::CollegaFinestre();
-        forms::Form ospite(QStringLiteral("Ospite"));
-        forms::Menu base(ospite, QStringLiteral("mubase"), QStringLiteral("BASE"));
-        editor::MenuTestata menu(base, editor::collegamenti());
-        QStringList aperte;
-        const auto apri = [&aperte](const char* nome) {
-            return forms::test::ModalDriver(QString::fromLatin1(nome), [&aperte](forms::Form& w) {
-                aperte << w.Name() + QLatin1Char(':') + w.Caption();
-                w.Unload();
-            });
-        };
-        const auto cambi = apri("GesCambi");
-        const auto nazioni = apri("AggNazioni");
-        const auto uffici = apri("AggUffici");
-        for (forms::Menu* voce : {&menu.Mu_cmb, &menu.Mu_naz, &menu.Mu_uffic}) {
-            voce->trigger();
-            forms::DoEvents();
-        }
-        editor::collegamenti().uffici();
-        EXPECT_EQ(aperte, QStringList({"GesCambi:(01) GESTIONE CAMBI DOGANALI", "AggNazioni:GESTIONE DELLE NAZIONI",
-                                       "AggUffici:GESTIONE UFFICI DI USCITA", "AggUffici:GESTIONE UFFICI DI USCITA"}));
+// The road from the header window's menu, and from its box-29 question, to the exchange rates,
+// countries and offices of exit windows.
+TEST(Collegamenti, TheHeaderAndItsMenuOpenTheRatesCountriesAndOfficesWindows)
+{
+    testsupport::Ditta ditta{false};
+    catalogue::CollegaFinestre();
+    forms::Form ospite(QStringLiteral("Ospite"));
+    forms::Menu base(ospite, QStringLiteral("mubase"), QStringLiteral("BASE"));
+    editor::MenuTestata menu(base, editor::collegamenti());
+    QStringList aperte;
+    const auto apri = [&aperte](const char* nome) {
+        return forms::test::ModalDriver(QString::fromLatin1(nome), [&aperte](forms::Form& w) {
+            aperte << w.Name() + QLatin1Char(':') + w.Caption();
+            w.Unload();
+        });
+    };
+    const auto cambi = apri("GesCambi");
+    const auto nazioni = apri("AggNazioni");
+    const auto uffici = apri("AggUffici");
+    for (forms::Menu* voce : {&menu.Mu_cmb, &menu.Mu_naz, &menu.Mu_uffic}) {
+        voce->trigger();
+        forms::DoEvents();
     }
+    editor::collegamenti().uffici();
+    EXPECT_EQ(aperte, QStringList({"GesCambi:(01) GESTIONE CAMBI DOGANALI", "AggNazioni:GESTIONE DELLE NAZIONI",
+                                   "AggUffici:GESTIONE UFFICI DI USCITA", "AggUffici:GESTIONE UFFICI DI USCITA"}));
+}
