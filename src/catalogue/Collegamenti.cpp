@@ -17,6 +17,15 @@
 #include "printing/PrintBol.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
+#include "tables/AggColli.h"
+#include "tables/AggDogane.h"
+#include "tables/AggLocalita.h"
+#include "tables/AggLuogV.h"
+#include "tables/AggNazioni.h"
+#include "tables/AggProv.h"
+#include "tables/AggUfCee.h"
+#include "tables/AggUffici.h"
+#include "tables/GesCambi.h"
 
 namespace catalogue {
 
@@ -49,20 +58,20 @@ void CollegaFinestre()
             model::modello.Testata.BolContoDebito = *parties::fidi.ContoDebitoScelto;
     };
     e.AggFido = [] { parties::GestioneFidi(); };
+    e.uffici = [] { tables::MostraAggUffici(); };
+    e.GesCambi = [] { tables::MostraGesCambi(); };
+    e.AggUffici = [] { tables::MostraAggUffici(); };
+    e.AggNazioni = [] { tables::MostraAggNazioni(); };
+    e.AggDogane = [] { tables::MostraAggDogane(); };
+    e.AggUfCee = [] { tables::MostraAggUfCee(); };
+    e.AggProv = [] { tables::MostraAggProv(); };
+    e.AggLocalita = [] { tables::MostraAggLocalita(); };
+    e.AggColli = [] { tables::MostraAggColli(); };
+    e.AggLuogV = [] { tables::MostraAggLuogV(); };
     // Windows not built yet: the command that opens them does nothing else.
-    e.uffici.senzaFinestra();
-    e.GesCambi.senzaFinestra();
-    e.AggColli.senzaFinestra();
-    e.AggUffici.senzaFinestra();
     e.AggDocum.senzaFinestra();
     e.Menzioni.senzaFinestra();
-    e.AggLuogV.senzaFinestra();
     e.TaricCli.senzaFinestra();
-    e.AggProv.senzaFinestra();
-    e.AggNazioni.senzaFinestra();
-    e.AggDogane.senzaFinestra();
-    e.AggUfCee.senzaFinestra();
-    e.AggLocalita.senzaFinestra();
     e.GesTaric.senzaFinestra();
     e.Stampanti.senzaFinestra();
     e.cercaTaric.senzaFinestra();

@@ -15,7 +15,9 @@
 #include "shared/servizi/Separatore.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "tables/AggNazioni.h"
 #include "tables/Cambi.h"
+#include "tables/GesCambi.h"
 
 #include <QRegularExpression>
 
@@ -333,7 +335,8 @@ void GesFatt::LeggiCambio()
                 return;
             }
         }
-        // No rate in force: the exchange-rate window would open here; the rate stays 0.
+        // No rate in force: the exchange rates window; the rate stays 0 (nothing is read again).
+        tables::MostraGesCambi();
         return;
     }
     shared::NazioneTrovata.CodiceISO = shared::avvio.ValutaNazionale;
@@ -413,8 +416,8 @@ void GesFatt::RicercaCampo(int campo)
                 }
                 r.CodiceRicerca = shared::NazioneTrovata.CODICE;
             }
-            // The countries window opens here once it exists; until then nothing is confirmed.
-            r.CodiceRicerca.clear();
+            // The countries window on that country hands back the ISO code it confirmed.
+            tables::MostraAggNazioni();
         } else {
             r.NomeTabella = QStringLiteral("NAZIONI");
             shared::RicercaTabella();
@@ -427,8 +430,9 @@ void GesFatt::RicercaCampo(int campo)
         model::modello.Articolo.BolValoreFOB = CalcolaNolo(model::modello.Testata.Bol25TrasportoFrontiera.str(), Peso);
         Ftxt[3].setText(FormatoDecimali(model::modello.Articolo.BolValoreFOB, 2));
         Ftxt[3].SetFocus();
+    } else if (campo == 4) {
+        tables::MostraGesCambi();
     }
-    // Rate box: the exchange-rate window opens here once it exists.
     r.RicercaDaMenu = false;
     // The lookup window is closed: leaving the box checks it again.
     RicercaInCorso = false;

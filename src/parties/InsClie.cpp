@@ -12,6 +12,7 @@
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
+#include "tables/AggLocalita.h"
 #include "tables/Localita.h"
 
 namespace parties {
@@ -338,16 +339,13 @@ void InsClie::RicercaCampo()
         auto& l = tables::localita;
         l.CapLocalita = i == cCap ? Txt[cCap].Text() : QString();
         l.NomeLocalita = i == cLocalita ? Txt[cLocalita].Text() : QString();
-        // Until the localities window exists, nothing else happens.
-        if (l.MostraAggLocalita) {
-            l.MostraAggLocalita();
-            if (!l.NomeLocalita.isEmpty())
-                Txt[cLocalita].setText(l.NomeLocalita);
-            if (!l.CapLocalita.isEmpty())
-                Txt[cCap].setText(l.CapLocalita);
-            if (!l.ProvinciaLocalita.isEmpty())
-                Txt[cProvincia].setText(l.ProvinciaLocalita);
-        }
+        tables::MostraAggLocalita();
+        if (!l.NomeLocalita.isEmpty())
+            Txt[cLocalita].setText(l.NomeLocalita);
+        if (!l.CapLocalita.isEmpty())
+            Txt[cCap].setText(l.CapLocalita);
+        if (!l.ProvinciaLocalita.isEmpty())
+            Txt[cProvincia].setText(l.ProvinciaLocalita);
     }
     ricercaInCorso_ = false;
 }

@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace tables {
 
@@ -26,5 +28,47 @@ CambioTrovato CambioInVigore(dao::Recordset& cambi, const QString& valuta, const
 // The same on a table recordset of its own over the code-table database, with the start-up's base
 // date; dao::Error when the table cannot be read.
 CambioTrovato CambioInVigore(const QString& valuta, const QDate& data);
+
+// The latest date of the rates in force at `oggi` over the currencies `codici`, or `oggi` when none
+// of them has a rate in force then: the date the exchange rates window proposes.
+QDate DataCambiProposta(dao::Recordset& cambi, const QStringList& codici, const QDate& oggi, const QDate& dataIniziale);
+
+// A currency of the lists: the code of its master row, the country recorded there and that
+// country's description (blank when the country no longer exists: the currency stays listed).
+struct ValutaElencata {
+    QString codice;
+    QString nazione;
+    QString descrizione;
+};
+// The master rows (dated the start-up's base date) with their countries' descriptions; in their
+// saved order (CmbCambio) when `ordinate`, otherwise as the query returns them. dao::Error when
+// the tables cannot be read.
+std::vector<ValutaElencata> ValuteElencate(bool ordinate);
+
+// The master row of a currency code that has none: (code, base date, 0, country). Nothing for a
+// blank code or the national currency. Outside any transaction, on the code-table recordset of
+// the lookups; a refusal is reported by the record wrappers. True when a row was added.
+bool CreaCambioBase(const QString& codice, const QString& nazione);
+
+// The countries that carry a currency code: CODICE and Descrizione. dao::Error when unreadable.
+struct NazioneDellaValuta {
+    QString codice;
+    QString descrizione;
+};
+std::vector<NazioneDellaValuta> NazioniDellaValuta(const QString& codice);
+// Deletes every row of a currency code, master row included, in one statement (dao::Error when
+// refused).
+void CancellaValuta(const QString& codice);
+
+// The rates of `data` for the currencies given, each row changed when the pair is there, added
+// otherwise, all in one transaction: dao::Error when any is refused (nothing written).
+struct CambioDaScrivere {
+    QString codice;
+    double cambio = 0;
+};
+void ScriviCambi(dao::Recordset& cambi, const std::vector<CambioDaScrivere>& righe, const QDate& data);
+// The master rows of `codici` numbered 1 to n in that order, in one transaction (dao::Error when
+// refused, nothing written).
+void ScriviOrdineValute(dao::Recordset& cambi, const QStringList& codici, const QDate& dataIniziale);
 
 } // namespace tables

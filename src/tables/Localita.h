@@ -4,7 +4,6 @@
 #include "shared/servizi/Stato.h"
 
 #include <QString>
-#include <functional>
 
 namespace tables {
 
@@ -13,8 +12,6 @@ struct Localita {
     QString CapLocalita;       // in: postcode to open on; out: postcode confirmed
     QString NomeLocalita;      // in: locality to open on; out: locality confirmed
     QString ProvinciaLocalita; // out: province of the locality confirmed
-    // Shows the localities window modally; empty while that window does not exist.
-    std::function<void()> MostraAggLocalita;
 };
 inline Localita localita;
 SARVEL_STATO(localita);

@@ -9,7 +9,10 @@
 #include "parties/AggOperatori.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/finestre/EditorRecord.h"
+#include "shared/servizi/programma.h"
 #include "support/Ditta.h"
+#include "tables/Localita.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +32,9 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
             assenti.insert(c->nome());
     }
     const std::set<std::string> daCostruire = {
-        "editor: offices of exit",
-        "menu: exchange rates",        "menu: package types",        "menu: offices of exit",
-        "menu: certificates",          "menu: coded mentions",
-        "menu: places of inspection",  "menu: client tariff codes",
-        "menu: provinces",             "menu: countries",
-        "menu: Italian customs offices", "menu: EU customs offices",
-        "menu: localities",            "menu: tariff search",        "menu: printer pairing",
-        "articles: tariff search",     "articles: tariff record"};
+        "menu: certificates",      "menu: coded mentions",    "menu: client tariff codes",
+        "menu: tariff search",     "menu: printer pairing",   "articles: tariff search",
+        "articles: tariff record"};
     EXPECT_EQ(assenti, daCostruire);
 }
 
@@ -82,4 +80,76 @@ TEST(Collegamenti, IlMenuApreLeFinestreDiManutenzione)
     EXPECT_EQ(aperte, QStringList({"AggFiliali|GESTIONE FILIALI|", "AggOperatori|GESTIONE OPERATORI|",
                                    "AggAutorizzEDI|GESTIONE AUTORIZZAZIONI DOGANALI|"}));
     EXPECT_TRUE(risposte.shown().empty());
+}
+
+// The road from the header window's menu to the code-table windows, once the connections are made.
+TEST(Collegamenti, IlMenuApreLeFinestreDelleTabelleCodici)
+{
+    testsupport::Ditta ditta;
+    forms::ScriptedResponder risposte;
+    catalogue::CollegaFinestre();
+    forms::Form ospite(QStringLiteral("Ospite"));
+    forms::Menu base(ospite, QStringLiteral("mubase"), QStringLiteral("BASE"));
+    editor::MenuTestata menu(base, editor::collegamenti());
+    struct Voce {
+        forms::Menu& voce;
+        const char* finestra;
+        const char* titolo;
+    };
+    const Voce casi[] = {
+        {menu.Mu_Tdog, "AggDogane", "GESTIONE UFFICI DOGANALI "},
+        {menu.Mu_TdogCee, "AggUfCee", "GESTIONE UFFICI DOGANALI CEE"},
+        {menu.Mu_Provincie, "AggProv", "PROVINCIE ITALIANE"},
+        {menu.Mu_Local, "AggLocalita", "GESTIONE DELLE LOCALITA' ITALIANE"},
+        {menu.Mu_Colli, "AggColli", "GESTIONE TIPI COLLI"},
+        {menu.Mu_LuoVis, "AggLuogV", "LUOGHI DI VISITA"},
+    };
+    for (const Voce& c : casi) {
+        SCOPED_TRACE(c.finestra);
+        QString titolo, chiave;
+        forms::test::ModalDriver d(QString::fromLatin1(c.finestra), [&](forms::Form& f) {
+            titolo = f.Caption();
+            chiave = static_cast<shared::EditorRecord&>(f).Cod1.Text();
+            forms::test::click(static_cast<shared::EditorRecord&>(f).Cmdv[0]);
+            forms::DoEvents();
+        });
+        shared::ricerche.CodiceRicerca = QStringLiteral("GE");
+        tables::localita.NomeLocalita = QStringLiteral("GENOVA");
+        shared::messaggi.NumeroErrore = 0;
+        c.voce.trigger();
+        forms::DoEvents();
+        EXPECT_EQ(d.runs(), 1);
+        EXPECT_EQ(titolo.toStdString(), c.titolo);
+        EXPECT_TRUE(chiave.trimmed().isEmpty()) << chiave.toStdString(); // opened without a preset
+        EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+    }
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+// The road from the header window's menu, and from its box-29 question, to the exchange rates,
+// countries and offices of exit windows.
+TEST(Collegamenti, TheHeaderAndItsMenuOpenTheRatesCountriesAndOfficesWindows)
+{
+    testsupport::Ditta ditta{false};
+    catalogue::CollegaFinestre();
+    forms::Form ospite(QStringLiteral("Ospite"));
+    forms::Menu base(ospite, QStringLiteral("mubase"), QStringLiteral("BASE"));
+    editor::MenuTestata menu(base, editor::collegamenti());
+    QStringList aperte;
+    const auto apri = [&aperte](const char* nome) {
+        return forms::test::ModalDriver(QString::fromLatin1(nome), [&aperte](forms::Form& w) {
+            aperte << w.Name() + QLatin1Char(':') + w.Caption();
+            w.Unload();
+        });
+    };
+    const auto cambi = apri("GesCambi");
+    const auto nazioni = apri("AggNazioni");
+    const auto uffici = apri("AggUffici");
+    for (forms::Menu* voce : {&menu.Mu_cmb, &menu.Mu_naz, &menu.Mu_uffic}) {
+        voce->trigger();
+        forms::DoEvents();
+    }
+    editor::collegamenti().uffici();
+    EXPECT_EQ(aperte, QStringList({"GesCambi:(01) GESTIONE CAMBI DOGANALI", "AggNazioni:GESTIONE DELLE NAZIONI",
+                                   "AggUffici:GESTIONE UFFICI DI USCITA", "AggUffici:GESTIONE UFFICI DI USCITA"}));
 }

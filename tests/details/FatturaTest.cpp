@@ -3,6 +3,7 @@
 #include "Aiuto.h"
 #include "details/GesFatt.h"
 #include "shared/finestre/GesTab.h"
+#include "tables/AggNazioni.h"
 
 using namespace details;
 namespace ft = forms::test;
@@ -160,6 +161,8 @@ TEST_F(Fattura, RateInForceAtTheReferenceDate)
 
 TEST_F(Fattura, CurrencyWithoutRateOrUnknownIsError1)
 {
+    // A known currency without a rate in force opens the exchange rates window first.
+    ft::ModalDriver cambi("GesCambi", [](forms::Form& w) { w.Unload(); });
     for (const char* moneta : {"CN", "ZZ", "999"}) {
         SCOPED_TRACE(moneta);
         aiuto::AzzeraDettagli();
@@ -176,6 +179,7 @@ TEST_F(Fattura, CurrencyWithoutRateOrUnknownIsError1)
         EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE N. 1");
         EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly + forms::vbCritical);
     }
+    EXPECT_EQ(cambi.runs(), 1);
 }
 
 TEST_F(Fattura, AmountsThatAreNoNumbers)
@@ -330,10 +334,25 @@ TEST_F(Fattura, LookupsOfTheBoxes)
         EXPECT_EQ(shared::ricerche.NomeTabella, "NAZIONI");
         ft::click(static_cast<shared::GesTab&>(f).cmdRt[2]);
     });
+    // F4 on a filled currency: the countries window on its country, whose confirm hands back the
+    // ISO code; F4 on the rate box: the exchange rates window.
+    ft::ModalWindow<tables::AggNazioni> nazioni("AggNazioni", [](tables::AggNazioni& w) {
+        EXPECT_EQ(w.Cod1.Text(), "400");
+        EXPECT_EQ(w.Caption(), "VARIAZIONE NAZIONI");
+        w.Btxt[tables::AggNazioni::cIso].setText("US");
+        ft::click(w.Cmdv[tables::AggNazioni::cmdConferma]);
+        w.Unload();
+    });
+    ft::ModalDriver cambi("GesCambi", [](forms::Form& w) { w.Unload(); });
     ApriFattura([](GesFatt& f) {
-        // F4 on a filled currency: the countries window is not there yet; the box stays.
+        f.Ftxt[1].setText("400");
         ft::pressKey(forms::vbKeyF4);
-        EXPECT_EQ(f.Ftxt[1].Text(), "US ");
+        EXPECT_EQ(f.Ftxt[1].Text(), "US");
+        f.Ftxt[4].SetFocus();
+        forms::DoEvents();
+        ft::pressKey(forms::vbKeyF4);
+        f.Ftxt[1].SetFocus();
+        forms::DoEvents();
         f.Ftxt[1].setText("");
         ft::pressKey(forms::vbKeyF4);
         EXPECT_EQ(f.Ftxt[1].Text(), "");
@@ -348,6 +367,8 @@ TEST_F(Fattura, LookupsOfTheBoxes)
         ft::click(f.CmdFat[1]);
     });
     EXPECT_EQ(tab.runs(), 1);
+    EXPECT_EQ(nazioni.runs(), 1);
+    EXPECT_EQ(cambi.runs(), 1);
     EXPECT_DOUBLE_EQ(model::modello.Articolo.BolValoreFOB, 42);
 }
 

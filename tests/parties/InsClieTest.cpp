@@ -2,6 +2,7 @@
 // lookups, the new code and the row written, read back from Clienti.
 #include "Aiuto.h"
 #include "parties/InsClie.h"
+#include "tables/AggLocalita.h"
 #include "shared/servizi/Forzatura.h"
 #include "support/Guida.h"
 #include "support/figli.h"
@@ -384,28 +385,34 @@ TEST_F(Inserimento, LookupsOnTheBoxesAndNoCloseAfterThem)
         EXPECT_EQ(gestab, 2);
         EXPECT_EQ(w.Txt[8].Text(), "MI");
 
-        // Without the localities window F4 changes nothing.
+        // F4 on the locality and the postcode boxes opens the localities window on the box's text;
+        // left with USCITA it hands nothing back and the boxes stay.
         tables::localita.ProvinciaLocalita = "TO";
+        int volte = 0;
+        ft::ModalWindow<tables::AggLocalita> aggLocalita("AggLocalita", [&](tables::AggLocalita& a) {
+            auto& l = tables::localita;
+            localita << l.CapLocalita + "|" + l.NomeLocalita + "|" + a.Cod1.Text() + "|" + a.Btxt[1].Text();
+            if (volte++ == 0) {
+                ft::click(a.Cmdv[0]);
+                return;
+            }
+            l.CapLocalita = "16121";
+            l.NomeLocalita = "GENOVA";
+            l.ProvinciaLocalita = "GE";
+            a.Unload();
+        });
         scrivi(w, 6, "GENO");
         ft::pressKey(forms::vbKeyF4);
         EXPECT_EQ(w.Txt[6].Text(), "GENO");
         EXPECT_EQ(w.Txt[8].Text(), "MI");
-        tables::localita.MostraAggLocalita = [&] {
-            auto& l = tables::localita;
-            localita << l.CapLocalita + "|" + l.NomeLocalita;
-            l.CapLocalita = "16121";
-            l.NomeLocalita = "GENOVA";
-            l.ProvinciaLocalita = "GE";
-        };
-        ft::pressKey(forms::vbKeyF4);
-        scrivi(w, 7, "161");
+        scrivi(w, 7, "1612199");
         ft::pressKey(forms::vbKeyF4);
         EXPECT_EQ(w.Txt[6].Text(), "GENOVA");
         EXPECT_EQ(w.Txt[7].Text(), "16121");
         EXPECT_EQ(w.Txt[8].Text(), "GE");
         ft::click(w.CmdI[1]);
     });
-    EXPECT_EQ(localita, (QStringList{"|GENO", "161|"}));
+    EXPECT_EQ(localita, (QStringList{"|GENO|GENO| ", "1612199|||16121"}));
 }
 
 TEST_F(Inserimento, TableThatCannotBeOpenedShowsNoWindow)

@@ -168,3 +168,46 @@ TEST(ModalFromFocusHandler, TheModalWindowGetsItsFocusEvents)
     EXPECT_TRUE(b.hasFocus());
     sotto.Unload();
 }
+
+TEST(DataGrid, FedFromAnArrayItAddsNoRowAndHandsEachEditedCellOver)
+{
+    Griglia f;
+    f.Show();
+    std::vector<int> aggiornate;
+    f.grid.setAllowAddNew(false);
+    f.grid.setColLocked(0, true);
+    f.grid.setColMaxLength(1, 3);
+    f.grid.AfterColUpdate = [&](int col) { aggiornate.push_back(col); };
+    f.grid.FetchCellStyle = [](int row, int col, unsigned& fore, unsigned&) {
+        if (row == 1 && col == 2)
+            fore = 255;
+    };
+    f.grid.setRows(DueRighe());
+    EXPECT_EQ(f.grid.table()->rowCount(), 2); // no blank line
+    EXPECT_EQ(f.grid.CellForeColor(1, 2), 255u);
+    EXPECT_NE(f.grid.CellForeColor(0, 2), 255u);
+    f.grid.SetFocus();
+    // A locked column takes nothing; the last row is the last line.
+    ft::typeText("7", &f.grid);
+    EXPECT_EQ(f.grid.Text(0, 0), "3");
+    EXPECT_TRUE(aggiornate.empty());
+    f.grid.setRow(1);
+    ft::pressKey(vbKeyDown);
+    EXPECT_EQ(f.grid.Row(), 1);
+    EXPECT_EQ(f.grid.RowCount(), 2);
+    // At most three characters; the edit is handed over when the grid loses the focus.
+    f.grid.setCol(1);
+    ft::typeText("12345", &f.grid);
+    EXPECT_EQ(f.grid.Text(1, 1), "123");
+    EXPECT_TRUE(f.grid.Editing());
+    f.altro.SetFocus();
+    DoEvents();
+    EXPECT_EQ(aggiornate, std::vector<int>({1}));
+    EXPECT_FALSE(f.grid.Editing());
+    // The row under a point: none over the headings.
+    EXPECT_EQ(f.grid.RowAt(float(f.grid.HeadingHeight() + f.grid.RowHeight() / 2)), 0);
+    EXPECT_EQ(f.grid.RowAt(float(f.grid.HeadingHeight() + f.grid.RowHeight() * 3 / 2)), 1);
+    EXPECT_EQ(f.grid.RowAt(float(f.grid.HeadingHeight() / 2)), -1);
+    EXPECT_EQ(f.grid.RowAt(float(f.grid.HeadingHeight() + f.grid.RowHeight() * 5)), -1);
+    f.Unload();
+}

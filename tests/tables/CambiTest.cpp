@@ -46,6 +46,7 @@ TEST_F(Cambi, LatestRowOnOrBeforeTheDateOfThatCurrency)
         // Only the master row before the date: no rate.
         {"USD", QDate(2024, 2, 29), false, 0, {}},
         {"USD", QDate(1990, 1, 1), false, 0, {}},
+        {"USD", QDate(1989, 12, 31), false, 0, {}},
         // The row before the key belongs to another currency.
         {"USE", QDate(2025, 1, 1), false, 0, {}},
         {"USF", QDate(2025, 1, 1), false, 0, {}},

@@ -803,6 +803,12 @@ int Screen::Height()
     return s ? int(s->geometry().height() * twipsPerPixelY() + 0.5) : 0;
 }
 
+int Screen::AvailableHeight()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? int(s->availableGeometry().height() * twipsPerPixelY() + 0.5) : 0;
+}
+
 int Screen::MousePointer() { return g_mousePointer; }
 
 void Screen::setMousePointer(int pointer)

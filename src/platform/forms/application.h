@@ -129,6 +129,7 @@ struct Screen {
     static int TwipsPerPixelY();
     static int Width(); // twips
     static int Height();
+    static int AvailableHeight(); // twips, without the desktop's panels
     static int MousePointer();
     static void setMousePointer(int pointer); // vbDefault or vbHourglass
 };

@@ -2,7 +2,11 @@
 
 #include "platform/forms/kit_p.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -20,7 +24,42 @@ Qt::Alignment alignmentOf(int a)
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+Qt::CursorShape cursorOf(int pointer)
+{
+    if (pointer == DataGrid::dragSizeNS)
+        return Qt::SizeVerCursor;
+    if (pointer == DataGrid::dragNoDrop)
+        return Qt::ForbiddenCursor;
+    return Qt::ArrowCursor;
+}
+
 } // namespace
+
+// The moves and the release of the button that drags a row, wherever the pointer is: the press
+// on the grid's cells keeps them for the grid's viewport.
+class DataGrid::DragFilter : public QObject {
+public:
+    explicit DragFilter(DataGrid& grid) : QObject(grid.widget()), grid_(grid) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!grid_.dragging_ || (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease))
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w)
+            return false;
+        const QPoint p = w->mapTo(grid_.widget(), static_cast<QMouseEvent*>(event)->position().toPoint());
+        const float x = float(pixelsToTwipsX(p.x()));
+        const float y = float(pixelsToTwipsY(p.y()));
+        if (event->type() == QEvent::MouseMove)
+            grid_.dragMove(x, y);
+        else
+            grid_.dragRelease(x, y);
+        return false;
+    }
+
+private:
+    DataGrid& grid_;
+};
 
 DataGrid::DataGrid(Container& parent, const QString& name, const Twips& place)
     : Control(parent, name, new QTableWidget(1, 0, parent.canvas()), place)
@@ -36,6 +75,8 @@ DataGrid::DataGrid(Container& parent, const QString& name, const Twips& place)
         if (quiet_ || r < 0 || c < 0)
             return;
         const int from = row_;
+        if (r != from || c != col_)
+            EndEdit();
         if (r != from && !leaveRow(r)) {
             showCurrent(); // refused: back on the changed row
             return;
@@ -50,10 +91,172 @@ DataGrid::DataGrid(Container& parent, const QString& name, const Twips& place)
 
 QTableWidget* DataGrid::table() const { return static_cast<QTableWidget*>(widget()); }
 
+void DataGrid::setAllowAddNew(bool on)
+{
+    if (allowAddNew_ == on)
+        return;
+    allowAddNew_ = on;
+    rebuild();
+}
+
+void DataGrid::Rebind(std::vector<Record> rows)
+{
+    const int first = FirstRow();
+    const int row = row_;
+    const int col = col_;
+    setRows(std::move(rows));
+    if (row < RowCount()) {
+        row_ = row;
+        col_ = col;
+        stored_ = rows_[size_t(row_)].cells;
+        showCurrent();
+    }
+    setFirstRow(first);
+}
+
+void DataGrid::setCell(int row, int col, const QString& text)
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= Cols())
+        throw std::out_of_range("indice di riga o di colonna non valido");
+    rows_[size_t(row)].cells[col] = text;
+    if (row == row_ && col < stored_.size())
+        stored_[col] = text;
+    showRow(row);
+}
+
+void DataGrid::setColLocked(int col, bool locked)
+{
+    if (col < 0 || col >= Cols())
+        throw std::out_of_range("indice di colonna non valido");
+    locked_[size_t(col)] = locked;
+}
+
+bool DataGrid::ColLocked(int col) const { return col >= 0 && col < Cols() && locked_[size_t(col)]; }
+
+void DataGrid::setColMaxLength(int col, int length)
+{
+    if (col < 0 || col >= Cols())
+        throw std::out_of_range("indice di colonna non valido");
+    maxLength_[size_t(col)] = length;
+}
+
+unsigned DataGrid::CellForeColor(int row, int col) const
+{
+    unsigned fore = vbWindowText, back = vbWindowBackground;
+    if (FetchCellStyle && row >= 0 && row < RowCount())
+        FetchCellStyle(row, col, fore, back);
+    return fore;
+}
+
+unsigned DataGrid::CellBackColor(int row, int col) const
+{
+    unsigned fore = vbWindowText, back = vbWindowBackground;
+    if (FetchCellStyle && row >= 0 && row < RowCount())
+        FetchCellStyle(row, col, fore, back);
+    return back;
+}
+
+void DataGrid::EndEdit()
+{
+    if (!editing_)
+        return;
+    editing_ = false;
+    typing_ = false;
+    if (AfterColUpdate) {
+        const int col = col_;
+        runHandler([&] { AfterColUpdate(col); });
+    }
+}
+
+void DataGrid::focusLeft() { EndEdit(); }
+
+int DataGrid::RowAt(float y) const
+{
+    QTableWidget* t = table();
+    const int vy = twipsToPixelsY(y) - t->viewport()->geometry().top();
+    if (vy < 0 || vy >= t->viewport()->height())
+        return -1;
+    const int r = t->rowAt(vy);
+    return r >= 0 && r < RowCount() ? r : -1;
+}
+
+int DataGrid::ColAt(float x) const
+{
+    QTableWidget* t = table();
+    const int vx = twipsToPixelsX(x) - t->viewport()->geometry().left();
+    if (vx < 0 || vx >= t->viewport()->width())
+        return -1;
+    return t->columnAt(vx);
+}
+
+int DataGrid::RowHeight() const { return int(pixelsToTwipsY(table()->verticalHeader()->defaultSectionSize())); }
+
+int DataGrid::HeadingHeight() const { return int(pixelsToTwipsY(table()->viewport()->geometry().top())); }
+
+int DataGrid::FirstRow() const
+{
+    const int r = table()->rowAt(0);
+    return r < 0 ? 0 : r;
+}
+
+void DataGrid::setFirstRow(int row)
+{
+    QTableWidget* t = table();
+    if (row < 0 || row >= t->rowCount())
+        return;
+    t->verticalScrollBar()->setValue(row);
+}
+
+void DataGrid::Drag()
+{
+    if (!dragFilter_) {
+        dragFilter_ = new DragFilter(*this);
+        table()->viewport()->installEventFilter(dragFilter_);
+        table()->installEventFilter(dragFilter_);
+    }
+    dragging_ = true;
+}
+
+void DataGrid::setDragPointer(int pointer)
+{
+    if (pointer == dragPointer_)
+        return;
+    if (dragPointer_ != dragDefault)
+        QApplication::restoreOverrideCursor();
+    dragPointer_ = pointer;
+    if (pointer != dragDefault)
+        QApplication::setOverrideCursor(QCursor(cursorOf(pointer)));
+}
+
+void DataGrid::dragMove(float x, float y)
+{
+    if (!dragging_)
+        return;
+    const bool over = table()->rect().contains(twipsToPixelsX(x), twipsToPixelsY(y));
+    const int row = over ? RowAt(y) : -1;
+    if (DragOver)
+        runHandler([&] { DragOver(row, over); });
+}
+
+void DataGrid::dragRelease(float x, float y)
+{
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    setDragPointer(dragDefault);
+    if (!table()->rect().contains(twipsToPixelsX(x), twipsToPixelsY(y)))
+        return;
+    const int row = RowAt(y);
+    if (DragDrop)
+        runHandler([&] { DragDrop(row); });
+}
+
 void DataGrid::setColumns(const QStringList& headings)
 {
     headings_ = headings;
     alignment_.assign(size_t(headings.size()), vbLeftJustify);
+    locked_.assign(size_t(headings.size()), false);
+    maxLength_.assign(size_t(headings.size()), 0);
     rows_.clear();
     rebuild();
 }
@@ -83,6 +286,7 @@ void DataGrid::setRows(std::vector<Record> rows)
     col_ = 0;
     changed_ = false;
     typing_ = false;
+    editing_ = false;
     stored_ = rows_.empty() ? QStringList() : rows_.front().cells;
     rebuild();
 }
@@ -94,8 +298,9 @@ void DataGrid::rebuild()
     t->clear();
     t->setColumnCount(Cols());
     t->setHorizontalHeaderLabels(headings_);
-    t->setRowCount(RowCount() + 1);
-    for (int r = 0; r <= RowCount(); ++r)
+    const int lines = RowCount() + (allowAddNew_ ? 1 : 0);
+    t->setRowCount(lines);
+    for (int r = 0; r < lines; ++r)
         showRow(r);
     quiet_ = false;
     showCurrent();
@@ -113,13 +318,19 @@ void DataGrid::showRow(int row)
         }
         it->setText(Text(row, c));
         it->setTextAlignment(alignmentOf(alignment_[size_t(c)]));
+        if (FetchCellStyle && row < RowCount()) {
+            unsigned fore = vbWindowText, back = vbWindowBackground;
+            FetchCellStyle(row, c, fore, back);
+            it->setForeground(toQColor(fore));
+            it->setBackground(toQColor(back));
+        }
     }
 }
 
 void DataGrid::showCurrent()
 {
     quiet_ = true;
-    if (Cols() > 0)
+    if (Cols() > 0 && row_ < table()->rowCount())
         table()->setCurrentCell(row_, col_);
     quiet_ = false;
 }
@@ -144,8 +355,11 @@ bool DataGrid::leaveRow(int to)
 
 bool DataGrid::setRow(int row)
 {
-    if (row < 0 || row > RowCount())
+    const int last = allowAddNew_ ? RowCount() : std::max(RowCount() - 1, 0);
+    if (row < 0 || row > last)
         throw std::out_of_range("valore della proprietà non valido");
+    if (row != row_)
+        EndEdit();
     if (row != row_ && !leaveRow(row))
         return false;
     row_ = row;
@@ -160,6 +374,8 @@ void DataGrid::setCol(int col)
 {
     if (col < 0 || col >= Cols())
         throw std::out_of_range("valore della proprietà non valido");
+    if (col != col_)
+        EndEdit();
     col_ = col;
     typing_ = false;
     showCurrent();
@@ -202,6 +418,7 @@ void DataGrid::setText(const QString& text)
 
 bool DataGrid::Update()
 {
+    EndEdit();
     if (!changed_ || row_ >= RowCount())
         return true;
     Record& r = rows_[size_t(row_)];
@@ -222,6 +439,7 @@ bool DataGrid::Update()
 void DataGrid::CancelUpdate()
 {
     typing_ = false;
+    editing_ = false;
     if (!changed_ || row_ >= RowCount())
         return;
     changed_ = false;
@@ -239,7 +457,9 @@ void DataGrid::CancelUpdate()
 
 bool DataGrid::typeCharacter(int keyAscii)
 {
-    if (Cols() == 0)
+    if (Cols() == 0 || (!allowAddNew_ && row_ >= RowCount()))
+        return true;
+    if (keyAscii != 27 && ColLocked(col_))
         return true;
     if (keyAscii == 27) {
         CancelUpdate();
@@ -250,13 +470,18 @@ bool DataGrid::typeCharacter(int keyAscii)
         t.chop(1);
         setText(t);
         typing_ = true;
+        editing_ = true;
         return true;
     }
     if (keyAscii < 32)
         return true;
     const QString ch = QString(QChar(keyAscii));
+    const int limit = maxLength_[size_t(col_)];
+    if (typing_ && limit > 0 && Text().size() >= limit)
+        return true;
     setText(typing_ ? Text() + ch : ch);
     typing_ = true;
+    editing_ = true;
     return true;
 }
 

@@ -9,6 +9,13 @@
 // typed in a cell replaces its text, the next ones are added, Backspace takes the last one off,
 // Esc puts the row back as it was stored. The arrows, Home, End and the mouse move the current
 // cell.
+//
+// Fed from an array (setAllowAddNew(false)): no blank line, the grid neither adds nor deletes rows;
+// the window keeps its array, hands the texts over again after a change (setRows, or Rebind to
+// keep the first visible row) and hears of each cell edited through AfterColUpdate. Columns may be
+// locked and given a maximum length; FetchCellStyle colours single cells. The pointer: RowAt and
+// ColAt tell the row and column under a point; a row is dragged with Drag() (from MouseDown),
+// DragOver follows the pointer and DragDrop comes where the button is released over the grid.
 
 #include "platform/forms/controls.h"
 
@@ -70,10 +77,62 @@ public:
     // The current cell moved.
     std::function<void()> RowColChange;
 
+    // ---- array feed, columns, colours
+    void setAllowAddNew(bool on);
+    bool AllowAddNew() const { return allowAddNew_; }
+    // The same rows again (texts changed by the caller), keeping the current cell and the first
+    // visible row when they are still there.
+    void Rebind(std::vector<Record> rows);
+    // Sets one cell's text as the caller keeps it (nothing to write, no edit).
+    void setCell(int row, int col, const QString& text);
+    void setColLocked(int col, bool locked);
+    bool ColLocked(int col) const;
+    void setColMaxLength(int col, int length); // characters typed; 0 no limit
+    // The colours of a cell as it is shown: the caller may change them (window text on window
+    // background by default).
+    std::function<void(int row, int col, unsigned& foreColor, unsigned& backColor)> FetchCellStyle;
+    // The colours a cell is shown with now.
+    unsigned CellForeColor(int row, int col) const;
+    unsigned CellBackColor(int row, int col) const;
+    // A cell's edit is over (the current cell moved, Update, the grid lost the focus): the text
+    // typed is in the cell.
+    std::function<void(int col)> AfterColUpdate;
+    // True while characters typed into the current cell have not been handed to AfterColUpdate.
+    bool Editing() const { return editing_; }
+    // Ends the edit of the current cell (AfterColUpdate when it was being edited).
+    void EndEdit();
+
+    // ---- the pointer
+    // The row under a vertical position (twips from the grid's top), -1 over the headings or
+    // below the last row; the column under a horizontal position, -1 outside the columns.
+    int RowAt(float y) const;
+    int ColAt(float x) const;
+    int RowHeight() const;     // twips
+    int HeadingHeight() const; // twips, from the grid's top to the first row
+    int FirstRow() const;      // the first row in view
+    void setFirstRow(int row);
+
+    // ---- row drag and drop
+    enum DragPointer : int { dragDefault = 0, dragSizeNS = 7, dragNoDrop = 12 };
+    // Starts dragging while the mouse button is held (call it from MouseDown).
+    void Drag();
+    bool Dragging() const { return dragging_; }
+    // The pointer while dragging; back to the default when the drag ends.
+    void setDragPointer(int pointer);
+    int DragPointer() const { return dragPointer_; }
+    // The pointer moved while dragging: the row under it (-1 none) and whether it is over the grid.
+    std::function<void(int row, bool overGrid)> DragOver;
+    // The button was released over the grid: the row under the pointer (-1 none).
+    std::function<void(int row)> DragDrop;
+    // The drag's moves and release at a point of the grid (twips; outside the grid too).
+    void dragMove(float x, float y);
+    void dragRelease(float x, float y);
+
     QTableWidget* table() const;
 
 protected:
     bool typeCharacter(int keyAscii) override;
+    void focusLeft() override;
 
 private:
     void rebuild();
@@ -91,6 +150,14 @@ private:
     QStringList stored_;   // texts of the current row as stored (or as started)
     bool typing_ = false;  // characters are being added to the current cell
     bool quiet_ = false;
+    bool allowAddNew_ = true;
+    std::vector<bool> locked_;
+    std::vector<int> maxLength_;
+    bool editing_ = false; // the current cell was typed into and its edit is not over
+    bool dragging_ = false;
+    int dragPointer_ = dragDefault;
+    class DragFilter;
+    DragFilter* dragFilter_ = nullptr;
 };
 
 } // namespace forms

@@ -232,6 +232,18 @@ void dblClickAt(Control& control, float x, float y)
     DoEvents();
 }
 
+void mouseMoveAt(Control& control, float x, float y)
+{
+    mouseAt(control, QEvent::MouseMove, vbLeftButton, 0, x, y);
+    DoEvents();
+}
+
+void mouseUpAt(Control& control, float x, float y)
+{
+    mouseAt(control, QEvent::MouseButtonRelease, vbLeftButton, 0, x, y);
+    DoEvents();
+}
+
 void closeByUser(Form& form)
 {
     form.closeRequest();

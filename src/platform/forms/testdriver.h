@@ -78,6 +78,10 @@ void mouseUp(Control& control, int button = vbLeftButton, int shift = 0);
 void mouseDownAt(Control& control, float x, float y, int button = vbLeftButton, int shift = 0);
 void clickAt(Control& control, float x, float y, int button = vbLeftButton, int shift = 0);
 void dblClickAt(Control& control, float x, float y);
+// The pointer moved with the left button held, and the button released, at a point of the control
+// (twips; a point outside the control reaches the control itself, as a held button does).
+void mouseMoveAt(Control& control, float x, float y);
+void mouseUpAt(Control& control, float x, float y);
 // The user closes the window with its control box (QueryUnload with vbFormControlMenu).
 void closeByUser(Form& form);
 // Clicks item `index` of a list box (selection, Click, focus as the mouse does).

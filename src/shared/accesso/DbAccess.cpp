@@ -69,7 +69,7 @@ void ApriFlagPrima(bool& flag, const QString& titolo, Apri apri)
             return;
         } catch (const dao::Error& e) {
             flag = false;
-            if (!ChiediRiprova(titolo, NumeroEDescrizione(e)))
+            if (!RiprovaApertura(titolo, e))
                 return;
         }
     }
@@ -158,6 +158,8 @@ bool TestoNumerico(const QString& testo)
 
 // ---------------------------------------------------------------------------------------------
 // Table openers
+
+bool RiprovaApertura(const QString& titolo, const dao::Error& e) { return ChiediRiprova(titolo, NumeroEDescrizione(e)); }
 
 void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria, const QString& titolo,
                  std::unique_ptr<dao::Recordset>& rs, bool& flag)

@@ -48,6 +48,9 @@ void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table,
 // (an empty Errore when the table is open).
 Errore ProvaApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
                         const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag);
+// The Retry/Cancel box of a table that did not open: the error number, ": " and the description,
+// warning icon, under `titolo` (kept in TestoMessaggio). True on Retry.
+bool RiprovaApertura(const QString& titolo, const dao::Error& e);
 // Closer: closes and releases when the flag is true, then clears the flag.
 void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag);
 

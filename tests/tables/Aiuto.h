@@ -1,0 +1,69 @@
+#pragma once
+// The demo company with scripted message boxes, for the code-table windows: the key box typed
+// and left, rows read back, and the window's picture.
+#include "platform/forms/forms.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/finestre/EditorRecord.h"
+#include "shared/servizi/programma.h"
+#include "support/Ditta.h"
+#include "support/Guida.h"
+#include "support/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#define EXPECT_TESTO(a, ...) EXPECT_EQ(QString(a).toStdString(), QString(__VA_ARGS__).toStdString())
+
+namespace aiutoTabelle {
+
+namespace ft = forms::test;
+
+class DittaTabelle : public testsupport::ConDitta {
+protected:
+    forms::ScriptedResponder risposte;
+
+    void Apri(forms::Form& f)
+    {
+        f.Show();
+        forms::DoEvents();
+    }
+    // The key box typed over and left with `tasto`, answering `risposta` when asked.
+    void Codice(shared::EditorRecord& f, const QString& codice, int risposta = 0, int tasto = forms::vbKeyTab)
+    {
+        testsupport::Guida g(f, &risposte);
+        if (risposta)
+            g.rispondi(risposta);
+        g.casella(f.Cod1, codice);
+        g.tasto(tasto);
+    }
+    void Clic(forms::Control& c)
+    {
+        ft::click(c);
+        forms::DoEvents();
+    }
+    // One row of a table, its fields by name ("<nessuna riga>" in every field when missing).
+    QVariantMap Riga(const std::shared_ptr<dao::Database>& db, const QString& sql, const QVariantList& parametri)
+    {
+        auto rs = db->openSnapshot(sql, parametri);
+        QVariantMap r;
+        if (rs->eof())
+            return r;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            r[rs->field(i).name()] = rs->field(i).value();
+        return r;
+    }
+    int Righe(const std::shared_ptr<dao::Database>& db, const QString& tabella)
+    {
+        return db->openSnapshot(QStringLiteral("SELECT * FROM ") + tabella)->recordCount();
+    }
+    static QString Visibili(shared::EditorRecord& f)
+    {
+        QString v;
+        for (int i : {0, 1, 2, 3})
+            v += f.Cmdv[i].Visible() ? QString::number(i) : QStringLiteral("-");
+        return v + (f.Muoviti[0].Visible() ? "+" : "") + (f.Muoviti[1].Visible() ? "<" : "");
+    }
+};
+
+inline QImage Fotografa(forms::Form& f) { return testsupport::screenshot(f.canvas(), f.Name()); }
+
+} // namespace aiutoTabelle

@@ -1,0 +1,304 @@
+// The six code-table windows driven through the same steps: browse, notice, insert question and
+// caption, a row shown, the delete question, a write the table refuses with the window's update
+// context, a table that does not open; a row held by another program; their pictures.
+#include "Aiuto.h"
+
+#include "support/figli.h"
+#include "tables/AggColli.h"
+#include "tables/AggDogane.h"
+#include "tables/AggLocalita.h"
+#include "tables/AggLuogV.h"
+#include "tables/AggProv.h"
+#include "tables/AggUfCee.h"
+#include "tables/Localita.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+using namespace aiutoTabelle;
+
+namespace {
+
+struct Finestra {
+    const char* nome;
+    std::function<std::unique_ptr<shared::EditorRecord>()> crea;
+    const char* scorrimento;
+    const char* variazione;
+    const char* inserimento;
+    const char* avviso;
+    const char* domanda;
+    const char* cancellazione;
+    const char* contesto; // update context before the key box's text
+    const char* apertura;
+    const char* esistente; // a code of the demo company
+    int lunghezza;         // key box
+    bool erroreSeChiusa;   // NumeroErrore 1 when the table does not open
+};
+
+template <class W>
+std::function<std::unique_ptr<shared::EditorRecord>()> Crea()
+{
+    return [] { return std::make_unique<W>(); };
+}
+
+const std::vector<Finestra>& Finestre()
+{
+    static const std::vector<Finestra> f = {
+        {"AggDogane", Crea<tables::AggDogane>(), "GESTIONE UFFICI DOGANALI ", "VARIAZIONE UFFICIO DOGANALE ",
+         "INSERIMENTO UFFICIO DOGANALE", "INDICARE UN CODICE DI UFFICIO DOGANALE",
+         "UFFICIO DOGANALE INESISTENTE: INSERISCI", "CONFERMI LA CANCELLAZIONE DELL'UFFICIO DOGANALE",
+         "NON MEMORIZZO L'UFFICIO DOGANALE ", "ERRORE IN APERTURA TABELLA DOGANE", "076100", 6, true},
+        {"AggUfCee", Crea<tables::AggUfCee>(), "GESTIONE UFFICI DOGANALI CEE", "VARIAZIONE UFFICIO CEE ",
+         "INSERIMENTO UFFICIO CEE", "INDICARE UN CODICE DI UFFICIO CEE", "UFFICIO CEE INESISTENTE: INSERISCI",
+         "CONFERMI LA CANCELLAZIONE DELL'UFFICIO CEE", "NON MEMORIZZO L'UFFICIO CEE ",
+         "ERRORE IN APERTURA TABELLA UFFICICEE", "IT076100", 8, true},
+        {"AggProv", Crea<tables::AggProv>(), "PROVINCIE ITALIANE", "VARIAZIONE PROVINCIE", "INSERIMENTO PROVINCIE",
+         "INDICARE LA SIGLA DI UNA PROVINCIA", "PROVINCIA INESISTENTE: INSERISCI",
+         "CONFERMI LA CANCELLAZIONE DELLA PROVINCIA", "NON MEMORIZZO ", "ERRORE IN APERTURA TABELLA PROVINCIE", "GE", 2,
+         false},
+        {"AggLocalita", Crea<tables::AggLocalita>(), "GESTIONE DELLE LOCALITA' ITALIANE", "VARIAZIONE LOCALITA'",
+         "INSERIMENTO LOCALITA' ITALIANE", "INDICARE UNA LOCALITA'", "LOCALITA' INESISTENTE: INSERISCI",
+         "CONFERMI LA CANCELLAZIONE DELLA LOCALITA'", "NON MEMORIZZO ", "ERRORE IN APERTURA TABELLA LOCALITA'",
+         "TORINO", 50, false},
+        {"AggColli", Crea<tables::AggColli>(), "GESTIONE TIPI COLLI", "VARIAZIONE TIPO COLLO ",
+         "INSERIMENTO TIPO COLLO", "INDICARE UN CODICE DI TIPO COLLO", "TIPO COLLO INESISTENTE: INSERISCI",
+         "CONFERMI LA CANCELLAZIONE DEL TIPO COLLO", "NON MEMORIZZO TIPO COLLI ",
+         "ERRORE IN APERTURA TABELLA TIPO COLLI", "CT", 5, true},
+        {"AggLuogV", Crea<tables::AggLuogV>(), "LUOGHI DI VISITA", "VARIAZIONE LUOGO VISITA",
+         "INSERIMENTO LUOGHI DI VISITA", "INDICARE IL LUOGO DI VISITA", "LUOGO DI VISITA INESISTENTE: INSERISCI",
+         "CONFERMI LA CANCELLAZIONE DEL LUOGO DI VISITA", "NON MEMORIZZO ", "ERRORE IN APERTURA TABELLA LUOGOVISITA",
+         "CARGO CITY", 20, false},
+    };
+    return f;
+}
+
+class Codici : public DittaTabelle {};
+
+} // namespace
+
+TEST_F(Codici, EveryWindowThroughTheSameSteps)
+{
+    for (const Finestra& k : Finestre()) {
+        SCOPED_TRACE(k.nome);
+        risposte.clear();
+        auto f = k.crea();
+        Apri(*f);
+        ASSERT_TRUE(f->Loaded());
+        EXPECT_TESTO(f->Name(), k.nome);
+        EXPECT_TESTO(f->Caption(), k.scorrimento);
+        EXPECT_EQ(f->ActiveControl(), &f->Cod1);
+        EXPECT_EQ(f->Cod1.MaxLength(), k.lunghezza);
+        EXPECT_EQ(f->BackColor(), forms::RGB(192, 255, 192));
+        EXPECT_EQ(f->Cod1.BackColor(), shared::avvio.ColoreRicerca);
+        EXPECT_TESTO(Visibili(*f), "0---+<");
+        EXPECT_TESTO(f->StatusBar1.PanelText(1), " F4=Ricerca");
+        EXPECT_TRUE(f->StatusBar1.PanelText(2).startsWith(" Record totali="))
+            << f->StatusBar1.PanelText(2).toStdString();
+
+        Codice(*f, QStringLiteral(" "));
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_TESTO(risposte.last().text, k.avviso);
+        EXPECT_TESTO(risposte.last().title, "SARVEL - CODICE0");
+        EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
+        EXPECT_EQ(f->ActiveControl(), &f->Cod1);
+
+        Codice(*f, QString::fromLatin1(k.esistente));
+        EXPECT_TESTO(f->Caption(), k.variazione);
+        EXPECT_TESTO(f->Cod1.Text(), k.esistente);
+        EXPECT_FALSE(f->Cod1.Enabled());
+        EXPECT_TESTO(Visibili(*f), "0123");
+        risposte.push(forms::vbNo);
+        Clic(f->Cmdv[2]);
+        EXPECT_TESTO(risposte.last().text, k.cancellazione);
+        EXPECT_TESTO(risposte.last().title, "SARVEL - ELIMINAZIONE0");
+        EXPECT_EQ(risposte.last().buttons, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
+        Clic(f->Cmdv[3]);
+
+        // A code longer than its field: the insert, then a write the table refuses.
+        const QString lungo(k.lunghezza + 3, QLatin1Char('W'));
+        Codice(*f, lungo, forms::vbYes);
+        EXPECT_TESTO(risposte.shown()[risposte.shown().size() - 1].text, k.domanda);
+        EXPECT_TESTO(risposte.last().title, "SARVEL - INSERIMENTO0");
+        EXPECT_EQ(risposte.last().buttons, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
+        EXPECT_TESTO(f->Caption(), k.inserimento);
+        EXPECT_TESTO(Visibili(*f), "01-3");
+        Clic(f->Cmdv[1]);
+        const QStringList righe = risposte.last().text.split('\n');
+        ASSERT_EQ(righe.size(), 3);
+        EXPECT_TESTO(righe[0], "ERRORE AGGIORNAMENTO");
+        EXPECT_TESTO(righe[1], QString::fromLatin1(k.contesto) + lungo);
+        EXPECT_TRUE(righe[2].startsWith("Errore:  3163 - ")) << righe[2].toStdString();
+        EXPECT_TESTO(risposte.last().title, "SARVEL: ERRORE UPDATE");
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+        EXPECT_TESTO(f->Caption(), k.inserimento);
+        EXPECT_TESTO(f->Cod1.Text(), lungo);
+        Clic(f->Cmdv[0]);
+        EXPECT_FALSE(f->Loaded());
+    }
+}
+
+TEST_F(Codici, TableThatDoesNotOpen)
+{
+    const auto tabdog = shared::avvio.DbTabdog;
+    const auto completo = shared::avvio.DbCompleto;
+    shared::avvio.DbTabdog.reset();
+    shared::avvio.DbCompleto.reset();
+    for (const Finestra& k : Finestre()) {
+        SCOPED_TRACE(k.nome);
+        risposte.clear();
+        shared::messaggi.NumeroErrore = 5;
+        risposte.push(forms::vbCancel);
+        auto f = k.crea();
+        f->Show();
+        forms::DoEvents();
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_TESTO(risposte.last().title, k.apertura);
+        EXPECT_EQ(risposte.last().buttons, forms::vbRetryCancel + forms::vbExclamation);
+        EXPECT_EQ(shared::messaggi.NumeroErrore, k.erroreSeChiusa ? 1 : 5);
+        EXPECT_FALSE(f->Loaded());
+    }
+    // The menu's package types: not shown, NumeroErrore left at 1.
+    risposte.clear();
+    risposte.push(forms::vbCancel);
+    tables::MostraAggColli();
+    EXPECT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 1);
+    shared::avvio.DbTabdog = tabdog;
+    shared::avvio.DbCompleto = completo;
+}
+
+TEST_F(Codici, PicturesOnTheDemoCompany)
+{
+    for (const Finestra& k : Finestre()) {
+        auto f = k.crea();
+        Apri(*f);
+        Codice(*f, QString::fromLatin1(k.esistente));
+        const QImage foto = Fotografa(*f);
+        EXPECT_FALSE(foto.isNull()) << k.nome;
+        f->Unload();
+    }
+}
+
+// ---- a row held by another program ----------------------------------------------------------
+
+SARVEL_FIGLIO(TabelleTieneLaRiga)
+{
+    const QString percorso = qEnvironmentVariable("SARVEL_TABELLE_FILE");
+    const QString tabella = qEnvironmentVariable("SARVEL_TABELLE_TABELLA");
+    const QString codice = qEnvironmentVariable("SARVEL_TABELLE_CODICE");
+    dao::Workspace ws;
+    auto db = ws.openDatabase(percorso);
+    auto rs = db->openTable(tabella);
+    rs->setIndex(QStringLiteral("primaria"));
+    rs->seek(QStringLiteral("="), codice);
+    if (rs->noMatch()) {
+        std::fprintf(stderr, "row not found\n");
+        return 1;
+    }
+    rs->edit();
+    std::cout << "PRONTO" << std::endl;
+    std::string riga;
+    std::getline(std::cin, riga);
+    return 0;
+}
+
+namespace {
+
+// Another program holding a row in edit while it lives.
+class RigaTenuta {
+public:
+    RigaTenuta(const QString& tabella, const QString& codice)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SARVEL_TABELLE_FILE"), shared::avvio.PercorsoTabdog);
+        env.insert(QStringLiteral("SARVEL_TABELLE_TABELLA"), tabella);
+        env.insert(QStringLiteral("SARVEL_TABELLE_CODICE"), codice);
+        figlio_.setProcessEnvironment(env);
+        figlio_.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TabelleTieneLaRiga"));
+        pronto_ = figlio_.waitForStarted(10000);
+        QByteArray uscita;
+        while (pronto_ && !uscita.contains("PRONTO")) {
+            pronto_ = figlio_.waitForReadyRead(15000);
+            uscita += figlio_.readAllStandardOutput();
+        }
+    }
+    ~RigaTenuta()
+    {
+        figlio_.write("fine\n");
+        figlio_.closeWriteChannel();
+        figlio_.waitForFinished(15000);
+    }
+    bool pronto() const { return pronto_; }
+
+private:
+    QProcess figlio_;
+    bool pronto_ = false;
+};
+
+} // namespace
+
+TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
+{
+    struct Tenuta {
+        const char* nome;
+        std::function<std::unique_ptr<shared::EditorRecord>()> crea;
+        const char* tabella;
+        const char* codice;
+        const char* contesto;
+        const char* descrizione; // stored before and after
+        bool cancellaInTransazione;
+    };
+    const Tenuta casi[] = {
+        {"AggDogane", Crea<tables::AggDogane>(), "DOGANE", "IT1", "NON MEMORIZZO L'UFFICIO DOGANALE IT1", "UNO", true},
+        {"AggProv", Crea<tables::AggProv>(), "PROVINCIE", "IT", "NON MEMORIZZO IT", "UNO", false},
+        {"AggLuogV", Crea<tables::AggLuogV>(), "LUOGOVISITA", "IT1", "NON MEMORIZZO IT1", "000001A", false},
+    };
+    for (const Tenuta& k : casi) {
+        SCOPED_TRACE(k.nome);
+        risposte.clear();
+        shared::avvio.DbTabdog->execute(QStringLiteral("INSERT INTO ") + k.tabella +
+                                            QStringLiteral(" (CODICE, Descrizione) VALUES (?, ?)"),
+                                        {QString::fromLatin1(k.codice), QString::fromLatin1(k.descrizione)});
+        RigaTenuta tenuta(QString::fromLatin1(k.tabella), QString::fromLatin1(k.codice));
+        ASSERT_TRUE(tenuta.pronto());
+        auto f = k.crea();
+        Apri(*f);
+        Codice(*f, QString::fromLatin1(k.codice));
+        ASSERT_TRUE(risposte.shown().empty());
+        f->Btxt[1].setText(QStringLiteral("2"));
+        const QString caption = f->Caption();
+        Clic(f->Cmdv[1]);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        const QStringList righe = risposte.last().text.split('\n');
+        ASSERT_EQ(righe.size(), 3);
+        EXPECT_TESTO(righe[0], "ERRORE EDIT");
+        EXPECT_TESTO(righe[1], k.contesto);
+        EXPECT_TRUE(righe[2].startsWith("Errore:  3260 - ")) << righe[2].toStdString();
+        EXPECT_TRUE(righe[2].contains("utente") && righe[2].contains("computer")) << righe[2].toStdString();
+        EXPECT_TESTO(risposte.last().title, "SARVEL: ERRORE EDIT");
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+        const auto stored = Riga(shared::avvio.DbTabdog,
+                                 QStringLiteral("SELECT * FROM ") + k.tabella + QStringLiteral(" WHERE CODICE = ?"),
+                                 {QString::fromLatin1(k.codice)});
+        EXPECT_TESTO(stored.value("Descrizione").toString(), k.descrizione);
+        EXPECT_TESTO(f->Caption(), caption);
+        EXPECT_TESTO(f->Btxt[1].Text(), "2");
+        EXPECT_FALSE(f->Cod1.Enabled());
+
+        // The delete of the held row is refused: in a transaction the row stays shown, outside
+        // any the window goes back to browse mode.
+        risposte.push(forms::vbYes);
+        Clic(f->Cmdv[2]);
+        EXPECT_TESTO(risposte.last().text.split('\n').value(0), "ERRORE CANCELLAZIONE");
+        EXPECT_TESTO(risposte.last().text.split('\n').value(1), QStringLiteral("NON CANCELLO ") + k.codice);
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+        EXPECT_EQ(f->Cod1.Enabled(), !k.cancellaInTransazione);
+        EXPECT_TESTO(f->Cod1.Text(), k.cancellaInTransazione ? QString::fromLatin1(k.codice) : QStringLiteral(" "));
+        f->Unload();
+    }
+}
