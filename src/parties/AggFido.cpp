@@ -45,7 +45,7 @@ QString DueCifreFido(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1C
 
 } // namespace
 
-qint32 GiornoDaCaselle(const QString& giorno, const QString& mese, const QString& anno)
+qint32 GiornoFido(const QString& giorno, const QString& mese, const QString& anno)
 {
     bool okg = false, okm = false, oka = false;
     const int g = TrimFido(giorno).toInt(&okg), m = TrimFido(mese).toInt(&okm);
@@ -291,7 +291,7 @@ shared::EsitoCasella ControllaCasellaFido(CasellaFido casella, const TestiFido& 
         const QString giorno = t[CasellaFido(g)], mese = t[CasellaFido(g + 1)];
         if (TrimFido(giorno).isEmpty() && TrimFido(mese).isEmpty() && testo.isEmpty())
             return {}; // no date given
-        return {GiornoDaCaselle(giorno, mese, testo) == 0 ? n : 0, QString()};
+        return {GiornoFido(giorno, mese, testo) == 0 ? n : 0, QString()};
     }
     case fCodiceG:
     case fCodiceF:
@@ -874,8 +874,8 @@ bool AggFido::SalvaFido()
     fido.Codice = Cod1.Text();
     caselle_.rileggi(Txt, fido);
     fido.Cliente = clienteFido_;
-    fido.Validita1 = GiornoDaCaselle(Txt[fInizioGiorno].Text(), Txt[fInizioMese].Text(), Txt[fInizioAnno].Text());
-    fido.Validita2 = GiornoDaCaselle(Txt[fFineGiorno].Text(), Txt[fFineMese].Text(), Txt[fFineAnno].Text());
+    fido.Validita1 = GiornoFido(Txt[fInizioGiorno].Text(), Txt[fInizioMese].Text(), Txt[fInizioAnno].Text());
+    fido.Validita2 = GiornoFido(Txt[fFineGiorno].Text(), Txt[fFineMese].Text(), Txt[fFineAnno].Text());
     fido.G.tipo = TipoPagamento(false);
     fido.F.tipo = TipoPagamento(true);
     dao::Recordset& rs = *rsFidi_;

@@ -61,8 +61,9 @@ shared::EsitoCasella ControllaCasellaFido(CasellaFido casella, const TestiFido& 
 QString TestoErroreFido(int numero);
 // The message: the text centred in 40 columns, a line feed and 40 "_".
 QString MessaggioErroreFido(int numero);
-// The day serial of a date typed in three boxes, 0 when they form no date.
-qint32 GiornoDaCaselle(const QString& giorno, const QString& mese, const QString& anno);
+// The day serial of a date typed in three boxes (a two-digit year as the desktop reads it), 0
+// when they form no date.
+qint32 GiornoFido(const QString& giorno, const QString& mese, const QString& anno);
 // A period day as stored: two digits, two blanks when the box holds no number.
 QString GiornoPeriodo(const QString& testo);
 

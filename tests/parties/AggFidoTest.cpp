@@ -82,9 +82,9 @@ TEST(ControlliFido, ChecksOfTheBoxesWithoutAWindow)
     EXPECT_EQ(MessaggioErroreFido(CasellaPeriodo(false, 6, 2)), "        GIORNO DI SCADENZA ERRATO\n" + riga);
     EXPECT_EQ(TestoErroreFido(CasellaPeriodo(true, 3, 0)), "GIORNO INIZIO PERIODO ERRATO");
     EXPECT_EQ(TestoErroreFido(CasellaPeriodo(true, 3, 1)), "GIORNO FINE PERIODO ERRATO");
-    EXPECT_EQ(GiornoDaCaselle("01", "01", "2012"), 40909);
-    EXPECT_EQ(GiornoDaCaselle("31", "02", "2012"), 0);
-    EXPECT_EQ(GiornoDaCaselle(" ", " ", " "), 0);
+    EXPECT_EQ(GiornoFido("01", "01", "2012"), 40909);
+    EXPECT_EQ(GiornoFido("31", "02", "2012"), 0);
+    EXPECT_EQ(GiornoFido(" ", " ", " "), 0);
     EXPECT_EQ(GiornoPeriodo("5"), "05");
     EXPECT_EQ(GiornoPeriodo("  "), "  ");
 }
