@@ -192,6 +192,16 @@ TEST_F(Localita, PickerHandsTheRowBackAndCloses)
         EXPECT_TESTO(l.NomeLocalita, "ROMA");
         EXPECT_TESTO(l.ProvinciaLocalita, "RM");
     }
+    // Closed from the desktop: as USCITA, the results emptied.
+    l.ProvinciaLocalita = QStringLiteral("RM");
+    {
+        AggLocalita f;
+        Apri(f);
+        ft::closeByUser(f);
+        forms::DoEvents();
+        EXPECT_FALSE(f.Loaded());
+        EXPECT_TESTO(l.ProvinciaLocalita, "");
+    }
     // Opened on a postcode (cut to the box's five characters): still a picker; USCITA empties all.
     l.NomeLocalita.clear();
     l.CapLocalita = QStringLiteral("0011899");

@@ -113,6 +113,18 @@ TEST_F(LuoghiProvince, ProvinceDescriptionBlankAndPreset)
     EXPECT_TESTO(Descrizione("PROVINCIE", "XX"), " ");
     Codice(f, QStringLiteral("XX"));
     EXPECT_TESTO(f.Btxt[1].Text(), "");
+    // The lookup runs as a command of its own, on the key box only.
+    Clic(f.Cmdv[3]);
+    int comando = -1;
+    ft::ModalWindow<forms::Form> lookup("GesTab", [&](forms::Form& w) {
+        comando = shared::editor.ComandoInCorso;
+        shared::ricerche.CodiceRicerca = QStringLiteral("XX");
+        w.Unload();
+    });
+    testsupport::Guida(f, &risposte).tasto(forms::vbKeyF4);
+    EXPECT_EQ(comando, 9);
+    EXPECT_EQ(shared::editor.ComandoInCorso, 0);
+    EXPECT_TESTO(f.Caption(), "VARIAZIONE PROVINCIE");
     // The delete blanks the key box; a row another user deleted meanwhile gives no message.
     shared::avvio.DbTabdog->execute("DELETE FROM PROVINCIE WHERE CODICE = 'XX'");
     risposte.push(forms::vbYes);
