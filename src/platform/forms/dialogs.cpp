@@ -1,15 +1,25 @@
 #include "platform/forms/dialogs.h"
 
+#include "platform/forms/application.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace forms {
 
 namespace {
 FileDialogResponder g_fileResponder;
 ColorDialogResponder g_colorResponder;
+FontDialogResponder g_fontResponder;
+PrintDialogResponder g_printResponder;
 
 // "Testi (*.txt)|*.txt|Tutti (*.*)|*.*" -> "Testi (*.txt);;Tutti (*.*)"
 QString qtFilter(const QString& filter)
@@ -80,6 +90,60 @@ ColorDialogResponder setColorDialogResponder(ColorDialogResponder responder)
 {
     auto prev = std::move(g_colorResponder);
     g_colorResponder = std::move(responder);
+    return prev;
+}
+
+std::optional<FontChoice> ShowFont(const FontDialogRequest& request)
+{
+    if (g_fontResponder)
+        return g_fontResponder(request);
+    QFont start = makeFont(request.start.name, request.start.size, request.start.bold);
+    start.setItalic(request.start.italic);
+    start.setStrikeOut(request.start.strikethru);
+    start.setUnderline(request.start.underline);
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, start, request.owner ? request.owner : QApplication::activeWindow());
+    if (!ok)
+        return std::nullopt;
+    return FontChoice{f.family(), f.pointSizeF(), f.bold(), f.italic(), f.strikeOut(), f.underline()};
+}
+
+FontDialogResponder setFontDialogResponder(FontDialogResponder responder)
+{
+    auto prev = std::move(g_fontResponder);
+    g_fontResponder = std::move(responder);
+    return prev;
+}
+
+std::optional<PrintChoice> ShowPrinter(const PrintDialogRequest& request)
+{
+    if (g_printResponder)
+        return g_printResponder(request);
+    QDialog dialog(request.owner ? request.owner : QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Stampa"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* gruppo = new QGroupBox(QStringLiteral("Intervallo di stampa"), &dialog);
+    auto* righe = new QVBoxLayout(gruppo);
+    auto* tutto = new QRadioButton(QStringLiteral("&Tutto"), gruppo);
+    auto* selezione = new QRadioButton(QStringLiteral("&Selezione"), gruppo);
+    righe->addWidget(tutto);
+    righe->addWidget(selezione);
+    selezione->setEnabled(request.selectionAllowed);
+    (request.selectionAllowed && request.selectionChosen ? selezione : tutto)->setChecked(true);
+    layout->addWidget(gruppo);
+    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(pulsanti, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(pulsanti);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return PrintChoice{selezione->isChecked()};
+}
+
+PrintDialogResponder setPrintDialogResponder(PrintDialogResponder responder)
+{
+    auto prev = std::move(g_printResponder);
+    g_printResponder = std::move(responder);
     return prev;
 }
 
