@@ -155,9 +155,18 @@ void CancellaFileGenerato()
         return; // produced for EDI sending: kept
     for (const QString& f : {file, compagno}) {
         QFileInfo info(f);
-        if (info.exists() && info.isFile())
+        if (info.exists() && info.isFile() && !FileSalvato(f))
             QFile::remove(f);
     }
 }
+
+void SegnaFileSalvato(const QString& file)
+{
+    const QString percorso = QFileInfo(file).absoluteFilePath();
+    if (!modello.FileSalvati.contains(percorso))
+        modello.FileSalvati << percorso;
+}
+
+bool FileSalvato(const QString& file) { return modello.FileSalvati.contains(QFileInfo(file).absoluteFilePath()); }
 
 } // namespace model

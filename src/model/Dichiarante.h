@@ -32,7 +32,11 @@ void SalvaCampiModello();
 // Sets CartellaDocumenti (ending with "/") and creates its last level when missing; false when
 // the folder does not exist and cannot be created.
 bool CreaCartellaDichiarante();
-// Deletes FileStampa and FileStampa + "~", unless they were produced for EDI sending.
+// Deletes FileStampa and FileStampa + "~", unless they were produced for EDI sending; a file the
+// user saved (FileSalvati) is never deleted.
 void CancellaFileGenerato();
+// The user saved `file`: from now on it is no print file to delete.
+void SegnaFileSalvato(const QString& file);
+bool FileSalvato(const QString& file);
 
 } // namespace model

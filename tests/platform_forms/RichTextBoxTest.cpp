@@ -15,9 +15,9 @@ using namespace forms;
 
 namespace {
 
-class Finestra : public Form {
+class FinestraTesto : public Form {
 public:
-    Finestra() : Form(QStringLiteral("Finestra"))
+    FinestraTesto() : Form(QStringLiteral("FinestraTesto"))
     {
         Move(0, 0, 6000, 4000);
         Box.setBaseFont(QStringLiteral("Courier New"), 10.5);
@@ -37,12 +37,12 @@ struct Pezzo {
     bool bold = false, italic = false, underline = false, strike = false;
 };
 
-void Scrivi(QTextDocument& doc, const std::vector<Pezzo>& pezzi)
+void ScriviRuns(QTextDocument& doc, const std::vector<Pezzo>& pezzi)
 {
     QTextCursor c(&doc);
     for (const Pezzo& p : pezzi) {
         QTextCharFormat f;
-        f.setFontFamilies({p.font});
+        rtf::setFontName(f, p.font);
         f.setFontPointSize(p.punti);
         f.setFontWeight(p.bold ? QFont::Bold : QFont::Normal);
         f.setFontItalic(p.italic);
@@ -58,7 +58,7 @@ void Scrivi(QTextDocument& doc, const std::vector<Pezzo>& pezzi)
 }
 
 // The runs of a document read back (adjacent runs of one format are one).
-std::vector<Pezzo> Leggi(const QTextDocument& doc)
+std::vector<Pezzo> LeggiRuns(const QTextDocument& doc)
 {
     std::vector<Pezzo> r;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
@@ -69,7 +69,7 @@ std::vector<Pezzo> Leggi(const QTextDocument& doc)
         }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
-            Pezzo p{it.fragment().text(), f.fontFamilies().toStringList().value(0), f.fontPointSize(),
+            Pezzo p{it.fragment().text(), rtf::fontName(f, QString()), f.fontPointSize(),
                     f.fontWeight() > QFont::Normal, f.fontItalic(), f.fontUnderline(), f.fontStrikeOut()};
             if (!r.empty() && r.back().font == p.font && r.back().punti == p.punti && r.back().bold == p.bold &&
                 r.back().italic == p.italic && r.back().underline == p.underline && r.back().strike == p.strike)
@@ -96,12 +96,12 @@ TEST(Rtf, WrittenAndReadBackTheSame)
     };
     for (const auto& caso : casi) {
         QTextDocument doc;
-        Scrivi(doc, caso);
+        ScriviRuns(doc, caso);
         const QByteArray rtf = rtf::write(doc);
         QTextDocument letto;
         ASSERT_TRUE(rtf::read(rtf, letto));
-        const std::vector<Pezzo> r = Leggi(letto);
-        const std::vector<Pezzo> atteso = Leggi(doc);
+        const std::vector<Pezzo> r = LeggiRuns(letto);
+        const std::vector<Pezzo> atteso = LeggiRuns(doc);
         ASSERT_EQ(r.size(), atteso.size()) << rtf.constData();
         for (size_t i = 0; i < r.size(); ++i) {
             EXPECT_EQ(r[i].testo, atteso[i].testo) << rtf.constData();
@@ -118,8 +118,8 @@ TEST(Rtf, WrittenAndReadBackTheSame)
 TEST(Rtf, TheFormOfTheFile)
 {
     QTextDocument doc;
-    doc.setDefaultFont(QFont(QStringLiteral("Courier New")));
-    Scrivi(doc, {{QStringLiteral("àb"), QStringLiteral("Courier New"), 7.5}, {QStringLiteral("\nc€"), QStringLiteral("Courier New"), 10.5}});
+    rtf::setBaseFont(doc, QStringLiteral("Courier New"), 10.5);
+    ScriviRuns(doc, {{QStringLiteral("àb"), QStringLiteral("Courier New"), 7.5}, {QStringLiteral("\nc€"), QStringLiteral("Courier New"), 10.5}});
     const QByteArray rtf = rtf::write(doc);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252")) << rtf.constData();
     EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fmodern Courier New;}}")) << rtf.constData();
@@ -141,7 +141,7 @@ TEST(Rtf, ReadsAnotherWritersSubsetAndRefusesPlainText)
                              "\\pard\\f1\\fs20 Uno {\\b grassetto}\\par\r\nDue \\'e8\\u8364?\\par\r\n}";
     ASSERT_TRUE(rtf::read(altro, doc));
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("Uno grassetto\nDue è€"));
-    const std::vector<Pezzo> r = Leggi(doc);
+    const std::vector<Pezzo> r = LeggiRuns(doc);
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].font, "Times New Roman");
     EXPECT_EQ(r[0].punti, 10);
@@ -151,7 +151,7 @@ TEST(Rtf, ReadsAnotherWritersSubsetAndRefusesPlainText)
 
 TEST(RichTextBox, PositionsCountALineBreakAsTwo)
 {
-    Finestra f;
+    FinestraTesto f;
     f.Show();
     f.Box.setText(QStringLiteral("AB\r\nCDE\r\n"));
     EXPECT_EQ(f.Box.Text(), QStringLiteral("AB\r\nCDE\r\n"));
@@ -172,7 +172,7 @@ TEST(RichTextBox, PositionsCountALineBreakAsTwo)
 
 TEST(RichTextBox, SelectionFontAndMixedSelections)
 {
-    Finestra f;
+    FinestraTesto f;
     f.Show();
     f.Box.setText(QStringLiteral("ABCDE"));
     f.Box.setSelStart(2);
@@ -199,7 +199,7 @@ TEST(RichTextBox, SelectionFontAndMixedSelections)
 
 TEST(RichTextBox, LockedTakesNoTypingAndEnterBreaksTheLine)
 {
-    Finestra f;
+    FinestraTesto f;
     f.Show();
     f.Box.setText(QStringLiteral("AB"));
     f.Box.SetFocus();
@@ -217,7 +217,7 @@ TEST(RichTextBox, LockedTakesNoTypingAndEnterBreaksTheLine)
 TEST(RichTextBox, SavedAndLoadedAsRichTextOnly)
 {
     testsupport::TempDir dir;
-    Finestra f;
+    FinestraTesto f;
     f.Show();
     f.Box.setText(QStringLiteral("perché\r\nZ"));
     f.Box.setSelStart(0);
@@ -226,7 +226,7 @@ TEST(RichTextBox, SavedAndLoadedAsRichTextOnly)
     const QString file = dir.path() + QStringLiteral("/doc.rtf");
     ASSERT_TRUE(f.Box.SaveFile(file));
 
-    Finestra g;
+    FinestraTesto g;
     g.Show();
     const QString piano = dir.path() + QStringLiteral("/piano.txt");
     QFile p(piano);
@@ -279,7 +279,7 @@ TEST(Dialoghi, FontAndPrintAnsweredByTheScriptOrCancelled)
 
 TEST(MenuBar, AltLetterRunsATopLevelCommand)
 {
-    Finestra f;
+    FinestraTesto f;
     f.Show();
     f.Box.SetFocus();
     test::pressKey(vbKeyU, vbAltMask);

@@ -18,17 +18,6 @@
 
 namespace forms {
 
-namespace {
-// A font name as the program gives it, with the installed family that shows it behind.
-QStringList famiglie(const QString& nome)
-{
-    QStringList f{nome};
-    const QString installata = familyOf(nome);
-    if (installata != nome)
-        f << installata;
-    return f;
-}
-} // namespace
 
 RichTextBox::RichTextBox(Container& parent, const QString& name, const Twips& place)
     : Control(parent, name, new QTextEdit(parent.canvas()), place)
@@ -52,7 +41,7 @@ bool RichTextBox::LoadFile(const QString& path)
         return false;
     const QByteArray dati = f.readAll();
     QTextDocument letto;
-    letto.setDefaultFont(textEdit()->document()->defaultFont());
+    rtf::setBaseFont(letto, BaseFontName(), BaseFontSize());
     if (!rtf::read(dati, letto))
         return false;
     QTextDocument* doc = textEdit()->document();
@@ -170,10 +159,7 @@ QVariant RichTextBox::selectionProperty(const std::function<QVariant(const QText
 QVariant RichTextBox::SelFontName() const
 {
     const QString base = BaseFontName();
-    return selectionProperty([base](const QTextCharFormat& f) {
-        const QStringList n = f.fontFamilies().toStringList();
-        return QVariant(n.isEmpty() || n.first().isEmpty() ? base : n.first());
-    });
+    return selectionProperty([base](const QTextCharFormat& f) { return QVariant(rtf::fontName(f, base)); });
 }
 
 QVariant RichTextBox::SelFontSize() const
@@ -211,7 +197,7 @@ void RichTextBox::mergeSelection(const QTextCharFormat& format)
 void RichTextBox::setSelFontName(const QString& name)
 {
     QTextCharFormat f;
-    f.setFontFamilies(famiglie(name));
+    rtf::setFontName(f, name);
     mergeSelection(f);
 }
 void RichTextBox::setSelFontSize(double points)
@@ -245,19 +231,15 @@ void RichTextBox::setSelUnderline(bool on)
     mergeSelection(f);
 }
 
-QString RichTextBox::BaseFontName() const
-{
-    const QStringList f = textEdit()->document()->defaultFont().families();
-    return f.isEmpty() ? textEdit()->document()->defaultFont().family() : f.first();
-}
+QString RichTextBox::BaseFontName() const { return rtf::baseFontName(*textEdit()->document()); }
 
 double RichTextBox::BaseFontSize() const { return textEdit()->document()->defaultFont().pointSizeF(); }
 
 void RichTextBox::setBaseFont(const QString& name, double points)
 {
-    QFont f = makeFont(name, points);
-    f.setFamilies(famiglie(name));
-    textEdit()->document()->setDefaultFont(f);
+    // The widget's font is the document's default one (Qt passes it on at every change).
+    textEdit()->setFont(makeFont(name, points));
+    rtf::setBaseFont(*textEdit()->document(), name, points);
 }
 
 bool RichTextBox::Locked() const { return textEdit()->isReadOnly(); }

@@ -1,5 +1,7 @@
 #include "platform/forms/rtf.h"
 
+#include "platform/forms/application.h"
+#include "platform/forms/kit_p.h"
 #include "platform/os/codepage.h"
 
 #include <QFont>
@@ -17,6 +19,38 @@
 namespace forms::rtf {
 
 namespace {
+constexpr int kNomeFont = QTextFormat::UserProperty + 1;
+const char* const kNomeFontBase = "nomeFontBase";
+} // namespace
+
+void setFontName(QTextCharFormat& format, const QString& name)
+{
+    format.setFontFamilies(QStringList{familyOf(name)});
+    format.setProperty(kNomeFont, name);
+}
+
+QString fontName(const QTextCharFormat& format, const QString& base)
+{
+    const QString nome = format.stringProperty(kNomeFont);
+    if (!nome.isEmpty())
+        return nome;
+    const QStringList famiglie = format.fontFamilies().toStringList();
+    return famiglie.isEmpty() || famiglie.first().isEmpty() ? base : famiglie.first();
+}
+
+void setBaseFont(QTextDocument& document, const QString& name, double points)
+{
+    document.setDefaultFont(makeFont(name, points));
+    document.setProperty(kNomeFontBase, name);
+}
+
+QString baseFontName(const QTextDocument& document)
+{
+    const QString nome = document.property(kNomeFontBase).toString();
+    return nome.isEmpty() ? document.defaultFont().family() : nome;
+}
+
+namespace {
 
 struct Formato {
     int font = 0;
@@ -27,14 +61,6 @@ struct Formato {
     bool strike = false;
     bool operator==(const Formato&) const = default;
 };
-
-QString famigliaDi(const QTextCharFormat& f, const QFont& base)
-{
-    const QStringList famiglie = f.fontFamilies().toStringList();
-    if (!famiglie.isEmpty() && !famiglie.first().isEmpty())
-        return famiglie.first();
-    return base.family();
-}
 
 double puntiDi(const QTextCharFormat& f, const QFont& base)
 {
@@ -67,7 +93,8 @@ void scriviTesto(QByteArray& out, const QString& testo)
 QByteArray write(const QTextDocument& document)
 {
     const QFont base = document.defaultFont();
-    QStringList fonts{base.family()};
+    const QString nomeBase = baseFontName(document);
+    QStringList fonts{nomeBase};
     auto indiceFont = [&fonts](const QString& nome) {
         qsizetype i = fonts.indexOf(nome);
         if (i < 0) {
@@ -88,7 +115,7 @@ QByteArray write(const QTextDocument& document)
                 continue;
             const QTextCharFormat f = frammento.charFormat();
             Formato nuovo;
-            nuovo.font = indiceFont(famigliaDi(f, base));
+            nuovo.font = indiceFont(fontName(f, nomeBase));
             nuovo.mezziPunti = int(std::lround(puntiDi(f, base) * 2));
             nuovo.bold = f.fontWeight() > QFont::Normal;
             nuovo.italic = f.fontItalic();
@@ -301,7 +328,7 @@ private:
         QTextCharFormat c;
         const auto it = fonts_.find(f.font);
         if (it != fonts_.end() && !it->second.isEmpty())
-            c.setFontFamilies({it->second});
+            setFontName(c, it->second);
         c.setFontPointSize(f.mezziPunti / 2.0);
         c.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
         c.setFontItalic(f.italic);
