@@ -167,6 +167,13 @@ void SegnaFileSalvato(const QString& file)
         modello.FileSalvati << percorso;
 }
 
-bool FileSalvato(const QString& file) { return modello.FileSalvati.contains(QFileInfo(file).absoluteFilePath()); }
+bool FileSalvato(const QString& file)
+{
+    if (!modello.FileSalvati.contains(QFileInfo(file).absoluteFilePath()))
+        return false;
+    // Still the saved document: a print written over it since is a print file again.
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "{\\rtf";
+}
 
 } // namespace model

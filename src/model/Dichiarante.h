@@ -35,7 +35,8 @@ bool CreaCartellaDichiarante();
 // Deletes FileStampa and FileStampa + "~", unless they were produced for EDI sending; a file the
 // user saved (FileSalvati) is never deleted.
 void CancellaFileGenerato();
-// The user saved `file`: from now on it is no print file to delete.
+// The user saved `file` (a rich-text document): from now on it is no print file to delete, as
+// long as it still holds the saved document (a print written over it is a print file again).
 void SegnaFileSalvato(const QString& file);
 bool FileSalvato(const QString& file);
 

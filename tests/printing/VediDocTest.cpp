@@ -382,6 +382,12 @@ TEST_F(VediDocTest, SaveWritesRichTextReadBackTheSameAndTheFileOutlivesTheDeleti
         ft::closeByUser(w);
     });
     VisualizzaDocumento();
+
+    // A print written later over the saved file is a print file again, and goes.
+    shared::stampa.FileStampa = model::modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
+    ScriviFileVisto(shared::stampa.FileStampa, "AB\r\n");
+    model::CancellaFileGenerato();
+    EXPECT_FALSE(QFileInfo::exists(shared::stampa.FileStampa));
 }
 
 TEST_F(VediDocTest, Picture)
