@@ -176,7 +176,7 @@ void RexCorpo::Form_Load()
     PosizionaInBasso();
     setCaption(QStringLiteral("     ARTICOLI - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
                shared::avvio.CodiceDichiarante + QLatin1Char('\''));
-    CampoCorrente = 0;
+    tasti().imposta(0);
     for (int i = 0; i <= 30; ++i) {
         Txt[i].setText(QString());
         Txt[i].setLocked(false);

@@ -77,7 +77,7 @@ void Startup::MostraDettaglio()
         rigaPronta_ = true;
         PopolaDettaglio();
     }
-    CampoCorrente = 1;
+    tasti_.imposta(1);
     Txt[1].SetFocus();
 }
 
@@ -194,7 +194,7 @@ void Startup::Txt_GotFocus(int Index)
         ControlloSaltato = false;
         campoRitorno_ = 0;
     }
-    CampoCorrente = Index;
+    tasti_.imposta(Index);
     shared::SelezionaTesto(Txt[Index]);
     Txt[Index].setFontBold(true);
 }
@@ -256,24 +256,6 @@ void Startup::Txt_LostFocus(int Index)
             Messaggio(10, QStringLiteral("INDICARE CHI FIRMA IL CERTIFICATO"));
         break;
     default: break;
-    }
-}
-
-void Startup::CampoPrecedente()
-{
-    for (int giri = 0; giri < 12; ++giri) {
-        CampoCorrente = CampoCorrente <= 1 ? 12 : CampoCorrente - 1;
-        if (Txt[CampoCorrente].Enabled() || Txt[CampoCorrente].Visible())
-            return;
-    }
-}
-
-void Startup::CampoSuccessivo()
-{
-    for (int giri = 0; giri < 12; ++giri) {
-        CampoCorrente = CampoCorrente >= 12 ? 1 : CampoCorrente + 1;
-        if (Txt[CampoCorrente].Enabled() || Txt[CampoCorrente].Visible())
-            return;
     }
 }
 
@@ -474,14 +456,14 @@ void Startup::RicercaCampo()
 {
     ControlliSospesi = true;
     auto& r = shared::ricerche;
-    r.CodiceRicerca = Txt[CampoCorrente].Text();
+    r.CodiceRicerca = Txt[tasti_.corrente()].Text();
     r.DescrizioneRicerca.clear();
-    switch (CampoCorrente) {
+    switch (tasti_.corrente()) {
     case 2:
     case 3: {
         const qint32 numero = ApriRicercaDichiarazioni();
         if (numero > 0)
-            Txt[CampoCorrente].setText(QString::number(numero));
+            Txt[tasti_.corrente()].setText(QString::number(numero));
         ControlliSospesi = false;
         return;
     }
@@ -538,7 +520,7 @@ void Startup::Picker_GotFocus(forms::ListBox& lista)
     const int conta = &lista == &List1 ? ContatoreSerie : ContatoreAutorizzazioni;
     if (conta > 0)
         lista.setListIndex(0);
-    const QString testo = shared::TrimSpazi(Txt[CampoCorrente].Text());
+    const QString testo = shared::TrimSpazi(Txt[tasti_.corrente()].Text());
     if (testo.isEmpty())
         return;
     for (int i = 0; i < lista.ListCount(); ++i)
@@ -553,7 +535,7 @@ void Startup::Picker_Scelta(forms::ListBox& lista)
     const int i = lista.ListIndex();
     if (i >= 0)
         shared::ricerche.CodiceRicerca = lista.List(i).left(&lista == &List1 ? 10 : 6);
-    Txt[CampoCorrente].SetFocus();
+    Txt[tasti_.corrente()].SetFocus();
 }
 
 void Startup::Picker_LostFocus(forms::ListBox& lista)
@@ -561,7 +543,7 @@ void Startup::Picker_LostFocus(forms::ListBox& lista)
     lista.setVisible(false);
     ControlliSospesi = false;
     const QString testo = RTrim(shared::ricerche.CodiceRicerca);
-    Txt[CampoCorrente].setText(testo);
+    Txt[tasti_.corrente()].setText(testo);
     if (&lista == &List1)
         Dettaglio.NumeroSerie = LeggiSeriePS(testo);
 }
