@@ -8,6 +8,7 @@
 #include "parties/Cercacli.h"
 #include "parties/InsClie.h"
 #include "parties/Soggetti.h"
+#include "printing/Stampanti.h"
 #include "shared/servizi/programma.h"
 
 namespace catalogue {
@@ -47,7 +48,7 @@ void CollegaFinestre()
     e.AggUfCee.senzaFinestra();
     e.AggLocalita.senzaFinestra();
     e.GesTaric.senzaFinestra();
-    e.Stampanti.senzaFinestra();
+    e.Stampanti = [] { printing::MostraStampanti(); };
     e.cercaTaric.senzaFinestra();
     e.aggiornaTaric.senzaFinestra();
 

@@ -3,6 +3,10 @@
 #include "catalogue/Collegamenti.h"
 #include "details/CollegamentiDettagli.h"
 #include "editor/CollegamentiEditor.h"
+#include "platform/forms/forms.h"
+#include "printing/Stampanti.h"
+#include "shared/accesso/DbAccess.h"
+#include "support/Ditta.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +32,7 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
         "menu: places of inspection",  "menu: client tariff codes",  "menu: debit accounts",
         "menu: provinces",             "menu: countries",            "menu: operators",
         "menu: branches",              "menu: Italian customs offices", "menu: EU customs offices",
-        "menu: localities",            "menu: tariff search",        "menu: printer pairing",
+        "menu: localities",            "menu: tariff search",
         "articles: tariff search",     "articles: tariff record"};
     EXPECT_EQ(assenti, daCostruire);
 }
@@ -45,4 +49,20 @@ TEST(Collegamenti, UnCollegamentoVuotoNonTace)
     senza = [] { return true; };
     EXPECT_FALSE(senza.assente());
     EXPECT_TRUE(senza());
+}
+
+// "&Abbina Stampanti" of the header window's menu calls this connection (the menu's own test).
+TEST(Collegamenti, LAbbinamentoStampantiApreLaFinestra)
+{
+    testsupport::Ditta ditta{true};
+    catalogue::CollegaFinestre();
+    int righe = 0;
+    forms::test::ModalWindow<printing::Stampanti> finestra("Stampanti", [&](printing::Stampanti& w) {
+        righe = w.NumeroRighe();
+        forms::test::click(w.cmds_NO);
+    });
+    editor::collegamenti().Stampanti();
+    EXPECT_EQ(finestra.runs(), 1);
+    EXPECT_EQ(righe, 16);
+    EXPECT_FALSE(shared::tabelleComuni.TabStampantiAperta);
 }

@@ -16,6 +16,15 @@
 namespace forms {
 
 namespace {
+// Puts a responder in place and returns the one it replaces.
+template <class R>
+R replaceResponder(R& slot, R responder)
+{
+    R prev = std::move(slot);
+    slot = std::move(responder);
+    return prev;
+}
+
 FileDialogResponder g_fileResponder;
 ColorDialogResponder g_colorResponder;
 FontDialogResponder g_fontResponder;
@@ -64,12 +73,7 @@ QString ShowOpen(const FileDialogRequest& request) { return showFileDialog(reque
 QString ShowSave(const FileDialogRequest& request) { return showFileDialog(request, FileDialogKind::Save); }
 QString ShowFolder(const FileDialogRequest& request) { return showFileDialog(request, FileDialogKind::Folder); }
 
-FileDialogResponder setFileDialogResponder(FileDialogResponder responder)
-{
-    auto prev = std::move(g_fileResponder);
-    g_fileResponder = std::move(responder);
-    return prev;
-}
+FileDialogResponder setFileDialogResponder(FileDialogResponder responder) { return replaceResponder(g_fileResponder, std::move(responder)); }
 
 std::optional<QColor> ShowColor(ColorDialogRequest& request)
 {
@@ -86,12 +90,7 @@ std::optional<QColor> ShowColor(ColorDialogRequest& request)
     return dialog.selectedColor();
 }
 
-ColorDialogResponder setColorDialogResponder(ColorDialogResponder responder)
-{
-    auto prev = std::move(g_colorResponder);
-    g_colorResponder = std::move(responder);
-    return prev;
-}
+ColorDialogResponder setColorDialogResponder(ColorDialogResponder responder) { return replaceResponder(g_colorResponder, std::move(responder)); }
 
 std::optional<FontChoice> ShowFont(const FontDialogRequest& request)
 {
@@ -108,12 +107,7 @@ std::optional<FontChoice> ShowFont(const FontDialogRequest& request)
     return FontChoice{f.family(), f.pointSizeF(), f.bold(), f.italic(), f.strikeOut(), f.underline()};
 }
 
-FontDialogResponder setFontDialogResponder(FontDialogResponder responder)
-{
-    auto prev = std::move(g_fontResponder);
-    g_fontResponder = std::move(responder);
-    return prev;
-}
+FontDialogResponder setFontDialogResponder(FontDialogResponder responder) { return replaceResponder(g_fontResponder, std::move(responder)); }
 
 std::optional<PrintChoice> ShowPrinter(const PrintDialogRequest& request)
 {
@@ -140,11 +134,6 @@ std::optional<PrintChoice> ShowPrinter(const PrintDialogRequest& request)
     return PrintChoice{selezione->isChecked()};
 }
 
-PrintDialogResponder setPrintDialogResponder(PrintDialogResponder responder)
-{
-    auto prev = std::move(g_printResponder);
-    g_printResponder = std::move(responder);
-    return prev;
-}
+PrintDialogResponder setPrintDialogResponder(PrintDialogResponder responder) { return replaceResponder(g_printResponder, std::move(responder)); }
 
 } // namespace forms

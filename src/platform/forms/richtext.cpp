@@ -19,6 +19,16 @@
 namespace forms {
 
 
+namespace {
+// The format that `riempi` fills in.
+QTextCharFormat formatoCon(const std::function<void(QTextCharFormat&)>& riempi)
+{
+    QTextCharFormat f;
+    riempi(f);
+    return f;
+}
+} // namespace
+
 RichTextBox::RichTextBox(Container& parent, const QString& name, const Twips& place)
     : Control(parent, name, new QTextEdit(parent.canvas()), place)
 {
@@ -196,39 +206,27 @@ void RichTextBox::mergeSelection(const QTextCharFormat& format)
 
 void RichTextBox::setSelFontName(const QString& name)
 {
-    QTextCharFormat f;
-    rtf::setFontName(f, name);
-    mergeSelection(f);
+    mergeSelection(formatoCon([&](QTextCharFormat& f) { rtf::setFontName(f, name); }));
 }
 void RichTextBox::setSelFontSize(double points)
 {
-    QTextCharFormat f;
-    f.setFontPointSize(points);
-    mergeSelection(f);
+    mergeSelection(formatoCon([&](QTextCharFormat& f) { f.setFontPointSize(points); }));
 }
 void RichTextBox::setSelBold(bool on)
 {
-    QTextCharFormat f;
-    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
-    mergeSelection(f);
+    mergeSelection(formatoCon([&](QTextCharFormat& f) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); }));
 }
 void RichTextBox::setSelItalic(bool on)
 {
-    QTextCharFormat f;
-    f.setFontItalic(on);
-    mergeSelection(f);
+    mergeSelection(formatoCon([&](QTextCharFormat& f) { f.setFontItalic(on); }));
 }
 void RichTextBox::setSelStrikeThru(bool on)
 {
-    QTextCharFormat f;
-    f.setFontStrikeOut(on);
-    mergeSelection(f);
+    mergeSelection(formatoCon([&](QTextCharFormat& f) { f.setFontStrikeOut(on); }));
 }
 void RichTextBox::setSelUnderline(bool on)
 {
-    QTextCharFormat f;
-    f.setFontUnderline(on);
-    mergeSelection(f);
+    mergeSelection(formatoCon([&](QTextCharFormat& f) { f.setFontUnderline(on); }));
 }
 
 QString RichTextBox::BaseFontName() const { return rtf::baseFontName(*textEdit()->document()); }
@@ -275,14 +273,7 @@ bool RichTextBox::typeCharacter(int keyAscii)
         te->setTextCursor(c);
         return true;
     }
-    case 8: {
-        QTextCursor c = te->textCursor();
-        if (!c.hasSelection())
-            c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        te->setTextCursor(c);
-        return true;
-    }
+    case 8: eraseBack(te); return true;
     case 3: te->copy(); return true;
     case 24: te->cut(); return true;
     case 22: {
