@@ -66,7 +66,7 @@ QString CampoAbbinamento(dao::Recordset& rs, const char* nome)
 
 } // namespace
 
-int IndiceDocumento(const QString& codice)
+int IndiceDocumentoCodice(const QString& codice)
 {
     const qsizetype i = documenti.CodiciDocumento.indexOf(codice);
     return i < 0 ? DocGenerico : int(i);
@@ -85,27 +85,26 @@ QStringList ElencoFontStampante()
 }
 
 Stampanti::Stampanti()
-    : Form(QStringLiteral("Stampanti")),
-      tasti_(shared::TastiFinestra(*this)
-                 .sospeso([this] { return List1.hasFocus(); })
-                 .proprie({{forms::vbKeyReturn, 0,
-                            [this](int) {
-                                Spostamento(true);
-                                return shared::EsitoTasto::Preso;
-                            }},
-                           {forms::vbKeyDown, 0,
-                            [this](int) {
-                                if (!dynamic_cast<forms::TextBox*>(ActiveControl()))
-                                    return shared::EsitoTasto::AlControllo;
-                                Spostamento(true);
-                                return shared::EsitoTasto::Preso;
-                            }},
-                           {forms::vbKeyUp, 0, [this](int) {
-                                if (!dynamic_cast<forms::TextBox*>(ActiveControl()))
-                                    return shared::EsitoTasto::AlControllo;
-                                Spostamento(false);
-                                return shared::EsitoTasto::Preso;
-                            }}}))
+    : Form(QStringLiteral("Stampanti")), tasti_(shared::TastiFinestra(*this)
+                                                    .sospeso([this] { return List1.hasFocus(); })
+                                                    .proprie({{forms::vbKeyReturn, 0,
+                                                               [this](int) {
+                                                                   Spostamento(true);
+                                                                   return shared::EsitoTasto::Preso;
+                                                               }},
+                                                              {forms::vbKeyDown, 0,
+                                                               [this](int) {
+                                                                   if (!dynamic_cast<forms::TextBox*>(ActiveControl()))
+                                                                       return shared::EsitoTasto::AlControllo;
+                                                                   Spostamento(true);
+                                                                   return shared::EsitoTasto::Preso;
+                                                               }},
+                                                              {forms::vbKeyUp, 0, [this](int) {
+                                                                   if (!dynamic_cast<forms::TextBox*>(ActiveControl()))
+                                                                       return shared::EsitoTasto::AlControllo;
+                                                                   Spostamento(false);
+                                                                   return shared::EsitoTasto::Preso;
+                                                               }}}))
 {
     setCaption(QStringLiteral(" ABBINAMENTO DELLE STAMPANTI"));
     setBorderStyle(forms::vbFixedSingle);
@@ -144,7 +143,8 @@ Stampanti::Stampanti()
     TxtC.GotFocus = [this](int k) { Casella_GotFocus(TxtC[k]); };
     TxConf.LostFocus = [this](int k) { TxConf_LostFocus(k); };
     TxtQ.LostFocus = [this](int k) { TxtQ_LostFocus(k); };
-    TxConf.KeyPress = TxtQ.KeyPress = TxtM.KeyPress = [](int, int& k) { shared::FiltraTasto(shared::TastiMaiuscole, k); };
+    TxConf.KeyPress = TxtQ.KeyPress =
+        TxtM.KeyPress = [](int, int& k) { shared::FiltraTasto(shared::TastiMaiuscole, k); };
     TxtR.KeyPress = [this](int, int& k) {
         shared::FiltraTasto(vista_ == QLatin1String("W95") ? shared::TastiDecimali : shared::TastiNumeri, k);
     };
@@ -179,7 +179,7 @@ void Stampanti::CreaRiga(int k)
     PreparaCasella(TxtC.add(k, Posto(kOffset, k)), kOffset);
     if (k == 0)
         for (forms::Control* c : std::initializer_list<forms::Control*>{&LbDoc[0], &Combo1[0], &TxConf[0], &lbFont[0],
-                                                                      &TxtQ[0], &TxtM[0], &TxtR[0], &TxtC[0]})
+                                                                        &TxtQ[0], &TxtM[0], &TxtR[0], &TxtC[0]})
             c->setVisible(false);
 }
 
@@ -221,7 +221,7 @@ void Stampanti::CaricaAbbinamenti()
         lbFont[k].setCaption(font.isNull() ? kFontNullo : font.text());
         TxtQ[k].setText(shared::NullStr(rs.field("PrtQuality")));
         TxtM[k].setText(shared::NullStr(rs.field("PrtSingolo"), QStringLiteral("N")));
-        const QString chiave = CodiceDocumento(IndiceDocumento(codice));
+        const QString chiave = CodiceDocumento(IndiceDocumentoCodice(codice));
         TxtR[k].setText(shared::LeggiIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-Y")));
         TxtC[k].setText(shared::LeggiIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-X")));
     }
@@ -235,8 +235,8 @@ void Stampanti::CaricaAbbinamenti()
     // Six places a line, then the buttons and the font list.
     int indice = 0;
     for (int r = 1; r <= k; ++r)
-        for (forms::Control* c : std::initializer_list<forms::Control*>{&Combo1[r], &TxConf[r], &TxtQ[r], &TxtM[r],
-                                                                      &TxtR[r], &TxtC[r]})
+        for (forms::Control* c :
+             std::initializer_list<forms::Control*>{&Combo1[r], &TxConf[r], &TxtQ[r], &TxtM[r], &TxtR[r], &TxtC[r]})
             c->setTabIndex(indice++);
     cmds_SI.setTabIndex(indice++);
     cmds_NO.setTabIndex(indice++);
@@ -349,9 +349,11 @@ void Stampanti::Conferma()
         rs.setIndex(QStringLiteral("primaria"));
         for (int k = 1; k <= NumeroRighe(); ++k) {
             const Riga& riga = righe_[size_t(k - 1)];
-            const QString chiave = CodiceDocumento(IndiceDocumento(riga.codice));
-            shared::ScriviIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-Y"), shared::NullNum(TxtR[k].Text()));
-            shared::ScriviIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-X"), shared::NullNum(TxtC[k].Text()));
+            const QString chiave = CodiceDocumento(IndiceDocumentoCodice(riga.codice));
+            shared::ScriviIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-Y"),
+                              shared::NullNum(TxtR[k].Text()));
+            shared::ScriviIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-X"),
+                              shared::NullNum(TxtC[k].Text()));
             // The line's own row, wherever it stands now; a row removed meanwhile is not written.
             rs.seek(QStringLiteral("="), riga.codice);
             if (rs.noMatch())

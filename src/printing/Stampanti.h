@@ -12,7 +12,7 @@
 namespace printing {
 
 // The index of a document code among the sixteen codes (exact comparison); 0 (SGEN) when none.
-int IndiceDocumento(const QString& codice);
+int IndiceDocumentoCodice(const QString& codice);
 
 // The font list of the font panel: a blank entry, then the fixed-pitch families installed, in
 // ascending order of their character codes, none at or after "zzzzzzzzz".
@@ -54,7 +54,7 @@ protected:
 
 private:
     struct Riga {
-        QString codice; // PrtCodice of the row: CONFERMA writes that row
+        QString codice;    // PrtCodice of the row: CONFERMA writes that row
         QString stampante; // the stored printer, kept when no printer is installed
     };
     void CaricaAbbinamenti();

@@ -20,15 +20,15 @@ namespace {
 
 const QString kModificato = QStringLiteral("       (Modificato)");
 const QString kTipoDocumento = QStringLiteral("BOLLA DOGANALE");
-constexpr int kLarghezzaDocumento = 11200;      // twips, for a print file
+constexpr int kLarghezzaDocumento = 11200; // twips, for a print file
 constexpr int kLarghezzaDisegno = 10995;
 constexpr int kDimensioneBase = 90000; // 9 points, the zoom's 0
 constexpr int kDimensioneIniziale = 105000;
 constexpr int kMassima = 120000;
 constexpr int kMinima = 60000;
-constexpr int kPasso = 7500;           // 0.75 points
-constexpr double kCompresso = 7.5;     // points of a condensed stretch
-constexpr int kMargineDestro = 20000;  // twips: no line of the form wraps
+constexpr int kPasso = 7500;          // 0.75 points
+constexpr double kCompresso = 7.5;    // points of a condensed stretch
+constexpr int kMargineDestro = 20000; // twips: no line of the form wraps
 
 double Punti(int diecimillesimi) { return diecimillesimi / 10000.0; }
 
@@ -177,9 +177,9 @@ void VediDoc::MostraTitolo()
 void VediDoc::Uscita()
 {
     if (!segnoModifica_.isEmpty()) {
-        shared::messaggi.RispostaMsgBox =
-            forms::MsgBox(QStringLiteral("FILE MODIFICATO: VUOI SALVARLO?"),
-                          forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion, QStringLiteral("FILE MODIFICATO"));
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("FILE MODIFICATO: VUOI SALVARLO?"),
+                                                        forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion,
+                                                        QStringLiteral("FILE MODIFICATO"));
         if (shared::messaggi.RispostaMsgBox == forms::vbYes) {
             Salva();
             return;
@@ -202,9 +202,9 @@ void VediDoc::Salva()
         return;
     if (!RichTextBox1.SaveFile(scelto)) {
         // Nothing is lost: the window stays with the document.
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(
-            QStringLiteral("IMPOSSIBILE SALVARE IL DOCUMENTO IN ") + scelto, forms::vbExclamation,
-            QStringLiteral("GESTIONE DOCUMENTI DOGANALI"));
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("IMPOSSIBILE SALVARE IL DOCUMENTO IN ") + scelto, forms::vbExclamation,
+                          QStringLiteral("GESTIONE DOCUMENTI DOGANALI"));
         return;
     }
     segnoModifica_.clear();

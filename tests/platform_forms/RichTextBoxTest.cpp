@@ -69,8 +69,9 @@ std::vector<Pezzo> LeggiRuns(const QTextDocument& doc)
         }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
-            Pezzo p{it.fragment().text(), rtf::fontName(f, QString()), f.fontPointSize(),
-                    f.fontWeight() > QFont::Normal, f.fontItalic(), f.fontUnderline(), f.fontStrikeOut()};
+            Pezzo p{
+                it.fragment().text(), rtf::fontName(f, QString()), f.fontPointSize(), f.fontWeight() > QFont::Normal,
+                f.fontItalic(),       f.fontUnderline(),           f.fontStrikeOut()};
             if (!r.empty() && r.back().font == p.font && r.back().punti == p.punti && r.back().bold == p.bold &&
                 r.back().italic == p.italic && r.back().underline == p.underline && r.back().strike == p.strike)
                 r.back().testo += p.testo;
@@ -89,8 +90,10 @@ TEST(Rtf, WrittenAndReadBackTheSame)
     const std::vector<std::vector<Pezzo>> casi{
         {{QStringLiteral("ABCDE"), cn, 10.5}},
         {{QStringLiteral("AB"), cn, 10.5}, {QStringLiteral("CD"), cn, 7.5}, {QStringLiteral("E\n"), cn, 10.5}},
-        {{QStringLiteral("città È perché € Œ"), cn, 12, true}, {QStringLiteral("\nsecondo"), QStringLiteral("Arial"), 9, false, true}},
-        {{QStringLiteral("sottolineato"), cn, 8, false, false, true}, {QStringLiteral(" barrato"), cn, 8, false, false, false, true}},
+        {{QStringLiteral("città È perché € Œ"), cn, 12, true},
+         {QStringLiteral("\nsecondo"), QStringLiteral("Arial"), 9, false, true}},
+        {{QStringLiteral("sottolineato"), cn, 8, false, false, true},
+         {QStringLiteral(" barrato"), cn, 8, false, false, false, true}},
         {{QStringLiteral("graffe {} e \\barra\\ e łódź"), cn, 10}},
         {{QStringLiteral("\n\nrighe vuote\n\n"), cn, 10.5}},
     };
@@ -119,7 +122,8 @@ TEST(Rtf, TheFormOfTheFile)
 {
     QTextDocument doc;
     rtf::setBaseFont(doc, QStringLiteral("Courier New"), 10.5);
-    ScriviRuns(doc, {{QStringLiteral("àb"), QStringLiteral("Courier New"), 7.5}, {QStringLiteral("\nc€"), QStringLiteral("Courier New"), 10.5}});
+    ScriviRuns(doc, {{QStringLiteral("àb"), QStringLiteral("Courier New"), 7.5},
+                     {QStringLiteral("\nc€"), QStringLiteral("Courier New"), 10.5}});
     const QByteArray rtf = rtf::write(doc);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252")) << rtf.constData();
     EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fmodern Courier New;}}")) << rtf.constData();

@@ -63,9 +63,9 @@ void EseguiAbbPrt(const QString& sql, const QVariantList& valori = {})
 class StampantiTest : public aiutostampa::ConStampa {
 protected:
     // The window driven by `azioni`.
-    void Mostra(const std::function<void(Stampanti&)>& azioni)
+    void Mostra(const std::function<void(printing::Stampanti&)>& azioni)
     {
-        ft::ModalWindow<Stampanti> driver("Stampanti", [&](Stampanti& w) {
+        ft::ModalWindow<printing::Stampanti> driver("Stampanti", [&](printing::Stampanti& w) {
             forms::DoEvents();
             azioni(w);
             forms::DoEvents();
@@ -75,7 +75,7 @@ protected:
     }
 
     // The line of a document code (lines follow the table's code order).
-    static int Riga(Stampanti& w, const QString& documento)
+    static int Riga(printing::Stampanti& w, const QString& documento)
     {
         for (int k = 1; k <= w.NumeroRighe(); ++k)
             if (w.LbDoc[k].Caption() == documento)
@@ -92,12 +92,12 @@ protected:
 
 } // namespace
 
-TEST(IndiceDocumento, ExactCodeOrTheGenericDocument)
+TEST(IndiceDocumentoCodice, ExactCodeOrTheGenericDocument)
 {
     const std::vector<std::pair<QString, int>> casi{{"SGEN", 0}, {"BEXB", 1}, {"M2X", 15}, {"RIMDF", 10},
                                                     {"m2x", 0},  {"M2X ", 0}, {"ZZZ", 0},  {"", 0}};
     for (const auto& [codice, indice] : casi)
-        EXPECT_EQ(IndiceDocumento(codice), indice) << codice.toStdString();
+        EXPECT_EQ(IndiceDocumentoCodice(codice), indice) << codice.toStdString();
 }
 
 TEST(ElencoFontStampante, BlankFirstThenFixedPitchFamiliesByCharacterCode)
@@ -116,14 +116,15 @@ TEST(ElencoFontStampante, BlankFirstThenFixedPitchFamiliesByCharacterCode)
 
 TEST_F(StampantiTest, LoadShowsEveryRowWithItsPrinterAndSettings)
 {
-    EseguiAbbPrt("UPDATE StampantiDogana SET PrtStampante = 'STAMPANTE AD AGHI', PrtChiedi = 'S' WHERE PrtCodice = 'BEXB'");
+    EseguiAbbPrt(
+        "UPDATE StampantiDogana SET PrtStampante = 'STAMPANTE AD AGHI', PrtChiedi = 'S' WHERE PrtCodice = 'BEXB'");
     EseguiAbbPrt("UPDATE StampantiDogana SET PrtStampante = 'SPARITA', PrtFontName = NULL, PrtQuality = NULL, "
-           "PrtSingolo = NULL WHERE PrtCodice = 'DDF'");
+                 "PrtSingolo = NULL WHERE PrtCodice = 'DDF'");
     EseguiAbbPrt("INSERT INTO StampantiDogana VALUES ('ZZZ', 'SCONOSCIUTO', NULL, 'N', 'Roman 10cpi', 'S', 'S')");
     Imposta(QStringLiteral("M2X-Y"), QStringLiteral("4"));
     Imposta(QStringLiteral("M2X-X"), QStringLiteral("2"));
     Imposta(QStringLiteral("SGEN-Y"), QStringLiteral("7"));
-    Mostra([&](Stampanti& w) {
+    Mostra([&](printing::Stampanti& w) {
         EXPECT_EQ(w.Caption(), " ABBINAMENTO DELLE STAMPANTI          default = Laser Ufficio");
         EXPECT_EQ(w.NumeroRighe(), 17);
         EXPECT_EQ(w.Vista(), "W95");
@@ -145,7 +146,7 @@ TEST_F(StampantiTest, LoadShowsEveryRowWithItsPrinterAndSettings)
         const int m2x = Riga(w, "MODELLO 2X");
         EXPECT_EQ(w.TxtR[m2x].Text(), "4");
         EXPECT_EQ(w.TxtC[m2x].Text(), "2");
-        EXPECT_EQ(w.TxtR[ddf].Text(), ""); // no key: an empty box
+        EXPECT_EQ(w.TxtR[ddf].Text(), "");                     // no key: an empty box
         EXPECT_EQ(w.TxtR[Riga(w, "SCONOSCIUTO")].Text(), "7"); // SGEN's keys
         // Six places a line in tab order, then the buttons.
         EXPECT_EQ(w.nextInTabOrder(&w.Combo1[1]), &w.TxConf[1]);
@@ -182,7 +183,7 @@ TEST_F(StampantiTest, LoadShowsEveryRowWithItsPrinterAndSettings)
 TEST_F(StampantiTest, WrongQualityHoldsTheFocusAndTheCancelButtonLeavesWithoutWriting)
 {
     const QStringList prima = RigheAbbinamenti();
-    Mostra([&](Stampanti& w) {
+    Mostra([&](printing::Stampanti& w) {
         w.Option1[1].setValue(true);
         EXPECT_EQ(w.Vista(), "WNT");
         EXPECT_EQ(w.Label1[3].Caption(), "in Qualità    |   modulo Singolo");
@@ -213,7 +214,7 @@ TEST_F(StampantiTest, WrongQualityHoldsTheFocusAndTheCancelButtonLeavesWithoutWr
 
 TEST_F(StampantiTest, AQualityEditedInTheOtherViewIsStored)
 {
-    Mostra([&](Stampanti& w) {
+    Mostra([&](printing::Stampanti& w) {
         w.Option1[1].setValue(true);
         testsupport::Guida g(w, &risposte);
         g.casella(w.TxtQ[2], QStringLiteral("S"));
@@ -231,7 +232,7 @@ TEST_F(StampantiTest, AQualityEditedInTheOtherViewIsStored)
 TEST_F(StampantiTest, TheFontPanelEmptiesTheCellAndMakesTheLinesPrinterCurrent)
 {
     EseguiAbbPrt("UPDATE StampantiDogana SET PrtStampante = 'STAMPANTE AD AGHI' WHERE PrtCodice = 'BEXC'");
-    Mostra([&](Stampanti& w) {
+    Mostra([&](printing::Stampanti& w) {
         testsupport::Guida g(w, &risposte);
         ft::dblClick(w.lbFont[2]);
         forms::DoEvents();
@@ -260,11 +261,12 @@ TEST_F(StampantiTest, TheFontPanelEmptiesTheCellAndMakesTheLinesPrinterCurrent)
 
 TEST_F(StampantiTest, EachLineIsWrittenToItsOwnRowWhateverAnotherProgramAdded)
 {
-    Mostra([&](Stampanti& w) {
+    Mostra([&](printing::Stampanti& w) {
         w.Combo1[1].setListIndex(0); // BEXB: STAMPANTE AD AGHI
         w.TxtR[1].setText(QStringLiteral("3"));
         // Another program adds a row that sorts first, meanwhile.
-        EseguiAbbPrt("INSERT INTO StampantiDogana VALUES ('AAA', 'NUOVO', 'Laser Ufficio', 'N', 'Roman 17cpi', 'N', 'N')");
+        EseguiAbbPrt(
+            "INSERT INTO StampantiDogana VALUES ('AAA', 'NUOVO', 'Laser Ufficio', 'N', 'Roman 17cpi', 'N', 'N')");
         ft::click(w.cmds_SI);
     });
     EXPECT_EQ(ValoreAbbinamento("AAA", "PrtStampante"), "Laser Ufficio");
@@ -277,7 +279,7 @@ TEST_F(StampantiTest, NoPrinterInstalledKeepsTheStoredPrinter)
 {
     EseguiAbbPrt("UPDATE StampantiDogana SET PrtStampante = 'STAMPANTE AD AGHI' WHERE PrtCodice = 'BEXB'");
     stampanti.set({});
-    Mostra([&](Stampanti& w) {
+    Mostra([&](printing::Stampanti& w) {
         EXPECT_EQ(w.Combo1[1].ListCount(), 0);
         ft::click(w.cmds_SI);
     });
@@ -288,7 +290,8 @@ TEST_F(StampantiTest, ATableThatCannotBeOpenedClosesTheWindow)
 {
     QFile::rename(PercorsoAbbPrt(), PercorsoAbbPrt() + QStringLiteral(".via"));
     risposte.push(forms::vbCancel);
-    ft::ModalWindow<Stampanti> driver("Stampanti", [](Stampanti&) { ADD_FAILURE() << "the window was shown"; });
+    ft::ModalWindow<printing::Stampanti> driver("Stampanti",
+                                                [](printing::Stampanti&) { ADD_FAILURE() << "the window was shown"; });
     MostraStampanti();
     EXPECT_EQ(driver.runs(), 0);
     ASSERT_EQ(risposte.shown().size(), 1u);
@@ -332,7 +335,7 @@ TEST_F(StampantiTest, ARowHeldByAnotherProgramRollsEverythingBack)
         ASSERT_TRUE(figlio.waitForReadyRead(60000)) << figlio.readAllStandardError().toStdString();
         uscita += figlio.readAllStandardOutput();
     }
-    Mostra([&](Stampanti& w) {
+    Mostra([&](printing::Stampanti& w) {
         for (int k = 1; k <= w.NumeroRighe(); ++k)
             w.Combo1[k].setListIndex(0);
         risposte.push(forms::vbOK);

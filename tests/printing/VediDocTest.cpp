@@ -42,10 +42,10 @@ protected:
     }
 
     // The viewer on `contenuto` as the print file, driven by `azioni`.
-    void Mostra(const QByteArray& contenuto, const std::function<void(VediDoc&)>& azioni)
+    void Mostra(const QByteArray& contenuto, const std::function<void(printing::VediDoc&)>& azioni)
     {
         ScriviFileVisto(shared::stampa.FileStampa, contenuto);
-        ft::ModalWindow<VediDoc> driver("VediDoc", [&](VediDoc& w) {
+        ft::ModalWindow<printing::VediDoc> driver("VediDoc", [&](printing::VediDoc& w) {
             forms::DoEvents();
             azioni(w);
             forms::DoEvents();
@@ -55,7 +55,7 @@ protected:
     }
 
     // The size of `lunghezza` characters from `inizio` (null when mixed).
-    static QVariant Dimensione(VediDoc& w, int inizio, int lunghezza)
+    static QVariant Dimensione(printing::VediDoc& w, int inizio, int lunghezza)
     {
         w.RichTextBox1.setSelStart(inizio);
         w.RichTextBox1.setSelLength(lunghezza);
@@ -102,7 +102,7 @@ TEST(CopiaSenzaSegni, MarksBecomePositionsOfTheCopy)
 
 TEST_F(VediDocTest, LoadShowsTheTextWithCondensedStretchesAndDeletesBothFiles)
 {
-    Mostra("AB~CD~E\r\n", [&](VediDoc& w) {
+    Mostra("AB~CD~E\r\n", [&](printing::VediDoc& w) {
         EXPECT_EQ(w.RichTextBox1.Text(), QStringLiteral("ABCDE\r\n"));
         EXPECT_EQ(w.PosizioniCompressi(), (std::vector<qint64>{3, 5}));
         EXPECT_EQ(Dimensione(w, 2, 2).toDouble(), 7.5);
@@ -138,7 +138,7 @@ TEST_F(VediDocTest, LoadShowsTheTextWithCondensedStretchesAndDeletesBothFiles)
 
 TEST_F(VediDocTest, AnUnpairedLastMarkReducesNothingAfterIt)
 {
-    Mostra("A~B~C~DEF\r\n", [&](VediDoc& w) {
+    Mostra("A~B~C~DEF\r\n", [&](printing::VediDoc& w) {
         EXPECT_EQ(w.RichTextBox1.Text(), QStringLiteral("ABCDEF\r\n"));
         EXPECT_EQ(Dimensione(w, 1, 1).toDouble(), 7.5);
         EXPECT_EQ(Dimensione(w, 2, 4).toDouble(), 10.5);
@@ -151,7 +151,7 @@ TEST_F(VediDocTest, MoreThanThirtyStretchesAreAllReduced)
     QByteArray riga;
     for (int i = 0; i < 35; ++i)
         riga += "a~b~";
-    Mostra(riga + "\r\n", [&](VediDoc& w) {
+    Mostra(riga + "\r\n", [&](printing::VediDoc& w) {
         EXPECT_EQ(w.PosizioniCompressi().size(), 70u);
         EXPECT_EQ(Dimensione(w, 69, 1).toDouble(), 7.5); // the 35th "b"
         EXPECT_EQ(Dimensione(w, 68, 1).toDouble(), 10.5);
@@ -162,12 +162,12 @@ TEST_F(VediDocTest, MoreThanThirtyStretchesAreAllReduced)
 TEST_F(VediDocTest, AFileNotOfAPrintIsLoadedAsItIsAndAMissingOneLeavesTheBoxEmpty)
 {
     shared::stampa.FileStampa = model::modello.CartellaDocumenti + QStringLiteral("nota.txt");
-    Mostra("A~B\r\n", [&](VediDoc& w) {
+    Mostra("A~B\r\n", [&](printing::VediDoc& w) {
         EXPECT_EQ(w.RichTextBox1.Text(), QStringLiteral("A~B\r\n"));
         ft::closeByUser(w);
     });
     shared::stampa.FileStampa = model::modello.CartellaDocumenti + QStringLiteral("EXB0000000000");
-    ft::ModalWindow<VediDoc> driver("VediDoc", [&](VediDoc& w) {
+    ft::ModalWindow<printing::VediDoc> driver("VediDoc", [&](printing::VediDoc& w) {
         EXPECT_EQ(w.RichTextBox1.Text(), QString());
         EXPECT_EQ(w.Caption(), Titolo(QStringLiteral("50")));
         ft::closeByUser(w);
@@ -178,7 +178,7 @@ TEST_F(VediDocTest, AFileNotOfAPrintIsLoadedAsItIsAndAMissingOneLeavesTheBoxEmpt
 
 TEST_F(VediDocTest, ZoomStepsLandExactlyOnTheLimits)
 {
-    Mostra("AB\r\n", [&](VediDoc& w) {
+    Mostra("AB\r\n", [&](printing::VediDoc& w) {
         w.Mv_piu.trigger();
         EXPECT_EQ(w.Caption(), Titolo(QStringLiteral("75")));
         w.Mv_piu.trigger();
@@ -200,7 +200,7 @@ TEST_F(VediDocTest, ZoomStepsLandExactlyOnTheLimits)
 TEST_F(VediDocTest, UnlockedTheExitAsksAndNoClosesWithoutWriting)
 {
     const QString segno = QStringLiteral("       (Modificato)");
-    Mostra("AB\r\n", [&](VediDoc& w) {
+    Mostra("AB\r\n", [&](printing::VediDoc& w) {
         w.Mv_mod.trigger();
         EXPECT_EQ(w.Mv_mod.Caption(), "&Blocca");
         EXPECT_TRUE(w.Mv_font.Enabled());
@@ -228,7 +228,7 @@ TEST_F(VediDocTest, YesOpensTheSaveDialogWhoseCancelKeepsTheWindow)
         richieste.push_back(r);
         return QString();
     });
-    Mostra("AB\r\n", [&](VediDoc& w) {
+    Mostra("AB\r\n", [&](printing::VediDoc& w) {
         w.Mv_mod.trigger();
         risposte.push(forms::vbYes);
         w.Mv_end.trigger();
@@ -246,7 +246,7 @@ TEST_F(VediDocTest, YesOpensTheSaveDialogWhoseCancelKeepsTheWindow)
 
 TEST_F(VediDocTest, F2PressesTheExit)
 {
-    Mostra("AB\r\n", [&](VediDoc& w) {
+    Mostra("AB\r\n", [&](printing::VediDoc& w) {
         w.RichTextBox1.SetFocus();
         ft::pressKey(forms::vbKeyF2);
         forms::DoEvents();
@@ -264,7 +264,7 @@ TEST_F(VediDocTest, PrintSendsTheSelectionOrTheWholeTextToTheCurrentPrinter)
         richieste.push_back(r);
         return annulla ? std::nullopt : std::optional<forms::PrintChoice>(forms::PrintChoice{r.selectionChosen});
     });
-    Mostra("  AB~CD~E\r\nFG\r\n", [&](VediDoc& w) {
+    Mostra("  AB~CD~E\r\nFG\r\n", [&](printing::VediDoc& w) {
         w.RichTextBox1.setSelStart(4);
         w.RichTextBox1.setSelLength(2);
         w.Mv_prt.trigger();
@@ -300,7 +300,7 @@ TEST_F(VediDocTest, APrintLongerThanAPageGoesOnANewPage)
     ft::ScriptedDialogs dialoghi({}, {}, {}, [](const forms::PrintDialogRequest&) {
         return std::optional<forms::PrintChoice>(forms::PrintChoice{});
     });
-    Mostra("1\r\n2\r\n3\r\n4\r\n", [&](VediDoc& w) {
+    Mostra("1\r\n2\r\n3\r\n4\r\n", [&](printing::VediDoc& w) {
         w.Mv_prt.trigger();
         ft::closeByUser(w);
     });
@@ -319,7 +319,7 @@ TEST_F(VediDocTest, AFailedPageSetUpPrintsNothingAndSaysSo)
     ft::ScriptedDialogs dialoghi({}, {}, {}, [](const forms::PrintDialogRequest&) {
         return std::optional<forms::PrintChoice>(forms::PrintChoice{});
     });
-    Mostra("AB\r\n", [&](VediDoc& w) {
+    Mostra("AB\r\n", [&](printing::VediDoc& w) {
         w.Mv_prt.trigger();
         ft::closeByUser(w);
     });
@@ -334,9 +334,10 @@ TEST_F(VediDocTest, FontWithNothingSelectedChangesTheWholeTextAndTheCaretReturns
     ft::ScriptedDialogs dialoghi({}, {}, [](const forms::FontDialogRequest& r) {
         EXPECT_EQ(r.start.name, "Courier New");
         EXPECT_EQ(r.start.size, 10.5);
-        return std::optional<forms::FontChoice>(forms::FontChoice{QStringLiteral("Arial"), 9, true, false, true, false});
+        return std::optional<forms::FontChoice>(
+            forms::FontChoice{QStringLiteral("Arial"), 9, true, false, true, false});
     });
-    Mostra("AB~CD~E\r\nFG\r\n", [&](VediDoc& w) {
+    Mostra("AB~CD~E\r\nFG\r\n", [&](printing::VediDoc& w) {
         w.Mv_font.trigger(); // locked: disabled, nothing happens
         EXPECT_EQ(Dimensione(w, 0, 2).toDouble(), 10.5);
         w.Mv_mod.trigger();
@@ -358,7 +359,7 @@ TEST_F(VediDocTest, FontWithNothingSelectedChangesTheWholeTextAndTheCaretReturns
 TEST_F(VediDocTest, SaveWritesRichTextReadBackTheSameAndTheFileOutlivesTheDeletion)
 {
     ft::ScriptedDialogs dialoghi([](const forms::FileDialogRequest& r) { return r.initialDir + r.fileName; });
-    Mostra("Citt\xe0 ~PERCH\xc8~ \x80\r\n", [&](VediDoc& w) {
+    Mostra("Citt\xe0 ~PERCH\xc8~ \x80\r\n", [&](printing::VediDoc& w) {
         w.Mv_save.trigger();
         EXPECT_FALSE(w.Loaded());
     });
@@ -375,7 +376,7 @@ TEST_F(VediDocTest, SaveWritesRichTextReadBackTheSameAndTheFileOutlivesTheDeleti
     // Opened again, the sizes are those shown.
     shared::stampa.FileStampa = model::modello.CartellaDocumenti + QStringLiteral("salvato.rtf");
     QFile::copy(model::modello.CartellaDocumenti + QStringLiteral("EXB1234000056"), shared::stampa.FileStampa);
-    ft::ModalWindow<VediDoc> driver("VediDoc", [&](VediDoc& w) {
+    ft::ModalWindow<printing::VediDoc> driver("VediDoc", [&](printing::VediDoc& w) {
         EXPECT_EQ(w.RichTextBox1.Text(), QStringLiteral("Città PERCHÈ €\r\n"));
         EXPECT_EQ(Dimensione(w, 6, 6).toDouble(), 7.5);
         EXPECT_EQ(Dimensione(w, 0, 6).toDouble(), 10.5);
@@ -400,7 +401,7 @@ TEST_F(VediDocTest, Picture)
     pagina += "       HAUPTSTRASSE 5\r\n       80331 M\xdcNCHEN\r\n\r\n";
     pagina += "       31 MACCHINE PER CAFF\xc8 ESPRESSO          8516 71 00 00    IT   1.250,00\r\n";
     pagina += "       ~CASSE 4 - MARCHE E NUMERI: ESP/1-4~          1000 EXP           1.100,00\r\n";
-    Mostra(pagina, [&](VediDoc& w) {
+    Mostra(pagina, [&](printing::VediDoc& w) {
         w.Mv_mod.trigger();
         testsupport::screenshot(w.widget(), QStringLiteral("VediDoc"));
         ft::closeByUser(w);

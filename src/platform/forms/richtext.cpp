@@ -18,7 +18,6 @@
 
 namespace forms {
 
-
 namespace {
 // The format that `riempi` fills in.
 QTextCharFormat formatoCon(const std::function<void(QTextCharFormat&)>& riempi)
