@@ -5,6 +5,9 @@
 #include "details/RicercaParti.h"
 #include "editor/CollegamentiEditor.h"
 #include "editor/FexTesta.h"
+#include "parties/AggAutorizzEDI.h"
+#include "parties/AggFiliali.h"
+#include "parties/AggOperatori.h"
 #include "parties/Cercacli.h"
 #include "parties/InsClie.h"
 #include "parties/Soggetti.h"
@@ -27,6 +30,9 @@ void CollegaFinestre()
         return shared::messaggi.NumeroErrore == 0;
     };
     e.sigilli = [] { details::MostraSigilli(); };
+    e.AggAutorizzEDI = [] { parties::MostraAggAutorizzEDI(); };
+    e.AggOperatori = [] { parties::MostraAggOperatori(); };
+    e.AggFiliali = [] { parties::MostraAggFiliali(); };
     // Windows not built yet: the command that opens them does nothing else.
     e.cercaFido.senzaFinestra();
     e.uffici.senzaFinestra();
@@ -36,14 +42,11 @@ void CollegaFinestre()
     e.AggUffici.senzaFinestra();
     e.AggDocum.senzaFinestra();
     e.Menzioni.senzaFinestra();
-    e.AggAutorizzEDI.senzaFinestra();
     e.AggLuogV.senzaFinestra();
     e.TaricCli.senzaFinestra();
     e.AggFido.senzaFinestra();
     e.AggProv.senzaFinestra();
     e.AggNazioni.senzaFinestra();
-    e.AggOperatori.senzaFinestra();
-    e.AggFiliali.senzaFinestra();
     e.AggDogane.senzaFinestra();
     e.AggUfCee.senzaFinestra();
     e.AggLocalita.senzaFinestra();

@@ -3,8 +3,10 @@
 #include "catalogue/RexCorpo.h"
 #include "catalogue/RexPiede.h"
 #include "model/Modello.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "shared/finestre/Palette.h"
 
 #include <QLineEdit>
 
@@ -176,7 +178,7 @@ forms::TextBox& SelezioneCampi::AggiungiCampo(int indice, const forms::Twips& po
     forms::TextBox& b = Txt.add(indice, posto);
     b.setFont(QStringLiteral("Courier New"), 11.25);
     b.setForeColor(0x400000);
-    b.setBackColor(0xF4FFFF);
+    b.setBackColor(shared::palette::SfondoCasella);
     if (riga)
         b.lineEdit()->setFrame(false);
     return b;
@@ -420,7 +422,7 @@ RexTesta::RexTesta()
 {
     Move(0, 0, 10035, 8400);
     for (forms::TextBox* f : {&Txt_f1, &Txt_f2, &Txt_f3, &Txt_f4, &Txt_f5, &Txt_f6})
-        StileSfondo(*f, 0xF4FFFF);
+        StileSfondo(*f, shared::palette::SfondoCasella);
     int n = 0;
     for (const Didascalia& e : EtichetteTesta)
         StileEtichetta(Etichetta.add(n++, e.posto, QString::fromUtf8(e.testo)));
@@ -445,19 +447,19 @@ void RexTesta::Form_Load()
     for (int i = 0; i <= 68; ++i) {
         Txt[i].setText(QString());
         Txt[i].setLocked(false);
-        Txt[i].setBackColor(0xF4FFFF);
+        Txt[i].setBackColor(shared::palette::SfondoCasella);
     }
     StatusBar1.setPanelText(1, QString());
 
     auto& tab = model::tabelleModello;
     const qint32 chiave = model::modello.ChiaveModello;
-    model::ApriTabTestata();
+    shared::ApriConRiprova(model::ApriTabTestata);
     if (tab.TabTestataAperta) {
         tab.RsTestata->seek(QStringLiteral("="), chiave);
         if (!tab.RsTestata->noMatch()) {
-            model::LeggiTestata();
+            shared::MostraErrore(model::LeggiTestata());
             bool piedeTrovato = false;
-            model::ApriTabPiede();
+            shared::ApriConRiprova(model::ApriTabPiede);
             if (tab.TabPiedeAperta) {
                 tab.RsPiede->seek(QStringLiteral("="), chiave);
                 if (!tab.RsPiede->noMatch()) {

@@ -9,6 +9,7 @@
 #include "model/Testo.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/TastiFinestra.h"
+#include "shared/finestre/Palette.h"
 
 #include <QString>
 #include <array>
@@ -112,7 +113,7 @@ protected:
     // A label of the form: light green, single border, bold.
     static void StileEtichetta(forms::Label& l);
     // A disabled box drawn behind the lines of a box of several lines.
-    static void StileSfondo(forms::TextBox& b, unsigned colore = 0xF4FFFF);
+    static void StileSfondo(forms::TextBox& b, unsigned colore = shared::palette::SfondoCasella);
 
     // The window that cmdAltri(i) shows after the confirm step.
     virtual void MostraAltra(int indice) = 0;

@@ -227,7 +227,7 @@ void GesColli::Ftxt_GotFocus(int Index)
     if (UscitaInCorso || RicercaInCorso)
         return;
     if (Index == 2 || Index == 5)
-        DescrizioneIniziale = Ftxt[Index].Text().trimmed();
+        DescrizioneIniziale = shared::TrimSpazi(Ftxt[Index].Text());
     EvidenziaCampo(Index);
 }
 
@@ -247,7 +247,7 @@ void GesColli::Ftxt_LostFocus(int Index)
         UscitaInCorso = false;
         return;
     }
-    if ((Index == 2 || Index == 5) && Ftxt[Index].Text().trimmed() != DescrizioneIniziale)
+    if ((Index == 2 || Index == 5) && shared::TrimSpazi(Ftxt[Index].Text()) != DescrizioneIniziale)
         Ftxt[Index - 1].setText(shared::avvio.Spazio);
     ControllaCampo(Index);
     // Checking is deferred: CONFERMA reports what is wrong.
@@ -278,7 +278,7 @@ void GesColli::LeggiTipoColli(int tipo)
     if (!RsColli_)
         return;
     try {
-        RsColli_->seek(QStringLiteral("="), Ftxt[casella].Text().trimmed());
+        RsColli_->seek(QStringLiteral("="), shared::TrimSpazi(Ftxt[casella].Text()));
         if (RsColli_->noMatch())
             return;
         dao::Recordset& rs = *RsColli_;
@@ -297,7 +297,7 @@ void GesColli::CercaTipoColli(int casella, bool forzata)
     RicercaInCorso = true;
     CodiceTipo[tipo].clear();
     shared::scelte.DescrizioneColloScelta.clear();
-    const QString t = Ftxt[casella].Text().trimmed();
+    const QString t = shared::TrimSpazi(Ftxt[casella].Text());
     ImpostaRicercaTipiColli(t);
     shared::EleColli elenco;
     elenco.ListaColli.Clear();
@@ -323,7 +323,7 @@ void GesColli::CercaTipoColli(int casella, bool forzata)
     } catch (const dao::Error&) {
         // A list that cannot be read finds nothing.
     }
-    const bool codiceVuoto = Ftxt[casella - 1].Text().trimmed().isEmpty();
+    const bool codiceVuoto = shared::TrimSpazi(Ftxt[casella - 1].Text()).isEmpty();
     if (forzata || (codiceVuoto && righe > 1)) {
         elenco.Show(forms::vbModal);
         CodiceTipo[tipo] = shared::scelte.CodiceColloScelto;
@@ -356,7 +356,7 @@ void GesColli::ControllaCampo(int campo)
         const int tipo = campo == 1 ? 1 : 2;
         ZeroAmmesso[tipo] = tipo == 2;
         CodiceTipo[tipo].clear();
-        if (Ftxt[campo].Text().trimmed().isEmpty())
+        if (shared::TrimSpazi(Ftxt[campo].Text()).isEmpty())
             return;
         LeggiTipoColli(tipo);
         // The first kind needs the package type's customs code.
@@ -371,7 +371,7 @@ void GesColli::ControllaCampo(int campo)
     case 2:
     case 5: {
         const int tipo = campo == 2 ? 1 : 2;
-        const QString t = Ftxt[campo].Text().trimmed();
+        const QString t = shared::TrimSpazi(Ftxt[campo].Text());
         if (t.isEmpty() || (campo == 2 && t == DescrizioneIniziale))
             return;
         CercaTipoColli(campo, false);
@@ -384,7 +384,7 @@ void GesColli::ControllaCampo(int campo)
     case 3:
     case 6: {
         const int tipo = campo == 3 ? 1 : 2;
-        if (Ftxt[campo].Text().trimmed().isEmpty())
+        if (shared::TrimSpazi(Ftxt[campo].Text()).isEmpty())
             Ftxt[campo].setText(QStringLiteral("0"));
         const std::optional<qint32> q = LeggiQuantita(Ftxt[campo].Text());
         // A text that is no number asks for the quantity.

@@ -261,7 +261,7 @@ void GesFatt::Ftxt_LostFocus(int Index)
         return;
     }
     model::RecordArticolo& a = model::modello.Articolo;
-    if (Ftxt[4].Text().trimmed().isEmpty())
+    if (shared::TrimSpazi(Ftxt[4].Text()).isEmpty())
         Ftxt[4].setText(QStringLiteral("0"));
     CambioDigitato = Numero(Ftxt[4].Text());
     // A rate other than the one in force (as kept or as shown) is a forced rate.
@@ -347,7 +347,7 @@ void GesFatt::ControllaCampo(int campo)
     errore = 0;
     switch (campo) {
     case 1:
-        if (Ftxt[1].Text().trimmed().isEmpty())
+        if (shared::TrimSpazi(Ftxt[1].Text()).isEmpty())
             Ftxt[1].setText(shared::avvio.ValutaNazionale);
         LeggiCambio();
         if (dettagli.CambioInVigore == 0) {
@@ -360,7 +360,7 @@ void GesFatt::ControllaCampo(int campo)
         return;
     case 2:
     case 3: {
-        if (Ftxt[campo].Text().trimmed().isEmpty())
+        if (shared::TrimSpazi(Ftxt[campo].Text()).isEmpty())
             Ftxt[campo].setText(QStringLiteral("0"));
         bool letto = false;
         Numero(Ftxt[campo].Text(), &letto);
@@ -369,7 +369,7 @@ void GesFatt::ControllaCampo(int campo)
         return;
     }
     case 4: {
-        if (Ftxt[4].Text().trimmed().isEmpty())
+        if (shared::TrimSpazi(Ftxt[4].Text()).isEmpty())
             Ftxt[4].setText(QStringLiteral("0"));
         // 0, or a text that is no number, looks the rate in force up again.
         if (Numero(Ftxt[4].Text()) == 0)
@@ -404,7 +404,7 @@ void GesFatt::RicercaCampo(int campo)
     r.CodiceRicerca = Ftxt[campo].Text();
     r.DescrizioneRicerca.clear();
     if (campo == 1) {
-        if (!Ftxt[1].Text().trimmed().isEmpty()) {
+        if (!shared::TrimSpazi(Ftxt[1].Text()).isEmpty()) {
             if (!shared::TestoNumerico(Ftxt[1].Text())) {
                 QString t = Ftxt[1].Text();
                 try {

@@ -1,0 +1,164 @@
+#include "parties/AggFiliali.h"
+
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/programma.h"
+
+namespace parties {
+
+namespace {
+
+// The six fields naming the branch that invoices, keeps the accounts and takes the transfers:
+// all of them the seat.
+const char* const kCampiSede[] = {"FilCodiceSede",
+                                  "FilChiFattura",
+                                  "FilChiFaContabilita",
+                                  "FilAChiTrasferiscoDogana",
+                                  "FilAchiTrasferiscoDocumenti",
+                                  "FilAchiTrasferiscoFatture",
+                                  "FilAChiTrasferiscoContabilita"};
+
+ManutenzioneRecord::Membro MembroFiliali()
+{
+    ManutenzioneRecord::Membro m;
+    m.nome = QStringLiteral("AggFiliali");
+    m.tabella = QStringLiteral("TabellaFiliale");
+    m.indice = QStringLiteral("PrimaryKey");
+    m.campoChiave = QStringLiteral("FilFiliale");
+    m.database = [] { return shared::avvio.DbCompleto; };
+    m.larghezzaCodice = 2;
+    m.caselle = 2;
+    m.didascaliaInattiva = QStringLiteral("GESTIONE FILIALI");
+    m.didascaliaInserimento = QStringLiteral("INSERIMENTO FILIALE");
+    m.didascaliaVariazione = QStringLiteral("VARIAZIONE FILIALE");
+    m.titoloApertura = QStringLiteral("ERRORE IN APERTURA TABELLA FILIALI");
+    m.codiceVuoto = QStringLiteral("INDICARE UN CODICE FILIALE");
+    m.codiceNuovo = QStringLiteral("CODICE FILIALE INESISTENTE: INSERISCI");
+    m.cancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA FILIALE");
+    m.contesto = QStringLiteral("NON AGGIORNO LA TABELLA FILIALI");
+    m.statoCodice = QStringLiteral(" F4=Ricerca");
+    m.statoDopoCodice = QString(11, QLatin1Char(' '));
+    m.larghezzaElenco = 2;
+    m.elenco = {720, 600, 5415, 2460};
+    return m;
+}
+
+ManutenzioneRecord::Disegno DisegnoFiliali()
+{
+    ManutenzioneRecord::Disegno d;
+    d.lcod = {120, 180, 1095, 255};
+    d.cod1 = {1320, 120, 495, 345};
+    d.indietro = {2160, 105, 1095, 375};
+    d.annulla = {3360, 105, 1575, 375};
+    d.avanti = {5040, 105, 1095, 375};
+    d.conferma = {120, 1800, 1575, 420};
+    d.elimina = {2400, 1800, 1575, 420};
+    d.uscita = {4560, 1800, 1575, 420};
+    d.larghezza = 6555;
+    d.altezza = 3360;
+    return d;
+}
+
+} // namespace
+
+const CaselleFiliale& CaselleAggFiliali()
+{
+    auto controllo = [](CasellaFiliale casella) {
+        return [casella](const TestiFiliale& t) { return ControllaCasellaFiliale(casella, t); };
+    };
+    static const CaselleFiliale caselle({
+        {cDescrizioneFiliale, {1320, 660, 4815, 345}, 35, shared::TastiLiberi, false,
+         [](const ValoriRiga& r) { return r.testo(QStringLiteral("FilDescrizione")); },
+         [](ValoriRiga& r, const QString& testo) { r.imposta(QStringLiteral("FilDescrizione"), testo); },
+         controllo(cDescrizioneFiliale)},
+        {cSedeFiliale, {1320, 1140, 495, 345}, 2, shared::TastiMaiuscole, false,
+         [](const ValoriRiga& r) { return r.testo(QStringLiteral("FilCodiceSede")); },
+         [](ValoriRiga& r, const QString& testo) {
+             for (const char* campo : kCampiSede)
+                 r.imposta(QString::fromLatin1(campo), testo);
+         },
+         controllo(cSedeFiliale)},
+    });
+    return caselle;
+}
+
+shared::EsitoCasella ControllaCasellaFiliale(CasellaFiliale casella, const TestiFiliale& testi)
+{
+    switch (casella) {
+    case cDescrizioneFiliale:
+        return {shared::TrimSpazi(testi[casella]).isEmpty() ? int(casella) : 0, QString()};
+    case cSedeFiliale: {
+        const QString descrizione = shared::DescrizioneFiliale(shared::TrimSpazi(testi[casella]));
+        if (descrizione.isEmpty())
+            return {int(casella), QString()};
+        return {0, descrizione};
+    }
+    default: return {};
+    }
+}
+
+AggFiliali::AggFiliali()
+    : ManutenzioneRecord(MembroFiliali(), DisegnoFiliali()),
+      txtSede(*this, QStringLiteral("txtSede"), {1920, 1140, 4215, 345})
+{
+    setCaption(QStringLiteral("GESTIONE FILIALI"));
+    CreaCaselle(caselle_);
+    Etichetta(cDescrizioneFiliale, {120, 705, 1095, 255}, QStringLiteral("Descrizione"));
+    Etichetta(cSedeFiliale, {120, 1185, 1095, 255}, QStringLiteral("Sede"));
+    txtSede.setFont(QStringLiteral("Courier New"), 9.75);
+    txtSede.setFontBold(true);
+    txtSede.setMaxLength(50);
+    txtSede.setEnabled(false);
+    OrdinaTab();
+}
+
+AggFiliali::~AggFiliali() = default;
+
+int AggFiliali::TipoTasti(int i) const { return caselle_.tasti(i); }
+
+shared::EsitoCasella AggFiliali::ControllaCampo(int i)
+{
+    const shared::EsitoCasella esito = caselle_.controlla(i, caselle_.testi(Btxt));
+    if (i == cSedeFiliale && !esito)
+        txtSede.setText(esito.dettaglio);
+    return esito;
+}
+
+QString AggFiliali::TestoErrore(int numero) const
+{
+    switch (numero) {
+    case cDescrizioneFiliale: return QStringLiteral("INDICARE LA DESCRIZIONE DELLA FILIALE");
+    case cSedeFiliale: return QStringLiteral("CODICE FILIALE DELLA SEDE ERRATO O NON INDICATO");
+    default: return QString();
+    }
+}
+
+void AggFiliali::MostraCampi(dao::Recordset& rs)
+{
+    const ValoriRiga riga = ValoriRiga::Leggi(rs);
+    Cod1.setText(riga.testo(QStringLiteral("FilFiliale")));
+    caselle_.mostra(riga, Btxt);
+    txtSede.setText(shared::DescrizioneFiliale(shared::TrimSpazi(Btxt[cSedeFiliale].Text())));
+}
+
+QString AggFiliali::RigaElenco(dao::Recordset& rs)
+{
+    return shared::TestoFisso(rs.field("FilFiliale").text(), 2) + QStringLiteral(" - ") +
+           rs.field("FilDescrizione").text();
+}
+
+ValoriRiga AggFiliali::ValoriDaScrivere(bool)
+{
+    ValoriRiga v;
+    caselle_.rileggi(Btxt, v);
+    return v;
+}
+
+void MostraAggFiliali()
+{
+    AggFiliali finestra;
+    finestra.Show(forms::vbModal);
+}
+
+} // namespace parties

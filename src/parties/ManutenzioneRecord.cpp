@@ -1,0 +1,630 @@
+#include "parties/ManutenzioneRecord.h"
+
+#include "shared/accesso/DbAccess.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/finestre/Palette.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/programma.h"
+
+#include <QWidget>
+#include <optional>
+
+namespace parties {
+
+namespace {
+const QString kUndiciSpazi = QString(11, QLatin1Char(' '));
+constexpr int kAltezzaVoce = 305; // twips of a code-list entry
+constexpr int kVersoCodice = -1;  // the focus is going back to the code box
+} // namespace
+
+// ---- the row's values ------------------------------------------------------------------------------
+
+QVariant ValoriRiga::valore(const QString& campo) const
+{
+    for (const auto& [nome, v] : campi_)
+        if (nome.compare(campo, Qt::CaseInsensitive) == 0)
+            return v;
+    return {};
+}
+
+QString ValoriRiga::testo(const QString& campo) const
+{
+    const QVariant v = valore(campo);
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool ValoriRiga::nullo(const QString& campo) const { return valore(campo).isNull(); }
+
+void ValoriRiga::imposta(const QString& campo, const QVariant& v)
+{
+    for (auto& [nome, valore] : campi_)
+        if (nome.compare(campo, Qt::CaseInsensitive) == 0) {
+            valore = v;
+            return;
+        }
+    campi_.emplace_back(campo, v);
+}
+
+void ValoriRiga::Scrivi(dao::Recordset& rs, bool passaErrori) const
+{
+    for (const auto& [campo, v] : campi_) {
+        try {
+            rs[campo] = v;
+        } catch (const dao::Error&) {
+            if (!passaErrori)
+                throw;
+        }
+    }
+}
+
+ValoriRiga ValoriRiga::Leggi(dao::Recordset& rs)
+{
+    ValoriRiga r;
+    for (const QString& nome : rs.fieldNames())
+        r.imposta(nome, rs.field(nome).value());
+    return r;
+}
+
+// ---- the frame ---------------------------------------------------------------------------------------
+
+ManutenzioneRecord::ManutenzioneRecord(const Membro& membro, const Disegno& d)
+    : Form(membro.nome), Lcod(*this, QStringLiteral("Lcod"), d.lcod, QStringLiteral("Codice")),
+      Cod1(*this, QStringLiteral("Cod1"), d.cod1), List1(*this, QStringLiteral("List1"), membro.elenco),
+      membro_(membro),
+      tasti_(shared::TastiFinestra(*this, 1, membro.caselle, [this](int i) -> forms::Control& { return Btxt[i]; })
+                 .invio(membro.invio)
+                 .proprie({// While a list is open Enter picks from it and it has every other key.
+                           {shared::QualsiasiTasto, shared::QualsiasiShift,
+                            [this](int KeyCode) {
+                                if (List1.Visible()) {
+                                    if (KeyCode == forms::vbKeyReturn) {
+                                        List1_Scelta();
+                                        return shared::EsitoTasto::Preso;
+                                    }
+                                    return shared::EsitoTasto::AlControllo;
+                                }
+                                if (ListaPropria(KeyCode))
+                                    return KeyCode == forms::vbKeyReturn ? shared::EsitoTasto::Preso
+                                                                         : shared::EsitoTasto::AlControllo;
+                                return shared::EsitoTasto::Prosegui;
+                            }},
+                           // F4 only while no list is open.
+                           {forms::vbKeyF4, shared::QualsiasiShift,
+                            [this](int) {
+                                if (RicercaPermessa())
+                                    RicercaCampo();
+                                return shared::EsitoTasto::Preso;
+                            }},
+                           // From the code box Up goes nowhere (Down and Enter go to box 1).
+                           {forms::vbKeyUp, shared::QualsiasiShift,
+                            [this](int) {
+                                if (tasti_.corrente() != 0)
+                                    return shared::EsitoTasto::Prosegui;
+                                shared::messaggi.NumeroErrore = 0;
+                                return shared::EsitoTasto::Preso;
+                            }}})
+                 .fermata([this](int i) { return Fermata(i); })
+                 .dopoPasso([] { shared::messaggi.NumeroErrore = 0; }))
+{
+    tasti_.imposta(0);
+    setBorderStyle(forms::vbFixedSingle);
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
+    setBackColor(shared::palette::SfondoDettaglio);
+    Move(0, 0, d.larghezza, d.altezza);
+    Lcod.setFont(QStringLiteral("MS Sans Serif"), 8.25);
+    Lcod.setFontBold(true);
+    Lcod.setBackStyle(0);
+    Cod1.setMaxLength(membro.larghezzaCodice);
+    Cod1.setBackColor(shared::avvio.ColoreRicerca);
+    Cod1.setFont(QStringLiteral("Courier New"), 9.75);
+    Cod1.setFontBold(true);
+    List1.setFont(QStringLiteral("Courier New"), 9.75);
+    List1.setVisible(false);
+    Muoviti.add(muovitiIndietro, d.indietro, QStringLiteral("&-  <"));
+    Cmdv.add(cmdvAnnulla, d.annulla, QStringLiteral("&ANNULLA"));
+    Muoviti.add(muovitiAvanti, d.avanti, QStringLiteral("&+  >"));
+    Cmdv.add(cmdvConferma, d.conferma, QStringLiteral("&CONFERMA"));
+    Cmdv.add(cmdvElimina, d.elimina, QStringLiteral("&ELIMINA"));
+    Cmdv.add(cmdvUscita, d.uscita, QStringLiteral("&USCITA"));
+    StatusBar1.addPanel(2400);
+    StatusBar1.addPanel(0);
+
+    Cod1.GotFocus = [this] { Cod1_GotFocus(); };
+    Cod1.LostFocus = [this] { Cod1_LostFocus(); };
+    Cod1.DblClick = [this] {
+        if (RicercaPermessa())
+            RicercaCampo();
+    };
+    Btxt.GotFocus = [this](int i) { Casella_GotFocus(i); };
+    Btxt.LostFocus = [this](int i) { Casella_LostFocus(i); };
+    List1.GotFocus = [this] { List1_GotFocus(); };
+    List1.DblClick = [this] { List1_Scelta(); };
+    List1.LostFocus = [this] {
+        List1.setVisible(false);
+        ricercaInCorso_ = false;
+    };
+    Muoviti.MouseDown = [this](int, int, int, float, float) { ricercaInCorso_ = true; };
+    Muoviti.GotFocus = [this](int) { ricercaInCorso_ = true; };
+    Muoviti.LostFocus = [this](int) { ricercaInCorso_ = false; };
+    Muoviti.Click = [this](int i) { Muoviti_Click(i); };
+    Cmdv.MouseDown = [this](int, int, int, float, float) { comandoPremuto_ = true; };
+    Cmdv.Click = [this](int i) { Cmdv_Click(i); };
+}
+
+ManutenzioneRecord::~ManutenzioneRecord() = default;
+
+void ManutenzioneRecord::StileCasella(forms::TextBox& t, bool ricerca)
+{
+    t.setFont(QStringLiteral("Courier New"), 9.75);
+    t.setForeColor(shared::palette::TestoCasella);
+    t.setBackColor(ricerca ? shared::avvio.ColoreRicerca : shared::palette::SfondoCasella);
+}
+
+forms::Label& ManutenzioneRecord::Etichetta(int i, const forms::Twips& posto, const QString& testo)
+{
+    forms::Label& l = Ldesc.add(i, posto, testo);
+    l.setFont(QStringLiteral("MS Sans Serif"), 8.25);
+    l.setFontBold(true);
+    l.setBackStyle(0);
+    return l;
+}
+
+void ManutenzioneRecord::OrdinaTab(const std::vector<forms::Control*>& altri)
+{
+    std::vector<forms::Control*> ordine{&Cod1};
+    for (int i = 1; i <= membro_.caselle; ++i)
+        ordine.push_back(&Btxt[i]);
+    ordine.insert(ordine.end(), altri.begin(), altri.end());
+    for (forms::Control* c : {static_cast<forms::Control*>(&Cmdv[cmdvConferma]), static_cast<forms::Control*>(&Cmdv[cmdvElimina]),
+                              static_cast<forms::Control*>(&Cmdv[cmdvUscita]), static_cast<forms::Control*>(&Cmdv[cmdvAnnulla]),
+                              static_cast<forms::Control*>(&Muoviti[muovitiIndietro]),
+                              static_cast<forms::Control*>(&Muoviti[muovitiAvanti]), static_cast<forms::Control*>(&List1)})
+        ordine.push_back(c);
+    for (size_t k = 0; k < ordine.size(); ++k)
+        ordine[k]->setTabIndex(int(k));
+}
+
+// ---- load and unload -------------------------------------------------------------------------------
+
+bool ManutenzioneRecord::ApriTabella()
+{
+    tabellaAperta_ = false;
+    for (;;) {
+        try {
+            std::shared_ptr<dao::Database> db = membro_.database ? membro_.database() : nullptr;
+            if (!db)
+                throw dao::Error(dao::errObjectClosed);
+            rs_ = db->openTable(membro_.tabella);
+            rs_->setIndex(membro_.indice);
+            tabellaAperta_ = true;
+            return true;
+        } catch (const dao::Error& e) {
+            rs_.reset();
+            auto& m = shared::messaggi;
+            m.TestoMessaggio = membro_.titoloApertura;
+            m.RispostaMsgBox = forms::MsgBox(QString::number(e.number()) + QStringLiteral(": ") + e.description(),
+                                             forms::vbRetryCancel + forms::vbExclamation, m.TestoMessaggio);
+            if (m.RispostaMsgBox != forms::vbRetry)
+                return false;
+        }
+    }
+}
+
+void ManutenzioneRecord::Form_Load()
+{
+    setKeyPreview(true);
+    shared::PosizionaMaschera(*this, nullptr, 0);
+    if (!ApriTabella())
+        return;
+    shared::editor.FlagAggiornamento = true;
+    if (!AllaCarica())
+        return;
+    comandoPremuto_ = false;
+    ricercaInCorso_ = false;
+    shared::messaggi.NumeroErrore = 0;
+    tasti_.imposta(0);
+    List1.setVisible(false);
+    PulisciCampi();
+}
+
+// A table that failed to open closes the window as soon as it is in front.
+void ManutenzioneRecord::Form_Activate()
+{
+    if (!TabellaPronta())
+        Unload();
+}
+
+void ManutenzioneRecord::Form_Unload(int&)
+{
+    if (rs_) {
+        try {
+            rs_->close();
+        } catch (const dao::Error&) {
+        }
+        rs_.reset();
+    }
+    tabellaAperta_ = false;
+}
+
+// ---- the code box --------------------------------------------------------------------------------
+
+void ManutenzioneRecord::Comandi(bool conferma, bool elimina, bool annulla)
+{
+    Cmdv[cmdvConferma].setVisible(conferma);
+    Cmdv[cmdvElimina].setVisible(elimina);
+    Cmdv[cmdvAnnulla].setVisible(annulla);
+}
+
+void ManutenzioneRecord::Scorrimento(bool visibili)
+{
+    Muoviti[muovitiAvanti].setVisible(visibili);
+    Muoviti[muovitiIndietro].setVisible(visibili);
+}
+
+void ManutenzioneRecord::AggiornaTotale()
+{
+    StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(totaleRecord_));
+}
+
+void ManutenzioneRecord::Cod1_GotFocus()
+{
+    if (fuocoAtteso_ == kVersoCodice)
+        fuocoAtteso_ = 0;
+    tasti_.imposta(0);
+    comandoPremuto_ = false;
+    ricercaInCorso_ = false;
+    setCaption(membro_.didascaliaInattiva);
+    Comandi(false, false, false);
+    Scorrimento(true);
+    totaleRecord_ = 0;
+    if (rs_) {
+        try {
+            if (membro_.contaLeggendo) {
+                rs_->seek(QStringLiteral(">"), shared::avvio.Spazio);
+                for (; !rs_->noMatch() && !rs_->eof(); rs_->moveNext())
+                    ++totaleRecord_;
+            } else {
+                totaleRecord_ = rs_->recordCount();
+            }
+        } catch (const dao::Error&) {
+        }
+    }
+    StatusBar1.setPanelText(1, membro_.statoCodice);
+    AggiornaTotale();
+    shared::SelezionaTesto(Cod1);
+}
+
+void ManutenzioneRecord::Cod1_LostFocus()
+{
+    if (comandoPremuto_ || ricercaInCorso_ || !tabellaAperta_ || !Loaded())
+        return;
+    auto& m = shared::messaggi;
+    auto& r = shared::ricerche;
+    m.NumeroErrore = 0;
+    StatusBar1.setPanelText(1, membro_.statoDopoCodice);
+    AggiornaTotale();
+    Scorrimento(false);
+    if (membro_.pulisciLasciandoCodice)
+        PulisciCampi();
+    r.CodiceRicerca = shared::TrimSpazi(Cod1.Text());
+    const QString numero = membro_.titoliConNumero ? QString::number(m.NumeroErrore) : QString();
+    if (r.CodiceRicerca.isEmpty()) {
+        m.TestoMessaggio = membro_.codiceVuoto;
+        m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbOKOnly, QStringLiteral("SARVEL - CODICE") + numero);
+        TornaAlCodice();
+        return;
+    }
+    bool trovato = false;
+    try {
+        rs_->seek(QStringLiteral("="), r.CodiceRicerca);
+        trovato = !rs_->noMatch();
+    } catch (const dao::Error&) {
+    }
+    if (trovato) {
+        MostraRecord();
+        return;
+    }
+    m.TestoMessaggio = membro_.codiceNuovo;
+    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                     QStringLiteral("SARVEL - INSERIMENTO") + numero);
+    if (m.RispostaMsgBox == forms::vbNo) {
+        TornaAlCodice();
+        return;
+    }
+    Comandi(true, false, true);
+    setCaption(membro_.didascaliaInserimento);
+    Btxt[1].setText(QString());
+    Cod1.setEnabled(false);
+}
+
+// Back to the code box: the box the user was going to is only passed on the way.
+void ManutenzioneRecord::TornaAlCodice()
+{
+    fuocoAtteso_ = kVersoCodice;
+    Cod1.SetFocus();
+}
+
+void ManutenzioneRecord::MostraRecord()
+{
+    Comandi(true, true, true);
+    MostraCampi(*rs_);
+    setCaption(membro_.didascaliaVariazione);
+    Cod1.setEnabled(false);
+}
+
+void ManutenzioneRecord::PulisciCampi()
+{
+    for (int i = 1; i <= membro_.caselle; ++i)
+        shared::PulisciCampo(Btxt[i]);
+    PulisciAltro();
+}
+
+// ---- the boxes ---------------------------------------------------------------------------------
+
+QString ManutenzioneRecord::StatoCasella(int i) const
+{
+    return Btxt[i].BackColor() == shared::avvio.ColoreRicerca ? QStringLiteral(" F4=Ricerca") : kUndiciSpazi;
+}
+
+void ManutenzioneRecord::Casella_GotFocus(int i)
+{
+    if (fuocoAtteso_ != 0) {
+        // On the way back to the box in error: a box passed on the way is not taken as current.
+        if (i != fuocoAtteso_)
+            return;
+        fuocoAtteso_ = 0;
+    }
+    if (comandoPremuto_)
+        return;
+    ricercaInCorso_ = false;
+    shared::messaggi.NumeroErrore = 0;
+    tasti_.imposta(i);
+    Scorrimento(false);
+    StatusBar1.setPanelText(1, StatoCasella(i));
+    AggiornaTotale();
+    shared::SelezionaTesto(Btxt[i]);
+}
+
+void ManutenzioneRecord::Casella_LostFocus(int i)
+{
+    if (comandoPremuto_) {
+        comandoPremuto_ = false;
+        return;
+    }
+    auto& m = shared::messaggi;
+    if (fuocoAtteso_ != 0 || ricercaInCorso_ || m.NumeroErrore > 0)
+        return;
+    m.NumeroErrore = ControllaCampo(i).errore;
+    if (m.NumeroErrore <= 0)
+        return;
+    comandoPremuto_ = true;
+    MostraErrore();
+    comandoPremuto_ = false;
+    if (FuocoAlloErrore(m.NumeroErrore) && Btxt[m.NumeroErrore].canFocus()) {
+        fuocoAtteso_ = m.NumeroErrore;
+        Btxt[fuocoAtteso_].SetFocus();
+    }
+}
+
+void ManutenzioneRecord::MostraErrore()
+{
+    auto& m = shared::messaggi;
+    m.RispostaMsgBox = forms::MsgBox(TestoErrore(m.NumeroErrore), forms::vbOKOnly + forms::vbCritical,
+                                     QStringLiteral("SARVEL - ERRORE N. ") + QString::number(m.NumeroErrore));
+}
+
+// ---- keys ---------------------------------------------------------------------------------------
+
+void ManutenzioneRecord::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
+
+void ManutenzioneRecord::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == shared::ChrInvio) {
+        KeyAscii = 0;
+        return;
+    }
+    if (ActiveControl() == &Cod1) {
+        shared::Maiuscolo(KeyAscii);
+        return;
+    }
+    const int i = tasti_.corrente();
+    if (i < 1 || i > membro_.caselle || ActiveControl() != &Btxt[i])
+        return;
+    shared::FiltraTasto(TipoTasti(i), KeyAscii);
+    if (Avanza(i))
+        shared::AvanzaCampo(Btxt[i], KeyAscii);
+}
+
+// ---- the code list -----------------------------------------------------------------------------------
+
+void ManutenzioneRecord::RicercaCampo()
+{
+    if (tasti_.corrente() != 0) {
+        RicercaCasella(tasti_.corrente());
+        return;
+    }
+    ElencoCodici();
+}
+
+void ManutenzioneRecord::ElencoCodici()
+{
+    auto& r = shared::ricerche;
+    ricercaInCorso_ = true;
+    r.CodiceRicerca.clear();
+    r.DescrizioneRicerca.clear();
+    r.CodiceRicerca = shared::TrimSpazi(Cod1.Text());
+    const int lunghezza = int(r.CodiceRicerca.size());
+    QStringList righe;
+    rigaElenco_ = 0;
+    int contatore = 0;
+    try {
+        rs_->seek(QStringLiteral(">"), shared::avvio.Spazio);
+        for (; !rs_->noMatch() && !rs_->eof(); rs_->moveNext()) {
+            ++contatore;
+            const QString codice = shared::TestoFisso(rs_->field(membro_.campoChiave).text(), membro_.larghezzaElenco);
+            if (!membro_.elencoPerVoci && lunghezza > 0 && codice.left(lunghezza) == r.CodiceRicerca)
+                rigaElenco_ = contatore;
+            righe << RigaElenco(*rs_);
+        }
+    } catch (const dao::Error&) {
+    }
+    List1.Clear();
+    for (const QString& riga : righe)
+        List1.AddItem(riga);
+    if (membro_.elencoPerVoci) {
+        // As tall as its entries and one more, within the window.
+        const int massimo = ScaleHeight() - List1.Top() - StatusBar1.Height();
+        List1.setHeight(std::max(kAltezzaVoce, std::min((List1.ListCount() + 1) * kAltezzaVoce, massimo)));
+    }
+    List1.setVisible(true);
+    List1.widget()->raise();
+    List1.SetFocus();
+}
+
+void ManutenzioneRecord::List1_GotFocus()
+{
+    if (membro_.elencoPerVoci)
+        List1.setListIndex(List1.ListCount() > 0 ? 0 : -1);
+    else
+        List1.setListIndex(rigaElenco_ - 1);
+}
+
+void ManutenzioneRecord::List1_Scelta()
+{
+    Cod1.setText(shared::avvio.Spazio);
+    if (List1.ListIndex() >= 0)
+        Cod1.setText(List1.List(List1.ListIndex()).left(membro_.larghezzaCodice));
+    Cod1.SetFocus();
+    forms::SendKeys(QStringLiteral("{TAB}"));
+}
+
+// ---- browsing and commands ----------------------------------------------------------------------
+
+void ManutenzioneRecord::Muoviti_Click(int i)
+{
+    ricercaInCorso_ = true;
+    if (!rs_)
+        return;
+    bool trovato = false;
+    try {
+        rs_->seek(i == muovitiAvanti ? QStringLiteral(">") : QStringLiteral("<"), Cod1.Text());
+        trovato = !rs_->noMatch();
+    } catch (const dao::Error&) {
+    }
+    if (trovato)
+        MostraRecord();
+}
+
+void ManutenzioneRecord::Cmdv_Click(int i)
+{
+    switch (i) {
+    case cmdvUscita:
+        comandoPremuto_ = true;
+        Unload();
+        return;
+    case cmdvConferma: Conferma(); return;
+    case cmdvElimina: Elimina(); return;
+    case cmdvAnnulla:
+        Cod1.setText(shared::avvio.Spazio);
+        FineComando();
+        return;
+    default: return;
+    }
+}
+
+void ManutenzioneRecord::Conferma()
+{
+    if (!rs_ || !PrimaDiConfermare())
+        return;
+    dao::Recordset& rs = *rs_;
+    dao::Workspace& ws = dao::defaultWorkspace();
+    const QString codice = Cod1.Text();
+    bool transazione = false;
+    try {
+        ws.beginTrans();
+        transazione = true;
+    } catch (const dao::Error&) {
+    }
+    // A step that fails is passed over; the update decides. A row another program holds is
+    // reported by the update's box with the holder named, not by a follow-on error.
+    std::optional<dao::Error> rifiuto;
+    bool nuovo = false;
+    try {
+        rs.seek(QStringLiteral("="), codice);
+        nuovo = rs.noMatch();
+    } catch (const dao::Error&) {
+    }
+    try {
+        if (nuovo) {
+            rs.addNew();
+            rs[membro_.campoChiave] = codice;
+        } else {
+            rs.edit();
+        }
+    } catch (const dao::Error& e) {
+        rifiuto = e;
+    }
+    for (int i = 1; i <= membro_.caselle; ++i)
+        if (shared::TrimSpazi(Btxt[i].Text()).isEmpty())
+            Btxt[i].setText(shared::avvio.Spazio);
+    if (!rifiuto)
+        ValoriDaScrivere(nuovo).Scrivi(rs, true);
+    int esito = 0;
+    if (rifiuto) {
+        try {
+            if (rs.editMode() != dao::EditMode::None)
+                rs.cancelUpdate();
+        } catch (const dao::Error&) {
+        }
+        esito = shared::MostraErroreUpdate(*rifiuto, membro_.contesto);
+    } else {
+        esito = shared::EseguiUpdate(rs, membro_.contesto);
+    }
+    if (transazione) {
+        try {
+            if (esito != 0)
+                ws.rollback();
+            else
+                ws.commitTrans();
+        } catch (const dao::Error& e) {
+            try {
+                ws.rollback();
+            } catch (const dao::Error&) {
+            }
+            shared::MostraErroreUpdate(e, membro_.contesto);
+        }
+    }
+    FineComando();
+}
+
+void ManutenzioneRecord::Elimina()
+{
+    auto& m = shared::messaggi;
+    m.TestoMessaggio = membro_.cancellazione;
+    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                     QStringLiteral("SARVEL - ELIMINAZIONE") + QString::number(m.NumeroErrore));
+    if (m.RispostaMsgBox == forms::vbNo)
+        return;
+    bool trovato = false;
+    try {
+        rs_->seek(QStringLiteral("="), Cod1.Text());
+        trovato = !rs_->noMatch();
+    } catch (const dao::Error&) {
+    }
+    if (trovato)
+        m.RispostaMsgBox = shared::EseguiDelete(*rs_, QStringLiteral("NON CANCELLO ") + Cod1.Text());
+    Cod1.setText(shared::avvio.Spazio);
+    FineComando();
+}
+
+void ManutenzioneRecord::FineComando()
+{
+    Cod1.setEnabled(true);
+    PulisciCampi();
+    Cod1.SetFocus();
+}
+
+} // namespace parties

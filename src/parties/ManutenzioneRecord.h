@@ -1,0 +1,197 @@
+#pragma once
+// The frame of the record maintenance windows (branches, operators, EDI authorisations): one
+// table keyed by a short code, one row at a time. The code is typed, picked from the code list
+// (F4) or reached with the browse buttons; an existing code shows its row for change or deletion,
+// a new one is offered for insertion; CONFERMA writes the row in a transaction, ELIMINA deletes
+// it after a question. Each box is checked as it is left. A window gives its texts and sizes
+// (Membro), its boxes and the steps that are its own.
+#include "platform/dao/dao.h"
+#include "platform/forms/forms.h"
+#include "shared/finestre/RigheCaselle.h"
+#include "shared/finestre/TastiFinestra.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace parties {
+
+// The values of a table row by field name, in the order they were first set: the order in which
+// the save writes them. The record the rows of a maintenance window show and write back.
+class ValoriRiga {
+public:
+    // The value of a field; an invalid QVariant when the row has none.
+    QVariant valore(const QString& campo) const;
+    // The value as a box shows it: its text, "" for Null.
+    QString testo(const QString& campo) const;
+    bool nullo(const QString& campo) const;
+    void imposta(const QString& campo, const QVariant& valore);
+    const std::vector<std::pair<QString, QVariant>>& campi() const { return campi_; }
+    // Each field assigned to the row in edit, in order; a refused one is passed over when
+    // `passaErrori`, otherwise its error ends the writing.
+    void Scrivi(dao::Recordset& rs, bool passaErrori) const;
+    // Every field of the row the recordset stands on.
+    static ValoriRiga Leggi(dao::Recordset& rs);
+
+private:
+    std::vector<std::pair<QString, QVariant>> campi_;
+};
+
+// The numbers of the commands and browse buttons.
+enum ComandoManutenzione : int { cmdvUscita = 0, cmdvConferma = 1, cmdvElimina = 2, cmdvAnnulla = 3 };
+enum MuovitiManutenzione : int { muovitiAvanti = 0, muovitiIndietro = 1 };
+
+class ManutenzioneRecord : public forms::Form {
+public:
+    // What a window puts into the frame.
+    struct Membro {
+        QString nome;                   // the window's name
+        QString tabella;                // the table kept
+        QString indice;                 // its index, on the key field
+        QString campoChiave;            // the key field
+        std::shared_ptr<dao::Database> (*database)() = nullptr; // the database holding the table
+        int larghezzaCodice = 2;        // maximum length of the code box
+        int caselle = 2;                // boxes Btxt(1) to Btxt(n)
+        QString didascaliaInattiva, didascaliaInserimento, didascaliaVariazione;
+        QString titoloApertura;         // title of the failed opening
+        QString codiceVuoto;            // the code box left empty
+        QString codiceNuovo;            // the question on a code not in the table
+        bool titoliConNumero = false;   // those two titles end in NumeroErrore
+        QString cancellazione;          // the delete question
+        QString contesto;               // context of the update's report
+        QString statoCodice;            // status panel 1 while the code box has the focus
+        QString statoDopoCodice;        // status panel 1 once the code box is left
+        bool contaLeggendo = false;     // the count is of the rows read from the first code on
+        bool pulisciLasciandoCodice = true; // leaving the code box clears the boxes
+        shared::Invio invio = shared::Invio::UltimaTab; // Enter in the last box
+        int larghezzaElenco = 2;        // the code as the code list shows it
+        bool elencoPerVoci = false;     // the code list is as tall as its entries; the first is selected
+        forms::Twips elenco;            // place of the code list
+    };
+    // Design places of the common controls (twips) and the window's outer size.
+    struct Disegno {
+        forms::Twips lcod, cod1, indietro, annulla, avanti, conferma, elimina, uscita;
+        int larghezza = 0, altezza = 0;
+    };
+
+    forms::Label Lcod;
+    forms::TextBox Cod1;
+    forms::ControlArray<forms::Label> Ldesc{*this, "Ldesc"};
+    forms::ControlArray<forms::TextBox> Btxt{*this, "Btxt"};
+    forms::ControlArray<forms::CommandButton> Cmdv{*this, "Cmdv"};
+    forms::ControlArray<forms::CommandButton> Muoviti{*this, "Muoviti"};
+    forms::ListBox List1;
+    forms::StatusBar StatusBar1{*this, "StatusBar1"};
+
+    bool TabellaAperta() const { return tabellaAperta_; }
+    int CampoCorrente() const { return tasti_.corrente(); }
+    qint32 TotaleRecord() const { return totaleRecord_; }
+    bool ComandoPremuto() const { return comandoPremuto_; }
+    bool RicercaInCorso() const { return ricercaInCorso_; }
+
+protected:
+    ManutenzioneRecord(const Membro& membro, const Disegno& disegno);
+    ~ManutenzioneRecord() override;
+
+    // ---- what each window gives
+    // The boxes' key filter (TipoTasti) and whether a key that fills the box moves on.
+    virtual int TipoTasti(int i) const = 0;
+    virtual bool Avanza(int i) const { return true; }
+    // The check of box i: the error number (0 none) with its detail.
+    virtual shared::EsitoCasella ControllaCampo(int i) = 0;
+    // The text of the message of an error.
+    virtual QString TestoErrore(int numero) const = 0;
+    // The boxes filled from the row the table stands on.
+    virtual void MostraCampi(dao::Recordset& rs) = 0;
+    // The code list's line of the row the table stands on.
+    virtual QString RigaElenco(dao::Recordset& rs) = 0;
+    // Steps of the load after the table opened; false stops the load (the window then closes).
+    virtual bool AllaCarica() { return true; }
+    // Every table the window needs is open.
+    virtual bool TabellaPronta() const { return tabellaAperta_; }
+    // The fields written from the boxes, in their order (after the blanks are put in the empty
+    // boxes); `nuovo` when the save creates the row.
+    virtual ValoriRiga ValoriDaScrivere(bool nuovo) = 0;
+    // Steps added to the clearing of the boxes.
+    virtual void PulisciAltro() {}
+    // F4 on a box of the window (not the code box).
+    virtual void RicercaCasella(int i) {}
+    // F4 may act now.
+    virtual bool RicercaPermessa() const { return !List1.Visible(); }
+    // A list of the window (other than the code list) has the keys: Enter picks from it.
+    virtual bool ListaPropria(int KeyCode) { return false; }
+    // The moves of Up, Down and Enter may stop at box i.
+    virtual bool Fermata(int i) const { return true; }
+    // Status panel 1 while box i has the focus.
+    virtual QString StatoCasella(int i) const;
+    // The focus goes back to the box in error.
+    virtual bool FuocoAlloErrore(int numero) const { return true; }
+    // Runs before CONFERMA writes anything; false ends the command there.
+    virtual bool PrimaDiConfermare() { return true; }
+    // CONFERMA: the frame's steps (errors of single steps ignored, the update decides).
+    virtual void Conferma();
+
+    // ---- the frame's steps a window calls
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int& Cancel) override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    // Opens the table (Retry/Cancel on failure); false when it stays closed.
+    bool ApriTabella();
+    // The boxes made from the window's rows, with the frame's font and colours.
+    template <class C, class R>
+    void CreaCaselle(const shared::Caselle<C, R>& caselle)
+    {
+        caselle.crea(Btxt, [this](forms::TextBox& t, const typename shared::Caselle<C, R>::Riga& r) {
+            StileCasella(t, r.ricerca);
+        });
+    }
+    void StileCasella(forms::TextBox& t, bool ricerca);
+    // A caption label in the frame's font.
+    forms::Label& Etichetta(int i, const forms::Twips& posto, const QString& testo);
+    // The tab order: the code box, the boxes, `altri` (the window's own), then the commands.
+    void OrdinaTab(const std::vector<forms::Control*>& altri = {});
+    void PulisciCampi();
+    void MostraRecord();
+    void FineComando();
+    void Comandi(bool conferma, bool elimina, bool annulla);
+    void Scorrimento(bool visibili);
+    // Status panel 2: the record count.
+    void AggiornaTotale();
+    void MostraErrore();
+    dao::Recordset* tabella() const { return rs_.get(); }
+    const Membro& membro() const { return membro_; }
+    shared::TastiFinestra& tasti() { return tasti_; }
+    // Box events, for the window's own boxes to share.
+    void Casella_GotFocus(int i);
+    void Casella_LostFocus(int i);
+    void RicercaCampo();
+
+    bool comandoPremuto_ = false;
+    bool ricercaInCorso_ = false;
+
+private:
+    void Cod1_GotFocus();
+    void Cod1_LostFocus();
+    void TornaAlCodice();
+    void ElencoCodici();
+    void List1_GotFocus();
+    void List1_Scelta();
+    void Muoviti_Click(int i);
+    void Cmdv_Click(int i);
+    void Elimina();
+
+    Membro membro_;
+    std::unique_ptr<dao::Recordset> rs_;
+    bool tabellaAperta_ = false;
+    qint32 totaleRecord_ = 0;
+    int rigaElenco_ = 0;  // the 1-based entry of the code list to select, 0 none
+    int fuocoAtteso_ = 0; // the box the focus is going back to (-1 the code box), 0 none
+    shared::TastiFinestra tasti_;
+};
+
+} // namespace parties
