@@ -16,6 +16,7 @@
 #include "parties/Soggetti.h"
 #include "printing/PrintBol.h"
 #include "shared/accesso/Ricerca.h"
+#include "printing/Stampanti.h"
 #include "shared/servizi/programma.h"
 #include "tables/AggColli.h"
 #include "tables/AggDogane.h"
@@ -73,7 +74,7 @@ void CollegaFinestre()
     e.Menzioni.senzaFinestra();
     e.TaricCli.senzaFinestra();
     e.GesTaric.senzaFinestra();
-    e.Stampanti.senzaFinestra();
+    e.Stampanti = [] { printing::MostraStampanti(); };
     e.cercaTaric.senzaFinestra();
     e.aggiornaTaric.senzaFinestra();
 

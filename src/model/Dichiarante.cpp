@@ -166,9 +166,25 @@ void CancellaFileGenerato()
         return; // produced for EDI sending: kept
     for (const QString& f : {file, compagno}) {
         QFileInfo info(f);
-        if (info.exists() && info.isFile())
+        if (info.exists() && info.isFile() && !FileSalvato(f))
             QFile::remove(f);
     }
+}
+
+void SegnaFileSalvato(const QString& file)
+{
+    const QString percorso = QFileInfo(file).absoluteFilePath();
+    if (!modello.FileSalvati.contains(percorso))
+        modello.FileSalvati << percorso;
+}
+
+bool FileSalvato(const QString& file)
+{
+    if (!modello.FileSalvati.contains(QFileInfo(file).absoluteFilePath()))
+        return false;
+    // Still the saved document: a print written over it since is a print file again.
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "{\\rtf";
 }
 
 } // namespace model

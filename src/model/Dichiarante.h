@@ -39,7 +39,12 @@ void SalvaCampiModello();
 // Sets CartellaDocumenti (ending with "/") and creates its last level when missing; false when
 // the folder does not exist and cannot be created.
 bool CreaCartellaDichiarante();
-// Deletes FileStampa and FileStampa + "~", unless they were produced for EDI sending.
+// Deletes FileStampa and FileStampa + "~", unless they were produced for EDI sending; a file the
+// user saved (FileSalvati) is never deleted.
 void CancellaFileGenerato();
+// The user saved `file` (a rich-text document): from now on it is no print file to delete, as
+// long as it still holds the saved document (a print written over it is a print file again).
+void SegnaFileSalvato(const QString& file);
+bool FileSalvato(const QString& file);
 
 } // namespace model

@@ -14,6 +14,8 @@
 #include "shared/servizi/Errore.h"
 #include "shared/servizi/Stato.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -44,6 +46,7 @@ struct Modello {
     // Set by the catalogue-entry reader.
     QString UtenteEdi;         // EDI user code in six digits, "" for none
     QString CartellaDocumenti; // output folder of the print files, ending with "/"
+    QStringList FileSalvati;   // files the user saved from the viewer: never deleted as print files
 };
 inline Modello modello;
 SARVEL_STATO(modello);

@@ -1,4 +1,5 @@
 #include "printing/PrintBol.h"
+#include "printing/VediDoc.h"
 
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
@@ -299,8 +300,12 @@ void MostraStampaBolla()
         finestra.Show(forms::vbModal);
     }
     const QString modo = shared::stampa.ModoStampa;
-    if (modo == QLatin1String("V"))
-        return; // the file stays for the viewer
+    if (modo == QLatin1String("V")) {
+        // The viewer shows the file this print wrote, and deletes it with its "~" copy.
+        if (!fileCreati.percorsi.isEmpty())
+            VisualizzaDocumento();
+        return;
+    }
     if (modo == QLatin1String("S") && motore.ModoUscita == QLatin1String("WNT"))
         return;
     // Only the files this print made; a file kept for sending stays (CancellaFileGenerato).

@@ -210,8 +210,9 @@ void CancellaFileStampa(const QString& file)
             const bool tieni = !model::modello.UtenteEdi.isEmpty() && shared::stampa.ModoStampa == QLatin1String("I");
             if (!tieni)
                 i.job->whenFinished([file] {
-                    QFile::remove(file);
-                    QFile::remove(file + QLatin1Char('~'));
+                    for (const QString& f : {file, file + QLatin1Char('~')})
+                        if (!model::FileSalvato(f))
+                            QFile::remove(f);
                 });
             return;
         }

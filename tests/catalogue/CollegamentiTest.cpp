@@ -8,6 +8,8 @@
 #include "parties/AggFiliali.h"
 #include "parties/AggOperatori.h"
 #include "platform/forms/forms.h"
+#include "printing/Stampanti.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/EditorRecord.h"
 #include "shared/servizi/programma.h"
@@ -33,8 +35,7 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
     }
     const std::set<std::string> daCostruire = {
         "menu: certificates",      "menu: coded mentions",    "menu: client tariff codes",
-        "menu: tariff search",     "menu: printer pairing",   "articles: tariff search",
-        "articles: tariff record"};
+        "menu: tariff search",     "articles: tariff search", "articles: tariff record"};
     EXPECT_EQ(assenti, daCostruire);
 }
 
@@ -152,4 +153,27 @@ TEST(Collegamenti, TheHeaderAndItsMenuOpenTheRatesCountriesAndOfficesWindows)
     editor::collegamenti().uffici();
     EXPECT_EQ(aperte, QStringList({"GesCambi:(01) GESTIONE CAMBI DOGANALI", "AggNazioni:GESTIONE DELLE NAZIONI",
                                    "AggUffici:GESTIONE UFFICI DI USCITA", "AggUffici:GESTIONE UFFICI DI USCITA"}));
+}
+
+// "&Abbina Stampanti" of the header window's menu opens the pairing window with its table opened
+// afresh, and closes the table when it leaves.
+TEST(Collegamenti, LAbbinamentoStampantiApreLaFinestra)
+{
+    testsupport::Ditta ditta;
+    catalogue::CollegaFinestre();
+    forms::Form ospite(QStringLiteral("Ospite"));
+    forms::Menu base(ospite, QStringLiteral("mubase"), QStringLiteral("BASE"));
+    editor::MenuTestata menu(base, editor::collegamenti());
+    int righe = 0;
+    forms::test::ModalWindow<printing::Stampanti> finestra("Stampanti", [&](printing::Stampanti& w) {
+        righe = w.NumeroRighe();
+        EXPECT_TRUE(w.isShownModal());
+        forms::test::click(w.cmds_NO);
+    });
+    shared::tabelleComuni.TabStampantiAperta = true;
+    menu.Mu_abbprt.trigger();
+    forms::DoEvents();
+    EXPECT_EQ(finestra.runs(), 1);
+    EXPECT_EQ(righe, 16);
+    EXPECT_FALSE(shared::tabelleComuni.TabStampantiAperta);
 }

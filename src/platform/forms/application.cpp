@@ -5,6 +5,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/testdriver.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -359,7 +360,7 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
             !(e->modifiers() & Qt::ControlModifier)) {
             Form* f = controlOf(watched) ? &controlOf(watched)->form() : formOf(watched);
             const QChar key = accessCharOf(e->key(), e->modifiers(), e->text());
-            if (f && !key.isNull() && f->accessKeyTarget(key)) {
+            if (f && !key.isNull() && (f->accessKeyTarget(key) || f->menuCommandFor(key))) {
                 e->accept();
                 return true;
             }
@@ -483,8 +484,12 @@ bool Application::keyPress(QWidget* w, QKeyEvent* e)
     if ((shift & vbAltMask) && !(shift & vbCtrlMask)) {
         if (code != 0) {
             const QChar key = accessCharOf(e->key(), e->modifiers(), e->text());
-            if (!key.isNull())
-                press(f->accessKeyTarget(key));
+            if (!key.isNull()) {
+                if (Control* target = f->accessKeyTarget(key))
+                    press(target);
+                else if (QAction* comando = f->menuCommandFor(key))
+                    comando->trigger();
+            }
         }
         return true;
     }
@@ -508,6 +513,8 @@ bool Application::keyPress(QWidget* w, QKeyEvent* e)
     if (ascii == 13) {
         if (code != 0 && dynamic_cast<CommandButton*>(to))
             press(to);
+        else if (to->takesEnter())
+            to->typeCharacter(13);
         return true;
     }
     if (to->typeCharacter(ascii))

@@ -127,6 +127,8 @@ protected:
     // Hooks of the key delivery: the control's own handling of a typed character (after the
     // KeyPress handlers) and of a key the handlers left alone. Return true when handled.
     virtual bool typeCharacter(int keyAscii) { return false; }
+    // Whether Enter is typed into the control (typeCharacter with 13): a box of several lines.
+    virtual bool takesEnter() const { return false; }
     // Whether a mouse release over the control raises Click (buttons and lists raise their own).
     virtual bool clickOnRelease() const { return true; }
     // The control has lost the focus (after its LostFocus handler).

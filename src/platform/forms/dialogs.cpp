@@ -1,15 +1,34 @@
 #include "platform/forms/dialogs.h"
 
+#include "platform/forms/application.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace forms {
 
 namespace {
+// Puts a responder in place and returns the one it replaces.
+template <class R>
+R replaceResponder(R& slot, R responder)
+{
+    R prev = std::move(slot);
+    slot = std::move(responder);
+    return prev;
+}
+
 FileDialogResponder g_fileResponder;
 ColorDialogResponder g_colorResponder;
+FontDialogResponder g_fontResponder;
+PrintDialogResponder g_printResponder;
 
 // "Testi (*.txt)|*.txt|Tutti (*.*)|*.*" -> "Testi (*.txt);;Tutti (*.*)"
 QString qtFilter(const QString& filter)
@@ -54,12 +73,7 @@ QString ShowOpen(const FileDialogRequest& request) { return showFileDialog(reque
 QString ShowSave(const FileDialogRequest& request) { return showFileDialog(request, FileDialogKind::Save); }
 QString ShowFolder(const FileDialogRequest& request) { return showFileDialog(request, FileDialogKind::Folder); }
 
-FileDialogResponder setFileDialogResponder(FileDialogResponder responder)
-{
-    auto prev = std::move(g_fileResponder);
-    g_fileResponder = std::move(responder);
-    return prev;
-}
+FileDialogResponder setFileDialogResponder(FileDialogResponder responder) { return replaceResponder(g_fileResponder, std::move(responder)); }
 
 std::optional<QColor> ShowColor(ColorDialogRequest& request)
 {
@@ -76,11 +90,50 @@ std::optional<QColor> ShowColor(ColorDialogRequest& request)
     return dialog.selectedColor();
 }
 
-ColorDialogResponder setColorDialogResponder(ColorDialogResponder responder)
+ColorDialogResponder setColorDialogResponder(ColorDialogResponder responder) { return replaceResponder(g_colorResponder, std::move(responder)); }
+
+std::optional<FontChoice> ShowFont(const FontDialogRequest& request)
 {
-    auto prev = std::move(g_colorResponder);
-    g_colorResponder = std::move(responder);
-    return prev;
+    if (g_fontResponder)
+        return g_fontResponder(request);
+    QFont start = makeFont(request.start.name, request.start.size, request.start.bold);
+    start.setItalic(request.start.italic);
+    start.setStrikeOut(request.start.strikethru);
+    start.setUnderline(request.start.underline);
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, start, request.owner ? request.owner : QApplication::activeWindow());
+    if (!ok)
+        return std::nullopt;
+    return FontChoice{f.family(), f.pointSizeF(), f.bold(), f.italic(), f.strikeOut(), f.underline()};
 }
+
+FontDialogResponder setFontDialogResponder(FontDialogResponder responder) { return replaceResponder(g_fontResponder, std::move(responder)); }
+
+std::optional<PrintChoice> ShowPrinter(const PrintDialogRequest& request)
+{
+    if (g_printResponder)
+        return g_printResponder(request);
+    QDialog dialog(request.owner ? request.owner : QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Stampa"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* gruppo = new QGroupBox(QStringLiteral("Intervallo di stampa"), &dialog);
+    auto* righe = new QVBoxLayout(gruppo);
+    auto* tutto = new QRadioButton(QStringLiteral("&Tutto"), gruppo);
+    auto* selezione = new QRadioButton(QStringLiteral("&Selezione"), gruppo);
+    righe->addWidget(tutto);
+    righe->addWidget(selezione);
+    selezione->setEnabled(request.selectionAllowed);
+    (request.selectionAllowed && request.selectionChosen ? selezione : tutto)->setChecked(true);
+    layout->addWidget(gruppo);
+    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(pulsanti, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(pulsanti);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return PrintChoice{selezione->isChecked()};
+}
+
+PrintDialogResponder setPrintDialogResponder(PrintDialogResponder responder) { return replaceResponder(g_printResponder, std::move(responder)); }
 
 } // namespace forms

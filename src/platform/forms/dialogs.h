@@ -1,6 +1,6 @@
 #pragma once
-// Common dialogs: open and save a file, browse for a folder, choose a colour. A test answers them
-// through forms::test::ScriptedDialogs (testdriver.h).
+// Common dialogs: open and save a file, browse for a folder, choose a colour, a font, what to
+// print. A test answers them through forms::test::ScriptedDialogs (testdriver.h).
 
 #include <QColor>
 #include <QString>
@@ -45,5 +45,38 @@ std::optional<QColor> ShowColor(ColorDialogRequest& request);
 // Replaces the real colour chooser (an empty function: the real one). Returns the previous one.
 using ColorDialogResponder = std::function<std::optional<QColor>(ColorDialogRequest&)>;
 ColorDialogResponder setColorDialogResponder(ColorDialogResponder responder);
+
+// The font chooser, starting from a font.
+struct FontChoice {
+    QString name;
+    double size = 0; // points
+    bool bold = false;
+    bool italic = false;
+    bool strikethru = false;
+    bool underline = false;
+    bool operator==(const FontChoice&) const = default;
+};
+struct FontDialogRequest {
+    QWidget* owner = nullptr;
+    FontChoice start;
+};
+// The chosen font, or nullopt when cancelled.
+std::optional<FontChoice> ShowFont(const FontDialogRequest& request);
+using FontDialogResponder = std::function<std::optional<FontChoice>(const FontDialogRequest&)>;
+FontDialogResponder setFontDialogResponder(FontDialogResponder responder);
+
+// The print dialog: the whole text or the selection, on the current printer.
+struct PrintDialogRequest {
+    QWidget* owner = nullptr;
+    bool selectionAllowed = false; // the "selection" choice can be chosen
+    bool selectionChosen = false;  // and starts chosen
+};
+struct PrintChoice {
+    bool selection = false; // print the selection only
+};
+// What to print, or nullopt when cancelled.
+std::optional<PrintChoice> ShowPrinter(const PrintDialogRequest& request);
+using PrintDialogResponder = std::function<std::optional<PrintChoice>(const PrintDialogRequest&)>;
+PrintDialogResponder setPrintDialogResponder(PrintDialogResponder responder);
 
 } // namespace forms

@@ -4,6 +4,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/testdriver.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -529,6 +530,18 @@ Control* Form::accessKeyTarget(QChar letter) const
         if (c->canFocus())
             return c;
     }
+    return nullptr;
+}
+
+QAction* Form::menuCommandFor(QChar letter) const
+{
+    const QChar key = letter.toUpper();
+    auto* bar = d_->window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar)
+        return nullptr;
+    for (QAction* a : bar->actions())
+        if (a->isVisible() && a->isEnabled() && !a->menu() && accessKeyOf(a->text()) == key)
+            return a;
     return nullptr;
 }
 

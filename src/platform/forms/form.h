@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QWidget;
 
 namespace forms {
@@ -109,6 +110,9 @@ public:
     const std::vector<Control*>& controls() const { return controls_; }
     // The command button (or other control) whose caption answers Alt+letter, or nullptr.
     Control* accessKeyTarget(QChar letter) const;
+    // The command of the menu bar (a title without items, visible and enabled) whose caption
+    // answers Alt+letter, or nullptr. Controls answer first.
+    QAction* menuCommandFor(QChar letter) const;
 
     void PopupMenu(Menu& menu);
     // The pop-up menu at (x, y), twips of the client area; with vbPopupMenuRightAlign its right

@@ -52,4 +52,5 @@
 #include "platform/forms/flexgrid.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/richtext.h"
 #include "platform/forms/testdriver.h"

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTextCursor>
 #include <deque>
 #include <functional>
 
@@ -132,6 +133,17 @@ private:
 
 // The pop-up of a menu (nullptr when it has no items).
 QMenu* menuOf(Menu& menu);
+
+// Backspace in a text edit: the selection, or the character before the caret.
+template <class Edit>
+void eraseBack(Edit* edit)
+{
+    QTextCursor c = edit->textCursor();
+    if (!c.hasSelection())
+        c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    edit->setTextCursor(c);
+}
 
 // Windows font name to the installed family.
 QString familyOf(const QString& windowsName);

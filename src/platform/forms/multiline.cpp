@@ -107,16 +107,10 @@ bool MultiLineTextBox::typeCharacter(int keyAscii)
     const bool ro = te->isReadOnly();
     const int room = maxLength_ > 0 ? maxLength_ - (int(Text().size()) - SelLength()) : 1 << 30;
     switch (keyAscii) {
-    case 8: {
-        if (ro)
-            return true;
-        QTextCursor c = te->textCursor();
-        if (!c.hasSelection())
-            c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        te->setTextCursor(c);
+    case 8:
+        if (!ro)
+            eraseBack(te);
         return true;
-    }
     case 3: te->copy(); return true;
     case 24:
         if (ro)

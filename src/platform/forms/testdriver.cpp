@@ -263,8 +263,15 @@ void clickListItem(ListBox& list, int index)
     DoEvents();
 }
 
-ScriptedDialogs::ScriptedDialogs(FileDialogResponder files, ColorDialogResponder colors)
+ScriptedDialogs::ScriptedDialogs(FileDialogResponder files, ColorDialogResponder colors, FontDialogResponder fonts,
+                                 PrintDialogResponder prints)
 {
+    if (!fonts)
+        fonts = [](const FontDialogRequest&) { return std::optional<FontChoice>(); };
+    if (!prints)
+        prints = [](const PrintDialogRequest&) { return std::optional<PrintChoice>(); };
+    previousFonts_ = setFontDialogResponder(std::move(fonts));
+    previousPrints_ = setPrintDialogResponder(std::move(prints));
     if (!files)
         files = [](const FileDialogRequest&) { return QString(); };
     if (!colors)
@@ -277,6 +284,8 @@ ScriptedDialogs::~ScriptedDialogs()
 {
     setFileDialogResponder(std::move(previousFiles_));
     setColorDialogResponder(std::move(previousColors_));
+    setFontDialogResponder(std::move(previousFonts_));
+    setPrintDialogResponder(std::move(previousPrints_));
 }
 
 } // namespace forms::test

@@ -47,11 +47,12 @@ bool runDriverNamed(const QString& name, Form& form);
 // True when windows must not wait for a human (offscreen platform, or a driver registered).
 bool headless();
 
-// Answers the common dialogs (file, folder, colour) while the object lives; a dialog without a
-// responder here is answered "cancelled". The previous responders come back at the end.
+// Answers the common dialogs (file, folder, colour, font, print) while the object lives; a dialog
+// without a responder here is answered "cancelled". The previous responders come back at the end.
 class ScriptedDialogs {
 public:
-    explicit ScriptedDialogs(FileDialogResponder files = {}, ColorDialogResponder colors = {});
+    explicit ScriptedDialogs(FileDialogResponder files = {}, ColorDialogResponder colors = {},
+                             FontDialogResponder fonts = {}, PrintDialogResponder prints = {});
     ~ScriptedDialogs();
     ScriptedDialogs(const ScriptedDialogs&) = delete;
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
@@ -59,6 +60,8 @@ public:
 private:
     FileDialogResponder previousFiles_;
     ColorDialogResponder previousColors_;
+    FontDialogResponder previousFonts_;
+    PrintDialogResponder previousPrints_;
 };
 
 // A key as the keyboard gives it (KeyDown, KeyPress, KeyUp) to the focused control of the

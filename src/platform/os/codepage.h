@@ -1,0 +1,22 @@
+#pragma once
+// Windows-1252, the code page of the print files and of the rich-text files: one byte per
+// character.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace os {
+
+// The byte of `c` in Windows-1252; -1 when the code page has no such character.
+int windows1252Byte(char16_t c);
+// The character of byte `b` (0 to 255); 0 for the five bytes the code page leaves undefined.
+char16_t windows1252Char(unsigned char b);
+
+// `text` in Windows-1252, one byte per character: a character the code page lacks becomes "?", so
+// the columns that follow never shift.
+QByteArray toWindows1252(QStringView text);
+// The text of Windows-1252 bytes; an undefined byte becomes the character of the same number.
+QString fromWindows1252(QByteArrayView bytes);
+
+} // namespace os

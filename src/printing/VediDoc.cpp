@@ -1,0 +1,310 @@
+#include "printing/VediDoc.h"
+
+#include "model/Dichiarante.h"
+#include "model/Modello.h"
+#include "platform/os/codepage.h"
+#include "printing/Documenti.h"
+#include "printing/Motore.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/programma.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace printing {
+
+namespace {
+
+const QString kModificato = QStringLiteral("       (Modificato)");
+const QString kTipoDocumento = QStringLiteral("BOLLA DOGANALE");
+constexpr int kLarghezzaDocumento = 11200; // twips, for a print file
+constexpr int kLarghezzaDisegno = 10995;
+constexpr int kDimensioneBase = 90000; // 9 points, the zoom's 0
+constexpr int kDimensioneIniziale = 105000;
+constexpr int kMassima = 120000;
+constexpr int kMinima = 60000;
+constexpr int kPasso = 7500;          // 0.75 points
+constexpr double kCompresso = 7.5;    // points of a condensed stretch
+constexpr int kMargineDestro = 20000; // twips: no line of the form wraps
+
+double Punti(int diecimillesimi) { return diecimillesimi / 10000.0; }
+
+// The "~" copy is made for print files: names beginning with EX or IM.
+bool FileDiStampa(const QString& file)
+{
+    const QString prefisso = shared::NomeBreve(file).left(2).toUpper();
+    return prefisso == QLatin1String("EX") || prefisso == QLatin1String("IM");
+}
+
+} // namespace
+
+bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni)
+{
+    posizioni.clear();
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray dati = in.readAll();
+    QByteArray copia;
+    copia.reserve(dati.size());
+    QByteArray riga;
+    qint64 posizione = 1;
+    for (const char c : dati) {
+        switch (c) {
+        case '~': posizioni.push_back(posizione); break;
+        case '\r':
+            copia += riga + "\r\n";
+            riga.clear();
+            ++posizione;
+            break;
+        case '\n': ++posizione; break;
+        default:
+            riga += c;
+            ++posizione;
+            break;
+        }
+    }
+    if (!riga.isEmpty())
+        copia += riga;
+    QSaveFile out(file + QLatin1Char('~'));
+    if (!out.open(QIODevice::WriteOnly) || out.write(copia) != copia.size())
+        return false;
+    return out.commit();
+}
+
+VediDoc::VediDoc() : Form(QStringLiteral("VediDoc")), tasti_(*this)
+{
+    setCaption(QStringLiteral("VISUALIZZAZIONE"));
+    setBorderStyle(forms::vbSizable);
+    setMinButton(false);
+    setBackColor(forms::RGB(64, 64, 64));
+    Move(0, 0, kLarghezzaDocumento, 9000);
+    RichTextBox1.setBaseFont(QStringLiteral("Courier New"), Punti(kDimensioneIniziale));
+
+    Mv_end.Click = [this] { Uscita(); };
+    Mv_save.Click = [this] { Salva(); };
+    Mv_prt.Click = [this] { Stampa(); };
+    Mv_piu.Click = [this] { Ingrandisci(kPasso); };
+    Mv_men.Click = [this] { Ingrandisci(-kPasso); };
+    Mv_mod.Click = [this] { Modifica(); };
+    Mv_font.Click = [this] { Carattere(); };
+}
+
+VediDoc::~VediDoc() = default;
+
+int VediDoc::Zoom() const { return int(std::lround(100.0 * (dimensione_ - kDimensioneBase) / 30000.0)); }
+
+void VediDoc::Form_Load()
+{
+    setKeyPreview(true);
+    CaricaDocumento();
+    CancellaFileStampa();
+    Move(forms::Screen::Width() - kLarghezzaDisegno, 20, kLarghezzaDocumento, forms::Screen::Height());
+}
+
+void VediDoc::Form_Activate() { RichTextBox1.SetFocus(); }
+
+void VediDoc::Form_Resize()
+{
+    if (WindowState() == forms::vbMinimized)
+        return;
+    RichTextBox1.Move(10, 10, std::max(0, ScaleWidth() - 20), std::max(0, ScaleHeight() - 20));
+}
+
+void VediDoc::Form_KeyDown(int& KeyCode, int Shift)
+{
+    tasti_.KeyDown(KeyCode, Shift);
+    // While the text is unlocked any key may change it.
+    if (Mv_font.Enabled() && segnoModifica_.isEmpty()) {
+        segnoModifica_ = kModificato;
+        MostraTitolo();
+    }
+}
+
+void VediDoc::CaricaDocumento()
+{
+    const QString file = shared::stampa.FileStampa;
+    RichTextBox1.setBaseFont(QStringLiteral("Courier New"), RichTextBox1.BaseFontSize());
+    // Every step is tolerant: an unreadable file leaves the box empty.
+    QString daCaricare = file;
+    if (FileDiStampa(file)) {
+        CopiaSenzaSegni(file, posizioni_);
+        daCaricare = file + QLatin1Char('~');
+    }
+    if (!RichTextBox1.LoadFile(daCaricare)) {
+        QFile f(daCaricare);
+        RichTextBox1.setText(f.open(QIODevice::ReadOnly) ? os::fromWindows1252(f.readAll()) : QString());
+    }
+    setWidth(kLarghezzaDocumento);
+    dimensione_ = kDimensioneIniziale;
+    RichTextBox1.setBaseFont(QStringLiteral("Courier New"), Punti(dimensione_));
+    RichTextBox1.setLocked(true);
+    Mv_font.setEnabled(false);
+    Mv_mod.setEnabled(true);
+    Mv_mod.setCaption(QStringLiteral("&Modifica"));
+    segnoModifica_.clear();
+    RiduciCompressi();
+    RichTextBox1.setSelStart(0);
+    titoloDocumento_ = QStringLiteral("VISUALIZZAZIONE ") + kTipoDocumento + QStringLiteral("       ") + file;
+    MostraTitolo();
+    RichTextBox1.setRightMargin(kMargineDestro);
+}
+
+void VediDoc::RiduciCompressi()
+{
+    // Every pair, however many: an unpaired last mark reduces nothing after it.
+    for (size_t k = 0; k + 1 < posizioni_.size(); k += 2) {
+        const qint64 inizio = posizioni_[k];
+        const qint64 fine = posizioni_[k + 1];
+        if (inizio == 0 || fine == 0)
+            break;
+        RichTextBox1.setSelStart(int(inizio - 1));
+        RichTextBox1.setSelLength(int(fine - inizio));
+        RichTextBox1.setSelFontSize(kCompresso);
+    }
+    RichTextBox1.setSelStart(0);
+}
+
+void VediDoc::MostraTitolo()
+{
+    setCaption(titoloDocumento_ + QStringLiteral("      ZOOM= ") + QString::number(Zoom()) + QLatin1Char('%') +
+               segnoModifica_);
+}
+
+void VediDoc::Uscita()
+{
+    if (!segnoModifica_.isEmpty()) {
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("FILE MODIFICATO: VUOI SALVARLO?"),
+                                                        forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion,
+                                                        QStringLiteral("FILE MODIFICATO"));
+        if (shared::messaggi.RispostaMsgBox == forms::vbYes) {
+            Salva();
+            return;
+        }
+    }
+    RichTextBox1.setFileName(QString());
+    CancellaFileStampa();
+    Unload();
+}
+
+void VediDoc::Salva()
+{
+    forms::FileDialogRequest r;
+    r.title = QStringLiteral("GESTIONE DOCUMENTI DOGANALI");
+    r.initialDir = model::modello.CartellaDocumenti;
+    r.fileName = QFileInfo(shared::stampa.FileStampa).fileName();
+    r.owner = widget();
+    const QString scelto = forms::ShowSave(r);
+    if (scelto.isEmpty())
+        return;
+    if (!RichTextBox1.SaveFile(scelto)) {
+        // Nothing is lost: the window stays with the document.
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("IMPOSSIBILE SALVARE IL DOCUMENTO IN ") + scelto, forms::vbExclamation,
+                          QStringLiteral("GESTIONE DOCUMENTI DOGANALI"));
+        return;
+    }
+    segnoModifica_.clear();
+    model::SegnaFileSalvato(scelto);
+    Unload();
+}
+
+void VediDoc::Stampa()
+{
+    const bool selezione = RichTextBox1.SelLength() > 0;
+    const std::optional<forms::PrintChoice> scelta = forms::ShowPrinter({widget(), selezione, selezione});
+    if (!scelta)
+        return; // cancelled: nothing printed
+    shared::stampa.ModoStampa = QStringLiteral("S");
+    MotoreStampa& m = motore;
+    const QString uscita = m.ModoUscita;
+    m.ModoUscita = QStringLiteral("W95");
+    ImpostaPagina(DocPagina, 6);
+    if (shared::stampa.ModoStampa == QLatin1String(" ")) {
+        m.ModoUscita = uscita;
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("Errore nel settaggio della stampante"));
+        return;
+    }
+    // The text as plain lines, one printer row each, a new page every RighePagina rows.
+    const QString testo = scelta->selection && selezione ? RichTextBox1.SelText() : RichTextBox1.Text();
+    QStringList righe = testo.split(QStringLiteral("\r\n"));
+    if (!righe.isEmpty() && righe.last().isEmpty())
+        righe.removeLast();
+    const int margine = m.MargineSinistro;
+    m.MargineSinistro = 0;
+    int sullaPagina = 0;
+    for (const QString& riga : righe) {
+        if (sullaPagina == m.RighePagina) {
+            NuovaPagina();
+            m.RigaCorrente = 0;
+            sullaPagina = 0;
+        }
+        StampaRigaWin(riga);
+        ++sullaPagina;
+    }
+    FineDocumento();
+    m.MargineSinistro = margine;
+    m.ModoUscita = uscita;
+}
+
+void VediDoc::Ingrandisci(int passo)
+{
+    const int nuova = dimensione_ + passo;
+    if (nuova > kMassima || nuova < kMinima)
+        return;
+    dimensione_ = nuova;
+    RichTextBox1.setBaseFont(RichTextBox1.BaseFontName(), Punti(dimensione_));
+    MostraTitolo();
+    RichTextBox1.Refresh();
+    RichTextBox1.SetFocus();
+}
+
+void VediDoc::Modifica()
+{
+    if (Mv_mod.Caption() == QLatin1String("&Modifica")) {
+        RichTextBox1.setLocked(false);
+        Mv_font.setEnabled(true);
+        Mv_mod.setCaption(QStringLiteral("&Blocca"));
+        segnoModifica_ = kModificato;
+        MostraTitolo();
+    } else {
+        RichTextBox1.setLocked(true);
+        Mv_font.setEnabled(false);
+        Mv_mod.setCaption(QStringLiteral("&Modifica"));
+    }
+}
+
+void VediDoc::Carattere()
+{
+    forms::FontDialogRequest r;
+    r.owner = widget();
+    r.start.name = RichTextBox1.BaseFontName();
+    r.start.size = RichTextBox1.BaseFontSize();
+    const std::optional<forms::FontChoice> font = forms::ShowFont(r);
+    if (!font)
+        return;
+    const int cursore = RichTextBox1.SelStart();
+    if (RichTextBox1.SelLength() == 0) {
+        RichTextBox1.setSelStart(0);
+        RichTextBox1.setSelLength(int(RichTextBox1.Text().size()));
+    }
+    RichTextBox1.setSelFontName(font->name);
+    RichTextBox1.setSelFontSize(font->size);
+    RichTextBox1.setSelBold(font->bold);
+    RichTextBox1.setSelItalic(font->italic);
+    RichTextBox1.setSelStrikeThru(font->strikethru);
+    RichTextBox1.setSelUnderline(font->underline);
+    RichTextBox1.setSelStart(cursore);
+    RichTextBox1.Refresh();
+}
+
+void VisualizzaDocumento()
+{
+    VediDoc finestra;
+    finestra.Show(forms::vbModal);
+}
+
+} // namespace printing

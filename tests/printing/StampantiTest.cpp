@@ -1,0 +1,356 @@
+// The printer pairing window: the lines read from the pairing table and the print settings, the
+// views, the checks and the cancel flag, the font panel, CONFERMA in one transaction (each line
+// to its own row) and a row held by another program.
+#include "Aiuto.h"
+
+#include "platform/forms/forms.h"
+#include "printing/Stampanti.h"
+#include "shared/accesso/DbAccess.h"
+#include "support/Guida.h"
+#include "support/figli.h"
+#include "support/screenshot.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSysInfo>
+#include <QFontDatabase>
+
+#include <iostream>
+#include <string>
+
+using namespace printing;
+namespace ft = forms::test;
+
+namespace {
+
+const char* const kFiglioStampanti = "SARVEL_STAMPANTI_FIGLIO";
+
+QString PercorsoAbbPrt() { return shared::avvio.CartellaAbbPrt + QStringLiteral("AbbPrtEX.mdb"); }
+
+// Every row of the pairing table as text, in code order.
+QStringList RigheAbbinamenti()
+{
+    auto db = dao::defaultWorkspace().openDatabase(PercorsoAbbPrt());
+    auto rs = db->openSnapshot(QStringLiteral(
+        "SELECT quote(PrtCodice) || quote(PrtDocumento) || quote(PrtStampante) || quote(PrtChiedi) || "
+        "quote(PrtFontName) || quote(PrtQuality) || quote(PrtSingolo) FROM StampantiDogana ORDER BY PrtCodice"));
+    QStringList r;
+    for (; !rs->eof(); rs->moveNext())
+        r << rs->field(0).text();
+    return r;
+}
+
+// One field of the row of `codice` (null as "<null>").
+QString ValoreAbbinamento(const QString& codice, const char* campo)
+{
+    auto db = dao::defaultWorkspace().openDatabase(PercorsoAbbPrt());
+    auto rs = db->openTable(QStringLiteral("StampantiDogana"));
+    rs->setIndex(QStringLiteral("primaria"));
+    rs->seek(QStringLiteral("="), codice);
+    if (rs->noMatch())
+        return QStringLiteral("<none>");
+    const dao::Field f = rs->field(campo);
+    return f.isNull() ? QStringLiteral("<null>") : f.text();
+}
+
+void EseguiAbbPrt(const QString& sql, const QVariantList& valori = {})
+{
+    auto db = dao::defaultWorkspace().openDatabase(PercorsoAbbPrt());
+    db->execute(sql, valori);
+}
+
+class StampantiTest : public aiutostampa::ConStampa {
+protected:
+    // The window driven by `azioni`.
+    void Mostra(const std::function<void(printing::Stampanti&)>& azioni)
+    {
+        ft::ModalWindow<printing::Stampanti> driver("Stampanti", [&](printing::Stampanti& w) {
+            forms::DoEvents();
+            azioni(w);
+            forms::DoEvents();
+        });
+        MostraStampanti();
+        EXPECT_EQ(driver.runs(), 1);
+    }
+
+    // The line of a document code (lines follow the table's code order).
+    static int Riga(printing::Stampanti& w, const QString& documento)
+    {
+        for (int k = 1; k <= w.NumeroRighe(); ++k)
+            if (w.LbDoc[k].Caption() == documento)
+                return k;
+        ADD_FAILURE() << "no line " << documento.toStdString();
+        return 1;
+    }
+
+    static QString Ini(const QString& chiave)
+    {
+        return shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("STAMPE"), chiave);
+    }
+};
+
+} // namespace
+
+TEST(IndiceDocumentoCodice, ExactCodeOrTheGenericDocument)
+{
+    const std::vector<std::pair<QString, int>> casi{{"SGEN", 0}, {"BEXB", 1}, {"M2X", 15}, {"RIMDF", 10},
+                                                    {"m2x", 0},  {"M2X ", 0}, {"ZZZ", 0},  {"", 0}};
+    for (const auto& [codice, indice] : casi)
+        EXPECT_EQ(IndiceDocumentoCodice(codice), indice) << codice.toStdString();
+}
+
+TEST(ElencoFontStampante, BlankFirstThenFixedPitchFamiliesByCharacterCode)
+{
+    const QStringList f = ElencoFontStampante();
+    ASSERT_FALSE(f.isEmpty());
+    EXPECT_EQ(f.first(), " ");
+    for (qsizetype i = 1; i < f.size(); ++i) {
+        EXPECT_TRUE(QFontDatabase::isFixedPitch(f[i])) << f[i].toStdString();
+        EXPECT_LT(f[i], QStringLiteral("zzzzzzzzz"));
+        if (i > 1) {
+            EXPECT_LT(f[i - 1], f[i]);
+        }
+    }
+}
+
+TEST_F(StampantiTest, LoadShowsEveryRowWithItsPrinterAndSettings)
+{
+    EseguiAbbPrt(
+        "UPDATE StampantiDogana SET PrtStampante = 'STAMPANTE AD AGHI', PrtChiedi = 'S' WHERE PrtCodice = 'BEXB'");
+    EseguiAbbPrt("UPDATE StampantiDogana SET PrtStampante = 'SPARITA', PrtFontName = NULL, PrtQuality = NULL, "
+                 "PrtSingolo = NULL WHERE PrtCodice = 'DDF'");
+    EseguiAbbPrt("INSERT INTO StampantiDogana VALUES ('ZZZ', 'SCONOSCIUTO', NULL, 'N', 'Roman 10cpi', 'S', 'S')");
+    Imposta(QStringLiteral("M2X-Y"), QStringLiteral("4"));
+    Imposta(QStringLiteral("M2X-X"), QStringLiteral("2"));
+    Imposta(QStringLiteral("SGEN-Y"), QStringLiteral("7"));
+    Mostra([&](printing::Stampanti& w) {
+        EXPECT_EQ(w.Caption(), " ABBINAMENTO DELLE STAMPANTI          default = Laser Ufficio");
+        EXPECT_EQ(w.NumeroRighe(), 17);
+        EXPECT_EQ(w.Vista(), "W95");
+        EXPECT_EQ(w.BackColor(), forms::RGB(192, 255, 192));
+        EXPECT_EQ(w.Label1[3].Caption(), "Tipo di Caratteri");
+        const int bexb = Riga(w, "BOLLA DI ESPORTAZIONE - FOGLIO BASE");
+        EXPECT_EQ(bexb, 1);
+        EXPECT_EQ(w.Combo1[bexb].ListCount(), 2);
+        EXPECT_EQ(w.Combo1[bexb].Text(), "STAMPANTE AD AGHI");
+        EXPECT_EQ(w.TxConf[bexb].Text(), "S");
+        EXPECT_EQ(w.TxConf[bexb].Top(), 360);
+        EXPECT_NEAR(w.TxConf[3].Top(), 360 + 2 * 380, 15); // twips to whole pixels
+        const int ddf = Riga(w, "DISTINTA DOCUMENTI FATTURE");
+        EXPECT_EQ(w.Combo1[ddf].Text(), "Laser Ufficio"); // unknown printer: the current one
+        EXPECT_EQ(w.lbFont[ddf].Caption(), "Roman 10cpi");
+        EXPECT_EQ(w.TxtQ[ddf].Text(), " ");
+        EXPECT_EQ(w.TxtM[ddf].Text(), "N");
+        EXPECT_FALSE(w.TxtQ[ddf].Visible());
+        const int m2x = Riga(w, "MODELLO 2X");
+        EXPECT_EQ(w.TxtR[m2x].Text(), "4");
+        EXPECT_EQ(w.TxtC[m2x].Text(), "2");
+        EXPECT_EQ(w.TxtR[ddf].Text(), "");                     // no key: an empty box
+        EXPECT_EQ(w.TxtR[Riga(w, "SCONOSCIUTO")].Text(), "7"); // SGEN's keys
+        // Six places a line in tab order, then the buttons.
+        EXPECT_EQ(w.nextInTabOrder(&w.Combo1[1]), &w.TxConf[1]);
+        EXPECT_EQ(w.nextInTabOrder(&w.TxConf[1]), &w.TxtR[1]); // W95: quality and sheet hidden
+        EXPECT_EQ(w.nextInTabOrder(&w.TxtC[1]), &w.Combo1[2]);
+        EXPECT_EQ(w.nextInTabOrder(&w.TxtC[17]), &w.cmds_SI);
+        // Seventeen lines: the buttons and the window moved down by four lines.
+        EXPECT_NEAR(w.cmds_SI.Top(), 5625 + 4 * 380, 15);
+        EXPECT_NEAR(w.Height(), 6075 + 4 * 380, 15);
+        EXPECT_GT(w.cmds_SI.Top(), w.TxtC[17].Top() + w.TxtC[17].Height());
+        testsupport::screenshot(w.widget(), QStringLiteral("Stampanti"));
+        w.TxtR[ddf].setText(QStringLiteral(""));
+        w.TxtC[ddf].setText(QStringLiteral("-"));
+        w.TxtR[m2x].setText(QStringLiteral("12"));
+        ft::click(w.cmds_SI);
+        EXPECT_FALSE(w.Loaded());
+    });
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_EQ(ValoreAbbinamento("DDF", "PrtStampante"), "Laser Ufficio");
+    EXPECT_EQ(ValoreAbbinamento("DDF", "PrtFontName"), "Roman 10cpi");
+    EXPECT_EQ(ValoreAbbinamento("DDF", "PrtQuality"), " ");
+    EXPECT_EQ(ValoreAbbinamento("DDF", "PrtSingolo"), "N");
+    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "STAMPANTE AD AGHI");
+    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtChiedi"), "S");
+    EXPECT_EQ(ValoreAbbinamento("ZZZ", "PrtQuality"), "S");
+    EXPECT_EQ(Ini("DDF-Y"), "0");
+    EXPECT_EQ(Ini("DDF-X"), "0");
+    EXPECT_EQ(Ini("M2X-Y"), "12");
+    EXPECT_EQ(Ini("M2X-X"), "2");
+    EXPECT_EQ(Ini("SGEN-Y"), "7"); // the unknown code's line writes SGEN's keys too
+    EXPECT_FALSE(shared::tabelleComuni.TabStampantiAperta);
+}
+
+TEST_F(StampantiTest, WrongQualityHoldsTheFocusAndTheCancelButtonLeavesWithoutWriting)
+{
+    const QStringList prima = RigheAbbinamenti();
+    Mostra([&](printing::Stampanti& w) {
+        w.Option1[1].setValue(true);
+        EXPECT_EQ(w.Vista(), "WNT");
+        EXPECT_EQ(w.Label1[3].Caption(), "in Qualità    |   modulo Singolo");
+        EXPECT_TRUE(w.TxtQ[1].Visible());
+        EXPECT_FALSE(w.lbFont[1].Visible());
+        testsupport::Guida g(w, &risposte);
+        g.casella(w.TxConf[1], QStringLiteral("X"));
+        g.tasto(forms::vbKeyReturn);
+        EXPECT_EQ(w.ActiveControl(), &w.TxConf[1]); // no message
+        EXPECT_TRUE(risposte.shown().empty());
+        g.casella(w.TxConf[1], QStringLiteral("N"));
+        g.tasto(forms::vbKeyReturn);
+        EXPECT_EQ(w.ActiveControl(), &w.TxtQ[1]);
+        g.digita(QStringLiteral("x")); // capitals
+        EXPECT_EQ(w.TxtQ[1].Text(), "X");
+        g.tasto(forms::vbKeyDown);
+        EXPECT_EQ(w.ActiveControl(), &w.TxtQ[1]);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "STAMPA IN QUALITA' ERRATO");
+        EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
+        ft::click(w.cmds_NO); // the mouse: the flag is set before the box is left
+        EXPECT_FALSE(w.Loaded());
+    });
+    EXPECT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(RigheAbbinamenti(), prima);
+    EXPECT_EQ(Ini("BEXB-Y"), "");
+}
+
+TEST_F(StampantiTest, AQualityEditedInTheOtherViewIsStored)
+{
+    Mostra([&](printing::Stampanti& w) {
+        w.Option1[1].setValue(true);
+        testsupport::Guida g(w, &risposte);
+        g.casella(w.TxtQ[2], QStringLiteral("S"));
+        g.tasto(forms::vbKeyReturn);
+        EXPECT_EQ(w.ActiveControl(), &w.TxtM[2]);
+        g.tasto(forms::vbKeyUp);
+        EXPECT_EQ(w.ActiveControl(), &w.TxtQ[2]);
+        w.Option1[0].setValue(true);
+        EXPECT_FALSE(w.TxtQ[2].Visible());
+        ft::click(w.cmds_SI);
+    });
+    EXPECT_EQ(ValoreAbbinamento("BEXC", "PrtQuality"), "S");
+}
+
+TEST_F(StampantiTest, TheFontPanelEmptiesTheCellAndMakesTheLinesPrinterCurrent)
+{
+    EseguiAbbPrt("UPDATE StampantiDogana SET PrtStampante = 'STAMPANTE AD AGHI' WHERE PrtCodice = 'BEXC'");
+    Mostra([&](printing::Stampanti& w) {
+        testsupport::Guida g(w, &risposte);
+        ft::dblClick(w.lbFont[2]);
+        forms::DoEvents();
+        EXPECT_TRUE(w.Picture1.Visible());
+        EXPECT_EQ(w.ActiveControl(), &w.List1);
+        EXPECT_EQ(w.Label2.Caption(), "BOLLA DI ESPORTAZIONE - COMPLEMENTARI\nSTAMPANTE AD AGHI");
+        EXPECT_EQ(printer::currentPrinter().name, "STAMPANTE AD AGHI");
+        EXPECT_EQ(w.List1.List(0), " ");
+        EXPECT_EQ(w.List1.ListIndex(), 0); // "Roman 10cpi" is no installed family
+        // F2 goes back unchanged.
+        g.tasto(forms::vbKeyF2);
+        EXPECT_EQ(w.ActiveControl(), &w.TxConf[2]);
+        EXPECT_FALSE(w.Picture1.Visible());
+        EXPECT_EQ(w.lbFont[2].Caption(), "Roman 10cpi");
+        // The blank entry empties the cell.
+        ft::dblClick(w.lbFont[2]);
+        forms::DoEvents();
+        ft::dblClickAt(w.List1, 300, 60); // the first entry
+        forms::DoEvents();
+        EXPECT_EQ(w.lbFont[2].Caption(), "");
+        EXPECT_EQ(w.ActiveControl(), &w.TxConf[2]);
+        ft::click(w.cmds_SI);
+    });
+    EXPECT_EQ(ValoreAbbinamento("BEXC", "PrtFontName"), "");
+}
+
+TEST_F(StampantiTest, EachLineIsWrittenToItsOwnRowWhateverAnotherProgramAdded)
+{
+    Mostra([&](printing::Stampanti& w) {
+        w.Combo1[1].setListIndex(0); // BEXB: STAMPANTE AD AGHI
+        w.TxtR[1].setText(QStringLiteral("3"));
+        // Another program adds a row that sorts first, meanwhile.
+        EseguiAbbPrt(
+            "INSERT INTO StampantiDogana VALUES ('AAA', 'NUOVO', 'Laser Ufficio', 'N', 'Roman 17cpi', 'N', 'N')");
+        ft::click(w.cmds_SI);
+    });
+    EXPECT_EQ(ValoreAbbinamento("AAA", "PrtStampante"), "Laser Ufficio");
+    EXPECT_EQ(ValoreAbbinamento("AAA", "PrtFontName"), "Roman 17cpi");
+    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "STAMPANTE AD AGHI");
+    EXPECT_EQ(Ini("BEXB-Y"), "3");
+}
+
+TEST_F(StampantiTest, NoPrinterInstalledKeepsTheStoredPrinter)
+{
+    EseguiAbbPrt("UPDATE StampantiDogana SET PrtStampante = 'STAMPANTE AD AGHI' WHERE PrtCodice = 'BEXB'");
+    stampanti.set({});
+    Mostra([&](printing::Stampanti& w) {
+        EXPECT_EQ(w.Combo1[1].ListCount(), 0);
+        ft::click(w.cmds_SI);
+    });
+    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "STAMPANTE AD AGHI");
+}
+
+TEST_F(StampantiTest, ATableThatCannotBeOpenedClosesTheWindow)
+{
+    QFile::rename(PercorsoAbbPrt(), PercorsoAbbPrt() + QStringLiteral(".via"));
+    risposte.push(forms::vbCancel);
+    ft::ModalWindow<printing::Stampanti> driver("Stampanti",
+                                                [](printing::Stampanti&) { ADD_FAILURE() << "the window was shown"; });
+    MostraStampanti();
+    EXPECT_EQ(driver.runs(), 0);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA ABBINAMENTI STAMPANTI");
+    EXPECT_FALSE(shared::tabelleComuni.TabStampantiAperta);
+    QFile::rename(PercorsoAbbPrt() + QStringLiteral(".via"), PercorsoAbbPrt());
+}
+
+SARVEL_FIGLIO(StampantiTieneRiga)
+{
+    dao::Workspace ws;
+    auto db = ws.openDatabase(qEnvironmentVariable(kFiglioStampanti));
+    auto rs = db->openTable(QStringLiteral("StampantiDogana"));
+    rs->setIndex(QStringLiteral("primaria"));
+    rs->seek(QStringLiteral("="), QStringLiteral("DUP"));
+    if (rs->noMatch()) {
+        std::fprintf(stderr, "no DUP row\n");
+        return 1;
+    }
+    rs->edit();
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    std::string riga;
+    std::getline(std::cin, riga);
+    rs->cancelUpdate();
+    return 0;
+}
+
+TEST_F(StampantiTest, ARowHeldByAnotherProgramRollsEverythingBack)
+{
+    const QStringList prima = RigheAbbinamenti();
+    QProcess figlio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kFiglioStampanti, PercorsoAbbPrt());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    figlio.setProcessEnvironment(env);
+    figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("StampantiTieneRiga"));
+    ASSERT_TRUE(figlio.waitForStarted(20000));
+    QByteArray uscita;
+    while (!uscita.contains("PRONTO")) {
+        ASSERT_TRUE(figlio.waitForReadyRead(60000)) << figlio.readAllStandardError().toStdString();
+        uscita += figlio.readAllStandardOutput();
+    }
+    Mostra([&](printing::Stampanti& w) {
+        for (int k = 1; k <= w.NumeroRighe(); ++k)
+            w.Combo1[k].setListIndex(0);
+        risposte.push(forms::vbOK);
+        ft::click(w.cmds_SI);
+        EXPECT_TRUE(w.Loaded()); // the window stays: the user may try again or cancel
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("3260"))) << risposte.last().text.toStdString();
+        EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("bloccato dall'utente ")));
+        EXPECT_TRUE(risposte.last().text.contains(QStringLiteral(" sul computer ") + QSysInfo::machineHostName()))
+            << risposte.last().text.toStdString();
+        ft::click(w.cmds_NO);
+    });
+    figlio.write("\n");
+    figlio.closeWriteChannel();
+    ASSERT_TRUE(figlio.waitForFinished(60000));
+    EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardError().toStdString();
+    EXPECT_EQ(RigheAbbinamenti(), prima);
+}
