@@ -8,6 +8,7 @@
 #include "support/screenshot.h"
 
 #include <QEventLoop>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -203,8 +204,13 @@ TEST_F(Dialogo, PrintFileOfTheScriptKeptOnWntDeletedOnW95)
 
 TEST_F(Dialogo, LeavingDeletesNothingOfAnEarlierPrint)
 {
-    Apri([](PrintBol& w) { ft::click(w.Command1[cmdVisualizza]); });
-    ASSERT_TRUE(QFileInfo::exists(Base()));
+    // The file of an earlier print (the viewer would delete one it shows), with its companion, in
+    // the documents folder the dialog reads.
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdUscita]); });
+    ASSERT_TRUE(QDir().mkpath(model::modello.CartellaDocumenti));
+    QFile precedente(Base());
+    ASSERT_TRUE(precedente.open(QIODevice::WriteOnly));
+    precedente.close();
     QFile compagno(Base() + QLatin1Char('~'));
     ASSERT_TRUE(compagno.open(QIODevice::WriteOnly));
     compagno.close();
