@@ -8,6 +8,7 @@
 #include "parties/Cercacli.h"
 #include "parties/InsClie.h"
 #include "parties/Soggetti.h"
+#include "search/CollegamentiRicerca.h"
 #include "shared/servizi/programma.h"
 
 namespace catalogue {
@@ -50,6 +51,8 @@ void CollegaFinestre()
     e.Stampanti.senzaFinestra();
     e.cercaTaric.senzaFinestra();
     e.aggiornaTaric.senzaFinestra();
+    search::collegamenti().GesTaric.senzaFinestra();
+    search::collegamenti().PrintBol.senzaFinestra();
 
     details::collegamenti().cercaParte = [] {
         parties::soggetti.TipoSoggetto = details::ricercaParti.TipoSoggetto;

@@ -16,7 +16,7 @@ struct CollegamentiRicerca {
     // are set.
     shared::Collegamento<void()> PrintBol{"search: print dialog"};
 
-    std::vector<const shared::CollegamentoBase*> tutti() const { return {&GesTaric, &PrintBol}; }
+    std::vector<shared::CollegamentoBase*> tutti() { return {&GesTaric, &PrintBol}; }
 };
 
 // The program's connections of the declaration search.

@@ -3,6 +3,7 @@
 #include "catalogue/Collegamenti.h"
 #include "details/CollegamentiDettagli.h"
 #include "editor/CollegamentiEditor.h"
+#include "search/CollegamentiRicerca.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
     std::vector<shared::CollegamentoBase*> tutti = editor::collegamenti().tutti();
     for (const shared::CollegamentoBase* c : details::collegamenti().tutti())
         tutti.push_back(const_cast<shared::CollegamentoBase*>(c));
+    for (shared::CollegamentoBase* c : search::collegamenti().tutti())
+        tutti.push_back(c);
     std::set<std::string> assenti;
     for (const shared::CollegamentoBase* c : tutti) {
         EXPECT_TRUE(c->pieno()) << c->nome();
@@ -29,7 +32,8 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
         "menu: provinces",             "menu: countries",            "menu: operators",
         "menu: branches",              "menu: Italian customs offices", "menu: EU customs offices",
         "menu: localities",            "menu: tariff search",        "menu: printer pairing",
-        "articles: tariff search",     "articles: tariff record"};
+        "articles: tariff search",     "articles: tariff record",
+        "search: tariff search",       "search: print dialog"};
     EXPECT_EQ(assenti, daCostruire);
 }
 
