@@ -2,6 +2,8 @@
 // literal), its bounds, its ordering; the register list's query; the date boxes.
 #include "Aiuto.h"
 
+#include "shared/servizi/NuovaDitta.h"
+
 #include <functional>
 
 using namespace search;
@@ -223,6 +225,30 @@ TEST(DataCaselle, GiornoMeseAnno)
     EXPECT_FALSE(DataCaselle("", "02", "2012").isValid());
     EXPECT_FALSE(DataCaselle("  ", "  ", "").isValid());
     EXPECT_FALSE(DataCaselle("1", "13", "2012").isValid());
+}
+
+} // namespace
+
+namespace {
+
+// The demo company's stored declarations: each is found, once per declaration.
+TEST(BolleDemo, LaDittaDimostrativaHaBolleConEsito)
+{
+    testsupport::Ditta ditta{true};
+    const QString percorso = shared::avvio.PercorsoDogana;
+    shared::avvio.DbDogana.reset();
+    dao::resetDefaultWorkspace();
+    ASSERT_TRUE(shared::AggiungiBolleDemo(percorso).riuscito);
+    shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(percorso);
+    const shared::QueryElenco q = QueryBolle(FiltriBolle{}, true, QDate(2024, 12, 31));
+    QStringList righe;
+    shared::avvio.DbDogana->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+        RigaBolla riga;
+        LeggiRigaBolla(r, true, false, riga);
+        righe << QStringLiteral("%1/%2").arg(riga.chiave).arg(riga.articolo);
+        return true;
+    });
+    EXPECT_EQ(righe, (QStringList{"1/1", "1/2", "2/1", "3/1", "3/2", "3/3"}));
 }
 
 } // namespace
