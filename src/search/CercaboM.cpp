@@ -18,6 +18,7 @@
 
 #include <QLocale>
 #include <QSet>
+#include <QTableView>
 
 namespace search {
 
@@ -802,7 +803,7 @@ void CercaboM::EstraiBolle()
                 aggiungi();
                 GridRic.setColWidth(1, LarghezzaAdattata(piva));
                 GridRic.setColWidth(11, LarghezzaAdattata(dichiarante));
-                GridRic.Refresh();
+                GridRic.table()->viewport()->repaint(); // painted now, not when the whole query is read
             }
             return true;
         });
