@@ -122,8 +122,7 @@ void Riempi(const QString& file)
     sqlite3_finalize(testata);
     sqlite3_finalize(articolo);
     sqlite3_finalize(esito);
-    Esegui(db, "COMMIT");
-    Esegui(db, "ANALYZE");
+    Esegui(db, "COMMIT"); // no ANALYZE: a company's file has no statistics
     sqlite3_close(db);
 }
 

@@ -676,3 +676,8 @@ CREATE TABLE BollaEsito (
     BolEdiMRN         TEXT(18) COLLATE JETTEXT
 );
 CREATE INDEX "BollaEsito.primaria" ON BollaEsito(BolBaseRif);
+-- The declaration search's filters: the exporter, the register number and date, the tariff code.
+CREATE INDEX "Modellobase.Speditore" ON Modellobase(Bol02SpeditorePiva);
+CREATE INDEX "Modellobase.NumeroPS" ON Modellobase(BolNumeroPS);
+CREATE INDEX "Modellobase.DataPS" ON Modellobase(BolDataPS);
+CREATE INDEX "ModelloArticoli.Taric" ON ModelloArticoli(Bol33Taric8);

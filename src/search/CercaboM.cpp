@@ -17,8 +17,9 @@
 #include "shared/servizi/programma.h"
 
 #include <QLocale>
-#include <QSet>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace search {
 
@@ -68,18 +69,6 @@ const Colonna kColonne[ColonneBolle] = {
 };
 
 bool Esportazione() { return shared::avvio.TipoImEx == QLatin1String("E"); }
-
-qint64 Valore(const QString& testo)
-{
-    const QString t = shared::TrimSpazi(testo);
-    qint64 n = 0;
-    for (QChar c : t) {
-        if (!c.isDigit() || n > 99999999999LL)
-            break;
-        n = n * 10 + c.digitValue();
-    }
-    return n;
-}
 
 // The width of a fitted column: the longest text × 110 + 20, or 0 (hidden).
 int LarghezzaAdattata(int caratteri) { return caratteri > 0 ? caratteri * 110 + 20 : 0; }
@@ -766,7 +755,7 @@ void CercaboM::EstraiBolle()
     GridRic.setRow(1);
     TotaleBolle = 0;
     int piva = 0, dichiarante = 0;
-    QSet<qint32> chiavi;
+    std::vector<qint32> chiavi; // the key of each run of rows of one declaration
     QStringList testi;
     std::vector<int> rosse; // rows of the batch whose register series begins with "."
     // The rows read so far go to the list: the blank row gives way to the first of them.
@@ -788,7 +777,8 @@ void CercaboM::EstraiBolle()
             throw dao::Error(dao::errObjectClosed);
         shared::avvio.DbDogana->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
             LeggiRigaBolla(r, esportazione, false, riga);
-            chiavi.insert(riga.chiave);
+            if (chiavi.empty() || chiavi.back() != riga.chiave)
+                chiavi.push_back(riga.chiave);
             piva = std::max(piva, riga.lunghezzaPiva);
             dichiarante = std::max(dichiarante, riga.lunghezzaDichiarante);
             if (!f.dettaglio && riga.articolo > 1)
@@ -808,7 +798,9 @@ void CercaboM::EstraiBolle()
             return true;
         });
         aggiungi();
-        TotaleBolle = int(chiavi.size());
+        // Declarations, also when a sort has scattered their articles.
+        std::sort(chiavi.begin(), chiavi.end());
+        TotaleBolle = int(std::unique(chiavi.begin(), chiavi.end()) - chiavi.begin());
     } catch (const dao::Error& e) {
         // A search that cannot run is reported, never shown as an empty list.
         SvuotaGriglia();

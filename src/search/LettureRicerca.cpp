@@ -6,6 +6,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace search {
@@ -83,7 +84,8 @@ const char* const kOrdine[] = {
     "BollaEsito.BolEdiMRN%1, ",
 };
 
-// The value of a digits box as the platform's Val reads it: the leading digits, 0 for none.
+} // namespace
+
 qint64 Valore(const QString& testo)
 {
     const QString t = shared::TrimSpazi(testo);
@@ -95,6 +97,8 @@ qint64 Valore(const QString& testo)
     }
     return n;
 }
+
+namespace {
 
 class Condizioni {
 public:
@@ -149,6 +153,17 @@ QString NumeroColonna(const dao::TextRow& r, int colonna)
     if (ok && v == std::floor(v) && std::fabs(v) < 1e15)
         return QString::number(qint64(v));
     return t;
+}
+
+// A whole-number column read from its bytes (the engine's text of an integer), without a copy.
+qint64 Intero(const dao::TextRow& r, int colonna)
+{
+    const QByteArrayView b = r.bytes(colonna);
+    qint64 v = 0;
+    const auto [fine, errore] = std::from_chars(b.data(), b.data() + b.size(), v);
+    if (errore == std::errc() && fine == b.data() + b.size())
+        return v;
+    return qint64(r.text(colonna).toDouble());
 }
 
 QString Largo(const QString& testo, int n) { return testo.leftJustified(n, QLatin1Char(' '), true); }
@@ -237,16 +252,16 @@ shared::QueryElenco QueryBolle(const FiltriBolle& f, bool esportazione, const QD
 
 void LeggiRigaBolla(const dao::TextRow& r, bool esportazione, bool testo, RigaBolla& riga)
 {
-    riga.chiave = qint32(r.text(qChiave).toLongLong());
-    riga.articolo = r.text(qArticolo).toInt();
+    riga.chiave = qint32(Intero(r, qChiave));
+    riga.articolo = int(Intero(r, qArticolo));
     riga.lunghezzaPiva = int(r.bytes(qSpeditorePiva).trimmed().size());
     riga.lunghezzaDichiarante = int(r.bytes(qDichiarantePiva).trimmed().size());
+    if (!testo)
+        return;
     riga.dataDichiarazione = DataColonna(r, qDataDichiarazione);
     riga.dataAccettazione = DataColonna(r, qDataAccettazione);
     const QString serie = r.text(qSerie);
     riga.serieAPunto = serie.startsWith(QLatin1Char('.'));
-    if (!testo)
-        return;
 
     using shared::AllineaDestra;
     using shared::TrimSpazi;

@@ -27,6 +27,9 @@ struct FiltriBolle {
     int pulsante = 1;                         // the mouse button that chose it: 1 ascending, else descending
 };
 
+// The number in a digits box as the platform's Val reads it: its leading digits, 0 for none.
+qint64 Valore(const QString& testo);
+
 // Columns of the list.
 inline constexpr int ColonneBolle = 18;
 
@@ -56,7 +59,7 @@ struct RigaBolla {
     int lunghezzaDichiarante = 0;
 };
 
-// Reads the row's key, article, dates and VAT lengths; the text too when `testo`.
+// Reads the row's key, article and VAT lengths; with `testo` its dates, series and text too.
 void LeggiRigaBolla(const dao::TextRow& r, bool esportazione, bool testo, RigaBolla& riga);
 
 // The register series of the list (code and description), in export without the discharge
