@@ -58,7 +58,9 @@ const QString kSelect = QStringLiteral(
     "Modellobase.Bol05Articoli, Modellobase.BolSpReparto, Modellobase.BolSpPrefisso, Modellobase.BolSpPratica, "
     "Modellobase.BolSeriePS, Modellobase.BolNumeroPS, Modellobase.BolDataPS, "
     "BollaEsito.BolEdiEsitoNum, BollaEsito.BolEdiSvincoloCod, BollaEsito.BolEdiMRN, Modellobase.Bol08Destinatario1"
-    " FROM (ModelloArticoli INNER JOIN BollaEsito ON ModelloArticoli.BolBaseRif = BollaEsito.BolBaseRif)"
+    // Through the outcomes' own index: a file without statistics would have one made for each search.
+    " FROM (ModelloArticoli INNER JOIN BollaEsito INDEXED BY \"BollaEsito.primaria\""
+    " ON ModelloArticoli.BolBaseRif = BollaEsito.BolBaseRif)"
     " INNER JOIN Modellobase ON ModelloArticoli.BolBaseRif = Modellobase.BolKey"
     " WHERE (Modellobase.BolDataDichiarazione >= 0)");
 
