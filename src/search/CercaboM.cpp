@@ -183,7 +183,10 @@ CercaboM::CercaboM(const CollegamentiRicerca& collegamenti)
                  .ricerca([this] { RicercaCampo(); })
                  .fermata([this](int i) { return caselle_.riga(i) != nullptr; })
                  .filtro([this](int i) { return caselle_.tasti(i); })
-                 .proprie({{shared::QualsiasiTasto, shared::QualsiasiShift, [this](int KeyCode) {
+                 .proprie({// Access keys (F2 sends Alt+U) press their buttons whoever has the keys.
+                           {shared::QualsiasiTasto, forms::vbAltMask,
+                            [](int) { return shared::EsitoTasto::AlControllo; }},
+                           {shared::QualsiasiTasto, shared::QualsiasiShift, [this](int KeyCode) {
                                // The register list: Enter takes its series, the list moves itself.
                                if (Picture1.Visible()) {
                                    if (KeyCode != forms::vbKeyReturn)

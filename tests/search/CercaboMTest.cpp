@@ -463,7 +463,9 @@ TEST_F(Ricerca, StampaDiUnaBollaAbbinata)
         EXPECT_EQ(shared::avvio.CodiceDichiarante, "STANDARD");
         EXPECT_EQ(shared::ricerca.DataLavoro, QDate(2024, 2, 14));
         EXPECT_EQ(w.GridRic.Row(), 2) << "the printed row current again";
-        ft::click(w.CmdR[0]);
+        ft::pressKey(forms::vbKeyF2); // F2 presses USCITA also while the list has the keys
+        forms::DoEvents();
+        EXPECT_FALSE(w.Loaded());
     });
 }
 
