@@ -1,5 +1,6 @@
 # The folders a folder of src/ may use, from scripts/layers.txt, with the folders those may use in
-# turn (a header of a lower folder includes its own lower folders), in the variable `out`.
+# turn (a header of a lower folder includes its own lower folders), less the folders its own row
+# names with a "-", in the variable `out`.
 function(sarvel_folder_uses folder out)
   file(STRINGS ${CMAKE_SOURCE_DIR}/scripts/layers.txt _rows REGEX "^[^#]*:")
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/layers.txt)
@@ -26,11 +27,20 @@ function(sarvel_folder_uses folder out)
     endif()
     list(APPEND _seen ${_f})
     if(_listed_${_f})
-      list(APPEND _todo ${_uses_${_f}})
+      set(_next ${_uses_${_f}})
     else()
-      list(APPEND _todo ${_default})
+      set(_next ${_default})
     endif()
+    list(FILTER _next EXCLUDE REGEX "^-")
+    list(APPEND _todo ${_next})
   endwhile()
+  if(_listed_${folder})
+    foreach(_x IN LISTS _uses_${folder})
+      if(_x MATCHES "^-(.*)$")
+        list(REMOVE_ITEM _seen ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endif()
   set(${out} ${_seen} PARENT_SCOPE)
 endfunction()
 

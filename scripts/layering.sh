@@ -53,7 +53,8 @@ fail() {
 }
 
 # The folders a folder may use: its row and, in turn, the rows of those (as CMake builds the
-# include path), in REPLY.
+# include path), less the folders its own row names with a "-" (never reached, not even through
+# another), in REPLY.
 declare -A closure=()
 uses_of() {
     local start=$1 f seen=" " todo
@@ -72,8 +73,16 @@ uses_of() {
         else
             read -ra more <<<"$default_uses"
         fi
-        todo+=("${more[@]}")
+        for m in "${more[@]}"; do
+            [[ "$m" == -* ]] || todo+=("$m")
+        done
     done
+    if [ -n "${uses[$start]+set}" ]; then
+        read -ra more <<<"${uses[$start]}"
+        for m in "${more[@]}"; do
+            [[ "$m" == -* ]] && seen=${seen/" ${m#-} "/" "}
+        done
+    fi
     closure[$start]=$seen
     REPLY=$seen
 }

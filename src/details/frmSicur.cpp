@@ -1,4 +1,5 @@
 #include "details/frmSicur.h"
+#include "shared/servizi/Formato.h"
 #include "shared/finestre/Palette.h"
 
 #include "details/LettureDettagli.h"
@@ -17,6 +18,7 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/programma.h"
 
 namespace details {
@@ -364,7 +366,7 @@ void frmSicur::Conferma()
     }
     if (errore == 0) {
         MemorizzaSicurezza();
-        model::ScriviSicurezza();
+        shared::MostraErrore(model::ScriviSicurezza());
         shared::messaggi.RispostaMsgBox = shared::EseguiUpdate(rs, contesto);
     }
     Unload();
@@ -471,7 +473,7 @@ void frmSicur::LeggiLuogo(int casella)
 {
     dao::Recordset& rs = *shared::tabelleComuni.RsUnlocode;
     forms::TextBox& descrizione = Txt[casella + 1];
-    rs.seek(QStringLiteral("="), Txt[casella].Text().trimmed());
+    rs.seek(QStringLiteral("="), shared::TrimSpazi(Txt[casella].Text()));
     if (rs.noMatch()) {
         descrizione.setText(QString());
         return;
@@ -502,7 +504,7 @@ void frmSicur::RicercaCampo()
         return;
     auto& r = shared::ricerche;
     if (n == 1 || n == 3) {
-        r.CodiceRicerca = Txt[n].Text().trimmed();
+        r.CodiceRicerca = shared::TrimSpazi(Txt[n].Text());
         r.DescrizioneRicerca.clear();
         r.NomeTabella = QStringLiteral("UNLOCODE");
         shared::RicercaTabella();
@@ -519,7 +521,7 @@ void frmSicur::RicercaCampo()
         c.CliCodiceFiscale = QString(c.CliCodiceFiscale.size(), QLatin1Char(' '));
         c.CliRagsoc = Txt[n].Text();
     } else {
-        c.CliCodiceFiscale = Txt[n].Text().trimmed();
+        c.CliCodiceFiscale = shared::TrimSpazi(Txt[n].Text());
         c.CliRagsoc = QString(c.CliRagsoc.size(), QLatin1Char(' '));
     }
     collegamenti_.cercaParte();

@@ -7,6 +7,7 @@
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/finestre/ColorBk.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/finestre/Fsalta.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Scelte.h"
@@ -318,9 +319,9 @@ void FexCorpo::Form_Load()
     setBackColor(shared::ColoreBkSalvato(Name()));
     ImpostaCampi();
     ImpostaRiquadri();
-    model::ApriTabArticoli();
-    model::ApriTabTributi();
-    model::ApriTabDocAll();
+    shared::ApriConRiprova(model::ApriTabArticoli);
+    shared::ApriConRiprova(model::ApriTabTributi);
+    shared::ApriConRiprova(model::ApriTabDocAll);
     const auto& t = model::tabelleModello;
     if (!t.TabArticoliAperta || !t.TabTributiAperta || !t.TabDocAllAperta)
         return;

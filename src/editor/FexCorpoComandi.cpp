@@ -10,6 +10,7 @@
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/programma.h"
 #include "tariff/Menzioni.h"
 
@@ -166,7 +167,7 @@ bool FexCorpo::ScriviDocumenti()
     } else if (shared::EseguiEdit(*rs, contesto) != 0) {
         return false;
     }
-    model::ScriviDocAllegati();
+    shared::MostraErrore(model::ScriviDocAllegati());
     messaggi.RispostaMsgBox = shared::EseguiUpdate(*rs, contesto);
     return messaggi.RispostaMsgBox == 0;
 }
@@ -187,7 +188,7 @@ bool FexCorpo::ScriviRigaArticolo()
     }
     if (rs->noMatch() ? shared::EseguiAddNew(*rs, contesto) != 0 : shared::EseguiEdit(*rs, contesto) != 0)
         return false;
-    model::ScriviArticolo(); // reports its own refused fields
+    shared::MostraErrore(model::ScriviArticolo()); // its refused field, then the update goes on
     if (shared::EseguiUpdate(*rs, contesto) != 0)
         return false; // rolled back by the transaction's end
     try {
@@ -243,8 +244,10 @@ void FexCorpo::Inserisci()
                  QStringLiteral("DATI DELL'ARTICOLO")};
         LeggiVideo();
         model::campi::Tabella(model::tabelleModello.RsArticoli).addNew();
-        if (const int errore = model::ScriviArticolo(); errore != 0)
-            throw dao::Error(errore, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
+        if (const shared::Errore errore = model::ScriviArticolo()) {
+            shared::MostraErrore(errore);
+            throw dao::Error(errore.numero, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
+        }
         rs->update();
         transazione.commit();
     } catch (const dao::Error& e) {

@@ -8,6 +8,7 @@
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "printing/BollaInUso.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/finestre/ColorBk.h"
@@ -326,10 +327,10 @@ void FexTesta::PreparaTestata()
     t.BolTotQuadrColli = 0;
     t.BolTotQuadrLordo = t.BolTotQuadrNetto = t.BolTotQuadrIIuni = t.BolTotQuadrFatt = t.BolTotQuadrNolo = 0;
 
-    model::ApriTabTestata();
+    shared::ApriConRiprova(model::ApriTabTestata);
     if (!model::tabelleModello.TabTestataAperta)
         return;
-    model::ApriTabPiede();
+    shared::ApriConRiprova(model::ApriTabPiede);
     if (!model::tabelleModello.TabPiedeAperta)
         return;
     t.BolDistinta = 0;
@@ -339,8 +340,10 @@ void FexTesta::PreparaTestata()
     const bool cumulativa = editor.ModelloCumulativo == QLatin1String("S");
     try {
         // A table without a column the model store reads or writes refuses every model.
-        if (!model::ColonneModelloPresenti())
+        if (const shared::Errore rifiuto = model::ControllaColonneModello()) {
+            shared::MostraErrore(rifiuto);
             return;
+        }
         // The key is allocated inside the creating transaction, so two programs never take the
         // same one.
         editor.StatoModello = modello.ChiaveModello != 0 ? 2 : 0;
@@ -352,7 +355,7 @@ void FexTesta::PreparaTestata()
         if (crea) {
             // A refused creation has shown its message and rolled back: the window is refused,
             // never left on whatever row the table stands on.
-            const int errore = model::CreaModello(cumulativa);
+            const int errore = shared::MostraErrore(model::CreaModello(cumulativa));
             if (errore != 0) {
                 messaggi.NumeroErrore = errore;
                 return;
@@ -366,9 +369,11 @@ void FexTesta::PreparaTestata()
         } else {
             // A stored value the model store cannot read refuses the model: a save would put the
             // field's empty value in its place.
-            if (!model::ValoriModelloLeggibili(modello.ChiaveModello))
+            if (const shared::Errore rifiuto = model::ControllaValoriModello(modello.ChiaveModello)) {
+                shared::MostraErrore(rifiuto);
                 return;
-            model::LeggiTestata();
+            }
+            shared::MostraErrore(model::LeggiTestata());
         }
         piede.seek(QStringLiteral("="), modello.ChiaveModello);
         if (!piede.noMatch())
@@ -604,14 +609,7 @@ void FexTesta::Abbandona()
     }
     if (editor.StatoModello == 0) {
         // Every row of the created model goes, security row included, all or none.
-        try {
-            model::CancellaModello(modello.ChiaveModello);
-        } catch (const dao::Error& e) {
-            forms::MsgBox(QStringLiteral("ERRORE CANCELLAZIONE\nBOLLA  ") + QString::number(modello.ChiaveModello) +
-                              QStringLiteral("\nErrore:  ") + QString::number(e.number()) + QStringLiteral(" - ") +
-                              e.description(),
-                          forms::vbOKOnly | forms::vbCritical, QStringLiteral("SARVEL: ERRORE DELETE"));
-        }
+        shared::MostraErrore(model::CancellaModello(modello.ChiaveModello));
         modello.ChiaveModello = 0;
     }
     Unload();

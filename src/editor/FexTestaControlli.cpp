@@ -4,6 +4,7 @@
 
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/finestre/EleCli.h"
@@ -813,7 +814,7 @@ bool FexTesta::ControllaContoDebito(const QString& codice)
 
 void FexTesta::AggiornaPagamentiTributi()
 {
-    model::ApriTabTributi();
+    shared::ApriConRiprova(model::ApriTabTributi);
     if (!model::tabelleModello.TabTributiAperta)
         return;
     dao::Recordset& rs = *model::tabelleModello.RsTributi;
@@ -905,7 +906,7 @@ void FexTesta::ConfermaModello()
     }
 
     editor.FlagAggiornamento = true;
-    if (model::SalvaModello() != 0) {
+    if (shared::MostraErrore(model::SalvaModello()) != 0) {
         forms::MsgBox(QStringLiteral("SALVATAGGIO ANNULLATO: LA BOLLA  ") + QString::number(modello.ChiaveModello) +
                           QStringLiteral("  NON E' STATA MODIFICATA"),
                       forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL: ERRORE UPDATE"));

@@ -2,6 +2,7 @@
 
 #include "model/Modello.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/Separatore.h"
@@ -83,7 +84,7 @@ double UnitaArrotondamento990()
 
 bool ApriTabellaTributi()
 {
-    model::ApriTabTributi();
+    shared::ApriConRiprova(model::ApriTabTributi);
     return model::tabelleModello.TabTributiAperta && model::tabelleModello.RsTributi;
 }
 

@@ -6,7 +6,6 @@
 #include "model/Colonne.h"
 #include "model/Modello.h"
 
-#include "platform/forms/msgbox.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 
@@ -286,7 +285,7 @@ dao::Database& Dogana()
 
 } // namespace
 
-bool ColonneModelloPresenti()
+shared::Errore ControllaColonneModello()
 {
     for (const TabellaDaControllare& t : Tabelle()) {
         const auto rs = Dogana().openSnapshot(QStringLiteral("SELECT * FROM ") + QLatin1String(t.nome) +
@@ -297,16 +296,16 @@ bool ColonneModelloPresenti()
         for (const QByteArray& c : t.colonne) {
             if (presenti.contains(QString::fromLatin1(c).toLower()))
                 continue;
-            forms::MsgBox(QStringLiteral("MODELLO NON APRIBILE: NELLA TABELLA ") + QLatin1String(t.nome) +
-                              QStringLiteral(" MANCA LA COLONNA ") + QString::fromLatin1(c),
-                          forms::vbOKOnly | forms::vbCritical, kTitolo);
-            return false;
+            return {0,
+                    QStringLiteral("MODELLO NON APRIBILE: NELLA TABELLA ") + QLatin1String(t.nome) +
+                        QStringLiteral(" MANCA LA COLONNA ") + QString::fromLatin1(c),
+                    shared::AvvisoCritico, kTitolo};
         }
     }
-    return true;
+    return {};
 }
 
-bool ValoriModelloLeggibili(qint32 chiave)
+shared::Errore ControllaValoriModello(qint32 chiave)
 {
     for (const TabellaDaControllare& t : Tabelle()) {
         // Each column as the data layer presents it and, beside it, as the file holds it (an
@@ -326,14 +325,14 @@ bool ValoriModelloLeggibili(qint32 chiave)
             QString dove = QStringLiteral("TABELLA ") + QLatin1String(t.nome);
             if (t.articolo)
                 dove += QStringLiteral(", ARTICOLO ") + TestoDi(Campo(*rs, t.articolo).value());
-            forms::MsgBox(QStringLiteral("MODELLO  ") + QString::number(chiave) +
-                              QStringLiteral("  NON APRIBILE: VALORE ILLEGGIBILE\n") + dove + QStringLiteral(", COLONNA ") +
-                              QString::fromLatin1(errore->first) + QStringLiteral(": ") + Mostra(errore->second),
-                          forms::vbOKOnly | forms::vbCritical, kTitolo);
-            return false;
+            return {0,
+                    QStringLiteral("MODELLO  ") + QString::number(chiave) +
+                        QStringLiteral("  NON APRIBILE: VALORE ILLEGGIBILE\n") + dove + QStringLiteral(", COLONNA ") +
+                        QString::fromLatin1(errore->first) + QStringLiteral(": ") + Mostra(errore->second),
+                    shared::AvvisoCritico, kTitolo};
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace model

@@ -3,7 +3,6 @@
 #include "model/Campi.h"
 #include "model/Modello.h"
 
-#include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/servizi/programma.h"
@@ -199,7 +198,7 @@ void PreparaNuovoArticolo()
     a.BolCntSigla = QVector<Testo<11>>(1);
 }
 
-int ScriviArticolo()
+shared::Errore ScriviArticolo()
 {
     dao::Recordset* rs = nullptr;
     RecordArticolo& a = modello.Articolo;
@@ -226,14 +225,11 @@ int ScriviArticolo()
             Scrivi(*rs, nome, i <= a.BolCntNum && i < a.BolCntSigla.size() ? a.BolCntSigla[i].str() : QString(""));
         }
     } catch (const dao::Error& e) {
-        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO") +
-                                          QStringLiteral(" cmp>") + QString::number(campo) + QStringLiteral("<") +
-                                          QLatin1Char('\n') + QString::number(e.number()) + QStringLiteral(": ") +
-                                          e.description();
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly);
-        return e.number();
+        return {e.number(), QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO") + QStringLiteral(" cmp>") +
+                                QString::number(campo) + QStringLiteral("<") + QLatin1Char('\n') +
+                                QString::number(e.number()) + QStringLiteral(": ") + e.description()};
     }
-    return 0;
+    return {};
 }
 
 } // namespace model

@@ -3,6 +3,7 @@
 
 #include "model/Colonne.h"
 #include "model/Testo.h"
+#include "shared/servizi/Errore.h"
 
 #include <QString>
 #include <QVector>
@@ -84,8 +85,8 @@ void LeggiArticolo(dao::Recordset& rs);
 // Turns the article in hand into the start of a new one.
 void PreparaNuovoArticolo();
 // Copies Articolo into the current row of RsArticoli (in insertion or edit) as article
-// ArticoloCorrente. Stops at the first refused field with "ERRORE NEL SALVATAGGIO DATI
-// DELL'ARTICOLO cmp>k<" and returns the error number; 0 when every field was written.
-int ScriviArticolo();
+// ArticoloCorrente. Stops at the first refused field and returns its refusal, "ERRORE NEL
+// SALVATAGGIO DATI DELL'ARTICOLO cmp>k<" (empty when every field was written).
+shared::Errore ScriviArticolo();
 
 } // namespace model

@@ -3,7 +3,6 @@
 #include "model/Campi.h"
 #include "model/Modello.h"
 
-#include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/File.h"
 #include "shared/servizi/Formato.h"
@@ -47,7 +46,7 @@ QString NomeCartellaUtente(const QString& descrizione)
 
 } // namespace
 
-void LeggiDichiarante()
+shared::Errore LeggiDichiarante()
 {
     RecordDichiarante& d = modello.Dichiarante;
     RecordTestata& t = modello.Testata;
@@ -70,11 +69,11 @@ void LeggiDichiarante()
             throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
         rs = av.DbDogana->openTable(QStringLiteral("TabellaModelli"));
     } catch (const dao::Error& e) {
-        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI");
-        shared::messaggi.RispostaMsgBox =
-            forms::MsgBox(e.description(), forms::vbExclamation | forms::vbOKOnly, shared::messaggi.TestoMessaggio);
-        return;
+        return {e.number(), e.description(), shared::AvvisoEsclamativo | shared::AvvisoSoloOK,
+                QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI")};
     }
+
+    shared::Errore serie;
 
     rs->setIndex(QStringLiteral("primaria"));
     rs->seek(QStringLiteral("="), QVariantList{av.TipoImEx, av.CodiceDichiarante});
@@ -88,7 +87,7 @@ void LeggiDichiarante()
         d.CmpCorpo = shared::NullStr(ValoreONull(*rs, "CmpCorpo"));
         d.CmpPiede = shared::NullStr(ValoreONull(*rs, "CmpPiede"));
         t.BolSeriePS = shared::NullStr(ValoreONull(*rs, "DicSerieSemplificata"));
-        modello.MeccanograficoPS = shared::NumeroSeriePS(t.BolSeriePS);
+        serie = LeggiSeriePS(t.BolSeriePS);
         t.Bol07Autorizzazione = shared::NullStr(ValoreONull(*rs, "DicAutorizzazione"));
         const QString utente = shared::NullNum(ValoreONull(*rs, "DicUtenteCod"));
         double codice = 0;
@@ -99,6 +98,7 @@ void LeggiDichiarante()
     rs->close();
 
     CreaCartellaDichiarante();
+    return serie;
 }
 
 void SalvaCampiModello()
@@ -110,6 +110,17 @@ void SalvaCampiModello()
     av.DbDogana->execute(QStringLiteral("UPDATE TabellaModelli SET CmpTesta = ?, CmpCorpo = ?, CmpPiede = ? "
                                         "WHERE DicImEx = ? AND DicCodice = ?"),
                          {d.CmpTesta.str(), d.CmpCorpo.str(), d.CmpPiede.str(), av.TipoImEx, av.CodiceDichiarante});
+}
+
+shared::Errore LeggiSeriePS(const QString& serie)
+{
+    try {
+        modello.MeccanograficoPS = shared::LeggiNumeroSeriePS(serie);
+        return {};
+    } catch (const dao::Error& e) {
+        modello.MeccanograficoPS.pulisci();
+        return {e.number(), QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS")};
+    }
 }
 
 bool CreaCartellaDichiarante()

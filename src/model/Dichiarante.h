@@ -2,6 +2,7 @@
 // Catalogue entry of the model in hand, its field selection and the output folder of the print.
 
 #include "model/Testo.h"
+#include "shared/servizi/Errore.h"
 
 #include <QString>
 
@@ -24,8 +25,14 @@ inline constexpr const char* SezioneCartellaDocumenti = "PATH";
 inline constexpr const char* ChiaveCartellaDocumenti = "DOCUMENTI";
 
 // Loads the catalogue entry (TipoImEx, CodiceDichiarante) with its EDI user, the header's series
-// and authorisation, and prepares the output folder.
-void LeggiDichiarante();
+// and authorisation, and prepares the output folder. A catalogue table that cannot be opened
+// leaves them cleared and comes back as its refusal ("ERRORE IN APERTURA TABELLA MODELLI"), as does
+// a register-series table that cannot be read ("ERRORE IN APERTURA TABELLA SERIE PS": no series
+// number); a failure of the data layer past the opening is thrown as dao::Error.
+shared::Errore LeggiDichiarante();
+// Puts the register-series number of `serie` into MeccanograficoPS: cleared, and the refusal
+// "ERRORE IN APERTURA TABELLA SERIE PS" returned, when the series table cannot be read.
+shared::Errore LeggiSeriePS(const QString& serie);
 // Stores CmpTesta, CmpCorpo and CmpPiede in the entry (TipoImEx, CodiceDichiarante); a refusal of
 // the database goes to the caller as dao::Error.
 void SalvaCampiModello();

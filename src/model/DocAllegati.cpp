@@ -3,7 +3,6 @@
 #include "model/Campi.h"
 #include "model/Modello.h"
 
-#include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
 
@@ -121,7 +120,7 @@ void LeggiDocAllegati(dao::Recordset& rs)
     }
 }
 
-int ScriviDocAllegati()
+shared::Errore ScriviDocAllegati()
 {
     RecordDocumenti& d = modello.DocumentiAllegati;
     int numeroErrore = 0;
@@ -139,13 +138,10 @@ int ScriviDocAllegati()
     prova([&] { rs = &Tabella(tabelleModello.RsDocAll); });
     if (rs)
         ScriviSlotDocumenti(*rs, d, prova);
-    if (numeroErrore != 0) {
-        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI") +
-                                          QLatin1Char('\n') + QString::number(numeroErrore) + QStringLiteral(": ") +
-                                          descrizione;
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly);
-    }
-    return numeroErrore;
+    if (numeroErrore == 0)
+        return {};
+    return {numeroErrore, QStringLiteral("ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI") + QLatin1Char('\n') +
+                              QString::number(numeroErrore) + QStringLiteral(": ") + descrizione};
 }
 
 } // namespace model

@@ -3,6 +3,7 @@
 
 #include "model/Colonne.h"
 #include "model/Testo.h"
+#include "shared/servizi/Errore.h"
 
 #include <QVector>
 
@@ -39,7 +40,7 @@ void LeggiDocAllegati(qint32 chiave, int articolo);
 // DocumentiAllegati: the counted documents, up to fifteen.
 void LeggiDocAllegati(dao::Recordset& rs);
 // Copies DocumentiAllegati into the current row of RsDocAll; every field is tried, the last
-// refusal is shown once ("ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI") and its number returned.
-int ScriviDocAllegati();
+// refusal comes back ("ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI"; empty when all were written).
+shared::Errore ScriviDocAllegati();
 
 } // namespace model

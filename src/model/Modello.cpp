@@ -2,7 +2,6 @@
 
 #include "model/Campi.h"
 
-#include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
 
@@ -12,15 +11,16 @@ namespace model {
 
 namespace {
 
-void Apri(const char* tabella, const char* titolo, std::unique_ptr<dao::Recordset>& rs, bool& aperta)
+shared::Errore Apri(const char* tabella, const char* titolo, std::unique_ptr<dao::Recordset>& rs, bool& aperta)
 {
-    shared::ApriTabella(shared::avvio.DbDogana, QLatin1String(tabella), true, QLatin1String(titolo), rs, aperta);
+    return shared::ProvaApriTabella(shared::avvio.DbDogana, QLatin1String(tabella), true, QLatin1String(titolo), rs,
+                                    aperta);
 }
 
 // Writes the record into the row in edit and stores it; a refused field cancels the edit.
-int ScriviERegistra(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
+shared::Errore ScriviERegistra(dao::Recordset& rs, const QString& contesto, shared::Errore (*scrivi)())
 {
-    const int errore = scrivi();
+    shared::Errore errore = scrivi();
     if (errore) {
         try {
             rs.cancelUpdate();
@@ -28,13 +28,13 @@ int ScriviERegistra(dao::Recordset& rs, const QString& contesto, int (*scrivi)()
         }
         return errore;
     }
-    return shared::EseguiUpdate(rs, contesto);
+    return shared::ProvaUpdate(rs, contesto);
 }
 
 // Begins a new row, writes the record into it and stores it; a refused field cancels the row.
-int NuovaRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
+shared::Errore NuovaRiga(dao::Recordset& rs, const QString& contesto, shared::Errore (*scrivi)())
 {
-    const int errore = shared::EseguiAddNew(rs, contesto);
+    shared::Errore errore = shared::ProvaAddNew(rs, contesto);
     if (errore)
         return errore;
     return ScriviERegistra(rs, contesto, scrivi);
@@ -42,7 +42,7 @@ int NuovaRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
 
 // Puts the row of the key in edit (unless the window holds it in edit already), writes the
 // record into it and stores it; a refused field cancels the edit.
-int RiscriviRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
+shared::Errore RiscriviRiga(dao::Recordset& rs, const QString& contesto, shared::Errore (*scrivi)())
 {
     if (rs.editMode() == dao::EditMode::InProgress) {
         // The row held in edit must be this model's: never another model's row under this key.
@@ -53,13 +53,12 @@ int RiscriviRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
                 rs.cancelUpdate();
             } catch (const dao::Error&) {
             }
-            shared::messaggi.TestoMessaggio =
-                QStringLiteral("ERRORE AGGIORNAMENTO\n") + contesto + QStringLiteral("\nLA RIGA IN MODIFICA E' DELLA BOLLA  ") +
-                campi::TestoDi(suaChiave) + QStringLiteral(", NON DELLA BOLLA  ") + QString::number(modello.ChiaveModello) +
-                QStringLiteral(": NULLA E' STATO SALVATO");
-            shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly | forms::vbCritical,
-                                                            QStringLiteral("SARVEL: ERRORE UPDATE"));
-            return dao::errNoCurrentRecord;
+            return {dao::errNoCurrentRecord,
+                    QStringLiteral("ERRORE AGGIORNAMENTO\n") + contesto +
+                        QStringLiteral("\nLA RIGA IN MODIFICA E' DELLA BOLLA  ") + campi::TestoDi(suaChiave) +
+                        QStringLiteral(", NON DELLA BOLLA  ") + QString::number(modello.ChiaveModello) +
+                        QStringLiteral(": NULLA E' STATO SALVATO"),
+                    shared::AvvisoCritico, QStringLiteral("SARVEL: ERRORE UPDATE")};
         }
     }
     if (rs.editMode() == dao::EditMode::None) {
@@ -67,8 +66,7 @@ int RiscriviRiga(dao::Recordset& rs, const QString& contesto, int (*scrivi)())
         // A model whose row is missing gets it back here, inside the saving transaction.
         if (rs.noMatch())
             return NuovaRiga(rs, contesto, scrivi);
-        const int errore = shared::EseguiEdit(rs, contesto);
-        if (errore)
+        if (shared::Errore errore = shared::ProvaEdit(rs, contesto))
             return errore;
     }
     return ScriviERegistra(rs, contesto, scrivi);
@@ -85,7 +83,7 @@ struct TabellaModello {
     std::unique_ptr<dao::Recordset> TabelleModello::*rs;
     bool TabelleModello::*aperta;
 
-    void ApriTab() const { Apri(nome, titolo, tabelleModello.*rs, tabelleModello.*aperta); }
+    shared::Errore ApriTab() const { return Apri(nome, titolo, tabelleModello.*rs, tabelleModello.*aperta); }
     void ChiudiTab() const { shared::ChiudiTabella(tabelleModello.*rs, tabelleModello.*aperta); }
 };
 
@@ -102,11 +100,11 @@ constexpr TabellaModello DocAll{"ModelloDocAll", "ERRORE IN APERTURA TABELLA DOC
 
 } // namespace
 
-void ApriTabTestata() { Testata.ApriTab(); }
-void ApriTabArticoli() { Articoli.ApriTab(); }
-void ApriTabTributi() { Tributi.ApriTab(); }
-void ApriTabPiede() { Piede.ApriTab(); }
-void ApriTabDocAll() { DocAll.ApriTab(); }
+shared::Errore ApriTabTestata() { return Testata.ApriTab(); }
+shared::Errore ApriTabArticoli() { return Articoli.ApriTab(); }
+shared::Errore ApriTabTributi() { return Tributi.ApriTab(); }
+shared::Errore ApriTabPiede() { return Piede.ApriTab(); }
+shared::Errore ApriTabDocAll() { return DocAll.ApriTab(); }
 
 void ChiudiTabTestata() { Testata.ChiudiTab(); }
 void ChiudiTabArticoli() { Articoli.ChiudiTab(); }
@@ -137,13 +135,13 @@ namespace {
 
 // A failure of the data layer outside the record wrappers (a file busy past the wait, a commit
 // refused): shown like a refused store; the caller's transaction rolls back.
-int ErroreAggiornamento(const QString& contesto, const dao::Error& e)
+shared::Errore ErroreAggiornamento(const QString& contesto, const dao::Error& e)
 {
-    return shared::MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
-                                      contesto, e);
+    return shared::ErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+                                contesto, e);
 }
 
-int CreaModelloInTransazione(bool cumulativa)
+shared::Errore CreaModelloInTransazione(bool cumulativa)
 {
     dao::Recordset& testata = campi::Tabella(tabelleModello.RsTestata);
     dao::Recordset& piede = campi::Tabella(tabelleModello.RsPiede);
@@ -174,7 +172,7 @@ int CreaModelloInTransazione(bool cumulativa)
     PulisciModelloNuovo();
     if (cumulativa)
         modello.Testata.BolCumulativa = QStringLiteral("S");
-    int errore = NuovaRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
+    shared::Errore errore = NuovaRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
     if (!errore)
         errore = NuovaRiga(piede, QStringLiteral("PIEDE BOLLA"), &ScriviPiede);
     if (errore) {
@@ -183,15 +181,15 @@ int CreaModelloInTransazione(bool cumulativa)
     }
     transazione.commit();
     ripristino.attivo = false;
-    return 0;
+    return {};
 }
 
-int SalvaModelloInTransazione()
+shared::Errore SalvaModelloInTransazione()
 {
     dao::Recordset& testata = campi::Tabella(tabelleModello.RsTestata);
     dao::Recordset& piede = campi::Tabella(tabelleModello.RsPiede);
     dao::Transaction transazione;
-    int errore = RiscriviRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
+    shared::Errore errore = RiscriviRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
     if (!errore)
         errore = RiscriviRiga(piede, QStringLiteral("PIEDE BOLLA"), &ScriviPiede);
     if (errore) {
@@ -199,12 +197,12 @@ int SalvaModelloInTransazione()
         return errore;
     }
     transazione.commit();
-    return 0;
+    return {};
 }
 
 } // namespace
 
-int CreaModello(bool cumulativa)
+shared::Errore CreaModello(bool cumulativa)
 {
     try {
         return CreaModelloInTransazione(cumulativa);
@@ -213,7 +211,7 @@ int CreaModello(bool cumulativa)
     }
 }
 
-int SalvaModello()
+shared::Errore SalvaModello()
 {
     try {
         return SalvaModelloInTransazione();
@@ -275,24 +273,30 @@ int LeggiArticoliModello(qint32 chiave, const std::function<bool(int)>& articolo
     return letti;
 }
 
-void CancellaModello(qint32 chiave, QString* tabella)
+shared::Errore CancellaModello(qint32 chiave, QString* tabella)
 {
-    const auto& db = shared::avvio.DbDogana;
-    if (!db)
-        throw dao::Error(dao::errObjectClosed);
-    dao::Transaction transazione;
-    const QVariantList chiavi{chiave};
-    const std::pair<const char*, const char*> righe[] = {
-        {"ModelloDocAll", "BolBaseRif"},   {"ModelloTributi", "BolBaseRif"}, {"ModelloPiede", "BolBaseRif"},
-        {"ModelloArticoli", "BolBaseRif"}, {"ModelloSicur", "BolBaseRif"},   {"Modellobase", "BolKey"},
-    };
-    for (const auto& [nome, campo] : righe) {
-        if (tabella)
-            *tabella = QLatin1String(nome);
-        db->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(nome), QLatin1String(campo)),
-                    chiavi);
+    try {
+        const auto& db = shared::avvio.DbDogana;
+        if (!db)
+            throw dao::Error(dao::errObjectClosed);
+        dao::Transaction transazione;
+        const QVariantList chiavi{chiave};
+        const std::pair<const char*, const char*> righe[] = {
+            {"ModelloDocAll", "BolBaseRif"},   {"ModelloTributi", "BolBaseRif"}, {"ModelloPiede", "BolBaseRif"},
+            {"ModelloArticoli", "BolBaseRif"}, {"ModelloSicur", "BolBaseRif"},   {"Modellobase", "BolKey"},
+        };
+        for (const auto& [nome, campo] : righe) {
+            if (tabella)
+                *tabella = QLatin1String(nome);
+            db->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(nome), QLatin1String(campo)),
+                        chiavi);
+        }
+        transazione.commit();
+        return {};
+    } catch (const dao::Error& e) {
+        return shared::ErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),
+                                    QStringLiteral("BOLLA  ") + QString::number(chiave), e);
     }
-    transazione.commit();
 }
 
 } // namespace model

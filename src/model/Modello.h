@@ -11,6 +11,7 @@
 #include "model/Tributi.h"
 
 #include "platform/dao/dao.h"
+#include "shared/servizi/Errore.h"
 #include "shared/servizi/Stato.h"
 
 #include <functional>
@@ -64,12 +65,14 @@ struct TabelleModello {
 inline TabelleModello tabelleModello;
 SARVEL_STATO(tabelleModello);
 
-// Open once (Retry/Cancel on failure, flag false after Cancel); close when open.
-void ApriTabTestata();
-void ApriTabArticoli();
-void ApriTabTributi();
-void ApriTabPiede();
-void ApriTabDocAll();
+// Open once: an empty Errore when the table is open (or was already), otherwise the failure as the
+// Retry/Cancel box to ask, titled by the table (the windows ask it through shared::ApriConRiprova);
+// the flag stays false.
+shared::Errore ApriTabTestata();
+shared::Errore ApriTabArticoli();
+shared::Errore ApriTabTributi();
+shared::Errore ApriTabPiede();
+shared::Errore ApriTabDocAll();
 void ChiudiTabTestata();
 void ChiudiTabArticoli();
 void ChiudiTabTributi();
@@ -84,25 +87,25 @@ qint32 NuovaChiaveModello();
 // When ChiaveModello is 0, or another program has created a row under it since it was chosen, the
 // key is allocated inside the transaction, after the database's write lock is taken, so two
 // programs never receive the same key. RsTestata and RsPiede must be open. A cumulative
-// declaration is stored with BolCumulativa "S". Returns 0, or the error number of the refused step
-// or of the data layer (a file busy past the wait, a refused commit), already shown; everything
-// rolled back and ChiaveModello restored.
-int CreaModello(bool cumulativa = false);
+// declaration is stored with BolCumulativa "S". Returns the refusal of the refused step or of the
+// data layer (a file busy past the wait, a refused commit; empty when created): everything rolled
+// back and ChiaveModello restored. Nothing is shown.
+shared::Errore CreaModello(bool cumulativa = false);
 
 // Saves Testata and Piede into the rows of ChiaveModello in one transaction (a row in edit mode is
-// written as it is; a missing row is added); the first refusal is shown and rolls everything back,
-// as does a failure of the data layer. A row in edit mode that belongs to another model is refused
-// (errNoCurrentRecord) before anything is written. Returns 0 or its error number. RsTestata and
-// RsPiede must be open.
-int SalvaModello();
+// written as it is; a missing row is added); the first refusal rolls everything back, as does a
+// failure of the data layer, and comes back to the caller. A row in edit mode that belongs to
+// another model is refused (errNoCurrentRecord) before anything is written. RsTestata and RsPiede
+// must be open. Nothing is shown.
+shared::Errore SalvaModello();
 
-// The checks made when a model is opened, each showing its own message and returning false when
-// the model is refused; dao::Error when a table cannot be read. Every column that the model store
-// reads or writes is in its table (the message names table and column); every stored value of
-// model `chiave` converts into its record field without becoming the field's empty value (the
-// message names table, column and value).
-bool ColonneModelloPresenti();
-bool ValoriModelloLeggibili(qint32 chiave);
+// The checks made when a model is opened, each returning the refusal of the model (a critical box
+// titled "SARVEL - ERRORE"), empty when it opens; dao::Error when a table cannot be read.
+// Every column that the model store reads or writes is in its table (the message names table and
+// column); every stored value of model `chiave` converts into its record field without becoming
+// the field's empty value (the message names table, column and value).
+shared::Errore ControllaColonneModello();
+shared::Errore ControllaValoriModello(qint32 chiave);
 
 // Reads the articles of model `chiave` in the order of their numbers, each as the editor reads
 // one: PulisciArticolo, then its row into Articolo, its documents into DocumentiAllegati (none
@@ -113,8 +116,8 @@ bool ValoriModelloLeggibili(qint32 chiave);
 int LeggiArticoliModello(qint32 chiave, const std::function<bool(int)>& articolo);
 
 // Deletes a model: its documents, duty lines, footer, articles, security row and header, in one
-// transaction. A refusal rolls back and goes to the caller as dao::Error; `tabella` (may be null)
-// then names the table whose rows were refused.
-void CancellaModello(qint32 chiave, QString* tabella = nullptr);
+// transaction. A refusal rolls back and comes back as the "ERRORE CANCELLAZIONE" report;
+// `tabella` (may be null) then names the table whose rows were refused.
+shared::Errore CancellaModello(qint32 chiave, QString* tabella = nullptr);
 
 } // namespace model

@@ -3,7 +3,6 @@
 #include "model/Campi.h"
 #include "model/Modello.h"
 
-#include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
 
@@ -89,18 +88,16 @@ void LeggiPiede()
     LeggiColonne(*tabelleModello.RsPiede, ColonnePiede(), modello.Piede);
 }
 
-int ScriviPiede()
+shared::Errore ScriviPiede()
 {
     try {
         dao::Recordset& rs = Tabella(tabelleModello.RsPiede);
         Scrivi(rs, "BolBaseRif", modello.ChiaveModello);
         ScriviColonne(rs, ColonnePiede(), modello.Piede);
     } catch (const dao::Error& e) {
-        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DATI DEL PIEDE");
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly);
-        return e.number();
+        return {e.number(), QStringLiteral("ERRORE NEL SALVATAGGIO DATI DEL PIEDE")};
     }
-    return 0;
+    return {};
 }
 
 } // namespace model

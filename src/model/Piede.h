@@ -3,6 +3,7 @@
 
 #include "model/Colonne.h"
 #include "model/Testo.h"
+#include "shared/servizi/Errore.h"
 
 #include <array>
 
@@ -53,7 +54,7 @@ void PulisciPiede();
 // Copies the current row of RsPiede into Piede.
 void LeggiPiede();
 // Copies Piede into the current row of RsPiede (in insertion or edit). Stops at the first refused
-// field with "ERRORE NEL SALVATAGGIO DATI DEL PIEDE" and returns the error number; 0 on success.
-int ScriviPiede();
+// field and returns its refusal, "ERRORE NEL SALVATAGGIO DATI DEL PIEDE" (empty on success).
+shared::Errore ScriviPiede();
 
 } // namespace model

@@ -3,7 +3,6 @@
 #include "model/Campi.h"
 #include "model/Modello.h"
 
-#include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
 
@@ -74,7 +73,7 @@ void LeggiSicurezza()
     LeggiColonne(rs, ColonneSicurezza(), s);
 }
 
-int ScriviSicurezza()
+shared::Errore ScriviSicurezza()
 {
     RecordSicurezza& s = modello.Sicurezza;
     try {
@@ -82,11 +81,9 @@ int ScriviSicurezza()
         Scrivi(rs, "BolSicSiNo", s.BolSicSiNo ? QStringLiteral("S") : QStringLiteral("N"));
         ScriviColonne(rs, ColonneSicurezza(), s);
     } catch (const dao::Error& e) {
-        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA");
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly);
-        return e.number();
+        return {e.number(), QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA")};
     }
-    return 0;
+    return {};
 }
 
 } // namespace model

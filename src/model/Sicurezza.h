@@ -3,6 +3,7 @@
 
 #include "model/Colonne.h"
 #include "model/Testo.h"
+#include "shared/servizi/Errore.h"
 
 namespace model {
 
@@ -44,8 +45,8 @@ void PulisciSicurezza();
 // Copies the current row of RsSicur into Sicurezza.
 void LeggiSicurezza();
 // Copies Sicurezza into the current row of RsSicur (in insertion or edit; the key is the
-// caller's). Stops at the first refused field with "ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA"
-// and returns the error number; 0 on success.
-int ScriviSicurezza();
+// caller's). Stops at the first refused field and returns its refusal, "ERRORE NEL SALVATAGGIO DATI
+// DELLA SICUREZZA" (empty on success).
+shared::Errore ScriviSicurezza();
 
 } // namespace model

@@ -3,7 +3,6 @@
 #include "model/Campi.h"
 #include "model/Modello.h"
 
-#include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Nazioni.h"
@@ -233,11 +232,11 @@ void PulisciModelloNuovo()
     PulisciSicurezza();
 }
 
-void LeggiTestata()
+shared::Errore LeggiTestata()
 {
     // A closed table has no row to read: the record stays as it was.
     if (!TabellaAperta(tabelleModello.RsTestata))
-        return;
+        return {};
     dao::Recordset& rs = *tabelleModello.RsTestata;
     RecordTestata& t = modello.Testata;
     const QString& valuta = shared::avvio.ValutaNazionale;
@@ -257,20 +256,19 @@ void LeggiTestata()
     }
 
     // Catalogue entry, then the row's series and authorisation over the entry's.
+    // A failed read of the entry's row leaves what it read so far: the model opens all the same.
     shared::avvio.CodiceDichiarante = TestoDi(ValoreONull(rs, "BolDichiarante"));
+    shared::Errore rifiuto;
     try {
-        LeggiDichiarante();
+        rifiuto = LeggiDichiarante();
     } catch (const dao::Error&) {
     }
     t.BolSeriePS = NullStrDi(rs, "BolSeriePS");
     const QString autorizzazione = Trim(TestoDi(ValoreONull(rs, "Bol07Autorizzazione")));
     if (!autorizzazione.isEmpty())
         t.Bol07Autorizzazione = autorizzazione;
-    try {
-        modello.MeccanograficoPS = shared::NumeroSeriePS(t.BolSeriePS);
-    } catch (const dao::Error&) {
-        modello.MeccanograficoPS.pulisci();
-    }
+    if (shared::Errore serie = LeggiSeriePS(t.BolSeriePS); serie && !rifiuto)
+        rifiuto = serie;
     modello.CodiceDocumentoTestata = t.BolDocCod;
 
     modello.TransitoNonSemplificato = "N";
@@ -329,6 +327,7 @@ void LeggiTestata()
             t.Bol15CasellaA = shared::CodiceIsoNazione(codice);
         }
     } catch (const dao::Error&) {
+        // The country table unreadable: box 15 stays as stored.
     }
 
     t.Bol24Transazione = TestoDi(ValoreONull(rs, "Bol24Transazione1")) + TestoDi(ValoreONull(rs, "Bol24Transazione2"));
@@ -357,9 +356,10 @@ void LeggiTestata()
         ind.DestinatarioCap = t.Bol08Destinatario4.str();
         ind.DestinatarioLocalita = t.Bol08Destinatario5.str();
     }
+    return rifiuto;
 }
 
-int ScriviTestata()
+shared::Errore ScriviTestata()
 {
     RecordTestata& t = modello.Testata;
     const shared::Avvio& av = shared::avvio;
@@ -396,13 +396,10 @@ int ScriviTestata()
             Scrivi(rs, nome.constData(), i < t.BolTSigilliDes.size() ? Trim(t.BolTSigilliDes[i]) : QString());
         }
     } catch (const dao::Error& e) {
-        shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA TESTATA") +
-                                          QLatin1Char('\n') + QString::number(e.number()) + QStringLiteral(": ") +
-                                          e.description();
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly);
-        return e.number();
+        return {e.number(), QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA TESTATA") + QLatin1Char('\n') +
+                                QString::number(e.number()) + QStringLiteral(": ") + e.description()};
     }
-    return 0;
+    return {};
 }
 
 shared::CampiUfficioUscita CampiUfficioModello()

@@ -5,6 +5,7 @@
 #include "model/Colonne.h"
 #include "model/Testo.h"
 #include "platform/dao/dao.h"
+#include "shared/servizi/Errore.h"
 #include "shared/accesso/Uffici.h"
 
 #include <QDate>
@@ -155,12 +156,15 @@ void PulisciTestata();
 // included), the article defaults and the security record: the records from which a new model's
 // rows are written.
 void PulisciModelloNuovo();
-// Copies the current row of RsTestata into Testata and derives the program-wide values.
-void LeggiTestata();
+// Copies the current row of RsTestata into Testata and derives the program-wide values. The
+// catalogue entry's and the register series' tables that cannot be read leave their values
+// cleared and the first of their refusals comes back (LeggiDichiarante); a failed read of the
+// entry's row or of the country table leaves the values as they are.
+shared::Errore LeggiTestata();
 // Copies Testata into the current row of RsTestata (in insertion or edit). Stops at the first
-// column the database refuses, shows "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA" and returns the
-// error number (the caller then cancels its update); 0 when every column was written.
-int ScriviTestata();
+// column the database refuses and returns its refusal, "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA"
+// (the caller then cancels its update); empty when every column was written.
+shared::Errore ScriviTestata();
 
 // The header and footer fields of the model in hand that an office of exit found is copied into
 // (shared::CercaUfficioUscita, LeggiUfficioUscita).

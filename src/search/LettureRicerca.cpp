@@ -337,11 +337,8 @@ bool CancellaBolla(qint32 chiave, QString& tabella)
     tabella.clear();
     if (chiave <= 0)
         return true;
-    try {
-        model::CancellaModello(chiave, &tabella);
-    } catch (const dao::Error&) {
+    if (model::CancellaModello(chiave, &tabella))
         return false;
-    }
     tabella.clear();
     return true;
 }

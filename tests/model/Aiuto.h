@@ -8,6 +8,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Uffici.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 
@@ -112,7 +113,7 @@ protected:
         model::ApriTabTestata();
         model::tabelleModello.RsTestata->seek(QStringLiteral("="), chiave);
         ASSERT_FALSE(model::tabelleModello.RsTestata->noMatch());
-        model::LeggiTestata();
+        shared::MostraErrore(model::LeggiTestata());
     }
 
 private:

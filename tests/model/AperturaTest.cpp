@@ -24,6 +24,13 @@ QString SchemaSenza(const QString& tabella, const QString& colonna)
     return sql;
 }
 
+// The header window's use of a check: its refusal shown, the model refused.
+bool Apribile(const shared::Errore& rifiuto)
+{
+    shared::MostraErrore(rifiuto);
+    return !rifiuto;
+}
+
 class AperturaModello : public DittaModello {
 protected:
     // A models file with these rows written past the data layer's conversions, as a damaged file
@@ -46,13 +53,13 @@ TEST_F(AperturaModello, ColonnaMancanteRifiutaConTabellaEColonna)
         {"ModelloDocAll", "BolDocFlgP15"},
         {"ModelloSicur", "BolSicSiNo"},
     };
-    EXPECT_TRUE(model::ColonneModelloPresenti());
+    EXPECT_TRUE(Apribile(model::ControllaColonneModello()));
     EXPECT_TRUE(risposte.shown().empty());
     for (const auto& c : casi) {
         SCOPED_TRACE(c.colonna);
         UsaSchema(SchemaSenza(QLatin1String(c.tabella), QLatin1String(c.colonna)));
         risposte.clear();
-        EXPECT_FALSE(model::ColonneModelloPresenti());
+        EXPECT_FALSE(Apribile(model::ControllaColonneModello()));
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_EQ(risposte.last().text, QStringLiteral("MODELLO NON APRIBILE: NELLA TABELLA %1 MANCA LA COLONNA %2")
                                             .arg(QLatin1String(c.tabella), QLatin1String(c.colonna)));
@@ -90,20 +97,20 @@ TEST_F(AperturaModello, ValoreIlleggibileRifiutaConColonnaEValore)
             "INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt, BolDocNum) VALUES (7, 1, 1);");
         FileConRighe(righe);
         risposte.clear();
-        EXPECT_TRUE(model::ValoriModelloLeggibili(7));
+        EXPECT_TRUE(Apribile(model::ControllaValoriModello(7)));
         EXPECT_TRUE(risposte.shown().empty());
 
         const QString chiave = QLatin1String(c.tabella) == QLatin1String("Modellobase") ? QStringLiteral("BolKey")
                                                                                        : QStringLiteral("BolBaseRif");
         FileConRighe(righe + QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = 7;")
                                  .arg(QLatin1String(c.tabella), QLatin1String(c.colonna), QLatin1String(c.valore), chiave));
-        EXPECT_FALSE(model::ValoriModelloLeggibili(7));
+        EXPECT_FALSE(Apribile(model::ControllaValoriModello(7)));
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_EQ(risposte.last().text,
                   QStringLiteral("MODELLO  7  NON APRIBILE: VALORE ILLEGGIBILE\nTABELLA ") + QLatin1String(c.mostrato));
         // Another model is not concerned.
         risposte.clear();
-        EXPECT_TRUE(model::ValoriModelloLeggibili(8));
+        EXPECT_TRUE(Apribile(model::ControllaValoriModello(8)));
     }
 }
 
@@ -114,7 +121,7 @@ TEST_F(AperturaModello, ValoriAlLimiteEVuotiSonoLeggibili)
         "INSERT INTO Modellobase (BolKey, BolProtocollo, BolProtocolloPrg, BolCFFatt, BolDataPS, Bol06TotaleColli, "
         "Bol05Articoli) VALUES (7, 32767, '-12', '1234.5', 45351, '  ', 3);"
         "INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt, BolDocNum, BolDocQta2) VALUES (7, 1, 1, 'TRE');"));
-    EXPECT_TRUE(model::ValoriModelloLeggibili(7));
+    EXPECT_TRUE(Apribile(model::ControllaValoriModello(7)));
     EXPECT_TRUE(risposte.shown().empty());
 }
 
@@ -144,7 +151,7 @@ TEST_F(AperturaModello, SalvataggioRifiutaLaRigaDiUnAltroModello)
         model::modello.Testata.BolNostre = "SOPRA";
         model::modello.Piede.Bol49Magazzino = "SOPRA";
         risposte.clear();
-        EXPECT_EQ(model::SalvaModello(), dao::errNoCurrentRecord);
+        EXPECT_EQ(shared::MostraErrore(model::SalvaModello()), dao::errNoCurrentRecord);
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("LA RIGA IN MODIFICA E' DELLA BOLLA  1, NON DELLA BOLLA  2")))
             << risposte.last().text.toStdString();

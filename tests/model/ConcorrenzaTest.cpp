@@ -41,7 +41,7 @@ SARVEL_FIGLIO(CreaModelli)
                 continue;
             }
         }
-        const int esito = model::CreaModello();
+        const int esito = shared::MostraErrore(model::CreaModello());
         std::printf("CHIAVE %d %d\n", model::modello.ChiaveModello, esito);
     }
     std::fflush(stdout);
@@ -148,7 +148,8 @@ TEST_F(AltroProgramma, FileOccupatoOltreLAttesaDaIlSuoMessaggio)
     const struct {
         const char* nome;
         int (*routine)();
-    } casi[] = {{"salvataggio", &model::SalvaModello}, {"creazione", [] { return model::CreaModello(); }}};
+    } casi[] = {{"salvataggio", [] { return shared::MostraErrore(model::SalvaModello()); }},
+                {"creazione", [] { return shared::MostraErrore(model::CreaModello()); }}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         risposte.clear();

@@ -55,7 +55,7 @@ TEST_F(Dichiarante, CatalogoNonApribile)
     Esegui(QStringLiteral("DROP TABLE TabellaModelli"));
     shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
     model::modello.CartellaDocumenti = QStringLiteral("/prima/");
-    model::LeggiDichiarante();
+    shared::MostraErrore(model::LeggiDichiarante());
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().title, QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI"));
     EXPECT_EQ(risposte.last().buttons, forms::vbExclamation | forms::vbOKOnly);

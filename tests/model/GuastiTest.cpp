@@ -29,7 +29,7 @@ TEST_F(Guasti, TestataRifiutataNellaCreazioneNonLasciaRighe)
     UsaSchema(SchemaDogana(QStringLiteral("Modellobase"), QStringLiteral("Bol13PAC"), 3));
     model::ApriTabTestata();
     model::ApriTabPiede();
-    EXPECT_EQ(model::CreaModello(), dao::errFieldTooSmall);
+    EXPECT_EQ(shared::MostraErrore(model::CreaModello()), dao::errFieldTooSmall);
     EXPECT_EQ(model::modello.ChiaveModello, 0);
     EXPECT_EQ(Righe(QStringLiteral("Modellobase")), 0);
     EXPECT_EQ(Righe(QStringLiteral("ModelloPiede")), 0);
@@ -52,7 +52,7 @@ TEST_F(Guasti, PiedeRifiutatoNelSalvataggioAnnullaAncheLaTestata)
     model::ApriTabPiede();
     model::modello.Testata.BolNostre = "DOPO";
     model::modello.Piede.Bol49Magazzino = "M2";
-    EXPECT_EQ(model::SalvaModello(), dao::errFieldTooSmall);
+    EXPECT_EQ(shared::MostraErrore(model::SalvaModello()), dao::errFieldTooSmall);
     EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolNostre"), QStringLiteral("BolKey = 3"), {})
                   .toString(),
               QStringLiteral("PRIMA"));
@@ -77,7 +77,7 @@ TEST_F(Guasti, TestataRifiutataNelSalvataggioNonScriveNulla)
     LeggiTestataDi(3);
     model::ApriTabPiede();
     model::modello.Testata.BolNostre = "DOPO"; // written before box 13
-    EXPECT_EQ(model::SalvaModello(), dao::errFieldTooSmall);
+    EXPECT_EQ(shared::MostraErrore(model::SalvaModello()), dao::errFieldTooSmall);
     EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolNostre"), QStringLiteral("BolKey = 3"), {})
                   .toString(),
               QStringLiteral("PRIMA"));
@@ -104,7 +104,7 @@ TEST_F(Guasti, ArticoloRifiutatoNonVieneRegistrato)
         {
             dao::Transaction tr;
             ASSERT_EQ(shared::EseguiAddNew(rs, QStringLiteral("DATI DELL'ARTICOLO")), 0);
-            const int errore = model::ScriviArticolo();
+            const int errore = shared::MostraErrore(model::ScriviArticolo());
             EXPECT_EQ(errore, dao::errFieldTooSmall);
             if (errore) {
                 rs.cancelUpdate();
@@ -132,7 +132,7 @@ TEST_F(Guasti, SicurezzaRifiutataLoDiceAlChiamante)
     dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     rs.addNew();
     rs.field(QStringLiteral("BolBaseRif")).setValue(4);
-    EXPECT_EQ(model::ScriviSicurezza(), dao::errFieldTooSmall);
+    EXPECT_EQ(shared::MostraErrore(model::ScriviSicurezza()), dao::errFieldTooSmall);
     rs.cancelUpdate();
     EXPECT_EQ(Righe(QStringLiteral("ModelloSicur")), 0);
     const forms::ShownBox* box = UnicoMessaggio();
@@ -152,7 +152,7 @@ TEST_F(Guasti, DocumentoRifiutatoLoDiceAlChiamanteDopoAverProvatoTutto)
     rs.addNew();
     rs.field(QStringLiteral("BolBaseRif")).setValue(4);
     rs.field(QStringLiteral("BolBaseArt")).setValue(1);
-    EXPECT_EQ(model::ScriviDocAllegati(), dao::errFieldTooSmall);
+    EXPECT_EQ(shared::MostraErrore(model::ScriviDocAllegati()), dao::errFieldTooSmall);
     EXPECT_EQ(rs.field(QStringLiteral("BolDocCod2")).text(), QStringLiteral("N380")); // later fields were tried
     rs.cancelUpdate();
     const forms::ShownBox* box = UnicoMessaggio();

@@ -96,7 +96,7 @@ TEST_F(TabelleModello, TabellaMancanteChiedeRiprovaOAnnulla)
 {
     Esegui(QStringLiteral("DROP TABLE ModelloTributi"));
     risposte.push(forms::vbCancel);
-    model::ApriTabTributi();
+    shared::ApriConRiprova(model::ApriTabTributi);
     EXPECT_FALSE(model::tabelleModello.TabTributiAperta);
     ASSERT_EQ(risposte.shown().size(), 1u);
     const forms::ShownBox& box = risposte.last();
@@ -110,7 +110,7 @@ TEST_F(TabelleModello, GliApritoriHannoITitoliDelleLoroTabelle)
 {
     struct Caso {
         const char* tabella;
-        void (*apri)();
+        shared::Errore (*apri)();
         bool* aperta;
         const char* titolo;
     } casi[] = {
@@ -128,7 +128,7 @@ TEST_F(TabelleModello, GliApritoriHannoITitoliDelleLoroTabelle)
         Esegui(QStringLiteral("DROP TABLE %1").arg(QLatin1String(c.tabella)));
         risposte.clear();
         risposte.push(forms::vbCancel);
-        c.apri();
+        shared::ApriConRiprova(c.apri);
         EXPECT_FALSE(*c.aperta);
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_EQ(risposte.last().title, QLatin1String(c.titolo));
@@ -165,12 +165,12 @@ TEST_F(TabelleModello, CreaModelloConUnaChiaveDataUsaQuellaChiaveSeLibera)
     EXPECT_EQ(Righe(QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = 42")), 1);
 }
 
-// On a closed table a writer shows its one box and returns the error; a reader leaves the record.
+// On a closed table a writer returns its refusal, shown as one box; a reader leaves the record.
 TEST_F(TabelleModello, RecordSuTabellaChiusa)
 {
     const struct {
         const char* nome;
-        int (*scrivi)();
+        shared::Errore (*scrivi)();
         const char* messaggio;
     } scrittori[] = {
         {"testata", model::ScriviTestata, "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3420: "},
@@ -182,7 +182,7 @@ TEST_F(TabelleModello, RecordSuTabellaChiusa)
     for (const auto& c : scrittori) {
         SCOPED_TRACE(c.nome);
         risposte.clear();
-        EXPECT_EQ(c.scrivi(), dao::errObjectClosed);
+        EXPECT_EQ(shared::MostraErrore(c.scrivi()), dao::errObjectClosed);
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_TRUE(risposte.last().text.startsWith(QLatin1String(c.messaggio))) << risposte.last().text.toStdString();
     }

@@ -269,7 +269,7 @@ TEST_F(ScritturaTestata, UnaRigaNonInModificaFallisceSullaChiave)
     Scrivi("BolKey");
     dao::Recordset& rs = *model::tabelleModello.RsTestata;
     rs.seek(QStringLiteral("="), 9);
-    EXPECT_NE(model::ScriviTestata(), 0);
+    EXPECT_NE(shared::MostraErrore(model::ScriviTestata()), 0);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_TRUE(risposte.last().text.startsWith(QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3020: ")));
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);

@@ -26,6 +26,7 @@ cases=(
     'src/parties/InsClie.cpp|#include "details/Dettagli.h"|parties may not use details'
     'src/tables/Cambi.cpp|#include "model/Modello.h"|tables may not use model'
     'src/model/Piede.cpp|#include "catalogue/Avvio.h"|model may not use catalogue'
+    'src/model/Piede.cpp|#include "platform/forms/msgbox.h"|model may not use platform/forms'
     'src/model/Piede.cpp|#include <sqlite3.h>|sqlite3 outside src/platform/dao'
     'src/shared/finestre/GesTab.cpp|static const char* q = "SELECT CODICE FROM X";|a window runs SQL itself'
     'src/shared/finestre/EleCli.cpp|void f(dao::Database\& db) { db.execute(QString()); }|a window runs SQL itself'

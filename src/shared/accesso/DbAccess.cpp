@@ -11,11 +11,26 @@
 
 namespace shared {
 
+Errore ErroreRecord(const QString& riga, const QString& titolo, const QString& contesto, const dao::Error& e)
+{
+    return {e.number(),
+            riga + QLatin1Char('\n') + contesto + QLatin1Char('\n') + QStringLiteral("Errore:  ") +
+                QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
+            forms::vbOKOnly + forms::vbCritical, titolo};
+}
+
+namespace {
+// The box of a report, its answer kept as every box's.
+int Mostra(const Errore& e)
+{
+    messaggi.RispostaMsgBox = forms::MsgBox(e.testo, e.bottoni, e.titolo);
+    return messaggi.RispostaMsgBox;
+}
+} // namespace
+
 int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto, const dao::Error& e)
 {
-    const QString testo = riga + QLatin1Char('\n') + contesto + QLatin1Char('\n') + QStringLiteral("Errore:  ") +
-                          QString::number(e.number()) + QStringLiteral(" - ") + e.description();
-    messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical, titolo);
+    Mostra(ErroreRecord(riga, titolo, contesto, e));
     return e.number();
 }
 
@@ -61,14 +76,22 @@ void ApriFlagPrima(bool& flag, const QString& titolo, Apri apri)
 }
 
 template <typename Operazione>
-int EseguiRecord(Operazione op, const QString& riga, const QString& titolo, const QString& contesto)
+Errore ProvaRecord(Operazione op, const QString& riga, const QString& titolo, const QString& contesto)
 {
     try {
         op();
-        return 0;
+        return {};
     } catch (const dao::Error& e) {
-        return MostraErroreRecord(riga, titolo, contesto, e);
+        return ErroreRecord(riga, titolo, contesto, e);
     }
+}
+
+// A report shown; its error number.
+int Mostrato(const Errore& e)
+{
+    if (e)
+        Mostra(e);
+    return e.numero;
 }
 
 bool Nullo(const QVariant& v) { return !v.isValid() || v.isNull(); }
@@ -140,21 +163,31 @@ void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table,
                  std::unique_ptr<dao::Recordset>& rs, bool& flag)
 {
     for (;;) {
-        if (flag)
+        const Errore e = ProvaApriTabella(db, table, primaria, titolo, rs, flag);
+        if (!e)
             return;
-        try {
-            if (!db)
-                throw databaseNonAperto();
-            auto aperto = db->openTable(table);
-            if (primaria)
-                aperto->setIndex(QStringLiteral("primaria"));
-            rs = std::move(aperto);
-            flag = true;
+        messaggi.TestoMessaggio = titolo;
+        if (Mostra(e) != forms::vbRetry)
             return;
-        } catch (const dao::Error& e) {
-            if (!ChiediRiprova(titolo, e.description()))
-                return;
-        }
+    }
+}
+
+Errore ProvaApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
+                        const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag)
+{
+    if (flag)
+        return {};
+    try {
+        if (!db)
+            throw databaseNonAperto();
+        auto aperto = db->openTable(table);
+        if (primaria)
+            aperto->setIndex(QStringLiteral("primaria"));
+        rs = std::move(aperto);
+        flag = true;
+        return {};
+    } catch (const dao::Error& e) {
+        return {e.number(), e.description(), forms::vbRetryCancel + forms::vbExclamation, titolo};
     }
 }
 
@@ -239,22 +272,26 @@ void ChiudiTabModelli() { ChiudiTabella(tabelleComuni.RsModelli, tabelleComuni.T
 // ---------------------------------------------------------------------------------------------
 // Record wrappers
 
-int EseguiEdit(dao::Recordset& rs, const QString& contesto)
+Errore ProvaEdit(dao::Recordset& rs, const QString& contesto)
 {
-    return EseguiRecord([&] { rs.edit(); }, QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"),
-                        contesto);
+    return ProvaRecord([&] { rs.edit(); }, QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"),
+                       contesto);
 }
 
-int EseguiAddNew(dao::Recordset& rs, const QString& contesto)
+Errore ProvaAddNew(dao::Recordset& rs, const QString& contesto)
 {
-    return EseguiRecord([&] { rs.addNew(); }, QStringLiteral("ERRORE ADDNEW"), QStringLiteral("SARVEL: ERRORE ADDNEW"),
-                        contesto);
+    return ProvaRecord([&] { rs.addNew(); }, QStringLiteral("ERRORE ADDNEW"), QStringLiteral("SARVEL: ERRORE ADDNEW"),
+                       contesto);
 }
+
+int EseguiEdit(dao::Recordset& rs, const QString& contesto) { return Mostrato(ProvaEdit(rs, contesto)); }
+
+int EseguiAddNew(dao::Recordset& rs, const QString& contesto) { return Mostrato(ProvaAddNew(rs, contesto)); }
 
 int EseguiDelete(dao::Recordset& rs, const QString& contesto)
 {
-    return EseguiRecord([&] { rs.deleteRow(); }, QStringLiteral("ERRORE CANCELLAZIONE"),
-                        QStringLiteral("SARVEL: ERRORE DELETE"), contesto);
+    return Mostrato(ProvaRecord([&] { rs.deleteRow(); }, QStringLiteral("ERRORE CANCELLAZIONE"),
+                                QStringLiteral("SARVEL: ERRORE DELETE"), contesto));
 }
 
 int MostraErroreUpdate(const dao::Error& e, const QString& contesto)
@@ -263,25 +300,28 @@ int MostraErroreUpdate(const dao::Error& e, const QString& contesto)
                               e);
 }
 
-int EseguiUpdate(dao::Recordset& rs, const QString& contesto)
+Errore ProvaUpdate(dao::Recordset& rs, const QString& contesto)
 {
     try {
         rs.update();
-        return 0;
+        return {};
     } catch (const dao::Error& errore) {
         // A refused store is cancelled, so that the row keeps its stored values; the message shows
-        // the cancellation's error only when that fails too.
+        // the cancellation's error only when that fails too, the number is the store's.
         dao::Error mostrato = errore;
         try {
             rs.cancelUpdate();
         } catch (const dao::Error& annullo) {
             mostrato = annullo;
         }
-        MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"), contesto,
-                           mostrato);
-        return errore.number();
+        Errore e = ErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+                                contesto, mostrato);
+        e.numero = errore.number();
+        return e;
     }
 }
+
+int EseguiUpdate(dao::Recordset& rs, const QString& contesto) { return Mostrato(ProvaUpdate(rs, contesto)); }
 
 // ---------------------------------------------------------------------------------------------
 // Null-safe readers

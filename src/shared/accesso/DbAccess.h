@@ -1,6 +1,7 @@
 #pragma once
 // Table opening with its Retry/Cancel report, the record wrappers and the null-safe readers.
 #include "platform/dao/dao.h"
+#include "shared/servizi/Errore.h"
 #include "shared/servizi/Stato.h"
 
 #include <QString>
@@ -43,6 +44,10 @@ void ChiudiTabModelli();
 // prompt holding the engine's description alone.
 void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria, const QString& titolo,
                  std::unique_ptr<dao::Recordset>& rs, bool& flag);
+// One attempt of ApriTabella, showing nothing: its failure is the Retry/Cancel box it would ask
+// (an empty Errore when the table is open).
+Errore ProvaApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
+                        const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag);
 // Closer: closes and releases when the flag is true, then clears the flag.
 void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag);
 
@@ -54,6 +59,13 @@ int EseguiUpdate(dao::Recordset& rs, const QString& contesto);
 // context word, "Errore:  " number " - " description, under `titolo`. Returns the error number.
 int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto, const dao::Error& e);
 int EseguiDelete(dao::Recordset& rs, const QString& contesto);
+// The same report as a value, for code that shows nothing (the box is critical, OK only).
+Errore ErroreRecord(const QString& riga, const QString& titolo, const QString& contesto, const dao::Error& e);
+// EseguiEdit, EseguiAddNew and EseguiUpdate showing nothing: the refusal comes back as the report
+// they would show (an empty Errore when done).
+Errore ProvaEdit(dao::Recordset& rs, const QString& contesto);
+Errore ProvaAddNew(dao::Recordset& rs, const QString& contesto);
+Errore ProvaUpdate(dao::Recordset& rs, const QString& contesto);
 // The report of EseguiUpdate for a store refused outside it (a commit); returns the error number.
 int MostraErroreUpdate(const dao::Error& e, const QString& contesto);
 

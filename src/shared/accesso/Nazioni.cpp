@@ -186,22 +186,27 @@ bool MonetaInesistente(const QString& codice)
     }
 }
 
-QString NumeroSeriePS(const QString& codice)
+QString LeggiNumeroSeriePS(const QString& codice)
 {
     if (codice.isEmpty())
         return QString();
+    if (!avvio.DbDogana)
+        throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
+    auto rs = avvio.DbDogana->openTable(QStringLiteral("TabellaSerieSemplificata"));
+    rs->setIndex(QStringLiteral("primaria"));
+    rs->seek(QStringLiteral("="), codice);
+    QString r;
+    if (!rs->noMatch()) {
+        const qint64 numero = static_cast<qint64>(NullNum((*rs)["SspMeccanogNum"]).toDouble());
+        r = QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')) + NullStr((*rs)["SspMeccanogCin"]).trimmed();
+    }
+    return r;
+}
+
+QString NumeroSeriePS(const QString& codice)
+{
     try {
-        if (!avvio.DbDogana)
-            throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
-        auto rs = avvio.DbDogana->openTable(QStringLiteral("TabellaSerieSemplificata"));
-        rs->setIndex(QStringLiteral("primaria"));
-        rs->seek(QStringLiteral("="), codice);
-        QString r;
-        if (!rs->noMatch()) {
-            const qint64 numero = static_cast<qint64>(NullNum((*rs)["SspMeccanogNum"]).toDouble());
-            r = QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')) + NullStr((*rs)["SspMeccanogCin"]).trimmed();
-        }
-        return r;
+        return LeggiNumeroSeriePS(codice);
     } catch (const dao::Error&) {
         messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS"), forms::vbOKOnly);
         return QString();

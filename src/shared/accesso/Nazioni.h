@@ -70,6 +70,8 @@ bool MonetaInesistente(const QString& codice);
 // Six-digit mechanographic number and check letter of a register series ("000123K"); "" when the
 // code is empty or not found. "ERRORE IN APERTURA TABELLA SERIE PS" on a database error.
 QString NumeroSeriePS(const QString& codice);
+// The same, showing nothing: dao::Error when the series table cannot be read.
+QString LeggiNumeroSeriePS(const QString& codice);
 // True when the series is not in TabellaSerieSemplificata; otherwise RsSerieSemplificata (opened
 // by the caller with ApriTabSerie) stays on the series row.
 bool SeriePSInesistente(const QString& bolSeriePS);

@@ -3,6 +3,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/msgbox.h"
 #include "shared/servizi/Avvisi.h"
+#include "shared/servizi/programma.h"
 
 #include <QDir>
 
@@ -13,6 +14,31 @@ void CollegaAvvisi()
     ImpostaAvviso([](const QString& testo, int bottoni, const QString& titolo) {
         return forms::MsgBox(testo, bottoni, titolo);
     });
+}
+
+namespace {
+// The box of a refusal; its answer, kept as every box's.
+int Risposta(const Errore& errore)
+{
+    messaggi.RispostaMsgBox = forms::MsgBox(errore.testo, errore.bottoni, errore.titolo);
+    return messaggi.RispostaMsgBox;
+}
+} // namespace
+
+int MostraErrore(const Errore& errore)
+{
+    if (errore)
+        Risposta(errore);
+    return errore.numero;
+}
+
+void ApriConRiprova(const std::function<Errore()>& apri)
+{
+    for (Errore e = apri(); e; e = apri()) {
+        messaggi.TestoMessaggio = e.titolo;
+        if (Risposta(e) != forms::vbRetry)
+            return;
+    }
 }
 
 QString SfogliaCartella(QWidget* proprietario, const QString& iniziale, const QString& titolo)

@@ -13,6 +13,7 @@ enum CodiceAvviso : int {
     AvvisoSoloOK = 0,
     AvvisoSiNo = 4,
     AvvisoRiprovaAnnulla = 5,
+    AvvisoCritico = 16,
     AvvisoEsclamativo = 48,
     RispostaRiprova = 4,
     RispostaNo = 7,
