@@ -676,8 +676,8 @@ CREATE TABLE BollaEsito (
     BolEdiMRN         TEXT(18) COLLATE JETTEXT
 );
 CREATE INDEX "BollaEsito.primaria" ON BollaEsito(BolBaseRif);
--- The declaration search's filters: the exporter, the register number and date, the tariff code.
+-- The declaration search's filters on the header: the exporter, the register number and date (a
+-- tariff prefix is found along the key order: a common heading fills the first screen at once).
 CREATE INDEX "Modellobase.Speditore" ON Modellobase(Bol02SpeditorePiva);
 CREATE INDEX "Modellobase.NumeroPS" ON Modellobase(BolNumeroPS);
 CREATE INDEX "Modellobase.DataPS" ON Modellobase(BolDataPS);
-CREATE INDEX "ModelloArticoli.Taric" ON ModelloArticoli(Bol33Taric8);
