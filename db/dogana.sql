@@ -665,3 +665,19 @@ CREATE TABLE TabellaMenzioni (
     Menz44Descrizione5 TEXT(73) COLLATE JETTEXT
 );
 CREATE UNIQUE INDEX "TabellaMenzioni.primaria" ON TabellaMenzioni(MenzCodice);
+
+-- EDI outcome of a declaration, written by the suite's EDI program and only read here (the
+-- declaration search): outcome number, release code and movement reference number. Widths
+-- chosen. Not unique: no part of this program writes the table.
+CREATE TABLE BollaEsito (
+    BolBaseRif        LONG,
+    BolEdiEsitoNum    LONG,
+    BolEdiSvincoloCod TEXT(10) COLLATE JETTEXT,
+    BolEdiMRN         TEXT(18) COLLATE JETTEXT
+);
+CREATE INDEX "BollaEsito.primaria" ON BollaEsito(BolBaseRif);
+-- The declaration search's filters on the header: the exporter, the register number and date (a
+-- tariff prefix is found along the key order: a common heading fills the first screen at once).
+CREATE INDEX "Modellobase.Speditore" ON Modellobase(Bol02SpeditorePiva);
+CREATE INDEX "Modellobase.NumeroPS" ON Modellobase(BolNumeroPS);
+CREATE INDEX "Modellobase.DataPS" ON Modellobase(BolDataPS);

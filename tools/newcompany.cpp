@@ -4,6 +4,7 @@
 #include "shared/servizi/NuovaDitta.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringList>
 
 #include <cstdio>
@@ -49,7 +50,9 @@ int main(int argc, char** argv)
     if (cartella.isEmpty())
         return uso();
 
-    const shared::EsitoDitta esito = shared::CreaDitta(cartella, demo, ditta);
+    shared::EsitoDitta esito = shared::CreaDitta(cartella, demo, ditta);
+    if (esito.riuscito && demo)
+        esito = shared::AggiungiBolleDemo(QDir(cartella).absoluteFilePath(ditta + QLatin1Char('/') + shared::FileDogana));
     if (!esito.riuscito) {
         std::fprintf(stderr, "sarvel_newcompany: %s\n", qUtf8Printable(esito.messaggio));
         return 1;

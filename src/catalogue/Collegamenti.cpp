@@ -17,6 +17,7 @@
 #include "printing/PrintBol.h"
 #include "shared/accesso/Ricerca.h"
 #include "printing/Stampanti.h"
+#include "search/CollegamentiRicerca.h"
 #include "shared/servizi/programma.h"
 #include "tables/AggColli.h"
 #include "tables/AggDogane.h"
@@ -77,6 +78,8 @@ void CollegaFinestre()
     e.Stampanti = [] { printing::MostraStampanti(); };
     e.cercaTaric.senzaFinestra();
     e.aggiornaTaric.senzaFinestra();
+    search::collegamenti().GesTaric.senzaFinestra();
+    search::collegamenti().PrintBol = [] { printing::MostraStampaBolla(); };
 
     details::collegamenti().cercaParte = [] {
         parties::soggetti.TipoSoggetto = details::ricercaParti.TipoSoggetto;

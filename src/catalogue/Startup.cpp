@@ -4,6 +4,7 @@
 #include "catalogue/RexTesta.h"
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
+#include "search/CercaboM.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/finestre/FinestraElenco.h"
@@ -280,8 +281,8 @@ void Startup::ApriSelezioneCampi(int Index)
 
 qint32 Startup::ApriRicercaDichiarazioni()
 {
-    // The declaration search opens here, modally; it leaves the number picked in ChiaveModello.
-    return 0;
+    // Modal; the declaration current in its list at closing, 0 for none.
+    return search::RicercaDichiarazioni();
 }
 
 // ---- search panel ----------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
 
+#include <algorithm>
+
 namespace model {
 
 namespace {
@@ -114,9 +116,19 @@ qint32 NuovaChiaveModello()
 {
     dao::Recordset& rs = campi::Tabella(tabelleModello.RsTestata);
     rs.seek(QStringLiteral("<="), QVariant(qint32(2147483646)));
-    if (rs.noMatch())
-        return 1;
-    return rs.field(QStringLiteral("BolKey")).toLong() + 1;
+    qint32 massima = rs.noMatch() ? 0 : rs.field(QStringLiteral("BolKey")).toLong();
+    // The outcome of a deleted declaration stays in BollaEsito: a new model never takes its key,
+    // or it would show that outcome and MRN as its own.
+    const auto& db = shared::avvio.DbDogana;
+    if (db && db->hasTable(QStringLiteral("BollaEsito"))) {
+        db->readRows(QStringLiteral("SELECT max(BolBaseRif) FROM BollaEsito WHERE BolBaseRif <= ?"),
+                     {qint32(2147483646)}, [&massima](const dao::TextRow& r) {
+                         if (!r.isNull(0))
+                             massima = std::max(massima, qint32(r.text(0).toLongLong()));
+                         return false;
+                     });
+    }
+    return massima + 1;
 }
 
 namespace {
@@ -261,7 +273,7 @@ int LeggiArticoliModello(qint32 chiave, const std::function<bool(int)>& articolo
     return letti;
 }
 
-shared::Errore CancellaModello(qint32 chiave)
+shared::Errore CancellaModello(qint32 chiave, QString* tabella)
 {
     try {
         const auto& db = shared::avvio.DbDogana;
@@ -269,12 +281,16 @@ shared::Errore CancellaModello(qint32 chiave)
             throw dao::Error(dao::errObjectClosed);
         dao::Transaction transazione;
         const QVariantList chiavi{chiave};
-        db->execute(QStringLiteral("DELETE FROM ModelloDocAll WHERE BolBaseRif = ?"), chiavi);
-        db->execute(QStringLiteral("DELETE FROM ModelloTributi WHERE BolBaseRif = ?"), chiavi);
-        db->execute(QStringLiteral("DELETE FROM ModelloPiede WHERE BolBaseRif = ?"), chiavi);
-        db->execute(QStringLiteral("DELETE FROM ModelloArticoli WHERE BolBaseRif = ?"), chiavi);
-        db->execute(QStringLiteral("DELETE FROM ModelloSicur WHERE BolBaseRif = ?"), chiavi);
-        db->execute(QStringLiteral("DELETE FROM Modellobase WHERE BolKey = ?"), chiavi);
+        const std::pair<const char*, const char*> righe[] = {
+            {"ModelloDocAll", "BolBaseRif"},   {"ModelloTributi", "BolBaseRif"}, {"ModelloPiede", "BolBaseRif"},
+            {"ModelloArticoli", "BolBaseRif"}, {"ModelloSicur", "BolBaseRif"},   {"Modellobase", "BolKey"},
+        };
+        for (const auto& [nome, campo] : righe) {
+            if (tabella)
+                *tabella = QLatin1String(nome);
+            db->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(nome), QLatin1String(campo)),
+                        chiavi);
+        }
         transazione.commit();
         return {};
     } catch (const dao::Error& e) {

@@ -82,7 +82,8 @@ void ChiudiTabTributi();
 void ChiudiTabPiede();
 void ChiudiTabDocAll();
 
-// The highest key up to 2147483646 plus 1 (1 for none). Moves RsTestata, which must be open.
+// The highest key up to 2147483646 of Modellobase and of the outcome table BollaEsito, plus 1 (1
+// for none). Moves RsTestata, which must be open.
 qint32 NuovaChiaveModello();
 
 // Creates the header and footer rows of a new model from cleared records, in one transaction.
@@ -118,7 +119,8 @@ shared::Errore ControllaValoriModello(qint32 chiave);
 int LeggiArticoliModello(qint32 chiave, const std::function<bool(int)>& articolo);
 
 // Deletes a model: its documents, duty lines, footer, articles, security row and header, in one
-// transaction. A refusal rolls back and comes back as the "ERRORE CANCELLAZIONE" report.
-shared::Errore CancellaModello(qint32 chiave);
+// transaction. A refusal rolls back and comes back as the "ERRORE CANCELLAZIONE" report;
+// `tabella` (may be null) then names the table whose rows were refused.
+shared::Errore CancellaModello(qint32 chiave, QString* tabella = nullptr);
 
 } // namespace model

@@ -15,6 +15,7 @@
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 #include "tables/Localita.h"
+#include "search/CollegamentiRicerca.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
     std::vector<shared::CollegamentoBase*> tutti = editor::collegamenti().tutti();
     for (const shared::CollegamentoBase* c : details::collegamenti().tutti())
         tutti.push_back(const_cast<shared::CollegamentoBase*>(c));
+    for (shared::CollegamentoBase* c : search::collegamenti().tutti())
+        tutti.push_back(c);
     std::set<std::string> assenti;
     for (const shared::CollegamentoBase* c : tutti) {
         EXPECT_TRUE(c->pieno()) << c->nome();
@@ -35,7 +38,8 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
     }
     const std::set<std::string> daCostruire = {
         "menu: certificates",      "menu: coded mentions",    "menu: client tariff codes",
-        "menu: tariff search",     "articles: tariff search", "articles: tariff record"};
+        "menu: tariff search",     "articles: tariff search", "articles: tariff record",
+        "search: tariff search"};
     EXPECT_EQ(assenti, daCostruire);
 }
 

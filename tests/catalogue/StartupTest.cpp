@@ -8,6 +8,7 @@
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "search/CercaboM.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Tasti.h"
 #include "support/Ditta.h"
@@ -488,6 +489,37 @@ TEST_F(FinestraPrincipale, KeysMoveAlongTheBoxesAndDigitBoxesTakeDigitsOnly)
         EXPECT_EQ(s->PannelloAttivo, 2);
         EXPECT_EQ(s->ActiveControl(), &s->cmdD[b]);
     }
+}
+
+TEST_F(FinestraPrincipale, ModelNumberBoxTakesTheDeclarationChosenInTheSearch)
+{
+    auto& db = *shared::avvio.DbDogana;
+    for (int chiave : {42, 43}) {
+        db.execute("INSERT INTO Modellobase (BolKey, BolDataDichiarazione) VALUES (?, ?)", {chiave, QDate(2024, 1, 9)});
+        db.execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo) VALUES (?, 1)", {chiave});
+        db.execute("INSERT INTO BollaEsito (BolBaseRif) VALUES (?)", {chiave});
+    }
+    ApriVoce(QStringLiteral("STANDARD"));
+    int giri = 0;
+    ft::ModalWindow<search::CercaboM> ricerca("CercaboM", [&](search::CercaboM& w) {
+        ++giri;
+        ft::click(w.CmdR[2]);
+        ASSERT_EQ(w.RigheRisultato(), 2);
+        w.GridRic.SetFocus();
+        forms::DoEvents();
+        auto& g = w.GridRic;
+        ft::mouseDownAt(g, float(g.ColPos(2) + 100), float(g.RowPos(2) + g.RowHeight(2) / 2));
+        ft::mouseUp(g);
+        forms::DoEvents();
+        ft::click(w.CmdR[0]);
+    });
+    s->Txt[2].SetFocus();
+    forms::DoEvents();
+    ft::pressKey(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_EQ(giri, 1);
+    EXPECT_EQ(s->Txt[2].Text(), QStringLiteral("43")) << "the row clicked, not the first";
+    EXPECT_TRUE(r.shown().empty());
 }
 
 TEST_F(FinestraPrincipale, SeriesAndAuthorisationPickers)

@@ -62,6 +62,9 @@ class ConcorrenzaModelli : public DittaModello {};
 TEST_F(ConcorrenzaModelli, ChiaviDistinteTraProgrammi)
 {
     const QString percorso = shared::avvio.DbDogana->path();
+    // The outcome of a deleted declaration: no program hands out its key or one below it.
+    const int esito = 500;
+    Inserisci(QStringLiteral("BollaEsito"), {{QStringLiteral("BolBaseRif"), esito}});
     const int programmi = 3;
     std::vector<std::unique_ptr<QProcess>> figli;
     for (int i = 0; i < programmi; ++i) {
@@ -91,6 +94,8 @@ TEST_F(ConcorrenzaModelli, ChiaviDistinteTraProgrammi)
         EXPECT_EQ(lette, kModelliPerProgramma) << uscita.toStdString();
     }
     EXPECT_EQ(std::set<int>(chiavi.begin(), chiavi.end()).size(), chiavi.size());
+    ASSERT_FALSE(chiavi.empty());
+    EXPECT_GT(*chiavi.begin(), esito);
     EXPECT_EQ(Righe(QStringLiteral("Modellobase")), programmi * kModelliPerProgramma);
     EXPECT_EQ(Righe(QStringLiteral("ModelloPiede")), programmi * kModelliPerProgramma);
 }

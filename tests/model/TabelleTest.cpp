@@ -32,6 +32,33 @@ TEST_F(TabelleModello, NuovaChiaveModello)
     }
 }
 
+TEST_F(TabelleModello, NuovaChiaveSopraLEsitoDiUnaBollaCancellata)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<qint32> modelli, esiti;
+        qint32 attesa;
+    };
+    const Caso casi[] = {
+        {"esito sopra i modelli", {1, 2}, {40}, 41},
+        {"esito sotto i modelli", {1, 70}, {40}, 71},
+        {"solo esiti", {}, {3, 9}, 10},
+        {"esito alla chiave massima", {5}, {2147483647}, 6},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Esegui(QStringLiteral("DELETE FROM Modellobase"));
+        Esegui(QStringLiteral("DELETE FROM BollaEsito"));
+        for (qint32 k : c.modelli)
+            Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
+        for (qint32 k : c.esiti)
+            Inserisci(QStringLiteral("BollaEsito"), {{QStringLiteral("BolBaseRif"), k}});
+        model::ApriTabTestata();
+        EXPECT_EQ(model::NuovaChiaveModello(), c.attesa);
+        model::ChiudiTabTestata();
+    }
+}
+
 TEST_F(TabelleModello, LaChiaveDellUltimoModelloCancellatoTorna)
 {
     for (qint32 k : {1, 2, 7})

@@ -21,6 +21,7 @@ public:
         QString line;      // the cells separated by tabs, until a cell is written
         QStringList cells; // the cells, once one was written
         bool split = false;
+        std::vector<std::pair<int, unsigned>> foreColors; // cells with a text colour of their own
 
         QString text(int col) const
         {
@@ -94,6 +95,9 @@ public:
         case Qt::ForegroundRole:
             if (!grid_.isFixed(r, c) && grid_.isHighlighted(r, c))
                 return grid_.table()->palette().highlightedText();
+            for (const auto& [col, colour] : cells[size_t(r)].foreColors)
+                if (col == c)
+                    return toQColor(colour);
             return {};
         default: return {};
         }
@@ -325,6 +329,27 @@ void MSFlexGrid::setTextMatrix(int row, int col, const QString& text)
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
         throw std::out_of_range("indice di riga o di colonna non valido");
     model_->setText(row, col, text);
+}
+
+unsigned MSFlexGrid::CellForeColor(int row, int col) const
+{
+    TextMatrix(row, col); // the range check
+    for (const auto& [c, colour] : model_->cells[size_t(row)].foreColors)
+        if (c == col)
+            return colour;
+    return fromQColor(table()->palette().text().color());
+}
+
+void MSFlexGrid::setCellForeColor(int row, int col, unsigned colour)
+{
+    TextMatrix(row, col);
+    auto& colours = model_->cells[size_t(row)].foreColors;
+    auto it = std::find_if(colours.begin(), colours.end(), [col](const auto& c) { return c.first == col; });
+    if (it == colours.end())
+        colours.emplace_back(col, colour);
+    else
+        it->second = colour;
+    model_->changed(row, row);
 }
 
 QString MSFlexGrid::Text() const { return TextMatrix(row_, col_); }

@@ -33,6 +33,9 @@ public:
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
     QString Text() const; // the current cell
+    // A cell's text colour (&HBBGGRR), kept with its row; the grid's text colour until one is set.
+    unsigned CellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, unsigned colour);
     void setText(const QString& text);
 
     int Row() const { return row_; }

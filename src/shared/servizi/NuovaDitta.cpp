@@ -132,4 +132,24 @@ EsitoDitta CreaDitta(const QString& cartella, bool demo, const QString& ditta)
     return esito;
 }
 
+EsitoDitta AggiungiBolleDemo(const QString& percorsoDogana)
+{
+    EsitoDitta esito;
+    try {
+        dao::Workspace ws;
+        auto db = ws.openDatabase(percorsoDogana);
+        dao::Transaction t(ws);
+        for (const QString& sql : IstruzioniDemo(DatiDemo(QStringLiteral("dogana-bolle"))))
+            db->execute(sql);
+        t.commit();
+        db->close();
+    } catch (const dao::Error& e) {
+        esito.messaggio = QStringLiteral("ERRORE NELLA CREAZIONE DI ") + percorsoDogana + QLatin1Char('\n') +
+                          QString::number(e.number()) + QStringLiteral(": ") + e.description();
+        return esito;
+    }
+    esito.riuscito = true;
+    return esito;
+}
+
 } // namespace shared

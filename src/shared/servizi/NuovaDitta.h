@@ -35,5 +35,8 @@ struct EsitoDitta {
 // Creates the data folder of company `ditta` in `cartella` (created when missing; an existing
 // folder must be empty), optionally with the demo rows. On failure nothing created is left.
 EsitoDitta CreaDitta(const QString& cartella, bool demo, const QString& ditta = QStringLiteral("01"));
+// Adds the demo declarations with their outcomes (demo-dogana-bolle.sql) to the models database
+// `percorsoDogana`, in one transaction. The demo company has them; the test companies do not.
+EsitoDitta AggiungiBolleDemo(const QString& percorsoDogana);
 
 } // namespace shared

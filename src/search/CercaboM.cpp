@@ -1,0 +1,1071 @@
+#include "search/CercaboM.h"
+
+#include "editor/FexTesta.h"
+#include "editor/FimTesta.h"
+#include "model/Modello.h"
+#include "parties/Cercacli.h"
+#include "printing/BollaInUso.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Posizione.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/finestre/EleCli.h"
+#include "shared/finestre/GesTab.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/Orologio.h"
+#include "shared/servizi/programma.h"
+
+#include <QLocale>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace search {
+
+namespace {
+
+constexpr int LarghezzaMinima = 11970;
+constexpr int AltezzaMinima = 6000;
+constexpr int MaxRegistri = 100;
+constexpr unsigned Rosso = forms::RGB(255, 0, 0);
+constexpr unsigned Grigio = forms::RGB(192, 192, 192);
+constexpr unsigned Blu = forms::RGB(0, 0, 128);
+
+enum Pulsante : int { cmdUscita = 0, cmdSeleziona = 1, cmdEstrai = 2 };
+
+const QString CaptionSeleziona = QStringLiteral("&X SELEZIONA");
+const QString CaptionRicerca = QStringLiteral("&X RICERCA");
+const QString StatoUscita = QStringLiteral("F2=Uscita");
+
+// Rows a screen of the list shows at most: the first of them are shown before the rest is read.
+constexpr int PrimaSchermata = 64;
+
+// A column of the list: heading, width, alignment (0 the grid's default).
+struct Colonna {
+    const char* titolo;
+    int larghezza;
+    int allineamento;
+};
+const Colonna kColonne[ColonneBolle] = {
+    {" BOLLA", 920, 0},
+    {"COD. FISCALE", 1300, forms::flexAlignLeftCenter},
+    {"ESPORTATORE", 2400, 0},
+    {"D. DICH.", 800, forms::flexAlignCenterCenter},
+    {"D. ACC.", 800, forms::flexAlignCenterCenter},
+    {"FORMULARIO", 1150, 0},
+    {" DOG.", 680, forms::flexAlignCenterCenter},
+    {"NAZ", 400, forms::flexAlignCenterCenter},
+    {" PROCEDURA SEMPLIFICATA", 2700, forms::flexAlignLeftCenter},
+    {"      PRATICA", 0, 0}, // practice numbering is off
+    {" TARIC", 900, forms::flexAlignLeftCenter},
+    {"DICHIARANTE", 1500, forms::flexAlignCenterCenter},
+    {" DESTINATARIO", 3600, 0},
+    {" RIFERIMENTO", 1400, forms::flexAlignLeftCenter},
+    {" ESITO", 700, 0},
+    {"SVINCOLO", 900, 0},
+    {"   MRN", 2000, 0},
+    {"ARTIC.", 670, 0},
+};
+
+bool Esportazione() { return shared::avvio.TipoImEx == QLatin1String("E"); }
+
+// The width of a fitted column: the longest text × 110 + 20, or 0 (hidden).
+int LarghezzaAdattata(int caratteri) { return caratteri > 0 ? caratteri * 110 + 20 : 0; }
+
+} // namespace
+
+const CaselleRicerca& CaselleCercaboM()
+{
+    using shared::EsitoCasella;
+    auto filtro = [](QString FiltriBolle::*membro) {
+        return [membro](FiltriBolle& f, const QString& testo) { f.*membro = testo; };
+    };
+    auto controllo = [](CasellaRicerca casella) {
+        return [casella](const TestiRicerca& t) { return ControllaCasellaRicerca(casella, t, shared::Oggi()); };
+    };
+    constexpr int M = shared::TastiMaiuscole;
+    constexpr int N = shared::TastiNumeri;
+    static const CaselleRicerca caselle({
+        {cEsportatore, {1245, 45, 1815, 315}, 16, M, true, nullptr, filtro(&FiltriBolle::esportatore), nullptr},
+        {cNomeEsportatore, {3060, 45, 4650, 315}, 35, M, true, nullptr, nullptr, nullptr},
+        {cFormulario, {1245, 380, 465, 315}, 3, M, true, nullptr, filtro(&FiltriBolle::formulario), nullptr},
+        {cDichiarazione, {1710, 380, 285, 315}, 1, N, true, nullptr, filtro(&FiltriBolle::dichiarazione), nullptr},
+        {cTransito, {1980, 380, 690, 315}, 5, M, true, nullptr, filtro(&FiltriBolle::transito), nullptr},
+        {cModello, {3735, 380, 2265, 315}, 20, M, true, nullptr, nullptr, nullptr},
+        {cDogana, {1245, 720, 780, 315}, 6, N, true, nullptr, filtro(&FiltriBolle::dogana), controllo(cDogana)},
+        {cTaric, {7875, 720, 1185, 315}, 10, N, true, nullptr, filtro(&FiltriBolle::taric), nullptr},
+        {cAddizionale1, {9045, 720, 600, 315}, 4, N, false, nullptr, filtro(&FiltriBolle::addizionale1), nullptr},
+        {cAddizionale2, {9630, 720, 600, 315}, 4, N, false, nullptr, filtro(&FiltriBolle::addizionale2), nullptr},
+        {cNazione, {1245, 1050, 465, 315}, 3, M, true, nullptr, filtro(&FiltriBolle::nazione), controllo(cNazione)},
+        {cRegistro, {1245, 1395, 1230, 315}, 10, M, true, nullptr, filtro(&FiltriBolle::registro), nullptr},
+        {cNumeroDa, {3735, 1395, 780, 315}, 6, N, false, nullptr, filtro(&FiltriBolle::numeroDa), nullptr},
+        {cNumeroA, {4590, 1395, 780, 315}, 6, N, false, nullptr, filtro(&FiltriBolle::numeroA), controllo(cNumeroA)},
+        {cGiornoDa, {6390, 1395, 375, 315}, 2, N, false, nullptr, filtro(&FiltriBolle::giornoDa), controllo(cGiornoDa)},
+        {cMeseDa, {6750, 1395, 375, 315}, 2, N, false, nullptr, filtro(&FiltriBolle::meseDa), controllo(cMeseDa)},
+        {cAnnoDa, {7110, 1395, 600, 315}, 4, N, false, nullptr, filtro(&FiltriBolle::annoDa), controllo(cAnnoDa)},
+        {cGiornoA, {7875, 1395, 375, 315}, 2, N, false, nullptr, filtro(&FiltriBolle::giornoA), controllo(cGiornoA)},
+        {cMeseA, {8235, 1395, 375, 315}, 2, N, false, nullptr, filtro(&FiltriBolle::meseA), controllo(cMeseA)},
+        {cAnnoA, {8595, 1395, 600, 315}, 4, N, false, nullptr, filtro(&FiltriBolle::annoA), controllo(cAnnoA)},
+    });
+    return caselle;
+}
+
+shared::EsitoCasella ControllaCasellaRicerca(CasellaRicerca casella, const TestiRicerca& testi, const QDate& oggi)
+{
+    using shared::TrimSpazi;
+    const QString testo = TrimSpazi(testi[casella]);
+    switch (casella) {
+    case cDogana: {
+        auto& r = shared::ricerche;
+        r.NomeTabella = QStringLiteral("DOGANE");
+        r.CodiceRicerca = testo;
+        const bool errato = shared::CodiceErrato(0);
+        return {errato ? int(cDogana) : 0, r.DescrizioneTrovata};
+    }
+    case cNazione: {
+        if (testo.isEmpty())
+            return {};
+        QString codice = testo;
+        shared::CercaNazione(codice, 1);
+        const QString iso = TrimSpazi(shared::NazioneTrovata.CodiceISO);
+        return {iso.isEmpty() ? int(cNazione) : 0, iso};
+    }
+    case cNumeroA: {
+        const QString da = TrimSpazi(testi[cNumeroDa]);
+        const qint64 a = shared::TestoNumerico(testo) ? Valore(testo) : 9999999;
+        return {shared::TestoNumerico(da) && a < Valore(da) ? int(cNumeroA) : 0, QString()};
+    }
+    case cGiornoDa:
+    case cGiornoA: return {Valore(testo) > 31 ? int(casella) : 0, QString()};
+    case cMeseDa:
+    case cMeseA: return {Valore(testo) > 12 ? int(casella) : 0, QString()};
+    case cAnnoDa:
+    case cAnnoA: {
+        const bool da = casella == cAnnoDa;
+        QString g = TrimSpazi(testi[da ? cGiornoDa : cGiornoA]);
+        QString m = TrimSpazi(testi[da ? cMeseDa : cMeseA]);
+        QString a = testo;
+        if (g.isEmpty() && m.isEmpty() && a.isEmpty()) {
+            if (da)
+                return {};
+            // Today stands in for a blank upper date.
+            g = QString::number(oggi.day());
+            m = QString::number(oggi.month());
+            a = QString::number(oggi.year());
+        }
+        return {DataCaselle(g, m, a).isValid() ? 0 : int(casella), QString()};
+    }
+    default: return {};
+    }
+}
+
+QString TestoErroreRicerca(int numero)
+{
+    switch (numero) {
+    case cDogana: return QStringLiteral("SEZIONE DOGANALE INESISTENTE");
+    case cNazione: return QStringLiteral("NAZIONE INESISTENTE");
+    case cNumeroA: return QStringLiteral("NUMERO PS INIZIALE MAGGIORE DEL NUMERO PS FINALE");
+    case cGiornoDa: return QStringLiteral("GIORNO PROCEDURA SEMPLIFICATA INIZIALE ERRATO");
+    case cMeseDa: return QStringLiteral("MESE PROCEDURA SEMPLIFICATA INIZIALE ERRATO");
+    case cAnnoDa: return QStringLiteral("DATA PROCEDURA SEMPLIFICATA INIZIALE ERRATA");
+    case cGiornoA: return QStringLiteral("GIORNO PROCEDURA SEMPLIFICATA FINALE ERRATO");
+    case cMeseA: return QStringLiteral("MESE PROCEDURA SEMPLIFICATA FINALE ERRATO");
+    case cAnnoA: return QStringLiteral("DATA PROCEDURA SEMPLIFICATA FINALE ERRATA");
+    default: return QString();
+    }
+}
+
+CercaboM::CercaboM(const CollegamentiRicerca& collegamenti)
+    : Form(QStringLiteral("CercaboM")), collegamenti_(collegamenti),
+      tasti_(shared::TastiFinestra(*this, 1, 44, [this](int i) -> forms::Control& { return Btxt[i]; })
+                 .invio(shared::Invio::ComeGiu)
+                 .ricerca([this] { RicercaCampo(); })
+                 .fermata([this](int i) { return caselle_.riga(i) != nullptr; })
+                 .filtro([this](int i) { return caselle_.tasti(i); })
+                 .proprie({// Access keys (F2 sends Alt+U) press their buttons whoever has the keys.
+                           {shared::QualsiasiTasto, forms::vbAltMask,
+                            [](int) { return shared::EsitoTasto::AlControllo; }},
+                           {shared::QualsiasiTasto, shared::QualsiasiShift, [this](int KeyCode) {
+                               // The register list: Enter takes its series, the list moves itself.
+                               if (Picture1.Visible()) {
+                                   if (KeyCode != forms::vbKeyReturn)
+                                       return shared::EsitoTasto::AlControllo;
+                                   ScegliSerie();
+                                   return shared::EsitoTasto::Preso;
+                               }
+                               // The result list: Enter, S and C are its commands; no key reaches it.
+                               if (InGriglia) {
+                                   if (KeyCode == forms::vbKeyReturn)
+                                       ApriBolla();
+                                   else if (KeyCode == forms::vbKeyS)
+                                       StampaBolla();
+                                   else if (KeyCode == forms::vbKeyC)
+                                       ConfermaCancellazione();
+                                   return shared::EsitoTasto::Preso;
+                               }
+                               if (KeyCode == forms::vbKeyHome) {
+                                   tasti_.imposta(cEsportatore);
+                                   Btxt[cEsportatore].SetFocus();
+                                   return shared::EsitoTasto::Preso;
+                               }
+                               // Enter on a button or the check box presses it.
+                               if (KeyCode == forms::vbKeyReturn &&
+                                   !dynamic_cast<forms::TextBox*>(ActiveControl()))
+                                   return shared::EsitoTasto::AlControllo;
+                               return shared::EsitoTasto::Prosegui;
+                           }}}))
+{
+    setCaption(QStringLiteral("RICERCA BOLLE"));
+    setBorderStyle(forms::vbSizable);
+    setMinButton(false);
+    setBackColor(Grigio);
+    Move(0, 0, 11850, 4830);
+
+    caselle_.crea(Btxt, [](forms::TextBox& t, const CaselleRicerca::Riga& r) {
+        t.setFont(QStringLiteral("Courier New"), 8.25);
+        t.setForeColor(forms::RGB(0, 0, 0));
+        t.setBackColor(r.ricerca ? shared::avvio.ColoreRicerca : forms::RGB(255, 255, 255));
+    });
+    for (forms::TextBox* t : {&DesDogana, &DesNazione}) {
+        t->setEnabled(false);
+        t->setFontBold(true);
+        t->setFont(QStringLiteral("Courier New"), 8.25);
+    }
+    DesDogana.setMaxLength(35);
+    DesNazione.setMaxLength(40);
+
+    Label1.add(cEsportatore, {60, 90, 1150, 240}, QStringLiteral("Esportatore"));
+    Label1.add(cFormulario, {60, 425, 1150, 240}, QStringLiteral("Formulario"));
+    Label1.add(cModello, {2790, 425, 900, 240}, QStringLiteral("Modello"));
+    Label1.add(cDogana, {60, 765, 1150, 240}, QStringLiteral("Dogana"));
+    Label1.add(cTaric, {7110, 765, 720, 240}, QStringLiteral("TARIC"));
+    Label1.add(cRegistro, {60, 1440, 1150, 240}, QStringLiteral("PS: Registro"));
+    Label1.add(cNumeroDa, {2790, 1440, 900, 240}, QStringLiteral("Numero"));
+    Label1.add(cNumeroA, {4440, 1440, 120, 240}, QStringLiteral("-"));
+    Label1.add(cGiornoDa, {5700, 1440, 660, 240}, QStringLiteral("Data"));
+    Label1.add(cGiornoA, {7740, 1440, 120, 240}, QStringLiteral("-"));
+    Label1.add(10, {8130, 1095, 1950, 240}, QStringLiteral("Dettaglio Articoli"));
+    for (int i : {int(cEsportatore), int(cFormulario), int(cModello), int(cDogana), int(cTaric), int(cRegistro),
+                  int(cNumeroDa), int(cNumeroA), int(cGiornoDa), int(cGiornoA), 10})
+        Label1[i].setBackStyle(0);
+    lbNaz.setBackStyle(0);
+    ArticoliSN.setFont(QStringLiteral("Courier New"), 14.25);
+    ArticoliSN.setForeColor(forms::RGB(255, 255, 255));
+    ArticoliSN.setBackColor(Grigio);
+
+    CmdR.add(cmdEstrai, {10460, 750, 1365, 330}, QStringLiteral("&ESTRAI"));
+    CmdR.add(cmdSeleziona, {10460, 1065, 1365, 330}, CaptionRicerca);
+    CmdR.add(cmdUscita, {10460, 1380, 1365, 330}, QStringLiteral("&USCITA"));
+
+    Picture1.setBackColor(forms::RGB(128, 64, 0));
+    Picture1.setVisible(false);
+    Label2.setFontBold(true);
+    Label2.setAlignment(forms::vbCenter);
+    Label2.setForeColor(forms::RGB(255, 255, 0));
+    Label2.setBackStyle(0);
+    ListSerie.setFont(QStringLiteral("Courier New"), 8.25);
+
+    StatusBar1.addPanel(2400);
+    StatusBar1.addPanel(0);
+
+    TabOrder({&Btxt[1], &Btxt[2], &Btxt[3], &Btxt[4], &Btxt[5], &Btxt[6], &Btxt[19], &Btxt[20], &Btxt[21],
+              &Btxt[22], &Btxt[23], &Btxt[30], &Btxt[31], &Btxt[32], &Btxt[33], &Btxt[34], &Btxt[35], &Btxt[36],
+              &Btxt[37], &Btxt[38], &ArticoliSN, &CmdR[cmdEstrai], &CmdR[cmdSeleziona], &CmdR[cmdUscita], &GridRic,
+              &ListSerie});
+
+    Btxt.GotFocus = [this](int i) { Btxt_GotFocus(i); };
+    Btxt.LostFocus = [this](int i) { Btxt_LostFocus(i); };
+    Btxt.DblClick = [this](int i) {
+        tasti_.imposta(i);
+        RicercaCampo();
+    };
+    CmdR.Click = [this](int i) { CmdR_Click(i); };
+    CmdR.MouseDown = [this](int i, int, int, float, float) {
+        if (i == cmdUscita)
+            UscitaInCorso = true;
+    };
+    CmdR.GotFocus = [this](int i) {
+        if (i == cmdUscita)
+            Stato(QStringLiteral("F2=Uscita,   Invio=Uscita"));
+        else if (i == cmdSeleziona)
+            Stato(CmdR[cmdSeleziona].Caption() == CaptionSeleziona
+                      ? QStringLiteral("F2=Uscita,   Invio=alla Selezione delle bolle")
+                      : QStringLiteral("F2=Uscita,   Invio=alla Ricerca le bolle"));
+    };
+    ArticoliSN.GotFocus = [this] {
+        ArticoliSN.setBackColor(Blu);
+        ArticoliSN_Stato();
+    };
+    ArticoliSN.LostFocus = [this] { ArticoliSN.setBackColor(Grigio); };
+    ArticoliSN.Click = [this] {
+        ArticoliSN_Stato();
+        EstraiBolle();
+    };
+    ListSerie.GotFocus = [this] { ListSerie_GotFocus(); };
+    ListSerie.LostFocus = [this] { ListSerie_LostFocus(); };
+    ListSerie.DblClick = [this] { ScegliSerie(); };
+    GridRic.GotFocus = [this] { GridRic_GotFocus(); };
+    GridRic.LostFocus = [this] {
+        // Back to the first row, keeping the key of the row chosen for the catalogue.
+        CaricamentoGriglia = true;
+        if (GridRic.Rows() > 1)
+            GridRic.setRow(1);
+        GridRic.setCol(0);
+        CaricamentoGriglia = false;
+    };
+    GridRic.MouseDown = [this](int Button, int, float X, float Y) { GridRic_MouseDown(Button, X, Y); };
+    GridRic.RowColChange = [this] { CambioRiga(); };
+    GridRic.DblClick = [this] { ApriBolla(); };
+}
+
+CercaboM::~CercaboM() = default;
+
+void CercaboM::Form_Load()
+{
+    int larghezza = LarghezzaMinima;
+    int altezza = AltezzaMinima;
+    shared::LeggiLayout(*this, larghezza, altezza, 0);
+    setKeyPreview(true);
+    UscitaInCorso = false;
+    InGriglia = false;
+    CaricamentoGriglia = false;
+    ColonnaOrdine = 0;
+    PulsanteOrdine = 1;
+    ColonnaOrdinePrecedente = 0;
+    PulsanteOrdinePrecedente = 0;
+    RigaAperta = 0;
+    ArticoliSN.setValue(forms::vbUnchecked);
+    ArticoliSN.setBackColor(Grigio);
+    GridRic.setTop(1710);
+    lbNaz.setCaption(Esportazione() ? QStringLiteral("Naz. dest.") : QStringLiteral("Naz. prov."));
+    PreparaGriglia();
+    model::modello.ChiaveModello = 0;
+    CmdR[cmdSeleziona].setCaption(CaptionRicerca);
+    CmdR[cmdSeleziona].setVisible(false);
+    ImpostaTipiCampo();
+    PulisciFiltri();
+    TotaleBolle = 0;
+    StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));
+    Stato(StatoUscita);
+    RigaSalvata = GridRic.FixedRows();
+    PrimaRigaSalvata = GridRic.FixedRows();
+    NumeroRegistri = 0;
+    shared::ApriTabSerie();
+    auto& t = shared::tabelleComuni;
+    if (t.TabSerieAperta && shared::avvio.DbDogana) {
+        try {
+            LunghezzaCodiceSerie = shared::avvio.DbDogana->fieldSize(QStringLiteral("TabellaSerieSemplificata"),
+                                                                    QStringLiteral("SspCodice"));
+            LunghezzaDescrizioneSerie = shared::avvio.DbDogana->fieldSize(
+                QStringLiteral("TabellaSerieSemplificata"), QStringLiteral("SspDescrizione"));
+        } catch (const dao::Error&) {
+        }
+    }
+    shared::ChiudiTabSerie();
+}
+
+void CercaboM::ImpostaTipiCampo()
+{
+    // The key kinds and the lookup colours are the rows' (CaselleCercaboM).
+}
+
+void CercaboM::PulisciFiltri()
+{
+    shared::messaggi.NumeroErrore = 0;
+    tasti_.imposta(cEsportatore);
+    DesDogana.setText(shared::avvio.Spazio);
+    DesNazione.setText(shared::avvio.Spazio);
+    for (const auto& r : caselle_.righe())
+        Btxt[int(r.casella)].setText(shared::avvio.Spazio);
+    for (int i : {cGiornoDa, cMeseDa, cGiornoA, cMeseA})
+        Btxt[i].setText(QStringLiteral("  "));
+    Picture1.setVisible(false);
+}
+
+void CercaboM::PreparaGriglia()
+{
+    GridRic.setCols(ColonneBolle);
+    GridRic.setRows(2);
+    GridRic.setFixedRows(1);
+    GridRic.setFixedCols(1);
+    for (int c = 0; c < ColonneBolle; ++c) {
+        const Colonna& k = kColonne[c];
+        int larghezza = k.larghezza;
+        if (c == 10 && !Esportazione())
+            larghezza = 1110;
+        if (k.allineamento != 0)
+            GridRic.setColAlignment(c, k.allineamento);
+        GridRic.setColWidth(c, larghezza);
+        GridRic.setTextMatrix(0, c, QLatin1String(k.titolo));
+    }
+}
+
+void CercaboM::Form_Activate()
+{
+    UscitaInCorso = false;
+    shared::messaggi.NumeroErrore = 0;
+    setCaption(QStringLiteral("(") + shared::avvio.DittaCorrente + QStringLiteral(") RICERCA BOLLE ") +
+               (Esportazione() ? QStringLiteral("EXPORT") : QStringLiteral("IMPORT")) + QString(20, QLatin1Char(' ')) +
+               QLocale::system().toString(shared::Oggi(), QLocale::LongFormat));
+    // Back from a child window: the list where it was, refreshed when the declaration was saved.
+    CaricamentoGriglia = true;
+    if (RigaSalvata > 0 && RigaSalvata < GridRic.Rows())
+        GridRic.setRow(RigaSalvata);
+    if (PrimaRigaSalvata > 0 && PrimaRigaSalvata < GridRic.Rows())
+        GridRic.setTopRow(PrimaRigaSalvata);
+    CaricamentoGriglia = false;
+    if (shared::editor.ModelloSalvato) {
+        shared::editor.ModelloSalvato = false;
+        EstraiBolle();
+    }
+    if (RigaRisultato(RigaAperta)) {
+        RendiCorrente(RigaAperta);
+        shared::SelezionaGriglia(GridRic);
+    }
+}
+
+void CercaboM::Form_Resize()
+{
+    auto& f = shared::finestre;
+    const int stato = WindowState();
+    if (stato == forms::vbNormal) {
+        if (f.StatoFinestraPrecedente > 0) {
+            f.StatoFinestraPrecedente = stato;
+            int larghezza = LarghezzaMinima;
+            int altezza = AltezzaMinima;
+            shared::LeggiLayout(*this, larghezza, altezza, -1);
+            return;
+        }
+        if (Width() < LarghezzaMinima && !f.RidimensionamentoInCorso) {
+            f.RidimensionamentoInCorso = true;
+            setWidth(LarghezzaMinima);
+        }
+        if (Height() < AltezzaMinima && !f.RidimensionamentoInCorso) {
+            f.RidimensionamentoInCorso = true;
+            setHeight(AltezzaMinima);
+        }
+    }
+    if (stato == forms::vbMinimized)
+        return;
+    f.StatoFinestraPrecedente = stato;
+    f.RidimensionamentoInCorso = false;
+    GridRic.setWidth(std::max(0, ScaleWidth() - 20));
+    GridRic.setHeight(std::max(0, ScaleHeight() - GridRic.Top() - StatusBar1.Height() - 20));
+}
+
+void CercaboM::Form_Unload(int&) { shared::SalvaLayout(*this); }
+
+void CercaboM::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
+
+void CercaboM::Form_KeyPress(int& KeyAscii)
+{
+    if (InGriglia) {
+        KeyAscii = 0;
+        return;
+    }
+    if (Picture1.Visible())
+        return;
+    if (!dynamic_cast<forms::TextBox*>(ActiveControl())) {
+        if (KeyAscii == shared::ChrInvio)
+            KeyAscii = 0;
+        return;
+    }
+    tasti_.KeyPress(KeyAscii);
+}
+
+// ---- boxes ------------------------------------------------------------------------------------
+
+void CercaboM::Btxt_GotFocus(int i)
+{
+    if (fuocoAtteso_ != 0) {
+        // On the way back to the box in error: a box passed on the way is not taken as current.
+        if (i != fuocoAtteso_)
+            return;
+        fuocoAtteso_ = 0;
+    }
+    CmdR[cmdSeleziona].setCaption(CaptionSeleziona);
+    InGriglia = false;
+    shared::ricerche.RicercaDaMenu = false;
+    if (UscitaInCorso)
+        return;
+    shared::messaggi.NumeroErrore = 0;
+    tasti_.imposta(i);
+    if (i == cRegistro) {
+        shared::ApriTabSerie();
+        if (shared::tabelleComuni.TabSerieAperta)
+            PopolaRegistriPS();
+        shared::ChiudiTabSerie();
+    }
+    shared::SelezionaTesto(Btxt[i]);
+    Stato(caselle_.ricerca(i) ? QStringLiteral("F4=Ricerca,  F2=Uscita") : StatoUscita);
+}
+
+void CercaboM::Btxt_LostFocus(int i)
+{
+    if (UscitaInCorso) {
+        UscitaInCorso = false;
+        return;
+    }
+    if (fuocoAtteso_ != 0 || InGriglia || shared::ricerche.RicercaDaMenu || shared::messaggi.NumeroErrore > 0)
+        return;
+    ControllaFiltro(i);
+    auto& m = shared::messaggi;
+    if (m.NumeroErrore <= 0)
+        return;
+    UscitaInCorso = true;
+    MostraErrore();
+    UscitaInCorso = false;
+    RiportaCampoGiorno();
+    fuocoAtteso_ = m.NumeroErrore;
+    Btxt[m.NumeroErrore].SetFocus();
+}
+
+void CercaboM::ControllaFiltro(int i)
+{
+    using shared::TrimSpazi;
+    shared::ClasseAnagrafica = QStringLiteral(" ");
+    auto& m = shared::messaggi;
+    auto& c = shared::ClienteTrovato;
+    m.NumeroErrore = 0;
+    const QString testo = TrimSpazi(Btxt[i].Text());
+    switch (i) {
+    case cEsportatore:
+        if (testo.isEmpty())
+            return;
+        if (!shared::CercaClientePerPartitaIva(testo) && c.CliCodice > 0) {
+            Btxt[cEsportatore].setText(TrimSpazi(shared::TestoNumerico(testo) ? c.CliPartitaIva : c.CliCodiceFiscale));
+            Btxt[cNomeEsportatore].setText(TrimSpazi(c.CliRagsoc));
+        }
+        return;
+    case cNomeEsportatore:
+        if (testo.isEmpty())
+            return;
+        if (!shared::CercaClientePerAcronimo(testo)) {
+            if (c.CliCodice > 0) {
+                const QString piva = TrimSpazi(c.CliPartitaIva);
+                Btxt[cEsportatore].setText(piva.isEmpty() ? TrimSpazi(c.CliCodiceFiscale) : piva);
+                Btxt[cNomeEsportatore].setText(TrimSpazi(c.CliRagsoc));
+            }
+            return;
+        }
+        UscitaInCorso = true;
+        m.RispostaMsgBox = forms::MsgBox(QStringLiteral("ANAGRAFICA INESISTENTE"), forms::vbOKOnly,
+                                         QStringLiteral("SARVEL  ANAGRAFICA INESISTENTE"));
+        UscitaInCorso = false;
+        return;
+    case cModello:
+        shared::avvio.CodiceDichiarante = shared::RTrimSpazi(Btxt[cModello].Text());
+        CercaModello();
+        return;
+    default: break;
+    }
+    m.NumeroErrore = i; // while the check runs
+    const shared::EsitoCasella esito = caselle_.controlla(i, caselle_.testi(Btxt));
+    m.NumeroErrore = esito.errore;
+    if (esito)
+        return;
+    if (i == cDogana)
+        DesDogana.setText(esito.dettaglio);
+    else if (i == cNazione && !testo.isEmpty()) {
+        Btxt[cNazione].setText(esito.dettaglio);
+        DesNazione.setText(shared::NazioneTrovata.Descrizione);
+    }
+}
+
+void CercaboM::CercaModello()
+{
+    auto& a = shared::avvio;
+    if (shared::TrimSpazi(a.CodiceDichiarante).isEmpty()) {
+        Btxt[cModello].setText(a.CodiceDichiarante);
+        model::modello.Testata.BolSeriePS.clear();
+        return;
+    }
+    const QString digitato = a.CodiceDichiarante;
+    model::LeggiDichiarante();
+    Btxt[cModello].setText(shared::TrimSpazi(a.CodiceDichiarante).isEmpty() ? digitato : a.CodiceDichiarante);
+}
+
+void CercaboM::MostraErrore()
+{
+    auto& m = shared::messaggi;
+    m.TestoMessaggio = TestoErroreRicerca(m.NumeroErrore);
+    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbCritical | forms::vbOKOnly,
+                                     QStringLiteral("SARVEL - ERRORE N. ") + QString::number(m.NumeroErrore));
+}
+
+void CercaboM::RiportaCampoGiorno()
+{
+    auto& n = shared::messaggi.NumeroErrore;
+    if (n == cAnnoDa)
+        n = cGiornoDa;
+    else if (n == cAnnoA)
+        n = cGiornoA;
+}
+
+void CercaboM::RicercaCampo()
+{
+    using shared::TrimSpazi;
+    const int i = tasti_.corrente();
+    // Box 6 is drawn as a lookup box but has none.
+    if (!caselle_.ricerca(i) || i == cModello)
+        return;
+    auto& r = shared::ricerche;
+    auto& c = shared::ClienteTrovato;
+    r.RicercaDaMenu = true;
+    r.CodiceRicerca = TrimSpazi(Btxt[i].Text());
+    r.DescrizioneRicerca.clear();
+    switch (i) {
+    case cEsportatore:
+    case cNomeEsportatore: {
+        // The party search from the code or from the name; without a choice the other box empties.
+        const QString codice = i == cEsportatore ? r.CodiceRicerca : QString();
+        const QString nome = i == cEsportatore ? QString() : r.CodiceRicerca;
+        c.CliCodiceFiscale = codice;
+        c.CliRagsoc = nome;
+        parties::RicercaAnagrafiche();
+        if (c.CliCodice > 0) {
+            const QString piva = TrimSpazi(c.CliPartitaIva);
+            Btxt[cEsportatore].setText(piva.isEmpty() ? TrimSpazi(c.CliCodiceFiscale) : piva);
+            Btxt[cNomeEsportatore].setText(TrimSpazi(c.CliRagsoc));
+        } else {
+            Btxt[cEsportatore].setText(codice);
+            Btxt[cNomeEsportatore].setText(nome);
+        }
+        return;
+    }
+    case cTaric:
+        // Without a choice the box keeps its text.
+        if (collegamenti_.GesTaric())
+            Btxt[cTaric].setText(shared::TaricCorrente.Codice);
+        return;
+    case cRegistro:
+        if (NumeroRegistri > 0) {
+            Picture1.setVisible(true);
+            ListSerie.SetFocus();
+        }
+        return;
+    default: break;
+    }
+    switch (i) {
+    case cFormulario: r.NomeTabella = QStringLiteral("DICHIARAZIONI"); break;
+    case cDichiarazione: r.NomeTabella = QStringLiteral("FORMULARI"); break;
+    case cTransito: r.NomeTabella = QStringLiteral("TIPITRANSITO"); break;
+    case cDogana: r.NomeTabella = QStringLiteral("DOGANE"); break;
+    default: r.NomeTabella = QStringLiteral("NAZIONI"); break;
+    }
+    shared::RicercaTabella();
+    Btxt[i].setText(r.CodiceRicerca);
+    if (i == cDogana)
+        DesDogana.setText(r.DescrizioneRicerca);
+    else if (i == cNazione)
+        DesNazione.setText(r.DescrizioneRicerca);
+    r.RicercaDaMenu = false;
+}
+
+// ---- register list ----------------------------------------------------------------------------
+
+void CercaboM::PopolaRegistriPS()
+{
+    QString gruppo;
+    if (!shared::SeriePSInesistente(model::modello.Testata.BolSeriePS)) {
+        try {
+            gruppo = shared::NullStr(shared::tabelleComuni.RsSerieSemplificata->field("SspGruppoScarico"));
+        } catch (const dao::Error&) {
+        }
+    }
+    const shared::QueryElenco q = QueryRegistriPS(Esportazione(), gruppo);
+    QStringList righe;
+    try {
+        shared::avvio.DbDogana->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            righe << r.text(0).leftJustified(LunghezzaCodiceSerie) + QLatin1Char('-') +
+                         r.text(1).leftJustified(LunghezzaDescrizioneSerie);
+            return righe.size() < MaxRegistri;
+        });
+    } catch (const dao::Error& e) {
+        forms::MsgBox(e.description(), forms::vbCritical, QStringLiteral("ERRORE IN APERTURA REGISTRO P.S."));
+    }
+    ListSerie.Clear();
+    ListSerie.setItems(righe, true);
+    NumeroRegistri = int(righe.size());
+}
+
+void CercaboM::ListSerie_GotFocus()
+{
+    if (ListSerie.ListCount() == 0)
+        return;
+    ListSerie.setListIndex(0);
+    const QString testo = shared::TrimSpazi(Btxt[cRegistro].Text());
+    if (testo.isEmpty())
+        return;
+    for (int k = 0; k < ListSerie.ListCount(); ++k)
+        if (ListSerie.List(k).startsWith(testo)) {
+            ListSerie.setListIndex(k);
+            return;
+        }
+}
+
+void CercaboM::ScegliSerie()
+{
+    const int k = ListSerie.ListIndex();
+    if (k >= 0)
+        shared::ricerche.CodiceRicerca = shared::TrimSpazi(ListSerie.List(k).left(LunghezzaCodiceSerie));
+    Btxt[cRegistro].SetFocus();
+}
+
+void CercaboM::ListSerie_LostFocus()
+{
+    Picture1.setVisible(false);
+    Btxt[cRegistro].setText(shared::ricerche.CodiceRicerca);
+}
+
+void CercaboM::ArticoliSN_Stato()
+{
+    Stato(ArticoliSN.Value() == forms::vbChecked ? QStringLiteral("F2=Uscita,    Spazio=Non esporre i singoli")
+                                                 : QStringLiteral("F2=Uscita,    Spazio=Esponi i singoli"));
+}
+
+// ---- the search -------------------------------------------------------------------------------
+
+void CercaboM::SvuotaGriglia()
+{
+    righe_.clear();
+    GridRic.setRows(2);
+    for (int c = 0; c < ColonneBolle; ++c)
+        GridRic.setTextMatrix(1, c, QString());
+    GridRic.setTextMatrix(1, 0, QStringLiteral(" "));
+}
+
+void CercaboM::EstraiBolle()
+{
+    if (UscitaInCorso)
+        return;
+    shared::editor.FlagAggiornamento = true;
+    CaricamentoGriglia = true;
+    GridRic.setSelectionMode(forms::flexSelectionFree);
+
+    FiltriBolle f;
+    caselle_.rileggi(Btxt, f);
+    f.dettaglio = ArticoliSN.Value() == forms::vbChecked;
+    f.colonna = ColonnaOrdine;
+    f.pulsante = PulsanteOrdine;
+    ColonnaOrdinePrecedente = ColonnaOrdine;
+    PulsanteOrdinePrecedente = PulsanteOrdine;
+    const bool esportazione = Esportazione();
+    const shared::QueryElenco q = QueryBolle(f, esportazione, shared::Oggi());
+
+    SvuotaGriglia();
+    GridRic.setRow(1);
+    TotaleBolle = 0;
+    int piva = 0, dichiarante = 0;
+    std::vector<qint32> chiavi; // the key of each run of rows of one declaration
+    QStringList testi;
+    std::vector<int> rosse; // rows of the batch whose register series begins with "."
+    // The rows read so far go to the list: the blank row gives way to the first of them.
+    auto aggiungi = [&] {
+        if (testi.isEmpty())
+            return;
+        const int prima = int(righe_.size()) - int(testi.size()) + 1;
+        if (prima == 1)
+            GridRic.setRows(1);
+        GridRic.AddItems(testi);
+        for (int k : rosse)
+            GridRic.setCellForeColor(k, 8, Rosso);
+        testi.clear();
+        rosse.clear();
+    };
+    RigaBolla riga;
+    try {
+        if (!shared::avvio.DbDogana)
+            throw dao::Error(dao::errObjectClosed);
+        shared::avvio.DbDogana->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            LeggiRigaBolla(r, esportazione, false, riga);
+            if (chiavi.empty() || chiavi.back() != riga.chiave)
+                chiavi.push_back(riga.chiave);
+            piva = std::max(piva, riga.lunghezzaPiva);
+            dichiarante = std::max(dichiarante, riga.lunghezzaDichiarante);
+            if (!f.dettaglio && riga.articolo > 1)
+                return true;
+            LeggiRigaBolla(r, esportazione, true, riga);
+            righe_.push_back({riga.chiave, riga.dataDichiarazione, riga.dataAccettazione});
+            testi << riga.testo;
+            if (riga.serieAPunto)
+                rosse.push_back(int(righe_.size()));
+            // The first screen is shown at once, before the rest is read.
+            if (righe_.size() == size_t(PrimaSchermata)) {
+                aggiungi();
+                GridRic.setColWidth(1, LarghezzaAdattata(piva));
+                GridRic.setColWidth(11, LarghezzaAdattata(dichiarante));
+                GridRic.table()->viewport()->repaint(); // painted now, not when the whole query is read
+            }
+            return true;
+        });
+        aggiungi();
+        // Declarations, also when a sort has scattered their articles.
+        std::sort(chiavi.begin(), chiavi.end());
+        TotaleBolle = int(std::unique(chiavi.begin(), chiavi.end()) - chiavi.begin());
+    } catch (const dao::Error& e) {
+        // A search that cannot run is reported, never shown as an empty list.
+        SvuotaGriglia();
+        TotaleBolle = 0;
+        piva = dichiarante = 0;
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("RICERCA NON ESEGUITA:\n") + QString::number(e.number()) +
+                              QStringLiteral(" - ") + e.description(),
+                          forms::vbCritical | forms::vbOKOnly, QStringLiteral("RICERCA BOLLE"));
+    }
+    GridRic.setColWidth(1, LarghezzaAdattata(piva));
+    GridRic.setColWidth(11, LarghezzaAdattata(dichiarante));
+    CmdR[cmdSeleziona].setCaption(CaptionSeleziona);
+    CmdR[cmdSeleziona].setVisible(!righe_.empty());
+    GridRic.setRow(1);
+    GridRic.setCol(0);
+    StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));
+    CaricamentoGriglia = false;
+    GridRic.setSelectionMode(forms::flexSelectionByRow);
+}
+
+bool CercaboM::RigaRisultato(int riga) const { return riga >= 1 && riga <= int(righe_.size()); }
+
+qint32 CercaboM::ChiaveRiga(int riga) const { return RigaRisultato(riga) ? righe_[size_t(riga - 1)].chiave : 0; }
+
+// ---- the list ---------------------------------------------------------------------------------
+
+void CercaboM::CambioRiga()
+{
+    if (CaricamentoGriglia)
+        return;
+    CaricamentoGriglia = true;
+    GridRic.setCol(0);
+    CaricamentoGriglia = false;
+    const qint32 chiave = ChiaveRiga(GridRic.Row());
+    model::modello.ChiaveModello = chiave;
+    Stato(chiave != 0 ? QStringLiteral("F2=Uscita,    Bolla ") + QString::number(chiave) +
+                            QStringLiteral(":   Invio=Modifica,  S=Stampa,  C=Cancella")
+                      : StatoUscita);
+}
+
+void CercaboM::GridRic_GotFocus()
+{
+    if (!righe_.empty()) {
+        shared::editor.ModelloCumulativo.clear();
+        CmdR[cmdSeleziona].setCaption(CaptionRicerca);
+        InGriglia = true;
+        return;
+    }
+    auto& m = shared::messaggi;
+    m.TestoMessaggio = QStringLiteral("Nessuna bolla trovata!");
+    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbCritical | forms::vbOKOnly, QStringLiteral("RICERCA BOLLE"));
+    Btxt[cEsportatore].SetFocus();
+}
+
+void CercaboM::GridRic_MouseDown(int Button, float X, float Y)
+{
+    InGriglia = true;
+    if (righe_.size() < 2)
+        return;
+    if (Y >= float(GridRic.RowPos(GridRic.TopRow())))
+        return; // below the heading
+    int colonna = ColonneBolle - 1;
+    for (int c = 0; c < ColonneBolle - 1; ++c)
+        if (float(GridRic.ColPos(c)) <= X && float(GridRic.ColPos(c + 1)) > X) {
+            colonna = c;
+            break;
+        }
+    ColonnaOrdine = colonna;
+    PulsanteOrdine = Button;
+    if (ColonnaOrdine != ColonnaOrdinePrecedente || PulsanteOrdine != PulsanteOrdinePrecedente)
+        EstraiBolle();
+}
+
+void CercaboM::Seleziona()
+{
+    if (CmdR[cmdSeleziona].Caption() == CaptionSeleziona) {
+        CmdR[cmdSeleziona].setCaption(CaptionRicerca);
+        GridRic.SetFocus();
+        if (!righe_.empty()) {
+            RendiCorrente(1);
+            GridRic.setTopRow(1);
+            shared::SelezionaGriglia(GridRic);
+        }
+        return;
+    }
+    CmdR[cmdSeleziona].setCaption(CaptionSeleziona);
+    Btxt[cEsportatore].SetFocus();
+}
+
+void CercaboM::RendiCorrente(int riga)
+{
+    if (riga < 1 || riga >= GridRic.Rows())
+        return;
+    GridRic.setRow(riga);
+    CambioRiga();
+}
+
+bool CercaboM::PrendiRiga(int riga)
+{
+    if (!RigaRisultato(riga))
+        return false;
+    CaricamentoGriglia = true;
+    GridRic.setCol(0);
+    model::modello.ChiaveModello = ChiaveRiga(riga);
+    CaricamentoGriglia = false;
+    return true;
+}
+
+void CercaboM::ApriBolla()
+{
+    const int riga = GridRic.Row();
+    if (!RigaRisultato(riga))
+        return;
+    RigaSalvata = riga;
+    PrimaRigaSalvata = GridRic.TopRow();
+    PrendiRiga(riga);
+    // The dates as the row keeps them; a blank one shows "0" from now on.
+    const DatiRiga& d = righe_[size_t(riga - 1)];
+    CaricamentoGriglia = true;
+    if (shared::TrimSpazi(GridRic.TextMatrix(riga, 3)).isEmpty())
+        GridRic.setTextMatrix(riga, 3, QStringLiteral("0"));
+    const bool accettata = d.dataAccettazione.isValid() && d.dataAccettazione != dao::zeroDate();
+    if (shared::TrimSpazi(GridRic.TextMatrix(riga, 4)).isEmpty())
+        GridRic.setTextMatrix(riga, 4, QStringLiteral("0"));
+    CaricamentoGriglia = false;
+    shared::ricerca.DataLavoro = d.dataDichiarazione.isValid() ? d.dataDichiarazione : dao::zeroDate();
+    shared::ricerca.DataRiferimento = accettata ? d.dataAccettazione : shared::Oggi();
+    shared::editor.ModelloCumulativo.clear();
+    shared::editor.StatoModello = 2;
+    RigaAperta = riga;
+
+    auto apri = [this](forms::Form& testata) {
+        testata.Load();
+        CaricamentoGriglia = true;
+        if (shared::messaggi.NumeroErrore != 0 || !testata.Loaded()) {
+            // Refused (in use, a table that cannot be opened): the window has said why.
+            testata.Unload();
+            shared::messaggi.NumeroErrore = 0;
+        } else {
+            testata.Show(forms::vbModal);
+            if (testata.Loaded())
+                testata.Unload();
+        }
+        CaricamentoGriglia = false;
+    };
+    shared::messaggi.NumeroErrore = 0;
+    if (Esportazione()) {
+        editor::FexTesta testata;
+        apri(testata);
+    } else {
+        editor::FimTesta testata;
+        apri(testata);
+    }
+}
+
+void CercaboM::StampaBolla()
+{
+    const int riga = GridRic.Row();
+    if (!PrendiRiga(riga))
+        return;
+    const qint32 chiave = model::modello.ChiaveModello;
+    model::ApriTabTestata();
+    model::ApriTabPiede();
+    auto& t = model::tabelleModello;
+    if (!t.TabTestataAperta || !t.TabPiedeAperta)
+        return;
+    auto& testata = model::modello.Testata;
+    try {
+        dao::Recordset& rs = *t.RsTestata;
+        rs.setIndex(QStringLiteral("primaria"));
+        rs.seek(QStringLiteral("="), chiave);
+        if (rs.noMatch())
+            return;
+        const auto data = [&rs](const char* campo) {
+            const QVariant v = rs.field(campo).value();
+            return v.isNull() ? dao::zeroDate() : rs.field(campo).toDate();
+        };
+        testata.BolDataDichiarazione = data("BolDataDichiarazione");
+        testata.BolDataAccettazione = data("BolDataAccettazione");
+        shared::avvio.CodiceDichiarante = shared::NullStr(rs.field("BolDichiarante"));
+        testata.BolCumulativa = shared::NullStr(rs.field("BolCumulativa"));
+    } catch (const dao::Error& e) {
+        forms::MsgBox(e.description(), forms::vbCritical, QStringLiteral("SARVEL - STAMPA BOLLA"));
+        return;
+    }
+    const QDate zero = dao::zeroDate();
+    shared::ricerca.DataLavoro = testata.BolDataDichiarazione == zero ? shared::Oggi() : testata.BolDataDichiarazione;
+    shared::ricerca.DataRiferimento =
+        testata.BolDataAccettazione == zero ? shared::Oggi() : testata.BolDataAccettazione;
+    model::LeggiDichiarante();
+    if (testata.BolCumulativa == QLatin1String("A")) {
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("BOLLA ABBINATA A DISTINTA: CONFERMI?"), forms::vbYesNo | forms::vbQuestion,
+                          QStringLiteral("SARVEL - STAMPA BOLLA"));
+        if (shared::messaggi.RispostaMsgBox != forms::vbYes)
+            return;
+    }
+    collegamenti_.PrintBol();
+    EstraiBolle();
+    if (RigaRisultato(riga))
+        RendiCorrente(riga);
+}
+
+void CercaboM::ConfermaCancellazione()
+{
+    const int riga = GridRic.Row();
+    if (!PrendiRiga(riga))
+        return;
+    const qint32 chiave = model::modello.ChiaveModello;
+    model::ApriTabTestata();
+    auto& t = model::tabelleModello;
+    if (!t.TabTestataAperta)
+        return;
+    try {
+        t.RsTestata->setIndex(QStringLiteral("primaria"));
+        t.RsTestata->seek(QStringLiteral("="), chiave);
+        if (t.RsTestata->noMatch())
+            return;
+    } catch (const dao::Error& e) {
+        forms::MsgBox(e.description(), forms::vbCritical, QStringLiteral("SARVEL - CANCELLAZIONE BOLLA"));
+        return;
+    }
+    // A declaration another program holds is not deleted under it.
+    if (printing::ControllaBollaInUso(chiave) != 0)
+        return;
+    auto& m = shared::messaggi;
+    m.RispostaMsgBox = forms::MsgBox(QStringLiteral("CANCELLAZIONE DELLA BOLLA ") + QString::number(chiave) +
+                                         QStringLiteral(": CONFERMI?"),
+                                     forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                                     QStringLiteral("SARVEL - CANCELLAZIONE BOLLA"));
+    if (m.RispostaMsgBox != forms::vbYes)
+        return;
+    QString tabella;
+    if (!CancellaBolla(chiave, tabella)) {
+        m.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("Errore in fase di cancellazione delle bolle su ") + tabella, forms::vbOKOnly);
+        return;
+    }
+    EstraiBolle();
+    RendiCorrente(std::min(riga, std::max(1, RigheRisultato())));
+}
+
+void CercaboM::CmdR_Click(int i)
+{
+    switch (i) {
+    case cmdUscita:
+        UscitaInCorso = true;
+        CaricamentoGriglia = true;
+        Unload();
+        break;
+    case cmdSeleziona: Seleziona(); break;
+    case cmdEstrai: EstraiBolle(); break;
+    default: break;
+    }
+}
+
+qint32 RicercaDichiarazioni()
+{
+    CercaboM finestra;
+    finestra.Show(forms::vbModal);
+    return model::modello.ChiaveModello;
+}
+
+} // namespace search

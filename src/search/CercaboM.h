@@ -1,0 +1,156 @@
+#pragma once
+// Declaration search: the stored declarations with an EDI outcome, found by exporter, box 1,
+// customs section, tariff and additional codes, country and register data, listed one row per
+// declaration or per article and sorted by a click on a heading; from the list a declaration is
+// opened in the header window, printed or deleted, and the one current at closing goes back to
+// the catalogue entry as its model number.
+#include "platform/forms/forms.h"
+#include "search/CollegamentiRicerca.h"
+#include "search/LettureRicerca.h"
+#include "shared/finestre/RigheCaselle.h"
+#include "shared/finestre/TastiFinestra.h"
+
+#include <QDate>
+#include <vector>
+
+namespace search {
+
+// The filter boxes, by their number in Btxt (the others of the array 1 to 44 are not made).
+enum CasellaRicerca : int {
+    cEsportatore = 1,
+    cNomeEsportatore = 2,
+    cFormulario = 3,
+    cDichiarazione = 4,
+    cTransito = 5,
+    cModello = 6,
+    cDogana = 19,
+    cTaric = 20,
+    cAddizionale1 = 21,
+    cAddizionale2 = 22,
+    cNazione = 23,
+    cRegistro = 30,
+    cNumeroDa = 31,
+    cNumeroA = 32,
+    cGiornoDa = 33,
+    cMeseDa = 34,
+    cAnnoDa = 35,
+    cGiornoA = 36,
+    cMeseA = 37,
+    cAnnoA = 38,
+};
+using CaselleRicerca = shared::Caselle<CasellaRicerca, FiltriBolle>;
+using TestiRicerca = CaselleRicerca::Testi;
+
+// The boxes: place, limit, key kind, lookup, the filter each writes and its check.
+const CaselleRicerca& CaselleCercaboM();
+
+// The check of a box as it is left, on the texts of the boxes: the error number is the box's (0
+// none). Box 19 (blank passes) must be a code of "DOGANE", its detail the office's description;
+// box 23 (blank: no check) a country, its detail the ISO code found; box 32 not below box 31 (a
+// blank upper number is 9999999); a day 0 to 31, a month 0 to 12; the lower date (when typed) a
+// date; the upper date a date, today standing in for a blank one.
+shared::EsitoCasella ControllaCasellaRicerca(CasellaRicerca casella, const TestiRicerca& testi, const QDate& oggi);
+// The message of a check's error number, "" for none.
+QString TestoErroreRicerca(int numero);
+
+class CercaboM : public forms::Form {
+public:
+    explicit CercaboM(const CollegamentiRicerca& collegamenti = search::collegamenti());
+    ~CercaboM() override;
+
+    // ---- controls
+    forms::ControlArray<forms::TextBox> Btxt{*this, "Btxt"};
+    forms::ControlArray<forms::Label> Label1{*this, "Label1"};
+    forms::TextBox DesDogana{*this, "DesDogana", {2025, 720, 3975, 315}};
+    forms::TextBox DesNazione{*this, "DesNazione", {1710, 1050, 4290, 315}};
+    forms::Label lbNaz{*this, "lbNaz", {60, 1095, 1150, 240}};
+    forms::CheckBox ArticoliSN{*this, "ArticoliSN", {10125, 1050, 315, 315}};
+    forms::ControlArray<forms::CommandButton> CmdR{*this, "CmdR"};
+    forms::PictureBox Picture1{*this, "Picture1", {1215, 1710, 4830, 1545}};
+    forms::Label Label2{Picture1, "Label2", {0, 45, 4830, 240}, "ELENCO DEI REGISTRI PROC.SEMPLIFICATA"};
+    forms::ListBox ListSerie{Picture1, "ListSerie", {60, 330, 4710, 1155}};
+    forms::MSFlexGrid GridRic{*this, "GridRic", {15, 1710, 11790, 2700}};
+    forms::StatusBar StatusBar1{*this, "StatusBar1"};
+
+    // ---- window state
+    bool UscitaInCorso = false;      // USCITA pressed or a box's error showing: no check, no search
+    bool InGriglia = false;          // the list has the keys
+    bool CaricamentoGriglia = false; // the list is being filled or moved by a command
+    int ColonnaOrdine = 0;           // sort asked for: column and mouse button
+    int PulsanteOrdine = 1;
+    int ColonnaOrdinePrecedente = 0; // sort of the last search
+    int PulsanteOrdinePrecedente = 0;
+    int TotaleBolle = 0; // declarations found by the last search
+    int NumeroRegistri = 0;
+    int LunghezzaCodiceSerie = 0;
+    int LunghezzaDescrizioneSerie = 0;
+    int RigaSalvata = 0; // list position when a declaration was opened
+    int PrimaRigaSalvata = 0;
+    int RigaAperta = 0;  // row of the declaration opened last
+    int CampoCorrente() const { return tasti_.corrente(); }
+
+    // Builds the query from the boxes and fills the list.
+    void EstraiBolle();
+    // A row of the list holding a declaration (not the heading, not the blank row of an empty list).
+    bool RigaRisultato(int riga) const;
+    // The key of a result row, kept with the row (0 for any other row).
+    qint32 ChiaveRiga(int riga) const;
+    int RigheRisultato() const { return int(righe_.size()); }
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    // What a row keeps for the commands.
+    struct DatiRiga {
+        qint32 chiave = 0;
+        QDate dataDichiarazione;
+        QDate dataAccettazione;
+    };
+
+    void ImpostaTipiCampo();
+    void PulisciFiltri();
+    void PreparaGriglia();
+    void SvuotaGriglia();
+    void RicercaCampo();
+    void PopolaRegistriPS();
+    void ControllaFiltro(int i);
+    void MostraErrore();
+    void RiportaCampoGiorno();
+    void CercaModello();
+    void Btxt_GotFocus(int i);
+    void Btxt_LostFocus(int i);
+    void CmdR_Click(int i);
+    void ScegliSerie();
+    void ListSerie_GotFocus();
+    void ListSerie_LostFocus();
+    void ArticoliSN_Stato();
+    void GridRic_GotFocus();
+    void GridRic_MouseDown(int Button, float X, float Y);
+    void CambioRiga();
+    void Seleziona();
+    void ApriBolla();
+    void StampaBolla();
+    void ConfermaCancellazione();
+    // The row's key into ChiaveModello, with the list kept quiet; false for no result row.
+    bool PrendiRiga(int riga);
+    void RendiCorrente(int riga);
+    void Stato(const QString& testo) { StatusBar1.setPanelText(2, testo); }
+
+    const CollegamentiRicerca& collegamenti_;
+    const CaselleRicerca& caselle_ = CaselleCercaboM();
+    shared::TastiFinestra tasti_;
+    std::vector<DatiRiga> righe_; // the rows of the list from row 1
+    int fuocoAtteso_ = 0;         // the box in error the focus is going back to, 0 for none
+};
+
+// The search as the catalogue's model-number boxes open it: modal; the key of the declaration
+// current at closing, 0 for none.
+qint32 RicercaDichiarazioni();
+
+} // namespace search

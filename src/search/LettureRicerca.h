@@ -1,0 +1,74 @@
+#pragma once
+// Table access of the declaration search: the query over the stored declarations that have an
+// EDI outcome (filters bound, ordering from the program's own table of leads), the rows of the
+// result list made from its rows, the register list and the deletion of a declaration.
+#include "platform/dao/dao.h"
+#include "shared/accesso/ElenchiRicerca.h"
+
+#include <QDate>
+#include <QString>
+
+namespace search {
+
+// The filters as the boxes hold them (texts as typed), the article detail and the sort.
+struct FiltriBolle {
+    QString esportatore;                      // box 1: exporter's VAT number or fiscal code, beginning
+    QString formulario, dichiarazione, transito; // boxes 3, 4, 5: box 1 of the form, equal
+    QString dogana;                           // box 19: customs section, equal
+    QString taric;                            // box 20: tariff code, beginning
+    QString addizionale1, addizionale2;       // boxes 21, 22: additional codes, as four digits
+    QString nazione;                          // box 23: country of destination (export) or provenance
+    QString registro;                         // box 30: register series, beginning
+    QString numeroDa, numeroA;                // boxes 31, 32: register numbers
+    QString giornoDa, meseDa, annoDa;         // boxes 33 to 35: lower register date
+    QString giornoA, meseA, annoA;            // boxes 36 to 38: upper register date
+    bool dettaglio = false;                   // one row per article (ArticoliSN ticked)
+    int colonna = 0;                          // the list column whose fields lead the order (0 none)
+    int pulsante = 1;                         // the mouse button that chose it: 1 ascending, else descending
+};
+
+// The number in a digits box as the platform's Val reads it: its leading digits, 0 for none.
+qint64 Valore(const QString& testo);
+
+// Columns of the list.
+inline constexpr int ColonneBolle = 18;
+
+// The day, month and year boxes as a date: a null date when they make none (a blank box, a day or
+// month out of range, 31/02). A year of one or two digits is read as the platform reads it: 0 to
+// 29 in the 2000s, 30 to 99 in the 1900s.
+QDate DataCaselle(const QString& giorno, const QString& mese, const QString& anno);
+
+// The search: every article row of a declaration with an outcome row, joined with its header,
+// declared on day 0 or later; each typed value a bound parameter (prefixes as LIKE patterns with
+// "%", "_" and "\" escaped, so they match themselves), the ordering lead of `f.colonna` and then
+// the key and the article. Missing upper bounds: 9999999 for a register number, `oggi` for a
+// register date; an upper date alone adds nothing. Box 20's first 8 digits select on
+// Bol33Taric8 and, in import, its digits 9 and 10 on Bol33Taric2.
+shared::QueryElenco QueryBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi);
+
+// A row of the list made from a row of the query: its text (cells separated by tabs), and what
+// the commands use, kept with the row: key, article, dates, cumulative flag.
+struct RigaBolla {
+    QString testo;
+    qint32 chiave = 0;
+    int articolo = 0;
+    QDate dataDichiarazione; // null when the row has none
+    QDate dataAccettazione;
+    bool serieAPunto = false; // the register series begins with "." (its cell in red)
+    int lunghezzaPiva = 0;    // trimmed length of the exporter's and of the declarant's VAT text
+    int lunghezzaDichiarante = 0;
+};
+
+// Reads the row's key, article and VAT lengths; with `testo` its dates, series and text too.
+void LeggiRigaBolla(const dao::TextRow& r, bool esportazione, bool testo, RigaBolla& riga);
+
+// The register series of the list (code and description), in export without the discharge
+// series ("S"); `gruppo` (trimmed, when not blank) the discharge group they must belong to.
+shared::QueryElenco QueryRegistriPS(bool esportazione, const QString& gruppo);
+
+// Deletes declaration `chiave` (documents, duty lines, footer, articles, security row, header) in
+// one transaction; its outcome row stays. False after a refusal, everything rolled back, with the
+// table refused in `tabella`. A key of 0 or less deletes nothing.
+bool CancellaBolla(qint32 chiave, QString& tabella);
+
+} // namespace search

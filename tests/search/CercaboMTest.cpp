@@ -1,0 +1,567 @@
+// The declaration search window: opening, the list and its totals, the keys, the checks of the
+// boxes, the sort by a heading, open, print and delete, and the key handed back at closing.
+#include "Aiuto.h"
+#include "editor/FexTesta.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/servizi/Orologio.h"
+#include "support/Guida.h"
+#include "support/figli.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QProcess>
+#include <iostream>
+#include <string>
+
+using namespace search;
+namespace ft = forms::test;
+
+// A second program holding the header row of a declaration in edit, as its header window does.
+SARVEL_FIGLIO(TieneTestata)
+{
+    dao::Workspace ws;
+    auto db = ws.openDatabase(qEnvironmentVariable("SARVEL_DOGANA"));
+    auto rs = db->openTable("Modellobase");
+    rs->setIndex("primaria");
+    rs->seek("=", qEnvironmentVariableIntValue("SARVEL_CHIAVE"));
+    rs->edit();
+    std::cout << "FIGLIO-PRONTO" << std::endl;
+    std::string riga;
+    std::getline(std::cin, riga);
+    return 0;
+}
+
+namespace {
+
+class Ricerca : public aiuto::DittaRicerca {
+protected:
+    void TearDown() override
+    {
+        if (figlio.state() != QProcess::NotRunning) {
+            figlio.kill();
+            figlio.waitForFinished(10000);
+        }
+    }
+
+    // Opens the search with `passi` in place of the user; the key handed back.
+    qint32 apri(const std::function<void(CercaboM&)>& passi)
+    {
+        ft::ModalWindow<CercaboM> d("CercaboM", [&](CercaboM& w) { passi(w); });
+        CercaboM finestra(collegamenti);
+        finestra.Show(forms::vbModal);
+        EXPECT_EQ(d.runs(), 1);
+        return model::modello.ChiaveModello;
+    }
+    // Column 0 of every row of the list below the heading.
+    static QStringList chiavi(CercaboM& w)
+    {
+        QStringList r;
+        for (int i = 1; i < w.GridRic.Rows(); ++i)
+            r << w.GridRic.TextMatrix(i, 0);
+        return r;
+    }
+    // A mouse press in the middle of a cell, with its release.
+    static void premi(CercaboM& w, int riga, int colonna, int tasto = forms::vbLeftButton)
+    {
+        auto& g = w.GridRic;
+        const float x = float(g.ColPos(colonna) + g.ColWidth(colonna) / 2);
+        const float y = float(g.RowPos(riga) + g.RowHeight(riga) / 2);
+        ft::mouseDownAt(g, x, y, tasto);
+        ft::mouseUp(g, tasto);
+        forms::DoEvents();
+    }
+    // The list entered on row `riga` (made current by a click on it).
+    void inLista(CercaboM& w, int riga)
+    {
+        testsupport::Guida(w).fuoco(w.GridRic);
+        premi(w, riga, 2);
+        ASSERT_TRUE(w.InGriglia);
+        ASSERT_EQ(w.GridRic.Row(), riga);
+    }
+    void TieneTestata(qint32 chiave)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SARVEL_DOGANA", shared::avvio.PercorsoDogana);
+        env.insert("SARVEL_CHIAVE", QString::number(chiave));
+        figlio.setProcessEnvironment(env);
+        figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TieneTestata"));
+        ASSERT_TRUE(figlio.waitForStarted(10000));
+        QByteArray uscita;
+        while (!uscita.contains("FIGLIO-PRONTO")) {
+            ASSERT_TRUE(figlio.waitForReadyRead(15000)) << uscita.toStdString();
+            uscita += figlio.readAllStandardOutput();
+        }
+    }
+    // Rows of 42 in every model table, so that a delete has something to delete.
+    void Completa42()
+    {
+        db().execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo) VALUES (42, 1)");
+        db().execute("INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt) VALUES (42, 1)");
+        db().execute("INSERT INTO ModelloSicur (BolBaseRif) VALUES (42)");
+    }
+
+    CollegamentiRicerca collegamenti = [this] {
+        CollegamentiRicerca c;
+        c.GesTaric = [this] {
+            ++tariffe;
+            if (taricScelto.isEmpty())
+                return false;
+            shared::TaricCorrente.Codice = taricScelto;
+            return true;
+        };
+        c.PrintBol = [this] {
+            ++stampe;
+            chiaveStampata = model::modello.ChiaveModello;
+        };
+        return c;
+    }();
+    int tariffe = 0, stampe = 0;
+    qint32 chiaveStampata = 0;
+    QString taricScelto;
+    QProcess figlio;
+};
+
+const QString Zero = QStringLiteral("    42 N");
+const QString Grande = QStringLiteral("1000042 A");
+
+TEST_F(Ricerca, ApreVuotaEEstraeUnaRigaPerBolla)
+{
+    const qint32 chiave = apri([&](CercaboM& w) {
+        EXPECT_EQ(w.Caption(), "(01) RICERCA BOLLE EXPORT" + QString(20, ' ') +
+                                   QLocale::system().toString(shared::Oggi(), QLocale::LongFormat));
+        EXPECT_EQ(w.lbNaz.Caption(), "Naz. dest.");
+        EXPECT_EQ(w.GridRic.Rows(), 2) << "the heading and one blank row, no search at opening";
+        EXPECT_EQ(w.GridRic.Cols(), 18);
+        EXPECT_EQ(w.GridRic.TextMatrix(0, 0), " BOLLA");
+        EXPECT_EQ(w.GridRic.TextMatrix(0, 9), "      PRATICA");
+        EXPECT_EQ(w.GridRic.ColWidth(9), 0);
+        EXPECT_NEAR(w.GridRic.ColWidth(10), 900, 15);
+        EXPECT_FALSE(w.CmdR[1].Visible());
+        EXPECT_EQ(w.ActiveControl(), &w.Btxt[1]);
+        EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 0");
+        EXPECT_EQ(w.Btxt[33].Text(), "  ");
+
+        ft::click(w.CmdR[2]);
+        EXPECT_EQ(chiavi(w), (QStringList{Zero, Grande})) << "43 has no outcome, 44 no article 1";
+        EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 3");
+        EXPECT_EQ(w.GridRic.TextMatrix(1, 17), "1/3");
+        EXPECT_EQ(w.GridRic.CellForeColor(2, 8), forms::RGB(255, 0, 0)) << "series beginning with '.'";
+        EXPECT_NE(w.GridRic.CellForeColor(1, 8), forms::RGB(255, 0, 0));
+        EXPECT_NEAR(w.GridRic.ColWidth(1), 13 * 110 + 20, 15) << "fitted to the longest VAT number";
+        EXPECT_TRUE(w.CmdR[1].Visible());
+        EXPECT_EQ(w.CmdR[1].Caption(), "&X SELEZIONA");
+
+        ft::click(w.ArticoliSN); // the detail: one row per article, a search of its own
+        QStringList colonna17;
+        for (int i = 1; i < w.GridRic.Rows(); ++i)
+            colonna17 << w.GridRic.TextMatrix(i, 17);
+        EXPECT_EQ(colonna17, (QStringList{"1/3", "2/3", "3/3", "2/1", "1/1"}));
+        EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 3");
+        EXPECT_EQ(w.StatusBar1.PanelText(2), "F2=Uscita,    Spazio=Non esporre i singoli");
+        ft::click(w.ArticoliSN);
+
+        premi(w, 0, 10); // sorted by " TARIC": a declaration's articles far apart, still 3
+        EXPECT_EQ(w.ColonnaOrdine, 10);
+        EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 3");
+        testsupport::screenshot(w.canvas(), "CercaboM");
+        ft::click(w.CmdR[0]);
+    });
+    EXPECT_EQ(chiave, 0) << "no row was ever made current";
+}
+
+TEST_F(Ricerca, ListaVuotaEMessaggioEntrando)
+{
+    apri([&](CercaboM& w) {
+        testsupport::Guida g(w, &risposte);
+        g.casella(w.Btxt[1], "XX");
+        ft::click(w.CmdR[2]);
+        EXPECT_EQ(w.GridRic.Rows(), 2);
+        EXPECT_FALSE(w.CmdR[1].Visible());
+        EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 0");
+        risposte.clear();
+        g.fuoco(w.GridRic);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "Nessuna bolla trovata!");
+        EXPECT_EQ(risposte.last().title, "RICERCA BOLLE");
+        EXPECT_TRUE(risposte.last().buttons & forms::vbCritical);
+        EXPECT_EQ(w.ActiveControl(), &w.Btxt[1]);
+        // Enter, S and C on the blank row do nothing.
+        EXPECT_FALSE(w.RigaRisultato(1));
+        ft::click(w.CmdR[0]);
+    });
+}
+
+TEST_F(Ricerca, TastiDelleCaselle)
+{
+    apri([&](CercaboM& w) {
+        testsupport::Guida g(w, &risposte);
+        struct Caso {
+            int da, tasto, a;
+        };
+        const Caso casi[] = {
+            {1, forms::vbKeyUp, 38},     {38, forms::vbKeyDown, 1},    {6, forms::vbKeyDown, 19},
+            {23, forms::vbKeyReturn, 30}, {30, forms::vbKeyUp, 23},     {19, forms::vbKeyUp, 6},
+            {35, forms::vbKeyHome, 1},   {31, forms::vbKeyF4, 31},     {6, forms::vbKeyF4, 6},
+        };
+        for (const Caso& k : casi) {
+            SCOPED_TRACE(testing::Message() << k.da << " -> " << k.a);
+            g.fuoco(w.Btxt[k.da]);
+            g.tasto(k.tasto);
+            EXPECT_EQ(w.ActiveControl(), &w.Btxt[k.a]);
+            EXPECT_EQ(w.CampoCorrente(), k.a);
+        }
+        EXPECT_TRUE(risposte.shown().empty());
+        // Letters in capitals, digits only where digits go; a full box moves on.
+        g.fuoco(w.Btxt[3]);
+        w.Btxt[3].setText("");
+        g.digita("ex");
+        EXPECT_EQ(w.Btxt[3].Text(), "EX");
+        g.fuoco(w.Btxt[19]);
+        w.Btxt[19].setText("");
+        g.digita("1a2");
+        EXPECT_EQ(w.Btxt[19].Text(), "12");
+        ft::click(w.CmdR[0]);
+    });
+}
+
+TEST(ControlliRicerca, CaselleSenzaFinestra)
+{
+    testsupport::Ditta ditta{true};
+    struct Caso {
+        const char* nome;
+        CasellaRicerca casella;
+        TestiRicerca testi;
+        int errore;
+    };
+    const QDate oggi(2024, 6, 30);
+    const Caso casi[] = {
+        {"numero da 20 a 10", cNumeroA, {{cNumeroDa, "20"}, {cNumeroA, "10"}}, 32},
+        {"numero a vuoto", cNumeroA, {{cNumeroDa, "20"}, {cNumeroA, " "}}, 0},
+        {"numero da vuoto", cNumeroA, {{cNumeroDa, " "}, {cNumeroA, "10"}}, 0},
+        {"giorno 32", cGiornoDa, {{cGiornoDa, "32"}}, 33},
+        {"giorno vuoto", cGiornoDa, {{cGiornoDa, "  "}}, 0},
+        {"mese 13", cMeseA, {{cMeseA, "13"}}, 37},
+        {"31/02/2012", cAnnoDa, {{cGiornoDa, "31"}, {cMeseDa, "02"}, {cAnnoDa, "2012"}}, 35},
+        {"data da vuota", cAnnoDa, {{cGiornoDa, "  "}, {cMeseDa, "  "}, {cAnnoDa, " "}}, 0},
+        {"data a vuota: oggi", cAnnoA, {{cGiornoA, "  "}, {cMeseA, "  "}, {cAnnoA, " "}}, 0},
+        {"data a senza anno", cAnnoA, {{cGiornoA, "1"}, {cMeseA, "2"}, {cAnnoA, " "}}, 38},
+        {"dogana vuota", cDogana, {{cDogana, " "}}, 0},
+        {"dogana inesistente", cDogana, {{cDogana, "999999"}}, 19},
+        {"nazione vuota", cNazione, {{cNazione, " "}}, 0},
+        {"nazione inesistente", cNazione, {{cNazione, "QQ"}}, 23},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        EXPECT_EQ(ControllaCasellaRicerca(k.casella, k.testi, oggi).errore, k.errore);
+    }
+    EXPECT_EQ(TestoErroreRicerca(35), "DATA PROCEDURA SEMPLIFICATA INIZIALE ERRATA");
+    EXPECT_EQ(TestoErroreRicerca(32), "NUMERO PS INIZIALE MAGGIORE DEL NUMERO PS FINALE");
+}
+
+TEST_F(Ricerca, ErroriDelleCaselleEFuoco)
+{
+    apri([&](CercaboM& w) {
+        testsupport::Guida g(w, &risposte);
+        g.casella(w.Btxt[31], "20");
+        g.lascia(w.Btxt[32], "10");
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "NUMERO PS INIZIALE MAGGIORE DEL NUMERO PS FINALE");
+        EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE N. 32");
+        EXPECT_EQ(w.ActiveControl(), &w.Btxt[32]);
+        w.Btxt[32].setText(" ");
+
+        risposte.clear();
+        g.casella(w.Btxt[33], "31");
+        g.casella(w.Btxt[34], "02");
+        g.lascia(w.Btxt[35], "2012");
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE N. 35");
+        EXPECT_EQ(w.ActiveControl(), &w.Btxt[33]) << "a date error goes back to the day";
+        w.Btxt[33].setText("28");
+
+        risposte.clear();
+        g.lascia(w.Btxt[19], "999999");
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "SEZIONE DOGANALE INESISTENTE");
+        EXPECT_EQ(w.ActiveControl(), &w.Btxt[19]);
+        w.DesDogana.setText("VECCHIA");
+        risposte.clear();
+        g.lascia(w.Btxt[19], " ");
+        EXPECT_TRUE(risposte.shown().empty());
+        EXPECT_EQ(w.DesDogana.Text(), "") << "a blank office empties its description";
+
+        risposte.clear();
+        g.lascia(w.Btxt[2], "NESSUNO");
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "ANAGRAFICA INESISTENTE");
+        EXPECT_EQ(risposte.last().title, "SARVEL  ANAGRAFICA INESISTENTE");
+        EXPECT_EQ(w.Btxt[2].Text(), "NESSUNO");
+
+        // Leaving a box in error by a click on USCITA checks nothing.
+        risposte.clear();
+        g.casella(w.Btxt[31], "20");
+        g.casella(w.Btxt[32], "10");
+        ft::click(w.CmdR[0]);
+        EXPECT_TRUE(risposte.shown().empty());
+    });
+}
+
+TEST_F(Ricerca, IlControlloDellEsportatoreCompletaLeCaselle)
+{
+    shared::avvio.DbCompleto->execute(
+        "INSERT INTO Clienti (CliCodice, CliRagsoc, CliAcronimo, CliPartitaIva, CliCodiceFiscale, CliNazione)"
+        " VALUES (7777, 'BETA SRL', 'BETA SRL', '01234567890', '', 'IT')");
+    apri([&](CercaboM& w) {
+        testsupport::Guida g(w, &risposte);
+        g.lascia(w.Btxt[1], "01234567890");
+        EXPECT_EQ(w.Btxt[2].Text(), "BETA SRL");
+        w.Btxt[1].setText(" ");
+        g.lascia(w.Btxt[2], "BETA");
+        EXPECT_EQ(w.Btxt[1].Text(), "01234567890");
+        EXPECT_TRUE(risposte.shown().empty());
+        ft::click(w.CmdR[0]);
+    });
+}
+
+TEST_F(Ricerca, RicercaTariffaEElencoRegistri)
+{
+    apri([&](CercaboM& w) {
+        testsupport::Guida g(w, &risposte);
+        g.casella(w.Btxt[20], "8471");
+        g.tasto(forms::vbKeyF4); // left without a choice: the box keeps its text
+        EXPECT_EQ(tariffe, 1);
+        EXPECT_EQ(w.Btxt[20].Text(), "8471");
+        taricScelto = "8471300000";
+        g.fuoco(w.Btxt[20]);
+        g.tasto(forms::vbKeyF4);
+        EXPECT_EQ(w.Btxt[20].Text(), "8471300000");
+        ft::click(w.CmdR[2]);
+        EXPECT_EQ(chiavi(w), (QStringList{Zero, Grande})) << "the code of 10 digits finds its articles";
+
+        g.fuoco(w.Btxt[30]);
+        g.tasto(forms::vbKeyF4);
+        EXPECT_TRUE(w.Picture1.Visible());
+        EXPECT_EQ(w.ActiveControl(), &w.ListSerie);
+        ASSERT_EQ(w.ListSerie.ListCount(), 1) << "the discharge series is left out in export";
+        EXPECT_TRUE(w.ListSerie.List(0).startsWith("PS01     -REGISTRO CARICO"));
+        g.tasto(forms::vbKeyReturn);
+        EXPECT_FALSE(w.Picture1.Visible());
+        EXPECT_EQ(w.ActiveControl(), &w.Btxt[30]);
+        EXPECT_EQ(w.Btxt[30].Text(), "PS01");
+        ft::click(w.CmdR[0]);
+    });
+}
+
+TEST_F(Ricerca, OrdinePerIntestazione)
+{
+    apri([&](CercaboM& w) {
+        ft::click(w.CmdR[2]);
+        premi(w, 0, 2); // "ESPORTATORE", left: by name ascending
+        EXPECT_EQ(w.GridRic.TextMatrix(0, 2), "ESPORTATORE");
+        EXPECT_EQ(chiavi(w), (QStringList{Zero, Grande}));
+        premi(w, 0, 1); // "COD. FISCALE", left: by VAT number ascending
+        EXPECT_EQ(chiavi(w), (QStringList{Grande, Zero}));
+        premi(w, 0, 1, forms::vbRightButton);
+        EXPECT_EQ(chiavi(w), (QStringList{Zero, Grande}));
+        EXPECT_EQ(w.PulsanteOrdine, forms::vbRightButton);
+        // The same heading and button again runs no search: a declaration stored meanwhile stays out.
+        Dichiarazione({45, "IT02", "NUOVA", "N", "PS01", 1, {2024, 4, 1}, {2024, 4, 1}, {}, "US", "DE", 1});
+        Articolo(45, 1, "11112222", "00", "");
+        Esito(45, 1, "", "");
+        premi(w, 0, 1, forms::vbRightButton);
+        EXPECT_EQ(chiavi(w).size(), 2);
+        // A click below the heading never sorts.
+        premi(w, 1, 2);
+        EXPECT_EQ(w.ColonnaOrdine, 1);
+        EXPECT_EQ(chiavi(w).size(), 2);
+        ft::click(w.CmdR[0]);
+    });
+}
+
+TEST_F(Ricerca, InvioApreLaTestataDellaChiaveDellaRiga)
+{
+    int aperte = 0;
+    CercaboM* ricerca = nullptr;
+    ft::ModalWindow<editor::FexTesta> testata("FexTesta", [&](editor::FexTesta& t) {
+        ++aperte;
+        EXPECT_EQ(ricerca->GridRic.TextMatrix(2, 4), "0") << "a blank acceptance date reads 0 once opened";
+        EXPECT_EQ(model::modello.ChiaveModello, 1000042);
+        EXPECT_EQ(shared::editor.StatoModello, 2);
+        EXPECT_EQ(shared::editor.ModelloCumulativo, "");
+        EXPECT_EQ(shared::ricerca.DataLavoro, QDate(2024, 2, 14));
+        EXPECT_EQ(shared::ricerca.DataRiferimento, shared::Oggi()) << "no acceptance date: today";
+        // Saved meanwhile: the list is read again at the next activation.
+        Dichiarazione({45, "IT02", "NUOVA", "N", "PS01", 1, {2024, 4, 1}, {2024, 4, 1}, {}, "US", "DE", 1});
+        Articolo(45, 1, "11112222", "00", "");
+        Esito(45, 1, "", "");
+        shared::editor.ModelloSalvato = true;
+        t.Unload();
+    });
+    apri([&](CercaboM& w) {
+        ricerca = &w;
+        ft::click(w.CmdR[2]);
+        inLista(w, 2);
+        ft::pressKey(forms::vbKeyReturn);
+        forms::DoEvents();
+        EXPECT_EQ(aperte, 1);
+        EXPECT_EQ(chiavi(w), (QStringList{Zero, "    45 N", Grande}));
+        EXPECT_FALSE(shared::editor.ModelloSalvato);
+        ft::click(w.CmdR[0]);
+    });
+}
+
+TEST_F(Ricerca, UnaTestataCheRifiutaLaBollaVieneScaricata)
+{
+    TieneTestata(42);
+    int mostrate = 0;
+    ft::ModalWindow<editor::FexTesta> testata("FexTesta", [&](editor::FexTesta&) { ++mostrate; });
+    apri([&](CercaboM& w) {
+        ft::click(w.CmdR[2]);
+        inLista(w, 1);
+        risposte.clear();
+        ft::pressKey(forms::vbKeyReturn);
+        forms::DoEvents();
+        EXPECT_EQ(mostrate, 0);
+        EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+        ASSERT_FALSE(risposte.shown().empty());
+        EXPECT_TRUE(risposte.last().text.startsWith("ATTENZIONE LA BOLLA  42  E' IN USO DALL'UTENTE  "))
+            << risposte.last().text.toStdString();
+
+        // Nor is it deleted under the other program.
+        risposte.clear();
+        risposte.push(forms::vbYes);
+        ft::pressKey(forms::vbKeyC);
+        forms::DoEvents();
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_TRUE(risposte.last().text.contains("  SUL PC  "));
+        EXPECT_EQ(Tabelle(42), "Modellobase:1 ModelloArticoli:3 ModelloTributi:0 ModelloPiede:1 ModelloDocAll:0 "
+                               "ModelloSicur:0 BollaEsito:1");
+        ft::click(w.CmdR[0]);
+    });
+}
+
+TEST_F(Ricerca, StampaDiUnaBollaAbbinata)
+{
+    apri([&](CercaboM& w) {
+        ft::click(w.CmdR[2]);
+        inLista(w, 2);
+        risposte.push(forms::vbNo);
+        ft::pressKey(forms::vbKeyS);
+        forms::DoEvents();
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "BOLLA ABBINATA A DISTINTA: CONFERMI?");
+        EXPECT_EQ(risposte.last().title, "SARVEL - STAMPA BOLLA");
+        EXPECT_EQ(stampe, 0);
+
+        risposte.push(forms::vbYes);
+        ft::pressKey(forms::vbKeyS);
+        forms::DoEvents();
+        EXPECT_EQ(stampe, 1);
+        EXPECT_EQ(chiaveStampata, 1000042);
+        EXPECT_EQ(model::tabelleModello.RsTestata->field("BolKey").toLong(), 1000042);
+        EXPECT_EQ(model::modello.Testata.BolCumulativa, "A");
+        EXPECT_EQ(shared::avvio.CodiceDichiarante, "STANDARD");
+        EXPECT_EQ(shared::ricerca.DataLavoro, QDate(2024, 2, 14));
+        EXPECT_EQ(w.GridRic.Row(), 2) << "the printed row current again";
+        ft::pressKey(forms::vbKeyF2); // F2 presses USCITA also while the list has the keys
+        forms::DoEvents();
+        EXPECT_FALSE(w.Loaded());
+    });
+}
+
+TEST_F(Ricerca, CancellazioneInUnaTransazione)
+{
+    Completa42();
+    apri([&](CercaboM& w) {
+        ft::click(w.CmdR[2]);
+        inLista(w, 1);
+        // Enter answers the question with its default, No.
+        ft::pressKey(forms::vbKeyC);
+        forms::DoEvents();
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "CANCELLAZIONE DELLA BOLLA 42: CONFERMI?");
+        EXPECT_EQ(risposte.last().title, "SARVEL - CANCELLAZIONE BOLLA");
+        EXPECT_EQ(risposte.last().defaultAnswer, forms::vbNo);
+        EXPECT_EQ(Tabelle(42), "Modellobase:1 ModelloArticoli:3 ModelloTributi:1 ModelloPiede:1 ModelloDocAll:1 "
+                               "ModelloSicur:1 BollaEsito:1");
+
+        risposte.push(forms::vbYes);
+        ft::pressKey(forms::vbKeyC);
+        forms::DoEvents();
+        EXPECT_EQ(Tabelle(42), "Modellobase:0 ModelloArticoli:0 ModelloTributi:0 ModelloPiede:0 ModelloDocAll:0 "
+                               "ModelloSicur:0 BollaEsito:1")
+            << "the outcome row stays";
+        EXPECT_EQ(chiavi(w), QStringList{Grande});
+        EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2");
+        EXPECT_EQ(w.GridRic.Row(), 1);
+
+        // The highest key deleted: a new model does not take it back, its outcome stays its own.
+        risposte.push(forms::vbYes);
+        ft::pressKey(forms::vbKeyC);
+        forms::DoEvents();
+        EXPECT_EQ(Righe("Modellobase", 1000042), 0);
+        model::ApriTabTestata();
+        EXPECT_EQ(model::NuovaChiaveModello(), 1000043);
+        ft::click(w.CmdR[0]);
+    });
+}
+
+TEST_F(Ricerca, UnaCancellazioneRifiutataLasciaLaBollaIntera)
+{
+    Completa42();
+    db().execute(QStringLiteral("CREATE TRIGGER %1.nega BEFORE DELETE ON ModelloArticoli BEGIN SELECT RAISE(ABORT, "
+                                "'rifiutato'); END")
+                     .arg(db().alias()));
+    apri([&](CercaboM& w) {
+        ft::click(w.CmdR[2]);
+        inLista(w, 1);
+        risposte.push(forms::vbYes);
+        ft::pressKey(forms::vbKeyC);
+        forms::DoEvents();
+        ASSERT_EQ(risposte.shown().size(), 2u);
+        EXPECT_EQ(risposte.last().text, "Errore in fase di cancellazione delle bolle su ModelloArticoli");
+        EXPECT_EQ(Tabelle(42), "Modellobase:1 ModelloArticoli:3 ModelloTributi:1 ModelloPiede:1 ModelloDocAll:1 "
+                               "ModelloSicur:1 BollaEsito:1");
+        EXPECT_EQ(chiavi(w), (QStringList{Zero, Grande})) << "the list is not read again";
+        ft::click(w.CmdR[0]);
+    });
+}
+
+TEST_F(Ricerca, UscitaConsegnaLaChiaveDellaRigaScelta)
+{
+    const qint32 chiave = apri([&](CercaboM& w) {
+        ft::click(w.CmdR[2]);
+        inLista(w, 2);
+        EXPECT_EQ(w.StatusBar1.PanelText(2),
+                  "F2=Uscita,    Bolla 1000042:   Invio=Modifica,  S=Stampa,  C=Cancella");
+        ft::click(w.CmdR[0]); // the list loses the focus first
+    });
+    EXPECT_EQ(chiave, 1000042);
+}
+
+TEST_F(Ricerca, ImportazioneApreLaTestataImport)
+{
+    shared::avvio.TipoImEx = "I";
+    int aperte = 0;
+    ft::ModalDriver vuota("FimTesta", [&](forms::Form& f) {
+        ++aperte;
+        EXPECT_EQ(f.Width(), 3030);
+        f.Unload();
+    });
+    apri([&](CercaboM& w) {
+        EXPECT_TRUE(w.Caption().startsWith("(01) RICERCA BOLLE IMPORT" + QString(20, ' ')));
+        EXPECT_EQ(w.lbNaz.Caption(), "Naz. prov.");
+        EXPECT_NEAR(w.GridRic.ColWidth(10), 1110, 15);
+        testsupport::Guida(w, &risposte).casella(w.Btxt[23], "FR");
+        ft::click(w.CmdR[2]);
+        EXPECT_EQ(chiavi(w), QStringList{Grande});
+        EXPECT_EQ(w.GridRic.TextMatrix(1, 10), "84713000 12");
+        inLista(w, 1);
+        ft::pressKey(forms::vbKeyReturn);
+        forms::DoEvents();
+        EXPECT_EQ(aperte, 1);
+        ft::click(w.CmdR[0]);
+    });
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// The query of the declaration search on the stored rows: its filters (every value bound, prefixes
+// literal), its bounds, its ordering; the register list's query; the date boxes.
+#include "Aiuto.h"
+
+#include "shared/servizi/NuovaDitta.h"
+
+#include <functional>
+
+using namespace search;
+
+namespace {
+
+class QueryRicerca : public aiuto::DittaRicerca {
+protected:
+    // "key/article" of every row of the query, in its order.
+    QStringList Esegui(const FiltriBolle& f, bool esportazione = true, const QDate& oggi = QDate(2024, 12, 31))
+    {
+        const shared::QueryElenco q = QueryBolle(f, esportazione, oggi);
+        QStringList righe;
+        db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            RigaBolla riga;
+            LeggiRigaBolla(r, esportazione, false, riga);
+            righe << QStringLiteral("%1/%2").arg(riga.chiave).arg(riga.articolo);
+            return true;
+        });
+        return righe;
+    }
+};
+
+const QStringList Tutte = {"42/1", "42/2", "42/3", "44/2", "1000042/1"};
+
+TEST_F(QueryRicerca, FiltriUnoPerUno)
+{
+    // Rows a few cases need besides the fixture's.
+    Dichiarazione({50, "L'ESPORT", "APOSTROFO", "N", "P%1", 300, {2024, 5, 1}, {2024, 5, 1}, {}, "US", "DE", 1});
+    Articolo(50, 1, "11112222", "00", "");
+    Esito(50, 1, "", "");
+    Dichiarazione({51, "LXESPORT", "ALTRO", "N", "PX1", 301, {2024, 5, 2}, {2024, 5, 2}, {}, "US", "DE", 1});
+    Articolo(51, 1, "11112222", "00", "");
+    Esito(51, 1, "", "");
+    Dichiarazione({52, "L_ESPORT", "TRATTINO", "N", "P_1", 302, {2024, 5, 3}, {2024, 5, 3}, {}, "US", "DE", 1});
+    Articolo(52, 1, "11112222", "00", "");
+    Esito(52, 1, "", "");
+
+    struct Caso {
+        const char* nome;
+        std::function<void(FiltriBolle&)> filtri;
+        bool esportazione;
+        QStringList righe;
+    };
+    const QStringList conAltre = {"42/1", "42/2", "42/3", "44/2", "50/1", "51/1", "52/1", "1000042/1"};
+    const Caso casi[] = {
+        {"nessun filtro", [](FiltriBolle&) {}, true, conAltre},
+        {"esportatore IT", [](FiltriBolle& f) { f.esportatore = "IT"; }, true, Tutte.mid(0, 4)},
+        {"esportatore minuscolo", [](FiltriBolle& f) { f.esportatore = "it0123"; }, true, {"42/1", "42/2", "42/3"}},
+        {"apostrofo letterale", [](FiltriBolle& f) { f.esportatore = "L'"; }, true, {"50/1"}},
+        {"trattino basso letterale", [](FiltriBolle& f) { f.esportatore = "L_"; }, true, {"52/1"}},
+        {"percento letterale", [](FiltriBolle& f) { f.registro = "P%"; }, true, {"50/1"}},
+        {"registro", [](FiltriBolle& f) { f.registro = "ps0"; }, true, {"42/1", "42/2", "42/3", "44/2"}},
+        {"taric 4 cifre", [](FiltriBolle& f) { f.taric = "8471"; }, true, {"42/1", "42/2", "44/2", "1000042/1"}},
+        {"taric dalla ricerca (10 cifre) in export", [](FiltriBolle& f) { f.taric = "8471300000"; }, true,
+         {"42/1", "44/2", "1000042/1"}},
+        {"taric dalla ricerca (10 cifre) in import", [](FiltriBolle& f) { f.taric = "8471300000"; }, false,
+         {"42/1", "44/2"}},
+        {"taric 10 cifre import con suddivisione", [](FiltriBolle& f) { f.taric = "8471300012"; }, false,
+         {"1000042/1"}},
+        {"addizionale 5 = 0005", [](FiltriBolle& f) { f.addizionale1 = "5"; }, true, {"42/1"}},
+        {"nazione export su casella 17A", [](FiltriBolle& f) { f.nazione = "CH"; }, true, {"1000042/1"}},
+        {"nazione import su casella 15A", [](FiltriBolle& f) { f.nazione = "FR"; }, false, {"1000042/1"}},
+        {"nazione import: la 17A non conta", [](FiltriBolle& f) { f.nazione = "CH"; }, false, {}},
+        {"numero da 100, a vuoto: fino a 9999999", [](FiltriBolle& f) { f.numeroDa = "100"; }, true,
+         {"42/1", "42/2", "42/3", "50/1", "51/1", "52/1"}},
+        {"numero a 50 da solo: da 0", [](FiltriBolle& f) { f.numeroA = "50"; }, true, {"44/2", "1000042/1"}},
+        {"numeri da 20 a 50", [](FiltriBolle& f) { f.numeroDa = "20", f.numeroA = "50"; }, true,
+         {"44/2", "1000042/1"}},
+        {"data da sola: fino a oggi",
+         [](FiltriBolle& f) { f.giornoDa = "15", f.meseDa = "02", f.annoDa = "2024"; }, true,
+         {"44/2", "50/1", "51/1", "52/1", "1000042/1"}},
+        {"data da sola, oggi prima di maggio",
+         [](FiltriBolle& f) { f.giornoDa = "15", f.meseDa = "02", f.annoDa = "2024"; }, true, {"44/2", "1000042/1"}},
+        {"data a sola: nessuna condizione", [](FiltriBolle& f) { f.giornoA = "1", f.meseA = "1", f.annoA = "2000"; },
+         true, conAltre},
+        {"date da e a", [](FiltriBolle& f) {
+             f.giornoDa = "1", f.meseDa = "1", f.annoDa = "24", f.giornoA = "31", f.meseA = "1", f.annoA = "2024";
+         }, true, {"42/1", "42/2", "42/3"}},
+        {"formulario e dogana", [](FiltriBolle& f) { f.formulario = "ex", f.dogana = "123"; }, true, conAltre},
+        {"dogana diversa", [](FiltriBolle& f) { f.dogana = "999"; }, true, {}},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        FiltriBolle f;
+        k.filtri(f);
+        const QDate oggi = QString(k.nome) == "data da sola, oggi prima di maggio" ? QDate(2024, 4, 30)
+                                                                                   : QDate(2024, 12, 31);
+        EXPECT_EQ(Esegui(f, k.esportazione, oggi), k.righe);
+    }
+}
+
+TEST_F(QueryRicerca, Ordinamenti)
+{
+    // 1000042's exporter sorts first by VAT number, last by name.
+    struct Caso {
+        int colonna, pulsante;
+        bool dettaglio;
+        QStringList righe;
+    };
+    const Caso casi[] = {
+        {0, 1, false, Tutte},
+        {0, 2, false, {"1000042/1", "44/2", "42/1", "42/2", "42/3"}},
+        {1, 1, false, {"1000042/1", "42/1", "42/2", "42/3", "44/2"}},
+        {2, 1, false, {"42/1", "42/2", "42/3", "1000042/1", "44/2"}},
+        {2, 2, false, {"44/2", "1000042/1", "42/1", "42/2", "42/3"}},
+        {10, 1, false, {"42/3", "42/1", "44/2", "1000042/1", "42/2"}},
+        {8, 1, false, {"1000042/1", "44/2", "42/1", "42/2", "42/3"}},
+        {17, 1, true, {"44/2", "1000042/1", "42/1", "42/2", "42/3"}},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(testing::Message() << "colonna " << k.colonna << " pulsante " << k.pulsante);
+        FiltriBolle f;
+        f.colonna = k.colonna;
+        f.pulsante = k.pulsante;
+        f.dettaglio = k.dettaglio;
+        EXPECT_EQ(Esegui(f), k.righe);
+    }
+}
+
+TEST_F(QueryRicerca, IValoriSonoSempreLegatiEIlTestoDellaQueryNonLiContiene)
+{
+    FiltriBolle f;
+    f.esportatore = "X') OR 1=1 --";
+    f.registro = "PS01";
+    const shared::QueryElenco q = QueryBolle(f, true, QDate(2024, 12, 31));
+    EXPECT_FALSE(q.sql.contains("OR 1=1"));
+    EXPECT_FALSE(q.sql.contains("PS01"));
+    EXPECT_TRUE(Esegui(f).isEmpty());
+}
+
+TEST_F(QueryRicerca, LaRigaDiUnaDichiarazione)
+{
+    FiltriBolle f;
+    const shared::QueryElenco q = QueryBolle(f, true, QDate(2024, 12, 31));
+    QList<RigaBolla> righe;
+    db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+        RigaBolla riga;
+        LeggiRigaBolla(r, true, true, riga);
+        righe << riga;
+        return true;
+    });
+    ASSERT_EQ(righe.size(), 5);
+    const QStringList c = righe[0].testo.split('\t');
+    ASSERT_EQ(c.size(), ColonneBolle);
+    EXPECT_EQ(c[0], "    42 N");
+    EXPECT_EQ(c[1], "IT01234567890");
+    EXPECT_EQ(c[2], "ALFA SPA");
+    EXPECT_EQ(c[3], "09/01/24");
+    EXPECT_EQ(c[4], "11/01/24");
+    EXPECT_EQ(c[5], "EX  1      ") << "formulario in 4, 2 and 5 characters";
+    EXPECT_EQ(c[7], "US");
+    EXPECT_EQ(c[8], "PS01         100 10/01/24");
+    EXPECT_EQ(c[9], "");
+    EXPECT_EQ(c[10], "84713000");
+    EXPECT_EQ(c[14], "5");
+    EXPECT_EQ(c[15], "SV1");
+    EXPECT_EQ(c[16], "24IT0000000000000A");
+    EXPECT_EQ(c[17], "1/3");
+    EXPECT_EQ(righe[0].dataDichiarazione, QDate(2024, 1, 9));
+    EXPECT_FALSE(righe[0].serieAPunto);
+
+    const QStringList b = righe[4].testo.split('\t');
+    EXPECT_EQ(b[0], "1000042 A") << "a key of seven digits shown whole";
+    EXPECT_EQ(righe[4].chiave, 1000042);
+    EXPECT_EQ(b[4], " ") << "no acceptance date";
+    EXPECT_EQ(b[14], "3");
+    EXPECT_EQ(b[15], " ");
+    EXPECT_EQ(b[16], " ");
+    EXPECT_TRUE(righe[4].serieAPunto);
+    EXPECT_FALSE(righe[4].dataAccettazione.isValid());
+
+    // In import the tariff column shows the subdivision after a blank.
+    righe.clear();
+    db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+        RigaBolla riga;
+        LeggiRigaBolla(r, false, true, riga);
+        righe << riga;
+        return true;
+    });
+    EXPECT_EQ(righe[4].testo.split('\t')[10], "84713000 12");
+    EXPECT_EQ(righe[4].testo.split('\t')[7], "FR");
+}
+
+TEST_F(QueryRicerca, RegistriPS)
+{
+    struct Caso {
+        bool esportazione;
+        QString gruppo;
+        QStringList codici;
+    };
+    db().execute("INSERT INTO TabellaSerieSemplificata (SspCodice, SspDescrizione, SspCarScar, SspGruppoScarico)"
+                 " VALUES ('PS03', 'ALTRO GRUPPO', 'C', 'G2')");
+    const Caso casi[] = {
+        {true, "", {"PS01", "PS03"}},
+        {true, "G1", {"PS01"}},
+        {false, "", {"PS01", "PS02", "PS03"}},
+        {false, "G1 ", {"PS01", "PS02"}},
+        {false, "G1' OR '1'='1", {}},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.gruppo.toStdString());
+        const shared::QueryElenco q = QueryRegistriPS(k.esportazione, k.gruppo);
+        QStringList codici;
+        db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            codici << r.text(0);
+            return true;
+        });
+        EXPECT_EQ(codici, k.codici);
+    }
+}
+
+TEST(DataCaselle, GiornoMeseAnno)
+{
+    EXPECT_EQ(DataCaselle("1", "2", "2024"), QDate(2024, 2, 1));
+    EXPECT_EQ(DataCaselle(" 01", "02 ", "24"), QDate(2024, 2, 1));
+    EXPECT_EQ(DataCaselle("1", "2", "95"), QDate(1995, 2, 1));
+    EXPECT_FALSE(DataCaselle("31", "02", "2012").isValid());
+    EXPECT_FALSE(DataCaselle("", "02", "2012").isValid());
+    EXPECT_FALSE(DataCaselle("  ", "  ", "").isValid());
+    EXPECT_FALSE(DataCaselle("1", "13", "2012").isValid());
+}
+
+} // namespace
+
+namespace {
+
+// The demo company's stored declarations: each is found, once per declaration.
+TEST(BolleDemo, LaDittaDimostrativaHaBolleConEsito)
+{
+    testsupport::Ditta ditta{true};
+    const QString percorso = shared::avvio.PercorsoDogana;
+    shared::avvio.DbDogana.reset();
+    dao::resetDefaultWorkspace();
+    ASSERT_TRUE(shared::AggiungiBolleDemo(percorso).riuscito);
+    shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(percorso);
+    const shared::QueryElenco q = QueryBolle(FiltriBolle{}, true, QDate(2024, 12, 31));
+    QStringList righe;
+    shared::avvio.DbDogana->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+        RigaBolla riga;
+        LeggiRigaBolla(r, true, false, riga);
+        righe << QStringLiteral("%1/%2").arg(riga.chiave).arg(riga.articolo);
+        return true;
+    });
+    EXPECT_EQ(righe, (QStringList{"1/1", "1/2", "2/1", "3/1", "3/2", "3/3"}));
+}
+
+} // namespace
