@@ -193,6 +193,11 @@ void keepHeading(QTableView* t, int fixedRows, int rows)
         t->setRowHidden(0, fixedRows > 0);
     if (rows > 1 && t->isRowHidden(1))
         t->setRowHidden(1, false);
+    // With no current cell the view would make the first visible one current as it takes the
+    // focus (a row change nobody asked for); the heading's cell stands current instead, as when
+    // it was a row of the list.
+    if (rows > 0 && fixedRows > 0 && t->model() && !t->selectionModel()->currentIndex().isValid())
+        t->selectionModel()->setCurrentIndex(t->model()->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 } // namespace
 
