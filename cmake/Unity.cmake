@@ -23,7 +23,6 @@ set(_sarvel_unity_alone
   src/parties/InsClie.cpp                    # Pulsante, UltimoCampo (Cercacli.cpp)
   src/catalogue/RexPiede.cpp                 # Didascalia, Posto (RexCorpo.cpp)
   src/catalogue/RexTesta.cpp                 # Didascalia, Posto
-  src/catalogue/StartupDettaglio.cpp         # RTrim (model::RTrim in RexCorpo.cpp)
   tests/platform_forms/FlexgridMouseTest.cpp # Griglia (DatagridTest.cpp)
   tests/platform_forms/FormsTest.cpp         # Griglia, Lista (shadowed by or shadowing locals)
   tests/model/NumeriTest.cpp                 # Caso, casi (locals of TabelleTest.cpp)

@@ -9,6 +9,7 @@
 #include "shared/accesso/Posizione.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "shared/finestre/Palette.h"
 
 #include <QFile>
 #include <QLabel>
@@ -126,7 +127,7 @@ GesParam::GesParam() : Form(QStringLiteral("GesParam"))
         c->setFont(QStringLiteral("Courier New"), 12);
         c->setFontBold(false);
     }
-    Combo1.setBackColor(0xF4FFFF);
+    Combo1.setBackColor(shared::palette::SfondoCasella);
     lbPDF.setBackStyle(1);
     lbPDF.setBackColor(forms::vbWhite);
     lbPDF.setBorderStyle(1);

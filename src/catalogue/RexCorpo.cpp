@@ -5,6 +5,7 @@
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
+#include "shared/finestre/Palette.h"
 
 namespace catalogue {
 
@@ -156,7 +157,7 @@ RexCorpo::RexCorpo()
 {
     Move(0, 0, 10050, 5085);
     for (forms::TextBox* f : {&Sfondo31, &Sfondo44, &Sfondo37})
-        StileSfondo(*f, 0xF4FFFF);
+        StileSfondo(*f, shared::palette::SfondoCasella);
     for (forms::TextBox* f : {&Grigio33, &Grigio36, &GrigioMS, &Grigio45})
         StileSfondo(*f, 0x808080);
     int n = 0;
@@ -177,11 +178,11 @@ void RexCorpo::Form_Load()
     PosizionaInBasso();
     setCaption(QStringLiteral("     ARTICOLI - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
                shared::avvio.CodiceDichiarante + QLatin1Char('\''));
-    CampoCorrente = 0;
+    tasti().imposta(0);
     for (int i = 0; i <= 30; ++i) {
         Txt[i].setText(QString());
         Txt[i].setLocked(false);
-        Txt[i].setBackColor(0xF4FFFF);
+        Txt[i].setBackColor(shared::palette::SfondoCasella);
         Txt[i].setFont(QStringLiteral("Courier New"), 11.25);
     }
     StatusBar1.setPanelText(1, QString());

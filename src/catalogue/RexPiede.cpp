@@ -4,6 +4,7 @@
 #include "model/Modello.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/programma.h"
+#include "shared/finestre/Palette.h"
 
 namespace catalogue {
 
@@ -152,7 +153,7 @@ RexPiede::RexPiede()
     setCaption(QStringLiteral("BOLLA EXPORT - PIEDE"));
     Move(0, 0, 10545, 8130);
     for (forms::TextBox* f : {&Txt_fB, &TxT_f50, &Txt_f50a, &Txt_fC, &Txt_f54})
-        StileSfondo(*f, 0xF4FFFF);
+        StileSfondo(*f, shared::palette::SfondoCasella);
     StileSfondo(Txt_fD, 0xFFFFFF);
     int n = 0;
     for (const Didascalia& e : EtichettePiede())
@@ -177,11 +178,11 @@ void RexPiede::Form_Load()
     PosizionaInBasso();
     setCaption(QStringLiteral("     PIEDE - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
                shared::avvio.CodiceDichiarante + QLatin1Char('\''));
-    CampoCorrente = 0;
+    tasti().imposta(0);
     for (int i = 0; i <= 51; ++i) {
         Txt[i].setText(QString());
         Txt[i].setLocked(false);
-        Txt[i].setBackColor(0xF4FFFF);
+        Txt[i].setBackColor(shared::palette::SfondoCasella);
     }
     for (int i = 0; i <= 6; ++i) {
         Txt[i].setFont(QStringLiteral("Courier New"), 11.25);

@@ -6,6 +6,7 @@
 #include "shared/finestre/Dialoghi.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "shared/finestre/Palette.h"
 
 #include <QLineEdit>
 
@@ -142,8 +143,18 @@ std::array<QString, 69> TestiTesta(const model::RecordTestata& t, const model::R
 // ---- The windows' common part ---------------------------------------------------------------
 
 SelezioneCampi::SelezioneCampi(const QString& nome, int ultima, const QString& altro0, const QString& altro1)
-    : Form(nome), ultima_(ultima)
+    : Form(nome), ultima_(ultima), tasti_(*this, 0, ultima, [this](int i) -> forms::Control& { return Txt[i]; })
 {
+    tasti_.imposta(0);
+    tasti_.fermata([this](int i) { return CampoAttivo(i); })
+        .fuoco([this](int i) {
+            if (i > 0)
+                Txt[i].SetFocus();
+        })
+        .proprie({{forms::vbKeyF12, shared::QualsiasiShift, [this](int) {
+                       CambiaSelezione();
+                       return shared::EsitoTasto::Preso;
+                   }}});
     setBorderStyle(forms::vbFixedDialog);
     setControlBox(false);
     setMinButton(false);
@@ -167,7 +178,7 @@ forms::TextBox& SelezioneCampi::AggiungiCampo(int indice, const forms::Twips& po
     forms::TextBox& b = Txt.add(indice, posto);
     b.setFont(QStringLiteral("Courier New"), 11.25);
     b.setForeColor(0x400000);
-    b.setBackColor(0xF4FFFF);
+    b.setBackColor(shared::palette::SfondoCasella);
     if (riga)
         b.lineEdit()->setFrame(false);
     return b;
@@ -233,39 +244,17 @@ void SelezioneCampi::MostraStato(bool selezionato)
 
 void SelezioneCampi::CambiaSelezione()
 {
-    if (CampoCorrente <= 0 || CampoCorrente > ultima_)
+    if (CampoCorrente() <= 0 || CampoCorrente() > ultima_)
         return;
-    forms::TextBox& b = Txt[CampoCorrente];
-    const bool era = Selezionato(CampoCorrente);
+    forms::TextBox& b = Txt[CampoCorrente()];
+    const bool era = Selezionato(CampoCorrente());
     b.setBackColor(era ? ColoreEscluso : ColoreSelezionato);
     MostraStato(!era);
 }
 
-void SelezioneCampi::CampoPrecedente()
-{
-    for (int giri = 0; giri <= ultima_; ++giri) {
-        CampoCorrente = CampoCorrente <= 0 ? ultima_ : CampoCorrente - 1;
-        if (CampoAttivo(CampoCorrente))
-            break;
-    }
-    if (CampoCorrente > 0)
-        Txt[CampoCorrente].SetFocus();
-}
-
-void SelezioneCampi::CampoSuccessivo()
-{
-    for (int giri = 0; giri <= ultima_; ++giri) {
-        CampoCorrente = CampoCorrente >= ultima_ ? 0 : CampoCorrente + 1;
-        if (CampoAttivo(CampoCorrente))
-            break;
-    }
-    if (CampoCorrente > 0)
-        Txt[CampoCorrente].SetFocus();
-}
-
 void SelezioneCampi::Txt_GotFocus(int i)
 {
-    CampoCorrente = i;
+    tasti_.imposta(i);
     const bool sel = Selezionato(i);
     Txt[i].setBackColor(sel ? ColoreSelezionatoFuoco : ColoreEsclusoFuoco);
     MostraStato(sel);
@@ -275,32 +264,11 @@ void SelezioneCampi::Txt_LostFocus(int i) { Txt[i].setBackColor(Selezionato(i) ?
 
 void SelezioneCampi::Txt_DblClick(int i)
 {
-    CampoCorrente = i;
+    tasti_.imposta(i);
     CambiaSelezione();
 }
 
-void SelezioneCampi::Form_KeyDown(int& KeyCode, int Shift)
-{
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    // Enter moves on as Down, also from a button, which it never presses.
-    if (KeyCode == forms::vbKeyReturn)
-        KeyCode = forms::vbKeyDown;
-    switch (KeyCode) {
-    case forms::vbKeyF12:
-        CambiaSelezione();
-        KeyCode = 0;
-        break;
-    case forms::vbKeyUp:
-        CampoPrecedente();
-        KeyCode = 0;
-        break;
-    case forms::vbKeyDown:
-        CampoSuccessivo();
-        KeyCode = 0;
-        break;
-    default: break;
-    }
-}
+void SelezioneCampi::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void SelezioneCampi::Form_KeyPress(int& KeyAscii)
 {
@@ -454,7 +422,7 @@ RexTesta::RexTesta()
 {
     Move(0, 0, 10035, 8400);
     for (forms::TextBox* f : {&Txt_f1, &Txt_f2, &Txt_f3, &Txt_f4, &Txt_f5, &Txt_f6})
-        StileSfondo(*f, 0xF4FFFF);
+        StileSfondo(*f, shared::palette::SfondoCasella);
     int n = 0;
     for (const Didascalia& e : EtichetteTesta)
         StileEtichetta(Etichetta.add(n++, e.posto, QString::fromUtf8(e.testo)));
@@ -475,11 +443,11 @@ void RexTesta::Form_Load()
     PosizionaInBasso();
     setCaption(QStringLiteral("     TESTATA - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
                shared::avvio.CodiceDichiarante + QLatin1Char('\''));
-    CampoCorrente = 0;
+    tasti().imposta(0);
     for (int i = 0; i <= 68; ++i) {
         Txt[i].setText(QString());
         Txt[i].setLocked(false);
-        Txt[i].setBackColor(0xF4FFFF);
+        Txt[i].setBackColor(shared::palette::SfondoCasella);
     }
     StatusBar1.setPanelText(1, QString());
 

@@ -8,6 +8,8 @@
 #include "shared/servizi/Stato.h"
 #include "model/Testo.h"
 #include "platform/forms/forms.h"
+#include "shared/finestre/TastiFinestra.h"
+#include "shared/finestre/Palette.h"
 
 #include <QString>
 #include <array>
@@ -81,15 +83,12 @@ public:
 
     // The current box: set when a box gets the focus or is double-clicked, moved by Up and
     // Down; 0 before any box has been current.
-    int CampoCorrente = 0;
+    int CampoCorrente() const { return tasti_.corrente(); }
+    shared::TastiFinestra& tasti() { return tasti_; }
     int UltimaPosizione() const { return ultima_; }
 
     // Turns the current box over (nothing while it is 0).
     void CambiaSelezione();
-    // Previous and next enabled, visible box (wrapping through box 0); the focus follows when
-    // the box reached is above 0.
-    void CampoPrecedente();
-    void CampoSuccessivo();
     // Position i is selected: its box has a selected colour.
     bool Selezionato(int i) const;
     // The confirm step: letters from the colours, stored into the catalogue entry in hand.
@@ -114,7 +113,7 @@ protected:
     // A label of the form: light green, single border, bold.
     static void StileEtichetta(forms::Label& l);
     // A disabled box drawn behind the lines of a box of several lines.
-    static void StileSfondo(forms::TextBox& b, unsigned colore = 0xF4FFFF);
+    static void StileSfondo(forms::TextBox& b, unsigned colore = shared::palette::SfondoCasella);
 
     // The window that cmdAltri(i) shows after the confirm step.
     virtual void MostraAltra(int indice) = 0;
@@ -133,6 +132,10 @@ private:
     void MostraStato(bool selezionato);
 
     int ultima_;
+    // Boxes 0 to the last, the moves stopping at enabled, visible boxes (wrapping through box
+    // 0, which never takes the focus by a move); Enter as Down, also from a button; F12 turns
+    // the current box over.
+    shared::TastiFinestra tasti_;
 };
 
 class RexTesta : public SelezioneCampi {

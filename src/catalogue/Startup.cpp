@@ -24,8 +24,47 @@ const QString kAggiungi = QStringLiteral("&AGGIUNGI");
 
 } // namespace
 
-Startup::Startup() : Form(QStringLiteral("Startup"))
+Startup::Startup()
+    : Form(QStringLiteral("Startup")), tasti_(*this, 1, 12, [this](int i) -> forms::Control& { return Txt[i]; })
 {
+    using shared::EsitoTasto;
+    const auto nellaCasella = [this] {
+        const forms::Control* attivo = ActiveControl();
+        return attivo && attivo->Name() == QLatin1String("Txt");
+    };
+    tasti_.invio(shared::Invio::UltimaTab)
+        .sospeso([this] { return ControlliSospesi; })
+        .fermata([this](int i) { return Txt[i].Enabled() || Txt[i].Visible(); })
+        .proprie({
+            {shared::QualsiasiTasto, shared::QualsiasiShift,
+             [this](int KeyCode) {
+                 if (PannelloAttivo != 1)
+                     return EsitoTasto::Prosegui;
+                 if (KeyCode != forms::vbKeyReturn)
+                     return EsitoTasto::AlControllo;
+                 shared::InvioTab(forms::vbKeyReturn);
+                 return EsitoTasto::Preso;
+             }},
+            {forms::vbKeyF4, shared::QualsiasiShift,
+             [this](int) {
+                 RicercaCampo();
+                 return EsitoTasto::Preso;
+             }},
+            {forms::vbKeyHome, shared::QualsiasiShift,
+             [this](int) {
+                 tasti_.imposta(1);
+                 Txt[1].SetFocus();
+                 return EsitoTasto::Preso;
+             }},
+            // The box moves belong to the entry boxes; buttons and the combo keep their keys, but
+            // for Enter, which presses no button.
+            {shared::QualsiasiTasto, shared::QualsiasiShift,
+             [nellaCasella](int KeyCode) {
+                 if (nellaCasella())
+                     return EsitoTasto::Prosegui;
+                 return KeyCode == forms::vbKeyReturn ? EsitoTasto::Preso : EsitoTasto::AlControllo;
+             }},
+        });
     setCaption(QStringLiteral("GESTIONE MODELLI BASE"));
     setBorderStyle(forms::vbFixedSingle);
     setMaxButton(false);
@@ -135,7 +174,7 @@ Startup::Startup() : Form(QStringLiteral("Startup"))
     Txt.GotFocus = [this](int i) { Txt_GotFocus(i); };
     Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
     Txt.DblClick = [this](int i) {
-        CampoCorrente = i;
+        tasti_.imposta(i);
         RicercaCampo();
     };
     cmdD.MouseDown = [this](int i, int, int, float, float) {
@@ -170,7 +209,7 @@ void Startup::Form_Load()
     Move((forms::Screen::Width() - principale.LarghezzaPrincipale) / 3,
          (forms::Screen::Height() - principale.AltezzaPrincipale) / 2);
     LarghezzaDettaglio = Pict2.Width() + 180;
-    CampoCorrente = 1;
+    tasti_.imposta(1);
     cmbAWB.Clear();
     cmbAWB.AddItem(QStringLiteral("NO"));
     cmbAWB.AddItem(QStringLiteral("SI"));
@@ -462,6 +501,7 @@ void Startup::cmd_r_Click(int Index)
 
 void Startup::Form_KeyDown(int& KeyCode, int Shift)
 {
+    // While a picker list is up, Enter chooses and every other key is the list's.
     for (forms::ListBox* picker : {&List1, &List2})
         if (picker->Visible()) {
             if (KeyCode == forms::vbKeyReturn) {
@@ -470,54 +510,7 @@ void Startup::Form_KeyDown(int& KeyCode, int Shift)
             }
             return;
         }
-    if (ControlliSospesi)
-        return;
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    if (KeyCode == 0)
-        return;
-    if (PannelloAttivo == 1) {
-        if (KeyCode == forms::vbKeyReturn) {
-            KeyCode = 0;
-            shared::InvioTab(forms::vbKeyReturn);
-        }
-        return;
-    }
-    if (KeyCode == forms::vbKeyF4) {
-        KeyCode = 0;
-        RicercaCampo();
-        return;
-    }
-    if (KeyCode == forms::vbKeyHome) {
-        KeyCode = 0;
-        CampoCorrente = 1;
-        Txt[1].SetFocus();
-        return;
-    }
-    // The box moves belong to the entry boxes; buttons and the combo keep their keys, but for
-    // Enter, which presses no button.
-    forms::Control* attivo = ActiveControl();
-    if (!attivo || attivo->Name() != QLatin1String("Txt")) {
-        if (KeyCode == forms::vbKeyReturn)
-            KeyCode = 0;
-        return;
-    }
-    if (KeyCode == forms::vbKeyReturn) {
-        if (attivo->Index() == 12) {
-            KeyCode = 0;
-            shared::InvioTab(forms::vbKeyReturn);
-            return;
-        }
-        KeyCode = forms::vbKeyDown;
-    }
-    if (KeyCode == forms::vbKeyUp) {
-        KeyCode = 0;
-        CampoPrecedente();
-        Txt[CampoCorrente].SetFocus();
-    } else if (KeyCode == forms::vbKeyDown) {
-        KeyCode = 0;
-        CampoSuccessivo();
-        Txt[CampoCorrente].SetFocus();
-    }
+    tasti_.KeyDown(KeyCode, Shift);
 }
 
 void Startup::Form_KeyPress(int& KeyAscii)

@@ -5,6 +5,7 @@
 #include "catalogue/Avvio.h"
 #include "catalogue/Catalogo.h"
 #include "platform/forms/forms.h"
+#include "shared/finestre/TastiFinestra.h"
 
 namespace catalogue {
 
@@ -12,12 +13,12 @@ class Startup : public forms::Form {
 public:
     Startup();
     EsitoAvvio esito() const { return esito_; }
+    int CampoCorrente() const { return tasti_.corrente(); } // entry box that has or last had the focus
 
     // Values of the window.
     int PannelloAttivo = 1; // 1 search panel, 2 entry panel
     int ModoRicerca = 0;    // 0 none yet, 1 by code, 2 by description
     int ModoDettaglio = 0;  // 0 none, 1 new entry, 2 the entry chosen
-    int CampoCorrente = 1;  // entry box that has or last had the focus
     bool ControlliSospesi = false;
     bool ListaSospesa = false; // a change of a search box leaves the list as it is
     QString RigaScelta;
@@ -108,8 +109,6 @@ private:
     void SalvaDettaglio();
     void AggiornaBasi();
     void EliminaModello();
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void cmdD_Click(int Index);
     void Txt_GotFocus(int Index);
     void Txt_LostFocus(int Index);
@@ -146,6 +145,9 @@ private:
     QString nomeTrovato_;
     int ContatoreSerie = 0;
     int ContatoreAutorizzazioni = 0;
+    // The entry panel's boxes 1 to 12 (moves stop at a box enabled or visible; Enter in box 12
+    // on to the buttons); the search panel keeps its keys, but for Enter, a Tab.
+    shared::TastiFinestra tasti_;
 };
 
 } // namespace catalogue

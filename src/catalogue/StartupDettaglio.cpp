@@ -17,8 +17,6 @@ namespace {
 
 const QString kContesto = QStringLiteral("MODELLO");
 
-QString RTrim(const QString& t) { return shared::RTrimSpazi(t); }
-
 dao::Recordset* Catalogo()
 {
     auto& t = shared::tabelleComuni;
@@ -78,7 +76,7 @@ void Startup::MostraDettaglio()
         rigaPronta_ = true;
         PopolaDettaglio();
     }
-    CampoCorrente = 1;
+    tasti_.imposta(1);
     Txt[1].SetFocus();
 }
 
@@ -170,19 +168,19 @@ void Startup::PopolaDettaglio()
     const VoceDettaglio& v = Dettaglio;
     DicIE.setCaption(QStringLiteral("EXPORT"));
     DicKod.setText(shared::avvio.CodiceDichiarante);
-    Txt[1].setText(RTrim(v.DicNome));
+    Txt[1].setText(shared::RTrimSpazi(v.DicNome));
     Txt[2].setText(shared::TrimSpazi(v.DicBolla));
     Txt[3].setText(shared::TrimSpazi(v.DicDistinta));
-    Txt[4].setText(RTrim(v.DicAutorizzazione));
-    Txt[5].setText(RTrim(v.DicSerieSemplificata));
+    Txt[4].setText(shared::RTrimSpazi(v.DicAutorizzazione));
+    Txt[5].setText(shared::RTrimSpazi(v.DicSerieSemplificata));
     Txt[6].setText(QString::number(v.DicGgLimite));
     Txt[7].setText(v.DicUtenteCod > 0 ? QStringLiteral("S") : QStringLiteral("N"));
     Txt[8].setText(v.DicUtenteDes);
     cmbAWB.setListIndex(v.DicAWB == QLatin1String("N") ? 0 : 1);
-    Txt[9].setText(RTrim(v.DicDocDest));
-    Txt[10].setText(RTrim(v.DicDocFirma));
-    Txt[11].setText(RTrim(v.DicDocR11));
-    Txt[12].setText(RTrim(v.DicDocR12));
+    Txt[9].setText(shared::RTrimSpazi(v.DicDocDest));
+    Txt[10].setText(shared::RTrimSpazi(v.DicDocFirma));
+    Txt[11].setText(shared::RTrimSpazi(v.DicDocR11));
+    Txt[12].setText(shared::RTrimSpazi(v.DicDocR12));
 }
 
 // ---- the boxes -------------------------------------------------------------------------------
@@ -195,7 +193,7 @@ void Startup::Txt_GotFocus(int Index)
         ControlloSaltato = false;
         campoRitorno_ = 0;
     }
-    CampoCorrente = Index;
+    tasti_.imposta(Index);
     shared::SelezionaTesto(Txt[Index]);
     Txt[Index].setFontBold(true);
 }
@@ -260,24 +258,6 @@ void Startup::Txt_LostFocus(int Index)
     }
 }
 
-void Startup::CampoPrecedente()
-{
-    for (int giri = 0; giri < 12; ++giri) {
-        CampoCorrente = CampoCorrente <= 1 ? 12 : CampoCorrente - 1;
-        if (Txt[CampoCorrente].Enabled() || Txt[CampoCorrente].Visible())
-            return;
-    }
-}
-
-void Startup::CampoSuccessivo()
-{
-    for (int giri = 0; giri < 12; ++giri) {
-        CampoCorrente = CampoCorrente >= 12 ? 1 : CampoCorrente + 1;
-        if (Txt[CampoCorrente].Enabled() || Txt[CampoCorrente].Visible())
-            return;
-    }
-}
-
 // ---- commands --------------------------------------------------------------------------------
 
 void Startup::cmdD_Click(int Index)
@@ -306,24 +286,24 @@ void Startup::cmdD_Click(int Index)
 void Startup::MemorizzaDettaglio()
 {
     VoceDettaglio& v = Dettaglio;
-    shared::avvio.CodiceDichiarante = RTrim(DicKod.Text());
-    v.DicNome = RTrim(Txt[1].Text());
+    shared::avvio.CodiceDichiarante = shared::RTrimSpazi(DicKod.Text());
+    v.DicNome = shared::RTrimSpazi(Txt[1].Text());
     for (int i : {2, 3}) {
         if (!NumeroModelloValido(Txt[i].Text()))
             Txt[i].setText(QStringLiteral("0"));
         (i == 2 ? v.DicBolla : v.DicDistinta) = shared::TrimSpazi(Txt[i].Text());
     }
-    v.DicAutorizzazione = RTrim(Txt[4].Text());
-    v.DicSerieSemplificata = RTrim(Txt[5].Text());
+    v.DicAutorizzazione = shared::RTrimSpazi(Txt[4].Text());
+    v.DicSerieSemplificata = shared::RTrimSpazi(Txt[5].Text());
     v.DicGgLimite = shared::NullNum(Txt[6].Text()).toInt();
     v.DicUtenteCod = shared::TrimSpazi(Txt[7].Text()) == QLatin1String("S") ? 1 : 0;
     v.DicUtenteDes = Txt[8].Text();
     v.DicAWB = cmbAWB.Text().left(1);
     v.DicDay = lbTipoProt.Caption().left(1);
-    v.DicDocDest = RTrim(Txt[9].Text());
-    v.DicDocFirma = RTrim(Txt[10].Text());
-    v.DicDocR11 = RTrim(Txt[11].Text());
-    v.DicDocR12 = RTrim(Txt[12].Text());
+    v.DicDocDest = shared::RTrimSpazi(Txt[9].Text());
+    v.DicDocFirma = shared::RTrimSpazi(Txt[10].Text());
+    v.DicDocR11 = shared::RTrimSpazi(Txt[11].Text());
+    v.DicDocR12 = shared::RTrimSpazi(Txt[12].Text());
 }
 
 void Startup::ScriviDettaglio(dao::Recordset& rs)
@@ -341,7 +321,7 @@ void Startup::ScriviDettaglio(dao::Recordset& rs)
     rs["DicDocFirma"] = v.DicDocFirma;
     rs["DicDocR11"] = v.DicDocR11;
     rs["DicDocR12"] = v.DicDocR12;
-    rs["DicUtenteDes"] = RTrim(v.DicUtenteDes);
+    rs["DicUtenteDes"] = shared::RTrimSpazi(v.DicUtenteDes);
     rs["DicUtenteCod"] = v.DicUtenteCod;
     rs["DicAWB"] = v.DicAWB;
     rs["DicDay"] = v.DicDay;
@@ -475,14 +455,14 @@ void Startup::RicercaCampo()
 {
     ControlliSospesi = true;
     auto& r = shared::ricerche;
-    r.CodiceRicerca = Txt[CampoCorrente].Text();
+    r.CodiceRicerca = Txt[tasti_.corrente()].Text();
     r.DescrizioneRicerca.clear();
-    switch (CampoCorrente) {
+    switch (tasti_.corrente()) {
     case 2:
     case 3: {
         const qint32 numero = ApriRicercaDichiarazioni();
         if (numero > 0)
-            Txt[CampoCorrente].setText(QString::number(numero));
+            Txt[tasti_.corrente()].setText(QString::number(numero));
         ControlliSospesi = false;
         return;
     }
@@ -539,7 +519,7 @@ void Startup::Picker_GotFocus(forms::ListBox& lista)
     const int conta = &lista == &List1 ? ContatoreSerie : ContatoreAutorizzazioni;
     if (conta > 0)
         lista.setListIndex(0);
-    const QString testo = shared::TrimSpazi(Txt[CampoCorrente].Text());
+    const QString testo = shared::TrimSpazi(Txt[tasti_.corrente()].Text());
     if (testo.isEmpty())
         return;
     for (int i = 0; i < lista.ListCount(); ++i)
@@ -554,15 +534,15 @@ void Startup::Picker_Scelta(forms::ListBox& lista)
     const int i = lista.ListIndex();
     if (i >= 0)
         shared::ricerche.CodiceRicerca = lista.List(i).left(&lista == &List1 ? 10 : 6);
-    Txt[CampoCorrente].SetFocus();
+    Txt[tasti_.corrente()].SetFocus();
 }
 
 void Startup::Picker_LostFocus(forms::ListBox& lista)
 {
     lista.setVisible(false);
     ControlliSospesi = false;
-    const QString testo = RTrim(shared::ricerche.CodiceRicerca);
-    Txt[CampoCorrente].setText(testo);
+    const QString testo = shared::RTrimSpazi(shared::ricerche.CodiceRicerca);
+    Txt[tasti_.corrente()].setText(testo);
     if (&lista == &List1)
         Dettaglio.NumeroSerie = LeggiSeriePS(testo);
 }

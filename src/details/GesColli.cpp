@@ -63,8 +63,21 @@ void GestisciColli(forms::Form* articoli)
     f.Show(forms::vbModal);
 }
 
-GesColli::GesColli() : Form("GesColli")
+GesColli::GesColli()
+    : Form("GesColli"), tasti_(*this, 1, 6, [this](int i) -> forms::Control& { return Ftxt[i]; })
 {
+    tasti_.invio(shared::Invio::UltimaTab)
+        .sospeso([this] { return RicercaInCorso; })
+        .ricerca([this] { RicercaCampo(tasti_.corrente()); })
+        .filtro([this](int i) { return TipoTasti[i]; })
+        .casa()
+        .soloNelleCaselle()
+        .proprie({{forms::vbKeyReturn, shared::QualsiasiShift, [this](int) {
+                       // Enter moving on from a box (not the last): the box left may send the focus further.
+                       if (tasti_.corrente() != 6)
+                           InvioPremuto = true;
+                       return shared::EsitoTasto::Prosegui;
+                   }}});
     setCaption("GESTIONE COLLI");
     setBorderStyle(forms::vbBSNone);
     setControlBox(false);
@@ -101,8 +114,7 @@ GesColli::GesColli() : Form("GesColli")
 
     Ftxt.GotFocus = [this](int i) { Ftxt_GotFocus(i); };
     Ftxt.LostFocus = [this](int i) { Ftxt_LostFocus(i); };
-    Ftxt.KeyDown = [this](int i, int& k, int s) { Ftxt_KeyDown(i, k, s); };
-    Ftxt.KeyPress = [this](int i, int& k) { Ftxt_KeyPress(i, k); };
+    Ftxt.KeyPress = [this](int, int& k) { tasti_.KeyPress(k); };
     Ftxt.DblClick = [this](int i) { RicercaCampo(i); };
     CmdCol.Click = [this](int i) { CmdCol_Click(i); };
     // USCITA with the focus or under the mouse: the box being left skips its check.
@@ -180,7 +192,7 @@ void GesColli::MostraColli()
 {
     const model::RecordArticolo& a = model::modello.Articolo;
     shared::messaggi.NumeroErrore = 0;
-    CampoCorrente = 1;
+    tasti_.imposta(1);
     Ftxt[1].setText(a.BolCodColli1.str());
     if (a.BolCodColli1.vuoto())
         Ftxt[1].setText(dettagli.UltimoCodiceColli); // only the code: the description stays
@@ -194,7 +206,7 @@ void GesColli::MostraColli()
 void GesColli::EvidenziaCampo(int campo)
 {
     shared::messaggi.NumeroErrore = 0;
-    CampoCorrente = campo;
+    tasti_.imposta(campo);
     forms::TextBox& t = Ftxt[campo];
     shared::SelezionaTesto(t);
     t.setBackColor(ColoriCampi[campo] == shared::avvio.ColoreRicerca ? shared::palette::RicercaFuoco
@@ -215,66 +227,16 @@ void GesColli::Ftxt_GotFocus(int Index)
     if (UscitaInCorso || RicercaInCorso)
         return;
     if (Index == 2 || Index == 5)
-        DescrizioneIniziale = Ftxt[Index].Text().trimmed();
+        DescrizioneIniziale = shared::TrimSpazi(Ftxt[Index].Text());
     EvidenziaCampo(Index);
 }
 
 void GesColli::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (RicercaInCorso)
-        return;
-    InvioPremuto = false;
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
+    if (!RicercaInCorso)
+        InvioPremuto = false;
+    tasti_.KeyDown(KeyCode, Shift);
 }
-
-void GesColli::Ftxt_KeyDown(int Index, int& KeyCode, int Shift)
-{
-    if (RicercaInCorso || KeyCode == 0)
-        return;
-    switch (KeyCode) {
-    case forms::vbKeyHome:
-        KeyCode = 0;
-        CampoCorrente = 1;
-        Ftxt[1].SetFocus();
-        break;
-    case forms::vbKeyF4:
-        KeyCode = 0;
-        RicercaCampo(Index);
-        break;
-    case forms::vbKeyReturn:
-        if (Index == 6) {
-            shared::InvioTab(KeyCode);
-            break;
-        }
-        InvioPremuto = true;
-        [[fallthrough]];
-    case forms::vbKeyDown:
-        KeyCode = 0;
-        CampoSuccessivo();
-        Ftxt[CampoCorrente].SetFocus();
-        break;
-    case forms::vbKeyUp:
-        KeyCode = 0;
-        CampoPrecedente();
-        Ftxt[CampoCorrente].SetFocus();
-        break;
-    default: break;
-    }
-}
-
-void GesColli::Ftxt_KeyPress(int Index, int& KeyAscii)
-{
-    if (KeyAscii == shared::ChrInvio) {
-        KeyAscii = 0;
-        return;
-    }
-    if (shared::FiltraTasto(TipoTasti[Index], KeyAscii) != 0)
-        shared::AvanzaCampo(Ftxt[Index], KeyAscii);
-}
-
-void GesColli::CampoPrecedente() { CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 6, false); }
-
-void GesColli::CampoSuccessivo() { CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 6, true); }
 
 void GesColli::Ftxt_LostFocus(int Index)
 {
@@ -285,14 +247,14 @@ void GesColli::Ftxt_LostFocus(int Index)
         UscitaInCorso = false;
         return;
     }
-    if ((Index == 2 || Index == 5) && Ftxt[Index].Text().trimmed() != DescrizioneIniziale)
+    if ((Index == 2 || Index == 5) && shared::TrimSpazi(Ftxt[Index].Text()) != DescrizioneIniziale)
         Ftxt[Index - 1].setText(shared::avvio.Spazio);
     ControllaCampo(Index);
     // Checking is deferred: CONFERMA reports what is wrong.
     if (!InvioPremuto)
         return;
     if (Index == 1 && !CodiceTipo[1].isEmpty()) {
-        CampoCorrente = 3;
+        tasti_.imposta(3);
         Ftxt[3].SetFocus();
     } else if (Index == 4) {
         if (CodiceTipo[2].isEmpty()) {
@@ -300,7 +262,7 @@ void GesColli::Ftxt_LostFocus(int Index)
             Ftxt[6].setText(QStringLiteral("0"));
             CmdCol[0].SetFocus();
         } else {
-            CampoCorrente = 6;
+            tasti_.imposta(6);
             Ftxt[6].SetFocus();
         }
     }
@@ -316,7 +278,7 @@ void GesColli::LeggiTipoColli(int tipo)
     if (!RsColli_)
         return;
     try {
-        RsColli_->seek(QStringLiteral("="), Ftxt[casella].Text().trimmed());
+        RsColli_->seek(QStringLiteral("="), shared::TrimSpazi(Ftxt[casella].Text()));
         if (RsColli_->noMatch())
             return;
         dao::Recordset& rs = *RsColli_;
@@ -335,7 +297,7 @@ void GesColli::CercaTipoColli(int casella, bool forzata)
     RicercaInCorso = true;
     CodiceTipo[tipo].clear();
     shared::scelte.DescrizioneColloScelta.clear();
-    const QString t = Ftxt[casella].Text().trimmed();
+    const QString t = shared::TrimSpazi(Ftxt[casella].Text());
     ImpostaRicercaTipiColli(t);
     shared::EleColli elenco;
     elenco.ListaColli.Clear();
@@ -361,7 +323,7 @@ void GesColli::CercaTipoColli(int casella, bool forzata)
     } catch (const dao::Error&) {
         // A list that cannot be read finds nothing.
     }
-    const bool codiceVuoto = Ftxt[casella - 1].Text().trimmed().isEmpty();
+    const bool codiceVuoto = shared::TrimSpazi(Ftxt[casella - 1].Text()).isEmpty();
     if (forzata || (codiceVuoto && righe > 1)) {
         elenco.Show(forms::vbModal);
         CodiceTipo[tipo] = shared::scelte.CodiceColloScelto;
@@ -394,7 +356,7 @@ void GesColli::ControllaCampo(int campo)
         const int tipo = campo == 1 ? 1 : 2;
         ZeroAmmesso[tipo] = tipo == 2;
         CodiceTipo[tipo].clear();
-        if (Ftxt[campo].Text().trimmed().isEmpty())
+        if (shared::TrimSpazi(Ftxt[campo].Text()).isEmpty())
             return;
         LeggiTipoColli(tipo);
         // The first kind needs the package type's customs code.
@@ -409,7 +371,7 @@ void GesColli::ControllaCampo(int campo)
     case 2:
     case 5: {
         const int tipo = campo == 2 ? 1 : 2;
-        const QString t = Ftxt[campo].Text().trimmed();
+        const QString t = shared::TrimSpazi(Ftxt[campo].Text());
         if (t.isEmpty() || (campo == 2 && t == DescrizioneIniziale))
             return;
         CercaTipoColli(campo, false);
@@ -422,7 +384,7 @@ void GesColli::ControllaCampo(int campo)
     case 3:
     case 6: {
         const int tipo = campo == 3 ? 1 : 2;
-        if (Ftxt[campo].Text().trimmed().isEmpty())
+        if (shared::TrimSpazi(Ftxt[campo].Text()).isEmpty())
             Ftxt[campo].setText(QStringLiteral("0"));
         const std::optional<qint32> q = LeggiQuantita(Ftxt[campo].Text());
         // A text that is no number asks for the quantity.
@@ -459,7 +421,7 @@ void GesColli::MostraErrore()
 
 void GesColli::MemorizzaColli()
 {
-    Colore(CampoCorrente);
+    Colore(tasti_.corrente());
     int& errore = shared::messaggi.NumeroErrore;
     errore = 0;
     for (int campo : {1, 3, 4, 6}) {
@@ -471,7 +433,7 @@ void GesColli::MemorizzaColli()
             // Refused: the article stays as it was; the focus goes to the box in error.
             const int casella = errore;
             errore = 0;
-            CampoCorrente = casella;
+            tasti_.imposta(casella);
             Ftxt[casella].SetFocus();
             return;
         }
@@ -504,7 +466,7 @@ void GesColli::CmdCol_Click(int Index)
         MemorizzaColli();
         return;
     }
-    Colore(CampoCorrente);
+    Colore(tasti_.corrente());
     dettagli.UltimoCodiceColli = Ftxt[1].Text();
     Esci();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/form.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <memory>
 
@@ -44,8 +45,6 @@ private:
     void ControllaCampo(int campo);
     void MostraErrore();
     void RicercaCampo(int campo);
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void Esci();
     void MemorizzaColli();
     void LeggiTipoColli(int tipo);
@@ -54,13 +53,12 @@ private:
 
     void Ftxt_GotFocus(int Index);
     void Ftxt_LostFocus(int Index);
-    void Ftxt_KeyDown(int Index, int& KeyCode, int Shift);
-    void Ftxt_KeyPress(int Index, int& KeyAscii);
     void CmdCol_Click(int Index);
 
     std::unique_ptr<dao::Recordset> RsColli_;
     bool TabellaAperta_ = false;
-    int CampoCorrente = 1;
+    // Boxes 1 to 6: Enter as Down, on the last box on to CONFERMA; Home to box 1.
+    shared::TastiFinestra tasti_;
     unsigned ColoriCampi[7] = {};
     int TipoTasti[7] = {};
     bool RicercaInCorso = false;

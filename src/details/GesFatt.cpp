@@ -72,8 +72,15 @@ void GestisciFattura(double peso)
     f.Show(forms::vbModal);
 }
 
-GesFatt::GesFatt() : Form("GesFatt")
+GesFatt::GesFatt()
+    : Form("GesFatt"), tasti_(*this, 1, 5, [this](int i) -> forms::Control& { return Ftxt[i]; })
 {
+    tasti_.invio(shared::Invio::UltimaTab)
+        .sospeso([this] { return RicercaInCorso; })
+        .ricerca([this] { RicercaCampo(tasti_.corrente()); })
+        .filtro([this](int i) { return TipoTasti[i]; })
+        .casa()
+        .soloNelleCaselle();
     setCaption("VALORE FATTURA DELL'ARTICOLO");
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
@@ -136,8 +143,7 @@ GesFatt::GesFatt() : Form("GesFatt")
 
     Ftxt.GotFocus = [this](int i) { Ftxt_GotFocus(i); };
     Ftxt.LostFocus = [this](int i) { Ftxt_LostFocus(i); };
-    Ftxt.KeyDown = [this](int i, int& k, int s) { Ftxt_KeyDown(i, k, s); };
-    Ftxt.KeyPress = [this](int i, int& k) { Ftxt_KeyPress(i, k); };
+    Ftxt.KeyPress = [this](int, int& k) { tasti_.KeyPress(k); };
     Ftxt.DblClick = [this](int i) { RicercaCampo(i); };
     CmdFat.Click = [this](int i) { CmdFat_Click(i); };
     CmdFat.GotFocus = [this](int i) {
@@ -185,7 +191,7 @@ void GesFatt::MostraData()
 void GesFatt::MostraFattura()
 {
     shared::messaggi.NumeroErrore = 0;
-    CampoCorrente = 1;
+    tasti_.imposta(1);
     model::RecordArticolo& a = model::modello.Articolo;
     // Defaults written into the article at once: they stay also when the window is left.
     if (a.BolFatturaImportoVal == 0) {
@@ -224,69 +230,16 @@ void GesFatt::Ftxt_GotFocus(int Index)
     if (UscitaInCorso)
         return;
     // While an error is up the focus is on its way back to the box in error.
-    if (shared::messaggi.NumeroErrore != 0 && Index != CampoCorrente)
+    if (shared::messaggi.NumeroErrore != 0 && Index != tasti_.corrente())
         return;
     shared::messaggi.NumeroErrore = 0;
-    CampoCorrente = Index;
+    tasti_.imposta(Index);
     shared::SelezionaTesto(Ftxt[Index]);
     Ftxt[Index].setBackColor(ColoriCampi[Index] == shared::avvio.ColoreRicerca ? shared::palette::RicercaFuoco
                                                                                : shared::avvio.ColoreEvidenzia);
 }
 
-void GesFatt::Form_KeyDown(int& KeyCode, int Shift)
-{
-    if (RicercaInCorso)
-        return;
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-}
-
-void GesFatt::Ftxt_KeyDown(int Index, int& KeyCode, int Shift)
-{
-    if (RicercaInCorso || KeyCode == 0)
-        return;
-    switch (KeyCode) {
-    case forms::vbKeyHome:
-        KeyCode = 0;
-        CampoCorrente = 1;
-        Ftxt[1].SetFocus();
-        break;
-    case forms::vbKeyF4:
-        KeyCode = 0;
-        RicercaCampo(Index);
-        break;
-    case forms::vbKeyReturn:
-        if (Index == 5) {
-            shared::InvioTab(KeyCode);
-            break;
-        }
-        [[fallthrough]];
-    case forms::vbKeyDown:
-        KeyCode = 0;
-        CampoSuccessivo();
-        Ftxt[CampoCorrente].SetFocus();
-        break;
-    case forms::vbKeyUp:
-        KeyCode = 0;
-        CampoPrecedente();
-        Ftxt[CampoCorrente].SetFocus();
-        break;
-    default: break;
-    }
-}
-
-void GesFatt::Ftxt_KeyPress(int Index, int& KeyAscii)
-{
-    if (KeyAscii == shared::ChrInvio) {
-        KeyAscii = 0;
-        return;
-    }
-    if (shared::FiltraTasto(TipoTasti[Index], KeyAscii) != 0)
-        shared::AvanzaCampo(Ftxt[Index], KeyAscii);
-}
-
-void GesFatt::CampoPrecedente() { CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 5, false); }
-
-void GesFatt::CampoSuccessivo() { CampoCorrente = shared::PassoAnello(CampoCorrente, 1, 5, true); }
+void GesFatt::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void GesFatt::Ftxt_LostFocus(int Index)
 {
@@ -303,12 +256,12 @@ void GesFatt::Ftxt_LostFocus(int Index)
         UscitaInCorso = true;
         MostraErrore();
         UscitaInCorso = false;
-        CampoCorrente = Index;
+        tasti_.imposta(Index);
         Ftxt[Index].SetFocus();
         return;
     }
     model::RecordArticolo& a = model::modello.Articolo;
-    if (Ftxt[4].Text().trimmed().isEmpty())
+    if (shared::TrimSpazi(Ftxt[4].Text()).isEmpty())
         Ftxt[4].setText(QStringLiteral("0"));
     CambioDigitato = Numero(Ftxt[4].Text());
     // A rate other than the one in force (as kept or as shown) is a forced rate.
@@ -318,7 +271,7 @@ void GesFatt::Ftxt_LostFocus(int Index)
                                                         QStringLiteral("CAMBIO FORZATO"));
         if (shared::messaggi.RispostaMsgBox != forms::vbYes) {
             Ftxt[4].setText(shared::AllineaDestra(dettagli.TestoCambio, LarghezzaCambio));
-            CampoCorrente = 4;
+            tasti_.imposta(4);
             Ftxt[4].SetFocus();
             return;
         }
@@ -394,7 +347,7 @@ void GesFatt::ControllaCampo(int campo)
     errore = 0;
     switch (campo) {
     case 1:
-        if (Ftxt[1].Text().trimmed().isEmpty())
+        if (shared::TrimSpazi(Ftxt[1].Text()).isEmpty())
             Ftxt[1].setText(shared::avvio.ValutaNazionale);
         LeggiCambio();
         if (dettagli.CambioInVigore == 0) {
@@ -407,7 +360,7 @@ void GesFatt::ControllaCampo(int campo)
         return;
     case 2:
     case 3: {
-        if (Ftxt[campo].Text().trimmed().isEmpty())
+        if (shared::TrimSpazi(Ftxt[campo].Text()).isEmpty())
             Ftxt[campo].setText(QStringLiteral("0"));
         bool letto = false;
         Numero(Ftxt[campo].Text(), &letto);
@@ -416,7 +369,7 @@ void GesFatt::ControllaCampo(int campo)
         return;
     }
     case 4: {
-        if (Ftxt[4].Text().trimmed().isEmpty())
+        if (shared::TrimSpazi(Ftxt[4].Text()).isEmpty())
             Ftxt[4].setText(QStringLiteral("0"));
         // 0, or a text that is no number, looks the rate in force up again.
         if (Numero(Ftxt[4].Text()) == 0)
@@ -451,7 +404,7 @@ void GesFatt::RicercaCampo(int campo)
     r.CodiceRicerca = Ftxt[campo].Text();
     r.DescrizioneRicerca.clear();
     if (campo == 1) {
-        if (!Ftxt[1].Text().trimmed().isEmpty()) {
+        if (!shared::TrimSpazi(Ftxt[1].Text()).isEmpty()) {
             if (!shared::TestoNumerico(Ftxt[1].Text())) {
                 QString t = Ftxt[1].Text();
                 try {
@@ -483,7 +436,7 @@ void GesFatt::RicercaCampo(int campo)
 
 void GesFatt::MemorizzaFattura()
 {
-    Colore(CampoCorrente);
+    Colore(tasti_.corrente());
     int& errore = shared::messaggi.NumeroErrore;
     if (errore != 0)
         return; // an error of a box is up: the focus is going back to it
@@ -514,7 +467,7 @@ void GesFatt::MemorizzaFattura()
             forms::MsgBox(QStringLiteral("VALORE STATISTICO TROPPO ELEVATO"), forms::vbOKOnly + forms::vbCritical,
                           QStringLiteral("SARVEL - ERRORE VALORI1"));
         errore = 0;
-        CampoCorrente = 1;
+        tasti_.imposta(1);
         Ftxt[1].SetFocus();
         return;
     }
@@ -532,11 +485,11 @@ void GesFatt::CmdFat_Click(int Index)
     switch (Index) {
     case 0: MemorizzaFattura(); break;
     case 1:
-        Colore(CampoCorrente);
+        Colore(tasti_.corrente());
         Esci();
         break;
     case 2: {
-        Colore(CampoCorrente);
+        Colore(tasti_.corrente());
         GesNolo nolo;
         nolo.Show(forms::vbModal);
         break;

@@ -5,6 +5,7 @@
 // statistical value of box 46.
 
 #include "platform/forms/form.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QDate>
 #include <QVariant>
@@ -48,8 +49,6 @@ private:
     void ControllaCampo(int campo);
     void MostraErrore();
     void RicercaCampo(int campo);
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void Esci();
     void MemorizzaFattura();
     void Colore(int campo);
@@ -57,11 +56,10 @@ private:
 
     void Ftxt_GotFocus(int Index);
     void Ftxt_LostFocus(int Index);
-    void Ftxt_KeyDown(int Index, int& KeyCode, int Shift);
-    void Ftxt_KeyPress(int Index, int& KeyAscii);
     void CmdFat_Click(int Index);
 
-    int CampoCorrente = 1;
+    // Boxes 1 to 5: Enter as Down, on the last box on to CONFERMA; Home to box 1.
+    shared::TastiFinestra tasti_;
     unsigned ColoriCampi[6] = {};
     int TipoTasti[6] = {};
     bool RicercaInCorso = false;

@@ -62,8 +62,43 @@ void MostraDocumenti(qint32 posX, qint32 posY)
     finestra.Show(forms::vbModal);
 }
 
-GesNctsA::GesNctsA() : Form(QStringLiteral("GesNctsA"))
+GesNctsA::GesNctsA()
+    : Form(QStringLiteral("GesNctsA")),
+      tasti_(*this, 1, UltimaCasella, [this](int i) -> forms::Control& { return Txt(i); })
 {
+    using shared::EsitoTasto;
+    // The moves leave the two commands alone; Enter in the sensitive goods' quantity goes on to
+    // the commands; S and K are the container keys.
+    const auto suComando = [this] { return ActiveControl() == &Cmdv[0] || ActiveControl() == &Cmdv[1]; };
+    const auto spostamento = [suComando](int) { return suComando() ? EsitoTasto::AlControllo : EsitoTasto::Prosegui; };
+    tasti_.casa()
+        .ricerca([this] { RicercaCampo(); })
+        .fermata([this](int i) { return Txt(i).canFocus(); })
+        .dopoPasso([] { shared::messaggi.NumeroErrore = 0; })
+        .proprie({
+            {forms::vbKeyS, shared::QualsiasiShift,
+             [this](int k) {
+                 TastiContenitore(k, tasti_.Shift());
+                 return EsitoTasto::AlControllo;
+             }},
+            {75, shared::QualsiasiShift,
+             [this](int k) {
+                 TastiContenitore(k, tasti_.Shift());
+                 return EsitoTasto::AlControllo;
+             }},
+            {forms::vbKeyReturn, shared::QualsiasiShift,
+             [this, suComando](int) {
+                 if (suComando())
+                     return EsitoTasto::AlControllo;
+                 if (tasti_.corrente() == CasellaSensibileQta && ActiveControl() == &Txt(CasellaSensibileQta)) {
+                     forms::SendKeys(QStringLiteral("{TAB}"));
+                     return EsitoTasto::Preso;
+                 }
+                 return EsitoTasto::Prosegui;
+             }},
+            {forms::vbKeyDown, shared::QualsiasiShift, spostamento},
+            {forms::vbKeyUp, shared::QualsiasiShift, spostamento},
+        });
     setCaption(QStringLiteral("GESTIONE DOCUMENTI "));
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
@@ -180,7 +215,7 @@ void GesNctsA::Form_Load()
     PrimaAttivazione_ = true;
     ControlliSospesi_ = false;
     shared::messaggi.NumeroErrore = 0;
-    CampoCorrente_ = 0;
+    tasti_.imposta(0);
     CampoCliccato_ = 0;
     CampoLasciato_ = 0;
 
@@ -354,7 +389,7 @@ void GesNctsA::Txt_GotFocus(int casella)
 {
     shared::messaggi.NumeroErrore = 0;
     if (!ControlliSospesi_) {
-        CampoCorrente_ = casella;
+        tasti_.imposta(casella);
         shared::SelezionaTesto(Txt(casella));
     }
     EvidenziaCampo(casella, true);
@@ -429,76 +464,7 @@ void GesNctsA::Txt_LostFocus(int casella)
     CampoLasciato_ = casella;
 }
 
-void GesNctsA::CampoSuccessivo()
-{
-    int c = CampoCorrente_;
-    for (int i = 0; i < UltimaCasella; ++i) {
-        c = c >= UltimaCasella ? 1 : c + 1;
-        if (Txt(c).canFocus())
-            break;
-    }
-    CampoCorrente_ = c;
-}
-
-void GesNctsA::CampoPrecedente()
-{
-    int c = CampoCorrente_;
-    for (int i = 0; i < UltimaCasella; ++i) {
-        c = c <= 1 ? UltimaCasella : c - 1;
-        if (Txt(c).canFocus())
-            break;
-    }
-    CampoCorrente_ = c;
-}
-
-void GesNctsA::Form_KeyDown(int& KeyCode, int Shift)
-{
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    if (KeyCode == 0)
-        return;
-    const forms::Control* attivo = ActiveControl();
-    const bool suComando = attivo == &Cmdv[0] || attivo == &Cmdv[1];
-    switch (KeyCode) {
-    case forms::vbKeyHome:
-        KeyCode = 0;
-        Txt(1).SetFocus();
-        return;
-    case forms::vbKeyF4:
-        KeyCode = 0;
-        RicercaCampo();
-        return;
-    case forms::vbKeyReturn:
-        if (suComando)
-            return;
-        KeyCode = 0;
-        if (CampoCorrente_ == CasellaSensibileQta && attivo == &Txt(CasellaSensibileQta)) {
-            forms::SendKeys(QStringLiteral("{TAB}"));
-            return;
-        }
-        CampoSuccessivo();
-        break;
-    case forms::vbKeyDown:
-        if (suComando)
-            return;
-        KeyCode = 0;
-        CampoSuccessivo();
-        break;
-    case forms::vbKeyUp:
-        if (suComando)
-            return;
-        KeyCode = 0;
-        CampoPrecedente();
-        break;
-    case forms::vbKeyS:
-    case 75: // K
-        TastiContenitore(KeyCode, Shift);
-        return;
-    default: return;
-    }
-    shared::messaggi.NumeroErrore = 0;
-    if (CampoCorrente_ > 0)
-        Txt(CampoCorrente_).SetFocus();
-}
+void GesNctsA::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void GesNctsA::Form_KeyPress(int& KeyAscii)
 {
@@ -506,7 +472,7 @@ void GesNctsA::Form_KeyPress(int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    const int c = CampoCorrente_;
+    const int c = tasti_.corrente();
     if (c <= 0 || ActiveControl() != &Txt(c))
         return;
     if (CasellaDocumento(c)) {
@@ -527,7 +493,7 @@ void GesNctsA::Form_KeyPress(int& KeyAscii)
 
 void GesNctsA::TastiContenitore(int KeyCode, int Shift)
 {
-    const int c = CampoCorrente_;
+    const int c = tasti_.corrente();
     if (!(Shift & forms::vbCtrlMask) || !CasellaContenitore(c) || ActiveControl() != &Txt(c))
         return;
     forms::TextBox& box = Txt(c);
@@ -544,7 +510,7 @@ void GesNctsA::TastiContenitore(int KeyCode, int Shift)
 
 void GesNctsA::RicercaCampo()
 {
-    const int c = CampoCorrente_;
+    const int c = tasti_.corrente();
     if (c <= 0 || !CasellaRicerca(c) || !CasellaDocumento(c))
         return; // box 106 has the colour but no table
     const bool tipo = ColonnaDi(c) == ColTipo;

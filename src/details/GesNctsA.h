@@ -5,6 +5,7 @@
 
 #include "details/GesNctsAControlli.h"
 #include "platform/forms/form.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
 
@@ -40,7 +41,7 @@ public:
     forms::Menu Mu_gesDoc{*this, "Mu_gesDoc", "&Certificati/Documenti"};
     forms::Menu Mu_daTaric{*this, "Mu_daTaric", "&Alternative da TARIC"};
 
-    int CampoCorrente() const { return CampoCorrente_; }
+    int CampoCorrente() const { return tasti_.corrente(); }
     const FlagCertificato& Flag() const { return FlagCertificato_; }
 
 protected:
@@ -65,8 +66,6 @@ private:
     void TogliDocumento(const QString& codice);
     void RicercaCampo();
     void TastiContenitore(int KeyCode, int Shift);
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void EvidenziaCampo(int casella, bool attivo);
 
     // Checks and messages.
@@ -85,7 +84,8 @@ private:
     forms::ControlArray<forms::TextBox> txtContenitori_{Frame1, "Txt"};
     forms::ControlArray<forms::TextBox> txtSensibili_{Frame2, "Txt"};
 
-    int CampoCorrente_ = 0;
+    // Boxes 1 to 107, the moves stopping only at boxes that can take the focus; Home to box 1.
+    shared::TastiFinestra tasti_;
     int CampoLasciato_ = 0;
     int CampoCliccato_ = 0;
     bool ControlliSospesi_ = false;

@@ -1,4 +1,5 @@
 #include "details/GestioneCodici.h"
+#include "shared/servizi/Formato.h"
 #include "shared/finestre/Palette.h"
 
 #include "shared/accesso/DbAccess.h"
@@ -198,7 +199,7 @@ void GestioneCodici::Cod1_LostFocus()
     StatusBar1.setPanelText(1, kUndiciSpazi);
     StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(totaleRecord_));
     Scorrimento(false);
-    r.CodiceRicerca = Cod1.Text().trimmed();
+    r.CodiceRicerca = shared::TrimSpazi(Cod1.Text());
     if (r.CodiceRicerca.isEmpty()) {
         msg.TestoMessaggio = testi().indicare;
         msg.RispostaMsgBox = forms::MsgBox(msg.TestoMessaggio, forms::vbOKOnly,
@@ -287,7 +288,7 @@ void GestioneCodici::Ricerca()
     r.CodiceRicerca.clear();
     r.DescrizioneRicerca.clear();
     if (tasti_.corrente() == 0) {
-        r.CodiceRicerca = Cod1.Text().trimmed();
+        r.CodiceRicerca = shared::TrimSpazi(Cod1.Text());
         r.NomeTabella = nomeTabella_;
         shared::RicercaTabella();
         if (!r.CodiceRicerca.trimmed().isEmpty()) {

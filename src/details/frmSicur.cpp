@@ -1,4 +1,5 @@
 #include "details/frmSicur.h"
+#include "shared/servizi/Formato.h"
 #include "shared/finestre/Palette.h"
 
 #include "details/LettureDettagli.h"
@@ -472,7 +473,7 @@ void frmSicur::LeggiLuogo(int casella)
 {
     dao::Recordset& rs = *shared::tabelleComuni.RsUnlocode;
     forms::TextBox& descrizione = Txt[casella + 1];
-    rs.seek(QStringLiteral("="), Txt[casella].Text().trimmed());
+    rs.seek(QStringLiteral("="), shared::TrimSpazi(Txt[casella].Text()));
     if (rs.noMatch()) {
         descrizione.setText(QString());
         return;
@@ -503,7 +504,7 @@ void frmSicur::RicercaCampo()
         return;
     auto& r = shared::ricerche;
     if (n == 1 || n == 3) {
-        r.CodiceRicerca = Txt[n].Text().trimmed();
+        r.CodiceRicerca = shared::TrimSpazi(Txt[n].Text());
         r.DescrizioneRicerca.clear();
         r.NomeTabella = QStringLiteral("UNLOCODE");
         shared::RicercaTabella();
@@ -520,7 +521,7 @@ void frmSicur::RicercaCampo()
         c.CliCodiceFiscale = QString(c.CliCodiceFiscale.size(), QLatin1Char(' '));
         c.CliRagsoc = Txt[n].Text();
     } else {
-        c.CliCodiceFiscale = Txt[n].Text().trimmed();
+        c.CliCodiceFiscale = shared::TrimSpazi(Txt[n].Text());
         c.CliRagsoc = QString(c.CliRagsoc.size(), QLatin1Char(' '));
     }
     collegamenti_.cercaParte();

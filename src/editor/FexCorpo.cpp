@@ -199,7 +199,8 @@ int LarghezzaCompressa(int indice)
     return 0;
 }
 
-FexCorpo::FexCorpo() : Form(QStringLiteral("FexCorpo"))
+FexCorpo::FexCorpo(const CollegamentiEditor& collegamenti)
+    : Form(QStringLiteral("FexCorpo")), collegamenti_(collegamenti)
 {
     setCaption(QStringLiteral("BOLLE EXPORT - ARTICOLI"));
     setBorderStyle(forms::vbFixedDialog);
@@ -791,10 +792,10 @@ void FexCorpo::ApriTaricCliente()
 
 // ---- the header window's ARTICOLI -------------------------------------------------------------
 
-void MostraArticoli()
+void MostraArticoli(const CollegamentiEditor& collegamenti)
 {
     if (!articoli.Finestra)
-        articoli.Finestra = std::make_unique<FexCorpo>();
+        articoli.Finestra = std::make_unique<FexCorpo>(collegamenti);
     articoli.Finestra->Show(forms::vbModal);
 }
 

@@ -4,6 +4,7 @@
 // and deletes them, saves the article left in its own transaction and keeps the declaration's
 // totals in the header record.
 
+#include "editor/CollegamentiEditor.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
 #include "shared/servizi/Stato.h"
@@ -27,8 +28,12 @@ int LarghezzaNormale(int indice);
 int LarghezzaCompressa(int indice);
 
 class FexCorpo : public forms::Form {
+    // The windows of other libraries this window opens (the tariff windows).
+    const CollegamentiEditor& collegamenti_;
+
 public:
-    FexCorpo();
+    explicit FexCorpo(const CollegamentiEditor& collegamenti = editor::collegamenti());
+    const CollegamentiEditor& collegamenti() const { return collegamenti_; }
     ~FexCorpo() override;
 
     // ---- controls
@@ -184,7 +189,7 @@ inline Articoli articoli;
 SARVEL_STATO(articoli);
 
 // ARTICOLI of the header window: shows the articles window modally (loaded at the first call).
-void MostraArticoli();
+void MostraArticoli(const CollegamentiEditor& collegamenti = editor::collegamenti());
 // Unloads the articles window, when loaded, and releases it.
 void ChiudiArticoli();
 

@@ -33,9 +33,9 @@ public:
     void vaiArticolo(int n) override { spostamento = n; }
     bool completaTaric() override
     {
-        if (!tariff::finestreTariffa.aggiornaTaric)
+        if (f_.collegamenti().aggiornaTaric.assente())
             return false;
-        tariff::finestreTariffa.aggiornaTaric();
+        f_.collegamenti().aggiornaTaric();
         return true;
     }
     void applicaMenzioneTaric() override { f_.LeggiMenzioneTaric(); }

@@ -119,11 +119,11 @@ void FexCorpo::RicercaCampo()
     case CasTaric: {
         // The tariff search; also when it is left without a choice, the box takes the code of the
         // tariff record in hand (the one read last).
-        if (!tariff::finestreTariffa.cercaTaric) {
+        if (collegamenti_.cercaTaric.assente()) {
             RicercaInCorso = false;
             break;
         }
-        tariff::finestreTariffa.cercaTaric();
+        collegamenti_.cercaTaric();
         const shared::RecordTaric& t = shared::TaricCorrente;
         if (!model::Trim(t.Codice).isEmpty()) {
             if (articoli.TaricVariata) {

@@ -2,6 +2,7 @@
 
 #include "editor/CaselleTestata.h"
 #include "editor/FexPiede.h"
+#include "editor/FexCorpo.h"
 #include "editor/GesCoint.h"
 #include "editor/GesPS.h"
 #include "model/Modello.h"
@@ -108,10 +109,13 @@ void ImpostaBordo(forms::TextBox& box, bool bordo)
 
 } // namespace
 
-FexTesta::Finestre& FexTesta::finestre() { return finestreTestata; }
 
-FexTesta::FexTesta() : Form(QStringLiteral("FexTesta"))
+FexTesta::FexTesta(const CollegamentiEditor& collegamenti)
+    : Form(QStringLiteral("FexTesta")), collegamenti_(collegamenti)
 {
+    figli.articoli = [this] { MostraArticoli(collegamenti_); };
+    figli.piede = [] { ApriPiede(); };
+    figli.chiudiFigli = [] { ChiudiArticoli(); };
     setCaption(QStringLiteral("MODELLO"));
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
@@ -300,15 +304,15 @@ void FexTesta::InizializzaTestata()
         chiave + QString(40, QLatin1Char(' ')) + QLocale::system().toString(shared::Oggi(), QLocale::LongFormat);
     LbTxt[0].setCaption(chiave);
     MostraDatiPS();
-    double articoli = 0;
-    const bool numero = shared::LeggiNumero(t.Bol05Articoli.trimmed(), articoli);
-    if (numero && articoli > 0)
+    double quanti = 0;
+    const bool numero = shared::LeggiNumero(t.Bol05Articoli.trimmed(), quanti);
+    if (numero && quanti > 0)
         Txt[39].setLocked(true);
     CmdT[5].setCaption(QStringLiteral("A&WB"));
     CmdT[5].setVisible(false);
     CmdT[4].setVisible(t.BolDFS == QLatin1String("S"));
     if (t.BolCumulativa == QLatin1String("S"))
-        ArticoliCumulativa = numero ? int(articoli) : 0;
+        ArticoliCumulativa = numero ? int(quanti) : 0;
     IndirizzoSeparatoEsportatore = false;
     IndirizzoSeparatoDestinatario = false;
 }
@@ -455,9 +459,9 @@ void FexTesta::Form_Activate()
 void FexTesta::Form_Unload(int& /*Cancel*/)
 {
     ChiudiPiede();
-    if (finestre().chiudiFigli) {
+    if (figli.chiudiFigli) {
         try {
-            finestre().chiudiFigli();
+            figli.chiudiFigli();
         } catch (...) {
         }
     }
@@ -553,8 +557,8 @@ void FexTesta::VaiArticoli()
         return;
     }
     MemorizzaTestata();
-    if (!finestre().articoli)
-        return; // no articles window yet: the boxes are checked and copied, nothing else
+    if (!figli.articoli)
+        return; // no articles window (a test): the boxes are checked and copied, nothing else
     editor.CampoTestata = CampoCorrente;
     for (int i = 0; i <= 5; ++i)
         CmdT[i].setVisible(false);
@@ -563,8 +567,7 @@ void FexTesta::VaiArticoli()
         editor.ArticoloCorrente = 1;
     editor.CampoArticolo = 1;
     totaliDaAggiornare_ = true;
-    if (finestre().articoli)
-        finestre().articoli();
+    figli.articoli();
     totaliDaAggiornare_ = true;
     CampoCorrente = campo;
     Form_Activate();
@@ -577,10 +580,10 @@ void FexTesta::VaiPiede()
     ControllaCampo(26);
     messaggi.NumeroErrore = CampoInErrore;
     MemorizzaTestata();
-    if (!finestre().piede)
-        return; // no footer window yet: nothing else
+    if (!figli.piede)
+        return; // no footer window (a test): nothing else
     totaliDaAggiornare_ = true;
-    finestre().piede();
+    figli.piede();
     MostraComandi();
     if (editor.PiedeConfermato)
         ConfermaModello();
@@ -759,8 +762,8 @@ void FexTesta::MemorizzaTestata()
         memorizza(i);
     for (int i = 36; i <= 39; ++i)
         memorizza(i);
-    double articoli = 0;
-    editor.NumeroArticoli = shared::LeggiNumero(t.Bol05Articoli.trimmed(), articoli) ? int(articoli) : 0;
+    double quanti = 0;
+    editor.NumeroArticoli = shared::LeggiNumero(t.Bol05Articoli.trimmed(), quanti) ? int(quanti) : 0;
     memorizza(40);
     memorizza(41);
     for (int i = 7; i <= 12; ++i)
@@ -835,7 +838,7 @@ void FexTesta::GestisciCointestatari()
     };
     if (codice == QLatin1String("7") || codice == QLatin1String("9")) {
         editor.ComandoInCorso = 9;
-        MostraCointestatari(Txt[2].Top());
+        MostraCointestatari(Txt[2].Top(), collegamenti_);
         if (codice == QLatin1String("7"))
             t.BolCFFatt = 0;
         CampoRitorno = 3;
@@ -1095,8 +1098,8 @@ void FexTesta::RicercaCampo()
         shared::ClienteTrovato.CliRagsoc = numero ? QString() : ricerche.CodiceRicerca;
         const bool numerico = numero && shared::TestoNumerico(ricerche.CodiceRicerca);
         editor.ComandoInCorso = 0;
-        if (finestre().cercaCliente) {
-            finestre().cercaCliente();
+        if (!collegamenti_.cercaCliente.assente()) {
+            collegamenti_.cercaCliente();
             soggetti.TipoSoggetto = ch <= 2 ? 1 : 7;
             ModoRicercaAnagrafica = numero ? (numerico ? 1 : 2) : 1;
             CompilaSoggetto(ModoRicercaAnagrafica);
@@ -1107,8 +1110,8 @@ void FexTesta::RicercaCampo()
     if (ch == 66) {
         ricerche.CodiceRicerca = model::Trim(T(66));
         soggetti.CodiceFidoScelto.clear();
-        if (finestre().cercaFido)
-            finestre().cercaFido();
+        if (!collegamenti_.cercaFido.assente())
+            collegamenti_.cercaFido();
         else
             soggetti.CodiceFidoScelto = ricerche.CodiceRicerca; // no search: the code typed
         if (ControllaContoDebito(model::Trim(soggetti.CodiceFidoScelto)))

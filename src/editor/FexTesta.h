@@ -4,6 +4,7 @@
 // runs each box's lookups and automatic fills when the box is left, validates every box with the
 // offer to force each error, and saves header and footer together or abandons the edit.
 
+#include "editor/CollegamentiEditor.h"
 #include "editor/MenuTestata.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
@@ -29,8 +30,11 @@ SARVEL_STATO(soggetti);
 inline constexpr int NumeroCaselle = 69;
 
 class FexTesta : public forms::Form {
+    // The windows of other libraries this window and its menu open.
+    const CollegamentiEditor& collegamenti_;
+
 public:
-    FexTesta();
+    explicit FexTesta(const CollegamentiEditor& collegamenti = editor::collegamenti());
     ~FexTesta() override;
 
     // ---- controls
@@ -55,7 +59,7 @@ public:
     forms::Frame Frame1{*this, "Frame1", {10080, 3840, 1620, 3000}, "P.S."};
     forms::StatusBar StatusBar1{*this, "StatusBar1"};
     forms::Menu mubase{*this, "mubase", "BASE"};
-    MenuTestata menuApplicativo{mubase};
+    MenuTestata menuApplicativo{mubase, collegamenti_};
 
     // ---- window state (one set per window)
     int CampoCorrente = 0; // box that has or last had the focus
@@ -113,21 +117,16 @@ public:
 
     const shared::ComportamentoCaselle& caselle() const { return caselle_; }
 
-    // The windows of other subsystems that this window opens. Each is empty until that window
-    // exists; while empty, the command that opens it does nothing else.
-    struct Finestre {
-        std::function<void()> articoli;         // FexCorpo, modal
-        std::function<void()> piede;            // FexPiede, modal
-        std::function<void()> cercaCliente;     // Cercacli, modal
-        std::function<bool()> inserisciCliente; // InsClie: false when it could not open its table
-        std::function<void()> cercaFido;        // CercaFido: load, then show unless a single match
-        std::function<void()> uffici;           // AggUffici, modal, on CodiceRicerca
-        std::function<void()> sigilli;          // GesSigil, modal
-        std::function<void()> stampa;           // PrintBol, modal
-        std::function<void()> chiudiFigli;      // unloads the articles, footer and duty windows
+    // The windows of this library that the header window opens: the articles (modal), the footer
+    // (modal) and the closing of the articles, footer and duty windows. A test may stand in for
+    // them; emptied, the command checks and copies the boxes and does nothing else.
+    struct Figli {
+        std::function<void()> articoli;
+        std::function<void()> piede;
+        std::function<void()> chiudiFigli;
     };
-    // The windows wired in (FinestreTestata below); the program wires them after its reset.
-    static Finestre& finestre();
+    Figli figli;
+    const CollegamentiEditor& collegamenti() const { return collegamenti_; }
 
 protected:
     void Form_Load() override;
@@ -177,10 +176,6 @@ public:
     // The main window's caption while this window is open on the model.
     const QString& titoloPrincipale() const { return titoloPrincipale_; }
 };
-
-// The windows that the header window opens, wired in by the program (or a test).
-inline FexTesta::Finestre finestreTestata;
-SARVEL_STATO(finestreTestata);
 
 // Opens the header window on a model, as the catalogue's BOLLA (cumulativa false) and DISTINTA
 // (true) commands do: `chiave` 0 creates a new model; `titolo` is the window's caption;

@@ -243,8 +243,8 @@ void FexTesta::ControllaCampo(int Index)
             if (!Vuoto(T(66))) {
                 ricerche.CodiceRicerca = Trim(T(66));
                 ricerche.DescrizioneRicerca.clear();
-                if (finestre().cercaFido) {
-                    finestre().cercaFido();
+                if (!collegamenti_.cercaFido.assente()) {
+                    collegamenti_.cercaFido();
                 } else {
                     soggetti.CodiceFidoScelto = ricerche.CodiceRicerca; // no search: the code typed
                 }
@@ -523,7 +523,7 @@ void FexTesta::InserisciAnagrafica(int origine)
     shared::ClienteTrovato.CliRagsoc = model::Adatta(T(tipo + 1), 35);
     messaggi.NumeroErrore = origine;
     shared::ClasseAnagrafica.clear();
-    const bool mostrata = finestre().inserisciCliente && finestre().inserisciCliente();
+    const bool mostrata = collegamenti_.inserisciCliente();
     if (!mostrata) {
         shared::ClienteTrovato.CliCodice = 0;
         editor.ComandoInCorso = 0;
@@ -575,8 +575,7 @@ void FexTesta::MostraErrore()
         if (messaggi.RispostaMsgBox != forms::vbYes)
             return;
         ricerche.CodiceRicerca = Trim(T(26));
-        if (finestre().uffici)
-            finestre().uffici();
+        collegamenti_.uffici();
         shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello());
         return;
     }
@@ -763,8 +762,8 @@ void FexTesta::ControllaCompletezza()
     }
     messaggi.NumeroErrore = 0;
     PassoCompletezza = 0;
-    if (transito && finestre().sigilli)
-        finestre().sigilli();
+    if (transito)
+        collegamenti_.sigilli();
 }
 
 bool FexTesta::ControllaContoDebito(const QString& codice)
@@ -936,8 +935,8 @@ void FexTesta::ConfermaModello()
     }
 
     editor.ModelloSalvato = true;
-    if (editor.StampaDopoConferma && finestre().stampa)
-        finestre().stampa();
+    if (editor.StampaDopoConferma)
+        collegamenti_.stampa();
     Unload();
 }
 

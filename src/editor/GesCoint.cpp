@@ -28,9 +28,9 @@ QString Trim(const QString& s) { return shared::TrimSpazi(s); }
 
 } // namespace
 
-void MostraCointestatari(int altoRiquadro2)
+void MostraCointestatari(int altoRiquadro2, const CollegamentiEditor& collegamenti)
 {
-    GesCoint finestra;
+    GesCoint finestra(collegamenti);
     finestra.AltoRiquadro2 = altoRiquadro2;
     finestra.Show(forms::vbModal);
     // Set once the window is gone: while it closes, the header window is activated again and
@@ -58,7 +58,8 @@ QString TestoErroreCointestatario(int casella, const QString& carattere)
     return chi + QStringLiteral(" ERRATA: CHECK-DIGIT=") + carattere;
 }
 
-GesCoint::GesCoint() : Form(QStringLiteral("GesCoint"))
+GesCoint::GesCoint(const CollegamentiEditor& collegamenti)
+    : Form(QStringLiteral("GesCoint")), collegamenti_(collegamenti)
 {
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
@@ -233,8 +234,7 @@ void GesCoint::ControllaCampo(int Index)
         shared::ClasseAnagrafica.clear();
         soggetti.TipoSoggetto = 9;
         messaggi.NumeroErrore = 1;
-        auto& inserisci = FexTesta::finestre().inserisciCliente;
-        const bool mostrata = inserisci && inserisci();
+        const bool mostrata = collegamenti_.inserisciCliente();
         if (!mostrata)
             shared::ClienteTrovato.CliCodice = 0;
         if (shared::ClienteTrovato.CliCodice > 0)
@@ -267,8 +267,7 @@ void GesCoint::RicercaCampo()
     shared::ClienteTrovato.CliCodice = 0; // as the search window's loading does
     shared::ClienteTrovato.CliCodiceFiscale = Trim(Txt[n].Text());
     shared::ClienteTrovato.CliRagsoc = shared::avvio.Spazio;
-    if (auto& cerca = FexTesta::finestre().cercaCliente)
-        cerca();
+    collegamenti_.cercaCliente();
     CompilaCointestatario(n);
 }
 

@@ -4,6 +4,7 @@
 // missing party can be inserted; CONFERMA turns box 2 of the header record into the co-holder
 // layout (code, the two identifiers, the names and towns in the five lines).
 
+#include "editor/CollegamentiEditor.h"
 #include "platform/forms/form.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ namespace editor {
 // Shows the co-holders window modally over the header window, whose box 2 stands at `altoRiquadro2`
 // (twips). EsportatoreSpeciale holds the code. Afterwards NumeroErrore is 0 after CONFERMA, 1 after
 // USCITA.
-void MostraCointestatari(int altoRiquadro2);
+void MostraCointestatari(int altoRiquadro2, const CollegamentiEditor& collegamenti = editor::collegamenti());
 
 // The town line of a party: "CAP " (when the postcode is not blank), then the locality as stored
 // (35 wide) or, with a province, its first 26 characters, one blank and the province.
@@ -25,8 +26,11 @@ QString RigaLocalitaCointestatario(const QString& cap, const QString& localita, 
 QString TestoErroreCointestatario(int casella, const QString& carattere);
 
 class GesCoint : public forms::Form {
+    // The party search and entry this window opens.
+    const CollegamentiEditor& collegamenti_;
+
 public:
-    GesCoint();
+    explicit GesCoint(const CollegamentiEditor& collegamenti = editor::collegamenti());
     ~GesCoint() override;
 
     forms::Label Label1{*this, "Label1", {60, 120, 435, 255}, "CF="};

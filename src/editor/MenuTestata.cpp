@@ -27,18 +27,14 @@ void Pulisci()
     shared::ricerche.DescrizioneRicerca.clear();
 }
 
-void Mostra(const std::function<void()>& finestra)
-{
-    if (finestra)
-        finestra();
-}
+using Finestra = shared::Collegamento<void()>;
 
 // A maintenance window opened without a preset.
-std::function<void()> Manutenzione(std::function<void()> FinestreMenu::*finestra)
+std::function<void()> Manutenzione(const Finestra& finestra)
 {
-    return [finestra] {
+    return [&finestra] {
         Pulisci();
-        Mostra(finestreMenu.*finestra);
+        finestra();
     };
 }
 
@@ -68,43 +64,45 @@ void GestisciTabella()
     shared::RicercaTabella();
 }
 
-MenuTestata::MenuTestata(forms::Menu& base) : base_(base)
+MenuTestata::MenuTestata(forms::Menu& base, const CollegamentiEditor& collegamenti)
+    : base_(base), collegamenti_(collegamenti)
 {
+    const CollegamentiEditor& c = collegamenti_;
     Mu_CliOpe.Click = Programma(QStringLiteral("Clienti"), true);
-    Mu_cmb.Click = [] {
+    Mu_cmb.Click = [this] {
         details::dettagli.DataCambio = shared::Oggi();
-        Mostra(finestreMenu.GesCambi);
+        collegamenti_.GesCambi();
     };
-    Mu_Colli.Click = [] {
+    Mu_Colli.Click = [this] {
         Pulisci();
-        Mostra(finestreMenu.AggColli);
+        collegamenti_.AggColli();
         shared::messaggi.NumeroErrore = 0;
     };
-    Mu_uffic.Click = Manutenzione(&FinestreMenu::AggUffici);
-    Mu_certif.Click = [] { Mostra(finestreMenu.AggDocum); };
-    Mu_Menz.Click = Manutenzione(&FinestreMenu::Menzioni);
+    Mu_uffic.Click = Manutenzione(c.AggUffici);
+    Mu_certif.Click = [this] { collegamenti_.AggDocum(); };
+    Mu_Menz.Click = Manutenzione(c.Menzioni);
     Mu_RegPS.Click = Programma(QStringLiteral("ZadADov"), true);
-    Mu_autoriz.Click = Manutenzione(&FinestreMenu::AggAutorizzEDI);
-    Mu_LuoVis.Click = Manutenzione(&FinestreMenu::AggLuogV);
-    Mu_taricCli.Click = Manutenzione(&FinestreMenu::TaricCli);
-    Mu_ContiDB.Click = Manutenzione(&FinestreMenu::AggFido);
-    Mu_Provincie.Click = Manutenzione(&FinestreMenu::AggProv);
-    Mu_Local.Click = [] {
+    Mu_autoriz.Click = Manutenzione(c.AggAutorizzEDI);
+    Mu_LuoVis.Click = Manutenzione(c.AggLuogV);
+    Mu_taricCli.Click = Manutenzione(c.TaricCli);
+    Mu_ContiDB.Click = Manutenzione(c.AggFido);
+    Mu_Provincie.Click = Manutenzione(c.AggProv);
+    Mu_Local.Click = [this] {
         // Plain maintenance: no postcode or locality to open on.
         tables::localita.CapLocalita.clear();
         tables::localita.NomeLocalita.clear();
-        Mostra(tables::localita.MostraAggLocalita);
+        collegamenti_.AggLocalita();
     };
-    Mu_naz.Click = Manutenzione(&FinestreMenu::AggNazioni);
-    Mu_Oper.Click = Manutenzione(&FinestreMenu::AggOperatori);
-    Mu_Filiali.Click = Manutenzione(&FinestreMenu::AggFiliali);
+    Mu_naz.Click = Manutenzione(c.AggNazioni);
+    Mu_Oper.Click = Manutenzione(c.AggOperatori);
+    Mu_Filiali.Click = Manutenzione(c.AggFiliali);
 
-    Mu_Tdog.Click = Manutenzione(&FinestreMenu::AggDogane);
-    Mu_TdogCee.Click = Manutenzione(&FinestreMenu::AggUfCee);
-    Mu_Ttar.Click = [] {
+    Mu_Tdog.Click = Manutenzione(c.AggDogane);
+    Mu_TdogCee.Click = Manutenzione(c.AggUfCee);
+    Mu_Ttar.Click = [this] {
         shared::ricerche.RicercaDaMenu = true;
         Pulisci();
-        Mostra(finestreMenu.GesTaric);
+        collegamenti_.GesTaric();
         shared::ricerche.RicercaDaMenu = false;
     };
     Mu_Tdich.Click = Tabella("DICHIARAZIONI");
@@ -125,10 +123,10 @@ MenuTestata::MenuTestata(forms::Menu& base) : base_(base)
         shared::stampa.ModoStampa = shared::avvio.Spazio;
         shared::ScegliStampante();
     };
-    Mu_abbprt.Click = [] {
+    Mu_abbprt.Click = [this] {
         // The pairing table is opened afresh by the next procedure that needs it.
         shared::tabelleComuni.TabStampantiAperta = false;
-        Mostra(finestreMenu.Stampanti);
+        collegamenti_.Stampanti();
     };
 
     Mu_cin.Click = [] {
@@ -139,7 +137,7 @@ MenuTestata::MenuTestata(forms::Menu& base) : base_(base)
     Mu_ora.Click = Programma(QStringLiteral("Raroziv"), false);
     Mu_txt.Click = [] {
         // The editor starts in the texts folder; this program's folder is current again after.
-        const QString cartella = shared::TrimSpazi(finestreMenu.CartellaTesti);
+        const QString cartella = shared::TrimSpazi(testiMenu.CartellaTesti);
         const QString corrente = QDir::currentPath();
         const bool cambiata = !cartella.isEmpty() && QDir::setCurrent(cartella);
         shared::LanciaModulo(QStringLiteral("EDITOR"));

@@ -4,6 +4,7 @@
 // few small tools and the suite's sibling programs. It hangs under the hidden top entry "BASE" of
 // the header window and opens as a pop-up under the "&MENU'" button; no entry changes the model.
 
+#include "editor/CollegamentiEditor.h"
 #include "platform/forms/controls.h"
 #include "shared/servizi/Stato.h"
 
@@ -12,31 +13,12 @@
 
 namespace editor {
 
-// The maintenance windows of other subsystems that the menu shows, each modally. An entry whose
-// window is not wired in does nothing else.
-struct FinestreMenu {
-    std::function<void()> GesCambi;       // exchange rates, on DataCambio
-    std::function<void()> AggColli;       // package types: loaded, shown only when NumeroErrore is 0
-    std::function<void()> AggUffici;      // offices of exit, on CodiceRicerca
-    std::function<void()> AggDocum;       // certificates and documents
-    std::function<void()> Menzioni;       // coded mentions
-    std::function<void()> AggAutorizzEDI; // EDI authorisations
-    std::function<void()> AggLuogV;       // places of inspection
-    std::function<void()> TaricCli;       // client tariff codes: loaded, shown only when NumeroErrore is 0
-    std::function<void()> AggFido;        // debit accounts
-    std::function<void()> AggProv;        // provinces
-    std::function<void()> AggNazioni;     // countries
-    std::function<void()> AggOperatori;   // operators
-    std::function<void()> AggFiliali;     // branches
-    std::function<void()> AggDogane;      // Italian customs offices
-    std::function<void()> AggUfCee;       // EU customs offices
-    std::function<void()> GesTaric;       // tariff search
-    std::function<void()> Stampanti;      // printer pairing
-    // Folder the text editor starts in; blank: the current folder stays.
+// Folder the text editor starts in; blank: the current folder stays.
+struct TestiMenu {
     QString CartellaTesti;
 };
-inline FinestreMenu finestreMenu;
-SARVEL_STATO(finestreMenu);
+inline TestiMenu testiMenu;
+SARVEL_STATO(testiMenu);
 
 // Opens the code-table lookup on NomeTabella without a preset, when its table opens; the code
 // chosen is not used.
@@ -44,10 +26,12 @@ void GestisciTabella();
 
 class MenuTestata {
 public:
-    explicit MenuTestata(forms::Menu& base);
+    // `collegamenti`: the maintenance windows of other libraries that the entries show.
+    MenuTestata(forms::Menu& base, const CollegamentiEditor& collegamenti);
 
 private:
     forms::Menu& base_;
+    const CollegamentiEditor& collegamenti_;
 
 public:
     forms::Menu Mu_Archivi{base_, "Mu_Archivi", "&Archivi"};

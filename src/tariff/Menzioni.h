@@ -36,13 +36,4 @@ struct RecordMenzione {
 inline RecordMenzione MenzioneScelta;
 SARVEL_STATO(MenzioneScelta);
 
-// The tariff windows that other windows open. Each is empty until that window exists; while
-// empty, the step that would show it does nothing else.
-struct FinestreTariffa {
-    std::function<bool()> cercaTaric;    // GesTaric on CodiceRicerca: true when a code was chosen
-    std::function<void()> aggiornaTaric; // AggTaric on the code of TaricCorrente
-};
-inline FinestreTariffa finestreTariffa;
-SARVEL_STATO(finestreTariffa);
-
 } // namespace tariff

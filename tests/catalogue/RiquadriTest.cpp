@@ -487,7 +487,7 @@ TEST_F(Riquadri, KeysMoveAndTurnBoxesOver)
     ASSERT_TRUE(ApriSelezioneCampi(Entrata, 0, 100));
     RexTesta& w = FinestraTesta();
     // F12 before any box is current does nothing.
-    w.CampoCorrente = 0;
+    w.tasti().imposta(0);
     w.CambiaSelezione();
     for (int i = 1; i <= 68; ++i)
         ASSERT_FALSE(w.Selezionato(i));
@@ -501,7 +501,7 @@ TEST_F(Riquadri, KeysMoveAndTurnBoxesOver)
         w.Txt[m.da].SetFocus();
         forms::DoEvents();
         ft::pressKey(m.tasto);
-        EXPECT_EQ(w.CampoCorrente, m.a) << m.da << " " << m.tasto;
+        EXPECT_EQ(w.CampoCorrente(), m.a) << m.da << " " << m.tasto;
         EXPECT_TRUE(w.Txt[m.a].hasFocus()) << m.da << " " << m.tasto;
     }
     // The focused box shows its state in the focus colours and the status bar.
@@ -523,7 +523,7 @@ TEST_F(Riquadri, KeysMoveAndTurnBoxesOver)
     for (forms::CommandButton* b : {&w.cmdOK, &w.cmdEND, &w.cmdAltri[0], &w.cmdAltri[1]}) {
         b->SetFocus();
         forms::DoEvents();
-        const int da = w.CampoCorrente;
+        const int da = w.CampoCorrente();
         ft::pressKey(forms::vbKeyReturn);
         forms::DoEvents();
         ASSERT_TRUE(w.Loaded()) << b->Caption().toStdString();
@@ -645,17 +645,17 @@ TEST_F(Riquadri, ArticlesWindowProposesAndStopsOnTheArticleNumber)
     c.Txt[1].SetFocus();
     forms::DoEvents();
     ft::pressKey(38);
-    EXPECT_EQ(c.CampoCorrente, 0);
+    EXPECT_EQ(c.CampoCorrente(), 0);
     EXPECT_TRUE(c.Txt[1].hasFocus());
     ft::pressKey(123);
     EXPECT_FALSE(c.Selezionato(1));
     ft::pressKey(38);
-    EXPECT_EQ(c.CampoCorrente, 30);
+    EXPECT_EQ(c.CampoCorrente(), 30);
     EXPECT_TRUE(c.Txt[30].hasFocus());
     ft::pressKey(40);
-    EXPECT_EQ(c.CampoCorrente, 0);
+    EXPECT_EQ(c.CampoCorrente(), 0);
     ft::pressKey(40);
-    EXPECT_EQ(c.CampoCorrente, 1);
+    EXPECT_EQ(c.CampoCorrente(), 1);
 
     ft::dblClick(c.Txt[20]); // the gross mass "0": proposed "S", now excluded
     ft::click(c.cmdOK);
@@ -690,16 +690,16 @@ TEST_F(Riquadri, FooterSkipsHiddenAndDisabledBoxesAndKeepsTheirLetters)
         p.Txt[m.da].SetFocus();
         forms::DoEvents();
         ft::pressKey(m.tasto);
-        EXPECT_EQ(p.CampoCorrente, m.a) << m.da << " " << m.tasto;
+        EXPECT_EQ(p.CampoCorrente(), m.a) << m.da << " " << m.tasto;
     }
     // Down on 51 makes box 0 current without moving the focus; the next Down reaches 1.
     p.Txt[51].SetFocus();
     forms::DoEvents();
     ft::pressKey(40);
-    EXPECT_EQ(p.CampoCorrente, 0);
+    EXPECT_EQ(p.CampoCorrente(), 0);
     EXPECT_TRUE(p.Txt[51].hasFocus());
     ft::pressKey(40);
-    EXPECT_EQ(p.CampoCorrente, 1);
+    EXPECT_EQ(p.CampoCorrente(), 1);
 
     // Every box excluded: hidden and disabled positions still count by their colour.
     for (int i = 1; i <= 51; ++i)

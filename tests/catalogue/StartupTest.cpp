@@ -435,7 +435,7 @@ TEST_F(FinestraPrincipale, BoxChecksShowTheirMessageOnceAndKeepTheFocus)
         EXPECT_EQ(r.last().buttons, forms::vbOKOnly);
         EXPECT_EQ(r.last().title, QStringLiteral("SarvelEx")); // no title of its own: the program's name
         EXPECT_TRUE(s->Txt[c.box].hasFocus()) << c.box;
-        EXPECT_EQ(s->CampoCorrente, c.box);
+        EXPECT_EQ(s->CampoCorrente(), c.box);
         if (c.box == 5) {
             EXPECT_EQ(s->lbAutor.Caption(), QStringLiteral("# #"));
         }
@@ -753,7 +753,7 @@ TEST_F(FinestraPrincipale, FieldSelectionServesTheEntryInHandOnly)
     // A box turned over and not yet confirmed.
     RexTesta& w = FinestraTesta();
     const QString prima = Valore(QStringLiteral("AEREO"), QStringLiteral("CmpTesta")).toString();
-    w.CampoCorrente = 10;
+    w.tasti().imposta(10);
     w.CambiaSelezione();
     // Back to the list: the field-selection windows stay open with what was turned over.
     Premi(s->cmdD[2]);

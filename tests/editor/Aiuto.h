@@ -46,6 +46,13 @@ class ConFinestra : public ::testing::Test {
 protected:
     testsupport::Ditta ditta{true};
     forms::ScriptedResponder risposte;
+    // The windows the header window opens: none, unless a test stands in for one.
+    editor::CollegamentiEditor collegamenti = [] {
+        editor::CollegamentiEditor c;
+        c.senzaFinestre();
+        return c;
+    }();
+    editor::FexTesta::Figli figli;
     std::unique_ptr<editor::FexTesta> f;
 
     void SetUp() override { shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD"); }
@@ -61,7 +68,8 @@ protected:
     {
         model::modello.ChiaveModello = chiave;
         shared::editor.ModelloCumulativo = cumulativa ? QStringLiteral("S") : QStringLiteral("N");
-        f = std::make_unique<editor::FexTesta>();
+        f = std::make_unique<editor::FexTesta>(collegamenti);
+        f->figli = figli;
         f->Load();
         if (shared::messaggi.NumeroErrore != 0)
             return false;

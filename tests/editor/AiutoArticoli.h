@@ -79,6 +79,12 @@ protected:
     testsupport::Ditta ditta{true};
     forms::ScriptedResponder risposte;
     forms::test::ModalDriver documenti{"GesNctsA", [](forms::Form& finestra) { finestra.Unload(); }};
+    // The tariff windows: none, unless a test stands in for one.
+    editor::CollegamentiEditor collegamenti = [] {
+        editor::CollegamentiEditor c;
+        c.senzaFinestre();
+        return c;
+    }();
     std::unique_ptr<editor::FexCorpo> f;
     qint32 chiave = 0;
 
@@ -103,7 +109,7 @@ protected:
         shared::editor.ArticoloCorrente = corrente;
         shared::editor.NumeroArticoli = numero;
         shared::editor.CampoArticolo = 1;
-        f = std::make_unique<editor::FexCorpo>();
+        f = std::make_unique<editor::FexCorpo>(collegamenti);
         ASSERT_TRUE(f->Load());
         f->Show();
         forms::DoEvents();

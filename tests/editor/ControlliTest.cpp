@@ -159,7 +159,7 @@ TEST_F(Controlli, ArticoliSenzaErroriCopiaLeCaselle)
     box(14).setText(QString(35, 'X'));
     box(39).setText("3");
     int articoli = 0;
-    editor::FexTesta::finestre().articoli = [&] { ++articoli; };
+    f->figli.articoli = [&] { ++articoli; };
     forms::test::click(f->CmdT[0]);
     forms::DoEvents();
     const model::RecordTestata& t = model::modello.Testata;
@@ -381,7 +381,7 @@ TEST_F(Soggetti, EsportatoreNuovoInseritoDallaFinestraPassaIlControllo)
     if (!giusto.isEmpty())
         piva = piva.left(10) + giusto;
     int inserimenti = 0;
-    editor::FexTesta::finestre().inserisciCliente = [&] {
+    collegamenti.inserisciCliente = [&] {
         ++inserimenti;
         EXPECT_EQ(model::Trim(shared::ClienteTrovato.CliCodiceFiscale), piva);
         shared::ClienteTrovato.CliCodice = 99;
@@ -447,7 +447,7 @@ TEST_F(Soggetti, ContoDiDebitoRiscriveIPagamentiDeiTributi)
                                    {chiave, articolo});
         return rs->field(0).text().trimmed();
     };
-    editor::FexTesta::finestre().articoli = [] {};
+    f->figli.articoli = [] {};
     box(39).setText("2");
     box(66).setText("CONTO1");
     forms::test::click(f->CmdT[0]);
@@ -488,7 +488,7 @@ TEST_F(Completezza, ForzareUnErroreSaltaIPassiDelloStessoSoggetto)
     risposte.push(forms::vbYes); // 84: consignee
     risposte.push(forms::vbNo);  // 90: obligor's postcode
     int piede = 0;
-    editor::FexTesta::finestre().piede = [&] { ++piede; };
+    f->figli.piede = [&] { ++piede; };
     forms::test::click(f->CmdT[2]);
     forms::DoEvents();
     ASSERT_EQ(risposte.shown().size(), 3u);
@@ -521,8 +521,8 @@ TEST_F(Completezza, TuttoCompletoSigilliPoiSalvataggioEStampa)
     p.Bol50Descrizione3 = "20100 MILANO";
     p.Bol50Rappresentante = "RAPPRESENTANTE";
     int sigilli = 0, stampe = 0;
-    editor::FexTesta::finestre().sigilli = [&] { ++sigilli; };
-    editor::FexTesta::finestre().stampa = [&] { ++stampe; };
+    collegamenti.sigilli = [&] { ++sigilli; };
+    collegamenti.stampa = [&] { ++stampe; };
     shared::editor.StampaDopoConferma = true;
     const qint32 chiave = model::modello.ChiaveModello;
     forms::test::click(f->CmdT[2]);
@@ -543,7 +543,7 @@ class Figli : public Controlli {};
 
 TEST_F(Figli, DopoGliArticoliLeCaselleCalcolateSonoAggiornate)
 {
-    editor::FexTesta::finestre().articoli = [] {
+    f->figli.articoli = [] {
         model::RecordTestata& t = model::modello.Testata;
         t.NumFormulario = 1;
         t.TotFormulari = 2;
@@ -580,7 +580,7 @@ TEST_F(Figli, DopoGliArticoliLeCaselleCalcolateSonoAggiornate)
 TEST_F(Figli, UfficioInesistenteInseritoDallaFinestraDegliUffici)
 {
     int uffici = 0;
-    editor::FexTesta::finestre().uffici = [&] {
+    collegamenti.uffici = [&] {
         ++uffici;
         EXPECT_EQ(shared::ricerche.CodiceRicerca, "LIVORNO");
     };

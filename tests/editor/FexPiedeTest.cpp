@@ -824,7 +824,7 @@ protected:
     void SetUp() override
     {
         ConFinestra::SetUp();
-        editor::finestreTestata.piede = [] { editor::ApriPiede(); };
+        figli.piede = [] { editor::ApriPiede(); };
         ASSERT_TRUE(Apri(0));
         box(13).setText("09876543210");
         box(22).setText("1");
@@ -880,7 +880,7 @@ TEST_F(PiedeDallaTestata, StampaSalvaEChiedeLaStampa)
 {
     const qint32 chiave = model::modello.ChiaveModello;
     int stampe = 0;
-    editor::finestreTestata.stampa = [&] { ++stampe; };
+    collegamenti.stampa = [&] { ++stampe; };
     forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
         p.Txt[20].setText("IT076100");
         p.Txt[22].setText("FR006340");

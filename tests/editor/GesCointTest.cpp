@@ -48,7 +48,7 @@ protected:
     void Mostra(std::function<void(editor::GesCoint&)> passi)
     {
         ft::ModalWindow<editor::GesCoint> driver("GesCoint", std::move(passi));
-        editor::MostraCointestatari(f->Txt[2].Top());
+        editor::MostraCointestatari(f->Txt[2].Top(), collegamenti);
         EXPECT_EQ(driver.runs(), 1);
     }
     static int inFronte(editor::GesCoint& w)
@@ -207,7 +207,7 @@ TEST_F(Cointestatari, IdentificativoNuovoSiPuoInserire)
 
     // Yes: the party entry window adds it, and its lines fill co-holder 2.
     int inserimenti = 0;
-    editor::FexTesta::finestre().inserisciCliente = [&] {
+    collegamenti.inserisciCliente = [&] {
         ++inserimenti;
         EXPECT_EQ(editor::soggetti.TipoSoggetto, 9);
         EXPECT_EQ(shared::ClienteTrovato.CliCodiceFiscale, nuova);
@@ -243,7 +243,7 @@ TEST_F(Cointestatari, RicercaF4SenzaSceltaLasciaLeCaselle)
     t().Bol02Speditore2 = "SECONDA RIGA";
     int ricerche = 0;
     qint32 scelta = 0;
-    editor::FexTesta::finestre().cercaCliente = [&] {
+    collegamenti.cercaCliente = [&] {
         ++ricerche;
         EXPECT_EQ(shared::ClienteTrovato.CliCodiceFiscale, "0123");
         EXPECT_TRUE(shared::ClienteTrovato.CliRagsoc.trimmed().isEmpty());

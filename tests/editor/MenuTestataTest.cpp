@@ -30,7 +30,7 @@ TEST_F(MenuApplicativo, IlPulsanteApreIlMenuELaVoceSceltaRientraNellaTestata)
 {
     EXPECT_FALSE(f->mubase.Visible());
     int scelte = 0;
-    editor::finestreMenu.AggNazioni = [&] { ++scelte; };
+    collegamenti.AggNazioni = [&] { ++scelte; };
     ft::ModalDriver menu("mubase",
                          [](forms::Form& w) { static_cast<editor::FexTesta&>(w).menuApplicativo.Mu_naz.trigger(); });
     ft::click(f->cmdMenu);
@@ -42,10 +42,10 @@ TEST_F(MenuApplicativo, IlPulsanteApreIlMenuELaVoceSceltaRientraNellaTestata)
 
 TEST_F(MenuApplicativo, FinestreDiManutenzioneSenzaValoriIniziali)
 {
-    using F = editor::FinestreMenu;
+    using F = editor::CollegamentiEditor;
     struct Caso {
         forms::Menu& voce;
-        std::function<void()> F::*finestra;
+        shared::Collegamento<void()> F::*finestra;
         bool pulisce; // CodiceRicerca and DescrizioneRicerca emptied before
     };
     const std::vector<Caso> casi = {
@@ -61,12 +61,12 @@ TEST_F(MenuApplicativo, FinestreDiManutenzioneSenzaValoriIniziali)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.voce.Name().toStdString());
-        editor::finestreMenu = editor::FinestreMenu{};
+        collegamenti.senzaFinestre();
         // A lookup of a box left a code and a description behind.
         shared::ricerche.CodiceRicerca = "IT";
         shared::ricerche.DescrizioneRicerca = "ITALIA";
         int aperte = 0;
-        editor::finestreMenu.*c.finestra = [&] {
+        collegamenti.*c.finestra = [&] {
             ++aperte;
             EXPECT_EQ(shared::ricerche.CodiceRicerca.isEmpty(), c.pulisce);
             EXPECT_EQ(shared::ricerche.DescrizioneRicerca.isEmpty(), c.pulisce);
@@ -75,14 +75,14 @@ TEST_F(MenuApplicativo, FinestreDiManutenzioneSenzaValoriIniziali)
         EXPECT_EQ(aperte, 1);
     }
     // An entry whose window is not there does nothing else.
-    editor::finestreMenu = editor::FinestreMenu{};
+    collegamenti.senzaFinestre();
     m().Mu_naz.trigger();
     EXPECT_TRUE(risposte.shown().empty());
 }
 
 TEST_F(MenuApplicativo, ValoriImpostatiPrimaEDopoLaFinestra)
 {
-    auto& w = editor::finestreMenu;
+    auto& w = collegamenti;
     // The tariff search runs as asked from the menu; the flag is down again afterwards.
     bool daMenu = false;
     w.GesTaric = [&] { daMenu = shared::ricerche.RicercaDaMenu; };
@@ -105,7 +105,7 @@ TEST_F(MenuApplicativo, ValoriImpostatiPrimaEDopoLaFinestra)
     tables::localita.CapLocalita = "16121";
     tables::localita.NomeLocalita = "GENOVA";
     int localita = 0;
-    tables::localita.MostraAggLocalita = [&] {
+    w.AggLocalita = [&] {
         ++localita;
         EXPECT_TRUE(tables::localita.CapLocalita.isEmpty());
         EXPECT_TRUE(tables::localita.NomeLocalita.isEmpty());
@@ -255,7 +255,7 @@ TEST_F(Programmi, EditorDeiTestiNellaCartellaDeiTesti)
     const QString qui = QDir::currentPath();
     const QString testi = ditta.cartella() + "testi";
     ASSERT_TRUE(QDir().mkpath(testi));
-    editor::finestreMenu.CartellaTesti = testi;
+    editor::testiMenu.CartellaTesti = testi;
     m().Mu_txt.trigger();
     EXPECT_EQ(ricevuti("EDITOR"), (QStringList{"0", QDir(testi).canonicalPath()}));
     EXPECT_EQ(QDir::currentPath(), qui);

@@ -189,7 +189,7 @@ TEST_F(TastiCorpo, LaRicercaDellaTariffaLasciataSenzaSceltaRiportaIlCodiceInMano
     shared::LeggiTaric("9403600000"); // a record left from an earlier lookup
     bool scegli = false;
     int aperture = 0;
-    tariff::finestreTariffa.cercaTaric = [&] {
+    collegamenti.cercaTaric = [&] {
         ++aperture;
         if (scegli) {
             shared::LeggiTaric("8471300000");

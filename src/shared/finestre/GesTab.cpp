@@ -1,4 +1,5 @@
 #include "shared/finestre/GesTab.h"
+#include "shared/servizi/Formato.h"
 
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/accesso/Posizione.h"
@@ -210,7 +211,7 @@ void GesTab::Casella_LostFocus(int modo)
     if (uscita_ || inLista_)
         return;
     forms::TextBox& box = Casella(modo);
-    if (!box.Text().trimmed().isEmpty()) {
+    if (!shared::TrimSpazi(box.Text()).isEmpty()) {
         if (Lista.ListCount() > 0)
             LeggiTabelle(CodiceRigaGesTab(Lista.List(0), ricerche.LunghezzaRicerca, modo));
         else

@@ -157,6 +157,24 @@ TastiFinestra& TastiFinestra::colori()
     colori_ = true;
     return *this;
 }
+TastiFinestra& TastiFinestra::casa()
+{
+    casa_ = true;
+    return *this;
+}
+TastiFinestra& TastiFinestra::soloNelleCaselle()
+{
+    soloCaselle_ = true;
+    return *this;
+}
+bool TastiFinestra::inCasella() const
+{
+    const forms::Control* attivo = finestra_.ActiveControl();
+    for (int i = primo_; attivo && i <= ultimo_; ++i)
+        if (&casella_(i) == attivo)
+            return true;
+    return false;
+}
 TastiFinestra& TastiFinestra::sospeso(std::function<bool()> condizione)
 {
     sospeso_ = std::move(condizione);
@@ -213,9 +231,16 @@ void TastiFinestra::KeyDown(int& KeyCode, int Shift)
 {
     if (sospeso_ && sospeso_())
         return;
+    shift_ = Shift;
     KeyCode = TastiFunzione(KeyCode, Shift, finestra_);
-    if (KeyCode == 0)
+    if (KeyCode == 0 || (soloCaselle_ && !inCasella()))
         return;
+    if (casa_ && KeyCode == forms::vbKeyHome && ultimo_ >= primo_) {
+        KeyCode = 0;
+        corrente_ = primo_;
+        casella_(primo_).SetFocus();
+        return;
+    }
     for (const TastoProprio& t : proprie_) {
         if ((t.KeyCode != QualsiasiTasto && t.KeyCode != KeyCode) || (t.Shift != QualsiasiShift && t.Shift != Shift))
             continue;

@@ -84,6 +84,8 @@ public:
     TastiFinestra& comprimi(std::function<void()> azione);   // F12: the row compressed or not
     TastiFinestra& ripristino();                              // Ctrl+R: the box's text as it took the focus
     TastiFinestra& colori();                                  // Ctrl+Shift+B: the colour window
+    TastiFinestra& casa();                                    // Home: the first box
+    TastiFinestra& soloNelleCaselle(); // the window's own keys and the moves act only in a box of the ring
     TastiFinestra& sospeso(std::function<bool()> condizione); // while true the window takes no key
     TastiFinestra& fermata(std::function<bool(int)> condizione); // a box the moves may stop at
     TastiFinestra& dopoPasso(std::function<void()> azione);   // after a move, before the focus
@@ -94,6 +96,8 @@ public:
     int corrente() const { return corrente_; }
     int primo() const { return primo_; }
     int ultimo() const { return ultimo_; }
+    // The modifiers of the key being handled (for a window's own key).
+    int Shift() const { return shift_; }
     // The box in front, as the window's GotFocus tells it.
     void imposta(int i) { corrente_ = i; }
     // One step forward or back, wrapping round; the way taken is kept in DirezioneIndietro.
@@ -122,6 +126,10 @@ private:
     std::function<void(int)> fuoco_;
     bool ripristino_ = false;
     bool colori_ = false;
+    bool casa_ = false;
+    int shift_ = 0;
+    bool soloCaselle_ = false;
+    bool inCasella() const;
 };
 
 } // namespace shared

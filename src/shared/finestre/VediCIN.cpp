@@ -48,7 +48,7 @@ void VediCIN::Numero_GotFocus()
 
 void VediCIN::Numero_LostFocus()
 {
-    const QString testo = Numero.Text().trimmed();
+    const QString testo = shared::TrimSpazi(Numero.Text());
     double valore = 0;
     if (!LeggiNumero(testo, valore) || valore == 0 || pulsanti.ClicPulsante)
         return;
