@@ -91,7 +91,7 @@ __attribute__((noinline)) bool Scrivi(int giro)
         dao::Recordset& art = *model::tabelleModello.RsArticoli;
         art.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
         art.noMatch() ? art.addNew() : art.edit();
-        if (model::ScriviArticolo() != 0)
+        if (model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente) != 0)
             return false;
         art.update();
         dao::Recordset& doc = *model::tabelleModello.RsDocAll;
@@ -109,7 +109,7 @@ __attribute__((noinline)) bool Scrivi(int giro)
         dao::Recordset& tri = *model::tabelleModello.RsTributi;
         tri.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
         tri.noMatch() ? tri.addNew() : tri.edit();
-        model::ScriviTributi();
+        model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente);
         tri.update();
     }
     tr.commit();

@@ -188,7 +188,7 @@ bool FexCorpo::ScriviRigaArticolo()
     }
     if (rs->noMatch() ? shared::EseguiAddNew(*rs, contesto) != 0 : shared::EseguiEdit(*rs, contesto) != 0)
         return false;
-    shared::MostraErrore(model::ScriviArticolo()); // its refused field, then the update goes on
+    shared::MostraErrore(model::ScriviArticolo(modello.ChiaveModello, editor.ArticoloCorrente)); // its refused field, then the update goes on
     if (shared::EseguiUpdate(*rs, contesto) != 0)
         return false; // rolled back by the transaction's end
     try {
@@ -244,7 +244,7 @@ void FexCorpo::Inserisci()
                  QStringLiteral("DATI DELL'ARTICOLO")};
         LeggiVideo();
         model::campi::Tabella(model::tabelleModello.RsArticoli).addNew();
-        if (const shared::Errore errore = model::ScriviArticolo()) {
+        if (const shared::Errore errore = model::ScriviArticolo(modello.ChiaveModello, editor.ArticoloCorrente)) {
             shared::MostraErrore(errore);
             throw dao::Error(errore.numero, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
         }

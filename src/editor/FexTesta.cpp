@@ -374,6 +374,7 @@ void FexTesta::PreparaTestata()
                 return;
             }
             shared::MostraErrore(model::LeggiTestata());
+            editor.NumeroArticoli = modello.Testata.TotArticoli;
         }
         piede.seek(QStringLiteral("="), modello.ChiaveModello);
         if (!piede.noMatch())

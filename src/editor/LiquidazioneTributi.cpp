@@ -147,7 +147,7 @@ int SalvaRigaTributi()
 
     if (codici) {
         try {
-            model::ScriviTributi();
+            model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente);
         } catch (const dao::Error& e) {
             try {
                 rs.cancelUpdate();

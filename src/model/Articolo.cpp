@@ -198,7 +198,7 @@ void PreparaNuovoArticolo()
     a.BolCntSigla = QVector<Testo<11>>(1);
 }
 
-shared::Errore ScriviArticolo()
+shared::Errore ScriviArticolo(qint32 chiave, int articolo)
 {
     dao::Recordset* rs = nullptr;
     RecordArticolo& a = modello.Articolo;
@@ -212,10 +212,10 @@ shared::Errore ScriviArticolo()
         rs = &Tabella(tabelleModello.RsArticoli);
         scrivi("BolSpKfatt", t.BolSpKfatt);
         scrivi("BolSpKsped", t.BolSpKsped);
-        scrivi("BolBaseRif", modello.ChiaveModello);
+        scrivi("BolBaseRif", chiave);
         ScriviColonne(
             *rs, ColonneArticolo(), a,
-            [](const campi::Colonna<RecordArticolo>&, int) { return QVariant(shared::editor.ArticoloCorrente); },
+            [articolo](const campi::Colonna<RecordArticolo>&, int) { return QVariant(articolo); },
             [&](int passo) { campo += passo; });
         // Marks beyond the count never keep older values.
         char nome[24] = "BolCntSigla";

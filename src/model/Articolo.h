@@ -84,9 +84,9 @@ void LeggiArticolo();
 void LeggiArticolo(dao::Recordset& rs);
 // Turns the article in hand into the start of a new one.
 void PreparaNuovoArticolo();
-// Copies Articolo into the current row of RsArticoli (in insertion or edit) as article
-// ArticoloCorrente. Stops at the first refused field and returns its refusal, "ERRORE NEL
+// Copies Articolo into the current row of RsArticoli (in insertion or edit) as article `articolo`
+// of model `chiave`. Stops at the first refused field and returns its refusal, "ERRORE NEL
 // SALVATAGGIO DATI DELL'ARTICOLO cmp>k<" (empty when every field was written).
-shared::Errore ScriviArticolo();
+shared::Errore ScriviArticolo(qint32 chiave, int articolo);
 
 } // namespace model

@@ -18,9 +18,9 @@ shared::Errore Apri(const char* tabella, const char* titolo, std::unique_ptr<dao
 }
 
 // Writes the record into the row in edit and stores it; a refused field cancels the edit.
-shared::Errore ScriviERegistra(dao::Recordset& rs, const QString& contesto, shared::Errore (*scrivi)())
+shared::Errore ScriviERegistra(dao::Recordset& rs, const QString& contesto, shared::Errore (*scrivi)(qint32))
 {
-    shared::Errore errore = scrivi();
+    shared::Errore errore = scrivi(modello.ChiaveModello);
     if (errore) {
         try {
             rs.cancelUpdate();
@@ -32,7 +32,7 @@ shared::Errore ScriviERegistra(dao::Recordset& rs, const QString& contesto, shar
 }
 
 // Begins a new row, writes the record into it and stores it; a refused field cancels the row.
-shared::Errore NuovaRiga(dao::Recordset& rs, const QString& contesto, shared::Errore (*scrivi)())
+shared::Errore NuovaRiga(dao::Recordset& rs, const QString& contesto, shared::Errore (*scrivi)(qint32))
 {
     shared::Errore errore = shared::ProvaAddNew(rs, contesto);
     if (errore)
@@ -42,7 +42,7 @@ shared::Errore NuovaRiga(dao::Recordset& rs, const QString& contesto, shared::Er
 
 // Puts the row of the key in edit (unless the window holds it in edit already), writes the
 // record into it and stores it; a refused field cancels the edit.
-shared::Errore RiscriviRiga(dao::Recordset& rs, const QString& contesto, shared::Errore (*scrivi)())
+shared::Errore RiscriviRiga(dao::Recordset& rs, const QString& contesto, shared::Errore (*scrivi)(qint32))
 {
     if (rs.editMode() == dao::EditMode::InProgress) {
         // The row held in edit must be this model's: never another model's row under this key.

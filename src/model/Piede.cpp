@@ -88,11 +88,11 @@ void LeggiPiede()
     LeggiColonne(*tabelleModello.RsPiede, ColonnePiede(), modello.Piede);
 }
 
-shared::Errore ScriviPiede()
+shared::Errore ScriviPiede(qint32 chiave)
 {
     try {
         dao::Recordset& rs = Tabella(tabelleModello.RsPiede);
-        Scrivi(rs, "BolBaseRif", modello.ChiaveModello);
+        Scrivi(rs, "BolBaseRif", chiave);
         ScriviColonne(rs, ColonnePiede(), modello.Piede);
     } catch (const dao::Error& e) {
         return {e.number(), QStringLiteral("ERRORE NEL SALVATAGGIO DATI DEL PIEDE")};

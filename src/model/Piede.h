@@ -53,8 +53,9 @@ std::span<const campi::Colonna<RecordPiede>> ColonnePiede();
 void PulisciPiede();
 // Copies the current row of RsPiede into Piede.
 void LeggiPiede();
-// Copies Piede into the current row of RsPiede (in insertion or edit). Stops at the first refused
+// Copies Piede into the current row of RsPiede (in insertion or edit) as the footer of model
+// `chiave`. Stops at the first refused
 // field and returns its refusal, "ERRORE NEL SALVATAGGIO DATI DEL PIEDE" (empty on success).
-shared::Errore ScriviPiede();
+shared::Errore ScriviPiede(qint32 chiave);
 
 } // namespace model

@@ -291,8 +291,7 @@ shared::Errore LeggiTestata()
 
     // Numeric twins of boxes 4, 5 (articles and sheets of box 3), 6, 22 and 23.
     t.NumDistinte = quint8(InteroDi(QVariant(ValIniziale(t.Bol04Distinta)), 0, 255));
-    shared::editor.NumeroArticoli = int(InteroDi(ValoreONull(rs, "Bol05Articoli"), 0, 255));
-    t.TotArticoli = shared::editor.NumeroArticoli;
+    t.TotArticoli = qint32(InteroDi(ValoreONull(rs, "Bol05Articoli"), 0, 255));
     t.NumFormulario = 1;
     t.TotFormulari = quint8((t.TotArticoli + 1) / 3 + 1);
     t.TotColli = qint32(InteroDi(ValoreONull(rs, "Bol06TotaleColli"), INT32_MIN, INT32_MAX));
@@ -359,7 +358,7 @@ shared::Errore LeggiTestata()
     return rifiuto;
 }
 
-shared::Errore ScriviTestata()
+shared::Errore ScriviTestata(qint32 chiave)
 {
     RecordTestata& t = modello.Testata;
     const shared::Avvio& av = shared::avvio;
@@ -378,7 +377,7 @@ shared::Errore ScriviTestata()
     };
     try {
         dao::Recordset& rs = Tabella(tabelleModello.RsTestata);
-        Scrivi(rs, "BolKey", modello.ChiaveModello);
+        Scrivi(rs, "BolKey", chiave);
         Scrivi(rs, "BolImEx", av.TipoImEx);
         Scrivi(rs, "BolDichiarante", RTrim(av.CodiceDichiarante));
         Scrivi(rs, "BolGiorniLimite", 0);

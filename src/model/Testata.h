@@ -156,15 +156,17 @@ void PulisciTestata();
 // included), the article defaults and the security record: the records from which a new model's
 // rows are written.
 void PulisciModelloNuovo();
-// Copies the current row of RsTestata into Testata and derives the program-wide values. The
+// Copies the current row of RsTestata into Testata and derives the values of the model in hand
+// (the number of articles is Testata.TotArticoli, which the editor takes over). The
 // catalogue entry's and the register series' tables that cannot be read leave their values
 // cleared and the first of their refusals comes back (LeggiDichiarante); a failed read of the
 // entry's row or of the country table leaves the values as they are.
 shared::Errore LeggiTestata();
-// Copies Testata into the current row of RsTestata (in insertion or edit). Stops at the first
+// Copies Testata into the current row of RsTestata (in insertion or edit) as the header of model
+// `chiave`. Stops at the first
 // column the database refuses and returns its refusal, "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA"
 // (the caller then cancels its update); empty when every column was written.
-shared::Errore ScriviTestata();
+shared::Errore ScriviTestata(qint32 chiave);
 
 // The header and footer fields of the model in hand that an office of exit found is copied into
 // (shared::CercaUfficioUscita, LeggiUfficioUscita).

@@ -80,11 +80,11 @@ void LeggiTributi(dao::Recordset& rs)
     NormalizzaLinee(r);
 }
 
-void ScriviTributi()
+void ScriviTributi(qint32 chiave, int articolo)
 {
     dao::Recordset& rs = Tabella(tabelleModello.RsTributi);
-    Scrivi(rs, "BolBaseRif", modello.ChiaveModello);
-    Scrivi(rs, "Bol32Articolo", shared::editor.ArticoloCorrente);
+    Scrivi(rs, "BolBaseRif", chiave);
+    Scrivi(rs, "Bol32Articolo", articolo);
     ScriviColonne(rs, ColonneTributi(), modello.TributiArticolo);
 }
 

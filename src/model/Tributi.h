@@ -43,8 +43,8 @@ void LeggiTributi();
 // The same from the current row of `rs` (RsTributi, or a read of ModelloTributi rows).
 void LeggiTributi(dao::Recordset& rs);
 // Copies TributiArticolo into the current row of RsTributi (in insertion or edit) as article
-// ArticoloCorrente of ChiaveModello. Shows nothing: the first refused field ends the copy and its
+// `articolo` of model `chiave`. Shows nothing: the first refused field ends the copy and its
 // dao::Error goes to the caller.
-void ScriviTributi();
+void ScriviTributi(qint32 chiave, int articolo);
 
 } // namespace model

@@ -164,6 +164,7 @@ void StampaComplementari()
     if (modo == QLatin1String(" "))
         return;
     model::LeggiTestata();
+    shared::editor.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
     if (shared::TrimSpazi(m.Testata.BolCumulativa) == QLatin1String("N")) {
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(QStringLiteral("BOLLA BASE NON ANCORA STAMPATA\n      CONFERMI LA STAMPA"),

@@ -405,6 +405,7 @@ void StampaModelloBase()
         return;
     }
     model::LeggiTestata();
+    shared::editor.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
     ApriFileStampa(QStringLiteral("EXB"));
 
     // The register number is read and written in a transaction of its own.

@@ -290,8 +290,10 @@ void MostraStampaBolla()
     // The header row as stored, with its catalogue entry: the EDI user, the documents folder and
     // the document code are this declaration's also when the header window has just created it.
     try {
-        if (model::tabelleModello.RsTestata)
+        if (model::tabelleModello.RsTestata) {
             model::LeggiTestata();
+            shared::editor.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
+        }
     } catch (const dao::Error&) {
         // no row in hand: the values the caller set stay
     }

@@ -114,6 +114,7 @@ protected:
         model::tabelleModello.RsTestata->seek(QStringLiteral("="), chiave);
         ASSERT_FALSE(model::tabelleModello.RsTestata->noMatch());
         shared::MostraErrore(model::LeggiTestata());
+        shared::editor.NumeroArticoli = model::modello.Testata.TotArticoli; // as the header window
     }
 
 private:

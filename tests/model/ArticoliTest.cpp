@@ -30,7 +30,7 @@ protected:
             art.addNew();
         else
             art.edit();
-        ASSERT_EQ(model::ScriviArticolo(), 0);
+        ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), 0);
         art.update();
 
         dao::Recordset& doc = *model::tabelleModello.RsDocAll;
@@ -42,7 +42,7 @@ protected:
 
         dao::Recordset& tri = *model::tabelleModello.RsTributi;
         tri.addNew();
-        model::ScriviTributi();
+        model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente);
         tri.update();
     }
 

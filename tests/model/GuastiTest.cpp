@@ -104,7 +104,7 @@ TEST_F(Guasti, ArticoloRifiutatoNonVieneRegistrato)
         {
             dao::Transaction tr;
             ASSERT_EQ(shared::EseguiAddNew(rs, QStringLiteral("DATI DELL'ARTICOLO")), 0);
-            const int errore = shared::MostraErrore(model::ScriviArticolo());
+            const int errore = shared::MostraErrore(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente));
             EXPECT_EQ(errore, dao::errFieldTooSmall);
             if (errore) {
                 rs.cancelUpdate();

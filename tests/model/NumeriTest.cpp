@@ -158,12 +158,12 @@ TEST_P(Numeri, Testata)
 {
     model::PulisciModelloNuovo();
     model::tabelleModello.RsTestata->addNew();
-    ASSERT_EQ(model::ScriviTestata(), 0);
+    ASSERT_EQ(model::ScriviTestata(model::modello.ChiaveModello), 0);
     model::tabelleModello.RsTestata->update();
     dao::Recordset& rs = *model::tabelleModello.RsTestata;
     Giro<model::RecordTestata>(
         model::ColonneTestata(), model::modello.Testata, rs, [&] { rs.seek(QStringLiteral("="), 500); },
-        [] { model::LeggiTestata(); }, [] { ASSERT_EQ(model::ScriviTestata(), 0); });
+        [] { model::LeggiTestata(); }, [] { ASSERT_EQ(model::ScriviTestata(model::modello.ChiaveModello), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 }
 
@@ -172,13 +172,13 @@ TEST_P(Numeri, TestataDerivedNumbers)
     // The numeric twins of boxes 22 and 23 follow the columns.
     model::PulisciModelloNuovo();
     model::tabelleModello.RsTestata->addNew();
-    ASSERT_EQ(model::ScriviTestata(), 0);
+    ASSERT_EQ(model::ScriviTestata(model::modello.ChiaveModello), 0);
     model::tabelleModello.RsTestata->update();
     Esegui(QStringLiteral(
         "UPDATE Modellobase SET Bol22ImportoFatturato = 1234.5, Bol23Cambio = 1.123 WHERE BolKey = 500"));
     LeggiTestataDi(500);
     model::tabelleModello.RsTestata->edit();
-    ASSERT_EQ(model::ScriviTestata(), 0);
+    ASSERT_EQ(model::ScriviTestata(model::modello.ChiaveModello), 0);
     model::tabelleModello.RsTestata->update();
     LeggiTestataDi(500);
     const model::RecordTestata& t = model::modello.Testata;
@@ -196,14 +196,14 @@ TEST_P(Numeri, Articolo)
     model::PulisciArticolo();
     dao::Recordset& rs = *model::tabelleModello.RsArticoli;
     rs.addNew();
-    ASSERT_EQ(model::ScriviArticolo(), 0);
+    ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), 0);
     rs.update();
     Giro<model::RecordArticolo>(
         model::ColonneArticolo(), model::modello.Articolo, rs,
         [&] {
             rs.seek(QStringLiteral("="), QVariantList{500, 7});
         },
-        [] { model::LeggiArticolo(); }, [] { ASSERT_EQ(model::ScriviArticolo(), 0); });
+        [] { model::LeggiArticolo(); }, [] { ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 }
 
@@ -211,11 +211,11 @@ TEST_P(Numeri, Piede)
 {
     dao::Recordset& rs = *model::tabelleModello.RsPiede;
     rs.addNew();
-    ASSERT_EQ(model::ScriviPiede(), 0);
+    ASSERT_EQ(model::ScriviPiede(model::modello.ChiaveModello), 0);
     rs.update();
     Giro<model::RecordPiede>(
         model::ColonnePiede(), model::modello.Piede, rs, [&] { rs.seek(QStringLiteral("="), 500); },
-        [] { model::LeggiPiede(); }, [] { ASSERT_EQ(model::ScriviPiede(), 0); });
+        [] { model::LeggiPiede(); }, [] { ASSERT_EQ(model::ScriviPiede(model::modello.ChiaveModello), 0); });
 }
 
 TEST_P(Numeri, DocumentiAllegati)

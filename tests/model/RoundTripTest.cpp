@@ -66,7 +66,7 @@ TEST_F(RoundTrip, Testata)
         t.BolTSigilliDes[i] = Pieno(11, QChar(u'0' + i));
 
     const model::RecordTestata scritto = t;
-    NuovaRiga(*model::tabelleModello.RsTestata, [] { ASSERT_EQ(model::ScriviTestata(), 0); });
+    NuovaRiga(*model::tabelleModello.RsTestata, [] { ASSERT_EQ(model::ScriviTestata(model::modello.ChiaveModello), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 
     model::modello.Testata = model::RecordTestata{};
@@ -117,7 +117,7 @@ TEST_F(RoundTrip, Articolo)
     model::modello.Testata.BolSpKfatt = 11;
     model::modello.Testata.BolSpKsped = 12;
     const model::RecordArticolo scritto = a;
-    NuovaRiga(*model::tabelleModello.RsArticoli, [] { ASSERT_EQ(model::ScriviArticolo(), 0); });
+    NuovaRiga(*model::tabelleModello.RsArticoli, [] { ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), 0); });
 
     model::modello.Articolo = model::RecordArticolo{};
     model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{500, 7});
@@ -161,7 +161,7 @@ TEST_F(RoundTrip, Tributi)
     model::RecordTributi& r = model::modello.TributiArticolo;
     RiempiColonne(model::ColonneTributi(), r, *model::tabelleModello.RsTributi);
     const model::RecordTributi scritto = r;
-    NuovaRiga(*model::tabelleModello.RsTributi, [] { model::ScriviTributi(); });
+    NuovaRiga(*model::tabelleModello.RsTributi, [] { model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente); });
     model::PulisciTributi();
     model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{500, 7});
     ASSERT_FALSE(model::tabelleModello.RsTributi->noMatch());
@@ -174,7 +174,7 @@ TEST_F(RoundTrip, Piede)
     model::RecordPiede& p = model::modello.Piede;
     RiempiColonne(model::ColonnePiede(), p, *model::tabelleModello.RsPiede);
     const model::RecordPiede scritto = p;
-    NuovaRiga(*model::tabelleModello.RsPiede, [] { ASSERT_EQ(model::ScriviPiede(), 0); });
+    NuovaRiga(*model::tabelleModello.RsPiede, [] { ASSERT_EQ(model::ScriviPiede(model::modello.ChiaveModello), 0); });
     model::modello.Piede = model::RecordPiede{};
     model::tabelleModello.RsPiede->seek(QStringLiteral("="), 500);
     ASSERT_FALSE(model::tabelleModello.RsPiede->noMatch());
