@@ -4,6 +4,7 @@
 // that every save has something to write.
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/dao_internal.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
@@ -216,7 +217,7 @@ __attribute__((noinline)) double ScriviGrezzo(sqlite3* db, const std::vector<Rig
         }
         sqlite3_bind_int64(s, int(r.tipi.size()) + 1, r.rowid);
         if (sqlite3_step(s) != SQLITE_DONE || sqlite3_changes(db) != 1) {
-            std::fprintf(stderr, "scrittura grezza fallita: %s\n", sqlite3_errmsg(db));
+            std::fprintf(stderr, "scrittura grezza fallita: %s\n", s ? sqlite3_errmsg(db) : "statement not prepared");
             std::exit(1);
         }
         sqlite3_reset(s);
@@ -270,6 +271,7 @@ int main(int argc, char** argv)
     }
     sqlite3* grezzo = nullptr;
     sqlite3_open_v2(copia.toUtf8().constData(), &grezzo, SQLITE_OPEN_READWRITE, nullptr);
+    dao::detail::registerCollation(grezzo); // the text collation of the indexes the rows are in
     sqlite3_exec(grezzo, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     const std::vector<RigaGrezza> righe = RigheModello(grezzo, model::modello.ChiaveModello);
     const std::vector<sqlite3_stmt*> istruzioni = PreparaGrezzo(grezzo, righe);
