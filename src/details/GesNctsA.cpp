@@ -71,21 +71,17 @@ GesNctsA::GesNctsA()
     // the commands; S and K are the container keys.
     const auto suComando = [this] { return ActiveControl() == &Cmdv[0] || ActiveControl() == &Cmdv[1]; };
     const auto spostamento = [suComando](int) { return suComando() ? EsitoTasto::AlControllo : EsitoTasto::Prosegui; };
+    const auto contenitore = [this](int k) {
+        TastiContenitore(k, tasti_.Shift());
+        return EsitoTasto::AlControllo;
+    };
     tasti_.casa()
         .ricerca([this] { RicercaCampo(); })
         .fermata([this](int i) { return Txt(i).canFocus(); })
         .dopoPasso([] { shared::messaggi.NumeroErrore = 0; })
         .proprie({
-            {forms::vbKeyS, shared::QualsiasiShift,
-             [this](int k) {
-                 TastiContenitore(k, tasti_.Shift());
-                 return EsitoTasto::AlControllo;
-             }},
-            {75, shared::QualsiasiShift,
-             [this](int k) {
-                 TastiContenitore(k, tasti_.Shift());
-                 return EsitoTasto::AlControllo;
-             }},
+            {forms::vbKeyS, shared::QualsiasiShift, contenitore},
+            {75, shared::QualsiasiShift, contenitore}, // K
             {forms::vbKeyReturn, shared::QualsiasiShift,
              [this, suComando](int) {
                  if (suComando())
