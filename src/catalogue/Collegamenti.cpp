@@ -1,5 +1,7 @@
 #include "catalogue/Collegamenti.h"
 
+#include "catalogue/GesParam.h"
+
 #include "details/CollegamentiDettagli.h"
 #include "details/GesSigil.h"
 #include "details/RicercaParti.h"
@@ -28,6 +30,7 @@
 #include "tables/AggUfCee.h"
 #include "tables/AggUffici.h"
 #include "tables/GesCambi.h"
+#include "tariff/CollegamentiTariffa.h"
 
 namespace catalogue {
 
@@ -85,6 +88,11 @@ void CollegaFinestre()
         parties::soggetti.TipoSoggetto = details::ricercaParti.TipoSoggetto;
         parties::RicercaAnagrafiche();
     };
+    details::collegamenti().aggiornaTaric.senzaFinestra();
+    details::collegamenti().AggDocum.senzaFinestra();
+
+    tariff::collegamenti().GesParam = [] { MostraParametri(); };
+    tariff::collegamenti().cercaCliente = [] { parties::RicercaAnagrafiche(); };
 }
 
 } // namespace catalogue

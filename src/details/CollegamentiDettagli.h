@@ -11,8 +11,12 @@ struct CollegamentiDettagli {
     // The party search (Cercacli), modal, on ClienteTrovato's fiscal code or name for the kind of
     // party in ricercaParti.TipoSoggetto; ClienteTrovato holds the party chosen (code 0: none).
     shared::Collegamento<void()> cercaParte{"details: party search"};
+    // The documents window's menu: the tariff record of TaricCorrente's code (AggTaric), modal;
+    // the certificates (AggDocum), modal, at the place the caller sets.
+    shared::Collegamento<void()> aggiornaTaric{"details: tariff record"};
+    shared::Collegamento<void()> AggDocum{"details: certificates"};
 
-    std::vector<const shared::CollegamentoBase*> tutti() const { return {&cercaParte}; }
+    std::vector<const shared::CollegamentoBase*> tutti() const { return {&cercaParte, &aggiornaTaric, &AggDocum}; }
 };
 
 // The program's connections of the detail windows.

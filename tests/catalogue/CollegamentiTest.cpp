@@ -16,6 +16,7 @@
 #include "support/Ditta.h"
 #include "tables/Localita.h"
 #include "search/CollegamentiRicerca.h"
+#include "tariff/CollegamentiTariffa.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
         tutti.push_back(const_cast<shared::CollegamentoBase*>(c));
     for (shared::CollegamentoBase* c : search::collegamenti().tutti())
         tutti.push_back(c);
+    for (const shared::CollegamentoBase* c : tariff::collegamenti().tutti())
+        tutti.push_back(const_cast<shared::CollegamentoBase*>(c));
     std::set<std::string> assenti;
     for (const shared::CollegamentoBase* c : tutti) {
         EXPECT_TRUE(c->pieno()) << c->nome();
@@ -39,7 +42,7 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
     const std::set<std::string> daCostruire = {
         "menu: certificates",      "menu: coded mentions",    "menu: client tariff codes",
         "menu: tariff search",     "articles: tariff search", "articles: tariff record",
-        "search: tariff search"};
+        "search: tariff search",   "details: tariff record",  "details: certificates"};
     EXPECT_EQ(assenti, daCostruire);
 }
 
