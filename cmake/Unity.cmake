@@ -14,10 +14,7 @@ set(_sarvel_unity_alone
   src/editor/FexPiede.cpp                    # AltezzaFinestra, ColoreEtichetta, Didascalie, ...
   src/editor/FexTesta.cpp                    # ColoreEtichetta, Etichetta, ... (FexCorpo.cpp)
   src/editor/FexTribu.cpp                    # AltezzaRiga, ColoreCasella, ... (FexCorpo.cpp)
-  src/editor/GesCoint.cpp                    # Trim, ColoreCaselle, ColoreFinestra
-  src/editor/GesPS.cpp                       # Trim, ColoreCaselle, Didascalia
   src/editor/ControlliArticolo.cpp           # Numero, Vuoto, CodiceTabellaErrato
-  src/editor/FexCorpo.cpp                    # Trim, RTrim (model::Trim in the other files)
   src/details/GesFatt.cpp                    # ColoreCasella, ColoreTestoCasella (GesColli.cpp)
   src/details/AggUnLoCod.cpp                 # kDisegno (AggSicur.cpp)
   src/parties/InsClie.cpp                    # Pulsante, UltimoCampo (Cercacli.cpp)

@@ -12,6 +12,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Scelte.h"
 #include "shared/servizi/Separatore.h"
+#include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
@@ -26,7 +27,6 @@ using shared::messaggi;
 namespace {
 
 constexpr unsigned ColoreEtichetta = 0x80FF80;    // RGB(128,255,128)
-constexpr unsigned ColoreTestoCasella = 0x400000; // RGB(0,0,64)
 constexpr unsigned ColoreCasella = 0xF4FFFF;      // RGB(255,255,244)
 constexpr unsigned ColoreMarcatore = 0x0000FF;    // RGB(255,0,0)
 constexpr double FontNormale = 11;
@@ -172,9 +172,6 @@ void ScriviRiga(model::RecordArticolo& a, int i, const QString& testo)
     }
 }
 
-QString Trim(const QString& s) { return model::Trim(s); }
-QString RTrim(const QString& s) { return model::RTrim(s); }
-
 } // namespace
 
 int LarghezzaNormale(int indice)
@@ -200,8 +197,23 @@ int LarghezzaCompressa(int indice)
 }
 
 FexCorpo::FexCorpo(const CollegamentiEditor& collegamenti)
-    : Form(QStringLiteral("FexCorpo")), collegamenti_(collegamenti)
+    : Form(QStringLiteral("FexCorpo")), collegamenti_(collegamenti),
+      tasti_(shared::TastiFinestra(*this, 1, CaselleArticolo - 1, [this](int i) -> forms::Control& { return Txt[i]; })
+                 .colori()
+                 .ricerca([this] { RicercaCampo(); })
+                 .comprimi([this] { ComprimiCorrente(); })
+                 .salto([this] {
+                     SaltaRiquadro();
+                     DopoSpostamento();
+                 })
+                 .fermata([this](int i) { return CampoAttivo(i); })
+                 .fuoco([this](int) { DopoSpostamento(); })
+                 .proprie({{forms::vbKeyR, shared::QualsiasiShift, [this](int) { return Ripristina(); }},
+                           {forms::vbKeyReturn, shared::QualsiasiShift, [this](int) { return NessunaFermata(); }},
+                           {forms::vbKeyDown, shared::QualsiasiShift, [this](int) { return NessunaFermata(); }},
+                           {forms::vbKeyUp, shared::QualsiasiShift, [this](int) { return NessunaFermata(); }}}))
 {
+    tasti_.imposta(0);
     setCaption(QStringLiteral("BOLLE EXPORT - ARTICOLI"));
     setBorderStyle(forms::vbFixedDialog);
     setControlBox(false);
@@ -239,7 +251,7 @@ void FexCorpo::CreaControlli()
         forms::TextBox& box = Txt.add(i, c.posto);
         box.setMaxLength(c.massimo);
         box.setFont(Courier, 11.25);
-        box.setForeColor(ColoreTestoCasella);
+        box.setForeColor(shared::palette::TestoCasella);
         box.setBackColor(ColoreCasella);
         box.setAlignment(c.allinea);
         if (i >= PrimaRiga && i <= UltimaRiga) {
@@ -365,7 +377,7 @@ void FexCorpo::Form_Activate()
 void FexCorpo::Attiva()
 {
     ImpostaPulsanti();
-    CampoCorrente = editor.CampoArticolo;
+    tasti_.imposta(editor.CampoArticolo);
     AttivaCampo();
 }
 
@@ -406,7 +418,7 @@ void FexCorpo::CaricaSingolo()
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
     }
     MostraSingolo();
-    if (Trim(Txt[1].Text()).isEmpty())
+    if (shared::TrimSpazi(Txt[1].Text()).isEmpty())
         editor.CampoArticolo = 1;
     const QString numero = QString::number(editor.ArticoloCorrente);
     MettiTesto(0, numero);
@@ -480,7 +492,7 @@ void FexCorpo::MostraSingolo()
         const QString campo = RigaRecord(a, i);
         const bool compressa = campo.startsWith(QLatin1Char('~'));
         FormatoRiga(i, compressa);
-        MettiTesto(i, RTrim(compressa ? campo.mid(1) : campo));
+        MettiTesto(i, shared::RTrimSpazi(compressa ? campo.mid(1) : campo));
     }
 
     // 4. The single boxes.
@@ -505,19 +517,19 @@ void FexCorpo::MostraSingolo()
     MettiTesto(30, NumeroVideo(a.Bol46ValoreStatisticoTesto.rtrimmed()));
 
     // 7. The header's document line in box 44 line 5.
-    if (!Trim(t.BolDocCod).isEmpty() && editor.ArticoloCorrente == 1) {
-        MettiTesto(17, Trim(t.BolDocDes1) + QLatin1Char(' ') + Trim(t.BolDocDes2) + QLatin1Char(' ') +
-                           Trim(t.BolDocDes3) + QLatin1Char(' ') + Trim(t.BolDocDes4));
-    } else if (!Trim(t.BolDocDes2).isEmpty() && a.Bol44Descrizione5.str().contains(t.BolDocDes2)) {
+    if (!shared::TrimSpazi(t.BolDocCod).isEmpty() && editor.ArticoloCorrente == 1) {
+        MettiTesto(17, shared::TrimSpazi(t.BolDocDes1) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes2) + QLatin1Char(' ') +
+                           shared::TrimSpazi(t.BolDocDes3) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes4));
+    } else if (!shared::TrimSpazi(t.BolDocDes2).isEmpty() && a.Bol44Descrizione5.str().contains(t.BolDocDes2)) {
         MettiTesto(17, QString());
     }
 
     // 8. The co-holders' line.
     QString riga;
-    if (!Trim(t.BolCFPI1).isEmpty()) {
-        riga = QStringLiteral("CF=") + Trim(t.BolCFPI1);
-        if (!Trim(t.BolCFPI2).isEmpty())
-            riga += QLatin1Char('-') + Trim(t.BolCFPI2);
+    if (!shared::TrimSpazi(t.BolCFPI1).isEmpty()) {
+        riga = QStringLiteral("CF=") + shared::TrimSpazi(t.BolCFPI1);
+        if (!shared::TrimSpazi(t.BolCFPI2).isEmpty())
+            riga += QLatin1Char('-') + shared::TrimSpazi(t.BolCFPI2);
         if (t.BolCFFatt > 0)
             riga += QLatin1Char('-') + NumeroVideo(QString::number(t.BolCFFatt, 'g', 15));
     }
@@ -528,10 +540,10 @@ void FexCorpo::MostraSingolo()
     } else {
         int dove = 0;
         for (int i = 13; i <= 17 && dove == 0; ++i)
-            if (Txt[i].Text().startsWith(QLatin1String("CF=")) || Trim(Txt[i].Text()).isEmpty())
+            if (Txt[i].Text().startsWith(QLatin1String("CF=")) || shared::TrimSpazi(Txt[i].Text()).isEmpty())
                 dove = i;
         if (dove == 0)
-            dove = Trim(t.BolDocCod).isEmpty() ? 17 : 16;
+            dove = shared::TrimSpazi(t.BolDocCod).isEmpty() ? 17 : 16;
         MettiTesto(dove, riga);
     }
 }
@@ -548,31 +560,31 @@ void FexCorpo::LeggiVideo()
 {
     model::RecordArticolo& a = modello.Articolo;
     auto riga = [this](int i) {
-        const QString testo = RTrim(Txt[i].Text());
+        const QString testo = shared::RTrimSpazi(Txt[i].Text());
         return !testo.isEmpty() && RigaCompressa(i) ? QLatin1Char('~') + testo : testo;
     };
     for (int i = 5; i <= 12; ++i)
         ScriviRiga(a, i, riga(i));
     double numero = 0;
-    shared::LeggiNumero(Trim(Txt[0].Text()), numero);
+    shared::LeggiNumero(shared::TrimSpazi(Txt[0].Text()), numero);
     a.Bol32Articolo = QString::number(qRound64(numero));
-    a.Bol33Taric8 = Trim(Txt[1].Text());
-    a.Bol33Taric2 = Trim(Txt[2].Text());
-    a.Bol33Addizionale1 = Trim(Txt[3].Text());
-    a.Bol33Addizionale2 = Trim(Txt[4].Text());
-    a.Bol34POrigineA = Trim(Txt[18].Text());
-    a.Bol34POrigineB = Trim(Txt[19].Text());
-    a.Bol35Lordo = NumeroRecord(Trim(Txt[20].Text()));
+    a.Bol33Taric8 = shared::TrimSpazi(Txt[1].Text());
+    a.Bol33Taric2 = shared::TrimSpazi(Txt[2].Text());
+    a.Bol33Addizionale1 = shared::TrimSpazi(Txt[3].Text());
+    a.Bol33Addizionale2 = shared::TrimSpazi(Txt[4].Text());
+    a.Bol34POrigineA = shared::TrimSpazi(Txt[18].Text());
+    a.Bol34POrigineB = shared::TrimSpazi(Txt[19].Text());
+    a.Bol35Lordo = NumeroRecord(shared::TrimSpazi(Txt[20].Text()));
     a.Bol37Regime = Txt[21].Text() + Txt[22].Text();
-    a.Bol37RegimeSpeciale = RTrim(Txt[23].Text());
-    a.Bol38Netto = NumeroRecord(Trim(Txt[24].Text()));
-    a.Bol39Contingenti = Trim(Txt[25].Text());
-    a.Bol40PrecAllibramento = RTrim(Txt[26].Text());
-    a.Bol41SecondaUnita = NumeroRecord(Trim(Txt[27].Text()));
-    a.Bol42PrezzoArticolo = NumeroRecord(Trim(Txt[28].Text()));
+    a.Bol37RegimeSpeciale = shared::RTrimSpazi(Txt[23].Text());
+    a.Bol38Netto = NumeroRecord(shared::TrimSpazi(Txt[24].Text()));
+    a.Bol39Contingenti = shared::TrimSpazi(Txt[25].Text());
+    a.Bol40PrecAllibramento = shared::RTrimSpazi(Txt[26].Text());
+    a.Bol41SecondaUnita = NumeroRecord(shared::TrimSpazi(Txt[27].Text()));
+    a.Bol42PrezzoArticolo = NumeroRecord(shared::TrimSpazi(Txt[28].Text()));
     a.Bol43MV = QStringLiteral(" ");
-    a.BolCoDiceMS = RTrim(Txt[29].Text());
-    a.Bol46ValoreStatisticoTesto = NumeroRecord(Trim(Txt[30].Text()));
+    a.BolCoDiceMS = shared::RTrimSpazi(Txt[29].Text());
+    a.Bol46ValoreStatisticoTesto = NumeroRecord(shared::TrimSpazi(Txt[30].Text()));
     for (int i = 13; i <= 17; ++i)
         ScriviRiga(a, i, riga(i));
 }
@@ -619,20 +631,20 @@ void FexCorpo::NascondiPulsanti()
 
 void FexCorpo::AttivaCampo()
 {
-    if (CampoCorrente < 1 || CampoCorrente >= CaselleArticolo)
+    if (tasti_.corrente() < 1 || tasti_.corrente() >= CaselleArticolo)
         return;
-    for (int giri = 0; giri < CaselleArticolo && !CampoAttivo(); ++giri)
-        CampoSuccessivo();
-    if (!CampoAttivo())
+    for (int giri = 0; giri < CaselleArticolo && !CampoAttivo(tasti_.corrente()); ++giri)
+        tasti_.CampoSuccessivo();
+    if (!CampoAttivo(tasti_.corrente()))
         return;
-    Txt[CampoCorrente].SetFocus();
+    Txt[tasti_.corrente()].SetFocus();
 }
 
 void FexCorpo::EvidenziaCampo(int Index)
 {
     messaggi.NumeroErrore = 0;
     shared::pulsanti.ClicPulsante = false;
-    CampoCorrente = Index;
+    tasti_.imposta(Index);
     if (Index < 0 || Index >= CaselleArticolo)
         return;
     editor.CampoArticolo = Index;
@@ -689,10 +701,10 @@ void FexCorpo::Txt_LostFocus(int Index)
     caselle_.ripristina(Txt[Index]);
     if (editor.RitornoDaRicerca || shared::pulsanti.ClicPulsante || RicercaInCorso || ColliInCorso)
         return;
-    const int lunghezza = int(Trim(Txt[Index].Text()).size());
+    const int lunghezza = int(shared::TrimSpazi(Txt[Index].Text()).size());
     if (modello.ModelloParziale != "S" && editor.ModelloCumulativo != QLatin1String("S") && Index == 1 &&
         lunghezza >= 1 && lunghezza <= 7) {
-        CampoCorrente = 1;
+        tasti_.imposta(1);
         editor.RitornoDaRicerca = true;
         RicercaCampo();
         // Whether or not a lookup window was shown, the box reached next is handled in full.
@@ -703,7 +715,7 @@ void FexCorpo::Txt_LostFocus(int Index)
     messaggi.RispostaMsgBox = forms::vbYes;
     ControllaCampo(Index);
     if (messaggi.NumeroErrore == 0 && messaggi.CodiceErrore == 0) {
-        if (Index == 3 && Trim(Txt[3].Text()) > QLatin1String("9") && Txt[3].Text() != shared::tastiera.TestoIniziale)
+        if (Index == 3 && shared::TrimSpazi(Txt[3].Text()) > QLatin1String("9") && Txt[3].Text() != shared::tastiera.TestoIniziale)
             ApplicaMenzione();
         return;
     }
@@ -749,7 +761,7 @@ void FexCorpo::SaltaRiquadro()
     // Closing the dialog gives no box the focus event that the flag is there to swallow.
     editor.RitornoDaRicerca = false;
     if (n >= 31 && n <= 46)
-        CampoCorrente = RiquadroCampo[size_t(n - 30)];
+        tasti_.imposta(RiquadroCampo[size_t(n - 30)]);
 }
 
 // ---- packages and client tariff codes ---------------------------------------------------------
@@ -765,7 +777,7 @@ void FexCorpo::ApriColli()
     ColliInCorso = true;
     details::GestisciColli(this);
     ColliInCorso = false;
-    if (Trim(vecchio).size() + a.Bol31Descrizione2.trimmed().size() < Txt[6].MaxLength())
+    if (shared::TrimSpazi(vecchio).size() + a.Bol31Descrizione2.trimmed().size() < Txt[6].MaxLength())
         MettiTesto(6, a.Bol31Descrizione2.rtrimmed());
 }
 

@@ -7,6 +7,7 @@
 #include "editor/CollegamentiEditor.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/Stato.h"
 
 #include <QString>
@@ -53,7 +54,7 @@ public:
     forms::StatusBar StatusBar1{*this, "StatusBar1"};
 
     // ---- window state
-    int CampoCorrente = 0; // box that has, or last had, the focus
+    int CampoCorrente() const { return tasti_.corrente(); } // box that has, or last had, the focus
     int CampoSeguente = 0; // box the focus is going to
     int CampoRitorno = 0;  // box to focus after a command refused by the checks
     std::array<unsigned, CaselleArticolo> ColoriCampi{};
@@ -109,9 +110,7 @@ public:
     bool ControllaArticolo();
 
     // ---- keys and lookups
-    void CampoPrecedente();
-    void CampoSuccessivo();
-    bool CampoAttivo() const; // the Up and Down keys may stop on box CampoCorrente
+    bool CampoAttivo(int i) const; // the Up and Down keys may stop on box i
     void RicercaCampo();
     void ApriFattura();
 
@@ -173,6 +172,16 @@ private:
     void ApriTaricCliente();
 
     shared::ComportamentoCaselle caselle_;
+    // Boxes 1 to 30 (box 32, the article number, is never reached by the moves).
+    shared::TastiFinestra tasti_;
+    // After a move or a jump: the box reached is used and takes the focus.
+    void DopoSpostamento();
+    // Enter, Down, Up with no box to stop on: the box in hand takes the focus again.
+    shared::EsitoTasto NessunaFermata();
+    // Ctrl+R: the box's text as it took the focus; the tariff box counts as unchanged.
+    shared::EsitoTasto Ripristina();
+    // F12: the row of box 31 or 44 in hand compressed or normal.
+    void ComprimiCorrente();
 
     // ---- article checks: box 32
     // Moves to another article through box 32, saving the article shown as "&+  >" does.

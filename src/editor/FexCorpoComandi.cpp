@@ -48,8 +48,8 @@ void FexCorpo::CmdA_Click(int Index)
     RicercaInCorso = true;
     if (Index == 4 || Index == 5 || Index == 6)
         editor.CampoArticolo = 0;
-    if (CampoCorrente >= 0 && CampoCorrente < CaselleArticolo)
-        caselle_.ripristina(Txt[CampoCorrente]);
+    if (tasti_.corrente() >= 0 && tasti_.corrente() < CaselleArticolo)
+        caselle_.ripristina(Txt[tasti_.corrente()]);
 
     if (!LasciaArticolo(Index))
         return;
@@ -70,7 +70,7 @@ void FexCorpo::CmdA_Click(int Index)
         Attiva();
         break;
     case 3: // LIQUIDAZIONE
-        editor.CampoArticolo = CampoCorrente;
+        editor.CampoArticolo = tasti_.corrente();
         NascondiPulsanti();
         ApriTributi();
         Attiva();
@@ -135,8 +135,8 @@ bool FexCorpo::RiprendiArticolo()
 {
     // The article stays on screen with its edits and takes the focus back.
     RicercaInCorso = false;
-    if (CampoCorrente >= 1 && CampoCorrente < CaselleArticolo && Txt[CampoCorrente].canFocus())
-        Txt[CampoCorrente].SetFocus();
+    if (tasti_.corrente() >= 1 && tasti_.corrente() < CaselleArticolo && Txt[tasti_.corrente()].canFocus())
+        Txt[tasti_.corrente()].SetFocus();
     return false;
 }
 

@@ -82,7 +82,7 @@ void FexCorpo::VaiArticolo(int numero)
     editor.ArticoloCorrente = numero;
     CaricaSingolo();
     ImpostaPulsanti();
-    CampoCorrente = 1;
+    tasti_.imposta(1);
     AttivaCampo();
 }
 

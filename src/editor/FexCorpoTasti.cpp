@@ -7,9 +7,9 @@
 #include "platform/forms/forms.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/finestre/ColorBk.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/finestre/TastiFinestra.h"
+#include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 #include "tariff/Menzioni.h"
 
@@ -20,94 +20,75 @@ using shared::editor;
 using shared::messaggi;
 using shared::ricerche;
 
-void FexCorpo::Form_KeyDown(int& KeyCode, int Shift)
+void FexCorpo::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
+
+shared::EsitoTasto FexCorpo::Ripristina()
 {
-    // Ctrl and Shift as the shared handler stored them at the previous key: Ctrl, Shift, then B.
-    if (KeyCode == forms::vbKeyB && shared::tastiera.DirezioneIndietro && shared::tastiera.CtrlPremuto) {
-        KeyCode = 0;
-        shared::ColorBk colore;
-        colore.setNomeMaschera(this);
-        colore.Show(forms::vbModal);
+    if (!(tasti_.Shift() & forms::vbCtrlMask))
+        return shared::EsitoTasto::Prosegui;
+    const int i = tasti_.corrente();
+    if (i >= 0 && i < CaselleArticolo)
+        caselle_.ripristinaTesto(Txt[i]);
+    articoli.TaricVariata = false;
+    return shared::EsitoTasto::Preso;
+}
+
+void FexCorpo::ComprimiCorrente()
+{
+    const int i = tasti_.corrente();
+    if (i < PrimaRiga || i > UltimaRiga)
         return;
-    }
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    const bool casella = CampoCorrente >= 0 && CampoCorrente < CaselleArticolo;
-    if (KeyCode == forms::vbKeyR && (Shift & forms::vbCtrlMask)) {
-        KeyCode = 0;
-        if (casella)
-            caselle_.ripristinaTesto(Txt[CampoCorrente]);
-        articoli.TaricVariata = false;
-        return;
-    }
-    if (KeyCode == forms::vbKeyF12) {
-        KeyCode = 0;
-        if (CampoCorrente >= PrimaRiga && CampoCorrente <= UltimaRiga) {
-            const bool comprimi = !RigaCompressa(CampoCorrente);
-            FormatoRiga(CampoCorrente, comprimi);
-            StatusBar1.setPanelText(1, shared::StatoModello + (comprimi ? QStringLiteral(",  F12=Decomprimi riga")
-                                                                        : QStringLiteral(",  F12=Comprimi riga")));
-        }
-        return;
-    }
-    if (KeyCode == forms::vbKeyF4) {
-        KeyCode = 0;
-        RicercaCampo();
-        return;
-    }
-    const int tasto = shared::TastoSpostamento(KeyCode);
-    if (tasto == 0)
-        return;
-    if (tasto == forms::vbKeyEscape) {
-        SaltaRiquadro();
-    } else {
-        // Each key moves at least once; a window without a box to stop on stays where it is.
-        const int partenza = CampoCorrente;
-        int passi = 0;
-        do {
-            if (tasto == forms::vbKeyUp)
-                CampoPrecedente();
-            else
-                CampoSuccessivo();
-        } while (!CampoAttivo() && ++passi < CaselleArticolo);
-        if (!CampoAttivo())
-            CampoCorrente = partenza;
-    }
+    const bool comprimi = !RigaCompressa(i);
+    FormatoRiga(i, comprimi);
+    StatusBar1.setPanelText(1, shared::StatoModello + (comprimi ? QStringLiteral(",  F12=Decomprimi riga")
+                                                                : QStringLiteral(",  F12=Comprimi riga")));
+}
+
+shared::EsitoTasto FexCorpo::NessunaFermata()
+{
+    for (int i = tasti_.primo(); i <= tasti_.ultimo(); ++i)
+        if (CampoAttivo(i))
+            return shared::EsitoTasto::Prosegui;
+    DopoSpostamento();
+    return shared::EsitoTasto::Preso;
+}
+
+void FexCorpo::DopoSpostamento()
+{
     messaggi.NumeroErrore = 0;
-    if (CampoCorrente >= 0 && CampoCorrente < LettereCampi.size() && LettereCampi.at(CampoCorrente) == QLatin1Char(' '))
-        LettereCampi[CampoCorrente] = QLatin1Char('T');
-    CampoSeguente = CampoCorrente;
-    if (CampoCorrente >= 0 && CampoCorrente < CaselleArticolo && Txt[CampoCorrente].canFocus())
-        Txt[CampoCorrente].SetFocus();
+    const int i = tasti_.corrente();
+    if (i >= 0 && i < LettereCampi.size() && LettereCampi.at(i) == QLatin1Char(' '))
+        LettereCampi[i] = QLatin1Char('T');
+    CampoSeguente = i;
+    if (i >= 0 && i < CaselleArticolo && Txt[i].canFocus())
+        Txt[i].SetFocus();
 }
 
 void FexCorpo::Form_KeyPress(int& KeyAscii)
 {
+    // Box 32 too has its filter; a key typed outside the box in hand is left alone.
+    const int i = tasti_.corrente();
     if (KeyAscii == shared::ChrInvio) {
         KeyAscii = 0; // KeyDown has made it a Down key
         return;
     }
-    if (CampoCorrente < 0 || CampoCorrente >= CaselleArticolo || ActiveControl() != &Txt[CampoCorrente])
+    if (i < 0 || i >= CaselleArticolo || ActiveControl() != &Txt[i])
         return;
-    shared::FiltraTasto(TipoTasti[size_t(CampoCorrente)], KeyAscii);
-    shared::AvanzaCampo(Txt[CampoCorrente], KeyAscii);
+    shared::FiltraTasto(TipoTasti[size_t(i)], KeyAscii);
+    shared::AvanzaCampo(Txt[i], KeyAscii);
 }
 
-void FexCorpo::CampoPrecedente() { CampoCorrente = CampoCorrente <= 0 ? CaselleArticolo - 1 : CampoCorrente - 1; }
-
-void FexCorpo::CampoSuccessivo() { CampoCorrente = CampoCorrente >= CaselleArticolo - 1 ? 1 : CampoCorrente + 1; }
-
-bool FexCorpo::CampoAttivo() const
+bool FexCorpo::CampoAttivo(int i) const
 {
     // Box 32 is never reached by Up and Down.
-    if (CampoCorrente <= 0 || CampoCorrente >= CaselleArticolo)
+    if (i <= 0 || i >= CaselleArticolo)
         return false;
-    return CampoCorrente < LettereCampi.size() && LettereCampi.at(CampoCorrente) == QLatin1Char('T') &&
-           Txt[CampoCorrente].Enabled() && Txt[CampoCorrente].Visible();
+    return i < LettereCampi.size() && LettereCampi.at(i) == QLatin1Char('T') && Txt[i].Enabled() && Txt[i].Visible();
 }
 
 void FexCorpo::RicercaCampo()
 {
-    const int i = CampoCorrente;
+    const int i = tasti_.corrente();
     if (i < 0 || i >= CaselleArticolo || ColoriCampi[size_t(i)] != shared::avvio.ColoreRicerca)
         return;
     ricerche.RicercaDaMenu = true;
@@ -125,11 +106,11 @@ void FexCorpo::RicercaCampo()
         }
         collegamenti_.cercaTaric();
         const shared::RecordTaric& t = shared::TaricCorrente;
-        if (!model::Trim(t.Codice).isEmpty()) {
+        if (!shared::TrimSpazi(t.Codice).isEmpty()) {
             if (articoli.TaricVariata) {
-                MettiTesto(CasDescrizione3, model::RTrim(t.Descrizione));
-                MettiTesto(CasDescrizione3 + 1, model::RTrim(t.Descrizione2));
-                MettiTesto(CasDescrizione3 + 2, model::RTrim(t.Descrizione3));
+                MettiTesto(CasDescrizione3, shared::RTrimSpazi(t.Descrizione));
+                MettiTesto(CasDescrizione3 + 1, shared::RTrimSpazi(t.Descrizione2));
+                MettiTesto(CasDescrizione3 + 2, shared::RTrimSpazi(t.Descrizione3));
                 LeggiMenzioneTaric();
             }
             MettiTesto(CasTaric, t.Codice.left(8));
@@ -145,7 +126,7 @@ void FexCorpo::RicercaCampo()
                                : i == CasProvincia ? QStringLiteral("PROVINCIE")
                                                    : QStringLiteral("REGIMI");
         shared::RicercaTabella();
-        if (!model::Trim(ricerche.CodiceRicerca).isEmpty())
+        if (!shared::TrimSpazi(ricerche.CodiceRicerca).isEmpty())
             MettiTesto(i, ricerche.CodiceRicerca);
         break;
     case CasPrezzo: ApriFattura(); break;

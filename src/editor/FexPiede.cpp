@@ -8,6 +8,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Scelte.h"
 #include "shared/servizi/Separatore.h"
+#include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
@@ -24,7 +25,6 @@ using shared::messaggi;
 namespace {
 
 constexpr unsigned ColoreEtichetta = 0x80FF80; // RGB(128,255,128)
-constexpr unsigned ColoreCaselle = 0xF4FFFF;   // RGB(255,255,244)
 constexpr unsigned ColoreTestoFuoriTransito = forms::RGB(184, 184, 255);
 constexpr int LarghezzaFinestra = 10620;
 constexpr int AltezzaFinestra = 8790;
@@ -117,7 +117,25 @@ QString DataBreve(const QDate& data)
 
 } // namespace
 
-FexPiede::FexPiede() : Form(QStringLiteral("FexPiede"))
+FexPiede::FexPiede()
+    : Form(QStringLiteral("FexPiede")),
+      tasti_(shared::TastiFinestra(*this, 0, NumeroCasellePiede - 1, [this](int i) -> forms::Control& { return Txt[i]; })
+                 .colori()
+                 .ripristino()
+                 .ricerca([this] { RicercaCampo(); })
+                 .comprimi([this] {
+                     const int i = tasti_.corrente();
+                     if (i >= 0 && i <= 6) {
+                         ComprimiRiga(i, !Compressa(i));
+                         StatusBar1.setPanelText(1, StatoCasella(i));
+                     }
+                 })
+                 .salto([this] {
+                     SaltaRiquadro();
+                     DopoSpostamento();
+                 })
+                 .fermata([this](int i) { return Txt[i].Visible() && Txt[i].Enabled(); })
+                 .fuoco([this](int) { DopoSpostamento(); }))
 {
     setCaption(QStringLiteral("BOLLA EXPORT - PIEDE"));
     setBorderStyle(forms::vbFixedSingle);
@@ -135,7 +153,7 @@ void FexPiede::CreaControlli()
 {
     for (forms::TextBox* f : {&Txt_fB, &TxT_f50, &Txt_f50a, &Txt_fC, &Txt_fD, &Txt_f54}) {
         f->setEnabled(false);
-        f->setBackColor(f == &Txt_fD ? forms::vbWhite : ColoreCaselle);
+        f->setBackColor(f == &Txt_fD ? forms::vbWhite : shared::palette::SfondoCasella);
         f->setTabStop(false);
     }
     // The frame keeps its own colour, so its captions read on any window background.
@@ -171,7 +189,7 @@ void FexPiede::CreaControlli()
         box.setMaxLength(p.lunghezza);
         box.setFont(Carattere, CorpoNormale);
         box.setForeColor(forms::vbBlack);
-        box.setBackColor(ColoreCaselle);
+        box.setBackColor(shared::palette::SfondoCasella);
         if (riga)
             if (QLineEdit* e = box.lineEdit())
                 e->setFrame(false);
@@ -215,7 +233,7 @@ void FexPiede::CreaControlli()
     Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
     Txt.MouseDown = [this](int i, int, int, float, float) { CampoRitorno = i; };
     Txt.DblClick = [this](int i) {
-        CampoCorrente = i;
+        tasti_.imposta(i);
         RicercaCampo();
     };
     List1.DblClick = [this] { ScegliDestinazione(); };
@@ -266,7 +284,7 @@ void FexPiede::Form_Activate()
     const unsigned testo = Transito() ? forms::vbBlack : ColoreTestoFuoriTransito;
     for (int i : {7, 8, 9, 10, 11, 12, 13, 26, 27})
         Txt[i].setForeColor(testo);
-    CampoCorrente = editor.CampoPiede;
+    tasti_.imposta(editor.CampoPiede);
     AttivaCampo();
 }
 
@@ -474,7 +492,7 @@ void FexPiede::EvidenziaCampo(int Index)
 {
     messaggi.NumeroErrore = 0;
     CampoRitorno = 0;
-    CampoCorrente = Index;
+    tasti_.imposta(Index);
     caselle_.evidenzia(Txt[Index]);
     StatusBar1.setPanelText(1, StatoCasella(Index));
 }
@@ -496,26 +514,20 @@ void FexPiede::Txt_LostFocus(int Index)
 
 void FexPiede::AttivaCampo()
 {
-    if (CampoCorrente >= 0 && CampoCorrente < NumeroCasellePiede)
-        Txt[CampoCorrente].SetFocus();
+    if (tasti_.corrente() >= 0 && tasti_.corrente() < NumeroCasellePiede)
+        Txt[tasti_.corrente()].SetFocus();
 }
 
-void FexPiede::CampoPrecedente()
+void FexPiede::DopoSpostamento()
 {
-    do
-        CampoCorrente = CampoCorrente <= 0 ? NumeroCasellePiede - 1 : CampoCorrente - 1;
-    while (!Txt[CampoCorrente].Visible() || !Txt[CampoCorrente].Enabled());
-}
-
-void FexPiede::CampoSuccessivo()
-{
-    do
-        CampoCorrente = CampoCorrente >= NumeroCasellePiede - 1 ? 0 : CampoCorrente + 1;
-    while (!Txt[CampoCorrente].Visible() || !Txt[CampoCorrente].Enabled());
+    messaggi.NumeroErrore = 0;
+    CampoRitorno = tasti_.corrente();
+    AttivaCampo();
 }
 
 void FexPiede::Form_KeyDown(int& KeyCode, int Shift)
 {
+    // The destination list has the keys: Enter takes its row, nothing else acts.
     if (List1.Visible()) {
         if (KeyCode == forms::vbKeyReturn) {
             KeyCode = 0;
@@ -523,46 +535,7 @@ void FexPiede::Form_KeyDown(int& KeyCode, int Shift)
         }
         return;
     }
-    if (KeyCode == forms::vbKeyB && (Shift & forms::vbShiftMask) && (Shift & forms::vbCtrlMask)) {
-        KeyCode = 0;
-        shared::ColorBk colore;
-        colore.setNomeMaschera(this);
-        colore.Show(forms::vbModal);
-        return;
-    }
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    if (KeyCode == 0)
-        return;
-    if (KeyCode == forms::vbKeyR && (Shift & forms::vbCtrlMask)) {
-        KeyCode = 0;
-        caselle_.ripristinaTesto(Txt[CampoCorrente]);
-        return;
-    }
-    if (KeyCode == forms::vbKeyF12) {
-        KeyCode = 0;
-        if (CampoCorrente >= 0 && CampoCorrente <= 6) {
-            ComprimiRiga(CampoCorrente, !Compressa(CampoCorrente));
-            StatusBar1.setPanelText(1, StatoCasella(CampoCorrente));
-        }
-        return;
-    }
-    if (KeyCode == forms::vbKeyF4) {
-        KeyCode = 0;
-        RicercaCampo();
-        return;
-    }
-    const int tasto = shared::TastoSpostamento(KeyCode);
-    if (tasto == 0)
-        return;
-    if (tasto == forms::vbKeyEscape)
-        SaltaRiquadro();
-    else if (tasto == forms::vbKeyUp)
-        CampoPrecedente();
-    else
-        CampoSuccessivo();
-    messaggi.NumeroErrore = 0;
-    CampoRitorno = CampoCorrente;
-    AttivaCampo();
+    tasti_.KeyDown(KeyCode, Shift);
 }
 
 void FexPiede::Form_KeyPress(int& KeyAscii)
@@ -578,7 +551,7 @@ void FexPiede::SaltaRiquadro()
     const int n = shared::ChiediSalto(*this, XYsalta, 50, 57, QStringLiteral("P"));
     editor.RitornoDaRicerca = false;
     if (n >= 50 && n <= 57)
-        CampoCorrente = RiquadroCampo[size_t(n - 50)];
+        tasti_.imposta(RiquadroCampo[size_t(n - 50)]);
 }
 
 // ---- commands ----------------------------------------------------------------------------------
@@ -589,7 +562,7 @@ void FexPiede::Conferma(bool stampa)
         int errore = 0;
         ControllaTutto(errore);
         if (errore > 0) {
-            CampoCorrente = errore;
+            tasti_.imposta(errore);
             AttivaCampo();
             return;
         }
@@ -621,7 +594,7 @@ void FexPiede::Uscita()
 
 void FexPiede::Testata()
 {
-    editor.CampoPiede = CampoCorrente;
+    editor.CampoPiede = tasti_.corrente();
     LeggiVideo();
     Hide();
 }

@@ -8,6 +8,7 @@
 #include "editor/FexPiedeControlli.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/Stato.h"
 
 #include <array>
@@ -41,7 +42,7 @@ public:
     forms::StatusBar StatusBar1{*this, "StatusBar1"};
 
     // ---- window state
-    int CampoCorrente = 0; // box that has or last had the focus
+    int CampoCorrente() const { return tasti_.corrente(); } // box that has or last had the focus
     int CampoRitorno = 0;  // box to give the focus back to
     std::array<unsigned, NumeroCasellePiede> ColoriCampi{};
     std::array<int, NumeroCasellePiede> TipoTasti{};
@@ -87,9 +88,9 @@ private:
     void Txt_LostFocus(int Index);
     void EvidenziaCampo(int Index);
     void AttivaCampo();
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void SaltaRiquadro();
+    // After a move or a jump: the box reached takes the focus.
+    void DopoSpostamento();
     void ComprimiRiga(int riga, bool comprimi);
     void ScegliDestinazione();
     void Conferma(bool stampa);
@@ -100,6 +101,8 @@ private:
 
     shared::ComportamentoCaselle caselle_;
     bool mostraAllaAttivazione_ = true;
+    // Boxes 0 to 58, hidden and disabled ones passed.
+    shared::TastiFinestra tasti_;
 };
 
 // The footer window while it is loaded (also hidden after TESTATA); empty otherwise.

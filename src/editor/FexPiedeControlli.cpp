@@ -182,8 +182,8 @@ void FexPiede::MostraErrore()
 
 void FexPiede::RicercaCampo()
 {
-    CampoRitorno = CampoCorrente;
-    const int ch = CampoCorrente;
+    CampoRitorno = tasti_.corrente();
+    const int ch = tasti_.corrente();
     if (ch < 0 || ch >= NumeroCasellePiede || !caselle_.haRicerca(&Txt[ch]))
         return;
     editor.RitornoDaRicerca = true;
@@ -245,7 +245,7 @@ void FexPiede::ScegliDestinazione()
 {
     const QString scelta = List1.Text();
     Txt[29].setText(scelta);
-    CampoCorrente = 29;
+    tasti_.imposta(29);
     Txt[29].SetFocus();
     List1.setVisible(false);
 }

@@ -10,6 +10,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Forzatura.h"
 #include "shared/servizi/Scelte.h"
+#include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
@@ -25,7 +26,6 @@ using shared::ricerche;
 namespace {
 
 constexpr unsigned ColoreCasella = forms::RGB(255, 255, 244);
-constexpr unsigned ColoreTestoCasella = forms::RGB(0, 0, 64);
 constexpr unsigned ColoreEtichetta = forms::RGB(128, 255, 128);
 const QString StatoTributi = QStringLiteral("F2=Uscita");
 
@@ -51,8 +51,44 @@ void MostraLiquidazione(forms::Form* articoli)
     f.Show(forms::vbModal);
 }
 
-FexTribu::FexTribu() : Form(QStringLiteral("FexTribu"))
+FexTribu::FexTribu()
+    : Form(QStringLiteral("FexTribu")),
+      tasti_(shared::TastiFinestra(*this, 1, 40, [this](int i) -> forms::Control& { return Txt[i]; })
+                 .colori()
+                 .ricerca([this] { RicercaCampo(); })
+                 .salto([this] { SaltaRiquadro(); })
+                 .fermata([this](int i) { return CampoAttivo[size_t(i)]; })
+                 .fuoco([this](int i) {
+                     CampoSeguente = i;
+                     Fuoco(i);
+                 })
+                 .proprie({{shared::QualsiasiTasto, shared::QualsiasiShift,
+                            [this](int KeyCode) {
+                                // Outside the boxes only the colour window.
+                                auto* box = dynamic_cast<forms::TextBox*>(ActiveControl());
+                                const int s = tasti_.Shift();
+                                if ((box && box->Name() == QLatin1String("Txt")) ||
+                                    (KeyCode == forms::vbKeyB && (s & forms::vbShiftMask) && (s & forms::vbCtrlMask)))
+                                    return shared::EsitoTasto::Prosegui;
+                                return shared::EsitoTasto::AlControllo;
+                            }},
+                           {forms::vbKeyR, shared::QualsiasiShift,
+                            [this](int) {
+                                if (!(tasti_.Shift() & forms::vbCtrlMask))
+                                    return shared::EsitoTasto::Prosegui;
+                                caselle_.ripristinaTesto(static_cast<forms::TextBox&>(*ActiveControl()));
+                                return shared::EsitoTasto::Preso;
+                            }},
+                           {forms::vbKeyPageDown, shared::QualsiasiShift, [this](int) { return Riga(true); }},
+                           {forms::vbKeyPageUp, shared::QualsiasiShift, [this](int) { return Riga(false); }},
+                           {forms::vbKeyHome, shared::QualsiasiShift, [this](int) {
+                                tasti_.imposta(1);
+                                CampoSeguente = 1;
+                                Fuoco(1);
+                                return shared::EsitoTasto::Preso;
+                            }}}))
 {
+    tasti_.imposta(0);
     setCaption(QStringLiteral("LIQUIDAZIONE"));
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
@@ -89,7 +125,7 @@ void FexTribu::CreaControlli()
         forms::TextBox& box = Txt.add(i, posto);
         box.setMaxLength(lunghezza);
         box.setFont(QStringLiteral("Courier New"), 11.25);
-        box.setForeColor(ColoreTestoCasella);
+        box.setForeColor(shared::palette::TestoCasella);
         box.setBackColor(ColoreCasella);
         box.setAlignment(allineamento);
         return box;
@@ -175,7 +211,7 @@ void FexTribu::Form_Load()
     }
     CalcolaImporti();
     StatusBar1.setPanelText(1, StatoTributi);
-    CampoCorrente = 1;
+    tasti_.imposta(1);
 }
 
 void FexTribu::Form_Activate() { editor.RitornoDaRicerca = false; }
@@ -270,7 +306,7 @@ void FexTribu::AttivaCampo(int i)
 {
     messaggi.NumeroErrore = 0;
     CampoSeguente = 0;
-    CampoCorrente = i;
+    tasti_.imposta(i);
     caselle_.evidenzia(Txt[i]);
 }
 
@@ -326,104 +362,37 @@ void FexTribu::MostraErrore()
 
 // ---- keys --------------------------------------------------------------------------------------
 
-void FexTribu::Form_KeyDown(int& KeyCode, int Shift)
-{
-    if (KeyCode == forms::vbKeyB && (Shift & forms::vbShiftMask) && (Shift & forms::vbCtrlMask)) {
-        KeyCode = 0;
-        shared::ColorBk colore;
-        colore.setNomeMaschera(this);
-        colore.Show(forms::vbModal);
-        return;
-    }
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    if (KeyCode == 0)
-        return;
-    auto* box = dynamic_cast<forms::TextBox*>(ActiveControl());
-    if (!box || box->Name() != QLatin1String("Txt"))
-        return;
-    const int tasto = KeyCode;
-    if (tasto == forms::vbKeyR && (Shift & forms::vbCtrlMask)) {
-        KeyCode = 0;
-        caselle_.ripristinaTesto(*box);
-        return;
-    }
-    switch (tasto) {
-    case forms::vbKeyF4:
-        KeyCode = 0;
-        RicercaCampo();
-        return;
-    case forms::vbKeyEscape:
-        KeyCode = 0;
-        SaltaRiquadro();
-        return;
-    case forms::vbKeyReturn:
-    case forms::vbKeyDown:
-        KeyCode = 0;
-        shared::tastiera.DirezioneIndietro = false;
-        CampoSuccessivo();
-        break;
-    case forms::vbKeyUp:
-        KeyCode = 0;
-        shared::tastiera.DirezioneIndietro = true;
-        CampoPrecedente();
-        break;
-    case forms::vbKeyPageDown:
-        KeyCode = 0;
-        RigaSuccessiva();
-        break;
-    case forms::vbKeyPageUp:
-        KeyCode = 0;
-        RigaPrecedente();
-        break;
-    case forms::vbKeyHome:
-        KeyCode = 0;
-        CampoCorrente = 1;
-        break;
-    default: return;
-    }
-    CampoSeguente = CampoCorrente;
-    Fuoco(CampoCorrente);
-}
+void FexTribu::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void FexTribu::Form_KeyPress(int& KeyAscii) { caselle_.tastoFinestra(*this, KeyAscii); }
 
-void FexTribu::CampoSuccessivo()
+shared::EsitoTasto FexTribu::Riga(bool avanti)
 {
-    int i = CampoCorrente;
-    do
-        i = i >= 40 ? 1 : i + 1;
-    while (!CampoAttivo[size_t(i)]);
-    CampoCorrente = i;
-}
-
-void FexTribu::CampoPrecedente()
-{
-    int i = CampoCorrente;
-    do
-        i = i <= 1 || i > 40 ? 40 : i - 1;
-    while (!CampoAttivo[size_t(i)]);
-    CampoCorrente = i;
+    avanti ? RigaSuccessiva() : RigaPrecedente();
+    CampoSeguente = tasti_.corrente();
+    Fuoco(tasti_.corrente());
+    return shared::EsitoTasto::Preso;
 }
 
 void FexTribu::RigaSuccessiva()
 {
-    if (CampoCorrente < 1 || CampoCorrente > 40)
+    if (tasti_.corrente() < 1 || tasti_.corrente() > 40)
         return;
-    const int riga = RigaDi(CampoCorrente) % 8 + 1;
-    CampoCorrente = 5 * (riga - 1) + ColonnaDi(CampoCorrente);
+    const int riga = RigaDi(tasti_.corrente()) % 8 + 1;
+    tasti_.imposta(5 * (riga - 1) + ColonnaDi(tasti_.corrente()));
 }
 
 void FexTribu::RigaPrecedente()
 {
-    if (CampoCorrente < 1 || CampoCorrente > 40)
+    if (tasti_.corrente() < 1 || tasti_.corrente() > 40)
         return;
-    const int riga = RigaDi(CampoCorrente) == 1 ? 8 : RigaDi(CampoCorrente) - 1;
-    CampoCorrente = 5 * (riga - 1) + ColonnaDi(CampoCorrente);
+    const int riga = RigaDi(tasti_.corrente()) == 1 ? 8 : RigaDi(tasti_.corrente()) - 1;
+    tasti_.imposta(5 * (riga - 1) + ColonnaDi(tasti_.corrente()));
 }
 
 void FexTribu::RicercaCampo()
 {
-    const int i = CampoCorrente;
+    const int i = tasti_.corrente();
     if (i < 1 || i > 40 || ColoriCampi[size_t(i)] != shared::avvio.ColoreRicerca)
         return;
     ricerche.RicercaDaMenu = true;
@@ -441,7 +410,7 @@ void FexTribu::RicercaCampo()
 
 void FexTribu::SaltaRiquadro()
 {
-    const int lasciato = CampoCorrente;
+    const int lasciato = tasti_.corrente();
     editor.RitornoDaRicerca = true;
     const int riga = shared::ChiediSalto(*this, XYsalta, 1, 8, QStringLiteral("U"));
     if (riga < 1 || riga > 8) {

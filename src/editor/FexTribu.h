@@ -8,6 +8,7 @@
 
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
 #include <array>
@@ -56,7 +57,7 @@ public:
     void LeggiVideo();
     void Conferma();
 
-    int CampoCorrente = 0;
+    int CampoCorrente() const { return tasti_.corrente(); }
     int CampoSeguente = 0;
     QString PagamentoPredefinito = QStringLiteral("A");
     double UnitaArrotondamento = 50;
@@ -85,9 +86,9 @@ private:
     void RicercaCampo();
     void SaltaRiquadro();
     void MostraErrore();
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void RigaPrecedente();
+    // PageDown and PageUp: the same column of the next or previous line, wrapping round.
+    shared::EsitoTasto Riga(bool avanti);
     void RigaSuccessiva();
     bool ValoreTroppoElevato();
     void Txt_GotFocus(int i);
@@ -105,6 +106,8 @@ private:
     std::array<bool, NumeroCaselle> CampoAttivo{};
     std::array<int, NumeroCaselle> TipoTasti{};
     bool rigaPresa_ = false;
+    // Boxes 1 to 40 (the amounts passed); the box keys act only in a box.
+    shared::TastiFinestra tasti_;
 };
 
 } // namespace editor

@@ -8,6 +8,7 @@
 #include "shared/finestre/EleCli.h"
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/Formato.h"
+#include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
@@ -20,11 +21,7 @@ using shared::messaggi;
 
 namespace {
 
-constexpr unsigned ColoreFinestra = 0xC0FFC0;
-constexpr unsigned ColoreCaselle = 0xF4FFFF;
 constexpr int UltimaCasella = 8;
-
-QString Trim(const QString& s) { return shared::TrimSpazi(s); }
 
 } // namespace
 
@@ -40,13 +37,13 @@ void MostraCointestatari(int altoRiquadro2, const CollegamentiEditor& collegamen
 
 QString RigaLocalitaCointestatario(const QString& cap, const QString& localita, const QString& provincia)
 {
-    QString riga = Trim(cap);
+    QString riga = shared::TrimSpazi(cap);
     if (!riga.isEmpty())
         riga += QLatin1Char(' ');
-    if (Trim(provincia).isEmpty())
+    if (shared::TrimSpazi(provincia).isEmpty())
         return riga + model::Adatta(localita, 35);
     // The province stands at a fixed column.
-    return riga + model::Adatta(localita, 26) + QLatin1Char(' ') + Trim(provincia);
+    return riga + model::Adatta(localita, 26) + QLatin1Char(' ') + shared::TrimSpazi(provincia);
 }
 
 QString TestoErroreCointestatario(int casella, const QString& carattere)
@@ -59,13 +56,16 @@ QString TestoErroreCointestatario(int casella, const QString& carattere)
 }
 
 GesCoint::GesCoint(const CollegamentiEditor& collegamenti)
-    : Form(QStringLiteral("GesCoint")), collegamenti_(collegamenti)
+    : Form(QStringLiteral("GesCoint")), collegamenti_(collegamenti),
+      tasti_(shared::TastiFinestra(*this, 1, UltimaCasella, [this](int i) -> forms::Control& { return Txt[i]; })
+                 .ricerca([this] { RicercaCampo(); })
+                 .fermata([this](int i) { return Txt[i].Visible(); }))
 {
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
     setMinButton(false);
     setMaxButton(false);
-    setBackColor(ColoreFinestra);
+    setBackColor(shared::palette::SfondoDettaglio);
     Move(0, 0, 5370, 3645);
 
     Label1.setFontBold(true);
@@ -77,7 +77,7 @@ GesCoint::GesCoint(const CollegamentiEditor& collegamenti)
     for (int k = 0; k < 2; ++k) {
         Txt_f1[k].setEnabled(false);
         Txt_f1[k].setTabStop(false);
-        Txt_f1[k].setBackColor(ColoreCaselle);
+        Txt_f1[k].setBackColor(shared::palette::SfondoCasella);
     }
     const forms::Twips posti[UltimaCasella + 1] = {
         {},
@@ -94,7 +94,7 @@ GesCoint::GesCoint(const CollegamentiEditor& collegamenti)
         forms::TextBox& box = Txt.add(i, posti[i]);
         box.setFont(QStringLiteral("Courier New"), 11.25);
         box.setMaxLength(i <= 2 ? 16 : i == 8 ? 12 : 35);
-        box.setBackColor(i <= 2 ? shared::avvio.ColoreRicerca : ColoreCaselle);
+        box.setBackColor(i <= 2 ? shared::avvio.ColoreRicerca : shared::palette::SfondoCasella);
         if (i >= 3 && i <= 7)
             if (QLineEdit* e = box.lineEdit())
                 e->setFrame(false);
@@ -135,11 +135,11 @@ void GesCoint::PopolaCampi()
 {
     messaggi.NumeroErrore = 0;
     campoInErrore_ = 0;
-    campoCorrente_ = 1;
+    tasti_.imposta(1);
     const model::RecordTestata& t = modello.Testata;
-    if (!Trim(t.BolCFPI1).isEmpty()) {
-        Txt[1].setText(Trim(t.BolCFPI1));
-        Txt[2].setText(Trim(t.BolCFPI2));
+    if (!shared::TrimSpazi(t.BolCFPI1).isEmpty()) {
+        Txt[1].setText(shared::TrimSpazi(t.BolCFPI1));
+        Txt[2].setText(shared::TrimSpazi(t.BolCFPI2));
         Txt[3].setText(t.Bol02Speditore1.rtrimmed());
         Txt[4].setText(t.Bol02Speditore2.rtrimmed());
         Txt[5].setText(t.Bol02Speditore3.rtrimmed());
@@ -170,7 +170,7 @@ void GesCoint::AttivaCampo(int Index)
     }
     campoInErrore_ = 0;
     shared::pulsanti.ClicPulsante = false;
-    campoCorrente_ = Index;
+    tasti_.imposta(Index);
     if (saltaUscitaCampo_)
         return;
     shared::SelezionaTesto(Txt[Index]);
@@ -206,7 +206,7 @@ void GesCoint::ControllaCampo(int Index)
     const int n = Index;
     model::RecordTestata& t = modello.Testata;
     campoInErrore_ = n;
-    carattereControllo_ = shared::ControllaPivaCf(Trim(Txt[n].Text()));
+    carattereControllo_ = shared::ControllaPivaCf(shared::TrimSpazi(Txt[n].Text()));
     if (!carattereControllo_.isEmpty())
         return;
     if (n == 1)
@@ -259,13 +259,13 @@ void GesCoint::MostraErrore()
 
 void GesCoint::RicercaCampo()
 {
-    const int n = campoCorrente_;
+    const int n = tasti_.corrente();
     if (n < 1 || n > UltimaCasella || coloriCampo_[size_t(n)] != shared::avvio.ColoreRicerca)
         return;
     shared::pulsanti.ClicPulsante = true;
     shared::ClasseAnagrafica.clear();
     shared::ClienteTrovato.CliCodice = 0; // as the search window's loading does
-    shared::ClienteTrovato.CliCodiceFiscale = Trim(Txt[n].Text());
+    shared::ClienteTrovato.CliCodiceFiscale = shared::TrimSpazi(Txt[n].Text());
     shared::ClienteTrovato.CliRagsoc = shared::avvio.Spazio;
     collegamenti_.cercaCliente();
     CompilaCointestatario(n);
@@ -275,53 +275,23 @@ void GesCoint::CompilaCointestatario(int n)
 {
     const shared::RecordCliente& c = shared::ClienteTrovato;
     if (c.CliCodice != 0) {
-        const QString codice = Trim(c.CliPartitaIva).isEmpty() ? c.CliCodiceFiscale : c.CliPartitaIva;
+        const QString codice = shared::TrimSpazi(c.CliPartitaIva).isEmpty() ? c.CliCodiceFiscale : c.CliPartitaIva;
         const QString localita = RigaLocalitaCointestatario(c.CliCap, c.CliLocalita, c.CliProvincia);
         if (n == 1) {
-            Txt[1].setText(Trim(codice));
-            Txt[3].setText(Trim(c.CliRagsoc));
+            Txt[1].setText(shared::TrimSpazi(codice));
+            Txt[3].setText(shared::TrimSpazi(c.CliRagsoc));
             Txt[4].setText(localita);
         } else {
-            Txt[2].setText(Trim(codice));
-            Txt[5].setText(Trim(c.CliRagsoc));
-            Txt[6].setText(Trim(c.CliIndirizzo));
+            Txt[2].setText(shared::TrimSpazi(codice));
+            Txt[5].setText(shared::TrimSpazi(c.CliRagsoc));
+            Txt[6].setText(shared::TrimSpazi(c.CliIndirizzo));
             Txt[7].setText(localita);
         }
     }
     shared::pulsanti.ClicPulsante = false;
 }
 
-void GesCoint::CampoPrecedente()
-{
-    do
-        campoCorrente_ = campoCorrente_ <= 1 ? UltimaCasella : campoCorrente_ - 1;
-    while (!Txt[campoCorrente_].Visible());
-}
-
-void GesCoint::CampoSuccessivo()
-{
-    do
-        campoCorrente_ = campoCorrente_ >= UltimaCasella ? 1 : campoCorrente_ + 1;
-    while (!Txt[campoCorrente_].Visible());
-}
-
-void GesCoint::Form_KeyDown(int& KeyCode, int Shift)
-{
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    if (KeyCode == forms::vbKeyF4) {
-        KeyCode = 0;
-        RicercaCampo();
-        return;
-    }
-    // The moves are the window's: Enter acts as Down also on a button, which it never presses.
-    if (KeyCode == forms::vbKeyReturn)
-        KeyCode = forms::vbKeyDown;
-    if (KeyCode != forms::vbKeyUp && KeyCode != forms::vbKeyDown)
-        return;
-    KeyCode == forms::vbKeyUp ? CampoPrecedente() : CampoSuccessivo();
-    KeyCode = 0;
-    Txt[campoCorrente_].SetFocus();
-}
+void GesCoint::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void GesCoint::Form_KeyPress(int& KeyAscii)
 {
@@ -338,13 +308,13 @@ void GesCoint::Form_KeyPress(int& KeyAscii)
 void GesCoint::Conferma()
 {
     model::RecordTestata& t = modello.Testata;
-    t.BolCFPI1 = Trim(Txt[1].Text());
-    t.BolCFPI2 = Trim(Txt[2].Text());
-    t.Bol02Speditore1 = Trim(Txt[3].Text());
-    t.Bol02Speditore2 = Trim(Txt[4].Text());
-    t.Bol02Speditore3 = Trim(Txt[5].Text());
-    t.Bol02Speditore4 = Trim(Txt[6].Text());
-    t.Bol02Speditore5 = Trim(Txt[7].Text());
+    t.BolCFPI1 = shared::TrimSpazi(Txt[1].Text());
+    t.BolCFPI2 = shared::TrimSpazi(Txt[2].Text());
+    t.Bol02Speditore1 = shared::TrimSpazi(Txt[3].Text());
+    t.Bol02Speditore2 = shared::TrimSpazi(Txt[4].Text());
+    t.Bol02Speditore3 = shared::TrimSpazi(Txt[5].Text());
+    t.Bol02Speditore4 = shared::TrimSpazi(Txt[6].Text());
+    t.Bol02Speditore5 = shared::TrimSpazi(Txt[7].Text());
     double quota = 0;
     shared::LeggiNumero(shared::NullNum(Txt[8].Text()), quota);
     t.BolCFFatt = quota;

@@ -6,6 +6,7 @@
 
 #include "editor/CollegamentiEditor.h"
 #include "platform/forms/form.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
 #include <array>
@@ -42,7 +43,7 @@ public:
     // Top of the header's box 2, taken at loading for the window's place.
     int AltoRiquadro2 = 0;
 
-    int CampoCorrente() const { return campoCorrente_; }
+    int CampoCorrente() const { return tasti_.corrente(); }
     // The window was left with CONFERMA.
     bool Confermata() const { return confermata_; }
     int CampoInErrore() const { return campoInErrore_; }
@@ -62,12 +63,9 @@ private:
     void MostraErrore();
     void RicercaCampo();
     void CompilaCointestatario(int n);
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void Conferma();
     void Uscita();
 
-    int campoCorrente_ = 1;
     int campoInErrore_ = 0;
     QString carattereControllo_;
     bool saltaUscitaCampo_ = false;
@@ -75,6 +73,8 @@ private:
     // The box the focus is being sent to after an error or the insert question: the focus
     // changes on the way there run no check.
     int atteso_ = 0;
+    // Enter as Down also on a button, which it never presses; F4 the lookup; hidden boxes passed.
+    shared::TastiFinestra tasti_;
 };
 
 } // namespace editor

@@ -9,6 +9,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Forzatura.h"
+#include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QWidget>
@@ -24,17 +25,13 @@ using shared::messaggi;
 
 namespace {
 
-constexpr unsigned ColoreFinestra = 0xC0FFC0;
-constexpr unsigned ColoreCaselle = 0xF4FFFF;
 constexpr int MaxRegistri = 100;
-
-QString Trim(const QString& s) { return shared::TrimSpazi(s); }
 
 // The numeric value of a box (0 for a blank or non-numeric text).
 double Valore(const QString& testo)
 {
     double n = 0;
-    shared::LeggiNumero(shared::NullNum(Trim(testo)), n);
+    shared::LeggiNumero(shared::NullNum(shared::TrimSpazi(testo)), n);
     return n;
 }
 
@@ -103,7 +100,7 @@ void MostraProceduraSemplificata(const forms::Form& testata)
 
 QDate DataRegistroPS(const QString& giorno, const QString& mese, const QString& anno)
 {
-    const QString g = Trim(giorno), m = Trim(mese), a = Trim(anno);
+    const QString g = shared::TrimSpazi(giorno), m = shared::TrimSpazi(mese), a = shared::TrimSpazi(anno);
     if (!SoloCifre(g) || !SoloCifre(m) || !SoloCifre(a) || a.size() == 3)
         return QDate();
     int y = a.toInt();
@@ -121,14 +118,31 @@ QString TitoloPrincipalePS(const QString& ditta, qint32 chiave, bool cumulativa,
            QLocale::system().toString(oggi, QLocale::LongFormat);
 }
 
-GesPS::GesPS() : Form(QStringLiteral("GesPS"))
+GesPS::GesPS()
+    : Form(QStringLiteral("GesPS")),
+      tasti_(shared::TastiFinestra(*this, 2, 10, [this](int i) -> forms::Control& { return Txt[i]; })
+                 .invio(shared::Invio::UltimaTab)
+                 .casa()
+                 .ricerca([this] { RicercaCampo(); })
+                 .fermata([this](int i) { return Txt[i].Visible(); })
+                 // The way back is the key's Shift, not the move's: Up is no move back for the
+                 // check of the box left.
+                 .dopoPasso([this] { shared::tastiera.DirezioneIndietro = (tasti_.Shift() & forms::vbShiftMask) != 0; })
+                 .proprie({{shared::QualsiasiTasto, shared::QualsiasiShift, [this](int KeyCode) {
+                     // Outside the boxes only F4 acts; Enter there presses no button.
+                     if (CasellaAttiva() || KeyCode == forms::vbKeyF4)
+                         return shared::EsitoTasto::Prosegui;
+                     return KeyCode == forms::vbKeyReturn ? shared::EsitoTasto::Preso
+                                                          : shared::EsitoTasto::AlControllo;
+                 }}}))
 {
+    tasti_.imposta(1);
     setCaption(QStringLiteral("PROCEDURA  SEMPLIFICATA"));
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
     setMinButton(false);
     setMaxButton(false);
-    setBackColor(ColoreFinestra);
+    setBackColor(shared::palette::SfondoDettaglio);
     Move(0, 0, 6060, 2325);
 
     int k = 0;
@@ -141,7 +155,7 @@ GesPS::GesPS() : Form(QStringLiteral("GesPS"))
         forms::TextBox& box = Txt.add(i, c.posto);
         box.setMaxLength(c.massimo);
         box.setFont(QStringLiteral("Courier New"), 11.25);
-        box.setBackColor(i == 3 || i == 5 ? shared::avvio.ColoreRicerca : ColoreCaselle);
+        box.setBackColor(i == 3 || i == 5 ? shared::avvio.ColoreRicerca : shared::palette::SfondoCasella);
         box.setVisible(c.visibile);
     }
     List1.setFont(QStringLiteral("Courier New"), 8.25);
@@ -189,7 +203,7 @@ void GesPS::Form_Load()
 void GesPS::PopolaCampi()
 {
     messaggi.NumeroErrore = 0;
-    campoCorrente_ = 1;
+    tasti_.imposta(1);
     for (int i = 1; i <= 10; ++i)
         Txt[i].setText(shared::avvio.Spazio);
     model::RecordTestata& t = modello.Testata;
@@ -246,7 +260,7 @@ void GesPS::Txt_GotFocus(int Index)
     if (chiusuraInCorso_ || saltaUscitaCampo_)
         return;
     messaggi.NumeroErrore = 0;
-    campoCorrente_ = Index;
+    tasti_.imposta(Index);
     shared::SelezionaTesto(Txt[Index]);
 }
 
@@ -268,7 +282,7 @@ void GesPS::Txt_LostFocus(int Index)
     saltaUscitaCampo_ = false;
     if (messaggi.RispostaMsgBox == forms::vbYes) {
         // A forced error: moving back, or on to the box before it, the focus stays where it went.
-        if (campoCorrente_ == messaggi.NumeroErrore - 1 || shared::tastiera.DirezioneIndietro)
+        if (tasti_.corrente() == messaggi.NumeroErrore - 1 || shared::tastiera.DirezioneIndietro)
             return;
         atteso_ = &CmdS[0];
         CmdS[0].SetFocus();
@@ -281,7 +295,7 @@ void GesPS::Txt_LostFocus(int Index)
 void GesPS::ControllaCampo(int Index)
 {
     messaggi.NumeroErrore = Index;
-    const QString testo = Trim(Txt[Index].Text());
+    const QString testo = shared::TrimSpazi(Txt[Index].Text());
     bool valido = true;
     switch (Index) {
     case 2: valido = testo == QLatin1String("C") || testo == QLatin1String("A") || testo == QLatin1String("T"); break;
@@ -298,7 +312,7 @@ void GesPS::ControllaCampo(int Index)
     case 7: valido = Valore(testo) < 32; break;
     case 8: valido = Valore(testo) <= 12; break;
     case 9: {
-        const QString g = Trim(Txt[7].Text()), m = Trim(Txt[8].Text());
+        const QString g = shared::TrimSpazi(Txt[7].Text()), m = shared::TrimSpazi(Txt[8].Text());
         valido = (g.isEmpty() && m.isEmpty() && testo.isEmpty()) || DataRegistroPS(g, m, testo).isValid();
         break;
     }
@@ -334,7 +348,7 @@ void GesPS::MostraErrore()
 
 void GesPS::RicercaCampo()
 {
-    const int n = campoCorrente_;
+    const int n = tasti_.corrente();
     if (n < 1 || n > 10 || coloriCampo_[size_t(n)] != shared::avvio.ColoreRicerca)
         return;
     saltaUscitaCampo_ = true;
@@ -355,14 +369,14 @@ void GesPS::RicercaCampo()
 
 void GesPS::PopolaRegistri()
 {
-    const bool perGruppo = !Trim(Txt[5].Text()).isEmpty();
+    const bool perGruppo = !shared::TrimSpazi(Txt[5].Text()).isEmpty();
     QString gruppo;
     if (perGruppo) {
         // The group of the series last accepted, not of the text being typed.
         try {
             if (shared::SeriePSInesistente(modello.Testata.BolSeriePS))
                 return;
-            gruppo = Trim((*shared::tabelleComuni.RsSerieSemplificata)["SspGruppoSCarico"].text());
+            gruppo = shared::TrimSpazi((*shared::tabelleComuni.RsSerieSemplificata)["SspGruppoSCarico"].text());
         } catch (const dao::Error&) {
             return;
         }
@@ -385,7 +399,7 @@ void GesPS::List1_GotFocus()
     if (List1.ListCount() == 0)
         return;
     List1.setListIndex(0);
-    const QString testo = Trim(Txt[5].Text());
+    const QString testo = shared::TrimSpazi(Txt[5].Text());
     if (testo.isEmpty())
         return;
     for (int i = 0; i < List1.ListCount(); ++i)
@@ -409,22 +423,9 @@ void GesPS::List1_LostFocus()
     Txt[5].setText(shared::ricerche.CodiceRicerca);
 }
 
-void GesPS::CampoPrecedente()
-{
-    do
-        campoCorrente_ = campoCorrente_ <= 2 ? 10 : campoCorrente_ - 1;
-    while (!Txt[campoCorrente_].Visible());
-}
-
-void GesPS::CampoSuccessivo()
-{
-    do
-        campoCorrente_ = campoCorrente_ >= 10 ? 2 : campoCorrente_ + 1;
-    while (!Txt[campoCorrente_].Visible());
-}
-
 void GesPS::Form_KeyDown(int& KeyCode, int Shift)
 {
+    // The register list has the keys: Enter takes its register, nothing else acts.
     if (List1.Visible()) {
         if (KeyCode == forms::vbKeyReturn) {
             KeyCode = 0;
@@ -432,37 +433,7 @@ void GesPS::Form_KeyDown(int& KeyCode, int Shift)
         }
         return;
     }
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    switch (KeyCode) {
-    case forms::vbKeyHome:
-        KeyCode = 0;
-        campoCorrente_ = 2;
-        Txt[2].SetFocus();
-        return;
-    case forms::vbKeyF4:
-        KeyCode = 0;
-        RicercaCampo();
-        return;
-    default: break;
-    }
-    if (!CasellaAttiva()) {
-        if (KeyCode == forms::vbKeyReturn)
-            KeyCode = 0; // presses no button
-        return;
-    }
-    if (KeyCode == forms::vbKeyReturn) {
-        if (campoCorrente_ == 10) {
-            KeyCode = 0;
-            forms::SendKeys(QStringLiteral("{TAB}"));
-            return;
-        }
-        KeyCode = forms::vbKeyDown;
-    }
-    if (KeyCode != forms::vbKeyUp && KeyCode != forms::vbKeyDown)
-        return;
-    KeyCode == forms::vbKeyUp ? CampoPrecedente() : CampoSuccessivo();
-    KeyCode = 0;
-    Txt[campoCorrente_].SetFocus();
+    tasti_.KeyDown(KeyCode, Shift);
 }
 
 void GesPS::Form_KeyPress(int& KeyAscii)
@@ -494,7 +465,7 @@ void GesPS::Conferma()
     t.BolNumeroPS = qint32(std::lround(Valore(Txt[6].Text())));
     const QDate data = DataRegistroPS(Txt[7].Text(), Txt[8].Text(), Txt[9].Text());
     t.BolDataPS = data.isValid() ? data : dao::zeroDate();
-    t.BolDestinatarioPS = Trim(Txt[10].Text());
+    t.BolDestinatarioPS = shared::TrimSpazi(Txt[10].Text());
     if (forms::Form* principale = forms::startupForm())
         principale->setCaption(TitoloPrincipalePS(shared::avvio.DittaCorrente, modello.ChiaveModello,
                                                   shared::editor.ModelloCumulativo == QLatin1String("S"),

@@ -5,6 +5,7 @@
 // The window writes no table: the header window saves the record.
 
 #include "platform/forms/form.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QDate>
 #include <QString>
@@ -37,7 +38,7 @@ public:
     int AltezzaTestata = 0;
     int LarghezzaTestata = 0;
 
-    int CampoCorrente() const { return campoCorrente_; }
+    int CampoCorrente() const { return tasti_.corrente(); }
     int ContatoreRegistri() const { return contatoreRegistri_; }
     int LunghezzaCodice() const { return lunghezzaCodice_; }
 
@@ -56,8 +57,6 @@ private:
     void MostraErrore();
     void RicercaCampo();
     void PopolaRegistri();
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void List1_GotFocus();
     void List1_Scegli();
     void List1_LostFocus();
@@ -65,7 +64,6 @@ private:
     void Uscita();
     bool CasellaAttiva() const;
 
-    int campoCorrente_ = 1;
     bool saltaUscitaCampo_ = false;
     bool chiusuraInCorso_ = false;
     QString serieIniziale_;
@@ -77,6 +75,8 @@ private:
     // The control the focus is being sent back to after an error: the focus changes on the way
     // there run no check.
     forms::Control* atteso_ = nullptr;
+    // Boxes 2 to 10, hidden ones passed; Enter on box 10 is Tab; Home box 2; F4 the lookup.
+    shared::TastiFinestra tasti_;
 };
 
 } // namespace editor

@@ -69,7 +69,7 @@ TEST_F(TastiCorpo, SuEGiuTraLeCaselle)
         vai(c.da);
         tasto(c.tasto);
         EXPECT_EQ(inFronte(), c.a) << c.da << " " << c.tasto;
-        EXPECT_EQ(f->CampoCorrente, c.a);
+        EXPECT_EQ(f->CampoCorrente(), c.a);
     }
 }
 
@@ -218,7 +218,7 @@ TEST_F(TastiCorpo, SenzaFinestraDellaTariffaLaCasellaRestaComeScrittaEQuellaDopo
         EXPECT_EQ(box(1).Text(), "8471");
         // The additional-code box reached next is handled as every box.
         ASSERT_EQ(inFronte(), 3);
-        EXPECT_EQ(f->CampoCorrente, 3);
+        EXPECT_EQ(f->CampoCorrente(), 3);
         EXPECT_FALSE(shared::editor.RitornoDaRicerca);
         EXPECT_TRUE(box(3).FontBold());
         box(3).setText("");

@@ -28,7 +28,13 @@ QStringList RigheEleCli(QList<int>* slot)
     return righe;
 }
 
-EleCli::EleCli() : Form(QStringLiteral("EleCli"))
+EleCli::EleCli() : Form(QStringLiteral("EleCli")), tasti_(TastiFinestra(*this).soloUscita().proprie({{forms::vbKeyReturn, QualsiasiShift, [this](int) {
+          // Enter in the list moves on to "&CONFERMA".
+          if (ActiveControl() != &Lista1)
+              return EsitoTasto::AlControllo;
+          Cmde[0].SetFocus();
+          return EsitoTasto::Preso;
+      }}}))
 {
     setBorderStyle(forms::vbFixedSingle);
     setMinButton(false);
@@ -43,12 +49,6 @@ EleCli::EleCli() : Form(QStringLiteral("EleCli"))
     Lista1.GotFocus = [this] {
         if (Lista1.ListCount() > 0)
             Lista1.setListIndex(0);
-    };
-    Lista1.KeyDown = [this](int& KeyCode, int) {
-        if (KeyCode == forms::vbKeyReturn) {
-            KeyCode = 0;
-            Cmde[0].SetFocus();
-        }
     };
     Cmde.Click = [this](int i) { Cmde_Click(i); };
 }
@@ -66,13 +66,7 @@ void EleCli::Form_Load()
     }
 }
 
-void EleCli::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == forms::vbKeyF2) {
-        KeyCode = 0;
-        forms::SendKeys(QStringLiteral("%U"));
-    }
-}
+void EleCli::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void EleCli::Cmde_Click(int Index)
 {

@@ -2,6 +2,7 @@
 // List of the parties matched by a text search (ClientiTrovati), to pick one.
 #include "platform/forms/forms.h"
 #include "shared/accesso/Clienti.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,8 @@ protected:
 
 private:
     void Cmde_Click(int Index);
+
+    TastiFinestra tasti_; // no ring: F2 alone
 };
 
 // One row of the list: VAT number (fiscal code when blank), "-", name, address, postcode, town,

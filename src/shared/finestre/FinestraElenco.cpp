@@ -112,6 +112,14 @@ void FinestraElenco::Invio(int& KeyCode)
         InvioTab(forms::vbKeyReturn);
 }
 
+TastoProprio FinestraElenco::TastoInvio()
+{
+    return {forms::vbKeyReturn, QualsiasiShift, [this](int KeyCode) {
+                Invio(KeyCode);
+                return EsitoTasto::Preso;
+            }};
+}
+
 void FinestraElenco::Form_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == 13)

@@ -3,6 +3,7 @@
 // filled from the rows of their queries, and the Retry/Cancel report of a failed opening.
 #include "platform/dao/dao.h"
 #include "shared/finestre/Palette.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/ElenchiRicerca.h"
@@ -48,6 +49,8 @@ protected:
     void Casella_Change(forms::TextBox& box);
     // Enter (the key code is consumed): &CONFERMA in the list, the next control elsewhere.
     void Invio(int& KeyCode);
+    // The same as a window's own key of its TastiFinestra.
+    TastoProprio TastoInvio();
     void cmdRt_Click(int Index);
 
     void Form_KeyPress(int& KeyAscii) override;

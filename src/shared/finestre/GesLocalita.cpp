@@ -9,7 +9,9 @@
 
 namespace shared {
 
-GesLocalita::GesLocalita() : FinestraElenco(QStringLiteral("GesLocalita"))
+GesLocalita::GesLocalita()
+    : FinestraElenco(QStringLiteral("GesLocalita")),
+      tasti_(TastiFinestra(*this).soloUscita([this] { return !inLista_; }).proprie({TastoInvio()}))
 {
     setCaption(QStringLiteral("(HALVIT)            RICERCA LOCALITA'"));
     Collega(Frame1, cmdRt, Lista, {{2745, 585, 1275, 375}, {4050, 585, 1275, 375}, {5355, 585, 1275, 375}});
@@ -102,15 +104,7 @@ void GesLocalita::Form_Activate()
     ricerche.DescrizioneRicerca.clear();
 }
 
-void GesLocalita::Form_KeyDown(int& KeyCode, int)
-{
-    if (!inLista_ && KeyCode == forms::vbKeyF2) {
-        KeyCode = 0;
-        forms::SendKeys(QStringLiteral("%U"));
-        return;
-    }
-    Invio(KeyCode);
-}
+void GesLocalita::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void GesLocalita::Seleziona()
 {

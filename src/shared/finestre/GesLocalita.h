@@ -4,6 +4,7 @@
 // the locality chosen back in CodiceRicerca.
 #include "platform/dao/dao.h"
 #include "shared/finestre/FinestraElenco.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <memory>
 
@@ -41,6 +42,7 @@ private:
 
     std::unique_ptr<dao::Recordset> localita_;
     bool tabellaAperta_ = false;
+    TastiFinestra tasti_; // no ring: F2 while the list has not the keys, Enter as in every list
 };
 
 // Runs the locality lookup from `testo` with a freshly set-up window; the name chosen (50

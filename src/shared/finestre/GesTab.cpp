@@ -23,10 +23,7 @@ dao::Error TabellaSconosciuta()
 
 GesTab::GesTab()
     : FinestraElenco(QStringLiteral("GesTab")),
-      tasti_(TastiFinestra(*this).proprie({{forms::vbKeyReturn, QualsiasiShift, [this](int KeyCode) {
-                                                Invio(KeyCode);
-                                                return EsitoTasto::Preso;
-                                            }}}))
+      tasti_(TastiFinestra(*this).proprie({TastoInvio()}))
 {
     setCaption(QStringLiteral("RICERCA TABELLA:  XXX"));
     Collega(Frame1, cmdRt, Lista, {{3960, 180, 1275, 375}, {5220, 180, 1275, 375}, {6480, 180, 1275, 375}});

@@ -200,6 +200,12 @@ TastiFinestra& TastiFinestra::fuoco(std::function<void(int)> azione)
     fuoco_ = std::move(azione);
     return *this;
 }
+TastiFinestra& TastiFinestra::soloUscita(std::function<bool()> quando)
+{
+    soloUscita_ = true;
+    uscita_ = std::move(quando);
+    return *this;
+}
 
 void TastiFinestra::CampoSuccessivo() { corrente_ = PassoAnello(corrente_, primo_, ultimo_, true); }
 
@@ -232,7 +238,12 @@ void TastiFinestra::KeyDown(int& KeyCode, int Shift)
     if (sospeso_ && sospeso_())
         return;
     shift_ = Shift;
-    KeyCode = TastiFunzione(KeyCode, Shift, finestra_);
+    if (!soloUscita_) {
+        KeyCode = TastiFunzione(KeyCode, Shift, finestra_);
+    } else if (KeyCode == forms::vbKeyF2 && (!uscita_ || uscita_())) {
+        KeyCode = 0;
+        forms::SendKeys(QStringLiteral("%U"));
+    }
     if (KeyCode == 0 || (soloCaselle_ && !inCasella()))
         return;
     if (casa_ && KeyCode == forms::vbKeyHome && ultimo_ >= primo_) {

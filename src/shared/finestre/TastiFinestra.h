@@ -91,6 +91,9 @@ public:
     TastiFinestra& dopoPasso(std::function<void()> azione);   // after a move, before the focus
     TastiFinestra& filtro(std::function<int(int)> tipo);      // TipoTasti of box i, for KeyPress
     TastiFinestra& fuoco(std::function<void(int)> azione);    // gives box i the focus (SetFocus)
+    // Of the shared handler F2 alone, pressing "&USCITA", and only while `quando` holds (none:
+    // always): a list window that has no other shared key.
+    TastiFinestra& soloUscita(std::function<bool()> quando = nullptr);
 
     // ---- the ring
     int corrente() const { return corrente_; }
@@ -129,6 +132,8 @@ private:
     bool casa_ = false;
     int shift_ = 0;
     bool soloCaselle_ = false;
+    bool soloUscita_ = false;
+    std::function<bool()> uscita_;
     bool inCasella() const;
 };
 

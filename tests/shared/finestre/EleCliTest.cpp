@@ -184,6 +184,14 @@ TEST_F(LookupClienti, EleCliWindow)
              forms::DoEvents();
          },
          1},
+        {"F2 alone of the shared keys: Ctrl+F8 leaves the caption",
+         [](EleCli& w) {
+             forms::test::pressKey(forms::vbKeyF8, forms::vbCtrlMask);
+             EXPECT_EQ(w.Caption(), "ELENCO ANAGRAFICA OPERATIVA");
+             forms::test::pressKey(forms::vbKeyF2);
+             forms::DoEvents();
+         },
+         0},
         {"uscita", [](EleCli& w) { forms::test::click(w.Cmde[1]); }, 0},
         {"close box chooses nothing", [](EleCli& w) { forms::test::closeByUser(w); }, 0},
     };
