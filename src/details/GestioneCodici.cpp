@@ -3,6 +3,7 @@
 #include "shared/finestre/Palette.h"
 
 #include "shared/accesso/DbAccess.h"
+#include "shared/finestre/ComandiRecord.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
@@ -14,8 +15,8 @@ namespace details {
 namespace {
 constexpr unsigned kSfondo = shared::palette::SfondoDettaglio;
 const QString kUndiciSpazi = QString(11, QLatin1Char(' '));
-enum { cmdUscita = 0, cmdConferma = 1, cmdElimina = 2, cmdAnnulla = 3 };
-enum { muoviAvanti = 0, muoviIndietro = 1 };
+using shared::ComandoAnnulla, shared::ComandoConferma, shared::ComandoElimina, shared::ComandoUscita;
+using shared::MuoviAvanti, shared::MuoviIndietro;
 } // namespace
 
 GestioneCodici::GestioneCodici(const QString& nome, const Disegno& d)
@@ -60,14 +61,7 @@ GestioneCodici::GestioneCodici(const QString& nome, const Disegno& d)
     Cod1.setBackColor(shared::avvio.ColoreRicerca);
     Cod1.setFont(QStringLiteral("Courier New"), 9.75);
     Cod1.setFontBold(true);
-    Muoviti.add(muoviIndietro, d.indietro, QStringLiteral("&-  <"));
-    Cmdv.add(cmdAnnulla, d.annulla, QStringLiteral("&ANNULLA"));
-    Muoviti.add(muoviAvanti, d.avanti, QStringLiteral("&+  >"));
-    Cmdv.add(cmdConferma, d.conferma, QStringLiteral("&CONFERMA"));
-    Cmdv.add(cmdElimina, d.elimina, QStringLiteral("&ELIMINA"));
-    Cmdv.add(cmdUscita, d.uscita, QStringLiteral("&USCITA"));
-    StatusBar1.addPanel(2400);
-    StatusBar1.addPanel(0);
+    shared::CreaComandiRecord(Muoviti, Cmdv, StatusBar1, {d.indietro, d.annulla, d.avanti, d.conferma, d.elimina, d.uscita});
 
     Cod1.GotFocus = [this] { Cod1_GotFocus(); };
     Cod1.LostFocus = [this] { Cod1_LostFocus(); };
@@ -85,8 +79,8 @@ GestioneCodici::~GestioneCodici() = default;
 void GestioneCodici::Collega()
 {
     forms::Control& desc = CasellaDescrizione();
-    TabOrder({&Cod1, &desc, &Cmdv[cmdConferma], &Cmdv[cmdElimina], &Cmdv[cmdUscita], &Cmdv[cmdAnnulla],
-              &Muoviti[muoviIndietro], &Muoviti[muoviAvanti]});
+    TabOrder({&Cod1, &desc, &Cmdv[ComandoConferma], &Cmdv[ComandoElimina], &Cmdv[ComandoUscita], &Cmdv[ComandoAnnulla],
+              &Muoviti[MuoviIndietro], &Muoviti[MuoviAvanti]});
     desc.GotFocus = [this] { Descrizione_GotFocus(); };
     desc.LostFocus = [this] { Descrizione_LostFocus(); };
 }
@@ -95,26 +89,8 @@ void GestioneCodici::Collega()
 
 void GestioneCodici::ApriTabella(const QString& nome)
 {
-    tabellaAperta_ = false;
     nomeTabella_ = nome;
-    for (;;) {
-        try {
-            if (!shared::avvio.DbTabdog)
-                throw dao::Error(dao::errObjectClosed, QStringLiteral("Database delle tabelle doganali non aperto."));
-            rs_ = shared::avvio.DbTabdog->openTable(nome);
-            rs_->setIndex(QStringLiteral("primaria"));
-            tabellaAperta_ = true;
-            return;
-        } catch (const dao::Error& e) {
-            rs_.reset();
-            auto& msg = shared::messaggi;
-            msg.TestoMessaggio = testi().titoloApertura;
-            msg.RispostaMsgBox = forms::MsgBox(QString::number(e.number()) + QStringLiteral(": ") + e.description(),
-                                               forms::vbRetryCancel + forms::vbExclamation, msg.TestoMessaggio);
-            if (msg.RispostaMsgBox != forms::vbRetry)
-                return;
-        }
-    }
+    tabellaAperta_ = tabella_.Apri(shared::avvio.DbTabdog, nome, QStringLiteral("primaria"), testi().titoloApertura);
 }
 
 void GestioneCodici::Posiziona()
@@ -148,31 +124,12 @@ void GestioneCodici::Form_Unload(int&)
 {
     plPosX_ = 0;
     plPosY_ = 0;
-    if (rs_) {
-        try {
-            rs_->close();
-        } catch (...) {
-        }
-        rs_.reset();
-    }
+    tabella_.Chiudi();
     tabellaAperta_ = false;
     ricercaInCorso_ = false;
 }
 
 // ---- code box ------------------------------------------------------------------------------------
-
-void GestioneCodici::Comandi(bool conferma, bool elimina, bool annulla)
-{
-    Cmdv[cmdConferma].setVisible(conferma);
-    Cmdv[cmdElimina].setVisible(elimina);
-    Cmdv[cmdAnnulla].setVisible(annulla);
-}
-
-void GestioneCodici::Scorrimento(bool visibili)
-{
-    Muoviti[muoviAvanti].setVisible(visibili);
-    Muoviti[muoviIndietro].setVisible(visibili);
-}
 
 void GestioneCodici::Cod1_GotFocus()
 {
@@ -181,11 +138,11 @@ void GestioneCodici::Cod1_GotFocus()
     tasti_.imposta(0);
     ricercaInCorso_ = false;
     comandoPremuto_ = false;
-    Comandi(false, false, false);
-    Scorrimento(true);
-    totaleRecord_ = rs_ ? rs_->recordCount() : 0;
+    shared::MostraComandi(Cmdv, false, false, false);
+    shared::MostraScorrimento(Muoviti, true);
+    totaleRecord_ = tabella_.Totale();
     StatusBar1.setPanelText(1, QStringLiteral(" F4=Ricerca"));
-    StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(totaleRecord_));
+    shared::MostraTotale(StatusBar1, totaleRecord_);
     shared::SelezionaTesto(Cod1);
 }
 
@@ -197,29 +154,25 @@ void GestioneCodici::Cod1_LostFocus()
     auto& r = shared::ricerche;
     msg.NumeroErrore = 0;
     StatusBar1.setPanelText(1, kUndiciSpazi);
-    StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(totaleRecord_));
-    Scorrimento(false);
+    shared::MostraTotale(StatusBar1, totaleRecord_);
+    shared::MostraScorrimento(Muoviti, false);
     r.CodiceRicerca = shared::TrimSpazi(Cod1.Text());
+    const QString numero = QString::number(msg.NumeroErrore);
     if (r.CodiceRicerca.isEmpty()) {
-        msg.TestoMessaggio = testi().indicare;
-        msg.RispostaMsgBox = forms::MsgBox(msg.TestoMessaggio, forms::vbOKOnly,
-                                           QStringLiteral("SARVEL - CODICE") + QString::number(msg.NumeroErrore));
+        shared::MessaggioRecord(testi().indicare, forms::vbOKOnly, QStringLiteral("SARVEL - CODICE"), numero);
         Cod1.SetFocus();
         return;
     }
-    rs_->seek(QStringLiteral("="), r.CodiceRicerca);
-    if (!rs_->noMatch()) {
+    if (tabella_.Cerca(QStringLiteral("="), {r.CodiceRicerca})) {
         MostraRecord();
         return;
     }
-    msg.TestoMessaggio = testi().inesistente;
-    msg.RispostaMsgBox = forms::MsgBox(msg.TestoMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                       QStringLiteral("SARVEL - INSERIMENTO") + QString::number(msg.NumeroErrore));
-    if (msg.RispostaMsgBox == forms::vbNo) {
+    if (shared::MessaggioRecord(testi().inesistente, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                QStringLiteral("SARVEL - INSERIMENTO"), numero) == forms::vbNo) {
         Cod1.SetFocus();
         return;
     }
-    Comandi(true, false, true);
+    shared::MostraComandi(Cmdv, true, false, true);
     setCaption(testi().prefissoInserimento + descrizioneTabella_);
     Cod1.setEnabled(false);
     ImpostaDescrizione(QString());
@@ -227,9 +180,10 @@ void GestioneCodici::Cod1_LostFocus()
 
 void GestioneCodici::MostraRecord()
 {
-    Cod1.setText(shared::NullStr((*rs_)["CODICE"]).trimmed());
-    ImpostaDescrizione(shared::NullStr((*rs_)["Descrizione"]).trimmed());
-    Comandi(true, true, true);
+    const shared::RigaTabella riga = tabella_.Riga();
+    Cod1.setText(shared::NullStr(riga[QStringLiteral("CODICE")]).trimmed());
+    ImpostaDescrizione(shared::NullStr(riga[QStringLiteral("Descrizione")]).trimmed());
+    shared::MostraComandi(Cmdv, true, true, true);
     setCaption(testi().prefissoVariazione + descrizioneTabella_);
     Cod1.setEnabled(false);
 }
@@ -243,7 +197,7 @@ void GestioneCodici::Descrizione_GotFocus()
     ricercaInCorso_ = false;
     shared::messaggi.NumeroErrore = 0;
     tasti_.imposta(1);
-    Scorrimento(false);
+    shared::MostraScorrimento(Muoviti, false);
     StatusBar1.setPanelText(1, kUndiciSpazi);
     SelezionaDescrizione();
 }
@@ -306,23 +260,20 @@ void GestioneCodici::Ricerca()
 void GestioneCodici::Muoviti_Click(int i)
 {
     ricercaInCorso_ = true;
-    if (!rs_)
-        return;
-    rs_->seek(i == muoviAvanti ? QStringLiteral(">") : QStringLiteral("<"), Cod1.Text());
-    if (!rs_->noMatch())
+    if (tabella_.Cerca(i == MuoviAvanti ? QStringLiteral(">") : QStringLiteral("<"), {Cod1.Text()}))
         MostraRecord();
 }
 
 void GestioneCodici::Cmdv_Click(int i)
 {
     switch (i) {
-    case cmdUscita:
+    case ComandoUscita:
         comandoPremuto_ = true;
         Unload();
         return;
-    case cmdConferma: Conferma(); return;
-    case cmdElimina: Elimina(); return;
-    case cmdAnnulla:
+    case ComandoConferma: Conferma(); return;
+    case ComandoElimina: Elimina(); return;
+    case ComandoAnnulla:
         Cod1.setText(shared::avvio.Spazio);
         FineComando();
         return;
@@ -330,71 +281,31 @@ void GestioneCodici::Cmdv_Click(int i)
     }
 }
 
-void GestioneCodici::ErroreScrittura(int numero, const QString& descrizione)
-{
-    // The layout of the record wrappers' reports.
-    const QString testo = QStringLiteral("ERRORE AGGIORNAMENTO\n") + descrizioneTabella_ +
-                          QStringLiteral("\nErrore:  ") + QString::number(numero) + QStringLiteral(" - ") + descrizione;
-    shared::messaggi.RispostaMsgBox =
-        forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical, QStringLiteral("SARVEL: ERRORE UPDATE"));
-}
-
 void GestioneCodici::Conferma()
 {
-    if (!rs_)
-        return;
-    dao::Recordset& rs = *rs_;
-    const QString contesto = descrizioneTabella_;
-    const QString codice = Cod1.Text();
-    QString descrizione = TestoDescrizione().trimmed();
-    if (descrizione.isEmpty())
-        descrizione = shared::avvio.Spazio;
     // One transaction: a refusal anywhere is shown, rolled back, and the row stays on screen.
-    try {
-        dao::Transaction t(dao::defaultWorkspace());
-        rs.seek(QStringLiteral("="), codice);
-        int errore = 0;
-        if (rs.noMatch()) {
-            errore = shared::EseguiAddNew(rs, contesto);
-            if (errore == 0)
-                rs["CODICE"] = codice;
-        } else {
-            errore = shared::EseguiEdit(rs, contesto);
-        }
-        if (errore == 0) {
-            rs["Descrizione"] = descrizione;
-            errore = shared::EseguiUpdate(rs, contesto);
-        }
-        if (errore != 0) {
-            if (rs.editMode() != dao::EditMode::None)
-                rs.cancelUpdate();
-            t.rollback();
-            return;
-        }
-        t.commit();
-    } catch (const dao::Error& e) {
-        try {
-            if (rs.editMode() != dao::EditMode::None)
-                rs.cancelUpdate();
-        } catch (...) {
-        }
-        ErroreScrittura(e.number(), e.description());
-        return;
-    }
-    FineComando();
+    const int esito = tabella_.Scrivi(
+        {Cod1.Text()}, QStringLiteral("CODICE"),
+        [this](bool) {
+            QString descrizione = TestoDescrizione().trimmed();
+            if (descrizione.isEmpty())
+                descrizione = shared::avvio.Spazio;
+            shared::RigaTabella riga;
+            riga.imposta(QStringLiteral("Descrizione"), descrizione);
+            return riga;
+        },
+        descrizioneTabella_);
+    if (esito == 0)
+        FineComando();
 }
 
 void GestioneCodici::Elimina()
 {
-    auto& msg = shared::messaggi;
-    msg.TestoMessaggio = testi().cancellazione;
-    msg.RispostaMsgBox = forms::MsgBox(msg.TestoMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                       QStringLiteral("SARVEL - ELIMINAZIONE") + QString::number(msg.NumeroErrore));
-    if (msg.RispostaMsgBox == forms::vbNo)
+    if (shared::MessaggioRecord(testi().cancellazione, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                QStringLiteral("SARVEL - ELIMINAZIONE"),
+                                QString::number(shared::messaggi.NumeroErrore)) == forms::vbNo)
         return;
-    rs_->seek(QStringLiteral("="), Cod1.Text());
-    if (!rs_->noMatch())
-        shared::EseguiDelete(*rs_, QStringLiteral("NON CANCELLO ") + Cod1.Text());
+    tabella_.Cancella({Cod1.Text()}, QStringLiteral("NON CANCELLO ") + Cod1.Text(), false);
     Cod1.setText(shared::avvio.Spazio);
     FineComando();
 }

@@ -4,14 +4,10 @@
 // inserted, changed and deleted. Each window gives its texts, its table and its description box.
 
 #include "platform/forms/forms.h"
+#include "shared/accesso/TabellaRecord.h"
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
-#include <memory>
-
-namespace dao {
-class Recordset;
-}
 
 namespace details {
 
@@ -78,7 +74,7 @@ protected:
     void Descrizione_GotFocus();
     void Descrizione_LostFocus();
 
-    dao::Recordset* tabella() const { return rs_.get(); }
+    dao::Recordset* tabella() const { return tabella_.Tabella(); }
     QString descrizioneTabella_;
     QString nomeTabella_;
     bool tabellaAperta_ = false;
@@ -94,11 +90,8 @@ private:
     void Conferma();
     void Elimina();
     void FineComando();
-    void Comandi(bool conferma, bool elimina, bool annulla);
-    void Scorrimento(bool visibili);
-    void ErroreScrittura(int numero, const QString& descrizione);
 
-    std::unique_ptr<dao::Recordset> rs_;
+    shared::TabellaRecord tabella_;
     qint32 plPosX_ = 0;
     qint32 plPosY_ = 0;
     shared::TastiFinestra tasti_; // the code box (0) and the description box (1)

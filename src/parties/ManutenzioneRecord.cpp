@@ -3,6 +3,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/finestre/ComandiRecord.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
@@ -20,35 +21,15 @@ constexpr int kVersoCodice = -1;  // the focus is going back to the code box
 
 // ---- the row's values ------------------------------------------------------------------------------
 
-QVariant ValoriRiga::valore(const QString& campo) const
-{
-    for (const auto& [nome, v] : campi_)
-        if (nome.compare(campo, Qt::CaseInsensitive) == 0)
-            return v;
-    return {};
-}
-
 QString ValoriRiga::testo(const QString& campo) const
 {
     const QVariant v = valore(campo);
     return v.isNull() ? QString() : v.toString();
 }
 
-bool ValoriRiga::nullo(const QString& campo) const { return valore(campo).isNull(); }
-
-void ValoriRiga::imposta(const QString& campo, const QVariant& v)
-{
-    for (auto& [nome, valore] : campi_)
-        if (nome.compare(campo, Qt::CaseInsensitive) == 0) {
-            valore = v;
-            return;
-        }
-    campi_.emplace_back(campo, v);
-}
-
 void ValoriRiga::Scrivi(dao::Recordset& rs, bool passaErrori) const
 {
-    for (const auto& [campo, v] : campi_) {
+    for (const auto& [campo, v] : campi()) {
         try {
             rs[campo] = v;
         } catch (const dao::Error&) {
@@ -58,13 +39,7 @@ void ValoriRiga::Scrivi(dao::Recordset& rs, bool passaErrori) const
     }
 }
 
-ValoriRiga ValoriRiga::Leggi(dao::Recordset& rs)
-{
-    ValoriRiga r;
-    for (const QString& nome : rs.fieldNames())
-        r.imposta(nome, rs.field(nome).value());
-    return r;
-}
+ValoriRiga ValoriRiga::Leggi(dao::Recordset& rs) { return ValoriRiga(shared::TabellaRecord::RigaDi(rs)); }
 
 // ---- the frame ---------------------------------------------------------------------------------------
 
@@ -123,14 +98,7 @@ ManutenzioneRecord::ManutenzioneRecord(const Membro& membro, const Disegno& d)
     Cod1.setFontBold(true);
     List1.setFont(QStringLiteral("Courier New"), 9.75);
     List1.setVisible(false);
-    Muoviti.add(muovitiIndietro, d.indietro, QStringLiteral("&-  <"));
-    Cmdv.add(cmdvAnnulla, d.annulla, QStringLiteral("&ANNULLA"));
-    Muoviti.add(muovitiAvanti, d.avanti, QStringLiteral("&+  >"));
-    Cmdv.add(cmdvConferma, d.conferma, QStringLiteral("&CONFERMA"));
-    Cmdv.add(cmdvElimina, d.elimina, QStringLiteral("&ELIMINA"));
-    Cmdv.add(cmdvUscita, d.uscita, QStringLiteral("&USCITA"));
-    StatusBar1.addPanel(2400);
-    StatusBar1.addPanel(0);
+    shared::CreaComandiRecord(Muoviti, Cmdv, StatusBar1, {d.indietro, d.annulla, d.avanti, d.conferma, d.elimina, d.uscita});
 
     Cod1.GotFocus = [this] { Cod1_GotFocus(); };
     Cod1.LostFocus = [this] { Cod1_LostFocus(); };
@@ -191,26 +159,9 @@ void ManutenzioneRecord::OrdinaTab(const std::vector<forms::Control*>& altri)
 
 bool ManutenzioneRecord::ApriTabella()
 {
-    tabellaAperta_ = false;
-    for (;;) {
-        try {
-            std::shared_ptr<dao::Database> db = membro_.database ? membro_.database() : nullptr;
-            if (!db)
-                throw dao::Error(dao::errObjectClosed);
-            rs_ = db->openTable(membro_.tabella);
-            rs_->setIndex(membro_.indice);
-            tabellaAperta_ = true;
-            return true;
-        } catch (const dao::Error& e) {
-            rs_.reset();
-            auto& m = shared::messaggi;
-            m.TestoMessaggio = membro_.titoloApertura;
-            m.RispostaMsgBox = forms::MsgBox(QString::number(e.number()) + QStringLiteral(": ") + e.description(),
-                                             forms::vbRetryCancel + forms::vbExclamation, m.TestoMessaggio);
-            if (m.RispostaMsgBox != forms::vbRetry)
-                return false;
-        }
-    }
+    tabellaAperta_ = tabella_.Apri(membro_.database ? membro_.database() : nullptr, membro_.tabella, membro_.indice,
+                                   membro_.titoloApertura);
+    return tabellaAperta_;
 }
 
 void ManutenzioneRecord::Form_Load()
@@ -239,13 +190,7 @@ void ManutenzioneRecord::Form_Activate()
 
 void ManutenzioneRecord::Form_Unload(int&)
 {
-    if (rs_) {
-        try {
-            rs_->close();
-        } catch (const dao::Error&) {
-        }
-        rs_.reset();
-    }
+    tabella_.Chiudi();
     tabellaAperta_ = false;
 }
 
@@ -253,21 +198,12 @@ void ManutenzioneRecord::Form_Unload(int&)
 
 void ManutenzioneRecord::Comandi(bool conferma, bool elimina, bool annulla)
 {
-    Cmdv[cmdvConferma].setVisible(conferma);
-    Cmdv[cmdvElimina].setVisible(elimina);
-    Cmdv[cmdvAnnulla].setVisible(annulla);
+    shared::MostraComandi(Cmdv, conferma, elimina, annulla);
 }
 
-void ManutenzioneRecord::Scorrimento(bool visibili)
-{
-    Muoviti[muovitiAvanti].setVisible(visibili);
-    Muoviti[muovitiIndietro].setVisible(visibili);
-}
+void ManutenzioneRecord::Scorrimento(bool visibili) { shared::MostraScorrimento(Muoviti, visibili); }
 
-void ManutenzioneRecord::AggiornaTotale()
-{
-    StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(totaleRecord_));
-}
+void ManutenzioneRecord::AggiornaTotale() { shared::MostraTotale(StatusBar1, totaleRecord_); }
 
 void ManutenzioneRecord::Cod1_GotFocus()
 {
@@ -280,15 +216,13 @@ void ManutenzioneRecord::Cod1_GotFocus()
     Comandi(false, false, false);
     Scorrimento(true);
     totaleRecord_ = 0;
-    if (rs_) {
+    if (!membro_.contaLeggendo) {
+        totaleRecord_ = tabella_.Totale();
+    } else if (dao::Recordset* rs = tabella_.Tabella()) {
         try {
-            if (membro_.contaLeggendo) {
-                rs_->seek(QStringLiteral(">"), shared::avvio.Spazio);
-                for (; !rs_->noMatch() && !rs_->eof(); rs_->moveNext())
-                    ++totaleRecord_;
-            } else {
-                totaleRecord_ = rs_->recordCount();
-            }
+            rs->seek(QStringLiteral(">"), shared::avvio.Spazio);
+            for (; !rs->noMatch() && !rs->eof(); rs->moveNext())
+                ++totaleRecord_;
         } catch (const dao::Error&) {
         }
     }
@@ -312,25 +246,16 @@ void ManutenzioneRecord::Cod1_LostFocus()
     r.CodiceRicerca = shared::TrimSpazi(Cod1.Text());
     const QString numero = membro_.titoliConNumero ? QString::number(m.NumeroErrore) : QString();
     if (r.CodiceRicerca.isEmpty()) {
-        m.TestoMessaggio = membro_.codiceVuoto;
-        m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbOKOnly, QStringLiteral("SARVEL - CODICE") + numero);
+        shared::MessaggioRecord(membro_.codiceVuoto, forms::vbOKOnly, QStringLiteral("SARVEL - CODICE"), numero);
         TornaAlCodice();
         return;
     }
-    bool trovato = false;
-    try {
-        rs_->seek(QStringLiteral("="), r.CodiceRicerca);
-        trovato = !rs_->noMatch();
-    } catch (const dao::Error&) {
-    }
-    if (trovato) {
+    if (tabella_.Cerca(QStringLiteral("="), {r.CodiceRicerca})) {
         MostraRecord();
         return;
     }
-    m.TestoMessaggio = membro_.codiceNuovo;
-    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                     QStringLiteral("SARVEL - INSERIMENTO") + numero);
-    if (m.RispostaMsgBox == forms::vbNo) {
+    if (shared::MessaggioRecord(membro_.codiceNuovo, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                QStringLiteral("SARVEL - INSERIMENTO"), numero) == forms::vbNo) {
         TornaAlCodice();
         return;
     }
@@ -350,7 +275,7 @@ void ManutenzioneRecord::TornaAlCodice()
 void ManutenzioneRecord::MostraRecord()
 {
     Comandi(true, true, true);
-    MostraCampi(*rs_);
+    MostraCampi(*tabella_.Tabella());
     setCaption(membro_.didascaliaVariazione);
     Cod1.setEnabled(false);
 }
@@ -461,13 +386,16 @@ void ManutenzioneRecord::ElencoCodici()
     rigaElenco_ = 0;
     int contatore = 0;
     try {
-        rs_->seek(QStringLiteral(">"), shared::avvio.Spazio);
-        for (; !rs_->noMatch() && !rs_->eof(); rs_->moveNext()) {
+        if (!tabella_.Aperta())
+            throw dao::Error(dao::errObjectClosed);
+        dao::Recordset& rs = *tabella_.Tabella();
+        rs.seek(QStringLiteral(">"), shared::avvio.Spazio);
+        for (; !rs.noMatch() && !rs.eof(); rs.moveNext()) {
             ++contatore;
-            const QString codice = shared::TestoFisso(rs_->field(membro_.campoChiave).text(), membro_.larghezzaElenco);
+            const QString codice = shared::TestoFisso(rs.field(membro_.campoChiave).text(), membro_.larghezzaElenco);
             if (!membro_.elencoPerVoci && lunghezza > 0 && codice.left(lunghezza) == r.CodiceRicerca)
                 rigaElenco_ = contatore;
-            righe << RigaElenco(*rs_);
+            righe << RigaElenco(rs);
         }
     } catch (const dao::Error&) {
     }
@@ -506,15 +434,7 @@ void ManutenzioneRecord::List1_Scelta()
 void ManutenzioneRecord::Muoviti_Click(int i)
 {
     ricercaInCorso_ = true;
-    if (!rs_)
-        return;
-    bool trovato = false;
-    try {
-        rs_->seek(i == muovitiAvanti ? QStringLiteral(">") : QStringLiteral("<"), Cod1.Text());
-        trovato = !rs_->noMatch();
-    } catch (const dao::Error&) {
-    }
-    if (trovato)
+    if (tabella_.Cerca(i == muovitiAvanti ? QStringLiteral(">") : QStringLiteral("<"), {Cod1.Text()}))
         MostraRecord();
 }
 
@@ -537,9 +457,9 @@ void ManutenzioneRecord::Cmdv_Click(int i)
 
 void ManutenzioneRecord::Conferma()
 {
-    if (!rs_ || !PrimaDiConfermare())
+    if (!tabella_.Aperta() || !PrimaDiConfermare())
         return;
-    dao::Recordset& rs = *rs_;
+    dao::Recordset& rs = *tabella_.Tabella();
     dao::Workspace& ws = dao::defaultWorkspace();
     const QString codice = Cod1.Text();
     bool transazione = false;
@@ -603,19 +523,11 @@ void ManutenzioneRecord::Conferma()
 void ManutenzioneRecord::Elimina()
 {
     auto& m = shared::messaggi;
-    m.TestoMessaggio = membro_.cancellazione;
-    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                     QStringLiteral("SARVEL - ELIMINAZIONE") + QString::number(m.NumeroErrore));
-    if (m.RispostaMsgBox == forms::vbNo)
+    if (shared::MessaggioRecord(membro_.cancellazione, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                QStringLiteral("SARVEL - ELIMINAZIONE"), QString::number(m.NumeroErrore)) == forms::vbNo)
         return;
-    bool trovato = false;
-    try {
-        rs_->seek(QStringLiteral("="), Cod1.Text());
-        trovato = !rs_->noMatch();
-    } catch (const dao::Error&) {
-    }
-    if (trovato)
-        m.RispostaMsgBox = shared::EseguiDelete(*rs_, QStringLiteral("NON CANCELLO ") + Cod1.Text());
+    if (tabella_.Cerca(QStringLiteral("="), {Cod1.Text()}))
+        m.RispostaMsgBox = tabella_.Cancella({Cod1.Text()}, QStringLiteral("NON CANCELLO ") + Cod1.Text(), false);
     Cod1.setText(shared::avvio.Spazio);
     FineComando();
 }

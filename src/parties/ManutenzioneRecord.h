@@ -7,6 +7,7 @@
 // (Membro), its boxes and the steps that are its own.
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "shared/accesso/TabellaRecord.h"
 #include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -21,23 +22,20 @@ namespace parties {
 
 // The values of a table row by field name, in the order they were first set: the order in which
 // the save writes them. The record the rows of a maintenance window show and write back.
-class ValoriRiga {
+class ValoriRiga : public shared::RigaTabella {
 public:
+    ValoriRiga() = default;
+    ValoriRiga(const shared::RigaTabella& riga) : shared::RigaTabella(riga) {}
     // The value of a field; an invalid QVariant when the row has none.
-    QVariant valore(const QString& campo) const;
+    QVariant valore(const QString& campo) const { return (*this)[campo]; }
     // The value as a box shows it: its text, "" for Null.
     QString testo(const QString& campo) const;
-    bool nullo(const QString& campo) const;
-    void imposta(const QString& campo, const QVariant& valore);
-    const std::vector<std::pair<QString, QVariant>>& campi() const { return campi_; }
+    bool nullo(const QString& campo) const { return valore(campo).isNull(); }
     // Each field assigned to the row in edit, in order; a refused one is passed over when
     // `passaErrori`, otherwise its error ends the writing.
     void Scrivi(dao::Recordset& rs, bool passaErrori) const;
     // Every field of the row the recordset stands on.
     static ValoriRiga Leggi(dao::Recordset& rs);
-
-private:
-    std::vector<std::pair<QString, QVariant>> campi_;
 };
 
 // The numbers of the commands and browse buttons.
@@ -163,7 +161,7 @@ protected:
     // Status panel 2: the record count.
     void AggiornaTotale();
     void MostraErrore();
-    dao::Recordset* tabella() const { return rs_.get(); }
+    dao::Recordset* tabella() const { return tabella_.Tabella(); }
     const Membro& membro() const { return membro_; }
     shared::TastiFinestra& tasti() { return tasti_; }
     // Box events, for the window's own boxes to share.
@@ -186,7 +184,7 @@ private:
     void Elimina();
 
     Membro membro_;
-    std::unique_ptr<dao::Recordset> rs_;
+    shared::TabellaRecord tabella_;
     bool tabellaAperta_ = false;
     qint32 totaleRecord_ = 0;
     int rigaElenco_ = 0;  // the 1-based entry of the code list to select, 0 none

@@ -3,6 +3,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/finestre/ComandiRecord.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
@@ -78,14 +79,7 @@ EditorRecord::EditorRecord(const QString& nome, ParametriRecord parametri, const
             t.setBackColor(avvio.ColoreRicerca);
     });
 
-    Muoviti.add(muoviIndietro, d.indietro, QStringLiteral("&-  <"));
-    Cmdv.add(cmdAnnulla, d.annulla, QStringLiteral("&ANNULLA"));
-    Muoviti.add(muoviAvanti, d.avanti, QStringLiteral("&+  >"));
-    Cmdv.add(cmdConferma, d.conferma, QStringLiteral("&CONFERMA"));
-    Cmdv.add(cmdElimina, d.elimina, QStringLiteral("&ELIMINA"));
-    Cmdv.add(cmdUscita, d.uscita, QStringLiteral("&USCITA"));
-    StatusBar1.addPanel(2400);
-    StatusBar1.addPanel(0);
+    CreaComandiRecord(Muoviti, Cmdv, StatusBar1, {d.indietro, d.annulla, d.avanti, d.conferma, d.elimina, d.uscita});
 
     // Key box, value boxes by index, commands, browse buttons.
     int ordine = 0;
@@ -258,18 +252,9 @@ void EditorRecord::ScegliCodice(const QString& codice, forms::Control* verso)
 
 // ---- steps the windows share ------------------------------------------------------------------
 
-void EditorRecord::Comandi(bool conferma, bool elimina, bool annulla)
-{
-    Cmdv[cmdConferma].setVisible(conferma);
-    Cmdv[cmdElimina].setVisible(elimina);
-    Cmdv[cmdAnnulla].setVisible(annulla);
-}
+void EditorRecord::Comandi(bool conferma, bool elimina, bool annulla) { MostraComandi(Cmdv, conferma, elimina, annulla); }
 
-void EditorRecord::Scorrimento(bool visibili)
-{
-    Muoviti[muoviAvanti].setVisible(visibili);
-    Muoviti[muoviIndietro].setVisible(visibili);
-}
+void EditorRecord::Scorrimento(bool visibili) { MostraScorrimento(Muoviti, visibili); }
 
 void EditorRecord::TornaA(forms::Control& c)
 {
@@ -298,10 +283,7 @@ void EditorRecord::FineComando()
 
 int EditorRecord::MessaggioCodice(const QString& testo, int bottoni, const QString& titolo)
 {
-    auto& m = messaggi;
-    m.TestoMessaggio = testo;
-    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, bottoni, titolo + QString::number(m.NumeroErrore));
-    return m.RispostaMsgBox;
+    return MessaggioRecord(testo, bottoni, titolo, QString::number(messaggi.NumeroErrore));
 }
 
 // ---- the key box ------------------------------------------------------------------------------
@@ -318,7 +300,7 @@ void EditorRecord::Cod1_GotFocus()
     Scorrimento(true);
     recordTotali_ = tabella_.Totale();
     StatusBar1.setPanelText(1, kRicerca);
-    StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(recordTotali_));
+    MostraTotale(StatusBar1, recordTotali_);
     SelezionaTesto(Cod1);
 }
 
@@ -328,7 +310,7 @@ void EditorRecord::Cod1_LostFocus()
         return;
     messaggi.NumeroErrore = 0;
     StatusBar1.setPanelText(1, kUndiciSpazi);
-    StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(recordTotali_));
+    MostraTotale(StatusBar1, recordTotali_);
     Scorrimento(false);
     const QString codice = TrimSpazi(Cod1.Text());
     ChiaveLasciata(codice);
