@@ -13,15 +13,13 @@
 namespace details {
 
 namespace {
-constexpr unsigned kSfondo = shared::palette::SfondoDettaglio;
 const QString kUndiciSpazi = QString(11, QLatin1Char(' '));
 using shared::ComandoAnnulla, shared::ComandoConferma, shared::ComandoElimina, shared::ComandoUscita;
 using shared::MuoviAvanti, shared::MuoviIndietro;
 } // namespace
 
 GestioneCodici::GestioneCodici(const QString& nome, const Disegno& d)
-    : Form(nome), Lcod(*this, QStringLiteral("Lcod"), d.lcod, QStringLiteral("Codice")),
-      Cod1(*this, QStringLiteral("Cod1"), d.cod1),
+    : FinestraCodice(nome, d.lcod, d.cod1, {d.indietro, d.annulla, d.avanti, d.conferma, d.elimina, d.uscita}),
       tasti_(shared::TastiFinestra(*this, 1, 1, [this](int) -> forms::Control& { return CasellaDescrizione(); })
                  .proprie({// Enter in the description box goes on to the commands.
                            {forms::vbKeyReturn, shared::QualsiasiShift,
@@ -46,32 +44,11 @@ GestioneCodici::GestioneCodici(const QString& nome, const Disegno& d)
                  .dopoPasso([] { shared::messaggi.NumeroErrore = 0; }))
 {
     tasti_.imposta(0);
-    setBorderStyle(forms::vbFixedSingle);
-    setControlBox(false);
-    setMinButton(false);
-    setMaxButton(false);
-    setBackColor(kSfondo);
-    Lcod.setFont(QStringLiteral("MS Sans Serif"), 8.25);
-    Lcod.setFontBold(true);
-    Lcod.setBackStyle(0);
     auto& ld = Ldesc.add(0, d.ldesc, QStringLiteral("Descrizione"));
     ld.setFont(QStringLiteral("MS Sans Serif"), 8.25);
     ld.setFontBold(true);
     ld.setBackStyle(0);
-    Cod1.setBackColor(shared::avvio.ColoreRicerca);
-    Cod1.setFont(QStringLiteral("Courier New"), 9.75);
-    Cod1.setFontBold(true);
-    shared::CreaComandiRecord(Muoviti, Cmdv, StatusBar1, {d.indietro, d.annulla, d.avanti, d.conferma, d.elimina, d.uscita});
-
-    Cod1.GotFocus = [this] { Cod1_GotFocus(); };
-    Cod1.LostFocus = [this] { Cod1_LostFocus(); };
     Cod1.DblClick = [this] { Ricerca(); };
-    Muoviti.MouseDown = [this](int, int, int, float, float) { ricercaInCorso_ = true; };
-    Muoviti.GotFocus = [this](int) { ricercaInCorso_ = true; };
-    Muoviti.LostFocus = [this](int) { ricercaInCorso_ = false; };
-    Muoviti.Click = [this](int i) { Muoviti_Click(i); };
-    Cmdv.MouseDown = [this](int, int, int, float, float) { comandoPremuto_ = true; };
-    Cmdv.Click = [this](int i) { Cmdv_Click(i); };
 }
 
 GestioneCodici::~GestioneCodici() = default;
@@ -90,7 +67,7 @@ void GestioneCodici::Collega()
 void GestioneCodici::ApriTabella(const QString& nome)
 {
     nomeTabella_ = nome;
-    tabellaAperta_ = tabella_.Apri(shared::avvio.DbTabdog, nome, QStringLiteral("primaria"), testi().titoloApertura);
+    ApriTabellaCodici(shared::avvio.DbTabdog, nome, QStringLiteral("primaria"), testi().titoloApertura);
 }
 
 void GestioneCodici::Posiziona()
@@ -113,19 +90,11 @@ void GestioneCodici::Azzera()
     tasti_.imposta(0);
 }
 
-void GestioneCodici::Form_Activate()
-{
-    // A table that failed to open closes the window as soon as it is in front.
-    if (!tabellaAperta_)
-        Unload();
-}
-
-void GestioneCodici::Form_Unload(int&)
+void GestioneCodici::Form_Unload(int& Cancel)
 {
     plPosX_ = 0;
     plPosY_ = 0;
-    tabella_.Chiudi();
-    tabellaAperta_ = false;
+    FinestraCodice::Form_Unload(Cancel);
     ricercaInCorso_ = false;
 }
 
@@ -136,44 +105,22 @@ void GestioneCodici::Cod1_GotFocus()
     if (testi().captionSulCodice)
         setCaption(descrizioneTabella_);
     tasti_.imposta(0);
-    ricercaInCorso_ = false;
-    comandoPremuto_ = false;
-    shared::MostraComandi(Cmdv, false, false, false);
-    shared::MostraScorrimento(Muoviti, true);
-    totaleRecord_ = tabella_.Totale();
-    StatusBar1.setPanelText(1, QStringLiteral(" F4=Ricerca"));
-    shared::MostraTotale(StatusBar1, totaleRecord_);
-    shared::SelezionaTesto(Cod1);
+    CodiceInFuoco(tabella_.Totale(), QStringLiteral(" F4=Ricerca"));
 }
 
-void GestioneCodici::Cod1_LostFocus()
+GestioneCodici::TestiCodice GestioneCodici::TestiDelCodice() const
 {
-    if (ricercaInCorso_ || comandoPremuto_ || !tabellaAperta_ || !Loaded())
-        return;
-    auto& msg = shared::messaggi;
-    auto& r = shared::ricerche;
-    msg.NumeroErrore = 0;
-    StatusBar1.setPanelText(1, kUndiciSpazi);
-    shared::MostraTotale(StatusBar1, totaleRecord_);
-    shared::MostraScorrimento(Muoviti, false);
-    r.CodiceRicerca = shared::TrimSpazi(Cod1.Text());
-    const QString numero = QString::number(msg.NumeroErrore);
-    if (r.CodiceRicerca.isEmpty()) {
-        shared::MessaggioRecord(testi().indicare, forms::vbOKOnly, QStringLiteral("SARVEL - CODICE"), numero);
-        Cod1.SetFocus();
-        return;
-    }
-    if (tabella_.Cerca(QStringLiteral("="), {r.CodiceRicerca})) {
-        MostraRecord();
-        return;
-    }
-    if (shared::MessaggioRecord(testi().inesistente, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                QStringLiteral("SARVEL - INSERIMENTO"), numero) == forms::vbNo) {
-        Cod1.SetFocus();
-        return;
-    }
-    shared::MostraComandi(Cmdv, true, false, true);
-    setCaption(testi().prefissoInserimento + descrizioneTabella_);
+    TestiCodice t;
+    t.statoDopoCodice = kUndiciSpazi;
+    t.codiceVuoto = testi().indicare;
+    t.codiceNuovo = testi().inesistente;
+    t.inserimento = testi().prefissoInserimento + descrizioneTabella_;
+    t.cancellazione = testi().cancellazione;
+    return t;
+}
+
+void GestioneCodici::NuovoCodice()
+{
     Cod1.setEnabled(false);
     ImpostaDescrizione(QString());
 }
@@ -183,7 +130,7 @@ void GestioneCodici::MostraRecord()
     const shared::RigaTabella riga = tabella_.Riga();
     Cod1.setText(shared::NullStr(riga[QStringLiteral("CODICE")]).trimmed());
     ImpostaDescrizione(shared::NullStr(riga[QStringLiteral("Descrizione")]).trimmed());
-    shared::MostraComandi(Cmdv, true, true, true);
+    Comandi(true, true, true);
     setCaption(testi().prefissoVariazione + descrizioneTabella_);
     Cod1.setEnabled(false);
 }
@@ -197,7 +144,7 @@ void GestioneCodici::Descrizione_GotFocus()
     ricercaInCorso_ = false;
     shared::messaggi.NumeroErrore = 0;
     tasti_.imposta(1);
-    shared::MostraScorrimento(Muoviti, false);
+    Scorrimento(false);
     StatusBar1.setPanelText(1, kUndiciSpazi);
     SelezionaDescrizione();
 }
@@ -257,30 +204,6 @@ void GestioneCodici::Ricerca()
 
 // ---- browsing and commands ------------------------------------------------------------------------
 
-void GestioneCodici::Muoviti_Click(int i)
-{
-    ricercaInCorso_ = true;
-    if (tabella_.Cerca(i == MuoviAvanti ? QStringLiteral(">") : QStringLiteral("<"), {Cod1.Text()}))
-        MostraRecord();
-}
-
-void GestioneCodici::Cmdv_Click(int i)
-{
-    switch (i) {
-    case ComandoUscita:
-        comandoPremuto_ = true;
-        Unload();
-        return;
-    case ComandoConferma: Conferma(); return;
-    case ComandoElimina: Elimina(); return;
-    case ComandoAnnulla:
-        Cod1.setText(shared::avvio.Spazio);
-        FineComando();
-        return;
-    default: return;
-    }
-}
-
 void GestioneCodici::Conferma()
 {
     // One transaction: a refusal anywhere is shown, rolled back, and the row stays on screen.
@@ -297,25 +220,6 @@ void GestioneCodici::Conferma()
         descrizioneTabella_);
     if (esito == 0)
         FineComando();
-}
-
-void GestioneCodici::Elimina()
-{
-    if (shared::MessaggioRecord(testi().cancellazione, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                QStringLiteral("SARVEL - ELIMINAZIONE"),
-                                QString::number(shared::messaggi.NumeroErrore)) == forms::vbNo)
-        return;
-    tabella_.Cancella({Cod1.Text()}, QStringLiteral("NON CANCELLO ") + Cod1.Text(), false);
-    Cod1.setText(shared::avvio.Spazio);
-    FineComando();
-}
-
-void GestioneCodici::FineComando()
-{
-    Cod1.setEnabled(true);
-    Cod1.setLocked(false);
-    PulisciCampi();
-    Cod1.SetFocus();
 }
 
 } // namespace details

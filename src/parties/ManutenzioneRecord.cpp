@@ -44,8 +44,8 @@ ValoriRiga ValoriRiga::Leggi(dao::Recordset& rs) { return ValoriRiga(shared::Tab
 // ---- the frame ---------------------------------------------------------------------------------------
 
 ManutenzioneRecord::ManutenzioneRecord(const Membro& membro, const Disegno& d)
-    : Form(membro.nome), Lcod(*this, QStringLiteral("Lcod"), d.lcod, QStringLiteral("Codice")),
-      Cod1(*this, QStringLiteral("Cod1"), d.cod1), List1(*this, QStringLiteral("List1"), membro.elenco),
+    : FinestraCodice(membro.nome, d.lcod, d.cod1, {d.indietro, d.annulla, d.avanti, d.conferma, d.elimina, d.uscita}),
+      List1(*this, QStringLiteral("List1"), membro.elenco),
       membro_(membro),
       tasti_(shared::TastiFinestra(*this, 1, membro.caselle, [this](int i) -> forms::Control& { return Btxt[i]; })
                  .invio(membro.invio)
@@ -83,25 +83,11 @@ ManutenzioneRecord::ManutenzioneRecord(const Membro& membro, const Disegno& d)
                  .dopoPasso([] { shared::messaggi.NumeroErrore = 0; }))
 {
     tasti_.imposta(0);
-    setBorderStyle(forms::vbFixedSingle);
-    setControlBox(false);
-    setMinButton(false);
-    setMaxButton(false);
-    setBackColor(shared::palette::SfondoDettaglio);
     Move(0, 0, d.larghezza, d.altezza);
-    Lcod.setFont(QStringLiteral("MS Sans Serif"), 8.25);
-    Lcod.setFontBold(true);
-    Lcod.setBackStyle(0);
     Cod1.setMaxLength(membro.larghezzaCodice);
-    Cod1.setBackColor(shared::avvio.ColoreRicerca);
-    Cod1.setFont(QStringLiteral("Courier New"), 9.75);
-    Cod1.setFontBold(true);
     List1.setFont(QStringLiteral("Courier New"), 9.75);
     List1.setVisible(false);
-    shared::CreaComandiRecord(Muoviti, Cmdv, StatusBar1, {d.indietro, d.annulla, d.avanti, d.conferma, d.elimina, d.uscita});
 
-    Cod1.GotFocus = [this] { Cod1_GotFocus(); };
-    Cod1.LostFocus = [this] { Cod1_LostFocus(); };
     Cod1.DblClick = [this] {
         if (RicercaPermessa())
             RicercaCampo();
@@ -114,12 +100,6 @@ ManutenzioneRecord::ManutenzioneRecord(const Membro& membro, const Disegno& d)
         List1.setVisible(false);
         ricercaInCorso_ = false;
     };
-    Muoviti.MouseDown = [this](int, int, int, float, float) { ricercaInCorso_ = true; };
-    Muoviti.GotFocus = [this](int) { ricercaInCorso_ = true; };
-    Muoviti.LostFocus = [this](int) { ricercaInCorso_ = false; };
-    Muoviti.Click = [this](int i) { Muoviti_Click(i); };
-    Cmdv.MouseDown = [this](int, int, int, float, float) { comandoPremuto_ = true; };
-    Cmdv.Click = [this](int i) { Cmdv_Click(i); };
 }
 
 ManutenzioneRecord::~ManutenzioneRecord() = default;
@@ -159,9 +139,8 @@ void ManutenzioneRecord::OrdinaTab(const std::vector<forms::Control*>& altri)
 
 bool ManutenzioneRecord::ApriTabella()
 {
-    tabellaAperta_ = tabella_.Apri(membro_.database ? membro_.database() : nullptr, membro_.tabella, membro_.indice,
-                                   membro_.titoloApertura);
-    return tabellaAperta_;
+    return ApriTabellaCodici(membro_.database ? membro_.database() : nullptr, membro_.tabella, membro_.indice,
+                             membro_.titoloApertura);
 }
 
 void ManutenzioneRecord::Form_Load()
@@ -181,27 +160,7 @@ void ManutenzioneRecord::Form_Load()
     PulisciCampi();
 }
 
-// A table that failed to open closes the window as soon as it is in front.
-void ManutenzioneRecord::Form_Activate()
-{
-    if (!TabellaPronta())
-        Unload();
-}
-
-void ManutenzioneRecord::Form_Unload(int&)
-{
-    tabella_.Chiudi();
-    tabellaAperta_ = false;
-}
-
 // ---- the code box --------------------------------------------------------------------------------
-
-void ManutenzioneRecord::Comandi(bool conferma, bool elimina, bool annulla)
-{
-    shared::MostraComandi(Cmdv, conferma, elimina, annulla);
-}
-
-void ManutenzioneRecord::Scorrimento(bool visibili) { shared::MostraScorrimento(Muoviti, visibili); }
 
 void ManutenzioneRecord::AggiornaTotale() { shared::MostraTotale(StatusBar1, totaleRecord_); }
 
@@ -210,57 +169,41 @@ void ManutenzioneRecord::Cod1_GotFocus()
     if (fuocoAtteso_ == kVersoCodice)
         fuocoAtteso_ = 0;
     tasti_.imposta(0);
-    comandoPremuto_ = false;
-    ricercaInCorso_ = false;
     setCaption(membro_.didascaliaInattiva);
-    Comandi(false, false, false);
-    Scorrimento(true);
-    totaleRecord_ = 0;
+    qint32 totale = 0;
     if (!membro_.contaLeggendo) {
-        totaleRecord_ = tabella_.Totale();
+        totale = tabella_.Totale();
     } else if (dao::Recordset* rs = tabella_.Tabella()) {
         try {
             rs->seek(QStringLiteral(">"), shared::avvio.Spazio);
             for (; !rs->noMatch() && !rs->eof(); rs->moveNext())
-                ++totaleRecord_;
+                ++totale;
         } catch (const dao::Error&) {
         }
     }
-    StatusBar1.setPanelText(1, membro_.statoCodice);
-    AggiornaTotale();
-    shared::SelezionaTesto(Cod1);
+    CodiceInFuoco(totale, membro_.statoCodice);
 }
 
-void ManutenzioneRecord::Cod1_LostFocus()
+ManutenzioneRecord::TestiCodice ManutenzioneRecord::TestiDelCodice() const
 {
-    if (comandoPremuto_ || ricercaInCorso_ || !tabellaAperta_ || !Loaded())
-        return;
-    auto& m = shared::messaggi;
-    auto& r = shared::ricerche;
-    m.NumeroErrore = 0;
-    StatusBar1.setPanelText(1, membro_.statoDopoCodice);
-    AggiornaTotale();
-    Scorrimento(false);
+    TestiCodice t;
+    t.statoDopoCodice = membro_.statoDopoCodice;
+    t.codiceVuoto = membro_.codiceVuoto;
+    t.codiceNuovo = membro_.codiceNuovo;
+    t.inserimento = membro_.didascaliaInserimento;
+    t.cancellazione = membro_.cancellazione;
+    t.titoliConNumero = membro_.titoliConNumero;
+    return t;
+}
+
+void ManutenzioneRecord::CodiceLasciato()
+{
     if (membro_.pulisciLasciandoCodice)
         PulisciCampi();
-    r.CodiceRicerca = shared::TrimSpazi(Cod1.Text());
-    const QString numero = membro_.titoliConNumero ? QString::number(m.NumeroErrore) : QString();
-    if (r.CodiceRicerca.isEmpty()) {
-        shared::MessaggioRecord(membro_.codiceVuoto, forms::vbOKOnly, QStringLiteral("SARVEL - CODICE"), numero);
-        TornaAlCodice();
-        return;
-    }
-    if (tabella_.Cerca(QStringLiteral("="), {r.CodiceRicerca})) {
-        MostraRecord();
-        return;
-    }
-    if (shared::MessaggioRecord(membro_.codiceNuovo, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                QStringLiteral("SARVEL - INSERIMENTO"), numero) == forms::vbNo) {
-        TornaAlCodice();
-        return;
-    }
-    Comandi(true, false, true);
-    setCaption(membro_.didascaliaInserimento);
+}
+
+void ManutenzioneRecord::NuovoCodice()
+{
     Btxt[1].setText(QString());
     Cod1.setEnabled(false);
 }
@@ -431,30 +374,6 @@ void ManutenzioneRecord::List1_Scelta()
 
 // ---- browsing and commands ----------------------------------------------------------------------
 
-void ManutenzioneRecord::Muoviti_Click(int i)
-{
-    ricercaInCorso_ = true;
-    if (tabella_.Cerca(i == muovitiAvanti ? QStringLiteral(">") : QStringLiteral("<"), {Cod1.Text()}))
-        MostraRecord();
-}
-
-void ManutenzioneRecord::Cmdv_Click(int i)
-{
-    switch (i) {
-    case cmdvUscita:
-        comandoPremuto_ = true;
-        Unload();
-        return;
-    case cmdvConferma: Conferma(); return;
-    case cmdvElimina: Elimina(); return;
-    case cmdvAnnulla:
-        Cod1.setText(shared::avvio.Spazio);
-        FineComando();
-        return;
-    default: return;
-    }
-}
-
 void ManutenzioneRecord::Conferma()
 {
     if (!tabella_.Aperta() || !PrimaDiConfermare())
@@ -518,25 +437,6 @@ void ManutenzioneRecord::Conferma()
         }
     }
     FineComando();
-}
-
-void ManutenzioneRecord::Elimina()
-{
-    auto& m = shared::messaggi;
-    if (shared::MessaggioRecord(membro_.cancellazione, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                QStringLiteral("SARVEL - ELIMINAZIONE"), QString::number(m.NumeroErrore)) == forms::vbNo)
-        return;
-    if (tabella_.Cerca(QStringLiteral("="), {Cod1.Text()}))
-        m.RispostaMsgBox = tabella_.Cancella({Cod1.Text()}, QStringLiteral("NON CANCELLO ") + Cod1.Text(), false);
-    Cod1.setText(shared::avvio.Spazio);
-    FineComando();
-}
-
-void ManutenzioneRecord::FineComando()
-{
-    Cod1.setEnabled(true);
-    PulisciCampi();
-    Cod1.SetFocus();
 }
 
 } // namespace parties

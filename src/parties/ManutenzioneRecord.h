@@ -8,6 +8,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/TabellaRecord.h"
+#include "shared/finestre/FinestraCodice.h"
 #include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -42,7 +43,7 @@ public:
 enum ComandoManutenzione : int { cmdvUscita = 0, cmdvConferma = 1, cmdvElimina = 2, cmdvAnnulla = 3 };
 enum MuovitiManutenzione : int { muovitiAvanti = 0, muovitiIndietro = 1 };
 
-class ManutenzioneRecord : public forms::Form {
+class ManutenzioneRecord : public shared::FinestraCodice {
 public:
     // What a window puts into the frame.
     struct Membro {
@@ -75,18 +76,10 @@ public:
         int larghezza = 0, altezza = 0;
     };
 
-    forms::Label Lcod;
-    forms::TextBox Cod1;
-    forms::ControlArray<forms::Label> Ldesc{*this, "Ldesc"};
     forms::ControlArray<forms::TextBox> Btxt{*this, "Btxt"};
-    forms::ControlArray<forms::CommandButton> Cmdv{*this, "Cmdv"};
-    forms::ControlArray<forms::CommandButton> Muoviti{*this, "Muoviti"};
     forms::ListBox List1;
-    forms::StatusBar StatusBar1{*this, "StatusBar1"};
 
-    bool TabellaAperta() const { return tabellaAperta_; }
     int CampoCorrente() const { return tasti_.corrente(); }
-    qint32 TotaleRecord() const { return totaleRecord_; }
     bool ComandoPremuto() const { return comandoPremuto_; }
     bool RicercaInCorso() const { return ricercaInCorso_; }
 
@@ -108,8 +101,6 @@ protected:
     virtual QString RigaElenco(dao::Recordset& rs) = 0;
     // Steps of the load after the table opened; false stops the load (the window then closes).
     virtual bool AllaCarica() { return true; }
-    // Every table the window needs is open.
-    virtual bool TabellaPronta() const { return tabellaAperta_; }
     // The fields written from the boxes, in their order (after the blanks are put in the empty
     // boxes); `nuovo` when the save creates the row.
     virtual ValoriRiga ValoriDaScrivere(bool nuovo) = 0;
@@ -130,12 +121,10 @@ protected:
     // Runs before CONFERMA writes anything; false ends the command there.
     virtual bool PrimaDiConfermare() { return true; }
     // CONFERMA: the frame's steps (errors of single steps ignored, the update decides).
-    virtual void Conferma();
+    void Conferma() override;
 
     // ---- the frame's steps a window calls
     void Form_Load() override;
-    void Form_Activate() override;
-    void Form_Unload(int& Cancel) override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     // Opens the table (Retry/Cancel on failure); false when it stays closed.
@@ -153,11 +142,8 @@ protected:
     forms::Label& Etichetta(int i, const forms::Twips& posto, const QString& testo);
     // The tab order: the code box, the boxes, `altri` (the window's own), then the commands.
     void OrdinaTab(const std::vector<forms::Control*>& altri = {});
-    void PulisciCampi();
-    void MostraRecord();
-    void FineComando();
-    void Comandi(bool conferma, bool elimina, bool annulla);
-    void Scorrimento(bool visibili);
+    void PulisciCampi() override;
+    void MostraRecord() override;
     // Status panel 2: the record count.
     void AggiornaTotale();
     void MostraErrore();
@@ -169,24 +155,17 @@ protected:
     void Casella_LostFocus(int i);
     void RicercaCampo();
 
-    bool comandoPremuto_ = false;
-    bool ricercaInCorso_ = false;
-
 private:
-    void Cod1_GotFocus();
-    void Cod1_LostFocus();
-    void TornaAlCodice();
+    TestiCodice TestiDelCodice() const override;
+    void Cod1_GotFocus() override;
+    void CodiceLasciato() override;
+    void NuovoCodice() override;
+    void TornaAlCodice() override;
     void ElencoCodici();
     void List1_GotFocus();
     void List1_Scelta();
-    void Muoviti_Click(int i);
-    void Cmdv_Click(int i);
-    void Elimina();
 
     Membro membro_;
-    shared::TabellaRecord tabella_;
-    bool tabellaAperta_ = false;
-    qint32 totaleRecord_ = 0;
     int rigaElenco_ = 0;  // the 1-based entry of the code list to select, 0 none
     int fuocoAtteso_ = 0; // the box the focus is going back to (-1 the code box), 0 none
     shared::TastiFinestra tasti_;
