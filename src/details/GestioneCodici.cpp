@@ -44,6 +44,7 @@ GestioneCodici::GestioneCodici(const QString& nome, const Disegno& d)
                  .dopoPasso([] { shared::messaggi.NumeroErrore = 0; }))
 {
     tasti_.imposta(0);
+    StileCodice();
     auto& ld = Ldesc.add(0, d.ldesc, QStringLiteral("Descrizione"));
     ld.setFont(QStringLiteral("MS Sans Serif"), 8.25);
     ld.setFontBold(true);

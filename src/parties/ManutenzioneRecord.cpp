@@ -83,6 +83,7 @@ ManutenzioneRecord::ManutenzioneRecord(const Membro& membro, const Disegno& d)
                  .dopoPasso([] { shared::messaggi.NumeroErrore = 0; }))
 {
     tasti_.imposta(0);
+    StileCodice();
     Move(0, 0, d.larghezza, d.altezza);
     Cod1.setMaxLength(membro.larghezzaCodice);
     List1.setFont(QStringLiteral("Courier New"), 9.75);

@@ -18,12 +18,6 @@ FinestraCodice::FinestraCodice(const QString& nome, const forms::Twips& lcod, co
     setMinButton(false);
     setMaxButton(false);
     setBackColor(palette::SfondoDettaglio);
-    Lcod.setFont(QStringLiteral("MS Sans Serif"), 8.25);
-    Lcod.setFontBold(true);
-    Lcod.setBackStyle(0);
-    Cod1.setBackColor(avvio.ColoreRicerca);
-    Cod1.setFont(QStringLiteral("Courier New"), 9.75);
-    Cod1.setFontBold(true);
     CreaComandiRecord(Muoviti, Cmdv, StatusBar1, posti);
 
     Cod1.GotFocus = [this] { Cod1_GotFocus(); };
@@ -38,6 +32,26 @@ FinestraCodice::FinestraCodice(const QString& nome, const forms::Twips& lcod, co
 }
 
 FinestraCodice::~FinestraCodice() = default;
+
+void FinestraCodice::StileCodice()
+{
+    Lcod.setFont(QStringLiteral("MS Sans Serif"), 8.25);
+    Lcod.setFontBold(true);
+    Lcod.setBackStyle(0);
+    Cod1.setBackColor(avvio.ColoreRicerca);
+    Cod1.setFont(QStringLiteral("Courier New"), 9.75);
+    Cod1.setFontBold(true);
+}
+
+bool FinestraCodice::CercaCodice(const QString& codice) { return tabella_.Cerca(QStringLiteral("="), {codice}); }
+
+QVariantList FinestraCodice::Chiave() const { return {Cod1.Text()}; }
+
+void FinestraCodice::Uscita()
+{
+    comandoPremuto_ = true;
+    Unload();
+}
 
 bool FinestraCodice::ApriTabellaCodici(const std::shared_ptr<dao::Database>& db, const QString& nome,
                                        const QString& indice, const QString& titolo)
@@ -73,7 +87,7 @@ void FinestraCodice::CodiceInFuoco(qint32 totale, const QString& stato)
 
 void FinestraCodice::Cod1_LostFocus()
 {
-    if (comandoPremuto_ || ricercaInCorso_ || !tabellaAperta_ || !Loaded())
+    if (comandoPremuto_ || ricercaInCorso_ || !tabellaAperta_ || CodiceSospeso())
         return;
     auto& m = messaggi;
     auto& r = ricerche;
@@ -83,15 +97,21 @@ void FinestraCodice::Cod1_LostFocus()
     MostraTotale(StatusBar1, totaleRecord_);
     Scorrimento(false);
     CodiceLasciato();
-    r.CodiceRicerca = TrimSpazi(Cod1.Text());
+    const QString codice = TrimSpazi(Cod1.Text());
+    if (t.codiceInRicerca)
+        r.CodiceRicerca = codice;
     const QString numero = t.titoliConNumero ? QString::number(m.NumeroErrore) : QString();
-    if (r.CodiceRicerca.isEmpty()) {
+    if (codice.isEmpty()) {
         MessaggioRecord(t.codiceVuoto, forms::vbOKOnly, QStringLiteral("SARVEL - CODICE"), numero);
         TornaAlCodice();
         return;
     }
-    if (tabella_.Cerca(QStringLiteral("="), {r.CodiceRicerca})) {
+    if (CercaCodice(codice)) {
         MostraRecord();
+        return;
+    }
+    if (ChiaveRifiutata(codice)) {
+        TornaAlCodice();
         return;
     }
     if (MessaggioRecord(t.codiceNuovo, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
@@ -107,17 +127,14 @@ void FinestraCodice::Cod1_LostFocus()
 void FinestraCodice::Muoviti_Click(int i)
 {
     ricercaInCorso_ = true;
-    if (tabella_.Cerca(i == MuoviAvanti ? QStringLiteral(">") : QStringLiteral("<"), {Cod1.Text()}))
+    if (tabella_.Cerca(i == MuoviAvanti ? QStringLiteral(">") : QStringLiteral("<"), Chiave()))
         MostraRecord();
 }
 
 void FinestraCodice::Cmdv_Click(int i)
 {
     switch (i) {
-    case ComandoUscita:
-        comandoPremuto_ = true;
-        Unload();
-        return;
+    case ComandoUscita: Uscita(); return;
     case ComandoConferma: Conferma(); return;
     case ComandoElimina: Elimina(); return;
     case ComandoAnnulla:

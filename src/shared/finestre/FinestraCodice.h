@@ -1,6 +1,7 @@
 #pragma once
-// What the windows that keep one table row by its code share (the record maintenance windows of
-// the parties, the code tables of the safety data): the code box Cod1 with its label, the browse
+// What the windows that keep one table row by its code share (the record editor of the code
+// tables, the record maintenance windows of the parties, the code tables of the safety data): the
+// code box Cod1 with its label, the browse
 // buttons and commands, the status bar, the table. A code left in Cod1 is looked up: its row is
 // shown, a blank one refused, a new one offered for insertion; the browse buttons move by the
 // index, ANNULLA and USCITA end the command or the window, ELIMINA deletes after a question. A
@@ -10,6 +11,7 @@
 #include "shared/finestre/ComandiRecord.h"
 
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 namespace shared {
@@ -35,10 +37,13 @@ protected:
         QString inserimento;     // caption of a new code
         QString cancellazione;   // the delete question
         bool titoliConNumero = true; // the titles of those boxes end in NumeroErrore
+        bool codiceInRicerca = true; // the code left is handed on in shared::ricerche.CodiceRicerca
     };
 
     FinestraCodice(const QString& nome, const forms::Twips& lcod, const forms::Twips& cod1, const PostiComandi& posti);
     ~FinestraCodice() override;
+    // The label in MS Sans Serif 8.25 bold, the code box in Courier New 9.75 bold on the lookup colour.
+    void StileCodice();
 
     // ---- what each window gives
     virtual TestiCodice TestiDelCodice() const = 0;
@@ -52,6 +57,24 @@ protected:
     virtual void Cod1_GotFocus() = 0;
     // The code box is left: the steps before the code is looked up.
     virtual void CodiceLasciato() {}
+    // The code box is left while no lookup of the code may run (beyond a command pressed, a browse,
+    // a closed table).
+    virtual bool CodiceSospeso() const { return !Loaded(); }
+    // Positions the table on the row of the code; true when found.
+    virtual bool CercaCodice(const QString& codice);
+    // A code not found that the window refuses to add (it tells the user): back to the code box,
+    // with no insert question.
+    virtual bool ChiaveRifiutata(const QString& codice)
+    {
+        (void)codice;
+        return false;
+    }
+    // The key of the row for the browse buttons (the code box's text, untrimmed).
+    virtual QVariantList Chiave() const;
+    // ELIMINA: the question, the row deleted outside any transaction, back to code entry.
+    virtual void Elimina();
+    // USCITA: closes the window.
+    virtual void Uscita();
     // A new code the user agreed to add: the window's steps after the commands and the caption.
     virtual void NuovoCodice() = 0;
     // Back to the code box after a refusal.
@@ -83,7 +106,6 @@ protected:
 private:
     void Muoviti_Click(int i);
     void Cmdv_Click(int i);
-    void Elimina();
 };
 
 } // namespace shared
