@@ -8,8 +8,14 @@
 // first article (the documents window it shows is closed at once), then unloads both. The model
 // has 40 articles, each with a duty-line row and a documents row.
 //
+// Qt's pixmap cache (QPixmapCache, 10 MiB by default) takes the style's drawings of each new
+// window's palette, so the resident size grows until it is full. After the cycles the cache is
+// emptied and limited to nothing, and as many cycles again are run: what they add is what the
+// program itself would keep.
+//
 // Usage: bench_memoria [cycles]   (200 by default) exit status 1 when the resident size grows by
-//                                 more than 8 KiB a cycle over the second half of the cycles
+//                                 more than 8 KiB a cycle over the second half of the cycles, or
+//                                 by more than 1 KiB a cycle without Qt's pixmap cache
 
 #include "bench_comune.h"
 #include "bench_ditta.h"
@@ -25,6 +31,7 @@
 #include "shared/servizi/programma.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -114,6 +121,15 @@ int main(int argc, char** argv)
     }
     malloc_trim(0);
     const banco::Memoria ultimo = banco::MemoriaProcesso();
+    // The same cycles again without Qt's pixmap cache.
+    QPixmapCache::setCacheLimit(0);
+    Ciclo(chiave);
+    malloc_trim(0);
+    const banco::Memoria senzaCache = banco::MemoriaProcesso();
+    for (int c = 2; c <= cicli; ++c)
+        Ciclo(chiave);
+    malloc_trim(0);
+    const banco::Memoria senzaCacheFine = banco::MemoriaProcesso();
     forms::setMsgBoxResponder(nullptr);
 
     const long riempimento = meta.attuale - decimo.attuale;
@@ -132,5 +148,10 @@ int main(int argc, char** argv)
     std::printf("| Growth from cycle 10 to %d (caches filling) | %ld |\n", cicli / 2, riempimento);
     std::printf("| Growth from cycle %d to %d | %ld |\n", cicli / 2, cicli, crescita);
     std::printf("| Growth a cycle, second half | %.1f |\n", perCiclo);
-    return perCiclo > 8 ? 1 : 0;
+    const long crescitaSenza = senzaCacheFine.attuale - senzaCache.attuale;
+    const double perCicloSenza = double(crescitaSenza) / (cicli - 1);
+    std::printf("| Without Qt's pixmap cache: resident after its first cycle | %ld |\n", senzaCache.attuale);
+    std::printf("| Without Qt's pixmap cache: resident after %d cycles | %ld |\n", cicli, senzaCacheFine.attuale);
+    std::printf("| Without Qt's pixmap cache: growth a cycle | %.1f |\n", perCicloSenza);
+    return perCiclo > 8 || perCicloSenza > 1 ? 1 : 0;
 }

@@ -79,6 +79,28 @@ void RiempiArticolo(int n, int giro)
     }
 }
 
+// The records of the 40 articles as the editor holds them when each is saved, for both kinds of
+// pass: made before the passes, as the raw writer's values are, so that a pass times the save and
+// not the making of its test data.
+struct ArticoloInMano {
+    model::RecordArticolo articolo;
+    model::RecordDocumenti documenti;
+    model::RecordTributi tributi;
+};
+std::vector<ArticoloInMano> articoliInMano[2];
+
+void PreparaArticoli()
+{
+    for (int giro = 0; giro < 2; ++giro) {
+        articoliInMano[giro].clear();
+        for (int n = 1; n <= 40; ++n) {
+            RiempiArticolo(n, giro);
+            articoliInMano[giro].push_back(
+                {model::modello.Articolo, model::modello.DocumentiAllegati, model::modello.TributiArticolo});
+        }
+    }
+}
+
 // Writes or rewrites the whole model in one transaction (out of line, for a profiler to single out).
 __attribute__((noinline)) bool Scrivi(int giro)
 {
@@ -88,7 +110,14 @@ __attribute__((noinline)) bool Scrivi(int giro)
         return false;
     for (int n = 1; n <= 40; ++n) {
         shared::editor.ArticoloCorrente = n;
-        RiempiArticolo(n, giro);
+        if (articoliInMano[giro % 2].empty()) {
+            RiempiArticolo(n, giro);
+        } else {
+            const ArticoloInMano& a = articoliInMano[giro % 2][size_t(n - 1)];
+            model::modello.Articolo = a.articolo;
+            model::modello.DocumentiAllegati = a.documenti;
+            model::modello.TributiArticolo = a.tributi;
+        }
         dao::Recordset& art = *model::tabelleModello.RsArticoli;
         art.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
         art.noMatch() ? art.addNew() : art.edit();
@@ -264,6 +293,7 @@ int main(int argc, char** argv)
     // The raw writer rewrites the same rows in a copy of the file, on a connection of its own,
     // synchronous and with the page cache of the layer: each writer keeps its own file and cache,
     // and the passes of the two alternate, so that both meet the machine in the same state.
+    PreparaArticoli();
     const QString copia = dir.path() + QStringLiteral("/grezzo.mdb");
     if (!QFile::copy(dogana, copia)) {
         std::fprintf(stderr, "copia del file fallita\n");

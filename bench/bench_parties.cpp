@@ -62,10 +62,14 @@ void Riempi(const QString& file)
             (QStringLiteral("VIA ") + Nome(i + 7, 3) + QStringLiteral(" ") + QString::number(i % 200)).toUtf8();
         const QByteArray localita = Nome(i + 13, 2).toUtf8();
         const QByteArray cap = QString::number(10000 + i % 89999).toUtf8();
-        // Identifiers drawn apart from the party code, as a registry's are.
-        const QByteArray codice = QString::number((quint64(i) * 2654435761ull) % 100000000000ull)
-                                      .rightJustified(11, QLatin1Char('0'))
-                                      .toUtf8();
+        // Identifiers drawn apart from the party code, as a registry's are, never beginning with
+        // "99"; the last 80,000 parties' VAT numbers are "99" and their code: a prefix whose
+        // matches all come at the end of the code order, the walk's worst case.
+        const bool inCoda = i > Parti - 80000;
+        const QByteArray codice =
+            (inCoda ? QStringLiteral("99") + QString::number(i).rightJustified(9, QLatin1Char('0'))
+                    : QString::number((quint64(i) * 2654435761ull) % 99000000000ull).rightJustified(11, QLatin1Char('0')))
+                .toUtf8();
         sqlite3_bind_int(st, 1, i);
         sqlite3_bind_text(st, 2, ragione.constData(), ragione.size(), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 3, ragione.constData(), std::min<int>(20, int(ragione.size())), SQLITE_TRANSIENT);
@@ -165,7 +169,7 @@ int main(int argc, char** argv)
         f.ragione = QLatin1String(nome);
         ricerche.push_back(f);
     }
-    for (const char* codice : {"0", "01", "012", "0123"}) {
+    for (const char* codice : {"0", "01", "012", "0123", "99"}) {
         parties::FiltriAnagrafiche f;
         f.codice = QLatin1String(codice);
         ricerche.push_back(f);

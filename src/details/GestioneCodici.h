@@ -4,18 +4,14 @@
 // inserted, changed and deleted. Each window gives its texts, its table and its description box.
 
 #include "platform/forms/forms.h"
+#include "shared/finestre/FinestraCodice.h"
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
-#include <memory>
-
-namespace dao {
-class Recordset;
-}
 
 namespace details {
 
-class GestioneCodici : public forms::Form {
+class GestioneCodici : public shared::FinestraCodice {
 public:
     // Design places of the controls (twips).
     struct Disegno {
@@ -25,17 +21,8 @@ public:
     void setPlPosX(qint32 v) { plPosX_ = v; }
     void setPlPosY(qint32 v) { plPosY_ = v; }
 
-    forms::Label Lcod;
-    forms::TextBox Cod1;
-    forms::ControlArray<forms::Label> Ldesc{*this, "Ldesc"};
-    forms::ControlArray<forms::CommandButton> Muoviti{*this, "Muoviti"};
-    forms::ControlArray<forms::CommandButton> Cmdv{*this, "Cmdv"};
-    forms::StatusBar StatusBar1{*this, "StatusBar1"};
-
-    bool TabellaAperta() const { return tabellaAperta_; }
     const QString& DescrizioneTabella() const { return descrizioneTabella_; }
     int CampoCorrente() const { return tasti_.corrente(); }
-    int TotaleRecord() const { return totaleRecord_; }
 
 protected:
     // The texts that differ between the two windows.
@@ -67,9 +54,8 @@ protected:
     void ApriTabella(const QString& nome);
     void Posiziona();
     void Azzera();
-    void PulisciCampi() { PulisciDescrizione(); }
+    void PulisciCampi() override { PulisciDescrizione(); }
 
-    void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_Unload(int& Cancel) override;
@@ -78,33 +64,22 @@ protected:
     void Descrizione_GotFocus();
     void Descrizione_LostFocus();
 
-    dao::Recordset* tabella() const { return rs_.get(); }
+    dao::Recordset* tabella() const { return tabella_.Tabella(); }
     QString descrizioneTabella_;
     QString nomeTabella_;
-    bool tabellaAperta_ = false;
 
 private:
-    void Cod1_GotFocus();
-    void Cod1_LostFocus();
-    void MostraRecord();
+    TestiCodice TestiDelCodice() const override;
+    void Cod1_GotFocus() override;
+    void NuovoCodice() override;
+    void MostraRecord() override;
+    void Conferma() override;
     void Ricerca();
     void ControllaCampo();
-    void Muoviti_Click(int i);
-    void Cmdv_Click(int i);
-    void Conferma();
-    void Elimina();
-    void FineComando();
-    void Comandi(bool conferma, bool elimina, bool annulla);
-    void Scorrimento(bool visibili);
-    void ErroreScrittura(int numero, const QString& descrizione);
 
-    std::unique_ptr<dao::Recordset> rs_;
     qint32 plPosX_ = 0;
     qint32 plPosY_ = 0;
     shared::TastiFinestra tasti_; // the code box (0) and the description box (1)
-    bool comandoPremuto_ = false;
-    bool ricercaInCorso_ = false;
-    qint32 totaleRecord_ = 0;
 };
 
 // A code-table window whose description is box Btxt(1) of kind `Casella` (one line or several).

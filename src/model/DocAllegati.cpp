@@ -62,13 +62,14 @@ void ScriviSlotDocumenti(dao::Recordset& rs, RecordDocumenti& d, Prova& prova)
     const int n = qMin<int>(d.BolDocNum, MaxDocumenti);
     prova([&] { Scrivi(rs, "BolDocNum", d.BolDocNum); });
     // Slots beyond the count never keep older documents: each column of an empty slot gets this.
-    std::array<QVariant, std::size(colonne)> vuoti;
-    {
+    static const std::array<QVariant, std::size(colonne)> vuoti = [] {
+        std::array<QVariant, std::size(colonne)> v;
         RecordDocumenti vuoto;
         vuoto.Ridimensiona(1);
-        for (size_t k = 0; k < vuoti.size(); ++k)
-            vuoti[k] = Vuoto(colonne[k].campo(vuoto, 1));
-    }
+        for (size_t k = 0; k < v.size(); ++k)
+            v[k] = Vuoto(colonne[k].campo(vuoto, 1));
+        return v;
+    }();
     // The positions as the reader finds them: each column's slots in a row, worked out once per
     // recordset.
     const Elenco posizioni = PosizioniColonne(rs, ColonneDocumenti());

@@ -30,15 +30,9 @@ enum PulsanteCercaFido : int { cfUscita = 0, cfEstrai = 1 };
 
 TestiElenco TestiFidi()
 {
-    TestiElenco t;
-    t.nessunaTrovata = QStringLiteral("Nessun Conto di debito trovato!");
-    t.nessunaSelezionabile = QStringLiteral("Nessun Conto di debito da selezionare!");
-    t.titoloScelta = QStringLiteral("RICERCA FIDI");
-    t.titoloDomanda = QStringLiteral("RICERCA Conti di Debito");
-    t.domanda = [](int righe) {
-        return QStringLiteral("Estratti ") + QString::number(righe) + QStringLiteral(" Conti di Debito! Continuo");
-    };
-    return t;
+    return TestiRicerca(QStringLiteral("Nessun Conto di debito trovato!"),
+                        QStringLiteral("Nessun Conto di debito da selezionare!"), QStringLiteral("RICERCA FIDI"),
+                        QStringLiteral("RICERCA Conti di Debito"), QStringLiteral("Conti di Debito"));
 }
 
 const std::vector<ColonnaElenco>& ColonneCercaFido()
@@ -111,7 +105,7 @@ CercaFido::CercaFido()
     };
     CmdR.MouseDown = [this](int i, int, int, float, float) {
         if (i == cfUscita)
-            pulsantePremuto_ = true;
+            elenco_.PulsantePremuto = true;
     };
     chkScaduti.Click = [this] { EstraiFidi(); };
     chkCliente.Click = [this] {
@@ -124,24 +118,19 @@ CercaFido::CercaFido()
         }
         EstraiFidi();
     };
-    GridRic.MouseDown = [this](int Button, int, float X, float Y) {
-        if (elenco_.MouseDown(Button, X, Y))
-            EstraiFidi();
-    };
-    GridRic.GotFocus = [this] { elenco_.GotFocus(); };
+    elenco_.Collega([this] { EstraiFidi(); }, [this] { Scegli(); });
     GridRic.LostFocus = [this] {
         elenco_.LostFocus();
         if (GridRic.Rows() > 1)
             GridRic.setRow(1);
     };
-    GridRic.DblClick = [this] { Scegli(); };
 }
 
 void CercaFido::Form_Load()
 {
     elenco_.Apri();
     setKeyPreview(true);
-    pulsantePremuto_ = false;
+    elenco_.PulsantePremuto = false;
     codiceIniziale_ = shared::ricerche.CodiceRicerca;
     fidi.CodiceFidoScelto.clear();
     fidi.ContoDebitoScelto.reset();
@@ -207,23 +196,11 @@ void CercaFido::EstraiFidi()
         fidi.CodiceFidoScelto = GridRic.TextMatrix(elenco_.PrimaRigaTrovata(), 0);
 }
 
-void CercaFido::Btxt_GotFocus(int i)
-{
-    elenco_.ModoCaselle();
-    if (pulsantePremuto_)
-        return;
-    shared::messaggi.NumeroErrore = 0;
-    tasti_.imposta(i);
-    shared::SelezionaTesto(Btxt[i]);
-}
+void CercaFido::Btxt_GotFocus(int i) { elenco_.CasellaInFuoco(tasti_, Btxt[i], i); }
 
 void CercaFido::Btxt_LostFocus(int i)
 {
-    if (pulsantePremuto_) {
-        pulsantePremuto_ = false;
-        return;
-    }
-    if (elenco_.ModoGriglia || shared::messaggi.NumeroErrore > 0)
+    if (!elenco_.DaControllare())
         return;
     if (i != CampoCliente && i != CampoNome)
         return; // boxes 1 and 2 are not checked and leaving them does not search
@@ -231,10 +208,7 @@ void CercaFido::Btxt_LostFocus(int i)
     const bool propri = chkCliente.Value() == forms::vbChecked;
     ControllaCampo(i);
     if (shared::messaggi.NumeroErrore > 0) {
-        pulsantePremuto_ = true;
-        MostraErrore();
-        pulsantePremuto_ = false;
-        Btxt[shared::messaggi.NumeroErrore].SetFocus();
+        elenco_.ErroreCasella(QStringLiteral("CLIENTE INTESTATARIO INESISTENTE"), Btxt);
         return;
     }
     if (clienteFiltro_ != prima || (propri && chkCliente.Value() != forms::vbChecked))
@@ -272,14 +246,6 @@ void CercaFido::ControllaCampo(int i)
     m.NumeroErrore = 0;
 }
 
-void CercaFido::MostraErrore()
-{
-    auto& m = shared::messaggi;
-    m.TestoMessaggio = QStringLiteral("CLIENTE INTESTATARIO INESISTENTE");
-    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbCritical | forms::vbOKOnly,
-                                     QStringLiteral("SARVEL - ERRORE N. ") + QString::number(m.NumeroErrore));
-}
-
 void CercaFido::Form_KeyDown(int& KeyCode, int Shift)
 {
     if (elenco_.ModoGriglia) {
@@ -291,14 +257,8 @@ void CercaFido::Form_KeyDown(int& KeyCode, int Shift)
 
 void CercaFido::Form_KeyPress(int& KeyAscii)
 {
-    if (!elenco_.ModoGriglia) {
+    if (!elenco_.TastoLista(KeyAscii, [this] { Scegli(); }))
         tasti_.KeyPress(KeyAscii);
-        return;
-    }
-    if (KeyAscii == shared::ChrInvio) {
-        KeyAscii = 0;
-        Scegli();
-    }
 }
 
 void CercaFido::Scegli()
@@ -311,14 +271,14 @@ void CercaFido::Scegli()
     fidi.CodiceFidoScelto = GridRic.Text();
     GridRic.setCol(ColonnaContoDebito);
     fidi.ContoDebitoScelto = GridRic.Text();
-    pulsantePremuto_ = true;
+    elenco_.PulsantePremuto = true;
     Unload();
 }
 
 void CercaFido::Uscita()
 {
     fidi.CodiceFidoScelto = codiceIniziale_;
-    pulsantePremuto_ = true;
+    elenco_.PulsantePremuto = true;
     Unload();
 }
 

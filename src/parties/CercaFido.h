@@ -53,14 +53,12 @@ protected:
 private:
     void InizializzaRicerca();
     void ControllaCampo(int i);
-    void MostraErrore();
     void Scegli();
     void Uscita();
     void Btxt_GotFocus(int i);
     void Btxt_LostFocus(int i);
 
     ElencoRicerca elenco_;
-    bool pulsantePremuto_ = false;
     bool sospendiClic_ = false; // "Propri" cleared by a party check: its click does not search
     QString codiceIniziale_;
     qint32 clienteFiltro_ = 0;

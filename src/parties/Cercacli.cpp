@@ -29,15 +29,8 @@ enum Pulsante : int { cmdUscita = 0, cmdSeleziona = 1, cmdModifica = 2, cmdEstra
 
 TestiElenco TestiAnagrafiche()
 {
-    TestiElenco t;
-    t.nessunaTrovata = QStringLiteral("Nessuna anagrafica trovata!");
-    t.nessunaSelezionabile = QStringLiteral("Nessuna anagrafica da selezionare!");
-    t.titoloScelta = QStringLiteral("RICERCA ANAGRAFICHE");
-    t.titoloDomanda = QStringLiteral("RICERCA CLIENTI");
-    t.domanda = [](int righe) {
-        return QStringLiteral("Estratti ") + QString::number(righe) + QStringLiteral(" clienti! Continuo");
-    };
-    return t;
+    return TestiRicerca(QStringLiteral("Nessuna anagrafica trovata!"), QStringLiteral("Nessuna anagrafica da selezionare!"),
+                        QStringLiteral("RICERCA ANAGRAFICHE"), QStringLiteral("RICERCA CLIENTI"), QStringLiteral("clienti"));
 }
 
 const std::vector<ColonnaElenco>& ColonneCercacli()
@@ -107,26 +100,20 @@ Cercacli::Cercacli()
     Btxt.LostFocus = [this](int i) { Btxt_LostFocus(i); };
     Btxt.Change = [this](int) { filtriVariati_ = true; };
     CmdR.Click = [this](int i) { CmdR_Click(i); };
-    CmdR.MouseDown = [this](int, int, int, float, float) { pulsantePremuto_ = true; };
+    CmdR.MouseDown = [this](int, int, int, float, float) { elenco_.PulsantePremuto = true; };
     Option1.Click = [this](int) {
         if (!elenco_.SospendiRicerca)
             EstraiAnagrafiche();
     };
-    GridRic.MouseDown = [this](int Button, int, float X, float Y) {
-        if (elenco_.MouseDown(Button, X, Y))
-            EstraiAnagrafiche();
-    };
-    GridRic.GotFocus = [this] { elenco_.GotFocus(); };
-    GridRic.LostFocus = [this] { elenco_.LostFocus(); };
+    elenco_.Collega([this] { EstraiAnagrafiche(); }, [this] { Scegli(); });
     GridRic.Click = [this] { CmdR[cmdModifica].setVisible(true); };
-    GridRic.DblClick = [this] { Scegli(); };
 }
 
 void Cercacli::Form_Load()
 {
     elenco_.Apri();
     setKeyPreview(true);
-    pulsantePremuto_ = false;
+    elenco_.PulsantePremuto = false;
     elenco_.SospendiRicerca = true;
     shared::ClienteTrovato.CliCodice = 0;
 
@@ -205,30 +192,17 @@ void Cercacli::EstraiAnagrafiche()
 
 void Cercacli::Btxt_GotFocus(int i)
 {
-    elenco_.ModoCaselle();
     filtriVariati_ = false;
-    if (pulsantePremuto_)
-        return;
-    shared::messaggi.NumeroErrore = 0;
-    tasti_.imposta(i);
-    shared::SelezionaTesto(Btxt[i]);
+    elenco_.CasellaInFuoco(tasti_, Btxt[i], i);
 }
 
 void Cercacli::Btxt_LostFocus(int i)
 {
-    if (pulsantePremuto_) {
-        pulsantePremuto_ = false;
-        return;
-    }
-    if (elenco_.ModoGriglia || shared::messaggi.NumeroErrore > 0)
+    if (!elenco_.DaControllare())
         return;
     shared::messaggi.NumeroErrore = ControllaCampo(i);
-    if (shared::messaggi.NumeroErrore > 0) {
-        pulsantePremuto_ = true;
-        MostraErrore();
-        pulsantePremuto_ = false;
-        Btxt[shared::messaggi.NumeroErrore].SetFocus();
-    }
+    if (shared::messaggi.NumeroErrore > 0)
+        elenco_.ErroreCasella(QStringLiteral("CODICE NAZIONE ERRATO"), Btxt);
 }
 
 int Cercacli::ControllaCampo(int i)
@@ -254,27 +228,12 @@ bool Cercacli::VerificaNazione()
     return shared::TrimSpazi(shared::NazioneTrovata.CodiceISO).isEmpty();
 }
 
-void Cercacli::MostraErrore()
-{
-    if (shared::messaggi.NumeroErrore == ErroreNazione)
-        shared::messaggi.TestoMessaggio = QStringLiteral("CODICE NAZIONE ERRATO");
-    shared::messaggi.RispostaMsgBox =
-        forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbCritical | forms::vbOKOnly,
-                      QStringLiteral("SARVEL - ERRORE N. ") + QString::number(shared::messaggi.NumeroErrore));
-}
-
 void Cercacli::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void Cercacli::Form_KeyPress(int& KeyAscii)
 {
-    if (!elenco_.ModoGriglia) {
+    if (!elenco_.TastoLista(KeyAscii, [this] { Scegli(); }))
         tasti_.KeyPress(KeyAscii);
-        return;
-    }
-    if (KeyAscii == shared::ChrInvio) {
-        KeyAscii = 0;
-        Scegli();
-    }
 }
 
 void Cercacli::Scegli()
@@ -290,7 +249,7 @@ void Cercacli::Scegli()
 
 void Cercacli::Uscita()
 {
-    pulsantePremuto_ = true;
+    elenco_.PulsantePremuto = true;
     Unload();
 }
 

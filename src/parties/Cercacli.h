@@ -24,7 +24,7 @@ public:
     // Builds the query from the boxes, the class and the sort, and fills the list.
     void EstraiAnagrafiche();
     int CampoCorrente() const { return tasti_.corrente(); }
-    bool PulsantePremuto() const { return pulsantePremuto_; }
+    bool PulsantePremuto() const { return elenco_.PulsantePremuto; }
     bool FiltriVariati() const { return filtriVariati_; }
 
 protected:
@@ -38,7 +38,6 @@ protected:
 private:
     void InizializzaRicerca();
     int ControllaCampo(int i);
-    void MostraErrore();
     bool VerificaNazione();
     void Scegli();
     void Uscita();
@@ -48,7 +47,6 @@ private:
     void CmdR_Click(int i);
 
     ElencoRicerca elenco_;
-    bool pulsantePremuto_ = false;
     bool filtriVariati_ = false;
     shared::TastiFinestra tasti_; // boxes 2..6, every one typed in capitals
 };

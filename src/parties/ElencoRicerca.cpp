@@ -21,6 +21,73 @@ ElencoRicerca::ElencoRicerca(forms::Form& finestra, forms::MSFlexGrid& griglia, 
       testi_(std::move(testi)), larghezzaMinima_(larghezzaMinima), altezzaMinima_(altezzaMinima)
 {}
 
+TestiElenco TestiRicerca(const QString& nessunaTrovata, const QString& nessunaSelezionabile,
+                         const QString& titoloScelta, const QString& titoloDomanda, const QString& estratti)
+{
+    TestiElenco t;
+    t.nessunaTrovata = nessunaTrovata;
+    t.nessunaSelezionabile = nessunaSelezionabile;
+    t.titoloScelta = titoloScelta;
+    t.titoloDomanda = titoloDomanda;
+    t.domanda = [estratti](int righe) {
+        return QStringLiteral("Estratti ") + QString::number(righe) + QLatin1Char(' ') + estratti +
+               QStringLiteral("! Continuo");
+    };
+    return t;
+}
+
+void ElencoRicerca::Collega(const std::function<void()>& cerca, const std::function<void()>& scegli)
+{
+    griglia_.MouseDown = [this, cerca](int Button, int, float X, float Y) {
+        if (MouseDown(Button, X, Y))
+            cerca();
+    };
+    griglia_.GotFocus = [this] { GotFocus(); };
+    griglia_.LostFocus = [this] { LostFocus(); };
+    griglia_.DblClick = scegli;
+}
+
+bool ElencoRicerca::TastoLista(int& KeyAscii, const std::function<void()>& scegli) const
+{
+    if (!ModoGriglia)
+        return false;
+    if (KeyAscii == shared::ChrInvio) {
+        KeyAscii = 0;
+        scegli();
+    }
+    return true;
+}
+
+void ElencoRicerca::CasellaInFuoco(shared::TastiFinestra& tasti, forms::TextBox& casella, int i)
+{
+    ModoCaselle();
+    if (PulsantePremuto)
+        return;
+    shared::messaggi.NumeroErrore = 0;
+    tasti.imposta(i);
+    shared::SelezionaTesto(casella);
+}
+
+bool ElencoRicerca::DaControllare()
+{
+    if (PulsantePremuto) {
+        PulsantePremuto = false;
+        return false;
+    }
+    return !ModoGriglia && shared::messaggi.NumeroErrore <= 0;
+}
+
+void ElencoRicerca::ErroreCasella(const QString& testo, forms::ControlArray<forms::TextBox>& caselle)
+{
+    auto& m = shared::messaggi;
+    PulsantePremuto = true;
+    m.TestoMessaggio = testo;
+    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbCritical | forms::vbOKOnly,
+                                     QStringLiteral("SARVEL - ERRORE N. ") + QString::number(m.NumeroErrore));
+    PulsantePremuto = false;
+    caselle[m.NumeroErrore].SetFocus();
+}
+
 void ElencoRicerca::PreparaColonne(const std::vector<ColonnaElenco>& colonne)
 {
     trovate_ = 0;

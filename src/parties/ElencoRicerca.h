@@ -8,6 +8,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/ElenchiRicerca.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
 #include <functional>
@@ -38,6 +39,11 @@ struct TestiElenco {
     QString titoloDomanda;                     // title of the question after every 300 rows
     std::function<QString(int righe)> domanda; // its text
 };
+
+// The texts of a search window whose question after every 300 rows reads
+// "Estratti N <estratti>! Continuo".
+TestiElenco TestiRicerca(const QString& nessunaTrovata, const QString& nessunaSelezionabile,
+                         const QString& titoloScelta, const QString& titoloDomanda, const QString& estratti);
 
 class ElencoRicerca {
 public:
@@ -97,6 +103,24 @@ public:
     std::optional<int> RigaScelta();
     // The first found row (1 or 2).
     int PrimaRigaTrovata() const;
+
+    // The list's events: a press on the heading sorts and runs `cerca` again, the focus gives and
+    // takes list mode, a double click runs `scegli`.
+    void Collega(const std::function<void()>& cerca, const std::function<void()>& scegli);
+    // KeyPress in list mode: Enter runs `scegli`, other keys are the list's. False in box mode.
+    bool TastoLista(int& KeyAscii, const std::function<void()>& scegli) const;
+
+    // The filter boxes. A command pressed: the box losing the focus does nothing.
+    bool PulsantePremuto = false;
+    // Filter box `i` takes the focus: box mode; unless a command was pressed, the box current in
+    // `tasti`, no error pending, its text selected.
+    void CasellaInFuoco(shared::TastiFinestra& tasti, forms::TextBox& casella, int i);
+    // A filter box is left: true when its check runs now (no command pressed, box mode, no error
+    // pending); a command press is consumed.
+    bool DaControllare();
+    // The error NumeroErrore of a check: `testo` in the critical box "SARVEL - ERRORE N. ", then
+    // the focus back to the box in error.
+    void ErroreCasella(const QString& testo, forms::ControlArray<forms::TextBox>& caselle);
 
     // The window's load: the remembered place and size, box mode, the sort by code ascending.
     void Apri();

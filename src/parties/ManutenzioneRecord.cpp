@@ -3,6 +3,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/finestre/ComandiRecord.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
@@ -20,35 +21,15 @@ constexpr int kVersoCodice = -1;  // the focus is going back to the code box
 
 // ---- the row's values ------------------------------------------------------------------------------
 
-QVariant ValoriRiga::valore(const QString& campo) const
-{
-    for (const auto& [nome, v] : campi_)
-        if (nome.compare(campo, Qt::CaseInsensitive) == 0)
-            return v;
-    return {};
-}
-
 QString ValoriRiga::testo(const QString& campo) const
 {
     const QVariant v = valore(campo);
     return v.isNull() ? QString() : v.toString();
 }
 
-bool ValoriRiga::nullo(const QString& campo) const { return valore(campo).isNull(); }
-
-void ValoriRiga::imposta(const QString& campo, const QVariant& v)
-{
-    for (auto& [nome, valore] : campi_)
-        if (nome.compare(campo, Qt::CaseInsensitive) == 0) {
-            valore = v;
-            return;
-        }
-    campi_.emplace_back(campo, v);
-}
-
 void ValoriRiga::Scrivi(dao::Recordset& rs, bool passaErrori) const
 {
-    for (const auto& [campo, v] : campi_) {
+    for (const auto& [campo, v] : campi()) {
         try {
             rs[campo] = v;
         } catch (const dao::Error&) {
@@ -58,19 +39,13 @@ void ValoriRiga::Scrivi(dao::Recordset& rs, bool passaErrori) const
     }
 }
 
-ValoriRiga ValoriRiga::Leggi(dao::Recordset& rs)
-{
-    ValoriRiga r;
-    for (const QString& nome : rs.fieldNames())
-        r.imposta(nome, rs.field(nome).value());
-    return r;
-}
+ValoriRiga ValoriRiga::Leggi(dao::Recordset& rs) { return ValoriRiga(shared::TabellaRecord::RigaDi(rs)); }
 
 // ---- the frame ---------------------------------------------------------------------------------------
 
 ManutenzioneRecord::ManutenzioneRecord(const Membro& membro, const Disegno& d)
-    : Form(membro.nome), Lcod(*this, QStringLiteral("Lcod"), d.lcod, QStringLiteral("Codice")),
-      Cod1(*this, QStringLiteral("Cod1"), d.cod1), List1(*this, QStringLiteral("List1"), membro.elenco),
+    : FinestraCodice(membro.nome, d.lcod, d.cod1, {d.indietro, d.annulla, d.avanti, d.conferma, d.elimina, d.uscita}),
+      List1(*this, QStringLiteral("List1"), membro.elenco),
       membro_(membro),
       tasti_(shared::TastiFinestra(*this, 1, membro.caselle, [this](int i) -> forms::Control& { return Btxt[i]; })
                  .invio(membro.invio)
@@ -108,32 +83,12 @@ ManutenzioneRecord::ManutenzioneRecord(const Membro& membro, const Disegno& d)
                  .dopoPasso([] { shared::messaggi.NumeroErrore = 0; }))
 {
     tasti_.imposta(0);
-    setBorderStyle(forms::vbFixedSingle);
-    setControlBox(false);
-    setMinButton(false);
-    setMaxButton(false);
-    setBackColor(shared::palette::SfondoDettaglio);
+    StileCodice();
     Move(0, 0, d.larghezza, d.altezza);
-    Lcod.setFont(QStringLiteral("MS Sans Serif"), 8.25);
-    Lcod.setFontBold(true);
-    Lcod.setBackStyle(0);
     Cod1.setMaxLength(membro.larghezzaCodice);
-    Cod1.setBackColor(shared::avvio.ColoreRicerca);
-    Cod1.setFont(QStringLiteral("Courier New"), 9.75);
-    Cod1.setFontBold(true);
     List1.setFont(QStringLiteral("Courier New"), 9.75);
     List1.setVisible(false);
-    Muoviti.add(muovitiIndietro, d.indietro, QStringLiteral("&-  <"));
-    Cmdv.add(cmdvAnnulla, d.annulla, QStringLiteral("&ANNULLA"));
-    Muoviti.add(muovitiAvanti, d.avanti, QStringLiteral("&+  >"));
-    Cmdv.add(cmdvConferma, d.conferma, QStringLiteral("&CONFERMA"));
-    Cmdv.add(cmdvElimina, d.elimina, QStringLiteral("&ELIMINA"));
-    Cmdv.add(cmdvUscita, d.uscita, QStringLiteral("&USCITA"));
-    StatusBar1.addPanel(2400);
-    StatusBar1.addPanel(0);
 
-    Cod1.GotFocus = [this] { Cod1_GotFocus(); };
-    Cod1.LostFocus = [this] { Cod1_LostFocus(); };
     Cod1.DblClick = [this] {
         if (RicercaPermessa())
             RicercaCampo();
@@ -146,12 +101,6 @@ ManutenzioneRecord::ManutenzioneRecord(const Membro& membro, const Disegno& d)
         List1.setVisible(false);
         ricercaInCorso_ = false;
     };
-    Muoviti.MouseDown = [this](int, int, int, float, float) { ricercaInCorso_ = true; };
-    Muoviti.GotFocus = [this](int) { ricercaInCorso_ = true; };
-    Muoviti.LostFocus = [this](int) { ricercaInCorso_ = false; };
-    Muoviti.Click = [this](int i) { Muoviti_Click(i); };
-    Cmdv.MouseDown = [this](int, int, int, float, float) { comandoPremuto_ = true; };
-    Cmdv.Click = [this](int i) { Cmdv_Click(i); };
 }
 
 ManutenzioneRecord::~ManutenzioneRecord() = default;
@@ -191,26 +140,8 @@ void ManutenzioneRecord::OrdinaTab(const std::vector<forms::Control*>& altri)
 
 bool ManutenzioneRecord::ApriTabella()
 {
-    tabellaAperta_ = false;
-    for (;;) {
-        try {
-            std::shared_ptr<dao::Database> db = membro_.database ? membro_.database() : nullptr;
-            if (!db)
-                throw dao::Error(dao::errObjectClosed);
-            rs_ = db->openTable(membro_.tabella);
-            rs_->setIndex(membro_.indice);
-            tabellaAperta_ = true;
-            return true;
-        } catch (const dao::Error& e) {
-            rs_.reset();
-            auto& m = shared::messaggi;
-            m.TestoMessaggio = membro_.titoloApertura;
-            m.RispostaMsgBox = forms::MsgBox(QString::number(e.number()) + QStringLiteral(": ") + e.description(),
-                                             forms::vbRetryCancel + forms::vbExclamation, m.TestoMessaggio);
-            if (m.RispostaMsgBox != forms::vbRetry)
-                return false;
-        }
-    }
+    return ApriTabellaCodici(membro_.database ? membro_.database() : nullptr, membro_.tabella, membro_.indice,
+                             membro_.titoloApertura);
 }
 
 void ManutenzioneRecord::Form_Load()
@@ -230,112 +161,50 @@ void ManutenzioneRecord::Form_Load()
     PulisciCampi();
 }
 
-// A table that failed to open closes the window as soon as it is in front.
-void ManutenzioneRecord::Form_Activate()
-{
-    if (!TabellaPronta())
-        Unload();
-}
-
-void ManutenzioneRecord::Form_Unload(int&)
-{
-    if (rs_) {
-        try {
-            rs_->close();
-        } catch (const dao::Error&) {
-        }
-        rs_.reset();
-    }
-    tabellaAperta_ = false;
-}
-
 // ---- the code box --------------------------------------------------------------------------------
 
-void ManutenzioneRecord::Comandi(bool conferma, bool elimina, bool annulla)
-{
-    Cmdv[cmdvConferma].setVisible(conferma);
-    Cmdv[cmdvElimina].setVisible(elimina);
-    Cmdv[cmdvAnnulla].setVisible(annulla);
-}
-
-void ManutenzioneRecord::Scorrimento(bool visibili)
-{
-    Muoviti[muovitiAvanti].setVisible(visibili);
-    Muoviti[muovitiIndietro].setVisible(visibili);
-}
-
-void ManutenzioneRecord::AggiornaTotale()
-{
-    StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(totaleRecord_));
-}
+void ManutenzioneRecord::AggiornaTotale() { shared::MostraTotale(StatusBar1, totaleRecord_); }
 
 void ManutenzioneRecord::Cod1_GotFocus()
 {
     if (fuocoAtteso_ == kVersoCodice)
         fuocoAtteso_ = 0;
     tasti_.imposta(0);
-    comandoPremuto_ = false;
-    ricercaInCorso_ = false;
     setCaption(membro_.didascaliaInattiva);
-    Comandi(false, false, false);
-    Scorrimento(true);
-    totaleRecord_ = 0;
-    if (rs_) {
+    qint32 totale = 0;
+    if (!membro_.contaLeggendo) {
+        totale = tabella_.Totale();
+    } else if (dao::Recordset* rs = tabella_.Tabella()) {
         try {
-            if (membro_.contaLeggendo) {
-                rs_->seek(QStringLiteral(">"), shared::avvio.Spazio);
-                for (; !rs_->noMatch() && !rs_->eof(); rs_->moveNext())
-                    ++totaleRecord_;
-            } else {
-                totaleRecord_ = rs_->recordCount();
-            }
+            rs->seek(QStringLiteral(">"), shared::avvio.Spazio);
+            for (; !rs->noMatch() && !rs->eof(); rs->moveNext())
+                ++totale;
         } catch (const dao::Error&) {
         }
     }
-    StatusBar1.setPanelText(1, membro_.statoCodice);
-    AggiornaTotale();
-    shared::SelezionaTesto(Cod1);
+    CodiceInFuoco(totale, membro_.statoCodice);
 }
 
-void ManutenzioneRecord::Cod1_LostFocus()
+ManutenzioneRecord::TestiCodice ManutenzioneRecord::TestiDelCodice() const
 {
-    if (comandoPremuto_ || ricercaInCorso_ || !tabellaAperta_ || !Loaded())
-        return;
-    auto& m = shared::messaggi;
-    auto& r = shared::ricerche;
-    m.NumeroErrore = 0;
-    StatusBar1.setPanelText(1, membro_.statoDopoCodice);
-    AggiornaTotale();
-    Scorrimento(false);
+    TestiCodice t;
+    t.statoDopoCodice = membro_.statoDopoCodice;
+    t.codiceVuoto = membro_.codiceVuoto;
+    t.codiceNuovo = membro_.codiceNuovo;
+    t.inserimento = membro_.didascaliaInserimento;
+    t.cancellazione = membro_.cancellazione;
+    t.titoliConNumero = membro_.titoliConNumero;
+    return t;
+}
+
+void ManutenzioneRecord::CodiceLasciato()
+{
     if (membro_.pulisciLasciandoCodice)
         PulisciCampi();
-    r.CodiceRicerca = shared::TrimSpazi(Cod1.Text());
-    const QString numero = membro_.titoliConNumero ? QString::number(m.NumeroErrore) : QString();
-    if (r.CodiceRicerca.isEmpty()) {
-        m.TestoMessaggio = membro_.codiceVuoto;
-        m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbOKOnly, QStringLiteral("SARVEL - CODICE") + numero);
-        TornaAlCodice();
-        return;
-    }
-    bool trovato = false;
-    try {
-        rs_->seek(QStringLiteral("="), r.CodiceRicerca);
-        trovato = !rs_->noMatch();
-    } catch (const dao::Error&) {
-    }
-    if (trovato) {
-        MostraRecord();
-        return;
-    }
-    m.TestoMessaggio = membro_.codiceNuovo;
-    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                     QStringLiteral("SARVEL - INSERIMENTO") + numero);
-    if (m.RispostaMsgBox == forms::vbNo) {
-        TornaAlCodice();
-        return;
-    }
-    Comandi(true, false, true);
-    setCaption(membro_.didascaliaInserimento);
+}
+
+void ManutenzioneRecord::NuovoCodice()
+{
     Btxt[1].setText(QString());
     Cod1.setEnabled(false);
 }
@@ -350,7 +219,7 @@ void ManutenzioneRecord::TornaAlCodice()
 void ManutenzioneRecord::MostraRecord()
 {
     Comandi(true, true, true);
-    MostraCampi(*rs_);
+    MostraCampi(*tabella_.Tabella());
     setCaption(membro_.didascaliaVariazione);
     Cod1.setEnabled(false);
 }
@@ -461,13 +330,16 @@ void ManutenzioneRecord::ElencoCodici()
     rigaElenco_ = 0;
     int contatore = 0;
     try {
-        rs_->seek(QStringLiteral(">"), shared::avvio.Spazio);
-        for (; !rs_->noMatch() && !rs_->eof(); rs_->moveNext()) {
+        if (!tabella_.Aperta())
+            throw dao::Error(dao::errObjectClosed);
+        dao::Recordset& rs = *tabella_.Tabella();
+        rs.seek(QStringLiteral(">"), shared::avvio.Spazio);
+        for (; !rs.noMatch() && !rs.eof(); rs.moveNext()) {
             ++contatore;
-            const QString codice = shared::TestoFisso(rs_->field(membro_.campoChiave).text(), membro_.larghezzaElenco);
+            const QString codice = shared::TestoFisso(rs.field(membro_.campoChiave).text(), membro_.larghezzaElenco);
             if (!membro_.elencoPerVoci && lunghezza > 0 && codice.left(lunghezza) == r.CodiceRicerca)
                 rigaElenco_ = contatore;
-            righe << RigaElenco(*rs_);
+            righe << RigaElenco(rs);
         }
     } catch (const dao::Error&) {
     }
@@ -503,43 +375,11 @@ void ManutenzioneRecord::List1_Scelta()
 
 // ---- browsing and commands ----------------------------------------------------------------------
 
-void ManutenzioneRecord::Muoviti_Click(int i)
-{
-    ricercaInCorso_ = true;
-    if (!rs_)
-        return;
-    bool trovato = false;
-    try {
-        rs_->seek(i == muovitiAvanti ? QStringLiteral(">") : QStringLiteral("<"), Cod1.Text());
-        trovato = !rs_->noMatch();
-    } catch (const dao::Error&) {
-    }
-    if (trovato)
-        MostraRecord();
-}
-
-void ManutenzioneRecord::Cmdv_Click(int i)
-{
-    switch (i) {
-    case cmdvUscita:
-        comandoPremuto_ = true;
-        Unload();
-        return;
-    case cmdvConferma: Conferma(); return;
-    case cmdvElimina: Elimina(); return;
-    case cmdvAnnulla:
-        Cod1.setText(shared::avvio.Spazio);
-        FineComando();
-        return;
-    default: return;
-    }
-}
-
 void ManutenzioneRecord::Conferma()
 {
-    if (!rs_ || !PrimaDiConfermare())
+    if (!tabella_.Aperta() || !PrimaDiConfermare())
         return;
-    dao::Recordset& rs = *rs_;
+    dao::Recordset& rs = *tabella_.Tabella();
     dao::Workspace& ws = dao::defaultWorkspace();
     const QString codice = Cod1.Text();
     bool transazione = false;
@@ -598,33 +438,6 @@ void ManutenzioneRecord::Conferma()
         }
     }
     FineComando();
-}
-
-void ManutenzioneRecord::Elimina()
-{
-    auto& m = shared::messaggi;
-    m.TestoMessaggio = membro_.cancellazione;
-    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                     QStringLiteral("SARVEL - ELIMINAZIONE") + QString::number(m.NumeroErrore));
-    if (m.RispostaMsgBox == forms::vbNo)
-        return;
-    bool trovato = false;
-    try {
-        rs_->seek(QStringLiteral("="), Cod1.Text());
-        trovato = !rs_->noMatch();
-    } catch (const dao::Error&) {
-    }
-    if (trovato)
-        m.RispostaMsgBox = shared::EseguiDelete(*rs_, QStringLiteral("NON CANCELLO ") + Cod1.Text());
-    Cod1.setText(shared::avvio.Spazio);
-    FineComando();
-}
-
-void ManutenzioneRecord::FineComando()
-{
-    Cod1.setEnabled(true);
-    PulisciCampi();
-    Cod1.SetFocus();
 }
 
 } // namespace parties

@@ -7,6 +7,8 @@
 // (Membro), its boxes and the steps that are its own.
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "shared/accesso/TabellaRecord.h"
+#include "shared/finestre/FinestraCodice.h"
 #include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -21,30 +23,27 @@ namespace parties {
 
 // The values of a table row by field name, in the order they were first set: the order in which
 // the save writes them. The record the rows of a maintenance window show and write back.
-class ValoriRiga {
+class ValoriRiga : public shared::RigaTabella {
 public:
+    ValoriRiga() = default;
+    ValoriRiga(const shared::RigaTabella& riga) : shared::RigaTabella(riga) {}
     // The value of a field; an invalid QVariant when the row has none.
-    QVariant valore(const QString& campo) const;
+    QVariant valore(const QString& campo) const { return (*this)[campo]; }
     // The value as a box shows it: its text, "" for Null.
     QString testo(const QString& campo) const;
-    bool nullo(const QString& campo) const;
-    void imposta(const QString& campo, const QVariant& valore);
-    const std::vector<std::pair<QString, QVariant>>& campi() const { return campi_; }
+    bool nullo(const QString& campo) const { return valore(campo).isNull(); }
     // Each field assigned to the row in edit, in order; a refused one is passed over when
     // `passaErrori`, otherwise its error ends the writing.
     void Scrivi(dao::Recordset& rs, bool passaErrori) const;
     // Every field of the row the recordset stands on.
     static ValoriRiga Leggi(dao::Recordset& rs);
-
-private:
-    std::vector<std::pair<QString, QVariant>> campi_;
 };
 
 // The numbers of the commands and browse buttons.
 enum ComandoManutenzione : int { cmdvUscita = 0, cmdvConferma = 1, cmdvElimina = 2, cmdvAnnulla = 3 };
 enum MuovitiManutenzione : int { muovitiAvanti = 0, muovitiIndietro = 1 };
 
-class ManutenzioneRecord : public forms::Form {
+class ManutenzioneRecord : public shared::FinestraCodice {
 public:
     // What a window puts into the frame.
     struct Membro {
@@ -77,18 +76,10 @@ public:
         int larghezza = 0, altezza = 0;
     };
 
-    forms::Label Lcod;
-    forms::TextBox Cod1;
-    forms::ControlArray<forms::Label> Ldesc{*this, "Ldesc"};
     forms::ControlArray<forms::TextBox> Btxt{*this, "Btxt"};
-    forms::ControlArray<forms::CommandButton> Cmdv{*this, "Cmdv"};
-    forms::ControlArray<forms::CommandButton> Muoviti{*this, "Muoviti"};
     forms::ListBox List1;
-    forms::StatusBar StatusBar1{*this, "StatusBar1"};
 
-    bool TabellaAperta() const { return tabellaAperta_; }
     int CampoCorrente() const { return tasti_.corrente(); }
-    qint32 TotaleRecord() const { return totaleRecord_; }
     bool ComandoPremuto() const { return comandoPremuto_; }
     bool RicercaInCorso() const { return ricercaInCorso_; }
 
@@ -110,8 +101,6 @@ protected:
     virtual QString RigaElenco(dao::Recordset& rs) = 0;
     // Steps of the load after the table opened; false stops the load (the window then closes).
     virtual bool AllaCarica() { return true; }
-    // Every table the window needs is open.
-    virtual bool TabellaPronta() const { return tabellaAperta_; }
     // The fields written from the boxes, in their order (after the blanks are put in the empty
     // boxes); `nuovo` when the save creates the row.
     virtual ValoriRiga ValoriDaScrivere(bool nuovo) = 0;
@@ -132,12 +121,10 @@ protected:
     // Runs before CONFERMA writes anything; false ends the command there.
     virtual bool PrimaDiConfermare() { return true; }
     // CONFERMA: the frame's steps (errors of single steps ignored, the update decides).
-    virtual void Conferma();
+    void Conferma() override;
 
     // ---- the frame's steps a window calls
     void Form_Load() override;
-    void Form_Activate() override;
-    void Form_Unload(int& Cancel) override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     // Opens the table (Retry/Cancel on failure); false when it stays closed.
@@ -155,15 +142,12 @@ protected:
     forms::Label& Etichetta(int i, const forms::Twips& posto, const QString& testo);
     // The tab order: the code box, the boxes, `altri` (the window's own), then the commands.
     void OrdinaTab(const std::vector<forms::Control*>& altri = {});
-    void PulisciCampi();
-    void MostraRecord();
-    void FineComando();
-    void Comandi(bool conferma, bool elimina, bool annulla);
-    void Scorrimento(bool visibili);
+    void PulisciCampi() override;
+    void MostraRecord() override;
     // Status panel 2: the record count.
     void AggiornaTotale();
     void MostraErrore();
-    dao::Recordset* tabella() const { return rs_.get(); }
+    dao::Recordset* tabella() const { return tabella_.Tabella(); }
     const Membro& membro() const { return membro_; }
     shared::TastiFinestra& tasti() { return tasti_; }
     // Box events, for the window's own boxes to share.
@@ -171,24 +155,17 @@ protected:
     void Casella_LostFocus(int i);
     void RicercaCampo();
 
-    bool comandoPremuto_ = false;
-    bool ricercaInCorso_ = false;
-
 private:
-    void Cod1_GotFocus();
-    void Cod1_LostFocus();
-    void TornaAlCodice();
+    TestiCodice TestiDelCodice() const override;
+    void Cod1_GotFocus() override;
+    void CodiceLasciato() override;
+    void NuovoCodice() override;
+    void TornaAlCodice() override;
     void ElencoCodici();
     void List1_GotFocus();
     void List1_Scelta();
-    void Muoviti_Click(int i);
-    void Cmdv_Click(int i);
-    void Elimina();
 
     Membro membro_;
-    std::unique_ptr<dao::Recordset> rs_;
-    bool tabellaAperta_ = false;
-    qint32 totaleRecord_ = 0;
     int rigaElenco_ = 0;  // the 1-based entry of the code list to select, 0 none
     int fuocoAtteso_ = 0; // the box the focus is going back to (-1 the code box), 0 none
     shared::TastiFinestra tasti_;

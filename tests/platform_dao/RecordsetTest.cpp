@@ -497,6 +497,14 @@ const LikeCase kLikeCases[] = {
     {"500 sconto", "50\\%%", "\\", false}, {"A_B", "a\\_b", "\\", true},
     {"AXB", "a\\_b", "\\", false},         {"perché", "%CHÉ", nullptr, true},
     {"perche", "%CHÉ", nullptr, false},
+    // The searches of the lists: a text anywhere or at the start, whatever its case.
+    {"Porto di Roma", "%DI RO%", nullptr, true}, {"Porto di Roma", "%roma%", nullptr, true},
+    {"Porto di Roma", "%PORTO%", nullptr, true}, {"Porto di Roma", "%ROMAX%", nullptr, false},
+    {"RO", "%ROMA%", nullptr, false},            {"Porto di Roma  ", "%ROMA %", nullptr, false},
+    {"Roma X", "%ROMA %", nullptr, true},        {"Porto", "por%", nullptr, true},
+    {"Po", "POR%", nullptr, false},              {"xPorto", "POR%", nullptr, false},
+    {"RoRoMa", "%ROMA%", nullptr, true},         {"50% sconto", "%0\\%%", "\\", true},
+    {"500 sconto", "%0\\%%", "\\", false},   {"ab", "%ab%", "%", false},
 };
 
 TEST_F(DaoTest, LikeFollowsTheTextCollation)

@@ -2,6 +2,8 @@
 #include "platform/dao/dao_internal.h"
 #include "platform/dao/prefix.h"
 
+#include <algorithm>
+
 namespace dao::detail {
 
 const char* const kCollation = "JETTEXT";
@@ -88,19 +90,51 @@ bool likeMatch(const C* p, int np, const C* s, int ns, int esc, Same same)
 
 } // namespace
 
+// True when no byte of the text is past ASCII (one pass the compiler can widen).
+static inline bool asciiOnly(const char* s, int n)
+{
+    unsigned char any = 0;
+    for (int i = 0; i < n; ++i)
+        any |= static_cast<unsigned char>(s[i]);
+    return !(any & 0x80);
+}
+
 bool likeJetText(const char* pattern, int np, const char* text, int nt, int escape)
 {
     np = trimmedLength(pattern, np);
     nt = trimmedLength(text, nt);
-    bool ascii = escape < 0x80;
-    for (int i = 0; ascii && i < np; ++i)
-        ascii = !(static_cast<unsigned char>(pattern[i]) & 0x80);
-    for (int i = 0; ascii && i < nt; ++i)
-        ascii = !(static_cast<unsigned char>(text[i]) & 0x80);
-    if (ascii)
+    if (escape < 0x80 && asciiOnly(pattern, np) && asciiOnly(text, nt)) {
+        // The searches of the lists, "text%" and "%text%" with no other wildcard: compared at once.
+        const bool tail = np >= 2 && pattern[np - 1] == '%' && escape != '%' && escape != '_';
+        const int from = tail && pattern[0] == '%' ? 1 : 0;
+        const int n = np - 1 - from;
+        bool plain = tail && n >= 1 && n <= 64;
+        unsigned char lit[64];
+        for (int i = 0; plain && i < n; ++i) {
+            const char c = pattern[from + i];
+            plain = c != '%' && c != '_' && code(c) != escape;
+            lit[i] = lowerAscii(static_cast<unsigned char>(c));
+        }
+        if (plain) {
+            const auto* t = reinterpret_cast<const unsigned char*>(text);
+            const unsigned char first = lit[0];
+            const unsigned char upper = first >= 'a' && first <= 'z' ? first - 32 : first;
+            const int last = from == 0 ? std::min(0, nt - n) : nt - n;
+            for (int i = 0; i <= last; ++i) {
+                if (t[i] != first && t[i] != upper)
+                    continue;
+                int k = 1;
+                while (k < n && lowerAscii(t[i + k]) == lit[k])
+                    ++k;
+                if (k == n)
+                    return true;
+            }
+            return false;
+        }
         return likeMatch(pattern, np, text, nt, escape, [](char a, char b) {
             return lowerAscii(static_cast<unsigned char>(a)) == lowerAscii(static_cast<unsigned char>(b));
         });
+    }
     // Accented letters: folded as the collation folds them.
     const QString p = QString::fromUtf8(pattern, np).toCaseFolded();
     const QString t = QString::fromUtf8(text, nt).toCaseFolded();

@@ -10,6 +10,16 @@ namespace dao {
 
 using namespace detail;
 
+void DatabaseState::freshContainsCache()
+{
+    const quint64 gen = workspace().gen;
+    if (containsGen == gen)
+        return;
+    containsGen = gen;
+    containsColumns.clear();
+    trigramRows.clear();
+}
+
 namespace {
 
 QString indexName(const QString& table) { return table + QLatin1String(kContainsSuffix); }
@@ -21,7 +31,7 @@ QString triggerName(const QString& table, const char* event)
 }
 
 // The columns of the index of `table` in `d`, empty when it has none.
-QStringList indexColumns(DatabaseState& d, const QString& table)
+QStringList readIndexColumns(DatabaseState& d, const QString& table)
 {
     WorkspaceState& w = d.workspace();
     sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid"));
@@ -37,6 +47,18 @@ QStringList indexColumns(DatabaseState& d, const QString& table)
     if (rc != SQLITE_DONE)
         raiseSqlite(w.db, rc);
     return out;
+}
+
+// The same, as found since the workspace last wrote.
+QStringList indexColumns(DatabaseState& d, const QString& table)
+{
+    d.freshContainsCache();
+    auto it = d.containsColumns.constFind(table);
+    if (it != d.containsColumns.constEnd())
+        return *it;
+    const QStringList columns = readIndexColumns(d, table);
+    d.containsColumns.insert(table, columns);
+    return columns;
 }
 
 // The statements that make the index of `t` on `columns` and fill it.
@@ -96,7 +118,7 @@ bool Database::ensureContainsIndex(const QString& table, const QStringList& colu
     QStringList wanted;
     for (const QString& c : columns)
         wanted << t->cols[size_t(t->columnIndex(c))].name;
-    const QStringList present = indexColumns(d, t->name);
+    const QStringList present = readIndexColumns(d, t->name);
     if (present == wanted)
         return true;
     if (d.readOnly || w.level > 0)
@@ -115,7 +137,7 @@ bool Database::ensureContainsIndex(const QString& table, const QStringList& colu
     try {
         for (int i = 0; i < sql.size(); ++i) {
             // Made meanwhile by another program: nothing to do.
-            if (i == 1 && indexColumns(d, t->name) == wanted)
+            if (i == 1 && readIndexColumns(d, t->name) == wanted)
                 break;
             sqlite3_stmt* st = w.prepare(sql[i]);
             StmtUse use(st);
@@ -187,13 +209,24 @@ QString Database::containsCandidates(const QString& table, const QString& column
         const QString trigram = quoted(chars, i, 3);
         if (std::any_of(rare.begin(), rare.end(), [&](const auto& r) { return r.second == trigram; }))
             continue;
-        StmtUse use(st);
-        const QByteArray t = trigram.toUtf8();
-        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW)
-            raiseSqlite(w.db, rc);
-        const int n = sqlite3_column_int(st, 0);
+        const QString key = index + QLatin1Char('\x1f') + column + QLatin1Char('\x1f') + trigram +
+                            QLatin1Char('\x1f') + QString::number(rows);
+        auto known = d.trigramRows.constFind(key);
+        int n = 0;
+        if (known != d.trigramRows.constEnd()) {
+            n = *known;
+        } else {
+            StmtUse use(st);
+            const QByteArray t = trigram.toUtf8();
+            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_ROW)
+                raiseSqlite(w.db, rc);
+            n = sqlite3_column_int(st, 0);
+            if (d.trigramRows.size() >= 4096)
+                d.trigramRows.clear();
+            d.trigramRows.insert(key, n);
+        }
         if (n >= rows)
             continue;
         rare.emplace_back(n, trigram);

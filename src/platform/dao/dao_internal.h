@@ -279,6 +279,15 @@ public:
     QString reserveSql;
     detail::LockFile& lockFile();
 
+    // Contains searches: the columns of the tables' contains indexes, and the rows holding each
+    // three characters (counted up to a limit), as found since this workspace last wrote. The
+    // counts only choose how a search reads: one another program has changed since costs time,
+    // never a row.
+    quint64 containsGen = 0;
+    QHash<QString, QStringList> containsColumns;
+    QHash<QString, int> trigramRows;
+    void freshContainsCache();
+
 private:
     QHash<QString, std::shared_ptr<detail::TableInfo>> tables_;
 };

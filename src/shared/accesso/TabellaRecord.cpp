@@ -79,13 +79,13 @@ bool TabellaRecord::Cerca(const QString& operatore, const QVariantList& chiave)
     }
 }
 
-RigaTabella TabellaRecord::Riga() const
+RigaTabella TabellaRecord::Riga() const { return rs_ ? RigaDi(*rs_) : RigaTabella(); }
+
+RigaTabella TabellaRecord::RigaDi(dao::Recordset& rs)
 {
     RigaTabella riga;
-    if (!rs_)
-        return riga;
-    for (const QString& campo : rs_->fieldNames())
-        riga.imposta(campo, rs_->field(campo).value());
+    for (const QString& campo : rs.fieldNames())
+        riga.imposta(campo, rs.field(campo).value());
     return riga;
 }
 

@@ -38,6 +38,8 @@ public:
     // Closes the table when it was opened.
     void Chiudi();
     bool Aperta() const { return bool(rs_); }
+    // The recordset, for a window that reads or walks it itself; null while closed.
+    dao::Recordset* Tabella() const { return rs_.get(); }
 
     // The rows of the table, counted now.
     int Totale() const;
@@ -46,6 +48,8 @@ public:
     bool Cerca(const QString& operatore, const QVariantList& chiave);
     // The current row, every field.
     RigaTabella Riga() const;
+    // Every field of the row `rs` stands on.
+    static RigaTabella RigaDi(dao::Recordset& rs);
     // The row found by a seek and every row after it in the order of the index.
     std::vector<RigaTabella> Elenco(const QString& operatore, const QVariantList& chiave);
 

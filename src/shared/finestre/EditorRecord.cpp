@@ -3,6 +3,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/finestre/ComandiRecord.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
@@ -51,7 +52,7 @@ std::function<void(RigaTabella&, const QString&)> CampoScritto(const QString& ca
 }
 
 EditorRecord::EditorRecord(const QString& nome, ParametriRecord parametri, const DisegnoRecord& d)
-    : Form(nome), Lcod(*this, QStringLiteral("Lcod"), d.lcod), Cod1(*this, QStringLiteral("Cod1"), d.cod1),
+    : FinestraCodice(nome, d.lcod, d.cod1, {d.indietro, d.annulla, d.avanti, d.conferma, d.elimina, d.uscita}),
       p_(std::move(parametri)), caselle_(p_.caselle),
       tasti_(TastiFinestra(*this, 1, UltimaCasella(p_.caselle), [this](int i) -> forms::Control& { return Btxt[i]; })
                  .proprie({{QualsiasiTasto, QualsiasiShift, [this](int k) { return Movimento(k); }}})
@@ -59,14 +60,8 @@ EditorRecord::EditorRecord(const QString& nome, ParametriRecord parametri, const
 {
     tasti_.imposta(p_.campoChiaveCorrente);
     setCaption(p_.titolo);
-    setBorderStyle(forms::vbFixedSingle);
-    setControlBox(false);
-    setMinButton(false);
-    setMaxButton(false);
-    setBackColor(palette::SfondoDettaglio);
     Move(0, 0, d.larghezza, d.altezza);
 
-    Lcod.setCaption(QStringLiteral("Codice"));
     Lcod.setBackStyle(0);
     Cod1.setMaxLength(p_.lunghezzaChiave);
     Cod1.setFont(d.carattere, d.punti);
@@ -78,15 +73,6 @@ EditorRecord::EditorRecord(const QString& nome, ParametriRecord parametri, const
             t.setBackColor(avvio.ColoreRicerca);
     });
 
-    Muoviti.add(muoviIndietro, d.indietro, QStringLiteral("&-  <"));
-    Cmdv.add(cmdAnnulla, d.annulla, QStringLiteral("&ANNULLA"));
-    Muoviti.add(muoviAvanti, d.avanti, QStringLiteral("&+  >"));
-    Cmdv.add(cmdConferma, d.conferma, QStringLiteral("&CONFERMA"));
-    Cmdv.add(cmdElimina, d.elimina, QStringLiteral("&ELIMINA"));
-    Cmdv.add(cmdUscita, d.uscita, QStringLiteral("&USCITA"));
-    StatusBar1.addPanel(2400);
-    StatusBar1.addPanel(0);
-
     // Key box, value boxes by index, commands, browse buttons.
     int ordine = 0;
     Cod1.setTabIndex(ordine++);
@@ -97,18 +83,9 @@ EditorRecord::EditorRecord(const QString& nome, ParametriRecord parametri, const
     Muoviti[muoviIndietro].setTabIndex(ordine++);
     Muoviti[muoviAvanti].setTabIndex(ordine++);
 
-    Cod1.GotFocus = [this] { Cod1_GotFocus(); };
-    Cod1.LostFocus = [this] { Cod1_LostFocus(); };
     Cod1.DblClick = [this] { Ricerca(); };
     Btxt.GotFocus = [this](int i) { Btxt_GotFocus(i); };
     Btxt.LostFocus = [this](int i) { Btxt_LostFocus(i); };
-    // A press of a browse button comes before the box loses the focus: its exit step is skipped.
-    Muoviti.MouseDown = [this](int, int, int, float, float) { saltaControllo_ = true; };
-    Muoviti.GotFocus = [this](int) { saltaControllo_ = true; };
-    Muoviti.LostFocus = [this](int) { saltaControllo_ = false; };
-    Muoviti.Click = [this](int i) { Muoviti_Click(i); };
-    Cmdv.MouseDown = [this](int, int, int, float, float) { pulsantePremuto_ = true; };
-    Cmdv.Click = [this](int i) { Cmdv_Click(i); };
 }
 
 EditorRecord::~EditorRecord() = default;
@@ -128,8 +105,8 @@ void EditorRecord::Form_Load()
     }
     if (p_.flagAggiornamento)
         editor.FlagAggiornamento = true;
-    pulsantePremuto_ = false;
-    saltaControllo_ = false;
+    comandoPremuto_ = false;
+    ricercaInCorso_ = false;
     m.NumeroErrore = 0;
     tasti_.imposta(p_.campoChiaveCorrente);
     if (p_.preimpostato)
@@ -140,14 +117,7 @@ void EditorRecord::Form_Load()
 
 void EditorRecord::ApriTabella()
 {
-    tabellaAperta_ = tabella_.Apri(Archivio(p_.archivio), p_.tabella, p_.indice, p_.titoloApertura);
-}
-
-void EditorRecord::Form_Activate()
-{
-    // A table that did not open closes the window as soon as it is in front.
-    if (!tabellaAperta_)
-        Unload();
+    ApriTabellaCodici(Archivio(p_.archivio), p_.tabella, p_.indice, p_.titoloApertura);
 }
 
 void EditorRecord::Form_QueryUnload(int& Cancel, int UnloadMode)
@@ -159,17 +129,10 @@ void EditorRecord::Form_QueryUnload(int& Cancel, int UnloadMode)
     }
 }
 
-void EditorRecord::Form_Unload(int&)
+void EditorRecord::Form_Unload(int& Cancel)
 {
-    tabella_.Chiudi();
-    tabellaAperta_ = false;
-    saltaControllo_ = false;
-}
-
-void EditorRecord::Uscita()
-{
-    pulsantePremuto_ = true;
-    Unload();
+    FinestraCodice::Form_Unload(Cancel);
+    ricercaInCorso_ = false;
 }
 
 // ---- the procedures -----------------------------------------------------------------------------
@@ -207,16 +170,12 @@ void EditorRecord::MostraErrore()
                                      QStringLiteral("SARVEL - ERRORE N. ") + QString::number(m.NumeroErrore));
 }
 
-bool EditorRecord::CercaCodice(const QString& codice) { return tabella_.Cerca(QStringLiteral("="), {codice}); }
-
-QVariantList EditorRecord::Chiave() const { return {Cod1.Text()}; }
-
 void EditorRecord::Ricerca()
 {
     auto& r = ricerche;
     if (p_.comandoInCorso)
         editor.ComandoInCorso = 9;
-    saltaControllo_ = true;
+    ricercaInCorso_ = true;
     r.CodiceRicerca.clear();
     r.DescrizioneRicerca.clear();
     // Browse mode only: the key box in front and enabled.
@@ -224,7 +183,7 @@ void EditorRecord::Ricerca()
         RicercaChiave();
     if (p_.comandoInCorso) {
         editor.ComandoInCorso = 0;
-        saltaControllo_ = false;
+        ricercaInCorso_ = false;
     }
 }
 
@@ -238,7 +197,7 @@ void EditorRecord::RicercaChiave()
     const QString scelto = TrimSpazi(r.CodiceRicerca);
     if (scelto.isEmpty()) {
         // Nothing chosen: the window as it was before the lookup.
-        saltaControllo_ = false;
+        ricercaInCorso_ = false;
         return;
     }
     ScegliCodice(scelto);
@@ -247,8 +206,8 @@ void EditorRecord::RicercaChiave()
 void EditorRecord::ScegliCodice(const QString& codice, forms::Control* verso)
 {
     Cod1.setText(codice);
-    saltaControllo_ = false;
-    pulsantePremuto_ = false;
+    ricercaInCorso_ = false;
+    comandoPremuto_ = false;
     // Leaving the key box runs its exit lookup on the code: the row shown in change mode.
     if (!verso)
         verso = nextInTabOrder(&Cod1);
@@ -257,19 +216,6 @@ void EditorRecord::ScegliCodice(const QString& codice, forms::Control* verso)
 }
 
 // ---- steps the windows share ------------------------------------------------------------------
-
-void EditorRecord::Comandi(bool conferma, bool elimina, bool annulla)
-{
-    Cmdv[cmdConferma].setVisible(conferma);
-    Cmdv[cmdElimina].setVisible(elimina);
-    Cmdv[cmdAnnulla].setVisible(annulla);
-}
-
-void EditorRecord::Scorrimento(bool visibili)
-{
-    Muoviti[muoviAvanti].setVisible(visibili);
-    Muoviti[muoviIndietro].setVisible(visibili);
-}
 
 void EditorRecord::TornaA(forms::Control& c)
 {
@@ -289,19 +235,9 @@ bool EditorRecord::Passaggio(forms::Control& c)
     return false;
 }
 
-void EditorRecord::FineComando()
-{
-    Cod1.setEnabled(true);
-    PulisciCampi();
-    Cod1.SetFocus();
-}
-
 int EditorRecord::MessaggioCodice(const QString& testo, int bottoni, const QString& titolo)
 {
-    auto& m = messaggi;
-    m.TestoMessaggio = testo;
-    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, bottoni, titolo + QString::number(m.NumeroErrore));
-    return m.RispostaMsgBox;
+    return MessaggioRecord(testo, bottoni, titolo, QString::number(messaggi.NumeroErrore));
 }
 
 // ---- the key box ------------------------------------------------------------------------------
@@ -311,47 +247,26 @@ void EditorRecord::Cod1_GotFocus()
     if (Passaggio(Cod1))
         return;
     tasti_.imposta(p_.campoChiaveCorrente);
-    saltaControllo_ = false;
-    pulsantePremuto_ = false;
     setCaption(p_.scorrimento);
-    Comandi(false, false, false);
-    Scorrimento(true);
-    recordTotali_ = tabella_.Totale();
-    StatusBar1.setPanelText(1, kRicerca);
-    StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(recordTotali_));
-    SelezionaTesto(Cod1);
+    CodiceInFuoco(tabella_.Totale(), kRicerca);
 }
 
-void EditorRecord::Cod1_LostFocus()
+EditorRecord::TestiCodice EditorRecord::TestiDelCodice() const
 {
-    if (fuocoAtteso_ || saltaControllo_ || pulsantePremuto_ || !tabellaAperta_)
-        return;
-    messaggi.NumeroErrore = 0;
-    StatusBar1.setPanelText(1, kUndiciSpazi);
-    StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(recordTotali_));
-    Scorrimento(false);
-    const QString codice = TrimSpazi(Cod1.Text());
-    ChiaveLasciata(codice);
-    if (codice.isEmpty()) {
-        MessaggioCodice(p_.avvisoChiave, forms::vbOKOnly, QStringLiteral("SARVEL - CODICE"));
-        TornaA(Cod1);
-        return;
-    }
-    if (CercaCodice(codice)) {
-        MostraRecord();
-        return;
-    }
-    if (ChiaveRifiutata(codice)) {
-        TornaA(Cod1);
-        return;
-    }
-    if (MessaggioCodice(p_.domandaInserimento, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                        QStringLiteral("SARVEL - INSERIMENTO")) != forms::vbYes) {
-        TornaA(Cod1);
-        return;
-    }
-    Comandi(true, false, true);
-    setCaption(p_.inserimento);
+    TestiCodice t;
+    t.statoDopoCodice = kUndiciSpazi;
+    t.codiceVuoto = p_.avvisoChiave;
+    t.codiceNuovo = p_.domandaInserimento;
+    t.inserimento = p_.inserimento;
+    t.cancellazione = p_.domandaCancellazione;
+    t.codiceInRicerca = false;
+    return t;
+}
+
+void EditorRecord::CodiceLasciato() { ChiaveLasciata(TrimSpazi(Cod1.Text())); }
+
+void EditorRecord::NuovoCodice()
+{
     if (p_.correnteInInserimento)
         tasti_.imposta(1);
     Cod1.setEnabled(false);
@@ -362,9 +277,9 @@ void EditorRecord::Cod1_LostFocus()
 
 void EditorRecord::Btxt_GotFocus(int i)
 {
-    if (Passaggio(Btxt[i]) || pulsantePremuto_)
+    if (Passaggio(Btxt[i]) || comandoPremuto_)
         return;
-    saltaControllo_ = false;
+    ricercaInCorso_ = false;
     messaggi.NumeroErrore = 0;
     tasti_.imposta(i);
     Scorrimento(false);
@@ -376,43 +291,25 @@ void EditorRecord::Btxt_LostFocus(int i)
 {
     if (fuocoAtteso_)
         return;
-    if (pulsantePremuto_) {
-        pulsantePremuto_ = false;
+    if (comandoPremuto_) {
+        comandoPremuto_ = false;
         return;
     }
     auto& m = messaggi;
-    if (saltaControllo_ || m.NumeroErrore > 0)
+    if (ricercaInCorso_ || m.NumeroErrore > 0)
         return;
     ControllaCampo(i);
     if (m.NumeroErrore <= 0)
         return;
     // The error is shown at once, never forced; the focus goes back to the box in error.
-    pulsantePremuto_ = true;
+    comandoPremuto_ = true;
     MostraErrore();
-    pulsantePremuto_ = false;
+    comandoPremuto_ = false;
     if (Btxt.exists(m.NumeroErrore))
         TornaA(Btxt[m.NumeroErrore]);
 }
 
 // ---- browsing and commands ---------------------------------------------------------------------
-
-void EditorRecord::Muoviti_Click(int i)
-{
-    saltaControllo_ = true;
-    if (tabella_.Cerca(i == muoviAvanti ? QStringLiteral(">") : QStringLiteral("<"), Chiave()))
-        MostraRecord();
-}
-
-void EditorRecord::Cmdv_Click(int i)
-{
-    switch (i) {
-    case cmdUscita: Uscita(); return;
-    case cmdConferma: Conferma(); return;
-    case cmdElimina: Elimina(); return;
-    case cmdAnnulla: Annulla(); return;
-    default: return;
-    }
-}
 
 void EditorRecord::Conferma()
 {
@@ -442,12 +339,6 @@ void EditorRecord::Elimina()
     // Inside a transaction a refusal keeps the row shown; outside any, browse mode all the same.
     if (esito != 0 && p_.cancellaInTransazione)
         return;
-    Cod1.setText(avvio.Spazio);
-    FineComando();
-}
-
-void EditorRecord::Annulla()
-{
     Cod1.setText(avvio.Spazio);
     FineComando();
 }

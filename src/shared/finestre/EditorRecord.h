@@ -5,9 +5,11 @@
 // "&ANNULLA" 3) and a status bar. Three modes: browse (the key box has the focus), change (a row
 // is shown, the key box disabled) and insert (a new code the user agreed to add). A window of the
 // pattern gives its table, captions, texts, boxes, keys and writes as data (ParametriRecord) and
-// overrides the hooks where it adds to the pattern.
+// overrides the hooks where it adds to the pattern. The code box, buttons, table and the code box's
+// steps are FinestraCodice's.
 #include "platform/forms/forms.h"
 #include "shared/accesso/TabellaRecord.h"
+#include "shared/finestre/FinestraCodice.h"
 #include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -86,27 +88,20 @@ struct DisegnoRecord {
     double punti = 12;
 };
 
-class EditorRecord : public forms::Form {
+class EditorRecord : public FinestraCodice {
 public:
     enum Comando : int { cmdUscita = 0, cmdConferma = 1, cmdElimina = 2, cmdAnnulla = 3 };
     enum Muovi : int { muoviAvanti = 0, muoviIndietro = 1 };
 
     ~EditorRecord() override;
 
-    forms::Label Lcod;
-    forms::TextBox Cod1;
-    forms::ControlArray<forms::Label> Ldesc{*this, "Ldesc"};
     forms::ControlArray<forms::TextBox> Btxt{*this, "Btxt"};
-    forms::ControlArray<forms::CommandButton> Muoviti{*this, "Muoviti"};
-    forms::ControlArray<forms::CommandButton> Cmdv{*this, "Cmdv"};
-    forms::StatusBar StatusBar1{*this, "StatusBar1"};
 
     // The members of the pattern.
-    bool TabellaAperta() const { return tabellaAperta_; }
     int CampoCorrente() const { return tasti_.corrente(); }
-    int RecordTotali() const { return recordTotali_; }
-    bool PulsantePremuto() const { return pulsantePremuto_; }
-    bool SaltaControllo() const { return saltaControllo_; }
+    int RecordTotali() const { return totaleRecord_; }
+    bool PulsantePremuto() const { return comandoPremuto_; }
+    bool SaltaControllo() const { return ricercaInCorso_; }
     const ParametriRecord& parametri() const { return p_; }
 
 protected:
@@ -115,9 +110,9 @@ protected:
     // ---- the procedures of the pattern
     void ApriTabella();
     // Each value box through PulisciCampo; the key handed in, the first time.
-    virtual void PulisciCampi();
+    void PulisciCampi() override;
     // The current row shown (change mode).
-    void MostraRecord();
+    void MostraRecord() override;
     // F4 or a double click on the key box: the lookup, in browse mode only.
     virtual void Ricerca();
     // The check of value box i: NumeroErrore 0 or the box in error (the rows' checks).
@@ -130,17 +125,8 @@ protected:
     virtual void DopoApertura() {}
     // The key box is left with `codice` (trimmed, maybe empty), before it is looked up.
     virtual void ChiaveLasciata(const QString& codice) { (void)codice; }
-    // Positions the table on the row of the typed code; true when found.
-    virtual bool CercaCodice(const QString& codice);
-    // A code not found that the window refuses to add (it tells the user): true keeps the key box
-    // open, with no insert question.
-    virtual bool ChiaveRifiutata(const QString& codice)
-    {
-        (void)codice;
-        return false;
-    }
-    // The key of the row for the commands and the browsing (the key box's text, untrimmed).
-    virtual QVariantList Chiave() const;
+    // CercaCodice (the row of the typed code), ChiaveRifiutata (a new code refused) and Chiave
+    // (the key of the row for the commands and the browsing) are FinestraCodice's hooks.
     // What the row shows beyond the value boxes.
     virtual void MostraAltro(const RigaTabella& riga) { (void)riga; }
     // The lookup of the key box; a code chosen goes on through ScegliCodice.
@@ -151,8 +137,7 @@ protected:
     virtual void ScriviAltro(RigaTabella& riga, bool nuova) { (void)riga, (void)nuova; }
     // After a confirm that wrote: back to browse mode on the code.
     virtual void DopoConferma() { FineComando(); }
-    // "&USCITA": closes the window.
-    virtual void Uscita();
+    // "&USCITA" (Uscita) closes the window: FinestraCodice's hook.
     // A key of the window's own, after the shared handler: what becomes of it, or nothing for
     // the pattern's keys.
     virtual std::optional<EsitoTasto> TastoProprio(int KeyCode)
@@ -165,18 +150,15 @@ protected:
     // The code chosen in a lookup: into the key box, which is left at once for `verso` (the next
     // control in the order of tabs when none), so that its exit lookup runs on the code.
     void ScegliCodice(const QString& codice, forms::Control* verso = nullptr);
-    // Back to browse mode: the key box enabled, the values cleared, the focus to the key box.
-    void FineComando();
+    // Back to browse mode (FineComando): the key box enabled, the values cleared, the focus to it.
     // The focus back to `c`, the controls passed on the way taking no part.
     void TornaA(forms::Control& c);
     // True while the focus goes back to another control: `c` is only passed on the way.
     bool Passaggio(forms::Control& c);
-    void Comandi(bool conferma, bool elimina, bool annulla);
-    void Scorrimento(bool visibili);
     void PannelloTasti(const QString& testo) { StatusBar1.setPanelText(1, testo); }
     void ImpostaCampoCorrente(int i) { tasti_.imposta(i); }
-    void ImpostaSaltaControllo(bool on) { saltaControllo_ = on; }
-    void ImpostaPulsantePremuto(bool on) { pulsantePremuto_ = on; }
+    void ImpostaSaltaControllo(bool on) { ricercaInCorso_ = on; }
+    void ImpostaPulsantePremuto(bool on) { comandoPremuto_ = on; }
     // The table of the window.
     TabellaRecord& tabella() { return tabella_; }
     const CaselleRecord& caselle() const { return caselle_; }
@@ -184,33 +166,28 @@ protected:
     QString CodicePreimpostato;
 
     void Form_Load() override;
-    void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
 private:
-    void Cod1_GotFocus();
-    void Cod1_LostFocus();
+    TestiCodice TestiDelCodice() const override;
+    void Cod1_GotFocus() override;
+    bool CodiceSospeso() const override { return fuocoAtteso_ != nullptr; }
+    void CodiceLasciato() override;
+    void NuovoCodice() override;
+    void TornaAlCodice() override { TornaA(Cod1); }
     void Btxt_GotFocus(int i);
     void Btxt_LostFocus(int i);
-    void Muoviti_Click(int i);
-    void Cmdv_Click(int i);
-    void Conferma();
-    void Elimina();
-    void Annulla();
+    void Conferma() override;
+    void Elimina() override;
     EsitoTasto Movimento(int KeyCode);
     int MessaggioCodice(const QString& testo, int bottoni, const QString& titolo);
 
     ParametriRecord p_;
     CaselleRecord caselle_;
-    TabellaRecord tabella_;
     TastiFinestra tasti_;
-    bool tabellaAperta_ = false;
-    int recordTotali_ = 0;
-    bool pulsantePremuto_ = false;
-    bool saltaControllo_ = false;
     forms::Control* fuocoAtteso_ = nullptr;
 };
 
