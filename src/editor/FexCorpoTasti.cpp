@@ -36,7 +36,7 @@ void FexCorpo::Form_KeyDown(int& KeyCode, int Shift)
         KeyCode = 0;
         if (casella)
             caselle_.ripristinaTesto(Txt[CampoCorrente]);
-        articoli.TaricVariata = false;
+        tariff::tariffa.TaricVariata = false;
         return;
     }
     if (KeyCode == forms::vbKeyF12) {
@@ -126,7 +126,7 @@ void FexCorpo::RicercaCampo()
         collegamenti_.cercaTaric();
         const shared::RecordTaric& t = shared::TaricCorrente;
         if (!model::Trim(t.Codice).isEmpty()) {
-            if (articoli.TaricVariata) {
+            if (tariff::tariffa.TaricVariata) {
                 MettiTesto(CasDescrizione3, model::RTrim(t.Descrizione));
                 MettiTesto(CasDescrizione3 + 1, model::RTrim(t.Descrizione2));
                 MettiTesto(CasDescrizione3 + 2, model::RTrim(t.Descrizione3));
