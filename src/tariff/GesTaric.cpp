@@ -248,6 +248,25 @@ bool GesTaric::DomandaElencoLungo()
     return r.RispostaElencoLungo == forms::vbYes;
 }
 
+template <class Riga>
+std::vector<Riga> GesTaric::LeggiConDomanda(const std::function<std::vector<Riga>(int limite)>& leggi)
+{
+    // While the long-list question is to be asked, one row past the limit is read; at that row the
+    // question: No keeps the rows before it, Yes reads them all.
+    const bool chiedi = shared::ricerche.RispostaElencoLungo == 7;
+    std::vector<Riga> righe = leggi(chiedi ? RigheSenzaDomanda + 1 : -1);
+    if (chiedi && int(righe.size()) > RigheSenzaDomanda) {
+        NumeroRighe = RigheSenzaDomanda + 1;
+        if (!DomandaElencoLungo()) {
+            righe.resize(RigheSenzaDomanda);
+            return righe;
+        }
+        righe = leggi(-1);
+    }
+    NumeroRighe = int(righe.size());
+    return righe;
+}
+
 void GesTaric::CercaCodice()
 {
     NumeroRighe = 0;
@@ -259,14 +278,17 @@ void GesTaric::CercaCodice()
     ImpostaGriglia();
     QStringList righe;
     try {
-        const auto codici =
-            CercaCodiciTaric(*db_, codice, MassimoCodice(), Esportazione(), chkAll.Value() == forms::vbChecked);
+        const bool tutti = chkAll.Value() == forms::vbChecked;
+        const auto codici = LeggiConDomanda<CodiceTrovatoTaric>(
+            [&](int limite) { return CercaCodiciTaric(*db_, codice, MassimoCodice(), Esportazione(), tutti, limite); });
+        QStringList elenco;
+        for (const CodiceTrovatoTaric& c : codici)
+            elenco << c.codice;
+        const QStringList descrizioni = DescrizioniTaric(*db_, elenco);
         const QString& tab = shared::avvio.Tabulazione;
-        for (const CodiceTrovatoTaric& c : codici) {
-            ++NumeroRighe;
-            if (shared::ricerche.RispostaElencoLungo == 7 && NumeroRighe > RigheSenzaDomanda && !DomandaElencoLungo())
-                break;
-            const QString descrizione = DescrizioneTaric(*db_, c.codice);
+        for (size_t i = 0; i < codici.size(); ++i) {
+            const CodiceTrovatoTaric& c = codici[i];
+            const QString& descrizione = descrizioni[qsizetype(i)];
             if (Esportazione())
                 righe << c.codice.left(8) + tab + descrizione + tab + c.unita;
             else
@@ -290,12 +312,10 @@ void GesTaric::CercaDescrizione()
     NumeroRighe = 0;
     QStringList righe;
     try {
-        const auto trovate = CercaDescrizioniTaric(*db_, ParolaDescrizione(testo));
+        const auto trovate = LeggiConDomanda<RigaDescrizioneTaric>(
+            [&](int limite) { return CercaDescrizioniTaric(*db_, ParolaDescrizione(testo), limite); });
         const QString& tab = shared::avvio.Tabulazione;
         for (const RigaDescrizioneTaric& d : trovate) {
-            ++NumeroRighe;
-            if (shared::ricerche.RispostaElencoLungo == 7 && NumeroRighe > RigheSenzaDomanda && !DomandaElencoLungo())
-                break;
             QString codice = shared::TestoFisso(d.codice, 10);
             if (Esportazione())
                 codice = shared::TestoFisso(codice.left(8), 10);

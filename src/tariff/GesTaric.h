@@ -9,7 +9,9 @@
 #include "tariff/CollegamentiTariffa.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace tariff {
 
@@ -62,6 +64,8 @@ private:
     void DopoRicerca();
     void Riempi(const QStringList& righe);
     bool DomandaElencoLungo();
+    template <class Riga>
+    std::vector<Riga> LeggiConDomanda(const std::function<std::vector<Riga>(int limite)>& leggi);
     void RipetiRicerca();
     void Tutte_Click();
     // The code of the chosen row (steps of CONFERMA and GESTISCI); empty when the row is not a

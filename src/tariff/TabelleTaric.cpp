@@ -7,15 +7,19 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 
+#include <algorithm>
+
 namespace tariff {
 
 namespace {
 
-// Prefixes of a code are at most nine (2 to 10 characters): one statement serves every code,
-// the places not needed repeating the whole code.
-constexpr int PrefissiMassimi = 9;
+// The lines of every prefix of the codes, in one read over the range the prefixes span: from the
+// smallest chapter to the greatest code (a prefix sorts before the codes it begins).
 const QString SqlDescrizioneTaric = QStringLiteral(
-    "SELECT Descrizione FROM TARICDES WHERE CODICE IN (?, ?, ?, ?, ?, ?, ?, ?, ?) ORDER BY CODICE, progr");
+    "SELECT CODICE, Descrizione FROM TARICDES WHERE CODICE >= ? AND CODICE <= ? ORDER BY CODICE, progr");
+
+// A code as the walk takes it: trimmed, at most 10 characters, compared as the index compares.
+QString ChiaveWalk(const QString& codice) { return shared::TrimSpazi(codice).left(10).toUpper(); }
 
 QString UnisciRigheTaric(dao::Database& db, const QString& codice, const QString& separatore)
 {
@@ -45,22 +49,63 @@ QString CompletaCodice(const QString& codice)
     return (shared::TrimSpazi(codice) + QStringLiteral("0000000000")).left(10);
 }
 
-QStringList RigheDescrizioneTaric(dao::Database& db, const QString& codice)
+std::vector<QStringList> RigheDescrizioniTaric(dao::Database& db, const QStringList& codici)
 {
-    const QString c = shared::TrimSpazi(codice).left(10);
-    QStringList righe;
-    if (c.size() < 2)
+    std::vector<QStringList> righe(size_t(codici.size()));
+    QString da, a;
+    for (const QString& c : codici) {
+        const QString k = ChiaveWalk(c);
+        if (k.size() < 2)
+            continue;
+        if (da.isEmpty() || k.left(2) < da)
+            da = k.left(2);
+        if (k > a)
+            a = k;
+    }
+    if (da.isEmpty())
         return righe;
-    QVariantList prefissi;
-    for (int n = 2; n <= c.size(); ++n)
-        prefissi << c.left(n);
-    while (prefissi.size() < PrefissiMassimi)
-        prefissi << c;
-    db.readRows(SqlDescrizioneTaric, prefissi, [&](const dao::TextRow& r) {
-        righe << shared::TrimSpazi(TestoColonna(r, 0));
+    // The lines in the order of the index; a prefix's lines are found by a binary search.
+    struct Linea {
+        QString codice, testo;
+    };
+    std::vector<Linea> linee;
+    db.readRows(SqlDescrizioneTaric, {da, a}, [&](const dao::TextRow& r) {
+        linee.push_back({ChiaveWalk(TestoColonna(r, 0)), shared::TrimSpazi(TestoColonna(r, 1))});
         return true;
     });
+    for (qsizetype i = 0; i < codici.size(); ++i) {
+        const QString k = ChiaveWalk(codici[i]);
+        for (int n = 2; n <= k.size(); ++n) {
+            const QStringView prefisso = QStringView(k).left(n);
+            auto it = std::lower_bound(linee.begin(), linee.end(), prefisso,
+                                       [](const Linea& l, QStringView p) { return QStringView(l.codice) < p; });
+            for (; it != linee.end() && QStringView(it->codice) == prefisso; ++it)
+                righe[size_t(i)] << it->testo;
+        }
+    }
     return righe;
+}
+
+QStringList RigheDescrizioneTaric(dao::Database& db, const QString& codice)
+{
+    return RigheDescrizioniTaric(db, {codice}).front();
+}
+
+QStringList DescrizioniTaric(dao::Database& db, const QStringList& codici)
+{
+    QStringList testi;
+    try {
+        for (const QStringList& righe : RigheDescrizioniTaric(db, codici))
+            testi << righe.join(QLatin1Char(' ')) + (righe.isEmpty() ? QString() : QStringLiteral(" "));
+    } catch (const dao::Error&) {
+        // Each row's description fails: the message for each, the texts empty.
+        testi.clear();
+        for (qsizetype i = 0; i < codici.size(); ++i) {
+            forms::MsgBox(QStringLiteral("ERRORE IN APERTURA DESCRIZIONI TARIC"), forms::vbOKOnly);
+            testi << QString();
+        }
+    }
+    return testi;
 }
 
 QString DescrizioneTaric(dao::Database& db, const QString& codice)
@@ -77,7 +122,7 @@ QString DescrizioneGerarchica(dao::Database& db, const QString& codice)
 }
 
 std::vector<CodiceTrovatoTaric> CercaCodiciTaric(dao::Database& db, const QString& codice, int massimo, bool export_,
-                                                 bool tutti)
+                                                 bool tutti, int limite)
 {
     QString sql = QStringLiteral("SELECT TARIC.CODICE, TARIC.IVAX, TARIC.DAZIOX, UNISUPPL.Descrizione AS IIuni "
                                  "FROM TARIC INNER JOIN UNISUPPL ON TARIC.UNISUPPL = UNISUPPL.Codice ");
@@ -100,7 +145,8 @@ std::vector<CodiceTrovatoTaric> CercaCodiciTaric(dao::Database& db, const QStrin
     }
     if (!tutti)
         sql += QStringLiteral(" AND Usata = 'T'");
-    sql += QStringLiteral(" ORDER BY TARIC.CODICE");
+    sql += QStringLiteral(" ORDER BY TARIC.CODICE LIMIT ?");
+    valori << limite;
 
     std::vector<CodiceTrovatoTaric> codici;
     db.readRows(sql, valori, [&](const dao::TextRow& r) {
@@ -116,12 +162,12 @@ QString ParolaDescrizione(const QString& testo)
     return blank < 0 ? testo : testo.left(blank + 1);
 }
 
-std::vector<RigaDescrizioneTaric> CercaDescrizioniTaric(dao::Database& db, const QString& parola)
+std::vector<RigaDescrizioneTaric> CercaDescrizioniTaric(dao::Database& db, const QString& parola, int limite)
 {
     std::vector<RigaDescrizioneTaric> righe;
     db.readRows(QStringLiteral("SELECT CODICE, Descrizione FROM TARICDES WHERE Descrizione LIKE ? ESCAPE '\\' "
-                               "ORDER BY Codice, progr"),
-                {QLatin1Char('%') + shared::EscapeLike(parola) + QLatin1Char('%')}, [&](const dao::TextRow& r) {
+                               "ORDER BY Codice, progr LIMIT ?"),
+                {QLatin1Char('%') + shared::EscapeLike(parola) + QLatin1Char('%'), limite}, [&](const dao::TextRow& r) {
                     righe.push_back({TestoColonna(r, 0), BlancoSeVuoto(TestoColonna(r, 1))});
                     return true;
                 });

@@ -42,9 +42,14 @@ QString CompletaCodice(const QString& codice);
 // each prefix of 2 characters up to the whole code, shortest prefix first, each in line order,
 // each line trimmed. dao::Error when TARICDES cannot be read.
 QStringList RigheDescrizioneTaric(dao::Database& db, const QString& codice);
+// The same walk for several codes at once, in one read of TARICDES: each code's lines.
+std::vector<QStringList> RigheDescrizioniTaric(dao::Database& db, const QStringList& codici);
 // The lines joined as the search list shows them: each followed by one blank. On a failure the
 // message "ERRORE IN APERTURA DESCRIZIONI TARIC" and an empty text.
 QString DescrizioneTaric(dao::Database& db, const QString& codice);
+// DescrizioneTaric of each code, read at once (the rows of the code search); on a failure the
+// message once for each code and empty texts.
+QStringList DescrizioniTaric(dao::Database& db, const QStringList& codici);
 // The lines joined as the record window shows them: each followed by a line feed, then one pass
 // turning every pair of blanks into one. The same failure as above.
 QString DescrizioneGerarchica(dao::Database& db, const QString& codice);
@@ -58,9 +63,10 @@ struct CodiceTrovatoTaric {
 };
 // The code search: codes beginning with `codice` (shorter than `massimo`: LIKE), or equal to it
 // (not shorter), with the subdivision "00" added for export; only codes in use unless `tutti`;
-// only codes whose unit is a row of UNISUPPL; in code order. dao::Error when the query fails.
+// only codes whose unit is a row of UNISUPPL; in code order; at most `limite` rows (-1: all).
+// dao::Error when the query fails.
 std::vector<CodiceTrovatoTaric> CercaCodiciTaric(dao::Database& db, const QString& codice, int massimo, bool export_,
-                                                 bool tutti);
+                                                 bool tutti, int limite = -1);
 
 // A line found by the description search.
 struct RigaDescrizioneTaric {
@@ -71,8 +77,8 @@ struct RigaDescrizioneTaric {
 // blank at the second character or later.
 QString ParolaDescrizione(const QString& testo);
 // The description search: every TARICDES line holding `parola` as typed (case ignored), in the
-// order of code and line. dao::Error when the query fails.
-std::vector<RigaDescrizioneTaric> CercaDescrizioniTaric(dao::Database& db, const QString& parola);
+// order of code and line; at most `limite` rows (-1: all). dao::Error when the query fails.
+std::vector<RigaDescrizioneTaric> CercaDescrizioniTaric(dao::Database& db, const QString& parola, int limite = -1);
 
 // The fiscal data of a code: its unit's name and the VAT and duty texts; all empty when the code
 // has no row, its unit is not in UNISUPPL or the query fails.
