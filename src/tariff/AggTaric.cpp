@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
+#include <QWidget>
 
 namespace tariff {
 
@@ -419,6 +420,7 @@ void AggTaric::Ricerca()
         cmdLista[1].Move(0, altezza - 400, larghezza, 375);
     }
     Picture1.setVisible(true);
+    Picture1.widget()->raise(); // over the boxes and buttons made after it
     List1.SetFocus();
 }
 
