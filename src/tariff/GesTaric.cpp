@@ -128,7 +128,6 @@ void GesTaric::Form_Load()
     CaricamentoInCorso = true;
     ListaAttiva = false;
     PulsantePremuto = false;
-    primaAttivazione_ = true;
     gestito_ = false;
     chiusa_ = false;
     tariffa.TaricVariata = false;
@@ -174,7 +173,6 @@ void GesTaric::Form_Activate()
         GridRic.SetFocus();
     r.CodiceRicerca.clear();
     r.DescrizioneRicerca.clear();
-    primaAttivazione_ = false;
 }
 
 void GesTaric::MostraCasella(bool codice)

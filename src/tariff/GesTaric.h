@@ -83,7 +83,6 @@ private:
 
     CollegamentiTariffa& collegamenti_;
     std::shared_ptr<dao::Database> db_;
-    bool primaAttivazione_ = true;
     // "&GESTISCI" or an insertion ran in this showing: the record in hand is the user's.
     bool gestito_ = false;
     bool chiusa_ = false; // closed by CONFERMA or USCITA
