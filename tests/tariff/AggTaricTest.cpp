@@ -220,6 +220,20 @@ TEST_F(RecordTaric, TheMentionListLinksAndUnlinksForTheDirectionInHand)
     const QVariantMap r = Riga(QStringLiteral("8471300000"));
     EXPECT_EQ(r["SMENZIONIEX"].toString(), "");
     EXPECT_EQ(r["SMENZIONIIM"].toString(), "IMP");
+    // No mention linked: USCITA takes the whole row; Enter chooses the line selected.
+    Apri(QStringLiteral("8708990000"), [&](AggTaric& w, testsupport::Guida& g) {
+        g.clic(w.LbMenzioni);
+        ASSERT_TRUE(w.Picture1.Visible());
+        EXPECT_FALSE(w.cmdLista[0].Visible());
+        ASSERT_GT(w.List1.ListCount(), 0);
+        EXPECT_EQ(w.List1.ListIndex(), 0);
+        const QString scelta = w.List1.List(0).left(10);
+        g.tasto(forms::vbKeyReturn);
+        EXPECT_FALSE(w.Picture1.Visible());
+        EXPECT_EQ(w.LbMenzioni.Caption(), scelta);
+        g.clic(w.Cmdv[tariff::atAccetta]);
+        EXPECT_EQ(Riga(QStringLiteral("8708990000"))["SMENZIONIEX"].toString(), scelta.trimmed());
+    });
 }
 
 TEST_F(RecordTaric, ConsultaWebPutsTheCodeOnTheClipboardAndStaysOpen)
