@@ -31,6 +31,8 @@
 #include "tables/AggUffici.h"
 #include "tables/GesCambi.h"
 #include "tariff/CollegamentiTariffa.h"
+#include "tariff/AggTaric.h"
+#include "tariff/GesTaric.h"
 
 namespace catalogue {
 
@@ -77,18 +79,18 @@ void CollegaFinestre()
     e.AggDocum.senzaFinestra();
     e.Menzioni.senzaFinestra();
     e.TaricCli.senzaFinestra();
-    e.GesTaric.senzaFinestra();
+    e.GesTaric = [] { tariff::CercaTaric(QString()); };
     e.Stampanti = [] { printing::MostraStampanti(); };
-    e.cercaTaric.senzaFinestra();
-    e.aggiornaTaric.senzaFinestra();
-    search::collegamenti().GesTaric.senzaFinestra();
+    e.cercaTaric = [] { return tariff::CercaTaric(shared::ricerche.CodiceRicerca); };
+    e.aggiornaTaric = [] { tariff::MostraAggTaric(); };
+    search::collegamenti().GesTaric = [] { return tariff::CercaTaric(shared::ricerche.CodiceRicerca); };
     search::collegamenti().PrintBol = [] { printing::MostraStampaBolla(); };
 
     details::collegamenti().cercaParte = [] {
         parties::soggetti.TipoSoggetto = details::ricercaParti.TipoSoggetto;
         parties::RicercaAnagrafiche();
     };
-    details::collegamenti().aggiornaTaric.senzaFinestra();
+    details::collegamenti().aggiornaTaric = [] { tariff::MostraAggTaric(); };
     details::collegamenti().AggDocum.senzaFinestra();
 
     tariff::collegamenti().GesParam = [] { MostraParametri(); };

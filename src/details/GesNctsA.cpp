@@ -2,6 +2,7 @@
 #include "shared/finestre/Palette.h"
 
 #include "details/CkNCdoc.h"
+#include "details/CollegamentiDettagli.h"
 #include "model/Modello.h"
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
@@ -361,7 +362,10 @@ void GesNctsA::TogliDocumento(const QString& codice)
 
 void GesNctsA::Mu_taric_Click()
 {
-    // The tariff maintenance window is not part of the program yet: nothing to show or re-read.
+    // The tariff record of the code in hand, read again afterwards.
+    ControlliSospesi_ = true;
+    collegamenti().aggiornaTaric();
+    shared::LeggiTaric(shared::TaricCorrente.Codice);
 }
 
 void GesNctsA::Mu_gesDoc_Click()

@@ -676,7 +676,7 @@ void FexCorpo::Txt_GotFocus(int Index)
         return;
     }
     if (Index == 1)
-        articoli.TaricVariata = false;
+        tariff::tariffa.TaricVariata = false;
     StatusBar1.setPanelText(1, TestoStato(Index));
     if (Index != 6)
         ColliAperti = false;
@@ -726,7 +726,7 @@ void FexCorpo::Txt_LostFocus(int Index)
 void FexCorpo::Txt_Change(int Index)
 {
     if (Index == 1)
-        articoli.TaricVariata = true;
+        tariff::tariffa.TaricVariata = true;
 }
 
 void FexCorpo::Txt_DblClick(int /*Index*/) { RicercaCampo(); }

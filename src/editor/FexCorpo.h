@@ -9,6 +9,7 @@
 #include "shared/finestre/Caselle.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/Stato.h"
+#include "tariff/TabelleTaric.h" // TaricVariata
 
 #include <QString>
 #include <array>
@@ -188,11 +189,9 @@ private:
     void VaiArticolo(int numero);
 };
 
-// The articles window of the model in hand (created at the first ARTICOLI) and the flag of the
-// tariff box.
+// The articles window of the model in hand (created at the first ARTICOLI).
 struct Articoli {
     std::unique_ptr<FexCorpo> Finestra;
-    bool TaricVariata = false; // the tariff box changed or another code was chosen
 };
 inline Articoli articoli;
 SARVEL_STATO(articoli);

@@ -55,7 +55,7 @@ void FexCorpo::ControllaCampo(int Posizione)
     CaselleFinestra caselle(*this);
     const EsitoControllo esito =
         ControllaCaselleArticolo(caselle, Posizione, editor.ArticoloCorrente, editor.NumeroArticoli,
-                                 modello.ModelloParziale == "S", editor.FlagAggiornamento, articoli.TaricVariata);
+                                 modello.ModelloParziale == "S", editor.FlagAggiornamento, tariff::tariffa.TaricVariata);
     messaggi.NumeroErrore = esito.NumeroErrore;
     messaggi.CodiceErrore = esito.CodiceErrore;
     if (Posizione != 0)

@@ -29,7 +29,7 @@ shared::EsitoTasto FexCorpo::Ripristina()
     const int i = tasti_.corrente();
     if (i >= 0 && i < CaselleArticolo)
         caselle_.ripristinaTesto(Txt[i]);
-    articoli.TaricVariata = false;
+    tariff::tariffa.TaricVariata = false;
     return shared::EsitoTasto::Preso;
 }
 
@@ -107,7 +107,7 @@ void FexCorpo::RicercaCampo()
         collegamenti_.cercaTaric();
         const shared::RecordTaric& t = shared::TaricCorrente;
         if (!shared::TrimSpazi(t.Codice).isEmpty()) {
-            if (articoli.TaricVariata) {
+            if (tariff::tariffa.TaricVariata) {
                 MettiTesto(CasDescrizione3, shared::RTrimSpazi(t.Descrizione));
                 MettiTesto(CasDescrizione3 + 1, shared::RTrimSpazi(t.Descrizione2));
                 MettiTesto(CasDescrizione3 + 2, shared::RTrimSpazi(t.Descrizione3));

@@ -41,8 +41,7 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
     }
     const std::set<std::string> daCostruire = {
         "menu: certificates",      "menu: coded mentions",    "menu: client tariff codes",
-        "menu: tariff search",     "articles: tariff search", "articles: tariff record",
-        "search: tariff search",   "details: tariff record",  "details: certificates"};
+        "details: certificates"};
     EXPECT_EQ(assenti, daCostruire);
 }
 

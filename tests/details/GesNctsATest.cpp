@@ -1,5 +1,6 @@
 // The documents, containers and sensitive-goods window on the demo company.
 #include "GesNctsAFixture.h"
+#include "details/CollegamentiDettagli.h"
 
 #include "shared/servizi/Forzatura.h"
 
@@ -581,6 +582,26 @@ TEST_F(DocumentiFinestra, Immagine)
         EXPECT_FALSE(img.isNull());
         ft::click(w.Cmdv[1]);
     });
+}
+
+// "&TARIC": the tariff record window on the code in hand, then that code read again.
+TEST_F(DocumentiFinestra, TaricMostraLaTariffaERileggeIlCodice)
+{
+    shared::LeggiTaric(QStringLiteral("8471300000"));
+    QString aperto;
+    details::collegamenti().aggiornaTaric = [&] {
+        aperto = shared::TaricCorrente.Codice;
+        shared::avvio.DbTabdog->execute(
+            QStringLiteral("UPDATE TARIC SET Descrizione = 'CAMBIATA' WHERE CODICE = '8471300000'"));
+        shared::TaricCorrente.Descrizione = QStringLiteral("LASCIATA DALLA FINESTRA");
+    };
+    Apri([&](GesNctsA& w) {
+        w.Mu_taric.trigger();
+        ft::click(w.Cmdv[1]);
+    });
+    details::collegamenti().aggiornaTaric.senzaFinestra();
+    EXPECT_EQ(aperto, "8471300000");
+    EXPECT_EQ(shared::TaricCorrente.Descrizione.trimmed(), "CAMBIATA");
 }
 
 } // namespace

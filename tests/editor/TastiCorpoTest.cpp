@@ -113,11 +113,11 @@ TEST_F(TastiCorpo, CtrlRRipristinaIlTestoDiEntrata)
 {
     vai(1);
     box(1).setText("12");
-    EXPECT_TRUE(editor::articoli.TaricVariata);
+    EXPECT_TRUE(tariff::tariffa.TaricVariata);
     tasto(forms::vbKeyR, forms::vbCtrlMask);
     EXPECT_EQ(box(1).Text(), "84713000");
     EXPECT_EQ(box(1).SelLength(), 8);
-    EXPECT_FALSE(editor::articoli.TaricVariata);
+    EXPECT_FALSE(tariff::tariffa.TaricVariata);
 }
 
 TEST_F(TastiCorpo, F12ComprimeEDecomprimeSenzaToccareIlTesto)
@@ -193,7 +193,7 @@ TEST_F(TastiCorpo, LaRicercaDellaTariffaLasciataSenzaSceltaRiportaIlCodiceInMano
         ++aperture;
         if (scegli) {
             shared::LeggiTaric("8471300000");
-            editor::articoli.TaricVariata = true;
+            tariff::tariffa.TaricVariata = true;
         }
         return scegli;
     };

@@ -1,0 +1,209 @@
+// The tariff search's code search: 500 codes listed (the long-list question answered No) with
+// their hierarchical descriptions, on 16,000 tariff codes and 60,000 description lines, against
+// the same reads done with bare SQLite statements in the same run.
+//
+// The window's search runs its query, builds each row's description from TARICDES and fills the
+// list. The bare reads step the same code query up to its 501st row and the same read of the
+// description lines of the 500 codes' prefixes, reading every column. Figures are medians of the
+// runs.
+//
+// Usage: bench_taric [runs]     exit status 1 when the search is over 2x the bare reads or 200 ms
+//        TARIC_PARTI=1 bench_taric [runs]   also the code query and the descriptions timed alone
+
+#include "bench_comune.h"
+#include "platform/dao/dao.h"
+#include "platform/dao/prefix.h"
+#include "platform/forms/forms.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/programma.h"
+#include "tariff/GesTaric.h"
+#include "tariff/TabelleTaric.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using banco::Esegui;
+using banco::Mediana;
+using banco::Nome;
+
+constexpr int Capitoli = 8;        // chapters 84 to 91
+constexpr int CodiciPerCapitolo = 2000;
+
+QString Codice8(int capitolo, int j)
+{
+    return QString::number(84 + capitolo) + QString::number(j / 100).rightJustified(2, QLatin1Char('0')) +
+           QString::number((j / 10) % 10 * 10).rightJustified(2, QLatin1Char('0')) +
+           QString::number(j % 10 * 10).rightJustified(2, QLatin1Char('0'));
+}
+
+int Riempi(const QString& file)
+{
+    sqlite3* db = banco::Apri(file);
+    Esegui(db, "BEGIN");
+    Esegui(db, "INSERT INTO UNISUPPL (CODICE, Descrizione) VALUES ('NR', 'NUMERO PEZZI')");
+    sqlite3_stmt* codice = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO TARIC (CODICE, Descrizione, UNISUPPL, Usata, IVA, DAZIO, IVAX, DAZIOX)"
+                       " VALUES (?, ?, 'NR', 'T', 22, 0, '22%', 'ESENTE')",
+                       -1, &codice, nullptr);
+    sqlite3_stmt* riga = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO TARICDES (CODICE, progr, Descrizione) VALUES (?, ?, ?)", -1, &riga, nullptr);
+    int righe = 0;
+    auto descrizione = [&](const QString& prefisso, int linee) {
+        const QByteArray p = prefisso.toUtf8();
+        for (int k = 0; k < linee; ++k) {
+            const QByteArray d = (QStringLiteral("  ") + Nome(righe, 4) + QStringLiteral("  DI ") + Nome(righe + 1, 3) +
+                                  QStringLiteral(" ") + Nome(righe + 2, 5))
+                                     .toUtf8();
+            sqlite3_bind_text(riga, 1, p.constData(), p.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_int(riga, 2, k);
+            sqlite3_bind_text(riga, 3, d.constData(), d.size(), SQLITE_TRANSIENT);
+            sqlite3_step(riga);
+            sqlite3_reset(riga);
+            ++righe;
+        }
+    };
+    for (int c = 0; c < Capitoli; ++c) {
+        descrizione(QString::number(84 + c), 100);
+        for (int j = 0; j < CodiciPerCapitolo; ++j) {
+            const QString c8 = Codice8(c, j);
+            if (j % 100 == 0)
+                descrizione(c8.left(4), 20);
+            if (j % 10 == 0)
+                descrizione(c8.left(6), 5);
+            descrizione(c8, 1);
+            descrizione(c8 + QStringLiteral("00"), 2);
+            const QByteArray k = (c8 + QStringLiteral("00")).toUtf8();
+            const QByteArray d = Nome(j, 6).toUtf8();
+            sqlite3_bind_text(codice, 1, k.constData(), k.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(codice, 2, d.constData(), d.size(), SQLITE_TRANSIENT);
+            sqlite3_step(codice);
+            sqlite3_reset(codice);
+        }
+    }
+    sqlite3_finalize(codice);
+    sqlite3_finalize(riga);
+    Esegui(db, "COMMIT");
+    sqlite3_close(db);
+    return righe;
+}
+
+// The same reads on a plain connection: the code query up to its 501st row, then the description
+// lines of the first 500 codes. The bytes read, so nothing is skipped.
+size_t LettureNude(sqlite3* db, const QString& prefisso)
+{
+    sqlite3_stmt* codici = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT TARIC.CODICE, TARIC.IVAX, TARIC.DAZIOX, UNISUPPL.Descrizione AS IIuni FROM TARIC INNER "
+                       "JOIN UNISUPPL ON TARIC.UNISUPPL = UNISUPPL.Codice WHERE TARIC.CODICE >= ? AND TARIC.CODICE < ? "
+                       "AND TARIC.CODICE LIKE ? ESCAPE '\\' AND Usata = 'T' ORDER BY TARIC.CODICE",
+                       -1, &codici, nullptr);
+    const dao::PrefixRange campo = dao::prefixRange(prefisso);
+    const QByteArray da = campo.lower.toUtf8(), a = campo.upper.toUtf8(), come = (prefisso + QStringLiteral("%00")).toUtf8();
+    sqlite3_bind_text(codici, 1, da.constData(), da.size(), SQLITE_STATIC);
+    sqlite3_bind_text(codici, 2, a.constData(), a.size(), SQLITE_STATIC);
+    sqlite3_bind_text(codici, 3, come.constData(), come.size(), SQLITE_STATIC);
+    std::vector<QByteArray> trovati;
+    size_t byte = 0;
+    while (trovati.size() <= size_t(tariff::RigheSenzaDomanda) && sqlite3_step(codici) == SQLITE_ROW) {
+        for (int c = 1; c < 4; ++c)
+            byte += size_t(sqlite3_column_bytes(codici, c));
+        trovati.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(codici, 0)));
+    }
+    sqlite3_finalize(codici);
+    // The description lines of the 500 codes' prefixes, in one read over the range they span.
+    const size_t elencati = std::min(trovati.size(), size_t(tariff::RigheSenzaDomanda));
+    sqlite3_stmt* righe = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT CODICE, Descrizione FROM TARICDES WHERE CODICE >= ? AND CODICE <= ? ORDER BY CODICE, "
+                       "progr",
+                       -1, &righe, nullptr);
+    const QByteArray primo = trovati.front().left(2), ultimo = trovati[elencati - 1];
+    sqlite3_bind_text(righe, 1, primo.constData(), primo.size(), SQLITE_STATIC);
+    sqlite3_bind_text(righe, 2, ultimo.constData(), ultimo.size(), SQLITE_STATIC);
+    while (sqlite3_step(righe) == SQLITE_ROW)
+        byte += size_t(sqlite3_column_bytes(righe, 0)) + size_t(sqlite3_column_bytes(righe, 1));
+    sqlite3_finalize(righe);
+    return byte;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int giri = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tabdog.mdb"));
+    if (!banco::Crea(file, QStringLiteral("tabdog.sql"))) {
+        std::fprintf(stderr, "db/tabdog.sql not found\n");
+        return 2;
+    }
+    const int linee = Riempi(file);
+
+    shared::avvio.PercorsoTabdog = file;
+    shared::avvio.DbTabdog = dao::defaultWorkspace().openDatabase(file);
+    shared::avvio.TipoImEx = QStringLiteral("E");
+    banco::SempreNo no;
+    forms::setMsgBoxResponder(&no);
+    sqlite3* nuda = banco::Apri(file, SQLITE_OPEN_READONLY);
+
+    tariff::GesTaric w;
+    w.Load();
+    std::vector<double> tf, tn;
+    int righe = 0;
+    for (int g = 0; g < giri + 1; ++g) {
+        QElapsedTimer c;
+        c.start();
+        w.CodTab.setText(QStringLiteral("84"));
+        w.CercaCodice();
+        const double a = c.nsecsElapsed() / 1e6;
+        righe = w.GridRic.Rows() - 1;
+        c.restart();
+        const size_t letti = LettureNude(nuda, QStringLiteral("84"));
+        const double b = c.nsecsElapsed() / 1e6;
+        if (letti == 0)
+            return 2;
+        if (g > 0) {
+            tf.push_back(a);
+            tn.push_back(b);
+        }
+    }
+    if (qEnvironmentVariableIsSet("TARIC_PARTI")) {
+        for (int g = 0; g < 5; ++g) {
+            QElapsedTimer c;
+            c.start();
+            auto codici = tariff::CercaCodiciTaric(*shared::avvio.DbTabdog, "84", 8, true, false, 501);
+            const double a = c.nsecsElapsed() / 1e6;
+            c.restart();
+            QStringList k;
+            for (int i = 0; i < 500; ++i)
+                k << codici[size_t(i)].codice;
+            const QStringList r = tariff::DescrizioniTaric(*shared::avvio.DbTabdog, k);
+            const double b = c.nsecsElapsed() / 1e6;
+            std::printf("codes %.2f descriptions %.2f\n", a, b);
+        }
+    }
+    w.Unload();
+    const double finestra = Mediana(tf), nude = Mediana(tn);
+    std::printf("codes %d, description lines %d\n", Capitoli * CodiciPerCapitolo, linee);
+    std::printf("| search | rows listed | window (ms) | bare reads (ms) | ratio |\n|---|---|---|---|---|\n");
+    std::printf("| code \"84\", export, answer No | %d | %.2f | %.2f | %.2f |\n", righe, finestra, nude, finestra / nude);
+    forms::setMsgBoxResponder(nullptr);
+    sqlite3_close(nuda);
+    shared::avvio = {};
+    dao::resetDefaultWorkspace();
+    const bool buono = righe == tariff::RigheSenzaDomanda && finestra <= 2 * nude && finestra < 200;
+    return buono ? 0 : 1;
+}

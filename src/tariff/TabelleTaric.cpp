@@ -1,0 +1,282 @@
+#include "tariff/TabelleTaric.h"
+
+#include "platform/dao/prefix.h"
+#include "platform/forms/msgbox.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/programma.h"
+
+#include <algorithm>
+
+namespace tariff {
+
+namespace {
+
+// The lines of every prefix of the codes, in one read over the range the prefixes span: from the
+// smallest chapter to the greatest code (a prefix sorts before the codes it begins).
+const QString SqlDescrizioneTaric = QStringLiteral(
+    "SELECT CODICE, Descrizione FROM TARICDES WHERE CODICE >= ? AND CODICE <= ? ORDER BY CODICE, progr");
+
+// A code as the walk takes it: trimmed, at most 10 characters, compared as the index compares.
+QString ChiaveWalk(const QString& codice) { return shared::TrimSpazi(codice).left(10).toUpper(); }
+
+QString UnisciRigheTaric(dao::Database& db, const QString& codice, const QString& separatore)
+{
+    try {
+        const QStringList righe = RigheDescrizioneTaric(db, codice);
+        QString testo;
+        for (const QString& r : righe)
+            testo += r + separatore;
+        return testo;
+    } catch (const dao::Error&) {
+        forms::MsgBox(QStringLiteral("ERRORE IN APERTURA DESCRIZIONI TARIC"), forms::vbOKOnly);
+        return {};
+    }
+}
+
+QString TestoColonna(const dao::TextRow& r, int colonna) { return r.text(colonna); }
+
+// One blank for an empty or blank text, as NullStr gives it.
+QString BlancoSeVuoto(const QString& testo) { return shared::TrimSpazi(testo).isEmpty() ? QStringLiteral(" ") : testo; }
+
+} // namespace
+
+bool TassoMarcato(double tasso) { return tasso == MarcaIva8888 || tasso == MarcaIva9999; }
+
+QString CompletaCodice(const QString& codice)
+{
+    return (shared::TrimSpazi(codice) + QStringLiteral("0000000000")).left(10);
+}
+
+std::vector<QStringList> RigheDescrizioniTaric(dao::Database& db, const QStringList& codici)
+{
+    std::vector<QStringList> righe(size_t(codici.size()));
+    QString da, a;
+    for (const QString& c : codici) {
+        const QString k = ChiaveWalk(c);
+        if (k.size() < 2)
+            continue;
+        if (da.isEmpty() || k.left(2) < da)
+            da = k.left(2);
+        if (k > a)
+            a = k;
+    }
+    if (da.isEmpty())
+        return righe;
+    // The lines in the order of the index; a prefix's lines are found by a binary search.
+    struct Linea {
+        QString codice, testo;
+    };
+    std::vector<Linea> linee;
+    db.readRows(SqlDescrizioneTaric, {da, a}, [&](const dao::TextRow& r) {
+        linee.push_back({ChiaveWalk(TestoColonna(r, 0)), shared::TrimSpazi(TestoColonna(r, 1))});
+        return true;
+    });
+    for (qsizetype i = 0; i < codici.size(); ++i) {
+        const QString k = ChiaveWalk(codici[i]);
+        for (int n = 2; n <= k.size(); ++n) {
+            const QStringView prefisso = QStringView(k).left(n);
+            auto it = std::lower_bound(linee.begin(), linee.end(), prefisso,
+                                       [](const Linea& l, QStringView p) { return QStringView(l.codice) < p; });
+            for (; it != linee.end() && QStringView(it->codice) == prefisso; ++it)
+                righe[size_t(i)] << it->testo;
+        }
+    }
+    return righe;
+}
+
+QStringList RigheDescrizioneTaric(dao::Database& db, const QString& codice)
+{
+    return RigheDescrizioniTaric(db, {codice}).front();
+}
+
+QStringList DescrizioniTaric(dao::Database& db, const QStringList& codici)
+{
+    QStringList testi;
+    try {
+        for (const QStringList& righe : RigheDescrizioniTaric(db, codici))
+            testi << righe.join(QLatin1Char(' ')) + (righe.isEmpty() ? QString() : QStringLiteral(" "));
+    } catch (const dao::Error&) {
+        // Each row's description fails: the message for each, the texts empty.
+        testi.clear();
+        for (qsizetype i = 0; i < codici.size(); ++i) {
+            forms::MsgBox(QStringLiteral("ERRORE IN APERTURA DESCRIZIONI TARIC"), forms::vbOKOnly);
+            testi << QString();
+        }
+    }
+    return testi;
+}
+
+QString DescrizioneTaric(dao::Database& db, const QString& codice)
+{
+    return UnisciRigheTaric(db, codice, QStringLiteral(" "));
+}
+
+QString DescrizioneGerarchica(dao::Database& db, const QString& codice)
+{
+    QString testo = UnisciRigheTaric(db, codice, QStringLiteral("\n"));
+    // One pass, left to right: each pair of blanks becomes one.
+    testo.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return testo;
+}
+
+std::vector<CodiceTrovatoTaric> CercaCodiciTaric(dao::Database& db, const QString& codice, int massimo, bool export_,
+                                                 bool tutti, int limite)
+{
+    QString sql = QStringLiteral("SELECT TARIC.CODICE, TARIC.IVAX, TARIC.DAZIOX, UNISUPPL.Descrizione AS IIuni "
+                                 "FROM TARIC INNER JOIN UNISUPPL ON TARIC.UNISUPPL = UNISUPPL.Codice ");
+    QVariantList valori;
+    if (codice.size() < massimo) {
+        // The codes beginning with the text typed (its wildcards match themselves); for export
+        // only the subdivision 00. The range lets the index serve the search.
+        const dao::PrefixRange campo = dao::prefixRange(codice);
+        if (!campo.upper.isNull()) {
+            sql += QStringLiteral("WHERE TARIC.CODICE >= ? AND TARIC.CODICE < ? AND ");
+            valori << campo.lower << campo.upper;
+        } else {
+            sql += QStringLiteral("WHERE ");
+        }
+        sql += QStringLiteral("TARIC.CODICE LIKE ? ESCAPE '\\'");
+        valori << shared::EscapeLike(codice) + (export_ ? QStringLiteral("%00") : QStringLiteral("%"));
+    } else {
+        sql += QStringLiteral("WHERE TARIC.CODICE = ?");
+        valori << (export_ ? codice + QStringLiteral("00") : codice);
+    }
+    if (!tutti)
+        sql += QStringLiteral(" AND Usata = 'T'");
+    sql += QStringLiteral(" ORDER BY TARIC.CODICE LIMIT ?");
+    valori << limite;
+
+    std::vector<CodiceTrovatoTaric> codici;
+    db.readRows(sql, valori, [&](const dao::TextRow& r) {
+        codici.push_back({TestoColonna(r, 0), BlancoSeVuoto(TestoColonna(r, 1)), BlancoSeVuoto(TestoColonna(r, 2)), TestoColonna(r, 3)});
+        return true;
+    });
+    return codici;
+}
+
+QString ParolaDescrizione(const QString& testo)
+{
+    const int blank = testo.indexOf(QLatin1Char(' '), 1);
+    return blank < 0 ? testo : testo.left(blank + 1);
+}
+
+std::vector<RigaDescrizioneTaric> CercaDescrizioniTaric(dao::Database& db, const QString& parola, int limite)
+{
+    std::vector<RigaDescrizioneTaric> righe;
+    db.readRows(QStringLiteral("SELECT CODICE, Descrizione FROM TARICDES WHERE Descrizione LIKE ? ESCAPE '\\' "
+                               "ORDER BY Codice, progr LIMIT ?"),
+                {QLatin1Char('%') + shared::EscapeLike(parola) + QLatin1Char('%'), limite}, [&](const dao::TextRow& r) {
+                    righe.push_back({TestoColonna(r, 0), BlancoSeVuoto(TestoColonna(r, 1))});
+                    return true;
+                });
+    return righe;
+}
+
+DatiFiscaliTaric LeggiDatiFiscali(dao::Database& db, const QString& codice)
+{
+    DatiFiscaliTaric d;
+    try {
+        db.readRows(QStringLiteral("SELECT TARIC.IVAX, TARIC.DAZIOX, UNISUPPL.Descrizione FROM TARIC INNER JOIN "
+                                   "UNISUPPL ON TARIC.UNISUPPL = UNISUPPL.Codice WHERE TARIC.CODICE = ?"),
+                    {CompletaCodice(codice)}, [&](const dao::TextRow& r) {
+                        d.ivax = BlancoSeVuoto(TestoColonna(r, 0));
+                        d.daziox = BlancoSeVuoto(TestoColonna(r, 1));
+                        d.unita = BlancoSeVuoto(TestoColonna(r, 2));
+                        return false;
+                    });
+    } catch (const dao::Error&) {
+        return {};
+    }
+    return d;
+}
+
+QStringList UnitaSupplementari(dao::Database& db)
+{
+    QStringList voci;
+    try {
+        db.readRows(QStringLiteral("SELECT CODICE, Descrizione FROM UNISUPPL WHERE CODICE > ' ' ORDER BY CODICE"), {},
+                    [&](const dao::TextRow& r) {
+                        voci << TestoColonna(r, 0) + QLatin1Char(' ') + TestoColonna(r, 1);
+                        return true;
+                    });
+    } catch (const dao::Error&) {
+        voci.clear();
+    }
+    return voci;
+}
+
+shared::RecordTaric TariffaVuota()
+{
+    shared::RecordTaric t;
+    t.Inizio = 0;
+    t.Scadenza = 0;
+    return t;
+}
+
+LetturaTariffa LeggiRigaTariffa(const shared::RigaTabella& riga, bool export_)
+{
+    LetturaTariffa l;
+    shared::RecordTaric& t = l.record;
+    auto testo = [&](const char* campo) { return shared::NullStr(riga[QLatin1String(campo)]); };
+    auto numero = [&](const char* campo) {
+        double n = 0;
+        return shared::LeggiNumero(riga[QLatin1String(campo)], n) ? n : 0.0;
+    };
+    t.Codice = shared::TestoFisso(riga[QStringLiteral("CODICE")].toString(), 10);
+    t.Descrizione = shared::TestoFisso(testo("Descrizione"), 43);
+    t.Descrizione2 = shared::TestoFisso(testo("DESCRIZIONE2"), 43);
+    t.Descrizione3 = shared::TestoFisso(testo("DESCRIZIONE3"), 43);
+    t.UniSuppl = testo("UNISUPPL");
+    t.Docum1S = testo("DOCUM1S");
+    t.Docum1N = testo("DOCUM1N");
+    t.Docum2S = testo("DOCUM2S");
+    t.Docum2N = testo("DOCUM2N");
+    t.Menzioni = testo(export_ ? "SMENZIONIEX" : "SMENZIONIIM");
+    t.IVA = numero("IVA");
+    t.Dazio = numero("DAZIO");
+    if (TassoMarcato(t.IVA)) {
+        l.ivaSalvata = t.IVA;
+        t.IVA = 0;
+    }
+    if (TassoMarcato(t.Dazio)) {
+        l.dazioSalvato = t.Dazio;
+        t.Dazio = 0;
+    }
+    t.Inizio = qint32(numero("Inizio"));
+    t.Scadenza = qint32(numero("Scadenza"));
+    if (t.Inizio == 0)
+        t.Inizio = InizioPredefinito;
+    if (t.Scadenza == 0)
+        t.Scadenza = ScadenzaPredefinita;
+    t.Usata = shared::TestoFisso(testo("Usata"), 1);
+    return l;
+}
+
+std::optional<QStringList> ElencoMenzioniTaric()
+{
+    const auto& db = shared::avvio.DbDogana;
+    if (!db)
+        return std::nullopt;
+    QStringList righe;
+    try {
+        db->readRows(QStringLiteral("SELECT MenzCodice, Menz31Descrizione1, Menz31Descrizione2, Menz31Descrizione3, "
+                                    "Menz31Descrizione4, Menz31Descrizione5, Menz31Descrizione6, Menz31Descrizione7, "
+                                    "Menz31Descrizione8, Menz44Descrizione1, Menz44Descrizione2, Menz44Descrizione3, "
+                                    "Menz44Descrizione4, Menz44Descrizione5 FROM TabellaMenzioni "
+                                    "WHERE MenzCodice > ' ' ORDER BY MenzCodice"),
+                     {}, [&](const dao::TextRow& r) {
+                         QString riga = shared::TestoFisso(r.text(0), 10) + QStringLiteral(" - ");
+                         for (int i = 1; i < r.count(); ++i)
+                             riga += shared::TrimSpazi(r.text(i));
+                         righe << riga;
+                         return true;
+                     });
+    } catch (const dao::Error&) {
+        return std::nullopt;
+    }
+    return righe;
+}
+
+} // namespace tariff

@@ -1,0 +1,110 @@
+#pragma once
+// Table access of the customs tariff (code-table database): the code completed before a lookup,
+// the hierarchical description of a code (TARICDES), the two searches of the tariff search
+// window, the fiscal data of a code, the supplementary units, and the row of the tariff record
+// window read and written. Every value is bound; the windows run no SQL of their own.
+#include "platform/dao/dao.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/TabellaRecord.h"
+#include "shared/servizi/Stato.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tariff {
+
+// The tariff windows' program-wide values.
+struct Tariffa {
+    // A tariff window changed the current tariff record, or chose a code other than the one
+    // handed in: the articles window reads the code again.
+    bool TaricVariata = false;
+};
+inline Tariffa tariffa;
+SARVEL_STATO(tariffa);
+
+// Rates stored as markers, never shown as a rate.
+inline constexpr double MarcaIva8888 = 8888;
+inline constexpr double MarcaIva9999 = 9999;
+bool TassoMarcato(double tasso);
+
+// Default validity of a code whose dates are not set: 01/01/2007 and 31/12/2099.
+inline constexpr qint32 InizioPredefinito = 39083;
+inline constexpr qint32 ScadenzaPredefinita = 73050;
+
+// The code as every lookup takes it: trimmed, completed with "0" to 10 characters, cut at 10.
+QString CompletaCodice(const QString& codice);
+
+// The lines of the hierarchical description of `codice` (trimmed; none when blank): the lines of
+// each prefix of 2 characters up to the whole code, shortest prefix first, each in line order,
+// each line trimmed. dao::Error when TARICDES cannot be read.
+QStringList RigheDescrizioneTaric(dao::Database& db, const QString& codice);
+// The same walk for several codes at once, in one read of TARICDES: each code's lines.
+std::vector<QStringList> RigheDescrizioniTaric(dao::Database& db, const QStringList& codici);
+// The lines joined as the search list shows them: each followed by one blank. On a failure the
+// message "ERRORE IN APERTURA DESCRIZIONI TARIC" and an empty text.
+QString DescrizioneTaric(dao::Database& db, const QString& codice);
+// DescrizioneTaric of each code, read at once (the rows of the code search); on a failure the
+// message once for each code and empty texts.
+QStringList DescrizioniTaric(dao::Database& db, const QStringList& codici);
+// The lines joined as the record window shows them: each followed by a line feed, then one pass
+// turning every pair of blanks into one. The same failure as above.
+QString DescrizioneGerarchica(dao::Database& db, const QString& codice);
+
+// A code found by the code search.
+struct CodiceTrovatoTaric {
+    QString codice; // CODICE, 10 characters
+    QString ivax;   // IVAX, DAZIOX as stored (one blank when empty)
+    QString daziox;
+    QString unita;  // the description of the supplementary unit (empty when null)
+};
+// The code search: codes beginning with `codice` (shorter than `massimo`: LIKE), or equal to it
+// (not shorter), with the subdivision "00" added for export; only codes in use unless `tutti`;
+// only codes whose unit is a row of UNISUPPL; in code order; at most `limite` rows (-1: all).
+// dao::Error when the query fails.
+std::vector<CodiceTrovatoTaric> CercaCodiciTaric(dao::Database& db, const QString& codice, int massimo, bool export_,
+                                                 bool tutti, int limite = -1);
+
+// A line found by the description search.
+struct RigaDescrizioneTaric {
+    QString codice;      // CODICE of the TARICDES line
+    QString descrizione; // its Descrizione through NullStr
+};
+// The word searched from the text typed: the whole text, untrimmed, cut just after its first
+// blank at the second character or later.
+QString ParolaDescrizione(const QString& testo);
+// The description search: every TARICDES line holding `parola` as typed (case ignored), in the
+// order of code and line; at most `limite` rows (-1: all). dao::Error when the query fails.
+std::vector<RigaDescrizioneTaric> CercaDescrizioniTaric(dao::Database& db, const QString& parola, int limite = -1);
+
+// The fiscal data of a code: its unit's name and the VAT and duty texts; all empty when the code
+// has no row, its unit is not in UNISUPPL or the query fails.
+struct DatiFiscaliTaric {
+    QString unita, ivax, daziox;
+};
+DatiFiscaliTaric LeggiDatiFiscali(dao::Database& db, const QString& codice);
+
+// The items of the unit list: CODICE, one blank, Descrizione, in code order; none when the table
+// cannot be read. A unit whose code is blank is not offered.
+QStringList UnitaSupplementari(dao::Database& db);
+
+// The TARIC row as the record window reads it: every field of TaricCorrente, the mention of the
+// direction in hand, a marker rate as 0 with the marker kept aside, the default validity for
+// dates not set.
+struct LetturaTariffa {
+    shared::RecordTaric record;
+    double ivaSalvata = 0;
+    double dazioSalvato = 0;
+};
+LetturaTariffa LeggiRigaTariffa(const shared::RigaTabella& riga, bool export_);
+// The record of a code TARIC does not hold: fixed texts blank, the rest empty or 0.
+shared::RecordTaric TariffaVuota();
+
+// The lines of the mention list: each mention's code padded to 10, " - ", its 13 texts trimmed
+// and joined, in code order. Nothing when TabellaMenzioni cannot be read.
+std::optional<QStringList> ElencoMenzioniTaric();
+
+} // namespace tariff
