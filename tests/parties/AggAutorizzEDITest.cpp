@@ -325,9 +325,9 @@ TEST_F(Autorizzazioni, KeysCodeListAndHolderCheck)
 
 TEST_F(Autorizzazioni, RowHeldByAnotherProgram)
 {
-    Trattenuta altro;
-    ASSERT_TRUE(altro.Avvia(shared::avvio.PercorsoTabdog, QStringLiteral("TabellaAutorizzEDI"),
-                            QStringLiteral("primaria"), QStringLiteral("A01")));
+    testsupport::RigaTenuta altro(shared::avvio.PercorsoTabdog, QStringLiteral("TabellaAutorizzEDI"),
+                                  {QStringLiteral("A01")}, QStringLiteral("primaria"));
+    ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
     AggAutorizzEDI f;
     Apri(f);
     Codice(f, QStringLiteral("A01"));

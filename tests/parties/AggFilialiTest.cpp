@@ -6,39 +6,10 @@
 #include "parties/AggFiliali.h"
 #include "shared/accesso/Ricerca.h"
 
-#include <cstdio>
-#include <iostream>
-#include <string>
-
 using namespace aiutoManutenzione;
 using parties::AggFiliali;
 using parties::cDescrizioneFiliale;
 using parties::cSedeFiliale;
-
-// The helper program of the two-process tests: holds the row named by SARVEL_TRATTENUTA
-// ("file|table|index|code") in edit until a line arrives on its standard input.
-SARVEL_FIGLIO(TieneRigaManutenzione)
-{
-    const QStringList parti = qEnvironmentVariable("SARVEL_TRATTENUTA").split(QLatin1Char('|'));
-    if (parti.size() != 4) {
-        std::fprintf(stderr, "SARVEL_TRATTENUTA not set\n");
-        return 2;
-    }
-    dao::Workspace ws;
-    auto db = ws.openDatabase(parti[0]);
-    auto rs = db->openTable(parti[1]);
-    rs->setIndex(parti[2]);
-    rs->seek(QStringLiteral("="), parti[3]);
-    if (rs->noMatch()) {
-        std::fprintf(stderr, "row not found\n");
-        return 1;
-    }
-    rs->edit();
-    std::cout << "PRONTO" << std::endl;
-    std::string riga;
-    std::getline(std::cin, riga);
-    return 0;
-}
 
 namespace {
 
@@ -408,9 +379,9 @@ TEST_F(Filiali, TableThatFailsToOpenClosesTheWindow)
 
 TEST_F(Filiali, RowHeldByAnotherProgram)
 {
-    Trattenuta altro;
-    ASSERT_TRUE(altro.Avvia(ditta.percorsoCompleto(), QStringLiteral("TabellaFiliale"), QStringLiteral("PrimaryKey"),
-                            QStringLiteral("02")));
+    testsupport::RigaTenuta altro(ditta.percorsoCompleto(), QStringLiteral("TabellaFiliale"), {QStringLiteral("02")},
+                                  QStringLiteral("PrimaryKey"));
+    ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
     AggFiliali f;
     Apri(f);
     Codice(f, QStringLiteral("02"));

@@ -281,9 +281,9 @@ TEST_F(Operatori, RowHeldByAnotherProgram)
 {
     shared::avvio.DbCompleto->execute(
         QStringLiteral("INSERT INTO TabellaOperatore (OpeCodice, OpeDescrizione) VALUES ('MR', 'MARIO')"));
-    Trattenuta altro;
-    ASSERT_TRUE(altro.Avvia(ditta.percorsoCompleto(), QStringLiteral("TabellaOperatore"), QStringLiteral("PrimaryKey"),
-                            QStringLiteral("MR")));
+    testsupport::RigaTenuta altro(ditta.percorsoCompleto(), QStringLiteral("TabellaOperatore"), {QStringLiteral("MR")},
+                                  QStringLiteral("PrimaryKey"));
+    ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
     AggOperatori f;
     Apri(f);
     Codice(f, QStringLiteral("MR"));

@@ -5,43 +5,19 @@
 #include "shared/accesso/Nazioni.h"
 #include "shared/servizi/Orologio.h"
 #include "support/Guida.h"
-#include "support/figli.h"
+#include "support/RigaTenuta.h"
 
-#include <QCoreApplication>
 #include <QLocale>
-#include <QProcess>
-#include <iostream>
-#include <string>
+#include <memory>
 
 using namespace search;
 namespace ft = forms::test;
-
-// A second program holding the header row of a declaration in edit, as its header window does.
-SARVEL_FIGLIO(TieneTestata)
-{
-    dao::Workspace ws;
-    auto db = ws.openDatabase(qEnvironmentVariable("SARVEL_DOGANA"));
-    auto rs = db->openTable("Modellobase");
-    rs->setIndex("primaria");
-    rs->seek("=", qEnvironmentVariableIntValue("SARVEL_CHIAVE"));
-    rs->edit();
-    std::cout << "FIGLIO-PRONTO" << std::endl;
-    std::string riga;
-    std::getline(std::cin, riga);
-    return 0;
-}
 
 namespace {
 
 class Ricerca : public aiuto::DittaRicerca {
 protected:
-    void TearDown() override
-    {
-        if (figlio.state() != QProcess::NotRunning) {
-            figlio.kill();
-            figlio.waitForFinished(10000);
-        }
-    }
+    void TearDown() override { figlio.reset(); }
 
     // Opens the search with `passi` in place of the user; the key handed back.
     qint32 apri(const std::function<void(CercaboM&)>& passi)
@@ -78,19 +54,12 @@ protected:
         ASSERT_TRUE(w.InGriglia);
         ASSERT_EQ(w.GridRic.Row(), riga);
     }
+    // Another program holding the header row of a declaration in edit, as its header window does.
     void TieneTestata(qint32 chiave)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SARVEL_DOGANA", shared::avvio.PercorsoDogana);
-        env.insert("SARVEL_CHIAVE", QString::number(chiave));
-        figlio.setProcessEnvironment(env);
-        figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TieneTestata"));
-        ASSERT_TRUE(figlio.waitForStarted(10000));
-        QByteArray uscita;
-        while (!uscita.contains("FIGLIO-PRONTO")) {
-            ASSERT_TRUE(figlio.waitForReadyRead(15000)) << uscita.toStdString();
-            uscita += figlio.readAllStandardOutput();
-        }
+        figlio = std::make_unique<testsupport::RigaTenuta>(shared::avvio.PercorsoDogana, "Modellobase",
+                                                           QVariantList{chiave});
+        ASSERT_TRUE(figlio->pronto()) << figlio->errori().toStdString();
     }
     // Rows of 42 in every model table, so that a delete has something to delete.
     void Completa42()
@@ -118,7 +87,7 @@ protected:
     int tariffe = 0, stampe = 0;
     qint32 chiaveStampata = 0;
     QString taricScelto;
-    QProcess figlio;
+    std::unique_ptr<testsupport::RigaTenuta> figlio;
 };
 
 const QString Zero = QStringLiteral("    42 N");

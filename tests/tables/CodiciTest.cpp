@@ -3,7 +3,7 @@
 // context, a table that does not open; a row held by another program; their pictures.
 #include "Aiuto.h"
 
-#include "support/figli.h"
+#include "support/RigaTenuta.h"
 #include "tables/AggColli.h"
 #include "tables/AggDogane.h"
 #include "tables/AggLocalita.h"
@@ -12,13 +12,7 @@
 #include "tables/AggUfCee.h"
 #include "tables/Localita.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <cstdio>
-#include <iostream>
 #include <memory>
-#include <string>
 
 using namespace aiutoTabelle;
 
@@ -186,62 +180,6 @@ TEST_F(Codici, PicturesOnTheDemoCompany)
 
 // ---- a row held by another program ----------------------------------------------------------
 
-SARVEL_FIGLIO(TabelleTieneLaRiga)
-{
-    const QString percorso = qEnvironmentVariable("SARVEL_TABELLE_FILE");
-    const QString tabella = qEnvironmentVariable("SARVEL_TABELLE_TABELLA");
-    const QString codice = qEnvironmentVariable("SARVEL_TABELLE_CODICE");
-    dao::Workspace ws;
-    auto db = ws.openDatabase(percorso);
-    auto rs = db->openTable(tabella);
-    rs->setIndex(QStringLiteral("primaria"));
-    rs->seek(QStringLiteral("="), codice);
-    if (rs->noMatch()) {
-        std::fprintf(stderr, "row not found\n");
-        return 1;
-    }
-    rs->edit();
-    std::cout << "PRONTO" << std::endl;
-    std::string riga;
-    std::getline(std::cin, riga);
-    return 0;
-}
-
-namespace {
-
-// Another program holding a row in edit while it lives.
-class RigaTenuta {
-public:
-    RigaTenuta(const QString& tabella, const QString& codice)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SARVEL_TABELLE_FILE"), shared::avvio.PercorsoTabdog);
-        env.insert(QStringLiteral("SARVEL_TABELLE_TABELLA"), tabella);
-        env.insert(QStringLiteral("SARVEL_TABELLE_CODICE"), codice);
-        figlio_.setProcessEnvironment(env);
-        figlio_.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TabelleTieneLaRiga"));
-        pronto_ = figlio_.waitForStarted(10000);
-        QByteArray uscita;
-        while (pronto_ && !uscita.contains("PRONTO")) {
-            pronto_ = figlio_.waitForReadyRead(15000);
-            uscita += figlio_.readAllStandardOutput();
-        }
-    }
-    ~RigaTenuta()
-    {
-        figlio_.write("fine\n");
-        figlio_.closeWriteChannel();
-        figlio_.waitForFinished(15000);
-    }
-    bool pronto() const { return pronto_; }
-
-private:
-    QProcess figlio_;
-    bool pronto_ = false;
-};
-
-} // namespace
-
 TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
 {
     struct Tenuta {
@@ -264,8 +202,9 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
         shared::avvio.DbTabdog->execute(QStringLiteral("INSERT INTO ") + k.tabella +
                                             QStringLiteral(" (CODICE, Descrizione) VALUES (?, ?)"),
                                         {QString::fromLatin1(k.codice), QString::fromLatin1(k.descrizione)});
-        RigaTenuta tenuta(QString::fromLatin1(k.tabella), QString::fromLatin1(k.codice));
-        ASSERT_TRUE(tenuta.pronto());
+        testsupport::RigaTenuta tenuta(shared::avvio.PercorsoTabdog, QString::fromLatin1(k.tabella),
+                                       {QString::fromLatin1(k.codice)});
+        ASSERT_TRUE(tenuta.pronto()) << tenuta.errori().toStdString();
         auto f = k.crea();
         Apri(*f);
         Codice(*f, QString::fromLatin1(k.codice));
