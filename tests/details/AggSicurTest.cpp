@@ -5,6 +5,7 @@
 #include "details/AggSicur.h"
 #include "details/AggUnLoCod.h"
 #include "details/RegoleSicurezza.h"
+#include "support/Guida.h"
 #include "support/RigaTenuta.h"
 
 using namespace aiutoSicurezza;
@@ -29,16 +30,15 @@ protected:
     // Types a code in the code box and leaves it with Enter, answering `risposta` when asked.
     void Codice(details::GestioneCodici& f, const QString& codice, int risposta = 0)
     {
-        f.Cod1.SetFocus();
-        forms::DoEvents();
+        testsupport::Guida g(f, &risposte);
+        g.fuoco(f.Cod1);
         if (codice.isEmpty())
-            ft::pressKey(forms::vbKeyBack);
+            g.tasto(forms::vbKeyBack);
         else
-            ft::typeText(codice);
+            g.digita(codice);
         if (risposta)
-            risposte.push(risposta);
-        ft::pressKey(forms::vbKeyReturn);
-        forms::DoEvents();
+            g.rispondi(risposta);
+        g.tasto(forms::vbKeyReturn);
     }
     bool Visibili(details::GestioneCodici& f, bool conferma, bool elimina, bool annulla)
     {

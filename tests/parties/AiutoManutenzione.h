@@ -44,11 +44,6 @@ protected:
     {
         testsupport::Guida(f, &risposte).lascia(f.Btxt[i], testo, tasto);
     }
-    void Clic(forms::Control& c)
-    {
-        ft::click(c);
-        forms::DoEvents();
-    }
     bool Comandi(parties::ManutenzioneRecord& f, bool conferma, bool elimina, bool annulla)
     {
         return f.Cmdv[parties::cmdvConferma].Visible() == conferma && f.Cmdv[parties::cmdvElimina].Visible() == elimina &&

@@ -36,21 +36,11 @@ protected:
             r << w.GridRic.TextMatrix(i, 0);
         return r;
     }
-    // A mouse press in the middle of a cell, with its release.
-    static void premi(CercaboM& w, int riga, int colonna, int tasto = forms::vbLeftButton)
-    {
-        auto& g = w.GridRic;
-        const float x = float(g.ColPos(colonna) + g.ColWidth(colonna) / 2);
-        const float y = float(g.RowPos(riga) + g.RowHeight(riga) / 2);
-        ft::mouseDownAt(g, x, y, tasto);
-        ft::mouseUp(g, tasto);
-        forms::DoEvents();
-    }
     // The list entered on row `riga` (made current by a click on it).
     void inLista(CercaboM& w, int riga)
     {
         testsupport::Guida(w).fuoco(w.GridRic);
-        premi(w, riga, 2);
+        testsupport::Guida(w).premi(w.GridRic, riga, 2);
         ASSERT_TRUE(w.InGriglia);
         ASSERT_EQ(w.GridRic.Row(), riga);
     }
@@ -129,7 +119,8 @@ TEST_F(Ricerca, ApreVuotaEEstraeUnaRigaPerBolla)
         EXPECT_EQ(w.StatusBar1.PanelText(2), "F2=Uscita,    Spazio=Non esporre i singoli");
         ft::click(w.ArticoliSN);
 
-        premi(w, 0, 10); // sorted by " TARIC": a declaration's articles far apart, still 3
+        // Sorted by " TARIC": a declaration's articles far apart, still 3.
+        testsupport::Guida(w).premi(w.GridRic, 0, 10);
         EXPECT_EQ(w.ColonnaOrdine, 10);
         EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 3");
         testsupport::screenshot(w.canvas(), "CercaboM");
@@ -325,22 +316,22 @@ TEST_F(Ricerca, OrdinePerIntestazione)
 {
     apri([&](CercaboM& w) {
         ft::click(w.CmdR[2]);
-        premi(w, 0, 2); // "ESPORTATORE", left: by name ascending
+        testsupport::Guida(w).premi(w.GridRic, 0, 2); // "ESPORTATORE", left: by name ascending
         EXPECT_EQ(w.GridRic.TextMatrix(0, 2), "ESPORTATORE");
         EXPECT_EQ(chiavi(w), (QStringList{Zero, Grande}));
-        premi(w, 0, 1); // "COD. FISCALE", left: by VAT number ascending
+        testsupport::Guida(w).premi(w.GridRic, 0, 1); // "COD. FISCALE", left: by VAT number ascending
         EXPECT_EQ(chiavi(w), (QStringList{Grande, Zero}));
-        premi(w, 0, 1, forms::vbRightButton);
+        testsupport::Guida(w).premi(w.GridRic, 0, 1, forms::vbRightButton);
         EXPECT_EQ(chiavi(w), (QStringList{Zero, Grande}));
         EXPECT_EQ(w.PulsanteOrdine, forms::vbRightButton);
         // The same heading and button again runs no search: a declaration stored meanwhile stays out.
         Dichiarazione({45, "IT02", "NUOVA", "N", "PS01", 1, {2024, 4, 1}, {2024, 4, 1}, {}, "US", "DE", 1});
         Articolo(45, 1, "11112222", "00", "");
         Esito(45, 1, "", "");
-        premi(w, 0, 1, forms::vbRightButton);
+        testsupport::Guida(w).premi(w.GridRic, 0, 1, forms::vbRightButton);
         EXPECT_EQ(chiavi(w).size(), 2);
         // A click below the heading never sorts.
-        premi(w, 1, 2);
+        testsupport::Guida(w).premi(w.GridRic, 1, 2);
         EXPECT_EQ(w.ColonnaOrdine, 1);
         EXPECT_EQ(chiavi(w).size(), 2);
         ft::click(w.CmdR[0]);

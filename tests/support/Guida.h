@@ -91,6 +91,15 @@ public:
         forms::test::click(c);
         forms::DoEvents();
     }
+    // A mouse press in the middle of a cell of a grid, with its release.
+    void premi(forms::MSFlexGrid& griglia, int riga, int colonna, int pulsante = forms::vbLeftButton)
+    {
+        const float x = float(griglia.ColPos(colonna) + griglia.ColWidth(colonna) / 2);
+        const float y = float(griglia.RowPos(riga) + griglia.RowHeight(riga) / 2);
+        forms::test::mouseDownAt(griglia, x, y, pulsante);
+        forms::test::mouseUp(griglia, pulsante);
+        forms::DoEvents();
+    }
     // The answer to the next message box.
     void rispondi(int risposta)
     {

@@ -107,11 +107,11 @@ TEST_F(Codici, EveryWindowThroughTheSameSteps)
         EXPECT_FALSE(f->Cod1.Enabled());
         EXPECT_TESTO(Visibili(*f), "0123");
         risposte.push(forms::vbNo);
-        Clic(f->Cmdv[2]);
+        testsupport::Guida(*f).clic(f->Cmdv[2]);
         EXPECT_TESTO(risposte.last().text, k.cancellazione);
         EXPECT_TESTO(risposte.last().title, "SARVEL - ELIMINAZIONE0");
         EXPECT_EQ(risposte.last().buttons, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
-        Clic(f->Cmdv[3]);
+        testsupport::Guida(*f).clic(f->Cmdv[3]);
 
         // A code longer than its field: the insert, then a write the table refuses.
         const QString lungo(k.lunghezza + 3, QLatin1Char('W'));
@@ -121,7 +121,7 @@ TEST_F(Codici, EveryWindowThroughTheSameSteps)
         EXPECT_EQ(risposte.last().buttons, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
         EXPECT_TESTO(f->Caption(), k.inserimento);
         EXPECT_TESTO(Visibili(*f), "01-3");
-        Clic(f->Cmdv[1]);
+        testsupport::Guida(*f).clic(f->Cmdv[1]);
         const QStringList righe = risposte.last().text.split('\n');
         ASSERT_EQ(righe.size(), 3);
         EXPECT_TESTO(righe[0], "ERRORE AGGIORNAMENTO");
@@ -131,7 +131,7 @@ TEST_F(Codici, EveryWindowThroughTheSameSteps)
         EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
         EXPECT_TESTO(f->Caption(), k.inserimento);
         EXPECT_TESTO(f->Cod1.Text(), lungo);
-        Clic(f->Cmdv[0]);
+        testsupport::Guida(*f).clic(f->Cmdv[0]);
         EXPECT_FALSE(f->Loaded());
     }
 }
@@ -211,7 +211,7 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
         ASSERT_TRUE(risposte.shown().empty());
         f->Btxt[1].setText(QStringLiteral("2"));
         const QString caption = f->Caption();
-        Clic(f->Cmdv[1]);
+        testsupport::Guida(*f).clic(f->Cmdv[1]);
         ASSERT_EQ(risposte.shown().size(), 1u);
         const QStringList righe = risposte.last().text.split('\n');
         ASSERT_EQ(righe.size(), 3);
@@ -232,7 +232,7 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
         // The delete of the held row is refused: in a transaction the row stays shown, outside
         // any the window goes back to browse mode.
         risposte.push(forms::vbYes);
-        Clic(f->Cmdv[2]);
+        testsupport::Guida(*f).clic(f->Cmdv[2]);
         EXPECT_TESTO(risposte.last().text.split('\n').value(0), "ERRORE CANCELLAZIONE");
         EXPECT_TESTO(risposte.last().text.split('\n').value(1), QStringLiteral("NON CANCELLO ") + k.codice);
         EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
