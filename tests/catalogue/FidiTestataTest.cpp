@@ -47,7 +47,7 @@ TEST_F(ContiDellaTestata, Box48FindsTheAccountByCodeOrInTheList)
         c.GridRic.setRow(2); // MECLIG of BRENTA, MECLIG, SARVEL; MECLIG2 of MECLIG, MECLIG2
         ft::pressKey(forms::vbKeyReturn);
     });
-    lascia(Box48, "MEC");
+    g->lascia(Box48, "MEC");
     EXPECT_EQ(lista.runs(), 0);
     EXPECT_EQ(box(Box48).Text(), "MECLIG");
     EXPECT_EQ(editor::soggetti.CodiceFidoScelto, "MECLIG");
@@ -55,14 +55,14 @@ TEST_F(ContiDellaTestata, Box48FindsTheAccountByCodeOrInTheList)
     EXPECT_TRUE(risposte.shown().empty());
 
     // "BRENTA" matches the valid BRENTA only (BRENTA2019 expired).
-    lascia(Box48, "BRENTA");
+    g->lascia(Box48, "BRENTA");
     EXPECT_EQ(lista.runs(), 0);
     EXPECT_EQ(box(Box48).Text(), "BRENTA");
     EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), "000790B");
 
     // F4 on an empty box: the list, a pick.
-    scrivi(Box48, " ");
-    tasto(forms::vbKeyF4);
+    g->casella(Box48, " ");
+    g->tasto(forms::vbKeyF4);
     EXPECT_EQ(lista.runs(), 1);
     EXPECT_EQ(box(Box48).Text(), "MECLIG");
     EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), "000456G");
@@ -73,7 +73,7 @@ TEST_F(ContiDellaTestata, Box48FindsTheAccountByCodeOrInTheList)
     // checked as before.
     shared::avvio.DbDogana->execute("INSERT INTO TabellaFidi (CODICE, CodFidoG, Validita1, Validita2) "
                                     "VALUES ('MECLIG2', '000999M', 0, 0)");
-    lascia(Box48, "MECL");
+    g->lascia(Box48, "MECL");
     EXPECT_EQ(lista.runs(), 2);
     EXPECT_EQ(box(Box48).Text(), "MECLIG2");
     EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), "000999M");

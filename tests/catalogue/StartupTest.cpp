@@ -12,6 +12,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Tasti.h"
 #include "support/Ditta.h"
+#include "support/Guida.h"
 #include "support/screenshot.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace catalogue;
@@ -50,6 +52,7 @@ protected:
     {
         if (s && s->Loaded())
             s->Unload();
+        g.reset();
         s.reset();
         catalogue::ChiudiSelezioneCampi();
     }
@@ -61,6 +64,7 @@ protected:
         shared::avvio.PercorsoIni = ditta.cartella() + QStringLiteral("SarvelEx.ini");
         shared::avvio.TipoImEx = direzione;
         s = std::make_unique<Startup>();
+        g.emplace(*s, &r).caselle(s->Txt);
         ASSERT_TRUE(s->Load());
         s->Show();
         forms::DoEvents();
@@ -97,30 +101,22 @@ protected:
     {
         ft::typeText(codice, &s->CodTab);
         ASSERT_TRUE(s->cmd_r[0].Visible());
-        ft::click(s->cmd_r[0]);
-        forms::DoEvents();
+        g->clic(s->cmd_r[0]);
         ASSERT_EQ(s->PannelloAttivo, 2);
-    }
-
-    void Premi(forms::CommandButton& b)
-    {
-        ft::click(b);
-        forms::DoEvents();
     }
 
     // Types into an entry box and leaves it with Enter (the check runs).
     void Scrivi(int box, const QString& testo)
     {
-        s->Txt[box].SetFocus();
-        s->Txt[box].setText(QString());
-        ft::typeText(testo, &s->Txt[box]);
-        ft::pressKey(forms::vbKeyReturn);
-        forms::DoEvents();
+        g->riscrivi(box, testo);
+        g->tasto(forms::vbKeyReturn);
     }
 
     testsupport::Ditta ditta;
     forms::ScriptedResponder r;
     std::unique_ptr<Startup> s;
+    // The window driven as its user does, its entry boxes by index (made by Apri).
+    std::optional<testsupport::Guida> g;
 };
 
 } // namespace
@@ -199,7 +195,7 @@ TEST_F(FinestraPrincipale, LongCatalogueReadAsTheListIsScrolled)
     EXPECT_EQ(s->DescTab.Text(), QStringLiteral("LINEA"));
     ASSERT_EQ(s->Lista.ListCount(), 1);
     EXPECT_EQ(CodiceDaRiga(s->Lista.List(0), RicercaDescrizione), QStringLiteral("LINEA 299"));
-    Premi(s->cmd_r[0]);
+    g->clic(s->cmd_r[0]);
     ASSERT_EQ(s->PannelloAttivo, 2);
     EXPECT_EQ(s->DicKod.Text(), QStringLiteral("LINEA 299"));
 }
@@ -295,7 +291,7 @@ TEST_F(FinestraPrincipale, BollaAndDistintaOpenTheHeaderWindowOnTheEntry)
             r.push(forms::vbYes); // CONFERMI L'ABBANDONO DELLA BOLLA?
             forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
         });
-        Premi(s->cmdBolla[c.indice]);
+        g->clic(s->cmdBolla[c.indice]);
         EXPECT_EQ(giri, 1) << c.indice;
         EXPECT_EQ(s->Txt[c.indice + 2].Text(), prima) << c.indice;
     }
@@ -312,7 +308,7 @@ TEST_F(FinestraPrincipale, ChangedEntryIsStoredAndTheListComesBack)
     Scrivi(7, QStringLiteral("S"));
     Scrivi(8, QStringLiteral("linate"));
     s->cmbAWB.setListIndex(1);
-    Premi(s->cmdD[1]);
+    g->clic(s->cmdD[1]);
     EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
     EXPECT_EQ(s->PannelloAttivo, 1);
     EXPECT_TRUE(s->CodTab.hasFocus());
@@ -335,7 +331,7 @@ TEST_F(FinestraPrincipale, RemoteSendingWrittenByAnotherProgramIsStoredBackAsOne
                                                    "WHERE DicCodice = 'AEREO'"));
     ApriVoce(QStringLiteral("AEREO"));
     EXPECT_EQ(s->Txt[7].Text(), QStringLiteral("S"));
-    Premi(s->cmdD[1]);
+    g->clic(s->cmdD[1]);
     EXPECT_EQ(Valore("AEREO", "DicUtenteCod").toInt(), 1);
     // The numbering letter is the series' own at every confirm.
     EXPECT_EQ(Valore("AEREO", "DicDay"), QStringLiteral("P"));
@@ -345,7 +341,7 @@ TEST_F(FinestraPrincipale, NewEntryStartsEmptyAndIsAdded)
 {
     // An entry with its selection strings handled first: the new one must not inherit them.
     ApriVoce(QStringLiteral("AEREO"));
-    Premi(s->cmdD[2]);
+    g->clic(s->cmdD[2]);
     ASSERT_EQ(s->PannelloAttivo, 1);
     ApriVoce(QStringLiteral("NUOVO"));
     EXPECT_FALSE(s->cmdD[0].Visible());
@@ -360,7 +356,7 @@ TEST_F(FinestraPrincipale, NewEntryStartsEmptyAndIsAdded)
     Scrivi(1, QStringLiteral("MODELLO NUOVO"));
     Scrivi(9, QStringLiteral("N"));
     Scrivi(10, QStringLiteral("T"));
-    Premi(s->cmdD[1]);
+    g->clic(s->cmdD[1]);
     EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
     EXPECT_EQ(s->PannelloAttivo, 1);
     EXPECT_EQ(Valore("NUOVO", "DicNome"), QStringLiteral("MODELLO NUOVO"));
@@ -377,7 +373,7 @@ TEST_F(FinestraPrincipale, ResearchAbandonsTheChangeAndReleasesTheRow)
 {
     ApriVoce(QStringLiteral("AEREO"));
     Scrivi(1, QStringLiteral("MAI SALVATA"));
-    Premi(s->cmdD[2]);
+    g->clic(s->cmdD[2]);
     EXPECT_EQ(s->PannelloAttivo, 1);
     EXPECT_EQ(Valore("AEREO", "DicNome"), QStringLiteral("ESPORTAZIONE VIA AEREA"));
     // Another program can edit the row now.
@@ -394,7 +390,7 @@ TEST_F(FinestraPrincipale, DeletionAsksAndNoKeepsThePanel)
 {
     ApriVoce(QStringLiteral("MARITTIMO"));
     r.push(forms::vbNo);
-    Premi(s->cmdD[0]);
+    g->clic(s->cmdD[0]);
     ASSERT_EQ(r.shown().size(), 1u);
     EXPECT_EQ(r.last().text, QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MODELLO?"));
     EXPECT_EQ(r.last().title, QStringLiteral("HALVIT - CONFERMA"));
@@ -403,7 +399,7 @@ TEST_F(FinestraPrincipale, DeletionAsksAndNoKeepsThePanel)
     EXPECT_EQ(Valore("MARITTIMO", "DicNome"), QStringLiteral("ESPORTAZIONE VIA MARE"));
 
     r.push(forms::vbYes);
-    Premi(s->cmdD[0]);
+    g->clic(s->cmdD[0]);
     EXPECT_EQ(r.shown().size(), 2u);
     EXPECT_EQ(s->PannelloAttivo, 1);
     EXPECT_EQ(Valore("MARITTIMO", "DicNome"), QStringLiteral("<nessuna riga>"));
@@ -507,9 +503,9 @@ TEST_F(FinestraPrincipale, ModelNumberBoxTakesTheDeclarationChosenInTheSearch)
         ASSERT_EQ(w.RigheRisultato(), 2);
         w.GridRic.SetFocus();
         forms::DoEvents();
-        auto& g = w.GridRic;
-        ft::mouseDownAt(g, float(g.ColPos(2) + 100), float(g.RowPos(2) + g.RowHeight(2) / 2));
-        ft::mouseUp(g);
+        auto& griglia = w.GridRic;
+        ft::mouseDownAt(griglia, float(griglia.ColPos(2) + 100), float(griglia.RowPos(2) + griglia.RowHeight(2) / 2));
+        ft::mouseUp(griglia);
         forms::DoEvents();
         ft::click(w.CmdR[0]);
     });
@@ -561,7 +557,7 @@ TEST_F(FinestraPrincipale, SeriesAndAuthorisationPickers)
     forms::DoEvents();
     EXPECT_FALSE(s->List2.Visible());
     EXPECT_EQ(s->Txt[4].Text(), QStringLiteral("B02"));
-    Premi(s->cmdD[1]);
+    g->clic(s->cmdD[1]);
     EXPECT_EQ(Valore("STRADALE", "DicAutorizzazione"), QStringLiteral("B02"));
     EXPECT_EQ(Valore("STRADALE", "DicSerieSemplificata"), QStringLiteral("PS01"));
     EXPECT_TRUE(r.shown().empty());
@@ -575,7 +571,7 @@ TEST_F(FinestraPrincipale, ConfirmGivesTheBaseDeclarationsSeriesAndAuthorisation
     ApriVoce(QStringLiteral("AEREO"));
     Scrivi(2, QStringLiteral("123"));
     s->Txt[3].setText(QStringLiteral("12A")); // pasted
-    Premi(s->cmdD[1]);
+    g->clic(s->cmdD[1]);
     EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
     EXPECT_EQ(Valore("AEREO", "DicBolla").toInt(), 123);
     EXPECT_EQ(Valore("AEREO", "DicDistinta").toInt(), 0);
@@ -590,7 +586,7 @@ TEST_F(FinestraPrincipale, ConfirmGivesTheBaseDeclarationsSeriesAndAuthorisation
     Scrivi(5, QString());
     EXPECT_EQ(s->lbAutor.Caption(), QString());
     Scrivi(3, QStringLiteral("999")); // no declaration has it: stored all the same
-    Premi(s->cmdD[1]);
+    g->clic(s->cmdD[1]);
     EXPECT_TRUE(r.shown().empty());
     EXPECT_EQ(ValoreTestata(123, "BolSeriePS"), QString());
     EXPECT_EQ(ValoreTestata(123, "BolDFS"), QStringLiteral("S"));
@@ -619,7 +615,7 @@ TEST_F(FinestraPrincipale, EntryHeldByAnotherProgramKeepsTheSearchPanel)
         std::function<void()> apri;
         forms::Control* fuoco;
     } strade[] = {
-        {"MODIFICA", [this] { Premi(s->cmd_r[0]); }, &s->CodTab},
+        {"MODIFICA", [this] { g->clic(s->cmd_r[0]); }, &s->CodTab},
         {"double click on the row",
          [this] {
              ft::clickListItem(s->Lista, 0);
@@ -660,7 +656,7 @@ TEST_F(FinestraPrincipale, EntryHeldByAnotherProgramKeepsTheSearchPanel)
     // The other copy lets go: the same command opens the entry, and F2 closes the window.
     suo->cancelUpdate();
     r.clear();
-    Premi(s->cmd_r[0]);
+    g->clic(s->cmd_r[0]);
     EXPECT_TRUE(r.shown().empty());
     ASSERT_EQ(s->PannelloAttivo, 2);
     EXPECT_EQ(s->Txt[1].Text(), QStringLiteral("ESPORTAZIONE VIA AEREA"));
@@ -680,7 +676,7 @@ TEST_F(FinestraPrincipale, StoreRefusedByTheDatabaseKeepsThePanelAndRetries)
         db->execute(
             QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', 'DOPPIO', 'SUA')"));
     }
-    Premi(s->cmdD[1]);
+    g->clic(s->cmdD[1]);
     ASSERT_EQ(r.shown().size(), 1u);
     EXPECT_EQ(r.last().title, QStringLiteral("SARVEL: ERRORE UPDATE"));
     EXPECT_TRUE(r.last().text.contains(QStringLiteral("3022")));
@@ -688,7 +684,7 @@ TEST_F(FinestraPrincipale, StoreRefusedByTheDatabaseKeepsThePanelAndRetries)
     EXPECT_EQ(Valore("DOPPIO", "DicNome"), QStringLiteral("SUA"));
     // The other program's row goes: the same confirm now adds this one.
     shared::avvio.DbDogana->execute(QStringLiteral("DELETE FROM TabellaModelli WHERE DicCodice = 'DOPPIO'"));
-    Premi(s->cmdD[1]);
+    g->clic(s->cmdD[1]);
     EXPECT_EQ(r.shown().size(), 1u);
     EXPECT_EQ(s->PannelloAttivo, 1);
     EXPECT_EQ(Valore("DOPPIO", "DicNome"), QStringLiteral("PRIMA"));
@@ -707,7 +703,7 @@ TEST_F(FinestraPrincipale, BaseDeclarationHeldByAnotherProgramIsReportedAndKept)
 
     ApriVoce(QStringLiteral("AEREO"));
     Scrivi(2, QStringLiteral("123"));
-    Premi(s->cmdD[1]);
+    g->clic(s->cmdD[1]);
     ASSERT_EQ(r.shown().size(), 1u);
     EXPECT_TRUE(r.last().text.startsWith(QStringLiteral("ERRORE EDIT\nBOLLA 123\nErrore:  3260 - ")));
     EXPECT_EQ(s->PannelloAttivo, 1);
@@ -731,7 +727,7 @@ TEST_F(FinestraPrincipale, TakenRowOpensItsOwnEntryAlsoWithTheSameDescription)
     // The list keeps the row taken; its button opens it.
     ASSERT_EQ(Codici(), QStringList{"D2"});
     EXPECT_TRUE(s->Lista.hasFocus());
-    Premi(s->cmd_r[0]);
+    g->clic(s->cmd_r[0]);
     ASSERT_EQ(s->PannelloAttivo, 2);
     EXPECT_EQ(s->DicKod.Text(), QStringLiteral("D2"));
 }
@@ -749,12 +745,12 @@ TEST_F(FinestraPrincipale, TakingACodeThatBeginsAnotherKeepsItAloneInTheList)
     EXPECT_EQ(Codici(), QStringList{"AB"});
     EXPECT_EQ(s->Lista.ListIndex(), 0);
     EXPECT_TRUE(s->Lista.hasFocus());
-    Premi(s->cmd_r[0]);
+    g->clic(s->cmd_r[0]);
     ASSERT_EQ(s->PannelloAttivo, 2);
     EXPECT_EQ(s->DicKod.Text(), QStringLiteral("AB"));
 
     // A unique code taken from the list opens at once.
-    Premi(s->cmdD[2]);
+    g->clic(s->cmdD[2]);
     ft::clickListItem(s->Lista, 2);
     ft::dblClick(s->Lista);
     forms::DoEvents();
@@ -766,10 +762,10 @@ TEST_F(FinestraPrincipale, ButtonAfterSeveralRowsOpensTheSelectedRowOnly)
 {
     ft::typeText(QStringLiteral("S"), &s->CodTab);
     ASSERT_EQ(s->cmd_r[0].Caption(), QStringLiteral("&SELEZIONA"));
-    Premi(s->cmd_r[0]);
+    g->clic(s->cmd_r[0]);
     EXPECT_TRUE(s->Lista.hasFocus());
     ft::clickListItem(s->Lista, 1);
-    Premi(s->cmd_r[0]); // the list lost the focus: "&MODIFICA" without a row taken
+    g->clic(s->cmd_r[0]); // the list lost the focus: "&MODIFICA" without a row taken
     ASSERT_EQ(s->PannelloAttivo, 2);
     EXPECT_EQ(s->DicKod.Text(), QStringLiteral("STRADALE"));
     EXPECT_TRUE(r.shown().empty());
@@ -778,7 +774,7 @@ TEST_F(FinestraPrincipale, ButtonAfterSeveralRowsOpensTheSelectedRowOnly)
 TEST_F(FinestraPrincipale, FieldSelectionServesTheEntryInHandOnly)
 {
     ApriVoce(QStringLiteral("AEREO"));
-    Premi(s->cmdRiquadri[1]);
+    g->clic(s->cmdRiquadri[1]);
     ASSERT_TRUE(SelezioneCampiAperta());
     EXPECT_EQ(sceltaCampi.RiquadriDistinta, 1);
     EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
@@ -788,7 +784,7 @@ TEST_F(FinestraPrincipale, FieldSelectionServesTheEntryInHandOnly)
     w.tasti().imposta(10);
     w.CambiaSelezione();
     // Back to the list: the field-selection windows stay open with what was turned over.
-    Premi(s->cmdD[2]);
+    g->clic(s->cmdD[2]);
     ASSERT_EQ(s->PannelloAttivo, 1);
     EXPECT_TRUE(SelezioneCampiAperta());
     EXPECT_TRUE(r.shown().empty());
@@ -796,11 +792,11 @@ TEST_F(FinestraPrincipale, FieldSelectionServesTheEntryInHandOnly)
     ApriVoce(QStringLiteral("AEREO"));
     EXPECT_TRUE(SelezioneCampiAperta());
     EXPECT_TRUE(r.shown().empty());
-    Premi(s->cmdD[2]);
+    g->clic(s->cmdD[2]);
     // Another entry asks first: No keeps the windows and the search panel.
     r.push(forms::vbNo);
     ft::typeText(QStringLiteral("STANDARD"), &s->CodTab);
-    Premi(s->cmd_r[0]);
+    g->clic(s->cmd_r[0]);
     ASSERT_EQ(r.shown().size(), 1u);
     EXPECT_EQ(r.last().title, QStringLiteral("SARVEL - SELEZIONE CAMPI"));
     EXPECT_EQ(s->PannelloAttivo, 1);
@@ -817,17 +813,17 @@ TEST_F(FinestraPrincipale, FieldSelectionServesTheEntryInHandOnly)
     // Yes closes them without storing.
     s->CodTab.setText(QString());
     ApriVoce(QStringLiteral("AEREO"));
-    Premi(s->cmdRiquadri[1]);
+    g->clic(s->cmdRiquadri[1]);
     ASSERT_TRUE(SelezioneCampiAperta());
-    Premi(s->cmdD[2]);
+    g->clic(s->cmdD[2]);
     r.push(forms::vbYes);
     ApriVoce(QStringLiteral("STANDARD"));
     EXPECT_FALSE(SelezioneCampiAperta());
-    Premi(s->cmdRiquadri[0]);
+    g->clic(s->cmdRiquadri[0]);
     ASSERT_TRUE(SelezioneCampiAperta());
     EXPECT_EQ(sceltaCampi.RiquadriDistinta, 0);
     // The unload closes them before it releases the databases.
-    Premi(s->cmdD[3]);
+    g->clic(s->cmdD[3]);
     EXPECT_FALSE(s->Loaded());
     EXPECT_FALSE(SelezioneCampiAperta());
     EXPECT_FALSE(shared::tabelleComuni.TabModelliAperta);
@@ -873,7 +869,7 @@ TEST_F(FinestraPrincipale, SelectionStringsKeepTheirPositions)
     // Letters the field-selection windows left while the panel was open: position 1 blank.
     model::modello.Dichiarante.CmpTesta = QStringLiteral(" SC");
     model::modello.Dichiarante.CmpCorpo = QString();
-    Premi(s->cmdD[1]);
+    g->clic(s->cmdD[1]);
     EXPECT_EQ(Valore("AEREO", "CmpTesta"), QStringLiteral(" SC"));
     EXPECT_EQ(Valore("AEREO", "CmpCorpo"), QString());
     EXPECT_EQ(Valore("AEREO", "CmpPiede"), QString(100, QLatin1Char('T')));

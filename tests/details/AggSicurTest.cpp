@@ -5,14 +5,8 @@
 #include "details/AggSicur.h"
 #include "details/AggUnLoCod.h"
 #include "details/RegoleSicurezza.h"
-#include "support/figli.h"
-
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <cstdio>
-#include <iostream>
-#include <string>
+#include "support/Guida.h"
+#include "support/RigaTenuta.h"
 
 using namespace aiutoSicurezza;
 using details::AggSicur;
@@ -36,16 +30,15 @@ protected:
     // Types a code in the code box and leaves it with Enter, answering `risposta` when asked.
     void Codice(details::GestioneCodici& f, const QString& codice, int risposta = 0)
     {
-        f.Cod1.SetFocus();
-        forms::DoEvents();
+        testsupport::Guida g(f, &risposte);
+        g.fuoco(f.Cod1);
         if (codice.isEmpty())
-            ft::pressKey(forms::vbKeyBack);
+            g.tasto(forms::vbKeyBack);
         else
-            ft::typeText(codice);
+            g.digita(codice);
         if (risposta)
-            risposte.push(risposta);
-        ft::pressKey(forms::vbKeyReturn);
-        forms::DoEvents();
+            g.rispondi(risposta);
+        g.tasto(forms::vbKeyReturn);
     }
     bool Visibili(details::GestioneCodici& f, bool conferma, bool elimina, bool annulla)
     {
@@ -348,44 +341,10 @@ TEST_F(Codici, PlacesWindowTextsAndCaptions)
 
 // ---- a row held by another program -----------------------------------------------------------------
 
-// The child program: holds the row of a security code in edit until a line arrives on its
-// standard input.
-SARVEL_FIGLIO(CodiciTieneLaRiga)
-{
-    const QString percorso = qEnvironmentVariable("SARVEL_CODICI_FIGLIO");
-    if (percorso.isEmpty()) {
-        std::fprintf(stderr, "SARVEL_CODICI_FIGLIO not set\n");
-        return 2;
-    }
-    dao::Workspace ws;
-    auto db = ws.openDatabase(percorso);
-    auto rs = db->openTable(QStringLiteral("SicCodUN"));
-    rs->setIndex(QStringLiteral("primaria"));
-    rs->seek(QStringLiteral("="), QStringLiteral("1203"));
-    if (rs->noMatch()) {
-        std::fprintf(stderr, "code 1203 not found\n");
-        return 1;
-    }
-    rs->edit();
-    std::cout << "PRONTO" << std::endl;
-    std::string riga;
-    std::getline(std::cin, riga);
-    return 0;
-}
-
 TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndRolledBack)
 {
-    QProcess figlio;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SARVEL_CODICI_FIGLIO"), shared::avvio.PercorsoTabdog);
-    figlio.setProcessEnvironment(env);
-    figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("CodiciTieneLaRiga"));
-    ASSERT_TRUE(figlio.waitForStarted(10000));
-    QByteArray uscita;
-    while (!uscita.contains("PRONTO")) {
-        ASSERT_TRUE(figlio.waitForReadyRead(15000)) << uscita.toStdString();
-        uscita += figlio.readAllStandardOutput();
-    }
+    testsupport::RigaTenuta figlio(shared::avvio.PercorsoTabdog, QStringLiteral("SicCodUN"), {QStringLiteral("1203")});
+    ASSERT_TRUE(figlio.pronto()) << figlio.errori().toStdString();
 
     AggSicur f;
     Apri(f, "SicCodUN");
@@ -412,7 +371,5 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndRolledBack)
     EXPECT_EQ(risposte.shown().size(), 1u); // only the question
     EXPECT_TESTO(DescrizioneDi("SicCodUN", "1090"), "ACETONE");
     f.Unload();
-    figlio.write("fine\n");
-    figlio.closeWriteChannel();
-    EXPECT_TRUE(figlio.waitForFinished(15000));
+    EXPECT_EQ(figlio.lascia(), 0) << figlio.errori().toStdString();
 }

@@ -3,6 +3,7 @@
 #include "Aiuto.h"
 #include "details/GesFatt.h"
 #include "shared/finestre/GesTab.h"
+#include "support/Guida.h"
 #include "tables/AggNazioni.h"
 
 using namespace details;
@@ -16,32 +17,17 @@ void Cambio(const QString& valuta, const QDate& data, double cambio)
                                     {valuta, aiuto::Giorno(data), cambio});
 }
 
-// Shows the window modally and runs `azioni` in it.
-void ApriFattura(const std::function<void(GesFatt&)>& azioni, double peso = 0)
+// Shows the window modally and runs `azioni` in it, with a driver whose boxes are `Ftxt`.
+void ApriFattura(const std::function<void(GesFatt&, testsupport::Guida&)>& azioni, double peso = 0)
 {
     ft::ModalDriver driver("GesFatt", [&](forms::Form& f) {
-        azioni(static_cast<GesFatt&>(f));
+        GesFatt& fattura = static_cast<GesFatt&>(f);
+        testsupport::Guida g(fattura);
+        azioni(fattura, g.caselle(fattura.Ftxt));
         forms::DoEvents();
     });
     GestisciFattura(peso);
     EXPECT_EQ(driver.runs(), 1);
-}
-
-// Leaves the box with the focus (Tab), as the user does.
-void Esci()
-{
-    ft::pressKey(forms::vbKeyTab);
-    forms::DoEvents();
-}
-
-// Types into a box after selecting all its text.
-void Scrivi(GesFatt& f, int casella, const QString& testo)
-{
-    f.Ftxt[casella].SetFocus();
-    forms::DoEvents();
-    f.Ftxt[casella].setSelStart(0);
-    f.Ftxt[casella].setSelLength(100);
-    ft::typeText(testo);
 }
 
 class Fattura : public aiuto::ConDitta {
@@ -87,20 +73,20 @@ TEST_F(Fattura, NationalAndStatisticalValues)
             shared::ricerca.DataRiferimento = QDate(2024, 3, 15);
             model::modello.Testata.Bol22MonetaFatturato = c.moneta;
             dettagli.SegnoNolo = c.segno;
-            ApriFattura([&](GesFatt& f) {
+            ApriFattura([&](GesFatt& f, testsupport::Guida& g) {
                 EXPECT_EQ(f.lbSegno.Caption(), c.segno);
                 EXPECT_TRUE(f.Ftxt[1].hasFocus());
-                Esci();
+                g.tasto(forms::vbKeyTab);
                 EXPECT_EQ(f.Ftxt[4].Text(), locale(QString(c.moneta) == "CH" ? "1.250000" : "1.000000"));
-                Scrivi(f, 2, c.importo);
-                Esci();
-                Scrivi(f, 3, c.nolo);
-                Esci();
-                Esci(); // the rate, unchanged
-                Scrivi(f, 5, c.addizionale);
+                g.riscrivi(2, c.importo);
+                g.tasto(forms::vbKeyTab);
+                g.riscrivi(3, c.nolo);
+                g.tasto(forms::vbKeyTab);
+                g.tasto(forms::vbKeyTab); // the rate, unchanged
+                g.riscrivi(5, c.addizionale);
                 if (QString(c.addizionale).isEmpty())
                     ft::pressKey(forms::vbKeyBack);
-                Esci();
+                g.tasto(forms::vbKeyTab);
                 EXPECT_EQ(f.ValStat.Text(), locale(c.statistico));
                 EXPECT_TRUE(f.CmdFat[0].hasFocus());
                 ft::pressKey(forms::vbKeyReturn); // CONFERMA
@@ -140,8 +126,8 @@ TEST_F(Fattura, RateInForceAtTheReferenceDate)
         aiuto::AzzeraDettagli();
         shared::ricerca.DataRiferimento = c.riferimento.isValid() ? c.riferimento : dao::zeroDate();
         model::modello.Testata.Bol22MonetaFatturato = c.moneta;
-        ApriFattura([&](GesFatt& f) {
-            Esci();
+        ApriFattura([&](GesFatt& f, testsupport::Guida& g) {
+            g.tasto(forms::vbKeyTab);
             EXPECT_EQ(f.Ftxt[4].Text(), c.cambio);
             EXPECT_EQ(f.LbData.Caption(), c.data);
             ft::click(f.CmdFat[1]);
@@ -152,8 +138,8 @@ TEST_F(Fattura, RateInForceAtTheReferenceDate)
     // A country whose rates are in national currency shows the national code.
     aiuto::AzzeraDettagli();
     model::modello.Testata.Bol22MonetaFatturato = "FR";
-    ApriFattura([](GesFatt& f) {
-        Esci();
+    ApriFattura([](GesFatt& f, testsupport::Guida& g) {
+        g.tasto(forms::vbKeyTab);
         EXPECT_EQ(f.Ftxt[1].Text(), "EU");
         ft::click(f.CmdFat[1]);
     });
@@ -169,8 +155,8 @@ TEST_F(Fattura, CurrencyWithoutRateOrUnknownIsError1)
         risposte.clear();
         shared::ricerca.DataRiferimento = QDate(2023, 6, 30); // only the master row of CN before it
         model::modello.Testata.Bol22MonetaFatturato = moneta;
-        ApriFattura([](GesFatt& f) {
-            Esci();
+        ApriFattura([](GesFatt& f, testsupport::Guida& g) {
+            g.tasto(forms::vbKeyTab);
             EXPECT_TRUE(f.Ftxt[1].hasFocus());
             ft::click(f.CmdFat[1]);
         });
@@ -185,11 +171,11 @@ TEST_F(Fattura, CurrencyWithoutRateOrUnknownIsError1)
 TEST_F(Fattura, AmountsThatAreNoNumbers)
 {
     model::modello.Testata.Bol22MonetaFatturato = "EU";
-    ApriFattura([&](GesFatt& f) {
+    ApriFattura([&](GesFatt& f, testsupport::Guida& g) {
         f.Ftxt[2].setText("1-2");
         f.Ftxt[2].SetFocus();
         forms::DoEvents();
-        Esci();
+        g.tasto(forms::vbKeyTab);
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_EQ(risposte.last().text, "IMPORTO FATTURA TROPPO ELEVATO");
         EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE N. 2");
@@ -198,17 +184,17 @@ TEST_F(Fattura, AmountsThatAreNoNumbers)
         f.Ftxt[3].SetFocus();
         forms::DoEvents();
         f.Ftxt[3].setText("--");
-        Esci();
+        g.tasto(forms::vbKeyTab);
         EXPECT_EQ(risposte.last().text, "IMPORTO NOLO TROPPO ELEVATO");
         EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE N. 3");
         EXPECT_TRUE(f.Ftxt[3].hasFocus());
         f.Ftxt[3].setText("0");
-        Esci();
+        g.tasto(forms::vbKeyTab);
         // A rate or additional amount that is no number counts 0; CONFERMA refuses it.
         f.Ftxt[5].setText("1-2");
         f.Ftxt[5].SetFocus();
         forms::DoEvents();
-        Esci();
+        g.tasto(forms::vbKeyTab);
         EXPECT_EQ(f.ValStat.Text(), "10.00");
         risposte.clear();
         ft::click(f.CmdFat[0]);
@@ -232,12 +218,12 @@ TEST_F(Fattura, ForcedRate)
     // Yes: the typed rate is the rate in force, shown and stored with 8 characters, and the
     // national value comes from it in full.
     risposte.push(forms::vbYes);
-    ApriFattura([&](GesFatt& f) {
-        Esci();
-        Scrivi(f, 2, "10000000");
-        Esci();
-        Scrivi(f, 4, "130.123456");
-        Esci();
+    ApriFattura([&](GesFatt& f, testsupport::Guida& g) {
+        g.tasto(forms::vbKeyTab);
+        g.riscrivi(2, "10000000");
+        g.tasto(forms::vbKeyTab);
+        g.riscrivi(4, "130.123456");
+        g.tasto(forms::vbKeyTab);
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_EQ(risposte.last().text, "CAMBIO MODIFICATO: CONFERMI?");
         EXPECT_EQ(risposte.last().title, "CAMBIO FORZATO");
@@ -248,7 +234,7 @@ TEST_F(Fattura, ForcedRate)
         ft::pressKey(forms::vbKeyUp);
         forms::DoEvents();
         EXPECT_TRUE(f.Ftxt[4].hasFocus());
-        Esci();
+        g.tasto(forms::vbKeyTab);
         EXPECT_EQ(risposte.shown().size(), 1u);
         ft::click(f.CmdFat[0]);
     });
@@ -262,10 +248,10 @@ TEST_F(Fattura, ForcedRate)
     shared::ricerca.DataRiferimento = QDate(2024, 3, 15);
     model::modello.Testata.Bol22MonetaFatturato = "US";
     risposte.push(forms::vbNo);
-    ApriFattura([&](GesFatt& f) {
-        Esci();
-        Scrivi(f, 4, "2");
-        Esci();
+    ApriFattura([&](GesFatt& f, testsupport::Guida& g) {
+        g.tasto(forms::vbKeyTab);
+        g.riscrivi(4, "2");
+        g.tasto(forms::vbKeyTab);
         EXPECT_EQ(f.Ftxt[4].Text(), "1.080000");
         EXPECT_TRUE(f.Ftxt[4].hasFocus());
         ft::click(f.CmdFat[1]);
@@ -294,7 +280,7 @@ TEST_F(Fattura, DefaultsWrittenAtOpeningStayAfterExit)
         model::modello.Testata.Bol22MonetaFatturato = c.moneta;
         model::modello.Testata.Bol25TrasportoFrontiera = "3";
         ApriFattura(
-            [&](GesFatt& f) {
+            [&](GesFatt& f, testsupport::Guida&) {
                 EXPECT_EQ(f.Ftxt[1].Text(), c.valuta);
                 EXPECT_EQ(f.Ftxt[3].Text(), QString::number(c.nolo, 'f', 2));
                 ft::pressKey(forms::vbKeyF2); // USCITA
@@ -314,7 +300,7 @@ TEST_F(Fattura, DefaultsWrittenAtOpeningStayAfterExit)
     a.BolValoreFOB = 3;
     model::modello.Testata.Bol22MonetaFatturato = "US";
     model::modello.Testata.Bol25TrasportoFrontiera = "3";
-    ApriFattura([](GesFatt& f) {
+    ApriFattura([](GesFatt& f, testsupport::Guida& g) {
         EXPECT_EQ(f.Ftxt[4].Text(), "0.900000");
         ft::click(f.CmdFat[1]);
     });
@@ -344,7 +330,7 @@ TEST_F(Fattura, LookupsOfTheBoxes)
         w.Unload();
     });
     ft::ModalDriver cambi("GesCambi", [](forms::Form& w) { w.Unload(); });
-    ApriFattura([](GesFatt& f) {
+    ApriFattura([](GesFatt& f, testsupport::Guida& g) {
         f.Ftxt[1].setText("400");
         ft::pressKey(forms::vbKeyF4);
         EXPECT_EQ(f.Ftxt[1].Text(), "US");
@@ -380,7 +366,7 @@ TEST_F(Fattura, BracketsButtonOpensTheBracketsWindow)
         f.Unload();
     });
     model::modello.Testata.Bol25TrasportoFrontiera = "1";
-    ApriFattura([](GesFatt& f) {
+    ApriFattura([](GesFatt& f, testsupport::Guida& g) {
         ft::pressKey(forms::vbKeyS, forms::vbAltMask);
         forms::DoEvents();
         EXPECT_EQ(f.Ftxt[3].Text(), "0.00"); // not recomputed
@@ -407,7 +393,7 @@ TEST_F(Fattura, LookAndPlace)
     model::modello.Articolo.BolFatturaMoneta = "US";
     model::modello.Articolo.BolFatturaCambio = 1.08;
     model::modello.Articolo.Bol46ValoreStatistico = 92.59;
-    ApriFattura([](GesFatt& f) {
+    ApriFattura([](GesFatt& f, testsupport::Guida& g) {
         EXPECT_EQ(f.Caption(), "VALORE FATTURA DELL'ARTICOLO");
         EXPECT_EQ(f.Width(), 8070);
         EXPECT_EQ(f.Height(), 1275);

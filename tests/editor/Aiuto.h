@@ -17,9 +17,11 @@
 #include "shared/servizi/Stato.h"
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
+#include "support/Guida.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace aiutoeditor {
 
@@ -54,12 +56,15 @@ protected:
     }();
     editor::FexTesta::Figli figli;
     std::unique_ptr<editor::FexTesta> f;
+    // The window driven as its user does, its boxes by index (made by Apri).
+    std::optional<testsupport::Guida> g;
 
     void SetUp() override { shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD"); }
     void TearDown() override
     {
         if (f && f->Loaded())
             f->Unload();
+        g.reset();
         f.reset();
     }
 
@@ -69,6 +74,7 @@ protected:
         model::modello.ChiaveModello = chiave;
         shared::editor.ModelloCumulativo = cumulativa ? QStringLiteral("S") : QStringLiteral("N");
         f = std::make_unique<editor::FexTesta>(collegamenti);
+        g.emplace(*f, &risposte).caselle(f->Txt);
         f->figli = figli;
         f->Load();
         if (shared::messaggi.NumeroErrore != 0)
@@ -79,38 +85,11 @@ protected:
     }
 
     forms::TextBox& box(int i) { return f->Txt[i]; }
-    int inFronte() const
-    {
-        auto* c = f->ActiveControl();
-        return c && c->Name() == QLatin1String("Txt") ? c->Index() : -1;
-    }
-    void vai(int i)
-    {
-        box(i).SetFocus();
-        forms::DoEvents();
-    }
-    void tasto(int codice, int shift = 0)
-    {
-        forms::test::pressKey(codice, shift);
-        forms::DoEvents();
-    }
-    void scrivi(int i, const QString& testo)
-    {
-        vai(i);
-        box(i).setText(testo);
-    }
-    // Leaves the box with Enter, so its check and fills run.
-    void lascia(int i, const QString& testo)
-    {
-        scrivi(i, testo);
-        tasto(forms::vbKeyReturn);
-    }
     // USCITA answered Yes.
     void abbandona()
     {
-        risposte.push(forms::vbYes);
-        forms::test::click(f->CmdT[3]);
-        forms::DoEvents();
+        g->rispondi(forms::vbYes);
+        g->clic(f->CmdT[3]);
     }
 };
 

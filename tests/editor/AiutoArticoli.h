@@ -11,9 +11,11 @@
 #include "shared/servizi/Separatore.h"
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
+#include "support/Guida.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace aiutoarticoli {
 
@@ -86,6 +88,8 @@ protected:
         return c;
     }();
     std::unique_ptr<editor::FexCorpo> f;
+    // The window driven as its user does, its boxes by index (made by Apri).
+    std::optional<testsupport::Guida> g;
     qint32 chiave = 0;
 
     void SetUp() override
@@ -100,6 +104,7 @@ protected:
     {
         if (f && f->Loaded())
             f->Unload();
+        g.reset();
         f.reset();
     }
 
@@ -110,6 +115,7 @@ protected:
         shared::editor.NumeroArticoli = numero;
         shared::editor.CampoArticolo = 1;
         f = std::make_unique<editor::FexCorpo>(collegamenti);
+        g.emplace(*f, &risposte).caselle(f->Txt);
         ASSERT_TRUE(f->Load());
         f->Show();
         forms::DoEvents();

@@ -8,12 +8,7 @@
 #include "shared/servizi/Separatore.h"
 #include "support/figli.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <cstdio>
-#include <iostream>
-#include <string>
 
 using namespace aiutoeditor;
 
@@ -44,32 +39,6 @@ qint32 CreaModelloDemo()
     model::tabelleModello = {};
     model::modello = {};
     return chiave;
-}
-
-// Starts this executable as the helper program `nome`, with `valore` in its environment, and
-// waits until it says it is ready.
-void AvviaFiglio(QProcess& figlio, const char* nome, const QString& valore)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kFiglio, valore);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    figlio.setProcessEnvironment(env);
-    figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio(nome));
-    ASSERT_TRUE(figlio.waitForStarted(20000));
-    QByteArray uscita;
-    while (!uscita.contains("PRONTO")) {
-        ASSERT_TRUE(figlio.waitForReadyRead(60000)) << figlio.readAllStandardError().toStdString();
-        uscita += figlio.readAllStandardOutput();
-    }
-}
-
-// Lets the helper program go on and expects it to end well.
-void ChiudiFiglio(QProcess& figlio)
-{
-    figlio.write("\n");
-    figlio.closeWriteChannel();
-    ASSERT_TRUE(figlio.waitForFinished(60000));
-    EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardError().toStdString();
 }
 
 // Counts the header window's showings in `mostrata` and abandons it each time.
@@ -125,13 +94,13 @@ TEST_F(Apertura, NuovoModelloCreatoConChiaveNuovaEAbbandonatoSparisce)
 TEST_F(Apertura, AbbandonoRifiutatoLasciaLaFinestraAperta)
 {
     ASSERT_TRUE(Apri(0));
-    vai(17);
+    g->fuoco(17);
     risposte.push(forms::vbNo);
     forms::test::click(f->CmdT[3]);
     forms::DoEvents();
     EXPECT_TRUE(f->Loaded());
     EXPECT_EQ(shared::editor.ComandoInCorso, 0);
-    EXPECT_EQ(inFronte(), 17);
+    EXPECT_EQ(g->casellaInFronte(), 17);
     abbandona();
     EXPECT_FALSE(f->Loaded());
 }
@@ -248,10 +217,7 @@ SARVEL_FIGLIO(TestataTieneAperto)
     shared::avvio.DbTabdog = dao::defaultWorkspace().openDatabase(parti[1]);
     shared::avvio.DbCompleto = dao::defaultWorkspace().openDatabase(parti[2]);
     forms::test::ModalDriver driver("FexTesta", [&](forms::Form& finestra) {
-        std::printf("PRONTO\n");
-        std::fflush(stdout);
-        std::string riga;
-        std::getline(std::cin, riga);
+        testsupport::ProntoFinoAlRilascio();
         risposte.push(forms::vbYes);
         forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
     });
@@ -270,12 +236,11 @@ SARVEL_FIGLIO(TestataTieneAperto)
 TEST_F(Apertura, DueProgrammiIlSecondoRifiutatoFinoAllaChiusuraDelPrimo)
 {
     const qint32 chiave = CreaModelloDemo();
-    QProcess figlio;
-    AvviaFiglio(figlio, "TestataTieneAperto",
-                shared::avvio.DbDogana->path() + '|' + shared::avvio.DbTabdog->path() + '|' +
-                    shared::avvio.DbCompleto->path() + '|' + QString::number(chiave));
-    if (HasFatalFailure())
-        return;
+    testsupport::AltroProgramma figlio(
+        "TestataTieneAperto",
+        {{QString::fromLatin1(kFiglio), shared::avvio.DbDogana->path() + '|' + shared::avvio.DbTabdog->path() + '|' +
+                                            shared::avvio.DbCompleto->path() + '|' + QString::number(chiave)}});
+    ASSERT_TRUE(figlio.pronto()) << figlio.errori().toStdString();
 
     int mostrata = 0;
     const auto driver = ContaEAbbandona(mostrata, risposte);
@@ -288,7 +253,7 @@ TEST_F(Apertura, DueProgrammiIlSecondoRifiutatoFinoAllaChiusuraDelPrimo)
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
     EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
 
-    ChiudiFiglio(figlio);
+    EXPECT_EQ(figlio.lascia(), 0) << figlio.errori().toStdString();
 
     risposte.clear();
     EXPECT_EQ(editor::ApriTestata(chiave, false, "MODELLO"), chiave);
@@ -304,10 +269,7 @@ SARVEL_FIGLIO(DoganaOccupata)
     auto db = ws.openDatabase(qEnvironmentVariable(kFiglio));
     dao::Transaction scrittura(ws);
     db->execute(QStringLiteral("UPDATE Modellobase SET BolCumulativa = BolCumulativa"));
-    std::printf("PRONTO\n");
-    std::fflush(stdout);
-    std::string riga;
-    std::getline(std::cin, riga);
+    testsupport::ProntoFinoAlRilascio();
     scrittura.rollback();
     return 0;
 }
@@ -341,10 +303,9 @@ TEST_F(Apertura, CreazioneRifiutataNonApreLaFinestraSuUnAltroModello)
     shared::avvio.DbDogana->execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo) VALUES (?, 1)", {primo});
     const QString prima = Istantanea();
 
-    QProcess figlio;
-    AvviaFiglio(figlio, "DoganaOccupata", shared::avvio.DbDogana->path());
-    if (HasFatalFailure())
-        return;
+    testsupport::AltroProgramma figlio("DoganaOccupata",
+                                       {{QString::fromLatin1(kFiglio), shared::avvio.DbDogana->path()}});
+    ASSERT_TRUE(figlio.pronto()) << figlio.errori().toStdString();
 
     int mostrata = 0;
     const auto driver = ContaEAbbandona(mostrata, risposte);
@@ -357,7 +318,7 @@ TEST_F(Apertura, CreazioneRifiutataNonApreLaFinestraSuUnAltroModello)
     EXPECT_EQ(model::modello.ChiaveModello, 0);
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
 
-    ChiudiFiglio(figlio);
+    EXPECT_EQ(figlio.lascia(), 0) << figlio.errori().toStdString();
     dao::defaultWorkspace().setBusyTimeout(10000);
     EXPECT_EQ(Istantanea(), prima);
 

@@ -2,60 +2,30 @@
 // second program holding an article row.
 #include "AiutoArticoli.h"
 
-#include "support/figli.h"
+#include "support/RigaTenuta.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <iostream>
-#include <string>
+#include <memory>
 
 using namespace aiutoarticoli;
 
 namespace {
 
-// The other program: holds article ARTICOLO of model CHIAVE in edit mode until its input ends.
-SARVEL_FIGLIO(TieneArticolo)
-{
-    dao::Workspace ws;
-    auto db = ws.openDatabase(qEnvironmentVariable("SARVEL_DOGANA"));
-    auto rs = db->openTable("ModelloArticoli");
-    rs->setIndex("primaria");
-    rs->seek("=", {qEnvironmentVariableIntValue("SARVEL_CHIAVE"), qEnvironmentVariableIntValue("SARVEL_ARTICOLO")});
-    rs->edit();
-    std::cout << "FIGLIO-PRONTO" << std::endl;
-    std::string riga;
-    std::getline(std::cin, riga);
-    return 0;
-}
-
 class Comandi : public ConArticoli {
 protected:
-    QProcess figlio;
+    // Another program holding an article row in edit.
+    std::unique_ptr<testsupport::RigaTenuta> figlio;
 
     void TearDown() override
     {
-        if (figlio.state() != QProcess::NotRunning) {
-            figlio.kill();
-            figlio.waitForFinished(10000);
-        }
+        figlio.reset();
         ConArticoli::TearDown();
     }
 
     void TieneArticolo(int n)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SARVEL_DOGANA", shared::avvio.PercorsoDogana);
-        env.insert("SARVEL_CHIAVE", QString::number(chiave));
-        env.insert("SARVEL_ARTICOLO", QString::number(n));
-        figlio.setProcessEnvironment(env);
-        figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TieneArticolo"));
-        ASSERT_TRUE(figlio.waitForStarted(10000));
-        QByteArray uscita;
-        while (!uscita.contains("FIGLIO-PRONTO")) {
-            ASSERT_TRUE(figlio.waitForReadyRead(15000)) << uscita.toStdString();
-            uscita += figlio.readAllStandardOutput();
-        }
+        figlio = std::make_unique<testsupport::RigaTenuta>(shared::avvio.PercorsoDogana, "ModelloArticoli",
+                                                           QVariantList{chiave, n});
+        ASSERT_TRUE(figlio->pronto()) << figlio->errori().toStdString();
     }
 
     void TreArticoli()

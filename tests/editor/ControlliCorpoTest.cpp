@@ -40,11 +40,6 @@ protected:
             titoli << b.title;
         return titoli;
     }
-    int inFronte() const
-    {
-        auto* c = f->ActiveControl();
-        return c && c->Name() == QLatin1String("Txt") ? c->Index() : -1;
-    }
     double LordoSalvato(int n)
     {
         return Righe("SELECT Bol35Lordo FROM ModelloArticoli WHERE BolBaseRif = ? AND Bol32Articolo = ?", {chiave, n})
@@ -73,7 +68,7 @@ TEST_F(ControlliCorpo, NoFermaIlComandoSullaCasellaSenzaScrivere)
     comando(2);
     EXPECT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(shared::editor.ArticoloCorrente, 1);
-    EXPECT_EQ(inFronte(), 20);
+    EXPECT_EQ(g->casellaInFronte(), 20);
     EXPECT_DOUBLE_EQ(LordoSalvato(1), 10.5);
     EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
 }
@@ -112,7 +107,7 @@ TEST_F(ControlliCorpo, TestiCentratiDegliErrori)
         EXPECT_EQ(titoli.front(), QStringLiteral("SARVEL - ERRORE (%1)").arg(c.numero));
         EXPECT_EQ(risposte.last().text, Forzatura(c.blanks, c.testo));
         EXPECT_FALSE(ok);
-        EXPECT_EQ(inFronte(), c.casella);
+        EXPECT_EQ(g->casellaInFronte(), c.casella);
         box(c.casella).setText(c.casella == 1 ? "84713000" : "");
     }
 }
@@ -143,7 +138,7 @@ TEST_F(ControlliCorpo, CodiceRestituzione)
     ok = f->ControllaArticolo();
     EXPECT_FALSE(ok);
     EXPECT_EQ(risposte.last().text, Forzatura(4, "INDICARE IL CODICE RESTITUZIONE (ADDIZIONALE TARIC)"));
-    EXPECT_EQ(inFronte(), 3);
+    EXPECT_EQ(g->casellaInFronte(), 3);
 }
 
 TEST_F(ControlliCorpo, UnErroreRifiutatoNonVieneScavalcatoDalCodiceRestituzione)
@@ -154,7 +149,7 @@ TEST_F(ControlliCorpo, UnErroreRifiutatoNonVieneScavalcatoDalCodiceRestituzione)
     bool ok = true;
     EXPECT_EQ(Valida(forms::vbNo, &ok), QStringList({"SARVEL - ERRORE (72)"}));
     EXPECT_FALSE(ok);
-    EXPECT_EQ(inFronte(), 20);
+    EXPECT_EQ(g->casellaInFronte(), 20);
 }
 
 TEST_F(ControlliCorpo, NumeroDiArticoloNellaCasella32)
@@ -179,7 +174,7 @@ TEST_F(ControlliCorpo, NumeroDiArticoloNellaCasella32)
     forms::DoEvents();
     EXPECT_EQ(shared::editor.ArticoloCorrente, 2);
     EXPECT_EQ(box(5).Text(), "SECONDO");
-    EXPECT_EQ(inFronte(), 1);
+    EXPECT_EQ(g->casellaInFronte(), 1);
     EXPECT_EQ(Righe("SELECT RTRIM(Bol31Descrizione1) FROM ModelloArticoli WHERE BolBaseRif = ? AND Bol32Articolo = 1",
                     {chiave}),
               "PRIMO CAMBIATO");

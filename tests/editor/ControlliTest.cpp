@@ -147,7 +147,7 @@ TEST_F(Controlli, ArticoliConErroreNonForzatoRimetteIlFuocoSullaCasella)
     risposte.push(forms::vbNo);
     forms::test::click(f->CmdT[0]);
     forms::DoEvents();
-    EXPECT_EQ(inFronte(), 45);
+    EXPECT_EQ(g->casellaInFronte(), 45);
     EXPECT_TRUE(f->CmdT[0].Visible());
     EXPECT_EQ(shared::editor.ArticoloCorrente, 0);
 }
@@ -231,7 +231,7 @@ TEST_F(Salvataggio, CaselleRiempiteDalProgrammaRestanoUgualiASalvataggiRipetuti)
 TEST_F(Salvataggio, RigaUnoDelRiquadroAMostraCioCheSiSalva)
 {
     const qint32 chiave = model::modello.ChiaveModello;
-    lascia(28, "076100");
+    g->lascia(28, "076100");
     EXPECT_EQ(box(29).Text(), "UFFICIO DELLE DOGANE DI");
     forms::test::click(f->CmdT[2]);
     forms::DoEvents();
@@ -346,7 +346,7 @@ TEST_F(Salvataggio, CompletezzaDelTransitoEsportatoreIncompleto)
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE (81)");
     EXPECT_EQ(risposte.last().text, shared::TestoForzatura("DATI DELL'ESPORTATORE INCOMPLETI"));
-    EXPECT_EQ(inFronte(), 2);
+    EXPECT_EQ(g->casellaInFronte(), 2);
     EXPECT_EQ(f->PassoCompletezza, 81);
 }
 
@@ -360,7 +360,7 @@ class Soggetti : public Controlli {};
 
 TEST_F(Soggetti, EsportatoreTrovatoInAnagraficaRiempieIlRiquadro)
 {
-    lascia(2, "MECCANICA");
+    g->lascia(2, "MECCANICA");
     EXPECT_EQ(model::modello.Testata.BolSpKmitt, 1);
     EXPECT_EQ(box(1).Text(), "01234560991");
     EXPECT_EQ(box(2).Text(), "MECCANICA LIGURE SRL");
@@ -368,7 +368,7 @@ TEST_F(Soggetti, EsportatoreTrovatoInAnagraficaRiempieIlRiquadro)
     EXPECT_EQ(box(4).Text(), model::Adatta("16121 GENOVA", 32) + " GE ");
     EXPECT_EQ(box(5).Text(), " ");
     EXPECT_EQ(box(51).Text(), "GE");
-    EXPECT_EQ(inFronte(), 5);
+    EXPECT_EQ(g->casellaInFronte(), 5);
     // A party from the registry keeps five plain lines.
     EXPECT_EQ(box(5).MaxLength(), 35);
     EXPECT_TRUE(risposte.shown().empty());
@@ -390,7 +390,7 @@ TEST_F(Soggetti, EsportatoreNuovoInseritoDallaFinestraPassaIlControllo)
         return true;
     };
     risposte.push(forms::vbYes);
-    lascia(1, piva);
+    g->lascia(1, piva);
     EXPECT_EQ(inserimenti, 1);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text, "ANAGRAFICA SPEDITORE INESISTENTE: INSERISCI?");
@@ -403,11 +403,11 @@ TEST_F(Soggetti, EsportatoreNuovoInseritoDallaFinestraPassaIlControllo)
 TEST_F(Soggetti, EsportatoreNonInAnagraficaRestaSenzaCodice)
 {
     risposte.push(forms::vbNo);
-    lascia(2, "SCONOSCIUTA SRL");
+    g->lascia(2, "SCONOSCIUTA SRL");
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(model::modello.Testata.BolSpKmitt, 0);
     EXPECT_EQ(box(2).Text(), "SCONOSCIUTA SRL");
-    EXPECT_EQ(inFronte(), 3);
+    EXPECT_EQ(g->casellaInFronte(), 3);
 }
 
 TEST_F(Soggetti, ElencoDiSoggettiLasciatoSenzaSceltaNonChiedeNulla)
@@ -423,7 +423,7 @@ TEST_F(Soggetti, ElencoDiSoggettiLasciatoSenzaSceltaNonChiedeNulla)
         forms::test::ModalWindow<shared::EleCli> elenco("EleCli",
                                                         [](shared::EleCli& w) { forms::test::click(w.Cmde[1]); });
         risposte.clear();
-        lascia(c.casella, c.testo);
+        g->lascia(c.casella, c.testo);
         EXPECT_EQ(elenco.runs(), 1) << c.casella;
         EXPECT_TRUE(risposte.shown().empty()) << c.casella;
         EXPECT_EQ(box(c.casella).Text(), c.testo);
@@ -555,7 +555,7 @@ TEST_F(Figli, DopoGliArticoliLeCaselleCalcolateSonoAggiornate)
     };
     for (const QString sep : {",", "."}) {
         shared::ImpostaSeparatoreDecimale(sep);
-        vai(17);
+        g->fuoco(17);
         forms::test::click(f->CmdT[0]);
         forms::DoEvents();
         EXPECT_EQ(box(36).Text(), "1");
@@ -567,7 +567,7 @@ TEST_F(Figli, DopoGliArticoliLeCaselleCalcolateSonoAggiornate)
         EXPECT_EQ(box(60).Text(), "1234" + sep + "50");
         EXPECT_EQ(box(61).Text(), "1" + sep + "25");
         // The focus goes back to the box that was current when ARTICOLI was pressed.
-        EXPECT_EQ(inFronte(), 17);
+        EXPECT_EQ(g->casellaInFronte(), 17);
     }
     shared::ImpostaSeparatoreDecimale("");
     // Copied back, the amount keeps its value.

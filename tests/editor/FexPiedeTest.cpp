@@ -11,12 +11,14 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/Separatore.h"
+#include "support/Guida.h"
 #include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
 #include <QLocale>
 #include <QWidget>
+#include <optional>
 
 using namespace aiutoeditor;
 
@@ -39,6 +41,8 @@ protected:
     testsupport::Ditta ditta{true};
     forms::ScriptedResponder risposte;
     std::unique_ptr<FexPiede> f;
+    // The window driven as its user does, its boxes by index (made by Apri).
+    std::optional<testsupport::Guida> g;
 
     void SetUp() override
     {
@@ -50,12 +54,14 @@ protected:
     {
         if (f && f->Loaded())
             f->Unload();
+        g.reset();
         f.reset();
         shared::ImpostaSeparatoreDecimale(QString());
     }
     void Apri()
     {
         f = std::make_unique<FexPiede>();
+        g.emplace(*f, &risposte).caselle(f->Txt);
         ASSERT_TRUE(f->Load());
         f->Show();
         forms::DoEvents();
@@ -68,31 +74,8 @@ protected:
         forms::DoEvents();
     }
     forms::TextBox& box(int i) { return f->Txt[i]; }
-    int inFronte() const
-    {
-        auto* c = f->ActiveControl();
-        return c && c->Name() == QLatin1String("Txt") ? c->Index() : -1;
-    }
-    void vai(int i)
-    {
-        box(i).SetFocus();
-        forms::DoEvents();
-    }
-    void tasto(int codice, int shift = 0)
-    {
-        forms::test::pressKey(codice, shift);
-        forms::DoEvents();
-    }
-    void testata()
-    {
-        forms::test::click(f->CmdP_tes);
-        forms::DoEvents();
-    }
-    void conferma()
-    {
-        forms::test::click(f->CmdP_si[0]);
-        forms::DoEvents();
-    }
+    void testata() { g->clic(f->CmdP_tes); }
+    void conferma() { g->clic(f->CmdP_si[0]); }
     void transito() { model::modello.Testata.Bol01Transito = "T1"; }
 };
 
@@ -115,7 +98,7 @@ TEST_F(Piede, TitoloPostoComandiEColori)
     EXPECT_FALSE(f->List1.Visible());
     EXPECT_TRUE(shared::editor.PiedeAperto);
     EXPECT_FALSE(shared::editor.PiedeConfermato);
-    EXPECT_EQ(inFronte(), 0); // a model's first opening starts at box 0
+    EXPECT_EQ(g->casellaInFronte(), 0); // a model's first opening starts at box 0
     for (int i = 1; i < editor::NumeroCasellePiede; ++i) {
         const bool ricerca = (i >= 20 && i <= 25) || i == 29 || i == 53 || i == 57;
         const bool etichetta = i == 36 || i == 44 || i == 52;
@@ -270,17 +253,17 @@ TEST_F(Piede, RigheCompresseDelRiquadroB)
     // A compressed row emptied is stored blank, without the marker.
     box(2).setText("");
     // Row 1 compressed with F12 and typed: stored with "~".
-    vai(0);
+    g->fuoco(0);
     EXPECT_EQ(f->StatusBar1.PanelText(1), StatoBase + ",  F12=Comprimi riga");
-    tasto(forms::vbKeyF12);
+    g->tasto(forms::vbKeyF12);
     EXPECT_EQ(f->StatusBar1.PanelText(1), StatoBase + ",  F12=Decomprimi riga");
     EXPECT_TRUE(f->Lcpx[0].Visible());
     box(0).setText("ABC");
     // Row 2 compressed, filled past 35, then expanded: the text stays, stored without "~".
-    vai(1);
-    tasto(forms::vbKeyF12);
+    g->fuoco(1);
+    g->tasto(forms::vbKeyF12);
     box(1).setText(QString(50, 'Y'));
-    tasto(forms::vbKeyF12);
+    g->tasto(forms::vbKeyF12);
     EXPECT_FALSE(f->Lcpx[1].Visible());
     EXPECT_EQ(box(1).MaxLength(), 35);
     EXPECT_DOUBLE_EQ(box(1).FontSize(), 11.25);
@@ -341,11 +324,11 @@ TEST_F(Piede, GiuESuVisitanoLeCaselleAbilitate)
 {
     Apri();
     std::vector<int> visitate;
-    vai(0);
+    g->fuoco(0);
     for (int n = 0; n < 60; ++n) {
-        tasto(forms::vbKeyDown);
-        visitate.push_back(inFronte());
-        if (inFronte() == 0)
+        g->tasto(forms::vbKeyDown);
+        visitate.push_back(g->casellaInFronte());
+        if (g->casellaInFronte() == 0)
             break;
     }
     std::vector<int> attese;
@@ -354,15 +337,15 @@ TEST_F(Piede, GiuESuVisitanoLeCaselleAbilitate)
             attese.push_back(i);
     attese.push_back(0);
     EXPECT_EQ(visitate, attese);
-    tasto(forms::vbKeyUp);
-    EXPECT_EQ(inFronte(), 58);
-    tasto(forms::vbKeyUp);
-    EXPECT_EQ(inFronte(), 57);
-    vai(29);
-    tasto(forms::vbKeyReturn);
-    EXPECT_EQ(inFronte(), 30);
-    tasto(forms::vbKeyDown);
-    EXPECT_EQ(inFronte(), 32); // 31 shows the date only
+    g->tasto(forms::vbKeyUp);
+    EXPECT_EQ(g->casellaInFronte(), 58);
+    g->tasto(forms::vbKeyUp);
+    EXPECT_EQ(g->casellaInFronte(), 57);
+    g->fuoco(29);
+    g->tasto(forms::vbKeyReturn);
+    EXPECT_EQ(g->casellaInFronte(), 30);
+    g->tasto(forms::vbKeyDown);
+    EXPECT_EQ(g->casellaInFronte(), 32); // 31 shows the date only
 }
 
 TEST_F(Piede, EscSaltaAlRiquadro)
@@ -375,7 +358,7 @@ TEST_F(Piede, EscSaltaAlRiquadro)
     const Caso casi[] = {{"50", 7}, {"51", 20}, {"52", 26}, {"53", 29}, {"54", 30},
                          {"B", 0},  {"C", 15},  {"D", 37},  {"", 17}};
     for (const Caso& c : casi) {
-        vai(17);
+        g->fuoco(17);
         forms::test::ModalDriver salto("Fsalta", [&](forms::Form& finestra) {
             auto& s = dynamic_cast<shared::Fsalta&>(finestra);
             EXPECT_EQ(s.tFSmin, 50);
@@ -390,9 +373,9 @@ TEST_F(Piede, EscSaltaAlRiquadro)
             if (finestra.Loaded())
                 finestra.Unload();
         });
-        tasto(forms::vbKeyEscape);
+        g->tasto(forms::vbKeyEscape);
         EXPECT_EQ(salto.runs(), 1);
-        EXPECT_EQ(inFronte(), c.casella) << c.digitato.toStdString();
+        EXPECT_EQ(g->casellaInFronte(), c.casella) << c.digitato.toStdString();
         EXPECT_FALSE(shared::editor.RitornoDaRicerca);
         EXPECT_TRUE(box(c.casella).FontBold()) << c.digitato.toStdString();
     }
@@ -402,26 +385,26 @@ TEST_F(Piede, CtrlRMaiuscoleEInvioNonScrive)
 {
     model::modello.Piede.Bol54Luogo = "GENOVA";
     Apri();
-    vai(30);
+    g->fuoco(30);
     box(30).setText("");
     forms::test::typeText("torino");
     forms::DoEvents();
     EXPECT_EQ(box(30).Text(), "TORINO");
-    tasto(forms::vbKeyR, forms::vbCtrlMask);
+    g->tasto(forms::vbKeyR, forms::vbCtrlMask);
     EXPECT_EQ(box(30).Text(), "GENOVA");
-    EXPECT_EQ(inFronte(), 30);
+    EXPECT_EQ(g->casellaInFronte(), 30);
 }
 
 TEST_F(Piede, LaFinestraDelColoreLasciaCioCheEStatoScritto)
 {
     model::modello.Piede.Bol54Luogo = "GENOVA";
     Apri();
-    vai(30);
+    g->fuoco(30);
     box(30).setText("TORINO");
     {
         forms::test::ScriptedDialogs dialoghi(
             {}, [](forms::ColorDialogRequest&) -> std::optional<QColor> { return QColor(0, 0, 255); });
-        tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
+        g->tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
     }
     EXPECT_EQ(f->BackColor(), forms::RGB(0, 0, 255));
     EXPECT_EQ(box(30).Text(), "TORINO");
@@ -433,8 +416,8 @@ TEST_F(Piede, UscitaConF2NonCopiaNulla)
     model::modello.Piede.Bol54Luogo = "GENOVA";
     Apri();
     box(30).setText("TORINO");
-    vai(30);
-    tasto(forms::vbKeyF2);
+    g->fuoco(30);
+    g->tasto(forms::vbKeyF2);
     EXPECT_FALSE(f->Loaded());
     EXPECT_FALSE(shared::editor.PiedeAperto);
     EXPECT_FALSE(shared::editor.PiedeConfermato);
@@ -445,11 +428,11 @@ TEST_F(Piede, UscitaConF2NonCopiaNulla)
 TEST_F(Piede, TestataRiprendeDallaCasellaCorrente)
 {
     Apri();
-    vai(33);
+    g->fuoco(33);
     testata();
     EXPECT_EQ(shared::editor.CampoPiede, 33);
     Riapri();
-    EXPECT_EQ(inFronte(), 33);
+    EXPECT_EQ(g->casellaInFronte(), 33);
 }
 
 // ---- checks ----------------------------------------------------------------------------------
@@ -578,7 +561,7 @@ TEST_F(ConfermaPiede, OgniErroreOffertoSiProsegueNoTornaAllaCasella)
     EXPECT_EQ(risposte.shown()[0].text, Forzatura(20, "UFFICIO INESISTENTE"));
     EXPECT_EQ(risposte.shown()[1].title, "SARVEL - ERRORE (23)");
     EXPECT_TRUE(f->Loaded());
-    EXPECT_EQ(inFronte(), 23);
+    EXPECT_EQ(g->casellaInFronte(), 23);
     EXPECT_FALSE(shared::editor.PiedeConfermato);
     EXPECT_EQ(model::modello.Piede.Bol54Luogo.rtrimmed(), "GENOVA"); // nothing copied
 }
@@ -622,14 +605,14 @@ TEST_F(ConfermaPiede, StampaSenzaControlli)
 TEST_F(ConfermaPiede, LasciandoIlTipoIlCodiceNeRiceveIlTesto)
 {
     Apri();
-    vai(53);
+    g->fuoco(53);
     box(53).setText("1");
-    tasto(forms::vbKeyReturn);
+    g->tasto(forms::vbKeyReturn);
     EXPECT_EQ(box(28).Text(), "1");
     // A type not in the table leaves box 28 as it was; no message on leaving a box.
-    vai(53);
+    g->fuoco(53);
     box(53).setText("7");
-    tasto(forms::vbKeyReturn);
+    g->tasto(forms::vbKeyReturn);
     EXPECT_EQ(box(28).Text(), "1");
     EXPECT_TRUE(risposte.shown().empty());
     EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
@@ -660,7 +643,7 @@ TEST_F(Piede, RicercheDelleCaselleConESenzaScelta)
         model::modello.Testata.Bol01Transito = c.transito ? "T1" : "";
         Apri();
         box(c.casella).setText("VECCHIO");
-        vai(c.casella);
+        g->fuoco(c.casella);
         QString tabella;
         forms::test::ModalDriver ricerca("GesTab", [&](forms::Form& finestra) {
             tabella = shared::ricerche.NomeTabella;
@@ -669,13 +652,13 @@ TEST_F(Piede, RicercheDelleCaselleConESenzaScelta)
             shared::ricerche.DescrizioneRicerca = c.scelto.isEmpty() ? "" : "UFFICIO DOGANE";
             finestra.Unload();
         });
-        tasto(forms::vbKeyF4);
+        g->tasto(forms::vbKeyF4);
         EXPECT_EQ(ricerca.runs(), 1);
         EXPECT_EQ(tabella, c.tabella);
         EXPECT_EQ(box(c.casella).Text(), c.atteso) << c.casella << c.scelto.toStdString();
         EXPECT_EQ(shared::editor.CampoPiede, c.casella);
         EXPECT_FALSE(shared::editor.RitornoDaRicerca);
-        EXPECT_EQ(inFronte(), c.casella);
+        EXPECT_EQ(g->casellaInFronte(), c.casella);
         f->Unload();
     }
 }
@@ -683,9 +666,9 @@ TEST_F(Piede, RicercheDelleCaselleConESenzaScelta)
 TEST_F(Piede, F4SuUnaCasellaSenzaRicercaNonFaNulla)
 {
     Apri();
-    vai(30);
+    g->fuoco(30);
     forms::test::ModalDriver ricerca("GesTab", [](forms::Form& finestra) { finestra.Unload(); });
-    tasto(forms::vbKeyF4);
+    g->tasto(forms::vbKeyF4);
     forms::test::dblClick(box(8));
     forms::DoEvents();
     EXPECT_EQ(ricerca.runs(), 0);
@@ -697,14 +680,14 @@ TEST_F(Piede, RicercaCheNonSiApreNonLasciaIlSegno)
     shared::avvio.DbTabdog->execute("DROP TABLE GARANZIE");
     Apri();
     box(53).setText("1");
-    vai(53);
+    g->fuoco(53);
     risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbCancel); };
-    tasto(forms::vbKeyF4);
+    g->tasto(forms::vbKeyF4);
     EXPECT_FALSE(risposte.shown().empty());
     EXPECT_FALSE(shared::editor.RitornoDaRicerca);
     EXPECT_EQ(box(53).Text(), "1");
     // The next box change runs as usual: the box left gets its colour back.
-    vai(54);
+    g->fuoco(54);
     EXPECT_FALSE(box(53).FontBold());
     EXPECT_TRUE(box(54).FontBold());
 }
@@ -778,8 +761,8 @@ TEST_F(Destinazioni, ElencoSottoLaCasellaInvioSceglie)
     model::modello.Testata.BolRiq29C = "R2";
     Apri();
     box(29).setText("ROMA CENTRO");
-    vai(29);
-    tasto(forms::vbKeyF4);
+    g->fuoco(29);
+    g->tasto(forms::vbKeyF4);
     ASSERT_TRUE(f->List1.Visible());
     // Twips as the screen's pixels hold them.
     const int pixel = forms::Screen::TwipsPerPixelX();
@@ -791,12 +774,12 @@ TEST_F(Destinazioni, ElencoSottoLaCasellaInvioSceglie)
     EXPECT_FALSE(shared::editor.RitornoDaRicerca);
     // Keys go to the list: typed characters do not reach the box.
     forms::test::typeText("x");
-    tasto(forms::vbKeyReturn);
+    g->tasto(forms::vbKeyReturn);
     EXPECT_FALSE(f->List1.Visible());
     EXPECT_EQ(box(29).Text(), "ROMA EST");
-    EXPECT_EQ(inFronte(), 29);
+    EXPECT_EQ(g->casellaInFronte(), 29);
     // A double click chooses too.
-    tasto(forms::vbKeyF4);
+    g->tasto(forms::vbKeyF4);
     ASSERT_TRUE(f->List1.Visible());
     forms::test::clickListItem(f->List1, 0);
     forms::test::dblClick(f->List1);
@@ -809,8 +792,8 @@ TEST_F(Destinazioni, NessunaDestinazioneIlMessaggio)
 {
     Apri();
     box(29).setText("TORINO");
-    vai(29);
-    tasto(forms::vbKeyF4);
+    g->fuoco(29);
+    g->tasto(forms::vbKeyF4);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text, "NESSUN UFFICIO SODDISFA LA RICHIESTA");
     EXPECT_EQ(risposte.last().title, "SARVEL - UFFICI");
@@ -963,7 +946,7 @@ TEST_F(Piede, Immagine)
     RiempiPiede(model::modello.Piede);
     shared::ricerca.DataLavoro = QDate(2026, 12, 14);
     Apri();
-    vai(29);
+    g->fuoco(29);
     const QImage img = testsupport::screenshot(f->widget(), "FexPiede");
     EXPECT_GT(img.width(), 600);
 }

@@ -10,6 +10,7 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/Separatore.h"
+#include "support/Guida.h"
 #include "support/figli.h"
 #include "support/tempdir.h"
 #include "support/screenshot.h"
@@ -21,6 +22,7 @@
 #include <QProcessEnvironment>
 #include <QWidget>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -143,6 +145,8 @@ protected:
     testsupport::Ditta ditta{true};
     forms::ScriptedResponder risposte;
     std::unique_ptr<FexTribu> f;
+    // The window driven as its user does, its boxes by index (made by Apri).
+    std::optional<testsupport::Guida> g;
 
     void SetUp() override
     {
@@ -157,6 +161,7 @@ protected:
     {
         if (f && f->Loaded())
             f->Unload();
+        g.reset();
         f.reset();
         shared::ImpostaSeparatoreDecimale(QString());
     }
@@ -165,6 +170,7 @@ protected:
     {
         shared::editor.ArticoloCorrente = articolo;
         f = std::make_unique<FexTribu>();
+        g.emplace(*f, &risposte).caselle(f->Txt);
         f->Load();
         if (!f->Loaded())
             return false;
@@ -174,45 +180,15 @@ protected:
     }
     forms::TextBox& box(int i) { return f->Txt[i]; }
     QString testo(int i) { return box(i).Text(); }
-    int inFronte() const
-    {
-        auto* c = f->ActiveControl();
-        return c && c->Name() == QLatin1String("Txt") ? c->Index() : -1;
-    }
-    void vai(int i)
-    {
-        box(i).SetFocus();
-        forms::DoEvents();
-    }
-    void tasto(int codice, int shift = 0)
-    {
-        forms::test::pressKey(codice, shift);
-        forms::DoEvents();
-    }
-    // Types into a box and leaves it with Enter, so that it is processed.
-    void lascia(int i, const QString& t)
-    {
-        vai(i);
-        box(i).setText(t);
-        tasto(forms::vbKeyReturn);
-    }
     // Code, base and rate of a line, each box left in turn.
     void riga(int n, const QString& codice, const QString& base, const QString& aliquota)
     {
-        lascia(5 * n - 4, codice);
-        lascia(5 * n - 3, base);
-        lascia(5 * n - 2, aliquota);
+        g->lascia(5 * n - 4, codice);
+        g->lascia(5 * n - 3, base);
+        g->lascia(5 * n - 2, aliquota);
     }
-    void conferma()
-    {
-        forms::test::click(f->CmdT_SI);
-        forms::DoEvents();
-    }
-    void uscita()
-    {
-        forms::test::click(f->CmdT_no);
-        forms::DoEvents();
-    }
+    void conferma() { g->clic(f->CmdT_SI); }
+    void uscita() { g->clic(f->CmdT_no); }
     // A column of the stored row of an article, "<nessuna riga>" without one.
     QString Memorizzato(const QString& campo, int articolo = 1)
     {
@@ -240,18 +216,18 @@ TEST_P(Liquidazione, ApreSenzaRigaConContoTitoloEStato)
     EXPECT_EQ(f->PagamentoPredefinito, "G");
     for (int i = 1; i <= 40; ++i)
         EXPECT_EQ(model::Trim(testo(i)), "") << i;
-    EXPECT_EQ(inFronte(), 1);
+    EXPECT_EQ(g->casellaInFronte(), 1);
     EXPECT_EQ(f->StatusBar1.PanelText(1), "F4=Ricerca,  F2=Uscita");
-    vai(2);
+    g->fuoco(2);
     EXPECT_EQ(f->StatusBar1.PanelText(1), "F2=Uscita");
     EXPECT_EQ(box(1).BackColor(), shared::avvio.ColoreRicerca);
     EXPECT_EQ(box(5).BackColor(), shared::avvio.ColoreRicerca);
     EXPECT_EQ(box(42).BackColor(), forms::RGB(255, 255, 244));
     EXPECT_EQ(box(2).BackColor(), shared::avvio.ColoreEvidenzia);
     EXPECT_TRUE(box(2).FontBold());
-    lascia(1, "A00");
+    g->lascia(1, "A00");
     EXPECT_EQ(model::Trim(testo(5)), "") << "the method is proposed when the amount is computed";
-    lascia(2, "10");
+    g->lascia(2, "10");
     EXPECT_EQ(testo(5), "G");
     EXPECT_EQ(testo(42), "G");
 }
@@ -303,7 +279,7 @@ TEST_P(Liquidazione, RiempimentiEImportiDelleRighe)
         model::modello.Testata.BolContoDebito = c.conto ? "FID0001" : "";
         ASSERT_TRUE(Apri()) << c.nome;
         for (const auto& [i, t] : c.digitati)
-            lascia(i, L(t));
+            g->lascia(i, L(t));
         for (const auto& [i, atteso] : c.attesi)
             EXPECT_EQ(testo(i), L(atteso)) << c.nome << ", box " << i;
         EXPECT_TRUE(risposte.shown().empty()) << c.nome;
@@ -319,8 +295,8 @@ TEST_P(Liquidazione, ConfermaMemorizzaLeRigheComeMostrate)
     ASSERT_TRUE(Apri());
     riga(1, "A00", "20", "10%");
     riga(2, "B00", "200", "0,5");
-    lascia(42, "E"); // the total's method, stored as typed
-    vai(4);
+    g->lascia(42, "E"); // the total's method, stored as typed
+    g->fuoco(4);
     box(4).setText("999"); // an amount typed by hand is computed again
     conferma();
     ASSERT_FALSE(f->Loaded());
@@ -365,7 +341,7 @@ TEST_P(Liquidazione, UnaRigaMemorizzataSiRileggeConLAltroSeparatore)
 TEST_P(Liquidazione, SenzaCodiciNonRestaAlcunaRiga)
 {
     ASSERT_TRUE(Apri());
-    lascia(2, "100");
+    g->lascia(2, "100");
     conferma();
     ASSERT_FALSE(f->Loaded());
     EXPECT_EQ(RigheTributi(), 0);
@@ -376,7 +352,7 @@ TEST_P(Liquidazione, SenzaCodiciNonRestaAlcunaRiga)
     ASSERT_EQ(RigheTributi(), 1);
     ASSERT_TRUE(Apri());
     EXPECT_EQ(testo(1), "A00");
-    lascia(1, "");
+    g->lascia(1, "");
     conferma();
     ASSERT_FALSE(f->Loaded());
     EXPECT_EQ(RigheTributi(), 0);
@@ -439,7 +415,7 @@ TEST_P(Liquidazione, ValoreTroppoElevatoNonScriveNulla)
         model::modello.Articolo.Bol46ValoreStatistico = c.statistico;
         ASSERT_TRUE(Apri()) << c.nome;
         for (const auto& [i, t] : c.digitati)
-            lascia(i, L(t));
+            g->lascia(i, L(t));
         risposte.clear();
         conferma();
         ASSERT_TRUE(f->Loaded()) << c.nome;
@@ -447,7 +423,7 @@ TEST_P(Liquidazione, ValoreTroppoElevatoNonScriveNulla)
         EXPECT_EQ(risposte.last().text, QString::fromLatin1(c.testo)) << c.nome;
         EXPECT_EQ(risposte.last().title, QStringLiteral("SARVEL - ERRORE N. %1").arg(c.casella)) << c.nome;
         EXPECT_EQ(risposte.last().buttons & 0xF, forms::vbOKOnly);
-        EXPECT_EQ(inFronte(), c.casella) << c.nome;
+        EXPECT_EQ(g->casellaInFronte(), c.casella) << c.nome;
         EXPECT_EQ(RigheTributi(), 0) << c.nome;
         uscita();
     }
@@ -466,30 +442,30 @@ TEST_P(Liquidazione, TastiDelCiclo)
         {42, forms::vbKeyDown, 1},      {42, forms::vbKeyUp, 40},
     };
     for (const auto& c : casi) {
-        vai(c.da);
-        tasto(c.tasto);
-        EXPECT_EQ(inFronte(), c.a) << "from " << c.da << " key " << c.tasto;
+        g->fuoco(c.da);
+        g->tasto(c.tasto);
+        EXPECT_EQ(g->casellaInFronte(), c.a) << "from " << c.da << " key " << c.tasto;
     }
     // Digits only in the code box; a full code moves on.
-    vai(6);
+    g->fuoco(6);
     box(6).setText("");
     forms::test::typeText("a20");
     forms::DoEvents();
     EXPECT_EQ(testo(6), "20");
     forms::test::typeText("5");
     forms::DoEvents();
-    EXPECT_EQ(inFronte(), 7);
+    EXPECT_EQ(g->casellaInFronte(), 7);
     // A method is typed in capitals.
-    vai(10);
+    g->fuoco(10);
     box(10).setText("");
     forms::test::typeText("g");
     forms::DoEvents();
     EXPECT_EQ(testo(10), "G");
     // Ctrl+R puts back the text the box had.
-    lascia(12, L("5"));
-    vai(12);
+    g->lascia(12, L("5"));
+    g->fuoco(12);
     box(12).setText("77");
-    tasto(forms::vbKeyR, forms::vbCtrlMask);
+    g->tasto(forms::vbKeyR, forms::vbCtrlMask);
     EXPECT_EQ(testo(12), L("5.00"));
 }
 
@@ -502,23 +478,23 @@ TEST_P(Liquidazione, F4SoloSuCodiceEMetodoSenzaDoppioClic)
         shared::ricerche.CodiceRicerca = shared::ricerche.NomeTabella == "TRIBUTI" ? "205" : "E";
         finestra.Unload();
     });
-    vai(6);
-    tasto(forms::vbKeyF4);
+    g->fuoco(6);
+    g->tasto(forms::vbKeyF4);
     EXPECT_EQ(testo(6), "205");
-    EXPECT_EQ(inFronte(), 6);
+    EXPECT_EQ(g->casellaInFronte(), 6);
     EXPECT_EQ(testo(7), " ") << "processed only when left";
-    tasto(forms::vbKeyDown);
+    g->tasto(forms::vbKeyDown);
     EXPECT_EQ(testo(7), L("1000.00"));
-    vai(10);
-    tasto(forms::vbKeyF4);
+    g->fuoco(10);
+    g->tasto(forms::vbKeyF4);
     EXPECT_EQ(testo(10), "E");
     EXPECT_EQ(tabelle, QStringList({"TRIBUTI", "TIPIPAGAMENTO"}));
     EXPECT_FALSE(shared::ricerche.RicercaDaMenu);
     EXPECT_FALSE(shared::pulsanti.ClicPulsante);
     // Base, rate and amount have no lookup; a double click opens none either.
     for (int i : {12, 13, 14}) {
-        vai(i);
-        tasto(forms::vbKeyF4);
+        g->fuoco(i);
+        g->tasto(forms::vbKeyF4);
     }
     forms::test::dblClick(box(11));
     forms::DoEvents();
@@ -533,7 +509,7 @@ TEST_P(Liquidazione, EscSaltaAUnaRigaSenzaElaborareLaCasellaLasciata)
         int casella;
     } casi[] = {{"3", 11}, {"8", 36}, {"9", 2}, {"", 2}};
     for (const auto& c : casi) {
-        vai(2);
+        g->fuoco(2);
         box(2).setText("7");
         forms::test::ModalDriver salto("Fsalta", [&](forms::Form& finestra) {
             auto& fs = dynamic_cast<shared::Fsalta&>(finestra);
@@ -551,9 +527,9 @@ TEST_P(Liquidazione, EscSaltaAUnaRigaSenzaElaborareLaCasellaLasciata)
             if (finestra.Loaded())
                 finestra.Unload();
         });
-        tasto(forms::vbKeyEscape);
+        g->tasto(forms::vbKeyEscape);
         EXPECT_EQ(salto.runs(), 1);
-        EXPECT_EQ(inFronte(), c.casella) << c.digitato;
+        EXPECT_EQ(g->casellaInFronte(), c.casella) << c.digitato;
         EXPECT_EQ(testo(2), "7") << "the box left is not processed";
         EXPECT_TRUE(box(c.casella).FontBold());
         EXPECT_FALSE(shared::editor.RitornoDaRicerca);
@@ -565,17 +541,17 @@ TEST_P(Liquidazione, ModoImmediatoOffreLaForzatura)
     shared::avvio.ModoControllo = "I";
     ASSERT_TRUE(Apri());
     risposte.push(forms::vbNo);
-    lascia(1, "999");
+    g->lascia(1, "999");
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE (1)");
     EXPECT_EQ(risposte.last().text, shared::TestoForzatura("riga 1 - IL TRIBUTO  '999'  NON ESISTE"));
-    EXPECT_EQ(inFronte(), 1);
+    EXPECT_EQ(g->casellaInFronte(), 1);
     box(1).setText("A00");
     risposte.push(forms::vbYes);
-    lascia(5, "Z");
+    g->lascia(5, "Z");
     ASSERT_EQ(risposte.shown().size(), 2u);
     EXPECT_EQ(risposte.last().text, shared::TestoForzatura("riga 1 - IL MODO DI PAGAMENTO  'Z'  NON ESISTE"));
-    EXPECT_EQ(inFronte(), 6);
+    EXPECT_EQ(g->casellaInFronte(), 6);
 }
 
 TEST_P(Liquidazione, TabellaNonApertaChiudeSenzaScrivere)
@@ -610,7 +586,7 @@ TEST_P(Liquidazione, AggiornamentoOCancellazioneRifiutatiLascianoAperto)
     };
     for (const auto& c : casi) {
         ASSERT_TRUE(Apri()) << c.nome;
-        lascia(1, QString::fromLatin1(c.codice));
+        g->lascia(1, QString::fromLatin1(c.codice));
         {
             dao::Workspace altro;
             auto db = altro.openDatabase(shared::avvio.DbDogana->path());
@@ -671,9 +647,9 @@ TEST_P(Liquidazione, Immagine)
     ASSERT_TRUE(Apri());
     riga(1, "205", "", "10%");
     riga(2, "405", "", "1%");
-    lascia(11, "990");
-    lascia(12, "");
-    vai(2);
+    g->lascia(11, "990");
+    g->lascia(12, "");
+    g->fuoco(2);
     // The picture as the users see it, with the decimal comma.
     const QImage img = shared::SeparatoreDecimale() == "," ? testsupport::screenshot(f->widget(), "FexTribu")
                                                            : f->widget()->grab().toImage();

@@ -7,6 +7,7 @@
 #include "platform/forms/testdriver.h"
 #include "shared/servizi/Controlli.h"
 #include "support/Ditta.h"
+#include "support/Guida.h"
 #include "support/screenshot.h"
 
 #include <QDir>
@@ -45,9 +46,13 @@ protected:
     }
     model::RecordTestata& t() { return model::modello.Testata; }
 
-    void Mostra(std::function<void(editor::GesCoint&)> passi)
+    // Shows the window; `passi` drives it, its boxes by index.
+    void Mostra(std::function<void(editor::GesCoint&, testsupport::Guida&)> passi)
     {
-        ft::ModalWindow<editor::GesCoint> driver("GesCoint", std::move(passi));
+        ft::ModalWindow<editor::GesCoint> driver("GesCoint", [&](editor::GesCoint& w) {
+            testsupport::Guida guida(w, &risposte);
+            passi(w, guida.caselle(w.Txt));
+        });
         editor::MostraCointestatari(f->Txt[2].Top(), collegamenti);
         EXPECT_EQ(driver.runs(), 1);
     }
@@ -55,22 +60,6 @@ protected:
     {
         auto* c = w.ActiveControl();
         return !c ? -1 : c->Name() == "Txt" ? c->Index() : 100 + c->Index();
-    }
-    static void vai(editor::GesCoint& w, int i)
-    {
-        w.Txt[i].SetFocus();
-        forms::DoEvents();
-    }
-    static void tasto(int codice)
-    {
-        ft::pressKey(codice);
-        forms::DoEvents();
-    }
-    static void lascia(editor::GesCoint& w, int i, const QString& testo)
-    {
-        vai(w, i);
-        w.Txt[i].setText(testo);
-        tasto(forms::vbKeyDown);
     }
 };
 
@@ -86,7 +75,7 @@ TEST_F(Cointestatari, PrimaAperturaProponeDichiaranteEdEsportatore)
     t().Bol02Speditore2 = "VIA XX SETTEMBRE 12";
     t().Bol02Speditore3 = "16121 GENOVA";
     t().Bol02Speditore4 = "NON PROPOSTA";
-    Mostra([&](editor::GesCoint& w) {
+    Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
         EXPECT_EQ(w.Caption(), " COINTESTAZIONI:  9");
         const QStringList attese = {"09876543210",          "01234560997",         "STUDIO DOGANALE", "16100 GENOVA",
                                     "MECCANICA LIGURE SRL", "VIA XX SETTEMBRE 12", "16121 GENOVA"};
@@ -107,7 +96,7 @@ TEST_F(Cointestatari, PrimaAperturaProponeDichiaranteEdEsportatore)
     t().BolCFPI2 = "02345670273";
     t().Bol02Speditore4 = "VIA RIVIERA 4";
     t().Bol02Speditore5 = "30121 VENEZIA";
-    Mostra([&](editor::GesCoint& w) {
+    Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
         const QStringList attese = {"01234560997",  "02345670273",   "MECCANICA LIGURE SRL", "VIA XX SETTEMBRE 12",
                                     "16121 GENOVA", "VIA RIVIERA 4", "30121 VENEZIA"};
         for (int i = 1; i <= 7; ++i)
@@ -138,8 +127,8 @@ TEST_F(Cointestatari, IdentificativoErratoSegnalatoSubitoEIlFuocoTorna)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.messaggio.toStdString());
         risposte.clear();
-        Mostra([&](editor::GesCoint& w) {
-            lascia(w, c.casella, c.testo);
+        Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
+            guida.lascia(c.casella, c.testo, forms::vbKeyDown);
             ASSERT_EQ(risposte.shown().size(), 1u);
             EXPECT_EQ(risposte.last().text, c.messaggio);
             EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE N. " + QString::number(c.casella));
@@ -156,14 +145,14 @@ TEST_F(Cointestatari, IdentificativoErratoSegnalatoSubitoEIlFuocoTorna)
 TEST_F(Cointestatari, IdentificativoInAnagraficaCompilaLeRighe)
 {
     t().BolSpCoint = 77;
-    Mostra([&](editor::GesCoint& w) {
-        lascia(w, 1, "04567890126");
+    Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
+        guida.lascia(1, "04567890126", forms::vbKeyDown);
         EXPECT_EQ(w.Txt[3].Text(), "TRASPORTI ADRIATICI SRL");
         // Postcode, town from column 7, the province in columns 34-35.
         EXPECT_EQ(w.Txt[4].Text(), "60121 ANCONA" + QString(21, ' ') + "AN");
         EXPECT_EQ(w.Txt[4].Text().size(), 35);
         EXPECT_EQ(model::modello.Testata.BolSpCoint, 7);
-        lascia(w, 2, "02345670273");
+        guida.lascia(2, "02345670273", forms::vbKeyDown);
         EXPECT_EQ(w.Txt[5].Text(), "CALZATURIFICIO BRENTA SPA");
         EXPECT_EQ(w.Txt[6].Text(), "VIA RIVIERA 4");
         EXPECT_EQ(w.Txt[7].Text(), "30121 VENEZIA" + QString(20, ' ') + "VE");
@@ -193,8 +182,8 @@ TEST_F(Cointestatari, IdentificativoNuovoSiPuoInserire)
     // No: the identifier stays as typed, the focus goes to the next box, no party code.
     t().BolSpCoint = 5;
     risposte.push(forms::vbNo);
-    Mostra([&](editor::GesCoint& w) {
-        lascia(w, 1, nuova);
+    Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
+        guida.lascia(1, nuova, forms::vbKeyDown);
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_EQ(risposte.last().text, domanda);
         EXPECT_EQ(risposte.last().title, "SARVEL - ANAGRAFICA INESISTENTE");
@@ -222,8 +211,8 @@ TEST_F(Cointestatari, IdentificativoNuovoSiPuoInserire)
     };
     risposte.clear();
     risposte.push(forms::vbYes);
-    Mostra([&](editor::GesCoint& w) {
-        lascia(w, 2, nuova);
+    Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
+        guida.lascia(2, nuova, forms::vbKeyDown);
         EXPECT_EQ(inserimenti, 1);
         EXPECT_EQ(w.Txt[5].Text(), "NUOVA SRL");
         EXPECT_EQ(w.Txt[6].Text(), "VIA NUOVA 1");
@@ -250,23 +239,23 @@ TEST_F(Cointestatari, RicercaF4SenzaSceltaLasciaLeCaselle)
         if (scelta)
             shared::LeggiClientePerCodice(scelta);
     };
-    Mostra([&](editor::GesCoint& w) {
-        vai(w, 1);
-        tasto(forms::vbKeyF4);
+    Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
+        guida.fuoco(1);
+        guida.tasto(forms::vbKeyF4);
         EXPECT_EQ(ricerche, 1);
         EXPECT_EQ(w.Txt[1].Text(), "0123");
         EXPECT_EQ(w.Txt[3].Text(), "PRIMA RIGA");
         EXPECT_EQ(w.Txt[4].Text(), "SECONDA RIGA");
         // A party chosen fills co-holder 1.
         scelta = 2;
-        vai(w, 1);
-        tasto(forms::vbKeyF4);
+        guida.fuoco(1);
+        guida.tasto(forms::vbKeyF4);
         EXPECT_EQ(w.Txt[1].Text(), "02345670273");
         EXPECT_EQ(w.Txt[3].Text(), "CALZATURIFICIO BRENTA SPA");
         EXPECT_EQ(w.Txt[4].Text(), "30121 VENEZIA" + QString(20, ' ') + "VE");
         // F4 on a line box opens nothing.
-        vai(w, 5);
-        tasto(forms::vbKeyF4);
+        guida.fuoco(5);
+        guida.tasto(forms::vbKeyF4);
         EXPECT_EQ(ricerche, 2);
         ft::click(w.CmdCoin[1]);
     });
@@ -286,27 +275,27 @@ TEST_F(Cointestatari, TastiGiranoSulleCaselleVisibili)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.da);
-        Mostra([&](editor::GesCoint& w) {
-            vai(w, c.da);
-            tasto(c.tasto);
+        Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
+            guida.fuoco(c.da);
+            guida.tasto(c.tasto);
             EXPECT_EQ(inFronte(w), c.a);
             ft::click(w.CmdCoin[1]);
         });
     }
     // Enter on a button presses none: it moves on from the box last current.
-    Mostra([&](editor::GesCoint& w) {
-        vai(w, 3);
+    Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
+        guida.fuoco(3);
         for (int pulsante : {0, 1}) {
             w.CmdCoin[pulsante].SetFocus();
             forms::DoEvents();
-            tasto(forms::vbKeyReturn);
+            guida.tasto(forms::vbKeyReturn);
             ASSERT_TRUE(w.Loaded()) << pulsante;
         }
         EXPECT_EQ(inFronte(w), 5);
         ft::click(w.CmdCoin[1]);
     });
-    Mostra([&](editor::GesCoint& w) {
-        vai(w, 6);
+    Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
+        guida.fuoco(6);
         w.Txt[6].setText("");
         ft::typeText("via roma 1");
         EXPECT_EQ(w.Txt[6].Text(), "VIA ROMA 1");
@@ -319,7 +308,7 @@ TEST_F(Cointestatari, ConfermaScriveIlRiquadro2UscitaNo)
     t().BolCFFatt = 12.5;
     t().BolSpKmitt = 8;
     const model::RecordTestata prima = t();
-    Mostra([&](editor::GesCoint& w) {
+    Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
         w.Txt[3].setText("  UNO  ");
         ft::click(w.CmdCoin[1]);
     });
@@ -328,10 +317,10 @@ TEST_F(Cointestatari, ConfermaScriveIlRiquadro2UscitaNo)
     EXPECT_EQ(t().Bol02SpeditorePiva, prima.Bol02SpeditorePiva);
     EXPECT_EQ(t().BolSpKmitt, 8);
 
-    Mostra([&](editor::GesCoint& w) {
+    Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
         // The identifiers checked first (the check fills the lines), then the lines typed over.
-        lascia(w, 1, " 04567890126 ");
-        lascia(w, 2, "02345670273");
+        guida.lascia(1, " 04567890126 ", forms::vbKeyDown);
+        guida.lascia(2, "02345670273", forms::vbKeyDown);
         const QStringList righe = {"  UNO  ", "DUE", "TRE", "QUATTRO", "CINQUE"};
         for (int i = 3; i <= 7; ++i)
             w.Txt[i].setText(righe[i - 3]);
@@ -369,14 +358,14 @@ TEST_F(Cointestatari, DallaTestataIlCodiceApreLaFinestraEIlSalvataggioScrive)
             w.Txt[7].setText("30121 VENEZIA");
             ft::click(w.CmdCoin[0]);
         });
-        aiutoeditor::ConFinestra::lascia(1, "7");
+        g->lascia(1, "7");
     }
     EXPECT_EQ(aperture, 1);
     EXPECT_EQ(box(1).Text().trimmed(), "7");
     EXPECT_EQ(box(2).Text(), "TRASPORTI ADRIATICI SRL");
     EXPECT_EQ(box(6).Text(), "30121 VENEZIA");
     // After CONFERMA the header goes on at the second name line.
-    EXPECT_EQ(aiutoeditor::ConFinestra::inFronte(), 3);
+    EXPECT_EQ(g->casellaInFronte(), 3);
 
     risposte.clear();
     ft::click(f->CmdT[2]);
@@ -393,17 +382,17 @@ TEST_F(Cointestatari, DallaTestataIlCodiceApreLaFinestraEIlSalvataggioScrive)
 TEST_F(Cointestatari, DallaTestataUscitaTornaAlNumero)
 {
     ft::ModalWindow<editor::GesCoint> driver("GesCoint", [](editor::GesCoint& w) { ft::click(w.CmdCoin[1]); });
-    aiutoeditor::ConFinestra::lascia(1, "9");
+    g->lascia(1, "9");
     EXPECT_EQ(driver.runs(), 1);
     ASSERT_TRUE(f->Loaded());
-    EXPECT_EQ(aiutoeditor::ConFinestra::inFronte(), 1);
+    EXPECT_EQ(g->casellaInFronte(), 1);
 }
 
 TEST_F(Cointestatari, LeRigheDiTrentacinqueCaratteriSiVedonoIntere)
 {
     t().Bol02Speditore2 = "10121 TORINO                     TO";
     t().Bol02Speditore5 = "30121 VENEZIA                    VE";
-    Mostra([&](editor::GesCoint& w) {
+    Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
         for (int i = 3; i <= 7; ++i) {
             const QLineEdit* e = w.Txt[i].lineEdit();
             const QMargins m = e->textMargins();

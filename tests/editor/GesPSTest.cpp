@@ -6,6 +6,7 @@
 #include "platform/forms/testdriver.h"
 #include "shared/servizi/Forzatura.h"
 #include "support/Ditta.h"
+#include "support/Guida.h"
 #include "support/screenshot.h"
 
 #include <QDir>
@@ -22,10 +23,13 @@ class ProceduraSemplificata : public ConNuovoModello {
 protected:
     model::RecordTestata& t() { return model::modello.Testata; }
 
-    // Shows the window over the header window; `passi` drives it.
-    void Mostra(std::function<void(editor::GesPS&)> passi)
+    // Shows the window over the header window; `passi` drives it, its boxes by index.
+    void Mostra(std::function<void(editor::GesPS&, testsupport::Guida&)> passi)
     {
-        ft::ModalWindow<editor::GesPS> driver("GesPS", std::move(passi));
+        ft::ModalWindow<editor::GesPS> driver("GesPS", [&](editor::GesPS& w) {
+            testsupport::Guida guida(w, &risposte);
+            passi(w, guida.caselle(w.Txt));
+        });
         editor::MostraProceduraSemplificata(*f);
         EXPECT_EQ(driver.runs(), 1);
     }
@@ -33,16 +37,6 @@ protected:
     {
         auto* c = w.ActiveControl();
         return !c ? -1 : c->Name() == "Txt" ? c->Index() : c->Name() == "CmdS" ? 100 + c->Index() : 200;
-    }
-    static void vai(editor::GesPS& w, int i)
-    {
-        w.Txt[i].SetFocus();
-        forms::DoEvents();
-    }
-    static void tasto(int codice)
-    {
-        ft::pressKey(codice);
-        forms::DoEvents();
     }
     static void uscita(editor::GesPS& w) { ft::click(w.CmdS[1]); }
     static void conferma(editor::GesPS& w) { ft::click(w.CmdS[0]); }
@@ -58,7 +52,7 @@ TEST_F(ProceduraSemplificata, RiquadriPropostiDalTransitoRestanoAncheDopoUscita)
         SCOPED_TRACE(c.transito);
         t().BolRiqSemplificata = " ";
         t().Bol01Transito = c.transito;
-        Mostra([&](editor::GesPS& w) {
+        Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
             EXPECT_EQ(w.Txt[2].Text(), c.riquadri);
             uscita(w);
         });
@@ -66,7 +60,7 @@ TEST_F(ProceduraSemplificata, RiquadriPropostiDalTransitoRestanoAncheDopoUscita)
     }
     // A value already there is kept.
     t().BolRiqSemplificata = "T";
-    Mostra([&](editor::GesPS& w) {
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
         EXPECT_EQ(w.Txt[2].Text(), "T");
         uscita(w);
     });
@@ -75,7 +69,7 @@ TEST_F(ProceduraSemplificata, RiquadriPropostiDalTransitoRestanoAncheDopoUscita)
 TEST_F(ProceduraSemplificata, DataZeroMostrataVuotaEConfermataRestaZero)
 {
     t().BolDataPS = dao::zeroDate();
-    Mostra([&](editor::GesPS& w) {
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
         EXPECT_EQ(w.Txt[7].Text(), "  ");
         EXPECT_EQ(w.Txt[8].Text(), "  ");
         EXPECT_EQ(w.Txt[9].Text(), " ");
@@ -86,7 +80,7 @@ TEST_F(ProceduraSemplificata, DataZeroMostrataVuotaEConfermataRestaZero)
 
     t().BolDataPS = QDate(2025, 2, 3);
     t().BolNumeroPS = 42;
-    Mostra([&](editor::GesPS& w) {
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
         EXPECT_EQ(w.Txt[7].Text(), "03");
         EXPECT_EQ(w.Txt[8].Text(), "02");
         EXPECT_EQ(w.Txt[9].Text(), "2025");
@@ -127,12 +121,12 @@ TEST_F(ProceduraSemplificata, OgniCasellaControllataAllUscitaConIlSuoMessaggio)
         SCOPED_TRACE(c.testo.toStdString());
         risposte.clear();
         t().BolSeriePS = "PS01";
-        Mostra([&](editor::GesPS& w) {
+        Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
             for (const auto& [i, v] : c.prima)
                 w.Txt[i].setText(v);
-            vai(w, c.casella);
+            guida.fuoco(c.casella);
             w.Txt[c.casella].setText(c.testo);
-            tasto(forms::vbKeyDown);
+            guida.tasto(forms::vbKeyDown);
             if (c.messaggio.isEmpty()) {
                 EXPECT_TRUE(risposte.shown().empty());
             } else {
@@ -152,18 +146,18 @@ TEST_F(ProceduraSemplificata, OgniCasellaControllataAllUscitaConIlSuoMessaggio)
 TEST_F(ProceduraSemplificata, SerieAccettataScrittaSubitoUscitaRimetteQuellaIniziale)
 {
     t().BolSeriePS = "PS01";
-    Mostra([&](editor::GesPS& w) {
-        vai(w, 5);
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
+        guida.fuoco(5);
         w.Txt[5].setText("  PS02 ");
-        tasto(forms::vbKeyDown);
+        guida.tasto(forms::vbKeyDown);
         EXPECT_EQ(t().BolSeriePS, "PS02");
         EXPECT_TRUE(risposte.shown().empty());
         uscita(w);
     });
     EXPECT_EQ(t().BolSeriePS, "PS01");
     // A mouse CONFERMA stores what box 5 holds, unchecked.
-    Mostra([&](editor::GesPS& w) {
-        vai(w, 5);
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
+        guida.fuoco(5);
         w.Txt[5].setText("NONCE");
         conferma(w);
     });
@@ -183,11 +177,11 @@ TEST_F(ProceduraSemplificata, DestinatarioRealeConAwbSiPuoForzare)
     };
     for (const Caso& c : {Caso{forms::vbYes, 100}, Caso{forms::vbNo, 10}}) {
         risposte.clear();
-        Mostra([&](editor::GesPS& w) {
+        Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
             EXPECT_EQ(inFronte(w), 10); // opens on the consignee
             w.Txt[10].setText(" ");
             risposte.push(c.risposta);
-            tasto(forms::vbKeyDown);
+            guida.tasto(forms::vbKeyDown);
             ASSERT_EQ(risposte.shown().size(), 1u);
             EXPECT_EQ(risposte.last().text, forzatura);
             EXPECT_EQ(shared::messaggi.TestoMessaggio, forzatura);
@@ -200,10 +194,10 @@ TEST_F(ProceduraSemplificata, DestinatarioRealeConAwbSiPuoForzare)
     // Without an AWB the window opens on CONFERMA and the consignee may stay blank.
     t().BolAWB1 = " ";
     risposte.clear();
-    Mostra([&](editor::GesPS& w) {
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
         EXPECT_EQ(inFronte(w), 100);
-        vai(w, 10);
-        tasto(forms::vbKeyDown);
+        guida.fuoco(10);
+        guida.tasto(forms::vbKeyDown);
         EXPECT_TRUE(risposte.shown().empty());
         uscita(w);
     });
@@ -225,9 +219,9 @@ TEST_F(ProceduraSemplificata, TastiSpostanoTraLeCaselleVisibili)
     t().BolDataPS = QDate(2025, 2, 3);
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.da);
-        Mostra([&](editor::GesPS& w) {
-            vai(w, c.da);
-            tasto(c.tasto);
+        Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
+            guida.fuoco(c.da);
+            guida.tasto(c.tasto);
             EXPECT_EQ(inFronte(w), c.a);
             uscita(w);
         });
@@ -239,15 +233,15 @@ TEST_F(ProceduraSemplificata, InvioSuUnPulsanteNonLoPreme)
 {
     t().BolSeriePS = "PS01";
     t().BolDestinatarioPS = "ROSSI";
-    Mostra([&](editor::GesPS& w) {
-        vai(w, 10);
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
+        guida.fuoco(10);
         w.Txt[10].setText("BIANCHI");
-        tasto(forms::vbKeyReturn);
+        guida.tasto(forms::vbKeyReturn);
         ASSERT_EQ(inFronte(w), 100);
         for (int pulsante : {0, 1}) {
             w.CmdS[pulsante].SetFocus();
             forms::DoEvents();
-            tasto(forms::vbKeyReturn);
+            guida.tasto(forms::vbKeyReturn);
             ASSERT_TRUE(w.Loaded()) << pulsante;
             EXPECT_EQ(inFronte(w), 100 + pulsante);
         }
@@ -260,12 +254,12 @@ TEST_F(ProceduraSemplificata, InvioSuUnPulsanteNonLoPreme)
 TEST_F(ProceduraSemplificata, CaratteriFiltratiPerCasella)
 {
     t().BolSeriePS = "PS01";
-    Mostra([&](editor::GesPS& w) {
-        vai(w, 6);
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
+        guida.fuoco(6);
         w.Txt[6].setText("");
         ft::typeText("1a2");
         EXPECT_EQ(w.Txt[6].Text(), "12");
-        vai(w, 10);
+        guida.fuoco(10);
         w.Txt[10].setText("");
         ft::typeText("rossi 1");
         EXPECT_EQ(w.Txt[10].Text(), "ROSSI 1");
@@ -304,11 +298,11 @@ protected:
 TEST_F(ElencoRegistri, CasellaVuotaElencaOgniRegistroDiCarico)
 {
     t().BolSeriePS = "";
-    Mostra([&](editor::GesPS& w) {
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
         EXPECT_EQ(w.LunghezzaCodice(), 9);
-        vai(w, 5);
+        guida.fuoco(5);
         w.Txt[5].setText(" ");
-        tasto(forms::vbKeyF4);
+        guida.tasto(forms::vbKeyF4);
         ASSERT_TRUE(w.List1.Visible());
         EXPECT_EQ(inFronte(w), 200);
         EXPECT_EQ(righe(w), (QStringList{riga("PS01", "REGISTRO CARICO ESPORTAZIONE"), riga("PS03", "ALTRO GRUPPO"),
@@ -333,15 +327,15 @@ TEST_F(ElencoRegistri, CasellaVuotaElencaOgniRegistroDiCarico)
 TEST_F(ElencoRegistri, ConUnCodiceSoloIRegistriDelSuoGruppoELaSceltaVaNellaCasella)
 {
     t().BolSeriePS = "PS01";
-    Mostra([&](editor::GesPS& w) {
-        vai(w, 5);
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
+        guida.fuoco(5);
         w.Txt[5].setText("PS04");
-        tasto(forms::vbKeyF4);
+        guida.tasto(forms::vbKeyF4);
         ASSERT_TRUE(w.List1.Visible());
         // The group of the series accepted (PS01), the row of the typed text highlighted.
         EXPECT_EQ(righe(w), (QStringList{riga("PS01", "REGISTRO CARICO ESPORTAZIONE"), riga("PS04", "STESSO GRUPPO")}));
         EXPECT_EQ(w.List1.ListIndex(), 1);
-        tasto(forms::vbKeyReturn);
+        guida.tasto(forms::vbKeyReturn);
         EXPECT_FALSE(w.List1.Visible());
         EXPECT_EQ(inFronte(w), 5);
         EXPECT_EQ(w.Txt[5].Text(), "PS04     ");
@@ -354,13 +348,13 @@ TEST_F(ElencoRegistri, ConUnCodiceSoloIRegistriDelSuoGruppoELaSceltaVaNellaCasel
 TEST_F(ElencoRegistri, GruppoConApostrofoEUnValoreComeUnAltro)
 {
     t().BolSeriePS = "APO1";
-    Mostra([&](editor::GesPS& w) {
-        vai(w, 5);
-        tasto(forms::vbKeyF4);
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
+        guida.fuoco(5);
+        guida.tasto(forms::vbKeyF4);
         ASSERT_TRUE(w.List1.Visible());
         EXPECT_EQ(righe(w), (QStringList{riga("APO1", "GRUPPO CON APOSTROFO"), riga("APO3", "CARICO")}));
         // Leaving the list without a choice puts back the text the box had.
-        vai(w, 6);
+        guida.fuoco(6);
         EXPECT_FALSE(w.List1.Visible());
         EXPECT_EQ(w.Txt[5].Text(), "APO1");
         uscita(w);
@@ -375,9 +369,9 @@ TEST_F(ElencoRegistri, AlPiuCentoRighe)
             "INSERT INTO TabellaSerieSemplificata (SspCodice, SspCarScar, SspGruppoScarico) VALUES (?, 'C', 'G9')",
             {QStringLiteral("N%1").arg(i, 3, 10, QChar('0'))});
     t().BolSeriePS = "";
-    Mostra([&](editor::GesPS& w) {
-        vai(w, 5);
-        tasto(forms::vbKeyF4);
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
+        guida.fuoco(5);
+        guida.tasto(forms::vbKeyF4);
         EXPECT_EQ(w.ContatoreRegistri(), 100);
         EXPECT_EQ(w.List1.ListCount(), 100);
         uscita(w);
@@ -410,7 +404,7 @@ TEST_F(ProceduraSemplificata, ConfermaScriveIlRecordEIlTitoloDellaFinestraPrinci
     t().BolProtocollo = 12;
     t().BolProtocolloPrg = 3;
     t().BolSeriePS = "PS01";
-    Mostra([&](editor::GesPS& w) {
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
         w.Txt[2].setText("T");
         w.Txt[6].setText("15");
         w.Txt[7].setText("3");
@@ -499,7 +493,7 @@ TEST_F(ProceduraDallaTestata, SalvataggioDellaTestataScriveIDatiConfermati)
             testsupport::screenshot(w.widget(), "GesPS");
             ft::click(w.CmdS[0]);
         });
-        lascia(67, "S");
+        g->lascia(67, "S");
     }
     EXPECT_EQ(aperture, 1);
     EXPECT_TRUE(f->CmdT[4].Visible());

@@ -31,11 +31,6 @@ protected:
             m.impostaTesto(k - 1, t);
         tariff::MenzioneScelta = m;
     }
-    void vai(int i)
-    {
-        box(i).SetFocus();
-        forms::DoEvents();
-    }
     bool Compressa(int i) { return f->Lcpx[i - 5].Visible(); }
     QString Taricli() { return Righe("SELECT TcCliente || '/' || TcTaric FROM TARICCLI ORDER BY 1", {}); }
 };
@@ -92,7 +87,7 @@ TEST_F(MenzioniCorpo, CodiceVuotoOSconosciutoNonCambiaNulla)
 
 TEST_F(MenzioniCorpo, IlCodiceDoganaleCambiatoPortaDescrizioniEMenzione)
 {
-    vai(1);
+    g->fuoco(1);
     box(1).setText("94036000");
     forms::test::pressKey(forms::vbKeyReturn);
     forms::DoEvents();
@@ -104,7 +99,7 @@ TEST_F(MenzioniCorpo, IlCodiceDoganaleCambiatoPortaDescrizioniEMenzione)
     EXPECT_EQ(box(5).Text(), "PRIMO");
     // Left again unchanged: nothing is applied a second time.
     box(10).setText("MIA");
-    vai(1);
+    g->fuoco(1);
     forms::test::pressKey(forms::vbKeyReturn);
     forms::DoEvents();
     EXPECT_EQ(box(10).Text(), "MIA");
@@ -115,7 +110,7 @@ TEST_F(MenzioniCorpo, UnCodiceAddizionaleConLettereRiapplicaLaMenzioneDellArtico
     shared::TaricCorrente.Menzioni = "LEGNO";
     f->LeggiMenzioneTaric();
     box(13).setText("MIA");
-    vai(3);
+    g->fuoco(3);
     box(3).setText("AB12");
     forms::test::pressKey(forms::vbKeyReturn);
     forms::DoEvents();
@@ -127,7 +122,7 @@ TEST_F(MenzioniCorpo, UnCodiceAddizionaleConLettereRiapplicaLaMenzioneDellArtico
     risposte.onShow = nullptr;
     ASSERT_EQ(shared::editor.ArticoloCorrente, 2);
     box(13).setText("SUA");
-    vai(3);
+    g->fuoco(3);
     box(3).setText("CD34");
     forms::test::pressKey(forms::vbKeyReturn);
     forms::DoEvents();

@@ -33,10 +33,9 @@ TEST_F(TariffaArticoli, F4OnTheTariffBoxSearchesItsText)
         cercato = w.CodTab.Text();
         testsupport::Guida(w).clic(w.cmd_r[tariff::grConferma]);
     });
-    testsupport::Guida g(*f);
-    g.fuoco(box(editor::CasTaric));
+    g->fuoco(box(editor::CasTaric));
     box(editor::CasTaric).setText(QStringLiteral("8471"));
-    g.tasto(forms::vbKeyF4);
+    g->tasto(forms::vbKeyF4);
     EXPECT_EQ(ricerca.runs(), 1);
     EXPECT_EQ(cercato, "8471");
     EXPECT_EQ(box(editor::CasTaric).Text(), "84713000");
@@ -48,16 +47,15 @@ TEST_F(TariffaArticoli, ACodeWithoutDescriptionsIsCompletedInTheRecordWindow)
     shared::avvio.DbTabdog->execute(QStringLiteral("INSERT INTO TARIC (CODICE, UNISUPPL, Usata) VALUES ('7408110000', "
                                                    "'NR', 'T')"));
     ft::ModalWindow<tariff::AggTaric> scheda(QStringLiteral("AggTaric"), [&](tariff::AggTaric& w) {
-        testsupport::Guida g(w);
+        testsupport::Guida guida(w);
         EXPECT_EQ(w.Cod1.Text(), "74081100");
-        g.lascia(w.Btxt[tariff::tDescrizione1], QStringLiteral("FILI DI RAME"), forms::vbKeyDown);
-        g.lascia(w.Btxt[tariff::tDescrizione2], QStringLiteral("RAFFINATO"), forms::vbKeyDown);
-        g.clic(w.Cmdv[tariff::atAccetta]);
+        guida.lascia(w.Btxt[tariff::tDescrizione1], QStringLiteral("FILI DI RAME"), forms::vbKeyDown);
+        guida.lascia(w.Btxt[tariff::tDescrizione2], QStringLiteral("RAFFINATO"), forms::vbKeyDown);
+        guida.clic(w.Cmdv[tariff::atAccetta]);
     });
-    testsupport::Guida g(*f);
-    g.fuoco(box(editor::CasTaric));
+    g->fuoco(box(editor::CasTaric));
     box(editor::CasTaric).setText(QStringLiteral("74081100"));
-    g.tasto(forms::vbKeyReturn);
+    g->tasto(forms::vbKeyReturn);
     EXPECT_EQ(scheda.runs(), 1);
     EXPECT_EQ(box(editor::CasDescrizione3).Text(), "FILI DI RAME");
     EXPECT_EQ(box(editor::CasDescrizione3 + 1).Text(), "RAFFINATO");

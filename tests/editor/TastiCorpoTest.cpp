@@ -22,21 +22,6 @@ protected:
         Articolo(chiave, 1, "PRIMO");
         Apri(1, 1);
     }
-    int inFronte() const
-    {
-        auto* c = f->ActiveControl();
-        return c && c->Name() == QLatin1String("Txt") ? c->Index() : -1;
-    }
-    void vai(int i)
-    {
-        box(i).SetFocus();
-        forms::DoEvents();
-    }
-    void tasto(int codice, int shift = 0)
-    {
-        forms::test::pressKey(codice, shift);
-        forms::DoEvents();
-    }
     // Esc, then `riquadro` typed in the jump window.
     void salta(const QString& riquadro)
     {
@@ -47,7 +32,7 @@ protected:
             if (finestra.Loaded())
                 finestra.Unload();
         });
-        tasto(forms::vbKeyEscape);
+        g->tasto(forms::vbKeyEscape);
         EXPECT_EQ(salto.runs(), 1);
     }
 };
@@ -66,55 +51,55 @@ TEST_F(TastiCorpo, SuEGiuTraLeCaselle)
         {4, forms::vbKeyUp, 3},
     };
     for (const Caso& c : casi) {
-        vai(c.da);
-        tasto(c.tasto);
-        EXPECT_EQ(inFronte(), c.a) << c.da << " " << c.tasto;
+        g->fuoco(c.da);
+        g->tasto(c.tasto);
+        EXPECT_EQ(g->casellaInFronte(), c.a) << c.da << " " << c.tasto;
         EXPECT_EQ(f->CampoCorrente(), c.a);
     }
 }
 
 TEST_F(TastiCorpo, InvioNonScriveNulla)
 {
-    vai(7);
+    g->fuoco(7);
     box(7).setText("AB");
-    tasto(forms::vbKeyReturn);
+    g->tasto(forms::vbKeyReturn);
     EXPECT_EQ(box(7).Text(), "AB");
-    EXPECT_EQ(inFronte(), 8);
+    EXPECT_EQ(g->casellaInFronte(), 8);
 }
 
 TEST_F(TastiCorpo, LUnitaSupplementareSaltataFinoAlSaltoDiRiquadro)
 {
-    vai(1);
+    g->fuoco(1);
     box(1).setText("94036000"); // no supplementary unit
-    tasto(forms::vbKeyDown);
+    g->tasto(forms::vbKeyDown);
     EXPECT_EQ(box(27).Text(), "0");
     f->FatturaAperta = true; // box 42 without opening the invoice window
-    vai(26);
-    tasto(forms::vbKeyDown);
-    EXPECT_EQ(inFronte(), 28);
+    g->fuoco(26);
+    g->tasto(forms::vbKeyDown);
+    EXPECT_EQ(g->casellaInFronte(), 28);
     salta("41");
-    EXPECT_EQ(inFronte(), 27);
-    vai(26);
-    tasto(forms::vbKeyDown);
-    EXPECT_EQ(inFronte(), 27);
+    EXPECT_EQ(g->casellaInFronte(), 27);
+    g->fuoco(26);
+    g->tasto(forms::vbKeyDown);
+    EXPECT_EQ(g->casellaInFronte(), 27);
 }
 
 TEST_F(TastiCorpo, SaltoAiRiquadriSenzaCasellaPropria)
 {
     const std::pair<QString, int> casi[] = {{"32", 0}, {"36", 0}, {"43", 13}, {"44", 13}, {"35", 20}, {"46", 30}};
     for (const auto& [riquadro, casella] : casi) {
-        vai(5);
+        g->fuoco(5);
         salta(riquadro);
-        EXPECT_EQ(inFronte(), casella) << qPrintable(riquadro);
+        EXPECT_EQ(g->casellaInFronte(), casella) << qPrintable(riquadro);
     }
 }
 
 TEST_F(TastiCorpo, CtrlRRipristinaIlTestoDiEntrata)
 {
-    vai(1);
+    g->fuoco(1);
     box(1).setText("12");
     EXPECT_TRUE(tariff::tariffa.TaricVariata);
-    tasto(forms::vbKeyR, forms::vbCtrlMask);
+    g->tasto(forms::vbKeyR, forms::vbCtrlMask);
     EXPECT_EQ(box(1).Text(), "84713000");
     EXPECT_EQ(box(1).SelLength(), 8);
     EXPECT_FALSE(tariff::tariffa.TaricVariata);
@@ -125,24 +110,24 @@ TEST_F(TastiCorpo, F12ComprimeEDecomprimeSenzaToccareIlTesto)
     const QString lungo(50, QLatin1Char('X'));
     f->FormatoRiga(5, true);
     box(5).setText(lungo);
-    vai(5);
-    tasto(forms::vbKeyF12);
+    g->fuoco(5);
+    g->tasto(forms::vbKeyF12);
     EXPECT_EQ(box(5).MaxLength(), 39);
     EXPECT_FALSE(f->Lcpx[0].Visible());
     EXPECT_EQ(box(5).Text(), lungo);
     EXPECT_EQ(f->StatusBar1.PanelText(1), "F2=Uscita,  Esc=Salta al riquadro,  F12=Comprimi riga");
-    tasto(forms::vbKeyF12);
+    g->tasto(forms::vbKeyF12);
     EXPECT_EQ(box(5).MaxLength(), 65);
     EXPECT_TRUE(f->Lcpx[0].Visible());
     EXPECT_DOUBLE_EQ(box(5).FontSize(), 7.5);
     EXPECT_EQ(f->StatusBar1.PanelText(1), "F2=Uscita,  Esc=Salta al riquadro,  F12=Decomprimi riga");
     // Rows of box 44 have their own widths; other boxes are left alone.
-    vai(14);
-    tasto(forms::vbKeyF12);
+    g->fuoco(14);
+    g->tasto(forms::vbKeyF12);
     EXPECT_EQ(box(14).MaxLength(), 92);
-    vai(20);
+    g->fuoco(20);
     const int prima = box(20).MaxLength();
-    tasto(forms::vbKeyF12);
+    g->tasto(forms::vbKeyF12);
     EXPECT_EQ(box(20).MaxLength(), prima);
 }
 
@@ -157,9 +142,9 @@ TEST_F(TastiCorpo, F4ApreLaRicercaDellaCasella)
         finestra.Unload();
     });
     // No lookup on box 35.
-    vai(20);
+    g->fuoco(20);
     box(20).setText("7");
-    tasto(forms::vbKeyF4);
+    g->tasto(forms::vbKeyF4);
     EXPECT_EQ(ricerca.runs(), 0);
     EXPECT_EQ(box(20).Text(), "7");
 
@@ -169,14 +154,14 @@ TEST_F(TastiCorpo, F4ApreLaRicercaDellaCasella)
     };
     const Caso casi[] = {{18, "NAZIONI"}, {19, "PROVINCIE"}, {21, "REGIMI"}, {22, "REGIMI"}};
     for (const Caso& c : casi) {
-        vai(c.casella);
+        g->fuoco(c.casella);
         box(c.casella).setText("Z");
         scelto.clear(); // left without a choice: the box keeps its text
-        tasto(forms::vbKeyF4);
+        g->tasto(forms::vbKeyF4);
         EXPECT_EQ(tabella, c.tabella);
         EXPECT_EQ(box(c.casella).Text(), "Z");
         scelto = "10";
-        tasto(forms::vbKeyF4);
+        g->tasto(forms::vbKeyF4);
         EXPECT_EQ(box(c.casella).Text(), "10") << c.casella;
         forms::test::dblClick(box(c.casella));
         forms::DoEvents();
@@ -197,14 +182,14 @@ TEST_F(TastiCorpo, LaRicercaDellaTariffaLasciataSenzaSceltaRiportaIlCodiceInMano
         }
         return scegli;
     };
-    vai(1);
+    g->fuoco(1);
     box(1).setText("1234");
-    tasto(forms::vbKeyF4);
+    g->tasto(forms::vbKeyF4);
     EXPECT_EQ(aperture, 1);
     EXPECT_EQ(box(1).Text(), "94036000"); // the record read last
     EXPECT_FALSE(f->RicercaInCorso);
     scegli = true;
-    tasto(forms::vbKeyF4);
+    g->tasto(forms::vbKeyF4);
     EXPECT_EQ(box(1).Text(), "84713000");
     EXPECT_EQ(box(7).Text(), "MACCHINE AUTOMATICHE PER L'ELABORAZIONE");
 }
@@ -212,12 +197,12 @@ TEST_F(TastiCorpo, LaRicercaDellaTariffaLasciataSenzaSceltaRiportaIlCodiceInMano
 TEST_F(TastiCorpo, SenzaFinestraDellaTariffaLaCasellaRestaComeScrittaEQuellaDopoFunziona)
 {
     for (int tastoGiu : {forms::vbKeyDown, forms::vbKeyReturn}) {
-        vai(1);
+        g->fuoco(1);
         box(1).setText("8471");
-        tasto(tastoGiu); // 1 to 7 characters: the tariff search instead of the check
+        g->tasto(tastoGiu); // 1 to 7 characters: the tariff search instead of the check
         EXPECT_EQ(box(1).Text(), "8471");
         // The additional-code box reached next is handled as every box.
-        ASSERT_EQ(inFronte(), 3);
+        ASSERT_EQ(g->casellaInFronte(), 3);
         EXPECT_EQ(f->CampoCorrente(), 3);
         EXPECT_FALSE(shared::editor.RitornoDaRicerca);
         EXPECT_TRUE(box(3).FontBold());
@@ -225,8 +210,8 @@ TEST_F(TastiCorpo, SenzaFinestraDellaTariffaLaCasellaRestaComeScrittaEQuellaDopo
         forms::test::typeText("ab");
         forms::DoEvents();
         EXPECT_EQ(box(3).Text(), "AB");
-        tasto(forms::vbKeyDown);
-        EXPECT_EQ(inFronte(), 4);
+        g->tasto(forms::vbKeyDown);
+        EXPECT_EQ(g->casellaInFronte(), 4);
     }
 }
 
@@ -251,18 +236,18 @@ TEST_F(TastiCorpo, LaFatturaRiportaImportoEValoreStatistico)
 
 TEST_F(TastiCorpo, CtrlShiftBCambiaLoSfondo)
 {
-    vai(5);
+    g->fuoco(5);
     int scelte = 0;
     forms::test::ScriptedDialogs dialoghi({}, [&](forms::ColorDialogRequest&) -> std::optional<QColor> {
         ++scelte;
         return QColor(0, 0, 255);
     });
-    tasto(forms::vbKeyB, forms::vbShiftMask);
-    tasto(forms::vbKeyB, forms::vbCtrlMask);
+    g->tasto(forms::vbKeyB, forms::vbShiftMask);
+    g->tasto(forms::vbKeyB, forms::vbCtrlMask);
     EXPECT_EQ(scelte, 0);
     box(5).setText("AB");
     // Ctrl, then Shift, then B: the colour, and no letter typed.
-    tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
+    g->tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
     EXPECT_EQ(scelte, 1);
     EXPECT_EQ(f->BackColor(), forms::RGB(0, 0, 255));
     EXPECT_EQ(shared::ColoreBkSalvato("FexCorpo"), forms::RGB(0, 0, 255));

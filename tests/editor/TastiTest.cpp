@@ -18,30 +18,30 @@ class Tasti : public ConNuovoModello {};
 
 TEST_F(Tasti, InvioEGiuAvanzanoSuSaleEAvvolge)
 {
-    vai(1);
-    tasto(forms::vbKeyReturn);
-    EXPECT_EQ(inFronte(), 2);
+    g->fuoco(1);
+    g->tasto(forms::vbKeyReturn);
+    EXPECT_EQ(g->casellaInFronte(), 2);
     EXPECT_EQ(box(1).Text(), ""); // Enter types nothing
-    tasto(forms::vbKeyDown);
-    EXPECT_EQ(inFronte(), 3);
-    vai(1);
-    tasto(forms::vbKeyUp);
-    EXPECT_EQ(inFronte(), 0);
-    tasto(forms::vbKeyUp);
-    EXPECT_EQ(inFronte(), 68);
+    g->tasto(forms::vbKeyDown);
+    EXPECT_EQ(g->casellaInFronte(), 3);
+    g->fuoco(1);
+    g->tasto(forms::vbKeyUp);
+    EXPECT_EQ(g->casellaInFronte(), 0);
+    g->tasto(forms::vbKeyUp);
+    EXPECT_EQ(g->casellaInFronte(), 68);
     // Down after the last box: the ARTICOLI button.
-    tasto(forms::vbKeyDown);
+    g->tasto(forms::vbKeyDown);
     EXPECT_EQ(f->ActiveControl(), &f->CmdT[0]);
 }
 
 TEST_F(Tasti, UnaCasellaDisabilitataVieneSaltata)
 {
     box(3).setEnabled(false);
-    vai(2);
-    tasto(forms::vbKeyDown);
-    EXPECT_EQ(inFronte(), 4);
-    tasto(forms::vbKeyUp);
-    EXPECT_EQ(inFronte(), 2);
+    g->fuoco(2);
+    g->tasto(forms::vbKeyDown);
+    EXPECT_EQ(g->casellaInFronte(), 4);
+    g->tasto(forms::vbKeyUp);
+    EXPECT_EQ(g->casellaInFronte(), 2);
 }
 
 TEST_F(Tasti, ColoriGrassettoEStatoDellaCasellaInFronte)
@@ -51,31 +51,31 @@ TEST_F(Tasti, ColoriGrassettoEStatoDellaCasellaInFronte)
     EXPECT_NE(box(17).BackColor(), ricerca);
     const unsigned propria = box(17).BackColor();
 
-    vai(18);
+    g->fuoco(18);
     EXPECT_EQ(box(18).BackColor(), forms::RGB(255, 0, 0));
     EXPECT_TRUE(box(18).FontBold());
     EXPECT_EQ(f->StatusBar1.PanelText(1), "F4=Ricerca,  F2=Uscita,  Esc=Salta al riquadro");
-    vai(17);
+    g->fuoco(17);
     EXPECT_EQ(box(18).BackColor(), ricerca);
     EXPECT_FALSE(box(18).FontBold());
     EXPECT_EQ(box(17).BackColor(), shared::avvio.ColoreEvidenzia);
     EXPECT_TRUE(box(17).FontBold());
     EXPECT_EQ(f->StatusBar1.PanelText(1), "F2=Uscita,  Esc=Salta al riquadro");
-    vai(13);
+    g->fuoco(13);
     EXPECT_EQ(box(17).BackColor(), propria);
 }
 
 TEST_F(Tasti, FiltriDeiTastiEAvanzamentoDellaCasellaPiena)
 {
-    vai(19); // digits only
+    g->fuoco(19); // digits only
     forms::test::typeText("a");
     forms::DoEvents();
     EXPECT_EQ(model::Trim(box(19).Text()), "");
-    vai(17); // capitals
+    g->fuoco(17); // capitals
     box(17).setText("");
     forms::test::typeText("nave");
     EXPECT_EQ(box(17).Text(), "NAVE");
-    vai(60); // decimal number: both separators become the locale's
+    g->fuoco(60); // decimal number: both separators become the locale's
     box(60).setText("");
     forms::test::typeText("1,5");
     const QString sep = shared::SeparatoreDecimale();
@@ -84,20 +84,20 @@ TEST_F(Tasti, FiltriDeiTastiEAvanzamentoDellaCasellaPiena)
     forms::test::typeText("2.5");
     EXPECT_EQ(box(60).Text(), "2" + sep + "5");
     // The character that fills box 3's first part (two characters) moves on.
-    vai(36);
+    g->fuoco(36);
     box(36).setText("");
     forms::test::typeText("12");
     forms::DoEvents();
     EXPECT_EQ(box(36).Text(), "12");
-    EXPECT_EQ(inFronte(), 37);
+    EXPECT_EQ(g->casellaInFronte(), 37);
 }
 
 TEST_F(Tasti, CtrlRRestituisceIlTestoIniziale)
 {
     box(17).setText("MOTONAVE");
-    vai(17);
+    g->fuoco(17);
     box(17).setText("ALTRO");
-    tasto(forms::vbKeyR, forms::vbCtrlMask);
+    g->tasto(forms::vbKeyR, forms::vbCtrlMask);
     EXPECT_EQ(box(17).Text(), "MOTONAVE");
     EXPECT_EQ(box(17).SelLength(), 8);
 }
@@ -110,7 +110,7 @@ TEST_F(Tasti, EscApreIlSaltoAlRiquadro)
     };
     const Caso casi[] = {{"48", 66}, {"A", 28}, {"49", 67}, {"15", 50}, {"", 17}};
     for (const Caso& c : casi) {
-        vai(17);
+        g->fuoco(17);
         forms::test::ModalDriver salto("Fsalta", [&](forms::Form& finestra) {
             if (c.digitato.isEmpty()) {
                 forms::test::pressKey(forms::vbKeyEscape);
@@ -122,10 +122,10 @@ TEST_F(Tasti, EscApreIlSaltoAlRiquadro)
             if (finestra.Loaded())
                 finestra.Unload();
         });
-        tasto(forms::vbKeyEscape);
+        g->tasto(forms::vbKeyEscape);
         forms::DoEvents();
         EXPECT_EQ(salto.runs(), 1);
-        EXPECT_EQ(inFronte(), c.casella) << c.digitato.toStdString();
+        EXPECT_EQ(g->casellaInFronte(), c.casella) << c.digitato.toStdString();
         EXPECT_FALSE(shared::editor.RitornoDaRicerca);
         // The box reached is the one in front, highlighted.
         EXPECT_TRUE(box(c.casella).FontBold()) << c.digitato.toStdString();
@@ -134,14 +134,14 @@ TEST_F(Tasti, EscApreIlSaltoAlRiquadro)
 
 TEST_F(Tasti, CtrlShiftBCambiaLoSfondo)
 {
-    vai(17);
+    g->fuoco(17);
     int scelte = 0;
     {
         forms::test::ScriptedDialogs dialoghi({}, [&](forms::ColorDialogRequest&) -> std::optional<QColor> {
             ++scelte;
             return QColor(0, 0, 255);
         });
-        tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
+        g->tasto(forms::vbKeyB, forms::vbCtrlMask | forms::vbShiftMask);
     }
     EXPECT_EQ(scelte, 1);
     EXPECT_EQ(f->BackColor(), forms::RGB(0, 0, 255));
@@ -158,22 +158,22 @@ TEST_F(Tasti, F4ApreLaRicercaSoloSulleCaselleColorate)
         shared::ricerche.DescrizioneRicerca = "TRASPORTO STRADALE";
         finestra.Unload();
     });
-    vai(13);
-    tasto(forms::vbKeyF4);
+    g->fuoco(13);
+    g->tasto(forms::vbKeyF4);
     forms::test::dblClick(box(13));
     forms::DoEvents();
     EXPECT_EQ(aperture, 0);
     box(59).setText("USD");
     box(60).setText("150");
-    vai(22);
-    tasto(forms::vbKeyF4);
+    g->fuoco(22);
+    g->tasto(forms::vbKeyF4);
     EXPECT_EQ(aperture, 1);
     // The activation after the lookup leaves what was typed in the computed boxes.
     EXPECT_EQ(box(59).Text(), "USD");
     EXPECT_EQ(box(60).Text(), "150");
     EXPECT_EQ(box(22).Text(), "3");
     EXPECT_EQ(shared::editor.ComandoInCorso, 0);
-    EXPECT_EQ(inFronte(), 22);
+    EXPECT_EQ(g->casellaInFronte(), 22);
 }
 
 TEST_F(Tasti, RicercaDelPaeseRiempieNomeECodice)
@@ -185,35 +185,35 @@ TEST_F(Tasti, RicercaDelPaeseRiempieNomeECodice)
         shared::ricerche.DescrizioneRicerca = scelto.isEmpty() ? QString() : "FRANCIA";
         finestra.Unload();
     });
-    vai(50);
-    tasto(forms::vbKeyF4);
+    g->fuoco(50);
+    g->tasto(forms::vbKeyF4);
     EXPECT_EQ(box(50).Text(), "FR");
     EXPECT_EQ(box(49).Text(), "FRANCIA");
     // Left without a choice: the code stays, the name is emptied.
     scelto.clear();
-    tasto(forms::vbKeyF4);
+    g->tasto(forms::vbKeyF4);
     EXPECT_EQ(box(50).Text(), "FR");
     EXPECT_EQ(box(49).Text(), "");
 }
 
 TEST_F(Tasti, LasciandoLeCaselleScattanoIRiempimenti)
 {
-    lascia(18, " ");
+    g->lascia(18, " ");
     EXPECT_EQ(box(18).Text(), "IT"); // blank nationality becomes the national country
     EXPECT_EQ(box(21).Text(), "IT");
-    lascia(50, "fr");
+    g->lascia(50, "fr");
     EXPECT_EQ(box(50).Text(), "FR");
     EXPECT_EQ(box(49).Text(), "FRANCIA");
-    lascia(55, "GERM");
+    g->lascia(55, "GERM");
     EXPECT_EQ(box(55).Text(), "GERMANIA");
     EXPECT_EQ(box(52).Text(), "DE");
-    lascia(28, "076100");
+    g->lascia(28, "076100");
     EXPECT_EQ(box(29).Text(), "UFFICIO DELLE DOGANE DI"); // as far as line 1 keeps it
-    lascia(28, " ");
+    g->lascia(28, " ");
     EXPECT_EQ(model::Trim(box(29).Text()), "");
-    lascia(22, "1");
+    g->lascia(22, "1");
     EXPECT_EQ(f->Tipo18.Caption(), "M");
-    lascia(26, "GEN");
+    g->lascia(26, "GEN");
     EXPECT_EQ(box(26).Text(), "GENOVA");
     EXPECT_EQ(f->Riq29.Text(), "GENOVA PORTO");
     EXPECT_EQ(model::modello.Testata.BolRiq29C, "GENOVA");
@@ -221,52 +221,52 @@ TEST_F(Tasti, LasciandoLeCaselleScattanoIRiempimenti)
 
 TEST_F(Tasti, ControlloDifferitoNessunMessaggioLasciandoUnaCasellaErrata)
 {
-    lascia(45, "ZZ");
-    lascia(19, "7");
-    lascia(53, "MI");
+    g->lascia(45, "ZZ");
+    g->lascia(19, "7");
+    g->lascia(53, "MI");
     EXPECT_TRUE(risposte.shown().empty());
     EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
-    EXPECT_EQ(inFronte(), 54);
+    EXPECT_EQ(g->casellaInFronte(), 54);
     EXPECT_EQ(box(45).Text(), "ZZ");
 }
 
 TEST_F(Tasti, IlBottoneAwbSoloSullIdentitaDelMezzoConAwb)
 {
     model::modello.Dichiarante.DicAWB = "S";
-    vai(17);
+    g->fuoco(17);
     EXPECT_TRUE(f->CmdT[5].Visible());
     EXPECT_EQ(f->CmdT[5].Caption(), "A&WB");
-    vai(18);
+    g->fuoco(18);
     EXPECT_FALSE(f->CmdT[5].Visible());
     model::modello.Dichiarante.DicAWB = "N";
-    vai(17);
+    g->fuoco(17);
     EXPECT_FALSE(f->CmdT[5].Visible());
 }
 
 TEST_F(Tasti, F2PremeUscitaEInvioNellaRappresentanzaPassaOltre)
 {
-    vai(17);
+    g->fuoco(17);
     risposte.push(forms::vbNo);
-    tasto(forms::vbKeyF2);
+    g->tasto(forms::vbKeyF2);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text, "CONFERMI L'ABBANDONO DELLA BOLLA?");
     EXPECT_TRUE(f->Loaded());
     f->cmbTRap.SetFocus();
     forms::DoEvents();
-    tasto(forms::vbKeyReturn);
-    EXPECT_EQ(inFronte(), 14);
+    g->tasto(forms::vbKeyReturn);
+    EXPECT_EQ(g->casellaInFronte(), 14);
 }
 
 TEST_F(Tasti, ConfermaColMouseControllaAncoraLaCasellaLasciata)
 {
     // The box left by a mouse press on CONFERMA still runs its check and fills; on USCITA not.
-    vai(18);
+    g->fuoco(18);
     box(18).setText("");
     forms::test::mouseDown(f->CmdT[3]);
     forms::DoEvents();
     EXPECT_EQ(box(18).Text(), "");
     shared::editor.ComandoInCorso = 0;
-    vai(18);
+    g->fuoco(18);
     box(18).setText("");
     risposte.push(forms::vbNo);
     forms::test::mouseDown(f->CmdT[2]);
@@ -324,7 +324,7 @@ TEST_F(ConFinestra, Immagine)
     const qint32 chiave = model::modello.ChiaveModello;
     model::tabelleModello = {};
     ASSERT_TRUE(Apri(chiave));
-    vai(17);
+    g->fuoco(17);
     const QImage img = testsupport::screenshot(f->widget(), "FexTesta");
     EXPECT_GT(img.width(), 700);
     risposte.push(forms::vbYes);

@@ -2,10 +2,8 @@
 #include "Aiuto.h"
 #include "support/figli.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <cstdio>
 #include <set>
 
@@ -68,13 +66,7 @@ TEST_F(ConcorrenzaModelli, ChiaviDistinteTraProgrammi)
     const int programmi = 3;
     std::vector<std::unique_ptr<QProcess>> figli;
     for (int i = 0; i < programmi; ++i) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(kFiglio), percorso);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("CreaModelli"));
-        figli.push_back(std::move(p));
+        figli.push_back(testsupport::AvviaFiglio("CreaModelli", {{QString::fromLatin1(kFiglio), percorso}}));
     }
     std::multiset<int> chiavi;
     for (auto& p : figli) {

@@ -136,7 +136,7 @@ TEST_F(Autorizzazioni, NewAuthorisationWrittenAndShownBack)
     f.Btxt[cMeseT + 2].setText(QStringLiteral("F1"));
     f.Btxt[kMeseR + 2].setText(QStringLiteral("5"));
     EXPECT_TRUE(risposte.shown().size() == 1u) << Messaggi().join(" / ").toStdString();
-    Clic(f.Cmdv[cmdvConferma]);
+    testsupport::Guida(f).clic(f.Cmdv[cmdvConferma]);
     EXPECT_TRUE(risposte.shown().size() == 1u) << Messaggi().join(" / ").toStdString();
 
     const QVariantMap r = Autorizzazione(QStringLiteral("C03"));
@@ -202,7 +202,7 @@ TEST_F(Autorizzazioni, StoredValuesShownAndKeptBySaveWithoutChanges)
     EXPECT_TESTO(f.Btxt[kMeseI + 2].Text(), "F1");
 
     // Saved with nothing changed: the stored days stay as they were.
-    Clic(f.Cmdv[cmdvConferma]);
+    testsupport::Guida(f).clic(f.Cmdv[cmdvConferma]);
     EXPECT_TRUE(risposte.shown().empty()) << Messaggi().join(" / ").toStdString();
     QVariantMap r = Autorizzazione(QStringLiteral("D04"));
     EXPECT_EQ(r["DskDataT"].toInt(), 41271);
@@ -214,7 +214,7 @@ TEST_F(Autorizzazioni, StoredValuesShownAndKeptBySaveWithoutChanges)
     // A changed day is that day of the current year.
     Codice(f, QStringLiteral("D04"));
     f.Btxt[cMeseT + 1].setText(QStringLiteral("27"));
-    Clic(f.Cmdv[cmdvConferma]);
+    testsupport::Guida(f).clic(f.Cmdv[cmdvConferma]);
     r = Autorizzazione(QStringLiteral("D04"));
     EXPECT_EQ(r["DskDataT"].toInt(), GiornoDaCaselle("27", "12", "2013"));
     EXPECT_EQ(r["DskDataR"].toInt(), 0);
@@ -325,14 +325,14 @@ TEST_F(Autorizzazioni, KeysCodeListAndHolderCheck)
 
 TEST_F(Autorizzazioni, RowHeldByAnotherProgram)
 {
-    Trattenuta altro;
-    ASSERT_TRUE(altro.Avvia(shared::avvio.PercorsoTabdog, QStringLiteral("TabellaAutorizzEDI"),
-                            QStringLiteral("primaria"), QStringLiteral("A01")));
+    testsupport::RigaTenuta altro(shared::avvio.PercorsoTabdog, QStringLiteral("TabellaAutorizzEDI"),
+                                  {QStringLiteral("A01")}, QStringLiteral("primaria"));
+    ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
     AggAutorizzEDI f;
     Apri(f);
     Codice(f, QStringLiteral("A01"));
     f.Btxt[cDescrizioneEdi].setText(QStringLiteral("NON SCRITTA"));
-    Clic(f.Cmdv[cmdvConferma]);
+    testsupport::Guida(f).clic(f.Cmdv[cmdvConferma]);
     ASSERT_EQ(risposte.shown().size(), 1u) << Messaggi().join(" / ").toStdString();
     EXPECT_TESTO(risposte.last().title, "SARVEL: ERRORE EDIT");
     EXPECT_TRUE(risposte.last().text.startsWith(QStringLiteral("ERRORE EDIT\nAUTORIZZAZIONE EDI\nErrore:  3260 - ")))
@@ -345,7 +345,7 @@ TEST_F(Autorizzazioni, RowHeldByAnotherProgram)
     risposte.clear();
     Codice(f, QStringLiteral("A01"));
     risposte.push(forms::vbYes);
-    Clic(f.Cmdv[cmdvElimina]);
+    testsupport::Guida(f).clic(f.Cmdv[cmdvElimina]);
     ASSERT_EQ(risposte.shown().size(), 2u) << Messaggi().join(" / ").toStdString();
     EXPECT_TESTO(risposte.shown().front().title, "SARVEL - ELIMINAZIONE0");
     EXPECT_TESTO(risposte.shown().front().text, "CONFERMI LA CANCELLAZIONE DELL'AUTORIZZAZIONE");

@@ -6,39 +6,10 @@
 #include "parties/AggFiliali.h"
 #include "shared/accesso/Ricerca.h"
 
-#include <cstdio>
-#include <iostream>
-#include <string>
-
 using namespace aiutoManutenzione;
 using parties::AggFiliali;
 using parties::cDescrizioneFiliale;
 using parties::cSedeFiliale;
-
-// The helper program of the two-process tests: holds the row named by SARVEL_TRATTENUTA
-// ("file|table|index|code") in edit until a line arrives on its standard input.
-SARVEL_FIGLIO(TieneRigaManutenzione)
-{
-    const QStringList parti = qEnvironmentVariable("SARVEL_TRATTENUTA").split(QLatin1Char('|'));
-    if (parti.size() != 4) {
-        std::fprintf(stderr, "SARVEL_TRATTENUTA not set\n");
-        return 2;
-    }
-    dao::Workspace ws;
-    auto db = ws.openDatabase(parti[0]);
-    auto rs = db->openTable(parti[1]);
-    rs->setIndex(parti[2]);
-    rs->seek(QStringLiteral("="), parti[3]);
-    if (rs->noMatch()) {
-        std::fprintf(stderr, "row not found\n");
-        return 1;
-    }
-    rs->edit();
-    std::cout << "PRONTO" << std::endl;
-    std::string riga;
-    std::getline(std::cin, riga);
-    return 0;
-}
 
 namespace {
 
@@ -175,7 +146,7 @@ TEST_F(Filiali, NewBranchSavedWithItsSeatInEverySeatField)
     EXPECT_TRUE(risposte.shown().size() == 1u) << Messaggi().join(" / ").toStdString();
     EXPECT_TESTO(f.txtSede.Text(), "SEDE DI GENOVA");
     EXPECT_EQ(f.ActiveControl(), &f.Cmdv[parties::cmdvConferma]);
-    Clic(f.Cmdv[parties::cmdvConferma]);
+    g.clic(f.Cmdv[parties::cmdvConferma]);
 
     const QVariantMap r = Filiale(QStringLiteral("05"));
     ASSERT_FALSE(r.isEmpty());
@@ -200,7 +171,7 @@ TEST_F(Filiali, NewBranchSavedWithItsSeatInEverySeatField)
 
     // Changing the seat moves every seat field.
     Lascia(f, cSedeFiliale, QStringLiteral("02"));
-    Clic(f.Cmdv[parties::cmdvConferma]);
+    g.clic(f.Cmdv[parties::cmdvConferma]);
     for (const char* campo : kCampiSede)
         EXPECT_TESTO(Filiale(QStringLiteral("05"))[campo].toString(), "02") << campo;
     f.Unload();
@@ -233,7 +204,7 @@ TEST_F(Filiali, BoxErrorsKeepTheFocusInTheBox)
     }
     // Saved with the mouse: the blank seat is written as one blank in every seat field.
     risposte.clear();
-    Clic(f.Cmdv[parties::cmdvConferma]);
+    testsupport::Guida(f).clic(f.Cmdv[parties::cmdvConferma]);
     EXPECT_TRUE(risposte.shown().empty()) << Messaggi().join(" / ").toStdString();
     for (const char* campo : kCampiSede)
         EXPECT_TESTO(Filiale(QStringLiteral("05"))[campo].toString(), " ") << campo;
@@ -308,20 +279,20 @@ TEST_F(Filiali, BrowsingByCodeOrder)
 {
     AggFiliali f;
     Apri(f);
-    Clic(f.Muoviti[parties::muovitiIndietro]); // from a blank box: nothing
+    testsupport::Guida(f).clic(f.Muoviti[parties::muovitiIndietro]); // from a blank box: nothing
     EXPECT_TESTO(f.Cod1.Text(), "");
     EXPECT_TESTO(f.Caption(), "GESTIONE FILIALI");
-    Clic(f.Muoviti[parties::muovitiAvanti]); // from a blank box: the first code
+    testsupport::Guida(f).clic(f.Muoviti[parties::muovitiAvanti]); // from a blank box: the first code
     EXPECT_TESTO(f.Cod1.Text(), "01");
     EXPECT_TESTO(f.Btxt[1].Text(), "SEDE DI GENOVA");
     EXPECT_TESTO(f.Caption(), "VARIAZIONE FILIALE");
     EXPECT_TRUE(f.Muoviti[0].Visible());
-    Clic(f.Muoviti[parties::muovitiIndietro]); // before the first: nothing changes
+    testsupport::Guida(f).clic(f.Muoviti[parties::muovitiIndietro]); // before the first: nothing changes
     EXPECT_TESTO(f.Cod1.Text(), "01");
     EXPECT_TESTO(f.Btxt[1].Text(), "SEDE DI GENOVA");
-    Clic(f.Muoviti[parties::muovitiAvanti]);
+    testsupport::Guida(f).clic(f.Muoviti[parties::muovitiAvanti]);
     EXPECT_TESTO(f.Cod1.Text(), "02");
-    Clic(f.Muoviti[parties::muovitiAvanti]); // beyond the last: nothing changes
+    testsupport::Guida(f).clic(f.Muoviti[parties::muovitiAvanti]); // beyond the last: nothing changes
     EXPECT_TESTO(f.Cod1.Text(), "02");
     EXPECT_TESTO(f.Btxt[1].Text(), "FILIALE DI MALPENSA");
     EXPECT_TRUE(risposte.shown().empty()) << Messaggi().join(" / ").toStdString();
@@ -334,7 +305,7 @@ TEST_F(Filiali, DeleteAskedAnsweredNoThenYes)
     Apri(f);
     Codice(f, QStringLiteral("02"));
     risposte.push(forms::vbNo);
-    Clic(f.Cmdv[parties::cmdvElimina]);
+    testsupport::Guida(f).clic(f.Cmdv[parties::cmdvElimina]);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_TESTO(risposte.last().text, "CONFERMI LA CANCELLAZIONE DELLA FILIALE");
     EXPECT_TESTO(risposte.last().title, "SARVEL - ELIMINAZIONE0");
@@ -345,7 +316,7 @@ TEST_F(Filiali, DeleteAskedAnsweredNoThenYes)
     EXPECT_TESTO(f.Btxt[1].Text(), "FILIALE DI MALPENSA");
 
     risposte.push(forms::vbYes);
-    Clic(f.Cmdv[parties::cmdvElimina]);
+    testsupport::Guida(f).clic(f.Cmdv[parties::cmdvElimina]);
     EXPECT_TRUE(Filiale(QStringLiteral("02")).isEmpty());
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
     EXPECT_TESTO(f.Cod1.Text(), " ");
@@ -355,7 +326,7 @@ TEST_F(Filiali, DeleteAskedAnsweredNoThenYes)
     // ANNULLA writes nothing and returns to the code box.
     Codice(f, QStringLiteral("01"));
     Lascia(f, cDescrizioneFiliale, QStringLiteral("ALTRA"), forms::vbKeyDown);
-    Clic(f.Cmdv[parties::cmdvAnnulla]);
+    testsupport::Guida(f).clic(f.Cmdv[parties::cmdvAnnulla]);
     EXPECT_TESTO(f.Cod1.Text(), " ");
     EXPECT_TESTO(Filiale(QStringLiteral("01"))["FilDescrizione"].toString(), "SEDE DI GENOVA");
     EXPECT_TESTO(f.Caption(), "GESTIONE FILIALI");
@@ -408,14 +379,14 @@ TEST_F(Filiali, TableThatFailsToOpenClosesTheWindow)
 
 TEST_F(Filiali, RowHeldByAnotherProgram)
 {
-    Trattenuta altro;
-    ASSERT_TRUE(altro.Avvia(ditta.percorsoCompleto(), QStringLiteral("TabellaFiliale"), QStringLiteral("PrimaryKey"),
-                            QStringLiteral("02")));
+    testsupport::RigaTenuta altro(ditta.percorsoCompleto(), QStringLiteral("TabellaFiliale"), {QStringLiteral("02")},
+                                  QStringLiteral("PrimaryKey"));
+    ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
     AggFiliali f;
     Apri(f);
     Codice(f, QStringLiteral("02"));
     Lascia(f, cDescrizioneFiliale, QStringLiteral("NON SCRITTA"), forms::vbKeyDown);
-    Clic(f.Cmdv[parties::cmdvConferma]);
+    testsupport::Guida(f).clic(f.Cmdv[parties::cmdvConferma]);
     ASSERT_EQ(risposte.shown().size(), 1u) << Messaggi().join(" / ").toStdString();
     EXPECT_TESTO(risposte.last().title, "SARVEL: ERRORE UPDATE");
     const QString testo = risposte.last().text;
@@ -431,7 +402,7 @@ TEST_F(Filiali, RowHeldByAnotherProgram)
     risposte.clear();
     Codice(f, QStringLiteral("02"));
     risposte.push(forms::vbYes);
-    Clic(f.Cmdv[parties::cmdvElimina]);
+    testsupport::Guida(f).clic(f.Cmdv[parties::cmdvElimina]);
     ASSERT_EQ(risposte.shown().size(), 2u) << Messaggi().join(" / ").toStdString();
     EXPECT_TESTO(risposte.last().title, "SARVEL: ERRORE DELETE");
     EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("NON CANCELLO 02"))) << risposte.last().text.toStdString();

@@ -79,7 +79,7 @@ TEST_F(Operatori, NewOperatorWithBlankBoxesThenSavedAgain)
         AggOperatori f;
         Nuovo(f, QStringLiteral("OP1"));
         EXPECT_TESTO(f.Caption(), "INSERIMENTO OPERATORE");
-        Clic(f.Cmdv[cmdvConferma]);
+        testsupport::Guida(f).clic(f.Cmdv[cmdvConferma]);
         EXPECT_TRUE(risposte.shown().size() == 1u) << Messaggi().join(" / ").toStdString();
         f.Unload();
     }
@@ -122,7 +122,7 @@ TEST_F(Operatori, NewOperatorWithBlankBoxesThenSavedAgain)
     Lascia(f, cDogana, QStringLiteral("076100"));
     Lascia(f, cModello, QStringLiteral("AEREO"));
     f.Btxt[cDocumento1 + 2].setText(QStringLiteral("N935"));
-    Clic(f.Cmdv[cmdvConferma]);
+    testsupport::Guida(f).clic(f.Cmdv[cmdvConferma]);
     EXPECT_TRUE(risposte.shown().empty()) << Messaggi().join(" / ").toStdString();
     r = Operatore(QStringLiteral("OP1"));
     EXPECT_TESTO(r["OpeDescrizione"].toString(), "mario rossi");
@@ -188,7 +188,7 @@ TEST_F(Operatori, TrafficOfficeAndModelChecks)
     EXPECT_TESTO(risposte.last().text, "MODELLO DI BOLLA INESISTENTE");
     EXPECT_EQ(f.ActiveControl(), &f.Btxt[cModello]);
     risposte.clear();
-    Clic(f.Cmdv[cmdvConferma]);
+    g.clic(f.Cmdv[cmdvConferma]);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_TESTO(risposte.last().text, "ATTENZIONE NON ESISTE IL MODELLO INDICATO IN EXPORT");
     EXPECT_TESTO(risposte.last().title, "SarvelEx"); // no title of its own
@@ -270,7 +270,7 @@ TEST_F(Operatori, ImportDirectionChecksAndListsImportModels)
     f.Btxt[cTraffico].setText(QStringLiteral("E"));
     f.Btxt[cModello].setText(QStringLiteral("AEREO"));
     risposte.clear();
-    Clic(f.Cmdv[cmdvConferma]);
+    g.clic(f.Cmdv[cmdvConferma]);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_TESTO(risposte.last().text, "ATTENZIONE NON ESISTE IL MODELLO INDICATO IN IMPORT");
     EXPECT_TRUE(Operatore(QStringLiteral("OP4")).isEmpty());
@@ -281,14 +281,14 @@ TEST_F(Operatori, RowHeldByAnotherProgram)
 {
     shared::avvio.DbCompleto->execute(
         QStringLiteral("INSERT INTO TabellaOperatore (OpeCodice, OpeDescrizione) VALUES ('MR', 'MARIO')"));
-    Trattenuta altro;
-    ASSERT_TRUE(altro.Avvia(ditta.percorsoCompleto(), QStringLiteral("TabellaOperatore"), QStringLiteral("PrimaryKey"),
-                            QStringLiteral("MR")));
+    testsupport::RigaTenuta altro(ditta.percorsoCompleto(), QStringLiteral("TabellaOperatore"), {QStringLiteral("MR")},
+                                  QStringLiteral("PrimaryKey"));
+    ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
     AggOperatori f;
     Apri(f);
     Codice(f, QStringLiteral("MR"));
     Lascia(f, cDescrizioneOperatore, QStringLiteral("NON SCRITTA"), forms::vbKeyDown);
-    Clic(f.Cmdv[cmdvConferma]);
+    testsupport::Guida(f).clic(f.Cmdv[cmdvConferma]);
     ASSERT_EQ(risposte.shown().size(), 1u) << Messaggi().join(" / ").toStdString();
     EXPECT_TESTO(risposte.last().title, "SARVEL: ERRORE UPDATE");
     EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("NON AGGIORNO LA TABELLA OPERATORI\nErrore:  3260 - ")))
@@ -299,7 +299,7 @@ TEST_F(Operatori, RowHeldByAnotherProgram)
     risposte.clear();
     Codice(f, QStringLiteral("MR"));
     risposte.push(forms::vbYes);
-    Clic(f.Cmdv[cmdvElimina]);
+    testsupport::Guida(f).clic(f.Cmdv[cmdvElimina]);
     ASSERT_EQ(risposte.shown().size(), 2u) << Messaggi().join(" / ").toStdString();
     EXPECT_TESTO(risposte.last().title, "SARVEL: ERRORE DELETE");
     EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("NON CANCELLO MR"))) << risposte.last().text.toStdString();

@@ -6,12 +6,9 @@
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
-#include "support/figli.h"
+#include "support/RigaTenuta.h"
 #include "support/screenshot.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -47,11 +44,6 @@ protected:
     {
         testsupport::Guida(f, &risposte).lascia(f.Btxt[i], testo, tasto);
     }
-    void Clic(forms::Control& c)
-    {
-        ft::click(c);
-        forms::DoEvents();
-    }
     bool Comandi(parties::ManutenzioneRecord& f, bool conferma, bool elimina, bool annulla)
     {
         return f.Cmdv[parties::cmdvConferma].Visible() == conferma && f.Cmdv[parties::cmdvElimina].Visible() == elimina &&
@@ -79,40 +71,6 @@ protected:
             r << b.title + QLatin1Char('|') + b.text;
         return r;
     }
-};
-
-// A second program holding one row of a table in edit until a line arrives on its standard input.
-class Trattenuta {
-public:
-    // `percorso` the database file, `tabella`, its `indice` and the key `codice` of the row.
-    bool Avvia(const QString& percorso, const QString& tabella, const QString& indice, const QString& codice)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SARVEL_TRATTENUTA"),
-                   QStringList{percorso, tabella, indice, codice}.join(QLatin1Char('|')));
-        figlio_.setProcessEnvironment(env);
-        figlio_.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TieneRigaManutenzione"));
-        if (!figlio_.waitForStarted(10000))
-            return false;
-        QByteArray uscita;
-        while (!uscita.contains("PRONTO")) {
-            if (!figlio_.waitForReadyRead(15000))
-                return false;
-            uscita += figlio_.readAllStandardOutput();
-        }
-        return true;
-    }
-    ~Trattenuta()
-    {
-        if (figlio_.state() == QProcess::NotRunning)
-            return;
-        figlio_.write("fine\n");
-        figlio_.closeWriteChannel();
-        figlio_.waitForFinished(15000);
-    }
-
-private:
-    QProcess figlio_;
 };
 
 // Saves the window's picture as build/screenshots/NAME.png.

@@ -36,15 +36,6 @@ protected:
             r << w.GridRic.TextMatrix(i, 0);
         return w.Elenco().HaRighe() ? r : QStringList();
     }
-    static void premi(CercaFido& w, int riga, int colonna, int tasto = forms::vbLeftButton)
-    {
-        auto& g = w.GridRic;
-        const float x = float(g.ColPos(colonna) + g.ColWidth(colonna) / 2);
-        const float y = float(g.RowPos(riga) + g.RowHeight(riga) / 2);
-        ft::mouseDownAt(g, x, y, tasto);
-        ft::mouseUp(g, tasto);
-        forms::DoEvents();
-    }
     static void doppio(CercaFido& w, int riga)
     {
         auto& g = w.GridRic;
@@ -157,9 +148,9 @@ TEST_F(RicercaFidi_, HeadingSortsChoiceAndExit)
     conto({"C3", "X", 2, 0, 500, "000333C"});
     shared::ricerche.CodiceRicerca.clear();
     apri("C", "", [&](CercaFido& w) {
-        premi(w, 0, 9); // MASSIMALE, left: ascending, ties by the owner
+        testsupport::Guida(w).premi(w.GridRic, 0, 9); // MASSIMALE, left: ascending, ties by the owner
         EXPECT_EQ(codici(w), (QStringList{"C2", "C3", "C1"}));
-        premi(w, 0, 9, forms::vbRightButton);
+        testsupport::Guida(w).premi(w.GridRic, 0, 9, forms::vbRightButton);
         EXPECT_EQ(codici(w), (QStringList{"C3", "C1", "C2"}));
         EXPECT_EQ(w.Elenco().ColonnaOrdineUsata, 9);
         doppio(w, 3);
@@ -203,7 +194,7 @@ TEST_F(RicercaFidi_, QuestionAfter300RowsAndTheHeadingOfAScrolledList)
         forms::DoEvents();
         ASSERT_GT(w.GridRic.TopRow(), 250);
         risposte.push(forms::vbYes);
-        premi(w, 0, 0, forms::vbRightButton);
+        testsupport::Guida(w).premi(w.GridRic, 0, 0, forms::vbRightButton);
         EXPECT_EQ(w.Elenco().ColonnaOrdineUsata, 0);
         EXPECT_EQ(w.Elenco().TastoOrdineUsato, forms::vbRightButton);
         EXPECT_EQ(w.GridRic.TextMatrix(1, 0), "F00301");

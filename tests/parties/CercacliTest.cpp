@@ -3,6 +3,7 @@
 #include "Aiuto.h"
 #include "parties/Cercacli.h"
 #include "shared/servizi/Ini.h"
+#include "support/Guida.h"
 
 #include <QFile>
 #include <sys/stat.h>
@@ -28,16 +29,6 @@ protected:
         for (int i = 2; i < w.GridRic.Rows(); ++i)
             r << w.GridRic.TextMatrix(i, 0).trimmed().toInt();
         return r;
-    }
-    // A mouse press in the middle of a cell, with the release.
-    static void premi(Cercacli& w, int riga, int colonna, int tasto = forms::vbLeftButton)
-    {
-        auto& g = w.GridRic;
-        const float x = float(g.ColPos(colonna) + g.ColWidth(colonna) / 2);
-        const float y = float(g.RowPos(riga) + g.RowHeight(riga) / 2);
-        ft::mouseDownAt(g, x, y, tasto);
-        ft::mouseUp(g, tasto);
-        forms::DoEvents();
     }
     static void doppio(Cercacli& w, int riga)
     {
@@ -140,23 +131,23 @@ TEST_F(RicercaParti, HeadingClickSortsOnceLeftAscendingOtherDescending)
     tre();
     apri([&](Cercacli& w) {
         // Empty list: a heading click sorts nothing.
-        premi(w, 0, 2, forms::vbRightButton);
+        testsupport::Guida(w).premi(w.GridRic, 0, 2, forms::vbRightButton);
         EXPECT_EQ(w.Elenco().ColonnaOrdine, 0);
         ft::click(w.CmdR[3]);
         ASSERT_EQ(codici(w), (QList<int>{5, 6, 7}));
 
-        premi(w, 0, 2, forms::vbLeftButton);
+        testsupport::Guida(w).premi(w.GridRic, 0, 2, forms::vbLeftButton);
         EXPECT_EQ(codici(w), (QList<int>{6, 5, 7}));
-        premi(w, 0, 2, forms::vbRightButton);
+        testsupport::Guida(w).premi(w.GridRic, 0, 2, forms::vbRightButton);
         EXPECT_EQ(codici(w), (QList<int>{7, 5, 6}));
 
         // A party added meanwhile shows only when a search runs.
         aggiungi({8, "ZETA SRL"});
-        premi(w, 0, 2, forms::vbRightButton); // the same sort: no search
+        testsupport::Guida(w).premi(w.GridRic, 0, 2, forms::vbRightButton); // the same sort: no search
         EXPECT_EQ(codici(w), (QList<int>{7, 5, 6}));
-        premi(w, 3, 0, forms::vbRightButton); // below the heading: no sort
+        testsupport::Guida(w).premi(w.GridRic, 3, 0, forms::vbRightButton); // below the heading: no sort
         EXPECT_EQ(codici(w), (QList<int>{7, 5, 6}));
-        premi(w, 0, 0, forms::vbLeftButton); // code ascending
+        testsupport::Guida(w).premi(w.GridRic, 0, 0, forms::vbLeftButton); // code ascending
         EXPECT_EQ(codici(w), (QList<int>{5, 6, 7, 8}));
         EXPECT_EQ(w.Elenco().ColonnaOrdineUsata, 0);
         EXPECT_EQ(w.Elenco().TastoOrdineUsato, 1);
@@ -357,7 +348,7 @@ TEST_F(RicercaParti, ModificaStartsTheClientRegistryWithDirectionAndCode)
     shared::avvio.TipoImEx = "E";
     shared::ClienteTrovato.CliRagsoc = "GAMMA";
     apri([&](Cercacli& w) {
-        premi(w, 2, 3);
+        testsupport::Guida(w).premi(w.GridRic, 2, 3);
         ASSERT_TRUE(w.CmdR[2].Visible());
         ft::click(w.CmdR[2]);
         EXPECT_TRUE(w.Loaded()); // the window stays open

@@ -7,9 +7,7 @@
 #include "support/Guida.h"
 #include "support/figli.h"
 
-#include <QCoreApplication>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <cstdio>
 #include <set>
 
@@ -469,13 +467,8 @@ TEST_F(Inserimento, TwoProgramsConfirmingAtOnceGetDistinctCodes)
     const int programmi = 3;
     std::vector<std::unique_ptr<QProcess>> figli;
     for (int i = 0; i < programmi; ++i) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(kFiglio), percorso);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("InserimentoAggiungeParti"));
-        figli.push_back(std::move(p));
+        figli.push_back(
+            testsupport::AvviaFiglio("InserimentoAggiungeParti", {{QString::fromLatin1(kFiglio), percorso}}));
     }
     std::multiset<int> codici;
     for (auto& p : figli) {

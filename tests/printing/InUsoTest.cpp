@@ -2,53 +2,14 @@
 // number and date into the header row.
 #include "AiutoBolla.h"
 
-#include "support/figli.h"
+#include "support/RigaTenuta.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-
-#include <cstdio>
-#include <iostream>
-#include <string>
 
 using namespace aiutobolla;
 using namespace printing;
 
 namespace {
-
-const char* const kFiglio = "SARVEL_STAMPA_FIGLIO";
-
-// The helper holds the header row of a declaration (models database | key) in edit until it reads
-// a line.
-SARVEL_FIGLIO(TieneTestata)
-{
-    const QStringList parti = qEnvironmentVariable(kFiglio).split('|');
-    if (parti.size() != 2) {
-        std::fprintf(stderr, "%s: expected two fields\n", kFiglio);
-        return 2;
-    }
-    try {
-        auto db = dao::defaultWorkspace().openDatabase(parti[0]);
-        auto rs = db->openTable(QStringLiteral("Modellobase"));
-        rs->setIndex(QStringLiteral("primaria"));
-        rs->seek(QStringLiteral("="), parti[1].toInt());
-        if (rs->noMatch())
-            return 3;
-        rs->edit();
-        std::printf("PRONTO\n");
-        std::fflush(stdout);
-        std::string riga;
-        std::getline(std::cin, riga);
-        rs->cancelUpdate();
-    } catch (const dao::Error& e) {
-        std::fprintf(stderr, "%s\n", e.description().toUtf8().constData());
-        return 1;
-    }
-    dao::resetDefaultWorkspace();
-    return 0;
-}
 
 class InUso : public ConBolla {
 protected:
@@ -66,18 +27,8 @@ protected:
 TEST_F(InUso, HeldByAnotherProgramNothingPrinted)
 {
     Testata({{"BolDFS", "S"}, {"BolNumeroPS", 0}});
-    QProcess figlio;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kFiglio, Db().path() + '|' + QString::number(chiave));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    figlio.setProcessEnvironment(env);
-    figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TieneTestata"));
-    ASSERT_TRUE(figlio.waitForStarted(20000));
-    QByteArray uscita;
-    while (!uscita.contains("PRONTO")) {
-        ASSERT_TRUE(figlio.waitForReadyRead(60000)) << figlio.readAllStandardError().toStdString();
-        uscita += figlio.readAllStandardOutput();
-    }
+    testsupport::RigaTenuta figlio(Db().path(), QStringLiteral("Modellobase"), {chiave});
+    ASSERT_TRUE(figlio.pronto()) << figlio.errori().toStdString();
 
     const QStringList prima = RigaTestata();
     shared::stampa.FileStampa.clear();
@@ -91,10 +42,7 @@ TEST_F(InUso, HeldByAnotherProgramNothingPrinted)
     EXPECT_FALSE(QFileInfo::exists(NomeFileStampa(QStringLiteral("EXB"))));
     EXPECT_EQ(RigaTestata(), prima);
 
-    figlio.write("\n");
-    figlio.closeWriteChannel();
-    ASSERT_TRUE(figlio.waitForFinished(60000));
-    EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardError().toStdString();
+    EXPECT_EQ(figlio.lascia(), 0) << figlio.errori().toStdString();
 }
 
 TEST_F(InUso, PrintWritesOnlyTheRegisterNumberAndDate)

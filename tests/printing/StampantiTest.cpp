@@ -7,24 +7,16 @@
 #include "printing/Stampanti.h"
 #include "shared/accesso/DbAccess.h"
 #include "support/Guida.h"
-#include "support/figli.h"
+#include "support/RigaTenuta.h"
 #include "support/screenshot.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSysInfo>
 #include <QFontDatabase>
-
-#include <iostream>
-#include <string>
 
 using namespace printing;
 namespace ft = forms::test;
 
 namespace {
-
-const char* const kFiglioStampanti = "SARVEL_STAMPANTI_FIGLIO";
 
 QString PercorsoAbbPrt() { return shared::avvio.CartellaAbbPrt + QStringLiteral("AbbPrtEX.mdb"); }
 
@@ -300,41 +292,11 @@ TEST_F(StampantiTest, ATableThatCannotBeOpenedClosesTheWindow)
     QFile::rename(PercorsoAbbPrt() + QStringLiteral(".via"), PercorsoAbbPrt());
 }
 
-SARVEL_FIGLIO(StampantiTieneRiga)
-{
-    dao::Workspace ws;
-    auto db = ws.openDatabase(qEnvironmentVariable(kFiglioStampanti));
-    auto rs = db->openTable(QStringLiteral("StampantiDogana"));
-    rs->setIndex(QStringLiteral("primaria"));
-    rs->seek(QStringLiteral("="), QStringLiteral("DUP"));
-    if (rs->noMatch()) {
-        std::fprintf(stderr, "no DUP row\n");
-        return 1;
-    }
-    rs->edit();
-    std::printf("PRONTO\n");
-    std::fflush(stdout);
-    std::string riga;
-    std::getline(std::cin, riga);
-    rs->cancelUpdate();
-    return 0;
-}
-
 TEST_F(StampantiTest, ARowHeldByAnotherProgramRollsEverythingBack)
 {
     const QStringList prima = RigheAbbinamenti();
-    QProcess figlio;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kFiglioStampanti, PercorsoAbbPrt());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    figlio.setProcessEnvironment(env);
-    figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("StampantiTieneRiga"));
-    ASSERT_TRUE(figlio.waitForStarted(20000));
-    QByteArray uscita;
-    while (!uscita.contains("PRONTO")) {
-        ASSERT_TRUE(figlio.waitForReadyRead(60000)) << figlio.readAllStandardError().toStdString();
-        uscita += figlio.readAllStandardOutput();
-    }
+    testsupport::RigaTenuta figlio(PercorsoAbbPrt(), QStringLiteral("StampantiDogana"), {QStringLiteral("DUP")});
+    ASSERT_TRUE(figlio.pronto()) << figlio.errori().toStdString();
     Mostra([&](printing::Stampanti& w) {
         for (int k = 1; k <= w.NumeroRighe(); ++k)
             w.Combo1[k].setListIndex(0);
@@ -348,9 +310,6 @@ TEST_F(StampantiTest, ARowHeldByAnotherProgramRollsEverythingBack)
             << risposte.last().text.toStdString();
         ft::click(w.cmds_NO);
     });
-    figlio.write("\n");
-    figlio.closeWriteChannel();
-    ASSERT_TRUE(figlio.waitForFinished(60000));
-    EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAllStandardError().toStdString();
+    EXPECT_EQ(figlio.lascia(), 0) << figlio.errori().toStdString();
     EXPECT_EQ(RigheAbbinamenti(), prima);
 }

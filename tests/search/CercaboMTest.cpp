@@ -5,43 +5,19 @@
 #include "shared/accesso/Nazioni.h"
 #include "shared/servizi/Orologio.h"
 #include "support/Guida.h"
-#include "support/figli.h"
+#include "support/RigaTenuta.h"
 
-#include <QCoreApplication>
 #include <QLocale>
-#include <QProcess>
-#include <iostream>
-#include <string>
+#include <memory>
 
 using namespace search;
 namespace ft = forms::test;
-
-// A second program holding the header row of a declaration in edit, as its header window does.
-SARVEL_FIGLIO(TieneTestata)
-{
-    dao::Workspace ws;
-    auto db = ws.openDatabase(qEnvironmentVariable("SARVEL_DOGANA"));
-    auto rs = db->openTable("Modellobase");
-    rs->setIndex("primaria");
-    rs->seek("=", qEnvironmentVariableIntValue("SARVEL_CHIAVE"));
-    rs->edit();
-    std::cout << "FIGLIO-PRONTO" << std::endl;
-    std::string riga;
-    std::getline(std::cin, riga);
-    return 0;
-}
 
 namespace {
 
 class Ricerca : public aiuto::DittaRicerca {
 protected:
-    void TearDown() override
-    {
-        if (figlio.state() != QProcess::NotRunning) {
-            figlio.kill();
-            figlio.waitForFinished(10000);
-        }
-    }
+    void TearDown() override { figlio.reset(); }
 
     // Opens the search with `passi` in place of the user; the key handed back.
     qint32 apri(const std::function<void(CercaboM&)>& passi)
@@ -60,37 +36,20 @@ protected:
             r << w.GridRic.TextMatrix(i, 0);
         return r;
     }
-    // A mouse press in the middle of a cell, with its release.
-    static void premi(CercaboM& w, int riga, int colonna, int tasto = forms::vbLeftButton)
-    {
-        auto& g = w.GridRic;
-        const float x = float(g.ColPos(colonna) + g.ColWidth(colonna) / 2);
-        const float y = float(g.RowPos(riga) + g.RowHeight(riga) / 2);
-        ft::mouseDownAt(g, x, y, tasto);
-        ft::mouseUp(g, tasto);
-        forms::DoEvents();
-    }
     // The list entered on row `riga` (made current by a click on it).
     void inLista(CercaboM& w, int riga)
     {
         testsupport::Guida(w).fuoco(w.GridRic);
-        premi(w, riga, 2);
+        testsupport::Guida(w).premi(w.GridRic, riga, 2);
         ASSERT_TRUE(w.InGriglia);
         ASSERT_EQ(w.GridRic.Row(), riga);
     }
+    // Another program holding the header row of a declaration in edit, as its header window does.
     void TieneTestata(qint32 chiave)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SARVEL_DOGANA", shared::avvio.PercorsoDogana);
-        env.insert("SARVEL_CHIAVE", QString::number(chiave));
-        figlio.setProcessEnvironment(env);
-        figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TieneTestata"));
-        ASSERT_TRUE(figlio.waitForStarted(10000));
-        QByteArray uscita;
-        while (!uscita.contains("FIGLIO-PRONTO")) {
-            ASSERT_TRUE(figlio.waitForReadyRead(15000)) << uscita.toStdString();
-            uscita += figlio.readAllStandardOutput();
-        }
+        figlio = std::make_unique<testsupport::RigaTenuta>(shared::avvio.PercorsoDogana, "Modellobase",
+                                                           QVariantList{chiave});
+        ASSERT_TRUE(figlio->pronto()) << figlio->errori().toStdString();
     }
     // Rows of 42 in every model table, so that a delete has something to delete.
     void Completa42()
@@ -118,7 +77,7 @@ protected:
     int tariffe = 0, stampe = 0;
     qint32 chiaveStampata = 0;
     QString taricScelto;
-    QProcess figlio;
+    std::unique_ptr<testsupport::RigaTenuta> figlio;
 };
 
 const QString Zero = QStringLiteral("    42 N");
@@ -160,7 +119,8 @@ TEST_F(Ricerca, ApreVuotaEEstraeUnaRigaPerBolla)
         EXPECT_EQ(w.StatusBar1.PanelText(2), "F2=Uscita,    Spazio=Non esporre i singoli");
         ft::click(w.ArticoliSN);
 
-        premi(w, 0, 10); // sorted by " TARIC": a declaration's articles far apart, still 3
+        // Sorted by " TARIC": a declaration's articles far apart, still 3.
+        testsupport::Guida(w).premi(w.GridRic, 0, 10);
         EXPECT_EQ(w.ColonnaOrdine, 10);
         EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 3");
         testsupport::screenshot(w.canvas(), "CercaboM");
@@ -356,22 +316,22 @@ TEST_F(Ricerca, OrdinePerIntestazione)
 {
     apri([&](CercaboM& w) {
         ft::click(w.CmdR[2]);
-        premi(w, 0, 2); // "ESPORTATORE", left: by name ascending
+        testsupport::Guida(w).premi(w.GridRic, 0, 2); // "ESPORTATORE", left: by name ascending
         EXPECT_EQ(w.GridRic.TextMatrix(0, 2), "ESPORTATORE");
         EXPECT_EQ(chiavi(w), (QStringList{Zero, Grande}));
-        premi(w, 0, 1); // "COD. FISCALE", left: by VAT number ascending
+        testsupport::Guida(w).premi(w.GridRic, 0, 1); // "COD. FISCALE", left: by VAT number ascending
         EXPECT_EQ(chiavi(w), (QStringList{Grande, Zero}));
-        premi(w, 0, 1, forms::vbRightButton);
+        testsupport::Guida(w).premi(w.GridRic, 0, 1, forms::vbRightButton);
         EXPECT_EQ(chiavi(w), (QStringList{Zero, Grande}));
         EXPECT_EQ(w.PulsanteOrdine, forms::vbRightButton);
         // The same heading and button again runs no search: a declaration stored meanwhile stays out.
         Dichiarazione({45, "IT02", "NUOVA", "N", "PS01", 1, {2024, 4, 1}, {2024, 4, 1}, {}, "US", "DE", 1});
         Articolo(45, 1, "11112222", "00", "");
         Esito(45, 1, "", "");
-        premi(w, 0, 1, forms::vbRightButton);
+        testsupport::Guida(w).premi(w.GridRic, 0, 1, forms::vbRightButton);
         EXPECT_EQ(chiavi(w).size(), 2);
         // A click below the heading never sorts.
-        premi(w, 1, 2);
+        testsupport::Guida(w).premi(w.GridRic, 1, 2);
         EXPECT_EQ(w.ColonnaOrdine, 1);
         EXPECT_EQ(chiavi(w).size(), 2);
         ft::click(w.CmdR[0]);

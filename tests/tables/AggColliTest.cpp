@@ -41,7 +41,7 @@ TEST_F(Colli, EachPackingKindWritesItsFlags)
         Codice(f, codice, forms::vbYes);
         f.Option1[k.tipo].setValue(true);
         f.Btxt[1].setText(QStringLiteral("PROVA"));
-        Clic(f.Cmdv[1]);
+        testsupport::Guida(f).clic(f.Cmdv[1]);
         EXPECT_TESTO(Flag(codice), k.flag) << k.tipo;
         EXPECT_TESTO(Tipo(codice).value("TclDescrizioneLingua1").toString(), "PROVA");
         EXPECT_TESTO(Tipo(codice).value("TclDescrizioneLingua6").toString(), "");
@@ -59,16 +59,16 @@ TEST_F(Colli, FlagsOfOtherRowsAndTheKindKeptForANewCode)
     Apri(f);
     Codice(f, QStringLiteral("XB"));
     EXPECT_EQ(f.Imballo(), tables::NonImballata);
-    Clic(f.Cmdv[1]);
+    testsupport::Guida(f).clic(f.Cmdv[1]);
     EXPECT_TESTO(Flag("XB"), "1011"); // the container flag cleared, the other program's flag kept
 
     Codice(f, QStringLiteral("VR")); // a bulk type shown
     EXPECT_EQ(f.Imballo(), tables::Rinfusa);
-    Clic(f.Cmdv[3]);
+    testsupport::Guida(f).clic(f.Cmdv[3]);
     Codice(f, QStringLiteral("NEW"), forms::vbYes);
     EXPECT_EQ(f.Imballo(), tables::Rinfusa);
     EXPECT_EQ(f.CampoCorrente(), 1);
-    Clic(f.Cmdv[1]);
+    testsupport::Guida(f).clic(f.Cmdv[1]);
     EXPECT_TESTO(Flag("NEW"), "0110");
     f.Unload();
 }

@@ -84,9 +84,9 @@ TEST_F(Localita, StartOfANameShowsItsLowestPostcode)
     EXPECT_EQ(f.ActiveControl(), &f.Combo1);
     EXPECT_TESTO(tables::localita.NomeLocalita, "ROM");
     // Browsing goes by (locality, postcode).
-    Clic(f.Muoviti[0]);
+    testsupport::Guida(f).clic(f.Muoviti[0]);
     EXPECT_TESTO(f.Btxt[1].Text(), "00199");
-    Clic(f.Cmdv[3]);
+    testsupport::Guida(f).clic(f.Cmdv[3]);
     // After ANNULLA the key box shows the locality searched again.
     EXPECT_TESTO(f.Cod1.Text(), "ROM");
     Codice(f, QStringLiteral("ROMX"), forms::vbNo);
@@ -129,7 +129,7 @@ TEST_F(Localita, PostcodeAndProvinceChecksAndTheRegionWritten)
     EXPECT_EQ(f.ActiveControl(), &f.Btxt[3]);
     EXPECT_EQ(risposte.shown().size(), 3u);
     f.Combo1.setListIndex(7); // LIGURIA
-    Clic(f.Cmdv[1]);
+    g.clic(f.Cmdv[1]);
     auto r = Localita_("NUOVA", "16100");
     EXPECT_TESTO(r.value("LocRegione").toString(), "LIG");
     EXPECT_TESTO(r.value("LocProvincia").toString(), "GE");
@@ -145,14 +145,14 @@ TEST_F(Localita, PostcodeAndProvinceChecksAndTheRegionWritten)
     Codice(f, QStringLiteral("NUOVA"));
     f.Combo1.setListIndex(0);
     f.Btxt[1].setText(QStringLiteral("16200"));
-    Clic(f.Cmdv[1]);
+    g.clic(f.Cmdv[1]);
     EXPECT_TESTO(Localita_("NUOVA", "16200").value("LocRegione").toString(), "");
     EXPECT_TESTO(Localita_("NUOVA", "16100").value("LocRegione").toString(), "LIG");
     EXPECT_EQ(Postcodes("NUOVA"), 2);
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
 
     // USCITA empties the three results.
-    Clic(f.Cmdv[0]);
+    g.clic(f.Cmdv[0]);
     EXPECT_FALSE(f.Loaded());
     EXPECT_TESTO(tables::localita.ProvinciaLocalita, "");
 }
@@ -164,11 +164,11 @@ TEST_F(Localita, RegionOutsideTheTwentyIsKeptUnlessPicked)
     Codice(f, QStringLiteral("ZOLA"));
     EXPECT_EQ(f.Combo1.ListIndex(), 0);
     EXPECT_TESTO(f.Btxt[3].Text(), " "); // no prefix stored
-    Clic(f.Cmdv[1]);
+    testsupport::Guida(f).clic(f.Cmdv[1]);
     EXPECT_TESTO(Localita_("ZOLA", "40069").value("LocRegione").toString(), "XYZ");
     Codice(f, QStringLiteral("ZOLA"));
     f.Combo1.setListIndex(5); // EMILIA ROMAGNA
-    Clic(f.Cmdv[1]);
+    testsupport::Guida(f).clic(f.Cmdv[1]);
     EXPECT_TESTO(Localita_("ZOLA", "40069").value("LocRegione").toString(), "EMI");
     f.Unload();
 }
@@ -186,7 +186,7 @@ TEST_F(Localita, PickerHandsTheRowBackAndCloses)
         EXPECT_TESTO(f.Btxt[1].Text(), " ");
         Codice(f, QStringLiteral("ROMA"), 0, forms::vbKeyReturn);
         EXPECT_TESTO(f.Btxt[1].Text(), "00118");
-        Clic(f.Cmdv[1]);
+        testsupport::Guida(f).clic(f.Cmdv[1]);
         EXPECT_FALSE(f.Loaded());
         EXPECT_TESTO(l.CapLocalita, "00118");
         EXPECT_TESTO(l.NomeLocalita, "ROMA");
@@ -210,7 +210,7 @@ TEST_F(Localita, PickerHandsTheRowBackAndCloses)
     EXPECT_TRUE(f.LocalitaPreimpostata());
     EXPECT_TESTO(f.Btxt[1].Text(), "00118");
     EXPECT_TESTO(f.Cod1.Text(), "");
-    Clic(f.Cmdv[0]);
+    testsupport::Guida(f).clic(f.Cmdv[0]);
     EXPECT_FALSE(f.Loaded());
     EXPECT_TESTO(l.CapLocalita, "");
     EXPECT_TESTO(l.NomeLocalita, "");

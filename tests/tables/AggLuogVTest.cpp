@@ -61,7 +61,7 @@ TEST_F(LuoghiProvince, PlaceWrittenAndShownBack)
     EXPECT_TESTO(f.Btxt[2].Text(), "A");
     g.tasto(forms::vbKeyReturn); // on to CONFERMA
     EXPECT_EQ(f.ActiveControl(), &f.Cmdv[1]);
-    Clic(f.Cmdv[1]);
+    g.clic(f.Cmdv[1]);
     EXPECT_TESTO(Descrizione("LUOGOVISITA", "PORTO"), "000123A");
     EXPECT_TESTO(shared::ricerche.CodiceRicerca, "PORTO");
     Codice(f, QStringLiteral("PORTO"));
@@ -69,11 +69,11 @@ TEST_F(LuoghiProvince, PlaceWrittenAndShownBack)
     EXPECT_TESTO(f.Btxt[2].Text(), "A");
     // An empty office box stores one blank; shown again the box is empty and stays one blank.
     f.Btxt[1].setText(QString());
-    Clic(f.Cmdv[1]);
+    g.clic(f.Cmdv[1]);
     EXPECT_TESTO(Descrizione("LUOGOVISITA", "PORTO"), " ");
     Codice(f, QStringLiteral("PORTO"));
     EXPECT_TESTO(f.Btxt[1].Text(), "");
-    Clic(f.Cmdv[1]);
+    g.clic(f.Cmdv[1]);
     EXPECT_TESTO(Descrizione("LUOGOVISITA", "PORTO"), " ");
     f.Unload();
 }
@@ -94,7 +94,7 @@ TEST_F(LuoghiProvince, FullOfficeBoxMovesOnAndPresetKey)
     g.digita(QStringLiteral("123456"));
     EXPECT_EQ(f.ActiveControl(), &f.Btxt[2]);
     EXPECT_TESTO(f.Btxt[1].Text(), "123456");
-    Clic(f.Cmdv[3]);
+    g.clic(f.Cmdv[3]);
     EXPECT_TESTO(f.Cod1.Text(), " "); // the preset is shown once only
     f.Unload();
 }
@@ -109,12 +109,12 @@ TEST_F(LuoghiProvince, ProvinceDescriptionBlankAndPreset)
     Codice(f, QStringLiteral("XX"), forms::vbYes, forms::vbKeyReturn);
     EXPECT_EQ(f.ActiveControl(), &f.Btxt[1]);
     EXPECT_TESTO(f.Btxt[1].Text(), "");
-    Clic(f.Cmdv[1]);
+    testsupport::Guida(f).clic(f.Cmdv[1]);
     EXPECT_TESTO(Descrizione("PROVINCIE", "XX"), " ");
     Codice(f, QStringLiteral("XX"));
     EXPECT_TESTO(f.Btxt[1].Text(), "");
     // The lookup runs as a command of its own, on the key box only.
-    Clic(f.Cmdv[3]);
+    testsupport::Guida(f).clic(f.Cmdv[3]);
     int comando = -1;
     ft::ModalWindow<forms::Form> lookup("GesTab", [&](forms::Form& w) {
         comando = shared::editor.ComandoInCorso;
@@ -128,7 +128,7 @@ TEST_F(LuoghiProvince, ProvinceDescriptionBlankAndPreset)
     // The delete blanks the key box; a row another user deleted meanwhile gives no message.
     shared::avvio.DbTabdog->execute("DELETE FROM PROVINCIE WHERE CODICE = 'XX'");
     risposte.push(forms::vbYes);
-    Clic(f.Cmdv[2]);
+    testsupport::Guida(f).clic(f.Cmdv[2]);
     ASSERT_EQ(risposte.shown().size(), 2u);
     EXPECT_TESTO(risposte.last().title, "SARVEL - ELIMINAZIONE0");
     EXPECT_TESTO(f.Cod1.Text(), " ");

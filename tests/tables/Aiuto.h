@@ -35,11 +35,6 @@ protected:
         g.casella(f.Cod1, codice);
         g.tasto(tasto);
     }
-    void Clic(forms::Control& c)
-    {
-        ft::click(c);
-        forms::DoEvents();
-    }
     // One row of a table, its fields by name ("<nessuna riga>" in every field when missing).
     QVariantMap Riga(const std::shared_ptr<dao::Database>& db, const QString& sql, const QVariantList& parametri)
     {

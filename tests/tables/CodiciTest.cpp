@@ -3,7 +3,7 @@
 // context, a table that does not open; a row held by another program; their pictures.
 #include "Aiuto.h"
 
-#include "support/figli.h"
+#include "support/RigaTenuta.h"
 #include "tables/AggColli.h"
 #include "tables/AggDogane.h"
 #include "tables/AggLocalita.h"
@@ -12,13 +12,7 @@
 #include "tables/AggUfCee.h"
 #include "tables/Localita.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <cstdio>
-#include <iostream>
 #include <memory>
-#include <string>
 
 using namespace aiutoTabelle;
 
@@ -113,11 +107,11 @@ TEST_F(Codici, EveryWindowThroughTheSameSteps)
         EXPECT_FALSE(f->Cod1.Enabled());
         EXPECT_TESTO(Visibili(*f), "0123");
         risposte.push(forms::vbNo);
-        Clic(f->Cmdv[2]);
+        testsupport::Guida(*f).clic(f->Cmdv[2]);
         EXPECT_TESTO(risposte.last().text, k.cancellazione);
         EXPECT_TESTO(risposte.last().title, "SARVEL - ELIMINAZIONE0");
         EXPECT_EQ(risposte.last().buttons, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
-        Clic(f->Cmdv[3]);
+        testsupport::Guida(*f).clic(f->Cmdv[3]);
 
         // A code longer than its field: the insert, then a write the table refuses.
         const QString lungo(k.lunghezza + 3, QLatin1Char('W'));
@@ -127,7 +121,7 @@ TEST_F(Codici, EveryWindowThroughTheSameSteps)
         EXPECT_EQ(risposte.last().buttons, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
         EXPECT_TESTO(f->Caption(), k.inserimento);
         EXPECT_TESTO(Visibili(*f), "01-3");
-        Clic(f->Cmdv[1]);
+        testsupport::Guida(*f).clic(f->Cmdv[1]);
         const QStringList righe = risposte.last().text.split('\n');
         ASSERT_EQ(righe.size(), 3);
         EXPECT_TESTO(righe[0], "ERRORE AGGIORNAMENTO");
@@ -137,7 +131,7 @@ TEST_F(Codici, EveryWindowThroughTheSameSteps)
         EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
         EXPECT_TESTO(f->Caption(), k.inserimento);
         EXPECT_TESTO(f->Cod1.Text(), lungo);
-        Clic(f->Cmdv[0]);
+        testsupport::Guida(*f).clic(f->Cmdv[0]);
         EXPECT_FALSE(f->Loaded());
     }
 }
@@ -186,62 +180,6 @@ TEST_F(Codici, PicturesOnTheDemoCompany)
 
 // ---- a row held by another program ----------------------------------------------------------
 
-SARVEL_FIGLIO(TabelleTieneLaRiga)
-{
-    const QString percorso = qEnvironmentVariable("SARVEL_TABELLE_FILE");
-    const QString tabella = qEnvironmentVariable("SARVEL_TABELLE_TABELLA");
-    const QString codice = qEnvironmentVariable("SARVEL_TABELLE_CODICE");
-    dao::Workspace ws;
-    auto db = ws.openDatabase(percorso);
-    auto rs = db->openTable(tabella);
-    rs->setIndex(QStringLiteral("primaria"));
-    rs->seek(QStringLiteral("="), codice);
-    if (rs->noMatch()) {
-        std::fprintf(stderr, "row not found\n");
-        return 1;
-    }
-    rs->edit();
-    std::cout << "PRONTO" << std::endl;
-    std::string riga;
-    std::getline(std::cin, riga);
-    return 0;
-}
-
-namespace {
-
-// Another program holding a row in edit while it lives.
-class RigaTenuta {
-public:
-    RigaTenuta(const QString& tabella, const QString& codice)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SARVEL_TABELLE_FILE"), shared::avvio.PercorsoTabdog);
-        env.insert(QStringLiteral("SARVEL_TABELLE_TABELLA"), tabella);
-        env.insert(QStringLiteral("SARVEL_TABELLE_CODICE"), codice);
-        figlio_.setProcessEnvironment(env);
-        figlio_.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TabelleTieneLaRiga"));
-        pronto_ = figlio_.waitForStarted(10000);
-        QByteArray uscita;
-        while (pronto_ && !uscita.contains("PRONTO")) {
-            pronto_ = figlio_.waitForReadyRead(15000);
-            uscita += figlio_.readAllStandardOutput();
-        }
-    }
-    ~RigaTenuta()
-    {
-        figlio_.write("fine\n");
-        figlio_.closeWriteChannel();
-        figlio_.waitForFinished(15000);
-    }
-    bool pronto() const { return pronto_; }
-
-private:
-    QProcess figlio_;
-    bool pronto_ = false;
-};
-
-} // namespace
-
 TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
 {
     struct Tenuta {
@@ -264,15 +202,16 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
         shared::avvio.DbTabdog->execute(QStringLiteral("INSERT INTO ") + k.tabella +
                                             QStringLiteral(" (CODICE, Descrizione) VALUES (?, ?)"),
                                         {QString::fromLatin1(k.codice), QString::fromLatin1(k.descrizione)});
-        RigaTenuta tenuta(QString::fromLatin1(k.tabella), QString::fromLatin1(k.codice));
-        ASSERT_TRUE(tenuta.pronto());
+        testsupport::RigaTenuta tenuta(shared::avvio.PercorsoTabdog, QString::fromLatin1(k.tabella),
+                                       {QString::fromLatin1(k.codice)});
+        ASSERT_TRUE(tenuta.pronto()) << tenuta.errori().toStdString();
         auto f = k.crea();
         Apri(*f);
         Codice(*f, QString::fromLatin1(k.codice));
         ASSERT_TRUE(risposte.shown().empty());
         f->Btxt[1].setText(QStringLiteral("2"));
         const QString caption = f->Caption();
-        Clic(f->Cmdv[1]);
+        testsupport::Guida(*f).clic(f->Cmdv[1]);
         ASSERT_EQ(risposte.shown().size(), 1u);
         const QStringList righe = risposte.last().text.split('\n');
         ASSERT_EQ(righe.size(), 3);
@@ -293,7 +232,7 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
         // The delete of the held row is refused: in a transaction the row stays shown, outside
         // any the window goes back to browse mode.
         risposte.push(forms::vbYes);
-        Clic(f->Cmdv[2]);
+        testsupport::Guida(*f).clic(f->Cmdv[2]);
         EXPECT_TESTO(risposte.last().text.split('\n').value(0), "ERRORE CANCELLAZIONE");
         EXPECT_TESTO(risposte.last().text.split('\n').value(1), QStringLiteral("NON CANCELLO ") + k.codice);
         EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);

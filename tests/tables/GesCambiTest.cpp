@@ -12,20 +12,13 @@
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
-#include "support/figli.h"
+#include "support/RigaTenuta.h"
 #include "support/screenshot.h"
 #include "tables/AggNazioni.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <iostream>
-#include <string>
 
 #define EXPECT_TESTO(a, ...) EXPECT_EQ(QString(a).toStdString(), QString(__VA_ARGS__).toStdString())
 
@@ -239,58 +232,13 @@ TEST_F(FinestraCambi, ARateOfAnotherDateAddsARowAndKeepsTheOlderOnes)
     f.Unload();
 }
 
-// Holds one row of CAMBIDOGANALI in edit: the currency and the date (dd/MM/yyyy) from the
-// environment.
-SARVEL_FIGLIO(CambiTieneLaRiga)
-{
-    dao::Workspace ws;
-    auto db = ws.openDatabase(qEnvironmentVariable("SARVEL_CAMBI_FIGLIO"));
-    auto rs = db->openTable(QStringLiteral("CAMBIDOGANALI"));
-    rs->setIndex(QStringLiteral("primaria"));
-    const QDate data = QDate::fromString(qEnvironmentVariable("SARVEL_CAMBI_DATA"), QStringLiteral("dd/MM/yyyy"));
-    rs->seek(QStringLiteral("="), QVariantList{qEnvironmentVariable("SARVEL_CAMBI_VALUTA"), data});
-    if (rs->noMatch()) {
-        std::fprintf(stderr, "row not found\n");
-        return 1;
-    }
-    rs->edit();
-    std::cout << "PRONTO" << std::endl;
-    std::string riga;
-    std::getline(std::cin, riga);
-    return 0;
-}
-
 namespace {
 
-// Another program holding the row (valuta, data) in edit while it lives.
-class AltroProgramma {
-public:
+// Another program holding the row (valuta, data) of the rates in edit while it lives.
+struct AltroProgramma : testsupport::RigaTenuta {
     AltroProgramma(const QString& valuta, const QDate& data)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SARVEL_CAMBI_FIGLIO"), shared::avvio.PercorsoTabdog);
-        env.insert(QStringLiteral("SARVEL_CAMBI_VALUTA"), valuta);
-        env.insert(QStringLiteral("SARVEL_CAMBI_DATA"), data.toString(QStringLiteral("dd/MM/yyyy")));
-        figlio_.setProcessEnvironment(env);
-        figlio_.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("CambiTieneLaRiga"));
-        pronto_ = figlio_.waitForStarted(10000);
-        QByteArray uscita;
-        while (pronto_ && !uscita.contains("PRONTO")) {
-            pronto_ = figlio_.waitForReadyRead(15000);
-            uscita += figlio_.readAllStandardOutput();
-        }
-    }
-    ~AltroProgramma()
-    {
-        figlio_.write("fine\n");
-        figlio_.closeWriteChannel();
-        figlio_.waitForFinished(15000);
-    }
-    bool pronto() const { return pronto_; }
-
-private:
-    QProcess figlio_;
-    bool pronto_ = false;
+        : RigaTenuta(shared::avvio.PercorsoTabdog, QStringLiteral("CAMBIDOGANALI"), {valuta, data})
+    {}
 };
 
 } // namespace

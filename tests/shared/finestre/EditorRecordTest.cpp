@@ -10,14 +10,7 @@
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
-#include "support/figli.h"
-
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <cstdio>
-#include <iostream>
-#include <string>
+#include "support/RigaTenuta.h"
 
 #define EXPECT_TESTO(a, ...) EXPECT_EQ(QString(a).toStdString(), QString(__VA_ARGS__).toStdString())
 
@@ -408,38 +401,10 @@ TEST_F(RecordEditor, BoxCheckAndKeysOfTheMovingKind)
     f.Unload();
 }
 
-SARVEL_FIGLIO(EditorTieneLaRiga)
-{
-    const QString percorso = qEnvironmentVariable("SARVEL_EDITOR_FIGLIO");
-    dao::Workspace ws;
-    auto db = ws.openDatabase(percorso);
-    auto rs = db->openTable(QStringLiteral("DOGANE"));
-    rs->setIndex(QStringLiteral("primaria"));
-    rs->seek(QStringLiteral("="), QStringLiteral("IT1"));
-    if (rs->noMatch()) {
-        std::fprintf(stderr, "IT1 not found\n");
-        return 1;
-    }
-    rs->edit();
-    std::cout << "PRONTO" << std::endl;
-    std::string riga;
-    std::getline(std::cin, riga);
-    return 0;
-}
-
 TEST_F(RecordEditor, RowHeldByAnotherProgramIsReportedAndNothingChanges)
 {
-    QProcess figlio;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SARVEL_EDITOR_FIGLIO"), shared::avvio.PercorsoTabdog);
-    figlio.setProcessEnvironment(env);
-    figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("EditorTieneLaRiga"));
-    ASSERT_TRUE(figlio.waitForStarted(10000));
-    QByteArray uscita;
-    while (!uscita.contains("PRONTO")) {
-        ASSERT_TRUE(figlio.waitForReadyRead(15000)) << uscita.toStdString();
-        uscita += figlio.readAllStandardOutput();
-    }
+    testsupport::RigaTenuta altro(shared::avvio.PercorsoTabdog, QStringLiteral("DOGANE"), {QStringLiteral("IT1")});
+    ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
     FinestraProva f;
     Apri(f);
     Codice(f, QStringLiteral("IT1"));
@@ -459,7 +424,5 @@ TEST_F(RecordEditor, RowHeldByAnotherProgramIsReportedAndNothingChanges)
     EXPECT_TESTO(f.Btxt[1].Text(), "NUOVA");
     EXPECT_TESTO(Visibili(f), "0123");
     f.Unload();
-    figlio.write("fine\n");
-    figlio.closeWriteChannel();
-    EXPECT_TRUE(figlio.waitForFinished(15000));
+    EXPECT_EQ(altro.lascia(), 0) << altro.errori().toStdString();
 }

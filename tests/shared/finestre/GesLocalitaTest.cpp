@@ -4,6 +4,7 @@
 #include "platform/forms/forms.h"
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/finestre/GesLocalita.h"
+#include "support/Guida.h"
 
 using namespace shared;
 using forms::test::ModalDriver;
@@ -36,11 +37,6 @@ protected:
         });
         RicercaLocalita(testo);
         return driver.runs();
-    }
-    void Premi(int tasto)
-    {
-        forms::test::pressKey(tasto);
-        forms::DoEvents();
     }
 };
 
@@ -77,7 +73,7 @@ TEST_F(LookupLocalita, FirstLettersListInFixedColumnsAndEnterInListTakesFirst)
         forms::test::click(w.cmdRt[1]); // to the list
         EXPECT_EQ(w.ActiveControl(), &w.Lista);
         EXPECT_EQ(w.Lista.ListIndex(), 0);
-        Premi(forms::vbKeyReturn);
+        testsupport::Guida(w).tasto(forms::vbKeyReturn);
     });
     EXPECT_EQ(ricerche.CodiceRicerca, "ROMA");
 }
@@ -107,7 +103,7 @@ TEST_F(LookupLocalita, TypingRefillsAndUscitaChoosesNothing)
         EXPECT_EQ(w.CodTab.Text(), "N"); // the focus step selected the whole text
         EXPECT_EQ(w.Lista.ListCount(), 0);
         EXPECT_FALSE(w.cmdRt[1].Visible());
-        Premi(forms::vbKeyF2);
+        testsupport::Guida(w).tasto(forms::vbKeyF2);
     });
     EXPECT_EQ(ricerche.CodiceRicerca, "");
 }

@@ -4,6 +4,7 @@
 #include "platform/forms/forms.h"
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/finestre/GesTab.h"
+#include "support/Guida.h"
 
 using namespace shared;
 using forms::test::ModalDriver;
@@ -43,16 +44,6 @@ protected:
         for (int i = 0; i < l.ListCount(); ++i)
             r << l.List(i);
         return r;
-    }
-    void Premi(int tasto, int shift = 0)
-    {
-        forms::test::pressKey(tasto, shift);
-        forms::DoEvents();
-    }
-    void Scrivi(const QString& testo)
-    {
-        forms::test::typeText(testo);
-        forms::DoEvents();
     }
 };
 
@@ -96,7 +87,7 @@ TEST_F(LookupGesTab, CheckRoutineStartGoesToListAndEnterTakesFirstRow)
         EXPECT_TRUE(w.cmdRt[1].Visible());
         EXPECT_EQ(w.cmdRt[1].Caption(), "&X RICERCA");
         EXPECT_EQ(ricerche.CodiceRicerca, ""); // cleared on activation
-        Premi(forms::vbKeyReturn);
+        testsupport::Guida(w).tasto(forms::vbKeyReturn);
     });
     EXPECT_EQ(volte, 1);
     EXPECT_EQ(ricerche.CodiceRicerca, "T1");
@@ -109,7 +100,7 @@ TEST_F(LookupGesTab, MenuStartKeepsFocusInSearchBoxAndF2ChoosesNothing)
         EXPECT_EQ(w.ActiveControl(), &w.CodTab);
         EXPECT_EQ(w.Lista.ListCount(), 4);
         EXPECT_TRUE(w.Lista.List(0).startsWith("A      - AOSTA"));
-        Premi(forms::vbKeyF2);
+        testsupport::Guida(w).tasto(forms::vbKeyF2);
     });
     EXPECT_EQ(ricerche.CodiceRicerca, "");
     EXPECT_EQ(ricerche.DescrizioneRicerca, "");
@@ -134,11 +125,11 @@ TEST_F(LookupGesTab, DescriptionNeedsThreeCharacters)
         EXPECT_EQ(w.ActiveControl(), &w.DescTab);
         EXPECT_EQ(w.Lista.ListCount(), 0);
         w.DescTab.setText("");
-        Scrivi("MI");
+        testsupport::Guida(w).digita("MI");
         EXPECT_EQ(w.Lista.ListCount(), 0); // two characters leave the list as it was
-        Scrivi("L");
+        testsupport::Guida(w).digita("L");
         EXPECT_EQ(Righe(w.Lista).size(), 1);
-        Scrivi("X");
+        testsupport::Guida(w).digita("X");
         EXPECT_EQ(w.Lista.ListCount(), 0);
         EXPECT_FALSE(w.cmdRt[1].Visible());
         forms::test::click(w.cmdRt[2]);
@@ -148,12 +139,12 @@ TEST_F(LookupGesTab, DescriptionNeedsThreeCharacters)
 TEST_F(LookupGesTab, EmptyBoxSwitchesBetweenCodeAndDescription)
 {
     Ricerca("DOGANE", "", "", true, [&](GesTab& w) {
-        Premi(forms::vbKeyReturn);
+        testsupport::Guida(w).tasto(forms::vbKeyReturn);
         EXPECT_EQ(w.ActiveControl(), &w.DescTab);
         EXPECT_TRUE(w.Ldesc.Visible());
         EXPECT_FALSE(w.CodTab.Visible());
         EXPECT_FALSE(w.Lcod.Visible());
-        Premi(forms::vbKeyReturn);
+        testsupport::Guida(w).tasto(forms::vbKeyReturn);
         EXPECT_EQ(w.ActiveControl(), &w.CodTab);
         EXPECT_FALSE(w.DescTab.Visible());
         forms::test::click(w.cmdRt[2]);
@@ -163,8 +154,8 @@ TEST_F(LookupGesTab, EmptyBoxSwitchesBetweenCodeAndDescription)
 TEST_F(LookupGesTab, LeavingAFilledBoxReadsTheFirstRow)
 {
     Ricerca("DOGANE", "", "", true, [&](GesTab& w) {
-        Scrivi("T");
-        Premi(forms::vbKeyReturn); // Enter moves on as Tab does
+        testsupport::Guida(w).digita("T");
+        testsupport::Guida(w).tasto(forms::vbKeyReturn); // Enter moves on as Tab does
         EXPECT_EQ(w.ActiveControl(), &w.cmdRt[1]);
         EXPECT_EQ(ricerche.CodiceTrovato, "T1");
         EXPECT_EQ(ricerche.DescrizioneTrovata, "TORINO");
@@ -177,12 +168,12 @@ TEST_F(LookupGesTab, LeavingAFilledBoxReadsTheFirstRow)
 TEST_F(LookupGesTab, ConfirmWithoutSelectionTakesFirstRowAndEmptyListNothing)
 {
     Ricerca("DOGANE", "", "", true, [&](GesTab& w) {
-        Scrivi("M");
+        testsupport::Guida(w).digita("M");
         forms::test::click(w.cmdRt[0]);
     });
     EXPECT_EQ(ricerche.CodiceRicerca, "MI");
     Ricerca("DOGANE", "", "", true, [&](GesTab& w) {
-        Scrivi("Z");
+        testsupport::Guida(w).digita("Z");
         EXPECT_FALSE(w.cmdRt[1].Visible());
         forms::test::click(w.cmdRt[0]);
     });
@@ -211,7 +202,7 @@ TEST_F(LookupGesTab, WildcardsAndApostrophesAreLiteral)
         Ricerca("DOGANE", "", testo, false, [&](GesTab& w) {
             EXPECT_EQ(w.DescTab.Text(), QString(testo)); // the box keeps the text as typed
             EXPECT_EQ(w.Lista.ListCount(), 1);
-            Premi(forms::vbKeyReturn);
+            testsupport::Guida(w).tasto(forms::vbKeyReturn);
         });
         EXPECT_EQ(ricerche.CodiceRicerca.trimmed(), QString(codice));
     }
@@ -219,7 +210,7 @@ TEST_F(LookupGesTab, WildcardsAndApostrophesAreLiteral)
     Codice("DOGANE", "XA1", "LETTERA");
     Ricerca("DOGANE", "%", "", false, [&](GesTab& w) {
         EXPECT_EQ(Righe(w.Lista).size(), 1);
-        Premi(forms::vbKeyReturn);
+        testsupport::Guida(w).tasto(forms::vbKeyReturn);
     });
     EXPECT_EQ(ricerche.CodiceRicerca, "X%1");
 }
@@ -244,7 +235,7 @@ TEST_F(LookupGesTab, LongListQuestionDefaultsToNo)
         EXPECT_TRUE(w.Lista.List(999).startsWith("I0999"));
         // after No the next fill asks again
         risposte.push(forms::vbYes);
-        Scrivi("I");
+        testsupport::Guida(w).digita("I");
         EXPECT_EQ(risposte.shown().size(), 2u);
         EXPECT_EQ(w.Lista.ListCount(), 1500);
         w.CodTab.setText("");

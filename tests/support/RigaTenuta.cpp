@@ -1,0 +1,75 @@
+#include "support/RigaTenuta.h"
+
+#include "platform/dao/dao.h"
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
+#include <cstdio>
+
+namespace {
+
+const char kFile[] = "SARVEL_RIGA_FILE";
+const char kTabella[] = "SARVEL_RIGA_TABELLA";
+const char kIndice[] = "SARVEL_RIGA_INDICE";
+const char kChiave[] = "SARVEL_RIGA_CHIAVE";
+
+// The key values through the environment, with their types.
+QString Codifica(const QVariantList& chiave)
+{
+    QByteArray dati;
+    QDataStream s(&dati, QIODevice::WriteOnly);
+    s << chiave;
+    return QString::fromLatin1(dati.toBase64());
+}
+
+QVariantList Decodifica(const QString& testo)
+{
+    const QByteArray dati = QByteArray::fromBase64(testo.toLatin1());
+    QDataStream s(dati);
+    QVariantList chiave;
+    s >> chiave;
+    return chiave;
+}
+
+} // namespace
+
+// The helper: holds the row named by the environment in edit until it is let go.
+SARVEL_FIGLIO(TieneRiga)
+{
+    const QVariantList chiave = Decodifica(qEnvironmentVariable(kChiave));
+    if (chiave.isEmpty()) {
+        std::fprintf(stderr, "%s: no key\n", kChiave);
+        return 2;
+    }
+    try {
+        dao::Workspace ws;
+        auto db = ws.openDatabase(qEnvironmentVariable(kFile));
+        auto rs = db->openTable(qEnvironmentVariable(kTabella));
+        rs->setIndex(qEnvironmentVariable(kIndice));
+        rs->seek(QStringLiteral("="), chiave);
+        if (rs->noMatch()) {
+            std::fprintf(stderr, "row not found\n");
+            return 1;
+        }
+        rs->edit();
+        testsupport::ProntoFinoAlRilascio();
+        rs->cancelUpdate();
+    } catch (const dao::Error& e) {
+        std::fprintf(stderr, "%d %s\n", e.number(), e.description().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
+namespace testsupport {
+
+RigaTenuta::RigaTenuta(const QString& percorso, const QString& tabella, const QVariantList& chiave,
+                       const QString& indice)
+    : programma_("TieneRiga", {{QString::fromLatin1(kFile), percorso},
+                               {QString::fromLatin1(kTabella), tabella},
+                               {QString::fromLatin1(kIndice), indice},
+                               {QString::fromLatin1(kChiave), Codifica(chiave)}})
+{}
+
+} // namespace testsupport

@@ -1,0 +1,30 @@
+#pragma once
+// Another program holding a row of a table in edit, as a second user's window does: the row is
+// locked against this program until the helper lets it go.
+
+#include "support/figli.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace testsupport {
+
+class RigaTenuta {
+public:
+    // Holds the row of `tabella` in the database file `percorso` whose key in `indice` is `chiave`
+    // (its values, typed as the fields: text, number, date), once pronto().
+    RigaTenuta(const QString& percorso, const QString& tabella, const QVariantList& chiave,
+               const QString& indice = QStringLiteral("primaria"));
+
+    // True while the row is held; if not, errori() says why.
+    bool pronto() const { return programma_.pronto(); }
+    // Lets the row go (the edit cancelled) and waits for the helper's end: its exit code, -1 when
+    // it did not end.
+    int lascia() { return programma_.lascia(); }
+    QString errori() { return programma_.errori(); }
+
+private:
+    AltroProgramma programma_;
+};
+
+} // namespace testsupport
