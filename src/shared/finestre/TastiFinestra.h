@@ -105,6 +105,8 @@ public:
     void CampoPrecedente();
     // Steps (at most once round) to a box the moves stop at and gives it the focus.
     void passo(bool avanti);
+    // The way of the last step: forward (Enter, Down) or back (Up).
+    bool avanti() const { return avanti_; }
 
     // ---- the window's handlers call these
     void KeyDown(int& KeyCode, int Shift);
@@ -129,6 +131,7 @@ private:
     bool casa_ = false;
     int shift_ = 0;
     bool soloCaselle_ = false;
+    bool avanti_ = true;
     bool inCasella() const;
 };
 
