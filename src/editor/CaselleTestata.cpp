@@ -21,7 +21,7 @@ QString ScrittoTestata(const QString& testo, char modo, bool numero)
 
 // A field of the header or footer record: how it is shown, how the box is stored, a number or not.
 #define CAMPO(record, campo, mostra, memorizza, numero)                                                                \
-    [](const model::Modello& m) { return MostratoTestata(QString(m.record.campo), mostra, numero); },                        \
+    [](const model::Modello& m) { return MostratoTestata(QString(m.record.campo), mostra, numero); },                  \
         [](model::Modello& m, const QString& s) { m.record.campo = ScrittoTestata(s, memorizza, numero); }
 
 // Heights: a single box has a border, the lines of a box of several lines have none.
@@ -32,6 +32,7 @@ constexpr int L = 250;
 // over the boxes by name, ControllaCaselleTestata, and the rows carry none.
 std::vector<RigaTestata> RigheTestata()
 {
+    // clang-format off
     return {
         {ctNostre, {45, 30, 6480, 330}, 45, shared::TastiMaiuscole, false, CAMPO(Testata, BolNostre, 'R', 'R', false), nullptr},
         {ctSpeditoreN, {2685, 390, 2275, H}, 16, shared::TastiMaiuscole, true, CAMPO(Testata, Bol02SpeditorePiva, 'R', 'T', false), nullptr},
@@ -105,6 +106,7 @@ std::vector<RigaTestata> RigheTestata()
          nullptr},
         {ctMagazzino, {7740, 7710, 2265, H}, 16, shared::TastiMaiuscole, false, CAMPO(Piede, Bol49Magazzino, 'R', 'R', false), nullptr},
     };
+    // clang-format on
 }
 
 #undef CAMPO

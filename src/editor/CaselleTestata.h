@@ -11,49 +11,49 @@ namespace editor {
 
 // The header window's boxes, Txt(0) to Txt(68): the value is the box's index.
 enum CasellaTestata : int {
-    ctNostre = 0,        // top line, our reference
-    ctSpeditoreN,        // box 2, N.: VAT number, fiscal code or special code
-    ctSpeditore1,        // box 2, lines 1 to 5
+    ctNostre = 0, // top line, our reference
+    ctSpeditoreN, // box 2, N.: VAT number, fiscal code or special code
+    ctSpeditore1, // box 2, lines 1 to 5
     ctSpeditore2,
     ctSpeditore3,
     ctSpeditore4,
     ctSpeditore5,
-    ctDestinatarioN,     // box 8, N.
-    ctDestinatario1,     // box 8, lines 1 to 5
+    ctDestinatarioN, // box 8, N.
+    ctDestinatario1, // box 8, lines 1 to 5
     ctDestinatario2,
     ctDestinatario3,
     ctDestinatario4,
     ctDestinatario5,
-    ctDichiaranteN,      // box 14, N.
-    ctDichiarante1,      // box 14, lines 1 to 3
+    ctDichiaranteN, // box 14, N.
+    ctDichiarante1, // box 14, lines 1 to 3
     ctDichiarante2,
     ctDichiarante3,
-    ctMezzoPartenza,     // box 18, identity of the means of transport
-    ctNazionePartenza,   // box 18, nationality
-    ctContenitori,       // box 19
-    ctMezzoFrontiera,    // box 21, identity
-    ctNazioneFrontiera,  // box 21, nationality
+    ctMezzoPartenza,      // box 18, identity of the means of transport
+    ctNazionePartenza,    // box 18, nationality
+    ctContenitori,        // box 19
+    ctMezzoFrontiera,     // box 21, identity
+    ctNazioneFrontiera,   // box 21, nationality
     ctTrasportoFrontiera, // box 25
-    ctTrasportoInterno,  // box 26
-    ctLuogoCarico,       // box 27
-    ctLuogoCaricoB,      // box 27, small box at the right end: no field
-    ctUfficioUscita,     // box 29, office of exit
-    ctLocalizzazione,    // box 30, location of goods
-    ctUfficioA,          // box A, office of dispatch, code
-    ctUfficioA1,         // box A, lines 1 to 4
+    ctTrasportoInterno,   // box 26
+    ctLuogoCarico,        // box 27
+    ctLuogoCaricoB,       // box 27, small box at the right end: no field
+    ctUfficioUscita,      // box 29, office of exit
+    ctLocalizzazione,     // box 30, location of goods
+    ctUfficioA,           // box A, office of dispatch, code
+    ctUfficioA1,          // box A, lines 1 to 4
     ctUfficioA2,
     ctUfficioA3,
     ctUfficioA4,
-    ctFormulario,        // box 1, the three parts
+    ctFormulario, // box 1, the three parts
     ctDichiarazione,
     ctTransito,
-    ctFoglio,            // box 3, sheet number and number of sheets
+    ctFoglio, // box 3, sheet number and number of sheets
     ctFogli,
-    ctDistinta,          // box 4
-    ctArticoli,          // box 5
-    ctColli,             // box 6
-    ctRiferimento,       // box 7
-    ctMerci2,            // box 9, lines 2 to 4
+    ctDistinta,    // box 4
+    ctArticoli,    // box 5
+    ctColli,       // box 6
+    ctRiferimento, // box 7
+    ctMerci2,      // box 9, lines 2 to 4
     ctMerci3,
     ctMerci4,
     ctPrimaDestinazione, // box 10
@@ -70,16 +70,16 @@ enum CasellaTestata : int {
     ctResa,              // box 20, delivery terms: code, place, last part
     ctResaLuogo,
     ctResaStato,
-    ctMoneta,            // box 22, currency and total invoiced
+    ctMoneta, // box 22, currency and total invoiced
     ctImporto,
-    ctCambio,            // box 23
-    ctTransazione,       // box 24
-    ctFinanziari1,       // box 28, lines 1 to 3
+    ctCambio,      // box 23
+    ctTransazione, // box 24
+    ctFinanziari1, // box 28, lines 1 to 3
     ctFinanziari2,
     ctFinanziari3,
-    ctConto,             // box 48, deferred-payment account (footer)
-    ctOperazione,        // box 49, first character
-    ctMagazzino,         // box 49, warehouse (footer)
+    ctConto,      // box 48, deferred-payment account (footer)
+    ctOperazione, // box 49, first character
+    ctMagazzino,  // box 49, warehouse (footer)
 };
 
 // Number of boxes of the window (Txt(0) to Txt(68)).

@@ -24,7 +24,6 @@ struct Soggetti {
 inline Soggetti soggetti;
 SARVEL_STATO(soggetti);
 
-
 // Error codes of the header that are not a box index.
 enum CodiceErroreTestata : int {
     ErrProvinciaSpedizione = 71, // box 15 b given for a country other than the national one
@@ -46,8 +45,8 @@ struct EsitoTestata : shared::EsitoCasella {
 
 // What the checks read of the window besides the texts.
 struct StatoTestata {
-    bool separatoEsportatore = false;  // box 2 in the separated address layout
-    bool separatoDestinatario = false; // box 8 in the separated address layout
+    bool separatoEsportatore = false;         // box 2 in the separated address layout
+    bool separatoDestinatario = false;        // box 8 in the separated address layout
     std::array<QString, 10> codiciOperazione; // the first ten codes of TIPIOPERAZIONI
 };
 
@@ -76,7 +75,8 @@ public:
 
 // Checks box `posizione` alone (1 to 68) or, from 100 on, every box from index posizione - 100 in
 // the order of the checks, stopping at the first failure; 0 checks nothing.
-EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const StatoTestata& stato, PassiTestata& passi);
+EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const StatoTestata& stato,
+                                     PassiTestata& passi);
 
 // True when box 2's number, trimmed, is a special code: 7, 8 or 9.
 bool CodiceSpeciale(const QString& numero);

@@ -112,7 +112,6 @@ void ImpostaBordo(forms::TextBox& box, bool bordo)
 
 } // namespace
 
-
 FexTesta::FexTesta(const CollegamentiEditor& collegamenti)
     : Form(QStringLiteral("FexTesta")), collegamenti_(collegamenti),
       tasti_(shared::TastiFinestra(*this, ctNostre, ctMagazzino, [this](int i) -> forms::Control& { return Txt[i]; })
@@ -707,8 +706,19 @@ void FexTesta::ImpostaTipiCampo()
 
 void FexTesta::ImpostaRiquadri()
 {
-    static const int tabella[34] = {28, 33, 1,  36, 38, 39, 40, 41, 7,  42, 45, 46, 47, 48, 13, 50, 54,
-                                    52, 17, 19, 56, 20, 59, 61, 62, 22, 23, 24, 63, 26, 27, 66, 67, 28};
+    // The number typed in the jump dialog (1 to 30, 31 box 48, 32 box 49, 33 box A) to its box.
+    // clang-format off
+    static const CasellaTestata tabella[34] = {
+        ctUfficioA,                                                                    // 0, never used
+        ctFormulario, ctSpeditoreN, ctFoglio, ctDistinta, ctArticoli, ctColli,         // 1 to 6
+        ctRiferimento, ctDestinatarioN, ctMerci2, ctPrimaDestinazione,                 // 7 to 10
+        ctPaeseTransazione, ctElementiValore, ctPAC, ctDichiaranteN, ctSpedizioneA,    // 11 to 15
+        ctPaeseOrigine, ctDestinazioneA, ctMezzoPartenza, ctContenitori, ctResa,       // 16 to 20
+        ctMezzoFrontiera, ctMoneta, ctCambio, ctTransazione, ctTrasportoFrontiera,     // 21 to 25
+        ctTrasportoInterno, ctLuogoCarico, ctFinanziari1, ctUfficioUscita,             // 26 to 29
+        ctLocalizzazione, ctConto, ctOperazione, ctUfficioA,                           // 30, 48, 49, A
+    };
+    // clang-format on
     for (int i = 0; i < 34; ++i)
         Riquadri[size_t(i)] = tabella[i];
 }
@@ -747,7 +757,8 @@ void FexTesta::AggiornaTotali()
     if (model::Trim(t.BolTotfattMoneta).isEmpty())
         t.BolTotfattMoneta = shared::avvio.ValutaNazionale;
     setT(ctMoneta, t.BolTotfattMoneta);
-    setT(ctImporto, QString::number(t.ImportoFatturato, 'f', 2).replace(QLatin1Char('.'), shared::SeparatoreDecimale()));
+    setT(ctImporto,
+         QString::number(t.ImportoFatturato, 'f', 2).replace(QLatin1Char('.'), shared::SeparatoreDecimale()));
     setT(ctCambio, t.TassoCambio > 0 ? shared::FormattaImporto(t.TassoCambio) : QString());
     if (t.BolCumulativa == QLatin1String("S")) {
         setT(ctArticoli, QString::number(ArticoliCumulativa));
@@ -1025,7 +1036,8 @@ void FexTesta::RicercaCampo()
     };
     if (ch == ctSpeditoreN || ch == ctSpeditore1 || ch == ctDestinatarioN || ch == ctDestinatario1) {
         const bool numero = ch == ctSpeditoreN || ch == ctDestinatarioN;
-        if (ch == ctSpeditoreN && (ricerche.CodiceRicerca == QLatin1String("7") || ricerche.CodiceRicerca == QLatin1String("9"))) {
+        if (ch == ctSpeditoreN &&
+            (ricerche.CodiceRicerca == QLatin1String("7") || ricerche.CodiceRicerca == QLatin1String("9"))) {
             modello.EsportatoreSpeciale = ricerche.CodiceRicerca;
             GestisciCointestatari();
             fine();

@@ -40,7 +40,10 @@ protected:
     PassiRegistrati passi;
     StatoTestata stato{false, false, {"N", "S", " ", " ", " ", " ", " ", " ", " ", " "}};
 
-    EsitoTestata Controlla(TestiTestata& testi, int posizione) { return ControllaCaselleTestata(testi, posizione, stato, passi); }
+    EsitoTestata Controlla(TestiTestata& testi, int posizione)
+    {
+        return ControllaCaselleTestata(testi, posizione, stato, passi);
+    }
 };
 
 TEST_F(ControlliTestata, OgniCasellaDaSolaSegnalaIlSuoErroreERiempie)
@@ -57,7 +60,11 @@ TEST_F(ControlliTestata, OgniCasellaDaSolaSegnalaIlSuoErroreERiempie)
         {{{ctDichiaranteN, "09876543210"}}, ctDichiaranteN, 0, 0, {}},
         // A blank nationality at departure becomes the national country, and so does the border's.
         {{{ctNazionePartenza, " "}}, ctNazionePartenza, 0, 0, {{ctNazionePartenza, "IT"}, {ctNazioneFrontiera, "IT"}}},
-        {{{ctNazioneFrontiera, "fr"}}, ctNazioneFrontiera, 0, 0, {{ctNazioneFrontiera, "FR"}, {ctNazionePartenza, "FR"}}},
+        {{{ctNazioneFrontiera, "fr"}},
+         ctNazioneFrontiera,
+         0,
+         0,
+         {{ctNazioneFrontiera, "FR"}, {ctNazionePartenza, "FR"}}},
         {{{ctNazioneFrontiera, "ZZ"}}, ctNazioneFrontiera, ctNazioneFrontiera, 0, {{ctNazioneFrontiera, "ZZ"}}},
         {{{ctContenitori, "7"}}, ctContenitori, ctContenitori, 0, {}},
         {{{ctContenitori, "1"}}, ctContenitori, 0, 0, {}},
@@ -68,7 +75,11 @@ TEST_F(ControlliTestata, OgniCasellaDaSolaSegnalaIlSuoErroreERiempie)
         {{{ctDichiarazione, " "}}, ctDichiarazione, ctDichiarazione, 0, {}},
         {{{ctDichiarazione, "Z"}}, ctDichiarazione, 0, 0, {}},
         {{{ctSpedizioneA, "fr"}}, ctSpedizioneA, 0, 0, {{ctSpedizioneA, "FR"}, {ctPaeseSpedizione, "FRANCIA"}}},
-        {{{ctPaeseDestinazione, "GERM"}}, ctPaeseDestinazione, 0, 0, {{ctPaeseDestinazione, "GERMANIA"}, {ctDestinazioneA, "DE"}}},
+        {{{ctPaeseDestinazione, "GERM"}},
+         ctPaeseDestinazione,
+         0,
+         0,
+         {{ctPaeseDestinazione, "GERMANIA"}, {ctDestinazioneA, "DE"}}},
         // 15 b belongs only to the national country.
         {{{ctSpedizioneA, "FR"}, {ctSpedizioneB, "MI"}}, ctSpedizioneB, ctSpedizioneB, ErrProvinciaSpedizione, {}},
         {{{ctSpedizioneA, "FR"}, {ctSpedizioneB, "  "}}, ctSpedizioneB, 0, 0, {}},
@@ -80,8 +91,11 @@ TEST_F(ControlliTestata, OgniCasellaDaSolaSegnalaIlSuoErroreERiempie)
         // A blank mode of transport at the border is its own error; a mode the office does not
         // serve is the cross-box error, on box 25.
         {{{ctTrasportoFrontiera, " "}}, ctTrasportoFrontiera, ctTrasportoFrontiera, 0, {}},
-        {{{ctTrasportoFrontiera, "2"}, {ctUfficioUscita, "GENOVA"}}, ctTrasportoFrontiera, ctTrasportoFrontiera,
-         ErrMezzoUfficio, {}},
+        {{{ctTrasportoFrontiera, "2"}, {ctUfficioUscita, "GENOVA"}},
+         ctTrasportoFrontiera,
+         ctTrasportoFrontiera,
+         ErrMezzoUfficio,
+         {}},
         {{{ctUfficioUscita, "GEN"}}, ctUfficioUscita, 0, 0, {{ctUfficioUscita, "GENOVA"}}},
         {{{ctUfficioUscita, "ZZZ"}}, ctUfficioUscita, ctUfficioUscita, ErrUfficioInesistente, {}},
         {{{ctLocalizzazione, "ZZZ"}}, ctLocalizzazione, ctLocalizzazione, 0, {}},
@@ -161,8 +175,8 @@ TEST_F(ControlliTestata, LeCaselleCheMostranoAltroLoDannoComeValori)
 TEST_F(ControlliTestata, IlGiroDaUnaPosizioneSiFermaAlPrimoErrore)
 {
     TestiTestata testi{{ctDichiaranteN, "09876543210"}, {ctNazionePartenza, " "}, {ctContenitori, "7"},
-                       {ctTrasportoFrontiera, "1"},       {ctDichiarazione, "A"},  {ctPrimaDestinazione, "ZZ"},
-                       {ctSpedizioneA, "IT"},             {ctOperazione, "N"}};
+                       {ctTrasportoFrontiera, "1"},     {ctDichiarazione, "A"},   {ctPrimaDestinazione, "ZZ"},
+                       {ctSpedizioneA, "IT"},           {ctOperazione, "N"}};
     EsitoTestata esito = Controlla(testi, 100);
     EXPECT_EQ(esito.errore, ctContenitori);
     EXPECT_EQ(testi[ctNazionePartenza], "IT"); // filled on the way
