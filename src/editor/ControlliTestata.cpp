@@ -89,6 +89,18 @@ struct ControlloTestata {
         return VuotoTestata(n.CodiceISO);
     }
 
+    // The country of box c; when found its name goes to box `nome` and its code to box `codice`.
+    static constexpr int Nessuna = -1;
+    bool paese(CasellaTestata c, int modo, int nome, int codice)
+    {
+        const bool errore = nazione(c, modo);
+        if (!errore && nome != Nessuna)
+            riempi(CasellaTestata(nome), RTrim(shared::NazioneTrovata.Descrizione));
+        if (!errore && codice != Nessuna)
+            riempi(CasellaTestata(codice), Trim(shared::NazioneTrovata.CodiceISO));
+        return errore;
+    }
+
     // Exporter (number, first line) and consignee (number, first line).
     bool soggetto(CasellaTestata c)
     {
@@ -336,32 +348,15 @@ struct ControlloTestata {
         }
         case ctPrimaDestinazione:
         case ctPaeseTransazione:
-        case ctMoneta: {
-            const bool errore = nazione(i, 1);
-            if (!errore)
-                riempi(i, Trim(shared::NazioneTrovata.CodiceISO));
-            return errore;
-        }
+        case ctMoneta: return paese(i, 1, Nessuna, i);
         case ctPaeseSpedizione: {
             // In the walk a blank name with a code (the national country shown for a blank code)
             // is filled from the code when box 15 a is examined: the code shown is the code kept.
             if (tutti && VuotoTestata(T(ctPaeseSpedizione)) && !VuotoTestata(T(ctSpedizioneA)))
                 return false;
-            const bool errore = nazione(ctPaeseSpedizione, 2);
-            if (!errore) {
-                riempi(ctPaeseSpedizione, RTrim(shared::NazioneTrovata.Descrizione));
-                riempi(ctSpedizioneA, Trim(shared::NazioneTrovata.CodiceISO));
-            }
-            return errore;
+            return paese(ctPaeseSpedizione, 2, ctPaeseSpedizione, ctSpedizioneA);
         }
-        case ctSpedizioneA: {
-            const bool errore = nazione(ctSpedizioneA, 1);
-            if (!errore) {
-                riempi(ctPaeseSpedizione, RTrim(shared::NazioneTrovata.Descrizione));
-                riempi(ctSpedizioneA, Trim(shared::NazioneTrovata.CodiceISO));
-            }
-            return errore;
-        }
+        case ctSpedizioneA: return paese(ctSpedizioneA, 1, ctPaeseSpedizione, ctSpedizioneA);
         case ctSpedizioneB:
             if (Trim(T(ctSpedizioneA)) != shared::avvio.NazioneNazionale) {
                 if (VuotoTestata(T(ctSpedizioneB)))
@@ -383,20 +378,8 @@ struct ControlloTestata {
             return errore;
         }
         case ctDestinazioneB: return !VuotoTestata(T(ctDestinazioneB));
-        case ctPaeseOrigine: {
-            const bool errore = nazione(ctPaeseOrigine, 2);
-            if (!errore)
-                riempi(ctPaeseOrigine, RTrim(shared::NazioneTrovata.Descrizione));
-            return errore;
-        }
-        case ctPaeseDestinazione: {
-            const bool errore = nazione(ctPaeseDestinazione, 2);
-            if (!errore) {
-                riempi(ctPaeseDestinazione, RTrim(shared::NazioneTrovata.Descrizione));
-                riempi(ctDestinazioneA, Trim(shared::NazioneTrovata.CodiceISO));
-            }
-            return errore;
-        }
+        case ctPaeseOrigine: return paese(ctPaeseOrigine, 2, ctPaeseOrigine, Nessuna);
+        case ctPaeseDestinazione: return paese(ctPaeseDestinazione, 2, ctPaeseDestinazione, ctDestinazioneA);
         case ctResa: {
             ricerche.StatoResa.clear();
             const bool errore = CodiceTabellaErratoTestata("RESE", T(ctResa));
