@@ -1,110 +1,125 @@
 #include "editor/CaselleTestata.h"
 
-#include "model/Modello.h"
-
-#include <array>
+#include "shared/servizi/Formato.h"
 
 namespace editor {
 
 namespace {
 
-using model::modello;
+// A stored number shows the locale's decimal separator and is held with ".", as in the other
+// model windows.
+QString MostratoTestata(const QString& campo, char modo, bool numero)
+{
+    const QString testo = Rifila(campo, modo);
+    return numero && !model::Trim(testo).isEmpty() ? shared::SeparatoreLocale(testo) : testo;
+}
 
-// A field of the header or of the footer record.
-#define TESTATA(campo)                                                                                                 \
-    [] { return QString(modello.Testata.campo); }, [](const QString& s) { modello.Testata.campo = s; }
-#define PIEDE(campo) [] { return QString(modello.Piede.campo); }, [](const QString& s) { modello.Piede.campo = s; }
+QString ScrittoTestata(const QString& testo, char modo, bool numero)
+{
+    return Rifila(numero ? shared::VirgolaPunto(testo) : testo, modo);
+}
+
+// A field of the header or footer record: how it is shown, how the box is stored, a number or not.
+#define CAMPO(record, campo, mostra, memorizza, numero)                                                                \
+    [](const model::Modello& m) { return MostratoTestata(QString(m.record.campo), mostra, numero); },                  \
+        [](model::Modello& m, const QString& s) { m.record.campo = ScrittoTestata(s, memorizza, numero); }
 
 // Heights: a single box has a border, the lines of a box of several lines have none.
 constexpr int H = 375;
 constexpr int L = 250;
 
-std::array<CasellaTestata, 69> CreaTabella()
+// The checks of the header need steps of the window (party search, lookups): they are one walk
+// over the boxes by name, ControllaCaselleTestata, and the rows carry none.
+std::vector<RigaTestata> RigheTestata()
 {
-    std::array<CasellaTestata, 69> t{{
-        {0, {45, 30, 6480, 330}, 45, 0, false, 'R', 'R', TESTATA(BolNostre)},
-        {1, {2685, 390, 2275, H}, 16, 0, true, 'R', 'T', TESTATA(Bol02SpeditorePiva)},
-        {2, {190, 775, 4815, L}, 35, 0, true, 'R', 'R', TESTATA(Bol02Speditore1)},
-        {3, {190, 1000, 4815, L}, 35, 0, false, 'R', 'R', TESTATA(Bol02Speditore2)},
-        {4, {190, 1230, 4815, L}, 35, 0, false, 'R', 'R', TESTATA(Bol02Speditore3)},
-        {5, {190, 1485, 4815, L}, 35, 0, false, 'R', 'R', TESTATA(Bol02Speditore4)},
-        {6, {190, 1740, 4815, L}, 35, 0, false, 'R', 'R', TESTATA(Bol02Speditore5)},
-        {7, {2685, 2070, 2275, H}, 16, 0, true, 'T', 'T', TESTATA(Bol08DestinatarioPiva)},
-        {8, {190, 2465, 4815, L}, 35, 0, true, 'R', 'R', TESTATA(Bol08Destinatario1)},
-        {9, {190, 2695, 4815, L}, 35, 0, false, 'R', 'R', TESTATA(Bol08Destinatario2)},
-        {10, {190, 2925, 4815, L}, 35, 0, false, 'R', 'R', TESTATA(Bol08Destinatario3)},
-        {11, {190, 3180, 4815, L}, 35, 0, false, 'R', 'R', TESTATA(Bol08Destinatario4)},
-        {12, {190, 3430, 4815, L}, 35, 0, false, 'R', 'R', TESTATA(Bol08Destinatario5)},
-        {13, {2685, 3765, 2275, H}, 16, 0, false, 'T', 'T', TESTATA(Bol14DichiarantePiva)},
-        {14, {190, 4200, 4815, L}, 35, 0, false, 'R', 'R', TESTATA(Bol14Dichiarante1)},
-        {15, {190, 4470, 4815, L}, 35, 0, false, 'R', 'R', TESTATA(Bol14Dichiarante2)},
-        {16, {190, 4740, 4815, L}, 35, 0, false, 'R', 'R', TESTATA(Bol14Dichiarante3)},
-        {17, {45, 5310, 3885, H}, 28, 0, false, 'R', 'R', TESTATA(Bol18MezzoPartenza)},
-        {18, {3930, 5310, 525, H}, 3, 0, true, 'T', 'T', TESTATA(Bol18Nazione)},
-        {19, {4455, 5310, 510, H}, 1, 1, false, 'R', 'R', TESTATA(Bol19Ctr)},
-        {20, {30, 5910, 4455, H}, 31, 0, false, 'R', 'R', TESTATA(Bol21MezzoFrontiera)},
-        {21, {4470, 5910, 495, H}, 3, 0, true, 'T', 'T', TESTATA(Bol21Nazione)},
-        {22, {30, 6510, 375, H}, 1, 1, true, 'R', 'R', TESTATA(Bol25TrasportoFrontiera)},
-        {23, {1080, 6510, 375, H}, 1, 1, true, 'R', 'R', TESTATA(Bol26TrasportoInterno)},
-        {24, {2100, 6510, 2370, H}, 14, 0, false, 'R', 'R', TESTATA(Bol27LuogoCarico)},
-        {25, {4470, 6510, 495, H}, 3, 0, false, 'R', 'R', nullptr, nullptr},
-        {26, {30, 7110, 2535, H}, 20, 0, true, 'R', 'R', TESTATA(BolRiq29C)},
-        {27, {2565, 7110, 2400, H}, 17, 0, true, 'R', 'R', TESTATA(Bol30Localizzazione)},
-        {28, {8970, 45, 1035, H}, 6, 1, true, 'R', 'R', TESTATA(BolSezioneDoganale)},
-        {29, {6615, 450, 3345, L}, 23, 0, false, 'R', 'R', TESTATA(BolADescrizione1)},
-        {30, {6615, 720, 3345, L}, 23, 0, false, 'R', 'R', TESTATA(BolADescrizione2)},
-        {31, {6615, 990, 3345, L}, 23, 0, false, 'R', 'R', TESTATA(BolADescrizione3)},
-        {32, {6615, 1260, 3345, L}, 23, 0, false, 'R', 'R', TESTATA(BolADescrizione4)},
-        {33, {4950, 630, 495, H}, 3, 0, true, 'R', '=', TESTATA(Bol01Formulario)},
-        {34, {5430, 630, 345, H}, 1, 0, true, 'R', '=', TESTATA(Bol01Dichiarazione)},
-        {35, {5760, 630, 795, H}, 5, 0, true, 'R', '=', TESTATA(Bol01Transito)},
-        {36, {4950, 1215, 435, H}, 2, 1, false, 'T', 'T', TESTATA(Bol03Casella1)},
-        {37, {5370, 1215, 465, H}, 2, 1, false, 'T', 'T', TESTATA(Bol03Casella2)},
-        {38, {5820, 1215, 735, H}, 2, 1, false, 'T', 'T', TESTATA(Bol04Distinta)},
-        {39, {4950, 1830, 735, H}, 2, 1, false, 'T', 'T', TESTATA(Bol05Articoli)},
-        {40, {5670, 1830, 1185, H}, 7, 1, false, 'T', 'T', TESTATA(Bol06TotaleColli)},
-        {41, {6840, 1830, 3165, H}, 21, 0, false, 'R', 'R', TESTATA(NumeroRiferimento)},
-        {42, {5040, 2490, 4905, L}, 35, 0, false, 'R', 'R', TESTATA(Bol09Descrizione2)},
-        {43, {5040, 2730, 4905, L}, 35, 0, false, 'R', 'R', TESTATA(Bol09Descrizione3)},
-        {44, {5040, 2980, 4905, L}, 35, 0, false, 'R', 'R', TESTATA(Bol09Descrizione4)},
-        {45, {5400, 3510, 525, H}, 3, 0, true, 'T', 'T', TESTATA(Bol10PPrimaDestinazione)},
-        {46, {6360, 3510, 525, H}, 3, 0, true, 'T', 'T', TESTATA(Bol11PTransazione)},
-        {47, {6870, 3510, 2175, H}, 14, 2, false, 'R', 'T', TESTATA(Bol12ElementiValore)},
-        {48, {9030, 3510, 975, H}, 5, 0, false, 'R', 'R', TESTATA(Bol13PAC)},
-        {49, {4950, 4110, 2535, H}, 18, 0, true, 'R', 'R', TESTATA(Bol15PSpedizione)},
-        {50, {7650, 4110, 495, H}, 3, 0, true, 'T', 'T', TESTATA(Bol15CasellaA)},
-        {51, {8310, 4110, 430, H}, 2, 0, true, 'T', 'T', TESTATA(Bol15CasellaB)},
-        {52, {8910, 4110, 495, H}, 3, 0, true, 'T', 'T', TESTATA(Bol17CasellaA)},
-        {53, {9570, 4110, 430, H}, 2, 0, false, 'T', 'T', TESTATA(Bol17CasellaB)},
-        {54, {4950, 4710, 2535, H}, 18, 0, true, 'R', 'R', TESTATA(Bol16POrigine)},
-        {55, {7470, 4710, 2535, H}, 18, 0, true, 'R', 'R', TESTATA(Bol17PDestinazione)},
-        {56, {4950, 5310, 555, H}, 3, 0, true, 'R', 'R', TESTATA(Bol20ResaCoDice)},
-        {57, {5490, 5310, 4155, H}, 30, 0, false, 'R', 'R', TESTATA(Bol20ResaLuogo)},
-        {58, {9630, 5310, 375, H}, 1, 1, false, 'T', 'R', TESTATA(Bol20ResaStato)},
-        {59, {4950, 5910, 555, H}, 3, 0, true, 'T', 'T', TESTATA(Bol22MonetaFatturato)},
-        {60, {5490, 5910, 2070, H}, 14, 2, false, 'T', 'T', TESTATA(Bol22ImportoFatturato)},
-        {61, {7545, 5910, 1165, H}, 8, 2, false, 'T', 'T', TESTATA(Bol23Cambio)},
-        {62, {8730, 5910, 465, H}, 2, 1, true, 'T', 'R', TESTATA(Bol24Transazione)},
-        {63, {5040, 6615, 4905, L}, 35, 0, false, 'R', 'R', TESTATA(Bol28Descrizione1)},
-        {64, {5040, 6880, 4905, L}, 35, 0, false, 'R', 'R', TESTATA(Bol28Descrizione2)},
-        {65, {5040, 7155, 4905, L}, 35, 0, false, 'R', 'R', TESTATA(Bol28Descrizione3)},
-        {66, {4950, 7710, 2445, H}, 17, 0, true, 'R', 'R', PIEDE(Bol48DilazioniPagamento)},
-        {67, {7380, 7710, 375, H}, 1, 0, false, '=', 'R', TESTATA(BolDFS)},
-        {68, {7740, 7710, 2265, H}, 16, 0, false, 'R', 'R', PIEDE(Bol49Magazzino)},
-    }};
-    return t;
+    // clang-format off
+    return {
+        {ctNostre, {45, 30, 6480, 330}, 45, shared::TastiMaiuscole, false, CAMPO(Testata, BolNostre, 'R', 'R', false), nullptr},
+        {ctSpeditoreN, {2685, 390, 2275, H}, 16, shared::TastiMaiuscole, true, CAMPO(Testata, Bol02SpeditorePiva, 'R', 'T', false), nullptr},
+        {ctSpeditore1, {190, 775, 4815, L}, 35, shared::TastiMaiuscole, true, CAMPO(Testata, Bol02Speditore1, 'R', 'R', false), nullptr},
+        {ctSpeditore2, {190, 1000, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol02Speditore2, 'R', 'R', false), nullptr},
+        {ctSpeditore3, {190, 1230, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol02Speditore3, 'R', 'R', false), nullptr},
+        {ctSpeditore4, {190, 1485, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol02Speditore4, 'R', 'R', false), nullptr},
+        {ctSpeditore5, {190, 1740, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol02Speditore5, 'R', 'R', false), nullptr},
+        {ctDestinatarioN, {2685, 2070, 2275, H}, 16, shared::TastiMaiuscole, true, CAMPO(Testata, Bol08DestinatarioPiva, 'T', 'T', false), nullptr},
+        {ctDestinatario1, {190, 2465, 4815, L}, 35, shared::TastiMaiuscole, true, CAMPO(Testata, Bol08Destinatario1, 'R', 'R', false), nullptr},
+        {ctDestinatario2, {190, 2695, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol08Destinatario2, 'R', 'R', false), nullptr},
+        {ctDestinatario3, {190, 2925, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol08Destinatario3, 'R', 'R', false), nullptr},
+        {ctDestinatario4, {190, 3180, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol08Destinatario4, 'R', 'R', false), nullptr},
+        {ctDestinatario5, {190, 3430, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol08Destinatario5, 'R', 'R', false), nullptr},
+        {ctDichiaranteN, {2685, 3765, 2275, H}, 16, shared::TastiMaiuscole, false, CAMPO(Testata, Bol14DichiarantePiva, 'T', 'T', false), nullptr},
+        {ctDichiarante1, {190, 4200, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol14Dichiarante1, 'R', 'R', false), nullptr},
+        {ctDichiarante2, {190, 4470, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol14Dichiarante2, 'R', 'R', false), nullptr},
+        {ctDichiarante3, {190, 4740, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol14Dichiarante3, 'R', 'R', false), nullptr},
+        {ctMezzoPartenza, {45, 5310, 3885, H}, 28, shared::TastiMaiuscole, false, CAMPO(Testata, Bol18MezzoPartenza, 'R', 'R', false), nullptr},
+        {ctNazionePartenza, {3930, 5310, 525, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol18Nazione, 'T', 'T', false), nullptr},
+        {ctContenitori, {4455, 5310, 510, H}, 1, shared::TastiNumeri, false, CAMPO(Testata, Bol19Ctr, 'R', 'R', false), nullptr},
+        {ctMezzoFrontiera, {30, 5910, 4455, H}, 31, shared::TastiMaiuscole, false, CAMPO(Testata, Bol21MezzoFrontiera, 'R', 'R', false), nullptr},
+        {ctNazioneFrontiera, {4470, 5910, 495, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol21Nazione, 'T', 'T', false), nullptr},
+        {ctTrasportoFrontiera, {30, 6510, 375, H}, 1, shared::TastiNumeri, true, CAMPO(Testata, Bol25TrasportoFrontiera, 'R', 'R', false), nullptr},
+        {ctTrasportoInterno, {1080, 6510, 375, H}, 1, shared::TastiNumeri, true, CAMPO(Testata, Bol26TrasportoInterno, 'R', 'R', false), nullptr},
+        {ctLuogoCarico, {2100, 6510, 2370, H}, 14, shared::TastiMaiuscole, false, CAMPO(Testata, Bol27LuogoCarico, 'R', 'R', false), nullptr},
+        {ctLuogoCaricoB, {4470, 6510, 495, H}, 3, shared::TastiMaiuscole, false, nullptr, nullptr, nullptr},
+        {ctUfficioUscita, {30, 7110, 2535, H}, 20, shared::TastiMaiuscole, true, CAMPO(Testata, BolRiq29C, 'R', 'R', false), nullptr},
+        {ctLocalizzazione, {2565, 7110, 2400, H}, 17, shared::TastiMaiuscole, true, CAMPO(Testata, Bol30Localizzazione, 'R', 'R', false), nullptr},
+        {ctUfficioA, {8970, 45, 1035, H}, 6, shared::TastiNumeri, true, CAMPO(Testata, BolSezioneDoganale, 'R', 'R', false), nullptr},
+        {ctUfficioA1, {6615, 450, 3345, L}, 23, shared::TastiMaiuscole, false, CAMPO(Testata, BolADescrizione1, 'R', 'R', false), nullptr},
+        {ctUfficioA2, {6615, 720, 3345, L}, 23, shared::TastiMaiuscole, false, CAMPO(Testata, BolADescrizione2, 'R', 'R', false), nullptr},
+        {ctUfficioA3, {6615, 990, 3345, L}, 23, shared::TastiMaiuscole, false, CAMPO(Testata, BolADescrizione3, 'R', 'R', false), nullptr},
+        {ctUfficioA4, {6615, 1260, 3345, L}, 23, shared::TastiMaiuscole, false, CAMPO(Testata, BolADescrizione4, 'R', 'R', false), nullptr},
+        {ctFormulario, {4950, 630, 495, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol01Formulario, 'R', '=', false), nullptr},
+        {ctDichiarazione, {5430, 630, 345, H}, 1, shared::TastiMaiuscole, true, CAMPO(Testata, Bol01Dichiarazione, 'R', '=', false), nullptr},
+        {ctTransito, {5760, 630, 795, H}, 5, shared::TastiMaiuscole, true, CAMPO(Testata, Bol01Transito, 'R', '=', false), nullptr},
+        {ctFoglio, {4950, 1215, 435, H}, 2, shared::TastiNumeri, false, CAMPO(Testata, Bol03Casella1, 'T', 'T', false), nullptr},
+        {ctFogli, {5370, 1215, 465, H}, 2, shared::TastiNumeri, false, CAMPO(Testata, Bol03Casella2, 'T', 'T', false), nullptr},
+        {ctDistinta, {5820, 1215, 735, H}, 2, shared::TastiNumeri, false, CAMPO(Testata, Bol04Distinta, 'T', 'T', false), nullptr},
+        {ctArticoli, {4950, 1830, 735, H}, 2, shared::TastiNumeri, false, CAMPO(Testata, Bol05Articoli, 'T', 'T', false), nullptr},
+        {ctColli, {5670, 1830, 1185, H}, 7, shared::TastiNumeri, false, CAMPO(Testata, Bol06TotaleColli, 'T', 'T', false), nullptr},
+        {ctRiferimento, {6840, 1830, 3165, H}, 21, shared::TastiMaiuscole, false, CAMPO(Testata, NumeroRiferimento, 'R', 'R', false), nullptr},
+        {ctMerci2, {5040, 2490, 4905, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol09Descrizione2, 'R', 'R', false), nullptr},
+        {ctMerci3, {5040, 2730, 4905, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol09Descrizione3, 'R', 'R', false), nullptr},
+        {ctMerci4, {5040, 2980, 4905, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol09Descrizione4, 'R', 'R', false), nullptr},
+        {ctPrimaDestinazione, {5400, 3510, 525, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol10PPrimaDestinazione, 'T', 'T', false), nullptr},
+        {ctPaeseTransazione, {6360, 3510, 525, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol11PTransazione, 'T', 'T', false), nullptr},
+        {ctElementiValore, {6870, 3510, 2175, H}, 14, shared::TastiDecimali, false, CAMPO(Testata, Bol12ElementiValore, 'R', 'T', true), nullptr},
+        {ctPAC, {9030, 3510, 975, H}, 5, shared::TastiMaiuscole, false, CAMPO(Testata, Bol13PAC, 'R', 'R', false), nullptr},
+        {ctPaeseSpedizione, {4950, 4110, 2535, H}, 18, shared::TastiMaiuscole, true, CAMPO(Testata, Bol15PSpedizione, 'R', 'R', false), nullptr},
+        {ctSpedizioneA, {7650, 4110, 495, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol15CasellaA, 'T', 'T', false), nullptr},
+        {ctSpedizioneB, {8310, 4110, 430, H}, 2, shared::TastiMaiuscole, true, CAMPO(Testata, Bol15CasellaB, 'T', 'T', false), nullptr},
+        {ctDestinazioneA, {8910, 4110, 495, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol17CasellaA, 'T', 'T', false), nullptr},
+        {ctDestinazioneB, {9570, 4110, 430, H}, 2, shared::TastiMaiuscole, false, CAMPO(Testata, Bol17CasellaB, 'T', 'T', false), nullptr},
+        {ctPaeseOrigine, {4950, 4710, 2535, H}, 18, shared::TastiMaiuscole, true, CAMPO(Testata, Bol16POrigine, 'R', 'R', false), nullptr},
+        {ctPaeseDestinazione, {7470, 4710, 2535, H}, 18, shared::TastiMaiuscole, true, CAMPO(Testata, Bol17PDestinazione, 'R', 'R', false), nullptr},
+        {ctResa, {4950, 5310, 555, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol20ResaCoDice, 'R', 'R', false), nullptr},
+        {ctResaLuogo, {5490, 5310, 4155, H}, 30, shared::TastiMaiuscole, false, CAMPO(Testata, Bol20ResaLuogo, 'R', 'R', false), nullptr},
+        {ctResaStato, {9630, 5310, 375, H}, 1, shared::TastiNumeri, false, CAMPO(Testata, Bol20ResaStato, 'T', 'R', false), nullptr},
+        {ctMoneta, {4950, 5910, 555, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol22MonetaFatturato, 'T', 'T', false), nullptr},
+        {ctImporto, {5490, 5910, 2070, H}, 14, shared::TastiDecimali, false, CAMPO(Testata, Bol22ImportoFatturato, 'T', 'T', true), nullptr},
+        {ctCambio, {7545, 5910, 1165, H}, 8, shared::TastiDecimali, false, CAMPO(Testata, Bol23Cambio, 'T', 'T', true), nullptr},
+        {ctTransazione, {8730, 5910, 465, H}, 2, shared::TastiNumeri, true, CAMPO(Testata, Bol24Transazione, 'T', 'R', false), nullptr},
+        {ctFinanziari1, {5040, 6615, 4905, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol28Descrizione1, 'R', 'R', false), nullptr},
+        {ctFinanziari2, {5040, 6880, 4905, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol28Descrizione2, 'R', 'R', false), nullptr},
+        {ctFinanziari3, {5040, 7155, 4905, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol28Descrizione3, 'R', 'R', false), nullptr},
+        {ctConto, {4950, 7710, 2445, H}, 17, shared::TastiMaiuscole, true, CAMPO(Piede, Bol48DilazioniPagamento, 'R', 'R', false), nullptr},
+        {ctOperazione, {7380, 7710, 375, H}, 1, shared::TastiMaiuscole, false, [](const model::Modello& m) { return QString(m.Testata.BolDFS); },
+         [](model::Modello& m, const QString& s) { m.Testata.BolDFS = model::RTrim(s.left(1)); },
+         nullptr},
+        {ctMagazzino, {7740, 7710, 2265, H}, 16, shared::TastiMaiuscole, false, CAMPO(Piede, Bol49Magazzino, 'R', 'R', false), nullptr},
+    };
+    // clang-format on
 }
 
-#undef TESTATA
-#undef PIEDE
+#undef CAMPO
 
 } // namespace
 
-const CasellaTestata& CasellaDi(int indice)
+const CaselleTestata& Caselle()
 {
-    static const std::array<CasellaTestata, 69> tabella = CreaTabella();
-    return tabella.at(size_t(indice));
+    static const CaselleTestata caselle(RigheTestata());
+    return caselle;
 }
+
+const RigaTestata& CasellaDi(int i) { return Caselle().righe().at(size_t(i)); }
 
 QString Rifila(const QString& testo, char modo)
 {

@@ -1,30 +1,100 @@
 #pragma once
-// The box table of the header window: place, typing limit, key filter, lookup, jump number and
-// the record field each box shows and stores.
+// The boxes of the header window by name, and their rows: place, typing limit, key kind, lookup,
+// the field of the header or footer record each box shows and the text it writes back.
 
-#include "platform/forms/controls.h"
+#include "model/Modello.h"
+#include "shared/finestre/RigheCaselle.h"
 
 #include <QString>
-#include <functional>
 
 namespace editor {
 
-struct CasellaTestata {
-    int indice = 0;
-    forms::Twips posto;
-    int massimo = 0;
-    int tasti = 0;        // 0 capitals, 1 digits, 2 decimal number
-    bool ricerca = false; // F4 and double click open a lookup
-    char mostra = 'R';    // R trailing blanks removed, T both sides, = unchanged
-    char memorizza = 'R';
-    std::function<QString()> leggi; // the field (null for a box without field)
-    std::function<void(const QString&)> scrivi;
+// The header window's boxes, Txt(0) to Txt(68): the value is the box's index.
+enum CasellaTestata : int {
+    ctNostre = 0, // top line, our reference
+    ctSpeditoreN, // box 2, N.: VAT number, fiscal code or special code
+    ctSpeditore1, // box 2, lines 1 to 5
+    ctSpeditore2,
+    ctSpeditore3,
+    ctSpeditore4,
+    ctSpeditore5,
+    ctDestinatarioN, // box 8, N.
+    ctDestinatario1, // box 8, lines 1 to 5
+    ctDestinatario2,
+    ctDestinatario3,
+    ctDestinatario4,
+    ctDestinatario5,
+    ctDichiaranteN, // box 14, N.
+    ctDichiarante1, // box 14, lines 1 to 3
+    ctDichiarante2,
+    ctDichiarante3,
+    ctMezzoPartenza,      // box 18, identity of the means of transport
+    ctNazionePartenza,    // box 18, nationality
+    ctContenitori,        // box 19
+    ctMezzoFrontiera,     // box 21, identity
+    ctNazioneFrontiera,   // box 21, nationality
+    ctTrasportoFrontiera, // box 25
+    ctTrasportoInterno,   // box 26
+    ctLuogoCarico,        // box 27
+    ctLuogoCaricoB,       // box 27, small box at the right end: no field
+    ctUfficioUscita,      // box 29, office of exit
+    ctLocalizzazione,     // box 30, location of goods
+    ctUfficioA,           // box A, office of dispatch, code
+    ctUfficioA1,          // box A, lines 1 to 4
+    ctUfficioA2,
+    ctUfficioA3,
+    ctUfficioA4,
+    ctFormulario, // box 1, the three parts
+    ctDichiarazione,
+    ctTransito,
+    ctFoglio, // box 3, sheet number and number of sheets
+    ctFogli,
+    ctDistinta,    // box 4
+    ctArticoli,    // box 5
+    ctColli,       // box 6
+    ctRiferimento, // box 7
+    ctMerci2,      // box 9, lines 2 to 4
+    ctMerci3,
+    ctMerci4,
+    ctPrimaDestinazione, // box 10
+    ctPaeseTransazione,  // box 11
+    ctElementiValore,    // box 12
+    ctPAC,               // box 13
+    ctPaeseSpedizione,   // box 15, name
+    ctSpedizioneA,       // box 15 a, country code
+    ctSpedizioneB,       // box 15 b, province
+    ctDestinazioneA,     // box 17 a, country code
+    ctDestinazioneB,     // box 17 b
+    ctPaeseOrigine,      // box 16
+    ctPaeseDestinazione, // box 17, name
+    ctResa,              // box 20, delivery terms: code, place, last part
+    ctResaLuogo,
+    ctResaStato,
+    ctMoneta, // box 22, currency and total invoiced
+    ctImporto,
+    ctCambio,      // box 23
+    ctTransazione, // box 24
+    ctFinanziari1, // box 28, lines 1 to 3
+    ctFinanziari2,
+    ctFinanziari3,
+    ctConto,      // box 48, deferred-payment account (footer)
+    ctOperazione, // box 49, first character
+    ctMagazzino,  // box 49, warehouse (footer)
 };
 
-// The 69 boxes, by index.
-const CasellaTestata& CasellaDi(int indice);
+// Number of boxes of the window (Txt(0) to Txt(68)).
+inline constexpr int NumeroCaselle = ctMagazzino + 1;
 
-// Texts of a box and of a field: the trimming of the box table.
+using CaselleTestata = shared::Caselle<CasellaTestata, model::Modello>;
+using RigaTestata = CaselleTestata::Riga;
+using TestiTestata = CaselleTestata::Testi;
+
+// The rows of the 69 boxes, in box order.
+const CaselleTestata& Caselle();
+// The row of box i.
+const RigaTestata& CasellaDi(int i);
+
+// Texts of a box and of a field: R trailing blanks removed, T both sides, anything else unchanged.
 QString Rifila(const QString& testo, char modo);
 
 } // namespace editor

@@ -95,10 +95,13 @@ const RigaSeparata RigheSeparate[3] = {
     {{1250, 1630, 3790, 375}, {1250, 3325, 3790, 375}, 27},
 };
 
-bool RigaMultipla(int i)
+// The lines of a box of several lines: flat, without a border, on the lines' colour.
+bool RigaMultipla(CasellaTestata c)
 {
-    return (i >= 2 && i <= 6) || (i >= 8 && i <= 12) || (i >= 14 && i <= 16) || (i >= 29 && i <= 32) ||
-           (i >= 42 && i <= 44) || (i >= 63 && i <= 65);
+    const auto tra = [c](CasellaTestata da, CasellaTestata a) { return c >= da && c <= a; };
+    return tra(ctSpeditore1, ctSpeditore5) || tra(ctDestinatario1, ctDestinatario5) ||
+           tra(ctDichiarante1, ctDichiarante3) || tra(ctUfficioA1, ctUfficioA4) || tra(ctMerci2, ctMerci4) ||
+           tra(ctFinanziari1, ctFinanziari3);
 }
 
 void ImpostaBordo(forms::TextBox& box, bool bordo)
@@ -109,9 +112,53 @@ void ImpostaBordo(forms::TextBox& box, bool bordo)
 
 } // namespace
 
-
 FexTesta::FexTesta(const CollegamentiEditor& collegamenti)
-    : Form(QStringLiteral("FexTesta")), collegamenti_(collegamenti)
+    : Form(QStringLiteral("FexTesta")), collegamenti_(collegamenti),
+      tasti_(shared::TastiFinestra(*this, ctNostre, ctMagazzino, [this](int i) -> forms::Control& { return Txt[i]; })
+                 .proprie({
+                     // The representation kind: Enter is Tab, every other key is the list's.
+                     {shared::QualsiasiTasto, shared::QualsiasiShift,
+                      [this](int KeyCode) {
+                          if (ActiveControl() != &cmbTRap || TastoCondiviso(KeyCode, false))
+                              return shared::EsitoTasto::Prosegui;
+                          if (KeyCode != forms::vbKeyReturn)
+                              return shared::EsitoTasto::AlControllo;
+                          shared::InvioTab(KeyCode);
+                          return shared::EsitoTasto::Preso;
+                      }},
+                     // After a lookup or the jump dialog a key gives the focus back to the box in front.
+                     {shared::QualsiasiTasto, shared::QualsiasiShift,
+                      [this](int KeyCode) {
+                          if (!editor.RitornoDaRicerca || TastoCondiviso(KeyCode, true))
+                              return shared::EsitoTasto::Prosegui;
+                          messaggi.NumeroErrore = 0;
+                          CampoRitorno = tasti_.corrente();
+                          Fuoco(tasti_.corrente());
+                          return shared::EsitoTasto::AlControllo;
+                      }},
+                 })
+                 .ricerca([this] {
+                     ricerche.RicercaDaMenu = true;
+                     RicercaCampo();
+                 })
+                 .salto([this] {
+                     SaltaRiquadro();
+                     PassoEseguito(tasti_.corrente());
+                 })
+                 .ripristino()
+                 .colori()
+                 .fermata([this](int i) { return CampoAccessibile(i); })
+                 .dopoPasso([this] {
+                     // The moves keep the Shift state of the key as the direction, as the key up does.
+                     shared::tastiera.DirezioneIndietro = (tasti_.Shift() & forms::vbShiftMask) != 0;
+                 })
+                 .fuoco([this](int i) {
+                     // Down after the last box: the ARTICOLI button.
+                     if (i == ctNostre && tasti_.avanti())
+                         CmdT[0].SetFocus();
+                     else
+                         PassoEseguito(i);
+                 }))
 {
     figli.articoli = [this] { MostraArticoli(collegamenti_); };
     figli.piede = [] { ApriPiede(); };
@@ -156,19 +203,17 @@ void FexTesta::CreaControlli()
     Tipo18.setAlignment(forms::vbRightJustify);
     XYsalta.setVisible(false);
 
-    std::vector<shared::Casella> dichiarate;
-    for (int i = 0; i < NumeroCaselle; ++i) {
-        const CasellaTestata& c = CasellaDi(i);
-        forms::TextBox& box = Txt.add(i, c.posto);
-        box.setMaxLength(c.massimo);
+    Caselle().crea(Txt, [](forms::TextBox& box, const RigaTestata& r) {
         box.setFont(QStringLiteral("Courier New"), 11.25);
         box.setForeColor(ColoreTestoCasella);
-        if (RigaMultipla(i)) {
+        if (RigaMultipla(r.casella)) {
             ImpostaBordo(box, false);
             box.setBackColor(ColoreSfondoRighe);
         }
-        dichiarate.push_back({&box, c.ricerca, c.tasti, QString()});
-    }
+    });
+    std::vector<shared::Casella> dichiarate;
+    for (const RigaTestata& r : Caselle().righe())
+        dichiarate.push_back({&Txt[r.casella], r.ricerca, r.tasti, QString()});
     caselle_.dichiara(std::move(dichiarate), &StatusBar1, shared::StatoModello);
     Riq29.setLocked(true);
     Riq29.setTabStop(false);
@@ -211,7 +256,7 @@ void FexTesta::CreaControlli()
     std::vector<forms::Control*> ordine;
     for (int i = 0; i < NumeroCaselle; ++i) {
         ordine.push_back(&Txt[i]);
-        if (i == 13)
+        if (i == ctDichiaranteN)
             ordine.push_back(&cmbTRap);
     }
     for (int i = 0; i < 6; ++i)
@@ -234,20 +279,11 @@ void FexTesta::CreaControlli()
     cmbTRap.Click = [this] { cmbTRap_Click(); };
 }
 
-QString FexTesta::T(int i) const
-{
-    if (i < 0 || i >= NumeroCaselle)
-        return QString();
-    return Txt[i].Text();
-}
-
 void FexTesta::Fuoco(int i)
 {
     if (i >= 0 && i < NumeroCaselle)
         Txt[i].SetFocus();
 }
-
-void FexTesta::setT(int i, const QString& testo) { Txt[i].setText(testo); }
 
 // ---- load, activation, unload -----------------------------------------------------------------
 
@@ -262,8 +298,8 @@ void FexTesta::Form_Load()
     ricerche.StatoResa.clear();
     modello.Testata.BolRiq29C.clear();
     for (int k = 0; k < 3; ++k) {
-        PosizioniRighe[size_t(k)] = Txt[4 + k].Top();
-        PosizioniRighe[size_t(3 + k)] = Txt[10 + k].Top();
+        PosizioniRighe[size_t(k)] = Txt[ctSpeditore3 + k].Top();
+        PosizioniRighe[size_t(3 + k)] = Txt[ctDestinatario3 + k].Top();
     }
     cmbTRap.Clear();
     cmbTRap.AddItem(QStringLiteral("1 Esportat."));
@@ -307,7 +343,7 @@ void FexTesta::InizializzaTestata()
     double quanti = 0;
     const bool numero = shared::LeggiNumero(t.Bol05Articoli.trimmed(), quanti);
     if (numero && quanti > 0)
-        Txt[39].setLocked(true);
+        Txt[ctArticoli].setLocked(true);
     CmdT[5].setCaption(QStringLiteral("A&WB"));
     CmdT[5].setVisible(false);
     CmdT[4].setVisible(t.BolDFS == QLatin1String("S"));
@@ -451,7 +487,7 @@ void FexTesta::Form_Activate()
     }
     totaliDaAggiornare_ = false;
     if (!editor.ArticoliAperti && !editor.PiedeAperto)
-        CampoCorrente = editor.CampoTestata;
+        ImpostaCampo(editor.CampoTestata);
     MostraComandi();
     RiprendiFuoco();
 }
@@ -487,21 +523,21 @@ void FexTesta::MostraComandi()
 void FexTesta::RiprendiFuoco()
 {
     messaggi.NumeroErrore = 0;
-    if (CampoCorrente < 1 || CampoCorrente > 68)
+    if (CampoCorrente() < ctSpeditoreN || CampoCorrente() > ctMagazzino)
         return;
-    while (!CampoAccessibile())
-        CampoCorrente = CampoCorrente >= 68 ? 0 : CampoCorrente + 1;
-    Fuoco(CampoCorrente);
+    while (!CampoAccessibile(CampoCorrente()))
+        ImpostaCampo(CampoCorrente() >= ctMagazzino ? ctNostre : CampoCorrente() + 1);
+    Fuoco(CampoCorrente());
     editor.ComandoInCorso = 0;
 }
 
-bool FexTesta::CampoAccessibile() const
+bool FexTesta::CampoAccessibile(int i) const
 {
-    if (CampoCorrente == 0)
+    if (i == ctNostre)
         return true;
-    const QChar l = LettereCampi.at(CampoCorrente);
+    const QChar l = LettereCampi.at(i);
     const QChar k = editor.ModelloCumulativo == QLatin1String("S") ? QLatin1Char('C') : QLatin1Char('S');
-    return (l == QLatin1Char('T') || l == k) && Txt[CampoCorrente].Enabled() && Txt[CampoCorrente].Visible();
+    return (l == QLatin1Char('T') || l == k) && Txt[i].Enabled() && Txt[i].Visible();
 }
 
 void FexTesta::MostraDatiPS()
@@ -533,8 +569,8 @@ void FexTesta::CmdT_MouseDown(int Index) { editor.ComandoInCorso = Index; }
 
 void FexTesta::CmdT_Click(int Index)
 {
-    if (CampoCorrente >= 0 && CampoCorrente < NumeroCaselle)
-        caselle_.ripristina(Txt[CampoCorrente]);
+    if (CampoCorrente() >= 0 && CampoCorrente() < NumeroCaselle)
+        caselle_.ripristina(Txt[CampoCorrente()]);
     editor.ComandoInCorso = Index;
     switch (Index) {
     case 0: VaiArticoli(); break;
@@ -559,7 +595,7 @@ void FexTesta::VaiArticoli()
     MemorizzaTestata();
     if (!figli.articoli)
         return; // no articles window (a test): the boxes are checked and copied, nothing else
-    editor.CampoTestata = CampoCorrente;
+    editor.CampoTestata = CampoCorrente();
     for (int i = 0; i <= 5; ++i)
         CmdT[i].setVisible(false);
     GiaAttivata = true;
@@ -569,7 +605,7 @@ void FexTesta::VaiArticoli()
     totaliDaAggiornare_ = true;
     figli.articoli();
     totaliDaAggiornare_ = true;
-    CampoCorrente = campo;
+    ImpostaCampo(campo);
     Form_Activate();
     if (editor.VaiAlPiede)
         VaiPiede();
@@ -597,8 +633,8 @@ void FexTesta::Abbandona()
     if (messaggi.RispostaMsgBox != forms::vbYes) {
         editor.ComandoInCorso = 0;
         messaggi.NumeroErrore = 0;
-        if (CampoCorrente >= 0 && CampoCorrente < NumeroCaselle)
-            Fuoco(CampoCorrente);
+        if (CampoCorrente() >= 0 && CampoCorrente() < NumeroCaselle)
+            Fuoco(CampoCorrente());
         return;
     }
     for (auto* rs : {model::tabelleModello.RsTestata.get(), model::tabelleModello.RsPiede.get()}) {
@@ -620,7 +656,7 @@ void FexTesta::ProcSemplificata()
 {
     GiaAttivata = false;
     MostraProceduraSemplificata(*this);
-    setT(67, modello.Testata.BolDFS);
+    setT(ctOperazione, modello.Testata.BolDFS);
     MostraDatiPS();
     RiprendiFuoco();
 }
@@ -641,7 +677,7 @@ void FexTesta::AzzeraModello()
     editor.NumeroArticoli = 0;
     editor.CampoTestata = editor.CampoArticolo = editor.CampoPiede = editor.CampoTributi = 0;
     messaggi.NumeroErrore = 0;
-    CampoCorrente = 0;
+    ImpostaCampo(ctNostre);
     ricerche.SegnoNolo = QStringLiteral("+");
     editor.PiedeConfermato = false;
     model::ChiudiTabTestata();
@@ -670,8 +706,19 @@ void FexTesta::ImpostaTipiCampo()
 
 void FexTesta::ImpostaRiquadri()
 {
-    static const int tabella[34] = {28, 33, 1,  36, 38, 39, 40, 41, 7,  42, 45, 46, 47, 48, 13, 50, 54,
-                                    52, 17, 19, 56, 20, 59, 61, 62, 22, 23, 24, 63, 26, 27, 66, 67, 28};
+    // The number typed in the jump dialog (1 to 30, 31 box 48, 32 box 49, 33 box A) to its box.
+    // clang-format off
+    static const CasellaTestata tabella[34] = {
+        ctUfficioA,                                                                    // 0, never used
+        ctFormulario, ctSpeditoreN, ctFoglio, ctDistinta, ctArticoli, ctColli,         // 1 to 6
+        ctRiferimento, ctDestinatarioN, ctMerci2, ctPrimaDestinazione,                 // 7 to 10
+        ctPaeseTransazione, ctElementiValore, ctPAC, ctDichiaranteN, ctSpedizioneA,    // 11 to 15
+        ctPaeseOrigine, ctDestinazioneA, ctMezzoPartenza, ctContenitori, ctResa,       // 16 to 20
+        ctMezzoFrontiera, ctMoneta, ctCambio, ctTransazione, ctTrasportoFrontiera,     // 21 to 25
+        ctTrasportoInterno, ctLuogoCarico, ctFinanziari1, ctUfficioUscita,             // 26 to 29
+        ctLocalizzazione, ctConto, ctOperazione, ctUfficioA,                           // 30, 48, 49, A
+    };
+    // clang-format on
     for (int i = 0; i < 34; ++i)
         Riquadri[size_t(i)] = tabella[i];
 }
@@ -679,43 +726,20 @@ void FexTesta::ImpostaRiquadri()
 void FexTesta::PopolaTestata()
 {
     model::RecordTestata& t = modello.Testata;
-    auto mostra = [this](int i) {
-        const CasellaTestata& c = CasellaDi(i);
-        if (!c.leggi)
-            return;
-        const QString testo = Rifila(c.leggi(), c.mostra);
-        // A stored number shows the locale's decimal separator, as in the other model windows.
-        setT(i, c.tasti == 2 && !model::Trim(testo).isEmpty() ? shared::SeparatoreLocale(testo) : testo);
-    };
     try {
-        for (int i = 0; i <= 6; ++i)
-            mostra(i);
-        if (model::Trim(T(1)).isEmpty() && model::Trim(T(2)).isEmpty())
+        if (t.Bol15CasellaA.vuoto())
+            t.Bol15CasellaA = shared::avvio.NazioneNazionale;
+        Caselle().mostra(modello, Txt);
+        if (model::Trim(T(ctSpeditoreN)).isEmpty() && model::Trim(T(ctSpeditore1)).isEmpty())
             t.BolSpKmitt = 0;
-        mostra(7);
-        mostra(8);
-        if (model::Trim(T(7)).isEmpty() && model::Trim(T(8)).isEmpty())
+        if (model::Trim(T(ctDestinatarioN)).isEmpty() && model::Trim(T(ctDestinatario1)).isEmpty())
             t.BolSpKdest = 0;
-        for (int i = 9; i <= 12; ++i)
-            mostra(i);
         cmbTRap.setListIndex(t.Bol14DichiaranteTRap >= 1 && t.Bol14DichiaranteTRap <= 3 ? t.Bol14DichiaranteTRap - 1
                                                                                         : -1);
         cmbTRap_Click();
-        for (int i = 13; i <= 17; ++i)
-            mostra(i);
         Tipo18.setCaption(t.Bol18Tipo.rtrimmed());
-        for (int i = 18; i <= 24; ++i)
-            mostra(i);
         Riq29.setText(t.Bol29UfficioUscita.rtrimmed());
-        for (int i = 26; i <= 49; ++i)
-            mostra(i);
-        if (t.Bol15CasellaA.vuoto())
-            t.Bol15CasellaA = shared::avvio.NazioneNazionale;
-        for (int i = 50; i <= 66; ++i)
-            mostra(i);
-        soggetti.CodiceFidoScelto = T(66);
-        mostra(67);
-        mostra(68);
+        soggetti.CodiceFidoScelto = T(ctConto);
     } catch (const std::exception&) {
     }
     ImpostaRigheIndirizzo(QStringLiteral("M"));
@@ -725,69 +749,41 @@ void FexTesta::PopolaTestata()
 void FexTesta::AggiornaTotali()
 {
     model::RecordTestata& t = modello.Testata;
-    setT(36, QString::number(t.NumFormulario));
-    setT(37, QString::number(t.TotFormulari));
-    setT(39, QString::number(t.TotArticoli));
+    setT(ctFoglio, QString::number(t.NumFormulario));
+    setT(ctFogli, QString::number(t.TotFormulari));
+    setT(ctArticoli, QString::number(t.TotArticoli));
     editor.NumeroArticoli = t.TotArticoli;
-    setT(40, QString::number(t.TotColli));
+    setT(ctColli, QString::number(t.TotColli));
     if (model::Trim(t.BolTotfattMoneta).isEmpty())
         t.BolTotfattMoneta = shared::avvio.ValutaNazionale;
-    setT(59, t.BolTotfattMoneta);
-    setT(60, QString::number(t.ImportoFatturato, 'f', 2).replace(QLatin1Char('.'), shared::SeparatoreDecimale()));
-    setT(61, t.TassoCambio > 0 ? shared::FormattaImporto(t.TassoCambio) : QString());
+    setT(ctMoneta, t.BolTotfattMoneta);
+    setT(ctImporto,
+         QString::number(t.ImportoFatturato, 'f', 2).replace(QLatin1Char('.'), shared::SeparatoreDecimale()));
+    setT(ctCambio, t.TassoCambio > 0 ? shared::FormattaImporto(t.TassoCambio) : QString());
     if (t.BolCumulativa == QLatin1String("S")) {
-        setT(39, QString::number(ArticoliCumulativa));
-        setT(36, QStringLiteral(" "));
-        setT(37, QStringLiteral(" "));
+        setT(ctArticoli, QString::number(ArticoliCumulativa));
+        setT(ctFoglio, QStringLiteral(" "));
+        setT(ctFogli, QStringLiteral(" "));
     }
 }
 
 void FexTesta::MemorizzaTestata()
 {
     model::RecordTestata& t = modello.Testata;
-    auto memorizza = [this](int i) {
-        const CasellaTestata& c = CasellaDi(i);
-        if (c.scrivi)
-            c.scrivi(Rifila(c.tasti == 2 ? shared::VirgolaPunto(T(i)) : T(i), c.memorizza)); // numbers held with "."
-    };
-    memorizza(28);
-    memorizza(0);
-    for (int i = 29; i <= 35; ++i)
-        memorizza(i);
-    t.BolDFS = model::RTrim(T(67).left(1));
+    // The duty lines' payment follows the account when the account comes or goes: the footer's
+    // box 48 as it was before this copy tells.
+    const bool dilazione = !modello.Piede.Bol48DilazioniPagamento.vuoto();
+    Caselle().rileggi(Txt, modello);
+    t.Bol14DichiaranteTRap = quint8(cmbTRap.ListIndex() + 1);
+    t.Bol18Tipo = Tipo18.Caption();
+    t.Bol29UfficioUscita = model::RTrim(Riq29.Text());
     modello.TransitoNonSemplificato =
         t.Bol01Transito.str().startsWith(QLatin1Char('T')) && t.BolDFS != QLatin1String("S") ? "S" : "N";
     modello.ModelloParziale = t.Bol01Formulario.vuoto() && t.Bol01Dichiarazione.vuoto() ? "S" : "N";
-    for (int i = 1; i <= 6; ++i)
-        memorizza(i);
-    for (int i = 36; i <= 39; ++i)
-        memorizza(i);
     double quanti = 0;
     editor.NumeroArticoli = shared::LeggiNumero(t.Bol05Articoli.trimmed(), quanti) ? int(quanti) : 0;
-    memorizza(40);
-    memorizza(41);
-    for (int i = 7; i <= 12; ++i)
-        memorizza(i);
-    for (int i = 42; i <= 48; ++i)
-        memorizza(i);
-    memorizza(13);
-    t.Bol14DichiaranteTRap = quint8(cmbTRap.ListIndex() + 1);
-    for (int i = 14; i <= 16; ++i)
-        memorizza(i);
-    for (int i : {49, 50, 51, 54, 55, 52, 53})
-        memorizza(i);
-    t.Bol18Tipo = Tipo18.Caption();
-    for (int i : {17, 18, 19, 56, 57, 58, 20, 21, 59, 60, 61, 62, 22, 23, 24, 63, 64, 65})
-        memorizza(i);
-    t.Bol29UfficioUscita = model::RTrim(Riq29.Text());
-    memorizza(26);
-    memorizza(27);
-    const bool conto = !t.BolContoDebito.vuoto();
-    const bool dilazione = !modello.Piede.Bol48DilazioniPagamento.vuoto();
-    if (conto != dilazione)
+    if (!t.BolContoDebito.vuoto() != dilazione)
         AggiornaPagamentiTributi();
-    memorizza(66);
-    memorizza(68);
 }
 
 void FexTesta::ImpostaRigheIndirizzo(const QString& tipo)
@@ -796,15 +792,17 @@ void FexTesta::ImpostaRigheIndirizzo(const QString& tipo)
     if (!m && tipo != QLatin1String("D"))
         return;
     const model::RecordTestata& t = modello.Testata;
-    const int base = m ? 1 : 7;
-    bool separato = !model::Trim(T(base)).isEmpty() || !model::Trim(T(base + 1)).isEmpty();
+    const CasellaTestata numero = m ? ctSpeditoreN : ctDestinatarioN;
+    const CasellaTestata riga1 = m ? ctSpeditore1 : ctDestinatario1;
+    const int riga3 = m ? ctSpeditore3 : ctDestinatario3;
+    bool separato = !model::Trim(T(numero)).isEmpty() || !model::Trim(T(riga1)).isEmpty();
     if (m)
         separato = separato && modello.EsportatoreSpeciale.str() == QLatin1String(" ") && t.BolSpKmitt == 0;
     else
         separato = separato && t.BolSpKdest == 0;
     (m ? IndirizzoSeparatoEsportatore : IndirizzoSeparatoDestinatario) = separato;
     for (int k = 0; k < 3; ++k) {
-        forms::TextBox& box = Txt[base + 3 + k];
+        forms::TextBox& box = Txt[riga3 + k];
         if (separato) {
             const forms::Twips& p = m ? RigheSeparate[k].m : RigheSeparate[k].d;
             ImpostaBordo(box, true);
@@ -818,17 +816,13 @@ void FexTesta::ImpostaRigheIndirizzo(const QString& tipo)
     }
 }
 
-bool FexTesta::CodiceSpeciale() const
-{
-    const QString n = model::Trim(T(1));
-    return n == QLatin1String("7") || n == QLatin1String("8") || n == QLatin1String("9");
-}
+bool FexTesta::CodiceSpeciale() const { return editor::CodiceSpeciale(T(ctSpeditoreN)); }
 
 void FexTesta::GestisciCointestatari()
 {
     model::RecordTestata& t = modello.Testata;
-    CampoRitorno = 1;
-    const QString codice = model::Trim(T(1)).left(1);
+    CampoRitorno = ctSpeditoreN;
+    const QString codice = model::Trim(T(ctSpeditoreN)).left(1);
     modello.EsportatoreSpeciale = codice;
     const auto pulisci = [&t] {
         t.BolCFPI1 = QStringLiteral(" ");
@@ -838,30 +832,30 @@ void FexTesta::GestisciCointestatari()
     };
     if (codice == QLatin1String("7") || codice == QLatin1String("9")) {
         editor.ComandoInCorso = 9;
-        MostraCointestatari(Txt[2].Top(), collegamenti_);
+        MostraCointestatari(Txt[ctSpeditore1].Top(), collegamenti_);
         if (codice == QLatin1String("7"))
             t.BolCFFatt = 0;
-        CampoRitorno = 3;
+        CampoRitorno = ctSpeditore2;
     } else if (codice == QLatin1String("8")) {
         t.Bol02SpeditorePiva = QStringLiteral("8");
         pulisci();
-        CampoRitorno = 2;
+        CampoRitorno = ctSpeditore1;
     } else {
         pulisci();
         return;
     }
-    setT(1, t.Bol02SpeditorePiva);
-    setT(2, t.Bol02Speditore1.trimmed());
-    setT(3, t.Bol02Speditore2.trimmed());
-    setT(4, t.Bol02Speditore3.trimmed());
-    setT(5, t.Bol02Speditore4.trimmed());
-    setT(6, t.Bol02Speditore5.trimmed());
+    setT(ctSpeditoreN, t.Bol02SpeditorePiva);
+    setT(ctSpeditore1, t.Bol02Speditore1.trimmed());
+    setT(ctSpeditore2, t.Bol02Speditore2.trimmed());
+    setT(ctSpeditore3, t.Bol02Speditore3.trimmed());
+    setT(ctSpeditore4, t.Bol02Speditore4.trimmed());
+    setT(ctSpeditore5, t.Bol02Speditore5.trimmed());
     if (messaggi.NumeroErrore > 0) {
         messaggi.NumeroErrore = 0;
-        CampoRitorno = 1;
+        CampoRitorno = ctSpeditoreN;
     }
     editor.ComandoInCorso = 0;
-    CampoCorrente = CampoRitorno;
+    ImpostaCampo(CampoRitorno);
     // After the co-holders window: the number box after USCITA, the second name line after
     // CONFERMA; "8" goes on where it was going.
     if (codice != QLatin1String("8")) {
@@ -908,14 +902,14 @@ void FexTesta::SaltaRiquadro()
     // Closing the dialog gives no box the focus event that the flag is there to swallow.
     editor.RitornoDaRicerca = false;
     if (n != 0)
-        CampoCorrente = Riquadri[size_t(n)];
+        ImpostaCampo(Riquadri[size_t(n)]);
 }
 
 // ---- keyboard, focus, lookups ----------------------------------------------------------------
 
 void FexTesta::Txt_GotFocus(int Index)
 {
-    editor.CampoTestata = CampoCorrente;
+    editor.CampoTestata = CampoCorrente();
     if (editor.RitornoDaRicerca) {
         editor.RitornoDaRicerca = false;
         return;
@@ -927,7 +921,7 @@ void FexTesta::Txt_GotFocus(int Index)
     if (messaggi.NumeroErrore > 0)
         return;
     EvidenziaCampo(Index);
-    CmdT[5].setVisible(Index == 17 && modello.Dichiarante.DicAWB == QLatin1String("S"));
+    CmdT[5].setVisible(Index == ctMezzoPartenza && modello.Dichiarante.DicAWB == QLatin1String("S"));
 }
 
 void FexTesta::EvidenziaCampo(int Index)
@@ -936,7 +930,7 @@ void FexTesta::EvidenziaCampo(int Index)
     shared::pulsanti.ClicPulsante = false;
     editor.ComandoInCorso = 0;
     CampoRitorno = 0;
-    CampoCorrente = Index;
+    ImpostaCampo(Index);
     caselle_.evidenzia(Txt[Index]);
 }
 
@@ -957,11 +951,11 @@ void FexTesta::Txt_LostFocus(int Index)
     forms::Screen::setMousePointer(forms::vbDefault);
     messaggi.NumeroErrore = CampoInErrore;
     if (messaggi.NumeroErrore == 0 && messaggi.CodiceErrore == 0) {
-        if (Index == 1 || Index == 2)
+        if (Index == ctSpeditoreN || Index == ctSpeditore1)
             ImpostaRigheIndirizzo(QStringLiteral("M"));
-        else if (Index == 7 || Index == 8)
+        else if (Index == ctDestinatarioN || Index == ctDestinatario1)
             ImpostaRigheIndirizzo(QStringLiteral("D"));
-        else if (Index == 67)
+        else if (Index == ctOperazione)
             MostraDatiPS();
         return;
     }
@@ -990,72 +984,27 @@ void FexTesta::Txt_MouseDown(int Index) { CampoRitorno = Index; }
 
 void FexTesta::Txt_DblClick(int Index)
 {
-    CampoCorrente = Index;
+    ImpostaCampo(Index);
     ricerche.RicercaDaMenu = true;
     RicercaCampo();
 }
 
-void FexTesta::CampoPrecedente() { CampoCorrente = CampoCorrente == 0 ? 68 : CampoCorrente - 1; }
-
-void FexTesta::CampoSuccessivo() { CampoCorrente = CampoCorrente == 68 ? 0 : CampoCorrente + 1; }
-
-void FexTesta::Form_KeyDown(int& KeyCode, int Shift)
+bool FexTesta::TastoCondiviso(int KeyCode, bool ripristino) const
 {
-    if (KeyCode == forms::vbKeyB && (Shift & forms::vbShiftMask) && (Shift & forms::vbCtrlMask)) {
-        KeyCode = 0;
-        shared::ColorBk colore;
-        colore.setNomeMaschera(this);
-        colore.Show(forms::vbModal);
-        return;
-    }
-    KeyCode = shared::TastiFunzione(KeyCode, Shift, *this);
-    if (ActiveControl() == &cmbTRap) {
-        if (KeyCode == forms::vbKeyReturn) {
-            shared::InvioTab(KeyCode);
-            KeyCode = 0;
-        }
-        return;
-    }
-    if (KeyCode == forms::vbKeyR && (Shift & forms::vbCtrlMask)) {
-        KeyCode = 0;
-        if (CampoCorrente >= 0 && CampoCorrente < NumeroCaselle)
-            caselle_.ripristinaTesto(Txt[CampoCorrente]);
-        return;
-    }
-    if (editor.RitornoDaRicerca) {
-        messaggi.NumeroErrore = 0;
-        CampoRitorno = CampoCorrente;
-        Fuoco(CampoCorrente);
-        return;
-    }
-    if (KeyCode == forms::vbKeyF4) {
-        KeyCode = 0;
-        ricerche.RicercaDaMenu = true;
-        RicercaCampo();
-        return;
-    }
-    const int tasto = shared::TastoSpostamento(KeyCode);
-    if (tasto == 0)
-        return;
-    if (tasto == forms::vbKeyEscape) {
-        SaltaRiquadro();
-    } else if (tasto == forms::vbKeyUp) {
-        do
-            CampoPrecedente();
-        while (!CampoAccessibile());
-    } else {
-        do
-            CampoSuccessivo();
-        while (!CampoAccessibile());
-        if (CampoCorrente == 0) {
-            CmdT[0].SetFocus();
-            return;
-        }
-    }
-    messaggi.NumeroErrore = 0;
-    CampoRitorno = CampoCorrente;
-    Fuoco(CampoCorrente);
+    const int Shift = tasti_.Shift();
+    const bool ctrl = (Shift & forms::vbCtrlMask) != 0;
+    return (KeyCode == forms::vbKeyB && ctrl && (Shift & forms::vbShiftMask)) ||
+           (ripristino && KeyCode == forms::vbKeyR && ctrl);
 }
+
+void FexTesta::PassoEseguito(int i)
+{
+    messaggi.NumeroErrore = 0;
+    CampoRitorno = i;
+    Fuoco(i);
+}
+
+void FexTesta::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void FexTesta::Form_KeyPress(int& KeyAscii)
 {
@@ -1071,9 +1020,9 @@ void FexTesta::Form_KeyUp(int& /*KeyCode*/, int Shift)
 
 void FexTesta::RicercaCampo()
 {
-    const int ch = CampoCorrente;
-    if (ch < 0 || ch >= NumeroCaselle || !caselle_.haRicerca(&Txt[ch]))
+    if (CampoCorrente() < 0 || CampoCorrente() >= NumeroCaselle || !caselle_.haRicerca(&Txt[CampoCorrente()]))
         return;
+    const auto ch = CasellaTestata(CampoCorrente());
     editor.ComandoInCorso = 9;
     editor.CampoTestata = ch;
     ricerche.CodiceRicerca = model::Trim(T(ch));
@@ -1085,9 +1034,10 @@ void FexTesta::RicercaCampo()
         editor.ComandoInCorso = 0;
         editor.RitornoDaRicerca = false;
     };
-    if (ch == 1 || ch == 2 || ch == 7 || ch == 8) {
-        const bool numero = ch == 1 || ch == 7;
-        if (ch == 1 && (ricerche.CodiceRicerca == QLatin1String("7") || ricerche.CodiceRicerca == QLatin1String("9"))) {
+    if (ch == ctSpeditoreN || ch == ctSpeditore1 || ch == ctDestinatarioN || ch == ctDestinatario1) {
+        const bool numero = ch == ctSpeditoreN || ch == ctDestinatarioN;
+        if (ch == ctSpeditoreN &&
+            (ricerche.CodiceRicerca == QLatin1String("7") || ricerche.CodiceRicerca == QLatin1String("9"))) {
             modello.EsportatoreSpeciale = ricerche.CodiceRicerca;
             GestisciCointestatari();
             fine();
@@ -1100,37 +1050,37 @@ void FexTesta::RicercaCampo()
         editor.ComandoInCorso = 0;
         if (!collegamenti_.cercaCliente.assente()) {
             collegamenti_.cercaCliente();
-            soggetti.TipoSoggetto = ch <= 2 ? 1 : 7;
+            soggetti.TipoSoggetto = ch <= ctSpeditore1 ? 1 : 7;
             ModoRicercaAnagrafica = numero ? (numerico ? 1 : 2) : 1;
             CompilaSoggetto(ModoRicercaAnagrafica);
         }
         fine();
         return;
     }
-    if (ch == 66) {
-        ricerche.CodiceRicerca = model::Trim(T(66));
+    if (ch == ctConto) {
+        ricerche.CodiceRicerca = model::Trim(T(ctConto));
         soggetti.CodiceFidoScelto.clear();
         if (!collegamenti_.cercaFido.assente())
             collegamenti_.cercaFido();
         else
             soggetti.CodiceFidoScelto = ricerche.CodiceRicerca; // no search: the code typed
         if (ControllaContoDebito(model::Trim(soggetti.CodiceFidoScelto)))
-            setT(66, soggetti.CodiceFidoScelto);
+            setT(ctConto, soggetti.CodiceFidoScelto);
         fine();
         return;
     }
     switch (ch) {
-    case 22:
-    case 23: ricerche.NomeTabella = QStringLiteral("TIPIMEZZO"); break;
-    case 26: ricerche.NomeTabella = QStringLiteral("UFFICIUSCITA"); break;
-    case 27: ricerche.NomeTabella = QStringLiteral("LUOGOVISITA"); break;
-    case 28: ricerche.NomeTabella = QStringLiteral("DOGANE"); break;
-    case 33: ricerche.NomeTabella = QStringLiteral("DICHIARAZIONI"); break;
-    case 34: ricerche.NomeTabella = QStringLiteral("FORMULARI"); break;
-    case 35: ricerche.NomeTabella = QStringLiteral("TIPITRANSITO"); break;
-    case 51: ricerche.NomeTabella = QStringLiteral("PROVINCIE"); break;
-    case 56: ricerche.NomeTabella = QStringLiteral("RESE"); break;
-    case 62: ricerche.NomeTabella = QStringLiteral("TRANSAZIONI"); break;
+    case ctTrasportoFrontiera:
+    case ctTrasportoInterno: ricerche.NomeTabella = QStringLiteral("TIPIMEZZO"); break;
+    case ctUfficioUscita: ricerche.NomeTabella = QStringLiteral("UFFICIUSCITA"); break;
+    case ctLocalizzazione: ricerche.NomeTabella = QStringLiteral("LUOGOVISITA"); break;
+    case ctUfficioA: ricerche.NomeTabella = QStringLiteral("DOGANE"); break;
+    case ctFormulario: ricerche.NomeTabella = QStringLiteral("DICHIARAZIONI"); break;
+    case ctDichiarazione: ricerche.NomeTabella = QStringLiteral("FORMULARI"); break;
+    case ctTransito: ricerche.NomeTabella = QStringLiteral("TIPITRANSITO"); break;
+    case ctSpedizioneB: ricerche.NomeTabella = QStringLiteral("PROVINCIE"); break;
+    case ctResa: ricerche.NomeTabella = QStringLiteral("RESE"); break;
+    case ctTransazione: ricerche.NomeTabella = QStringLiteral("TRANSAZIONI"); break;
     default: break; // countries
     }
     if (ricerche.NomeTabella == QLatin1String("NAZIONI") && !ricerche.CodiceRicerca.isEmpty() &&
@@ -1138,17 +1088,18 @@ void FexTesta::RicercaCampo()
         ricerche.DescrizioneRicerca = T(ch);
     shared::RicercaTabella();
     ricerche.RicercaDaMenu = false;
-    CampoCorrente = ch;
+    ImpostaCampo(ch);
     if (!model::Trim(ricerche.CodiceRicerca).isEmpty())
         setT(ch, ricerche.CodiceRicerca);
-    if ((ch == 27 || ch == 49 || ch == 54 || ch == 55) && !model::Trim(ricerche.DescrizioneRicerca).isEmpty())
+    if ((ch == ctLocalizzazione || ch == ctPaeseSpedizione || ch == ctPaeseOrigine || ch == ctPaeseDestinazione) &&
+        !model::Trim(ricerche.DescrizioneRicerca).isEmpty())
         setT(ch, ricerche.DescrizioneRicerca);
-    if (ch == 27)
-        setT(27, ricerche.CodiceRicerca);
-    else if (ch == 50)
-        setT(49, ricerche.DescrizioneRicerca);
-    else if (ch == 52)
-        setT(55, ricerche.DescrizioneRicerca);
+    if (ch == ctLocalizzazione)
+        setT(ctLocalizzazione, ricerche.CodiceRicerca);
+    else if (ch == ctSpedizioneA)
+        setT(ctPaeseSpedizione, ricerche.DescrizioneRicerca);
+    else if (ch == ctDestinazioneA)
+        setT(ctPaeseDestinazione, ricerche.DescrizioneRicerca);
     fine();
 }
 

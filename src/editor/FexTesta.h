@@ -4,10 +4,13 @@
 // runs each box's lookups and automatic fills when the box is left, validates every box with the
 // offer to force each error, and saves header and footer together or abandons the edit.
 
+#include "editor/CaselleTestata.h"
 #include "editor/CollegamentiEditor.h"
+#include "editor/ControlliTestata.h"
 #include "editor/MenuTestata.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/Stato.h"
 
 #include <QString>
@@ -17,17 +20,6 @@
 #include <vector>
 
 namespace editor {
-
-// Values of the parties and accounts that the header window hands to their windows.
-struct Soggetti {
-    int TipoSoggetto = 0;     // 1 exporter (box 2), 7 consignee (box 8), 9 co-holder
-    QString CodiceFidoScelto; // the deferred-payment account chosen
-};
-inline Soggetti soggetti;
-SARVEL_STATO(soggetti);
-
-// Number of boxes of the window (Txt(0) to Txt(68)).
-inline constexpr int NumeroCaselle = 69;
 
 class FexTesta : public forms::Form {
     // The windows of other libraries this window and its menu open.
@@ -62,7 +54,6 @@ public:
     MenuTestata menuApplicativo{mubase, collegamenti_};
 
     // ---- window state (one set per window)
-    int CampoCorrente = 0; // box that has or last had the focus
     int CampoRitorno = 0;  // box to give the focus back to
     int CampoInErrore = 0; // box whose check failed
     bool GiaAttivata = false;
@@ -99,7 +90,6 @@ public:
     void ControllaCampo(int Index);
     void CompilaSoggetto(int Modo);
     void InserisciAnagrafica(int origine);
-    bool ControllaNazione(int obbligatorio, int modo);
     void MostraErrore();
     void ConfermaModello();
     void ControllaCompletezza();
@@ -108,7 +98,7 @@ public:
     void EvidenziaCampo(int Index);
     void RicercaCampo();
     void RiprendiFuoco();
-    bool CampoAccessibile() const;
+    bool CampoAccessibile(int i) const;
     void MostraComandi();
     void MostraDatiPS();
     void VaiArticoli();
@@ -116,6 +106,8 @@ public:
     void Abbandona();
 
     const shared::ComportamentoCaselle& caselle() const { return caselle_; }
+    // The box that has or last had the focus.
+    int CampoCorrente() const { return tasti_.corrente(); }
 
     // The windows of this library that the header window opens: the articles (modal), the footer
     // (modal) and the closing of the articles, footer and duty windows. A test may stand in for
@@ -149,25 +141,29 @@ private:
     void CmdT_MouseDown(int Index);
     void CmdT_Click(int Index);
     void cmbTRap_Click();
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void DatiEsportatore();
     void DatiDestinatario();
     void LeggiDatiCliente(qint32 codice);
-    bool ControllaSoggetto(int Index);
-    void ControllaMezzoUfficio(int Index);
-    void ControllaLocalizzazione();
-    void ControllaBox49();
+    class Passi;
+    bool CercaSoggetto(CasellaTestata casella, const QString& testo);
+    StatoTestata Stato() const;
+    void ApplicaEsito(EsitoTestata& esito);
     void ProcSemplificata();
     void ImpostaSfondo();
 
     // The box takes the focus (nothing for an index outside 0..68).
     void Fuoco(int i);
-    // Text of a box: "" for an index outside 0..68.
-    QString T(int i) const;
-    void setT(int i, const QString& testo);
+    QString T(CasellaTestata c) const { return Txt[c].Text(); }
+    void setT(CasellaTestata c, const QString& testo) { Txt[c].setText(testo); }
+    // The box in front, kept by the key helper (CampoCorrente).
+    void ImpostaCampo(int i) { tasti_.imposta(i); }
+    // After a move or a jump: the box i takes the focus.
+    void PassoEseguito(int i);
+    // The keys the helper handles before this window's own: Ctrl+Shift+B, and Ctrl+R when asked.
+    bool TastoCondiviso(int KeyCode, bool ripristino) const;
 
     shared::ComportamentoCaselle caselle_;
+    shared::TastiFinestra tasti_;
     std::vector<std::unique_ptr<forms::Label>> didascalie_;
     QString titoloPrincipale_;
     bool totaliDaAggiornare_ = false; // the next activation follows the articles or footer window

@@ -58,7 +58,7 @@ struct CasellaPS {
     bool visibile;
 };
 
-const CasellaPS Caselle[11] = {
+const CasellaPS CasellePS[11] = {
     {},
     {{3330, 105, 375, 360}, 1, shared::TastiMaiuscole, false}, // BolDFS
     {{2850, 105, 375, 360}, 1, shared::TastiMaiuscole, true},  // boxes A/C/T
@@ -151,7 +151,7 @@ GesPS::GesPS()
         l.setBackStyle(0);
     }
     for (int i = 1; i <= 10; ++i) {
-        const CasellaPS& c = Caselle[i];
+        const CasellaPS& c = CasellePS[i];
         forms::TextBox& box = Txt.add(i, c.posto);
         box.setMaxLength(c.massimo);
         box.setFont(QStringLiteral("Courier New"), 11.25);
@@ -195,7 +195,7 @@ void GesPS::Form_Load()
     List1.setVisible(false);
     for (int i = 1; i <= 10; ++i) {
         coloriCampo_[size_t(i)] = Txt[i].BackColor();
-        tipoTasti_[size_t(i)] = Caselle[i].tasti;
+        tipoTasti_[size_t(i)] = CasellePS[i].tasti;
     }
     PopolaCampi();
 }

@@ -215,6 +215,7 @@ void TastiFinestra::passo(bool avanti)
 {
     if (ultimo_ < primo_)
         return;
+    avanti_ = avanti;
     const int partenza = corrente_;
     const int giro = ultimo_ - primo_ + 1;
     int passi = 0;

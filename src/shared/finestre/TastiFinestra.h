@@ -108,6 +108,8 @@ public:
     void CampoPrecedente();
     // Steps (at most once round) to a box the moves stop at and gives it the focus.
     void passo(bool avanti);
+    // The way of the last step: forward (Enter, Down) or back (Up).
+    bool avanti() const { return avanti_; }
 
     // ---- the window's handlers call these
     void KeyDown(int& KeyCode, int Shift);
@@ -134,6 +136,7 @@ private:
     bool soloCaselle_ = false;
     bool soloUscita_ = false;
     std::function<bool()> uscita_;
+    bool avanti_ = true;
     bool inCasella() const;
 };
 
