@@ -12,7 +12,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/programma.h"
-#include "tariff/Menzioni.h"
+#include "tariff/RecordMenzione.h"
 
 #include <algorithm>
 

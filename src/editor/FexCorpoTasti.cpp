@@ -11,7 +11,7 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
-#include "tariff/Menzioni.h"
+#include "tariff/RecordMenzione.h"
 
 namespace editor {
 

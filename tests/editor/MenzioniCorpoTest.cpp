@@ -4,7 +4,7 @@
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Separatore.h"
-#include "tariff/Menzioni.h"
+#include "tariff/RecordMenzione.h"
 
 using namespace aiutoarticoli;
 

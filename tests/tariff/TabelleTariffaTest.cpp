@@ -8,7 +8,7 @@ using namespace tariff;
 
 namespace {
 
-class Menzioni : public testsupport::ConDitta {
+class TabelleMenzioni : public testsupport::ConDitta {
 protected:
     void Inserisci(const QString& codice, const QString& riga2, const QString& riga10)
     {
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(Menzioni, LaMenzioneLettaRiempieOgniTestoAllaSuaLarghezza)
+TEST_F(TabelleMenzioni, LaMenzioneLettaRiempieOgniTestoAllaSuaLarghezza)
 {
     Inserisci("M1", "~ABC", QString(93, QLatin1Char('X')));
     const RecordMenzione m = LeggiMenzione(QStringLiteral(" M1 "));
@@ -42,7 +42,7 @@ TEST_F(Menzioni, LaMenzioneLettaRiempieOgniTestoAllaSuaLarghezza)
     EXPECT_EQ(m.TestiMenzione[0], QString(66, QLatin1Char(' ')));
 }
 
-TEST_F(Menzioni, UnCodiceVuotoOSconosciutoNonDaMenzione)
+TEST_F(TabelleMenzioni, UnCodiceVuotoOSconosciutoNonDaMenzione)
 {
     Inserisci("M1", "A", "B");
     for (const char* codice : {"", "   ", "M2", "M1' OR '1'='1"}) {
@@ -52,13 +52,13 @@ TEST_F(Menzioni, UnCodiceVuotoOSconosciutoNonDaMenzione)
     }
 }
 
-TEST_F(Menzioni, IlCodiceConApostrofoVieneTrovato)
+TEST_F(TabelleMenzioni, IlCodiceConApostrofoVieneTrovato)
 {
     Inserisci("D'ORO", "ORO", "");
     EXPECT_EQ(LeggiMenzione(QStringLiteral("D'ORO")).TestiMenzione[1].trimmed(), "ORO");
 }
 
-TEST_F(Menzioni, LaMenzioneDimostrativaELegataAUnaVoceDellaTariffa)
+TEST_F(TabelleMenzioni, LaMenzioneDimostrativaELegataAUnaVoceDellaTariffa)
 {
     auto rs =
         shared::avvio.DbTabdog->openSnapshot(QStringLiteral("SELECT SMENZIONIEX FROM TARIC WHERE SMENZIONIEX <> ''"));
@@ -66,7 +66,7 @@ TEST_F(Menzioni, LaMenzioneDimostrativaELegataAUnaVoceDellaTariffa)
     EXPECT_FALSE(LeggiMenzione((*rs)["SMENZIONIEX"].text()).CodiceMenzione.isEmpty());
 }
 
-TEST_F(Menzioni, IlCodiceDelClienteVieneAggiuntoUnaSolaVolta)
+TEST_F(TabelleMenzioni, IlCodiceDelClienteVieneAggiuntoUnaSolaVolta)
 {
     struct Caso {
         qint32 cliente;
@@ -83,7 +83,7 @@ TEST_F(Menzioni, IlCodiceDelClienteVieneAggiuntoUnaSolaVolta)
     EXPECT_EQ(Righe(), QStringList({"123/12345678", "123/87654321", "124/12345678"}));
 }
 
-TEST_F(Menzioni, UnaTabellaNonScrivibileLasciaTuttoComEra)
+TEST_F(TabelleMenzioni, UnaTabellaNonScrivibileLasciaTuttoComEra)
 {
     shared::avvio.DbDogana->execute(QStringLiteral("DROP TABLE TARICCLI"));
     AggiungiTaricCliente(123, QStringLiteral("12345678")); // no message, no exception
