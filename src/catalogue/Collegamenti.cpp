@@ -30,7 +30,10 @@
 #include "tables/AggUfCee.h"
 #include "tables/AggUffici.h"
 #include "tables/GesCambi.h"
+#include "tariff/AggDocum.h"
 #include "tariff/CollegamentiTariffa.h"
+#include "tariff/Menzioni.h"
+#include "tariff/TaricCli.h"
 
 namespace catalogue {
 
@@ -74,9 +77,9 @@ void CollegaFinestre()
     e.AggColli = [] { tables::MostraAggColli(); };
     e.AggLuogV = [] { tables::MostraAggLuogV(); };
     // Windows not built yet: the command that opens them does nothing else.
-    e.AggDocum.senzaFinestra();
-    e.Menzioni.senzaFinestra();
-    e.TaricCli.senzaFinestra();
+    e.AggDocum = [] { tariff::MostraAggDocum(); };
+    e.Menzioni = [] { tariff::MostraMenzioni(); };
+    e.TaricCli = [] { tariff::MostraTaricCli(); };
     e.GesTaric.senzaFinestra();
     e.Stampanti = [] { printing::MostraStampanti(); };
     e.cercaTaric.senzaFinestra();
@@ -89,7 +92,7 @@ void CollegaFinestre()
         parties::RicercaAnagrafiche();
     };
     details::collegamenti().aggiornaTaric.senzaFinestra();
-    details::collegamenti().AggDocum.senzaFinestra();
+    details::collegamenti().AggDocum = [](int left, int top) { tariff::MostraAggDocum(left, top); };
 
     tariff::collegamenti().GesParam = [] { MostraParametri(); };
     tariff::collegamenti().cercaCliente = [] { parties::RicercaAnagrafiche(); };

@@ -40,9 +40,8 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
             assenti.insert(c->nome());
     }
     const std::set<std::string> daCostruire = {
-        "menu: certificates",      "menu: coded mentions",    "menu: client tariff codes",
         "menu: tariff search",     "articles: tariff search", "articles: tariff record",
-        "search: tariff search",   "details: tariff record",  "details: certificates"};
+        "search: tariff search",   "details: tariff record"};
     EXPECT_EQ(assenti, daCostruire);
 }
 
