@@ -92,6 +92,7 @@ TaricCli::TaricCli()
                                 return shared::EsitoTasto::Preso;
                             }}}))
 {
+    tasti_.imposta(0);
     setCaption(QStringLiteral("TARIFFA DOGANALE DEL CLIENTE"));
     Move(0, 0, LarghezzaFissa, AltezzaMinima);
     pctBase.setBorderStyle(0);
@@ -397,6 +398,11 @@ void TaricCli::EliminaTaricCli()
 
 void TaricCli::Txt_GotFocus(int i)
 {
+    if (ritorno_) {
+        if (ritorno_ != &Txt(i))
+            return;
+        ritorno_ = nullptr;
+    }
     shared::messaggi.NumeroErrore = 0;
     if (pulsantePremuto_) {
         pulsantePremuto_ = false;
@@ -412,7 +418,7 @@ void TaricCli::Txt_LostFocus(int i)
     auto& m = shared::messaggi;
     tasti_.imposta(0);
     Txt(i).setFontBold(false);
-    if (m.NumeroErrore > 0 || pulsantePremuto_)
+    if (ritorno_ || m.NumeroErrore > 0 || pulsantePremuto_)
         return;
     if (i == cMerce && shared::TrimSpazi(Txt(i).Text()).size() < Txt(i).MaxLength()) {
         // A partial code: the tariff search on it.
@@ -431,7 +437,15 @@ void TaricCli::Txt_LostFocus(int i)
     }
     pulsantePremuto_ = true;
     MostraErrore();
-    Txt(i).SetFocus();
+    TornaA(Txt(i));
+}
+
+void TaricCli::TornaA(forms::TextBox& box)
+{
+    if (!box.canFocus())
+        return;
+    ritorno_ = &box;
+    box.SetFocus();
 }
 
 // ---- options, list and commands -------------------------------------------------------------
@@ -519,7 +533,7 @@ void TaricCli::cmdAdd_Click(int i)
         if (m.NumeroErrore > 0) {
             pulsantePremuto_ = true;
             MostraErrore();
-            Txt(cMerce).SetFocus();
+            TornaA(Txt(cMerce));
             return;
         }
     }

@@ -88,6 +88,7 @@ private:
     void cmdAdd_Click(int i);
     void ApriPannello(bool elimina);
     void ChiudiPannello();
+    void TornaA(forms::TextBox& box);
 
     CaselleTaricCli caselle_;
     TabellaTaric rsTabella_;
@@ -102,6 +103,7 @@ private:
     QString codiceScelto_;
     QString dettaglioErrore_;
     int letture_ = 0;
+    forms::Control* ritorno_ = nullptr; // the box the focus goes back to: the others passed take no part
 };
 
 // As the articles window's "&X CLI." and the header window's menu open it: loaded, shown modally
