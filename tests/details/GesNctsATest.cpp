@@ -1,6 +1,8 @@
 // The documents, containers and sensitive-goods window on the demo company.
 #include "GesNctsAFixture.h"
 
+#include "details/CollegamentiDettagli.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Forzatura.h"
 
 using namespace prova;
@@ -584,3 +586,21 @@ TEST_F(DocumentiFinestra, Immagine)
 }
 
 } // namespace
+
+TEST_F(DocumentiFinestra, CertificatiDocumentiApreICertificatiAccantoAllaFinestra)
+{
+    std::vector<std::pair<int, int>> posti;
+    details::collegamenti().AggDocum = [&](int left, int top) { posti.emplace_back(left, top); };
+    shared::ricerche.CodiceRicerca = QStringLiteral("N954");
+    int left = 0, top = 0;
+    Apri([&](GesNctsA& w) {
+        left = w.Left();
+        top = w.Top();
+        w.Mu_gesDoc.Click();
+        ft::pressKey(forms::vbKeyF2);
+    });
+    ASSERT_EQ(posti.size(), 1u);
+    EXPECT_EQ(posti[0], std::make_pair(left + 1060, top + 1020));
+    EXPECT_TRUE(shared::ricerche.CodiceRicerca.isEmpty());
+    details::collegamenti().AggDocum.senzaFinestra();
+}
