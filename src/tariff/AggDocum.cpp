@@ -5,6 +5,9 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 #include "tariff/ConsultaWeb.h"
+#include "tariff/MostraFinestra.h"
+
+#include <QWidget>
 
 namespace tariff {
 
@@ -273,6 +276,7 @@ void AggDocum::RicercaChiave()
     List1.Clear();
     List1.setItems(righe, true);
     List1.setVisible(true);
+    List1.widget()->raise(); // over the boxes and labels made after it
     List1.SetFocus();
 }
 
@@ -339,15 +343,7 @@ std::optional<shared::EsitoTasto> AggDocum::TastoProprio(int KeyCode)
     return EsitoTasto::Preso;
 }
 
-void MostraAggDocum()
-{
-    AggDocum finestra;
-    finestra.Load();
-    if (finestra.TabellaAperta())
-        finestra.Show(forms::vbModal);
-    else
-        finestra.Unload();
-}
+void MostraAggDocum() { MostraSeAperta<AggDocum>(); }
 
 void MostraAggDocum(qint32 left, qint32 top)
 {

@@ -5,6 +5,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Tasti.h"
 #include "shared/servizi/programma.h"
+#include "tariff/MostraFinestra.h"
 
 #include <QWidget>
 
@@ -239,6 +240,7 @@ void Menzioni::RicercaChiave()
     List1.setItems(righe, true);
     List1.Move(0, 0, Width(), Height());
     List1.setVisible(true);
+    List1.widget()->raise(); // over the boxes and labels made after it
     List1.SetFocus();
 }
 
@@ -311,12 +313,7 @@ std::optional<shared::EsitoTasto> Menzioni::TastoProprio(int KeyCode)
 
 void MostraMenzioni()
 {
-    Menzioni finestra;
-    finestra.Load();
-    if (finestra.TabellaAperta())
-        finestra.Show(forms::vbModal);
-    else
-        finestra.Unload();
+    MostraSeAperta<Menzioni>();
     MenzioneScelta.CodiceMenzione.clear();
 }
 

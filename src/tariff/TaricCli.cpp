@@ -97,6 +97,7 @@ TaricCli::TaricCli()
     Move(0, 0, LarghezzaFissa, AltezzaMinima);
     pctBase.setBorderStyle(0);
     Picture1.setBorderStyle(1);
+    Picture1.setBackColor(forms::vbButtonFace);
     Label1.add(1, {90, 150, 800, 240}, QStringLiteral("Cliente"));
     for (const CaselleTaricCli::Riga& r : caselle_.righe()) {
         const bool cliente = r.casella <= cRagioneSociale;
@@ -204,29 +205,8 @@ void TaricCli::Form_Activate()
 
 void TaricCli::Form_Resize()
 {
-    auto& f = shared::finestre;
-    const int stato = WindowState();
-    if (stato == forms::vbNormal) {
-        if (f.StatoFinestraPrecedente > 0) {
-            f.StatoFinestraPrecedente = stato;
-            int larghezza = LarghezzaFissa;
-            int altezza = AltezzaMinima;
-            shared::LeggiLayout(*this, larghezza, altezza, -1);
-            return;
-        }
-        if (Width() != LarghezzaFissa && !f.RidimensionamentoInCorso) {
-            f.RidimensionamentoInCorso = true;
-            setWidth(LarghezzaFissa);
-        }
-        if (Height() < AltezzaMinima && !f.RidimensionamentoInCorso) {
-            f.RidimensionamentoInCorso = true;
-            setHeight(AltezzaMinima);
-        }
-    }
-    if (stato == forms::vbMinimized)
+    if (!shared::RidimensionaFinestra(*this, LarghezzaFissa, AltezzaMinima, true))
         return;
-    f.StatoFinestraPrecedente = stato;
-    f.RidimensionamentoInCorso = false;
     pctBase.Move(0, 0, ScaleWidth(), ScaleHeight());
     GridRic.Move(0, GridRic.Top(), ScaleWidth(), std::max(0, ScaleHeight() - GridRic.Top()));
 }
