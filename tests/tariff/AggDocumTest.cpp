@@ -3,7 +3,7 @@
 // for kept for the run, the online consultation back to browse mode, a certificate another
 // program holds.
 #include "tables/Aiuto.h"
-#include "Tenuta.h"
+#include "support/RigaTenuta.h"
 
 #include "platform/os/desktop.h"
 #include "tariff/AggDocum.h"
@@ -183,7 +183,7 @@ TEST_F(Certificati, TheOnlineConsultationEndsInBrowseMode)
 
 TEST_F(Certificati, ACertificateHeldByAnotherProgramIsReportedAndKept)
 {
-    aiutoTariffa::RigaTenuta tenuta(shared::avvio.PercorsoTabdog, QStringLiteral("CERTIFICATI"), QStringLiteral("N954"));
+    testsupport::RigaTenuta tenuta(shared::avvio.PercorsoTabdog, QStringLiteral("CERTIFICATI"), QStringLiteral("N954"));
     ASSERT_TRUE(tenuta.pronto());
     AggDocum f;
     Apri(f);

@@ -2,34 +2,12 @@
 // each row, an empty condensed row), the rows made normal for a new mention, the moves over rows
 // 4 to 13, the status texts, the list of every mention, a mention another program holds.
 #include "tables/Aiuto.h"
-#include "Tenuta.h"
+#include "support/RigaTenuta.h"
 
 #include "tariff/Menzioni.h"
 
-#include <cstdio>
-#include <iostream>
-#include <string>
-
 using namespace aiutoTabelle;
 using tariff::Menzioni;
-
-SARVEL_FIGLIO(TariffaTieneLaRiga)
-{
-    dao::Workspace ws;
-    auto db = ws.openDatabase(qEnvironmentVariable("SARVEL_TARIFFA_FILE"));
-    auto rs = db->openTable(qEnvironmentVariable("SARVEL_TARIFFA_TABELLA"));
-    rs->setIndex(QStringLiteral("primaria"));
-    rs->seek(QStringLiteral("="), qEnvironmentVariable("SARVEL_TARIFFA_CODICE"));
-    if (rs->noMatch()) {
-        std::fprintf(stderr, "row not found\n");
-        return 1;
-    }
-    rs->edit();
-    std::cout << "PRONTO" << std::endl;
-    std::string riga;
-    std::getline(std::cin, riga);
-    return 0;
-}
 
 namespace {
 
@@ -189,7 +167,7 @@ TEST_F(MenzioniFinestra, AMentionHeldByAnotherProgramIsReportedAndKept)
 {
     shared::avvio.DbDogana->execute(
         "INSERT INTO TabellaMenzioni (MenzCodice, Menz31Descrizione1) VALUES ('ABC', 'PRIMA')");
-    aiutoTariffa::RigaTenuta tenuta(shared::avvio.PercorsoDogana, QStringLiteral("TabellaMenzioni"),
+    testsupport::RigaTenuta tenuta(shared::avvio.PercorsoDogana, QStringLiteral("TabellaMenzioni"),
                                     QStringLiteral("ABC"));
     ASSERT_TRUE(tenuta.pronto());
     Menzioni f;
