@@ -30,9 +30,12 @@
 #include "tables/AggUfCee.h"
 #include "tables/AggUffici.h"
 #include "tables/GesCambi.h"
+#include "tariff/AggDocum.h"
 #include "tariff/CollegamentiTariffa.h"
 #include "tariff/AggTaric.h"
 #include "tariff/GesTaric.h"
+#include "tariff/Menzioni.h"
+#include "tariff/TaricCli.h"
 
 namespace catalogue {
 
@@ -75,10 +78,9 @@ void CollegaFinestre()
     e.AggLocalita = [] { tables::MostraAggLocalita(); };
     e.AggColli = [] { tables::MostraAggColli(); };
     e.AggLuogV = [] { tables::MostraAggLuogV(); };
-    // Windows not built yet: the command that opens them does nothing else.
-    e.AggDocum.senzaFinestra();
-    e.Menzioni.senzaFinestra();
-    e.TaricCli.senzaFinestra();
+    e.AggDocum = [] { tariff::MostraAggDocum(); };
+    e.Menzioni = [] { tariff::MostraMenzioni(); };
+    e.TaricCli = [] { tariff::MostraTaricCli(); };
     e.GesTaric = [] { tariff::CercaTaric(QString()); };
     e.Stampanti = [] { printing::MostraStampanti(); };
     e.cercaTaric = [] { return tariff::CercaTaric(shared::ricerche.CodiceRicerca); };
@@ -91,7 +93,7 @@ void CollegaFinestre()
         parties::RicercaAnagrafiche();
     };
     details::collegamenti().aggiornaTaric = [] { tariff::MostraAggTaric(); };
-    details::collegamenti().AggDocum.senzaFinestra();
+    details::collegamenti().AggDocum = [](int left, int top) { tariff::MostraAggDocum(left, top); };
 
     tariff::collegamenti().GesParam = [] { MostraParametri(); };
     tariff::collegamenti().cercaCliente = [] { parties::RicercaAnagrafiche(); };

@@ -12,9 +12,9 @@ struct CollegamentiDettagli {
     // party in ricercaParti.TipoSoggetto; ClienteTrovato holds the party chosen (code 0: none).
     shared::Collegamento<void()> cercaParte{"details: party search"};
     // The documents window's menu: the tariff record of TaricCorrente's code (AggTaric), modal;
-    // the certificates (AggDocum), modal, at the place the caller sets.
+    // the certificates (AggDocum), modal, at (left, top) in twips.
     shared::Collegamento<void()> aggiornaTaric{"details: tariff record"};
-    shared::Collegamento<void()> AggDocum{"details: certificates"};
+    shared::Collegamento<void(int left, int top)> AggDocum{"details: certificates"};
 
     std::vector<const shared::CollegamentoBase*> tutti() const { return {&cercaParte, &aggiornaTaric, &AggDocum}; }
 };

@@ -370,7 +370,9 @@ void GesNctsA::Mu_taric_Click()
 
 void GesNctsA::Mu_gesDoc_Click()
 {
-    // The certificates maintenance window is not part of the program yet.
+    shared::ricerche.CodiceRicerca.clear();
+    shared::ricerche.DescrizioneRicerca.clear();
+    collegamenti().AggDocum(Left() + 1060, Top() + 1020);
 }
 
 // ---- Boxes and keys -----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "tariff/TaricCli.h"
 
 #include <QLineEdit>
 
@@ -790,17 +791,14 @@ void FexCorpo::CmdTC_Click()
 void FexCorpo::cmdTarCli_Click()
 {
     ApriTaricCliente();
-    if (messaggi.NumeroErrore > 0) {
+    if (messaggi.NumeroErrore == 1) {
         MettiTesto(1, shared::TaricCorrente.Codice);
         ControllaCampo(1);
     }
     messaggi.NumeroErrore = 0;
 }
 
-void FexCorpo::ApriTaricCliente()
-{
-    // The client's tariff codes window does not exist yet.
-}
+void FexCorpo::ApriTaricCliente() { tariff::MostraTaricCli(); }
 
 // ---- the header window's ARTICOLI -------------------------------------------------------------
 

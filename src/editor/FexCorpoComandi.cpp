@@ -12,7 +12,8 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/programma.h"
-#include "tariff/Menzioni.h"
+#include "tariff/GesMenz.h"
+#include "tariff/RecordMenzione.h"
 
 #include <algorithm>
 
@@ -326,9 +327,6 @@ void FexCorpo::Elimina()
 
 void FexCorpo::ApriTributi() { MostraLiquidazione(this); }
 
-void FexCorpo::ApriMenzioni()
-{
-    // The coded-mention lookup does not exist yet.
-}
+void FexCorpo::ApriMenzioni() { tariff::MostraGesMenz(); }
 
 } // namespace editor

@@ -11,7 +11,7 @@
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
-#include "tariff/Menzioni.h"
+#include "tariff/RecordMenzione.h"
 
 namespace editor {
 

@@ -256,30 +256,9 @@ void ElencoRicerca::SalvaLayout() { shared::SalvaLayout(finestra_); }
 
 void ElencoRicerca::Ridimensiona()
 {
-    auto& f = shared::finestre;
-    const int stato = finestra_.WindowState();
-    if (stato == forms::vbNormal) {
-        if (f.StatoFinestraPrecedente > 0) {
-            // Back from minimised or maximised: the remembered normal place and size.
-            f.StatoFinestraPrecedente = stato;
-            int larghezza = larghezzaMinima_;
-            int altezza = altezzaMinima_;
-            shared::LeggiLayout(finestra_, larghezza, altezza, -1);
-            return;
-        }
-        if (finestra_.Width() < larghezzaMinima_ && !f.RidimensionamentoInCorso) {
-            f.RidimensionamentoInCorso = true;
-            finestra_.setWidth(larghezzaMinima_);
-        }
-        if (finestra_.Height() < altezzaMinima_ && !f.RidimensionamentoInCorso) {
-            f.RidimensionamentoInCorso = true;
-            finestra_.setHeight(altezzaMinima_);
-        }
-    }
-    if (stato == forms::vbMinimized)
+    // Back from minimised or maximised: the remembered normal place and size.
+    if (!shared::RidimensionaFinestra(finestra_, larghezzaMinima_, altezzaMinima_))
         return;
-    f.StatoFinestraPrecedente = stato;
-    f.RidimensionamentoInCorso = false;
     try {
         griglia_.setWidth(std::max(0, finestra_.ScaleWidth() - MargineGriglia));
         griglia_.setHeight(std::max(0, finestra_.ScaleHeight() - griglia_.Top() - MargineGriglia));

@@ -427,29 +427,8 @@ void CercaboM::Form_Activate()
 
 void CercaboM::Form_Resize()
 {
-    auto& f = shared::finestre;
-    const int stato = WindowState();
-    if (stato == forms::vbNormal) {
-        if (f.StatoFinestraPrecedente > 0) {
-            f.StatoFinestraPrecedente = stato;
-            int larghezza = LarghezzaMinima;
-            int altezza = AltezzaMinima;
-            shared::LeggiLayout(*this, larghezza, altezza, -1);
-            return;
-        }
-        if (Width() < LarghezzaMinima && !f.RidimensionamentoInCorso) {
-            f.RidimensionamentoInCorso = true;
-            setWidth(LarghezzaMinima);
-        }
-        if (Height() < AltezzaMinima && !f.RidimensionamentoInCorso) {
-            f.RidimensionamentoInCorso = true;
-            setHeight(AltezzaMinima);
-        }
-    }
-    if (stato == forms::vbMinimized)
+    if (!shared::RidimensionaFinestra(*this, LarghezzaMinima, AltezzaMinima))
         return;
-    f.StatoFinestraPrecedente = stato;
-    f.RidimensionamentoInCorso = false;
     GridRic.setWidth(std::max(0, ScaleWidth() - 20));
     GridRic.setHeight(std::max(0, ScaleHeight() - GridRic.Top() - StatusBar1.Height() - 20));
 }

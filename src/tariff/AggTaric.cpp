@@ -8,6 +8,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 #include "tariff/ConsultaWeb.h"
+#include "tariff/Menzioni.h"
 #include "tariff/TabelleTaric.h"
 
 #include <QApplication>
@@ -212,8 +213,12 @@ AggTaric::AggTaric(CollegamentiTariffa& collegamenti)
     Btxt.DblClick = [this](int) { Ricerca(); };
     Cmdv.MouseDown = [this](int, int, int, float, float) { PulsantePremuto = true; };
     Cmdv.Click = [this](int i) { Cmdv_Click(i); };
-    // The coded-mention window is wired at merge.
-    Command1.Click = [] {};
+    // The coded mentions, modal; the lookup's hand-off values are left empty, the label as it was.
+    Command1.Click = [] {
+        MostraMenzioni();
+        shared::ricerche.CodiceRicerca.clear();
+        shared::ricerche.DescrizioneRicerca.clear();
+    };
     LbMenzioni.Click = [this] {
         CampoCorrente = 0;
         Ricerca();

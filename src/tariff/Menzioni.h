@@ -1,39 +1,59 @@
 #pragma once
-// Coded mentions: ready-made texts for the eight lines of box 31 and the five of box 44; the
-// tariff windows that other windows open.
+// Coded mentions (TabellaMenzioni of the models database) on the code tables' record editor: the
+// key box, thirteen text rows (box 31 lines 1 to 8, box 44 lines 1 to 5), each normal or
+// condensed with F12, and a list of every mention of its own on F4.
+#include "shared/finestre/EditorRecord.h"
+#include "tariff/RecordMenzione.h"
 
-#include "shared/servizi/Stato.h"
-
-#include <QString>
 #include <array>
-#include <functional>
 
 namespace tariff {
 
-// Number of texts of a mention: box 31 lines 1 to 8, then box 44 lines 1 to 5.
-inline constexpr int NumeroTestiMenzione = 13;
-// Width of each text, the width of the same line of the article record: one more than the
-// condensed length of the row (room for the "~"), except box 44 lines 4 and 5.
-inline constexpr std::array<int, NumeroTestiMenzione> LarghezzeMenzione = {66, 73, 73, 73, 73, 73, 73,
-                                                                           73, 73, 93, 93, 73, 73};
-// Marker of a condensed line, in front of its text.
-inline constexpr char16_t MarcaCompressa = u'~';
+// Maximum lengths of the rows 1 to 13 (index 0 = row 1): normal and condensed. A condensed row of
+// box 44 lines 4 and 5 takes at most 72 characters, what their 73-wide texts keep.
+inline constexpr std::array<int, NumeroTestiMenzione> LunghezzeNormali = {39, 43, 43, 43, 43, 43, 43,
+                                                                          43, 43, 55, 55, 55, 55};
+inline constexpr std::array<int, NumeroTestiMenzione> LunghezzeCompresse = {65, 72, 72, 72, 72, 72, 72,
+                                                                            72, 72, 92, 92, 72, 72};
 
-// A coded mention in hand: its code (empty = none) and its 13 fixed-width texts.
-struct RecordMenzione {
-    RecordMenzione() { pulisci(); }
+class Menzioni : public shared::EditorRecord {
+public:
+    Menzioni();
 
-    QString CodiceMenzione;
-    std::array<QString, NumeroTestiMenzione> TestiMenzione; // index 0 = box 31 line 1
+    forms::ControlArray<forms::Label> Lbl{*this, "Lbl"};
+    forms::TextBox Txt_31f, Txt_44f, Text3, Text2;
+    forms::ControlArray<forms::Label> Lcpx{*this, "Lcpx"};
+    forms::ListBox List1;
 
-    // Text i (0 to 12) takes `testo`, blank-padded or cut to its width.
-    void impostaTesto(int i, const QString& testo);
-    // No code, every text blank.
-    void pulisci();
+    // Row k (1 to 13) is condensed: its maximum length is above the normal one.
+    bool Compressa(int k) const;
+    // Enter, Down and Up stop only at the rows 4 to 13.
+    static bool RigaRaggiungibile(int k) { return k >= 4 && k <= NumeroTestiMenzione; }
+
+protected:
+    void PulisciCampi() override;
+    void MostraAltro(const shared::RigaTabella& riga) override;
+    void RicercaChiave() override;
+    void ScriviAltro(shared::RigaTabella& riga, bool nuova) override;
+    void Uscita() override;
+    std::optional<shared::EsitoTasto> TastoProprio(int KeyCode) override;
+
+private:
+    // The rows into MenzioneScelta's texts, "~" in front of a condensed row that holds text.
+    void MemorizzaRighe();
+    // The texts of the row in hand into MenzioneScelta, each at its width.
+    void Memo_recMenz(const shared::RigaTabella& riga);
+    // The code and the texts of MenzioneScelta into the row being written.
+    void Salva_recmenz(shared::RigaTabella& riga);
+    void FormatoRiga(int k, bool compressa);
+    void StatoRiga(int k, const QString& separatore);
+    void Scegli();
+    // Enter, Down or Up from the box in front: to the next or previous row of 4 to 13.
+    void Sposta(bool giu);
 };
 
-// The mention chosen or read last (the lookup and the articles window fill it).
-inline RecordMenzione MenzioneScelta;
-SARVEL_STATO(MenzioneScelta);
+// As the header window's menu and the tariff record window open it: shown modally when its table
+// opened. CodiceMenzione is empty afterwards.
+void MostraMenzioni();
 
 } // namespace tariff

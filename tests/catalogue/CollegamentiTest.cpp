@@ -1,5 +1,5 @@
 // The connections of the window families up to higher libraries: every one is made at start-up,
-// and those of windows not built yet are exactly the ones listed here.
+// and each leads to its window.
 #include "catalogue/Collegamenti.h"
 #include "details/CollegamentiDettagli.h"
 #include "editor/CollegamentiEditor.h"
@@ -39,10 +39,8 @@ TEST(Collegamenti, OgniCollegamentoEFattoAllAvvio)
         if (c->assente())
             assenti.insert(c->nome());
     }
-    const std::set<std::string> daCostruire = {
-        "menu: certificates",      "menu: coded mentions",    "menu: client tariff codes",
-        "details: certificates"};
-    EXPECT_EQ(assenti, daCostruire);
+    // Every window is built: none is declared absent.
+    EXPECT_EQ(assenti, std::set<std::string>{});
 }
 
 TEST(Collegamenti, UnCollegamentoVuotoNonTace)

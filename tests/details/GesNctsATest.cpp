@@ -2,6 +2,8 @@
 #include "GesNctsAFixture.h"
 #include "details/CollegamentiDettagli.h"
 
+#include "details/CollegamentiDettagli.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Forzatura.h"
 
 using namespace prova;
@@ -605,3 +607,21 @@ TEST_F(DocumentiFinestra, TaricMostraLaTariffaERileggeIlCodice)
 }
 
 } // namespace
+
+TEST_F(DocumentiFinestra, CertificatiDocumentiApreICertificatiAccantoAllaFinestra)
+{
+    std::vector<std::pair<int, int>> posti;
+    details::collegamenti().AggDocum = [&](int left, int top) { posti.emplace_back(left, top); };
+    shared::ricerche.CodiceRicerca = QStringLiteral("N954");
+    int left = 0, top = 0;
+    Apri([&](GesNctsA& w) {
+        left = w.Left();
+        top = w.Top();
+        w.Mu_gesDoc.Click();
+        ft::pressKey(forms::vbKeyF2);
+    });
+    ASSERT_EQ(posti.size(), 1u);
+    EXPECT_EQ(posti[0], std::make_pair(left + 1060, top + 1020));
+    EXPECT_TRUE(shared::ricerche.CodiceRicerca.isEmpty());
+    details::collegamenti().AggDocum.senzaFinestra();
+}

@@ -4,7 +4,9 @@
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Separatore.h"
-#include "tariff/Menzioni.h"
+#include "tariff/GesMenz.h"
+#include "tariff/RecordMenzione.h"
+#include "tariff/TaricCli.h"
 
 using namespace aiutoarticoli;
 
@@ -173,3 +175,44 @@ TEST_F(MenzioniCorpo, ConfermaRicordaIlCodiceDellEsportatore)
 }
 
 } // namespace
+
+TEST_F(MenzioniCorpo, MenzioniApplicaLaMenzioneScelta)
+{
+    forms::test::ModalWindow<tariff::GesMenz> scelta("GesMenz", [](tariff::GesMenz& w) {
+        w.CodTab.setText(QStringLiteral("LEG"));
+        w.cmdRt[0].setValue(true);
+    });
+    comando(10);
+    EXPECT_EQ(scelta.runs(), 1);
+    EXPECT_EQ(tariff::MenzioneScelta.CodiceMenzione, "LEGNO");
+    EXPECT_EQ(box(13).Text(), Licenza);
+    EXPECT_TRUE(Compressa(10)); // box 31 line 6, condensed in the mention
+}
+
+TEST_F(MenzioniCorpo, XCliPortaIlCodiceSceltoNellaCasella33)
+{
+    shared::avvio.DbDogana->execute("INSERT INTO TARICCLI (TcCliente, TcTaric) VALUES (1, '84713000')");
+    model::modello.Testata.BolSpKdest = 1;
+    struct Caso {
+        bool scegli;
+        const char* atteso;
+    };
+    for (const Caso& k : {Caso{false, "PRIMA"}, Caso{true, "84713000"}}) {
+        box(1).setText(QStringLiteral("PRIMA"));
+        forms::test::ModalWindow<tariff::TaricCli> finestra("TaricCli", [&](tariff::TaricCli& w) {
+            if (k.scegli) {
+                w.GridRic.setRow(1);
+                forms::test::dblClick(w.GridRic);
+            } else {
+                forms::test::click(w.Cmde[tariff::TaricCli::cmdUscita]);
+            }
+        });
+        forms::test::click(f->cmdTarCli);
+        forms::DoEvents();
+        EXPECT_EQ(finestra.runs(), 1);
+        EXPECT_TRUE(box(1).Text().startsWith(QString::fromLatin1(k.atteso))) << box(1).Text().toStdString();
+        EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+    }
+    // The code was checked: its description came with it.
+    EXPECT_TRUE(box(7).Text().startsWith("MACCHINE AUTOMATICHE")) << box(7).Text().toStdString();
+}

@@ -9,39 +9,20 @@
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
-#include "support/figli.h"
+#include "support/RigaTenuta.h"
 #include "support/screenshot.h"
 #include "tariff/AggTaric.h"
+#include "tariff/Menzioni.h"
 #include "tariff/TabelleTaric.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QLocale>
-#include <QProcess>
 #include <gtest/gtest.h>
-#include <iostream>
-#include <string>
 
 namespace ft = forms::test;
 using tariff::AggTaric;
-
-// A second program holding the TARIC row named by SARVEL_TARIC in edit until a line arrives.
-SARVEL_FIGLIO(TieneRigaTaric)
-{
-    dao::Workspace ws;
-    auto db = ws.openDatabase(qEnvironmentVariable("SARVEL_TABDOG"));
-    auto rs = db->openTable(QStringLiteral("TARIC"));
-    rs->setIndex(QStringLiteral("primaria"));
-    rs->seek(QStringLiteral("="), qEnvironmentVariable("SARVEL_TARIC"));
-    if (rs->noMatch())
-        return 1;
-    rs->edit();
-    std::cout << "PRONTO" << std::endl;
-    std::string riga;
-    std::getline(std::cin, riga);
-    return 0;
-}
 
 namespace {
 
@@ -283,32 +264,40 @@ TEST_F(RecordTaric, CancellaAsksThenDeletesOutsideATransaction)
 
 TEST_F(RecordTaric, RowHeldByAnotherProgramIsNotWritten)
 {
-    QProcess figlio;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SARVEL_TABDOG"), shared::avvio.PercorsoTabdog);
-    env.insert(QStringLiteral("SARVEL_TARIC"), QStringLiteral("8471300000"));
-    figlio.setProcessEnvironment(env);
-    figlio.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("TieneRigaTaric"));
-    ASSERT_TRUE(figlio.waitForStarted(10000));
-    QByteArray uscita;
-    while (!uscita.contains("PRONTO")) {
-        ASSERT_TRUE(figlio.waitForReadyRead(15000));
-        uscita += figlio.readAllStandardOutput();
-    }
+    testsupport::RigaTenuta tenuta(shared::avvio.PercorsoTabdog, QStringLiteral("TARIC"),
+                                   QVariantList{QStringLiteral("8471300000")});
+    ASSERT_TRUE(tenuta.pronto()) << tenuta.errori().toStdString();
     Apri(QStringLiteral("8471300000"), [&](AggTaric& w, testsupport::Guida& g) {
         g.lascia(w.Btxt[tariff::tDescrizione1], QStringLiteral("NON SCRITTA"), forms::vbKeyDown);
         g.clic(w.Cmdv[tariff::atAccetta]);
         EXPECT_FALSE(w.Loaded());
     });
-    figlio.write("fine\n");
-    figlio.closeWriteChannel();
-    figlio.waitForFinished(15000);
+    EXPECT_EQ(tenuta.lascia(), 0);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("TARIFFA DOGANALE"))) << risposte.last().text.toStdString();
     EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("sul computer"))) << risposte.last().text.toStdString();
     EXPECT_TRUE(tariff::tariffa.TaricVariata);
     EXPECT_EQ(Riga(QStringLiteral("8471300000"))["Descrizione"].toString(), "MACCHINE AUTOMATICHE PER L'ELABORAZIONE");
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+}
+
+TEST_F(RecordTaric, MenzioniOpensTheCodedMentionsAndLeavesTheLinkedMention)
+{
+    int menzioni = 0;
+    ft::ModalWindow<tariff::Menzioni> finestra(QStringLiteral("Menzioni"), [&](tariff::Menzioni& m) {
+        ++menzioni;
+        m.Unload();
+    });
+    Apri(QStringLiteral("8471300000"), [&](AggTaric& w, testsupport::Guida& g) {
+        w.LbMenzioni.setCaption(QStringLiteral("ABC"));
+        shared::ricerche.CodiceRicerca = QStringLiteral("XYZ");
+        g.clic(w.Command1);
+        EXPECT_EQ(menzioni, 1);
+        EXPECT_EQ(w.LbMenzioni.Caption(), "ABC");
+        EXPECT_TRUE(shared::ricerche.CodiceRicerca.isEmpty());
+        EXPECT_TRUE(w.Loaded());
+        g.clic(w.Cmdv[tariff::atUscita]);
+    });
 }
 
 TEST(ControlliTaric, CertificateChecksWithoutAWindow)

@@ -239,6 +239,33 @@ void PosizionaMaschera(forms::Form& finestra, forms::Form* riferimento, qint32 o
     finestra.Move(pos.x(), pos.y());
 }
 
+bool RidimensionaFinestra(forms::Form& finestra, int larghezzaMinima, int altezzaMinima, bool larghezzaFissa)
+{
+    auto& f = finestre;
+    const int stato = finestra.WindowState();
+    if (stato == forms::vbNormal) {
+        if (f.StatoFinestraPrecedente > 0) {
+            f.StatoFinestraPrecedente = stato;
+            LeggiLayout(finestra, larghezzaMinima, altezzaMinima, -1);
+            return false;
+        }
+        const bool stretta = larghezzaFissa ? finestra.Width() != larghezzaMinima : finestra.Width() < larghezzaMinima;
+        if (stretta && !f.RidimensionamentoInCorso) {
+            f.RidimensionamentoInCorso = true;
+            finestra.setWidth(larghezzaMinima);
+        }
+        if (finestra.Height() < altezzaMinima && !f.RidimensionamentoInCorso) {
+            f.RidimensionamentoInCorso = true;
+            finestra.setHeight(altezzaMinima);
+        }
+    }
+    if (stato == forms::vbMinimized)
+        return false;
+    f.StatoFinestraPrecedente = stato;
+    f.RidimensionamentoInCorso = false;
+    return true;
+}
+
 void LeggiLayout(forms::Form& finestra, int& larghezzaMinima, int& altezzaMinima, int flag)
 {
     const EsitoLayout e =

@@ -107,6 +107,12 @@ bool ScriviRigaLayout(const QString& nome, int stato, const Rettangolo& posto);
 void PosizionaMaschera(forms::Form& finestra, forms::Form* riferimento = nullptr, qint32 offset = 0);
 void LeggiLayout(forms::Form& finestra, int& larghezzaMinima, int& altezzaMinima, int flag = 0);
 void SalvaLayout(forms::Form& finestra);
+// The resize step of the resizable list windows. Back in the normal state from minimised or
+// maximised: the remembered normal place and size (LeggiLayout with a negative flag). In the
+// normal state the width is held at least at `larghezzaMinima` (exactly, with `larghezzaFissa`)
+// and the height at least at `altezzaMinima`, each only while RidimensionamentoInCorso is off.
+// True when the window is to lay its controls out (not minimised, not just put back).
+bool RidimensionaFinestra(forms::Form& finestra, int larghezzaMinima, int altezzaMinima, bool larghezzaFissa = false);
 
 // Called in the load and activation steps of many windows; nothing to do.
 inline void NessunaAzione(forms::Form&) {}
