@@ -178,10 +178,7 @@ void AggColli::Scegli()
     QString codice = shared::avvio.Spazio;
     if (List1.ListIndex() >= 0)
         codice = shared::TrimSpazi(List1.List(List1.ListIndex()).left(5));
-    Cod1.setText(codice);
-    ImpostaSaltaControllo(false);
-    Cod1.SetFocus();
-    forms::SendKeys(QStringLiteral("{TAB}"));
+    CodiceDallElenco(codice);
 }
 
 std::optional<shared::EsitoTasto> AggColli::TastoProprio(int KeyCode)

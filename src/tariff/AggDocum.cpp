@@ -285,10 +285,7 @@ void AggDocum::Scegli()
     QString codice = shared::avvio.Spazio;
     if (List1.ListIndex() >= 0)
         codice = shared::TrimSpazi(List1.List(List1.ListIndex()).left(5));
-    Cod1.setText(codice);
-    ImpostaSaltaControllo(false);
-    Cod1.SetFocus();
-    forms::SendKeys(QStringLiteral("{TAB}"));
+    CodiceDallElenco(codice);
 }
 
 void AggDocum::Web()

@@ -249,10 +249,7 @@ void Menzioni::Scegli()
     QString codice = shared::avvio.Spazio;
     if (List1.ListIndex() >= 0)
         codice = List1.List(List1.ListIndex()).left(16);
-    Cod1.setText(codice);
-    ImpostaSaltaControllo(false);
-    Cod1.SetFocus();
-    forms::SendKeys(QStringLiteral("{TAB}"));
+    CodiceDallElenco(codice);
 }
 
 void Menzioni::Sposta(bool giu)

@@ -215,6 +215,14 @@ void EditorRecord::ScegliCodice(const QString& codice, forms::Control* verso)
         verso->SetFocus();
 }
 
+void EditorRecord::CodiceDallElenco(const QString& codice)
+{
+    Cod1.setText(codice);
+    ricercaInCorso_ = false;
+    Cod1.SetFocus();
+    forms::SendKeys(QStringLiteral("{TAB}"));
+}
+
 // ---- steps the windows share ------------------------------------------------------------------
 
 void EditorRecord::TornaA(forms::Control& c)

@@ -150,6 +150,9 @@ protected:
     // The code chosen in a lookup: into the key box, which is left at once for `verso` (the next
     // control in the order of tabs when none), so that its exit lookup runs on the code.
     void ScegliCodice(const QString& codice, forms::Control* verso = nullptr);
+    // The code picked in the window's own list: into the key box, which takes the focus and is
+    // left with a Tab, so that its exit lookup runs on the code.
+    void CodiceDallElenco(const QString& codice);
     // Back to browse mode (FineComando): the key box enabled, the values cleared, the focus to it.
     // The focus back to `c`, the controls passed on the way taking no part.
     void TornaA(forms::Control& c);
