@@ -7,14 +7,11 @@
 #include "shared/finestre/Fsalta.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Scelte.h"
-#include "shared/servizi/Separatore.h"
 #include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
 #include <QLineEdit>
-#include <QLocale>
-#include <charconv>
 
 namespace editor {
 
@@ -28,43 +25,12 @@ constexpr unsigned ColoreEtichetta = 0x80FF80; // RGB(128,255,128)
 constexpr unsigned ColoreTestoFuoriTransito = forms::RGB(184, 184, 255);
 constexpr int LarghezzaFinestra = 10620;
 constexpr int AltezzaFinestra = 8790;
-constexpr int LunghezzaRiga = 35;          // a row of box B
-constexpr int LunghezzaRigaCompressa = 59; // a compressed row
 constexpr double CorpoNormale = 11.25;
 constexpr double CorpoCompresso = 7.5;
 const QString Carattere = QStringLiteral("Courier New");
 
-struct Posto {
-    int left, top, width;
-    int lunghezza;
-};
-
-// Place and typing limit of each box; rows of a box of several lines have no border.
-constexpr std::array<Posto, NumeroCasellePiede> PostiPiede{{
-    {5580, 360, 4875, 35},  {5580, 630, 4875, 35},  {5580, 900, 4875, 35},  {5580, 1170, 4875, 35},
-    {5580, 1440, 4875, 35}, {5580, 1710, 4875, 35}, {5580, 1980, 4875, 35}, {3600, 2250, 2355, 16},
-    {900, 2655, 4245, 30},  {900, 2925, 4245, 30},  {900, 3195, 6315, 45},  {5175, 2655, 2040, 15},
-    {5175, 2925, 2040, 15}, {2025, 3510, 5190, 37}, {2025, 3780, 5190, 37}, {7290, 2655, 3165, 23},
-    {7290, 2925, 3165, 23}, {7290, 3195, 3165, 23}, {7290, 3465, 3165, 23}, {7290, 3735, 3165, 23},
-    {630, 4050, 1680, 12},  {2295, 4050, 1680, 12}, {3960, 4050, 1680, 12}, {5625, 4050, 1635, 12},
-    {7245, 4050, 1615, 12}, {8835, 4050, 1665, 12}, {840, 4420, 6045, 43},  {840, 4760, 6045, 43},
-    {6885, 4770, 420, 2},   {7290, 4770, 3210, 23}, {7830, 5175, 2670, 18}, {7830, 5535, 2670, 20},
-    {6975, 6210, 3480, 25}, {6975, 6480, 3480, 25}, {6975, 6750, 3480, 25}, {6975, 7020, 3480, 25},
-    {6975, 7290, 3480, 25}, {810, 5400, 3795, 28},  {1080, 5670, 2940, 24}, {810, 5940, 4020, 30},
-    {810, 6210, 1455, 10},  {810, 6480, 4020, 30},  {810, 6750, 4020, 30},  {810, 7020, 4020, 30},
-    {810, 7290, 4020, 30},  {4860, 5400, 2040, 15}, {4860, 5670, 2040, 15}, {4860, 5940, 2040, 15},
-    {4860, 6210, 2040, 15}, {4860, 6480, 2040, 15}, {4860, 6750, 2040, 15}, {4860, 7020, 2040, 15},
-    {4860, 7290, 2040, 15}, {135, 405, 600, 16},    {810, 405, 3420, 24},   {135, 1005, 5190, 35},
-    {4305, 405, 1020, 4},   {135, 1605, 1300, 6},   {1500, 1605, 1950, 13},
-}};
-
-bool RigaSenzaBordo(int i)
-{
-    return (i >= 0 && i <= 6) || (i >= 8 && i <= 19) || (i >= 32 && i <= 36) || (i >= 37 && i <= 44) ||
-           (i >= 45 && i <= 52);
-}
-
-bool CasellaRicerca(int i) { return (i >= 20 && i <= 25) || i == 29 || i == 53 || i == 57; }
+// The lines of box B, which F12 compresses.
+bool RigaB(int i) { return i >= cpB1 && i <= cpB7; }
 
 struct Didascalia {
     const char* testo;
@@ -98,23 +64,6 @@ const Didascalia Didascalie[] = {
     {"Esclusi", {3540, 1410, 1200, 195}, false},
 };
 
-// A number as text in the locale's form: the shortest digits that read back as the same value.
-QString NumeroLocale(double valore)
-{
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, valore, std::chars_format::fixed);
-    QString testo = QString::fromLatin1(buffer, int(r.ptr - buffer));
-    return testo.replace(QLatin1Char('.'), shared::SeparatoreDecimale());
-}
-
-// A date as the locale's short form; nothing for the zero date.
-QString DataBreve(const QDate& data)
-{
-    if (!data.isValid() || data == dao::zeroDate())
-        return QString();
-    return QLocale().toString(data, QLocale::ShortFormat);
-}
-
 } // namespace
 
 FexPiede::FexPiede()
@@ -125,7 +74,7 @@ FexPiede::FexPiede()
                  .ricerca([this] { RicercaCampo(); })
                  .comprimi([this] {
                      const int i = tasti_.corrente();
-                     if (i >= 0 && i <= 6) {
+                     if (RigaB(i)) {
                          ComprimiRiga(i, !Compressa(i));
                          StatusBar1.setPanelText(1, StatoCasella(i));
                      }
@@ -181,27 +130,24 @@ void FexPiede::CreaControlli()
         }
     }
 
-    std::vector<shared::Casella> dichiarate;
-    for (int i = 0; i < NumeroCasellePiede; ++i) {
-        const Posto& p = PostiPiede[size_t(i)];
-        const bool riga = RigaSenzaBordo(i);
-        forms::TextBox& box = Txt.add(i, {p.left, p.top, p.width, riga ? 250 : 375});
-        box.setMaxLength(p.lunghezza);
+    CasellePiede().crea(Txt, [](forms::TextBox& box, const RigaPiede& r) {
         box.setFont(Carattere, CorpoNormale);
         box.setForeColor(forms::vbBlack);
         box.setBackColor(shared::palette::SfondoCasella);
-        if (riga)
+        // The lines of a box of several lines have no border.
+        if (r.posto.height < 375)
             if (QLineEdit* e = box.lineEdit())
                 e->setFrame(false);
-        dichiarate.push_back(
-            {&box, CasellaRicerca(i), i == 28 ? shared::TastiNumeri : shared::TastiMaiuscole, QString()});
-    }
+    });
+    std::vector<shared::Casella> dichiarate;
+    for (const RigaPiede& r : CasellePiede().righe())
+        dichiarate.push_back({&Txt[r.casella], r.ricerca, r.tasti, QString()});
     caselle_.dichiara(std::move(dichiarate), &StatusBar1, shared::StatoModello);
-    for (int i : {28, 31, 40})
+    for (int i : {cpGaranziaCodice, cpData54, cpDataLimite})
         Txt[i].setEnabled(false);
 
-    for (int k = 0; k < 7; ++k) {
-        forms::Label& marca = Lcpx.add(k, {5505, PostiPiede[size_t(k)].top + 60, 60, 135});
+    for (int k = cpB1; k <= cpB7; ++k) {
+        forms::Label& marca = Lcpx.add(k, {5505, CasellePiede().riga(k)->posto.top + 60, 60, 135});
         marca.setBackColor(forms::vbRed);
         marca.setVisible(false);
     }
@@ -218,7 +164,7 @@ void FexPiede::CreaControlli()
     std::vector<forms::Control*> ordine;
     for (int i = 0; i < NumeroCasellePiede; ++i) {
         ordine.push_back(&Txt[i]);
-        if (i == 58)
+        if (i == cpGarImporto)
             for (int k = 0; k < 3; ++k)
                 ordine.push_back(&Check1[k]);
     }
@@ -282,7 +228,8 @@ void FexPiede::Form_Activate()
     mostraAllaAttivazione_ = false;
     MostraPiede();
     const unsigned testo = Transito() ? forms::vbBlack : ColoreTestoFuoriTransito;
-    for (int i : {7, 8, 9, 10, 11, 12, 13, 26, 27})
+    for (int i : {cpObbligatoN, cpObbligato1, cpObbligato2, cpObbligato3, cpFirma1, cpFirma2, cpRappresentante,
+                  cpGaranzia1, cpGaranzia2})
         Txt[i].setForeColor(testo);
     tasti_.imposta(editor.CampoPiede);
     AttivaCampo();
@@ -315,83 +262,34 @@ void FexPiede::ImpostaCampi()
 {
     for (int i = 0; i < NumeroCasellePiede; ++i) {
         ColoriCampi[size_t(i)] = caselle_.coloreProprio(&Txt[i]);
-        TipoTasti[size_t(i)] = i == 28 ? 1 : 0;
+        TipoTasti[size_t(i)] = CasellePiede().tasti(i);
     }
-    for (int i : {36, 44, 52}) {
+    for (int i : {cpDichiarante5, cpFirmaD4, cpTimbro8}) {
         Txt[i].setEnabled(false);
         Txt[i].setBackColor(ColoreEtichetta);
     }
 }
 
-void FexPiede::ImpostaRiquadri() { RiquadroCampo = {7, 20, 26, 29, 30, 0, 15, 37}; }
+void FexPiede::ImpostaRiquadri() { RiquadroCampo = {cpObbligatoN, cpTransito1, cpGaranzia1, cpDestinazione,
+                                                  cpLuogo54, cpB1, cpPartenza1, cpRisultato}; }
 
 namespace {
 
 using model::RTrim;
 using model::Trim;
 
-// The footer's text fields shown in boxes 7 to 57 as they are, by box (boxes 20 to 25, 28, 31,
-// 40 and 53 have their own rules).
-template <class F>
-void PerCampo(model::RecordPiede& p, F&& f)
-{
-    f(7, p.Bol50ObbligatoPiva);
-    f(8, p.Bol50Descrizione1);
-    f(9, p.Bol50Descrizione2);
-    f(10, p.Bol50Descrizione3);
-    f(11, p.Bol50Firma1);
-    f(12, p.Bol50Firma2);
-    f(13, p.Bol50Rappresentante);
-    f(14, p.Bol50Luogo);
-    f(15, p.BolCDescrizione1);
-    f(16, p.BolCDescrizione2);
-    f(17, p.BolCDescrizione3);
-    f(18, p.BolCDescrizione4);
-    f(19, p.BolCDescrizione5);
-    f(26, p.Bol52Garanzia);
-    f(27, p.Bol52Garanzia2);
-    f(28, p.Bol52GaranziaCoDice);
-    f(29, p.Bol53UfficioDestinazione);
-    f(30, p.Bol54Luogo);
-    f(32, p.Bol54Firma1);
-    f(33, p.Bol54Firma2);
-    f(34, p.Bol54Firma3);
-    f(35, p.Bol54Firma4);
-    f(36, p.Bol54Firma5);
-    f(37, p.BolDRisultato);
-    f(38, p.BolDPiombi);
-    f(39, p.BolDMarche);
-    f(41, p.BolDFirma1);
-    f(42, p.BolDFirma2);
-    f(43, p.BolDFirma3);
-    f(44, p.BolDFirma4);
-    f(45, p.BolDTimbro1);
-    f(46, p.BolDTimbro2);
-    f(47, p.BolDTimbro3);
-    f(48, p.BolDTimbro4);
-    f(49, p.BolDTimbro5);
-    f(50, p.BolDTimbro6);
-    f(51, p.BolDTimbro7);
-    f(52, p.BolDTimbro8);
-    f(54, p.BolGarNum[1]);
-    f(55, p.BolGarAltr[1]);
-    f(56, p.BolGarAcc[1]);
-    f(57, p.BolGarUff[1]);
-}
-
+// The lines of box B, written beside the rows: a compressed line is stored with a leading "~".
 template <class F>
 void PerRigaB(model::RecordPiede& p, F&& f)
 {
-    f(0, p.BolBDescrizione1);
-    f(1, p.BolBDescrizione2);
-    f(2, p.BolBDescrizione3);
-    f(3, p.BolBDescrizione4);
-    f(4, p.BolBDescrizione5);
-    f(5, p.BolBDescrizione6);
-    f(6, p.BolBDescrizione7);
+    f(cpB1, p.BolBDescrizione1);
+    f(cpB2, p.BolBDescrizione2);
+    f(cpB3, p.BolBDescrizione3);
+    f(cpB4, p.BolBDescrizione4);
+    f(cpB5, p.BolBDescrizione5);
+    f(cpB6, p.BolBDescrizione6);
+    f(cpB7, p.BolBDescrizione7);
 }
-
-bool SenzaSpaziIniziali(int i) { return i == 7 || i == 38; }
 
 } // namespace
 
@@ -405,39 +303,15 @@ void FexPiede::ComprimiRiga(int riga, bool comprimi)
 void FexPiede::MostraPiede()
 {
     model::RecordPiede& p = modello.Piede;
-    const model::RecordTestata& t = modello.Testata;
+    // A compressed line of box B is shown compressed; otherwise marker and type size stay as
+    // they are.
     PerRigaB(p, [this](int i, const auto& campo) {
-        const QString& s = campo.str();
-        if (s.startsWith(QLatin1Char('~'))) {
+        if (campo.str().startsWith(QLatin1Char('~')))
             ComprimiRiga(i, true);
-            Txt[i].setText(s.mid(1, LunghezzaRigaCompressa));
-        } else {
-            // Marker and type size stay as they are.
+        else
             Txt[i].setMaxLength(LunghezzaRiga);
-            Txt[i].setText(RTrim(s));
-        }
     });
-    PerCampo(p, [this](int i, const auto& campo) {
-        Txt[i].setText(SenzaSpaziIniziali(i) ? Trim(campo.str()) : RTrim(campo.str()));
-    });
-    for (int k = 1; k <= 6; ++k)
-        Txt[19 + k].setText(RTrim(p.Bol51Ufficio[size_t(k)]));
-    Txt[53].setText(RTrim(p.BolGarTip[1]));
-
-    Txt[31].setText(DataBreve(shared::ricerca.DataLavoro));
-    Txt[40].setText(DataBreve(shared::ricerca.DataLimiteLavoro));
-    if (t.BolDataLimite.toString(QStringLiteral("dd/MM/yyyy")).endsWith(QLatin1String("1899")) ||
-        !t.BolDataLimite.isValid())
-        Txt[40].setText(QString(8, QLatin1Char(' ')));
-
-    if (!Trim(t.BolDocCod).isEmpty()) {
-        Txt[42].setText(QStringLiteral("RILASCIATO ") + Trim(t.BolDocDes2) + QLatin1Char(' ') + Trim(t.BolDocDes3) +
-                        QLatin1Char(' ') + Trim(t.BolDocDes4));
-    } else if (!Trim(t.BolDocDes2).isEmpty() && p.BolDFirma2.str().contains(Trim(t.BolDocDes2))) {
-        Txt[42].setText(editor.RigaDocumentoPiede);
-    }
-
-    Txt[58].setText(NumeroLocale(p.BolGarImp[1]));
+    CasellePiede().mostra(modello, Txt);
     for (int k = 0; k < 3; ++k)
         Check1[k].setValue(p.BolGarNvl[size_t(k + 1)] != 0 ? forms::vbChecked : forms::vbUnchecked);
 }
@@ -445,25 +319,20 @@ void FexPiede::MostraPiede()
 void FexPiede::LeggiVideo()
 {
     model::RecordPiede& p = modello.Piede;
+    CasellePiede().rileggi(Txt, modello);
     PerRigaB(p, [this](int i, auto& campo) {
         QString testo = RTrim(Txt[i].Text());
         if (Compressa(i) && !Trim(testo).isEmpty())
             testo = QStringLiteral("~") + testo;
         campo = testo.left(60);
     });
-    PerCampo(
-        p, [this](int i, auto& campo) { campo = SenzaSpaziIniziali(i) ? Trim(Txt[i].Text()) : RTrim(Txt[i].Text()); });
-    p.BolGarTip[1] = Txt[53].Text().left(1);
     // The offices of transit in screen order, without gaps.
     int k = 0;
-    for (int i = 20; i <= 25; ++i)
+    for (int i = cpTransito1; i <= cpTransito6; ++i)
         if (!Trim(Txt[i].Text()).isEmpty())
             p.Bol51Ufficio[size_t(++k)] = RTrim(Txt[i].Text());
     while (k < 6)
         p.Bol51Ufficio[size_t(++k)].pulisci();
-    double importo = 0;
-    shared::LeggiNumero(shared::NullNum(Txt[58].Text()), importo);
-    p.BolGarImp[1] = importo;
     for (int c = 0; c < 3; ++c)
         p.BolGarNvl[size_t(c + 1)] = Check1[c].Value() == forms::vbChecked ? 1 : 0;
 }
@@ -473,7 +342,7 @@ void FexPiede::LeggiVideo()
 QString FexPiede::StatoCasella(int Index) const
 {
     QString stato = caselle_.testoStato(&Txt[Index]);
-    if (Index >= 0 && Index <= 6)
+    if (RigaB(Index))
         stato += Compressa(Index) ? QStringLiteral(",  F12=Decomprimi riga") : QStringLiteral(",  F12=Comprimi riga");
     return stato;
 }
@@ -505,8 +374,8 @@ void FexPiede::Txt_LostFocus(int Index)
     if (shared::pulsanti.ClicPulsante)
         return;
     ControllaCampo(Index);
-    if (messaggi.NumeroErrore == 0 && Index == 53)
-        Txt[28].setText(Txt[53].Text());
+    if (messaggi.NumeroErrore == 0 && Index == cpGarTipo)
+        Txt[cpGaranziaCodice].setText(Txt[cpGarTipo].Text());
     // Checking is deferred: an error found on leaving a box is shown by CONFERMA.
     messaggi.NumeroErrore = 0;
     messaggi.CodiceErrore = 0;

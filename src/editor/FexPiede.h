@@ -49,7 +49,7 @@ public:
     std::array<int, 8> RiquadroCampo{};
     int LarghezzaIniziale = 0;
     int AltezzaIniziale = 0;
-    QString EsitoPiva; // result of the check of box 7
+    QString EsitoPiva; // result of the check of cpObbligatoN
     int PosizioneControllo = 0;
     int RigaProposta = 0; // list row selected when the destination list takes the focus
 
@@ -64,7 +64,7 @@ public:
     void ControllaDaPosizione();
     void MostraErrore();
     void RicercaCampo();
-    // The destination list of box 29: filled from CodiceRicerca; false when the query failed.
+    // The destination list of cpDestinazione: filled from CodiceRicerca; false when the query failed.
     bool CercaDestinazioni();
 
     // True when the next activation is a showing (the first, or after TESTATA) that shows the

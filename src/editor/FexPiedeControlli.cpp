@@ -42,68 +42,68 @@ int ControllaCasellePiede(TestiPiede& testi, int n, bool transito, QString& esit
     messaggi.CodiceErrore = 0;
     const int p = n >= 100 ? n - 100 : 100;
     const auto passo = [n, p](int k) { return n == k || p <= k; };
-    const QString tipo53 = Trim(testi[53]);
+    const QString tipo53 = Trim(testi[cpGarTipo]);
     const QChar tipo = tipo53.isEmpty() ? QLatin1Char(' ') : tipo53.at(0);
     const bool tipoVuoto = tipo == QLatin1Char(' ');
 
-    if (passo(7)) {
-        const QString testo = Trim(testi[7]);
+    if (passo(cpObbligatoN)) {
+        const QString testo = Trim(testi[cpObbligatoN]);
         if (!testo.isEmpty()) {
             esitoPiva = shared::ControllaPivaCf(testo);
             if (!esitoPiva.isEmpty())
-                return 7;
+                return cpObbligatoN;
         }
     }
-    for (int k = 20; k <= 25; ++k) {
+    for (int k = cpTransito1; k <= cpTransito6; ++k) {
         if (!passo(k))
             continue;
         const QString testo = Trim(testi[size_t(k)]);
         if (!testo.isEmpty() && !CodiceNota("UFFICICEE", testo))
             return k;
     }
-    if (passo(29)) {
+    if (passo(cpDestinazione)) {
         // The code is what comes before the first blank of the first eight characters, so a
         // rewritten box ("code description") passes again whatever the length of its code.
-        QString codice = Trim(testi[29].left(8));
+        QString codice = Trim(testi[cpDestinazione].left(8));
         const int blank = codice.indexOf(QLatin1Char(' '));
         if (blank >= 0)
             codice = codice.left(blank);
         if (!codice.isEmpty()) {
             if (!CodiceNota("UFFICICEE", codice))
-                return 29;
-            testi[29] = ricerche.CodiceTrovato + QLatin1Char(' ') + ricerche.DescrizioneTrovata;
+                return cpDestinazione;
+            testi[cpDestinazione] = ricerche.CodiceTrovato + QLatin1Char(' ') + ricerche.DescrizioneTrovata;
         }
     }
 
     // The guarantee. An error about an empty box is dropped outside transit, and the check ends.
     const auto esito = [transito](int k, const QString& testo) { return testo.isEmpty() && !transito ? 0 : k; };
-    if (passo(53)) {
+    if (passo(cpGarTipo)) {
         if (!tipoVuoto && !CodiceNota("GARANZIE", tipo53))
-            return esito(53, tipo53);
+            return esito(cpGarTipo, tipo53);
     }
-    const QString identificativo = Trim(testi[54]);
-    if (passo(54)) {
+    const QString identificativo = Trim(testi[cpGarNumero]);
+    if (passo(cpGarNumero)) {
         if (tipoVuoto == identificativo.isEmpty())
-            return esito(54, identificativo);
+            return esito(cpGarNumero, identificativo);
     }
-    if (passo(55)) {
-        const QString testo = Trim(testi[55]);
+    if (passo(cpGarAltre)) {
+        const QString testo = Trim(testi[cpGarAltre]);
         const bool richiesta = QStringLiteral("0149").contains(tipo) && !tipoVuoto;
         if (richiesta == testo.isEmpty())
-            return esito(55, testo);
+            return esito(cpGarAltre, testo);
     }
-    if (passo(56)) {
-        const QString testo = Trim(testi[56]);
+    if (passo(cpGarAccesso)) {
+        const QString testo = Trim(testi[cpGarAccesso]);
         if (identificativo.isEmpty() != testo.isEmpty())
-            return esito(56, testo);
+            return esito(cpGarAccesso, testo);
     }
-    if (passo(57)) {
-        const QString testo = Trim(testi[57]);
+    if (passo(cpGarUfficio)) {
+        const QString testo = Trim(testi[cpGarUfficio]);
         const bool richiesto = tipo == QLatin1Char('1') || tipo == QLatin1Char('9');
         if (richiesto == testo.isEmpty())
-            return esito(57, testo);
+            return esito(cpGarUfficio, testo);
         if (!testo.isEmpty() && !CodiceNota("DOGANE", testo))
-            return 57;
+            return cpGarUfficio;
     }
     return 0;
 }
@@ -111,22 +111,22 @@ int ControllaCasellePiede(TestiPiede& testi, int n, bool transito, QString& esit
 QString MessaggioPiede(int numero, const QString& esitoPiva)
 {
     switch (numero) {
-    case 7:
+    case cpObbligatoN:
         return esitoPiva == QLatin1String("!")
                    ? QStringLiteral("PARTITA IVA DELL'OBBLIGATO PRINCIPALE FORMALMENTE ERRATA")
                    : QStringLiteral("PARTITA IVA DELL'OBBLIGATO PRINCIPALE ERRATA: CHECK-DIGIT=") + esitoPiva;
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 25: return QStringLiteral("UFFICIO INESISTENTE");
-    case 29: return QStringLiteral("INDICARE L'UFFICIO DI DESTINAZIONE");
-    case 53: return QStringLiteral("TIPO GARANZIA NON VALIDO");
-    case 54: return QStringLiteral("'IDENTIFICATIVO' INCONGRUENTE CON 'TIPO'");
-    case 55: return QStringLiteral("'ALTRE' INCONGRUENTE CON 'TIPO");
-    case 56: return QStringLiteral("'ACCESSO' INCONGRUENTE CON 'IDENTIFICATIVO'");
-    case 57: return QStringLiteral("UFFICIO INESISTENTE O INCONGRUENTE CON 'TIPO'");
+    case cpTransito1:
+    case cpTransito2:
+    case cpTransito3:
+    case cpTransito4:
+    case cpTransito5:
+    case cpTransito6: return QStringLiteral("UFFICIO INESISTENTE");
+    case cpDestinazione: return QStringLiteral("INDICARE L'UFFICIO DI DESTINAZIONE");
+    case cpGarTipo: return QStringLiteral("TIPO GARANZIA NON VALIDO");
+    case cpGarNumero: return QStringLiteral("'IDENTIFICATIVO' INCONGRUENTE CON 'TIPO'");
+    case cpGarAltre: return QStringLiteral("'ALTRE' INCONGRUENTE CON 'TIPO");
+    case cpGarAccesso: return QStringLiteral("'ACCESSO' INCONGRUENTE CON 'IDENTIFICATIVO'");
+    case cpGarUfficio: return QStringLiteral("UFFICIO INESISTENTE O INCONGRUENTE CON 'TIPO'");
     default: return QString();
     }
 }
@@ -138,10 +138,10 @@ void FexPiede::ControllaCampo(int n)
     TestiPiede testi;
     for (int i = 0; i < NumeroCasellePiede; ++i)
         testi[size_t(i)] = Txt[i].Text();
-    const QString prima29 = testi[29];
+    const QString prima = testi[cpDestinazione];
     messaggi.NumeroErrore = ControllaCasellePiede(testi, n, Transito(), EsitoPiva);
-    if (testi[29] != prima29)
-        Txt[29].setText(testi[29]);
+    if (testi[cpDestinazione] != prima)
+        Txt[cpDestinazione].setText(testi[cpDestinazione]);
 }
 
 void FexPiede::ControllaTutto(int& risultato)
@@ -191,7 +191,7 @@ void FexPiede::RicercaCampo()
     ricerche.CodiceRicerca = Trim(Txt[ch].Text());
     ricerche.DescrizioneRicerca.clear();
 
-    if (ch == 29 && !Transito()) {
+    if (ch == cpDestinazione && !Transito()) {
         // The destinations recorded against the offices of exit.
         // A query that could not run has reported its failure: the lookup ends.
         const bool aperta = CercaDestinazioni();
@@ -202,7 +202,7 @@ void FexPiede::RicercaCampo()
             editor.RitornoDaRicerca = false;
             return;
         }
-        forms::TextBox& box = Txt[29];
+        forms::TextBox& box = Txt[cpDestinazione];
         List1.Move(box.Left() - 10, box.Top() + 350, box.Width() + 30);
         List1.setVisible(true);
         if (QWidget* w = List1.widget())
@@ -212,19 +212,19 @@ void FexPiede::RicercaCampo()
         return;
     }
 
-    if (ch == 53)
+    if (ch == cpGarTipo)
         ricerche.NomeTabella = QStringLiteral("GARANZIE");
-    else if (ch == 57)
+    else if (ch == cpGarUfficio)
         ricerche.NomeTabella = QStringLiteral("DOGANE");
     else
         ricerche.NomeTabella = QStringLiteral("UFFICICEE");
     shared::RicercaTabella();
     // Also when the lookup window could not open: the next box change is not skipped.
     editor.RitornoDaRicerca = false;
-    // The box takes what comes back, also an empty code (nothing chosen): box 29 then holds one
-    // blank.
-    if (ch == 29)
-        Txt[29].setText(ricerche.CodiceRicerca + QLatin1Char(' ') + ricerche.DescrizioneRicerca);
+    // The box takes what comes back, also an empty code (nothing chosen): the destination then
+    // holds one blank.
+    if (ch == cpDestinazione)
+        Txt[cpDestinazione].setText(ricerche.CodiceRicerca + QLatin1Char(' ') + ricerche.DescrizioneRicerca);
     else
         Txt[ch].setText(ricerche.CodiceRicerca);
 }
@@ -244,9 +244,9 @@ bool FexPiede::CercaDestinazioni()
 void FexPiede::ScegliDestinazione()
 {
     const QString scelta = List1.Text();
-    Txt[29].setText(scelta);
-    tasti_.imposta(29);
-    Txt[29].SetFocus();
+    Txt[cpDestinazione].setText(scelta);
+    tasti_.imposta(cpDestinazione);
+    Txt[cpDestinazione].SetFocus();
     List1.setVisible(false);
 }
 

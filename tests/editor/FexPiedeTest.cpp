@@ -435,6 +435,19 @@ TEST_F(Piede, TestataRiprendeDallaCasellaCorrente)
     EXPECT_EQ(g->casellaInFronte(), 33);
 }
 
+// Every box of the window has exactly one row: a box left out would never be made nor shown.
+TEST(RighePiede, UnaRigaPerOgniCasella)
+{
+    std::vector<int> volte(editor::NumeroCasellePiede, 0);
+    for (const editor::RigaPiede& r : editor::CasellePiede().righe()) {
+        ASSERT_GE(int(r.casella), 0);
+        ASSERT_LT(int(r.casella), editor::NumeroCasellePiede);
+        ++volte[size_t(r.casella)];
+    }
+    for (int i = 0; i < editor::NumeroCasellePiede; ++i)
+        EXPECT_EQ(volte[size_t(i)], 1) << i;
+}
+
 // ---- checks ----------------------------------------------------------------------------------
 
 class ControlliPiede : public testsupport::ConDitta {
