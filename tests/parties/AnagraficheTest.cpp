@@ -27,9 +27,9 @@ protected:
         aggiungi({8, "AXB SRL", "", "", "IT", QString(), "20121", "MI"});
     }
 
-    QList<int> codici(const FiltriAnagrafiche& f)
+    // The codes a query reads, in its order.
+    static QList<int> righe(const shared::QueryElenco& q)
     {
-        const shared::QueryElenco q = QueryAnagrafiche(f, QStringLiteral("IT"));
         QList<int> r;
         shared::avvio.DbCompleto->readRows(q.sql, q.parametri, [&](const dao::TextRow& riga) {
             r << riga.text(0).toInt();
@@ -37,6 +37,8 @@ protected:
         });
         return r;
     }
+
+    QList<int> codici(const FiltriAnagrafiche& f) { return righe(QueryAnagrafiche(f, QStringLiteral("IT"))); }
 };
 
 } // namespace
@@ -102,14 +104,6 @@ TEST_F(QueryParti, EitherPlanOfTheCodeOrderGivesTheRowsOfTheRangeQuery)
         {.ragione = "D", .colonna = 2, .tasto = 2},
         {.cap = "1", .provincia = "G"},
     };
-    const auto righe = [](const shared::QueryElenco& q) {
-        QList<int> r;
-        shared::avvio.DbCompleto->readRows(q.sql, q.parametri, [&](const dao::TextRow& riga) {
-            r << riga.text(0).toInt();
-            return true;
-        });
-        return r;
-    };
     dao::Database& db = *shared::avvio.DbCompleto;
     for (const FiltriAnagrafiche& f : casi) {
         const QList<int> attesi = righe(QueryAnagrafiche(f, "IT"));
@@ -160,14 +154,6 @@ TEST_F(QueryParti, WalkStartsAtTheIdentifiersFirstCodeWithTheSameRows)
     for (int c = 61; c < 70; ++c)
         aggiungi({c, QStringLiteral("P %1").arg(c), QStringLiteral("99%1").arg(c), "", "IT", QString()});
     aggiungi({70, "ULTIMA", "12345", "", "IT", QString()});
-    const auto righe = [](const shared::QueryElenco& q) {
-        QList<int> r;
-        shared::avvio.DbCompleto->readRows(q.sql, q.parametri, [&](const dao::TextRow& riga) {
-            r << riga.text(0).toInt();
-            return true;
-        });
-        return r;
-    };
     dao::Database& db = *shared::avvio.DbCompleto;
     const QList<int> tutte = {60, 61, 62, 63, 64, 65, 66, 67, 68, 69};
     QList<int> rovescio = tutte;
