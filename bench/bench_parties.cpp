@@ -178,16 +178,23 @@ int main(int argc, char** argv)
         return f.codice.isEmpty() ? QStringLiteral("name \"%1\"").arg(f.ragione)
                                   : QStringLiteral("VAT number \"%1\"").arg(f.codice);
     };
-    // The same SQL on the raw API: the count when the window runs one, then the page.
+    // The same SQL on the raw API: the count when the window runs one, the walk's start when it
+    // walks, then the page.
     const auto nudaDi = [&](const parties::FiltriAnagrafiche& f, int righe) {
         const shared::QueryElenco conteggio = parties::ConteggioAnagrafiche(f, QStringLiteral("IT"));
         if (!conteggio.sql.isEmpty())
             QueryNuda(nuda, conteggio);
         const auto q = parties::QueryAnagrafiche(*a.DbCompleto, f, QStringLiteral("IT"));
+        const bool percorso =
+            q.sql.contains(QLatin1String("CliCodice >= ?")) || q.sql.contains(QLatin1String("CliCodice <= ?"));
+        const auto estremi = percorso ? parties::EstremiAnagrafiche(f, QStringLiteral("IT"))
+                                      : std::vector<shared::QueryElenco>{};
         QElapsedTimer t;
         t.start();
         if (!conteggio.sql.isEmpty())
             QueryNuda(nuda, conteggio);
+        for (const shared::QueryElenco& estremo : estremi)
+            QueryNuda(nuda, estremo);
         QueryNuda(nuda, banco::Pagina(q, parties::RighePerDomanda), righe);
         return t.nsecsElapsed() / 1e6;
     };

@@ -132,3 +132,6 @@ CREATE UNIQUE INDEX "TabellaOperatore.PrimaryKey" ON TabellaOperatore(OpeCodice)
 CREATE INDEX "Clienti.Ragsoc" ON Clienti(CliRagsoc, CliCodice);
 CREATE INDEX "Clienti.PartitaIva" ON Clienti(CliPartitaIva);
 CREATE INDEX "Clienti.CodiceFiscale" ON Clienti(CliCodiceFiscale);
+-- The identifiers with the code: where a walk of the code order starts, read from these alone.
+CREATE INDEX IF NOT EXISTS "Clienti.PartitaIvaCodice" ON Clienti(CliPartitaIva, CliCodice);
+CREATE INDEX IF NOT EXISTS "Clienti.CodiceFiscaleCodice" ON Clienti(CliCodiceFiscale, CliCodice);

@@ -7,6 +7,7 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/programma.h"
 #include "shared/servizi/Formato.h"
+#include "parties/Anagrafiche.h"
 #include "printing/Documenti.h"
 
 #include <QFileInfo>
@@ -151,6 +152,7 @@ EsitoAvvio InizializzaAmbiente()
     }
     if (!ApriDatabase(completo, QStringLiteral("SOCIETA' INESISTENTE"), a.DbCompleto))
         return EsitoAvvio::Fine;
+    parties::IndiciAnagrafiche(*a.DbCompleto);
     a.PercorsoTabdog = a.CartellaDati + QStringLiteral("tabdog.mdb");
     if (!ApriDatabase(a.PercorsoTabdog, QStringLiteral("TABELLE DOGANALI INESISTENTI"), a.DbTabdog))
         return EsitoAvvio::Fine;

@@ -6,6 +6,8 @@
 #include "shared/accesso/Ricerca.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace parties {
 
@@ -47,7 +49,21 @@ struct Condizione {
     QString sql;
     QVariantList parametri;
     bool intervalli = false; // a prefix gave a range
+    // The identifier's ranges alone, one a column it is matched on (the rows matched lie in them).
+    std::vector<std::pair<QString, QVariantList>> intervalliIdentificativo;
 };
+
+// A prefix as a range of its column: the condition and its values.
+std::pair<QString, QVariantList> Intervallo(const QString& campo, const QString& testo)
+{
+    const dao::PrefixRange r = dao::prefixRange(testo);
+    std::pair<QString, QVariantList> i{campo + QStringLiteral(" >= ?"), {r.lower}};
+    if (!r.upper.isNull()) {
+        i.first += QStringLiteral(" AND ") + campo + QStringLiteral(" < ?");
+        i.second << r.upper;
+    }
+    return i;
+}
 
 Condizione CondizioneAnagrafiche(const FiltriAnagrafiche& f, const QString& nazioneNazionale, bool intervalli)
 {
@@ -62,13 +78,9 @@ Condizione CondizioneAnagrafiche(const FiltriAnagrafiche& f, const QString& nazi
         const QString c = QLatin1String(campo);
         QString condizione;
         if (intervalli) {
-            const dao::PrefixRange r = dao::prefixRange(testo);
-            condizione = c + QStringLiteral(" >= ? AND ");
-            q.parametri << r.lower;
-            if (!r.upper.isNull()) {
-                condizione += c + QStringLiteral(" < ? AND ");
-                q.parametri << r.upper;
-            }
+            const auto [sql, valori] = Intervallo(c, testo);
+            condizione = sql + QStringLiteral(" AND ");
+            q.parametri << valori;
             q.intervalli = true;
         }
         q.parametri << QString(shared::EscapeLike(testo) + QLatin1Char('%'));
@@ -83,8 +95,10 @@ Condizione CondizioneAnagrafiche(const FiltriAnagrafiche& f, const QString& nazi
             const QString partitaIva = prefisso("CliPartitaIva", codice); // parameters in text order
             const QString codiceFiscale = prefisso("CliCodiceFiscale", codice);
             aggiungi(QLatin1Char('(') + partitaIva + QStringLiteral(" OR ") + codiceFiscale + QLatin1Char(')'));
+            q.intervalliIdentificativo.push_back(Intervallo(QStringLiteral("CliPartitaIva"), codice));
         } else
             aggiungi(prefisso("CliCodiceFiscale", codice));
+        q.intervalliIdentificativo.push_back(Intervallo(QStringLiteral("CliCodiceFiscale"), codice));
     }
     const std::pair<QString, const char*> prefissi[] = {
         {f.ragione, "CliRagSoc"},
@@ -142,6 +156,18 @@ shared::QueryElenco ConteggioAnagrafiche(const FiltriAnagrafiche& f, const QStri
     return q;
 }
 
+std::vector<shared::QueryElenco> EstremiAnagrafiche(const FiltriAnagrafiche& f, const QString& nazioneNazionale)
+{
+    std::vector<shared::QueryElenco> estremi;
+    if (f.colonna >= 1 && f.colonna < ColonneAnagrafiche)
+        return estremi;
+    // The unary plus keeps min/max from walking the code's index: the identifier's index serves.
+    const QString funzione = f.tasto == 1 ? QStringLiteral("min") : QStringLiteral("max");
+    for (const auto& [sql, valori] : CondizioneAnagrafiche(f, nazioneNazionale, true).intervalliIdentificativo)
+        estremi.push_back({QStringLiteral("SELECT %1(+CliCodice) FROM Clienti WHERE ").arg(funzione) + sql, valori});
+    return estremi;
+}
+
 shared::QueryElenco QueryAnagrafiche(dao::Database& db, const FiltriAnagrafiche& f, const QString& nazioneNazionale,
                                      int soglia)
 {
@@ -155,7 +181,42 @@ shared::QueryElenco QueryAnagrafiche(dao::Database& db, const FiltriAnagrafiche&
         trovate = r.text(0).toInt();
         return false;
     });
-    return QueryDa(CondizioneAnagrafiche(f, nazioneNazionale, trovate < soglia), f);
+    if (trovate < soglia)
+        return QueryDa(CondizioneAnagrafiche(f, nazioneNazionale, true), f);
+    // The walk starts at the first code whose identifier lies in the ranges (the last, from the
+    // top): matches that all come late in the code order are reached without walking the rest.
+    Condizione c = CondizioneAnagrafiche(f, nazioneNazionale, false);
+    const bool crescente = f.tasto == 1;
+    std::optional<qint64> inizio;
+    for (const shared::QueryElenco& estremo : EstremiAnagrafiche(f, nazioneNazionale)) {
+        db.readRows(estremo.sql, estremo.parametri, [&](const dao::TextRow& r) {
+            if (!r.isNull(0)) {
+                const qint64 v = r.text(0).toLongLong();
+                inizio = inizio ? (crescente ? std::min(*inizio, v) : std::max(*inizio, v)) : v;
+            }
+            return false;
+        });
+    }
+    if (inizio) {
+        c.sql += (crescente ? QStringLiteral(" AND CliCodice >= ?") : QStringLiteral(" AND CliCodice <= ?"));
+        c.parametri << *inizio;
+    }
+    return QueryDa(c, f);
+}
+
+void IndiciAnagrafiche(dao::Database& db)
+{
+    // In the company file's own schema: the workspace attaches several files.
+    const QString schema = QLatin1Char('"') + QString(db.alias()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                           QStringLiteral("\".");
+    try {
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + schema +
+                   QStringLiteral("\"Clienti.PartitaIvaCodice\" ON Clienti(CliPartitaIva, CliCodice)"));
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + schema +
+                   QStringLiteral("\"Clienti.CodiceFiscaleCodice\" ON Clienti(CliCodiceFiscale, CliCodice)"));
+    } catch (const dao::Error&) {
+        // A file opened read-only or locked by another program: the search works without them.
+    }
 }
 
 QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace parties {
 
 // Class filter of the options "Operativi", "Contabili", "Tutti".
@@ -44,8 +46,15 @@ constexpr int SogliaPercorsoCodice = 5000;
 // That count: no SQL when the list is in another order or no filter is a prefix.
 shared::QueryElenco ConteggioAnagrafiche(const FiltriAnagrafiche& filtri, const QString& nazioneNazionale,
                                          int soglia = SogliaPercorsoCodice);
+// Where a walk starts when the code or VAT number is given: the least code (the greatest, from the
+// top) in each range of the identifier, read from the identifier's indexes alone.
+std::vector<shared::QueryElenco> EstremiAnagrafiche(const FiltriAnagrafiche& filtri, const QString& nazioneNazionale);
 shared::QueryElenco QueryAnagrafiche(dao::Database& db, const FiltriAnagrafiche& filtri,
                                      const QString& nazioneNazionale, int soglia = SogliaPercorsoCodice);
+
+// The identifier's indexes that hold the code too (the walk's start is read from them alone),
+// created in a company file made before them; a file that cannot take them is left as it is.
+void IndiciAnagrafiche(dao::Database& db);
 
 // The nine cells of a row of the query above, joined by `separatore`: code right-aligned in 6,
 // VAT number (fiscal code when blank), name, address, postcode, locality, province, nation,

@@ -2,6 +2,9 @@
 #include "Aiuto.h"
 #include "parties/Anagrafiche.h"
 
+#include <algorithm>
+#include <optional>
+
 // The cases name only the filters they set; the others keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -24,9 +27,9 @@ protected:
         aggiungi({8, "AXB SRL", "", "", "IT", QString(), "20121", "MI"});
     }
 
-    QList<int> codici(const FiltriAnagrafiche& f)
+    // The codes a query reads, in its order.
+    static QList<int> righe(const shared::QueryElenco& q)
     {
-        const shared::QueryElenco q = QueryAnagrafiche(f, QStringLiteral("IT"));
         QList<int> r;
         shared::avvio.DbCompleto->readRows(q.sql, q.parametri, [&](const dao::TextRow& riga) {
             r << riga.text(0).toInt();
@@ -34,6 +37,8 @@ protected:
         });
         return r;
     }
+
+    QList<int> codici(const FiltriAnagrafiche& f) { return righe(QueryAnagrafiche(f, QStringLiteral("IT"))); }
 };
 
 } // namespace
@@ -99,14 +104,6 @@ TEST_F(QueryParti, EitherPlanOfTheCodeOrderGivesTheRowsOfTheRangeQuery)
         {.ragione = "D", .colonna = 2, .tasto = 2},
         {.cap = "1", .provincia = "G"},
     };
-    const auto righe = [](const shared::QueryElenco& q) {
-        QList<int> r;
-        shared::avvio.DbCompleto->readRows(q.sql, q.parametri, [&](const dao::TextRow& riga) {
-            r << riga.text(0).toInt();
-            return true;
-        });
-        return r;
-    };
     dao::Database& db = *shared::avvio.DbCompleto;
     for (const FiltriAnagrafiche& f : casi) {
         const QList<int> attesi = righe(QueryAnagrafiche(f, "IT"));
@@ -145,6 +142,83 @@ TEST_F(QueryParti, CountOfTheMatchesChoosesTheWalkAlongTheCode)
     EXPECT_TRUE(QueryAnagrafiche(db, {.ragione = "ROSSI", .colonna = 2}, "IT", 1).sql.contains(">= ?"));
     EXPECT_EQ(QueryAnagrafiche(db, {.classe = ClasseContabili}, "IT", 1).sql,
               QueryAnagrafiche({.classe = ClasseContabili}, "IT").sql);
+}
+
+TEST_F(QueryParti, WalkStartsAtTheIdentifiersFirstCodeWithTheSameRows)
+{
+    // "99" identifiers only late in the code order, one a foreign fiscal code before the VAT
+    // numbers, beside others that do not match: the walk's start is the least of both columns.
+    for (int c = 20; c < 60; ++c)
+        aggiungi({c, QStringLiteral("P %1").arg(c), QStringLiteral("0%1").arg(c), "", "IT", QString()});
+    aggiungi({60, "ESTERA", "", "99FR60", "FR", QString()});
+    for (int c = 61; c < 70; ++c)
+        aggiungi({c, QStringLiteral("P %1").arg(c), QStringLiteral("99%1").arg(c), "", "IT", QString()});
+    aggiungi({70, "ULTIMA", "12345", "", "IT", QString()});
+    dao::Database& db = *shared::avvio.DbCompleto;
+    const QList<int> tutte = {60, 61, 62, 63, 64, 65, 66, 67, 68, 69};
+    QList<int> rovescio = tutte;
+    std::reverse(rovescio.begin(), rovescio.end());
+    const struct {
+        FiltriAnagrafiche filtri;
+        std::optional<QList<int>> attesi; // none: the walk against the range query only
+    } casi[] = {
+        {{.codice = "99"}, tutte},
+        {{.codice = "99", .tasto = 2}, rovescio},
+        {{.codice = "996"}, QList<int>{61, 62, 63, 64, 65, 66, 67, 68, 69}},
+        {{.codice = "99", .nazione = "IT"}, QList<int>{61, 62, 63, 64, 65, 66, 67, 68, 69}}, // not the foreign one
+        {{.codice = "99FR", .nazione = "FR"}, QList<int>{60}},
+        {{.codice = "0", .tasto = 2}, std::nullopt},
+        {{.codice = "1"}, std::nullopt},
+    };
+    for (const auto& k : casi) {
+        const QList<int> attesi = righe(QueryAnagrafiche(k.filtri, "IT"));
+        if (k.attesi) {
+            EXPECT_EQ(attesi, *k.attesi) << k.filtri.codice.toStdString();
+        }
+        const shared::QueryElenco percorso = QueryAnagrafiche(db, k.filtri, "IT", 1);
+        EXPECT_EQ(righe(percorso), attesi) << k.filtri.codice.toStdString();
+    }
+    const shared::QueryElenco percorso = QueryAnagrafiche(db, {.codice = "99"}, "IT", 1);
+    ASSERT_TRUE(percorso.sql.contains("CliCodice >= ?")) << percorso.sql.toStdString();
+    EXPECT_EQ(percorso.parametri.last().toLongLong(), 60);
+    EXPECT_EQ(QueryAnagrafiche(db, {.codice = "99", .tasto = 2}, "IT", 1).parametri.last().toLongLong(), 69);
+    // The start is read from the identifiers' indexes alone, never by walking the code's.
+    for (const shared::QueryElenco& estremo : EstremiAnagrafiche({.codice = "99"}, "IT")) {
+        QString p;
+        db.readRows(QStringLiteral("EXPLAIN QUERY PLAN ") + estremo.sql, estremo.parametri, [&](const dao::TextRow& r) {
+            p += r.text(r.count() - 1) + QLatin1Char(';');
+            return true;
+        });
+        EXPECT_TRUE(p.contains("COVERING INDEX")) << p.toStdString();
+        EXPECT_FALSE(p.contains("Clienti.primaria")) << p.toStdString();
+    }
+    EXPECT_TRUE(EstremiAnagrafiche({.codice = "99", .colonna = 2}, "IT").empty());
+}
+
+TEST_F(QueryParti, IdentifierIndexesAreAddedToAnOlderCompanyFile)
+{
+    dao::Database& db = *shared::avvio.DbCompleto;
+    const auto indici = [&] {
+        QStringList n;
+        db.readRows(QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'index' AND "
+                                   "tbl_name = 'Clienti' ORDER BY name")
+                        .arg(db.alias()),
+                    {}, [&](const dao::TextRow& r) {
+                        if (r.text(0).endsWith(QLatin1String("Codice")))
+                            n << r.text(0);
+                        return true;
+                    });
+        return n;
+    };
+    const QStringList nuovi = {"Clienti.CodiceFiscaleCodice", "Clienti.PartitaIvaCodice"};
+    EXPECT_EQ(indici(), nuovi);
+    db.execute(QStringLiteral("DROP INDEX \"%1\".\"Clienti.PartitaIvaCodice\"").arg(db.alias()));
+    db.execute(QStringLiteral("DROP INDEX \"%1\".\"Clienti.CodiceFiscaleCodice\"").arg(db.alias()));
+    EXPECT_TRUE(indici().isEmpty());
+    IndiciAnagrafiche(db);
+    EXPECT_EQ(indici(), nuovi);
+    IndiciAnagrafiche(db); // a file that has them is left as it is
+    EXPECT_EQ(indici(), nuovi);
 }
 
 TEST_F(QueryParti, ClassesSplitBlankAndNullFromFilled)
