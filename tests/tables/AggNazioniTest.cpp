@@ -10,10 +10,9 @@
 #include "support/Ditta.h"
 #include "support/Guida.h"
 #include "support/screenshot.h"
+#include "tables/Aiuto.h"
 
 #include <gtest/gtest.h>
-
-#define EXPECT_TESTO(a, ...) EXPECT_EQ(QString(a).toStdString(), QString(__VA_ARGS__).toStdString())
 
 namespace ft = forms::test;
 using tables::AggNazioni;
@@ -40,24 +39,14 @@ protected:
         db.execute("INSERT INTO CAMBIDOGANALI (CmbCodice, CmbData, CmbCambio, CmbNazione) VALUES ('CAD', ?, 1, '404')",
                    {shared::avvio.DataIniziale});
     }
-    static void Apri(AggNazioni& f)
-    {
-        f.Show();
-        forms::DoEvents();
-    }
+    static void Apri(AggNazioni& f) { aiutoTabelle::ApriFinestra(f); }
     void Codice(AggNazioni& f, const QString& codice, int risposta = 0)
     {
-        testsupport::Guida g(f, &risposte);
-        if (risposta)
-            g.rispondi(risposta);
-        g.casella(f.Cod1, codice);
-        g.tasto(forms::vbKeyReturn);
+        aiutoTabelle::DigitaCodice(f, risposte, codice, risposta, forms::vbKeyReturn);
     }
     static QString Campo(const QString& codice, const char* campo)
     {
-        auto rs = shared::avvio.DbTabdog->openSnapshot(
-            QStringLiteral("SELECT %1 FROM NAZIONI WHERE CODICE = ?").arg(QString::fromLatin1(campo)), {codice});
-        return rs->eof() ? QStringLiteral("<nessuna riga>") : rs->field(0).text();
+        return aiutoTabelle::CampoCodice(QStringLiteral("NAZIONI"), codice, campo);
     }
     // The master rows of a currency: "nation/position" each.
     static QStringList Base(const QString& valuta)

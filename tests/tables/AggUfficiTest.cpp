@@ -9,10 +9,9 @@
 #include "support/Ditta.h"
 #include "support/Guida.h"
 #include "support/screenshot.h"
+#include "tables/Aiuto.h"
 
 #include <gtest/gtest.h>
-
-#define EXPECT_TESTO(a, ...) EXPECT_EQ(QString(a).toStdString(), QString(__VA_ARGS__).toStdString())
 
 using tables::AggUffici;
 
@@ -35,24 +34,14 @@ protected:
         db.execute(
             "INSERT INTO UFFICIUSCITA (CODICE, Descrizione, Nazione, MEZZI) VALUES ('LINATE', 'LINATE', 'IT', '12 ')");
     }
-    static void Apri(AggUffici& f)
-    {
-        f.Show();
-        forms::DoEvents();
-    }
+    static void Apri(AggUffici& f) { aiutoTabelle::ApriFinestra(f); }
     void Codice(AggUffici& f, const QString& codice, int risposta = 0)
     {
-        testsupport::Guida g(f, &risposte);
-        if (risposta)
-            g.rispondi(risposta);
-        g.casella(f.Cod1, codice);
-        g.tasto(forms::vbKeyReturn);
+        aiutoTabelle::DigitaCodice(f, risposte, codice, risposta, forms::vbKeyReturn);
     }
     static QString Campo(const QString& codice, const char* campo)
     {
-        auto rs = shared::avvio.DbTabdog->openSnapshot(
-            QStringLiteral("SELECT %1 FROM UFFICIUSCITA WHERE CODICE = ?").arg(QString::fromLatin1(campo)), {codice});
-        return rs->eof() ? QStringLiteral("<nessuna riga>") : rs->field(0).text();
+        return aiutoTabelle::CampoCodice(QStringLiteral("UFFICIUSCITA"), codice, campo);
     }
 };
 

@@ -17,23 +17,40 @@ namespace aiutoTabelle {
 
 namespace ft = forms::test;
 
+inline void ApriFinestra(forms::Form& f)
+{
+    f.Show();
+    forms::DoEvents();
+}
+
+// The key box typed over and left with `tasto`, answering `risposta` when asked.
+inline void DigitaCodice(shared::EditorRecord& f, forms::ScriptedResponder& risposte, const QString& codice,
+                         int risposta, int tasto)
+{
+    testsupport::Guida g(f, &risposte);
+    if (risposta)
+        g.rispondi(risposta);
+    g.casella(f.Cod1, codice);
+    g.tasto(tasto);
+}
+
+// One field, as text, of the row of `tabella` in the customs tables whose CODICE is `codice`
+// ("<nessuna riga>" when there is none).
+inline QString CampoCodice(const QString& tabella, const QString& codice, const char* campo)
+{
+    auto rs = shared::avvio.DbTabdog->openSnapshot(
+        QStringLiteral("SELECT %1 FROM %2 WHERE CODICE = ?").arg(QString::fromLatin1(campo), tabella), {codice});
+    return rs->eof() ? QStringLiteral("<nessuna riga>") : rs->field(0).text();
+}
+
 class DittaTabelle : public testsupport::ConDitta {
 protected:
     forms::ScriptedResponder risposte;
 
-    void Apri(forms::Form& f)
-    {
-        f.Show();
-        forms::DoEvents();
-    }
-    // The key box typed over and left with `tasto`, answering `risposta` when asked.
+    void Apri(forms::Form& f) { ApriFinestra(f); }
     void Codice(shared::EditorRecord& f, const QString& codice, int risposta = 0, int tasto = forms::vbKeyTab)
     {
-        testsupport::Guida g(f, &risposte);
-        if (risposta)
-            g.rispondi(risposta);
-        g.casella(f.Cod1, codice);
-        g.tasto(tasto);
+        DigitaCodice(f, risposte, codice, risposta, tasto);
     }
     // One row of a table, its fields by name ("<nessuna riga>" in every field when missing).
     QVariantMap Riga(const std::shared_ptr<dao::Database>& db, const QString& sql, const QVariantList& parametri)
