@@ -89,8 +89,9 @@ forms::Label& Etichetta(forms::Label& l, bool grassetto = false, int allineament
 
 } // namespace
 
-AggDocum::AggDocum()
+AggDocum::AggDocum(CollegamentiTariffa& collegamenti)
     : EditorRecord(QStringLiteral("AggDocum"), ParametriCertificati(), DisegnoCertificati()),
+      collegamenti_(collegamenti),
       Btxt2(*this, QStringLiteral("Btxt2"), {1380, 2250, 7710, 885}),
       chkTrasporto(*this, QStringLiteral("chkTrasporto"), {6075, 735, 1410, 240}, QStringLiteral("Trasporto")),
       chkAccisa(*this, QStringLiteral("chkAccisa"), {7650, 735, 1365, 240}, QStringLiteral("Accisa")),
@@ -290,7 +291,7 @@ void AggDocum::Scegli()
 
 void AggDocum::Web()
 {
-    ConsultaWeb();
+    ConsultaWeb(collegamenti_);
     FineComando();
 }
 

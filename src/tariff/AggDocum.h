@@ -6,6 +6,7 @@
 #include "platform/forms/multiline.h"
 #include "shared/finestre/EditorRecord.h"
 #include "shared/servizi/Stato.h"
+#include "tariff/CollegamentiTariffa.h"
 
 namespace tariff {
 
@@ -21,11 +22,13 @@ SARVEL_STATO(posizioneCertificati);
 inline constexpr int ColonneObbligo = 5;
 
 class AggDocum : public shared::EditorRecord {
+    CollegamentiTariffa& collegamenti_; // first: made before the controls
+
 public:
     enum Spunta : int { chkDeroga = 0, chkPostuma = 1 };
     enum : int { cmdWeb = 4 };
 
-    AggDocum();
+    explicit AggDocum(CollegamentiTariffa& collegamenti = tariff::collegamenti());
 
     forms::MultiLineTextBox Btxt2; // the full description, box 2
     forms::CheckBox chkTrasporto, chkAccisa;

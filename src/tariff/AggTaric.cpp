@@ -529,7 +529,7 @@ void AggTaric::ConsultaWeb()
     QClipboard* appunti = QApplication::clipboard();
     appunti->clear();
     appunti->setText(Chiave());
-    tariff::ConsultaWeb();
+    tariff::ConsultaWeb(collegamenti_);
 }
 
 // ---- Keys and closing ----------------------------------------------------------------------------

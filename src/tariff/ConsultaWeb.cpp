@@ -5,7 +5,6 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/programma.h"
 #include "shared/servizi/Formato.h"
-#include "tariff/CollegamentiTariffa.h"
 
 namespace tariff {
 
@@ -14,12 +13,12 @@ QString IndirizzoConsultazione()
     return shared::TrimSpazi(shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("PAGINEWEB"), QStringLiteral("TARIC")));
 }
 
-bool ConsultaWeb()
+bool ConsultaWeb(CollegamentiTariffa& collegamenti)
 {
     if (os::apriIndirizzoWeb(IndirizzoConsultazione()))
         return true;
     forms::MsgBox(QStringLiteral("Indirizzo WEB per consultazione OnLine non indicato"), forms::vbOKOnly);
-    collegamenti().GesParam();
+    collegamenti.GesParam();
     return false;
 }
 

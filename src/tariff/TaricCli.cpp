@@ -71,8 +71,8 @@ shared::EsitoCasella ControllaCasellaTaricCli(CasellaTaricCli casella, const Cas
     return {};
 }
 
-TaricCli::TaricCli()
-    : Form(QStringLiteral("TaricCli")), pctBase(*this, QStringLiteral("pctBase"), {0, 0, LarghezzaFissa, AltezzaMinima}),
+TaricCli::TaricCli(CollegamentiTariffa& collegamenti)
+    : Form(QStringLiteral("TaricCli")), collegamenti_(collegamenti), pctBase(*this, QStringLiteral("pctBase"), {0, 0, LarghezzaFissa, AltezzaMinima}),
       GridRic(pctBase, QStringLiteral("GridRic"), {0, 870, 7080, 3700}),
       Picture1(*this, QStringLiteral("Picture1"), {20, 810, 7035, 1005}),
       Lcod(Picture1, QStringLiteral("Lcod"), {120, 150, 700, 240}, QStringLiteral("Merce")), caselle_(RigheTaricCli()),
@@ -311,7 +311,7 @@ void TaricCli::ApriRicerca()
     }
     cliente.CliCodiceFiscale = c == cPartitaIva ? shared::TrimSpazi(Txt(c).Text()) : QString();
     cliente.CliRagsoc = c == cRagioneSociale ? shared::TrimSpazi(Txt(c).Text()) : QString();
-    collegamenti().cercaCliente();
+    collegamenti_.cercaCliente();
     clienteCorrente_ = cliente.CliCodice;
     if (clienteCorrente_ > 0) {
         Txt(cPartitaIva).setText(cliente.CliCodiceFiscale.trimmed());

@@ -28,12 +28,14 @@ shared::EsitoCasella ControllaCasellaTaricCli(CasellaTaricCli casella, const Cas
                                               const QDate& oggi);
 
 class TaricCli : public forms::Form {
+    CollegamentiTariffa& collegamenti_; // first: made before the controls
+
 public:
     enum Comando : int { cmdUscita = 0, cmdAggiungi = 1 };
     enum ComandoCodice : int { addUscita = 0, addConferma = 1, addElimina = 2 };
     enum Parte : int { optMittente = 0, optDestinatario = 1 };
 
-    TaricCli();
+    explicit TaricCli(CollegamentiTariffa& collegamenti = tariff::collegamenti());
     ~TaricCli() override;
 
     forms::PictureBox pctBase;
