@@ -106,6 +106,16 @@ dao::Field Campo(dao::Recordset& rs, const char* nome)
 
 int IndiceCampo(dao::Recordset& rs, const char* nome) { return Indice(PosizioniDi(rs), nome); }
 
+void AssegnaValore(dao::Field f, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: f.setText(*static_cast<const QString*>(v.constData())); break;
+    case QMetaType::Double: f.setDouble(*static_cast<const double*>(v.constData())); break;
+    case QMetaType::Int: f.setWhole(*static_cast<const int*>(v.constData())); break;
+    default: f.setValue(v);
+    }
+}
+
 Elenco PosizioniElenco(dao::Recordset& rs, const void* chiave, size_t n,
                        const std::function<std::vector<int>()>& calcola)
 {

@@ -194,6 +194,9 @@ Elenco PosizioniColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella)
 void LeggiCampo(dao::Recordset& rs, int indice, const CampoRecord& campo, Conversione conversione, bool nullStr);
 // The value the writer assigns to the column for the member.
 QVariant ValoreDa(const CampoRecord& campo, Conversione conversione);
+// f.setValue(ValoreDa(campo, conversione)), texts and numbers set without a QVariant.
+void ScriviCampo(dao::Field f, const CampoRecord& campo, Conversione conversione);
+
 // The member blanked: blanks, 0, the date value 0.
 void PulisciCampo(const CampoRecord& campo);
 
@@ -221,19 +224,18 @@ void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r
         c.perOgniColonna([&](const char* nome, int i) {
             const int indice = p[i == 0 ? 0 : i - 1];
             // A column the recordset lacks is named, for the engine's own error.
-            auto scrivi = [&](QVariant v) {
-                if (indice >= 0)
-                    rs.field(indice).setValue(std::move(v));
-                else
-                    Scrivi(rs, nome, v);
-            };
             if (c.ha(NonScritta)) {
                 const QVariant v = dalCodice(c, i);
                 if (!v.isValid())
                     return;
-                scrivi(v);
+                if (indice >= 0)
+                    AssegnaValore(rs.field(indice), v);
+                else
+                    Scrivi(rs, nome, v);
+            } else if (indice >= 0) {
+                ScriviCampo(rs.field(indice), c.campo(r, i), c.conversione);
             } else {
-                scrivi(ValoreDa(c.campo(r, i), c.conversione));
+                Scrivi(rs, nome, ValoreDa(c.campo(r, i), c.conversione));
             }
             contati(c.passo);
         });

@@ -67,6 +67,8 @@ QVariant toStorage(const ColumnInfo& c, const QVariant& v);
 // Converted (toStorage converts it or refuses it).
 enum class StoredForm { AsIs, Whole, Converted };
 StoredForm storedForm(const ColumnInfo& c, const QVariant& v, qint64& whole);
+// A whole number a column of type `t` keeps as it is (Byte, Integer, Long or Counter in range).
+bool wholeFits(FieldType t, qint64 n);
 // Value as the program sees it, from the stored form.
 QVariant present(const ColumnInfo& c, const QVariant& stored);
 // Room for the texts bound to one statement run: bound without a copy of SQLite's own, valid
@@ -84,7 +86,7 @@ public:
     }
     void keepUpTo(const char* end) { used_ = size_t(end - blocks_[block_].get()); }
     // The text in UTF-8, kept here until the next reset.
-    std::string_view utf8(const QString& s);
+    std::string_view utf8(QStringView s);
     void reset() { block_ = used_ = 0; }
 
 private:
@@ -96,6 +98,21 @@ private:
 
 // Binds a parameter value (QDate as day serial, bool as -1/0); texts go into `arena` when given.
 int bindValue(sqlite3_stmt* st, int i, const QVariant& v, TextArena* arena = nullptr);
+
+// A field's value set without a QVariant, in the form it is bound: a whole number, a double or
+// a UTF-8 text (its bytes in the recordset's arena).
+struct SetValue {
+    int kind = SQLITE_NULL; // SQLITE_INTEGER, SQLITE_FLOAT or SQLITE_TEXT
+    int len = 0;
+    union {
+        qint64 i;
+        double d;
+        const char* text;
+    };
+    SetValue() : i(0) {}
+    QVariant value() const;
+    int bind(sqlite3_stmt* st, int at) const;
+};
 // Converts a seek key to the column's stored form when possible (never raises).
 QVariant keyToStorage(const ColumnInfo& c, const QVariant& v);
 
@@ -463,7 +480,12 @@ public:
 
     // Editing.
     EditMode mode = EditMode::None;
-    std::vector<QVariant> buf; // stored form, of the fields set (dirty)
+    std::vector<QVariant> buf; // stored form, of the fields set (dirty 1)
+    std::vector<int> bufSet;   // the slots of buf given a value since the buffer was started
+    // The fields set through setText, setDouble and setWhole (dirty 2), their texts in `setTexts`.
+    std::vector<detail::SetValue> setValues;
+    detail::TextArena setTexts;
+    void startBuffer(); // empty copy buffer of the fields set
     detail::RowSet editRow;    // the row as Edit read it, for the fields not set
     int editCur = 0;
     quint64 editGen = 0; // the workspace's writes when Edit read the row

@@ -515,7 +515,7 @@ QVariant RecordsetState::stored(int col)
         return editRow.stored(editCur, col);
     }
     if (mode != EditMode::None)
-        return buf[size_t(col)];
+        return dirty[size_t(col)] == 2 ? setValues[size_t(col)].value() : buf[size_t(col)];
     return rows.value(cellOf(col));
 }
 
@@ -916,8 +916,7 @@ void Recordset::edit()
     r.editRow = r.rows;
     r.editCur = r.cur;
     r.editGen = r.ws->gen;
-    r.buf.assign(r.cols.size(), QVariant());
-    r.dirty.assign(r.cols.size(), 0);
+    r.startBuffer();
     r.mode = EditMode::InProgress;
 }
 
@@ -929,9 +928,21 @@ void Recordset::addNew()
         raise(errReadOnly);
     if (r.mode != EditMode::None)
         cancelUpdate();
-    r.buf.assign(r.cols.size(), QVariant());
-    r.dirty.assign(r.cols.size(), 0);
+    r.startBuffer();
     r.mode = EditMode::Add;
+}
+
+void RecordsetState::startBuffer()
+{
+    // Only the slots given a value are emptied again: most fields are set without a QVariant.
+    for (int c : bufSet)
+        buf[size_t(c)] = QVariant();
+    bufSet.clear();
+    if (buf.size() != cols.size())
+        buf.assign(cols.size(), QVariant());
+    dirty.assign(cols.size(), 0);
+    setValues.resize(cols.size());
+    setTexts.reset();
 }
 
 // True when the stored value `v` (a field's value as assigned) is the value the row holds in
@@ -952,6 +963,30 @@ static bool holdsValue(const RowSet& row, int at, int col, const QVariant& v)
     }
 }
 
+// The same for a value set without a QVariant: the same kind and the same value (texts byte for
+// byte in UTF-8, doubles bit for bit).
+static bool holdsValue(const RowSet& row, int at, int col, const SetValue& v)
+{
+    const Cell& held = row.cell(at, col);
+    if (held.kind != v.kind)
+        return false;
+    switch (held.kind) {
+    case SQLITE_INTEGER: return v.i == held.i;
+    case SQLITE_FLOAT: return std::memcmp(&v.d, &held.d, sizeof(double)) == 0;
+    case SQLITE_TEXT: return v.len == held.len && std::memcmp(v.text, row.bytes.data() + held.off, size_t(v.len)) == 0;
+    default: return false;
+    }
+}
+
+// Binds the field `col` as set, to parameter `at`.
+static void bindSet(RecordsetState& r, sqlite3_stmt* st, int at, int col)
+{
+    if (r.dirty[size_t(col)] == 2)
+        r.setValues[size_t(col)].bind(st, at);
+    else
+        bindValue(st, at, r.buf[size_t(col)], &r.ws->arena);
+}
+
 void Recordset::update()
 {
     RecordsetState& r = *s_;
@@ -969,10 +1004,12 @@ void Recordset::update()
         which.clear();
         r.writtenKey.resize(qsizetype(r.dirty.size()) + 1);
         r.writtenKey[0] = tag;
-        std::memcpy(r.writtenKey.data() + 1, r.dirty.data(), r.dirty.size());
-        for (size_t c = 0; c < r.cols.size(); ++c)
+        char* k = r.writtenKey.data() + 1;
+        for (size_t c = 0; c < r.cols.size(); ++c) {
+            k[c] = r.dirty[c] ? 1 : 0;
             if (r.dirty[c])
                 which.push_back(int(c));
+        }
         return r.writtenKey;
     };
     if (r.mode == EditMode::InProgress) {
@@ -982,7 +1019,8 @@ void Recordset::update()
         // field not read before Edit (reading it only to compare costs more than writing it).
         if (r.editGen == ws.gen) {
             for (size_t c = 0; c < r.cols.size(); ++c)
-                if (r.dirty[c] && holdsValue(r.editRow, r.editCur, int(c), r.buf[c]))
+                if (r.dirty[c] && (r.dirty[c] == 2 ? holdsValue(r.editRow, r.editCur, int(c), r.setValues[c])
+                                                   : holdsValue(r.editRow, r.editCur, int(c), r.buf[c])))
                     r.dirty[c] = 0;
         }
         const QByteArray& key = written('U');
@@ -1001,7 +1039,7 @@ void Recordset::update()
             StmtUse use(st);
             ws.arena.reset();
             for (size_t i = 0; i < which.size(); ++i)
-                bindValue(st, int(i) + 1, r.buf[size_t(which[i])], &ws.arena);
+                bindSet(r, st, int(i) + 1, which[i]);
             sqlite3_bind_int64(st, int(which.size()) + 1, r.editRowid);
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE)
@@ -1012,7 +1050,6 @@ void Recordset::update()
         r.mode = EditMode::None;
         r.lastModified = r.editRowid;
         r.hasLastModified = true;
-        r.buf.clear();
         // The row is read again when next used (the batch is stale after the write).
         return;
     }
@@ -1027,6 +1064,7 @@ void Recordset::update()
         if (rc != SQLITE_ROW)
             raiseSqlite(ws.db, rc);
         r.buf[size_t(r.table->counterCol)] = QVariant(qint64(sqlite3_column_int64(st, 0)));
+        r.bufSet.push_back(r.table->counterCol);
         r.dirty[size_t(r.table->counterCol)] = 1;
     }
     const QByteArray& key = written('I');
@@ -1047,7 +1085,7 @@ void Recordset::update()
         StmtUse use(st);
         ws.arena.reset();
         for (size_t i = 0; i < which.size(); ++i)
-            bindValue(st, int(i) + 1, r.buf[size_t(which[i])], &ws.arena);
+            bindSet(r, st, int(i) + 1, which[i]);
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE)
             raiseSqlite(ws.db, rc);
@@ -1056,7 +1094,6 @@ void Recordset::update()
     r.lastModified = sqlite3_last_insert_rowid(ws.db);
     r.hasLastModified = true;
     r.mode = EditMode::None;
-    r.buf.clear();
 }
 
 void Recordset::cancelUpdate()
@@ -1067,7 +1104,6 @@ void Recordset::cancelUpdate()
         raise(errUpdateWithoutEdit);
     r.releaseLock();
     r.mode = EditMode::None;
-    r.buf.clear();
 }
 
 void Recordset::deleteRow()
