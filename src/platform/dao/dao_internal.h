@@ -172,6 +172,20 @@ struct StmtUse {
     StmtUse& operator=(const StmtUse&) = delete;
 };
 
+// A statement whose every parameter is bound before each run (the writes of a recordset): only
+// reset after use, its bindings left to the next run's.
+struct StmtRun {
+    sqlite3_stmt* st;
+    explicit StmtRun(sqlite3_stmt* s) : st(s) {}
+    ~StmtRun()
+    {
+        if (st)
+            sqlite3_reset(st);
+    }
+    StmtRun(const StmtRun&) = delete;
+    StmtRun& operator=(const StmtRun&) = delete;
+};
+
 QString quoteId(const QString& name);
 
 // ---- schema --------------------------------------------------------------------------------

@@ -978,13 +978,14 @@ static bool holdsValue(const RowSet& row, int at, int col, const SetValue& v)
     }
 }
 
-// Binds the field `col` as set, to parameter `at`.
+// Binds the field `col` as set, to parameter `at`. A value the engine refuses to bind is never
+// written as another.
 static void bindSet(RecordsetState& r, sqlite3_stmt* st, int at, int col)
 {
-    if (r.dirty[size_t(col)] == 2)
-        r.setValues[size_t(col)].bind(st, at);
-    else
-        bindValue(st, at, r.buf[size_t(col)], &r.ws->arena);
+    const int rc = r.dirty[size_t(col)] == 2 ? r.setValues[size_t(col)].bind(st, at)
+                                            : bindValue(st, at, r.buf[size_t(col)], &r.ws->arena);
+    if (rc != SQLITE_OK)
+        raiseSqlite(r.ws->db, rc);
 }
 
 void Recordset::update()
@@ -998,16 +999,22 @@ void Recordset::update()
     r.db->touch();
     const QString& target = r.table->target;
     // The fields written, and the key of the statement's text (kept by the recordset: no
-    // allocation per write).
+    // allocation per write). With `compare`, a field set to the value the row holds is not
+    // written.
     std::vector<int>& which = r.written;
-    auto written = [&](char tag) -> const QByteArray& {
+    auto written = [&](char tag, bool compare) -> const QByteArray& {
         which.clear();
         r.writtenKey.resize(qsizetype(r.dirty.size()) + 1);
         r.writtenKey[0] = tag;
         char* k = r.writtenKey.data() + 1;
         for (size_t c = 0; c < r.cols.size(); ++c) {
-            k[c] = r.dirty[c] ? 1 : 0;
-            if (r.dirty[c])
+            char d = r.dirty[c];
+            if (d && compare &&
+                (d == 2 ? holdsValue(r.editRow, r.editCur, int(c), r.setValues[c])
+                        : holdsValue(r.editRow, r.editCur, int(c), r.buf[c])))
+                d = r.dirty[c] = 0;
+            k[c] = d ? 1 : 0;
+            if (d)
                 which.push_back(int(c));
         }
         return r.writtenKey;
@@ -1017,13 +1024,7 @@ void Recordset::update()
         // is as Edit read it under the record lock, so no other program has changed it since;
         // after a write of this program since Edit every field set is written, and so is a
         // field not read before Edit (reading it only to compare costs more than writing it).
-        if (r.editGen == ws.gen) {
-            for (size_t c = 0; c < r.cols.size(); ++c)
-                if (r.dirty[c] && (r.dirty[c] == 2 ? holdsValue(r.editRow, r.editCur, int(c), r.setValues[c])
-                                                   : holdsValue(r.editRow, r.editCur, int(c), r.buf[c])))
-                    r.dirty[c] = 0;
-        }
-        const QByteArray& key = written('U');
+        const QByteArray& key = written('U', r.editGen == ws.gen);
 
         if (!which.empty()) {
             auto it = r.writeTexts.find(key);
@@ -1036,7 +1037,7 @@ void Recordset::update()
                                                   .arg(which.size() + 1));
             }
             sqlite3_stmt* st = ws.prepare(*it);
-            StmtUse use(st);
+            StmtRun use(st);
             ws.arena.reset();
             for (size_t i = 0; i < which.size(); ++i)
                 bindSet(r, st, int(i) + 1, which[i]);
@@ -1067,7 +1068,7 @@ void Recordset::update()
         r.bufSet.push_back(r.table->counterCol);
         r.dirty[size_t(r.table->counterCol)] = 1;
     }
-    const QByteArray& key = written('I');
+    const QByteArray& key = written('I', false);
     auto it = r.writeTexts.find(key);
     if (it == r.writeTexts.end()) {
         QStringList names, marks;
@@ -1082,7 +1083,7 @@ void Recordset::update()
     }
     sqlite3_stmt* st = ws.prepare(*it);
     {
-        StmtUse use(st);
+        StmtRun use(st);
         ws.arena.reset();
         for (size_t i = 0; i < which.size(); ++i)
             bindSet(r, st, int(i) + 1, which[i]);

@@ -6,6 +6,9 @@
 #include <QStringEncoder>
 
 #include <cfenv>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -429,7 +432,18 @@ std::string_view TextArena::utf8(QStringView s)
     char* p = take(size_t(n) * 3);
     const char16_t* u = s.utf16();
     qsizetype i = 0;
-    // Codes and descriptions are mostly ASCII: one byte each.
+    // Codes and descriptions are mostly ASCII: one byte each, sixteen at a time.
+#ifdef __SSE2__
+    const __m128i above = _mm_set1_epi16(short(0xFF80));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i + 8));
+        const __m128i high = _mm_and_si128(_mm_or_si128(a, b), above);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(a, b));
+    }
+#endif
     for (; i < n && u[i] < 0x80; ++i)
         p[i] = char(u[i]);
     char* end = p + i;
