@@ -190,11 +190,16 @@ void Field::setText(QStringView v)
         setValue(QVariant(v.toString()));
         return;
     }
-    const std::string_view t = r.setTexts.utf8(v);
     SetValue& slot = r.setValues[size_t(index_)];
     slot.kind = SQLITE_TEXT;
-    slot.text = t.data();
-    slot.len = int(t.size());
+    if (v.isEmpty()) {
+        slot.text = "";
+        slot.len = 0;
+    } else {
+        const std::string_view t = r.setTexts.utf8(v);
+        slot.text = t.data();
+        slot.len = int(t.size());
+    }
     r.dirty[size_t(index_)] = 2;
 }
 
