@@ -35,6 +35,11 @@ struct Posizioni {
 Posizioni& PosizioniDi(dao::Recordset& rs)
 {
     static std::vector<Posizioni> elenco;
+    // The same opening of the recordset: its name and columns are those seen.
+    const quint64 serie = rs.serial();
+    for (Posizioni& p : elenco)
+        if (p.rs == &rs && p.serie == serie)
+            return p;
     const QString nome = rs.name();
     const int campi = rs.fieldCount();
     for (Posizioni& p : elenco) {

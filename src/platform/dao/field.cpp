@@ -219,7 +219,16 @@ void Field::setDouble(double v)
 void Field::setWhole(qint64 v)
 {
     RecordsetState& r = editing(rs_);
-    if (!wholeFits(r.cols[size_t(index_)].type, v)) {
+    const FieldType type = r.cols[size_t(index_)].type;
+    if (type == FieldType::Double) {
+        // As setValue converts it: the number as a double.
+        SetValue& slot = r.setValues[size_t(index_)];
+        slot.kind = SQLITE_FLOAT;
+        slot.d = double(v);
+        r.dirty[size_t(index_)] = 2;
+        return;
+    }
+    if (!wholeFits(type, v)) {
         // As an int where it fits, as the writers' members are.
         setValue(v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v));
         return;
