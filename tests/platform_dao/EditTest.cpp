@@ -812,3 +812,82 @@ TEST_F(DaoTest, TypedSettersWriteOnlyWhatChanges)
     expectError(dao::errUpdateWithoutEdit, [&] { rs->field("CliNum").setWhole(1); });
     expectError(dao::errUpdateWithoutEdit, [&] { rs->field("CliValore").setDouble(1); });
 }
+
+// Successive updates of a recordset leave a parameter bound by the update before as it is when
+// the value is the same: every row still gets its own values, whatever came between (a value set
+// through a QVariant, another recordset's update of the same fields, a refused update, a text of
+// the same length).
+TEST_F(DaoTest, SuccessiveUpdatesStoreEachRowsOwnValues)
+{
+    struct Passo {
+        const char* codice;
+        QVariant nome; // QString: setText; Null: setNull; other: setValue
+        qint64 numero;
+        double valore;
+        bool altroPrima = false; // another recordset updates row "Z" with other values first
+    };
+    const Passo passi[] = {
+        {"A", "ab", 1, 0.5},
+        {"B", "ab", 1, 0.5},
+        {"C", "ba", 1, 0.5},
+        {"D", QVariant(), 2, 0.5},
+        {"E", "", 2, -0.0},
+        {"F", QVariant(), 2, 0.0},
+        {"G", "", 3, 0.0},
+        {"H", "ba", 3, 0.0, true},
+        {"I", QVariant(QStringLiteral("tramite setValue")), 3, 0.0},
+        {"J", "ba", 3, 0.0},
+    };
+    for (const Passo& p : passi)
+        db->execute("INSERT INTO Clienti (CliCodice, CliNome, CliNum, CliValore) VALUES (?, 'vecchio', 99, 9.5)",
+                    {p.codice});
+    db->execute("INSERT INTO Clienti (CliCodice) VALUES ('Z')");
+    auto rs = db->openTable("Clienti");
+    rs->setIndex("primaria");
+    auto altro = db->openTable("Clienti");
+    altro->setIndex("primaria");
+    dao::Transaction t;
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.codice);
+        if (p.altroPrima) {
+            altro->seek("=", "Z");
+            altro->edit();
+            altro->field("CliNome").setText(u"altro");
+            altro->field("CliNum").setWhole(7);
+            altro->field("CliValore").setDouble(7.5);
+            altro->update();
+        }
+        rs->seek("=", p.codice);
+        ASSERT_FALSE(rs->noMatch());
+        rs->edit();
+        if (p.nome.typeId() == QMetaType::QString && p.nome.toString() != QLatin1String("tramite setValue"))
+            rs->field("CliNome").setText(p.nome.toString());
+        else if (!p.nome.isValid())
+            rs->field("CliNome").setNull();
+        else
+            rs->field("CliNome").setValue(p.nome);
+        rs->field("CliNum").setWhole(p.numero);
+        rs->field("CliValore").setDouble(p.valore);
+        rs->update();
+        // A refused update between two rows changes nothing of the next one.
+        rs->edit();
+        rs->field("CliCodice").setText(*p.codice == 'A' ? u"B" : u"A");
+        rs->field("CliNome").setText(u"rifiutato");
+        expectError(dao::errDuplicateKey, [&] { rs->update(); });
+        rs->cancelUpdate();
+    }
+    t.commit();
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.codice);
+        auto r = db->openSnapshot("SELECT CliNome, CliNum, CliValore FROM Clienti WHERE CliCodice = ?", {p.codice});
+        ASSERT_EQ(r->recordCount(), 1);
+        EXPECT_EQ(r->field(0).isNull(), !p.nome.isValid());
+        EXPECT_EQ(r->field(0).text(), p.nome.toString());
+        EXPECT_EQ(r->field(1).toLong(), p.numero);
+        EXPECT_EQ(r->field(2).toDouble(), p.valore);
+    }
+    auto c = db->openSnapshot("SELECT CliNome, CliNum, CliValore FROM Clienti WHERE CliCodice = 'Z'");
+    EXPECT_EQ(c->field(0).text(), "altro");
+    EXPECT_EQ(c->field(1).toLong(), 7);
+    EXPECT_EQ(c->field(2).toDouble(), 7.5);
+}

@@ -457,6 +457,25 @@ public:
     // SQL texts built for this recordset, by kind.
     QHash<qint64, QString> sqlTexts;
     QHash<QByteArray, QString> writeTexts; // INSERT/UPDATE by the fields written
+    // The UPDATE statements of this recordset, by the fields written (a few: past them the
+    // workspace's cache serves), prepared for it alone so that what each parameter holds is
+    // known: a value bound by the write before is not bound again. A text is bound from the
+    // statement's own copy, which stays until the parameter is bound anew.
+    struct BoundParam {
+        bool known = false; // holds `kind` and the value below
+        int kind = SQLITE_NULL;
+        qint64 i = 0;
+        double d = 0;
+        std::string text;
+    };
+    struct WriteStatement {
+        sqlite3_stmt* st = nullptr;
+        std::vector<BoundParam> params;
+    };
+    static constexpr int kWriteStatements = 8;
+    QHash<QByteArray, std::shared_ptr<WriteStatement>> writeStatements;
+    WriteStatement* writeStatement(const QByteArray& key, const QString& sql, int params);
+    void dropWriteStatements();
     QByteArray writtenKey;                 // of the write under way
     std::vector<int> written;
     // kind: 1 first, 2 last, 3 after, 4 before, 5 by rowid, 6 count, 7 delete, 8 counter, 9 by

@@ -88,6 +88,32 @@ void RecordsetState::endCursor()
     forget(liveCursors(), this);
 }
 
+RecordsetState::WriteStatement* RecordsetState::writeStatement(const QByteArray& key, const QString& sql, int params)
+{
+    auto it = writeStatements.constFind(key);
+    if (it != writeStatements.constEnd())
+        return it->get();
+    if (writeStatements.size() >= kWriteStatements)
+        return nullptr;
+    auto w = std::make_shared<WriteStatement>();
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(ws->db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &w->st,
+                                      nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(w->st);
+        raiseSqlite(ws->db, rc);
+    }
+    w->params.resize(size_t(params));
+    return writeStatements.insert(key, std::move(w))->get();
+}
+
+void RecordsetState::dropWriteStatements()
+{
+    for (const auto& w : std::as_const(writeStatements))
+        sqlite3_finalize(w->st);
+    writeStatements.clear();
+}
+
 void RecordsetState::dropCursors()
 {
     endCursor();
@@ -202,6 +228,7 @@ void RecordsetState::close()
         return;
     open = false;
     dropCursors();
+    dropWriteStatements();
     if (ws) {
         try {
             releaseLock();
@@ -988,6 +1015,56 @@ static void bindSet(RecordsetState& r, sqlite3_stmt* st, int at, int col)
         raiseSqlite(r.ws->db, rc);
 }
 
+// The same into a statement of the recordset's own, leaving a parameter that already holds the
+// value as it is.
+static void bindKept(RecordsetState& r, RecordsetState::WriteStatement& w, int at, int col)
+{
+    RecordsetState::BoundParam& p = w.params[size_t(at - 1)];
+    int rc;
+    if (r.dirty[size_t(col)] == 2) {
+        const SetValue& v = r.setValues[size_t(col)];
+        if (p.known && p.kind == v.kind) {
+            switch (v.kind) {
+            case SQLITE_INTEGER:
+                if (p.i == v.i)
+                    return;
+                break;
+            case SQLITE_FLOAT:
+                if (std::memcmp(&p.d, &v.d, sizeof(double)) == 0)
+                    return;
+                break;
+            case SQLITE_TEXT:
+                if (p.text.size() == size_t(v.len) && std::memcmp(p.text.data(), v.text, size_t(v.len)) == 0)
+                    return;
+                break;
+            default: break;
+            }
+        }
+        p.known = false;
+        switch (v.kind) {
+        case SQLITE_INTEGER:
+            p.i = v.i;
+            rc = sqlite3_bind_int64(w.st, at, v.i);
+            break;
+        case SQLITE_FLOAT:
+            p.d = v.d;
+            rc = sqlite3_bind_double(w.st, at, v.d);
+            break;
+        default:
+            p.text.assign(v.text, size_t(v.len));
+            rc = sqlite3_bind_text64(w.st, at, p.text.data(), p.text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        p.kind = v.kind;
+        p.known = rc == SQLITE_OK;
+    } else {
+        // From the workspace's arena, gone by the next write: bound again next time.
+        p.known = false;
+        rc = bindValue(w.st, at, r.buf[size_t(col)], &r.ws->arena);
+    }
+    if (rc != SQLITE_OK)
+        raiseSqlite(r.ws->db, rc);
+}
+
 void Recordset::update()
 {
     RecordsetState& r = *s_;
@@ -1036,11 +1113,18 @@ void Recordset::update()
                                                   .arg(target, sets.join(QLatin1Char(',')))
                                                   .arg(which.size() + 1));
             }
-            sqlite3_stmt* st = ws.prepare(*it);
-            StmtRun use(st);
             ws.arena.reset();
-            for (size_t i = 0; i < which.size(); ++i)
-                bindSet(r, st, int(i) + 1, which[i]);
+            sqlite3_stmt* st = nullptr;
+            if (RecordsetState::WriteStatement* own = r.writeStatement(key, *it, int(which.size()))) {
+                st = own->st;
+                for (size_t i = 0; i < which.size(); ++i)
+                    bindKept(r, *own, int(i) + 1, which[i]);
+            } else {
+                st = ws.prepare(*it);
+                for (size_t i = 0; i < which.size(); ++i)
+                    bindSet(r, st, int(i) + 1, which[i]);
+            }
+            StmtRun use(st);
             sqlite3_bind_int64(st, int(which.size()) + 1, r.editRowid);
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE)
