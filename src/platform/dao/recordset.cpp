@@ -561,6 +561,7 @@ void RecordsetState::seek(const QString& op, const QVariantList& keys)
         raise(errInvalidArgument);
 
     std::vector<QVariant> values;
+    values.reserve(size_t(keys.size()));
     bool anyNull = false;
     for (int i = 0; i < keys.size(); ++i) {
         values.push_back(keyToStorage(cols[size_t(kc[size_t(i)])], keys.at(i)));
