@@ -99,7 +99,10 @@ inline void Leggi(dao::Recordset& rs, const char* nome, QDate& campo) { campo = 
 // Assigns one column of the row in edit (dao::Error when refused).
 // f.setValue(v); a text, a double or an int is set without a QVariant.
 void AssegnaValore(dao::Field f, const QVariant& v);
-inline void Scrivi(dao::Recordset& rs, const char* nome, const QVariant& valore) { AssegnaValore(Campo(rs, nome), valore); }
+inline void Scrivi(dao::Recordset& rs, const char* nome, const QVariant& valore)
+{
+    AssegnaValore(Campo(rs, nome), valore);
+}
 template <int N>
 void Scrivi(dao::Recordset& rs, const char* nome, const Testo<N>& valore)
 {

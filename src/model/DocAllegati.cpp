@@ -83,7 +83,8 @@ void ScriviSlotDocumenti(dao::Recordset& rs, RecordDocumenti& d, Prova& prova)
             // A column the recordset lacks is named, for the engine's own error.
             prova([&] {
                 if (indice < 0)
-                    Scrivi(rs, NomeColonna(c, i).constData(), usato ? ValoreDa(c.campo(d, i), c.conversione) : vuoti[k]);
+                    Scrivi(rs, NomeColonna(c, i).constData(),
+                           usato ? ValoreDa(c.campo(d, i), c.conversione) : vuoti[k]);
                 else if (usato)
                     ScriviCampo(rs.field(indice), c.campo(d, i), c.conversione);
                 else

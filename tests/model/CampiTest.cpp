@@ -113,12 +113,12 @@ TEST(ScriviCampo, StoresWhatSetValueStores)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.colonna).arg(int(c.conversione)).toStdString());
-        const QString atteso = scrivi(
-            c.colonna, [&](dao::Field f) { f.setValue(model::campi::ValoreDa(c.campo, c.conversione)); });
+        const QString atteso =
+            scrivi(c.colonna, [&](dao::Field f) { f.setValue(model::campi::ValoreDa(c.campo, c.conversione)); });
         EXPECT_EQ(scrivi(c.colonna, [&](dao::Field f) { model::campi::ScriviCampo(f, c.campo, c.conversione); }),
                   atteso);
     }
-    const QVariant valori[] = {QVariant(QString("")), QVariant(0), QVariant(0.0), QVariant(QStringLiteral("1,5")),
+    const QVariant valori[] = {QVariant(QString("")),  QVariant(0),    QVariant(0.0), QVariant(QStringLiteral("1,5")),
                                QVariant(qlonglong(7)), QVariant(data), QVariant()};
     for (const char* colonna : {"T", "N", "D", "B", "DT"}) {
         for (const QVariant& v : valori) {

@@ -476,7 +476,7 @@ public:
     QHash<QByteArray, std::shared_ptr<WriteStatement>> writeStatements;
     WriteStatement* writeStatement(const QByteArray& key, const QString& sql, int params);
     void dropWriteStatements();
-    QByteArray writtenKey;                 // of the write under way
+    QByteArray writtenKey; // of the write under way
     std::vector<int> written;
     // kind: 1 first, 2 last, 3 after, 4 before, 5 by rowid, 6 count, 7 delete, 8 counter, 9 by
     // rowid (the columns read so far),
@@ -518,8 +518,8 @@ public:
     // The fields set through setText, setDouble and setWhole (dirty 2), their texts in `setTexts`.
     std::vector<detail::SetValue> setValues;
     detail::TextArena setTexts;
-    void startBuffer(); // empty copy buffer of the fields set
-    detail::RowSet editRow;    // the row as Edit read it, for the fields not set
+    void startBuffer();     // empty copy buffer of the fields set
+    detail::RowSet editRow; // the row as Edit read it, for the fields not set
     int editCur = 0;
     quint64 editGen = 0; // the workspace's writes when Edit read the row
     std::vector<char> dirty;

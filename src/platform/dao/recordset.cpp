@@ -97,8 +97,8 @@ RecordsetState::WriteStatement* RecordsetState::writeStatement(const QByteArray&
         return nullptr;
     auto w = std::make_shared<WriteStatement>();
     const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(ws->db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &w->st,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v3(ws->db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &w->st, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(w->st);
         raiseSqlite(ws->db, rc);
@@ -1011,7 +1011,7 @@ static bool holdsValue(const RowSet& row, int at, int col, const SetValue& v)
 static void bindSet(RecordsetState& r, sqlite3_stmt* st, int at, int col)
 {
     const int rc = r.dirty[size_t(col)] == 2 ? r.setValues[size_t(col)].bind(st, at)
-                                            : bindValue(st, at, r.buf[size_t(col)], &r.ws->arena);
+                                             : bindValue(st, at, r.buf[size_t(col)], &r.ws->arena);
     if (rc != SQLITE_OK)
         raiseSqlite(r.ws->db, rc);
 }

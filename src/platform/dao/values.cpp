@@ -471,7 +471,8 @@ int SetValue::bind(sqlite3_stmt* st, int at) const
     case SQLITE_INTEGER: return sqlite3_bind_int64(st, at, i);
     case SQLITE_FLOAT: return sqlite3_bind_double(st, at, d);
     // The arena's bytes stay until the next Edit or AddNew; a null pointer would bind Null.
-    case SQLITE_TEXT: return sqlite3_bind_text64(st, at, text ? text : "", sqlite3_uint64(len), SQLITE_STATIC, SQLITE_UTF8);
+    case SQLITE_TEXT:
+        return sqlite3_bind_text64(st, at, text ? text : "", sqlite3_uint64(len), SQLITE_STATIC, SQLITE_UTF8);
     default: return sqlite3_bind_null(st, at);
     }
 }
