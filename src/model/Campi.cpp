@@ -35,6 +35,11 @@ struct Posizioni {
 Posizioni& PosizioniDi(dao::Recordset& rs)
 {
     static std::vector<Posizioni> elenco;
+    // The same opening of the recordset: its name and columns are those seen.
+    const quint64 serie = rs.serial();
+    for (Posizioni& p : elenco)
+        if (p.rs == &rs && p.serie == serie)
+            return p;
     const QString nome = rs.name();
     const int campi = rs.fieldCount();
     for (Posizioni& p : elenco) {
@@ -105,6 +110,16 @@ dao::Field Campo(dao::Recordset& rs, const char* nome)
 }
 
 int IndiceCampo(dao::Recordset& rs, const char* nome) { return Indice(PosizioniDi(rs), nome); }
+
+void AssegnaValore(dao::Field f, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: f.setText(*static_cast<const QString*>(v.constData())); break;
+    case QMetaType::Double: f.setDouble(*static_cast<const double*>(v.constData())); break;
+    case QMetaType::Int: f.setWhole(*static_cast<const int*>(v.constData())); break;
+    default: f.setValue(v);
+    }
+}
 
 Elenco PosizioniElenco(dao::Recordset& rs, const void* chiave, size_t n,
                        const std::function<std::vector<int>()>& calcola)

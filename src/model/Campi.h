@@ -97,11 +97,16 @@ inline void Leggi(dao::Recordset& rs, const char* nome, quint8& campo)
 inline void Leggi(dao::Recordset& rs, const char* nome, QDate& campo) { campo = DataDi(ValoreONull(rs, nome)); }
 
 // Assigns one column of the row in edit (dao::Error when refused).
-inline void Scrivi(dao::Recordset& rs, const char* nome, const QVariant& valore) { Campo(rs, nome).setValue(valore); }
+// f.setValue(v); a text, a double or an int is set without a QVariant.
+void AssegnaValore(dao::Field f, const QVariant& v);
+inline void Scrivi(dao::Recordset& rs, const char* nome, const QVariant& valore)
+{
+    AssegnaValore(Campo(rs, nome), valore);
+}
 template <int N>
 void Scrivi(dao::Recordset& rs, const char* nome, const Testo<N>& valore)
 {
-    Campo(rs, nome).setValue(valore.str());
+    Campo(rs, nome).setText(valore.str());
 }
 
 } // namespace model::campi

@@ -95,6 +95,34 @@ QVariant ValoreDa(const CampoRecord& campo, Conversione conversione)
                       campo);
 }
 
+void ScriviCampo(dao::Field f, const CampoRecord& campo, Conversione conversione)
+{
+    auto testo = [&](const QString& s) {
+        switch (conversione) {
+        case Conversione::Testo: f.setText(s); break;
+        case Conversione::TestoRidotto: {
+            qsizetype n = s.size();
+            while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+                --n;
+            f.setText(QStringView(s).left(n));
+            break;
+        }
+        case Conversione::TestoPulito: f.setText(shared::SenzaSpazi(s)); break;
+        default: f.setValue(ValoreDa(campo, conversione));
+        }
+    };
+    std::visit(Visita{
+                   [&](VistaTesto t) { testo(t.str()); },
+                   [&](QString* s) { testo(*s); },
+                   [&](double* d) { f.setDouble(*d); },
+                   [&](qint32* n) { f.setWhole(*n); },
+                   [&](qint16* n) { f.setWhole(*n); },
+                   [&](quint8* n) { f.setWhole(*n); },
+                   [&](QDate* d) { f.setValue(QVariant(*d)); },
+               },
+               campo);
+}
+
 void PulisciCampo(const CampoRecord& campo)
 {
     const QString& spazio = shared::avvio.Spazio;

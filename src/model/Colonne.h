@@ -95,18 +95,18 @@ struct Colonna {
     template <typename F>
     void perOgniColonna(F&& f) const
     {
-        if (ripetizioni == 0) {
-            f(nome, 0);
-            return;
-        }
         char n[64];
+        perOgniElemento([&](int i) { f(nomeElemento(i, n), i); });
+    }
+    // The name of element i's column (the entry's name when not repeated), in `n` when built.
+    const char* nomeElemento(int i, char (&n)[64]) const
+    {
+        if (ripetizioni == 0)
+            return nome;
         const size_t l = std::min(std::strlen(nome), sizeof n - 12);
         std::memcpy(n, nome, l);
-        for (int i = 1; i <= ripetizioni; ++i) {
-            char* fine = std::to_chars(n + l, n + sizeof n - 1, i).ptr;
-            *fine = '\0';
-            f(static_cast<const char*>(n), i);
-        }
+        *std::to_chars(n + l, n + sizeof n - 1, i).ptr = '\0';
+        return n;
     }
     // f(element index) for each column of the entry, as perOgniColonna without the names.
     template <typename F>
@@ -194,6 +194,9 @@ Elenco PosizioniColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella)
 void LeggiCampo(dao::Recordset& rs, int indice, const CampoRecord& campo, Conversione conversione, bool nullStr);
 // The value the writer assigns to the column for the member.
 QVariant ValoreDa(const CampoRecord& campo, Conversione conversione);
+// f.setValue(ValoreDa(campo, conversione)), texts and numbers set without a QVariant.
+void ScriviCampo(dao::Field f, const CampoRecord& campo, Conversione conversione);
+
 // The member blanked: blanks, 0, the date value 0.
 void PulisciCampo(const CampoRecord& campo);
 
@@ -217,23 +220,23 @@ void ScriviColonne(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r
 {
     const Elenco posizioni = PosizioniColonne(rs, tabella);
     const int* p = posizioni->data();
+    char nome[64];
     for (const Colonna<R>& c : tabella) {
-        c.perOgniColonna([&](const char* nome, int i) {
+        c.perOgniElemento([&](int i) {
             const int indice = p[i == 0 ? 0 : i - 1];
             // A column the recordset lacks is named, for the engine's own error.
-            auto scrivi = [&](QVariant v) {
-                if (indice >= 0)
-                    rs.field(indice).setValue(std::move(v));
-                else
-                    Scrivi(rs, nome, v);
-            };
             if (c.ha(NonScritta)) {
                 const QVariant v = dalCodice(c, i);
                 if (!v.isValid())
                     return;
-                scrivi(v);
+                if (indice >= 0)
+                    AssegnaValore(rs.field(indice), v);
+                else
+                    Scrivi(rs, c.nomeElemento(i, nome), v);
+            } else if (indice >= 0) {
+                ScriviCampo(rs.field(indice), c.campo(r, i), c.conversione);
             } else {
-                scrivi(ValoreDa(c.campo(r, i), c.conversione));
+                Scrivi(rs, c.nomeElemento(i, nome), ValoreDa(c.campo(r, i), c.conversione));
             }
             contati(c.passo);
         });

@@ -80,11 +80,15 @@ void ScriviSlotDocumenti(dao::Recordset& rs, RecordDocumenti& d, Prova& prova)
             const auto& c = colonne[k];
             const int indice = p[i - 1];
             p += c.colonne();
-            QVariant valore = usato ? ValoreDa(c.campo(d, i), c.conversione) : vuoti[k];
             // A column the recordset lacks is named, for the engine's own error.
             prova([&] {
-                indice >= 0 ? rs.field(indice).setValue(std::move(valore))
-                            : Scrivi(rs, NomeColonna(c, i).constData(), valore);
+                if (indice < 0)
+                    Scrivi(rs, NomeColonna(c, i).constData(),
+                           usato ? ValoreDa(c.campo(d, i), c.conversione) : vuoti[k]);
+                else if (usato)
+                    ScriviCampo(rs.field(indice), c.campo(d, i), c.conversione);
+                else
+                    AssegnaValore(rs.field(indice), vuoti[k]);
             });
         }
     }

@@ -1,8 +1,11 @@
 // Column positions of the model's readers and writers, kept per recordset.
 #include "model/Campi.h"
+#include "model/Colonne.h"
 #include "platform/dao/dao.h"
 
 #include <QTemporaryDir>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +37,98 @@ TEST(PosizioniColonne, RecordsetOpenedAnewAtTheSameAddressFindsItsOwnColumns)
     rs.reset();
     db1->close();
     db2->close();
+}
+
+// The writers set texts and numbers without a QVariant: each member, through each conversion,
+// into each kind of column, stores what setValue of the converted value stores, and is refused
+// where it refuses it; AssegnaValore as setValue.
+TEST(ScriviCampo, StoresWhatSetValueStores)
+{
+    using model::campi::CampoRecord;
+    using model::campi::Conversione;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("campi.mdb"));
+    dao::createDatabase(file, QStringLiteral("CREATE TABLE Righe (Chiave LONG, T TEXT(10), N LONG, D DOUBLE, B BYTE, "
+                                             "S SHORT, DT DATETIME, M LONGTEXT);"));
+    auto db = dao::defaultWorkspace().openDatabase(file);
+    auto rs = db->openTable(QStringLiteral("Righe"));
+
+    model::Testo<10> spazi, lettere(QStringLiteral("ABC")), centro(QStringLiteral(" A B ")),
+        accenti(QString::fromUtf8("perché  "));
+    QString virgola(QStringLiteral("1,5")), punto(QStringLiteral("1.5")), parola(QStringLiteral("abc")),
+        iniziale(QStringLiteral(" 12abc")), lunga(QStringLiteral("UNDICI CARA")), vuota;
+    double mezzo = 2.5, grande = 1e300;
+    qint32 trecento = 300;
+    qint16 meno = -5;
+    quint8 sette = 7;
+    QDate data(2024, 1, 31), zero = model::campi::DataZero();
+    struct Caso {
+        const char* colonna;
+        CampoRecord campo;
+        Conversione conversione;
+    };
+    const Caso casi[] = {
+        {"T", CampoRecord(lettere), Conversione::Testo},
+        {"T", CampoRecord(lettere), Conversione::TestoRidotto},
+        {"T", CampoRecord(spazi), Conversione::TestoRidotto},
+        {"T", CampoRecord(spazi), Conversione::TestoPulito},
+        {"T", CampoRecord(centro), Conversione::TestoPulito},
+        {"T", CampoRecord(accenti), Conversione::TestoRidotto},
+        {"T", CampoRecord(&lunga), Conversione::Testo},
+        {"T", CampoRecord(&vuota), Conversione::Testo},
+        {"M", CampoRecord(&lunga), Conversione::TestoPulito},
+        {"N", CampoRecord(&parola), Conversione::Testo},
+        {"D", CampoRecord(&virgola), Conversione::Numero},
+        {"D", CampoRecord(&punto), Conversione::Numero},
+        {"D", CampoRecord(&parola), Conversione::Numero},
+        {"N", CampoRecord(&iniziale), Conversione::NumeroIniziale},
+        {"D", CampoRecord(&mezzo), Conversione::Diretta},
+        {"B", CampoRecord(&mezzo), Conversione::Diretta},
+        {"T", CampoRecord(&mezzo), Conversione::Diretta},
+        {"N", CampoRecord(&grande), Conversione::Diretta},
+        {"B", CampoRecord(&trecento), Conversione::Diretta},
+        {"N", CampoRecord(&trecento), Conversione::Diretta},
+        {"S", CampoRecord(&meno), Conversione::Diretta},
+        {"B", CampoRecord(&meno), Conversione::Diretta},
+        {"T", CampoRecord(&sette), Conversione::Diretta},
+        {"D", CampoRecord(&sette), Conversione::Diretta},
+        {"DT", CampoRecord(&data), Conversione::Diretta},
+        {"DT", CampoRecord(&zero), Conversione::Diretta},
+    };
+    // The error (0: none) and the stored value, typed, of one assignment to a new row.
+    auto scrivi = [&](const char* colonna, const std::function<void(dao::Field)>& assegna) {
+        db->execute(QStringLiteral("DELETE FROM Righe"));
+        rs->addNew();
+        rs->field("Chiave").setValue(1);
+        int errore = 0;
+        try {
+            assegna(rs->field(colonna));
+        } catch (const dao::Error& e) {
+            errore = e.number();
+        }
+        rs->update();
+        auto r = db->openSnapshot(QStringLiteral("SELECT typeof(%1) || ' ' || quote(%1) FROM Righe").arg(colonna));
+        return QString::number(errore) + QLatin1Char(' ') + r->field(0).text();
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.colonna).arg(int(c.conversione)).toStdString());
+        const QString atteso =
+            scrivi(c.colonna, [&](dao::Field f) { f.setValue(model::campi::ValoreDa(c.campo, c.conversione)); });
+        EXPECT_EQ(scrivi(c.colonna, [&](dao::Field f) { model::campi::ScriviCampo(f, c.campo, c.conversione); }),
+                  atteso);
+    }
+    const QVariant valori[] = {QVariant(QString("")),  QVariant(0),    QVariant(0.0), QVariant(QStringLiteral("1,5")),
+                               QVariant(qlonglong(7)), QVariant(data), QVariant()};
+    for (const char* colonna : {"T", "N", "D", "B", "DT"}) {
+        for (const QVariant& v : valori) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(colonna, v.toString()).toStdString());
+            EXPECT_EQ(scrivi(colonna, [&](dao::Field f) { model::campi::AssegnaValore(f, v); }),
+                      scrivi(colonna, [&](dao::Field f) { f.setValue(v); }));
+        }
+    }
+    rs.reset();
+    db->close();
 }
 
 } // namespace

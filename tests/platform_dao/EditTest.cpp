@@ -627,3 +627,267 @@ TEST_F(DaoTest, UpdateWritesOnlyTheFieldsThatChange)
         EXPECT_EQ(letta->field(5).toLong(), c.altro.isEmpty() ? 1 : 9);
     }
 }
+
+// The setters without a QVariant keep, refuse and convert exactly as setValue with the same value:
+// the value in the copy being edited, the error, and the stored value and type after Update.
+TEST_F(DaoTest, TypedSettersActAsSetValue)
+{
+    enum Tipo { Testo, Doppio, Intero };
+    struct Caso {
+        const char* campo;
+        Tipo tipo;
+        QVariant valore; // QString, double or qint64
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Caso casi[] = {
+        {"CliCodice", Testo, "ABCDEF"},
+        {"CliCodice", Testo, "ABCDEFG"},                                   // too long
+        {"CliCodice", Testo, QString::fromUtf8("àèìòùé")},                 // six letters, twelve bytes
+        {"CliCodice", Testo, QString::fromUtf8("ABCDE\xF0\x9D\x84\x9E")},  // six characters, seven units
+        {"CliCodice", Testo, QString::fromUtf8("ABCDEF\xF0\x9D\x84\x9E")}, // seven characters
+        {"CliCodice", Testo, ""},                                          // empty, never Null
+        {"CliCodice", Testo, QString()},
+        {"CliNome", Testo, "A  "},
+        {"CliNote", Testo, QString(5000, 'x')},
+        {"CliNum", Testo, " 42 "},
+        {"CliNum", Testo, "ABC"},
+        {"CliValore", Testo, "1,5"},
+        {"CliValore", Testo, "1.5"},
+        {"CliData", Testo, "31/01/2024"},
+        {"CliValore", Doppio, 2.5},
+        {"CliValore", Doppio, -0.0},
+        {"CliValore", Doppio, nan},
+        {"CliValore", Doppio, std::numeric_limits<double>::infinity()},
+        {"CliNum", Doppio, 2147483647.0},
+        {"CliNum", Doppio, 2147483648.0},
+        {"CliByte", Doppio, 2.5},
+        {"CliImporto", Doppio, 12.345678},
+        {"CliNome", Doppio, 1.5},
+        {"CliNum", Intero, qint64(2147483647)},
+        {"CliNum", Intero, qint64(2147483648LL)},
+        {"CliByte", Intero, qint64(255)},
+        {"CliByte", Intero, qint64(256)},
+        {"CliByte", Intero, qint64(-1)},
+        {"CliShort", Intero, qint64(-32768)},
+        {"CliShort", Intero, qint64(32768)},
+        {"CliValore", Intero, qint64(3)},
+        {"CliNome", Intero, qint64(123)},
+        {"CliFlag", Intero, qint64(1)},
+        {"CliData", Intero, qint64(45322)},
+    };
+    auto rs = db->openTable("Clienti");
+    rs->setIndex("primaria");
+    // The error of an assignment (0: none) and the value the copy being edited shows.
+    auto assegna = [&](const std::function<void()>& f) {
+        try {
+            f();
+            return 0;
+        } catch (const dao::Error& e) {
+            return e.number();
+        }
+    };
+    // The stored value as SQL quotes it, with its type.
+    auto scritto = [&](const char* campo) {
+        auto r = db->openSnapshot(QStringLiteral("SELECT typeof(%1), quote(%1) FROM Clienti").arg(campo));
+        return r->field(0).text() + QLatin1Char(' ') + r->field(1).text();
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.campo, c.valore.toString()).toStdString());
+        QVariant viaValue, viaTyped;
+        int erroreValue = 0, erroreTyped = 0;
+        QString scrittoValue, scrittoTyped;
+        for (const char* via : {"setValue", "typed"}) {
+            db->execute("DELETE FROM Clienti");
+            db->execute("INSERT INTO Clienti (CliCodice) VALUES ('K')");
+            rs->seek("=", "K");
+            ASSERT_FALSE(rs->noMatch());
+            rs->edit();
+            dao::Field f = rs->field(c.campo);
+            if (*via == 's') {
+                erroreValue = assegna([&] { f.setValue(c.valore); });
+                viaValue = f.value();
+                rs->update();
+                scrittoValue = scritto(c.campo);
+                continue;
+            } else {
+                erroreTyped = assegna([&] {
+                    switch (c.tipo) {
+                    case Testo: f.setText(c.valore.toString()); break;
+                    case Doppio: f.setDouble(c.valore.toDouble()); break;
+                    case Intero: f.setWhole(c.valore.toLongLong()); break;
+                    }
+                });
+                viaTyped = f.value();
+                rs->update();
+                scrittoTyped = scritto(c.campo);
+            }
+        }
+        EXPECT_EQ(erroreTyped, erroreValue);
+        EXPECT_EQ(viaTyped.isNull(), viaValue.isNull());
+        EXPECT_EQ(viaTyped.toString(), viaValue.toString());
+        EXPECT_EQ(scrittoTyped, scrittoValue);
+    }
+}
+
+// A field set without a QVariant is written only when it changes what the row holds (texts
+// byte for byte, doubles bit for bit); a field set both ways keeps the last value; a new row
+// after an edit has only the fields set for it.
+TEST_F(DaoTest, TypedSettersWriteOnlyWhatChanges)
+{
+    db->execute(QStringLiteral("CREATE TABLE \"%1\".Scritti (campo TEXT)").arg(db->alias()));
+    for (const char* f : {"CliNome", "CliNum", "CliValore"})
+        db->execute(QStringLiteral("CREATE TRIGGER \"%1\".\"Scritto.%2\" AFTER UPDATE OF %2 ON Clienti BEGIN "
+                                   "INSERT INTO Scritti VALUES ('%2'); END")
+                        .arg(db->alias(), f));
+    struct Caso {
+        const char* nome;
+        QString testo;
+        qint64 numero;
+        double doppio;
+        QStringList scritti;
+    };
+    const Caso casi[] = {
+        {"as held", QString::fromUtf8("città"), 7, 2.5, {}},
+        {"a trailing blank", QString::fromUtf8("città "), 7, 2.5, {"CliNome"}},
+        {"another case", QString::fromUtf8("Città"), 7, 2.5, {"CliNome"}},
+        {"a number", QString::fromUtf8("città"), 8, 2.5, {"CliNum"}},
+        {"minus zero", QString::fromUtf8("città"), 7, -0.0, {"CliValore"}},
+        {"every field", "", 0, 0.1, {"CliNome", "CliNum", "CliValore"}},
+    };
+    auto rs = db->openTable("Clienti");
+    rs->setIndex("primaria");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        db->execute("DELETE FROM Clienti");
+        db->execute(QString::fromUtf8("INSERT INTO Clienti (CliCodice, CliNome, CliNum, CliValore) "
+                                      "VALUES ('A', 'città', 7, 2.5)"));
+        rs->seek("=", "A");
+        for (const char* f : {"CliNome", "CliNum", "CliValore"})
+            rs->field(f).value(); // read with the row, as a form reads its record
+        db->execute("DELETE FROM Scritti");
+        rs->edit();
+        rs->field("CliNome").setText(c.testo);
+        rs->field("CliNum").setWhole(c.numero);
+        rs->field("CliValore").setDouble(c.doppio);
+        rs->update();
+        QStringList scritti;
+        db->readRows("SELECT campo FROM Scritti ORDER BY campo", {}, [&](const dao::TextRow& r) {
+            scritti << r.text(0);
+            return true;
+        });
+        EXPECT_EQ(scritti, c.scritti);
+        auto letta = db->openSnapshot("SELECT CliNome, CliNum, CliValore FROM Clienti WHERE CliCodice = 'A'");
+        EXPECT_EQ(letta->field(0).text(), c.testo);
+        EXPECT_FALSE(letta->field(0).isNull());
+        EXPECT_EQ(letta->field(1).toLong(), c.numero);
+        EXPECT_EQ(letta->field(2).toDouble(), c.doppio);
+    }
+
+    // The last assignment holds, whichever way it was made.
+    rs->seek("=", "A");
+    rs->edit();
+    rs->field("CliNome").setText(u"uno");
+    rs->field("CliNome") = "due";
+    rs->field("CliNum") = 1;
+    rs->field("CliNum").setWhole(2);
+    EXPECT_EQ(rs->field("CliNome").text(), "due");
+    EXPECT_EQ(rs->field("CliNum").toLong(), 2);
+    rs->update();
+    auto letta = db->openSnapshot("SELECT CliNome, CliNum FROM Clienti WHERE CliCodice = 'A'");
+    EXPECT_EQ(letta->field(0).text(), "due");
+    EXPECT_EQ(letta->field(1).toLong(), 2);
+
+    // A new row has none of the values set for the row edited before it.
+    rs->addNew();
+    EXPECT_TRUE(rs->field("CliNome").isNull());
+    EXPECT_TRUE(rs->field("CliNum").isNull());
+    rs->field("CliCodice").setText(u"B");
+    rs->update();
+    auto nuova = db->openSnapshot("SELECT CliNome, CliNum FROM Clienti WHERE CliCodice = 'B'");
+    EXPECT_TRUE(nuova->field(0).isNull());
+    EXPECT_TRUE(nuova->field(1).isNull());
+
+    // Outside Edit and AddNew, as setValue.
+    expectError(dao::errUpdateWithoutEdit, [&] { rs->field("CliNome").setText(u"x"); });
+    expectError(dao::errUpdateWithoutEdit, [&] { rs->field("CliNum").setWhole(1); });
+    expectError(dao::errUpdateWithoutEdit, [&] { rs->field("CliValore").setDouble(1); });
+}
+
+// Successive updates of a recordset leave a parameter bound by the update before as it is when
+// the value is the same: every row still gets its own values, whatever came between (a value set
+// through a QVariant, another recordset's update of the same fields, a refused update, a text of
+// the same length).
+TEST_F(DaoTest, SuccessiveUpdatesStoreEachRowsOwnValues)
+{
+    struct Passo {
+        const char* codice;
+        QVariant nome; // QString: setText; Null: setNull; other: setValue
+        qint64 numero;
+        double valore;
+        bool altroPrima = false; // another recordset updates row "Z" with other values first
+    };
+    const Passo passi[] = {
+        {"A", "ab", 1, 0.5},
+        {"B", "ab", 1, 0.5},
+        {"C", "ba", 1, 0.5},
+        {"D", QVariant(), 2, 0.5},
+        {"E", "", 2, -0.0},
+        {"F", QVariant(), 2, 0.0},
+        {"G", "", 3, 0.0},
+        {"H", "ba", 3, 0.0, true},
+        {"I", QVariant(QStringLiteral("tramite setValue")), 3, 0.0},
+        {"J", "ba", 3, 0.0},
+    };
+    for (const Passo& p : passi)
+        db->execute("INSERT INTO Clienti (CliCodice, CliNome, CliNum, CliValore) VALUES (?, 'vecchio', 99, 9.5)",
+                    {p.codice});
+    db->execute("INSERT INTO Clienti (CliCodice) VALUES ('Z')");
+    auto rs = db->openTable("Clienti");
+    rs->setIndex("primaria");
+    auto altro = db->openTable("Clienti");
+    altro->setIndex("primaria");
+    dao::Transaction t;
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.codice);
+        if (p.altroPrima) {
+            altro->seek("=", "Z");
+            altro->edit();
+            altro->field("CliNome").setText(u"altro");
+            altro->field("CliNum").setWhole(7);
+            altro->field("CliValore").setDouble(7.5);
+            altro->update();
+        }
+        rs->seek("=", p.codice);
+        ASSERT_FALSE(rs->noMatch());
+        rs->edit();
+        if (p.nome.typeId() == QMetaType::QString && p.nome.toString() != QLatin1String("tramite setValue"))
+            rs->field("CliNome").setText(p.nome.toString());
+        else if (!p.nome.isValid())
+            rs->field("CliNome").setNull();
+        else
+            rs->field("CliNome").setValue(p.nome);
+        rs->field("CliNum").setWhole(p.numero);
+        rs->field("CliValore").setDouble(p.valore);
+        rs->update();
+        // A refused update between two rows changes nothing of the next one.
+        rs->edit();
+        rs->field("CliCodice").setText(*p.codice == 'A' ? u"B" : u"A");
+        rs->field("CliNome").setText(u"rifiutato");
+        expectError(dao::errDuplicateKey, [&] { rs->update(); });
+        rs->cancelUpdate();
+    }
+    t.commit();
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.codice);
+        auto r = db->openSnapshot("SELECT CliNome, CliNum, CliValore FROM Clienti WHERE CliCodice = ?", {p.codice});
+        ASSERT_EQ(r->recordCount(), 1);
+        EXPECT_EQ(r->field(0).isNull(), !p.nome.isValid());
+        EXPECT_EQ(r->field(0).text(), p.nome.toString());
+        EXPECT_EQ(r->field(1).toLong(), p.numero);
+        EXPECT_EQ(r->field(2).toDouble(), p.valore);
+    }
+    auto c = db->openSnapshot("SELECT CliNome, CliNum, CliValore FROM Clienti WHERE CliCodice = 'Z'");
+    EXPECT_EQ(c->field(0).text(), "altro");
+    EXPECT_EQ(c->field(1).toLong(), 7);
+    EXPECT_EQ(c->field(2).toDouble(), 7.5);
+}

@@ -128,6 +128,12 @@ public:
         return *this;
     }
     void setNull() { setValue(QVariant()); }
+    // setValue of a text, a double or a whole number, with the same checks and the same result,
+    // kept in the form the engine stores without a QVariant (the writers of whole records set
+    // thousands of fields per save).
+    void setText(QStringView v);
+    void setDouble(double v);
+    void setWhole(qint64 v);
 
 private:
     friend class Recordset;

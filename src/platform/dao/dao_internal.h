@@ -67,6 +67,8 @@ QVariant toStorage(const ColumnInfo& c, const QVariant& v);
 // Converted (toStorage converts it or refuses it).
 enum class StoredForm { AsIs, Whole, Converted };
 StoredForm storedForm(const ColumnInfo& c, const QVariant& v, qint64& whole);
+// A whole number a column of type `t` keeps as it is (Byte, Integer, Long or Counter in range).
+bool wholeFits(FieldType t, qint64 n);
 // Value as the program sees it, from the stored form.
 QVariant present(const ColumnInfo& c, const QVariant& stored);
 // Room for the texts bound to one statement run: bound without a copy of SQLite's own, valid
@@ -84,7 +86,7 @@ public:
     }
     void keepUpTo(const char* end) { used_ = size_t(end - blocks_[block_].get()); }
     // The text in UTF-8, kept here until the next reset.
-    std::string_view utf8(const QString& s);
+    std::string_view utf8(QStringView s);
     void reset() { block_ = used_ = 0; }
 
 private:
@@ -96,6 +98,21 @@ private:
 
 // Binds a parameter value (QDate as day serial, bool as -1/0); texts go into `arena` when given.
 int bindValue(sqlite3_stmt* st, int i, const QVariant& v, TextArena* arena = nullptr);
+
+// A field's value set without a QVariant, in the form it is bound: a whole number, a double or
+// a UTF-8 text (its bytes in the recordset's arena).
+struct SetValue {
+    int kind = SQLITE_NULL; // SQLITE_INTEGER, SQLITE_FLOAT or SQLITE_TEXT
+    int len = 0;
+    union {
+        qint64 i;
+        double d;
+        const char* text;
+    };
+    SetValue() : i(0) {}
+    QVariant value() const;
+    int bind(sqlite3_stmt* st, int at) const;
+};
 // Converts a seek key to the column's stored form when possible (never raises).
 QVariant keyToStorage(const ColumnInfo& c, const QVariant& v);
 
@@ -153,6 +170,20 @@ struct StmtUse {
     }
     StmtUse(const StmtUse&) = delete;
     StmtUse& operator=(const StmtUse&) = delete;
+};
+
+// A statement whose every parameter is bound before each run (the writes of a recordset): only
+// reset after use, its bindings left to the next run's.
+struct StmtRun {
+    sqlite3_stmt* st;
+    explicit StmtRun(sqlite3_stmt* s) : st(s) {}
+    ~StmtRun()
+    {
+        if (st)
+            sqlite3_reset(st);
+    }
+    StmtRun(const StmtRun&) = delete;
+    StmtRun& operator=(const StmtRun&) = delete;
 };
 
 QString quoteId(const QString& name);
@@ -426,7 +457,26 @@ public:
     // SQL texts built for this recordset, by kind.
     QHash<qint64, QString> sqlTexts;
     QHash<QByteArray, QString> writeTexts; // INSERT/UPDATE by the fields written
-    QByteArray writtenKey;                 // of the write under way
+    // The UPDATE statements of this recordset, by the fields written (a few: past them the
+    // workspace's cache serves), prepared for it alone so that what each parameter holds is
+    // known: a value bound by the write before is not bound again. A text is bound from the
+    // statement's own copy, which stays until the parameter is bound anew.
+    struct BoundParam {
+        bool known = false; // holds `kind` and the value below
+        int kind = SQLITE_NULL;
+        qint64 i = 0;
+        double d = 0;
+        std::string text;
+    };
+    struct WriteStatement {
+        sqlite3_stmt* st = nullptr;
+        std::vector<BoundParam> params;
+    };
+    static constexpr int kWriteStatements = 8;
+    QHash<QByteArray, std::shared_ptr<WriteStatement>> writeStatements;
+    WriteStatement* writeStatement(const QByteArray& key, const QString& sql, int params);
+    void dropWriteStatements();
+    QByteArray writtenKey; // of the write under way
     std::vector<int> written;
     // kind: 1 first, 2 last, 3 after, 4 before, 5 by rowid, 6 count, 7 delete, 8 counter, 9 by
     // rowid (the columns read so far),
@@ -463,8 +513,13 @@ public:
 
     // Editing.
     EditMode mode = EditMode::None;
-    std::vector<QVariant> buf; // stored form, of the fields set (dirty)
-    detail::RowSet editRow;    // the row as Edit read it, for the fields not set
+    std::vector<QVariant> buf; // stored form, of the fields set (dirty 1)
+    std::vector<int> bufSet;   // the slots of buf given a value since the buffer was started
+    // The fields set through setText, setDouble and setWhole (dirty 2), their texts in `setTexts`.
+    std::vector<detail::SetValue> setValues;
+    detail::TextArena setTexts;
+    void startBuffer();     // empty copy buffer of the fields set
+    detail::RowSet editRow; // the row as Edit read it, for the fields not set
     int editCur = 0;
     quint64 editGen = 0; // the workspace's writes when Edit read the row
     std::vector<char> dirty;

@@ -3,6 +3,9 @@
 
 #include <QDateTime>
 
+#include <climits>
+#include <cmath>
+
 namespace dao {
 
 using namespace detail;
@@ -148,6 +151,8 @@ void Field::assign(V&& v)
         raise(errUpdateWithoutEdit);
     const ColumnInfo& c = rs_->cols[size_t(index_)];
     QVariant& slot = rs_->buf[size_t(index_)];
+    if (rs_->dirty[size_t(index_)] != 1)
+        rs_->bufSet.push_back(index_);
     qint64 whole = 0;
     switch (storedForm(c, v, whole)) {
     case StoredForm::AsIs: slot = std::forward<V>(v); break;
@@ -159,5 +164,79 @@ void Field::assign(V&& v)
 
 void Field::setValue(const QVariant& v) { assign(v); }
 void Field::setValue(QVariant&& v) { assign(std::move(v)); }
+
+namespace {
+
+// The recordset in edit mode (the checks of every assignment).
+RecordsetState& editing(RecordsetState* rs)
+{
+    rs->checkOpen();
+    if (rs->type != RecordsetType::Table)
+        raise(errReadOnly);
+    if (rs->mode == EditMode::None)
+        raise(errUpdateWithoutEdit);
+    return *rs;
+}
+
+} // namespace
+
+// Each of these keeps without a conversion exactly what assign keeps as it is (storedForm AsIs
+// or Whole); any other value goes through setValue.
+void Field::setText(QStringView v)
+{
+    RecordsetState& r = editing(rs_);
+    const ColumnInfo& c = r.cols[size_t(index_)];
+    if (c.type != FieldType::Memo && (c.type != FieldType::Text || v.size() > c.size)) {
+        setValue(QVariant(v.toString()));
+        return;
+    }
+    SetValue& slot = r.setValues[size_t(index_)];
+    slot.kind = SQLITE_TEXT;
+    if (v.isEmpty()) {
+        slot.text = "";
+        slot.len = 0;
+    } else {
+        const std::string_view t = r.setTexts.utf8(v);
+        slot.text = t.data();
+        slot.len = int(t.size());
+    }
+    r.dirty[size_t(index_)] = 2;
+}
+
+void Field::setDouble(double v)
+{
+    RecordsetState& r = editing(rs_);
+    if (r.cols[size_t(index_)].type != FieldType::Double || !std::isfinite(v)) {
+        setValue(QVariant(v));
+        return;
+    }
+    SetValue& slot = r.setValues[size_t(index_)];
+    slot.kind = SQLITE_FLOAT;
+    slot.d = v;
+    r.dirty[size_t(index_)] = 2;
+}
+
+void Field::setWhole(qint64 v)
+{
+    RecordsetState& r = editing(rs_);
+    const FieldType type = r.cols[size_t(index_)].type;
+    if (type == FieldType::Double) {
+        // As setValue converts it: the number as a double.
+        SetValue& slot = r.setValues[size_t(index_)];
+        slot.kind = SQLITE_FLOAT;
+        slot.d = double(v);
+        r.dirty[size_t(index_)] = 2;
+        return;
+    }
+    if (!wholeFits(type, v)) {
+        // As an int where it fits, as the writers' members are.
+        setValue(v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(v));
+        return;
+    }
+    SetValue& slot = r.setValues[size_t(index_)];
+    slot.kind = SQLITE_INTEGER;
+    slot.i = v;
+    r.dirty[size_t(index_)] = 2;
+}
 
 } // namespace dao

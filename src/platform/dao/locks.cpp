@@ -464,8 +464,16 @@ void LockFile::releaseAll(const std::vector<std::pair<QString, qint64>>& rows)
         all = all && it != mine_.end() && it->second == 1;
     }
     if (all) {
-        std::set<std::pair<QString, qint64>> going(rows.begin(), rows.end());
-        all = going.size() == mine_.size();
+        // Every lock of the workspace, each once: sorted, no row twice.
+        std::vector<std::pair<const QString*, qint64>> going;
+        going.reserve(rows.size());
+        for (const auto& [table, rowid] : rows)
+            going.emplace_back(&table, rowid);
+        std::sort(going.begin(), going.end(), [](const auto& a, const auto& b) {
+            return a.second != b.second ? a.second < b.second : *a.first < *b.first;
+        });
+        const auto same = [](const auto& a, const auto& b) { return a.second == b.second && *a.first == *b.first; };
+        all = std::adjacent_find(going.begin(), going.end(), same) == going.end() && going.size() == mine_.size();
     }
     if (all) {
         releaseMine();

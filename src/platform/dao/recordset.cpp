@@ -88,6 +88,32 @@ void RecordsetState::endCursor()
     forget(liveCursors(), this);
 }
 
+RecordsetState::WriteStatement* RecordsetState::writeStatement(const QByteArray& key, const QString& sql, int params)
+{
+    auto it = writeStatements.constFind(key);
+    if (it != writeStatements.constEnd())
+        return it->get();
+    if (writeStatements.size() >= kWriteStatements)
+        return nullptr;
+    auto w = std::make_shared<WriteStatement>();
+    const QByteArray text = sql.toUtf8();
+    const int rc =
+        sqlite3_prepare_v3(ws->db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &w->st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(w->st);
+        raiseSqlite(ws->db, rc);
+    }
+    w->params.resize(size_t(params));
+    return writeStatements.insert(key, std::move(w))->get();
+}
+
+void RecordsetState::dropWriteStatements()
+{
+    for (const auto& w : std::as_const(writeStatements))
+        sqlite3_finalize(w->st);
+    writeStatements.clear();
+}
+
 void RecordsetState::dropCursors()
 {
     endCursor();
@@ -202,6 +228,7 @@ void RecordsetState::close()
         return;
     open = false;
     dropCursors();
+    dropWriteStatements();
     if (ws) {
         try {
             releaseLock();
@@ -515,7 +542,7 @@ QVariant RecordsetState::stored(int col)
         return editRow.stored(editCur, col);
     }
     if (mode != EditMode::None)
-        return buf[size_t(col)];
+        return dirty[size_t(col)] == 2 ? setValues[size_t(col)].value() : buf[size_t(col)];
     return rows.value(cellOf(col));
 }
 
@@ -534,6 +561,7 @@ void RecordsetState::seek(const QString& op, const QVariantList& keys)
         raise(errInvalidArgument);
 
     std::vector<QVariant> values;
+    values.reserve(size_t(keys.size()));
     bool anyNull = false;
     for (int i = 0; i < keys.size(); ++i) {
         values.push_back(keyToStorage(cols[size_t(kc[size_t(i)])], keys.at(i)));
@@ -916,8 +944,7 @@ void Recordset::edit()
     r.editRow = r.rows;
     r.editCur = r.cur;
     r.editGen = r.ws->gen;
-    r.buf.assign(r.cols.size(), QVariant());
-    r.dirty.assign(r.cols.size(), 0);
+    r.startBuffer();
     r.mode = EditMode::InProgress;
 }
 
@@ -929,9 +956,21 @@ void Recordset::addNew()
         raise(errReadOnly);
     if (r.mode != EditMode::None)
         cancelUpdate();
-    r.buf.assign(r.cols.size(), QVariant());
-    r.dirty.assign(r.cols.size(), 0);
+    r.startBuffer();
     r.mode = EditMode::Add;
+}
+
+void RecordsetState::startBuffer()
+{
+    // Only the slots given a value are emptied again: most fields are set without a QVariant.
+    for (int c : bufSet)
+        buf[size_t(c)] = QVariant();
+    bufSet.clear();
+    if (buf.size() != cols.size())
+        buf.assign(cols.size(), QVariant());
+    dirty.assign(cols.size(), 0);
+    setValues.resize(cols.size());
+    setTexts.reset();
 }
 
 // True when the stored value `v` (a field's value as assigned) is the value the row holds in
@@ -952,6 +991,81 @@ static bool holdsValue(const RowSet& row, int at, int col, const QVariant& v)
     }
 }
 
+// The same for a value set without a QVariant: the same kind and the same value (texts byte for
+// byte in UTF-8, doubles bit for bit).
+static bool holdsValue(const RowSet& row, int at, int col, const SetValue& v)
+{
+    const Cell& held = row.cell(at, col);
+    if (held.kind != v.kind)
+        return false;
+    switch (held.kind) {
+    case SQLITE_INTEGER: return v.i == held.i;
+    case SQLITE_FLOAT: return std::memcmp(&v.d, &held.d, sizeof(double)) == 0;
+    case SQLITE_TEXT: return v.len == held.len && std::memcmp(v.text, row.bytes.data() + held.off, size_t(v.len)) == 0;
+    default: return false;
+    }
+}
+
+// Binds the field `col` as set, to parameter `at`. A value the engine refuses to bind is never
+// written as another.
+static void bindSet(RecordsetState& r, sqlite3_stmt* st, int at, int col)
+{
+    const int rc = r.dirty[size_t(col)] == 2 ? r.setValues[size_t(col)].bind(st, at)
+                                             : bindValue(st, at, r.buf[size_t(col)], &r.ws->arena);
+    if (rc != SQLITE_OK)
+        raiseSqlite(r.ws->db, rc);
+}
+
+// The same into a statement of the recordset's own, leaving a parameter that already holds the
+// value as it is.
+static void bindKept(RecordsetState& r, RecordsetState::WriteStatement& w, int at, int col)
+{
+    RecordsetState::BoundParam& p = w.params[size_t(at - 1)];
+    int rc;
+    if (r.dirty[size_t(col)] == 2) {
+        const SetValue& v = r.setValues[size_t(col)];
+        if (p.known && p.kind == v.kind) {
+            switch (v.kind) {
+            case SQLITE_INTEGER:
+                if (p.i == v.i)
+                    return;
+                break;
+            case SQLITE_FLOAT:
+                if (std::memcmp(&p.d, &v.d, sizeof(double)) == 0)
+                    return;
+                break;
+            case SQLITE_TEXT:
+                if (p.text.size() == size_t(v.len) && std::memcmp(p.text.data(), v.text, size_t(v.len)) == 0)
+                    return;
+                break;
+            default: break;
+            }
+        }
+        p.known = false;
+        switch (v.kind) {
+        case SQLITE_INTEGER:
+            p.i = v.i;
+            rc = sqlite3_bind_int64(w.st, at, v.i);
+            break;
+        case SQLITE_FLOAT:
+            p.d = v.d;
+            rc = sqlite3_bind_double(w.st, at, v.d);
+            break;
+        default:
+            p.text.assign(v.text, size_t(v.len));
+            rc = sqlite3_bind_text64(w.st, at, p.text.data(), p.text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        p.kind = v.kind;
+        p.known = rc == SQLITE_OK;
+    } else {
+        // From the workspace's arena, gone by the next write: bound again next time.
+        p.known = false;
+        rc = bindValue(w.st, at, r.buf[size_t(col)], &r.ws->arena);
+    }
+    if (rc != SQLITE_OK)
+        raiseSqlite(r.ws->db, rc);
+}
+
 void Recordset::update()
 {
     RecordsetState& r = *s_;
@@ -963,16 +1077,24 @@ void Recordset::update()
     r.db->touch();
     const QString& target = r.table->target;
     // The fields written, and the key of the statement's text (kept by the recordset: no
-    // allocation per write).
+    // allocation per write). With `compare`, a field set to the value the row holds is not
+    // written.
     std::vector<int>& which = r.written;
-    auto written = [&](char tag) -> const QByteArray& {
+    auto written = [&](char tag, bool compare) -> const QByteArray& {
         which.clear();
         r.writtenKey.resize(qsizetype(r.dirty.size()) + 1);
         r.writtenKey[0] = tag;
-        std::memcpy(r.writtenKey.data() + 1, r.dirty.data(), r.dirty.size());
-        for (size_t c = 0; c < r.cols.size(); ++c)
-            if (r.dirty[c])
+        char* k = r.writtenKey.data() + 1;
+        for (size_t c = 0; c < r.cols.size(); ++c) {
+            char d = r.dirty[c];
+            if (d && compare &&
+                (d == 2 ? holdsValue(r.editRow, r.editCur, int(c), r.setValues[c])
+                        : holdsValue(r.editRow, r.editCur, int(c), r.buf[c])))
+                d = r.dirty[c] = 0;
+            k[c] = d ? 1 : 0;
+            if (d)
                 which.push_back(int(c));
+        }
         return r.writtenKey;
     };
     if (r.mode == EditMode::InProgress) {
@@ -980,12 +1102,7 @@ void Recordset::update()
         // is as Edit read it under the record lock, so no other program has changed it since;
         // after a write of this program since Edit every field set is written, and so is a
         // field not read before Edit (reading it only to compare costs more than writing it).
-        if (r.editGen == ws.gen) {
-            for (size_t c = 0; c < r.cols.size(); ++c)
-                if (r.dirty[c] && holdsValue(r.editRow, r.editCur, int(c), r.buf[c]))
-                    r.dirty[c] = 0;
-        }
-        const QByteArray& key = written('U');
+        const QByteArray& key = written('U', r.editGen == ws.gen);
 
         if (!which.empty()) {
             auto it = r.writeTexts.find(key);
@@ -997,11 +1114,18 @@ void Recordset::update()
                                                   .arg(target, sets.join(QLatin1Char(',')))
                                                   .arg(which.size() + 1));
             }
-            sqlite3_stmt* st = ws.prepare(*it);
-            StmtUse use(st);
             ws.arena.reset();
-            for (size_t i = 0; i < which.size(); ++i)
-                bindValue(st, int(i) + 1, r.buf[size_t(which[i])], &ws.arena);
+            sqlite3_stmt* st = nullptr;
+            if (RecordsetState::WriteStatement* own = r.writeStatement(key, *it, int(which.size()))) {
+                st = own->st;
+                for (size_t i = 0; i < which.size(); ++i)
+                    bindKept(r, *own, int(i) + 1, which[i]);
+            } else {
+                st = ws.prepare(*it);
+                for (size_t i = 0; i < which.size(); ++i)
+                    bindSet(r, st, int(i) + 1, which[i]);
+            }
+            StmtRun use(st);
             sqlite3_bind_int64(st, int(which.size()) + 1, r.editRowid);
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE)
@@ -1012,7 +1136,6 @@ void Recordset::update()
         r.mode = EditMode::None;
         r.lastModified = r.editRowid;
         r.hasLastModified = true;
-        r.buf.clear();
         // The row is read again when next used (the batch is stale after the write).
         return;
     }
@@ -1027,9 +1150,10 @@ void Recordset::update()
         if (rc != SQLITE_ROW)
             raiseSqlite(ws.db, rc);
         r.buf[size_t(r.table->counterCol)] = QVariant(qint64(sqlite3_column_int64(st, 0)));
+        r.bufSet.push_back(r.table->counterCol);
         r.dirty[size_t(r.table->counterCol)] = 1;
     }
-    const QByteArray& key = written('I');
+    const QByteArray& key = written('I', false);
     auto it = r.writeTexts.find(key);
     if (it == r.writeTexts.end()) {
         QStringList names, marks;
@@ -1044,10 +1168,10 @@ void Recordset::update()
     }
     sqlite3_stmt* st = ws.prepare(*it);
     {
-        StmtUse use(st);
+        StmtRun use(st);
         ws.arena.reset();
         for (size_t i = 0; i < which.size(); ++i)
-            bindValue(st, int(i) + 1, r.buf[size_t(which[i])], &ws.arena);
+            bindSet(r, st, int(i) + 1, which[i]);
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE)
             raiseSqlite(ws.db, rc);
@@ -1056,7 +1180,6 @@ void Recordset::update()
     r.lastModified = sqlite3_last_insert_rowid(ws.db);
     r.hasLastModified = true;
     r.mode = EditMode::None;
-    r.buf.clear();
 }
 
 void Recordset::cancelUpdate()
@@ -1067,7 +1190,6 @@ void Recordset::cancelUpdate()
         raise(errUpdateWithoutEdit);
     r.releaseLock();
     r.mode = EditMode::None;
-    r.buf.clear();
 }
 
 void Recordset::deleteRow()

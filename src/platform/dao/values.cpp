@@ -6,6 +6,9 @@
 #include <QStringEncoder>
 
 #include <cfenv>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -212,6 +215,17 @@ QString dateText(const QVariant& v)
 
 } // namespace
 
+bool wholeFits(FieldType t, qint64 n)
+{
+    switch (t) {
+    case FieldType::Byte: return n >= 0 && n <= 255;
+    case FieldType::Integer: return n >= -32768 && n <= 32767;
+    case FieldType::Long:
+    case FieldType::Counter: return n >= -2147483648LL && n <= 2147483647LL;
+    default: return false;
+    }
+}
+
 StoredForm storedForm(const ColumnInfo& c, const QVariant& v, qint64& whole)
 {
     switch (v.typeId()) {
@@ -224,16 +238,8 @@ StoredForm storedForm(const ColumnInfo& c, const QVariant& v, qint64& whole)
     case QMetaType::LongLong: {
         const qint64 n = v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData())
                                                       : *static_cast<const qint64*>(v.constData());
-        bool inRange = false;
-        switch (c.type) {
-        case FieldType::Byte: inRange = n >= 0 && n <= 255; break;
-        case FieldType::Integer: inRange = n >= -32768 && n <= 32767; break;
-        case FieldType::Long:
-        case FieldType::Counter: inRange = n >= -2147483648LL && n <= 2147483647LL; break;
-        default: break;
-        }
         whole = n;
-        return inRange ? StoredForm::Whole : StoredForm::Converted;
+        return wholeFits(c.type, n) ? StoredForm::Whole : StoredForm::Converted;
     }
     case QMetaType::Double:
         return c.type == FieldType::Double && std::isfinite(*static_cast<const double*>(v.constData()))
@@ -420,22 +426,55 @@ char* TextArena::takeNext(size_t n)
     return p;
 }
 
-std::string_view TextArena::utf8(const QString& s)
+std::string_view TextArena::utf8(QStringView s)
 {
     const qsizetype n = s.size();
     char* p = take(size_t(n) * 3);
-    const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* u = s.utf16();
     qsizetype i = 0;
-    // Codes and descriptions are mostly ASCII: one byte each.
+    // Codes and descriptions are mostly ASCII: one byte each, sixteen at a time.
+#ifdef __SSE2__
+    const __m128i above = _mm_set1_epi16(short(0xFF80));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i + 8));
+        const __m128i high = _mm_and_si128(_mm_or_si128(a, b), above);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(a, b));
+    }
+#endif
     for (; i < n && u[i] < 0x80; ++i)
         p[i] = char(u[i]);
     char* end = p + i;
     if (i < n) {
         QStringEncoder enc(QStringEncoder::Utf8);
-        end = enc.appendToBuffer(end, QStringView(s).mid(i));
+        end = enc.appendToBuffer(end, s.mid(i));
     }
     keepUpTo(end);
     return std::string_view(p, size_t(end - p));
+}
+
+QVariant SetValue::value() const
+{
+    switch (kind) {
+    case SQLITE_INTEGER: return QVariant(i);
+    case SQLITE_FLOAT: return QVariant(d);
+    case SQLITE_TEXT: return QVariant(QString::fromUtf8(text, len));
+    default: return QVariant();
+    }
+}
+
+int SetValue::bind(sqlite3_stmt* st, int at) const
+{
+    switch (kind) {
+    case SQLITE_INTEGER: return sqlite3_bind_int64(st, at, i);
+    case SQLITE_FLOAT: return sqlite3_bind_double(st, at, d);
+    // The arena's bytes stay until the next Edit or AddNew; a null pointer would bind Null.
+    case SQLITE_TEXT:
+        return sqlite3_bind_text64(st, at, text ? text : "", sqlite3_uint64(len), SQLITE_STATIC, SQLITE_UTF8);
+    default: return sqlite3_bind_null(st, at);
+    }
 }
 
 int bindValue(sqlite3_stmt* st, int i, const QVariant& v, TextArena* arena)
