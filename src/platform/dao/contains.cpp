@@ -30,13 +30,13 @@ QString triggerName(const QString& table, const char* event)
     return indexName(table) + QLatin1Char('.') + QLatin1String(event);
 }
 
-// The columns of the index of `table` in `d`, empty when it has none.
-QStringList readIndexColumns(DatabaseState& d, const QString& table)
+// The names a pragma of `object` in `d` lists, in order (`sql` takes the object and the schema).
+QStringList readNames(DatabaseState& d, const QString& sql, const QString& object)
 {
     WorkspaceState& w = d.workspace();
-    sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid"));
+    sqlite3_stmt* st = w.prepare(sql);
     StmtUse use(st);
-    const QByteArray name = indexName(table).toUtf8();
+    const QByteArray name = object.toUtf8();
     const QByteArray schema = d.alias.toUtf8();
     sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, schema.constData(), int(schema.size()), SQLITE_TRANSIENT);
@@ -47,6 +47,12 @@ QStringList readIndexColumns(DatabaseState& d, const QString& table)
     if (rc != SQLITE_DONE)
         raiseSqlite(w.db, rc);
     return out;
+}
+
+// The columns of the index of `table` in `d`, empty when it has none.
+QStringList readIndexColumns(DatabaseState& d, const QString& table)
+{
+    return readNames(d, QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid"), indexName(table));
 }
 
 // The same, as found since the workspace last wrote.
@@ -162,20 +168,8 @@ QString walkIndexName(const QString& table) { return indexName(table) + QLatin1S
 // The columns of the walk index of `table` in `d`, empty when it has none.
 QStringList readWalkColumns(DatabaseState& d, const QString& table)
 {
-    WorkspaceState& w = d.workspace();
-    sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno"));
-    StmtUse use(st);
-    const QByteArray name = walkIndexName(table).toUtf8();
-    const QByteArray schema = d.alias.toUtf8();
-    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, schema.constData(), int(schema.size()), SQLITE_TRANSIENT);
-    QStringList out;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    if (rc != SQLITE_DONE)
-        raiseSqlite(w.db, rc);
-    return out;
+    return readNames(d, QStringLiteral("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno"),
+                     walkIndexName(table));
 }
 
 } // namespace
