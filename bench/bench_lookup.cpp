@@ -12,8 +12,8 @@
 //        bench_lookup [runs] parti [code]   where the time of one refill of GesTab's code search
 //                                           goes ("1" by default; the list filled from empty)
 //        bench_lookup [runs] contiene       the contains searches of GesTab without the list, through
-//                                           the code table's contains index and by the scan (exit
-//                                           status 1 when one is over 2 ms)
+//                                           the code table's contains index or walk index, and by
+//                                           the scan (exit status 1 when one is over 2 ms)
 
 #include "bench_comune.h"
 #include "platform/dao/dao.h"
@@ -158,7 +158,7 @@ int main(int argc, char** argv)
         for (const auto& t : testi) {
             std::vector<double> ti, ts;
             int righe = 0;
-            bool indice = false;
+            const char* via = "no (scan)";
             for (int g = 0; g < giri + 1; ++g) {
                 QElapsedTimer c;
                 c.start();
@@ -166,7 +166,9 @@ int main(int argc, char** argv)
                                                    QStringLiteral("E"), shared::MaxRigheElenco + 1);
                 righe = leggi(q);
                 const double a = c.nsecsElapsed() / 1e6;
-                indice = q.sql.contains(QLatin1String("MATCH"));
+                via = q.sql.contains(QLatin1String("MATCH"))        ? "yes"
+                      : q.sql.contains(QLatin1String("INDEXED BY")) ? "walk index"
+                                                                    : "no (scan)";
                 c.restart();
                 leggi(shared::QueryGesTab(QStringLiteral("UNLOCODE"), QString::fromLatin1(t.testo), t.modo,
                                           QStringLiteral("E"), shared::MaxRigheElenco + 1));
@@ -179,7 +181,7 @@ int main(int argc, char** argv)
             const double m = Mediana(ti);
             buono = buono && m < 2.0;
             std::printf("| \"%s\" | %s | %d | %.2f | %.2f | %s |\n", t.testo, t.modo == 2 ? "description" : "code", righe,
-                        m, Mediana(ts), indice ? "yes" : "no (scan)");
+                        m, Mediana(ts), via);
         }
         forms::setMsgBoxResponder(nullptr);
         sqlite3_close(nuda);

@@ -521,6 +521,37 @@ TEST_F(DaoTest, LikeFollowsTheTextCollation)
     }
 }
 
+// A statement reads its pattern once and compares it with every row: each row of one read finds
+// what the pattern finds in that value alone, accents, trailing blanks and escapes included, and
+// the same statement run again with another pattern reads the new one.
+TEST_F(DaoTest, LikeOverManyRowsFindsWhatItFindsInOne)
+{
+    int n = 0;
+    for (const LikeCase& c : kLikeCases)
+        db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES (?, ?)",
+                    {QString::number(n++), QString::fromUtf8(c.value)});
+    for (const LikeCase& c : kLikeCases) {
+        SCOPED_TRACE(std::string(c.pattern) + (c.escape ? " ESCAPE" : ""));
+        QVariantList params{QString::fromUtf8(c.pattern)};
+        if (c.escape)
+            params << QString::fromUtf8(c.escape);
+        const QString like = c.escape ? "LIKE ? ESCAPE ?" : "LIKE ?";
+        QStringList attese, trovate;
+        for (const LikeCase& v : kLikeCases) {
+            QVariantList uno{QString::fromUtf8(v.value)};
+            uno << params;
+            if (db->openSnapshot("SELECT ? " + like + " AS m", uno)->field("m").toLong() == 1)
+                attese << QString::fromUtf8(v.value);
+        }
+        db->readRows("SELECT CliNome FROM Clienti WHERE CliNome " + like + " ORDER BY rowid", params,
+                     [&](const dao::TextRow& r) {
+                         trovate << r.text(0);
+                         return true;
+                     });
+        EXPECT_EQ(trovate, attese);
+    }
+}
+
 // The sqlite3 shell with the collation extension compares text as the program does.
 TEST_F(DaoTest, SqliteShellWithTheExtensionComparesAsTheProgram)
 {
@@ -814,4 +845,27 @@ TEST_F(DaoTest, ContainsIndexFollowsItsTable)
     EXPECT_FALSE(ro->ensureContainsIndex("Articoli", {"Descr"}));
     EXPECT_TRUE(ro->containsIndex("Articoli").isEmpty());
     EXPECT_TRUE(ro->ensureContainsIndex("Clienti", {"CliNome"}));
+}
+
+// The index a walk reads alone: made on the columns asked, named only for those, never one of the
+// table's own indexes; a file opened read-only gets none.
+TEST_F(DaoTest, WalkIndexOnTheColumnsAsked)
+{
+    EXPECT_TRUE(db->walkIndex("Clienti", {"CliNome", "CliCodice"}).isEmpty());
+    ASSERT_TRUE(db->ensureWalkIndex("Clienti", {"clinome", "clicodice"}));
+    EXPECT_EQ(db->walkIndex("Clienti", {"CliNome", "CliCodice"}), "\"Clienti.contains.walk\"");
+    EXPECT_TRUE(db->walkIndex("Clienti", {"CliNome"}).isEmpty());
+    EXPECT_TRUE(db->ensureWalkIndex("Clienti", {"CliNome", "CliCodice"})); // already there
+    ASSERT_TRUE(db->ensureWalkIndex("Clienti", {"CliNome", "CliNum"}));    // made again on these
+    EXPECT_EQ(db->walkIndex("Clienti", {"CliNome", "CliNum"}), "\"Clienti.contains.walk\"");
+    EXPECT_TRUE(db->walkIndex("Clienti", {"CliNome", "CliCodice"}).isEmpty());
+    expectError(dao::errItemNotFound, [&] { db->ensureWalkIndex("Clienti", {"Manca"}); });
+    auto rs = db->openTable("Clienti");
+    expectError(dao::errNotInIndex, [&] { rs->setIndex("contains.walk"); });
+
+    dao::Workspace reader;
+    auto ro = reader.openDatabase(path, true);
+    EXPECT_FALSE(ro->ensureWalkIndex("Articoli", {"Descr"}));
+    EXPECT_TRUE(ro->walkIndex("Articoli", {"Descr"}).isEmpty());
+    EXPECT_EQ(ro->walkIndex("Clienti", {"CliNome", "CliNum"}), "\"Clienti.contains.walk\"");
 }

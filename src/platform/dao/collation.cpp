@@ -3,6 +3,7 @@
 #include "platform/dao/prefix.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dao::detail {
 
@@ -90,56 +91,98 @@ bool likeMatch(const C* p, int np, const C* s, int ns, int esc, Same same)
 
 } // namespace
 
-// True when no byte of the text is past ASCII (one pass the compiler can widen).
+// True when no byte of the text is past ASCII (eight bytes at a time).
 static inline bool asciiOnly(const char* s, int n)
 {
-    unsigned char any = 0;
-    for (int i = 0; i < n; ++i)
+    quint64 any = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, s + i, 8);
+        any |= w;
+    }
+    for (; i < n; ++i)
         any |= static_cast<unsigned char>(s[i]);
-    return !(any & 0x80);
+    return !(any & 0x8080808080808080ull);
 }
 
-bool likeJetText(const char* pattern, int np, const char* text, int nt, int escape)
+namespace {
+
+// A pattern as LIKE reads it, kept while a statement compares it with many texts: the searches
+// of the lists, "text%" and "%text%" of plain ASCII with no other wildcard, are compared at once.
+struct LikePattern {
+    int escape = -1;
+    bool ascii = false; // no byte of the pattern past ASCII
+    bool plain = false; // "text%" or "%text%", the text below
+    bool anywhere = false;
+    int n = 0;
+    unsigned char lit[64]; // the text, lowered
+};
+
+// `pattern` without its trailing blanks.
+LikePattern readPattern(const char* pattern, int np, int escape)
 {
-    np = trimmedLength(pattern, np);
-    nt = trimmedLength(text, nt);
-    if (escape < 0x80 && asciiOnly(pattern, np) && asciiOnly(text, nt)) {
-        // The searches of the lists, "text%" and "%text%" with no other wildcard: compared at once.
-        const bool tail = np >= 2 && pattern[np - 1] == '%' && escape != '%' && escape != '_';
-        const int from = tail && pattern[0] == '%' ? 1 : 0;
-        const int n = np - 1 - from;
-        bool plain = tail && n >= 1 && n <= 64;
-        unsigned char lit[64];
-        for (int i = 0; plain && i < n; ++i) {
-            const char c = pattern[from + i];
-            plain = c != '%' && c != '_' && code(c) != escape;
-            lit[i] = lowerAscii(static_cast<unsigned char>(c));
-        }
-        if (plain) {
-            const auto* t = reinterpret_cast<const unsigned char*>(text);
-            const unsigned char first = lit[0];
-            const unsigned char upper = first >= 'a' && first <= 'z' ? first - 32 : first;
-            const int last = from == 0 ? std::min(0, nt - n) : nt - n;
-            for (int i = 0; i <= last; ++i) {
-                if (t[i] != first && t[i] != upper)
-                    continue;
-                int k = 1;
-                while (k < n && lowerAscii(t[i + k]) == lit[k])
-                    ++k;
-                if (k == n)
-                    return true;
-            }
-            return false;
-        }
-        return likeMatch(pattern, np, text, nt, escape, [](char a, char b) {
+    LikePattern p;
+    p.escape = escape;
+    p.ascii = escape < 0x80 && asciiOnly(pattern, np);
+    if (!p.ascii)
+        return p;
+    const bool tail = np >= 2 && pattern[np - 1] == '%' && escape != '%' && escape != '_';
+    const int from = tail && pattern[0] == '%' ? 1 : 0;
+    const int n = np - 1 - from;
+    p.plain = tail && n >= 1 && n <= 64;
+    for (int i = 0; p.plain && i < n; ++i) {
+        const char c = pattern[from + i];
+        p.plain = c != '%' && c != '_' && code(c) != escape;
+        p.lit[i] = lowerAscii(static_cast<unsigned char>(c));
+    }
+    p.anywhere = from == 1;
+    p.n = n;
+    return p;
+}
+
+// A plain pattern against ASCII text without its trailing blanks.
+bool matchPlain(const LikePattern& p, const unsigned char* t, int nt)
+{
+    const int n = p.n;
+    const unsigned char first = p.lit[0];
+    const unsigned char upper = first >= 'a' && first <= 'z' ? first - 32 : first;
+    const int last = p.anywhere ? nt - n : std::min(0, nt - n);
+    for (int i = 0; i <= last; ++i) {
+        if (t[i] != first && t[i] != upper)
+            continue;
+        int k = 1;
+        while (k < n && lowerAscii(t[i + k]) == p.lit[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+// `text` LIKE the pattern `pattern`, read as `p`; both without their trailing blanks.
+bool likeRead(const LikePattern& p, const char* pattern, int np, const char* text, int nt)
+{
+    if (p.ascii && asciiOnly(text, nt)) {
+        if (p.plain)
+            return matchPlain(p, reinterpret_cast<const unsigned char*>(text), nt);
+        return likeMatch(pattern, np, text, nt, p.escape, [](char a, char b) {
             return lowerAscii(static_cast<unsigned char>(a)) == lowerAscii(static_cast<unsigned char>(b));
         });
     }
     // Accented letters: folded as the collation folds them.
-    const QString p = QString::fromUtf8(pattern, np).toCaseFolded();
-    const QString t = QString::fromUtf8(text, nt).toCaseFolded();
-    return likeMatch(p.constData(), int(p.size()), t.constData(), int(t.size()), escape,
+    const QString pf = QString::fromUtf8(pattern, np).toCaseFolded();
+    const QString tf = QString::fromUtf8(text, nt).toCaseFolded();
+    return likeMatch(pf.constData(), int(pf.size()), tf.constData(), int(tf.size()), p.escape,
                      [](QChar a, QChar b) { return a == b; });
+}
+
+} // namespace
+
+bool likeJetText(const char* pattern, int np, const char* text, int nt, int escape)
+{
+    np = trimmedLength(pattern, np);
+    return likeRead(readPattern(pattern, np, escape), pattern, np, text, trimmedLength(text, nt));
 }
 
 QByteArray foldJetText(const char* text, int n, bool trimTrailing)
@@ -166,10 +209,20 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+namespace {
+
+// The pattern of a LIKE as read once for its statement (the same pattern for every row).
+struct KeptPattern {
+    LikePattern read;
+    QByteArray text; // without its trailing blanks
+};
+
+void dropKeptPattern(void* p) { delete static_cast<KeptPattern*>(p); }
+
+} // namespace
+
 static void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-        return;
     int escape = -1;
     if (argc == 3) {
         const char* e = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
@@ -179,11 +232,27 @@ static void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
         escape = static_cast<unsigned char>(e[0]);
     }
-    const char* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int np = sqlite3_value_bytes(argv[0]);
+    // Kept by the engine while the pattern stays the same (a constant or a bound value).
+    const auto* kept = static_cast<const KeptPattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (kept && kept->read.escape != escape)
+        kept = nullptr;
+    KeptPattern here;
+    if (!kept) {
+        const char* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        if (!pattern)
+            return; // Null
+        const int np = trimmedLength(pattern, sqlite3_value_bytes(argv[0]));
+        here.text = QByteArray(pattern, np);
+        here.read = readPattern(here.text.constData(), np, escape);
+        sqlite3_set_auxdata(ctx, 0, new KeptPattern(here), dropKeptPattern);
+        kept = &here;
+    }
     const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    const int nt = sqlite3_value_bytes(argv[1]);
-    sqlite3_result_int(ctx, likeJetText(pattern, np, text, nt, escape) ? 1 : 0);
+    if (!text)
+        return; // Null
+    const int nt = trimmedLength(text, sqlite3_value_bytes(argv[1]));
+    const bool m = likeRead(kept->read, kept->text.constData(), int(kept->text.size()), text, nt);
+    sqlite3_result_int(ctx, m ? 1 : 0);
 }
 
 static int collate(void*, int na, const void* a, int nb, const void* b)

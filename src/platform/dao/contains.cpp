@@ -30,13 +30,13 @@ QString triggerName(const QString& table, const char* event)
     return indexName(table) + QLatin1Char('.') + QLatin1String(event);
 }
 
-// The columns of the index of `table` in `d`, empty when it has none.
-QStringList readIndexColumns(DatabaseState& d, const QString& table)
+// The names a pragma of `object` in `d` lists, in order (`sql` takes the object and the schema).
+QStringList readNames(DatabaseState& d, const QString& sql, const QString& object)
 {
     WorkspaceState& w = d.workspace();
-    sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid"));
+    sqlite3_stmt* st = w.prepare(sql);
     StmtUse use(st);
-    const QByteArray name = indexName(table).toUtf8();
+    const QByteArray name = object.toUtf8();
     const QByteArray schema = d.alias.toUtf8();
     sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, schema.constData(), int(schema.size()), SQLITE_TRANSIENT);
@@ -47,6 +47,12 @@ QStringList readIndexColumns(DatabaseState& d, const QString& table)
     if (rc != SQLITE_DONE)
         raiseSqlite(w.db, rc);
     return out;
+}
+
+// The columns of the index of `table` in `d`, empty when it has none.
+QStringList readIndexColumns(DatabaseState& d, const QString& table)
+{
+    return readNames(d, QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid"), indexName(table));
 }
 
 // The same, as found since the workspace last wrote.
@@ -152,6 +158,82 @@ bool Database::ensureContainsIndex(const QString& table, const QStringList& colu
     }
     ++w.gen;
     return true;
+}
+
+namespace {
+
+// The index a walk in the order of a column reads from alone (see Database::ensureWalkIndex).
+QString walkIndexName(const QString& table) { return indexName(table) + QLatin1String(".walk"); }
+
+// The columns of the walk index of `table` in `d`, empty when it has none.
+QStringList readWalkColumns(DatabaseState& d, const QString& table)
+{
+    return readNames(d, QStringLiteral("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno"),
+                     walkIndexName(table));
+}
+
+} // namespace
+
+bool Database::ensureWalkIndex(const QString& table, const QStringList& columns)
+{
+    DatabaseState& d = liveState(s_);
+    WorkspaceState& w = d.workspace();
+    const auto t = d.table(table);
+    QStringList wanted;
+    for (const QString& c : columns) {
+        const int i = t->columnIndex(c);
+        if (i < 0)
+            raise(errItemNotFound);
+        wanted << t->cols[size_t(i)].name;
+    }
+    if (wanted.isEmpty())
+        return false;
+    if (readWalkColumns(d, t->name) == wanted)
+        return true;
+    if (d.readOnly || w.level > 0)
+        return false;
+    endCursors(nullptr);
+    QStringList names;
+    for (const QString& c : wanted)
+        names << quoteId(c);
+    const QString index = d.qualifiedAlias + quoteId(walkIndexName(t->name));
+    w.exec("SAVEPOINT dao_walk");
+    try {
+        for (const QString& sql :
+             {QStringLiteral("DROP INDEX IF EXISTS %1").arg(index),
+              QStringLiteral("CREATE INDEX %1 ON %2(%3)").arg(index, quoteId(t->name), names.join(QLatin1Char(',')))}) {
+            sqlite3_stmt* st = w.prepare(sql);
+            StmtUse use(st);
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE)
+                raiseSqlite(w.db, rc);
+        }
+        w.exec("RELEASE dao_walk");
+    } catch (const Error&) {
+        sqlite3_exec(w.db, "ROLLBACK TO dao_walk; RELEASE dao_walk", nullptr, nullptr, nullptr);
+        return false; // the walk reads the rows
+    }
+    ++w.gen;
+    return true;
+}
+
+QString Database::walkIndex(const QString& table, const QStringList& columns) const
+{
+    DatabaseState& d = liveState(s_);
+    const auto t = d.findTable(table);
+    if (!t)
+        return QString();
+    d.freshContainsCache();
+    const QString key = t->name + QLatin1String("\x1fwalk");
+    auto it = d.containsColumns.constFind(key);
+    if (it == d.containsColumns.constEnd())
+        it = d.containsColumns.insert(key, readWalkColumns(d, t->name));
+    if (it->size() != columns.size())
+        return QString();
+    for (int i = 0; i < columns.size(); ++i)
+        if (it->at(i).compare(columns[i], Qt::CaseInsensitive) != 0)
+            return QString();
+    return quoteId(walkIndexName(t->name));
 }
 
 QString Database::containsIndex(const QString& table) const

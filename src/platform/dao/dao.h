@@ -270,6 +270,13 @@ public:
     // one held by very few. Null when the table has no index, the text is shorter than three characters, or
     // every part is held by `rows` rows or more.
     QString containsCandidates(const QString& table, const QString& column, const QString& text, int rows);
+    // An index of `columns` of the table, the first leading, for the contains searches that walk
+    // the table in the order of the first column (a text many rows hold): the walk reads the other
+    // columns from it, not from the rows. Made when the table has none on these columns and the
+    // file can be written outside a transaction; true when the table has it afterwards.
+    bool ensureWalkIndex(const QString& table, const QStringList& columns);
+    // That index as SQL text names it (INDEXED BY), empty when the table has none on `columns`.
+    QString walkIndex(const QString& table, const QStringList& columns) const;
 
     QStringList tableNames() const;
     bool hasTable(const QString& table) const;

@@ -148,6 +148,8 @@ std::shared_ptr<TableInfo> DatabaseState::findTable(const QString& name)
         while (sqlite3_step(il) == SQLITE_ROW) {
             IndexInfo ix;
             ix.fullName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(il, 0)));
+            if (ix.fullName.contains(QLatin1String(kContainsSuffix), Qt::CaseInsensitive))
+                continue; // the walk index of the contains searches: the engine's own
             ix.unique = sqlite3_column_int(il, 1) != 0;
             const QString origin = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(il, 2)));
             const QString prefix = stored + QLatin1Char('.');

@@ -20,6 +20,17 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+namespace {
+
+// Page caches take their pages as they need them, not twenty at once. Every temporary b-tree of a
+// query (an IN list, an ORDER BY with a LIMIT) has a cache of its own, and a block of twenty pages
+// taken and given back by every query made the C library give the top of its heap back to the
+// system and take it again each time (two system calls and the page faults, up to a millisecond a
+// query). Set when the program is loaded: the engine takes it only before it first starts.
+[[maybe_unused]] const int kPagesOnDemand = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+
+} // namespace
+
 namespace dao {
 namespace detail {
 

@@ -114,17 +114,23 @@ QString Contiene(const QString& testo, QVariantList& parametri)
 } // namespace
 
 QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx, int limite,
-                        const QString& indice, const QString& trova)
+                        const QString& indice, const QString& trova, const QString& percorso)
 {
     QueryElenco q;
     // The table name comes from the program's own list of code tables, never from typed text.
     q.sql = QStringLiteral("SELECT CODICE, Descrizione FROM ") + tabella;
     const QString colonna = modo == 2 ? QStringLiteral("Descrizione") : QStringLiteral("CODICE");
+    const bool regimi = tabella.compare(QLatin1String("REGIMINAZCEE"), Qt::CaseInsensitive) == 0;
+    // The rows the index finds, the LIKE deciding as always.
+    const bool cerca = modo == 2 || !testo.trimmed().isEmpty();
+    const QString frase = !cerca || indice.isEmpty() ? QString() : !trova.isEmpty() ? trova : dao::containsMatch(testo);
+    // The walk in the description's order reads code and description from the index that holds
+    // both, never the rows (REGIMINAZCEE's filter reads the rows).
+    if (modo == 2 && frase.isNull() && !percorso.isEmpty() && !regimi)
+        q.sql += QStringLiteral(" INDEXED BY ") + percorso;
     bool dove = false;
-    if (modo == 2 || !testo.trimmed().isEmpty()) {
+    if (cerca) {
         q.sql += QStringLiteral(" WHERE ");
-        // The rows the index finds, the LIKE deciding as always.
-        const QString frase = indice.isEmpty() ? QString() : !trova.isEmpty() ? trova : dao::containsMatch(testo);
         if (!frase.isNull()) {
             q.sql += QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %2 MATCH ?) AND ").arg(indice, colonna);
             q.parametri << frase;
@@ -132,7 +138,7 @@ QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, 
         q.sql += colonna + Contiene(testo, q.parametri);
         dove = true;
     }
-    if (tabella.compare(QLatin1String("REGIMINAZCEE"), Qt::CaseInsensitive) == 0) {
+    if (regimi) {
         q.sql += dove ? QStringLiteral(" AND IMPEXP <> ?") : QStringLiteral(" WHERE IMPEXP <> ?");
         q.parametri << (tipoImEx == QLatin1String("E") ? QStringLiteral("I") : QStringLiteral("E"));
     }
@@ -142,10 +148,20 @@ QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, 
     return q;
 }
 
+namespace {
+
+// The columns of the index the walk in the description's order reads alone.
+QStringList ColonnePercorso() { return {QStringLiteral("Descrizione"), QStringLiteral("CODICE")}; }
+
+} // namespace
+
 bool IndiceGesTab(dao::Database& db, const QString& tabella)
 {
     try {
-        return db.ensureContainsIndex(tabella, {QStringLiteral("CODICE"), QStringLiteral("Descrizione")});
+        if (!db.ensureContainsIndex(tabella, {QStringLiteral("CODICE"), QStringLiteral("Descrizione")}))
+            return false;
+        db.ensureWalkIndex(tabella, ColonnePercorso()); // without, the walk reads the rows
+        return true;
     } catch (const dao::Error&) {
         return false; // a table without the two columns: its searches scan
     }
@@ -161,8 +177,12 @@ QueryElenco QueryGesTab(dao::Database& db, const QString& tabella, const QString
         // A text many rows hold: the walk in the list's order meets the first of them soon.
         const QString trova = db.containsCandidates(
             tabella, modo == 2 ? QStringLiteral("Descrizione") : QStringLiteral("CODICE"), testo, MaxCandidatiIndice);
-        if (trova.isNull())
-            return scansione;
+        if (trova.isNull()) {
+            const QString percorso = modo == 2 ? db.walkIndex(tabella, ColonnePercorso()) : QString();
+            return percorso.isEmpty()
+                       ? scansione
+                       : QueryGesTab(tabella, testo, modo, tipoImEx, limite, QString(), QString(), percorso);
+        }
         return QueryGesTab(tabella, testo, modo, tipoImEx, limite, db.containsIndex(tabella), trova);
     } catch (const dao::Error&) {
         return scansione; // the scan's own read reports what fails

@@ -24,16 +24,20 @@ struct QueryElenco {
 // `limite` > 0 fetches at most that many rows, in the order of the list. With `indice`, the
 // table's contains index (dao::Database::containsIndex), the rows are looked for through it with
 // the MATCH `trova` (by default the whole text, when it is long enough); the rows are the same.
+// Without, a description search walks the description's order through `percorso`, the index of
+// description and code (dao::Database::walkIndex), when given.
 QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx, int limite,
-                        const QString& indice = QString(), const QString& trova = QString());
+                        const QString& indice = QString(), const QString& trova = QString(),
+                        const QString& percorso = QString());
 // The same query on `db`: through the table's contains index when the table has one and some
 // three characters of the text are held by fewer than MaxCandidatiIndice rows (else the walk in
-// the list's order finds the first rows soon).
+// the list's order finds the first rows soon, through the table's walk index when it has one).
 constexpr int MaxCandidatiIndice = 2000;
 QueryElenco QueryGesTab(dao::Database& db, const QString& tabella, const QString& testo, int modo,
                         const QString& tipoImEx, int limite);
-// Gives a code table the contains index of GesTab's searches (code and description) when it has
-// none and its file can be written; false when the table stays without (its searches scan).
+// Gives a code table the contains index of GesTab's searches (code and description) and the walk
+// index of description and code when it has none and its file can be written; false when the
+// table stays without (its searches scan).
 bool IndiceGesTab(dao::Database& db, const QString& tabella);
 // GesTab row: code column, " - ", description column (modo 1), or the other way round (modo 2).
 QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice, int lunghezzaDescrizione,

@@ -44,6 +44,8 @@ TEST_F(RicercaContiene, TheIndexFindsTheRowsOfTheScan)
     ASSERT_TRUE(IndiceGesTab(db, "UNLOCODE")); // made on the first lookup of the table
     const QString indice = db.containsIndex("UNLOCODE");
     ASSERT_FALSE(indice.isEmpty());
+    const QString percorso = db.walkIndex("UNLOCODE", {"Descrizione", "CODICE"});
+    ASSERT_FALSE(percorso.isEmpty());
     struct Caso {
         const char* testo;
         int modo;
@@ -62,11 +64,15 @@ TEST_F(RicercaContiene, TheIndexFindsTheRowsOfTheScan)
         const QString testo = QString::fromUtf8(c.testo);
         const QueryElenco scansione = QueryGesTab("UNLOCODE", testo, c.modo, "E", 0);
         const QueryElenco conIndice = QueryGesTab("UNLOCODE", testo, c.modo, "E", 0, indice);
+        // The walk in the description's order through the index of description and code.
+        const QueryElenco percorsa = QueryGesTab("UNLOCODE", testo, c.modo, "E", 0, QString(), QString(), percorso);
         const QueryElenco scelta = QueryGesTab(db, "UNLOCODE", testo, c.modo, "E", 0);
         EXPECT_EQ(conIndice.sql.contains("MATCH"), c.indice);
-        EXPECT_EQ(scelta.sql, conIndice.sql);
+        EXPECT_EQ(percorsa.sql.contains("INDEXED BY"), c.modo == 2);
+        EXPECT_EQ(scelta.sql, c.indice ? conIndice.sql : percorsa.sql);
         const QStringList attese = Righe(scansione);
         EXPECT_EQ(Righe(conIndice), attese);
+        EXPECT_EQ(Righe(percorsa), attese);
         EXPECT_EQ(Righe(scelta), attese);
     }
     // Equal descriptions in the order of the index on them.
@@ -82,9 +88,20 @@ TEST_F(RicercaContiene, TheScanServesWhatTheIndexCannot)
     dao::Transaction t;
     for (int i = 0; i < MaxCandidatiIndice; ++i)
         Codice("UNLOCODE", QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("MOLTI %1").arg(i));
+    // Equal descriptions, the codes against the order of writing: the list's first rows are the
+    // first written.
+    Codice("UNLOCODE", "A0002", "MOLTI 0");
+    Codice("UNLOCODE", "A0001", "molti 0 ");
     t.commit();
     ASSERT_TRUE(IndiceGesTab(db, "UNLOCODE"));
     EXPECT_FALSE(QueryGesTab(db, "UNLOCODE", "molti", 2, "E", 1001).sql.contains("MATCH"));
+    for (int limite : {1, 2, 3, 4, 1001}) {
+        SCOPED_TRACE(limite);
+        const QueryElenco percorsa = QueryGesTab(db, "UNLOCODE", "molti", 2, "E", limite);
+        EXPECT_TRUE(percorsa.sql.contains("INDEXED BY"));
+        EXPECT_EQ(Righe(percorsa), Righe(QueryGesTab("UNLOCODE", "molti", 2, "E", limite)));
+    }
+    EXPECT_EQ(Righe(QueryGesTab(db, "UNLOCODE", "molti", 2, "E", 2)), QStringList({"Z0000|MOLTI 0", "A0002|MOLTI 0"}));
     EXPECT_TRUE(QueryGesTab(db, "UNLOCODE", "molti 39", 2, "E", 1001).sql.contains("MATCH"));
     Codice("UNLOCODE", "NEW01", "ALTRA CITTÀ");
     EXPECT_EQ(Righe(QueryGesTab(db, "UNLOCODE", "altra", 2, "E", 0)), QStringList({"NEW01|ALTRA CITTÀ"}));
@@ -94,6 +111,7 @@ TEST_F(RicercaContiene, TheScanServesWhatTheIndexCannot)
     auto soloLettura = lettore.openDatabase(db.path(), true);
     EXPECT_FALSE(IndiceGesTab(*soloLettura, "DOGANE"));
     EXPECT_FALSE(QueryGesTab(*soloLettura, "DOGANE", "torino", 2, "E", 0).sql.contains("MATCH"));
+    EXPECT_FALSE(QueryGesTab(*soloLettura, "DOGANE", "to", 2, "E", 0).sql.contains("INDEXED BY"));
 }
 
 } // namespace
