@@ -361,7 +361,7 @@ void FexCorpo::MostraSingolo()
 
     // 2-6. The boxes, the rows of boxes 31 and 44 normal or condensed as held; box 40's type size.
     CaselleCorpo().mostra(
-        a, [this](CasellaArticolo c, const QString& testo) { MettiTesto(c, testo); },
+        a, Txt, [this](CasellaArticolo c, const QString& testo) { MettiTesto(c, testo); },
         [this](CasellaArticolo c, bool compressa) { FormatoRiga(c, compressa); });
     MostraDocPrecedente();
 

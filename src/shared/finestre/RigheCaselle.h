@@ -85,19 +85,22 @@ public:
         for (const Riga& r : righe_) {
             forms::TextBox& t = Txt.add(int(r.casella), r.posto);
             t.setMaxLength(r.limite);
-            t.setAlignment(r.allinea);
+            if (r.allinea != forms::vbLeftJustify)
+                t.setAlignment(r.allinea);
             stile(t, r);
         }
     }
     // Shows the record: each box its value, one blank where the row reads nothing.
     void mostra(const Record& record, forms::ControlArray<forms::TextBox>& Txt) const
     {
-        mostra(record, [&Txt](Casella c, const QString& testo) { Txt[int(c)].setText(testo); }, {});
+        mostra(record, Txt, [&Txt](Casella c, const QString& testo) { Txt[int(c)].setText(testo); }, {});
     }
-    // Shows the record through the window's steps: `metti` puts a text in its box; a row with a
-    // condensed form first takes the form its value holds (`forma`: condensed when the value has
-    // the mark in front), and its text is shown without the mark.
-    void mostra(const Record& record, const std::function<void(Casella, const QString&)>& metti,
+    // Shows the record: each box its value through `metti` (one blank where the row reads
+    // nothing). A row with a condensed form first takes the form its value holds (condensed when
+    // the value has the mark in front): the limit of that form, and the window's look of it
+    // (`forma`, may be empty); its text is shown without the mark.
+    void mostra(const Record& record, forms::ControlArray<forms::TextBox>& Txt,
+                const std::function<void(Casella, const QString&)>& metti,
                 const std::function<void(Casella, bool)>& forma) const
     {
         for (const Riga& r : righe_) {
@@ -106,6 +109,7 @@ public:
                 const bool compressa = testo.startsWith(QChar(MarcaRigaCompressa));
                 if (compressa)
                     testo.remove(0, 1);
+                Txt[int(r.casella)].setMaxLength(compressa ? r.limiteCompresso : r.limite);
                 if (forma)
                     forma(r.casella, compressa);
             }
