@@ -9,39 +9,39 @@ using namespace shared;
 
 namespace {
 
-struct Righe {
+struct RecordRighe {
     QString riga;  // a line with a condensed form
     QString altra; // a box without one
 };
 
-enum CasellaProva : int { cRiga = 0, cAltra };
+enum CasellaRighe : int { cRiga = 0, cAltra };
 
-using CaseProva = Caselle<CasellaProva, Righe>;
+using CaselleRighe = Caselle<CasellaRighe, RecordRighe>;
 
-const CaseProva& Prova()
+const CaselleRighe& CaselleDiProva()
 {
-    static const CaseProva caselle({
-        {cRiga, {0, 0, 3000, 300}, 5, TastiMaiuscole, false, [](const Righe& r) { return r.riga; },
-         [](Righe& r, const QString& s) { r.riga = s; }, nullptr, forms::vbLeftJustify, 8},
-        {cAltra, {0, 400, 3000, 300}, 5, TastiMaiuscole, false, [](const Righe& r) { return r.altra; },
-         [](Righe& r, const QString& s) { r.altra = s; }, nullptr, forms::vbRightJustify},
+    static const CaselleRighe caselle({
+        {cRiga, {0, 0, 3000, 300}, 5, TastiMaiuscole, false, [](const RecordRighe& r) { return r.riga; },
+         [](RecordRighe& r, const QString& s) { r.riga = s; }, nullptr, forms::vbLeftJustify, 8},
+        {cAltra, {0, 400, 3000, 300}, 5, TastiMaiuscole, false, [](const RecordRighe& r) { return r.altra; },
+         [](RecordRighe& r, const QString& s) { r.altra = s; }, nullptr, forms::vbRightJustify},
     });
     return caselle;
 }
 
-class Finestra : public forms::Form {
+class FinestraRighe : public forms::Form {
 public:
-    Finestra() : Form("Prova")
+    FinestraRighe() : Form("Prova")
     {
-        Prova().crea(Txt, [](forms::TextBox&, const CaseProva::Riga&) {});
+        CaselleDiProva().crea(Txt, [](forms::TextBox&, const CaselleRighe::Riga&) {});
     }
     // Shows the record as a window does, recording the forms it is asked for.
-    std::vector<std::pair<CasellaProva, bool>> mostra(const Righe& r)
+    std::vector<std::pair<CasellaRighe, bool>> mostra(const RecordRighe& r)
     {
-        std::vector<std::pair<CasellaProva, bool>> forme;
-        Prova().mostra(
-            r, Txt, [this](CasellaProva c, const QString& t) { Txt[c].setText(t); },
-            [&](CasellaProva c, bool compressa) { forme.emplace_back(c, compressa); });
+        std::vector<std::pair<CasellaRighe, bool>> forme;
+        CaselleDiProva().mostra(
+            r, Txt, [this](CasellaRighe c, const QString& t) { Txt[c].setText(t); },
+            [&](CasellaRighe c, bool compressa) { forme.emplace_back(c, compressa); });
         return forme;
     }
     forms::ControlArray<forms::TextBox> Txt{*this, "Txt"};
@@ -64,10 +64,10 @@ TEST(RigheCaselle, RigaCompressaMostrataSenzaMarcaERiscrittaConLaMarca)
         {"~ABC", "ABC", true, " X ", "~ X "},
         {"A~B", "A~B", false, nullptr, "A~B"},
     };
-    Finestra f;
+    FinestraRighe f;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.tenuto);
-        Righe r{QString::fromLatin1(c.tenuto), QStringLiteral("~X")};
+        RecordRighe r{QString::fromLatin1(c.tenuto), QStringLiteral("~X")};
         const auto forme = f.mostra(r);
         // Only the row with a condensed form takes a form; the other shows its value as it is.
         ASSERT_EQ(forme.size(), 1u);
@@ -75,11 +75,11 @@ TEST(RigheCaselle, RigaCompressaMostrataSenzaMarcaERiscrittaConLaMarca)
         EXPECT_EQ(f.Txt[cRiga].Text(), QString::fromLatin1(c.mostrato));
         EXPECT_EQ(f.Txt[cAltra].Text(), "~X");
         EXPECT_EQ(f.Txt[cRiga].MaxLength(), c.compressa ? 8 : 5);
-        EXPECT_EQ(CaseProva::compressa(f.Txt[cRiga], *Prova().riga(cRiga)), c.compressa);
+        EXPECT_EQ(CaselleRighe::compressa(f.Txt[cRiga], *CaselleDiProva().riga(cRiga)), c.compressa);
         if (c.digitato)
             f.Txt[cRiga].setText(QString::fromLatin1(c.digitato));
-        Righe letto;
-        Prova().rileggi(f.Txt, letto);
+        RecordRighe letto;
+        CaselleDiProva().rileggi(f.Txt, letto);
         EXPECT_EQ(letto.riga, QString::fromLatin1(c.riscritto));
         EXPECT_EQ(letto.altra, "~X");
     }
@@ -87,14 +87,14 @@ TEST(RigheCaselle, RigaCompressaMostrataSenzaMarcaERiscrittaConLaMarca)
 
 TEST(RigheCaselle, AllineamentoEFormaCompressaSenzaIPassiDellaFinestra)
 {
-    Finestra f;
+    FinestraRighe f;
     EXPECT_EQ(f.Txt[cRiga].Alignment(), forms::vbLeftJustify);
     EXPECT_EQ(f.Txt[cAltra].Alignment(), forms::vbRightJustify);
-    Prova().mostra(Righe{QStringLiteral("~AB"), QStringLiteral("CD")}, f.Txt);
+    CaselleDiProva().mostra(RecordRighe{QStringLiteral("~AB"), QStringLiteral("CD")}, f.Txt);
     EXPECT_EQ(f.Txt[cRiga].Text(), "AB");
     EXPECT_EQ(f.Txt[cRiga].MaxLength(), 8);
-    Righe letto;
-    Prova().rileggi(f.Txt, letto);
+    RecordRighe letto;
+    CaselleDiProva().rileggi(f.Txt, letto);
     EXPECT_EQ(letto.riga, "~AB");
     EXPECT_EQ(letto.altra, "CD");
 }
