@@ -569,7 +569,7 @@ void FexCorpo::ImpostaCampi()
 {
     for (int i = 0; i < CaselleArticolo; ++i) {
         ColoriCampi[size_t(i)] = caselle_.coloreProprio(&Txt[i]);
-        TipoTasti[size_t(i)] = caselle_.tasti(&Txt[i]);
+        TipoTasti[size_t(i)] = CaselleCorpo().tasti(i);
     }
 }
 
