@@ -9,6 +9,7 @@
 #include "shared/accesso/Posizione.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Stato.h"
 #include "shared/finestre/Palette.h"
 
 #include <QFile>
@@ -20,6 +21,12 @@
 namespace catalogue {
 
 namespace {
+
+struct ParametriPdf {
+    int IndiceTempoPdf = 0;
+};
+ParametriPdf parametriPdf;
+SARVEL_STATO(parametriPdf);
 
 const QString Parametri = QStringLiteral("PARAMETRI");
 const QString Path = QStringLiteral("PATH");
@@ -50,6 +57,10 @@ double Numero(const QString& valore) { return shared::NullNum(QVariant(valore)).
 QString UnoZero(bool acceso) { return acceso ? QStringLiteral("1") : QStringLiteral("0"); }
 
 } // namespace
+
+int IndiceTempoPdf() { return parametriPdf.IndiceTempoPdf; }
+
+void FissaIndiceTempoPdf(int indice) { parametriPdf.IndiceTempoPdf = indice; }
 
 int IndiceDaImpostazione(const QString& valore, int massimo)
 {

@@ -3,20 +3,17 @@
 // addresses, the line styles of the articles list, the company's option 00, the message switch
 // and the two safety-and-security switches, read from and written back to the settings file.
 
-#include "shared/servizi/Stato.h"
 #include "platform/forms/forms.h"
 
 #include <QString>
 
 namespace catalogue {
 
-// Program-wide values set by the parameters window.
-struct ParametriPdf {
-    // Wait for the file of the PDF printer: 0 to 3 for 5, 10, 15 and 20 seconds.
-    int IndiceTempoPdf = 0;
-};
-inline ParametriPdf parametriPdf;
-SARVEL_STATO(parametriPdf);
+// Wait for the file of the PDF printer: 0 to 3 for 5, 10, 15 and 20 seconds; set by the parameters
+// window when it opens and when it confirms, 0 until then.
+int IndiceTempoPdf();
+// Sets it (tests; the reset gives 0 back).
+void FissaIndiceTempoPdf(int indice);
 
 // Default web addresses, shown when the key is missing or blank.
 inline const QString IndirizzoTelematico = QStringLiteral("https://telematico.adm.gov.it");

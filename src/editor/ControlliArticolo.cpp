@@ -39,7 +39,7 @@ struct Controllo {
     CaselleControllate& c;
     EsitoControllo esito;
 
-    Esito errore(int numero, int codice = 0)
+    Esito errore(CasellaArticolo numero, int codice = 0)
     {
         esito.NumeroErrore = numero;
         esito.CodiceErrore = codice;
@@ -68,8 +68,8 @@ struct Controllo {
         const shared::RecordTaric& t = shared::TaricCorrente;
         auto descrizioni = [&] {
             c.imposta(CasDescrizione3, RTrimSpazi(t.Descrizione));
-            c.imposta(CasDescrizione3 + 1, RTrimSpazi(t.Descrizione2));
-            c.imposta(CasDescrizione3 + 2, RTrimSpazi(t.Descrizione3));
+            c.imposta(CasDescrizione4, RTrimSpazi(t.Descrizione2));
+            c.imposta(CasDescrizione5, RTrimSpazi(t.Descrizione3));
         };
         if (Vuoto(t.Descrizione) && Vuoto(t.Descrizione2) && Vuoto(t.Descrizione3) && Vuoto(t.Menzioni)) {
             if (c.completaTaric())
@@ -115,7 +115,7 @@ struct Controllo {
     }
 
     // Gross mass below net mass: error at `casella`.
-    Esito masse(int casella)
+    Esito masse(CasellaArticolo casella)
     {
         if (Numero(c.testo(CasLordo)) < Numero(c.testo(CasNetto)))
             return errore(casella, ErrMasse);
@@ -201,7 +201,7 @@ EsitoControllo ControllaCaselleArticolo(CaselleControllate& c, int posizione, in
     }
     // The boxes in the order of the check.
     struct Passo {
-        int casella;
+        CasellaArticolo casella;
         std::function<Esito()> controlla;
     };
     const Passo passi[] = {

@@ -7,30 +7,43 @@
 
 namespace editor {
 
-// Boxes of the articles window, Txt(0) to Txt(30).
-inline constexpr int NumeroCaselleArticolo = 31;
-
-// Indexes of the boxes that the checks and keys name.
+// The articles window's boxes, Txt(0) to Txt(30): the value is the box's index.
 enum CasellaArticolo : int {
-    CasArticolo = 0,     // box 32, article number
-    CasTaric = 1,        // box 33, first eight digits of the commodity code
-    CasTaric2 = 2,       // box 33, digits 9 and 10 (hidden)
-    CasAddizionale1 = 3, // box 33, first TARIC additional code
-    CasDescrizione1 = 5, // box 31, line 1
-    CasDescrizione3 = 7, // box 31, line 3 (lines 3 to 5 take the tariff descriptions)
-    CasMenzioni1 = 13,   // box 44, line 1
-    CasMenzioni5 = 17,   // box 44, line 5
-    CasOrigine = 18,     // box 34 a, country of origin
-    CasProvincia = 19,   // box 34 b, province of origin
-    CasLordo = 20,       // box 35, gross mass
-    CasRegime = 21,      // box 37, requested procedure
-    CasRegimePrec = 22,  // box 37, previous procedure
-    CasSpeciale = 23,    // box 37, special procedure code
-    CasNetto = 24,       // box 38, net mass
-    CasUnita = 27,       // box 41, supplementary units
-    CasPrezzo = 28,      // box 42, item price
-    CasStatistico = 30,  // box 46, statistical value
+    CasArticolo = 0,  // box 32, article number
+    CasTaric,         // box 33, first eight digits of the commodity code
+    CasTaric2,        // box 33, digits 9 and 10 (hidden)
+    CasAddizionale1,  // box 33, first TARIC additional code
+    CasAddizionale2,  // box 33, second TARIC additional code
+    CasDescrizione1,  // box 31, lines 1 to 8 (lines 3 to 5 take the tariff descriptions)
+    CasDescrizione2,
+    CasDescrizione3,
+    CasDescrizione4,
+    CasDescrizione5,
+    CasDescrizione6,
+    CasDescrizione7,
+    CasDescrizione8,
+    CasMenzioni1,     // box 44, lines 1 to 5
+    CasMenzioni2,
+    CasMenzioni3,
+    CasMenzioni4,
+    CasMenzioni5,
+    CasOrigine,       // box 34 a, country of origin
+    CasProvincia,     // box 34 b, province of origin
+    CasLordo,         // box 35, gross mass
+    CasRegime,        // box 37, requested procedure
+    CasRegimePrec,    // box 37, previous procedure
+    CasSpeciale,      // box 37, special procedure code
+    CasNetto,         // box 38, net mass
+    CasContingenti,   // box 39, quota
+    CasDocPrecedente, // box 40, summary declaration or previous document
+    CasUnita,         // box 41, supplementary units
+    CasPrezzo,        // box 42, item price
+    CasCodiceMS,      // box 45, MS code
+    CasStatistico,    // box 46, statistical value
 };
+
+// Boxes of the articles window, Txt(0) to Txt(30).
+inline constexpr int NumeroCaselleArticolo = CasStatistico + 1;
 
 // Error codes of the articles window that are not a box index.
 enum CodiceErroreArticolo : int {
@@ -45,10 +58,10 @@ enum CodiceErroreArticolo : int {
 class CaselleControllate {
 public:
     virtual ~CaselleControllate() = default;
-    virtual QString testo(int i) const = 0;
-    virtual void imposta(int i, const QString& testo) = 0;
-    // Navigation letter of box i ("T" reachable, " " skipped by Up and Down).
-    virtual void impostaLettera(int i, QChar lettera) = 0;
+    virtual QString testo(CasellaArticolo c) const = 0;
+    virtual void imposta(CasellaArticolo c, const QString& testo) = 0;
+    // Navigation letter of box c ("T" reachable, " " skipped by Up and Down).
+    virtual void impostaLettera(CasellaArticolo c, QChar lettera) = 0;
     // Box 32 holds another existing article: the window moves to article n.
     virtual void vaiArticolo(int n) = 0;
     // The tariff record in hand has no description and no mention: the tariff entry window is

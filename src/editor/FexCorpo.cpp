@@ -34,54 +34,6 @@ constexpr double FontNormale = 11;
 constexpr double FontCompresso = 7.5;
 const QString Courier = QStringLiteral("Courier New");
 
-// One box: place, typing limit, key kind, lookup, alignment.
-struct CasellaArticolo {
-    forms::Twips posto;
-    int massimo;
-    int tasti;
-    bool ricerca;
-    int allinea;
-};
-
-constexpr int Sx = forms::vbLeftJustify;
-constexpr int Dx = forms::vbRightJustify;
-constexpr int Ce = forms::vbCenter;
-constexpr int Maiu = shared::TastiMaiuscole;
-constexpr int Cifre = shared::TastiNumeri;
-constexpr int Dec = shared::TastiDecimali;
-
-constexpr int AltezzaRiga = 225;
-constexpr int AltoRighe31 = 285;
-constexpr int AltoRighe44 = 2565;
-
-CasellaArticolo Casella(int i)
-{
-    if (i >= 5 && i <= 12)
-        return {{240, AltoRighe31 + (i - 5) * AltezzaRiga, 5640, AltezzaRiga}, LarghezzaNormale(i), Maiu, false, Sx};
-    if (i >= 13 && i <= 17)
-        return {{240, AltoRighe44 + (i - 13) * AltezzaRiga, 7380, AltezzaRiga}, LarghezzaNormale(i), Maiu, false, Sx};
-    switch (i) {
-    case 0: return {{5940, 270, 600, 300}, 2, Cifre, false, Ce};
-    case 1: return {{6540, 270, 1200, 300}, 8, Cifre, true, Sx};
-    case 2: return {{7740, 270, 360, 300}, 2, Cifre, false, Ce};
-    case 3: return {{8100, 270, 675, 300}, 4, Maiu, false, Sx};
-    case 4: return {{8775, 270, 675, 300}, 4, Maiu, false, Sx};
-    case 18: return {{6090, 840, 450, 300}, 3, Maiu, true, Ce};
-    case 19: return {{6690, 840, 450, 300}, 2, Maiu, true, Ce};
-    case 20: return {{7140, 840, 1560, 300}, 11, Dec, false, Dx};
-    case 21: return {{5940, 1410, 360, 300}, 2, Cifre, true, Ce};
-    case 22: return {{6300, 1410, 360, 300}, 2, Cifre, true, Ce};
-    case 23: return {{6660, 1410, 480, 300}, 3, Cifre, false, Ce};
-    case 24: return {{7140, 1410, 1560, 300}, 11, Dec, false, Dx};
-    case 25: return {{8700, 1410, 1320, 300}, 4, Maiu, false, Sx};
-    case 26: return {{5940, 1980, 4080, 300}, 35, Maiu, false, Sx};
-    case 27: return {{7680, 2550, 1170, 300}, 12, Dec, false, Dx};
-    case 28: return {{8850, 2550, 1170, 300}, 14, Dec, true, Dx};
-    case 29: return {{7680, 3120, 600, 300}, 4, Maiu, false, Sx};
-    default: return {{8280, 3120, 1740, 300}, 12, Cifre, false, Dx}; // 30
-    }
-}
-
 struct Etichetta {
     int indice;
     forms::Twips posto;
@@ -115,87 +67,7 @@ struct Comando {
 const Comando Comandi[] = {{0, "&CONFERMA"},  {10, "&MENZIONI"}, {3, "&LIQUIDAZIONE"}, {7, "&PIEDE"}, {8, "&TESTATA"},
                            {4, "&INSERISCI"}, {5, "&AGGIUNGI"},  {6, "&ELIMINA"},      {9, "&USCITA"}};
 
-// Number boxes show the locale's decimal separator; the record holds ".".
-QString NumeroVideo(const QString& testo)
-{
-    QString t = testo;
-    const qsizetype p = t.indexOf(QLatin1Char('.'));
-    if (p >= 0)
-        t.replace(p, 1, shared::SeparatoreDecimale());
-    return t;
-}
-
-QString NumeroRecord(const QString& testo)
-{
-    QString t = testo;
-    const qsizetype p = t.indexOf(QLatin1Char(','));
-    if (p >= 0)
-        t[p] = QLatin1Char('.');
-    return t;
-}
-
-// The record field of a row of box 31 or 44 (index 5 to 17).
-QString RigaRecord(const model::RecordArticolo& a, int i)
-{
-    switch (i) {
-    case 5: return a.Bol31Descrizione1;
-    case 6: return a.Bol31Descrizione2;
-    case 7: return a.Bol31Descrizione3;
-    case 8: return a.Bol31Descrizione4;
-    case 9: return a.Bol31Descrizione5;
-    case 10: return a.Bol31Descrizione6;
-    case 11: return a.Bol31Descrizione7;
-    case 12: return a.Bol31Descrizione8;
-    case 13: return a.Bol44Descrizione1;
-    case 14: return a.Bol44Descrizione2;
-    case 15: return a.Bol44Descrizione3;
-    case 16: return a.Bol44Descrizione4;
-    default: return a.Bol44Descrizione5;
-    }
-}
-
-void ScriviRiga(model::RecordArticolo& a, int i, const QString& testo)
-{
-    switch (i) {
-    case 5: a.Bol31Descrizione1 = testo; break;
-    case 6: a.Bol31Descrizione2 = testo; break;
-    case 7: a.Bol31Descrizione3 = testo; break;
-    case 8: a.Bol31Descrizione4 = testo; break;
-    case 9: a.Bol31Descrizione5 = testo; break;
-    case 10: a.Bol31Descrizione6 = testo; break;
-    case 11: a.Bol31Descrizione7 = testo; break;
-    case 12: a.Bol31Descrizione8 = testo; break;
-    case 13: a.Bol44Descrizione1 = testo; break;
-    case 14: a.Bol44Descrizione2 = testo; break;
-    case 15: a.Bol44Descrizione3 = testo; break;
-    case 16: a.Bol44Descrizione4 = testo; break;
-    default: a.Bol44Descrizione5 = testo; break;
-    }
-}
-
 } // namespace
-
-int LarghezzaNormale(int indice)
-{
-    if (indice == 5)
-        return 39;
-    if (indice >= 6 && indice <= 13)
-        return 43;
-    if (indice >= 14 && indice <= 17)
-        return 55;
-    return 0;
-}
-
-int LarghezzaCompressa(int indice)
-{
-    if (indice == 5)
-        return 65;
-    if (indice >= 6 && indice <= 13)
-        return 72;
-    if (indice >= 14 && indice <= 17)
-        return 92;
-    return 0;
-}
 
 FexCorpo::FexCorpo(const CollegamentiEditor& collegamenti)
     : Form(QStringLiteral("FexCorpo")), collegamenti_(collegamenti),
@@ -214,7 +86,7 @@ FexCorpo::FexCorpo(const CollegamentiEditor& collegamenti)
                            {forms::vbKeyDown, shared::QualsiasiShift, [this](int) { return NessunaFermata(); }},
                            {forms::vbKeyUp, shared::QualsiasiShift, [this](int) { return NessunaFermata(); }}}))
 {
-    tasti_.imposta(0);
+    tasti_.imposta(CasArticolo);
     setCaption(QStringLiteral("BOLLE EXPORT - ARTICOLI"));
     setBorderStyle(forms::vbFixedDialog);
     setControlBox(false);
@@ -246,30 +118,27 @@ void FexCorpo::CreaControlli()
         l.setFontBold(true);
     }
 
-    std::vector<shared::Casella> dichiarate;
-    for (int i = 0; i < CaselleArticolo; ++i) {
-        const CasellaArticolo c = Casella(i);
-        forms::TextBox& box = Txt.add(i, c.posto);
-        box.setMaxLength(c.massimo);
+    CaselleCorpo().crea(Txt, [](forms::TextBox& box, const RigaCorpo& r) {
         box.setFont(Courier, 11.25);
         box.setForeColor(shared::palette::TestoCasella);
         box.setBackColor(ColoreCasella);
-        box.setAlignment(c.allinea);
-        if (i >= PrimaRiga && i <= UltimaRiga) {
+        // The lines of boxes 31 and 44 have no border.
+        if (r.limiteCompresso > 0)
             if (QLineEdit* e = box.lineEdit())
                 e->setFrame(false);
-        }
-        dichiarate.push_back({&box, c.ricerca, c.tasti, QString()});
-    }
+    });
+    std::vector<shared::Casella> dichiarate;
+    for (const RigaCorpo& r : CaselleCorpo().righe())
+        dichiarate.push_back({&Txt[r.casella], r.ricerca, r.tasti, QString()});
     // The status text follows the row's compression: the focus step writes it.
     caselle_.dichiara(std::move(dichiarate), nullptr);
-    Txt[26].setLocked(true);
-    Txt[28].setLocked(true);
-    Txt[2].setVisible(false);
-    Txt[2].setEnabled(false);
+    Txt[CasDocPrecedente].setLocked(true);
+    Txt[CasPrezzo].setLocked(true);
+    Txt[CasTaric2].setVisible(false);
+    Txt[CasTaric2].setEnabled(false);
 
     for (int k = 0; k <= UltimaRiga - PrimaRiga; ++k) {
-        const int alto = (k <= 7 ? AltoRighe31 + k * AltezzaRiga : AltoRighe44 + (k - 8) * AltezzaRiga) + 37;
+        const int alto = CaselleCorpo().riga(PrimaRiga + k)->posto.top + 37;
         forms::Label& m = Lcpx.add(k, {75, alto, 135, 150});
         m.setBackColor(ColoreMarcatore);
         m.setVisible(false);
@@ -291,9 +160,9 @@ void FexCorpo::CreaControlli()
 
     // Box 32 (the article number) last: the window's first focus goes to box 33.
     std::vector<forms::Control*> ordine;
-    for (int i = 1; i < CaselleArticolo; ++i)
+    for (int i = CasTaric; i < CaselleArticolo; ++i)
         ordine.push_back(&Txt[i]);
-    ordine.push_back(&Txt[0]);
+    ordine.push_back(&Txt[CasArticolo]);
     for (const int i : {1, 2, 0, 10, 3, 7, 8, 4, 5, 6, 9})
         ordine.push_back(&CmdA[i]);
     ordine.push_back(&CmdTC);
@@ -419,10 +288,10 @@ void FexCorpo::CaricaSingolo()
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
     }
     MostraSingolo();
-    if (shared::TrimSpazi(Txt[1].Text()).isEmpty())
-        editor.CampoArticolo = 1;
+    if (shared::TrimSpazi(Txt[CasTaric].Text()).isEmpty())
+        editor.CampoArticolo = CasTaric;
     const QString numero = QString::number(editor.ArticoloCorrente);
-    MettiTesto(0, numero);
+    MettiTesto(CasArticolo, numero);
     modello.Articolo.Bol32Articolo = numero;
 }
 
@@ -441,7 +310,7 @@ void FexCorpo::PulisciVideo()
             FormatoRiga(i, false);
         shared::PulisciCampo(Txt[i]);
     }
-    MettiTesto(5, QStringLiteral("IND.-"));
+    MettiTesto(CasDescrizione1, QStringLiteral("IND.-"));
     LeggiVideo();
     FatturaAperta = false;
     ColliAperti = false;
@@ -457,14 +326,16 @@ void FexCorpo::FormatoRiga(int Index, bool compressa)
 {
     if (Index < PrimaRiga || Index > UltimaRiga)
         return;
+    const RigaCorpo& r = *CaselleCorpo().riga(Index);
     Lcpx[Index - PrimaRiga].setVisible(compressa);
-    Txt[Index].setMaxLength(compressa ? LarghezzaCompressa(Index) : LarghezzaNormale(Index));
+    Txt[Index].setMaxLength(compressa ? r.limiteCompresso : r.limite);
     Txt[Index].setFont(Courier, compressa ? FontCompresso : FontNormale);
 }
 
 bool FexCorpo::RigaCompressa(int Index) const
 {
-    return Index >= PrimaRiga && Index <= UltimaRiga && Txt[Index].MaxLength() > LarghezzaNormale(Index);
+    const RigaCorpo* r = CaselleCorpo().riga(Index);
+    return r && CaselleFinestraCorpo::compressa(Txt[Index], *r);
 }
 
 void FexCorpo::MostraSingolo()
@@ -488,41 +359,18 @@ void FexCorpo::MostraSingolo()
     if (a.Bol40PrecAllibramento.vuoto())
         a.Bol40PrecAllibramento = d.Bol40PrecAllibramento.str();
 
-    // 2-3, 5. The rows of boxes 31 and 44.
-    for (int i = PrimaRiga; i <= UltimaRiga; ++i) {
-        const QString campo = RigaRecord(a, i);
-        const bool compressa = campo.startsWith(QLatin1Char('~'));
-        FormatoRiga(i, compressa);
-        MettiTesto(i, shared::RTrimSpazi(compressa ? campo.mid(1) : campo));
-    }
-
-    // 4. The single boxes.
-    MettiTesto(1, a.Bol33Taric8.rtrimmed());
-    MettiTesto(2, a.Bol33Taric2.rtrimmed());
-    MettiTesto(3, a.Bol33Addizionale1.rtrimmed());
-    MettiTesto(4, a.Bol33Addizionale2.rtrimmed());
-    MettiTesto(18, a.Bol34POrigineA.rtrimmed());
-    MettiTesto(19, a.Bol34POrigineB.rtrimmed());
-    MettiTesto(20, NumeroVideo(a.Bol35Lordo.rtrimmed()));
-    MettiTesto(21, a.Bol37Regime.str().left(2));
-    MettiTesto(22, a.Bol37Regime.str().mid(2, 2));
-    MettiTesto(23, a.Bol37RegimeSpeciale.rtrimmed());
-    MettiTesto(24, NumeroVideo(a.Bol38Netto.rtrimmed()));
-    MettiTesto(25, a.Bol39Contingenti.rtrimmed());
+    // 2-6. The boxes, the rows of boxes 31 and 44 normal or condensed as held; box 40's type size.
+    CaselleCorpo().mostra(
+        a, Txt, [this](CasellaArticolo c, const QString& testo) { MettiTesto(c, testo); },
+        [this](CasellaArticolo c, bool compressa) { FormatoRiga(c, compressa); });
     MostraDocPrecedente();
-    MettiTesto(27, NumeroVideo(a.Bol41SecondaUnita.rtrimmed()));
-    MettiTesto(28, NumeroVideo(a.Bol42PrezzoArticolo.rtrimmed()));
-    MettiTesto(29, a.BolCoDiceMS.rtrimmed());
-
-    // 6. Box 46.
-    MettiTesto(30, NumeroVideo(a.Bol46ValoreStatisticoTesto.rtrimmed()));
 
     // 7. The header's document line in box 44 line 5.
     if (!shared::TrimSpazi(t.BolDocCod).isEmpty() && editor.ArticoloCorrente == 1) {
-        MettiTesto(17, shared::TrimSpazi(t.BolDocDes1) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes2) + QLatin1Char(' ') +
+        MettiTesto(CasMenzioni5, shared::TrimSpazi(t.BolDocDes1) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes2) + QLatin1Char(' ') +
                            shared::TrimSpazi(t.BolDocDes3) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes4));
     } else if (!shared::TrimSpazi(t.BolDocDes2).isEmpty() && a.Bol44Descrizione5.str().contains(t.BolDocDes2)) {
-        MettiTesto(17, QString());
+        MettiTesto(CasMenzioni5, QString());
     }
 
     // 8. The co-holders' line.
@@ -535,16 +383,16 @@ void FexCorpo::MostraSingolo()
             riga += QLatin1Char('-') + NumeroVideo(QString::number(t.BolCFFatt, 'g', 15));
     }
     if (riga.isEmpty() || editor.ArticoloCorrente != 1) {
-        for (int i = 13; i <= 17; ++i)
+        for (int i = CasMenzioni1; i <= CasMenzioni5; ++i)
             if (Txt[i].Text().contains(QLatin1String("CF=")))
                 MettiTesto(i, QStringLiteral(" "));
     } else {
         int dove = 0;
-        for (int i = 13; i <= 17 && dove == 0; ++i)
+        for (int i = CasMenzioni1; i <= CasMenzioni5 && dove == 0; ++i)
             if (Txt[i].Text().startsWith(QLatin1String("CF=")) || shared::TrimSpazi(Txt[i].Text()).isEmpty())
                 dove = i;
         if (dove == 0)
-            dove = shared::TrimSpazi(t.BolDocCod).isEmpty() ? 17 : 16;
+            dove = shared::TrimSpazi(t.BolDocCod).isEmpty() ? CasMenzioni5 : CasMenzioni4;
         MettiTesto(dove, riga);
     }
 }
@@ -552,42 +400,18 @@ void FexCorpo::MostraSingolo()
 void FexCorpo::MostraDocPrecedente()
 {
     const QString testo = modello.Articolo.Bol40PrecAllibramento.trimmed();
-    MettiTesto(26, testo);
+    MettiTesto(CasDocPrecedente, testo);
     const qsizetype n = testo.size();
-    Txt[26].setFont(Courier, n <= 27 ? 11 : n <= 31 ? 10 : 9);
+    Txt[CasDocPrecedente].setFont(Courier, n <= 27 ? 11 : n <= 31 ? 10 : 9);
 }
 
 void FexCorpo::LeggiVideo()
 {
     model::RecordArticolo& a = modello.Articolo;
-    auto riga = [this](int i) {
-        const QString testo = shared::RTrimSpazi(Txt[i].Text());
-        return !testo.isEmpty() && RigaCompressa(i) ? QLatin1Char('~') + testo : testo;
-    };
-    for (int i = 5; i <= 12; ++i)
-        ScriviRiga(a, i, riga(i));
-    double numero = 0;
-    shared::LeggiNumero(shared::TrimSpazi(Txt[0].Text()), numero);
-    a.Bol32Articolo = QString::number(qRound64(numero));
-    a.Bol33Taric8 = shared::TrimSpazi(Txt[1].Text());
-    a.Bol33Taric2 = shared::TrimSpazi(Txt[2].Text());
-    a.Bol33Addizionale1 = shared::TrimSpazi(Txt[3].Text());
-    a.Bol33Addizionale2 = shared::TrimSpazi(Txt[4].Text());
-    a.Bol34POrigineA = shared::TrimSpazi(Txt[18].Text());
-    a.Bol34POrigineB = shared::TrimSpazi(Txt[19].Text());
-    a.Bol35Lordo = NumeroRecord(shared::TrimSpazi(Txt[20].Text()));
-    a.Bol37Regime = Txt[21].Text() + Txt[22].Text();
-    a.Bol37RegimeSpeciale = shared::RTrimSpazi(Txt[23].Text());
-    a.Bol38Netto = NumeroRecord(shared::TrimSpazi(Txt[24].Text()));
-    a.Bol39Contingenti = shared::TrimSpazi(Txt[25].Text());
-    a.Bol40PrecAllibramento = shared::RTrimSpazi(Txt[26].Text());
-    a.Bol41SecondaUnita = NumeroRecord(shared::TrimSpazi(Txt[27].Text()));
-    a.Bol42PrezzoArticolo = NumeroRecord(shared::TrimSpazi(Txt[28].Text()));
+    CaselleCorpo().rileggi(Txt, a);
+    // Box 37's two parts are one field; box 43 is not typed.
+    a.Bol37Regime = Txt[CasRegime].Text() + Txt[CasRegimePrec].Text();
     a.Bol43MV = QStringLiteral(" ");
-    a.BolCoDiceMS = shared::RTrimSpazi(Txt[29].Text());
-    a.Bol46ValoreStatisticoTesto = NumeroRecord(shared::TrimSpazi(Txt[30].Text()));
-    for (int i = 13; i <= 17; ++i)
-        ScriviRiga(a, i, riga(i));
 }
 
 // ---- buttons -------------------------------------------------------------------------------------
@@ -655,7 +479,7 @@ void FexCorpo::EvidenziaCampo(int Index)
 
 QString FexCorpo::TestoStato(int Index) const
 {
-    if (Index == 28)
+    if (Index == CasPrezzo)
         return QStringLiteral("F4=Modifica Valore,  ") + shared::StatoModello;
     QString suffisso;
     if (Index >= PrimaRiga && Index <= UltimaRiga)
@@ -676,26 +500,26 @@ void FexCorpo::Txt_GotFocus(int Index)
         editor.RitornoDaRicerca = false;
         return;
     }
-    if (Index == 1)
+    if (Index == CasTaric)
         tariff::tariffa.TaricVariata = false;
     StatusBar1.setPanelText(1, TestoStato(Index));
-    if (Index != 6)
+    if (Index != CasDescrizione2)
         ColliAperti = false;
     const model::RecordArticolo& a = modello.Articolo;
-    if (Index == 6 && a.BolDesColli1.vuoto() && a.BolQtaColli1 == 0)
+    if (Index == CasDescrizione2 && a.BolDesColli1.vuoto() && a.BolQtaColli1 == 0)
         ApriColli();
-    if (Index == 28 && a.BolFatturaImportoVal == 0 && !FatturaAperta) {
+    if (Index == CasPrezzo && a.BolFatturaImportoVal == 0 && !FatturaAperta) {
         editor.RitornoDaRicerca = true;
         ApriFattura();
     }
     EvidenziaCampo(Index);
-    if (Index == 6)
+    if (Index == CasDescrizione2)
         CmdTC.setVisible(true);
 }
 
 void FexCorpo::Txt_LostFocus(int Index)
 {
-    if (Index == 6 && !ColliInCorso)
+    if (Index == CasDescrizione2 && !ColliInCorso)
         CmdTC.setVisible(false);
     if (messaggi.NumeroErrore > 0)
         return;
@@ -703,9 +527,9 @@ void FexCorpo::Txt_LostFocus(int Index)
     if (editor.RitornoDaRicerca || shared::pulsanti.ClicPulsante || RicercaInCorso || ColliInCorso)
         return;
     const int lunghezza = int(shared::TrimSpazi(Txt[Index].Text()).size());
-    if (modello.ModelloParziale != "S" && editor.ModelloCumulativo != QLatin1String("S") && Index == 1 &&
+    if (modello.ModelloParziale != "S" && editor.ModelloCumulativo != QLatin1String("S") && Index == CasTaric &&
         lunghezza >= 1 && lunghezza <= 7) {
-        tasti_.imposta(1);
+        tasti_.imposta(CasTaric);
         editor.RitornoDaRicerca = true;
         RicercaCampo();
         // Whether or not a lookup window was shown, the box reached next is handled in full.
@@ -716,7 +540,8 @@ void FexCorpo::Txt_LostFocus(int Index)
     messaggi.RispostaMsgBox = forms::vbYes;
     ControllaCampo(Index);
     if (messaggi.NumeroErrore == 0 && messaggi.CodiceErrore == 0) {
-        if (Index == 3 && shared::TrimSpazi(Txt[3].Text()) > QLatin1String("9") && Txt[3].Text() != shared::tastiera.TestoIniziale)
+        if (Index == CasAddizionale1 && shared::TrimSpazi(Txt[CasAddizionale1].Text()) > QLatin1String("9") &&
+            Txt[CasAddizionale1].Text() != shared::tastiera.TestoIniziale)
             ApplicaMenzione();
         return;
     }
@@ -726,7 +551,7 @@ void FexCorpo::Txt_LostFocus(int Index)
 
 void FexCorpo::Txt_Change(int Index)
 {
-    if (Index == 1)
+    if (Index == CasTaric)
         tariff::tariffa.TaricVariata = true;
 }
 
@@ -744,13 +569,16 @@ void FexCorpo::ImpostaCampi()
 {
     for (int i = 0; i < CaselleArticolo; ++i) {
         ColoriCampi[size_t(i)] = caselle_.coloreProprio(&Txt[i]);
-        TipoTasti[size_t(i)] = caselle_.tasti(&Txt[i]);
+        TipoTasti[size_t(i)] = CaselleCorpo().tasti(i);
     }
 }
 
 void FexCorpo::ImpostaRiquadri()
 {
-    static const int tabella[17] = {0, 5, 0, 1, 18, 20, 0, 21, 24, 25, 26, 27, 28, 13, 13, 29, 30};
+    // Boxes 30 and 36 have no box of their own: box 32's index stands there.
+    static const int tabella[17] = {CasArticolo,  CasDescrizione1, CasArticolo,  CasTaric,       CasOrigine,       CasLordo,
+                                    CasArticolo,  CasRegime,       CasNetto,     CasContingenti, CasDocPrecedente, CasUnita,
+                                    CasPrezzo,    CasMenzioni1,    CasMenzioni1, CasCodiceMS,    CasStatistico};
     for (int n = 0; n <= 16; ++n)
         RiquadroCampo[size_t(n)] = tabella[n];
 }
@@ -773,13 +601,13 @@ void FexCorpo::ApriColli()
         return;
     ColliAperti = true;
     model::RecordArticolo& a = modello.Articolo;
-    const QString vecchio = Txt[6].Text();
+    const QString vecchio = Txt[CasDescrizione2].Text();
     a.Bol31Descrizione2 = vecchio;
     ColliInCorso = true;
     details::GestisciColli(this);
     ColliInCorso = false;
-    if (shared::TrimSpazi(vecchio).size() + a.Bol31Descrizione2.trimmed().size() < Txt[6].MaxLength())
-        MettiTesto(6, a.Bol31Descrizione2.rtrimmed());
+    if (shared::TrimSpazi(vecchio).size() + a.Bol31Descrizione2.trimmed().size() < Txt[CasDescrizione2].MaxLength())
+        MettiTesto(CasDescrizione2, a.Bol31Descrizione2.rtrimmed());
 }
 
 void FexCorpo::CmdTC_Click()
@@ -792,8 +620,8 @@ void FexCorpo::cmdTarCli_Click()
 {
     ApriTaricCliente();
     if (messaggi.NumeroErrore == 1) {
-        MettiTesto(1, shared::TaricCorrente.Codice);
-        ControllaCampo(1);
+        MettiTesto(CasTaric, shared::TaricCorrente.Codice);
+        ControllaCampo(CasTaric);
     }
     messaggi.NumeroErrore = 0;
 }

@@ -4,6 +4,7 @@
 // and deletes them, saves the article left in its own transaction and keeps the declaration's
 // totals in the header record.
 
+#include "editor/CaselleArticolo.h"
 #include "editor/CollegamentiEditor.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
@@ -18,16 +19,13 @@
 namespace editor {
 
 // Boxes of the window: Txt(0) to Txt(30).
-inline constexpr int CaselleArticolo = 31;
-// Rows of boxes 31 and 44 that can be compressed: indexes 5 to 17, markers Lcpx(0) to Lcpx(12).
-inline constexpr int PrimaRiga = 5;
-inline constexpr int UltimaRiga = 17;
+inline constexpr int CaselleArticolo = NumeroCaselleArticolo;
+// Rows of boxes 31 and 44 that can be compressed: box 31 line 1 to box 44 line 5, markers Lcpx(0)
+// to Lcpx(12).
+inline constexpr int PrimaRiga = CasDescrizione1;
+inline constexpr int UltimaRiga = CasMenzioni5;
 // Most articles of a model.
 inline constexpr int MassimoArticoli = 40;
-
-// Normal and compressed width of a row of box 31 or 44 (index 5 to 17); 0 for another index.
-int LarghezzaNormale(int indice);
-int LarghezzaCompressa(int indice);
 
 class FexCorpo : public forms::Form {
     // The windows of other libraries this window opens (the tariff windows).

@@ -215,7 +215,7 @@ void FexCorpo::PreparaSingolo()
 void FexCorpo::NuovoSingolo()
 {
     PreparaSingolo();
-    editor.CampoArticolo = 1;
+    editor.CampoArticolo = CasTaric;
     Attiva();
 }
 
@@ -260,7 +260,7 @@ void FexCorpo::Inserisci()
         Attiva();
         return;
     }
-    editor.CampoArticolo = 1;
+    editor.CampoArticolo = CasTaric;
     Attiva();
     TotaliBolla();
 }

@@ -23,12 +23,12 @@ class CaselleFinestra : public CaselleControllate {
 public:
     explicit CaselleFinestra(FexCorpo& f) : f_(f) {}
 
-    QString testo(int i) const override { return f_.Txt[i].Text(); }
-    void imposta(int i, const QString& t) override { f_.MettiTesto(i, t); }
-    void impostaLettera(int i, QChar l) override
+    QString testo(CasellaArticolo c) const override { return f_.Txt[c].Text(); }
+    void imposta(CasellaArticolo c, const QString& t) override { f_.MettiTesto(c, t); }
+    void impostaLettera(CasellaArticolo c, QChar l) override
     {
-        if (i < f_.LettereCampi.size())
-            f_.LettereCampi[i] = l;
+        if (c < f_.LettereCampi.size())
+            f_.LettereCampi[c] = l;
     }
     void vaiArticolo(int n) override { spostamento = n; }
     bool completaTaric() override
@@ -66,7 +66,7 @@ void FexCorpo::ControllaCampo(int Posizione)
     }
     // A number that names no article: the window stays on its own and shows its number again.
     if (esito.CodiceErrore == ErrArticoloInesistente)
-        MettiTesto(0, QString::number(editor.ArticoloCorrente));
+        MettiTesto(CasArticolo, QString::number(editor.ArticoloCorrente));
 }
 
 void FexCorpo::VaiArticolo(int numero)
@@ -76,13 +76,13 @@ void FexCorpo::VaiArticolo(int numero)
     const bool salvato = LasciaArticolo(2);
     RicercaInCorso = false;
     if (!salvato) {
-        MettiTesto(0, QString::number(editor.ArticoloCorrente));
+        MettiTesto(CasArticolo, QString::number(editor.ArticoloCorrente));
         return;
     }
     editor.ArticoloCorrente = numero;
     CaricaSingolo();
     ImpostaPulsanti();
-    tasti_.imposta(1);
+    tasti_.imposta(CasTaric);
     AttivaCampo();
 }
 

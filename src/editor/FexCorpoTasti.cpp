@@ -109,8 +109,8 @@ void FexCorpo::RicercaCampo()
         if (!shared::TrimSpazi(t.Codice).isEmpty()) {
             if (tariff::tariffa.TaricVariata) {
                 MettiTesto(CasDescrizione3, shared::RTrimSpazi(t.Descrizione));
-                MettiTesto(CasDescrizione3 + 1, shared::RTrimSpazi(t.Descrizione2));
-                MettiTesto(CasDescrizione3 + 2, shared::RTrimSpazi(t.Descrizione3));
+                MettiTesto(CasDescrizione4, shared::RTrimSpazi(t.Descrizione2));
+                MettiTesto(CasDescrizione5, shared::RTrimSpazi(t.Descrizione3));
                 LeggiMenzioneTaric();
             }
             MettiTesto(CasTaric, t.Codice.left(8));

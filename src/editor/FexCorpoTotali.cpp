@@ -135,9 +135,9 @@ void FexCorpo::TotaliBollaVideo()
     RigaTotali r;
     r.colli1 = a.BolQtaColli1;
     r.colli2 = a.BolQtaColli2;
-    r.lordo = NumeroCasella(Txt[20].Text());
-    r.netto = NumeroCasella(Txt[24].Text());
-    r.secondaUnita = NumeroCasella(Txt[27].Text());
+    r.lordo = NumeroCasella(Txt[CasLordo].Text());
+    r.netto = NumeroCasella(Txt[CasNetto].Text());
+    r.secondaUnita = NumeroCasella(Txt[CasUnita].Text());
     SommaRiga(t, r);
     RegolaMoneta(t, a.BolFatturaMoneta.str());
     if (a.BolFatturaCambio > 0)

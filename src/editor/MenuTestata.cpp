@@ -42,9 +42,7 @@ std::function<void()> Manutenzione(const Finestra& finestra)
 std::function<void()> Programma(const QString& nome, bool direzione)
 {
     return [nome, direzione] {
-        if (direzione)
-            shared::applicativi.ArgomentoProgramma = shared::avvio.TipoImEx;
-        shared::LanciaModulo(nome);
+        shared::LanciaModulo(nome, direzione ? QStringList{shared::avvio.TipoImEx} : QStringList{});
     };
 }
 

@@ -257,10 +257,7 @@ void Cercacli::Modifica()
 {
     GridRic.setCol(0);
     const qint64 codice = qint64(shared::NullNum(QVariant(GridRic.Text())).toDouble());
-    auto& a = shared::applicativi;
-    a.ArgomentoProgramma = shared::avvio.TipoImEx + QLatin1Char(' ') + QString::number(codice);
-    a.ArgomentiProgramma = {shared::avvio.TipoImEx, QString::number(codice)};
-    shared::LanciaModulo(QStringLiteral("Clienti"));
+    shared::LanciaModulo(QStringLiteral("Clienti"), {shared::avvio.TipoImEx, QString::number(codice)});
 }
 
 void Cercacli::CmdR_Click(int i)

@@ -4,6 +4,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Stato.h"
 #include "tariff/ConsultaWeb.h"
 #include "tariff/MostraFinestra.h"
 
@@ -12,6 +13,9 @@
 namespace tariff {
 
 namespace {
+
+PosizioneCertificati posizioneCertificati;
+SARVEL_STATO(posizioneCertificati);
 
 const char* const CampiObbligo[ColonneObbligo] = {"Nazione", "Anno", "Identificativo", "Quantita", "Unimisura"};
 const char* const TitoliColonne[ColonneObbligo] = {"Nazione", "Anno", "Identificativo", "Quantità", "Unità di misura"};
@@ -349,5 +353,7 @@ void MostraAggDocum(qint32 left, qint32 top)
     posizioneCertificati.MskTop = top;
     MostraAggDocum();
 }
+
+PosizioneCertificati PosizioneAggDocum() { return posizioneCertificati; }
 
 } // namespace tariff

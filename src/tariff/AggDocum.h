@@ -5,7 +5,6 @@
 // presentation, the transport and excise flags; F4 lists every certificate.
 #include "platform/forms/multiline.h"
 #include "shared/finestre/EditorRecord.h"
-#include "shared/servizi/Stato.h"
 #include "tariff/CollegamentiTariffa.h"
 
 namespace tariff {
@@ -15,8 +14,6 @@ struct PosizioneCertificati {
     qint32 MskLeft = 0;
     qint32 MskTop = 0;
 };
-inline PosizioneCertificati posizioneCertificati;
-SARVEL_STATO(posizioneCertificati);
 
 // The five columns of a document line whose rule a certificate gives.
 inline constexpr int ColonneObbligo = 5;
@@ -68,5 +65,7 @@ private:
 void MostraAggDocum();
 // As the documents window of an article opens it: at (left, top), kept for later openings.
 void MostraAggDocum(qint32 left, qint32 top);
+// The place the window opens at (tests).
+PosizioneCertificati PosizioneAggDocum();
 
 } // namespace tariff

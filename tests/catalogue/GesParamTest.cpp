@@ -4,6 +4,7 @@
 #include "platform/printer/printers.h"
 #include "shared/servizi/File.h"
 #include "shared/servizi/Ini.h"
+#include "shared/servizi/Stato.h"
 #include "support/Ditta.h"
 #include "support/screenshot.h"
 
@@ -73,6 +74,13 @@ protected:
         return d.runs();
     }
 };
+
+TEST(IndiceTempoPdf, TheResetGivesZeroBack)
+{
+    FissaIndiceTempoPdf(3);
+    shared::AzzeraStatoProgramma();
+    EXPECT_EQ(IndiceTempoPdf(), 0);
+}
 
 } // namespace
 
@@ -189,7 +197,7 @@ TEST_F(Parametri, FirstOpeningShowsDefaultsAndConfirmWritesExactlyItsKeys)
     EXPECT_EQ(TutteLeVoci(), attese);
     EXPECT_TRUE(shared::avvio.SicurezzaExport);
     EXPECT_FALSE(shared::avvio.SicurezzaTransito);
-    EXPECT_EQ(parametriPdf.IndiceTempoPdf, 2);
+    EXPECT_EQ(IndiceTempoPdf(), 2);
 
     // Reopened: the same values.
     EXPECT_EQ(Apri([&](GesParam& w) {
@@ -235,12 +243,12 @@ TEST_F(Parametri, SecuritySwitchesNeedTheMessageSwitch)
 TEST_F(Parametri, WaitIndexIsSetOnOpeningAndATypedWaitIsChecked)
 {
     Scrivi("PARAMETRI", QStringLiteral("TIMEPDF"), QStringLiteral("7"));
-    parametriPdf.IndiceTempoPdf = 3;
+    FissaIndiceTempoPdf(3);
     Apri([&](GesParam& w) {
         EXPECT_TESTO(w.Combo2.Text(), " 5 sec.");
         ft::click(w.Command1[1]);
     });
-    EXPECT_EQ(parametriPdf.IndiceTempoPdf, 0) << "set at opening, also when left with USCITA";
+    EXPECT_EQ(IndiceTempoPdf(), 0) << "set at opening, also when left with USCITA";
     EXPECT_TESTO(Leggi("PARAMETRI", "TIMEPDF"), "7");
 
     const QByteArray prima = Contenuto();
@@ -257,7 +265,7 @@ TEST_F(Parametri, WaitIndexIsSetOnOpeningAndATypedWaitIsChecked)
         ft::click(w.Command1[0]);
     });
     EXPECT_TESTO(Leggi("PARAMETRI", "TIMEPDF"), "2");
-    EXPECT_EQ(parametriPdf.IndiceTempoPdf, 2);
+    EXPECT_EQ(IndiceTempoPdf(), 2);
 }
 
 TEST_F(Parametri, PdfPrinterAmongTheInstalledOnes)

@@ -20,9 +20,9 @@ struct Caselle : CaselleControllate {
     int articoloRichiesto = 0;
     int menzioniApplicate = 0;
 
-    QString testo(int i) const override { return t[size_t(i)]; }
-    void imposta(int i, const QString& s) override { t[size_t(i)] = s; }
-    void impostaLettera(int i, QChar l) override { lettere[i] = l; }
+    QString testo(CasellaArticolo i) const override { return t[size_t(i)]; }
+    void imposta(CasellaArticolo i, const QString& s) override { t[size_t(i)] = s; }
+    void impostaLettera(CasellaArticolo i, QChar l) override { lettere[i] = l; }
     void vaiArticolo(int n) override { articoloRichiesto = n; }
     bool completaTaric() override { return false; }
     void applicaMenzioneTaric() override { ++menzioniApplicate; }

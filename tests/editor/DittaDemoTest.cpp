@@ -154,9 +154,9 @@ TEST_F(DemoTestata, OgniCodiceDelleTabelleMostrateDallaTestataPassaIlSuoControll
 
 struct CaselleDemo : editor::CaselleControllate {
     std::array<QString, editor::NumeroCaselleArticolo> t;
-    QString testo(int i) const override { return t[size_t(i)]; }
-    void imposta(int i, const QString& s) override { t[size_t(i)] = s; }
-    void impostaLettera(int, QChar) override {}
+    QString testo(editor::CasellaArticolo i) const override { return t[size_t(i)]; }
+    void imposta(editor::CasellaArticolo i, const QString& s) override { t[size_t(i)] = s; }
+    void impostaLettera(editor::CasellaArticolo, QChar) override {}
     void vaiArticolo(int) override {}
     bool completaTaric() override { return false; }
     void applicaMenzioneTaric() override {}

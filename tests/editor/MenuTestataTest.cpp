@@ -237,7 +237,6 @@ TEST_F(Programmi, OgniVoceAvviaIlSuoProgrammaConISuoiArgomenti)
         SCOPED_TRACE(c.programma);
         c.voce.trigger();
         EXPECT_EQ(ricevuti(c.programma), c.argomenti + QStringList{qui});
-        EXPECT_TRUE(shared::applicativi.ArgomentoProgramma.isEmpty());
     }
     EXPECT_TRUE(risposte.shown().empty());
 }

@@ -2,7 +2,6 @@
 // A demo company whose party table holds only the parties a test adds.
 #include "parties/Soggetti.h"
 #include "platform/forms/forms.h"
-#include "shared/servizi/Applicativi.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Posizione.h"
@@ -44,7 +43,6 @@ inline void AzzeraParti()
     shared::ClasseAnagrafica = QStringLiteral(" ");
     shared::NazioneTrovata = {};
     shared::finestre = {};
-    shared::applicativi = {};
     shared::ricerche = {};
     shared::messaggi = {};
     parties::soggetti = {};

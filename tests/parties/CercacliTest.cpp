@@ -357,8 +357,6 @@ TEST_F(RicercaParti, ModificaStartsTheClientRegistryWithDirectionAndCode)
     QFile f(tubo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)); // waits for the script to write
     EXPECT_EQ(QString::fromLocal8Bit(f.readAll()), "2\nE\n7\n");
-    EXPECT_TRUE(shared::applicativi.ArgomentoProgramma.isEmpty());
-    EXPECT_TRUE(shared::applicativi.ArgomentiProgramma.isEmpty());
 }
 
 TEST(RicercaPartiDemo, Screenshot)

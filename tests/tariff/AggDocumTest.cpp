@@ -156,7 +156,11 @@ TEST_F(Certificati, ThePlaceAskedForIsKeptForTheRun)
     EXPECT_LT(std::abs(posti[0].first - atteso), 15);
     EXPECT_LT(std::abs(posti[0].second - 1520), 15);
     EXPECT_EQ(posti[1], posti[0]);
-    EXPECT_EQ(tariff::posizioneCertificati.MskLeft, atteso);
+    EXPECT_EQ(tariff::PosizioneAggDocum().MskLeft, atteso);
+    // kept for the run only: the one reset gives the start place back
+    shared::AzzeraStatoProgramma();
+    EXPECT_EQ(tariff::PosizioneAggDocum().MskLeft, 0);
+    EXPECT_EQ(tariff::PosizioneAggDocum().MskTop, 0);
 }
 
 TEST_F(Certificati, TheOnlineConsultationEndsInBrowseMode)

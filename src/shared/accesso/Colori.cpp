@@ -4,10 +4,23 @@
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Stato.h"
+
+#include <memory>
 
 namespace shared {
 
 namespace {
+
+struct TabellaColori {
+    std::shared_ptr<dao::Database> DbColori;  // this table's hold on AbbPrtEX.mdb
+    std::unique_ptr<dao::Recordset> RsColori; // table Colori, index primaria
+    bool TabColoriAperta = false;
+    BloccoColori ColoriPersonali{};
+};
+TabellaColori colori;
+SARVEL_STATO(colori);
+
 
 const QString TabColori = QStringLiteral("Colori");
 const QString ColInd = QStringLiteral("ColInd");
@@ -58,6 +71,8 @@ void scriviBlocco(dao::Recordset& rs, const BloccoColori& blocco)
 }
 
 } // namespace
+
+bool TabColoriAperta() { return colori.TabColoriAperta; }
 
 void ApriTabColori()
 {

@@ -4,12 +4,10 @@
 // zero byte), and the colour numbers of the windows (low byte red, as the settings file keeps them).
 
 #include "platform/dao/dao.h"
-#include "shared/servizi/Stato.h"
 
 #include <QColor>
 #include <QString>
 #include <array>
-#include <memory>
 #include <optional>
 
 class QWidget;
@@ -19,20 +17,13 @@ namespace shared {
 using BloccoColori = std::array<quint8, 64>;
 using ColoriDialogo = std::array<QColor, 16>;
 
-struct TabellaColori {
-    std::shared_ptr<dao::Database> DbColori;  // this table's hold on AbbPrtEX.mdb
-    std::unique_ptr<dao::Recordset> RsColori; // table Colori, index primaria
-    bool TabColoriAperta = false;
-    BloccoColori ColoriPersonali{};
-};
-inline TabellaColori colori;
-SARVEL_STATO(colori);
-
 // Opens Colori of the printer-pairing database; on failure asks Retry/Cancel, and after Cancel the
 // table stays closed (TabColoriAperta false).
 void ApriTabColori();
 // Closes it when open; a pairing table opened from the same database stays usable.
 void ChiudiTabColori();
+// True while Colori is open.
+bool TabColoriAperta();
 
 // Shows the colour chooser owned by `proprietario` with the stored custom colours. OK: the chosen
 // colour number as decimal text with one leading blank (" 255" for red), and the custom colours are

@@ -5,10 +5,14 @@
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Stato.h"
 
 namespace shared {
 
 namespace {
+
+TabellaNazioni tabellaNazioni;
+SARVEL_STATO(tabellaNazioni);
 
 QString TogliBlanchiFinali(const QString& t)
 {
@@ -62,6 +66,8 @@ dao::Recordset& CercaInNazioni(std::unique_ptr<dao::Recordset>& rs, const QStrin
 }
 
 } // namespace
+
+const TabellaNazioni& TabellaNazioniAperta() { return tabellaNazioni; }
 
 void LeggiTaric(QString codice)
 {

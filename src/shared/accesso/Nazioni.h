@@ -49,8 +49,8 @@ struct TabellaNazioni {
     std::unique_ptr<dao::Recordset> codiceIso;
     std::unique_ptr<dao::Recordset> secondaria;
 };
-inline TabellaNazioni tabellaNazioni;
-SARVEL_STATO(tabellaNazioni);
+// The one kept by the lookups, to look at (tests).
+const TabellaNazioni& TabellaNazioniAperta();
 
 // Loads the TARIC row of the code (trimmed, right-padded with zeros to 10, cut at 10).
 void LeggiTaric(QString codice);

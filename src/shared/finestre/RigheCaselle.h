@@ -4,6 +4,7 @@
 // rows makes the boxes, shows a record, reads the boxes back and checks them; the checks read
 // the box texts by name (TestiCaselle), with no widget, so a test runs them without a window.
 #include "platform/forms/forms.h"
+#include "shared/servizi/Formato.h"
 #include "shared/servizi/Tasti.h"
 
 #include <QString>
@@ -37,6 +38,10 @@ struct EsitoCasella {
     explicit operator bool() const { return errore != 0; }
 };
 
+// A box of several lines can have a condensed form (more characters in a smaller type): the
+// record holds a condensed line with this mark in front.
+inline constexpr char16_t MarcaRigaCompressa = u'~';
+
 // One box. The box's number in the window's control array is the value of its name.
 template <class Casella, class Record>
 struct RigaCasella {
@@ -48,6 +53,8 @@ struct RigaCasella {
     std::function<QString(const Record&)> leggi;               // the value shown (none: one blank)
     std::function<void(Record&, const QString&)> scrivi;       // the text written back
     std::function<EsitoCasella(const TestiCaselle<Casella>&)> controlla; // checked as it is left
+    int allinea = forms::vbLeftJustify; // alignment of the text
+    int limiteCompresso = 0;            // limit of the condensed form; 0: the box has none
 };
 
 // The walk over a window's rows.
@@ -78,21 +85,51 @@ public:
         for (const Riga& r : righe_) {
             forms::TextBox& t = Txt.add(int(r.casella), r.posto);
             t.setMaxLength(r.limite);
+            if (r.allinea != forms::vbLeftJustify)
+                t.setAlignment(r.allinea);
             stile(t, r);
         }
     }
     // Shows the record: each box its value, one blank where the row reads nothing.
     void mostra(const Record& record, forms::ControlArray<forms::TextBox>& Txt) const
     {
-        for (const Riga& r : righe_)
-            Txt[int(r.casella)].setText(r.leggi ? r.leggi(record) : QStringLiteral(" "));
+        mostra(record, Txt, [&Txt](Casella c, const QString& testo) { Txt[int(c)].setText(testo); }, {});
     }
-    // Writes the boxes back into the record, in the order of the rows.
+    // Shows the record: each box its value through `metti` (one blank where the row reads
+    // nothing). A row with a condensed form first takes the form its value holds (condensed when
+    // the value has the mark in front): the limit of that form, and the window's look of it
+    // (`forma`, may be empty); its text is shown without the mark.
+    void mostra(const Record& record, forms::ControlArray<forms::TextBox>& Txt,
+                const std::function<void(Casella, const QString&)>& metti,
+                const std::function<void(Casella, bool)>& forma) const
+    {
+        for (const Riga& r : righe_) {
+            QString testo = r.leggi ? r.leggi(record) : QStringLiteral(" ");
+            if (r.limiteCompresso > 0) {
+                const bool compressa = testo.startsWith(QChar(MarcaRigaCompressa));
+                if (compressa)
+                    testo.remove(0, 1);
+                Txt[int(r.casella)].setMaxLength(compressa ? r.limiteCompresso : r.limite);
+                if (forma)
+                    forma(r.casella, compressa);
+            }
+            metti(r.casella, testo);
+        }
+    }
+    // A box with a condensed form is condensed while its limit is above the row's normal limit.
+    static bool compressa(const forms::TextBox& t, const Riga& r) { return r.limiteCompresso > 0 && t.MaxLength() > r.limite; }
+    // Writes the boxes back into the record, in the order of the rows; a condensed box that holds
+    // more than blanks writes its text with the mark in front.
     void rileggi(forms::ControlArray<forms::TextBox>& Txt, Record& record) const
     {
-        for (const Riga& r : righe_)
-            if (r.scrivi)
-                r.scrivi(record, Txt[int(r.casella)].Text());
+        for (const Riga& r : righe_) {
+            if (!r.scrivi)
+                continue;
+            const forms::TextBox& t = Txt[int(r.casella)];
+            const QString testo = t.Text();
+            const bool marca = compressa(t, r) && !RTrimSpazi(testo).isEmpty();
+            r.scrivi(record, marca ? QChar(MarcaRigaCompressa) + testo : testo);
+        }
     }
     // The texts of the boxes by name.
     Testi testi(forms::ControlArray<forms::TextBox>& Txt) const

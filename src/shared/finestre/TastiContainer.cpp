@@ -5,22 +5,31 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Stato.h"
 
 namespace shared {
 
 namespace {
 
+struct TastiContainerStato {
+    std::function<void()> MostraRicercaCodici;
+};
+TastiContainerStato tastiContainer;
+SARVEL_STATO(tastiContainer);
+
 // The code-table lookup on NomeTabella: load, then show modally when the table could be opened.
 void ApriRicercaSigle()
 {
-    if (MostraRicercaCodici) {
-        MostraRicercaCodici();
+    if (tastiContainer.MostraRicercaCodici) {
+        tastiContainer.MostraRicercaCodici();
         return;
     }
     RicercaTabella();
 }
 
 } // namespace
+
+void FissaRicercaCodici(std::function<void()> mostra) { tastiContainer.MostraRicercaCodici = std::move(mostra); }
 
 QString TastiContainer(const QString& testo, int keyCode, int shift)
 {

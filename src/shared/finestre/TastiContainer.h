@@ -1,7 +1,5 @@
 #pragma once
 // Keys of a container-mark box: the owner-code lookup and the check of the mark.
-#include "shared/servizi/Stato.h"
-
 #include <QString>
 #include <functional>
 
@@ -11,12 +9,7 @@ namespace shared {
 // offers the correction. The text to put in place of the selection, or "" for no change.
 QString TastiContainer(const QString& testo, int keyCode, int shift);
 // What Ctrl+S opens on NomeTabella, following the lookup protocol: by default the code-table
-// lookup window (RicercaTabella); a test puts its own here.
-struct TastiContainerStato {
-    std::function<void()> MostraRicercaCodici;
-};
-inline TastiContainerStato tastiContainer;
-SARVEL_STATO(tastiContainer);
-inline std::function<void()>& MostraRicercaCodici = tastiContainer.MostraRicercaCodici;
+// lookup window (RicercaTabella); a test puts its own here (the reset gives the default back).
+void FissaRicercaCodici(std::function<void()> mostra);
 
 } // namespace shared

@@ -1,6 +1,5 @@
 #include "shared/finestre/VediCIN.h"
 
-#include "shared/servizi/Controlli.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -52,9 +51,8 @@ void VediCIN::Numero_LostFocus()
     double valore = 0;
     if (!LeggiNumero(testo, valore) || valore == 0 || pulsanti.ClicPulsante)
         return;
-    cin.NumeroCin = testo;
-    CalcolaCin();
-    FCin.setCaption(cin.CinRidazudeo);
+    Calcolato = CalcolaCin(testo, Tabelle);
+    FCin.setCaption(Calcolato.CinRidazudeo);
 }
 
 void VediCIN::Ccin_Click()

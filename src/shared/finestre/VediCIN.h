@@ -1,6 +1,7 @@
 #pragma once
 // The CIN letter of a six-digit number.
 #include "platform/forms/forms.h"
+#include "shared/servizi/Controlli.h"
 
 namespace shared {
 
@@ -13,6 +14,9 @@ public:
     forms::Label Label2{*this, "Label2", {1680, 150, 330, 240}, "CIN"};
     forms::Label FCin{*this, "FCin", {2040, 105, 330, 315}};
     forms::CommandButton Ccin{*this, "Ccin", {2460, 90, 690, 360}, "USCITA"};
+
+    TabelleCin Tabelle; // empty: nothing fills them
+    Cin Calcolato;      // the last number computed and its letter
 
 protected:
     void Form_Load() override;

@@ -51,6 +51,8 @@ void ModuliOpzionali::nomeProceduraChiamata(const QVariant& nome) { chiamata_ = 
 
 void ModuliOpzionali::nomeProceduraChiamante(const QVariant& nome) { chiamante_ = nome.toString(); }
 
+void ModuliOpzionali::argomentiProgramma(const QStringList& argomenti) { argomenti_ = argomenti; }
+
 void ModuliOpzionali::codiceDitta(const QVariant&) { ditta_ = avvio.DittaCorrente; }
 
 QString ModuliOpzionali::codiceDitta() const { return ditta_; }
@@ -79,9 +81,6 @@ void ModuliOpzionali::attivaProcedura()
     trovata_ = EsisteArchivio(percorso, 0);
     if (!trovata_) {
         MostraAvviso(chiamata_ + QStringLiteral(" non trovato"), AvvisoSoloOK);
-        // The argument belongs to this request: the next program never receives it.
-        applicativi.ArgomentoProgramma.clear();
-        applicativi.ArgomentiProgramma.clear();
         return;
     }
     ditta_ = LeggiIni(avvio.PercorsoIni, chiamante_, kDitta).toUpper();
@@ -98,8 +97,6 @@ void ModuliOpzionali::attivaProcedura()
     if (ditta_ == dittaAttiva_ && os::processRuns(handle_, percorso)) {
         // The running copy serves this company. Raising another program's window is not
         // possible in general on Linux: the live copy counts as brought to the front.
-        applicativi.ArgomentoProgramma.clear();
-        applicativi.ArgomentiProgramma.clear();
         return;
     }
     lanciaProcedura(percorso);
@@ -108,10 +105,7 @@ void ModuliOpzionali::attivaProcedura()
 void ModuliOpzionali::lanciaProcedura(const QVariant& percorso)
 {
     const QString eseguibile = percorso.toString();
-    QStringList argomenti = applicativi.ArgomentiProgramma;
-    if (argomenti.isEmpty() && !applicativi.ArgomentoProgramma.isEmpty())
-        argomenti << applicativi.ArgomentoProgramma;
-    const qint64 pid = os::startProgram(eseguibile, argomenti);
+    const qint64 pid = os::startProgram(eseguibile, argomenti_);
     if (pid > 0) {
         handle_ = static_cast<qint32>(pid);
         handleTesto_ = testoHandle(pid);
@@ -119,16 +113,15 @@ void ModuliOpzionali::lanciaProcedura(const QVariant& percorso)
     } else {
         MostraAvviso(eseguibile + QStringLiteral(" non trovato"), AvvisoSoloOK);
     }
-    applicativi.ArgomentoProgramma.clear();
-    applicativi.ArgomentiProgramma.clear();
 }
 
-void LanciaModulo(const QString& nome)
+void LanciaModulo(const QString& nome, const QStringList& argomenti)
 {
     Clessidra clessidra;
     ModuliOpzionali modulo;
     modulo.nomeProceduraChiamata(nome);
     modulo.nomeProceduraChiamante(QStringLiteral("BASE"));
+    modulo.argomentiProgramma(argomenti);
     modulo.attivaProcedura();
     if (modulo.trovata())
         modulo.scriviCodiceSocieta();

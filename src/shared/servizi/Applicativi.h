@@ -5,25 +5,17 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include "shared/servizi/Stato.h"
 
 namespace shared {
-
-// Program-wide state of the launcher; one instance.
-struct Applicativi {
-    QString ArgomentoProgramma; // argument of the next start, cleared after each request
-    // Separate arguments of the next start, in place of ArgomentoProgramma when not empty (a
-    // value that may hold blanks stays one argument); cleared with it.
-    QStringList ArgomentiProgramma;
-};
-inline Applicativi applicativi;
-SARVEL_STATO(applicativi);
 
 // One request for a sibling program.
 class ModuliOpzionali {
 public:
     void nomeProceduraChiamata(const QVariant& nome);
     void nomeProceduraChiamante(const QVariant& nome);
+    // The arguments the program is started with (a value that may hold blanks stays one
+    // argument); a copy already running receives nothing.
+    void argomentiProgramma(const QStringList& argomenti);
     // Takes this program's company DittaCorrente; the value passed is not used.
     void codiceDitta(const QVariant& valore);
     QString codiceDitta() const;
@@ -37,12 +29,13 @@ public:
     void attivaProcedura();
     // False when the last attivaProcedura did not find the program.
     bool trovata() const { return trovata_; }
-    // Starts the executable with ArgomentoProgramma and records its process id.
+    // Starts the executable with the arguments and records its process id.
     void lanciaProcedura(const QVariant& percorso);
 
 private:
     QString chiamata_;
     QString chiamante_;
+    QStringList argomenti_;
     QString ditta_;
     QString dittaAttiva_;
     QString handleTesto_;
@@ -50,8 +43,8 @@ private:
     bool trovata_ = false;
 };
 
-// Starts the sibling program `nome` (or uses its running copy) with the hourglass shown; a
-// program that is not there writes nothing into the settings file.
-void LanciaModulo(const QString& nome);
+// Starts the sibling program `nome` with `argomenti` (or uses its running copy) with the hourglass
+// shown; a program that is not there writes nothing into the settings file.
+void LanciaModulo(const QString& nome, const QStringList& argomenti = {});
 
 } // namespace shared

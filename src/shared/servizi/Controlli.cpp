@@ -1,7 +1,6 @@
 #include "shared/servizi/Controlli.h"
 
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
 
 namespace shared {
 
@@ -110,11 +109,11 @@ int ControllaContainer(const QString& sigla)
     return resto == scritto ? 0 : 10 + resto;
 }
 
-void CalcolaCin()
+Cin CalcolaCin(const QString& numero, const TabelleCin& tabelle)
 {
-    cin.NumeroCin = ZeriSinistra(cin.NumeroCin, 8);
-    cin.CinRidazudeo = avvio.Spazio;
-    auto somma = [](const QString& pesi) {
+    Cin cin;
+    cin.NumeroCin = ZeriSinistra(numero, 8);
+    auto somma = [&cin](const QString& pesi) {
         int totale = 0;
         for (int g = 1; g <= 3; ++g) {
             for (int p = 1; p <= 3; ++p) {
@@ -127,9 +126,10 @@ void CalcolaCin()
         }
         return totale;
     };
-    const int prima = somma(cin.PesiCin1) % 3;
-    const int seconda = somma(cin.PesiCin2) % 8 + 1;
-    cin.CinRidazudeo = cin.LettereCin.mid(8 * prima + seconda - 1, 1);
+    const int prima = somma(tabelle.PesiCin1) % 3;
+    const int seconda = somma(tabelle.PesiCin2) % 8 + 1;
+    cin.CinRidazudeo = tabelle.LettereCin.mid(8 * prima + seconda - 1, 1);
+    return cin;
 }
 
 } // namespace shared

@@ -2,7 +2,6 @@
 // Check characters of the identifiers typed into a declaration or a party: Italian VAT number,
 // Italian fiscal code, ISO 6346 container mark, and the CIN of a six-digit number.
 #include <QString>
-#include "shared/servizi/Stato.h"
 
 namespace shared {
 
@@ -16,18 +15,18 @@ QString ControllaCodFiscale(const QString& codice);
 // digit; 4 not 11 characters; 10 + d wrong check digit, d being the right one.
 int ControllaContainer(const QString& sigla);
 
-// CIN of a number: the tables, the number and the letter found.
-struct Cin {
-    QString NumeroCin;    // in: the number; out: padded to 8 characters
-    QString CinRidazudeo; // the letter found
-    QString PesiCin1;     // 3 rows of 10 one-digit scores
+// The tables the CIN of a number is read from: 3 rows of 10 one-digit scores twice, and 3 rows
+// of 8 letters. Nothing fills them: with them empty the CIN is empty for every number.
+struct TabelleCin {
+    QString PesiCin1;
     QString PesiCin2;
-    QString LettereCin; // 3 rows of 8 letters
+    QString LettereCin;
 };
-inline Cin cin;
-SARVEL_STATO(cin);
-
-// Pads NumeroCin and puts its CIN letter in CinRidazudeo (empty while the tables are empty).
-void CalcolaCin();
+// The CIN of a number.
+struct Cin {
+    QString NumeroCin;    // the number padded to 8 characters
+    QString CinRidazudeo; // the letter found
+};
+Cin CalcolaCin(const QString& numero, const TabelleCin& tabelle = {});
 
 } // namespace shared

@@ -2,6 +2,7 @@
 
 #include "shared/servizi/programma.h"
 #include "shared/servizi/Avvisi.h"
+#include "shared/servizi/Stato.h"
 #include "platform/os/folders.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <map>
+#include <memory>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +23,25 @@
 namespace shared {
 
 namespace {
+
+// A file opened by ApriFile under its number.
+struct FileNumerato {
+    std::unique_ptr<QFile> file;
+    QString percorso;        // absolute path
+    int modo = 0;            // 1 output, 2 input, 3 append, 4 random, 5 binary
+    int lunghezzaRecord = 0; // random access only
+};
+
+// Open files and the settings of the file routines; one instance.
+struct Archivi {
+    std::map<int, FileNumerato> aperti;
+    int MillisecondiAttesa = 5000; // one unit of the wait of CancellaFile
+    // Milliseconds of a steady clock in place of the real one (tests): CancellaFile reads it
+    // once at the start and once after each attempt.
+    std::function<qint64()> Orologio;
+};
+Archivi archivi;
+SARVEL_STATO(archivi);
 
 // File error numbers.
 constexpr int kNomeONumeroErrato = 52;
@@ -322,6 +344,24 @@ QFile* FileAperto(int numero)
 }
 
 void ChiudiFile(int numero) { archivi.aperti.erase(numero); }
+
+int LunghezzaRecordFile(int numero)
+{
+    const auto it = archivi.aperti.find(numero);
+    return it == archivi.aperti.end() ? 0 : it->second.lunghezzaRecord;
+}
+
+std::vector<int> NumeriFileAperti()
+{
+    std::vector<int> numeri;
+    for (const auto& [n, aperto] : archivi.aperti)
+        numeri.push_back(n);
+    return numeri;
+}
+
+void FissaAttesaCancellaFile(int millisecondi) { archivi.MillisecondiAttesa = millisecondi; }
+
+void FissaOrologioCancellaFile(std::function<qint64()> orologio) { archivi.Orologio = std::move(orologio); }
 
 void CancellaFile(const QString& percorso, double& attesa)
 {

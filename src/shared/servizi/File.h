@@ -3,32 +3,11 @@
 // deletion with retries for a few seconds, and the folder browser.
 #include <QString>
 #include <functional>
-#include <map>
-#include <memory>
-#include "shared/servizi/Stato.h"
+#include <vector>
 
 class QFile;
 
 namespace shared {
-
-// A file opened by ApriFile under its number.
-struct FileNumerato {
-    std::unique_ptr<QFile> file;
-    QString percorso;        // absolute path
-    int modo = 0;            // 1 output, 2 input, 3 append, 4 random, 5 binary
-    int lunghezzaRecord = 0; // random access only
-};
-
-// Open files and the settings of the file routines; one instance.
-struct Archivi {
-    std::map<int, FileNumerato> aperti;
-    int MillisecondiAttesa = 5000; // one unit of the wait of CancellaFile
-    // Milliseconds of a steady clock in place of the real one (tests): CancellaFile reads it
-    // once at the start and once after each attempt.
-    std::function<qint64()> Orologio;
-};
-inline Archivi archivi;
-SARVEL_STATO(archivi);
 
 // True when a file or folder matches the path (wildcards * and ? in the last part); an empty
 // or blank path counts as existing. Never reports an error.
@@ -46,6 +25,10 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
 QFile* FileAperto(int numero);
 // Closes the file open under `numero` (nothing when none is).
 void ChiudiFile(int numero);
+// The record length of the file open under `numero` for random access; 0 for any other.
+int LunghezzaRecordFile(int numero);
+// The numbers the files are open under, in increasing order.
+std::vector<int> NumeriFileAperti();
 // The box of a file error: 0 Retry, 2 given up, 3 not a file error of the table (no box).
 int ErroreFile(int errore, const QString& nome);
 // The file error number for an operating-system error `codice` (errno) on `percorso`.
@@ -58,5 +41,11 @@ inline void CancellaFile(const QString& percorso, double&& attesa) { CancellaFil
 // Makes a folder of the program's own (its parent must exist) with the mode and the group of the
 // data folder (avvio.CartellaDati), whatever the umask. True when it is a folder afterwards.
 bool CreaCartella(const QString& cartella);
+
+// For the tests; the reset of the program state gives back the defaults. One unit of the wait of
+// CancellaFile in milliseconds (5000), and the milliseconds of a steady clock in place of the real
+// one (CancellaFile reads it once at the start and once after each attempt).
+void FissaAttesaCancellaFile(int millisecondi);
+void FissaOrologioCancellaFile(std::function<qint64()> orologio);
 
 } // namespace shared

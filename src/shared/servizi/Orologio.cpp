@@ -1,6 +1,18 @@
 #include "shared/servizi/Orologio.h"
 
+#include "shared/servizi/Stato.h"
+
 namespace shared {
+
+namespace {
+
+struct StatoOrologio {
+    QDate GiornoFisso; // null: the system's date
+};
+StatoOrologio orologio;
+SARVEL_STATO(orologio);
+
+} // namespace
 
 QDate Oggi() { return orologio.GiornoFisso.isValid() ? orologio.GiornoFisso : QDate::currentDate(); }
 

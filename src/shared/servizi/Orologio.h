@@ -1,17 +1,9 @@
 #pragma once
 // The program's one clock: "today" for every rule that depends on the date. A test fixes the day
 // with FissaOggi; the reset of the program state gives the system's date back.
-#include "shared/servizi/Stato.h"
-
 #include <QDate>
 
 namespace shared {
-
-struct Orologio {
-    QDate GiornoFisso; // null: the system's date
-};
-inline Orologio orologio;
-SARVEL_STATO(orologio);
 
 // Today: the fixed day when one is set, otherwise the system's date.
 QDate Oggi();

@@ -3,7 +3,9 @@
 // their start values, with one instance. The line
 //     SARVEL_STATO(istanza);
 // beside the instance, in the header that declares it, joins it to AzzeraStatoProgramma: any
-// program or test that uses the instance includes that header, so the instance is reset.
+// program or test that uses the instance includes that header, so the instance is reset. State
+// of one source file stays in that file's unnamed namespace with the same line: the registration
+// sits in the object file of the routines that use the state, so it is linked wherever they are.
 
 namespace shared {
 

@@ -109,7 +109,16 @@ TEST_F(ColoriTest, FirstUseShowsBlackAndOkCreatesTheRows)
     ASSERT_EQ(r.size(), 64u);
     for (int i = 0; i < 64; ++i)
         EXPECT_EQ(r[i], std::make_pair(i, 0));
-    EXPECT_FALSE(colori.TabColoriAperta);
+    EXPECT_FALSE(TabColoriAperta());
+}
+
+TEST_F(ColoriTest, TheResetClosesTheTable)
+{
+    creaDatabase();
+    ApriTabColori();
+    ASSERT_TRUE(TabColoriAperta());
+    AzzeraStatoProgramma();
+    EXPECT_FALSE(TabColoriAperta());
 }
 
 TEST_F(ColoriTest, CancelStoresNothing)

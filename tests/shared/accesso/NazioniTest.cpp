@@ -245,8 +245,18 @@ TEST_F(LookupNazioni, TheKeptTableFollowsTheTablesDatabase)
     // Without the tables database a lookup fails as it always did, and lets the file go.
     avvio.DbTabdog.reset();
     EXPECT_THROW(CercaNazione(codice, 1), dao::Error);
-    EXPECT_FALSE(tabellaNazioni.primaria);
-    EXPECT_TRUE(tabellaNazioni.db.expired());
+    EXPECT_FALSE(TabellaNazioniAperta().primaria);
+    EXPECT_TRUE(TabellaNazioniAperta().db.expired());
+}
+
+TEST_F(LookupNazioni, TheResetLetsTheKeptTableGo)
+{
+    QString codice = "400";
+    CercaNazione(codice, 1);
+    ASSERT_TRUE(TabellaNazioniAperta().primaria);
+    AzzeraStatoProgramma();
+    EXPECT_FALSE(TabellaNazioniAperta().primaria);
+    EXPECT_TRUE(TabellaNazioniAperta().db.expired());
 }
 
 } // namespace

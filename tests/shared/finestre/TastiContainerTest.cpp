@@ -2,9 +2,11 @@
 #include "shared/finestre/TastiContainer.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Stato.h"
 #include "platform/forms/msgbox.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace shared;
 
@@ -64,7 +66,7 @@ TEST_F(TastiContainerTest, OtherKeysDoNothing)
 {
     const int chiamate[][2] = {{75, 0}, {83, 0}, {75, 1}, {83, 4}, {76, 2}, {13, 2}};
     bool aperta = false;
-    MostraRicercaCodici = [&] { aperta = true; };
+    FissaRicercaCodici([&] { aperta = true; });
     for (const auto& k : chiamate)
         EXPECT_EQ(TastiContainer("ABCU1234565", k[0], k[1]), "");
     EXPECT_TRUE(risposte.shown().empty());
@@ -74,12 +76,12 @@ TEST_F(TastiContainerTest, OtherKeysDoNothing)
 TEST_F(TastiContainerTest, CtrlSPutsTheChosenOwnerCode)
 {
     QString tabella, partenza;
-    MostraRicercaCodici = [&] {
+    FissaRicercaCodici([&] {
         tabella = ricerche.NomeTabella;
         partenza = ricerche.CodiceRicerca;
         EXPECT_EQ(ricerche.DescrizioneRicerca, "");
         ricerche.CodiceRicerca = "MSKU";
-    };
+    });
     ricerche.DescrizioneRicerca = "VECCHIA";
     EXPECT_EQ(TastiContainer("ABCU1234560", 83, 2), "MSKU1234560");
     EXPECT_EQ(tabella, "SIGLECNT");
@@ -88,11 +90,20 @@ TEST_F(TastiContainerTest, CtrlSPutsTheChosenOwnerCode)
 
 TEST_F(TastiContainerTest, CtrlSWithoutAChoiceKeepsTheText)
 {
-    MostraRicercaCodici = [] { ricerche.CodiceRicerca = ""; };
+    FissaRicercaCodici([] { ricerche.CodiceRicerca = ""; });
     EXPECT_EQ(TastiContainer("ABCU1234560", 83, 2), "");
-    MostraRicercaCodici = [] { ricerche.CodiceRicerca = "    "; };
+    FissaRicercaCodici([] { ricerche.CodiceRicerca = "    "; });
     EXPECT_EQ(TastiContainer("ABCU1234560", 83, 2), "");
     EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(TastiContainerTest, TheResetDropsTheLookupPutInPlace)
+{
+    auto tenuta = std::make_shared<int>(0);
+    FissaRicercaCodici([tenuta] {});
+    ASSERT_EQ(tenuta.use_count(), 2);
+    AzzeraStatoProgramma();
+    EXPECT_EQ(tenuta.use_count(), 1);
 }
 
 } // namespace

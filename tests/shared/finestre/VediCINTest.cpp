@@ -36,7 +36,7 @@ TEST_F(VediCINTest, ShowsAnEmptyCinWhileTheTablesAreEmpty)
         EXPECT_EQ(w.Numero.Text(), " ");
         EXPECT_EQ(w.FCin.Caption(), " ");
         EXPECT_EQ(calcola(w, "123456"), "");
-        EXPECT_EQ(cin.NumeroCin, "00123456");
+        EXPECT_EQ(w.Calcolato.NumeroCin, "00123456");
         ft::click(w.Ccin);
     });
     VediCIN w;
@@ -49,9 +49,6 @@ TEST_F(VediCINTest, ShowsAnEmptyCinWhileTheTablesAreEmpty)
 TEST_F(VediCINTest, ShowsTheLetterOfFilledTables)
 {
     const QString riga = "9876543210";
-    cin.PesiCin1 = riga + riga + riga;
-    cin.PesiCin2 = riga + riga + riga;
-    cin.LettereCin = "ABCDEFGHIJKLMNOPQRSTUVWX";
     ft::ModalWindow<VediCIN> driver("VediCIN", [&](VediCIN& w) {
         EXPECT_EQ(calcola(w, "500000"), "V");
         // back in the box: cleared to one blank, and so is the letter
@@ -60,25 +57,28 @@ TEST_F(VediCINTest, ShowsTheLetterOfFilledTables)
         EXPECT_EQ(w.Numero.Text(), " ");
         EXPECT_EQ(w.FCin.Caption(), " ");
         EXPECT_EQ(calcola(w, "1234567"), "F"); // a seventh digit is not taken
-        EXPECT_EQ(cin.NumeroCin, "00123456");
+        EXPECT_EQ(w.Calcolato.NumeroCin, "00123456");
         ft::click(w.Ccin);
     });
     VediCIN w;
+    w.Tabelle.PesiCin1 = riga + riga + riga;
+    w.Tabelle.PesiCin2 = riga + riga + riga;
+    w.Tabelle.LettereCin = "ABCDEFGHIJKLMNOPQRSTUVWX";
     w.Show(forms::vbModal);
     EXPECT_EQ(driver.runs(), 1);
 }
 
 TEST_F(VediCINTest, ZeroOrAnEmptyBoxComputesNothing)
 {
-    cin.NumeroCin = "INTATTO";
-    cin.LettereCin = "ABCDEFGHIJKLMNOPQRSTUVWX";
     ft::ModalWindow<VediCIN> driver("VediCIN", [&](VediCIN& w) {
         EXPECT_EQ(calcola(w, "000"), " ");
         EXPECT_EQ(calcola(w, ""), " ");
-        EXPECT_EQ(cin.NumeroCin, "INTATTO");
+        EXPECT_EQ(w.Calcolato.NumeroCin, "INTATTO");
         ft::click(w.Ccin);
     });
     VediCIN w;
+    w.Calcolato.NumeroCin = "INTATTO";
+    w.Tabelle.LettereCin = "ABCDEFGHIJKLMNOPQRSTUVWX";
     w.Show(forms::vbModal);
     EXPECT_EQ(driver.runs(), 1);
 }

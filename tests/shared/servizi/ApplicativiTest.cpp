@@ -146,18 +146,14 @@ TEST_F(Lanciatore, ARecordedIdOfAnotherProgramDoesNotCount)
 
 TEST_F(Lanciatore, TheArgumentGoesToOneProgramOnly)
 {
-    applicativi.ArgomentoProgramma = "E 00123";
-    LanciaModulo("Raroziv");
+    LanciaModulo("Raroziv", {"E 00123"});
     const qint64 pid = handle();
     avviati.push_back(pid);
     EXPECT_EQ(argomenti(pid), (QStringList{"1", "E 00123"}));
-    EXPECT_EQ(applicativi.ArgomentoProgramma, "");
 
-    // a request that finds its copy running does not keep the argument either
-    applicativi.ArgomentoProgramma = "E 00456";
-    LanciaModulo("Raroziv");
+    // a request that finds its copy running starts nothing
+    LanciaModulo("Raroziv", {"E 00456"});
     EXPECT_EQ(handle(), pid);
-    EXPECT_EQ(applicativi.ArgomentoProgramma, "");
 }
 
 TEST_F(Lanciatore, AMissingProgramShowsItsName)
@@ -167,8 +163,7 @@ TEST_F(Lanciatore, AMissingProgramShowsItsName)
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray prima = ini.readAll();
     ini.close();
-    applicativi.ArgomentoProgramma = "E 00123";
-    LanciaModulo("Clienti"); // no APPLICATIVI key, and not in the program folder
+    LanciaModulo("Clienti", {"E 00123"}); // no APPLICATIVI key, and not in the program folder
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text, "Clienti non trovato");
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
@@ -177,7 +172,6 @@ TEST_F(Lanciatore, AMissingProgramShowsItsName)
     EXPECT_EQ(ini.readAll(), prima);
     ini.close();
     EXPECT_EQ(LeggiIni(avvio.PercorsoIni, "Clienti", "DITTA"), "D01");
-    EXPECT_EQ(applicativi.ArgomentoProgramma, "");
 
     // the next program does not receive the argument of the failed request
     LanciaModulo("Raroziv");
@@ -199,13 +193,11 @@ TEST_F(Lanciatore, AFileThatIsNoExecutableIsNotStarted)
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ScriviIni(avvio.PercorsoIni, "APPLICATIVI", "Ridazude", testo);
-    applicativi.ArgomentoProgramma = "X";
-    LanciaModulo("Ridazude");
+    LanciaModulo("Ridazude", {"X"});
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text, testo + " non trovato");
     EXPECT_EQ(LeggiIni(avvio.PercorsoIni, "Ridazude", "HANDLE"), "");
     EXPECT_EQ(LeggiIni(avvio.PercorsoIni, "Ridazude", "DITTA"), "D01");
-    EXPECT_EQ(applicativi.ArgomentoProgramma, "");
     EXPECT_FALSE(QFile::exists(dir.file("partito")));
 }
 

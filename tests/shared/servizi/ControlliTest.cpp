@@ -115,8 +115,7 @@ TEST(ControllaContainer, ResultsInOrderOfTheTests)
 
 TEST(CalcolaCin, EmptyTablesGiveAnEmptyLetter)
 {
-    cin.NumeroCin = "123456";
-    CalcolaCin();
+    const Cin cin = CalcolaCin("123456");
     EXPECT_EQ(cin.NumeroCin, "00123456");
     EXPECT_EQ(cin.CinRidazudeo, "");
 }
@@ -125,24 +124,21 @@ TEST(CalcolaCin, ReadsTheTablesAsDescribed)
 {
     // Scores: row p, column 10 - digit. Each row scores digit d with the value d (0 for 0).
     const QString riga = "9876543210";
-    cin.PesiCin1 = riga + riga + riga;
-    cin.PesiCin2 = riga + riga + riga;
-    cin.LettereCin = "ABCDEFGHIJKLMNOPQRSTUVWX";
-    cin.NumeroCin = "123456";
-    CalcolaCin();
+    TabelleCin tabelle;
+    tabelle.PesiCin1 = riga + riga + riga;
+    tabelle.PesiCin2 = riga + riga + riga;
+    tabelle.LettereCin = "ABCDEFGHIJKLMNOPQRSTUVWX";
+    Cin cin = CalcolaCin("123456", tabelle);
     // padded 00123456: digits sum 21; first 21 mod 3 = 0, second 21 mod 8 + 1 = 6 -> F
     EXPECT_EQ(cin.NumeroCin, "00123456");
     EXPECT_EQ(cin.CinRidazudeo, "F");
-    cin.NumeroCin = "999999";
-    CalcolaCin();
+    cin = CalcolaCin("999999", tabelle);
     // 00999999: sum 54; 54 mod 3 = 0, 54 mod 8 + 1 = 7 -> G
     EXPECT_EQ(cin.CinRidazudeo, "G");
-    cin.NumeroCin = "12345678";
-    CalcolaCin();
+    cin = CalcolaCin("12345678", tabelle);
     // sum 36; 0 and 5 -> E
     EXPECT_EQ(cin.CinRidazudeo, "E");
-    cin.NumeroCin = "500000";
-    CalcolaCin();
+    cin = CalcolaCin("500000", tabelle);
     // 00500000: sum 5; 2 and 6 -> 8*2+6 = 22 -> V
     EXPECT_EQ(cin.CinRidazudeo, "V");
 }

@@ -123,7 +123,7 @@ TEST_F(FileTest, ApriFileModesWriteReadAndAppend)
     EXPECT_EQ(leggi(nome), "");
 
     ASSERT_EQ(ApriFile(dir.file("casuale.dat"), 7, 4, 128, 0), 7);
-    EXPECT_EQ(archivi.aperti.at(7).lunghezzaRecord, 128);
+    EXPECT_EQ(LunghezzaRecordFile(7), 128);
     EXPECT_EQ(FileAperto(8), nullptr);
     EXPECT_TRUE(risposte.shown().empty());
 }
@@ -192,7 +192,15 @@ TEST_F(FileTest, ApriFileGivesUpOnCancelAndOnOk)
     EXPECT_EQ(ApriFile(dir.path(), 2, 1, 0, 0), 0);
     EXPECT_EQ(risposte.last().text, "Errore di accesso al percorso/file");
     EXPECT_EQ(risposte.last().buttons, forms::vbExclamation);
-    EXPECT_TRUE(archivi.aperti.empty());
+    EXPECT_TRUE(NumeriFileAperti().empty());
+}
+
+TEST_F(FileTest, TheResetClosesTheOpenFiles)
+{
+    ASSERT_EQ(ApriFile(dir.file("EXB0001.prn"), 3, 1, 0, 0), 3);
+    AzzeraStatoProgramma();
+    EXPECT_TRUE(NumeriFileAperti().empty());
+    EXPECT_EQ(FileAperto(3), nullptr);
 }
 
 TEST_F(FileTest, ApriFileOfAFileAlreadyOpen)
@@ -295,7 +303,7 @@ TEST_F(FileTest, CancellaFileDeletesOnlyMatchingFilesOfItsFolder)
 
 TEST_F(FileTest, CancellaFileOfAMissingFileReturnsAtOnce)
 {
-    archivi.MillisecondiAttesa = 60000;
+    FissaAttesaCancellaFile(60000);
     QElapsedTimer t;
     t.start();
     CancellaFile(dir.file("manca.prn"), 5.0);
@@ -316,10 +324,10 @@ TEST_F(FileTest, CancellaFileGivesUpWhenTheTimeIsOver)
     for (const Caso& c : {Caso{-1, 0, 7}, Caso{0, 0, 7}, Caso{1, 1, 12}}) {
         qint64 ms = 0;
         int letture = 0;
-        archivi.Orologio = [&] {
+        FissaOrologioCancellaFile([&] {
             ++letture;
             return (ms += 1000) - 1000;
-        };
+        });
         double attesa = c.attesa;
         CancellaFile(dir.file("EXB*.prn"), attesa);
         EXPECT_EQ(attesa, c.attesaDopo);
