@@ -109,7 +109,6 @@ __attribute__((noinline)) bool Scrivi(int giro)
     if (model::SalvaModello() != 0)
         return false;
     for (int n = 1; n <= 40; ++n) {
-        shared::editor.ArticoloCorrente = n;
         if (articoliInMano[giro % 2].empty()) {
             RiempiArticolo(n, giro);
         } else {
@@ -121,7 +120,7 @@ __attribute__((noinline)) bool Scrivi(int giro)
         dao::Recordset& art = *model::tabelleModello.RsArticoli;
         art.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
         art.noMatch() ? art.addNew() : art.edit();
-        if (model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente) != 0)
+        if (model::ScriviArticolo(model::modello.ChiaveModello, n) != 0)
             return false;
         art.update();
         dao::Recordset& doc = *model::tabelleModello.RsDocAll;
@@ -139,7 +138,7 @@ __attribute__((noinline)) bool Scrivi(int giro)
         dao::Recordset& tri = *model::tabelleModello.RsTributi;
         tri.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
         tri.noMatch() ? tri.addNew() : tri.edit();
-        model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente);
+        model::ScriviTributi(model::modello.ChiaveModello, n);
         tri.update();
     }
     tr.commit();

@@ -70,13 +70,14 @@ std::vector<double> Stampe(qint32 chiave, const QString& uscita, int giri)
     for (const char* codice : {"BEXBDW", "BEXCDW"})
         shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("STAMPE"), QLatin1String(codice), uscita);
     std::vector<double> ms;
+    model::ModelloAperto aperto;
     for (int g = 0; g <= giri; ++g) {
         QElapsedTimer t;
         t.start();
         shared::stampa.ModoStampa = QStringLiteral("S");
-        printing::StampaModelloBase();
+        printing::StampaModelloBase(aperto);
         shared::stampa.ModoStampa = QStringLiteral("S");
-        printing::StampaComplementari();
+        printing::StampaComplementari(aperto);
         if (g > 0) // the first run warms the caches
             ms.push_back(t.nsecsElapsed() / 1e6);
     }

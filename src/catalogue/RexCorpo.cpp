@@ -202,7 +202,7 @@ void RexCorpo::Form_Load()
 void RexCorpo::PopolaCampi()
 {
     const auto& m = model::modello;
-    const auto r = TestiCorpo(m.Articolo, m.Testata, shared::editor.StatoModello, shared::editor.ArticoloCorrente,
+    const auto r = TestiCorpo(m.Articolo, m.Testata, sceltaCampi.Bolla.StatoModello, sceltaCampi.Bolla.ArticoloCorrente,
                               shared::avvio.NazioneNazionale);
     for (int i = 5; i <= 17; ++i)
         Txt[i].setFont(QStringLiteral("Courier New"), r.condensato[size_t(i)] ? 7.5 : 11);

@@ -458,7 +458,7 @@ void RexTesta::Form_Load()
         tab.RsTestata->seek(QStringLiteral("="), chiave);
         if (!tab.RsTestata->noMatch()) {
             shared::MostraErrore(model::LeggiTestata());
-            shared::editor.NumeroArticoli = model::modello.Testata.TotArticoli;
+            sceltaCampi.Bolla.NumeroArticoli = model::modello.Testata.TotArticoli;
             bool piedeTrovato = false;
             shared::ApriConRiprova(model::ApriTabPiede);
             if (tab.TabPiedeAperta) {

@@ -5,6 +5,7 @@
 // totals in the header record.
 
 #include "editor/CollegamentiEditor.h"
+#include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -33,9 +34,13 @@ class FexCorpo : public forms::Form {
     // The windows of other libraries this window opens (the tariff windows).
     const CollegamentiEditor& collegamenti_;
 
+    // The model being edited, the header window's.
+    model::ModelloAperto& aperto_;
+
 public:
-    explicit FexCorpo(const CollegamentiEditor& collegamenti = editor::collegamenti());
+    explicit FexCorpo(model::ModelloAperto& aperto, const CollegamentiEditor& collegamenti = editor::collegamenti());
     const CollegamentiEditor& collegamenti() const { return collegamenti_; }
+    model::ModelloAperto& aperto() const { return aperto_; }
     ~FexCorpo() override;
 
     // ---- controls
@@ -197,7 +202,7 @@ inline Articoli articoli;
 SARVEL_STATO(articoli);
 
 // ARTICOLI of the header window: shows the articles window modally (loaded at the first call).
-void MostraArticoli(const CollegamentiEditor& collegamenti = editor::collegamenti());
+void MostraArticoli(model::ModelloAperto& aperto, const CollegamentiEditor& collegamenti = editor::collegamenti());
 // Unloads the articles window, when loaded, and releases it.
 void ChiudiArticoli();
 

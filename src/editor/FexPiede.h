@@ -6,6 +6,7 @@
 // nothing.
 
 #include "editor/FexPiedeControlli.h"
+#include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -18,8 +19,12 @@
 namespace editor {
 
 class FexPiede : public forms::Form {
+    // The model being edited, the header window's.
+    model::ModelloAperto& aperto_;
+
 public:
-    FexPiede();
+    explicit FexPiede(model::ModelloAperto& aperto);
+    model::ModelloAperto& aperto() const { return aperto_; }
     ~FexPiede() override;
 
     // ---- controls
@@ -114,8 +119,8 @@ SARVEL_STATO(finestraPiede);
 
 // Shows the footer window modally on the model in hand, loading it when it is not loaded; what
 // the header window's PIEDE and CONFERMA and the articles window's PIEDE open.
-void ApriPiede();
+void ApriPiede(model::ModelloAperto& aperto);
 // Unloads the footer window when it is loaded (the header window closing).
-void ChiudiPiede();
+void ChiudiPiede(model::ModelloAperto& aperto);
 
 } // namespace editor

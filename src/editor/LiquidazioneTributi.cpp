@@ -88,7 +88,7 @@ bool ApriTabellaTributi()
     return model::tabelleModello.TabTributiAperta && model::tabelleModello.RsTributi;
 }
 
-bool PrendiRigaTributi()
+bool PrendiRigaTributi(int articolo)
 {
     if (!ApriTabellaTributi())
         return false;
@@ -99,7 +99,7 @@ bool PrendiRigaTributi()
     try {
         if (rs.editMode() != dao::EditMode::None)
             rs.cancelUpdate();
-        rs.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, shared::editor.ArticoloCorrente});
+        rs.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, articolo});
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), Contesto, e);
         return false;
@@ -118,12 +118,12 @@ namespace {
 
 // Holds the row again after a refused store (the wrappers cancelled the edit), keeping the
 // record as the window filled it.
-int RiprendiRiga(dao::Recordset& rs)
+int RiprendiRiga(dao::Recordset& rs, int articolo)
 {
     if (rs.editMode() != dao::EditMode::None)
         return 0;
     try {
-        rs.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, shared::editor.ArticoloCorrente});
+        rs.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, articolo});
     } catch (const dao::Error& e) {
         return shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"),
                                           Contesto, e);
@@ -133,12 +133,12 @@ int RiprendiRiga(dao::Recordset& rs)
 
 } // namespace
 
-int SalvaRigaTributi()
+int SalvaRigaTributi(int articolo)
 {
     if (!ApriTabellaTributi())
         return dao::errObjectClosed;
     dao::Recordset& rs = *model::tabelleModello.RsTributi;
-    if (const int errore = RiprendiRiga(rs))
+    if (const int errore = RiprendiRiga(rs, articolo))
         return errore;
 
     bool codici = false;
@@ -147,7 +147,7 @@ int SalvaRigaTributi()
 
     if (codici) {
         try {
-            model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente);
+            model::ScriviTributi(model::modello.ChiaveModello, articolo);
         } catch (const dao::Error& e) {
             try {
                 rs.cancelUpdate();

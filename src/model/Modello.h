@@ -42,6 +42,8 @@ struct Modello {
     Testo<1> ModelloParziale;
     Testo<1> EsportatoreSpeciale;
     RecordIndirizziStampa IndirizziStampa;
+    QString RigaDocumentoArticolo; // document line shown in place of box 44's
+    QString RigaDocumentoPiede;    // document line shown in place of box D's second signature
 
     // Set by the catalogue-entry reader.
     QString UtenteEdi;         // EDI user code in six digits, "" for none

@@ -153,10 +153,9 @@ void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, in
     }
 }
 
-void StampaArticolo()
+void StampaArticolo(int articolo)
 {
     model::Modello& m = model::modello;
-    const int articolo = shared::editor.ArticoloCorrente;
     model::PulisciArticolo();
     auto& tab = model::tabelleModello;
     if (tab.RsArticoli) {

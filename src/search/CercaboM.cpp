@@ -415,8 +415,8 @@ void CercaboM::Form_Activate()
     if (PrimaRigaSalvata > 0 && PrimaRigaSalvata < GridRic.Rows())
         GridRic.setTopRow(PrimaRigaSalvata);
     CaricamentoGriglia = false;
-    if (shared::editor.ModelloSalvato) {
-        shared::editor.ModelloSalvato = false;
+    if (Bolla.ModelloSalvato) {
+        Bolla.ModelloSalvato = false;
         EstraiBolle();
     }
     if (RigaRisultato(RigaAperta)) {
@@ -719,7 +719,7 @@ void CercaboM::EstraiBolle()
 {
     if (UscitaInCorso)
         return;
-    shared::editor.FlagAggiornamento = true;
+    shared::ricerche.FlagAggiornamento = true;
     CaricamentoGriglia = true;
     GridRic.setSelectionMode(forms::flexSelectionFree);
 
@@ -827,7 +827,7 @@ void CercaboM::CambioRiga()
 void CercaboM::GridRic_GotFocus()
 {
     if (!righe_.empty()) {
-        shared::editor.ModelloCumulativo.clear();
+        Bolla.ModelloCumulativo.clear();
         CmdR[cmdSeleziona].setCaption(CaptionRicerca);
         InGriglia = true;
         return;
@@ -911,8 +911,8 @@ void CercaboM::ApriBolla()
     CaricamentoGriglia = false;
     shared::ricerca.DataLavoro = d.dataDichiarazione.isValid() ? d.dataDichiarazione : dao::zeroDate();
     shared::ricerca.DataRiferimento = accettata ? d.dataAccettazione : shared::Oggi();
-    shared::editor.ModelloCumulativo.clear();
-    shared::editor.StatoModello = 2;
+    Bolla.ModelloCumulativo.clear();
+    Bolla.StatoModello = 2;
     RigaAperta = riga;
 
     auto apri = [this](forms::Form& testata) {
@@ -931,7 +931,7 @@ void CercaboM::ApriBolla()
     };
     shared::messaggi.NumeroErrore = 0;
     if (Esportazione()) {
-        editor::FexTesta testata;
+        editor::FexTesta testata(Bolla);
         apri(testata);
     } else {
         editor::FimTesta testata;
@@ -981,7 +981,7 @@ void CercaboM::StampaBolla()
         if (shared::messaggi.RispostaMsgBox != forms::vbYes)
             return;
     }
-    collegamenti_.PrintBol();
+    collegamenti_.PrintBol(Bolla);
     EstraiBolle();
     if (RigaRisultato(riga))
         RendiCorrente(riga);

@@ -1,5 +1,6 @@
 // The header window opens a new or an existing model, holds its rows, refuses a model held by
 // another program, and abandons the edit.
+#include "shared/accesso/Ricerca.h"
 #include "Aiuto.h"
 
 #include "model/Aiuto.h"
@@ -57,7 +58,7 @@ TEST_F(Apertura, NuovoModelloCreatoConChiaveNuovaEAbbandonatoSparisce)
     ASSERT_TRUE(Apri(0));
     const qint32 chiave = model::modello.ChiaveModello;
     EXPECT_EQ(chiave, esistente + 1);
-    EXPECT_EQ(shared::editor.StatoModello, 0);
+    EXPECT_EQ(aperto.StatoModello, 0);
     EXPECT_EQ(Righe("Modellobase", "BolKey = ?", {chiave}), 1);
     EXPECT_EQ(Righe("ModelloPiede", "BolBaseRif = ?", {chiave}), 1);
     EXPECT_EQ(Campo("Modellobase", "BolCumulativa", "BolKey", chiave), "N");
@@ -99,7 +100,7 @@ TEST_F(Apertura, AbbandonoRifiutatoLasciaLaFinestraAperta)
     forms::test::click(f->CmdT[3]);
     forms::DoEvents();
     EXPECT_TRUE(f->Loaded());
-    EXPECT_EQ(shared::editor.ComandoInCorso, 0);
+    EXPECT_EQ(shared::ricerche.ComandoInCorso, 0);
     EXPECT_EQ(g->casellaInFronte(), 17);
     abbandona();
     EXPECT_FALSE(f->Loaded());
@@ -109,7 +110,7 @@ TEST_F(Apertura, ModelloEsistenteLettoEAbbandonatoResta)
 {
     const qint32 chiave = CreaModelloDemo();
     ASSERT_TRUE(Apri(chiave));
-    EXPECT_EQ(shared::editor.StatoModello, 2);
+    EXPECT_EQ(aperto.StatoModello, 2);
     EXPECT_EQ(box(1).Text(), "01234567890");
     EXPECT_EQ(box(2).Text(), "ROSSI SPA");
     EXPECT_EQ(box(26).Text(), "GENOVA");
@@ -134,7 +135,7 @@ TEST_F(Apertura, ModelloEsistenteLettoEAbbandonatoResta)
 TEST_F(Apertura, ChiaveSenzaRigaCreataSottoQuellaChiaveEConservata)
 {
     ASSERT_TRUE(Apri(500, true));
-    EXPECT_EQ(shared::editor.StatoModello, 2);
+    EXPECT_EQ(aperto.StatoModello, 2);
     EXPECT_EQ(model::modello.ChiaveModello, 500);
     // A model created from DISTINTA is stored as cumulative.
     EXPECT_EQ(Campo("Modellobase", "BolCumulativa", "BolKey", 500), "S");

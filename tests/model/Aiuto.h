@@ -3,6 +3,7 @@
 // with SQL, and a models database whose column is narrower than the record field.
 
 #include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
@@ -60,6 +61,8 @@ class DittaModello : public ::testing::Test {
 protected:
     testsupport::Ditta ditta{true};
     forms::ScriptedResponder risposte;
+    // The article in hand and the count of articles, as the header window keeps them.
+    model::ModelloAperto aperto;
 
     void TearDown() override { shared::AzzeraStatoProgramma(); }
 
@@ -114,7 +117,7 @@ protected:
         model::tabelleModello.RsTestata->seek(QStringLiteral("="), chiave);
         ASSERT_FALSE(model::tabelleModello.RsTestata->noMatch());
         shared::MostraErrore(model::LeggiTestata());
-        shared::editor.NumeroArticoli = model::modello.Testata.TotArticoli; // as the header window
+        aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // as the header window
     }
 
 private:

@@ -23,14 +23,14 @@ protected:
     // Stores the article in hand as `numero` with its documents and duty lines.
     void RegistraArticolo(int numero)
     {
-        shared::editor.ArticoloCorrente = numero;
+        aperto.ArticoloCorrente = numero;
         dao::Recordset& art = *model::tabelleModello.RsArticoli;
         art.seek(QStringLiteral("="), QVariantList{70, numero});
         if (art.noMatch())
             art.addNew();
         else
             art.edit();
-        ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), 0);
+        ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, aperto.ArticoloCorrente), 0);
         art.update();
 
         dao::Recordset& doc = *model::tabelleModello.RsDocAll;
@@ -42,7 +42,7 @@ protected:
 
         dao::Recordset& tri = *model::tabelleModello.RsTributi;
         tri.addNew();
-        model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente);
+        model::ScriviTributi(model::modello.ChiaveModello, aperto.ArticoloCorrente);
         tri.update();
     }
 

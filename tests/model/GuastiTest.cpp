@@ -97,14 +97,14 @@ TEST_F(Guasti, ArticoloRifiutatoNonVieneRegistrato)
         risposte.clear();
         model::ApriTabArticoli();
         model::modello.ChiaveModello = 4;
-        shared::editor.ArticoloCorrente = 1;
+        aperto.ArticoloCorrente = 1;
         model::modello.Articolo.Bol33Taric8 = "84713000";
         model::modello.Articolo.BolSensibileCod = "AB";
         dao::Recordset& rs = *model::tabelleModello.RsArticoli;
         {
             dao::Transaction tr;
             ASSERT_EQ(shared::EseguiAddNew(rs, QStringLiteral("DATI DELL'ARTICOLO")), 0);
-            const int errore = shared::MostraErrore(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente));
+            const int errore = shared::MostraErrore(model::ScriviArticolo(model::modello.ChiaveModello, aperto.ArticoloCorrente));
             EXPECT_EQ(errore, dao::errFieldTooSmall);
             if (errore) {
                 rs.cancelUpdate();
@@ -223,7 +223,7 @@ TEST_F(Guasti, UnaColonnaNullNonLasciaIValoriDelModelloLettoPrima)
     EXPECT_TRUE(t.BolContoDebito.vuoto());
     EXPECT_EQ(t.BolDataAccettazione, QDate(1899, 12, 30));
     EXPECT_EQ(t.BolSpKmitt, 0);
-    EXPECT_EQ(shared::editor.NumeroArticoli, 0);
+    EXPECT_EQ(aperto.NumeroArticoli, 0);
     EXPECT_TRUE(t.Bol12ElementiValore.vuoto());
     EXPECT_EQ(t.BolTSigilliNum, 0);
     EXPECT_EQ(t.BolTSigilliDes.size(), 1);

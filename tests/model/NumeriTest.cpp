@@ -90,7 +90,7 @@ protected:
         QLocale::setDefault(separatore == "," ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c());
         ApriTutte();
         model::modello.ChiaveModello = 500;
-        shared::editor.ArticoloCorrente = 7;
+        aperto.ArticoloCorrente = 7;
     }
     void TearDown() override
     {
@@ -196,14 +196,14 @@ TEST_P(Numeri, Articolo)
     model::PulisciArticolo();
     dao::Recordset& rs = *model::tabelleModello.RsArticoli;
     rs.addNew();
-    ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), 0);
+    ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, aperto.ArticoloCorrente), 0);
     rs.update();
     Giro<model::RecordArticolo>(
         model::ColonneArticolo(), model::modello.Articolo, rs,
         [&] {
             rs.seek(QStringLiteral("="), QVariantList{500, 7});
         },
-        [] { model::LeggiArticolo(); }, [] { ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), 0); });
+        [this] { model::LeggiArticolo(); }, [this] { ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, aperto.ArticoloCorrente), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 }
 

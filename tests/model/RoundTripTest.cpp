@@ -20,7 +20,7 @@ protected:
         DittaModello::SetUp();
         ApriTutte();
         model::modello.ChiaveModello = 500;
-        shared::editor.ArticoloCorrente = 7;
+        aperto.ArticoloCorrente = 7;
     }
 
     // Begins a new row, runs the writer and stores the row.
@@ -95,7 +95,7 @@ TEST_F(RoundTrip, Testata)
     EXPECT_EQ(t.TotfattImportoVal, 250.5);
     EXPECT_EQ(t.TotfattImportoLit, 0);
     EXPECT_TRUE(t == atteso);
-    EXPECT_EQ(shared::editor.NumeroArticoli, 99);
+    EXPECT_EQ(aperto.NumeroArticoli, 99);
     EXPECT_EQ(
         Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolTotfattImporto"), QStringLiteral("BolKey = 500"), {})
             .toDouble(),
@@ -117,7 +117,7 @@ TEST_F(RoundTrip, Articolo)
     model::modello.Testata.BolSpKfatt = 11;
     model::modello.Testata.BolSpKsped = 12;
     const model::RecordArticolo scritto = a;
-    NuovaRiga(*model::tabelleModello.RsArticoli, [] { ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), 0); });
+    NuovaRiga(*model::tabelleModello.RsArticoli, [this] { ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, aperto.ArticoloCorrente), 0); });
 
     model::modello.Articolo = model::RecordArticolo{};
     model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{500, 7});
@@ -161,7 +161,7 @@ TEST_F(RoundTrip, Tributi)
     model::RecordTributi& r = model::modello.TributiArticolo;
     RiempiColonne(model::ColonneTributi(), r, *model::tabelleModello.RsTributi);
     const model::RecordTributi scritto = r;
-    NuovaRiga(*model::tabelleModello.RsTributi, [] { model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente); });
+    NuovaRiga(*model::tabelleModello.RsTributi, [this] { model::ScriviTributi(model::modello.ChiaveModello, aperto.ArticoloCorrente); });
     model::PulisciTributi();
     model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{500, 7});
     ASSERT_FALSE(model::tabelleModello.RsTributi->noMatch());

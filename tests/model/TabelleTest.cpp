@@ -174,7 +174,7 @@ TEST_F(TabelleModello, RecordSuTabellaChiusa)
         const char* messaggio;
     } scrittori[] = {
         {"testata", [] { return model::ScriviTestata(model::modello.ChiaveModello); }, "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3420: "},
-        {"articolo", [] { return model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente); }, "ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO cmp>0<\n3420: "},
+        {"articolo", [] { return model::ScriviArticolo(model::modello.ChiaveModello, 0); }, "ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO cmp>0<\n3420: "},
         {"piede", [] { return model::ScriviPiede(model::modello.ChiaveModello); }, "ERRORE NEL SALVATAGGIO DATI DEL PIEDE"},
         {"sicurezza", model::ScriviSicurezza, "ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA"},
         {"documenti", model::ScriviDocAllegati, "ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI\n3420: "},
@@ -186,7 +186,7 @@ TEST_F(TabelleModello, RecordSuTabellaChiusa)
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_TRUE(risposte.last().text.startsWith(QLatin1String(c.messaggio))) << risposte.last().text.toStdString();
     }
-    EXPECT_THROW(model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), dao::Error);
+    EXPECT_THROW(model::ScriviTributi(model::modello.ChiaveModello, aperto.ArticoloCorrente), dao::Error);
     EXPECT_THROW(model::LeggiDocAllegati(1, 1), dao::Error);
 
     model::modello.Testata.BolNostre = "NOSTRO";

@@ -27,7 +27,7 @@ TEST_F(Testata, ArticoliEFormulari)
     for (const auto& c : casi) {
         SCOPED_TRACE(c.articoli);
         LeggiRiga({{QStringLiteral("Bol05Articoli"), c.articoli}});
-        EXPECT_EQ(shared::editor.NumeroArticoli, c.articoli);
+        EXPECT_EQ(aperto.NumeroArticoli, c.articoli);
         EXPECT_EQ(t.TotArticoli, c.articoli);
         EXPECT_EQ(t.NumFormulario, 1);
         EXPECT_EQ(t.TotFormulari, c.formulari);

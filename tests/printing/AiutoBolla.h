@@ -40,6 +40,9 @@ inline QString Colonne(const QString& riga, int da, int a, int margine = 7)
 
 class ConBolla : public aiutostampa::ConStampa {
 protected:
+    // The declaration printed, as the header window or the search hands it to the print.
+    model::ModelloAperto aperto;
+
     void SetUp() override
     {
         ConStampa::SetUp();
@@ -132,7 +135,7 @@ protected:
         Posiziona();
         ApriTabelleStampa();
         shared::stampa.ModoStampa = modo;
-        printing::StampaModelloBase();
+        printing::StampaModelloBase(aperto);
         return LineeFile(shared::stampa.FileStampa);
     }
     QStringList StampaComplementari(const QString& modo = QStringLiteral("V"))
@@ -140,7 +143,7 @@ protected:
         Posiziona();
         ApriTabelleStampa();
         shared::stampa.ModoStampa = modo;
-        printing::StampaComplementari();
+        printing::StampaComplementari(aperto);
         return LineeFile(shared::stampa.FileStampa);
     }
 
