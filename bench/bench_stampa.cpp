@@ -54,14 +54,14 @@ qint32 Dichiarazione(const QString& cartella)
 
 void Posiziona(qint32 chiave)
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
-    model::ApriTabArticoli();
-    model::ApriTabTributi();
-    model::ApriTabDocAll();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
+    model::ApriTabArticoli(model::tabelleModello);
+    model::ApriTabTributi(model::tabelleModello);
+    model::ApriTabDocAll(model::tabelleModello);
     model::tabelleModello.RsTestata->seek(QStringLiteral("="), chiave);
     model::modello.ChiaveModello = chiave;
-    model::LeggiTestata();
+    model::LeggiTestata(model::modello, model::tabelleModello);
 }
 
 // Milliseconds of each run of the whole print in output `uscita`.

@@ -188,15 +188,15 @@ void RexCorpo::Form_Load()
     StatusBar1.setPanelText(1, QString());
 
     auto& tab = model::tabelleModello;
-    shared::ApriConRiprova(model::ApriTabArticoli);
+    shared::ApriConRiprova([] { return model::ApriTabArticoli(model::tabelleModello); });
     if (tab.TabArticoliAperta) {
         tab.RsArticoli->seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, 1});
         if (!tab.RsArticoli->noMatch()) {
-            model::LeggiArticolo();
+            model::LeggiArticolo(model::modello, model::tabelleModello);
             PopolaCampi();
         }
     }
-    model::ChiudiTabArticoli();
+    model::ChiudiTabArticoli(model::tabelleModello);
 }
 
 void RexCorpo::PopolaCampi()

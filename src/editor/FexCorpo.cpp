@@ -332,9 +332,9 @@ void FexCorpo::Form_Load()
     setBackColor(shared::ColoreBkSalvato(Name()));
     ImpostaCampi();
     ImpostaRiquadri();
-    shared::ApriConRiprova(model::ApriTabArticoli);
-    shared::ApriConRiprova(model::ApriTabTributi);
-    shared::ApriConRiprova(model::ApriTabDocAll);
+    shared::ApriConRiprova([] { return model::ApriTabArticoli(model::tabelleModello); });
+    shared::ApriConRiprova([] { return model::ApriTabTributi(model::tabelleModello); });
+    shared::ApriConRiprova([] { return model::ApriTabDocAll(model::tabelleModello); });
     const auto& t = model::tabelleModello;
     if (!t.TabArticoliAperta || !t.TabTributiAperta || !t.TabDocAllAperta)
         return;
@@ -394,9 +394,9 @@ void FexCorpo::Form_QueryUnload(int& Cancel, int UnloadMode)
 void FexCorpo::Form_Unload(int& /*Cancel*/)
 {
     aperto_.ArticoliAperti = false;
-    model::ChiudiTabArticoli();
-    model::ChiudiTabTributi();
-    model::ChiudiTabDocAll();
+    model::ChiudiTabArticoli(model::tabelleModello);
+    model::ChiudiTabTributi(model::tabelleModello);
+    model::ChiudiTabDocAll(model::tabelleModello);
 }
 
 // ---- the article in the boxes --------------------------------------------------------------------
@@ -413,8 +413,8 @@ void FexCorpo::CaricaSingolo()
         dao::Recordset& rs = model::campi::Tabella(model::tabelleModello.RsArticoli);
         rs.seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, aperto_.ArticoloCorrente});
         if (!rs.noMatch())
-            model::LeggiArticolo();
-        model::LeggiDocAllegati(modello.ChiaveModello, aperto_.ArticoloCorrente);
+            model::LeggiArticolo(model::modello, model::tabelleModello);
+        model::LeggiDocAllegati(model::modello, model::tabelleModello, modello.ChiaveModello, aperto_.ArticoloCorrente);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
     }

@@ -167,7 +167,7 @@ bool FexCorpo::ScriviDocumenti()
     } else if (shared::EseguiEdit(*rs, contesto) != 0) {
         return false;
     }
-    shared::MostraErrore(model::ScriviDocAllegati());
+    shared::MostraErrore(model::ScriviDocAllegati(model::modello, model::tabelleModello));
     messaggi.RispostaMsgBox = shared::EseguiUpdate(*rs, contesto);
     return messaggi.RispostaMsgBox == 0;
 }
@@ -188,7 +188,7 @@ bool FexCorpo::ScriviRigaArticolo()
     }
     if (rs->noMatch() ? shared::EseguiAddNew(*rs, contesto) != 0 : shared::EseguiEdit(*rs, contesto) != 0)
         return false;
-    shared::MostraErrore(model::ScriviArticolo(modello.ChiaveModello, aperto_.ArticoloCorrente)); // its refused field, then the update goes on
+    shared::MostraErrore(model::ScriviArticolo(model::modello, model::tabelleModello, modello.ChiaveModello, aperto_.ArticoloCorrente)); // its refused field, then the update goes on
     if (shared::EseguiUpdate(*rs, contesto) != 0)
         return false; // rolled back by the transaction's end
     try {
@@ -206,8 +206,8 @@ void FexCorpo::PreparaSingolo()
 {
     ++aperto_.NumeroArticoli;
     modello.Testata.Bol05Articoli = QString::number(aperto_.NumeroArticoli);
-    model::PulisciArticolo();
-    model::PreparaNuovoArticolo();
+    model::PulisciArticolo(model::modello);
+    model::PreparaNuovoArticolo(model::modello);
     CaricaSingolo();
 }
 
@@ -244,7 +244,7 @@ void FexCorpo::Inserisci()
                  QStringLiteral("DATI DELL'ARTICOLO")};
         LeggiVideo();
         model::campi::Tabella(model::tabelleModello.RsArticoli).addNew();
-        if (const shared::Errore errore = model::ScriviArticolo(modello.ChiaveModello, aperto_.ArticoloCorrente)) {
+        if (const shared::Errore errore = model::ScriviArticolo(model::modello, model::tabelleModello, modello.ChiaveModello, aperto_.ArticoloCorrente)) {
             shared::MostraErrore(errore);
             throw dao::Error(errore.numero, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
         }

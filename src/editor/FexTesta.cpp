@@ -362,10 +362,10 @@ void FexTesta::PreparaTestata()
     t.BolTotQuadrColli = 0;
     t.BolTotQuadrLordo = t.BolTotQuadrNetto = t.BolTotQuadrIIuni = t.BolTotQuadrFatt = t.BolTotQuadrNolo = 0;
 
-    shared::ApriConRiprova(model::ApriTabTestata);
+    shared::ApriConRiprova([] { return model::ApriTabTestata(model::tabelleModello); });
     if (!model::tabelleModello.TabTestataAperta)
         return;
-    shared::ApriConRiprova(model::ApriTabPiede);
+    shared::ApriConRiprova([] { return model::ApriTabPiede(model::tabelleModello); });
     if (!model::tabelleModello.TabPiedeAperta)
         return;
     t.BolDistinta = 0;
@@ -390,7 +390,7 @@ void FexTesta::PreparaTestata()
         if (crea) {
             // A refused creation has shown its message and rolled back: the window is refused,
             // never left on whatever row the table stands on.
-            const int errore = shared::MostraErrore(model::CreaModello(cumulativa));
+            const int errore = shared::MostraErrore(model::CreaModello(model::modello, model::tabelleModello, cumulativa));
             if (errore != 0) {
                 messaggi.NumeroErrore = errore;
                 return;
@@ -408,12 +408,12 @@ void FexTesta::PreparaTestata()
                 shared::MostraErrore(rifiuto);
                 return;
             }
-            shared::MostraErrore(model::LeggiTestata());
+            shared::MostraErrore(model::LeggiTestata(model::modello, model::tabelleModello));
             aperto_.NumeroArticoli = modello.Testata.TotArticoli;
         }
         piede.seek(QStringLiteral("="), modello.ChiaveModello);
         if (!piede.noMatch())
-            model::LeggiPiede();
+            model::LeggiPiede(model::modello, model::tabelleModello);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
         return;
@@ -679,11 +679,11 @@ void FexTesta::AzzeraModello()
     ImpostaCampo(ctNostre);
     ricerche.SegnoNolo = QStringLiteral("+");
     aperto_.PiedeConfermato = false;
-    model::ChiudiTabTestata();
-    model::ChiudiTabArticoli();
-    model::ChiudiTabPiede();
-    model::ChiudiTabTributi();
-    model::PulisciTestata();
+    model::ChiudiTabTestata(model::tabelleModello);
+    model::ChiudiTabArticoli(model::tabelleModello);
+    model::ChiudiTabPiede(model::tabelleModello);
+    model::ChiudiTabTributi(model::tabelleModello);
+    model::PulisciTestata(model::modello);
     shared::UfficioUscita = {};
 }
 

@@ -241,7 +241,7 @@ void FexTesta::MostraErrore()
             return;
         ricerche.CodiceRicerca = Trim(T(ctUfficioUscita));
         collegamenti_.uffici();
-        shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello());
+        shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello(model::modello));
         return;
     }
     int fuoco = 0;
@@ -347,7 +347,7 @@ bool FexTesta::ControllaContoDebito(const QString& codice) { return editor::Cont
 
 void FexTesta::AggiornaPagamentiTributi()
 {
-    shared::ApriConRiprova(model::ApriTabTributi);
+    shared::ApriConRiprova([] { return model::ApriTabTributi(model::tabelleModello); });
     if (!model::tabelleModello.TabTributiAperta)
         return;
     dao::Recordset& rs = *model::tabelleModello.RsTributi;
@@ -380,7 +380,7 @@ void FexTesta::AggiornaPagamentiTributi()
         }
         shared::EseguiUpdate(rs, contesto);
     }
-    model::ChiudiTabTributi();
+    model::ChiudiTabTributi(model::tabelleModello);
 }
 
 void FexTesta::ConfermaModello()
@@ -439,7 +439,7 @@ void FexTesta::ConfermaModello()
     }
 
     ricerche.FlagAggiornamento = true;
-    if (shared::MostraErrore(model::SalvaModello()) != 0) {
+    if (shared::MostraErrore(model::SalvaModello(model::modello, model::tabelleModello)) != 0) {
         forms::MsgBox(QStringLiteral("SALVATAGGIO ANNULLATO: LA BOLLA  ") + QString::number(modello.ChiaveModello) +
                           QStringLiteral("  NON E' STATA MODIFICATA"),
                       forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL: ERRORE UPDATE"));

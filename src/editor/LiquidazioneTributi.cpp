@@ -84,7 +84,7 @@ double UnitaArrotondamento990()
 
 bool ApriTabellaTributi()
 {
-    shared::ApriConRiprova(model::ApriTabTributi);
+    shared::ApriConRiprova([] { return model::ApriTabTributi(model::tabelleModello); });
     return model::tabelleModello.TabTributiAperta && model::tabelleModello.RsTributi;
 }
 
@@ -94,7 +94,7 @@ bool PrendiRigaTributi(int articolo)
         return false;
     dao::Recordset& rs = *model::tabelleModello.RsTributi;
     // Clearing the record also zeroes the header's duty totals; the window sets the total again.
-    model::PulisciTributi();
+    model::PulisciTributi(model::modello);
 
     try {
         if (rs.editMode() != dao::EditMode::None)
@@ -107,7 +107,7 @@ bool PrendiRigaTributi(int articolo)
     if (rs.noMatch())
         return shared::EseguiAddNew(rs, Contesto) == 0;
     try {
-        model::LeggiTributi();
+        model::LeggiTributi(model::modello, model::tabelleModello);
     } catch (const dao::Error&) {
         // A field that cannot be read leaves the record field as it was.
     }
@@ -147,7 +147,7 @@ int SalvaRigaTributi(int articolo)
 
     if (codici) {
         try {
-            model::ScriviTributi(model::modello.ChiaveModello, articolo);
+            model::ScriviTributi(model::modello, model::tabelleModello, model::modello.ChiaveModello, articolo);
         } catch (const dao::Error& e) {
             try {
                 rs.cancelUpdate();

@@ -53,13 +53,13 @@ void LeggiTributiDi(model::ModelloAperto& aperto, int articolo)
 {
     model::Modello& m = model::modello;
     aperto.ArticoloCorrente = articolo;
-    model::PulisciTributi();
+    model::PulisciTributi(model::modello);
     auto& rs = model::tabelleModello.RsTributi;
     if (articolo > aperto.NumeroArticoli || !rs)
         return;
     rs->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
     if (!rs->noMatch())
-        model::LeggiTributi();
+        model::LeggiTributi(model::modello, model::tabelleModello);
 }
 
 // Box A and box C of the sheets under the simplified procedure hold only the register stamp.
@@ -163,7 +163,7 @@ void StampaComplementari(model::ModelloAperto& aperto)
     ImpostaStampante(DocComplementari);
     if (modo == QLatin1String(" "))
         return;
-    model::LeggiTestata();
+    model::LeggiTestata(model::modello, model::tabelleModello);
     aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
     if (shared::TrimSpazi(m.Testata.BolCumulativa) == QLatin1String("N")) {
         shared::messaggi.RispostaMsgBox =
@@ -187,7 +187,7 @@ void StampaComplementari(model::ModelloAperto& aperto)
     if (tab.RsPiede) {
         tab.RsPiede->seek(QStringLiteral("="), m.ChiaveModello);
         if (!tab.RsPiede->noMatch())
-            model::LeggiPiede();
+            model::LeggiPiede(model::modello, model::tabelleModello);
     }
     model::RecordTestata& t = m.Testata;
     model::RecordPiede& p = m.Piede;

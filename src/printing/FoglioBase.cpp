@@ -404,7 +404,7 @@ void StampaModelloBase(model::ModelloAperto& aperto)
             QStringLiteral("Errore nel settaggio della stampante") + motore.ErroreImpostazione, forms::vbOKOnly);
         return;
     }
-    model::LeggiTestata();
+    model::LeggiTestata(model::modello, model::tabelleModello);
     aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
     ApriFileStampa(QStringLiteral("EXB"));
 
@@ -415,7 +415,7 @@ void StampaModelloBase(model::ModelloAperto& aperto)
         if (tab.RsPiede) {
             tab.RsPiede->seek(QStringLiteral("="), m.ChiaveModello);
             if (!tab.RsPiede->noMatch())
-                model::LeggiPiede();
+                model::LeggiPiede(model::modello, model::tabelleModello);
         }
         FissaDataStampa();
         if (m.Testata.BolDFS.str() == QLatin1String("S")) {

@@ -133,9 +133,9 @@ void PrintBol::Form_Load()
         Move(principale->Left() + shared::finestre.LarghezzaPrincipale / 2,
              principale->Top() + int(std::lround(0.41 * shared::finestre.AltezzaPrincipale)));
     // The print opens the model's tables afresh.
-    model::ChiudiTabArticoli();
-    model::ChiudiTabTributi();
-    model::ChiudiTabDocAll();
+    model::ChiudiTabArticoli(model::tabelleModello);
+    model::ChiudiTabTributi(model::tabelleModello);
+    model::ChiudiTabDocAll(model::tabelleModello);
 
     stampaBolla.OpzioneStampa = 0;
     Txt[cOra].setVisible(false);
@@ -195,9 +195,9 @@ void PrintBol::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void PrintBol::Form_Unload(int&)
 {
-    model::ChiudiTabArticoli();
-    model::ChiudiTabTributi();
-    model::ChiudiTabDocAll();
+    model::ChiudiTabArticoli(model::tabelleModello);
+    model::ChiudiTabTributi(model::tabelleModello);
+    model::ChiudiTabDocAll(model::tabelleModello);
 }
 
 void PrintBol::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
@@ -267,10 +267,10 @@ void PrintBol::Command1_Click(int i)
         }
         aperto_.StatoModello = 2;
         auto& tab = model::tabelleModello;
-        model::ApriTabArticoli();
+        model::ApriTabArticoli(model::tabelleModello);
         if (tab.TabArticoliAperta) {
-            model::ApriTabDocAll();
-            model::ApriTabTributi();
+            model::ApriTabDocAll(model::tabelleModello);
+            model::ApriTabTributi(model::tabelleModello);
             if (tab.TabTributiAperta) {
                 shared::messaggi.NumeroErrore = 0;
                 modello_.Testata.BolCumulativa = QStringLiteral("U");
@@ -291,7 +291,7 @@ void MostraStampaBolla(model::ModelloAperto& aperto)
     // the document code are this declaration's also when the header window has just created it.
     try {
         if (model::tabelleModello.RsTestata) {
-            model::LeggiTestata();
+            model::LeggiTestata(model::modello, model::tabelleModello);
             aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
         }
     } catch (const dao::Error&) {

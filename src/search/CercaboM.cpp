@@ -561,7 +561,7 @@ void CercaboM::CercaModello()
         return;
     }
     const QString digitato = a.CodiceDichiarante;
-    model::LeggiDichiarante();
+    model::LeggiDichiarante(model::modello);
     Btxt[cModello].setText(shared::TrimSpazi(a.CodiceDichiarante).isEmpty() ? digitato : a.CodiceDichiarante);
 }
 
@@ -945,8 +945,8 @@ void CercaboM::StampaBolla()
     if (!PrendiRiga(riga))
         return;
     const qint32 chiave = model::modello.ChiaveModello;
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     auto& t = model::tabelleModello;
     if (!t.TabTestataAperta || !t.TabPiedeAperta)
         return;
@@ -973,7 +973,7 @@ void CercaboM::StampaBolla()
     shared::ricerca.DataLavoro = testata.BolDataDichiarazione == zero ? shared::Oggi() : testata.BolDataDichiarazione;
     shared::ricerca.DataRiferimento =
         testata.BolDataAccettazione == zero ? shared::Oggi() : testata.BolDataAccettazione;
-    model::LeggiDichiarante();
+    model::LeggiDichiarante(model::modello);
     if (testata.BolCumulativa == QLatin1String("A")) {
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(QStringLiteral("BOLLA ABBINATA A DISTINTA: CONFERMI?"), forms::vbYesNo | forms::vbQuestion,
@@ -993,7 +993,7 @@ void CercaboM::ConfermaCancellazione()
     if (!PrendiRiga(riga))
         return;
     const qint32 chiave = model::modello.ChiaveModello;
-    model::ApriTabTestata();
+    model::ApriTabTestata(model::tabelleModello);
     auto& t = model::tabelleModello;
     if (!t.TabTestataAperta)
         return;

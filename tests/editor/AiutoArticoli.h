@@ -24,10 +24,10 @@ inline dao::Database& Db() { return *shared::avvio.DbDogana; }
 // A model with header and footer rows; its key.
 inline qint32 CreaModello()
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     model::modello.ChiaveModello = 0;
-    EXPECT_EQ(model::CreaModello(), 0);
+    EXPECT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     const qint32 chiave = model::modello.ChiaveModello;
     model::tabelleModello = {};
     return chiave;

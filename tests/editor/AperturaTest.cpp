@@ -22,10 +22,10 @@ class Apertura : public ConFinestra {};
 // A model written through the model store, with a few header values.
 qint32 CreaModelloDemo()
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     model::modello.ChiaveModello = 0;
-    EXPECT_EQ(model::CreaModello(), 0);
+    EXPECT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     model::RecordTestata& t = model::modello.Testata;
     t.Bol02SpeditorePiva = QStringLiteral("01234567890");
     t.Bol02Speditore1 = QStringLiteral("ROSSI SPA");
@@ -35,7 +35,7 @@ qint32 CreaModelloDemo()
     t.Bol29UfficioUscita = QStringLiteral("GENOVA PORTO");
     t.Bol15CasellaA = QStringLiteral("FR");
     model::modello.Piede.Bol49Magazzino = QStringLiteral("DEP01");
-    EXPECT_EQ(model::SalvaModello(), 0);
+    EXPECT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
     const qint32 chiave = model::modello.ChiaveModello;
     model::tabelleModello = {};
     model::modello = {};
@@ -157,12 +157,12 @@ TEST_F(Apertura, PiedeMancanteApreConPiedeVuotoEAvvisa)
 
 TEST_F(Apertura, ModelloConArticoliBloccaLaCasella5)
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     model::modello.ChiaveModello = 0;
-    ASSERT_EQ(model::CreaModello(), 0);
+    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     model::modello.Testata.Bol05Articoli = QStringLiteral("3");
-    ASSERT_EQ(model::SalvaModello(), 0);
+    ASSERT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
     const qint32 chiave = model::modello.ChiaveModello;
     model::tabelleModello = {};
     ASSERT_TRUE(Apri(chiave));

@@ -153,9 +153,9 @@ protected:
     void SetUp() override
     {
         shared::ImpostaSeparatoreDecimale(QString::fromLatin1(GetParam()));
-        model::ApriTabTestata();
-        model::ApriTabPiede();
-        ASSERT_EQ(model::CreaModello(), 0);
+        model::ApriTabTestata(model::tabelleModello);
+        model::ApriTabPiede(model::tabelleModello);
+        ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
         aperto.ArticoloCorrente = 1;
         model::modello.Articolo.Bol46ValoreStatistico = 1000;
     }

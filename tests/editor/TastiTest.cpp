@@ -286,10 +286,10 @@ TEST_F(Tasti, RappresentanzaMostraIlSegnoDellaTerzaRiga)
 // The picture of the window on a model with values, for people to look at.
 TEST_F(ConFinestra, Immagine)
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     model::modello.ChiaveModello = 0;
-    ASSERT_EQ(model::CreaModello(), 0);
+    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     model::RecordTestata& t = model::modello.Testata;
     t.BolNostre = "RIF. ORDINE 4711";
     t.Bol01Formulario = "EX";
@@ -321,7 +321,7 @@ TEST_F(ConFinestra, Immagine)
     t.Bol05Articoli = "2";
     t.BolSezioneDoganale = "076100";
     t.BolADescrizione1 = "UFFICIO DOGANE GENOVA";
-    EXPECT_EQ(model::SalvaModello(), 0);
+    EXPECT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
     const qint32 chiave = model::modello.ChiaveModello;
     model::tabelleModello = {};
     ASSERT_TRUE(Apri(chiave));

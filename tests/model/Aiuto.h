@@ -31,11 +31,11 @@ inline void AzzeraModello()
 
 inline void ApriTutte()
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
-    model::ApriTabArticoli();
-    model::ApriTabTributi();
-    model::ApriTabDocAll();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
+    model::ApriTabArticoli(model::tabelleModello);
+    model::ApriTabTributi(model::tabelleModello);
+    model::ApriTabDocAll(model::tabelleModello);
     shared::ApriTabSicur();
 }
 
@@ -113,10 +113,10 @@ protected:
     // Seeks the header of `chiave` and reads it.
     void LeggiTestataDi(qint32 chiave)
     {
-        model::ApriTabTestata();
+        model::ApriTabTestata(model::tabelleModello);
         model::tabelleModello.RsTestata->seek(QStringLiteral("="), chiave);
         ASSERT_FALSE(model::tabelleModello.RsTestata->noMatch());
-        shared::MostraErrore(model::LeggiTestata());
+        shared::MostraErrore(model::LeggiTestata(model::modello, model::tabelleModello));
         aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // as the header window
     }
 

@@ -460,8 +460,8 @@ TEST_F(Ricerca, CancellazioneInUnaTransazione)
         ft::pressKey(forms::vbKeyC);
         forms::DoEvents();
         EXPECT_EQ(Righe("Modellobase", 1000042), 0);
-        model::ApriTabTestata();
-        EXPECT_EQ(model::NuovaChiaveModello(), 1000043);
+        model::ApriTabTestata(model::tabelleModello);
+        EXPECT_EQ(model::NuovaChiaveModello(model::tabelleModello), 1000043);
         ft::click(w.CmdR[0]);
     });
 }
