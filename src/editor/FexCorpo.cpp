@@ -802,18 +802,19 @@ void FexCorpo::ApriTaricCliente() { tariff::MostraTaricCli(); }
 
 // ---- the header window's ARTICOLI -------------------------------------------------------------
 
-void MostraArticoli(model::ModelloAperto& aperto, const CollegamentiEditor& collegamenti)
+void MostraArticoli(std::unique_ptr<FexCorpo>& finestra, model::ModelloAperto& aperto,
+                    const CollegamentiEditor& collegamenti)
 {
-    if (!articoli.Finestra)
-        articoli.Finestra = std::make_unique<FexCorpo>(aperto, collegamenti);
-    articoli.Finestra->Show(forms::vbModal);
+    if (!finestra)
+        finestra = std::make_unique<FexCorpo>(aperto, collegamenti);
+    finestra->Show(forms::vbModal);
 }
 
-void ChiudiArticoli()
+void ChiudiArticoli(std::unique_ptr<FexCorpo>& finestra)
 {
-    if (articoli.Finestra && articoli.Finestra->Loaded())
-        articoli.Finestra->Unload();
-    articoli.Finestra.reset();
+    if (finestra && finestra->Loaded())
+        finestra->Unload();
+    finestra.reset();
 }
 
 } // namespace editor

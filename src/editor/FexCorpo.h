@@ -194,16 +194,11 @@ private:
     void VaiArticolo(int numero);
 };
 
-// The articles window of the model in hand (created at the first ARTICOLI).
-struct Articoli {
-    std::unique_ptr<FexCorpo> Finestra;
-};
-inline Articoli articoli;
-SARVEL_STATO(articoli);
-
-// ARTICOLI of the header window: shows the articles window modally (loaded at the first call).
-void MostraArticoli(model::ModelloAperto& aperto, const CollegamentiEditor& collegamenti = editor::collegamenti());
+// ARTICOLI of the header window: shows the articles window `finestra`, the header window's,
+// modally (made and loaded at the first call).
+void MostraArticoli(std::unique_ptr<FexCorpo>& finestra, model::ModelloAperto& aperto,
+                    const CollegamentiEditor& collegamenti = editor::collegamenti());
 // Unloads the articles window, when loaded, and releases it.
-void ChiudiArticoli();
+void ChiudiArticoli(std::unique_ptr<FexCorpo>& finestra);
 
 } // namespace editor

@@ -469,9 +469,8 @@ void FexPiede::Testata()
 
 // ---- opening from the header and articles windows ---------------------------------------------
 
-void ApriPiede(model::ModelloAperto& aperto)
+void ApriPiede(std::unique_ptr<FexPiede>& f, model::ModelloAperto& aperto)
 {
-    std::unique_ptr<FexPiede>& f = finestraPiede.finestra;
     if (!f)
         f = std::make_unique<FexPiede>(aperto);
     // Every showing shows the record again (the header window may have changed the offices).
@@ -481,9 +480,8 @@ void ApriPiede(model::ModelloAperto& aperto)
         f.reset();
 }
 
-void ChiudiPiede(model::ModelloAperto& aperto)
+void ChiudiPiede(std::unique_ptr<FexPiede>& f, model::ModelloAperto& aperto)
 {
-    std::unique_ptr<FexPiede>& f = finestraPiede.finestra;
     if (f && f->Loaded())
         f->Unload();
     f.reset();

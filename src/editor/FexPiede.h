@@ -110,17 +110,10 @@ private:
     shared::TastiFinestra tasti_;
 };
 
-// The footer window while it is loaded (also hidden after TESTATA); empty otherwise.
-struct FinestraPiede {
-    std::unique_ptr<FexPiede> finestra;
-};
-inline FinestraPiede finestraPiede;
-SARVEL_STATO(finestraPiede);
-
 // Shows the footer window modally on the model in hand, loading it when it is not loaded; what
 // the header window's PIEDE and CONFERMA and the articles window's PIEDE open.
-void ApriPiede(model::ModelloAperto& aperto);
+void ApriPiede(std::unique_ptr<FexPiede>& finestra, model::ModelloAperto& aperto);
 // Unloads the footer window when it is loaded (the header window closing).
-void ChiudiPiede(model::ModelloAperto& aperto);
+void ChiudiPiede(std::unique_ptr<FexPiede>& finestra, model::ModelloAperto& aperto);
 
 } // namespace editor

@@ -159,9 +159,9 @@ FexTesta::FexTesta(model::ModelloAperto& aperto, const CollegamentiEditor& colle
                          PassoEseguito(i);
                  }))
 {
-    figli.articoli = [this] { MostraArticoli(aperto_, collegamenti_); };
-    figli.piede = [this] { ApriPiede(aperto_); };
-    figli.chiudiFigli = [] { ChiudiArticoli(); };
+    figli.articoli = [this] { MostraArticoli(finestraArticoli, aperto_, collegamenti_); };
+    figli.piede = [this] { ApriPiede(finestraPiede, aperto_); };
+    figli.chiudiFigli = [this] { ChiudiArticoli(finestraArticoli); };
     setCaption(QStringLiteral("MODELLO"));
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
@@ -493,7 +493,7 @@ void FexTesta::Form_Activate()
 
 void FexTesta::Form_Unload(int& /*Cancel*/)
 {
-    ChiudiPiede(aperto_);
+    ChiudiPiede(finestraPiede, aperto_);
     if (figli.chiudiFigli) {
         try {
             figli.chiudiFigli();

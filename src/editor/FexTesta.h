@@ -22,6 +22,9 @@
 
 namespace editor {
 
+class FexCorpo;
+class FexPiede;
+
 class FexTesta : public forms::Form {
     // The windows of other libraries this window and its menu open.
     const CollegamentiEditor& collegamenti_;
@@ -123,6 +126,10 @@ public:
         std::function<void()> chiudiFigli;
     };
     Figli figli;
+    // The articles window (made and loaded at the first ARTICOLI) and the footer window (while it
+    // is loaded, also hidden after TESTATA), this window's own.
+    std::unique_ptr<FexCorpo> finestraArticoli;
+    std::unique_ptr<FexPiede> finestraPiede;
     const CollegamentiEditor& collegamenti() const { return collegamenti_; }
 
 protected:

@@ -824,7 +824,7 @@ protected:
     void SetUp() override
     {
         ConFinestra::SetUp();
-        figli.piede = [this] { editor::ApriPiede(aperto); };
+        figli.piede = [this] { editor::ApriPiede(f->finestraPiede, aperto); };
         ASSERT_TRUE(Apri(0));
         box(13).setText("09876543210");
         box(22).setText("1");
@@ -858,14 +858,14 @@ TEST_F(PiedeDallaTestata, TestataPoiConfermaRiapreIlPiedeEUscitaTieneIValori)
     forms::test::click(f->CmdT[1]); // PIEDE
     forms::DoEvents();
     EXPECT_TRUE(aperto.PiedeAperto);
-    ASSERT_NE(editor::finestraPiede.finestra, nullptr);
-    EXPECT_TRUE(editor::finestraPiede.finestra->Loaded());
+    ASSERT_NE(f->finestraPiede, nullptr);
+    EXPECT_TRUE(f->finestraPiede->Loaded());
     forms::test::click(f->CmdT[2]); // CONFERMA opens the footer again instead of saving
     forms::DoEvents();
     EXPECT_EQ(giro, 2);
     EXPECT_TRUE(f->Loaded());
     EXPECT_EQ(model::modello.Piede.Bol50Descrizione1.rtrimmed(), "OBBLIGATO SPA");
-    EXPECT_EQ(editor::finestraPiede.finestra, nullptr);
+    EXPECT_EQ(f->finestraPiede, nullptr);
     EXPECT_EQ(Campo("ModelloPiede", "Bol50Descrizione1", "BolBaseRif", chiave), "");
     // PIEDE and the footer's CONFERMA: the header window saves header and footer.
     forms::test::click(f->CmdT[1]);
@@ -948,10 +948,10 @@ TEST_F(PiedeDallaTestata, LaTestataCheSiChiudeScaricaIlPiedeNascosto)
     forms::test::ModalWindow<FexPiede> piede("FexPiede", [](FexPiede& p) { forms::test::click(p.CmdP_tes); });
     forms::test::click(f->CmdT[1]);
     forms::DoEvents();
-    ASSERT_NE(editor::finestraPiede.finestra, nullptr);
+    ASSERT_NE(f->finestraPiede, nullptr);
     abbandona();
     EXPECT_FALSE(f->Loaded());
-    EXPECT_EQ(editor::finestraPiede.finestra, nullptr);
+    EXPECT_EQ(f->finestraPiede, nullptr);
     EXPECT_FALSE(aperto.PiedeAperto);
 }
 
