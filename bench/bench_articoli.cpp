@@ -184,7 +184,8 @@ int main(int argc, char** argv)
     std::sort(ins.begin(), ins.end());
     std::sort(eli.begin(), eli.end());
     Riempi(db);
-    editor::FexCorpo finestra;
+    model::ModelloAperto aperto;
+    editor::FexCorpo finestra(aperto);
     // The totals and the same reads in bare SQLite, round by round, so that both meet the same
     // load of the machine (reads only: the two connections never wait for each other).
     double totali = 0, totaliN = 0;

@@ -27,10 +27,10 @@ inline qint32 ApriDittaConModello(const QString& cartella)
     a.DbTabdog = ws.openDatabase(a.PercorsoTabdog);
     a.CodiceDichiarante = QStringLiteral("STANDARD");
 
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     model::modello.ChiaveModello = 0;
-    if (model::CreaModello() != 0) {
+    if (model::CreaModello(model::modello, model::tabelleModello) != 0) {
         std::fprintf(stderr, "model not created\n");
         std::exit(2);
     }

@@ -63,18 +63,19 @@ void Ciclo(qint32 chiave, banco::Memoria* aperta = nullptr)
 {
     model::modello = {};
     model::modello.ChiaveModello = chiave;
-    shared::editor.ModelloCumulativo = QStringLiteral("N");
+    model::ModelloAperto aperto;
+    aperto.ModelloCumulativo = QStringLiteral("N");
     {
-        editor::FexTesta testata;
+        editor::FexTesta testata(aperto);
         testata.Load();
         testata.Show();
         forms::DoEvents();
-        shared::editor.StatoModello = 2;
-        shared::editor.ArticoloCorrente = 1;
-        shared::editor.NumeroArticoli = 40;
-        shared::editor.CampoArticolo = 1;
+        aperto.StatoModello = 2;
+        aperto.ArticoloCorrente = 1;
+        aperto.NumeroArticoli = 40;
+        aperto.CampoArticolo = 1;
         {
-            editor::FexCorpo articoli;
+            editor::FexCorpo articoli(aperto);
             articoli.Load();
             articoli.Show();
             forms::DoEvents();

@@ -106,10 +106,9 @@ __attribute__((noinline)) bool Scrivi(int giro)
 {
     RiempiModello(giro);
     dao::Transaction tr;
-    if (model::SalvaModello() != 0)
+    if (model::SalvaModello(model::modello, model::tabelleModello) != 0)
         return false;
     for (int n = 1; n <= 40; ++n) {
-        shared::editor.ArticoloCorrente = n;
         if (articoliInMano[giro % 2].empty()) {
             RiempiArticolo(n, giro);
         } else {
@@ -121,7 +120,7 @@ __attribute__((noinline)) bool Scrivi(int giro)
         dao::Recordset& art = *model::tabelleModello.RsArticoli;
         art.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
         art.noMatch() ? art.addNew() : art.edit();
-        if (model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente) != 0)
+        if (model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, n) != 0)
             return false;
         art.update();
         dao::Recordset& doc = *model::tabelleModello.RsDocAll;
@@ -133,13 +132,13 @@ __attribute__((noinline)) bool Scrivi(int giro)
         } else {
             doc.edit();
         }
-        if (model::ScriviDocAllegati() != 0)
+        if (model::ScriviDocAllegati(model::modello, model::tabelleModello) != 0)
             return false;
         doc.update();
         dao::Recordset& tri = *model::tabelleModello.RsTributi;
         tri.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
         tri.noMatch() ? tri.addNew() : tri.edit();
-        model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente);
+        model::ScriviTributi(model::modello, model::tabelleModello, model::modello.ChiaveModello, n);
         tri.update();
     }
     tr.commit();
@@ -152,10 +151,10 @@ bool Leggi()
 {
     const qint32 k = model::modello.ChiaveModello;
     model::tabelleModello.RsTestata->seek(QStringLiteral("="), k);
-    model::LeggiTestata();
+    model::LeggiTestata(model::modello, model::tabelleModello);
     model::tabelleModello.RsPiede->seek(QStringLiteral("="), k);
-    model::LeggiPiede();
-    return model::LeggiArticoliModello(k, [](int) { return true; }) == 40;
+    model::LeggiPiede(model::modello, model::tabelleModello);
+    return model::LeggiArticoliModello(model::modello, k, [](int) { return true; }) == 40;
 }
 
 // The rows of the model as they stand (each table's rows of the key, every column), for the same
@@ -276,12 +275,12 @@ int main(int argc, char** argv)
     shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(dogana);
     shared::avvio.DbTabdog = dao::defaultWorkspace().openDatabase(tabdog);
 
-    model::ApriTabTestata();
-    model::ApriTabPiede();
-    model::ApriTabArticoli();
-    model::ApriTabTributi();
-    model::ApriTabDocAll();
-    if (model::CreaModello() != 0) {
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
+    model::ApriTabArticoli(model::tabelleModello);
+    model::ApriTabTributi(model::tabelleModello);
+    model::ApriTabDocAll(model::tabelleModello);
+    if (model::CreaModello(model::modello, model::tabelleModello) != 0) {
         std::fprintf(stderr, "creazione del modello fallita\n");
         return 1;
     }

@@ -54,14 +54,14 @@ qint32 Dichiarazione(const QString& cartella)
 
 void Posiziona(qint32 chiave)
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
-    model::ApriTabArticoli();
-    model::ApriTabTributi();
-    model::ApriTabDocAll();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
+    model::ApriTabArticoli(model::tabelleModello);
+    model::ApriTabTributi(model::tabelleModello);
+    model::ApriTabDocAll(model::tabelleModello);
     model::tabelleModello.RsTestata->seek(QStringLiteral("="), chiave);
     model::modello.ChiaveModello = chiave;
-    model::LeggiTestata();
+    model::LeggiTestata(model::modello, model::tabelleModello);
 }
 
 // Milliseconds of each run of the whole print in output `uscita`.
@@ -70,13 +70,14 @@ std::vector<double> Stampe(qint32 chiave, const QString& uscita, int giri)
     for (const char* codice : {"BEXBDW", "BEXCDW"})
         shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("STAMPE"), QLatin1String(codice), uscita);
     std::vector<double> ms;
+    model::ModelloAperto aperto;
     for (int g = 0; g <= giri; ++g) {
         QElapsedTimer t;
         t.start();
         shared::stampa.ModoStampa = QStringLiteral("S");
-        printing::StampaModelloBase();
+        printing::StampaModelloBase(aperto);
         shared::stampa.ModoStampa = QStringLiteral("S");
-        printing::StampaComplementari();
+        printing::StampaComplementari(aperto);
         if (g > 0) // the first run warms the caches
             ms.push_back(t.nsecsElapsed() / 1e6);
     }

@@ -56,13 +56,13 @@ void CollegaFinestre()
     e.AggAutorizzEDI = [] { parties::MostraAggAutorizzEDI(); };
     e.AggOperatori = [] { parties::MostraAggOperatori(); };
     e.AggFiliali = [] { parties::MostraAggFiliali(); };
-    e.stampa = [] { printing::MostraStampaBolla(); };
+    e.stampa = [](model::ModelloAperto& aperto) { printing::MostraStampaBolla(aperto); };
     // The account search of box 48, on the code typed: shown only when the code does not match
     // one account; the account chosen goes back to the header window, and a row picked in the
     // list gives the declaration its G code.
-    e.cercaFido = [] {
+    e.cercaFido = [](model::ModelloAperto& aperto) {
         shared::ricerche.DescrizioneRicerca.clear();
-        parties::RicercaFidi([] { shared::editor.RitornoDaRicerca = true; });
+        parties::RicercaFidi([&aperto] { aperto.RitornoDaRicerca = true; });
         editor::soggetti.CodiceFidoScelto = parties::fidi.CodiceFidoScelto;
         if (parties::fidi.ContoDebitoScelto)
             model::modello.Testata.BolContoDebito = *parties::fidi.ContoDebitoScelto;
@@ -86,7 +86,7 @@ void CollegaFinestre()
     e.cercaTaric = [] { return tariff::CercaTaric(shared::ricerche.CodiceRicerca); };
     e.aggiornaTaric = [] { tariff::MostraAggTaric(); };
     search::collegamenti().GesTaric = [] { return tariff::CercaTaric(shared::ricerche.CodiceRicerca); };
-    search::collegamenti().PrintBol = [] { printing::MostraStampaBolla(); };
+    search::collegamenti().PrintBol = [](model::ModelloAperto& bolla) { printing::MostraStampaBolla(bolla); };
 
     details::collegamenti().cercaParte = [] {
         parties::soggetti.TipoSoggetto = details::ricercaParti.TipoSoggetto;

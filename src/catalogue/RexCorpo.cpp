@@ -188,21 +188,21 @@ void RexCorpo::Form_Load()
     StatusBar1.setPanelText(1, QString());
 
     auto& tab = model::tabelleModello;
-    shared::ApriConRiprova(model::ApriTabArticoli);
+    shared::ApriConRiprova([] { return model::ApriTabArticoli(model::tabelleModello); });
     if (tab.TabArticoliAperta) {
         tab.RsArticoli->seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, 1});
         if (!tab.RsArticoli->noMatch()) {
-            model::LeggiArticolo();
+            model::LeggiArticolo(model::modello, model::tabelleModello);
             PopolaCampi();
         }
     }
-    model::ChiudiTabArticoli();
+    model::ChiudiTabArticoli(model::tabelleModello);
 }
 
 void RexCorpo::PopolaCampi()
 {
     const auto& m = model::modello;
-    const auto r = TestiCorpo(m.Articolo, m.Testata, shared::editor.StatoModello, shared::editor.ArticoloCorrente,
+    const auto r = TestiCorpo(m.Articolo, m.Testata, sceltaCampi.Bolla.StatoModello, sceltaCampi.Bolla.ArticoloCorrente,
                               shared::avvio.NazioneNazionale);
     for (int i = 5; i <= 17; ++i)
         Txt[i].setFont(QStringLiteral("Courier New"), r.condensato[size_t(i)] ? 7.5 : 11);

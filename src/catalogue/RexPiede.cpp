@@ -191,15 +191,15 @@ void RexPiede::Form_Load()
     StatusBar1.setPanelText(1, QString());
 
     auto& tab = model::tabelleModello;
-    shared::ApriConRiprova(model::ApriTabPiede);
+    shared::ApriConRiprova([] { return model::ApriTabPiede(model::tabelleModello); });
     if (tab.TabPiedeAperta) {
         tab.RsPiede->seek(QStringLiteral("="), model::modello.ChiaveModello);
         if (!tab.RsPiede->noMatch()) {
-            model::LeggiPiede();
+            model::LeggiPiede(model::modello, model::tabelleModello);
             PopolaCampi();
         }
     }
-    model::ChiudiTabPiede();
+    model::ChiudiTabPiede(model::tabelleModello);
 }
 
 void RexPiede::PopolaCampi()

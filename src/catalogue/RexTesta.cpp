@@ -286,7 +286,7 @@ bool SelezioneCampi::ConfermaLettere()
         s[i - 1] = LetteraConfermata(s.at(i - 1), Selezionato(i), distinta);
     stringa = s;
     try {
-        model::SalvaCampiModello();
+        model::SalvaCampiModello(model::modello);
     } catch (const dao::Error& e) {
         stringa = prima;
         shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE AGGIORNAMENTO\nCAMPI DEL MODELLO '") +
@@ -453,26 +453,26 @@ void RexTesta::Form_Load()
 
     auto& tab = model::tabelleModello;
     const qint32 chiave = model::modello.ChiaveModello;
-    shared::ApriConRiprova(model::ApriTabTestata);
+    shared::ApriConRiprova([] { return model::ApriTabTestata(model::tabelleModello); });
     if (tab.TabTestataAperta) {
         tab.RsTestata->seek(QStringLiteral("="), chiave);
         if (!tab.RsTestata->noMatch()) {
-            shared::MostraErrore(model::LeggiTestata());
-            shared::editor.NumeroArticoli = model::modello.Testata.TotArticoli;
+            shared::MostraErrore(model::LeggiTestata(model::modello, model::tabelleModello));
+            sceltaCampi.Bolla.NumeroArticoli = model::modello.Testata.TotArticoli;
             bool piedeTrovato = false;
-            shared::ApriConRiprova(model::ApriTabPiede);
+            shared::ApriConRiprova([] { return model::ApriTabPiede(model::tabelleModello); });
             if (tab.TabPiedeAperta) {
                 tab.RsPiede->seek(QStringLiteral("="), chiave);
                 if (!tab.RsPiede->noMatch()) {
-                    model::LeggiPiede();
+                    model::LeggiPiede(model::modello, model::tabelleModello);
                     piedeTrovato = true;
                 }
             }
-            model::ChiudiTabPiede();
+            model::ChiudiTabPiede(model::tabelleModello);
             PopolaCampi(piedeTrovato);
         }
     }
-    model::ChiudiTabTestata();
+    model::ChiudiTabTestata(model::tabelleModello);
 }
 
 void RexTesta::PopolaCampi(bool piedeTrovato)

@@ -6,6 +6,7 @@
 // This header holds what the three share and the header window itself.
 
 #include "shared/servizi/Stato.h"
+#include "model/ModelloAperto.h"
 #include "model/Testo.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -32,6 +33,8 @@ struct SceltaCampi {
     // Shown in place of the footer's second box-D signature line when that line holds the
     // header's document description; the header window clears it.
     QString RigaDocumentoPiede;
+    // The editor's state of the declaration served (its number of articles, the article read).
+    model::ModelloAperto Bolla;
 };
 inline SceltaCampi sceltaCampi;
 SARVEL_STATO(sceltaCampi);

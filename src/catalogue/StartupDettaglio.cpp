@@ -393,7 +393,7 @@ void Startup::AggiornaBasi()
     const qint32 distinta = NumeroModello(v.DicDistinta);
     if (bolla <= 0 && distinta <= 0)
         return;
-    shared::ApriConRiprova(model::ApriTabTestata);
+    shared::ApriConRiprova([] { return model::ApriTabTestata(model::tabelleModello); });
     auto& t = model::tabelleModello;
     if (!t.TabTestataAperta || !t.RsTestata)
         return;
@@ -428,7 +428,7 @@ void Startup::AggiornaBasi()
         }
         shared::EseguiUpdate(rs, contesto);
     }
-    model::ChiudiTabTestata();
+    model::ChiudiTabTestata(model::tabelleModello);
 }
 
 void Startup::EliminaModello()

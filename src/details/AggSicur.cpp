@@ -75,7 +75,7 @@ void AggSicur::Form_Load()
     setWidth(m.finestra);
     Posiziona();
 
-    shared::editor.FlagAggiornamento = true;
+    shared::ricerche.FlagAggiornamento = true;
     Azzera();
     setCaption(QStringLiteral(" GESTIONE ") + descrizioneTabella_);
     PulisciCampi();

@@ -203,7 +203,7 @@ bool GesNctsA::Contenitori19() const { return M().Testata.Bol19Ctr == "1"; }
 void GesNctsA::Form_Load()
 {
     setKeyPreview(true);
-    shared::editor.FlagAggiornamento = true;
+    shared::ricerche.FlagAggiornamento = true;
 
     setHeight(AltezzaFinestra);
     const int schermo = forms::Screen::Width();
@@ -603,7 +603,7 @@ void GesNctsA::ControllaCampo(int posizione)
 
 void GesNctsA::ControllaPasso()
 {
-    shared::editor.FlagAggiornamento = false;
+    shared::ricerche.FlagAggiornamento = false;
     ControllaCampo(PosizioneControllo_);
     auto& m = shared::messaggi;
     m.NumeroErrore = CampoErrato_;

@@ -204,11 +204,11 @@ void frmSicur::Form_Load()
     tabelleAperte_ = true;
 
     auto& m = model::modello;
-    model::PulisciSicurezza();
+    model::PulisciSicurezza(model::modello);
     dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     rs.seek(QStringLiteral("="), m.ChiaveModello);
     if (!rs.noMatch())
-        model::LeggiSicurezza();
+        model::LeggiSicurezza(model::modello);
     PopolaSicurezza();
 }
 
@@ -366,7 +366,7 @@ void frmSicur::Conferma()
     }
     if (errore == 0) {
         MemorizzaSicurezza();
-        shared::MostraErrore(model::ScriviSicurezza());
+        shared::MostraErrore(model::ScriviSicurezza(model::modello));
         shared::messaggi.RispostaMsgBox = shared::EseguiUpdate(rs, contesto);
     }
     Unload();

@@ -51,7 +51,7 @@ QString FirmaD2(const model::Modello& m)
         return QStringLiteral("RILASCIATO ") + Trim(t.BolDocDes2) + QLatin1Char(' ') + Trim(t.BolDocDes3) +
                QLatin1Char(' ') + Trim(t.BolDocDes4);
     if (!Trim(t.BolDocDes2).isEmpty() && m.Piede.BolDFirma2.str().contains(Trim(t.BolDocDes2)))
-        return shared::editor.RigaDocumentoPiede;
+        return m.RigaDocumentoPiede;
     return RTrim(m.Piede.BolDFirma2.str());
 }
 

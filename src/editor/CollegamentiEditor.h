@@ -3,6 +3,7 @@
 // articles window and the co-holders): one connection object, handed to each of those windows
 // when it is made, filled by catalogue::CollegaFinestre at start-up. The articles and footer
 // windows belong to this library and are called directly.
+#include "model/ModelloAperto.h"
 #include "shared/finestre/Collegamento.h"
 
 #include <vector>
@@ -13,10 +14,10 @@ struct CollegamentiEditor {
     // Header window and co-holders.
     shared::Collegamento<void()> cercaCliente{"editor: party search"};      // Cercacli, modal
     shared::Collegamento<bool()> inserisciCliente{"editor: party entry"};   // InsClie: false when its table did not open
-    shared::Collegamento<void()> cercaFido{"editor: account search"};       // CercaFido: load, show unless one match
+    shared::Collegamento<void(model::ModelloAperto&)> cercaFido{"editor: account search"}; // CercaFido: load, show unless one match
     shared::Collegamento<void()> uffici{"editor: offices of exit"};         // AggUffici, modal, on CodiceRicerca
     shared::Collegamento<void()> sigilli{"editor: seals"};                  // GesSigil, modal
-    shared::Collegamento<void()> stampa{"editor: print dialog"};            // PrintBol, modal
+    shared::Collegamento<void(model::ModelloAperto&)> stampa{"editor: print dialog"};      // PrintBol, modal, on the model edited
 
     // The header window's menu: maintenance windows, each modal.
     shared::Collegamento<void()> GesCambi{"menu: exchange rates"};          // on DataCambio

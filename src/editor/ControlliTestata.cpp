@@ -183,7 +183,7 @@ struct ControlloTestata {
         if (testo.isEmpty())
             return;
         ricerche.NomeTabella = QStringLiteral("UFFICIUSCITA");
-        shared::CercaUfficioUscita(testo, model::CampiUfficioModello());
+        shared::CercaUfficioUscita(testo, model::CampiUfficioModello(model::modello));
         if (ricerche.CodiceTrovato.isEmpty()) {
             if (ricerche.NumeroTrovati == 0) {
                 shared::ChiudiTabDog();
@@ -192,7 +192,7 @@ struct ControlloTestata {
             }
             shared::ChiudiTabDog();
             finestra([this] { passi.ricerca(ctUfficioUscita); });
-            shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello());
+            shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello(model::modello));
         }
         shared::ChiudiTabDog();
         esito.riq29 = t.Bol29UfficioUscita.rtrimmed();

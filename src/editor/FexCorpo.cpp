@@ -14,6 +14,7 @@
 #include "shared/servizi/Separatore.h"
 #include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
 #include "tariff/TaricCli.h"
 
@@ -22,7 +23,6 @@
 namespace editor {
 
 using model::modello;
-using shared::editor;
 using shared::messaggi;
 
 namespace {
@@ -69,8 +69,8 @@ const Comando Comandi[] = {{0, "&CONFERMA"},  {10, "&MENZIONI"}, {3, "&LIQUIDAZI
 
 } // namespace
 
-FexCorpo::FexCorpo(const CollegamentiEditor& collegamenti)
-    : Form(QStringLiteral("FexCorpo")), collegamenti_(collegamenti),
+FexCorpo::FexCorpo(model::ModelloAperto& aperto, const CollegamentiEditor& collegamenti)
+    : Form(QStringLiteral("FexCorpo")), collegamenti_(collegamenti), aperto_(aperto),
       tasti_(shared::TastiFinestra(*this, 1, CaselleArticolo - 1, [this](int i) -> forms::Control& { return Txt[i]; })
                  .colori()
                  .ricerca([this] { RicercaCampo(); })
@@ -190,8 +190,8 @@ void FexCorpo::CreaControlli()
 void FexCorpo::Form_Load()
 {
     setKeyPreview(true);
-    editor.ArticoliAperti = true;
-    editor.VaiAlPiede = false;
+    aperto_.ArticoliAperti = true;
+    aperto_.VaiAlPiede = false;
     RicercaInCorso = false;
     ColliInCorso = false;
     LarghezzaIniziale = Width();
@@ -201,15 +201,15 @@ void FexCorpo::Form_Load()
     setBackColor(shared::ColoreBkSalvato(Name()));
     ImpostaCampi();
     ImpostaRiquadri();
-    shared::ApriConRiprova(model::ApriTabArticoli);
-    shared::ApriConRiprova(model::ApriTabTributi);
-    shared::ApriConRiprova(model::ApriTabDocAll);
+    shared::ApriConRiprova([] { return model::ApriTabArticoli(model::tabelleModello); });
+    shared::ApriConRiprova([] { return model::ApriTabTributi(model::tabelleModello); });
+    shared::ApriConRiprova([] { return model::ApriTabDocAll(model::tabelleModello); });
     const auto& t = model::tabelleModello;
     if (!t.TabArticoliAperta || !t.TabTributiAperta || !t.TabDocAllAperta)
         return;
     CmdTC.setVisible(false);
     CaricaSingolo();
-    modello.Testata.Bol05Articoli = QString::number(editor.NumeroArticoli);
+    modello.Testata.Bol05Articoli = QString::number(aperto_.NumeroArticoli);
     StatusBar1.setPanelText(1, shared::StatoModello);
 }
 
@@ -237,8 +237,8 @@ void FexCorpo::Form_Resize()
 
 void FexCorpo::Form_Activate()
 {
-    if (editor.RitornoDaRicerca) {
-        editor.RitornoDaRicerca = false;
+    if (aperto_.RitornoDaRicerca) {
+        aperto_.RitornoDaRicerca = false;
         return;
     }
     Attiva();
@@ -247,7 +247,7 @@ void FexCorpo::Form_Activate()
 void FexCorpo::Attiva()
 {
     ImpostaPulsanti();
-    tasti_.imposta(editor.CampoArticolo);
+    tasti_.imposta(aperto_.CampoArticolo);
     AttivaCampo();
 }
 
@@ -262,35 +262,35 @@ void FexCorpo::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void FexCorpo::Form_Unload(int& /*Cancel*/)
 {
-    editor.ArticoliAperti = false;
-    model::ChiudiTabArticoli();
-    model::ChiudiTabTributi();
-    model::ChiudiTabDocAll();
+    aperto_.ArticoliAperti = false;
+    model::ChiudiTabArticoli(model::tabelleModello);
+    model::ChiudiTabTributi(model::tabelleModello);
+    model::ChiudiTabDocAll(model::tabelleModello);
 }
 
 // ---- the article in the boxes --------------------------------------------------------------------
 
 void FexCorpo::CaricaSingolo()
 {
-    if (editor.ArticoloCorrente == 0)
-        editor.ArticoloCorrente = 1;
-    if (editor.ArticoloCorrente > editor.NumeroArticoli)
-        editor.NumeroArticoli = editor.ArticoloCorrente;
+    if (aperto_.ArticoloCorrente == 0)
+        aperto_.ArticoloCorrente = 1;
+    if (aperto_.ArticoloCorrente > aperto_.NumeroArticoli)
+        aperto_.NumeroArticoli = aperto_.ArticoloCorrente;
     ImpostaTitolo();
     PulisciVideo();
     try {
         dao::Recordset& rs = model::campi::Tabella(model::tabelleModello.RsArticoli);
-        rs.seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, editor.ArticoloCorrente});
+        rs.seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, aperto_.ArticoloCorrente});
         if (!rs.noMatch())
-            model::LeggiArticolo();
-        model::LeggiDocAllegati(modello.ChiaveModello, editor.ArticoloCorrente);
+            model::LeggiArticolo(model::modello, model::tabelleModello);
+        model::LeggiDocAllegati(model::modello, model::tabelleModello, modello.ChiaveModello, aperto_.ArticoloCorrente);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
     }
     MostraSingolo();
     if (shared::TrimSpazi(Txt[CasTaric].Text()).isEmpty())
-        editor.CampoArticolo = CasTaric;
-    const QString numero = QString::number(editor.ArticoloCorrente);
+        aperto_.CampoArticolo = CasTaric;
+    const QString numero = QString::number(aperto_.ArticoloCorrente);
     MettiTesto(CasArticolo, numero);
     modello.Articolo.Bol32Articolo = numero;
 }
@@ -298,8 +298,8 @@ void FexCorpo::CaricaSingolo()
 void FexCorpo::ImpostaTitolo()
 {
     setCaption(QStringLiteral("  BOLLA N.  ") + QString::number(modello.ChiaveModello) + QString(15, QLatin1Char(' ')) +
-               QStringLiteral("ARTICOLO N.   ") + QString::number(editor.ArticoloCorrente) + QStringLiteral("   su  ") +
-               QString::number(editor.NumeroArticoli));
+               QStringLiteral("ARTICOLO N.   ") + QString::number(aperto_.ArticoloCorrente) + QStringLiteral("   su  ") +
+               QString::number(aperto_.NumeroArticoli));
 }
 
 void FexCorpo::PulisciVideo()
@@ -366,7 +366,7 @@ void FexCorpo::MostraSingolo()
     MostraDocPrecedente();
 
     // 7. The header's document line in box 44 line 5.
-    if (!shared::TrimSpazi(t.BolDocCod).isEmpty() && editor.ArticoloCorrente == 1) {
+    if (!shared::TrimSpazi(t.BolDocCod).isEmpty() && aperto_.ArticoloCorrente == 1) {
         MettiTesto(CasMenzioni5, shared::TrimSpazi(t.BolDocDes1) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes2) + QLatin1Char(' ') +
                            shared::TrimSpazi(t.BolDocDes3) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes4));
     } else if (!shared::TrimSpazi(t.BolDocDes2).isEmpty() && a.Bol44Descrizione5.str().contains(t.BolDocDes2)) {
@@ -382,7 +382,7 @@ void FexCorpo::MostraSingolo()
         if (t.BolCFFatt > 0)
             riga += QLatin1Char('-') + NumeroVideo(QString::number(t.BolCFFatt, 'g', 15));
     }
-    if (riga.isEmpty() || editor.ArticoloCorrente != 1) {
+    if (riga.isEmpty() || aperto_.ArticoloCorrente != 1) {
         for (int i = CasMenzioni1; i <= CasMenzioni5; ++i)
             if (Txt[i].Text().contains(QLatin1String("CF=")))
                 MettiTesto(i, QStringLiteral(" "));
@@ -418,7 +418,7 @@ void FexCorpo::LeggiVideo()
 
 void FexCorpo::ImpostaPulsanti()
 {
-    const bool cumulativa = editor.ModelloCumulativo == QLatin1String("S");
+    const bool cumulativa = aperto_.ModelloCumulativo == QLatin1String("S");
     if (cumulativa) {
         for (int i : {0, 3, 7, 8, 9, 10})
             CmdA[i].setVisible(true);
@@ -428,16 +428,16 @@ void FexCorpo::ImpostaPulsanti()
     }
     for (int i : {3, 4, 5, 6, 8, 9, 10})
         CmdA[i].setVisible(true);
-    const bool conferma = editor.StatoModello == 2 || editor.ArticoloCorrente == editor.NumeroArticoli;
+    const bool conferma = aperto_.StatoModello == 2 || aperto_.ArticoloCorrente == aperto_.NumeroArticoli;
     CmdA[0].setVisible(conferma);
     CmdA[7].setVisible(conferma);
-    if (editor.NumeroArticoli == 1) {
+    if (aperto_.NumeroArticoli == 1) {
         CmdA[1].setVisible(false);
         CmdA[2].setVisible(false);
-    } else if (editor.ArticoloCorrente <= 1) {
+    } else if (aperto_.ArticoloCorrente <= 1) {
         CmdA[1].setVisible(false);
         CmdA[2].setVisible(true);
-    } else if (editor.ArticoloCorrente >= editor.NumeroArticoli) {
+    } else if (aperto_.ArticoloCorrente >= aperto_.NumeroArticoli) {
         CmdA[1].setVisible(true);
         CmdA[2].setVisible(false);
     } else {
@@ -472,7 +472,7 @@ void FexCorpo::EvidenziaCampo(int Index)
     tasti_.imposta(Index);
     if (Index < 0 || Index >= CaselleArticolo)
         return;
-    editor.CampoArticolo = Index;
+    aperto_.CampoArticolo = Index;
     CampoSeguente = 0;
     caselle_.evidenzia(Txt[Index]);
 }
@@ -496,8 +496,8 @@ void FexCorpo::Txt_GotFocus(int Index)
         CampoSeguente = Index;
         return;
     }
-    if (editor.RitornoDaRicerca) {
-        editor.RitornoDaRicerca = false;
+    if (aperto_.RitornoDaRicerca) {
+        aperto_.RitornoDaRicerca = false;
         return;
     }
     if (Index == CasTaric)
@@ -509,7 +509,7 @@ void FexCorpo::Txt_GotFocus(int Index)
     if (Index == CasDescrizione2 && a.BolDesColli1.vuoto() && a.BolQtaColli1 == 0)
         ApriColli();
     if (Index == CasPrezzo && a.BolFatturaImportoVal == 0 && !FatturaAperta) {
-        editor.RitornoDaRicerca = true;
+        aperto_.RitornoDaRicerca = true;
         ApriFattura();
     }
     EvidenziaCampo(Index);
@@ -524,19 +524,19 @@ void FexCorpo::Txt_LostFocus(int Index)
     if (messaggi.NumeroErrore > 0)
         return;
     caselle_.ripristina(Txt[Index]);
-    if (editor.RitornoDaRicerca || shared::pulsanti.ClicPulsante || RicercaInCorso || ColliInCorso)
+    if (aperto_.RitornoDaRicerca || shared::pulsanti.ClicPulsante || RicercaInCorso || ColliInCorso)
         return;
     const int lunghezza = int(shared::TrimSpazi(Txt[Index].Text()).size());
-    if (modello.ModelloParziale != "S" && editor.ModelloCumulativo != QLatin1String("S") && Index == CasTaric &&
+    if (modello.ModelloParziale != "S" && aperto_.ModelloCumulativo != QLatin1String("S") && Index == CasTaric &&
         lunghezza >= 1 && lunghezza <= 7) {
         tasti_.imposta(CasTaric);
-        editor.RitornoDaRicerca = true;
+        aperto_.RitornoDaRicerca = true;
         RicercaCampo();
         // Whether or not a lookup window was shown, the box reached next is handled in full.
-        editor.RitornoDaRicerca = false;
+        aperto_.RitornoDaRicerca = false;
         return;
     }
-    editor.FlagAggiornamento = true;
+    shared::ricerche.FlagAggiornamento = true;
     messaggi.RispostaMsgBox = forms::vbYes;
     ControllaCampo(Index);
     if (messaggi.NumeroErrore == 0 && messaggi.CodiceErrore == 0) {
@@ -585,10 +585,10 @@ void FexCorpo::ImpostaRiquadri()
 
 void FexCorpo::SaltaRiquadro()
 {
-    editor.RitornoDaRicerca = true;
+    aperto_.RitornoDaRicerca = true;
     const int n = shared::ChiediSalto(*this, XYsalta, 31, 46, QStringLiteral("C"));
     // Closing the dialog gives no box the focus event that the flag is there to swallow.
-    editor.RitornoDaRicerca = false;
+    aperto_.RitornoDaRicerca = false;
     if (n >= 31 && n <= 46)
         tasti_.imposta(RiquadroCampo[size_t(n - 30)]);
 }
@@ -630,18 +630,19 @@ void FexCorpo::ApriTaricCliente() { tariff::MostraTaricCli(); }
 
 // ---- the header window's ARTICOLI -------------------------------------------------------------
 
-void MostraArticoli(const CollegamentiEditor& collegamenti)
+void MostraArticoli(std::unique_ptr<FexCorpo>& finestra, model::ModelloAperto& aperto,
+                    const CollegamentiEditor& collegamenti)
 {
-    if (!articoli.Finestra)
-        articoli.Finestra = std::make_unique<FexCorpo>(collegamenti);
-    articoli.Finestra->Show(forms::vbModal);
+    if (!finestra)
+        finestra = std::make_unique<FexCorpo>(aperto, collegamenti);
+    finestra->Show(forms::vbModal);
 }
 
-void ChiudiArticoli()
+void ChiudiArticoli(std::unique_ptr<FexCorpo>& finestra)
 {
-    if (articoli.Finestra && articoli.Finestra->Loaded())
-        articoli.Finestra->Unload();
-    articoli.Finestra.reset();
+    if (finestra && finestra->Loaded())
+        finestra->Unload();
+    finestra.reset();
 }
 
 } // namespace editor

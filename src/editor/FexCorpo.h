@@ -6,6 +6,7 @@
 
 #include "editor/CaselleArticolo.h"
 #include "editor/CollegamentiEditor.h"
+#include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -31,9 +32,13 @@ class FexCorpo : public forms::Form {
     // The windows of other libraries this window opens (the tariff windows).
     const CollegamentiEditor& collegamenti_;
 
+    // The model being edited, the header window's.
+    model::ModelloAperto& aperto_;
+
 public:
-    explicit FexCorpo(const CollegamentiEditor& collegamenti = editor::collegamenti());
+    explicit FexCorpo(model::ModelloAperto& aperto, const CollegamentiEditor& collegamenti = editor::collegamenti());
     const CollegamentiEditor& collegamenti() const { return collegamenti_; }
+    model::ModelloAperto& aperto() const { return aperto_; }
     ~FexCorpo() override;
 
     // ---- controls
@@ -187,16 +192,11 @@ private:
     void VaiArticolo(int numero);
 };
 
-// The articles window of the model in hand (created at the first ARTICOLI).
-struct Articoli {
-    std::unique_ptr<FexCorpo> Finestra;
-};
-inline Articoli articoli;
-SARVEL_STATO(articoli);
-
-// ARTICOLI of the header window: shows the articles window modally (loaded at the first call).
-void MostraArticoli(const CollegamentiEditor& collegamenti = editor::collegamenti());
+// ARTICOLI of the header window: shows the articles window `finestra`, the header window's,
+// modally (made and loaded at the first call).
+void MostraArticoli(std::unique_ptr<FexCorpo>& finestra, model::ModelloAperto& aperto,
+                    const CollegamentiEditor& collegamenti = editor::collegamenti());
 // Unloads the articles window, when loaded, and releases it.
-void ChiudiArticoli();
+void ChiudiArticoli(std::unique_ptr<FexCorpo>& finestra);
 
 } // namespace editor

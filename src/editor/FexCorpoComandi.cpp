@@ -20,7 +20,6 @@
 namespace editor {
 
 using model::modello;
-using shared::editor;
 using shared::messaggi;
 
 namespace {
@@ -48,7 +47,7 @@ void FexCorpo::CmdA_Click(int Index)
 {
     RicercaInCorso = true;
     if (Index == 4 || Index == 5 || Index == 6)
-        editor.CampoArticolo = 0;
+        aperto_.CampoArticolo = 0;
     if (tasti_.corrente() >= 0 && tasti_.corrente() < CaselleArticolo)
         caselle_.ripristina(Txt[tasti_.corrente()]);
 
@@ -61,17 +60,17 @@ void FexCorpo::CmdA_Click(int Index)
         Unload();
         break;
     case 1: // previous
-        --editor.ArticoloCorrente;
+        --aperto_.ArticoloCorrente;
         CaricaSingolo();
         Attiva();
         break;
     case 2: // next
-        ++editor.ArticoloCorrente;
+        ++aperto_.ArticoloCorrente;
         CaricaSingolo();
         Attiva();
         break;
     case 3: // LIQUIDAZIONE
-        editor.CampoArticolo = tasti_.corrente();
+        aperto_.CampoArticolo = tasti_.corrente();
         NascondiPulsanti();
         ApriTributi();
         Attiva();
@@ -80,7 +79,7 @@ void FexCorpo::CmdA_Click(int Index)
     case 5: Aggiungi(); break;
     case 6: Elimina(); break;
     case 7: // PIEDE
-        editor.VaiAlPiede = true;
+        aperto_.VaiAlPiede = true;
         Unload();
         break;
     case 8: // TESTATA
@@ -90,10 +89,10 @@ void FexCorpo::CmdA_Click(int Index)
         Unload();
         break;
     case 10: // MENZIONI: the lookup starts from no mention
-        editor.RitornoDaRicerca = true;
+        aperto_.RitornoDaRicerca = true;
         tariff::MenzioneScelta.CodiceMenzione.clear();
         ApriMenzioni();
-        editor.RitornoDaRicerca = false;
+        aperto_.RitornoDaRicerca = false;
         ApplicaMenzione();
         break;
     default: break;
@@ -117,7 +116,7 @@ bool FexCorpo::LasciaArticolo(int Index)
         if (!ScriviDocumenti())
             return RiprendiArticolo();
         if (shared::avvio.SicurezzaExport) {
-            editor.RitornoDaRicerca = true;
+            aperto_.RitornoDaRicerca = true;
             details::MostraSicurezza(std::min(Width() - 1620, forms::Screen::Width() - 9740), Top() + Height());
         }
     }
@@ -148,7 +147,7 @@ bool FexCorpo::ScriviDocumenti()
     if (!rs || !rs->isOpen())
         return false;
     try {
-        rs->seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, editor.ArticoloCorrente});
+        rs->seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, aperto_.ArticoloCorrente});
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e);
         return false;
@@ -158,7 +157,7 @@ bool FexCorpo::ScriviDocumenti()
             return false;
         try {
             (*rs)["BolBaseRif"].setValue(modello.ChiaveModello);
-            (*rs)["BolBaseArt"].setValue(editor.ArticoloCorrente);
+            (*rs)["BolBaseArt"].setValue(aperto_.ArticoloCorrente);
         } catch (const dao::Error& e) {
             AnnullaModifica(rs);
             shared::MostraErroreRecord(QStringLiteral("ERRORE ADDNEW"), QStringLiteral("SARVEL: ERRORE ADDNEW"),
@@ -168,7 +167,7 @@ bool FexCorpo::ScriviDocumenti()
     } else if (shared::EseguiEdit(*rs, contesto) != 0) {
         return false;
     }
-    shared::MostraErrore(model::ScriviDocAllegati());
+    shared::MostraErrore(model::ScriviDocAllegati(model::modello, model::tabelleModello));
     messaggi.RispostaMsgBox = shared::EseguiUpdate(*rs, contesto);
     return messaggi.RispostaMsgBox == 0;
 }
@@ -182,14 +181,14 @@ bool FexCorpo::ScriviRigaArticolo()
         return false;
     dao::Transaction transazione;
     try {
-        rs->seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, editor.ArticoloCorrente});
+        rs->seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, aperto_.ArticoloCorrente});
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e);
         return false;
     }
     if (rs->noMatch() ? shared::EseguiAddNew(*rs, contesto) != 0 : shared::EseguiEdit(*rs, contesto) != 0)
         return false;
-    shared::MostraErrore(model::ScriviArticolo(modello.ChiaveModello, editor.ArticoloCorrente)); // its refused field, then the update goes on
+    shared::MostraErrore(model::ScriviArticolo(model::modello, model::tabelleModello, modello.ChiaveModello, aperto_.ArticoloCorrente)); // its refused field, then the update goes on
     if (shared::EseguiUpdate(*rs, contesto) != 0)
         return false; // rolled back by the transaction's end
     try {
@@ -205,17 +204,17 @@ bool FexCorpo::ScriviRigaArticolo()
 
 void FexCorpo::PreparaSingolo()
 {
-    ++editor.NumeroArticoli;
-    modello.Testata.Bol05Articoli = QString::number(editor.NumeroArticoli);
-    model::PulisciArticolo();
-    model::PreparaNuovoArticolo();
+    ++aperto_.NumeroArticoli;
+    modello.Testata.Bol05Articoli = QString::number(aperto_.NumeroArticoli);
+    model::PulisciArticolo(model::modello);
+    model::PreparaNuovoArticolo(model::modello);
     CaricaSingolo();
 }
 
 void FexCorpo::NuovoSingolo()
 {
     PreparaSingolo();
-    editor.CampoArticolo = CasTaric;
+    aperto_.CampoArticolo = CasTaric;
     Attiva();
 }
 
@@ -227,25 +226,25 @@ void FexCorpo::SpostaSingolo(int origine, int destinazione)
 
 void FexCorpo::Inserisci()
 {
-    if (editor.NumeroArticoli >= MassimoArticoli) {
+    if (aperto_.NumeroArticoli >= MassimoArticoli) {
         MessaggioQuaranta(QStringLiteral("INSERIMENTO IMPOSSIBILE"));
         return;
     }
-    const int numero = editor.NumeroArticoli;
+    const int numero = aperto_.NumeroArticoli;
     const QString casella5 = modello.Testata.Bol05Articoli;
     PassoRighe passo;
     dao::Recordset* rs = model::tabelleModello.RsArticoli.get();
     try {
         // Every row moves, and the new article's row is written, or nothing is.
         dao::Transaction transazione;
-        for (int i = numero; i >= editor.ArticoloCorrente; --i)
+        for (int i = numero; i >= aperto_.ArticoloCorrente; --i)
             SpostaRigheArticolo(modello.ChiaveModello, i, i + 1, passo);
         PreparaSingolo();
         passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
                  QStringLiteral("DATI DELL'ARTICOLO")};
         LeggiVideo();
         model::campi::Tabella(model::tabelleModello.RsArticoli).addNew();
-        if (const shared::Errore errore = model::ScriviArticolo(modello.ChiaveModello, editor.ArticoloCorrente)) {
+        if (const shared::Errore errore = model::ScriviArticolo(model::modello, model::tabelleModello, modello.ChiaveModello, aperto_.ArticoloCorrente)) {
             shared::MostraErrore(errore);
             throw dao::Error(errore.numero, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
         }
@@ -254,24 +253,24 @@ void FexCorpo::Inserisci()
     } catch (const dao::Error& e) {
         AnnullaModifica(rs);
         shared::MostraErroreRecord(passo.riga, passo.titolo, passo.contesto, e);
-        editor.NumeroArticoli = numero;
+        aperto_.NumeroArticoli = numero;
         modello.Testata.Bol05Articoli = casella5;
         CaricaSingolo();
         Attiva();
         return;
     }
-    editor.CampoArticolo = CasTaric;
+    aperto_.CampoArticolo = CasTaric;
     Attiva();
     TotaliBolla();
 }
 
 void FexCorpo::Aggiungi()
 {
-    if (editor.NumeroArticoli >= MassimoArticoli) {
+    if (aperto_.NumeroArticoli >= MassimoArticoli) {
         MessaggioQuaranta(QStringLiteral("AGGIUNTA IMPOSSIBILE"));
         return;
     }
-    editor.ArticoloCorrente = editor.NumeroArticoli + 1;
+    aperto_.ArticoloCorrente = aperto_.NumeroArticoli + 1;
     NuovoSingolo();
 }
 
@@ -284,14 +283,14 @@ void FexCorpo::MessaggioQuaranta(const QString& riga)
 
 void FexCorpo::Elimina()
 {
-    if (editor.NumeroArticoli <= 1) {
+    if (aperto_.NumeroArticoli <= 1) {
         messaggi.TestoMessaggio = QStringLiteral("SINGOLO UNICO: CANCELLAZIONE IMPOSSIBILE!");
         messaggi.RispostaMsgBox =
             forms::MsgBox(messaggi.TestoMessaggio, forms::vbOKOnly | forms::vbCritical, TitoloErrore);
         RiprendiArticolo();
         return;
     }
-    const int corrente = editor.ArticoloCorrente;
+    const int corrente = aperto_.ArticoloCorrente;
     messaggi.TestoMessaggio =
         QStringLiteral("CONFERMI LA CANCELLAZIONE DEL SINGOLO N. ") + QString::number(corrente) + QStringLiteral(" ?");
     messaggi.RispostaMsgBox =
@@ -306,7 +305,7 @@ void FexCorpo::Elimina()
         // The article's rows go and every following article moves down, or nothing changes.
         dao::Transaction transazione;
         CancellaRigheArticolo(modello.ChiaveModello, corrente, passo);
-        for (int i = corrente + 1; i <= editor.NumeroArticoli; ++i)
+        for (int i = corrente + 1; i <= aperto_.NumeroArticoli; ++i)
             SpostaRigheArticolo(modello.ChiaveModello, i, i - 1, passo);
         transazione.commit();
     } catch (const dao::Error& e) {
@@ -315,9 +314,9 @@ void FexCorpo::Elimina()
         Attiva();
         return;
     }
-    --editor.NumeroArticoli;
-    if (editor.NumeroArticoli < editor.ArticoloCorrente)
-        editor.ArticoloCorrente = editor.NumeroArticoli;
+    --aperto_.NumeroArticoli;
+    if (aperto_.NumeroArticoli < aperto_.ArticoloCorrente)
+        aperto_.ArticoloCorrente = aperto_.NumeroArticoli;
     CaricaSingolo();
     Attiva();
     TotaliBolla();
@@ -325,7 +324,7 @@ void FexCorpo::Elimina()
 
 // ---- windows of other subsystems -----------------------------------------------------------------
 
-void FexCorpo::ApriTributi() { MostraLiquidazione(this); }
+void FexCorpo::ApriTributi() { MostraLiquidazione(aperto_, this); }
 
 void FexCorpo::ApriMenzioni() { tariff::MostraGesMenz(); }
 

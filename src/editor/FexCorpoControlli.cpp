@@ -7,13 +7,13 @@
 #include "platform/forms/forms.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/servizi/Forzatura.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
 #include "tariff/TabelleTariffa.h"
 
 namespace editor {
 
 using model::modello;
-using shared::editor;
 using shared::messaggi;
 
 namespace {
@@ -54,8 +54,8 @@ void FexCorpo::ControllaCampo(int Posizione)
     messaggi.NumeroErrore = 0;
     CaselleFinestra caselle(*this);
     const EsitoControllo esito =
-        ControllaCaselleArticolo(caselle, Posizione, editor.ArticoloCorrente, editor.NumeroArticoli,
-                                 modello.ModelloParziale == "S", editor.FlagAggiornamento, tariff::tariffa.TaricVariata);
+        ControllaCaselleArticolo(caselle, Posizione, aperto_.ArticoloCorrente, aperto_.NumeroArticoli,
+                                 modello.ModelloParziale == "S", shared::ricerche.FlagAggiornamento, tariff::tariffa.TaricVariata);
     messaggi.NumeroErrore = esito.NumeroErrore;
     messaggi.CodiceErrore = esito.CodiceErrore;
     if (Posizione != 0)
@@ -66,7 +66,7 @@ void FexCorpo::ControllaCampo(int Posizione)
     }
     // A number that names no article: the window stays on its own and shows its number again.
     if (esito.CodiceErrore == ErrArticoloInesistente)
-        MettiTesto(CasArticolo, QString::number(editor.ArticoloCorrente));
+        MettiTesto(CasArticolo, QString::number(aperto_.ArticoloCorrente));
 }
 
 void FexCorpo::VaiArticolo(int numero)
@@ -76,10 +76,10 @@ void FexCorpo::VaiArticolo(int numero)
     const bool salvato = LasciaArticolo(2);
     RicercaInCorso = false;
     if (!salvato) {
-        MettiTesto(CasArticolo, QString::number(editor.ArticoloCorrente));
+        MettiTesto(CasArticolo, QString::number(aperto_.ArticoloCorrente));
         return;
     }
-    editor.ArticoloCorrente = numero;
+    aperto_.ArticoloCorrente = numero;
     CaricaSingolo();
     ImpostaPulsanti();
     tasti_.imposta(CasTaric);
@@ -88,7 +88,7 @@ void FexCorpo::VaiArticolo(int numero)
 
 void FexCorpo::ControllaPasso()
 {
-    editor.FlagAggiornamento = false;
+    shared::ricerche.FlagAggiornamento = false;
     ControllaCampo(PosizioneControllo);
     PosizioneControllo = 0;
     if (messaggi.NumeroErrore == 0 && messaggi.CodiceErrore == 0)
@@ -141,7 +141,7 @@ bool FexCorpo::ControllaArticolo()
             Txt[CampoRitorno].SetFocus();
         return false;
     }
-    editor.FlagAggiornamento = true;
+    shared::ricerche.FlagAggiornamento = true;
     return true;
 }
 
@@ -162,7 +162,7 @@ void FexCorpo::ApplicaMenzione()
             MettiTesto(i, model::RTrim(compressa ? t.mid(1) : t));
         }
     }
-    editor.RitornoDaRicerca = false;
+    aperto_.RitornoDaRicerca = false;
 }
 
 void FexCorpo::LeggiMenzioneTaric()

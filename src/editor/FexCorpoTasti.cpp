@@ -16,7 +16,6 @@
 namespace editor {
 
 using model::modello;
-using shared::editor;
 using shared::messaggi;
 using shared::ricerche;
 
@@ -93,7 +92,7 @@ void FexCorpo::RicercaCampo()
         return;
     ricerche.RicercaDaMenu = true;
     RicercaInCorso = true;
-    editor.CampoArticolo = i;
+    aperto_.CampoArticolo = i;
     ricerche.CodiceRicerca = Txt[i].Text();
     ricerche.DescrizioneRicerca.clear();
     switch (i) {

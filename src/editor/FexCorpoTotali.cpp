@@ -14,7 +14,6 @@
 namespace editor {
 
 using model::modello;
-using shared::editor;
 
 namespace {
 
@@ -119,7 +118,7 @@ void FexCorpo::TotaliBollaVideo()
     Azzera(t, false);
     try {
         LeggiRigheTotali(modello.ChiaveModello, [&](const RigaTotali& r) {
-            if (r.articolo == editor.ArticoloCorrente)
+            if (r.articolo == aperto_.ArticoloCorrente)
                 return;
             SommaRiga(t, r);
             RegolaMoneta(t, r.moneta);
@@ -156,7 +155,7 @@ void FexCorpo::ControllaTotali()
     const model::RecordTestata& t = modello.Testata;
     int& errore = shared::messaggi.NumeroErrore;
     errore = 0;
-    if (t.BolTotQuadrArtic > 0 && t.BolTotQuadrArtic != editor.NumeroArticoli)
+    if (t.BolTotQuadrArtic > 0 && t.BolTotQuadrArtic != aperto_.NumeroArticoli)
         errore = 1;
     if (t.BolTotQuadrColli > 0 && t.BolTotQuadrColli != t.TotColli)
         errore = 2;

@@ -16,7 +16,6 @@
 namespace editor {
 
 using model::modello;
-using shared::editor;
 using shared::messaggi;
 
 namespace {
@@ -66,8 +65,8 @@ const Didascalia Didascalie[] = {
 
 } // namespace
 
-FexPiede::FexPiede()
-    : Form(QStringLiteral("FexPiede")),
+FexPiede::FexPiede(model::ModelloAperto& aperto)
+    : Form(QStringLiteral("FexPiede")), aperto_(aperto),
       tasti_(shared::TastiFinestra(*this, 0, NumeroCasellePiede - 1, [this](int i) -> forms::Control& { return Txt[i]; })
                  .colori()
                  .ripristino()
@@ -199,8 +198,8 @@ void FexPiede::CreaControlli()
 void FexPiede::Form_Load()
 {
     setKeyPreview(true);
-    editor.PiedeAperto = true;
-    editor.PiedeConfermato = false;
+    aperto_.PiedeAperto = true;
+    aperto_.PiedeConfermato = false;
     shared::pulsanti.ClicPulsante = false;
     LarghezzaIniziale = Width();
     AltezzaIniziale = Height();
@@ -218,8 +217,8 @@ void FexPiede::Form_Load()
 
 void FexPiede::Form_Activate()
 {
-    if (editor.RitornoDaRicerca) {
-        editor.RitornoDaRicerca = false;
+    if (aperto_.RitornoDaRicerca) {
+        aperto_.RitornoDaRicerca = false;
         return;
     }
     // Back from a window of its own (the background colour): what was typed stays.
@@ -231,7 +230,7 @@ void FexPiede::Form_Activate()
     for (int i : {cpObbligatoN, cpObbligato1, cpObbligato2, cpObbligato3, cpFirma1, cpFirma2, cpRappresentante,
                   cpGaranzia1, cpGaranzia2})
         Txt[i].setForeColor(testo);
-    tasti_.imposta(editor.CampoPiede);
+    tasti_.imposta(aperto_.CampoPiede);
     AttivaCampo();
 }
 
@@ -350,8 +349,8 @@ QString FexPiede::StatoCasella(int Index) const
 void FexPiede::Txt_GotFocus(int Index)
 {
     shared::pulsanti.ClicPulsante = false;
-    if (editor.RitornoDaRicerca) {
-        editor.RitornoDaRicerca = false;
+    if (aperto_.RitornoDaRicerca) {
+        aperto_.RitornoDaRicerca = false;
         return;
     }
     EvidenziaCampo(Index);
@@ -368,7 +367,7 @@ void FexPiede::EvidenziaCampo(int Index)
 
 void FexPiede::Txt_LostFocus(int Index)
 {
-    if (editor.RitornoDaRicerca || messaggi.NumeroErrore > 0)
+    if (aperto_.RitornoDaRicerca || messaggi.NumeroErrore > 0)
         return;
     caselle_.ripristina(Txt[Index]);
     if (shared::pulsanti.ClicPulsante)
@@ -416,9 +415,9 @@ void FexPiede::Form_KeyPress(int& KeyAscii)
 
 void FexPiede::SaltaRiquadro()
 {
-    editor.RitornoDaRicerca = true;
+    aperto_.RitornoDaRicerca = true;
     const int n = shared::ChiediSalto(*this, XYsalta, 50, 57, QStringLiteral("P"));
-    editor.RitornoDaRicerca = false;
+    aperto_.RitornoDaRicerca = false;
     if (n >= 50 && n <= 57)
         tasti_.imposta(RiquadroCampo[size_t(n - 50)]);
 }
@@ -436,11 +435,11 @@ void FexPiede::Conferma(bool stampa)
             return;
         }
     }
-    editor.StampaDopoConferma = stampa;
+    aperto_.StampaDopoConferma = stampa;
     LeggiVideo();
-    editor.CampoPiede = 0;
-    editor.PiedeAperto = false;
-    editor.PiedeConfermato = true;
+    aperto_.CampoPiede = 0;
+    aperto_.PiedeAperto = false;
+    aperto_.PiedeConfermato = true;
     Unload();
 }
 
@@ -455,26 +454,25 @@ void FexPiede::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void FexPiede::Uscita()
 {
-    editor.CampoPiede = 0;
-    editor.PiedeAperto = false;
-    editor.PiedeConfermato = false;
+    aperto_.CampoPiede = 0;
+    aperto_.PiedeAperto = false;
+    aperto_.PiedeConfermato = false;
     Unload();
 }
 
 void FexPiede::Testata()
 {
-    editor.CampoPiede = tasti_.corrente();
+    aperto_.CampoPiede = tasti_.corrente();
     LeggiVideo();
     Hide();
 }
 
 // ---- opening from the header and articles windows ---------------------------------------------
 
-void ApriPiede()
+void ApriPiede(std::unique_ptr<FexPiede>& f, model::ModelloAperto& aperto)
 {
-    std::unique_ptr<FexPiede>& f = finestraPiede.finestra;
     if (!f)
-        f = std::make_unique<FexPiede>();
+        f = std::make_unique<FexPiede>(aperto);
     // Every showing shows the record again (the header window may have changed the offices).
     f->setMostraAllaAttivazione(true);
     f->Show(forms::vbModal);
@@ -482,13 +480,12 @@ void ApriPiede()
         f.reset();
 }
 
-void ChiudiPiede()
+void ChiudiPiede(std::unique_ptr<FexPiede>& f, model::ModelloAperto& aperto)
 {
-    std::unique_ptr<FexPiede>& f = finestraPiede.finestra;
     if (f && f->Loaded())
         f->Unload();
     f.reset();
-    editor.PiedeAperto = false;
+    aperto.PiedeAperto = false;
 }
 
 } // namespace editor

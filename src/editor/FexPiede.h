@@ -6,6 +6,7 @@
 // nothing.
 
 #include "editor/FexPiedeControlli.h"
+#include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -18,8 +19,12 @@
 namespace editor {
 
 class FexPiede : public forms::Form {
+    // The model being edited, the header window's.
+    model::ModelloAperto& aperto_;
+
 public:
-    FexPiede();
+    explicit FexPiede(model::ModelloAperto& aperto);
+    model::ModelloAperto& aperto() const { return aperto_; }
     ~FexPiede() override;
 
     // ---- controls
@@ -105,17 +110,10 @@ private:
     shared::TastiFinestra tasti_;
 };
 
-// The footer window while it is loaded (also hidden after TESTATA); empty otherwise.
-struct FinestraPiede {
-    std::unique_ptr<FexPiede> finestra;
-};
-inline FinestraPiede finestraPiede;
-SARVEL_STATO(finestraPiede);
-
 // Shows the footer window modally on the model in hand, loading it when it is not loaded; what
 // the header window's PIEDE and CONFERMA and the articles window's PIEDE open.
-void ApriPiede();
+void ApriPiede(std::unique_ptr<FexPiede>& finestra, model::ModelloAperto& aperto);
 // Unloads the footer window when it is loaded (the header window closing).
-void ChiudiPiede();
+void ChiudiPiede(std::unique_ptr<FexPiede>& finestra, model::ModelloAperto& aperto);
 
 } // namespace editor

@@ -16,7 +16,6 @@ namespace editor {
 
 using model::modello;
 using model::Trim;
-using shared::editor;
 using shared::messaggi;
 using shared::ricerche;
 
@@ -186,8 +185,8 @@ void FexPiede::RicercaCampo()
     const int ch = tasti_.corrente();
     if (ch < 0 || ch >= NumeroCasellePiede || !caselle_.haRicerca(&Txt[ch]))
         return;
-    editor.RitornoDaRicerca = true;
-    editor.CampoPiede = ch;
+    aperto_.RitornoDaRicerca = true;
+    aperto_.CampoPiede = ch;
     ricerche.CodiceRicerca = Trim(Txt[ch].Text());
     ricerche.DescrizioneRicerca.clear();
 
@@ -199,7 +198,7 @@ void FexPiede::RicercaCampo()
             forms::MsgBox(QStringLiteral("NESSUN UFFICIO SODDISFA LA RICHIESTA"), forms::vbOKOnly,
                           QStringLiteral("SARVEL - UFFICI"));
         if (!aperta || List1.ListCount() == 0) {
-            editor.RitornoDaRicerca = false;
+            aperto_.RitornoDaRicerca = false;
             return;
         }
         forms::TextBox& box = Txt[cpDestinazione];
@@ -207,7 +206,7 @@ void FexPiede::RicercaCampo()
         List1.setVisible(true);
         if (QWidget* w = List1.widget())
             w->raise();
-        editor.RitornoDaRicerca = false;
+        aperto_.RitornoDaRicerca = false;
         List1.SetFocus();
         return;
     }
@@ -220,7 +219,7 @@ void FexPiede::RicercaCampo()
         ricerche.NomeTabella = QStringLiteral("UFFICICEE");
     shared::RicercaTabella();
     // Also when the lookup window could not open: the next box change is not skipped.
-    editor.RitornoDaRicerca = false;
+    aperto_.RitornoDaRicerca = false;
     // The box takes what comes back, also an empty code (nothing chosen): the destination then
     // holds one blank.
     if (ch == cpDestinazione)

@@ -29,7 +29,6 @@
 namespace editor {
 
 using model::modello;
-using shared::editor;
 using shared::messaggi;
 using shared::ricerche;
 
@@ -112,8 +111,8 @@ void ImpostaBordo(forms::TextBox& box, bool bordo)
 
 } // namespace
 
-FexTesta::FexTesta(const CollegamentiEditor& collegamenti)
-    : Form(QStringLiteral("FexTesta")), collegamenti_(collegamenti),
+FexTesta::FexTesta(model::ModelloAperto& aperto, const CollegamentiEditor& collegamenti)
+    : Form(QStringLiteral("FexTesta")), collegamenti_(collegamenti), aperto_(aperto),
       tasti_(shared::TastiFinestra(*this, ctNostre, ctMagazzino, [this](int i) -> forms::Control& { return Txt[i]; })
                  .proprie({
                      // The representation kind: Enter is Tab, every other key is the list's.
@@ -129,7 +128,7 @@ FexTesta::FexTesta(const CollegamentiEditor& collegamenti)
                      // After a lookup or the jump dialog a key gives the focus back to the box in front.
                      {shared::QualsiasiTasto, shared::QualsiasiShift,
                       [this](int KeyCode) {
-                          if (!editor.RitornoDaRicerca || TastoCondiviso(KeyCode, true))
+                          if (!aperto_.RitornoDaRicerca || TastoCondiviso(KeyCode, true))
                               return shared::EsitoTasto::Prosegui;
                           messaggi.NumeroErrore = 0;
                           CampoRitorno = tasti_.corrente();
@@ -160,9 +159,9 @@ FexTesta::FexTesta(const CollegamentiEditor& collegamenti)
                          PassoEseguito(i);
                  }))
 {
-    figli.articoli = [this] { MostraArticoli(collegamenti_); };
-    figli.piede = [] { ApriPiede(); };
-    figli.chiudiFigli = [] { ChiudiArticoli(); };
+    figli.articoli = [this] { MostraArticoli(finestraArticoli, aperto_, collegamenti_); };
+    figli.piede = [this] { ApriPiede(finestraPiede, aperto_); };
+    figli.chiudiFigli = [this] { ChiudiArticoli(finestraArticoli); };
     setCaption(QStringLiteral("MODELLO"));
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
@@ -293,8 +292,8 @@ void FexTesta::Form_Load()
     setHeight(AltezzaFinestra);
     LettereCampi = QString(100, QLatin1Char('T'));
     GiaAttivata = false;
-    editor.ArticoliAperti = false;
-    editor.StampaDopoConferma = false;
+    aperto_.ArticoliAperti = false;
+    aperto_.StampaDopoConferma = false;
     ricerche.StatoResa.clear();
     modello.Testata.BolRiq29C.clear();
     for (int k = 0; k < 3; ++k) {
@@ -356,24 +355,24 @@ void FexTesta::InizializzaTestata()
 void FexTesta::PreparaTestata()
 {
     messaggi.NumeroErrore = 1;
-    editor.RigaDocumentoArticolo.clear();
-    editor.RigaDocumentoPiede.clear();
+    modello.RigaDocumentoArticolo.clear();
+    modello.RigaDocumentoPiede.clear();
     model::RecordTestata& t = modello.Testata;
     t.BolTotQuadrArtic = 0;
     t.BolTotQuadrColli = 0;
     t.BolTotQuadrLordo = t.BolTotQuadrNetto = t.BolTotQuadrIIuni = t.BolTotQuadrFatt = t.BolTotQuadrNolo = 0;
 
-    shared::ApriConRiprova(model::ApriTabTestata);
+    shared::ApriConRiprova([] { return model::ApriTabTestata(model::tabelleModello); });
     if (!model::tabelleModello.TabTestataAperta)
         return;
-    shared::ApriConRiprova(model::ApriTabPiede);
+    shared::ApriConRiprova([] { return model::ApriTabPiede(model::tabelleModello); });
     if (!model::tabelleModello.TabPiedeAperta)
         return;
     t.BolDistinta = 0;
 
     dao::Recordset& testata = *model::tabelleModello.RsTestata;
     dao::Recordset& piede = *model::tabelleModello.RsPiede;
-    const bool cumulativa = editor.ModelloCumulativo == QLatin1String("S");
+    const bool cumulativa = aperto_.ModelloCumulativo == QLatin1String("S");
     try {
         // A table without a column the model store reads or writes refuses every model.
         if (const shared::Errore rifiuto = model::ControllaColonneModello()) {
@@ -382,7 +381,7 @@ void FexTesta::PreparaTestata()
         }
         // The key is allocated inside the creating transaction, so two programs never take the
         // same one.
-        editor.StatoModello = modello.ChiaveModello != 0 ? 2 : 0;
+        aperto_.StatoModello = modello.ChiaveModello != 0 ? 2 : 0;
         bool crea = modello.ChiaveModello == 0;
         if (!crea) {
             testata.seek(QStringLiteral("="), modello.ChiaveModello);
@@ -391,7 +390,7 @@ void FexTesta::PreparaTestata()
         if (crea) {
             // A refused creation has shown its message and rolled back: the window is refused,
             // never left on whatever row the table stands on.
-            const int errore = shared::MostraErrore(model::CreaModello(cumulativa));
+            const int errore = shared::MostraErrore(model::CreaModello(model::modello, model::tabelleModello, cumulativa));
             if (errore != 0) {
                 messaggi.NumeroErrore = errore;
                 return;
@@ -409,12 +408,12 @@ void FexTesta::PreparaTestata()
                 shared::MostraErrore(rifiuto);
                 return;
             }
-            shared::MostraErrore(model::LeggiTestata());
-            editor.NumeroArticoli = modello.Testata.TotArticoli;
+            shared::MostraErrore(model::LeggiTestata(model::modello, model::tabelleModello));
+            aperto_.NumeroArticoli = modello.Testata.TotArticoli;
         }
         piede.seek(QStringLiteral("="), modello.ChiaveModello);
         if (!piede.noMatch())
-            model::LeggiPiede();
+            model::LeggiPiede(model::modello, model::tabelleModello);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
         return;
@@ -470,13 +469,13 @@ void FexTesta::CaricaCodiciOperazione()
 
 void FexTesta::Form_Activate()
 {
-    if (editor.RitornoDaRicerca)
+    if (aperto_.RitornoDaRicerca)
         return;
     if (messaggi.NumeroErrore > 0) {
         Unload();
         return;
     }
-    editor.ModelloSalvato = false;
+    aperto_.ModelloSalvato = false;
     // The computed boxes are refreshed after the windows that compute them, not after a lookup:
     // that would put the record's totals over what was typed meanwhile.
     if (GiaAttivata) {
@@ -486,15 +485,15 @@ void FexTesta::Form_Activate()
         GiaAttivata = true;
     }
     totaliDaAggiornare_ = false;
-    if (!editor.ArticoliAperti && !editor.PiedeAperto)
-        ImpostaCampo(editor.CampoTestata);
+    if (!aperto_.ArticoliAperti && !aperto_.PiedeAperto)
+        ImpostaCampo(aperto_.CampoTestata);
     MostraComandi();
     RiprendiFuoco();
 }
 
 void FexTesta::Form_Unload(int& /*Cancel*/)
 {
-    ChiudiPiede();
+    ChiudiPiede(finestraPiede, aperto_);
     if (figli.chiudiFigli) {
         try {
             figli.chiudiFigli();
@@ -528,7 +527,7 @@ void FexTesta::RiprendiFuoco()
     while (!CampoAccessibile(CampoCorrente()))
         ImpostaCampo(CampoCorrente() >= ctMagazzino ? ctNostre : CampoCorrente() + 1);
     Fuoco(CampoCorrente());
-    editor.ComandoInCorso = 0;
+    ricerche.ComandoInCorso = 0;
 }
 
 bool FexTesta::CampoAccessibile(int i) const
@@ -536,7 +535,7 @@ bool FexTesta::CampoAccessibile(int i) const
     if (i == ctNostre)
         return true;
     const QChar l = LettereCampi.at(i);
-    const QChar k = editor.ModelloCumulativo == QLatin1String("S") ? QLatin1Char('C') : QLatin1Char('S');
+    const QChar k = aperto_.ModelloCumulativo == QLatin1String("S") ? QLatin1Char('C') : QLatin1Char('S');
     return (l == QLatin1Char('T') || l == k) && Txt[i].Enabled() && Txt[i].Visible();
 }
 
@@ -565,13 +564,13 @@ void FexTesta::MostraDatiPS()
 
 // ---- command buttons -------------------------------------------------------------------------
 
-void FexTesta::CmdT_MouseDown(int Index) { editor.ComandoInCorso = Index; }
+void FexTesta::CmdT_MouseDown(int Index) { ricerche.ComandoInCorso = Index; }
 
 void FexTesta::CmdT_Click(int Index)
 {
     if (CampoCorrente() >= 0 && CampoCorrente() < NumeroCaselle)
         caselle_.ripristina(Txt[CampoCorrente()]);
-    editor.ComandoInCorso = Index;
+    ricerche.ComandoInCorso = Index;
     switch (Index) {
     case 0: VaiArticoli(); break;
     case 1: VaiPiede(); break;
@@ -584,7 +583,7 @@ void FexTesta::CmdT_Click(int Index)
 
 void FexTesta::VaiArticoli()
 {
-    const int campo = editor.CampoTestata;
+    const int campo = aperto_.CampoTestata;
     forms::DoEvents();
     int risultato = 0;
     ControllaTutto(risultato);
@@ -595,19 +594,19 @@ void FexTesta::VaiArticoli()
     MemorizzaTestata();
     if (!figli.articoli)
         return; // no articles window (a test): the boxes are checked and copied, nothing else
-    editor.CampoTestata = CampoCorrente();
+    aperto_.CampoTestata = CampoCorrente();
     for (int i = 0; i <= 5; ++i)
         CmdT[i].setVisible(false);
     GiaAttivata = true;
-    if (!editor.ArticoliAperti)
-        editor.ArticoloCorrente = 1;
-    editor.CampoArticolo = 1;
+    if (!aperto_.ArticoliAperti)
+        aperto_.ArticoloCorrente = 1;
+    aperto_.CampoArticolo = 1;
     totaliDaAggiornare_ = true;
     figli.articoli();
     totaliDaAggiornare_ = true;
     ImpostaCampo(campo);
     Form_Activate();
-    if (editor.VaiAlPiede)
+    if (aperto_.VaiAlPiede)
         VaiPiede();
 }
 
@@ -621,7 +620,7 @@ void FexTesta::VaiPiede()
     totaliDaAggiornare_ = true;
     figli.piede();
     MostraComandi();
-    if (editor.PiedeConfermato)
+    if (aperto_.PiedeConfermato)
         ConfermaModello();
 }
 
@@ -631,7 +630,7 @@ void FexTesta::Abbandona()
                                             forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
                                             QStringLiteral("SARVEL - USCITA BOLLA EXPORT"));
     if (messaggi.RispostaMsgBox != forms::vbYes) {
-        editor.ComandoInCorso = 0;
+        ricerche.ComandoInCorso = 0;
         messaggi.NumeroErrore = 0;
         if (CampoCorrente() >= 0 && CampoCorrente() < NumeroCaselle)
             Fuoco(CampoCorrente());
@@ -644,7 +643,7 @@ void FexTesta::Abbandona()
         } catch (const dao::Error&) {
         }
     }
-    if (editor.StatoModello == 0) {
+    if (aperto_.StatoModello == 0) {
         // Every row of the created model goes, security row included, all or none.
         shared::MostraErrore(model::CancellaModello(modello.ChiaveModello));
         modello.ChiaveModello = 0;
@@ -655,7 +654,7 @@ void FexTesta::Abbandona()
 void FexTesta::ProcSemplificata()
 {
     GiaAttivata = false;
-    MostraProceduraSemplificata(*this);
+    MostraProceduraSemplificata(*this, aperto_);
     setT(ctOperazione, modello.Testata.BolDFS);
     MostraDatiPS();
     RiprendiFuoco();
@@ -673,18 +672,18 @@ void FexTesta::cmbTRap_Click()
 
 void FexTesta::AzzeraModello()
 {
-    editor.ArticoloCorrente = 0;
-    editor.NumeroArticoli = 0;
-    editor.CampoTestata = editor.CampoArticolo = editor.CampoPiede = editor.CampoTributi = 0;
+    aperto_.ArticoloCorrente = 0;
+    aperto_.NumeroArticoli = 0;
+    aperto_.CampoTestata = aperto_.CampoArticolo = aperto_.CampoPiede = aperto_.CampoTributi = 0;
     messaggi.NumeroErrore = 0;
     ImpostaCampo(ctNostre);
     ricerche.SegnoNolo = QStringLiteral("+");
-    editor.PiedeConfermato = false;
-    model::ChiudiTabTestata();
-    model::ChiudiTabArticoli();
-    model::ChiudiTabPiede();
-    model::ChiudiTabTributi();
-    model::PulisciTestata();
+    aperto_.PiedeConfermato = false;
+    model::ChiudiTabTestata(model::tabelleModello);
+    model::ChiudiTabArticoli(model::tabelleModello);
+    model::ChiudiTabPiede(model::tabelleModello);
+    model::ChiudiTabTributi(model::tabelleModello);
+    model::PulisciTestata(model::modello);
     shared::UfficioUscita = {};
 }
 
@@ -752,7 +751,7 @@ void FexTesta::AggiornaTotali()
     setT(ctFoglio, QString::number(t.NumFormulario));
     setT(ctFogli, QString::number(t.TotFormulari));
     setT(ctArticoli, QString::number(t.TotArticoli));
-    editor.NumeroArticoli = t.TotArticoli;
+    aperto_.NumeroArticoli = t.TotArticoli;
     setT(ctColli, QString::number(t.TotColli));
     if (model::Trim(t.BolTotfattMoneta).isEmpty())
         t.BolTotfattMoneta = shared::avvio.ValutaNazionale;
@@ -781,7 +780,7 @@ void FexTesta::MemorizzaTestata()
         t.Bol01Transito.str().startsWith(QLatin1Char('T')) && t.BolDFS != QLatin1String("S") ? "S" : "N";
     modello.ModelloParziale = t.Bol01Formulario.vuoto() && t.Bol01Dichiarazione.vuoto() ? "S" : "N";
     double quanti = 0;
-    editor.NumeroArticoli = shared::LeggiNumero(t.Bol05Articoli.trimmed(), quanti) ? int(quanti) : 0;
+    aperto_.NumeroArticoli = shared::LeggiNumero(t.Bol05Articoli.trimmed(), quanti) ? int(quanti) : 0;
     if (!t.BolContoDebito.vuoto() != dilazione)
         AggiornaPagamentiTributi();
 }
@@ -831,7 +830,7 @@ void FexTesta::GestisciCointestatari()
         t.BolSpCoint = 0;
     };
     if (codice == QLatin1String("7") || codice == QLatin1String("9")) {
-        editor.ComandoInCorso = 9;
+        ricerche.ComandoInCorso = 9;
         MostraCointestatari(Txt[ctSpeditore1].Top(), collegamenti_);
         if (codice == QLatin1String("7"))
             t.BolCFFatt = 0;
@@ -854,12 +853,12 @@ void FexTesta::GestisciCointestatari()
         messaggi.NumeroErrore = 0;
         CampoRitorno = ctSpeditoreN;
     }
-    editor.ComandoInCorso = 0;
+    ricerche.ComandoInCorso = 0;
     ImpostaCampo(CampoRitorno);
     // After the co-holders window: the number box after USCITA, the second name line after
     // CONFERMA; "8" goes on where it was going.
     if (codice != QLatin1String("8")) {
-        editor.CampoTestata = CampoRitorno;
+        aperto_.CampoTestata = CampoRitorno;
         Fuoco(CampoRitorno);
     }
 }
@@ -869,14 +868,14 @@ void FexTesta::GestisciCointestatari()
 void FexTesta::ControllaTutto(int& risultato)
 {
     CampoRitorno = 0;
-    editor.FlagAggiornamento = false;
+    ricerche.FlagAggiornamento = false;
     PosizioneControllo = 100;
     while (PosizioneControllo != 0)
         ControllaDaPosizione();
     CampoRitorno = messaggi.NumeroErrore;
     if (CampoRitorno > 0) {
         messaggi.NumeroErrore = 0;
-        editor.ComandoInCorso = 0;
+        ricerche.ComandoInCorso = 0;
         SaltaUscitaCampo = false;
     }
     risultato = CampoRitorno;
@@ -884,7 +883,7 @@ void FexTesta::ControllaTutto(int& risultato)
 
 void FexTesta::ControllaDaPosizione()
 {
-    editor.FlagAggiornamento = false;
+    ricerche.FlagAggiornamento = false;
     ControllaCampo(PosizioneControllo);
     messaggi.NumeroErrore = CampoInErrore;
     PosizioneControllo = 0;
@@ -897,10 +896,10 @@ void FexTesta::ControllaDaPosizione()
 
 void FexTesta::SaltaRiquadro()
 {
-    editor.RitornoDaRicerca = true;
+    aperto_.RitornoDaRicerca = true;
     const int n = shared::ChiediSalto(*this, XYsalta, 1, 33, QStringLiteral("T"));
     // Closing the dialog gives no box the focus event that the flag is there to swallow.
-    editor.RitornoDaRicerca = false;
+    aperto_.RitornoDaRicerca = false;
     if (n != 0)
         ImpostaCampo(Riquadri[size_t(n)]);
 }
@@ -909,9 +908,9 @@ void FexTesta::SaltaRiquadro()
 
 void FexTesta::Txt_GotFocus(int Index)
 {
-    editor.CampoTestata = CampoCorrente();
-    if (editor.RitornoDaRicerca) {
-        editor.RitornoDaRicerca = false;
+    aperto_.CampoTestata = CampoCorrente();
+    if (aperto_.RitornoDaRicerca) {
+        aperto_.RitornoDaRicerca = false;
         return;
     }
     if (SaltaUscitaCampo) {
@@ -928,7 +927,7 @@ void FexTesta::EvidenziaCampo(int Index)
 {
     messaggi.NumeroErrore = 0;
     shared::pulsanti.ClicPulsante = false;
-    editor.ComandoInCorso = 0;
+    ricerche.ComandoInCorso = 0;
     CampoRitorno = 0;
     ImpostaCampo(Index);
     caselle_.evidenzia(Txt[Index]);
@@ -936,17 +935,17 @@ void FexTesta::EvidenziaCampo(int Index)
 
 void FexTesta::Txt_LostFocus(int Index)
 {
-    if (editor.ComandoInCorso != 5)
+    if (ricerche.ComandoInCorso != 5)
         CmdT[5].setVisible(false);
     caselle_.ripristina(Txt[Index]);
     if (SaltaUscitaCampo) {
         SaltaUscitaCampo = false;
         return;
     }
-    if (editor.RitornoDaRicerca || messaggi.NumeroErrore > 0 ||
-        (editor.ComandoInCorso != 0 && editor.ComandoInCorso != 2) || shared::pulsanti.ClicPulsante)
+    if (aperto_.RitornoDaRicerca || messaggi.NumeroErrore > 0 ||
+        (ricerche.ComandoInCorso != 0 && ricerche.ComandoInCorso != 2) || shared::pulsanti.ClicPulsante)
         return;
-    editor.FlagAggiornamento = true;
+    ricerche.FlagAggiornamento = true;
     ControllaCampo(Index);
     forms::Screen::setMousePointer(forms::vbDefault);
     messaggi.NumeroErrore = CampoInErrore;
@@ -963,7 +962,7 @@ void FexTesta::Txt_LostFocus(int Index)
         messaggi.RispostaMsgBox = forms::vbYes;
         messaggi.NumeroErrore = 0;
         messaggi.CodiceErrore = 0;
-        editor.ComandoInCorso = 0;
+        ricerche.ComandoInCorso = 0;
         CampoRitorno = 0;
         SaltaUscitaCampo = false;
         return;
@@ -974,7 +973,7 @@ void FexTesta::Txt_LostFocus(int Index)
     if (messaggi.RispostaMsgBox != forms::vbYes) {
         Fuoco(CampoRitorno);
     } else {
-        editor.ComandoInCorso = 0;
+        ricerche.ComandoInCorso = 0;
         CampoRitorno = 0;
         SaltaUscitaCampo = false;
     }
@@ -1008,7 +1007,7 @@ void FexTesta::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, S
 
 void FexTesta::Form_KeyPress(int& KeyAscii)
 {
-    if (editor.ComandoInCorso != 0)
+    if (ricerche.ComandoInCorso != 0)
         return;
     caselle_.tastoFinestra(*this, KeyAscii);
 }
@@ -1023,16 +1022,16 @@ void FexTesta::RicercaCampo()
     if (CampoCorrente() < 0 || CampoCorrente() >= NumeroCaselle || !caselle_.haRicerca(&Txt[CampoCorrente()]))
         return;
     const auto ch = CasellaTestata(CampoCorrente());
-    editor.ComandoInCorso = 9;
-    editor.CampoTestata = ch;
+    ricerche.ComandoInCorso = 9;
+    aperto_.CampoTestata = ch;
     ricerche.CodiceRicerca = model::Trim(T(ch));
     ricerche.DescrizioneRicerca.clear();
     ricerche.NomeTabella = QStringLiteral("NAZIONI");
     shared::ClasseAnagrafica.clear();
 
-    const auto fine = [] {
-        editor.ComandoInCorso = 0;
-        editor.RitornoDaRicerca = false;
+    const auto fine = [this] {
+        ricerche.ComandoInCorso = 0;
+        aperto_.RitornoDaRicerca = false;
     };
     if (ch == ctSpeditoreN || ch == ctSpeditore1 || ch == ctDestinatarioN || ch == ctDestinatario1) {
         const bool numero = ch == ctSpeditoreN || ch == ctDestinatarioN;
@@ -1047,7 +1046,7 @@ void FexTesta::RicercaCampo()
         shared::ClienteTrovato.CliCodiceFiscale = numero ? ricerche.CodiceRicerca : QString();
         shared::ClienteTrovato.CliRagsoc = numero ? QString() : ricerche.CodiceRicerca;
         const bool numerico = numero && shared::TestoNumerico(ricerche.CodiceRicerca);
-        editor.ComandoInCorso = 0;
+        ricerche.ComandoInCorso = 0;
         if (!collegamenti_.cercaCliente.assente()) {
             collegamenti_.cercaCliente();
             soggetti.TipoSoggetto = ch <= ctSpeditore1 ? 1 : 7;
@@ -1061,7 +1060,7 @@ void FexTesta::RicercaCampo()
         ricerche.CodiceRicerca = model::Trim(T(ctConto));
         soggetti.CodiceFidoScelto.clear();
         if (!collegamenti_.cercaFido.assente())
-            collegamenti_.cercaFido();
+            collegamenti_.cercaFido(aperto_);
         else
             soggetti.CodiceFidoScelto = ricerche.CodiceRicerca; // no search: the code typed
         if (ControllaContoDebito(model::Trim(soggetti.CodiceFidoScelto)))
@@ -1114,8 +1113,9 @@ QString TitoloTestata(bool cumulativa, const QString& codice, const QString& des
 qint32 ApriTestata(qint32 chiave, bool cumulativa, const QString& titolo, forms::Form* principale)
 {
     modello.ChiaveModello = chiave;
-    editor.ModelloCumulativo = cumulativa ? QStringLiteral("S") : QStringLiteral("N");
-    FexTesta finestra;
+    model::ModelloAperto aperto;
+    aperto.ModelloCumulativo = cumulativa ? QStringLiteral("S") : QStringLiteral("N");
+    FexTesta finestra(aperto);
     finestra.Load();
     if (messaggi.NumeroErrore != 0 || !finestra.Loaded()) {
         finestra.Unload();

@@ -8,6 +8,7 @@
 #include "editor/CollegamentiEditor.h"
 #include "editor/ControlliTestata.h"
 #include "editor/MenuTestata.h"
+#include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -21,12 +22,19 @@
 
 namespace editor {
 
+class FexCorpo;
+class FexPiede;
+
 class FexTesta : public forms::Form {
     // The windows of other libraries this window and its menu open.
     const CollegamentiEditor& collegamenti_;
+    // The model being edited: made by the opener (ApriTestata, the declaration search) and handed
+    // on to the articles, footer, duty and simplified-procedure windows.
+    model::ModelloAperto& aperto_;
 
 public:
-    explicit FexTesta(const CollegamentiEditor& collegamenti = editor::collegamenti());
+    explicit FexTesta(model::ModelloAperto& aperto, const CollegamentiEditor& collegamenti = editor::collegamenti());
+    model::ModelloAperto& aperto() const { return aperto_; }
     ~FexTesta() override;
 
     // ---- controls
@@ -118,6 +126,10 @@ public:
         std::function<void()> chiudiFigli;
     };
     Figli figli;
+    // The articles window (made and loaded at the first ARTICOLI) and the footer window (while it
+    // is loaded, also hidden after TESTATA), this window's own.
+    std::unique_ptr<FexCorpo> finestraArticoli;
+    std::unique_ptr<FexPiede> finestraPiede;
     const CollegamentiEditor& collegamenti() const { return collegamenti_; }
 
 protected:

@@ -23,7 +23,6 @@ namespace editor {
 using model::modello;
 using model::RTrim;
 using model::Trim;
-using shared::editor;
 using shared::messaggi;
 using shared::ricerche;
 
@@ -70,13 +69,13 @@ public:
     void ricerca(CasellaTestata casella) override
     {
         f_.ImpostaCampo(casella);
-        editor.RitornoDaRicerca = true;
+        f_.aperto_.RitornoDaRicerca = true;
         f_.RicercaCampo();
     }
     void cercaFido() override
     {
         if (!f_.collegamenti_.cercaFido.assente())
-            f_.collegamenti_.cercaFido();
+            f_.collegamenti_.cercaFido(f_.aperto_);
         else
             PassiTestata::cercaFido(); // no search: the code typed
     }
@@ -200,7 +199,7 @@ void FexTesta::CompilaSoggetto(int Modo)
 void FexTesta::InserisciAnagrafica(int origine)
 {
     const int salvato = messaggi.NumeroErrore;
-    editor.ComandoInCorso = 9;
+    ricerche.ComandoInCorso = 9;
     const bool esportatore = soggetti.TipoSoggetto == 1;
     shared::PulisciCliente();
     shared::ClienteTrovato.CliCodiceFiscale = model::Adatta(T(esportatore ? ctSpeditoreN : ctDestinatarioN), 16);
@@ -210,12 +209,12 @@ void FexTesta::InserisciAnagrafica(int origine)
     const bool mostrata = collegamenti_.inserisciCliente();
     if (!mostrata) {
         shared::ClienteTrovato.CliCodice = 0;
-        editor.ComandoInCorso = 0;
+        ricerche.ComandoInCorso = 0;
         messaggi.NumeroErrore = origine;
         return;
     }
     CompilaSoggetto(1);
-    editor.ComandoInCorso = 0;
+    ricerche.ComandoInCorso = 0;
     if (shared::ClienteTrovato.CliCodice != 0) {
         messaggi.NumeroErrore = 0;
         ImpostaCampo(esportatore ? ctSpeditore4 : ctDestinatario4); // line 4 of the block
@@ -242,7 +241,7 @@ void FexTesta::MostraErrore()
             return;
         ricerche.CodiceRicerca = Trim(T(ctUfficioUscita));
         collegamenti_.uffici();
-        shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello());
+        shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello(model::modello));
         return;
     }
     int fuoco = 0;
@@ -348,12 +347,12 @@ bool FexTesta::ControllaContoDebito(const QString& codice) { return editor::Cont
 
 void FexTesta::AggiornaPagamentiTributi()
 {
-    shared::ApriConRiprova(model::ApriTabTributi);
+    shared::ApriConRiprova([] { return model::ApriTabTributi(model::tabelleModello); });
     if (!model::tabelleModello.TabTributiAperta)
         return;
     dao::Recordset& rs = *model::tabelleModello.RsTributi;
     const bool conto = !modello.Testata.BolContoDebito.vuoto();
-    for (int n = 1; n <= editor.NumeroArticoli; ++n) {
+    for (int n = 1; n <= aperto_.NumeroArticoli; ++n) {
         try {
             rs.seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, n});
             if (rs.noMatch())
@@ -381,16 +380,16 @@ void FexTesta::AggiornaPagamentiTributi()
         }
         shared::EseguiUpdate(rs, contesto);
     }
-    model::ChiudiTabTributi();
+    model::ChiudiTabTributi(model::tabelleModello);
 }
 
 void FexTesta::ConfermaModello()
 {
-    if (editor.ArticoliAperti) {
+    if (aperto_.ArticoliAperti) {
         VaiArticoli();
         return;
     }
-    if (editor.PiedeAperto) {
+    if (aperto_.PiedeAperto) {
         VaiPiede();
         return;
     }
@@ -418,7 +417,7 @@ void FexTesta::ConfermaModello()
             if (messaggi.NumeroErrore == 0)
                 break;
             MostraErrore();
-            editor.ComandoInCorso = 0;
+            ricerche.ComandoInCorso = 0;
             if (messaggi.RispostaMsgBox == forms::vbYes) {
                 if (PassoCompletezza >= 80 && PassoCompletezza <= 83)
                     PassoCompletezza = 83;
@@ -439,8 +438,8 @@ void FexTesta::ConfermaModello()
         }
     }
 
-    editor.FlagAggiornamento = true;
-    if (shared::MostraErrore(model::SalvaModello()) != 0) {
+    ricerche.FlagAggiornamento = true;
+    if (shared::MostraErrore(model::SalvaModello(model::modello, model::tabelleModello)) != 0) {
         forms::MsgBox(QStringLiteral("SALVATAGGIO ANNULLATO: LA BOLLA  ") + QString::number(modello.ChiaveModello) +
                           QStringLiteral("  NON E' STATA MODIFICATA"),
                       forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL: ERRORE UPDATE"));
@@ -468,9 +467,9 @@ void FexTesta::ConfermaModello()
     } catch (const dao::Error&) {
     }
 
-    editor.ModelloSalvato = true;
-    if (editor.StampaDopoConferma)
-        collegamenti_.stampa();
+    aperto_.ModelloSalvato = true;
+    if (aperto_.StampaDopoConferma)
+        collegamenti_.stampa(aperto_);
     Unload();
 }
 

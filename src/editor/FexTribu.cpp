@@ -19,7 +19,6 @@
 namespace editor {
 
 using model::modello;
-using shared::editor;
 using shared::messaggi;
 using shared::ricerche;
 
@@ -44,15 +43,15 @@ constexpr int LarghezzaTotale = 11;
 
 } // namespace
 
-void MostraLiquidazione(forms::Form* articoli)
+void MostraLiquidazione(model::ModelloAperto& aperto, forms::Form* articoli)
 {
-    FexTribu f;
+    FexTribu f(aperto);
     f.Chiamante = articoli;
     f.Show(forms::vbModal);
 }
 
-FexTribu::FexTribu()
-    : Form(QStringLiteral("FexTribu")),
+FexTribu::FexTribu(model::ModelloAperto& aperto)
+    : Form(QStringLiteral("FexTribu")), aperto_(aperto),
       tasti_(shared::TastiFinestra(*this, 1, 40, [this](int i) -> forms::Control& { return Txt[i]; })
                  .colori()
                  .ricerca([this] { RicercaCampo(); })
@@ -214,7 +213,7 @@ void FexTribu::Form_Load()
     tasti_.imposta(1);
 }
 
-void FexTribu::Form_Activate() { editor.RitornoDaRicerca = false; }
+void FexTribu::Form_Activate() { aperto_.RitornoDaRicerca = false; }
 
 void FexTribu::Form_Unload(int& /*Cancel*/)
 {
@@ -238,7 +237,7 @@ void FexTribu::Posiziona()
 void FexTribu::ImpostaTitolo()
 {
     setCaption(QStringLiteral("  BOLLA N.  ") + QString::number(modello.ChiaveModello) + QString(10, QLatin1Char(' ')) +
-               QStringLiteral("LIQUIDAZIONE ART.  ") + QString::number(editor.ArticoloCorrente));
+               QStringLiteral("LIQUIDAZIONE ART.  ") + QString::number(aperto_.ArticoloCorrente));
 }
 
 void FexTribu::PulisciVideo()
@@ -258,7 +257,7 @@ void FexTribu::ImpostaCampi()
 
 bool FexTribu::ApriTributi()
 {
-    rigaPresa_ = PrendiRigaTributi();
+    rigaPresa_ = PrendiRigaTributi(aperto_.ArticoloCorrente);
     if (rigaPresa_)
         MostraTributi();
     return rigaPresa_;
@@ -313,7 +312,7 @@ void FexTribu::AttivaCampo(int i)
 void FexTribu::Txt_GotFocus(int i)
 {
     shared::pulsanti.ClicPulsante = false;
-    if (editor.RitornoDaRicerca)
+    if (aperto_.RitornoDaRicerca)
         return;
     if (messaggi.NumeroErrore > 0 && messaggi.NumeroErrore != i)
         return; // the focus is on its way back to the box in error
@@ -322,7 +321,7 @@ void FexTribu::Txt_GotFocus(int i)
 
 void FexTribu::Txt_LostFocus(int i)
 {
-    if (editor.RitornoDaRicerca || messaggi.NumeroErrore > 0) {
+    if (aperto_.RitornoDaRicerca || messaggi.NumeroErrore > 0) {
         if (messaggi.NumeroErrore != i)
             caselle_.ripristina(Txt[i]);
         return;
@@ -411,16 +410,16 @@ void FexTribu::RicercaCampo()
 void FexTribu::SaltaRiquadro()
 {
     const int lasciato = tasti_.corrente();
-    editor.RitornoDaRicerca = true;
+    aperto_.RitornoDaRicerca = true;
     const int riga = shared::ChiediSalto(*this, XYsalta, 1, 8, QStringLiteral("U"));
     if (riga < 1 || riga > 8) {
-        editor.RitornoDaRicerca = false;
+        aperto_.RitornoDaRicerca = false;
         return;
     }
     // The box left for the jump is not processed (the activation after the prompt cleared the flag).
-    editor.RitornoDaRicerca = true;
+    aperto_.RitornoDaRicerca = true;
     Fuoco(5 * riga - 4);
-    editor.RitornoDaRicerca = false;
+    aperto_.RitornoDaRicerca = false;
     if (lasciato >= 0 && lasciato < NumeroCaselle)
         caselle_.ripristina(Txt[lasciato]);
     AttivaCampo(5 * riga - 4);
@@ -592,7 +591,7 @@ void FexTribu::Conferma()
     if (ValoreTroppoElevato())
         return;
     LeggiVideo();
-    if (SalvaRigaTributi() != 0)
+    if (SalvaRigaTributi(aperto_.ArticoloCorrente) != 0)
         return; // refused and shown: the lines stay on screen for another try
     rigaPresa_ = false;
     Unload();

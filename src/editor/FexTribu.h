@@ -6,6 +6,7 @@
 // account. The article's row of ModelloTributi is held in edit from the opening; CONFERMA
 // stores it, USCITA writes nothing.
 
+#include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/Caselle.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -20,15 +21,19 @@ namespace editor {
 // Opens the duty window modally on article ArticoloCorrente of model ChiaveModello, as the
 // articles window's LIQUIDAZIONE does; `articoli` (may be null) is the articles window, beside
 // which the window places itself on a narrow screen.
-void MostraLiquidazione(forms::Form* articoli);
+void MostraLiquidazione(model::ModelloAperto& aperto, forms::Form* articoli);
 
 class FexTribu : public forms::Form {
+    // The model being edited, the header window's.
+    model::ModelloAperto& aperto_;
+
 public:
     static constexpr int NumeroCaselle = 43; // Txt(0) to Txt(42)
     static constexpr int CasellaTotale = 41;
     static constexpr int CasellaPagamentoTotale = 42;
 
-    FexTribu();
+    explicit FexTribu(model::ModelloAperto& aperto);
+    model::ModelloAperto& aperto() const { return aperto_; }
     ~FexTribu() override;
 
     // The articles window (placement only).

@@ -86,9 +86,9 @@ const Didascalia Didascalie[] = {
 
 } // namespace
 
-void MostraProceduraSemplificata(const forms::Form& testata)
+void MostraProceduraSemplificata(const forms::Form& testata, model::ModelloAperto& aperto)
 {
-    GesPS finestra;
+    GesPS finestra(aperto);
     finestra.AltezzaTestata = testata.Height();
     finestra.LarghezzaTestata = testata.Width();
     finestra.Load();
@@ -118,8 +118,8 @@ QString TitoloPrincipalePS(const QString& ditta, qint32 chiave, bool cumulativa,
            QLocale::system().toString(oggi, QLocale::LongFormat);
 }
 
-GesPS::GesPS()
-    : Form(QStringLiteral("GesPS")),
+GesPS::GesPS(model::ModelloAperto& aperto)
+    : Form(QStringLiteral("GesPS")), aperto_(aperto),
       tasti_(shared::TastiFinestra(*this, 2, 10, [this](int i) -> forms::Control& { return Txt[i]; })
                  .invio(shared::Invio::UltimaTab)
                  .casa()
@@ -468,7 +468,7 @@ void GesPS::Conferma()
     t.BolDestinatarioPS = shared::TrimSpazi(Txt[10].Text());
     if (forms::Form* principale = forms::startupForm())
         principale->setCaption(TitoloPrincipalePS(shared::avvio.DittaCorrente, modello.ChiaveModello,
-                                                  shared::editor.ModelloCumulativo == QLatin1String("S"),
+                                                  aperto_.ModelloCumulativo == QLatin1String("S"),
                                                   shared::Oggi()));
     Unload();
 }

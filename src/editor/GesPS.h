@@ -4,6 +4,7 @@
 // box is checked as soon as it is left; F4 on the series lists the load registers of its group.
 // The window writes no table: the header window saves the record.
 
+#include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -15,7 +16,7 @@ namespace editor {
 
 // Loads the window over the header window `testata` and shows it modally when the series table
 // could be opened.
-void MostraProceduraSemplificata(const forms::Form& testata);
+void MostraProceduraSemplificata(const forms::Form& testata, model::ModelloAperto& aperto);
 
 // The register date of the three date boxes (trimmed), or an invalid date when they do not form
 // one. A year of one or two digits falls in 1930-2029.
@@ -25,8 +26,11 @@ QDate DataRegistroPS(const QString& giorno, const QString& mese, const QString& 
 QString TitoloPrincipalePS(const QString& ditta, qint32 chiave, bool cumulativa, const QDate& oggi);
 
 class GesPS : public forms::Form {
+    // The model being edited, the header window's.
+    model::ModelloAperto& aperto_;
+
 public:
-    GesPS();
+    explicit GesPS(model::ModelloAperto& aperto);
     ~GesPS() override;
 
     forms::ControlArray<forms::TextBox> Txt{*this, "Txt"};

@@ -84,22 +84,22 @@ double UnitaArrotondamento990()
 
 bool ApriTabellaTributi()
 {
-    shared::ApriConRiprova(model::ApriTabTributi);
+    shared::ApriConRiprova([] { return model::ApriTabTributi(model::tabelleModello); });
     return model::tabelleModello.TabTributiAperta && model::tabelleModello.RsTributi;
 }
 
-bool PrendiRigaTributi()
+bool PrendiRigaTributi(int articolo)
 {
     if (!ApriTabellaTributi())
         return false;
     dao::Recordset& rs = *model::tabelleModello.RsTributi;
     // Clearing the record also zeroes the header's duty totals; the window sets the total again.
-    model::PulisciTributi();
+    model::PulisciTributi(model::modello);
 
     try {
         if (rs.editMode() != dao::EditMode::None)
             rs.cancelUpdate();
-        rs.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, shared::editor.ArticoloCorrente});
+        rs.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, articolo});
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), Contesto, e);
         return false;
@@ -107,7 +107,7 @@ bool PrendiRigaTributi()
     if (rs.noMatch())
         return shared::EseguiAddNew(rs, Contesto) == 0;
     try {
-        model::LeggiTributi();
+        model::LeggiTributi(model::modello, model::tabelleModello);
     } catch (const dao::Error&) {
         // A field that cannot be read leaves the record field as it was.
     }
@@ -118,12 +118,12 @@ namespace {
 
 // Holds the row again after a refused store (the wrappers cancelled the edit), keeping the
 // record as the window filled it.
-int RiprendiRiga(dao::Recordset& rs)
+int RiprendiRiga(dao::Recordset& rs, int articolo)
 {
     if (rs.editMode() != dao::EditMode::None)
         return 0;
     try {
-        rs.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, shared::editor.ArticoloCorrente});
+        rs.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, articolo});
     } catch (const dao::Error& e) {
         return shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"),
                                           Contesto, e);
@@ -133,12 +133,12 @@ int RiprendiRiga(dao::Recordset& rs)
 
 } // namespace
 
-int SalvaRigaTributi()
+int SalvaRigaTributi(int articolo)
 {
     if (!ApriTabellaTributi())
         return dao::errObjectClosed;
     dao::Recordset& rs = *model::tabelleModello.RsTributi;
-    if (const int errore = RiprendiRiga(rs))
+    if (const int errore = RiprendiRiga(rs, articolo))
         return errore;
 
     bool codici = false;
@@ -147,7 +147,7 @@ int SalvaRigaTributi()
 
     if (codici) {
         try {
-            model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente);
+            model::ScriviTributi(model::modello, model::tabelleModello, model::modello.ChiaveModello, articolo);
         } catch (const dao::Error& e) {
             try {
                 rs.cancelUpdate();

@@ -33,14 +33,14 @@ double UnitaArrotondamento990();
 
 // Opens ModelloTributi (Retry/Cancel on failure). False when it stays closed.
 bool ApriTabellaTributi();
-// Seeks the row of article ArticoloCorrente of model ChiaveModello, clears TributiArticolo (and
+// Seeks the row of article `articolo` of model ChiaveModello, clears TributiArticolo (and
 // with it the header's duty totals), reads the row or starts a new one and holds it in
 // edit. False, after the wrappers' report, when the row cannot be held.
-bool PrendiRigaTributi();
+bool PrendiRigaTributi(int articolo);
 // Stores TributiArticolo in the held row, or deletes the row when no line has a duty code. Returns
 // 0, or the error number of a refusal, already shown: the row keeps what it had and is held
 // again at the next call.
-int SalvaRigaTributi();
+int SalvaRigaTributi(int articolo);
 // Drops the pending edit of the held row: nothing is written and the record lock is released.
 void RilasciaRigaTributi();
 // Sum of the stored totals of the duty rows of every article of model `chiave` (a total is read

@@ -36,9 +36,9 @@ void Completa(Testo<N>& campo, const QString& predefinito)
 // Defaults of article 1: stored from article 1, applied to the blank boxes of the others (the
 // country of origin is stored only). The kind of previous document goes along only when an
 // article is read, not when a new one is prepared.
-void DefaultDiArticolo1(RecordArticolo& a, bool conNaturaDocum)
+void DefaultDiArticolo1(Modello& m, RecordArticolo& a, bool conNaturaDocum)
 {
-    RecordDefaultArticolo& d = modello.DefaultArticolo;
+    RecordDefaultArticolo& d = m.DefaultArticolo;
     if (NumeroArticolo(a) == 1) {
         d.Bol37Regime = a.Bol37Regime.str();
         d.Bol37RegimeSpeciale = a.Bol37RegimeSpeciale.str();
@@ -117,24 +117,24 @@ const campi::Colonna<RecordArticolo> colonne[] = {
 
 std::span<const campi::Colonna<RecordArticolo>> ColonneArticolo() { return colonne; }
 
-void PulisciArticolo()
+void PulisciArticolo(Modello& m)
 {
-    RecordArticolo& a = modello.Articolo;
+    RecordArticolo& a = m.Articolo;
     PulisciColonne(ColonneArticolo(), a);
     a.Bol46ValoreStatisticoTesto = Spazio();
-    PulisciTributi();
+    PulisciTributi(m);
 }
 
-void LeggiArticolo()
+void LeggiArticolo(Modello& m, TabelleModello& tab)
 {
     // A closed table has no row to read: the record stays as it was.
-    if (TabellaAperta(tabelleModello.RsArticoli))
-        LeggiArticolo(*tabelleModello.RsArticoli);
+    if (TabellaAperta(tab.RsArticoli))
+        LeggiArticolo(m, *tab.RsArticoli);
 }
 
-void LeggiArticolo(dao::Recordset& rs)
+void LeggiArticolo(Modello& m, dao::Recordset& rs)
 {
-    RecordArticolo& a = modello.Articolo;
+    RecordArticolo& a = m.Articolo;
 
     LeggiColonne(rs, ColonneArticolo(), a);
     {
@@ -145,10 +145,10 @@ void LeggiArticolo(dao::Recordset& rs)
             a.Bol34POrigineA.pulisci();
         }
     }
-    Leggi(rs, "Bol41SecondaUnita", modello.Testata.TotSecondaUnita);
+    Leggi(rs, "Bol41SecondaUnita", m.Testata.TotSecondaUnita);
     Leggi(rs, "Bol46ValoreStatistico", a.Bol46ValoreStatisticoTesto);
 
-    DefaultDiArticolo1(a, true);
+    DefaultDiArticolo1(m, a, true);
 
     // Container marks.
     // A count above the fifteen mark columns reads the fifteen there are.
@@ -160,10 +160,10 @@ void LeggiArticolo(dao::Recordset& rs)
     }
 }
 
-void PreparaNuovoArticolo()
+void PreparaNuovoArticolo(Modello& m)
 {
-    RecordArticolo& a = modello.Articolo;
-    RecordTestata& t = modello.Testata;
+    RecordArticolo& a = m.Articolo;
+    RecordTestata& t = m.Testata;
     const QString& sp = Spazio();
 
     a.Bol35Lordo = sp;
@@ -184,13 +184,13 @@ void PreparaNuovoArticolo()
     a.Bol46ValoreStatistico = 0;
 
     // The header's document mention concerns only the first new article after the header is read.
-    if (!Trim(modello.CodiceDocumentoTestata).isEmpty())
+    if (!Trim(m.CodiceDocumentoTestata).isEmpty())
         a.Bol44Descrizione5 = sp;
-    modello.CodiceDocumentoTestata.clear();
+    m.CodiceDocumentoTestata.clear();
 
-    DefaultDiArticolo1(a, false);
+    DefaultDiArticolo1(m, a, false);
 
-    modello.DocumentiAllegati.Ridimensiona(0);
+    m.DocumentiAllegati.Ridimensiona(0);
 
     a.BolSensibileCod = sp;
     a.BolSensibileQta = 0;
@@ -198,18 +198,18 @@ void PreparaNuovoArticolo()
     a.BolCntSigla = QVector<Testo<11>>(1);
 }
 
-shared::Errore ScriviArticolo(qint32 chiave, int articolo)
+shared::Errore ScriviArticolo(Modello& m, TabelleModello& tab, qint32 chiave, int articolo)
 {
     dao::Recordset* rs = nullptr;
-    RecordArticolo& a = modello.Articolo;
-    const RecordTestata& t = modello.Testata;
+    RecordArticolo& a = m.Articolo;
+    const RecordTestata& t = m.Testata;
     int campo = 0; // fields assigned so far, for the report
     auto scrivi = [&](const char* nome, const QVariant& valore, int passo = 1) {
         Scrivi(*rs, nome, valore);
         campo += passo;
     };
     try {
-        rs = &Tabella(tabelleModello.RsArticoli);
+        rs = &Tabella(tab.RsArticoli);
         scrivi("BolSpKfatt", t.BolSpKfatt);
         scrivi("BolSpKsped", t.BolSpKsped);
         scrivi("BolBaseRif", chiave);

@@ -10,6 +10,9 @@
 
 namespace model {
 
+struct Modello;
+struct TabelleModello;
+
 inline constexpr int MaxContenitori = 15;
 
 struct RecordArticolo {
@@ -77,16 +80,16 @@ std::span<const campi::Colonna<RecordArticolo>> ColonneArticolo();
 
 // Blanks the article's boxes and clears its duty lines; keeps the package lines, the invoice
 // currency and rate, the sensitive goods, the container marks and the defaults.
-void PulisciArticolo();
+void PulisciArticolo(Modello& m);
 // Copies the current row of RsArticoli into Articolo and stores or applies the defaults.
-void LeggiArticolo();
+void LeggiArticolo(Modello& m, TabelleModello& tab);
 // The same from the current row of `rs` (RsArticoli, or a read of ModelloArticoli rows).
-void LeggiArticolo(dao::Recordset& rs);
+void LeggiArticolo(Modello& m, dao::Recordset& rs);
 // Turns the article in hand into the start of a new one.
-void PreparaNuovoArticolo();
+void PreparaNuovoArticolo(Modello& m);
 // Copies Articolo into the current row of RsArticoli (in insertion or edit) as article `articolo`
 // of model `chiave`. Stops at the first refused field and returns its refusal, "ERRORE NEL
 // SALVATAGGIO DATI DELL'ARTICOLO cmp>k<" (empty when every field was written).
-shared::Errore ScriviArticolo(qint32 chiave, int articolo);
+shared::Errore ScriviArticolo(Modello& m, TabelleModello& tab, qint32 chiave, int articolo);
 
 } // namespace model

@@ -46,22 +46,22 @@ QString NomeCartellaUtente(const QString& descrizione)
 
 } // namespace
 
-shared::Errore LeggiDichiarante()
+shared::Errore LeggiDichiarante(Modello& m)
 {
-    RecordDichiarante& d = modello.Dichiarante;
-    RecordTestata& t = modello.Testata;
+    RecordDichiarante& d = m.Dichiarante;
+    RecordTestata& t = m.Testata;
     shared::Avvio& av = shared::avvio;
 
     d.DicNome = QString("");
     d.DicAWB = QString("");
-    modello.UtenteEdi = QString("");
+    m.UtenteEdi = QString("");
     t.BolSeriePS = QString("");
     d.CmpTesta.pulisci();
     d.CmpCorpo.pulisci();
     d.CmpPiede.pulisci();
     d.DicUtenteDes.pulisci();
     t.Bol07Autorizzazione.pulisci();
-    modello.MeccanograficoPS.pulisci();
+    m.MeccanograficoPS.pulisci();
 
     std::unique_ptr<dao::Recordset> rs;
     try {
@@ -87,24 +87,24 @@ shared::Errore LeggiDichiarante()
         d.CmpCorpo = shared::NullStr(ValoreONull(*rs, "CmpCorpo"));
         d.CmpPiede = shared::NullStr(ValoreONull(*rs, "CmpPiede"));
         t.BolSeriePS = shared::NullStr(ValoreONull(*rs, "DicSerieSemplificata"));
-        serie = LeggiSeriePS(t.BolSeriePS);
+        serie = LeggiSeriePS(m, t.BolSeriePS);
         t.Bol07Autorizzazione = shared::NullStr(ValoreONull(*rs, "DicAutorizzazione"));
         const QString utente = shared::NullNum(ValoreONull(*rs, "DicUtenteCod"));
         double codice = 0;
-        modello.UtenteEdi =
+        m.UtenteEdi =
             NumeroDi(QVariant(utente), codice) && codice != 0 ? shared::ZeriSinistra(Trim(utente), 6) : QString("");
         d.DicUtenteDes = shared::NullStr(ValoreONull(*rs, "DicUtenteDes"));
     }
     rs->close();
 
-    CreaCartellaDichiarante();
+    CreaCartellaDichiarante(m);
     return serie;
 }
 
-void SalvaCampiModello()
+void SalvaCampiModello(const Modello& m)
 {
     const shared::Avvio& av = shared::avvio;
-    const RecordDichiarante& d = modello.Dichiarante;
+    const RecordDichiarante& d = m.Dichiarante;
     if (!av.DbDogana)
         throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
     av.DbDogana->execute(QStringLiteral("UPDATE TabellaModelli SET CmpTesta = ?, CmpCorpo = ?, CmpPiede = ? "
@@ -112,18 +112,18 @@ void SalvaCampiModello()
                          {d.CmpTesta.str(), d.CmpCorpo.str(), d.CmpPiede.str(), av.TipoImEx, av.CodiceDichiarante});
 }
 
-shared::Errore LeggiSeriePS(const QString& serie)
+shared::Errore LeggiSeriePS(Modello& m, const QString& serie)
 {
     try {
-        modello.MeccanograficoPS = shared::LeggiNumeroSeriePS(serie);
+        m.MeccanograficoPS = shared::LeggiNumeroSeriePS(serie);
         return {};
     } catch (const dao::Error& e) {
-        modello.MeccanograficoPS.pulisci();
+        m.MeccanograficoPS.pulisci();
         return {e.number(), QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS")};
     }
 }
 
-bool CreaCartellaDichiarante()
+bool CreaCartellaDichiarante(Modello& m)
 {
     // The setting is a folder in which "%" marks the place of the EDI user's folder.
     QString schema = Trim(shared::LeggiIni(shared::avvio.PercorsoIni, QLatin1String(SezioneCartellaDocumenti),
@@ -137,7 +137,7 @@ bool CreaCartellaDichiarante()
         if (segno >= 0) {
             // The user's folder takes the place of the "%": "out/EDI_%" gives "out/EDI_<user>/".
             cartella = schema.left(segno);
-            const QString utente = NomeCartellaUtente(modello.Dichiarante.DicUtenteDes);
+            const QString utente = NomeCartellaUtente(m.Dichiarante.DicUtenteDes);
             if (!utente.isEmpty())
                 cartella += utente + QLatin1Char('/');
         } else {
@@ -148,7 +148,7 @@ bool CreaCartellaDichiarante()
     }
     if (!cartella.endsWith(QLatin1Char('/')))
         cartella += QLatin1Char('/');
-    modello.CartellaDocumenti = cartella;
+    m.CartellaDocumenti = cartella;
 
     if (QFileInfo(cartella).isDir())
         return true;
@@ -156,31 +156,31 @@ bool CreaCartellaDichiarante()
     return shared::CreaCartella(cartella);
 }
 
-void CancellaFileGenerato()
+void CancellaFileGenerato(const Modello& m)
 {
     const QString file = shared::stampa.FileStampa;
     if (file.isEmpty())
         return;
     const QString compagno = file + QLatin1Char('~');
-    if (!modello.UtenteEdi.isEmpty() && shared::stampa.ModoStampa == QLatin1String("I"))
+    if (!m.UtenteEdi.isEmpty() && shared::stampa.ModoStampa == QLatin1String("I"))
         return; // produced for EDI sending: kept
     for (const QString& f : {file, compagno}) {
         QFileInfo info(f);
-        if (info.exists() && info.isFile() && !FileSalvato(f))
+        if (info.exists() && info.isFile() && !FileSalvato(m, f))
             QFile::remove(f);
     }
 }
 
-void SegnaFileSalvato(const QString& file)
+void SegnaFileSalvato(Modello& m, const QString& file)
 {
     const QString percorso = QFileInfo(file).absoluteFilePath();
-    if (!modello.FileSalvati.contains(percorso))
-        modello.FileSalvati << percorso;
+    if (!m.FileSalvati.contains(percorso))
+        m.FileSalvati << percorso;
 }
 
-bool FileSalvato(const QString& file)
+bool FileSalvato(const Modello& m, const QString& file)
 {
-    if (!modello.FileSalvati.contains(QFileInfo(file).absoluteFilePath()))
+    if (!m.FileSalvati.contains(QFileInfo(file).absoluteFilePath()))
         return false;
     // Still the saved document: a print written over it since is a print file again.
     QFile f(file);

@@ -8,6 +8,9 @@
 
 namespace model {
 
+struct Modello;
+struct TabelleModello;
+
 struct RecordDichiarante {
     QString DicNome;
     QString DicAWB;         // "S": the entry's models handle air waybills
@@ -29,22 +32,22 @@ inline constexpr const char* ChiaveCartellaDocumenti = "DOCUMENTI";
 // leaves them cleared and comes back as its refusal ("ERRORE IN APERTURA TABELLA MODELLI"), as does
 // a register-series table that cannot be read ("ERRORE IN APERTURA TABELLA SERIE PS": no series
 // number); a failure of the data layer past the opening is thrown as dao::Error.
-shared::Errore LeggiDichiarante();
+shared::Errore LeggiDichiarante(Modello& m);
 // Puts the register-series number of `serie` into MeccanograficoPS: cleared, and the refusal
 // "ERRORE IN APERTURA TABELLA SERIE PS" returned, when the series table cannot be read.
-shared::Errore LeggiSeriePS(const QString& serie);
+shared::Errore LeggiSeriePS(Modello& m, const QString& serie);
 // Stores CmpTesta, CmpCorpo and CmpPiede in the entry (TipoImEx, CodiceDichiarante); a refusal of
 // the database goes to the caller as dao::Error.
-void SalvaCampiModello();
+void SalvaCampiModello(const Modello& m);
 // Sets CartellaDocumenti (ending with "/") and creates its last level when missing; false when
 // the folder does not exist and cannot be created.
-bool CreaCartellaDichiarante();
+bool CreaCartellaDichiarante(Modello& m);
 // Deletes FileStampa and FileStampa + "~", unless they were produced for EDI sending; a file the
 // user saved (FileSalvati) is never deleted.
-void CancellaFileGenerato();
+void CancellaFileGenerato(const Modello& m);
 // The user saved `file` (a rich-text document): from now on it is no print file to delete, as
 // long as it still holds the saved document (a print written over it is a print file again).
-void SegnaFileSalvato(const QString& file);
-bool FileSalvato(const QString& file);
+void SegnaFileSalvato(Modello& m, const QString& file);
+bool FileSalvato(const Modello& m, const QString& file);
 
 } // namespace model

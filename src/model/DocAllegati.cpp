@@ -98,18 +98,18 @@ void ScriviSlotDocumenti(dao::Recordset& rs, RecordDocumenti& d, Prova& prova)
 
 std::span<const campi::Colonna<RecordDocumenti>> ColonneDocumenti() { return colonne; }
 
-void LeggiDocAllegati(qint32 chiave, int articolo)
+void LeggiDocAllegati(Modello& m, TabelleModello& tab, qint32 chiave, int articolo)
 {
-    modello.DocumentiAllegati.Ridimensiona(0);
-    dao::Recordset& rs = Tabella(tabelleModello.RsDocAll);
+    m.DocumentiAllegati.Ridimensiona(0);
+    dao::Recordset& rs = Tabella(tab.RsDocAll);
     rs.seek(QStringLiteral("="), QVariantList{chiave, articolo});
     if (!rs.noMatch())
-        LeggiDocAllegati(rs);
+        LeggiDocAllegati(m, rs);
 }
 
-void LeggiDocAllegati(dao::Recordset& rs)
+void LeggiDocAllegati(Modello& m, dao::Recordset& rs)
 {
-    RecordDocumenti& d = modello.DocumentiAllegati;
+    RecordDocumenti& d = m.DocumentiAllegati;
     // Null, blank and non-numeric values read as 0, as through NullNum; a count above the fifteen
     // slots reads the fifteen there are.
     const int n = int(qMin<qint64>(InteroDi(Campo(rs, "BolDocNum").value(), 0, 255), MaxDocumenti));
@@ -125,9 +125,9 @@ void LeggiDocAllegati(dao::Recordset& rs)
     }
 }
 
-shared::Errore ScriviDocAllegati()
+shared::Errore ScriviDocAllegati(Modello& m, TabelleModello& tab)
 {
-    RecordDocumenti& d = modello.DocumentiAllegati;
+    RecordDocumenti& d = m.DocumentiAllegati;
     int numeroErrore = 0;
     QString descrizione;
     // Every assignment is tried; the last refusal is the one reported.
@@ -140,7 +140,7 @@ shared::Errore ScriviDocAllegati()
         }
     };
     dao::Recordset* rs = nullptr;
-    prova([&] { rs = &Tabella(tabelleModello.RsDocAll); });
+    prova([&] { rs = &Tabella(tab.RsDocAll); });
     if (rs)
         ScriviSlotDocumenti(*rs, d, prova);
     if (numeroErrore == 0)

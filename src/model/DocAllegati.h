@@ -9,6 +9,9 @@
 
 namespace model {
 
+struct Modello;
+struct TabelleModello;
+
 inline constexpr int MaxDocumenti = 15;
 
 // The eight arrays are re-created together with the elements 0 to BolDocNum; element i is
@@ -35,12 +38,12 @@ struct RecordDocumenti {
 std::span<const campi::Colonna<RecordDocumenti>> ColonneDocumenti();
 
 // Empties DocumentiAllegati, seeks the row (chiave, articolo) on RsDocAll and reads it when found.
-void LeggiDocAllegati(qint32 chiave, int articolo);
+void LeggiDocAllegati(Modello& m, TabelleModello& tab, qint32 chiave, int articolo);
 // Reads the current row of `rs` (RsDocAll, or a read of ModelloDocAll rows) into
 // DocumentiAllegati: the counted documents, up to fifteen.
-void LeggiDocAllegati(dao::Recordset& rs);
+void LeggiDocAllegati(Modello& m, dao::Recordset& rs);
 // Copies DocumentiAllegati into the current row of RsDocAll; every field is tried, the last
 // refusal comes back ("ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI"; empty when all were written).
-shared::Errore ScriviDocAllegati();
+shared::Errore ScriviDocAllegati(Modello& m, TabelleModello& tab);
 
 } // namespace model

@@ -11,6 +11,9 @@ namespace model {
 
 namespace {
 
+// Writes a record of the model into the row in hand of its table.
+using Scrittura = shared::Errore (*)(Modello&, TabelleModello&, qint32);
+
 shared::Errore Apri(const char* tabella, const char* titolo, std::unique_ptr<dao::Recordset>& rs, bool& aperta)
 {
     return shared::ProvaApriTabella(shared::avvio.DbDogana, QLatin1String(tabella), true, QLatin1String(titolo), rs,
@@ -18,9 +21,9 @@ shared::Errore Apri(const char* tabella, const char* titolo, std::unique_ptr<dao
 }
 
 // Writes the record into the row in edit and stores it; a refused field cancels the edit.
-shared::Errore ScriviERegistra(dao::Recordset& rs, const QString& contesto, shared::Errore (*scrivi)(qint32))
+shared::Errore ScriviERegistra(Modello& m, TabelleModello& tab, dao::Recordset& rs, const QString& contesto, Scrittura scrivi)
 {
-    shared::Errore errore = scrivi(modello.ChiaveModello);
+    shared::Errore errore = scrivi(m, tab, m.ChiaveModello);
     if (errore) {
         try {
             rs.cancelUpdate();
@@ -32,23 +35,23 @@ shared::Errore ScriviERegistra(dao::Recordset& rs, const QString& contesto, shar
 }
 
 // Begins a new row, writes the record into it and stores it; a refused field cancels the row.
-shared::Errore NuovaRiga(dao::Recordset& rs, const QString& contesto, shared::Errore (*scrivi)(qint32))
+shared::Errore NuovaRiga(Modello& m, TabelleModello& tab, dao::Recordset& rs, const QString& contesto, Scrittura scrivi)
 {
     shared::Errore errore = shared::ProvaAddNew(rs, contesto);
     if (errore)
         return errore;
-    return ScriviERegistra(rs, contesto, scrivi);
+    return ScriviERegistra(m, tab, rs, contesto, scrivi);
 }
 
 // Puts the row of the key in edit (unless the window holds it in edit already), writes the
 // record into it and stores it; a refused field cancels the edit.
-shared::Errore RiscriviRiga(dao::Recordset& rs, const QString& contesto, shared::Errore (*scrivi)(qint32))
+shared::Errore RiscriviRiga(Modello& m, TabelleModello& tab, dao::Recordset& rs, const QString& contesto, Scrittura scrivi)
 {
     if (rs.editMode() == dao::EditMode::InProgress) {
         // The row held in edit must be this model's: never another model's row under this key.
-        const char* chiave = &rs == tabelleModello.RsTestata.get() ? "BolKey" : "BolBaseRif";
+        const char* chiave = &rs == tab.RsTestata.get() ? "BolKey" : "BolBaseRif";
         const QVariant suaChiave = campi::Campo(rs, chiave).value();
-        if (suaChiave.isNull() || suaChiave.toLongLong() != modello.ChiaveModello) {
+        if (suaChiave.isNull() || suaChiave.toLongLong() != m.ChiaveModello) {
             try {
                 rs.cancelUpdate();
             } catch (const dao::Error&) {
@@ -56,20 +59,20 @@ shared::Errore RiscriviRiga(dao::Recordset& rs, const QString& contesto, shared:
             return {dao::errNoCurrentRecord,
                     QStringLiteral("ERRORE AGGIORNAMENTO\n") + contesto +
                         QStringLiteral("\nLA RIGA IN MODIFICA E' DELLA BOLLA  ") + campi::TestoDi(suaChiave) +
-                        QStringLiteral(", NON DELLA BOLLA  ") + QString::number(modello.ChiaveModello) +
+                        QStringLiteral(", NON DELLA BOLLA  ") + QString::number(m.ChiaveModello) +
                         QStringLiteral(": NULLA E' STATO SALVATO"),
                     shared::AvvisoCritico, QStringLiteral("SARVEL: ERRORE UPDATE")};
         }
     }
     if (rs.editMode() == dao::EditMode::None) {
-        rs.seek(QStringLiteral("="), modello.ChiaveModello);
+        rs.seek(QStringLiteral("="), m.ChiaveModello);
         // A model whose row is missing gets it back here, inside the saving transaction.
         if (rs.noMatch())
-            return NuovaRiga(rs, contesto, scrivi);
+            return NuovaRiga(m, tab, rs, contesto, scrivi);
         if (shared::Errore errore = shared::ProvaEdit(rs, contesto))
             return errore;
     }
-    return ScriviERegistra(rs, contesto, scrivi);
+    return ScriviERegistra(m, tab, rs, contesto, scrivi);
 }
 
 } // namespace
@@ -83,8 +86,8 @@ struct TabellaModello {
     std::unique_ptr<dao::Recordset> TabelleModello::*rs;
     bool TabelleModello::*aperta;
 
-    shared::Errore ApriTab() const { return Apri(nome, titolo, tabelleModello.*rs, tabelleModello.*aperta); }
-    void ChiudiTab() const { shared::ChiudiTabella(tabelleModello.*rs, tabelleModello.*aperta); }
+    shared::Errore ApriTab(TabelleModello& tab) const { return Apri(nome, titolo, tab.*rs, tab.*aperta); }
+    void ChiudiTab(TabelleModello& tab) const { shared::ChiudiTabella(tab.*rs, tab.*aperta); }
 };
 
 constexpr TabellaModello Testata{"Modellobase", "ERRORE IN APERTURA TESTATA MODELLO", &TabelleModello::RsTestata,
@@ -100,21 +103,21 @@ constexpr TabellaModello DocAll{"ModelloDocAll", "ERRORE IN APERTURA TABELLA DOC
 
 } // namespace
 
-shared::Errore ApriTabTestata() { return Testata.ApriTab(); }
-shared::Errore ApriTabArticoli() { return Articoli.ApriTab(); }
-shared::Errore ApriTabTributi() { return Tributi.ApriTab(); }
-shared::Errore ApriTabPiede() { return Piede.ApriTab(); }
-shared::Errore ApriTabDocAll() { return DocAll.ApriTab(); }
+shared::Errore ApriTabTestata(TabelleModello& tab) { return Testata.ApriTab(tab); }
+shared::Errore ApriTabArticoli(TabelleModello& tab) { return Articoli.ApriTab(tab); }
+shared::Errore ApriTabTributi(TabelleModello& tab) { return Tributi.ApriTab(tab); }
+shared::Errore ApriTabPiede(TabelleModello& tab) { return Piede.ApriTab(tab); }
+shared::Errore ApriTabDocAll(TabelleModello& tab) { return DocAll.ApriTab(tab); }
 
-void ChiudiTabTestata() { Testata.ChiudiTab(); }
-void ChiudiTabArticoli() { Articoli.ChiudiTab(); }
-void ChiudiTabTributi() { Tributi.ChiudiTab(); }
-void ChiudiTabPiede() { Piede.ChiudiTab(); }
-void ChiudiTabDocAll() { DocAll.ChiudiTab(); }
+void ChiudiTabTestata(TabelleModello& tab) { Testata.ChiudiTab(tab); }
+void ChiudiTabArticoli(TabelleModello& tab) { Articoli.ChiudiTab(tab); }
+void ChiudiTabTributi(TabelleModello& tab) { Tributi.ChiudiTab(tab); }
+void ChiudiTabPiede(TabelleModello& tab) { Piede.ChiudiTab(tab); }
+void ChiudiTabDocAll(TabelleModello& tab) { DocAll.ChiudiTab(tab); }
 
-qint32 NuovaChiaveModello()
+qint32 NuovaChiaveModello(TabelleModello& tab)
 {
-    dao::Recordset& rs = campi::Tabella(tabelleModello.RsTestata);
+    dao::Recordset& rs = campi::Tabella(tab.RsTestata);
     rs.seek(QStringLiteral("<="), QVariant(qint32(2147483646)));
     qint32 massima = rs.noMatch() ? 0 : rs.field(QStringLiteral("BolKey")).toLong();
     // The outcome of a deleted declaration stays in BollaEsito: a new model never takes its key,
@@ -141,40 +144,41 @@ shared::Errore ErroreAggiornamento(const QString& contesto, const dao::Error& e)
                                 contesto, e);
 }
 
-shared::Errore CreaModelloInTransazione(bool cumulativa)
+shared::Errore CreaModelloInTransazione(Modello& m, TabelleModello& tab, bool cumulativa)
 {
-    dao::Recordset& testata = campi::Tabella(tabelleModello.RsTestata);
-    dao::Recordset& piede = campi::Tabella(tabelleModello.RsPiede);
-    const qint32 precedente = modello.ChiaveModello;
+    dao::Recordset& testata = campi::Tabella(tab.RsTestata);
+    dao::Recordset& piede = campi::Tabella(tab.RsPiede);
+    const qint32 precedente = m.ChiaveModello;
     struct Ripristino {
+        Modello& m;
         qint32 chiave;
         bool attivo = true;
         ~Ripristino()
         {
             if (attivo)
-                modello.ChiaveModello = chiave;
+                m.ChiaveModello = chiave;
         }
-    } ripristino{precedente};
+    } ripristino{m, precedente};
 
     // The write lock is taken here: a second program creating a model waits until this one has
     // committed, and then finds this key taken.
     dao::Transaction transazione;
     bool libera = false;
-    if (modello.ChiaveModello != 0) {
-        testata.seek(QStringLiteral("="), modello.ChiaveModello);
+    if (m.ChiaveModello != 0) {
+        testata.seek(QStringLiteral("="), m.ChiaveModello);
         libera = testata.noMatch();
     }
     // No key, or a key another program has taken since it was chosen: the next free one, under
     // the same lock as the rows written.
     if (!libera)
-        modello.ChiaveModello = NuovaChiaveModello();
+        m.ChiaveModello = NuovaChiaveModello(tab);
 
-    PulisciModelloNuovo();
+    PulisciModelloNuovo(m);
     if (cumulativa)
-        modello.Testata.BolCumulativa = QStringLiteral("S");
-    shared::Errore errore = NuovaRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
+        m.Testata.BolCumulativa = QStringLiteral("S");
+    shared::Errore errore = NuovaRiga(m, tab, testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
     if (!errore)
-        errore = NuovaRiga(piede, QStringLiteral("PIEDE BOLLA"), &ScriviPiede);
+        errore = NuovaRiga(m, tab, piede, QStringLiteral("PIEDE BOLLA"), &ScriviPiede);
     if (errore) {
         transazione.rollback();
         return errore;
@@ -184,14 +188,14 @@ shared::Errore CreaModelloInTransazione(bool cumulativa)
     return {};
 }
 
-shared::Errore SalvaModelloInTransazione()
+shared::Errore SalvaModelloInTransazione(Modello& m, TabelleModello& tab)
 {
-    dao::Recordset& testata = campi::Tabella(tabelleModello.RsTestata);
-    dao::Recordset& piede = campi::Tabella(tabelleModello.RsPiede);
+    dao::Recordset& testata = campi::Tabella(tab.RsTestata);
+    dao::Recordset& piede = campi::Tabella(tab.RsPiede);
     dao::Transaction transazione;
-    shared::Errore errore = RiscriviRiga(testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
+    shared::Errore errore = RiscriviRiga(m, tab, testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
     if (!errore)
-        errore = RiscriviRiga(piede, QStringLiteral("PIEDE BOLLA"), &ScriviPiede);
+        errore = RiscriviRiga(m, tab, piede, QStringLiteral("PIEDE BOLLA"), &ScriviPiede);
     if (errore) {
         transazione.rollback();
         return errore;
@@ -202,19 +206,19 @@ shared::Errore SalvaModelloInTransazione()
 
 } // namespace
 
-shared::Errore CreaModello(bool cumulativa)
+shared::Errore CreaModello(Modello& m, TabelleModello& tab, bool cumulativa)
 {
     try {
-        return CreaModelloInTransazione(cumulativa);
+        return CreaModelloInTransazione(m, tab, cumulativa);
     } catch (const dao::Error& e) {
         return ErroreAggiornamento(QStringLiteral("TESTATA BOLLA"), e);
     }
 }
 
-shared::Errore SalvaModello()
+shared::Errore SalvaModello(Modello& m, TabelleModello& tab)
 {
     try {
-        return SalvaModelloInTransazione();
+        return SalvaModelloInTransazione(m, tab);
     } catch (const dao::Error& e) {
         return ErroreAggiornamento(QStringLiteral("TESTATA BOLLA"), e);
     }
@@ -244,7 +248,7 @@ bool Raggiungi(dao::Recordset& rs, const dao::Field& articolo, int n)
 
 } // namespace
 
-int LeggiArticoliModello(qint32 chiave, const std::function<bool(int)>& articolo)
+int LeggiArticoliModello(Modello& m, qint32 chiave, const std::function<bool(int)>& articolo)
 {
     // Each table's rows of the model in article order.
     const auto articoli =
@@ -259,13 +263,13 @@ int LeggiArticoliModello(qint32 chiave, const std::function<bool(int)>& articolo
     int letti = 0;
     for (; !articoli->eof(); articoli->moveNext()) {
         const int n = NumeroDi(numero);
-        PulisciArticolo();
-        LeggiArticolo(*articoli);
-        modello.DocumentiAllegati.Ridimensiona(0);
+        PulisciArticolo(m);
+        LeggiArticolo(m, *articoli);
+        m.DocumentiAllegati.Ridimensiona(0);
         if (Raggiungi(*documenti, numeroDocumenti, n))
-            LeggiDocAllegati(*documenti);
+            LeggiDocAllegati(m, *documenti);
         if (Raggiungi(*tributi, numeroTributi, n))
-            LeggiTributi(*tributi);
+            LeggiTributi(m, *tributi);
         ++letti;
         if (!articolo(n))
             break;

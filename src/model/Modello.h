@@ -42,6 +42,8 @@ struct Modello {
     Testo<1> ModelloParziale;
     Testo<1> EsportatoreSpeciale;
     RecordIndirizziStampa IndirizziStampa;
+    QString RigaDocumentoArticolo; // document line shown in place of box 44's
+    QString RigaDocumentoPiede;    // document line shown in place of box D's second signature
 
     // Set by the catalogue-entry reader.
     QString UtenteEdi;         // EDI user code in six digits, "" for none
@@ -71,20 +73,20 @@ SARVEL_STATO(tabelleModello);
 // Open once: an empty Errore when the table is open (or was already), otherwise the failure as the
 // Retry/Cancel box to ask, titled by the table (the windows ask it through shared::ApriConRiprova);
 // the flag stays false.
-shared::Errore ApriTabTestata();
-shared::Errore ApriTabArticoli();
-shared::Errore ApriTabTributi();
-shared::Errore ApriTabPiede();
-shared::Errore ApriTabDocAll();
-void ChiudiTabTestata();
-void ChiudiTabArticoli();
-void ChiudiTabTributi();
-void ChiudiTabPiede();
-void ChiudiTabDocAll();
+shared::Errore ApriTabTestata(TabelleModello& tab);
+shared::Errore ApriTabArticoli(TabelleModello& tab);
+shared::Errore ApriTabTributi(TabelleModello& tab);
+shared::Errore ApriTabPiede(TabelleModello& tab);
+shared::Errore ApriTabDocAll(TabelleModello& tab);
+void ChiudiTabTestata(TabelleModello& tab);
+void ChiudiTabArticoli(TabelleModello& tab);
+void ChiudiTabTributi(TabelleModello& tab);
+void ChiudiTabPiede(TabelleModello& tab);
+void ChiudiTabDocAll(TabelleModello& tab);
 
 // The highest key up to 2147483646 of Modellobase and of the outcome table BollaEsito, plus 1 (1
 // for none). Moves RsTestata, which must be open.
-qint32 NuovaChiaveModello();
+qint32 NuovaChiaveModello(TabelleModello& tab);
 
 // Creates the header and footer rows of a new model from cleared records, in one transaction.
 // When ChiaveModello is 0, or another program has created a row under it since it was chosen, the
@@ -93,14 +95,14 @@ qint32 NuovaChiaveModello();
 // declaration is stored with BolCumulativa "S". Returns the refusal of the refused step or of the
 // data layer (a file busy past the wait, a refused commit; empty when created): everything rolled
 // back and ChiaveModello restored. Nothing is shown.
-shared::Errore CreaModello(bool cumulativa = false);
+shared::Errore CreaModello(Modello& m, TabelleModello& tab, bool cumulativa = false);
 
 // Saves Testata and Piede into the rows of ChiaveModello in one transaction (a row in edit mode is
 // written as it is; a missing row is added); the first refusal rolls everything back, as does a
 // failure of the data layer, and comes back to the caller. A row in edit mode that belongs to
 // another model is refused (errNoCurrentRecord) before anything is written. RsTestata and RsPiede
 // must be open. Nothing is shown.
-shared::Errore SalvaModello();
+shared::Errore SalvaModello(Modello& m, TabelleModello& tab);
 
 // The checks made when a model is opened, each returning the refusal of the model (a critical box
 // titled "SARVEL - ERRORE"), empty when it opens; dao::Error when a table cannot be read.
@@ -116,7 +118,7 @@ shared::Errore ControllaValoriModello(qint32 chiave);
 // then hands its number to `articolo`, which returns false to stop. Each of the three tables is
 // read with one query, not one per article, and the table recordsets do not move. Returns the
 // number of articles handed over; dao::Error when a table cannot be read.
-int LeggiArticoliModello(qint32 chiave, const std::function<bool(int)>& articolo);
+int LeggiArticoliModello(Modello& m, qint32 chiave, const std::function<bool(int)>& articolo);
 
 // Deletes a model: its documents, duty lines, footer, articles, security row and header, in one
 // transaction. A refusal rolls back and comes back as the "ERRORE CANCELLAZIONE" report;

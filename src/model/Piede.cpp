@@ -78,22 +78,22 @@ const campi::Colonna<RecordPiede> colonne[] = {
 
 std::span<const campi::Colonna<RecordPiede>> ColonnePiede() { return colonne; }
 
-void PulisciPiede() { PulisciColonne(ColonnePiede(), modello.Piede); }
+void PulisciPiede(Modello& m) { PulisciColonne(ColonnePiede(), m.Piede); }
 
-void LeggiPiede()
+void LeggiPiede(Modello& m, TabelleModello& tab)
 {
     // A closed table has no row to read: the record stays as it was.
-    if (!TabellaAperta(tabelleModello.RsPiede))
+    if (!TabellaAperta(tab.RsPiede))
         return;
-    LeggiColonne(*tabelleModello.RsPiede, ColonnePiede(), modello.Piede);
+    LeggiColonne(*tab.RsPiede, ColonnePiede(), m.Piede);
 }
 
-shared::Errore ScriviPiede(qint32 chiave)
+shared::Errore ScriviPiede(Modello& m, TabelleModello& tab, qint32 chiave)
 {
     try {
-        dao::Recordset& rs = Tabella(tabelleModello.RsPiede);
+        dao::Recordset& rs = Tabella(tab.RsPiede);
         Scrivi(rs, "BolBaseRif", chiave);
-        ScriviColonne(rs, ColonnePiede(), modello.Piede);
+        ScriviColonne(rs, ColonnePiede(), m.Piede);
     } catch (const dao::Error& e) {
         return {e.number(), QStringLiteral("ERRORE NEL SALVATAGGIO DATI DEL PIEDE")};
     }

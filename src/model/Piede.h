@@ -9,6 +9,9 @@
 
 namespace model {
 
+struct Modello;
+struct TabelleModello;
+
 struct RecordPiede {
     Testo<17> Bol48DilazioniPagamento;
     Testo<16> Bol49Magazzino;
@@ -50,12 +53,12 @@ struct RecordPiede {
 std::span<const campi::Colonna<RecordPiede>> ColonnePiede();
 
 // Blanks the boxes of the footer; the guarantee stays.
-void PulisciPiede();
+void PulisciPiede(Modello& m);
 // Copies the current row of RsPiede into Piede.
-void LeggiPiede();
+void LeggiPiede(Modello& m, TabelleModello& tab);
 // Copies Piede into the current row of RsPiede (in insertion or edit) as the footer of model
 // `chiave`. Stops at the first refused
 // field and returns its refusal, "ERRORE NEL SALVATAGGIO DATI DEL PIEDE" (empty on success).
-shared::Errore ScriviPiede(qint32 chiave);
+shared::Errore ScriviPiede(Modello& m, TabelleModello& tab, qint32 chiave);
 
 } // namespace model

@@ -56,26 +56,26 @@ const campi::Colonna<RecordSicurezza> colonne[] = {
 
 std::span<const campi::Colonna<RecordSicurezza>> ColonneSicurezza() { return colonne; }
 
-void PulisciSicurezza()
+void PulisciSicurezza(Modello& m)
 {
-    modello.Sicurezza.BolSicSiNo = false;
-    PulisciColonne(ColonneSicurezza(), modello.Sicurezza);
+    m.Sicurezza.BolSicSiNo = false;
+    PulisciColonne(ColonneSicurezza(), m.Sicurezza);
 }
 
-void LeggiSicurezza()
+void LeggiSicurezza(Modello& m)
 {
     // A closed table has no row to read: the record stays as it was.
     if (!TabellaAperta(shared::tabelleComuni.RsSicur))
         return;
     dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
-    RecordSicurezza& s = modello.Sicurezza;
+    RecordSicurezza& s = m.Sicurezza;
     s.BolSicSiNo = shared::NullStr(ValoreONull(rs, "BolSicSiNo")) == QLatin1String("S");
     LeggiColonne(rs, ColonneSicurezza(), s);
 }
 
-shared::Errore ScriviSicurezza()
+shared::Errore ScriviSicurezza(Modello& m)
 {
-    RecordSicurezza& s = modello.Sicurezza;
+    RecordSicurezza& s = m.Sicurezza;
     try {
         dao::Recordset& rs = Tabella(shared::tabelleComuni.RsSicur);
         Scrivi(rs, "BolSicSiNo", s.BolSicSiNo ? QStringLiteral("S") : QStringLiteral("N"));

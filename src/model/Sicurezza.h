@@ -7,6 +7,9 @@
 
 namespace model {
 
+struct Modello;
+struct TabelleModello;
+
 struct RecordSicurezza {
     bool BolSicSiNo = false; // stored as "S" / "N"
     Testo<1> BolSicCircPart;
@@ -41,12 +44,12 @@ struct RecordSicurezza {
 // The columns of ModelloSicur that the reader, the writer and the clearing routine walk.
 std::span<const campi::Colonna<RecordSicurezza>> ColonneSicurezza();
 
-void PulisciSicurezza();
+void PulisciSicurezza(Modello& m);
 // Copies the current row of RsSicur into Sicurezza.
-void LeggiSicurezza();
+void LeggiSicurezza(Modello& m);
 // Copies Sicurezza into the current row of RsSicur (in insertion or edit; the key is the
 // caller's). Stops at the first refused field and returns its refusal, "ERRORE NEL SALVATAGGIO DATI
 // DELLA SICUREZZA" (empty on success).
-shared::Errore ScriviSicurezza();
+shared::Errore ScriviSicurezza(Modello& m);
 
 } // namespace model

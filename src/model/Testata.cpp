@@ -179,9 +179,9 @@ const campi::Colonna<RecordTestata> colonne[] = {
 
 std::span<const campi::Colonna<RecordTestata>> ColonneTestata() { return colonne; }
 
-void PulisciTestata()
+void PulisciTestata(Modello& m)
 {
-    RecordTestata& t = modello.Testata;
+    RecordTestata& t = m.Testata;
     const QString& sp = Spazio();
 
     PulisciColonne(ColonneTestata(), t);
@@ -193,13 +193,13 @@ void PulisciTestata()
     t.NumeroRiferimento = sp;
     t.Bol24Transazione = sp;
 
-    RecordDefaultArticolo& d = modello.DefaultArticolo;
+    RecordDefaultArticolo& d = m.DefaultArticolo;
     d.Bol37Regime = sp;
     d.Bol37RegimeSpeciale = sp;
     d.Bol34POrigineA = sp;
     d.Bol40PrecAllibramento = sp;
 
-    RecordArticolo& a = modello.Articolo;
+    RecordArticolo& a = m.Articolo;
     a.BolCodColli1 = sp;
     a.BolDesColli1 = sp;
     a.BolCodColli2 = sp;
@@ -212,33 +212,33 @@ void PulisciTestata()
     u.MEZZI = Adatta(sp, 8);
 
     // Footer texts of boxes 48 to 54, B, C and D and the offices of transit; not the guarantee.
-    PulisciPiede();
+    PulisciPiede(m);
 
-    PulisciArticolo();
+    PulisciArticolo(m);
 }
 
-void PulisciModelloNuovo()
+void PulisciModelloNuovo(Modello& m)
 {
-    modello.Testata = RecordTestata{};
-    modello.Piede = RecordPiede{};
-    modello.DefaultArticolo = RecordDefaultArticolo{};
-    PulisciTestata();
-    RecordTestata& t = modello.Testata;
+    m.Testata = RecordTestata{};
+    m.Piede = RecordPiede{};
+    m.DefaultArticolo = RecordDefaultArticolo{};
+    PulisciTestata(m);
+    RecordTestata& t = m.Testata;
     const QString& sp = Spazio();
     t.BolTotfattMoneta = shared::avvio.ValutaNazionale;
     t.BolSeriePS = sp;
     t.BolCumulativa = QStringLiteral("N");
     t.BolRiq29C = sp;
-    PulisciSicurezza();
+    PulisciSicurezza(m);
 }
 
-shared::Errore LeggiTestata()
+shared::Errore LeggiTestata(Modello& m, TabelleModello& tab)
 {
     // A closed table has no row to read: the record stays as it was.
-    if (!TabellaAperta(tabelleModello.RsTestata))
+    if (!TabellaAperta(tab.RsTestata))
         return {};
-    dao::Recordset& rs = *tabelleModello.RsTestata;
-    RecordTestata& t = modello.Testata;
+    dao::Recordset& rs = *tab.RsTestata;
+    RecordTestata& t = m.Testata;
     const QString& valuta = shared::avvio.ValutaNazionale;
 
     LeggiColonne(rs, ColonneTestata(), t);
@@ -260,22 +260,22 @@ shared::Errore LeggiTestata()
     shared::avvio.CodiceDichiarante = TestoDi(ValoreONull(rs, "BolDichiarante"));
     shared::Errore rifiuto;
     try {
-        rifiuto = LeggiDichiarante();
+        rifiuto = LeggiDichiarante(m);
     } catch (const dao::Error&) {
     }
     t.BolSeriePS = NullStrDi(rs, "BolSeriePS");
     const QString autorizzazione = Trim(TestoDi(ValoreONull(rs, "Bol07Autorizzazione")));
     if (!autorizzazione.isEmpty())
         t.Bol07Autorizzazione = autorizzazione;
-    if (shared::Errore serie = LeggiSeriePS(t.BolSeriePS); serie && !rifiuto)
+    if (shared::Errore serie = LeggiSeriePS(m, t.BolSeriePS); serie && !rifiuto)
         rifiuto = serie;
-    modello.CodiceDocumentoTestata = t.BolDocCod;
+    m.CodiceDocumentoTestata = t.BolDocCod;
 
-    modello.TransitoNonSemplificato = "N";
+    m.TransitoNonSemplificato = "N";
     if (shared::avvio.TipoImEx == QLatin1String("E") && t.Bol01Transito.at(0) == QLatin1Char('T') &&
         t.BolDFS.str() != QLatin1String("S"))
-        modello.TransitoNonSemplificato = "S";
-    modello.ModelloParziale = t.Bol01Formulario.vuoto() && t.Bol01Dichiarazione.vuoto() ? "S" : "N";
+        m.TransitoNonSemplificato = "S";
+    m.ModelloParziale = t.Bol01Formulario.vuoto() && t.Bol01Dichiarazione.vuoto() ? "S" : "N";
 
     // An Italian VAT number stored with its prefix reads as its 11 digits.
     {
@@ -284,9 +284,9 @@ shared::Errore LeggiTestata()
             t.Bol02SpeditorePiva = piva.right(11);
         const QString speciale = t.Bol02SpeditorePiva.trimmed();
         if (speciale == QLatin1String("7") || speciale == QLatin1String("8") || speciale == QLatin1String("9"))
-            modello.EsportatoreSpeciale = speciale;
+            m.EsportatoreSpeciale = speciale;
         else
-            modello.EsportatoreSpeciale.pulisci();
+            m.EsportatoreSpeciale.pulisci();
     }
 
     // Numeric twins of boxes 4, 5 (articles and sheets of box 3), 6, 22 and 23.
@@ -344,7 +344,7 @@ shared::Errore LeggiTestata()
     }
 
     // Printing addresses of the parties without a client code.
-    RecordIndirizziStampa& ind = modello.IndirizziStampa;
+    RecordIndirizziStampa& ind = m.IndirizziStampa;
     if (t.BolSpKmitt == 0) {
         ind.MittenteIndirizzo = t.Bol02Speditore3.str();
         ind.MittenteCap = t.Bol02Speditore4.str();
@@ -358,9 +358,9 @@ shared::Errore LeggiTestata()
     return rifiuto;
 }
 
-shared::Errore ScriviTestata(qint32 chiave)
+shared::Errore ScriviTestata(Modello& m, TabelleModello& tab, qint32 chiave)
 {
-    RecordTestata& t = modello.Testata;
+    RecordTestata& t = m.Testata;
     const shared::Avvio& av = shared::avvio;
     const bool documento = !Trim(t.BolDocCod).isEmpty();
     auto dalCodice = [&](const campi::Colonna<RecordTestata>& c, int) -> QVariant {
@@ -376,7 +376,7 @@ shared::Errore ScriviTestata(qint32 chiave)
         return QVariant(); // read only
     };
     try {
-        dao::Recordset& rs = Tabella(tabelleModello.RsTestata);
+        dao::Recordset& rs = Tabella(tab.RsTestata);
         Scrivi(rs, "BolKey", chiave);
         Scrivi(rs, "BolImEx", av.TipoImEx);
         Scrivi(rs, "BolDichiarante", RTrim(av.CodiceDichiarante));
@@ -401,14 +401,14 @@ shared::Errore ScriviTestata(qint32 chiave)
     return {};
 }
 
-shared::CampiUfficioUscita CampiUfficioModello()
+shared::CampiUfficioUscita CampiUfficioModello(Modello& m)
 {
     shared::CampiUfficioUscita c;
-    c.BolRiq29C = &modello.Testata.BolRiq29C;
-    c.Bol29UfficioUscita = [](const QString& v) { modello.Testata.Bol29UfficioUscita = v; };
+    c.BolRiq29C = &m.Testata.BolRiq29C;
+    c.Bol29UfficioUscita = [&m](const QString& v) { m.Testata.Bol29UfficioUscita = v; };
     for (int i = 0; i < 3; ++i)
-        c.Bol51Ufficio[i] = [i](const QString& v) { modello.Piede.Bol51Ufficio[i + 1] = v; };
-    c.Bol53UfficioDestinazione = [](const QString& v) { modello.Piede.Bol53UfficioDestinazione = v; };
+        c.Bol51Ufficio[i] = [&m, i](const QString& v) { m.Piede.Bol51Ufficio[i + 1] = v; };
+    c.Bol53UfficioDestinazione = [&m](const QString& v) { m.Piede.Bol53UfficioDestinazione = v; };
     return c;
 }
 

@@ -14,6 +14,9 @@
 
 namespace model {
 
+struct Modello;
+struct TabelleModello;
+
 // Seal descriptions are stored in columns BolTSigilliDes1 .. BolTSigilliDes9.
 inline constexpr int ColonneSigilli = 9;
 
@@ -151,25 +154,25 @@ std::span<const campi::Colonna<RecordTestata>> ColonneTestata();
 
 // Clears the header record and what a newly opened model must not inherit of the article,
 // footer, article defaults and office of exit.
-void PulisciTestata();
+void PulisciTestata(Modello& m);
 // Clears, in addition, every header field that PulisciTestata keeps, the whole footer (guarantee
 // included), the article defaults and the security record: the records from which a new model's
 // rows are written.
-void PulisciModelloNuovo();
+void PulisciModelloNuovo(Modello& m);
 // Copies the current row of RsTestata into Testata and derives the values of the model in hand
 // (the number of articles is Testata.TotArticoli, which the editor takes over). The
 // catalogue entry's and the register series' tables that cannot be read leave their values
 // cleared and the first of their refusals comes back (LeggiDichiarante); a failed read of the
 // entry's row or of the country table leaves the values as they are.
-shared::Errore LeggiTestata();
+shared::Errore LeggiTestata(Modello& m, TabelleModello& tab);
 // Copies Testata into the current row of RsTestata (in insertion or edit) as the header of model
 // `chiave`. Stops at the first
 // column the database refuses and returns its refusal, "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA"
 // (the caller then cancels its update); empty when every column was written.
-shared::Errore ScriviTestata(qint32 chiave);
+shared::Errore ScriviTestata(Modello& m, TabelleModello& tab, qint32 chiave);
 
 // The header and footer fields of the model in hand that an office of exit found is copied into
 // (shared::CercaUfficioUscita, LeggiUfficioUscita).
-shared::CampiUfficioUscita CampiUfficioModello();
+shared::CampiUfficioUscita CampiUfficioModello(Modello& m);
 
 } // namespace model

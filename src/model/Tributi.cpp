@@ -31,11 +31,11 @@ const campi::Colonna<RecordTributi> colonne[] = {
 
 std::span<const campi::Colonna<RecordTributi>> ColonneTributi() { return colonne; }
 
-void PulisciTributi()
+void PulisciTributi(Modello& m)
 {
-    PulisciColonne(ColonneTributi(), modello.TributiArticolo);
-    modello.ImportiTributi = RecordImportiTributi{};
-    RecordTestata& t = modello.Testata;
+    PulisciColonne(ColonneTributi(), m.TributiArticolo);
+    m.ImportiTributi = RecordImportiTributi{};
+    RecordTestata& t = m.Testata;
     t.Bol47TotImportoA = t.Bol47TotImportoF = t.Bol47TotImportoG = t.Bol47TotImportoL = 0;
     t.Bol47TotImportoN = t.Bol47TotImportoS = t.Bol47TotImportoX = 0;
     t.Bol47TotaleImporto = 0;
@@ -64,28 +64,28 @@ void NormalizzaLinee(RecordTributi& r)
 
 } // namespace
 
-void LeggiTributi()
+void LeggiTributi(Modello& m, TabelleModello& tab)
 {
     // A closed table has no row to read: the record keeps its lines, which are still normalised.
-    if (TabellaAperta(tabelleModello.RsTributi))
-        LeggiTributi(*tabelleModello.RsTributi);
+    if (TabellaAperta(tab.RsTributi))
+        LeggiTributi(m, *tab.RsTributi);
     else
-        NormalizzaLinee(modello.TributiArticolo);
+        NormalizzaLinee(m.TributiArticolo);
 }
 
-void LeggiTributi(dao::Recordset& rs)
+void LeggiTributi(Modello& m, dao::Recordset& rs)
 {
-    RecordTributi& r = modello.TributiArticolo;
+    RecordTributi& r = m.TributiArticolo;
     LeggiColonne(rs, ColonneTributi(), r);
     NormalizzaLinee(r);
 }
 
-void ScriviTributi(qint32 chiave, int articolo)
+void ScriviTributi(Modello& m, TabelleModello& tab, qint32 chiave, int articolo)
 {
-    dao::Recordset& rs = Tabella(tabelleModello.RsTributi);
+    dao::Recordset& rs = Tabella(tab.RsTributi);
     Scrivi(rs, "BolBaseRif", chiave);
     Scrivi(rs, "Bol32Articolo", articolo);
-    ScriviColonne(rs, ColonneTributi(), modello.TributiArticolo);
+    ScriviColonne(rs, ColonneTributi(), m.TributiArticolo);
 }
 
 } // namespace model

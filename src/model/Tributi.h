@@ -8,6 +8,9 @@
 
 namespace model {
 
+struct Modello;
+struct TabelleModello;
+
 inline constexpr int LineeTributi = 8;
 
 // Per-line fields are indexed 1 to 8 (element 0 is not used).
@@ -37,14 +40,14 @@ struct RecordImportiTributi {
 std::span<const campi::Colonna<RecordTributi>> ColonneTributi();
 
 // Blanks the duty lines, zeroes their numbers and the header's eight box 47 totals.
-void PulisciTributi();
+void PulisciTributi(Modello& m);
 // Copies the current row of RsTributi into TributiArticolo and normalises the lines.
-void LeggiTributi();
+void LeggiTributi(Modello& m, TabelleModello& tab);
 // The same from the current row of `rs` (RsTributi, or a read of ModelloTributi rows).
-void LeggiTributi(dao::Recordset& rs);
+void LeggiTributi(Modello& m, dao::Recordset& rs);
 // Copies TributiArticolo into the current row of RsTributi (in insertion or edit) as article
 // `articolo` of model `chiave`. Shows nothing: the first refused field ends the copy and its
 // dao::Error goes to the caller.
-void ScriviTributi(qint32 chiave, int articolo);
+void ScriviTributi(Modello& m, TabelleModello& tab, qint32 chiave, int articolo);
 
 } // namespace model

@@ -709,7 +709,7 @@ void AggFido::Txt_GotFocus(int i)
     }
     if (saltaControllo_)
         return;
-    shared::editor.ComandoInCorso = 0;
+    shared::ricerche.ComandoInCorso = 0;
     if (i == fPassa) {
         if (!ritornoCodice_)
             Txt[fDescrizione].SetFocus();
@@ -723,7 +723,7 @@ void AggFido::Txt_GotFocus(int i)
 void AggFido::Txt_LostFocus(int i)
 {
     comportamento_.ripristina(Txt[i]);
-    if (fuocoAtteso_ != 0 || shared::editor.ComandoInCorso == 9 || shared::messaggi.NumeroErrore > 0)
+    if (fuocoAtteso_ != 0 || shared::ricerche.ComandoInCorso == 9 || shared::messaggi.NumeroErrore > 0)
         return;
     if (saltaControllo_) {
         saltaControllo_ = false;

@@ -171,7 +171,7 @@ void CercaFido::InizializzaRicerca()
 
 void CercaFido::EstraiFidi()
 {
-    shared::editor.FlagAggiornamento = true;
+    shared::ricerche.FlagAggiornamento = true;
     fidi.CodiceFidoScelto.clear();
     FiltriFidi f;
     f.codice = Btxt[CampoCodice].Text();

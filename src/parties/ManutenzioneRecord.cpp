@@ -150,7 +150,7 @@ void ManutenzioneRecord::Form_Load()
     shared::PosizionaMaschera(*this, nullptr, 0);
     if (!ApriTabella())
         return;
-    shared::editor.FlagAggiornamento = true;
+    shared::ricerche.FlagAggiornamento = true;
     if (!AllaCarica())
         return;
     comandoPremuto_ = false;

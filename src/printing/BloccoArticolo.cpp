@@ -153,21 +153,20 @@ void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, in
     }
 }
 
-void StampaArticolo()
+void StampaArticolo(int articolo)
 {
     model::Modello& m = model::modello;
-    const int articolo = shared::editor.ArticoloCorrente;
-    model::PulisciArticolo();
+    model::PulisciArticolo(model::modello);
     auto& tab = model::tabelleModello;
     if (tab.RsArticoli) {
         tab.RsArticoli->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
         if (!tab.RsArticoli->noMatch())
-            model::LeggiArticolo();
+            model::LeggiArticolo(model::modello, model::tabelleModello);
     }
     if (tab.RsTributi) {
         tab.RsTributi->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
         if (!tab.RsTributi->noMatch())
-            model::LeggiTributi();
+            model::LeggiTributi(model::modello, model::tabelleModello);
     }
     for (int k = 1; k <= model::LineeTributi; ++k)
         SommaTributoArticolo(k);

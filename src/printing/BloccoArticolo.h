@@ -52,6 +52,6 @@ void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, in
 
 // Prints the block of article ArticoloCorrente of ChiaveModello: reads it and its duty lines
 // (cleared when missing), adds the duty lines to the summary, prepares and prints fourteen rows.
-void StampaArticolo();
+void StampaArticolo(int articolo);
 
 } // namespace printing

@@ -49,17 +49,17 @@ constexpr int kCroce[13][2] = {{1, 67},  {7, 61},  {13, 55}, {19, 49}, {25, 43},
 const QString kMarca = QStringLiteral("--**--");
 
 // Reads the duty lines of `articolo` into TributiArticolo (blank for an article that does not exist).
-void LeggiTributiDi(int articolo)
+void LeggiTributiDi(model::ModelloAperto& aperto, int articolo)
 {
     model::Modello& m = model::modello;
-    shared::editor.ArticoloCorrente = articolo;
-    model::PulisciTributi();
+    aperto.ArticoloCorrente = articolo;
+    model::PulisciTributi(model::modello);
     auto& rs = model::tabelleModello.RsTributi;
-    if (articolo > shared::editor.NumeroArticoli || !rs)
+    if (articolo > aperto.NumeroArticoli || !rs)
         return;
     rs->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
     if (!rs->noMatch())
-        model::LeggiTributi();
+        model::LeggiTributi(model::modello, model::tabelleModello);
 }
 
 // Box A and box C of the sheets under the simplified procedure hold only the register stamp.
@@ -155,7 +155,7 @@ QString RigaBloccoB(const model::RecordTributi& terzo, const model::RecordPiede&
     return ComponiRiga(pezzi);
 }
 
-void StampaComplementari()
+void StampaComplementari(model::ModelloAperto& aperto)
 {
     model::Modello& m = model::modello;
     QString& modo = shared::stampa.ModoStampa;
@@ -163,8 +163,8 @@ void StampaComplementari()
     ImpostaStampante(DocComplementari);
     if (modo == QLatin1String(" "))
         return;
-    model::LeggiTestata();
-    shared::editor.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
+    model::LeggiTestata(model::modello, model::tabelleModello);
+    aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
     if (shared::TrimSpazi(m.Testata.BolCumulativa) == QLatin1String("N")) {
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(QStringLiteral("BOLLA BASE NON ANCORA STAMPATA\n      CONFERMI LA STAMPA"),
@@ -187,7 +187,7 @@ void StampaComplementari()
     if (tab.RsPiede) {
         tab.RsPiede->seek(QStringLiteral("="), m.ChiaveModello);
         if (!tab.RsPiede->noMatch())
-            model::LeggiPiede();
+            model::LeggiPiede(model::modello, model::tabelleModello);
     }
     model::RecordTestata& t = m.Testata;
     model::RecordPiede& p = m.Piede;
@@ -197,7 +197,7 @@ void StampaComplementari()
         TimbroComplementare(t, p, datiStampa.TestoPS);
     }
     PulisciRiepilogoTributi();
-    LeggiTributiDi(1);
+    LeggiTributiDi(aperto, 1);
     for (int k = 1; k <= model::LineeTributi; ++k)
         SommaTributoArticolo(k);
     motore.MargineSinistro = 7 + ScostamentoColonne(DocComplementari);
@@ -207,7 +207,7 @@ void StampaComplementari()
     CompilaMaschera(t.BolADescrizione3, datiStampa.DataStampa);
     CompilaMaschera(t.BolADescrizione4, datiStampa.DataStampa);
 
-    const int fogli = NumeroFogli(shared::editor.NumeroArticoli);
+    const int fogli = NumeroFogli(aperto.NumeroArticoli);
     for (int foglio = 1; foglio <= fogli; ++foglio) {
         t.Bol03Casella1 = shared::AllineaDestra(QString::number(foglio + 1), 2);
         RigaIniziale(DocComplementari);
@@ -215,9 +215,9 @@ void StampaComplementari()
         for (int riga = 1; riga <= RigheTestataComplementare; ++riga)
             StampaRiga(RigaTabella(CampiTestataComplementare(), riga, v));
         for (int posto = 1; posto <= 3; ++posto) {
-            shared::editor.ArticoloCorrente = ArticoloDelPosto(foglio, posto);
-            if (shared::editor.ArticoloCorrente <= shared::editor.NumeroArticoli) {
-                StampaArticolo();
+            aperto.ArticoloCorrente = ArticoloDelPosto(foglio, posto);
+            if (aperto.ArticoloCorrente <= aperto.NumeroArticoli) {
+                StampaArticolo(aperto.ArticoloCorrente);
                 continue;
             }
             StampaRiga(QString());
@@ -225,14 +225,14 @@ void StampaComplementari()
                 StampaRiga(RigaCroce(riga));
         }
         StampaRiga(QString());
-        LeggiTributiDi(3 * foglio - 1);
+        LeggiTributiDi(aperto, 3 * foglio - 1);
         const model::RecordTributi primo = m.TributiArticolo;
-        LeggiTributiDi(3 * foglio);
+        LeggiTributiDi(aperto, 3 * foglio);
         const model::RecordTributi secondo = m.TributiArticolo;
         for (int riga = 1; riga <= 9; ++riga)
             StampaRiga(RigaBloccoA(primo, secondo, riga));
         StampaRiga(QString());
-        LeggiTributiDi(3 * foglio + 1);
+        LeggiTributiDi(aperto, 3 * foglio + 1);
         for (int riga = 1; riga <= 9; ++riga)
             StampaRiga(RigaBloccoB(m.TributiArticolo, p, riga));
         if (modo == QLatin1String("S"))

@@ -2,6 +2,7 @@
 // The complementary sheets of a declaration: the articles after the first, three to a sheet, with
 // the duty lines of their articles, the duty summary of the declaration so far and box C.
 #include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "printing/RegistroPS.h"
 #include "printing/Tracciato.h"
 
@@ -39,6 +40,6 @@ QString RigaBloccoA(const model::RecordTributi& primo, const model::RecordTribut
 QString RigaBloccoB(const model::RecordTributi& terzo, const model::RecordPiede& p, int riga);
 
 // Prints the complementary sheets of ChiaveModello, RsTestata on its row, into one print file.
-void StampaComplementari();
+void StampaComplementari(model::ModelloAperto& aperto);
 
 } // namespace printing

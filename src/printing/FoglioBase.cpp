@@ -388,7 +388,7 @@ QString SimboloMoneta(const QString& codice)
     return model::Adatta(shared::NazioneTrovata.MonetaSigla, 3);
 }
 
-void StampaModelloBase()
+void StampaModelloBase(model::ModelloAperto& aperto)
 {
     model::Modello& m = model::modello;
     QString& modo = shared::stampa.ModoStampa;
@@ -404,8 +404,8 @@ void StampaModelloBase()
             QStringLiteral("Errore nel settaggio della stampante") + motore.ErroreImpostazione, forms::vbOKOnly);
         return;
     }
-    model::LeggiTestata();
-    shared::editor.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
+    model::LeggiTestata(model::modello, model::tabelleModello);
+    aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
     ApriFileStampa(QStringLiteral("EXB"));
 
     // The register number is read and written in a transaction of its own.
@@ -415,7 +415,7 @@ void StampaModelloBase()
         if (tab.RsPiede) {
             tab.RsPiede->seek(QStringLiteral("="), m.ChiaveModello);
             if (!tab.RsPiede->noMatch())
-                model::LeggiPiede();
+                model::LeggiPiede(model::modello, model::tabelleModello);
         }
         FissaDataStampa();
         if (m.Testata.BolDFS.str() == QLatin1String("S")) {
@@ -454,8 +454,8 @@ void StampaModelloBase()
         StampaRiga(RigaTabella(CampiTestataBase(), riga, v));
     }
 
-    shared::editor.ArticoloCorrente = 1;
-    Protetto([] { StampaArticolo(); });
+    aperto.ArticoloCorrente = 1;
+    Protetto([&] { StampaArticolo(aperto.ArticoloCorrente); });
 
     v.Conto = NumeroConto(t.BolContoDebito);
     v.Controllo = ControlloConto(t.BolContoDebito);

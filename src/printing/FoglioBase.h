@@ -2,6 +2,7 @@
 // The base sheet of a declaration: header boxes A and 1 to 30, the block of article 1, box 47 with
 // boxes 48, 49 and B, and the footer boxes 50 to 54, C and D, on the pre-printed form.
 #include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "printing/Tracciato.h"
 
 #include <QDate>
@@ -78,6 +79,6 @@ QString SimboloMoneta(const QString& codice);
 // Prints the base sheet of ChiaveModello, RsTestata on its row: in-use check, printer and page,
 // header and footer read again, print file, register number in its own transaction, the lines,
 // the end of the page and the hand-off.
-void StampaModelloBase();
+void StampaModelloBase(model::ModelloAperto& aperto);
 
 } // namespace printing

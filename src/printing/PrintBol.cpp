@@ -63,8 +63,8 @@ std::optional<QString> OrarioDaCaselle(const CaselleOrario::Testi& testi)
     return QStringLiteral("%1:%2").arg(ora, 2, 10, QLatin1Char('0')).arg(minuti, 2, 10, QLatin1Char('0'));
 }
 
-PrintBol::PrintBol(model::Modello& modello)
-    : Form(QStringLiteral("PrintBol")), modello_(modello),
+PrintBol::PrintBol(model::Modello& modello, model::ModelloAperto& aperto)
+    : Form(QStringLiteral("PrintBol")), modello_(modello), aperto_(aperto),
       tasti_(shared::TastiFinestra(*this, cOra, cMinuti, [this](int i) -> forms::Control& { return Txt[i]; })
                  .invio(shared::Invio::UltimaTab)
                  .fermata([this](int i) { return Txt[i].Visible(); })
@@ -133,9 +133,9 @@ void PrintBol::Form_Load()
         Move(principale->Left() + shared::finestre.LarghezzaPrincipale / 2,
              principale->Top() + int(std::lround(0.41 * shared::finestre.AltezzaPrincipale)));
     // The print opens the model's tables afresh.
-    model::ChiudiTabArticoli();
-    model::ChiudiTabTributi();
-    model::ChiudiTabDocAll();
+    model::ChiudiTabArticoli(model::tabelleModello);
+    model::ChiudiTabTributi(model::tabelleModello);
+    model::ChiudiTabDocAll(model::tabelleModello);
 
     stampaBolla.OpzioneStampa = 0;
     Txt[cOra].setVisible(false);
@@ -159,7 +159,7 @@ void PrintBol::Form_Load()
     Command1[cmdRinumera].setVisible(elaborata);
 
     // The articles of the stored header row.
-    double articoli = shared::editor.NumeroArticoli;
+    double articoli = aperto_.NumeroArticoli;
     if (auto& rs = model::tabelleModello.RsTestata) {
         try {
             shared::LeggiNumero(rs->field("Bol05Articoli").value(), articoli);
@@ -195,9 +195,9 @@ void PrintBol::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void PrintBol::Form_Unload(int&)
 {
-    model::ChiudiTabArticoli();
-    model::ChiudiTabTributi();
-    model::ChiudiTabDocAll();
+    model::ChiudiTabArticoli(model::tabelleModello);
+    model::ChiudiTabTributi(model::tabelleModello);
+    model::ChiudiTabDocAll(model::tabelleModello);
 }
 
 void PrintBol::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
@@ -265,40 +265,40 @@ void PrintBol::Command1_Click(int i)
             }
             s.OrarioPartenza = *orario;
         }
-        shared::editor.StatoModello = 2;
+        aperto_.StatoModello = 2;
         auto& tab = model::tabelleModello;
-        model::ApriTabArticoli();
+        model::ApriTabArticoli(model::tabelleModello);
         if (tab.TabArticoliAperta) {
-            model::ApriTabDocAll();
-            model::ApriTabTributi();
+            model::ApriTabDocAll(model::tabelleModello);
+            model::ApriTabTributi(model::tabelleModello);
             if (tab.TabTributiAperta) {
                 shared::messaggi.NumeroErrore = 0;
                 modello_.Testata.BolCumulativa = QStringLiteral("U");
                 // The documents of options 4 and 5 have no sheet: their choice is only kept.
                 if (s.OpzioneStampa == 1 || s.OpzioneStampa == 3)
-                    StampaModelloBase();
+                    StampaModelloBase(aperto_);
                 if (s.OpzioneStampa == 2 || s.OpzioneStampa == 3)
-                    StampaComplementari();
+                    StampaComplementari(aperto_);
             }
         }
     }
     Unload();
 }
 
-void MostraStampaBolla()
+void MostraStampaBolla(model::ModelloAperto& aperto)
 {
     // The header row as stored, with its catalogue entry: the EDI user, the documents folder and
     // the document code are this declaration's also when the header window has just created it.
     try {
         if (model::tabelleModello.RsTestata) {
-            model::LeggiTestata();
-            shared::editor.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
+            model::LeggiTestata(model::modello, model::tabelleModello);
+            aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
         }
     } catch (const dao::Error&) {
         // no row in hand: the values the caller set stay
     }
     {
-        PrintBol finestra(model::modello);
+        PrintBol finestra(model::modello, aperto);
         finestra.Show(forms::vbModal);
     }
     const QString modo = shared::stampa.ModoStampa;

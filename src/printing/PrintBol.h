@@ -4,6 +4,7 @@
 // command (print, view, send, reprint, renumber, leave); the dialog prints through the sheets and,
 // once closed, deletes the print files its own print made unless they are to stay.
 #include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -46,7 +47,7 @@ enum ComandoStampa : int {
 class PrintBol : public forms::Form {
 public:
     // The dialog on the model in hand, RsTestata on its header row.
-    explicit PrintBol(model::Modello& modello);
+    PrintBol(model::Modello& modello, model::ModelloAperto& aperto);
     ~PrintBol() override;
 
     forms::Frame Frame1{*this, "Frame1", {90, 60, 3015, 2985}};
@@ -70,12 +71,13 @@ private:
     bool SuOrario() const;
 
     model::Modello& modello_;
+    model::ModelloAperto& aperto_;
     shared::TastiFinestra tasti_;
 };
 
 // Opens the print dialog modally on the model in hand and, once it has closed, deletes the print
 // files its print made, except a print on the printer of a "WNT" system, a view, and a file for
 // sending of an entry with an EDI user.
-void MostraStampaBolla();
+void MostraStampaBolla(model::ModelloAperto& aperto);
 
 } // namespace printing

@@ -211,7 +211,7 @@ void CancellaFileStampa(const QString& file)
             if (!tieni)
                 i.job->whenFinished([file] {
                     for (const QString& f : {file, file + QLatin1Char('~')})
-                        if (!model::FileSalvato(f))
+                        if (!model::FileSalvato(model::modello, f))
                             QFile::remove(f);
                 });
             return;
@@ -219,7 +219,7 @@ void CancellaFileStampa(const QString& file)
     }
     const QString corrente = shared::stampa.FileStampa;
     shared::stampa.FileStampa = file;
-    model::CancellaFileGenerato();
+    model::CancellaFileGenerato(model::modello);
     shared::stampa.FileStampa = corrente;
 }
 

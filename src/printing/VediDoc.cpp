@@ -208,7 +208,7 @@ void VediDoc::Salva()
         return;
     }
     segnoModifica_.clear();
-    model::SegnaFileSalvato(scelto);
+    model::SegnaFileSalvato(model::modello, scelto);
     Unload();
 }
 

@@ -415,8 +415,8 @@ void CercaboM::Form_Activate()
     if (PrimaRigaSalvata > 0 && PrimaRigaSalvata < GridRic.Rows())
         GridRic.setTopRow(PrimaRigaSalvata);
     CaricamentoGriglia = false;
-    if (shared::editor.ModelloSalvato) {
-        shared::editor.ModelloSalvato = false;
+    if (Bolla.ModelloSalvato) {
+        Bolla.ModelloSalvato = false;
         EstraiBolle();
     }
     if (RigaRisultato(RigaAperta)) {
@@ -561,7 +561,7 @@ void CercaboM::CercaModello()
         return;
     }
     const QString digitato = a.CodiceDichiarante;
-    model::LeggiDichiarante();
+    model::LeggiDichiarante(model::modello);
     Btxt[cModello].setText(shared::TrimSpazi(a.CodiceDichiarante).isEmpty() ? digitato : a.CodiceDichiarante);
 }
 
@@ -719,7 +719,7 @@ void CercaboM::EstraiBolle()
 {
     if (UscitaInCorso)
         return;
-    shared::editor.FlagAggiornamento = true;
+    shared::ricerche.FlagAggiornamento = true;
     CaricamentoGriglia = true;
     GridRic.setSelectionMode(forms::flexSelectionFree);
 
@@ -827,7 +827,7 @@ void CercaboM::CambioRiga()
 void CercaboM::GridRic_GotFocus()
 {
     if (!righe_.empty()) {
-        shared::editor.ModelloCumulativo.clear();
+        Bolla.ModelloCumulativo.clear();
         CmdR[cmdSeleziona].setCaption(CaptionRicerca);
         InGriglia = true;
         return;
@@ -911,8 +911,8 @@ void CercaboM::ApriBolla()
     CaricamentoGriglia = false;
     shared::ricerca.DataLavoro = d.dataDichiarazione.isValid() ? d.dataDichiarazione : dao::zeroDate();
     shared::ricerca.DataRiferimento = accettata ? d.dataAccettazione : shared::Oggi();
-    shared::editor.ModelloCumulativo.clear();
-    shared::editor.StatoModello = 2;
+    Bolla.ModelloCumulativo.clear();
+    Bolla.StatoModello = 2;
     RigaAperta = riga;
 
     auto apri = [this](forms::Form& testata) {
@@ -931,7 +931,7 @@ void CercaboM::ApriBolla()
     };
     shared::messaggi.NumeroErrore = 0;
     if (Esportazione()) {
-        editor::FexTesta testata;
+        editor::FexTesta testata(Bolla);
         apri(testata);
     } else {
         editor::FimTesta testata;
@@ -945,8 +945,8 @@ void CercaboM::StampaBolla()
     if (!PrendiRiga(riga))
         return;
     const qint32 chiave = model::modello.ChiaveModello;
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     auto& t = model::tabelleModello;
     if (!t.TabTestataAperta || !t.TabPiedeAperta)
         return;
@@ -973,7 +973,7 @@ void CercaboM::StampaBolla()
     shared::ricerca.DataLavoro = testata.BolDataDichiarazione == zero ? shared::Oggi() : testata.BolDataDichiarazione;
     shared::ricerca.DataRiferimento =
         testata.BolDataAccettazione == zero ? shared::Oggi() : testata.BolDataAccettazione;
-    model::LeggiDichiarante();
+    model::LeggiDichiarante(model::modello);
     if (testata.BolCumulativa == QLatin1String("A")) {
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(QStringLiteral("BOLLA ABBINATA A DISTINTA: CONFERMI?"), forms::vbYesNo | forms::vbQuestion,
@@ -981,7 +981,7 @@ void CercaboM::StampaBolla()
         if (shared::messaggi.RispostaMsgBox != forms::vbYes)
             return;
     }
-    collegamenti_.PrintBol();
+    collegamenti_.PrintBol(Bolla);
     EstraiBolle();
     if (RigaRisultato(riga))
         RendiCorrente(riga);
@@ -993,7 +993,7 @@ void CercaboM::ConfermaCancellazione()
     if (!PrendiRiga(riga))
         return;
     const qint32 chiave = model::modello.ChiaveModello;
-    model::ApriTabTestata();
+    model::ApriTabTestata(model::tabelleModello);
     auto& t = model::tabelleModello;
     if (!t.TabTestataAperta)
         return;

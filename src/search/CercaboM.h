@@ -4,6 +4,7 @@
 // declaration or per article and sorted by a click on a heading; from the list a declaration is
 // opened in the header window, printed or deleted, and the one current at closing goes back to
 // the catalogue entry as its model number.
+#include "model/ModelloAperto.h"
 #include "platform/forms/forms.h"
 #include "search/CollegamentiRicerca.h"
 #include "search/LettureRicerca.h"
@@ -87,6 +88,8 @@ public:
     int RigaSalvata = 0; // list position when a declaration was opened
     int PrimaRigaSalvata = 0;
     int RigaAperta = 0;  // row of the declaration opened last
+    // The declaration the search works on: opened in the header window, printed.
+    model::ModelloAperto Bolla;
     int CampoCorrente() const { return tasti_.corrente(); }
 
     // Builds the query from the boxes and fills the list.

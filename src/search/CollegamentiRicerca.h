@@ -1,6 +1,7 @@
 #pragma once
 // The windows of other libraries that the declaration search opens: one connection object,
 // handed to the window when it is made, filled by catalogue::CollegaFinestre.
+#include "model/ModelloAperto.h"
 #include "shared/finestre/Collegamento.h"
 
 #include <vector>
@@ -14,7 +15,7 @@ struct CollegamentiRicerca {
     // The print dialog (PrintBol), modal, on ChiaveModello: RsTestata stands on its header row,
     // the header's dates and cumulative flag, DataLavoro, DataRiferimento and the catalogue entry
     // are set.
-    shared::Collegamento<void()> PrintBol{"search: print dialog"};
+    shared::Collegamento<void(model::ModelloAperto&)> PrintBol{"search: print dialog"};
 
     std::vector<shared::CollegamentoBase*> tutti() { return {&GesTaric, &PrintBol}; }
 };

@@ -226,7 +226,7 @@ void AggUffici::ControllaCampo(int i)
 void AggUffici::Ricerca()
 {
     auto& r = shared::ricerche;
-    shared::editor.ComandoInCorso = 9;
+    shared::ricerche.ComandoInCorso = 9;
     ImpostaSaltaControllo(true);
     r.CodiceRicerca.clear();
     r.DescrizioneRicerca.clear();
@@ -267,7 +267,7 @@ void AggUffici::Ricerca()
         if (!scelta().isEmpty())
             Metti(c, scelta());
     }
-    shared::editor.ComandoInCorso = 0;
+    shared::ricerche.ComandoInCorso = 0;
     ImpostaSaltaControllo(false);
 }
 

@@ -339,7 +339,7 @@ void TaricCli::CaricaTaricCli()
     Txt(cRagioneSociale).setText(shared::ClienteTrovato.CliRagsoc.trimmed());
     Txt(cPartitaIva).setEnabled(false);
     Txt(cRagioneSociale).setEnabled(false);
-    shared::editor.FlagAggiornamento = true;
+    shared::ricerche.FlagAggiornamento = true;
     ++letture_;
     const std::optional<QStringList> codici = CodiciTaricCliente(clienteCorrente_, ordineRichiesto_ == forms::vbLeftButton);
     ordineAttuale_ = ordineRichiesto_;

@@ -66,7 +66,7 @@ TEST_F(ContiDellaTestata, Box48FindsTheAccountByCodeOrInTheList)
     EXPECT_EQ(lista.runs(), 1);
     EXPECT_EQ(box(Box48).Text(), "MECLIG");
     EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), "000456G");
-    EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+    EXPECT_FALSE(aperto.RitornoDaRicerca);
     EXPECT_TRUE(risposte.shown().empty());
 
     // Leaving the box with a code of two accounts: the list, a pick; the boxes after it are
@@ -78,7 +78,7 @@ TEST_F(ContiDellaTestata, Box48FindsTheAccountByCodeOrInTheList)
     EXPECT_EQ(box(Box48).Text(), "MECLIG2");
     EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), "000999M");
     forms::DoEvents();
-    EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+    EXPECT_FALSE(aperto.RitornoDaRicerca);
     EXPECT_TRUE(risposte.shown().empty());
 }
 

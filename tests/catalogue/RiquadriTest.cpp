@@ -444,7 +444,7 @@ TEST_F(Riquadri, WithoutABaseDeclarationEveryBoxIsExcluded)
     Stringhe(iniziale, Blanks(100), Blanks(100));
     // The entry's strings come from the catalogue as the main window loaded them.
     shared::avvio.CodiceDichiarante = Entrata;
-    model::LeggiDichiarante();
+    model::LeggiDichiarante(model::modello);
     for (qint32 chiave : {0, 999}) {
         ASSERT_TRUE(ApriSelezioneCampi(Entrata, 0, chiave));
         RexTesta& w = FinestraTesta();
@@ -457,7 +457,7 @@ TEST_F(Riquadri, WithoutABaseDeclarationEveryBoxIsExcluded)
                      Stringa100(QStringLiteral(".C.C") + QString(64, QLatin1Char('.')) + QStringLiteral("TT")))
             << chiave;
         Stringhe(iniziale, Blanks(100), Blanks(100));
-        model::LeggiDichiarante();
+        model::LeggiDichiarante(model::modello);
     }
 }
 

@@ -1,5 +1,6 @@
 // The security code tables window and the places window: code entry, row shown, new row, the
 // commands with what they write, browsing, keys, the failed opening and a row held by another program.
+#include "shared/accesso/Ricerca.h"
 #include "AiutoSicurezza.h"
 
 #include "details/AggSicur.h"
@@ -80,7 +81,7 @@ TEST_F(Codici, OpensSizedFromTheTableWithItsCaptionAndPanels)
     EXPECT_TRUE(f.Muoviti[0].Visible() && f.Muoviti[1].Visible());
     EXPECT_TESTO(f.Btxt[1].Text(), " ");
     EXPECT_EQ(f.BackColor(), forms::RGB(192, 255, 192));
-    EXPECT_TRUE(shared::editor.FlagAggiornamento);
+    EXPECT_TRUE(shared::ricerche.FlagAggiornamento);
     f.Unload();
 }
 

@@ -159,15 +159,15 @@ TEST_F(DocumentiFinestra, RigheImpostateDaiCertificati)
 // Writes the documents of the window as the articles window does and reads them back.
 void ScriviERileggi()
 {
-    model::ApriTabDocAll();
+    model::ApriTabDocAll(model::tabelleModello);
     auto& rs = *model::tabelleModello.RsDocAll;
     rs.addNew();
     rs["BolBaseRif"].setValue(7);
     rs["BolBaseArt"].setValue(1);
-    ASSERT_EQ(model::ScriviDocAllegati(), 0);
+    ASSERT_EQ(model::ScriviDocAllegati(model::modello, model::tabelleModello), 0);
     rs.update();
     model::modello.DocumentiAllegati = {};
-    model::LeggiDocAllegati(7, 1);
+    model::LeggiDocAllegati(model::modello, model::tabelleModello, 7, 1);
 }
 
 class Memorizzazione : public DocumentiFinestra, public ::testing::WithParamInterface<const char*> {};

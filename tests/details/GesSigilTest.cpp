@@ -26,9 +26,9 @@ protected:
 
     void SetUp() override
     {
-        model::ApriTabTestata();
-        model::ApriTabPiede();
-        ASSERT_EQ(model::CreaModello(), 0);
+        model::ApriTabTestata(model::tabelleModello);
+        model::ApriTabPiede(model::tabelleModello);
+        ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
         chiave = model::modello.ChiaveModello;
     }
 
@@ -38,12 +38,12 @@ protected:
         ft::ModalDriver driver("GesSigil", [&](forms::Form& f) { azione(static_cast<GesSigil&>(f)); });
         details::MostraSigilli();
         ASSERT_EQ(driver.runs(), 1);
-        ASSERT_EQ(model::SalvaModello(), 0);
+        ASSERT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
         model::modello.Testata = {};
         auto& rs = *model::tabelleModello.RsTestata;
         rs.seek("=", chiave);
         ASSERT_FALSE(rs.noMatch());
-        model::LeggiTestata();
+        model::LeggiTestata(model::modello, model::tabelleModello);
     }
     static void Scrivi(GesSigil& w, int casella, const QString& testo)
     {

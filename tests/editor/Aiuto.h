@@ -55,6 +55,8 @@ protected:
         return c;
     }();
     editor::FexTesta::Figli figli;
+    // The model being edited, made as ApriTestata makes it.
+    model::ModelloAperto aperto;
     std::unique_ptr<editor::FexTesta> f;
     // The window driven as its user does, its boxes by index (made by Apri).
     std::optional<testsupport::Guida> g;
@@ -72,8 +74,8 @@ protected:
     bool Apri(qint32 chiave, bool cumulativa = false)
     {
         model::modello.ChiaveModello = chiave;
-        shared::editor.ModelloCumulativo = cumulativa ? QStringLiteral("S") : QStringLiteral("N");
-        f = std::make_unique<editor::FexTesta>(collegamenti);
+        aperto.ModelloCumulativo = cumulativa ? QStringLiteral("S") : QStringLiteral("N");
+        f = std::make_unique<editor::FexTesta>(aperto, collegamenti);
         g.emplace(*f, &risposte).caselle(f->Txt);
         f->figli = figli;
         f->Load();

@@ -24,10 +24,10 @@ inline dao::Database& Db() { return *shared::avvio.DbDogana; }
 // A model with header and footer rows; its key.
 inline qint32 CreaModello()
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     model::modello.ChiaveModello = 0;
-    EXPECT_EQ(model::CreaModello(), 0);
+    EXPECT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     const qint32 chiave = model::modello.ChiaveModello;
     model::tabelleModello = {};
     return chiave;
@@ -87,6 +87,8 @@ protected:
         c.senzaFinestre();
         return c;
     }();
+    // The model being edited, as the header window hands it over.
+    model::ModelloAperto aperto;
     std::unique_ptr<editor::FexCorpo> f;
     // The window driven as its user does, its boxes by index (made by Apri).
     std::optional<testsupport::Guida> g;
@@ -97,8 +99,8 @@ protected:
         chiave = CreaModello();
         model::modello = {};
         model::modello.ChiaveModello = chiave;
-        shared::editor.ModelloCumulativo = QStringLiteral("N");
-        shared::editor.StatoModello = 2;
+        aperto.ModelloCumulativo = QStringLiteral("N");
+        aperto.StatoModello = 2;
     }
     void TearDown() override
     {
@@ -111,10 +113,10 @@ protected:
     // Loads and shows the window on article `corrente` of `numero`.
     void Apri(int corrente, int numero)
     {
-        shared::editor.ArticoloCorrente = corrente;
-        shared::editor.NumeroArticoli = numero;
-        shared::editor.CampoArticolo = 1;
-        f = std::make_unique<editor::FexCorpo>(collegamenti);
+        aperto.ArticoloCorrente = corrente;
+        aperto.NumeroArticoli = numero;
+        aperto.CampoArticolo = 1;
+        f = std::make_unique<editor::FexCorpo>(aperto, collegamenti);
         g.emplace(*f, &risposte).caselle(f->Txt);
         ASSERT_TRUE(f->Load());
         f->Show();

@@ -1,5 +1,6 @@
 // The header window opens a new or an existing model, holds its rows, refuses a model held by
 // another program, and abandons the edit.
+#include "shared/accesso/Ricerca.h"
 #include "Aiuto.h"
 
 #include "model/Aiuto.h"
@@ -21,10 +22,10 @@ class Apertura : public ConFinestra {};
 // A model written through the model store, with a few header values.
 qint32 CreaModelloDemo()
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     model::modello.ChiaveModello = 0;
-    EXPECT_EQ(model::CreaModello(), 0);
+    EXPECT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     model::RecordTestata& t = model::modello.Testata;
     t.Bol02SpeditorePiva = QStringLiteral("01234567890");
     t.Bol02Speditore1 = QStringLiteral("ROSSI SPA");
@@ -34,7 +35,7 @@ qint32 CreaModelloDemo()
     t.Bol29UfficioUscita = QStringLiteral("GENOVA PORTO");
     t.Bol15CasellaA = QStringLiteral("FR");
     model::modello.Piede.Bol49Magazzino = QStringLiteral("DEP01");
-    EXPECT_EQ(model::SalvaModello(), 0);
+    EXPECT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
     const qint32 chiave = model::modello.ChiaveModello;
     model::tabelleModello = {};
     model::modello = {};
@@ -57,7 +58,7 @@ TEST_F(Apertura, NuovoModelloCreatoConChiaveNuovaEAbbandonatoSparisce)
     ASSERT_TRUE(Apri(0));
     const qint32 chiave = model::modello.ChiaveModello;
     EXPECT_EQ(chiave, esistente + 1);
-    EXPECT_EQ(shared::editor.StatoModello, 0);
+    EXPECT_EQ(aperto.StatoModello, 0);
     EXPECT_EQ(Righe("Modellobase", "BolKey = ?", {chiave}), 1);
     EXPECT_EQ(Righe("ModelloPiede", "BolBaseRif = ?", {chiave}), 1);
     EXPECT_EQ(Campo("Modellobase", "BolCumulativa", "BolKey", chiave), "N");
@@ -99,7 +100,7 @@ TEST_F(Apertura, AbbandonoRifiutatoLasciaLaFinestraAperta)
     forms::test::click(f->CmdT[3]);
     forms::DoEvents();
     EXPECT_TRUE(f->Loaded());
-    EXPECT_EQ(shared::editor.ComandoInCorso, 0);
+    EXPECT_EQ(shared::ricerche.ComandoInCorso, 0);
     EXPECT_EQ(g->casellaInFronte(), 17);
     abbandona();
     EXPECT_FALSE(f->Loaded());
@@ -109,7 +110,7 @@ TEST_F(Apertura, ModelloEsistenteLettoEAbbandonatoResta)
 {
     const qint32 chiave = CreaModelloDemo();
     ASSERT_TRUE(Apri(chiave));
-    EXPECT_EQ(shared::editor.StatoModello, 2);
+    EXPECT_EQ(aperto.StatoModello, 2);
     EXPECT_EQ(box(1).Text(), "01234567890");
     EXPECT_EQ(box(2).Text(), "ROSSI SPA");
     EXPECT_EQ(box(26).Text(), "GENOVA");
@@ -134,7 +135,7 @@ TEST_F(Apertura, ModelloEsistenteLettoEAbbandonatoResta)
 TEST_F(Apertura, ChiaveSenzaRigaCreataSottoQuellaChiaveEConservata)
 {
     ASSERT_TRUE(Apri(500, true));
-    EXPECT_EQ(shared::editor.StatoModello, 2);
+    EXPECT_EQ(aperto.StatoModello, 2);
     EXPECT_EQ(model::modello.ChiaveModello, 500);
     // A model created from DISTINTA is stored as cumulative.
     EXPECT_EQ(Campo("Modellobase", "BolCumulativa", "BolKey", 500), "S");
@@ -156,12 +157,12 @@ TEST_F(Apertura, PiedeMancanteApreConPiedeVuotoEAvvisa)
 
 TEST_F(Apertura, ModelloConArticoliBloccaLaCasella5)
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     model::modello.ChiaveModello = 0;
-    ASSERT_EQ(model::CreaModello(), 0);
+    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     model::modello.Testata.Bol05Articoli = QStringLiteral("3");
-    ASSERT_EQ(model::SalvaModello(), 0);
+    ASSERT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
     const qint32 chiave = model::modello.ChiaveModello;
     model::tabelleModello = {};
     ASSERT_TRUE(Apri(chiave));

@@ -21,9 +21,9 @@ TEST_F(Articoli, TitoloConChiaveArticoloENumero)
     EXPECT_EQ(box(5).Text(), "MERCE 2");
     EXPECT_EQ(box(0).Text(), "2");
     EXPECT_EQ(model::modello.Testata.Bol05Articoli, "3 ");
-    EXPECT_TRUE(shared::editor.ArticoliAperti);
+    EXPECT_TRUE(aperto.ArticoliAperti);
     f->Unload();
-    EXPECT_FALSE(shared::editor.ArticoliAperti);
+    EXPECT_FALSE(aperto.ArticoliAperti);
     EXPECT_FALSE(model::tabelleModello.TabArticoliAperta);
 }
 
@@ -31,11 +31,11 @@ TEST_F(Articoli, ArticoloZeroCaricaIlPrimoEOltreIlNumeroLoAlza)
 {
     Articolo(chiave, 1, QStringLiteral("PRIMO"));
     Apri(0, 1);
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 1);
+    EXPECT_EQ(aperto.ArticoloCorrente, 1);
     EXPECT_EQ(box(5).Text(), "PRIMO");
-    shared::editor.ArticoloCorrente = 5;
+    aperto.ArticoloCorrente = 5;
     f->CaricaSingolo();
-    EXPECT_EQ(shared::editor.NumeroArticoli, 5);
+    EXPECT_EQ(aperto.NumeroArticoli, 5);
     EXPECT_TRUE(f->Caption().endsWith("ARTICOLO N.   5   su  5"));
     // No stored row: the boxes start cleared, box 31 line 1 "IND.-".
     EXPECT_EQ(box(5).Text(), "IND.-");
@@ -69,10 +69,10 @@ TEST_F(Articoli, PulsantiPerPosizioneStatoETipoDiModello)
     };
     Apri(1, 1);
     for (const Caso& c : casi) {
-        shared::editor.ModelloCumulativo = QString::fromLatin1(c.tipo);
-        shared::editor.StatoModello = c.stato;
-        shared::editor.ArticoloCorrente = c.corrente;
-        shared::editor.NumeroArticoli = c.numero;
+        aperto.ModelloCumulativo = QString::fromLatin1(c.tipo);
+        aperto.StatoModello = c.stato;
+        aperto.ArticoloCorrente = c.corrente;
+        aperto.NumeroArticoli = c.numero;
         f->ImpostaPulsanti();
         EXPECT_EQ(Pulsanti(*f), QString::fromLatin1(c.attesi))
             << c.tipo << " stato " << c.stato << " articolo " << c.corrente << " di " << c.numero;
@@ -182,7 +182,7 @@ TEST_F(Articoli, RegimeSpecialeDelPrimoArticoloPassaAlNuovoSoloComeInizio)
     Apri(1, 1);
     EXPECT_EQ(box(23).Text(), "E51");
     comando(5); // AGGIUNGI
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 2);
+    EXPECT_EQ(aperto.ArticoloCorrente, 2);
     EXPECT_EQ(box(23).Text(), "E");
     EXPECT_EQ(box(21).Text() + box(22).Text(), "1000");
     EXPECT_EQ(box(18).Text(), "FR");
@@ -199,13 +199,13 @@ TEST_F(Articoli, ProvinciaDiOrigine)
     Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol34POrigineA) VALUES (?, 3, 'FR')",
                  {chiave});
     // A new model keeps the article's own province; the header's only fills a blank one.
-    shared::editor.StatoModello = 0;
+    aperto.StatoModello = 0;
     Apri(1, 3);
     EXPECT_EQ(box(19).Text(), "TO");
-    shared::editor.ArticoloCorrente = 2;
+    aperto.ArticoloCorrente = 2;
     f->CaricaSingolo();
     EXPECT_EQ(box(19).Text(), "MI");
-    shared::editor.ArticoloCorrente = 3;
+    aperto.ArticoloCorrente = 3;
     f->CaricaSingolo();
     EXPECT_EQ(box(19).Text(), "");
 }

@@ -100,10 +100,10 @@ TEST_F(Comandi, AvantiSalvaIlDocumentoEDArticoloEMostraIlSeguente)
     EXPECT_EQ(Righe("SELECT RTRIM(Bol31Descrizione2) FROM ModelloArticoli WHERE BolBaseRif = ? AND Bol32Articolo = 1",
                     {chiave}),
               "2 CASSE");
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 2);
+    EXPECT_EQ(aperto.ArticoloCorrente, 2);
     EXPECT_EQ(box(5).Text(), "SECONDO");
     comando(1);
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 1);
+    EXPECT_EQ(aperto.ArticoloCorrente, 1);
     EXPECT_EQ(box(6).Text(), "2 CASSE");
 }
 
@@ -131,7 +131,7 @@ TEST_F(Comandi, EliminaSulSecondoESullUltimo)
     risposte.push(forms::vbYes);
     comando(6);
     EXPECT_EQ(Stato(), "1:MERCE 1:A1:D1");
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 1);
+    EXPECT_EQ(aperto.ArticoloCorrente, 1);
     EXPECT_EQ(box(5).Text(), "MERCE 1");
     EXPECT_EQ(model::modello.Testata.TotArticoli, 1);
     EXPECT_EQ(Righe("SELECT COUNT(*) FROM ModelloTributi WHERE BolBaseRif = ?", {chiave}), "1");
@@ -155,7 +155,7 @@ TEST_F(Comandi, AQuarantaArticoliAggiungiSalvaPoiRifiuta)
     EXPECT_EQ(Righe("SELECT RTRIM(Bol31Descrizione1) FROM ModelloArticoli WHERE BolBaseRif = ? AND Bol32Articolo = 40",
                     {chiave}),
               "ULTIMA");
-    EXPECT_EQ(shared::editor.NumeroArticoli, 40);
+    EXPECT_EQ(aperto.NumeroArticoli, 40);
     comando(4);
     EXPECT_EQ(risposte.last().text, "BOLLA CON GIA' 40 SINGOLI:\nINSERIMENTO IMPOSSIBILE");
     EXPECT_EQ(Righe("SELECT COUNT(*) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), "40");
@@ -184,13 +184,13 @@ TEST_F(Comandi, PiedeEConfermaScaricanoLaFinestra)
     Apri(3, 3);
     comando(7);
     EXPECT_FALSE(f->Loaded());
-    EXPECT_TRUE(shared::editor.VaiAlPiede);
+    EXPECT_TRUE(aperto.VaiAlPiede);
     EXPECT_EQ(documenti.runs(), 1);
     Apri(3, 3);
-    EXPECT_FALSE(shared::editor.VaiAlPiede);
+    EXPECT_FALSE(aperto.VaiAlPiede);
     comando(0);
     EXPECT_FALSE(f->Loaded());
-    EXPECT_FALSE(shared::editor.VaiAlPiede);
+    EXPECT_FALSE(aperto.VaiAlPiede);
     EXPECT_EQ(model::modello.Testata.TotArticoli, 3);
 }
 
@@ -213,7 +213,7 @@ TEST_F(Comandi, UnaRigaTenutaDaAltriFermaInserisciSenzaCambiareNulla)
     EXPECT_EQ(Stato(), Tre);
     EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE UPDATE");
     EXPECT_TRUE(risposte.last().text.contains("ARTICOLO")) << risposte.last().text.toStdString();
-    EXPECT_EQ(shared::editor.NumeroArticoli, 3);
+    EXPECT_EQ(aperto.NumeroArticoli, 3);
     EXPECT_TRUE(f->Caption().endsWith("ARTICOLO N.   2   su  3"));
     EXPECT_EQ(box(5).Text(), "MERCE 2");
 }
@@ -225,7 +225,7 @@ TEST_F(Comandi, UnArticoloRifiutatoRestaSulloSchermoConLeSueModifiche)
     Apri(2, 3);
     box(5).setText(QStringLiteral("MODIFICATA"));
     comando(2);
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 2);
+    EXPECT_EQ(aperto.ArticoloCorrente, 2);
     EXPECT_EQ(box(5).Text(), "MODIFICATA");
     EXPECT_EQ(Stato(), Tre);
     EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE EDIT");
@@ -235,7 +235,7 @@ TEST_F(Comandi, UnArticoloRifiutatoRestaSulloSchermoConLeSueModifiche)
     comando(6);
     EXPECT_EQ(Stato(), Tre);
     EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE DELETE");
-    EXPECT_EQ(shared::editor.NumeroArticoli, 3);
+    EXPECT_EQ(aperto.NumeroArticoli, 3);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The articles window's checks: the validate-all with its messages and forcing, the refund code
 // and the move through box 32.
+#include "shared/accesso/Ricerca.h"
 #include "editor/AiutoArticoli.h"
 #include "editor/ControlliArticolo.h"
 
@@ -57,7 +58,7 @@ TEST_F(ControlliCorpo, MasseForzateDueVoltePoiPassa)
     const forms::ShownBox& b = risposte.shown().front();
     EXPECT_EQ(b.text, Forzatura(11, "MASSA NETTA SUPERIORE ALLA MASSA LORDA"));
     EXPECT_EQ(b.buttons, forms::vbYesNo | forms::vbCritical | forms::vbDefaultButton1);
-    EXPECT_TRUE(shared::editor.FlagAggiornamento);
+    EXPECT_TRUE(shared::ricerche.FlagAggiornamento);
 }
 
 TEST_F(ControlliCorpo, NoFermaIlComandoSullaCasellaSenzaScrivere)
@@ -67,7 +68,7 @@ TEST_F(ControlliCorpo, NoFermaIlComandoSullaCasellaSenzaScrivere)
     risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbNo); };
     comando(2);
     EXPECT_EQ(risposte.shown().size(), 1u);
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 1);
+    EXPECT_EQ(aperto.ArticoloCorrente, 1);
     EXPECT_EQ(g->casellaInFronte(), 20);
     EXPECT_DOUBLE_EQ(LordoSalvato(1), 10.5);
     EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
@@ -161,7 +162,7 @@ TEST_F(ControlliCorpo, NumeroDiArticoloNellaCasella32)
     forms::test::pressKey(forms::vbKeyReturn);
     forms::DoEvents();
     EXPECT_TRUE(risposte.shown().empty());
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 1);
+    EXPECT_EQ(aperto.ArticoloCorrente, 1);
     EXPECT_EQ(box(0).Text(), "1");
 
     // Another article: the one shown is saved first, then article 2 comes with the focus on its
@@ -172,7 +173,7 @@ TEST_F(ControlliCorpo, NumeroDiArticoloNellaCasella32)
     box(0).setText("2");
     forms::test::pressKey(forms::vbKeyReturn);
     forms::DoEvents();
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 2);
+    EXPECT_EQ(aperto.ArticoloCorrente, 2);
     EXPECT_EQ(box(5).Text(), "SECONDO");
     EXPECT_EQ(g->casellaInFronte(), 1);
     EXPECT_EQ(Righe("SELECT RTRIM(Bol31Descrizione1) FROM ModelloArticoli WHERE BolBaseRif = ? AND Bol32Articolo = 1",
@@ -191,7 +192,7 @@ TEST_F(ControlliCorpo, UnSalvataggioFermatoLasciaLArticoloMostrato)
     forms::test::pressKey(forms::vbKeyReturn);
     forms::DoEvents();
     risposte.onShow = nullptr;
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 1);
+    EXPECT_EQ(aperto.ArticoloCorrente, 1);
     EXPECT_EQ(box(0).Text(), "1");
     EXPECT_EQ(box(20).Text(), "10");
     EXPECT_DOUBLE_EQ(LordoSalvato(1), 10.5);

@@ -149,7 +149,7 @@ TEST_F(Controlli, ArticoliConErroreNonForzatoRimetteIlFuocoSullaCasella)
     forms::DoEvents();
     EXPECT_EQ(g->casellaInFronte(), 45);
     EXPECT_TRUE(f->CmdT[0].Visible());
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 0);
+    EXPECT_EQ(aperto.ArticoloCorrente, 0);
 }
 
 TEST_F(Controlli, ArticoliSenzaErroriCopiaLeCaselle)
@@ -166,8 +166,8 @@ TEST_F(Controlli, ArticoliSenzaErroriCopiaLeCaselle)
     EXPECT_EQ(articoli, 1);
     EXPECT_EQ(t.Bol14Dichiarante1, QString(33, 'X'));
     EXPECT_EQ(t.Bol05Articoli.trimmed(), "3");
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 1);
-    EXPECT_EQ(shared::editor.CampoArticolo, 1);
+    EXPECT_EQ(aperto.ArticoloCorrente, 1);
+    EXPECT_EQ(aperto.CampoArticolo, 1);
     EXPECT_TRUE(f->CmdT[0].Visible()); // shown again by the activation after the articles window
 }
 
@@ -186,7 +186,7 @@ TEST_F(Salvataggio, TestataEPiedeScrittiERiletti)
     forms::test::click(f->CmdT[2]);
     forms::DoEvents();
     EXPECT_FALSE(f->Loaded());
-    EXPECT_TRUE(shared::editor.ModelloSalvato);
+    EXPECT_TRUE(aperto.ModelloSalvato);
     EXPECT_EQ(Campo("Modellobase", "Bol02Speditore1", "BolKey", chiave), "ROSSI SPA");
     EXPECT_EQ(Campo("Modellobase", "Bol14DichiarantePiva", "BolKey", chiave), "09876543210");
     EXPECT_EQ(Campo("ModelloPiede", "Bol49Magazzino", "BolBaseRif", chiave), "DEP01");
@@ -522,8 +522,8 @@ TEST_F(Completezza, TuttoCompletoSigilliPoiSalvataggioEStampa)
     p.Bol50Rappresentante = "RAPPRESENTANTE";
     int sigilli = 0, stampe = 0;
     collegamenti.sigilli = [&] { ++sigilli; };
-    collegamenti.stampa = [&] { ++stampe; };
-    shared::editor.StampaDopoConferma = true;
+    collegamenti.stampa = [&](model::ModelloAperto&) { ++stampe; };
+    aperto.StampaDopoConferma = true;
     const qint32 chiave = model::modello.ChiaveModello;
     forms::test::click(f->CmdT[2]);
     forms::DoEvents();
@@ -561,7 +561,7 @@ TEST_F(Figli, DopoGliArticoliLeCaselleCalcolateSonoAggiornate)
         EXPECT_EQ(box(36).Text(), "1");
         EXPECT_EQ(box(37).Text(), "2");
         EXPECT_EQ(box(39).Text(), "4");
-        EXPECT_EQ(shared::editor.NumeroArticoli, 4);
+        EXPECT_EQ(aperto.NumeroArticoli, 4);
         EXPECT_EQ(box(40).Text(), "12");
         EXPECT_EQ(box(59).Text(), "USD");
         EXPECT_EQ(box(60).Text(), "1234" + sep + "50");

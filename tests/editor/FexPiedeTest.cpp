@@ -40,6 +40,8 @@ class Piede : public ::testing::Test {
 protected:
     testsupport::Ditta ditta{true};
     forms::ScriptedResponder risposte;
+    // The model being edited, as the header window hands it over.
+    model::ModelloAperto aperto;
     std::unique_ptr<FexPiede> f;
     // The window driven as its user does, its boxes by index (made by Apri).
     std::optional<testsupport::Guida> g;
@@ -60,7 +62,7 @@ protected:
     }
     void Apri()
     {
-        f = std::make_unique<FexPiede>();
+        f = std::make_unique<FexPiede>(aperto);
         g.emplace(*f, &risposte).caselle(f->Txt);
         ASSERT_TRUE(f->Load());
         f->Show();
@@ -96,8 +98,8 @@ TEST_F(Piede, TitoloPostoComandiEColori)
     EXPECT_EQ(f->Check1[2].Caption(), "VS");
     EXPECT_EQ(f->frmGRN.Caption(), "Garanzia");
     EXPECT_FALSE(f->List1.Visible());
-    EXPECT_TRUE(shared::editor.PiedeAperto);
-    EXPECT_FALSE(shared::editor.PiedeConfermato);
+    EXPECT_TRUE(aperto.PiedeAperto);
+    EXPECT_FALSE(aperto.PiedeConfermato);
     EXPECT_EQ(g->casellaInFronte(), 0); // a model's first opening starts at box 0
     for (int i = 1; i < editor::NumeroCasellePiede; ++i) {
         const bool ricerca = (i >= 20 && i <= 25) || i == 29 || i == 53 || i == 57;
@@ -186,7 +188,7 @@ TEST_F(Piede, UnPiedeMostratoERilettoNonCambiaConEntrambiISeparatori)
         testata();
         EXPECT_FALSE(f->Visible());
         EXPECT_TRUE(f->Loaded());
-        EXPECT_TRUE(shared::editor.PiedeAperto);
+        EXPECT_TRUE(aperto.PiedeAperto);
         EXPECT_TRUE(model::modello.Piede == prima) << separatore;
         f->Unload();
     }
@@ -376,7 +378,7 @@ TEST_F(Piede, EscSaltaAlRiquadro)
         g->tasto(forms::vbKeyEscape);
         EXPECT_EQ(salto.runs(), 1);
         EXPECT_EQ(g->casellaInFronte(), c.casella) << c.digitato.toStdString();
-        EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+        EXPECT_FALSE(aperto.RitornoDaRicerca);
         EXPECT_TRUE(box(c.casella).FontBold()) << c.digitato.toStdString();
     }
 }
@@ -419,9 +421,9 @@ TEST_F(Piede, UscitaConF2NonCopiaNulla)
     g->fuoco(30);
     g->tasto(forms::vbKeyF2);
     EXPECT_FALSE(f->Loaded());
-    EXPECT_FALSE(shared::editor.PiedeAperto);
-    EXPECT_FALSE(shared::editor.PiedeConfermato);
-    EXPECT_EQ(shared::editor.CampoPiede, 0);
+    EXPECT_FALSE(aperto.PiedeAperto);
+    EXPECT_FALSE(aperto.PiedeConfermato);
+    EXPECT_EQ(aperto.CampoPiede, 0);
     EXPECT_EQ(model::modello.Piede.Bol54Luogo.rtrimmed(), "GENOVA");
 }
 
@@ -430,7 +432,7 @@ TEST_F(Piede, TestataRiprendeDallaCasellaCorrente)
     Apri();
     g->fuoco(33);
     testata();
-    EXPECT_EQ(shared::editor.CampoPiede, 33);
+    EXPECT_EQ(aperto.CampoPiede, 33);
     Riapri();
     EXPECT_EQ(g->casellaInFronte(), 33);
 }
@@ -575,13 +577,13 @@ TEST_F(ConfermaPiede, OgniErroreOffertoSiProsegueNoTornaAllaCasella)
     EXPECT_EQ(risposte.shown()[1].title, "SARVEL - ERRORE (23)");
     EXPECT_TRUE(f->Loaded());
     EXPECT_EQ(g->casellaInFronte(), 23);
-    EXPECT_FALSE(shared::editor.PiedeConfermato);
+    EXPECT_FALSE(aperto.PiedeConfermato);
     EXPECT_EQ(model::modello.Piede.Bol54Luogo.rtrimmed(), "GENOVA"); // nothing copied
 }
 
 TEST_F(ConfermaPiede, ErroriForzatiConfermaCopiaEChiude)
 {
-    shared::editor.StampaDopoConferma = true;
+    aperto.StampaDopoConferma = true;
     Apri();
     box(7).setText("12345678901");
     box(53).setText("9");
@@ -595,9 +597,9 @@ TEST_F(ConfermaPiede, ErroriForzatiConfermaCopiaEChiude)
     EXPECT_EQ(risposte.shown()[1].title, "SARVEL - ERRORE (57)");
     EXPECT_EQ(risposte.shown()[1].text, Forzatura(8, "UFFICIO INESISTENTE O INCONGRUENTE CON 'TIPO'"));
     EXPECT_FALSE(f->Loaded());
-    EXPECT_TRUE(shared::editor.PiedeConfermato);
-    EXPECT_FALSE(shared::editor.PiedeAperto);
-    EXPECT_FALSE(shared::editor.StampaDopoConferma);
+    EXPECT_TRUE(aperto.PiedeConfermato);
+    EXPECT_FALSE(aperto.PiedeAperto);
+    EXPECT_FALSE(aperto.StampaDopoConferma);
     EXPECT_EQ(model::modello.Piede.BolGarUff[1].rtrimmed(), "999999");
     EXPECT_EQ(model::modello.Piede.Bol50ObbligatoPiva.rtrimmed(), "12345678901");
 }
@@ -610,8 +612,8 @@ TEST_F(ConfermaPiede, StampaSenzaControlli)
     forms::DoEvents();
     EXPECT_TRUE(risposte.shown().empty());
     EXPECT_FALSE(f->Loaded());
-    EXPECT_TRUE(shared::editor.StampaDopoConferma);
-    EXPECT_TRUE(shared::editor.PiedeConfermato);
+    EXPECT_TRUE(aperto.StampaDopoConferma);
+    EXPECT_TRUE(aperto.PiedeConfermato);
     EXPECT_EQ(model::modello.Piede.BolGarTip[1], "7");
 }
 
@@ -669,8 +671,8 @@ TEST_F(Piede, RicercheDelleCaselleConESenzaScelta)
         EXPECT_EQ(ricerca.runs(), 1);
         EXPECT_EQ(tabella, c.tabella);
         EXPECT_EQ(box(c.casella).Text(), c.atteso) << c.casella << c.scelto.toStdString();
-        EXPECT_EQ(shared::editor.CampoPiede, c.casella);
-        EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+        EXPECT_EQ(aperto.CampoPiede, c.casella);
+        EXPECT_FALSE(aperto.RitornoDaRicerca);
         EXPECT_EQ(g->casellaInFronte(), c.casella);
         f->Unload();
     }
@@ -685,7 +687,7 @@ TEST_F(Piede, F4SuUnaCasellaSenzaRicercaNonFaNulla)
     forms::test::dblClick(box(8));
     forms::DoEvents();
     EXPECT_EQ(ricerca.runs(), 0);
-    EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+    EXPECT_FALSE(aperto.RitornoDaRicerca);
 }
 
 TEST_F(Piede, RicercaCheNonSiApreNonLasciaIlSegno)
@@ -697,7 +699,7 @@ TEST_F(Piede, RicercaCheNonSiApreNonLasciaIlSegno)
     risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbCancel); };
     g->tasto(forms::vbKeyF4);
     EXPECT_FALSE(risposte.shown().empty());
-    EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+    EXPECT_FALSE(aperto.RitornoDaRicerca);
     EXPECT_EQ(box(53).Text(), "1");
     // The next box change runs as usual: the box left gets its colour back.
     g->fuoco(54);
@@ -784,7 +786,7 @@ TEST_F(Destinazioni, ElencoSottoLaCasellaInvioSceglie)
     EXPECT_NEAR(f->List1.Width(), box(29).Width() + 30, pixel);
     EXPECT_EQ(f->List1.ListCount(), 2);
     EXPECT_EQ(f->List1.ListIndex(), 1);
-    EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+    EXPECT_FALSE(aperto.RitornoDaRicerca);
     // Keys go to the list: typed characters do not reach the box.
     forms::test::typeText("x");
     g->tasto(forms::vbKeyReturn);
@@ -811,7 +813,7 @@ TEST_F(Destinazioni, NessunaDestinazioneIlMessaggio)
     EXPECT_EQ(risposte.last().text, "NESSUN UFFICIO SODDISFA LA RICHIESTA");
     EXPECT_EQ(risposte.last().title, "SARVEL - UFFICI");
     EXPECT_FALSE(f->List1.Visible());
-    EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+    EXPECT_FALSE(aperto.RitornoDaRicerca);
     EXPECT_EQ(box(29).Text(), "TORINO");
 }
 
@@ -822,7 +824,7 @@ protected:
     void SetUp() override
     {
         ConFinestra::SetUp();
-        figli.piede = [] { editor::ApriPiede(); };
+        figli.piede = [this] { editor::ApriPiede(f->finestraPiede, aperto); };
         ASSERT_TRUE(Apri(0));
         box(13).setText("09876543210");
         box(22).setText("1");
@@ -855,15 +857,15 @@ TEST_F(PiedeDallaTestata, TestataPoiConfermaRiapreIlPiedeEUscitaTieneIValori)
     });
     forms::test::click(f->CmdT[1]); // PIEDE
     forms::DoEvents();
-    EXPECT_TRUE(shared::editor.PiedeAperto);
-    ASSERT_NE(editor::finestraPiede.finestra, nullptr);
-    EXPECT_TRUE(editor::finestraPiede.finestra->Loaded());
+    EXPECT_TRUE(aperto.PiedeAperto);
+    ASSERT_NE(f->finestraPiede, nullptr);
+    EXPECT_TRUE(f->finestraPiede->Loaded());
     forms::test::click(f->CmdT[2]); // CONFERMA opens the footer again instead of saving
     forms::DoEvents();
     EXPECT_EQ(giro, 2);
     EXPECT_TRUE(f->Loaded());
     EXPECT_EQ(model::modello.Piede.Bol50Descrizione1.rtrimmed(), "OBBLIGATO SPA");
-    EXPECT_EQ(editor::finestraPiede.finestra, nullptr);
+    EXPECT_EQ(f->finestraPiede, nullptr);
     EXPECT_EQ(Campo("ModelloPiede", "Bol50Descrizione1", "BolBaseRif", chiave), "");
     // PIEDE and the footer's CONFERMA: the header window saves header and footer.
     forms::test::click(f->CmdT[1]);
@@ -878,7 +880,7 @@ TEST_F(PiedeDallaTestata, StampaSalvaEChiedeLaStampa)
 {
     const qint32 chiave = model::modello.ChiaveModello;
     int stampe = 0;
-    collegamenti.stampa = [&] { ++stampe; };
+    collegamenti.stampa = [&](model::ModelloAperto&) { ++stampe; };
     forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
         p.Txt[20].setText("IT076100");
         p.Txt[22].setText("FR006340");
@@ -913,7 +915,7 @@ TEST_F(PiedeDallaTestata, StampaDopoIlSalvataggioSenzaBlocchiPropri)
     t.BolNumeroPS = 14;
     t.BolDataPS = dao::zeroDate();
     shared::ScriviIni(shared::avvio.PercorsoIni, "STAMPE", "BEXBDW", "P");
-    collegamenti.stampa = [] { printing::MostraStampaBolla(); };
+    collegamenti.stampa = [](model::ModelloAperto& a) { printing::MostraStampaBolla(a); };
     // The header's forcible errors of this bare model are forced.
     risposte.onShow = [this](const forms::ShownBox& b) {
         if (b.text.contains("FORZATURA"))
@@ -946,11 +948,11 @@ TEST_F(PiedeDallaTestata, LaTestataCheSiChiudeScaricaIlPiedeNascosto)
     forms::test::ModalWindow<FexPiede> piede("FexPiede", [](FexPiede& p) { forms::test::click(p.CmdP_tes); });
     forms::test::click(f->CmdT[1]);
     forms::DoEvents();
-    ASSERT_NE(editor::finestraPiede.finestra, nullptr);
+    ASSERT_NE(f->finestraPiede, nullptr);
     abbandona();
     EXPECT_FALSE(f->Loaded());
-    EXPECT_EQ(editor::finestraPiede.finestra, nullptr);
-    EXPECT_FALSE(shared::editor.PiedeAperto);
+    EXPECT_EQ(f->finestraPiede, nullptr);
+    EXPECT_FALSE(aperto.PiedeAperto);
 }
 
 // The picture of the window with values, for people to look at.

@@ -144,6 +144,8 @@ class Liquidazione : public ::testing::TestWithParam<const char*> {
 protected:
     testsupport::Ditta ditta{true};
     forms::ScriptedResponder risposte;
+    // The model being edited, as the articles window hands it over.
+    model::ModelloAperto aperto;
     std::unique_ptr<FexTribu> f;
     // The window driven as its user does, its boxes by index (made by Apri).
     std::optional<testsupport::Guida> g;
@@ -151,10 +153,10 @@ protected:
     void SetUp() override
     {
         shared::ImpostaSeparatoreDecimale(QString::fromLatin1(GetParam()));
-        model::ApriTabTestata();
-        model::ApriTabPiede();
-        ASSERT_EQ(model::CreaModello(), 0);
-        shared::editor.ArticoloCorrente = 1;
+        model::ApriTabTestata(model::tabelleModello);
+        model::ApriTabPiede(model::tabelleModello);
+        ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
+        aperto.ArticoloCorrente = 1;
         model::modello.Articolo.Bol46ValoreStatistico = 1000;
     }
     void TearDown() override
@@ -168,8 +170,8 @@ protected:
 
     bool Apri(int articolo = 1)
     {
-        shared::editor.ArticoloCorrente = articolo;
-        f = std::make_unique<FexTribu>();
+        aperto.ArticoloCorrente = articolo;
+        f = std::make_unique<FexTribu>(aperto);
         g.emplace(*f, &risposte).caselle(f->Txt);
         f->Load();
         if (!f->Loaded())
@@ -532,7 +534,7 @@ TEST_P(Liquidazione, EscSaltaAUnaRigaSenzaElaborareLaCasellaLasciata)
         EXPECT_EQ(g->casellaInFronte(), c.casella) << c.digitato;
         EXPECT_EQ(testo(2), "7") << "the box left is not processed";
         EXPECT_TRUE(box(c.casella).FontBold());
-        EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+        EXPECT_FALSE(aperto.RitornoDaRicerca);
     }
 }
 

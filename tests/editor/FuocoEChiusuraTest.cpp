@@ -27,6 +27,7 @@ class ArticoliCicloReale : public ::testing::Test {
 protected:
     testsupport::Ditta ditta{true};
     forms::test::ModalDriver documenti{"GesNctsA", [](forms::Form& finestra) { finestra.Unload(); }};
+    model::ModelloAperto aperto;
     std::unique_ptr<editor::FexCorpo> f;
     qint32 chiave = 0;
 
@@ -39,12 +40,12 @@ protected:
         Db().execute("UPDATE ModelloArticoli SET Bol37Regime = '9999' WHERE BolBaseRif = ?", {chiave});
         model::modello = {};
         model::modello.ChiaveModello = chiave;
-        shared::editor.ModelloCumulativo = QStringLiteral("N");
-        shared::editor.StatoModello = 2;
-        shared::editor.ArticoloCorrente = 2;
-        shared::editor.NumeroArticoli = 2;
-        shared::editor.CampoArticolo = 1;
-        f = std::make_unique<editor::FexCorpo>();
+        aperto.ModelloCumulativo = QStringLiteral("N");
+        aperto.StatoModello = 2;
+        aperto.ArticoloCorrente = 2;
+        aperto.NumeroArticoli = 2;
+        aperto.CampoArticolo = 1;
+        f = std::make_unique<editor::FexCorpo>(aperto);
         ASSERT_TRUE(f->Load());
         f->Show();
         forms::DoEvents();
@@ -67,7 +68,7 @@ TEST_F(ArticoliCicloReale, UscireDallaCasella32ConErroriNonBloccaLaFinestra)
 {
     for (const char* risposta : {"No", "Sì"}) {
         SCOPED_TRACE(risposta);
-        shared::editor.ArticoloCorrente = 2;
+        aperto.ArticoloCorrente = 2;
         f->CaricaSingolo();
         f->ImpostaPulsanti();
         f->Txt[0].SetFocus();
@@ -102,14 +103,14 @@ TEST_F(ArticoliCicloReale, UscireDallaCasella32ConErroriNonBloccaLaFinestra)
         if (no) {
             // No: the window stays on its article, the focus on the box in error.
             EXPECT_EQ(titoli.size(), 1);
-            EXPECT_EQ(shared::editor.ArticoloCorrente, 2);
+            EXPECT_EQ(aperto.ArticoloCorrente, 2);
             const int inErrore = CasellaDelTitolo(titoli.front());
             ASSERT_GT(inErrore, 0);
             EXPECT_EQ(f->ActiveControl(), &f->Txt[inErrore]);
             EXPECT_EQ(f->Txt[0].Text(), "2");
         } else {
             // Every error forced: the article is saved and article 1 shown, the focus on its box 33.
-            EXPECT_EQ(shared::editor.ArticoloCorrente, 1);
+            EXPECT_EQ(aperto.ArticoloCorrente, 1);
             EXPECT_EQ(f->ActiveControl(), &f->Txt[1]);
             EXPECT_EQ(f->Txt[0].Text(), "1");
         }
@@ -137,7 +138,7 @@ TEST_F(Chiusura, FinestraArticoliChiusaDalDesktopComeUscita)
     ChiudiDalDesktop(*f);
     // USCITA: the window unloads, its tables closed, the article as stored.
     EXPECT_FALSE(f->Loaded());
-    EXPECT_FALSE(shared::editor.ArticoliAperti);
+    EXPECT_FALSE(aperto.ArticoliAperti);
     EXPECT_FALSE(model::tabelleModello.TabArticoliAperta);
     EXPECT_EQ(Tabelle(chiave), "1:PRIMO:A1:D1");
     EXPECT_TRUE(risposte.shown().empty());
@@ -150,30 +151,32 @@ TEST(ChiusuraPiede, ChiusoDalDesktopComeUscita)
     shared::avvio.CodiceDichiarante = QStringLiteral("ABC");
     model::modello.ChiaveModello = 12;
     model::modello.Testata.BolDataLimite = QDate(2026, 12, 31);
-    editor::FexPiede p;
+    model::ModelloAperto aperto;
+    editor::FexPiede p(aperto);
     ASSERT_TRUE(p.Load());
     p.Show();
     forms::DoEvents();
     EXPECT_FALSE(p.widget()->windowFlags() & Qt::WindowCloseButtonHint);
-    shared::editor.PiedeConfermato = true;
+    aperto.PiedeConfermato = true;
     ChiudiDalDesktop(p);
     EXPECT_FALSE(p.Loaded());
-    EXPECT_FALSE(shared::editor.PiedeAperto);
-    EXPECT_FALSE(shared::editor.PiedeConfermato) << "closed as USCITA, not as CONFERMA";
+    EXPECT_FALSE(aperto.PiedeAperto);
+    EXPECT_FALSE(aperto.PiedeConfermato) << "closed as USCITA, not as CONFERMA";
 }
 
 class ChiusuraTestata : public ::testing::Test {
 protected:
     testsupport::Ditta ditta{true};
     forms::ScriptedResponder risposte;
+    model::ModelloAperto aperto;
     std::unique_ptr<editor::FexTesta> f;
 
     void SetUp() override
     {
         shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
         model::modello.ChiaveModello = 0;
-        shared::editor.ModelloCumulativo = QStringLiteral("N");
-        f = std::make_unique<editor::FexTesta>();
+        aperto.ModelloCumulativo = QStringLiteral("N");
+        f = std::make_unique<editor::FexTesta>(aperto);
         f->Load();
         f->Show();
         forms::DoEvents();

@@ -1,6 +1,7 @@
 // The co-holders window: what it proposes, the identifier checks with their messages, the registry
 // lookup and insert, the party search, the keys, and what CONFERMA and USCITA leave in the header
 // record and in the saved row.
+#include "shared/accesso/Ricerca.h"
 #include "Aiuto.h"
 
 #include "editor/GesCoint.h"
@@ -348,7 +349,7 @@ TEST_F(Cointestatari, DallaTestataIlCodiceApreLaFinestraEIlSalvataggioScrive)
         ft::ModalWindow<editor::GesCoint> driver("GesCoint", [&](editor::GesCoint& w) {
             ++aperture;
             EXPECT_EQ(w.Caption(), " COINTESTAZIONI:  7");
-            EXPECT_EQ(shared::editor.ComandoInCorso, 9);
+            EXPECT_EQ(shared::ricerche.ComandoInCorso, 9);
             w.Txt[1].setText("04567890126");
             w.Txt[2].setText("02345670273");
             w.Txt[3].setText("TRASPORTI ADRIATICI SRL");

@@ -30,7 +30,7 @@ protected:
             testsupport::Guida guida(w, &risposte);
             passi(w, guida.caselle(w.Txt));
         });
-        editor::MostraProceduraSemplificata(*f);
+        editor::MostraProceduraSemplificata(*f, aperto);
         EXPECT_EQ(driver.runs(), 1);
     }
     static int inFronte(editor::GesPS& w)
@@ -385,7 +385,7 @@ TEST_F(ProceduraSemplificata, TabellaSerieIllegibileNonMostraLaFinestra)
     shared::avvio.DbDogana->execute("DROP TABLE TabellaSerieSemplificata");
     risposte.push(forms::vbCancel);
     ft::ModalWindow<editor::GesPS> driver("GesPS", [](editor::GesPS& w) { w.Unload(); });
-    editor::MostraProceduraSemplificata(*f);
+    editor::MostraProceduraSemplificata(*f, aperto);
     EXPECT_EQ(driver.runs(), 0);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA REGISTRO P.S.");

@@ -122,7 +122,7 @@ TEST_F(MenzioniCorpo, UnCodiceAddizionaleConLettereRiapplicaLaMenzioneDellArtico
     risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbYes); };
     comando(2);
     risposte.onShow = nullptr;
-    ASSERT_EQ(shared::editor.ArticoloCorrente, 2);
+    ASSERT_EQ(aperto.ArticoloCorrente, 2);
     box(13).setText("SUA");
     g->fuoco(3);
     box(3).setText("CD34");
@@ -142,7 +142,7 @@ TEST_F(MenzioniCorpo, MenzioniParteDaNessunaMenzioneENonToccaLeRighe)
     EXPECT_TRUE(tariff::MenzioneScelta.CodiceMenzione.isEmpty());
     EXPECT_EQ(box(5).Text(), "MIA DESCRIZIONE");
     EXPECT_EQ(box(13).Text(), "MIA NOTA");
-    EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+    EXPECT_FALSE(aperto.RitornoDaRicerca);
 }
 
 TEST_F(MenzioniCorpo, ConfermaRicordaIlCodiceDellEsportatore)

@@ -204,7 +204,7 @@ TEST_F(TastiCorpo, SenzaFinestraDellaTariffaLaCasellaRestaComeScrittaEQuellaDopo
         // The additional-code box reached next is handled as every box.
         ASSERT_EQ(g->casellaInFronte(), 3);
         EXPECT_EQ(f->CampoCorrente(), 3);
-        EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+        EXPECT_FALSE(aperto.RitornoDaRicerca);
         EXPECT_TRUE(box(3).FontBold());
         box(3).setText("");
         forms::test::typeText("ab");

@@ -1,4 +1,5 @@
 // Keys, focus colours, lookups and the automatic fills of the header window.
+#include "shared/accesso/Ricerca.h"
 #include "Aiuto.h"
 
 #include "shared/finestre/Caselle.h"
@@ -126,7 +127,7 @@ TEST_F(Tasti, EscApreIlSaltoAlRiquadro)
         forms::DoEvents();
         EXPECT_EQ(salto.runs(), 1);
         EXPECT_EQ(g->casellaInFronte(), c.casella) << c.digitato.toStdString();
-        EXPECT_FALSE(shared::editor.RitornoDaRicerca);
+        EXPECT_FALSE(aperto.RitornoDaRicerca);
         // The box reached is the one in front, highlighted.
         EXPECT_TRUE(box(c.casella).FontBold()) << c.digitato.toStdString();
     }
@@ -172,7 +173,7 @@ TEST_F(Tasti, F4ApreLaRicercaSoloSulleCaselleColorate)
     EXPECT_EQ(box(59).Text(), "USD");
     EXPECT_EQ(box(60).Text(), "150");
     EXPECT_EQ(box(22).Text(), "3");
-    EXPECT_EQ(shared::editor.ComandoInCorso, 0);
+    EXPECT_EQ(shared::ricerche.ComandoInCorso, 0);
     EXPECT_EQ(g->casellaInFronte(), 22);
 }
 
@@ -265,7 +266,7 @@ TEST_F(Tasti, ConfermaColMouseControllaAncoraLaCasellaLasciata)
     forms::test::mouseDown(f->CmdT[3]);
     forms::DoEvents();
     EXPECT_EQ(box(18).Text(), "");
-    shared::editor.ComandoInCorso = 0;
+    shared::ricerche.ComandoInCorso = 0;
     g->fuoco(18);
     box(18).setText("");
     risposte.push(forms::vbNo);
@@ -285,10 +286,10 @@ TEST_F(Tasti, RappresentanzaMostraIlSegnoDellaTerzaRiga)
 // The picture of the window on a model with values, for people to look at.
 TEST_F(ConFinestra, Immagine)
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     model::modello.ChiaveModello = 0;
-    ASSERT_EQ(model::CreaModello(), 0);
+    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     model::RecordTestata& t = model::modello.Testata;
     t.BolNostre = "RIF. ORDINE 4711";
     t.Bol01Formulario = "EX";
@@ -320,7 +321,7 @@ TEST_F(ConFinestra, Immagine)
     t.Bol05Articoli = "2";
     t.BolSezioneDoganale = "076100";
     t.BolADescrizione1 = "UFFICIO DOGANE GENOVA";
-    EXPECT_EQ(model::SalvaModello(), 0);
+    EXPECT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
     const qint32 chiave = model::modello.ChiaveModello;
     model::tabelleModello = {};
     ASSERT_TRUE(Apri(chiave));

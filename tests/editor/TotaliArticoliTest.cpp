@@ -7,7 +7,7 @@ namespace {
 
 class Totali : public ConArticoli {
 protected:
-    editor::FexCorpo finestra;
+    editor::FexCorpo finestra{aperto};
 
     void Riga(int n, const char* moneta, double lit, double val, double cambio)
     {
@@ -170,7 +170,7 @@ TEST_F(Totali, TotaleDeiTributiDaOgniFormaDelTesto)
 TEST_F(Totali, ControlloTotaliVinceLUltimoConfrontoFallito)
 {
     model::RecordTestata& t = model::modello.Testata;
-    shared::editor.NumeroArticoli = 4;
+    aperto.NumeroArticoli = 4;
     t.TotColli = 10;
     t.BolTotaleNetto = 5;
     finestra.ControllaTotali();

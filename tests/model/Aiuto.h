@@ -3,6 +3,7 @@
 // with SQL, and a models database whose column is narrower than the record field.
 
 #include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
@@ -30,11 +31,11 @@ inline void AzzeraModello()
 
 inline void ApriTutte()
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
-    model::ApriTabArticoli();
-    model::ApriTabTributi();
-    model::ApriTabDocAll();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
+    model::ApriTabArticoli(model::tabelleModello);
+    model::ApriTabTributi(model::tabelleModello);
+    model::ApriTabDocAll(model::tabelleModello);
     shared::ApriTabSicur();
 }
 
@@ -60,6 +61,8 @@ class DittaModello : public ::testing::Test {
 protected:
     testsupport::Ditta ditta{true};
     forms::ScriptedResponder risposte;
+    // The article in hand and the count of articles, as the header window keeps them.
+    model::ModelloAperto aperto;
 
     void TearDown() override { shared::AzzeraStatoProgramma(); }
 
@@ -110,11 +113,11 @@ protected:
     // Seeks the header of `chiave` and reads it.
     void LeggiTestataDi(qint32 chiave)
     {
-        model::ApriTabTestata();
+        model::ApriTabTestata(model::tabelleModello);
         model::tabelleModello.RsTestata->seek(QStringLiteral("="), chiave);
         ASSERT_FALSE(model::tabelleModello.RsTestata->noMatch());
-        shared::MostraErrore(model::LeggiTestata());
-        shared::editor.NumeroArticoli = model::modello.Testata.TotArticoli; // as the header window
+        shared::MostraErrore(model::LeggiTestata(model::modello, model::tabelleModello));
+        aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // as the header window
     }
 
 private:

@@ -137,8 +137,8 @@ TEST_F(AperturaModello, SalvataggioRifiutaLaRigaDiUnAltroModello)
             Inserisci(QStringLiteral("ModelloPiede"),
                       {{QStringLiteral("BolBaseRif"), k}, {QStringLiteral("Bol49Magazzino"), QStringLiteral("M%1").arg(k)}});
         }
-        model::ApriTabTestata();
-        model::ApriTabPiede();
+        model::ApriTabTestata(model::tabelleModello);
+        model::ApriTabPiede(model::tabelleModello);
         dao::Recordset& testata = *model::tabelleModello.RsTestata;
         dao::Recordset& piede = *model::tabelleModello.RsPiede;
         // Model 2 in hand; the table named holds model 1's row in edit.
@@ -151,7 +151,7 @@ TEST_F(AperturaModello, SalvataggioRifiutaLaRigaDiUnAltroModello)
         model::modello.Testata.BolNostre = "SOPRA";
         model::modello.Piede.Bol49Magazzino = "SOPRA";
         risposte.clear();
-        EXPECT_EQ(shared::MostraErrore(model::SalvaModello()), dao::errNoCurrentRecord);
+        EXPECT_EQ(shared::MostraErrore(model::SalvaModello(model::modello, model::tabelleModello)), dao::errNoCurrentRecord);
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("LA RIGA IN MODIFICA E' DELLA BOLLA  1, NON DELLA BOLLA  2")))
             << risposte.last().text.toStdString();

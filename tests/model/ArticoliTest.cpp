@@ -23,26 +23,26 @@ protected:
     // Stores the article in hand as `numero` with its documents and duty lines.
     void RegistraArticolo(int numero)
     {
-        shared::editor.ArticoloCorrente = numero;
+        aperto.ArticoloCorrente = numero;
         dao::Recordset& art = *model::tabelleModello.RsArticoli;
         art.seek(QStringLiteral("="), QVariantList{70, numero});
         if (art.noMatch())
             art.addNew();
         else
             art.edit();
-        ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), 0);
+        ASSERT_EQ(model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente), 0);
         art.update();
 
         dao::Recordset& doc = *model::tabelleModello.RsDocAll;
         doc.addNew();
         doc.field(QStringLiteral("BolBaseRif")).setValue(70);
         doc.field(QStringLiteral("BolBaseArt")).setValue(numero);
-        ASSERT_EQ(model::ScriviDocAllegati(), 0);
+        ASSERT_EQ(model::ScriviDocAllegati(model::modello, model::tabelleModello), 0);
         doc.update();
 
         dao::Recordset& tri = *model::tabelleModello.RsTributi;
         tri.addNew();
-        model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente);
+        model::ScriviTributi(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente);
         tri.update();
     }
 
@@ -87,7 +87,7 @@ TEST_F(Articoli, QuarantaArticoliInUnaTransazione)
     {
         dao::Transaction tr;
         for (int n = 1; n <= 40; ++n) {
-            model::PulisciArticolo();
+            model::PulisciArticolo(model::modello);
             PreparaArticolo(n);
             model::modello.Articolo.Bol32Articolo = QString::number(n);
             RegistraArticolo(n);
@@ -101,15 +101,15 @@ TEST_F(Articoli, QuarantaArticoliInUnaTransazione)
     EXPECT_EQ(Righe(QStringLiteral("ModelloArticoli")), 40);
     for (int n = 1; n <= 40; ++n) {
         SCOPED_TRACE(n);
-        model::PulisciArticolo();
+        model::PulisciArticolo(model::modello);
         model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{70, n});
         ASSERT_FALSE(model::tabelleModello.RsArticoli->noMatch());
-        model::LeggiArticolo();
-        model::LeggiDocAllegati(70, n);
-        model::PulisciTributi();
+        model::LeggiArticolo(model::modello, model::tabelleModello);
+        model::LeggiDocAllegati(model::modello, model::tabelleModello, 70, n);
+        model::PulisciTributi(model::modello);
         model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{70, n});
         ASSERT_FALSE(model::tabelleModello.RsTributi->noMatch());
-        model::LeggiTributi();
+        model::LeggiTributi(model::modello, model::tabelleModello);
         model::RecordArticolo atteso = articoli[n - 1];
         EXPECT_EQ(model::modello.Articolo.Bol31Descrizione1, atteso.Bol31Descrizione1);
         EXPECT_EQ(model::modello.Articolo.BolCntSigla, atteso.BolCntSigla);
@@ -120,7 +120,7 @@ TEST_F(Articoli, QuarantaArticoliInUnaTransazione)
 
 TEST_F(Articoli, ScritturaDellArticolo)
 {
-    model::PulisciArticolo();
+    model::PulisciArticolo(model::modello);
     model::modello.Articolo.Bol32Articolo = "7";
     model::modello.Articolo.Bol35Lordo = "ABC";
     model::modello.Articolo.Bol44Descrizione1 = "  TESTO";
@@ -159,10 +159,10 @@ TEST_F(Articoli, ValoriDellArticoloUnoAiSuccessivi)
               {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("Bol32Articolo"), 2}});
     dao::Recordset& rs = *model::tabelleModello.RsArticoli;
     rs.seek(QStringLiteral("="), QVariantList{70, 1});
-    model::LeggiArticolo();
+    model::LeggiArticolo(model::modello, model::tabelleModello);
     EXPECT_EQ(model::modello.Articolo.Bol34POrigineA.str(), QStringLiteral("DE "));
     rs.seek(QStringLiteral("="), QVariantList{70, 2});
-    model::LeggiArticolo();
+    model::LeggiArticolo(model::modello, model::tabelleModello);
     const model::RecordArticolo& a = model::modello.Articolo;
     EXPECT_EQ(a.Bol37Regime.str(), QStringLiteral("1000"));
     EXPECT_EQ(a.Bol37RegimeSpeciale.str(), QStringLiteral("F01"));
@@ -176,8 +176,8 @@ TEST_F(Articoli, ValoriDellArticoloUnoAiSuccessivi)
     model::modello.Articolo.Bol31Descrizione2 = "3 CARTONI";
     model::modello.CodiceDocumentoTestata = QStringLiteral("N380");
     model::modello.Articolo.Bol44Descrizione5 = "RIGA 5";
-    model::PulisciArticolo();
-    model::PreparaNuovoArticolo();
+    model::PulisciArticolo(model::modello);
+    model::PreparaNuovoArticolo(model::modello);
     EXPECT_EQ(a.Bol37Regime.str(), QStringLiteral("1000"));
     EXPECT_EQ(a.Bol40PrecAllibramento.trimmed(), QStringLiteral("X-123"));
     EXPECT_TRUE(a.Bol40NaturaDocum.vuoto()); // the kind of previous document is not filled here
@@ -192,7 +192,7 @@ TEST_F(Articoli, ValoriDellArticoloUnoAiSuccessivi)
     model::modello.Articolo.Bol32Articolo = "1";
     model::modello.Articolo.Bol37Regime = "3100";
     model::modello.Articolo.Bol40NaturaDocum = "Q";
-    model::PreparaNuovoArticolo();
+    model::PreparaNuovoArticolo(model::modello);
     EXPECT_EQ(model::modello.DefaultArticolo.Bol37Regime.str(), QStringLiteral("3100"));
     EXPECT_EQ(model::modello.DefaultArticolo.Bol40NaturaDocum.trimmed(), QStringLiteral("Z"));
 }
@@ -207,9 +207,9 @@ TEST_F(Articoli, NormalizzazioneDelleRigheDeiTributi)
                                                  {QStringLiteral("Bol47Imponibile2"), QStringLiteral("100")},
                                                  {QStringLiteral("Bol47Importo2"), QStringLiteral("22")},
                                                  {QStringLiteral("Bol47Calcolo2"), QStringLiteral("%")}});
-    model::PulisciTributi();
+    model::PulisciTributi(model::modello);
     model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{70, 1});
-    model::LeggiTributi();
+    model::LeggiTributi(model::modello, model::tabelleModello);
     const model::RecordTributi& r = model::modello.TributiArticolo;
     EXPECT_EQ(r.Bol47Importo[1].str(), QStringLiteral("      0.00"));
     EXPECT_EQ(r.Bol47Imponibile[1].str(), QStringLiteral("         5"));
@@ -222,14 +222,14 @@ TEST_F(Articoli, NormalizzazioneDelleRigheDeiTributi)
 
     model::modello.Testata.Bol47TotaleImporto = 9;
     model::modello.Testata.Bol47TotalePagamento = "A";
-    model::PulisciTributi();
+    model::PulisciTributi(model::modello);
     EXPECT_EQ(model::modello.Testata.Bol47TotaleImporto, 0);
     EXPECT_EQ(model::modello.Testata.Bol47TotalePagamento.str(), QStringLiteral("A"));
 }
 
 TEST_F(Articoli, DocumentiAllegati)
 {
-    model::LeggiDocAllegati(70, 9);
+    model::LeggiDocAllegati(model::modello, model::tabelleModello, 70, 9);
     EXPECT_EQ(model::modello.DocumentiAllegati.BolDocNum, 0);
     EXPECT_EQ(model::modello.DocumentiAllegati.BolDocCod.size(), 1);
 
@@ -245,7 +245,7 @@ TEST_F(Articoli, DocumentiAllegati)
     dao::Recordset& rs = *model::tabelleModello.RsDocAll;
     rs.seek(QStringLiteral("="), QVariantList{70, 1});
     rs.edit();
-    ASSERT_EQ(model::ScriviDocAllegati(), 0);
+    ASSERT_EQ(model::ScriviDocAllegati(model::modello, model::tabelleModello), 0);
     rs.update();
     auto col = [&](const char* c) {
         return Colonna(QStringLiteral("ModelloDocAll"), QLatin1String(c),
@@ -255,7 +255,7 @@ TEST_F(Articoli, DocumentiAllegati)
     EXPECT_EQ(col("BolDocCod5").toString(), QString(""));
     EXPECT_EQ(col("BolDocAnno5").toInt(), 0);
     EXPECT_EQ(col("BolDocFlgD5").toString(), QString(""));
-    model::LeggiDocAllegati(70, 1);
+    model::LeggiDocAllegati(model::modello, model::tabelleModello, 70, 1);
     EXPECT_EQ(d.BolDocNum, 3);
     EXPECT_EQ(d.BolDocCod[1].str(), QStringLiteral("N38  "));
     EXPECT_EQ(d.BolDocFlgD[3], 0);
@@ -265,7 +265,7 @@ TEST_F(Articoli, DocumentiAllegati)
                                                 {QStringLiteral("BolBaseArt"), 2},
                                                 {QStringLiteral("BolDocNum"), 20},
                                                 {QStringLiteral("BolDocCod15"), QStringLiteral("X15")}});
-    model::LeggiDocAllegati(70, 2);
+    model::LeggiDocAllegati(model::modello, model::tabelleModello, 70, 2);
     EXPECT_EQ(d.BolDocNum, 15);
     ASSERT_EQ(d.BolDocCod.size(), 16);
     EXPECT_EQ(d.BolDocCod[15].str(), QStringLiteral("X15  "));
@@ -276,7 +276,7 @@ TEST_F(Articoli, DocumentiAllegati)
                                                   {QStringLiteral("BolCntNum"), 20},
                                                   {QStringLiteral("BolCntSigla15"), QStringLiteral("MSCU1234565")}});
     model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{70, 2});
-    model::LeggiArticolo();
+    model::LeggiArticolo(model::modello, model::tabelleModello);
     EXPECT_EQ(model::modello.Articolo.BolCntNum, 15);
     ASSERT_EQ(model::modello.Articolo.BolCntSigla.size(), 16);
     EXPECT_EQ(model::modello.Articolo.BolCntSigla[15].str(), QStringLiteral("MSCU1234565"));
@@ -330,7 +330,7 @@ TEST_P(ModelloIntero, ComeArticoloPerArticolo)
     {
         dao::Transaction tr;
         for (int n = 1; n <= 12; ++n) {
-            model::PulisciArticolo();
+            model::PulisciArticolo(model::modello);
             PreparaArticolo(n);
             model::modello.Articolo.Bol32Articolo = QString::number(n);
             model::modello.Articolo.Bol41SecondaUnita = QStringLiteral("%1.25").arg(n);
@@ -364,16 +364,16 @@ TEST_P(ModelloIntero, ComeArticoloPerArticolo)
     const model::Modello prima = model::modello;
     std::vector<Letto> attesi;
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
-        model::PulisciArticolo();
+        model::PulisciArticolo(model::modello);
         dao::Recordset& art = *model::tabelleModello.RsArticoli;
         art.seek(QStringLiteral("="), QVariantList{70, n});
         ASSERT_FALSE(art.noMatch());
-        model::LeggiArticolo();
-        model::LeggiDocAllegati(70, n);
+        model::LeggiArticolo(model::modello, model::tabelleModello);
+        model::LeggiDocAllegati(model::modello, model::tabelleModello, 70, n);
         dao::Recordset& tri = *model::tabelleModello.RsTributi;
         tri.seek(QStringLiteral("="), QVariantList{70, n});
         if (!tri.noMatch())
-            model::LeggiTributi();
+            model::LeggiTributi(model::modello, model::tabelleModello);
         attesi.push_back(Attuale(n));
     }
     ASSERT_EQ(attesi[5].articolo.BolFatturaCambio, 0.1 + 0.2);
@@ -383,7 +383,7 @@ TEST_P(ModelloIntero, ComeArticoloPerArticolo)
     model::modello = prima;
     model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{70, 3});
     std::vector<Letto> letti;
-    const int n = model::LeggiArticoliModello(70, [&](int numero) {
+    const int n = model::LeggiArticoliModello(model::modello, 70, [&](int numero) {
         letti.push_back(Attuale(numero));
         return true;
     });
@@ -405,13 +405,13 @@ TEST_P(ModelloIntero, ComeArticoloPerArticolo)
 TEST_P(ModelloIntero, SiFermaQuandoLoDiceIlChiamante)
 {
     for (int n = 1; n <= 4; ++n) {
-        model::PulisciArticolo();
+        model::PulisciArticolo(model::modello);
         PreparaArticolo(n);
         model::modello.Articolo.Bol32Articolo = QString::number(n);
         RegistraArticolo(n);
     }
     std::vector<int> numeri;
-    EXPECT_EQ(model::LeggiArticoliModello(70,
+    EXPECT_EQ(model::LeggiArticoliModello(model::modello, 70,
                                           [&](int numero) {
                                               numeri.push_back(numero);
                                               return numero < 2;
@@ -419,7 +419,7 @@ TEST_P(ModelloIntero, SiFermaQuandoLoDiceIlChiamante)
               2);
     EXPECT_EQ(numeri, (std::vector<int>{1, 2}));
     EXPECT_EQ(model::modello.Articolo.Bol31Descrizione1.trimmed(), QStringLiteral("~MERCE 2 ÀÈÌ"));
-    EXPECT_EQ(model::LeggiArticoliModello(99, [](int) { return true; }), 0);
+    EXPECT_EQ(model::LeggiArticoliModello(model::modello, 99, [](int) { return true; }), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separatori, ModelloIntero, ::testing::Values(".", ","),

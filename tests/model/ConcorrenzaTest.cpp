@@ -22,8 +22,8 @@ SARVEL_FIGLIO(CreaModelli)
     const QString percorso = qEnvironmentVariable(kFiglio);
     forms::ScriptedResponder risposte;
     shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(percorso);
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     if (!model::tabelleModello.TabTestataAperta || !model::tabelleModello.TabPiedeAperta) {
         std::fprintf(stderr, "model tables not open\n");
         return 1;
@@ -31,7 +31,7 @@ SARVEL_FIGLIO(CreaModelli)
     for (int i = 0; i < kModelliPerProgramma; ++i) {
         // The header window's road: the key chosen before the transaction, the row looked for,
         // then created; or no key at all.
-        model::modello.ChiaveModello = i % 2 ? model::NuovaChiaveModello() : 0;
+        model::modello.ChiaveModello = i % 2 ? model::NuovaChiaveModello(model::tabelleModello) : 0;
         if (model::modello.ChiaveModello) {
             model::tabelleModello.RsTestata->seek(QStringLiteral("="), model::modello.ChiaveModello);
             if (!model::tabelleModello.RsTestata->noMatch()) {
@@ -39,7 +39,7 @@ SARVEL_FIGLIO(CreaModelli)
                 continue;
             }
         }
-        const int esito = shared::MostraErrore(model::CreaModello());
+        const int esito = shared::MostraErrore(model::CreaModello(model::modello, model::tabelleModello));
         std::printf("CHIAVE %d %d\n", model::modello.ChiaveModello, esito);
     }
     std::fflush(stdout);
@@ -99,9 +99,9 @@ protected:
     void SetUp() override
     {
         DittaModello::SetUp();
-        model::ApriTabTestata();
-        model::ApriTabPiede();
-        ASSERT_EQ(model::CreaModello(), 0);
+        model::ApriTabTestata(model::tabelleModello);
+        model::ApriTabPiede(model::tabelleModello);
+        ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
         altro = std::make_unique<dao::Workspace>();
         dogana = altro->openDatabase(shared::avvio.DbDogana->path());
         tabdog = altro->openDatabase(shared::avvio.DbTabdog->path());
@@ -125,7 +125,7 @@ TEST_F(AltroProgramma, UnaScritturaSuTabdogNonFermaIlSalvataggio)
     QElapsedTimer tempo;
     tempo.start();
     model::modello.Testata.BolCumulativa = QStringLiteral("S");
-    EXPECT_EQ(model::SalvaModello(), 0);
+    EXPECT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
     EXPECT_LT(tempo.elapsed(), 5000);
     EXPECT_TRUE(risposte.shown().empty());
     suo.commit();
@@ -140,8 +140,8 @@ TEST_F(AltroProgramma, FileOccupatoOltreLAttesaDaIlSuoMessaggio)
     const struct {
         const char* nome;
         int (*routine)();
-    } casi[] = {{"salvataggio", [] { return shared::MostraErrore(model::SalvaModello()); }},
-                {"creazione", [] { return shared::MostraErrore(model::CreaModello()); }}};
+    } casi[] = {{"salvataggio", [] { return shared::MostraErrore(model::SalvaModello(model::modello, model::tabelleModello)); }},
+                {"creazione", [] { return shared::MostraErrore(model::CreaModello(model::modello, model::tabelleModello)); }}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         risposte.clear();

@@ -20,7 +20,7 @@ TEST_F(Dichiarante, UtenteEdiDellaVoce)
         Esegui(QStringLiteral("UPDATE TabellaModelli SET DicUtenteCod = ? WHERE DicImEx = 'E' AND DicCodice = 'AEREO'"),
                {c.codice});
         shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
-        model::LeggiDichiarante();
+        model::LeggiDichiarante(model::modello);
         EXPECT_EQ(model::modello.UtenteEdi, QLatin1String(c.atteso));
     }
 }
@@ -28,7 +28,7 @@ TEST_F(Dichiarante, UtenteEdiDellaVoce)
 TEST_F(Dichiarante, VoceLetta)
 {
     shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
-    model::LeggiDichiarante();
+    model::LeggiDichiarante(model::modello);
     const model::RecordDichiarante& d = model::modello.Dichiarante;
     EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
     EXPECT_EQ(d.DicNome, QStringLiteral("ESPORTAZIONE VIA AEREA"));
@@ -38,12 +38,12 @@ TEST_F(Dichiarante, VoceLetta)
     EXPECT_EQ(model::modello.MeccanograficoPS.str(), QStringLiteral("123456K"));
 
     Esegui(QStringLiteral("UPDATE TabellaModelli SET DicAWB = NULL, CmpTesta = NULL WHERE DicCodice = 'AEREO'"));
-    model::LeggiDichiarante();
+    model::LeggiDichiarante(model::modello);
     EXPECT_EQ(d.DicAWB, QStringLiteral(" "));
     EXPECT_EQ(d.CmpTesta.str(), QString(100, QLatin1Char(' ')));
 
     shared::avvio.CodiceDichiarante = QStringLiteral("NESSUNO");
-    model::LeggiDichiarante();
+    model::LeggiDichiarante(model::modello);
     EXPECT_TRUE(shared::avvio.CodiceDichiarante.isEmpty());
     EXPECT_TRUE(d.DicNome.isEmpty());
     EXPECT_TRUE(d.CmpCorpo.vuoto());
@@ -55,7 +55,7 @@ TEST_F(Dichiarante, CatalogoNonApribile)
     Esegui(QStringLiteral("DROP TABLE TabellaModelli"));
     shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
     model::modello.CartellaDocumenti = QStringLiteral("/prima/");
-    shared::MostraErrore(model::LeggiDichiarante());
+    shared::MostraErrore(model::LeggiDichiarante(model::modello));
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().title, QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI"));
     EXPECT_EQ(risposte.last().buttons, forms::vbExclamation | forms::vbOKOnly);
@@ -69,7 +69,7 @@ TEST_F(Dichiarante, SalvaCampiModelloCambiaSoloLaVoce)
     model::modello.Dichiarante.CmpTesta = QStringLiteral("S.C'T");
     model::modello.Dichiarante.CmpCorpo = QStringLiteral("C");
     model::modello.Dichiarante.CmpPiede = QStringLiteral("T");
-    model::SalvaCampiModello();
+    model::SalvaCampiModello(model::modello);
     auto cmp = [&](const char* imex, const char* codice) {
         return Colonna(QStringLiteral("TabellaModelli"), QStringLiteral("CmpTesta"),
                        QStringLiteral("DicImEx = ? AND DicCodice = ?"), {QLatin1String(imex), QLatin1String(codice)})
@@ -97,7 +97,7 @@ TEST_F(Dichiarante, CancellaFileGenerato)
         shared::stampa.FileStampa = file;
         shared::stampa.ModoStampa = QLatin1String(c.modo);
         model::modello.UtenteEdi = QLatin1String(c.utente);
-        model::CancellaFileGenerato();
+        model::CancellaFileGenerato(model::modello);
         EXPECT_EQ(QFile::exists(file), !c.cancellati);
         EXPECT_EQ(QFile::exists(file + QLatin1Char('~')), !c.cancellati);
         QFile::remove(file);
@@ -110,7 +110,7 @@ TEST_F(Dichiarante, CancellaFileGenerato)
     q.close();
     shared::stampa.FileStampa = solo;
     model::modello.UtenteEdi.clear();
-    model::CancellaFileGenerato();
+    model::CancellaFileGenerato(model::modello);
     EXPECT_FALSE(QFile::exists(solo));
     EXPECT_TRUE(risposte.shown().empty());
 }

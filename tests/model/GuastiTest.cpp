@@ -27,9 +27,9 @@ protected:
 TEST_F(Guasti, TestataRifiutataNellaCreazioneNonLasciaRighe)
 {
     UsaSchema(SchemaDogana(QStringLiteral("Modellobase"), QStringLiteral("Bol13PAC"), 3));
-    model::ApriTabTestata();
-    model::ApriTabPiede();
-    EXPECT_EQ(shared::MostraErrore(model::CreaModello()), dao::errFieldTooSmall);
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
+    EXPECT_EQ(shared::MostraErrore(model::CreaModello(model::modello, model::tabelleModello)), dao::errFieldTooSmall);
     EXPECT_EQ(model::modello.ChiaveModello, 0);
     EXPECT_EQ(Righe(QStringLiteral("Modellobase")), 0);
     EXPECT_EQ(Righe(QStringLiteral("ModelloPiede")), 0);
@@ -49,10 +49,10 @@ TEST_F(Guasti, PiedeRifiutatoNelSalvataggioAnnullaAncheLaTestata)
               {{QStringLiteral("BolBaseRif"), 3}, {QStringLiteral("Bol49Magazzino"), QStringLiteral("M1")}});
     model::modello.ChiaveModello = 3;
     LeggiTestataDi(3);
-    model::ApriTabPiede();
+    model::ApriTabPiede(model::tabelleModello);
     model::modello.Testata.BolNostre = "DOPO";
     model::modello.Piede.Bol49Magazzino = "M2";
-    EXPECT_EQ(shared::MostraErrore(model::SalvaModello()), dao::errFieldTooSmall);
+    EXPECT_EQ(shared::MostraErrore(model::SalvaModello(model::modello, model::tabelleModello)), dao::errFieldTooSmall);
     EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolNostre"), QStringLiteral("BolKey = 3"), {})
                   .toString(),
               QStringLiteral("PRIMA"));
@@ -75,9 +75,9 @@ TEST_F(Guasti, TestataRifiutataNelSalvataggioNonScriveNulla)
     Inserisci(QStringLiteral("ModelloPiede"), {{QStringLiteral("BolBaseRif"), 3}});
     model::modello.ChiaveModello = 3;
     LeggiTestataDi(3);
-    model::ApriTabPiede();
+    model::ApriTabPiede(model::tabelleModello);
     model::modello.Testata.BolNostre = "DOPO"; // written before box 13
-    EXPECT_EQ(shared::MostraErrore(model::SalvaModello()), dao::errFieldTooSmall);
+    EXPECT_EQ(shared::MostraErrore(model::SalvaModello(model::modello, model::tabelleModello)), dao::errFieldTooSmall);
     EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolNostre"), QStringLiteral("BolKey = 3"), {})
                   .toString(),
               QStringLiteral("PRIMA"));
@@ -95,16 +95,16 @@ TEST_F(Guasti, ArticoloRifiutatoNonVieneRegistrato)
         SCOPED_TRACE(c.colonna);
         UsaSchema(SchemaDogana(QStringLiteral("ModelloArticoli"), QLatin1String(c.colonna), c.larghezza));
         risposte.clear();
-        model::ApriTabArticoli();
+        model::ApriTabArticoli(model::tabelleModello);
         model::modello.ChiaveModello = 4;
-        shared::editor.ArticoloCorrente = 1;
+        aperto.ArticoloCorrente = 1;
         model::modello.Articolo.Bol33Taric8 = "84713000";
         model::modello.Articolo.BolSensibileCod = "AB";
         dao::Recordset& rs = *model::tabelleModello.RsArticoli;
         {
             dao::Transaction tr;
             ASSERT_EQ(shared::EseguiAddNew(rs, QStringLiteral("DATI DELL'ARTICOLO")), 0);
-            const int errore = shared::MostraErrore(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente));
+            const int errore = shared::MostraErrore(model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente));
             EXPECT_EQ(errore, dao::errFieldTooSmall);
             if (errore) {
                 rs.cancelUpdate();
@@ -127,12 +127,12 @@ TEST_F(Guasti, SicurezzaRifiutataLoDiceAlChiamante)
 {
     UsaSchema(SchemaDogana(QStringLiteral("ModelloSicur"), QStringLiteral("BolSicLuoCariDes"), 5));
     shared::ApriTabSicur();
-    model::PulisciSicurezza();
+    model::PulisciSicurezza(model::modello);
     model::modello.Sicurezza.BolSicLuoCariDes = "MILANO MALPENSA";
     dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     rs.addNew();
     rs.field(QStringLiteral("BolBaseRif")).setValue(4);
-    EXPECT_EQ(shared::MostraErrore(model::ScriviSicurezza()), dao::errFieldTooSmall);
+    EXPECT_EQ(shared::MostraErrore(model::ScriviSicurezza(model::modello)), dao::errFieldTooSmall);
     rs.cancelUpdate();
     EXPECT_EQ(Righe(QStringLiteral("ModelloSicur")), 0);
     const forms::ShownBox* box = UnicoMessaggio();
@@ -143,7 +143,7 @@ TEST_F(Guasti, SicurezzaRifiutataLoDiceAlChiamante)
 TEST_F(Guasti, DocumentoRifiutatoLoDiceAlChiamanteDopoAverProvatoTutto)
 {
     UsaSchema(SchemaDogana(QStringLiteral("ModelloDocAll"), QStringLiteral("BolDocDes1"), 5));
-    model::ApriTabDocAll();
+    model::ApriTabDocAll(model::tabelleModello);
     model::RecordDocumenti& d = model::modello.DocumentiAllegati;
     d.Ridimensiona(2);
     d.BolDocDes[1] = "ABCDEFGH";
@@ -152,7 +152,7 @@ TEST_F(Guasti, DocumentoRifiutatoLoDiceAlChiamanteDopoAverProvatoTutto)
     rs.addNew();
     rs.field(QStringLiteral("BolBaseRif")).setValue(4);
     rs.field(QStringLiteral("BolBaseArt")).setValue(1);
-    EXPECT_EQ(shared::MostraErrore(model::ScriviDocAllegati()), dao::errFieldTooSmall);
+    EXPECT_EQ(shared::MostraErrore(model::ScriviDocAllegati(model::modello, model::tabelleModello)), dao::errFieldTooSmall);
     EXPECT_EQ(rs.field(QStringLiteral("BolDocCod2")).text(), QStringLiteral("N380")); // later fields were tried
     rs.cancelUpdate();
     const forms::ShownBox* box = UnicoMessaggio();
@@ -163,11 +163,11 @@ TEST_F(Guasti, DocumentoRifiutatoLoDiceAlChiamanteDopoAverProvatoTutto)
 // b. Box 12 survives a save.
 TEST_F(Guasti, IlRiquadro12SopravviveAlSalvataggio)
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
-    ASSERT_EQ(model::CreaModello(), 0);
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
+    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     model::modello.Testata.Bol12ElementiValore = "12345";
-    ASSERT_EQ(model::SalvaModello(), 0);
+    ASSERT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
     model::modello.Testata = model::RecordTestata{};
     LeggiTestataDi(model::modello.ChiaveModello);
     EXPECT_EQ(model::modello.Testata.Bol12ElementiValore.trimmed(), QStringLiteral("12345"));
@@ -209,11 +209,11 @@ TEST_F(Guasti, UnaColonnaNullNonLasciaIValoriDelModelloLettoPrima)
     auto leggi = [&](qint32 chiave) {
         LeggiTestataDi(chiave);
         model::tabelleModello.RsPiede->seek(QStringLiteral("="), chiave);
-        model::LeggiPiede();
+        model::LeggiPiede(model::modello, model::tabelleModello);
         model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{chiave, 2});
-        model::LeggiArticolo();
+        model::LeggiArticolo(model::modello, model::tabelleModello);
         model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{chiave, 2});
-        model::LeggiTributi();
+        model::LeggiTributi(model::modello, model::tabelleModello);
     };
     leggi(1);
     const model::RecordTestata& t = model::modello.Testata;
@@ -223,7 +223,7 @@ TEST_F(Guasti, UnaColonnaNullNonLasciaIValoriDelModelloLettoPrima)
     EXPECT_TRUE(t.BolContoDebito.vuoto());
     EXPECT_EQ(t.BolDataAccettazione, QDate(1899, 12, 30));
     EXPECT_EQ(t.BolSpKmitt, 0);
-    EXPECT_EQ(shared::editor.NumeroArticoli, 0);
+    EXPECT_EQ(aperto.NumeroArticoli, 0);
     EXPECT_TRUE(t.Bol12ElementiValore.vuoto());
     EXPECT_EQ(t.BolTSigilliNum, 0);
     EXPECT_EQ(t.BolTSigilliDes.size(), 1);
@@ -260,13 +260,13 @@ TEST_F(Guasti, UnNuovoModelloNonEreditaIlPrecedente)
                                                {QStringLiteral("BolGarNvl1"), 1}});
     LeggiTestataDi(1);
     model::tabelleModello.RsPiede->seek(QStringLiteral("="), 1);
-    model::LeggiPiede();
+    model::LeggiPiede(model::modello, model::tabelleModello);
     shared::UfficioUscita.DESTINAZIONE = QStringLiteral("IT999999");
 
     // The header window opens a new model.
     model::modello.ChiaveModello = 0;
-    model::PulisciTestata();
-    ASSERT_EQ(model::CreaModello(), 0);
+    model::PulisciTestata(model::modello);
+    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     const qint32 nuova = model::modello.ChiaveModello;
     ASSERT_EQ(nuova, 2);
     const QVariantList k{nuova};
@@ -332,11 +332,11 @@ TEST_F(Guasti, CartelleDeiDocumentiConIPermessiDellaCartellaDati)
     ASSERT_EQ(::chmod(dati.constData(), 02775), 0);
     testsupport::TempDir altra;
     const mode_t vecchia = ::umask(077);
-    const bool documenti = model::CreaCartellaDichiarante();
+    const bool documenti = model::CreaCartellaDichiarante(model::modello);
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
                       altra.path() + QStringLiteral("/EDI_%"));
     model::modello.Dichiarante.DicUtenteDes = "MALPENSA";
-    const bool utente = model::CreaCartellaDichiarante();
+    const bool utente = model::CreaCartellaDichiarante(model::modello);
     ::umask(vecchia);
     ASSERT_TRUE(documenti && utente);
     const QString cartellaDitta = QFileInfo(shared::avvio.DbDogana->path()).absolutePath() + QLatin1Char('/');
@@ -352,7 +352,7 @@ TEST_F(Guasti, CartelleDeiDocumentiConIPermessiDellaCartellaDati)
 TEST_F(Guasti, CartellaDeiDocumentiDalleImpostazioni)
 {
     const QString cartellaDitta = QFileInfo(shared::avvio.DbDogana->path()).absolutePath() + QLatin1Char('/');
-    ASSERT_TRUE(model::CreaCartellaDichiarante());
+    ASSERT_TRUE(model::CreaCartellaDichiarante(model::modello));
     EXPECT_EQ(model::modello.CartellaDocumenti, cartellaDitta + QStringLiteral("documenti/"));
     EXPECT_TRUE(QFileInfo(model::modello.CartellaDocumenti).isDir());
 
@@ -360,30 +360,30 @@ TEST_F(Guasti, CartellaDeiDocumentiDalleImpostazioni)
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
                       altra.path() + QStringLiteral("/%"));
     model::modello.Dichiarante.DicUtenteDes = "MALPENSA";
-    ASSERT_TRUE(model::CreaCartellaDichiarante());
+    ASSERT_TRUE(model::CreaCartellaDichiarante(model::modello));
     EXPECT_EQ(model::modello.CartellaDocumenti, altra.path() + QStringLiteral("/MALPENSA/"));
     EXPECT_TRUE(QFileInfo(model::modello.CartellaDocumenti).isDir());
 
     // The user's folder takes the place of the "%", inside the name that precedes it.
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
                       altra.path() + QStringLiteral("/EDI_%X"));
-    ASSERT_TRUE(model::CreaCartellaDichiarante());
+    ASSERT_TRUE(model::CreaCartellaDichiarante(model::modello));
     EXPECT_EQ(model::modello.CartellaDocumenti, altra.path() + QStringLiteral("/EDI_MALPENSA/"));
     model::modello.Dichiarante.DicUtenteDes = " ";
-    ASSERT_TRUE(model::CreaCartellaDichiarante());
+    ASSERT_TRUE(model::CreaCartellaDichiarante(model::modello));
     EXPECT_EQ(model::modello.CartellaDocumenti, altra.path() + QStringLiteral("/EDI_/"));
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
                       altra.path() + QStringLiteral("/%"));
 
     // The user's description never leaves the folder of the setting.
     model::modello.Dichiarante.DicUtenteDes = "../..";
-    ASSERT_TRUE(model::CreaCartellaDichiarante());
+    ASSERT_TRUE(model::CreaCartellaDichiarante(model::modello));
     EXPECT_TRUE(model::modello.CartellaDocumenti.startsWith(altra.path() + QLatin1Char('/')));
     EXPECT_FALSE(model::modello.CartellaDocumenti.contains(QStringLiteral("/../")));
 
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
                       QStringLiteral("stampe"));
-    ASSERT_TRUE(model::CreaCartellaDichiarante());
+    ASSERT_TRUE(model::CreaCartellaDichiarante(model::modello));
     EXPECT_EQ(model::modello.CartellaDocumenti, cartellaDitta + QStringLiteral("stampe/"));
 }
 

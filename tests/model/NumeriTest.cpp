@@ -90,7 +90,7 @@ protected:
         QLocale::setDefault(separatore == "," ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c());
         ApriTutte();
         model::modello.ChiaveModello = 500;
-        shared::editor.ArticoloCorrente = 7;
+        aperto.ArticoloCorrente = 7;
     }
     void TearDown() override
     {
@@ -156,29 +156,29 @@ protected:
 
 TEST_P(Numeri, Testata)
 {
-    model::PulisciModelloNuovo();
+    model::PulisciModelloNuovo(model::modello);
     model::tabelleModello.RsTestata->addNew();
-    ASSERT_EQ(model::ScriviTestata(model::modello.ChiaveModello), 0);
+    ASSERT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0);
     model::tabelleModello.RsTestata->update();
     dao::Recordset& rs = *model::tabelleModello.RsTestata;
     Giro<model::RecordTestata>(
         model::ColonneTestata(), model::modello.Testata, rs, [&] { rs.seek(QStringLiteral("="), 500); },
-        [] { model::LeggiTestata(); }, [] { ASSERT_EQ(model::ScriviTestata(model::modello.ChiaveModello), 0); });
+        [] { model::LeggiTestata(model::modello, model::tabelleModello); }, [] { ASSERT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 }
 
 TEST_P(Numeri, TestataDerivedNumbers)
 {
     // The numeric twins of boxes 22 and 23 follow the columns.
-    model::PulisciModelloNuovo();
+    model::PulisciModelloNuovo(model::modello);
     model::tabelleModello.RsTestata->addNew();
-    ASSERT_EQ(model::ScriviTestata(model::modello.ChiaveModello), 0);
+    ASSERT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0);
     model::tabelleModello.RsTestata->update();
     Esegui(QStringLiteral(
         "UPDATE Modellobase SET Bol22ImportoFatturato = 1234.5, Bol23Cambio = 1.123 WHERE BolKey = 500"));
     LeggiTestataDi(500);
     model::tabelleModello.RsTestata->edit();
-    ASSERT_EQ(model::ScriviTestata(model::modello.ChiaveModello), 0);
+    ASSERT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0);
     model::tabelleModello.RsTestata->update();
     LeggiTestataDi(500);
     const model::RecordTestata& t = model::modello.Testata;
@@ -193,17 +193,17 @@ TEST_P(Numeri, TestataDerivedNumbers)
 
 TEST_P(Numeri, Articolo)
 {
-    model::PulisciArticolo();
+    model::PulisciArticolo(model::modello);
     dao::Recordset& rs = *model::tabelleModello.RsArticoli;
     rs.addNew();
-    ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), 0);
+    ASSERT_EQ(model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente), 0);
     rs.update();
     Giro<model::RecordArticolo>(
         model::ColonneArticolo(), model::modello.Articolo, rs,
         [&] {
             rs.seek(QStringLiteral("="), QVariantList{500, 7});
         },
-        [] { model::LeggiArticolo(); }, [] { ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), 0); });
+        [this] { model::LeggiArticolo(model::modello, model::tabelleModello); }, [this] { ASSERT_EQ(model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 }
 
@@ -211,11 +211,11 @@ TEST_P(Numeri, Piede)
 {
     dao::Recordset& rs = *model::tabelleModello.RsPiede;
     rs.addNew();
-    ASSERT_EQ(model::ScriviPiede(model::modello.ChiaveModello), 0);
+    ASSERT_EQ(model::ScriviPiede(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0);
     rs.update();
     Giro<model::RecordPiede>(
         model::ColonnePiede(), model::modello.Piede, rs, [&] { rs.seek(QStringLiteral("="), 500); },
-        [] { model::LeggiPiede(); }, [] { ASSERT_EQ(model::ScriviPiede(model::modello.ChiaveModello), 0); });
+        [] { model::LeggiPiede(model::modello, model::tabelleModello); }, [] { ASSERT_EQ(model::ScriviPiede(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0); });
 }
 
 TEST_P(Numeri, DocumentiAllegati)
@@ -225,14 +225,14 @@ TEST_P(Numeri, DocumentiAllegati)
     rs.addNew();
     rs.field(QStringLiteral("BolBaseRif")).setValue(500);
     rs.field(QStringLiteral("BolBaseArt")).setValue(7);
-    ASSERT_EQ(model::ScriviDocAllegati(), 0);
+    ASSERT_EQ(model::ScriviDocAllegati(model::modello, model::tabelleModello), 0);
     rs.update();
     Giro<model::RecordDocumenti>(
         model::ColonneDocumenti(), model::modello.DocumentiAllegati, rs,
         [&] {
             rs.seek(QStringLiteral("="), QVariantList{500, 7});
         },
-        [] { model::LeggiDocAllegati(500, 7); }, [] { ASSERT_EQ(model::ScriviDocAllegati(), 0); });
+        [] { model::LeggiDocAllegati(model::modello, model::tabelleModello, 500, 7); }, [] { ASSERT_EQ(model::ScriviDocAllegati(model::modello, model::tabelleModello), 0); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Separatori, Numeri, ::testing::Values(".", ","),

@@ -20,7 +20,7 @@ protected:
         DittaModello::SetUp();
         ApriTutte();
         model::modello.ChiaveModello = 500;
-        shared::editor.ArticoloCorrente = 7;
+        aperto.ArticoloCorrente = 7;
     }
 
     // Begins a new row, runs the writer and stores the row.
@@ -36,7 +36,7 @@ protected:
 TEST_F(RoundTrip, Testata)
 {
     model::RecordTestata& t = model::modello.Testata;
-    model::PulisciModelloNuovo();
+    model::PulisciModelloNuovo(model::modello);
     shared::ricerca.DataLavoro = QDate(2024, 3, 1);
     shared::ricerca.DataLimiteLavoro = QDate(2024, 3, 31);
     shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
@@ -66,7 +66,7 @@ TEST_F(RoundTrip, Testata)
         t.BolTSigilliDes[i] = Pieno(11, QChar(u'0' + i));
 
     const model::RecordTestata scritto = t;
-    NuovaRiga(*model::tabelleModello.RsTestata, [] { ASSERT_EQ(model::ScriviTestata(model::modello.ChiaveModello), 0); });
+    NuovaRiga(*model::tabelleModello.RsTestata, [] { ASSERT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 
     model::modello.Testata = model::RecordTestata{};
@@ -95,7 +95,7 @@ TEST_F(RoundTrip, Testata)
     EXPECT_EQ(t.TotfattImportoVal, 250.5);
     EXPECT_EQ(t.TotfattImportoLit, 0);
     EXPECT_TRUE(t == atteso);
-    EXPECT_EQ(shared::editor.NumeroArticoli, 99);
+    EXPECT_EQ(aperto.NumeroArticoli, 99);
     EXPECT_EQ(
         Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolTotfattImporto"), QStringLiteral("BolKey = 500"), {})
             .toDouble(),
@@ -117,12 +117,12 @@ TEST_F(RoundTrip, Articolo)
     model::modello.Testata.BolSpKfatt = 11;
     model::modello.Testata.BolSpKsped = 12;
     const model::RecordArticolo scritto = a;
-    NuovaRiga(*model::tabelleModello.RsArticoli, [] { ASSERT_EQ(model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), 0); });
+    NuovaRiga(*model::tabelleModello.RsArticoli, [this] { ASSERT_EQ(model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente), 0); });
 
     model::modello.Articolo = model::RecordArticolo{};
     model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{500, 7});
     ASSERT_FALSE(model::tabelleModello.RsArticoli->noMatch());
-    model::LeggiArticolo();
+    model::LeggiArticolo(model::modello, model::tabelleModello);
 
     model::RecordArticolo atteso = scritto;
     atteso.Bol46ValoreStatisticoTesto = QString::number(scritto.Bol46ValoreStatistico, 'g', 15);
@@ -148,10 +148,10 @@ TEST_F(RoundTrip, DocumentiAllegati)
     NuovaRiga(rs, [&] {
         rs.field(QStringLiteral("BolBaseRif")).setValue(500);
         rs.field(QStringLiteral("BolBaseArt")).setValue(7);
-        ASSERT_EQ(model::ScriviDocAllegati(), 0);
+        ASSERT_EQ(model::ScriviDocAllegati(model::modello, model::tabelleModello), 0);
     });
     model::modello.DocumentiAllegati = model::RecordDocumenti{};
-    model::LeggiDocAllegati(500, 7);
+    model::LeggiDocAllegati(model::modello, model::tabelleModello, 500, 7);
     EXPECT_TRUE(d == scritto);
     EXPECT_EQ(d.BolDocDes[15], scritto.BolDocDes[15]);
 }
@@ -161,11 +161,11 @@ TEST_F(RoundTrip, Tributi)
     model::RecordTributi& r = model::modello.TributiArticolo;
     RiempiColonne(model::ColonneTributi(), r, *model::tabelleModello.RsTributi);
     const model::RecordTributi scritto = r;
-    NuovaRiga(*model::tabelleModello.RsTributi, [] { model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente); });
-    model::PulisciTributi();
+    NuovaRiga(*model::tabelleModello.RsTributi, [this] { model::ScriviTributi(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente); });
+    model::PulisciTributi(model::modello);
     model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{500, 7});
     ASSERT_FALSE(model::tabelleModello.RsTributi->noMatch());
-    model::LeggiTributi();
+    model::LeggiTributi(model::modello, model::tabelleModello);
     EXPECT_TRUE(r == scritto);
 }
 
@@ -174,11 +174,11 @@ TEST_F(RoundTrip, Piede)
     model::RecordPiede& p = model::modello.Piede;
     RiempiColonne(model::ColonnePiede(), p, *model::tabelleModello.RsPiede);
     const model::RecordPiede scritto = p;
-    NuovaRiga(*model::tabelleModello.RsPiede, [] { ASSERT_EQ(model::ScriviPiede(model::modello.ChiaveModello), 0); });
+    NuovaRiga(*model::tabelleModello.RsPiede, [] { ASSERT_EQ(model::ScriviPiede(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0); });
     model::modello.Piede = model::RecordPiede{};
     model::tabelleModello.RsPiede->seek(QStringLiteral("="), 500);
     ASSERT_FALSE(model::tabelleModello.RsPiede->noMatch());
-    model::LeggiPiede();
+    model::LeggiPiede(model::modello, model::tabelleModello);
     EXPECT_EQ(p.BolBDescrizione1, scritto.BolBDescrizione1);
     EXPECT_TRUE(p == scritto);
 }
@@ -192,12 +192,12 @@ TEST_F(RoundTrip, Sicurezza)
     dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     NuovaRiga(rs, [&] {
         rs.field(QStringLiteral("BolBaseRif")).setValue(500);
-        ASSERT_EQ(model::ScriviSicurezza(), 0);
+        ASSERT_EQ(model::ScriviSicurezza(model::modello), 0);
     });
-    model::PulisciSicurezza();
+    model::PulisciSicurezza(model::modello);
     rs.seek(QStringLiteral("="), 500);
     ASSERT_FALSE(rs.noMatch());
-    model::LeggiSicurezza();
+    model::LeggiSicurezza(model::modello);
     EXPECT_EQ(s.BolSicRifUnico, scritto.BolSicRifUnico);
     EXPECT_TRUE(s == scritto);
 }

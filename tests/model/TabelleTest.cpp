@@ -26,9 +26,9 @@ TEST_F(TabelleModello, NuovaChiaveModello)
         Esegui(QStringLiteral("DELETE FROM Modellobase"));
         for (qint32 k : c.chiavi)
             Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
-        model::ApriTabTestata();
-        EXPECT_EQ(model::NuovaChiaveModello(), c.attesa);
-        model::ChiudiTabTestata();
+        model::ApriTabTestata(model::tabelleModello);
+        EXPECT_EQ(model::NuovaChiaveModello(model::tabelleModello), c.attesa);
+        model::ChiudiTabTestata(model::tabelleModello);
     }
 }
 
@@ -53,9 +53,9 @@ TEST_F(TabelleModello, NuovaChiaveSopraLEsitoDiUnaBollaCancellata)
             Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
         for (qint32 k : c.esiti)
             Inserisci(QStringLiteral("BollaEsito"), {{QStringLiteral("BolBaseRif"), k}});
-        model::ApriTabTestata();
-        EXPECT_EQ(model::NuovaChiaveModello(), c.attesa);
-        model::ChiudiTabTestata();
+        model::ApriTabTestata(model::tabelleModello);
+        EXPECT_EQ(model::NuovaChiaveModello(model::tabelleModello), c.attesa);
+        model::ChiudiTabTestata(model::tabelleModello);
     }
 }
 
@@ -63,30 +63,30 @@ TEST_F(TabelleModello, LaChiaveDellUltimoModelloCancellatoTorna)
 {
     for (qint32 k : {1, 2, 7})
         Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
-    model::ApriTabTestata();
-    model::ApriTabPiede();
-    ASSERT_EQ(model::CreaModello(), 0);
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
+    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     EXPECT_EQ(model::modello.ChiaveModello, 8);
     model::CancellaModello(8);
-    EXPECT_EQ(model::NuovaChiaveModello(), 8);
+    EXPECT_EQ(model::NuovaChiaveModello(model::tabelleModello), 8);
 }
 
 TEST_F(TabelleModello, UnApritoreNonRiapreEUnaChiusuraSuTabellaChiusaNonFaNulla)
 {
     for (qint32 k : {3, 4})
         Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
-    model::ApriTabTestata();
+    model::ApriTabTestata(model::tabelleModello);
     ASSERT_TRUE(model::tabelleModello.TabTestataAperta);
     dao::Recordset* prima = model::tabelleModello.RsTestata.get();
     prima->seek(QStringLiteral("="), 4);
-    model::ApriTabTestata();
+    model::ApriTabTestata(model::tabelleModello);
     EXPECT_EQ(model::tabelleModello.RsTestata.get(), prima);
     EXPECT_EQ(model::tabelleModello.RsTestata->field(QStringLiteral("BolKey")).toLong(), 4);
 
-    model::ChiudiTabTestata();
+    model::ChiudiTabTestata(model::tabelleModello);
     EXPECT_FALSE(model::tabelleModello.TabTestataAperta);
-    model::ChiudiTabTestata();
-    model::ChiudiTabDocAll();
+    model::ChiudiTabTestata(model::tabelleModello);
+    model::ChiudiTabDocAll(model::tabelleModello);
     EXPECT_FALSE(model::tabelleModello.TabTestataAperta);
     EXPECT_FALSE(model::tabelleModello.TabDocAllAperta);
     EXPECT_TRUE(risposte.shown().empty());
@@ -96,7 +96,7 @@ TEST_F(TabelleModello, TabellaMancanteChiedeRiprovaOAnnulla)
 {
     Esegui(QStringLiteral("DROP TABLE ModelloTributi"));
     risposte.push(forms::vbCancel);
-    shared::ApriConRiprova(model::ApriTabTributi);
+    shared::ApriConRiprova([] { return model::ApriTabTributi(model::tabelleModello); });
     EXPECT_FALSE(model::tabelleModello.TabTributiAperta);
     ASSERT_EQ(risposte.shown().size(), 1u);
     const forms::ShownBox& box = risposte.last();
@@ -110,7 +110,7 @@ TEST_F(TabelleModello, GliApritoriHannoITitoliDelleLoroTabelle)
 {
     struct Caso {
         const char* tabella;
-        shared::Errore (*apri)();
+        shared::Errore (*apri)(model::TabelleModello&);
         bool* aperta;
         const char* titolo;
     } casi[] = {
@@ -128,7 +128,7 @@ TEST_F(TabelleModello, GliApritoriHannoITitoliDelleLoroTabelle)
         Esegui(QStringLiteral("DROP TABLE %1").arg(QLatin1String(c.tabella)));
         risposte.clear();
         risposte.push(forms::vbCancel);
-        shared::ApriConRiprova(c.apri);
+        shared::ApriConRiprova([&c] { return c.apri(model::tabelleModello); });
         EXPECT_FALSE(*c.aperta);
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_EQ(risposte.last().title, QLatin1String(c.titolo));
@@ -137,9 +137,9 @@ TEST_F(TabelleModello, GliApritoriHannoITitoliDelleLoroTabelle)
 
 TEST_F(TabelleModello, CreaModelloScriveTestataEPiedeInsieme)
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
-    ASSERT_EQ(model::CreaModello(), 0);
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
+    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     EXPECT_EQ(model::modello.ChiaveModello, 1);
     EXPECT_EQ(Righe(QStringLiteral("Modellobase"), QStringLiteral("BolKey = 1")), 1);
     EXPECT_EQ(Righe(QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = 1")), 1);
@@ -151,15 +151,15 @@ TEST_F(TabelleModello, CreaModelloScriveTestataEPiedeInsieme)
 
 TEST_F(TabelleModello, CreaModelloConUnaChiaveDataUsaQuellaChiaveSeLibera)
 {
-    model::ApriTabTestata();
-    model::ApriTabPiede();
+    model::ApriTabTestata(model::tabelleModello);
+    model::ApriTabPiede(model::tabelleModello);
     model::modello.ChiaveModello = 41;
-    ASSERT_EQ(model::CreaModello(), 0);
+    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     EXPECT_EQ(model::modello.ChiaveModello, 41);
     EXPECT_EQ(Righe(QStringLiteral("Modellobase"), QStringLiteral("BolKey = 41")), 1);
     // A second creation of the same key finds the model there (another program's): it creates
     // its own under the next free key.
-    ASSERT_EQ(model::CreaModello(), 0);
+    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
     EXPECT_EQ(model::modello.ChiaveModello, 42);
     EXPECT_EQ(Righe(QStringLiteral("Modellobase")), 2);
     EXPECT_EQ(Righe(QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = 42")), 1);
@@ -173,11 +173,11 @@ TEST_F(TabelleModello, RecordSuTabellaChiusa)
         shared::Errore (*scrivi)();
         const char* messaggio;
     } scrittori[] = {
-        {"testata", [] { return model::ScriviTestata(model::modello.ChiaveModello); }, "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3420: "},
-        {"articolo", [] { return model::ScriviArticolo(model::modello.ChiaveModello, shared::editor.ArticoloCorrente); }, "ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO cmp>0<\n3420: "},
-        {"piede", [] { return model::ScriviPiede(model::modello.ChiaveModello); }, "ERRORE NEL SALVATAGGIO DATI DEL PIEDE"},
-        {"sicurezza", model::ScriviSicurezza, "ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA"},
-        {"documenti", model::ScriviDocAllegati, "ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI\n3420: "},
+        {"testata", [] { return model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello); }, "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3420: "},
+        {"articolo", [] { return model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, 0); }, "ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO cmp>0<\n3420: "},
+        {"piede", [] { return model::ScriviPiede(model::modello, model::tabelleModello, model::modello.ChiaveModello); }, "ERRORE NEL SALVATAGGIO DATI DEL PIEDE"},
+        {"sicurezza", [] { return model::ScriviSicurezza(model::modello); }, "ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA"},
+        {"documenti", [] { return model::ScriviDocAllegati(model::modello, model::tabelleModello); }, "ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI\n3420: "},
     };
     for (const auto& c : scrittori) {
         SCOPED_TRACE(c.nome);
@@ -186,8 +186,8 @@ TEST_F(TabelleModello, RecordSuTabellaChiusa)
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_TRUE(risposte.last().text.startsWith(QLatin1String(c.messaggio))) << risposte.last().text.toStdString();
     }
-    EXPECT_THROW(model::ScriviTributi(model::modello.ChiaveModello, shared::editor.ArticoloCorrente), dao::Error);
-    EXPECT_THROW(model::LeggiDocAllegati(1, 1), dao::Error);
+    EXPECT_THROW(model::ScriviTributi(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente), dao::Error);
+    EXPECT_THROW(model::LeggiDocAllegati(model::modello, model::tabelleModello, 1, 1), dao::Error);
 
     model::modello.Testata.BolNostre = "NOSTRO";
     model::modello.Articolo.Bol33Taric8 = "84713000";
@@ -196,11 +196,11 @@ TEST_F(TabelleModello, RecordSuTabellaChiusa)
     model::modello.TributiArticolo.Bol47Tributo[1] = "205";
     const model::Modello prima = model::modello;
     risposte.clear();
-    model::LeggiTestata();
-    model::LeggiArticolo();
-    model::LeggiPiede();
-    model::LeggiSicurezza();
-    model::LeggiTributi();
+    model::LeggiTestata(model::modello, model::tabelleModello);
+    model::LeggiArticolo(model::modello, model::tabelleModello);
+    model::LeggiPiede(model::modello, model::tabelleModello);
+    model::LeggiSicurezza(model::modello);
+    model::LeggiTributi(model::modello, model::tabelleModello);
     EXPECT_EQ(model::modello.Testata, prima.Testata);
     EXPECT_EQ(model::modello.Articolo, prima.Articolo);
     EXPECT_EQ(model::modello.Piede, prima.Piede);

@@ -27,7 +27,7 @@ TEST_F(Testata, ArticoliEFormulari)
     for (const auto& c : casi) {
         SCOPED_TRACE(c.articoli);
         LeggiRiga({{QStringLiteral("Bol05Articoli"), c.articoli}});
-        EXPECT_EQ(shared::editor.NumeroArticoli, c.articoli);
+        EXPECT_EQ(aperto.NumeroArticoli, c.articoli);
         EXPECT_EQ(t.TotArticoli, c.articoli);
         EXPECT_EQ(t.NumFormulario, 1);
         EXPECT_EQ(t.TotFormulari, c.formulari);
@@ -180,7 +180,7 @@ TEST_F(Testata, TotaleFatturaSecondoLaValuta)
     model::modello.ChiaveModello = 1;
     dao::Recordset& rs = *model::tabelleModello.RsTestata;
     rs.edit();
-    ASSERT_EQ(model::ScriviTestata(model::modello.ChiaveModello), 0);
+    ASSERT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0);
     rs.update();
     EXPECT_EQ(
         Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolTotfattImporto"), QStringLiteral("BolKey = 1"), {})
@@ -208,9 +208,9 @@ protected:
     void SetUp() override
     {
         Testata::SetUp();
-        model::ApriTabTestata();
+        model::ApriTabTestata(model::tabelleModello);
         model::modello.ChiaveModello = 9;
-        model::PulisciModelloNuovo();
+        model::PulisciModelloNuovo(model::modello);
     }
     QVariant Scrivi(const char* colonna)
     {
@@ -220,7 +220,7 @@ protected:
             rs.addNew();
         else
             rs.edit();
-        EXPECT_EQ(model::ScriviTestata(model::modello.ChiaveModello), 0);
+        EXPECT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0);
         rs.update();
         return Colonna(QStringLiteral("Modellobase"), QLatin1String(colonna), QStringLiteral("BolKey = 9"), {});
     }
@@ -269,7 +269,7 @@ TEST_F(ScritturaTestata, UnaRigaNonInModificaFallisceSullaChiave)
     Scrivi("BolKey");
     dao::Recordset& rs = *model::tabelleModello.RsTestata;
     rs.seek(QStringLiteral("="), 9);
-    EXPECT_NE(shared::MostraErrore(model::ScriviTestata(model::modello.ChiaveModello)), 0);
+    EXPECT_NE(shared::MostraErrore(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello)), 0);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_TRUE(risposte.last().text.startsWith(QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3020: ")));
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);

@@ -91,7 +91,7 @@ TEST_F(Filiali, OpensIdleWithItsSizeCaptionAndPanels)
     EXPECT_TRUE(f.Muoviti[0].Visible() && f.Muoviti[1].Visible());
     EXPECT_TESTO(f.Btxt[1].Text(), " ");
     EXPECT_TESTO(f.Btxt[2].Text(), "  ");
-    EXPECT_TRUE(shared::editor.FlagAggiornamento);
+    EXPECT_TRUE(shared::ricerche.FlagAggiornamento);
     f.Unload();
 }
 

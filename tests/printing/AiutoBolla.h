@@ -40,15 +40,18 @@ inline QString Colonne(const QString& riga, int da, int a, int margine = 7)
 
 class ConBolla : public aiutostampa::ConStampa {
 protected:
+    // The declaration printed, as the header window or the search hands it to the print.
+    model::ModelloAperto aperto;
+
     void SetUp() override
     {
         ConStampa::SetUp();
         shared::FissaOggi(QDate(2012, 3, 5));
         shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
-        model::ApriTabTestata();
-        model::ApriTabPiede();
+        model::ApriTabTestata(model::tabelleModello);
+        model::ApriTabPiede(model::tabelleModello);
         model::modello.ChiaveModello = 0;
-        ASSERT_EQ(model::CreaModello(), 0);
+        ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
         chiave = model::modello.ChiaveModello;
         model::tabelleModello = {};
         model::modello = {};
@@ -106,24 +109,24 @@ protected:
     // the header read.
     void Posiziona()
     {
-        model::ApriTabTestata();
-        model::ApriTabPiede();
+        model::ApriTabTestata(model::tabelleModello);
+        model::ApriTabPiede(model::tabelleModello);
         auto& rs = *model::tabelleModello.RsTestata;
         rs.seek(QStringLiteral("="), chiave);
         ASSERT_FALSE(rs.noMatch());
         model::modello.ChiaveModello = chiave;
-        model::LeggiTestata();
+        model::LeggiTestata(model::modello, model::tabelleModello);
         auto& piede = *model::tabelleModello.RsPiede;
         piede.seek(QStringLiteral("="), chiave);
         if (!piede.noMatch())
-            model::LeggiPiede();
+            model::LeggiPiede(model::modello, model::tabelleModello);
     }
     // The sheet tables the dialog opens.
     static void ApriTabelleStampa()
     {
-        model::ApriTabArticoli();
-        model::ApriTabTributi();
-        model::ApriTabDocAll();
+        model::ApriTabArticoli(model::tabelleModello);
+        model::ApriTabTributi(model::tabelleModello);
+        model::ApriTabDocAll(model::tabelleModello);
     }
 
     // A sheet printed in view mode (the "~" marks kept, no printer) and its file's lines.
@@ -132,7 +135,7 @@ protected:
         Posiziona();
         ApriTabelleStampa();
         shared::stampa.ModoStampa = modo;
-        printing::StampaModelloBase();
+        printing::StampaModelloBase(aperto);
         return LineeFile(shared::stampa.FileStampa);
     }
     QStringList StampaComplementari(const QString& modo = QStringLiteral("V"))
@@ -140,7 +143,7 @@ protected:
         Posiziona();
         ApriTabelleStampa();
         shared::stampa.ModoStampa = modo;
-        printing::StampaComplementari();
+        printing::StampaComplementari(aperto);
         return LineeFile(shared::stampa.FileStampa);
     }
 

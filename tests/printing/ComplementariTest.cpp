@@ -117,7 +117,7 @@ TEST_F(Complementari, FiveArticlesTwoSheetsAndTheTenthSheet)
     EXPECT_EQ(Colonne(Riga(l, 2, 6), 37, 38), " 3");
     EXPECT_EQ(Colonne(Posto(l, 2, 1, 1), 40, 42), "  5");
     EXPECT_EQ(Colonne(Posto(l, 2, 2, 1), 1, 6), "--**--");
-    EXPECT_EQ(shared::editor.ArticoloCorrente, 7);
+    EXPECT_EQ(aperto.ArticoloCorrente, 7);
 
     for (int i = 6; i <= 29; ++i)
         Articolo(i, {{"Bol31Descrizione1", QStringLiteral("ARTICOLO %1").arg(i)}});

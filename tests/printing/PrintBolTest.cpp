@@ -29,7 +29,7 @@ protected:
         Posiziona();
         ASSERT_EQ(model::modello.UtenteEdi.isEmpty(), !edi);
         ft::ModalWindow<PrintBol> driver("PrintBol", azione);
-        MostraStampaBolla();
+        MostraStampaBolla(aperto);
         ASSERT_EQ(driver.runs(), 1);
     }
     static void Sistema(const QString& valore)

@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         ConStampa::SetUp();
-        model::ApriTabTestata();
-        model::ApriTabPiede();
-        ASSERT_EQ(model::CreaModello(), 0);
+        model::ApriTabTestata(model::tabelleModello);
+        model::ApriTabPiede(model::tabelleModello);
+        ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
         chiave_ = model::modello.ChiaveModello;
         model::tabelleModello.RsTestata->seek("=", chiave_);
         Serie("S41", 41, "");

@@ -369,7 +369,7 @@ TEST_F(VediDocTest, SaveWritesRichTextReadBackTheSameAndTheFileOutlivesTheDeleti
     ASSERT_TRUE(forms::rtf::read(salvato, letto));
     EXPECT_EQ(letto.toPlainText(), QStringLiteral("Città PERCHÈ €\n"));
     // A later deletion of the generated print files (the print dialog's exit) leaves it.
-    model::CancellaFileGenerato();
+    model::CancellaFileGenerato(model::modello);
     CancellaFileStampa();
     EXPECT_TRUE(QFileInfo::exists(shared::stampa.FileStampa));
 
@@ -387,7 +387,7 @@ TEST_F(VediDocTest, SaveWritesRichTextReadBackTheSameAndTheFileOutlivesTheDeleti
     // A print written later over the saved file is a print file again, and goes.
     shared::stampa.FileStampa = model::modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
     ScriviFileVisto(shared::stampa.FileStampa, "AB\r\n");
-    model::CancellaFileGenerato();
+    model::CancellaFileGenerato(model::modello);
     EXPECT_FALSE(QFileInfo::exists(shared::stampa.FileStampa));
 }
 

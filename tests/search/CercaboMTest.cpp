@@ -68,7 +68,7 @@ protected:
             shared::TaricCorrente.Codice = taricScelto;
             return true;
         };
-        c.PrintBol = [this] {
+        c.PrintBol = [this](model::ModelloAperto&) {
             ++stampe;
             chiaveStampata = model::modello.ChiaveModello;
         };
@@ -346,15 +346,15 @@ TEST_F(Ricerca, InvioApreLaTestataDellaChiaveDellaRiga)
         ++aperte;
         EXPECT_EQ(ricerca->GridRic.TextMatrix(2, 4), "0") << "a blank acceptance date reads 0 once opened";
         EXPECT_EQ(model::modello.ChiaveModello, 1000042);
-        EXPECT_EQ(shared::editor.StatoModello, 2);
-        EXPECT_EQ(shared::editor.ModelloCumulativo, "");
+        EXPECT_EQ(t.aperto().StatoModello, 2);
+        EXPECT_EQ(t.aperto().ModelloCumulativo, "");
         EXPECT_EQ(shared::ricerca.DataLavoro, QDate(2024, 2, 14));
         EXPECT_EQ(shared::ricerca.DataRiferimento, shared::Oggi()) << "no acceptance date: today";
         // Saved meanwhile: the list is read again at the next activation.
         Dichiarazione({45, "IT02", "NUOVA", "N", "PS01", 1, {2024, 4, 1}, {2024, 4, 1}, {}, "US", "DE", 1});
         Articolo(45, 1, "11112222", "00", "");
         Esito(45, 1, "", "");
-        shared::editor.ModelloSalvato = true;
+        t.aperto().ModelloSalvato = true;
         t.Unload();
     });
     apri([&](CercaboM& w) {
@@ -365,7 +365,7 @@ TEST_F(Ricerca, InvioApreLaTestataDellaChiaveDellaRiga)
         forms::DoEvents();
         EXPECT_EQ(aperte, 1);
         EXPECT_EQ(chiavi(w), (QStringList{Zero, "    45 N", Grande}));
-        EXPECT_FALSE(shared::editor.ModelloSalvato);
+        EXPECT_FALSE(w.Bolla.ModelloSalvato);
         ft::click(w.CmdR[0]);
     });
 }
@@ -460,8 +460,8 @@ TEST_F(Ricerca, CancellazioneInUnaTransazione)
         ft::pressKey(forms::vbKeyC);
         forms::DoEvents();
         EXPECT_EQ(Righe("Modellobase", 1000042), 0);
-        model::ApriTabTestata();
-        EXPECT_EQ(model::NuovaChiaveModello(), 1000043);
+        model::ApriTabTestata(model::tabelleModello);
+        EXPECT_EQ(model::NuovaChiaveModello(model::tabelleModello), 1000043);
         ft::click(w.CmdR[0]);
     });
 }

@@ -1,5 +1,6 @@
 // The places of inspection (the customs code packed into Descrizione) and the provinces (the
 // description's blank, the preset key).
+#include "shared/accesso/Ricerca.h"
 #include "Aiuto.h"
 
 #include "tables/AggLuogV.h"
@@ -105,7 +106,7 @@ TEST_F(LuoghiProvince, ProvinceDescriptionBlankAndPreset)
     tables::AggProv f;
     Apri(f);
     EXPECT_TESTO(f.Cod1.Text(), "MI");
-    EXPECT_TRUE(shared::editor.FlagAggiornamento);
+    EXPECT_TRUE(shared::ricerche.FlagAggiornamento);
     Codice(f, QStringLiteral("XX"), forms::vbYes, forms::vbKeyReturn);
     EXPECT_EQ(f.ActiveControl(), &f.Btxt[1]);
     EXPECT_TESTO(f.Btxt[1].Text(), "");
@@ -117,13 +118,13 @@ TEST_F(LuoghiProvince, ProvinceDescriptionBlankAndPreset)
     testsupport::Guida(f).clic(f.Cmdv[3]);
     int comando = -1;
     ft::ModalWindow<forms::Form> lookup("GesTab", [&](forms::Form& w) {
-        comando = shared::editor.ComandoInCorso;
+        comando = shared::ricerche.ComandoInCorso;
         shared::ricerche.CodiceRicerca = QStringLiteral("XX");
         w.Unload();
     });
     testsupport::Guida(f, &risposte).tasto(forms::vbKeyF4);
     EXPECT_EQ(comando, 9);
-    EXPECT_EQ(shared::editor.ComandoInCorso, 0);
+    EXPECT_EQ(shared::ricerche.ComandoInCorso, 0);
     EXPECT_TESTO(f.Caption(), "VARIAZIONE PROVINCIE");
     // The delete blanks the key box; a row another user deleted meanwhile gives no message.
     shared::avvio.DbTabdog->execute("DELETE FROM PROVINCIE WHERE CODICE = 'XX'");

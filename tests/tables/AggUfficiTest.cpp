@@ -99,7 +99,7 @@ TEST_F(Uffici, APresetOfficeIsInsertedAndHandedBackWithItsModesPacked)
     testsupport::Guida g(f, &risposte);
     EXPECT_TESTO(f.Caption(), "GESTIONE UFFICI DI USCITA");
     EXPECT_TESTO(f.Cod1.Text(), "MALPENSA");
-    EXPECT_TRUE(shared::editor.FlagAggiornamento);
+    EXPECT_TRUE(shared::ricerche.FlagAggiornamento);
     g.rispondi(forms::vbYes);
     g.tasto(forms::vbKeyReturn);
     ASSERT_EQ(risposte.shown().size(), 1u);

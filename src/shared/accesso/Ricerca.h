@@ -21,6 +21,11 @@ struct Ricerche {
     QString CodiceTrovato;        // row found by the last exact or unique-prefix lookup
     QString DescrizioneTrovata;
     int NumeroTrovati = 0; // matches of the last unique-prefix lookup, counted up to 2
+    // What a lookup or record window hands back to the window that opened it: the window in front
+    // changed a table (the caller reads its rows again), and the command running (the index of
+    // the header window's command, 9 while a lookup list is open).
+    bool FlagAggiornamento = false;
+    int ComandoInCorso = 0;
 
     // Shared recordset over DbTabdog: a table (mode 1) or a snapshot of SqlRicerca (mode 2).
     std::unique_ptr<dao::Recordset> RsTabDog;

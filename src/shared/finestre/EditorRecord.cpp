@@ -104,7 +104,7 @@ void EditorRecord::Form_Load()
         return;
     }
     if (p_.flagAggiornamento)
-        editor.FlagAggiornamento = true;
+        shared::ricerche.FlagAggiornamento = true;
     comandoPremuto_ = false;
     ricercaInCorso_ = false;
     m.NumeroErrore = 0;
@@ -174,7 +174,7 @@ void EditorRecord::Ricerca()
 {
     auto& r = ricerche;
     if (p_.comandoInCorso)
-        editor.ComandoInCorso = 9;
+        shared::ricerche.ComandoInCorso = 9;
     ricercaInCorso_ = true;
     r.CodiceRicerca.clear();
     r.DescrizioneRicerca.clear();
@@ -182,7 +182,7 @@ void EditorRecord::Ricerca()
     if (tasti_.corrente() == p_.campoChiaveCorrente && Cod1.Enabled())
         RicercaChiave();
     if (p_.comandoInCorso) {
-        editor.ComandoInCorso = 0;
+        shared::ricerche.ComandoInCorso = 0;
         ricercaInCorso_ = false;
     }
 }

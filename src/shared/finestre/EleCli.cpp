@@ -96,14 +96,14 @@ namespace {
 // The list of the matches when more than one party matched.
 void MostraElenco()
 {
-    editor.ComandoInCorso = 9;
+    shared::ricerche.ComandoInCorso = 9;
     try {
         MostraEleCli();
     } catch (...) {
-        editor.ComandoInCorso = 0;
+        shared::ricerche.ComandoInCorso = 0;
         throw;
     }
-    editor.ComandoInCorso = 0;
+    shared::ricerche.ComandoInCorso = 0;
 }
 
 } // namespace
@@ -115,7 +115,7 @@ bool CercaClientePerAcronimo(const QString& testo)
         return true;
     if (n > 1)
         MostraElenco();
-    editor.ComandoInCorso = 0;
+    shared::ricerche.ComandoInCorso = 0;
     return false;
 }
 

@@ -34,7 +34,7 @@ void GesLocalita::Form_Load()
     ApriLocalita();
     if (!tabellaAperta_)
         return;
-    editor.FlagAggiornamento = true;
+    shared::ricerche.FlagAggiornamento = true;
     PosizionaMaschera(*this);
 
     blocco_ = true;

@@ -39,32 +39,6 @@ struct Avvio {
 inline Avvio avvio;
 SARVEL_STATO(avvio);
 
-// Model editor windows (header, articles, footer, duties).
-struct Editor {
-    int ComandoInCorso = 0;   // 0, index of the running command, 9 while a list is open
-    int StatoModello = 0;     // 0 created on opening (abandoning deletes it), 2 existing
-    int ArticoloCorrente = 0; // 1..40
-    int NumeroArticoli = 0;   // at most 40
-    bool FlagAggiornamento = false;
-    // The key of the model in hand is model::modello.ChiaveModello.
-    QString ModelloCumulativo;       // "S" cumulative declaration, "N" single, "" from the search
-    bool ArticoliAperti = false;     // the articles window is loaded (also while hidden)
-    bool PiedeAperto = false;        // the footer window is loaded (also while hidden)
-    bool PiedeConfermato = false;    // the footer was confirmed: the header window saves
-    bool StampaDopoConferma = false; // print after saving
-    bool VaiAlPiede = false;         // the articles window asked for the footer
-    bool RitornoDaRicerca = false;   // a child window was up: the next focus only clears it
-    bool ModelloSalvato = false;     // the header window saved a model
-    int CampoTestata = 0;            // header box to come back to
-    int CampoArticolo = 0;           // box at which the articles window resumes
-    int CampoPiede = 0;              // box at which the footer window resumes
-    int CampoTributi = 0;            // box at which the duty window resumes
-    QString RigaDocumentoArticolo;   // document line shown in place of box 44's
-    QString RigaDocumentoPiede;      // document line shown in place of box D's second signature
-};
-inline Editor editor;
-SARVEL_STATO(editor);
-
 // Print.
 struct Stampa {
     QString ModoStampa = QStringLiteral(" "); // " " none, "S" print, "V" view, "I" file to send

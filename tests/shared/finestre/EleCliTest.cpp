@@ -1,4 +1,5 @@
 // Party and branch lookups, with the list of the matches.
+#include "shared/accesso/Ricerca.h"
 #include "support/lookup_db.h"
 
 #include "platform/forms/forms.h"
@@ -84,7 +85,7 @@ TEST_F(LookupClienti, PartitaIvaKeysAndConditions)
     int mostrata = 0;
     ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) {
         ++mostrata;
-        EXPECT_EQ(editor.ComandoInCorso, 9);
+        EXPECT_EQ(shared::ricerche.ComandoInCorso, 9);
         forms::test::click(w.Cmde[1]);
     });
     for (const auto& c : casi) {
@@ -101,7 +102,7 @@ TEST_F(LookupClienti, PartitaIvaKeysAndConditions)
         if (c.trovati.size() == 1) {
             EXPECT_EQ(ClienteTrovato.CliCodice, c.trovati[0]); // single match: no window
         }
-        EXPECT_EQ(editor.ComandoInCorso, 0);
+        EXPECT_EQ(shared::ricerche.ComandoInCorso, 0);
     }
 }
 

@@ -1,4 +1,5 @@
 // The locality lookup window, driven headless.
+#include "shared/accesso/Ricerca.h"
 #include "support/lookup_db.h"
 
 #include "platform/forms/forms.h"
@@ -56,7 +57,7 @@ TEST_F(LookupLocalita, LayoutAsDesigned)
         for (forms::Control* c : w.controlsInTabOrder())
             ordine << c->Name() + (c->Index() >= 0 ? QString::number(c->Index()) : QString());
         EXPECT_EQ(ordine, QStringList({"CodTab", "cmdRt1", "cmdRt0", "cmdRt2", "Lista", "Frame1", "Lcod"}));
-        EXPECT_TRUE(editor.FlagAggiornamento);
+        EXPECT_TRUE(shared::ricerche.FlagAggiornamento);
         forms::test::click(w.cmdRt[2]);
     });
 }

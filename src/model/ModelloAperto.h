@@ -1,0 +1,30 @@
+#pragma once
+// The model being edited: the state the header window, the articles, footer and duty windows,
+// their detail windows and the print of the model share. The header window makes one when it
+// opens a model and hands it by reference to the windows and calls that work on that model; a
+// caller that works on a declaration outside the editor (the search, the print, the field
+// selection) makes its own.
+
+#include <QString>
+
+namespace model {
+
+struct ModelloAperto {
+    int StatoModello = 0;     // 0 created on opening (abandoning deletes it), 2 existing
+    int ArticoloCorrente = 0; // 1..40
+    int NumeroArticoli = 0;   // at most 40
+    QString ModelloCumulativo;       // "S" cumulative declaration, "N" single, "" from the search
+    bool ArticoliAperti = false;     // the articles window is loaded (also while hidden)
+    bool PiedeAperto = false;        // the footer window is loaded (also while hidden)
+    bool PiedeConfermato = false;    // the footer was confirmed: the header window saves
+    bool StampaDopoConferma = false; // print after saving
+    bool VaiAlPiede = false;         // the articles window asked for the footer
+    bool RitornoDaRicerca = false;   // a child window was up: the next focus only clears it
+    bool ModelloSalvato = false;     // the header window saved a model
+    int CampoTestata = 0;            // header box to come back to
+    int CampoArticolo = 0;           // box at which the articles window resumes
+    int CampoPiede = 0;              // box at which the footer window resumes
+    int CampoTributi = 0;            // box at which the duty window resumes
+};
+
+} // namespace model
