@@ -1,7 +1,9 @@
 // Reading and writing a whole model: header, footer and 40 articles with their documents and duty
-// lines. Targets: read under 4 ms, write under 20 ms and at most twice the same rows written with
-// the raw C API in one transaction. Each pass changes a text of every row (the two sides alike), so
-// that every save has something to write.
+// lines. Targets: read under 4 ms, write under 20 ms, and within 1.6 times (on a memory file
+// system; 1.5 on disk) the same rows written with the raw C API in one transaction, taking the
+// record locks the program takes for them (one open-file lock a row, a shared lock a table, both
+// given back at the end). The bare raw writer, without the locks, is printed beside it. Each pass
+// changes a text of every row (the two sides alike), so that every save has something to write.
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_internal.h"
@@ -17,6 +19,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -221,14 +226,36 @@ std::vector<sqlite3_stmt*> PreparaGrezzo(sqlite3* db, const std::vector<RigaGrez
     return st;
 }
 
-// The same rows written with the raw C API in one transaction.
+// An open-file lock on the lock file beside the raw writer's copy, as the program's record locks.
+bool Blocca(int fd, short tipo, off_t inizio, off_t lunghezza)
+{
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = inizio;
+    fl.l_len = lunghezza;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// The same rows written with the raw C API in one transaction; with a lock file, each row locked
+// as it is written and the five tables held shared, all given back after the commit.
 __attribute__((noinline)) double ScriviGrezzo(sqlite3* db, const std::vector<RigaGrezza>& righe,
-                                              const std::vector<sqlite3_stmt*>& st, int giro)
+                                              const std::vector<sqlite3_stmt*>& st, int giro, int blocchi = -1)
 {
     QElapsedTimer t;
     t.start();
+    constexpr off_t Tabelle = 5;
+    constexpr off_t PrimaRiga = 4096;
+    if (blocchi >= 0)
+        for (off_t tab = 0; tab < Tabelle; ++tab)
+            Blocca(blocchi, F_RDLCK, 64 + tab, 1);
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (size_t i = 0; i < righe.size(); ++i) {
+        if (blocchi >= 0 && !Blocca(blocchi, F_WRLCK, PrimaRiga + off_t(i) * 64, 2)) {
+            std::fprintf(stderr, "blocco della riga non preso\n");
+            std::exit(1);
+        }
         const RigaGrezza& r = righe[i];
         sqlite3_stmt* s = st[i];
         for (size_t c = 0; c < r.tipi.size(); ++c) {
@@ -251,6 +278,10 @@ __attribute__((noinline)) double ScriviGrezzo(sqlite3* db, const std::vector<Rig
         sqlite3_reset(s);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (blocchi >= 0) {
+        Blocca(blocchi, F_UNLCK, PrimaRiga, off_t(righe.size()) * 64);
+        Blocca(blocchi, F_UNLCK, 64, Tabelle);
+    }
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -304,9 +335,15 @@ int main(int argc, char** argv)
     sqlite3_exec(grezzo, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     const std::vector<RigaGrezza> righe = RigheModello(grezzo, model::modello.ChiaveModello);
     const std::vector<sqlite3_stmt*> istruzioni = PreparaGrezzo(grezzo, righe);
+    const int blocchi = ::open((copia + QStringLiteral(".ldb")).toUtf8().constData(), O_RDWR | O_CREAT, 0600);
+    if (blocchi < 0) {
+        std::fprintf(stderr, "file dei blocchi non aperto\n");
+        return 1;
+    }
+    const bool memoria = dir.path().startsWith(QLatin1String("/dev/shm"));
 
     const int giri = 30;
-    std::vector<double> scritture, letture, grezze;
+    std::vector<double> scritture, letture, grezze, bloccate;
     for (int i = 1; i <= giri; ++i) {
         QElapsedTimer t;
         t.start();
@@ -321,12 +358,16 @@ int main(int argc, char** argv)
             return 1;
         }
         letture.push_back(t.nsecsElapsed() / 1e6);
-        grezze.push_back(ScriviGrezzo(grezzo, righe, istruzioni, i));
+        grezze.push_back(ScriviGrezzo(grezzo, righe, istruzioni, 2 * i));
+        bloccate.push_back(ScriviGrezzo(grezzo, righe, istruzioni, 2 * i + 1, blocchi));
     }
     for (sqlite3_stmt* s : istruzioni)
         sqlite3_finalize(s);
     sqlite3_close(grezzo);
+    ::close(blocchi);
     const double grezza = Mediana(grezze);
+    const double bloccata = Mediana(bloccate);
+    const double obiettivo = memoria ? 1.6 : 1.5;
 
     const double lettura = Mediana(letture);
     const double scrittura = Mediana(scritture);
@@ -338,8 +379,12 @@ int main(int argc, char** argv)
         scrittura, *std::min_element(scritture.begin(), scritture.end()));
     std::printf("raw C API, the same %zu rows in one transaction: median %.2f ms, best %.2f ms; layer/raw %.2f\n",
                 righe.size(), grezza, *std::min_element(grezze.begin(), grezze.end()), scrittura / grezza);
+    std::printf("raw C API with the record locks of the layer: median %.2f ms, best %.2f ms; layer/raw %.2f (target "
+                "%.1f, %s)\n",
+                bloccata, *std::min_element(bloccate.begin(), bloccate.end()), scrittura / bloccata, obiettivo,
+                memoria ? "memory file system" : "disk");
     model::tabelleModello = {};
     shared::avvio = {};
     dao::resetDefaultWorkspace();
-    return lettura < 4 && scrittura < 20 && scrittura <= 2 * grezza ? 0 : 2;
+    return lettura < 4 && scrittura < 20 && scrittura <= obiettivo * bloccata ? 0 : 2;
 }
