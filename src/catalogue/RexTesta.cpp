@@ -188,7 +188,7 @@ void SelezioneCampi::StileEtichetta(forms::Label& l)
 {
     l.setBorderStyle(1);
     l.setBackStyle(1);
-    l.setBackColor(0x80FF80);
+    l.setBackColor(shared::palette::EtichettaModulo);
     l.setForeColor(forms::vbBlack);
     l.setFont(QStringLiteral("MS Sans Serif"), 8.25);
     l.setFontBold(true);

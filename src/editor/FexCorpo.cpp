@@ -27,8 +27,6 @@ using shared::messaggi;
 
 namespace {
 
-constexpr unsigned ColoreEtichetta = 0x80FF80;    // RGB(128,255,128)
-constexpr unsigned ColoreCasella = 0xF4FFFF;      // RGB(255,255,244)
 constexpr unsigned ColoreMarcatore = 0x0000FF;    // RGB(255,0,0)
 constexpr double FontNormale = 11;
 constexpr double FontCompresso = 7.5;
@@ -107,12 +105,12 @@ void FexCorpo::CreaControlli()
     for (forms::TextBox* f : {&Txt_31f, &Txt_44f, &Txt_f2, &Txt_f4, &Txt_f7}) {
         f->setEnabled(false);
         f->setTabStop(false);
-        f->setBackColor(f == &Txt_31f || f == &Txt_44f ? ColoreCasella : 0xC0C0C0);
+        f->setBackColor(f == &Txt_31f || f == &Txt_44f ? shared::palette::SfondoCasella : 0xC0C0C0);
     }
     for (const Etichetta& e : Etichette) {
         forms::Label& l = Lbl.add(e.indice, e.posto, QString::fromUtf8(e.testo));
         l.setBorderStyle(e.indice < 14 ? 1 : 0);
-        l.setBackColor(ColoreEtichetta);
+        l.setBackColor(shared::palette::EtichettaModulo);
         l.setForeColor(forms::vbBlack);
         l.setFont(QStringLiteral("MS Sans Serif"), 8.25);
         l.setFontBold(true);
@@ -121,7 +119,7 @@ void FexCorpo::CreaControlli()
     CaselleCorpo().crea(Txt, [](forms::TextBox& box, const RigaCorpo& r) {
         box.setFont(Courier, 11.25);
         box.setForeColor(shared::palette::TestoCasella);
-        box.setBackColor(ColoreCasella);
+        box.setBackColor(shared::palette::SfondoCasella);
         // The lines of boxes 31 and 44 have no border.
         if (r.limiteCompresso > 0)
             if (QLineEdit* e = box.lineEdit())

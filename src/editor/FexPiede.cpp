@@ -20,7 +20,6 @@ using shared::messaggi;
 
 namespace {
 
-constexpr unsigned ColoreEtichetta = 0x80FF80; // RGB(128,255,128)
 constexpr unsigned ColoreTestoFuoriTransito = forms::RGB(184, 184, 255);
 constexpr int LarghezzaFinestra = 10620;
 constexpr int AltezzaFinestra = 8790;
@@ -120,7 +119,7 @@ void FexPiede::CreaControlli()
         l.setFontBold(true);
         if (d.etichetta) {
             l.setBorderStyle(1);
-            l.setBackColor(ColoreEtichetta);
+            l.setBackColor(shared::palette::EtichettaModulo);
             l.setForeColor(forms::vbBlack);
             l.setWordWrap(true);
         } else {
@@ -265,7 +264,7 @@ void FexPiede::ImpostaCampi()
     }
     for (int i : {cpDichiarante5, cpFirmaD4, cpTimbro8}) {
         Txt[i].setEnabled(false);
-        Txt[i].setBackColor(ColoreEtichetta);
+        Txt[i].setBackColor(shared::palette::EtichettaModulo);
     }
 }
 

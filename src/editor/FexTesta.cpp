@@ -7,6 +7,7 @@
 #include "editor/GesPS.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "shared/finestre/Palette.h"
 #include "printing/BollaInUso.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Orologio.h"
@@ -34,9 +35,7 @@ using shared::ricerche;
 
 namespace {
 
-constexpr unsigned ColoreEtichetta = 0x80FF80;    // RGB(128,255,128)
 constexpr unsigned ColoreTestoCasella = 0x400000; // RGB(0,0,64)
-constexpr unsigned ColoreSfondoRighe = 0xF4FFFF;  // RGB(255,255,244)
 constexpr int AltezzaFinestra = 8900;
 
 struct Etichetta {
@@ -178,13 +177,13 @@ void FexTesta::CreaControlli()
 {
     for (forms::TextBox* f : {&Txt_f1, &Txt_f2, &Txt_f3, &Txt_f4, &Txt_f5, &Txt_f6}) {
         f->setEnabled(false);
-        f->setBackColor(ColoreSfondoRighe);
+        f->setBackColor(shared::palette::SfondoCasella);
         f->setTabStop(false);
     }
     for (const Etichetta& e : Etichette) {
         forms::Label& l = Lbl.add(e.indice, e.posto, QString::fromUtf8(e.testo));
         l.setBorderStyle(1);
-        l.setBackColor(ColoreEtichetta);
+        l.setBackColor(shared::palette::EtichettaModulo);
         l.setForeColor(forms::vbBlack);
         l.setFont(QStringLiteral("MS Sans Serif"), 8.25);
         l.setFontBold(true);
@@ -192,13 +191,13 @@ void FexTesta::CreaControlli()
     }
     for (forms::Label* l : {&Lconto, &Label1}) {
         l->setBorderStyle(1);
-        l->setBackColor(ColoreEtichetta);
+        l->setBackColor(shared::palette::EtichettaModulo);
         l->setFont(QStringLiteral("MS Sans Serif"), 8.25);
         l->setFontBold(true);
     }
     Tipo18.setFont(QStringLiteral("MS Sans Serif"), 8.25);
     Tipo18.setFontBold(true);
-    Tipo18.setBackColor(ColoreEtichetta);
+    Tipo18.setBackColor(shared::palette::EtichettaModulo);
     Tipo18.setAlignment(forms::vbRightJustify);
     XYsalta.setVisible(false);
 
@@ -207,7 +206,7 @@ void FexTesta::CreaControlli()
         box.setForeColor(ColoreTestoCasella);
         if (RigaMultipla(r.casella)) {
             ImpostaBordo(box, false);
-            box.setBackColor(ColoreSfondoRighe);
+            box.setBackColor(shared::palette::SfondoCasella);
         }
     });
     std::vector<shared::Casella> dichiarate;
@@ -233,7 +232,7 @@ void FexTesta::CreaControlli()
         LbTxt.add(k, {Frame1.Left() + 60, alto + 195, 1500, 240}).setBorderStyle(1);
     }
     auto* bolla = new forms::Label(*this, QStringLiteral("LbBolla"), {10140, 60, 1500, 240}, QStringLiteral("Bolla:"));
-    bolla->setBackColor(ColoreEtichetta);
+    bolla->setBackColor(shared::palette::EtichettaModulo);
     bolla->setFontBold(true);
     didascalie_.emplace_back(bolla);
     LbTxt[0].setBorderStyle(1);

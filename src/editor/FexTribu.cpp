@@ -24,8 +24,6 @@ using shared::ricerche;
 
 namespace {
 
-constexpr unsigned ColoreCasella = forms::RGB(255, 255, 244);
-constexpr unsigned ColoreEtichetta = forms::RGB(128, 255, 128);
 const QString StatoTributi = QStringLiteral("F2=Uscita");
 
 // Columns: left and width of the code, base, rate, amount and method boxes.
@@ -105,7 +103,7 @@ void FexTribu::CreaControlli()
     auto etichetta = [this](int indice, const forms::Twips& posto, const QString& testo) {
         forms::Label& l = Label1.add(indice, posto, testo);
         l.setBorderStyle(1);
-        l.setBackColor(ColoreEtichetta);
+        l.setBackColor(shared::palette::EtichettaModulo);
         l.setFont(QStringLiteral("MS Sans Serif"), 8.25);
         l.setFontBold(true);
         return &l;
@@ -125,7 +123,7 @@ void FexTribu::CreaControlli()
         box.setMaxLength(lunghezza);
         box.setFont(QStringLiteral("Courier New"), 11.25);
         box.setForeColor(shared::palette::TestoCasella);
-        box.setBackColor(ColoreCasella);
+        box.setBackColor(shared::palette::SfondoCasella);
         box.setAlignment(allineamento);
         return box;
     };

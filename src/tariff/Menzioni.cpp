@@ -15,7 +15,6 @@ namespace {
 
 constexpr double PuntiNormale = 11.25;
 constexpr double PuntiCompressa = 7.5;
-constexpr unsigned SfondoRighe = forms::RGB(255, 255, 244);
 constexpr int TopRighe[NumeroTestiMenzione] = {345, 615, 870, 1110, 1370, 1620, 1880, 2130, 2790, 3045, 3300, 3555, 3810};
 constexpr int TopMarche[NumeroTestiMenzione] = {345, 600, 900, 1110, 1370, 1620, 1880, 2130, 2790, 3045, 3300, 3555, 3810};
 
@@ -101,17 +100,17 @@ Menzioni::Menzioni()
                                                    QStringLiteral(" 44 Menzioni speciali")}}) {
         forms::Label& l = Lbl.add(indice, posto, testo);
         l.setBorderStyle(1);
-        l.setBackColor(forms::RGB(128, 255, 128));
+        l.setBackColor(shared::palette::EtichettaModulo);
         l.setFont(QStringLiteral("MS Sans Serif"), 8.25);
         l.setFontBold(true);
     }
-    Grigio(Txt_31f, SfondoRighe);
-    Grigio(Txt_44f, SfondoRighe);
+    Grigio(Txt_31f, shared::palette::SfondoCasella);
+    Grigio(Txt_44f, shared::palette::SfondoCasella);
     Grigio(Text3, forms::RGB(128, 128, 128));
     Grigio(Text2, forms::RGB(128, 128, 128));
     for (int k = 1; k <= NumeroTestiMenzione; ++k) {
         forms::TextBox& t = Btxt[k];
-        t.setBackColor(k == 2 ? forms::vbWhite : SfondoRighe);
+        t.setBackColor(k == 2 ? forms::vbWhite : shared::palette::SfondoCasella);
         t.setForeColor(forms::RGB(0, 0, 64));
         forms::Label& m = Lcpx.add(k - 1, {0, TopMarche[k - 1], 120, 255});
         m.setBackColor(forms::RGB(255, 0, 0));

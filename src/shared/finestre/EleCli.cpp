@@ -1,6 +1,7 @@
 #include "shared/finestre/EleCli.h"
 
 #include "shared/accesso/Ricerca.h"
+#include "shared/finestre/Palette.h"
 #include "shared/servizi/programma.h"
 
 namespace shared {
@@ -39,7 +40,7 @@ EleCli::EleCli() : Form(QStringLiteral("EleCli")), tasti_(TastiFinestra(*this).s
     setBorderStyle(forms::vbFixedSingle);
     setMinButton(false);
     setMaxButton(false);
-    setBackColor(forms::RGB(128, 255, 128));
+    setBackColor(shared::palette::EtichettaModulo);
     Move(210, 3210, 11580, 4515);
     Lista1.setFont(QStringLiteral("Courier New"), 8.25);
     Cmde.add(0, {540, 4095, 1860, 375}, QStringLiteral("&CONFERMA"));

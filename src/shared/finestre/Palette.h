@@ -10,6 +10,7 @@ inline constexpr unsigned TestoCasella = forms::RGB(0, 0, 64);       // text of 
 inline constexpr unsigned RicercaFuoco = forms::RGB(255, 0, 0);      // lookup box with the focus
 inline constexpr unsigned SfondoDettaglio = forms::RGB(192, 255, 192); // detail and code-table windows
 inline constexpr unsigned SfondoGrigio = forms::RGB(224, 224, 224);    // documents and seals windows
+inline constexpr unsigned EtichettaModulo = forms::RGB(128, 255, 128); // box captions of the customs form
 inline constexpr unsigned SfondoBanda = forms::RGB(255, 224, 192);     // band of a list, a list in use
 
 } // namespace shared::palette
