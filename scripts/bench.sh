@@ -36,7 +36,9 @@ measure() {
 
 benches=("$@")
 if [ ${#benches[@]} -eq 0 ]; then
-  for b in build/bench/bench_*; do benches+=("$(basename "$b")"); done
+  for b in build/bench/bench_*; do
+    if [ -f "$b" ] && [ -x "$b" ]; then benches+=("$(basename "$b")"); fi
+  done
   for b in "${benches[@]}"; do
     case $b in
       bench_model) measure "bench_model (memory file system)" /dev/shm build/bench/bench_model
