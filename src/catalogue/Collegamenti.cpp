@@ -42,13 +42,13 @@ namespace catalogue {
 void CollegaFinestre()
 {
     auto& e = editor::collegamenti();
-    e.cercaCliente = [] {
-        parties::soggetti.TipoSoggetto = editor::soggetti.TipoSoggetto;
+    e.cercaCliente = [](model::ModelloAperto& aperto) {
+        parties::soggetti.TipoSoggetto = aperto.soggetti.TipoSoggetto;
         parties::RicercaAnagrafiche();
     };
     // The party entry shows itself only when its table opened (NumeroErrore back to 0).
-    e.inserisciCliente = [] {
-        parties::soggetti.TipoSoggetto = editor::soggetti.TipoSoggetto;
+    e.inserisciCliente = [](model::ModelloAperto& aperto) {
+        parties::soggetti.TipoSoggetto = aperto.soggetti.TipoSoggetto;
         parties::NuovaAnagrafica();
         return shared::messaggi.NumeroErrore == 0;
     };
@@ -63,7 +63,7 @@ void CollegaFinestre()
     e.cercaFido = [](model::ModelloAperto& aperto) {
         shared::ricerche.DescrizioneRicerca.clear();
         parties::RicercaFidi([&aperto] { aperto.RitornoDaRicerca = true; });
-        editor::soggetti.CodiceFidoScelto = parties::fidi.CodiceFidoScelto;
+        aperto.soggetti.CodiceFidoScelto = parties::fidi.CodiceFidoScelto;
         if (parties::fidi.ContoDebitoScelto)
             model::modello.Testata.BolContoDebito = *parties::fidi.ContoDebitoScelto;
     };

@@ -12,8 +12,10 @@ namespace editor {
 
 struct CollegamentiEditor {
     // Header window and co-holders.
-    shared::Collegamento<void()> cercaCliente{"editor: party search"};      // Cercacli, modal
-    shared::Collegamento<bool()> inserisciCliente{"editor: party entry"};   // InsClie: false when its table did not open
+    // The party search and entry, for the model's party kind (soggetti.TipoSoggetto).
+    shared::Collegamento<void(model::ModelloAperto&)> cercaCliente{"editor: party search"}; // Cercacli, modal
+    // InsClie: false when its table did not open.
+    shared::Collegamento<bool(model::ModelloAperto&)> inserisciCliente{"editor: party entry"};
     shared::Collegamento<void(model::ModelloAperto&)> cercaFido{"editor: account search"}; // CercaFido: load, show unless one match
     shared::Collegamento<void()> uffici{"editor: offices of exit"};         // AggUffici, modal, on CodiceRicerca
     shared::Collegamento<void()> sigilli{"editor: seals"};                  // GesSigil, modal

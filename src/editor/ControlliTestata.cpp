@@ -47,6 +47,7 @@ struct ControlloTestata {
     TestiTestata& testi;
     const StatoTestata& stato;
     PassiTestata& passi;
+    model::ModelloAperto& aperto;
     EsitoTestata esito;
 
     QString T(CasellaTestata c) const { return testi[c]; }
@@ -235,6 +236,7 @@ struct ControlloTestata {
     // Box 48, the deferred-payment account: looked for when it changed.
     bool conto()
     {
+        model::ModelloAperto::Soggetti& soggetti = aperto.soggetti;
         if (Trim(T(ctConto)) == Trim(soggetti.CodiceFidoScelto))
             return false;
         soggetti.CodiceFidoScelto.clear();
@@ -242,7 +244,7 @@ struct ControlloTestata {
         if (!VuotoTestata(T(ctConto))) {
             ricerche.CodiceRicerca = Trim(T(ctConto));
             ricerche.DescrizioneRicerca.clear();
-            finestra([this] { passi.cercaFido(); });
+            finestra([this] { passi.cercaFido(aperto); });
             riempi(ctConto, soggetti.CodiceFidoScelto);
         }
         return !ControllaContoDebito(Trim(soggetti.CodiceFidoScelto));
@@ -460,7 +462,10 @@ const CasellaTestata Esaminate[] = {
 
 } // namespace
 
-void PassiTestata::cercaFido() { soggetti.CodiceFidoScelto = ricerche.CodiceRicerca; }
+void PassiTestata::cercaFido(model::ModelloAperto& aperto)
+{
+    aperto.soggetti.CodiceFidoScelto = ricerche.CodiceRicerca;
+}
 
 bool CodiceSpeciale(const QString& numero)
 {
@@ -468,9 +473,10 @@ bool CodiceSpeciale(const QString& numero)
     return n == QLatin1String("7") || n == QLatin1String("8") || n == QLatin1String("9");
 }
 
-EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const StatoTestata& stato, PassiTestata& passi)
+EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const StatoTestata& stato, PassiTestata& passi,
+                                     model::ModelloAperto& aperto)
 {
-    ControlloTestata k{testi, stato, passi, {}};
+    ControlloTestata k{testi, stato, passi, aperto, {}};
     if (posizione == 0)
         return k.esito;
     shared::ClasseAnagrafica = QStringLiteral(" ");

@@ -7,7 +7,7 @@
 // simplified procedure) are asked of it through PassiTestata. The error texts are here too.
 
 #include "editor/CaselleTestata.h"
-#include "shared/servizi/Stato.h"
+#include "model/ModelloAperto.h"
 
 #include <QString>
 #include <array>
@@ -15,14 +15,6 @@
 #include <vector>
 
 namespace editor {
-
-// Values of the parties and accounts that the header window hands to their windows.
-struct Soggetti {
-    int TipoSoggetto = 0;     // 1 exporter (box 2), 7 consignee (box 8), 9 co-holder
-    QString CodiceFidoScelto; // the deferred-payment account chosen
-};
-inline Soggetti soggetti;
-SARVEL_STATO(soggetti);
 
 // Error codes of the header that are not a box index.
 enum CodiceErroreTestata : int {
@@ -66,17 +58,19 @@ public:
     // Several offices of exit or places of inspection match the box: its lookup list, which
     // leaves the code picked in CodiceRicerca.
     virtual void ricerca(CasellaTestata /*casella*/) {}
-    // The account search on CodiceRicerca, which leaves the account chosen in CodiceFidoScelto.
-    virtual void cercaFido();
+    // The account search on CodiceRicerca, which leaves the account chosen in the model's
+    // CodiceFidoScelto.
+    virtual void cercaFido(model::ModelloAperto& aperto);
     // Box 49 asks for the simplified procedure: its window, or only the P.S. panel for an EDI series.
     virtual void proceduraSemplificata() {}
     virtual void datiPS() {}
 };
 
 // Checks box `posizione` alone (1 to 68) or, from 100 on, every box from index posizione - 100 in
-// the order of the checks, stopping at the first failure; 0 checks nothing.
+// the order of the checks, stopping at the first failure; 0 checks nothing. The account chosen is
+// the model's (`aperto.soggetti`).
 EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const StatoTestata& stato,
-                                     PassiTestata& passi);
+                                     PassiTestata& passi, model::ModelloAperto& aperto);
 
 // True when box 2's number, trimmed, is a special code: 7, 8 or 9.
 bool CodiceSpeciale(const QString& numero);

@@ -737,7 +737,7 @@ void FexTesta::PopolaTestata()
         cmbTRap_Click();
         Tipo18.setCaption(t.Bol18Tipo.rtrimmed());
         Riq29.setText(t.Bol29UfficioUscita.rtrimmed());
-        soggetti.CodiceFidoScelto = T(ctConto);
+        aperto_.soggetti.CodiceFidoScelto = T(ctConto);
     } catch (const std::exception&) {
     }
     ImpostaRigheIndirizzo(QStringLiteral("M"));
@@ -830,7 +830,7 @@ void FexTesta::GestisciCointestatari()
     };
     if (codice == QLatin1String("7") || codice == QLatin1String("9")) {
         ricerche.ComandoInCorso = 9;
-        MostraCointestatari(Txt[ctSpeditore1].Top(), collegamenti_);
+        MostraCointestatari(Txt[ctSpeditore1].Top(), aperto_, collegamenti_);
         if (codice == QLatin1String("7"))
             t.BolCFFatt = 0;
         CampoRitorno = ctSpeditore2;
@@ -1047,8 +1047,8 @@ void FexTesta::RicercaCampo()
         const bool numerico = numero && shared::TestoNumerico(ricerche.CodiceRicerca);
         ricerche.ComandoInCorso = 0;
         if (!collegamenti_.cercaCliente.assente()) {
-            collegamenti_.cercaCliente();
-            soggetti.TipoSoggetto = ch <= ctSpeditore1 ? 1 : 7;
+            collegamenti_.cercaCliente(aperto_);
+            aperto_.soggetti.TipoSoggetto = ch <= ctSpeditore1 ? 1 : 7;
             ModoRicercaAnagrafica = numero ? (numerico ? 1 : 2) : 1;
             CompilaSoggetto(ModoRicercaAnagrafica);
         }
@@ -1057,6 +1057,7 @@ void FexTesta::RicercaCampo()
     }
     if (ch == ctConto) {
         ricerche.CodiceRicerca = model::Trim(T(ctConto));
+        model::ModelloAperto::Soggetti& soggetti = aperto_.soggetti;
         soggetti.CodiceFidoScelto.clear();
         if (!collegamenti_.cercaFido.assente())
             collegamenti_.cercaFido(aperto_);

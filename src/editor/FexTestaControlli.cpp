@@ -72,12 +72,12 @@ public:
         f_.aperto_.RitornoDaRicerca = true;
         f_.RicercaCampo();
     }
-    void cercaFido() override
+    void cercaFido(model::ModelloAperto& aperto) override
     {
         if (!f_.collegamenti_.cercaFido.assente())
-            f_.collegamenti_.cercaFido(f_.aperto_);
+            f_.collegamenti_.cercaFido(aperto);
         else
-            PassiTestata::cercaFido(); // no search: the code typed
+            PassiTestata::cercaFido(aperto); // no search: the code typed
     }
     void proceduraSemplificata() override { f_.ProcSemplificata(); }
     void datiPS() override { f_.MostraDatiPS(); }
@@ -98,7 +98,7 @@ void FexTesta::ControllaCampo(int Index)
     CampoInErrore = 0;
     Passi passi(*this);
     TestiTestata testi = Caselle().testi(Txt);
-    EsitoTestata esito = ControllaCaselleTestata(testi, Index, Stato(), passi);
+    EsitoTestata esito = ControllaCaselleTestata(testi, Index, Stato(), passi, aperto_);
     passi.allinea(testi, esito);
     if (esito.carattereControllo)
         CarattereControllo = *esito.carattereControllo;
@@ -112,7 +112,7 @@ bool FexTesta::CercaSoggetto(CasellaTestata casella, const QString& testo)
 {
     const bool esportatore = casella <= ctSpeditore1;
     const bool perNumero = casella == ctSpeditoreN || casella == ctDestinatarioN;
-    soggetti.TipoSoggetto = esportatore ? 1 : 7;
+    aperto_.soggetti.TipoSoggetto = esportatore ? 1 : 7;
     SaltaUscitaCampo = true;
     const bool nessuno = perNumero ? shared::CercaClientePerPartitaIva(testo) : shared::CercaClientePerAcronimo(testo);
     if (!nessuno && shared::ClienteTrovato.CliCodice != 0) {
@@ -154,7 +154,7 @@ void FexTesta::CompilaSoggetto(int Modo)
     QString identificativo = c.CliCodiceFiscale;
     if (!Vuoto(c.CliPartitaIva) && (Modo == 1 || Vuoto(c.CliCodiceFiscale)))
         identificativo = c.CliPartitaIva;
-    const int tipo = soggetti.TipoSoggetto;
+    const int tipo = aperto_.soggetti.TipoSoggetto;
     if (tipo == 1) {
         t.BolSpKmitt = c.CliCodice;
         t.Bol02SpeditorePiva = identificativo;
@@ -200,13 +200,13 @@ void FexTesta::InserisciAnagrafica(int origine)
 {
     const int salvato = messaggi.NumeroErrore;
     ricerche.ComandoInCorso = 9;
-    const bool esportatore = soggetti.TipoSoggetto == 1;
+    const bool esportatore = aperto_.soggetti.TipoSoggetto == 1;
     shared::PulisciCliente();
     shared::ClienteTrovato.CliCodiceFiscale = model::Adatta(T(esportatore ? ctSpeditoreN : ctDestinatarioN), 16);
     shared::ClienteTrovato.CliRagsoc = model::Adatta(T(esportatore ? ctSpeditore1 : ctDestinatario1), 35);
     messaggi.NumeroErrore = origine;
     shared::ClasseAnagrafica.clear();
-    const bool mostrata = collegamenti_.inserisciCliente();
+    const bool mostrata = collegamenti_.inserisciCliente(aperto_);
     if (!mostrata) {
         shared::ClienteTrovato.CliCodice = 0;
         ricerche.ComandoInCorso = 0;

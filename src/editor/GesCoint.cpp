@@ -25,9 +25,9 @@ constexpr int UltimaCasella = 8;
 
 } // namespace
 
-void MostraCointestatari(int altoRiquadro2, const CollegamentiEditor& collegamenti)
+void MostraCointestatari(int altoRiquadro2, model::ModelloAperto& aperto, const CollegamentiEditor& collegamenti)
 {
-    GesCoint finestra(collegamenti);
+    GesCoint finestra(aperto, collegamenti);
     finestra.AltoRiquadro2 = altoRiquadro2;
     finestra.Show(forms::vbModal);
     // Set once the window is gone: while it closes, the header window is activated again and
@@ -55,8 +55,8 @@ QString TestoErroreCointestatario(int casella, const QString& carattere)
     return chi + QStringLiteral(" ERRATA: CHECK-DIGIT=") + carattere;
 }
 
-GesCoint::GesCoint(const CollegamentiEditor& collegamenti)
-    : Form(QStringLiteral("GesCoint")), collegamenti_(collegamenti),
+GesCoint::GesCoint(model::ModelloAperto& aperto, const CollegamentiEditor& collegamenti)
+    : Form(QStringLiteral("GesCoint")), aperto_(aperto), collegamenti_(collegamenti),
       tasti_(shared::TastiFinestra(*this, 1, UltimaCasella, [this](int i) -> forms::Control& { return Txt[i]; })
                  .ricerca([this] { RicercaCampo(); })
                  .fermata([this](int i) { return Txt[i].Visible(); }))
@@ -232,9 +232,9 @@ void GesCoint::ControllaCampo(int Index)
         shared::ClienteTrovato.CliCodiceFiscale = Txt[n].Text();
         campoInErrore_ = 0;
         shared::ClasseAnagrafica.clear();
-        soggetti.TipoSoggetto = 9;
+        aperto_.soggetti.TipoSoggetto = 9;
         messaggi.NumeroErrore = 1;
-        const bool mostrata = collegamenti_.inserisciCliente();
+        const bool mostrata = collegamenti_.inserisciCliente(aperto_);
         if (!mostrata)
             shared::ClienteTrovato.CliCodice = 0;
         if (shared::ClienteTrovato.CliCodice > 0)
@@ -267,7 +267,7 @@ void GesCoint::RicercaCampo()
     shared::ClienteTrovato.CliCodice = 0; // as the search window's loading does
     shared::ClienteTrovato.CliCodiceFiscale = shared::TrimSpazi(Txt[n].Text());
     shared::ClienteTrovato.CliRagsoc = shared::avvio.Spazio;
-    collegamenti_.cercaCliente();
+    collegamenti_.cercaCliente(aperto_);
     CompilaCointestatario(n);
 }
 

@@ -14,9 +14,10 @@
 namespace editor {
 
 // Shows the co-holders window modally over the header window, whose box 2 stands at `altoRiquadro2`
-// (twips). EsportatoreSpeciale holds the code. Afterwards NumeroErrore is 0 after CONFERMA, 1 after
-// USCITA.
-void MostraCointestatari(int altoRiquadro2, const CollegamentiEditor& collegamenti = editor::collegamenti());
+// (twips), for the model being edited. EsportatoreSpeciale holds the code. Afterwards NumeroErrore
+// is 0 after CONFERMA, 1 after USCITA.
+void MostraCointestatari(int altoRiquadro2, model::ModelloAperto& aperto,
+                         const CollegamentiEditor& collegamenti = editor::collegamenti());
 
 // The town line of a party: "CAP " (when the postcode is not blank), then the locality as stored
 // (35 wide) or, with a province, its first 26 characters, one blank and the province.
@@ -27,11 +28,13 @@ QString RigaLocalitaCointestatario(const QString& cap, const QString& localita, 
 QString TestoErroreCointestatario(int casella, const QString& carattere);
 
 class GesCoint : public forms::Form {
+    // The model being edited, whose party kind the party entry gets.
+    model::ModelloAperto& aperto_;
     // The party search and entry this window opens.
     const CollegamentiEditor& collegamenti_;
 
 public:
-    explicit GesCoint(const CollegamentiEditor& collegamenti = editor::collegamenti());
+    explicit GesCoint(model::ModelloAperto& aperto, const CollegamentiEditor& collegamenti = editor::collegamenti());
     ~GesCoint() override;
 
     forms::Label Label1{*this, "Label1", {60, 120, 435, 255}, "CF="};

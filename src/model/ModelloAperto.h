@@ -25,6 +25,14 @@ struct ModelloAperto {
     int CampoArticolo = 0;           // box at which the articles window resumes
     int CampoPiede = 0;              // box at which the footer window resumes
     int CampoTributi = 0;            // box at which the duty window resumes
+
+    // The party kind and the account chosen that the header window hands to the party search,
+    // party entry and account windows.
+    struct Soggetti {
+        int TipoSoggetto = 0;     // 1 exporter (box 2), 7 consignee (box 8), 9 co-holder
+        QString CodiceFidoScelto; // the deferred-payment account chosen
+    };
+    Soggetti soggetti;
 };
 
 } // namespace model

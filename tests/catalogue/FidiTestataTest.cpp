@@ -50,7 +50,7 @@ TEST_F(ContiDellaTestata, Box48FindsTheAccountByCodeOrInTheList)
     g->lascia(Box48, "MEC");
     EXPECT_EQ(lista.runs(), 0);
     EXPECT_EQ(box(Box48).Text(), "MECLIG");
-    EXPECT_EQ(editor::soggetti.CodiceFidoScelto, "MECLIG");
+    EXPECT_EQ(aperto.soggetti.CodiceFidoScelto, "MECLIG");
     EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), "000456G");
     EXPECT_TRUE(risposte.shown().empty());
 

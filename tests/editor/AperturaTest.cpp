@@ -118,7 +118,7 @@ TEST_F(Apertura, ModelloEsistenteLettoEAbbandonatoResta)
     EXPECT_EQ(box(50).Text(), "FR");
     EXPECT_EQ(box(68).Text(), "DEP01");
     EXPECT_EQ(box(66).Text(), "");
-    EXPECT_EQ(editor::soggetti.CodiceFidoScelto, box(66).Text());
+    EXPECT_EQ(aperto.soggetti.CodiceFidoScelto, box(66).Text());
     // An exporter without registry code: lines 4 and 5 side by side.
     EXPECT_TRUE(f->IndirizzoSeparatoEsportatore == false); // cleared at the end of the load
     EXPECT_EQ(box(5).MaxLength(), 7);

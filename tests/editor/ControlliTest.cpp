@@ -381,7 +381,7 @@ TEST_F(Soggetti, EsportatoreNuovoInseritoDallaFinestraPassaIlControllo)
     if (!giusto.isEmpty())
         piva = piva.left(10) + giusto;
     int inserimenti = 0;
-    collegamenti.inserisciCliente = [&] {
+    collegamenti.inserisciCliente = [&](model::ModelloAperto&) {
         ++inserimenti;
         EXPECT_EQ(model::Trim(shared::ClienteTrovato.CliCodiceFiscale), piva);
         shared::ClienteTrovato.CliCodice = 99;

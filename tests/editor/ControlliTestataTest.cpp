@@ -4,6 +4,7 @@
 #include "editor/ControlliTestata.h"
 #include "model/Modello.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Orologio.h"
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 
@@ -31,6 +32,11 @@ struct PassiRegistrati : PassiTestata {
         chiesti.push_back(QStringLiteral("ricerca %1").arg(int(c)));
         shared::ricerche.CodiceRicerca = codiceScelto;
     }
+    void cercaFido(model::ModelloAperto& aperto) override
+    {
+        chiesti.push_back(QStringLiteral("conto %1").arg(shared::ricerche.CodiceRicerca));
+        PassiTestata::cercaFido(aperto);
+    }
     void proceduraSemplificata() override { chiesti.push_back("procedura semplificata"); }
     void datiPS() override { chiesti.push_back("dati PS"); }
 };
@@ -39,10 +45,11 @@ class ControlliTestata : public testsupport::ConDitta {
 protected:
     PassiRegistrati passi;
     StatoTestata stato{false, false, {"N", "S", " ", " ", " ", " ", " ", " ", " ", " "}};
+    model::ModelloAperto aperto;
 
     EsitoTestata Controlla(TestiTestata& testi, int posizione)
     {
-        return ControllaCaselleTestata(testi, posizione, stato, passi);
+        return ControllaCaselleTestata(testi, posizione, stato, passi, aperto);
     }
 };
 
@@ -225,6 +232,38 @@ TEST_F(ControlliTestata, IPassiDellaFinestra)
     model::modello.Testata = {};
     TestiTestata testi{{ctOperazione, "S"}, {ctDichiarazione, "Z"}};
     EXPECT_EQ(Controlla(testi, ctOperazione).pulsantePS, true);
+}
+
+// Box 48 against the account the model already chose: searched only when the code changed, and
+// the account chosen is the model's.
+TEST_F(ControlliTestata, IlContoDiDebitoDelModello)
+{
+    shared::FissaOggi(QDate(2024, 6, 15));
+    struct Caso {
+        QString scelto; // the model's account before the check
+        QString testo;  // box 48
+        std::vector<QString> chiesti;
+        QString dopo;
+        int errore;
+    };
+    const std::vector<Caso> casi = {
+        {"", " ", {}, "", 0},
+        {"ZZZ", "ZZZ", {}, "ZZZ", 0},               // unchanged: neither searched nor checked
+        {"ZZZ", " ", {}, "", 0},                    // blanked: no account
+        {"", "ZZZ", {"conto ZZZ"}, "ZZZ", ctConto}, // no such account
+        {"BRENTA", "MECLIG", {"conto MECLIG"}, "MECLIG", 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE((c.scelto + " -> " + c.testo).toStdString());
+        model::modello.Testata = {};
+        passi.chiesti.clear();
+        aperto.soggetti.CodiceFidoScelto = c.scelto;
+        TestiTestata testi{{ctConto, c.testo}};
+        const EsitoTestata esito = Controlla(testi, ctConto);
+        EXPECT_EQ(passi.chiesti, c.chiesti);
+        EXPECT_EQ(aperto.soggetti.CodiceFidoScelto, c.dopo);
+        EXPECT_EQ(esito.errore, c.errore);
+    }
 }
 
 } // namespace

@@ -54,7 +54,7 @@ protected:
             testsupport::Guida guida(w, &risposte);
             passi(w, guida.caselle(w.Txt));
         });
-        editor::MostraCointestatari(f->Txt[2].Top(), collegamenti);
+        editor::MostraCointestatari(f->Txt[2].Top(), aperto, collegamenti);
         EXPECT_EQ(driver.runs(), 1);
     }
     static int inFronte(editor::GesCoint& w)
@@ -197,9 +197,9 @@ TEST_F(Cointestatari, IdentificativoNuovoSiPuoInserire)
 
     // Yes: the party entry window adds it, and its lines fill co-holder 2.
     int inserimenti = 0;
-    collegamenti.inserisciCliente = [&] {
+    collegamenti.inserisciCliente = [&](model::ModelloAperto& a) {
         ++inserimenti;
-        EXPECT_EQ(editor::soggetti.TipoSoggetto, 9);
+        EXPECT_EQ(a.soggetti.TipoSoggetto, 9);
         EXPECT_EQ(shared::ClienteTrovato.CliCodiceFiscale, nuova);
         shared::ClienteTrovato.CliCodice = 55;
         shared::ClienteTrovato.CliRagsoc = "NUOVA SRL";
@@ -233,7 +233,7 @@ TEST_F(Cointestatari, RicercaF4SenzaSceltaLasciaLeCaselle)
     t().Bol02Speditore2 = "SECONDA RIGA";
     int ricerche = 0;
     qint32 scelta = 0;
-    collegamenti.cercaCliente = [&] {
+    collegamenti.cercaCliente = [&](model::ModelloAperto&) {
         ++ricerche;
         EXPECT_EQ(shared::ClienteTrovato.CliCodiceFiscale, "0123");
         EXPECT_TRUE(shared::ClienteTrovato.CliRagsoc.trimmed().isEmpty());
