@@ -18,9 +18,6 @@ const QString kCodaTitolo = QStringLiteral(" BOLLA  DIST.  E.D.I SERIE P.S. INVI
 
 QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
-// A model number written whole, right-aligned in 6 (a longer one widens the column).
-QString NumeroColonna(qint64 n) { return shared::AllineaDestra(QString::number(n), 6); }
-
 qint64 Intero(const dao::TextRow& r, int col)
 {
     if (r.isNull(col))
@@ -42,17 +39,57 @@ QString TitoloCatalogo(int modo)
     return QStringLiteral(" CODICE") + Blanks(15) + QStringLiteral("DESCRIZIONE") + Blanks(19) + kCodaTitolo;
 }
 
+namespace {
+
+// The text cut or filled with blanks to n characters, appended.
+void AccodaFisso(QString& riga, const QString& testo, int n)
+{
+    if (testo.size() >= n) {
+        riga += QStringView(testo).first(n);
+    } else {
+        riga += testo;
+        riga.resize(riga.size() + n - testo.size(), QLatin1Char(' '));
+    }
+}
+
+// A model number right-aligned in 6, appended (a longer one widens the column).
+void AccodaNumero(QString& riga, qint64 n)
+{
+    const QString t = QString::number(n);
+    if (t.size() < 6)
+        riga.resize(riga.size() + 6 - t.size(), QLatin1Char(' '));
+    riga += t;
+}
+
+} // namespace
+
+// One list row, written in one buffer: the list is filled at every keystroke.
 QString RigaCatalogo(const VoceElenco& v, int modo)
 {
-    const QString codice = shared::TestoFisso(v.codice, 20);
-    const QString nome = shared::TestoFisso(v.nome, 30);
-    QString riga = modo == RicercaDescrizione ? nome + QLatin1Char(' ') + codice : codice + QLatin1Char(' ') + nome;
-    riga += NumeroColonna(v.bolla) + QLatin1Char(' ') + NumeroColonna(v.distinta) + Blanks(2);
-    riga += shared::TestoFisso(v.autorizzazione, 6) + shared::TestoFisso(v.serie, 11);
-    riga += v.utenteCod > 0 ? QStringLiteral("S ") : QStringLiteral("N ");
-    riga += shared::TestoFisso(v.utenteDes, 12);
-    riga += v.awb == QLatin1String("S") ? QStringLiteral("  S   ") : QStringLiteral("  N   ");
-    riga += v.dayNullo ? QStringLiteral("N") : v.day;
+    QString riga;
+    riga.reserve(128);
+    if (modo == RicercaDescrizione) {
+        AccodaFisso(riga, v.nome, 30);
+        riga += QLatin1Char(' ');
+        AccodaFisso(riga, v.codice, 20);
+    } else {
+        AccodaFisso(riga, v.codice, 20);
+        riga += QLatin1Char(' ');
+        AccodaFisso(riga, v.nome, 30);
+    }
+    AccodaNumero(riga, v.bolla);
+    riga += QLatin1Char(' ');
+    AccodaNumero(riga, v.distinta);
+    riga += QLatin1String("  ");
+    AccodaFisso(riga, v.autorizzazione, 6);
+    AccodaFisso(riga, v.serie, 11);
+    riga += v.utenteCod > 0 ? QLatin1String("S ") : QLatin1String("N ");
+    AccodaFisso(riga, v.utenteDes, 12);
+    riga += v.awb == QLatin1String("S") ? QLatin1String("  S   ") : QLatin1String("  N   ");
+    if (v.dayNullo)
+        riga += QLatin1Char('N');
+    else
+        riga += v.day;
     return riga;
 }
 

@@ -93,6 +93,25 @@ TEST(CatalogoRighe, SevenDigitNumberWidensItsColumnAndMissingDayShowsN)
     EXPECT_EQ(RigaCatalogo(v, RicercaCodice).size(), 104);
 }
 
+TEST(CatalogoRighe, LongTextsAreCutToTheirColumns)
+{
+    VoceElenco v;
+    v.codice = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");       // 25: cut to 20
+    v.nome = QStringLiteral("DESCRIZIONE MOLTO LUNGA DEL MODELLO"); // 35: cut to 30
+    v.autorizzazione = QStringLiteral("A0123456");                // 8: cut to 6
+    v.utenteDes = QStringLiteral("UTENTE CON NOME LUNGO");         // cut to 12
+    v.day = QStringLiteral("P");
+    const QString r = RigaCatalogo(v, RicercaCodice);
+    EXPECT_EQ(r.size(), 104);
+    EXPECT_EQ(r.left(21), QStringLiteral("ABCDEFGHIJKLMNOPQRST "));
+    EXPECT_EQ(r.mid(21, 30), QStringLiteral("DESCRIZIONE MOLTO LUNGA DEL MO"));
+    EXPECT_EQ(r.mid(66, 6), QStringLiteral("A01234"));
+    EXPECT_EQ(r.mid(85, 12), QStringLiteral("UTENTE CON N"));
+    const QString d = RigaCatalogo(v, RicercaDescrizione);
+    EXPECT_EQ(d.left(51), QStringLiteral("DESCRIZIONE MOLTO LUNGA DEL MO ABCDEFGHIJKLMNOPQRST"));
+    EXPECT_EQ(d.mid(51), r.mid(51));
+}
+
 TEST(CatalogoRighe, TitleLines)
 {
     const QString coda = QStringLiteral(" BOLLA  DIST.  E.D.I SERIE P.S. INVIO REMOTO   AWB PRE");
