@@ -6,7 +6,7 @@
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
 
-#include "platform/os/desktop.h"
+#include "tariff/ConsultazioneFinta.h"
 #include "tariff/AggDocum.h"
 #include "tariff/CollegamentiTariffa.h"
 
@@ -165,13 +165,9 @@ TEST_F(Certificati, ThePlaceAskedForIsKeptForTheRun)
 
 TEST_F(Certificati, TheOnlineConsultationEndsInBrowseMode)
 {
-    int parametri = 0;
-    QStringList aperti;
-    const os::ApritoreIndirizzi prima = os::impostaApritore([&](const QString& a) {
-        aperti << a;
-        return true;
-    });
-    tariff::collegamenti().GesParam = [&] { ++parametri; };
+    testsupport::ConsultazioneFinta finta;
+    const QStringList& aperti = finta.aperti;
+    const int& parametri = finta.parametri;
     AggDocum f;
     Apri(f);
     Codice(f, QStringLiteral("N954"));
@@ -183,7 +179,6 @@ TEST_F(Certificati, TheOnlineConsultationEndsInBrowseMode)
     EXPECT_TRUE(f.Cod1.Enabled());
     EXPECT_TESTO(f.Btxt[1].Text(), " ");
     f.Unload();
-    os::impostaApritore(prima);
 }
 
 TEST_F(Certificati, ACertificateHeldByAnotherProgramIsReportedAndKept)

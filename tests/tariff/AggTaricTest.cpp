@@ -2,7 +2,7 @@
 // certificate boxes checked when left, the new code without description, the mention list, the
 // online consultation, the delete, and a row held by another program.
 #include "platform/forms/msgbox.h"
-#include "platform/os/desktop.h"
+#include "tariff/ConsultazioneFinta.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Ini.h"
@@ -226,20 +226,15 @@ TEST_F(RecordTaric, ConsultaWebPutsTheCodeOnTheClipboardAndStaysOpen)
     for (const auto& c : casi) {
         SCOPED_TRACE(c.indirizzo);
         ASSERT_TRUE(shared::ScriviIni(shared::avvio.PercorsoIni, "PAGINEWEB", "TARIC", c.indirizzo, false));
-        QStringList aperti;
-        const os::ApritoreIndirizzi prima = os::impostaApritore([&](const QString& a) {
-            aperti << a;
-            return true;
-        });
-        int parametri = 0;
-        tariff::collegamenti().GesParam = [&] { ++parametri; };
+        testsupport::ConsultazioneFinta finta;
+        const QStringList& aperti = finta.aperti;
+        const int& parametri = finta.parametri;
         Apri(QStringLiteral("8471300000"), [&](AggTaric& w, testsupport::Guida& g) {
             g.clic(w.Cmdv[tariff::atWeb]);
             EXPECT_TRUE(w.Visible());
             EXPECT_EQ(QApplication::clipboard()->text(), "8471300000");
             g.clic(w.Cmdv[tariff::atUscita]);
         });
-        os::impostaApritore(prima);
         EXPECT_EQ(aperti.size(), c.aperto ? 1 : 0);
         EXPECT_EQ(parametri, c.aperto ? 0 : 1);
         risposte.clear();

@@ -1,11 +1,10 @@
 // The online consultation: only a web address reaches the desktop's opener; anything else gets
 // the notice and the parameters window.
 #include "platform/forms/msgbox.h"
-#include "platform/os/desktop.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/programma.h"
 #include "support/tempdir.h"
-#include "tariff/CollegamentiTariffa.h"
+#include "tariff/ConsultazioneFinta.h"
 #include "tariff/ConsultaWeb.h"
 
 #include <gtest/gtest.h>
@@ -36,16 +35,11 @@ TEST(ConsultaWeb, SoloUnIndirizzoWebVieneAperto)
     for (const CasoWeb& c : casi) {
         SCOPED_TRACE(c.valore);
         ASSERT_TRUE(shared::ScriviIni(shared::avvio.PercorsoIni, "PAGINEWEB", "TARIC", c.valore, false));
-        QStringList aperti;
-        const os::ApritoreIndirizzi prima = os::impostaApritore([&](const QString& a) {
-            aperti << a;
-            return true;
-        });
-        int parametri = 0;
-        tariff::collegamenti().GesParam = [&] { ++parametri; };
+        testsupport::ConsultazioneFinta finta;
+        const QStringList& aperti = finta.aperti;
+        const int& parametri = finta.parametri;
         forms::ScriptedResponder risposte;
         const bool esito = tariff::ConsultaWeb();
-        os::impostaApritore(prima);
         EXPECT_EQ(esito, c.aperto);
         if (c.aperto) {
             EXPECT_EQ(aperti, QStringList{QString::fromUtf8(c.valore).trimmed()});
