@@ -199,8 +199,7 @@ void Stampa(const std::vector<Riga>& righe, const char* colonna, int& stato)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    banco::SenzaSchermo();
     QApplication app(argc, argv);
     if (argc > 2 && QLatin1String(argv[1]) == QLatin1String("--avvio"))
         return AvvioFiglio(QString::fromLocal8Bit(argv[2]));

@@ -9,6 +9,7 @@
 #include "shared/accesso/ElenchiRicerca.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QString>
 #include <sqlite3.h>
 
@@ -133,6 +134,27 @@ inline Memoria MemoriaProcesso()
             m.attuale = riga.mid(6).trimmed().split(' ').first().toLong();
     }
     return m;
+}
+
+// Windows drawn off screen unless the caller chose a platform; before the QApplication.
+inline void SenzaSchermo()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The number of timed runs: the first argument, at least 1, or `base`.
+inline int Giri(int argc, char** argv, int base) { return argc > 1 ? std::max(1, atoi(argv[1])) : base; }
+
+// A code-table file made from its schema in `dir`; empty when the schema is missing (said on stderr).
+inline QString CreaTabdog(const QTemporaryDir& dir)
+{
+    const QString file = dir.filePath(QStringLiteral("tabdog.mdb"));
+    if (!Crea(file, QStringLiteral("tabdog.sql"))) {
+        std::fprintf(stderr, "db/tabdog.sql not found\n");
+        return QString();
+    }
+    return file;
 }
 
 } // namespace banco

@@ -88,10 +88,9 @@ void RiempiConti(const QString& file, int oggi)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    banco::SenzaSchermo();
     QApplication app(argc, argv);
-    const int giri = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const int giri = banco::Giri(argc, argv, 15);
     if (argc > 2 && atoi(argv[2]) > 0)
         Conti = std::max(1000, atoi(argv[2]));
 

@@ -114,17 +114,14 @@ void Misura(std::vector<Esito>& esiti, const QString& finestra, const QStringLis
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    banco::SenzaSchermo();
     QApplication app(argc, argv);
-    const int giri = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const int giri = banco::Giri(argc, argv, 15);
 
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("tabdog.mdb"));
-    if (!banco::Crea(file, QStringLiteral("tabdog.sql"))) {
-        std::fprintf(stderr, "db/tabdog.sql not found\n");
+    const QString file = banco::CreaTabdog(dir);
+    if (file.isEmpty())
         return 2;
-    }
     Riempi(file);
 
     shared::avvio.PercorsoTabdog = file;

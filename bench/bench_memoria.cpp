@@ -92,8 +92,7 @@ void Ciclo(qint32 chiave, banco::Memoria* aperta = nullptr)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    banco::SenzaSchermo();
     QApplication app(argc, argv);
     const int cicli = argc > 1 ? std::max(40, atoi(argv[1])) : 200;
     banco::SempreNo no;

@@ -153,10 +153,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    banco::SenzaSchermo();
     QApplication app(argc, argv);
-    const int giri = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const int giri = banco::Giri(argc, argv, 7);
     if (argc > 2 && atoi(argv[2]) > 0)
         Dichiarazioni = std::max(1000, atoi(argv[2]));
     const bool piano = argc > 3 && QLatin1String(argv[3]) == QLatin1String("piano");

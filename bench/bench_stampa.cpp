@@ -94,8 +94,7 @@ double Mediana(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    banco::SenzaSchermo();
     QApplication app(argc, argv);
     const int giri = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
     banco::SempreNo no;
