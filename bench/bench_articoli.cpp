@@ -166,7 +166,6 @@ int main(int argc, char** argv)
     shared::avvio.PercorsoIni = dir.path() + QStringLiteral("/SarvelEx.ini");
     shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(dogana);
     shared::avvio.DbTabdog = dao::defaultWorkspace().openDatabase(tabdog);
-    model::modello.ChiaveModello = Chiave;
     dao::Database& db = *shared::avvio.DbDogana;
 
     // Layer: insert then delete at article 1, each timed on a model of 40 (41) articles.
@@ -185,6 +184,7 @@ int main(int argc, char** argv)
     std::sort(eli.begin(), eli.end());
     Riempi(db);
     model::ModelloAperto aperto;
+    aperto.modello.ChiaveModello = Chiave;
     editor::FexCorpo finestra(aperto);
     // The totals and the same reads in bare SQLite, round by round, so that both meet the same
     // load of the machine (reads only: the two connections never wait for each other).
@@ -212,7 +212,7 @@ int main(int argc, char** argv)
         shared::CercaNazione(codice, 1);
     });
     shared::avvio = {};
-    model::modello = {};
+    aperto.modello = {};
     dao::resetDefaultWorkspace();
 
     // Bare SQLite on the same file.

@@ -1,7 +1,7 @@
 #pragma once
 // The demo company of the benchmarks that open a model: its databases opened into shared::avvio
 // as the start-up does, and an empty model of the catalogue entry STANDARD.
-#include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/dao/dao.h"
 #include "shared/servizi/NuovaDitta.h"
 #include "shared/servizi/programma.h"
@@ -27,15 +27,16 @@ inline qint32 ApriDittaConModello(const QString& cartella)
     a.DbTabdog = ws.openDatabase(a.PercorsoTabdog);
     a.CodiceDichiarante = QStringLiteral("STANDARD");
 
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    model::modello.ChiaveModello = 0;
-    if (model::CreaModello(model::modello, model::tabelleModello) != 0) {
+    model::ModelloAperto aperto;
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    aperto.modello.ChiaveModello = 0;
+    if (model::CreaModello(aperto.modello, aperto.tabelle) != 0) {
         std::fprintf(stderr, "model not created\n");
         std::exit(2);
     }
-    const qint32 chiave = model::modello.ChiaveModello;
-    model::tabelleModello = {};
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    aperto.tabelle = {};
     return chiave;
 }
 

@@ -61,9 +61,8 @@ qint32 Modello(const QString& cartella)
 // One cycle: both windows opened on the model and closed.
 void Ciclo(qint32 chiave, banco::Memoria* aperta = nullptr)
 {
-    model::modello = {};
-    model::modello.ChiaveModello = chiave;
     model::ModelloAperto aperto;
+    aperto.modello.ChiaveModello = chiave;
     aperto.ModelloCumulativo = QStringLiteral("N");
     {
         editor::FexTesta testata(aperto);

@@ -4,7 +4,7 @@
 // record locks the program takes for them (one open-file lock a row, a shared lock a table, both
 // given back at the end). The bare raw writer, without the locks, is printed beside it. Each pass
 // changes a text of every row (the two sides alike), so that every save has something to write.
-#include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_internal.h"
 #include "platform/forms/msgbox.h"
@@ -35,11 +35,14 @@ QString Schema(const char* nome)
 }
 
 // The text every row changes from one pass to the next.
+// The model the figures are taken on.
+model::ModelloAperto aperto;
+
 QString Giro(int giro) { return giro % 2 ? QStringLiteral(" BIS") : QString(); }
 
 void RiempiModello(int giro)
 {
-    model::RecordTestata& t = model::modello.Testata;
+    model::RecordTestata& t = aperto.modello.Testata;
     t.Bol01Formulario = "EX";
     t.Bol01Dichiarazione = "A";
     t.Bol02Speditore1 = QStringLiteral("ESPORTATORE SPA") + Giro(giro);
@@ -51,12 +54,12 @@ void RiempiModello(int giro)
     t.Bol15CasellaA = "IT";
     t.Bol22MonetaFatturato = "USD";
     t.Bol22ImportoFatturato = "125000.50";
-    model::modello.Piede.Bol54Luogo = QStringLiteral("MILANO") + Giro(giro);
+    aperto.modello.Piede.Bol54Luogo = QStringLiteral("MILANO") + Giro(giro);
 }
 
 void RiempiArticolo(int n, int giro)
 {
-    model::RecordArticolo& a = model::modello.Articolo;
+    model::RecordArticolo& a = aperto.modello.Articolo;
     a.Bol31Descrizione1 = QStringLiteral("MERCE DELL'ARTICOLO %1").arg(n) + Giro(giro);
     a.Bol31Descrizione2 = QStringLiteral("%1 CARTONI").arg(n);
     a.Bol33Taric8 = "84713000";
@@ -67,14 +70,14 @@ void RiempiArticolo(int n, int giro)
     a.BolCntSigla = QVector<model::Testo<11>>(3);
     a.BolCntSigla[1] = "MSCU1234565";
     a.BolCntSigla[2] = "MSCU7654321";
-    model::RecordDocumenti& d = model::modello.DocumentiAllegati;
+    model::RecordDocumenti& d = aperto.modello.DocumentiAllegati;
     d.Ridimensiona(3);
     for (int i = 1; i <= 3; ++i) {
         d.BolDocCod[i] = "N380";
         d.BolDocDes[i] = QStringLiteral("FATT %1/%2").arg(n).arg(i) + Giro(giro);
         d.BolDocQta[i] = i;
     }
-    model::RecordTributi& r = model::modello.TributiArticolo;
+    model::RecordTributi& r = aperto.modello.TributiArticolo;
     for (int l = 1; l <= 2; ++l) {
         r.Bol47Tributo[l] = QString::number(100 + l);
         r.Bol47Imponibile[l] = "   1000.00";
@@ -101,7 +104,7 @@ void PreparaArticoli()
         for (int n = 1; n <= 40; ++n) {
             RiempiArticolo(n, giro);
             articoliInMano[giro].push_back(
-                {model::modello.Articolo, model::modello.DocumentiAllegati, model::modello.TributiArticolo});
+                {aperto.modello.Articolo, aperto.modello.DocumentiAllegati, aperto.modello.TributiArticolo});
         }
     }
 }
@@ -111,39 +114,39 @@ __attribute__((noinline)) bool Scrivi(int giro)
 {
     RiempiModello(giro);
     dao::Transaction tr;
-    if (model::SalvaModello(model::modello, model::tabelleModello) != 0)
+    if (model::SalvaModello(aperto.modello, aperto.tabelle) != 0)
         return false;
     for (int n = 1; n <= 40; ++n) {
         if (articoliInMano[giro % 2].empty()) {
             RiempiArticolo(n, giro);
         } else {
             const ArticoloInMano& a = articoliInMano[giro % 2][size_t(n - 1)];
-            model::modello.Articolo = a.articolo;
-            model::modello.DocumentiAllegati = a.documenti;
-            model::modello.TributiArticolo = a.tributi;
+            aperto.modello.Articolo = a.articolo;
+            aperto.modello.DocumentiAllegati = a.documenti;
+            aperto.modello.TributiArticolo = a.tributi;
         }
-        dao::Recordset& art = *model::tabelleModello.RsArticoli;
-        art.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
+        dao::Recordset& art = *aperto.tabelle.RsArticoli;
+        art.seek(QStringLiteral("="), QVariantList{aperto.modello.ChiaveModello, n});
         art.noMatch() ? art.addNew() : art.edit();
-        if (model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, n) != 0)
+        if (model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, n) != 0)
             return false;
         art.update();
-        dao::Recordset& doc = *model::tabelleModello.RsDocAll;
-        doc.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
+        dao::Recordset& doc = *aperto.tabelle.RsDocAll;
+        doc.seek(QStringLiteral("="), QVariantList{aperto.modello.ChiaveModello, n});
         if (doc.noMatch()) {
             doc.addNew();
-            doc.field(QStringLiteral("BolBaseRif")).setValue(model::modello.ChiaveModello);
+            doc.field(QStringLiteral("BolBaseRif")).setValue(aperto.modello.ChiaveModello);
             doc.field(QStringLiteral("BolBaseArt")).setValue(n);
         } else {
             doc.edit();
         }
-        if (model::ScriviDocAllegati(model::modello, model::tabelleModello) != 0)
+        if (model::ScriviDocAllegati(aperto.modello, aperto.tabelle) != 0)
             return false;
         doc.update();
-        dao::Recordset& tri = *model::tabelleModello.RsTributi;
-        tri.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, n});
+        dao::Recordset& tri = *aperto.tabelle.RsTributi;
+        tri.seek(QStringLiteral("="), QVariantList{aperto.modello.ChiaveModello, n});
         tri.noMatch() ? tri.addNew() : tri.edit();
-        model::ScriviTributi(model::modello, model::tabelleModello, model::modello.ChiaveModello, n);
+        model::ScriviTributi(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, n);
         tri.update();
     }
     tr.commit();
@@ -154,12 +157,12 @@ __attribute__((noinline)) bool Scrivi(int giro)
 // duty lines in one pass over each table.
 bool Leggi()
 {
-    const qint32 k = model::modello.ChiaveModello;
-    model::tabelleModello.RsTestata->seek(QStringLiteral("="), k);
-    model::LeggiTestata(model::modello, model::tabelleModello);
-    model::tabelleModello.RsPiede->seek(QStringLiteral("="), k);
-    model::LeggiPiede(model::modello, model::tabelleModello);
-    return model::LeggiArticoliModello(model::modello, k, [](int) { return true; }) == 40;
+    const qint32 k = aperto.modello.ChiaveModello;
+    aperto.tabelle.RsTestata->seek(QStringLiteral("="), k);
+    model::LeggiTestata(aperto.modello, aperto.tabelle);
+    aperto.tabelle.RsPiede->seek(QStringLiteral("="), k);
+    model::LeggiPiede(aperto.modello, aperto.tabelle);
+    return model::LeggiArticoliModello(aperto.modello, k, [&](int) { return true; }) == 40;
 }
 
 // The rows of the model as they stand (each table's rows of the key, every column), for the same
@@ -306,12 +309,12 @@ int main(int argc, char** argv)
     shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(dogana);
     shared::avvio.DbTabdog = dao::defaultWorkspace().openDatabase(tabdog);
 
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    model::ApriTabArticoli(model::tabelleModello);
-    model::ApriTabTributi(model::tabelleModello);
-    model::ApriTabDocAll(model::tabelleModello);
-    if (model::CreaModello(model::modello, model::tabelleModello) != 0) {
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    model::ApriTabArticoli(aperto.tabelle);
+    model::ApriTabTributi(aperto.tabelle);
+    model::ApriTabDocAll(aperto.tabelle);
+    if (model::CreaModello(aperto.modello, aperto.tabelle) != 0) {
         std::fprintf(stderr, "creazione del modello fallita\n");
         return 1;
     }
@@ -333,7 +336,7 @@ int main(int argc, char** argv)
     sqlite3_open_v2(copia.toUtf8().constData(), &grezzo, SQLITE_OPEN_READWRITE, nullptr);
     dao::detail::registerCollation(grezzo); // the text collation of the indexes the rows are in
     sqlite3_exec(grezzo, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
-    const std::vector<RigaGrezza> righe = RigheModello(grezzo, model::modello.ChiaveModello);
+    const std::vector<RigaGrezza> righe = RigheModello(grezzo, aperto.modello.ChiaveModello);
     const std::vector<sqlite3_stmt*> istruzioni = PreparaGrezzo(grezzo, righe);
     const int blocchi = ::open((copia + QStringLiteral(".ldb")).toUtf8().constData(), O_RDWR | O_CREAT, 0600);
     if (blocchi < 0) {
@@ -383,7 +386,7 @@ int main(int argc, char** argv)
                 "%.1f, %s)\n",
                 bloccata, *std::min_element(bloccate.begin(), bloccate.end()), scrittura / bloccata, obiettivo,
                 memoria ? "memory file system" : "disk");
-    model::tabelleModello = {};
+    aperto.tabelle = {};
     shared::avvio = {};
     dao::resetDefaultWorkspace();
     return lettura < 4 && scrittura < 20 && scrittura <= obiettivo * bloccata ? 0 : 2;

@@ -5,7 +5,7 @@
 // Usage: bench_sicurezza [runs]   (exit status 1 when the median is over the target)
 
 #include "details/frmSicur.h"
-#include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/DbAccess.h"
@@ -77,7 +77,8 @@ int main(int argc, char** argv)
     a.DbCompleto = ws.openDatabase(cartella + QStringLiteral("01/") + shared::FileCompleto);
     a.DbTabdog = ws.openDatabase(cartella + shared::FileTabdog);
     Riempi(*a.DbTabdog);
-    model::modello.ChiaveModello = 1;
+    model::ModelloAperto aperto;
+    aperto.modello.ChiaveModello = 1;
     SempreOk ok;
     forms::setMsgBoxResponder(&ok);
 
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
     for (int g = 0; g < giri; ++g) {
         QElapsedTimer t;
         t.start();
-        details::MostraSicurezza(0, 9000);
+        details::MostraSicurezza(aperto.modello, 0, 9000);
         tempi.push_back(t.nsecsElapsed() / 1e6);
     }
     forms::setMsgBoxResponder(nullptr);
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
     std::printf("| runs | items in the UN list + one country list | median (ms) | best (ms) | first (ms) |\n");
     std::printf("|---|---|---|---|---|\n");
     std::printf("| %d | %d | %.1f | %.1f | %.1f |\n", giri, liste, mediana, migliore, tempi.front());
-    model::modello = {};
+    aperto.modello = {};
     shared::tabelleComuni = {};
     shared::avvio = {};
     dao::resetDefaultWorkspace();

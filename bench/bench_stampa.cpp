@@ -52,25 +52,24 @@ qint32 Dichiarazione(const QString& cartella)
     return chiave;
 }
 
-void Posiziona(qint32 chiave)
+void Posiziona(model::ModelloAperto& aperto, qint32 chiave)
 {
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    model::ApriTabArticoli(model::tabelleModello);
-    model::ApriTabTributi(model::tabelleModello);
-    model::ApriTabDocAll(model::tabelleModello);
-    model::tabelleModello.RsTestata->seek(QStringLiteral("="), chiave);
-    model::modello.ChiaveModello = chiave;
-    model::LeggiTestata(model::modello, model::tabelleModello);
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    model::ApriTabArticoli(aperto.tabelle);
+    model::ApriTabTributi(aperto.tabelle);
+    model::ApriTabDocAll(aperto.tabelle);
+    aperto.tabelle.RsTestata->seek(QStringLiteral("="), chiave);
+    aperto.modello.ChiaveModello = chiave;
+    model::LeggiTestata(aperto.modello, aperto.tabelle);
 }
 
 // Milliseconds of each run of the whole print in output `uscita`.
-std::vector<double> Stampe(qint32 chiave, const QString& uscita, int giri)
+std::vector<double> Stampe(model::ModelloAperto& aperto, qint32 chiave, const QString& uscita, int giri)
 {
     for (const char* codice : {"BEXBDW", "BEXCDW"})
         shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("STAMPE"), QLatin1String(codice), uscita);
     std::vector<double> ms;
-    model::ModelloAperto aperto;
     for (int g = 0; g <= giri; ++g) {
         QElapsedTimer t;
         t.start();
@@ -116,10 +115,11 @@ int main(int argc, char** argv)
         abb->execute(QStringLiteral("UPDATE StampantiDogana SET PrtStampante = 'STAMPANTE AD AGHI', PrtChiedi = 'N' "
                                     "WHERE PrtCodice IN ('BEXB', 'BEXC', 'SGEN')"));
     }
-    Posiziona(chiave);
+    model::ModelloAperto aperto;
+    Posiziona(aperto, chiave);
 
-    const double file = Mediana(Stampe(chiave, QStringLiteral("D"), giri));
-    const double pdf = Mediana(Stampe(chiave, QStringLiteral("P"), std::max(3, giri / 3)));
+    const double file = Mediana(Stampe(aperto, chiave, QStringLiteral("D"), giri));
+    const double pdf = Mediana(Stampe(aperto, chiave, QStringLiteral("P"), std::max(3, giri / 3)));
     forms::setMsgBoxResponder(nullptr);
     std::printf(
         "| Print of 40 articles (base and 13 complementary sheets) | median ms | target ms |\n|---|---:|---:|\n");

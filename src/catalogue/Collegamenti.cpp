@@ -52,7 +52,7 @@ void CollegaFinestre()
         parties::NuovaAnagrafica();
         return shared::messaggi.NumeroErrore == 0;
     };
-    e.sigilli = [] { details::MostraSigilli(); };
+    e.sigilli = [](model::Modello& modello) { details::MostraSigilli(modello); };
     e.AggAutorizzEDI = [] { parties::MostraAggAutorizzEDI(); };
     e.AggOperatori = [] { parties::MostraAggOperatori(); };
     e.AggFiliali = [] { parties::MostraAggFiliali(); };
@@ -65,7 +65,7 @@ void CollegaFinestre()
         parties::RicercaFidi([&aperto] { aperto.RitornoDaRicerca = true; });
         aperto.soggetti.CodiceFidoScelto = parties::fidi.CodiceFidoScelto;
         if (parties::fidi.ContoDebitoScelto)
-            model::modello.Testata.BolContoDebito = *parties::fidi.ContoDebitoScelto;
+            aperto.modello.Testata.BolContoDebito = *parties::fidi.ContoDebitoScelto;
     };
     e.AggFido = [] { parties::GestioneFidi(); };
     e.uffici = [] { tables::MostraAggUffici(); };
@@ -80,7 +80,7 @@ void CollegaFinestre()
     e.AggLuogV = [] { tables::MostraAggLuogV(); };
     e.AggDocum = [] { tariff::MostraAggDocum(); };
     e.Menzioni = [] { tariff::MostraMenzioni(); };
-    e.TaricCli = [] { tariff::MostraTaricCli(); };
+    e.TaricCli = [](const model::RecordTestata& testata) { tariff::MostraTaricCli(testata); };
     e.GesTaric = [] { tariff::CercaTaric(QString()); };
     e.Stampanti = [] { printing::MostraStampanti(); };
     e.cercaTaric = [] { return tariff::CercaTaric(shared::ricerche.CodiceRicerca); };

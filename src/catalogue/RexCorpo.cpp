@@ -170,7 +170,7 @@ RexCorpo::RexCorpo()
     CompletaFinestra(4340, {180, 1485, 2700, 4005});
 }
 
-model::Testo<100>& RexCorpo::Stringa() { return model::modello.Dichiarante.CmpCorpo; }
+model::Testo<100>& RexCorpo::Stringa() { return sceltaCampi.Bolla.modello.Dichiarante.CmpCorpo; }
 
 void RexCorpo::Form_Load()
 {
@@ -187,21 +187,21 @@ void RexCorpo::Form_Load()
     }
     StatusBar1.setPanelText(1, QString());
 
-    auto& tab = model::tabelleModello;
-    shared::ApriConRiprova([] { return model::ApriTabArticoli(model::tabelleModello); });
+    auto& tab = sceltaCampi.Bolla.tabelle;
+    shared::ApriConRiprova([] { return model::ApriTabArticoli(sceltaCampi.Bolla.tabelle); });
     if (tab.TabArticoliAperta) {
-        tab.RsArticoli->seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, 1});
+        tab.RsArticoli->seek(QStringLiteral("="), QVariantList{sceltaCampi.Bolla.modello.ChiaveModello, 1});
         if (!tab.RsArticoli->noMatch()) {
-            model::LeggiArticolo(model::modello, model::tabelleModello);
+            model::LeggiArticolo(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle);
             PopolaCampi();
         }
     }
-    model::ChiudiTabArticoli(model::tabelleModello);
+    model::ChiudiTabArticoli(sceltaCampi.Bolla.tabelle);
 }
 
 void RexCorpo::PopolaCampi()
 {
-    const auto& m = model::modello;
+    const auto& m = sceltaCampi.Bolla.modello;
     const auto r = TestiCorpo(m.Articolo, m.Testata, sceltaCampi.Bolla.StatoModello, sceltaCampi.Bolla.ArticoloCorrente,
                               shared::avvio.NazioneNazionale);
     for (int i = 5; i <= 17; ++i)

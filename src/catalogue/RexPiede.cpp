@@ -170,7 +170,7 @@ RexPiede::RexPiede()
     CompletaFinestra(7380, {225, 1485, 2700, 3960});
 }
 
-model::Testo<100>& RexPiede::Stringa() { return model::modello.Dichiarante.CmpPiede; }
+model::Testo<100>& RexPiede::Stringa() { return sceltaCampi.Bolla.modello.Dichiarante.CmpPiede; }
 
 void RexPiede::Form_Load()
 {
@@ -190,21 +190,21 @@ void RexPiede::Form_Load()
     }
     StatusBar1.setPanelText(1, QString());
 
-    auto& tab = model::tabelleModello;
-    shared::ApriConRiprova([] { return model::ApriTabPiede(model::tabelleModello); });
+    auto& tab = sceltaCampi.Bolla.tabelle;
+    shared::ApriConRiprova([] { return model::ApriTabPiede(sceltaCampi.Bolla.tabelle); });
     if (tab.TabPiedeAperta) {
-        tab.RsPiede->seek(QStringLiteral("="), model::modello.ChiaveModello);
+        tab.RsPiede->seek(QStringLiteral("="), sceltaCampi.Bolla.modello.ChiaveModello);
         if (!tab.RsPiede->noMatch()) {
-            model::LeggiPiede(model::modello, model::tabelleModello);
+            model::LeggiPiede(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle);
             PopolaCampi();
         }
     }
-    model::ChiudiTabPiede(model::tabelleModello);
+    model::ChiudiTabPiede(sceltaCampi.Bolla.tabelle);
 }
 
 void RexPiede::PopolaCampi()
 {
-    const auto& m = model::modello;
+    const auto& m = sceltaCampi.Bolla.modello;
     const auto r = TestiPiede(m.Piede, m.Testata, shared::ricerca.DataLavoro, sceltaCampi.RigaDocumentoPiede);
     for (int i = 0; i <= 6; ++i) {
         const bool c = r.condensato[size_t(i)];

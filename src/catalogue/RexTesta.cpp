@@ -286,7 +286,7 @@ bool SelezioneCampi::ConfermaLettere()
         s[i - 1] = LetteraConfermata(s.at(i - 1), Selezionato(i), distinta);
     stringa = s;
     try {
-        model::SalvaCampiModello(model::modello);
+        model::SalvaCampiModello(sceltaCampi.Bolla.modello);
     } catch (const dao::Error& e) {
         stringa = prima;
         shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE AGGIORNAMENTO\nCAMPI DEL MODELLO '") +
@@ -435,7 +435,7 @@ RexTesta::RexTesta()
     CompletaFinestra(7650, {45, 1260, 2475, 3690});
 }
 
-model::Testo<100>& RexTesta::Stringa() { return model::modello.Dichiarante.CmpTesta; }
+model::Testo<100>& RexTesta::Stringa() { return sceltaCampi.Bolla.modello.Dichiarante.CmpTesta; }
 
 void RexTesta::Form_Load()
 {
@@ -451,33 +451,33 @@ void RexTesta::Form_Load()
     }
     StatusBar1.setPanelText(1, QString());
 
-    auto& tab = model::tabelleModello;
-    const qint32 chiave = model::modello.ChiaveModello;
-    shared::ApriConRiprova([] { return model::ApriTabTestata(model::tabelleModello); });
+    auto& tab = sceltaCampi.Bolla.tabelle;
+    const qint32 chiave = sceltaCampi.Bolla.modello.ChiaveModello;
+    shared::ApriConRiprova([] { return model::ApriTabTestata(sceltaCampi.Bolla.tabelle); });
     if (tab.TabTestataAperta) {
         tab.RsTestata->seek(QStringLiteral("="), chiave);
         if (!tab.RsTestata->noMatch()) {
-            shared::MostraErrore(model::LeggiTestata(model::modello, model::tabelleModello));
-            sceltaCampi.Bolla.NumeroArticoli = model::modello.Testata.TotArticoli;
+            shared::MostraErrore(model::LeggiTestata(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle));
+            sceltaCampi.Bolla.NumeroArticoli = sceltaCampi.Bolla.modello.Testata.TotArticoli;
             bool piedeTrovato = false;
-            shared::ApriConRiprova([] { return model::ApriTabPiede(model::tabelleModello); });
+            shared::ApriConRiprova([] { return model::ApriTabPiede(sceltaCampi.Bolla.tabelle); });
             if (tab.TabPiedeAperta) {
                 tab.RsPiede->seek(QStringLiteral("="), chiave);
                 if (!tab.RsPiede->noMatch()) {
-                    model::LeggiPiede(model::modello, model::tabelleModello);
+                    model::LeggiPiede(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle);
                     piedeTrovato = true;
                 }
             }
-            model::ChiudiTabPiede(model::tabelleModello);
+            model::ChiudiTabPiede(sceltaCampi.Bolla.tabelle);
             PopolaCampi(piedeTrovato);
         }
     }
-    model::ChiudiTabTestata(model::tabelleModello);
+    model::ChiudiTabTestata(sceltaCampi.Bolla.tabelle);
 }
 
 void RexTesta::PopolaCampi(bool piedeTrovato)
 {
-    const auto& m = model::modello;
+    const auto& m = sceltaCampi.Bolla.modello;
     const auto testi = TestiTesta(m.Testata, piedeTrovato ? &m.Piede : nullptr, shared::avvio.NazioneNazionale);
     for (int i = 0; i <= 68; ++i)
         Txt[i].setText(testi[size_t(i)]);
@@ -578,7 +578,7 @@ bool ApriSelezioneCampi(const QString& codice, int distinta, qint32 chiave)
     s.ChiaveAperta = chiave;
     s.RiquadriDistinta = distinta;
     shared::avvio.CodiceDichiarante = codice;
-    model::modello.ChiaveModello = chiave;
+    sceltaCampi.Bolla.modello.ChiaveModello = chiave;
     FinestraTesta().Show();
     return true;
 }

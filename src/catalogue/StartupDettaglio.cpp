@@ -66,7 +66,7 @@ void Startup::MostraDettaglio()
         lbTipoProt.setCaption(QString());
         SvuotaDettaglio();
         // A new entry starts with no boxes selected.
-        auto& d = model::modello.Dichiarante;
+        auto& d = sceltaCampi.Bolla.modello.Dichiarante;
         d.CmpTesta.pulisci();
         d.CmpCorpo.pulisci();
         d.CmpPiede.pulisci();
@@ -157,7 +157,7 @@ void Startup::LeggiDettaglio(dao::Recordset& rs)
     v.DicAWB = rs["DicAWB"].isNull() ? QStringLiteral("N") : rs["DicAWB"].text();
     v.DicDay = rs["DicDay"].isNull() ? letteraSerie_ : rs["DicDay"].text();
     v.DicGgLimite = shared::NullNum(rs["DicGgLimite"]).toInt();
-    auto& d = model::modello.Dichiarante;
+    auto& d = sceltaCampi.Bolla.modello.Dichiarante;
     d.CmpTesta = shared::NullStr(rs["CmpTesta"]);
     d.CmpCorpo = shared::NullStr(rs["CmpCorpo"]);
     d.CmpPiede = shared::NullStr(rs["CmpPiede"]);
@@ -309,7 +309,7 @@ void Startup::MemorizzaDettaglio()
 void Startup::ScriviDettaglio(dao::Recordset& rs)
 {
     const VoceDettaglio& v = Dettaglio;
-    const auto& d = model::modello.Dichiarante;
+    const auto& d = sceltaCampi.Bolla.modello.Dichiarante;
     rs["DicImEx"] = shared::avvio.TipoImEx;
     rs["DicCodice"] = shared::avvio.CodiceDichiarante;
     rs["DicNome"] = v.DicNome;
@@ -393,8 +393,9 @@ void Startup::AggiornaBasi()
     const qint32 distinta = NumeroModello(v.DicDistinta);
     if (bolla <= 0 && distinta <= 0)
         return;
-    shared::ApriConRiprova([] { return model::ApriTabTestata(model::tabelleModello); });
-    auto& t = model::tabelleModello;
+    // The base declarations are no model in hand: their table is opened here for the update.
+    model::TabelleModello t;
+    shared::ApriConRiprova([&t] { return model::ApriTabTestata(t); });
     if (!t.TabTestataAperta || !t.RsTestata)
         return;
     dao::Recordset& rs = *t.RsTestata;
@@ -428,7 +429,7 @@ void Startup::AggiornaBasi()
         }
         shared::EseguiUpdate(rs, contesto);
     }
-    model::ChiudiTabTestata(model::tabelleModello);
+    model::ChiudiTabTestata(t);
 }
 
 void Startup::EliminaModello()

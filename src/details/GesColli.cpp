@@ -56,15 +56,15 @@ QString TestoColli(qint32 quantita1, const QString& descrizione1, qint32 quantit
            QLatin1Char(' ') + Allinea(descrizione2, 15);
 }
 
-void GestisciColli(forms::Form* articoli)
+void GestisciColli(model::Modello& modello, forms::Form* articoli)
 {
-    GesColli f;
+    GesColli f(modello);
     f.Chiamante = articoli;
     f.Show(forms::vbModal);
 }
 
-GesColli::GesColli()
-    : Form("GesColli"), tasti_(*this, 1, 6, [this](int i) -> forms::Control& { return Ftxt[i]; })
+GesColli::GesColli(model::Modello& modello)
+    : Form("GesColli"), modello_(modello), tasti_(*this, 1, 6, [this](int i) -> forms::Control& { return Ftxt[i]; })
 {
     tasti_.invio(shared::Invio::UltimaTab)
         .sospeso([this] { return RicercaInCorso; })
@@ -190,7 +190,7 @@ void GesColli::Form_Activate() { UscitaInCorso = false; }
 
 void GesColli::MostraColli()
 {
-    const model::RecordArticolo& a = model::modello.Articolo;
+    const model::RecordArticolo& a = modello_.Articolo;
     shared::messaggi.NumeroErrore = 0;
     tasti_.imposta(1);
     Ftxt[1].setText(a.BolCodColli1.str());
@@ -440,7 +440,7 @@ void GesColli::MemorizzaColli()
         errore = 0;
     }
     // Every check passed or was forced: the article takes the packages.
-    model::RecordArticolo& a = model::modello.Articolo;
+    model::RecordArticolo& a = modello_.Articolo;
     a.BolCodColli1 = Ftxt[1].Text();
     a.BolDesColli1 = Ftxt[2].Text();
     if (const auto q = LeggiQuantita(Ftxt[3].Text()))

@@ -1,9 +1,10 @@
 #pragma once
-// GESTIONE COLLI: the packages of the article in hand (model::modello.Articolo), at most two
+// GESTIONE COLLI: the packages of the article in hand (Articolo of the model), at most two
 // kinds, each with its package-type code, description and quantity. CONFERMA checks both kinds,
 // offering to force each error, and stores them with the composed box 31 line 2; USCITA closes
 // without storing.
 
+#include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -15,11 +16,11 @@ namespace details {
 // Shows the packages window modally over the articles window `articoli` (placed 900 twips below
 // its top and 180 right of its left edge; nullptr: at the screen's corner). Afterwards
 // Articolo.Bol31Descrizione2 holds the packages line when the user confirmed.
-void GestisciColli(forms::Form* articoli);
+void GestisciColli(model::Modello& modello, forms::Form* articoli);
 
 class GesColli : public forms::Form {
 public:
-    GesColli();
+    explicit GesColli(model::Modello& modello);
 
     // The articles window the packages window places itself on.
     forms::Form* Chiamante = nullptr;
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<dao::Recordset> RsColli_;
     bool TabellaAperta_ = false;
     // Boxes 1 to 6: Enter as Down, on the last box on to CONFERMA; Home to box 1.
+    model::Modello& modello_; // the model whose records the window edits
     shared::TastiFinestra tasti_;
     unsigned ColoriCampi[7] = {};
     int TipoTasti[7] = {};

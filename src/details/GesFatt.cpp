@@ -67,15 +67,15 @@ QString FormatoDecimali(double valore, int decimali)
     return t.replace(QLatin1Char('.'), shared::SeparatoreDecimale());
 }
 
-void GestisciFattura(double peso)
+void GestisciFattura(model::Modello& modello, double peso)
 {
-    GesFatt f;
+    GesFatt f(modello);
     f.setPlPeso(peso);
     f.Show(forms::vbModal);
 }
 
-GesFatt::GesFatt()
-    : Form("GesFatt"), tasti_(*this, 1, 5, [this](int i) -> forms::Control& { return Ftxt[i]; })
+GesFatt::GesFatt(model::Modello& modello)
+    : Form("GesFatt"), modello_(modello), tasti_(*this, 1, 5, [this](int i) -> forms::Control& { return Ftxt[i]; })
 {
     tasti_.invio(shared::Invio::UltimaTab)
         .sospeso([this] { return RicercaInCorso; })
@@ -194,10 +194,10 @@ void GesFatt::MostraFattura()
 {
     shared::messaggi.NumeroErrore = 0;
     tasti_.imposta(1);
-    model::RecordArticolo& a = model::modello.Articolo;
+    model::RecordArticolo& a = modello_.Articolo;
     // Defaults written into the article at once: they stay also when the window is left.
     if (a.BolFatturaImportoVal == 0) {
-        a.BolFatturaMoneta = model::modello.Testata.Bol22MonetaFatturato.str();
+        a.BolFatturaMoneta = modello_.Testata.Bol22MonetaFatturato.str();
         a.BolFatturaCambio = 0;
     }
     if (a.BolFatturaMoneta.vuoto())
@@ -208,7 +208,7 @@ void GesFatt::MostraFattura()
         a.BolFatturaCambio = 1;
     Ftxt[2].setText(FormatoDecimali(a.BolFatturaImportoVal, 2));
     if (a.BolValoreFOB == 0)
-        a.BolValoreFOB = CalcolaNolo(model::modello.Testata.Bol25TrasportoFrontiera.str(), Peso);
+        a.BolValoreFOB = CalcolaNolo(modello_.Testata.Bol25TrasportoFrontiera.str(), Peso);
     lbSegno.setCaption(dettagli.SegnoNolo);
     Ftxt[3].setText(FormatoDecimali(a.BolValoreFOB, 2));
     Ftxt[4].setText(FormatoDecimali(a.BolFatturaCambio, 6));
@@ -262,7 +262,7 @@ void GesFatt::Ftxt_LostFocus(int Index)
         Ftxt[Index].SetFocus();
         return;
     }
-    model::RecordArticolo& a = model::modello.Articolo;
+    model::RecordArticolo& a = modello_.Articolo;
     if (shared::TrimSpazi(Ftxt[4].Text()).isEmpty())
         Ftxt[4].setText(QStringLiteral("0"));
     CambioDigitato = Numero(Ftxt[4].Text());
@@ -427,8 +427,8 @@ void GesFatt::RicercaCampo(int campo)
             Ftxt[1].setText(r.CodiceRicerca);
     } else if (campo == 3) {
         RicercaInCorso = false;
-        model::modello.Articolo.BolValoreFOB = CalcolaNolo(model::modello.Testata.Bol25TrasportoFrontiera.str(), Peso);
-        Ftxt[3].setText(FormatoDecimali(model::modello.Articolo.BolValoreFOB, 2));
+        modello_.Articolo.BolValoreFOB = CalcolaNolo(modello_.Testata.Bol25TrasportoFrontiera.str(), Peso);
+        Ftxt[3].setText(FormatoDecimali(modello_.Articolo.BolValoreFOB, 2));
         Ftxt[3].SetFocus();
     } else if (campo == 4) {
         tables::MostraGesCambi();
@@ -444,7 +444,7 @@ void GesFatt::MemorizzaFattura()
     int& errore = shared::messaggi.NumeroErrore;
     if (errore != 0)
         return; // an error of a box is up: the focus is going back to it
-    model::RecordArticolo& a = model::modello.Articolo;
+    model::RecordArticolo& a = modello_.Articolo;
     a.BolFatturaMoneta = Ftxt[1].Text();
     bool tutti = true;
     // Each field on its own: one that does not read keeps its value. A blank box counts as 0.
@@ -494,7 +494,7 @@ void GesFatt::CmdFat_Click(int Index)
         break;
     case 2: {
         Colore(tasti_.corrente());
-        GesNolo nolo;
+        GesNolo nolo(modello_.Testata.Bol25TrasportoFrontiera.str());
         nolo.Show(forms::vbModal);
         break;
     }

@@ -1,9 +1,10 @@
 #pragma once
 // VALORE FATTURA DELL'ARTICOLO: the invoice currency and amount, the exchange rate in force at the
 // reference date, the freight and an additional amount of the article in hand
-// (model::modello.Articolo), from which the window computes the value in national currency and the
+// (Articolo of the model), from which the window computes the value in national currency and the
 // statistical value of box 46.
 
+#include "model/Modello.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -15,7 +16,7 @@ namespace details {
 // Shows the invoice value window modally at the bottom of the screen. `peso`: the weight the
 // freight brackets are compared with (0 when the caller has none). Opening writes the defaults
 // into Articolo at once (currency, rate, freight from the brackets); CONFERMA stores the boxes.
-void GestisciFattura(double peso = 0);
+void GestisciFattura(model::Modello& modello, double peso = 0);
 
 // The reference date of the rates: DataRiferimento, or today while it is 0.
 QDate DataRiferimentoCambi();
@@ -25,7 +26,7 @@ QString FormatoDecimali(double valore, int decimali);
 
 class GesFatt : public forms::Form {
 public:
-    GesFatt();
+    explicit GesFatt(model::Modello& modello);
 
     // The weight compared with the freight brackets.
     void setPlPeso(const QVariant& peso) { Peso = peso.toDouble(); }
@@ -59,6 +60,7 @@ private:
     void CmdFat_Click(int Index);
 
     // Boxes 1 to 5: Enter as Down, on the last box on to CONFERMA; Home to box 1.
+    model::Modello& modello_; // the model whose records the window edits
     shared::TastiFinestra tasti_;
     unsigned ColoriCampi[6] = {};
     int TipoTasti[6] = {};

@@ -51,20 +51,18 @@ bool CasellaRicerca(int casella)
     return casella == CasellaSensibileCod;
 }
 
-model::Modello& M() { return model::modello; }
-
 } // namespace
 
-void MostraDocumenti(qint32 posX, qint32 posY)
+void MostraDocumenti(model::Modello& modello, qint32 posX, qint32 posY)
 {
-    GesNctsA finestra;
+    GesNctsA finestra(modello);
     finestra.plPosX = posX;
     finestra.plPosY = posY;
     finestra.Show(forms::vbModal);
 }
 
-GesNctsA::GesNctsA()
-    : Form(QStringLiteral("GesNctsA")),
+GesNctsA::GesNctsA(model::Modello& modello)
+    : Form(QStringLiteral("GesNctsA")), modello_(modello),
       tasti_(*this, 1, UltimaCasella, [this](int i) -> forms::Control& { return Txt(i); })
 {
     using shared::EsitoTasto;
@@ -196,7 +194,7 @@ forms::TextBox& GesNctsA::Txt(int casella) const
     return txtSensibili_[casella];
 }
 
-bool GesNctsA::Contenitori19() const { return M().Testata.Bol19Ctr == "1"; }
+bool GesNctsA::Contenitori19() const { return modello_.Testata.Bol19Ctr == "1"; }
 
 // ---- Loading -------------------------------------------------------------------------------
 
@@ -219,8 +217,8 @@ void GesNctsA::Form_Load()
     for (int b = 1; b <= UltimaCasella; ++b)
         Txt(b).setText(shared::avvio.Spazio);
 
-    model::RecordArticolo& a = M().Articolo;
-    MerceSensibile_ = MerceSensibileRichiesta(M().Testata, shared::avvio.TipoImEx);
+    model::RecordArticolo& a = modello_.Articolo;
+    MerceSensibile_ = MerceSensibileRichiesta(modello_.Testata, shared::avvio.TipoImEx);
     QString titolo = QStringLiteral("GESTIONE DOCUMENTI ");
     if (Contenitori19())
         titolo += QStringLiteral("- CONTENITORI ");
@@ -239,7 +237,7 @@ void GesNctsA::Form_Load()
         chkProroga[r].setToolTipText(QStringLiteral("PRESENTAZIONE POSTUMA"));
     }
 
-    const model::RecordDocumenti& d = M().DocumentiAllegati;
+    const model::RecordDocumenti& d = modello_.DocumentiAllegati;
     const int n = qMin<int>(qMin<int>(d.BolDocNum, RigheDocumenti), int(d.BolDocCod.size()) - 1);
     for (int r = 1; r <= RigheDocumenti; ++r) {
         const int t = CasellaTipo(r);
@@ -665,8 +663,8 @@ void GesNctsA::Cmdv_Click(int indice)
 void GesNctsA::Memorizza()
 {
     using shared::TrimSpazi;
-    model::RecordDocumenti& d = M().DocumentiAllegati;
-    model::RecordArticolo& a = M().Articolo;
+    model::RecordDocumenti& d = modello_.DocumentiAllegati;
+    model::RecordArticolo& a = modello_.Articolo;
 
     int n = 0;
     for (int r = 1; r <= RigheDocumenti; ++r)

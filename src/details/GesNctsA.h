@@ -4,6 +4,7 @@
 // model records in memory (DocumentiAllegati and Articolo): the caller writes them.
 
 #include "details/GesNctsAControlli.h"
+#include "model/Modello.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -11,16 +12,16 @@
 
 namespace details {
 
-// Shows the documents window modally for the article in hand (model::modello.Articolo and
-// DocumentiAllegati, with the header in model::modello.Testata). `posX` is the window's left
+// Shows the documents window modally for the article in hand (`modello`.Articolo and
+// DocumentiAllegati, with the header in its Testata). `posX` is the window's left
 // edge and `posY` its bottom edge, in twips. CONFERMA leaves the edited documents, marks and
 // sensitive goods in the records; USCITA leaves them as they were, but for the container marks,
 // which are emptied as soon as the window opens on a header without containers.
-void MostraDocumenti(qint32 posX, qint32 posY);
+void MostraDocumenti(model::Modello& modello, qint32 posX, qint32 posY);
 
 class GesNctsA : public forms::Form {
 public:
-    GesNctsA();
+    explicit GesNctsA(model::Modello& modello);
     ~GesNctsA() override;
 
     qint32 plPosX = 0; // left edge for the next load
@@ -85,6 +86,7 @@ private:
     forms::ControlArray<forms::TextBox> txtSensibili_{Frame2, "Txt"};
 
     // Boxes 1 to 107, the moves stopping only at boxes that can take the focus; Home to box 1.
+    model::Modello& modello_; // the model whose records the window edits
     shared::TastiFinestra tasti_;
     int CampoLasciato_ = 0;
     int CampoCliccato_ = 0;

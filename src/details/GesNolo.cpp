@@ -32,7 +32,7 @@ QVariant ValoreCella(const QString& testo)
 
 } // namespace
 
-GesNolo::GesNolo() : Form("GesNolo")
+GesNolo::GesNolo(const QString& trasporto) : Form("GesNolo"), trasporto_(trasporto)
 {
     setCaption("SCAGLIONI DI PESO");
     setBorderStyle(forms::vbSizable);
@@ -74,7 +74,7 @@ void GesNolo::Form_Load()
     cmbTipo.Clear();
     for (const QString& t : TipiTrasporto())
         cmbTipo.AddItem(t);
-    const int tipo = TipoFinestraNolo(model::modello.Testata.Bol25TrasportoFrontiera.str());
+    const int tipo = TipoFinestraNolo(trasporto_);
     if (cmbTipo.ListIndex() == tipo)
         cmbTipo_Click();
     else

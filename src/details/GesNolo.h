@@ -9,7 +9,8 @@ namespace details {
 
 class GesNolo : public forms::Form {
 public:
-    GesNolo();
+    // Opens on the kind of transport of box 25 `trasporto`.
+    explicit GesNolo(const QString& trasporto);
 
     forms::Label Label1{*this, "Label1", {90, 120, 1185, 375}, "Trasporto"};
     forms::ComboBox cmbTipo{*this, "cmbTipo", {1260, 90, 1570, 360}, forms::vbComboDropdownList};
@@ -17,6 +18,7 @@ public:
     forms::ControlArray<forms::CommandButton> Command1{*this, "Command1"};
 
     int TipoTrasporto = 0; // position of the kind shown
+    QString trasporto_;    // box 25 of the header, the kind the window opens on
 
 protected:
     void Form_Load() override;

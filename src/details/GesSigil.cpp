@@ -14,9 +14,9 @@
 
 namespace details {
 
-void MostraSigilli()
+void MostraSigilli(model::Modello& modello)
 {
-    GesSigil finestra;
+    GesSigil finestra(modello);
     finestra.Show(forms::vbModal);
 }
 
@@ -37,8 +37,8 @@ EsitoSigilli LeggiSigilli(const QString& numero, const QStringList& caselle)
     return esito;
 }
 
-GesSigil::GesSigil()
-    : Form(QStringLiteral("GesSigil")),
+GesSigil::GesSigil(model::Modello& modello)
+    : Form(QStringLiteral("GesSigil")), modello_(modello),
       tasti_(shared::TastiFinestra(*this, 1, CasellaNumeroSigilli, [this](int i) -> forms::Control& { return Txt[i]; })
                  .invio(shared::Invio::UltimaTab))
 {
@@ -84,7 +84,7 @@ void GesSigil::Form_Load()
     tasti_.imposta(0);
     for (int i = 1; i <= CasellaNumeroSigilli; ++i)
         Txt[i].setText(shared::avvio.Spazio);
-    const model::RecordTestata& t = model::modello.Testata;
+    const model::RecordTestata& t = modello_.Testata;
     Txt[CasellaNumeroSigilli].setText(QString::number(t.BolTSigilliNum));
     for (int i = 1; i <= CaselleSigilli && i < t.BolTSigilliDes.size(); ++i)
         Txt[i].setText(shared::TrimSpazi(t.BolTSigilliDes[i]));
@@ -147,7 +147,7 @@ void GesSigil::Cmdv_Click()
         Txt[CasellaNumeroSigilli].SetFocus();
         return;
     }
-    model::RecordTestata& t = model::modello.Testata;
+    model::RecordTestata& t = modello_.Testata;
     t.BolTSigilliNum = quint8(esito.numero);
     t.BolTSigilliDes = QVector<QString>(qMax(CaselleSigilli, esito.numero) + 1, shared::avvio.Spazio);
     for (int i = 0; i < esito.sigilli.size(); ++i)

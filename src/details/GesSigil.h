@@ -1,8 +1,9 @@
 #pragma once
 // DESCRIZIONE DEI SIGILLI APPOSTI: the number of seals of a transit declaration and the
-// identifiers of up to nine of them, in model::modello.Testata (BolTSigilliNum, BolTSigilliDes).
+// identifiers of up to nine of them, in the header of the model (BolTSigilliNum, BolTSigilliDes).
 // It closes only through an accepted CONFERMA; it writes no table.
 
+#include "model/Modello.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -11,9 +12,9 @@
 
 namespace details {
 
-// Shows the seals window modally on the header in hand; when it returns the seals are in
-// model::modello.Testata, to be written with the header.
-void MostraSigilli();
+// Shows the seals window modally on the header of `modello`; when it returns the seals are in
+// its Testata, to be written with the header.
+void MostraSigilli(model::Modello& modello);
 
 inline constexpr int CaselleSigilli = 9;
 inline constexpr int CasellaNumeroSigilli = 10;
@@ -30,7 +31,7 @@ EsitoSigilli LeggiSigilli(const QString& numero, const QStringList& caselle);
 
 class GesSigil : public forms::Form {
 public:
-    GesSigil();
+    explicit GesSigil(model::Modello& modello);
     ~GesSigil() override;
 
     forms::Label Label1{*this, "Label1", {135, 110, 1500, 255}, "N. sigilli apposti"};
@@ -50,6 +51,7 @@ private:
     void Txt_LostFocus(int casella);
     void Cmdv_Click();
 
+    model::Modello& modello_; // the model whose records the window edits
     shared::TastiFinestra tasti_;
     bool ComandoPremuto_ = false;
     bool CampiSuccessiviVuoti_ = false;

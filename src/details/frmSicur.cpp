@@ -62,8 +62,8 @@ QString Voce(forms::ComboBox& lista) { return lista.ListIndex() >= 0 ? lista.Tex
 
 int frmSicur::Larghezza(int casella) { return casella >= 1 && casella <= kCaselle ? kLarghezze[size_t(casella)] : 0; }
 
-frmSicur::frmSicur(const CollegamentiDettagli& collegamenti)
-    : Form(QStringLiteral("frmSicur")), collegamenti_(collegamenti),
+frmSicur::frmSicur(model::Modello& modello, const CollegamentiDettagli& collegamenti)
+    : Form(QStringLiteral("frmSicur")), collegamenti_(collegamenti), modello_(modello),
       tasti_(shared::TastiFinestra(*this, 1, kCaselle, [this](int i) -> forms::Control& { return Txt[i]; })
                  .proprie({{shared::QualsiasiTasto, shared::QualsiasiShift,
                             [this](int KeyCode) {
@@ -203,12 +203,12 @@ void frmSicur::Form_Load()
     }
     tabelleAperte_ = true;
 
-    auto& m = model::modello;
-    model::PulisciSicurezza(model::modello);
+    auto& m = modello_;
+    model::PulisciSicurezza(modello_);
     dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     rs.seek(QStringLiteral("="), m.ChiaveModello);
     if (!rs.noMatch())
-        model::LeggiSicurezza(model::modello);
+        model::LeggiSicurezza(modello_);
     PopolaSicurezza();
 }
 
@@ -280,7 +280,7 @@ void frmSicur::SelezionaNazione(forms::ComboBox& lista, const QString& codice)
 
 void frmSicur::PopolaSicurezza()
 {
-    const auto& s = model::modello.Sicurezza;
+    const auto& s = modello_.Sicurezza;
     cmbSicur.setListIndex(s.BolSicSiNo ? 1 : 0);
     Presenza();
     SelezionaCodice(cmbTabSic[1], s.BolSicCircPart, 1);
@@ -304,13 +304,13 @@ void frmSicur::PopolaSicurezza()
 void frmSicur::Presenza()
 {
     const bool si = cmbSicur.ListIndex() == 1;
-    model::modello.Sicurezza.BolSicSiNo = si;
+    modello_.Sicurezza.BolSicSiNo = si;
     setBackColor(si ? forms::vbButtonFace : kSenzaDati);
 }
 
 void frmSicur::MemorizzaSicurezza()
 {
-    auto& s = model::modello.Sicurezza;
+    auto& s = modello_.Sicurezza;
     s.BolSicCircPart = Voce(cmbTabSic[1]);
     s.BolSicPagam = Voce(cmbTabSic[2]);
     s.BolSicCodUN = Voce(cmbTabSic[3]);
@@ -348,7 +348,7 @@ void frmSicur::MemorizzaSicurezza()
 
 void frmSicur::Conferma()
 {
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = modello_.ChiaveModello;
     dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     const QString contesto = QStringLiteral("DATI SICUREZZA");
     rs.seek(QStringLiteral("="), chiave);
@@ -366,7 +366,7 @@ void frmSicur::Conferma()
     }
     if (errore == 0) {
         MemorizzaSicurezza();
-        shared::MostraErrore(model::ScriviSicurezza(model::modello));
+        shared::MostraErrore(model::ScriviSicurezza(modello_));
         shared::messaggi.RispostaMsgBox = shared::EseguiUpdate(rs, contesto);
     }
     Unload();
@@ -578,9 +578,9 @@ void frmSicur::ApriLuoghi(int indice)
     f.Show(forms::vbModal);
 }
 
-void MostraSicurezza(qint32 plPosX, qint32 plPosY)
+void MostraSicurezza(model::Modello& modello, qint32 plPosX, qint32 plPosY)
 {
-    frmSicur f;
+    frmSicur f(modello);
     f.setPlPosX(plPosX);
     f.setPlPosY(plPosY);
     f.Show(forms::vbModal);

@@ -3,10 +3,11 @@
 // three codes of the security tables, places of loading and unloading, references, itinerary and
 // the consignor, consignee and carrier. Shown while an article is left; CONFERMA writes the row.
 //
-// Entry point: MostraSicurezza(left, bottom) works on model::modello.ChiaveModello and
-// model::modello.Sicurezza, reads the row when it opens and writes it on CONFERMA.
+// Entry point: MostraSicurezza(modello, left, bottom) works on the model's ChiaveModello and
+// Sicurezza, reads the row when it opens and writes it on CONFERMA.
 
 #include "details/CollegamentiDettagli.h"
+#include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -18,7 +19,7 @@ namespace details {
 
 class frmSicur : public forms::Form {
 public:
-    explicit frmSicur(const CollegamentiDettagli& collegamenti = details::collegamenti());
+    explicit frmSicur(model::Modello& modello, const CollegamentiDettagli& collegamenti = details::collegamenti());
 
     // Write-only placement: left edge and the screen position of the bottom edge, twips.
     void setPlPosX(qint32 v) { plPosX_ = v; }
@@ -79,6 +80,7 @@ private:
     qint32 plPosX_ = 0;
     qint32 plPosY_ = 0;
     const CollegamentiDettagli& collegamenti_;
+    model::Modello& modello_; // the model whose records the window edits
     shared::TastiFinestra tasti_;
     std::array<QString, 4> tabelleSicurezza_;
     QString esitoPartitaIva_;
@@ -86,7 +88,7 @@ private:
 };
 
 // Shows the safety and security window modally, its left edge at `plPosX` and its bottom edge at
-// `plPosY` (twips, screen).
-void MostraSicurezza(qint32 plPosX, qint32 plPosY);
+// `plPosY` (twips, screen), on `modello`.
+void MostraSicurezza(model::Modello& modello, qint32 plPosX, qint32 plPosY);
 
 } // namespace details

@@ -18,7 +18,7 @@ struct CollegamentiEditor {
     shared::Collegamento<bool(model::ModelloAperto&)> inserisciCliente{"editor: party entry"};
     shared::Collegamento<void(model::ModelloAperto&)> cercaFido{"editor: account search"}; // CercaFido: load, show unless one match
     shared::Collegamento<void()> uffici{"editor: offices of exit"};         // AggUffici, modal, on CodiceRicerca
-    shared::Collegamento<void()> sigilli{"editor: seals"};                  // GesSigil, modal
+    shared::Collegamento<void(model::Modello&)> sigilli{"editor: seals"};   // GesSigil, modal
     shared::Collegamento<void(model::ModelloAperto&)> stampa{"editor: print dialog"};      // PrintBol, modal, on the model edited
 
     // The header window's menu: maintenance windows, each modal.
@@ -29,7 +29,7 @@ struct CollegamentiEditor {
     shared::Collegamento<void()> Menzioni{"menu: coded mentions"};
     shared::Collegamento<void()> AggAutorizzEDI{"menu: EDI authorisations"};
     shared::Collegamento<void()> AggLuogV{"menu: places of inspection"};
-    shared::Collegamento<void()> TaricCli{"menu: client tariff codes"};     // loaded, shown only when NumeroErrore is 0
+    shared::Collegamento<void(const model::RecordTestata&)> TaricCli{"menu: client tariff codes"}; // loaded, shown only when NumeroErrore is 0
     shared::Collegamento<void()> AggFido{"menu: debit accounts"};
     shared::Collegamento<void()> AggProv{"menu: provinces"};
     shared::Collegamento<void()> AggNazioni{"menu: countries"};

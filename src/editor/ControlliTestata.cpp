@@ -18,7 +18,6 @@ namespace editor {
 
 namespace {
 
-using model::modello;
 using model::RTrim;
 using model::Trim;
 using shared::ricerche;
@@ -105,7 +104,7 @@ struct ControlloTestata {
     // Exporter (number, first line) and consignee (number, first line).
     bool soggetto(CasellaTestata c)
     {
-        const model::RecordTestata& t = modello.Testata;
+        const model::RecordTestata& t = aperto.modello.Testata;
         const bool esportatore = c <= ctSpeditore1;
         const CasellaTestata base = esportatore ? ctSpeditoreN : ctDestinatarioN;
         const CasellaTestata riga1 = esportatore ? ctSpeditore1 : ctDestinatario1;
@@ -122,7 +121,7 @@ struct ControlloTestata {
             return false;
         }
         esito.errore = c;
-        (esportatore ? modello.Testata.BolSpKmitt : modello.Testata.BolSpKdest) = 0;
+        (esportatore ? aperto.modello.Testata.BolSpKmitt : aperto.modello.Testata.BolSpKdest) = 0;
         const QString testo = Trim(T(c));
         if (perNumero) {
             if (esportatore)
@@ -172,7 +171,7 @@ struct ControlloTestata {
     // Box 29, office of exit: a prefix of its code, several matches picked from the list.
     void ufficio()
     {
-        model::RecordTestata& t = modello.Testata;
+        model::RecordTestata& t = aperto.modello.Testata;
         const QString mezzo = Trim(T(ctTrasportoFrontiera));
         const QString testo = Trim(T(ctUfficioUscita));
         if (testo == Trim(t.BolRiq29C)) {
@@ -184,7 +183,7 @@ struct ControlloTestata {
         if (testo.isEmpty())
             return;
         ricerche.NomeTabella = QStringLiteral("UFFICIUSCITA");
-        shared::CercaUfficioUscita(testo, model::CampiUfficioModello(model::modello));
+        shared::CercaUfficioUscita(testo, model::CampiUfficioModello(aperto.modello));
         if (ricerche.CodiceTrovato.isEmpty()) {
             if (ricerche.NumeroTrovati == 0) {
                 shared::ChiudiTabDog();
@@ -193,7 +192,7 @@ struct ControlloTestata {
             }
             shared::ChiudiTabDog();
             finestra([this] { passi.ricerca(ctUfficioUscita); });
-            shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello(model::modello));
+            shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello(aperto.modello));
         }
         shared::ChiudiTabDog();
         esito.riq29 = t.Bol29UfficioUscita.rtrimmed();
@@ -208,7 +207,7 @@ struct ControlloTestata {
     // Box 30, location of goods: a prefix of the place of inspection, several picked from the list.
     void localizzazione()
     {
-        model::RecordTestata& t = modello.Testata;
+        model::RecordTestata& t = aperto.modello.Testata;
         esito.errore = ctLocalizzazione;
         const QString testo = Trim(T(ctLocalizzazione));
         if (testo == t.Bol30Localizzazione.trimmed()) {
@@ -240,21 +239,21 @@ struct ControlloTestata {
         if (Trim(T(ctConto)) == Trim(soggetti.CodiceFidoScelto))
             return false;
         soggetti.CodiceFidoScelto.clear();
-        modello.Testata.BolContoDebito.pulisci();
+        aperto.modello.Testata.BolContoDebito.pulisci();
         if (!VuotoTestata(T(ctConto))) {
             ricerche.CodiceRicerca = Trim(T(ctConto));
             ricerche.DescrizioneRicerca.clear();
             finestra([this] { passi.cercaFido(aperto); });
             riempi(ctConto, soggetti.CodiceFidoScelto);
         }
-        return !ControllaContoDebito(Trim(soggetti.CodiceFidoScelto));
+        return !ControllaContoDebito(aperto.modello, Trim(soggetti.CodiceFidoScelto));
     }
 
     // Box 49: one of the operation codes, "S" exactly for the declaration kind "Z"; the
     // simplified procedure asked for when it is new.
     void operazione()
     {
-        model::RecordTestata& t = modello.Testata;
+        model::RecordTestata& t = aperto.modello.Testata;
         esito.errore = ctOperazione;
         const QString testo = T(ctOperazione);
         bool trovato = false;
@@ -482,7 +481,7 @@ EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const S
     shared::ClasseAnagrafica = QStringLiteral(" ");
     const bool tutti = posizione >= 100;
     const int inizio = tutti ? posizione - 100 : posizione;
-    const bool parziale = modello.ModelloParziale == QLatin1String("S");
+    const bool parziale = aperto.modello.ModelloParziale == QLatin1String("S");
 
     for (CasellaTestata i : Esaminate) {
         if (tutti ? i < inizio : i != posizione)
@@ -507,9 +506,9 @@ EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const S
     return k.esito;
 }
 
-bool ControllaContoDebito(const QString& codice)
+bool ControllaContoDebito(model::Modello& m, const QString& codice)
 {
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = m.Testata;
     t.BolContoDebito.pulisci();
     if (codice.isEmpty())
         return true;
@@ -535,7 +534,7 @@ bool ControllaContoDebito(const QString& codice)
         if (fine.isValid() && fine < oggi)
             return false;
         t.BolContoDebito = CampoTestoTestata(*rs, "CodFidoG");
-        model::RecordPiede& p = modello.Piede;
+        model::RecordPiede& p = m.Piede;
         const auto copia = [&rs](const char* nome, auto& campo) {
             const QString v = CampoTestoTestata(*rs, nome);
             if (VuotoTestata(v))

@@ -78,7 +78,7 @@ bool CodiceSpeciale(const QString& numero);
 // The deferred-payment account `codice` can be used today: found, its validity begun and not
 // ended. Leaves its G code in the header's BolContoDebito and its optional texts in box 50 of the
 // footer. A blank code is usable.
-bool ControllaContoDebito(const QString& codice);
+bool ControllaContoDebito(model::Modello& m, const QString& codice);
 
 // The message of error n of the header (box index or cross-box code), not yet with the forcing
 // question; `focus` becomes the box the error gives the focus to (0: the box in error).

@@ -22,7 +22,6 @@
 
 namespace editor {
 
-using model::modello;
 using shared::messaggi;
 
 namespace {
@@ -199,15 +198,15 @@ void FexCorpo::Form_Load()
     setBackColor(shared::ColoreBkSalvato(Name()));
     ImpostaCampi();
     ImpostaRiquadri();
-    shared::ApriConRiprova([] { return model::ApriTabArticoli(model::tabelleModello); });
-    shared::ApriConRiprova([] { return model::ApriTabTributi(model::tabelleModello); });
-    shared::ApriConRiprova([] { return model::ApriTabDocAll(model::tabelleModello); });
-    const auto& t = model::tabelleModello;
+    shared::ApriConRiprova([this] { return model::ApriTabArticoli(aperto_.tabelle); });
+    shared::ApriConRiprova([this] { return model::ApriTabTributi(aperto_.tabelle); });
+    shared::ApriConRiprova([this] { return model::ApriTabDocAll(aperto_.tabelle); });
+    const auto& t = aperto_.tabelle;
     if (!t.TabArticoliAperta || !t.TabTributiAperta || !t.TabDocAllAperta)
         return;
     CmdTC.setVisible(false);
     CaricaSingolo();
-    modello.Testata.Bol05Articoli = QString::number(aperto_.NumeroArticoli);
+    aperto_.modello.Testata.Bol05Articoli = QString::number(aperto_.NumeroArticoli);
     StatusBar1.setPanelText(1, shared::StatoModello);
 }
 
@@ -261,9 +260,9 @@ void FexCorpo::Form_QueryUnload(int& Cancel, int UnloadMode)
 void FexCorpo::Form_Unload(int& /*Cancel*/)
 {
     aperto_.ArticoliAperti = false;
-    model::ChiudiTabArticoli(model::tabelleModello);
-    model::ChiudiTabTributi(model::tabelleModello);
-    model::ChiudiTabDocAll(model::tabelleModello);
+    model::ChiudiTabArticoli(aperto_.tabelle);
+    model::ChiudiTabTributi(aperto_.tabelle);
+    model::ChiudiTabDocAll(aperto_.tabelle);
 }
 
 // ---- the article in the boxes --------------------------------------------------------------------
@@ -277,11 +276,11 @@ void FexCorpo::CaricaSingolo()
     ImpostaTitolo();
     PulisciVideo();
     try {
-        dao::Recordset& rs = model::campi::Tabella(model::tabelleModello.RsArticoli);
-        rs.seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, aperto_.ArticoloCorrente});
+        dao::Recordset& rs = model::campi::Tabella(aperto_.tabelle.RsArticoli);
+        rs.seek(QStringLiteral("="), QVariantList{aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente});
         if (!rs.noMatch())
-            model::LeggiArticolo(model::modello, model::tabelleModello);
-        model::LeggiDocAllegati(model::modello, model::tabelleModello, modello.ChiaveModello, aperto_.ArticoloCorrente);
+            model::LeggiArticolo(aperto_.modello, aperto_.tabelle);
+        model::LeggiDocAllegati(aperto_.modello, aperto_.tabelle, aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
     }
@@ -290,12 +289,12 @@ void FexCorpo::CaricaSingolo()
         aperto_.CampoArticolo = CasTaric;
     const QString numero = QString::number(aperto_.ArticoloCorrente);
     MettiTesto(CasArticolo, numero);
-    modello.Articolo.Bol32Articolo = numero;
+    aperto_.modello.Articolo.Bol32Articolo = numero;
 }
 
 void FexCorpo::ImpostaTitolo()
 {
-    setCaption(QStringLiteral("  BOLLA N.  ") + QString::number(modello.ChiaveModello) + QString(15, QLatin1Char(' ')) +
+    setCaption(QStringLiteral("  BOLLA N.  ") + QString::number(aperto_.modello.ChiaveModello) + QString(15, QLatin1Char(' ')) +
                QStringLiteral("ARTICOLO N.   ") + QString::number(aperto_.ArticoloCorrente) + QStringLiteral("   su  ") +
                QString::number(aperto_.NumeroArticoli));
 }
@@ -338,9 +337,9 @@ bool FexCorpo::RigaCompressa(int Index) const
 
 void FexCorpo::MostraSingolo()
 {
-    model::RecordArticolo& a = modello.Articolo;
-    model::RecordDefaultArticolo& d = modello.DefaultArticolo;
-    const model::RecordTestata& t = modello.Testata;
+    model::RecordArticolo& a = aperto_.modello.Articolo;
+    model::RecordDefaultArticolo& d = aperto_.modello.DefaultArticolo;
+    const model::RecordTestata& t = aperto_.modello.Testata;
     const QString& nazionale = shared::avvio.NazioneNazionale;
 
     // 1. Defaults of the blank fields.
@@ -397,7 +396,7 @@ void FexCorpo::MostraSingolo()
 
 void FexCorpo::MostraDocPrecedente()
 {
-    const QString testo = modello.Articolo.Bol40PrecAllibramento.trimmed();
+    const QString testo = aperto_.modello.Articolo.Bol40PrecAllibramento.trimmed();
     MettiTesto(CasDocPrecedente, testo);
     const qsizetype n = testo.size();
     Txt[CasDocPrecedente].setFont(Courier, n <= 27 ? 11 : n <= 31 ? 10 : 9);
@@ -405,7 +404,7 @@ void FexCorpo::MostraDocPrecedente()
 
 void FexCorpo::LeggiVideo()
 {
-    model::RecordArticolo& a = modello.Articolo;
+    model::RecordArticolo& a = aperto_.modello.Articolo;
     CaselleCorpo().rileggi(Txt, a);
     // Box 37's two parts are one field; box 43 is not typed.
     a.Bol37Regime = Txt[CasRegime].Text() + Txt[CasRegimePrec].Text();
@@ -503,7 +502,7 @@ void FexCorpo::Txt_GotFocus(int Index)
     StatusBar1.setPanelText(1, TestoStato(Index));
     if (Index != CasDescrizione2)
         ColliAperti = false;
-    const model::RecordArticolo& a = modello.Articolo;
+    const model::RecordArticolo& a = aperto_.modello.Articolo;
     if (Index == CasDescrizione2 && a.BolDesColli1.vuoto() && a.BolQtaColli1 == 0)
         ApriColli();
     if (Index == CasPrezzo && a.BolFatturaImportoVal == 0 && !FatturaAperta) {
@@ -525,7 +524,7 @@ void FexCorpo::Txt_LostFocus(int Index)
     if (aperto_.RitornoDaRicerca || shared::pulsanti.ClicPulsante || RicercaInCorso || ColliInCorso)
         return;
     const int lunghezza = int(shared::TrimSpazi(Txt[Index].Text()).size());
-    if (modello.ModelloParziale != "S" && aperto_.ModelloCumulativo != QLatin1String("S") && Index == CasTaric &&
+    if (aperto_.modello.ModelloParziale != "S" && aperto_.ModelloCumulativo != QLatin1String("S") && Index == CasTaric &&
         lunghezza >= 1 && lunghezza <= 7) {
         tasti_.imposta(CasTaric);
         aperto_.RitornoDaRicerca = true;
@@ -598,11 +597,11 @@ void FexCorpo::ApriColli()
     if (ColliAperti)
         return;
     ColliAperti = true;
-    model::RecordArticolo& a = modello.Articolo;
+    model::RecordArticolo& a = aperto_.modello.Articolo;
     const QString vecchio = Txt[CasDescrizione2].Text();
     a.Bol31Descrizione2 = vecchio;
     ColliInCorso = true;
-    details::GestisciColli(this);
+    details::GestisciColli(aperto_.modello, this);
     ColliInCorso = false;
     if (shared::TrimSpazi(vecchio).size() + a.Bol31Descrizione2.trimmed().size() < Txt[CasDescrizione2].MaxLength())
         MettiTesto(CasDescrizione2, a.Bol31Descrizione2.rtrimmed());
@@ -624,7 +623,7 @@ void FexCorpo::cmdTarCli_Click()
     messaggi.NumeroErrore = 0;
 }
 
-void FexCorpo::ApriTaricCliente() { tariff::MostraTaricCli(); }
+void FexCorpo::ApriTaricCliente() { tariff::MostraTaricCli(aperto_.modello.Testata); }
 
 // ---- the header window's ARTICOLI -------------------------------------------------------------
 

@@ -19,7 +19,6 @@
 
 namespace editor {
 
-using model::modello;
 using shared::messaggi;
 
 namespace {
@@ -112,12 +111,12 @@ bool FexCorpo::LasciaArticolo(int Index)
     }
     // C. Documents, then safety and security.
     if (controlli) {
-        details::MostraDocumenti(std::min(Width() - 1620, forms::Screen::Width() - 9400), Top() + Height());
+        details::MostraDocumenti(aperto_.modello, std::min(Width() - 1620, forms::Screen::Width() - 9400), Top() + Height());
         if (!ScriviDocumenti())
             return RiprendiArticolo();
         if (shared::avvio.SicurezzaExport) {
             aperto_.RitornoDaRicerca = true;
-            details::MostraSicurezza(std::min(Width() - 1620, forms::Screen::Width() - 9740), Top() + Height());
+            details::MostraSicurezza(aperto_.modello, std::min(Width() - 1620, forms::Screen::Width() - 9740), Top() + Height());
         }
     }
     // D. The article row.
@@ -143,11 +142,11 @@ bool FexCorpo::RiprendiArticolo()
 bool FexCorpo::ScriviDocumenti()
 {
     const QString contesto = QStringLiteral("DOCUMENTI ALLEGATI");
-    dao::Recordset* rs = model::tabelleModello.RsDocAll.get();
+    dao::Recordset* rs = aperto_.tabelle.RsDocAll.get();
     if (!rs || !rs->isOpen())
         return false;
     try {
-        rs->seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, aperto_.ArticoloCorrente});
+        rs->seek(QStringLiteral("="), QVariantList{aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente});
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e);
         return false;
@@ -156,7 +155,7 @@ bool FexCorpo::ScriviDocumenti()
         if (shared::EseguiAddNew(*rs, contesto) != 0)
             return false;
         try {
-            (*rs)["BolBaseRif"].setValue(modello.ChiaveModello);
+            (*rs)["BolBaseRif"].setValue(aperto_.modello.ChiaveModello);
             (*rs)["BolBaseArt"].setValue(aperto_.ArticoloCorrente);
         } catch (const dao::Error& e) {
             AnnullaModifica(rs);
@@ -167,7 +166,7 @@ bool FexCorpo::ScriviDocumenti()
     } else if (shared::EseguiEdit(*rs, contesto) != 0) {
         return false;
     }
-    shared::MostraErrore(model::ScriviDocAllegati(model::modello, model::tabelleModello));
+    shared::MostraErrore(model::ScriviDocAllegati(aperto_.modello, aperto_.tabelle));
     messaggi.RispostaMsgBox = shared::EseguiUpdate(*rs, contesto);
     return messaggi.RispostaMsgBox == 0;
 }
@@ -176,19 +175,19 @@ bool FexCorpo::ScriviRigaArticolo()
 {
     const QString contesto = QStringLiteral("DATI DELL'ARTICOLO");
     LeggiVideo();
-    dao::Recordset* rs = model::tabelleModello.RsArticoli.get();
+    dao::Recordset* rs = aperto_.tabelle.RsArticoli.get();
     if (!rs || !rs->isOpen())
         return false;
     dao::Transaction transazione;
     try {
-        rs->seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, aperto_.ArticoloCorrente});
+        rs->seek(QStringLiteral("="), QVariantList{aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente});
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e);
         return false;
     }
     if (rs->noMatch() ? shared::EseguiAddNew(*rs, contesto) != 0 : shared::EseguiEdit(*rs, contesto) != 0)
         return false;
-    shared::MostraErrore(model::ScriviArticolo(model::modello, model::tabelleModello, modello.ChiaveModello, aperto_.ArticoloCorrente)); // its refused field, then the update goes on
+    shared::MostraErrore(model::ScriviArticolo(aperto_.modello, aperto_.tabelle, aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente)); // its refused field, then the update goes on
     if (shared::EseguiUpdate(*rs, contesto) != 0)
         return false; // rolled back by the transaction's end
     try {
@@ -205,9 +204,9 @@ bool FexCorpo::ScriviRigaArticolo()
 void FexCorpo::PreparaSingolo()
 {
     ++aperto_.NumeroArticoli;
-    modello.Testata.Bol05Articoli = QString::number(aperto_.NumeroArticoli);
-    model::PulisciArticolo(model::modello);
-    model::PreparaNuovoArticolo(model::modello);
+    aperto_.modello.Testata.Bol05Articoli = QString::number(aperto_.NumeroArticoli);
+    model::PulisciArticolo(aperto_.modello);
+    model::PreparaNuovoArticolo(aperto_.modello);
     CaricaSingolo();
 }
 
@@ -221,7 +220,7 @@ void FexCorpo::NuovoSingolo()
 void FexCorpo::SpostaSingolo(int origine, int destinazione)
 {
     PassoRighe passo;
-    SpostaRigheArticolo(modello.ChiaveModello, origine, destinazione, passo);
+    SpostaRigheArticolo(aperto_.modello.ChiaveModello, origine, destinazione, passo);
 }
 
 void FexCorpo::Inserisci()
@@ -231,20 +230,20 @@ void FexCorpo::Inserisci()
         return;
     }
     const int numero = aperto_.NumeroArticoli;
-    const QString casella5 = modello.Testata.Bol05Articoli;
+    const QString casella5 = aperto_.modello.Testata.Bol05Articoli;
     PassoRighe passo;
-    dao::Recordset* rs = model::tabelleModello.RsArticoli.get();
+    dao::Recordset* rs = aperto_.tabelle.RsArticoli.get();
     try {
         // Every row moves, and the new article's row is written, or nothing is.
         dao::Transaction transazione;
         for (int i = numero; i >= aperto_.ArticoloCorrente; --i)
-            SpostaRigheArticolo(modello.ChiaveModello, i, i + 1, passo);
+            SpostaRigheArticolo(aperto_.modello.ChiaveModello, i, i + 1, passo);
         PreparaSingolo();
         passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
                  QStringLiteral("DATI DELL'ARTICOLO")};
         LeggiVideo();
-        model::campi::Tabella(model::tabelleModello.RsArticoli).addNew();
-        if (const shared::Errore errore = model::ScriviArticolo(model::modello, model::tabelleModello, modello.ChiaveModello, aperto_.ArticoloCorrente)) {
+        model::campi::Tabella(aperto_.tabelle.RsArticoli).addNew();
+        if (const shared::Errore errore = model::ScriviArticolo(aperto_.modello, aperto_.tabelle, aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente)) {
             shared::MostraErrore(errore);
             throw dao::Error(errore.numero, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
         }
@@ -254,7 +253,7 @@ void FexCorpo::Inserisci()
         AnnullaModifica(rs);
         shared::MostraErroreRecord(passo.riga, passo.titolo, passo.contesto, e);
         aperto_.NumeroArticoli = numero;
-        modello.Testata.Bol05Articoli = casella5;
+        aperto_.modello.Testata.Bol05Articoli = casella5;
         CaricaSingolo();
         Attiva();
         return;
@@ -304,9 +303,9 @@ void FexCorpo::Elimina()
     try {
         // The article's rows go and every following article moves down, or nothing changes.
         dao::Transaction transazione;
-        CancellaRigheArticolo(modello.ChiaveModello, corrente, passo);
+        CancellaRigheArticolo(aperto_.modello.ChiaveModello, corrente, passo);
         for (int i = corrente + 1; i <= aperto_.NumeroArticoli; ++i)
-            SpostaRigheArticolo(modello.ChiaveModello, i, i - 1, passo);
+            SpostaRigheArticolo(aperto_.modello.ChiaveModello, i, i - 1, passo);
         transazione.commit();
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(passo.riga, passo.titolo, passo.contesto, e);

@@ -13,7 +13,6 @@
 
 namespace editor {
 
-using model::modello;
 using shared::messaggi;
 
 namespace {
@@ -55,7 +54,7 @@ void FexCorpo::ControllaCampo(int Posizione)
     CaselleFinestra caselle(*this);
     const EsitoControllo esito =
         ControllaCaselleArticolo(caselle, Posizione, aperto_.ArticoloCorrente, aperto_.NumeroArticoli,
-                                 modello.ModelloParziale == "S", shared::ricerche.FlagAggiornamento, tariff::tariffa.TaricVariata);
+                                 aperto_.modello.ModelloParziale == "S", shared::ricerche.FlagAggiornamento, tariff::tariffa.TaricVariata);
     messaggi.NumeroErrore = esito.NumeroErrore;
     messaggi.CodiceErrore = esito.CodiceErrore;
     if (Posizione != 0)
@@ -173,7 +172,7 @@ void FexCorpo::LeggiMenzioneTaric()
 
 void FexCorpo::MemorizzaTaricCliente()
 {
-    tariff::AggiungiTaricCliente(modello.Testata.BolSpKmitt, modello.Articolo.Bol33Taric8);
+    tariff::AggiungiTaricCliente(aperto_.modello.Testata.BolSpKmitt, aperto_.modello.Articolo.Bol33Taric8);
 }
 
 } // namespace editor

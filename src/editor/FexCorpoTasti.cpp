@@ -15,7 +15,6 @@
 
 namespace editor {
 
-using model::modello;
 using shared::messaggi;
 using shared::ricerche;
 
@@ -137,8 +136,8 @@ void FexCorpo::RicercaCampo()
 void FexCorpo::ApriFattura()
 {
     FatturaAperta = true;
-    details::GestisciFattura();
-    const model::RecordArticolo& a = modello.Articolo;
+    details::GestisciFattura(aperto_.modello);
+    const model::RecordArticolo& a = aperto_.modello.Articolo;
     MettiTesto(CasPrezzo, details::FormatoDecimali(a.BolFatturaImportoVal, 2));
     MettiTesto(CasStatistico, details::FormatoDecimali(a.Bol46ValoreStatistico, 2));
 }

@@ -13,7 +13,6 @@
 
 namespace editor {
 
-using model::modello;
 
 namespace {
 
@@ -69,11 +68,11 @@ double NumeroCasella(const QString& testo)
 
 void FexCorpo::TotaliBolla()
 {
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = aperto_.modello.Testata;
     Azzera(t, true);
     double duty = 0;
     try {
-        LeggiRigheTotali(modello.ChiaveModello, [&](const RigaTotali& r) {
+        LeggiRigheTotali(aperto_.modello.ChiaveModello, [&](const RigaTotali& r) {
             SommaRiga(t, r);
             if (RegolaMoneta(t, r.moneta))
                 t.TotfattCambio = r.cambio.value_or(0);
@@ -83,7 +82,7 @@ void FexCorpo::TotaliBolla()
             t.TotfattImportoVal += r.importoVal.value_or(0);
             t.TotValoreStatistico += r.statistico.value_or(0);
         });
-        duty = TotaleTributiModello(modello.ChiaveModello);
+        duty = TotaleTributiModello(aperto_.modello.ChiaveModello);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
     }
@@ -114,10 +113,10 @@ void FexCorpo::TotaliBolla()
 
 void FexCorpo::TotaliBollaVideo()
 {
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = aperto_.modello.Testata;
     Azzera(t, false);
     try {
-        LeggiRigheTotali(modello.ChiaveModello, [&](const RigaTotali& r) {
+        LeggiRigheTotali(aperto_.modello.ChiaveModello, [&](const RigaTotali& r) {
             if (r.articolo == aperto_.ArticoloCorrente)
                 return;
             SommaRiga(t, r);
@@ -130,7 +129,7 @@ void FexCorpo::TotaliBollaVideo()
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
     }
     // The article on screen.
-    const model::RecordArticolo& a = modello.Articolo;
+    const model::RecordArticolo& a = aperto_.modello.Articolo;
     RigaTotali r;
     r.colli1 = a.BolQtaColli1;
     r.colli2 = a.BolQtaColli2;
@@ -152,7 +151,7 @@ void FexCorpo::TotaliBollaVideo()
 
 void FexCorpo::ControllaTotali()
 {
-    const model::RecordTestata& t = modello.Testata;
+    const model::RecordTestata& t = aperto_.modello.Testata;
     int& errore = shared::messaggi.NumeroErrore;
     errore = 0;
     if (t.BolTotQuadrArtic > 0 && t.BolTotQuadrArtic != aperto_.NumeroArticoli)

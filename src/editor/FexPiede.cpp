@@ -15,7 +15,6 @@
 
 namespace editor {
 
-using model::modello;
 using shared::messaggi;
 
 namespace {
@@ -205,7 +204,7 @@ void FexPiede::Form_Load()
     Move(0, forms::Screen::Height() - Height());
     setBackColor(shared::ColoreBkSalvato(Name()));
     setCaption(QStringLiteral("  MODELLO DI BOLLA EXPORT:   ") + shared::avvio.CodiceDichiarante +
-               QStringLiteral("           PIEDE BOLLA N.  ") + QString::number(modello.ChiaveModello));
+               QStringLiteral("           PIEDE BOLLA N.  ") + QString::number(aperto_.modello.ChiaveModello));
     List1.setVisible(false);
     PulisciVideo();
     ImpostaCampi();
@@ -242,7 +241,7 @@ void FexPiede::Form_Resize()
     }
 }
 
-bool FexPiede::Transito() const { return modello.Testata.Bol01Transito.str().startsWith(QLatin1Char('T')); }
+bool FexPiede::Transito() const { return aperto_.modello.Testata.Bol01Transito.str().startsWith(QLatin1Char('T')); }
 
 bool FexPiede::Compressa(int riga) const { return Txt[riga].MaxLength() > LunghezzaRiga; }
 
@@ -300,7 +299,7 @@ void FexPiede::ComprimiRiga(int riga, bool comprimi)
 
 void FexPiede::MostraPiede()
 {
-    model::RecordPiede& p = modello.Piede;
+    model::RecordPiede& p = aperto_.modello.Piede;
     // A compressed line of box B is shown compressed; otherwise marker and type size stay as
     // they are.
     PerRigaB(p, [this](int i, const auto& campo) {
@@ -309,15 +308,15 @@ void FexPiede::MostraPiede()
         else
             Txt[i].setMaxLength(LunghezzaRiga);
     });
-    CasellePiede().mostra(modello, Txt);
+    CasellePiede().mostra(aperto_.modello, Txt);
     for (int k = 0; k < 3; ++k)
         Check1[k].setValue(p.BolGarNvl[size_t(k + 1)] != 0 ? forms::vbChecked : forms::vbUnchecked);
 }
 
 void FexPiede::LeggiVideo()
 {
-    model::RecordPiede& p = modello.Piede;
-    CasellePiede().rileggi(Txt, modello);
+    model::RecordPiede& p = aperto_.modello.Piede;
+    CasellePiede().rileggi(Txt, aperto_.modello);
     PerRigaB(p, [this](int i, auto& campo) {
         QString testo = RTrim(Txt[i].Text());
         if (Compressa(i) && !Trim(testo).isEmpty())

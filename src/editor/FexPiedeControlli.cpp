@@ -14,7 +14,6 @@
 
 namespace editor {
 
-using model::modello;
 using model::Trim;
 using shared::messaggi;
 using shared::ricerche;
@@ -230,7 +229,7 @@ void FexPiede::RicercaCampo()
 
 bool FexPiede::CercaDestinazioni()
 {
-    const Destinazioni d = editor::CercaDestinazioni(ricerche.CodiceRicerca, modello.Testata.BolRiq29C);
+    const Destinazioni d = editor::CercaDestinazioni(ricerche.CodiceRicerca, aperto_.modello.Testata.BolRiq29C);
     if (!d.aperta)
         return false;
     List1.Clear();

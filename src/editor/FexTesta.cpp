@@ -29,7 +29,6 @@
 
 namespace editor {
 
-using model::modello;
 using shared::messaggi;
 using shared::ricerche;
 
@@ -294,7 +293,7 @@ void FexTesta::Form_Load()
     aperto_.ArticoliAperti = false;
     aperto_.StampaDopoConferma = false;
     ricerche.StatoResa.clear();
-    modello.Testata.BolRiq29C.clear();
+    aperto_.modello.Testata.BolRiq29C.clear();
     for (int k = 0; k < 3; ++k) {
         PosizioniRighe[size_t(k)] = Txt[ctSpeditore3 + k].Top();
         PosizioniRighe[size_t(3 + k)] = Txt[ctDestinatario3 + k].Top();
@@ -329,8 +328,8 @@ void FexTesta::InizializzaTestata()
         return;
 
     setCaption(QString());
-    const model::RecordTestata& t = modello.Testata;
-    const QString chiave = QString::number(modello.ChiaveModello);
+    const model::RecordTestata& t = aperto_.modello.Testata;
+    const QString chiave = QString::number(aperto_.modello.ChiaveModello);
     titoloPrincipale_ =
         QStringLiteral("(") + shared::avvio.DittaCorrente +
         (t.BolCumulativa == QLatin1String("S") ? QStringLiteral(") MODELLO EXPORT - TESTATA CUMULATIVA N. ")
@@ -354,23 +353,23 @@ void FexTesta::InizializzaTestata()
 void FexTesta::PreparaTestata()
 {
     messaggi.NumeroErrore = 1;
-    modello.RigaDocumentoArticolo.clear();
-    modello.RigaDocumentoPiede.clear();
-    model::RecordTestata& t = modello.Testata;
+    aperto_.modello.RigaDocumentoArticolo.clear();
+    aperto_.modello.RigaDocumentoPiede.clear();
+    model::RecordTestata& t = aperto_.modello.Testata;
     t.BolTotQuadrArtic = 0;
     t.BolTotQuadrColli = 0;
     t.BolTotQuadrLordo = t.BolTotQuadrNetto = t.BolTotQuadrIIuni = t.BolTotQuadrFatt = t.BolTotQuadrNolo = 0;
 
-    shared::ApriConRiprova([] { return model::ApriTabTestata(model::tabelleModello); });
-    if (!model::tabelleModello.TabTestataAperta)
+    shared::ApriConRiprova([this] { return model::ApriTabTestata(aperto_.tabelle); });
+    if (!aperto_.tabelle.TabTestataAperta)
         return;
-    shared::ApriConRiprova([] { return model::ApriTabPiede(model::tabelleModello); });
-    if (!model::tabelleModello.TabPiedeAperta)
+    shared::ApriConRiprova([this] { return model::ApriTabPiede(aperto_.tabelle); });
+    if (!aperto_.tabelle.TabPiedeAperta)
         return;
     t.BolDistinta = 0;
 
-    dao::Recordset& testata = *model::tabelleModello.RsTestata;
-    dao::Recordset& piede = *model::tabelleModello.RsPiede;
+    dao::Recordset& testata = *aperto_.tabelle.RsTestata;
+    dao::Recordset& piede = *aperto_.tabelle.RsPiede;
     const bool cumulativa = aperto_.ModelloCumulativo == QLatin1String("S");
     try {
         // A table without a column the model store reads or writes refuses every model.
@@ -380,21 +379,21 @@ void FexTesta::PreparaTestata()
         }
         // The key is allocated inside the creating transaction, so two programs never take the
         // same one.
-        aperto_.StatoModello = modello.ChiaveModello != 0 ? 2 : 0;
-        bool crea = modello.ChiaveModello == 0;
+        aperto_.StatoModello = aperto_.modello.ChiaveModello != 0 ? 2 : 0;
+        bool crea = aperto_.modello.ChiaveModello == 0;
         if (!crea) {
-            testata.seek(QStringLiteral("="), modello.ChiaveModello);
+            testata.seek(QStringLiteral("="), aperto_.modello.ChiaveModello);
             crea = testata.noMatch();
         }
         if (crea) {
             // A refused creation has shown its message and rolled back: the window is refused,
             // never left on whatever row the table stands on.
-            const int errore = shared::MostraErrore(model::CreaModello(model::modello, model::tabelleModello, cumulativa));
+            const int errore = shared::MostraErrore(model::CreaModello(aperto_.modello, aperto_.tabelle, cumulativa));
             if (errore != 0) {
                 messaggi.NumeroErrore = errore;
                 return;
             }
-            testata.seek(QStringLiteral("="), modello.ChiaveModello);
+            testata.seek(QStringLiteral("="), aperto_.modello.ChiaveModello);
             if (testata.noMatch()) {
                 messaggi.NumeroErrore = dao::errNoCurrentRecord;
                 forms::MsgBox(QStringLiteral("Nessun record corrente."), forms::vbOKOnly);
@@ -403,27 +402,27 @@ void FexTesta::PreparaTestata()
         } else {
             // A stored value the model store cannot read refuses the model: a save would put the
             // field's empty value in its place.
-            if (const shared::Errore rifiuto = model::ControllaValoriModello(modello.ChiaveModello)) {
+            if (const shared::Errore rifiuto = model::ControllaValoriModello(aperto_.modello.ChiaveModello)) {
                 shared::MostraErrore(rifiuto);
                 return;
             }
-            shared::MostraErrore(model::LeggiTestata(model::modello, model::tabelleModello));
-            aperto_.NumeroArticoli = modello.Testata.TotArticoli;
+            shared::MostraErrore(model::LeggiTestata(aperto_.modello, aperto_.tabelle));
+            aperto_.NumeroArticoli = aperto_.modello.Testata.TotArticoli;
         }
-        piede.seek(QStringLiteral("="), modello.ChiaveModello);
+        piede.seek(QStringLiteral("="), aperto_.modello.ChiaveModello);
         if (!piede.noMatch())
-            model::LeggiPiede(model::modello, model::tabelleModello);
+            model::LeggiPiede(aperto_.modello, aperto_.tabelle);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
         return;
     }
 
-    messaggi.NumeroErrore = printing::ControllaBollaInUso(modello.ChiaveModello);
+    messaggi.NumeroErrore = printing::ControllaBollaInUso(aperto_.modello.ChiaveModello, aperto_.tabelle);
     if (messaggi.NumeroErrore > 0)
         return;
 
     // The rows stay in edit mode until the save or the abandon: the record locks keep others out.
-    const QString chiave = QString::number(modello.ChiaveModello);
+    const QString chiave = QString::number(aperto_.modello.ChiaveModello);
     try {
         testata.edit();
     } catch (const dao::Error& e) {
@@ -515,7 +514,7 @@ void FexTesta::MostraComandi()
 {
     for (int i = 0; i <= 3; ++i)
         CmdT[i].setVisible(true);
-    CmdT[4].setVisible(modello.Testata.BolDFS == QLatin1String("S"));
+    CmdT[4].setVisible(aperto_.modello.Testata.BolDFS == QLatin1String("S"));
 }
 
 void FexTesta::RiprendiFuoco()
@@ -542,7 +541,7 @@ void FexTesta::MostraDatiPS()
 {
     for (int k = 1; k <= 6; ++k)
         LbTxt[k].setCaption(QStringLiteral(" "));
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = aperto_.modello.Testata;
     if (t.BolDFS != QLatin1String("S")) {
         t.BolSeriePS.clear();
         t.BolNumeroPS = 0;
@@ -557,7 +556,7 @@ void FexTesta::MostraDatiPS()
         LbTxt[3].setCaption(t.BolDataPS.toString(QStringLiteral("dd/MM/yy")));
     LbTxt[4].setCaption(QString::number(t.BolProtocollo));
     LbTxt[5].setCaption(QString::number(t.BolProtocolloPrg));
-    const QString mecc = modello.MeccanograficoPS.str();
+    const QString mecc = aperto_.modello.MeccanograficoPS.str();
     LbTxt[6].setCaption(QString::number(mecc.left(6).toInt()) + mecc.mid(6, 1));
 }
 
@@ -635,7 +634,7 @@ void FexTesta::Abbandona()
             Fuoco(CampoCorrente());
         return;
     }
-    for (auto* rs : {model::tabelleModello.RsTestata.get(), model::tabelleModello.RsPiede.get()}) {
+    for (auto* rs : {aperto_.tabelle.RsTestata.get(), aperto_.tabelle.RsPiede.get()}) {
         try {
             if (rs && rs->editMode() != dao::EditMode::None)
                 rs->cancelUpdate();
@@ -644,8 +643,8 @@ void FexTesta::Abbandona()
     }
     if (aperto_.StatoModello == 0) {
         // Every row of the created model goes, security row included, all or none.
-        shared::MostraErrore(model::CancellaModello(modello.ChiaveModello));
-        modello.ChiaveModello = 0;
+        shared::MostraErrore(model::CancellaModello(aperto_.modello.ChiaveModello));
+        aperto_.modello.ChiaveModello = 0;
     }
     Unload();
 }
@@ -654,7 +653,7 @@ void FexTesta::ProcSemplificata()
 {
     GiaAttivata = false;
     MostraProceduraSemplificata(*this, aperto_);
-    setT(ctOperazione, modello.Testata.BolDFS);
+    setT(ctOperazione, aperto_.modello.Testata.BolDFS);
     MostraDatiPS();
     RiprendiFuoco();
 }
@@ -678,11 +677,11 @@ void FexTesta::AzzeraModello()
     ImpostaCampo(ctNostre);
     ricerche.SegnoNolo = QStringLiteral("+");
     aperto_.PiedeConfermato = false;
-    model::ChiudiTabTestata(model::tabelleModello);
-    model::ChiudiTabArticoli(model::tabelleModello);
-    model::ChiudiTabPiede(model::tabelleModello);
-    model::ChiudiTabTributi(model::tabelleModello);
-    model::PulisciTestata(model::modello);
+    model::ChiudiTabTestata(aperto_.tabelle);
+    model::ChiudiTabArticoli(aperto_.tabelle);
+    model::ChiudiTabPiede(aperto_.tabelle);
+    model::ChiudiTabTributi(aperto_.tabelle);
+    model::PulisciTestata(aperto_.modello);
     shared::UfficioUscita = {};
 }
 
@@ -723,11 +722,11 @@ void FexTesta::ImpostaRiquadri()
 
 void FexTesta::PopolaTestata()
 {
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = aperto_.modello.Testata;
     try {
         if (t.Bol15CasellaA.vuoto())
             t.Bol15CasellaA = shared::avvio.NazioneNazionale;
-        Caselle().mostra(modello, Txt);
+        Caselle().mostra(aperto_.modello, Txt);
         if (model::Trim(T(ctSpeditoreN)).isEmpty() && model::Trim(T(ctSpeditore1)).isEmpty())
             t.BolSpKmitt = 0;
         if (model::Trim(T(ctDestinatarioN)).isEmpty() && model::Trim(T(ctDestinatario1)).isEmpty())
@@ -746,7 +745,7 @@ void FexTesta::PopolaTestata()
 
 void FexTesta::AggiornaTotali()
 {
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = aperto_.modello.Testata;
     setT(ctFoglio, QString::number(t.NumFormulario));
     setT(ctFogli, QString::number(t.TotFormulari));
     setT(ctArticoli, QString::number(t.TotArticoli));
@@ -767,17 +766,17 @@ void FexTesta::AggiornaTotali()
 
 void FexTesta::MemorizzaTestata()
 {
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = aperto_.modello.Testata;
     // The duty lines' payment follows the account when the account comes or goes: the footer's
     // box 48 as it was before this copy tells.
-    const bool dilazione = !modello.Piede.Bol48DilazioniPagamento.vuoto();
-    Caselle().rileggi(Txt, modello);
+    const bool dilazione = !aperto_.modello.Piede.Bol48DilazioniPagamento.vuoto();
+    Caselle().rileggi(Txt, aperto_.modello);
     t.Bol14DichiaranteTRap = quint8(cmbTRap.ListIndex() + 1);
     t.Bol18Tipo = Tipo18.Caption();
     t.Bol29UfficioUscita = model::RTrim(Riq29.Text());
-    modello.TransitoNonSemplificato =
+    aperto_.modello.TransitoNonSemplificato =
         t.Bol01Transito.str().startsWith(QLatin1Char('T')) && t.BolDFS != QLatin1String("S") ? "S" : "N";
-    modello.ModelloParziale = t.Bol01Formulario.vuoto() && t.Bol01Dichiarazione.vuoto() ? "S" : "N";
+    aperto_.modello.ModelloParziale = t.Bol01Formulario.vuoto() && t.Bol01Dichiarazione.vuoto() ? "S" : "N";
     double quanti = 0;
     aperto_.NumeroArticoli = shared::LeggiNumero(t.Bol05Articoli.trimmed(), quanti) ? int(quanti) : 0;
     if (!t.BolContoDebito.vuoto() != dilazione)
@@ -789,13 +788,13 @@ void FexTesta::ImpostaRigheIndirizzo(const QString& tipo)
     const bool m = tipo == QLatin1String("M");
     if (!m && tipo != QLatin1String("D"))
         return;
-    const model::RecordTestata& t = modello.Testata;
+    const model::RecordTestata& t = aperto_.modello.Testata;
     const CasellaTestata numero = m ? ctSpeditoreN : ctDestinatarioN;
     const CasellaTestata riga1 = m ? ctSpeditore1 : ctDestinatario1;
     const int riga3 = m ? ctSpeditore3 : ctDestinatario3;
     bool separato = !model::Trim(T(numero)).isEmpty() || !model::Trim(T(riga1)).isEmpty();
     if (m)
-        separato = separato && modello.EsportatoreSpeciale.str() == QLatin1String(" ") && t.BolSpKmitt == 0;
+        separato = separato && aperto_.modello.EsportatoreSpeciale.str() == QLatin1String(" ") && t.BolSpKmitt == 0;
     else
         separato = separato && t.BolSpKdest == 0;
     (m ? IndirizzoSeparatoEsportatore : IndirizzoSeparatoDestinatario) = separato;
@@ -818,10 +817,10 @@ bool FexTesta::CodiceSpeciale() const { return editor::CodiceSpeciale(T(ctSpedit
 
 void FexTesta::GestisciCointestatari()
 {
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = aperto_.modello.Testata;
     CampoRitorno = ctSpeditoreN;
     const QString codice = model::Trim(T(ctSpeditoreN)).left(1);
-    modello.EsportatoreSpeciale = codice;
+    aperto_.modello.EsportatoreSpeciale = codice;
     const auto pulisci = [&t] {
         t.BolCFPI1 = QStringLiteral(" ");
         t.BolCFPI2 = QStringLiteral(" ");
@@ -919,7 +918,7 @@ void FexTesta::Txt_GotFocus(int Index)
     if (messaggi.NumeroErrore > 0)
         return;
     EvidenziaCampo(Index);
-    CmdT[5].setVisible(Index == ctMezzoPartenza && modello.Dichiarante.DicAWB == QLatin1String("S"));
+    CmdT[5].setVisible(Index == ctMezzoPartenza && aperto_.modello.Dichiarante.DicAWB == QLatin1String("S"));
 }
 
 void FexTesta::EvidenziaCampo(int Index)
@@ -1036,7 +1035,7 @@ void FexTesta::RicercaCampo()
         const bool numero = ch == ctSpeditoreN || ch == ctDestinatarioN;
         if (ch == ctSpeditoreN &&
             (ricerche.CodiceRicerca == QLatin1String("7") || ricerche.CodiceRicerca == QLatin1String("9"))) {
-            modello.EsportatoreSpeciale = ricerche.CodiceRicerca;
+            aperto_.modello.EsportatoreSpeciale = ricerche.CodiceRicerca;
             GestisciCointestatari();
             fine();
             return;
@@ -1112,15 +1111,14 @@ QString TitoloTestata(bool cumulativa, const QString& codice, const QString& des
 
 qint32 ApriTestata(qint32 chiave, bool cumulativa, const QString& titolo, forms::Form* principale)
 {
-    modello.ChiaveModello = chiave;
     model::ModelloAperto aperto;
+    aperto.modello.ChiaveModello = chiave;
     aperto.ModelloCumulativo = cumulativa ? QStringLiteral("S") : QStringLiteral("N");
     FexTesta finestra(aperto);
     finestra.Load();
     if (messaggi.NumeroErrore != 0 || !finestra.Loaded()) {
         finestra.Unload();
         messaggi.NumeroErrore = 0;
-        modello.ChiaveModello = chiave;
         return chiave;
     }
     finestra.setCaption(titolo);
@@ -1129,7 +1127,7 @@ qint32 ApriTestata(qint32 chiave, bool cumulativa, const QString& titolo, forms:
     finestra.Show(forms::vbModal);
     if (finestra.Loaded())
         finestra.Unload();
-    return modello.ChiaveModello;
+    return aperto.modello.ChiaveModello;
 }
 
 } // namespace editor

@@ -59,7 +59,7 @@ public:
     forms::Frame Frame1{*this, "Frame1", {10080, 3840, 1620, 3000}, "P.S."};
     forms::StatusBar StatusBar1{*this, "StatusBar1"};
     forms::Menu mubase{*this, "mubase", "BASE"};
-    MenuTestata menuApplicativo{mubase, collegamenti_};
+    MenuTestata menuApplicativo{mubase, collegamenti_, aperto_.modello};
 
     // ---- window state (one set per window)
     int CampoRitorno = 0;  // box to give the focus back to

@@ -20,7 +20,6 @@
 
 namespace editor {
 
-using model::modello;
 using model::RTrim;
 using model::Trim;
 using shared::messaggi;
@@ -150,7 +149,7 @@ void FexTesta::CompilaSoggetto(int Modo)
     const shared::RecordCliente& c = shared::ClienteTrovato;
     if (c.CliCodice == 0)
         return;
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = aperto_.modello.Testata;
     QString identificativo = c.CliCodiceFiscale;
     if (!Vuoto(c.CliPartitaIva) && (Modo == 1 || Vuoto(c.CliCodiceFiscale)))
         identificativo = c.CliPartitaIva;
@@ -241,7 +240,7 @@ void FexTesta::MostraErrore()
             return;
         ricerche.CodiceRicerca = Trim(T(ctUfficioUscita));
         collegamenti_.uffici();
-        shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello(model::modello));
+        shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello(aperto_.modello));
         return;
     }
     int fuoco = 0;
@@ -269,7 +268,7 @@ void FexTesta::LeggiDatiCliente(qint32 codice)
 
 void FexTesta::DatiEsportatore()
 {
-    const model::RecordTestata& t = modello.Testata;
+    const model::RecordTestata& t = aperto_.modello.Testata;
     if (t.BolSpKmitt != 0) {
         LeggiDatiCliente(t.BolSpKmitt);
     } else if (!Vuoto(t.BolCFPI1)) {
@@ -285,7 +284,7 @@ void FexTesta::DatiEsportatore()
 
 void FexTesta::DatiDestinatario()
 {
-    const model::RecordTestata& t = modello.Testata;
+    const model::RecordTestata& t = aperto_.modello.Testata;
     if (t.BolSpKdest != 0)
         LeggiDatiCliente(t.BolSpKdest);
     else
@@ -296,8 +295,8 @@ void FexTesta::ControllaCompletezza()
 {
     messaggi.NumeroErrore = 0;
     messaggi.CodiceErrore = 0;
-    const model::RecordPiede& p = modello.Piede;
-    const bool transito = modello.Testata.Bol01Transito.str().startsWith(QLatin1Char('T'));
+    const model::RecordPiede& p = aperto_.modello.Piede;
+    const bool transito = aperto_.modello.Testata.Bol01Transito.str().startsWith(QLatin1Char('T'));
     struct Passo {
         int numero;
         std::function<bool()> manca;
@@ -340,21 +339,21 @@ void FexTesta::ControllaCompletezza()
     messaggi.NumeroErrore = 0;
     PassoCompletezza = 0;
     if (transito)
-        collegamenti_.sigilli();
+        collegamenti_.sigilli(aperto_.modello);
 }
 
-bool FexTesta::ControllaContoDebito(const QString& codice) { return editor::ControllaContoDebito(codice); }
+bool FexTesta::ControllaContoDebito(const QString& codice) { return editor::ControllaContoDebito(aperto_.modello, codice); }
 
 void FexTesta::AggiornaPagamentiTributi()
 {
-    shared::ApriConRiprova([] { return model::ApriTabTributi(model::tabelleModello); });
-    if (!model::tabelleModello.TabTributiAperta)
+    shared::ApriConRiprova([this] { return model::ApriTabTributi(aperto_.tabelle); });
+    if (!aperto_.tabelle.TabTributiAperta)
         return;
-    dao::Recordset& rs = *model::tabelleModello.RsTributi;
-    const bool conto = !modello.Testata.BolContoDebito.vuoto();
+    dao::Recordset& rs = *aperto_.tabelle.RsTributi;
+    const bool conto = !aperto_.modello.Testata.BolContoDebito.vuoto();
     for (int n = 1; n <= aperto_.NumeroArticoli; ++n) {
         try {
-            rs.seek(QStringLiteral("="), QVariantList{modello.ChiaveModello, n});
+            rs.seek(QStringLiteral("="), QVariantList{aperto_.modello.ChiaveModello, n});
             if (rs.noMatch())
                 continue;
         } catch (const dao::Error&) {
@@ -380,7 +379,7 @@ void FexTesta::AggiornaPagamentiTributi()
         }
         shared::EseguiUpdate(rs, contesto);
     }
-    model::ChiudiTabTributi(model::tabelleModello);
+    model::ChiudiTabTributi(aperto_.tabelle);
 }
 
 void FexTesta::ConfermaModello()
@@ -402,9 +401,9 @@ void FexTesta::ConfermaModello()
     }
     MemorizzaTestata();
 
-    const model::RecordTestata& t = modello.Testata;
+    const model::RecordTestata& t = aperto_.modello.Testata;
     bool completezza = true;
-    if (modello.TransitoNonSemplificato != QLatin1String("S")) {
+    if (aperto_.modello.TransitoNonSemplificato != QLatin1String("S")) {
         if (t.BolDFS != QLatin1String("S"))
             completezza = false;
         else if (!t.BolSeriePS.isEmpty() && !Trim(t.BolSeriePS).startsWith(QLatin1String("EDI")) && t.BolNumeroPS > 0)
@@ -439,8 +438,8 @@ void FexTesta::ConfermaModello()
     }
 
     ricerche.FlagAggiornamento = true;
-    if (shared::MostraErrore(model::SalvaModello(model::modello, model::tabelleModello)) != 0) {
-        forms::MsgBox(QStringLiteral("SALVATAGGIO ANNULLATO: LA BOLLA  ") + QString::number(modello.ChiaveModello) +
+    if (shared::MostraErrore(model::SalvaModello(aperto_.modello, aperto_.tabelle)) != 0) {
+        forms::MsgBox(QStringLiteral("SALVATAGGIO ANNULLATO: LA BOLLA  ") + QString::number(aperto_.modello.ChiaveModello) +
                           QStringLiteral("  NON E' STATA MODIFICATA"),
                       forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL: ERRORE UPDATE"));
         return;

@@ -18,7 +18,6 @@
 
 namespace editor {
 
-using model::modello;
 using shared::messaggi;
 using shared::ricerche;
 
@@ -187,7 +186,7 @@ void FexTribu::Fuoco(int i)
 void FexTribu::Form_Load()
 {
     rigaPresa_ = false;
-    if (!ApriTabellaTributi()) {
+    if (!ApriTabellaTributi(aperto_)) {
         // Without its table the window can neither read nor store: it closes at once.
         Unload();
         return;
@@ -217,7 +216,7 @@ void FexTribu::Form_Unload(int& /*Cancel*/)
 {
     // USCITA (or a close after a refused store): the pending edit goes, nothing is written.
     if (rigaPresa_)
-        RilasciaRigaTributi();
+        RilasciaRigaTributi(aperto_);
     rigaPresa_ = false;
 }
 
@@ -234,7 +233,7 @@ void FexTribu::Posiziona()
 
 void FexTribu::ImpostaTitolo()
 {
-    setCaption(QStringLiteral("  BOLLA N.  ") + QString::number(modello.ChiaveModello) + QString(10, QLatin1Char(' ')) +
+    setCaption(QStringLiteral("  BOLLA N.  ") + QString::number(aperto_.modello.ChiaveModello) + QString(10, QLatin1Char(' ')) +
                QStringLiteral("LIQUIDAZIONE ART.  ") + QString::number(aperto_.ArticoloCorrente));
 }
 
@@ -255,7 +254,7 @@ void FexTribu::ImpostaCampi()
 
 bool FexTribu::ApriTributi()
 {
-    rigaPresa_ = PrendiRigaTributi(aperto_.ArticoloCorrente);
+    rigaPresa_ = PrendiRigaTributi(aperto_, aperto_.ArticoloCorrente);
     if (rigaPresa_)
         MostraTributi();
     return rigaPresa_;
@@ -263,8 +262,8 @@ bool FexTribu::ApriTributi()
 
 void FexTribu::MostraTributi()
 {
-    const model::RecordTributi& r = modello.TributiArticolo;
-    setT(0, modello.Testata.BolContoDebito.str());
+    const model::RecordTributi& r = aperto_.modello.TributiArticolo;
+    setT(0, aperto_.modello.Testata.BolContoDebito.str());
     PagamentoPredefinito = shared::TrimSpazi(T(0)).isEmpty() ? QStringLiteral("A") : QStringLiteral("G");
     for (int n = 1; n <= model::LineeTributi; ++n) {
         const size_t k = size_t(n);
@@ -294,7 +293,7 @@ void FexTribu::CalcolaImporti()
     double totale = 0;
     for (int n = 1; n <= model::LineeTributi; ++n)
         totale += ImportoRiga(n);
-    modello.Testata.Bol47TotaleImporto = ArrotondaCentesimi(totale);
+    aperto_.modello.Testata.Bol47TotaleImporto = ArrotondaCentesimi(totale);
 }
 
 // ---- focus -------------------------------------------------------------------------------------
@@ -433,7 +432,7 @@ double FexTribu::BaseTributo405() const
 {
     for (int n = 1; n <= 8; ++n)
         if (T(5 * n - 4) == QLatin1String("205"))
-            return modello.Articolo.Bol46ValoreStatistico + ImportoRiga(n);
+            return aperto_.modello.Articolo.Bol46ValoreStatistico + ImportoRiga(n);
     return 0;
 }
 
@@ -479,7 +478,7 @@ void FexTribu::BasePredefinita(int riga)
         setT(codice + 1, FormatoCentesimi(ImportoArrotondamento(TotaleRighe, UnitaArrotondamento)));
         setT(codice + 2, QStringLiteral("1"));
     } else if (tributo == QLatin1String("205")) {
-        setT(codice + 1, FormatoCentesimi(modello.Articolo.Bol46ValoreStatistico));
+        setT(codice + 1, FormatoCentesimi(aperto_.modello.Articolo.Bol46ValoreStatistico));
     } else if (tributo == QLatin1String("405")) {
         setT(codice + 1, FormatoCentesimi(BaseTributo405()));
     }
@@ -560,7 +559,7 @@ void FexTribu::LeggiVideo()
     for (int i = 1; i <= CasellaPagamentoTotale; ++i)
         if (shared::TrimSpazi(T(i)) == QLatin1String("0"))
             setT(i, QStringLiteral(" "));
-    model::RecordTributi& r = modello.TributiArticolo;
+    model::RecordTributi& r = aperto_.modello.TributiArticolo;
     for (int n = 1; n <= model::LineeTributi; ++n) {
         const size_t k = size_t(n);
         const int codice = 5 * n - 4;
@@ -570,7 +569,7 @@ void FexTribu::LeggiVideo()
         r.Bol47Calcolo[k] = TipoCalcolo(r.Bol47Aliquota[k].str());
         r.Bol47Importo[k] = T(codice + 3);
         r.Bol47Pagamento[k] = T(codice + 4);
-        model::RecordImportiTributi& numeri = modello.ImportiTributi;
+        model::RecordImportiTributi& numeri = aperto_.modello.ImportiTributi;
         numeri.Imponibile[k] = ValoreCasella(r.Bol47Imponibile[k]);
         numeri.Aliquota[k] = ValoreAliquota(r.Bol47Aliquota[k]);
         numeri.Importo[k] = ValoreCasella(r.Bol47Importo[k]);
@@ -589,7 +588,7 @@ void FexTribu::Conferma()
     if (ValoreTroppoElevato())
         return;
     LeggiVideo();
-    if (SalvaRigaTributi(aperto_.ArticoloCorrente) != 0)
+    if (SalvaRigaTributi(aperto_, aperto_.ArticoloCorrente) != 0)
         return; // refused and shown: the lines stay on screen for another try
     rigaPresa_ = false;
     Unload();

@@ -16,7 +16,6 @@
 
 namespace editor {
 
-using model::modello;
 using shared::messaggi;
 
 namespace {
@@ -125,7 +124,7 @@ void GesCoint::Form_Load()
 {
     setKeyPreview(true);
     Move(130, AltoRiquadro2 - 370);
-    setCaption(QStringLiteral(" COINTESTAZIONI:  ") + modello.EsportatoreSpeciale.str());
+    setCaption(QStringLiteral(" COINTESTAZIONI:  ") + aperto_.modello.EsportatoreSpeciale.str());
     PopolaCampi();
     for (int i = 1; i <= UltimaCasella; ++i)
         coloriCampo_[size_t(i)] = Txt[i].BackColor();
@@ -136,7 +135,7 @@ void GesCoint::PopolaCampi()
     messaggi.NumeroErrore = 0;
     campoInErrore_ = 0;
     tasti_.imposta(1);
-    const model::RecordTestata& t = modello.Testata;
+    const model::RecordTestata& t = aperto_.modello.Testata;
     if (!shared::TrimSpazi(t.BolCFPI1).isEmpty()) {
         Txt[1].setText(shared::TrimSpazi(t.BolCFPI1));
         Txt[2].setText(shared::TrimSpazi(t.BolCFPI2));
@@ -204,7 +203,7 @@ void GesCoint::ControllaCampo(int Index)
     if (Index != 1 && Index != 2)
         return;
     const int n = Index;
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = aperto_.modello.Testata;
     campoInErrore_ = n;
     carattereControllo_ = shared::ControllaPivaCf(shared::TrimSpazi(Txt[n].Text()));
     if (!carattereControllo_.isEmpty())
@@ -307,7 +306,7 @@ void GesCoint::Form_KeyPress(int& KeyAscii)
 
 void GesCoint::Conferma()
 {
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = aperto_.modello.Testata;
     t.BolCFPI1 = shared::TrimSpazi(Txt[1].Text());
     t.BolCFPI2 = shared::TrimSpazi(Txt[2].Text());
     t.Bol02Speditore1 = shared::TrimSpazi(Txt[3].Text());
@@ -318,7 +317,7 @@ void GesCoint::Conferma()
     double quota = 0;
     shared::LeggiNumero(shared::NullNum(Txt[8].Text()), quota);
     t.BolCFFatt = quota;
-    t.Bol02SpeditorePiva = modello.EsportatoreSpeciale.str();
+    t.Bol02SpeditorePiva = aperto_.modello.EsportatoreSpeciale.str();
     t.BolSpKmitt = 0;
     messaggi.NumeroErrore = 0;
     confermata_ = true;

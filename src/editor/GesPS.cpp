@@ -20,7 +20,6 @@
 
 namespace editor {
 
-using model::modello;
 using shared::messaggi;
 
 namespace {
@@ -206,7 +205,7 @@ void GesPS::PopolaCampi()
     tasti_.imposta(1);
     for (int i = 1; i <= 10; ++i)
         Txt[i].setText(shared::avvio.Spazio);
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = aperto_.modello.Testata;
     Txt[1].setText(t.BolDFS.str());
     // The default of the boxes concerned goes into the record at once.
     if (t.BolRiqSemplificata.vuoto())
@@ -236,7 +235,7 @@ void GesPS::Form_Activate()
 {
     saltaUscitaCampo_ = false;
     chiusuraInCorso_ = false;
-    if (!modello.Testata.BolAWB1.vuoto())
+    if (!aperto_.modello.Testata.BolAWB1.vuoto())
         Txt[10].SetFocus();
     else
         CmdS[0].SetFocus();
@@ -300,7 +299,7 @@ void GesPS::ControllaCampo(int Index)
     switch (Index) {
     case 2: valido = testo == QLatin1String("C") || testo == QLatin1String("A") || testo == QLatin1String("T"); break;
     case 5: {
-        model::RecordTestata& t = modello.Testata;
+        model::RecordTestata& t = aperto_.modello.Testata;
         t.BolSeriePS = testo;
         try {
             valido = !shared::SeriePSInesistente(t.BolSeriePS);
@@ -316,7 +315,7 @@ void GesPS::ControllaCampo(int Index)
         valido = (g.isEmpty() && m.isEmpty() && testo.isEmpty()) || DataRegistroPS(g, m, testo).isValid();
         break;
     }
-    case 10: valido = !testo.isEmpty() || modello.Testata.BolAWB1.vuoto(); break;
+    case 10: valido = !testo.isEmpty() || aperto_.modello.Testata.BolAWB1.vuoto(); break;
     default: break; // boxes 1, 3, 4 and 6 always pass
     }
     if (valido)
@@ -374,7 +373,7 @@ void GesPS::PopolaRegistri()
     if (perGruppo) {
         // The group of the series last accepted, not of the text being typed.
         try {
-            if (shared::SeriePSInesistente(modello.Testata.BolSeriePS))
+            if (shared::SeriePSInesistente(aperto_.modello.Testata.BolSeriePS))
                 return;
             gruppo = shared::TrimSpazi((*shared::tabelleComuni.RsSerieSemplificata)["SspGruppoSCarico"].text());
         } catch (const dao::Error&) {
@@ -456,7 +455,7 @@ void GesPS::Form_KeyPress(int& KeyAscii)
 void GesPS::Conferma()
 {
     chiusuraInCorso_ = true;
-    model::RecordTestata& t = modello.Testata;
+    model::RecordTestata& t = aperto_.modello.Testata;
     t.BolDFS = Txt[1].Text();
     t.BolRiqSemplificata = Txt[2].Text();
     t.BolProtocollo = qint16(std::lround(Valore(Txt[3].Text())));
@@ -467,7 +466,7 @@ void GesPS::Conferma()
     t.BolDataPS = data.isValid() ? data : dao::zeroDate();
     t.BolDestinatarioPS = shared::TrimSpazi(Txt[10].Text());
     if (forms::Form* principale = forms::startupForm())
-        principale->setCaption(TitoloPrincipalePS(shared::avvio.DittaCorrente, modello.ChiaveModello,
+        principale->setCaption(TitoloPrincipalePS(shared::avvio.DittaCorrente, aperto_.modello.ChiaveModello,
                                                   aperto_.ModelloCumulativo == QLatin1String("S"),
                                                   shared::Oggi()));
     Unload();
@@ -476,7 +475,7 @@ void GesPS::Conferma()
 void GesPS::Uscita()
 {
     chiusuraInCorso_ = true;
-    modello.Testata.BolSeriePS = serieIniziale_;
+    aperto_.modello.Testata.BolSeriePS = serieIniziale_;
     Unload();
 }
 

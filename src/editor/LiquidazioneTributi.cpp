@@ -82,24 +82,24 @@ double UnitaArrotondamento990()
     return unita;
 }
 
-bool ApriTabellaTributi()
+bool ApriTabellaTributi(model::ModelloAperto& aperto)
 {
-    shared::ApriConRiprova([] { return model::ApriTabTributi(model::tabelleModello); });
-    return model::tabelleModello.TabTributiAperta && model::tabelleModello.RsTributi;
+    shared::ApriConRiprova([&aperto] { return model::ApriTabTributi(aperto.tabelle); });
+    return aperto.tabelle.TabTributiAperta && aperto.tabelle.RsTributi;
 }
 
-bool PrendiRigaTributi(int articolo)
+bool PrendiRigaTributi(model::ModelloAperto& aperto, int articolo)
 {
-    if (!ApriTabellaTributi())
+    if (!ApriTabellaTributi(aperto))
         return false;
-    dao::Recordset& rs = *model::tabelleModello.RsTributi;
+    dao::Recordset& rs = *aperto.tabelle.RsTributi;
     // Clearing the record also zeroes the header's duty totals; the window sets the total again.
-    model::PulisciTributi(model::modello);
+    model::PulisciTributi(aperto.modello);
 
     try {
         if (rs.editMode() != dao::EditMode::None)
             rs.cancelUpdate();
-        rs.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, articolo});
+        rs.seek(QStringLiteral("="), QVariantList{aperto.modello.ChiaveModello, articolo});
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), Contesto, e);
         return false;
@@ -107,7 +107,7 @@ bool PrendiRigaTributi(int articolo)
     if (rs.noMatch())
         return shared::EseguiAddNew(rs, Contesto) == 0;
     try {
-        model::LeggiTributi(model::modello, model::tabelleModello);
+        model::LeggiTributi(aperto.modello, aperto.tabelle);
     } catch (const dao::Error&) {
         // A field that cannot be read leaves the record field as it was.
     }
@@ -118,12 +118,12 @@ namespace {
 
 // Holds the row again after a refused store (the wrappers cancelled the edit), keeping the
 // record as the window filled it.
-int RiprendiRiga(dao::Recordset& rs, int articolo)
+int RiprendiRiga(dao::Recordset& rs, qint32 chiave, int articolo)
 {
     if (rs.editMode() != dao::EditMode::None)
         return 0;
     try {
-        rs.seek(QStringLiteral("="), QVariantList{model::modello.ChiaveModello, articolo});
+        rs.seek(QStringLiteral("="), QVariantList{chiave, articolo});
     } catch (const dao::Error& e) {
         return shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"),
                                           Contesto, e);
@@ -133,21 +133,21 @@ int RiprendiRiga(dao::Recordset& rs, int articolo)
 
 } // namespace
 
-int SalvaRigaTributi(int articolo)
+int SalvaRigaTributi(model::ModelloAperto& aperto, int articolo)
 {
-    if (!ApriTabellaTributi())
+    if (!ApriTabellaTributi(aperto))
         return dao::errObjectClosed;
-    dao::Recordset& rs = *model::tabelleModello.RsTributi;
-    if (const int errore = RiprendiRiga(rs, articolo))
+    dao::Recordset& rs = *aperto.tabelle.RsTributi;
+    if (const int errore = RiprendiRiga(rs, aperto.modello.ChiaveModello, articolo))
         return errore;
 
     bool codici = false;
     for (int n = 1; n <= model::LineeTributi; ++n)
-        codici = codici || !model::modello.TributiArticolo.Bol47Tributo[size_t(n)].vuoto();
+        codici = codici || !aperto.modello.TributiArticolo.Bol47Tributo[size_t(n)].vuoto();
 
     if (codici) {
         try {
-            model::ScriviTributi(model::modello, model::tabelleModello, model::modello.ChiaveModello, articolo);
+            model::ScriviTributi(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, articolo);
         } catch (const dao::Error& e) {
             try {
                 rs.cancelUpdate();
@@ -166,9 +166,9 @@ int SalvaRigaTributi(int articolo)
     return 0;
 }
 
-void RilasciaRigaTributi()
+void RilasciaRigaTributi(model::ModelloAperto& aperto)
 {
-    auto& rs = model::tabelleModello.RsTributi;
+    auto& rs = aperto.tabelle.RsTributi;
     if (!rs || !rs->isOpen())
         return;
     try {

@@ -3,6 +3,8 @@
 // ModelloTributi, which the duty window holds in edit (the record lock keeps other programs out)
 // from its opening to CONFERMA or USCITA.
 
+#include "model/ModelloAperto.h"
+
 #include <QString>
 
 namespace editor {
@@ -32,17 +34,17 @@ double UnitaArrotondamento990();
 // ---- the article's duty row ---------------------------------------------------------------------
 
 // Opens ModelloTributi (Retry/Cancel on failure). False when it stays closed.
-bool ApriTabellaTributi();
-// Seeks the row of article `articolo` of model ChiaveModello, clears TributiArticolo (and
+bool ApriTabellaTributi(model::ModelloAperto& aperto);
+// Seeks the row of article `articolo` of the model of `aperto`, clears TributiArticolo (and
 // with it the header's duty totals), reads the row or starts a new one and holds it in
 // edit. False, after the wrappers' report, when the row cannot be held.
-bool PrendiRigaTributi(int articolo);
+bool PrendiRigaTributi(model::ModelloAperto& aperto, int articolo);
 // Stores TributiArticolo in the held row, or deletes the row when no line has a duty code. Returns
 // 0, or the error number of a refusal, already shown: the row keeps what it had and is held
 // again at the next call.
-int SalvaRigaTributi(int articolo);
+int SalvaRigaTributi(model::ModelloAperto& aperto, int articolo);
 // Drops the pending edit of the held row: nothing is written and the record lock is released.
-void RilasciaRigaTributi();
+void RilasciaRigaTributi(model::ModelloAperto& aperto);
 // Sum of the stored totals of the duty rows of every article of model `chiave` (a total is read
 // with "." or "," as its decimal separator; one that is not a number counts 0).
 double TotaleTributiModello(qint32 chiave);

@@ -62,8 +62,8 @@ void GestisciTabella()
     shared::RicercaTabella();
 }
 
-MenuTestata::MenuTestata(forms::Menu& base, const CollegamentiEditor& collegamenti)
-    : base_(base), collegamenti_(collegamenti)
+MenuTestata::MenuTestata(forms::Menu& base, const CollegamentiEditor& collegamenti, const model::Modello& modello)
+    : base_(base), collegamenti_(collegamenti), modello_(modello)
 {
     const CollegamentiEditor& c = collegamenti_;
     Mu_CliOpe.Click = Programma(QStringLiteral("Clienti"), true);
@@ -82,7 +82,10 @@ MenuTestata::MenuTestata(forms::Menu& base, const CollegamentiEditor& collegamen
     Mu_RegPS.Click = Programma(QStringLiteral("ZadADov"), true);
     Mu_autoriz.Click = Manutenzione(c.AggAutorizzEDI);
     Mu_LuoVis.Click = Manutenzione(c.AggLuogV);
-    Mu_taricCli.Click = Manutenzione(c.TaricCli);
+    Mu_taricCli.Click = [this] {
+        Pulisci();
+        collegamenti_.TaricCli(modello_.Testata);
+    };
     Mu_ContiDB.Click = Manutenzione(c.AggFido);
     Mu_Provincie.Click = Manutenzione(c.AggProv);
     Mu_Local.Click = [this] {

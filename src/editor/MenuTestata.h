@@ -26,12 +26,14 @@ void GestisciTabella();
 
 class MenuTestata {
 public:
-    // `collegamenti`: the maintenance windows of other libraries that the entries show.
-    MenuTestata(forms::Menu& base, const CollegamentiEditor& collegamenti);
+    // `collegamenti`: the maintenance windows of other libraries that the entries show;
+    // `modello`: the model of the header window.
+    MenuTestata(forms::Menu& base, const CollegamentiEditor& collegamenti, const model::Modello& modello);
 
 private:
     forms::Menu& base_;
     const CollegamentiEditor& collegamenti_;
+    const model::Modello& modello_;
 
 public:
     forms::Menu Mu_Archivi{base_, "Mu_Archivi", "&Archivi"};

@@ -12,7 +12,6 @@
 
 #include "platform/dao/dao.h"
 #include "shared/servizi/Errore.h"
-#include "shared/servizi/Stato.h"
 
 #include <QStringList>
 
@@ -21,7 +20,8 @@
 
 namespace model {
 
-// The model in hand, shared by every window.
+// The model in hand: its key and records. The one being edited or printed is a member of its
+// model::ModelloAperto.
 struct Modello {
     qint32 ChiaveModello = 0; // BolKey of the model; 0 = not yet created
 
@@ -50,8 +50,6 @@ struct Modello {
     QString CartellaDocumenti; // output folder of the print files, ending with "/"
     QStringList FileSalvati;   // files the user saved from the viewer: never deleted as print files
 };
-inline Modello modello;
-SARVEL_STATO(modello);
 
 // The table recordsets (index "primaria") with their open flags. ModelloSicur is opened by
 // shared::ApriTabSicur into shared::tabelleComuni.RsSicur.
@@ -67,8 +65,6 @@ struct TabelleModello {
     std::unique_ptr<dao::Recordset> RsDocAll;
     bool TabDocAllAperta = false;
 };
-inline TabelleModello tabelleModello;
-SARVEL_STATO(tabelleModello);
 
 // Open once: an empty Errore when the table is open (or was already), otherwise the failure as the
 // Retry/Cancel box to ask, titled by the table (the windows ask it through shared::ApriConRiprova);

@@ -1,15 +1,20 @@
 #pragma once
-// The model being edited: the state the header window, the articles, footer and duty windows,
-// their detail windows and the print of the model share. The header window makes one when it
-// opens a model and hands it by reference to the windows and calls that work on that model; a
-// caller that works on a declaration outside the editor (the search, the print, the field
-// selection) makes its own.
+// The model being edited: its records and open table recordsets, and the state the header
+// window, the articles, footer and duty windows, their detail windows and the print of the model
+// share. Whoever opens a model makes one (the catalogue's BOLLA and DISTINTA, the declaration
+// search, the field selection) and hands it by reference to the windows and calls that work on
+// that model.
+
+#include "model/Modello.h"
 
 #include <QString>
 
 namespace model {
 
 struct ModelloAperto {
+    Modello modello;        // key and records of the model
+    TabelleModello tabelle; // its table recordsets, each opened once while the model is open
+
     int StatoModello = 0;     // 0 created on opening (abandoning deletes it), 2 existing
     int ArticoloCorrente = 0; // 1..40
     int NumeroArticoli = 0;   // at most 40

@@ -153,23 +153,23 @@ void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, in
     }
 }
 
-void StampaArticolo(int articolo)
+void StampaArticolo(model::ModelloAperto& aperto, int articolo)
 {
-    model::Modello& m = model::modello;
-    model::PulisciArticolo(model::modello);
-    auto& tab = model::tabelleModello;
+    model::Modello& m = aperto.modello;
+    model::PulisciArticolo(m);
+    auto& tab = aperto.tabelle;
     if (tab.RsArticoli) {
         tab.RsArticoli->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
         if (!tab.RsArticoli->noMatch())
-            model::LeggiArticolo(model::modello, model::tabelleModello);
+            model::LeggiArticolo(m, tab);
     }
     if (tab.RsTributi) {
         tab.RsTributi->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
         if (!tab.RsTributi->noMatch())
-            model::LeggiTributi(model::modello, model::tabelleModello);
+            model::LeggiTributi(m, tab);
     }
     for (int k = 1; k <= model::LineeTributi; ++k)
-        SommaTributoArticolo(k);
+        SommaTributoArticolo(m.TributiArticolo, k);
 
     PreparaArticolo(m.Articolo, m.TributiArticolo, articolo, m.Testata);
     motore.MargineCompresso = motore.MargineSinistro;

@@ -1,7 +1,7 @@
 #pragma once
 // The block of one article on a printed sheet: boxes 31 to 41, 44 and 46, an empty row and
 // thirteen lines. A description line beginning with "~" is a condensed row.
-#include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "printing/Tracciato.h"
 
 #include <QString>
@@ -50,8 +50,8 @@ QString TestoCointestatari(const model::RecordTestata& t);
 void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, int articolo,
                      const model::RecordTestata& t);
 
-// Prints the block of article ArticoloCorrente of ChiaveModello: reads it and its duty lines
+// Prints the block of article `articolo` of the model of `aperto`: reads it and its duty lines
 // (cleared when missing), adds the duty lines to the summary, prepares and prints fourteen rows.
-void StampaArticolo(int articolo);
+void StampaArticolo(model::ModelloAperto& aperto, int articolo);
 
 } // namespace printing

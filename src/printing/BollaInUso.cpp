@@ -23,14 +23,14 @@ TitolareBlocco TitolareDaErrore(const QString& descrizione)
     return t;
 }
 
-int ControllaBollaInUso(qint32 /*chiave*/)
+int ControllaBollaInUso(qint32 chiave, model::TabelleModello& tab)
 {
     int numero = 0;
     QString descrizione;
     try {
-        if (!model::tabelleModello.RsTestata)
+        if (!tab.RsTestata)
             throw dao::Error(dao::errObjectClosed);
-        dao::Recordset& rs = *model::tabelleModello.RsTestata;
+        dao::Recordset& rs = *tab.RsTestata;
         rs.edit();
         rs.cancelUpdate();
     } catch (const dao::Error& e) {
@@ -40,7 +40,7 @@ int ControllaBollaInUso(qint32 /*chiave*/)
     if (numero == dao::errLocked) {
         const TitolareBlocco t = TitolareDaErrore(descrizione);
         shared::messaggi.TestoMessaggio =
-            QStringLiteral("ATTENZIONE LA BOLLA  ") + QString::number(model::modello.ChiaveModello) +
+            QStringLiteral("ATTENZIONE LA BOLLA  ") + QString::number(chiave) +
             QStringLiteral("  E' IN USO DALL'UTENTE  ") + t.utente + QStringLiteral("  SUL PC  ") + t.computer;
         forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly);
     } else if (numero > 0) {

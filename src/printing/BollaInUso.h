@@ -3,13 +3,17 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace model {
+struct TabelleModello;
+}
+
 namespace printing {
 
 // Tries to put the current row of RsTestata in edit mode and cancels that edit at once. 0 when
 // it worked. A row that another program holds (3260) shows "ATTENZIONE LA BOLLA  " with
-// ChiaveModello, the user and the computer holding it, and returns 3260; any other error shows
-// its description and returns its number. `chiave` is not used: the row is the current one.
-int ControllaBollaInUso(qint32 chiave);
+// `chiave` (the model's key), the user and the computer holding it, and returns 3260; any other
+// error shows its description and returns its number. The row is the current one of `tab`.
+int ControllaBollaInUso(qint32 chiave, model::TabelleModello& tab);
 
 // User and computer named in the text of a lock error ("... dall'utente NAME sul computer HOST.").
 struct TitolareBlocco {

@@ -51,15 +51,15 @@ const QString kMarca = QStringLiteral("--**--");
 // Reads the duty lines of `articolo` into TributiArticolo (blank for an article that does not exist).
 void LeggiTributiDi(model::ModelloAperto& aperto, int articolo)
 {
-    model::Modello& m = model::modello;
+    model::Modello& m = aperto.modello;
     aperto.ArticoloCorrente = articolo;
-    model::PulisciTributi(model::modello);
-    auto& rs = model::tabelleModello.RsTributi;
+    model::PulisciTributi(m);
+    auto& rs = aperto.tabelle.RsTributi;
     if (articolo > aperto.NumeroArticoli || !rs)
         return;
     rs->seek(QStringLiteral("="), {m.ChiaveModello, articolo});
     if (!rs->noMatch())
-        model::LeggiTributi(model::modello, model::tabelleModello);
+        model::LeggiTributi(m, aperto.tabelle);
 }
 
 // Box A and box C of the sheets under the simplified procedure hold only the register stamp.
@@ -157,14 +157,14 @@ QString RigaBloccoB(const model::RecordTributi& terzo, const model::RecordPiede&
 
 void StampaComplementari(model::ModelloAperto& aperto)
 {
-    model::Modello& m = model::modello;
+    model::Modello& m = aperto.modello;
     QString& modo = shared::stampa.ModoStampa;
 
     ImpostaStampante(DocComplementari);
     if (modo == QLatin1String(" "))
         return;
-    model::LeggiTestata(model::modello, model::tabelleModello);
-    aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
+    model::LeggiTestata(m, aperto.tabelle);
+    aperto.NumeroArticoli = m.Testata.TotArticoli; // the count the header read
     if (shared::TrimSpazi(m.Testata.BolCumulativa) == QLatin1String("N")) {
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(QStringLiteral("BOLLA BASE NON ANCORA STAMPATA\n      CONFERMI LA STAMPA"),
@@ -172,8 +172,8 @@ void StampaComplementari(model::ModelloAperto& aperto)
         if (shared::messaggi.RispostaMsgBox == forms::vbNo)
             return;
     }
-    ApriFileStampa(QStringLiteral("EXC"));
-    ImpostaPagina(DocPagina, 6);
+    ApriFileStampa(m, QStringLiteral("EXC"));
+    ImpostaPagina(m, DocPagina, 6);
     if (modo == QLatin1String(" ")) {
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(QStringLiteral("Errore nel settaggio della stampante"), forms::vbOKOnly);
@@ -183,23 +183,23 @@ void StampaComplementari(model::ModelloAperto& aperto)
         }
         return;
     }
-    auto& tab = model::tabelleModello;
+    auto& tab = aperto.tabelle;
     if (tab.RsPiede) {
         tab.RsPiede->seek(QStringLiteral("="), m.ChiaveModello);
         if (!tab.RsPiede->noMatch())
-            model::LeggiPiede(model::modello, model::tabelleModello);
+            model::LeggiPiede(m, tab);
     }
     model::RecordTestata& t = m.Testata;
     model::RecordPiede& p = m.Piede;
-    FissaDataStampa();
+    FissaDataStampa(t);
     if (t.BolDFS.str() == QLatin1String("S")) {
-        datiStampa.TestoPS = model::Adatta(TestoRiquadroPS(), 23);
+        datiStampa.TestoPS = model::Adatta(TestoRiquadroPS(t), 23);
         TimbroComplementare(t, p, datiStampa.TestoPS);
     }
     PulisciRiepilogoTributi();
     LeggiTributiDi(aperto, 1);
     for (int k = 1; k <= model::LineeTributi; ++k)
-        SommaTributoArticolo(k);
+        SommaTributoArticolo(m.TributiArticolo, k);
     motore.MargineSinistro = 7 + ScostamentoColonne(DocComplementari);
 
     CompilaMaschera(t.BolADescrizione1, datiStampa.DataStampa);
@@ -217,7 +217,7 @@ void StampaComplementari(model::ModelloAperto& aperto)
         for (int posto = 1; posto <= 3; ++posto) {
             aperto.ArticoloCorrente = ArticoloDelPosto(foglio, posto);
             if (aperto.ArticoloCorrente <= aperto.NumeroArticoli) {
-                StampaArticolo(aperto.ArticoloCorrente);
+                StampaArticolo(aperto, aperto.ArticoloCorrente);
                 continue;
             }
             StampaRiga(QString());

@@ -390,38 +390,38 @@ QString SimboloMoneta(const QString& codice)
 
 void StampaModelloBase(model::ModelloAperto& aperto)
 {
-    model::Modello& m = model::modello;
+    model::Modello& m = aperto.modello;
     QString& modo = shared::stampa.ModoStampa;
 
-    if (ControllaBollaInUso(m.ChiaveModello) > 0)
+    if (ControllaBollaInUso(m.ChiaveModello, aperto.tabelle) > 0)
         return;
     ImpostaStampante(DocBollaBase);
     if (modo == QLatin1String(" "))
         return;
-    ImpostaPagina(DocPagina, 6);
+    ImpostaPagina(m, DocPagina, 6);
     if (modo == QLatin1String(" ")) {
         shared::messaggi.RispostaMsgBox = forms::MsgBox(
             QStringLiteral("Errore nel settaggio della stampante") + motore.ErroreImpostazione, forms::vbOKOnly);
         return;
     }
-    model::LeggiTestata(model::modello, model::tabelleModello);
-    aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
-    ApriFileStampa(QStringLiteral("EXB"));
+    model::LeggiTestata(m, aperto.tabelle);
+    aperto.NumeroArticoli = m.Testata.TotArticoli; // the count the header read
+    ApriFileStampa(m, QStringLiteral("EXB"));
 
     // The register number is read and written in a transaction of its own.
     {
         dao::Transaction transazione;
-        auto& tab = model::tabelleModello;
+        auto& tab = aperto.tabelle;
         if (tab.RsPiede) {
             tab.RsPiede->seek(QStringLiteral("="), m.ChiaveModello);
             if (!tab.RsPiede->noMatch())
-                model::LeggiPiede(model::modello, model::tabelleModello);
+                model::LeggiPiede(m, tab);
         }
-        FissaDataStampa();
+        FissaDataStampa(m.Testata);
         if (m.Testata.BolDFS.str() == QLatin1String("S")) {
-            Protetto([] { NumeraBollaPS(shared::ricerca.DataRiferimento); });
+            Protetto([&aperto] { NumeraBollaPS(aperto, shared::ricerca.DataRiferimento); });
             Protetto([&m] {
-                datiStampa.TestoPS = model::Adatta(TestoRiquadroPS(), 23);
+                datiStampa.TestoPS = model::Adatta(TestoRiquadroPS(m.Testata), 23);
                 TimbroPS(m.Testata, m.Piede, datiStampa.TestoPS);
             });
         }
@@ -455,7 +455,7 @@ void StampaModelloBase(model::ModelloAperto& aperto)
     }
 
     aperto.ArticoloCorrente = 1;
-    Protetto([&] { StampaArticolo(aperto.ArticoloCorrente); });
+    Protetto([&] { StampaArticolo(aperto, aperto.ArticoloCorrente); });
 
     v.Conto = NumeroConto(t.BolContoDebito);
     v.Controllo = ControlloConto(t.BolContoDebito);

@@ -83,7 +83,7 @@ QString Campo(const char* nome)
 
 // The printer page of the sheet, its font and the blank line that starts the document. False
 // with the reason in ErroreImpostazione when the printer or the PDF file refuses it.
-bool ApriDocumentoStampante(int documento)
+bool ApriDocumentoStampante(const model::Modello& modello, int documento)
 {
     MotoreStampa& m = motore;
     if (m.Stampante)
@@ -92,7 +92,7 @@ bool ApriDocumentoStampante(int documento)
         QString cartella = shared::TrimSpazi(shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"),
                                                               QStringLiteral("PDF")));
         if (cartella.isEmpty())
-            cartella = model::modello.CartellaDocumenti;
+            cartella = modello.CartellaDocumenti;
         // The PDF takes the name of the print file, which the sheet makes after the page set-up.
         m.Stampante = printer::openPdfOutput(cartella, [] {
             const QString nome = QFileInfo(shared::stampa.FileStampa).fileName();
@@ -239,7 +239,7 @@ void CaricaSequenzeEsc()
             forms::MsgBox(QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI STAMPANTI"), forms::vbOKOnly);
 }
 
-void ImpostaPagina(int documento, int righePollice)
+void ImpostaPagina(const model::Modello& modello, int documento, int righePollice)
 {
     MotoreStampa& m = motore;
     const int righe = Byte(Numero(Impostazione(documento, "Rig")));
@@ -272,7 +272,7 @@ void ImpostaPagina(int documento, int righePollice)
 
     m.AltezzaRiga = int(std::lround(1440.0 / (righePollice > 0 ? righePollice : 6)));
     m.ErroreImpostazione.clear();
-    if (!ApriDocumentoStampante(documento))
+    if (!ApriDocumentoStampante(modello, documento))
         shared::stampa.ModoStampa = QStringLiteral(" ");
 }
 

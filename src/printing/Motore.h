@@ -12,6 +12,10 @@
 #include "platform/printer/spool.h"
 #include "shared/servizi/Stato.h"
 
+namespace model {
+struct Modello;
+}
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -96,8 +100,9 @@ void CaricaSequenzeEsc();
 // The codes of a stored list of three-digit groups; nothing when a group is above 255.
 std::optional<QByteArray> ConvertiSequenzaEsc(const QString& testo);
 // Rows per page and, in print mode "S", the initialisation codes of the print file or the printer
-// page (rows `righePollice` to the inch, 6 when 0). A failed printer set-up blanks ModoStampa.
-void ImpostaPagina(int documento, int righePollice = 0);
+// page (rows `righePollice` to the inch, 6 when 0); a PDF goes, when no folder is set, into the
+// documents folder of `m`. A failed printer set-up blanks ModoStampa.
+void ImpostaPagina(const model::Modello& m, int documento, int righePollice = 0);
 // Column offset of the document (STAMPE code + "-X") in print mode "S", otherwise 0.
 int ScostamentoColonne(int documento);
 // Places the first line at the document's start row (STAMPE code + "-Y").
@@ -128,15 +133,15 @@ void NuovaPagina();
 void FineDocumento();
 
 // The print file of the sheet: prefix ("EXB", "EXC"), the last four digits of the six-digit model
-// key and the six-digit BolSpKmitt, in CartellaDocumenti.
-QString NomeFileStampa(const QString& prefisso);
+// key and the six-digit BolSpKmitt of `m`, in its CartellaDocumenti.
+QString NomeFileStampa(const model::Modello& m, const QString& prefisso);
 // FileStampa = NomeFileStampa(prefisso), opened for output (replaced without asking) as
 // NumeroFileStampa, 0 when it could not be opened; a file opened is recorded in fileCreati.
-void ApriFileStampa(const QString& prefisso);
+void ApriFileStampa(const model::Modello& m, const QString& prefisso);
 // Deletes the print file and its "~" companion (model::CancellaFileGenerato); while the print
 // script handed that file still runs, the deletion waits for its exit.
-void CancellaFileStampa();
+void CancellaFileStampa(const model::Modello& m);
 // The same for the print file `file`.
-void CancellaFileStampa(const QString& file);
+void CancellaFileStampa(const model::Modello& m, const QString& file);
 
 } // namespace printing

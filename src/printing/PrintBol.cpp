@@ -63,8 +63,8 @@ std::optional<QString> OrarioDaCaselle(const CaselleOrario::Testi& testi)
     return QStringLiteral("%1:%2").arg(ora, 2, 10, QLatin1Char('0')).arg(minuti, 2, 10, QLatin1Char('0'));
 }
 
-PrintBol::PrintBol(model::Modello& modello, model::ModelloAperto& aperto)
-    : Form(QStringLiteral("PrintBol")), modello_(modello), aperto_(aperto),
+PrintBol::PrintBol(model::ModelloAperto& aperto)
+    : Form(QStringLiteral("PrintBol")), modello_(aperto.modello), aperto_(aperto),
       tasti_(shared::TastiFinestra(*this, cOra, cMinuti, [this](int i) -> forms::Control& { return Txt[i]; })
                  .invio(shared::Invio::UltimaTab)
                  .fermata([this](int i) { return Txt[i].Visible(); })
@@ -133,9 +133,9 @@ void PrintBol::Form_Load()
         Move(principale->Left() + shared::finestre.LarghezzaPrincipale / 2,
              principale->Top() + int(std::lround(0.41 * shared::finestre.AltezzaPrincipale)));
     // The print opens the model's tables afresh.
-    model::ChiudiTabArticoli(model::tabelleModello);
-    model::ChiudiTabTributi(model::tabelleModello);
-    model::ChiudiTabDocAll(model::tabelleModello);
+    model::ChiudiTabArticoli(aperto_.tabelle);
+    model::ChiudiTabTributi(aperto_.tabelle);
+    model::ChiudiTabDocAll(aperto_.tabelle);
 
     stampaBolla.OpzioneStampa = 0;
     Txt[cOra].setVisible(false);
@@ -160,7 +160,7 @@ void PrintBol::Form_Load()
 
     // The articles of the stored header row.
     double articoli = aperto_.NumeroArticoli;
-    if (auto& rs = model::tabelleModello.RsTestata) {
+    if (auto& rs = aperto_.tabelle.RsTestata) {
         try {
             shared::LeggiNumero(rs->field("Bol05Articoli").value(), articoli);
         } catch (const dao::Error&) {
@@ -195,9 +195,9 @@ void PrintBol::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void PrintBol::Form_Unload(int&)
 {
-    model::ChiudiTabArticoli(model::tabelleModello);
-    model::ChiudiTabTributi(model::tabelleModello);
-    model::ChiudiTabDocAll(model::tabelleModello);
+    model::ChiudiTabArticoli(aperto_.tabelle);
+    model::ChiudiTabTributi(aperto_.tabelle);
+    model::ChiudiTabDocAll(aperto_.tabelle);
 }
 
 void PrintBol::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
@@ -266,11 +266,11 @@ void PrintBol::Command1_Click(int i)
             s.OrarioPartenza = *orario;
         }
         aperto_.StatoModello = 2;
-        auto& tab = model::tabelleModello;
-        model::ApriTabArticoli(model::tabelleModello);
+        auto& tab = aperto_.tabelle;
+        model::ApriTabArticoli(tab);
         if (tab.TabArticoliAperta) {
-            model::ApriTabDocAll(model::tabelleModello);
-            model::ApriTabTributi(model::tabelleModello);
+            model::ApriTabDocAll(tab);
+            model::ApriTabTributi(tab);
             if (tab.TabTributiAperta) {
                 shared::messaggi.NumeroErrore = 0;
                 modello_.Testata.BolCumulativa = QStringLiteral("U");
@@ -290,22 +290,22 @@ void MostraStampaBolla(model::ModelloAperto& aperto)
     // The header row as stored, with its catalogue entry: the EDI user, the documents folder and
     // the document code are this declaration's also when the header window has just created it.
     try {
-        if (model::tabelleModello.RsTestata) {
-            model::LeggiTestata(model::modello, model::tabelleModello);
-            aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // the count the header read
+        if (aperto.tabelle.RsTestata) {
+            model::LeggiTestata(aperto.modello, aperto.tabelle);
+            aperto.NumeroArticoli = aperto.modello.Testata.TotArticoli; // the count the header read
         }
     } catch (const dao::Error&) {
         // no row in hand: the values the caller set stay
     }
     {
-        PrintBol finestra(model::modello, aperto);
+        PrintBol finestra(aperto);
         finestra.Show(forms::vbModal);
     }
     const QString modo = shared::stampa.ModoStampa;
     if (modo == QLatin1String("V")) {
         // The viewer shows the file this print wrote, and deletes it with its "~" copy.
         if (!fileCreati.percorsi.isEmpty())
-            VisualizzaDocumento();
+            VisualizzaDocumento(aperto.modello);
         return;
     }
     if (modo == QLatin1String("S") && motore.ModoUscita == QLatin1String("WNT"))
@@ -313,7 +313,7 @@ void MostraStampaBolla(model::ModelloAperto& aperto)
     // Only the files this print made; a file kept for sending stays (CancellaFileGenerato).
     const QStringList creati = fileCreati.percorsi;
     for (const QString& file : creati)
-        CancellaFileStampa(file);
+        CancellaFileStampa(aperto.modello, file);
 }
 
 } // namespace printing

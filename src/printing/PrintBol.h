@@ -46,8 +46,8 @@ enum ComandoStampa : int {
 
 class PrintBol : public forms::Form {
 public:
-    // The dialog on the model in hand, RsTestata on its header row.
-    PrintBol(model::Modello& modello, model::ModelloAperto& aperto);
+    // The dialog on the model of `aperto`, RsTestata on its header row.
+    explicit PrintBol(model::ModelloAperto& aperto);
     ~PrintBol() override;
 
     forms::Frame Frame1{*this, "Frame1", {90, 60, 3015, 2985}};

@@ -62,20 +62,20 @@ QString PrimaParola(const QString& testo)
 
 } // namespace
 
-void FissaDataStampa()
+void FissaDataStampa(const model::RecordTestata& t)
 {
     QDate& riferimento = shared::ricerca.DataRiferimento;
     if (!riferimento.isValid() || riferimento == dao::zeroDate())
         riferimento = shared::Oggi();
-    const QDate dichiarazione = model::modello.Testata.BolDataDichiarazione;
+    const QDate dichiarazione = t.BolDataDichiarazione;
     if (dichiarazione.isValid() && dichiarazione > riferimento)
         riferimento = dichiarazione;
     datiStampa.DataStampa = riferimento.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-void NumeraBollaPS(const QDate& dataStampa)
+void NumeraBollaPS(model::ModelloAperto& aperto, const QDate& dataStampa)
 {
-    model::RecordTestata& t = model::modello.Testata;
+    model::RecordTestata& t = aperto.modello.Testata;
     if (t.BolDFS.str() != QLatin1String("S"))
         return;
     const bool senzaData = !t.BolDataPS.isValid() || t.BolDataPS == dao::zeroDate();
@@ -84,14 +84,14 @@ void NumeraBollaPS(const QDate& dataStampa)
     if (senzaData)
         t.BolDataPS = dataStampa;
     if (t.BolNumeroPS != 0)
-        SalvaNumeroPS();
+        SalvaNumeroPS(aperto);
     else
-        AssegnaNumeroPS();
+        AssegnaNumeroPS(aperto);
 }
 
-void AssegnaNumeroPS()
+void AssegnaNumeroPS(model::ModelloAperto& aperto)
 {
-    model::RecordTestata& t = model::modello.Testata;
+    model::RecordTestata& t = aperto.modello.Testata;
     const QString cumulativa = shared::TrimSpazi(t.BolCumulativa);
     if (!ModoCheNumera() || cumulativa == QLatin1String("*") || cumulativa == QLatin1String("A"))
         return;
@@ -123,22 +123,22 @@ void AssegnaNumeroPS()
     }
     shared::ChiudiTabSerie();
     if (salva)
-        SalvaNumeroPS();
+        SalvaNumeroPS(aperto);
 }
 
-void SalvaNumeroPS()
+void SalvaNumeroPS(model::ModelloAperto& aperto)
 {
     if (!ModoCheNumera())
         return;
     shared::messaggi.TestoMessaggio =
-        QStringLiteral("PROC. SEMPLIFICATA DELLA BOLLA ") + QString::number(model::modello.ChiaveModello);
+        QStringLiteral("PROC. SEMPLIFICATA DELLA BOLLA ") + QString::number(aperto.modello.ChiaveModello);
     const QString contesto = shared::messaggi.TestoMessaggio;
-    if (!model::tabelleModello.RsTestata)
+    if (!aperto.tabelle.RsTestata)
         return;
-    dao::Recordset& rs = *model::tabelleModello.RsTestata;
+    dao::Recordset& rs = *aperto.tabelle.RsTestata;
     if (shared::EseguiEdit(rs, contesto) != 0)
         return;
-    const model::RecordTestata& t = model::modello.Testata;
+    const model::RecordTestata& t = aperto.modello.Testata;
     try {
         rs.field("BolNumeroPS").setValue(t.BolNumeroPS);
         rs.field("BolDataPS").setValue(t.BolDataPS);
@@ -150,9 +150,8 @@ void SalvaNumeroPS()
     shared::messaggi.RispostaMsgBox = shared::EseguiUpdate(rs, contesto);
 }
 
-QString TestoRiquadroPS()
+QString TestoRiquadroPS(const model::RecordTestata& t)
 {
-    const model::RecordTestata& t = model::modello.Testata;
     const QString data = t.BolDataPS.toString(QStringLiteral("dd/MM/yy"));
     QString modello;
     if (dao::Recordset* rs = ApriSerie()) {
@@ -189,11 +188,10 @@ QString TestoRiquadroPS()
     return testo;
 }
 
-void SommaTributoArticolo(int linea)
+void SommaTributoArticolo(const model::RecordTributi& r, int linea)
 {
     if (linea < 1 || linea > model::LineeTributi)
         return;
-    const model::RecordTributi& r = model::modello.TributiArticolo;
     const QString codice = r.Bol47Tributo[linea].str();
     if (shared::TrimSpazi(codice).isEmpty())
         return;

@@ -183,35 +183,38 @@ void InviaStampa()
     inCorso.push_back({job, shared::stampa.FileStampa});
 }
 
-QString NomeFileStampa(const QString& prefisso)
+QString NomeFileStampa(const model::Modello& m, const QString& prefisso)
 {
-    const QString chiave = shared::ZeriSinistra(QString::number(model::modello.ChiaveModello), 6);
-    return model::modello.CartellaDocumenti + prefisso + chiave.right(4) +
-           shared::ZeriSinistra(QString::number(model::modello.Testata.BolSpKmitt), 6);
+    const QString chiave = shared::ZeriSinistra(QString::number(m.ChiaveModello), 6);
+    return m.CartellaDocumenti + prefisso + chiave.right(4) +
+           shared::ZeriSinistra(QString::number(m.Testata.BolSpKmitt), 6);
 }
 
-void ApriFileStampa(const QString& prefisso)
+void ApriFileStampa(const model::Modello& m, const QString& prefisso)
 {
     QString& file = shared::stampa.FileStampa;
-    file = NomeFileStampa(prefisso);
+    file = NomeFileStampa(m, prefisso);
     motore.NumeroFileStampa = shared::ApriFile(file, 1, 1, 0, 0);
     motore.RigheFile = 0;
     if (motore.NumeroFileStampa && !fileCreati.percorsi.contains(file))
         fileCreati.percorsi << file;
 }
 
-void CancellaFileStampa() { CancellaFileStampa(shared::stampa.FileStampa); }
+void CancellaFileStampa(const model::Modello& m) { CancellaFileStampa(m, shared::stampa.FileStampa); }
 
-void CancellaFileStampa(const QString& file)
+void CancellaFileStampa(const model::Modello& m, const QString& file)
 {
     for (const Invii::Invio& i : invii.inCorso) {
         if (i.file == file && !file.isEmpty() && i.job->running()) {
             // Deleted once the script has read it; the decision is the one taken now.
-            const bool tieni = !model::modello.UtenteEdi.isEmpty() && shared::stampa.ModoStampa == QLatin1String("I");
+            const bool tieni = !m.UtenteEdi.isEmpty() && shared::stampa.ModoStampa == QLatin1String("I");
+            // The model may be closed by then: the files saved so far are kept with the wait.
+            model::Modello salvati;
+            salvati.FileSalvati = m.FileSalvati;
             if (!tieni)
-                i.job->whenFinished([file] {
+                i.job->whenFinished([file, salvati] {
                     for (const QString& f : {file, file + QLatin1Char('~')})
-                        if (!model::FileSalvato(model::modello, f))
+                        if (!model::FileSalvato(salvati, f))
                             QFile::remove(f);
                 });
             return;
@@ -219,7 +222,7 @@ void CancellaFileStampa(const QString& file)
     }
     const QString corrente = shared::stampa.FileStampa;
     shared::stampa.FileStampa = file;
-    model::CancellaFileGenerato(model::modello);
+    model::CancellaFileGenerato(m);
     shared::stampa.FileStampa = corrente;
 }
 

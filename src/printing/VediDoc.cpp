@@ -75,7 +75,7 @@ bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni)
     return out.commit();
 }
 
-VediDoc::VediDoc() : Form(QStringLiteral("VediDoc")), tasti_(*this)
+VediDoc::VediDoc(model::Modello& modello) : Form(QStringLiteral("VediDoc")), modello_(modello), tasti_(*this)
 {
     setCaption(QStringLiteral("VISUALIZZAZIONE"));
     setBorderStyle(forms::vbSizable);
@@ -101,7 +101,7 @@ void VediDoc::Form_Load()
 {
     setKeyPreview(true);
     CaricaDocumento();
-    CancellaFileStampa();
+    CancellaFileStampa(modello_);
     Move(forms::Screen::Width() - kLarghezzaDisegno, 20, kLarghezzaDocumento, forms::Screen::Height());
 }
 
@@ -186,7 +186,7 @@ void VediDoc::Uscita()
         }
     }
     RichTextBox1.setFileName(QString());
-    CancellaFileStampa();
+    CancellaFileStampa(modello_);
     Unload();
 }
 
@@ -194,7 +194,7 @@ void VediDoc::Salva()
 {
     forms::FileDialogRequest r;
     r.title = QStringLiteral("GESTIONE DOCUMENTI DOGANALI");
-    r.initialDir = model::modello.CartellaDocumenti;
+    r.initialDir = modello_.CartellaDocumenti;
     r.fileName = QFileInfo(shared::stampa.FileStampa).fileName();
     r.owner = widget();
     const QString scelto = forms::ShowSave(r);
@@ -208,7 +208,7 @@ void VediDoc::Salva()
         return;
     }
     segnoModifica_.clear();
-    model::SegnaFileSalvato(model::modello, scelto);
+    model::SegnaFileSalvato(modello_, scelto);
     Unload();
 }
 
@@ -222,7 +222,7 @@ void VediDoc::Stampa()
     MotoreStampa& m = motore;
     const QString uscita = m.ModoUscita;
     m.ModoUscita = QStringLiteral("W95");
-    ImpostaPagina(DocPagina, 6);
+    ImpostaPagina(modello_, DocPagina, 6);
     if (shared::stampa.ModoStampa == QLatin1String(" ")) {
         m.ModoUscita = uscita;
         shared::messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("Errore nel settaggio della stampante"));
@@ -301,9 +301,9 @@ void VediDoc::Carattere()
     RichTextBox1.Refresh();
 }
 
-void VisualizzaDocumento()
+void VisualizzaDocumento(model::Modello& modello)
 {
-    VediDoc finestra;
+    VediDoc finestra(modello);
     finestra.Show(forms::vbModal);
 }
 

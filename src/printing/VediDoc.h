@@ -2,6 +2,7 @@
 // The document viewer: the print file of a declaration as it will print, condensed stretches
 // smaller, with zoom, unlocking and font changes, a print of the whole text or of the selection
 // on the current printer, and a save as rich text.
+#include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -18,7 +19,8 @@ bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni);
 
 class VediDoc : public forms::Form {
 public:
-    VediDoc();
+    // The viewer of a print of `modello` (its documents folder, the files saved from it).
+    explicit VediDoc(model::Modello& modello);
     ~VediDoc() override;
 
     forms::Menu Mv_end{*this, "Mv_end", "&Uscita"};
@@ -59,11 +61,12 @@ private:
     int dimensione_ = 105000;
     QString titoloDocumento_;
     QString segnoModifica_;
+    model::Modello& modello_;
     shared::TastiFinestra tasti_;
 };
 
 // Shows the viewer modally on the print file FileStampa (a print in mode "V"): the file and its
-// "~" copy are deleted once it is loaded.
-void VisualizzaDocumento();
+// "~" copy are deleted once it is loaded; `modello` is the model printed.
+void VisualizzaDocumento(model::Modello& modello);
 
 } // namespace printing

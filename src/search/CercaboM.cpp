@@ -340,7 +340,7 @@ void CercaboM::Form_Load()
     GridRic.setTop(1710);
     lbNaz.setCaption(Esportazione() ? QStringLiteral("Naz. dest.") : QStringLiteral("Naz. prov."));
     PreparaGriglia();
-    model::modello.ChiaveModello = 0;
+    Bolla.modello.ChiaveModello = 0;
     CmdR[cmdSeleziona].setCaption(CaptionRicerca);
     CmdR[cmdSeleziona].setVisible(false);
     ImpostaTipiCampo();
@@ -557,11 +557,11 @@ void CercaboM::CercaModello()
     auto& a = shared::avvio;
     if (shared::TrimSpazi(a.CodiceDichiarante).isEmpty()) {
         Btxt[cModello].setText(a.CodiceDichiarante);
-        model::modello.Testata.BolSeriePS.clear();
+        Bolla.modello.Testata.BolSeriePS.clear();
         return;
     }
     const QString digitato = a.CodiceDichiarante;
-    model::LeggiDichiarante(model::modello);
+    model::LeggiDichiarante(Bolla.modello);
     Btxt[cModello].setText(shared::TrimSpazi(a.CodiceDichiarante).isEmpty() ? digitato : a.CodiceDichiarante);
 }
 
@@ -647,7 +647,7 @@ void CercaboM::RicercaCampo()
 void CercaboM::PopolaRegistriPS()
 {
     QString gruppo;
-    if (!shared::SeriePSInesistente(model::modello.Testata.BolSeriePS)) {
+    if (!shared::SeriePSInesistente(Bolla.modello.Testata.BolSeriePS)) {
         try {
             gruppo = shared::NullStr(shared::tabelleComuni.RsSerieSemplificata->field("SspGruppoScarico"));
         } catch (const dao::Error&) {
@@ -818,7 +818,7 @@ void CercaboM::CambioRiga()
     GridRic.setCol(0);
     CaricamentoGriglia = false;
     const qint32 chiave = ChiaveRiga(GridRic.Row());
-    model::modello.ChiaveModello = chiave;
+    Bolla.modello.ChiaveModello = chiave;
     Stato(chiave != 0 ? QStringLiteral("F2=Uscita,    Bolla ") + QString::number(chiave) +
                             QStringLiteral(":   Invio=Modifica,  S=Stampa,  C=Cancella")
                       : StatoUscita);
@@ -887,7 +887,7 @@ bool CercaboM::PrendiRiga(int riga)
         return false;
     CaricamentoGriglia = true;
     GridRic.setCol(0);
-    model::modello.ChiaveModello = ChiaveRiga(riga);
+    Bolla.modello.ChiaveModello = ChiaveRiga(riga);
     CaricamentoGriglia = false;
     return true;
 }
@@ -944,13 +944,13 @@ void CercaboM::StampaBolla()
     const int riga = GridRic.Row();
     if (!PrendiRiga(riga))
         return;
-    const qint32 chiave = model::modello.ChiaveModello;
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    auto& t = model::tabelleModello;
+    const qint32 chiave = Bolla.modello.ChiaveModello;
+    auto& t = Bolla.tabelle;
+    model::ApriTabTestata(t);
+    model::ApriTabPiede(t);
     if (!t.TabTestataAperta || !t.TabPiedeAperta)
         return;
-    auto& testata = model::modello.Testata;
+    auto& testata = Bolla.modello.Testata;
     try {
         dao::Recordset& rs = *t.RsTestata;
         rs.setIndex(QStringLiteral("primaria"));
@@ -973,7 +973,7 @@ void CercaboM::StampaBolla()
     shared::ricerca.DataLavoro = testata.BolDataDichiarazione == zero ? shared::Oggi() : testata.BolDataDichiarazione;
     shared::ricerca.DataRiferimento =
         testata.BolDataAccettazione == zero ? shared::Oggi() : testata.BolDataAccettazione;
-    model::LeggiDichiarante(model::modello);
+    model::LeggiDichiarante(Bolla.modello);
     if (testata.BolCumulativa == QLatin1String("A")) {
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(QStringLiteral("BOLLA ABBINATA A DISTINTA: CONFERMI?"), forms::vbYesNo | forms::vbQuestion,
@@ -992,9 +992,9 @@ void CercaboM::ConfermaCancellazione()
     const int riga = GridRic.Row();
     if (!PrendiRiga(riga))
         return;
-    const qint32 chiave = model::modello.ChiaveModello;
-    model::ApriTabTestata(model::tabelleModello);
-    auto& t = model::tabelleModello;
+    const qint32 chiave = Bolla.modello.ChiaveModello;
+    auto& t = Bolla.tabelle;
+    model::ApriTabTestata(t);
     if (!t.TabTestataAperta)
         return;
     try {
@@ -1007,7 +1007,7 @@ void CercaboM::ConfermaCancellazione()
         return;
     }
     // A declaration another program holds is not deleted under it.
-    if (printing::ControllaBollaInUso(chiave) != 0)
+    if (printing::ControllaBollaInUso(chiave, Bolla.tabelle) != 0)
         return;
     auto& m = shared::messaggi;
     m.RispostaMsgBox = forms::MsgBox(QStringLiteral("CANCELLAZIONE DELLA BOLLA ") + QString::number(chiave) +
@@ -1044,7 +1044,7 @@ qint32 RicercaDichiarazioni()
 {
     CercaboM finestra;
     finestra.Show(forms::vbModal);
-    return model::modello.ChiaveModello;
+    return finestra.Bolla.modello.ChiaveModello;
 }
 
 } // namespace search

@@ -71,8 +71,8 @@ shared::EsitoCasella ControllaCasellaTaricCli(CasellaTaricCli casella, const Cas
     return {};
 }
 
-TaricCli::TaricCli(CollegamentiTariffa& collegamenti)
-    : Form(QStringLiteral("TaricCli")), collegamenti_(collegamenti), pctBase(*this, QStringLiteral("pctBase"), {0, 0, LarghezzaFissa, AltezzaMinima}),
+TaricCli::TaricCli(const model::RecordTestata& testata, CollegamentiTariffa& collegamenti)
+    : Form(QStringLiteral("TaricCli")), collegamenti_(collegamenti), testata_(testata), pctBase(*this, QStringLiteral("pctBase"), {0, 0, LarghezzaFissa, AltezzaMinima}),
       GridRic(pctBase, QStringLiteral("GridRic"), {0, 870, 7080, 3700}),
       Picture1(*this, QStringLiteral("Picture1"), {20, 810, 7035, 1005}),
       Lcod(Picture1, QStringLiteral("Lcod"), {120, 150, 700, 240}, QStringLiteral("Merce")), caselle_(RigheTaricCli()),
@@ -163,7 +163,7 @@ void TaricCli::Form_Load()
     Picture1.setVisible(false);
 
     // The consignee's codes, else the consignor's; both parties named: either can be listed.
-    const model::RecordTestata& t = model::modello.Testata;
+    const model::RecordTestata& t = testata_;
     impostazioneInCorso_ = true;
     Option1[optMittente].setEnabled(false);
     Option1[optDestinatario].setEnabled(false);
@@ -434,7 +434,7 @@ void TaricCli::Option1_Click(int i)
 {
     if (impostazioneInCorso_)
         return;
-    const model::RecordTestata& t = model::modello.Testata;
+    const model::RecordTestata& t = testata_;
     clienteCorrente_ = i == optMittente ? t.BolSpKmitt : t.BolSpKdest;
     CaricaTaricCli();
 }
@@ -524,9 +524,10 @@ void TaricCli::cmdAdd_Click(int i)
     ChiudiPannello();
 }
 
-void MostraTaricCli(const std::function<bool(const QString&)>& gesTaric, const std::function<void()>& aggTaric)
+void MostraTaricCli(const model::RecordTestata& testata, const std::function<bool(const QString&)>& gesTaric,
+                    const std::function<void()>& aggTaric)
 {
-    TaricCli finestra;
+    TaricCli finestra(testata);
     if (gesTaric)
         finestra.ApriGesTaric = gesTaric;
     if (aggTaric)

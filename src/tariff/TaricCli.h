@@ -2,6 +2,7 @@
 // The tariff codes kept for a client (TARICCLI of the models database): the codes of the
 // header's consignee or consignor, or of a client looked up in the window, with their TARIC
 // descriptions; a code added or deleted in the code pane, or picked for the article in hand.
+#include "model/Testata.h"
 #include "platform/forms/flexgrid.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/RigheCaselle.h"
@@ -29,13 +30,15 @@ shared::EsitoCasella ControllaCasellaTaricCli(CasellaTaricCli casella, const Cas
 
 class TaricCli : public forms::Form {
     CollegamentiTariffa& collegamenti_; // first: made before the controls
+    const model::RecordTestata& testata_;
 
 public:
     enum Comando : int { cmdUscita = 0, cmdAggiungi = 1 };
     enum ComandoCodice : int { addUscita = 0, addConferma = 1, addElimina = 2 };
     enum Parte : int { optMittente = 0, optDestinatario = 1 };
 
-    explicit TaricCli(CollegamentiTariffa& collegamenti = tariff::collegamenti());
+    // On the parties of the header `testata` (the model in hand).
+    explicit TaricCli(const model::RecordTestata& testata, CollegamentiTariffa& collegamenti = tariff::collegamenti());
     ~TaricCli() override;
 
     forms::PictureBox pctBase;
@@ -110,10 +113,10 @@ private:
     forms::Control* ritorno_ = nullptr; // the box the focus goes back to: the others passed take no part
 };
 
-// As the articles window's "&X CLI." and the header window's menu open it: loaded, shown modally
-// when TARIC opened (NumeroErrore 9 otherwise). NumeroErrore is 1 after a pick, with the code in
-// TaricCorrente.Codice.
-void MostraTaricCli(const std::function<bool(const QString&)>& gesTaric = {},
+// As the articles window's "&X CLI." and the header window's menu open it, on the parties of the
+// header `testata`: loaded, shown modally when TARIC opened (NumeroErrore 9 otherwise).
+// NumeroErrore is 1 after a pick, with the code in TaricCorrente.Codice.
+void MostraTaricCli(const model::RecordTestata& testata, const std::function<bool(const QString&)>& gesTaric = {},
                     const std::function<void()>& aggTaric = {});
 
 } // namespace tariff

@@ -65,7 +65,8 @@ TEST(Collegamenti, IlMenuApreLeFinestreDiManutenzione)
     catalogue::CollegaFinestre();
     forms::Form ospite(QStringLiteral("Ospite"));
     forms::Menu base(ospite, QStringLiteral("mubase"), QStringLiteral("BASE"));
-    editor::MenuTestata menu(base, editor::collegamenti());
+    const model::Modello modello;
+    editor::MenuTestata menu(base, editor::collegamenti(), modello);
     forms::ScriptedResponder risposte;
     QStringList aperte;
     auto esci = [&](parties::ManutenzioneRecord& w) {
@@ -95,7 +96,8 @@ TEST(Collegamenti, IlMenuApreLeFinestreDelleTabelleCodici)
     catalogue::CollegaFinestre();
     forms::Form ospite(QStringLiteral("Ospite"));
     forms::Menu base(ospite, QStringLiteral("mubase"), QStringLiteral("BASE"));
-    editor::MenuTestata menu(base, editor::collegamenti());
+    const model::Modello modello;
+    editor::MenuTestata menu(base, editor::collegamenti(), modello);
     struct Voce {
         forms::Menu& voce;
         const char* finestra;
@@ -139,7 +141,8 @@ TEST(Collegamenti, TheHeaderAndItsMenuOpenTheRatesCountriesAndOfficesWindows)
     catalogue::CollegaFinestre();
     forms::Form ospite(QStringLiteral("Ospite"));
     forms::Menu base(ospite, QStringLiteral("mubase"), QStringLiteral("BASE"));
-    editor::MenuTestata menu(base, editor::collegamenti());
+    const model::Modello modello;
+    editor::MenuTestata menu(base, editor::collegamenti(), modello);
     QStringList aperte;
     const auto apri = [&aperte](const char* nome) {
         return forms::test::ModalDriver(QString::fromLatin1(nome), [&aperte](forms::Form& w) {
@@ -167,7 +170,8 @@ TEST(Collegamenti, LAbbinamentoStampantiApreLaFinestra)
     catalogue::CollegaFinestre();
     forms::Form ospite(QStringLiteral("Ospite"));
     forms::Menu base(ospite, QStringLiteral("mubase"), QStringLiteral("BASE"));
-    editor::MenuTestata menu(base, editor::collegamenti());
+    const model::Modello modello;
+    editor::MenuTestata menu(base, editor::collegamenti(), modello);
     int righe = 0;
     forms::test::ModalWindow<printing::Stampanti> finestra("Stampanti", [&](printing::Stampanti& w) {
         righe = w.NumeroRighe();

@@ -51,21 +51,21 @@ TEST_F(ContiDellaTestata, Box48FindsTheAccountByCodeOrInTheList)
     EXPECT_EQ(lista.runs(), 0);
     EXPECT_EQ(box(Box48).Text(), "MECLIG");
     EXPECT_EQ(aperto.soggetti.CodiceFidoScelto, "MECLIG");
-    EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), "000456G");
+    EXPECT_EQ(aperto.modello.Testata.BolContoDebito.trimmed(), "000456G");
     EXPECT_TRUE(risposte.shown().empty());
 
     // "BRENTA" matches the valid BRENTA only (BRENTA2019 expired).
     g->lascia(Box48, "BRENTA");
     EXPECT_EQ(lista.runs(), 0);
     EXPECT_EQ(box(Box48).Text(), "BRENTA");
-    EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), "000790B");
+    EXPECT_EQ(aperto.modello.Testata.BolContoDebito.trimmed(), "000790B");
 
     // F4 on an empty box: the list, a pick.
     g->casella(Box48, " ");
     g->tasto(forms::vbKeyF4);
     EXPECT_EQ(lista.runs(), 1);
     EXPECT_EQ(box(Box48).Text(), "MECLIG");
-    EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), "000456G");
+    EXPECT_EQ(aperto.modello.Testata.BolContoDebito.trimmed(), "000456G");
     EXPECT_FALSE(aperto.RitornoDaRicerca);
     EXPECT_TRUE(risposte.shown().empty());
 
@@ -76,7 +76,7 @@ TEST_F(ContiDellaTestata, Box48FindsTheAccountByCodeOrInTheList)
     g->lascia(Box48, "MECL");
     EXPECT_EQ(lista.runs(), 2);
     EXPECT_EQ(box(Box48).Text(), "MECLIG2");
-    EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), "000999M");
+    EXPECT_EQ(aperto.modello.Testata.BolContoDebito.trimmed(), "000999M");
     forms::DoEvents();
     EXPECT_FALSE(aperto.RitornoDaRicerca);
     EXPECT_TRUE(risposte.shown().empty());

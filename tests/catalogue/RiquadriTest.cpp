@@ -396,7 +396,7 @@ TEST_F(Riquadri, MarksRoundTripInTheSingleDeclaration)
     ft::click(w.cmdOK);
     const QString atteso = Stringa100(QStringLiteral(".SCTS") + QString(63, QLatin1Char('.')) + QStringLiteral("XYZ"));
     EXPECT_TESTO(Stored("CmpTesta"), atteso);
-    EXPECT_TESTO(model::modello.Dichiarante.CmpTesta.str(), atteso);
+    EXPECT_TESTO(catalogue::sceltaCampi.Bolla.modello.Dichiarante.CmpTesta.str(), atteso);
 
     // Reopened: the same marks.
     ASSERT_TRUE(ApriSelezioneCampi(Entrata, 0, 100));
@@ -444,7 +444,7 @@ TEST_F(Riquadri, WithoutABaseDeclarationEveryBoxIsExcluded)
     Stringhe(iniziale, Blanks(100), Blanks(100));
     // The entry's strings come from the catalogue as the main window loaded them.
     shared::avvio.CodiceDichiarante = Entrata;
-    model::LeggiDichiarante(model::modello);
+    model::LeggiDichiarante(catalogue::sceltaCampi.Bolla.modello);
     for (qint32 chiave : {0, 999}) {
         ASSERT_TRUE(ApriSelezioneCampi(Entrata, 0, chiave));
         RexTesta& w = FinestraTesta();
@@ -457,7 +457,7 @@ TEST_F(Riquadri, WithoutABaseDeclarationEveryBoxIsExcluded)
                      Stringa100(QStringLiteral(".C.C") + QString(64, QLatin1Char('.')) + QStringLiteral("TT")))
             << chiave;
         Stringhe(iniziale, Blanks(100), Blanks(100));
-        model::LeggiDichiarante(model::modello);
+        model::LeggiDichiarante(catalogue::sceltaCampi.Bolla.modello);
     }
 }
 
@@ -565,7 +565,7 @@ TEST_F(Riquadri, FooterButtonStoresClosesAndOpensTheFooter)
     EXPECT_FALSE(c.Loaded());
     EXPECT_TESTO(Stored("CmpCorpo"), Stringa100(Lettere(30, QLatin1Char('S'), {1, 5, 18}, QLatin1Char('.'))));
     ASSERT_TRUE(w.Loaded());
-    EXPECT_TESTO(model::modello.Dichiarante.CmpPiede.str(), piede);
+    EXPECT_TESTO(catalogue::sceltaCampi.Bolla.modello.Dichiarante.CmpPiede.str(), piede);
 }
 
 TEST_F(Riquadri, ClosingTheHeaderClosesTheOthers)
@@ -620,7 +620,7 @@ TEST_F(Riquadri, ARefusedStoreIsShownAndTheWindowStaysOpen)
         << risposte.last().text.toStdString();
     EXPECT_TRUE(w.Loaded());
     EXPECT_FALSE(FinestraCorpo().Loaded());
-    EXPECT_TESTO(model::modello.Dichiarante.CmpTesta.str(), iniziale);
+    EXPECT_TESTO(catalogue::sceltaCampi.Bolla.modello.Dichiarante.CmpTesta.str(), iniziale);
     ft::click(w.cmdOK);
     EXPECT_TESTO(Stored("CmpTesta"), Stringa100(QStringLiteral("SS.") + QString(65, QLatin1Char('S'))));
 }
@@ -636,7 +636,7 @@ TEST_F(Riquadri, ArticlesWindowProposesAndStopsOnTheArticleNumber)
     RexCorpo& c = FinestraCorpo();
     ASSERT_TRUE(c.Loaded());
     EXPECT_EQ(c.Caption(), "     ARTICOLI - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  'STANDARD'");
-    EXPECT_TESTO(model::modello.Dichiarante.CmpCorpo.str(),
+    EXPECT_TESTO(catalogue::sceltaCampi.Bolla.modello.Dichiarante.CmpCorpo.str(),
                  Stringa100(Lettere(30, QLatin1Char('S'), {1, 5, 18}, QLatin1Char('.'))));
     EXPECT_TRUE(c.Selezionato(26));
     EXPECT_FALSE(c.Txt[0].Locked());

@@ -352,7 +352,7 @@ TEST_F(FinestraPrincipale, NewEntryStartsEmptyAndIsAdded)
     EXPECT_EQ(s->Txt[5].Text(), QString());
     EXPECT_EQ(s->lbAutor.Caption(), QString());
     EXPECT_EQ(s->lbTipoProt.Caption(), QString());
-    EXPECT_TRUE(model::modello.Dichiarante.CmpTesta.vuoto());
+    EXPECT_TRUE(catalogue::sceltaCampi.Bolla.modello.Dichiarante.CmpTesta.vuoto());
     Scrivi(1, QStringLiteral("MODELLO NUOVO"));
     Scrivi(9, QStringLiteral("N"));
     Scrivi(10, QStringLiteral("T"));
@@ -579,7 +579,7 @@ TEST_F(FinestraPrincipale, ConfirmGivesTheBaseDeclarationsSeriesAndAuthorisation
     EXPECT_EQ(ValoreTestata(123, "BolDFS"), QStringLiteral("S"));
     EXPECT_EQ(ValoreTestata(123, "Bol07Autorizzazione"), QStringLiteral("A01"));
     EXPECT_EQ(ValoreTestata(124, "BolSeriePS"), QStringLiteral("OLD"));
-    EXPECT_FALSE(model::tabelleModello.TabTestataAperta);
+    EXPECT_FALSE(catalogue::sceltaCampi.Bolla.tabelle.TabTestataAperta);
 
     // Series emptied: the declaration's series goes, its simplified flag stays.
     ApriVoce(QStringLiteral("AEREO"));
@@ -867,8 +867,8 @@ TEST_F(FinestraPrincipale, SelectionStringsKeepTheirPositions)
 {
     ApriVoce(QStringLiteral("AEREO"));
     // Letters the field-selection windows left while the panel was open: position 1 blank.
-    model::modello.Dichiarante.CmpTesta = QStringLiteral(" SC");
-    model::modello.Dichiarante.CmpCorpo = QString();
+    catalogue::sceltaCampi.Bolla.modello.Dichiarante.CmpTesta = QStringLiteral(" SC");
+    catalogue::sceltaCampi.Bolla.modello.Dichiarante.CmpCorpo = QString();
     g->clic(s->cmdD[1]);
     EXPECT_EQ(Valore("AEREO", "CmpTesta"), QStringLiteral(" SC"));
     EXPECT_EQ(Valore("AEREO", "CmpCorpo"), QString());

@@ -3,7 +3,7 @@
 // scripted message boxes, a fixed decimal separator and screenshots.
 
 #include "details/Dettagli.h"
-#include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
@@ -23,9 +23,9 @@ namespace aiuto {
 
 // Start values again for the next case of a table run inside one test: the article and header,
 // the detail windows' values and the lookups they leave behind.
-inline void AzzeraDettagli()
+inline void AzzeraDettagli(model::ModelloAperto& aperto)
 {
-    model::modello = {};
+    aperto.modello = {};
     details::dettagli = {};
     shared::ricerche = {};
     shared::scelte = {};
@@ -41,6 +41,8 @@ protected:
     void TearDown() override { shared::ImpostaSeparatoreDecimale(""); }
     testsupport::Ditta ditta{Demo};
     forms::ScriptedResponder risposte;
+    // The model whose article the detail window edits, as the articles window hands it over.
+    model::ModelloAperto aperto;
 };
 using ConDitta = Ditta<true>;
 using ConDittaVuota = Ditta<false>;

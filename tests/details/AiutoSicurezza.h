@@ -1,7 +1,7 @@
 #pragma once
 // The demo company with the model in hand, scripted message boxes and the pictures of the windows.
 #include "details/RicercaParti.h"
-#include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/Ricerca.h"
@@ -26,9 +26,11 @@ constexpr qint32 kChiave = 70;
 class DittaSicurezza : public testsupport::ConDitta {
 protected:
     forms::ScriptedResponder risposte;
+    // The model whose records the window edits.
+    model::ModelloAperto aperto;
 
     // The program state is at its start values (the test main resets it): only the model's key.
-    void SetUp() override { model::modello.ChiaveModello = kChiave; }
+    void SetUp() override { aperto.modello.ChiaveModello = kChiave; }
 
     // One value of a row read back with a query.
     QString Valore(const std::shared_ptr<dao::Database>& db, const QString& sql, const QVariantList& parametri,

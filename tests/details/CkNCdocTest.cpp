@@ -111,7 +111,7 @@ TEST_F(Alternative, SceltaEDocumentiAggiuntiOTolti)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        model::modello = {};
+        aperto.modello = {};
         details::alternative = {};
         Coppie(c.membri[0], c.membri[1], c.membri[2], c.membri[3]);
         std::vector<Documento> righe;

@@ -17,13 +17,13 @@ void TipoColli(const QString& codice, const QString& descrizione, const QString&
 }
 
 // Shows the window modally over a caller and runs `azioni` in it.
-void ApriColli(const std::function<void(GesColli&)>& azioni)
+void ApriColli(model::ModelloAperto& aperto, const std::function<void(GesColli&)>& azioni)
 {
     ft::ModalDriver driver("GesColli", [&](forms::Form& f) {
         azioni(static_cast<GesColli&>(f));
         forms::DoEvents();
     });
-    GestisciColli(nullptr);
+    GestisciColli(aperto.modello, nullptr);
 }
 
 QString Pad(int n) { return QString(n, ' '); }
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(Colli, TenCartonsByCodeWithEnterThroughTheBoxes)
 {
-    ApriColli([](GesColli& f) {
+    ApriColli(aperto, [](GesColli& f) {
         EXPECT_TRUE(f.Ftxt[1].hasFocus());
         ft::typeText("ct");
         ft::pressKey(forms::vbKeyReturn);
@@ -70,7 +70,7 @@ TEST_F(Colli, TenCartonsByCodeWithEnterThroughTheBoxes)
         EXPECT_TRUE(f.CmdCol[0].hasFocus());
         ft::pressKey(forms::vbKeyReturn);
     });
-    const model::RecordArticolo& a = model::modello.Articolo;
+    const model::RecordArticolo& a = aperto.modello.Articolo;
     EXPECT_EQ(a.BolCodColli1.str(), "CT   ");
     EXPECT_EQ(a.BolDesColli1.str(), "CARTONI" + Pad(8));
     EXPECT_EQ(a.BolQtaColli1, 10);
@@ -110,11 +110,11 @@ TEST_F(Colli, ChecksOfConfirm)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.codice1) + "/" + c.quantita1 + "/" + c.codice2 + "/" + c.quantita2);
-        aiuto::AzzeraDettagli();
+        aiuto::AzzeraDettagli(aperto);
         risposte.clear();
         risposte.push(forms::vbNo);
         bool aperta = true;
-        ApriColli([&](GesColli& f) {
+        ApriColli(aperto, [&](GesColli& f) {
             f.Ftxt[1].setText(c.codice1);
             f.Ftxt[3].setText(c.quantita1);
             f.Ftxt[4].setText(c.codice2);
@@ -130,7 +130,7 @@ TEST_F(Colli, ChecksOfConfirm)
         EXPECT_EQ(aperta, c.errore != 0);
         if (c.errore == 0) {
             EXPECT_TRUE(risposte.shown().empty());
-            EXPECT_EQ(model::modello.Articolo.BolCodColli1.trimmed(), c.codice1);
+            EXPECT_EQ(aperto.modello.Articolo.BolCodColli1.trimmed(), c.codice1);
             continue;
         }
         ASSERT_EQ(risposte.shown().size(), 1u);
@@ -140,8 +140,8 @@ TEST_F(Colli, ChecksOfConfirm)
         EXPECT_EQ(b.buttons, forms::vbYesNo + forms::vbCritical);
         EXPECT_EQ(b.defaultAnswer, forms::vbYes);
         // Refused, then left: the article is as it was.
-        EXPECT_TRUE(model::modello.Articolo.BolCodColli1.vuoto());
-        EXPECT_TRUE(model::modello.Articolo.Bol31Descrizione2.vuoto());
+        EXPECT_TRUE(aperto.modello.Articolo.BolCodColli1.vuoto());
+        EXPECT_TRUE(aperto.modello.Articolo.Bol31Descrizione2.vuoto());
     }
 }
 
@@ -149,7 +149,7 @@ TEST_F(Colli, ForcedErrorsAreStored)
 {
     risposte.push(forms::vbYes);
     risposte.push(forms::vbYes);
-    ApriColli([](GesColli& f) {
+    ApriColli(aperto, [](GesColli& f) {
         f.Ftxt[1].setText("XX");
         f.Ftxt[3].setText("0");
         f.Ftxt[6].setText("2");
@@ -158,7 +158,7 @@ TEST_F(Colli, ForcedErrorsAreStored)
     ASSERT_EQ(risposte.shown().size(), 2u);
     EXPECT_EQ(risposte.shown()[0].title, "SARVEL - ERRORE (1)");
     EXPECT_EQ(risposte.shown()[1].title, "SARVEL - ERRORE (3)");
-    const model::RecordArticolo& a = model::modello.Articolo;
+    const model::RecordArticolo& a = aperto.modello.Articolo;
     EXPECT_EQ(a.BolCodColli1.trimmed(), "XX");
     EXPECT_EQ(a.BolQtaColli1, 0);
     EXPECT_EQ(a.BolQtaColli2, 2);
@@ -167,13 +167,13 @@ TEST_F(Colli, ForcedErrorsAreStored)
 
 TEST_F(Colli, RefusedConfirmThenExitLeavesTheArticleAsItWas)
 {
-    model::RecordArticolo& a = model::modello.Articolo;
+    model::RecordArticolo& a = aperto.modello.Articolo;
     a.BolCodColli1 = "PL";
     a.BolDesColli1 = "PALLET";
     a.BolQtaColli1 = 2;
     a.Bol31Descrizione2 = "2 PALLET";
     risposte.push(forms::vbNo);
-    ApriColli([](GesColli& f) {
+    ApriColli(aperto, [](GesColli& f) {
         EXPECT_EQ(f.Ftxt[1].Text(), "PL   ");
         EXPECT_EQ(f.Ftxt[3].Text(), "2");
         f.Ftxt[3].setText("0");
@@ -191,7 +191,7 @@ TEST_F(Colli, RefusedConfirmThenExitLeavesTheArticleAsItWas)
 TEST_F(Colli, NewArticleProposesTheLastCode)
 {
     dettagli.UltimoCodiceColli = "CS   ";
-    ApriColli([](GesColli& f) {
+    ApriColli(aperto, [](GesColli& f) {
         EXPECT_EQ(f.Ftxt[1].Text(), "CS   ");
         EXPECT_TRUE(f.Ftxt[2].Text().trimmed().isEmpty());
         EXPECT_EQ(f.Ftxt[3].Text(), "0");
@@ -217,7 +217,7 @@ TEST_F(Colli, NewArticleProposesTheLastCode)
         EXPECT_TRUE(f.Ftxt[1].hasFocus());
         ft::click(f.CmdCol[1]);
     });
-    EXPECT_TRUE(model::modello.Articolo.BolCodColli1.vuoto()); // USCITA stores nothing
+    EXPECT_TRUE(aperto.modello.Articolo.BolCodColli1.vuoto()); // USCITA stores nothing
 }
 
 TEST_F(Colli, KindsByDescription)
@@ -232,7 +232,7 @@ TEST_F(Colli, KindsByDescription)
             ft::pressKey(forms::vbKeyDown);
             ft::click(e.Cmde[0]);
         });
-        ApriColli([](GesColli& f) {
+        ApriColli(aperto, [](GesColli& f) {
             f.Ftxt[2].SetFocus();
             ft::typeText("ca");
             ft::pressKey(forms::vbKeyTab);
@@ -246,7 +246,7 @@ TEST_F(Colli, KindsByDescription)
     // One kind (an apostrophe in it): both boxes filled without the list.
     {
         ft::ModalDriver lista("EleColli", [](forms::Form&) { ADD_FAILURE() << "list shown"; });
-        ApriColli([](GesColli& f) {
+        ApriColli(aperto, [](GesColli& f) {
             f.Ftxt[5].SetFocus();
             ft::typeText("l'al");
             ft::pressKey(forms::vbKeyTab);
@@ -265,7 +265,7 @@ TEST_F(Colli, KindsByDescription)
             ft::click(e.Cmde[1]);
         });
         dettagli.UltimoCodiceColli.clear();
-        ApriColli([](GesColli& f) {
+        ApriColli(aperto, [](GesColli& f) {
             f.Ftxt[2].SetFocus();
             ft::typeText("nessuno");
             ft::pressKey(forms::vbKeyF4);
@@ -283,7 +283,7 @@ TEST_F(Colli, KindsByDescription)
             EXPECT_EQ(e.ListaColli.ListCount(), 1);
             ft::click(e.Cmde[0]);
         });
-        ApriColli([](GesColli& f) {
+        ApriColli(aperto, [](GesColli& f) {
             f.Ftxt[2].SetFocus();
             ft::typeText("bar");
             ft::pressKey(forms::vbKeyF4);
@@ -302,14 +302,14 @@ TEST_F(Colli, FailedOpeningClosesTheWindowWritingNothing)
     risposte.push(forms::vbRetry);
     risposte.push(forms::vbCancel);
     ft::ModalDriver driver("GesColli", [](forms::Form&) { ADD_FAILURE() << "window shown"; });
-    GestisciColli(nullptr);
+    GestisciColli(aperto.modello, nullptr);
     ASSERT_EQ(risposte.shown().size(), 2u);
     for (const forms::ShownBox& b : risposte.shown()) {
         EXPECT_EQ(b.text, "ERRORE IN APERTURA ARCHIVIO COLLI");
         EXPECT_EQ(b.title, "SARVEL - ERRORE");
         EXPECT_EQ(b.buttons, forms::vbRetryCancel + forms::vbCritical);
     }
-    EXPECT_TRUE(model::modello.Articolo.Bol31Descrizione2.vuoto());
+    EXPECT_TRUE(aperto.modello.Articolo.Bol31Descrizione2.vuoto());
     EXPECT_TRUE(dettagli.UltimoCodiceColli.isEmpty());
 }
 
@@ -341,6 +341,6 @@ TEST_F(Colli, LookAndPlace)
         aiuto::Fotografa(f);
         ft::click(g.CmdCol[1]);
     });
-    GestisciColli(&articoli);
+    GestisciColli(aperto.modello, &articoli);
     EXPECT_EQ(driver.runs(), 1);
 }

@@ -18,7 +18,7 @@ void Cambio(const QString& valuta, const QDate& data, double cambio)
 }
 
 // Shows the window modally and runs `azioni` in it, with a driver whose boxes are `Ftxt`.
-void ApriFattura(const std::function<void(GesFatt&, testsupport::Guida&)>& azioni, double peso = 0)
+void ApriFattura(model::ModelloAperto& aperto, const std::function<void(GesFatt&, testsupport::Guida&)>& azioni, double peso = 0)
 {
     ft::ModalDriver driver("GesFatt", [&](forms::Form& f) {
         GesFatt& fattura = static_cast<GesFatt&>(f);
@@ -26,7 +26,7 @@ void ApriFattura(const std::function<void(GesFatt&, testsupport::Guida&)>& azion
         azioni(fattura, g.caselle(fattura.Ftxt));
         forms::DoEvents();
     });
-    GestisciFattura(peso);
+    GestisciFattura(aperto.modello, peso);
     EXPECT_EQ(driver.runs(), 1);
 }
 
@@ -69,11 +69,11 @@ TEST_F(Fattura, NationalAndStatisticalValues)
         auto locale = [&](QString t) { return t.replace(".", separatore); };
         for (const Caso& c : casi) {
             SCOPED_TRACE(std::string(separatore) + " " + c.moneta + " " + c.segno + " " + c.importo);
-            aiuto::AzzeraDettagli();
+            aiuto::AzzeraDettagli(aperto);
             shared::ricerca.DataRiferimento = QDate(2024, 3, 15);
-            model::modello.Testata.Bol22MonetaFatturato = c.moneta;
+            aperto.modello.Testata.Bol22MonetaFatturato = c.moneta;
             dettagli.SegnoNolo = c.segno;
-            ApriFattura([&](GesFatt& f, testsupport::Guida& g) {
+            ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
                 EXPECT_EQ(f.lbSegno.Caption(), c.segno);
                 EXPECT_TRUE(f.Ftxt[1].hasFocus());
                 g.tasto(forms::vbKeyTab);
@@ -91,7 +91,7 @@ TEST_F(Fattura, NationalAndStatisticalValues)
                 EXPECT_TRUE(f.CmdFat[0].hasFocus());
                 ft::pressKey(forms::vbKeyReturn); // CONFERMA
             });
-            const model::RecordArticolo& a = model::modello.Articolo;
+            const model::RecordArticolo& a = aperto.modello.Articolo;
             EXPECT_DOUBLE_EQ(a.BolFatturaImportoLit, c.lire);
             EXPECT_DOUBLE_EQ(a.Bol46ValoreStatistico, locale(c.statistico).replace(",", ".").toDouble());
             EXPECT_DOUBLE_EQ(a.BolFatturaImportoVal, QString(c.importo).toDouble());
@@ -123,10 +123,10 @@ TEST_F(Fattura, RateInForceAtTheReferenceDate)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.moneta);
-        aiuto::AzzeraDettagli();
+        aiuto::AzzeraDettagli(aperto);
         shared::ricerca.DataRiferimento = c.riferimento.isValid() ? c.riferimento : dao::zeroDate();
-        model::modello.Testata.Bol22MonetaFatturato = c.moneta;
-        ApriFattura([&](GesFatt& f, testsupport::Guida& g) {
+        aperto.modello.Testata.Bol22MonetaFatturato = c.moneta;
+        ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
             g.tasto(forms::vbKeyTab);
             EXPECT_EQ(f.Ftxt[4].Text(), c.cambio);
             EXPECT_EQ(f.LbData.Caption(), c.data);
@@ -136,9 +136,9 @@ TEST_F(Fattura, RateInForceAtTheReferenceDate)
         EXPECT_EQ(dettagli.TestoCambio, c.cambio); // kept after the window closed
     }
     // A country whose rates are in national currency shows the national code.
-    aiuto::AzzeraDettagli();
-    model::modello.Testata.Bol22MonetaFatturato = "FR";
-    ApriFattura([](GesFatt& f, testsupport::Guida& g) {
+    aiuto::AzzeraDettagli(aperto);
+    aperto.modello.Testata.Bol22MonetaFatturato = "FR";
+    ApriFattura(aperto, [](GesFatt& f, testsupport::Guida& g) {
         g.tasto(forms::vbKeyTab);
         EXPECT_EQ(f.Ftxt[1].Text(), "EU");
         ft::click(f.CmdFat[1]);
@@ -151,11 +151,11 @@ TEST_F(Fattura, CurrencyWithoutRateOrUnknownIsError1)
     ft::ModalDriver cambi("GesCambi", [](forms::Form& w) { w.Unload(); });
     for (const char* moneta : {"CN", "ZZ", "999"}) {
         SCOPED_TRACE(moneta);
-        aiuto::AzzeraDettagli();
+        aiuto::AzzeraDettagli(aperto);
         risposte.clear();
         shared::ricerca.DataRiferimento = QDate(2023, 6, 30); // only the master row of CN before it
-        model::modello.Testata.Bol22MonetaFatturato = moneta;
-        ApriFattura([](GesFatt& f, testsupport::Guida& g) {
+        aperto.modello.Testata.Bol22MonetaFatturato = moneta;
+        ApriFattura(aperto, [](GesFatt& f, testsupport::Guida& g) {
             g.tasto(forms::vbKeyTab);
             EXPECT_TRUE(f.Ftxt[1].hasFocus());
             ft::click(f.CmdFat[1]);
@@ -170,8 +170,8 @@ TEST_F(Fattura, CurrencyWithoutRateOrUnknownIsError1)
 
 TEST_F(Fattura, AmountsThatAreNoNumbers)
 {
-    model::modello.Testata.Bol22MonetaFatturato = "EU";
-    ApriFattura([&](GesFatt& f, testsupport::Guida& g) {
+    aperto.modello.Testata.Bol22MonetaFatturato = "EU";
+    ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
         f.Ftxt[2].setText("1-2");
         f.Ftxt[2].SetFocus();
         forms::DoEvents();
@@ -208,17 +208,17 @@ TEST_F(Fattura, AmountsThatAreNoNumbers)
         f.Ftxt[5].setText("");
         ft::click(f.CmdFat[0]);
     });
-    EXPECT_DOUBLE_EQ(model::modello.Articolo.BolFatturaImportoVal, 10);
-    EXPECT_DOUBLE_EQ(model::modello.Articolo.BolValoreFOBAdd, 0);
+    EXPECT_DOUBLE_EQ(aperto.modello.Articolo.BolFatturaImportoVal, 10);
+    EXPECT_DOUBLE_EQ(aperto.modello.Articolo.BolValoreFOBAdd, 0);
 }
 
 TEST_F(Fattura, ForcedRate)
 {
-    model::modello.Testata.Bol22MonetaFatturato = "US";
+    aperto.modello.Testata.Bol22MonetaFatturato = "US";
     // Yes: the typed rate is the rate in force, shown and stored with 8 characters, and the
     // national value comes from it in full.
     risposte.push(forms::vbYes);
-    ApriFattura([&](GesFatt& f, testsupport::Guida& g) {
+    ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
         g.tasto(forms::vbKeyTab);
         g.riscrivi(2, "10000000");
         g.tasto(forms::vbKeyTab);
@@ -229,7 +229,7 @@ TEST_F(Fattura, ForcedRate)
         EXPECT_EQ(risposte.last().title, "CAMBIO FORZATO");
         EXPECT_EQ(risposte.last().buttons, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
         EXPECT_EQ(f.Ftxt[4].Text(), "130.1234");
-        EXPECT_DOUBLE_EQ(model::modello.Articolo.BolFatturaImportoLit, 76850.10); // 76850.13 from 130.1234
+        EXPECT_DOUBLE_EQ(aperto.modello.Articolo.BolFatturaImportoLit, 76850.10); // 76850.13 from 130.1234
         // Passing over the rate again, unchanged, asks nothing.
         ft::pressKey(forms::vbKeyUp);
         forms::DoEvents();
@@ -238,17 +238,17 @@ TEST_F(Fattura, ForcedRate)
         EXPECT_EQ(risposte.shown().size(), 1u);
         ft::click(f.CmdFat[0]);
     });
-    EXPECT_DOUBLE_EQ(model::modello.Articolo.BolFatturaCambio, 130.1234);
+    EXPECT_DOUBLE_EQ(aperto.modello.Articolo.BolFatturaCambio, 130.1234);
     EXPECT_DOUBLE_EQ(dettagli.CambioInVigore, 130.123456);
     EXPECT_EQ(dettagli.TestoCambio, "130.1234");
 
     // No: the previous rate comes back and keeps the focus.
-    aiuto::AzzeraDettagli();
+    aiuto::AzzeraDettagli(aperto);
     risposte.clear();
     shared::ricerca.DataRiferimento = QDate(2024, 3, 15);
-    model::modello.Testata.Bol22MonetaFatturato = "US";
+    aperto.modello.Testata.Bol22MonetaFatturato = "US";
     risposte.push(forms::vbNo);
-    ApriFattura([&](GesFatt& f, testsupport::Guida& g) {
+    ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
         g.tasto(forms::vbKeyTab);
         g.riscrivi(4, "2");
         g.tasto(forms::vbKeyTab);
@@ -273,13 +273,13 @@ TEST_F(Fattura, DefaultsWrittenAtOpeningStayAfterExit)
     const Caso casi[] = {{"US", 0, "US ", 0, 7}, {"", 60, "EU ", 1, 15}, {"CH", 20, "CH ", 0, 15}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.moneta);
-        aiuto::AzzeraDettagli();
-        model::RecordArticolo& a = model::modello.Articolo;
+        aiuto::AzzeraDettagli(aperto);
+        model::RecordArticolo& a = aperto.modello.Articolo;
         a.BolFatturaMoneta = "GB";
         a.BolFatturaCambio = 5;
-        model::modello.Testata.Bol22MonetaFatturato = c.moneta;
-        model::modello.Testata.Bol25TrasportoFrontiera = "3";
-        ApriFattura(
+        aperto.modello.Testata.Bol22MonetaFatturato = c.moneta;
+        aperto.modello.Testata.Bol25TrasportoFrontiera = "3";
+        ApriFattura(aperto, 
             [&](GesFatt& f, testsupport::Guida&) {
                 EXPECT_EQ(f.Ftxt[1].Text(), c.valuta);
                 EXPECT_EQ(f.Ftxt[3].Text(), QString::number(c.nolo, 'f', 2));
@@ -292,15 +292,15 @@ TEST_F(Fattura, DefaultsWrittenAtOpeningStayAfterExit)
     }
     // An article with an invoice amount keeps its currency and rate; a freight is not proposed
     // over one that is there.
-    aiuto::AzzeraDettagli();
-    model::RecordArticolo& a = model::modello.Articolo;
+    aiuto::AzzeraDettagli(aperto);
+    model::RecordArticolo& a = aperto.modello.Articolo;
     a.BolFatturaImportoVal = 50;
     a.BolFatturaMoneta = "CH";
     a.BolFatturaCambio = 0.9;
     a.BolValoreFOB = 3;
-    model::modello.Testata.Bol22MonetaFatturato = "US";
-    model::modello.Testata.Bol25TrasportoFrontiera = "3";
-    ApriFattura([](GesFatt& f, testsupport::Guida& g) {
+    aperto.modello.Testata.Bol22MonetaFatturato = "US";
+    aperto.modello.Testata.Bol25TrasportoFrontiera = "3";
+    ApriFattura(aperto, [](GesFatt& f, testsupport::Guida& g) {
         EXPECT_EQ(f.Ftxt[4].Text(), "0.900000");
         ft::click(f.CmdFat[1]);
     });
@@ -312,9 +312,9 @@ TEST_F(Fattura, DefaultsWrittenAtOpeningStayAfterExit)
 TEST_F(Fattura, LookupsOfTheBoxes)
 {
     shared::avvio.DbDogana->execute("INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (2, 100, 42)");
-    model::modello.Testata.Bol22MonetaFatturato = "US";
-    model::modello.Testata.Bol25TrasportoFrontiera = "2";
-    model::modello.Articolo.BolValoreFOB = 9;
+    aperto.modello.Testata.Bol22MonetaFatturato = "US";
+    aperto.modello.Testata.Bol25TrasportoFrontiera = "2";
+    aperto.modello.Articolo.BolValoreFOB = 9;
     // The code-table lookup on the countries, left without a choice: the box stays as it was.
     ft::ModalDriver tab("GesTab", [](forms::Form& f) {
         EXPECT_EQ(shared::ricerche.NomeTabella, "NAZIONI");
@@ -330,7 +330,7 @@ TEST_F(Fattura, LookupsOfTheBoxes)
         w.Unload();
     });
     ft::ModalDriver cambi("GesCambi", [](forms::Form& w) { w.Unload(); });
-    ApriFattura([](GesFatt& f, testsupport::Guida& g) {
+    ApriFattura(aperto, [](GesFatt& f, testsupport::Guida& g) {
         f.Ftxt[1].setText("400");
         ft::pressKey(forms::vbKeyF4);
         EXPECT_EQ(f.Ftxt[1].Text(), "US");
@@ -355,18 +355,18 @@ TEST_F(Fattura, LookupsOfTheBoxes)
     EXPECT_EQ(tab.runs(), 1);
     EXPECT_EQ(nazioni.runs(), 1);
     EXPECT_EQ(cambi.runs(), 1);
-    EXPECT_DOUBLE_EQ(model::modello.Articolo.BolValoreFOB, 42);
+    EXPECT_DOUBLE_EQ(aperto.modello.Articolo.BolValoreFOB, 42);
 }
 
 TEST_F(Fattura, BracketsButtonOpensTheBracketsWindow)
 {
-    model::modello.Testata.Bol22MonetaFatturato = "EU";
+    aperto.modello.Testata.Bol22MonetaFatturato = "EU";
     ft::ModalDriver nolo("GesNolo", [](forms::Form& f) {
         shared::avvio.DbDogana->execute("INSERT INTO ScaglioniNolo (NlTipo, NlPeso, NlImporto) VALUES (1, 100, 42)");
         f.Unload();
     });
-    model::modello.Testata.Bol25TrasportoFrontiera = "1";
-    ApriFattura([](GesFatt& f, testsupport::Guida& g) {
+    aperto.modello.Testata.Bol25TrasportoFrontiera = "1";
+    ApriFattura(aperto, [](GesFatt& f, testsupport::Guida& g) {
         ft::pressKey(forms::vbKeyS, forms::vbAltMask);
         forms::DoEvents();
         EXPECT_EQ(f.Ftxt[3].Text(), "0.00"); // not recomputed
@@ -378,22 +378,22 @@ TEST_F(Fattura, BracketsButtonOpensTheBracketsWindow)
 TEST_F(Fattura, FailedOpeningOfTheRatesClosesTheWindow)
 {
     shared::avvio.DbTabdog.reset();
-    model::modello.Testata.Bol22MonetaFatturato = "US";
+    aperto.modello.Testata.Bol22MonetaFatturato = "US";
     ft::ModalDriver driver("GesFatt", [](forms::Form&) { ADD_FAILURE() << "window shown"; });
-    GestisciFattura();
+    GestisciFattura(aperto.modello);
     ASSERT_FALSE(risposte.shown().empty());
     EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA TABELLA CAMBIDOGANALI");
-    EXPECT_TRUE(model::modello.Articolo.BolFatturaMoneta.vuoto());
+    EXPECT_TRUE(aperto.modello.Articolo.BolFatturaMoneta.vuoto());
 }
 
 TEST_F(Fattura, LookAndPlace)
 {
-    model::modello.Testata.Bol22MonetaFatturato = "US";
-    model::modello.Articolo.BolFatturaImportoVal = 100;
-    model::modello.Articolo.BolFatturaMoneta = "US";
-    model::modello.Articolo.BolFatturaCambio = 1.08;
-    model::modello.Articolo.Bol46ValoreStatistico = 92.59;
-    ApriFattura([](GesFatt& f, testsupport::Guida& g) {
+    aperto.modello.Testata.Bol22MonetaFatturato = "US";
+    aperto.modello.Articolo.BolFatturaImportoVal = 100;
+    aperto.modello.Articolo.BolFatturaMoneta = "US";
+    aperto.modello.Articolo.BolFatturaCambio = 1.08;
+    aperto.modello.Articolo.Bol46ValoreStatistico = 92.59;
+    ApriFattura(aperto, [](GesFatt& f, testsupport::Guida& g) {
         EXPECT_EQ(f.Caption(), "VALORE FATTURA DELL'ARTICOLO");
         EXPECT_EQ(f.Width(), 8070);
         EXPECT_EQ(f.Height(), 1275);

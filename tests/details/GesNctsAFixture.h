@@ -4,7 +4,7 @@
 
 #include "details/CkNCdoc.h"
 #include "details/GesNctsA.h"
-#include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
@@ -38,14 +38,16 @@ struct Documento {
 class DocumentiFinestra : public testsupport::ConDitta {
 protected:
     forms::ScriptedResponder risposte;
+    // The model whose records the window edits.
+    model::ModelloAperto aperto;
 
     // The program state starts anew for each case; the decimal separator is fixed by the case.
     void SetUp() override { shared::ImpostaSeparatoreDecimale(QStringLiteral(".")); }
     void TearDown() override { shared::ImpostaSeparatoreDecimale(QString()); }
 
-    static void Documenti(const std::vector<Documento>& righe)
+    void Documenti(const std::vector<Documento>& righe)
     {
-        auto& d = model::modello.DocumentiAllegati;
+        auto& d = aperto.modello.DocumentiAllegati;
         d.Ridimensiona(int(righe.size()));
         for (int i = 1; i <= int(righe.size()); ++i) {
             const Documento& r = righe[i - 1];
@@ -60,9 +62,9 @@ protected:
         }
     }
 
-    static void Contenitori(const QStringList& sigle)
+    void Contenitori(const QStringList& sigle)
     {
-        auto& a = model::modello.Articolo;
+        auto& a = aperto.modello.Articolo;
         a.BolCntNum = quint8(sigle.size());
         a.BolCntSigla = QVector<model::Testo<11>>(sigle.size() + 1);
         for (int i = 0; i < sigle.size(); ++i)
@@ -70,7 +72,7 @@ protected:
     }
 
     // Opens the window and runs `azione` on it; returns how many times the window ran.
-    static int Apri(const std::function<void(details::GesNctsA&)>& azione)
+    int Apri(const std::function<void(details::GesNctsA&)>& azione)
     {
         ft::ModalDriver driver(QStringLiteral("GesNctsA"), [&](forms::Form& f) {
             auto& w = static_cast<details::GesNctsA&>(f);
@@ -78,7 +80,7 @@ protected:
             if (w.Loaded())
                 w.Unload();
         });
-        details::MostraDocumenti(300, 8000);
+        details::MostraDocumenti(aperto.modello, 300, 8000);
         return driver.runs();
     }
 

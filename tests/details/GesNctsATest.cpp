@@ -39,8 +39,8 @@ TEST_F(DocumentiFinestra, CaricamentoSecondoLaTestata)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        model::modello = {};
-        auto& t = model::modello.Testata;
+        aperto.modello = {};
+        auto& t = aperto.modello.Testata;
         t.Bol19Ctr = c.ctr;
         t.Bol01Transito = c.transito;
         t.BolDFS = c.dfs;
@@ -63,48 +63,48 @@ TEST_F(DocumentiFinestra, CaricamentoSecondoLaTestata)
 TEST_F(DocumentiFinestra, SenzaContenitoriLeSigleSiVuotanoAncheConUscita)
 {
     Contenitori({"CSQU3054383", "MSCU1234565"});
-    model::modello.Testata.Bol19Ctr = "0";
+    aperto.modello.Testata.Bol19Ctr = "0";
     Apri([](GesNctsA& w) { ft::click(w.Cmdv[1]); });
-    EXPECT_EQ(model::modello.Articolo.BolCntNum, 0);
-    EXPECT_EQ(model::modello.Articolo.BolCntSigla.size(), 1);
+    EXPECT_EQ(aperto.modello.Articolo.BolCntNum, 0);
+    EXPECT_EQ(aperto.modello.Articolo.BolCntSigla.size(), 1);
 
     Contenitori({"CSQU3054383", "MSCU1234565"});
-    model::modello.Testata.Bol19Ctr = "1";
+    aperto.modello.Testata.Bol19Ctr = "1";
     Apri([](GesNctsA& w) {
         EXPECT_EQ(w.Txt(91).Text(), "CSQU3054383");
         EXPECT_EQ(w.Txt(92).Text(), "MSCU1234565");
         ft::click(w.Cmdv[1]);
     });
-    EXPECT_EQ(model::modello.Articolo.BolCntNum, 2);
+    EXPECT_EQ(aperto.modello.Articolo.BolCntNum, 2);
 }
 
 TEST_F(DocumentiFinestra, F2EsceSenzaMemorizzare)
 {
     Documenti({{"N954", "FR", 2020, "A", 0, "", 0, 0}});
-    const model::RecordDocumenti prima = model::modello.DocumentiAllegati;
+    const model::RecordDocumenti prima = aperto.modello.DocumentiAllegati;
     Apri([](GesNctsA& w) {
         Scrivi(w.Txt(3), "1999");
         w.Txt(7).setText("N380");
         ft::pressKey(forms::vbKeyF2);
         EXPECT_FALSE(w.Loaded());
     });
-    EXPECT_EQ(model::modello.DocumentiAllegati, prima);
+    EXPECT_EQ(aperto.modello.DocumentiAllegati, prima);
 }
 
 TEST_F(DocumentiFinestra, ImportazioneConservaCodiceEQuantitaSensibili)
 {
     shared::avvio.TipoImEx = "I";
-    model::modello.Testata.Bol01Transito = "T1";
-    model::modello.Articolo.BolSensibileCod = "AB";
-    model::modello.Articolo.BolSensibileQta = 12.5;
+    aperto.modello.Testata.Bol01Transito = "T1";
+    aperto.modello.Articolo.BolSensibileCod = "AB";
+    aperto.modello.Articolo.BolSensibileQta = 12.5;
     Apri([](GesNctsA& w) {
         EXPECT_FALSE(w.Frame2.Visible());
         EXPECT_EQ(w.Txt(106).Text(), "AB");
         EXPECT_EQ(w.Txt(107).Text(), "12.5");
         Conferma(w);
     });
-    EXPECT_EQ(model::modello.Articolo.BolSensibileCod.str(), "AB");
-    EXPECT_EQ(model::modello.Articolo.BolSensibileQta, 12.5);
+    EXPECT_EQ(aperto.modello.Articolo.BolSensibileCod.str(), "AB");
+    EXPECT_EQ(aperto.modello.Articolo.BolSensibileQta, 12.5);
 }
 
 TEST_F(DocumentiFinestra, RigheImpostateDaiCertificati)
@@ -157,17 +157,17 @@ TEST_F(DocumentiFinestra, RigheImpostateDaiCertificati)
 // ---- Storing ------------------------------------------------------------------------------
 
 // Writes the documents of the window as the articles window does and reads them back.
-void ScriviERileggi()
+void ScriviERileggi(model::ModelloAperto& aperto)
 {
-    model::ApriTabDocAll(model::tabelleModello);
-    auto& rs = *model::tabelleModello.RsDocAll;
+    model::ApriTabDocAll(aperto.tabelle);
+    auto& rs = *aperto.tabelle.RsDocAll;
     rs.addNew();
     rs["BolBaseRif"].setValue(7);
     rs["BolBaseArt"].setValue(1);
-    ASSERT_EQ(model::ScriviDocAllegati(model::modello, model::tabelleModello), 0);
+    ASSERT_EQ(model::ScriviDocAllegati(aperto.modello, aperto.tabelle), 0);
     rs.update();
-    model::modello.DocumentiAllegati = {};
-    model::LeggiDocAllegati(model::modello, model::tabelleModello, 7, 1);
+    aperto.modello.DocumentiAllegati = {};
+    model::LeggiDocAllegati(aperto.modello, aperto.tabelle, 7, 1);
 }
 
 class Memorizzazione : public DocumentiFinestra, public ::testing::WithParamInterface<const char*> {};
@@ -176,7 +176,7 @@ TEST_P(Memorizzazione, RigheConTipoInOrdineEValoriLetti)
 {
     const QString sep = GetParam();
     shared::ImpostaSeparatoreDecimale(sep);
-    model::modello.Testata.Bol01Transito = "T1";
+    aperto.modello.Testata.Bol01Transito = "T1";
     Apri([&](GesNctsA& w) {
         // Row 1 typed from the keyboard: Enter on a known type goes into its row.
         ft::typeText("n954");
@@ -207,11 +207,11 @@ TEST_P(Memorizzazione, RigheConTipoInOrdineEValoriLetti)
         EXPECT_FALSE(w.Loaded());
     });
     EXPECT_TRUE(risposte.shown().empty());
-    const auto& a = model::modello.Articolo;
+    const auto& a = aperto.modello.Articolo;
     EXPECT_EQ(a.BolSensibileCod.str(), "AB");
     EXPECT_DOUBLE_EQ(a.BolSensibileQta, 12.346);
-    ScriviERileggi();
-    const auto& d = model::modello.DocumentiAllegati;
+    ScriviERileggi(aperto);
+    const auto& d = aperto.modello.DocumentiAllegati;
     ASSERT_EQ(d.BolDocNum, 2);
     EXPECT_EQ(d.BolDocCod[1].trimmed(), "N954");
     EXPECT_EQ(d.BolDocNaz[1].str(), "FR");
@@ -237,7 +237,7 @@ TEST_F(DocumentiFinestra, UnaRigaSenzaTipoPerdeIValoriEVieneTolta)
         EXPECT_FALSE(w.chkProroga[1].Visible());
         Conferma(w);
     });
-    const auto& d = model::modello.DocumentiAllegati;
+    const auto& d = aperto.modello.DocumentiAllegati;
     ASSERT_EQ(d.BolDocNum, 1);
     EXPECT_EQ(d.BolDocCod[1].trimmed(), "N380");
 }
@@ -256,15 +256,15 @@ TEST_F(DocumentiFinestra, DerogaEPostumaSiEscludono)
         EXPECT_EQ(w.chkDeroga[1].BackColor(), forms::RGB(224, 224, 224));
         Conferma(w);
     });
-    EXPECT_EQ(model::modello.DocumentiAllegati.BolDocFlgD[1], 0);
-    EXPECT_EQ(model::modello.DocumentiAllegati.BolDocFlgP[1], 1);
+    EXPECT_EQ(aperto.modello.DocumentiAllegati.BolDocFlgD[1], 0);
+    EXPECT_EQ(aperto.modello.DocumentiAllegati.BolDocFlgP[1], 1);
 }
 
 // ---- Moving between the boxes -----------------------------------------------------------------
 
 TEST_F(DocumentiFinestra, UnTipoNotoLasciatoConSuEntraNellaSuaRiga)
 {
-    model::modello.Testata.Bol01Transito = "T1";
+    aperto.modello.Testata.Bol01Transito = "T1";
     Documenti({{"N954", "FR", 2020, "A", 0, "", 0, 0}, {"N380", "", 2021, "F", 0, "", 0, 0}});
     ft::ModalDriver tabella("GesTab", [](forms::Form& f) { f.Unload(); });
     Apri([](GesNctsA& w) {
@@ -301,9 +301,9 @@ TEST_F(DocumentiFinestra, InvioSuUnTipoVuotoVenendoDallAlto)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        model::modello = {};
-        model::modello.Testata.Bol19Ctr = c.ctr;
-        model::modello.Testata.Bol01Transito = c.transito;
+        aperto.modello = {};
+        aperto.modello.Testata.Bol19Ctr = c.ctr;
+        aperto.modello.Testata.Bol01Transito = c.transito;
         std::vector<Documento> righe{{"N954", "FR", 2020, "A", 0, "", 0, 0}};
         if (c.riga4) {
             righe.push_back({"", "", 0, "", 0, "", 0, 0});
@@ -327,8 +327,8 @@ TEST_F(DocumentiFinestra, InvioSuUnTipoVuotoVenendoDalBasso)
 {
     for (bool riga1 : {true, false}) {
         SCOPED_TRACE(riga1);
-        model::modello = {};
-        model::modello.Testata.Bol01Transito = "T1";
+        aperto.modello = {};
+        aperto.modello.Testata.Bol01Transito = "T1";
         if (riga1)
             Documenti({{"N954", "FR", 2020, "A", 0, "", 0, 0}});
         else
@@ -346,7 +346,7 @@ TEST_F(DocumentiFinestra, InvioSuUnTipoVuotoVenendoDalBasso)
 
 TEST_F(DocumentiFinestra, Invio107PassaAConfermaEFrecceGiranoSulleCaselle)
 {
-    model::modello.Testata.Bol01Transito = "T1";
+    aperto.modello.Testata.Bol01Transito = "T1";
     Apri([](GesNctsA& w) {
         ft::click(w.Txt(107));
         ft::pressKey(forms::vbKeyDown);
@@ -462,8 +462,8 @@ TEST_F(DocumentiFinestra, ControlliDellaConferma)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        model::modello = {};
-        model::modello.Testata.Bol19Ctr = c.ctr;
+        aperto.modello = {};
+        aperto.modello.Testata.Bol19Ctr = c.ctr;
         Documenti(c.righe);
         Contenitori(c.sigle);
         risposte.clear();
@@ -486,14 +486,14 @@ TEST_F(DocumentiFinestra, ControlliDellaConferma)
             EXPECT_EQ(b.buttons, forms::vbYesNo | forms::vbCritical);
         }
         if (!c.chiusa) {
-            EXPECT_EQ(model::modello.DocumentiAllegati.BolDocNum, c.righe.size()) << "nothing stored";
+            EXPECT_EQ(aperto.modello.DocumentiAllegati.BolDocNum, c.righe.size()) << "nothing stored";
         }
     }
 }
 
 TEST_F(DocumentiFinestra, MessaggioCentratoIn48Colonne)
 {
-    model::modello.Testata.Bol19Ctr = "1";
+    aperto.modello.Testata.Bol19Ctr = "1";
     Contenitori({"CSQU3054384"});
     risposte.push(forms::vbNo);
     Apri([](GesNctsA& w) { Conferma(w); });
@@ -521,7 +521,7 @@ TEST_F(DocumentiFinestra, LaNazioneNumericaDiventaIlCodiceIso)
         EXPECT_EQ(w.Txt(8).Text(), "004");
         Conferma(w); // straight to CONFERMA: the code is still turned into the ISO one
     });
-    const auto& d = model::modello.DocumentiAllegati;
+    const auto& d = aperto.modello.DocumentiAllegati;
     ASSERT_EQ(d.BolDocNum, 2);
     EXPECT_EQ(d.BolDocNaz[1].str(), "IT");
     EXPECT_EQ(d.BolDocNaz[2].str(), "DE");
@@ -546,7 +546,7 @@ TEST_F(DocumentiFinestra, RicercaDelTipoImpostaLaRiga)
 
 TEST_F(DocumentiFinestra, CtrlKCorreggeLaCifraDiControllo)
 {
-    model::modello.Testata.Bol19Ctr = "1";
+    aperto.modello.Testata.Bol19Ctr = "1";
     Contenitori({"CSQU3054384"});
     risposte.push(forms::vbYes);
     Apri([&](GesNctsA& w) {
@@ -559,7 +559,7 @@ TEST_F(DocumentiFinestra, CtrlKCorreggeLaCifraDiControllo)
         EXPECT_EQ(Fuoco(w), &w.Txt(91));
         Conferma(w);
     });
-    EXPECT_EQ(model::modello.Articolo.BolCntSigla[1].trimmed(), "CSQU3054383");
+    EXPECT_EQ(aperto.modello.Articolo.BolCntSigla[1].trimmed(), "CSQU3054383");
 }
 
 TEST_F(DocumentiFinestra, UnApostrofoNelTipoNonTrovaNulla)
@@ -575,8 +575,8 @@ TEST_F(DocumentiFinestra, UnApostrofoNelTipoNonTrovaNulla)
 
 TEST_F(DocumentiFinestra, Immagine)
 {
-    model::modello.Testata.Bol19Ctr = "1";
-    model::modello.Testata.Bol01Transito = "T1";
+    aperto.modello.Testata.Bol19Ctr = "1";
+    aperto.modello.Testata.Bol01Transito = "T1";
     Documenti({{"N954", "FR", 2020, "A123", 0, "", 0, 1}, {"C651", "", 2021, "DAA1", 12.5, "KG", 0, 0}});
     Contenitori({"CSQU3054383"});
     Apri([](GesNctsA& w) {
@@ -590,9 +590,9 @@ TEST_F(DocumentiFinestra, Immagine)
 TEST_F(DocumentiFinestra, TaricMostraLaTariffaERileggeIlCodice)
 {
     shared::LeggiTaric(QStringLiteral("8471300000"));
-    QString aperto;
+    QString codiceAperto;
     details::collegamenti().aggiornaTaric = [&] {
-        aperto = shared::TaricCorrente.Codice;
+        codiceAperto = shared::TaricCorrente.Codice;
         shared::avvio.DbTabdog->execute(
             QStringLiteral("UPDATE TARIC SET Descrizione = 'CAMBIATA' WHERE CODICE = '8471300000'"));
         shared::TaricCorrente.Descrizione = QStringLiteral("LASCIATA DALLA FINESTRA");
@@ -602,7 +602,7 @@ TEST_F(DocumentiFinestra, TaricMostraLaTariffaERileggeIlCodice)
         ft::click(w.Cmdv[1]);
     });
     details::collegamenti().aggiornaTaric.senzaFinestra();
-    EXPECT_EQ(aperto, "8471300000");
+    EXPECT_EQ(codiceAperto, "8471300000");
     EXPECT_EQ(shared::TaricCorrente.Descrizione.trimmed(), "CAMBIATA");
 }
 

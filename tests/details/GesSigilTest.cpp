@@ -1,6 +1,6 @@
 // The seals window: what it leaves in the header, written by the model's save and read back.
 #include "details/GesSigil.h"
-#include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Tasti.h"
@@ -23,27 +23,29 @@ using details::GesSigil;
 class Sigilli : public testsupport::ConDitta {
 protected:
     forms::ScriptedResponder risposte;
+    // The model whose records the window edits.
+    model::ModelloAperto aperto;
 
     void SetUp() override
     {
-        model::ApriTabTestata(model::tabelleModello);
-        model::ApriTabPiede(model::tabelleModello);
-        ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-        chiave = model::modello.ChiaveModello;
+        model::ApriTabTestata(aperto.tabelle);
+        model::ApriTabPiede(aperto.tabelle);
+        ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+        chiave = aperto.modello.ChiaveModello;
     }
 
     // Shows the window with `azione` as the user, saves the model and reads its header back.
     void Salva(const std::function<void(GesSigil&)>& azione)
     {
         ft::ModalDriver driver("GesSigil", [&](forms::Form& f) { azione(static_cast<GesSigil&>(f)); });
-        details::MostraSigilli();
+        details::MostraSigilli(aperto.modello);
         ASSERT_EQ(driver.runs(), 1);
-        ASSERT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
-        model::modello.Testata = {};
-        auto& rs = *model::tabelleModello.RsTestata;
+        ASSERT_EQ(model::SalvaModello(aperto.modello, aperto.tabelle), 0);
+        aperto.modello.Testata = {};
+        auto& rs = *aperto.tabelle.RsTestata;
         rs.seek("=", chiave);
         ASSERT_FALSE(rs.noMatch());
-        model::LeggiTestata(model::modello, model::tabelleModello);
+        model::LeggiTestata(aperto.modello, aperto.tabelle);
     }
     static void Scrivi(GesSigil& w, int casella, const QString& testo)
     {
@@ -66,7 +68,7 @@ protected:
     QStringList Letti() const
     {
         QStringList s;
-        const auto& t = model::modello.Testata;
+        const auto& t = aperto.modello.Testata;
         for (int i = 1; i <= t.BolTSigilliNum && i < t.BolTSigilliDes.size(); ++i)
             s << t.BolTSigilliDes[i].trimmed();
         return s;
@@ -90,7 +92,7 @@ TEST_F(Sigilli, TreSigilliConDueIdentificativi)
         EXPECT_FALSE(w.Loaded());
     });
     EXPECT_TRUE(risposte.shown().empty());
-    EXPECT_EQ(model::modello.Testata.BolTSigilliNum, 3);
+    EXPECT_EQ(aperto.modello.Testata.BolTSigilliNum, 3);
     EXPECT_EQ(Letti(), (QStringList{"AB123", "CD456", ""}));
     EXPECT_EQ(Colonna(3), "");
 }

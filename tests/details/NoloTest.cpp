@@ -38,12 +38,11 @@ std::vector<Riga> Righe(int tipo)
 // Shows the window modally on box 25 and runs `azioni` in it.
 void ApriNolo(const QString& casella25, const std::function<void(GesNolo&)>& azioni)
 {
-    model::modello.Testata.Bol25TrasportoFrontiera = casella25;
     ft::ModalDriver driver("GesNolo", [&](forms::Form& f) {
         azioni(static_cast<GesNolo&>(f));
         forms::DoEvents();
     });
-    GesNolo f;
+    GesNolo f(casella25);
     f.Show(forms::vbModal);
     EXPECT_FALSE(f.Loaded());
 }

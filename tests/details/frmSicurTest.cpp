@@ -62,7 +62,7 @@ protected:
 
 TEST_F(Sicurezza, ModelWithoutARowOpensBlankAndConfirmAddsTheRow)
 {
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     ASSERT_TRUE(f.Loaded());
     EXPECT_TESTO(f.Caption(), " GESTIONE DEI DATI DELLA SICUREZZA");
@@ -99,7 +99,7 @@ TEST_F(Sicurezza, ModelWithoutARowOpensBlankAndConfirmAddsTheRow)
 
 TEST_F(Sicurezza, BoxesListsColoursAndPicture)
 {
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     const std::set<int> ricerca{1, 3, 7, 8, 13, 14, 19, 20};
     for (int i = 1; i <= 24; ++i) {
@@ -126,7 +126,7 @@ TEST_F(Sicurezza, BoxesListsColoursAndPicture)
     // Presence "Si": the button-face background.
     f.cmbSicur.setListIndex(1);
     EXPECT_EQ(f.BackColor(), forms::vbButtonFace);
-    EXPECT_TRUE(model::modello.Sicurezza.BolSicSiNo);
+    EXPECT_TRUE(aperto.modello.Sicurezza.BolSicSiNo);
     f.Txt[1].setText(QStringLiteral("ITGOA"));
     f.Txt[2].setText(QStringLiteral("GENOVA"));
     f.Txt[7].setText(QStringLiteral("IT01234560997"));
@@ -143,7 +143,7 @@ TEST_F(Sicurezza, StoredRowIsShownAndConfirmedUnchanged)
                        "BolSicRifUnico, BolSicNaz1, BolSicNaz2, BolSicSpeNome, BolSicTraNazi"),
         QStringLiteral("'S', 'C', 'H', '1263', 'ITGOA', 'GENOVA', 'REF/2026/000123-X', 'FR', 'DE', "
                        "'MECCANICA LIGURE SRL', 'CN'"));
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     EXPECT_EQ(f.cmbSicur.ListIndex(), 1);
     EXPECT_EQ(f.BackColor(), forms::vbButtonFace);
@@ -178,7 +178,7 @@ TEST_F(Sicurezza, StoredCodeOrCountryMissingFromItsTableIsKept)
 {
     Inserisci(QStringLiteral("BolSicSiNo, BolSicCircPart, BolSicCodUN, BolSicNaz1, BolSicNaz6"),
               QStringLiteral("'N', 'Z', '9999', 'XX', 'IT'"));
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     EXPECT_EQ(f.cmbTabSic[1].ListCount(), 5);
     EXPECT_TESTO(f.cmbTabSic[1].Text().left(4), "Z   ");
@@ -195,7 +195,7 @@ TEST_F(Sicurezza, StoredCodeOrCountryMissingFromItsTableIsKept)
 
 TEST_F(Sicurezza, ListSelectionAndTypedBoxesAreStored)
 {
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     f.cmbSicur.setListIndex(1);
     f.cmbTabSic[3].setListIndex(1); // 1263
@@ -207,7 +207,7 @@ TEST_F(Sicurezza, ListSelectionAndTypedBoxesAreStored)
     EXPECT_FALSE(f.Loaded());
     EXPECT_EQ(RigheSicur(), 0);
 
-    frmSicur g;
+    frmSicur g(aperto.modello);
     Apri(g);
     g.cmbTabSic[3].setListIndex(1);
     g.cmbNaz[4].setListIndex(3);
@@ -220,7 +220,7 @@ TEST_F(Sicurezza, ListSelectionAndTypedBoxesAreStored)
 
 TEST_F(Sicurezza, RegisteredItalianVatNumberFillsTheConsignorAndPassesAgain)
 {
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     // Its fiscal code blank: the EORI number is built from the VAT number.
     Scrivi(f, 7, QStringLiteral("04567890126"));
@@ -263,7 +263,7 @@ TEST_F(Sicurezza, WrongPartyBoxesShowTheForcingDialog)
         {20, "ZZZ", "TRASPORTATORE INESISTENTE"},
     };
     for (const auto& c : casi) {
-        frmSicur f;
+        frmSicur f(aperto.modello);
         Apri(f);
         risposte.clear();
         risposte.push(forms::vbYes);
@@ -277,7 +277,7 @@ TEST_F(Sicurezza, WrongPartyBoxesShowTheForcingDialog)
         f.Unload();
     }
     // The whole text of one message.
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     risposte.clear();
     Scrivi(f, 7, nessuno);
@@ -294,7 +294,7 @@ TEST_F(Sicurezza, YesGoesOnNoComesBackAndAClickAlwaysComesBack)
         int dove;
     } casi[] = {{false, forms::vbYes, 8}, {false, forms::vbNo, 7}, {true, forms::vbYes, 7}, {true, forms::vbNo, 7}};
     for (const auto& c : casi) {
-        frmSicur f;
+        frmSicur f(aperto.modello);
         Apri(f);
         risposte.clear();
         risposte.push(c.risposta);
@@ -320,7 +320,7 @@ TEST_F(Sicurezza, UnchangedWrongBoxIsNeverChecked)
 {
     Inserisci(QStringLiteral("BolSicSiNo, BolSicSpeEORI, BolSicDesNome"),
               QStringLiteral("'N', '12345678901', 'NESSUNO'"));
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     Scrivi(f, 7, QString(), 0);
     f.Txt[7].setText(QStringLiteral("12345678901")); // back to what it had
@@ -335,7 +335,7 @@ TEST_F(Sicurezza, UnchangedWrongBoxIsNeverChecked)
 
 TEST_F(Sicurezza, PlaceDescriptionsAreCutToTheirBoxes)
 {
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     Scrivi(f, 1, QStringLiteral("itmxp"));
     EXPECT_TESTO(f.Txt[1].Text(), "ITMXP");
@@ -361,7 +361,7 @@ TEST_F(Sicurezza, PlaceChosenInTheLookupFillsCodeAndDescription)
                 w.Lista.setListIndex(i);
         ft::click(w.cmdRt[0]);
     });
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     Scrivi(f, 1, QStringLiteral("ITM"), 0);
     ft::pressKey(forms::vbKeyF4);
@@ -376,7 +376,7 @@ TEST_F(Sicurezza, PlaceChosenInTheLookupFillsCodeAndDescription)
 
 TEST_F(Sicurezza, KeysMoveOverTheBoxesAndWrap)
 {
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     EXPECT_EQ(f.ActiveControl(), &f.cmbSicur);
     // A list passes Enter on as Tab.
@@ -421,7 +421,7 @@ TEST_F(Sicurezza, PartyChosenWithF4FillsTheBlockAndMovesToTheNextName)
         cercato = shared::ClienteTrovato.CliRagsoc.trimmed() + "|" + shared::ClienteTrovato.CliCodiceFiscale.trimmed();
         shared::LeggiClientePerCodice(2);
     };
-    frmSicur f(collegamenti);
+    frmSicur f(aperto.modello, collegamenti);
     Apri(f);
     Scrivi(f, 8, QStringLiteral("CALZ"), 0);
     ft::pressKey(forms::vbKeyF4);
@@ -449,7 +449,7 @@ TEST_F(Sicurezza, WithoutThePartySearchF4ChoosesNothing)
     shared::LeggiClientePerCodice(1); // a party left from an earlier lookup
     details::CollegamentiDettagli collegamenti; // a search closed without a choice
     collegamenti.cercaParte = [] { shared::ClienteTrovato.CliCodice = 0; };
-    frmSicur f(collegamenti);
+    frmSicur f(aperto.modello, collegamenti);
     Apri(f);
     Scrivi(f, 14, QString(), 0);
     ft::pressKey(forms::vbKeyF4);
@@ -481,7 +481,7 @@ TEST_F(Sicurezza, ShownForThreeArticlesEachSeesWhatTheLastConfirmed)
         }
     });
     for (int articolo = 1; articolo <= 3; ++articolo)
-        details::MostraSicurezza(0, 9000);
+        details::MostraSicurezza(aperto.modello, 0, 9000);
     EXPECT_EQ(d.runs(), 3);
     EXPECT_EQ(RigheSicur(), 1);
     EXPECT_TESTO(Sicur("BolSicRifMezzo"), "TARGA AB123CD");
@@ -504,7 +504,7 @@ TEST_F(Sicurezza, TableButtonsOpenTheTablesBesideTheWindowAndListsStayAsLoaded)
         ft::click(a.Cmdv[1]);
         ft::click(a.Cmdv[0]);
     });
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     const int prima = f.cmbTabSic[3].ListCount();
     ft::click(f.cmdSicur[2]);
@@ -512,7 +512,7 @@ TEST_F(Sicurezza, TableButtonsOpenTheTablesBesideTheWindowAndListsStayAsLoaded)
     EXPECT_TESTO(DescrizioneDi("SicCodUN", "1090"), "ACETONE");
     EXPECT_EQ(f.cmbTabSic[3].ListCount(), prima);
     f.Unload();
-    frmSicur g;
+    frmSicur g(aperto.modello);
     Apri(g);
     EXPECT_EQ(g.cmbTabSic[3].ListCount(), prima + 1);
     g.Unload();
@@ -526,7 +526,7 @@ TEST_F(Sicurezza, CodeTableWindowIsPlacedFromThePressedButton)
         alto = a.Top();
         EXPECT_TESTO(shared::ricerche.NomeTabella, "SicPagTrasp");
     });
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     ft::click(f.cmdSicur[1]);
     // Within a pixel: places go through the screen's pixels.
@@ -556,7 +556,7 @@ TEST_F(Sicurezza, BothPlaceButtonsReachTheSameTable)
         }
         ft::click(a.Cmdv[0]);
     });
-    frmSicur f;
+    frmSicur f(aperto.modello);
     Apri(f);
     ft::click(f.cmdUnLoCode[0]);
     ft::click(f.cmdUnLoCode[1]);
@@ -574,7 +574,7 @@ TEST_F(Sicurezza, MissingSecurityTableClosesTheWindowWithoutWriting)
     risposte.push(forms::vbCancel);
     int mostrata = 0;
     ft::ModalDriver d(QStringLiteral("frmSicur"), [&](forms::Form&) { ++mostrata; });
-    details::MostraSicurezza(0, 9000);
+    details::MostraSicurezza(aperto.modello, 0, 9000);
     EXPECT_EQ(mostrata, 0);
     ASSERT_EQ(risposte.shown().size(), 2u);
     EXPECT_TESTO(risposte.last().title, "ERRORE IN APERTURA TABELLA DATI SICUREZZA");

@@ -73,7 +73,7 @@ protected:
     // Loads and shows (not modally) the window on a model; false when it was refused.
     bool Apri(qint32 chiave, bool cumulativa = false)
     {
-        model::modello.ChiaveModello = chiave;
+        aperto.modello.ChiaveModello = chiave;
         aperto.ModelloCumulativo = cumulativa ? QStringLiteral("S") : QStringLiteral("N");
         f = std::make_unique<editor::FexTesta>(aperto, collegamenti);
         g.emplace(*f, &risposte).caselle(f->Txt);

@@ -24,12 +24,13 @@ inline dao::Database& Db() { return *shared::avvio.DbDogana; }
 // A model with header and footer rows; its key.
 inline qint32 CreaModello()
 {
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    model::modello.ChiaveModello = 0;
-    EXPECT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-    const qint32 chiave = model::modello.ChiaveModello;
-    model::tabelleModello = {};
+    model::ModelloAperto aperto;
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    aperto.modello.ChiaveModello = 0;
+    EXPECT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    aperto.tabelle = {};
     return chiave;
 }
 
@@ -97,8 +98,8 @@ protected:
     void SetUp() override
     {
         chiave = CreaModello();
-        model::modello = {};
-        model::modello.ChiaveModello = chiave;
+        aperto.modello = {};
+        aperto.modello.ChiaveModello = chiave;
         aperto.ModelloCumulativo = QStringLiteral("N");
         aperto.StatoModello = 2;
     }

@@ -22,11 +22,12 @@ class Apertura : public ConFinestra {};
 // A model written through the model store, with a few header values.
 qint32 CreaModelloDemo()
 {
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    model::modello.ChiaveModello = 0;
-    EXPECT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-    model::RecordTestata& t = model::modello.Testata;
+    model::ModelloAperto aperto;
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    aperto.modello.ChiaveModello = 0;
+    EXPECT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+    model::RecordTestata& t = aperto.modello.Testata;
     t.Bol02SpeditorePiva = QStringLiteral("01234567890");
     t.Bol02Speditore1 = QStringLiteral("ROSSI SPA");
     t.Bol18Nazione = QStringLiteral("IT");
@@ -34,11 +35,11 @@ qint32 CreaModelloDemo()
     t.BolRiq29C = QStringLiteral("GENOVA");
     t.Bol29UfficioUscita = QStringLiteral("GENOVA PORTO");
     t.Bol15CasellaA = QStringLiteral("FR");
-    model::modello.Piede.Bol49Magazzino = QStringLiteral("DEP01");
-    EXPECT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
-    const qint32 chiave = model::modello.ChiaveModello;
-    model::tabelleModello = {};
-    model::modello = {};
+    aperto.modello.Piede.Bol49Magazzino = QStringLiteral("DEP01");
+    EXPECT_EQ(model::SalvaModello(aperto.modello, aperto.tabelle), 0);
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    aperto.tabelle = {};
+    aperto.modello = {};
     return chiave;
 }
 
@@ -56,15 +57,15 @@ TEST_F(Apertura, NuovoModelloCreatoConChiaveNuovaEAbbandonatoSparisce)
 {
     const qint32 esistente = CreaModelloDemo();
     ASSERT_TRUE(Apri(0));
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     EXPECT_EQ(chiave, esistente + 1);
     EXPECT_EQ(aperto.StatoModello, 0);
     EXPECT_EQ(Righe("Modellobase", "BolKey = ?", {chiave}), 1);
     EXPECT_EQ(Righe("ModelloPiede", "BolBaseRif = ?", {chiave}), 1);
     EXPECT_EQ(Campo("Modellobase", "BolCumulativa", "BolKey", chiave), "N");
     // Rows held in edit mode while the window is open; an empty model shows IT in box 15 a.
-    EXPECT_EQ(model::tabelleModello.RsTestata->editMode(), dao::EditMode::InProgress);
-    EXPECT_EQ(model::tabelleModello.RsPiede->editMode(), dao::EditMode::InProgress);
+    EXPECT_EQ(aperto.tabelle.RsTestata->editMode(), dao::EditMode::InProgress);
+    EXPECT_EQ(aperto.tabelle.RsPiede->editMode(), dao::EditMode::InProgress);
     EXPECT_EQ(box(50).Text(), "IT");
     EXPECT_EQ(box(25).Text(), " ");
     EXPECT_EQ(f->LbTxt[0].Caption(), QString::number(chiave));
@@ -85,7 +86,7 @@ TEST_F(Apertura, NuovoModelloCreatoConChiaveNuovaEAbbandonatoSparisce)
     EXPECT_EQ(domanda.title, "SARVEL - USCITA BOLLA EXPORT");
     EXPECT_EQ(domanda.buttons, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
     EXPECT_FALSE(f->Loaded());
-    EXPECT_EQ(model::modello.ChiaveModello, 0);
+    EXPECT_EQ(aperto.modello.ChiaveModello, 0);
     for (const char* t : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll", "ModelloSicur", "ModelloPiede"})
         EXPECT_EQ(Righe(t, "BolBaseRif = ?", {chiave}), 0) << t;
     EXPECT_EQ(Righe("Modellobase", "BolKey = ?", {chiave}), 0);
@@ -127,7 +128,7 @@ TEST_F(Apertura, ModelloEsistenteLettoEAbbandonatoResta)
 
     box(2).setText("BIANCHI SRL");
     abbandona();
-    EXPECT_EQ(model::modello.ChiaveModello, chiave);
+    EXPECT_EQ(aperto.modello.ChiaveModello, chiave);
     EXPECT_EQ(Campo("Modellobase", "Bol02Speditore1", "BolKey", chiave), "ROSSI SPA");
     EXPECT_EQ(Righe("ModelloPiede", "BolBaseRif = ?", {chiave}), 1);
 }
@@ -136,7 +137,7 @@ TEST_F(Apertura, ChiaveSenzaRigaCreataSottoQuellaChiaveEConservata)
 {
     ASSERT_TRUE(Apri(500, true));
     EXPECT_EQ(aperto.StatoModello, 2);
-    EXPECT_EQ(model::modello.ChiaveModello, 500);
+    EXPECT_EQ(aperto.modello.ChiaveModello, 500);
     // A model created from DISTINTA is stored as cumulative.
     EXPECT_EQ(Campo("Modellobase", "BolCumulativa", "BolKey", 500), "S");
     abbandona();
@@ -157,14 +158,14 @@ TEST_F(Apertura, PiedeMancanteApreConPiedeVuotoEAvvisa)
 
 TEST_F(Apertura, ModelloConArticoliBloccaLaCasella5)
 {
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    model::modello.ChiaveModello = 0;
-    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-    model::modello.Testata.Bol05Articoli = QStringLiteral("3");
-    ASSERT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
-    const qint32 chiave = model::modello.ChiaveModello;
-    model::tabelleModello = {};
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    aperto.modello.ChiaveModello = 0;
+    ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+    aperto.modello.Testata.Bol05Articoli = QStringLiteral("3");
+    ASSERT_EQ(model::SalvaModello(aperto.modello, aperto.tabelle), 0);
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    aperto.tabelle = {};
     ASSERT_TRUE(Apri(chiave));
     EXPECT_TRUE(box(39).Locked());
     EXPECT_FALSE(box(38).Locked());
@@ -178,7 +179,7 @@ TEST_F(Apertura, TitoliDellaFinestraEDellaPrincipale)
     shared::avvio.DittaCorrente = "01";
     ASSERT_TRUE(Apri(0, true));
     EXPECT_TRUE(f->titoloPrincipale().startsWith("(01) MODELLO EXPORT - TESTATA CUMULATIVA N. " +
-                                                 QString::number(model::modello.ChiaveModello) + QString(40, ' ')));
+                                                 QString::number(aperto.modello.ChiaveModello) + QString(40, ' ')));
     abbandona();
 }
 
@@ -316,7 +317,7 @@ TEST_F(Apertura, CreazioneRifiutataNonApreLaFinestraSuUnAltroModello)
     EXPECT_EQ(risposte.shown().size(), 1u);
     for (const auto& m : risposte.shown())
         EXPECT_TRUE(m.text.contains("3218")) << m.text.toStdString();
-    EXPECT_EQ(model::modello.ChiaveModello, 0);
+    EXPECT_EQ(aperto.modello.ChiaveModello, 0);
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
 
     EXPECT_EQ(figlio.lascia(), 0) << figlio.errori().toStdString();
@@ -334,8 +335,8 @@ TEST_F(Apertura, CreazioneRifiutataNonApreLaFinestraSuUnAltroModello)
 TEST_F(Apertura, ValoreIlleggibileRifiutaIlModello)
 {
     // A models file that another program left with a text in a number column.
-    model::tabelleModello = {};
-    model::modello = {};
+    aperto.tabelle = {};
+    aperto.modello = {};
     shared::tabelleComuni = {};
     const QString percorso = ditta.cartella() + "guasto.mdb";
     dao::createDatabase(percorso, aiuto::SchemaDogana() +
@@ -398,8 +399,8 @@ TEST_P(NumeriTestata, ImportoECambioColSeparatoreDelLocale)
     EXPECT_EQ(box(60).Text(), "1234" + sep + "5");
     EXPECT_EQ(box(61).Text(), "1" + sep + "0844");
     f->MemorizzaTestata();
-    EXPECT_EQ(model::modello.Testata.Bol22ImportoFatturato.trimmed(), "1234.5");
-    EXPECT_EQ(model::modello.Testata.Bol23Cambio.trimmed(), "1.0844");
+    EXPECT_EQ(aperto.modello.Testata.Bol22ImportoFatturato.trimmed(), "1234.5");
+    EXPECT_EQ(aperto.modello.Testata.Bol23Cambio.trimmed(), "1.0844");
     abbandona();
 }
 

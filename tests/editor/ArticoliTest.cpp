@@ -20,11 +20,11 @@ TEST_F(Articoli, TitoloConChiaveArticoloENumero)
     EXPECT_EQ(f->Caption(), QStringLiteral("  BOLLA N.  %1               ARTICOLO N.   2   su  3").arg(chiave));
     EXPECT_EQ(box(5).Text(), "MERCE 2");
     EXPECT_EQ(box(0).Text(), "2");
-    EXPECT_EQ(model::modello.Testata.Bol05Articoli, "3 ");
+    EXPECT_EQ(aperto.modello.Testata.Bol05Articoli, "3 ");
     EXPECT_TRUE(aperto.ArticoliAperti);
     f->Unload();
     EXPECT_FALSE(aperto.ArticoliAperti);
-    EXPECT_FALSE(model::tabelleModello.TabArticoliAperta);
+    EXPECT_FALSE(aperto.tabelle.TabArticoliAperta);
 }
 
 TEST_F(Articoli, ArticoloZeroCaricaIlPrimoEOltreIlNumeroLoAlza)
@@ -108,9 +108,9 @@ TEST_F(Articoli, ArticoloMostratoERilettoNonCambiaConEntrambiISeparatori)
         EXPECT_EQ(box(6).Text(), "10 CARTONI");
         EXPECT_EQ(box(16).Text(), "RIGA PICCOLA");
         EXPECT_EQ(box(21).Text() + box(22).Text(), "1000");
-        const model::RecordArticolo letto = model::modello.Articolo;
+        const model::RecordArticolo letto = aperto.modello.Articolo;
         f->LeggiVideo();
-        model::RecordArticolo riletto = model::modello.Articolo;
+        model::RecordArticolo riletto = aperto.modello.Articolo;
         riletto.Bol43MV = letto.Bol43MV; // read back as one blank
         EXPECT_EQ(riletto, letto);
         // Saved through TESTATA and read back from the table.
@@ -138,7 +138,7 @@ TEST_F(Articoli, RigaCompressaMostrataInPiccoloERiscrittaConLaTilde)
     EXPECT_FALSE(f->Lcpx[0].Visible());
     EXPECT_EQ(box(5).FontSize(), 11);
     f->LeggiVideo();
-    EXPECT_EQ(model::modello.Articolo.Bol31Descrizione2.rtrimmed(), "~ABC");
+    EXPECT_EQ(aperto.modello.Articolo.Bol31Descrizione2.rtrimmed(), "~ABC");
 
     // Emptied, the compressed row is stored blank and shown normal the next time.
     box(6).setText(QStringLiteral(" "));
@@ -190,7 +190,7 @@ TEST_F(Articoli, RegimeSpecialeDelPrimoArticoloPassaAlNuovoSoloComeInizio)
 
 TEST_F(Articoli, ProvinciaDiOrigine)
 {
-    model::modello.Testata.Bol15CasellaB = "MI";
+    aperto.modello.Testata.Bol15CasellaB = "MI";
     Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol34POrigineA, Bol34POrigineB) "
                  "VALUES (?, 1, 'IT', 'TO')",
                  {chiave});
@@ -216,7 +216,7 @@ TEST_F(Articoli, DocumentoPrecedenteConCorpoSecondoLaLunghezza)
     Apri(1, 1);
     const std::pair<int, double> casi[] = {{27, 11}, {28, 10}, {31, 10}, {32, 9}};
     for (const auto& [lunghezza, punti] : casi) {
-        model::modello.Articolo.Bol40PrecAllibramento = QString(lunghezza, QLatin1Char('D'));
+        aperto.modello.Articolo.Bol40PrecAllibramento = QString(lunghezza, QLatin1Char('D'));
         f->MostraDocPrecedente();
         EXPECT_EQ(box(26).FontSize(), punti) << lunghezza;
         EXPECT_EQ(box(26).Text().size(), lunghezza);
@@ -272,7 +272,7 @@ TEST_F(RigaCointestatari, RigaCFNelleRigheDelCasella44)
         SCOPED_TRACE(c.nome);
         Db().execute("DELETE FROM ModelloArticoli");
         Righe44(c.articolo, c.righe);
-        model::RecordTestata& t = model::modello.Testata;
+        model::RecordTestata& t = aperto.modello.Testata;
         t.BolCFPI1 = QStringLiteral("RSSMRA");
         t.BolCFPI2 = c.pi2;
         t.BolCFFatt = c.fatt;
@@ -290,7 +290,7 @@ TEST_F(RigaCointestatari, RigaCFNelleRigheDelCasella44)
 TEST_F(Articoli, TestiDiStatoDelleCaselle)
 {
     Articolo(chiave, 1, QStringLiteral("MERCE"));
-    model::modello.Articolo.BolFatturaImportoVal = 0;
+    aperto.modello.Articolo.BolFatturaImportoVal = 0;
     Apri(1, 1);
     const QString base = QStringLiteral("F2=Uscita,  Esc=Salta al riquadro");
     EXPECT_EQ(f->TestoStato(1), QStringLiteral("F4=Ricerca,  ") + base);

@@ -84,7 +84,7 @@ TEST_F(Comandi, TestataSalvaSenzaControlliNeDocumentiENascondeLaFinestra)
     EXPECT_EQ(documenti.runs(), 0);
     EXPECT_TRUE(f->Loaded());
     EXPECT_FALSE(f->Visible());
-    EXPECT_EQ(model::modello.Testata.TotArticoli, 3);
+    EXPECT_EQ(aperto.modello.Testata.TotArticoli, 3);
 }
 
 TEST_F(Comandi, AvantiSalvaIlDocumentoEDArticoloEMostraIlSeguente)
@@ -115,8 +115,8 @@ TEST_F(Comandi, InserisciSulSecondoDiTreSpostaLeRigheELasciaUnArticoloVuoto)
     EXPECT_EQ(Stato(), "1:MERCE 1:A1:D1;2:IND.-:-:-;3:MERCE 2:A2:D2;4:MERCE 3:A3:D3");
     EXPECT_TRUE(f->Caption().endsWith("ARTICOLO N.   2   su  4"));
     EXPECT_EQ(box(5).Text(), "IND.-");
-    EXPECT_EQ(model::modello.Testata.TotArticoli, 4);
-    EXPECT_EQ(model::modello.Testata.Bol05Articoli, "4 ");
+    EXPECT_EQ(aperto.modello.Testata.TotArticoli, 4);
+    EXPECT_EQ(aperto.modello.Testata.Bol05Articoli, "4 ");
 }
 
 TEST_F(Comandi, EliminaSulSecondoESullUltimo)
@@ -133,7 +133,7 @@ TEST_F(Comandi, EliminaSulSecondoESullUltimo)
     EXPECT_EQ(Stato(), "1:MERCE 1:A1:D1");
     EXPECT_EQ(aperto.ArticoloCorrente, 1);
     EXPECT_EQ(box(5).Text(), "MERCE 1");
-    EXPECT_EQ(model::modello.Testata.TotArticoli, 1);
+    EXPECT_EQ(aperto.modello.Testata.TotArticoli, 1);
     EXPECT_EQ(Righe("SELECT COUNT(*) FROM ModelloTributi WHERE BolBaseRif = ?", {chiave}), "1");
     // One article left: nothing to delete.
     comando(6);
@@ -167,14 +167,14 @@ TEST_F(Comandi, UscitaDopoInserisciOEliminaLasciaLaTestataAllineataAlleRighe)
     Apri(2, 3);
     comando(4);
     comando(9);
-    EXPECT_EQ(model::modello.Testata.TotArticoli, 4);
+    EXPECT_EQ(aperto.modello.Testata.TotArticoli, 4);
     EXPECT_EQ(Righe("SELECT GROUP_CONCAT(Bol32Articolo) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}),
               "1,2,3,4");
     Apri(3, 4);
     risposte.push(forms::vbYes);
     comando(6);
     comando(9);
-    EXPECT_EQ(model::modello.Testata.TotArticoli, 3);
+    EXPECT_EQ(aperto.modello.Testata.TotArticoli, 3);
     EXPECT_EQ(Righe("SELECT GROUP_CONCAT(Bol32Articolo) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), "1,2,3");
 }
 
@@ -191,7 +191,7 @@ TEST_F(Comandi, PiedeEConfermaScaricanoLaFinestra)
     comando(0);
     EXPECT_FALSE(f->Loaded());
     EXPECT_FALSE(aperto.VaiAlPiede);
-    EXPECT_EQ(model::modello.Testata.TotArticoli, 3);
+    EXPECT_EQ(aperto.modello.Testata.TotArticoli, 3);
 }
 
 TEST_F(Comandi, IlTotaleDeiTributiVieneDalleRigheMemorizzate)
@@ -199,9 +199,9 @@ TEST_F(Comandi, IlTotaleDeiTributiVieneDalleRigheMemorizzate)
     TreArticoli();
     Db().execute("UPDATE ModelloTributi SET Bol47TotaleImporto = '2,25' WHERE Bol32Articolo = 3");
     Apri(1, 3);
-    model::modello.Testata.Bol47TotaleImporto = 0;
+    aperto.modello.Testata.Bol47TotaleImporto = 0;
     comando(8);
-    EXPECT_DOUBLE_EQ(model::modello.Testata.Bol47TotaleImporto, 1.5 + 2.5 + 2.25);
+    EXPECT_DOUBLE_EQ(aperto.modello.Testata.Bol47TotaleImporto, 1.5 + 2.5 + 2.25);
 }
 
 TEST_F(Comandi, UnaRigaTenutaDaAltriFermaInserisciSenzaCambiareNulla)

@@ -107,7 +107,7 @@ TEST_F(Controlli, OgniErroreConNumeroTestoECasella)
         box(49).setText("");
         box(50).setText("IT");
         box(51).setText("");
-        model::modello.Testata.BolRiq29C.clear();
+        aperto.modello.Testata.BolRiq29C.clear();
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(Controlli, ArticoliSenzaErroriCopiaLeCaselle)
     f->figli.articoli = [&] { ++articoli; };
     forms::test::click(f->CmdT[0]);
     forms::DoEvents();
-    const model::RecordTestata& t = model::modello.Testata;
+    const model::RecordTestata& t = aperto.modello.Testata;
     EXPECT_EQ(articoli, 1);
     EXPECT_EQ(t.Bol14Dichiarante1, QString(33, 'X'));
     EXPECT_EQ(t.Bol05Articoli.trimmed(), "3");
@@ -177,7 +177,7 @@ class Salvataggio : public Controlli {};
 
 TEST_F(Salvataggio, TestataEPiedeScrittiERiletti)
 {
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     box(2).setText("ROSSI SPA");
     box(28).setText("076100");
     box(29).setText("GENOVA PORTO");
@@ -201,7 +201,7 @@ TEST_F(Salvataggio, TestataEPiedeScrittiERiletti)
 // save: the model is never changed by being opened and confirmed.
 TEST_F(Salvataggio, CaselleRiempiteDalProgrammaRestanoUgualiASalvataggiRipetuti)
 {
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     const struct {
         int casella;
         const char* colonna;
@@ -230,7 +230,7 @@ TEST_F(Salvataggio, CaselleRiempiteDalProgrammaRestanoUgualiASalvataggiRipetuti)
 // Box A line 1 shows the office's description as far as the record keeps it.
 TEST_F(Salvataggio, RigaUnoDelRiquadroAMostraCioCheSiSalva)
 {
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     g->lascia(28, "076100");
     EXPECT_EQ(box(29).Text(), "UFFICIO DELLE DOGANE DI");
     forms::test::click(f->CmdT[2]);
@@ -241,7 +241,7 @@ TEST_F(Salvataggio, RigaUnoDelRiquadroAMostraCioCheSiSalva)
 
 TEST_F(Salvataggio, PiedeMancanteAggiuntoNelSalvataggio)
 {
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     abbandona();
     shared::avvio.DbDogana->execute("DELETE FROM ModelloPiede");
     ASSERT_TRUE(Apri(500));
@@ -264,8 +264,8 @@ TEST_F(Salvataggio, RifiutoDelDatabaseLasciaLeRigheComErano)
 {
     abbandona();
     // A models database whose footer column is too narrow for the value the footer holds.
-    model::tabelleModello = {};
-    model::modello = {};
+    aperto.tabelle = {};
+    aperto.modello = {};
     shared::tabelleComuni = {};
     const QString percorso = ditta.cartella() + "stretto.mdb";
     dao::createDatabase(percorso, aiuto::SchemaDogana("ModelloPiede", "Bol54Luogo", 5));
@@ -279,7 +279,7 @@ TEST_F(Salvataggio, RifiutoDelDatabaseLasciaLeRigheComErano)
     box(49).setText("ITALIA");
     box(2).setText("DOPO"); // not in the registry: the question is answered No
     box(68).setText("M2");
-    model::modello.Piede.Bol54Luogo = "TORINO CENTRO"; // as the footer window leaves it
+    aperto.modello.Piede.Bol54Luogo = "TORINO CENTRO"; // as the footer window leaves it
     const auto salva = [this] {
         risposte.clear();
         forms::test::click(f->CmdT[2]);
@@ -312,8 +312,8 @@ TEST_F(Salvataggio, ContoDiDebitoValidoNeiGiorniDiValidita)
     db->execute(sql, {"SCADUTO", 0, qint32(oggi - 1), "000124K", "", ""});
     db->execute(sql, {"FUTURO", qint32(oggi + 1), 0, "000125K", "", ""});
     db->execute(sql, {"FINO", 0, qint32(oggi), "000126K", "", "VIA NUOVA"});
-    model::modello.Piede.Bol50Descrizione1 = "NOME";
-    model::modello.Piede.Bol50Descrizione2 = "VIA VECCHIA";
+    aperto.modello.Piede.Bol50Descrizione1 = "NOME";
+    aperto.modello.Piede.Bol50Descrizione2 = "VIA VECCHIA";
     struct Caso {
         const char* codice;
         bool valido;
@@ -323,11 +323,11 @@ TEST_F(Salvataggio, ContoDiDebitoValidoNeiGiorniDiValidita)
                          {"FINO", true, "000126K"}, {"", true, ""},         {"NESSUNO", false, ""}};
     for (const Caso& c : casi) {
         EXPECT_EQ(f->ControllaContoDebito(c.codice), c.valido) << c.codice;
-        EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), c.conto) << c.codice;
+        EXPECT_EQ(aperto.modello.Testata.BolContoDebito.trimmed(), c.conto) << c.codice;
     }
     // "." clears the obligor's name; a blank value leaves the field.
-    EXPECT_TRUE(model::modello.Piede.Bol50Descrizione1.vuoto());
-    EXPECT_EQ(model::modello.Piede.Bol50Descrizione2.trimmed(), "VIA NUOVA");
+    EXPECT_TRUE(aperto.modello.Piede.Bol50Descrizione1.vuoto());
+    EXPECT_EQ(aperto.modello.Piede.Bol50Descrizione2.trimmed(), "VIA NUOVA");
 }
 
 TEST_F(Salvataggio, CompletezzaDelTransitoEsportatoreIncompleto)
@@ -335,7 +335,7 @@ TEST_F(Salvataggio, CompletezzaDelTransitoEsportatoreIncompleto)
     box(35).setText("T1");
     box(27).setText("");
     box(2).setText("ROSSI SPA");
-    model::modello.Testata.Bol02Speditore1 = "ROSSI SPA"; // unchanged block: no registry search
+    aperto.modello.Testata.Bol02Speditore1 = "ROSSI SPA"; // unchanged block: no registry search
     shared::avvio.DbTabdog->execute("INSERT INTO LUOGOVISITA (CODICE, Descrizione) VALUES ('L1', 'MAGAZZI')");
     box(27).setText("L1");
     risposte.clear();
@@ -361,7 +361,7 @@ class Soggetti : public Controlli {};
 TEST_F(Soggetti, EsportatoreTrovatoInAnagraficaRiempieIlRiquadro)
 {
     g->lascia(2, "MECCANICA");
-    EXPECT_EQ(model::modello.Testata.BolSpKmitt, 1);
+    EXPECT_EQ(aperto.modello.Testata.BolSpKmitt, 1);
     EXPECT_EQ(box(1).Text(), "01234560991");
     EXPECT_EQ(box(2).Text(), "MECCANICA LIGURE SRL");
     EXPECT_EQ(box(3).Text(), "VIA XX SETTEMBRE 12");
@@ -396,7 +396,7 @@ TEST_F(Soggetti, EsportatoreNuovoInseritoDallaFinestraPassaIlControllo)
     EXPECT_EQ(risposte.last().text, "ANAGRAFICA SPEDITORE INESISTENTE: INSERISCI?");
     EXPECT_EQ(risposte.last().title, "SARVEL  ANAGRAFICA INESISTENTE");
     EXPECT_EQ(box(2).Text(), "NUOVA SRL");
-    EXPECT_EQ(model::modello.Testata.BolSpKmitt, 99);
+    EXPECT_EQ(aperto.modello.Testata.BolSpKmitt, 99);
     EXPECT_EQ(Cammina(), 0);
 }
 
@@ -405,7 +405,7 @@ TEST_F(Soggetti, EsportatoreNonInAnagraficaRestaSenzaCodice)
     risposte.push(forms::vbNo);
     g->lascia(2, "SCONOSCIUTA SRL");
     ASSERT_EQ(risposte.shown().size(), 1u);
-    EXPECT_EQ(model::modello.Testata.BolSpKmitt, 0);
+    EXPECT_EQ(aperto.modello.Testata.BolSpKmitt, 0);
     EXPECT_EQ(box(2).Text(), "SCONOSCIUTA SRL");
     EXPECT_EQ(g->casellaInFronte(), 3);
 }
@@ -427,13 +427,13 @@ TEST_F(Soggetti, ElencoDiSoggettiLasciatoSenzaSceltaNonChiedeNulla)
         EXPECT_EQ(elenco.runs(), 1) << c.casella;
         EXPECT_TRUE(risposte.shown().empty()) << c.casella;
         EXPECT_EQ(box(c.casella).Text(), c.testo);
-        EXPECT_EQ(c.casella < 7 ? model::modello.Testata.BolSpKmitt : model::modello.Testata.BolSpKdest, 0);
+        EXPECT_EQ(c.casella < 7 ? aperto.modello.Testata.BolSpKmitt : aperto.modello.Testata.BolSpKdest, 0);
     }
 }
 
 TEST_F(Soggetti, ContoDiDebitoRiscriveIPagamentiDeiTributi)
 {
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     auto db = shared::avvio.DbDogana;
     db->execute("INSERT INTO TabellaFidi (CODICE, CodFidoG) VALUES ('CONTO1', '000123K')");
     const char* sql = "INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47Pagamento1, "
@@ -452,7 +452,7 @@ TEST_F(Soggetti, ContoDiDebitoRiscriveIPagamentiDeiTributi)
     box(66).setText("CONTO1");
     forms::test::click(f->CmdT[0]);
     forms::DoEvents();
-    EXPECT_EQ(model::modello.Testata.BolContoDebito.trimmed(), "000123K");
+    EXPECT_EQ(aperto.modello.Testata.BolContoDebito.trimmed(), "000123K");
     EXPECT_EQ(pagamento(1, 1), "G");
     EXPECT_EQ(pagamento(1, 2), "G");
     EXPECT_EQ(pagamento(1, 3), "X"); // no duty code: left alone
@@ -503,7 +503,7 @@ TEST_F(Completezza, ForzareUnErroreSaltaIPassiDelloStessoSoggetto)
 
 TEST_F(Completezza, TuttoCompletoSigilliPoiSalvataggioEStampa)
 {
-    model::RecordTestata& t = model::modello.Testata;
+    model::RecordTestata& t = aperto.modello.Testata;
     for (auto [i, v] : std::vector<std::pair<int, QString>>{{2, "ROSSI"},
                                                             {4, "VIA ROMA 1"},
                                                             {5, "20100"},
@@ -515,16 +515,16 @@ TEST_F(Completezza, TuttoCompletoSigilliPoiSalvataggioEStampa)
         box(i).setText(v);
     t.Bol02Speditore1 = "ROSSI";
     t.Bol08Destinatario1 = "DUPONT";
-    model::RecordPiede& p = model::modello.Piede;
+    model::RecordPiede& p = aperto.modello.Piede;
     p.Bol50Descrizione1 = "OBBLIGATO";
     p.Bol50Descrizione2 = "VIA 2";
     p.Bol50Descrizione3 = "20100 MILANO";
     p.Bol50Rappresentante = "RAPPRESENTANTE";
     int sigilli = 0, stampe = 0;
-    collegamenti.sigilli = [&] { ++sigilli; };
+    collegamenti.sigilli = [&](model::Modello&) { ++sigilli; };
     collegamenti.stampa = [&](model::ModelloAperto&) { ++stampe; };
     aperto.StampaDopoConferma = true;
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     forms::test::click(f->CmdT[2]);
     forms::DoEvents();
     EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
@@ -543,8 +543,8 @@ class Figli : public Controlli {};
 
 TEST_F(Figli, DopoGliArticoliLeCaselleCalcolateSonoAggiornate)
 {
-    f->figli.articoli = [] {
-        model::RecordTestata& t = model::modello.Testata;
+    f->figli.articoli = [this] {
+        model::RecordTestata& t = aperto.modello.Testata;
         t.NumFormulario = 1;
         t.TotFormulari = 2;
         t.TotArticoli = 4;
@@ -573,7 +573,7 @@ TEST_F(Figli, DopoGliArticoliLeCaselleCalcolateSonoAggiornate)
     // Copied back, the amount keeps its value.
     f->MemorizzaTestata();
     double importo = 0;
-    EXPECT_TRUE(shared::LeggiNumero(model::modello.Testata.Bol22ImportoFatturato.trimmed(), importo));
+    EXPECT_TRUE(shared::LeggiNumero(aperto.modello.Testata.Bol22ImportoFatturato.trimmed(), importo));
     EXPECT_DOUBLE_EQ(importo, 1234.5);
 }
 

@@ -120,7 +120,7 @@ TEST_F(ControlliTestata, OgniCasellaDaSolaSegnalaIlSuoErroreERiempie)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(int(c.casella));
-        model::modello.Testata = {};
+        aperto.modello.Testata = {};
         TestiTestata testi = c.testi;
         const EsitoTestata esito = Controlla(testi, c.casella);
         EXPECT_EQ(esito.errore, c.errore);
@@ -141,11 +141,11 @@ TEST_F(ControlliTestata, LeCaselleCheMostranoAltroLoDannoComeValori)
     testi = {{ctUfficioUscita, "GEN"}, {ctTrasportoFrontiera, "1"}};
     esito = Controlla(testi, ctUfficioUscita);
     EXPECT_EQ(esito.riq29, "GENOVA PORTO");
-    EXPECT_EQ(model::modello.Testata.BolRiq29C, "GENOVA");
+    EXPECT_EQ(aperto.modello.Testata.BolRiq29C, "GENOVA");
     EXPECT_EQ(esito.riempite, std::vector<CasellaTestata>{ctUfficioUscita});
 
     // A partial model without an office of exit: not examined, its description blanked.
-    model::modello.ModelloParziale = "S";
+    aperto.modello.ModelloParziale = "S";
     testi = {{ctUfficioUscita, " "}};
     esito = Controlla(testi, ctUfficioUscita);
     EXPECT_EQ(esito.errore, 0);
@@ -153,17 +153,17 @@ TEST_F(ControlliTestata, LeCaselleCheMostranoAltroLoDannoComeValori)
 
     // The location of goods emptied is an error for transit only.
     for (const char* transito : {"T1", " "}) {
-        model::modello.Testata.Bol30Localizzazione = "CARGO CITY";
+        aperto.modello.Testata.Bol30Localizzazione = "CARGO CITY";
         testi = {{ctLocalizzazione, " "}, {ctTransito, transito}};
         EXPECT_EQ(Controlla(testi, ctLocalizzazione).errore, *transito == 'T' ? int(ctLocalizzazione) : 0) << transito;
     }
     testi = {{ctLocalizzazione, "CARGO"}};
     EXPECT_EQ(Controlla(testi, ctLocalizzazione).errore, 0);
     EXPECT_EQ(testi[ctLocalizzazione], "CARGO CITY");
-    EXPECT_EQ(model::modello.Testata.Bol30Localizzazione.trimmed(), "CARGO CITY");
+    EXPECT_EQ(aperto.modello.Testata.Bol30Localizzazione.trimmed(), "CARGO CITY");
 
     // The malformed number's message names no check character: "!".
-    model::modello.ModelloParziale = "N";
+    aperto.modello.ModelloParziale = "N";
     testi = {{ctSpeditoreN, "123"}};
     esito = Controlla(testi, ctSpeditoreN);
     EXPECT_EQ(esito.dettaglio, "!");
@@ -220,7 +220,7 @@ TEST_F(ControlliTestata, IPassiDellaFinestra)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.chiesto.toStdString());
-        model::modello.Testata = {};
+        aperto.modello.Testata = {};
         passi.chiesti.clear();
         passi.soggettoInErrore = c.soggettoInErrore;
         TestiTestata testi = c.testi;
@@ -229,7 +229,7 @@ TEST_F(ControlliTestata, IPassiDellaFinestra)
         EXPECT_EQ(esito.errore, c.errore);
     }
     // The simplified procedure shows its button.
-    model::modello.Testata = {};
+    aperto.modello.Testata = {};
     TestiTestata testi{{ctOperazione, "S"}, {ctDichiarazione, "Z"}};
     EXPECT_EQ(Controlla(testi, ctOperazione).pulsantePS, true);
 }
@@ -255,7 +255,7 @@ TEST_F(ControlliTestata, IlContoDiDebitoDelModello)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE((c.scelto + " -> " + c.testo).toStdString());
-        model::modello.Testata = {};
+        aperto.modello.Testata = {};
         passi.chiesti.clear();
         aperto.soggetti.CodiceFidoScelto = c.scelto;
         TestiTestata testi{{ctConto, c.testo}};

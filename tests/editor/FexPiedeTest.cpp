@@ -49,8 +49,8 @@ protected:
     void SetUp() override
     {
         shared::avvio.CodiceDichiarante = "ABC";
-        model::modello.ChiaveModello = 12;
-        model::modello.Testata.BolDataLimite = QDate(2026, 12, 31);
+        aperto.modello.ChiaveModello = 12;
+        aperto.modello.Testata.BolDataLimite = QDate(2026, 12, 31);
     }
     void TearDown() override
     {
@@ -78,7 +78,7 @@ protected:
     forms::TextBox& box(int i) { return f->Txt[i]; }
     void testata() { g->clic(f->CmdP_tes); }
     void conferma() { g->clic(f->CmdP_si[0]); }
-    void transito() { model::modello.Testata.Bol01Transito = "T1"; }
+    void transito() { aperto.modello.Testata.Bol01Transito = "T1"; }
 };
 
 // ---- the window as it opens ------------------------------------------------------------------
@@ -179,9 +179,9 @@ TEST_F(Piede, UnPiedeMostratoERilettoNonCambiaConEntrambiISeparatori)
 {
     for (const char* separatore : {",", "."}) {
         shared::ImpostaSeparatoreDecimale(separatore);
-        model::modello.Piede = {};
-        RiempiPiede(model::modello.Piede);
-        const model::RecordPiede prima = model::modello.Piede;
+        aperto.modello.Piede = {};
+        RiempiPiede(aperto.modello.Piede);
+        const model::RecordPiede prima = aperto.modello.Piede;
         Apri();
         EXPECT_EQ(box(58).Text(), QString("1234") + separatore + "56");
         EXPECT_EQ(box(1).Text().size(), 59);
@@ -189,7 +189,7 @@ TEST_F(Piede, UnPiedeMostratoERilettoNonCambiaConEntrambiISeparatori)
         EXPECT_FALSE(f->Visible());
         EXPECT_TRUE(f->Loaded());
         EXPECT_TRUE(aperto.PiedeAperto);
-        EXPECT_TRUE(model::modello.Piede == prima) << separatore;
+        EXPECT_TRUE(aperto.modello.Piede == prima) << separatore;
         f->Unload();
     }
 }
@@ -202,7 +202,7 @@ TEST_F(Piede, UfficiDiTransitoCompattati)
     box(22).setText("CH001241");
     box(21).setText("");
     testata();
-    const auto& u = model::modello.Piede.Bol51Ufficio;
+    const auto& u = aperto.modello.Piede.Bol51Ufficio;
     EXPECT_EQ(u[1], "IT076100    ");
     EXPECT_EQ(u[2], "CH001241    ");
     for (int k = 3; k <= 6; ++k)
@@ -227,23 +227,23 @@ TEST_F(Piede, RigaDelDocumentoNellaFirmaDelRiquadroD)
         {"", "XYZ", "ALTRO", "ALTRO"},
     };
     for (const Caso& c : casi) {
-        model::RecordTestata& t = model::modello.Testata;
+        model::RecordTestata& t = aperto.modello.Testata;
         t.BolDocCod = c.codice;
         t.BolDocDes2 = c.des2;
         t.BolDocDes3 = "B";
         t.BolDocDes4 = "C";
-        model::modello.Piede.BolDFirma2 = c.firma2;
+        aperto.modello.Piede.BolDFirma2 = c.firma2;
         Apri();
         EXPECT_EQ(box(42).Text(), c.mostrata) << c.firma2.toStdString();
         testata();
-        EXPECT_EQ(model::modello.Piede.BolDFirma2.rtrimmed(), c.mostrata) << c.firma2.toStdString();
+        EXPECT_EQ(aperto.modello.Piede.BolDFirma2.rtrimmed(), c.mostrata) << c.firma2.toStdString();
         f->Unload();
     }
 }
 
 TEST_F(Piede, RigheCompresseDelRiquadroB)
 {
-    model::modello.Piede.BolBDescrizione3 = "~" + QString(59, 'X');
+    aperto.modello.Piede.BolBDescrizione3 = "~" + QString(59, 'X');
     Apri();
     EXPECT_TRUE(f->Lcpx[2].Visible());
     EXPECT_EQ(box(2).MaxLength(), 59);
@@ -271,7 +271,7 @@ TEST_F(Piede, RigheCompresseDelRiquadroB)
     EXPECT_DOUBLE_EQ(box(1).FontSize(), 11.25);
     EXPECT_EQ(box(1).Text(), QString(50, 'Y'));
     testata();
-    const model::RecordPiede& p = model::modello.Piede;
+    const model::RecordPiede& p = aperto.modello.Piede;
     EXPECT_EQ(p.BolBDescrizione1.rtrimmed(), "~ABC");
     EXPECT_EQ(p.BolBDescrizione2.rtrimmed(), QString(50, 'Y'));
     EXPECT_TRUE(p.BolBDescrizione3.vuoto());
@@ -291,13 +291,13 @@ TEST_F(Piede, ImportoTipoEEsclusiRiletti)
     };
     for (const Caso& c : casi) {
         shared::ImpostaSeparatoreDecimale(c.separatore);
-        model::modello.Piede.BolGarImp[1] = 99;
+        aperto.modello.Piede.BolGarImp[1] = 99;
         Apri();
         box(58).setText(c.digitato);
         box(53).setText("12");
         f->Check1[1].setValue(forms::vbChecked);
         testata();
-        const model::RecordPiede& p = model::modello.Piede;
+        const model::RecordPiede& p = aperto.modello.Piede;
         EXPECT_DOUBLE_EQ(p.BolGarImp[1], c.importo) << c.separatore.toStdString() << c.digitato.toStdString();
         EXPECT_EQ(p.BolGarTip[1], "1");
         EXPECT_EQ(p.BolGarNvl[1], 0);
@@ -310,14 +310,14 @@ TEST_F(Piede, DateDelRiquadro54EDelControllo)
 {
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     shared::ricerca.DataLavoro = QDate(2026, 12, 14);
-    model::modello.Testata.BolDataLimite = dao::zeroDate();
-    model::modello.Piede.Bol54Luogo = "GENOVA";
+    aperto.modello.Testata.BolDataLimite = dao::zeroDate();
+    aperto.modello.Piede.Bol54Luogo = "GENOVA";
     Apri();
     QLocale::setDefault(QLocale::system());
     EXPECT_EQ(box(31).Text(), "14/12/26");
     EXPECT_EQ(box(40).Text(), QString(8, ' '));
     testata();
-    EXPECT_EQ(model::modello.Piede.Bol54Luogo.rtrimmed(), "GENOVA");
+    EXPECT_EQ(aperto.modello.Piede.Bol54Luogo.rtrimmed(), "GENOVA");
 }
 
 // ---- keys --------------------------------------------------------------------------------------
@@ -385,7 +385,7 @@ TEST_F(Piede, EscSaltaAlRiquadro)
 
 TEST_F(Piede, CtrlRMaiuscoleEInvioNonScrive)
 {
-    model::modello.Piede.Bol54Luogo = "GENOVA";
+    aperto.modello.Piede.Bol54Luogo = "GENOVA";
     Apri();
     g->fuoco(30);
     box(30).setText("");
@@ -399,7 +399,7 @@ TEST_F(Piede, CtrlRMaiuscoleEInvioNonScrive)
 
 TEST_F(Piede, LaFinestraDelColoreLasciaCioCheEStatoScritto)
 {
-    model::modello.Piede.Bol54Luogo = "GENOVA";
+    aperto.modello.Piede.Bol54Luogo = "GENOVA";
     Apri();
     g->fuoco(30);
     box(30).setText("TORINO");
@@ -415,7 +415,7 @@ TEST_F(Piede, LaFinestraDelColoreLasciaCioCheEStatoScritto)
 
 TEST_F(Piede, UscitaConF2NonCopiaNulla)
 {
-    model::modello.Piede.Bol54Luogo = "GENOVA";
+    aperto.modello.Piede.Bol54Luogo = "GENOVA";
     Apri();
     box(30).setText("TORINO");
     g->fuoco(30);
@@ -424,7 +424,7 @@ TEST_F(Piede, UscitaConF2NonCopiaNulla)
     EXPECT_FALSE(aperto.PiedeAperto);
     EXPECT_FALSE(aperto.PiedeConfermato);
     EXPECT_EQ(aperto.CampoPiede, 0);
-    EXPECT_EQ(model::modello.Piede.Bol54Luogo.rtrimmed(), "GENOVA");
+    EXPECT_EQ(aperto.modello.Piede.Bol54Luogo.rtrimmed(), "GENOVA");
 }
 
 TEST_F(Piede, TestataRiprendeDallaCasellaCorrente)
@@ -561,7 +561,7 @@ protected:
 
 TEST_F(ConfermaPiede, OgniErroreOffertoSiProsegueNoTornaAllaCasella)
 {
-    model::modello.Piede.Bol54Luogo = "GENOVA";
+    aperto.modello.Piede.Bol54Luogo = "GENOVA";
     Apri();
     box(20).setText("IT076100");
     box(21).setText("FR006340");
@@ -578,7 +578,7 @@ TEST_F(ConfermaPiede, OgniErroreOffertoSiProsegueNoTornaAllaCasella)
     EXPECT_TRUE(f->Loaded());
     EXPECT_EQ(g->casellaInFronte(), 23);
     EXPECT_FALSE(aperto.PiedeConfermato);
-    EXPECT_EQ(model::modello.Piede.Bol54Luogo.rtrimmed(), "GENOVA"); // nothing copied
+    EXPECT_EQ(aperto.modello.Piede.Bol54Luogo.rtrimmed(), "GENOVA"); // nothing copied
 }
 
 TEST_F(ConfermaPiede, ErroriForzatiConfermaCopiaEChiude)
@@ -600,8 +600,8 @@ TEST_F(ConfermaPiede, ErroriForzatiConfermaCopiaEChiude)
     EXPECT_TRUE(aperto.PiedeConfermato);
     EXPECT_FALSE(aperto.PiedeAperto);
     EXPECT_FALSE(aperto.StampaDopoConferma);
-    EXPECT_EQ(model::modello.Piede.BolGarUff[1].rtrimmed(), "999999");
-    EXPECT_EQ(model::modello.Piede.Bol50ObbligatoPiva.rtrimmed(), "12345678901");
+    EXPECT_EQ(aperto.modello.Piede.BolGarUff[1].rtrimmed(), "999999");
+    EXPECT_EQ(aperto.modello.Piede.Bol50ObbligatoPiva.rtrimmed(), "12345678901");
 }
 
 TEST_F(ConfermaPiede, StampaSenzaControlli)
@@ -614,7 +614,7 @@ TEST_F(ConfermaPiede, StampaSenzaControlli)
     EXPECT_FALSE(f->Loaded());
     EXPECT_TRUE(aperto.StampaDopoConferma);
     EXPECT_TRUE(aperto.PiedeConfermato);
-    EXPECT_EQ(model::modello.Piede.BolGarTip[1], "7");
+    EXPECT_EQ(aperto.modello.Piede.BolGarTip[1], "7");
 }
 
 TEST_F(ConfermaPiede, LasciandoIlTipoIlCodiceNeRiceveIlTesto)
@@ -655,7 +655,7 @@ TEST_F(Piede, RicercheDelleCaselleConESenzaScelta)
         {29, true, "UFFICICEE", "", " "},
     };
     for (const Caso& c : casi) {
-        model::modello.Testata.Bol01Transito = c.transito ? "T1" : "";
+        aperto.modello.Testata.Bol01Transito = c.transito ? "T1" : "";
         Apri();
         box(c.casella).setText("VECCHIO");
         g->fuoco(c.casella);
@@ -773,7 +773,7 @@ TEST_F(Destinazioni, AlPiuCentoUfficiLetti)
 
 TEST_F(Destinazioni, ElencoSottoLaCasellaInvioSceglie)
 {
-    model::modello.Testata.BolRiq29C = "R2";
+    aperto.modello.Testata.BolRiq29C = "R2";
     Apri();
     box(29).setText("ROMA CENTRO");
     g->fuoco(29);
@@ -840,7 +840,7 @@ protected:
 
 TEST_F(PiedeDallaTestata, TestataPoiConfermaRiapreIlPiedeEUscitaTieneIValori)
 {
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     int giro = 0;
     forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
         ++giro;
@@ -864,7 +864,7 @@ TEST_F(PiedeDallaTestata, TestataPoiConfermaRiapreIlPiedeEUscitaTieneIValori)
     forms::DoEvents();
     EXPECT_EQ(giro, 2);
     EXPECT_TRUE(f->Loaded());
-    EXPECT_EQ(model::modello.Piede.Bol50Descrizione1.rtrimmed(), "OBBLIGATO SPA");
+    EXPECT_EQ(aperto.modello.Piede.Bol50Descrizione1.rtrimmed(), "OBBLIGATO SPA");
     EXPECT_EQ(f->finestraPiede, nullptr);
     EXPECT_EQ(Campo("ModelloPiede", "Bol50Descrizione1", "BolBaseRif", chiave), "");
     // PIEDE and the footer's CONFERMA: the header window saves header and footer.
@@ -878,7 +878,7 @@ TEST_F(PiedeDallaTestata, TestataPoiConfermaRiapreIlPiedeEUscitaTieneIValori)
 
 TEST_F(PiedeDallaTestata, StampaSalvaEChiedeLaStampa)
 {
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     int stampe = 0;
     collegamenti.stampa = [&](model::ModelloAperto&) { ++stampe; };
     forms::test::ModalWindow<FexPiede> piede("FexPiede", [&](FexPiede& p) {
@@ -908,10 +908,10 @@ TEST_F(PiedeDallaTestata, StampaSalvaEChiedeLaStampa)
 // none is left on the header row once the header window has closed.
 TEST_F(PiedeDallaTestata, StampaDopoIlSalvataggioSenzaBlocchiPropri)
 {
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     shared::FissaOggi(QDate(2012, 3, 5));
     box(67).setText("S");
-    model::RecordTestata& t = model::modello.Testata;
+    model::RecordTestata& t = aperto.modello.Testata;
     t.BolNumeroPS = 14;
     t.BolDataPS = dao::zeroDate();
     shared::ScriviIni(shared::avvio.PercorsoIni, "STAMPE", "BEXBDW", "P");
@@ -958,7 +958,7 @@ TEST_F(PiedeDallaTestata, LaTestataCheSiChiudeScaricaIlPiedeNascosto)
 // The picture of the window with values, for people to look at.
 TEST_F(Piede, Immagine)
 {
-    RiempiPiede(model::modello.Piede);
+    RiempiPiede(aperto.modello.Piede);
     shared::ricerca.DataLavoro = QDate(2026, 12, 14);
     Apri();
     g->fuoco(29);

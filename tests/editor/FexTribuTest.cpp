@@ -153,11 +153,11 @@ protected:
     void SetUp() override
     {
         shared::ImpostaSeparatoreDecimale(QString::fromLatin1(GetParam()));
-        model::ApriTabTestata(model::tabelleModello);
-        model::ApriTabPiede(model::tabelleModello);
-        ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
+        model::ApriTabTestata(aperto.tabelle);
+        model::ApriTabPiede(aperto.tabelle);
+        ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
         aperto.ArticoloCorrente = 1;
-        model::modello.Articolo.Bol46ValoreStatistico = 1000;
+        aperto.modello.Articolo.Bol46ValoreStatistico = 1000;
     }
     void TearDown() override
     {
@@ -196,22 +196,22 @@ protected:
     {
         auto rs = shared::avvio.DbDogana->openSnapshot(
             QStringLiteral("SELECT %1 FROM ModelloTributi WHERE BolBaseRif = ? AND Bol32Articolo = ?").arg(campo),
-            {model::modello.ChiaveModello, articolo});
+            {aperto.modello.ChiaveModello, articolo});
         return rs->eof() ? QStringLiteral("<nessuna riga>") : shared::RTrimSpazi(rs->field(0).text());
     }
     int RigheTributi()
     {
         return aiutoeditor::Righe(QStringLiteral("ModelloTributi"), QStringLiteral("BolBaseRif = ?"),
-                                  {model::modello.ChiaveModello});
+                                  {aperto.modello.ChiaveModello});
     }
 };
 
 TEST_P(Liquidazione, ApreSenzaRigaConContoTitoloEStato)
 {
-    model::modello.Testata.BolContoDebito = "FID0001";
+    aperto.modello.Testata.BolContoDebito = "FID0001";
     ASSERT_TRUE(Apri(3));
     EXPECT_EQ(f->Caption(),
-              QStringLiteral("  BOLLA N.  %1          LIQUIDAZIONE ART.  3").arg(model::modello.ChiaveModello));
+              QStringLiteral("  BOLLA N.  %1          LIQUIDAZIONE ART.  3").arg(aperto.modello.ChiaveModello));
     EXPECT_EQ(testo(0), "FID0001");
     EXPECT_FALSE(box(0).Enabled());
     EXPECT_FALSE(box(41).Enabled());
@@ -278,7 +278,7 @@ TEST_P(Liquidazione, RiempimentiEImportiDelleRighe)
         {"a method not in the table stays as typed", false, {{1, "A00"}, {5, "Z"}}, {{5, "Z"}}},
     };
     for (const CasoRiga& c : casi) {
-        model::modello.Testata.BolContoDebito = c.conto ? "FID0001" : "";
+        aperto.modello.Testata.BolContoDebito = c.conto ? "FID0001" : "";
         ASSERT_TRUE(Apri()) << c.nome;
         for (const auto& [i, t] : c.digitati)
             g->lascia(i, L(t));
@@ -293,7 +293,7 @@ TEST_P(Liquidazione, RiempimentiEImportiDelleRighe)
 
 TEST_P(Liquidazione, ConfermaMemorizzaLeRigheComeMostrate)
 {
-    model::modello.Testata.BolContoDebito = "FID0001";
+    aperto.modello.Testata.BolContoDebito = "FID0001";
     ASSERT_TRUE(Apri());
     riga(1, "A00", "20", "10%");
     riga(2, "B00", "200", "0,5");
@@ -316,7 +316,7 @@ TEST_P(Liquidazione, ConfermaMemorizzaLeRigheComeMostrate)
     for (const auto& a : attesi)
         EXPECT_EQ(Memorizzato(a.campo), L(a.valore)) << a.campo;
     // The header's total is the one the opening set (no row: 0); CONFERMA leaves it.
-    EXPECT_DOUBLE_EQ(model::modello.Testata.Bol47TotaleImporto, 0.0);
+    EXPECT_DOUBLE_EQ(aperto.modello.Testata.Bol47TotaleImporto, 0.0);
 }
 
 TEST_P(Liquidazione, UnaRigaMemorizzataSiRileggeConLAltroSeparatore)
@@ -363,7 +363,7 @@ TEST_P(Liquidazione, SenzaCodiciNonRestaAlcunaRiga)
 
 TEST_P(Liquidazione, LAperturaPortaNellaTestataIlTotaleDellArticolo)
 {
-    model::RecordTestata& t = model::modello.Testata;
+    model::RecordTestata& t = aperto.modello.Testata;
     ASSERT_TRUE(Apri(1));
     riga(1, "A00", "100", "10%");
     riga(2, "B00", "50", "1");
@@ -414,7 +414,7 @@ TEST_P(Liquidazione, ValoreTroppoElevatoNonScriveNulla)
          "riga 3 - VALORE TROPPO ELEVATO"},
     };
     for (const auto& c : casi) {
-        model::modello.Articolo.Bol46ValoreStatistico = c.statistico;
+        aperto.modello.Articolo.Bol46ValoreStatistico = c.statistico;
         ASSERT_TRUE(Apri()) << c.nome;
         for (const auto& [i, t] : c.digitati)
             g->lascia(i, L(t));
@@ -624,7 +624,7 @@ TEST_P(Liquidazione, UnAltroProgrammaNonModificaLaRigaApertaFinoAUscita)
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(kDbFiglio), shared::avvio.DbDogana->path());
-        env.insert(QLatin1String(kChiaveFiglio), QString::number(model::modello.ChiaveModello));
+        env.insert(QLatin1String(kChiaveFiglio), QString::number(aperto.modello.ChiaveModello));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), testsupport::ArgomentiFiglio("ModificaTributi"));
@@ -645,7 +645,7 @@ TEST_P(Liquidazione, UnAltroProgrammaNonModificaLaRigaApertaFinoAUscita)
 
 TEST_P(Liquidazione, Immagine)
 {
-    model::modello.Testata.BolContoDebito = "FID0001";
+    aperto.modello.Testata.BolContoDebito = "FID0001";
     ASSERT_TRUE(Apri());
     riga(1, "205", "", "10%");
     riga(2, "405", "", "1%");

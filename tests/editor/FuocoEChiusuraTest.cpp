@@ -38,8 +38,8 @@ protected:
             Articolo(chiave, n, QStringLiteral("MERCE %1").arg(n));
         // A regime that no code table row holds: error 21 on box 37.
         Db().execute("UPDATE ModelloArticoli SET Bol37Regime = '9999' WHERE BolBaseRif = ?", {chiave});
-        model::modello = {};
-        model::modello.ChiaveModello = chiave;
+        aperto.modello = {};
+        aperto.modello.ChiaveModello = chiave;
         aperto.ModelloCumulativo = QStringLiteral("N");
         aperto.StatoModello = 2;
         aperto.ArticoloCorrente = 2;
@@ -139,7 +139,7 @@ TEST_F(Chiusura, FinestraArticoliChiusaDalDesktopComeUscita)
     // USCITA: the window unloads, its tables closed, the article as stored.
     EXPECT_FALSE(f->Loaded());
     EXPECT_FALSE(aperto.ArticoliAperti);
-    EXPECT_FALSE(model::tabelleModello.TabArticoliAperta);
+    EXPECT_FALSE(aperto.tabelle.TabArticoliAperta);
     EXPECT_EQ(Tabelle(chiave), "1:PRIMO:A1:D1");
     EXPECT_TRUE(risposte.shown().empty());
 }
@@ -149,9 +149,9 @@ TEST(ChiusuraPiede, ChiusoDalDesktopComeUscita)
     testsupport::Ditta ditta{true};
     forms::ScriptedResponder risposte;
     shared::avvio.CodiceDichiarante = QStringLiteral("ABC");
-    model::modello.ChiaveModello = 12;
-    model::modello.Testata.BolDataLimite = QDate(2026, 12, 31);
     model::ModelloAperto aperto;
+    aperto.modello.ChiaveModello = 12;
+    aperto.modello.Testata.BolDataLimite = QDate(2026, 12, 31);
     editor::FexPiede p(aperto);
     ASSERT_TRUE(p.Load());
     p.Show();
@@ -174,7 +174,7 @@ protected:
     void SetUp() override
     {
         shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
-        model::modello.ChiaveModello = 0;
+        aperto.modello.ChiaveModello = 0;
         aperto.ModelloCumulativo = QStringLiteral("N");
         f = std::make_unique<editor::FexTesta>(aperto);
         f->Load();
@@ -199,7 +199,7 @@ TEST_F(ChiusuraTestata, ChiusaDalDesktopFaLaDomandaDellUscitaEPulisce)
 {
     ASSERT_TRUE(f->Loaded());
     EXPECT_FALSE(f->widget()->windowFlags() & Qt::WindowCloseButtonHint);
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     ASSERT_GT(chiave, 0);
     ASSERT_EQ(Modelli(chiave), 1);
     struct Via {
@@ -226,7 +226,7 @@ TEST_F(ChiusuraTestata, ChiusaDalDesktopFaLaDomandaDellUscitaEPulisce)
     risposte.push(forms::vbYes);
     ChiudiDalDesktop(*f);
     EXPECT_FALSE(f->Loaded());
-    EXPECT_EQ(model::modello.ChiaveModello, 0);
+    EXPECT_EQ(aperto.modello.ChiaveModello, 0);
     EXPECT_EQ(Modelli(chiave), 0);
 }
 
@@ -255,8 +255,9 @@ TEST(ClicDocumenti, LaSiglaDelContainerScrittaDopoUnClicStaNellaSuaCasella)
 {
     testsupport::Ditta ditta{true};
     forms::ScriptedResponder risposte;
-    model::modello.Testata.Bol19Ctr = QStringLiteral("1");
-    model::modello.Articolo.BolCntNum = 0;
+    model::ModelloAperto aperto;
+    aperto.modello.Testata.Bol19Ctr = QStringLiteral("1");
+    aperto.modello.Articolo.BolCntNum = 0;
     QString prima;
     QString seconda;
     forms::test::ModalDriver driver(QStringLiteral("GesNctsA"), [&](forms::Form& finestra) {
@@ -268,7 +269,7 @@ TEST(ClicDocumenti, LaSiglaDelContainerScrittaDopoUnClicStaNellaSuaCasella)
         seconda = w.Txt(92).Text();
         w.Unload();
     });
-    details::MostraDocumenti(300, 8000);
+    details::MostraDocumenti(aperto.modello, 300, 8000);
     EXPECT_EQ(driver.runs(), 1);
     EXPECT_EQ(prima, "MSCU1234565");
     EXPECT_EQ(seconda.trimmed(), "");

@@ -34,7 +34,7 @@ protected:
     {
         ConFinestra::SetUp();
         ASSERT_TRUE(Apri(0));
-        model::modello.EsportatoreSpeciale = "9";
+        aperto.modello.EsportatoreSpeciale = "9";
         // Two parties of the registry with right VAT numbers.
         t().BolCFPI1 = "04567890126";
         t().BolCFPI2 = "02345670273";
@@ -45,7 +45,7 @@ protected:
             abbandona();
         ConFinestra::TearDown();
     }
-    model::RecordTestata& t() { return model::modello.Testata; }
+    model::RecordTestata& t() { return aperto.modello.Testata; }
 
     // Shows the window; `passi` drives it, its boxes by index.
     void Mostra(std::function<void(editor::GesCoint&, testsupport::Guida&)> passi)
@@ -152,7 +152,7 @@ TEST_F(Cointestatari, IdentificativoInAnagraficaCompilaLeRighe)
         // Postcode, town from column 7, the province in columns 34-35.
         EXPECT_EQ(w.Txt[4].Text(), "60121 ANCONA" + QString(21, ' ') + "AN");
         EXPECT_EQ(w.Txt[4].Text().size(), 35);
-        EXPECT_EQ(model::modello.Testata.BolSpCoint, 7);
+        EXPECT_EQ(aperto.modello.Testata.BolSpCoint, 7);
         guida.lascia(2, "02345670273", forms::vbKeyDown);
         EXPECT_EQ(w.Txt[5].Text(), "CALZATURIFICIO BRENTA SPA");
         EXPECT_EQ(w.Txt[6].Text(), "VIA RIVIERA 4");
@@ -191,7 +191,7 @@ TEST_F(Cointestatari, IdentificativoNuovoSiPuoInserire)
         EXPECT_EQ(risposte.last().buttons, forms::vbYesNo | forms::vbDefaultButton2);
         EXPECT_EQ(w.Txt[1].Text(), nuova);
         EXPECT_EQ(inFronte(w), 2);
-        EXPECT_EQ(model::modello.Testata.BolSpCoint, 0);
+        EXPECT_EQ(aperto.modello.Testata.BolSpCoint, 0);
         ft::click(w.CmdCoin[1]);
     });
 
@@ -340,7 +340,7 @@ TEST_F(Cointestatari, ConfermaScriveIlRiquadro2UscitaNo)
 
 TEST_F(Cointestatari, DallaTestataIlCodiceApreLaFinestraEIlSalvataggioScrive)
 {
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     box(13).setText("09876543210");
     box(22).setText("1");
     box(34).setText("A");

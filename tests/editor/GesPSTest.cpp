@@ -21,7 +21,7 @@ namespace {
 
 class ProceduraSemplificata : public ConNuovoModello {
 protected:
-    model::RecordTestata& t() { return model::modello.Testata; }
+    model::RecordTestata& t() { return aperto.modello.Testata; }
 
     // Shows the window over the header window; `passi` drives it, its boxes by index.
     void Mostra(std::function<void(editor::GesPS&, testsupport::Guida&)> passi)
@@ -421,7 +421,7 @@ TEST_F(ProceduraSemplificata, ConfermaScriveIlRecordEIlTitoloDellaFinestraPrinci
     EXPECT_EQ(t().BolNumeroPS, 15);
     EXPECT_EQ(t().BolDataPS, QDate(2025, 2, 3));
     EXPECT_EQ(t().BolDestinatarioPS.rtrimmed(), "ROSSI SPA");
-    const QString chiave = QString::number(model::modello.ChiaveModello);
+    const QString chiave = QString::number(aperto.modello.ChiaveModello);
     EXPECT_EQ(principale.Caption(), "(01)  EXPORT - TESTATA BOLLA N. " + chiave + QString(40, ' ') +
                                         QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
     EXPECT_TRUE(editor::TitoloPrincipalePS("01", 7, true, QDate(2025, 1, 2))
@@ -479,7 +479,7 @@ protected:
 
 TEST_F(ProceduraDallaTestata, SalvataggioDellaTestataScriveIDatiConfermati)
 {
-    const qint32 chiave = model::modello.ChiaveModello;
+    const qint32 chiave = aperto.modello.ChiaveModello;
     int aperture = 0;
     {
         ft::ModalWindow<editor::GesPS> driver("GesPS", [&](editor::GesPS& w) {

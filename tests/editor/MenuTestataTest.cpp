@@ -51,7 +51,7 @@ TEST_F(MenuApplicativo, FinestreDiManutenzioneSenzaValoriIniziali)
     const std::vector<Caso> casi = {
         {m().Mu_uffic, &F::AggUffici, true},    {m().Mu_certif, &F::AggDocum, false},
         {m().Mu_Menz, &F::Menzioni, true},      {m().Mu_autoriz, &F::AggAutorizzEDI, true},
-        {m().Mu_LuoVis, &F::AggLuogV, true},    {m().Mu_taricCli, &F::TaricCli, true},
+        {m().Mu_LuoVis, &F::AggLuogV, true},
         {m().Mu_ContiDB, &F::AggFido, true},    {m().Mu_Provincie, &F::AggProv, true},
         {m().Mu_naz, &F::AggNazioni, true},     {m().Mu_Oper, &F::AggOperatori, true},
         {m().Mu_Filiali, &F::AggFiliali, true}, {m().Mu_Tdog, &F::AggDogane, true},
@@ -72,6 +72,21 @@ TEST_F(MenuApplicativo, FinestreDiManutenzioneSenzaValoriIniziali)
             EXPECT_EQ(shared::ricerche.DescrizioneRicerca.isEmpty(), c.pulisce);
         };
         c.voce.trigger();
+        EXPECT_EQ(aperte, 1);
+    }
+    // The client tariff codes, on the header of the model in hand.
+    {
+        collegamenti.senzaFinestre();
+        shared::ricerche.CodiceRicerca = "IT";
+        shared::ricerche.DescrizioneRicerca = "ITALIA";
+        int aperte = 0;
+        collegamenti.TaricCli = [&](const model::RecordTestata& t) {
+            ++aperte;
+            EXPECT_EQ(&t, &aperto.modello.Testata);
+            EXPECT_TRUE(shared::ricerche.CodiceRicerca.isEmpty());
+            EXPECT_TRUE(shared::ricerche.DescrizioneRicerca.isEmpty());
+        };
+        m().Mu_taricCli.trigger();
         EXPECT_EQ(aperte, 1);
     }
     // An entry whose window is not there does nothing else.

@@ -162,7 +162,7 @@ TEST_F(MenzioniCorpo, ConfermaRicordaIlCodiceDellEsportatore)
     };
     f->Unload();
     for (const Caso& c : casi) {
-        model::modello.Testata.BolSpKmitt = c.esportatore;
+        aperto.modello.Testata.BolSpKmitt = c.esportatore;
         Apri(1, 2);
         box(1).setText(c.codice);
         risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbYes); };
@@ -192,7 +192,7 @@ TEST_F(MenzioniCorpo, MenzioniApplicaLaMenzioneScelta)
 TEST_F(MenzioniCorpo, XCliPortaIlCodiceSceltoNellaCasella33)
 {
     shared::avvio.DbDogana->execute("INSERT INTO TARICCLI (TcCliente, TcTaric) VALUES (1, '84713000')");
-    model::modello.Testata.BolSpKdest = 1;
+    aperto.modello.Testata.BolSpKdest = 1;
     struct Caso {
         bool scegli;
         const char* atteso;

@@ -218,8 +218,8 @@ TEST_F(TastiCorpo, SenzaFinestraDellaTariffaLaCasellaRestaComeScrittaEQuellaDopo
 TEST_F(TastiCorpo, LaFatturaRiportaImportoEValoreStatistico)
 {
     forms::test::ModalDriver fattura("GesFatt", [&](forms::Form& finestra) {
-        model::modello.Articolo.BolFatturaImportoVal = 1234.5;
-        model::modello.Articolo.Bol46ValoreStatistico = 1234567890.5;
+        aperto.modello.Articolo.BolFatturaImportoVal = 1234.5;
+        aperto.modello.Articolo.Bol46ValoreStatistico = 1234567890.5;
         finestra.Unload();
     });
     for (const char* separatore : {".", ","}) {

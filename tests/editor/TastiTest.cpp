@@ -217,7 +217,7 @@ TEST_F(Tasti, LasciandoLeCaselleScattanoIRiempimenti)
     g->lascia(26, "GEN");
     EXPECT_EQ(box(26).Text(), "GENOVA");
     EXPECT_EQ(f->Riq29.Text(), "GENOVA PORTO");
-    EXPECT_EQ(model::modello.Testata.BolRiq29C, "GENOVA");
+    EXPECT_EQ(aperto.modello.Testata.BolRiq29C, "GENOVA");
 }
 
 TEST_F(Tasti, ControlloDifferitoNessunMessaggioLasciandoUnaCasellaErrata)
@@ -233,13 +233,13 @@ TEST_F(Tasti, ControlloDifferitoNessunMessaggioLasciandoUnaCasellaErrata)
 
 TEST_F(Tasti, IlBottoneAwbSoloSullIdentitaDelMezzoConAwb)
 {
-    model::modello.Dichiarante.DicAWB = "S";
+    aperto.modello.Dichiarante.DicAWB = "S";
     g->fuoco(17);
     EXPECT_TRUE(f->CmdT[5].Visible());
     EXPECT_EQ(f->CmdT[5].Caption(), "A&WB");
     g->fuoco(18);
     EXPECT_FALSE(f->CmdT[5].Visible());
-    model::modello.Dichiarante.DicAWB = "N";
+    aperto.modello.Dichiarante.DicAWB = "N";
     g->fuoco(17);
     EXPECT_FALSE(f->CmdT[5].Visible());
 }
@@ -286,11 +286,11 @@ TEST_F(Tasti, RappresentanzaMostraIlSegnoDellaTerzaRiga)
 // The picture of the window on a model with values, for people to look at.
 TEST_F(ConFinestra, Immagine)
 {
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    model::modello.ChiaveModello = 0;
-    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-    model::RecordTestata& t = model::modello.Testata;
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    aperto.modello.ChiaveModello = 0;
+    ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+    model::RecordTestata& t = aperto.modello.Testata;
     t.BolNostre = "RIF. ORDINE 4711";
     t.Bol01Formulario = "EX";
     t.Bol01Dichiarazione = "A";
@@ -321,9 +321,9 @@ TEST_F(ConFinestra, Immagine)
     t.Bol05Articoli = "2";
     t.BolSezioneDoganale = "076100";
     t.BolADescrizione1 = "UFFICIO DOGANE GENOVA";
-    EXPECT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
-    const qint32 chiave = model::modello.ChiaveModello;
-    model::tabelleModello = {};
+    EXPECT_EQ(model::SalvaModello(aperto.modello, aperto.tabelle), 0);
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    aperto.tabelle = {};
     ASSERT_TRUE(Apri(chiave));
     g->fuoco(17);
     const QImage img = testsupport::screenshot(f->widget(), "FexTesta");

@@ -42,7 +42,7 @@ TEST_F(Totali, ImportoCambioEMonetaDelleFatture)
         for (const auto& [moneta, lit, val, cambio] : c.righe)
             Riga(++n, moneta, lit, val, cambio);
         finestra.TotaliBolla();
-        const model::RecordTestata& t = model::modello.Testata;
+        const model::RecordTestata& t = aperto.modello.Testata;
         EXPECT_DOUBLE_EQ(t.ImportoFatturato, c.importo);
         EXPECT_DOUBLE_EQ(t.TassoCambio, c.cambio);
         EXPECT_EQ(t.BolTotfattMoneta, QString::fromLatin1(c.moneta));
@@ -65,7 +65,7 @@ TEST_F(Totali, FormulariPerNumeroDiArticoli)
         for (int n = 1; n <= articoli; ++n)
             Riga(n, "EU", 1, 0, 1);
         finestra.TotaliBolla();
-        EXPECT_EQ(model::modello.Testata.TotFormulari, formulari) << articoli;
+        EXPECT_EQ(aperto.modello.Testata.TotFormulari, formulari) << articoli;
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(Totali, CampiNulliNonSommanoNulla)
                  {chiave});
     Riga(2, "EU", 3, 0, 1);
     finestra.TotaliBolla();
-    const model::RecordTestata& t = model::modello.Testata;
+    const model::RecordTestata& t = aperto.modello.Testata;
     EXPECT_EQ(t.TotArticoli, 2);
     EXPECT_EQ(t.TotColli, 3);
     EXPECT_DOUBLE_EQ(t.BolTotaleLordo, 15);
@@ -90,12 +90,12 @@ TEST_F(Totali, ProvvisoriConLArticoloSulloSchermo)
     Apri(2, 2);
     f->Txt[20].setText(QStringLiteral("5,5"));
     f->Txt[24].setText(QStringLiteral(" "));
-    model::modello.Articolo.BolFatturaMoneta = "EU";
-    model::modello.Articolo.BolFatturaImportoVal = 50;
-    model::modello.Articolo.BolFatturaCambio = 2;
-    model::modello.Testata.TotfattCambio = 7;
+    aperto.modello.Articolo.BolFatturaMoneta = "EU";
+    aperto.modello.Articolo.BolFatturaImportoVal = 50;
+    aperto.modello.Articolo.BolFatturaCambio = 2;
+    aperto.modello.Testata.TotfattCambio = 7;
     f->TotaliBollaVideo();
-    const model::RecordTestata& t = model::modello.Testata;
+    const model::RecordTestata& t = aperto.modello.Testata;
     EXPECT_EQ(t.TotArticoli, 2);
     EXPECT_DOUBLE_EQ(t.BolTotaleLordo, 16);
     EXPECT_DOUBLE_EQ(t.BolTotaleNetto, 9);
@@ -137,8 +137,8 @@ TEST_F(Totali, NumeriMemorizzatiSommatiComeScritti)
                              .arg(QLatin1String(c.memorizzato)),
                          {chiave});
             finestra.TotaliBolla();
-            EXPECT_EQ(model::modello.Testata.BolTotaleLordo, c.lordo);
-            EXPECT_EQ(model::modello.Testata.BolTotaleNetto, 2.5);
+            EXPECT_EQ(aperto.modello.Testata.BolTotaleLordo, c.lordo);
+            EXPECT_EQ(aperto.modello.Testata.BolTotaleNetto, 2.5);
         }
     });
 }
@@ -162,14 +162,14 @@ TEST_F(Totali, TotaleDeiTributiDaOgniFormaDelTesto)
             Db().execute("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47TotaleImporto) VALUES (?, 1, ?)",
                          {chiave, QString::fromLatin1(c.testo)});
             finestra.TotaliBolla();
-            EXPECT_EQ(model::modello.Testata.Bol47TotaleImporto, c.totale);
+            EXPECT_EQ(aperto.modello.Testata.Bol47TotaleImporto, c.totale);
         }
     });
 }
 
 TEST_F(Totali, ControlloTotaliVinceLUltimoConfrontoFallito)
 {
-    model::RecordTestata& t = model::modello.Testata;
+    model::RecordTestata& t = aperto.modello.Testata;
     aperto.NumeroArticoli = 4;
     t.TotColli = 10;
     t.BolTotaleNetto = 5;

@@ -23,19 +23,19 @@
 namespace aiuto {
 
 // Closes the model tables and forgets the model in hand (a new models database comes in).
-inline void AzzeraModello()
+inline void AzzeraModello(model::ModelloAperto& aperto)
 {
-    model::tabelleModello = {};
-    model::modello = {};
+    aperto.tabelle = {};
+    aperto.modello = {};
 }
 
-inline void ApriTutte()
+inline void ApriTutte(model::ModelloAperto& aperto)
 {
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    model::ApriTabArticoli(model::tabelleModello);
-    model::ApriTabTributi(model::tabelleModello);
-    model::ApriTabDocAll(model::tabelleModello);
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    model::ApriTabArticoli(aperto.tabelle);
+    model::ApriTabTributi(aperto.tabelle);
+    model::ApriTabDocAll(aperto.tabelle);
     shared::ApriTabSicur();
 }
 
@@ -69,7 +69,7 @@ protected:
     // Reopens the models database as a new file made from `schema`.
     void UsaSchema(const QString& schema)
     {
-        AzzeraModello();
+        AzzeraModello(aperto);
         shared::tabelleComuni = {};
         const QString percorso = ditta.cartella() + QStringLiteral("stretto-%1.mdb").arg(++file_);
         dao::createDatabase(percorso, schema);
@@ -113,11 +113,11 @@ protected:
     // Seeks the header of `chiave` and reads it.
     void LeggiTestataDi(qint32 chiave)
     {
-        model::ApriTabTestata(model::tabelleModello);
-        model::tabelleModello.RsTestata->seek(QStringLiteral("="), chiave);
-        ASSERT_FALSE(model::tabelleModello.RsTestata->noMatch());
-        shared::MostraErrore(model::LeggiTestata(model::modello, model::tabelleModello));
-        aperto.NumeroArticoli = model::modello.Testata.TotArticoli; // as the header window
+        model::ApriTabTestata(aperto.tabelle);
+        aperto.tabelle.RsTestata->seek(QStringLiteral("="), chiave);
+        ASSERT_FALSE(aperto.tabelle.RsTestata->noMatch());
+        shared::MostraErrore(model::LeggiTestata(aperto.modello, aperto.tabelle));
+        aperto.NumeroArticoli = aperto.modello.Testata.TotArticoli; // as the header window
     }
 
 private:

@@ -137,21 +137,21 @@ TEST_F(AperturaModello, SalvataggioRifiutaLaRigaDiUnAltroModello)
             Inserisci(QStringLiteral("ModelloPiede"),
                       {{QStringLiteral("BolBaseRif"), k}, {QStringLiteral("Bol49Magazzino"), QStringLiteral("M%1").arg(k)}});
         }
-        model::ApriTabTestata(model::tabelleModello);
-        model::ApriTabPiede(model::tabelleModello);
-        dao::Recordset& testata = *model::tabelleModello.RsTestata;
-        dao::Recordset& piede = *model::tabelleModello.RsPiede;
+        model::ApriTabTestata(aperto.tabelle);
+        model::ApriTabPiede(aperto.tabelle);
+        dao::Recordset& testata = *aperto.tabelle.RsTestata;
+        dao::Recordset& piede = *aperto.tabelle.RsPiede;
         // Model 2 in hand; the table named holds model 1's row in edit.
         const bool primaTestata = QLatin1String(tabella) == QLatin1String("Modellobase");
         testata.seek(QStringLiteral("="), primaTestata ? 1 : 2);
         testata.edit();
         piede.seek(QStringLiteral("="), primaTestata ? 2 : 1);
         piede.edit();
-        model::modello.ChiaveModello = 2;
-        model::modello.Testata.BolNostre = "SOPRA";
-        model::modello.Piede.Bol49Magazzino = "SOPRA";
+        aperto.modello.ChiaveModello = 2;
+        aperto.modello.Testata.BolNostre = "SOPRA";
+        aperto.modello.Piede.Bol49Magazzino = "SOPRA";
         risposte.clear();
-        EXPECT_EQ(shared::MostraErrore(model::SalvaModello(model::modello, model::tabelleModello)), dao::errNoCurrentRecord);
+        EXPECT_EQ(shared::MostraErrore(model::SalvaModello(aperto.modello, aperto.tabelle)), dao::errNoCurrentRecord);
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("LA RIGA IN MODIFICA E' DELLA BOLLA  1, NON DELLA BOLLA  2")))
             << risposte.last().text.toStdString();

@@ -16,39 +16,39 @@ protected:
     void SetUp() override
     {
         DittaModello::SetUp();
-        ApriTutte();
-        model::modello.ChiaveModello = 70;
+        ApriTutte(aperto);
+        aperto.modello.ChiaveModello = 70;
     }
 
     // Stores the article in hand as `numero` with its documents and duty lines.
     void RegistraArticolo(int numero)
     {
         aperto.ArticoloCorrente = numero;
-        dao::Recordset& art = *model::tabelleModello.RsArticoli;
+        dao::Recordset& art = *aperto.tabelle.RsArticoli;
         art.seek(QStringLiteral("="), QVariantList{70, numero});
         if (art.noMatch())
             art.addNew();
         else
             art.edit();
-        ASSERT_EQ(model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente), 0);
+        ASSERT_EQ(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente), 0);
         art.update();
 
-        dao::Recordset& doc = *model::tabelleModello.RsDocAll;
+        dao::Recordset& doc = *aperto.tabelle.RsDocAll;
         doc.addNew();
         doc.field(QStringLiteral("BolBaseRif")).setValue(70);
         doc.field(QStringLiteral("BolBaseArt")).setValue(numero);
-        ASSERT_EQ(model::ScriviDocAllegati(model::modello, model::tabelleModello), 0);
+        ASSERT_EQ(model::ScriviDocAllegati(aperto.modello, aperto.tabelle), 0);
         doc.update();
 
-        dao::Recordset& tri = *model::tabelleModello.RsTributi;
+        dao::Recordset& tri = *aperto.tabelle.RsTributi;
         tri.addNew();
-        model::ScriviTributi(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente);
+        model::ScriviTributi(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente);
         tri.update();
     }
 
-    static void PreparaArticolo(int n)
+    void PreparaArticolo(int n)
     {
-        model::RecordArticolo& a = model::modello.Articolo;
+        model::RecordArticolo& a = aperto.modello.Articolo;
         a.Bol31Descrizione1 = QStringLiteral("~MERCE %1 ÀÈÌ").arg(n);
         a.Bol33Taric8 = QStringLiteral("8471%1").arg(n, 4, 10, QLatin1Char('0'));
         a.Bol35Lordo = QString::number(n * 10.5);
@@ -56,7 +56,7 @@ protected:
         a.BolCntSigla = QVector<Testo<11>>(a.BolCntNum + 1);
         for (int i = 1; i <= a.BolCntNum; ++i)
             a.BolCntSigla[i] = QStringLiteral("CNT%1-%2").arg(n).arg(i);
-        model::RecordDocumenti& d = model::modello.DocumentiAllegati;
+        model::RecordDocumenti& d = aperto.modello.DocumentiAllegati;
         d.Ridimensiona(n % 16);
         for (int i = 1; i <= d.BolDocNum; ++i) {
             d.BolDocCod[i] = QStringLiteral("N%1").arg(i);
@@ -64,7 +64,7 @@ protected:
             d.BolDocQta[i] = n + i / 4.0;
             d.BolDocFlgD[i] = quint8(i % 2);
         }
-        model::RecordTributi& r = model::modello.TributiArticolo;
+        model::RecordTributi& r = aperto.modello.TributiArticolo;
         for (int l = 1; l <= 8; ++l) {
             r.Bol47Tributo[l] = QString::number(100 + l);
             r.Bol47Imponibile[l] =
@@ -87,13 +87,13 @@ TEST_F(Articoli, QuarantaArticoliInUnaTransazione)
     {
         dao::Transaction tr;
         for (int n = 1; n <= 40; ++n) {
-            model::PulisciArticolo(model::modello);
+            model::PulisciArticolo(aperto.modello);
             PreparaArticolo(n);
-            model::modello.Articolo.Bol32Articolo = QString::number(n);
+            aperto.modello.Articolo.Bol32Articolo = QString::number(n);
             RegistraArticolo(n);
-            articoli.push_back(model::modello.Articolo);
-            documenti.push_back(model::modello.DocumentiAllegati);
-            tributi.push_back(model::modello.TributiArticolo);
+            articoli.push_back(aperto.modello.Articolo);
+            documenti.push_back(aperto.modello.DocumentiAllegati);
+            tributi.push_back(aperto.modello.TributiArticolo);
         }
         tr.commit();
     }
@@ -101,32 +101,32 @@ TEST_F(Articoli, QuarantaArticoliInUnaTransazione)
     EXPECT_EQ(Righe(QStringLiteral("ModelloArticoli")), 40);
     for (int n = 1; n <= 40; ++n) {
         SCOPED_TRACE(n);
-        model::PulisciArticolo(model::modello);
-        model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{70, n});
-        ASSERT_FALSE(model::tabelleModello.RsArticoli->noMatch());
-        model::LeggiArticolo(model::modello, model::tabelleModello);
-        model::LeggiDocAllegati(model::modello, model::tabelleModello, 70, n);
-        model::PulisciTributi(model::modello);
-        model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{70, n});
-        ASSERT_FALSE(model::tabelleModello.RsTributi->noMatch());
-        model::LeggiTributi(model::modello, model::tabelleModello);
+        model::PulisciArticolo(aperto.modello);
+        aperto.tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{70, n});
+        ASSERT_FALSE(aperto.tabelle.RsArticoli->noMatch());
+        model::LeggiArticolo(aperto.modello, aperto.tabelle);
+        model::LeggiDocAllegati(aperto.modello, aperto.tabelle, 70, n);
+        model::PulisciTributi(aperto.modello);
+        aperto.tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{70, n});
+        ASSERT_FALSE(aperto.tabelle.RsTributi->noMatch());
+        model::LeggiTributi(aperto.modello, aperto.tabelle);
         model::RecordArticolo atteso = articoli[n - 1];
-        EXPECT_EQ(model::modello.Articolo.Bol31Descrizione1, atteso.Bol31Descrizione1);
-        EXPECT_EQ(model::modello.Articolo.BolCntSigla, atteso.BolCntSigla);
-        EXPECT_TRUE(model::modello.DocumentiAllegati == documenti[n - 1]);
-        EXPECT_TRUE(model::modello.TributiArticolo == tributi[n - 1]);
+        EXPECT_EQ(aperto.modello.Articolo.Bol31Descrizione1, atteso.Bol31Descrizione1);
+        EXPECT_EQ(aperto.modello.Articolo.BolCntSigla, atteso.BolCntSigla);
+        EXPECT_TRUE(aperto.modello.DocumentiAllegati == documenti[n - 1]);
+        EXPECT_TRUE(aperto.modello.TributiArticolo == tributi[n - 1]);
     }
 }
 
 TEST_F(Articoli, ScritturaDellArticolo)
 {
-    model::PulisciArticolo(model::modello);
-    model::modello.Articolo.Bol32Articolo = "7";
-    model::modello.Articolo.Bol35Lordo = "ABC";
-    model::modello.Articolo.Bol44Descrizione1 = "  TESTO";
-    model::modello.Articolo.BolCodColli1 = "CT";
-    model::modello.Articolo.BolCntNum = 2;
-    model::modello.Articolo.BolCntSigla = {Testo<11>(), Testo<11>("AB1"), Testo<11>("CD2")};
+    model::PulisciArticolo(aperto.modello);
+    aperto.modello.Articolo.Bol32Articolo = "7";
+    aperto.modello.Articolo.Bol35Lordo = "ABC";
+    aperto.modello.Articolo.Bol44Descrizione1 = "  TESTO";
+    aperto.modello.Articolo.BolCodColli1 = "CT";
+    aperto.modello.Articolo.BolCntNum = 2;
+    aperto.modello.Articolo.BolCntSigla = {Testo<11>(), Testo<11>("AB1"), Testo<11>("CD2")};
     // Row 3 held five marks before.
     Inserisci(QStringLiteral("ModelloArticoli"), {{QStringLiteral("BolBaseRif"), 70},
                                                   {QStringLiteral("Bol32Articolo"), 3},
@@ -157,13 +157,13 @@ TEST_F(Articoli, ValoriDellArticoloUnoAiSuccessivi)
                                                   {QStringLiteral("Bol34POrigineA"), QStringLiteral("004")}});
     Inserisci(QStringLiteral("ModelloArticoli"),
               {{QStringLiteral("BolBaseRif"), 70}, {QStringLiteral("Bol32Articolo"), 2}});
-    dao::Recordset& rs = *model::tabelleModello.RsArticoli;
+    dao::Recordset& rs = *aperto.tabelle.RsArticoli;
     rs.seek(QStringLiteral("="), QVariantList{70, 1});
-    model::LeggiArticolo(model::modello, model::tabelleModello);
-    EXPECT_EQ(model::modello.Articolo.Bol34POrigineA.str(), QStringLiteral("DE "));
+    model::LeggiArticolo(aperto.modello, aperto.tabelle);
+    EXPECT_EQ(aperto.modello.Articolo.Bol34POrigineA.str(), QStringLiteral("DE "));
     rs.seek(QStringLiteral("="), QVariantList{70, 2});
-    model::LeggiArticolo(model::modello, model::tabelleModello);
-    const model::RecordArticolo& a = model::modello.Articolo;
+    model::LeggiArticolo(aperto.modello, aperto.tabelle);
+    const model::RecordArticolo& a = aperto.modello.Articolo;
     EXPECT_EQ(a.Bol37Regime.str(), QStringLiteral("1000"));
     EXPECT_EQ(a.Bol37RegimeSpeciale.str(), QStringLiteral("F01"));
     EXPECT_EQ(a.Bol40PrecAllibramento.trimmed(), QStringLiteral("X-123"));
@@ -171,13 +171,13 @@ TEST_F(Articoli, ValoriDellArticoloUnoAiSuccessivi)
     EXPECT_TRUE(a.Bol34POrigineA.vuoto());
 
     // A new article takes the defaults, keeps the currency and loses the goods' own values.
-    model::modello.Articolo.BolFatturaMoneta = "USD";
-    model::modello.Articolo.BolQtaColli1 = 3;
-    model::modello.Articolo.Bol31Descrizione2 = "3 CARTONI";
-    model::modello.CodiceDocumentoTestata = QStringLiteral("N380");
-    model::modello.Articolo.Bol44Descrizione5 = "RIGA 5";
-    model::PulisciArticolo(model::modello);
-    model::PreparaNuovoArticolo(model::modello);
+    aperto.modello.Articolo.BolFatturaMoneta = "USD";
+    aperto.modello.Articolo.BolQtaColli1 = 3;
+    aperto.modello.Articolo.Bol31Descrizione2 = "3 CARTONI";
+    aperto.modello.CodiceDocumentoTestata = QStringLiteral("N380");
+    aperto.modello.Articolo.Bol44Descrizione5 = "RIGA 5";
+    model::PulisciArticolo(aperto.modello);
+    model::PreparaNuovoArticolo(aperto.modello);
     EXPECT_EQ(a.Bol37Regime.str(), QStringLiteral("1000"));
     EXPECT_EQ(a.Bol40PrecAllibramento.trimmed(), QStringLiteral("X-123"));
     EXPECT_TRUE(a.Bol40NaturaDocum.vuoto()); // the kind of previous document is not filled here
@@ -185,16 +185,16 @@ TEST_F(Articoli, ValoriDellArticoloUnoAiSuccessivi)
     EXPECT_TRUE(a.Bol31Descrizione2.vuoto());
     EXPECT_TRUE(a.Bol44Descrizione5.vuoto());
     EXPECT_EQ(a.BolQtaColli1, 0);
-    EXPECT_TRUE(model::modello.CodiceDocumentoTestata.isEmpty());
-    EXPECT_EQ(model::modello.DocumentiAllegati.BolDocNum, 0);
+    EXPECT_TRUE(aperto.modello.CodiceDocumentoTestata.isEmpty());
+    EXPECT_EQ(aperto.modello.DocumentiAllegati.BolDocNum, 0);
 
     // A new article 1 stores its defaults, but not its kind of previous document.
-    model::modello.Articolo.Bol32Articolo = "1";
-    model::modello.Articolo.Bol37Regime = "3100";
-    model::modello.Articolo.Bol40NaturaDocum = "Q";
-    model::PreparaNuovoArticolo(model::modello);
-    EXPECT_EQ(model::modello.DefaultArticolo.Bol37Regime.str(), QStringLiteral("3100"));
-    EXPECT_EQ(model::modello.DefaultArticolo.Bol40NaturaDocum.trimmed(), QStringLiteral("Z"));
+    aperto.modello.Articolo.Bol32Articolo = "1";
+    aperto.modello.Articolo.Bol37Regime = "3100";
+    aperto.modello.Articolo.Bol40NaturaDocum = "Q";
+    model::PreparaNuovoArticolo(aperto.modello);
+    EXPECT_EQ(aperto.modello.DefaultArticolo.Bol37Regime.str(), QStringLiteral("3100"));
+    EXPECT_EQ(aperto.modello.DefaultArticolo.Bol40NaturaDocum.trimmed(), QStringLiteral("Z"));
 }
 
 TEST_F(Articoli, NormalizzazioneDelleRigheDeiTributi)
@@ -207,10 +207,10 @@ TEST_F(Articoli, NormalizzazioneDelleRigheDeiTributi)
                                                  {QStringLiteral("Bol47Imponibile2"), QStringLiteral("100")},
                                                  {QStringLiteral("Bol47Importo2"), QStringLiteral("22")},
                                                  {QStringLiteral("Bol47Calcolo2"), QStringLiteral("%")}});
-    model::PulisciTributi(model::modello);
-    model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{70, 1});
-    model::LeggiTributi(model::modello, model::tabelleModello);
-    const model::RecordTributi& r = model::modello.TributiArticolo;
+    model::PulisciTributi(aperto.modello);
+    aperto.tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{70, 1});
+    model::LeggiTributi(aperto.modello, aperto.tabelle);
+    const model::RecordTributi& r = aperto.modello.TributiArticolo;
     EXPECT_EQ(r.Bol47Importo[1].str(), QStringLiteral("      0.00"));
     EXPECT_EQ(r.Bol47Imponibile[1].str(), QStringLiteral("         5"));
     EXPECT_EQ(r.Bol47Aliquota[1].str(), QStringLiteral("       22%"));
@@ -220,18 +220,18 @@ TEST_F(Articoli, NormalizzazioneDelleRigheDeiTributi)
     for (int n = 3; n <= 8; ++n)
         EXPECT_TRUE(r.Bol47Importo[n].vuoto()) << n;
 
-    model::modello.Testata.Bol47TotaleImporto = 9;
-    model::modello.Testata.Bol47TotalePagamento = "A";
-    model::PulisciTributi(model::modello);
-    EXPECT_EQ(model::modello.Testata.Bol47TotaleImporto, 0);
-    EXPECT_EQ(model::modello.Testata.Bol47TotalePagamento.str(), QStringLiteral("A"));
+    aperto.modello.Testata.Bol47TotaleImporto = 9;
+    aperto.modello.Testata.Bol47TotalePagamento = "A";
+    model::PulisciTributi(aperto.modello);
+    EXPECT_EQ(aperto.modello.Testata.Bol47TotaleImporto, 0);
+    EXPECT_EQ(aperto.modello.Testata.Bol47TotalePagamento.str(), QStringLiteral("A"));
 }
 
 TEST_F(Articoli, DocumentiAllegati)
 {
-    model::LeggiDocAllegati(model::modello, model::tabelleModello, 70, 9);
-    EXPECT_EQ(model::modello.DocumentiAllegati.BolDocNum, 0);
-    EXPECT_EQ(model::modello.DocumentiAllegati.BolDocCod.size(), 1);
+    model::LeggiDocAllegati(aperto.modello, aperto.tabelle, 70, 9);
+    EXPECT_EQ(aperto.modello.DocumentiAllegati.BolDocNum, 0);
+    EXPECT_EQ(aperto.modello.DocumentiAllegati.BolDocCod.size(), 1);
 
     // Five documents before, three now: slots 4 to 15 are emptied.
     Inserisci(QStringLiteral("ModelloDocAll"), {{QStringLiteral("BolBaseRif"), 70},
@@ -239,13 +239,13 @@ TEST_F(Articoli, DocumentiAllegati)
                                                 {QStringLiteral("BolDocNum"), 5},
                                                 {QStringLiteral("BolDocCod5"), QStringLiteral("OLD")},
                                                 {QStringLiteral("BolDocAnno5"), 1999}});
-    model::RecordDocumenti& d = model::modello.DocumentiAllegati;
+    model::RecordDocumenti& d = aperto.modello.DocumentiAllegati;
     d.Ridimensiona(3);
     d.BolDocCod[1] = " N38";
-    dao::Recordset& rs = *model::tabelleModello.RsDocAll;
+    dao::Recordset& rs = *aperto.tabelle.RsDocAll;
     rs.seek(QStringLiteral("="), QVariantList{70, 1});
     rs.edit();
-    ASSERT_EQ(model::ScriviDocAllegati(model::modello, model::tabelleModello), 0);
+    ASSERT_EQ(model::ScriviDocAllegati(aperto.modello, aperto.tabelle), 0);
     rs.update();
     auto col = [&](const char* c) {
         return Colonna(QStringLiteral("ModelloDocAll"), QLatin1String(c),
@@ -255,7 +255,7 @@ TEST_F(Articoli, DocumentiAllegati)
     EXPECT_EQ(col("BolDocCod5").toString(), QString(""));
     EXPECT_EQ(col("BolDocAnno5").toInt(), 0);
     EXPECT_EQ(col("BolDocFlgD5").toString(), QString(""));
-    model::LeggiDocAllegati(model::modello, model::tabelleModello, 70, 1);
+    model::LeggiDocAllegati(aperto.modello, aperto.tabelle, 70, 1);
     EXPECT_EQ(d.BolDocNum, 3);
     EXPECT_EQ(d.BolDocCod[1].str(), QStringLiteral("N38  "));
     EXPECT_EQ(d.BolDocFlgD[3], 0);
@@ -265,7 +265,7 @@ TEST_F(Articoli, DocumentiAllegati)
                                                 {QStringLiteral("BolBaseArt"), 2},
                                                 {QStringLiteral("BolDocNum"), 20},
                                                 {QStringLiteral("BolDocCod15"), QStringLiteral("X15")}});
-    model::LeggiDocAllegati(model::modello, model::tabelleModello, 70, 2);
+    model::LeggiDocAllegati(aperto.modello, aperto.tabelle, 70, 2);
     EXPECT_EQ(d.BolDocNum, 15);
     ASSERT_EQ(d.BolDocCod.size(), 16);
     EXPECT_EQ(d.BolDocCod[15].str(), QStringLiteral("X15  "));
@@ -275,11 +275,11 @@ TEST_F(Articoli, DocumentiAllegati)
                                                   {QStringLiteral("Bol32Articolo"), 2},
                                                   {QStringLiteral("BolCntNum"), 20},
                                                   {QStringLiteral("BolCntSigla15"), QStringLiteral("MSCU1234565")}});
-    model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{70, 2});
-    model::LeggiArticolo(model::modello, model::tabelleModello);
-    EXPECT_EQ(model::modello.Articolo.BolCntNum, 15);
-    ASSERT_EQ(model::modello.Articolo.BolCntSigla.size(), 16);
-    EXPECT_EQ(model::modello.Articolo.BolCntSigla[15].str(), QStringLiteral("MSCU1234565"));
+    aperto.tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{70, 2});
+    model::LeggiArticolo(aperto.modello, aperto.tabelle);
+    EXPECT_EQ(aperto.modello.Articolo.BolCntNum, 15);
+    ASSERT_EQ(aperto.modello.Articolo.BolCntSigla.size(), 16);
+    EXPECT_EQ(aperto.modello.Articolo.BolCntSigla[15].str(), QStringLiteral("MSCU1234565"));
 }
 
 // The whole model read table by table gives, article by article, what the editor's road gives (a
@@ -312,9 +312,9 @@ protected:
         double secondaUnita = 0;
         bool operator==(const Letto&) const = default;
     };
-    static Letto Attuale(int n)
+    Letto Attuale(int n)
     {
-        const model::Modello& m = model::modello;
+        const model::Modello& m = aperto.modello;
         return {n,
                 m.Articolo,
                 m.DocumentiAllegati,
@@ -330,11 +330,11 @@ TEST_P(ModelloIntero, ComeArticoloPerArticolo)
     {
         dao::Transaction tr;
         for (int n = 1; n <= 12; ++n) {
-            model::PulisciArticolo(model::modello);
+            model::PulisciArticolo(aperto.modello);
             PreparaArticolo(n);
-            model::modello.Articolo.Bol32Articolo = QString::number(n);
-            model::modello.Articolo.Bol41SecondaUnita = QStringLiteral("%1.25").arg(n);
-            model::modello.Articolo.Bol37Regime = n == 1 ? QStringLiteral("1000") : QString();
+            aperto.modello.Articolo.Bol32Articolo = QString::number(n);
+            aperto.modello.Articolo.Bol41SecondaUnita = QStringLiteral("%1.25").arg(n);
+            aperto.modello.Articolo.Bol37Regime = n == 1 ? QStringLiteral("1000") : QString();
             RegistraArticolo(n);
         }
         tr.commit();
@@ -361,29 +361,29 @@ TEST_P(ModelloIntero, ComeArticoloPerArticolo)
                                                     {QStringLiteral("BolDocCod1"), QStringLiteral("ALTRO")}});
     }
 
-    const model::Modello prima = model::modello;
+    const model::Modello prima = aperto.modello;
     std::vector<Letto> attesi;
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
-        model::PulisciArticolo(model::modello);
-        dao::Recordset& art = *model::tabelleModello.RsArticoli;
+        model::PulisciArticolo(aperto.modello);
+        dao::Recordset& art = *aperto.tabelle.RsArticoli;
         art.seek(QStringLiteral("="), QVariantList{70, n});
         ASSERT_FALSE(art.noMatch());
-        model::LeggiArticolo(model::modello, model::tabelleModello);
-        model::LeggiDocAllegati(model::modello, model::tabelleModello, 70, n);
-        dao::Recordset& tri = *model::tabelleModello.RsTributi;
+        model::LeggiArticolo(aperto.modello, aperto.tabelle);
+        model::LeggiDocAllegati(aperto.modello, aperto.tabelle, 70, n);
+        dao::Recordset& tri = *aperto.tabelle.RsTributi;
         tri.seek(QStringLiteral("="), QVariantList{70, n});
         if (!tri.noMatch())
-            model::LeggiTributi(model::modello, model::tabelleModello);
+            model::LeggiTributi(aperto.modello, aperto.tabelle);
         attesi.push_back(Attuale(n));
     }
     ASSERT_EQ(attesi[5].articolo.BolFatturaCambio, 0.1 + 0.2);
     ASSERT_EQ(attesi[7].documenti.BolDocQta[1], 2.0 / 3.0);
     ASSERT_EQ(attesi[3].documenti.BolDocNum, 0);
 
-    model::modello = prima;
-    model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{70, 3});
+    aperto.modello = prima;
+    aperto.tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{70, 3});
     std::vector<Letto> letti;
-    const int n = model::LeggiArticoliModello(model::modello, 70, [&](int numero) {
+    const int n = model::LeggiArticoliModello(aperto.modello, 70, [&](int numero) {
         letti.push_back(Attuale(numero));
         return true;
     });
@@ -398,28 +398,28 @@ TEST_P(ModelloIntero, ComeArticoloPerArticolo)
         EXPECT_TRUE(letti[i] == attesi[i]);
     }
     // The table recordsets stay where the window left them.
-    EXPECT_EQ(model::tabelleModello.RsArticoli->field(QStringLiteral("Bol32Articolo")).toLong(), 3);
+    EXPECT_EQ(aperto.tabelle.RsArticoli->field(QStringLiteral("Bol32Articolo")).toLong(), 3);
     EXPECT_TRUE(risposte.shown().empty());
 }
 
 TEST_P(ModelloIntero, SiFermaQuandoLoDiceIlChiamante)
 {
     for (int n = 1; n <= 4; ++n) {
-        model::PulisciArticolo(model::modello);
+        model::PulisciArticolo(aperto.modello);
         PreparaArticolo(n);
-        model::modello.Articolo.Bol32Articolo = QString::number(n);
+        aperto.modello.Articolo.Bol32Articolo = QString::number(n);
         RegistraArticolo(n);
     }
     std::vector<int> numeri;
-    EXPECT_EQ(model::LeggiArticoliModello(model::modello, 70,
+    EXPECT_EQ(model::LeggiArticoliModello(aperto.modello, 70,
                                           [&](int numero) {
                                               numeri.push_back(numero);
                                               return numero < 2;
                                           }),
               2);
     EXPECT_EQ(numeri, (std::vector<int>{1, 2}));
-    EXPECT_EQ(model::modello.Articolo.Bol31Descrizione1.trimmed(), QStringLiteral("~MERCE 2 ÀÈÌ"));
-    EXPECT_EQ(model::LeggiArticoliModello(model::modello, 99, [](int) { return true; }), 0);
+    EXPECT_EQ(aperto.modello.Articolo.Bol31Descrizione1.trimmed(), QStringLiteral("~MERCE 2 ÀÈÌ"));
+    EXPECT_EQ(model::LeggiArticoliModello(aperto.modello, 99, [&](int) { return true; }), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separatori, ModelloIntero, ::testing::Values(".", ","),

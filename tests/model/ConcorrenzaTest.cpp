@@ -21,26 +21,27 @@ SARVEL_FIGLIO(CreaModelli)
 {
     const QString percorso = qEnvironmentVariable(kFiglio);
     forms::ScriptedResponder risposte;
+    model::ModelloAperto aperto;
     shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(percorso);
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    if (!model::tabelleModello.TabTestataAperta || !model::tabelleModello.TabPiedeAperta) {
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    if (!aperto.tabelle.TabTestataAperta || !aperto.tabelle.TabPiedeAperta) {
         std::fprintf(stderr, "model tables not open\n");
         return 1;
     }
     for (int i = 0; i < kModelliPerProgramma; ++i) {
         // The header window's road: the key chosen before the transaction, the row looked for,
         // then created; or no key at all.
-        model::modello.ChiaveModello = i % 2 ? model::NuovaChiaveModello(model::tabelleModello) : 0;
-        if (model::modello.ChiaveModello) {
-            model::tabelleModello.RsTestata->seek(QStringLiteral("="), model::modello.ChiaveModello);
-            if (!model::tabelleModello.RsTestata->noMatch()) {
+        aperto.modello.ChiaveModello = i % 2 ? model::NuovaChiaveModello(aperto.tabelle) : 0;
+        if (aperto.modello.ChiaveModello) {
+            aperto.tabelle.RsTestata->seek(QStringLiteral("="), aperto.modello.ChiaveModello);
+            if (!aperto.tabelle.RsTestata->noMatch()) {
                 --i; // created meanwhile by another program: the window reads that one
                 continue;
             }
         }
-        const int esito = shared::MostraErrore(model::CreaModello(model::modello, model::tabelleModello));
-        std::printf("CHIAVE %d %d\n", model::modello.ChiaveModello, esito);
+        const int esito = shared::MostraErrore(model::CreaModello(aperto.modello, aperto.tabelle));
+        std::printf("CHIAVE %d %d\n", aperto.modello.ChiaveModello, esito);
     }
     std::fflush(stdout);
     const bool silenzioso = risposte.shown().empty();
@@ -99,9 +100,9 @@ protected:
     void SetUp() override
     {
         DittaModello::SetUp();
-        model::ApriTabTestata(model::tabelleModello);
-        model::ApriTabPiede(model::tabelleModello);
-        ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
+        model::ApriTabTestata(aperto.tabelle);
+        model::ApriTabPiede(aperto.tabelle);
+        ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
         altro = std::make_unique<dao::Workspace>();
         dogana = altro->openDatabase(shared::avvio.DbDogana->path());
         tabdog = altro->openDatabase(shared::avvio.DbTabdog->path());
@@ -124,13 +125,13 @@ TEST_F(AltroProgramma, UnaScritturaSuTabdogNonFermaIlSalvataggio)
     dao::defaultWorkspace().setBusyTimeout(20000);
     QElapsedTimer tempo;
     tempo.start();
-    model::modello.Testata.BolCumulativa = QStringLiteral("S");
-    EXPECT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
+    aperto.modello.Testata.BolCumulativa = QStringLiteral("S");
+    EXPECT_EQ(model::SalvaModello(aperto.modello, aperto.tabelle), 0);
     EXPECT_LT(tempo.elapsed(), 5000);
     EXPECT_TRUE(risposte.shown().empty());
     suo.commit();
     EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolCumulativa"), QStringLiteral("BolKey = ?"),
-                      {model::modello.ChiaveModello})
+                      {aperto.modello.ChiaveModello})
                   .toString(),
               QStringLiteral("S"));
 }
@@ -139,13 +140,13 @@ TEST_F(AltroProgramma, FileOccupatoOltreLAttesaDaIlSuoMessaggio)
 {
     const struct {
         const char* nome;
-        int (*routine)();
-    } casi[] = {{"salvataggio", [] { return shared::MostraErrore(model::SalvaModello(model::modello, model::tabelleModello)); }},
-                {"creazione", [] { return shared::MostraErrore(model::CreaModello(model::modello, model::tabelleModello)); }}};
+        std::function<int()> routine;
+    } casi[] = {{"salvataggio", [&] { return shared::MostraErrore(model::SalvaModello(aperto.modello, aperto.tabelle)); }},
+                {"creazione", [&] { return shared::MostraErrore(model::CreaModello(aperto.modello, aperto.tabelle)); }}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         risposte.clear();
-        const qint32 chiave = model::modello.ChiaveModello;
+        const qint32 chiave = aperto.modello.ChiaveModello;
         const int righe = Righe(QStringLiteral("Modellobase"));
         {
             dao::Transaction suo(*altro);
@@ -154,7 +155,7 @@ TEST_F(AltroProgramma, FileOccupatoOltreLAttesaDaIlSuoMessaggio)
             EXPECT_EQ(c.routine(), dao::errCurrentlyLocked);
             dao::defaultWorkspace().setBusyTimeout(10000);
             EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
-            EXPECT_EQ(model::modello.ChiaveModello, chiave);
+            EXPECT_EQ(aperto.modello.ChiaveModello, chiave);
             ASSERT_EQ(risposte.shown().size(), 1u);
             EXPECT_TRUE(risposte.last().text.startsWith(
                 QStringLiteral("ERRORE AGGIORNAMENTO\nTESTATA BOLLA\nErrore:  3218 - ")))

@@ -20,56 +20,56 @@ TEST_F(Dichiarante, UtenteEdiDellaVoce)
         Esegui(QStringLiteral("UPDATE TabellaModelli SET DicUtenteCod = ? WHERE DicImEx = 'E' AND DicCodice = 'AEREO'"),
                {c.codice});
         shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
-        model::LeggiDichiarante(model::modello);
-        EXPECT_EQ(model::modello.UtenteEdi, QLatin1String(c.atteso));
+        model::LeggiDichiarante(aperto.modello);
+        EXPECT_EQ(aperto.modello.UtenteEdi, QLatin1String(c.atteso));
     }
 }
 
 TEST_F(Dichiarante, VoceLetta)
 {
     shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
-    model::LeggiDichiarante(model::modello);
-    const model::RecordDichiarante& d = model::modello.Dichiarante;
+    model::LeggiDichiarante(aperto.modello);
+    const model::RecordDichiarante& d = aperto.modello.Dichiarante;
     EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
     EXPECT_EQ(d.DicNome, QStringLiteral("ESPORTAZIONE VIA AEREA"));
     EXPECT_EQ(d.DicAWB, QStringLiteral("S"));
     EXPECT_EQ(d.DicUtenteDes.str(), QStringLiteral("MALPENSA    "));
-    EXPECT_EQ(model::modello.Testata.BolSeriePS, QStringLiteral("PS01"));
-    EXPECT_EQ(model::modello.MeccanograficoPS.str(), QStringLiteral("123456K"));
+    EXPECT_EQ(aperto.modello.Testata.BolSeriePS, QStringLiteral("PS01"));
+    EXPECT_EQ(aperto.modello.MeccanograficoPS.str(), QStringLiteral("123456K"));
 
     Esegui(QStringLiteral("UPDATE TabellaModelli SET DicAWB = NULL, CmpTesta = NULL WHERE DicCodice = 'AEREO'"));
-    model::LeggiDichiarante(model::modello);
+    model::LeggiDichiarante(aperto.modello);
     EXPECT_EQ(d.DicAWB, QStringLiteral(" "));
     EXPECT_EQ(d.CmpTesta.str(), QString(100, QLatin1Char(' ')));
 
     shared::avvio.CodiceDichiarante = QStringLiteral("NESSUNO");
-    model::LeggiDichiarante(model::modello);
+    model::LeggiDichiarante(aperto.modello);
     EXPECT_TRUE(shared::avvio.CodiceDichiarante.isEmpty());
     EXPECT_TRUE(d.DicNome.isEmpty());
     EXPECT_TRUE(d.CmpCorpo.vuoto());
-    EXPECT_TRUE(model::modello.UtenteEdi.isEmpty());
+    EXPECT_TRUE(aperto.modello.UtenteEdi.isEmpty());
 }
 
 TEST_F(Dichiarante, CatalogoNonApribile)
 {
     Esegui(QStringLiteral("DROP TABLE TabellaModelli"));
     shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
-    model::modello.CartellaDocumenti = QStringLiteral("/prima/");
-    shared::MostraErrore(model::LeggiDichiarante(model::modello));
+    aperto.modello.CartellaDocumenti = QStringLiteral("/prima/");
+    shared::MostraErrore(model::LeggiDichiarante(aperto.modello));
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().title, QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI"));
     EXPECT_EQ(risposte.last().buttons, forms::vbExclamation | forms::vbOKOnly);
     EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
-    EXPECT_EQ(model::modello.CartellaDocumenti, QStringLiteral("/prima/"));
+    EXPECT_EQ(aperto.modello.CartellaDocumenti, QStringLiteral("/prima/"));
 }
 
 TEST_F(Dichiarante, SalvaCampiModelloCambiaSoloLaVoce)
 {
     shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
-    model::modello.Dichiarante.CmpTesta = QStringLiteral("S.C'T");
-    model::modello.Dichiarante.CmpCorpo = QStringLiteral("C");
-    model::modello.Dichiarante.CmpPiede = QStringLiteral("T");
-    model::SalvaCampiModello(model::modello);
+    aperto.modello.Dichiarante.CmpTesta = QStringLiteral("S.C'T");
+    aperto.modello.Dichiarante.CmpCorpo = QStringLiteral("C");
+    aperto.modello.Dichiarante.CmpPiede = QStringLiteral("T");
+    model::SalvaCampiModello(aperto.modello);
     auto cmp = [&](const char* imex, const char* codice) {
         return Colonna(QStringLiteral("TabellaModelli"), QStringLiteral("CmpTesta"),
                        QStringLiteral("DicImEx = ? AND DicCodice = ?"), {QLatin1String(imex), QLatin1String(codice)})
@@ -96,8 +96,8 @@ TEST_F(Dichiarante, CancellaFileGenerato)
         }
         shared::stampa.FileStampa = file;
         shared::stampa.ModoStampa = QLatin1String(c.modo);
-        model::modello.UtenteEdi = QLatin1String(c.utente);
-        model::CancellaFileGenerato(model::modello);
+        aperto.modello.UtenteEdi = QLatin1String(c.utente);
+        model::CancellaFileGenerato(aperto.modello);
         EXPECT_EQ(QFile::exists(file), !c.cancellati);
         EXPECT_EQ(QFile::exists(file + QLatin1Char('~')), !c.cancellati);
         QFile::remove(file);
@@ -109,8 +109,8 @@ TEST_F(Dichiarante, CancellaFileGenerato)
     ASSERT_TRUE(q.open(QIODevice::WriteOnly));
     q.close();
     shared::stampa.FileStampa = solo;
-    model::modello.UtenteEdi.clear();
-    model::CancellaFileGenerato(model::modello);
+    aperto.modello.UtenteEdi.clear();
+    model::CancellaFileGenerato(aperto.modello);
     EXPECT_FALSE(QFile::exists(solo));
     EXPECT_TRUE(risposte.shown().empty());
 }

@@ -27,10 +27,10 @@ protected:
 TEST_F(Guasti, TestataRifiutataNellaCreazioneNonLasciaRighe)
 {
     UsaSchema(SchemaDogana(QStringLiteral("Modellobase"), QStringLiteral("Bol13PAC"), 3));
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    EXPECT_EQ(shared::MostraErrore(model::CreaModello(model::modello, model::tabelleModello)), dao::errFieldTooSmall);
-    EXPECT_EQ(model::modello.ChiaveModello, 0);
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    EXPECT_EQ(shared::MostraErrore(model::CreaModello(aperto.modello, aperto.tabelle)), dao::errFieldTooSmall);
+    EXPECT_EQ(aperto.modello.ChiaveModello, 0);
     EXPECT_EQ(Righe(QStringLiteral("Modellobase")), 0);
     EXPECT_EQ(Righe(QStringLiteral("ModelloPiede")), 0);
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
@@ -47,12 +47,12 @@ TEST_F(Guasti, PiedeRifiutatoNelSalvataggioAnnullaAncheLaTestata)
               {{QStringLiteral("BolKey"), 3}, {QStringLiteral("BolNostre"), QStringLiteral("PRIMA")}});
     Inserisci(QStringLiteral("ModelloPiede"),
               {{QStringLiteral("BolBaseRif"), 3}, {QStringLiteral("Bol49Magazzino"), QStringLiteral("M1")}});
-    model::modello.ChiaveModello = 3;
+    aperto.modello.ChiaveModello = 3;
     LeggiTestataDi(3);
-    model::ApriTabPiede(model::tabelleModello);
-    model::modello.Testata.BolNostre = "DOPO";
-    model::modello.Piede.Bol49Magazzino = "M2";
-    EXPECT_EQ(shared::MostraErrore(model::SalvaModello(model::modello, model::tabelleModello)), dao::errFieldTooSmall);
+    model::ApriTabPiede(aperto.tabelle);
+    aperto.modello.Testata.BolNostre = "DOPO";
+    aperto.modello.Piede.Bol49Magazzino = "M2";
+    EXPECT_EQ(shared::MostraErrore(model::SalvaModello(aperto.modello, aperto.tabelle)), dao::errFieldTooSmall);
     EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolNostre"), QStringLiteral("BolKey = 3"), {})
                   .toString(),
               QStringLiteral("PRIMA"));
@@ -63,8 +63,8 @@ TEST_F(Guasti, PiedeRifiutatoNelSalvataggioAnnullaAncheLaTestata)
     const forms::ShownBox* box = UnicoMessaggio();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DEL PIEDE"));
-    EXPECT_EQ(model::tabelleModello.RsTestata->editMode(), dao::EditMode::None);
-    EXPECT_EQ(model::tabelleModello.RsPiede->editMode(), dao::EditMode::None);
+    EXPECT_EQ(aperto.tabelle.RsTestata->editMode(), dao::EditMode::None);
+    EXPECT_EQ(aperto.tabelle.RsPiede->editMode(), dao::EditMode::None);
 }
 
 TEST_F(Guasti, TestataRifiutataNelSalvataggioNonScriveNulla)
@@ -73,11 +73,11 @@ TEST_F(Guasti, TestataRifiutataNelSalvataggioNonScriveNulla)
     Inserisci(QStringLiteral("Modellobase"),
               {{QStringLiteral("BolKey"), 3}, {QStringLiteral("BolNostre"), QStringLiteral("PRIMA")}});
     Inserisci(QStringLiteral("ModelloPiede"), {{QStringLiteral("BolBaseRif"), 3}});
-    model::modello.ChiaveModello = 3;
+    aperto.modello.ChiaveModello = 3;
     LeggiTestataDi(3);
-    model::ApriTabPiede(model::tabelleModello);
-    model::modello.Testata.BolNostre = "DOPO"; // written before box 13
-    EXPECT_EQ(shared::MostraErrore(model::SalvaModello(model::modello, model::tabelleModello)), dao::errFieldTooSmall);
+    model::ApriTabPiede(aperto.tabelle);
+    aperto.modello.Testata.BolNostre = "DOPO"; // written before box 13
+    EXPECT_EQ(shared::MostraErrore(model::SalvaModello(aperto.modello, aperto.tabelle)), dao::errFieldTooSmall);
     EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolNostre"), QStringLiteral("BolKey = 3"), {})
                   .toString(),
               QStringLiteral("PRIMA"));
@@ -95,16 +95,16 @@ TEST_F(Guasti, ArticoloRifiutatoNonVieneRegistrato)
         SCOPED_TRACE(c.colonna);
         UsaSchema(SchemaDogana(QStringLiteral("ModelloArticoli"), QLatin1String(c.colonna), c.larghezza));
         risposte.clear();
-        model::ApriTabArticoli(model::tabelleModello);
-        model::modello.ChiaveModello = 4;
+        model::ApriTabArticoli(aperto.tabelle);
+        aperto.modello.ChiaveModello = 4;
         aperto.ArticoloCorrente = 1;
-        model::modello.Articolo.Bol33Taric8 = "84713000";
-        model::modello.Articolo.BolSensibileCod = "AB";
-        dao::Recordset& rs = *model::tabelleModello.RsArticoli;
+        aperto.modello.Articolo.Bol33Taric8 = "84713000";
+        aperto.modello.Articolo.BolSensibileCod = "AB";
+        dao::Recordset& rs = *aperto.tabelle.RsArticoli;
         {
             dao::Transaction tr;
             ASSERT_EQ(shared::EseguiAddNew(rs, QStringLiteral("DATI DELL'ARTICOLO")), 0);
-            const int errore = shared::MostraErrore(model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente));
+            const int errore = shared::MostraErrore(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente));
             EXPECT_EQ(errore, dao::errFieldTooSmall);
             if (errore) {
                 rs.cancelUpdate();
@@ -127,12 +127,12 @@ TEST_F(Guasti, SicurezzaRifiutataLoDiceAlChiamante)
 {
     UsaSchema(SchemaDogana(QStringLiteral("ModelloSicur"), QStringLiteral("BolSicLuoCariDes"), 5));
     shared::ApriTabSicur();
-    model::PulisciSicurezza(model::modello);
-    model::modello.Sicurezza.BolSicLuoCariDes = "MILANO MALPENSA";
+    model::PulisciSicurezza(aperto.modello);
+    aperto.modello.Sicurezza.BolSicLuoCariDes = "MILANO MALPENSA";
     dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     rs.addNew();
     rs.field(QStringLiteral("BolBaseRif")).setValue(4);
-    EXPECT_EQ(shared::MostraErrore(model::ScriviSicurezza(model::modello)), dao::errFieldTooSmall);
+    EXPECT_EQ(shared::MostraErrore(model::ScriviSicurezza(aperto.modello)), dao::errFieldTooSmall);
     rs.cancelUpdate();
     EXPECT_EQ(Righe(QStringLiteral("ModelloSicur")), 0);
     const forms::ShownBox* box = UnicoMessaggio();
@@ -143,16 +143,16 @@ TEST_F(Guasti, SicurezzaRifiutataLoDiceAlChiamante)
 TEST_F(Guasti, DocumentoRifiutatoLoDiceAlChiamanteDopoAverProvatoTutto)
 {
     UsaSchema(SchemaDogana(QStringLiteral("ModelloDocAll"), QStringLiteral("BolDocDes1"), 5));
-    model::ApriTabDocAll(model::tabelleModello);
-    model::RecordDocumenti& d = model::modello.DocumentiAllegati;
+    model::ApriTabDocAll(aperto.tabelle);
+    model::RecordDocumenti& d = aperto.modello.DocumentiAllegati;
     d.Ridimensiona(2);
     d.BolDocDes[1] = "ABCDEFGH";
     d.BolDocCod[2] = "N380";
-    dao::Recordset& rs = *model::tabelleModello.RsDocAll;
+    dao::Recordset& rs = *aperto.tabelle.RsDocAll;
     rs.addNew();
     rs.field(QStringLiteral("BolBaseRif")).setValue(4);
     rs.field(QStringLiteral("BolBaseArt")).setValue(1);
-    EXPECT_EQ(shared::MostraErrore(model::ScriviDocAllegati(model::modello, model::tabelleModello)), dao::errFieldTooSmall);
+    EXPECT_EQ(shared::MostraErrore(model::ScriviDocAllegati(aperto.modello, aperto.tabelle)), dao::errFieldTooSmall);
     EXPECT_EQ(rs.field(QStringLiteral("BolDocCod2")).text(), QStringLiteral("N380")); // later fields were tried
     rs.cancelUpdate();
     const forms::ShownBox* box = UnicoMessaggio();
@@ -163,20 +163,20 @@ TEST_F(Guasti, DocumentoRifiutatoLoDiceAlChiamanteDopoAverProvatoTutto)
 // b. Box 12 survives a save.
 TEST_F(Guasti, IlRiquadro12SopravviveAlSalvataggio)
 {
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-    model::modello.Testata.Bol12ElementiValore = "12345";
-    ASSERT_EQ(model::SalvaModello(model::modello, model::tabelleModello), 0);
-    model::modello.Testata = model::RecordTestata{};
-    LeggiTestataDi(model::modello.ChiaveModello);
-    EXPECT_EQ(model::modello.Testata.Bol12ElementiValore.trimmed(), QStringLiteral("12345"));
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+    aperto.modello.Testata.Bol12ElementiValore = "12345";
+    ASSERT_EQ(model::SalvaModello(aperto.modello, aperto.tabelle), 0);
+    aperto.modello.Testata = model::RecordTestata{};
+    LeggiTestataDi(aperto.modello.ChiaveModello);
+    EXPECT_EQ(aperto.modello.Testata.Bol12ElementiValore.trimmed(), QStringLiteral("12345"));
 }
 
 // c. A Null column reads as the field's empty value, whatever the record held.
 TEST_F(Guasti, UnaColonnaNullNonLasciaIValoriDelModelloLettoPrima)
 {
-    ApriTutte();
+    ApriTutte(aperto);
     Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), 1},
                                               {QStringLiteral("BolContoDebito"), QStringLiteral("C000001")},
                                               {QStringLiteral("BolDataAccettazione"), QDate(2024, 1, 2)},
@@ -208,17 +208,17 @@ TEST_F(Guasti, UnaColonnaNullNonLasciaIValoriDelModelloLettoPrima)
 
     auto leggi = [&](qint32 chiave) {
         LeggiTestataDi(chiave);
-        model::tabelleModello.RsPiede->seek(QStringLiteral("="), chiave);
-        model::LeggiPiede(model::modello, model::tabelleModello);
-        model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{chiave, 2});
-        model::LeggiArticolo(model::modello, model::tabelleModello);
-        model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{chiave, 2});
-        model::LeggiTributi(model::modello, model::tabelleModello);
+        aperto.tabelle.RsPiede->seek(QStringLiteral("="), chiave);
+        model::LeggiPiede(aperto.modello, aperto.tabelle);
+        aperto.tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{chiave, 2});
+        model::LeggiArticolo(aperto.modello, aperto.tabelle);
+        aperto.tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{chiave, 2});
+        model::LeggiTributi(aperto.modello, aperto.tabelle);
     };
     leggi(1);
-    const model::RecordTestata& t = model::modello.Testata;
+    const model::RecordTestata& t = aperto.modello.Testata;
     ASSERT_EQ(t.BolContoDebito.trimmed(), QStringLiteral("C000001"));
-    ASSERT_EQ(model::modello.Articolo.Bol31Descrizione3.trimmed(), QStringLiteral("RIGA 3"));
+    ASSERT_EQ(aperto.modello.Articolo.Bol31Descrizione3.trimmed(), QStringLiteral("RIGA 3"));
     leggi(2);
     EXPECT_TRUE(t.BolContoDebito.vuoto());
     EXPECT_EQ(t.BolDataAccettazione, QDate(1899, 12, 30));
@@ -227,22 +227,22 @@ TEST_F(Guasti, UnaColonnaNullNonLasciaIValoriDelModelloLettoPrima)
     EXPECT_TRUE(t.Bol12ElementiValore.vuoto());
     EXPECT_EQ(t.BolTSigilliNum, 0);
     EXPECT_EQ(t.BolTSigilliDes.size(), 1);
-    const model::RecordPiede& p = model::modello.Piede;
+    const model::RecordPiede& p = aperto.modello.Piede;
     EXPECT_TRUE(p.Bol49Magazzino.vuoto());
     EXPECT_EQ(p.BolGarImp[1], 0);
     EXPECT_EQ(p.BolGarNvl[2], 0);
-    const model::RecordArticolo& a = model::modello.Articolo;
+    const model::RecordArticolo& a = aperto.modello.Articolo;
     EXPECT_TRUE(a.Bol31Descrizione3.vuoto());
     EXPECT_EQ(a.BolQtaColli1, 0);
     EXPECT_EQ(a.BolCntNum, 0);
     EXPECT_EQ(a.BolCntSigla.size(), 1);
-    EXPECT_TRUE(model::modello.TributiArticolo.Bol47TotaleImporto.vuoto());
+    EXPECT_TRUE(aperto.modello.TributiArticolo.Bol47TotaleImporto.vuoto());
 }
 
 // d. A new model is written from fully cleared records.
 TEST_F(Guasti, UnNuovoModelloNonEreditaIlPrecedente)
 {
-    ApriTutte();
+    ApriTutte(aperto);
     Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), 1},
                                               {QStringLiteral("BolContoDebito"), QStringLiteral("C000001")},
                                               {QStringLiteral("BolRiq29C"), QStringLiteral("IT123456")},
@@ -259,15 +259,15 @@ TEST_F(Guasti, UnNuovoModelloNonEreditaIlPrecedente)
                                                {QStringLiteral("BolGarImp"), 5000},
                                                {QStringLiteral("BolGarNvl1"), 1}});
     LeggiTestataDi(1);
-    model::tabelleModello.RsPiede->seek(QStringLiteral("="), 1);
-    model::LeggiPiede(model::modello, model::tabelleModello);
+    aperto.tabelle.RsPiede->seek(QStringLiteral("="), 1);
+    model::LeggiPiede(aperto.modello, aperto.tabelle);
     shared::UfficioUscita.DESTINAZIONE = QStringLiteral("IT999999");
 
     // The header window opens a new model.
-    model::modello.ChiaveModello = 0;
-    model::PulisciTestata(model::modello);
-    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-    const qint32 nuova = model::modello.ChiaveModello;
+    aperto.modello.ChiaveModello = 0;
+    model::PulisciTestata(aperto.modello);
+    ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+    const qint32 nuova = aperto.modello.ChiaveModello;
     ASSERT_EQ(nuova, 2);
     const QVariantList k{nuova};
     auto testata = [&](const char* c) {
@@ -332,11 +332,11 @@ TEST_F(Guasti, CartelleDeiDocumentiConIPermessiDellaCartellaDati)
     ASSERT_EQ(::chmod(dati.constData(), 02775), 0);
     testsupport::TempDir altra;
     const mode_t vecchia = ::umask(077);
-    const bool documenti = model::CreaCartellaDichiarante(model::modello);
+    const bool documenti = model::CreaCartellaDichiarante(aperto.modello);
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
                       altra.path() + QStringLiteral("/EDI_%"));
-    model::modello.Dichiarante.DicUtenteDes = "MALPENSA";
-    const bool utente = model::CreaCartellaDichiarante(model::modello);
+    aperto.modello.Dichiarante.DicUtenteDes = "MALPENSA";
+    const bool utente = model::CreaCartellaDichiarante(aperto.modello);
     ::umask(vecchia);
     ASSERT_TRUE(documenti && utente);
     const QString cartellaDitta = QFileInfo(shared::avvio.DbDogana->path()).absolutePath() + QLatin1Char('/');
@@ -352,39 +352,39 @@ TEST_F(Guasti, CartelleDeiDocumentiConIPermessiDellaCartellaDati)
 TEST_F(Guasti, CartellaDeiDocumentiDalleImpostazioni)
 {
     const QString cartellaDitta = QFileInfo(shared::avvio.DbDogana->path()).absolutePath() + QLatin1Char('/');
-    ASSERT_TRUE(model::CreaCartellaDichiarante(model::modello));
-    EXPECT_EQ(model::modello.CartellaDocumenti, cartellaDitta + QStringLiteral("documenti/"));
-    EXPECT_TRUE(QFileInfo(model::modello.CartellaDocumenti).isDir());
+    ASSERT_TRUE(model::CreaCartellaDichiarante(aperto.modello));
+    EXPECT_EQ(aperto.modello.CartellaDocumenti, cartellaDitta + QStringLiteral("documenti/"));
+    EXPECT_TRUE(QFileInfo(aperto.modello.CartellaDocumenti).isDir());
 
     testsupport::TempDir altra;
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
                       altra.path() + QStringLiteral("/%"));
-    model::modello.Dichiarante.DicUtenteDes = "MALPENSA";
-    ASSERT_TRUE(model::CreaCartellaDichiarante(model::modello));
-    EXPECT_EQ(model::modello.CartellaDocumenti, altra.path() + QStringLiteral("/MALPENSA/"));
-    EXPECT_TRUE(QFileInfo(model::modello.CartellaDocumenti).isDir());
+    aperto.modello.Dichiarante.DicUtenteDes = "MALPENSA";
+    ASSERT_TRUE(model::CreaCartellaDichiarante(aperto.modello));
+    EXPECT_EQ(aperto.modello.CartellaDocumenti, altra.path() + QStringLiteral("/MALPENSA/"));
+    EXPECT_TRUE(QFileInfo(aperto.modello.CartellaDocumenti).isDir());
 
     // The user's folder takes the place of the "%", inside the name that precedes it.
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
                       altra.path() + QStringLiteral("/EDI_%X"));
-    ASSERT_TRUE(model::CreaCartellaDichiarante(model::modello));
-    EXPECT_EQ(model::modello.CartellaDocumenti, altra.path() + QStringLiteral("/EDI_MALPENSA/"));
-    model::modello.Dichiarante.DicUtenteDes = " ";
-    ASSERT_TRUE(model::CreaCartellaDichiarante(model::modello));
-    EXPECT_EQ(model::modello.CartellaDocumenti, altra.path() + QStringLiteral("/EDI_/"));
+    ASSERT_TRUE(model::CreaCartellaDichiarante(aperto.modello));
+    EXPECT_EQ(aperto.modello.CartellaDocumenti, altra.path() + QStringLiteral("/EDI_MALPENSA/"));
+    aperto.modello.Dichiarante.DicUtenteDes = " ";
+    ASSERT_TRUE(model::CreaCartellaDichiarante(aperto.modello));
+    EXPECT_EQ(aperto.modello.CartellaDocumenti, altra.path() + QStringLiteral("/EDI_/"));
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
                       altra.path() + QStringLiteral("/%"));
 
     // The user's description never leaves the folder of the setting.
-    model::modello.Dichiarante.DicUtenteDes = "../..";
-    ASSERT_TRUE(model::CreaCartellaDichiarante(model::modello));
-    EXPECT_TRUE(model::modello.CartellaDocumenti.startsWith(altra.path() + QLatin1Char('/')));
-    EXPECT_FALSE(model::modello.CartellaDocumenti.contains(QStringLiteral("/../")));
+    aperto.modello.Dichiarante.DicUtenteDes = "../..";
+    ASSERT_TRUE(model::CreaCartellaDichiarante(aperto.modello));
+    EXPECT_TRUE(aperto.modello.CartellaDocumenti.startsWith(altra.path() + QLatin1Char('/')));
+    EXPECT_FALSE(aperto.modello.CartellaDocumenti.contains(QStringLiteral("/../")));
 
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
                       QStringLiteral("stampe"));
-    ASSERT_TRUE(model::CreaCartellaDichiarante(model::modello));
-    EXPECT_EQ(model::modello.CartellaDocumenti, cartellaDitta + QStringLiteral("stampe/"));
+    ASSERT_TRUE(model::CreaCartellaDichiarante(aperto.modello));
+    EXPECT_EQ(aperto.modello.CartellaDocumenti, cartellaDitta + QStringLiteral("stampe/"));
 }
 
 } // namespace

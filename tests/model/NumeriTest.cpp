@@ -88,8 +88,8 @@ protected:
         separatore = QString::fromLatin1(GetParam());
         shared::ImpostaSeparatoreDecimale(separatore);
         QLocale::setDefault(separatore == "," ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c());
-        ApriTutte();
-        model::modello.ChiaveModello = 500;
+        ApriTutte(aperto);
+        aperto.modello.ChiaveModello = 500;
         aperto.ArticoloCorrente = 7;
     }
     void TearDown() override
@@ -156,32 +156,32 @@ protected:
 
 TEST_P(Numeri, Testata)
 {
-    model::PulisciModelloNuovo(model::modello);
-    model::tabelleModello.RsTestata->addNew();
-    ASSERT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0);
-    model::tabelleModello.RsTestata->update();
-    dao::Recordset& rs = *model::tabelleModello.RsTestata;
+    model::PulisciModelloNuovo(aperto.modello);
+    aperto.tabelle.RsTestata->addNew();
+    ASSERT_EQ(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0);
+    aperto.tabelle.RsTestata->update();
+    dao::Recordset& rs = *aperto.tabelle.RsTestata;
     Giro<model::RecordTestata>(
-        model::ColonneTestata(), model::modello.Testata, rs, [&] { rs.seek(QStringLiteral("="), 500); },
-        [] { model::LeggiTestata(model::modello, model::tabelleModello); }, [] { ASSERT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0); });
+        model::ColonneTestata(), aperto.modello.Testata, rs, [&] { rs.seek(QStringLiteral("="), 500); },
+        [&] { model::LeggiTestata(aperto.modello, aperto.tabelle); }, [&] { ASSERT_EQ(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 }
 
 TEST_P(Numeri, TestataDerivedNumbers)
 {
     // The numeric twins of boxes 22 and 23 follow the columns.
-    model::PulisciModelloNuovo(model::modello);
-    model::tabelleModello.RsTestata->addNew();
-    ASSERT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0);
-    model::tabelleModello.RsTestata->update();
+    model::PulisciModelloNuovo(aperto.modello);
+    aperto.tabelle.RsTestata->addNew();
+    ASSERT_EQ(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0);
+    aperto.tabelle.RsTestata->update();
     Esegui(QStringLiteral(
         "UPDATE Modellobase SET Bol22ImportoFatturato = 1234.5, Bol23Cambio = 1.123 WHERE BolKey = 500"));
     LeggiTestataDi(500);
-    model::tabelleModello.RsTestata->edit();
-    ASSERT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0);
-    model::tabelleModello.RsTestata->update();
+    aperto.tabelle.RsTestata->edit();
+    ASSERT_EQ(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0);
+    aperto.tabelle.RsTestata->update();
     LeggiTestataDi(500);
-    const model::RecordTestata& t = model::modello.Testata;
+    const model::RecordTestata& t = aperto.modello.Testata;
     EXPECT_EQ(t.Bol23Cambio.trimmed(), "1.123");
     EXPECT_DOUBLE_EQ(t.TassoCambio, 1.123);
     EXPECT_DOUBLE_EQ(t.ImportoFatturato, 1234.5);
@@ -193,46 +193,46 @@ TEST_P(Numeri, TestataDerivedNumbers)
 
 TEST_P(Numeri, Articolo)
 {
-    model::PulisciArticolo(model::modello);
-    dao::Recordset& rs = *model::tabelleModello.RsArticoli;
+    model::PulisciArticolo(aperto.modello);
+    dao::Recordset& rs = *aperto.tabelle.RsArticoli;
     rs.addNew();
-    ASSERT_EQ(model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente), 0);
+    ASSERT_EQ(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente), 0);
     rs.update();
     Giro<model::RecordArticolo>(
-        model::ColonneArticolo(), model::modello.Articolo, rs,
+        model::ColonneArticolo(), aperto.modello.Articolo, rs,
         [&] {
             rs.seek(QStringLiteral("="), QVariantList{500, 7});
         },
-        [this] { model::LeggiArticolo(model::modello, model::tabelleModello); }, [this] { ASSERT_EQ(model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente), 0); });
+        [this] { model::LeggiArticolo(aperto.modello, aperto.tabelle); }, [this] { ASSERT_EQ(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 }
 
 TEST_P(Numeri, Piede)
 {
-    dao::Recordset& rs = *model::tabelleModello.RsPiede;
+    dao::Recordset& rs = *aperto.tabelle.RsPiede;
     rs.addNew();
-    ASSERT_EQ(model::ScriviPiede(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0);
+    ASSERT_EQ(model::ScriviPiede(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0);
     rs.update();
     Giro<model::RecordPiede>(
-        model::ColonnePiede(), model::modello.Piede, rs, [&] { rs.seek(QStringLiteral("="), 500); },
-        [] { model::LeggiPiede(model::modello, model::tabelleModello); }, [] { ASSERT_EQ(model::ScriviPiede(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0); });
+        model::ColonnePiede(), aperto.modello.Piede, rs, [&] { rs.seek(QStringLiteral("="), 500); },
+        [&] { model::LeggiPiede(aperto.modello, aperto.tabelle); }, [&] { ASSERT_EQ(model::ScriviPiede(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0); });
 }
 
 TEST_P(Numeri, DocumentiAllegati)
 {
-    model::modello.DocumentiAllegati.Ridimensiona(model::MaxDocumenti);
-    dao::Recordset& rs = *model::tabelleModello.RsDocAll;
+    aperto.modello.DocumentiAllegati.Ridimensiona(model::MaxDocumenti);
+    dao::Recordset& rs = *aperto.tabelle.RsDocAll;
     rs.addNew();
     rs.field(QStringLiteral("BolBaseRif")).setValue(500);
     rs.field(QStringLiteral("BolBaseArt")).setValue(7);
-    ASSERT_EQ(model::ScriviDocAllegati(model::modello, model::tabelleModello), 0);
+    ASSERT_EQ(model::ScriviDocAllegati(aperto.modello, aperto.tabelle), 0);
     rs.update();
     Giro<model::RecordDocumenti>(
-        model::ColonneDocumenti(), model::modello.DocumentiAllegati, rs,
+        model::ColonneDocumenti(), aperto.modello.DocumentiAllegati, rs,
         [&] {
             rs.seek(QStringLiteral("="), QVariantList{500, 7});
         },
-        [] { model::LeggiDocAllegati(model::modello, model::tabelleModello, 500, 7); }, [] { ASSERT_EQ(model::ScriviDocAllegati(model::modello, model::tabelleModello), 0); });
+        [&] { model::LeggiDocAllegati(aperto.modello, aperto.tabelle, 500, 7); }, [&] { ASSERT_EQ(model::ScriviDocAllegati(aperto.modello, aperto.tabelle), 0); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Separatori, Numeri, ::testing::Values(".", ","),

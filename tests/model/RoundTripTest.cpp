@@ -18,8 +18,8 @@ protected:
     void SetUp() override
     {
         DittaModello::SetUp();
-        ApriTutte();
-        model::modello.ChiaveModello = 500;
+        ApriTutte(aperto);
+        aperto.modello.ChiaveModello = 500;
         aperto.ArticoloCorrente = 7;
     }
 
@@ -35,13 +35,13 @@ protected:
 
 TEST_F(RoundTrip, Testata)
 {
-    model::RecordTestata& t = model::modello.Testata;
-    model::PulisciModelloNuovo(model::modello);
+    model::RecordTestata& t = aperto.modello.Testata;
+    model::PulisciModelloNuovo(aperto.modello);
     shared::ricerca.DataLavoro = QDate(2024, 3, 1);
     shared::ricerca.DataLimiteLavoro = QDate(2024, 3, 31);
     shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
 
-    RiempiColonne(model::ColonneTestata(), t, *model::tabelleModello.RsTestata);
+    RiempiColonne(model::ColonneTestata(), t, *aperto.tabelle.RsTestata);
     // What the table does not carry: the values written from elsewhere or read through lookups.
     t.BolTotfattMoneta = QStringLiteral("USD");
     t.TotfattImportoVal = 250.5;
@@ -66,10 +66,10 @@ TEST_F(RoundTrip, Testata)
         t.BolTSigilliDes[i] = Pieno(11, QChar(u'0' + i));
 
     const model::RecordTestata scritto = t;
-    NuovaRiga(*model::tabelleModello.RsTestata, [] { ASSERT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0); });
+    NuovaRiga(*aperto.tabelle.RsTestata, [&] { ASSERT_EQ(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 
-    model::modello.Testata = model::RecordTestata{};
+    aperto.modello.Testata = model::RecordTestata{};
     LeggiTestataDi(500);
 
     model::RecordTestata atteso = scritto;
@@ -104,8 +104,8 @@ TEST_F(RoundTrip, Testata)
 
 TEST_F(RoundTrip, Articolo)
 {
-    model::RecordArticolo& a = model::modello.Articolo;
-    RiempiColonne(model::ColonneArticolo(), a, *model::tabelleModello.RsArticoli);
+    model::RecordArticolo& a = aperto.modello.Articolo;
+    RiempiColonne(model::ColonneArticolo(), a, *aperto.tabelle.RsArticoli);
     // What the table does not carry: the article number in hand, the ISO origin, the marks.
     a.Bol32Articolo = "7";
     a.Bol34POrigineA = "CHN";
@@ -114,15 +114,15 @@ TEST_F(RoundTrip, Articolo)
     for (int i = 1; i <= 15; ++i)
         a.BolCntSigla[i] = QStringLiteral("MSCU%1").arg(i, 7, 10, QLatin1Char('0'));
 
-    model::modello.Testata.BolSpKfatt = 11;
-    model::modello.Testata.BolSpKsped = 12;
+    aperto.modello.Testata.BolSpKfatt = 11;
+    aperto.modello.Testata.BolSpKsped = 12;
     const model::RecordArticolo scritto = a;
-    NuovaRiga(*model::tabelleModello.RsArticoli, [this] { ASSERT_EQ(model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente), 0); });
+    NuovaRiga(*aperto.tabelle.RsArticoli, [this] { ASSERT_EQ(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente), 0); });
 
-    model::modello.Articolo = model::RecordArticolo{};
-    model::tabelleModello.RsArticoli->seek(QStringLiteral("="), QVariantList{500, 7});
-    ASSERT_FALSE(model::tabelleModello.RsArticoli->noMatch());
-    model::LeggiArticolo(model::modello, model::tabelleModello);
+    aperto.modello.Articolo = model::RecordArticolo{};
+    aperto.tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{500, 7});
+    ASSERT_FALSE(aperto.tabelle.RsArticoli->noMatch());
+    model::LeggiArticolo(aperto.modello, aperto.tabelle);
 
     model::RecordArticolo atteso = scritto;
     atteso.Bol46ValoreStatisticoTesto = QString::number(scritto.Bol46ValoreStatistico, 'g', 15);
@@ -131,7 +131,7 @@ TEST_F(RoundTrip, Articolo)
     EXPECT_EQ(a.Bol42PrezzoArticolo, atteso.Bol42PrezzoArticolo);
     EXPECT_EQ(a.BolCntSigla, atteso.BolCntSigla);
     EXPECT_TRUE(a == atteso);
-    EXPECT_EQ(model::modello.Testata.TotSecondaUnita, scritto.Bol41SecondaUnita.trimmed().toDouble());
+    EXPECT_EQ(aperto.modello.Testata.TotSecondaUnita, scritto.Bol41SecondaUnita.trimmed().toDouble());
     EXPECT_EQ(
         Colonna(QStringLiteral("ModelloArticoli"), QStringLiteral("BolSpKfatt"), QStringLiteral("BolBaseRif = 500"), {})
             .toInt(),
@@ -140,64 +140,64 @@ TEST_F(RoundTrip, Articolo)
 
 TEST_F(RoundTrip, DocumentiAllegati)
 {
-    model::RecordDocumenti& d = model::modello.DocumentiAllegati;
+    model::RecordDocumenti& d = aperto.modello.DocumentiAllegati;
     d.Ridimensiona(15);
-    RiempiColonne(model::ColonneDocumenti(), d, *model::tabelleModello.RsDocAll);
+    RiempiColonne(model::ColonneDocumenti(), d, *aperto.tabelle.RsDocAll);
     const model::RecordDocumenti scritto = d;
-    dao::Recordset& rs = *model::tabelleModello.RsDocAll;
+    dao::Recordset& rs = *aperto.tabelle.RsDocAll;
     NuovaRiga(rs, [&] {
         rs.field(QStringLiteral("BolBaseRif")).setValue(500);
         rs.field(QStringLiteral("BolBaseArt")).setValue(7);
-        ASSERT_EQ(model::ScriviDocAllegati(model::modello, model::tabelleModello), 0);
+        ASSERT_EQ(model::ScriviDocAllegati(aperto.modello, aperto.tabelle), 0);
     });
-    model::modello.DocumentiAllegati = model::RecordDocumenti{};
-    model::LeggiDocAllegati(model::modello, model::tabelleModello, 500, 7);
+    aperto.modello.DocumentiAllegati = model::RecordDocumenti{};
+    model::LeggiDocAllegati(aperto.modello, aperto.tabelle, 500, 7);
     EXPECT_TRUE(d == scritto);
     EXPECT_EQ(d.BolDocDes[15], scritto.BolDocDes[15]);
 }
 
 TEST_F(RoundTrip, Tributi)
 {
-    model::RecordTributi& r = model::modello.TributiArticolo;
-    RiempiColonne(model::ColonneTributi(), r, *model::tabelleModello.RsTributi);
+    model::RecordTributi& r = aperto.modello.TributiArticolo;
+    RiempiColonne(model::ColonneTributi(), r, *aperto.tabelle.RsTributi);
     const model::RecordTributi scritto = r;
-    NuovaRiga(*model::tabelleModello.RsTributi, [this] { model::ScriviTributi(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente); });
-    model::PulisciTributi(model::modello);
-    model::tabelleModello.RsTributi->seek(QStringLiteral("="), QVariantList{500, 7});
-    ASSERT_FALSE(model::tabelleModello.RsTributi->noMatch());
-    model::LeggiTributi(model::modello, model::tabelleModello);
+    NuovaRiga(*aperto.tabelle.RsTributi, [this] { model::ScriviTributi(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente); });
+    model::PulisciTributi(aperto.modello);
+    aperto.tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{500, 7});
+    ASSERT_FALSE(aperto.tabelle.RsTributi->noMatch());
+    model::LeggiTributi(aperto.modello, aperto.tabelle);
     EXPECT_TRUE(r == scritto);
 }
 
 TEST_F(RoundTrip, Piede)
 {
-    model::RecordPiede& p = model::modello.Piede;
-    RiempiColonne(model::ColonnePiede(), p, *model::tabelleModello.RsPiede);
+    model::RecordPiede& p = aperto.modello.Piede;
+    RiempiColonne(model::ColonnePiede(), p, *aperto.tabelle.RsPiede);
     const model::RecordPiede scritto = p;
-    NuovaRiga(*model::tabelleModello.RsPiede, [] { ASSERT_EQ(model::ScriviPiede(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0); });
-    model::modello.Piede = model::RecordPiede{};
-    model::tabelleModello.RsPiede->seek(QStringLiteral("="), 500);
-    ASSERT_FALSE(model::tabelleModello.RsPiede->noMatch());
-    model::LeggiPiede(model::modello, model::tabelleModello);
+    NuovaRiga(*aperto.tabelle.RsPiede, [&] { ASSERT_EQ(model::ScriviPiede(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0); });
+    aperto.modello.Piede = model::RecordPiede{};
+    aperto.tabelle.RsPiede->seek(QStringLiteral("="), 500);
+    ASSERT_FALSE(aperto.tabelle.RsPiede->noMatch());
+    model::LeggiPiede(aperto.modello, aperto.tabelle);
     EXPECT_EQ(p.BolBDescrizione1, scritto.BolBDescrizione1);
     EXPECT_TRUE(p == scritto);
 }
 
 TEST_F(RoundTrip, Sicurezza)
 {
-    model::RecordSicurezza& s = model::modello.Sicurezza;
+    model::RecordSicurezza& s = aperto.modello.Sicurezza;
     s.BolSicSiNo = true;
     RiempiColonne(model::ColonneSicurezza(), s, *shared::tabelleComuni.RsSicur);
     const model::RecordSicurezza scritto = s;
     dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
     NuovaRiga(rs, [&] {
         rs.field(QStringLiteral("BolBaseRif")).setValue(500);
-        ASSERT_EQ(model::ScriviSicurezza(model::modello), 0);
+        ASSERT_EQ(model::ScriviSicurezza(aperto.modello), 0);
     });
-    model::PulisciSicurezza(model::modello);
+    model::PulisciSicurezza(aperto.modello);
     rs.seek(QStringLiteral("="), 500);
     ASSERT_FALSE(rs.noMatch());
-    model::LeggiSicurezza(model::modello);
+    model::LeggiSicurezza(aperto.modello);
     EXPECT_EQ(s.BolSicRifUnico, scritto.BolSicRifUnico);
     EXPECT_TRUE(s == scritto);
 }

@@ -26,9 +26,9 @@ TEST_F(TabelleModello, NuovaChiaveModello)
         Esegui(QStringLiteral("DELETE FROM Modellobase"));
         for (qint32 k : c.chiavi)
             Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
-        model::ApriTabTestata(model::tabelleModello);
-        EXPECT_EQ(model::NuovaChiaveModello(model::tabelleModello), c.attesa);
-        model::ChiudiTabTestata(model::tabelleModello);
+        model::ApriTabTestata(aperto.tabelle);
+        EXPECT_EQ(model::NuovaChiaveModello(aperto.tabelle), c.attesa);
+        model::ChiudiTabTestata(aperto.tabelle);
     }
 }
 
@@ -53,9 +53,9 @@ TEST_F(TabelleModello, NuovaChiaveSopraLEsitoDiUnaBollaCancellata)
             Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
         for (qint32 k : c.esiti)
             Inserisci(QStringLiteral("BollaEsito"), {{QStringLiteral("BolBaseRif"), k}});
-        model::ApriTabTestata(model::tabelleModello);
-        EXPECT_EQ(model::NuovaChiaveModello(model::tabelleModello), c.attesa);
-        model::ChiudiTabTestata(model::tabelleModello);
+        model::ApriTabTestata(aperto.tabelle);
+        EXPECT_EQ(model::NuovaChiaveModello(aperto.tabelle), c.attesa);
+        model::ChiudiTabTestata(aperto.tabelle);
     }
 }
 
@@ -63,32 +63,32 @@ TEST_F(TabelleModello, LaChiaveDellUltimoModelloCancellatoTorna)
 {
     for (qint32 k : {1, 2, 7})
         Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-    EXPECT_EQ(model::modello.ChiaveModello, 8);
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+    EXPECT_EQ(aperto.modello.ChiaveModello, 8);
     model::CancellaModello(8);
-    EXPECT_EQ(model::NuovaChiaveModello(model::tabelleModello), 8);
+    EXPECT_EQ(model::NuovaChiaveModello(aperto.tabelle), 8);
 }
 
 TEST_F(TabelleModello, UnApritoreNonRiapreEUnaChiusuraSuTabellaChiusaNonFaNulla)
 {
     for (qint32 k : {3, 4})
         Inserisci(QStringLiteral("Modellobase"), {{QStringLiteral("BolKey"), k}});
-    model::ApriTabTestata(model::tabelleModello);
-    ASSERT_TRUE(model::tabelleModello.TabTestataAperta);
-    dao::Recordset* prima = model::tabelleModello.RsTestata.get();
+    model::ApriTabTestata(aperto.tabelle);
+    ASSERT_TRUE(aperto.tabelle.TabTestataAperta);
+    dao::Recordset* prima = aperto.tabelle.RsTestata.get();
     prima->seek(QStringLiteral("="), 4);
-    model::ApriTabTestata(model::tabelleModello);
-    EXPECT_EQ(model::tabelleModello.RsTestata.get(), prima);
-    EXPECT_EQ(model::tabelleModello.RsTestata->field(QStringLiteral("BolKey")).toLong(), 4);
+    model::ApriTabTestata(aperto.tabelle);
+    EXPECT_EQ(aperto.tabelle.RsTestata.get(), prima);
+    EXPECT_EQ(aperto.tabelle.RsTestata->field(QStringLiteral("BolKey")).toLong(), 4);
 
-    model::ChiudiTabTestata(model::tabelleModello);
-    EXPECT_FALSE(model::tabelleModello.TabTestataAperta);
-    model::ChiudiTabTestata(model::tabelleModello);
-    model::ChiudiTabDocAll(model::tabelleModello);
-    EXPECT_FALSE(model::tabelleModello.TabTestataAperta);
-    EXPECT_FALSE(model::tabelleModello.TabDocAllAperta);
+    model::ChiudiTabTestata(aperto.tabelle);
+    EXPECT_FALSE(aperto.tabelle.TabTestataAperta);
+    model::ChiudiTabTestata(aperto.tabelle);
+    model::ChiudiTabDocAll(aperto.tabelle);
+    EXPECT_FALSE(aperto.tabelle.TabTestataAperta);
+    EXPECT_FALSE(aperto.tabelle.TabDocAllAperta);
     EXPECT_TRUE(risposte.shown().empty());
 }
 
@@ -96,8 +96,8 @@ TEST_F(TabelleModello, TabellaMancanteChiedeRiprovaOAnnulla)
 {
     Esegui(QStringLiteral("DROP TABLE ModelloTributi"));
     risposte.push(forms::vbCancel);
-    shared::ApriConRiprova([] { return model::ApriTabTributi(model::tabelleModello); });
-    EXPECT_FALSE(model::tabelleModello.TabTributiAperta);
+    shared::ApriConRiprova([&] { return model::ApriTabTributi(aperto.tabelle); });
+    EXPECT_FALSE(aperto.tabelle.TabTributiAperta);
     ASSERT_EQ(risposte.shown().size(), 1u);
     const forms::ShownBox& box = risposte.last();
     EXPECT_EQ(box.title, QStringLiteral("ERRORE IN APERTURA MODELLO TRIBUTI"));
@@ -114,13 +114,13 @@ TEST_F(TabelleModello, GliApritoriHannoITitoliDelleLoroTabelle)
         bool* aperta;
         const char* titolo;
     } casi[] = {
-        {"Modellobase", model::ApriTabTestata, &model::tabelleModello.TabTestataAperta,
+        {"Modellobase", model::ApriTabTestata, &aperto.tabelle.TabTestataAperta,
          "ERRORE IN APERTURA TESTATA MODELLO"},
-        {"ModelloArticoli", model::ApriTabArticoli, &model::tabelleModello.TabArticoliAperta,
+        {"ModelloArticoli", model::ApriTabArticoli, &aperto.tabelle.TabArticoliAperta,
          "ERRORE IN APERTURA MODELLO ARTICOLI"},
-        {"ModelloPiede", model::ApriTabPiede, &model::tabelleModello.TabPiedeAperta,
+        {"ModelloPiede", model::ApriTabPiede, &aperto.tabelle.TabPiedeAperta,
          "ERRORE IN APERTURA MODELLO PIEDE"},
-        {"ModelloDocAll", model::ApriTabDocAll, &model::tabelleModello.TabDocAllAperta,
+        {"ModelloDocAll", model::ApriTabDocAll, &aperto.tabelle.TabDocAllAperta,
          "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI"},
     };
     for (const Caso& c : casi) {
@@ -128,7 +128,7 @@ TEST_F(TabelleModello, GliApritoriHannoITitoliDelleLoroTabelle)
         Esegui(QStringLiteral("DROP TABLE %1").arg(QLatin1String(c.tabella)));
         risposte.clear();
         risposte.push(forms::vbCancel);
-        shared::ApriConRiprova([&c] { return c.apri(model::tabelleModello); });
+        shared::ApriConRiprova([&c, this] { return c.apri(aperto.tabelle); });
         EXPECT_FALSE(*c.aperta);
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_EQ(risposte.last().title, QLatin1String(c.titolo));
@@ -137,10 +137,10 @@ TEST_F(TabelleModello, GliApritoriHannoITitoliDelleLoroTabelle)
 
 TEST_F(TabelleModello, CreaModelloScriveTestataEPiedeInsieme)
 {
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-    EXPECT_EQ(model::modello.ChiaveModello, 1);
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+    EXPECT_EQ(aperto.modello.ChiaveModello, 1);
     EXPECT_EQ(Righe(QStringLiteral("Modellobase"), QStringLiteral("BolKey = 1")), 1);
     EXPECT_EQ(Righe(QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = 1")), 1);
     EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolCumulativa"), QStringLiteral("BolKey = ?"), {1})
@@ -151,16 +151,16 @@ TEST_F(TabelleModello, CreaModelloScriveTestataEPiedeInsieme)
 
 TEST_F(TabelleModello, CreaModelloConUnaChiaveDataUsaQuellaChiaveSeLibera)
 {
-    model::ApriTabTestata(model::tabelleModello);
-    model::ApriTabPiede(model::tabelleModello);
-    model::modello.ChiaveModello = 41;
-    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-    EXPECT_EQ(model::modello.ChiaveModello, 41);
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    aperto.modello.ChiaveModello = 41;
+    ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+    EXPECT_EQ(aperto.modello.ChiaveModello, 41);
     EXPECT_EQ(Righe(QStringLiteral("Modellobase"), QStringLiteral("BolKey = 41")), 1);
     // A second creation of the same key finds the model there (another program's): it creates
     // its own under the next free key.
-    ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-    EXPECT_EQ(model::modello.ChiaveModello, 42);
+    ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+    EXPECT_EQ(aperto.modello.ChiaveModello, 42);
     EXPECT_EQ(Righe(QStringLiteral("Modellobase")), 2);
     EXPECT_EQ(Righe(QStringLiteral("ModelloPiede"), QStringLiteral("BolBaseRif = 42")), 1);
 }
@@ -170,14 +170,14 @@ TEST_F(TabelleModello, RecordSuTabellaChiusa)
 {
     const struct {
         const char* nome;
-        shared::Errore (*scrivi)();
+        std::function<shared::Errore()> scrivi;
         const char* messaggio;
     } scrittori[] = {
-        {"testata", [] { return model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello); }, "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3420: "},
-        {"articolo", [] { return model::ScriviArticolo(model::modello, model::tabelleModello, model::modello.ChiaveModello, 0); }, "ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO cmp>0<\n3420: "},
-        {"piede", [] { return model::ScriviPiede(model::modello, model::tabelleModello, model::modello.ChiaveModello); }, "ERRORE NEL SALVATAGGIO DATI DEL PIEDE"},
-        {"sicurezza", [] { return model::ScriviSicurezza(model::modello); }, "ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA"},
-        {"documenti", [] { return model::ScriviDocAllegati(model::modello, model::tabelleModello); }, "ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI\n3420: "},
+        {"testata", [&] { return model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello); }, "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3420: "},
+        {"articolo", [&] { return model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, 0); }, "ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO cmp>0<\n3420: "},
+        {"piede", [&] { return model::ScriviPiede(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello); }, "ERRORE NEL SALVATAGGIO DATI DEL PIEDE"},
+        {"sicurezza", [&] { return model::ScriviSicurezza(aperto.modello); }, "ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA"},
+        {"documenti", [&] { return model::ScriviDocAllegati(aperto.modello, aperto.tabelle); }, "ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI\n3420: "},
     };
     for (const auto& c : scrittori) {
         SCOPED_TRACE(c.nome);
@@ -186,27 +186,27 @@ TEST_F(TabelleModello, RecordSuTabellaChiusa)
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_TRUE(risposte.last().text.startsWith(QLatin1String(c.messaggio))) << risposte.last().text.toStdString();
     }
-    EXPECT_THROW(model::ScriviTributi(model::modello, model::tabelleModello, model::modello.ChiaveModello, aperto.ArticoloCorrente), dao::Error);
-    EXPECT_THROW(model::LeggiDocAllegati(model::modello, model::tabelleModello, 1, 1), dao::Error);
+    EXPECT_THROW(model::ScriviTributi(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente), dao::Error);
+    EXPECT_THROW(model::LeggiDocAllegati(aperto.modello, aperto.tabelle, 1, 1), dao::Error);
 
-    model::modello.Testata.BolNostre = "NOSTRO";
-    model::modello.Articolo.Bol33Taric8 = "84713000";
-    model::modello.Piede.Bol49Magazzino = "MAG";
-    model::modello.Sicurezza.BolSicSiNo = true;
-    model::modello.TributiArticolo.Bol47Tributo[1] = "205";
-    const model::Modello prima = model::modello;
+    aperto.modello.Testata.BolNostre = "NOSTRO";
+    aperto.modello.Articolo.Bol33Taric8 = "84713000";
+    aperto.modello.Piede.Bol49Magazzino = "MAG";
+    aperto.modello.Sicurezza.BolSicSiNo = true;
+    aperto.modello.TributiArticolo.Bol47Tributo[1] = "205";
+    const model::Modello prima = aperto.modello;
     risposte.clear();
-    model::LeggiTestata(model::modello, model::tabelleModello);
-    model::LeggiArticolo(model::modello, model::tabelleModello);
-    model::LeggiPiede(model::modello, model::tabelleModello);
-    model::LeggiSicurezza(model::modello);
-    model::LeggiTributi(model::modello, model::tabelleModello);
-    EXPECT_EQ(model::modello.Testata, prima.Testata);
-    EXPECT_EQ(model::modello.Articolo, prima.Articolo);
-    EXPECT_EQ(model::modello.Piede, prima.Piede);
-    EXPECT_EQ(model::modello.Sicurezza, prima.Sicurezza);
+    model::LeggiTestata(aperto.modello, aperto.tabelle);
+    model::LeggiArticolo(aperto.modello, aperto.tabelle);
+    model::LeggiPiede(aperto.modello, aperto.tabelle);
+    model::LeggiSicurezza(aperto.modello);
+    model::LeggiTributi(aperto.modello, aperto.tabelle);
+    EXPECT_EQ(aperto.modello.Testata, prima.Testata);
+    EXPECT_EQ(aperto.modello.Articolo, prima.Articolo);
+    EXPECT_EQ(aperto.modello.Piede, prima.Piede);
+    EXPECT_EQ(aperto.modello.Sicurezza, prima.Sicurezza);
     // The duty lines are still normalised: a line with a code and no amount shows "0.00".
-    EXPECT_EQ(model::modello.TributiArticolo.Bol47Importo[1].str(), QStringLiteral("      0.00"));
+    EXPECT_EQ(aperto.modello.TributiArticolo.Bol47Importo[1].str(), QStringLiteral("      0.00"));
     EXPECT_TRUE(risposte.shown().empty());
 }
 

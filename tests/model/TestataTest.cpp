@@ -15,7 +15,7 @@ protected:
         Inserisci(QStringLiteral("Modellobase"), colonne);
         LeggiTestataDi(1);
     }
-    model::RecordTestata& t = model::modello.Testata;
+    model::RecordTestata& t = aperto.modello.Testata;
 };
 
 TEST_F(Testata, ArticoliEFormulari)
@@ -57,9 +57,9 @@ TEST_F(Testata, NumeroDiRiferimentoDelRiquadro7)
 TEST_F(Testata, SerieDelRegistroComeStampata)
 {
     LeggiRiga({{QStringLiteral("BolSeriePS"), QStringLiteral("PS01")}});
-    EXPECT_EQ(model::modello.MeccanograficoPS.str(), QStringLiteral("123456K"));
+    EXPECT_EQ(aperto.modello.MeccanograficoPS.str(), QStringLiteral("123456K"));
     LeggiRiga({{QStringLiteral("BolSeriePS"), QStringLiteral("NOSERIE")}});
-    EXPECT_EQ(model::modello.MeccanograficoPS.str(), QStringLiteral("       "));
+    EXPECT_EQ(aperto.modello.MeccanograficoPS.str(), QStringLiteral("       "));
     EXPECT_EQ(t.BolSeriePS, QStringLiteral("NOSERIE"));
     LeggiRiga({});
     EXPECT_EQ(t.BolSeriePS, QStringLiteral(" "));
@@ -84,7 +84,7 @@ TEST_F(Testata, Esportatore)
         SCOPED_TRACE(c.piva);
         LeggiRiga({{QStringLiteral("Bol02SpeditorePiva"), QString::fromUtf8(c.piva)}});
         EXPECT_EQ(t.Bol02SpeditorePiva.str(), model::Adatta(QString::fromUtf8(c.letta), 16));
-        EXPECT_EQ(model::modello.EsportatoreSpeciale.str(), QLatin1String(c.speciale));
+        EXPECT_EQ(aperto.modello.EsportatoreSpeciale.str(), QLatin1String(c.speciale));
     }
 }
 
@@ -110,8 +110,8 @@ TEST_F(Testata, TransitoEModelloParziale)
                    {QStringLiteral("Bol01Dichiarazione"), QLatin1String(c.dichiarazione)},
                    {QStringLiteral("Bol01Transito"), QLatin1String(c.transito)},
                    {QStringLiteral("BolDFS"), QLatin1String(c.dfs)}});
-        EXPECT_EQ(model::modello.TransitoNonSemplificato.str(), QLatin1String(c.nonSemplificato));
-        EXPECT_EQ(model::modello.ModelloParziale.str(), QLatin1String(c.parziale));
+        EXPECT_EQ(aperto.modello.TransitoNonSemplificato.str(), QLatin1String(c.nonSemplificato));
+        EXPECT_EQ(aperto.modello.ModelloParziale.str(), QLatin1String(c.parziale));
     }
 }
 
@@ -177,10 +177,10 @@ TEST_F(Testata, TotaleFatturaSecondoLaValuta)
     EXPECT_EQ(t.TotfattImportoVal, 250.5);
     EXPECT_EQ(t.TotfattImportoLit, 0);
 
-    model::modello.ChiaveModello = 1;
-    dao::Recordset& rs = *model::tabelleModello.RsTestata;
+    aperto.modello.ChiaveModello = 1;
+    dao::Recordset& rs = *aperto.tabelle.RsTestata;
     rs.edit();
-    ASSERT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0);
+    ASSERT_EQ(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0);
     rs.update();
     EXPECT_EQ(
         Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolTotfattImporto"), QStringLiteral("BolKey = 1"), {})
@@ -195,7 +195,7 @@ TEST_F(Testata, IndirizziDiStampaDellePartiSenzaCodice)
                {QStringLiteral("Bol02Speditore5"), QStringLiteral("MILANO")},
                {QStringLiteral("Bol08Destinatario3"), QStringLiteral("RUE X")},
                {QStringLiteral("BolSpKdest"), 55}});
-    const model::RecordIndirizziStampa& i = model::modello.IndirizziStampa;
+    const model::RecordIndirizziStampa& i = aperto.modello.IndirizziStampa;
     EXPECT_EQ(i.MittenteIndirizzo.trimmed(), QStringLiteral("VIA ROMA 1"));
     EXPECT_EQ(i.MittenteCap.str(), QStringLiteral("20100 M"));
     EXPECT_EQ(i.MittenteLocalita.trimmed(), QStringLiteral("MILANO"));
@@ -208,19 +208,19 @@ protected:
     void SetUp() override
     {
         Testata::SetUp();
-        model::ApriTabTestata(model::tabelleModello);
-        model::modello.ChiaveModello = 9;
-        model::PulisciModelloNuovo(model::modello);
+        model::ApriTabTestata(aperto.tabelle);
+        aperto.modello.ChiaveModello = 9;
+        model::PulisciModelloNuovo(aperto.modello);
     }
     QVariant Scrivi(const char* colonna)
     {
-        dao::Recordset& rs = *model::tabelleModello.RsTestata;
+        dao::Recordset& rs = *aperto.tabelle.RsTestata;
         rs.seek(QStringLiteral("="), 9);
         if (rs.noMatch())
             rs.addNew();
         else
             rs.edit();
-        EXPECT_EQ(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello), 0);
+        EXPECT_EQ(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0);
         rs.update();
         return Colonna(QStringLiteral("Modellobase"), QLatin1String(colonna), QStringLiteral("BolKey = 9"), {});
     }
@@ -267,9 +267,9 @@ TEST_F(ScritturaTestata, SigilliOltreIlNumeroRestanoComeErano)
 TEST_F(ScritturaTestata, UnaRigaNonInModificaFallisceSullaChiave)
 {
     Scrivi("BolKey");
-    dao::Recordset& rs = *model::tabelleModello.RsTestata;
+    dao::Recordset& rs = *aperto.tabelle.RsTestata;
     rs.seek(QStringLiteral("="), 9);
-    EXPECT_NE(shared::MostraErrore(model::ScriviTestata(model::modello, model::tabelleModello, model::modello.ChiaveModello)), 0);
+    EXPECT_NE(shared::MostraErrore(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello)), 0);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_TRUE(risposte.last().text.startsWith(QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3020: ")));
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);

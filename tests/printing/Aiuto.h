@@ -2,7 +2,7 @@
 // Helpers of the print tests: a demo company with a fixed printer list, the recording printer,
 // scripted message boxes, the print settings and the print file of the sheet.
 
-#include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/forms/msgbox.h"
 #include "platform/printer/pages.h"
 #include "platform/printer/printers.h"
@@ -43,10 +43,13 @@ inline std::vector<printer::Printer> Stampanti()
 
 class ConStampa : public testsupport::ConDitta {
 protected:
+    // The declaration printed, as the header window or the search hands it to the print.
+    model::ModelloAperto aperto;
+
     void SetUp() override
     {
-        model::modello.CartellaDocumenti = ditta.cartella() + QStringLiteral("documenti/");
-        QDir().mkpath(model::modello.CartellaDocumenti);
+        aperto.modello.CartellaDocumenti = ditta.cartella() + QStringLiteral("documenti/");
+        QDir().mkpath(aperto.modello.CartellaDocumenti);
     }
 
     static void Imposta(const QString& chiave, const QString& valore)
@@ -72,11 +75,11 @@ protected:
     }
 
     // The print file of the base sheet, opened as the sheet opens it.
-    static void ApriFileStampa(qint32 chiave = 1234, qint32 mittente = 56)
+    void ApriFileStampa(qint32 chiave = 1234, qint32 mittente = 56)
     {
-        model::modello.ChiaveModello = chiave;
-        model::modello.Testata.BolSpKmitt = mittente;
-        shared::stampa.FileStampa = printing::NomeFileStampa(QStringLiteral("EXB"));
+        aperto.modello.ChiaveModello = chiave;
+        aperto.modello.Testata.BolSpKmitt = mittente;
+        shared::stampa.FileStampa = printing::NomeFileStampa(aperto.modello, QStringLiteral("EXB"));
         printing::motore.NumeroFileStampa = shared::ApriFile(shared::stampa.FileStampa, 1, 1, 0, 0);
         ASSERT_EQ(printing::motore.NumeroFileStampa, 1);
     }
@@ -89,12 +92,12 @@ protected:
     }
 
     // The sheet's set-up: printer, page (6 rows to the inch), margin and start row.
-    static void Prepara(int documento = printing::DocBollaBase, bool conFile = true)
+    void Prepara(int documento = printing::DocBollaBase, bool conFile = true)
     {
         printing::ImpostaStampante(documento);
         if (shared::stampa.ModoStampa == QLatin1String(" "))
             return;
-        printing::ImpostaPagina(printing::DocPagina, 6);
+        printing::ImpostaPagina(aperto.modello, printing::DocPagina, 6);
         if (conFile)
             ApriFileStampa();
         printing::motore.MargineSinistro = 7 + printing::ScostamentoColonne(documento);

@@ -40,21 +40,18 @@ inline QString Colonne(const QString& riga, int da, int a, int margine = 7)
 
 class ConBolla : public aiutostampa::ConStampa {
 protected:
-    // The declaration printed, as the header window or the search hands it to the print.
-    model::ModelloAperto aperto;
-
     void SetUp() override
     {
         ConStampa::SetUp();
         shared::FissaOggi(QDate(2012, 3, 5));
         shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
-        model::ApriTabTestata(model::tabelleModello);
-        model::ApriTabPiede(model::tabelleModello);
-        model::modello.ChiaveModello = 0;
-        ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-        chiave = model::modello.ChiaveModello;
-        model::tabelleModello = {};
-        model::modello = {};
+        model::ApriTabTestata(aperto.tabelle);
+        model::ApriTabPiede(aperto.tabelle);
+        aperto.modello.ChiaveModello = 0;
+        ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+        chiave = aperto.modello.ChiaveModello;
+        aperto.tabelle = {};
+        aperto.modello = {};
         Testata({{"Bol05Articoli", 1}});
     }
 
@@ -109,24 +106,24 @@ protected:
     // the header read.
     void Posiziona()
     {
-        model::ApriTabTestata(model::tabelleModello);
-        model::ApriTabPiede(model::tabelleModello);
-        auto& rs = *model::tabelleModello.RsTestata;
+        model::ApriTabTestata(aperto.tabelle);
+        model::ApriTabPiede(aperto.tabelle);
+        auto& rs = *aperto.tabelle.RsTestata;
         rs.seek(QStringLiteral("="), chiave);
         ASSERT_FALSE(rs.noMatch());
-        model::modello.ChiaveModello = chiave;
-        model::LeggiTestata(model::modello, model::tabelleModello);
-        auto& piede = *model::tabelleModello.RsPiede;
+        aperto.modello.ChiaveModello = chiave;
+        model::LeggiTestata(aperto.modello, aperto.tabelle);
+        auto& piede = *aperto.tabelle.RsPiede;
         piede.seek(QStringLiteral("="), chiave);
         if (!piede.noMatch())
-            model::LeggiPiede(model::modello, model::tabelleModello);
+            model::LeggiPiede(aperto.modello, aperto.tabelle);
     }
     // The sheet tables the dialog opens.
-    static void ApriTabelleStampa()
+    void ApriTabelleStampa()
     {
-        model::ApriTabArticoli(model::tabelleModello);
-        model::ApriTabTributi(model::tabelleModello);
-        model::ApriTabDocAll(model::tabelleModello);
+        model::ApriTabArticoli(aperto.tabelle);
+        model::ApriTabTributi(aperto.tabelle);
+        model::ApriTabDocAll(aperto.tabelle);
     }
 
     // A sheet printed in view mode (the "~" marks kept, no printer) and its file's lines.

@@ -151,7 +151,7 @@ TEST_F(Complementari, BaseSheetNotYetPrintedAsksFirst)
     EXPECT_EQ(risposte.last().text, "BOLLA BASE NON ANCORA STAMPATA\n      CONFERMI LA STAMPA");
     EXPECT_EQ(risposte.last().title, "STAMPA BIS");
     EXPECT_EQ(risposte.last().buttons, forms::vbYesNo | forms::vbQuestion);
-    EXPECT_FALSE(QFileInfo::exists(NomeFileStampa(QStringLiteral("EXC"))));
+    EXPECT_FALSE(QFileInfo::exists(NomeFileStampa(aperto.modello, QStringLiteral("EXC"))));
 
     risposte.push(forms::vbYes);
     EXPECT_EQ(StampaComplementari().size(), 72);

@@ -163,7 +163,7 @@ TEST_F(Golden, BaseSheetAsPdf)
     DichiarazioneDemo();
     Imposta("BEXBDW", "P");
     StampaBase(QStringLiteral("S"));
-    const QString pdf = model::modello.CartellaDocumenti + QFileInfo(shared::stampa.FileStampa).fileName() + ".pdf";
+    const QString pdf = aperto.modello.CartellaDocumenti + QFileInfo(shared::stampa.FileStampa).fileName() + ".pdf";
     ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
     aiutostampa::PaginaComeFoto(pdf, QStringLiteral("StampaBase"));
 }

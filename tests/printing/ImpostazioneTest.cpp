@@ -115,7 +115,7 @@ TEST_F(Impostazione, PageSettingsOfThePrintFile)
         shared::stampa.ModoStampa = "S";
         ImpostaStampante(DocBollaBase);
         ASSERT_EQ(shared::stampa.ModoStampa, "S");
-        ImpostaPagina(DocPagina, 6);
+        ImpostaPagina(aperto.modello, DocPagina, 6);
         EXPECT_EQ(motore.RighePagina, c.righe) << c.rig;
         EXPECT_EQ(motore.CaratteriPollice, c.passo) << c.cpi;
         EXPECT_EQ(motore.SequenzaIniziale, c.iniziale) << c.cpi;
@@ -126,7 +126,7 @@ TEST_F(Impostazione, PageSettingsOfThePrintFile)
     shared::stampa.ModoStampa = "V";
     Imposta("RIMDFRig", "60");
     motore.RigaCorrente = 9;
-    ImpostaPagina(DocPagina, 6);
+    ImpostaPagina(aperto.modello, DocPagina, 6);
     EXPECT_EQ(motore.RighePagina, 60);
     EXPECT_EQ(motore.RigaCorrente, 0);
     EXPECT_TRUE(motore.SequenzaIniziale.isEmpty());
@@ -140,7 +140,7 @@ TEST_F(Impostazione, PrinterPageAndFontAtAPitchWithoutCode)
     Imposta("RIMDFOV", "O");
     shared::stampa.ModoStampa = "S";
     ImpostaStampante(DocBollaBase);
-    ImpostaPagina(DocPagina, 6);
+    ImpostaPagina(aperto.modello, DocPagina, 6);
     ASSERT_EQ(shared::stampa.ModoStampa, "S");
     EXPECT_EQ(motore.AltezzaRiga, 240);
     ASSERT_EQ(registro.count(), 1);
@@ -161,7 +161,7 @@ TEST_F(Impostazione, PrinterPageAndFontAtAPitchWithoutCode)
     registro.refuse("aghi");
     shared::stampa.ModoStampa = "S";
     ImpostaStampante(DocBollaBase);
-    ImpostaPagina(DocPagina, 6);
+    ImpostaPagina(aperto.modello, DocPagina, 6);
     EXPECT_EQ(shared::stampa.ModoStampa, " ");
     EXPECT_FALSE(motore.ErroreImpostazione.isEmpty());
 }
@@ -231,7 +231,7 @@ TEST_F(Impostazione, ViewAndSendModesTouchNoPrinter)
     for (const char* modo : {"V", "I"}) {
         shared::stampa.ModoStampa = modo;
         ImpostaStampante(DocBollaBase);
-        ImpostaPagina(DocPagina, 6);
+        ImpostaPagina(aperto.modello, DocPagina, 6);
         EXPECT_EQ(shared::stampa.ModoStampa, modo);
         EXPECT_EQ(printer::currentPrinter().name, "Laser Ufficio");
         EXPECT_EQ(ScostamentoColonne(DocBollaBase), 0);

@@ -39,7 +39,7 @@ TEST_F(InUso, HeldByAnotherProgramNothingPrinted)
                                .arg(dao::Workspace::userName(), dao::Workspace::hostName());
     EXPECT_EQ(risposte.last().text, atteso);
     EXPECT_TRUE(shared::stampa.FileStampa.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(NomeFileStampa(QStringLiteral("EXB"))));
+    EXPECT_FALSE(QFileInfo::exists(NomeFileStampa(aperto.modello, QStringLiteral("EXB"))));
     EXPECT_EQ(RigaTestata(), prima);
 
     EXPECT_EQ(figlio.lascia(), 0) << figlio.errori().toStdString();

@@ -125,7 +125,7 @@ TEST_F(Invio, DeletionWaitsForTheScript)
     InviaStampa();
     ASSERT_TRUE(testsupport::AttendiFile(ditta.cartella() + "argomenti"));
     const QString file = shared::stampa.FileStampa;
-    CancellaFileStampa(); // the print dialog on a "W95" system
+    CancellaFileStampa(aperto.modello); // the print dialog on a "W95" system
     EXPECT_TRUE(QFileInfo::exists(file));
 
     const int via = open(QFile::encodeName(ditta.cartella() + "via").constData(), O_WRONLY);
@@ -137,7 +137,7 @@ TEST_F(Invio, DeletionWaitsForTheScript)
 
     // With no script running the file goes at once.
     QFile(file).open(QIODevice::WriteOnly);
-    CancellaFileStampa();
+    CancellaFileStampa(aperto.modello);
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 

@@ -27,7 +27,7 @@ protected:
     {
         Testata({{"BolDichiarante", edi ? "AEREO" : "STANDARD"}});
         Posiziona();
-        ASSERT_EQ(model::modello.UtenteEdi.isEmpty(), !edi);
+        ASSERT_EQ(aperto.modello.UtenteEdi.isEmpty(), !edi);
         ft::ModalWindow<PrintBol> driver("PrintBol", azione);
         MostraStampaBolla(aperto);
         ASSERT_EQ(driver.runs(), 1);
@@ -62,7 +62,7 @@ protected:
     // The base sheet's print file (no exporter code: a single 0 after the key's digits).
     QString Base() const
     {
-        return model::modello.CartellaDocumenti + QStringLiteral("EXB%1").arg(chiave % 10000, 4, 10, QLatin1Char('0')) +
+        return aperto.modello.CartellaDocumenti + QStringLiteral("EXB%1").arg(chiave % 10000, 4, 10, QLatin1Char('0')) +
                '0';
     }
 };
@@ -70,8 +70,8 @@ protected:
 TEST_F(Dialogo, OneArticleNewModel)
 {
     Testata({{"BolCumulativa", "N"}});
-    Apri([](PrintBol& w) {
-        EXPECT_EQ(w.Caption(), QStringLiteral("STAMPA BOLLA %1").arg(model::modello.ChiaveModello));
+    Apri([this](PrintBol& w) {
+        EXPECT_EQ(w.Caption(), QStringLiteral("STAMPA BOLLA %1").arg(aperto.modello.ChiaveModello));
         for (int i : {2, 3}) {
             EXPECT_FALSE(w.Option1[i].Enabled());
             EXPECT_EQ(w.Option1[i].Caption(), "");
@@ -97,9 +97,9 @@ TEST_F(Dialogo, ProcessedModelWithEdiUser)
     Testata(
         {{"BolCumulativa", "U"}, {"BolDataAccettazione", QDate(2012, 3, 5)}, {"BolDocCod", "EUR1"}, {"BolDFS", "S"}});
     Apri(
-        [](PrintBol& w) {
+        [this](PrintBol& w) {
             EXPECT_EQ(w.Caption(),
-                      QStringLiteral("STAMPA BOLLA %1  del  05/03/2012").arg(model::modello.ChiaveModello));
+                      QStringLiteral("STAMPA BOLLA %1  del  05/03/2012").arg(aperto.modello.ChiaveModello));
             EXPECT_FALSE(w.Command1[cmdStampa].Visible());
             EXPECT_TRUE(w.Command1[cmdInvia].Visible());
             EXPECT_EQ(w.Command1[cmdInvia].Caption(), "RE&INVIA");
@@ -207,7 +207,7 @@ TEST_F(Dialogo, LeavingDeletesNothingOfAnEarlierPrint)
     // The file of an earlier print (the viewer would delete one it shows), with its companion, in
     // the documents folder the dialog reads.
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdUscita]); });
-    ASSERT_TRUE(QDir().mkpath(model::modello.CartellaDocumenti));
+    ASSERT_TRUE(QDir().mkpath(aperto.modello.CartellaDocumenti));
     QFile precedente(Base());
     ASSERT_TRUE(precedente.open(QIODevice::WriteOnly));
     precedente.close();

@@ -18,11 +18,11 @@ protected:
     void SetUp() override
     {
         ConStampa::SetUp();
-        model::ApriTabTestata(model::tabelleModello);
-        model::ApriTabPiede(model::tabelleModello);
-        ASSERT_EQ(model::CreaModello(model::modello, model::tabelleModello), 0);
-        chiave_ = model::modello.ChiaveModello;
-        model::tabelleModello.RsTestata->seek("=", chiave_);
+        model::ApriTabTestata(aperto.tabelle);
+        model::ApriTabPiede(aperto.tabelle);
+        ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+        chiave_ = aperto.modello.ChiaveModello;
+        aperto.tabelle.RsTestata->seek("=", chiave_);
         Serie("S41", 41, "");
         Serie("SPUNTO", 10, ".");
         Serie("SMENO", 20, "-"); // sorts before "."
@@ -33,7 +33,7 @@ protected:
         Testata().BolDFS = "S";
     }
 
-    static model::RecordTestata& Testata() { return model::modello.Testata; }
+    model::RecordTestata& Testata() { return aperto.modello.Testata; }
 
     static void Serie(const QString& codice, qint32 ultimo, const QString& gruppo, const QString& riqA = QString())
     {
@@ -63,7 +63,7 @@ protected:
         Testata().BolSeriePS = serie;
         Testata().BolNumeroPS = 0;
         Testata().BolDataPS = dao::zeroDate();
-        NumeraBollaPS(k5Marzo2012);
+        NumeraBollaPS(aperto, k5Marzo2012);
     }
 
     qint32 chiave_ = 0;
@@ -80,7 +80,7 @@ TEST_F(Registro, NextNumberOfTheSeriesStoredWithThePrintDate)
 
     // Printed again, numbered already: nothing changes even when the series has moved on.
     shared::avvio.DbDogana->execute("UPDATE TabellaSerieSemplificata SET SspUltimoCarico = 50 WHERE SspCodice = 'S41'");
-    NumeraBollaPS(QDate(2013, 1, 1));
+    NumeraBollaPS(aperto, QDate(2013, 1, 1));
     EXPECT_EQ(Testata().BolNumeroPS, 42);
     EXPECT_EQ(Memorizzati(), std::make_pair(42, k5Marzo2012));
     EXPECT_TRUE(risposte.shown().empty());
@@ -102,7 +102,7 @@ TEST_F(Registro, NumberWithoutDateIsStoredWithThePrintDate)
     Testata().BolSeriePS = "S41";
     Testata().BolNumeroPS = 14;
     Testata().BolDataPS = dao::zeroDate();
-    NumeraBollaPS(k5Marzo2012);
+    NumeraBollaPS(aperto, k5Marzo2012);
     EXPECT_EQ(Memorizzati(), std::make_pair(14, k5Marzo2012));
 }
 
@@ -151,7 +151,7 @@ TEST_F(Registro, NoNumberOutsidePrintAndSendOrForACumulativeDeclaration)
     EXPECT_EQ(Memorizzati().first, 42);
     Testata().BolDFS = "N";
     Testata().BolNumeroPS = 0;
-    NumeraBollaPS(k5Marzo2012);
+    NumeraBollaPS(aperto, k5Marzo2012);
     EXPECT_EQ(Testata().BolNumeroPS, 0);
 }
 
@@ -194,7 +194,7 @@ TEST_F(Registro, RegisterStamp)
         Testata().BolSeriePS = c.serie;
         Testata().BolNumeroPS = c.numero;
         Testata().BolDataPS = k5Marzo2012;
-        EXPECT_EQ(TestoRiquadroPS(), c.atteso) << c.serie;
+        EXPECT_EQ(TestoRiquadroPS(aperto.modello.Testata), c.atteso) << c.serie;
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(Registro, PrintDate)
     for (const Caso& c : casi) {
         shared::ricerca.DataRiferimento = c.riferimento;
         Testata().BolDataDichiarazione = c.dichiarazione;
-        FissaDataStampa();
+        FissaDataStampa(aperto.modello.Testata);
         EXPECT_EQ(shared::ricerca.DataRiferimento, c.atteso);
         EXPECT_EQ(datiStampa.DataStampa, c.atteso.toString("dd/MM/yyyy"));
     }
@@ -223,10 +223,11 @@ TEST_F(Registro, PrintDate)
 
 TEST(RiepilogoTributi, SlotsByCodeAndPaymentInOrderOfFirstOccurrence)
 {
+    model::ModelloAperto aperto;
     for (const char* separatore : {",", "."}) {
         shared::ImpostaSeparatoreDecimale(separatore);
         PulisciRiepilogoTributi();
-        model::RecordTributi& t = model::modello.TributiArticolo;
+        model::RecordTributi& t = aperto.modello.TributiArticolo;
         t = {};
         const char* linee[][3] = {{"A00", "F", "10.50"}, {"A00", "F", "5"}, {"B00", "F", "3"}, {"A00", "G", "2,5"},
                                   {"   ", "F", "99"},    {"C00", "F", "X"}};
@@ -236,7 +237,7 @@ TEST(RiepilogoTributi, SlotsByCodeAndPaymentInOrderOfFirstOccurrence)
             t.Bol47Importo[k + 1] = linee[k][2];
         }
         for (int k = 1; k <= 8; ++k)
-            SommaTributoArticolo(k);
+            SommaTributoArticolo(aperto.modello.TributiArticolo, k);
         const auto& s = datiStampa.RiepilogoTributi;
         EXPECT_EQ(s[0].CodiceTributo, "A00");
         EXPECT_EQ(s[0].ModoPagamento, "F");
@@ -255,14 +256,15 @@ TEST(RiepilogoTributi, SlotsByCodeAndPaymentInOrderOfFirstOccurrence)
 
 TEST(RiepilogoTributi, ANinthPairAddsToTheTotalOnly)
 {
+    model::ModelloAperto aperto;
     PulisciRiepilogoTributi();
-    model::RecordTributi& t = model::modello.TributiArticolo;
+    model::RecordTributi& t = aperto.modello.TributiArticolo;
     for (int giro = 0; giro < 9; ++giro) {
         t = {};
         t.Bol47Tributo[1] = QStringLiteral("T%1").arg(giro, 2, 10, QLatin1Char('0'));
         t.Bol47Pagamento[1] = "F";
         t.Bol47Importo[1] = "1.00";
-        SommaTributoArticolo(1);
+        SommaTributoArticolo(aperto.modello.TributiArticolo, 1);
     }
     EXPECT_EQ(datiStampa.RiepilogoTributi[7].CodiceTributo, "T07");
     for (const SlotTributo& s : datiStampa.RiepilogoTributi)

@@ -111,9 +111,9 @@ TEST_F(Righe, PrintFileNames)
     const Caso casi[] = {{1234, 56, "EXB1234000056"}, {123, 0, "EXB01230"}, {12345, 7, "EXB2345000007"},
                          {5, 1234567, "EXB00051234567"}};
     for (const Caso& c : casi) {
-        model::modello.ChiaveModello = c.chiave;
-        model::modello.Testata.BolSpKmitt = c.mittente;
-        EXPECT_EQ(NomeFileStampa("EXB"), model::modello.CartellaDocumenti + c.nome);
+        aperto.modello.ChiaveModello = c.chiave;
+        aperto.modello.Testata.BolSpKmitt = c.mittente;
+        EXPECT_EQ(NomeFileStampa(aperto.modello, "EXB"), aperto.modello.CartellaDocumenti + c.nome);
     }
 }
 
@@ -183,5 +183,5 @@ TEST_F(Righe, NoPrintFileWritesNothing)
     StampaRigaFile("B");
     ChiudiPagina(1);
     EXPECT_DOUBLE_EQ(motore.RigaCorrente, 1);
-    EXPECT_TRUE(QDir(model::modello.CartellaDocumenti).isEmpty());
+    EXPECT_TRUE(QDir(aperto.modello.CartellaDocumenti).isEmpty());
 }

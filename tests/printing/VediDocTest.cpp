@@ -38,7 +38,7 @@ protected:
     {
         ConStampa::SetUp();
         shared::stampa.ModoStampa = QStringLiteral("V");
-        shared::stampa.FileStampa = model::modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
+        shared::stampa.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
     }
 
     // The viewer on `contenuto` as the print file, driven by `azioni`.
@@ -50,7 +50,7 @@ protected:
             azioni(w);
             forms::DoEvents();
         });
-        VisualizzaDocumento();
+        VisualizzaDocumento(aperto.modello);
         EXPECT_EQ(driver.runs(), 1);
     }
 
@@ -161,18 +161,18 @@ TEST_F(VediDocTest, MoreThanThirtyStretchesAreAllReduced)
 
 TEST_F(VediDocTest, AFileNotOfAPrintIsLoadedAsItIsAndAMissingOneLeavesTheBoxEmpty)
 {
-    shared::stampa.FileStampa = model::modello.CartellaDocumenti + QStringLiteral("nota.txt");
+    shared::stampa.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("nota.txt");
     Mostra("A~B\r\n", [&](printing::VediDoc& w) {
         EXPECT_EQ(w.RichTextBox1.Text(), QStringLiteral("A~B\r\n"));
         ft::closeByUser(w);
     });
-    shared::stampa.FileStampa = model::modello.CartellaDocumenti + QStringLiteral("EXB0000000000");
+    shared::stampa.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("EXB0000000000");
     ft::ModalWindow<printing::VediDoc> driver("VediDoc", [&](printing::VediDoc& w) {
         EXPECT_EQ(w.RichTextBox1.Text(), QString());
         EXPECT_EQ(w.Caption(), Titolo(QStringLiteral("50")));
         ft::closeByUser(w);
     });
-    VisualizzaDocumento();
+    VisualizzaDocumento(aperto.modello);
     EXPECT_EQ(driver.runs(), 1);
 }
 
@@ -218,7 +218,7 @@ TEST_F(VediDocTest, UnlockedTheExitAsksAndNoClosesWithoutWriting)
     EXPECT_EQ(risposte.last().text, "FILE MODIFICATO: VUOI SALVARLO?");
     EXPECT_EQ(risposte.last().title, "FILE MODIFICATO");
     EXPECT_EQ(risposte.last().buttons, forms::vbYesNo | forms::vbDefaultButton2 | forms::vbQuestion);
-    EXPECT_TRUE(QDir(model::modello.CartellaDocumenti).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(aperto.modello.CartellaDocumenti).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(VediDocTest, YesOpensTheSaveDialogWhoseCancelKeepsTheWindow)
@@ -240,7 +240,7 @@ TEST_F(VediDocTest, YesOpensTheSaveDialogWhoseCancelKeepsTheWindow)
     ASSERT_EQ(richieste.size(), 1u);
     EXPECT_EQ(richieste[0].kind, forms::FileDialogKind::Save);
     EXPECT_EQ(richieste[0].title, "GESTIONE DOCUMENTI DOGANALI");
-    EXPECT_EQ(richieste[0].initialDir, model::modello.CartellaDocumenti);
+    EXPECT_EQ(richieste[0].initialDir, aperto.modello.CartellaDocumenti);
     EXPECT_EQ(richieste[0].initialDir + richieste[0].fileName, shared::stampa.FileStampa);
 }
 
@@ -369,25 +369,25 @@ TEST_F(VediDocTest, SaveWritesRichTextReadBackTheSameAndTheFileOutlivesTheDeleti
     ASSERT_TRUE(forms::rtf::read(salvato, letto));
     EXPECT_EQ(letto.toPlainText(), QStringLiteral("Città PERCHÈ €\n"));
     // A later deletion of the generated print files (the print dialog's exit) leaves it.
-    model::CancellaFileGenerato(model::modello);
-    CancellaFileStampa();
+    model::CancellaFileGenerato(aperto.modello);
+    CancellaFileStampa(aperto.modello);
     EXPECT_TRUE(QFileInfo::exists(shared::stampa.FileStampa));
 
     // Opened again, the sizes are those shown.
-    shared::stampa.FileStampa = model::modello.CartellaDocumenti + QStringLiteral("salvato.rtf");
-    QFile::copy(model::modello.CartellaDocumenti + QStringLiteral("EXB1234000056"), shared::stampa.FileStampa);
+    shared::stampa.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("salvato.rtf");
+    QFile::copy(aperto.modello.CartellaDocumenti + QStringLiteral("EXB1234000056"), shared::stampa.FileStampa);
     ft::ModalWindow<printing::VediDoc> driver("VediDoc", [&](printing::VediDoc& w) {
         EXPECT_EQ(w.RichTextBox1.Text(), QStringLiteral("Città PERCHÈ €\r\n"));
         EXPECT_EQ(Dimensione(w, 6, 6).toDouble(), 7.5);
         EXPECT_EQ(Dimensione(w, 0, 6).toDouble(), 10.5);
         ft::closeByUser(w);
     });
-    VisualizzaDocumento();
+    VisualizzaDocumento(aperto.modello);
 
     // A print written later over the saved file is a print file again, and goes.
-    shared::stampa.FileStampa = model::modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
+    shared::stampa.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
     ScriviFileVisto(shared::stampa.FileStampa, "AB\r\n");
-    model::CancellaFileGenerato(model::modello);
+    model::CancellaFileGenerato(aperto.modello);
     EXPECT_FALSE(QFileInfo::exists(shared::stampa.FileStampa));
 }
 

@@ -26,7 +26,7 @@ protected:
         CercaboM finestra(collegamenti);
         finestra.Show(forms::vbModal);
         EXPECT_EQ(d.runs(), 1);
-        return model::modello.ChiaveModello;
+        return finestra.Bolla.modello.ChiaveModello;
     }
     // Column 0 of every row of the list below the heading.
     static QStringList chiavi(CercaboM& w)
@@ -68,9 +68,9 @@ protected:
             shared::TaricCorrente.Codice = taricScelto;
             return true;
         };
-        c.PrintBol = [this](model::ModelloAperto&) {
+        c.PrintBol = [this](model::ModelloAperto& bolla) {
             ++stampe;
-            chiaveStampata = model::modello.ChiaveModello;
+            chiaveStampata = bolla.modello.ChiaveModello;
         };
         return c;
     }();
@@ -345,7 +345,7 @@ TEST_F(Ricerca, InvioApreLaTestataDellaChiaveDellaRiga)
     ft::ModalWindow<editor::FexTesta> testata("FexTesta", [&](editor::FexTesta& t) {
         ++aperte;
         EXPECT_EQ(ricerca->GridRic.TextMatrix(2, 4), "0") << "a blank acceptance date reads 0 once opened";
-        EXPECT_EQ(model::modello.ChiaveModello, 1000042);
+        EXPECT_EQ(t.aperto().modello.ChiaveModello, 1000042);
         EXPECT_EQ(t.aperto().StatoModello, 2);
         EXPECT_EQ(t.aperto().ModelloCumulativo, "");
         EXPECT_EQ(shared::ricerca.DataLavoro, QDate(2024, 2, 14));
@@ -418,8 +418,8 @@ TEST_F(Ricerca, StampaDiUnaBollaAbbinata)
         forms::DoEvents();
         EXPECT_EQ(stampe, 1);
         EXPECT_EQ(chiaveStampata, 1000042);
-        EXPECT_EQ(model::tabelleModello.RsTestata->field("BolKey").toLong(), 1000042);
-        EXPECT_EQ(model::modello.Testata.BolCumulativa, "A");
+        EXPECT_EQ(w.Bolla.tabelle.RsTestata->field("BolKey").toLong(), 1000042);
+        EXPECT_EQ(w.Bolla.modello.Testata.BolCumulativa, "A");
         EXPECT_EQ(shared::avvio.CodiceDichiarante, "STANDARD");
         EXPECT_EQ(shared::ricerca.DataLavoro, QDate(2024, 2, 14));
         EXPECT_EQ(w.GridRic.Row(), 2) << "the printed row current again";
@@ -460,8 +460,8 @@ TEST_F(Ricerca, CancellazioneInUnaTransazione)
         ft::pressKey(forms::vbKeyC);
         forms::DoEvents();
         EXPECT_EQ(Righe("Modellobase", 1000042), 0);
-        model::ApriTabTestata(model::tabelleModello);
-        EXPECT_EQ(model::NuovaChiaveModello(model::tabelleModello), 1000043);
+        model::ApriTabTestata(w.Bolla.tabelle);
+        EXPECT_EQ(model::NuovaChiaveModello(w.Bolla.tabelle), 1000043);
         ft::click(w.CmdR[0]);
     });
 }

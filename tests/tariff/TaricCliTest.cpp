@@ -5,7 +5,7 @@
 // nothing for a code already there, the order of the list by the heading.
 #include "tables/Aiuto.h"
 
-#include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/servizi/Orologio.h"
 #include "tariff/TaricCli.h"
@@ -17,6 +17,8 @@ namespace {
 
 class CodiciCliente : public DittaTabelle {
 protected:
+    // The model in hand: its header names the parties.
+    model::ModelloAperto aperto;
     void SetUp() override
     {
         shared::FissaOggi(QDate(2025, 6, 15));
@@ -34,8 +36,8 @@ protected:
     }
     void Testata(qint32 destinatario, qint32 mittente)
     {
-        model::modello.Testata.BolSpKdest = destinatario;
-        model::modello.Testata.BolSpKmitt = mittente;
+        aperto.modello.Testata.BolSpKdest = destinatario;
+        aperto.modello.Testata.BolSpKmitt = mittente;
     }
     static QStringList Codici(const TaricCli& f)
     {
@@ -68,7 +70,7 @@ protected:
 TEST_F(CodiciCliente, TheConsigneeFirstAndBothOptionsWhenBothAreNamed)
 {
     Testata(12, 7);
-    TaricCli f;
+    TaricCli f(aperto.modello.Testata);
     Apri(f);
     EXPECT_TESTO(f.Caption(), "TARIFFA DOGANALE DEL CLIENTE");
     EXPECT_TRUE(f.Option1[TaricCli::optDestinatario].Value());
@@ -88,7 +90,7 @@ TEST_F(CodiciCliente, TheConsigneeFirstAndBothOptionsWhenBothAreNamed)
     f.Unload();
 
     Testata(0, 7);
-    TaricCli g;
+    TaricCli g(aperto.modello.Testata);
     Apri(g);
     EXPECT_TRUE(g.Option1[TaricCli::optMittente].Value());
     EXPECT_FALSE(g.Option1[TaricCli::optMittente].Enabled());
@@ -106,7 +108,7 @@ TEST_F(CodiciCliente, APickHandsTheCodeBackAndABlankRowPicksNothing)
     for (const Caso& k : {Caso{3, "8471300000"}, Caso{2, "6403990000"}}) {
         Testata(12, 0);
         shared::messaggi.NumeroErrore = 0;
-        TaricCli f;
+        TaricCli f(aperto.modello.Testata);
         Apri(f);
         DoppioClic(f, k.riga);
         EXPECT_EQ(shared::messaggi.NumeroErrore, 1) << k.codice;
@@ -117,7 +119,7 @@ TEST_F(CodiciCliente, APickHandsTheCodeBackAndABlankRowPicksNothing)
     Testata(3, 0);
     shared::messaggi.NumeroErrore = 0;
     const QString prima = shared::TaricCorrente.Codice;
-    TaricCli f;
+    TaricCli f(aperto.modello.Testata);
     Apri(f);
     EXPECT_EQ(f.GridRic.Rows(), 2);
     DoppioClic(f, 1);
@@ -130,7 +132,7 @@ TEST_F(CodiciCliente, APickHandsTheCodeBackAndABlankRowPicksNothing)
 TEST_F(CodiciCliente, AClientFoundInTheWindowOpensItsCodesForDeletion)
 {
     Testata(0, 0);
-    TaricCli f;
+    TaricCli f(aperto.modello.Testata);
     Apri(f);
     testsupport::Guida g(f, &risposte);
     EXPECT_EQ(f.ModoScelta(), 0);
@@ -150,7 +152,7 @@ TEST_F(CodiciCliente, AClientFoundInTheWindowOpensItsCodesForDeletion)
     EXPECT_TRUE(f.Txt(tariff::cPartitaIva).FontBold());
     f.Unload();
     {
-        TaricCli h;
+        TaricCli h(aperto.modello.Testata);
         Apri(h);
         testsupport::Guida gh(h, &risposte);
         // Leaving the blank box 1 sends the focus to "&USCITA": box 2 is entered again.
@@ -186,7 +188,7 @@ TEST_F(CodiciCliente, AClientFoundInTheWindowOpensItsCodesForDeletion)
 TEST_F(CodiciCliente, TheCodeBoxIsCheckedAndAPartialCodeGoesToTheSearch)
 {
     Testata(12, 0);
-    TaricCli f;
+    TaricCli f(aperto.modello.Testata);
     QStringList cercati;
     f.ApriGesTaric = [&](const QString& codice) {
         cercati << codice;
@@ -243,7 +245,7 @@ TEST_F(CodiciCliente, TheCodeBoxIsCheckedAndAPartialCodeGoesToTheSearch)
 TEST_F(CodiciCliente, TheHeadingOrdersTheListByTheButtonPressed)
 {
     Testata(12, 0);
-    TaricCli f;
+    TaricCli f(aperto.modello.Testata);
     Apri(f);
     const int letture = f.Letture();
     Intestazione(f, forms::vbRightButton);
@@ -261,7 +263,7 @@ TEST_F(CodiciCliente, TheHeadingOrdersTheListByTheButtonPressed)
 TEST_F(CodiciCliente, TheWidthStaysAndTheHeightKeepsItsMinimum)
 {
     Testata(12, 0);
-    TaricCli f;
+    TaricCli f(aperto.modello.Testata);
     Apri(f);
     f.setWidth(9000);
     forms::DoEvents();
