@@ -15,7 +15,7 @@
 #include "platform/printer/printers.h"
 #include "printing/Complementari.h"
 #include "printing/FoglioBase.h"
-#include "printing/Motore.h"
+#include "printing/LavoroStampa.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/NuovaDitta.h"
@@ -74,10 +74,11 @@ std::vector<double> Stampe(qint32 chiave, const QString& uscita, int giri)
     for (int g = 0; g <= giri; ++g) {
         QElapsedTimer t;
         t.start();
-        shared::stampa.ModoStampa = QStringLiteral("S");
-        printing::StampaModelloBase(aperto);
-        shared::stampa.ModoStampa = QStringLiteral("S");
-        printing::StampaComplementari(aperto);
+        printing::LavoroStampa lavoro;
+        lavoro.ModoStampa = QStringLiteral("S");
+        printing::StampaModelloBase(aperto, lavoro);
+        lavoro.ModoStampa = QStringLiteral("S");
+        printing::StampaComplementari(aperto, lavoro);
         if (g > 0) // the first run warms the caches
             ms.push_back(t.nsecsElapsed() / 1e6);
     }

@@ -1,4 +1,5 @@
 #include "printing/RegistroPS.h"
+#include "printing/LavoroStampa.h"
 
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
@@ -14,9 +15,9 @@ namespace {
 
 const QString kTitoloPS = QStringLiteral("PROCEDURA SEMPLIFICATA");
 
-bool ModoCheNumera()
+bool ModoCheNumera(const LavoroStampa& lavoro)
 {
-    const QString& modo = shared::stampa.ModoStampa;
+    const QString& modo = lavoro.ModoStampa;
     return modo == QLatin1String("S") || modo == QLatin1String("I");
 }
 
@@ -62,7 +63,7 @@ QString PrimaParola(const QString& testo)
 
 } // namespace
 
-void FissaDataStampa()
+void FissaDataStampa(DatiStampa& dati)
 {
     QDate& riferimento = shared::ricerca.DataRiferimento;
     if (!riferimento.isValid() || riferimento == dao::zeroDate())
@@ -70,10 +71,10 @@ void FissaDataStampa()
     const QDate dichiarazione = model::modello.Testata.BolDataDichiarazione;
     if (dichiarazione.isValid() && dichiarazione > riferimento)
         riferimento = dichiarazione;
-    datiStampa.DataStampa = riferimento.toString(QStringLiteral("dd/MM/yyyy"));
+    dati.DataStampa = riferimento.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-void NumeraBollaPS(const QDate& dataStampa)
+void NumeraBollaPS(const LavoroStampa& lavoro, const QDate& dataStampa)
 {
     model::RecordTestata& t = model::modello.Testata;
     if (t.BolDFS.str() != QLatin1String("S"))
@@ -84,16 +85,16 @@ void NumeraBollaPS(const QDate& dataStampa)
     if (senzaData)
         t.BolDataPS = dataStampa;
     if (t.BolNumeroPS != 0)
-        SalvaNumeroPS();
+        SalvaNumeroPS(lavoro);
     else
-        AssegnaNumeroPS();
+        AssegnaNumeroPS(lavoro);
 }
 
-void AssegnaNumeroPS()
+void AssegnaNumeroPS(const LavoroStampa& lavoro)
 {
     model::RecordTestata& t = model::modello.Testata;
     const QString cumulativa = shared::TrimSpazi(t.BolCumulativa);
-    if (!ModoCheNumera() || cumulativa == QLatin1String("*") || cumulativa == QLatin1String("A"))
+    if (!ModoCheNumera(lavoro) || cumulativa == QLatin1String("*") || cumulativa == QLatin1String("A"))
         return;
     t.BolNumeroPS = 1;
     dao::Recordset* rs = ApriSerie();
@@ -123,12 +124,12 @@ void AssegnaNumeroPS()
     }
     shared::ChiudiTabSerie();
     if (salva)
-        SalvaNumeroPS();
+        SalvaNumeroPS(lavoro);
 }
 
-void SalvaNumeroPS()
+void SalvaNumeroPS(const LavoroStampa& lavoro)
 {
-    if (!ModoCheNumera())
+    if (!ModoCheNumera(lavoro))
         return;
     shared::messaggi.TestoMessaggio =
         QStringLiteral("PROC. SEMPLIFICATA DELLA BOLLA ") + QString::number(model::modello.ChiaveModello);
@@ -189,7 +190,7 @@ QString TestoRiquadroPS()
     return testo;
 }
 
-void SommaTributoArticolo(int linea)
+void SommaTributoArticolo(DatiStampa& dati, int linea)
 {
     if (linea < 1 || linea > model::LineeTributi)
         return;
@@ -201,7 +202,7 @@ void SommaTributoArticolo(int linea)
     double importo = 0;
     if (!shared::LeggiNumero(QVariant(r.Bol47Importo[linea].str()), importo))
         importo = 0;
-    for (SlotTributo& s : datiStampa.RiepilogoTributi) {
+    for (SlotTributo& s : dati.RiepilogoTributi) {
         if (shared::TrimSpazi(s.CodiceTributo).isEmpty()) {
             s.CodiceTributo = codice;
             s.ModoPagamento = pagamento;
@@ -212,13 +213,13 @@ void SommaTributoArticolo(int linea)
             break;
         }
     }
-    datiStampa.TotaleTributi += importo;
+    dati.TotaleTributi += importo;
 }
 
-void PulisciRiepilogoTributi()
+void PulisciRiepilogoTributi(DatiStampa& dati)
 {
-    datiStampa.RiepilogoTributi = {};
-    datiStampa.TotaleTributi = 0;
+    dati.RiepilogoTributi = {};
+    dati.TotaleTributi = 0;
 }
 
 } // namespace printing

@@ -1,8 +1,6 @@
 #pragma once
 // What a print adds to a declaration: the print date, the simplified-procedure register number
 // with its stamp, and the box-47 duty summary of the printed articles.
-#include "shared/servizi/Stato.h"
-
 #include <QDate>
 #include <QString>
 
@@ -25,30 +23,30 @@ struct DatiStampa {
     std::array<SlotTributo, 8> RiepilogoTributi;     // in the order the pairs first occur
     double TotaleTributi = 0;                        // every duty line, also one no slot took
 };
-inline DatiStampa datiStampa;
-SARVEL_STATO(datiStampa);
+
+struct LavoroStampa;
 
 // The print date of a sheet: DataRiferimento, today when it is 0, never before the declaration
 // date (DataRiferimento keeps the result); DataStampa is it as dd/mm/yyyy.
-void FissaDataStampa();
+void FissaDataStampa(DatiStampa& dati);
 
 // Numbers a declaration under the simplified procedure when it is printed: only with BolDFS "S"
 // and while number or date is still 0. A zero date becomes `dataStampa`; a number already there
 // is stored with it (SalvaNumeroPS), otherwise AssegnaNumeroPS gives one. Runs inside the
 // caller's transaction, RsTestata on the declaration's row.
-void NumeraBollaPS(const QDate& dataStampa);
+void NumeraBollaPS(const LavoroStampa& lavoro, const QDate& dataStampa);
 // In print modes "S" and "I", for a declaration that is not cumulative ("*", "A"): the last
 // number of its register series (or of the series' group) plus 1, stored with SalvaNumeroPS. The
 // series is never written.
-void AssegnaNumeroPS();
+void AssegnaNumeroPS(const LavoroStampa& lavoro);
 // In print modes "S" and "I": BolNumeroPS and BolDataPS of Testata into the header row.
-void SalvaNumeroPS();
+void SalvaNumeroPS(const LavoroStampa& lavoro);
 // The register stamp of the declaration: the series' template (SspRiqA), "#" marking the number
 // and six "?" the date, or "number series dd/mm/yy" when it has none.
 QString TestoRiquadroPS();
 // Adds duty line `linea` (1 to 8) of TributiArticolo into the summary and the total.
-void SommaTributoArticolo(int linea);
+void SommaTributoArticolo(DatiStampa& dati, int linea);
 // Empties the summary and its total.
-void PulisciRiepilogoTributi();
+void PulisciRiepilogoTributi(DatiStampa& dati);
 
 } // namespace printing

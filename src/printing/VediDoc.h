@@ -3,6 +3,7 @@
 // smaller, with zoom, unlocking and font changes, a print of the whole text or of the selection
 // on the current printer, and a save as rich text.
 #include "platform/forms/forms.h"
+#include "printing/LavoroStampa.h"
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
@@ -18,7 +19,8 @@ bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni);
 
 class VediDoc : public forms::Form {
 public:
-    VediDoc();
+    // The viewer of the print file of `lavoro`; its own print runs on that job.
+    explicit VediDoc(LavoroStampa& lavoro);
     ~VediDoc() override;
 
     forms::Menu Mv_end{*this, "Mv_end", "&Uscita"};
@@ -59,11 +61,12 @@ private:
     int dimensione_ = 105000;
     QString titoloDocumento_;
     QString segnoModifica_;
+    LavoroStampa& lavoro_;
     shared::TastiFinestra tasti_;
 };
 
-// Shows the viewer modally on the print file FileStampa (a print in mode "V"): the file and its
-// "~" copy are deleted once it is loaded.
-void VisualizzaDocumento();
+// Shows the viewer modally on the print file FileStampa of `lavoro` (a print in mode "V"): the
+// file and its "~" copy are deleted once it is loaded.
+void VisualizzaDocumento(LavoroStampa& lavoro);
 
 } // namespace printing
