@@ -15,7 +15,7 @@
 #include "platform/printer/printers.h"
 #include "printing/Complementari.h"
 #include "printing/FoglioBase.h"
-#include "printing/Motore.h"
+#include "printing/LavoroStampa.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/NuovaDitta.h"
@@ -73,10 +73,11 @@ std::vector<double> Stampe(model::ModelloAperto& aperto, qint32 chiave, const QS
     for (int g = 0; g <= giri; ++g) {
         QElapsedTimer t;
         t.start();
-        shared::stampa.ModoStampa = QStringLiteral("S");
-        printing::StampaModelloBase(aperto);
-        shared::stampa.ModoStampa = QStringLiteral("S");
-        printing::StampaComplementari(aperto);
+        printing::LavoroStampa lavoro{aperto};
+        lavoro.ModoStampa = QStringLiteral("S");
+        printing::StampaModelloBase(lavoro);
+        lavoro.ModoStampa = QStringLiteral("S");
+        printing::StampaComplementari(lavoro);
         if (g > 0) // the first run warms the caches
             ms.push_back(t.nsecsElapsed() / 1e6);
     }

@@ -121,8 +121,8 @@ MenuTestata::MenuTestata(forms::Menu& base, const CollegamentiEditor& collegamen
 
     Mu_stmp.Click = [] {
         shared::tastiera.TitoloFinestra = QStringLiteral("STAMPANTI");
-        shared::stampa.ModoStampa = shared::avvio.Spazio;
-        shared::ScegliStampante();
+        QString modo = shared::avvio.Spazio; // no print in hand
+        shared::ScegliStampante(modo);
     };
     Mu_abbprt.Click = [this] {
         // The pairing table is opened afresh by the next procedure that needs it.

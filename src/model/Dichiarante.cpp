@@ -156,13 +156,12 @@ bool CreaCartellaDichiarante(Modello& m)
     return shared::CreaCartella(cartella);
 }
 
-void CancellaFileGenerato(const Modello& m)
+void CancellaFileGenerato(const Modello& m, const QString& file, const QString& modoStampa)
 {
-    const QString file = shared::stampa.FileStampa;
     if (file.isEmpty())
         return;
     const QString compagno = file + QLatin1Char('~');
-    if (!m.UtenteEdi.isEmpty() && shared::stampa.ModoStampa == QLatin1String("I"))
+    if (!m.UtenteEdi.isEmpty() && modoStampa == QLatin1String("I"))
         return; // produced for EDI sending: kept
     for (const QString& f : {file, compagno}) {
         QFileInfo info(f);

@@ -42,9 +42,9 @@ void SalvaCampiModello(const Modello& m);
 // Sets CartellaDocumenti (ending with "/") and creates its last level when missing; false when
 // the folder does not exist and cannot be created.
 bool CreaCartellaDichiarante(Modello& m);
-// Deletes FileStampa and FileStampa + "~", unless they were produced for EDI sending; a file the
-// user saved (FileSalvati) is never deleted.
-void CancellaFileGenerato(const Modello& m);
+// Deletes the print file `file` and `file` + "~", unless they were produced for EDI sending (an
+// EDI user and print mode `modoStampa` "I"); a file the user saved (FileSalvati) is never deleted.
+void CancellaFileGenerato(const Modello& m, const QString& file, const QString& modoStampa);
 // The user saved `file` (a rich-text document): from now on it is no print file to delete, as
 // long as it still holds the saved document (a print written over it is a print file again).
 void SegnaFileSalvato(Modello& m, const QString& file);

@@ -2,8 +2,6 @@
 
 #include "model/Articolo.h"
 #include "model/Tributi.h"
-#include "printing/Motore.h"
-#include "printing/RegistroPS.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 
@@ -153,8 +151,9 @@ void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, in
     }
 }
 
-void StampaArticolo(model::ModelloAperto& aperto, int articolo)
+void StampaArticolo(LavoroStampa& lavoro, int articolo)
 {
+    model::ModelloAperto& aperto = lavoro.aperto;
     model::Modello& m = aperto.modello;
     model::PulisciArticolo(m);
     auto& tab = aperto.tabelle;
@@ -169,22 +168,22 @@ void StampaArticolo(model::ModelloAperto& aperto, int articolo)
             model::LeggiTributi(m, tab);
     }
     for (int k = 1; k <= model::LineeTributi; ++k)
-        SommaTributoArticolo(m.TributiArticolo, k);
+        SommaTributoArticolo(lavoro.dati, m.TributiArticolo, k);
 
     PreparaArticolo(m.Articolo, m.TributiArticolo, articolo, m.Testata);
-    motore.MargineCompresso = motore.MargineSinistro;
+    lavoro.motore.MargineCompresso = lavoro.motore.MargineSinistro;
 
     const ValoriArticolo v{m.Articolo, shared::AllineaDestra(QString::number(articolo), 3)};
-    StampaRiga(QString());
+    StampaRiga(lavoro, QString());
     for (int riga = 1; riga <= 13; ++riga) {
         const RigaArticolo r = ComponiRigaArticolo(riga, v);
         if (!r.compressa) {
-            StampaRiga(r.normale);
+            StampaRiga(lavoro, r.normale);
             continue;
         }
-        StampaRigaFile(r.file);
-        StampaRigaWin(r.stampante);
-        StampaRigaCompressa(r.testoCompresso, 0);
+        StampaRigaFile(lavoro, r.file);
+        StampaRigaWin(lavoro, r.stampante);
+        StampaRigaCompressa(lavoro, r.testoCompresso, 0);
     }
 }
 

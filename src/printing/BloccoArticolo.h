@@ -1,7 +1,8 @@
 #pragma once
 // The block of one article on a printed sheet: boxes 31 to 41, 44 and 46, an empty row and
 // thirteen lines. A description line beginning with "~" is a condensed row.
-#include "model/ModelloAperto.h"
+#include "model/Modello.h"
+#include "printing/LavoroStampa.h"
 #include "printing/Tracciato.h"
 
 #include <QString>
@@ -52,6 +53,6 @@ void PreparaArticolo(model::RecordArticolo& a, model::RecordTributi& tributi, in
 
 // Prints the block of article `articolo` of the model of `aperto`: reads it and its duty lines
 // (cleared when missing), adds the duty lines to the summary, prepares and prints fourteen rows.
-void StampaArticolo(model::ModelloAperto& aperto, int articolo);
+void StampaArticolo(LavoroStampa& lavoro, int articolo);
 
 } // namespace printing

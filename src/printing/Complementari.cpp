@@ -7,7 +7,6 @@
 #include "printing/BloccoArticolo.h"
 #include "printing/Documenti.h"
 #include "printing/FoglioBase.h"
-#include "printing/Motore.h"
 #include "shared/servizi/File.h"
 
 #include <QFile>
@@ -140,12 +139,12 @@ QString RigaBloccoA(const model::RecordTributi& primo, const model::RecordTribut
         std::vector<Pezzo>{{1, 35, RigaTributoArticolo(primo, riga)}, {37, 35, RigaTributoArticolo(secondo, riga)}});
 }
 
-QString RigaBloccoB(const model::RecordTributi& terzo, const model::RecordPiede& p, int riga)
+QString RigaBloccoB(const DatiStampa& dati, const model::RecordTributi& terzo, const model::RecordPiede& p, int riga)
 {
-    const auto& slot = datiStampa.RiepilogoTributi;
+    const auto& slot = dati.RiepilogoTributi;
     if (riga == 9)
         return ComponiRiga(std::vector<Pezzo>{{1, 35, TotaleTributoArticolo(terzo)},
-                                              {40, 10, ImportoRiepilogo(datiStampa.TotaleTributi)},
+                                              {40, 10, ImportoRiepilogo(dati.TotaleTributi)},
                                               {51, 1, model::Adatta(slot[0].ModoPagamento, 1)},
                                               {53, 23, p.BolCDescrizione5.str()}});
     std::vector<Pezzo> pezzi{{1, 35, RigaTributoArticolo(terzo, riga)}, {37, 16, SlotRiepilogo(slot[riga - 1])}};
@@ -155,12 +154,15 @@ QString RigaBloccoB(const model::RecordTributi& terzo, const model::RecordPiede&
     return ComponiRiga(pezzi);
 }
 
-void StampaComplementari(model::ModelloAperto& aperto)
+void StampaComplementari(LavoroStampa& lavoro)
 {
+    model::ModelloAperto& aperto = lavoro.aperto;
     model::Modello& m = aperto.modello;
-    QString& modo = shared::stampa.ModoStampa;
+    const QString& modo = lavoro.ModoStampa;
+    MotoreStampa& motore = lavoro.motore;
+    DatiStampa& dati = lavoro.dati;
 
-    ImpostaStampante(DocComplementari);
+    ImpostaStampante(lavoro, DocComplementari);
     if (modo == QLatin1String(" "))
         return;
     model::LeggiTestata(m, aperto.tabelle);
@@ -172,8 +174,8 @@ void StampaComplementari(model::ModelloAperto& aperto)
         if (shared::messaggi.RispostaMsgBox == forms::vbNo)
             return;
     }
-    ApriFileStampa(m, QStringLiteral("EXC"));
-    ImpostaPagina(m, DocPagina, 6);
+    ApriFileStampa(lavoro, QStringLiteral("EXC"));
+    ImpostaPagina(lavoro, DocPagina, 6);
     if (modo == QLatin1String(" ")) {
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(QStringLiteral("Errore nel settaggio della stampante"), forms::vbOKOnly);
@@ -191,53 +193,53 @@ void StampaComplementari(model::ModelloAperto& aperto)
     }
     model::RecordTestata& t = m.Testata;
     model::RecordPiede& p = m.Piede;
-    FissaDataStampa(t);
+    FissaDataStampa(dati, t);
     if (t.BolDFS.str() == QLatin1String("S")) {
-        datiStampa.TestoPS = model::Adatta(TestoRiquadroPS(t), 23);
-        TimbroComplementare(t, p, datiStampa.TestoPS);
+        dati.TestoPS = model::Adatta(TestoRiquadroPS(t), 23);
+        TimbroComplementare(t, p, dati.TestoPS);
     }
-    PulisciRiepilogoTributi();
+    PulisciRiepilogoTributi(dati);
     LeggiTributiDi(aperto, 1);
     for (int k = 1; k <= model::LineeTributi; ++k)
-        SommaTributoArticolo(m.TributiArticolo, k);
-    motore.MargineSinistro = 7 + ScostamentoColonne(DocComplementari);
+        SommaTributoArticolo(dati, m.TributiArticolo, k);
+    motore.MargineSinistro = 7 + ScostamentoColonne(lavoro, DocComplementari);
 
-    CompilaMaschera(t.BolADescrizione1, datiStampa.DataStampa);
-    CompilaMaschera(t.BolADescrizione2, datiStampa.DataStampa);
-    CompilaMaschera(t.BolADescrizione3, datiStampa.DataStampa);
-    CompilaMaschera(t.BolADescrizione4, datiStampa.DataStampa);
+    CompilaMaschera(t.BolADescrizione1, dati.DataStampa);
+    CompilaMaschera(t.BolADescrizione2, dati.DataStampa);
+    CompilaMaschera(t.BolADescrizione3, dati.DataStampa);
+    CompilaMaschera(t.BolADescrizione4, dati.DataStampa);
 
     const int fogli = NumeroFogli(aperto.NumeroArticoli);
     for (int foglio = 1; foglio <= fogli; ++foglio) {
         t.Bol03Casella1 = shared::AllineaDestra(QString::number(foglio + 1), 2);
-        RigaIniziale(DocComplementari);
+        RigaIniziale(lavoro, DocComplementari);
         const ValoriComplementare v{t, m.ChiaveModello};
         for (int riga = 1; riga <= RigheTestataComplementare; ++riga)
-            StampaRiga(RigaTabella(CampiTestataComplementare(), riga, v));
+            StampaRiga(lavoro, RigaTabella(CampiTestataComplementare(), riga, v));
         for (int posto = 1; posto <= 3; ++posto) {
             aperto.ArticoloCorrente = ArticoloDelPosto(foglio, posto);
             if (aperto.ArticoloCorrente <= aperto.NumeroArticoli) {
-                StampaArticolo(aperto, aperto.ArticoloCorrente);
+                StampaArticolo(lavoro, aperto.ArticoloCorrente);
                 continue;
             }
-            StampaRiga(QString());
+            StampaRiga(lavoro, QString());
             for (int riga = 1; riga <= 13; ++riga)
-                StampaRiga(RigaCroce(riga));
+                StampaRiga(lavoro, RigaCroce(riga));
         }
-        StampaRiga(QString());
+        StampaRiga(lavoro, QString());
         LeggiTributiDi(aperto, 3 * foglio - 1);
         const model::RecordTributi primo = m.TributiArticolo;
         LeggiTributiDi(aperto, 3 * foglio);
         const model::RecordTributi secondo = m.TributiArticolo;
         for (int riga = 1; riga <= 9; ++riga)
-            StampaRiga(RigaBloccoA(primo, secondo, riga));
-        StampaRiga(QString());
+            StampaRiga(lavoro, RigaBloccoA(primo, secondo, riga));
+        StampaRiga(lavoro, QString());
         LeggiTributiDi(aperto, 3 * foglio + 1);
         for (int riga = 1; riga <= 9; ++riga)
-            StampaRiga(RigaBloccoB(m.TributiArticolo, p, riga));
+            StampaRiga(lavoro, RigaBloccoB(dati, m.TributiArticolo, p, riga));
         if (modo == QLatin1String("S"))
-            NuovaPagina();
-        ChiudiPagina(foglio == fogli ? 1 : 0);
+            NuovaPagina(lavoro);
+        ChiudiPagina(lavoro, foglio == fogli ? 1 : 0);
     }
     // A run without sheets closes its empty file too.
     if (fogli == 0 && motore.NumeroFileStampa) {
@@ -246,9 +248,9 @@ void StampaComplementari(model::ModelloAperto& aperto)
     }
 
     if (modo == QLatin1String("S"))
-        FineDocumento();
-    InviaStampa();
-    LeggiSistemaOperativo();
+        FineDocumento(lavoro);
+    InviaStampa(lavoro);
+    LeggiSistemaOperativo(lavoro);
 }
 
 } // namespace printing

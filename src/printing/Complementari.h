@@ -3,7 +3,7 @@
 // the duty lines of their articles, the duty summary of the declaration so far and box C.
 #include "model/Modello.h"
 #include "model/ModelloAperto.h"
-#include "printing/RegistroPS.h"
+#include "printing/LavoroStampa.h"
 #include "printing/Tracciato.h"
 
 #include <QString>
@@ -37,9 +37,9 @@ QString SlotRiepilogo(const SlotTributo& slot);
 // Lines 1 to 9 of duty block A (two articles) and of block B (the third article, the summary and
 // box C).
 QString RigaBloccoA(const model::RecordTributi& primo, const model::RecordTributi& secondo, int riga);
-QString RigaBloccoB(const model::RecordTributi& terzo, const model::RecordPiede& p, int riga);
+QString RigaBloccoB(const DatiStampa& dati, const model::RecordTributi& terzo, const model::RecordPiede& p, int riga);
 
 // Prints the complementary sheets of ChiaveModello, RsTestata on its row, into one print file.
-void StampaComplementari(model::ModelloAperto& aperto);
+void StampaComplementari(LavoroStampa& lavoro);
 
 } // namespace printing

@@ -8,8 +8,6 @@
 #include "printing/BloccoArticolo.h"
 #include "printing/BollaInUso.h"
 #include "printing/Documenti.h"
-#include "printing/Motore.h"
-#include "printing/RegistroPS.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
@@ -388,25 +386,27 @@ QString SimboloMoneta(const QString& codice)
     return model::Adatta(shared::NazioneTrovata.MonetaSigla, 3);
 }
 
-void StampaModelloBase(model::ModelloAperto& aperto)
+void StampaModelloBase(LavoroStampa& lavoro)
 {
+    model::ModelloAperto& aperto = lavoro.aperto;
     model::Modello& m = aperto.modello;
-    QString& modo = shared::stampa.ModoStampa;
+    const QString& modo = lavoro.ModoStampa;
+    DatiStampa& dati = lavoro.dati;
 
     if (ControllaBollaInUso(m.ChiaveModello, aperto.tabelle) > 0)
         return;
-    ImpostaStampante(DocBollaBase);
+    ImpostaStampante(lavoro, DocBollaBase);
     if (modo == QLatin1String(" "))
         return;
-    ImpostaPagina(m, DocPagina, 6);
+    ImpostaPagina(lavoro, DocPagina, 6);
     if (modo == QLatin1String(" ")) {
         shared::messaggi.RispostaMsgBox = forms::MsgBox(
-            QStringLiteral("Errore nel settaggio della stampante") + motore.ErroreImpostazione, forms::vbOKOnly);
+            QStringLiteral("Errore nel settaggio della stampante") + lavoro.motore.ErroreImpostazione, forms::vbOKOnly);
         return;
     }
     model::LeggiTestata(m, aperto.tabelle);
     aperto.NumeroArticoli = m.Testata.TotArticoli; // the count the header read
-    ApriFileStampa(m, QStringLiteral("EXB"));
+    ApriFileStampa(lavoro, QStringLiteral("EXB"));
 
     // The register number is read and written in a transaction of its own.
     {
@@ -417,12 +417,12 @@ void StampaModelloBase(model::ModelloAperto& aperto)
             if (!tab.RsPiede->noMatch())
                 model::LeggiPiede(m, tab);
         }
-        FissaDataStampa(m.Testata);
+        FissaDataStampa(dati, m.Testata);
         if (m.Testata.BolDFS.str() == QLatin1String("S")) {
-            Protetto([&aperto] { NumeraBollaPS(aperto, shared::ricerca.DataRiferimento); });
-            Protetto([&m] {
-                datiStampa.TestoPS = model::Adatta(TestoRiquadroPS(m.Testata), 23);
-                TimbroPS(m.Testata, m.Piede, datiStampa.TestoPS);
+            Protetto([&lavoro] { NumeraBollaPS(lavoro, shared::ricerca.DataRiferimento); });
+            Protetto([&m, &dati] {
+                dati.TestoPS = model::Adatta(TestoRiquadroPS(m.Testata), 23);
+                TimbroPS(m.Testata, m.Piede, dati.TestoPS);
             });
         }
         transazione.commit();
@@ -433,29 +433,30 @@ void StampaModelloBase(model::ModelloAperto& aperto)
     Protetto([&] { Riquadro50(t, p); });
     Protetto([&] { FirmaD2(t, p); });
     Protetto([&] { NumeriTestata(t); });
-    PulisciRiepilogoTributi();
+    PulisciRiepilogoTributi(dati);
     Protetto([&] { IndirizziBase(t, m.IndirizziStampa); });
 
     ValoriBase v{t, p, m.TributiArticolo, {}, {}, {}, {}, {}, {}, {}, 0};
     v.PivaEsportatore = PivaStampata(t.Bol02SpeditorePiva, true);
     v.PivaDichiarante = PivaStampata(t.Bol14DichiarantePiva, false);
-    v.DataStampa = datiStampa.DataStampa;
+    v.DataStampa = dati.DataStampa;
     v.chiave = m.ChiaveModello;
 
-    motore.MargineSinistro = 7 + ScostamentoColonne(DocBollaBase);
-    RigaIniziale(DocBollaBase);
+    MotoreStampa& motore = lavoro.motore;
+    motore.MargineSinistro = 7 + ScostamentoColonne(lavoro, DocBollaBase);
+    RigaIniziale(lavoro, DocBollaBase);
 
-    Protetto([&] { CompilaDateBase(t, p, datiStampa.DataStampa); });
+    Protetto([&] { CompilaDateBase(t, p, dati.DataStampa); });
     for (int riga = 1; riga <= RigheTestataBase; ++riga) {
         if (riga == 22)
             Protetto([&] { v.Moneta = SimboloMoneta(t.Bol22MonetaFatturato); });
         if (riga == 26)
             Localizzazione(t);
-        StampaRiga(RigaTabella(CampiTestataBase(), riga, v));
+        StampaRiga(lavoro, RigaTabella(CampiTestataBase(), riga, v));
     }
 
     aperto.ArticoloCorrente = 1;
-    Protetto([&] { StampaArticolo(aperto, aperto.ArticoloCorrente); });
+    Protetto([&] { StampaArticolo(lavoro, aperto.ArticoloCorrente); });
 
     v.Conto = NumeroConto(t.BolContoDebito);
     v.Controllo = ControlloConto(t.BolContoDebito);
@@ -470,23 +471,23 @@ void StampaModelloBase(model::ModelloAperto& aperto)
         if (b && b->str().startsWith(QLatin1Char('~'))) {
             // Box B condensed: in the file between the marks, on the printer over the row.
             const QString sinistra = model::Adatta(testo, 36);
-            StampaRigaFile(sinistra + b->str() + QLatin1Char('~'));
-            StampaRigaWin(sinistra);
-            StampaRigaCompressa(b->str(), 0);
+            StampaRigaFile(lavoro, sinistra + b->str() + QLatin1Char('~'));
+            StampaRigaWin(lavoro, sinistra);
+            StampaRigaCompressa(lavoro, b->str(), 0);
         } else {
-            StampaRiga(testo);
+            StampaRiga(lavoro, testo);
         }
         if (riga == 3)
             motore.MargineCompresso = motore.MargineSinistro + 36;
     }
 
     if (modo == QLatin1String("S")) {
-        NuovaPagina();
-        FineDocumento();
+        NuovaPagina(lavoro);
+        FineDocumento(lavoro);
     }
-    ChiudiPagina(1);
-    InviaStampa();
-    LeggiSistemaOperativo();
+    ChiudiPagina(lavoro, 1);
+    InviaStampa(lavoro);
+    LeggiSistemaOperativo(lavoro);
 }
 
 } // namespace printing

@@ -3,6 +3,7 @@
 // boxes 48, 49 and B, and the footer boxes 50 to 54, C and D, on the pre-printed form.
 #include "model/Modello.h"
 #include "model/ModelloAperto.h"
+#include "printing/LavoroStampa.h"
 #include "printing/Tracciato.h"
 
 #include <QDate>
@@ -79,6 +80,6 @@ QString SimboloMoneta(const QString& codice);
 // Prints the base sheet of ChiaveModello, RsTestata on its row: in-use check, printer and page,
 // header and footer read again, print file, register number in its own transaction, the lines,
 // the end of the page and the hand-off.
-void StampaModelloBase(model::ModelloAperto& aperto);
+void StampaModelloBase(LavoroStampa& lavoro);
 
 } // namespace printing

@@ -1,5 +1,5 @@
 // Printer set-up and page geometry of a printed sheet.
-#include "printing/Motore.h"
+#include "printing/LavoroStampa.h"
 
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
@@ -28,7 +28,7 @@ constexpr int kLarghezzaOrizzontale = 19200; // 13.33 inches
 // Family of the printer-resident fonts and of a font not installed (Liberation Mono has its metrics).
 const QString kFontFisso = QStringLiteral("Courier New");
 
-bool StampaSuCarta() { return shared::stampa.ModoStampa == QLatin1String("S"); }
+bool StampaSuCarta(const LavoroStampa& lavoro) { return lavoro.ModoStampa == QLatin1String("S"); }
 
 // A print setting of a document (STAMPE, its code followed by `chiave`).
 QString Impostazione(int documento, const char* chiave)
@@ -83,19 +83,19 @@ QString Campo(const char* nome)
 
 // The printer page of the sheet, its font and the blank line that starts the document. False
 // with the reason in ErroreImpostazione when the printer or the PDF file refuses it.
-bool ApriDocumentoStampante(const model::Modello& modello, int documento)
+bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
 {
-    MotoreStampa& m = motore;
+    MotoreStampa& m = lavoro.motore;
     if (m.Stampante)
         m.Stampante->end();
     if (m.ModoUscita == QLatin1String("P")) {
         QString cartella = shared::TrimSpazi(shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"),
                                                               QStringLiteral("PDF")));
         if (cartella.isEmpty())
-            cartella = modello.CartellaDocumenti;
+            cartella = lavoro.aperto.modello.CartellaDocumenti;
         // The PDF takes the name of the print file, which the sheet makes after the page set-up.
-        m.Stampante = printer::openPdfOutput(cartella, [] {
-            const QString nome = QFileInfo(shared::stampa.FileStampa).fileName();
+        m.Stampante = printer::openPdfOutput(cartella, [&lavoro] {
+            const QString nome = QFileInfo(lavoro.FileStampa).fileName();
             return (nome.isEmpty() ? QStringLiteral("STAMPA") : nome) + QStringLiteral(".pdf");
         });
     } else {
@@ -110,23 +110,25 @@ bool ApriDocumentoStampante(const model::Modello& modello, int documento)
         m.Stampante.reset();
         return false;
     }
-    SequenzaCpi(m.CaratteriPollice);
+    SequenzaCpi(lavoro, m.CaratteriPollice);
     m.Stampante->text(0, 0, QStringLiteral(" "));
     return true;
 }
 
 } // namespace
 
-void ImpostaStampante(int documento)
+void ImpostaStampante(LavoroStampa& lavoro, int documento)
 {
-    MotoreStampa& m = motore;
+    MotoreStampa& m = lavoro.motore;
+    StampanteInUso& stampante = stampanteInUso;
+    QString& modo = lavoro.ModoStampa;
     m.NumeroFileStampa = 0;
     m.QualitaStampa = QStringLiteral(" ");
     const QString uscita = Impostazione(documento, "DW");
     m.ModoUscita = uscita == QLatin1String("D") || uscita == QLatin1String("P") ? uscita : QStringLiteral("W");
-    if (!StampaSuCarta())
+    if (!StampaSuCarta(lavoro))
         return; // view and send modes need no printer
-    shared::stampa.ModoStampa = QStringLiteral(" ");
+    modo = QStringLiteral(" ");
     shared::tastiera.TitoloFinestra = QStringLiteral("STAMPANTE PER ") + CodiceDocumento(documento);
 
     if (m.ModoUscita == QLatin1String("P")) {
@@ -134,10 +136,10 @@ void ImpostaStampante(int documento)
         // needed or chosen.
         if (TrovaAbbinamento(documento)) {
             m.QualitaStampa = Campo("PrtQuality").left(1);
-            m.FontStampante = Campo("PrtFontName");
+            stampante.FontStampante = Campo("PrtFontName");
         }
         shared::ChiudiTabStampanti();
-        shared::stampa.ModoStampa = QStringLiteral("S");
+        modo = QStringLiteral("S");
         return;
     }
 
@@ -151,19 +153,19 @@ void ImpostaStampante(int documento)
         m.QualitaStampa = Campo("PrtQuality").left(1);
         shared::stampa.NomeStampante = shared::TrimSpazi(Campo("PrtStampante"));
         if (!shared::stampa.NomeStampante.isEmpty()) {
-            m.FontStampante = Campo("PrtFontName");
+            stampante.FontStampante = Campo("PrtFontName");
             if (Campo("PrtChiedi") != QLatin1String("S")) {
                 printer::SelezionaStampante(shared::stampa.NomeStampante);
-                shared::stampa.ModoStampa = QStringLiteral("S");
+                modo = QStringLiteral("S");
                 chiedi = false;
             }
         }
     }
     shared::ChiudiTabStampanti();
     if (chiedi) {
-        shared::stampa.ModoStampa = QStringLiteral("S");
-        if (!shared::ScegliStampante()) {
-            shared::stampa.ModoStampa = QStringLiteral(" ");
+        modo = QStringLiteral("S");
+        if (!shared::ScegliStampante(modo)) {
+            modo = QStringLiteral(" ");
             return;
         }
     }
@@ -188,7 +190,7 @@ std::optional<QByteArray> ConvertiSequenzaEsc(const QString& testo)
 
 void CaricaSequenzeEsc()
 {
-    MotoreStampa& m = motore;
+    StampanteInUso& m = stampanteInUso;
     m.Sequenze = {};
     const QString nome = shared::stampa.NomeStampante;
     try {
@@ -239,21 +241,21 @@ void CaricaSequenzeEsc()
             forms::MsgBox(QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI STAMPANTI"), forms::vbOKOnly);
 }
 
-void ImpostaPagina(const model::Modello& modello, int documento, int righePollice)
+void ImpostaPagina(LavoroStampa& lavoro, int documento, int righePollice)
 {
-    MotoreStampa& m = motore;
+    MotoreStampa& m = lavoro.motore;
     const int righe = Byte(Numero(Impostazione(documento, "Rig")));
     m.RighePagina = righe > 0 ? righe : 72;
     m.SequenzaIniziale.clear();
     m.RigaCorrente = 0;
     m.RigheFile = 0;
-    if (!StampaSuCarta())
+    if (!StampaSuCarta(lavoro))
         return; // view and send modes need only the rows per page
     const double cpi = std::nearbyint(Numero(Impostazione(documento, "Cpi")));
     m.CaratteriPollice = cpi > 0 && cpi <= 255 ? int(cpi) : 10;
 
     if (m.ModoUscita == QLatin1String("D")) {
-        const SequenzeStampante& s = m.Sequenze;
+        const SequenzeStampante& s = stampanteInUso.Sequenze;
         m.SequenzaIniziale = s.EscReset;
         switch (m.CaratteriPollice) {
         case 10: m.SequenzaIniziale += s.Esc10cpi; break;
@@ -272,24 +274,24 @@ void ImpostaPagina(const model::Modello& modello, int documento, int righePollic
 
     m.AltezzaRiga = int(std::lround(1440.0 / (righePollice > 0 ? righePollice : 6)));
     m.ErroreImpostazione.clear();
-    if (!ApriDocumentoStampante(modello, documento))
-        shared::stampa.ModoStampa = QStringLiteral(" ");
+    if (!ApriDocumentoStampante(lavoro, documento))
+        lavoro.ModoStampa = QStringLiteral(" ");
 }
 
-int ScostamentoColonne(int documento)
+int ScostamentoColonne(const LavoroStampa& lavoro, int documento)
 {
-    if (!StampaSuCarta())
+    if (!StampaSuCarta(lavoro))
         return 0;
     const int colonne = Byte(Numero(Impostazione(documento, "-X")));
     return colonne < 0 ? 0 : colonne;
 }
 
-void RigaIniziale(int documento)
+void RigaIniziale(LavoroStampa& lavoro, int documento)
 {
-    MotoreStampa& m = motore;
+    MotoreStampa& m = lavoro.motore;
     const bool file = m.ModoUscita == QLatin1String("D");
     m.RigaCorrente = file ? 0 : -1;
-    if (!StampaSuCarta())
+    if (!StampaSuCarta(lavoro))
         return;
     const double inizio = Numero(Impostazione(documento, "-Y"));
     if (inizio < 0)
@@ -297,24 +299,25 @@ void RigaIniziale(int documento)
     if (file) {
         const long righe = std::lround(inizio);
         for (long i = 0; i < righe; ++i)
-            StampaRiga(QString());
+            StampaRiga(lavoro, QString());
     } else {
         m.RigaCorrente = std::nearbyint((inizio - 1) * 10) / 10;
     }
 }
 
-void SequenzaCpi(int cpi)
+void SequenzaCpi(LavoroStampa& lavoro, int cpi)
 {
-    MotoreStampa& m = motore;
+    const MotoreStampa& m = lavoro.motore;
+    const QString& font = stampanteInUso.FontStampante;
     if (!m.Stampante || cpi <= 0)
         return;
     printer::Font f = m.Stampante->font();
     f.cellTwips = 1440.0 / cpi;
     f.pointSize = std::nearbyint(1200.0 / cpi) / 10; // 120 / cpi points, one decimal
-    f.bold = m.QualitaStampa == QLatin1String("S") && !shared::TrimSpazi(m.FontStampante).isEmpty();
+    f.bold = m.QualitaStampa == QLatin1String("S") && !shared::TrimSpazi(font).isEmpty();
     // A font whose name carries the pitch is resident in the printer: its name takes the new pitch,
     // and it prints in the fixed-pitch family.
-    const QString nome = m.FontStampante;
+    const QString nome = font;
     qsizetype posizione = -1;
     for (const char* passo : {" 10", " 12", " 15", " 17", " 20"}) {
         posizione = nome.indexOf(QLatin1String(passo));
@@ -334,11 +337,13 @@ void SequenzaCpi(int cpi)
     m.Stampante->setFont(f);
 }
 
-void LeggiSistemaOperativo()
+QString SistemaOperativo()
 {
     const QString sistema = shared::TrimSpazi(
         shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("BASE"), QStringLiteral("SISTEMA")).toUpper());
-    motore.ModoUscita = sistema.isEmpty() ? QStringLiteral("W95") : sistema;
+    return sistema.isEmpty() ? QStringLiteral("W95") : sistema;
 }
+
+void LeggiSistemaOperativo(LavoroStampa& lavoro) { lavoro.motore.ModoUscita = SistemaOperativo(); }
 
 } // namespace printing

@@ -6,7 +6,7 @@
 // A sheet calls, in order: ImpostaStampante; unless ModoStampa is now blank, ImpostaPagina and the
 // creation of the print file (its number in NumeroFileStampa); MargineSinistro = 7 +
 // ScostamentoColonne, RigaIniziale, the lines, ChiudiPagina, InviaStampa, LeggiSistemaOperativo.
-// One print runs at a time: the state is program-wide.
+// The state of one print is its LavoroStampa (LavoroStampa.h), handed to every step.
 
 #include "platform/printer/pages.h"
 #include "platform/printer/spool.h"
@@ -51,8 +51,6 @@ struct MotoreStampa {
     // after each sheet the system setting "W95" or "WNT".
     QString ModoUscita;
     QString QualitaStampa = QStringLiteral(" "); // "S" letter quality, "N" draft, blank the printer's own
-    QString FontStampante;                       // printer font of the pairing ("Roman 10cpi")
-    QString ModelloStampante;                    // printer model of the printer in use
     int RighePagina = 72;
     int CaratteriPollice = 10;
     int AltezzaRiga = 240;        // twips between printer rows
@@ -61,16 +59,25 @@ struct MotoreStampa {
     int NumeroFileStampa = 0;     // open print file, 0 = none
     int MargineSinistro = 0;      // columns ahead of every line
     int MargineCompresso = 0;     // default indent (normal-pitch columns) of a condensed overlay
-    SequenzeStampante Sequenze;
 
     int RigheFile = 0;            // lines of the print file on the current page
     QString ErroreImpostazione;   // why the last printer page set-up failed
     std::shared_ptr<printer::PageOutput> Stampante; // document on the printer or PDF; null: none
 };
-inline MotoreStampa motore;
-SARVEL_STATO(motore);
 
-// Print scripts still running, with the files they were handed.
+// The printer in use, kept for the run from one print to the next: a pairing without a printer
+// leaves the font of the last one, and a print that loads no control codes (view, send, PDF)
+// writes the condensed runs of its print file with the codes loaded last.
+struct StampanteInUso {
+    QString FontStampante;    // printer font of the pairing ("Roman 10cpi")
+    QString ModelloStampante; // printer model of the printer in use
+    SequenzeStampante Sequenze;
+};
+inline StampanteInUso stampanteInUso;
+SARVEL_STATO(stampanteInUso);
+
+// Print scripts still running, with the files they were handed: a print file is deleted only
+// once the script handed it has ended, also by a later print.
 struct Invii {
     struct Invio {
         std::shared_ptr<printer::SpoolJob> job;
@@ -78,70 +85,64 @@ struct Invii {
     };
     std::vector<Invio> inCorso;
 };
-inline Invii invii;
-SARVEL_STATO(invii);
+const Invii& InviiInCorso();
 
-// The print files the sheets of a print have created, in order; the print dialog deletes these
-// and no other file.
-struct FileCreati {
-    QStringList percorsi;
-};
-inline FileCreati fileCreati;
-SARVEL_STATO(fileCreati);
+struct LavoroStampa;
 
 // ---- Printer set-up and page geometry
 
 // Output mode of document `documento` (STAMPE code + "DW"); in print mode "S" the paired printer
 // (or the one the user picks) becomes current and its control codes are loaded, or ModoStampa is
 // blanked when nothing can be printed.
-void ImpostaStampante(int documento);
+void ImpostaStampante(LavoroStampa& lavoro, int documento);
 // The control codes of the printer model of NomeStampante, over the defaults.
 void CaricaSequenzeEsc();
 // The codes of a stored list of three-digit groups; nothing when a group is above 255.
 std::optional<QByteArray> ConvertiSequenzaEsc(const QString& testo);
 // Rows per page and, in print mode "S", the initialisation codes of the print file or the printer
-// page (rows `righePollice` to the inch, 6 when 0); a PDF goes, when no folder is set, into the
-// documents folder of `m`. A failed printer set-up blanks ModoStampa.
-void ImpostaPagina(const model::Modello& m, int documento, int righePollice = 0);
+// page (rows `righePollice` to the inch, 6 when 0). A failed printer set-up blanks ModoStampa.
+void ImpostaPagina(LavoroStampa& lavoro, int documento, int righePollice = 0);
 // Column offset of the document (STAMPE code + "-X") in print mode "S", otherwise 0.
-int ScostamentoColonne(int documento);
+int ScostamentoColonne(const LavoroStampa& lavoro, int documento);
 // Places the first line at the document's start row (STAMPE code + "-Y").
-void RigaIniziale(int documento);
+void RigaIniziale(LavoroStampa& lavoro, int documento);
 // The printer font at `cpi` characters to the inch.
-void SequenzaCpi(int cpi);
-// ModoUscita = the system setting (BASE SISTEMA), "W95" when blank.
-void LeggiSistemaOperativo();
+void SequenzaCpi(LavoroStampa& lavoro, int cpi);
+// The system setting (BASE SISTEMA) in capitals, "W95" when blank.
+QString SistemaOperativo();
+// ModoUscita = SistemaOperativo().
+void LeggiSistemaOperativo(LavoroStampa& lavoro);
 
 // ---- Lines, page end and hand-off
 
 // One line to the printer and to the print file.
-void StampaRiga(const QString& testo);
+void StampaRiga(LavoroStampa& lavoro, const QString& testo);
 // One line to the printer only; counts the row in every mode.
-void StampaRigaWin(const QString& testo);
+void StampaRigaWin(LavoroStampa& lavoro, const QString& testo);
 // One line to the print file only, "~" marking condensed runs; counts no row.
-void StampaRigaFile(const QString& testo);
+void StampaRigaFile(LavoroStampa& lavoro, const QString& testo);
 // A condensed overlay on the printer, on the row last counted, after `spazi` normal-pitch columns
 // (0: MargineCompresso). The text's first character is the "~" of a condensed row.
-void StampaRigaCompressa(const QString& testo, int spazi = 0);
+void StampaRigaCompressa(LavoroStampa& lavoro, const QString& testo, int spazi = 0);
 // Fills the page of the print file to RighePagina lines; closes the file when `chiudi` is 1.
-void ChiudiPagina(int chiudi);
+void ChiudiPagina(LavoroStampa& lavoro, int chiudi);
 // Hands the print file to the print script (output "D", print mode "S").
-void InviaStampa();
+void InviaStampa(const LavoroStampa& lavoro);
 // The printer's next line goes on a new page; the end of the printer document. Both do nothing
 // when no printer document is open.
-void NuovaPagina();
-void FineDocumento();
+void NuovaPagina(LavoroStampa& lavoro);
+void FineDocumento(LavoroStampa& lavoro);
 
 // The print file of the sheet: prefix ("EXB", "EXC"), the last four digits of the six-digit model
 // key and the six-digit BolSpKmitt of `m`, in its CartellaDocumenti.
 QString NomeFileStampa(const model::Modello& m, const QString& prefisso);
 // FileStampa = NomeFileStampa(prefisso), opened for output (replaced without asking) as
-// NumeroFileStampa, 0 when it could not be opened; a file opened is recorded in fileCreati.
-void ApriFileStampa(const model::Modello& m, const QString& prefisso);
-// Deletes the print file and its "~" companion (model::CancellaFileGenerato); while the print
-// script handed that file still runs, the deletion waits for its exit.
-void CancellaFileStampa(const model::Modello& m);
-// The same for the print file `file`.
-void CancellaFileStampa(const model::Modello& m, const QString& file);
+// NumeroFileStampa, 0 when it could not be opened; a file opened is recorded in FileCreati.
+void ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso);
+// Deletes the print file FileStampa and its "~" companion (model::CancellaFileGenerato); while the
+// print script handed that file still runs, the deletion waits for its exit.
+void CancellaFileStampa(const LavoroStampa& lavoro);
+// The same for the print file `file` of the print.
+void CancellaFileStampa(const LavoroStampa& lavoro, const QString& file);
 
 } // namespace printing

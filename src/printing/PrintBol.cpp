@@ -5,7 +5,6 @@
 #include "platform/forms/msgbox.h"
 #include "printing/Complementari.h"
 #include "printing/FoglioBase.h"
-#include "printing/Motore.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
@@ -18,6 +17,9 @@ namespace printing {
 namespace {
 
 const QString kPreavviso = QStringLiteral("PREAVVISO");
+
+StampaBolla stampaBolla;
+SARVEL_STATO(stampaBolla);
 
 const CaselleOrario& Caselle()
 {
@@ -41,6 +43,8 @@ int Valore(const QString& testo)
 
 } // namespace
 
+const StampaBolla& ScelteStampaBolla() { return stampaBolla; }
+
 shared::EsitoCasella ControllaOrario(CasellaOrario casella, const CaselleOrario::Testi& testi)
 {
     const int valore = Valore(testi[casella]);
@@ -63,8 +67,8 @@ std::optional<QString> OrarioDaCaselle(const CaselleOrario::Testi& testi)
     return QStringLiteral("%1:%2").arg(ora, 2, 10, QLatin1Char('0')).arg(minuti, 2, 10, QLatin1Char('0'));
 }
 
-PrintBol::PrintBol(model::ModelloAperto& aperto)
-    : Form(QStringLiteral("PrintBol")), modello_(aperto.modello), aperto_(aperto),
+PrintBol::PrintBol(LavoroStampa& lavoro)
+    : Form(QStringLiteral("PrintBol")), modello_(lavoro.aperto.modello), aperto_(lavoro.aperto), lavoro_(lavoro),
       tasti_(shared::TastiFinestra(*this, cOra, cMinuti, [this](int i) -> forms::Control& { return Txt[i]; })
                  .invio(shared::Invio::UltimaTab)
                  .fermata([this](int i) { return Txt[i].Visible(); })
@@ -188,8 +192,8 @@ void PrintBol::Form_QueryUnload(int& Cancel, int UnloadMode)
     if (UnloadMode == forms::vbFormControlMenu) {
         stampaBolla.Rinumera = false;
         shared::messaggi.NumeroErrore = 1;
-        shared::stampa.ModoStampa = QStringLiteral(" ");
-        fileCreati.percorsi.clear();
+        lavoro_.ModoStampa = QStringLiteral(" ");
+        lavoro_.FileCreati.clear();
     }
 }
 
@@ -239,7 +243,7 @@ void PrintBol::Txt_LostFocus(int i)
 void PrintBol::Command1_Click(int i)
 {
     auto& s = stampaBolla;
-    QString& modo = shared::stampa.ModoStampa;
+    QString& modo = lavoro_.ModoStampa;
     s.Rinumera = false;
     shared::messaggi.NumeroErrore = 1;
     switch (i) {
@@ -253,7 +257,7 @@ void PrintBol::Command1_Click(int i)
     case cmdInvia: modo = QStringLiteral("I"); break;
     default: modo = QStringLiteral(" "); break;
     }
-    fileCreati.percorsi.clear();
+    lavoro_.FileCreati.clear();
     if (i > 0) {
         if (s.OpzioneStampa == 5) {
             const std::optional<QString> orario = OrarioDaCaselle(Caselle().testi(Txt));
@@ -276,9 +280,9 @@ void PrintBol::Command1_Click(int i)
                 modello_.Testata.BolCumulativa = QStringLiteral("U");
                 // The documents of options 4 and 5 have no sheet: their choice is only kept.
                 if (s.OpzioneStampa == 1 || s.OpzioneStampa == 3)
-                    StampaModelloBase(aperto_);
+                    StampaModelloBase(lavoro_);
                 if (s.OpzioneStampa == 2 || s.OpzioneStampa == 3)
-                    StampaComplementari(aperto_);
+                    StampaComplementari(lavoro_);
             }
         }
     }
@@ -287,6 +291,13 @@ void PrintBol::Command1_Click(int i)
 
 void MostraStampaBolla(model::ModelloAperto& aperto)
 {
+    LavoroStampa lavoro{aperto};
+    MostraStampaBolla(lavoro);
+}
+
+void MostraStampaBolla(LavoroStampa& lavoro)
+{
+    model::ModelloAperto& aperto = lavoro.aperto;
     // The header row as stored, with its catalogue entry: the EDI user, the documents folder and
     // the document code are this declaration's also when the header window has just created it.
     try {
@@ -298,22 +309,22 @@ void MostraStampaBolla(model::ModelloAperto& aperto)
         // no row in hand: the values the caller set stay
     }
     {
-        PrintBol finestra(aperto);
+        PrintBol finestra(lavoro);
         finestra.Show(forms::vbModal);
     }
-    const QString modo = shared::stampa.ModoStampa;
+    const QString modo = lavoro.ModoStampa;
     if (modo == QLatin1String("V")) {
         // The viewer shows the file this print wrote, and deletes it with its "~" copy.
-        if (!fileCreati.percorsi.isEmpty())
-            VisualizzaDocumento(aperto.modello);
+        if (!lavoro.FileCreati.isEmpty())
+            VisualizzaDocumento(lavoro);
         return;
     }
-    if (modo == QLatin1String("S") && motore.ModoUscita == QLatin1String("WNT"))
+    if (modo == QLatin1String("S") && lavoro.motore.ModoUscita == QLatin1String("WNT"))
         return;
     // Only the files this print made; a file kept for sending stays (CancellaFileGenerato).
-    const QStringList creati = fileCreati.percorsi;
+    const QStringList creati = lavoro.FileCreati;
     for (const QString& file : creati)
-        CancellaFileStampa(aperto.modello, file);
+        CancellaFileStampa(lavoro, file);
 }
 
 } // namespace printing

@@ -6,9 +6,9 @@
 #include "model/Modello.h"
 #include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
+#include "printing/LavoroStampa.h"
 #include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/Stato.h"
 
 #include <QString>
 
@@ -16,14 +16,13 @@
 
 namespace printing {
 
-// What the dialog keeps for the run.
+// What the dialog keeps for the run (its own state, read here only by tests).
 struct StampaBolla {
     int OpzioneStampa = 0;  // 1 base sheet, 2 complementary sheets, 3 both, 4 document, 5 advance notice
     QString OrarioPartenza; // planned departure of the advance notice, "hh:mm"
     bool Rinumera = false;  // RINUMERA was chosen
 };
-inline StampaBolla stampaBolla;
-SARVEL_STATO(stampaBolla);
+const StampaBolla& ScelteStampaBolla();
 
 // The departure-time boxes.
 enum CasellaOrario : int { cOra = 1, cMinuti = 2 };
@@ -46,8 +45,8 @@ enum ComandoStampa : int {
 
 class PrintBol : public forms::Form {
 public:
-    // The dialog on the model of `aperto`, RsTestata on its header row.
-    explicit PrintBol(model::ModelloAperto& aperto);
+    // The dialog on the model of `lavoro`, RsTestata on its header row, printing through `lavoro`.
+    explicit PrintBol(LavoroStampa& lavoro);
     ~PrintBol() override;
 
     forms::Frame Frame1{*this, "Frame1", {90, 60, 3015, 2985}};
@@ -72,12 +71,15 @@ private:
 
     model::Modello& modello_;
     model::ModelloAperto& aperto_;
+    LavoroStampa& lavoro_;
     shared::TastiFinestra tasti_;
 };
 
 // Opens the print dialog modally on the model in hand and, once it has closed, deletes the print
 // files its print made, except a print on the printer of a "WNT" system, a view, and a file for
-// sending of an entry with an EDI user.
+// sending of an entry with an EDI user. The print is a job of its own.
 void MostraStampaBolla(model::ModelloAperto& aperto);
+// The same with the print's job given (a new print: the caller hands a fresh one).
+void MostraStampaBolla(LavoroStampa& lavoro);
 
 } // namespace printing

@@ -1,4 +1,5 @@
 #include "printing/RegistroPS.h"
+#include "printing/LavoroStampa.h"
 
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
@@ -14,9 +15,9 @@ namespace {
 
 const QString kTitoloPS = QStringLiteral("PROCEDURA SEMPLIFICATA");
 
-bool ModoCheNumera()
+bool ModoCheNumera(const LavoroStampa& lavoro)
 {
-    const QString& modo = shared::stampa.ModoStampa;
+    const QString& modo = lavoro.ModoStampa;
     return modo == QLatin1String("S") || modo == QLatin1String("I");
 }
 
@@ -62,7 +63,7 @@ QString PrimaParola(const QString& testo)
 
 } // namespace
 
-void FissaDataStampa(const model::RecordTestata& t)
+void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t)
 {
     QDate& riferimento = shared::ricerca.DataRiferimento;
     if (!riferimento.isValid() || riferimento == dao::zeroDate())
@@ -70,11 +71,12 @@ void FissaDataStampa(const model::RecordTestata& t)
     const QDate dichiarazione = t.BolDataDichiarazione;
     if (dichiarazione.isValid() && dichiarazione > riferimento)
         riferimento = dichiarazione;
-    datiStampa.DataStampa = riferimento.toString(QStringLiteral("dd/MM/yyyy"));
+    dati.DataStampa = riferimento.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-void NumeraBollaPS(model::ModelloAperto& aperto, const QDate& dataStampa)
+void NumeraBollaPS(const LavoroStampa& lavoro, const QDate& dataStampa)
 {
+    model::ModelloAperto& aperto = lavoro.aperto;
     model::RecordTestata& t = aperto.modello.Testata;
     if (t.BolDFS.str() != QLatin1String("S"))
         return;
@@ -84,16 +86,17 @@ void NumeraBollaPS(model::ModelloAperto& aperto, const QDate& dataStampa)
     if (senzaData)
         t.BolDataPS = dataStampa;
     if (t.BolNumeroPS != 0)
-        SalvaNumeroPS(aperto);
+        SalvaNumeroPS(lavoro);
     else
-        AssegnaNumeroPS(aperto);
+        AssegnaNumeroPS(lavoro);
 }
 
-void AssegnaNumeroPS(model::ModelloAperto& aperto)
+void AssegnaNumeroPS(const LavoroStampa& lavoro)
 {
+    model::ModelloAperto& aperto = lavoro.aperto;
     model::RecordTestata& t = aperto.modello.Testata;
     const QString cumulativa = shared::TrimSpazi(t.BolCumulativa);
-    if (!ModoCheNumera() || cumulativa == QLatin1String("*") || cumulativa == QLatin1String("A"))
+    if (!ModoCheNumera(lavoro) || cumulativa == QLatin1String("*") || cumulativa == QLatin1String("A"))
         return;
     t.BolNumeroPS = 1;
     dao::Recordset* rs = ApriSerie();
@@ -123,12 +126,13 @@ void AssegnaNumeroPS(model::ModelloAperto& aperto)
     }
     shared::ChiudiTabSerie();
     if (salva)
-        SalvaNumeroPS(aperto);
+        SalvaNumeroPS(lavoro);
 }
 
-void SalvaNumeroPS(model::ModelloAperto& aperto)
+void SalvaNumeroPS(const LavoroStampa& lavoro)
 {
-    if (!ModoCheNumera())
+    model::ModelloAperto& aperto = lavoro.aperto;
+    if (!ModoCheNumera(lavoro))
         return;
     shared::messaggi.TestoMessaggio =
         QStringLiteral("PROC. SEMPLIFICATA DELLA BOLLA ") + QString::number(aperto.modello.ChiaveModello);
@@ -188,7 +192,7 @@ QString TestoRiquadroPS(const model::RecordTestata& t)
     return testo;
 }
 
-void SommaTributoArticolo(const model::RecordTributi& r, int linea)
+void SommaTributoArticolo(DatiStampa& dati, const model::RecordTributi& r, int linea)
 {
     if (linea < 1 || linea > model::LineeTributi)
         return;
@@ -199,7 +203,7 @@ void SommaTributoArticolo(const model::RecordTributi& r, int linea)
     double importo = 0;
     if (!shared::LeggiNumero(QVariant(r.Bol47Importo[linea].str()), importo))
         importo = 0;
-    for (SlotTributo& s : datiStampa.RiepilogoTributi) {
+    for (SlotTributo& s : dati.RiepilogoTributi) {
         if (shared::TrimSpazi(s.CodiceTributo).isEmpty()) {
             s.CodiceTributo = codice;
             s.ModoPagamento = pagamento;
@@ -210,13 +214,13 @@ void SommaTributoArticolo(const model::RecordTributi& r, int linea)
             break;
         }
     }
-    datiStampa.TotaleTributi += importo;
+    dati.TotaleTributi += importo;
 }
 
-void PulisciRiepilogoTributi()
+void PulisciRiepilogoTributi(DatiStampa& dati)
 {
-    datiStampa.RiepilogoTributi = {};
-    datiStampa.TotaleTributi = 0;
+    dati.RiepilogoTributi = {};
+    dati.TotaleTributi = 0;
 }
 
 } // namespace printing

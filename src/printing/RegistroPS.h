@@ -1,8 +1,7 @@
 #pragma once
 // What a print adds to a declaration: the print date, the simplified-procedure register number
 // with its stamp, and the box-47 duty summary of the printed articles.
-#include "model/ModelloAperto.h"
-#include "shared/servizi/Stato.h"
+#include "model/Modello.h"
 
 #include <QDate>
 #include <QString>
@@ -26,30 +25,30 @@ struct DatiStampa {
     std::array<SlotTributo, 8> RiepilogoTributi;     // in the order the pairs first occur
     double TotaleTributi = 0;                        // every duty line, also one no slot took
 };
-inline DatiStampa datiStampa;
-SARVEL_STATO(datiStampa);
+
+struct LavoroStampa;
 
 // The print date of a sheet: DataRiferimento, today when it is 0, never before the declaration
-// date (DataRiferimento keeps the result); DataStampa is it as dd/mm/yyyy.
-void FissaDataStampa(const model::RecordTestata& t);
+// date `t`.BolDataDichiarazione (DataRiferimento keeps the result); DataStampa is it as dd/mm/yyyy.
+void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t);
 
 // Numbers a declaration under the simplified procedure when it is printed: only with BolDFS "S"
 // and while number or date is still 0. A zero date becomes `dataStampa`; a number already there
 // is stored with it (SalvaNumeroPS), otherwise AssegnaNumeroPS gives one. Runs inside the
-// caller's transaction, RsTestata of `aperto` on the declaration's row.
-void NumeraBollaPS(model::ModelloAperto& aperto, const QDate& dataStampa);
+// caller's transaction, RsTestata of the declaration printed on its row.
+void NumeraBollaPS(const LavoroStampa& lavoro, const QDate& dataStampa);
 // In print modes "S" and "I", for a declaration that is not cumulative ("*", "A"): the last
 // number of its register series (or of the series' group) plus 1, stored with SalvaNumeroPS. The
 // series is never written.
-void AssegnaNumeroPS(model::ModelloAperto& aperto);
+void AssegnaNumeroPS(const LavoroStampa& lavoro);
 // In print modes "S" and "I": BolNumeroPS and BolDataPS of Testata into the header row.
-void SalvaNumeroPS(model::ModelloAperto& aperto);
+void SalvaNumeroPS(const LavoroStampa& lavoro);
 // The register stamp of the declaration: the series' template (SspRiqA), "#" marking the number
 // and six "?" the date, or "number series dd/mm/yy" when it has none.
 QString TestoRiquadroPS(const model::RecordTestata& t);
 // Adds duty line `linea` (1 to 8) of `r` (the article's duty lines) into the summary and the total.
-void SommaTributoArticolo(const model::RecordTributi& r, int linea);
+void SommaTributoArticolo(DatiStampa& dati, const model::RecordTributi& r, int linea);
 // Empties the summary and its total.
-void PulisciRiepilogoTributi();
+void PulisciRiepilogoTributi(DatiStampa& dati);
 
 } // namespace printing

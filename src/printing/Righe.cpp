@@ -1,6 +1,6 @@
 // Lines of a printed sheet: to the printer at their row, to the print file with the margin and the
 // condensed codes; the end of the page and the hand-off of the print file to the print script.
-#include "printing/Motore.h"
+#include "printing/LavoroStampa.h"
 
 #include "model/Dichiarante.h"
 #include "model/Modello.h"
@@ -26,29 +26,35 @@ const QString kScript = QStringLiteral("ZAPLIN.BAT");
 // File error "access to the path".
 constexpr int kErroreAccesso = 75;
 
+// Print scripts still running: they outlive the print that started them.
+Invii invii;
+SARVEL_STATO(invii);
+
 bool Vuota(const QString& testo) { return shared::TrimSpazi(testo).isEmpty(); }
 
 // Lines go to the printer page: print mode "S" on the printer or the PDF.
-bool SuStampante()
+bool SuStampante(const LavoroStampa& lavoro)
 {
-    return shared::stampa.ModoStampa == QLatin1String("S") && motore.ModoUscita != QLatin1String("D") &&
-           motore.Stampante;
+    return lavoro.ModoStampa == QLatin1String("S") && lavoro.motore.ModoUscita != QLatin1String("D") &&
+           lavoro.motore.Stampante;
 }
 
-QFile* FileAperto() { return motore.NumeroFileStampa ? shared::FileAperto(motore.NumeroFileStampa) : nullptr; }
+QFile* FileAperto(const MotoreStampa& m)
+{
+    return m.NumeroFileStampa ? shared::FileAperto(m.NumeroFileStampa) : nullptr;
+}
 
-void ScriviFile(QFile& file, const QByteArray& riga)
+void ScriviFile(MotoreStampa& m, QFile& file, const QByteArray& riga)
 {
     printer::writeLine(file, riga);
-    ++motore.RigheFile;
+    ++m.RigheFile;
 }
 
-QByteArray Margine() { return QByteArray(motore.MargineSinistro, ' '); }
+QByteArray Margine(const MotoreStampa& m) { return QByteArray(m.MargineSinistro, ' '); }
 
 // The line at the current row of the printer page, after the margin.
-void RigaStampante(const QString& testo)
+void RigaStampante(const MotoreStampa& m, const QString& testo)
 {
-    const MotoreStampa& m = motore;
     if (Vuota(testo))
         return;
     const double cella = 1440.0 / m.CaratteriPollice;
@@ -57,74 +63,77 @@ void RigaStampante(const QString& testo)
 
 } // namespace
 
-void StampaRiga(const QString& testo)
+const Invii& InviiInCorso() { return invii; }
+
+void StampaRiga(LavoroStampa& lavoro, const QString& testo)
 {
-    MotoreStampa& m = motore;
+    MotoreStampa& m = lavoro.motore;
     m.RigaCorrente += 1;
-    if (SuStampante())
-        RigaStampante(testo);
-    if (QFile* file = FileAperto()) {
+    if (SuStampante(lavoro))
+        RigaStampante(m, testo);
+    if (QFile* file = FileAperto(m)) {
         QByteArray riga = m.SequenzaIniziale;
         if (!Vuota(testo))
-            riga += Margine() + printer::toWindows1252(shared::RTrimSpazi(testo));
-        ScriviFile(*file, riga);
+            riga += Margine(m) + printer::toWindows1252(shared::RTrimSpazi(testo));
+        ScriviFile(m, *file, riga);
     }
     m.SequenzaIniziale.clear();
 }
 
-void StampaRigaWin(const QString& testo)
+void StampaRigaWin(LavoroStampa& lavoro, const QString& testo)
 {
-    motore.RigaCorrente += 1;
-    if (SuStampante())
-        RigaStampante(testo);
+    lavoro.motore.RigaCorrente += 1;
+    if (SuStampante(lavoro))
+        RigaStampante(lavoro.motore, testo);
 }
 
-void StampaRigaFile(const QString& testo)
+void StampaRigaFile(LavoroStampa& lavoro, const QString& testo)
 {
-    QFile* file = FileAperto();
+    MotoreStampa& m = lavoro.motore;
+    QFile* file = FileAperto(m);
     if (!file)
         return;
-    const MotoreStampa& m = motore;
+    const SequenzeStampante& sequenze = stampanteInUso.Sequenze;
     const QString t = shared::RTrimSpazi(testo);
     QByteArray riga;
-    if (shared::stampa.ModoStampa == QLatin1String("V")) {
+    if (lavoro.ModoStampa == QLatin1String("V")) {
         riga = printer::toWindows1252(t); // the viewer shows the marks
     } else {
         // The pieces between a "~" and the next are condensed runs.
         const QStringList pezzi = t.split(QLatin1Char('~'));
         for (qsizetype i = 0; i < pezzi.size(); ++i) {
             if (i % 2)
-                riga += m.Sequenze.EscComprS + printer::toWindows1252(pezzi.at(i)) + m.Sequenze.EscComprN;
+                riga += sequenze.EscComprS + printer::toWindows1252(pezzi.at(i)) + sequenze.EscComprN;
             else
                 riga += printer::toWindows1252(pezzi.at(i));
         }
     }
     const bool vuota = riga.count(' ') == riga.size();
-    ScriviFile(*file, vuota ? QByteArray() : Margine() + riga);
+    ScriviFile(m, *file, vuota ? QByteArray() : Margine(m) + riga);
 }
 
-void StampaRigaCompressa(const QString& testo, int spazi)
+void StampaRigaCompressa(LavoroStampa& lavoro, const QString& testo, int spazi)
 {
-    MotoreStampa& m = motore;
-    if (!SuStampante() || shared::TrimSpazi(testo) == QLatin1String("~"))
+    MotoreStampa& m = lavoro.motore;
+    if (!SuStampante(lavoro) || shared::TrimSpazi(testo) == QLatin1String("~"))
         return;
     // Normal-pitch columns turned into condensed ones.
     const int colonne = int(std::lround(double(spazi ? spazi : m.MargineCompresso) * 17 / m.CaratteriPollice));
-    SequenzaCpi(17);
+    SequenzaCpi(lavoro, 17);
     m.Stampante->text(colonne * 1440.0 / 17, double(m.AltezzaRiga) * m.RigaCorrente,
                       shared::RTrimSpazi(testo.mid(1)));
-    SequenzaCpi(m.CaratteriPollice);
+    SequenzaCpi(lavoro, m.CaratteriPollice);
 }
 
-void ChiudiPagina(int chiudi)
+void ChiudiPagina(LavoroStampa& lavoro, int chiudi)
 {
-    MotoreStampa& m = motore;
-    QFile* file = FileAperto();
+    MotoreStampa& m = lavoro.motore;
+    QFile* file = FileAperto(m);
     if (!file)
         return;
     // The file counts its own lines: every page has exactly RighePagina of them.
     while (m.RigheFile < m.RighePagina) {
-        ScriviFile(*file, QByteArray());
+        ScriviFile(m, *file, QByteArray());
         m.RigaCorrente += 1;
     }
     m.RigheFile = 0;
@@ -134,25 +143,25 @@ void ChiudiPagina(int chiudi)
     }
 }
 
-void NuovaPagina()
+void NuovaPagina(LavoroStampa& lavoro)
 {
-    if (motore.Stampante)
-        motore.Stampante->newPage();
+    if (lavoro.motore.Stampante)
+        lavoro.motore.Stampante->newPage();
 }
 
-void FineDocumento()
+void FineDocumento(LavoroStampa& lavoro)
 {
-    if (motore.Stampante) {
-        motore.Stampante->end();
-        motore.Stampante.reset();
+    if (auto& stampante = lavoro.motore.Stampante) {
+        stampante->end();
+        stampante.reset();
     }
 }
 
-void InviaStampa()
+void InviaStampa(const LavoroStampa& lavoro)
 {
-    const MotoreStampa& m = motore;
+    const MotoreStampa& m = lavoro.motore;
     // The printer and the PDF have their sheet already; view and send modes keep the file.
-    if (m.ModoUscita != QLatin1String("D") || shared::stampa.ModoStampa != QLatin1String("S"))
+    if (m.ModoUscita != QLatin1String("D") || lavoro.ModoStampa != QLatin1String("S"))
         return;
     const QString coda = printer::currentPrinter().port;
     const QString cartella = shared::avvio.CartellaDati;
@@ -171,7 +180,7 @@ void InviaStampa()
     if (vero.isEmpty() || radice.isEmpty() || !vero.startsWith(radice + QLatin1Char('/')))
         errore = QStringLiteral("Errore di accesso al percorso/file");
     else
-        job = printer::SpoolJob::start(vero, {shared::stampa.FileStampa, coda}, errore);
+        job = printer::SpoolJob::start(vero, {lavoro.FileStampa, coda}, errore);
     if (!job) {
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(shared::messaggi.TestoMessaggio + QString::number(kErroreAccesso) + QStringLiteral(" - ") + errore,
@@ -180,7 +189,7 @@ void InviaStampa()
     }
     auto& inCorso = invii.inCorso;
     std::erase_if(inCorso, [](const Invii::Invio& i) { return !i.job->running(); });
-    inCorso.push_back({job, shared::stampa.FileStampa});
+    inCorso.push_back({job, lavoro.FileStampa});
 }
 
 QString NomeFileStampa(const model::Modello& m, const QString& prefisso)
@@ -190,24 +199,26 @@ QString NomeFileStampa(const model::Modello& m, const QString& prefisso)
            shared::ZeriSinistra(QString::number(m.Testata.BolSpKmitt), 6);
 }
 
-void ApriFileStampa(const model::Modello& m, const QString& prefisso)
+void ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso)
 {
-    QString& file = shared::stampa.FileStampa;
-    file = NomeFileStampa(m, prefisso);
-    motore.NumeroFileStampa = shared::ApriFile(file, 1, 1, 0, 0);
-    motore.RigheFile = 0;
-    if (motore.NumeroFileStampa && !fileCreati.percorsi.contains(file))
-        fileCreati.percorsi << file;
+    MotoreStampa& m = lavoro.motore;
+    QString& file = lavoro.FileStampa;
+    file = NomeFileStampa(lavoro.aperto.modello, prefisso);
+    m.NumeroFileStampa = shared::ApriFile(file, 1, 1, 0, 0);
+    m.RigheFile = 0;
+    if (m.NumeroFileStampa && !lavoro.FileCreati.contains(file))
+        lavoro.FileCreati << file;
 }
 
-void CancellaFileStampa(const model::Modello& m) { CancellaFileStampa(m, shared::stampa.FileStampa); }
+void CancellaFileStampa(const LavoroStampa& lavoro) { CancellaFileStampa(lavoro, lavoro.FileStampa); }
 
-void CancellaFileStampa(const model::Modello& m, const QString& file)
+void CancellaFileStampa(const LavoroStampa& lavoro, const QString& file)
 {
     for (const Invii::Invio& i : invii.inCorso) {
         if (i.file == file && !file.isEmpty() && i.job->running()) {
             // Deleted once the script has read it; the decision is the one taken now.
-            const bool tieni = !m.UtenteEdi.isEmpty() && shared::stampa.ModoStampa == QLatin1String("I");
+            const model::Modello& m = lavoro.aperto.modello;
+            const bool tieni = !m.UtenteEdi.isEmpty() && lavoro.ModoStampa == QLatin1String("I");
             // The model may be closed by then: the files saved so far are kept with the wait.
             model::Modello salvati;
             salvati.FileSalvati = m.FileSalvati;
@@ -220,10 +231,7 @@ void CancellaFileStampa(const model::Modello& m, const QString& file)
             return;
         }
     }
-    const QString corrente = shared::stampa.FileStampa;
-    shared::stampa.FileStampa = file;
-    model::CancellaFileGenerato(m);
-    shared::stampa.FileStampa = corrente;
+    model::CancellaFileGenerato(lavoro.aperto.modello, file, lavoro.ModoStampa);
 }
 
 } // namespace printing

@@ -195,8 +195,7 @@ void Stampanti::Form_Load()
         Unload(); // Cancel: no table to show
         return;
     }
-    LeggiSistemaOperativo();
-    vista_ = motore.ModoUscita == QLatin1String("WNT") ? QStringLiteral("WNT") : QStringLiteral("W95");
+    vista_ = SistemaOperativo() == QLatin1String("WNT") ? QStringLiteral("WNT") : QStringLiteral("W95");
     setCaption(QStringLiteral(" ABBINAMENTO DELLE STAMPANTI          default = ") + printer::currentPrinter().name);
     CaricaAbbinamenti();
     Option1[vista_ == QLatin1String("WNT") ? 1 : 0].setValue(true);

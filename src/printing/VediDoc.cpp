@@ -4,7 +4,6 @@
 #include "model/Modello.h"
 #include "platform/os/codepage.h"
 #include "printing/Documenti.h"
-#include "printing/Motore.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 
@@ -75,7 +74,7 @@ bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni)
     return out.commit();
 }
 
-VediDoc::VediDoc(model::Modello& modello) : Form(QStringLiteral("VediDoc")), modello_(modello), tasti_(*this)
+VediDoc::VediDoc(LavoroStampa& lavoro) : Form(QStringLiteral("VediDoc")), lavoro_(lavoro), tasti_(*this)
 {
     setCaption(QStringLiteral("VISUALIZZAZIONE"));
     setBorderStyle(forms::vbSizable);
@@ -101,7 +100,7 @@ void VediDoc::Form_Load()
 {
     setKeyPreview(true);
     CaricaDocumento();
-    CancellaFileStampa(modello_);
+    CancellaFileStampa(lavoro_);
     Move(forms::Screen::Width() - kLarghezzaDisegno, 20, kLarghezzaDocumento, forms::Screen::Height());
 }
 
@@ -126,7 +125,7 @@ void VediDoc::Form_KeyDown(int& KeyCode, int Shift)
 
 void VediDoc::CaricaDocumento()
 {
-    const QString file = shared::stampa.FileStampa;
+    const QString file = lavoro_.FileStampa;
     RichTextBox1.setBaseFont(QStringLiteral("Courier New"), RichTextBox1.BaseFontSize());
     // Every step is tolerant: an unreadable file leaves the box empty.
     QString daCaricare = file;
@@ -186,7 +185,7 @@ void VediDoc::Uscita()
         }
     }
     RichTextBox1.setFileName(QString());
-    CancellaFileStampa(modello_);
+    CancellaFileStampa(lavoro_);
     Unload();
 }
 
@@ -194,8 +193,8 @@ void VediDoc::Salva()
 {
     forms::FileDialogRequest r;
     r.title = QStringLiteral("GESTIONE DOCUMENTI DOGANALI");
-    r.initialDir = modello_.CartellaDocumenti;
-    r.fileName = QFileInfo(shared::stampa.FileStampa).fileName();
+    r.initialDir = lavoro_.aperto.modello.CartellaDocumenti;
+    r.fileName = QFileInfo(lavoro_.FileStampa).fileName();
     r.owner = widget();
     const QString scelto = forms::ShowSave(r);
     if (scelto.isEmpty())
@@ -208,7 +207,7 @@ void VediDoc::Salva()
         return;
     }
     segnoModifica_.clear();
-    model::SegnaFileSalvato(modello_, scelto);
+    model::SegnaFileSalvato(lavoro_.aperto.modello, scelto);
     Unload();
 }
 
@@ -218,12 +217,12 @@ void VediDoc::Stampa()
     const std::optional<forms::PrintChoice> scelta = forms::ShowPrinter({widget(), selezione, selezione});
     if (!scelta)
         return; // cancelled: nothing printed
-    shared::stampa.ModoStampa = QStringLiteral("S");
-    MotoreStampa& m = motore;
+    lavoro_.ModoStampa = QStringLiteral("S");
+    MotoreStampa& m = lavoro_.motore;
     const QString uscita = m.ModoUscita;
     m.ModoUscita = QStringLiteral("W95");
-    ImpostaPagina(modello_, DocPagina, 6);
-    if (shared::stampa.ModoStampa == QLatin1String(" ")) {
+    ImpostaPagina(lavoro_, DocPagina, 6);
+    if (lavoro_.ModoStampa == QLatin1String(" ")) {
         m.ModoUscita = uscita;
         shared::messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("Errore nel settaggio della stampante"));
         return;
@@ -238,14 +237,14 @@ void VediDoc::Stampa()
     int sullaPagina = 0;
     for (const QString& riga : righe) {
         if (sullaPagina == m.RighePagina) {
-            NuovaPagina();
+            NuovaPagina(lavoro_);
             m.RigaCorrente = 0;
             sullaPagina = 0;
         }
-        StampaRigaWin(riga);
+        StampaRigaWin(lavoro_, riga);
         ++sullaPagina;
     }
-    FineDocumento();
+    FineDocumento(lavoro_);
     m.MargineSinistro = margine;
     m.ModoUscita = uscita;
 }
@@ -301,9 +300,9 @@ void VediDoc::Carattere()
     RichTextBox1.Refresh();
 }
 
-void VisualizzaDocumento(model::Modello& modello)
+void VisualizzaDocumento(LavoroStampa& lavoro)
 {
-    VediDoc finestra(modello);
+    VediDoc finestra(lavoro);
     finestra.Show(forms::vbModal);
 }
 

@@ -4,6 +4,7 @@
 // on the current printer, and a save as rich text.
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "printing/LavoroStampa.h"
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
@@ -19,8 +20,8 @@ bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni);
 
 class VediDoc : public forms::Form {
 public:
-    // The viewer of a print of `modello` (its documents folder, the files saved from it).
-    explicit VediDoc(model::Modello& modello);
+    // The viewer of the print file of `lavoro`; its own print runs on that job.
+    explicit VediDoc(LavoroStampa& lavoro);
     ~VediDoc() override;
 
     forms::Menu Mv_end{*this, "Mv_end", "&Uscita"};
@@ -61,12 +62,12 @@ private:
     int dimensione_ = 105000;
     QString titoloDocumento_;
     QString segnoModifica_;
-    model::Modello& modello_;
+    LavoroStampa& lavoro_;
     shared::TastiFinestra tasti_;
 };
 
-// Shows the viewer modally on the print file FileStampa (a print in mode "V"): the file and its
-// "~" copy are deleted once it is loaded; `modello` is the model printed.
-void VisualizzaDocumento(model::Modello& modello);
+// Shows the viewer modally on the print file FileStampa of `lavoro` (a print in mode "V"): the
+// file and its "~" copy are deleted once it is loaded.
+void VisualizzaDocumento(LavoroStampa& lavoro);
 
 } // namespace printing

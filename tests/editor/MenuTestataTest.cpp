@@ -179,13 +179,12 @@ TEST_F(MenuApplicativo, TabellaDoganaleIllegibileNonApreLaFinestra)
 
 TEST_F(MenuApplicativo, StampanteECinNelleLoroFinestre)
 {
-    shared::stampa.ModoStampa = "S";
     QString titolo;
     QString modo;
     {
         ft::ModalWindow<shared::frmPRT> driver("frmPRT", [&](shared::frmPRT& w) {
             titolo = w.Caption();
-            modo = shared::stampa.ModoStampa;
+            modo = w.ModoStampa();
             w.Unload();
         });
         m().Mu_stmp.trigger();

@@ -94,10 +94,8 @@ TEST_F(Dichiarante, CancellaFileGenerato)
             QFile q(f);
             ASSERT_TRUE(q.open(QIODevice::WriteOnly));
         }
-        shared::stampa.FileStampa = file;
-        shared::stampa.ModoStampa = QLatin1String(c.modo);
         aperto.modello.UtenteEdi = QLatin1String(c.utente);
-        model::CancellaFileGenerato(aperto.modello);
+        model::CancellaFileGenerato(aperto.modello, file, QLatin1String(c.modo));
         EXPECT_EQ(QFile::exists(file), !c.cancellati);
         EXPECT_EQ(QFile::exists(file + QLatin1Char('~')), !c.cancellati);
         QFile::remove(file);
@@ -108,9 +106,8 @@ TEST_F(Dichiarante, CancellaFileGenerato)
     QFile q(solo);
     ASSERT_TRUE(q.open(QIODevice::WriteOnly));
     q.close();
-    shared::stampa.FileStampa = solo;
     aperto.modello.UtenteEdi.clear();
-    model::CancellaFileGenerato(aperto.modello);
+    model::CancellaFileGenerato(aperto.modello, solo, QStringLiteral(" "));
     EXPECT_FALSE(QFile::exists(solo));
     EXPECT_TRUE(risposte.shown().empty());
 }

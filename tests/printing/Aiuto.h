@@ -7,7 +7,7 @@
 #include "platform/printer/pages.h"
 #include "platform/printer/printers.h"
 #include "printing/Documenti.h"
-#include "printing/Motore.h"
+#include "printing/LavoroStampa.h"
 #include "shared/servizi/File.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/programma.h"
@@ -79,14 +79,14 @@ protected:
     {
         aperto.modello.ChiaveModello = chiave;
         aperto.modello.Testata.BolSpKmitt = mittente;
-        shared::stampa.FileStampa = printing::NomeFileStampa(aperto.modello, QStringLiteral("EXB"));
-        printing::motore.NumeroFileStampa = shared::ApriFile(shared::stampa.FileStampa, 1, 1, 0, 0);
-        ASSERT_EQ(printing::motore.NumeroFileStampa, 1);
+        lavoro.FileStampa = printing::NomeFileStampa(aperto.modello, QStringLiteral("EXB"));
+        motore.NumeroFileStampa = shared::ApriFile(lavoro.FileStampa, 1, 1, 0, 0);
+        ASSERT_EQ(motore.NumeroFileStampa, 1);
     }
 
-    static QByteArray LeggiFile()
+    QByteArray LeggiFile() const
     {
-        QFile f(shared::stampa.FileStampa);
+        QFile f(lavoro.FileStampa);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
     }
@@ -94,16 +94,30 @@ protected:
     // The sheet's set-up: printer, page (6 rows to the inch), margin and start row.
     void Prepara(int documento = printing::DocBollaBase, bool conFile = true)
     {
-        printing::ImpostaStampante(documento);
-        if (shared::stampa.ModoStampa == QLatin1String(" "))
+        printing::ImpostaStampante(lavoro, documento);
+        if (lavoro.ModoStampa == QLatin1String(" "))
             return;
-        printing::ImpostaPagina(aperto.modello, printing::DocPagina, 6);
+        printing::ImpostaPagina(lavoro, printing::DocPagina, 6);
         if (conFile)
             ApriFileStampa();
-        printing::motore.MargineSinistro = 7 + printing::ScostamentoColonne(documento);
-        printing::RigaIniziale(documento);
+        motore.MargineSinistro = 7 + printing::ScostamentoColonne(lavoro, documento);
+        printing::RigaIniziale(lavoro, documento);
     }
 
+    // A fresh print on the same declaration.
+    void NuovaStampa()
+    {
+        lavoro.ModoStampa = QStringLiteral(" ");
+        lavoro.FileStampa.clear();
+        lavoro.FileCreati.clear();
+        lavoro.motore = {};
+        lavoro.dati = {};
+    }
+
+    // The print of the test, its engine and its data; the printer in use is kept for the run.
+    printing::LavoroStampa lavoro{aperto};
+    printing::MotoreStampa& motore = lavoro.motore;
+    printing::DatiStampa& datiStampa = lavoro.dati;
     forms::ScriptedResponder risposte;
     printer::FixedPrinters stampanti{Stampanti(), QStringLiteral("Laser Ufficio")};
 };

@@ -131,17 +131,17 @@ protected:
     {
         Posiziona();
         ApriTabelleStampa();
-        shared::stampa.ModoStampa = modo;
-        printing::StampaModelloBase(aperto);
-        return LineeFile(shared::stampa.FileStampa);
+        lavoro.ModoStampa = modo;
+        printing::StampaModelloBase(lavoro);
+        return LineeFile(lavoro.FileStampa);
     }
     QStringList StampaComplementari(const QString& modo = QStringLiteral("V"))
     {
         Posiziona();
         ApriTabelleStampa();
-        shared::stampa.ModoStampa = modo;
-        printing::StampaComplementari(aperto);
-        return LineeFile(shared::stampa.FileStampa);
+        lavoro.ModoStampa = modo;
+        printing::StampaComplementari(lavoro);
+        return LineeFile(lavoro.FileStampa);
     }
 
     // Base sheet: line `n` of the header lines, of the article block (1 to 13) and below it.

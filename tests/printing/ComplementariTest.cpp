@@ -82,7 +82,7 @@ TEST_F(Complementari, TwoArticlesOneSheet)
     const QStringList l = StampaComplementari();
     shared::ImpostaSeparatoreDecimale(QString());
     ASSERT_EQ(l.size(), 72);
-    EXPECT_EQ(QFileInfo(shared::stampa.FileStampa).fileName().left(3), "EXC");
+    EXPECT_EQ(QFileInfo(lavoro.FileStampa).fileName().left(3), "EXC");
     EXPECT_EQ(Riga(l, 1, 1).mid(7, 6 + 58 + 6), QStringLiteral("( %1)").arg(chiave).leftJustified(58) + "T12345");
     EXPECT_EQ(Colonne(Riga(l, 1, 2), 49, 58), "05/03/2012");
     EXPECT_EQ(Colonne(Riga(l, 1, 6), 37, 38), " 2");
@@ -145,7 +145,7 @@ TEST_F(Complementari, BaseSheetNotYetPrintedAsksFirst)
     Articoli(2);
     Testata({{"BolCumulativa", "N"}});
     risposte.push(forms::vbNo);
-    shared::stampa.FileStampa.clear();
+    lavoro.FileStampa.clear();
     StampaComplementari();
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text, "BOLLA BASE NON ANCORA STAMPATA\n      CONFERMI LA STAMPA");
@@ -163,7 +163,7 @@ TEST_F(Complementari, RunWithoutSheetsClosesItsFile)
     Testata({{"BolCumulativa", "U"}});
     const QStringList l = StampaComplementari();
     EXPECT_TRUE(l.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(shared::stampa.FileStampa));
+    EXPECT_TRUE(QFileInfo::exists(lavoro.FileStampa));
     EXPECT_EQ(motore.NumeroFileStampa, 0);
     EXPECT_EQ(shared::FileAperto(1), nullptr);
 }

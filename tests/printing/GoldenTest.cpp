@@ -148,9 +148,9 @@ TEST_F(Golden, PrintFilesOfTheDemoDeclaration)
     Imposta("BEXCDW", "D");
     ASSERT_EQ(chiave, 1);
     StampaBase(QStringLiteral("S"));
-    Confronta(shared::stampa.FileStampa, QStringLiteral("EXB00010"));
+    Confronta(lavoro.FileStampa, QStringLiteral("EXB00010"));
     StampaComplementari(QStringLiteral("S"));
-    Confronta(shared::stampa.FileStampa, QStringLiteral("EXC00010"));
+    Confronta(lavoro.FileStampa, QStringLiteral("EXC00010"));
     // No print script in the company: each hand-off says so.
     ASSERT_EQ(risposte.shown().size(), 2u);
     EXPECT_EQ(risposte.last().text, " Manca il file ZAPLIN.BAT - Contattare TULVO");
@@ -163,7 +163,7 @@ TEST_F(Golden, BaseSheetAsPdf)
     DichiarazioneDemo();
     Imposta("BEXBDW", "P");
     StampaBase(QStringLiteral("S"));
-    const QString pdf = aperto.modello.CartellaDocumenti + QFileInfo(shared::stampa.FileStampa).fileName() + ".pdf";
+    const QString pdf = aperto.modello.CartellaDocumenti + QFileInfo(lavoro.FileStampa).fileName() + ".pdf";
     ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
     aiutostampa::PaginaComeFoto(pdf, QStringLiteral("StampaBase"));
 }

@@ -48,8 +48,8 @@ TEST_F(Impostazione, PrinterModelCodesOverTheDefaults)
 {
     shared::stampa.NomeStampante = "stampante ad aghi";
     CaricaSequenzeEsc();
-    EXPECT_EQ(motore.ModelloStampante.trimmed(), "ESCP 24 AGHI");
-    EXPECT_EQ(motore.Sequenze, SequenzeStampante{}); // the demo model holds the same codes
+    EXPECT_EQ(stampanteInUso.ModelloStampante.trimmed(), "ESCP 24 AGHI");
+    EXPECT_EQ(stampanteInUso.Sequenze, SequenzeStampante{}); // the demo model holds the same codes
     EXPECT_TRUE(risposte.shown().empty());
 
     // A model with a blank condensed code and a wrong group further on.
@@ -60,14 +60,14 @@ TEST_F(Impostazione, PrinterModelCodesOverTheDefaults)
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text, "ERRORE IN APERTURA TABELLA MODELLI STAMPANTI");
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
-    EXPECT_EQ(motore.Sequenze.EscReset, B({0x1b, 0x40, 0x0d}));
-    EXPECT_EQ(motore.Sequenze.EscComprS, QByteArray()); // a blank field: no code, not the default
-    EXPECT_EQ(motore.Sequenze.EscComprN, SequenzeStampante{}.EscComprN); // the failing one keeps it
+    EXPECT_EQ(stampanteInUso.Sequenze.EscReset, B({0x1b, 0x40, 0x0d}));
+    EXPECT_EQ(stampanteInUso.Sequenze.EscComprS, QByteArray()); // a blank field: no code, not the default
+    EXPECT_EQ(stampanteInUso.Sequenze.EscComprN, SequenzeStampante{}.EscComprN); // the failing one keeps it
 
     // A printer without a model: every default again.
     shared::stampa.NomeStampante = "Laser Ufficio";
     CaricaSequenzeEsc();
-    EXPECT_EQ(motore.Sequenze, SequenzeStampante{});
+    EXPECT_EQ(stampanteInUso.Sequenze, SequenzeStampante{});
 }
 
 TEST_F(Impostazione, OutputModeAndSystemSettings)
@@ -77,16 +77,16 @@ TEST_F(Impostazione, OutputModeAndSystemSettings)
         const char* uscita;
     };
     const Caso casi[] = {{"D", "D"}, {"P", "P"}, {"W", "W"}, {"d", "W"}, {"", "W"}, {"X", "W"}};
-    shared::stampa.ModoStampa = "V";
+    lavoro.ModoStampa = "V";
     for (const Caso& c : casi) {
         Imposta("BEXBDW", c.dw);
-        ImpostaStampante(DocBollaBase);
+        ImpostaStampante(lavoro, DocBollaBase);
         EXPECT_EQ(motore.ModoUscita, c.uscita) << c.dw;
     }
     const std::pair<const char*, const char*> sistemi[] = {{"wnt", "WNT"}, {"", "W95"}, {"W95", "W95"}};
     for (const auto& [valore, atteso] : sistemi) {
         shared::ScriviIni(shared::avvio.PercorsoIni, "BASE", "SISTEMA", valore);
-        LeggiSistemaOperativo();
+        LeggiSistemaOperativo(lavoro);
         EXPECT_EQ(motore.ModoUscita, atteso) << valore;
     }
     EXPECT_TRUE(risposte.shown().empty());
@@ -112,10 +112,10 @@ TEST_F(Impostazione, PageSettingsOfThePrintFile)
     for (const Caso& c : casi) {
         Imposta("RIMDFRig", c.rig);
         Imposta("RIMDFCpi", c.cpi);
-        shared::stampa.ModoStampa = "S";
-        ImpostaStampante(DocBollaBase);
-        ASSERT_EQ(shared::stampa.ModoStampa, "S");
-        ImpostaPagina(aperto.modello, DocPagina, 6);
+        lavoro.ModoStampa = "S";
+        ImpostaStampante(lavoro, DocBollaBase);
+        ASSERT_EQ(lavoro.ModoStampa, "S");
+        ImpostaPagina(lavoro, DocPagina, 6);
         EXPECT_EQ(motore.RighePagina, c.righe) << c.rig;
         EXPECT_EQ(motore.CaratteriPollice, c.passo) << c.cpi;
         EXPECT_EQ(motore.SequenzaIniziale, c.iniziale) << c.cpi;
@@ -123,10 +123,10 @@ TEST_F(Impostazione, PageSettingsOfThePrintFile)
     EXPECT_FALSE(motore.Stampante); // a print file needs no printer page
 
     // View and send modes: only the rows per page.
-    shared::stampa.ModoStampa = "V";
+    lavoro.ModoStampa = "V";
     Imposta("RIMDFRig", "60");
     motore.RigaCorrente = 9;
-    ImpostaPagina(aperto.modello, DocPagina, 6);
+    ImpostaPagina(lavoro, DocPagina, 6);
     EXPECT_EQ(motore.RighePagina, 60);
     EXPECT_EQ(motore.RigaCorrente, 0);
     EXPECT_TRUE(motore.SequenzaIniziale.isEmpty());
@@ -138,10 +138,10 @@ TEST_F(Impostazione, PrinterPageAndFontAtAPitchWithoutCode)
     Abbina("BEXB", "STAMPANTE AD AGHI", "N", "Roman 10cpi", "S");
     Imposta("RIMDFCpi", "11");
     Imposta("RIMDFOV", "O");
-    shared::stampa.ModoStampa = "S";
-    ImpostaStampante(DocBollaBase);
-    ImpostaPagina(aperto.modello, DocPagina, 6);
-    ASSERT_EQ(shared::stampa.ModoStampa, "S");
+    lavoro.ModoStampa = "S";
+    ImpostaStampante(lavoro, DocBollaBase);
+    ImpostaPagina(lavoro, DocPagina, 6);
+    ASSERT_EQ(lavoro.ModoStampa, "S");
     EXPECT_EQ(motore.AltezzaRiga, 240);
     ASSERT_EQ(registro.count(), 1);
     const auto& doc = registro.document(0);
@@ -159,19 +159,19 @@ TEST_F(Impostazione, PrinterPageAndFontAtAPitchWithoutCode)
 
     // A refused printer: nothing is printed, and the reason is kept for the sheet's message.
     registro.refuse("aghi");
-    shared::stampa.ModoStampa = "S";
-    ImpostaStampante(DocBollaBase);
-    ImpostaPagina(aperto.modello, DocPagina, 6);
-    EXPECT_EQ(shared::stampa.ModoStampa, " ");
+    lavoro.ModoStampa = "S";
+    ImpostaStampante(lavoro, DocBollaBase);
+    ImpostaPagina(lavoro, DocPagina, 6);
+    EXPECT_EQ(lavoro.ModoStampa, " ");
     EXPECT_FALSE(motore.ErroreImpostazione.isEmpty());
 }
 
 TEST_F(Impostazione, NoPrinterInstalled)
 {
     printer::FixedPrinters nessuna({});
-    shared::stampa.ModoStampa = "S";
-    ImpostaStampante(DocBollaBase);
-    EXPECT_EQ(shared::stampa.ModoStampa, " ");
+    lavoro.ModoStampa = "S";
+    ImpostaStampante(lavoro, DocBollaBase);
+    EXPECT_EQ(lavoro.ModoStampa, " ");
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text, "NESSUNA STAMPANTE CONFIGURATA");
     EXPECT_EQ(risposte.last().title, "STAMPA");
@@ -182,12 +182,12 @@ TEST_F(Impostazione, DocumentWithoutPairingTakesTheGenericOne)
 {
     TogliAbbinamento("BEXB");
     Abbina("SGEN", "STAMPANTE AD AGHI", "N", "Draft 12cpi", "N");
-    shared::stampa.ModoStampa = "S";
-    ImpostaStampante(DocBollaBase);
-    EXPECT_EQ(shared::stampa.ModoStampa, "S");
+    lavoro.ModoStampa = "S";
+    ImpostaStampante(lavoro, DocBollaBase);
+    EXPECT_EQ(lavoro.ModoStampa, "S");
     EXPECT_EQ(shared::stampa.NomeStampante, "STAMPANTE AD AGHI");
     EXPECT_EQ(printer::currentPrinter().port, "aghi");
-    EXPECT_EQ(motore.FontStampante, "Draft 12cpi");
+    EXPECT_EQ(stampanteInUso.FontStampante, "Draft 12cpi");
     EXPECT_EQ(motore.QualitaStampa, "N");
     EXPECT_EQ(shared::tastiera.TitoloFinestra, "STAMPANTE PER BEXB");
     EXPECT_TRUE(risposte.shown().empty());
@@ -202,11 +202,11 @@ TEST_F(Impostazione, AskingForThePrinterOpensTheChooser)
             ++aperture;
             forms::test::click(f.Command1[1]); // ANNULLA
         });
-        shared::stampa.ModoStampa = "S";
-        ImpostaStampante(DocBollaBase);
+        lavoro.ModoStampa = "S";
+        ImpostaStampante(lavoro, DocBollaBase);
     }
     EXPECT_EQ(aperture, 1);
-    EXPECT_EQ(shared::stampa.ModoStampa, " "); // cancelled: nothing is printed
+    EXPECT_EQ(lavoro.ModoStampa, " "); // cancelled: nothing is printed
 
     // A pairing without a printer asks too; the choice goes on printing.
     Abbina("BEXB", "");
@@ -215,12 +215,12 @@ TEST_F(Impostazione, AskingForThePrinterOpensTheChooser)
         forms::test::click(f.Option1[0]);
         forms::test::click(f.Command1[0]);
     });
-    shared::stampa.ModoStampa = "S";
-    ImpostaStampante(DocBollaBase);
+    lavoro.ModoStampa = "S";
+    ImpostaStampante(lavoro, DocBollaBase);
     EXPECT_EQ(aperture, 2);
-    EXPECT_EQ(shared::stampa.ModoStampa, "S");
+    EXPECT_EQ(lavoro.ModoStampa, "S");
     EXPECT_EQ(shared::stampa.NomeStampante, "STAMPANTE AD AGHI");
-    EXPECT_EQ(motore.ModelloStampante.trimmed(), "ESCP 24 AGHI");
+    EXPECT_EQ(stampanteInUso.ModelloStampante.trimmed(), "ESCP 24 AGHI");
 }
 
 TEST_F(Impostazione, ViewAndSendModesTouchNoPrinter)
@@ -229,12 +229,12 @@ TEST_F(Impostazione, ViewAndSendModesTouchNoPrinter)
     Abbina("BEXB", "STAMPANTE AD AGHI", "S");
     Imposta("BEXB-X", "5");
     for (const char* modo : {"V", "I"}) {
-        shared::stampa.ModoStampa = modo;
-        ImpostaStampante(DocBollaBase);
-        ImpostaPagina(aperto.modello, DocPagina, 6);
-        EXPECT_EQ(shared::stampa.ModoStampa, modo);
+        lavoro.ModoStampa = modo;
+        ImpostaStampante(lavoro, DocBollaBase);
+        ImpostaPagina(lavoro, DocPagina, 6);
+        EXPECT_EQ(lavoro.ModoStampa, modo);
         EXPECT_EQ(printer::currentPrinter().name, "Laser Ufficio");
-        EXPECT_EQ(ScostamentoColonne(DocBollaBase), 0);
+        EXPECT_EQ(ScostamentoColonne(lavoro, DocBollaBase), 0);
     }
     EXPECT_EQ(registro.count(), 0);
     EXPECT_TRUE(risposte.shown().empty());
@@ -242,17 +242,60 @@ TEST_F(Impostazione, ViewAndSendModesTouchNoPrinter)
 
 TEST_F(Impostazione, ColumnOffsetAndStartRow)
 {
-    shared::stampa.ModoStampa = "S";
+    lavoro.ModoStampa = "S";
     const std::pair<const char*, int> colonne[] = {{"5", 5}, {"", 0}, {"300", 0}, {"-2", 0}, {"X", 0}, {"255", 255}};
     for (const auto& [valore, atteso] : colonne) {
         Imposta("BEXB-X", valore);
-        EXPECT_EQ(ScostamentoColonne(DocBollaBase), atteso) << valore;
+        EXPECT_EQ(ScostamentoColonne(lavoro, DocBollaBase), atteso) << valore;
     }
     motore.ModoUscita = "W";
     const std::pair<const char*, double> righe[] = {{"3", 2}, {"", -1}, {"2,5", 1.5}, {"2.5", 1.5}, {"-1", -1}};
     for (const auto& [valore, atteso] : righe) {
         Imposta("BEXB-Y", valore);
-        RigaIniziale(DocBollaBase);
+        RigaIniziale(lavoro, DocBollaBase);
         EXPECT_DOUBLE_EQ(motore.RigaCorrente, atteso) << valore;
     }
+}
+
+TEST_F(Impostazione, ThePrinterInUseOutlivesThePrint)
+{
+    // A print on the dot-matrix printer loads its pairing's font and its model's codes.
+    shared::avvio.DbTabdog->execute(
+        "UPDATE MODELLIESC SET EscComprS = '027015', EscComprN = '027018' WHERE Modello = ?", {"ESCP 24 AGHI"});
+    Abbina("BEXB", "STAMPANTE AD AGHI", "N", "Draft 12cpi");
+    lavoro.ModoStampa = "S";
+    ImpostaStampante(lavoro, DocBollaBase);
+    ASSERT_EQ(lavoro.ModoStampa, "S");
+
+    // The next print, a job of its own, makes a send file: its condensed runs take those codes.
+    LavoroStampa invio{aperto};
+    invio.ModoStampa = "I";
+    ImpostaStampante(invio, DocBollaBase);
+    ImpostaPagina(invio, DocPagina, 6);
+    printing::ApriFileStampa(invio, QStringLiteral("EXB"));
+    StampaRigaFile(invio, "A~B~");
+    ChiudiPagina(invio, 1);
+    QFile file(invio.FileStampa);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray condensato = QByteArrayLiteral("A\x1b\x0f") + "B\x1b\x12\r\n";
+    EXPECT_EQ(file.readLine(), condensato);
+    EXPECT_TRUE(lavoro.FileCreati.isEmpty()); // the send file is the other print's
+    EXPECT_EQ(invio.FileCreati, QStringList{invio.FileStampa});
+
+    // A third print on a pairing without a printer asks for one and draws in the last font.
+    Abbina("BEXB", "");
+    forms::test::ModalWindow<shared::frmPRT> chooser("frmPRT", [](shared::frmPRT& f) {
+        forms::test::click(f.Option1[1]);
+        forms::test::click(f.Command1[0]);
+    });
+    printer::RecordingPrinter registro;
+    LavoroStampa carta{aperto};
+    carta.ModoStampa = "S";
+    ImpostaStampante(carta, DocBollaBase);
+    ImpostaPagina(carta, DocPagina, 6);
+    ASSERT_EQ(carta.ModoStampa, "S");
+    ASSERT_TRUE(carta.motore.Stampante);
+    EXPECT_EQ(carta.motore.Stampante->font().name, "Draft 10cpi");
+    EXPECT_EQ(stampanteInUso.Sequenze, SequenzeStampante{}); // the office laser has no model
+    EXPECT_FALSE(motore.Stampante);                          // the first print's engine is its own
 }

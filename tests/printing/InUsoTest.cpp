@@ -31,14 +31,14 @@ TEST_F(InUso, HeldByAnotherProgramNothingPrinted)
     ASSERT_TRUE(figlio.pronto()) << figlio.errori().toStdString();
 
     const QStringList prima = RigaTestata();
-    shared::stampa.FileStampa.clear();
+    lavoro.FileStampa.clear();
     StampaBase(QStringLiteral("I"));
     ASSERT_EQ(risposte.shown().size(), 1u);
     const QString atteso = QStringLiteral("ATTENZIONE LA BOLLA  %1  E' IN USO DALL'UTENTE  %2  SUL PC  %3")
                                .arg(chiave)
                                .arg(dao::Workspace::userName(), dao::Workspace::hostName());
     EXPECT_EQ(risposte.last().text, atteso);
-    EXPECT_TRUE(shared::stampa.FileStampa.isEmpty());
+    EXPECT_TRUE(lavoro.FileStampa.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(NomeFileStampa(aperto.modello, QStringLiteral("EXB"))));
     EXPECT_EQ(RigaTestata(), prima);
 

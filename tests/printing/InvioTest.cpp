@@ -23,11 +23,11 @@ protected:
         ConStampa::SetUp();
         Abbina("BEXB", "STAMPANTE AD AGHI");
         Imposta("BEXBDW", "D");
-        shared::stampa.ModoStampa = "S";
+        lavoro.ModoStampa = "S";
         Prepara();
-        ASSERT_EQ(shared::stampa.ModoStampa, "S");
-        StampaRiga("DICHIARAZIONE");
-        ChiudiPagina(1);
+        ASSERT_EQ(lavoro.ModoStampa, "S");
+        StampaRiga(lavoro, "DICHIARAZIONE");
+        ChiudiPagina(lavoro, 1);
     }
 
     QString Script() const { return ditta.cartella() + QStringLiteral("ZAPLIN.BAT"); }
@@ -58,11 +58,11 @@ protected:
     // Waits until the script handed the print file has ended (its exit delivered to the program).
     static bool AttendiFineScript()
     {
-        if (invii.inCorso.empty())
+        if (InviiInCorso().inCorso.empty())
             return false;
         QEventLoop ciclo;
         bool finito = false;
-        invii.inCorso.back().job->whenFinished([&] {
+        InviiInCorso().inCorso.back().job->whenFinished([&] {
             finito = true;
             ciclo.quit();
         });
@@ -78,12 +78,12 @@ protected:
 TEST_F(Invio, TheScriptGetsThePrintFileAndTheQueue)
 {
     ScriviScript(false);
-    InviaStampa();
+    InviaStampa(lavoro);
     EXPECT_TRUE(risposte.shown().empty());
     ASSERT_TRUE(testsupport::AttendiFile(ditta.cartella() + "argomenti"));
     QFile argomenti(ditta.cartella() + "argomenti");
     ASSERT_TRUE(argomenti.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(argomenti.readAll()), shared::stampa.FileStampa + "\naghi\n");
+    EXPECT_EQ(QString::fromUtf8(argomenti.readAll()), lavoro.FileStampa + "\naghi\n");
     QFile copia(ditta.cartella() + "copia");
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
     EXPECT_EQ(copia.readAll(), LeggiFile());
@@ -92,18 +92,18 @@ TEST_F(Invio, TheScriptGetsThePrintFileAndTheQueue)
 
 TEST_F(Invio, MissingScript)
 {
-    InviaStampa();
+    InviaStampa(lavoro);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text, " Manca il file ZAPLIN.BAT - Contattare TULVO");
     EXPECT_EQ(risposte.last().title, "SarvelEx"); // none of its own
-    EXPECT_TRUE(QFileInfo::exists(shared::stampa.FileStampa));
+    EXPECT_TRUE(QFileInfo::exists(lavoro.FileStampa));
 }
 
 TEST_F(Invio, ScriptThatCannotRun)
 {
     // Not executable; then a link that leads out of the data folder.
     ScriviScript(false, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    InviaStampa();
+    InviaStampa(lavoro);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text, "Errore nella stampa: 75 - Permesso negato");
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
@@ -113,7 +113,7 @@ TEST_F(Invio, ScriptThatCannotRun)
     ASSERT_TRUE(QFile::rename(Script(), fuori));
     ASSERT_TRUE(QFile::setPermissions(fuori, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     ASSERT_TRUE(QFile::link(fuori, Script()));
-    InviaStampa();
+    InviaStampa(lavoro);
     ASSERT_EQ(risposte.shown().size(), 2u);
     EXPECT_TRUE(risposte.last().text.startsWith("Errore nella stampa: 75 - ")) << risposte.last().text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(ditta.cartella() + "argomenti"));
@@ -122,10 +122,10 @@ TEST_F(Invio, ScriptThatCannotRun)
 TEST_F(Invio, DeletionWaitsForTheScript)
 {
     ScriviScript(true);
-    InviaStampa();
+    InviaStampa(lavoro);
     ASSERT_TRUE(testsupport::AttendiFile(ditta.cartella() + "argomenti"));
-    const QString file = shared::stampa.FileStampa;
-    CancellaFileStampa(aperto.modello); // the print dialog on a "W95" system
+    const QString file = lavoro.FileStampa;
+    CancellaFileStampa(lavoro); // the print dialog on a "W95" system
     EXPECT_TRUE(QFileInfo::exists(file));
 
     const int via = open(QFile::encodeName(ditta.cartella() + "via").constData(), O_WRONLY);
@@ -137,7 +137,7 @@ TEST_F(Invio, DeletionWaitsForTheScript)
 
     // With no script running the file goes at once.
     QFile(file).open(QIODevice::WriteOnly);
-    CancellaFileStampa(aperto.modello);
+    CancellaFileStampa(lavoro);
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 
@@ -145,12 +145,12 @@ TEST_F(Invio, OtherModesHandNothingOver)
 {
     ScriviScript(false);
     for (const char* modo : {"V", "I"}) {
-        shared::stampa.ModoStampa = modo;
-        InviaStampa();
+        lavoro.ModoStampa = modo;
+        InviaStampa(lavoro);
     }
-    shared::stampa.ModoStampa = "S";
+    lavoro.ModoStampa = "S";
     motore.ModoUscita = "W";
-    InviaStampa();
-    EXPECT_TRUE(invii.inCorso.empty());
+    InviaStampa(lavoro);
+    EXPECT_TRUE(InviiInCorso().inCorso.empty());
     EXPECT_TRUE(risposte.shown().empty());
 }

@@ -63,20 +63,20 @@ TEST_F(Pdf, TwoPagesAtTheirRowsAndColumns)
     shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", cartella);
     Imposta("BEXBDW", "P");
     Imposta("BEXB-Y", "1"); // the first line on row 1
-    shared::stampa.ModoStampa = "S";
+    lavoro.ModoStampa = "S";
     Prepara();
-    ASSERT_EQ(shared::stampa.ModoStampa, "S");
+    ASSERT_EQ(lavoro.ModoStampa, "S");
     // Row r holds the word Rr at column c (r + 1 here, so columns move with the rows).
     auto riga = [](int r) { return QString(r, QLatin1Char(' ')) + QStringLiteral("R%1").arg(r); };
     for (int r = 1; r <= 20; ++r)
-        StampaRiga(riga(r));
-    NuovaPagina();
-    RigaIniziale(DocBollaBase);
+        StampaRiga(lavoro, riga(r));
+    NuovaPagina(lavoro);
+    RigaIniziale(lavoro, DocBollaBase);
     for (int r = 1; r <= 3; ++r)
-        StampaRiga(riga(r));
-    NuovaPagina();
-    FineDocumento();
-    ChiudiPagina(1);
+        StampaRiga(lavoro, riga(r));
+    NuovaPagina(lavoro);
+    FineDocumento(lavoro);
+    ChiudiPagina(lavoro, 1);
 
     const QString pdf = cartella + QStringLiteral("EXB1234000056.pdf");
     ASSERT_TRUE(QFileInfo::exists(pdf));

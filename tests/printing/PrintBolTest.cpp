@@ -29,7 +29,8 @@ protected:
         Posiziona();
         ASSERT_EQ(aperto.modello.UtenteEdi.isEmpty(), !edi);
         ft::ModalWindow<PrintBol> driver("PrintBol", azione);
-        MostraStampaBolla(aperto);
+        NuovaStampa(); // each opening is a print of its own
+        MostraStampaBolla(lavoro);
         ASSERT_EQ(driver.runs(), 1);
     }
     static void Sistema(const QString& valore)
@@ -47,7 +48,7 @@ protected:
     }
     static void AttendiScript()
     {
-        for (const auto& i : invii.inCorso) {
+        for (const auto& i : InviiInCorso().inCorso) {
             QEventLoop ciclo;
             bool finito = false;
             i.job->whenFinished([&] {
@@ -77,7 +78,7 @@ TEST_F(Dialogo, OneArticleNewModel)
             EXPECT_EQ(w.Option1[i].Caption(), "");
         }
         EXPECT_TRUE(w.Option1[1].Value());
-        EXPECT_EQ(stampaBolla.OpzioneStampa, 1);
+        EXPECT_EQ(ScelteStampaBolla().OpzioneStampa, 1);
         EXPECT_FALSE(w.Option1[4].Enabled());
         EXPECT_FALSE(w.Option1[5].Enabled());
         EXPECT_TRUE(w.Command1[cmdStampa].Visible());
@@ -88,7 +89,7 @@ TEST_F(Dialogo, OneArticleNewModel)
         ft::click(w.Command1[cmdUscita]);
     });
     EXPECT_EQ(shared::messaggi.NumeroErrore, 1);
-    EXPECT_EQ(shared::stampa.ModoStampa, " ");
+    EXPECT_EQ(lavoro.ModoStampa, " ");
 }
 
 TEST_F(Dialogo, ProcessedModelWithEdiUser)
@@ -127,7 +128,7 @@ TEST_F(Dialogo, DepartureTimeOfTheAdvanceNotice)
     Apri([this](PrintBol& w) {
         testsupport::Guida g(w, &risposte);
         g.clic(w.Option1[5]);
-        EXPECT_EQ(stampaBolla.OpzioneStampa, 5);
+        EXPECT_EQ(ScelteStampaBolla().OpzioneStampa, 5);
         EXPECT_EQ(w.Option1[5].Caption(), "Ora prevista part.");
         EXPECT_TRUE(w.Txt[cOra].Visible());
         EXPECT_EQ(w.ActiveControl(), &w.Txt[cOra]);
@@ -156,9 +157,9 @@ TEST_F(Dialogo, DepartureTimeOfTheAdvanceNotice)
         w.Txt[cMinuti].setText("5");
         g.clic(w.Command1[cmdRistampa]);
     });
-    EXPECT_EQ(stampaBolla.OrarioPartenza, "07:05");
+    EXPECT_EQ(ScelteStampaBolla().OrarioPartenza, "07:05");
     EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
-    EXPECT_TRUE(fileCreati.percorsi.isEmpty()); // the advance notice has no sheet
+    EXPECT_TRUE(lavoro.FileCreati.isEmpty()); // the advance notice has no sheet
 }
 
 TEST_F(Dialogo, ClosedFromOutsideLeavesAsUscita)
@@ -169,7 +170,7 @@ TEST_F(Dialogo, ClosedFromOutsideLeavesAsUscita)
         EXPECT_FALSE(w.Loaded());
     });
     EXPECT_EQ(shared::messaggi.NumeroErrore, 1);
-    EXPECT_EQ(shared::stampa.ModoStampa, " ");
+    EXPECT_EQ(lavoro.ModoStampa, " ");
     EXPECT_FALSE(QFileInfo::exists(Base()));
 }
 
@@ -194,7 +195,7 @@ TEST_F(Dialogo, PrintFileOfTheScriptKeptOnWntDeletedOnW95)
         Sistema(sistema);
         Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
         EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
-        ASSERT_EQ(fileCreati.percorsi, QStringList{Base()});
+        ASSERT_EQ(lavoro.FileCreati, QStringList{Base()});
         AttendiScript();
         EXPECT_TRUE(QFileInfo::exists(ditta.cartella() + QStringLiteral("copia")));
         EXPECT_EQ(QFileInfo::exists(Base()), QString(sistema) == QLatin1String("WNT")) << sistema;
@@ -230,11 +231,11 @@ TEST_F(Dialogo, SendFileKeptOnlyWithAnEdiUser)
             ft::click(w.Command1[cmdInvia]);
         },
         true);
-    ASSERT_EQ(fileCreati.percorsi.size(), 2);
-    for (const QString& f : fileCreati.percorsi)
+    ASSERT_EQ(lavoro.FileCreati.size(), 2);
+    for (const QString& f : lavoro.FileCreati)
         EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
     // Without an EDI user the send file is deleted once the dialog has closed.
-    const QStringList primi = fileCreati.percorsi;
+    const QStringList primi = lavoro.FileCreati;
     Apri([](PrintBol& w) {
         w.Option1[3].setValue(true);
         w.Command1[cmdInvia].setValue(true);

@@ -29,7 +29,7 @@ protected:
         Serie("SG", 5, "G1");
         Serie("G1", 99, "");
         Serie("SGX", 7, "GX");
-        shared::stampa.ModoStampa = "S";
+        lavoro.ModoStampa = "S";
         Testata().BolDFS = "S";
     }
 
@@ -63,7 +63,7 @@ protected:
         Testata().BolSeriePS = serie;
         Testata().BolNumeroPS = 0;
         Testata().BolDataPS = dao::zeroDate();
-        NumeraBollaPS(aperto, k5Marzo2012);
+        NumeraBollaPS(lavoro, k5Marzo2012);
     }
 
     qint32 chiave_ = 0;
@@ -80,7 +80,7 @@ TEST_F(Registro, NextNumberOfTheSeriesStoredWithThePrintDate)
 
     // Printed again, numbered already: nothing changes even when the series has moved on.
     shared::avvio.DbDogana->execute("UPDATE TabellaSerieSemplificata SET SspUltimoCarico = 50 WHERE SspCodice = 'S41'");
-    NumeraBollaPS(aperto, QDate(2013, 1, 1));
+    NumeraBollaPS(lavoro, QDate(2013, 1, 1));
     EXPECT_EQ(Testata().BolNumeroPS, 42);
     EXPECT_EQ(Memorizzati(), std::make_pair(42, k5Marzo2012));
     EXPECT_TRUE(risposte.shown().empty());
@@ -102,7 +102,7 @@ TEST_F(Registro, NumberWithoutDateIsStoredWithThePrintDate)
     Testata().BolSeriePS = "S41";
     Testata().BolNumeroPS = 14;
     Testata().BolDataPS = dao::zeroDate();
-    NumeraBollaPS(aperto, k5Marzo2012);
+    NumeraBollaPS(lavoro, k5Marzo2012);
     EXPECT_EQ(Memorizzati(), std::make_pair(14, k5Marzo2012));
 }
 
@@ -137,10 +137,10 @@ TEST_F(Registro, MissingSeriesOrGroup)
 
 TEST_F(Registro, NoNumberOutsidePrintAndSendOrForACumulativeDeclaration)
 {
-    shared::stampa.ModoStampa = "V";
+    lavoro.ModoStampa = "V";
     Numera("S41");
     EXPECT_EQ(Memorizzati().first, 0);
-    shared::stampa.ModoStampa = "I";
+    lavoro.ModoStampa = "I";
     for (const char* cumulativa : {"*", "A"}) {
         Testata().BolCumulativa = cumulativa;
         Numera("S41");
@@ -151,7 +151,7 @@ TEST_F(Registro, NoNumberOutsidePrintAndSendOrForACumulativeDeclaration)
     EXPECT_EQ(Memorizzati().first, 42);
     Testata().BolDFS = "N";
     Testata().BolNumeroPS = 0;
-    NumeraBollaPS(aperto, k5Marzo2012);
+    NumeraBollaPS(lavoro, k5Marzo2012);
     EXPECT_EQ(Testata().BolNumeroPS, 0);
 }
 
@@ -215,7 +215,7 @@ TEST_F(Registro, PrintDate)
     for (const Caso& c : casi) {
         shared::ricerca.DataRiferimento = c.riferimento;
         Testata().BolDataDichiarazione = c.dichiarazione;
-        FissaDataStampa(aperto.modello.Testata);
+        FissaDataStampa(datiStampa, Testata());
         EXPECT_EQ(shared::ricerca.DataRiferimento, c.atteso);
         EXPECT_EQ(datiStampa.DataStampa, c.atteso.toString("dd/MM/yyyy"));
     }
@@ -223,11 +223,11 @@ TEST_F(Registro, PrintDate)
 
 TEST(RiepilogoTributi, SlotsByCodeAndPaymentInOrderOfFirstOccurrence)
 {
-    model::ModelloAperto aperto;
+    DatiStampa datiStampa;
     for (const char* separatore : {",", "."}) {
         shared::ImpostaSeparatoreDecimale(separatore);
-        PulisciRiepilogoTributi();
-        model::RecordTributi& t = aperto.modello.TributiArticolo;
+        PulisciRiepilogoTributi(datiStampa);
+        model::RecordTributi t;
         t = {};
         const char* linee[][3] = {{"A00", "F", "10.50"}, {"A00", "F", "5"}, {"B00", "F", "3"}, {"A00", "G", "2,5"},
                                   {"   ", "F", "99"},    {"C00", "F", "X"}};
@@ -237,7 +237,7 @@ TEST(RiepilogoTributi, SlotsByCodeAndPaymentInOrderOfFirstOccurrence)
             t.Bol47Importo[k + 1] = linee[k][2];
         }
         for (int k = 1; k <= 8; ++k)
-            SommaTributoArticolo(aperto.modello.TributiArticolo, k);
+            SommaTributoArticolo(datiStampa, t, k);
         const auto& s = datiStampa.RiepilogoTributi;
         EXPECT_EQ(s[0].CodiceTributo, "A00");
         EXPECT_EQ(s[0].ModoPagamento, "F");
@@ -256,15 +256,15 @@ TEST(RiepilogoTributi, SlotsByCodeAndPaymentInOrderOfFirstOccurrence)
 
 TEST(RiepilogoTributi, ANinthPairAddsToTheTotalOnly)
 {
-    model::ModelloAperto aperto;
-    PulisciRiepilogoTributi();
-    model::RecordTributi& t = aperto.modello.TributiArticolo;
+    DatiStampa datiStampa;
+    PulisciRiepilogoTributi(datiStampa);
+    model::RecordTributi t;
     for (int giro = 0; giro < 9; ++giro) {
         t = {};
         t.Bol47Tributo[1] = QStringLiteral("T%1").arg(giro, 2, 10, QLatin1Char('0'));
         t.Bol47Pagamento[1] = "F";
         t.Bol47Importo[1] = "1.00";
-        SommaTributoArticolo(aperto.modello.TributiArticolo, 1);
+        SommaTributoArticolo(datiStampa, t, 1);
     }
     EXPECT_EQ(datiStampa.RiepilogoTributi[7].CodiceTributo, "T07");
     for (const SlotTributo& s : datiStampa.RiepilogoTributi)

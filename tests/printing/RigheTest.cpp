@@ -30,16 +30,16 @@ TEST_F(Righe, PrintFileByteByByte)
     Imposta("BEXBDW", "D");
     Imposta("RIMDFCpi", "11");
     Imposta("BEXB-Y", "3");
-    shared::stampa.ModoStampa = "S";
+    lavoro.ModoStampa = "S";
     Prepara();
-    ASSERT_EQ(shared::stampa.ModoStampa, "S");
-    StampaRiga("AB~CD~EF  ");
-    StampaRigaFile("AB~CD~EF  ");
-    StampaRigaFile("AB~CD");
-    StampaRiga("\u00C8 \u20AC");
-    StampaRigaFile("   ");
-    StampaRigaFile("~");
-    ChiudiPagina(1);
+    ASSERT_EQ(lavoro.ModoStampa, "S");
+    StampaRiga(lavoro, "AB~CD~EF  ");
+    StampaRigaFile(lavoro, "AB~CD~EF  ");
+    StampaRigaFile(lavoro, "AB~CD");
+    StampaRiga(lavoro, "\u00C8 \u20AC");
+    StampaRigaFile(lavoro, "   ");
+    StampaRigaFile(lavoro, "~");
+    ChiudiPagina(lavoro, 1);
     const QList<QByteArray> l = Linee(LeggiFile());
     ASSERT_EQ(l.size(), 72);
     EXPECT_EQ(l[0], QByteArray("\x1b@\x1bx\x01"));
@@ -60,11 +60,11 @@ TEST_F(Righe, PrintFileByteByByte)
 TEST_F(Righe, ViewModeKeepsTheMarks)
 {
     Imposta("BEXBDW", "D");
-    shared::stampa.ModoStampa = "V";
+    lavoro.ModoStampa = "V";
     Prepara();
     motore.MargineSinistro = 7;
-    StampaRigaFile("AB~CD~EF");
-    ChiudiPagina(1);
+    StampaRigaFile(lavoro, "AB~CD~EF");
+    ChiudiPagina(lavoro, 1);
     EXPECT_EQ(Linee(LeggiFile()).first(), QByteArray("       AB~CD~EF"));
 }
 
@@ -83,17 +83,17 @@ TEST_F(Righe, EveryPageHasItsRows)
     for (const Caso& c : casi) {
         Imposta("BEXBDW", c.dw);
         Imposta("BEXB-Y", c.y);
-        shared::stampa.ModoStampa = c.modo;
+        lavoro.ModoStampa = c.modo;
         Prepara();
         for (int i = 0; i < 40; ++i)
-            StampaRiga(QStringLiteral("RIGA %1").arg(i));
-        ChiudiPagina(0);
+            StampaRiga(lavoro, QStringLiteral("RIGA %1").arg(i));
+        ChiudiPagina(lavoro, 0);
         for (int i = 0; i < 80; ++i) // a page longer than its rows gets none added
-            StampaRiga(QStringLiteral("SECONDA %1").arg(i));
-        ChiudiPagina(0);
-        StampaRigaFile("TERZA");
-        ChiudiPagina(1);
-        FineDocumento();
+            StampaRiga(lavoro, QStringLiteral("SECONDA %1").arg(i));
+        ChiudiPagina(lavoro, 0);
+        StampaRigaFile(lavoro, "TERZA");
+        ChiudiPagina(lavoro, 1);
+        FineDocumento(lavoro);
         const QList<QByteArray> l = Linee(LeggiFile());
         const std::string caso = std::string(c.dw) + c.modo + c.y;
         EXPECT_EQ(l.size(), 72 + 80 + 72) << caso;
@@ -123,19 +123,19 @@ TEST_F(Righe, PrinterRowsAndColumns)
     Abbina("BEXB", "Laser Ufficio", "N", "Roman 10cpi");
     Imposta("BEXB-Y", "2");
     Imposta("BEXB-X", "3");
-    shared::stampa.ModoStampa = "S";
+    lavoro.ModoStampa = "S";
     Prepara();
     ASSERT_EQ(motore.MargineSinistro, 10);
     motore.MargineCompresso = 10;
-    StampaRiga("PRIMA");                 // lands on the start row
-    StampaRigaFile("     ~CONDENSATO~");
-    StampaRigaWin(" ");
-    StampaRigaCompressa("~CONDENSATO  ");
-    StampaRigaCompressa(" ~ ");          // nothing
-    StampaRiga("   TERZA");
-    NuovaPagina();
-    FineDocumento();                     // after a page break: no blank page
-    NuovaPagina();                       // no document any more: nothing
+    StampaRiga(lavoro, "PRIMA");                 // lands on the start row
+    StampaRigaFile(lavoro, "     ~CONDENSATO~");
+    StampaRigaWin(lavoro, " ");
+    StampaRigaCompressa(lavoro, "~CONDENSATO  ");
+    StampaRigaCompressa(lavoro, " ~ ");          // nothing
+    StampaRiga(lavoro, "   TERZA");
+    NuovaPagina(lavoro);
+    FineDocumento(lavoro);                     // after a page break: no blank page
+    NuovaPagina(lavoro);                       // no document any more: nothing
     ASSERT_EQ(registro.count(), 1);
     const auto& doc = registro.document(0);
     const auto testi = doc.texts();
@@ -154,7 +154,7 @@ TEST_F(Righe, PrinterRowsAndColumns)
     EXPECT_DOUBLE_EQ(testi[2].font.cellTwips, 144); // back to the sheet's pitch
     EXPECT_EQ(doc.pages, 1);
     EXPECT_TRUE(doc.ended);
-    ChiudiPagina(1);
+    ChiudiPagina(lavoro, 1);
     const QList<QByteArray> l = Linee(LeggiFile());
     EXPECT_EQ(l.at(0), QByteArray("          PRIMA")); // no start rows in the file of a printer
     EXPECT_EQ(l.at(1), QByteArray(15, ' ') + "\x0f" "CONDENSATO\x12");
@@ -165,10 +165,10 @@ TEST_F(Righe, CondensedColumnsAtTwelveCharactersPerInch)
     printer::RecordingPrinter registro;
     Abbina("BEXB", "Laser Ufficio");
     Imposta("RIMDFCpi", "12");
-    shared::stampa.ModoStampa = "S";
+    lavoro.ModoStampa = "S";
     Prepara();
-    StampaRigaWin(" ");
-    StampaRigaCompressa("~X", 12);
+    StampaRigaWin(lavoro, " ");
+    StampaRigaCompressa(lavoro, "~X", 12);
     const auto testi = registro.document(0).texts();
     ASSERT_EQ(testi.size(), 1u);
     EXPECT_DOUBLE_EQ(testi[0].x, 17 * 1440.0 / 17); // 12 columns at 12 cpi: one inch
@@ -177,11 +177,11 @@ TEST_F(Righe, CondensedColumnsAtTwelveCharactersPerInch)
 TEST_F(Righe, NoPrintFileWritesNothing)
 {
     Imposta("BEXBDW", "D");
-    shared::stampa.ModoStampa = "V";
+    lavoro.ModoStampa = "V";
     Prepara(DocBollaBase, false);
-    StampaRiga("A");
-    StampaRigaFile("B");
-    ChiudiPagina(1);
+    StampaRiga(lavoro, "A");
+    StampaRigaFile(lavoro, "B");
+    ChiudiPagina(lavoro, 1);
     EXPECT_DOUBLE_EQ(motore.RigaCorrente, 1);
     EXPECT_TRUE(QDir(aperto.modello.CartellaDocumenti).isEmpty());
 }

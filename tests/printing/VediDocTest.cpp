@@ -37,20 +37,20 @@ protected:
     void SetUp() override
     {
         ConStampa::SetUp();
-        shared::stampa.ModoStampa = QStringLiteral("V");
-        shared::stampa.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
+        lavoro.ModoStampa = QStringLiteral("V");
+        lavoro.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
     }
 
     // The viewer on `contenuto` as the print file, driven by `azioni`.
     void Mostra(const QByteArray& contenuto, const std::function<void(printing::VediDoc&)>& azioni)
     {
-        ScriviFileVisto(shared::stampa.FileStampa, contenuto);
+        ScriviFileVisto(lavoro.FileStampa, contenuto);
         ft::ModalWindow<printing::VediDoc> driver("VediDoc", [&](printing::VediDoc& w) {
             forms::DoEvents();
             azioni(w);
             forms::DoEvents();
         });
-        VisualizzaDocumento(aperto.modello);
+        VisualizzaDocumento(lavoro);
         EXPECT_EQ(driver.runs(), 1);
     }
 
@@ -66,7 +66,7 @@ protected:
 
     QString Titolo(const QString& zoom) const
     {
-        return QStringLiteral("VISUALIZZAZIONE BOLLA DOGANALE       ") + shared::stampa.FileStampa +
+        return QStringLiteral("VISUALIZZAZIONE BOLLA DOGANALE       ") + lavoro.FileStampa +
                QStringLiteral("      ZOOM= ") + zoom + QStringLiteral("%");
     }
 };
@@ -113,8 +113,8 @@ TEST_F(VediDocTest, LoadShowsTheTextWithCondensedStretchesAndDeletesBothFiles)
         EXPECT_EQ(w.RichTextBox1.SelStart(), 0);
         EXPECT_EQ(w.RichTextBox1.RightMargin(), 20000);
         EXPECT_EQ(w.Caption(), Titolo(QStringLiteral("50")));
-        EXPECT_FALSE(QFileInfo::exists(shared::stampa.FileStampa));
-        EXPECT_FALSE(QFileInfo::exists(shared::stampa.FileStampa + QLatin1Char('~')));
+        EXPECT_FALSE(QFileInfo::exists(lavoro.FileStampa));
+        EXPECT_FALSE(QFileInfo::exists(lavoro.FileStampa + QLatin1Char('~')));
         // The window: sizable, no minimise button, dark grey, placed from the screen's width.
         EXPECT_EQ(w.BorderStyle(), forms::vbSizable);
         EXPECT_FALSE(w.widget()->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -161,18 +161,18 @@ TEST_F(VediDocTest, MoreThanThirtyStretchesAreAllReduced)
 
 TEST_F(VediDocTest, AFileNotOfAPrintIsLoadedAsItIsAndAMissingOneLeavesTheBoxEmpty)
 {
-    shared::stampa.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("nota.txt");
+    lavoro.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("nota.txt");
     Mostra("A~B\r\n", [&](printing::VediDoc& w) {
         EXPECT_EQ(w.RichTextBox1.Text(), QStringLiteral("A~B\r\n"));
         ft::closeByUser(w);
     });
-    shared::stampa.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("EXB0000000000");
+    lavoro.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("EXB0000000000");
     ft::ModalWindow<printing::VediDoc> driver("VediDoc", [&](printing::VediDoc& w) {
         EXPECT_EQ(w.RichTextBox1.Text(), QString());
         EXPECT_EQ(w.Caption(), Titolo(QStringLiteral("50")));
         ft::closeByUser(w);
     });
-    VisualizzaDocumento(aperto.modello);
+    VisualizzaDocumento(lavoro);
     EXPECT_EQ(driver.runs(), 1);
 }
 
@@ -241,7 +241,7 @@ TEST_F(VediDocTest, YesOpensTheSaveDialogWhoseCancelKeepsTheWindow)
     EXPECT_EQ(richieste[0].kind, forms::FileDialogKind::Save);
     EXPECT_EQ(richieste[0].title, "GESTIONE DOCUMENTI DOGANALI");
     EXPECT_EQ(richieste[0].initialDir, aperto.modello.CartellaDocumenti);
-    EXPECT_EQ(richieste[0].initialDir + richieste[0].fileName, shared::stampa.FileStampa);
+    EXPECT_EQ(richieste[0].initialDir + richieste[0].fileName, lavoro.FileStampa);
 }
 
 TEST_F(VediDocTest, F2PressesTheExit)
@@ -290,7 +290,7 @@ TEST_F(VediDocTest, PrintSendsTheSelectionOrTheWholeTextToTheCurrentPrinter)
     EXPECT_EQ(tutto[0].text, "  ABCDE");
     EXPECT_EQ(tutto[1].text, "FG");
     EXPECT_EQ(tutto[1].y, 480);
-    EXPECT_EQ(shared::stampa.ModoStampa, "S");
+    EXPECT_EQ(lavoro.ModoStampa, "S");
 }
 
 TEST_F(VediDocTest, APrintLongerThanAPageGoesOnANewPage)
@@ -326,7 +326,7 @@ TEST_F(VediDocTest, AFailedPageSetUpPrintsNothingAndSaysSo)
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_EQ(risposte.last().text, "Errore nel settaggio della stampante");
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
-    EXPECT_EQ(shared::stampa.ModoStampa, " ");
+    EXPECT_EQ(lavoro.ModoStampa, " ");
 }
 
 TEST_F(VediDocTest, FontWithNothingSelectedChangesTheWholeTextAndTheCaretReturns)
@@ -363,32 +363,32 @@ TEST_F(VediDocTest, SaveWritesRichTextReadBackTheSameAndTheFileOutlivesTheDeleti
         w.Mv_save.trigger();
         EXPECT_FALSE(w.Loaded());
     });
-    const QByteArray salvato = LeggiFileVisto(shared::stampa.FileStampa);
+    const QByteArray salvato = LeggiFileVisto(lavoro.FileStampa);
     ASSERT_TRUE(salvato.startsWith("{\\rtf")) << salvato.constData();
     QTextDocument letto;
     ASSERT_TRUE(forms::rtf::read(salvato, letto));
     EXPECT_EQ(letto.toPlainText(), QStringLiteral("Città PERCHÈ €\n"));
     // A later deletion of the generated print files (the print dialog's exit) leaves it.
-    model::CancellaFileGenerato(aperto.modello);
-    CancellaFileStampa(aperto.modello);
-    EXPECT_TRUE(QFileInfo::exists(shared::stampa.FileStampa));
+    model::CancellaFileGenerato(aperto.modello, lavoro.FileStampa, lavoro.ModoStampa);
+    CancellaFileStampa(lavoro);
+    EXPECT_TRUE(QFileInfo::exists(lavoro.FileStampa));
 
     // Opened again, the sizes are those shown.
-    shared::stampa.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("salvato.rtf");
-    QFile::copy(aperto.modello.CartellaDocumenti + QStringLiteral("EXB1234000056"), shared::stampa.FileStampa);
+    lavoro.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("salvato.rtf");
+    QFile::copy(aperto.modello.CartellaDocumenti + QStringLiteral("EXB1234000056"), lavoro.FileStampa);
     ft::ModalWindow<printing::VediDoc> driver("VediDoc", [&](printing::VediDoc& w) {
         EXPECT_EQ(w.RichTextBox1.Text(), QStringLiteral("Città PERCHÈ €\r\n"));
         EXPECT_EQ(Dimensione(w, 6, 6).toDouble(), 7.5);
         EXPECT_EQ(Dimensione(w, 0, 6).toDouble(), 10.5);
         ft::closeByUser(w);
     });
-    VisualizzaDocumento(aperto.modello);
+    VisualizzaDocumento(lavoro);
 
     // A print written later over the saved file is a print file again, and goes.
-    shared::stampa.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
-    ScriviFileVisto(shared::stampa.FileStampa, "AB\r\n");
-    model::CancellaFileGenerato(aperto.modello);
-    EXPECT_FALSE(QFileInfo::exists(shared::stampa.FileStampa));
+    lavoro.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
+    ScriviFileVisto(lavoro.FileStampa, "AB\r\n");
+    model::CancellaFileGenerato(aperto.modello, lavoro.FileStampa, lavoro.ModoStampa);
+    EXPECT_FALSE(QFileInfo::exists(lavoro.FileStampa));
 }
 
 TEST_F(VediDocTest, Picture)

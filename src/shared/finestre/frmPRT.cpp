@@ -5,6 +5,8 @@
 
 namespace shared {
 
+frmPRT::frmPRT(QString& modoStampa) : frmPRT() { modoStampa_ = &modoStampa; }
+
 frmPRT::frmPRT() : Form("frmPRT")
 {
     setBorderStyle(forms::vbFixedDialog);
@@ -109,12 +111,12 @@ void frmPRT::Form_QueryUnload(int& Cancel, int UnloadMode)
 void frmPRT::Form_Unload(int& Cancel)
 {
     if (comando_ != 0)
-        stampa.ModoStampa = QStringLiteral(" ");
+        *modoStampa_ = QStringLiteral(" ");
 }
 
-bool ScegliStampante()
+bool ScegliStampante(QString& modoStampa)
 {
-    frmPRT finestra;
+    frmPRT finestra(modoStampa);
     finestra.Show(forms::vbModal);
     return !finestra.pgAnnulla();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The printer chooser: the installed printers as option buttons, the current one marked. A click
 // makes that printer current at once and keeps its name in NomeStampante; "&ANNULLA" (or the close
-// box) blanks ModoStampa. The caption is the one the caller left in TitoloFinestra.
+// box) blanks the print mode of the print that asks. The caption is the one the caller left in
+// TitoloFinestra.
 
 #include "platform/forms/form.h"
 #include "platform/printer/printers.h"
@@ -26,10 +27,13 @@ struct MisurePRT {
 
 class frmPRT : public forms::Form {
 public:
+    // `modoStampa`: the print mode of the print that asks, blanked by a cancel.
+    explicit frmPRT(QString& modoStampa);
     frmPRT();
 
     // True when "&ANNULLA" or the close box closed the window.
     bool pgAnnulla() const { return comando_ != 0; }
+    const QString& ModoStampa() const { return *modoStampa_; }
 
     forms::Frame Frame1{*this, "Frame1", {45, 90, 4770, 4860}, " SELEZIONA LA STAMPANTE DESIDERATA"};
     forms::ControlArray<forms::OptionButton> Option1{Frame1, "Option1"};
@@ -55,11 +59,13 @@ private:
     bool disponendo_ = false;
     int altezzaLista_ = 0;
     int comando_ = 1;
+    QString senzaStampa_ = QStringLiteral(" ");
+    QString* modoStampa_ = &senzaStampa_;
 };
 
 // Shows the printer chooser modally with the caption in TitoloFinestra. True when the user
-// confirmed a printer, false when the chooser was cancelled (ModoStampa is then blank); a
-// confirmed choice leaves ModoStampa as the caller set it, so that a print goes on.
-bool ScegliStampante();
+// confirmed a printer, false when the chooser was cancelled (`modoStampa` is then blank); a
+// confirmed choice leaves `modoStampa` as the caller set it, so that a print goes on.
+bool ScegliStampante(QString& modoStampa);
 
 } // namespace shared

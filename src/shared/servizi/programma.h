@@ -39,10 +39,8 @@ struct Avvio {
 inline Avvio avvio;
 SARVEL_STATO(avvio);
 
-// Print.
+// Print, kept for the run; what belongs to one print is its job (printing::LavoroStampa).
 struct Stampa {
-    QString ModoStampa = QStringLiteral(" "); // " " none, "S" print, "V" view, "I" file to send
-    QString FileStampa;
     QString NomeStampante; // device name of the printer in use, or the one picked last
 };
 inline Stampa stampa;

@@ -19,11 +19,7 @@ std::vector<printer::Printer> treStampanti()
 
 class frmPRTTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        stampa.ModoStampa = "S";
-        tastiera.TitoloFinestra = "STAMPANTE PER DAU";
-    }
+    void SetUp() override { tastiera.TitoloFinestra = "STAMPANTE PER DAU"; }
 
     // Runs the chooser through ScegliStampante with `azioni` as the user.
     bool scegli(const std::function<void(frmPRT&)>& azioni)
@@ -32,7 +28,7 @@ protected:
             azioni(w);
             forms::DoEvents();
         });
-        return ScegliStampante();
+        return ScegliStampante(modoStampa);
     }
 
     // Index of the selected option, -1 for none.
@@ -45,6 +41,7 @@ protected:
     }
 
     printer::FixedPrinters elenco_{treStampanti(), "Ad Aghi"};
+    QString modoStampa = "S"; // the print mode of the print that asks
 };
 
 } // namespace
@@ -60,7 +57,7 @@ TEST_F(frmPRTTest, EmptyNameTakesTheCurrentPrinterAndConfirmGoesOn)
         ft::click(f.Command1[0]);
     });
     EXPECT_TRUE(confermato);
-    EXPECT_EQ(stampa.ModoStampa, "S"); // the print goes on in the mode its caller set
+    EXPECT_EQ(modoStampa, "S"); // the print goes on in the mode its caller set
     EXPECT_EQ(stampa.NomeStampante, "Ad Aghi");
     EXPECT_EQ(printer::currentPrinter().name, "Ad Aghi");
 }
@@ -99,7 +96,7 @@ TEST_F(frmPRTTest, ClickSwitchesAtOnceAndCancelKeepsItButStopsThePrint)
         ft::pressKey(forms::vbKeyA, forms::vbAltMask);
     });
     EXPECT_FALSE(confermato);
-    EXPECT_EQ(stampa.ModoStampa, " ");
+    EXPECT_EQ(modoStampa, " ");
     EXPECT_EQ(printer::currentPrinter().name, "Laser Ufficio");
 }
 
@@ -107,7 +104,7 @@ TEST_F(frmPRTTest, CloseBoxCancels)
 {
     const bool confermato = scegli([](frmPRT& f) { ft::closeByUser(f); });
     EXPECT_FALSE(confermato);
-    EXPECT_EQ(stampa.ModoStampa, " ");
+    EXPECT_EQ(modoStampa, " ");
 }
 
 TEST_F(frmPRTTest, WindowGrowsToShowEveryPrinter)
@@ -153,12 +150,12 @@ TEST_F(frmPRTTest, OpensInTheUpperThirdCentredAcross)
 TEST_F(frmPRTTest, HeaderMenuCaption)
 {
     tastiera.TitoloFinestra = "STAMPANTI";
-    stampa.ModoStampa = " ";
+    modoStampa = " ";
     EXPECT_TRUE(scegli([](frmPRT& f) {
         EXPECT_EQ(f.Caption(), "STAMPANTI");
         ft::click(f.Option1[2]);
         ft::click(f.Command1[0]);
     }));
     EXPECT_EQ(printer::currentPrinter().name, "PDF");
-    EXPECT_EQ(stampa.ModoStampa, " ");
+    EXPECT_EQ(modoStampa, " ");
 }

@@ -1,0 +1,26 @@
+#pragma once
+// One print: what a print carries from its start (the print dialog, the viewer's print) to its
+// end. The caller that starts the print makes one on the model printed and hands it by reference
+// to the printer set-up, the sheets and the line output; nothing of it outlives the print.
+#include "model/ModelloAperto.h"
+#include "printing/Motore.h"
+#include "printing/RegistroPS.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace printing {
+
+struct LavoroStampa {
+    explicit LavoroStampa(model::ModelloAperto& modelloStampato) : aperto(modelloStampato) {}
+
+    model::ModelloAperto& aperto;             // the declaration printed
+    QString ModoStampa = QStringLiteral(" "); // " " none, "S" print, "V" view, "I" file to send
+    QString FileStampa;                       // the print file of the sheet printed last
+    QStringList FileCreati;                   // the print files this print made, in order: the
+                                              // only ones the print dialog deletes
+    MotoreStampa motore;                      // the output engine on the sheet being printed
+    DatiStampa dati;                          // print date, register stamp, duty summary
+};
+
+} // namespace printing
