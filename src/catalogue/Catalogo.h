@@ -75,7 +75,7 @@ QString CodiceDaRiga(const QString& riga, int modo);
 QString ChiaveDaRiga(const QString& riga, int modo);
 
 // The entry panel's own copy of a catalogue row (the code is CodiceDichiarante, the selection
-// strings live in the catalogue entry of the model in hand).
+// strings live in the catalogue entry of the field-selection windows, sceltaCampi.Bolla).
 struct VoceDettaglio {
     QString DicNome;
     QString DicBolla = QStringLiteral("0");

@@ -211,3 +211,35 @@ TEST_F(TabelleModello, RecordSuTabellaChiusa)
 }
 
 } // namespace
+
+namespace {
+
+// Each model opened has its own recordsets on the one workspace: a second model opened while the
+// first is open reads the rows the first saved, and the first's closing leaves the second's open.
+TEST_F(TabelleModello, DueModelliApertiHannoOgnunoLeSueTabelle)
+{
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+    const qint32 primo = aperto.modello.ChiaveModello;
+    aperto.modello.Testata.Bol02Speditore1 = QStringLiteral("PRIMO SPA");
+    ASSERT_EQ(model::SalvaModello(aperto.modello, aperto.tabelle), 0);
+
+    model::ModelloAperto secondo;
+    model::ApriTabTestata(secondo.tabelle);
+    ASSERT_TRUE(secondo.tabelle.TabTestataAperta);
+    EXPECT_NE(secondo.tabelle.RsTestata.get(), aperto.tabelle.RsTestata.get());
+    secondo.tabelle.RsTestata->seek(QStringLiteral("="), primo);
+    ASSERT_FALSE(secondo.tabelle.RsTestata->noMatch());
+    EXPECT_FALSE(model::LeggiTestata(secondo.modello, secondo.tabelle));
+    EXPECT_EQ(secondo.modello.Testata.Bol02Speditore1.str().trimmed(), "PRIMO SPA");
+
+    model::ChiudiTabTestata(aperto.tabelle);
+    model::ChiudiTabPiede(aperto.tabelle);
+    EXPECT_FALSE(aperto.tabelle.TabTestataAperta);
+    ASSERT_TRUE(secondo.tabelle.TabTestataAperta);
+    EXPECT_EQ(model::NuovaChiaveModello(secondo.tabelle), primo + 1);
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+} // namespace
