@@ -213,6 +213,12 @@ TastiFinestra& TastiFinestra::soloUscita(std::function<bool()> quando)
     return *this;
 }
 
+TastiFinestra& TastiFinestra::senzaTastiComuni()
+{
+    senzaComuni_ = true;
+    return *this;
+}
+
 TastiFinestra& TastiFinestra::battituraInFuoco()
 {
     battituraInFuoco_ = true;
@@ -319,11 +325,13 @@ void TastiFinestra::KeyDown(int& KeyCode, int Shift)
     if (sospeso_ && sospeso_())
         return;
     shift_ = Shift;
-    if (!soloUscita_) {
+    if (soloUscita_) {
+        if (KeyCode == forms::vbKeyF2 && (!uscita_ || uscita_())) {
+            KeyCode = 0;
+            forms::SendKeys(QStringLiteral("%U"));
+        }
+    } else if (!senzaComuni_) {
         KeyCode = TastiFunzione(KeyCode, Shift, finestra_);
-    } else if (KeyCode == forms::vbKeyF2 && (!uscita_ || uscita_())) {
-        KeyCode = 0;
-        forms::SendKeys(QStringLiteral("%U"));
     }
     if (KeyCode == 0 || (soloCaselle_ && !inCasella()))
         return;

@@ -114,6 +114,8 @@ public:
     // Of the shared handler F2 alone, pressing "&USCITA", and only while `quando` holds (none:
     // always): a list window that has no other shared key.
     TastiFinestra& soloUscita(std::function<bool()> quando = nullptr);
+    // None of the shared handler's keys: a small modal choice that has only its own.
+    TastiFinestra& senzaTastiComuni();
     // Typing (KeyPress) acts on the box that has the focus, among the boxes that show it (not
     // the box in front of the ring), and moves on only after a printable character.
     TastiFinestra& battituraInFuoco();
@@ -140,7 +142,7 @@ public:
     // The box loses the focus: its own colour back, not bold.
     void ripristina(forms::TextBox& box) const;
     bool haRicerca(const forms::TextBox& box) const;
-    int tipoTasti(const forms::TextBox& box) const;  // key filter of a box (not shown: TastiMaiuscole)
+    int tipoTasti(const forms::TextBox& box) const; // key filter of a box (not shown: TastiMaiuscole)
     unsigned coloreProprio(const forms::TextBox& box) const;
     QString testoStato(const forms::TextBox& box) const;
 
@@ -187,6 +189,7 @@ private:
     std::function<bool()> uscita_;
     bool avanti_ = true;
     bool battituraInFuoco_ = false;
+    bool senzaComuni_ = false;
     bool inCasella() const;
 
     struct Evidenziata {

@@ -134,9 +134,8 @@ TEST(Caselle, BattituraSoloNellaCasellaInFuoco)
         int atteso;
     };
     const Caso casi[] = {
-        {&f.numero, 'a', 0},   {&f.numero, '7', '7'},   {&f.codice, 'a', 'A'},
-        {&f.bottone, 'a', 'a'}, {&f.libero, 'a', 'a'},   {&f.codice, ChrInvio, 0},
-        {&f.bottone, ChrInvio, 0},
+        {&f.numero, 'a', 0},   {&f.numero, '7', '7'},    {&f.codice, 'a', 'A'},     {&f.bottone, 'a', 'a'},
+        {&f.libero, 'a', 'a'}, {&f.codice, ChrInvio, 0}, {&f.bottone, ChrInvio, 0},
     };
     for (const Caso& c : casi) {
         c.fuoco->SetFocus();
