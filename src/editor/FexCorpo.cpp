@@ -124,11 +124,8 @@ void FexCorpo::CreaControlli()
             if (QLineEdit* e = box.lineEdit())
                 e->setFrame(false);
     });
-    std::vector<shared::Casella> dichiarate;
-    for (const RigaCorpo& r : CaselleCorpo().righe())
-        dichiarate.push_back({&Txt[r.casella], r.ricerca, r.tasti, QString()});
     // The status text follows the row's compression: the focus step writes it.
-    caselle_.dichiara(std::move(dichiarate), nullptr);
+    tasti_.caselleEvidenziate(Txt, CaselleCorpo().righe());
     Txt[CasDocPrecedente].setLocked(true);
     Txt[CasPrezzo].setLocked(true);
     Txt[CasTaric2].setVisible(false);
@@ -471,7 +468,7 @@ void FexCorpo::EvidenziaCampo(int Index)
         return;
     aperto_.CampoArticolo = Index;
     CampoSeguente = 0;
-    caselle_.evidenzia(Txt[Index]);
+    tasti_.evidenzia(Txt[Index]);
 }
 
 QString FexCorpo::TestoStato(int Index) const
@@ -520,7 +517,7 @@ void FexCorpo::Txt_LostFocus(int Index)
         CmdTC.setVisible(false);
     if (messaggi.NumeroErrore > 0)
         return;
-    caselle_.ripristina(Txt[Index]);
+    tasti_.ripristina(Txt[Index]);
     if (aperto_.RitornoDaRicerca || shared::pulsanti.ClicPulsante || RicercaInCorso || ColliInCorso)
         return;
     const int lunghezza = int(shared::TrimSpazi(Txt[Index].Text()).size());
@@ -565,7 +562,7 @@ void FexCorpo::CmdA_LostFocus(int /*Index*/) { RicercaInCorso = false; }
 void FexCorpo::ImpostaCampi()
 {
     for (int i = 0; i < CaselleArticolo; ++i) {
-        ColoriCampi[size_t(i)] = caselle_.coloreProprio(&Txt[i]);
+        ColoriCampi[size_t(i)] = tasti_.coloreProprio(Txt[i]);
         TipoTasti[size_t(i)] = CaselleCorpo().tasti(i);
     }
 }

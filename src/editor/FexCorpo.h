@@ -8,7 +8,6 @@
 #include "editor/CollegamentiEditor.h"
 #include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
-#include "shared/finestre/Caselle.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/Stato.h"
 #include "tariff/TabelleTaric.h" // TaricVariata
@@ -134,8 +133,6 @@ public:
     // The status text of box Index as its focus step shows it.
     QString TestoStato(int Index) const;
 
-    const shared::ComportamentoCaselle& caselle() const { return caselle_; }
-
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -175,7 +172,6 @@ private:
     void ApriMenzioni();
     void ApriTaricCliente();
 
-    shared::ComportamentoCaselle caselle_;
     // Boxes 1 to 30 (box 32, the article number, is never reached by the moves).
     shared::TastiFinestra tasti_;
     // After a move or a jump: the box reached is used and takes the focus.

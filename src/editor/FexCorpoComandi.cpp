@@ -48,7 +48,7 @@ void FexCorpo::CmdA_Click(int Index)
     if (Index == 4 || Index == 5 || Index == 6)
         aperto_.CampoArticolo = 0;
     if (tasti_.corrente() >= 0 && tasti_.corrente() < CaselleArticolo)
-        caselle_.ripristina(Txt[tasti_.corrente()]);
+        tasti_.ripristina(Txt[tasti_.corrente()]);
 
     if (!LasciaArticolo(Index))
         return;

@@ -93,7 +93,7 @@ void FexCorpo::ControllaPasso()
     if (messaggi.NumeroErrore == 0 && messaggi.CodiceErrore == 0)
         return;
     if (messaggi.NumeroErrore >= 0 && messaggi.NumeroErrore < CaselleArticolo)
-        caselle_.ripristina(Txt[messaggi.NumeroErrore]);
+        tasti_.ripristina(Txt[messaggi.NumeroErrore]);
     MostraErrore();
     if (messaggi.RispostaMsgBox == forms::vbYes)
         PosizioneControllo = messaggi.NumeroErrore + 101;

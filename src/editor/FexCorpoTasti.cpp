@@ -26,7 +26,7 @@ shared::EsitoTasto FexCorpo::Ripristina()
         return shared::EsitoTasto::Prosegui;
     const int i = tasti_.corrente();
     if (i >= 0 && i < CaselleArticolo)
-        caselle_.ripristinaTesto(Txt[i]);
+        shared::RipristinaTesto(Txt[i]);
     tariff::tariffa.TaricVariata = false;
     return shared::EsitoTasto::Preso;
 }

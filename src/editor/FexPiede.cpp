@@ -68,6 +68,7 @@ FexPiede::FexPiede(model::ModelloAperto& aperto)
       tasti_(shared::TastiFinestra(*this, 0, NumeroCasellePiede - 1, [this](int i) -> forms::Control& { return Txt[i]; })
                  .colori()
                  .ripristino()
+                 .battituraInFuoco()
                  .ricerca([this] { RicercaCampo(); })
                  .comprimi([this] {
                      const int i = tasti_.corrente();
@@ -136,10 +137,7 @@ void FexPiede::CreaControlli()
             if (QLineEdit* e = box.lineEdit())
                 e->setFrame(false);
     });
-    std::vector<shared::Casella> dichiarate;
-    for (const RigaPiede& r : CasellePiede().righe())
-        dichiarate.push_back({&Txt[r.casella], r.ricerca, r.tasti, QString()});
-    caselle_.dichiara(std::move(dichiarate), &StatusBar1, shared::StatoModello);
+    tasti_.caselleEvidenziate(Txt, CasellePiede().righe(), &StatusBar1);
     for (int i : {cpGaranziaCodice, cpData54, cpDataLimite})
         Txt[i].setEnabled(false);
 
@@ -258,7 +256,7 @@ void FexPiede::PulisciVideo()
 void FexPiede::ImpostaCampi()
 {
     for (int i = 0; i < NumeroCasellePiede; ++i) {
-        ColoriCampi[size_t(i)] = caselle_.coloreProprio(&Txt[i]);
+        ColoriCampi[size_t(i)] = tasti_.coloreProprio(Txt[i]);
         TipoTasti[size_t(i)] = CasellePiede().tasti(i);
     }
     for (int i : {cpDichiarante5, cpFirmaD4, cpTimbro8}) {
@@ -338,7 +336,7 @@ void FexPiede::LeggiVideo()
 
 QString FexPiede::StatoCasella(int Index) const
 {
-    QString stato = caselle_.testoStato(&Txt[Index]);
+    QString stato = tasti_.testoStato(Txt[Index]);
     if (RigaB(Index))
         stato += Compressa(Index) ? QStringLiteral(",  F12=Decomprimi riga") : QStringLiteral(",  F12=Comprimi riga");
     return stato;
@@ -359,7 +357,7 @@ void FexPiede::EvidenziaCampo(int Index)
     messaggi.NumeroErrore = 0;
     CampoRitorno = 0;
     tasti_.imposta(Index);
-    caselle_.evidenzia(Txt[Index]);
+    tasti_.evidenzia(Txt[Index]);
     StatusBar1.setPanelText(1, StatoCasella(Index));
 }
 
@@ -367,7 +365,7 @@ void FexPiede::Txt_LostFocus(int Index)
 {
     if (aperto_.RitornoDaRicerca || messaggi.NumeroErrore > 0)
         return;
-    caselle_.ripristina(Txt[Index]);
+    tasti_.ripristina(Txt[Index]);
     if (shared::pulsanti.ClicPulsante)
         return;
     ControllaCampo(Index);
@@ -408,7 +406,7 @@ void FexPiede::Form_KeyPress(int& KeyAscii)
 {
     if (List1.Visible())
         return;
-    caselle_.tastoFinestra(*this, KeyAscii);
+    tasti_.KeyPress(KeyAscii);
 }
 
 void FexPiede::SaltaRiquadro()

@@ -8,7 +8,6 @@
 #include "editor/FexPiedeControlli.h"
 #include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
-#include "shared/finestre/Caselle.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/Stato.h"
 
@@ -76,7 +75,6 @@ public:
     // record again; ApriPiede sets it.
     void setMostraAllaAttivazione(bool on) { mostraAllaAttivazione_ = on; }
 
-    const shared::ComportamentoCaselle& caselle() const { return caselle_; }
     bool Compressa(int riga) const;
 
 protected:
@@ -104,7 +102,6 @@ private:
     QString StatoCasella(int Index) const;
     bool Transito() const;
 
-    shared::ComportamentoCaselle caselle_;
     bool mostraAllaAttivazione_ = true;
     // Boxes 0 to 58, hidden and disabled ones passed.
     shared::TastiFinestra tasti_;

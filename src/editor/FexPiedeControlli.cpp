@@ -160,7 +160,7 @@ void FexPiede::ControllaDaPosizione()
     PosizioneControllo = 0;
     if (messaggi.NumeroErrore == 0)
         return;
-    caselle_.ripristina(Txt[messaggi.NumeroErrore]);
+    tasti_.ripristina(Txt[messaggi.NumeroErrore]);
     MostraErrore();
     if (messaggi.RispostaMsgBox == forms::vbYes)
         PosizioneControllo = messaggi.NumeroErrore + 101;
@@ -182,7 +182,7 @@ void FexPiede::RicercaCampo()
 {
     CampoRitorno = tasti_.corrente();
     const int ch = tasti_.corrente();
-    if (ch < 0 || ch >= NumeroCasellePiede || !caselle_.haRicerca(&Txt[ch]))
+    if (ch < 0 || ch >= NumeroCasellePiede || !tasti_.haRicerca(Txt[ch]))
         return;
     aperto_.RitornoDaRicerca = true;
     aperto_.CampoPiede = ch;

@@ -144,6 +144,7 @@ FexTesta::FexTesta(model::ModelloAperto& aperto, const CollegamentiEditor& colle
                  })
                  .ripristino()
                  .colori()
+                 .battituraInFuoco()
                  .fermata([this](int i) { return CampoAccessibile(i); })
                  .dopoPasso([this] {
                      // The moves keep the Shift state of the key as the direction, as the key up does.
@@ -208,10 +209,7 @@ void FexTesta::CreaControlli()
             box.setBackColor(shared::palette::SfondoCasella);
         }
     });
-    std::vector<shared::Casella> dichiarate;
-    for (const RigaTestata& r : Caselle().righe())
-        dichiarate.push_back({&Txt[r.casella], r.ricerca, r.tasti, QString()});
-    caselle_.dichiara(std::move(dichiarate), &StatusBar1, shared::StatoModello);
+    tasti_.caselleEvidenziate(Txt, Caselle().righe(), &StatusBar1);
     Riq29.setLocked(true);
     Riq29.setTabStop(false);
     Riq29.setFont(QStringLiteral("MS Sans Serif"), 8.25);
@@ -567,7 +565,7 @@ void FexTesta::CmdT_MouseDown(int Index) { ricerche.ComandoInCorso = Index; }
 void FexTesta::CmdT_Click(int Index)
 {
     if (CampoCorrente() >= 0 && CampoCorrente() < NumeroCaselle)
-        caselle_.ripristina(Txt[CampoCorrente()]);
+        tasti_.ripristina(Txt[CampoCorrente()]);
     ricerche.ComandoInCorso = Index;
     switch (Index) {
     case 0: VaiArticoli(); break;
@@ -696,8 +694,8 @@ void FexTesta::PulisciCampi()
 void FexTesta::ImpostaTipiCampo()
 {
     for (int i = 0; i < NumeroCaselle; ++i) {
-        ColoriCampo[size_t(i)] = caselle_.coloreProprio(&Txt[i]);
-        TipoTasti[size_t(i)] = caselle_.tasti(&Txt[i]);
+        ColoriCampo[size_t(i)] = tasti_.coloreProprio(Txt[i]);
+        TipoTasti[size_t(i)] = tasti_.tipoTasti(Txt[i]);
     }
 }
 
@@ -928,14 +926,14 @@ void FexTesta::EvidenziaCampo(int Index)
     ricerche.ComandoInCorso = 0;
     CampoRitorno = 0;
     ImpostaCampo(Index);
-    caselle_.evidenzia(Txt[Index]);
+    tasti_.evidenzia(Txt[Index]);
 }
 
 void FexTesta::Txt_LostFocus(int Index)
 {
     if (ricerche.ComandoInCorso != 5)
         CmdT[5].setVisible(false);
-    caselle_.ripristina(Txt[Index]);
+    tasti_.ripristina(Txt[Index]);
     if (SaltaUscitaCampo) {
         SaltaUscitaCampo = false;
         return;
@@ -1007,7 +1005,7 @@ void FexTesta::Form_KeyPress(int& KeyAscii)
 {
     if (ricerche.ComandoInCorso != 0)
         return;
-    caselle_.tastoFinestra(*this, KeyAscii);
+    tasti_.KeyPress(KeyAscii);
 }
 
 void FexTesta::Form_KeyUp(int& /*KeyCode*/, int Shift)
@@ -1017,7 +1015,7 @@ void FexTesta::Form_KeyUp(int& /*KeyCode*/, int Shift)
 
 void FexTesta::RicercaCampo()
 {
-    if (CampoCorrente() < 0 || CampoCorrente() >= NumeroCaselle || !caselle_.haRicerca(&Txt[CampoCorrente()]))
+    if (CampoCorrente() < 0 || CampoCorrente() >= NumeroCaselle || !tasti_.haRicerca(Txt[CampoCorrente()]))
         return;
     const auto ch = CasellaTestata(CampoCorrente());
     ricerche.ComandoInCorso = 9;

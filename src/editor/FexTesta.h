@@ -10,7 +10,6 @@
 #include "editor/MenuTestata.h"
 #include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
-#include "shared/finestre/Caselle.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/Stato.h"
 
@@ -113,7 +112,6 @@ public:
     void VaiPiede();
     void Abbandona();
 
-    const shared::ComportamentoCaselle& caselle() const { return caselle_; }
     // The box that has or last had the focus.
     int CampoCorrente() const { return tasti_.corrente(); }
 
@@ -174,7 +172,6 @@ private:
     // The keys the helper handles before this window's own: Ctrl+Shift+B, and Ctrl+R when asked.
     bool TastoCondiviso(int KeyCode, bool ripristino) const;
 
-    shared::ComportamentoCaselle caselle_;
     shared::TastiFinestra tasti_;
     std::vector<std::unique_ptr<forms::Label>> didascalie_;
     QString titoloPrincipale_;

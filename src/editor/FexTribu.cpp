@@ -51,6 +51,7 @@ FexTribu::FexTribu(model::ModelloAperto& aperto)
     : Form(QStringLiteral("FexTribu")), aperto_(aperto),
       tasti_(shared::TastiFinestra(*this, 1, 40, [this](int i) -> forms::Control& { return Txt[i]; })
                  .colori()
+                 .battituraInFuoco()
                  .ricerca([this] { RicercaCampo(); })
                  .salto([this] { SaltaRiquadro(); })
                  .fermata([this](int i) { return CampoAttivo[size_t(i)]; })
@@ -72,7 +73,7 @@ FexTribu::FexTribu(model::ModelloAperto& aperto)
                             [this](int) {
                                 if (!(tasti_.Shift() & forms::vbCtrlMask))
                                     return shared::EsitoTasto::Prosegui;
-                                caselle_.ripristinaTesto(static_cast<forms::TextBox&>(*ActiveControl()));
+                                shared::RipristinaTesto(static_cast<forms::TextBox&>(*ActiveControl()));
                                 return shared::EsitoTasto::Preso;
                             }},
                            {forms::vbKeyPageDown, shared::QualsiasiShift, [this](int) { return Riga(true); }},
@@ -126,7 +127,7 @@ void FexTribu::CreaControlli()
         box.setAlignment(allineamento);
         return box;
     };
-    std::vector<shared::Casella> dichiarate;
+    std::vector<shared::CasellaEvidenziata> dichiarate;
     forms::TextBox& conto =
         casella(0, {SinistraColonna[3], 45, LarghezzaColonna[3], AltezzaRiga}, 12, forms::vbLeftJustify);
     conto.setEnabled(false);
@@ -152,7 +153,7 @@ void FexTribu::CreaControlli()
     forms::TextBox& metodo = casella(
         CasellaPagamentoTotale, {SinistraColonna[5], AltoTotale, LarghezzaColonna[5], AltezzaRiga}, 1, forms::vbCenter);
     dichiarate.push_back({&metodo, false, shared::TastiMaiuscole, QString()});
-    caselle_.dichiara(std::move(dichiarate), &StatusBar1, StatoTributi);
+    tasti_.caselleEvidenziate(std::move(dichiarate), &StatusBar1, StatoTributi);
     StatusBar1.addPanel(0);
     StatusBar1.setBackColor(forms::vbButtonFace);
 
@@ -246,8 +247,8 @@ void FexTribu::PulisciVideo()
 void FexTribu::ImpostaCampi()
 {
     for (int i = 0; i < NumeroCaselle; ++i) {
-        ColoriCampi[size_t(i)] = caselle_.coloreProprio(&Txt[i]);
-        TipoTasti[size_t(i)] = caselle_.tasti(&Txt[i]);
+        ColoriCampi[size_t(i)] = tasti_.coloreProprio(Txt[i]);
+        TipoTasti[size_t(i)] = tasti_.tipoTasti(Txt[i]);
         CampoAttivo[size_t(i)] = i >= 1 && i <= 40 && ColonnaDi(i) != 4;
     }
 }
@@ -303,7 +304,7 @@ void FexTribu::AttivaCampo(int i)
     messaggi.NumeroErrore = 0;
     CampoSeguente = 0;
     tasti_.imposta(i);
-    caselle_.evidenzia(Txt[i]);
+    tasti_.evidenzia(Txt[i]);
 }
 
 void FexTribu::Txt_GotFocus(int i)
@@ -320,10 +321,10 @@ void FexTribu::Txt_LostFocus(int i)
 {
     if (aperto_.RitornoDaRicerca || messaggi.NumeroErrore > 0) {
         if (messaggi.NumeroErrore != i)
-            caselle_.ripristina(Txt[i]);
+            tasti_.ripristina(Txt[i]);
         return;
     }
-    caselle_.ripristina(Txt[i]);
+    tasti_.ripristina(Txt[i]);
     if (shared::pulsanti.ClicPulsante)
         return;
     ElaboraCampo(i);
@@ -360,7 +361,7 @@ void FexTribu::MostraErrore()
 
 void FexTribu::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
-void FexTribu::Form_KeyPress(int& KeyAscii) { caselle_.tastoFinestra(*this, KeyAscii); }
+void FexTribu::Form_KeyPress(int& KeyAscii) { tasti_.KeyPress(KeyAscii); }
 
 shared::EsitoTasto FexTribu::Riga(bool avanti)
 {
@@ -418,7 +419,7 @@ void FexTribu::SaltaRiquadro()
     Fuoco(5 * riga - 4);
     aperto_.RitornoDaRicerca = false;
     if (lasciato >= 0 && lasciato < NumeroCaselle)
-        caselle_.ripristina(Txt[lasciato]);
+        tasti_.ripristina(Txt[lasciato]);
     AttivaCampo(5 * riga - 4);
 }
 

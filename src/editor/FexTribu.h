@@ -8,7 +8,6 @@
 
 #include "model/ModelloAperto.h"
 #include "platform/forms/form.h"
-#include "shared/finestre/Caselle.h"
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
@@ -106,7 +105,6 @@ private:
     // rate to "1").
     void BasePredefinita(int riga);
 
-    shared::ComportamentoCaselle caselle_;
     std::array<unsigned, NumeroCaselle> ColoriCampi{};
     std::array<bool, NumeroCaselle> CampoAttivo{};
     std::array<int, NumeroCaselle> TipoTasti{};

@@ -402,10 +402,10 @@ AggFido::AggFido()
     Cod1.setFont(QStringLiteral("Courier New"), 9.75);
     Cod1.setFontBold(true);
     Txt[fMassimale].setAlignment(forms::vbRightJustify);
-    std::vector<shared::Casella> dichiarate{{&Cod1, true, shared::TastiMaiuscole, QString()}};
+    std::vector<shared::CasellaEvidenziata> dichiarate{{&Cod1, true, shared::TastiMaiuscole, QString()}};
     for (const auto& r : caselle_.righe())
         dichiarate.push_back({&Txt[int(r.casella)], r.ricerca, r.tasti, QString()});
-    comportamento_.dichiara(std::move(dichiarate));
+    tasti_.caselleEvidenziate(std::move(dichiarate));
 
     Ltxt.add(0, {120, 135, 700, 240}, QStringLiteral("Codice"));
     Ltxt.add(fClienteCodice, {120, 555, 700, 240}, QStringLiteral("Cliente"));
@@ -686,12 +686,12 @@ void AggFido::Cod1_GotFocus()
     ritornoCodice_ = false;
     Txt[fPassa].setEnabled(true);
     tasti_.imposta(0);
-    comportamento_.evidenzia(Cod1);
+    tasti_.evidenzia(Cod1);
 }
 
 void AggFido::Cod1_LostFocus()
 {
-    comportamento_.ripristina(Cod1);
+    tasti_.ripristina(Cod1);
     if (saltaControllo_ || TrimFido(Cod1.Text()).isEmpty())
         return;
     saltaControllo_ = true;
@@ -717,12 +717,12 @@ void AggFido::Txt_GotFocus(int i)
     }
     shared::messaggi.NumeroErrore = 0;
     tasti_.imposta(i);
-    comportamento_.evidenzia(Txt[i]);
+    tasti_.evidenzia(Txt[i]);
 }
 
 void AggFido::Txt_LostFocus(int i)
 {
-    comportamento_.ripristina(Txt[i]);
+    tasti_.ripristina(Txt[i]);
     if (fuocoAtteso_ != 0 || shared::ricerche.ComandoInCorso == 9 || shared::messaggi.NumeroErrore > 0)
         return;
     if (saltaControllo_) {

@@ -6,7 +6,6 @@
 #include "parties/TabellaFidi.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
-#include "shared/finestre/Caselle.h"
 #include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -129,7 +128,6 @@ private:
     int fuocoAtteso_ = 0;        // the box in error the focus is going back to, 0 for none
     qint32 clienteFido_ = 0;
     const CaselleFido& caselle_ = CaselleAggFido();
-    shared::ComportamentoCaselle comportamento_;
     shared::TastiFinestra tasti_;
 };
 

@@ -383,10 +383,6 @@ void AggTaric::MostraErrore()
                       QStringLiteral("SARVEL - ERRORE N. ") + QString::number(CampoErrato));
 }
 
-void AggTaric::CampoSuccessivo() { tasti_.passo(true); }
-
-void AggTaric::CampoPrecedente() { tasti_.passo(false); }
-
 // ---- Lookups and the mention list --------------------------------------------------------------
 
 void AggTaric::Ricerca()

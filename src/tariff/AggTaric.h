@@ -92,8 +92,6 @@ private:
     void Ricerca();
     void ControllaCampo(int Index);
     void MostraErrore();
-    void CampoPrecedente();
-    void CampoSuccessivo();
     void Btxt_GotFocus(int Index);
     void Btxt_LostFocus(int Index);
     void Cmdv_Click(int Index);

@@ -2,7 +2,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "Aiuto.h"
 
-#include "shared/finestre/Caselle.h"
+#include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/Separatore.h"
 #include "support/screenshot.h"
 

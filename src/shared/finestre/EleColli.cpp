@@ -5,7 +5,15 @@
 
 namespace shared {
 
-EleColli::EleColli() : Form("EleColli")
+EleColli::EleColli()
+    : Form("EleColli"),
+      tasti_(TastiFinestra(*this).senzaTastiComuni().proprie({{forms::vbKeyReturn, QualsiasiShift, [this](int) {
+                                                                   // Enter in the list: on to CONFERMA.
+                                                                   if (ActiveControl() != &ListaColli)
+                                                                       return EsitoTasto::AlControllo;
+                                                                   Cmde[0].SetFocus();
+                                                                   return EsitoTasto::Preso;
+                                                               }}}))
 {
     setCaption("ELENCO TIPO COLLI");
     setBorderStyle(forms::vbBSNone);
@@ -20,7 +28,6 @@ EleColli::EleColli() : Form("EleColli")
     TabOrder({&ListaColli, &Cmde[0], &Cmde[1]});
 
     ListaColli.GotFocus = [this] { ListaColli_GotFocus(); };
-    ListaColli.KeyDown = [this](int& k, int s) { ListaColli_KeyDown(k, s); };
     Cmde.Click = [this](int i) { Cmde_Click(i); };
 }
 
@@ -39,14 +46,6 @@ void EleColli::ListaColli_GotFocus()
     // The first row, unless a row was picked already (a click that brings the focus).
     if (ListaColli.ListIndex() < 0 && ListaColli.ListCount() > 0)
         ListaColli.setListIndex(0);
-}
-
-void EleColli::ListaColli_KeyDown(int& KeyCode, int Shift)
-{
-    if (KeyCode == forms::vbKeyReturn) {
-        KeyCode = 0;
-        Cmde[0].SetFocus();
-    }
 }
 
 void EleColli::Cmde_Click(int Index)

@@ -4,6 +4,7 @@
 // modally and reads CodiceColloScelto, DescrizioneColloScelta and ColloScelto (scelte).
 
 #include "platform/forms/form.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QWidget>
 
@@ -18,11 +19,12 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override { tasti_.KeyDown(KeyCode, Shift); }
 
 private:
     void ListaColli_GotFocus();
-    void ListaColli_KeyDown(int& KeyCode, int Shift);
     void Cmde_Click(int Index);
+    TastiFinestra tasti_;
 };
 
 } // namespace shared

@@ -12,7 +12,13 @@ namespace {
 constexpr unsigned SfondoSalto = forms::RGB(128, 0, 0);
 }
 
-Fsalta::Fsalta() : Form("Fsalta")
+Fsalta::Fsalta()
+    : Form("Fsalta"),
+      tasti_(TastiFinestra(*this).senzaTastiComuni().proprie({{forms::vbKeyEscape, QualsiasiShift, [this](int) {
+                                                                   scelte.RiquadroSalto = 0;
+                                                                   Unload();
+                                                                   return EsitoTasto::Preso;
+                                                               }}}))
 {
     setCaption("POSIZIONAMENTO");
     setBorderStyle(forms::vbFixedDialog);
@@ -51,14 +57,7 @@ void Fsalta::Form_Load()
     Text1.setText("");
 }
 
-void Fsalta::Form_KeyDown(int& KeyCode, int Shift)
-{
-    if (KeyCode == forms::vbKeyEscape) {
-        KeyCode = 0;
-        scelte.RiquadroSalto = 0;
-        Unload();
-    }
-}
+void Fsalta::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
 void Fsalta::Text1_KeyPress(int& KeyAscii)
 {

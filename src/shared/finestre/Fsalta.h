@@ -4,6 +4,7 @@
 // (0 when the user left with Esc).
 
 #include "platform/forms/form.h"
+#include "shared/finestre/TastiFinestra.h"
 
 #include <QWidget>
 
@@ -28,6 +29,7 @@ protected:
 private:
     void Text1_KeyPress(int& KeyAscii);
     void Text1_LostFocus();
+    TastiFinestra tasti_;
 };
 
 // Asks for a box to jump to (`primo` to `ultimo`, kind `tipo`), the prompt placed at the marker

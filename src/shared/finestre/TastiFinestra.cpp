@@ -115,6 +115,12 @@ void SelezionaGriglia(forms::MSFlexGrid& grid)
     grid.setRowSel(riga);
 }
 
+void RipristinaTesto(forms::TextBox& box)
+{
+    box.setText(tastiera.TestoIniziale);
+    SelezionaTesto(box);
+}
+
 // ---- the key step of a window ------------------------------------------------------------------
 
 TastiFinestra::TastiFinestra(forms::Form& finestra, int primo, int ultimo,
@@ -207,6 +213,86 @@ TastiFinestra& TastiFinestra::soloUscita(std::function<bool()> quando)
     return *this;
 }
 
+TastiFinestra& TastiFinestra::senzaTastiComuni()
+{
+    senzaComuni_ = true;
+    return *this;
+}
+
+TastiFinestra& TastiFinestra::battituraInFuoco()
+{
+    battituraInFuoco_ = true;
+    return *this;
+}
+
+// ---- the focus colours --------------------------------------------------------------------------
+
+TastiFinestra& TastiFinestra::caselleEvidenziate(std::vector<CasellaEvidenziata> caselle, forms::StatusBar* barra,
+                                                 const QString& statoBase)
+{
+    evidenziate_.clear();
+    evidenziate_.reserve(caselle.size());
+    for (const CasellaEvidenziata& c : caselle) {
+        if (c.ricerca)
+            c.box->setBackColor(avvio.ColoreRicerca);
+        evidenziate_.push_back({c, c.box->BackColor()});
+    }
+    barra_ = barra;
+    statoBase_ = statoBase;
+    return *this;
+}
+
+const TastiFinestra::Evidenziata* TastiFinestra::evidenziata(const forms::TextBox* box) const
+{
+    for (const Evidenziata& e : evidenziate_)
+        if (e.c.box == box)
+            return &e;
+    return nullptr;
+}
+
+bool TastiFinestra::haRicerca(const forms::TextBox& box) const
+{
+    const Evidenziata* e = evidenziata(&box);
+    return e && e->c.ricerca;
+}
+
+int TastiFinestra::tipoTasti(const forms::TextBox& box) const
+{
+    const Evidenziata* e = evidenziata(&box);
+    return e ? e->c.tasti : TastiMaiuscole;
+}
+
+unsigned TastiFinestra::coloreProprio(const forms::TextBox& box) const
+{
+    const Evidenziata* e = evidenziata(&box);
+    return e ? e->colore : box.BackColor();
+}
+
+QString TastiFinestra::testoStato(const forms::TextBox& box) const
+{
+    const Evidenziata* e = evidenziata(&box);
+    if (e && !e->c.stato.isEmpty())
+        return e->c.stato;
+    return e && e->c.ricerca ? PrefissoRicerca + statoBase_ : statoBase_;
+}
+
+void TastiFinestra::evidenzia(forms::TextBox& box) const
+{
+    SelezionaTesto(box);
+    box.setBackColor(haRicerca(box) ? ColoreRicercaFuoco : avvio.ColoreEvidenzia);
+    box.setFontBold(true);
+    if (barra_)
+        barra_->setPanelText(1, testoStato(box));
+}
+
+void TastiFinestra::ripristina(forms::TextBox& box) const
+{
+    box.setBackColor(coloreProprio(box));
+    box.setFontBold(false);
+}
+
+// ---- the ring -----------------------------------------------------------------------------------
+
 void TastiFinestra::CampoSuccessivo() { corrente_ = PassoAnello(corrente_, primo_, ultimo_, true); }
 
 void TastiFinestra::CampoPrecedente() { corrente_ = PassoAnello(corrente_, primo_, ultimo_, false); }
@@ -239,11 +325,13 @@ void TastiFinestra::KeyDown(int& KeyCode, int Shift)
     if (sospeso_ && sospeso_())
         return;
     shift_ = Shift;
-    if (!soloUscita_) {
+    if (soloUscita_) {
+        if (KeyCode == forms::vbKeyF2 && (!uscita_ || uscita_())) {
+            KeyCode = 0;
+            forms::SendKeys(QStringLiteral("%U"));
+        }
+    } else if (!senzaComuni_) {
         KeyCode = TastiFunzione(KeyCode, Shift, finestra_);
-    } else if (KeyCode == forms::vbKeyF2 && (!uscita_ || uscita_())) {
-        KeyCode = 0;
-        forms::SendKeys(QStringLiteral("%U"));
     }
     if (KeyCode == 0 || (soloCaselle_ && !inCasella()))
         return;
@@ -274,10 +362,8 @@ void TastiFinestra::KeyDown(int& KeyCode, int Shift)
     if (ripristino_ && KeyCode == forms::vbKeyR && ctrl) {
         KeyCode = 0;
         if (corrente_ >= primo_ && corrente_ <= ultimo_)
-            if (auto* box = dynamic_cast<forms::TextBox*>(&casella_(corrente_))) {
-                box->setText(tastiera.TestoIniziale);
-                SelezionaTesto(*box);
-            }
+            if (auto* box = dynamic_cast<forms::TextBox*>(&casella_(corrente_)))
+                RipristinaTesto(*box);
         return;
     }
     switch (KeyCode) {
@@ -329,6 +415,16 @@ void TastiFinestra::KeyPress(int& KeyAscii)
 {
     if (KeyAscii == ChrInvio) {
         KeyAscii = 0;
+        return;
+    }
+    if (battituraInFuoco_) {
+        auto* box = dynamic_cast<forms::TextBox*>(finestra_.ActiveControl());
+        const Evidenziata* e = box ? evidenziata(box) : nullptr;
+        if (!e)
+            return;
+        FiltraTasto(e->c.tasti, KeyAscii);
+        if (KeyAscii >= 32)
+            AvanzaCampo(*box, KeyAscii);
         return;
     }
     if (corrente_ < primo_ || corrente_ > ultimo_)

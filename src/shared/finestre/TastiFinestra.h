@@ -2,7 +2,9 @@
 // The keys and the box ring of a window, held once for every window. The shared key handler
 // (F2, Ctrl+F8, Ctrl+Alt+F9, Ctrl+Shift+S), the box moves (Enter as Down, Down, Up, wrapping),
 // Esc and the jump dialog, F4, Ctrl+R, Ctrl+Shift+B and F12 are here; a window declares only
-// what is its own: which of them it has, and a small table of its own keys.
+// what is its own: which of them it has, and a small table of its own keys. A window that shows
+// the box in front (colour, bold, status text) switches that on with its boxes.
+#include "shared/finestre/Palette.h"
 #include "shared/servizi/Tasti.h"
 
 #include <QString>
@@ -14,6 +16,7 @@ class Form;
 class Control;
 class TextBox;
 class MSFlexGrid;
+class StatusBar;
 } // namespace forms
 
 namespace shared {
@@ -45,6 +48,23 @@ void SelezionaTesto(forms::TextBox& box);
 void PulisciCampo(forms::TextBox& box);
 // Shows the current row of the grid as selected across every column.
 void SelezionaGriglia(forms::MSFlexGrid& grid);
+// Ctrl+R: the text the box had when it took the focus, selected and kept again.
+void RipristinaTesto(forms::TextBox& box);
+
+// The status text of the model windows, and the prefix of a lookup box.
+inline const QString StatoModello = QStringLiteral("F2=Uscita,  Esc=Salta al riquadro");
+inline const QString PrefissoRicerca = QStringLiteral("F4=Ricerca,  ");
+// Focus colour of a lookup box.
+inline constexpr unsigned ColoreRicercaFuoco = palette::RicercaFuoco;
+
+// A box that shows the focus: whether it has a lookup (its colour ColoreRicerca, red while it has
+// the focus), its key filter and its status text ("": the window's).
+struct CasellaEvidenziata {
+    forms::TextBox* box = nullptr;
+    bool ricerca = false;
+    int tasti = TastiMaiuscole;
+    QString stato;
+};
 
 // One key a window handles its own way, looked at after the shared handler and before the
 // shared keys: the key code (or QualsiasiTasto) and the modifier mask held exactly (or
@@ -94,6 +114,37 @@ public:
     // Of the shared handler F2 alone, pressing "&USCITA", and only while `quando` holds (none:
     // always): a list window that has no other shared key.
     TastiFinestra& soloUscita(std::function<bool()> quando = nullptr);
+    // None of the shared handler's keys: a small modal choice that has only its own.
+    TastiFinestra& senzaTastiComuni();
+    // Typing (KeyPress) acts on the box that has the focus, among the boxes that show it (not
+    // the box in front of the ring), and moves on only after a printable character.
+    TastiFinestra& battituraInFuoco();
+
+    // ---- the focus colours, switched on once the boxes are made
+    // The boxes that show the focus: a lookup box takes ColoreRicerca as its own colour; every box
+    // keeps its colour of that moment as its own. `barra` (may be null) shows the status text in
+    // panel 1: the box's own, else `statoBase` with "F4=Ricerca,  " in front on a lookup box.
+    TastiFinestra& caselleEvidenziate(std::vector<CasellaEvidenziata> caselle, forms::StatusBar* barra = nullptr,
+                                      const QString& statoBase = StatoModello);
+    // The same from a window's box rows (their lookup and key kind), over its array of boxes.
+    template <class Boxes, class Righe>
+    TastiFinestra& caselleEvidenziate(Boxes& Txt, const Righe& righe, forms::StatusBar* barra = nullptr,
+                                      const QString& statoBase = StatoModello)
+    {
+        std::vector<CasellaEvidenziata> caselle;
+        for (const auto& r : righe)
+            caselle.push_back({&Txt[int(r.casella)], r.ricerca, r.tasti, QString()});
+        return caselleEvidenziate(std::move(caselle), barra, statoBase);
+    }
+    // The box takes the focus: text selected and kept in TestoIniziale, red (lookup) or the focus
+    // colour ColoreEvidenzia, bold, status text shown.
+    void evidenzia(forms::TextBox& box) const;
+    // The box loses the focus: its own colour back, not bold.
+    void ripristina(forms::TextBox& box) const;
+    bool haRicerca(const forms::TextBox& box) const;
+    int tipoTasti(const forms::TextBox& box) const; // key filter of a box (not shown: TastiMaiuscole)
+    unsigned coloreProprio(const forms::TextBox& box) const;
+    QString testoStato(const forms::TextBox& box) const;
 
     // ---- the ring
     int corrente() const { return corrente_; }
@@ -137,7 +188,18 @@ private:
     bool soloUscita_ = false;
     std::function<bool()> uscita_;
     bool avanti_ = true;
+    bool battituraInFuoco_ = false;
+    bool senzaComuni_ = false;
     bool inCasella() const;
+
+    struct Evidenziata {
+        CasellaEvidenziata c;
+        unsigned colore = 0;
+    };
+    const Evidenziata* evidenziata(const forms::TextBox* box) const;
+    std::vector<Evidenziata> evidenziate_;
+    forms::StatusBar* barra_ = nullptr;
+    QString statoBase_;
 };
 
 } // namespace shared

@@ -202,6 +202,37 @@ TEST(EleColli, ExitOrEmptyListPicksNothing)
     EXPECT_TRUE(scelte.ColloScelto);
 }
 
+// The small choices have none of the shared keys: F2 does not press USCITA, Ctrl+F8 leaves the
+// caption alone.
+TEST(EleColli, SharedKeysDoNothing)
+{
+    scegliCollo(Righe, [](EleColli& f) {
+        ft::pressKey(forms::vbKeyF2);
+        forms::DoEvents();
+        EXPECT_TRUE(f.Loaded());
+        EXPECT_EQ(scelte.CodiceColloScelto, "??");
+        ft::click(f.Cmde[0]);
+    });
+    EXPECT_EQ(scelte.CodiceColloScelto, "CT");
+
+    scelte = {};
+    Fsalta s;
+    s.tFSmin = Piede.minimo;
+    s.tFSmax = Piede.massimo;
+    s.tFStip = Piede.tipo;
+    ft::ModalDriver driver("Fsalta", [&](forms::Form&) {
+        for (int tasto : {int(forms::vbKeyF2), int(forms::vbKeyF8)}) {
+            ft::pressKey(tasto, tasto == forms::vbKeyF8 ? forms::vbCtrlMask : 0);
+            forms::DoEvents();
+            EXPECT_TRUE(s.Loaded());
+            EXPECT_EQ(s.Caption(), "POSIZIONAMENTO");
+        }
+        ft::pressKey(forms::vbKeyEscape);
+    });
+    s.Show(forms::vbModal);
+    EXPECT_FALSE(s.Loaded());
+}
+
 TEST(EleColli, OpensBelowThePackagesWindow)
 {
     forms::Form colli("GesColli");
