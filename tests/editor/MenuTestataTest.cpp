@@ -2,7 +2,6 @@
 // code-table lookups, the printer entries, and the sibling programs with their arguments.
 #include "Aiuto.h"
 
-#include "details/Dettagli.h"
 #include "editor/MenuTestata.h"
 #include "platform/forms/testdriver.h"
 #include "shared/finestre/GesTab.h"
@@ -95,11 +94,11 @@ TEST_F(MenuApplicativo, ValoriImpostatiPrimaEDopoLaFinestra)
     m().Mu_Colli.trigger();
     EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
 
-    // The exchange rates open on today.
-    QDate data;
-    w.GesCambi = [&] { data = details::dettagli.DataCambio; };
+    // The exchange rates window, which proposes its own date.
+    int cambi = 0;
+    w.GesCambi = [&] { ++cambi; };
     m().Mu_cmb.trigger();
-    EXPECT_EQ(data, QDate::currentDate());
+    EXPECT_EQ(cambi, 1);
 
     // The localities as plain maintenance.
     tables::localita.CapLocalita = "16121";

@@ -36,9 +36,11 @@ struct Ricerche {
     int LunghezzaDescrizione = 0;  // width of the description of the code-table lookup, <= 70
     int RispostaElencoLungo = 7;   // answer to "OLTRE 1000 ELEMENTI": 7 No, 6 Yes
 
-    // Further fields of the last DICHIARAZIONI or RESE row found by CercaCodiceTabella.
+    // Further fields of the last DICHIARAZIONI or RESE row found by CercaCodiceTabella. SegnoNolo
+    // is the freight sign of the declaration's delivery term ("+" when the header window opens a
+    // model): "-" deducts the freight from the statistical value of the invoice window.
     QString TipoDichiarazione;
-    QString SegnoNolo;
+    QString SegnoNolo = QStringLiteral("+");
     QString StatoResa;
 };
 inline Ricerche ricerche;
