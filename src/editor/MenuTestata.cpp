@@ -129,9 +129,9 @@ MenuTestata::MenuTestata(forms::Menu& base, const CollegamentiEditor& collegamen
     };
     Mu_calc.Click = Programma(QStringLiteral("Ridazude"), false);
     Mu_ora.Click = Programma(QStringLiteral("Raroziv"), false);
-    Mu_txt.Click = [] {
+    Mu_txt.Click = [this] {
         // The editor starts in the texts folder; this program's folder is current again after.
-        const QString cartella = shared::TrimSpazi(testiMenu.CartellaTesti);
+        const QString cartella = shared::TrimSpazi(CartellaTesti);
         const QString corrente = QDir::currentPath();
         const bool cambiata = !cartella.isEmpty() && QDir::setCurrent(cartella);
         shared::LanciaModulo(QStringLiteral("EDITOR"));

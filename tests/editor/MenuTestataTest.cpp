@@ -253,7 +253,7 @@ TEST_F(Programmi, EditorDeiTestiNellaCartellaDeiTesti)
     const QString qui = QDir::currentPath();
     const QString testi = ditta.cartella() + "testi";
     ASSERT_TRUE(QDir().mkpath(testi));
-    editor::testiMenu.CartellaTesti = testi;
+    m().CartellaTesti = testi;
     m().Mu_txt.trigger();
     EXPECT_EQ(ricevuti("EDITOR"), (QStringList{"0", QDir(testi).canonicalPath()}));
     EXPECT_EQ(QDir::currentPath(), qui);
