@@ -4,7 +4,6 @@
 
 #include "details/CollegamentiDettagli.h"
 #include "details/GesSigil.h"
-#include "details/RicercaParti.h"
 #include "editor/CollegamentiEditor.h"
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
@@ -88,8 +87,8 @@ void CollegaFinestre()
     search::collegamenti().GesTaric = [] { return tariff::CercaTaric(shared::ricerche.CodiceRicerca); };
     search::collegamenti().PrintBol = [](model::ModelloAperto& bolla) { printing::MostraStampaBolla(bolla); };
 
-    details::collegamenti().cercaParte = [] {
-        parties::soggetti.TipoSoggetto = details::ricercaParti.TipoSoggetto;
+    details::collegamenti().cercaParte = [](int tipoSoggetto) {
+        parties::soggetti.TipoSoggetto = tipoSoggetto;
         parties::RicercaAnagrafiche();
     };
     details::collegamenti().aggiornaTaric = [] { tariff::MostraAggTaric(); };

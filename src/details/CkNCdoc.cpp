@@ -169,7 +169,7 @@ void CkNCdoc::ProponiScelta(int coppia)
 
 void CkNCdoc::Command1_Click(int indice)
 {
-    auto& scelta = alternative.SceltaAlternative;
+    auto& scelta = SceltaAlternative;
     for (QString& s : scelta)
         s.clear();
     const auto membri = MembriCoppie();

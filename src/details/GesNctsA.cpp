@@ -264,7 +264,7 @@ void GesNctsA::Form_Load()
     for (int k = 1; k <= a.BolCntNum && k <= 15 && k < a.BolCntSigla.size(); ++k)
         Txt(UltimaCasellaDocumenti + k).setText(a.BolCntSigla[k].trimmed());
 
-    for (QString& s : alternative.SceltaAlternative)
+    for (QString& s : SceltaAlternative_)
         s.clear();
 }
 
@@ -306,10 +306,12 @@ void GesNctsA::AlternativeDaTaric()
                 scelta.setPlDocInd(i);
                 scelta.setPlDocDes(shared::TrimSpazi(Txt(CasellaTipo(i)).Text()));
             }
+            scelta.SceltaAlternative = SceltaAlternative_;
             scelta.Show(forms::vbModal);
+            SceltaAlternative_ = scelta.SceltaAlternative;
         }
         ControlliSospesi_ = false;
-        for (const QString& esito : alternative.SceltaAlternative) {
+        for (const QString& esito : SceltaAlternative_) {
             if (esito.endsWith(QLatin1Char('S')))
                 AggiungiDocumento(esito);
             else

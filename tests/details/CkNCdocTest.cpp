@@ -112,7 +112,6 @@ TEST_F(Alternative, SceltaEDocumentiAggiuntiOTolti)
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         model::modello = {};
-        details::alternative = {};
         Coppie(c.membri[0], c.membri[1], c.membri[2], c.membri[3]);
         std::vector<Documento> righe;
         for (const QString& t : c.righe)
@@ -240,13 +239,11 @@ TEST_F(Alternative, CodiceSconosciutoEImmagine)
         EXPECT_EQ(w.BackColor(), forms::RGB(192, 255, 192));
         Salva(w.widget(), "CkNCdoc");
         ft::click(w.Command1[0]);
+        EXPECT_EQ(w.SceltaAlternative[0], "N954 N");
+        EXPECT_EQ(w.SceltaAlternative[1], "ZZZZ N");
+        EXPECT_EQ(w.SceltaAlternative[2], "");
     });
-    Apri([](GesNctsA& w) {
-        EXPECT_EQ(details::alternative.SceltaAlternative[0], "N954 N");
-        EXPECT_EQ(details::alternative.SceltaAlternative[1], "ZZZZ N");
-        EXPECT_EQ(details::alternative.SceltaAlternative[2], "");
-        ft::click(w.Cmdv[1]);
-    });
+    Apri([](GesNctsA& w) { ft::click(w.Cmdv[1]); });
     EXPECT_EQ(scelta.runs(), 1);
 }
 

@@ -416,7 +416,8 @@ TEST_F(Sicurezza, PartyChosenWithF4FillsTheBlockAndMovesToTheNextName)
     int ricerche = 0;
     QString cercato;
     details::CollegamentiDettagli collegamenti;
-    collegamenti.cercaParte = [&] {
+    collegamenti.cercaParte = [&](int tipo) {
+        EXPECT_EQ(tipo, 1); // as exporter
         ++ricerche;
         cercato = shared::ClienteTrovato.CliRagsoc.trimmed() + "|" + shared::ClienteTrovato.CliCodiceFiscale.trimmed();
         shared::LeggiClientePerCodice(2);
@@ -448,7 +449,7 @@ TEST_F(Sicurezza, WithoutThePartySearchF4ChoosesNothing)
 {
     shared::LeggiClientePerCodice(1); // a party left from an earlier lookup
     details::CollegamentiDettagli collegamenti; // a search closed without a choice
-    collegamenti.cercaParte = [] { shared::ClienteTrovato.CliCodice = 0; };
+    collegamenti.cercaParte = [](int) { shared::ClienteTrovato.CliCodice = 0; };
     frmSicur f(collegamenti);
     Apri(f);
     Scrivi(f, 14, QString(), 0);
