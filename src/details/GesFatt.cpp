@@ -308,9 +308,9 @@ void GesFatt::LeggiCambio()
     try {
         shared::CercaNazione(valuta, 1);
     } catch (const dao::Error&) {
-        shared::NazioneTrovata.CodiceISO.clear();
+        shared::ricerche.NazioneTrovata.CodiceISO.clear();
     }
-    const shared::RecordNazione& n = shared::NazioneTrovata;
+    const shared::RecordNazione& n = shared::ricerche.NazioneTrovata;
     if (n.CodiceISO.trimmed().isEmpty())
         return;
     if (shared::RTrimSpazi(n.ValutaCod) != shared::avvio.ValutaNazionale) {
@@ -338,7 +338,7 @@ void GesFatt::LeggiCambio()
         tables::MostraGesCambi();
         return;
     }
-    shared::NazioneTrovata.CodiceISO = shared::avvio.ValutaNazionale;
+    shared::ricerche.NazioneTrovata.CodiceISO = shared::avvio.ValutaNazionale;
     TestoCambio = FormatoDecimali(1, 6);
     CambioInVigore = 1;
 }
@@ -356,8 +356,8 @@ void GesFatt::ControllaCampo(int campo)
             errore = 1;
             return;
         }
-        Ftxt[1].setText(shared::NazioneTrovata.CodiceISO);
-        if (shared::MonetaInesistente(shared::NazioneTrovata.MonetaSigla))
+        Ftxt[1].setText(shared::ricerche.NazioneTrovata.CodiceISO);
+        if (shared::MonetaInesistente(shared::ricerche.NazioneTrovata.MonetaSigla))
             errore = 1;
         return;
     case 2:
@@ -413,7 +413,7 @@ void GesFatt::RicercaCampo(int campo)
                     shared::CercaNazione(t, 1);
                 } catch (const dao::Error&) {
                 }
-                r.CodiceRicerca = shared::NazioneTrovata.CODICE;
+                r.CodiceRicerca = shared::ricerche.NazioneTrovata.CODICE;
             }
             // The countries window on that country hands back the ISO code it confirmed.
             tables::MostraAggNazioni();

@@ -367,7 +367,7 @@ void GesNctsA::Mu_taric_Click()
     // The tariff record of the code in hand, read again afterwards.
     ControlliSospesi_ = true;
     collegamenti().aggiornaTaric();
-    shared::LeggiTaric(shared::TaricCorrente.Codice);
+    shared::LeggiTaric(shared::ricerche.TaricCorrente.Codice);
 }
 
 void GesNctsA::Mu_gesDoc_Click()
@@ -554,7 +554,7 @@ void GesNctsA::NazioneInIso(int casella)
     } catch (const dao::Error&) {
         return;
     }
-    const QString iso = shared::TrimSpazi(shared::NazioneTrovata.CodiceISO);
+    const QString iso = shared::TrimSpazi(shared::ricerche.NazioneTrovata.CodiceISO);
     if (!iso.isEmpty() && !shared::TestoNumerico(iso))
         box.setText(iso);
 }

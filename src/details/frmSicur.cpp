@@ -421,7 +421,7 @@ void frmSicur::ControllaCampo(int casella)
     const QString testo = Txt[casella].Text();
     if (testo == shared::tastiera.TestoIniziale)
         return;
-    shared::ClasseAnagrafica = QStringLiteral(" ");
+    shared::ricerche.ClasseAnagrafica = QStringLiteral(" ");
     switch (casella) {
     case 1:
     case 3: LeggiLuogo(casella); return;
@@ -482,7 +482,7 @@ void frmSicur::LeggiLuogo(int casella)
 
 void frmSicur::CompilaAnagrafica(int casella)
 {
-    const auto& c = shared::ClienteTrovato;
+    const auto& c = shared::ricerche.ClienteTrovato;
     if (c.CliCodice == 0)
         return;
     const int primo = casella - shared::NullNum(Txt[casella].Tag()).toInt();
@@ -513,8 +513,8 @@ void frmSicur::RicercaCampo()
         }
         return;
     }
-    shared::ClasseAnagrafica = QStringLiteral(" ");
-    auto& c = shared::ClienteTrovato;
+    shared::ricerche.ClasseAnagrafica = QStringLiteral(" ");
+    auto& c = shared::ricerche.ClienteTrovato;
     const int posizione = shared::NullNum(Txt[n].Tag()).toInt();
     if (posizione == 1) {
         c.CliCodiceFiscale = QString(c.CliCodiceFiscale.size(), QLatin1Char(' '));

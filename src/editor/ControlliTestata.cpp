@@ -74,7 +74,7 @@ struct ControlloTestata {
     // The country of box `c`, by code (modo 1) or by name: true when wrong. A blank box passes.
     bool nazione(CasellaTestata c, int modo)
     {
-        shared::RecordNazione& n = shared::NazioneTrovata;
+        shared::RecordNazione& n = shared::ricerche.NazioneTrovata;
         QString testo = T(c);
         if (modo == 1) {
             n.CodiceISO = testo;
@@ -96,9 +96,9 @@ struct ControlloTestata {
     {
         const bool errore = nazione(c, modo);
         if (!errore && nome != Nessuna)
-            riempi(CasellaTestata(nome), RTrim(shared::NazioneTrovata.Descrizione));
+            riempi(CasellaTestata(nome), RTrim(shared::ricerche.NazioneTrovata.Descrizione));
         if (!errore && codice != Nessuna)
-            riempi(CasellaTestata(codice), Trim(shared::NazioneTrovata.CodiceISO));
+            riempi(CasellaTestata(codice), Trim(shared::ricerche.NazioneTrovata.CodiceISO));
         return errore;
     }
 
@@ -199,7 +199,7 @@ struct ControlloTestata {
         esito.riq29 = t.Bol29UfficioUscita.rtrimmed();
         riempi(ctUfficioUscita, RTrim(t.BolRiq29C));
         esito.errore = 0;
-        if (!VuotoTestata(shared::UfficioUscita.MEZZI) && !shared::UfficioUscita.MEZZI.contains(mezzo)) {
+        if (!VuotoTestata(shared::ricerche.UfficioUscita.MEZZI) && !shared::ricerche.UfficioUscita.MEZZI.contains(mezzo)) {
             esito.errore = ctUfficioUscita;
             esito.codice = ErrMezzoUfficio;
         }
@@ -297,7 +297,7 @@ struct ControlloTestata {
                 riempi(ctNazionePartenza, shared::avvio.NazioneNazionale);
             const bool errore = nazione(ctNazionePartenza, 1);
             if (!errore) {
-                riempi(ctNazionePartenza, Trim(shared::NazioneTrovata.CodiceISO));
+                riempi(ctNazionePartenza, Trim(shared::ricerche.NazioneTrovata.CodiceISO));
                 if (VuotoTestata(T(ctNazioneFrontiera)))
                     riempi(ctNazioneFrontiera, T(ctNazionePartenza));
             }
@@ -312,7 +312,7 @@ struct ControlloTestata {
                 return false;
             const bool errore = nazione(ctNazioneFrontiera, 1);
             if (!errore) {
-                riempi(ctNazioneFrontiera, Trim(shared::NazioneTrovata.CodiceISO));
+                riempi(ctNazioneFrontiera, Trim(shared::ricerche.NazioneTrovata.CodiceISO));
                 if (VuotoTestata(T(ctNazionePartenza)))
                     riempi(ctNazionePartenza, T(ctNazioneFrontiera));
             }
@@ -372,10 +372,10 @@ struct ControlloTestata {
                 shared::tastiera.TestoIniziale = T(ctDestinazioneA);
             const bool errore = nazione(ctDestinazioneA, 1);
             if (!errore) {
-                const QString iso = Trim(shared::NazioneTrovata.CodiceISO);
+                const QString iso = Trim(shared::ricerche.NazioneTrovata.CodiceISO);
                 riempi(ctDestinazioneA, iso);
                 if (iso != Trim(shared::tastiera.TestoIniziale) || VuotoTestata(T(ctPaeseDestinazione)))
-                    riempi(ctPaeseDestinazione, RTrim(shared::NazioneTrovata.Descrizione));
+                    riempi(ctPaeseDestinazione, RTrim(shared::ricerche.NazioneTrovata.Descrizione));
             }
             return errore;
         }
@@ -479,7 +479,7 @@ EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const S
     ControlloTestata k{testi, stato, passi, aperto, {}};
     if (posizione == 0)
         return k.esito;
-    shared::ClasseAnagrafica = QStringLiteral(" ");
+    shared::ricerche.ClasseAnagrafica = QStringLiteral(" ");
     const bool tutti = posizione >= 100;
     const int inizio = tutti ? posizione - 100 : posizione;
     const bool parziale = modello.ModelloParziale == QLatin1String("S");
@@ -490,7 +490,7 @@ EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const S
         if (!k.esaminata(i, tutti, parziale)) {
             // A partial model without an office of exit keeps no modes of transport.
             if (i == ctUfficioUscita) {
-                shared::UfficioUscita.MEZZI = QString(8, QLatin1Char(' '));
+                shared::ricerche.UfficioUscita.MEZZI = QString(8, QLatin1Char(' '));
                 k.esito.riq29 = QStringLiteral(" ");
             }
             continue;

@@ -167,7 +167,7 @@ void FexCorpo::ApplicaMenzione()
 
 void FexCorpo::LeggiMenzioneTaric()
 {
-    tariff::MenzioneScelta = tariff::LeggiMenzione(shared::TaricCorrente.Menzioni);
+    tariff::MenzioneScelta = tariff::LeggiMenzione(shared::ricerche.TaricCorrente.Menzioni);
     ApplicaMenzione();
 }
 

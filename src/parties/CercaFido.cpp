@@ -134,7 +134,7 @@ void CercaFido::Form_Load()
     codiceIniziale_ = shared::ricerche.CodiceRicerca;
     fidi.CodiceFidoScelto.clear();
     fidi.ContoDebitoScelto.reset();
-    shared::ClienteTrovato.CliCodice = 0;
+    shared::ricerche.ClienteTrovato.CliCodice = 0;
     clienteFiltro_ = 0;
     setCaption(QLatin1Char('(') + shared::avvio.DittaCorrente + QStringLiteral(") RICERCA CONTI DI DEBITO      ") +
                QLocale::system().toString(shared::Oggi(), QLocale::LongFormat));
@@ -233,7 +233,7 @@ void CercaFido::ControllaCampo(int i)
     } else if (shared::CercaClientePerAcronimo(testo)) {
         return;
     }
-    const shared::RecordCliente& c = shared::ClienteTrovato;
+    const shared::RecordCliente& c = shared::ricerche.ClienteTrovato;
     if (c.CliCodice == 0)
         return; // several matched and none was chosen
     const QString partitaIva = shared::TrimSpazi(c.CliPartitaIva);

@@ -1,5 +1,6 @@
 // The choice between the alternative documents of the tariff code, from the documents window.
 #include "GesNctsAFixture.h"
+#include "shared/accesso/Ricerca.h"
 
 using namespace prova;
 using details::CkNCdoc;
@@ -11,7 +12,7 @@ class Alternative : public DocumentiFinestra {
 protected:
     void Coppie(const char* d1s, const char* d1n, const char* d2s, const char* d2n)
     {
-        auto& t = shared::TaricCorrente;
+        auto& t = shared::ricerche.TaricCorrente;
         t.Codice = "8471300000";
         t.Descrizione = "MACCHINE AUTOMATICHE";
         t.Descrizione2 = "PORTATILI";

@@ -79,7 +79,7 @@ TEST_F(MenzioniCorpo, LeRigheVuoteRestanoComeErano)
 TEST_F(MenzioniCorpo, CodiceVuotoOSconosciutoNonCambiaNulla)
 {
     for (const char* codice : {"", "NESSUNA"}) {
-        shared::TaricCorrente.Menzioni = QString::fromLatin1(codice);
+        shared::ricerche.TaricCorrente.Menzioni = QString::fromLatin1(codice);
         Menzione("M1", {{1, "VECCHIA"}});
         f->LeggiMenzioneTaric();
         EXPECT_EQ(box(5).Text(), "PRIMO") << codice;
@@ -109,7 +109,7 @@ TEST_F(MenzioniCorpo, IlCodiceDoganaleCambiatoPortaDescrizioniEMenzione)
 
 TEST_F(MenzioniCorpo, UnCodiceAddizionaleConLettereRiapplicaLaMenzioneDellArticolo)
 {
-    shared::TaricCorrente.Menzioni = "LEGNO";
+    shared::ricerche.TaricCorrente.Menzioni = "LEGNO";
     f->LeggiMenzioneTaric();
     box(13).setText("MIA");
     g->fuoco(3);
@@ -133,7 +133,7 @@ TEST_F(MenzioniCorpo, UnCodiceAddizionaleConLettereRiapplicaLaMenzioneDellArtico
 
 TEST_F(MenzioniCorpo, MenzioniParteDaNessunaMenzioneENonToccaLeRighe)
 {
-    shared::TaricCorrente.Menzioni = "LEGNO";
+    shared::ricerche.TaricCorrente.Menzioni = "LEGNO";
     f->LeggiMenzioneTaric();
     ASSERT_EQ(box(13).Text(), Licenza);
     box(5).setText("MIA DESCRIZIONE");

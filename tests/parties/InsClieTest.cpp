@@ -6,6 +6,7 @@
 #include "shared/servizi/Forzatura.h"
 #include "support/Guida.h"
 #include "support/figli.h"
+#include "shared/accesso/Ricerca.h"
 
 #include <QProcess>
 #include <cstdio>
@@ -94,8 +95,8 @@ TEST_F(Inserimento, OpeningByKindOfParty)
           Caso{9, "INSERIMENTO ANAGRAFICHE: COINTESTATARIO", "IT"}, Caso{0, "INSERIMENTO ANAGRAFICHE", "IT"}}) {
         aiuto::AzzeraParti();
         soggetti.TipoSoggetto = k.tipo;
-        shared::ClienteTrovato.CliCodiceFiscale = shared::TestoFisso("RSSMRA80A01H501U", 16);
-        shared::ClienteTrovato.CliRagsoc = shared::TestoFisso("ROSSI MARIO", 35);
+        shared::ricerche.ClienteTrovato.CliCodiceFiscale = shared::TestoFisso("RSSMRA80A01H501U", 16);
+        shared::ricerche.ClienteTrovato.CliRagsoc = shared::TestoFisso("ROSSI MARIO", 35);
         ASSERT_TRUE(apri([&](InsClie& w) {
             EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
             EXPECT_EQ(w.Caption(), k.caption);
@@ -103,7 +104,7 @@ TEST_F(Inserimento, OpeningByKindOfParty)
             EXPECT_EQ(w.Txt[2].Text(), "RSSMRA80A01H501U");
             EXPECT_EQ(w.Txt[3].Text(), shared::TestoFisso("ROSSI MARIO", 35));
             EXPECT_EQ(w.Txt[4].Text(), " ");
-            EXPECT_EQ(shared::ClienteTrovato.CliCodiceFiscale.trimmed(), ""); // the record is cleared
+            EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodiceFiscale.trimmed(), ""); // the record is cleared
             EXPECT_EQ(w.ActiveControl(), &w.Txt[1]);
             EXPECT_EQ(w.BorderStyle(), forms::vbFixedSingle);
             EXPECT_FALSE(w.ControlBox());
@@ -117,8 +118,8 @@ TEST_F(Inserimento, OpeningByKindOfParty)
             ft::pressKey(forms::vbKeyF2);
             EXPECT_FALSE(w.Loaded());
         }));
-        EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
-        EXPECT_EQ(shared::ClienteTrovato.CliRagsoc.trimmed(), ""); // the prefill is not kept
+        EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 0);
+        EXPECT_EQ(shared::ricerche.ClienteTrovato.CliRagsoc.trimmed(), ""); // the prefill is not kept
     }
     EXPECT_EQ(righeClienti(), 0);
 }
@@ -296,7 +297,7 @@ TEST_F(Inserimento, ConfirmWritesTheRowReadBack)
             EXPECT_FALSE(w.Loaded());
         });
         EXPECT_TRUE(risposte.shown().empty());
-        const auto& c = shared::ClienteTrovato;
+        const auto& c = shared::ricerche.ClienteTrovato;
         ASSERT_EQ(c.CliCodice, atteso);
         EXPECT_EQ(c.CliCap, "16121");
         EXPECT_EQ(c.CliPartitaIva, shared::TestoFisso(k.partitaIva, 16));
@@ -326,7 +327,7 @@ TEST_F(Inserimento, ConfirmWithTheMouseFromAnEmptyNameAddsItUnnamed)
         ft::click(w.CmdI[0]);
     });
     EXPECT_TRUE(risposte.shown().empty());
-    ASSERT_EQ(shared::ClienteTrovato.CliCodice, 1);
+    ASSERT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 1);
     EXPECT_EQ(riga(1)["CliRagsoc"].toString(), QString(35, ' '));
     EXPECT_EQ(riga(1)["CliAcronimo"].toString(), QString(20, ' '));
 }
@@ -346,13 +347,13 @@ TEST_F(Inserimento, ARefusedWriteRollsBackAndKeepsTheWindowOpen)
         EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE UPDATE");
         EXPECT_TRUE(w.Loaded());
         EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
-        EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
+        EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 0);
         EXPECT_EQ(w.Txt[3].Text(), "RIFIUTA SPA");
         scrivi(w, 3, "ACCETTA SPA");
         ft::click(w.CmdI[0]);
         EXPECT_FALSE(w.Loaded());
     });
-    EXPECT_EQ(shared::ClienteTrovato.CliCodice, 4);
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 4);
     EXPECT_EQ(righeClienti(), 2);
 }
 
@@ -423,7 +424,7 @@ TEST_F(Inserimento, TableThatCannotBeOpenedShowsNoWindow)
     EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA ARCHIVIO ANAGRAFICHE");
     EXPECT_EQ(risposte.last().buttons, forms::vbRetryCancel | forms::vbExclamation);
     EXPECT_EQ(shared::messaggi.NumeroErrore, 1);
-    EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 0);
 }
 
 namespace {
@@ -448,7 +449,7 @@ SARVEL_FIGLIO(InserimentoAggiungeParti)
             ft::click(w.CmdI[0]);
         });
         NuovaAnagrafica();
-        std::printf("CODICE %d\n", shared::ClienteTrovato.CliCodice);
+        std::printf("CODICE %d\n", shared::ricerche.ClienteTrovato.CliCodice);
     }
     std::fflush(stdout);
     const bool silenzioso = risposte.shown().empty();
@@ -489,8 +490,8 @@ TEST(InserimentoDemo, Screenshot)
     testsupport::Ditta ditta(true);
     forms::ScriptedResponder risposte;
     soggetti.TipoSoggetto = 1;
-    shared::ClienteTrovato.CliCodiceFiscale = shared::TestoFisso("01234560991", 16);
-    shared::ClienteTrovato.CliRagsoc = shared::TestoFisso("NUOVA ESPORTAZIONI SRL", 35);
+    shared::ricerche.ClienteTrovato.CliCodiceFiscale = shared::TestoFisso("01234560991", 16);
+    shared::ricerche.ClienteTrovato.CliRagsoc = shared::TestoFisso("NUOVA ESPORTAZIONI SRL", 35);
     QImage img;
     ModalDriver d("InsClie", [&](forms::Form& f) {
         img = aiuto::Fotografa(f, "InsClie");

@@ -2,10 +2,14 @@
 // Customs code tables of tabdog.mdb (CODICE, Descrizione): the shared code-table recordset, the
 // exact code lookup and the variables through which a window asks a lookup window for a value.
 #include "platform/dao/dao.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Uffici.h"
 #include "shared/servizi/Stato.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 namespace shared {
@@ -42,6 +46,18 @@ struct Ricerche {
     QString TipoDichiarazione;
     QString SegnoNolo = QStringLiteral("+");
     QString StatoResa;
+
+    // What the shared lookups hand back. The party found or chosen (CliCodice 0: none), the codes
+    // of the parties the last text search matched (slots 1..30, slot 0 unused) and the class of
+    // parties a search lists (blank: every party).
+    RecordCliente ClienteTrovato;
+    std::array<qint32, MaxClientiTrovati + 1> ClientiTrovati{};
+    QString ClasseAnagrafica = QStringLiteral(" ");
+    // The country found by the last CercaNazione and the current tariff code.
+    RecordNazione NazioneTrovata;
+    RecordTaric TaricCorrente;
+    // The office of exit read last.
+    RecordUfficioUscita UfficioUscita;
 };
 inline Ricerche ricerche;
 SARVEL_STATO(ricerche);
