@@ -42,12 +42,12 @@ void CollegaFinestre()
 {
     auto& e = editor::collegamenti();
     e.cercaCliente = [](model::ModelloAperto& aperto) {
-        parties::soggetti.TipoSoggetto = aperto.soggetti.TipoSoggetto;
+        parties::anagrafiche.soggetti.TipoSoggetto = aperto.soggetti.TipoSoggetto;
         parties::RicercaAnagrafiche();
     };
     // The party entry shows itself only when its table opened (NumeroErrore back to 0).
     e.inserisciCliente = [](model::ModelloAperto& aperto) {
-        parties::soggetti.TipoSoggetto = aperto.soggetti.TipoSoggetto;
+        parties::anagrafiche.soggetti.TipoSoggetto = aperto.soggetti.TipoSoggetto;
         parties::NuovaAnagrafica();
         return shared::messaggi.NumeroErrore == 0;
     };
@@ -62,9 +62,9 @@ void CollegaFinestre()
     e.cercaFido = [](model::ModelloAperto& aperto) {
         shared::ricerche.DescrizioneRicerca.clear();
         parties::RicercaFidi([&aperto] { aperto.RitornoDaRicerca = true; });
-        aperto.soggetti.CodiceFidoScelto = parties::fidi.CodiceFidoScelto;
-        if (parties::fidi.ContoDebitoScelto)
-            model::modello.Testata.BolContoDebito = *parties::fidi.ContoDebitoScelto;
+        aperto.soggetti.CodiceFidoScelto = parties::anagrafiche.fidi.CodiceFidoScelto;
+        if (parties::anagrafiche.fidi.ContoDebitoScelto)
+            model::modello.Testata.BolContoDebito = *parties::anagrafiche.fidi.ContoDebitoScelto;
     };
     e.AggFido = [] { parties::GestioneFidi(); };
     e.uffici = [] { tables::MostraAggUffici(); };
@@ -88,7 +88,7 @@ void CollegaFinestre()
     search::collegamenti().PrintBol = [](model::ModelloAperto& bolla) { printing::MostraStampaBolla(bolla); };
 
     details::collegamenti().cercaParte = [](int tipoSoggetto) {
-        parties::soggetti.TipoSoggetto = tipoSoggetto;
+        parties::anagrafiche.soggetti.TipoSoggetto = tipoSoggetto;
         parties::RicercaAnagrafiche();
     };
     details::collegamenti().aggiornaTaric = [] { tariff::MostraAggTaric(); };

@@ -824,12 +824,12 @@ void AggFido::RicercaCampo()
         r.CodiceRicerca = i == 0 ? TrimFido(Cod1.Text()) : QString();
         r.DescrizioneRicerca = i == fDescrizione ? TrimFido(Txt[fDescrizione].Text()) : QString();
         RicercaFidi();
-        if (TrimFido(fidi.CodiceFidoScelto).isEmpty()) {
+        if (TrimFido(anagrafiche.fidi.CodiceFidoScelto).isEmpty()) {
             Cod1.setEnabled(true);
             Cod1.SetFocus();
             return;
         }
-        Cod1.setText(fidi.CodiceFidoScelto);
+        Cod1.setText(anagrafiche.fidi.CodiceFidoScelto);
         LeggiFido();
         return;
     }

@@ -41,7 +41,7 @@ const CaselleAnagrafica& CaselleInsClie()
     static const CaselleAnagrafica caselle({
         {cNazione, {1680, 120, 720, 390}, 3, shared::TastiMaiuscole, true,
          [](const RecordCliente&) {
-             return soggetti.TipoSoggetto != Destinatario ? shared::avvio.NazioneNazionale : QStringLiteral(" ");
+             return anagrafiche.soggetti.TipoSoggetto != Destinatario ? shared::avvio.NazioneNazionale : QStringLiteral(" ");
          },
          campo(&RecordCliente::CliNazione, 3), controllo(cNazione)},
         // The code goes to the VAT number or the fiscal code: written beside the rows.
@@ -190,7 +190,7 @@ void InsClie::Form_Load()
         return;
     }
     shared::PosizionaMaschera(*this, nullptr, 0);
-    switch (soggetti.TipoSoggetto) {
+    switch (anagrafiche.soggetti.TipoSoggetto) {
     case Esportatore: setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE: ESPORTATORI")); break;
     case Destinatario: setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE: DESTINATARI")); break;
     case Cointestatario: setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE: COINTESTATARIO")); break;

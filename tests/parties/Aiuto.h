@@ -45,7 +45,7 @@ inline void AzzeraParti()
     shared::finestre = {};
     shared::ricerche = {};
     shared::messaggi = {};
-    parties::soggetti = {};
+    parties::anagrafiche.soggetti = {};
     tables::localita = {};
 }
 

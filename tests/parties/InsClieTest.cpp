@@ -94,7 +94,7 @@ TEST_F(Inserimento, OpeningByKindOfParty)
          {Caso{1, "INSERIMENTO ANAGRAFICHE: ESPORTATORI", "IT"}, Caso{7, "INSERIMENTO ANAGRAFICHE: DESTINATARI", " "},
           Caso{9, "INSERIMENTO ANAGRAFICHE: COINTESTATARIO", "IT"}, Caso{0, "INSERIMENTO ANAGRAFICHE", "IT"}}) {
         aiuto::AzzeraParti();
-        soggetti.TipoSoggetto = k.tipo;
+        anagrafiche.soggetti.TipoSoggetto = k.tipo;
         shared::ricerche.ClienteTrovato.CliCodiceFiscale = shared::TestoFisso("RSSMRA80A01H501U", 16);
         shared::ricerche.ClienteTrovato.CliRagsoc = shared::TestoFisso("ROSSI MARIO", 35);
         ASSERT_TRUE(apri([&](InsClie& w) {
@@ -181,7 +181,7 @@ TEST_F(Inserimento, ErrorsOfTheBoxesWithTheirForcingDialog)
     for (const Caso& k : casi) {
         aiuto::AzzeraParti();
         risposte.clear();
-        soggetti.TipoSoggetto = 1;
+        anagrafiche.soggetti.TipoSoggetto = 1;
         risposte.push(forms::vbNo);
         risposte.push(forms::vbYes);
         apri([&](InsClie& w) {
@@ -209,7 +209,7 @@ TEST_F(Inserimento, ErrorsOfTheBoxesWithTheirForcingDialog)
 
 TEST_F(Inserimento, BackToTheBoxInErrorChecksNoBoxOnTheWay)
 {
-    soggetti.TipoSoggetto = 1;
+    anagrafiche.soggetti.TipoSoggetto = 1;
     risposte.push(forms::vbNo);
     risposte.push(forms::vbYes);
     apri([&](InsClie& w) {
@@ -233,7 +233,7 @@ TEST_F(Inserimento, BackToTheBoxInErrorChecksNoBoxOnTheWay)
 
 TEST_F(Inserimento, AcceptedValuesRaiseNoError)
 {
-    soggetti.TipoSoggetto = 7;
+    anagrafiche.soggetti.TipoSoggetto = 7;
     apri([&](InsClie& w) {
         scrivi(w, 3, "NOME");
         // The consignee's code is not checked while the nation is blank.
@@ -282,7 +282,7 @@ TEST_F(Inserimento, ConfirmWritesTheRowReadBack)
     for (const Caso& k : casi) {
         aiuto::AzzeraParti();
         risposte.clear();
-        soggetti.TipoSoggetto = 1;
+        anagrafiche.soggetti.TipoSoggetto = 1;
         const QString nome = "SOCIETA' DI IMPORTAZIONE E COMMERC"; // 34 characters
         apri([&](InsClie& w) {
             scrivi(w, 1, k.nazione);
@@ -321,7 +321,7 @@ TEST_F(Inserimento, ConfirmWritesTheRowReadBack)
 
 TEST_F(Inserimento, ConfirmWithTheMouseFromAnEmptyNameAddsItUnnamed)
 {
-    soggetti.TipoSoggetto = 9;
+    anagrafiche.soggetti.TipoSoggetto = 9;
     apri([&](InsClie& w) {
         scrivi(w, 3, " ");
         ft::click(w.CmdI[0]);
@@ -338,7 +338,7 @@ TEST_F(Inserimento, ARefusedWriteRollsBackAndKeepsTheWindowOpen)
                                       ".rifiuta BEFORE INSERT ON Clienti WHEN NEW.CliRagsoc LIKE 'RIFIUTA%' "
                                       "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
     aggiungi({3, "ESISTE"});
-    soggetti.TipoSoggetto = 1;
+    anagrafiche.soggetti.TipoSoggetto = 1;
     apri([&](InsClie& w) {
         scrivi(w, 3, "RIFIUTA SPA");
         ft::click(w.CmdI[0]);
@@ -359,7 +359,7 @@ TEST_F(Inserimento, ARefusedWriteRollsBackAndKeepsTheWindowOpen)
 
 TEST_F(Inserimento, LookupsOnTheBoxesAndNoCloseAfterThem)
 {
-    soggetti.TipoSoggetto = 1;
+    anagrafiche.soggetti.TipoSoggetto = 1;
     int gestab = 0;
     ModalDriver tabelle("GesTab", [&](forms::Form& f) {
         ++gestab;
@@ -489,7 +489,7 @@ TEST(InserimentoDemo, Screenshot)
 {
     testsupport::Ditta ditta(true);
     forms::ScriptedResponder risposte;
-    soggetti.TipoSoggetto = 1;
+    anagrafiche.soggetti.TipoSoggetto = 1;
     shared::ricerche.ClienteTrovato.CliCodiceFiscale = shared::TestoFisso("01234560991", 16);
     shared::ricerche.ClienteTrovato.CliRagsoc = shared::TestoFisso("NUOVA ESPORTAZIONI SRL", 35);
     QImage img;
