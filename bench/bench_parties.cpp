@@ -22,6 +22,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Clienti.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
 
 #include <QApplication>
@@ -142,8 +143,8 @@ int main(int argc, char** argv)
             const double bare = t.nsecsElapsed() / 1e6;
             // The whole opening of a window with the name prefilled.
             parties::Cercacli aperta;
-            shared::ClienteTrovato = {};
-            shared::ClienteTrovato.CliRagsoc = testo;
+            shared::ricerche.ClienteTrovato = {};
+            shared::ricerche.ClienteTrovato.CliRagsoc = testo;
             t.restart();
             aperta.Load();
             const double apertura = t.nsecsElapsed() / 1e6;
@@ -235,8 +236,8 @@ int main(int argc, char** argv)
         Esito e{QStringLiteral("opening"), descrizione(f), 0, {}, {}, {}};
         for (int g = 0; g < giri + 1; ++g) {
             parties::Cercacli w;
-            shared::ClienteTrovato = {};
-            shared::ClienteTrovato.CliRagsoc = f.ragione;
+            shared::ricerche.ClienteTrovato = {};
+            shared::ricerche.ClienteTrovato.CliRagsoc = f.ragione;
             QElapsedTimer t;
             t.start();
             w.Load();

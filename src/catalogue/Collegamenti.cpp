@@ -4,7 +4,6 @@
 
 #include "details/CollegamentiDettagli.h"
 #include "details/GesSigil.h"
-#include "details/RicercaParti.h"
 #include "editor/CollegamentiEditor.h"
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
@@ -43,12 +42,12 @@ void CollegaFinestre()
 {
     auto& e = editor::collegamenti();
     e.cercaCliente = [](model::ModelloAperto& aperto) {
-        parties::soggetti.TipoSoggetto = aperto.soggetti.TipoSoggetto;
+        parties::anagrafiche.soggetti.TipoSoggetto = aperto.soggetti.TipoSoggetto;
         parties::RicercaAnagrafiche();
     };
     // The party entry shows itself only when its table opened (NumeroErrore back to 0).
     e.inserisciCliente = [](model::ModelloAperto& aperto) {
-        parties::soggetti.TipoSoggetto = aperto.soggetti.TipoSoggetto;
+        parties::anagrafiche.soggetti.TipoSoggetto = aperto.soggetti.TipoSoggetto;
         parties::NuovaAnagrafica();
         return shared::messaggi.NumeroErrore == 0;
     };
@@ -63,9 +62,9 @@ void CollegaFinestre()
     e.cercaFido = [](model::ModelloAperto& aperto) {
         shared::ricerche.DescrizioneRicerca.clear();
         parties::RicercaFidi([&aperto] { aperto.RitornoDaRicerca = true; });
-        aperto.soggetti.CodiceFidoScelto = parties::fidi.CodiceFidoScelto;
-        if (parties::fidi.ContoDebitoScelto)
-            aperto.modello.Testata.BolContoDebito = *parties::fidi.ContoDebitoScelto;
+        aperto.soggetti.CodiceFidoScelto = parties::anagrafiche.fidi.CodiceFidoScelto;
+        if (parties::anagrafiche.fidi.ContoDebitoScelto)
+            aperto.modello.Testata.BolContoDebito = *parties::anagrafiche.fidi.ContoDebitoScelto;
     };
     e.AggFido = [] { parties::GestioneFidi(); };
     e.uffici = [] { tables::MostraAggUffici(); };
@@ -88,8 +87,8 @@ void CollegaFinestre()
     search::collegamenti().GesTaric = [] { return tariff::CercaTaric(shared::ricerche.CodiceRicerca); };
     search::collegamenti().PrintBol = [](model::ModelloAperto& bolla) { printing::MostraStampaBolla(bolla); };
 
-    details::collegamenti().cercaParte = [] {
-        parties::soggetti.TipoSoggetto = details::ricercaParti.TipoSoggetto;
+    details::collegamenti().cercaParte = [](int tipoSoggetto) {
+        parties::anagrafiche.soggetti.TipoSoggetto = tipoSoggetto;
         parties::RicercaAnagrafiche();
     };
     details::collegamenti().aggiornaTaric = [] { tariff::MostraAggTaric(); };

@@ -31,7 +31,7 @@ QString Codice(const QString& membro) { return shared::TrimSpazi(membro.left(5))
 
 std::array<QString, 4> MembriCoppie()
 {
-    const shared::RecordTaric& t = shared::TaricCorrente;
+    const shared::RecordTaric& t = shared::ricerche.TaricCorrente;
     return {t.Docum1S, t.Docum1N, t.Docum2S, t.Docum2N};
 }
 
@@ -105,7 +105,7 @@ void CkNCdoc::Form_Load()
     Option1(0).setValue(true);
     Option1(3).setValue(true);
 
-    const shared::RecordTaric& t = shared::TaricCorrente;
+    const shared::RecordTaric& t = shared::ricerche.TaricCorrente;
     Label1.setCaption(Letterale(t.Codice + QStringLiteral(" = ") + shared::TrimSpazi(t.Descrizione) + QLatin1Char(' ') +
                                 shared::TrimSpazi(t.Descrizione2) + QLatin1Char(' ') +
                                 shared::TrimSpazi(t.Descrizione3)));
@@ -169,7 +169,7 @@ void CkNCdoc::ProponiScelta(int coppia)
 
 void CkNCdoc::Command1_Click(int indice)
 {
-    auto& scelta = alternative.SceltaAlternative;
+    auto& scelta = SceltaAlternative;
     for (QString& s : scelta)
         s.clear();
     const auto membri = MembriCoppie();

@@ -2,24 +2,15 @@
 // DOCUMENTI/CERTIFICATI SULLA BOLLA: the choice between the two documents of each pair that the
 // tariff code names (DOCUM1S/DOCUM1N, DOCUM2S/DOCUM2N of TaricCorrente). The documents window
 // sets its place and the types of its fifteen rows, shows it modally and reads the outcome in
-// alternative.SceltaAlternative.
+// the window's SceltaAlternative.
 
 #include "platform/forms/form.h"
-#include "shared/servizi/Stato.h"
 
 #include <QString>
 #include <array>
 #include <memory>
 
 namespace details {
-
-// Outcome of the choice, one entry per member DOCUM1S, DOCUM1N, DOCUM2S, DOCUM2N: empty (no
-// outcome) or the member's code in 5 characters followed by "S" (chosen) or "N" (not chosen).
-struct Alternative {
-    std::array<QString, 4> SceltaAlternative;
-};
-inline Alternative alternative;
-SARVEL_STATO(alternative);
 
 // The four members as TaricCorrente holds them, in that order.
 std::array<QString, 4> MembriCoppie();
@@ -39,6 +30,11 @@ public:
     void setPlDocInd(int indice) { plDocInd_ = indice; }
     void setPlDocDes(const QString& tipo);
     const QString& DocumentoRiga(int riga) const { return DocumentiRighe_.at(riga); }
+
+    // Outcome of the choice, one entry per member DOCUM1S, DOCUM1N, DOCUM2S, DOCUM2N: empty (no
+    // outcome) or the member's code in 5 characters followed by "S" (chosen) or "N" (not chosen).
+    // The caller sets the outcome of its last showing; closed from the title bar it stays.
+    std::array<QString, 4> SceltaAlternative;
 
     forms::Label Label1{*this, "Label1", {45, 30, 9645, 285}};
     forms::ControlArray<forms::Frame> Frame1{*this, "Frame1"};

@@ -9,8 +9,8 @@ namespace details {
 
 struct CollegamentiDettagli {
     // The party search (Cercacli), modal, on ClienteTrovato's fiscal code or name for the kind of
-    // party in ricercaParti.TipoSoggetto; ClienteTrovato holds the party chosen (code 0: none).
-    shared::Collegamento<void()> cercaParte{"details: party search"};
+    // party given (TipoSoggetto); ClienteTrovato holds the party chosen (code 0: none).
+    shared::Collegamento<void(int TipoSoggetto)> cercaParte{"details: party search"};
     // The documents window's menu: the tariff record of TaricCorrente's code (AggTaric), modal;
     // the certificates (AggDocum), modal, at (left, top) in twips.
     shared::Collegamento<void()> aggiornaTaric{"details: tariff record"};

@@ -1,9 +1,9 @@
 #include "details/GesColli.h"
 #include "shared/finestre/Palette.h"
+#include "shared/servizi/Stato.h"
 
 #include "details/LettureDettagli.h"
 
-#include "details/Dettagli.h"
 #include "model/Modello.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
@@ -21,6 +21,14 @@
 namespace details {
 
 namespace {
+
+// Box 1 when the window last closed (CONFERMA or USCITA), proposed to an article without
+// packages; empty when the program starts.
+struct StatoColli {
+    QString UltimoCodiceColli;
+};
+StatoColli statoColli;
+SARVEL_STATO(statoColli);
 
 constexpr unsigned FondoColli = shared::palette::SfondoDettaglio;
 constexpr unsigned ColoreCasella = shared::palette::SfondoCasella;
@@ -48,6 +56,8 @@ QString Allinea(const QString& testo, int n)
 }
 
 } // namespace
+
+const QString& UltimoCodiceColli() { return statoColli.UltimoCodiceColli; }
 
 QString TestoColli(qint32 quantita1, const QString& descrizione1, qint32 quantita2, const QString& descrizione2)
 {
@@ -195,7 +205,7 @@ void GesColli::MostraColli()
     tasti_.imposta(1);
     Ftxt[1].setText(a.BolCodColli1.str());
     if (a.BolCodColli1.vuoto())
-        Ftxt[1].setText(dettagli.UltimoCodiceColli); // only the code: the description stays
+        Ftxt[1].setText(statoColli.UltimoCodiceColli); // only the code: the description stays
     Ftxt[2].setText(a.BolDesColli1.str());
     Ftxt[3].setText(QString::number(a.BolQtaColli1));
     Ftxt[4].setText(a.BolCodColli2.str());
@@ -450,7 +460,7 @@ void GesColli::MemorizzaColli()
     if (const auto q = LeggiQuantita(Ftxt[6].Text()))
         a.BolQtaColli2 = *q;
     a.Bol31Descrizione2 = TestoColli(a.BolQtaColli1, a.BolDesColli1.str(), a.BolQtaColli2, a.BolDesColli2.str());
-    dettagli.UltimoCodiceColli = Ftxt[1].Text();
+    statoColli.UltimoCodiceColli = Ftxt[1].Text();
     Esci();
 }
 
@@ -467,7 +477,7 @@ void GesColli::CmdCol_Click(int Index)
         return;
     }
     Colore(tasti_.corrente());
-    dettagli.UltimoCodiceColli = Ftxt[1].Text();
+    statoColli.UltimoCodiceColli = Ftxt[1].Text();
     Esci();
 }
 

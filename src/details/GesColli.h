@@ -17,6 +17,8 @@ namespace details {
 // its top and 180 right of its left edge; nullptr: at the screen's corner). Afterwards
 // Articolo.Bol31Descrizione2 holds the packages line when the user confirmed.
 void GestisciColli(model::Modello& modello, forms::Form* articoli);
+// The text of box 1 when the window last closed; empty until it first closes.
+const QString& UltimoCodiceColli();
 
 class GesColli : public forms::Form {
 public:

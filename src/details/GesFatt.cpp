@@ -2,7 +2,6 @@
 #include "shared/servizi/Orologio.h"
 #include "shared/finestre/Palette.h"
 
-#include "details/Dettagli.h"
 #include "details/GesNolo.h"
 #include "details/Scaglioni.h"
 #include "model/Modello.h"
@@ -187,7 +186,7 @@ void GesFatt::Form_Activate() { UscitaInCorso = false; }
 
 void GesFatt::MostraData()
 {
-    LbData.setCaption(QLatin1Char('(') + dettagli.DataCambio.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')'));
+    LbData.setCaption(QLatin1Char('(') + DataCambio.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')'));
 }
 
 void GesFatt::MostraFattura()
@@ -203,19 +202,19 @@ void GesFatt::MostraFattura()
     if (a.BolFatturaMoneta.vuoto())
         a.BolFatturaMoneta = shared::avvio.ValutaNazionale;
     Ftxt[1].setText(a.BolFatturaMoneta.str());
-    dettagli.CodiceValuta = a.BolFatturaMoneta.str();
-    if (Nazionale(dettagli.CodiceValuta) && a.BolFatturaCambio == 0)
+    CodiceValuta = a.BolFatturaMoneta.str();
+    if (Nazionale(CodiceValuta) && a.BolFatturaCambio == 0)
         a.BolFatturaCambio = 1;
     Ftxt[2].setText(FormatoDecimali(a.BolFatturaImportoVal, 2));
     if (a.BolValoreFOB == 0)
         a.BolValoreFOB = CalcolaNolo(modello_.Testata.Bol25TrasportoFrontiera.str(), Peso);
-    lbSegno.setCaption(dettagli.SegnoNolo);
+    lbSegno.setCaption(shared::ricerche.SegnoNolo);
     Ftxt[3].setText(FormatoDecimali(a.BolValoreFOB, 2));
     Ftxt[4].setText(FormatoDecimali(a.BolFatturaCambio, 6));
     Ftxt[5].setText(FormatoDecimali(a.BolValoreFOBAdd, 2));
-    dettagli.CambioInVigore = a.BolFatturaCambio;
-    dettagli.TestoCambio = TestoDelCambio(a.BolFatturaCambio);
-    dettagli.DataCambio = DataRiferimentoCambi();
+    CambioInVigore = a.BolFatturaCambio;
+    TestoCambio = TestoDelCambio(a.BolFatturaCambio);
+    DataCambio = DataRiferimentoCambi();
     MostraData();
     ValStat.setText(FormatoDecimali(a.Bol46ValoreStatistico, 2));
 }
@@ -267,34 +266,34 @@ void GesFatt::Ftxt_LostFocus(int Index)
         Ftxt[4].setText(QStringLiteral("0"));
     CambioDigitato = Numero(Ftxt[4].Text());
     // A rate other than the one in force (as kept or as shown) is a forced rate.
-    if (Index == 4 && CambioDigitato != dettagli.CambioInVigore && CambioDigitato != Numero(dettagli.TestoCambio)) {
+    if (Index == 4 && CambioDigitato != CambioInVigore && CambioDigitato != Numero(TestoCambio)) {
         shared::messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("CAMBIO MODIFICATO: CONFERMI?"),
                                                         forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                                                         QStringLiteral("CAMBIO FORZATO"));
         if (shared::messaggi.RispostaMsgBox != forms::vbYes) {
-            Ftxt[4].setText(shared::AllineaDestra(dettagli.TestoCambio, LarghezzaCambio));
+            Ftxt[4].setText(shared::AllineaDestra(TestoCambio, LarghezzaCambio));
             tasti_.imposta(4);
             Ftxt[4].SetFocus();
             return;
         }
-        dettagli.CambioInVigore = CambioDigitato;
-        dettagli.TestoCambio = TestoDelCambio(CambioDigitato);
+        CambioInVigore = CambioDigitato;
+        TestoCambio = TestoDelCambio(CambioDigitato);
     }
     // Value in national currency, from the rate in full.
     const double importo = Numero(Ftxt[2].Text());
-    double valore = dettagli.CambioInVigore * importo;
-    if (dettagli.CambioInVigore == 0)
-        dettagli.CambioInVigore = 1;
-    if (!Nazionale(dettagli.CodiceValuta))
-        valore = importo / dettagli.CambioInVigore;
+    double valore = CambioInVigore * importo;
+    if (CambioInVigore == 0)
+        CambioInVigore = 1;
+    if (!Nazionale(CodiceValuta))
+        valore = importo / CambioInVigore;
     a.BolFatturaImportoLit = QString::number(valore, 'f', 2).toDouble();
     // Statistical value: the additional amount and the national value with the freight added,
     // or deducted when the delivery term says so.
     const double nolo = Numero(Ftxt[3].Text());
     const double addizionale = Numero(Ftxt[5].Text());
     const double statistico =
-        dettagli.SegnoNolo == QLatin1String("-") ? addizionale + (valore - nolo) : addizionale + (valore + nolo);
-    Ftxt[4].setText(shared::AllineaDestra(dettagli.TestoCambio, LarghezzaCambio));
+        shared::ricerche.SegnoNolo == QLatin1String("-") ? addizionale + (valore - nolo) : addizionale + (valore + nolo);
+    Ftxt[4].setText(shared::AllineaDestra(TestoCambio, LarghezzaCambio));
     MostraData();
     ValStat.setText(FormatoDecimali(statistico, 2));
 }
@@ -302,16 +301,16 @@ void GesFatt::Ftxt_LostFocus(int Index)
 void GesFatt::LeggiCambio()
 {
     shared::ChiudiTabDog();
-    dettagli.CodiceValuta = Ftxt[1].Text();
-    dettagli.CambioInVigore = 0;
-    dettagli.TestoCambio = QStringLiteral("0");
+    CodiceValuta = Ftxt[1].Text();
+    CambioInVigore = 0;
+    TestoCambio = QStringLiteral("0");
     QString valuta = Ftxt[1].Text();
     try {
         shared::CercaNazione(valuta, 1);
     } catch (const dao::Error&) {
-        shared::NazioneTrovata.CodiceISO.clear();
+        shared::ricerche.NazioneTrovata.CodiceISO.clear();
     }
-    const shared::RecordNazione& n = shared::NazioneTrovata;
+    const shared::RecordNazione& n = shared::ricerche.NazioneTrovata;
     if (n.CodiceISO.trimmed().isEmpty())
         return;
     if (shared::RTrimSpazi(n.ValutaCod) != shared::avvio.ValutaNazionale) {
@@ -327,11 +326,11 @@ void GesFatt::LeggiCambio()
             }
             shared::ChiudiTabDog();
             if (c.trovato) {
-                dettagli.TestoCambio = TestoDelCambio(c.cambio);
-                dettagli.CambioInVigore = c.cambio;
-                dettagli.DataCambio = c.data;
+                TestoCambio = TestoDelCambio(c.cambio);
+                CambioInVigore = c.cambio;
+                DataCambio = c.data;
                 MostraData();
-                Ftxt[4].setText(dettagli.TestoCambio);
+                Ftxt[4].setText(TestoCambio);
                 return;
             }
         }
@@ -339,9 +338,9 @@ void GesFatt::LeggiCambio()
         tables::MostraGesCambi();
         return;
     }
-    shared::NazioneTrovata.CodiceISO = shared::avvio.ValutaNazionale;
-    dettagli.TestoCambio = FormatoDecimali(1, 6);
-    dettagli.CambioInVigore = 1;
+    shared::ricerche.NazioneTrovata.CodiceISO = shared::avvio.ValutaNazionale;
+    TestoCambio = FormatoDecimali(1, 6);
+    CambioInVigore = 1;
 }
 
 void GesFatt::ControllaCampo(int campo)
@@ -353,12 +352,12 @@ void GesFatt::ControllaCampo(int campo)
         if (shared::TrimSpazi(Ftxt[1].Text()).isEmpty())
             Ftxt[1].setText(shared::avvio.ValutaNazionale);
         LeggiCambio();
-        if (dettagli.CambioInVigore == 0) {
+        if (CambioInVigore == 0) {
             errore = 1;
             return;
         }
-        Ftxt[1].setText(shared::NazioneTrovata.CodiceISO);
-        if (shared::MonetaInesistente(shared::NazioneTrovata.MonetaSigla))
+        Ftxt[1].setText(shared::ricerche.NazioneTrovata.CodiceISO);
+        if (shared::MonetaInesistente(shared::ricerche.NazioneTrovata.MonetaSigla))
             errore = 1;
         return;
     case 2:
@@ -414,7 +413,7 @@ void GesFatt::RicercaCampo(int campo)
                     shared::CercaNazione(t, 1);
                 } catch (const dao::Error&) {
                 }
-                r.CodiceRicerca = shared::NazioneTrovata.CODICE;
+                r.CodiceRicerca = shared::ricerche.NazioneTrovata.CODICE;
             }
             // The countries window on that country hands back the ISO code it confirmed.
             tables::MostraAggNazioni();

@@ -9,6 +9,7 @@
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QDate>
+#include <QString>
 #include <QVariant>
 
 namespace details {
@@ -37,6 +38,13 @@ public:
     forms::Label LbData{*this, "LbData", {2295, 540, 1200, 225}, "(01/01/1990)"};
     forms::TextBox ValStat{*this, "ValStat", {4635, 855, 2070, 375}};
     forms::ControlArray<forms::CommandButton> CmdFat{*this, "CmdFat"};
+
+    // The currency in the window, the rate in force (in full and as shown, at most 8 characters)
+    // and the date from which it holds; kept after the window closes.
+    QString CodiceValuta;
+    double CambioInVigore = 0;
+    QString TestoCambio;
+    QDate DataCambio = dao::zeroDate();
 
 protected:
     void Form_Load() override;

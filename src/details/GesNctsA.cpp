@@ -262,7 +262,7 @@ void GesNctsA::Form_Load()
     for (int k = 1; k <= a.BolCntNum && k <= 15 && k < a.BolCntSigla.size(); ++k)
         Txt(UltimaCasellaDocumenti + k).setText(a.BolCntSigla[k].trimmed());
 
-    for (QString& s : alternative.SceltaAlternative)
+    for (QString& s : SceltaAlternative_)
         s.clear();
 }
 
@@ -304,10 +304,12 @@ void GesNctsA::AlternativeDaTaric()
                 scelta.setPlDocInd(i);
                 scelta.setPlDocDes(shared::TrimSpazi(Txt(CasellaTipo(i)).Text()));
             }
+            scelta.SceltaAlternative = SceltaAlternative_;
             scelta.Show(forms::vbModal);
+            SceltaAlternative_ = scelta.SceltaAlternative;
         }
         ControlliSospesi_ = false;
-        for (const QString& esito : alternative.SceltaAlternative) {
+        for (const QString& esito : SceltaAlternative_) {
             if (esito.endsWith(QLatin1Char('S')))
                 AggiungiDocumento(esito);
             else
@@ -363,7 +365,7 @@ void GesNctsA::Mu_taric_Click()
     // The tariff record of the code in hand, read again afterwards.
     ControlliSospesi_ = true;
     collegamenti().aggiornaTaric();
-    shared::LeggiTaric(shared::TaricCorrente.Codice);
+    shared::LeggiTaric(shared::ricerche.TaricCorrente.Codice);
 }
 
 void GesNctsA::Mu_gesDoc_Click()
@@ -550,7 +552,7 @@ void GesNctsA::NazioneInIso(int casella)
     } catch (const dao::Error&) {
         return;
     }
-    const QString iso = shared::TrimSpazi(shared::NazioneTrovata.CodiceISO);
+    const QString iso = shared::TrimSpazi(shared::ricerche.NazioneTrovata.CodiceISO);
     if (!iso.isEmpty() && !shared::TestoNumerico(iso))
         box.setText(iso);
 }

@@ -9,6 +9,7 @@
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
+#include <array>
 
 namespace details {
 
@@ -96,6 +97,9 @@ private:
     int EsitoContainer_ = 0;
     FlagCertificato FlagCertificato_;
     bool PrimaAttivazione_ = false;
+    // Outcome of the last choice between alternative documents (CkNCdoc), cleared at each
+    // opening: a choice window closed from its title bar leaves it as it was.
+    std::array<QString, 4> SceltaAlternative_;
     bool MerceSensibile_ = false;
 };
 

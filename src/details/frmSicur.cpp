@@ -7,7 +7,6 @@
 #include "details/AggSicur.h"
 #include "details/AggUnLoCod.h"
 #include "details/RegoleSicurezza.h"
-#include "details/RicercaParti.h"
 #include "model/Modello.h"
 #include "platform/forms/comboitems.h"
 #include "shared/accesso/Clienti.h"
@@ -29,6 +28,8 @@ constexpr unsigned kTesto = shared::palette::TestoCasella;
 constexpr unsigned kListaAttiva = shared::palette::SfondoBanda;
 constexpr unsigned kSenzaDati = forms::RGB(255, 208, 208);
 constexpr int kCaselle = 24;
+// The kind of party the window's search looks up (exporter).
+constexpr int kEsportatore = 1;
 
 // Width of each box in characters, boxes 1 to 24 (box 2 keeps 17 of the 35 of a description).
 constexpr std::array<int, kCaselle + 1> kLarghezze = {
@@ -420,7 +421,7 @@ void frmSicur::ControllaCampo(int casella)
     const QString testo = Txt[casella].Text();
     if (testo == shared::tastiera.TestoIniziale)
         return;
-    shared::ClasseAnagrafica = QStringLiteral(" ");
+    shared::ricerche.ClasseAnagrafica = QStringLiteral(" ");
     switch (casella) {
     case 1:
     case 3: LeggiLuogo(casella); return;
@@ -436,7 +437,6 @@ void frmSicur::ControllaCampo(int casella)
         esitoPartitaIva_ = shared::ControllaPivaCf(numero);
         if (!esitoPartitaIva_.isEmpty())
             return;
-        ricercaParti.TipoSoggetto = 1;
         if (shared::CercaClientePerPartitaIva(numero))
             return;
         CompilaAnagrafica(casella);
@@ -451,7 +451,6 @@ void frmSicur::ControllaCampo(int casella)
             msg.NumeroErrore = 0;
             return;
         }
-        ricercaParti.TipoSoggetto = 1;
         if (shared::CercaClientePerAcronimo(testo))
             return;
         CompilaAnagrafica(casella);
@@ -483,7 +482,7 @@ void frmSicur::LeggiLuogo(int casella)
 
 void frmSicur::CompilaAnagrafica(int casella)
 {
-    const auto& c = shared::ClienteTrovato;
+    const auto& c = shared::ricerche.ClienteTrovato;
     if (c.CliCodice == 0)
         return;
     const int primo = casella - shared::NullNum(Txt[casella].Tag()).toInt();
@@ -514,8 +513,8 @@ void frmSicur::RicercaCampo()
         }
         return;
     }
-    shared::ClasseAnagrafica = QStringLiteral(" ");
-    auto& c = shared::ClienteTrovato;
+    shared::ricerche.ClasseAnagrafica = QStringLiteral(" ");
+    auto& c = shared::ricerche.ClienteTrovato;
     const int posizione = shared::NullNum(Txt[n].Tag()).toInt();
     if (posizione == 1) {
         c.CliCodiceFiscale = QString(c.CliCodiceFiscale.size(), QLatin1Char(' '));
@@ -524,8 +523,7 @@ void frmSicur::RicercaCampo()
         c.CliCodiceFiscale = shared::TrimSpazi(Txt[n].Text());
         c.CliRagsoc = QString(c.CliRagsoc.size(), QLatin1Char(' '));
     }
-    collegamenti_.cercaParte();
-    ricercaParti.TipoSoggetto = 1;
+    collegamenti_.cercaParte(kEsportatore);
     if (c.CliCodice == 0)
         return;
     CompilaAnagrafica(n);

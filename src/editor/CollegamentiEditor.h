@@ -22,7 +22,7 @@ struct CollegamentiEditor {
     shared::Collegamento<void(model::ModelloAperto&)> stampa{"editor: print dialog"};      // PrintBol, modal, on the model edited
 
     // The header window's menu: maintenance windows, each modal.
-    shared::Collegamento<void()> GesCambi{"menu: exchange rates"};          // on DataCambio
+    shared::Collegamento<void()> GesCambi{"menu: exchange rates"};
     shared::Collegamento<void()> AggColli{"menu: package types"};           // loaded, shown only when NumeroErrore is 0
     shared::Collegamento<void()> AggUffici{"menu: offices of exit"};        // on CodiceRicerca
     shared::Collegamento<void()> AggDocum{"menu: certificates"};

@@ -65,7 +65,7 @@ struct Controllo {
             return Esito::Fine;
         if (shared::TaricErrato(codice))
             return errore(CasTaric);
-        const shared::RecordTaric& t = shared::TaricCorrente;
+        const shared::RecordTaric& t = shared::ricerche.TaricCorrente;
         auto descrizioni = [&] {
             c.imposta(CasDescrizione3, RTrimSpazi(t.Descrizione));
             c.imposta(CasDescrizione4, RTrimSpazi(t.Descrizione2));
@@ -75,7 +75,7 @@ struct Controllo {
             if (c.completaTaric())
                 descrizioni();
         }
-        c.imposta(CasTaric, shared::TaricCorrente.Codice.left(8));
+        c.imposta(CasTaric, shared::ricerche.TaricCorrente.Codice.left(8));
         if (aggiornamento && taricVariata) {
             descrizioni();
             c.applicaMenzioneTaric();
@@ -95,9 +95,9 @@ struct Controllo {
         if (paese.isEmpty())
             return Esito::Passa;
         shared::CercaNazione(paese, 1);
-        if (Vuoto(shared::NazioneTrovata.CodiceISO))
+        if (Vuoto(shared::ricerche.NazioneTrovata.CodiceISO))
             return errore(CasOrigine);
-        c.imposta(CasOrigine, shared::NazioneTrovata.CodiceISO);
+        c.imposta(CasOrigine, shared::ricerche.NazioneTrovata.CodiceISO);
         return Esito::Passa;
     }
 
@@ -175,7 +175,7 @@ struct Controllo {
 
 } // namespace
 
-bool SenzaUnitaSupplementare() { return TrimSpazi(shared::TaricCorrente.UniSuppl) <= QLatin1String("00"); }
+bool SenzaUnitaSupplementare() { return TrimSpazi(shared::ricerche.TaricCorrente.UniSuppl) <= QLatin1String("00"); }
 
 bool CodiceSpecialeAmmesso(const QString& codice)
 {

@@ -82,7 +82,7 @@ struct EsitoControllo {
 // code completed, tariff descriptions); `aggiornamento` says the box was just left (the tariff
 // descriptions and mention are then applied when `taricVariata`). A blank box 33, a blank special
 // procedure code of a partial model and box 32 equal to `articoloCorrente` end the check without
-// error and without checking later boxes. Loads shared::TaricCorrente and NazioneTrovata.
+// error and without checking later boxes. Loads shared::ricerche.TaricCorrente and NazioneTrovata.
 EsitoControllo ControllaCaselleArticolo(CaselleControllate& c, int posizione, int articoloCorrente, int numeroArticoli,
                                         bool modelloParziale, bool aggiornamento, bool taricVariata);
 

@@ -73,7 +73,7 @@ struct ControlloTestata {
     // The country of box `c`, by code (modo 1) or by name: true when wrong. A blank box passes.
     bool nazione(CasellaTestata c, int modo)
     {
-        shared::RecordNazione& n = shared::NazioneTrovata;
+        shared::RecordNazione& n = shared::ricerche.NazioneTrovata;
         QString testo = T(c);
         if (modo == 1) {
             n.CodiceISO = testo;
@@ -95,9 +95,9 @@ struct ControlloTestata {
     {
         const bool errore = nazione(c, modo);
         if (!errore && nome != Nessuna)
-            riempi(CasellaTestata(nome), RTrim(shared::NazioneTrovata.Descrizione));
+            riempi(CasellaTestata(nome), RTrim(shared::ricerche.NazioneTrovata.Descrizione));
         if (!errore && codice != Nessuna)
-            riempi(CasellaTestata(codice), Trim(shared::NazioneTrovata.CodiceISO));
+            riempi(CasellaTestata(codice), Trim(shared::ricerche.NazioneTrovata.CodiceISO));
         return errore;
     }
 
@@ -198,7 +198,7 @@ struct ControlloTestata {
         esito.riq29 = t.Bol29UfficioUscita.rtrimmed();
         riempi(ctUfficioUscita, RTrim(t.BolRiq29C));
         esito.errore = 0;
-        if (!VuotoTestata(shared::UfficioUscita.MEZZI) && !shared::UfficioUscita.MEZZI.contains(mezzo)) {
+        if (!VuotoTestata(shared::ricerche.UfficioUscita.MEZZI) && !shared::ricerche.UfficioUscita.MEZZI.contains(mezzo)) {
             esito.errore = ctUfficioUscita;
             esito.codice = ErrMezzoUfficio;
         }
@@ -296,7 +296,7 @@ struct ControlloTestata {
                 riempi(ctNazionePartenza, shared::avvio.NazioneNazionale);
             const bool errore = nazione(ctNazionePartenza, 1);
             if (!errore) {
-                riempi(ctNazionePartenza, Trim(shared::NazioneTrovata.CodiceISO));
+                riempi(ctNazionePartenza, Trim(shared::ricerche.NazioneTrovata.CodiceISO));
                 if (VuotoTestata(T(ctNazioneFrontiera)))
                     riempi(ctNazioneFrontiera, T(ctNazionePartenza));
             }
@@ -311,7 +311,7 @@ struct ControlloTestata {
                 return false;
             const bool errore = nazione(ctNazioneFrontiera, 1);
             if (!errore) {
-                riempi(ctNazioneFrontiera, Trim(shared::NazioneTrovata.CodiceISO));
+                riempi(ctNazioneFrontiera, Trim(shared::ricerche.NazioneTrovata.CodiceISO));
                 if (VuotoTestata(T(ctNazionePartenza)))
                     riempi(ctNazionePartenza, T(ctNazioneFrontiera));
             }
@@ -371,10 +371,10 @@ struct ControlloTestata {
                 shared::tastiera.TestoIniziale = T(ctDestinazioneA);
             const bool errore = nazione(ctDestinazioneA, 1);
             if (!errore) {
-                const QString iso = Trim(shared::NazioneTrovata.CodiceISO);
+                const QString iso = Trim(shared::ricerche.NazioneTrovata.CodiceISO);
                 riempi(ctDestinazioneA, iso);
                 if (iso != Trim(shared::tastiera.TestoIniziale) || VuotoTestata(T(ctPaeseDestinazione)))
-                    riempi(ctPaeseDestinazione, RTrim(shared::NazioneTrovata.Descrizione));
+                    riempi(ctPaeseDestinazione, RTrim(shared::ricerche.NazioneTrovata.Descrizione));
             }
             return errore;
         }
@@ -478,7 +478,7 @@ EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const S
     ControlloTestata k{testi, stato, passi, aperto, {}};
     if (posizione == 0)
         return k.esito;
-    shared::ClasseAnagrafica = QStringLiteral(" ");
+    shared::ricerche.ClasseAnagrafica = QStringLiteral(" ");
     const bool tutti = posizione >= 100;
     const int inizio = tutti ? posizione - 100 : posizione;
     const bool parziale = aperto.modello.ModelloParziale == QLatin1String("S");
@@ -489,7 +489,7 @@ EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const S
         if (!k.esaminata(i, tutti, parziale)) {
             // A partial model without an office of exit keeps no modes of transport.
             if (i == ctUfficioUscita) {
-                shared::UfficioUscita.MEZZI = QString(8, QLatin1Char(' '));
+                shared::ricerche.UfficioUscita.MEZZI = QString(8, QLatin1Char(' '));
                 k.esito.riq29 = QStringLiteral(" ");
             }
             continue;

@@ -614,7 +614,7 @@ void FexCorpo::cmdTarCli_Click()
 {
     ApriTaricCliente();
     if (messaggi.NumeroErrore == 1) {
-        MettiTesto(CasTaric, shared::TaricCorrente.Codice);
+        MettiTesto(CasTaric, shared::ricerche.TaricCorrente.Codice);
         ControllaCampo(CasTaric);
     }
     messaggi.NumeroErrore = 0;

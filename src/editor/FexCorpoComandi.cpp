@@ -89,7 +89,7 @@ void FexCorpo::CmdA_Click(int Index)
         break;
     case 10: // MENZIONI: the lookup starts from no mention
         aperto_.RitornoDaRicerca = true;
-        tariff::MenzioneScelta.CodiceMenzione.clear();
+        tariff::tariffa.MenzioneScelta.CodiceMenzione.clear();
         ApriMenzioni();
         aperto_.RitornoDaRicerca = false;
         ApplicaMenzione();

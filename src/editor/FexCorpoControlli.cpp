@@ -149,7 +149,7 @@ bool FexCorpo::ControllaArticolo()
 void FexCorpo::ApplicaMenzione()
 {
     // The mention in hand, also when it was chosen or read for an earlier article.
-    const tariff::RecordMenzione& m = tariff::MenzioneScelta;
+    const tariff::RecordMenzione& m = tariff::tariffa.MenzioneScelta;
     if (!m.CodiceMenzione.isEmpty()) {
         for (int k = 0; k < tariff::NumeroTestiMenzione; ++k) {
             const QString& t = m.TestiMenzione[size_t(k)];
@@ -166,7 +166,7 @@ void FexCorpo::ApplicaMenzione()
 
 void FexCorpo::LeggiMenzioneTaric()
 {
-    tariff::MenzioneScelta = tariff::LeggiMenzione(shared::TaricCorrente.Menzioni);
+    tariff::tariffa.MenzioneScelta = tariff::LeggiMenzione(shared::ricerche.TaricCorrente.Menzioni);
     ApplicaMenzione();
 }
 

@@ -103,7 +103,7 @@ void FexCorpo::RicercaCampo()
             break;
         }
         collegamenti_.cercaTaric();
-        const shared::RecordTaric& t = shared::TaricCorrente;
+        const shared::RecordTaric& t = shared::ricerche.TaricCorrente;
         if (!shared::TrimSpazi(t.Codice).isEmpty()) {
             if (tariff::tariffa.TaricVariata) {
                 MettiTesto(CasDescrizione3, shared::RTrimSpazi(t.Descrizione));

@@ -6,6 +6,7 @@
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 
@@ -101,10 +102,10 @@ void FexCorpo::TotaliBolla()
     try {
         shared::CercaNazione(codice, 1);
     } catch (const dao::Error&) {
-        shared::NazioneTrovata = {};
+        shared::ricerche.NazioneTrovata = {};
     }
-    t.BolTotfattMoneta = model::Trim(shared::NazioneTrovata.CodiceISO);
-    if (Uguale(shared::NazioneTrovata.ValutaCod, nazionale)) {
+    t.BolTotfattMoneta = model::Trim(shared::ricerche.NazioneTrovata.CodiceISO);
+    if (Uguale(shared::ricerche.NazioneTrovata.ValutaCod, nazionale)) {
         t.BolTotfattMoneta = nazionale;
         t.ImportoFatturato = t.TotfattCambio == 0 ? 0 : DueDecimali(t.TotfattImportoVal / t.TotfattCambio);
         t.TassoCambio = 0;

@@ -680,7 +680,7 @@ void FexTesta::AzzeraModello()
     model::ChiudiTabPiede(aperto_.tabelle);
     model::ChiudiTabTributi(aperto_.tabelle);
     model::PulisciTestata(aperto_.modello);
-    shared::UfficioUscita = {};
+    shared::ricerche.UfficioUscita = {};
 }
 
 void FexTesta::PulisciCampi()
@@ -1023,7 +1023,7 @@ void FexTesta::RicercaCampo()
     ricerche.CodiceRicerca = model::Trim(T(ch));
     ricerche.DescrizioneRicerca.clear();
     ricerche.NomeTabella = QStringLiteral("NAZIONI");
-    shared::ClasseAnagrafica.clear();
+    shared::ricerche.ClasseAnagrafica.clear();
 
     const auto fine = [this] {
         ricerche.ComandoInCorso = 0;
@@ -1039,8 +1039,8 @@ void FexTesta::RicercaCampo()
             return;
         }
         shared::PulisciCliente();
-        shared::ClienteTrovato.CliCodiceFiscale = numero ? ricerche.CodiceRicerca : QString();
-        shared::ClienteTrovato.CliRagsoc = numero ? QString() : ricerche.CodiceRicerca;
+        shared::ricerche.ClienteTrovato.CliCodiceFiscale = numero ? ricerche.CodiceRicerca : QString();
+        shared::ricerche.ClienteTrovato.CliRagsoc = numero ? QString() : ricerche.CodiceRicerca;
         const bool numerico = numero && shared::TestoNumerico(ricerche.CodiceRicerca);
         ricerche.ComandoInCorso = 0;
         if (!collegamenti_.cercaCliente.assente()) {

@@ -114,7 +114,7 @@ bool FexTesta::CercaSoggetto(CasellaTestata casella, const QString& testo)
     aperto_.soggetti.TipoSoggetto = esportatore ? 1 : 7;
     SaltaUscitaCampo = true;
     const bool nessuno = perNumero ? shared::CercaClientePerPartitaIva(testo) : shared::CercaClientePerAcronimo(testo);
-    if (!nessuno && shared::ClienteTrovato.CliCodice != 0) {
+    if (!nessuno && shared::ricerche.ClienteTrovato.CliCodice != 0) {
         CompilaSoggetto(1);
         return false;
     }
@@ -136,7 +136,7 @@ bool FexTesta::CercaSoggetto(CasellaTestata casella, const QString& testo)
         InserisciAnagrafica(perNumero ? 1 : 2);
         SaltaUscitaCampo = false;
         // A party inserted through the entry window passes.
-        return shared::ClienteTrovato.CliCodice == 0;
+        return shared::ricerche.ClienteTrovato.CliCodice == 0;
     }
     rievidenzia();
     return false;
@@ -146,7 +146,7 @@ bool FexTesta::CercaSoggetto(CasellaTestata casella, const QString& testo)
 
 void FexTesta::CompilaSoggetto(int Modo)
 {
-    const shared::RecordCliente& c = shared::ClienteTrovato;
+    const shared::RecordCliente& c = shared::ricerche.ClienteTrovato;
     if (c.CliCodice == 0)
         return;
     model::RecordTestata& t = aperto_.modello.Testata;
@@ -201,20 +201,20 @@ void FexTesta::InserisciAnagrafica(int origine)
     ricerche.ComandoInCorso = 9;
     const bool esportatore = aperto_.soggetti.TipoSoggetto == 1;
     shared::PulisciCliente();
-    shared::ClienteTrovato.CliCodiceFiscale = model::Adatta(T(esportatore ? ctSpeditoreN : ctDestinatarioN), 16);
-    shared::ClienteTrovato.CliRagsoc = model::Adatta(T(esportatore ? ctSpeditore1 : ctDestinatario1), 35);
+    shared::ricerche.ClienteTrovato.CliCodiceFiscale = model::Adatta(T(esportatore ? ctSpeditoreN : ctDestinatarioN), 16);
+    shared::ricerche.ClienteTrovato.CliRagsoc = model::Adatta(T(esportatore ? ctSpeditore1 : ctDestinatario1), 35);
     messaggi.NumeroErrore = origine;
-    shared::ClasseAnagrafica.clear();
+    shared::ricerche.ClasseAnagrafica.clear();
     const bool mostrata = collegamenti_.inserisciCliente(aperto_);
     if (!mostrata) {
-        shared::ClienteTrovato.CliCodice = 0;
+        shared::ricerche.ClienteTrovato.CliCodice = 0;
         ricerche.ComandoInCorso = 0;
         messaggi.NumeroErrore = origine;
         return;
     }
     CompilaSoggetto(1);
     ricerche.ComandoInCorso = 0;
-    if (shared::ClienteTrovato.CliCodice != 0) {
+    if (shared::ricerche.ClienteTrovato.CliCodice != 0) {
         messaggi.NumeroErrore = 0;
         ImpostaCampo(esportatore ? ctSpeditore4 : ctDestinatario4); // line 4 of the block
         RiprendiFuoco();
@@ -258,7 +258,7 @@ void FexTesta::MostraErrore()
 void FexTesta::LeggiDatiCliente(qint32 codice)
 {
     shared::LeggiClientePerCodice(codice);
-    const shared::RecordCliente& c = shared::ClienteTrovato;
+    const shared::RecordCliente& c = shared::ricerche.ClienteTrovato;
     if (c.CliCodice == 0) {
         DatiSoggetto = {QString(), QString(), QString(), QString()};
         return;

@@ -4,6 +4,7 @@
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Clienti.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/EleCli.h"
 #include "shared/servizi/Controlli.h"
@@ -214,13 +215,13 @@ void GesCoint::ControllaCampo(int Index)
         if (!shared::CercaClientePerPartitaIva(Txt[n].Text())) {
             CompilaCointestatario(n);
             if (n == 1)
-                t.BolSpCoint = shared::ClienteTrovato.CliCodice;
+                t.BolSpCoint = shared::ricerche.ClienteTrovato.CliCodice;
             campoInErrore_ = 0;
             return;
         }
     } catch (const dao::Error&) {
         // A failed search counts as nothing found.
-        shared::ClienteTrovato.CliCodice = 0;
+        shared::ricerche.ClienteTrovato.CliCodice = 0;
     }
     messaggi.RispostaMsgBox =
         forms::MsgBox(Txt[n].Text() + QStringLiteral("\nANAGRAFICA INESISTENTE: INSERISCI?"),
@@ -228,15 +229,15 @@ void GesCoint::ControllaCampo(int Index)
     if (messaggi.RispostaMsgBox == forms::vbYes) {
         saltaUscitaCampo_ = true;
         shared::PulisciCliente();
-        shared::ClienteTrovato.CliCodiceFiscale = Txt[n].Text();
+        shared::ricerche.ClienteTrovato.CliCodiceFiscale = Txt[n].Text();
         campoInErrore_ = 0;
-        shared::ClasseAnagrafica.clear();
+        shared::ricerche.ClasseAnagrafica.clear();
         aperto_.soggetti.TipoSoggetto = 9;
         messaggi.NumeroErrore = 1;
         const bool mostrata = collegamenti_.inserisciCliente(aperto_);
         if (!mostrata)
-            shared::ClienteTrovato.CliCodice = 0;
-        if (shared::ClienteTrovato.CliCodice > 0)
+            shared::ricerche.ClienteTrovato.CliCodice = 0;
+        if (shared::ricerche.ClienteTrovato.CliCodice > 0)
             CompilaCointestatario(n);
         messaggi.NumeroErrore = 0;
     }
@@ -245,7 +246,7 @@ void GesCoint::ControllaCampo(int Index)
     atteso_ = prossima;
     Txt[prossima].SetFocus();
     if (n == 1)
-        t.BolSpCoint = shared::ClienteTrovato.CliCodice;
+        t.BolSpCoint = shared::ricerche.ClienteTrovato.CliCodice;
     campoInErrore_ = 0;
 }
 
@@ -262,17 +263,17 @@ void GesCoint::RicercaCampo()
     if (n < 1 || n > UltimaCasella || coloriCampo_[size_t(n)] != shared::avvio.ColoreRicerca)
         return;
     shared::pulsanti.ClicPulsante = true;
-    shared::ClasseAnagrafica.clear();
-    shared::ClienteTrovato.CliCodice = 0; // as the search window's loading does
-    shared::ClienteTrovato.CliCodiceFiscale = shared::TrimSpazi(Txt[n].Text());
-    shared::ClienteTrovato.CliRagsoc = shared::avvio.Spazio;
+    shared::ricerche.ClasseAnagrafica.clear();
+    shared::ricerche.ClienteTrovato.CliCodice = 0; // as the search window's loading does
+    shared::ricerche.ClienteTrovato.CliCodiceFiscale = shared::TrimSpazi(Txt[n].Text());
+    shared::ricerche.ClienteTrovato.CliRagsoc = shared::avvio.Spazio;
     collegamenti_.cercaCliente(aperto_);
     CompilaCointestatario(n);
 }
 
 void GesCoint::CompilaCointestatario(int n)
 {
-    const shared::RecordCliente& c = shared::ClienteTrovato;
+    const shared::RecordCliente& c = shared::ricerche.ClienteTrovato;
     if (c.CliCodice != 0) {
         const QString codice = shared::TrimSpazi(c.CliPartitaIva).isEmpty() ? c.CliCodiceFiscale : c.CliPartitaIva;
         const QString localita = RigaLocalitaCointestatario(c.CliCap, c.CliLocalita, c.CliProvincia);

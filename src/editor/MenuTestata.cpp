@@ -1,8 +1,6 @@
 #include "editor/MenuTestata.h"
 
-#include "details/Dettagli.h"
 #include "platform/forms/forms.h"
-#include "shared/servizi/Orologio.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/GesTab.h"
@@ -67,10 +65,8 @@ MenuTestata::MenuTestata(forms::Menu& base, const CollegamentiEditor& collegamen
 {
     const CollegamentiEditor& c = collegamenti_;
     Mu_CliOpe.Click = Programma(QStringLiteral("Clienti"), true);
-    Mu_cmb.Click = [this] {
-        details::dettagli.DataCambio = shared::Oggi();
-        collegamenti_.GesCambi();
-    };
+    // The rates window proposes its own date: the latest of the rates in force today, or today.
+    Mu_cmb.Click = [this] { collegamenti_.GesCambi(); };
     Mu_Colli.Click = [this] {
         Pulisci();
         collegamenti_.AggColli();
@@ -136,9 +132,9 @@ MenuTestata::MenuTestata(forms::Menu& base, const CollegamentiEditor& collegamen
     };
     Mu_calc.Click = Programma(QStringLiteral("Ridazude"), false);
     Mu_ora.Click = Programma(QStringLiteral("Raroziv"), false);
-    Mu_txt.Click = [] {
+    Mu_txt.Click = [this] {
         // The editor starts in the texts folder; this program's folder is current again after.
-        const QString cartella = shared::TrimSpazi(testiMenu.CartellaTesti);
+        const QString cartella = shared::TrimSpazi(CartellaTesti);
         const QString corrente = QDir::currentPath();
         const bool cambiata = !cartella.isEmpty() && QDir::setCurrent(cartella);
         shared::LanciaModulo(QStringLiteral("EDITOR"));

@@ -6,19 +6,11 @@
 
 #include "editor/CollegamentiEditor.h"
 #include "platform/forms/controls.h"
-#include "shared/servizi/Stato.h"
 
 #include <QString>
 #include <functional>
 
 namespace editor {
-
-// Folder the text editor starts in; blank: the current folder stays.
-struct TestiMenu {
-    QString CartellaTesti;
-};
-inline TestiMenu testiMenu;
-SARVEL_STATO(testiMenu);
 
 // Opens the code-table lookup on NomeTabella without a preset, when its table opens; the code
 // chosen is not used.
@@ -29,6 +21,9 @@ public:
     // `collegamenti`: the maintenance windows of other libraries that the entries show;
     // `modello`: the model of the header window.
     MenuTestata(forms::Menu& base, const CollegamentiEditor& collegamenti, const model::Modello& modello);
+
+    // Folder the text editor starts in; blank (as nothing sets it): the current folder stays.
+    QString CartellaTesti;
 
 private:
     forms::Menu& base_;

@@ -7,6 +7,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Uffici.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
 
 namespace model {
@@ -207,7 +208,7 @@ void PulisciTestata(Modello& m)
     a.BolFatturaMoneta = sp;
     a.BolQtaColli1 = a.BolQtaColli2 = 0;
 
-    shared::RecordUfficioUscita& u = shared::UfficioUscita;
+    shared::RecordUfficioUscita& u = shared::ricerche.UfficioUscita;
     u.PASSAGGIO1 = u.PASSAGGIO2 = u.PASSAGGIO3 = u.DESTINAZIONE = sp;
     u.MEZZI = Adatta(sp, 8);
 
@@ -320,8 +321,8 @@ shared::Errore LeggiTestata(Modello& m, TabelleModello& tab)
         QString codice = t.Bol15CasellaA.trimmed();
         if (t.Bol15PSpedizione.vuoto()) {
             shared::CercaNazione(codice, 1);
-            t.Bol15CasellaA = shared::NazioneTrovata.CodiceISO;
-            t.Bol15PSpedizione = shared::NazioneTrovata.Descrizione;
+            t.Bol15CasellaA = shared::ricerche.NazioneTrovata.CodiceISO;
+            t.Bol15PSpedizione = shared::ricerche.NazioneTrovata.Descrizione;
         } else if (!codice.isEmpty()) {
             t.Bol15CasellaA = shared::CodiceIsoNazione(codice);
         }

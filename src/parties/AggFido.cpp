@@ -268,7 +268,7 @@ shared::EsitoCasella ControllaCasellaFido(CasellaFido casella, const TestiFido& 
     const QString testo = TrimFido(t[casella]);
     const int n = int(casella);
     // A party by VAT number or fiscal code, or by name: ClienteTrovato holds it.
-    auto trovata = [](bool nessuna) { return !nessuna && shared::ClienteTrovato.CliCodice != 0; };
+    auto trovata = [](bool nessuna) { return !nessuna && shared::ricerche.ClienteTrovato.CliCodice != 0; };
     switch (casella) {
     case fClienteCodice:
     case fObbligatoCodice:
@@ -602,7 +602,7 @@ void AggFido::PulisciCampi()
     caricamento_ = true;
     shared::messaggi.NumeroErrore = 0;
     tasti_.imposta(fDescrizione);
-    shared::ClienteTrovato.CliCodice = 0;
+    shared::ricerche.ClienteTrovato.CliCodice = 0;
     clienteFido_ = 0;
     Cod1.setText(QString());
     Cod1.setEnabled(true);
@@ -661,9 +661,9 @@ void AggFido::LeggiFido()
         Txt[fClienteNome].setText(QStringLiteral(" "));
     } else {
         shared::LeggiClientePerCodice(clienteFido_);
-        const QString partitaIva = TrimFido(shared::ClienteTrovato.CliPartitaIva);
-        Txt[fClienteCodice].setText(partitaIva.isEmpty() ? shared::ClienteTrovato.CliCodiceFiscale : partitaIva);
-        Txt[fClienteNome].setText(TrimFido(shared::ClienteTrovato.CliRagsoc));
+        const QString partitaIva = TrimFido(shared::ricerche.ClienteTrovato.CliPartitaIva);
+        Txt[fClienteCodice].setText(partitaIva.isEmpty() ? shared::ricerche.ClienteTrovato.CliCodiceFiscale : partitaIva);
+        Txt[fClienteNome].setText(TrimFido(shared::ricerche.ClienteTrovato.CliRagsoc));
     }
     ScegliTipo(false, fido.G.tipo);
     // The double schedule and the F kind always from the row.
@@ -750,7 +750,7 @@ void AggFido::ControllaCampo(int i)
     m.NumeroErrore = esito.errore;
     if (esito)
         return;
-    const shared::RecordCliente& c = shared::ClienteTrovato;
+    const shared::RecordCliente& c = shared::ricerche.ClienteTrovato;
     const QString partitaIva = TrimFido(c.CliPartitaIva);
     const QString identificativo = partitaIva.isEmpty() ? TrimFido(c.CliCodiceFiscale) : partitaIva;
     const bool vuota = TrimFido(Txt[i].Text()).isEmpty();
@@ -791,7 +791,7 @@ void AggFido::MostraErrore()
 
 void AggFido::RiempiObbligato()
 {
-    const shared::RecordCliente& c = shared::ClienteTrovato;
+    const shared::RecordCliente& c = shared::ricerche.ClienteTrovato;
     const QString partitaIva = TrimFido(c.CliPartitaIva);
     Txt[fObbligatoCodice].setText(partitaIva.isEmpty() ? TrimFido(c.CliCodiceFiscale) : partitaIva);
     QStringList righe;
@@ -824,25 +824,25 @@ void AggFido::RicercaCampo()
         r.CodiceRicerca = i == 0 ? TrimFido(Cod1.Text()) : QString();
         r.DescrizioneRicerca = i == fDescrizione ? TrimFido(Txt[fDescrizione].Text()) : QString();
         RicercaFidi();
-        if (TrimFido(fidi.CodiceFidoScelto).isEmpty()) {
+        if (TrimFido(anagrafiche.fidi.CodiceFidoScelto).isEmpty()) {
             Cod1.setEnabled(true);
             Cod1.SetFocus();
             return;
         }
-        Cod1.setText(fidi.CodiceFidoScelto);
+        Cod1.setText(anagrafiche.fidi.CodiceFidoScelto);
         LeggiFido();
         return;
     }
     const int primo = i == fObbligatoCodice ? fObbligatoCodice : fClienteCodice;
     shared::PulisciCliente();
-    shared::ClasseAnagrafica = QStringLiteral(" ");
+    shared::ricerche.ClasseAnagrafica = QStringLiteral(" ");
     if (i == fClienteNome)
-        shared::ClienteTrovato.CliRagsoc = TrimFido(Txt[fClienteNome].Text());
+        shared::ricerche.ClienteTrovato.CliRagsoc = TrimFido(Txt[fClienteNome].Text());
     else
-        shared::ClienteTrovato.CliCodiceFiscale = TrimFido(Txt[i].Text());
+        shared::ricerche.ClienteTrovato.CliCodiceFiscale = TrimFido(Txt[i].Text());
     RicercaAnagrafiche();
     saltaControllo_ = true;
-    const shared::RecordCliente& c = shared::ClienteTrovato;
+    const shared::RecordCliente& c = shared::ricerche.ClienteTrovato;
     const QString partitaIva = TrimFido(c.CliPartitaIva);
     Txt[primo].setText(partitaIva.isEmpty() ? c.CliCodiceFiscale : partitaIva);
     Txt[primo + 1].setText(c.CliRagsoc);

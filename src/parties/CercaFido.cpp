@@ -132,9 +132,9 @@ void CercaFido::Form_Load()
     setKeyPreview(true);
     elenco_.PulsantePremuto = false;
     codiceIniziale_ = shared::ricerche.CodiceRicerca;
-    fidi.CodiceFidoScelto.clear();
-    fidi.ContoDebitoScelto.reset();
-    shared::ClienteTrovato.CliCodice = 0;
+    anagrafiche.fidi.CodiceFidoScelto.clear();
+    anagrafiche.fidi.ContoDebitoScelto.reset();
+    shared::ricerche.ClienteTrovato.CliCodice = 0;
     clienteFiltro_ = 0;
     setCaption(QLatin1Char('(') + shared::avvio.DittaCorrente + QStringLiteral(") RICERCA CONTI DI DEBITO      ") +
                QLocale::system().toString(shared::Oggi(), QLocale::LongFormat));
@@ -172,7 +172,7 @@ void CercaFido::InizializzaRicerca()
 void CercaFido::EstraiFidi()
 {
     shared::ricerche.FlagAggiornamento = true;
-    fidi.CodiceFidoScelto.clear();
+    anagrafiche.fidi.CodiceFidoScelto.clear();
     FiltriFidi f;
     f.codice = Btxt[CampoCodice].Text();
     f.descrizione = Btxt[CampoDescrizione].Text();
@@ -193,7 +193,7 @@ void CercaFido::EstraiFidi()
                    [&separatore](const dao::TextRow& r) { return RigaFido(r, separatore); });
     // A code exactly when one account was found.
     if (elenco_.RigheTrovate() == 1)
-        fidi.CodiceFidoScelto = GridRic.TextMatrix(elenco_.PrimaRigaTrovata(), 0);
+        anagrafiche.fidi.CodiceFidoScelto = GridRic.TextMatrix(elenco_.PrimaRigaTrovata(), 0);
 }
 
 void CercaFido::Btxt_GotFocus(int i) { elenco_.CasellaInFuoco(tasti_, Btxt[i], i); }
@@ -233,7 +233,7 @@ void CercaFido::ControllaCampo(int i)
     } else if (shared::CercaClientePerAcronimo(testo)) {
         return;
     }
-    const shared::RecordCliente& c = shared::ClienteTrovato;
+    const shared::RecordCliente& c = shared::ricerche.ClienteTrovato;
     if (c.CliCodice == 0)
         return; // several matched and none was chosen
     const QString partitaIva = shared::TrimSpazi(c.CliPartitaIva);
@@ -263,21 +263,21 @@ void CercaFido::Form_KeyPress(int& KeyAscii)
 
 void CercaFido::Scegli()
 {
-    fidi.CodiceFidoScelto.clear();
+    anagrafiche.fidi.CodiceFidoScelto.clear();
     const std::optional<int> riga = elenco_.RigaScelta();
     if (!riga)
         return;
     GridRic.setCol(0);
-    fidi.CodiceFidoScelto = GridRic.Text();
+    anagrafiche.fidi.CodiceFidoScelto = GridRic.Text();
     GridRic.setCol(ColonnaContoDebito);
-    fidi.ContoDebitoScelto = GridRic.Text();
+    anagrafiche.fidi.ContoDebitoScelto = GridRic.Text();
     elenco_.PulsantePremuto = true;
     Unload();
 }
 
 void CercaFido::Uscita()
 {
-    fidi.CodiceFidoScelto = codiceIniziale_;
+    anagrafiche.fidi.CodiceFidoScelto = codiceIniziale_;
     elenco_.PulsantePremuto = true;
     Unload();
 }
@@ -286,7 +286,7 @@ void RicercaFidi(const std::function<void()>& primaDiMostrare)
 {
     CercaFido finestra;
     finestra.Load();
-    if (!fidi.CodiceFidoScelto.isEmpty()) {
+    if (!anagrafiche.fidi.CodiceFidoScelto.isEmpty()) {
         finestra.Unload(); // a single match: never shown
         return;
     }

@@ -5,25 +5,13 @@
 #include "parties/ElencoRicerca.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/Stato.h"
+#include "parties/Soggetti.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
 namespace parties {
-
-// What the account search hands back.
-struct Fidi {
-    // The account chosen: the row picked, the one account the filters passed in matched, after
-    // USCITA the code passed in; empty when nothing was chosen.
-    QString CodiceFidoScelto;
-    // The G code of the row picked in the list (the declaration's debit account); none for a
-    // single match or USCITA.
-    std::optional<QString> ContoDebitoScelto;
-};
-inline Fidi fidi;
-SARVEL_STATO(fidi);
 
 class CercaFido : public forms::Form {
 public:

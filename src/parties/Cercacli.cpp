@@ -8,6 +8,7 @@
 #include "shared/finestre/FinestraElenco.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 
@@ -115,15 +116,15 @@ void Cercacli::Form_Load()
     setKeyPreview(true);
     elenco_.PulsantePremuto = false;
     elenco_.SospendiRicerca = true;
-    shared::ClienteTrovato.CliCodice = 0;
+    shared::ricerche.ClienteTrovato.CliCodice = 0;
 
     const QString ditta = QLatin1Char('(') + shared::avvio.DittaCorrente;
     int opzione = 2;
     QString testo = QStringLiteral(") RICERCA ANAGRAFICHE TOTALI       ");
-    if (shared::ClasseAnagrafica == QLatin1String("C")) {
+    if (shared::ricerche.ClasseAnagrafica == QLatin1String("C")) {
         opzione = 1;
         testo = QStringLiteral(") RICERCA ANAGRAFICHE CONTABILI    ");
-    } else if (shared::ClasseAnagrafica == QLatin1String("O")) {
+    } else if (shared::ricerche.ClasseAnagrafica == QLatin1String("O")) {
         opzione = 0;
         testo = QStringLiteral(") RICERCA ANAGRAFICHE OPERATIVE    ");
     }
@@ -152,8 +153,8 @@ void Cercacli::InizializzaRicerca()
     for (int i = 1; i <= UltimoCampo; ++i)
         shared::PulisciCampo(Btxt[i]);
     filtriVariati_ = false;
-    const QString codice = shared::TrimSpazi(shared::ClienteTrovato.CliCodiceFiscale);
-    const QString nome = shared::TrimSpazi(shared::ClienteTrovato.CliRagsoc);
+    const QString codice = shared::TrimSpazi(shared::ricerche.ClienteTrovato.CliCodiceFiscale);
+    const QString nome = shared::TrimSpazi(shared::ricerche.ClienteTrovato.CliRagsoc);
     if (!codice.isEmpty())
         Btxt[2].setText(codice);
     if (!nome.isEmpty())
@@ -212,20 +213,20 @@ int Cercacli::ControllaCampo(int i)
     if (VerificaNazione())
         return ErroreNazione;
     if (!shared::TrimSpazi(Btxt[CampoNazione].Text()).isEmpty())
-        Btxt[CampoNazione].setText(shared::NazioneTrovata.CodiceISO);
+        Btxt[CampoNazione].setText(shared::ricerche.NazioneTrovata.CodiceISO);
     return 0;
 }
 
 bool Cercacli::VerificaNazione()
 {
     QString testo = Btxt[CampoNazione].Text();
-    shared::NazioneTrovata.CodiceISO = testo;
-    shared::NazioneTrovata.ValutaCod = testo;
-    shared::NazioneTrovata.Descrizione = QStringLiteral(" ");
+    shared::ricerche.NazioneTrovata.CodiceISO = testo;
+    shared::ricerche.NazioneTrovata.ValutaCod = testo;
+    shared::ricerche.NazioneTrovata.Descrizione = QStringLiteral(" ");
     if (shared::TrimSpazi(testo).isEmpty())
         return false;
     shared::CercaNazione(testo, 1);
-    return shared::TrimSpazi(shared::NazioneTrovata.CodiceISO).isEmpty();
+    return shared::TrimSpazi(shared::ricerche.NazioneTrovata.CodiceISO).isEmpty();
 }
 
 void Cercacli::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }

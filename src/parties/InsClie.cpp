@@ -41,7 +41,7 @@ const CaselleAnagrafica& CaselleInsClie()
     static const CaselleAnagrafica caselle({
         {cNazione, {1680, 120, 720, 390}, 3, shared::TastiMaiuscole, true,
          [](const RecordCliente&) {
-             return soggetti.TipoSoggetto != Destinatario ? shared::avvio.NazioneNazionale : QStringLiteral(" ");
+             return anagrafiche.soggetti.TipoSoggetto != Destinatario ? shared::avvio.NazioneNazionale : QStringLiteral(" ");
          },
          campo(&RecordCliente::CliNazione, 3), controllo(cNazione)},
         // The code goes to the VAT number or the fiscal code: written beside the rows.
@@ -74,7 +74,7 @@ shared::EsitoCasella ControllaCasellaAnagrafica(CasellaAnagrafica casella, const
             return {};
         QString codice = testo;
         shared::CercaNazione(codice, 1);
-        const QString iso = TrimSpazi(shared::NazioneTrovata.CodiceISO);
+        const QString iso = TrimSpazi(shared::ricerche.NazioneTrovata.CodiceISO);
         if (iso.isEmpty())
             return {cNazione, QString()};
         return {0, iso};
@@ -172,7 +172,7 @@ InsClie::InsClie()
             Conferma();
             return;
         }
-        shared::ClienteTrovato.CliCodice = 0;
+        shared::ricerche.ClienteTrovato.CliCodice = 0;
         Unload();
     };
 }
@@ -190,7 +190,7 @@ void InsClie::Form_Load()
         return;
     }
     shared::PosizionaMaschera(*this, nullptr, 0);
-    switch (soggetti.TipoSoggetto) {
+    switch (anagrafiche.soggetti.TipoSoggetto) {
     case Esportatore: setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE: ESPORTATORI")); break;
     case Destinatario: setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE: DESTINATARI")); break;
     case Cointestatario: setCaption(QStringLiteral("INSERIMENTO ANAGRAFICHE: COINTESTATARIO")); break;
@@ -250,7 +250,7 @@ void InsClie::InizializzaInserimento()
 {
     shared::messaggi.NumeroErrore = 0;
     tasti_.imposta(cNazione);
-    caselle_.mostra(shared::ClienteTrovato, Txt);
+    caselle_.mostra(shared::ricerche.ClienteTrovato, Txt);
     shared::PulisciCliente();
 }
 
@@ -303,7 +303,7 @@ void InsClie::ControllaCampo(int i)
     // A nation found: its ISO code and name shown, the address boxes coloured as lookups for the
     // national one.
     Txt[cNazione].setText(esito.dettaglio);
-    DesNaz.setCaption(shared::NazioneTrovata.Descrizione);
+    DesNaz.setCaption(shared::ricerche.NazioneTrovata.Descrizione);
     const unsigned colore = esito.dettaglio == shared::avvio.NazioneNazionale ? shared::avvio.ColoreRicerca
                                                                              : shared::palette::SfondoCasella;
     for (int k : {cLocalita, cCap, cProvincia})
@@ -358,7 +358,7 @@ void InsClie::Conferma()
 {
     using shared::TestoFisso;
     using shared::TrimSpazi;
-    auto& c = shared::ClienteTrovato;
+    auto& c = shared::ricerche.ClienteTrovato;
     c.CliCodice = 0;
     if (!rsClienti_)
         return;
@@ -403,7 +403,7 @@ void InsClie::Conferma()
         c.CliCodiceFiscale = TestoFisso(identificativo, 16);
     c.CliTelefono = TestoFisso(QString(), 14);
     c.CliCategoria = TestoFisso(QString(), 4);
-    c.CliContabile = TestoFisso(shared::ClasseAnagrafica, 9);
+    c.CliContabile = TestoFisso(shared::ricerche.ClasseAnagrafica, 9);
     c.CliCodice = codice;
 
     try {

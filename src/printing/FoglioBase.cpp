@@ -9,6 +9,7 @@
 #include "printing/BollaInUso.h"
 #include "printing/Documenti.h"
 #include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 
@@ -381,9 +382,9 @@ QString SimboloMoneta(const QString& codice)
     if (Bianco(testo))
         return QString(3, QLatin1Char(' '));
     shared::CercaNazione(testo, 1);
-    if (Bianco(shared::NazioneTrovata.CodiceISO))
+    if (Bianco(shared::ricerche.NazioneTrovata.CodiceISO))
         return QString(3, QLatin1Char(' '));
-    return model::Adatta(shared::NazioneTrovata.MonetaSigla, 3);
+    return model::Adatta(shared::ricerche.NazioneTrovata.MonetaSigla, 3);
 }
 
 void StampaModelloBase(LavoroStampa& lavoro)

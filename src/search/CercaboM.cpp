@@ -128,7 +128,7 @@ shared::EsitoCasella ControllaCasellaRicerca(CasellaRicerca casella, const Testi
             return {};
         QString codice = testo;
         shared::CercaNazione(codice, 1);
-        const QString iso = TrimSpazi(shared::NazioneTrovata.CodiceISO);
+        const QString iso = TrimSpazi(shared::ricerche.NazioneTrovata.CodiceISO);
         return {iso.isEmpty() ? int(cNazione) : 0, iso};
     }
     case cNumeroA: {
@@ -503,9 +503,9 @@ void CercaboM::Btxt_LostFocus(int i)
 void CercaboM::ControllaFiltro(int i)
 {
     using shared::TrimSpazi;
-    shared::ClasseAnagrafica = QStringLiteral(" ");
+    shared::ricerche.ClasseAnagrafica = QStringLiteral(" ");
     auto& m = shared::messaggi;
-    auto& c = shared::ClienteTrovato;
+    auto& c = shared::ricerche.ClienteTrovato;
     m.NumeroErrore = 0;
     const QString testo = TrimSpazi(Btxt[i].Text());
     switch (i) {
@@ -548,7 +548,7 @@ void CercaboM::ControllaFiltro(int i)
         DesDogana.setText(esito.dettaglio);
     else if (i == cNazione && !testo.isEmpty()) {
         Btxt[cNazione].setText(esito.dettaglio);
-        DesNazione.setText(shared::NazioneTrovata.Descrizione);
+        DesNazione.setText(shared::ricerche.NazioneTrovata.Descrizione);
     }
 }
 
@@ -590,7 +590,7 @@ void CercaboM::RicercaCampo()
     if (!caselle_.ricerca(i) || i == cModello)
         return;
     auto& r = shared::ricerche;
-    auto& c = shared::ClienteTrovato;
+    auto& c = shared::ricerche.ClienteTrovato;
     r.RicercaDaMenu = true;
     r.CodiceRicerca = TrimSpazi(Btxt[i].Text());
     r.DescrizioneRicerca.clear();
@@ -616,7 +616,7 @@ void CercaboM::RicercaCampo()
     case cTaric:
         // Without a choice the box keeps its text.
         if (collegamenti_.GesTaric())
-            Btxt[cTaric].setText(shared::TaricCorrente.Codice);
+            Btxt[cTaric].setText(shared::ricerche.TaricCorrente.Codice);
         return;
     case cRegistro:
         if (NumeroRegistri > 0) {

@@ -138,7 +138,7 @@ bool NazioneErrata(const QString& testo)
 {
     QString t = testo;
     shared::CercaNazione(t, 1);
-    return shared::TrimSpazi(shared::NazioneTrovata.CodiceISO).isEmpty();
+    return shared::TrimSpazi(shared::ricerche.NazioneTrovata.CodiceISO).isEmpty();
 }
 
 QString MezziUfficio(const QStringList& modi)
@@ -162,7 +162,7 @@ EsitoUfficio ControllaCasellaUfficio(int i, const shared::CaselleRecord::Testi& 
         if (NazioneErrata(testo))
             e.esito = {i, {}};
         else
-            e.caselle[i] = shared::NazioneTrovata.CodiceISO;
+            e.caselle[i] = shared::ricerche.NazioneTrovata.CodiceISO;
         return e;
     }
     if (Dogana(i)) {

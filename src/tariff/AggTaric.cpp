@@ -252,7 +252,7 @@ void AggTaric::Form_Load()
     try {
         db_ = dao::defaultWorkspace().openDatabase(shared::avvio.PercorsoTabdog);
         PopolaIIUni();
-        const QString codice = shared::TaricCorrente.Codice;
+        const QString codice = shared::ricerche.TaricCorrente.Codice;
         Cod1.setText(codice.left(8));
         Cod2.setText(Esportazione() ? QStringLiteral("00") : codice.mid(8, 2));
         Cod2.setVisible(!Esportazione());
@@ -263,7 +263,7 @@ void AggTaric::Form_Load()
         }
         LeggiTariffa();
         MostraDatiFiscali();
-        const RecordTaric& t = shared::TaricCorrente;
+        const RecordTaric& t = shared::ricerche.TaricCorrente;
         setBackColor(shared::TrimSpazi(t.Usata).isEmpty() ? SfondoTaricNonInUso : SfondoTaricInUso);
         setCaption(shared::ricerche.CodiceTrovato.isEmpty() ? QStringLiteral("INSERIMENTO TARIFFA DOGANALE")
                                                             : QStringLiteral("VARIAZIONE TARIFFA DOGANALE"));
@@ -307,7 +307,7 @@ void AggTaric::LeggiTariffa()
 {
     IvaSalvata = 0;
     DazioSalvato = 0;
-    shared::RecordTaric& t = shared::TaricCorrente;
+    shared::RecordTaric& t = shared::ricerche.TaricCorrente;
     t = TariffaVuota();
     const QString codice = CompletaCodice(shared::TrimSpazi(Cod1.Text()) + shared::TrimSpazi(Cod2.Text()));
     // A code not in the table opens with the default validity, as a row without dates does.
@@ -329,7 +329,7 @@ void AggTaric::LeggiTariffa()
 
 void AggTaric::MostraDatiFiscali()
 {
-    const QString codice = shared::TrimSpazi(shared::TaricCorrente.Codice);
+    const QString codice = shared::TrimSpazi(shared::ricerche.TaricCorrente.Codice);
     const DatiFiscaliTaric d = LeggiDatiFiscali(*db_, codice);
     lbIIuni.setCaption(d.unita);
     lbIVA.setCaption(d.ivax);
@@ -453,7 +453,7 @@ void AggTaric::Cmdv_Click(int Index)
 
 shared::RigaTabella AggTaric::CampiRiga()
 {
-    RecordTaric& t = shared::TaricCorrente;
+    RecordTaric& t = shared::ricerche.TaricCorrente;
     caselle_.rileggi(Btxt, t);
     t.UniSuppl = cmbIIuni.ListIndex() >= 0 ? cmbIIuni.List(cmbIIuni.ListIndex()).left(2) : QString();
     // A marker rate goes back unless a rate other than 0 was typed.

@@ -1,5 +1,5 @@
 #pragma once
-// Tariff record window: one TARIC row on the code handed in through shared::TaricCorrente: its
+// Tariff record window: one TARIC row on the code handed in through shared::ricerche.TaricCorrente: its
 // descriptions, rates, supplementary unit, validity, certificate pairs and the coded mention of
 // the customs direction in hand; the fiscal texts and the hierarchical description shown; the
 // row written in one transaction, deleted, or consulted online.
@@ -110,7 +110,7 @@ private:
     shared::TastiFinestra tasti_;
 };
 
-// Shows the record window modally on shared::TaricCorrente's code; afterwards TaricVariata tells
+// Shows the record window modally on shared::ricerche.TaricCorrente's code; afterwards TaricVariata tells
 // whether a command changed the record (ACCETTA, CANCELLA) or not (USCITA).
 void MostraAggTaric(CollegamentiTariffa& collegamenti = tariff::collegamenti());
 

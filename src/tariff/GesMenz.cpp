@@ -63,7 +63,7 @@ void GesMenz::Form_Load()
         CodTab.setMaxLength(r.LunghezzaRicerca);
         Lcod.setVisible(true);
         CodTab.setVisible(true);
-        CodTab.setText(MenzioneScelta.CodiceMenzione);
+        CodTab.setText(tariffa.MenzioneScelta.CodiceMenzione);
     } catch (const dao::Error&) {
         r.RicercaCaricata = false;
     }
@@ -72,9 +72,9 @@ void GesMenz::Form_Load()
 
 void GesMenz::Form_Activate()
 {
-    if (!shared::ricerche.RicercaDaMenu && !MenzioneScelta.CodiceMenzione.isEmpty() && Lista.canFocus())
+    if (!shared::ricerche.RicercaDaMenu && !tariffa.MenzioneScelta.CodiceMenzione.isEmpty() && Lista.canFocus())
         Lista.SetFocus();
-    MenzioneScelta.CodiceMenzione.clear();
+    tariffa.MenzioneScelta.CodiceMenzione.clear();
 }
 
 void GesMenz::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
@@ -127,7 +127,7 @@ void GesMenz::Popola(forms::TextBox& box) { PopolaMenzioni(box.Text()); }
 
 void GesMenz::Conferma()
 {
-    MenzioneScelta.CodiceMenzione.clear();
+    tariffa.MenzioneScelta.CodiceMenzione.clear();
     PrendiRiga();
 }
 
@@ -140,14 +140,14 @@ void GesMenz::PrendiRiga()
 
 void GesMenz::LeggiTabelle(const QString& Elemento)
 {
-    MenzioneScelta.pulisci();
+    tariffa.MenzioneScelta.pulisci();
     if (!tabella_.Aperta() || !tabella_.Cerca(QStringLiteral("="), {Elemento}))
         return;
     const shared::RigaTabella riga = tabella_.Riga();
-    MenzioneScelta.CodiceMenzione = riga[QStringLiteral("MenzCodice")].toString();
+    tariffa.MenzioneScelta.CodiceMenzione = riga[QStringLiteral("MenzCodice")].toString();
     for (int k = 0; k < NumeroTestiMenzione; ++k) {
         const QVariant v = riga[QString::fromLatin1(CampiMenzione[size_t(k)])];
-        MenzioneScelta.impostaTesto(k, v.isNull() ? QString() : v.toString());
+        tariffa.MenzioneScelta.impostaTesto(k, v.isNull() ? QString() : v.toString());
     }
 }
 

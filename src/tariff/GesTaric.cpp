@@ -375,7 +375,7 @@ void GesTaric::CodTab_LostFocus()
         CercaCodice();
         if (codice.size() == MassimoCodice() && NumeroRighe == 0) {
             // A whole code that is not there: the record window inserts it.
-            shared::TaricCorrente.Codice = shared::TestoFisso(codice, 10);
+            shared::ricerche.TaricCorrente.Codice = shared::TestoFisso(codice, 10);
             gestito_ = true;
             MostraAggTaric(collegamenti_);
         }
@@ -431,9 +431,9 @@ void GesTaric::Conferma()
     const QString codice = CodiceScelto();
     if (codice.isEmpty())
         return;
-    shared::TaricCorrente.Codice = codice;
+    shared::ricerche.TaricCorrente.Codice = codice;
     shared::LeggiTaric(codice);
-    tariffa.TaricVariata = shared::TaricCorrente.Codice != CodiceIniziale;
+    tariffa.TaricVariata = shared::ricerche.TaricCorrente.Codice != CodiceIniziale;
     chiusa_ = true;
     Unload();
 }
@@ -443,7 +443,7 @@ void GesTaric::Gestisci()
     const QString codice = CodiceScelto();
     if (codice.isEmpty())
         return;
-    shared::TaricCorrente.Codice = codice;
+    shared::ricerche.TaricCorrente.Codice = codice;
     shared::LeggiTaric(codice);
     gestito_ = true;
     MostraAggTaric(collegamenti_);
@@ -452,10 +452,10 @@ void GesTaric::Gestisci()
 void GesTaric::Uscita()
 {
     if (gestito_) {
-        tariffa.TaricVariata = shared::TaricCorrente.Codice != CodiceIniziale;
+        tariffa.TaricVariata = shared::ricerche.TaricCorrente.Codice != CodiceIniziale;
     } else {
         // Nothing chosen in this showing: no code left from an earlier reading goes back.
-        shared::TaricCorrente.Codice = QString(10, QLatin1Char(' '));
+        shared::ricerche.TaricCorrente.Codice = QString(10, QLatin1Char(' '));
         tariffa.TaricVariata = false;
     }
     chiusa_ = true;
@@ -527,7 +527,7 @@ void GesTaric::Form_QueryUnload(int& /*Cancel*/, int UnloadMode)
 {
     // The title bar without anything managed in this showing hands back nothing chosen.
     if (UnloadMode == forms::vbFormControlMenu && !chiusa_ && !gestito_) {
-        shared::TaricCorrente.Codice = QString(10, QLatin1Char(' '));
+        shared::ricerche.TaricCorrente.Codice = QString(10, QLatin1Char(' '));
         tariffa.TaricVariata = false;
     }
 }
@@ -545,7 +545,7 @@ bool CercaTaric(const QString& codice)
     r.DescrizioneRicerca.clear();
     GesTaric finestra;
     finestra.Show(forms::vbModal);
-    return !shared::TrimSpazi(shared::TaricCorrente.Codice).isEmpty();
+    return !shared::TrimSpazi(shared::ricerche.TaricCorrente.Codice).isEmpty();
 }
 
 } // namespace tariff

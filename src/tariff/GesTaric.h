@@ -1,6 +1,6 @@
 #pragma once
 // Tariff search: finds commodity codes by the beginning of the code or by a word of their
-// description, lists them, and hands the code confirmed back in shared::TaricCorrente; from the
+// description, lists them, and hands the code confirmed back in shared::ricerche.TaricCorrente; from the
 // list the tariff record window opens on a code, and a whole code typed that is not found opens
 // it to insert the code.
 #include "platform/dao/dao.h"
@@ -91,7 +91,7 @@ private:
 
 // Opens the tariff search on `codice` (possibly partial or empty) as its callers do: the code in
 // CodiceRicerca, no description, the window modal. True when a code was chosen: it is then in
-// shared::TaricCorrente (TaricVariata tells whether it differs from the one handed in).
+// shared::ricerche.TaricCorrente (TaricVariata tells whether it differs from the one handed in).
 bool CercaTaric(const QString& codice);
 
 } // namespace tariff

@@ -179,7 +179,7 @@ void Menzioni::Memo_recMenz(const shared::RigaTabella& riga)
 {
     for (int i = 0; i < NumeroTestiMenzione; ++i) {
         const QVariant v = riga[QString::fromLatin1(CampiMenzione[size_t(i)])];
-        MenzioneScelta.impostaTesto(i, v.isNull() ? QString() : v.toString());
+        tariffa.MenzioneScelta.impostaTesto(i, v.isNull() ? QString() : v.toString());
     }
 }
 
@@ -187,7 +187,7 @@ void Menzioni::MostraAltro(const shared::RigaTabella& riga)
 {
     Memo_recMenz(riga);
     for (int k = 1; k <= NumeroTestiMenzione; ++k) {
-        const QString& t = MenzioneScelta.TestiMenzione[size_t(k - 1)];
+        const QString& t = tariffa.MenzioneScelta.TestiMenzione[size_t(k - 1)];
         const bool compressa = t.startsWith(MarcaCompressa);
         FormatoRiga(k, compressa);
         Btxt[k].setText(shared::RTrimSpazi(compressa ? t.mid(1) : t));
@@ -199,15 +199,15 @@ void Menzioni::MemorizzaRighe()
     for (int k = 1; k <= NumeroTestiMenzione; ++k) {
         const QString testo = shared::RTrimSpazi(Btxt[k].Text());
         const bool marca = Compressa(k) && !testo.trimmed().isEmpty();
-        MenzioneScelta.impostaTesto(k - 1, marca ? QString(MarcaCompressa) + testo : testo);
+        tariffa.MenzioneScelta.impostaTesto(k - 1, marca ? QString(MarcaCompressa) + testo : testo);
     }
 }
 
 void Menzioni::Salva_recmenz(shared::RigaTabella& riga)
 {
-    MenzioneScelta.CodiceMenzione = shared::TrimSpazi(Cod1.Text());
+    tariffa.MenzioneScelta.CodiceMenzione = shared::TrimSpazi(Cod1.Text());
     for (int i = 0; i < NumeroTestiMenzione; ++i)
-        riga.imposta(QString::fromLatin1(CampiMenzione[size_t(i)]), MenzioneScelta.TestiMenzione[size_t(i)]);
+        riga.imposta(QString::fromLatin1(CampiMenzione[size_t(i)]), tariffa.MenzioneScelta.TestiMenzione[size_t(i)]);
 }
 
 void Menzioni::ScriviAltro(shared::RigaTabella& riga, bool)
@@ -218,7 +218,7 @@ void Menzioni::ScriviAltro(shared::RigaTabella& riga, bool)
 
 void Menzioni::Uscita()
 {
-    MenzioneScelta.CodiceMenzione.clear();
+    tariffa.MenzioneScelta.CodiceMenzione.clear();
     EditorRecord::Uscita();
 }
 
@@ -310,7 +310,7 @@ std::optional<shared::EsitoTasto> Menzioni::TastoProprio(int KeyCode)
 void MostraMenzioni()
 {
     MostraSeAperta<Menzioni>();
-    MenzioneScelta.CodiceMenzione.clear();
+    tariffa.MenzioneScelta.CodiceMenzione.clear();
 }
 
 } // namespace tariff

@@ -1,6 +1,6 @@
 #pragma once
 // Coded mentions: ready-made texts for the eight lines of box 31 and the five of box 44, and the
-// mention in hand that the windows hand one another.
+// mention in hand that the windows hand one another, with the tariff windows' other hand-off value.
 
 #include "shared/servizi/Stato.h"
 
@@ -37,8 +37,15 @@ struct RecordMenzione {
     void pulisci();
 };
 
-// The mention chosen or read last (the lookup and the articles window fill it).
-inline RecordMenzione MenzioneScelta;
-SARVEL_STATO(MenzioneScelta);
+// What the tariff windows hand one another and the articles window; one instance.
+struct Tariffa {
+    // A tariff window changed the current tariff record, or chose a code other than the one
+    // handed in: the articles window reads the code again.
+    bool TaricVariata = false;
+    // The mention chosen or read last (the lookup and the articles window fill it).
+    RecordMenzione MenzioneScelta;
+};
+inline Tariffa tariffa;
+SARVEL_STATO(tariffa);
 
 } // namespace tariff

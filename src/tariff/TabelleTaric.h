@@ -6,7 +6,7 @@
 #include "platform/dao/dao.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/TabellaRecord.h"
-#include "shared/servizi/Stato.h"
+#include "tariff/RecordMenzione.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,15 +16,6 @@
 #include <vector>
 
 namespace tariff {
-
-// The tariff windows' program-wide values.
-struct Tariffa {
-    // A tariff window changed the current tariff record, or chose a code other than the one
-    // handed in: the articles window reads the code again.
-    bool TaricVariata = false;
-};
-inline Tariffa tariffa;
-SARVEL_STATO(tariffa);
 
 // Rates stored as markers, never shown as a rate.
 inline constexpr double MarcaIva8888 = 8888;

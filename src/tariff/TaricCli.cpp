@@ -255,12 +255,12 @@ void TaricCli::ControllaCampo(int i)
     if (esito)
         return;
     if (i <= cRagioneSociale && !shared::TrimSpazi(Txt(i).Text()).isEmpty()) {
-        const shared::RecordCliente& c = shared::ClienteTrovato;
+        const shared::RecordCliente& c = shared::ricerche.ClienteTrovato;
         clienteCorrente_ = c.CliCodice;
         Txt(cPartitaIva).setText(c.CliCodiceFiscale.trimmed());
         Txt(cRagioneSociale).setText(c.CliRagsoc.trimmed());
     } else if (i == cMerce) {
-        shared::RecordTaric& t = shared::TaricCorrente;
+        shared::RecordTaric& t = shared::ricerche.TaricCorrente;
         // A code without descriptions or mention is completed in the tariff record window.
         if (t.Descrizione.trimmed().isEmpty() && t.Descrizione2.trimmed().isEmpty() &&
             t.Descrizione3.trimmed().isEmpty() && t.Menzioni.trimmed().isEmpty())
@@ -295,13 +295,13 @@ void TaricCli::ApriRicerca()
     if (c == 0 || Txt(c).BackColor() != shared::avvio.ColoreRicerca)
         return;
     pulsantePremuto_ = true;
-    shared::ClasseAnagrafica = shared::avvio.Spazio;
-    shared::RecordCliente& cliente = shared::ClienteTrovato;
+    shared::ricerche.ClasseAnagrafica = shared::avvio.Spazio;
+    shared::RecordCliente& cliente = shared::ricerche.ClienteTrovato;
     if (c == cMerce) {
         auto& r = shared::ricerche;
         r.CodiceRicerca = shared::RTrimSpazi(Txt(cMerce).Text());
         r.DescrizioneRicerca.clear();
-        const shared::RecordTaric& t = shared::TaricCorrente;
+        const shared::RecordTaric& t = shared::ricerche.TaricCorrente;
         if (ApriGesTaric(r.CodiceRicerca) && !t.Codice.trimmed().isEmpty()) {
             Txt(cMerce).setText(Esportazione() ? t.Codice.left(8) : t.Codice.trimmed());
             Txt(cDescrizione).setText(t.Descrizione.trimmed());
@@ -335,8 +335,8 @@ void TaricCli::CaricaTaricCli()
         return;
     }
     shared::LeggiClientePerCodice(clienteCorrente_);
-    Txt(cPartitaIva).setText(shared::ClienteTrovato.CliCodiceFiscale.trimmed());
-    Txt(cRagioneSociale).setText(shared::ClienteTrovato.CliRagsoc.trimmed());
+    Txt(cPartitaIva).setText(shared::ricerche.ClienteTrovato.CliCodiceFiscale.trimmed());
+    Txt(cRagioneSociale).setText(shared::ricerche.ClienteTrovato.CliRagsoc.trimmed());
     Txt(cPartitaIva).setEnabled(false);
     Txt(cRagioneSociale).setEnabled(false);
     shared::ricerche.FlagAggiornamento = true;
@@ -445,7 +445,7 @@ void TaricCli::GridRic_DblClick()
     // A cell that is not a code (the blank row of an empty list) picks nothing.
     if (!Numero(codiceScelto_))
         return;
-    shared::RecordTaric& t = shared::TaricCorrente;
+    shared::RecordTaric& t = shared::ricerche.TaricCorrente;
     t.Codice = (codiceScelto_.trimmed() + QStringLiteral("00")).left(10);
     if (modoScelta_ == 0) {
         shared::LeggiTaric(t.Codice);

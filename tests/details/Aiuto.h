@@ -2,7 +2,6 @@
 // Test support of the detail windows: the demo company with the article and detail state cleared,
 // scripted message boxes, a fixed decimal separator and screenshots.
 
-#include "details/Dettagli.h"
 #include "model/ModelloAperto.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Posizione.h"
@@ -22,11 +21,10 @@
 namespace aiuto {
 
 // Start values again for the next case of a table run inside one test: the article and header,
-// the detail windows' values and the lookups they leave behind.
+// the lookups the detail windows leave behind.
 inline void AzzeraDettagli(model::ModelloAperto& aperto)
 {
     aperto.modello = {};
-    details::dettagli = {};
     shared::ricerche = {};
     shared::scelte = {};
     shared::ricerca = {};

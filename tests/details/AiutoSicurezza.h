@@ -1,6 +1,5 @@
 #pragma once
 // The demo company with the model in hand, scripted message boxes and the pictures of the windows.
-#include "details/RicercaParti.h"
 #include "model/ModelloAperto.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Clienti.h"

@@ -1,5 +1,6 @@
 // The choice between the alternative documents of the tariff code, from the documents window.
 #include "GesNctsAFixture.h"
+#include "shared/accesso/Ricerca.h"
 
 using namespace prova;
 using details::CkNCdoc;
@@ -11,7 +12,7 @@ class Alternative : public DocumentiFinestra {
 protected:
     void Coppie(const char* d1s, const char* d1n, const char* d2s, const char* d2n)
     {
-        auto& t = shared::TaricCorrente;
+        auto& t = shared::ricerche.TaricCorrente;
         t.Codice = "8471300000";
         t.Descrizione = "MACCHINE AUTOMATICHE";
         t.Descrizione2 = "PORTATILI";
@@ -112,7 +113,6 @@ TEST_F(Alternative, SceltaEDocumentiAggiuntiOTolti)
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         aperto.modello = {};
-        details::alternative = {};
         Coppie(c.membri[0], c.membri[1], c.membri[2], c.membri[3]);
         std::vector<Documento> righe;
         for (const QString& t : c.righe)
@@ -240,13 +240,11 @@ TEST_F(Alternative, CodiceSconosciutoEImmagine)
         EXPECT_EQ(w.BackColor(), forms::RGB(192, 255, 192));
         Salva(w.widget(), "CkNCdoc");
         ft::click(w.Command1[0]);
+        EXPECT_EQ(w.SceltaAlternative[0], "N954 N");
+        EXPECT_EQ(w.SceltaAlternative[1], "ZZZZ N");
+        EXPECT_EQ(w.SceltaAlternative[2], "");
     });
-    Apri([](GesNctsA& w) {
-        EXPECT_EQ(details::alternative.SceltaAlternative[0], "N954 N");
-        EXPECT_EQ(details::alternative.SceltaAlternative[1], "ZZZZ N");
-        EXPECT_EQ(details::alternative.SceltaAlternative[2], "");
-        ft::click(w.Cmdv[1]);
-    });
+    Apri([](GesNctsA& w) { ft::click(w.Cmdv[1]); });
     EXPECT_EQ(scelta.runs(), 1);
 }
 

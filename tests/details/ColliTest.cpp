@@ -26,6 +26,16 @@ void ApriColli(model::ModelloAperto& aperto, const std::function<void(GesColli&)
     GestisciColli(aperto.modello, nullptr);
 }
 
+// The window closed by USCITA with `codice` in box 1: the code proposed at the next opening.
+void LasciaCodice(model::ModelloAperto& aperto, const QString& codice)
+{
+    ApriColli(aperto, [&](GesColli& f) {
+        f.Ftxt[1].setText(codice);
+        ft::click(f.CmdCol[1]);
+    });
+    ASSERT_EQ(UltimoCodiceColli(), codice);
+}
+
 QString Pad(int n) { return QString(n, ' '); }
 
 // The forcing dialog of the packages window.
@@ -78,7 +88,7 @@ TEST_F(Colli, TenCartonsByCodeWithEnterThroughTheBoxes)
     EXPECT_EQ(a.BolQtaColli2, 0);
     EXPECT_EQ(a.Bol31Descrizione2.str(), model::Adatta("10 CARTONI" + Pad(8) + " " + "" + " " + Pad(15), 73));
     EXPECT_EQ(a.Bol31Descrizione2.rtrimmed(), "10 CARTONI");
-    EXPECT_EQ(dettagli.UltimoCodiceColli, "CT");
+    EXPECT_EQ(UltimoCodiceColli(), "CT");
     EXPECT_TRUE(risposte.shown().empty());
 }
 
@@ -185,12 +195,12 @@ TEST_F(Colli, RefusedConfirmThenExitLeavesTheArticleAsItWas)
     });
     EXPECT_EQ(a.BolQtaColli1, 2);
     EXPECT_EQ(a.Bol31Descrizione2.rtrimmed(), "2 PALLET");
-    EXPECT_EQ(dettagli.UltimoCodiceColli, "PL");
+    EXPECT_EQ(UltimoCodiceColli(), "PL");
 }
 
 TEST_F(Colli, NewArticleProposesTheLastCode)
 {
-    dettagli.UltimoCodiceColli = "CS   ";
+    LasciaCodice(aperto, "CS   ");
     ApriColli(aperto, [](GesColli& f) {
         EXPECT_EQ(f.Ftxt[1].Text(), "CS   ");
         EXPECT_TRUE(f.Ftxt[2].Text().trimmed().isEmpty());
@@ -264,7 +274,7 @@ TEST_F(Colli, KindsByDescription)
             righe = e.ListaColli.ListCount();
             ft::click(e.Cmde[1]);
         });
-        dettagli.UltimoCodiceColli.clear();
+        LasciaCodice(aperto, "");
         ApriColli(aperto, [](GesColli& f) {
             f.Ftxt[2].SetFocus();
             ft::typeText("nessuno");
@@ -310,7 +320,7 @@ TEST_F(Colli, FailedOpeningClosesTheWindowWritingNothing)
         EXPECT_EQ(b.buttons, forms::vbRetryCancel + forms::vbCritical);
     }
     EXPECT_TRUE(aperto.modello.Articolo.Bol31Descrizione2.vuoto());
-    EXPECT_TRUE(dettagli.UltimoCodiceColli.isEmpty());
+    EXPECT_TRUE(UltimoCodiceColli().isEmpty());
 }
 
 TEST_F(Colli, LookAndPlace)

@@ -17,17 +17,27 @@ void Cambio(const QString& valuta, const QDate& data, double cambio)
                                     {valuta, aiuto::Giorno(data), cambio});
 }
 
-// Shows the window modally and runs `azioni` in it, with a driver whose boxes are `Ftxt`.
-void ApriFattura(model::ModelloAperto& aperto, const std::function<void(GesFatt&, testsupport::Guida&)>& azioni, double peso = 0)
+// The rate the window keeps when it closes.
+struct CambioTenuto {
+    double CambioInVigore = 0;
+    QString TestoCambio;
+};
+
+// Shows the window modally and runs `azioni` in it, with a driver whose boxes are `Ftxt`; gives
+// the rate the window kept once it closed.
+CambioTenuto ApriFattura(model::ModelloAperto& aperto, const std::function<void(GesFatt&, testsupport::Guida&)>& azioni, double peso = 0)
 {
+    CambioTenuto tenuto;
     ft::ModalDriver driver("GesFatt", [&](forms::Form& f) {
         GesFatt& fattura = static_cast<GesFatt&>(f);
         testsupport::Guida g(fattura);
         azioni(fattura, g.caselle(fattura.Ftxt));
         forms::DoEvents();
+        tenuto = {fattura.CambioInVigore, fattura.TestoCambio};
     });
     GestisciFattura(aperto.modello, peso);
     EXPECT_EQ(driver.runs(), 1);
+    return tenuto;
 }
 
 class Fattura : public aiuto::ConDitta {
@@ -72,7 +82,7 @@ TEST_F(Fattura, NationalAndStatisticalValues)
             aiuto::AzzeraDettagli(aperto);
             shared::ricerca.DataRiferimento = QDate(2024, 3, 15);
             aperto.modello.Testata.Bol22MonetaFatturato = c.moneta;
-            dettagli.SegnoNolo = c.segno;
+            shared::ricerche.SegnoNolo = c.segno;
             ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
                 EXPECT_EQ(f.lbSegno.Caption(), c.segno);
                 EXPECT_TRUE(f.Ftxt[1].hasFocus());
@@ -104,6 +114,43 @@ TEST_F(Fattura, NationalAndStatisticalValues)
     }
 }
 
+// The freight sign comes from the delivery term found for box 20 (as the header window's check and
+// lookup find it): "-" deducts the freight from the statistical value.
+TEST_F(Fattura, FreightSignOfTheDeliveryTerm)
+{
+    struct Caso {
+        const char* resa; // delivery term of the demo table
+        const char* segno;
+        const char* statistico;
+    };
+    const Caso casi[] = {
+        {"EXW", "+", "106.00"},
+        {"CFR", "-", "96.00"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.resa);
+        aiuto::AzzeraDettagli(aperto);
+        shared::ricerca.DataRiferimento = QDate(2024, 3, 15);
+        shared::ricerche.NomeTabella = "RESE";
+        shared::CercaCodiceTabella(c.resa, 1);
+        shared::ChiudiTabDog();
+        ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
+            EXPECT_EQ(f.lbSegno.Caption(), c.segno);
+            g.tasto(forms::vbKeyTab);
+            g.riscrivi(2, "100");
+            g.tasto(forms::vbKeyTab);
+            g.riscrivi(3, "5");
+            g.tasto(forms::vbKeyTab);
+            g.tasto(forms::vbKeyTab);
+            g.riscrivi(5, "1");
+            g.tasto(forms::vbKeyTab);
+            EXPECT_EQ(f.ValStat.Text(), c.statistico);
+            ft::pressKey(forms::vbKeyReturn); // CONFERMA
+        });
+        EXPECT_DOUBLE_EQ(aperto.modello.Articolo.Bol46ValoreStatistico, QString(c.statistico).toDouble());
+    }
+}
+
 TEST_F(Fattura, RateInForceAtTheReferenceDate)
 {
     struct Caso {
@@ -126,14 +173,14 @@ TEST_F(Fattura, RateInForceAtTheReferenceDate)
         aiuto::AzzeraDettagli(aperto);
         shared::ricerca.DataRiferimento = c.riferimento.isValid() ? c.riferimento : dao::zeroDate();
         aperto.modello.Testata.Bol22MonetaFatturato = c.moneta;
-        ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
+        const CambioTenuto tenuto = ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
             g.tasto(forms::vbKeyTab);
             EXPECT_EQ(f.Ftxt[4].Text(), c.cambio);
             EXPECT_EQ(f.LbData.Caption(), c.data);
             ft::click(f.CmdFat[1]);
         });
         EXPECT_TRUE(risposte.shown().empty());
-        EXPECT_EQ(dettagli.TestoCambio, c.cambio); // kept after the window closed
+        EXPECT_EQ(tenuto.TestoCambio, c.cambio); // kept after the window closed
     }
     // A country whose rates are in national currency shows the national code.
     aiuto::AzzeraDettagli(aperto);
@@ -218,7 +265,7 @@ TEST_F(Fattura, ForcedRate)
     // Yes: the typed rate is the rate in force, shown and stored with 8 characters, and the
     // national value comes from it in full.
     risposte.push(forms::vbYes);
-    ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
+    CambioTenuto tenuto = ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
         g.tasto(forms::vbKeyTab);
         g.riscrivi(2, "10000000");
         g.tasto(forms::vbKeyTab);
@@ -239,8 +286,8 @@ TEST_F(Fattura, ForcedRate)
         ft::click(f.CmdFat[0]);
     });
     EXPECT_DOUBLE_EQ(aperto.modello.Articolo.BolFatturaCambio, 130.1234);
-    EXPECT_DOUBLE_EQ(dettagli.CambioInVigore, 130.123456);
-    EXPECT_EQ(dettagli.TestoCambio, "130.1234");
+    EXPECT_DOUBLE_EQ(tenuto.CambioInVigore, 130.123456);
+    EXPECT_EQ(tenuto.TestoCambio, "130.1234");
 
     // No: the previous rate comes back and keeps the focus.
     aiuto::AzzeraDettagli(aperto);
@@ -248,7 +295,7 @@ TEST_F(Fattura, ForcedRate)
     shared::ricerca.DataRiferimento = QDate(2024, 3, 15);
     aperto.modello.Testata.Bol22MonetaFatturato = "US";
     risposte.push(forms::vbNo);
-    ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
+    tenuto = ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
         g.tasto(forms::vbKeyTab);
         g.riscrivi(4, "2");
         g.tasto(forms::vbKeyTab);
@@ -256,7 +303,7 @@ TEST_F(Fattura, ForcedRate)
         EXPECT_TRUE(f.Ftxt[4].hasFocus());
         ft::click(f.CmdFat[1]);
     });
-    EXPECT_DOUBLE_EQ(dettagli.CambioInVigore, 1.08);
+    EXPECT_DOUBLE_EQ(tenuto.CambioInVigore, 1.08);
 }
 
 TEST_F(Fattura, DefaultsWrittenAtOpeningStayAfterExit)

@@ -592,10 +592,10 @@ TEST_F(DocumentiFinestra, TaricMostraLaTariffaERileggeIlCodice)
     shared::LeggiTaric(QStringLiteral("8471300000"));
     QString codiceAperto;
     details::collegamenti().aggiornaTaric = [&] {
-        codiceAperto = shared::TaricCorrente.Codice;
+        codiceAperto = shared::ricerche.TaricCorrente.Codice;
         shared::avvio.DbTabdog->execute(
             QStringLiteral("UPDATE TARIC SET Descrizione = 'CAMBIATA' WHERE CODICE = '8471300000'"));
-        shared::TaricCorrente.Descrizione = QStringLiteral("LASCIATA DALLA FINESTRA");
+        shared::ricerche.TaricCorrente.Descrizione = QStringLiteral("LASCIATA DALLA FINESTRA");
     };
     Apri([&](GesNctsA& w) {
         w.Mu_taric.trigger();
@@ -603,7 +603,7 @@ TEST_F(DocumentiFinestra, TaricMostraLaTariffaERileggeIlCodice)
     });
     details::collegamenti().aggiornaTaric.senzaFinestra();
     EXPECT_EQ(codiceAperto, "8471300000");
-    EXPECT_EQ(shared::TaricCorrente.Descrizione.trimmed(), "CAMBIATA");
+    EXPECT_EQ(shared::ricerche.TaricCorrente.Descrizione.trimmed(), "CAMBIATA");
 }
 
 } // namespace

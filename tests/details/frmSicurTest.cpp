@@ -8,6 +8,7 @@
 #include "shared/servizi/Forzatura.h"
 #include "shared/finestre/GesTab.h"
 #include "support/Guida.h"
+#include "shared/accesso/Ricerca.h"
 
 using namespace aiutoSicurezza;
 using details::frmSicur;
@@ -416,9 +417,10 @@ TEST_F(Sicurezza, PartyChosenWithF4FillsTheBlockAndMovesToTheNextName)
     int ricerche = 0;
     QString cercato;
     details::CollegamentiDettagli collegamenti;
-    collegamenti.cercaParte = [&] {
+    collegamenti.cercaParte = [&](int tipo) {
+        EXPECT_EQ(tipo, 1); // as exporter
         ++ricerche;
-        cercato = shared::ClienteTrovato.CliRagsoc.trimmed() + "|" + shared::ClienteTrovato.CliCodiceFiscale.trimmed();
+        cercato = shared::ricerche.ClienteTrovato.CliRagsoc.trimmed() + "|" + shared::ricerche.ClienteTrovato.CliCodiceFiscale.trimmed();
         shared::LeggiClientePerCodice(2);
     };
     frmSicur f(aperto.modello, collegamenti);
@@ -448,7 +450,7 @@ TEST_F(Sicurezza, WithoutThePartySearchF4ChoosesNothing)
 {
     shared::LeggiClientePerCodice(1); // a party left from an earlier lookup
     details::CollegamentiDettagli collegamenti; // a search closed without a choice
-    collegamenti.cercaParte = [] { shared::ClienteTrovato.CliCodice = 0; };
+    collegamenti.cercaParte = [](int) { shared::ricerche.ClienteTrovato.CliCodice = 0; };
     frmSicur f(aperto.modello, collegamenti);
     Apri(f);
     Scrivi(f, 14, QString(), 0);

@@ -6,6 +6,7 @@
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/Forzatura.h"
 #include "shared/servizi/Separatore.h"
+#include "shared/accesso/Ricerca.h"
 
 #include <QLocale>
 
@@ -383,10 +384,10 @@ TEST_F(Soggetti, EsportatoreNuovoInseritoDallaFinestraPassaIlControllo)
     int inserimenti = 0;
     collegamenti.inserisciCliente = [&](model::ModelloAperto&) {
         ++inserimenti;
-        EXPECT_EQ(model::Trim(shared::ClienteTrovato.CliCodiceFiscale), piva);
-        shared::ClienteTrovato.CliCodice = 99;
-        shared::ClienteTrovato.CliRagsoc = "NUOVA SRL";
-        shared::ClienteTrovato.CliPartitaIva = piva;
+        EXPECT_EQ(model::Trim(shared::ricerche.ClienteTrovato.CliCodiceFiscale), piva);
+        shared::ricerche.ClienteTrovato.CliCodice = 99;
+        shared::ricerche.ClienteTrovato.CliRagsoc = "NUOVA SRL";
+        shared::ricerche.ClienteTrovato.CliPartitaIva = piva;
         return true;
     };
     risposte.push(forms::vbYes);

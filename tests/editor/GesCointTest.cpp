@@ -200,14 +200,14 @@ TEST_F(Cointestatari, IdentificativoNuovoSiPuoInserire)
     collegamenti.inserisciCliente = [&](model::ModelloAperto& a) {
         ++inserimenti;
         EXPECT_EQ(a.soggetti.TipoSoggetto, 9);
-        EXPECT_EQ(shared::ClienteTrovato.CliCodiceFiscale, nuova);
-        shared::ClienteTrovato.CliCodice = 55;
-        shared::ClienteTrovato.CliRagsoc = "NUOVA SRL";
-        shared::ClienteTrovato.CliIndirizzo = "VIA NUOVA 1";
-        shared::ClienteTrovato.CliCap = "20100";
-        shared::ClienteTrovato.CliLocalita = "MILANO";
-        shared::ClienteTrovato.CliProvincia = "MI";
-        shared::ClienteTrovato.CliPartitaIva = nuova;
+        EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodiceFiscale, nuova);
+        shared::ricerche.ClienteTrovato.CliCodice = 55;
+        shared::ricerche.ClienteTrovato.CliRagsoc = "NUOVA SRL";
+        shared::ricerche.ClienteTrovato.CliIndirizzo = "VIA NUOVA 1";
+        shared::ricerche.ClienteTrovato.CliCap = "20100";
+        shared::ricerche.ClienteTrovato.CliLocalita = "MILANO";
+        shared::ricerche.ClienteTrovato.CliProvincia = "MI";
+        shared::ricerche.ClienteTrovato.CliPartitaIva = nuova;
         return true;
     };
     risposte.clear();
@@ -235,8 +235,8 @@ TEST_F(Cointestatari, RicercaF4SenzaSceltaLasciaLeCaselle)
     qint32 scelta = 0;
     collegamenti.cercaCliente = [&](model::ModelloAperto&) {
         ++ricerche;
-        EXPECT_EQ(shared::ClienteTrovato.CliCodiceFiscale, "0123");
-        EXPECT_TRUE(shared::ClienteTrovato.CliRagsoc.trimmed().isEmpty());
+        EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodiceFiscale, "0123");
+        EXPECT_TRUE(shared::ricerche.ClienteTrovato.CliRagsoc.trimmed().isEmpty());
         if (scelta)
             shared::LeggiClientePerCodice(scelta);
     };

@@ -2,7 +2,6 @@
 // code-table lookups, the printer entries, and the sibling programs with their arguments.
 #include "Aiuto.h"
 
-#include "details/Dettagli.h"
 #include "editor/MenuTestata.h"
 #include "platform/forms/testdriver.h"
 #include "shared/finestre/GesTab.h"
@@ -110,11 +109,11 @@ TEST_F(MenuApplicativo, ValoriImpostatiPrimaEDopoLaFinestra)
     m().Mu_Colli.trigger();
     EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
 
-    // The exchange rates open on today.
-    QDate data;
-    w.GesCambi = [&] { data = details::dettagli.DataCambio; };
+    // The exchange rates window, which proposes its own date.
+    int cambi = 0;
+    w.GesCambi = [&] { ++cambi; };
     m().Mu_cmb.trigger();
-    EXPECT_EQ(data, QDate::currentDate());
+    EXPECT_EQ(cambi, 1);
 
     // The localities as plain maintenance.
     tables::localita.CapLocalita = "16121";
@@ -268,7 +267,7 @@ TEST_F(Programmi, EditorDeiTestiNellaCartellaDeiTesti)
     const QString qui = QDir::currentPath();
     const QString testi = ditta.cartella() + "testi";
     ASSERT_TRUE(QDir().mkpath(testi));
-    editor::testiMenu.CartellaTesti = testi;
+    m().CartellaTesti = testi;
     m().Mu_txt.trigger();
     EXPECT_EQ(ricevuti("EDITOR"), (QStringList{"0", QDir(testi).canonicalPath()}));
     EXPECT_EQ(QDir::currentPath(), qui);

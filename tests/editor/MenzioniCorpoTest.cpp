@@ -31,7 +31,7 @@ protected:
         m.CodiceMenzione = codice;
         for (const auto& [k, t] : testi)
             m.impostaTesto(k - 1, t);
-        tariff::MenzioneScelta = m;
+        tariff::tariffa.MenzioneScelta = m;
     }
     bool Compressa(int i) { return f->Lcpx[i - 5].Visible(); }
     QString Taricli() { return Righe("SELECT TcCliente || '/' || TcTaric FROM TARICCLI ORDER BY 1", {}); }
@@ -79,11 +79,11 @@ TEST_F(MenzioniCorpo, LeRigheVuoteRestanoComeErano)
 TEST_F(MenzioniCorpo, CodiceVuotoOSconosciutoNonCambiaNulla)
 {
     for (const char* codice : {"", "NESSUNA"}) {
-        shared::TaricCorrente.Menzioni = QString::fromLatin1(codice);
+        shared::ricerche.TaricCorrente.Menzioni = QString::fromLatin1(codice);
         Menzione("M1", {{1, "VECCHIA"}});
         f->LeggiMenzioneTaric();
         EXPECT_EQ(box(5).Text(), "PRIMO") << codice;
-        EXPECT_TRUE(tariff::MenzioneScelta.CodiceMenzione.isEmpty());
+        EXPECT_TRUE(tariff::tariffa.MenzioneScelta.CodiceMenzione.isEmpty());
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(MenzioniCorpo, IlCodiceDoganaleCambiatoPortaDescrizioniEMenzione)
     forms::test::pressKey(forms::vbKeyReturn);
     forms::DoEvents();
     EXPECT_EQ(box(7).Text(), "MOBILI DI LEGNO");
-    EXPECT_EQ(tariff::MenzioneScelta.CodiceMenzione, "LEGNO");
+    EXPECT_EQ(tariff::tariffa.MenzioneScelta.CodiceMenzione, "LEGNO");
     EXPECT_EQ(box(10).Text(), "IMBALLAGGI IN LEGNO TRATTATI E MARCATI SECONDO LA NORMA ISPM 15");
     EXPECT_TRUE(Compressa(10));
     EXPECT_EQ(box(13).Text(), Licenza);
@@ -109,7 +109,7 @@ TEST_F(MenzioniCorpo, IlCodiceDoganaleCambiatoPortaDescrizioniEMenzione)
 
 TEST_F(MenzioniCorpo, UnCodiceAddizionaleConLettereRiapplicaLaMenzioneDellArticolo)
 {
-    shared::TaricCorrente.Menzioni = "LEGNO";
+    shared::ricerche.TaricCorrente.Menzioni = "LEGNO";
     f->LeggiMenzioneTaric();
     box(13).setText("MIA");
     g->fuoco(3);
@@ -133,13 +133,13 @@ TEST_F(MenzioniCorpo, UnCodiceAddizionaleConLettereRiapplicaLaMenzioneDellArtico
 
 TEST_F(MenzioniCorpo, MenzioniParteDaNessunaMenzioneENonToccaLeRighe)
 {
-    shared::TaricCorrente.Menzioni = "LEGNO";
+    shared::ricerche.TaricCorrente.Menzioni = "LEGNO";
     f->LeggiMenzioneTaric();
     ASSERT_EQ(box(13).Text(), Licenza);
     box(5).setText("MIA DESCRIZIONE");
     box(13).setText("MIA NOTA");
     comando(10);
-    EXPECT_TRUE(tariff::MenzioneScelta.CodiceMenzione.isEmpty());
+    EXPECT_TRUE(tariff::tariffa.MenzioneScelta.CodiceMenzione.isEmpty());
     EXPECT_EQ(box(5).Text(), "MIA DESCRIZIONE");
     EXPECT_EQ(box(13).Text(), "MIA NOTA");
     EXPECT_FALSE(aperto.RitornoDaRicerca);
@@ -184,7 +184,7 @@ TEST_F(MenzioniCorpo, MenzioniApplicaLaMenzioneScelta)
     });
     comando(10);
     EXPECT_EQ(scelta.runs(), 1);
-    EXPECT_EQ(tariff::MenzioneScelta.CodiceMenzione, "LEGNO");
+    EXPECT_EQ(tariff::tariffa.MenzioneScelta.CodiceMenzione, "LEGNO");
     EXPECT_EQ(box(13).Text(), Licenza);
     EXPECT_TRUE(Compressa(10)); // box 31 line 6, condensed in the mention
 }

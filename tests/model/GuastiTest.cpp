@@ -4,6 +4,7 @@
 #include "Aiuto.h"
 
 #include "shared/servizi/Ini.h"
+#include "shared/accesso/Ricerca.h"
 
 #include <QDir>
 
@@ -261,7 +262,7 @@ TEST_F(Guasti, UnNuovoModelloNonEreditaIlPrecedente)
     LeggiTestataDi(1);
     aperto.tabelle.RsPiede->seek(QStringLiteral("="), 1);
     model::LeggiPiede(aperto.modello, aperto.tabelle);
-    shared::UfficioUscita.DESTINAZIONE = QStringLiteral("IT999999");
+    shared::ricerche.UfficioUscita.DESTINAZIONE = QStringLiteral("IT999999");
 
     // The header window opens a new model.
     aperto.modello.ChiaveModello = 0;
@@ -289,7 +290,7 @@ TEST_F(Guasti, UnNuovoModelloNonEreditaIlPrecedente)
     EXPECT_TRUE(piede("BolGarNum").toString().trimmed().isEmpty());
     EXPECT_EQ(piede("BolGarImp").toDouble(), 0);
     EXPECT_EQ(piede("BolGarNvl1").toInt(), 0);
-    EXPECT_TRUE(shared::UfficioUscita.DESTINAZIONE.trimmed().isEmpty());
+    EXPECT_TRUE(shared::ricerche.UfficioUscita.DESTINAZIONE.trimmed().isEmpty());
 }
 
 // e. Deleting a model deletes its security row as well, and nothing of other models.

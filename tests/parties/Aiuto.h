@@ -39,13 +39,13 @@ struct Parte {
 // (the one reset runs before each test).
 inline void AzzeraParti()
 {
-    shared::ClienteTrovato = {};
-    shared::ClasseAnagrafica = QStringLiteral(" ");
-    shared::NazioneTrovata = {};
+    shared::ricerche.ClienteTrovato = {};
+    shared::ricerche.ClasseAnagrafica = QStringLiteral(" ");
+    shared::ricerche.NazioneTrovata = {};
     shared::finestre = {};
     shared::ricerche = {};
     shared::messaggi = {};
-    parties::soggetti = {};
+    parties::anagrafiche.soggetti = {};
     tables::localita = {};
 }
 

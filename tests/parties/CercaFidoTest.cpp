@@ -51,15 +51,15 @@ TEST_F(RicercaFidi_, SingleMatchIsNeverShownTwoOpenOnTheList)
     conto({"ABD1", "SECONDO"});
     conto({"ABD2", "TERZO"});
     EXPECT_FALSE(apri("ABC", ""));
-    EXPECT_EQ(fidi.CodiceFidoScelto, "ABC1");
-    EXPECT_FALSE(fidi.ContoDebitoScelto);
+    EXPECT_EQ(anagrafiche.fidi.CodiceFidoScelto, "ABC1");
+    EXPECT_FALSE(anagrafiche.fidi.ContoDebitoScelto);
 
     aiuto::AzzeraParti();
     bool visto = apri("ABD", "", [&](CercaFido& w) {
         EXPECT_EQ(w.ActiveControl(), &w.GridRic);
         EXPECT_TRUE(w.Elenco().ModoGriglia);
         EXPECT_EQ(codici(w), (QStringList{"ABD1", "ABD2"}));
-        EXPECT_TRUE(fidi.CodiceFidoScelto.isEmpty());
+        EXPECT_TRUE(anagrafiche.fidi.CodiceFidoScelto.isEmpty());
         EXPECT_TRUE(w.Caption().startsWith("(01) RICERCA CONTI DI DEBITO      ")) << w.Caption().toStdString();
         EXPECT_EQ(w.GridRic.TextMatrix(0, 0), " CODICE");
         EXPECT_EQ(w.GridRic.TextMatrix(0, 3), "   IVA");
@@ -155,23 +155,23 @@ TEST_F(RicercaFidi_, HeadingSortsChoiceAndExit)
         EXPECT_EQ(w.Elenco().ColonnaOrdineUsata, 9);
         doppio(w, 3);
     });
-    EXPECT_EQ(fidi.CodiceFidoScelto, "C2");
-    ASSERT_TRUE(fidi.ContoDebitoScelto);
-    EXPECT_EQ(*fidi.ContoDebitoScelto, "000123X");
+    EXPECT_EQ(anagrafiche.fidi.CodiceFidoScelto, "C2");
+    ASSERT_TRUE(anagrafiche.fidi.ContoDebitoScelto);
+    EXPECT_EQ(*anagrafiche.fidi.ContoDebitoScelto, "000123X");
 
     // Enter in the list chooses too; USCITA gives back the code passed in and no G code.
     aiuto::AzzeraParti();
-    fidi = {};
+    anagrafiche.fidi = {};
     apri("C", "", [&](CercaFido& w) {
         w.GridRic.setRow(2);
         ft::pressKey(forms::vbKeyReturn);
     });
-    EXPECT_EQ(fidi.CodiceFidoScelto, "C2");
+    EXPECT_EQ(anagrafiche.fidi.CodiceFidoScelto, "C2");
     aiuto::AzzeraParti();
-    fidi = {};
+    anagrafiche.fidi = {};
     apri("C", "", [&](CercaFido& w) { ft::click(w.CmdR[0]); });
-    EXPECT_EQ(fidi.CodiceFidoScelto, "C");
-    EXPECT_FALSE(fidi.ContoDebitoScelto);
+    EXPECT_EQ(anagrafiche.fidi.CodiceFidoScelto, "C");
+    EXPECT_FALSE(anagrafiche.fidi.ContoDebitoScelto);
 }
 
 TEST_F(RicercaFidi_, QuestionAfter300RowsAndTheHeadingOfAScrolledList)
@@ -184,7 +184,7 @@ TEST_F(RicercaFidi_, QuestionAfter300RowsAndTheHeadingOfAScrolledList)
         EXPECT_EQ(risposte.last().title, "RICERCA Conti di Debito");
         EXPECT_EQ(risposte.last().buttons, forms::vbYesNo | forms::vbQuestion);
         EXPECT_EQ(w.Elenco().RigheTrovate(), 300);
-        EXPECT_TRUE(fidi.CodiceFidoScelto.isEmpty());
+        EXPECT_TRUE(anagrafiche.fidi.CodiceFidoScelto.isEmpty());
 
         // All 301 rows, the list scrolled to its end: its heading still sorts.
         risposte.push(forms::vbYes);
@@ -206,7 +206,7 @@ TEST_F(RicercaFidi_, DescriptionPieceAndEmptyList)
     conto({"R1", "CONTO ROSSI SPA"});
     conto({"R2", "CONTO BIANCHI"});
     EXPECT_FALSE(apri("", "ROSSI"));
-    EXPECT_EQ(fidi.CodiceFidoScelto, "R1");
+    EXPECT_EQ(anagrafiche.fidi.CodiceFidoScelto, "R1");
 
     aiuto::AzzeraParti();
     risposte.push(forms::vbOK);
@@ -226,7 +226,7 @@ TEST_F(RicercaFidi_, DescriptionPieceAndEmptyList)
         EXPECT_TRUE(w.Loaded());
         ft::pressKey(forms::vbKeyF2);
     });
-    EXPECT_EQ(fidi.CodiceFidoScelto, "NESSUNO");
+    EXPECT_EQ(anagrafiche.fidi.CodiceFidoScelto, "NESSUNO");
 }
 
 // The demo company's accounts: the firm's own, two of parties, one expired.

@@ -4,6 +4,7 @@
 #include "parties/Cercacli.h"
 #include "shared/servizi/Ini.h"
 #include "support/Guida.h"
+#include "shared/accesso/Ricerca.h"
 
 #include <QFile>
 #include <sys/stat.h>
@@ -63,10 +64,10 @@ TEST_F(RicercaParti, OpeningCaptionClassAndPrefill)
     };
     for (const Caso& k : casi) {
         aiuto::AzzeraParti();
-        shared::ClasseAnagrafica = k.classe;
-        shared::ClienteTrovato.CliCodiceFiscale = k.codice;
-        shared::ClienteTrovato.CliRagsoc = k.nome;
-        shared::ClienteTrovato.CliCodice = 99;
+        shared::ricerche.ClasseAnagrafica = k.classe;
+        shared::ricerche.ClienteTrovato.CliCodiceFiscale = k.codice;
+        shared::ricerche.ClienteTrovato.CliRagsoc = k.nome;
+        shared::ricerche.ClienteTrovato.CliCodice = 99;
         apri([&](Cercacli& w) {
             EXPECT_TRUE(w.Caption().startsWith(k.caption)) << w.Caption().toStdString();
             EXPECT_GT(w.Caption().size(), k.caption.size() + 5); // the date follows
@@ -90,7 +91,7 @@ TEST_F(RicercaParti, OpeningCaptionClassAndPrefill)
             }
             ft::click(w.CmdR[0]);
         });
-        EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
+        EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 0);
     }
 }
 
@@ -108,13 +109,13 @@ TEST_F(RicercaParti, ExtractWithBoxesAndChooseWithEnterOrDoubleClick)
         EXPECT_TRUE(w.Elenco().ModoGriglia);
         ft::pressKey(forms::vbKeyReturn);
     });
-    EXPECT_EQ(shared::ClienteTrovato.CliCodice, 7);
-    EXPECT_EQ(shared::ClienteTrovato.CliRagsoc.trimmed(), "GAMMA SRL");
-    EXPECT_EQ(shared::ClienteTrovato.CliIndirizzo.trimmed(), "VIA ROMA 1");
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 7);
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliRagsoc.trimmed(), "GAMMA SRL");
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliIndirizzo.trimmed(), "VIA ROMA 1");
 
     aiuto::AzzeraParti();
-    shared::ClienteTrovato.CliCodiceFiscale = "   ";
-    shared::ClienteTrovato.CliRagsoc = "A";
+    shared::ricerche.ClienteTrovato.CliCodiceFiscale = "   ";
+    shared::ricerche.ClienteTrovato.CliRagsoc = "A";
     apri([&](Cercacli& w) {
         ASSERT_EQ(codici(w), QList<int>{6});
         ft::click(w.CmdR[3]);
@@ -123,7 +124,7 @@ TEST_F(RicercaParti, ExtractWithBoxesAndChooseWithEnterOrDoubleClick)
         ASSERT_EQ(codici(w), (QList<int>{5, 6, 7}));
         doppio(w, 3);
     });
-    EXPECT_EQ(shared::ClienteTrovato.CliCodice, 6);
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 6);
 }
 
 TEST_F(RicercaParti, HeadingClickSortsOnceLeftAscendingOtherDescending)
@@ -228,7 +229,7 @@ TEST_F(RicercaParti, NothingToChooseAndEmptyListAndVanishedParty)
         doppio(w, 3);
         EXPECT_FALSE(w.Loaded());
     });
-    EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 0);
 }
 
 TEST_F(RicercaParti, NationIsCheckedOnLeavingItsBox)
@@ -258,7 +259,7 @@ TEST_F(RicercaParti, NationIsCheckedOnLeavingItsBox)
         ft::click(w.CmdR[0]); // USCITA with the mouse: no check
     });
     EXPECT_EQ(risposte.shown().size(), 2u);
-    EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 0);
 }
 
 TEST_F(RicercaParti, KeysMoveBetweenTheBoxesAndLeave)
@@ -285,12 +286,12 @@ TEST_F(RicercaParti, KeysMoveBetweenTheBoxesAndLeave)
         ft::pressKey(forms::vbKeyF2);
         EXPECT_FALSE(w.Loaded());
     });
-    EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 0);
     apri([&](Cercacli& w) {
         ft::closeByUser(w);
         EXPECT_FALSE(w.Loaded());
     });
-    EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 0);
     EXPECT_TRUE(risposte.shown().empty());
 }
 
@@ -346,7 +347,7 @@ TEST_F(RicercaParti, ModificaStartsTheClientRegistryWithDirectionAndCode)
     }
     shared::ScriviIni(shared::avvio.PercorsoIni, "APPLICATIVI", "Clienti", programma);
     shared::avvio.TipoImEx = "E";
-    shared::ClienteTrovato.CliRagsoc = "GAMMA";
+    shared::ricerche.ClienteTrovato.CliRagsoc = "GAMMA";
     apri([&](Cercacli& w) {
         testsupport::Guida(w).premi(w.GridRic, 2, 3);
         ASSERT_TRUE(w.CmdR[2].Visible());

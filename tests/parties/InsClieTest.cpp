@@ -6,6 +6,7 @@
 #include "shared/servizi/Forzatura.h"
 #include "support/Guida.h"
 #include "support/figli.h"
+#include "shared/accesso/Ricerca.h"
 
 #include <QProcess>
 #include <cstdio>
@@ -93,9 +94,9 @@ TEST_F(Inserimento, OpeningByKindOfParty)
          {Caso{1, "INSERIMENTO ANAGRAFICHE: ESPORTATORI", "IT"}, Caso{7, "INSERIMENTO ANAGRAFICHE: DESTINATARI", " "},
           Caso{9, "INSERIMENTO ANAGRAFICHE: COINTESTATARIO", "IT"}, Caso{0, "INSERIMENTO ANAGRAFICHE", "IT"}}) {
         aiuto::AzzeraParti();
-        soggetti.TipoSoggetto = k.tipo;
-        shared::ClienteTrovato.CliCodiceFiscale = shared::TestoFisso("RSSMRA80A01H501U", 16);
-        shared::ClienteTrovato.CliRagsoc = shared::TestoFisso("ROSSI MARIO", 35);
+        anagrafiche.soggetti.TipoSoggetto = k.tipo;
+        shared::ricerche.ClienteTrovato.CliCodiceFiscale = shared::TestoFisso("RSSMRA80A01H501U", 16);
+        shared::ricerche.ClienteTrovato.CliRagsoc = shared::TestoFisso("ROSSI MARIO", 35);
         ASSERT_TRUE(apri([&](InsClie& w) {
             EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
             EXPECT_EQ(w.Caption(), k.caption);
@@ -103,7 +104,7 @@ TEST_F(Inserimento, OpeningByKindOfParty)
             EXPECT_EQ(w.Txt[2].Text(), "RSSMRA80A01H501U");
             EXPECT_EQ(w.Txt[3].Text(), shared::TestoFisso("ROSSI MARIO", 35));
             EXPECT_EQ(w.Txt[4].Text(), " ");
-            EXPECT_EQ(shared::ClienteTrovato.CliCodiceFiscale.trimmed(), ""); // the record is cleared
+            EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodiceFiscale.trimmed(), ""); // the record is cleared
             EXPECT_EQ(w.ActiveControl(), &w.Txt[1]);
             EXPECT_EQ(w.BorderStyle(), forms::vbFixedSingle);
             EXPECT_FALSE(w.ControlBox());
@@ -117,8 +118,8 @@ TEST_F(Inserimento, OpeningByKindOfParty)
             ft::pressKey(forms::vbKeyF2);
             EXPECT_FALSE(w.Loaded());
         }));
-        EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
-        EXPECT_EQ(shared::ClienteTrovato.CliRagsoc.trimmed(), ""); // the prefill is not kept
+        EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 0);
+        EXPECT_EQ(shared::ricerche.ClienteTrovato.CliRagsoc.trimmed(), ""); // the prefill is not kept
     }
     EXPECT_EQ(righeClienti(), 0);
 }
@@ -180,7 +181,7 @@ TEST_F(Inserimento, ErrorsOfTheBoxesWithTheirForcingDialog)
     for (const Caso& k : casi) {
         aiuto::AzzeraParti();
         risposte.clear();
-        soggetti.TipoSoggetto = 1;
+        anagrafiche.soggetti.TipoSoggetto = 1;
         risposte.push(forms::vbNo);
         risposte.push(forms::vbYes);
         apri([&](InsClie& w) {
@@ -208,7 +209,7 @@ TEST_F(Inserimento, ErrorsOfTheBoxesWithTheirForcingDialog)
 
 TEST_F(Inserimento, BackToTheBoxInErrorChecksNoBoxOnTheWay)
 {
-    soggetti.TipoSoggetto = 1;
+    anagrafiche.soggetti.TipoSoggetto = 1;
     risposte.push(forms::vbNo);
     risposte.push(forms::vbYes);
     apri([&](InsClie& w) {
@@ -232,7 +233,7 @@ TEST_F(Inserimento, BackToTheBoxInErrorChecksNoBoxOnTheWay)
 
 TEST_F(Inserimento, AcceptedValuesRaiseNoError)
 {
-    soggetti.TipoSoggetto = 7;
+    anagrafiche.soggetti.TipoSoggetto = 7;
     apri([&](InsClie& w) {
         scrivi(w, 3, "NOME");
         // The consignee's code is not checked while the nation is blank.
@@ -281,7 +282,7 @@ TEST_F(Inserimento, ConfirmWritesTheRowReadBack)
     for (const Caso& k : casi) {
         aiuto::AzzeraParti();
         risposte.clear();
-        soggetti.TipoSoggetto = 1;
+        anagrafiche.soggetti.TipoSoggetto = 1;
         const QString nome = "SOCIETA' DI IMPORTAZIONE E COMMERC"; // 34 characters
         apri([&](InsClie& w) {
             scrivi(w, 1, k.nazione);
@@ -296,7 +297,7 @@ TEST_F(Inserimento, ConfirmWritesTheRowReadBack)
             EXPECT_FALSE(w.Loaded());
         });
         EXPECT_TRUE(risposte.shown().empty());
-        const auto& c = shared::ClienteTrovato;
+        const auto& c = shared::ricerche.ClienteTrovato;
         ASSERT_EQ(c.CliCodice, atteso);
         EXPECT_EQ(c.CliCap, "16121");
         EXPECT_EQ(c.CliPartitaIva, shared::TestoFisso(k.partitaIva, 16));
@@ -320,13 +321,13 @@ TEST_F(Inserimento, ConfirmWritesTheRowReadBack)
 
 TEST_F(Inserimento, ConfirmWithTheMouseFromAnEmptyNameAddsItUnnamed)
 {
-    soggetti.TipoSoggetto = 9;
+    anagrafiche.soggetti.TipoSoggetto = 9;
     apri([&](InsClie& w) {
         scrivi(w, 3, " ");
         ft::click(w.CmdI[0]);
     });
     EXPECT_TRUE(risposte.shown().empty());
-    ASSERT_EQ(shared::ClienteTrovato.CliCodice, 1);
+    ASSERT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 1);
     EXPECT_EQ(riga(1)["CliRagsoc"].toString(), QString(35, ' '));
     EXPECT_EQ(riga(1)["CliAcronimo"].toString(), QString(20, ' '));
 }
@@ -337,7 +338,7 @@ TEST_F(Inserimento, ARefusedWriteRollsBackAndKeepsTheWindowOpen)
                                       ".rifiuta BEFORE INSERT ON Clienti WHEN NEW.CliRagsoc LIKE 'RIFIUTA%' "
                                       "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
     aggiungi({3, "ESISTE"});
-    soggetti.TipoSoggetto = 1;
+    anagrafiche.soggetti.TipoSoggetto = 1;
     apri([&](InsClie& w) {
         scrivi(w, 3, "RIFIUTA SPA");
         ft::click(w.CmdI[0]);
@@ -346,19 +347,19 @@ TEST_F(Inserimento, ARefusedWriteRollsBackAndKeepsTheWindowOpen)
         EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE UPDATE");
         EXPECT_TRUE(w.Loaded());
         EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
-        EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
+        EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 0);
         EXPECT_EQ(w.Txt[3].Text(), "RIFIUTA SPA");
         scrivi(w, 3, "ACCETTA SPA");
         ft::click(w.CmdI[0]);
         EXPECT_FALSE(w.Loaded());
     });
-    EXPECT_EQ(shared::ClienteTrovato.CliCodice, 4);
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 4);
     EXPECT_EQ(righeClienti(), 2);
 }
 
 TEST_F(Inserimento, LookupsOnTheBoxesAndNoCloseAfterThem)
 {
-    soggetti.TipoSoggetto = 1;
+    anagrafiche.soggetti.TipoSoggetto = 1;
     int gestab = 0;
     ModalDriver tabelle("GesTab", [&](forms::Form& f) {
         ++gestab;
@@ -423,7 +424,7 @@ TEST_F(Inserimento, TableThatCannotBeOpenedShowsNoWindow)
     EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA ARCHIVIO ANAGRAFICHE");
     EXPECT_EQ(risposte.last().buttons, forms::vbRetryCancel | forms::vbExclamation);
     EXPECT_EQ(shared::messaggi.NumeroErrore, 1);
-    EXPECT_EQ(shared::ClienteTrovato.CliCodice, 0);
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 0);
 }
 
 namespace {
@@ -448,7 +449,7 @@ SARVEL_FIGLIO(InserimentoAggiungeParti)
             ft::click(w.CmdI[0]);
         });
         NuovaAnagrafica();
-        std::printf("CODICE %d\n", shared::ClienteTrovato.CliCodice);
+        std::printf("CODICE %d\n", shared::ricerche.ClienteTrovato.CliCodice);
     }
     std::fflush(stdout);
     const bool silenzioso = risposte.shown().empty();
@@ -488,9 +489,9 @@ TEST(InserimentoDemo, Screenshot)
 {
     testsupport::Ditta ditta(true);
     forms::ScriptedResponder risposte;
-    soggetti.TipoSoggetto = 1;
-    shared::ClienteTrovato.CliCodiceFiscale = shared::TestoFisso("01234560991", 16);
-    shared::ClienteTrovato.CliRagsoc = shared::TestoFisso("NUOVA ESPORTAZIONI SRL", 35);
+    anagrafiche.soggetti.TipoSoggetto = 1;
+    shared::ricerche.ClienteTrovato.CliCodiceFiscale = shared::TestoFisso("01234560991", 16);
+    shared::ricerche.ClienteTrovato.CliRagsoc = shared::TestoFisso("NUOVA ESPORTAZIONI SRL", 35);
     QImage img;
     ModalDriver d("InsClie", [&](forms::Form& f) {
         img = aiuto::Fotografa(f, "InsClie");

@@ -23,7 +23,7 @@ cases=(
     'src/shared/servizi/Formato.cpp|#include "shared/accesso/DbAccess.h"|shared/servizi may not use shared/accesso'
     'src/shared/accesso/Ricerca.cpp|#include "shared/finestre/GesTab.h"|shared/accesso may not use shared/finestre'
     'src/shared/servizi/Formato.cpp|#include "platform/forms/msgbox.h"|shared/servizi may not use platform/forms'
-    'src/parties/InsClie.cpp|#include "details/Dettagli.h"|parties may not use details'
+    'src/parties/InsClie.cpp|#include "details/GesColli.h"|parties may not use details'
     'src/tables/Cambi.cpp|#include "model/Modello.h"|tables may not use model'
     'src/model/Piede.cpp|#include "catalogue/Avvio.h"|model may not use catalogue'
     'src/model/Piede.cpp|#include "platform/forms/msgbox.h"|model may not use platform/forms'

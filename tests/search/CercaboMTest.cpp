@@ -3,6 +3,7 @@
 #include "Aiuto.h"
 #include "editor/FexTesta.h"
 #include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Orologio.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
@@ -65,7 +66,7 @@ protected:
             ++tariffe;
             if (taricScelto.isEmpty())
                 return false;
-            shared::TaricCorrente.Codice = taricScelto;
+            shared::ricerche.TaricCorrente.Codice = taricScelto;
             return true;
         };
         c.PrintBol = [this](model::ModelloAperto& bolla) {

@@ -110,7 +110,7 @@ TEST_F(Nazioni, ANewCodeIsStoredAsTypedAndAShortNumericOneIsRefused)
     EXPECT_TESTO(f.Cod1.Text(), "045");
     QString cercato = QStringLiteral("45");
     shared::CercaNazione(cercato, 1);
-    EXPECT_TESTO(shared::NazioneTrovata.CodiceISO, "FO");
+    EXPECT_TESTO(shared::ricerche.NazioneTrovata.CodiceISO, "FO");
     EXPECT_TESTO(Campo("45", "CODICE"), "<nessuna riga>");
     f.Unload();
 }

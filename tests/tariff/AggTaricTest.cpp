@@ -31,7 +31,7 @@ protected:
     // Shows the window on `codice` with `passi` in place of the user.
     void Apri(const QString& codice, const std::function<void(AggTaric&, testsupport::Guida&)>& passi)
     {
-        shared::TaricCorrente.Codice = codice;
+        shared::ricerche.TaricCorrente.Codice = codice;
         ft::ModalWindow<AggTaric> d(QStringLiteral("AggTaric"), [&](AggTaric& w) {
             testsupport::Guida g(w, &risposte);
             passi(w, g);
@@ -76,7 +76,7 @@ TEST_F(RecordTaric, ExportShowsTheCodeAndWritesItWithSubdivision00)
     EXPECT_EQ(r["DESCRIZIONE3"].toString(), "NUOVA TERZA");
     EXPECT_EQ(r["IVAX"], QVariant()); // untouched
     EXPECT_EQ(r["Usata"].toString(), "T");
-    EXPECT_EQ(shared::TaricCorrente.Descrizione3.trimmed(), "NUOVA TERZA");
+    EXPECT_EQ(shared::ricerche.TaricCorrente.Descrizione3.trimmed(), "NUOVA TERZA");
 }
 
 TEST_F(RecordTaric, MarkerRatesGoBackUnlessARateIsTyped)

@@ -22,7 +22,7 @@ protected:
     // The lookup as the articles window opens it, driven by `guida`.
     void Ricerca(const std::function<void(GesMenz&)>& guida)
     {
-        tariff::MenzioneScelta.CodiceMenzione.clear();
+        tariff::tariffa.MenzioneScelta.CodiceMenzione.clear();
         forms::test::ModalWindow<GesMenz> driver("GesMenz", [&](GesMenz& w) {
             guida(w);
             forms::DoEvents();
@@ -65,7 +65,7 @@ TEST_F(RicercaMenzioni, TheTypedCodeListsItsRange)
         Fotografa(w);
         w.cmdRt[2].setValue(true);
     });
-    EXPECT_TRUE(tariff::MenzioneScelta.CodiceMenzione.isEmpty());
+    EXPECT_TRUE(tariff::tariffa.MenzioneScelta.CodiceMenzione.isEmpty());
 }
 
 TEST_F(RicercaMenzioni, TheLongListQuestionComesBeforeTheThousandAndFirstLine)
@@ -106,7 +106,7 @@ TEST_F(RicercaMenzioni, TheConfirmedLineHandsBackTheWholeMention)
         EXPECT_EQ(w.Lista.ListIndex(), -1);
         w.cmdRt[0].setValue(true);
     });
-    const tariff::RecordMenzione& m = tariff::MenzioneScelta;
+    const tariff::RecordMenzione& m = tariff::tariffa.MenzioneScelta;
     EXPECT_TESTO(m.CodiceMenzione, "AB");
     EXPECT_TESTO(m.TestiMenzione[0].trimmed(), "ab");
     EXPECT_TESTO(m.TestiMenzione[2], "~TERZA RIGA COMPRESSA" + QString(73 - 21, ' '));
@@ -118,16 +118,16 @@ TEST_F(RicercaMenzioni, TheConfirmedLineHandsBackTheWholeMention)
         g.tasto(forms::vbKeyDown);
         g.tasto(forms::vbKeyReturn);
     });
-    EXPECT_TESTO(tariff::MenzioneScelta.CodiceMenzione, "LEGNO");
+    EXPECT_TESTO(tariff::tariffa.MenzioneScelta.CodiceMenzione, "LEGNO");
     Ricerca([&](GesMenz& w) {
         w.Lista.setListIndex(0);
         w.cmdRt[2].setValue(true);
     });
-    EXPECT_TRUE(tariff::MenzioneScelta.CodiceMenzione.isEmpty());
+    EXPECT_TRUE(tariff::tariffa.MenzioneScelta.CodiceMenzione.isEmpty());
     // An empty list: nothing chosen.
     Ricerca([&](GesMenz& w) {
         w.CodTab.setText(QStringLiteral("ZZ"));
         w.cmdRt[0].setValue(true);
     });
-    EXPECT_TRUE(tariff::MenzioneScelta.CodiceMenzione.isEmpty());
+    EXPECT_TRUE(tariff::tariffa.MenzioneScelta.CodiceMenzione.isEmpty());
 }

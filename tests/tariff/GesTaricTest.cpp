@@ -108,7 +108,7 @@ TEST_F(RicercaTaric, ImportListsEverySubdivisionWithTheRates)
         w.RigaScelta = 2;
         testsupport::Guida(w).clic(w.cmd_r[tariff::grConferma]);
     });
-    EXPECT_EQ(shared::TaricCorrente.Codice, "8471300010");
+    EXPECT_EQ(shared::ricerche.TaricCorrente.Codice, "8471300010");
     EXPECT_TRUE(tariff::tariffa.TaricVariata);
 }
 
@@ -179,7 +179,7 @@ TEST_F(RicercaTaric, DescriptionSearchFromALetterTyped)
         w.RigaScelta = 2;
         g.clic(w.cmd_r[tariff::grConferma]);
     });
-    EXPECT_EQ(shared::TaricCorrente.Codice.trimmed(), "");
+    EXPECT_EQ(shared::ricerche.TaricCorrente.Codice.trimmed(), "");
     EXPECT_EQ(shared::ricerche.CodiceRicerca, "");
 }
 
@@ -195,8 +195,8 @@ TEST_F(RicercaTaric, ConfermaHandsBackTheCodeAndWhetherItChanged)
             testsupport::Guida(w).clic(w.cmd_r[tariff::grConferma]);
         });
         EXPECT_TRUE(scelto);
-        EXPECT_EQ(shared::TaricCorrente.Codice, "8471300000");
-        EXPECT_EQ(shared::TaricCorrente.Descrizione.trimmed(), "MACCHINE AUTOMATICHE PER L'ELABORAZIONE");
+        EXPECT_EQ(shared::ricerche.TaricCorrente.Codice, "8471300000");
+        EXPECT_EQ(shared::ricerche.TaricCorrente.Descrizione.trimmed(), "MACCHINE AUTOMATICHE PER L'ELABORAZIONE");
         EXPECT_EQ(tariff::tariffa.TaricVariata, c.variata);
     }
 }
@@ -209,12 +209,12 @@ TEST_F(RicercaTaric, UscitaHandsBackNothingChosen)
         g.tasto(forms::vbKeyF2);
     });
     EXPECT_FALSE(scelto);
-    EXPECT_EQ(shared::TaricCorrente.Codice, QString(10, ' '));
+    EXPECT_EQ(shared::ricerche.TaricCorrente.Codice, QString(10, ' '));
     EXPECT_FALSE(tariff::tariffa.TaricVariata);
     // The title bar likewise.
     shared::LeggiTaric(QStringLiteral("6403990000"));
     EXPECT_FALSE(Apri(QStringLiteral("8471"), [&](GesTaric& w) { ft::closeByUser(w); }));
-    EXPECT_EQ(shared::TaricCorrente.Codice, QString(10, ' '));
+    EXPECT_EQ(shared::ricerche.TaricCorrente.Codice, QString(10, ' '));
 }
 
 TEST_F(RicercaTaric, AfterGestisciUscitaKeepsTheCodeManaged)
@@ -231,7 +231,7 @@ TEST_F(RicercaTaric, AfterGestisciUscitaKeepsTheCodeManaged)
     });
     EXPECT_EQ(agg.runs(), 1);
     EXPECT_TRUE(scelto);
-    EXPECT_EQ(shared::TaricCorrente.Codice, "8471300000");
+    EXPECT_EQ(shared::ricerche.TaricCorrente.Codice, "8471300000");
     EXPECT_TRUE(tariff::tariffa.TaricVariata); // differs from "8471000000" handed in
 }
 

@@ -75,7 +75,7 @@ TEST_F(MenzioniFinestra, RowsAreStoredNormalOrCondensed)
     EXPECT_TESTO(Campo("NEW", "Menz44Descrizione2"), "~" + QString(92, 'B'));
     EXPECT_TESTO(Campo("NEW", "Menz44Descrizione4"), "~" + QString(72, 'C'));
     EXPECT_TESTO(Campo("NEW", "Menz44Descrizione5"), "NORMALE" + QString(66, ' '));
-    EXPECT_EQ(tariff::MenzioneScelta.CodiceMenzione, "NEW");
+    EXPECT_EQ(tariff::tariffa.MenzioneScelta.CodiceMenzione, "NEW");
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
 
     // Shown again: condensed rows with their text from the second character, row 3 normal.
@@ -133,10 +133,10 @@ TEST_F(MenzioniFinestra, EnterDownAndUpVisitRowsFourToThirteen)
     EXPECT_TESTO(f.Btxt[4].Text(), "");
     EXPECT_TRUE(risposte.shown().empty());
 
-    tariff::MenzioneScelta.CodiceMenzione = QStringLiteral("LEGNO");
+    tariff::tariffa.MenzioneScelta.CodiceMenzione = QStringLiteral("LEGNO");
     testsupport::Guida(f).clic(f.Cmdv[Menzioni::cmdUscita]);
     EXPECT_FALSE(f.Loaded());
-    EXPECT_TRUE(tariff::MenzioneScelta.CodiceMenzione.isEmpty());
+    EXPECT_TRUE(tariff::tariffa.MenzioneScelta.CodiceMenzione.isEmpty());
 }
 
 TEST_F(MenzioniFinestra, TheListShowsEveryMentionAndPicksOne)

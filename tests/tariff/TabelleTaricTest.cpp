@@ -5,6 +5,7 @@
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 #include "tariff/TabelleTaric.h"
+#include "shared/accesso/Ricerca.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,7 @@ TEST_F(TabelleTaric, TheRecordWindowReadsMarkersAndDefaultDates)
     EXPECT_EQ(tariff::LeggiRigaTariffa(t.Riga(), false).record.Menzioni, "IMP");
     // The shared reader passes the marker through.
     shared::LeggiTaric(QStringLiteral("22042100"));
-    EXPECT_EQ(shared::TaricCorrente.IVA, 8888);
+    EXPECT_EQ(shared::ricerche.TaricCorrente.IVA, 8888);
 }
 
 } // namespace

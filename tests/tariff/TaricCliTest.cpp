@@ -7,6 +7,7 @@
 
 #include "model/ModelloAperto.h"
 #include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Orologio.h"
 #include "tariff/TaricCli.h"
 
@@ -112,20 +113,20 @@ TEST_F(CodiciCliente, APickHandsTheCodeBackAndABlankRowPicksNothing)
         Apri(f);
         DoppioClic(f, k.riga);
         EXPECT_EQ(shared::messaggi.NumeroErrore, 1) << k.codice;
-        EXPECT_TESTO(shared::TaricCorrente.Codice, k.codice);
+        EXPECT_TESTO(shared::ricerche.TaricCorrente.Codice, k.codice);
         EXPECT_FALSE(f.Loaded());
     }
     // A client without codes: the blank row is no code.
     Testata(3, 0);
     shared::messaggi.NumeroErrore = 0;
-    const QString prima = shared::TaricCorrente.Codice;
+    const QString prima = shared::ricerche.TaricCorrente.Codice;
     TaricCli f(aperto.modello.Testata);
     Apri(f);
     EXPECT_EQ(f.GridRic.Rows(), 2);
     DoppioClic(f, 1);
     EXPECT_TRUE(f.Loaded());
     EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
-    EXPECT_EQ(shared::TaricCorrente.Codice, prima);
+    EXPECT_EQ(shared::ricerche.TaricCorrente.Codice, prima);
     f.Unload();
 }
 

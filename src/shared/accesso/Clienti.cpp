@@ -50,17 +50,17 @@ bool AggiungiTrovato(dao::Recordset& rs, int& n)
         return false;
     }
     CaricaCliente(rs);
-    ClientiTrovati[n] = ClienteTrovato.CliCodice;
+    ricerche.ClientiTrovati[n] = ricerche.ClienteTrovato.CliCodice;
     return true;
 }
 
 } // namespace
 
-void PulisciCliente() { ClienteTrovato = RecordCliente{}; }
+void PulisciCliente() { ricerche.ClienteTrovato = RecordCliente{}; }
 
 void CaricaCliente(dao::Recordset& rs)
 {
-    RecordCliente& c = ClienteTrovato;
+    RecordCliente& c = ricerche.ClienteTrovato;
     c.CliCodice = static_cast<qint32>(NullNum(rs["CliCodice"]).toDouble());
     auto testo = [&](const char* campo, QString& membro) {
         membro = TestoFisso(NullStr(rs[QLatin1String(campo)]), membro.size());
@@ -102,7 +102,7 @@ int TrovaClientiPerAcronimo(const QString& testo)
 {
     Clessidra clessidra;
     PulisciCliente();
-    ClientiTrovati.fill(0);
+    ricerche.ClientiTrovati.fill(0);
     int n = 0;
     try {
         auto db = Completo();
@@ -157,7 +157,7 @@ int TrovaClientiPerPartitaIva(const QString& testo)
     } catch (const dao::Error&) {
         return 0;
     }
-    ClientiTrovati.fill(0);
+    ricerche.ClientiTrovati.fill(0);
     int n = 0;
     while (!rs->eof()) {
         if (!AggiungiTrovato(*rs, n))

@@ -1,7 +1,6 @@
 #pragma once
 // Party lookups on Clienti (by code, acronym, VAT number or fiscal code) and branch descriptions.
 #include "platform/dao/dao.h"
-#include "shared/servizi/Stato.h"
 
 #include <QString>
 #include <array>
@@ -24,21 +23,8 @@ struct RecordCliente {
     QString CliTelefono = QString(14, QLatin1Char(' '));
     QString CliContabile = QString(9, QLatin1Char(' '));
 };
-// The party searches' results; one instance, joined to the program's reset.
+// Slots of ClientiTrovati (shared::ricerche), the codes of the parties a text search matched.
 constexpr int MaxClientiTrovati = 30;
-struct Anagrafiche {
-    RecordCliente ClienteTrovato;
-    // Codes of the parties matched by the last text search, slots 1..30 (slot 0 unused).
-    std::array<qint32, MaxClientiTrovati + 1> ClientiTrovati{};
-    // Class of parties a search lists; blank for every party.
-    QString ClasseAnagrafica = QStringLiteral(" ");
-};
-inline Anagrafiche anagrafiche;
-SARVEL_STATO(anagrafiche);
-// The members under their own names.
-inline RecordCliente& ClienteTrovato = anagrafiche.ClienteTrovato;
-inline std::array<qint32, MaxClientiTrovati + 1>& ClientiTrovati = anagrafiche.ClientiTrovati;
-inline QString& ClasseAnagrafica = anagrafiche.ClasseAnagrafica;
 
 // Copies the current row of a recordset on Clienti into ClienteTrovato.
 void CaricaCliente(dao::Recordset& rs);

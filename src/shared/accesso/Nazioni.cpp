@@ -71,7 +71,7 @@ const TabellaNazioni& TabellaNazioniAperta() { return tabellaNazioni; }
 
 void LeggiTaric(QString codice)
 {
-    RecordTaric& t = TaricCorrente;
+    RecordTaric& t = ricerche.TaricCorrente;
     t.Codice = QString(10, QLatin1Char(' '));
     t.Descrizione = t.Descrizione2 = t.Descrizione3 = QString(43, QLatin1Char(' '));
     t.Menzioni.clear();
@@ -113,13 +113,13 @@ bool TaricErrato(QString codice)
     if (codice.trimmed().isEmpty())
         return true;
     LeggiTaric(codice);
-    return TaricCorrente.Codice.trimmed().isEmpty();
+    return ricerche.TaricCorrente.Codice.trimmed().isEmpty();
 }
 
 void CercaNazione(QString& testo, int modo)
 {
     testo = TogliBlanchiFinali(testo);
-    RecordNazione& n = NazioneTrovata;
+    RecordNazione& n = ricerche.NazioneTrovata;
     if (testo == avvio.ValutaNazionale) {
         n.CodiceISO = avvio.ValutaNazionale;
         n.Descrizione = QStringLiteral("EUROPA");

@@ -2,13 +2,12 @@
 // Tariff, country, currency and register-series lookups.
 #include <QString>
 #include "platform/dao/dao.h"
-#include "shared/servizi/Stato.h"
 
 #include <memory>
 
 namespace shared {
 
-// The current tariff code (members named after the TARIC fields; Text n are blank-padded).
+// The current tariff code, TaricCorrente of shared::ricerche (members named after the TARIC fields; Text n are blank-padded).
 struct RecordTaric {
     QString Codice = QString(10, QLatin1Char(' '));       // Text 10
     QString Descrizione = QString(43, QLatin1Char(' '));  // Text 43
@@ -26,10 +25,8 @@ struct RecordTaric {
     QString Docum2S;
     QString Docum2N;
 };
-inline RecordTaric TaricCorrente;
-SARVEL_STATO(TaricCorrente);
 
-// The country found by the last CercaNazione; a blank CodiceISO means none was found.
+// The country found by the last CercaNazione, NazioneTrovata of shared::ricerche; a blank CodiceISO means none was found.
 struct RecordNazione {
     QString CODICE; // numeric code, three digits
     QString CodiceISO;
@@ -37,8 +34,6 @@ struct RecordNazione {
     QString ValutaCod;   // currency code
     QString MonetaSigla; // currency abbreviation
 };
-inline RecordNazione NazioneTrovata;
-SARVEL_STATO(NazioneTrovata);
 
 // NAZIONI kept open for the country lookups, one recordset per index, on the tables database
 // `db` (reopened when that handle is replaced or closed). Each seek reads the file again, so a

@@ -2,10 +2,14 @@
 // Customs code tables of tabdog.mdb (CODICE, Descrizione): the shared code-table recordset, the
 // exact code lookup and the variables through which a window asks a lookup window for a value.
 #include "platform/dao/dao.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/Nazioni.h"
+#include "shared/accesso/Uffici.h"
 #include "shared/servizi/Stato.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 namespace shared {
@@ -36,10 +40,24 @@ struct Ricerche {
     int LunghezzaDescrizione = 0;  // width of the description of the code-table lookup, <= 70
     int RispostaElencoLungo = 7;   // answer to "OLTRE 1000 ELEMENTI": 7 No, 6 Yes
 
-    // Further fields of the last DICHIARAZIONI or RESE row found by CercaCodiceTabella.
+    // Further fields of the last DICHIARAZIONI or RESE row found by CercaCodiceTabella. SegnoNolo
+    // is the freight sign of the declaration's delivery term ("+" when the header window opens a
+    // model): "-" deducts the freight from the statistical value of the invoice window.
     QString TipoDichiarazione;
-    QString SegnoNolo;
+    QString SegnoNolo = QStringLiteral("+");
     QString StatoResa;
+
+    // What the shared lookups hand back. The party found or chosen (CliCodice 0: none), the codes
+    // of the parties the last text search matched (slots 1..30, slot 0 unused) and the class of
+    // parties a search lists (blank: every party).
+    RecordCliente ClienteTrovato;
+    std::array<qint32, MaxClientiTrovati + 1> ClientiTrovati{};
+    QString ClasseAnagrafica = QStringLiteral(" ");
+    // The country found by the last CercaNazione and the current tariff code.
+    RecordNazione NazioneTrovata;
+    RecordTaric TaricCorrente;
+    // The office of exit read last.
+    RecordUfficioUscita UfficioUscita;
 };
 inline Ricerche ricerche;
 SARVEL_STATO(ricerche);

@@ -18,20 +18,20 @@ QString Leggi(dao::Recordset& rs, const char* nome)
 
 void PulisciUfficio()
 {
-    UfficioUscita.PASSAGGIO1.clear();
-    UfficioUscita.PASSAGGIO2.clear();
-    UfficioUscita.PASSAGGIO3.clear();
-    UfficioUscita.DESTINAZIONE.clear();
-    UfficioUscita.MEZZI = QString(8, QLatin1Char(' '));
+    ricerche.UfficioUscita.PASSAGGIO1.clear();
+    ricerche.UfficioUscita.PASSAGGIO2.clear();
+    ricerche.UfficioUscita.PASSAGGIO3.clear();
+    ricerche.UfficioUscita.DESTINAZIONE.clear();
+    ricerche.UfficioUscita.MEZZI = QString(8, QLatin1Char(' '));
 }
 
 void PrendiUfficio(dao::Recordset& rs)
 {
-    UfficioUscita.PASSAGGIO1 = Leggi(rs, "PASSAGGIO1");
-    UfficioUscita.PASSAGGIO2 = Leggi(rs, "PASSAGGIO2");
-    UfficioUscita.PASSAGGIO3 = Leggi(rs, "PASSAGGIO3");
-    UfficioUscita.DESTINAZIONE = Leggi(rs, "DESTINAZIONE");
-    UfficioUscita.MEZZI = TestoFisso(Leggi(rs, "MEZZI"), 8);
+    ricerche.UfficioUscita.PASSAGGIO1 = Leggi(rs, "PASSAGGIO1");
+    ricerche.UfficioUscita.PASSAGGIO2 = Leggi(rs, "PASSAGGIO2");
+    ricerche.UfficioUscita.PASSAGGIO3 = Leggi(rs, "PASSAGGIO3");
+    ricerche.UfficioUscita.DESTINAZIONE = Leggi(rs, "DESTINAZIONE");
+    ricerche.UfficioUscita.MEZZI = TestoFisso(Leggi(rs, "MEZZI"), 8);
 }
 
 // Copies the office found into the header and the footer, unless the header holds it already.
@@ -44,12 +44,12 @@ void CopiaUfficio(const CampiUfficioUscita& c)
         *c.BolRiq29C = ricerche.CodiceTrovato;
     if (c.Bol29UfficioUscita)
         c.Bol29UfficioUscita(TestoFisso(ricerche.DescrizioneTrovata, 17));
-    const QString* passaggi[3] = {&UfficioUscita.PASSAGGIO1, &UfficioUscita.PASSAGGIO2, &UfficioUscita.PASSAGGIO3};
+    const QString* passaggi[3] = {&ricerche.UfficioUscita.PASSAGGIO1, &ricerche.UfficioUscita.PASSAGGIO2, &ricerche.UfficioUscita.PASSAGGIO3};
     for (int i = 0; i < 3; ++i)
         if (c.Bol51Ufficio[i])
             c.Bol51Ufficio[i](TestoFisso(*passaggi[i], 12));
     if (c.Bol53UfficioDestinazione)
-        c.Bol53UfficioDestinazione(TestoFisso(UfficioUscita.DESTINAZIONE, 23));
+        c.Bol53UfficioDestinazione(TestoFisso(ricerche.UfficioUscita.DESTINAZIONE, 23));
 }
 
 // Unique-prefix walk on CODICE from the first code >= the typed text.

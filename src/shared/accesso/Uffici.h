@@ -3,11 +3,11 @@
 // and the copy of an office of exit into the header and the footer of the model.
 #include <QString>
 #include <functional>
-#include "shared/servizi/Stato.h"
 
 namespace shared {
 
-// The office of exit read last (members named after the UFFICIUSCITA fields).
+// The office of exit read last, UfficioUscita of shared::ricerche, cleared together with the
+// header record (members named after the UFFICIUSCITA fields).
 struct RecordUfficioUscita {
     QString PASSAGGIO1; // offices of passage
     QString PASSAGGIO2;
@@ -15,9 +15,6 @@ struct RecordUfficioUscita {
     QString DESTINAZIONE;                         // office of destination
     QString MEZZI = QString(8, QLatin1Char(' ')); // Text 8: accepted transport modes, blank = any
 };
-// Cleared together with the header record (`shared::UfficioUscita = {}`).
-inline RecordUfficioUscita UfficioUscita;
-SARVEL_STATO(UfficioUscita);
 
 // Where an office of exit found is copied: the model store passes the fields of the model in
 // hand (model::CampiUfficioModello). The office code is a variable text; the other fields are

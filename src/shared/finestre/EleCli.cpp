@@ -19,10 +19,10 @@ QStringList RigheEleCli(QList<int>* slot)
 {
     QStringList righe;
     for (int i = 1; i <= MaxClientiTrovati; ++i) {
-        if (ClientiTrovati[i] <= 0)
+        if (ricerche.ClientiTrovati[i] <= 0)
             continue;
-        LeggiClientePerCodice(ClientiTrovati[i]);
-        righe << RigaEleCli(ClienteTrovato);
+        LeggiClientePerCodice(ricerche.ClientiTrovati[i]);
+        righe << RigaEleCli(ricerche.ClienteTrovato);
         if (slot)
             slot->append(i);
     }
@@ -73,9 +73,9 @@ void EleCli::Cmde_Click(int Index)
 {
     const int i = Lista1.ListIndex();
     if (Index == 0 && i >= 0)
-        LeggiClientePerCodice(ClientiTrovati[Lista1.ItemData(i)]);
+        LeggiClientePerCodice(ricerche.ClientiTrovati[Lista1.ItemData(i)]);
     else
-        ClienteTrovato.CliCodice = 0;
+        ricerche.ClienteTrovato.CliCodice = 0;
     Unload();
 }
 
@@ -83,7 +83,7 @@ void EleCli::Form_QueryUnload(int&, int UnloadMode)
 {
     // The close box chooses nothing, as &USCITA does.
     if (UnloadMode == forms::vbFormControlMenu)
-        ClienteTrovato.CliCodice = 0;
+        ricerche.ClienteTrovato.CliCodice = 0;
 }
 
 void MostraEleCli()

@@ -3,6 +3,7 @@
 
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/accesso/Ricerca.h"
 
 #include <QFile>
 
@@ -49,21 +50,21 @@ TEST_F(LookupNazioni, LeggiTaricPadsAndCutsTheCode)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.testo);
-        TaricCorrente.Usata = "S";
+        ricerche.TaricCorrente.Usata = "S";
         LeggiTaric(c.testo);
-        EXPECT_EQ(TaricCorrente.Codice, QString(c.codice));
-        EXPECT_EQ(TaricCorrente.Usata, "S"); // not touched by the read
+        EXPECT_EQ(ricerche.TaricCorrente.Codice, QString(c.codice));
+        EXPECT_EQ(ricerche.TaricCorrente.Usata, "S"); // not touched by the read
     }
     LeggiTaric("8471");
-    EXPECT_EQ(TaricCorrente.Descrizione, "MACCHINE" + QString(35, ' '));
-    EXPECT_EQ(TaricCorrente.Descrizione2, QString(43, ' '));
-    EXPECT_EQ(TaricCorrente.Menzioni, "A1");
-    EXPECT_EQ(TaricCorrente.UniSuppl, "NR");
-    EXPECT_DOUBLE_EQ(TaricCorrente.IVA, 22.0);
-    EXPECT_DOUBLE_EQ(TaricCorrente.Dazio, 3.5);
+    EXPECT_EQ(ricerche.TaricCorrente.Descrizione, "MACCHINE" + QString(35, ' '));
+    EXPECT_EQ(ricerche.TaricCorrente.Descrizione2, QString(43, ' '));
+    EXPECT_EQ(ricerche.TaricCorrente.Menzioni, "A1");
+    EXPECT_EQ(ricerche.TaricCorrente.UniSuppl, "NR");
+    EXPECT_DOUBLE_EQ(ricerche.TaricCorrente.IVA, 22.0);
+    EXPECT_DOUBLE_EQ(ricerche.TaricCorrente.Dazio, 3.5);
     LeggiTaric("8471300012");
-    EXPECT_EQ(TaricCorrente.Menzioni, " "); // null through the null-safe reader
-    EXPECT_DOUBLE_EQ(TaricCorrente.IVA, 0.0);
+    EXPECT_EQ(ricerche.TaricCorrente.Menzioni, " "); // null through the null-safe reader
+    EXPECT_DOUBLE_EQ(ricerche.TaricCorrente.IVA, 0.0);
 }
 
 TEST_F(LookupNazioni, TaricErrato)
@@ -103,10 +104,10 @@ TEST_F(LookupNazioni, CercaNazioneByCode)
         QString testo = c.testo;
         CercaNazione(testo, c.modo);
         EXPECT_EQ(testo, QString(c.dopo));
-        EXPECT_EQ(NazioneTrovata.CodiceISO, QString(c.iso));
-        EXPECT_EQ(NazioneTrovata.CODICE, QString(c.codice));
-        EXPECT_EQ(NazioneTrovata.ValutaCod, QString(c.valuta));
-        EXPECT_EQ(NazioneTrovata.MonetaSigla, QString(c.sigla));
+        EXPECT_EQ(ricerche.NazioneTrovata.CodiceISO, QString(c.iso));
+        EXPECT_EQ(ricerche.NazioneTrovata.CODICE, QString(c.codice));
+        EXPECT_EQ(ricerche.NazioneTrovata.ValutaCod, QString(c.valuta));
+        EXPECT_EQ(ricerche.NazioneTrovata.MonetaSigla, QString(c.sigla));
     }
 }
 
@@ -114,15 +115,15 @@ TEST_F(LookupNazioni, NationalPseudoCountryWithoutTable)
 {
     avvio.DbTabdog.reset();
     for (int modo : {1, 2}) {
-        NazioneTrovata.CODICE = "123";
+        ricerche.NazioneTrovata.CODICE = "123";
         QString testo = "EU  ";
         CercaNazione(testo, modo);
         EXPECT_EQ(testo, "EU");
-        EXPECT_EQ(NazioneTrovata.CodiceISO, "EU");
-        EXPECT_EQ(NazioneTrovata.Descrizione, "EUROPA");
-        EXPECT_EQ(NazioneTrovata.ValutaCod, "EU");
-        EXPECT_EQ(NazioneTrovata.MonetaSigla, "EUR");
-        EXPECT_EQ(NazioneTrovata.CODICE, "123");
+        EXPECT_EQ(ricerche.NazioneTrovata.CodiceISO, "EU");
+        EXPECT_EQ(ricerche.NazioneTrovata.Descrizione, "EUROPA");
+        EXPECT_EQ(ricerche.NazioneTrovata.ValutaCod, "EU");
+        EXPECT_EQ(ricerche.NazioneTrovata.MonetaSigla, "EUR");
+        EXPECT_EQ(ricerche.NazioneTrovata.CODICE, "123");
     }
 }
 
@@ -188,7 +189,7 @@ TEST_F(LookupNazioni, TheKeptTableSeesWhatAnotherProgramWrites)
 {
     auto cerca = [](QString testo, int modo) {
         CercaNazione(testo, modo);
-        return NazioneTrovata.CodiceISO + "|" + NazioneTrovata.Descrizione;
+        return ricerche.NazioneTrovata.CodiceISO + "|" + ricerche.NazioneTrovata.Descrizione;
     };
     // Every index once, so that each lookup below runs on a table already open.
     EXPECT_EQ(cerca("777", 1), "|");
@@ -225,7 +226,7 @@ TEST_F(LookupNazioni, TheKeptTableFollowsTheTablesDatabase)
 {
     QString codice = "400";
     CercaNazione(codice, 1);
-    ASSERT_EQ(NazioneTrovata.CodiceISO, "US");
+    ASSERT_EQ(ricerche.NazioneTrovata.CodiceISO, "US");
 
     // A second tables file with another country 400.
     const QString primo = avvio.DbTabdog->path();
@@ -237,10 +238,10 @@ TEST_F(LookupNazioni, TheKeptTableFollowsTheTablesDatabase)
     }
     avvio.DbTabdog = dao::defaultWorkspace().openDatabase(secondo);
     CercaNazione(codice, 1);
-    EXPECT_EQ(NazioneTrovata.CodiceISO, "UX");
+    EXPECT_EQ(ricerche.NazioneTrovata.CodiceISO, "UX");
     avvio.DbTabdog = dao::defaultWorkspace().openDatabase(primo);
     CercaNazione(codice, 1);
-    EXPECT_EQ(NazioneTrovata.CodiceISO, "US");
+    EXPECT_EQ(ricerche.NazioneTrovata.CodiceISO, "US");
 
     // Without the tables database a lookup fails as it always did, and lets the file go.
     avvio.DbTabdog.reset();

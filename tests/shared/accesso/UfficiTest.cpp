@@ -1,5 +1,6 @@
 // Unique-prefix lookups of places of inspection and offices of exit, and the copy into the model.
 #include "support/lookup_db.h"
+#include "shared/accesso/Ricerca.h"
 
 using namespace shared;
 
@@ -79,7 +80,7 @@ TEST_F(LookupUffici, UniqueOfficeIsCopiedIntoHeaderAndFooter)
     EXPECT_EQ(uff51[2], "CH063       ");
     EXPECT_EQ(uff51[3], "FOURTH      "); // offices 4 to 6 untouched
     EXPECT_EQ(uff53, "BASILEA" + QString(16, ' '));
-    EXPECT_EQ(UfficioUscita.MEZZI, "13      ");
+    EXPECT_EQ(ricerche.UfficioUscita.MEZZI, "13      ");
 
     // the same office again: hand changes stay
     uff51[0] = "MANUAL      ";
@@ -94,7 +95,7 @@ TEST_F(LookupUffici, UniqueOfficeIsCopiedIntoHeaderAndFooter)
     EXPECT_EQ(uff51[0], QString(12, ' '));
     EXPECT_EQ(uff51[1], QString(12, ' '));
     EXPECT_EQ(uff53, QString(23, ' '));
-    EXPECT_EQ(UfficioUscita.MEZZI, QString(8, ' '));
+    EXPECT_EQ(ricerche.UfficioUscita.MEZZI, QString(8, ' '));
 }
 
 TEST_F(LookupUffici, SeveralOrNoMatchesCopyNothing)
@@ -108,14 +109,14 @@ TEST_F(LookupUffici, SeveralOrNoMatchesCopyNothing)
 TEST_F(LookupUffici, LeggiUfficioUscitaMissingCodeEmptiesTheOffice)
 {
     LeggiUfficioUscita("0601", campi);
-    ASSERT_EQ(UfficioUscita.PASSAGGIO1, "IT061");
+    ASSERT_EQ(ricerche.UfficioUscita.PASSAGGIO1, "IT061");
     riq29 = "0601";
     LeggiUfficioUscita("9999", campi);
     EXPECT_EQ(ricerche.CodiceTrovato, "");
     EXPECT_EQ(ricerche.DescrizioneTrovata, "");
-    EXPECT_EQ(UfficioUscita.PASSAGGIO1, "");
-    EXPECT_EQ(UfficioUscita.DESTINAZIONE, "");
-    EXPECT_EQ(UfficioUscita.MEZZI, QString(8, ' '));
+    EXPECT_EQ(ricerche.UfficioUscita.PASSAGGIO1, "");
+    EXPECT_EQ(ricerche.UfficioUscita.DESTINAZIONE, "");
+    EXPECT_EQ(ricerche.UfficioUscita.MEZZI, QString(8, ' '));
     EXPECT_EQ(riq29, "0601");
     EXPECT_EQ(ricerche.ModoTabDog, 0);
 }
@@ -139,7 +140,7 @@ TEST_F(LookupUffici, ModelWithoutTargetsOnlyReads)
 {
     LeggiUfficioUscita("0601", {});
     EXPECT_EQ(ricerche.CodiceTrovato, "0601");
-    EXPECT_EQ(UfficioUscita.DESTINAZIONE, "BASILEA");
+    EXPECT_EQ(ricerche.UfficioUscita.DESTINAZIONE, "BASILEA");
 }
 
 } // namespace

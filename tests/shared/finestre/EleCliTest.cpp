@@ -35,13 +35,13 @@ protected:
 TEST_F(LookupClienti, LeggiClientePerCodice)
 {
     LeggiClientePerCodice(2);
-    EXPECT_EQ(ClienteTrovato.CliCodice, 2);
-    EXPECT_EQ(ClienteTrovato.CliRagsoc, TestoFisso("ROSSINI SRL", 35));
-    EXPECT_EQ(ClienteTrovato.CliCodiceFiscale, TestoFisso("01234567891", 16)); // blank: the VAT number
-    EXPECT_EQ(ClienteTrovato.CliTelefono, QString(14, ' '));
+    EXPECT_EQ(ricerche.ClienteTrovato.CliCodice, 2);
+    EXPECT_EQ(ricerche.ClienteTrovato.CliRagsoc, TestoFisso("ROSSINI SRL", 35));
+    EXPECT_EQ(ricerche.ClienteTrovato.CliCodiceFiscale, TestoFisso("01234567891", 16)); // blank: the VAT number
+    EXPECT_EQ(ricerche.ClienteTrovato.CliTelefono, QString(14, ' '));
     LeggiClientePerCodice(99);
-    EXPECT_EQ(ClienteTrovato.CliCodice, 0);
-    EXPECT_EQ(ClienteTrovato.CliRagsoc, QString(35, ' '));
+    EXPECT_EQ(ricerche.ClienteTrovato.CliCodice, 0);
+    EXPECT_EQ(ricerche.ClienteTrovato.CliRagsoc, QString(35, ' '));
 
     avvio.DbCompleto.reset(); // 0 never touches the database
     forms::ScriptedResponder risposte;
@@ -96,11 +96,11 @@ TEST_F(LookupClienti, PartitaIvaKeysAndConditions)
         EXPECT_EQ(ricerche.ParametriRicerca, c.parametri);
         EXPECT_EQ(nessuno, c.trovati.empty());
         for (size_t i = 0; i < c.trovati.size(); ++i)
-            EXPECT_EQ(ClientiTrovati[i + 1], c.trovati[i]);
-        EXPECT_EQ(ClientiTrovati[c.trovati.size() + 1], 0);
+            EXPECT_EQ(ricerche.ClientiTrovati[i + 1], c.trovati[i]);
+        EXPECT_EQ(ricerche.ClientiTrovati[c.trovati.size() + 1], 0);
         EXPECT_EQ(mostrata, c.trovati.size() > 1 ? 1 : 0);
         if (c.trovati.size() == 1) {
-            EXPECT_EQ(ClienteTrovato.CliCodice, c.trovati[0]); // single match: no window
+            EXPECT_EQ(ricerche.ClienteTrovato.CliCodice, c.trovati[0]); // single match: no window
         }
         EXPECT_EQ(shared::ricerche.ComandoInCorso, 0);
     }
@@ -109,14 +109,14 @@ TEST_F(LookupClienti, PartitaIvaKeysAndConditions)
 TEST_F(LookupClienti, AcronimoPrefixExactCaseAndCut)
 {
     EXPECT_FALSE(CercaClientePerAcronimo("VERDI"));
-    EXPECT_EQ(ClienteTrovato.CliCodice, 5);
+    EXPECT_EQ(ricerche.ClienteTrovato.CliCodice, 5);
 
     EXPECT_TRUE(CercaClientePerAcronimo("BIANCHI")); // the index ignores case, the walk does not
-    EXPECT_EQ(ClienteTrovato.CliCodice, 0);
+    EXPECT_EQ(ricerche.ClienteTrovato.CliCodice, 0);
 
     Cliente(6, "LUNGO", QString(20, 'L'), "", "");
     EXPECT_FALSE(CercaClientePerAcronimo(QString(25, 'L'))); // cut to the field's 20 characters
-    EXPECT_EQ(ClienteTrovato.CliCodice, 6);
+    EXPECT_EQ(ricerche.ClienteTrovato.CliCodice, 6);
 
     ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) {
         EXPECT_EQ(w.Lista1.ListCount(), 2);
@@ -125,9 +125,9 @@ TEST_F(LookupClienti, AcronimoPrefixExactCaseAndCut)
     });
     EXPECT_FALSE(CercaClientePerAcronimo("ROSS"));
     EXPECT_EQ(driver.runs(), 1);
-    EXPECT_EQ(ClienteTrovato.CliCodice, 2);
-    EXPECT_EQ(ClientiTrovati[1], 1);
-    EXPECT_EQ(ClientiTrovati[2], 2);
+    EXPECT_EQ(ricerche.ClienteTrovato.CliCodice, 2);
+    EXPECT_EQ(ricerche.ClientiTrovati[1], 1);
+    EXPECT_EQ(ricerche.ClientiTrovati[2], 2);
 }
 
 TEST_F(LookupClienti, MoreThanThirtyParties)
@@ -147,14 +147,14 @@ TEST_F(LookupClienti, MoreThanThirtyParties)
     EXPECT_EQ(risposte.last().text, "OLTRE 30 CLIENTI");
     EXPECT_EQ(risposte.last().title, "ELENCO LUNGO");
     EXPECT_EQ(righe, 30);
-    EXPECT_EQ(ClientiTrovati[30], 129);
-    EXPECT_EQ(ClienteTrovato.CliCodice, 0); // USCITA: nothing chosen
+    EXPECT_EQ(ricerche.ClientiTrovati[30], 129);
+    EXPECT_EQ(ricerche.ClienteTrovato.CliCodice, 0); // USCITA: nothing chosen
 }
 
 TEST_F(LookupClienti, EleCliWindow)
 {
-    ClientiTrovati[1] = 1;
-    ClientiTrovati[2] = 3;
+    ricerche.ClientiTrovati[1] = 1;
+    ricerche.ClientiTrovati[2] = 3;
     struct Caso {
         const char* nome;
         std::function<void(EleCli&)> azione;
@@ -201,14 +201,14 @@ TEST_F(LookupClienti, EleCliWindow)
         ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) { c.azione(w); });
         MostraEleCli();
         EXPECT_EQ(driver.runs(), 1);
-        EXPECT_EQ(ClienteTrovato.CliCodice, c.codice);
+        EXPECT_EQ(ricerche.ClienteTrovato.CliCodice, c.codice);
     }
 }
 
 TEST_F(LookupClienti, EleCliLayoutAndRows)
 {
-    ClientiTrovati[1] = 3;
-    ClientiTrovati[2] = 1;
+    ricerche.ClientiTrovati[1] = 3;
+    ricerche.ClientiTrovati[2] = 1;
     ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) {
         EXPECT_EQ(w.Caption(), "ELENCO ANAGRAFICA OPERATIVA");
         EXPECT_EQ(w.Left(), 210);

@@ -79,8 +79,8 @@ TEST_F(ImmaginiRicerche, GesLocalitaOnTheLocalities)
 
 TEST_F(ImmaginiRicerche, EleCliWithTwoParties)
 {
-    ClientiTrovati[1] = 1;
-    ClientiTrovati[2] = 2;
+    ricerche.ClientiTrovati[1] = 1;
+    ricerche.ClientiTrovati[2] = 2;
     QImage img;
     int righe = 0;
     ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) {
