@@ -7,7 +7,8 @@
 
 namespace shared {
 
-// The current tariff code, TaricCorrente of shared::ricerche (members named after the TARIC fields; Text n are blank-padded).
+// The current tariff code, TaricCorrente of shared::ricerche (members named after the TARIC
+// fields; Text n are blank-padded).
 struct RecordTaric {
     QString Codice = QString(10, QLatin1Char(' '));       // Text 10
     QString Descrizione = QString(43, QLatin1Char(' '));  // Text 43
@@ -26,7 +27,8 @@ struct RecordTaric {
     QString Docum2N;
 };
 
-// The country found by the last CercaNazione, NazioneTrovata of shared::ricerche; a blank CodiceISO means none was found.
+// The country found by the last CercaNazione, NazioneTrovata of shared::ricerche; a blank
+// CodiceISO means none was found.
 struct RecordNazione {
     QString CODICE; // numeric code, three digits
     QString CodiceISO;
