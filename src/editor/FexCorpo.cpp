@@ -16,6 +16,7 @@
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Tasti.h"
 #include "tariff/TaricCli.h"
 
 #include <QLineEdit>
@@ -462,7 +463,7 @@ void FexCorpo::AttivaCampo()
 void FexCorpo::EvidenziaCampo(int Index)
 {
     messaggi.NumeroErrore = 0;
-    shared::pulsanti.ClicPulsante = false;
+    shared::tastiera.ClicPulsante = false;
     tasti_.imposta(Index);
     if (Index < 0 || Index >= CaselleArticolo)
         return;
@@ -518,7 +519,7 @@ void FexCorpo::Txt_LostFocus(int Index)
     if (messaggi.NumeroErrore > 0)
         return;
     tasti_.ripristina(Txt[Index]);
-    if (aperto_.RitornoDaRicerca || shared::pulsanti.ClicPulsante || RicercaInCorso || ColliInCorso)
+    if (aperto_.RitornoDaRicerca || shared::tastiera.ClicPulsante || RicercaInCorso || ColliInCorso)
         return;
     const int lunghezza = int(shared::TrimSpazi(Txt[Index].Text()).size());
     if (aperto_.modello.ModelloParziale != "S" && aperto_.ModelloCumulativo != QLatin1String("S") && Index == CasTaric &&

@@ -10,6 +10,7 @@
 #include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Tasti.h"
 
 #include <QLineEdit>
 
@@ -184,7 +185,7 @@ void FexPiede::CreaControlli()
     };
     List1.LostFocus = [this] { List1.setVisible(false); };
     CmdP_si.Click = [this](int i) { Conferma(i == 1); };
-    CmdP_no.MouseDown = [](int, int, float, float) { shared::pulsanti.ClicPulsante = true; };
+    CmdP_no.MouseDown = [](int, int, float, float) { shared::tastiera.ClicPulsante = true; };
     CmdP_no.Click = [this] { Uscita(); };
     CmdP_tes.Click = [this] { Testata(); };
 }
@@ -196,7 +197,7 @@ void FexPiede::Form_Load()
     setKeyPreview(true);
     aperto_.PiedeAperto = true;
     aperto_.PiedeConfermato = false;
-    shared::pulsanti.ClicPulsante = false;
+    shared::tastiera.ClicPulsante = false;
     LarghezzaIniziale = Width();
     AltezzaIniziale = Height();
     Move(0, forms::Screen::Height() - Height());
@@ -344,7 +345,7 @@ QString FexPiede::StatoCasella(int Index) const
 
 void FexPiede::Txt_GotFocus(int Index)
 {
-    shared::pulsanti.ClicPulsante = false;
+    shared::tastiera.ClicPulsante = false;
     if (aperto_.RitornoDaRicerca) {
         aperto_.RitornoDaRicerca = false;
         return;
@@ -366,7 +367,7 @@ void FexPiede::Txt_LostFocus(int Index)
     if (aperto_.RitornoDaRicerca || messaggi.NumeroErrore > 0)
         return;
     tasti_.ripristina(Txt[Index]);
-    if (shared::pulsanti.ClicPulsante)
+    if (shared::tastiera.ClicPulsante)
         return;
     ControllaCampo(Index);
     if (messaggi.NumeroErrore == 0 && Index == cpGarTipo)

@@ -23,6 +23,7 @@
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/accesso/Uffici.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Tasti.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -922,7 +923,7 @@ void FexTesta::Txt_GotFocus(int Index)
 void FexTesta::EvidenziaCampo(int Index)
 {
     messaggi.NumeroErrore = 0;
-    shared::pulsanti.ClicPulsante = false;
+    shared::tastiera.ClicPulsante = false;
     ricerche.ComandoInCorso = 0;
     CampoRitorno = 0;
     ImpostaCampo(Index);
@@ -939,7 +940,7 @@ void FexTesta::Txt_LostFocus(int Index)
         return;
     }
     if (aperto_.RitornoDaRicerca || messaggi.NumeroErrore > 0 ||
-        (ricerche.ComandoInCorso != 0 && ricerche.ComandoInCorso != 2) || shared::pulsanti.ClicPulsante)
+        (ricerche.ComandoInCorso != 0 && ricerche.ComandoInCorso != 2) || shared::tastiera.ClicPulsante)
         return;
     ricerche.FlagAggiornamento = true;
     ControllaCampo(Index);

@@ -13,6 +13,7 @@
 #include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Tasti.h"
 
 #include <algorithm>
 
@@ -193,7 +194,7 @@ void FexTribu::Form_Load()
         return;
     }
     setKeyPreview(true);
-    shared::pulsanti.ClicPulsante = false;
+    shared::tastiera.ClicPulsante = false;
     Posiziona();
     setBackColor(shared::ColoreBkSalvato(Name()));
     ricerche.CodiceRicerca.clear();
@@ -309,7 +310,7 @@ void FexTribu::AttivaCampo(int i)
 
 void FexTribu::Txt_GotFocus(int i)
 {
-    shared::pulsanti.ClicPulsante = false;
+    shared::tastiera.ClicPulsante = false;
     if (aperto_.RitornoDaRicerca)
         return;
     if (messaggi.NumeroErrore > 0 && messaggi.NumeroErrore != i)
@@ -325,7 +326,7 @@ void FexTribu::Txt_LostFocus(int i)
         return;
     }
     tasti_.ripristina(Txt[i]);
-    if (shared::pulsanti.ClicPulsante)
+    if (shared::tastiera.ClicPulsante)
         return;
     ElaboraCampo(i);
     if (messaggi.NumeroErrore == 0)
@@ -393,7 +394,7 @@ void FexTribu::RicercaCampo()
     if (i < 1 || i > 40 || ColoriCampi[size_t(i)] != shared::avvio.ColoreRicerca)
         return;
     ricerche.RicercaDaMenu = true;
-    shared::pulsanti.ClicPulsante = true;
+    shared::tastiera.ClicPulsante = true;
     ricerche.CodiceRicerca = T(i);
     ricerche.DescrizioneRicerca.clear();
     ricerche.NomeTabella = ColonnaDi(i) == 1 ? QStringLiteral("TRIBUTI") : QStringLiteral("TIPIPAGAMENTO");
@@ -402,7 +403,7 @@ void FexTribu::RicercaCampo()
         setT(i, ricerche.CodiceRicerca);
     ricerche.RicercaDaMenu = false;
     // The box keeps the focus: it is processed when it is next left.
-    shared::pulsanti.ClicPulsante = false;
+    shared::tastiera.ClicPulsante = false;
 }
 
 void FexTribu::SaltaRiquadro()

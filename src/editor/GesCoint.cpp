@@ -12,6 +12,7 @@
 #include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Tasti.h"
 
 #include <QLineEdit>
 
@@ -169,7 +170,7 @@ void GesCoint::AttivaCampo(int Index)
         atteso_ = 0;
     }
     campoInErrore_ = 0;
-    shared::pulsanti.ClicPulsante = false;
+    shared::tastiera.ClicPulsante = false;
     tasti_.imposta(Index);
     if (saltaUscitaCampo_)
         return;
@@ -183,7 +184,7 @@ void GesCoint::Txt_LostFocus(int Index)
     if (campoInErrore_ > 0 || atteso_ != 0)
         return;
     Txt[Index].setBackColor(coloriCampo_[size_t(Index)]);
-    if (shared::pulsanti.ClicPulsante)
+    if (shared::tastiera.ClicPulsante)
         return; // a party search is open
     if (saltaUscitaCampo_) {
         saltaUscitaCampo_ = false;
@@ -262,7 +263,7 @@ void GesCoint::RicercaCampo()
     const int n = tasti_.corrente();
     if (n < 1 || n > UltimaCasella || coloriCampo_[size_t(n)] != shared::avvio.ColoreRicerca)
         return;
-    shared::pulsanti.ClicPulsante = true;
+    shared::tastiera.ClicPulsante = true;
     shared::ricerche.ClasseAnagrafica.clear();
     shared::ricerche.ClienteTrovato.CliCodice = 0; // as the search window's loading does
     shared::ricerche.ClienteTrovato.CliCodiceFiscale = shared::TrimSpazi(Txt[n].Text());
@@ -288,7 +289,7 @@ void GesCoint::CompilaCointestatario(int n)
             Txt[7].setText(localita);
         }
     }
-    shared::pulsanti.ClicPulsante = false;
+    shared::tastiera.ClicPulsante = false;
 }
 
 void GesCoint::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }

@@ -2,6 +2,7 @@
 // what CONFERMA stores (under either decimal separator), the refusals, and the row held against
 // another program while the window is open.
 #include "Aiuto.h"
+#include "shared/servizi/Tasti.h"
 
 #include "editor/FexTribu.h"
 #include "editor/LiquidazioneTributi.h"
@@ -492,7 +493,7 @@ TEST_P(Liquidazione, F4SoloSuCodiceEMetodoSenzaDoppioClic)
     EXPECT_EQ(testo(10), "E");
     EXPECT_EQ(tabelle, QStringList({"TRIBUTI", "TIPIPAGAMENTO"}));
     EXPECT_FALSE(shared::ricerche.RicercaDaMenu);
-    EXPECT_FALSE(shared::pulsanti.ClicPulsante);
+    EXPECT_FALSE(shared::tastiera.ClicPulsante);
     // Base, rate and amount have no lookup; a double click opens none either.
     for (int i : {12, 13, 14}) {
         g->fuoco(i);

@@ -4,6 +4,7 @@
 #include "shared/accesso/Posizione.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Tasti.h"
 
 namespace shared {
 
@@ -33,7 +34,7 @@ void VediCIN::Form_Load()
 {
     setKeyPreview(true);
     PosizionaMaschera(*this);
-    pulsanti.ClicPulsante = false;
+    tastiera.ClicPulsante = false;
 }
 
 void VediCIN::Form_KeyDown(int& KeyCode, int) { InvioTab(KeyCode); }
@@ -49,7 +50,7 @@ void VediCIN::Numero_LostFocus()
 {
     const QString testo = shared::TrimSpazi(Numero.Text());
     double valore = 0;
-    if (!LeggiNumero(testo, valore) || valore == 0 || pulsanti.ClicPulsante)
+    if (!LeggiNumero(testo, valore) || valore == 0 || tastiera.ClicPulsante)
         return;
     Calcolato = CalcolaCin(testo, Tabelle);
     FCin.setCaption(Calcolato.CinRidazudeo);
@@ -57,7 +58,7 @@ void VediCIN::Numero_LostFocus()
 
 void VediCIN::Ccin_Click()
 {
-    pulsanti.ClicPulsante = true;
+    tastiera.ClicPulsante = true;
     Unload();
 }
 

@@ -8,13 +8,14 @@
 
 namespace shared {
 
-// Modifier state and texts kept by the key handling, program-wide.
+// Modifier state, texts and the button press kept by the key and focus handling, program-wide.
 struct Tastiera {
     QString TestoIniziale;          // text of the box with the focus when it took the focus
     bool DirezioneIndietro = false; // Shift held at the last key of TastiFunzione (or a move back)
     bool AltPremuto = false;        // Alt held at the last key of TastiFunzione
     bool CtrlPremuto = false;       // Ctrl held at the last key of TastiFunzione
     QString TitoloFinestra;         // caption kept by Ctrl+F8; caption of the printer chooser
+    bool ClicPulsante = false;      // a command button was pressed: a box losing the focus skips its check
 };
 inline Tastiera tastiera;
 SARVEL_STATO(tastiera);

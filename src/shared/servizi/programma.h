@@ -65,11 +65,5 @@ struct Messaggi {
 inline Messaggi messaggi;
 SARVEL_STATO(messaggi);
 
-// Command buttons of the windows.
-struct Pulsanti {
-    bool ClicPulsante = false; // a command button was pressed: a box losing the focus skips its check
-};
-inline Pulsanti pulsanti;
-SARVEL_STATO(pulsanti);
 
 } // namespace shared

@@ -2,6 +2,7 @@
 #include "shared/finestre/VediCIN.h"
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/programma.h"
+#include "shared/servizi/Tasti.h"
 #include "platform/forms/forms.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ TEST_F(VediCINTest, ShowsAnEmptyCinWhileTheTablesAreEmpty)
     VediCIN w;
     w.Show(forms::vbModal);
     EXPECT_EQ(driver.runs(), 1);
-    EXPECT_TRUE(pulsanti.ClicPulsante);
+    EXPECT_TRUE(tastiera.ClicPulsante);
     EXPECT_FALSE(w.Loaded());
 }
 
