@@ -60,8 +60,8 @@ private:
 
     std::unique_ptr<dao::Recordset> RsColli_;
     bool TabellaAperta_ = false;
-    // Boxes 1 to 6: Enter as Down, on the last box on to CONFERMA; Home to box 1.
     model::Modello& modello_; // the model whose records the window edits
+    // Boxes 1 to 6: Enter as Down, on the last box on to CONFERMA; Home to box 1.
     shared::TastiFinestra tasti_;
     unsigned ColoriCampi[7] = {};
     int TipoTasti[7] = {};

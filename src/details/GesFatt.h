@@ -67,8 +67,8 @@ private:
     void Ftxt_LostFocus(int Index);
     void CmdFat_Click(int Index);
 
-    // Boxes 1 to 5: Enter as Down, on the last box on to CONFERMA; Home to box 1.
     model::Modello& modello_; // the model whose records the window edits
+    // Boxes 1 to 5: Enter as Down, on the last box on to CONFERMA; Home to box 1.
     shared::TastiFinestra tasti_;
     unsigned ColoriCampi[6] = {};
     int TipoTasti[6] = {};

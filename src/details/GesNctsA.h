@@ -86,8 +86,8 @@ private:
     forms::ControlArray<forms::TextBox> txtContenitori_{Frame1, "Txt"};
     forms::ControlArray<forms::TextBox> txtSensibili_{Frame2, "Txt"};
 
-    // Boxes 1 to 107, the moves stopping only at boxes that can take the focus; Home to box 1.
     model::Modello& modello_; // the model whose records the window edits
+    // Boxes 1 to 107, the moves stopping only at boxes that can take the focus; Home to box 1.
     shared::TastiFinestra tasti_;
     int CampoLasciato_ = 0;
     int CampoCliccato_ = 0;

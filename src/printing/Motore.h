@@ -12,10 +12,6 @@
 #include "platform/printer/spool.h"
 #include "shared/servizi/Stato.h"
 
-namespace model {
-struct Modello;
-}
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,6 +19,10 @@ struct Modello;
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace model {
+struct Modello;
+}
 
 namespace printing {
 

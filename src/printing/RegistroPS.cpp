@@ -74,7 +74,7 @@ void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t)
     dati.DataStampa = riferimento.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-void NumeraBollaPS(const LavoroStampa& lavoro, const QDate& dataStampa)
+void NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa)
 {
     model::ModelloAperto& aperto = lavoro.aperto;
     model::RecordTestata& t = aperto.modello.Testata;
@@ -91,7 +91,7 @@ void NumeraBollaPS(const LavoroStampa& lavoro, const QDate& dataStampa)
         AssegnaNumeroPS(lavoro);
 }
 
-void AssegnaNumeroPS(const LavoroStampa& lavoro)
+void AssegnaNumeroPS(LavoroStampa& lavoro)
 {
     model::ModelloAperto& aperto = lavoro.aperto;
     model::RecordTestata& t = aperto.modello.Testata;
@@ -129,7 +129,7 @@ void AssegnaNumeroPS(const LavoroStampa& lavoro)
         SalvaNumeroPS(lavoro);
 }
 
-void SalvaNumeroPS(const LavoroStampa& lavoro)
+void SalvaNumeroPS(LavoroStampa& lavoro)
 {
     model::ModelloAperto& aperto = lavoro.aperto;
     if (!ModoCheNumera(lavoro))

@@ -36,13 +36,13 @@ void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t);
 // and while number or date is still 0. A zero date becomes `dataStampa`; a number already there
 // is stored with it (SalvaNumeroPS), otherwise AssegnaNumeroPS gives one. Runs inside the
 // caller's transaction, RsTestata of the declaration printed on its row.
-void NumeraBollaPS(const LavoroStampa& lavoro, const QDate& dataStampa);
+void NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa);
 // In print modes "S" and "I", for a declaration that is not cumulative ("*", "A"): the last
 // number of its register series (or of the series' group) plus 1, stored with SalvaNumeroPS. The
 // series is never written.
-void AssegnaNumeroPS(const LavoroStampa& lavoro);
+void AssegnaNumeroPS(LavoroStampa& lavoro);
 // In print modes "S" and "I": BolNumeroPS and BolDataPS of Testata into the header row.
-void SalvaNumeroPS(const LavoroStampa& lavoro);
+void SalvaNumeroPS(LavoroStampa& lavoro);
 // The register stamp of the declaration: the series' template (SspRiqA), "#" marking the number
 // and six "?" the date, or "number series dd/mm/yy" when it has none.
 QString TestoRiquadroPS(const model::RecordTestata& t);
