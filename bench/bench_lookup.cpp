@@ -140,8 +140,8 @@ int main(int argc, char** argv)
         const struct {
             const char* testo;
             int modo;
-        } testi[] = {{"123", 1},  {"1234", 1}, {"1234X", 1}, {"POR", 2},  {"PORTO DI ROMA", 2}, {"ROM", 2},
-                     {"ROMA", 2}, {"ROMAX", 2}, {"ZIA", 2},  {"ZIAZIA", 2}, {"DI ROMAT", 2}};
+        } testi[] = {{"123", 1},  {"1234", 1},  {"1234X", 1}, {"POR", 2},    {"PORTO DI ROMA", 2}, {"ROM", 2},
+                     {"ROMA", 2}, {"ROMAX", 2}, {"ZIA", 2},   {"ZIAZIA", 2}, {"DI ROMAT", 2}};
         auto leggi = [&](const shared::QueryElenco& q) {
             int n = 0;
             db.readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
@@ -151,7 +151,8 @@ int main(int argc, char** argv)
             return n;
         };
         bool buono = true;
-        std::printf("| typed | mode | rows | contains search (ms) | scan (ms) | through the index |\n|---|---|---|---|---|---|\n");
+        std::printf("| typed | mode | rows | contains search (ms) | scan (ms) | through the index "
+                    "|\n|---|---|---|---|---|---|\n");
         for (const auto& t : testi) {
             std::vector<double> ti, ts;
             int righe = 0;
@@ -177,8 +178,8 @@ int main(int argc, char** argv)
             }
             const double m = Mediana(ti);
             buono = buono && m < 2.0;
-            std::printf("| \"%s\" | %s | %d | %.2f | %.2f | %s |\n", t.testo, t.modo == 2 ? "description" : "code", righe,
-                        m, Mediana(ts), via);
+            std::printf("| \"%s\" | %s | %d | %.2f | %.2f | %s |\n", t.testo, t.modo == 2 ? "description" : "code",
+                        righe, m, Mediana(ts), via);
         }
         forms::setMsgBoxResponder(nullptr);
         sqlite3_close(nuda);

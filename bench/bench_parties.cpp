@@ -68,8 +68,9 @@ void Riempi(const QString& file)
         // matches all come at the end of the code order, the walk's worst case.
         const bool inCoda = i > Parti - 80000;
         const QByteArray codice =
-            (inCoda ? QStringLiteral("99") + QString::number(i).rightJustified(9, QLatin1Char('0'))
-                    : QString::number((quint64(i) * 2654435761ull) % 99000000000ull).rightJustified(11, QLatin1Char('0')))
+            (inCoda
+                 ? QStringLiteral("99") + QString::number(i).rightJustified(9, QLatin1Char('0'))
+                 : QString::number((quint64(i) * 2654435761ull) % 99000000000ull).rightJustified(11, QLatin1Char('0')))
                 .toUtf8();
         sqlite3_bind_int(st, 1, i);
         sqlite3_bind_text(st, 2, ragione.constData(), ragione.size(), SQLITE_TRANSIENT);
@@ -187,8 +188,8 @@ int main(int argc, char** argv)
         const auto q = parties::QueryAnagrafiche(*a.DbCompleto, f, QStringLiteral("IT"));
         const bool percorso =
             q.sql.contains(QLatin1String("CliCodice >= ?")) || q.sql.contains(QLatin1String("CliCodice <= ?"));
-        const auto estremi = percorso ? parties::EstremiAnagrafiche(f, QStringLiteral("IT"))
-                                      : std::vector<shared::QueryElenco>{};
+        const auto estremi =
+            percorso ? parties::EstremiAnagrafiche(f, QStringLiteral("IT")) : std::vector<shared::QueryElenco>{};
         QElapsedTimer t;
         t.start();
         if (!conteggio.sql.isEmpty())

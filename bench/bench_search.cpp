@@ -50,13 +50,14 @@ void Riempi(const QString& file)
     sqlite3* db = banco::Apri(file);
     Esegui(db, "BEGIN");
     sqlite3_stmt* testata = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Modellobase (BolKey, BolDataDichiarazione, BolDataAccettazione, BolSezioneDoganale,"
-                       " BolSeriePS, BolNumeroPS, BolDataPS, BolCumulativa, Bol01Formulario, Bol01Dichiarazione,"
-                       " Bol02SpeditorePiva, Bol02Speditore1, Bol05Articoli, Bol07Autorizzazione, Bol07numero,"
-                       " Bol07CIN, Bol08Destinatario1, Bol14DichiarantePiva, Bol17CasellaA, Bol15CasellaA)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, 'N', 'EX', '1', ?, ?, ?, 'A01', ?, 'K', ?, '01234560991', ?, 'IT')",
-                       -1, &testata, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO Modellobase (BolKey, BolDataDichiarazione, BolDataAccettazione, BolSezioneDoganale,"
+        " BolSeriePS, BolNumeroPS, BolDataPS, BolCumulativa, Bol01Formulario, Bol01Dichiarazione,"
+        " Bol02SpeditorePiva, Bol02Speditore1, Bol05Articoli, Bol07Autorizzazione, Bol07numero,"
+        " Bol07CIN, Bol08Destinatario1, Bol14DichiarantePiva, Bol17CasellaA, Bol15CasellaA)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, 'N', 'EX', '1', ?, ?, ?, 'A01', ?, 'K', ?, '01234560991', ?, 'IT')",
+        -1, &testata, nullptr);
     sqlite3_stmt* articolo = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol33Taric8, Bol33Taric2,"
@@ -100,9 +101,9 @@ void Riempi(const QString& file)
         for (int n = 1; n <= articoli; ++n) {
             // 500 tariff codes, ten of them in heading 8471.
             const int codice = int((x >> 4) + unsigned(n) * 40503u) % 500;
-            const QByteArray taric =
-                (codice < 10 ? QStringLiteral("847130%1").arg(codice, 2, 10, QLatin1Char('0'))
-                             : QString::number(10000000 + codice * 179731)).toUtf8();
+            const QByteArray taric = (codice < 10 ? QStringLiteral("847130%1").arg(codice, 2, 10, QLatin1Char('0'))
+                                                  : QString::number(10000000 + codice * 179731))
+                                         .toUtf8();
             sqlite3_bind_int(articolo, 1, k);
             sqlite3_bind_int(articolo, 2, n);
             sqlite3_bind_text(articolo, 3, taric.constData(), int(taric.size()), SQLITE_TRANSIENT);
@@ -180,19 +181,23 @@ int main(int argc, char** argv)
         {"blank filters", [](CercaboM&) {}},
         {"exporter prefix \"IT00\"", [](CercaboM& w) { w.Btxt[1].setText("IT00"); }},
         {"tariff prefix \"8471\"", [](CercaboM& w) { w.Btxt[20].setText("8471"); }},
-        {"register numbers 100000 to 110000", [](CercaboM& w) {
+        {"register numbers 100000 to 110000",
+         [](CercaboM& w) {
              w.Btxt[31].setText("100000");
              w.Btxt[32].setText("110000");
          }},
-        {"register dates 01/03/2020 to 31/03/2020", [](CercaboM& w) {
+        {"register dates 01/03/2020 to 31/03/2020",
+         [](CercaboM& w) {
              w.Btxt[33].setText("01"), w.Btxt[34].setText("03"), w.Btxt[35].setText("2020");
              w.Btxt[36].setText("31"), w.Btxt[37].setText("03"), w.Btxt[38].setText("2020");
          }},
         {"detail ticked", [](CercaboM& w) { w.ArticoliSN.setValue(forms::vbChecked); }},
-        {"sort by ESPORTATORE descending", [](CercaboM& w) {
+        {"sort by ESPORTATORE descending",
+         [](CercaboM& w) {
              w.ColonnaOrdine = 2;
              w.PulsanteOrdine = 2;
-         }, true},
+         },
+         true},
     };
 
     struct Esito {
@@ -272,8 +277,8 @@ int main(int argc, char** argv)
         const double r = n > 0 ? s / n : 0;
         const bool rapporto = r <= 2.0;
         const bool schermo = casi[i].ordine || (p >= 0 && p < 50);
-        std::printf("| %s | %d | %d | %.1f | %.1f | %.2f%s | %.1f%s | %.1f |\n", casi[i].nome, e.righe, e.bolle, s, n, r,
-                    rapporto ? "" : " (over)", p, schermo ? "" : " (over)", t);
+        std::printf("| %s | %d | %d | %.1f | %.1f | %.2f%s | %.1f%s | %.1f |\n", casi[i].nome, e.righe, e.bolle, s, n,
+                    r, rapporto ? "" : " (over)", p, schermo ? "" : " (over)", t);
         if (!rapporto || !schermo)
             stato = 1;
     }

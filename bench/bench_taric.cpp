@@ -34,7 +34,7 @@ using banco::Esegui;
 using banco::Mediana;
 using banco::Nome;
 
-constexpr int Capitoli = 8;        // chapters 84 to 91
+constexpr int Capitoli = 8; // chapters 84 to 91
 constexpr int CodiciPerCapitolo = 2000;
 
 QString Codice8(int capitolo, int j)
@@ -107,7 +107,8 @@ size_t LettureNude(sqlite3* db, const QString& prefisso)
                        "AND TARIC.CODICE LIKE ? ESCAPE '\\' AND Usata = 'T' ORDER BY TARIC.CODICE",
                        -1, &codici, nullptr);
     const dao::PrefixRange campo = dao::prefixRange(prefisso);
-    const QByteArray da = campo.lower.toUtf8(), a = campo.upper.toUtf8(), come = (prefisso + QStringLiteral("%00")).toUtf8();
+    const QByteArray da = campo.lower.toUtf8(), a = campo.upper.toUtf8(),
+                     come = (prefisso + QStringLiteral("%00")).toUtf8();
     sqlite3_bind_text(codici, 1, da.constData(), da.size(), SQLITE_STATIC);
     sqlite3_bind_text(codici, 2, a.constData(), a.size(), SQLITE_STATIC);
     sqlite3_bind_text(codici, 3, come.constData(), come.size(), SQLITE_STATIC);
@@ -196,7 +197,8 @@ int main(int argc, char** argv)
     const double finestra = Mediana(tf), nude = Mediana(tn);
     std::printf("codes %d, description lines %d\n", Capitoli * CodiciPerCapitolo, linee);
     std::printf("| search | rows listed | window (ms) | bare reads (ms) | ratio |\n|---|---|---|---|---|\n");
-    std::printf("| code \"84\", export, answer No | %d | %.2f | %.2f | %.2f |\n", righe, finestra, nude, finestra / nude);
+    std::printf("| code \"84\", export, answer No | %d | %.2f | %.2f | %.2f |\n", righe, finestra, nude,
+                finestra / nude);
     forms::setMsgBoxResponder(nullptr);
     sqlite3_close(nuda);
     shared::avvio = {};

@@ -52,7 +52,8 @@ int main(int argc, char** argv)
 
     shared::EsitoDitta esito = shared::CreaDitta(cartella, demo, ditta);
     if (esito.riuscito && demo)
-        esito = shared::AggiungiBolleDemo(QDir(cartella).absoluteFilePath(ditta + QLatin1Char('/') + shared::FileDogana));
+        esito =
+            shared::AggiungiBolleDemo(QDir(cartella).absoluteFilePath(ditta + QLatin1Char('/') + shared::FileDogana));
     if (!esito.riuscito) {
         std::fprintf(stderr, "sarvel_newcompany: %s\n", qUtf8Printable(esito.messaggio));
         return 1;

@@ -35,8 +35,8 @@ void Startup::MostraDettaglio()
     // A new entry takes the code typed; an entry gone meanwhile keeps the code of its row.
     const bool nuova = ModoDettaglio == 1;
     // Field-selection windows open for another entry close only when the user lets them.
-    const QString codice = ModoDettaglio == 2 && Lista.ListCount() > 0 ? CodiceDaRiga(Lista.List(0), ModoRicerca)
-                                                                         : CodTab.Text();
+    const QString codice =
+        ModoDettaglio == 2 && Lista.ListCount() > 0 ? CodiceDaRiga(Lista.List(0), ModoRicerca) : CodTab.Text();
     if (!LasciaSelezioneCampi(codice))
         return;
     if (ModoDettaglio == 2 && !PrendiVoce(*rs))

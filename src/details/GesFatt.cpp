@@ -291,8 +291,8 @@ void GesFatt::Ftxt_LostFocus(int Index)
     // or deducted when the delivery term says so.
     const double nolo = Numero(Ftxt[3].Text());
     const double addizionale = Numero(Ftxt[5].Text());
-    const double statistico =
-        shared::ricerche.SegnoNolo == QLatin1String("-") ? addizionale + (valore - nolo) : addizionale + (valore + nolo);
+    const double statistico = shared::ricerche.SegnoNolo == QLatin1String("-") ? addizionale + (valore - nolo)
+                                                                               : addizionale + (valore + nolo);
     Ftxt[4].setText(shared::AllineaDestra(TestoCambio, LarghezzaCambio));
     MostraData();
     ValStat.setText(FormatoDecimali(statistico, 2));

@@ -39,8 +39,9 @@ EsitoSigilli LeggiSigilli(const QString& numero, const QStringList& caselle)
 
 GesSigil::GesSigil(model::Modello& modello)
     : Form(QStringLiteral("GesSigil")), modello_(modello),
-      tasti_(shared::TastiFinestra(*this, 1, CasellaNumeroSigilli, [this](int i) -> forms::Control& { return Txt[i]; })
-                 .invio(shared::Invio::UltimaTab))
+      tasti_(shared::TastiFinestra(*this, 1, CasellaNumeroSigilli, [this](int i) -> forms::Control& {
+                 return Txt[i];
+             }).invio(shared::Invio::UltimaTab))
 {
     tasti_.imposta(0);
     setCaption(QStringLiteral("DESCRIZIONE DEI SIGILLI APPOSTI"));

@@ -32,7 +32,10 @@ QString DataBreve(const QDate& data)
 }
 
 // A line of box B: a compressed line is stored with a leading "~".
-QString RigaMostrataB(const QString& s) { return s.startsWith(QLatin1Char('~')) ? s.mid(1, LunghezzaRigaCompressa) : RTrim(s); }
+QString RigaMostrataB(const QString& s)
+{
+    return s.startsWith(QLatin1Char('~')) ? s.mid(1, LunghezzaRigaCompressa) : RTrim(s);
+}
 
 // Box D's time limit: blank when the header has no limit date.
 QString DataLimite(const model::Modello& m)
@@ -65,12 +68,10 @@ double ImportoGaranzia(const QString& testo)
 // A text field of the footer record: trailing blanks removed ('R') or both sides ('T'), shown
 // and written back alike.
 #define CAMPO(campo, modo)                                                                                             \
-    [](const model::Modello& m) { return modo == 'T' ? Trim(m.Piede.campo.str()) : RTrim(m.Piede.campo.str()); },     \
+    [](const model::Modello& m) { return modo == 'T' ? Trim(m.Piede.campo.str()) : RTrim(m.Piede.campo.str()); },      \
         [](model::Modello& m, const QString& s) { m.Piede.campo = modo == 'T' ? Trim(s) : RTrim(s); }
-#define RIGA_B(campo)                                                                                                  \
-    [](const model::Modello& m) { return RigaMostrataB(m.Piede.campo.str()); }, nullptr
-#define TRANSITO(k)                                                                                                    \
-    [](const model::Modello& m) { return RTrim(m.Piede.Bol51Ufficio[k]); }, nullptr
+#define RIGA_B(campo) [](const model::Modello& m) { return RigaMostrataB(m.Piede.campo.str()); }, nullptr
+#define TRANSITO(k) [](const model::Modello& m) { return RTrim(m.Piede.Bol51Ufficio[k]); }, nullptr
 
 // Heights: a single box has a border, the lines of a box of several lines have none.
 constexpr int Singola = 375;

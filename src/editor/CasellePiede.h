@@ -37,20 +37,20 @@ enum CasellaPiede : int {
     cpTransito6,
     cpGaranzia1, // box 52, guarantee not valid for
     cpGaranzia2,
-    cpGaranziaCodice,  // box 52, code (copied from the guarantee's type)
-    cpDestinazione,    // box 53, office of destination
-    cpLuogo54,         // box 54, place
-    cpData54,          // box 54, date (the working date)
-    cpDichiarante1,    // box 54, signature and name of the declarant, lines 1 to 5
+    cpGaranziaCodice, // box 52, code (copied from the guarantee's type)
+    cpDestinazione,   // box 53, office of destination
+    cpLuogo54,        // box 54, place
+    cpData54,         // box 54, date (the working date)
+    cpDichiarante1,   // box 54, signature and name of the declarant, lines 1 to 5
     cpDichiarante2,
     cpDichiarante3,
     cpDichiarante4,
     cpDichiarante5,
-    cpRisultato,       // box D, result
-    cpPiombi,          // box D, seals
-    cpMarche,          // box D, marks
-    cpDataLimite,      // box D, time limit
-    cpFirmaD1,         // box D, signature, lines 1 to 4
+    cpRisultato,  // box D, result
+    cpPiombi,     // box D, seals
+    cpMarche,     // box D, marks
+    cpDataLimite, // box D, time limit
+    cpFirmaD1,    // box D, signature, lines 1 to 4
     cpFirmaD2,
     cpFirmaD3,
     cpFirmaD4,
@@ -62,12 +62,12 @@ enum CasellaPiede : int {
     cpTimbro6,
     cpTimbro7,
     cpTimbro8,
-    cpGarTipo,        // guarantee: type
-    cpGarNumero,      // identifier
-    cpGarAltre,       // others
-    cpGarAccesso,     // access code
-    cpGarUfficio,     // office where it was given
-    cpGarImporto,     // amount
+    cpGarTipo,    // guarantee: type
+    cpGarNumero,  // identifier
+    cpGarAltre,   // others
+    cpGarAccesso, // access code
+    cpGarUfficio, // office where it was given
+    cpGarImporto, // amount
 };
 
 // Number of boxes of the window (Txt(0) to Txt(58)).

@@ -4,11 +4,10 @@ namespace editor {
 
 std::vector<shared::CollegamentoBase*> CollegamentiEditor::tutti()
 {
-    return {&cercaCliente, &inserisciCliente, &cercaFido, &uffici,       &sigilli,    &stampa,
-            &GesCambi,     &AggColli,         &AggUffici, &AggDocum,     &Menzioni,   &AggAutorizzEDI,
-            &AggLuogV,     &TaricCli,         &AggFido,   &AggProv,      &AggNazioni, &AggOperatori,
-            &AggFiliali,   &AggDogane,        &AggUfCee,  &AggLocalita,  &GesTaric,   &Stampanti,
-            &cercaTaric,   &aggiornaTaric};
+    return {&cercaCliente, &inserisciCliente, &cercaFido,  &uffici,       &sigilli,        &stampa,    &GesCambi,
+            &AggColli,     &AggUffici,        &AggDocum,   &Menzioni,     &AggAutorizzEDI, &AggLuogV,  &TaricCli,
+            &AggFido,      &AggProv,          &AggNazioni, &AggOperatori, &AggFiliali,     &AggDogane, &AggUfCee,
+            &AggLocalita,  &GesTaric,         &Stampanti,  &cercaTaric,   &aggiornaTaric};
 }
 
 void CollegamentiEditor::senzaFinestre()

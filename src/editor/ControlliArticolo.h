@@ -9,12 +9,12 @@ namespace editor {
 
 // The articles window's boxes, Txt(0) to Txt(30): the value is the box's index.
 enum CasellaArticolo : int {
-    CasArticolo = 0,  // box 32, article number
-    CasTaric,         // box 33, first eight digits of the commodity code
-    CasTaric2,        // box 33, digits 9 and 10 (hidden)
-    CasAddizionale1,  // box 33, first TARIC additional code
-    CasAddizionale2,  // box 33, second TARIC additional code
-    CasDescrizione1,  // box 31, lines 1 to 8 (lines 3 to 5 take the tariff descriptions)
+    CasArticolo = 0, // box 32, article number
+    CasTaric,        // box 33, first eight digits of the commodity code
+    CasTaric2,       // box 33, digits 9 and 10 (hidden)
+    CasAddizionale1, // box 33, first TARIC additional code
+    CasAddizionale2, // box 33, second TARIC additional code
+    CasDescrizione1, // box 31, lines 1 to 8 (lines 3 to 5 take the tariff descriptions)
     CasDescrizione2,
     CasDescrizione3,
     CasDescrizione4,
@@ -22,7 +22,7 @@ enum CasellaArticolo : int {
     CasDescrizione6,
     CasDescrizione7,
     CasDescrizione8,
-    CasMenzioni1,     // box 44, lines 1 to 5
+    CasMenzioni1, // box 44, lines 1 to 5
     CasMenzioni2,
     CasMenzioni3,
     CasMenzioni4,

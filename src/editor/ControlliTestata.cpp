@@ -198,7 +198,8 @@ struct ControlloTestata {
         esito.riq29 = t.Bol29UfficioUscita.rtrimmed();
         riempi(ctUfficioUscita, RTrim(t.BolRiq29C));
         esito.errore = 0;
-        if (!VuotoTestata(shared::ricerche.UfficioUscita.MEZZI) && !shared::ricerche.UfficioUscita.MEZZI.contains(mezzo)) {
+        if (!VuotoTestata(shared::ricerche.UfficioUscita.MEZZI) &&
+            !shared::ricerche.UfficioUscita.MEZZI.contains(mezzo)) {
             esito.errore = ctUfficioUscita;
             esito.codice = ErrMezzoUfficio;
         }

@@ -69,8 +69,8 @@ public:
 // Checks box `posizione` alone (1 to 68) or, from 100 on, every box from index posizione - 100 in
 // the order of the checks, stopping at the first failure; 0 checks nothing. The account chosen is
 // the model's (`aperto.soggetti`).
-EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const StatoTestata& stato,
-                                     PassiTestata& passi, model::ModelloAperto& aperto);
+EsitoTestata ControllaCaselleTestata(TestiTestata& testi, int posizione, const StatoTestata& stato, PassiTestata& passi,
+                                     model::ModelloAperto& aperto);
 
 // True when box 2's number, trimmed, is a special code: 7, 8 or 9.
 bool CodiceSpeciale(const QString& numero);

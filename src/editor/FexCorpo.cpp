@@ -27,7 +27,7 @@ using shared::messaggi;
 
 namespace {
 
-constexpr unsigned ColoreMarcatore = 0x0000FF;    // RGB(255,0,0)
+constexpr unsigned ColoreMarcatore = 0x0000FF; // RGB(255,0,0)
 constexpr double FontNormale = 11;
 constexpr double FontCompresso = 7.5;
 const QString Courier = QStringLiteral("Courier New");
@@ -278,7 +278,8 @@ void FexCorpo::CaricaSingolo()
         rs.seek(QStringLiteral("="), QVariantList{aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente});
         if (!rs.noMatch())
             model::LeggiArticolo(aperto_.modello, aperto_.tabelle);
-        model::LeggiDocAllegati(aperto_.modello, aperto_.tabelle, aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente);
+        model::LeggiDocAllegati(aperto_.modello, aperto_.tabelle, aperto_.modello.ChiaveModello,
+                                aperto_.ArticoloCorrente);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
     }
@@ -292,8 +293,9 @@ void FexCorpo::CaricaSingolo()
 
 void FexCorpo::ImpostaTitolo()
 {
-    setCaption(QStringLiteral("  BOLLA N.  ") + QString::number(aperto_.modello.ChiaveModello) + QString(15, QLatin1Char(' ')) +
-               QStringLiteral("ARTICOLO N.   ") + QString::number(aperto_.ArticoloCorrente) + QStringLiteral("   su  ") +
+    setCaption(QStringLiteral("  BOLLA N.  ") + QString::number(aperto_.modello.ChiaveModello) +
+               QString(15, QLatin1Char(' ')) + QStringLiteral("ARTICOLO N.   ") +
+               QString::number(aperto_.ArticoloCorrente) + QStringLiteral("   su  ") +
                QString::number(aperto_.NumeroArticoli));
 }
 
@@ -362,8 +364,9 @@ void FexCorpo::MostraSingolo()
 
     // 7. The header's document line in box 44 line 5.
     if (!shared::TrimSpazi(t.BolDocCod).isEmpty() && aperto_.ArticoloCorrente == 1) {
-        MettiTesto(CasMenzioni5, shared::TrimSpazi(t.BolDocDes1) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes2) + QLatin1Char(' ') +
-                           shared::TrimSpazi(t.BolDocDes3) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes4));
+        MettiTesto(CasMenzioni5, shared::TrimSpazi(t.BolDocDes1) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes2) +
+                                     QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes3) + QLatin1Char(' ') +
+                                     shared::TrimSpazi(t.BolDocDes4));
     } else if (!shared::TrimSpazi(t.BolDocDes2).isEmpty() && a.Bol44Descrizione5.str().contains(t.BolDocDes2)) {
         MettiTesto(CasMenzioni5, QString());
     }
@@ -522,8 +525,8 @@ void FexCorpo::Txt_LostFocus(int Index)
     if (aperto_.RitornoDaRicerca || shared::tastiera.ClicPulsante || RicercaInCorso || ColliInCorso)
         return;
     const int lunghezza = int(shared::TrimSpazi(Txt[Index].Text()).size());
-    if (aperto_.modello.ModelloParziale != "S" && aperto_.ModelloCumulativo != QLatin1String("S") && Index == CasTaric &&
-        lunghezza >= 1 && lunghezza <= 7) {
+    if (aperto_.modello.ModelloParziale != "S" && aperto_.ModelloCumulativo != QLatin1String("S") &&
+        Index == CasTaric && lunghezza >= 1 && lunghezza <= 7) {
         tasti_.imposta(CasTaric);
         aperto_.RitornoDaRicerca = true;
         RicercaCampo();
@@ -571,9 +574,10 @@ void FexCorpo::ImpostaCampi()
 void FexCorpo::ImpostaRiquadri()
 {
     // Boxes 30 and 36 have no box of their own: box 32's index stands there.
-    static const int tabella[17] = {CasArticolo,  CasDescrizione1, CasArticolo,  CasTaric,       CasOrigine,       CasLordo,
-                                    CasArticolo,  CasRegime,       CasNetto,     CasContingenti, CasDocPrecedente, CasUnita,
-                                    CasPrezzo,    CasMenzioni1,    CasMenzioni1, CasCodiceMS,    CasStatistico};
+    static const int tabella[17] = {CasArticolo,      CasDescrizione1, CasArticolo, CasTaric,     CasOrigine,
+                                    CasLordo,         CasArticolo,     CasRegime,   CasNetto,     CasContingenti,
+                                    CasDocPrecedente, CasUnita,        CasPrezzo,   CasMenzioni1, CasMenzioni1,
+                                    CasCodiceMS,      CasStatistico};
     for (int n = 0; n <= 16; ++n)
         RiquadroCampo[size_t(n)] = tabella[n];
 }

@@ -58,8 +58,8 @@ public:
 
     // ---- window state
     int CampoCorrente() const { return tasti_.corrente(); } // box that has, or last had, the focus
-    int CampoSeguente = 0; // box the focus is going to
-    int CampoRitorno = 0;  // box to focus after a command refused by the checks
+    int CampoSeguente = 0;                                  // box the focus is going to
+    int CampoRitorno = 0;                                   // box to focus after a command refused by the checks
     std::array<unsigned, CaselleArticolo> ColoriCampi{};
     std::array<int, CaselleArticolo> TipoTasti{};
     std::array<int, 17> RiquadroCampo{}; // entry n (1 to 16): index of customs box 30 + n

@@ -111,12 +111,14 @@ bool FexCorpo::LasciaArticolo(int Index)
     }
     // C. Documents, then safety and security.
     if (controlli) {
-        details::MostraDocumenti(aperto_.modello, std::min(Width() - 1620, forms::Screen::Width() - 9400), Top() + Height());
+        details::MostraDocumenti(aperto_.modello, std::min(Width() - 1620, forms::Screen::Width() - 9400),
+                                 Top() + Height());
         if (!ScriviDocumenti())
             return RiprendiArticolo();
         if (shared::avvio.SicurezzaExport) {
             aperto_.RitornoDaRicerca = true;
-            details::MostraSicurezza(aperto_.modello, std::min(Width() - 1620, forms::Screen::Width() - 9740), Top() + Height());
+            details::MostraSicurezza(aperto_.modello, std::min(Width() - 1620, forms::Screen::Width() - 9740),
+                                     Top() + Height());
         }
     }
     // D. The article row.
@@ -187,7 +189,8 @@ bool FexCorpo::ScriviRigaArticolo()
     }
     if (rs->noMatch() ? shared::EseguiAddNew(*rs, contesto) != 0 : shared::EseguiEdit(*rs, contesto) != 0)
         return false;
-    shared::MostraErrore(model::ScriviArticolo(aperto_.modello, aperto_.tabelle, aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente)); // its refused field, then the update goes on
+    shared::MostraErrore(model::ScriviArticolo(aperto_.modello, aperto_.tabelle, aperto_.modello.ChiaveModello,
+                                               aperto_.ArticoloCorrente)); // its refused field, then the update goes on
     if (shared::EseguiUpdate(*rs, contesto) != 0)
         return false; // rolled back by the transaction's end
     try {
@@ -243,7 +246,8 @@ void FexCorpo::Inserisci()
                  QStringLiteral("DATI DELL'ARTICOLO")};
         LeggiVideo();
         model::campi::Tabella(aperto_.tabelle.RsArticoli).addNew();
-        if (const shared::Errore errore = model::ScriviArticolo(aperto_.modello, aperto_.tabelle, aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente)) {
+        if (const shared::Errore errore = model::ScriviArticolo(
+                aperto_.modello, aperto_.tabelle, aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente)) {
             shared::MostraErrore(errore);
             throw dao::Error(errore.numero, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
         }

@@ -52,9 +52,9 @@ void FexCorpo::ControllaCampo(int Posizione)
     messaggi.CodiceErrore = 0;
     messaggi.NumeroErrore = 0;
     CaselleFinestra caselle(*this);
-    const EsitoControllo esito =
-        ControllaCaselleArticolo(caselle, Posizione, aperto_.ArticoloCorrente, aperto_.NumeroArticoli,
-                                 aperto_.modello.ModelloParziale == "S", shared::ricerche.FlagAggiornamento, tariff::tariffa.TaricVariata);
+    const EsitoControllo esito = ControllaCaselleArticolo(
+        caselle, Posizione, aperto_.ArticoloCorrente, aperto_.NumeroArticoli, aperto_.modello.ModelloParziale == "S",
+        shared::ricerche.FlagAggiornamento, tariff::tariffa.TaricVariata);
     messaggi.NumeroErrore = esito.NumeroErrore;
     messaggi.CodiceErrore = esito.CodiceErrore;
     if (Posizione != 0)

@@ -14,7 +14,6 @@
 
 namespace editor {
 
-
 namespace {
 
 // Rounded to two decimals as the "#0.00" format does.

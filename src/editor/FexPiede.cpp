@@ -66,24 +66,25 @@ const Didascalia Didascalie[] = {
 
 FexPiede::FexPiede(model::ModelloAperto& aperto)
     : Form(QStringLiteral("FexPiede")), aperto_(aperto),
-      tasti_(shared::TastiFinestra(*this, 0, NumeroCasellePiede - 1, [this](int i) -> forms::Control& { return Txt[i]; })
-                 .colori()
-                 .ripristino()
-                 .battituraInFuoco()
-                 .ricerca([this] { RicercaCampo(); })
-                 .comprimi([this] {
-                     const int i = tasti_.corrente();
-                     if (RigaB(i)) {
-                         ComprimiRiga(i, !Compressa(i));
-                         StatusBar1.setPanelText(1, StatoCasella(i));
-                     }
-                 })
-                 .salto([this] {
-                     SaltaRiquadro();
-                     DopoSpostamento();
-                 })
-                 .fermata([this](int i) { return Txt[i].Visible() && Txt[i].Enabled(); })
-                 .fuoco([this](int) { DopoSpostamento(); }))
+      tasti_(
+          shared::TastiFinestra(*this, 0, NumeroCasellePiede - 1, [this](int i) -> forms::Control& { return Txt[i]; })
+              .colori()
+              .ripristino()
+              .battituraInFuoco()
+              .ricerca([this] { RicercaCampo(); })
+              .comprimi([this] {
+                  const int i = tasti_.corrente();
+                  if (RigaB(i)) {
+                      ComprimiRiga(i, !Compressa(i));
+                      StatusBar1.setPanelText(1, StatoCasella(i));
+                  }
+              })
+              .salto([this] {
+                  SaltaRiquadro();
+                  DopoSpostamento();
+              })
+              .fermata([this](int i) { return Txt[i].Visible() && Txt[i].Enabled(); })
+              .fuoco([this](int) { DopoSpostamento(); }))
 {
     setCaption(QStringLiteral("BOLLA EXPORT - PIEDE"));
     setBorderStyle(forms::vbFixedSingle);
@@ -266,8 +267,10 @@ void FexPiede::ImpostaCampi()
     }
 }
 
-void FexPiede::ImpostaRiquadri() { RiquadroCampo = {cpObbligatoN, cpTransito1, cpGaranzia1, cpDestinazione,
-                                                  cpLuogo54, cpB1, cpPartenza1, cpRisultato}; }
+void FexPiede::ImpostaRiquadri()
+{
+    RiquadroCampo = {cpObbligatoN, cpTransito1, cpGaranzia1, cpDestinazione, cpLuogo54, cpB1, cpPartenza1, cpRisultato};
+}
 
 namespace {
 

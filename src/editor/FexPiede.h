@@ -47,7 +47,7 @@ public:
 
     // ---- window state
     int CampoCorrente() const { return tasti_.corrente(); } // box that has or last had the focus
-    int CampoRitorno = 0;  // box to give the focus back to
+    int CampoRitorno = 0;                                   // box to give the focus back to
     std::array<unsigned, NumeroCasellePiede> ColoriCampi{};
     std::array<int, NumeroCasellePiede> TipoTasti{};
     std::array<int, 8> RiquadroCampo{};

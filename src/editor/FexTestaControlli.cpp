@@ -201,7 +201,8 @@ void FexTesta::InserisciAnagrafica(int origine)
     ricerche.ComandoInCorso = 9;
     const bool esportatore = aperto_.soggetti.TipoSoggetto == 1;
     shared::PulisciCliente();
-    shared::ricerche.ClienteTrovato.CliCodiceFiscale = model::Adatta(T(esportatore ? ctSpeditoreN : ctDestinatarioN), 16);
+    shared::ricerche.ClienteTrovato.CliCodiceFiscale =
+        model::Adatta(T(esportatore ? ctSpeditoreN : ctDestinatarioN), 16);
     shared::ricerche.ClienteTrovato.CliRagsoc = model::Adatta(T(esportatore ? ctSpeditore1 : ctDestinatario1), 35);
     messaggi.NumeroErrore = origine;
     shared::ricerche.ClasseAnagrafica.clear();
@@ -342,7 +343,10 @@ void FexTesta::ControllaCompletezza()
         collegamenti_.sigilli(aperto_.modello);
 }
 
-bool FexTesta::ControllaContoDebito(const QString& codice) { return editor::ControllaContoDebito(aperto_.modello, codice); }
+bool FexTesta::ControllaContoDebito(const QString& codice)
+{
+    return editor::ControllaContoDebito(aperto_.modello, codice);
+}
 
 void FexTesta::AggiornaPagamentiTributi()
 {
@@ -439,8 +443,8 @@ void FexTesta::ConfermaModello()
 
     ricerche.FlagAggiornamento = true;
     if (shared::MostraErrore(model::SalvaModello(aperto_.modello, aperto_.tabelle)) != 0) {
-        forms::MsgBox(QStringLiteral("SALVATAGGIO ANNULLATO: LA BOLLA  ") + QString::number(aperto_.modello.ChiaveModello) +
-                          QStringLiteral("  NON E' STATA MODIFICATA"),
+        forms::MsgBox(QStringLiteral("SALVATAGGIO ANNULLATO: LA BOLLA  ") +
+                          QString::number(aperto_.modello.ChiaveModello) + QStringLiteral("  NON E' STATA MODIFICATA"),
                       forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL: ERRORE UPDATE"));
         return;
     }

@@ -235,8 +235,9 @@ void FexTribu::Posiziona()
 
 void FexTribu::ImpostaTitolo()
 {
-    setCaption(QStringLiteral("  BOLLA N.  ") + QString::number(aperto_.modello.ChiaveModello) + QString(10, QLatin1Char(' ')) +
-               QStringLiteral("LIQUIDAZIONE ART.  ") + QString::number(aperto_.ArticoloCorrente));
+    setCaption(QStringLiteral("  BOLLA N.  ") + QString::number(aperto_.modello.ChiaveModello) +
+               QString(10, QLatin1Char(' ')) + QStringLiteral("LIQUIDAZIONE ART.  ") +
+               QString::number(aperto_.ArticoloCorrente));
 }
 
 void FexTribu::PulisciVideo()

@@ -2,9 +2,6 @@
 
 namespace editor {
 
-FimTesta::FimTesta() : Form(QStringLiteral("FimTesta"))
-{
-    Move(0, 0, 3030, 1080);
-}
+FimTesta::FimTesta() : Form(QStringLiteral("FimTesta")) { Move(0, 0, 3030, 1080); }
 
 } // namespace editor

@@ -58,9 +58,11 @@ QString TestoErroreCointestatario(int casella, const QString& carattere)
 
 GesCoint::GesCoint(model::ModelloAperto& aperto, const CollegamentiEditor& collegamenti)
     : Form(QStringLiteral("GesCoint")), aperto_(aperto), collegamenti_(collegamenti),
-      tasti_(shared::TastiFinestra(*this, 1, UltimaCasella, [this](int i) -> forms::Control& { return Txt[i]; })
-                 .ricerca([this] { RicercaCampo(); })
-                 .fermata([this](int i) { return Txt[i].Visible(); }))
+      tasti_(shared::TastiFinestra(*this, 1, UltimaCasella, [this](int i) -> forms::Control& {
+                 return Txt[i];
+             }).ricerca([this] {
+                   RicercaCampo();
+               }).fermata([this](int i) { return Txt[i].Visible(); }))
 {
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);

@@ -128,12 +128,12 @@ GesPS::GesPS(model::ModelloAperto& aperto)
                  // check of the box left.
                  .dopoPasso([this] { shared::tastiera.DirezioneIndietro = (tasti_.Shift() & forms::vbShiftMask) != 0; })
                  .proprie({{shared::QualsiasiTasto, shared::QualsiasiShift, [this](int KeyCode) {
-                     // Outside the boxes only F4 acts; Enter there presses no button.
-                     if (CasellaAttiva() || KeyCode == forms::vbKeyF4)
-                         return shared::EsitoTasto::Prosegui;
-                     return KeyCode == forms::vbKeyReturn ? shared::EsitoTasto::Preso
-                                                          : shared::EsitoTasto::AlControllo;
-                 }}}))
+                                // Outside the boxes only F4 acts; Enter there presses no button.
+                                if (CasellaAttiva() || KeyCode == forms::vbKeyF4)
+                                    return shared::EsitoTasto::Prosegui;
+                                return KeyCode == forms::vbKeyReturn ? shared::EsitoTasto::Preso
+                                                                     : shared::EsitoTasto::AlControllo;
+                            }}}))
 {
     tasti_.imposta(1);
     setCaption(QStringLiteral("PROCEDURA  SEMPLIFICATA"));
@@ -467,8 +467,7 @@ void GesPS::Conferma()
     t.BolDestinatarioPS = shared::TrimSpazi(Txt[10].Text());
     if (forms::Form* principale = forms::startupForm())
         principale->setCaption(TitoloPrincipalePS(shared::avvio.DittaCorrente, aperto_.modello.ChiaveModello,
-                                                  aperto_.ModelloCumulativo == QLatin1String("S"),
-                                                  shared::Oggi()));
+                                                  aperto_.ModelloCumulativo == QLatin1String("S"), shared::Oggi()));
     Unload();
 }
 

@@ -29,10 +29,7 @@ struct VisitaLettura : F... {
 
 const QString kTitolo = QStringLiteral("SARVEL - ERRORE");
 
-bool SoloBianchi(const QVariant& v)
-{
-    return v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
-}
+bool SoloBianchi(const QVariant& v) { return v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty(); }
 
 // The number of a stored value as the data layer presents it in a number or date column: a text
 // only when it is a number written with "."; never a blob.
@@ -85,7 +82,8 @@ bool Leggibile(const QVariant& memorizzato, const QVariant& letto, dao::FieldTyp
         // A number or date column: the data layer presents a text it cannot read as 0 or Null.
         if (!NumeroMemorizzato(memorizzato, numero))
             return false;
-        if ((tipo == T::Byte && !Entro(numero, 0, 255)) || (tipo == T::Integer && !Entro(numero, INT16_MIN, INT16_MAX)) ||
+        if ((tipo == T::Byte && !Entro(numero, 0, 255)) ||
+            (tipo == T::Integer && !Entro(numero, INT16_MIN, INT16_MAX)) ||
             ((tipo == T::Long || tipo == T::Counter) && !Entro(numero, INT32_MIN, INT32_MAX)))
             return false;
     }
@@ -177,8 +175,8 @@ void Serie(const char* radice, int n, QList<QByteArray>& nomi)
 // of repeated columns read (the counted documents), 0 for all.
 template <class R>
 std::optional<std::pair<QByteArray, QVariant>> PrimoIlleggibile(dao::Recordset& rs, std::span<const Colonna<R>> tabella,
-                                                              const std::vector<ColonnaAggiunta>& aggiunte,
-                                                              int elementi = 0)
+                                                                const std::vector<ColonnaAggiunta>& aggiunte,
+                                                                int elementi = 0)
 {
     R r{};
     if constexpr (requires { r.Ridimensiona(1); })
@@ -217,10 +215,18 @@ const std::vector<TabellaDaControllare>& Tabelle()
     static const std::vector<TabellaDaControllare> tabelle = [] {
         std::vector<TabellaDaControllare> t;
         {
-            TabellaDaControllare x{"Modellobase", "BolKey", nullptr, {}, {{"BolTotfattImporto", ColonnaAggiunta::Doppio}}, {}};
+            TabellaDaControllare x{
+                "Modellobase", "BolKey", nullptr, {}, {{"BolTotfattImporto", ColonnaAggiunta::Doppio}}, {}};
             Nomi(ColonneTestata(), x.colonne);
-            x.colonne << "BolKey" << "BolImEx" << "BolDichiarante" << "BolGiorniLimite" << "Bol24Transazione1"
-                      << "Bol24Transazione2" << "BolFilialeDiPartenza" << "BolFilialeContabile" << "BolTotfattImporto"
+            x.colonne << "BolKey"
+                      << "BolImEx"
+                      << "BolDichiarante"
+                      << "BolGiorniLimite"
+                      << "Bol24Transazione1"
+                      << "Bol24Transazione2"
+                      << "BolFilialeDiPartenza"
+                      << "BolFilialeContabile"
+                      << "BolTotfattImporto"
                       << "Bol07CIN";
             Serie("BolTSigilliDes", ColonneSigilli, x.colonne);
             x.illeggibile = [a = x.aggiunte](dao::Recordset& rs) { return PrimoIlleggibile(rs, ColonneTestata(), a); };
@@ -234,9 +240,12 @@ const std::vector<TabellaDaControllare>& Tabelle()
             t.push_back(std::move(x));
         }
         {
-            TabellaDaControllare x{"ModelloArticoli", "BolBaseRif", "Bol32Articolo", {}, {{"BolCntNum", ColonnaAggiunta::Byte}}, {}};
+            TabellaDaControllare x{
+                "ModelloArticoli", "BolBaseRif", "Bol32Articolo", {}, {{"BolCntNum", ColonnaAggiunta::Byte}}, {}};
             Nomi(ColonneArticolo(), x.colonne);
-            x.colonne << "BolBaseRif" << "BolSpKfatt" << "BolSpKsped";
+            x.colonne << "BolBaseRif"
+                      << "BolSpKfatt"
+                      << "BolSpKsped";
             Serie("BolCntSigla", MaxContenitori, x.colonne);
             x.illeggibile = [a = x.aggiunte](dao::Recordset& rs) { return PrimoIlleggibile(rs, ColonneArticolo(), a); };
             t.push_back(std::move(x));
@@ -244,14 +253,18 @@ const std::vector<TabellaDaControllare>& Tabelle()
         {
             TabellaDaControllare x{"ModelloTributi", "BolBaseRif", "Bol32Articolo", {}, {}, {}};
             Nomi(ColonneTributi(), x.colonne);
-            x.colonne << "BolBaseRif" << "Bol32Articolo";
+            x.colonne << "BolBaseRif"
+                      << "Bol32Articolo";
             x.illeggibile = [](dao::Recordset& rs) { return PrimoIlleggibile(rs, ColonneTributi(), {}); };
             t.push_back(std::move(x));
         }
         {
-            TabellaDaControllare x{"ModelloDocAll", "BolBaseRif", "BolBaseArt", {}, {{"BolDocNum", ColonnaAggiunta::Byte}}, {}};
+            TabellaDaControllare x{
+                "ModelloDocAll", "BolBaseRif", "BolBaseArt", {}, {{"BolDocNum", ColonnaAggiunta::Byte}}, {}};
             Nomi(ColonneDocumenti(), x.colonne);
-            x.colonne << "BolBaseRif" << "BolBaseArt" << "BolDocNum";
+            x.colonne << "BolBaseRif"
+                      << "BolBaseArt"
+                      << "BolDocNum";
             x.illeggibile = [a = x.aggiunte](dao::Recordset& rs) -> std::optional<std::pair<QByteArray, QVariant>> {
                 if (auto e = PrimoIlleggibile(rs, std::span<const Colonna<RecordDocumenti>>(), a))
                     return e;
@@ -266,7 +279,8 @@ const std::vector<TabellaDaControllare>& Tabelle()
         {
             TabellaDaControllare x{"ModelloSicur", "BolBaseRif", nullptr, {}, {}, {}};
             Nomi(ColonneSicurezza(), x.colonne);
-            x.colonne << "BolBaseRif" << "BolSicSiNo";
+            x.colonne << "BolBaseRif"
+                      << "BolSicSiNo";
             x.illeggibile = [](dao::Recordset& rs) { return PrimoIlleggibile(rs, ColonneSicurezza(), {}); };
             t.push_back(std::move(x));
         }

@@ -21,7 +21,8 @@ shared::Errore Apri(const char* tabella, const char* titolo, std::unique_ptr<dao
 }
 
 // Writes the record into the row in edit and stores it; a refused field cancels the edit.
-shared::Errore ScriviERegistra(Modello& m, TabelleModello& tab, dao::Recordset& rs, const QString& contesto, Scrittura scrivi)
+shared::Errore ScriviERegistra(Modello& m, TabelleModello& tab, dao::Recordset& rs, const QString& contesto,
+                               Scrittura scrivi)
 {
     shared::Errore errore = scrivi(m, tab, m.ChiaveModello);
     if (errore) {
@@ -45,7 +46,8 @@ shared::Errore NuovaRiga(Modello& m, TabelleModello& tab, dao::Recordset& rs, co
 
 // Puts the row of the key in edit (unless the window holds it in edit already), writes the
 // record into it and stores it; a refused field cancels the edit.
-shared::Errore RiscriviRiga(Modello& m, TabelleModello& tab, dao::Recordset& rs, const QString& contesto, Scrittura scrivi)
+shared::Errore RiscriviRiga(Modello& m, TabelleModello& tab, dao::Recordset& rs, const QString& contesto,
+                            Scrittura scrivi)
 {
     if (rs.editMode() == dao::EditMode::InProgress) {
         // The row held in edit must be this model's: never another model's row under this key.

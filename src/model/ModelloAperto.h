@@ -15,9 +15,9 @@ struct ModelloAperto {
     Modello modello;        // key and records of the model
     TabelleModello tabelle; // its table recordsets, each opened once while the model is open
 
-    int StatoModello = 0;     // 0 created on opening (abandoning deletes it), 2 existing
-    int ArticoloCorrente = 0; // 1..40
-    int NumeroArticoli = 0;   // at most 40
+    int StatoModello = 0;            // 0 created on opening (abandoning deletes it), 2 existing
+    int ArticoloCorrente = 0;        // 1..40
+    int NumeroArticoli = 0;          // at most 40
     QString ModelloCumulativo;       // "S" cumulative declaration, "N" single, "" from the search
     bool ArticoliAperti = false;     // the articles window is loaded (also while hidden)
     bool PiedeAperto = false;        // the footer window is loaded (also while hidden)

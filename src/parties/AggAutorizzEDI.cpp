@@ -103,12 +103,24 @@ const CaselleEdi& CaselleAggAutorizzEDI()
                                   });
         };
         const auto [leggi1, scrivi1] = testo(QStringLiteral("Descrizione"));
-        righe.push_back({cDescrizioneEdi, {1800, 570, 5535, 345}, 40, shared::TastiMaiuscole, false, leggi1, scrivi1,
+        righe.push_back({cDescrizioneEdi,
+                         {1800, 570, 5535, 345},
+                         40,
+                         shared::TastiMaiuscole,
+                         false,
+                         leggi1,
+                         scrivi1,
                          [](const TestiEdi&) { return shared::EsitoCasella{}; }});
         const auto [leggi2, scrivi2] = testo(QStringLiteral("PiCf"));
-        righe.push_back({cPiCf, {1800, 990, 2055, 345}, 16, shared::TastiMaiuscole, false, leggi2, scrivi2,
-                         [](const TestiEdi& t) { return ControllaCasellaEdi(cPiCf, t); }});
-        righe.push_back({cProgrSede, {6000, 990, 495, 345}, 3, shared::TastiNumeri, false,
+        righe.push_back(
+            {cPiCf, {1800, 990, 2055, 345}, 16, shared::TastiMaiuscole, false, leggi2, scrivi2, [](const TestiEdi& t) {
+                 return ControllaCasellaEdi(cPiCf, t);
+             }});
+        righe.push_back({cProgrSede,
+                         {6000, 990, 495, 345},
+                         3,
+                         shared::TastiNumeri,
+                         false,
                          [](const ValoriRiga& r) {
                              double n = 0;
                              shared::LeggiNumero(shared::NullNum(r.valore(QStringLiteral("ProgrSede"))), n);
@@ -120,33 +132,46 @@ const CaselleEdi& CaselleAggAutorizzEDI()
                          },
                          nullptr});
         const auto [leggi4, scrivi4] = testo(QStringLiteral("UtenteFTP"));
-        righe.push_back({cUtenteFTP, {1800, 1410, 2415, 345}, 19, shared::TastiMaiuscole, false, leggi4, scrivi4, nullptr});
+        righe.push_back(
+            {cUtenteFTP, {1800, 1410, 2415, 345}, 19, shared::TastiMaiuscole, false, leggi4, scrivi4, nullptr});
         // The expiry: day, month and year, shown and written beside the rows.
-        righe.push_back({cGiornoScadenza, {5400, 1410, 375, 345}, 2, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
-        righe.push_back({cMeseScadenza, {5820, 1410, 375, 345}, 2, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
-        righe.push_back({cAnnoScadenza, {6240, 1410, 615, 345}, 4, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
+        righe.push_back(
+            {cGiornoScadenza, {5400, 1410, 375, 345}, 2, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
+        righe.push_back(
+            {cMeseScadenza, {5820, 1410, 375, 345}, 2, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
+        righe.push_back(
+            {cAnnoScadenza, {6240, 1410, 615, 345}, 4, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
         const auto [leggi8, scrivi8] = riferimento(QStringLiteral("UltimoEx"));
-        righe.push_back({cRifExport, {2640, 2580, 900, 345}, 6, shared::TastiNumeri, false, leggi8, scrivi8,
-                         [](const TestiEdi& t) { return ControllaCasellaEdi(cRifExport, t); }});
+        righe.push_back(
+            {cRifExport, {2640, 2580, 900, 345}, 6, shared::TastiNumeri, false, leggi8, scrivi8, [](const TestiEdi& t) {
+                 return ControllaCasellaEdi(cRifExport, t);
+             }});
         const auto [leggi9, scrivi9] = riferimento(QStringLiteral("UltimoIm"));
-        righe.push_back({cRifImport, {2640, 3000, 900, 345}, 6, shared::TastiNumeri, false, leggi9, scrivi9,
-                         [](const TestiEdi& t) { return ControllaCasellaEdi(cRifImport, t); }});
+        righe.push_back(
+            {cRifImport, {2640, 3000, 900, 345}, 6, shared::TastiNumeri, false, leggi9, scrivi9, [](const TestiEdi& t) {
+                 return ControllaCasellaEdi(cRifImport, t);
+             }});
         // Each file kind: month and day (beside the rows), progressive and minimum as typed.
         for (int k = 0; k < 3; ++k) {
             const int primo = PrimaDelTipo(k);
             const int y = 2520 + k * 390;
-            righe.push_back({CasellaEdi(primo), {4140, y, 480, 360}, 2, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
+            righe.push_back(
+                {CasellaEdi(primo), {4140, y, 480, 360}, 2, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
             righe.push_back(
                 {CasellaEdi(primo + 1), {4680, y, 480, 360}, 2, shared::TastiNumeri, false, nullptr, nullptr, nullptr});
             int x = 5700;
             for (const char* radice : {"DskPrg", "DskMin"}) {
                 const QString nome = Campo(radice, k);
-                righe.push_back({CasellaEdi(primo + (x == 5700 ? 2 : 3)), {x, y, 480, 360}, 2, shared::TastiMaiuscole,
+                righe.push_back({CasellaEdi(primo + (x == 5700 ? 2 : 3)),
+                                 {x, y, 480, 360},
+                                 2,
+                                 shared::TastiMaiuscole,
                                  false,
                                  [nome](const ValoriRiga& r) {
                                      return FormatoProgressivo(shared::NullStr(r.valore(nome), QStringLiteral("0")));
                                  },
-                                 [nome](ValoriRiga& r, const QString& t) { r.imposta(nome, t); }, nullptr});
+                                 [nome](ValoriRiga& r, const QString& t) { r.imposta(nome, t); },
+                                 nullptr});
                 x = 6480;
             }
         }
@@ -203,7 +228,8 @@ AggAutorizzEDI::AggAutorizzEDI() : ManutenzioneRecord(MembroAutorizzazioni(), Di
         l->setBackStyle(0);
     }
     for (int k = 0; k < 3; ++k) {
-        forms::Label& l = LbTipo.add(k, {1380, 705 + k * 390, 420, 255}, QLatin1Char('.') + QLatin1String(kTipiFile[k]));
+        forms::Label& l =
+            LbTipo.add(k, {1380, 705 + k * 390, 420, 255}, QLatin1Char('.') + QLatin1String(kTipiFile[k]));
         l.setFont(QStringLiteral("Courier New"), 11.25);
         l.setFontBold(true);
         l.setBackStyle(0);
@@ -270,7 +296,8 @@ QString AggAutorizzEDI::TestoErrore(int numero) const
 
 void AggAutorizzEDI::Riferimenti(bool unico)
 {
-    LbRifEx.setCaption(unico ? QStringLiteral("Ultimo riferimento Bolle") : QStringLiteral("Ultimo riferimento:   Export"));
+    LbRifEx.setCaption(unico ? QStringLiteral("Ultimo riferimento Bolle")
+                             : QStringLiteral("Ultimo riferimento:   Export"));
     if (!unico)
         LbRifIm.setCaption(QStringLiteral("Import"));
     LbRifIm.setVisible(!unico);
@@ -333,8 +360,8 @@ ValoriRiga AggAutorizzEDI::ValoriDaScrivere(bool nuovo)
     auto copia = [&](const QString& nome) { v.imposta(nome, caselle.valore(nome)); };
     for (const char* nome : {"Descrizione", "PiCf", "ProgrSede", "UtenteFTP"})
         copia(QString::fromLatin1(nome));
-    v.imposta(QStringLiteral("Scadenza"), GiornoDaCaselle(Btxt[cGiornoScadenza].Text(), Btxt[cMeseScadenza].Text(),
-                                                          Btxt[cAnnoScadenza].Text()));
+    v.imposta(QStringLiteral("Scadenza"),
+              GiornoDaCaselle(Btxt[cGiornoScadenza].Text(), Btxt[cMeseScadenza].Text(), Btxt[cAnnoScadenza].Text()));
     v.imposta(QStringLiteral("unico"), Combo1.Text().left(1));
     copia(QStringLiteral("UltimoEx"));
     copia(QStringLiteral("UltimoIm"));

@@ -662,7 +662,8 @@ void AggFido::LeggiFido()
     } else {
         shared::LeggiClientePerCodice(clienteFido_);
         const QString partitaIva = TrimFido(shared::ricerche.ClienteTrovato.CliPartitaIva);
-        Txt[fClienteCodice].setText(partitaIva.isEmpty() ? shared::ricerche.ClienteTrovato.CliCodiceFiscale : partitaIva);
+        Txt[fClienteCodice].setText(partitaIva.isEmpty() ? shared::ricerche.ClienteTrovato.CliCodiceFiscale
+                                                         : partitaIva);
         Txt[fClienteNome].setText(TrimFido(shared::ricerche.ClienteTrovato.CliRagsoc));
     }
     ScegliTipo(false, fido.G.tipo);

@@ -68,11 +68,19 @@ const CaselleFiliale& CaselleAggFiliali()
         return [casella](const TestiFiliale& t) { return ControllaCasellaFiliale(casella, t); };
     };
     static const CaselleFiliale caselle({
-        {cDescrizioneFiliale, {1320, 660, 4815, 345}, 35, shared::TastiLiberi, false,
+        {cDescrizioneFiliale,
+         {1320, 660, 4815, 345},
+         35,
+         shared::TastiLiberi,
+         false,
          [](const ValoriRiga& r) { return r.testo(QStringLiteral("FilDescrizione")); },
          [](ValoriRiga& r, const QString& testo) { r.imposta(QStringLiteral("FilDescrizione"), testo); },
          controllo(cDescrizioneFiliale)},
-        {cSedeFiliale, {1320, 1140, 495, 345}, 2, shared::TastiMaiuscole, false,
+        {cSedeFiliale,
+         {1320, 1140, 495, 345},
+         2,
+         shared::TastiMaiuscole,
+         false,
          [](const ValoriRiga& r) { return r.testo(QStringLiteral("FilCodiceSede")); },
          [](ValoriRiga& r, const QString& testo) {
              for (const char* campo : kCampiSede)
@@ -86,8 +94,7 @@ const CaselleFiliale& CaselleAggFiliali()
 shared::EsitoCasella ControllaCasellaFiliale(CasellaFiliale casella, const TestiFiliale& testi)
 {
     switch (casella) {
-    case cDescrizioneFiliale:
-        return {shared::TrimSpazi(testi[casella]).isEmpty() ? int(casella) : 0, QString()};
+    case cDescrizioneFiliale: return {shared::TrimSpazi(testi[casella]).isEmpty() ? int(casella) : 0, QString()};
     case cSedeFiliale: {
         const QString descrizione = shared::DescrizioneFiliale(shared::TrimSpazi(testi[casella]));
         if (descrizione.isEmpty())

@@ -14,19 +14,25 @@ namespace {
 
 constexpr int kLarghezzaModello = 20;
 
-const char* const kCampiCaselle[] = {"OpeDescrizione", "OpeReparto",      "OpeIE",
-                                     "Opedogana",      "Opedichiarante",  "OpeSerieFattura",
-                                     "OpeFilialeAppartenenza"};
+const char* const kCampiCaselle[] = {
+    "OpeDescrizione",        "OpeReparto", "OpeIE", "Opedogana", "Opedichiarante", "OpeSerieFattura",
+    "OpeFilialeAppartenenza"};
 
 // The fields the suite's other modules keep for an operator: their starting values, written
 // only when the row is created.
-const char* const kIniziaBlank[] = {"Opelinea",         "OpeNazione",          "OpeCittaPartenza",     "OpeCittaArrivo",
-                                    "OpeportoPartenza", "OpeportoArrivo",      "OpeAeroportoPartenza", "OpeAeroportoArrivo",
-                                    "OpeStazionePartenza", "OpeStazioneArrivo", "OpeValutaTratta",     "OpeVoceDiCosto",
-                                    "OpeValico",        "OpeTipoMezzo"};
-const char* const kIniziaZero[] = {"OpeCorrispondente", "OpeAgenzia",         "OpeTransitario",
-                                   "OpeCompagnia",      "OpeChiFaIlRitiro",   "OpeChiFaLaConsegna",
-                                   "OpeCompagniaTrasportoTreno", "OpecostoTratta", "OpeRapportoPesoVolume"};
+const char* const kIniziaBlank[] = {
+    "Opelinea",        "OpeNazione",           "OpeCittaPartenza",   "OpeCittaArrivo",      "OpeportoPartenza",
+    "OpeportoArrivo",  "OpeAeroportoPartenza", "OpeAeroportoArrivo", "OpeStazionePartenza", "OpeStazioneArrivo",
+    "OpeValutaTratta", "OpeVoceDiCosto",       "OpeValico",          "OpeTipoMezzo"};
+const char* const kIniziaZero[] = {"OpeCorrispondente",
+                                   "OpeAgenzia",
+                                   "OpeTransitario",
+                                   "OpeCompagnia",
+                                   "OpeChiFaIlRitiro",
+                                   "OpeChiFaLaConsegna",
+                                   "OpeCompagniaTrasportoTreno",
+                                   "OpecostoTratta",
+                                   "OpeRapportoPesoVolume"};
 const char* const kIniziaFalso[] = {"Opetrasportonscura", "Opetrasportocuracorrispondente", "OpeAbilitaCosti"};
 
 bool Traffico(const QString& testo) { return testo == QLatin1String("E") || testo == QLatin1String("I"); }
@@ -94,22 +100,32 @@ const CaselleOperatore& CaselleAggOperatori()
         const struct {
             CasellaOperatore casella;
             int larghezza, limite;
-        } prime[] = {{cDescrizioneOperatore, 5400, 50}, {cReparto, 735, 5},  {cTraffico, 300, 1}, {cDogana, 855, 6},
-                     {cModello, 2535, kLarghezzaModello}, {cSerieFattura, 495, 3}, {cFilialeOperatore, 375, 2}};
+        } prime[] = {
+            {cDescrizioneOperatore, 5400, 50},   {cReparto, 735, 5},      {cTraffico, 300, 1},        {cDogana, 855, 6},
+            {cModello, 2535, kLarghezzaModello}, {cSerieFattura, 495, 3}, {cFilialeOperatore, 375, 2}};
         for (const auto& p : prime) {
             const int k = int(p.casella);
             const auto [leggi, scrivi] = campo(QString::fromLatin1(kCampiCaselle[k - 1]));
-            righe.push_back({p.casella, {2760, 600 + (k - 1) * 420, p.larghezza, 345}, p.limite,
-                             p.casella == cDogana ? shared::TastiNumeri : shared::TastiMaiuscole,
-                             p.casella == cDogana || p.casella == cModello, leggi, scrivi,
-                             p.casella == cTraffico || p.casella == cDogana ? Controllo(controllo(p.casella)) : Controllo()});
+            righe.push_back(
+                {p.casella,
+                 {2760, 600 + (k - 1) * 420, p.larghezza, 345},
+                 p.limite,
+                 p.casella == cDogana ? shared::TastiNumeri : shared::TastiMaiuscole,
+                 p.casella == cDogana || p.casella == cModello,
+                 leggi,
+                 scrivi,
+                 p.casella == cTraffico || p.casella == cDogana ? Controllo(controllo(p.casella)) : Controllo()});
         }
         // The twelve document codes, each written with its language.
         for (int n = 1; n <= 12; ++n) {
             const QString documento = QStringLiteral("OpeDocumento%1").arg(n);
             const QString lingua = QStringLiteral("OpeLingua%1").arg(n);
-            righe.push_back({CasellaOperatore(cDocumento1 + n - 1), {120 + (n - 1) * 675, 3870, 615, 345}, 4,
-                             shared::TastiMaiuscole, false, [documento](const ValoriRiga& r) { return r.testo(documento); },
+            righe.push_back({CasellaOperatore(cDocumento1 + n - 1),
+                             {120 + (n - 1) * 675, 3870, 615, 345},
+                             4,
+                             shared::TastiMaiuscole,
+                             false,
+                             [documento](const ValoriRiga& r) { return r.testo(documento); },
                              [documento, lingua](ValoriRiga& r, const QString& testo) {
                                  r.imposta(documento, testo);
                                  r.imposta(lingua, 1);
@@ -147,8 +163,9 @@ AggOperatori::AggOperatori() : ManutenzioneRecord(MembroOperatori(), DisegnoOper
 {
     setCaption(QStringLiteral("GESTIONE OPERATORI"));
     CreaCaselle(caselle_);
-    const char* const etichette[] = {"Descrizione",  "Reparto",       "Tipo traffico prevalente", "Dogana prevalente",
-                                     "Modello prevalente", "Serie Fattura", "Filiale di appartenenza"};
+    const char* const etichette[] = {
+        "Descrizione",        "Reparto",       "Tipo traffico prevalente", "Dogana prevalente",
+        "Modello prevalente", "Serie Fattura", "Filiale di appartenenza"};
     for (int k = 1; k <= cFilialeOperatore; ++k)
         Etichetta(k - 1, {120, 645 + (k - 1) * 420, 2520, 255}, QString::fromLatin1(etichette[k - 1]));
     Etichetta(cFilialeOperatore, {120, 3570, 2520, 255}, QStringLiteral("Documenti operativi"));

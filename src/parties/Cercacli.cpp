@@ -30,8 +30,9 @@ enum Pulsante : int { cmdUscita = 0, cmdSeleziona = 1, cmdModifica = 2, cmdEstra
 
 TestiElenco TestiAnagrafiche()
 {
-    return TestiRicerca(QStringLiteral("Nessuna anagrafica trovata!"), QStringLiteral("Nessuna anagrafica da selezionare!"),
-                        QStringLiteral("RICERCA ANAGRAFICHE"), QStringLiteral("RICERCA CLIENTI"), QStringLiteral("clienti"));
+    return TestiRicerca(QStringLiteral("Nessuna anagrafica trovata!"),
+                        QStringLiteral("Nessuna anagrafica da selezionare!"), QStringLiteral("RICERCA ANAGRAFICHE"),
+                        QStringLiteral("RICERCA CLIENTI"), QStringLiteral("clienti"));
 }
 
 const std::vector<ColonnaElenco>& ColonneCercacli()
@@ -56,14 +57,15 @@ Cercacli::Cercacli()
     : Form(QStringLiteral("Cercacli")),
       elenco_(*this, GridRic, &CmdR.add(cmdSeleziona, {9120, 420, 1290, 375}, CaptionSeleziona),
               Btxt.add(PrimoCampo, {1395, 60, 2160, 330}), TestiAnagrafiche(), LarghezzaMinima, AltezzaMinima),
-      tasti_(shared::TastiFinestra(*this, PrimoCampo, CampoNazione, [this](int i) -> forms::Control& { return Btxt[i]; })
-                 .invio(shared::Invio::UltimaTab)
-                 .sospeso([this] { return elenco_.ModoGriglia; }) // the list handles its own keys
-                 .proprie({{forms::vbKeyHome, shared::QualsiasiShift, [this](int) {
-                                tasti_.imposta(PrimoCampo);
-                                Btxt[PrimoCampo].SetFocus();
-                                return shared::EsitoTasto::Preso;
-                            }}}))
+      tasti_(
+          shared::TastiFinestra(*this, PrimoCampo, CampoNazione, [this](int i) -> forms::Control& { return Btxt[i]; })
+              .invio(shared::Invio::UltimaTab)
+              .sospeso([this] { return elenco_.ModoGriglia; }) // the list handles its own keys
+              .proprie({{forms::vbKeyHome, shared::QualsiasiShift, [this](int) {
+                             tasti_.imposta(PrimoCampo);
+                             Btxt[PrimoCampo].SetFocus();
+                             return shared::EsitoTasto::Preso;
+                         }}}))
 {
     tasti_.imposta(1);
     setCaption(QStringLiteral("RICERCA ANAGRAFICHE"));

@@ -33,32 +33,81 @@ const CaselleAnagrafica& CaselleInsClie()
     using shared::TestoFisso;
     // A text box of the record: its text written back at its width.
     auto campo = [](QString RecordCliente::*membro, int larghezza) {
-        return [membro, larghezza](RecordCliente& c, const QString& testo) { c.*membro = TestoFisso(testo, larghezza); };
+        return
+            [membro, larghezza](RecordCliente& c, const QString& testo) { c.*membro = TestoFisso(testo, larghezza); };
     };
     auto controllo = [](CasellaAnagrafica casella) {
         return [casella](const TestiAnagrafica& t) { return ControllaCasellaAnagrafica(casella, t); };
     };
     static const CaselleAnagrafica caselle({
-        {cNazione, {1680, 120, 720, 390}, 3, shared::TastiMaiuscole, true,
+        {cNazione,
+         {1680, 120, 720, 390},
+         3,
+         shared::TastiMaiuscole,
+         true,
          [](const RecordCliente&) {
-             return anagrafiche.soggetti.TipoSoggetto != Destinatario ? shared::avvio.NazioneNazionale : QStringLiteral(" ");
+             return anagrafiche.soggetti.TipoSoggetto != Destinatario ? shared::avvio.NazioneNazionale
+                                                                      : QStringLiteral(" ");
          },
-         campo(&RecordCliente::CliNazione, 3), controllo(cNazione)},
+         campo(&RecordCliente::CliNazione, 3),
+         controllo(cNazione)},
         // The code goes to the VAT number or the fiscal code: written beside the rows.
-        {cCodice, {1680, 540, 2400, 390}, 16, shared::TastiMaiuscole, false,
-         [](const RecordCliente& c) { return c.CliCodiceFiscale; }, nullptr, controllo(cCodice)},
-        {cRagione1, {1680, 960, 4920, 390}, 35, shared::TastiMaiuscole, false,
-         [](const RecordCliente& c) { return c.CliRagsoc; }, campo(&RecordCliente::CliRagsoc, 35), controllo(cRagione1)},
-        {cRagione2, {1680, 1380, 4920, 390}, 35, shared::TastiMaiuscole, false, nullptr,
-         campo(&RecordCliente::CliRagsocEstesa, 35), nullptr},
-        {cIndirizzo, {1680, 1800, 4920, 390}, 35, shared::TastiMaiuscole, false, nullptr,
-         campo(&RecordCliente::CliIndirizzo, 35), nullptr},
-        {cLocalita, {1680, 2220, 4920, 390}, 35, shared::TastiMaiuscole, true, nullptr,
-         campo(&RecordCliente::CliLocalita, 35), nullptr},
-        {cCap, {1680, 2640, 1140, 390}, 7, shared::TastiMaiuscole, true, nullptr, campo(&RecordCliente::CliCap, 5),
+        {cCodice,
+         {1680, 540, 2400, 390},
+         16,
+         shared::TastiMaiuscole,
+         false,
+         [](const RecordCliente& c) { return c.CliCodiceFiscale; },
+         nullptr,
+         controllo(cCodice)},
+        {cRagione1,
+         {1680, 960, 4920, 390},
+         35,
+         shared::TastiMaiuscole,
+         false,
+         [](const RecordCliente& c) { return c.CliRagsoc; },
+         campo(&RecordCliente::CliRagsoc, 35),
+         controllo(cRagione1)},
+        {cRagione2,
+         {1680, 1380, 4920, 390},
+         35,
+         shared::TastiMaiuscole,
+         false,
+         nullptr,
+         campo(&RecordCliente::CliRagsocEstesa, 35),
          nullptr},
-        {cProvincia, {4560, 2640, 720, 390}, 3, shared::TastiMaiuscole, true, nullptr,
-         campo(&RecordCliente::CliProvincia, 3), controllo(cProvincia)},
+        {cIndirizzo,
+         {1680, 1800, 4920, 390},
+         35,
+         shared::TastiMaiuscole,
+         false,
+         nullptr,
+         campo(&RecordCliente::CliIndirizzo, 35),
+         nullptr},
+        {cLocalita,
+         {1680, 2220, 4920, 390},
+         35,
+         shared::TastiMaiuscole,
+         true,
+         nullptr,
+         campo(&RecordCliente::CliLocalita, 35),
+         nullptr},
+        {cCap,
+         {1680, 2640, 1140, 390},
+         7,
+         shared::TastiMaiuscole,
+         true,
+         nullptr,
+         campo(&RecordCliente::CliCap, 5),
+         nullptr},
+        {cProvincia,
+         {4560, 2640, 720, 390},
+         3,
+         shared::TastiMaiuscole,
+         true,
+         nullptr,
+         campo(&RecordCliente::CliProvincia, 3),
+         controllo(cProvincia)},
     });
     return caselle;
 }
@@ -241,10 +290,7 @@ void InsClie::Form_Unload(int&)
     rsClienti_.reset();
 }
 
-void InsClie::PreparaCampi()
-{
-    shared::messaggi.NumeroErrore = 0;
-}
+void InsClie::PreparaCampi() { shared::messaggi.NumeroErrore = 0; }
 
 void InsClie::InizializzaInserimento()
 {
@@ -305,7 +351,7 @@ void InsClie::ControllaCampo(int i)
     Txt[cNazione].setText(esito.dettaglio);
     DesNaz.setCaption(shared::ricerche.NazioneTrovata.Descrizione);
     const unsigned colore = esito.dettaglio == shared::avvio.NazioneNazionale ? shared::avvio.ColoreRicerca
-                                                                             : shared::palette::SfondoCasella;
+                                                                              : shared::palette::SfondoCasella;
     for (int k : {cLocalita, cCap, cProvincia})
         Txt[k].setBackColor(colore);
 }

@@ -45,8 +45,7 @@ ValoriRiga ValoriRiga::Leggi(dao::Recordset& rs) { return ValoriRiga(shared::Tab
 
 ManutenzioneRecord::ManutenzioneRecord(const Membro& membro, const Disegno& d)
     : FinestraCodice(membro.nome, d.lcod, d.cod1, {d.indietro, d.annulla, d.avanti, d.conferma, d.elimina, d.uscita}),
-      List1(*this, QStringLiteral("List1"), membro.elenco),
-      membro_(membro),
+      List1(*this, QStringLiteral("List1"), membro.elenco), membro_(membro),
       tasti_(shared::TastiFinestra(*this, 1, membro.caselle, [this](int i) -> forms::Control& { return Btxt[i]; })
                  .invio(membro.invio)
                  .proprie({// While a list is open Enter picks from it and it has every other key.
@@ -127,10 +126,11 @@ void ManutenzioneRecord::OrdinaTab(const std::vector<forms::Control*>& altri)
     for (int i = 1; i <= membro_.caselle; ++i)
         ordine.push_back(&Btxt[i]);
     ordine.insert(ordine.end(), altri.begin(), altri.end());
-    for (forms::Control* c : {static_cast<forms::Control*>(&Cmdv[cmdvConferma]), static_cast<forms::Control*>(&Cmdv[cmdvElimina]),
-                              static_cast<forms::Control*>(&Cmdv[cmdvUscita]), static_cast<forms::Control*>(&Cmdv[cmdvAnnulla]),
-                              static_cast<forms::Control*>(&Muoviti[muovitiIndietro]),
-                              static_cast<forms::Control*>(&Muoviti[muovitiAvanti]), static_cast<forms::Control*>(&List1)})
+    for (forms::Control* c :
+         {static_cast<forms::Control*>(&Cmdv[cmdvConferma]), static_cast<forms::Control*>(&Cmdv[cmdvElimina]),
+          static_cast<forms::Control*>(&Cmdv[cmdvUscita]), static_cast<forms::Control*>(&Cmdv[cmdvAnnulla]),
+          static_cast<forms::Control*>(&Muoviti[muovitiIndietro]),
+          static_cast<forms::Control*>(&Muoviti[muovitiAvanti]), static_cast<forms::Control*>(&List1)})
         ordine.push_back(c);
     for (size_t k = 0; k < ordine.size(); ++k)
         ordine[k]->setTabIndex(int(k));

@@ -47,28 +47,28 @@ class ManutenzioneRecord : public shared::FinestraCodice {
 public:
     // What a window puts into the frame.
     struct Membro {
-        QString nome;                   // the window's name
-        QString tabella;                // the table kept
-        QString indice;                 // its index, on the key field
-        QString campoChiave;            // the key field
+        QString nome;                                           // the window's name
+        QString tabella;                                        // the table kept
+        QString indice;                                         // its index, on the key field
+        QString campoChiave;                                    // the key field
         std::shared_ptr<dao::Database> (*database)() = nullptr; // the database holding the table
-        int larghezzaCodice = 2;        // maximum length of the code box
-        int caselle = 2;                // boxes Btxt(1) to Btxt(n)
+        int larghezzaCodice = 2;                                // maximum length of the code box
+        int caselle = 2;                                        // boxes Btxt(1) to Btxt(n)
         QString didascaliaInattiva, didascaliaInserimento, didascaliaVariazione;
-        QString titoloApertura;         // title of the failed opening
-        QString codiceVuoto;            // the code box left empty
-        QString codiceNuovo;            // the question on a code not in the table
-        bool titoliConNumero = false;   // those two titles end in NumeroErrore
-        QString cancellazione;          // the delete question
-        QString contesto;               // context of the update's report
-        QString statoCodice;            // status panel 1 while the code box has the focus
-        QString statoDopoCodice;        // status panel 1 once the code box is left
-        bool contaLeggendo = false;     // the count is of the rows read from the first code on
-        bool pulisciLasciandoCodice = true; // leaving the code box clears the boxes
+        QString titoloApertura;                         // title of the failed opening
+        QString codiceVuoto;                            // the code box left empty
+        QString codiceNuovo;                            // the question on a code not in the table
+        bool titoliConNumero = false;                   // those two titles end in NumeroErrore
+        QString cancellazione;                          // the delete question
+        QString contesto;                               // context of the update's report
+        QString statoCodice;                            // status panel 1 while the code box has the focus
+        QString statoDopoCodice;                        // status panel 1 once the code box is left
+        bool contaLeggendo = false;                     // the count is of the rows read from the first code on
+        bool pulisciLasciandoCodice = true;             // leaving the code box clears the boxes
         shared::Invio invio = shared::Invio::UltimaTab; // Enter in the last box
-        int larghezzaElenco = 2;        // the code as the code list shows it
-        bool elencoPerVoci = false;     // the code list is as tall as its entries; the first is selected
-        forms::Twips elenco;            // place of the code list
+        int larghezzaElenco = 2;                        // the code as the code list shows it
+        bool elencoPerVoci = false; // the code list is as tall as its entries; the first is selected
+        forms::Twips elenco;        // place of the code list
     };
     // Design places of the common controls (twips) and the window's outer size.
     struct Disegno {

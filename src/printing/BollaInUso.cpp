@@ -39,9 +39,9 @@ int ControllaBollaInUso(qint32 chiave, model::TabelleModello& tab)
     }
     if (numero == dao::errLocked) {
         const TitolareBlocco t = TitolareDaErrore(descrizione);
-        shared::messaggi.TestoMessaggio =
-            QStringLiteral("ATTENZIONE LA BOLLA  ") + QString::number(chiave) +
-            QStringLiteral("  E' IN USO DALL'UTENTE  ") + t.utente + QStringLiteral("  SUL PC  ") + t.computer;
+        shared::messaggi.TestoMessaggio = QStringLiteral("ATTENZIONE LA BOLLA  ") + QString::number(chiave) +
+                                          QStringLiteral("  E' IN USO DALL'UTENTE  ") + t.utente +
+                                          QStringLiteral("  SUL PC  ") + t.computer;
         forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly);
     } else if (numero > 0) {
         forms::MsgBox(descrizione, forms::vbOKOnly);

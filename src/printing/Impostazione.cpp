@@ -89,8 +89,8 @@ bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
     if (m.Stampante)
         m.Stampante->end();
     if (m.ModoUscita == QLatin1String("P")) {
-        QString cartella = shared::TrimSpazi(shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"),
-                                                              QStringLiteral("PDF")));
+        QString cartella = shared::TrimSpazi(
+            shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF")));
         if (cartella.isEmpty())
             cartella = lavoro.aperto.modello.CartellaDocumenti;
         // The PDF takes the name of the print file, which the sheet makes after the page set-up.
@@ -209,13 +209,14 @@ void CaricaSequenzeEsc()
         return;
 
     QByteArray SequenzeStampante::*const campi[] = {
-        &SequenzeStampante::EscReset,  &SequenzeStampante::Esc10cpi,  &SequenzeStampante::Esc12cpi,
-        &SequenzeStampante::Esc15cpi,  &SequenzeStampante::Esc17cpi,  &SequenzeStampante::Esc20cpi,
-        &SequenzeStampante::EscBoldS,  &SequenzeStampante::EscBoldN,  &SequenzeStampante::EscDraft,
+        &SequenzeStampante::EscReset,   &SequenzeStampante::Esc10cpi,  &SequenzeStampante::Esc12cpi,
+        &SequenzeStampante::Esc15cpi,   &SequenzeStampante::Esc17cpi,  &SequenzeStampante::Esc20cpi,
+        &SequenzeStampante::EscBoldS,   &SequenzeStampante::EscBoldN,  &SequenzeStampante::EscDraft,
         &SequenzeStampante::EscQuality, &SequenzeStampante::EscUnderS, &SequenzeStampante::EscUnderN,
-        &SequenzeStampante::EscComprS, &SequenzeStampante::EscComprN};
-    const char* const nomi[] = {"EscReset", "Esc10cpi", "Esc12cpi", "Esc15cpi",  "Esc17cpi",  "Esc20cpi",  "EscBoldS",
-                                "EscBoldN", "EscDraft", "EscQuality", "EscUnderS", "EscUnderN", "EscComprS", "EscComprN"};
+        &SequenzeStampante::EscComprS,  &SequenzeStampante::EscComprN};
+    const char* const nomi[] = {"EscReset",  "Esc10cpi",  "Esc12cpi",  "Esc15cpi", "Esc17cpi",
+                                "Esc20cpi",  "EscBoldS",  "EscBoldN",  "EscDraft", "EscQuality",
+                                "EscUnderS", "EscUnderN", "EscComprS", "EscComprN"};
     bool errore = false;
     try {
         auto esc = shared::avvio.DbTabdog->openTable(QStringLiteral("MODELLIESC"));
@@ -330,7 +331,8 @@ void SequenzaCpi(LavoroStampa& lavoro, int cpi)
     } else {
         f.name = nome;
         const QString famiglia = shared::TrimSpazi(nome);
-        const bool installata = !famiglia.isEmpty() && QFontDatabase::families().contains(famiglia, Qt::CaseInsensitive) &&
+        const bool installata = !famiglia.isEmpty() &&
+                                QFontDatabase::families().contains(famiglia, Qt::CaseInsensitive) &&
                                 QFontDatabase::isFixedPitch(famiglia);
         f.family = installata ? famiglia : kFontFisso;
     }

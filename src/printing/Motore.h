@@ -34,8 +34,10 @@ struct SequenzeStampante {
     QByteArray Esc15cpi = QByteArrayLiteral("\x1bg\x12");
     QByteArray Esc17cpi = QByteArrayLiteral("\x1bP\x0f");
     QByteArray Esc20cpi = QByteArrayLiteral("\x1bM\x0f");
-    QByteArray EscBoldS = QByteArrayLiteral("\x1b" "E");
-    QByteArray EscBoldN = QByteArrayLiteral("\x1b" "F");
+    QByteArray EscBoldS = QByteArrayLiteral("\x1b"
+                                            "E");
+    QByteArray EscBoldN = QByteArrayLiteral("\x1b"
+                                            "F");
     QByteArray EscDraft = QByteArrayLiteral("\x1bx\x00");
     QByteArray EscQuality = QByteArrayLiteral("\x1bx\x01");
     QByteArray EscUnderS = QByteArrayLiteral("\x1b-\x01");
@@ -53,15 +55,15 @@ struct MotoreStampa {
     QString QualitaStampa = QStringLiteral(" "); // "S" letter quality, "N" draft, blank the printer's own
     int RighePagina = 72;
     int CaratteriPollice = 10;
-    int AltezzaRiga = 240;        // twips between printer rows
-    double RigaCorrente = 0;      // row of the line last printed
-    QByteArray SequenzaIniziale;  // still to be written ahead of the first line of the print file
-    int NumeroFileStampa = 0;     // open print file, 0 = none
-    int MargineSinistro = 0;      // columns ahead of every line
-    int MargineCompresso = 0;     // default indent (normal-pitch columns) of a condensed overlay
+    int AltezzaRiga = 240;       // twips between printer rows
+    double RigaCorrente = 0;     // row of the line last printed
+    QByteArray SequenzaIniziale; // still to be written ahead of the first line of the print file
+    int NumeroFileStampa = 0;    // open print file, 0 = none
+    int MargineSinistro = 0;     // columns ahead of every line
+    int MargineCompresso = 0;    // default indent (normal-pitch columns) of a condensed overlay
 
-    int RigheFile = 0;            // lines of the print file on the current page
-    QString ErroreImpostazione;   // why the last printer page set-up failed
+    int RigheFile = 0;                              // lines of the print file on the current page
+    QString ErroreImpostazione;                     // why the last printer page set-up failed
     std::shared_ptr<printer::PageOutput> Stampante; // document on the printer or PDF; null: none
 };
 

@@ -120,8 +120,7 @@ void StampaRigaCompressa(LavoroStampa& lavoro, const QString& testo, int spazi)
     // Normal-pitch columns turned into condensed ones.
     const int colonne = int(std::lround(double(spazi ? spazi : m.MargineCompresso) * 17 / m.CaratteriPollice));
     SequenzaCpi(lavoro, 17);
-    m.Stampante->text(colonne * 1440.0 / 17, double(m.AltezzaRiga) * m.RigaCorrente,
-                      shared::RTrimSpazi(testo.mid(1)));
+    m.Stampante->text(colonne * 1440.0 / 17, double(m.AltezzaRiga) * m.RigaCorrente, shared::RTrimSpazi(testo.mid(1)));
     SequenzaCpi(lavoro, m.CaratteriPollice);
 }
 
@@ -182,9 +181,9 @@ void InviaStampa(const LavoroStampa& lavoro)
     else
         job = printer::SpoolJob::start(vero, {lavoro.FileStampa, coda}, errore);
     if (!job) {
-        shared::messaggi.RispostaMsgBox =
-            forms::MsgBox(shared::messaggi.TestoMessaggio + QString::number(kErroreAccesso) + QStringLiteral(" - ") + errore,
-                          forms::vbOKOnly);
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(
+            shared::messaggi.TestoMessaggio + QString::number(kErroreAccesso) + QStringLiteral(" - ") + errore,
+            forms::vbOKOnly);
         return;
     }
     auto& inCorso = invii.inCorso;

@@ -178,43 +178,42 @@ QString TestoErroreRicerca(int numero)
 
 CercaboM::CercaboM(const CollegamentiRicerca& collegamenti)
     : Form(QStringLiteral("CercaboM")), collegamenti_(collegamenti),
-      tasti_(shared::TastiFinestra(*this, 1, 44, [this](int i) -> forms::Control& { return Btxt[i]; })
-                 .invio(shared::Invio::ComeGiu)
-                 .ricerca([this] { RicercaCampo(); })
-                 .fermata([this](int i) { return caselle_.riga(i) != nullptr; })
-                 .filtro([this](int i) { return caselle_.tasti(i); })
-                 .proprie({// Access keys (F2 sends Alt+U) press their buttons whoever has the keys.
-                           {shared::QualsiasiTasto, forms::vbAltMask,
-                            [](int) { return shared::EsitoTasto::AlControllo; }},
-                           {shared::QualsiasiTasto, shared::QualsiasiShift, [this](int KeyCode) {
-                               // The register list: Enter takes its series, the list moves itself.
-                               if (Picture1.Visible()) {
-                                   if (KeyCode != forms::vbKeyReturn)
-                                       return shared::EsitoTasto::AlControllo;
-                                   ScegliSerie();
-                                   return shared::EsitoTasto::Preso;
-                               }
-                               // The result list: Enter, S and C are its commands; no key reaches it.
-                               if (InGriglia) {
-                                   if (KeyCode == forms::vbKeyReturn)
-                                       ApriBolla();
-                                   else if (KeyCode == forms::vbKeyS)
-                                       StampaBolla();
-                                   else if (KeyCode == forms::vbKeyC)
-                                       ConfermaCancellazione();
-                                   return shared::EsitoTasto::Preso;
-                               }
-                               if (KeyCode == forms::vbKeyHome) {
-                                   tasti_.imposta(cEsportatore);
-                                   Btxt[cEsportatore].SetFocus();
-                                   return shared::EsitoTasto::Preso;
-                               }
-                               // Enter on a button or the check box presses it.
-                               if (KeyCode == forms::vbKeyReturn &&
-                                   !dynamic_cast<forms::TextBox*>(ActiveControl()))
-                                   return shared::EsitoTasto::AlControllo;
-                               return shared::EsitoTasto::Prosegui;
-                           }}}))
+      tasti_(
+          shared::TastiFinestra(*this, 1, 44, [this](int i) -> forms::Control& { return Btxt[i]; })
+              .invio(shared::Invio::ComeGiu)
+              .ricerca([this] { RicercaCampo(); })
+              .fermata([this](int i) { return caselle_.riga(i) != nullptr; })
+              .filtro([this](int i) { return caselle_.tasti(i); })
+              .proprie({// Access keys (F2 sends Alt+U) press their buttons whoever has the keys.
+                        {shared::QualsiasiTasto, forms::vbAltMask, [](int) { return shared::EsitoTasto::AlControllo; }},
+                        {shared::QualsiasiTasto, shared::QualsiasiShift, [this](int KeyCode) {
+                             // The register list: Enter takes its series, the list moves itself.
+                             if (Picture1.Visible()) {
+                                 if (KeyCode != forms::vbKeyReturn)
+                                     return shared::EsitoTasto::AlControllo;
+                                 ScegliSerie();
+                                 return shared::EsitoTasto::Preso;
+                             }
+                             // The result list: Enter, S and C are its commands; no key reaches it.
+                             if (InGriglia) {
+                                 if (KeyCode == forms::vbKeyReturn)
+                                     ApriBolla();
+                                 else if (KeyCode == forms::vbKeyS)
+                                     StampaBolla();
+                                 else if (KeyCode == forms::vbKeyC)
+                                     ConfermaCancellazione();
+                                 return shared::EsitoTasto::Preso;
+                             }
+                             if (KeyCode == forms::vbKeyHome) {
+                                 tasti_.imposta(cEsportatore);
+                                 Btxt[cEsportatore].SetFocus();
+                                 return shared::EsitoTasto::Preso;
+                             }
+                             // Enter on a button or the check box presses it.
+                             if (KeyCode == forms::vbKeyReturn && !dynamic_cast<forms::TextBox*>(ActiveControl()))
+                                 return shared::EsitoTasto::AlControllo;
+                             return shared::EsitoTasto::Prosegui;
+                         }}}))
 {
     setCaption(QStringLiteral("RICERCA BOLLE"));
     setBorderStyle(forms::vbSizable);
@@ -269,9 +268,31 @@ CercaboM::CercaboM(const CollegamentiRicerca& collegamenti)
     StatusBar1.addPanel(2400);
     StatusBar1.addPanel(0);
 
-    TabOrder({&Btxt[1], &Btxt[2], &Btxt[3], &Btxt[4], &Btxt[5], &Btxt[6], &Btxt[19], &Btxt[20], &Btxt[21],
-              &Btxt[22], &Btxt[23], &Btxt[30], &Btxt[31], &Btxt[32], &Btxt[33], &Btxt[34], &Btxt[35], &Btxt[36],
-              &Btxt[37], &Btxt[38], &ArticoliSN, &CmdR[cmdEstrai], &CmdR[cmdSeleziona], &CmdR[cmdUscita], &GridRic,
+    TabOrder({&Btxt[1],
+              &Btxt[2],
+              &Btxt[3],
+              &Btxt[4],
+              &Btxt[5],
+              &Btxt[6],
+              &Btxt[19],
+              &Btxt[20],
+              &Btxt[21],
+              &Btxt[22],
+              &Btxt[23],
+              &Btxt[30],
+              &Btxt[31],
+              &Btxt[32],
+              &Btxt[33],
+              &Btxt[34],
+              &Btxt[35],
+              &Btxt[36],
+              &Btxt[37],
+              &Btxt[38],
+              &ArticoliSN,
+              &CmdR[cmdEstrai],
+              &CmdR[cmdSeleziona],
+              &CmdR[cmdUscita],
+              &GridRic,
               &ListSerie});
 
     Btxt.GotFocus = [this](int i) { Btxt_GotFocus(i); };
@@ -356,9 +377,9 @@ void CercaboM::Form_Load()
     if (t.TabSerieAperta && shared::avvio.DbDogana) {
         try {
             LunghezzaCodiceSerie = shared::avvio.DbDogana->fieldSize(QStringLiteral("TabellaSerieSemplificata"),
-                                                                    QStringLiteral("SspCodice"));
-            LunghezzaDescrizioneSerie = shared::avvio.DbDogana->fieldSize(
-                QStringLiteral("TabellaSerieSemplificata"), QStringLiteral("SspDescrizione"));
+                                                                     QStringLiteral("SspCodice"));
+            LunghezzaDescrizioneSerie = shared::avvio.DbDogana->fieldSize(QStringLiteral("TabellaSerieSemplificata"),
+                                                                          QStringLiteral("SspDescrizione"));
         } catch (const dao::Error&) {
         }
     }
@@ -834,7 +855,8 @@ void CercaboM::GridRic_GotFocus()
     }
     auto& m = shared::messaggi;
     m.TestoMessaggio = QStringLiteral("Nessuna bolla trovata!");
-    m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbCritical | forms::vbOKOnly, QStringLiteral("RICERCA BOLLE"));
+    m.RispostaMsgBox =
+        forms::MsgBox(m.TestoMessaggio, forms::vbCritical | forms::vbOKOnly, QStringLiteral("RICERCA BOLLE"));
     Btxt[cEsportatore].SetFocus();
 }
 
@@ -1010,10 +1032,9 @@ void CercaboM::ConfermaCancellazione()
     if (printing::ControllaBollaInUso(chiave, Bolla.tabelle) != 0)
         return;
     auto& m = shared::messaggi;
-    m.RispostaMsgBox = forms::MsgBox(QStringLiteral("CANCELLAZIONE DELLA BOLLA ") + QString::number(chiave) +
-                                         QStringLiteral(": CONFERMI?"),
-                                     forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
-                                     QStringLiteral("SARVEL - CANCELLAZIONE BOLLA"));
+    m.RispostaMsgBox = forms::MsgBox(
+        QStringLiteral("CANCELLAZIONE DELLA BOLLA ") + QString::number(chiave) + QStringLiteral(": CONFERMI?"),
+        forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, QStringLiteral("SARVEL - CANCELLAZIONE BOLLA"));
     if (m.RispostaMsgBox != forms::vbYes)
         return;
     QString tabella;

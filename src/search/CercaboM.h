@@ -87,7 +87,7 @@ public:
     int LunghezzaDescrizioneSerie = 0;
     int RigaSalvata = 0; // list position when a declaration was opened
     int PrimaRigaSalvata = 0;
-    int RigaAperta = 0;  // row of the declaration opened last
+    int RigaAperta = 0; // row of the declaration opened last
     // The declaration the search works on: opened in the header window, printed.
     model::ModelloAperto Bolla;
     int CampoCorrente() const { return tasti_.corrente(); }

@@ -244,8 +244,9 @@ shared::QueryElenco QueryBolle(const FiltriBolle& f, bool esportazione, const QD
         return q;
     }
     if (f.colonna == 7)
-        q.sql += (esportazione ? QStringLiteral("Modellobase.Bol17CasellaA") : QStringLiteral("Modellobase.Bol15CasellaA")) +
-                 verso + QStringLiteral(", ");
+        q.sql +=
+            (esportazione ? QStringLiteral("Modellobase.Bol17CasellaA") : QStringLiteral("Modellobase.Bol15CasellaA")) +
+            verso + QStringLiteral(", ");
     else if (f.colonna >= 1 && f.colonna <= 16)
         q.sql += QLatin1String(kOrdine[f.colonna]).arg(verso);
     q.sql += QStringLiteral("Modellobase.BolKey%1, ModelloArticoli.Bol32Articolo").arg(verso);
@@ -304,7 +305,8 @@ void LeggiRigaBolla(const dao::TextRow& r, bool esportazione, bool testo, RigaBo
     else
         t += Largo(TrimSpazi(r.text(qAutorizzazione)), 7) + numero07;
     t += QLatin1Char('.') + r.text(qCin) + tab;
-    t += (r.isNull(qEsito) || TrimSpazi(r.text(qEsito)).isEmpty() ? QStringLiteral("0") : NumeroColonna(r, qEsito)) + tab;
+    t += (r.isNull(qEsito) || TrimSpazi(r.text(qEsito)).isEmpty() ? QStringLiteral("0") : NumeroColonna(r, qEsito)) +
+         tab;
     const auto nullStr = [&r](int colonna) {
         const QString v = r.text(colonna);
         return TrimSpazi(v).isEmpty() || v.startsWith(QChar(0)) ? QStringLiteral(" ") : v;

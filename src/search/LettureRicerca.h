@@ -12,19 +12,19 @@ namespace search {
 
 // The filters as the boxes hold them (texts as typed), the article detail and the sort.
 struct FiltriBolle {
-    QString esportatore;                      // box 1: exporter's VAT number or fiscal code, beginning
+    QString esportatore;                         // box 1: exporter's VAT number or fiscal code, beginning
     QString formulario, dichiarazione, transito; // boxes 3, 4, 5: box 1 of the form, equal
-    QString dogana;                           // box 19: customs section, equal
-    QString taric;                            // box 20: tariff code, beginning
-    QString addizionale1, addizionale2;       // boxes 21, 22: additional codes, as four digits
-    QString nazione;                          // box 23: country of destination (export) or provenance
-    QString registro;                         // box 30: register series, beginning
-    QString numeroDa, numeroA;                // boxes 31, 32: register numbers
-    QString giornoDa, meseDa, annoDa;         // boxes 33 to 35: lower register date
-    QString giornoA, meseA, annoA;            // boxes 36 to 38: upper register date
-    bool dettaglio = false;                   // one row per article (ArticoliSN ticked)
-    int colonna = 0;                          // the list column whose fields lead the order (0 none)
-    int pulsante = 1;                         // the mouse button that chose it: 1 ascending, else descending
+    QString dogana;                              // box 19: customs section, equal
+    QString taric;                               // box 20: tariff code, beginning
+    QString addizionale1, addizionale2;          // boxes 21, 22: additional codes, as four digits
+    QString nazione;                             // box 23: country of destination (export) or provenance
+    QString registro;                            // box 30: register series, beginning
+    QString numeroDa, numeroA;                   // boxes 31, 32: register numbers
+    QString giornoDa, meseDa, annoDa;            // boxes 33 to 35: lower register date
+    QString giornoA, meseA, annoA;               // boxes 36 to 38: upper register date
+    bool dettaglio = false;                      // one row per article (ArticoliSN ticked)
+    int colonna = 0;                             // the list column whose fields lead the order (0 none)
+    int pulsante = 1;                            // the mouse button that chose it: 1 ascending, else descending
 };
 
 // The number in a digits box as the platform's Val reads it: its leading digits, 0 for none.

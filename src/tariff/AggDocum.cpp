@@ -95,8 +95,7 @@ forms::Label& Etichetta(forms::Label& l, bool grassetto = false, int allineament
 
 AggDocum::AggDocum(CollegamentiTariffa& collegamenti)
     : EditorRecord(QStringLiteral("AggDocum"), ParametriCertificati(), DisegnoCertificati()),
-      collegamenti_(collegamenti),
-      Btxt2(*this, QStringLiteral("Btxt2"), {1380, 2250, 7710, 885}),
+      collegamenti_(collegamenti), Btxt2(*this, QStringLiteral("Btxt2"), {1380, 2250, 7710, 885}),
       chkTrasporto(*this, QStringLiteral("chkTrasporto"), {6075, 735, 1410, 240}, QStringLiteral("Trasporto")),
       chkAccisa(*this, QStringLiteral("chkAccisa"), {7650, 735, 1365, 240}, QStringLiteral("Accisa")),
       Label4(*this, QStringLiteral("Label4"), {435, 1950, 900, 195}, QStringLiteral("Ammessi:")),
@@ -118,10 +117,10 @@ AggDocum::AggDocum(CollegamentiTariffa& collegamenti)
         forms::PictureBox& p = Picture1.add(i, {SinistraOpzioni[i], 1230, 330, 525});
         p.setBorderStyle(0);
         p.setBackColor(SfondoFinestra);
-        optObblig.push_back(std::make_unique<forms::OptionButton>(p, QStringLiteral("optObblig"),
-                                                                  forms::Twips{135, 30, 195, 195}));
-        optFacolt.push_back(std::make_unique<forms::OptionButton>(p, QStringLiteral("optFacolt"),
-                                                                  forms::Twips{135, 300, 195, 195}));
+        optObblig.push_back(
+            std::make_unique<forms::OptionButton>(p, QStringLiteral("optObblig"), forms::Twips{135, 30, 195, 195}));
+        optFacolt.push_back(
+            std::make_unique<forms::OptionButton>(p, QStringLiteral("optFacolt"), forms::Twips{135, 300, 195, 195}));
     }
     chkObbl.add(chkDeroga, {1470, 1950, 1095, 195}, QStringLiteral("Deroga"));
     chkObbl.add(chkPostuma, {2970, 1950, 1590, 195}, QStringLiteral("Pres. postuma"));

@@ -68,23 +68,78 @@ std::vector<RigaTaric> RigheTaric()
 {
     const int liberi = shared::TastiMaiuscole;
     return {
-        {tDescrizione1, {855, 600, 5325, 375}, 43, liberi, false, TaricTesto(&RecordTaric::Descrizione),
-         TaricDescrizione(&RecordTaric::Descrizione), {}},
-        {tDescrizione2, {855, 960, 5325, 375}, 43, liberi, false, TaricTesto(&RecordTaric::Descrizione2),
-         TaricDescrizione(&RecordTaric::Descrizione2), {}},
-        {tDescrizione3, {855, 1320, 5325, 375}, 43, liberi, false, TaricTesto(&RecordTaric::Descrizione3),
-         TaricDescrizione(&RecordTaric::Descrizione3), {}},
-        {tIva, {855, 1770, 740, 360}, 5, liberi, false, TaricTasso(&RecordTaric::IVA), TaricLeggiTasso(&RecordTaric::IVA), {}},
-        {tDazio, {2925, 1770, 1350, 360}, 10, liberi, false, TaricTasso(&RecordTaric::Dazio),
-         TaricLeggiTasso(&RecordTaric::Dazio), {}},
+        {tDescrizione1,
+         {855, 600, 5325, 375},
+         43,
+         liberi,
+         false,
+         TaricTesto(&RecordTaric::Descrizione),
+         TaricDescrizione(&RecordTaric::Descrizione),
+         {}},
+        {tDescrizione2,
+         {855, 960, 5325, 375},
+         43,
+         liberi,
+         false,
+         TaricTesto(&RecordTaric::Descrizione2),
+         TaricDescrizione(&RecordTaric::Descrizione2),
+         {}},
+        {tDescrizione3,
+         {855, 1320, 5325, 375},
+         43,
+         liberi,
+         false,
+         TaricTesto(&RecordTaric::Descrizione3),
+         TaricDescrizione(&RecordTaric::Descrizione3),
+         {}},
+        {tIva,
+         {855, 1770, 740, 360},
+         5,
+         liberi,
+         false,
+         TaricTasso(&RecordTaric::IVA),
+         TaricLeggiTasso(&RecordTaric::IVA),
+         {}},
+        {tDazio,
+         {2925, 1770, 1350, 360},
+         10,
+         liberi,
+         false,
+         TaricTasso(&RecordTaric::Dazio),
+         TaricLeggiTasso(&RecordTaric::Dazio),
+         {}},
         // The certificate codes of the record keep what the reading gave: the row takes the boxes.
-        {tCertificato1, {740, 270, 715, 360}, 5, liberi, true, TaricTesto(&RecordTaric::Docum1S), {},
+        {tCertificato1,
+         {740, 270, 715, 360},
+         5,
+         liberi,
+         true,
+         TaricTesto(&RecordTaric::Docum1S),
+         {},
          TaricControllo(tCertificato1)},
-        {tAlternativo1, {2160, 270, 715, 360}, 5, liberi, true, TaricTesto(&RecordTaric::Docum1N), {},
+        {tAlternativo1,
+         {2160, 270, 715, 360},
+         5,
+         liberi,
+         true,
+         TaricTesto(&RecordTaric::Docum1N),
+         {},
          TaricControllo(tAlternativo1)},
-        {tCertificato2, {740, 675, 715, 360}, 5, liberi, true, TaricTesto(&RecordTaric::Docum2S), {},
+        {tCertificato2,
+         {740, 675, 715, 360},
+         5,
+         liberi,
+         true,
+         TaricTesto(&RecordTaric::Docum2S),
+         {},
          TaricControllo(tCertificato2)},
-        {tAlternativo2, {2160, 675, 715, 360}, 5, liberi, true, TaricTesto(&RecordTaric::Docum2N), {},
+        {tAlternativo2,
+         {2160, 675, 715, 360},
+         5,
+         liberi,
+         true,
+         TaricTesto(&RecordTaric::Docum2N),
+         {},
          TaricControllo(tAlternativo2)},
     };
 }
@@ -203,10 +258,9 @@ AggTaric::AggTaric(CollegamentiTariffa& collegamenti)
     cmdLista.add(0, {0, 6300, 4150, 375}, QStringLiteral("&CANCELLA"));
     cmdLista.add(1, {4200, 6300, 4150, 375}, QStringLiteral("&USCITA"));
 
-    TabOrder({&Btxt[tDescrizione1], &Btxt[tDescrizione2], &Btxt[tDescrizione3], &Btxt[tIva], &Btxt[tDazio],
-              &cmbIIuni, &DTPicker1[0], &DTPicker1[1], &Btxt[tCertificato1], &Btxt[tAlternativo1],
-              &Btxt[tCertificato2], &Btxt[tAlternativo2], &Cmdv[atAccetta], &Cmdv[atCancella], &Cmdv[atUscita],
-              &Cmdv[atWeb], &Command1});
+    TabOrder({&Btxt[tDescrizione1], &Btxt[tDescrizione2], &Btxt[tDescrizione3], &Btxt[tIva], &Btxt[tDazio], &cmbIIuni,
+              &DTPicker1[0], &DTPicker1[1], &Btxt[tCertificato1], &Btxt[tAlternativo1], &Btxt[tCertificato2],
+              &Btxt[tAlternativo2], &Cmdv[atAccetta], &Cmdv[atCancella], &Cmdv[atUscita], &Cmdv[atWeb], &Command1});
 
     Btxt.GotFocus = [this](int i) { Btxt_GotFocus(i); };
     Btxt.LostFocus = [this](int i) { Btxt_LostFocus(i); };
@@ -502,7 +556,8 @@ void AggTaric::Accetta()
             return;
         }
     }
-    tabella_.Scrivi({chiave}, QStringLiteral("CODICE"), [this](bool) { return CampiRiga(); }, ContestoTaric);
+    tabella_.Scrivi(
+        {chiave}, QStringLiteral("CODICE"), [this](bool) { return CampiRiga(); }, ContestoTaric);
     Unload();
 }
 

@@ -10,7 +10,8 @@ namespace tariff {
 
 QString IndirizzoConsultazione()
 {
-    return shared::TrimSpazi(shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("PAGINEWEB"), QStringLiteral("TARIC")));
+    return shared::TrimSpazi(
+        shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("PAGINEWEB"), QStringLiteral("TARIC")));
 }
 
 bool ConsultaWeb(CollegamentiTariffa& collegamenti)

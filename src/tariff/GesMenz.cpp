@@ -112,9 +112,9 @@ void GesMenz::PopolaMenzioni(const QString& testo)
     Lista.Clear();
     QStringList righe = ApriTabSql(testo, r.RispostaElencoLungo == forms::vbYes ? -1 : RigheMenzioniSenzaDomanda + 1);
     if (righe.size() > RigheMenzioniSenzaDomanda && r.RispostaElencoLungo == forms::vbNo) {
-        r.RispostaElencoLungo = forms::MsgBox(QStringLiteral("OLTRE 50 ELEMENTI: ESTRAGGO TUTTO?"),
-                                              forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1,
-                                              QStringLiteral("ELENCO LUNGO"));
+        r.RispostaElencoLungo =
+            forms::MsgBox(QStringLiteral("OLTRE 50 ELEMENTI: ESTRAGGO TUTTO?"),
+                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1, QStringLiteral("ELENCO LUNGO"));
         if (r.RispostaElencoLungo == forms::vbYes)
             righe = ApriTabSql(testo, -1);
         else

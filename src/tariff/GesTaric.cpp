@@ -30,26 +30,25 @@ QString CodiceImportTaric(const QString& codice) { return codice.left(8) + QLati
 
 GesTaric::GesTaric(CollegamentiTariffa& collegamenti)
     : Form(QStringLiteral("GesTaric")), collegamenti_(collegamenti),
-      tasti_(shared::TastiFinestra(*this)
-                 .proprie({{forms::vbKeyF5, shared::QualsiasiShift,
-                            [this](int) {
-                                chkAll.setValue(chkAll.Value() == forms::vbChecked ? forms::vbUnchecked
-                                                                                   : forms::vbChecked);
-                                return shared::EsitoTasto::Preso;
-                            }},
-                           {forms::vbKeyReturn, shared::QualsiasiShift,
-                            [this](int) {
-                                if (GridRic.hasFocus())
-                                    Conferma();
-                                else
-                                    shared::InvioTab(forms::vbKeyReturn);
-                                return shared::EsitoTasto::Preso;
-                            }},
-                           {forms::vbKeyF4, shared::QualsiasiShift, [this](int) {
-                                if (!GridRic.hasFocus())
-                                    RipetiRicerca();
-                                return shared::EsitoTasto::Preso;
-                            }}}))
+      tasti_(shared::TastiFinestra(*this).proprie(
+          {{forms::vbKeyF5, shared::QualsiasiShift,
+            [this](int) {
+                chkAll.setValue(chkAll.Value() == forms::vbChecked ? forms::vbUnchecked : forms::vbChecked);
+                return shared::EsitoTasto::Preso;
+            }},
+           {forms::vbKeyReturn, shared::QualsiasiShift,
+            [this](int) {
+                if (GridRic.hasFocus())
+                    Conferma();
+                else
+                    shared::InvioTab(forms::vbKeyReturn);
+                return shared::EsitoTasto::Preso;
+            }},
+           {forms::vbKeyF4, shared::QualsiasiShift, [this](int) {
+                if (!GridRic.hasFocus())
+                    RipetiRicerca();
+                return shared::EsitoTasto::Preso;
+            }}}))
 {
     setCaption(QStringLiteral("RICERCA TARIFFA DOGANALE"));
     setBorderStyle(forms::vbSizable);
@@ -71,8 +70,8 @@ GesTaric::GesTaric(CollegamentiTariffa& collegamenti)
     cmd_r.add(grUscita, {1560, 600, 1400, 375}, QStringLiteral("&USCITA"));
     cmd_r.add(grGestisci, {3000, 600, 1400, 375}, QStringLiteral("&GESTISCI"));
     cmd_r.add(grSeleziona, {4440, 600, 1700, 375}, CaptionSelezionaTaric);
-    TabOrder({&CodTab, &DescTab, &cmd_r[grConferma], &cmd_r[grUscita], &cmd_r[grGestisci], &cmd_r[grSeleziona],
-              &GridRic});
+    TabOrder(
+        {&CodTab, &DescTab, &cmd_r[grConferma], &cmd_r[grUscita], &cmd_r[grGestisci], &cmd_r[grSeleziona], &GridRic});
 
     CodTab.GotFocus = [this] {
         ListaAttiva = false;
@@ -240,9 +239,9 @@ void GesTaric::DopoRicerca()
 bool GesTaric::DomandaElencoLungo()
 {
     auto& r = shared::ricerche;
-    r.RispostaElencoLungo = forms::MsgBox(QStringLiteral("OLTRE 500 VOCI: ESTRAGGO TUTTO?"),
-                                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                          QStringLiteral("ELENCO LUNGO"));
+    r.RispostaElencoLungo =
+        forms::MsgBox(QStringLiteral("OLTRE 500 VOCI: ESTRAGGO TUTTO?"),
+                      forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, QStringLiteral("ELENCO LUNGO"));
     return r.RispostaElencoLungo == forms::vbYes;
 }
 
@@ -290,7 +289,8 @@ void GesTaric::CercaCodice()
             if (Esportazione())
                 righe << c.codice.left(8) + tab + descrizione + tab + c.unita;
             else
-                righe << CodiceImportTaric(c.codice) + tab + descrizione + tab + c.ivax + tab + c.daziox + tab + c.unita;
+                righe << CodiceImportTaric(c.codice) + tab + descrizione + tab + c.ivax + tab + c.daziox + tab +
+                             c.unita;
         }
     } catch (const dao::Error&) {
         // a search that cannot be read lists nothing, without a message

@@ -40,9 +40,9 @@ public:
     void CercaDescrizione();
     void ImpostaGriglia();
 
-    int ModoRicerca = 0;  // 0 code search, 1 description search
-    int NumeroRighe = 0;  // rows read by the last search
-    int RigaScelta = 0;   // list row made current last by the user
+    int ModoRicerca = 0; // 0 code search, 1 description search
+    int NumeroRighe = 0; // rows read by the last search
+    int RigaScelta = 0;  // list row made current last by the user
     bool ListaAttiva = false;
     bool CaricamentoInCorso = false;
     bool PulsantePremuto = false;

@@ -15,8 +15,10 @@ namespace {
 
 constexpr double PuntiNormale = 11.25;
 constexpr double PuntiCompressa = 7.5;
-constexpr int TopRighe[NumeroTestiMenzione] = {345, 615, 870, 1110, 1370, 1620, 1880, 2130, 2790, 3045, 3300, 3555, 3810};
-constexpr int TopMarche[NumeroTestiMenzione] = {345, 600, 900, 1110, 1370, 1620, 1880, 2130, 2790, 3045, 3300, 3555, 3810};
+constexpr int TopRighe[NumeroTestiMenzione] = {345,  615,  870,  1110, 1370, 1620, 1880,
+                                               2130, 2790, 3045, 3300, 3555, 3810};
+constexpr int TopMarche[NumeroTestiMenzione] = {345,  600,  900,  1110, 1370, 1620, 1880,
+                                                2130, 2790, 3045, 3300, 3555, 3810};
 
 forms::Twips PostoRiga(int k)
 {
@@ -94,10 +96,9 @@ Menzioni::Menzioni()
     Lcod.setFont(QStringLiteral("MS Sans Serif"), 8.25);
     Lcod.setFontBold(true);
     Cod1.setFontBold(false);
-    for (auto [indice, posto, testo] : {std::tuple{31, forms::Twips{105, 75, 5910, 240},
-                                                   QStringLiteral("  31 Colli e designazione delle merci")},
-                                        std::tuple{44, forms::Twips{105, 2505, 6675, 240},
-                                                   QStringLiteral(" 44 Menzioni speciali")}}) {
+    for (auto [indice, posto, testo] :
+         {std::tuple{31, forms::Twips{105, 75, 5910, 240}, QStringLiteral("  31 Colli e designazione delle merci")},
+          std::tuple{44, forms::Twips{105, 2505, 6675, 240}, QStringLiteral(" 44 Menzioni speciali")}}) {
         forms::Label& l = Lbl.add(indice, posto, testo);
         l.setBorderStyle(1);
         l.setBackColor(shared::palette::EtichettaModulo);
@@ -162,8 +163,9 @@ void Menzioni::FormatoRiga(int k, bool compressa)
 
 void Menzioni::StatoRiga(int k, const QString& separatore)
 {
-    PannelloTasti(QStringLiteral("F2=Uscita") + separatore +
-                  (Lcpx[k - 1].Visible() ? QStringLiteral("F12=Decomprimi riga") : QStringLiteral("F12=Comprimi riga")));
+    PannelloTasti(
+        QStringLiteral("F2=Uscita") + separatore +
+        (Lcpx[k - 1].Visible() ? QStringLiteral("F12=Decomprimi riga") : QStringLiteral("F12=Comprimi riga")));
     StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(RecordTotali()));
 }
 

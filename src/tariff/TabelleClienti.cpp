@@ -42,10 +42,7 @@ bool ScriviTaricCli(qint32 cliente, const QString& codice, bool aggiungi)
     return true;
 }
 
-QDate Giorno(qint32 seriale, const QDate& seZero)
-{
-    return seriale == 0 ? seZero : dao::serialToDate(seriale);
-}
+QDate Giorno(qint32 seriale, const QDate& seZero) { return seriale == 0 ? seZero : dao::serialToDate(seriale); }
 
 } // namespace
 
@@ -129,7 +126,7 @@ ValiditaTaric ControllaValiditaTaric(const QString& codice, const QDate& oggi)
     } catch (const dao::Error&) {
         return v;
     }
-    v.stato = oggi < v.inizio ? ValiditaTaric::NonAncoraAttivo
+    v.stato = oggi < v.inizio     ? ValiditaTaric::NonAncoraAttivo
               : oggi > v.scadenza ? ValiditaTaric::Scaduto
                                   : ValiditaTaric::Valido;
     return v;

@@ -45,10 +45,10 @@ struct ValiditaTaric {
 };
 ValiditaTaric ControllaValiditaTaric(const QString& codice, const QDate& oggi);
 
-// The coded-mention lookup's list, on the lookup's connection `db`: the mentions whose code lies between `testo` and `testo` +
-// "zzz" (case and trailing blanks ignored), in code order, as lines (the code padded to
-// `lunghezza` + 1 columns when shorter, " - ", the thirteen texts trimmed and joined); at most
-// `limite` lines (negative: every one). Throws dao::Error when the query fails.
+// The coded-mention lookup's list, on the lookup's connection `db`: the mentions whose code lies between `testo` and
+// `testo` + "zzz" (case and trailing blanks ignored), in code order, as lines (the code padded to `lunghezza` + 1
+// columns when shorter, " - ", the thirteen texts trimmed and joined); at most `limite` lines (negative: every one).
+// Throws dao::Error when the query fails.
 QStringList RigheMenzioni(dao::Database& db, const QString& testo, int lunghezza, int limite);
 // The declared size of MenzCodice, at most 70.
 int LunghezzaCodiceMenzione(const dao::Database& db);

@@ -15,8 +15,8 @@ namespace {
 
 // The lines of every prefix of the codes, in one read over the range the prefixes span: from the
 // smallest chapter to the greatest code (a prefix sorts before the codes it begins).
-const QString SqlDescrizioneTaric = QStringLiteral(
-    "SELECT CODICE, Descrizione FROM TARICDES WHERE CODICE >= ? AND CODICE <= ? ORDER BY CODICE, progr");
+const QString SqlDescrizioneTaric =
+    QStringLiteral("SELECT CODICE, Descrizione FROM TARICDES WHERE CODICE >= ? AND CODICE <= ? ORDER BY CODICE, progr");
 
 // A code as the walk takes it: trimmed, at most 10 characters, compared as the index compares.
 QString ChiaveWalk(const QString& codice) { return shared::TrimSpazi(codice).left(10).toUpper(); }
@@ -150,7 +150,8 @@ std::vector<CodiceTrovatoTaric> CercaCodiciTaric(dao::Database& db, const QStrin
 
     std::vector<CodiceTrovatoTaric> codici;
     db.readRows(sql, valori, [&](const dao::TextRow& r) {
-        codici.push_back({TestoColonna(r, 0), BlancoSeVuoto(TestoColonna(r, 1)), BlancoSeVuoto(TestoColonna(r, 2)), TestoColonna(r, 3)});
+        codici.push_back({TestoColonna(r, 0), BlancoSeVuoto(TestoColonna(r, 1)), BlancoSeVuoto(TestoColonna(r, 2)),
+                          TestoColonna(r, 3)});
         return true;
     });
     return codici;

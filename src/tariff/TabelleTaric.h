@@ -50,7 +50,7 @@ struct CodiceTrovatoTaric {
     QString codice; // CODICE, 10 characters
     QString ivax;   // IVAX, DAZIOX as stored (one blank when empty)
     QString daziox;
-    QString unita;  // the description of the supplementary unit (empty when null)
+    QString unita; // the description of the supplementary unit (empty when null)
 };
 // The code search: codes beginning with `codice` (shorter than `massimo`: LIKE), or equal to it
 // (not shorter), with the subdivision "00" added for export; only codes in use unless `tutti`;

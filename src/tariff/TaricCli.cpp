@@ -32,9 +32,11 @@ bool Numero(const QString& testo)
 
 CaselleTaricCli::Riga Riga(CasellaTaricCli c, forms::Twips posto, int limite, int tasti, bool ricerca)
 {
-    return {c, posto, limite, tasti, ricerca, nullptr, nullptr, [c](const CaselleTaricCli::Testi& t) {
-                return ControllaCasellaTaricCli(c, t, shared::Oggi());
-            }};
+    return {c,       posto,
+            limite,  tasti,
+            ricerca, nullptr,
+            nullptr, [c](const CaselleTaricCli::Testi& t) {
+                return ControllaCasellaTaricCli(c, t, shared::Oggi()); }};
 }
 
 std::vector<CaselleTaricCli::Riga> RigheTaricCli()
@@ -52,16 +54,15 @@ shared::EsitoCasella ControllaCasellaTaricCli(CasellaTaricCli casella, const Cas
 {
     const QString testo = shared::TrimSpazi(testi[casella]);
     switch (casella) {
-    case cPartitaIva:
-        return {!testo.isEmpty() && shared::CercaClientePerPartitaIva(testo) ? 1 : 0, {}};
-    case cRagioneSociale:
-        return {!testo.isEmpty() && shared::CercaClientePerAcronimo(testo) ? 2 : 0, {}};
+    case cPartitaIva: return {!testo.isEmpty() && shared::CercaClientePerPartitaIva(testo) ? 1 : 0, {}};
+    case cRagioneSociale: return {!testo.isEmpty() && shared::CercaClientePerAcronimo(testo) ? 2 : 0, {}};
     case cMerce: {
         if (shared::TaricErrato(testo))
             return {3, {}};
         const ValiditaTaric v = ControllaValiditaTaric(testo, oggi);
         if (v.stato == ValiditaTaric::NonAncoraAttivo)
-            return {3, QStringLiteral("CODICE MERCE NON ANCORA ATTIVO: ") + v.inizio.toString(QStringLiteral("dd/MM/yyyy"))};
+            return {3, QStringLiteral("CODICE MERCE NON ANCORA ATTIVO: ") +
+                           v.inizio.toString(QStringLiteral("dd/MM/yyyy"))};
         if (v.stato == ValiditaTaric::Scaduto)
             return {3, QStringLiteral("CODICE MERCE SCADUTO: ") + v.scadenza.toString(QStringLiteral("dd/MM/yyyy"))};
         return {};
@@ -72,25 +73,27 @@ shared::EsitoCasella ControllaCasellaTaricCli(CasellaTaricCli casella, const Cas
 }
 
 TaricCli::TaricCli(const model::RecordTestata& testata, CollegamentiTariffa& collegamenti)
-    : Form(QStringLiteral("TaricCli")), collegamenti_(collegamenti), testata_(testata), pctBase(*this, QStringLiteral("pctBase"), {0, 0, LarghezzaFissa, AltezzaMinima}),
+    : Form(QStringLiteral("TaricCli")), collegamenti_(collegamenti), testata_(testata),
+      pctBase(*this, QStringLiteral("pctBase"), {0, 0, LarghezzaFissa, AltezzaMinima}),
       GridRic(pctBase, QStringLiteral("GridRic"), {0, 870, 7080, 3700}),
       Picture1(*this, QStringLiteral("Picture1"), {20, 810, 7035, 1005}),
       Lcod(Picture1, QStringLiteral("Lcod"), {120, 150, 700, 240}, QStringLiteral("Merce")), caselle_(RigheTaricCli()),
-      tasti_(shared::TastiFinestra(*this, cPartitaIva, cDescrizione, [this](int i) -> forms::Control& { return Txt(i); })
-                 .invio(shared::Invio::Libero)
-                 .ricerca([this] { ApriRicerca(); })
-                 .ripristino()
-                 .soloNelleCaselle()
-                 .fermata([this](int i) {
-                     const forms::Control& pannello = i <= cRagioneSociale ? static_cast<forms::Control&>(pctBase)
-                                                                           : static_cast<forms::Control&>(Picture1);
-                     return Txt(i).Enabled() && pannello.Enabled() && pannello.Visible();
-                 })
-                 .filtro([this](int i) { return tipoCampo_[i] == 1 ? shared::TastiNumeri : shared::TastiMaiuscole; })
-                 .proprie({{forms::vbKeyReturn, shared::QualsiasiShift, [](int KeyCode) {
-                                shared::InvioTab(KeyCode);
-                                return shared::EsitoTasto::Preso;
-                            }}}))
+      tasti_(
+          shared::TastiFinestra(*this, cPartitaIva, cDescrizione, [this](int i) -> forms::Control& { return Txt(i); })
+              .invio(shared::Invio::Libero)
+              .ricerca([this] { ApriRicerca(); })
+              .ripristino()
+              .soloNelleCaselle()
+              .fermata([this](int i) {
+                  const forms::Control& pannello = i <= cRagioneSociale ? static_cast<forms::Control&>(pctBase)
+                                                                        : static_cast<forms::Control&>(Picture1);
+                  return Txt(i).Enabled() && pannello.Enabled() && pannello.Visible();
+              })
+              .filtro([this](int i) { return tipoCampo_[i] == 1 ? shared::TastiNumeri : shared::TastiMaiuscole; })
+              .proprie({{forms::vbKeyReturn, shared::QualsiasiShift, [](int KeyCode) {
+                             shared::InvioTab(KeyCode);
+                             return shared::EsitoTasto::Preso;
+                         }}}))
 {
     tasti_.imposta(0);
     setCaption(QStringLiteral("TARIFFA DOGANALE DEL CLIENTE"));
@@ -277,15 +280,13 @@ void TaricCli::MostraErrore()
     switch (m.NumeroErrore) {
     case 1: testo = QStringLiteral("PARTITA IVA DEL CLIENTE NON INDICATA"); break;
     case 2: testo = QStringLiteral("CLIENTE INESISTENTE"); break;
-    case 3:
-        testo = dettaglioErrore_.isEmpty() ? QStringLiteral("CODICE MERCE INESISTENTE") : dettaglioErrore_;
-        break;
+    case 3: testo = dettaglioErrore_.isEmpty() ? QStringLiteral("CODICE MERCE INESISTENTE") : dettaglioErrore_; break;
     default: return;
     }
     m.TestoMessaggio = testo;
-    m.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical,
-                                     QStringLiteral("SARVEL - ERRORE (") + QString::number(m.NumeroErrore) +
-                                         QStringLiteral(")"));
+    m.RispostaMsgBox =
+        forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical,
+                      QStringLiteral("SARVEL - ERRORE (") + QString::number(m.NumeroErrore) + QStringLiteral(")"));
     pulsantePremuto_ = false;
 }
 
@@ -341,7 +342,8 @@ void TaricCli::CaricaTaricCli()
     Txt(cRagioneSociale).setEnabled(false);
     shared::ricerche.FlagAggiornamento = true;
     ++letture_;
-    const std::optional<QStringList> codici = CodiciTaricCliente(clienteCorrente_, ordineRichiesto_ == forms::vbLeftButton);
+    const std::optional<QStringList> codici =
+        CodiciTaricCliente(clienteCorrente_, ordineRichiesto_ == forms::vbLeftButton);
     ordineAttuale_ = ordineRichiesto_;
     if (codici && !codici->isEmpty()) {
         QStringList righe;

@@ -96,10 +96,10 @@ TEST(CatalogoRighe, SevenDigitNumberWidensItsColumnAndMissingDayShowsN)
 TEST(CatalogoRighe, LongTextsAreCutToTheirColumns)
 {
     VoceElenco v;
-    v.codice = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");       // 25: cut to 20
+    v.codice = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");         // 25: cut to 20
     v.nome = QStringLiteral("DESCRIZIONE MOLTO LUNGA DEL MODELLO"); // 35: cut to 30
-    v.autorizzazione = QStringLiteral("A0123456");                // 8: cut to 6
-    v.utenteDes = QStringLiteral("UTENTE CON NOME LUNGO");         // cut to 12
+    v.autorizzazione = QStringLiteral("A0123456");                  // 8: cut to 6
+    v.utenteDes = QStringLiteral("UTENTE CON NOME LUNGO");          // cut to 12
     v.day = QStringLiteral("P");
     const QString r = RigaCatalogo(v, RicercaCodice);
     EXPECT_EQ(r.size(), 104);

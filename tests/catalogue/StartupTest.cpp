@@ -606,7 +606,9 @@ TEST_F(FinestraPrincipale, EntryHeldByAnotherProgramKeepsTheSearchPanel)
     suo->seek(QStringLiteral("="), QVariantList{"E", "AEREO"});
     suo->edit();
     const auto modelli = [] {
-        return shared::avvio.DbDogana->openSnapshot(QStringLiteral("SELECT COUNT(*) FROM Modellobase"))->field(0).toLong();
+        return shared::avvio.DbDogana->openSnapshot(QStringLiteral("SELECT COUNT(*) FROM Modellobase"))
+            ->field(0)
+            .toLong();
     };
     const auto prima = modelli();
 

@@ -25,7 +25,8 @@ struct CambioTenuto {
 
 // Shows the window modally and runs `azioni` in it, with a driver whose boxes are `Ftxt`; gives
 // the rate the window kept once it closed.
-CambioTenuto ApriFattura(model::ModelloAperto& aperto, const std::function<void(GesFatt&, testsupport::Guida&)>& azioni, double peso = 0)
+CambioTenuto ApriFattura(model::ModelloAperto& aperto, const std::function<void(GesFatt&, testsupport::Guida&)>& azioni,
+                         double peso = 0)
 {
     CambioTenuto tenuto;
     ft::ModalDriver driver("GesFatt", [&](forms::Form& f) {
@@ -326,7 +327,8 @@ TEST_F(Fattura, DefaultsWrittenAtOpeningStayAfterExit)
         a.BolFatturaCambio = 5;
         aperto.modello.Testata.Bol22MonetaFatturato = c.moneta;
         aperto.modello.Testata.Bol25TrasportoFrontiera = "3";
-        ApriFattura(aperto, 
+        ApriFattura(
+            aperto,
             [&](GesFatt& f, testsupport::Guida&) {
                 EXPECT_EQ(f.Ftxt[1].Text(), c.valuta);
                 EXPECT_EQ(f.Ftxt[3].Text(), QString::number(c.nolo, 'f', 2));

@@ -420,7 +420,8 @@ TEST_F(Sicurezza, PartyChosenWithF4FillsTheBlockAndMovesToTheNextName)
     collegamenti.cercaParte = [&](int tipo) {
         EXPECT_EQ(tipo, 1); // as exporter
         ++ricerche;
-        cercato = shared::ricerche.ClienteTrovato.CliRagsoc.trimmed() + "|" + shared::ricerche.ClienteTrovato.CliCodiceFiscale.trimmed();
+        cercato = shared::ricerche.ClienteTrovato.CliRagsoc.trimmed() + "|" +
+                  shared::ricerche.ClienteTrovato.CliCodiceFiscale.trimmed();
         shared::LeggiClientePerCodice(2);
     };
     frmSicur f(aperto.modello, collegamenti);
@@ -448,7 +449,7 @@ TEST_F(Sicurezza, PartyChosenWithF4FillsTheBlockAndMovesToTheNextName)
 
 TEST_F(Sicurezza, WithoutThePartySearchF4ChoosesNothing)
 {
-    shared::LeggiClientePerCodice(1); // a party left from an earlier lookup
+    shared::LeggiClientePerCodice(1);           // a party left from an earlier lookup
     details::CollegamentiDettagli collegamenti; // a search closed without a choice
     collegamenti.cercaParte = [](int) { shared::ricerche.ClienteTrovato.CliCodice = 0; };
     frmSicur f(aperto.modello, collegamenti);

@@ -46,11 +46,12 @@ qint32 CreaModelloDemo()
 // Counts the header window's showings in `mostrata` and abandons it each time.
 std::unique_ptr<forms::test::ModalDriver> ContaEAbbandona(int& mostrata, forms::ScriptedResponder& risposte)
 {
-    return std::make_unique<forms::test::ModalDriver>("FexTesta", [m = &mostrata, r = &risposte](forms::Form& finestra) {
-        ++*m;
-        r->push(forms::vbYes);
-        forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
-    });
+    return std::make_unique<forms::test::ModalDriver>(
+        "FexTesta", [m = &mostrata, r = &risposte](forms::Form& finestra) {
+            ++*m;
+            r->push(forms::vbYes);
+            forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
+        });
 }
 
 TEST_F(Apertura, NuovoModelloCreatoConChiaveNuovaEAbbandonatoSparisce)
@@ -281,8 +282,8 @@ QString Istantanea()
 {
     QString s;
     auto& db = *shared::avvio.DbDogana;
-    for (const char* t : {"Modellobase", "ModelloPiede", "ModelloArticoli", "ModelloTributi", "ModelloDocAll",
-                          "ModelloSicur"}) {
+    for (const char* t :
+         {"Modellobase", "ModelloPiede", "ModelloArticoli", "ModelloTributi", "ModelloDocAll", "ModelloSicur"}) {
         QStringList colonne;
         for (const QString& c : db.openSnapshot(QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(t))->fieldNames())
             colonne << QStringLiteral("quote(%1)").arg(c);

@@ -60,9 +60,9 @@ void OgniCodiceDemo(const char* tabella, int casella, int massimo, bool cifre, C
 TEST(DittaDemo, IdentificativiItalianiConLaCifraDiControlloGiusta)
 {
     testsupport::Ditta ditta;
-    const QStringList soggetti =
-        RigheDemo(*shared::avvio.DbCompleto,
-              QStringLiteral("SELECT CliCodice, CliNazione, CliPartitaIva, CliCodiceFiscale FROM Clienti ORDER BY 1"));
+    const QStringList soggetti = RigheDemo(
+        *shared::avvio.DbCompleto,
+        QStringLiteral("SELECT CliCodice, CliNazione, CliPartitaIva, CliCodiceFiscale FROM Clienti ORDER BY 1"));
     ASSERT_FALSE(soggetti.isEmpty());
     int controllati = 0;
     for (const QString& riga : soggetti) {
@@ -76,7 +76,8 @@ TEST(DittaDemo, IdentificativiItalianiConLaCifraDiControlloGiusta)
             }
     }
     EXPECT_GT(controllati, 0);
-    for (const QString& piva : RigheDemo(*shared::avvio.DbTabdog, QStringLiteral("SELECT PiCf FROM TabellaAutorizzEDI")))
+    for (const QString& piva :
+         RigheDemo(*shared::avvio.DbTabdog, QStringLiteral("SELECT PiCf FROM TabellaAutorizzEDI")))
         EXPECT_EQ(shared::ControllaPivaCf(piva), "") << piva.toStdString();
 }
 
@@ -109,8 +110,8 @@ TEST_F(DemoTestata, OgniCodiceDelleTabelleMostrateDallaTestataPassaIlSuoControll
         std::vector<int> caselle;
     };
     const Tabella tabelle[] = {
-        {"FORMULARI", {34}}, {"TIPITRANSITO", {35}}, {"TIPIMEZZO", {22, 23}}, {"DOGANE", {28}},
-        {"TRANSAZIONI", {62}}, {"NAZIONI", {18, 21, 45, 46, 52, 59}},
+        {"FORMULARI", {34}}, {"TIPITRANSITO", {35}}, {"TIPIMEZZO", {22, 23}},
+        {"DOGANE", {28}},    {"TRANSAZIONI", {62}},  {"NAZIONI", {18, 21, 45, 46, 52, 59}},
     };
     for (const Tabella& t : tabelle) {
         const QStringList codici = CodiciDemo(QString::fromLatin1(t.nome));

@@ -189,8 +189,8 @@ protected:
     }
     int Modelli(qint32 chiave)
     {
-        auto rs = shared::avvio.DbDogana->openSnapshot(QStringLiteral("SELECT COUNT(*) FROM Modellobase WHERE BolKey = ?"),
-                                                       {chiave});
+        auto rs = shared::avvio.DbDogana->openSnapshot(
+            QStringLiteral("SELECT COUNT(*) FROM Modellobase WHERE BolKey = ?"), {chiave});
         return int(rs->field(0).toLong());
     }
 };

@@ -317,7 +317,8 @@ TEST_F(ElencoRegistri, CasellaVuotaElencaOgniRegistroDiCarico)
             const QPoint centro = coperto->geometry().center();
             const QWidget* inCima = w.canvas()->childAt(centro);
             ASSERT_NE(inCima, nullptr);
-            EXPECT_TRUE(inCima == w.List1.widget() || w.List1.widget()->isAncestorOf(inCima)) << sotto->Name().toStdString();
+            EXPECT_TRUE(inCima == w.List1.widget() || w.List1.widget()->isAncestorOf(inCima))
+                << sotto->Name().toStdString();
         }
         testsupport::screenshot(w.canvas(), "GesPS-registri");
         uscita(w);

@@ -48,15 +48,14 @@ TEST_F(MenuApplicativo, FinestreDiManutenzioneSenzaValoriIniziali)
         bool pulisce; // CodiceRicerca and DescrizioneRicerca emptied before
     };
     const std::vector<Caso> casi = {
-        {m().Mu_uffic, &F::AggUffici, true},    {m().Mu_certif, &F::AggDocum, false},
-        {m().Mu_Menz, &F::Menzioni, true},      {m().Mu_autoriz, &F::AggAutorizzEDI, true},
-        {m().Mu_LuoVis, &F::AggLuogV, true},
-        {m().Mu_ContiDB, &F::AggFido, true},    {m().Mu_Provincie, &F::AggProv, true},
-        {m().Mu_naz, &F::AggNazioni, true},     {m().Mu_Oper, &F::AggOperatori, true},
-        {m().Mu_Filiali, &F::AggFiliali, true}, {m().Mu_Tdog, &F::AggDogane, true},
-        {m().Mu_TdogCee, &F::AggUfCee, true},   {m().Mu_Colli, &F::AggColli, true},
-        {m().Mu_Ttar, &F::GesTaric, true},      {m().Mu_abbprt, &F::Stampanti, false},
-        {m().Mu_cmb, &F::GesCambi, false},
+        {m().Mu_uffic, &F::AggUffici, true},   {m().Mu_certif, &F::AggDocum, false},
+        {m().Mu_Menz, &F::Menzioni, true},     {m().Mu_autoriz, &F::AggAutorizzEDI, true},
+        {m().Mu_LuoVis, &F::AggLuogV, true},   {m().Mu_ContiDB, &F::AggFido, true},
+        {m().Mu_Provincie, &F::AggProv, true}, {m().Mu_naz, &F::AggNazioni, true},
+        {m().Mu_Oper, &F::AggOperatori, true}, {m().Mu_Filiali, &F::AggFiliali, true},
+        {m().Mu_Tdog, &F::AggDogane, true},    {m().Mu_TdogCee, &F::AggUfCee, true},
+        {m().Mu_Colli, &F::AggColli, true},    {m().Mu_Ttar, &F::GesTaric, true},
+        {m().Mu_abbprt, &F::Stampanti, false}, {m().Mu_cmb, &F::GesCambi, false},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.voce.Name().toStdString());

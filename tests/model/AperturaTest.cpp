@@ -44,14 +44,12 @@ TEST_F(AperturaModello, ColonnaMancanteRifiutaConTabellaEColonna)
         const char* tabella;
         const char* colonna;
     } casi[] = {
-        {"Modellobase", "BolProtocollo"},       // in the header's column table
-        {"Modellobase", "BolTotfattImporto"},   // read and written beside it
-        {"Modellobase", "BolTSigilliDes9"},     // the last seal
-        {"ModelloPiede", "BolGarNvl3"},         // a repeated column
-        {"ModelloArticoli", "BolCntSigla15"},   // the last container mark
-        {"ModelloTributi", "Bol47TotaleImporto"},
-        {"ModelloDocAll", "BolDocFlgP15"},
-        {"ModelloSicur", "BolSicSiNo"},
+        {"Modellobase", "BolProtocollo"},     // in the header's column table
+        {"Modellobase", "BolTotfattImporto"}, // read and written beside it
+        {"Modellobase", "BolTSigilliDes9"},   // the last seal
+        {"ModelloPiede", "BolGarNvl3"},       // a repeated column
+        {"ModelloArticoli", "BolCntSigla15"}, // the last container mark
+        {"ModelloTributi", "Bol47TotaleImporto"}, {"ModelloDocAll", "BolDocFlgP15"}, {"ModelloSicur", "BolSicSiNo"},
     };
     EXPECT_TRUE(Apribile(model::ControllaColonneModello()));
     EXPECT_TRUE(risposte.shown().empty());
@@ -80,8 +78,7 @@ TEST_F(AperturaModello, ValoreIlleggibileRifiutaConColonnaEValore)
         {"Modellobase", "BolCFFatt", "'1234,5'", "Modellobase, COLONNA BolCFFatt: \"1234,5\""},
         {"Modellobase", "BolDataPS", "'31/02/2024'", "Modellobase, COLONNA BolDataPS: \"31/02/2024\""},
         // A number kept as text in the record, written back as a number.
-        {"Modellobase", "Bol06TotaleColli", "'DODICI'",
-         "Modellobase, COLONNA Bol06TotaleColli: \"DODICI\""},
+        {"Modellobase", "Bol06TotaleColli", "'DODICI'", "Modellobase, COLONNA Bol06TotaleColli: \"DODICI\""},
         {"Modellobase", "BolTotfattImporto", "'x'", "Modellobase, COLONNA BolTotfattImporto: \"x\""},
         {"ModelloPiede", "BolGarImp", "'MILLE'", "ModelloPiede, COLONNA BolGarImp: \"MILLE\""},
         {"ModelloArticoli", "BolCntNum", "300", "ModelloArticoli, ARTICOLO 1, COLONNA BolCntNum: 300"},
@@ -89,21 +86,22 @@ TEST_F(AperturaModello, ValoreIlleggibileRifiutaConColonnaEValore)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.mostrato);
-        const QString righe = QStringLiteral(
-            "INSERT INTO Modellobase (BolKey) VALUES (7);"
-            "INSERT INTO ModelloPiede (BolBaseRif) VALUES (7);"
-            "INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo) VALUES (7, 1);"
-            "INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo) VALUES (7, 1);"
-            "INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt, BolDocNum) VALUES (7, 1, 1);");
+        const QString righe =
+            QStringLiteral("INSERT INTO Modellobase (BolKey) VALUES (7);"
+                           "INSERT INTO ModelloPiede (BolBaseRif) VALUES (7);"
+                           "INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo) VALUES (7, 1);"
+                           "INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo) VALUES (7, 1);"
+                           "INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt, BolDocNum) VALUES (7, 1, 1);");
         FileConRighe(righe);
         risposte.clear();
         EXPECT_TRUE(Apribile(model::ControllaValoriModello(7)));
         EXPECT_TRUE(risposte.shown().empty());
 
         const QString chiave = QLatin1String(c.tabella) == QLatin1String("Modellobase") ? QStringLiteral("BolKey")
-                                                                                       : QStringLiteral("BolBaseRif");
-        FileConRighe(righe + QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = 7;")
-                                 .arg(QLatin1String(c.tabella), QLatin1String(c.colonna), QLatin1String(c.valore), chiave));
+                                                                                        : QStringLiteral("BolBaseRif");
+        FileConRighe(righe +
+                     QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = 7;")
+                         .arg(QLatin1String(c.tabella), QLatin1String(c.colonna), QLatin1String(c.valore), chiave));
         EXPECT_FALSE(Apribile(model::ControllaValoriModello(7)));
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_EQ(risposte.last().text,
@@ -132,10 +130,12 @@ TEST_F(AperturaModello, SalvataggioRifiutaLaRigaDiUnAltroModello)
         SCOPED_TRACE(tabella);
         UsaSchema(SchemaDogana());
         for (qint32 k : {1, 2}) {
-            Inserisci(QStringLiteral("Modellobase"),
-                      {{QStringLiteral("BolKey"), k}, {QStringLiteral("BolNostre"), QStringLiteral("NOSTRE %1").arg(k)}});
-            Inserisci(QStringLiteral("ModelloPiede"),
-                      {{QStringLiteral("BolBaseRif"), k}, {QStringLiteral("Bol49Magazzino"), QStringLiteral("M%1").arg(k)}});
+            Inserisci(
+                QStringLiteral("Modellobase"),
+                {{QStringLiteral("BolKey"), k}, {QStringLiteral("BolNostre"), QStringLiteral("NOSTRE %1").arg(k)}});
+            Inserisci(
+                QStringLiteral("ModelloPiede"),
+                {{QStringLiteral("BolBaseRif"), k}, {QStringLiteral("Bol49Magazzino"), QStringLiteral("M%1").arg(k)}});
         }
         model::ApriTabTestata(aperto.tabelle);
         model::ApriTabPiede(aperto.tabelle);
@@ -153,13 +153,15 @@ TEST_F(AperturaModello, SalvataggioRifiutaLaRigaDiUnAltroModello)
         risposte.clear();
         EXPECT_EQ(shared::MostraErrore(model::SalvaModello(aperto.modello, aperto.tabelle)), dao::errNoCurrentRecord);
         ASSERT_EQ(risposte.shown().size(), 1u);
-        EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("LA RIGA IN MODIFICA E' DELLA BOLLA  1, NON DELLA BOLLA  2")))
+        EXPECT_TRUE(
+            risposte.last().text.contains(QStringLiteral("LA RIGA IN MODIFICA E' DELLA BOLLA  1, NON DELLA BOLLA  2")))
             << risposte.last().text.toStdString();
         EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
         for (qint32 k : {1, 2}) {
-            EXPECT_EQ(Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolNostre"), QStringLiteral("BolKey = ?"), {k})
-                          .toString(),
-                      QStringLiteral("NOSTRE %1").arg(k));
+            EXPECT_EQ(
+                Colonna(QStringLiteral("Modellobase"), QStringLiteral("BolNostre"), QStringLiteral("BolKey = ?"), {k})
+                    .toString(),
+                QStringLiteral("NOSTRE %1").arg(k));
             EXPECT_EQ(Colonna(QStringLiteral("ModelloPiede"), QStringLiteral("Bol49Magazzino"),
                               QStringLiteral("BolBaseRif = ?"), {k})
                           .toString(),

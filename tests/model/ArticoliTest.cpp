@@ -30,7 +30,9 @@ protected:
             art.addNew();
         else
             art.edit();
-        ASSERT_EQ(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente), 0);
+        ASSERT_EQ(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello,
+                                        aperto.ArticoloCorrente),
+                  0);
         art.update();
 
         dao::Recordset& doc = *aperto.tabelle.RsDocAll;

@@ -141,8 +141,9 @@ TEST_F(AltroProgramma, FileOccupatoOltreLAttesaDaIlSuoMessaggio)
     const struct {
         const char* nome;
         std::function<int()> routine;
-    } casi[] = {{"salvataggio", [&] { return shared::MostraErrore(model::SalvaModello(aperto.modello, aperto.tabelle)); }},
-                {"creazione", [&] { return shared::MostraErrore(model::CreaModello(aperto.modello, aperto.tabelle)); }}};
+    } casi[] = {
+        {"salvataggio", [&] { return shared::MostraErrore(model::SalvaModello(aperto.modello, aperto.tabelle)); }},
+        {"creazione", [&] { return shared::MostraErrore(model::CreaModello(aperto.modello, aperto.tabelle)); }}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         risposte.clear();

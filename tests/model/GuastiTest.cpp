@@ -105,7 +105,8 @@ TEST_F(Guasti, ArticoloRifiutatoNonVieneRegistrato)
         {
             dao::Transaction tr;
             ASSERT_EQ(shared::EseguiAddNew(rs, QStringLiteral("DATI DELL'ARTICOLO")), 0);
-            const int errore = shared::MostraErrore(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente));
+            const int errore = shared::MostraErrore(model::ScriviArticolo(
+                aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente));
             EXPECT_EQ(errore, dao::errFieldTooSmall);
             if (errore) {
                 rs.cancelUpdate();

@@ -163,7 +163,8 @@ TEST_P(Numeri, Testata)
     dao::Recordset& rs = *aperto.tabelle.RsTestata;
     Giro<model::RecordTestata>(
         model::ColonneTestata(), aperto.modello.Testata, rs, [&] { rs.seek(QStringLiteral("="), 500); },
-        [&] { model::LeggiTestata(aperto.modello, aperto.tabelle); }, [&] { ASSERT_EQ(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0); });
+        [&] { model::LeggiTestata(aperto.modello, aperto.tabelle); },
+        [&] { ASSERT_EQ(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0); });
     EXPECT_TRUE(risposte.shown().empty());
 }
 
@@ -196,14 +197,21 @@ TEST_P(Numeri, Articolo)
     model::PulisciArticolo(aperto.modello);
     dao::Recordset& rs = *aperto.tabelle.RsArticoli;
     rs.addNew();
-    ASSERT_EQ(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente), 0);
+    ASSERT_EQ(
+        model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente),
+        0);
     rs.update();
     Giro<model::RecordArticolo>(
         model::ColonneArticolo(), aperto.modello.Articolo, rs,
         [&] {
             rs.seek(QStringLiteral("="), QVariantList{500, 7});
         },
-        [this] { model::LeggiArticolo(aperto.modello, aperto.tabelle); }, [this] { ASSERT_EQ(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente), 0); });
+        [this] { model::LeggiArticolo(aperto.modello, aperto.tabelle); },
+        [this] {
+            ASSERT_EQ(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello,
+                                            aperto.ArticoloCorrente),
+                      0);
+        });
     EXPECT_TRUE(risposte.shown().empty());
 }
 
@@ -215,7 +223,8 @@ TEST_P(Numeri, Piede)
     rs.update();
     Giro<model::RecordPiede>(
         model::ColonnePiede(), aperto.modello.Piede, rs, [&] { rs.seek(QStringLiteral("="), 500); },
-        [&] { model::LeggiPiede(aperto.modello, aperto.tabelle); }, [&] { ASSERT_EQ(model::ScriviPiede(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0); });
+        [&] { model::LeggiPiede(aperto.modello, aperto.tabelle); },
+        [&] { ASSERT_EQ(model::ScriviPiede(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0); });
 }
 
 TEST_P(Numeri, DocumentiAllegati)
@@ -232,7 +241,8 @@ TEST_P(Numeri, DocumentiAllegati)
         [&] {
             rs.seek(QStringLiteral("="), QVariantList{500, 7});
         },
-        [&] { model::LeggiDocAllegati(aperto.modello, aperto.tabelle, 500, 7); }, [&] { ASSERT_EQ(model::ScriviDocAllegati(aperto.modello, aperto.tabelle), 0); });
+        [&] { model::LeggiDocAllegati(aperto.modello, aperto.tabelle, 500, 7); },
+        [&] { ASSERT_EQ(model::ScriviDocAllegati(aperto.modello, aperto.tabelle), 0); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Separatori, Numeri, ::testing::Values(".", ","),

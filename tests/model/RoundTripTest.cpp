@@ -66,7 +66,9 @@ TEST_F(RoundTrip, Testata)
         t.BolTSigilliDes[i] = Pieno(11, QChar(u'0' + i));
 
     const model::RecordTestata scritto = t;
-    NuovaRiga(*aperto.tabelle.RsTestata, [&] { ASSERT_EQ(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0); });
+    NuovaRiga(*aperto.tabelle.RsTestata, [&] {
+        ASSERT_EQ(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0);
+    });
     EXPECT_TRUE(risposte.shown().empty());
 
     aperto.modello.Testata = model::RecordTestata{};
@@ -117,7 +119,11 @@ TEST_F(RoundTrip, Articolo)
     aperto.modello.Testata.BolSpKfatt = 11;
     aperto.modello.Testata.BolSpKsped = 12;
     const model::RecordArticolo scritto = a;
-    NuovaRiga(*aperto.tabelle.RsArticoli, [this] { ASSERT_EQ(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente), 0); });
+    NuovaRiga(*aperto.tabelle.RsArticoli, [this] {
+        ASSERT_EQ(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello,
+                                        aperto.ArticoloCorrente),
+                  0);
+    });
 
     aperto.modello.Articolo = model::RecordArticolo{};
     aperto.tabelle.RsArticoli->seek(QStringLiteral("="), QVariantList{500, 7});
@@ -161,7 +167,9 @@ TEST_F(RoundTrip, Tributi)
     model::RecordTributi& r = aperto.modello.TributiArticolo;
     RiempiColonne(model::ColonneTributi(), r, *aperto.tabelle.RsTributi);
     const model::RecordTributi scritto = r;
-    NuovaRiga(*aperto.tabelle.RsTributi, [this] { model::ScriviTributi(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente); });
+    NuovaRiga(*aperto.tabelle.RsTributi, [this] {
+        model::ScriviTributi(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente);
+    });
     model::PulisciTributi(aperto.modello);
     aperto.tabelle.RsTributi->seek(QStringLiteral("="), QVariantList{500, 7});
     ASSERT_FALSE(aperto.tabelle.RsTributi->noMatch());
@@ -174,7 +182,8 @@ TEST_F(RoundTrip, Piede)
     model::RecordPiede& p = aperto.modello.Piede;
     RiempiColonne(model::ColonnePiede(), p, *aperto.tabelle.RsPiede);
     const model::RecordPiede scritto = p;
-    NuovaRiga(*aperto.tabelle.RsPiede, [&] { ASSERT_EQ(model::ScriviPiede(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0); });
+    NuovaRiga(*aperto.tabelle.RsPiede,
+              [&] { ASSERT_EQ(model::ScriviPiede(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello), 0); });
     aperto.modello.Piede = model::RecordPiede{};
     aperto.tabelle.RsPiede->seek(QStringLiteral("="), 500);
     ASSERT_FALSE(aperto.tabelle.RsPiede->noMatch());

@@ -114,12 +114,10 @@ TEST_F(TabelleModello, GliApritoriHannoITitoliDelleLoroTabelle)
         bool* aperta;
         const char* titolo;
     } casi[] = {
-        {"Modellobase", model::ApriTabTestata, &aperto.tabelle.TabTestataAperta,
-         "ERRORE IN APERTURA TESTATA MODELLO"},
+        {"Modellobase", model::ApriTabTestata, &aperto.tabelle.TabTestataAperta, "ERRORE IN APERTURA TESTATA MODELLO"},
         {"ModelloArticoli", model::ApriTabArticoli, &aperto.tabelle.TabArticoliAperta,
          "ERRORE IN APERTURA MODELLO ARTICOLI"},
-        {"ModelloPiede", model::ApriTabPiede, &aperto.tabelle.TabPiedeAperta,
-         "ERRORE IN APERTURA MODELLO PIEDE"},
+        {"ModelloPiede", model::ApriTabPiede, &aperto.tabelle.TabPiedeAperta, "ERRORE IN APERTURA MODELLO PIEDE"},
         {"ModelloDocAll", model::ApriTabDocAll, &aperto.tabelle.TabDocAllAperta,
          "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI"},
     };
@@ -173,11 +171,17 @@ TEST_F(TabelleModello, RecordSuTabellaChiusa)
         std::function<shared::Errore()> scrivi;
         const char* messaggio;
     } scrittori[] = {
-        {"testata", [&] { return model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello); }, "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3420: "},
-        {"articolo", [&] { return model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, 0); }, "ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO cmp>0<\n3420: "},
-        {"piede", [&] { return model::ScriviPiede(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello); }, "ERRORE NEL SALVATAGGIO DATI DEL PIEDE"},
-        {"sicurezza", [&] { return model::ScriviSicurezza(aperto.modello); }, "ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA"},
-        {"documenti", [&] { return model::ScriviDocAllegati(aperto.modello, aperto.tabelle); }, "ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI\n3420: "},
+        {"testata", [&] { return model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello); },
+         "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3420: "},
+        {"articolo",
+         [&] { return model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, 0); },
+         "ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO cmp>0<\n3420: "},
+        {"piede", [&] { return model::ScriviPiede(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello); },
+         "ERRORE NEL SALVATAGGIO DATI DEL PIEDE"},
+        {"sicurezza", [&] { return model::ScriviSicurezza(aperto.modello); },
+         "ERRORE NEL SALVATAGGIO DATI DELLA SICUREZZA"},
+        {"documenti", [&] { return model::ScriviDocAllegati(aperto.modello, aperto.tabelle); },
+         "ERRORE NEL SALVATAGGIO DOCUMENTI ALLEGATI\n3420: "},
     };
     for (const auto& c : scrittori) {
         SCOPED_TRACE(c.nome);
@@ -186,7 +190,9 @@ TEST_F(TabelleModello, RecordSuTabellaChiusa)
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_TRUE(risposte.last().text.startsWith(QLatin1String(c.messaggio))) << risposte.last().text.toStdString();
     }
-    EXPECT_THROW(model::ScriviTributi(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente), dao::Error);
+    EXPECT_THROW(
+        model::ScriviTributi(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente),
+        dao::Error);
     EXPECT_THROW(model::LeggiDocAllegati(aperto.modello, aperto.tabelle, 1, 1), dao::Error);
 
     aperto.modello.Testata.BolNostre = "NOSTRO";

@@ -269,7 +269,8 @@ TEST_F(ScritturaTestata, UnaRigaNonInModificaFallisceSullaChiave)
     Scrivi("BolKey");
     dao::Recordset& rs = *aperto.tabelle.RsTestata;
     rs.seek(QStringLiteral("="), 9);
-    EXPECT_NE(shared::MostraErrore(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello)), 0);
+    EXPECT_NE(shared::MostraErrore(model::ScriviTestata(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello)),
+              0);
     ASSERT_EQ(risposte.shown().size(), 1u);
     EXPECT_TRUE(risposte.last().text.startsWith(QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA TESTATA\n3020: ")));
     EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);

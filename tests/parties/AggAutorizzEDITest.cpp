@@ -25,9 +25,10 @@ protected:
     void Aggiungi(const QString& valori)
     {
         shared::avvio.DbTabdog->execute(
-            QStringLiteral("INSERT INTO TabellaAutorizzEDI (CODICE, Descrizione, PiCf, ProgrSede, UtenteFTP, Scadenza, "
-                           "unico, UltimoEx, UltimoIm, DskDataT, DskPrgT, DskMinT, DskDataR, DskPrgR, DskMinR, DskDataI, "
-                           "DskPrgI, DskMinI) VALUES (") +
+            QStringLiteral(
+                "INSERT INTO TabellaAutorizzEDI (CODICE, Descrizione, PiCf, ProgrSede, UtenteFTP, Scadenza, "
+                "unico, UltimoEx, UltimoIm, DskDataT, DskPrgT, DskMinT, DskDataR, DskPrgR, DskMinR, DskDataI, "
+                "DskPrgI, DskMinI) VALUES (") +
             valori + QLatin1Char(')'));
     }
     void Scegli(AggAutorizzEDI& f, const QString& scelta)
@@ -197,7 +198,7 @@ TEST_F(Autorizzazioni, StoredValuesShownAndKeptBySaveWithoutChanges)
     EXPECT_TESTO(f.Btxt[cMeseT].Text(), "12");
     EXPECT_TESTO(f.Btxt[cMeseT + 1].Text(), "28");
     EXPECT_TESTO(f.Btxt[cMeseT + 3].Text(), "00"); // Null
-    EXPECT_TESTO(f.Btxt[kMeseR].Text(), "03");   // 0: today
+    EXPECT_TESTO(f.Btxt[kMeseR].Text(), "03");     // 0: today
     EXPECT_TESTO(f.Btxt[kMeseR + 1].Text(), "05");
     EXPECT_TESTO(f.Btxt[kMeseI + 2].Text(), "F1");
 
@@ -350,7 +351,8 @@ TEST_F(Autorizzazioni, RowHeldByAnotherProgram)
     EXPECT_TESTO(risposte.shown().front().title, "SARVEL - ELIMINAZIONE0");
     EXPECT_TESTO(risposte.shown().front().text, "CONFERMI LA CANCELLAZIONE DELL'AUTORIZZAZIONE");
     EXPECT_TESTO(risposte.last().title, "SARVEL: ERRORE DELETE");
-    EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("NON CANCELLO A01"))) << risposte.last().text.toStdString();
+    EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("NON CANCELLO A01")))
+        << risposte.last().text.toStdString();
     EXPECT_FALSE(Autorizzazione(QStringLiteral("A01")).isEmpty());
     f.Unload();
 }

@@ -390,7 +390,8 @@ TEST_F(Filiali, RowHeldByAnotherProgram)
     ASSERT_EQ(risposte.shown().size(), 1u) << Messaggi().join(" / ").toStdString();
     EXPECT_TESTO(risposte.last().title, "SARVEL: ERRORE UPDATE");
     const QString testo = risposte.last().text;
-    EXPECT_TRUE(testo.startsWith(QStringLiteral("ERRORE AGGIORNAMENTO\nNON AGGIORNO LA TABELLA FILIALI\nErrore:  3260 - ")))
+    EXPECT_TRUE(
+        testo.startsWith(QStringLiteral("ERRORE AGGIORNAMENTO\nNON AGGIORNO LA TABELLA FILIALI\nErrore:  3260 - ")))
         << testo.toStdString();
     EXPECT_TRUE(testo.contains(QStringLiteral("sul computer"))) << testo.toStdString();
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);

@@ -41,10 +41,10 @@ TEST_F(Operatori, ChecksOfTheBoxesWithoutAWindow)
         QString traffico, dogana, modello;
         int errore;
     } casi[] = {
-        {cTraffico, "E", "", "", 0},        {cTraffico, "I", "", "", 0},          {cTraffico, " ", "", "", 3},
-        {cTraffico, "X", "", "", 3},        {cDogana, "", " ", "", 0},            {cDogana, "", "076100", "", 0},
-        {cDogana, "", "999999", "", 4},     {cModello, " ", "", "  ", 0},         {cModello, " ", "", "AEREO", 3},
-        {cModello, "I", "", "AEREO  ", 0},  {cModello, "E", "", "ZZZ", 5},       {cDescrizioneOperatore, "", "", "", 0},
+        {cTraffico, "E", "", "", 0},       {cTraffico, "I", "", "", 0},   {cTraffico, " ", "", "", 3},
+        {cTraffico, "X", "", "", 3},       {cDogana, "", " ", "", 0},     {cDogana, "", "076100", "", 0},
+        {cDogana, "", "999999", "", 4},    {cModello, " ", "", "  ", 0},  {cModello, " ", "", "AEREO", 3},
+        {cModello, "I", "", "AEREO  ", 0}, {cModello, "E", "", "ZZZ", 5}, {cDescrizioneOperatore, "", "", "", 0},
     };
     for (const auto& c : casi) {
         const TestiOperatore testi{{cTraffico, c.traffico}, {cDogana, c.dogana}, {cModello, c.modello}};

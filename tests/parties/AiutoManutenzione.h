@@ -46,8 +46,8 @@ protected:
     }
     bool Comandi(parties::ManutenzioneRecord& f, bool conferma, bool elimina, bool annulla)
     {
-        return f.Cmdv[parties::cmdvConferma].Visible() == conferma && f.Cmdv[parties::cmdvElimina].Visible() == elimina &&
-               f.Cmdv[parties::cmdvAnnulla].Visible() == annulla;
+        return f.Cmdv[parties::cmdvConferma].Visible() == conferma &&
+               f.Cmdv[parties::cmdvElimina].Visible() == elimina && f.Cmdv[parties::cmdvAnnulla].Visible() == annulla;
     }
     // The stored row of `tabella` whose `chiave` is `codice`, field by field (empty: no row).
     static QVariantMap Riga(const std::shared_ptr<dao::Database>& db, const QString& tabella, const QString& chiave,

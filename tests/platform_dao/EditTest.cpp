@@ -536,12 +536,12 @@ TEST_F(DaoTest, UpdateWritesOnlyTheFieldsThatChange)
     auto otherDb = other.openDatabase(path);
     struct Caso {
         const char* nome;
-        QVariantList valori;            // CliNome, CliNote, CliNum, CliValore, CliData as set
-        QString altro;                  // run by another program after the row is read, before Edit
-        bool annulla = false;           // the first update of the row in a transaction rolled back
-        QString proprio;                // run by this program between Edit and the sets
-        QStringList scritti;            // columns in the update
-        QVariantList attesi;            // the row afterwards
+        QVariantList valori;  // CliNome, CliNote, CliNum, CliValore, CliData as set
+        QString altro;        // run by another program after the row is read, before Edit
+        bool annulla = false; // the first update of the row in a transaction rolled back
+        QString proprio;      // run by this program between Edit and the sets
+        QStringList scritti;  // columns in the update
+        QVariantList attesi;  // the row afterwards
     };
     const QVariant nulla;
     const QVariantList riga{"primo", "nota", 1, 2.5, nulla};
@@ -554,8 +554,13 @@ TEST_F(DaoTest, UpdateWritesOnlyTheFieldsThatChange)
          {},
          {"CliNome", "CliNote"},
          {"Primo", "nota ", 1, 2.5, nulla}},
-        {"a number, a date and an accented text", {"primo", QString::fromUtf8("notà"), 2, 2.5, QDate(2024, 1, 31)},
-         {}, false, {}, {"CliNote", "CliNum", "CliData"}, {"primo", QString::fromUtf8("notà"), 2, 2.5, 45322}},
+        {"a number, a date and an accented text",
+         {"primo", QString::fromUtf8("notà"), 2, 2.5, QDate(2024, 1, 31)},
+         {},
+         false,
+         {},
+         {"CliNote", "CliNum", "CliData"},
+         {"primo", QString::fromUtf8("notà"), 2, 2.5, 45322}},
         // The value read before another program's change is written back, as it always was; a
         // field not set keeps the other program's value.
         {"another program's change",
@@ -566,7 +571,13 @@ TEST_F(DaoTest, UpdateWritesOnlyTheFieldsThatChange)
          {"CliNome"},
          riga},
         // A value written in a transaction rolled back is written again.
-        {"after a rollback", {"nuovo", "nota", 1, 2.5, nulla}, {}, true, {}, {"CliNome"}, {"nuovo", "nota", 1, 2.5, nulla}},
+        {"after a rollback",
+         {"nuovo", "nota", 1, 2.5, nulla},
+         {},
+         true,
+         {},
+         {"CliNome"},
+         {"nuovo", "nota", 1, 2.5, nulla}},
         // This program wrote the row after Edit: every field set is written.
         {"after a write of this program",
          riga,

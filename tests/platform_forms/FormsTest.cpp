@@ -921,7 +921,8 @@ TEST(FormsFocus, AMessageBoxInALostFocusHandlerNeverRestartsTheFocusChange)
                 f.Text2.SetFocus();
             finito = true;
         };
-        testsupport::RisposteReali risposte([&](const QString&, const QString&) { return QString::fromUtf8(c.risposta); });
+        testsupport::RisposteReali risposte(
+            [&](const QString&, const QString&) { return QString::fromUtf8(c.risposta); });
         const testsupport::Sorveglianza guardia(20000, "un box da un LostFocus");
         QTimer::singleShot(0, [&] { test::pressKey(vbKeyTab); });
         EXPECT_TRUE(testsupport::AttendiCiclo([&] { return finito && f.ActiveControl()->Name() == c.fuoco; }, 10000));

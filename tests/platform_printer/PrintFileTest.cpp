@@ -15,8 +15,8 @@ TEST(PrintFile, TextInWindows1252OneBytePerCharacter)
     };
     const Caso casi[] = {
         {u"AB 12.5,0", QByteArray("AB 12.5,0")},
-        {u"\u00C8", QByteArray("\xC8")},             // È
-        {u"\u20AC", QByteArray("\x80")},             // €
+        {u"\u00C8", QByteArray("\xC8")}, // È
+        {u"\u20AC", QByteArray("\x80")}, // €
         {u"CAF\u00C9 \u00E0", QByteArray("CAF\xC9 \xE0")},
         {u"\u201Cx\u201D", QByteArray("\x93x\x94")}, // typographic quotes
         {u"A\u65E5B", QByteArray("A?B")},            // outside the code page: one "?", columns kept
@@ -34,7 +34,11 @@ TEST(PrintFile, LineEndsWithCrLfAndKeepsControlBytes)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(writeLine(buffer, QByteArray("\x1b@\x0f" "AB\x12", 6)));
+    ASSERT_TRUE(writeLine(buffer, QByteArray("\x1b@\x0f"
+                                             "AB\x12",
+                                             6)));
     ASSERT_TRUE(writeLine(buffer, QByteArray()));
-    EXPECT_EQ(buffer.data(), QByteArray("\x1b@\x0f" "AB\x12\r\n\r\n", 10));
+    EXPECT_EQ(buffer.data(), QByteArray("\x1b@\x0f"
+                                        "AB\x12\r\n\r\n",
+                                        10));
 }

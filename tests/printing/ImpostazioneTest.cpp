@@ -30,14 +30,14 @@ TEST(ConvertiSequenza, GroupsOfThreeDigits)
     };
     const Caso casi[] = {
         {"027080018", B({0x1b, 0x50, 0x12})},
-        {"027   064", B({0x1b})},            // three blanks end the list
+        {"027   064", B({0x1b})}, // three blanks end the list
         {"027064", B({0x1b, 0x40})},
         {"", QByteArray()},
         {"   027", QByteArray()},
-        {"0271", B({0x1b, 1})},              // a short last group
-        {"AB1", B({0})},                     // not a number: code 0
+        {"0271", B({0x1b, 1})}, // a short last group
+        {"AB1", B({0})},        // not a number: code 0
         {"255", B({255})},
-        {"256", std::nullopt},               // above 255: refused
+        {"256", std::nullopt}, // above 255: refused
         {"001002003004005006007008009010011012013", B({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})},
     };
     for (const Caso& c : casi)

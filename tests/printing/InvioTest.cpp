@@ -35,8 +35,7 @@ protected:
     // A script that records its arguments, copies the file and, when `attendi`, waits for a line
     // on the pipe "via" before it ends.
     void ScriviScript(bool attendi, QFileDevice::Permissions permessi = QFileDevice::ReadOwner |
-                                                                         QFileDevice::WriteOwner |
-                                                                         QFileDevice::ExeOwner)
+                                                                        QFileDevice::WriteOwner | QFileDevice::ExeOwner)
     {
         QFile f(Script());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

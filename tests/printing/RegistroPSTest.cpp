@@ -45,8 +45,8 @@ protected:
     // Number and date stored in the header row.
     std::pair<qint32, QDate> Memorizzati() const
     {
-        auto rs = shared::avvio.DbDogana->openSnapshot("SELECT BolNumeroPS, BolDataPS FROM Modellobase WHERE BolKey = ?",
-                                                       {chiave_});
+        auto rs = shared::avvio.DbDogana->openSnapshot(
+            "SELECT BolNumeroPS, BolDataPS FROM Modellobase WHERE BolKey = ?", {chiave_});
         return {rs->field("BolNumeroPS").value().toInt(), rs->field("BolDataPS").value().toDate()};
     }
 
@@ -112,8 +112,8 @@ TEST_F(Registro, MissingSeriesOrGroup)
         const char* serie;
         int risposta;
         const char* messaggio;
-        qint32 numero;    // in memory
-        qint32 salvato;   // in the row
+        qint32 numero;  // in memory
+        qint32 salvato; // in the row
     };
     const Caso casi[] = {
         {"ZZ", forms::vbOK, "REGISTRO P.S. ZZ INESISTENTE", 1, 1},
@@ -183,7 +183,7 @@ TEST_F(Registro, RegisterStamp)
         const char* atteso;
     };
     const Caso casi[] = {
-        {"A1", 123, "  123 A1 05/03/12"},  // no row: the default text
+        {"A1", 123, "  123 A1 05/03/12"},     // no row: the default text
         {"S41 X", 123, "  123 S41 05/03/12"}, // the default takes the first word
         {"S41", 1234567, "1234567 S41 05/03/12"},
         {"TN", 42, "N.    42 DEL 05/03/12"},
@@ -229,8 +229,8 @@ TEST(RiepilogoTributi, SlotsByCodeAndPaymentInOrderOfFirstOccurrence)
         PulisciRiepilogoTributi(datiStampa);
         model::RecordTributi t;
         t = {};
-        const char* linee[][3] = {{"A00", "F", "10.50"}, {"A00", "F", "5"}, {"B00", "F", "3"}, {"A00", "G", "2,5"},
-                                  {"   ", "F", "99"},    {"C00", "F", "X"}};
+        const char* linee[][3] = {{"A00", "F", "10.50"}, {"A00", "F", "5"},  {"B00", "F", "3"},
+                                  {"A00", "G", "2,5"},   {"   ", "F", "99"}, {"C00", "F", "X"}};
         for (int k = 0; k < 6; ++k) {
             t.Bol47Tributo[k + 1] = linee[k][0];
             t.Bol47Pagamento[k + 1] = linee[k][1];

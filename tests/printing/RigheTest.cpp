@@ -46,8 +46,11 @@ TEST_F(Righe, PrintFileByteByByte)
     EXPECT_EQ(l[1], QByteArray());
     EXPECT_EQ(l[2], QByteArray());
     EXPECT_EQ(l[3], QByteArray("       AB~CD~EF")); // StampaRiga writes the text as it is
-    EXPECT_EQ(l[4], QByteArray("       AB\x0f" "CD\x12" "EF"));
-    EXPECT_EQ(l[5], QByteArray("       AB\x0f" "CD\x12"));
+    EXPECT_EQ(l[4], QByteArray("       AB\x0f"
+                               "CD\x12"
+                               "EF"));
+    EXPECT_EQ(l[5], QByteArray("       AB\x0f"
+                               "CD\x12"));
     EXPECT_EQ(l[6], QByteArray("       \xC8 \x80"));
     EXPECT_EQ(l[7], QByteArray());
     EXPECT_EQ(l[8], QByteArray("       \x0f\x12"));
@@ -108,8 +111,8 @@ TEST_F(Righe, PrintFileNames)
         qint32 mittente;
         const char* nome;
     };
-    const Caso casi[] = {{1234, 56, "EXB1234000056"}, {123, 0, "EXB01230"}, {12345, 7, "EXB2345000007"},
-                         {5, 1234567, "EXB00051234567"}};
+    const Caso casi[] = {
+        {1234, 56, "EXB1234000056"}, {123, 0, "EXB01230"}, {12345, 7, "EXB2345000007"}, {5, 1234567, "EXB00051234567"}};
     for (const Caso& c : casi) {
         aperto.modello.ChiaveModello = c.chiave;
         aperto.modello.Testata.BolSpKmitt = c.mittente;
@@ -127,15 +130,15 @@ TEST_F(Righe, PrinterRowsAndColumns)
     Prepara();
     ASSERT_EQ(motore.MargineSinistro, 10);
     motore.MargineCompresso = 10;
-    StampaRiga(lavoro, "PRIMA");                 // lands on the start row
+    StampaRiga(lavoro, "PRIMA"); // lands on the start row
     StampaRigaFile(lavoro, "     ~CONDENSATO~");
     StampaRigaWin(lavoro, " ");
     StampaRigaCompressa(lavoro, "~CONDENSATO  ");
-    StampaRigaCompressa(lavoro, " ~ ");          // nothing
+    StampaRigaCompressa(lavoro, " ~ "); // nothing
     StampaRiga(lavoro, "   TERZA");
     NuovaPagina(lavoro);
-    FineDocumento(lavoro);                     // after a page break: no blank page
-    NuovaPagina(lavoro);                       // no document any more: nothing
+    FineDocumento(lavoro); // after a page break: no blank page
+    NuovaPagina(lavoro);   // no document any more: nothing
     ASSERT_EQ(registro.count(), 1);
     const auto& doc = registro.document(0);
     const auto testi = doc.texts();
@@ -145,7 +148,7 @@ TEST_F(Righe, PrinterRowsAndColumns)
     EXPECT_DOUBLE_EQ(testi[0].x, 10 * 144);
     EXPECT_DOUBLE_EQ(testi[0].font.cellTwips, 144);
     EXPECT_EQ(testi[1].text, "CONDENSATO");
-    EXPECT_DOUBLE_EQ(testi[1].y, 3 * 240); // the row just counted
+    EXPECT_DOUBLE_EQ(testi[1].y, 3 * 240);          // the row just counted
     EXPECT_DOUBLE_EQ(testi[1].x, 17 * 1440.0 / 17); // 10 normal columns are 17 condensed ones
     EXPECT_DOUBLE_EQ(testi[1].font.cellTwips, 1440.0 / 17);
     EXPECT_EQ(testi[1].font.name, "Roman 17cpi");
@@ -157,7 +160,8 @@ TEST_F(Righe, PrinterRowsAndColumns)
     ChiudiPagina(lavoro, 1);
     const QList<QByteArray> l = Linee(LeggiFile());
     EXPECT_EQ(l.at(0), QByteArray("          PRIMA")); // no start rows in the file of a printer
-    EXPECT_EQ(l.at(1), QByteArray(15, ' ') + "\x0f" "CONDENSATO\x12");
+    EXPECT_EQ(l.at(1), QByteArray(15, ' ') + "\x0f"
+                                             "CONDENSATO\x12");
 }
 
 TEST_F(Righe, CondensedColumnsAtTwelveCharactersPerInch)

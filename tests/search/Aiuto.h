@@ -29,19 +29,30 @@ class DittaRicerca : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Dichiarazione(
-            {42, "IT01234567890", "ALFA SPA", "N", "PS01", 100, {2024, 1, 10}, {2024, 1, 9}, {2024, 1, 11}, "US", "DE", 3});
+        Dichiarazione({42,
+                       "IT01234567890",
+                       "ALFA SPA",
+                       "N",
+                       "PS01",
+                       100,
+                       {2024, 1, 10},
+                       {2024, 1, 9},
+                       {2024, 1, 11},
+                       "US",
+                       "DE",
+                       3});
         Articolo(42, 1, "84713000", "00", "0005");
         Articolo(42, 2, "84714100", "00", "");
         Articolo(42, 3, "39269097", "00", "");
         Esito(42, 5, "SV1", "24IT0000000000000A");
         Dichiarazione({43, "IT09999999999", "GAMMA SRL", "N", "PS01", 101, {}, {2024, 2, 1}, {}, "US", "DE", 1});
         Articolo(43, 1, "84713000", "00", "");
-        Dichiarazione({44, "IT05555555555", "DELTA SNC", "N", "PS01", 50, {2024, 3, 5}, {2024, 3, 1}, {}, "US", "DE", 1});
+        Dichiarazione(
+            {44, "IT05555555555", "DELTA SNC", "N", "PS01", 50, {2024, 3, 5}, {2024, 3, 1}, {}, "US", "DE", 1});
         Articolo(44, 2, "84713000", "00", "");
         Esito(44, 0, "", "");
-        Dichiarazione({1000042, "01234567890", "BETA SRL", "A", ".EXP", 20, {2024, 2, 15}, {2024, 2, 14}, {},
-                       "CH", "FR", 1});
+        Dichiarazione(
+            {1000042, "01234567890", "BETA SRL", "A", ".EXP", 20, {2024, 2, 15}, {2024, 2, 14}, {}, "CH", "FR", 1});
         Articolo(1000042, 1, "84713000", "12", "");
         Esito(1000042, 3, "", "");
     }
@@ -51,14 +62,15 @@ protected:
 
     void Dichiarazione(const DatiBolla& d)
     {
-        db().execute(QStringLiteral("INSERT INTO Modellobase (BolKey, Bol02SpeditorePiva, Bol02Speditore1, BolCumulativa,"
-                                    " BolSeriePS, BolNumeroPS, BolDataPS, BolDataDichiarazione, BolDataAccettazione,"
-                                    " Bol17CasellaA, Bol15CasellaA, Bol05Articoli, Bol14DichiarantePiva, Bol01Formulario,"
-                                    " Bol01Dichiarazione, Bol01Transito, BolSezioneDoganale, BolDichiarante)"
-                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'IT07777777777', 'EX', '1', '', '123',"
-                                    " 'STANDARD')"),
-                     {d.chiave, d.piva, d.nome, d.cumulativa, d.serie, d.numeroPS, Data(d.dataPS), Data(d.dichiarazione),
-                      Data(d.accettazione), d.nazione17, d.nazione15, double(d.articoli)});
+        db().execute(
+            QStringLiteral("INSERT INTO Modellobase (BolKey, Bol02SpeditorePiva, Bol02Speditore1, BolCumulativa,"
+                           " BolSeriePS, BolNumeroPS, BolDataPS, BolDataDichiarazione, BolDataAccettazione,"
+                           " Bol17CasellaA, Bol15CasellaA, Bol05Articoli, Bol14DichiarantePiva, Bol01Formulario,"
+                           " Bol01Dichiarazione, Bol01Transito, BolSezioneDoganale, BolDichiarante)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'IT07777777777', 'EX', '1', '', '123',"
+                           " 'STANDARD')"),
+            {d.chiave, d.piva, d.nome, d.cumulativa, d.serie, d.numeroPS, Data(d.dataPS), Data(d.dichiarazione),
+             Data(d.accettazione), d.nazione17, d.nazione15, double(d.articoli)});
         db().execute(QStringLiteral("INSERT INTO ModelloPiede (BolBaseRif) VALUES (?)"), {d.chiave});
     }
     void Articolo(qint32 chiave, int n, const QString& taric8, const QString& taric2, const QString& addizionale)
@@ -77,10 +89,10 @@ protected:
     int Righe(const char* tabella, qint32 chiave)
     {
         const QString campo = QLatin1String(tabella) == QLatin1String("Modellobase") ? QStringLiteral("BolKey")
-                                                                                       : QStringLiteral("BolBaseRif");
+                                                                                     : QStringLiteral("BolBaseRif");
         int n = 0;
-        db().readRows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(tabella), campo), {chiave},
-                      [&n](const dao::TextRow& r) {
+        db().readRows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(tabella), campo),
+                      {chiave}, [&n](const dao::TextRow& r) {
                           n = r.text(0).toInt();
                           return false;
                       });

@@ -160,9 +160,9 @@ TEST_F(Ricerca, TastiDelleCaselle)
             int da, tasto, a;
         };
         const Caso casi[] = {
-            {1, forms::vbKeyUp, 38},     {38, forms::vbKeyDown, 1},    {6, forms::vbKeyDown, 19},
-            {23, forms::vbKeyReturn, 30}, {30, forms::vbKeyUp, 23},     {19, forms::vbKeyUp, 6},
-            {35, forms::vbKeyHome, 1},   {31, forms::vbKeyF4, 31},     {6, forms::vbKeyF4, 6},
+            {1, forms::vbKeyUp, 38},      {38, forms::vbKeyDown, 1}, {6, forms::vbKeyDown, 19},
+            {23, forms::vbKeyReturn, 30}, {30, forms::vbKeyUp, 23},  {19, forms::vbKeyUp, 6},
+            {35, forms::vbKeyHome, 1},    {31, forms::vbKeyF4, 31},  {6, forms::vbKeyF4, 6},
         };
         for (const Caso& k : casi) {
             SCOPED_TRACE(testing::Message() << k.da << " -> " << k.a);
@@ -493,8 +493,7 @@ TEST_F(Ricerca, UscitaConsegnaLaChiaveDellaRigaScelta)
     const qint32 chiave = apri([&](CercaboM& w) {
         ft::click(w.CmdR[2]);
         inLista(w, 2);
-        EXPECT_EQ(w.StatusBar1.PanelText(2),
-                  "F2=Uscita,    Bolla 1000042:   Invio=Modifica,  S=Stampa,  C=Cancella");
+        EXPECT_EQ(w.StatusBar1.PanelText(2), "F2=Uscita,    Bolla 1000042:   Invio=Modifica,  S=Stampa,  C=Cancella");
         ft::click(w.CmdR[0]); // the list loses the focus first
     });
     EXPECT_EQ(chiave, 1000042);

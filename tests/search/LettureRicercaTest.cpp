@@ -58,31 +58,44 @@ TEST_F(QueryRicerca, FiltriUnoPerUno)
         {"percento letterale", [](FiltriBolle& f) { f.registro = "P%"; }, true, {"50/1"}},
         {"registro", [](FiltriBolle& f) { f.registro = "ps0"; }, true, {"42/1", "42/2", "42/3", "44/2"}},
         {"taric 4 cifre", [](FiltriBolle& f) { f.taric = "8471"; }, true, {"42/1", "42/2", "44/2", "1000042/1"}},
-        {"taric dalla ricerca (10 cifre) in export", [](FiltriBolle& f) { f.taric = "8471300000"; }, true,
+        {"taric dalla ricerca (10 cifre) in export",
+         [](FiltriBolle& f) { f.taric = "8471300000"; },
+         true,
          {"42/1", "44/2", "1000042/1"}},
-        {"taric dalla ricerca (10 cifre) in import", [](FiltriBolle& f) { f.taric = "8471300000"; }, false,
+        {"taric dalla ricerca (10 cifre) in import",
+         [](FiltriBolle& f) { f.taric = "8471300000"; },
+         false,
          {"42/1", "44/2"}},
-        {"taric 10 cifre import con suddivisione", [](FiltriBolle& f) { f.taric = "8471300012"; }, false,
+        {"taric 10 cifre import con suddivisione",
+         [](FiltriBolle& f) { f.taric = "8471300012"; },
+         false,
          {"1000042/1"}},
         {"addizionale 5 = 0005", [](FiltriBolle& f) { f.addizionale1 = "5"; }, true, {"42/1"}},
         {"nazione export su casella 17A", [](FiltriBolle& f) { f.nazione = "CH"; }, true, {"1000042/1"}},
         {"nazione import su casella 15A", [](FiltriBolle& f) { f.nazione = "FR"; }, false, {"1000042/1"}},
         {"nazione import: la 17A non conta", [](FiltriBolle& f) { f.nazione = "CH"; }, false, {}},
-        {"numero da 100, a vuoto: fino a 9999999", [](FiltriBolle& f) { f.numeroDa = "100"; }, true,
+        {"numero da 100, a vuoto: fino a 9999999",
+         [](FiltriBolle& f) { f.numeroDa = "100"; },
+         true,
          {"42/1", "42/2", "42/3", "50/1", "51/1", "52/1"}},
         {"numero a 50 da solo: da 0", [](FiltriBolle& f) { f.numeroA = "50"; }, true, {"44/2", "1000042/1"}},
-        {"numeri da 20 a 50", [](FiltriBolle& f) { f.numeroDa = "20", f.numeroA = "50"; }, true,
-         {"44/2", "1000042/1"}},
+        {"numeri da 20 a 50", [](FiltriBolle& f) { f.numeroDa = "20", f.numeroA = "50"; }, true, {"44/2", "1000042/1"}},
         {"data da sola: fino a oggi",
-         [](FiltriBolle& f) { f.giornoDa = "15", f.meseDa = "02", f.annoDa = "2024"; }, true,
+         [](FiltriBolle& f) { f.giornoDa = "15", f.meseDa = "02", f.annoDa = "2024"; },
+         true,
          {"44/2", "50/1", "51/1", "52/1", "1000042/1"}},
         {"data da sola, oggi prima di maggio",
-         [](FiltriBolle& f) { f.giornoDa = "15", f.meseDa = "02", f.annoDa = "2024"; }, true, {"44/2", "1000042/1"}},
+         [](FiltriBolle& f) { f.giornoDa = "15", f.meseDa = "02", f.annoDa = "2024"; },
+         true,
+         {"44/2", "1000042/1"}},
         {"data a sola: nessuna condizione", [](FiltriBolle& f) { f.giornoA = "1", f.meseA = "1", f.annoA = "2000"; },
          true, conAltre},
-        {"date da e a", [](FiltriBolle& f) {
+        {"date da e a",
+         [](FiltriBolle& f) {
              f.giornoDa = "1", f.meseDa = "1", f.annoDa = "24", f.giornoA = "31", f.meseA = "1", f.annoA = "2024";
-         }, true, {"42/1", "42/2", "42/3"}},
+         },
+         true,
+         {"42/1", "42/2", "42/3"}},
         {"formulario e dogana", [](FiltriBolle& f) { f.formulario = "ex", f.dogana = "123"; }, true, conAltre},
         {"dogana diversa", [](FiltriBolle& f) { f.dogana = "999"; }, true, {}},
     };
@@ -90,8 +103,8 @@ TEST_F(QueryRicerca, FiltriUnoPerUno)
         SCOPED_TRACE(k.nome);
         FiltriBolle f;
         k.filtri(f);
-        const QDate oggi = QString(k.nome) == "data da sola, oggi prima di maggio" ? QDate(2024, 4, 30)
-                                                                                   : QDate(2024, 12, 31);
+        const QDate oggi =
+            QString(k.nome) == "data da sola, oggi prima di maggio" ? QDate(2024, 4, 30) : QDate(2024, 12, 31);
         EXPECT_EQ(Esegui(f, k.esportazione, oggi), k.righe);
     }
 }
@@ -198,11 +211,8 @@ TEST_F(QueryRicerca, RegistriPS)
     db().execute("INSERT INTO TabellaSerieSemplificata (SspCodice, SspDescrizione, SspCarScar, SspGruppoScarico)"
                  " VALUES ('PS03', 'ALTRO GRUPPO', 'C', 'G2')");
     const Caso casi[] = {
-        {true, "", {"PS01", "PS03"}},
-        {true, "G1", {"PS01"}},
-        {false, "", {"PS01", "PS02", "PS03"}},
-        {false, "G1 ", {"PS01", "PS02"}},
-        {false, "G1' OR '1'='1", {}},
+        {true, "", {"PS01", "PS03"}},     {true, "G1", {"PS01"}},       {false, "", {"PS01", "PS02", "PS03"}},
+        {false, "G1 ", {"PS01", "PS02"}}, {false, "G1' OR '1'='1", {}},
     };
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.gruppo.toStdString());

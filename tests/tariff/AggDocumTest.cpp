@@ -183,7 +183,8 @@ TEST_F(Certificati, TheOnlineConsultationEndsInBrowseMode)
 
 TEST_F(Certificati, ACertificateHeldByAnotherProgramIsReportedAndKept)
 {
-    testsupport::RigaTenuta tenuta(shared::avvio.PercorsoTabdog, QStringLiteral("CERTIFICATI"), QVariantList{QStringLiteral("N954")});
+    testsupport::RigaTenuta tenuta(shared::avvio.PercorsoTabdog, QStringLiteral("CERTIFICATI"),
+                                   QVariantList{QStringLiteral("N954")});
     ASSERT_TRUE(tenuta.pronto());
     AggDocum f;
     Apri(f);
@@ -195,7 +196,8 @@ TEST_F(Certificati, ACertificateHeldByAnotherProgramIsReportedAndKept)
     const QStringList righe = risposte.last().text.split('\n');
     EXPECT_TESTO(righe.value(0), "ERRORE EDIT");
     EXPECT_TESTO(righe.value(1), "TABELLA CERTIFICATI N954");
-    EXPECT_TRUE(righe.value(2).contains("utente") && righe.value(2).contains("computer")) << righe.value(2).toStdString();
+    EXPECT_TRUE(righe.value(2).contains("utente") && righe.value(2).contains("computer"))
+        << righe.value(2).toStdString();
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
     EXPECT_TESTO(Certificato("N954").value("DescRidotta").toString(), "EUR.1");
     EXPECT_EQ(Certificato("N954").value("Unimisura").toInt(), 0);

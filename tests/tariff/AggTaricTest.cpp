@@ -42,7 +42,8 @@ protected:
     QVariantMap Riga(const QString& codice)
     {
         QVariantMap m;
-        auto rs = shared::avvio.DbTabdog->openSnapshot(QStringLiteral("SELECT * FROM TARIC WHERE CODICE = ?"), {codice});
+        auto rs =
+            shared::avvio.DbTabdog->openSnapshot(QStringLiteral("SELECT * FROM TARIC WHERE CODICE = ?"), {codice});
         if (rs->eof())
             return m;
         for (const QString& n : rs->fieldNames())
@@ -86,7 +87,7 @@ TEST_F(RecordTaric, MarkerRatesGoBackUnlessARateIsTyped)
         const char* digitato; // nullptr: the box left as shown
         double dazio;
     } casi[] = {{"it_IT", nullptr, 9999}, {"it_IT", "", 9999}, {"it_IT", "10", 10},
-                {"it_IT", "10,5", 10.5},  {"C", "10.5", 10.5},  {"it_IT", "ABC", 9999}};
+                {"it_IT", "10,5", 10.5},  {"C", "10.5", 10.5}, {"it_IT", "ABC", 9999}};
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.locale) + " " + (c.digitato ? c.digitato : "-"));
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
@@ -269,7 +270,8 @@ TEST_F(RecordTaric, RowHeldByAnotherProgramIsNotWritten)
     });
     EXPECT_EQ(tenuta.lascia(), 0);
     ASSERT_EQ(risposte.shown().size(), 1u);
-    EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("TARIFFA DOGANALE"))) << risposte.last().text.toStdString();
+    EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("TARIFFA DOGANALE")))
+        << risposte.last().text.toStdString();
     EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("sul computer"))) << risposte.last().text.toStdString();
     EXPECT_TRUE(tariff::tariffa.TaricVariata);
     EXPECT_EQ(Riga(QStringLiteral("8471300000"))["Descrizione"].toString(), "MACCHINE AUTOMATICHE PER L'ELABORAZIONE");

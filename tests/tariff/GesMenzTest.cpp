@@ -73,7 +73,8 @@ TEST_F(RicercaMenzioni, TheLongListQuestionComesBeforeTheThousandAndFirstLine)
     auto& db = *shared::avvio.DbDogana;
     db.execute("BEGIN");
     for (int i = 0; i < 1200; ++i)
-        db.execute("INSERT INTO TabellaMenzioni (MenzCodice) VALUES (?)", {QStringLiteral("Q%1").arg(i, 4, 10, QChar('0'))});
+        db.execute("INSERT INTO TabellaMenzioni (MenzCodice) VALUES (?)",
+                   {QStringLiteral("Q%1").arg(i, 4, 10, QChar('0'))});
     db.execute("COMMIT");
     // The first fill, of every mention, asks at once: No keeps 1000 lines.
     risposte.push(forms::vbNo);

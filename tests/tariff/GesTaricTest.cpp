@@ -58,9 +58,9 @@ protected:
     forms::ScriptedResponder risposte;
 };
 
-const QString Descrizione8471 =
-    QStringLiteral("REATTORI NUCLEARI, CALDAIE, MACCHINE, APPARECCHI E CONGEGNI MECCANICI MACCHINE AUTOMATICHE PER "
-                   "L'ELABORAZIONE DELL'INFORMAZIONE E LORO UNITA' - MACCHINE PORTATILI DI PESO NON SUPERIORE A 10 KG ");
+const QString Descrizione8471 = QStringLiteral(
+    "REATTORI NUCLEARI, CALDAIE, MACCHINE, APPARECCHI E CONGEGNI MECCANICI MACCHINE AUTOMATICHE PER "
+    "L'ELABORAZIONE DELL'INFORMAZIONE E LORO UNITA' - MACCHINE PORTATILI DI PESO NON SUPERIORE A 10 KG ");
 
 TEST_F(RicercaTaric, ExportListsSubdivision00InUseWithItsDescription)
 {
@@ -99,7 +99,8 @@ TEST_F(RicercaTaric, ImportListsEverySubdivisionWithTheRates)
     Codice(QStringLiteral("8471300010"));
     Apri(QStringLiteral("8471"), [&](GesTaric& w) {
         EXPECT_EQ(w.CodTab.MaxLength(), 10);
-        EXPECT_EQ(Titoli(w), (QStringList{"  CODICE", QString(24, ' ') + "DESCRIZIONE", "IVA", "DAZIO", "UNITA' SUPPL."}));
+        EXPECT_EQ(Titoli(w),
+                  (QStringList{"  CODICE", QString(24, ' ') + "DESCRIZIONE", "IVA", "DAZIO", "UNITA' SUPPL."}));
         EXPECT_EQ(Colonna(w, 0), (QStringList{"84713000 00", "84713000 10"}));
         EXPECT_EQ(Colonna(w, 2), (QStringList{" ", "22%"}));
         EXPECT_EQ(Colonna(w, 3), (QStringList{" ", "ESENTE"}));
@@ -191,9 +192,8 @@ TEST_F(RicercaTaric, ConfermaHandsBackTheCodeAndWhetherItChanged)
     } casi[] = {{"8471", true}, {"84713000", false}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.daCercare);
-        const bool scelto = Apri(QString::fromLatin1(c.daCercare), [&](GesTaric& w) {
-            testsupport::Guida(w).clic(w.cmd_r[tariff::grConferma]);
-        });
+        const bool scelto = Apri(QString::fromLatin1(c.daCercare),
+                                 [&](GesTaric& w) { testsupport::Guida(w).clic(w.cmd_r[tariff::grConferma]); });
         EXPECT_TRUE(scelto);
         EXPECT_EQ(shared::ricerche.TaricCorrente.Codice, "8471300000");
         EXPECT_EQ(shared::ricerche.TaricCorrente.Descrizione.trimmed(), "MACCHINE AUTOMATICHE PER L'ELABORAZIONE");

@@ -141,8 +141,8 @@ TEST_F(MenzioniFinestra, EnterDownAndUpVisitRowsFourToThirteen)
 
 TEST_F(MenzioniFinestra, TheListShowsEveryMentionAndPicksOne)
 {
-    shared::avvio.DbDogana->execute(
-        "INSERT INTO TabellaMenzioni (MenzCodice, Menz31Descrizione1, Menz44Descrizione1) VALUES ('ABC', 'UNO ', 'DUE')");
+    shared::avvio.DbDogana->execute("INSERT INTO TabellaMenzioni (MenzCodice, Menz31Descrizione1, Menz44Descrizione1) "
+                                    "VALUES ('ABC', 'UNO ', 'DUE')");
     Menzioni f;
     Apri(f);
     testsupport::Guida g(f, &risposte);
@@ -169,7 +169,7 @@ TEST_F(MenzioniFinestra, AMentionHeldByAnotherProgramIsReportedAndKept)
     shared::avvio.DbDogana->execute(
         "INSERT INTO TabellaMenzioni (MenzCodice, Menz31Descrizione1) VALUES ('ABC', 'PRIMA')");
     testsupport::RigaTenuta tenuta(shared::avvio.PercorsoDogana, QStringLiteral("TabellaMenzioni"),
-                                    QVariantList{QStringLiteral("ABC")});
+                                   QVariantList{QStringLiteral("ABC")});
     ASSERT_TRUE(tenuta.pronto());
     Menzioni f;
     Apri(f);
@@ -179,7 +179,8 @@ TEST_F(MenzioniFinestra, AMentionHeldByAnotherProgramIsReportedAndKept)
     ASSERT_EQ(risposte.shown().size(), 1u);
     const QStringList righe = risposte.last().text.split('\n');
     EXPECT_TESTO(righe.value(0), "ERRORE EDIT");
-    EXPECT_TRUE(righe.value(2).contains("utente") && righe.value(2).contains("computer")) << righe.value(2).toStdString();
+    EXPECT_TRUE(righe.value(2).contains("utente") && righe.value(2).contains("computer"))
+        << righe.value(2).toStdString();
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
     EXPECT_TESTO(Campo("ABC", "Menz31Descrizione1").trimmed(), "PRIMA");
     EXPECT_TRUE(Menzione("ABC").value("Menz31Descrizione2").isNull());

@@ -41,8 +41,11 @@ TEST(CodiceTaric, CompletedBeforeEveryLookup)
     const struct {
         const char* dato;
         const char* atteso;
-    } casi[] = {{"8471", "8471000000"},       {"84713000", "8471300000"},   {"  847130  ", "8471300000"},
-                {"847130001234", "8471300012"}, {"", "0000000000"}};
+    } casi[] = {{"8471", "8471000000"},
+                {"84713000", "8471300000"},
+                {"  847130  ", "8471300000"},
+                {"847130001234", "8471300012"},
+                {"", "0000000000"}};
     for (const auto& c : casi)
         EXPECT_EQ(tariff::CompletaCodice(QString::fromLatin1(c.dato)), QString::fromLatin1(c.atteso)) << c.dato;
 }
@@ -67,11 +70,12 @@ TEST_F(TabelleTaric, TheWalkTakesEveryPrefixShortestFirst)
     Descrizione(QStringLiteral("8"), 0, QStringLiteral("MAI: UN CARATTERE"));
     Descrizione(QStringLiteral("84713"), 0, QStringLiteral("CINQUE"));
     const QStringList righe = tariff::RigheDescrizioneTaric(Db(), QStringLiteral("8471300000"));
-    EXPECT_EQ(righe, (QStringList{QStringLiteral("REATTORI NUCLEARI, CALDAIE, MACCHINE, APPARECCHI E CONGEGNI MECCANICI"),
-                                  QStringLiteral("SECONDA RIGA"),
-                                  QStringLiteral("MACCHINE AUTOMATICHE PER L'ELABORAZIONE DELL'INFORMAZIONE E LORO UNITA'"),
-                                  QStringLiteral("CINQUE"),
-                                  QStringLiteral("- MACCHINE PORTATILI DI PESO NON SUPERIORE A 10 KG")}));
+    EXPECT_EQ(
+        righe,
+        (QStringList{QStringLiteral("REATTORI NUCLEARI, CALDAIE, MACCHINE, APPARECCHI E CONGEGNI MECCANICI"),
+                     QStringLiteral("SECONDA RIGA"),
+                     QStringLiteral("MACCHINE AUTOMATICHE PER L'ELABORAZIONE DELL'INFORMAZIONE E LORO UNITA'"),
+                     QStringLiteral("CINQUE"), QStringLiteral("- MACCHINE PORTATILI DI PESO NON SUPERIORE A 10 KG")}));
     EXPECT_TRUE(tariff::RigheDescrizioneTaric(Db(), QStringLiteral("  ")).isEmpty());
     EXPECT_TRUE(tariff::RigheDescrizioneTaric(Db(), QStringLiteral("8")).isEmpty());
 }
@@ -83,7 +87,8 @@ TEST_F(TabelleTaric, LinesThatEndTheTableAreComplete)
     Descrizione(QStringLiteral("9999"), 1, QStringLiteral("FINE"));
     forms::ScriptedResponder risposte;
     EXPECT_EQ(tariff::DescrizioneTaric(Db(), QStringLiteral("9999000000")), "ULTIMO CAPITOLO ULTIMA  VOCE FINE ");
-    EXPECT_EQ(tariff::DescrizioneGerarchica(Db(), QStringLiteral("9999000000")), "ULTIMO CAPITOLO\nULTIMA VOCE\nFINE\n");
+    EXPECT_EQ(tariff::DescrizioneGerarchica(Db(), QStringLiteral("9999000000")),
+              "ULTIMO CAPITOLO\nULTIMA VOCE\nFINE\n");
     EXPECT_TRUE(risposte.shown().empty());
 }
 
@@ -101,7 +106,7 @@ TEST_F(TabelleTaric, MissingDescriptionTableGivesTheMessageAndNoText)
 TEST_F(TabelleTaric, CodeSearchByLengthDirectionUseAndUnit)
 {
     Codice(QStringLiteral("8471300010"), QStringLiteral("NR"), QStringLiteral("T"));
-    Codice(QStringLiteral("8471410000"), QStringLiteral("NR"), QString());     // not in use
+    Codice(QStringLiteral("8471410000"), QStringLiteral("NR"), QString());           // not in use
     Codice(QStringLiteral("8471490000"), QStringLiteral("XX"), QStringLiteral("T")); // unit unknown
     Codice(QStringLiteral("84_1000000"), QStringLiteral("NR"), QStringLiteral("T"));
     const QString a = QStringLiteral("8471300000"), b = QStringLiteral("8471300010"), c = QStringLiteral("8471410000");
@@ -147,7 +152,8 @@ TEST_F(TabelleTaric, TheRecordWindowReadsMarkersAndDefaultDates)
     Db().execute(QStringLiteral("UPDATE TARIC SET IVA = 8888, Inizio = NULL, Scadenza = 0, SMENZIONIIM = 'IMP' "
                                 "WHERE CODICE = '2204210000'"));
     shared::TabellaRecord t;
-    ASSERT_TRUE(t.Apri(shared::avvio.DbTabdog, QStringLiteral("TARIC"), QStringLiteral("primaria"), QStringLiteral("X")));
+    ASSERT_TRUE(
+        t.Apri(shared::avvio.DbTabdog, QStringLiteral("TARIC"), QStringLiteral("primaria"), QStringLiteral("X")));
     ASSERT_TRUE(t.Cerca(QStringLiteral("="), {QStringLiteral("2204210000")}));
     const tariff::LetturaTariffa e = tariff::LeggiRigaTariffa(t.Riga(), true);
     EXPECT_EQ(e.record.IVA, 0);

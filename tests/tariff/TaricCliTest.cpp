@@ -26,7 +26,8 @@ protected:
         shared::avvio.DbCompleto->execute(
             "INSERT INTO Clienti (CliCodice, CliRagsoc, CliAcronimo, CliPartitaIva, CliCodiceFiscale) VALUES "
             "(12, 'DODICI SRL', 'DODICI SRL', '12312312312', '12312312312')");
-        for (auto [cliente, codice] : {std::pair{12, "84713000"}, {12, "6403990000"}, {12, "22042100"}, {7, "87089900"}})
+        for (auto [cliente, codice] :
+             {std::pair{12, "84713000"}, {12, "6403990000"}, {12, "22042100"}, {7, "87089900"}})
             shared::avvio.DbDogana->execute("INSERT INTO TARICCLI (TcCliente, TcTaric) VALUES (?, ?)",
                                             {cliente, QString::fromLatin1(codice)});
         const double domani = dao::dateToSerial(QDate(2025, 6, 16));
@@ -49,7 +50,8 @@ protected:
     }
     int Righe(qint32 cliente)
     {
-        return shared::avvio.DbDogana->openSnapshot("SELECT * FROM TARICCLI WHERE TcCliente = ?", {cliente})->recordCount();
+        return shared::avvio.DbDogana->openSnapshot("SELECT * FROM TARICCLI WHERE TcCliente = ?", {cliente})
+            ->recordCount();
     }
     void DoppioClic(TaricCli& f, int riga)
     {
@@ -207,9 +209,9 @@ TEST_F(CodiciCliente, TheCodeBoxIsCheckedAndAPartialCodeGoesToTheSearch)
         const char* codice;
         const char* messaggio;
     };
-    for (const Caso& k : {Caso{"99999999", "CODICE MERCE INESISTENTE"},
-                          Caso{"11111111", "CODICE MERCE NON ANCORA ATTIVO: 16/06/2025"},
-                          Caso{"22222222", "CODICE MERCE SCADUTO: 14/06/2025"}}) {
+    for (const Caso& k :
+         {Caso{"99999999", "CODICE MERCE INESISTENTE"}, Caso{"11111111", "CODICE MERCE NON ANCORA ATTIVO: 16/06/2025"},
+          Caso{"22222222", "CODICE MERCE SCADUTO: 14/06/2025"}}) {
         risposte.clear();
         g.lascia(f.Txt(tariff::cMerce), QString::fromLatin1(k.codice), forms::vbKeyTab);
         ASSERT_EQ(risposte.shown().size(), 1u) << k.codice;

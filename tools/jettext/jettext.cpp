@@ -58,7 +58,7 @@ extern "C" __attribute__((visibility("default"))) int sqlite3_jettext_init(sqlit
         rc = sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, like, nullptr,
                                         nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "jetfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                        fold, nullptr, nullptr, nullptr);
+        rc = sqlite3_create_function_v2(db, "jetfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                        nullptr, fold, nullptr, nullptr, nullptr);
     return rc;
 }

@@ -282,8 +282,8 @@ int registerCollation(sqlite3* db)
                                             nullptr, nullptr, nullptr);
     // The text of a contains index, folded as LIKE folds it.
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "jetfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                        foldFunction, nullptr, nullptr, nullptr);
+        rc = sqlite3_create_function_v2(db, "jetfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                        nullptr, foldFunction, nullptr, nullptr, nullptr);
     return rc;
 }
 

@@ -84,8 +84,8 @@ QStringList creation(const DatabaseState& d, const TableInfo& t, const QStringLi
         changed << QStringLiteral("CAST(new.%1 AS BLOB) IS NOT CAST(old.%1 AS BLOB)").arg(q);
     }
     const QString list = names.join(QLatin1Char(','));
-    const QString insertNew = QStringLiteral("INSERT INTO %1(rowid,%2) VALUES (new.rowid,%3);")
-                                  .arg(index, list, news.join(QLatin1Char(',')));
+    const QString insertNew =
+        QStringLiteral("INSERT INTO %1(rowid,%2) VALUES (new.rowid,%3);").arg(index, list, news.join(QLatin1Char(',')));
     const QString deleteOld = QStringLiteral("DELETE FROM %1 WHERE rowid=old.rowid;").arg(index);
     return {
         QStringLiteral("CREATE VIRTUAL TABLE %1%2 USING fts5(%3, tokenize='trigram case_sensitive 1', columnsize=0)")
@@ -135,7 +135,8 @@ bool Database::ensureContainsIndex(const QString& table, const QStringList& colu
     QStringList sql{QStringLiteral("DELETE FROM %1 WHERE 0").arg(t->target)};
     if (!present.isEmpty()) {
         for (const char* e : {"ai", "ad", "au"})
-            sql << QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(d.qualifiedAlias, quoteId(triggerName(t->name, e)));
+            sql << QStringLiteral("DROP TRIGGER IF EXISTS %1%2")
+                       .arg(d.qualifiedAlias, quoteId(triggerName(t->name, e)));
         sql << QStringLiteral("DROP TABLE IF EXISTS %1%2").arg(d.qualifiedAlias, quoteId(indexName(t->name)));
     }
     sql << creation(d, *t, wanted);
@@ -291,8 +292,8 @@ QString Database::containsCandidates(const QString& table, const QString& column
         const QString trigram = quoted(chars, i, 3);
         if (std::any_of(rare.begin(), rare.end(), [&](const auto& r) { return r.second == trigram; }))
             continue;
-        const QString key = index + QLatin1Char('\x1f') + column + QLatin1Char('\x1f') + trigram +
-                            QLatin1Char('\x1f') + QString::number(rows);
+        const QString key = index + QLatin1Char('\x1f') + column + QLatin1Char('\x1f') + trigram + QLatin1Char('\x1f') +
+                            QString::number(rows);
         auto known = d.trigramRows.constFind(key);
         int n = 0;
         if (known != d.trigramRows.constEnd()) {

@@ -44,9 +44,10 @@ LockFile& DatabaseState::lockFile()
 void DatabaseState::prepareReserve()
 {
     WorkspaceState& w = workspace();
-    sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT name FROM %1sqlite_schema WHERE type='table' AND "
-                                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND instr(name, '.contains') = 0 LIMIT 1")
-                                     .arg(qualifiedAlias));
+    sqlite3_stmt* st =
+        w.prepare(QStringLiteral("SELECT name FROM %1sqlite_schema WHERE type='table' AND "
+                                 "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND instr(name, '.contains') = 0 LIMIT 1")
+                      .arg(qualifiedAlias));
     StmtUse use(st);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW)
@@ -195,9 +196,10 @@ std::shared_ptr<TableInfo> DatabaseState::table(const QString& name)
 QStringList DatabaseState::tableNames()
 {
     WorkspaceState& w = workspace();
-    sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT name FROM %1sqlite_schema WHERE type='table' AND "
-                                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND instr(name, '.contains') = 0 ORDER BY name")
-                                     .arg(qualifiedAlias));
+    sqlite3_stmt* st = w.prepare(
+        QStringLiteral("SELECT name FROM %1sqlite_schema WHERE type='table' AND "
+                       "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND instr(name, '.contains') = 0 ORDER BY name")
+            .arg(qualifiedAlias));
     StmtUse use(st);
     QStringList out;
     while (sqlite3_step(st) == SQLITE_ROW)

@@ -109,7 +109,8 @@ protected:
             return;
         }
         const QFontMetrics fm(font());
-        const int indent = this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0);
+        const int indent =
+            this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0);
         const QRect area = contentsRect().adjusted(margin() + indent, margin(), -margin(), -margin());
         const int needed = fm.horizontalAdvance(t);
         if (needed <= area.width() || area.width() <= 0) {
@@ -135,10 +136,11 @@ private:
     void paintKeepingBlanks()
     {
         const QFontMetrics fm(font());
-        const int indent = this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0);
+        const int indent =
+            this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0);
         const bool right = alignment() & Qt::AlignRight;
-        const QRect area =
-            contentsRect().adjusted(margin() + (right ? 0 : indent), margin(), -margin() - (right ? indent : 0), -margin());
+        const QRect area = contentsRect().adjusted(margin() + (right ? 0 : indent), margin(),
+                                                   -margin() - (right ? indent : 0), -margin());
         // The blanks of such a caption were counted in the narrow fonts the windows were drawn
         // for, whose blank is about a third of the line height; ours runs narrower.
         const int blank = std::max(fm.horizontalAdvance(QLatin1Char(' ')), (fm.height() + 1) / 3);

@@ -73,7 +73,10 @@ QString ShowOpen(const FileDialogRequest& request) { return showFileDialog(reque
 QString ShowSave(const FileDialogRequest& request) { return showFileDialog(request, FileDialogKind::Save); }
 QString ShowFolder(const FileDialogRequest& request) { return showFileDialog(request, FileDialogKind::Folder); }
 
-FileDialogResponder setFileDialogResponder(FileDialogResponder responder) { return replaceResponder(g_fileResponder, std::move(responder)); }
+FileDialogResponder setFileDialogResponder(FileDialogResponder responder)
+{
+    return replaceResponder(g_fileResponder, std::move(responder));
+}
 
 std::optional<QColor> ShowColor(ColorDialogRequest& request)
 {
@@ -90,7 +93,10 @@ std::optional<QColor> ShowColor(ColorDialogRequest& request)
     return dialog.selectedColor();
 }
 
-ColorDialogResponder setColorDialogResponder(ColorDialogResponder responder) { return replaceResponder(g_colorResponder, std::move(responder)); }
+ColorDialogResponder setColorDialogResponder(ColorDialogResponder responder)
+{
+    return replaceResponder(g_colorResponder, std::move(responder));
+}
 
 std::optional<FontChoice> ShowFont(const FontDialogRequest& request)
 {
@@ -107,7 +113,10 @@ std::optional<FontChoice> ShowFont(const FontDialogRequest& request)
     return FontChoice{f.family(), f.pointSizeF(), f.bold(), f.italic(), f.strikeOut(), f.underline()};
 }
 
-FontDialogResponder setFontDialogResponder(FontDialogResponder responder) { return replaceResponder(g_fontResponder, std::move(responder)); }
+FontDialogResponder setFontDialogResponder(FontDialogResponder responder)
+{
+    return replaceResponder(g_fontResponder, std::move(responder));
+}
 
 std::optional<PrintChoice> ShowPrinter(const PrintDialogRequest& request)
 {
@@ -134,6 +143,9 @@ std::optional<PrintChoice> ShowPrinter(const PrintDialogRequest& request)
     return PrintChoice{selezione->isChecked()};
 }
 
-PrintDialogResponder setPrintDialogResponder(PrintDialogResponder responder) { return replaceResponder(g_printResponder, std::move(responder)); }
+PrintDialogResponder setPrintDialogResponder(PrintDialogResponder responder)
+{
+    return replaceResponder(g_printResponder, std::move(responder));
+}
 
 } // namespace forms

@@ -31,10 +31,7 @@ bool indirizzoWeb(const QString& testo)
            !url.host().isEmpty();
 }
 
-bool apriIndirizzoWeb(const QString& indirizzo)
-{
-    return indirizzoWeb(indirizzo) && apritoreCorrente()(indirizzo);
-}
+bool apriIndirizzoWeb(const QString& indirizzo) { return indirizzoWeb(indirizzo) && apritoreCorrente()(indirizzo); }
 
 ApritoreIndirizzi impostaApritore(ApritoreIndirizzi apritore)
 {

@@ -28,8 +28,7 @@ class QtOutput : public PageOutput {
 public:
     QtOutput(QString queue, QString folder, std::function<QString()> fileName)
         : queue_(std::move(queue)), folder_(std::move(folder)), fileName_(std::move(fileName))
-    {
-    }
+    {}
     ~QtOutput() override
     {
         if (painter_.isActive())
@@ -61,8 +60,8 @@ protected:
         const double w = setup.widthTwips / 20.0, h = setup.heightTwips / 20.0;
         const QSizeF carta = setup.landscape ? QSizeF(h, w) : QSizeF(w, h);
         const QPageLayout layout(QPageSize(carta, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                 setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                 QPageLayout::Point);
+                                 setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF(0, 0, 0, 0), QPageLayout::Point);
         if (!printer_->setPageLayout(layout)) {
             setError(QStringLiteral("Formato pagina non accettato dalla stampante"));
             return false;
@@ -133,10 +132,8 @@ private:
 
 class RecordedOutput : public PageOutput {
 public:
-    RecordedOutput(std::shared_ptr<RecordingPrinter::Document> doc, bool refuse)
-        : doc_(std::move(doc)), refuse_(refuse)
-    {
-    }
+    RecordedOutput(std::shared_ptr<RecordingPrinter::Document> doc, bool refuse) : doc_(std::move(doc)), refuse_(refuse)
+    {}
 
 protected:
     bool doBegin(const PageSetup&) override

@@ -22,8 +22,8 @@ struct PageSetup {
 };
 
 struct Font {
-    QString name;           // the name the program gave the font ("Roman 17cpi")
-    QString family;         // the family the text is drawn in
+    QString name;   // the name the program gave the font ("Roman 17cpi")
+    QString family; // the family the text is drawn in
     double pointSize = 12;
     bool bold = false;
     double cellTwips = 144; // width of a character cell: each character is drawn in its own cell

@@ -21,7 +21,6 @@ struct TabellaColori {
 TabellaColori colori;
 SARVEL_STATO(colori);
 
-
 const QString TabColori = QStringLiteral("Colori");
 const QString ColInd = QStringLiteral("ColInd");
 const QString ColRgb = QStringLiteral("ColRgb");

@@ -159,7 +159,10 @@ bool TestoNumerico(const QString& testo)
 // ---------------------------------------------------------------------------------------------
 // Table openers
 
-bool RiprovaApertura(const QString& titolo, const dao::Error& e) { return ChiediRiprova(titolo, NumeroEDescrizione(e)); }
+bool RiprovaApertura(const QString& titolo, const dao::Error& e)
+{
+    return ChiediRiprova(titolo, NumeroEDescrizione(e));
+}
 
 void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria, const QString& titolo,
                  std::unique_ptr<dao::Recordset>& rs, bool& flag)

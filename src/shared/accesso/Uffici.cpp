@@ -44,7 +44,8 @@ void CopiaUfficio(const CampiUfficioUscita& c)
         *c.BolRiq29C = ricerche.CodiceTrovato;
     if (c.Bol29UfficioUscita)
         c.Bol29UfficioUscita(TestoFisso(ricerche.DescrizioneTrovata, 17));
-    const QString* passaggi[3] = {&ricerche.UfficioUscita.PASSAGGIO1, &ricerche.UfficioUscita.PASSAGGIO2, &ricerche.UfficioUscita.PASSAGGIO3};
+    const QString* passaggi[3] = {&ricerche.UfficioUscita.PASSAGGIO1, &ricerche.UfficioUscita.PASSAGGIO2,
+                                  &ricerche.UfficioUscita.PASSAGGIO3};
     for (int i = 0; i < 3; ++i)
         if (c.Bol51Ufficio[i])
             c.Bol51Ufficio[i](TestoFisso(*passaggi[i], 12));

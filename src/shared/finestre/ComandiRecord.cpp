@@ -5,7 +5,8 @@
 namespace shared {
 
 void CreaComandiRecord(forms::ControlArray<forms::CommandButton>& Muoviti,
-                       forms::ControlArray<forms::CommandButton>& Cmdv, forms::StatusBar& barra, const PostiComandi& posti)
+                       forms::ControlArray<forms::CommandButton>& Cmdv, forms::StatusBar& barra,
+                       const PostiComandi& posti)
 {
     Muoviti.add(MuoviIndietro, posti.indietro, QStringLiteral("&-  <"));
     Cmdv.add(ComandoAnnulla, posti.annulla, QStringLiteral("&ANNULLA"));

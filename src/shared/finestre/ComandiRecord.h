@@ -18,7 +18,8 @@ struct PostiComandi {
 
 // The buttons made with their captions, and the status bar's two panels.
 void CreaComandiRecord(forms::ControlArray<forms::CommandButton>& Muoviti,
-                       forms::ControlArray<forms::CommandButton>& Cmdv, forms::StatusBar& barra, const PostiComandi& posti);
+                       forms::ControlArray<forms::CommandButton>& Cmdv, forms::StatusBar& barra,
+                       const PostiComandi& posti);
 // CONFERMA, ELIMINA and ANNULLA shown or hidden.
 void MostraComandi(forms::ControlArray<forms::CommandButton>& Cmdv, bool conferma, bool elimina, bool annulla);
 // The two browse buttons shown or hidden.

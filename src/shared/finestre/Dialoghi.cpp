@@ -11,9 +11,8 @@ namespace shared {
 
 void CollegaAvvisi()
 {
-    ImpostaAvviso([](const QString& testo, int bottoni, const QString& titolo) {
-        return forms::MsgBox(testo, bottoni, titolo);
-    });
+    ImpostaAvviso(
+        [](const QString& testo, int bottoni, const QString& titolo) { return forms::MsgBox(testo, bottoni, titolo); });
 }
 
 namespace {

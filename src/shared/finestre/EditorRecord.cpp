@@ -115,10 +115,7 @@ void EditorRecord::Form_Load()
     PulisciCampi();
 }
 
-void EditorRecord::ApriTabella()
-{
-    ApriTabellaCodici(Archivio(p_.archivio), p_.tabella, p_.indice, p_.titoloApertura);
-}
+void EditorRecord::ApriTabella() { ApriTabellaCodici(Archivio(p_.archivio), p_.tabella, p_.indice, p_.titoloApertura); }
 
 void EditorRecord::Form_QueryUnload(int& Cancel, int UnloadMode)
 {

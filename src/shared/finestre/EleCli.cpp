@@ -29,13 +29,15 @@ QStringList RigheEleCli(QList<int>* slot)
     return righe;
 }
 
-EleCli::EleCli() : Form(QStringLiteral("EleCli")), tasti_(TastiFinestra(*this).soloUscita().proprie({{forms::vbKeyReturn, QualsiasiShift, [this](int) {
-          // Enter in the list moves on to "&CONFERMA".
-          if (ActiveControl() != &Lista1)
-              return EsitoTasto::AlControllo;
-          Cmde[0].SetFocus();
-          return EsitoTasto::Preso;
-      }}}))
+EleCli::EleCli()
+    : Form(QStringLiteral("EleCli")),
+      tasti_(TastiFinestra(*this).soloUscita().proprie({{forms::vbKeyReturn, QualsiasiShift, [this](int) {
+                                                             // Enter in the list moves on to "&CONFERMA".
+                                                             if (ActiveControl() != &Lista1)
+                                                                 return EsitoTasto::AlControllo;
+                                                             Cmde[0].SetFocus();
+                                                             return EsitoTasto::Preso;
+                                                         }}}))
 {
     setBorderStyle(forms::vbFixedSingle);
     setMinButton(false);

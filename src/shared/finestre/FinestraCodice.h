@@ -31,11 +31,11 @@ public:
 protected:
     // The texts of the code box's steps.
     struct TestiCodice {
-        QString statoDopoCodice; // status panel 1 once the code box is left
-        QString codiceVuoto;     // the code box left empty
-        QString codiceNuovo;     // the question on a code not in the table
-        QString inserimento;     // caption of a new code
-        QString cancellazione;   // the delete question
+        QString statoDopoCodice;     // status panel 1 once the code box is left
+        QString codiceVuoto;         // the code box left empty
+        QString codiceNuovo;         // the question on a code not in the table
+        QString inserimento;         // caption of a new code
+        QString cancellazione;       // the delete question
         bool titoliConNumero = true; // the titles of those boxes end in NumeroErrore
         bool codiceInRicerca = true; // the code left is handed on in shared::ricerche.CodiceRicerca
     };

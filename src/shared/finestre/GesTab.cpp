@@ -21,9 +21,7 @@ dao::Error TabellaSconosciuta()
 
 } // namespace
 
-GesTab::GesTab()
-    : FinestraElenco(QStringLiteral("GesTab")),
-      tasti_(TastiFinestra(*this).proprie({TastoInvio()}))
+GesTab::GesTab() : FinestraElenco(QStringLiteral("GesTab")), tasti_(TastiFinestra(*this).proprie({TastoInvio()}))
 {
     setCaption(QStringLiteral("RICERCA TABELLA:  XXX"));
     Collega(Frame1, cmdRt, Lista, {{3960, 180, 1275, 375}, {5220, 180, 1275, 375}, {6480, 180, 1275, 375}});

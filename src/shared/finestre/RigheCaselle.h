@@ -47,14 +47,14 @@ template <class Casella, class Record>
 struct RigaCasella {
     Casella casella;
     forms::Twips posto;
-    int limite = 0;              // maximum length typed
-    int tasti = TastiMaiuscole;  // key filter (TipoTasti)
-    bool ricerca = false;        // F4 lookup: the box has the lookup colour
-    std::function<QString(const Record&)> leggi;               // the value shown (none: one blank)
-    std::function<void(Record&, const QString&)> scrivi;       // the text written back
+    int limite = 0;                                                      // maximum length typed
+    int tasti = TastiMaiuscole;                                          // key filter (TipoTasti)
+    bool ricerca = false;                                                // F4 lookup: the box has the lookup colour
+    std::function<QString(const Record&)> leggi;                         // the value shown (none: one blank)
+    std::function<void(Record&, const QString&)> scrivi;                 // the text written back
     std::function<EsitoCasella(const TestiCaselle<Casella>&)> controlla; // checked as it is left
-    int allinea = forms::vbLeftJustify; // alignment of the text
-    int limiteCompresso = 0;            // limit of the condensed form; 0: the box has none
+    int allinea = forms::vbLeftJustify;                                  // alignment of the text
+    int limiteCompresso = 0; // limit of the condensed form; 0: the box has none
 };
 
 // The walk over a window's rows.
@@ -117,7 +117,10 @@ public:
         }
     }
     // A box with a condensed form is condensed while its limit is above the row's normal limit.
-    static bool compressa(const forms::TextBox& t, const Riga& r) { return r.limiteCompresso > 0 && t.MaxLength() > r.limite; }
+    static bool compressa(const forms::TextBox& t, const Riga& r)
+    {
+        return r.limiteCompresso > 0 && t.MaxLength() > r.limite;
+    }
     // Writes the boxes back into the record, in the order of the rows; a condensed box that holds
     // more than blanks writes its text with the mark in front.
     void rileggi(forms::ControlArray<forms::TextBox>& Txt, Record& record) const

@@ -123,8 +123,7 @@ void RipristinaTesto(forms::TextBox& box)
 
 // ---- the key step of a window ------------------------------------------------------------------
 
-TastiFinestra::TastiFinestra(forms::Form& finestra, int primo, int ultimo,
-                             std::function<forms::Control&(int)> casella)
+TastiFinestra::TastiFinestra(forms::Form& finestra, int primo, int ultimo, std::function<forms::Control&(int)> casella)
     : finestra_(finestra), primo_(primo), ultimo_(ultimo), corrente_(primo), casella_(std::move(casella))
 {}
 

@@ -99,18 +99,18 @@ public:
     // ---- what the window declares (each returns the helper, to be chained once at build time)
     TastiFinestra& invio(Invio modo);
     TastiFinestra& proprie(std::vector<TastoProprio> tasti);
-    TastiFinestra& ricerca(std::function<void()> azione);    // F4: the lookup of the box in front
-    TastiFinestra& salto(std::function<void()> azione);      // Esc: the jump dialog
-    TastiFinestra& comprimi(std::function<void()> azione);   // F12: the row compressed or not
-    TastiFinestra& ripristino();                              // Ctrl+R: the box's text as it took the focus
-    TastiFinestra& colori();                                  // Ctrl+Shift+B: the colour window
-    TastiFinestra& casa();                                    // Home: the first box
+    TastiFinestra& ricerca(std::function<void()> azione);  // F4: the lookup of the box in front
+    TastiFinestra& salto(std::function<void()> azione);    // Esc: the jump dialog
+    TastiFinestra& comprimi(std::function<void()> azione); // F12: the row compressed or not
+    TastiFinestra& ripristino();                           // Ctrl+R: the box's text as it took the focus
+    TastiFinestra& colori();                               // Ctrl+Shift+B: the colour window
+    TastiFinestra& casa();                                 // Home: the first box
     TastiFinestra& soloNelleCaselle(); // the window's own keys and the moves act only in a box of the ring
-    TastiFinestra& sospeso(std::function<bool()> condizione); // while true the window takes no key
+    TastiFinestra& sospeso(std::function<bool()> condizione);    // while true the window takes no key
     TastiFinestra& fermata(std::function<bool(int)> condizione); // a box the moves may stop at
-    TastiFinestra& dopoPasso(std::function<void()> azione);   // after a move, before the focus
-    TastiFinestra& filtro(std::function<int(int)> tipo);      // TipoTasti of box i, for KeyPress
-    TastiFinestra& fuoco(std::function<void(int)> azione);    // gives box i the focus (SetFocus)
+    TastiFinestra& dopoPasso(std::function<void()> azione);      // after a move, before the focus
+    TastiFinestra& filtro(std::function<int(int)> tipo);         // TipoTasti of box i, for KeyPress
+    TastiFinestra& fuoco(std::function<void(int)> azione);       // gives box i the focus (SetFocus)
     // Of the shared handler F2 alone, pressing "&USCITA", and only while `quando` holds (none:
     // always): a list window that has no other shared key.
     TastiFinestra& soloUscita(std::function<bool()> quando = nullptr);

@@ -13,13 +13,12 @@ struct Errore {
     Errore() = default;
     Errore(int numero_, QString testo_, int bottoni_ = AvvisoSoloOK, QString titolo_ = QString())
         : numero(numero_), testo(std::move(testo_)), bottoni(bottoni_), titolo(std::move(titolo_))
-    {
-    }
+    {}
 
-    int numero = 0;                // the engine's error number; 0 for a refusal of the program's own
-    QString testo;                 // the message
-    int bottoni = AvvisoSoloOK;    // the box's buttons and icon, as MsgBox takes them
-    QString titolo;                // the box's title; "" for the program's
+    int numero = 0;             // the engine's error number; 0 for a refusal of the program's own
+    QString testo;              // the message
+    int bottoni = AvvisoSoloOK; // the box's buttons and icon, as MsgBox takes them
+    QString titolo;             // the box's title; "" for the program's
 
     // An empty Errore is no refusal.
     explicit operator bool() const { return numero != 0 || !testo.isEmpty(); }

@@ -271,7 +271,7 @@ int ErroreFile(int errore, const QString& nome)
     default: return 3;
     }
     const int risposta = MostraAvviso(testo, AvvisoEsclamativo | (riprova ? AvvisoRiprovaAnnulla : AvvisoSoloOK),
-                                       QStringLiteral("Errori su  ") + nome);
+                                      QStringLiteral("Errori su  ") + nome);
     return risposta == RispostaRiprova ? 0 : 2;
 }
 
@@ -307,7 +307,7 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
     if (nome.trimmed().isEmpty() || nome.contains(vietati)) {
         messaggi.TestoMessaggio = QStringLiteral("Nome errato");
         MostraAvviso(QStringLiteral("Il nome dell'archivio ") + nome + QStringLiteral(" non e' corretto"),
-                      AvvisoEsclamativo | AvvisoSoloOK, messaggi.TestoMessaggio);
+                     AvvisoEsclamativo | AvvisoSoloOK, messaggi.TestoMessaggio);
         return 0;
     }
     if (modo < 1 || modo > 5)
@@ -318,13 +318,13 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
         if (modo == 1 && esiste) {
             messaggi.TestoMessaggio = QStringLiteral("Archivio esistente");
             if (MostraAvviso(QStringLiteral("L'archivio ") + nome +
-                                  QStringLiteral(" esiste gia'.\nLo vuoi sostituire?"),
-                              AvvisoSiNo | AvvisoEsclamativo, messaggi.TestoMessaggio) == RispostaNo)
+                                 QStringLiteral(" esiste gia'.\nLo vuoi sostituire?"),
+                             AvvisoSiNo | AvvisoEsclamativo, messaggi.TestoMessaggio) == RispostaNo)
                 return 0;
         } else if (!esiste) {
             messaggi.TestoMessaggio = QStringLiteral("Archivio inesistente");
             if (MostraAvviso(QStringLiteral("L'archivio ") + nome + QStringLiteral(" non esiste.\nLo vuoi creare?"),
-                              AvvisoSiNo | AvvisoEsclamativo, messaggi.TestoMessaggio) == RispostaNo)
+                             AvvisoSiNo | AvvisoEsclamativo, messaggi.TestoMessaggio) == RispostaNo)
                 return 0;
         }
     }

@@ -65,5 +65,4 @@ struct Messaggi {
 inline Messaggi messaggi;
 SARVEL_STATO(messaggi);
 
-
 } // namespace shared

@@ -14,12 +14,24 @@ protected:
     {
         LookupDb::SetUp();
         const char* righe[][2] = {
-            {"IT001", "Città di Castello"},  {"IT002", "CITTÀ ALTA"},     {"IT003", "citta bassa"},
-            {"IT004", "PORTO   "},           {"IT005", "porto di roma"},  {"IT006", "100% COTONE"},
-            {"IT007", "A_B C"},              {"IT008", "A\\B"},           {"IT009", "L'AQUILA"},
-            {"DE001", "Straße"},             {"FR001", "ÉCOLE"},          {"FR002", "école"},
-            {"FR003", "ecole"},              {"XX%_1", "  spazi  "},      {"XX002", "\"CITATO\""},
-            {"XX003", "porto di roma"},      {"xx004", "PORTO DI ROMA"},  {"ROM01", "ROMA"},
+            {"IT001", "Città di Castello"},
+            {"IT002", "CITTÀ ALTA"},
+            {"IT003", "citta bassa"},
+            {"IT004", "PORTO   "},
+            {"IT005", "porto di roma"},
+            {"IT006", "100% COTONE"},
+            {"IT007", "A_B C"},
+            {"IT008", "A\\B"},
+            {"IT009", "L'AQUILA"},
+            {"DE001", "Straße"},
+            {"FR001", "ÉCOLE"},
+            {"FR002", "école"},
+            {"FR003", "ecole"},
+            {"XX%_1", "  spazi  "},
+            {"XX002", "\"CITATO\""},
+            {"XX003", "porto di roma"},
+            {"xx004", "PORTO DI ROMA"},
+            {"ROM01", "ROMA"},
         };
         for (const auto& r : righe)
             Codice("UNLOCODE", QString::fromUtf8(r[0]), QString::fromUtf8(r[1]));
@@ -52,12 +64,12 @@ TEST_F(RicercaContiene, TheIndexFindsTheRowsOfTheScan)
         bool indice; // long enough for the index
     };
     const Caso casi[] = {
-        {"città", 2, true},  {"CITTÀ", 2, true},   {"citta", 2, true},   {"tà ", 2, true},   {"orto ", 2, true},
-        {"RTO", 2, true},    {"0% c", 2, true},    {"%", 2, false},      {"_b", 2, false},   {"a_b", 2, true},
-        {"\\b", 2, false},   {"a\\b", 2, true},    {"'aq", 2, true},     {"ß", 2, false},    {"aße", 2, true},
-        {"ÉCOL", 2, true},   {"école", 2, true},   {"ecol", 2, true},    {"pazi  ", 2, true}, {"\"cit", 2, true},
-        {"ROMA", 2, true},   {"roma ", 2, true},   {"tà", 2, false},     {"  ", 2, false},   {"it0", 1, true},
-        {"%_1", 1, true},    {"X0", 1, false},     {"4", 1, false},      {"xx0", 1, true},   {"IT00 ", 1, true},
+        {"città", 2, true}, {"CITTÀ", 2, true}, {"citta", 2, true}, {"tà ", 2, true},    {"orto ", 2, true},
+        {"RTO", 2, true},   {"0% c", 2, true},  {"%", 2, false},    {"_b", 2, false},    {"a_b", 2, true},
+        {"\\b", 2, false},  {"a\\b", 2, true},  {"'aq", 2, true},   {"ß", 2, false},     {"aße", 2, true},
+        {"ÉCOL", 2, true},  {"école", 2, true}, {"ecol", 2, true},  {"pazi  ", 2, true}, {"\"cit", 2, true},
+        {"ROMA", 2, true},  {"roma ", 2, true}, {"tà", 2, false},   {"  ", 2, false},    {"it0", 1, true},
+        {"%_1", 1, true},   {"X0", 1, false},   {"4", 1, false},    {"xx0", 1, true},    {"IT00 ", 1, true},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(QString("%1 %2").arg(QString::fromUtf8(c.testo)).arg(c.modo).toStdString());

@@ -297,7 +297,8 @@ TEST(LookupElenchi, GesTabQueryBindsTheText)
               "SELECT CODICE, Descrizione FROM DOGANE WHERE CODICE LIKE ? ESCAPE '\\' ORDER BY CODICE LIMIT 1001");
     EXPECT_EQ(q.parametri, QVariantList({"%A'\\%\\_%"}));
     const auto semplice = QueryGesTab("DOGANE", "OST*?", 2, "E", 0);
-    EXPECT_EQ(semplice.sql, "SELECT CODICE, Descrizione FROM DOGANE WHERE Descrizione LIKE ? ORDER BY Descrizione, rowid");
+    EXPECT_EQ(semplice.sql,
+              "SELECT CODICE, Descrizione FROM DOGANE WHERE Descrizione LIKE ? ORDER BY Descrizione, rowid");
     EXPECT_EQ(semplice.parametri, QVariantList({"%OST*?%"}));
     const auto tutta = QueryGesTab("DOGANE", "   ", 1, "E", 0);
     EXPECT_EQ(tutta.sql, "SELECT CODICE, Descrizione FROM DOGANE ORDER BY CODICE");

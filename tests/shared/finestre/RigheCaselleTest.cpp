@@ -21,10 +21,25 @@ using CaselleRighe = Caselle<CasellaRighe, RecordRighe>;
 const CaselleRighe& CaselleDiProva()
 {
     static const CaselleRighe caselle({
-        {cRiga, {0, 0, 3000, 300}, 5, TastiMaiuscole, false, [](const RecordRighe& r) { return r.riga; },
-         [](RecordRighe& r, const QString& s) { r.riga = s; }, nullptr, forms::vbLeftJustify, 8},
-        {cAltra, {0, 400, 3000, 300}, 5, TastiMaiuscole, false, [](const RecordRighe& r) { return r.altra; },
-         [](RecordRighe& r, const QString& s) { r.altra = s; }, nullptr, forms::vbRightJustify},
+        {cRiga,
+         {0, 0, 3000, 300},
+         5,
+         TastiMaiuscole,
+         false,
+         [](const RecordRighe& r) { return r.riga; },
+         [](RecordRighe& r, const QString& s) { r.riga = s; },
+         nullptr,
+         forms::vbLeftJustify,
+         8},
+        {cAltra,
+         {0, 400, 3000, 300},
+         5,
+         TastiMaiuscole,
+         false,
+         [](const RecordRighe& r) { return r.altra; },
+         [](RecordRighe& r, const QString& s) { r.altra = s; },
+         nullptr,
+         forms::vbRightJustify},
     });
     return caselle;
 }
@@ -50,19 +65,16 @@ public:
 TEST(RigheCaselle, RigaCompressaMostrataSenzaMarcaERiscrittaConLaMarca)
 {
     struct Caso {
-        const char* tenuto;  // the record's line
+        const char* tenuto; // the record's line
         const char* mostrato;
         bool compressa;
         const char* digitato; // typed over it (nullptr: left as shown)
         const char* riscritto;
     };
     const Caso casi[] = {
-        {"ABC", "ABC", false, nullptr, "ABC"},
-        {"~ABCDEFG", "ABCDEFG", true, nullptr, "~ABCDEFG"},
-        {"~", "", true, nullptr, ""},
-        {"~ABC", "ABC", true, "   ", "   "},
-        {"~ABC", "ABC", true, " X ", "~ X "},
-        {"A~B", "A~B", false, nullptr, "A~B"},
+        {"ABC", "ABC", false, nullptr, "ABC"}, {"~ABCDEFG", "ABCDEFG", true, nullptr, "~ABCDEFG"},
+        {"~", "", true, nullptr, ""},          {"~ABC", "ABC", true, "   ", "   "},
+        {"~ABC", "ABC", true, " X ", "~ X "},  {"A~B", "A~B", false, nullptr, "A~B"},
     };
     FinestraRighe f;
     for (const Caso& c : casi) {
