@@ -203,7 +203,7 @@ TEST_F(Base, FooterBoxes)
 TEST_F(Base, PageSetUpFailureGivesItsReasonOnALineOfItsOwn)
 {
     // A PDF pairing whose folder does not exist.
-    const QString cartella = aperto.modello.CartellaDocumenti + QStringLiteral("manca/");
+    const QString cartella = ditta.cartella() + QStringLiteral("manca/");
     Imposta("BEXBDW", "P");
     shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF"), cartella);
     StampaBase(QStringLiteral("S"));
