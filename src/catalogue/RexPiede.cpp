@@ -3,6 +3,7 @@
 #include "catalogue/RexCorpo.h"
 #include "model/Modello.h"
 #include "shared/finestre/Dialoghi.h"
+#include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 #include "shared/finestre/Palette.h"
 
@@ -48,8 +49,7 @@ TestiPiedeFinestra TestiPiede(const model::RecordPiede& p, const model::RecordTe
     s[29] = RTrim(p.Bol53UfficioDestinazione);
     s[30] = RTrim(p.Bol54Luogo);
     // The declaration date; the date value 0 (no declaration in hand) shows nothing.
-    s[31] = dataLavoro.isValid() && dataLavoro != dao::zeroDate() ? dataLavoro.toString(QStringLiteral("dd/MM/yyyy"))
-                                                                  : QString();
+    s[31] = shared::TestoData(dataLavoro);
     s[32] = RTrim(p.Bol54Firma1);
     s[33] = RTrim(p.Bol54Firma2);
     s[34] = RTrim(p.Bol54Firma3);

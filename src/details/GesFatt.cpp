@@ -184,10 +184,7 @@ void GesFatt::Form_Load()
 
 void GesFatt::Form_Activate() { UscitaInCorso = false; }
 
-void GesFatt::MostraData()
-{
-    LbData.setCaption(QLatin1Char('(') + DataCambio.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')'));
-}
+void GesFatt::MostraData() { LbData.setCaption(QLatin1Char('(') + shared::TestoData(DataCambio) + QLatin1Char(')')); }
 
 void GesFatt::MostraFattura()
 {

@@ -24,12 +24,7 @@ QString NumeroLocale(double valore)
 }
 
 // A date as the locale's short form; nothing for the zero date.
-QString DataBreve(const QDate& data)
-{
-    if (!data.isValid() || data == dao::zeroDate())
-        return QString();
-    return QLocale().toString(data, QLocale::ShortFormat);
-}
+QString DataBreve(const QDate& data) { return shared::TestoData(data, QLocale().dateFormat(QLocale::ShortFormat)); }
 
 // A line of box B: a compressed line is stored with a leading "~".
 QString RigaMostrataB(const QString& s)
@@ -41,7 +36,7 @@ QString RigaMostrataB(const QString& s)
 QString DataLimite(const model::Modello& m)
 {
     const QDate& limite = m.Testata.BolDataLimite;
-    if (!limite.isValid() || limite.toString(QStringLiteral("dd/MM/yyyy")).endsWith(QLatin1String("1899")))
+    if (shared::TestoData(limite).isEmpty())
         return QString(8, QLatin1Char(' '));
     return DataBreve(shared::ricerca.DataLimiteLavoro);
 }

@@ -552,7 +552,7 @@ void FexTesta::MostraDatiPS()
     LbTxt[1].setCaption(t.BolSeriePS);
     LbTxt[2].setCaption(QString::number(t.BolNumeroPS));
     if (t.BolNumeroPS > 0)
-        LbTxt[3].setCaption(t.BolDataPS.toString(QStringLiteral("dd/MM/yy")));
+        LbTxt[3].setCaption(shared::TestoData(t.BolDataPS, QStringLiteral("dd/MM/yy")));
     LbTxt[4].setCaption(QString::number(t.BolProtocollo));
     LbTxt[5].setCaption(QString::number(t.BolProtocolloPrg));
     const QString mecc = aperto_.modello.MeccanograficoPS.str();

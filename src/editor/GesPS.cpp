@@ -216,16 +216,16 @@ void GesPS::PopolaCampi()
     Txt[5].setText(t.BolSeriePS);
     serieIniziale_ = t.BolSeriePS;
     Txt[6].setText(QString::number(t.BolNumeroPS));
-    const QDate& d = t.BolDataPS;
-    if (!d.isValid() || d.year() == 1899) {
-        // The zero date shows blank.
+    const QString data = shared::TestoData(t.BolDataPS);
+    if (data.isEmpty()) {
+        // A date never set shows blank.
         Txt[7].setText(QStringLiteral("  "));
         Txt[8].setText(QStringLiteral("  "));
         Txt[9].setText(QStringLiteral(" "));
     } else {
-        Txt[7].setText(d.toString(QStringLiteral("dd")));
-        Txt[8].setText(d.toString(QStringLiteral("MM")));
-        Txt[9].setText(d.toString(QStringLiteral("yyyy")));
+        Txt[7].setText(data.mid(0, 2));
+        Txt[8].setText(data.mid(3, 2));
+        Txt[9].setText(data.mid(6, 4));
     }
     if (!t.BolDestinatarioPS.vuoto())
         Txt[10].setText(t.BolDestinatarioPS.trimmed());

@@ -81,12 +81,9 @@ const CaselleFido& CaselleAggFido()
         // Day, month and year of a day serial; empty boxes for no date.
         auto data = [](qint32 R::*membro, int parte) {
             return std::function<QString(const R&)>([membro, parte](const R& r) {
-                if (r.*membro == 0)
-                    return QString();
-                const QDate d = dao::serialToDate(r.*membro);
-                return parte == 0   ? DueCifreFido(d.day())
-                       : parte == 1 ? DueCifreFido(d.month())
-                                    : QString::number(d.year());
+                return shared::TestoData(double(r.*membro), parte == 0   ? QStringLiteral("dd")
+                                                            : parte == 1 ? QStringLiteral("MM")
+                                                                         : QStringLiteral("yyyy"));
             });
         };
         std::vector<CaselleFido::Riga> righe = {

@@ -70,9 +70,7 @@ QString DataBreveFido(QByteArrayView testo)
 {
     bool ok = false;
     const double giorno = testo.toByteArray().toDouble(&ok);
-    if (!ok || qRound64(giorno) == 0)
-        return QString();
-    return dao::serialToDate(double(qRound64(giorno))).toString(QStringLiteral("dd/MM/yy"));
+    return ok ? shared::TestoData(double(qRound64(giorno)), QStringLiteral("dd/MM/yy")) : QString();
 }
 
 } // namespace

@@ -22,7 +22,8 @@ using VC = ValoriComplementare;
 #define T_(campo) [](const VC& v) -> QString { return v.t.campo.str(); }
 
 const CampoRiga<VC> kTestataComplementare[] = {
-    {1, 1, 6, [](const VC& v) { return QStringLiteral("( ") + QString::number(v.chiave) + QLatin1Char(')'); }},
+    // The reference takes the columns up to the customs section, which stays at 59 whatever the key.
+    {1, 1, 58, [](const VC& v) { return QStringLiteral("( ") + QString::number(v.chiave) + QLatin1Char(')'); }},
     {1, 59, 6, T_(BolSezioneDoganale)},
     {2, 49, 23, T_(BolADescrizione1)},
     {3, 18, 16, T_(Bol02SpeditorePiva)},

@@ -290,8 +290,11 @@ void NumeriTestata(model::RecordTestata& t)
     else
         t.Bol12ElementiValore = shared::AllineaDestra(valore, 15);
     t.Bol22ImportoFatturato = shared::AllineaDestra(shared::FormattaNumero(t.Bol22ImportoFatturato.str(), 1), 13);
+    // Box 23: no rate for the national currency; a foreign one without a rate reads 0.00.
     if (t.Bol22MonetaFatturato.trimmed() == shared::avvio.ValutaNazionale)
         t.Bol23Cambio.pulisci();
+    else if (t.Bol23Cambio.vuoto())
+        t.Bol23Cambio = shared::AllineaDestra(QStringLiteral("0.00"), 8);
     else
         t.Bol23Cambio = shared::AllineaDestra(shared::FormattaDecimali(t.Bol23Cambio.str(), 1), 8);
 }
@@ -371,9 +374,8 @@ void Piombi(model::RecordPiede& p)
 
 QString DataLimite(const QDate& data)
 {
-    if (!data.isValid() || data == dao::zeroDate())
-        return QString(8, QLatin1Char(' '));
-    return data.toString(QStringLiteral("dd/MM/yy"));
+    const QString testo = shared::TestoData(data, QStringLiteral("dd/MM/yy"));
+    return testo.isEmpty() ? QString(8, QLatin1Char(' ')) : testo;
 }
 
 QString SimboloMoneta(const QString& codice)
@@ -401,8 +403,11 @@ void StampaModelloBase(LavoroStampa& lavoro)
         return;
     ImpostaPagina(lavoro, DocPagina, 6);
     if (modo == QLatin1String(" ")) {
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(
-            QStringLiteral("Errore nel settaggio della stampante") + lavoro.motore.ErroreImpostazione, forms::vbOKOnly);
+        // The reason, when the printer or the PDF file gave one, on a line of its own.
+        QString testo = QStringLiteral("Errore nel settaggio della stampante");
+        if (!lavoro.motore.ErroreImpostazione.isEmpty())
+            testo += QLatin1Char('\n') + lavoro.motore.ErroreImpostazione;
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly);
         return;
     }
     model::LeggiTestata(m, aperto.tabelle);

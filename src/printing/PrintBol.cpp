@@ -155,7 +155,7 @@ void PrintBol::Form_Load()
         setCaption(titolo);
         Command1[cmdInvia].setCaption(QStringLiteral("&INVIA"));
     } else {
-        setCaption(titolo + QStringLiteral("  del  ") + t.BolDataAccettazione.toString(QStringLiteral("dd/MM/yyyy")));
+        setCaption(titolo + QStringLiteral("  del  ") + shared::TestoData(t.BolDataAccettazione));
         Command1[cmdInvia].setCaption(QStringLiteral("RE&INVIA"));
     }
     Command1[cmdStampa].setVisible(!elaborata);

@@ -134,7 +134,7 @@ private:
     shared::QueryElenco& q_;
 };
 
-QString DataBreve(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString(); }
+QString DataBreve(const QDate& d) { return shared::TestoData(d, QStringLiteral("dd/MM/yy")); }
 
 // A date column as the engine holds it (a day number), null for none.
 QDate DataColonna(const dao::TextRow& r, int colonna)

@@ -61,10 +61,9 @@ shared::EsitoCasella ControllaCasellaTaricCli(CasellaTaricCli casella, const Cas
             return {3, {}};
         const ValiditaTaric v = ControllaValiditaTaric(testo, oggi);
         if (v.stato == ValiditaTaric::NonAncoraAttivo)
-            return {3, QStringLiteral("CODICE MERCE NON ANCORA ATTIVO: ") +
-                           v.inizio.toString(QStringLiteral("dd/MM/yyyy"))};
+            return {3, QStringLiteral("CODICE MERCE NON ANCORA ATTIVO: ") + shared::TestoData(v.inizio)};
         if (v.stato == ValiditaTaric::Scaduto)
-            return {3, QStringLiteral("CODICE MERCE SCADUTO: ") + v.scadenza.toString(QStringLiteral("dd/MM/yyyy"))};
+            return {3, QStringLiteral("CODICE MERCE SCADUTO: ") + shared::TestoData(v.scadenza)};
         return {};
     }
     case cDescrizione: break;

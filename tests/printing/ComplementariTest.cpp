@@ -128,6 +128,37 @@ TEST_F(Complementari, FiveArticlesTwoSheetsAndTheTenthSheet)
     EXPECT_EQ(Colonne(Posto(l, 10, 1, 1), 1, 39).trimmed(), "ARTICOLO 29");
 }
 
+TEST_F(Complementari, CustomsSectionAtColumn59WhateverTheKey)
+{
+    // A model of key 12345, line 1 on the print file and on the printer.
+    Db().execute("UPDATE Modellobase SET BolKey = 12345 WHERE BolKey = ?", {chiave});
+    Db().execute("UPDATE ModelloPiede SET BolBaseRif = 12345 WHERE BolBaseRif = ?", {chiave});
+    chiave = 12345;
+    Articoli(2);
+    Testata({{"BolCumulativa", "U"}, {"BolSezioneDoganale", "T12345"}});
+    Abbina("BEXC", "STAMPANTE AD AGHI");
+    Imposta("BEXCDW", "W");
+    printer::RecordingPrinter registro;
+    const QStringList l = StampaComplementari(QStringLiteral("S"));
+    ASSERT_EQ(l.size(), 72);
+    EXPECT_EQ(Riga(l, 1, 1), "       ( 12345)                                                  T12345");
+    ASSERT_EQ(registro.count(), 1);
+    // On the printer the line is drawn after the margin of 7 columns at 10 cpi.
+    const auto testi = registro.document(0).texts();
+    const auto riga1 = std::find_if(testi.begin(), testi.end(), [](const auto& c) { return c.text.startsWith("( "); });
+    ASSERT_NE(riga1, testi.end());
+    EXPECT_EQ(riga1->text, Riga(l, 1, 1).mid(7));
+    EXPECT_DOUBLE_EQ(riga1->x, 7 * 1440.0 / 10);
+
+    // Every key from one to six digits.
+    for (const qint32 k : {7, 123, 1000, 99999, 123456}) {
+        const ValoriComplementare v{aperto.modello.Testata, k};
+        const QString riga = RigaTabella(CampiTestataComplementare(), 1, v);
+        EXPECT_EQ(riga.indexOf(QStringLiteral("T12345")), 58) << k;
+        EXPECT_TRUE(riga.startsWith(QStringLiteral("( %1) ").arg(k))) << k;
+    }
+}
+
 TEST_F(Complementari, CoHolderLinesBlankedOnLaterArticles)
 {
     Articoli(3);

@@ -75,10 +75,29 @@ TEST(RegoleBase, HeaderNumbers)
     NumeriTestata(t);
     EXPECT_EQ(t.Bol04Distinta.str(), "   12");
     EXPECT_TRUE(t.Bol23Cambio.vuoto());
-    t.Bol22MonetaFatturato = QStringLiteral("USD");
-    t.Bol23Cambio = QStringLiteral("1.5");
-    NumeriTestata(t);
-    EXPECT_EQ(t.Bol23Cambio.str(), "     1.5");
+    // A foreign currency: the rate as stored, 0 as "0", none at all as "0.00".
+    struct CasoCambio {
+        const char* valore;
+        const char* atteso;
+    } cambi[] = {{"1.5", "     1.5"}, {"1,5", "     1.5"}, {"0", "       0"}, {"", "    0.00"}, {"   ", "    0.00"}};
+    for (const char* sep : {".", ","}) {
+        shared::ImpostaSeparatoreDecimale(sep);
+        for (const CasoCambio& c : cambi) {
+            t.Bol22MonetaFatturato = QStringLiteral("USD");
+            t.Bol23Cambio = QString(c.valore);
+            NumeriTestata(t);
+            EXPECT_EQ(t.Bol23Cambio.str(), c.atteso) << c.valore << " " << sep;
+        }
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
+}
+
+TEST_F(Base, ForeignCurrencyWithoutRate)
+{
+    Testata({{"Bol22MonetaFatturato", "USD"}, {"Bol22ImportoFatturato", 1000}, {"Bol23Cambio", QVariant()}});
+    const QStringList l = StampaBase();
+    ASSERT_EQ(l.size(), 72);
+    EXPECT_EQ(Colonne(Testa(l, 22), 55, 62), "    0.00");
 }
 
 TEST(RegoleBase, AddressOfAPartyWithoutCode)
@@ -179,6 +198,19 @@ TEST_F(Base, FooterBoxes)
     EXPECT_EQ(Colonne(Sotto(l, 27), 1, 30).trimmed(), "RILASCIATO B  D");
     // The document line of article 1.
     EXPECT_EQ(Colonne(RigaArt(l, 13), 1, 43).trimmed(), "A B  D");
+}
+
+TEST_F(Base, PageSetUpFailureGivesItsReasonOnALineOfItsOwn)
+{
+    // A PDF pairing whose folder does not exist.
+    const QString cartella = ditta.cartella() + QStringLiteral("manca/");
+    Imposta("BEXBDW", "P");
+    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF"), cartella);
+    StampaBase(QStringLiteral("S"));
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.last().text,
+              QStringLiteral("Errore nel settaggio della stampante\nCartella PDF non accessibile: ") + cartella);
+    EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
 }
 
 TEST_F(Base, NotATransitLeavesBox50BlankButItsPlace)

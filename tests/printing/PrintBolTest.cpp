@@ -92,6 +92,18 @@ TEST_F(Dialogo, OneArticleNewModel)
     EXPECT_EQ(lavoro.ModoStampa, " ");
 }
 
+TEST_F(Dialogo, ProcessedModelWithoutAcceptanceDate)
+{
+    Articoli(2);
+    for (const QVariant& data : {QVariant(), QVariant(QDate(1899, 12, 30))}) {
+        Testata({{"BolCumulativa", "U"}, {"BolDataAccettazione", data}});
+        Apri([this](PrintBol& w) {
+            EXPECT_EQ(w.Caption(), QStringLiteral("STAMPA BOLLA %1  del  ").arg(aperto.modello.ChiaveModello));
+            ft::click(w.Command1[cmdUscita]);
+        });
+    }
+}
+
 TEST_F(Dialogo, ProcessedModelWithEdiUser)
 {
     Articoli(2);

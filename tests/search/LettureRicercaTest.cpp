@@ -148,6 +148,23 @@ TEST_F(QueryRicerca, IValoriSonoSempreLegatiEIlTestoDellaQueryNonLiContiene)
     EXPECT_TRUE(Esegui(f).isEmpty());
 }
 
+TEST_F(QueryRicerca, UnaDataDiDichiarazioneMaiImpostataEVuota)
+{
+    db().execute("UPDATE Modellobase SET BolDataDichiarazione = ? WHERE BolKey = 1000042", {QDate(1899, 12, 30)});
+    FiltriBolle f;
+    const shared::QueryElenco q = QueryBolle(f, true, QDate(2024, 12, 31));
+    QStringList colonne;
+    db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+        RigaBolla riga;
+        LeggiRigaBolla(r, true, true, riga);
+        if (riga.chiave == 1000042)
+            colonne = riga.testo.split('\t');
+        return true;
+    });
+    ASSERT_EQ(colonne.size(), ColonneBolle);
+    EXPECT_EQ(colonne[3], " ");
+}
+
 TEST_F(QueryRicerca, LaRigaDiUnaDichiarazione)
 {
     FiltriBolle f;

@@ -295,6 +295,14 @@ QString EstraiAnno(const QVariant& valore)
     return data ? QStringLiteral("%1").arg(data->year(), 4, 10, QLatin1Char('0')) : avvio.Spazio;
 }
 
+QString TestoData(const QVariant& valore, const QString& formato)
+{
+    const auto data = LeggiData(valore);
+    if (!data || *data == kDataZero)
+        return QString();
+    return data->toString(formato);
+}
+
 QString CompilaData(QString& maschera, const QString& data, const QString& segnaposto)
 {
     if (segnaposto.trimmed().isEmpty() || data.trimmed().isEmpty() || maschera.trimmed().isEmpty())

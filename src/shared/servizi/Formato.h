@@ -46,6 +46,9 @@ QString ZeriSinistra(const QString& testo, int larghezza);
 QString EstraiGiorno(const QVariant& valore);
 QString EstraiMese(const QVariant& valore);
 QString EstraiAnno(const QVariant& valore);
+// A stored date as it is shown, in `formato` (a Qt date pattern); the empty text for a date never
+// set: null, not a date, or the date value 0 (30/12/1899).
+QString TestoData(const QVariant& valore, const QString& formato = QStringLiteral("dd/MM/yyyy"));
 // Writes the date dd/mm/yyyy into the placeholder pairs of a print mask (changed in place and
 // returned); one blank, mask untouched, when mask, date or placeholder is blank.
 QString CompilaData(QString& maschera, const QString& data, const QString& segnaposto);

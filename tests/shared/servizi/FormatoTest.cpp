@@ -2,6 +2,8 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Separatore.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 using namespace shared;
@@ -237,6 +239,34 @@ TEST(Date, ExtractorsReadDatesSerialsAndTexts)
         EXPECT_EQ(EstraiMese(v), " ");
         EXPECT_EQ(EstraiAnno(v), " ");
     }
+}
+
+TEST(Date, TestoDataShowsNothingForADateNeverSet)
+{
+    struct Caso {
+        QVariant valore;
+        const char* formato;
+        const char* atteso;
+    } casi[] = {
+        {QDate(2012, 3, 5), "dd/MM/yyyy", "05/03/2012"},
+        {QDate(2012, 3, 5), "dd/MM/yy", "05/03/12"},
+        {QDateTime(QDate(2012, 3, 5), QTime(10, 30)), "dd/MM/yyyy", "05/03/2012"},
+        {40983, "dd/MM/yyyy", "15/03/2012"},
+        {QString("15/03/2012"), "dd/MM/yy", "15/03/12"},
+        {QDate(1899, 12, 31), "dd/MM/yyyy", "31/12/1899"},
+        // never set: the date value 0 (also as a serial, with a time of day), null, no date
+        {QDate(1899, 12, 30), "dd/MM/yyyy", ""},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "dd/MM/yyyy", ""},
+        {0, "dd/MM/yy", ""},
+        {0.5, "dd/MM/yy", ""},
+        {QVariant(), "dd/MM/yyyy", ""},
+        {QDate(), "dd/MM/yyyy", ""},
+        {QString(" "), "dd/MM/yyyy", ""},
+        {QString("NON DATA"), "dd/MM/yyyy", ""},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(TestoData(c.valore, QString(c.formato)), QString(c.atteso)) << c.valore.toString().toStdString();
+    EXPECT_EQ(TestoData(QDate(2012, 3, 5)), "05/03/2012");
 }
 
 TEST(Date, CompilaDataFillsThePlaceholderPairs)
