@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -80,6 +81,9 @@ std::vector<double> Stampe(model::ModelloAperto& aperto, qint32 chiave, const QS
         printing::StampaComplementari(lavoro);
         if (g > 0) // the first run warms the caches
             ms.push_back(t.nsecsElapsed() / 1e6);
+        // As the print dialog does afterwards: the next print finds its names free again.
+        for (const QString& file : lavoro.FileCreati)
+            QFile::remove(file);
     }
     return ms;
 }

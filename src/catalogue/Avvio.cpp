@@ -5,6 +5,7 @@
 #include "platform/os/folders.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Ini.h"
+#include "shared/servizi/NuovaDitta.h"
 #include "shared/servizi/programma.h"
 #include "shared/servizi/Formato.h"
 #include "parties/Anagrafiche.h"
@@ -129,6 +130,12 @@ EsitoAvvio InizializzaAmbiente()
     }
 
     a.DittaCorrente = leggi("BASE", "DITTA");
+    // The company's databases are in its own sub-folder of the data folder, never outside it.
+    if (shared::CodiceDittaFuoriCartella(a.DittaCorrente)) {
+        forms::MsgBox(QStringLiteral("CODICE DITTA NON VALIDO: ") + a.DittaCorrente,
+                      forms::vbCritical | forms::vbOKOnly, QStringLiteral("HALVIT - ERRORE"));
+        return EsitoAvvio::Fine;
+    }
     // Folders end with "/" and a relative one counts from the settings file's folder; a blank
     // data or clients folder is the settings file's own folder.
     a.CartellaDati = shared::CartellaDaImpostazione(leggi("PATH", "DIRINI"), ini);

@@ -10,6 +10,8 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
 
+#include <algorithm>
+
 namespace model {
 
 using namespace campi;
@@ -411,6 +413,20 @@ shared::CampiUfficioUscita CampiUfficioModello(Modello& m)
         c.Bol51Ufficio[i] = [&m, i](const QString& v) { m.Piede.Bol51Ufficio[i + 1] = v; };
     c.Bol53UfficioDestinazione = [&m](const QString& v) { m.Piede.Bol53UfficioDestinazione = v; };
     return c;
+}
+
+qint32 NumeroPSPiuAlto(const QString& registro, qint32 oltre)
+{
+    const auto& db = shared::avvio.DbDogana;
+    if (!db)
+        throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
+    const auto rs =
+        db->openSnapshot(QStringLiteral("SELECT MAX(BolNumeroPS) AS Piu FROM Modellobase WHERE BolNumeroPS > ? AND "
+                                        "(BolSeriePS = ? OR BolSeriePS IN "
+                                        "(SELECT SspCodice FROM TabellaSerieSemplificata WHERE SspGruppoCarico = ?))"),
+                         {oltre, registro, registro});
+    const QVariant piu = rs->field("Piu").value();
+    return piu.isNull() ? oltre : std::max(oltre, piu.toInt());
 }
 
 } // namespace model

@@ -171,6 +171,11 @@ shared::Errore LeggiTestata(Modello& m, TabelleModello& tab);
 // (the caller then cancels its update); empty when every column was written.
 shared::Errore ScriviTestata(Modello& m, TabelleModello& tab, qint32 chiave);
 
+// The highest register number above `oltre` already given to a declaration of the register
+// `registro`: its series is `registro`, or a series whose group (SspGruppoCarico) is `registro`.
+// `oltre` when there is none. A refusal of the database goes to the caller as dao::Error.
+qint32 NumeroPSPiuAlto(const QString& registro, qint32 oltre);
+
 // The header and footer fields of the model in hand that an office of exit found is copied into
 // (shared::CercaUfficioUscita, LeggiUfficioUscita).
 shared::CampiUfficioUscita CampiUfficioModello(Modello& m);

@@ -89,10 +89,11 @@ bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
     if (m.Stampante)
         m.Stampante->end();
     if (m.ModoUscita == QLatin1String("P")) {
-        QString cartella = shared::TrimSpazi(
-            shared::LeggiIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF")));
-        if (cartella.isEmpty())
-            cartella = lavoro.aperto.modello.CartellaDocumenti;
+        // A relative folder counts from the settings file's folder, as every folder setting.
+        const QString& ini = shared::avvio.PercorsoIni;
+        const QString pdf = shared::LeggiIni(ini, QStringLiteral("PATH"), QStringLiteral("PDF"));
+        const QString cartella = shared::TrimSpazi(pdf).isEmpty() ? lavoro.aperto.modello.CartellaDocumenti
+                                                                  : shared::CartellaDaImpostazione(pdf, ini);
         // The PDF takes the name of the print file, which the sheet makes after the page set-up.
         m.Stampante = printer::openPdfOutput(cartella, [&lavoro] {
             const QString nome = QFileInfo(lavoro.FileStampa).fileName();

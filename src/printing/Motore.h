@@ -128,7 +128,8 @@ void StampaRigaFile(LavoroStampa& lavoro, const QString& testo);
 void StampaRigaCompressa(LavoroStampa& lavoro, const QString& testo, int spazi = 0);
 // Fills the page of the print file to RighePagina lines; closes the file when `chiudi` is 1.
 void ChiudiPagina(LavoroStampa& lavoro, int chiudi);
-// Hands the print file to the print script (output "D", print mode "S").
+// Hands the print file to the print script (output "D", print mode "S"), only when this print
+// created it (FileCreati).
 void InviaStampa(const LavoroStampa& lavoro);
 // The printer's next line goes on a new page; the end of the printer document. Both do nothing
 // when no printer document is open.
@@ -138,8 +139,9 @@ void FineDocumento(LavoroStampa& lavoro);
 // The print file of the sheet: prefix ("EXB", "EXC"), the last four digits of the six-digit model
 // key and the six-digit BolSpKmitt of `m`, in its CartellaDocumenti.
 QString NomeFileStampa(const model::Modello& m, const QString& prefisso);
-// FileStampa = NomeFileStampa(prefisso), opened for output (replaced without asking) as
-// NumeroFileStampa, 0 when it could not be opened; a file opened is recorded in FileCreati.
+// FileStampa = NomeFileStampa(prefisso), created for output as NumeroFileStampa, 0 when it could
+// not be created; a name already taken is never written over: the next free one is used
+// (shared::CreaFileLibero). A file created is recorded in FileCreati.
 void ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso);
 // Deletes the print file FileStampa and its "~" companion (model::CancellaFileGenerato); while the
 // print script handed that file still runs, the deletion waits for its exit.

@@ -315,7 +315,7 @@ void MostraStampaBolla(LavoroStampa& lavoro)
     const QString modo = lavoro.ModoStampa;
     if (modo == QLatin1String("V")) {
         // The viewer shows the file this print wrote, and deletes it with its "~" copy.
-        if (!lavoro.FileCreati.isEmpty())
+        if (lavoro.FileCreati.contains(lavoro.FileStampa))
             VisualizzaDocumento(lavoro);
         return;
     }

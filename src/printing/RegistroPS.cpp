@@ -2,6 +2,7 @@
 #include "printing/LavoroStampa.h"
 
 #include "model/Modello.h"
+#include "model/Testata.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
@@ -98,6 +99,9 @@ void AssegnaNumeroPS(LavoroStampa& lavoro)
     const QString cumulativa = shared::TrimSpazi(t.BolCumulativa);
     if (!ModoCheNumera(lavoro) || cumulativa == QLatin1String("*") || cumulativa == QLatin1String("A"))
         return;
+    // Chosen and stored in one write transaction: another program numbering in the same register
+    // waits for its end and then finds this number among those given.
+    dao::Transaction transazione;
     t.BolNumeroPS = 1;
     dao::Recordset* rs = ApriSerie();
     if (!rs)
@@ -107,18 +111,22 @@ void AssegnaNumeroPS(LavoroStampa& lavoro)
         if (!Cerca(*rs, t.BolSeriePS)) {
             salva = ConfermaMancante(QStringLiteral("REGISTRO P.S. ") + t.BolSeriePS + QStringLiteral(" INESISTENTE"));
         } else {
-            const qint32 propria = UltimoCarico(*rs) + 1;
-            t.BolNumeroPS = propria;
+            // The register is the series' own, or its group's; the series row is never written, so
+            // the numbers given since its last number count too.
+            QString registro = shared::RTrimSpazi(t.BolSeriePS);
+            qint32 ultimo = UltimoCarico(*rs);
             const QString gruppo = shared::TrimSpazi(shared::NullStr(rs->field("SspGruppoCarico")));
             // A group of "." or anything that sorts before it stands for none.
             if (gruppo.isEmpty() || gruppo.compare(QLatin1String(".")) <= 0) {
                 salva = true;
             } else if (Cerca(*rs, gruppo)) {
-                t.BolNumeroPS = UltimoCarico(*rs) + 1;
+                registro = gruppo;
+                ultimo = UltimoCarico(*rs);
                 salva = true;
             } else {
                 salva = ConfermaMancante(QStringLiteral("GRUPPO P.S. ") + gruppo + QStringLiteral(" INESISTENTE"));
             }
+            t.BolNumeroPS = model::NumeroPSPiuAlto(registro, ultimo) + 1;
         }
     } catch (const dao::Error& e) {
         shared::messaggi.RispostaMsgBox = forms::MsgBox(e.description(), forms::vbOKOnly);
@@ -127,6 +135,7 @@ void AssegnaNumeroPS(LavoroStampa& lavoro)
     shared::ChiudiTabSerie();
     if (salva)
         SalvaNumeroPS(lavoro);
+    transazione.commit();
 }
 
 void SalvaNumeroPS(LavoroStampa& lavoro)

@@ -162,6 +162,9 @@ void InviaStampa(const LavoroStampa& lavoro)
     // The printer and the PDF have their sheet already; view and send modes keep the file.
     if (m.ModoUscita != QLatin1String("D") || lavoro.ModoStampa != QLatin1String("S"))
         return;
+    // Only a file this print wrote: one it could not create may be another declaration's.
+    if (!lavoro.FileCreati.contains(lavoro.FileStampa))
+        return;
     const QString coda = printer::currentPrinter().port;
     const QString cartella = shared::avvio.CartellaDati;
     QString script = cartella + kScript;
@@ -203,7 +206,9 @@ void ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso)
     MotoreStampa& m = lavoro.motore;
     QString& file = lavoro.FileStampa;
     file = NomeFileStampa(lavoro.aperto.modello, prefisso);
-    m.NumeroFileStampa = shared::ApriFile(file, 1, 1, 0, 0);
+    // Never over a file already there (a document the user saved, a file kept for sending, a
+    // link): the print takes the next free name.
+    m.NumeroFileStampa = shared::CreaFileLibero(file, 1);
     m.RigheFile = 0;
     if (m.NumeroFileStampa && !lavoro.FileCreati.contains(file))
         lavoro.FileCreati << file;

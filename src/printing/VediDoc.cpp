@@ -9,9 +9,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cmath>
+#include <cstdio>
 
 namespace printing {
 
@@ -68,10 +69,16 @@ bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni)
     }
     if (!riga.isEmpty())
         copia += riga;
-    QSaveFile out(file + QLatin1Char('~'));
-    if (!out.open(QIODevice::WriteOnly) || out.write(copia) != copia.size())
+    // Written beside it and moved onto the "~" name: whatever stood there, a link too, is
+    // replaced itself, never written through.
+    const QString nomeCopia = file + QLatin1Char('~');
+    QTemporaryFile out(nomeCopia + QStringLiteral(".XXXXXX"));
+    if (!out.open() || out.write(copia) != copia.size() || !out.flush())
         return false;
-    return out.commit();
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(nomeCopia).constData()) != 0)
+        return false;
+    out.setAutoRemove(false);
+    return true;
 }
 
 VediDoc::VediDoc(LavoroStampa& lavoro) : Form(QStringLiteral("VediDoc")), lavoro_(lavoro), tasti_(*this)
@@ -129,10 +136,8 @@ void VediDoc::CaricaDocumento()
     RichTextBox1.setBaseFont(QStringLiteral("Courier New"), RichTextBox1.BaseFontSize());
     // Every step is tolerant: an unreadable file leaves the box empty.
     QString daCaricare = file;
-    if (FileDiStampa(file)) {
-        CopiaSenzaSegni(file, posizioni_);
-        daCaricare = file + QLatin1Char('~');
-    }
+    if (FileDiStampa(file))
+        daCaricare = CopiaSenzaSegni(file, posizioni_) ? file + QLatin1Char('~') : QString();
     if (!RichTextBox1.LoadFile(daCaricare)) {
         QFile f(daCaricare);
         RichTextBox1.setText(f.open(QIODevice::ReadOnly) ? os::fromWindows1252(f.readAll()) : QString());

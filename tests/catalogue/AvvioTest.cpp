@@ -302,6 +302,32 @@ TEST(Avvio, DirectionLongerThanItsColumnsEndsTheProgram)
     ChiudiAmbiente();
 }
 
+// The company code names a sub-folder of the data folder: one that would lead elsewhere is refused
+// before any database is opened, as the creation of a company refuses it.
+TEST(Avvio, CompanyCodeLeadingOutOfItsFolderEndsTheProgram)
+{
+    Ditta d;
+    for (const char* ditta : {"01/../01", "/01", "..", "."}) {
+        SoloPercorsoIni(d);
+        shared::ScriviIni(shared::avvio.PercorsoIni, "BASE", "DITTA", ditta);
+        forms::ScriptedResponder r;
+        r.push(forms::vbCancel);
+        EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Fine) << ditta;
+        ASSERT_EQ(r.shown().size(), 1u) << ditta;
+        EXPECT_EQ(r.last().text, QStringLiteral("CODICE DITTA NON VALIDO: ") + ditta);
+        EXPECT_EQ(r.last().title, QStringLiteral("HALVIT - ERRORE"));
+        EXPECT_EQ(r.last().buttons, forms::vbCritical | forms::vbOKOnly);
+        EXPECT_FALSE(shared::avvio.DbDogana) << ditta;
+        ChiudiAmbiente();
+    }
+    SoloPercorsoIni(d);
+    shared::ScriviIni(shared::avvio.PercorsoIni, "BASE", "DITTA", "01");
+    forms::ScriptedResponder r;
+    EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto);
+    EXPECT_TRUE(r.shown().empty());
+    ChiudiAmbiente();
+}
+
 // A company file that is there but cannot be opened says why after its path; a damaged one
 // leaves nothing made beside it.
 TEST(Avvio, CompanyFileBusyOrDamagedNamesTheReason)

@@ -82,6 +82,7 @@ protected:
         lavoro.FileStampa = printing::NomeFileStampa(aperto.modello, QStringLiteral("EXB"));
         motore.NumeroFileStampa = shared::ApriFile(lavoro.FileStampa, 1, 1, 0, 0);
         ASSERT_EQ(motore.NumeroFileStampa, 1);
+        lavoro.FileCreati << lavoro.FileStampa; // as the sheet records it
     }
 
     QByteArray LeggiFile() const

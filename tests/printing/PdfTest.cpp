@@ -101,3 +101,30 @@ TEST_F(Pdf, TwoPagesAtTheirRowsAndColumns)
     // Page 1 as a picture for people.
     PaginaComeFoto(pdf, QStringLiteral("StampaPdf"));
 }
+
+// The PDF folder of the settings: a relative one counts from the settings file's folder, whatever
+// the working folder; blank is the documents folder.
+TEST_F(Pdf, RelativeFolderCountsFromTheSettingsFile)
+{
+    printer::RecordingPrinter registro(true);
+    const QString cartellaIni = QFileInfo(shared::avvio.PercorsoIni).absolutePath() + QLatin1Char('/');
+    const struct {
+        QString valore;
+        QString attesa;
+    } casi[] = {
+        {QStringLiteral("pdf"), cartellaIni + QStringLiteral("pdf")},
+        {QStringLiteral("../fuori/pdf/"), cartellaIni + QStringLiteral("../fuori/pdf")},
+        {ditta.cartella() + QStringLiteral("assoluta"), ditta.cartella() + QStringLiteral("assoluta")},
+        {QString(), aperto.modello.CartellaDocumenti},
+    };
+    Imposta("BEXBDW", "P");
+    for (const auto& c : casi) {
+        shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", c.valore);
+        NuovaStampa();
+        lavoro.ModoStampa = "S";
+        Prepara(DocBollaBase, false);
+        ASSERT_GT(registro.count(), 0);
+        EXPECT_EQ(QDir::cleanPath(registro.document(registro.count() - 1).destination), QDir::cleanPath(c.attesa))
+            << c.valore.toStdString();
+    }
+}

@@ -3,6 +3,7 @@
 #include "AiutoBolla.h"
 
 #include "platform/forms/forms.h"
+#include "printing/VediDoc.h"
 #include "shared/servizi/Ini.h"
 #include "support/Guida.h"
 #include "support/screenshot.h"
@@ -203,14 +204,18 @@ TEST_F(Dialogo, PrintFileOfTheScriptKeptOnWntDeletedOnW95)
     Abbina("BEXB", "STAMPANTE AD AGHI");
     Imposta("BEXBDW", "D");
     Script();
+    // The file the "WNT" print leaves stays when the "W95" print writes beside it.
     for (const char* sistema : {"WNT", "W95"}) {
+        const bool wnt = QString(sistema) == QLatin1String("WNT");
         Sistema(sistema);
         Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        const QString file = wnt ? Base() : Base() + QStringLiteral("_1");
         EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
-        ASSERT_EQ(lavoro.FileCreati, QStringList{Base()});
+        ASSERT_EQ(lavoro.FileCreati, QStringList{file});
         AttendiScript();
         EXPECT_TRUE(QFileInfo::exists(ditta.cartella() + QStringLiteral("copia")));
-        EXPECT_EQ(QFileInfo::exists(Base()), QString(sistema) == QLatin1String("WNT")) << sistema;
+        EXPECT_EQ(QFileInfo::exists(file), wnt) << sistema;
+        EXPECT_TRUE(QFileInfo::exists(Base())) << sistema;
         QFile::remove(ditta.cartella() + QStringLiteral("copia"));
     }
 }
@@ -246,14 +251,154 @@ TEST_F(Dialogo, SendFileKeptOnlyWithAnEdiUser)
     ASSERT_EQ(lavoro.FileCreati.size(), 2);
     for (const QString& f : lavoro.FileCreati)
         EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
-    // Without an EDI user the send file is deleted once the dialog has closed.
+    // Without an EDI user the send file is deleted once the dialog has closed; the files kept by
+    // the first send stay, the second wrote beside them.
     const QStringList primi = lavoro.FileCreati;
     Apri([](PrintBol& w) {
         w.Option1[3].setValue(true);
         w.Command1[cmdInvia].setValue(true);
     });
-    for (const QString& f : primi)
+    ASSERT_EQ(lavoro.FileCreati.size(), 2);
+    for (const QString& f : lavoro.FileCreati)
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : primi)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+}
+
+// A document saved from the viewer under the name it proposes, and a file kept for sending: the
+// later prints of the declaration, opened again, write beside them and delete only their own.
+TEST_F(Dialogo, SavedDocumentAndSendFileOutliveTheLaterPrints)
+{
+    auto leggi = [](const QString& f) {
+        QFile file(f);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(manca)");
+    };
+    ft::ScriptedDialogs dialoghi([](const forms::FileDialogRequest& r) { return r.initialDir + r.fileName; });
+    auto visualizza = [this](const std::function<void(VediDoc&)>& nelVisore, bool edi) {
+        ft::ModalWindow<VediDoc> visore("VediDoc", nelVisore);
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdVisualizza]); }, edi);
+        EXPECT_EQ(visore.runs(), 1);
+    };
+    for (const bool edi : {false, true}) {
+        SCOPED_TRACE(edi ? "send file" : "saved document");
+        if (edi)
+            Apri([](PrintBol& w) { ft::click(w.Command1[cmdInvia]); }, true);
+        else
+            visualizza([](VediDoc& w) { w.Mv_save.trigger(); }, false);
+        const QByteArray tenuto = leggi(Base());
+        ASSERT_NE(tenuto, "(manca)");
+        EXPECT_EQ(tenuto.startsWith("{\\rtf"), !edi);
+        aperto.modello.FileSalvati.clear(); // the declaration opened again, from the search
+
+        visualizza([](VediDoc& w) { w.Mv_end.trigger(); }, edi);
+        EXPECT_EQ(lavoro.FileCreati, QStringList{Base() + QStringLiteral("_1")});
+        EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("_1")));
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdUscita]); }, edi);
+        EXPECT_EQ(leggi(Base()), tenuto);
+        QFile::remove(Base());
+    }
+}
+
+// A link planted in the documents folder under the print's name and its "~" companion's: the
+// files outside the folder stay as they were.
+TEST_F(Dialogo, APrintNeverWritesThroughALink)
+{
+    Posiziona(); // the documents folder of the declaration
+    const QString altrove = ditta.cartella() + QStringLiteral("altrove/");
+    ASSERT_TRUE(QDir().mkpath(altrove));
+    ASSERT_TRUE(QDir().mkpath(aperto.modello.CartellaDocumenti));
+    QFile dogana(altrove + QStringLiteral("dogana.mdb"));
+    ASSERT_TRUE(dogana.open(QIODevice::WriteOnly));
+    dogana.write("SQLite format 3");
+    dogana.close();
+    const QString documenti = QStringLiteral("../altrove/dogana.mdb");
+    ASSERT_TRUE(QFile::link(documenti, Base()));
+    ASSERT_TRUE(QFile::link(documenti, Base() + QLatin1Char('~')));
+    ASSERT_TRUE(QFile::link(documenti, Base() + QStringLiteral("_1~")));
+    {
+        ft::ModalWindow<VediDoc> visore("VediDoc", [](VediDoc& w) {
+            EXPECT_FALSE(w.RichTextBox1.Text().contains(QStringLiteral("SQLite")));
+            w.Mv_end.trigger();
+        });
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdVisualizza]); });
+        EXPECT_EQ(visore.runs(), 1);
+    }
+    ASSERT_TRUE(dogana.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dogana.readAll(), "SQLite format 3");
+    EXPECT_TRUE(QFileInfo(Base()).isSymLink());
+    EXPECT_EQ(lavoro.FileCreati, QStringList{Base() + QStringLiteral("_1")});
+    EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("_1~")));
+    EXPECT_FALSE(QFileInfo(Base() + QStringLiteral("_1~")).isSymLink());
+}
+
+// A print file this print could not write is never handed to the print script: the file of
+// another declaration under that name stays as it was.
+TEST_F(Dialogo, APrintFileNotWrittenIsNeverHandedToTheScript)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Imposta("BEXBDW", "D");
+    Script();
+    Sistema("W95");
+    struct Caso {
+        const char* documenti; // PATH DOCUMENTI
+        int risposta;          // to the file error
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {"doc[1]", forms::vbOK, "Il nome dell'archivio %1 non e' corretto"},
+        {"manca/doc", forms::vbCancel, "Questo percorso non esiste."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.documenti);
+        shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"), c.documenti);
+        Posiziona();
+        const QString vecchio = Base();
+        const bool cartella = QFileInfo(QFileInfo(vecchio).path()).isDir();
+        if (cartella) {
+            QFile f(vecchio);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("BOLLA DI UN'ALTRA DITTA\r\n");
+        }
+        risposte.clear();
+        risposte.push(c.risposta);
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        AttendiScript();
+        ASSERT_FALSE(risposte.shown().empty());
+        EXPECT_EQ(risposte.shown().back().text, QString::fromUtf8(c.messaggio).arg(vecchio));
+        EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+        EXPECT_TRUE(InviiInCorso().inCorso.empty());
+        EXPECT_FALSE(QFileInfo::exists(ditta.cartella() + QStringLiteral("copia")));
+        if (cartella) {
+            QFile f(vecchio);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "BOLLA DI UN'ALTRA DITTA\r\n");
+        }
+    }
+
+    // The file of another declaration that cannot be rewritten: the print writes beside it.
+    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"), QString());
+    Posiziona();
+    QDir().mkpath(aperto.modello.CartellaDocumenti);
+    {
+        QFile f(Base());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("BOLLA DI UN'ALTRA DITTA\r\n");
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner));
+    }
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    AttendiScript();
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_EQ(lavoro.FileCreati, QStringList{Base() + QStringLiteral("_1")});
+    QFile copia(ditta.cartella() + QStringLiteral("copia"));
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    const QByteArray stampato = copia.readAll();
+    EXPECT_FALSE(stampato.isEmpty());
+    EXPECT_NE(stampato, "BOLLA DI UN'ALTRA DITTA\r\n");
+    QFile vecchio(Base());
+    ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vecchio.readAll(), "BOLLA DI UN'ALTRA DITTA\r\n");
 }
 
 TEST_F(Dialogo, Screenshot)

@@ -1,10 +1,17 @@
 // Register number of a declaration under the simplified procedure, its stamp and the duty summary.
 #include "Aiuto.h"
 
+#include "model/Testata.h"
 #include "printing/RegistroPS.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/servizi/Separatore.h"
+#include "support/figli.h"
+
+#include <QProcess>
+
+#include <cstdio>
+#include <set>
 
 using namespace aiutostampa;
 using namespace printing;
@@ -66,10 +73,126 @@ protected:
         NumeraBollaPS(lavoro, k5Marzo2012);
     }
 
+    // A new declaration of `serie` as stored, in hand, printed on 5 March 2012: its number.
+    qint32 NuovaBolla(const QString& serie)
+    {
+        aperto.modello.ChiaveModello = 0;
+        EXPECT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+        const qint32 chiave = aperto.modello.ChiaveModello;
+        shared::avvio.DbDogana->execute("UPDATE Modellobase SET BolDFS = 'S', BolSeriePS = ? WHERE BolKey = ?",
+                                        {serie, chiave});
+        aperto.tabelle.RsTestata->seek("=", chiave);
+        model::LeggiTestata(aperto.modello, aperto.tabelle);
+        NumeraBollaPS(lavoro, k5Marzo2012);
+        const qint32 numero = Testata().BolNumeroPS;
+        auto rs =
+            shared::avvio.DbDogana->openSnapshot("SELECT BolNumeroPS FROM Modellobase WHERE BolKey = ?", {chiave});
+        EXPECT_EQ(rs->field("BolNumeroPS").value().toInt(), numero) << serie.toStdString();
+        return numero;
+    }
+
     qint32 chiave_ = 0;
 };
 
 } // namespace
+
+// The declarations of two programs printing the same register: the child numbers its own new
+// declarations of series PC and says each number.
+namespace {
+const char* const kDoganaFiglio = "SARVEL_DOGANA_PS";
+constexpr int kBollePerProgramma = 12;
+} // namespace
+
+SARVEL_FIGLIO(NumeraPS)
+{
+    forms::ScriptedResponder risposte;
+    {
+        model::ModelloAperto aperto;
+        shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(qEnvironmentVariable(kDoganaFiglio));
+        model::ApriTabTestata(aperto.tabelle);
+        model::ApriTabPiede(aperto.tabelle);
+        printing::LavoroStampa lavoro{aperto};
+        lavoro.ModoStampa = QStringLiteral("S");
+        for (int i = 0; i < kBollePerProgramma; ++i) {
+            aperto.modello.ChiaveModello = 0;
+            if (model::CreaModello(aperto.modello, aperto.tabelle) != 0) {
+                std::fprintf(stderr, "model not created\n");
+                return 1;
+            }
+            // Saved by the header window with its series, then printed.
+            shared::avvio.DbDogana->execute(
+                QStringLiteral("UPDATE Modellobase SET BolDFS = 'S', BolSeriePS = 'PC' WHERE BolKey = ?"),
+                {aperto.modello.ChiaveModello});
+            aperto.tabelle.RsTestata->seek(QStringLiteral("="), aperto.modello.ChiaveModello);
+            model::RecordTestata& t = aperto.modello.Testata;
+            t.BolDFS = QStringLiteral("S");
+            t.BolSeriePS = QStringLiteral("PC");
+            t.BolNumeroPS = 0;
+            t.BolDataPS = dao::zeroDate();
+            printing::NumeraBollaPS(lavoro, QDate(2012, 3, 5));
+            std::printf("NUMERO %d\n", t.BolNumeroPS);
+        }
+        std::fflush(stdout);
+    }
+    const bool silenzioso = risposte.shown().empty();
+    shared::AzzeraStatoProgramma();
+    dao::resetDefaultWorkspace();
+    if (!silenzioso) {
+        std::fprintf(stderr, "a message box was shown: %s\n", risposte.last().text.toStdString().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+TEST_F(Registro, NewDeclarationsOneAfterTheOtherGetTheNextNumbers)
+{
+    shared::avvio.DbDogana->execute(
+        "UPDATE TabellaSerieSemplificata SET SspUltimoCarico = 124, SspGruppoCarico = '' WHERE SspCodice = 'PS01'");
+    EXPECT_EQ(NuovaBolla("PS01"), 125);
+    EXPECT_EQ(NuovaBolla("PS01"), 126);
+    EXPECT_EQ(NuovaBolla("S41"), 42); // another register
+    // The register program moves the series on past the numbers given: its number counts.
+    shared::avvio.DbDogana->execute(
+        "UPDATE TabellaSerieSemplificata SET SspUltimoCarico = 200 WHERE SspCodice = 'PS01'");
+    EXPECT_EQ(NuovaBolla("PS01"), 201);
+    EXPECT_EQ(UltimoCarico("PS01"), 200); // the series is never written
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(Registro, TheSeriesOfAGroupShareItsNumbers)
+{
+    Serie("SG2", 3, "G1");
+    const std::pair<const char*, qint32> casi[] = {
+        {"SG", 100}, {"G1", 101}, {"SG2", 102}, {"SG", 103}, {"SPUNTO", 11}, {"G1", 104},
+    };
+    for (const auto& [serie, numero] : casi)
+        EXPECT_EQ(NuovaBolla(serie), numero) << serie;
+    EXPECT_EQ(UltimoCarico("G1"), 99);
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
+TEST_F(Registro, TwoProgramsAtOnceNeverGiveTheSameNumber)
+{
+    Serie("PC", 124, "");
+    const QString dogana = shared::avvio.DbDogana->path();
+    std::vector<std::unique_ptr<QProcess>> figli;
+    for (int i = 0; i < 2; ++i)
+        figli.push_back(testsupport::AvviaFiglio("NumeraPS", {{QString::fromLatin1(kDoganaFiglio), dogana}}));
+    std::multiset<int> numeri;
+    for (auto& p : figli) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QString& riga : QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (riga.startsWith(QStringLiteral("NUMERO ")))
+                numeri.insert(riga.mid(7).toInt());
+    }
+    std::set<int> attesi;
+    for (int n = 125; n < 125 + 2 * kBollePerProgramma; ++n)
+        attesi.insert(n);
+    EXPECT_EQ(std::set<int>(numeri.begin(), numeri.end()), attesi);
+    EXPECT_EQ(numeri.size(), attesi.size());
+    EXPECT_EQ(UltimoCarico("PC"), 124);
+}
 
 TEST_F(Registro, NextNumberOfTheSeriesStoredWithThePrintDate)
 {

@@ -9,6 +9,7 @@
 #include "printing/VediDoc.h"
 #include "support/screenshot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextDocument>
@@ -98,6 +99,25 @@ TEST(CopiaSenzaSegni, MarksBecomePositionsOfTheCopy)
     }
     std::vector<qint64> posizioni;
     EXPECT_FALSE(CopiaSenzaSegni(dir.file(QStringLiteral("manca")), posizioni));
+}
+
+// A link at the "~" name, to a file outside the folder: the copy takes the link's place and the
+// file it led to stays as it was.
+TEST(CopiaSenzaSegni, ALinkAtTheCopysNameIsReplacedNotWrittenThrough)
+{
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.file(QStringLiteral("documenti")));
+    const QString fuori = dir.file(QStringLiteral("dogana.mdb"));
+    ScriviFileVisto(fuori, "SQLite format 3");
+    const QString file = dir.file(QStringLiteral("documenti/EXB00010"));
+    ScriviFileVisto(file, "AB~CD~E\r\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../dogana.mdb"), file + QLatin1Char('~')));
+    std::vector<qint64> posizioni;
+    ASSERT_TRUE(CopiaSenzaSegni(file, posizioni));
+    EXPECT_EQ(LeggiFileVisto(fuori), "SQLite format 3");
+    EXPECT_FALSE(QFileInfo(file + QLatin1Char('~')).isSymLink());
+    EXPECT_EQ(LeggiFileVisto(file + QLatin1Char('~')), "ABCDE\r\n");
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("documenti"))).entryList(QDir::Files).size(), 2); // no temporary left
 }
 
 TEST_F(VediDocTest, LoadShowsTheTextWithCondensedStretchesAndDeletesBothFiles)

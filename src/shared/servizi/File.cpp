@@ -54,6 +54,9 @@ constexpr int kDiscoNonPronto = 71;
 constexpr int kAccessoNegato = 75;
 constexpr int kPercorsoNonTrovato = 76;
 
+// Names after the first that CreaFileLibero tries.
+constexpr int kAltriNomi = 99;
+
 bool haJolly(const QString& nome) { return nome.contains(QLatin1Char('*')) || nome.contains(QLatin1Char('?')); }
 
 // The name pattern as a regular expression: "*" any run, "?" any one character.
@@ -167,7 +170,8 @@ int apri(const QString& nome, int numero, int modo, int lunghezzaRecord)
         if (scrittura && aperto.percorso == assoluto)
             return kFileGiaAperto;
     }
-    int flags = O_CLOEXEC;
+    // A link at the name is never written through: a file is written only where it stands.
+    int flags = O_CLOEXEC | (modo == 2 ? 0 : O_NOFOLLOW);
     QIODevice::OpenMode modoQt;
     switch (modo) {
     case 1:
@@ -202,6 +206,39 @@ int apri(const QString& nome, int numero, int modo, int lunghezzaRecord)
     }
     archivi.aperti[numero] = FileNumerato{std::move(file), assoluto, modo, modo == 4 ? lunghezzaRecord : 0};
     return 0;
+}
+
+// Creates `nome` for output only where nothing stands (a file, a folder or a link): 0, the file
+// error number, or -1 when the name is taken.
+int crea(const QString& nome, int numero)
+{
+    if (numero <= 0 || numero > 511)
+        return kNomeONumeroErrato;
+    if (archivi.aperti.count(numero))
+        return kFileGiaAperto;
+    const int fd = ::open(locale8(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EEXIST ? -1 : NumeroErroreFile(errno, nome);
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(locale8(nome).constData());
+        return kAccessoNegato;
+    }
+    archivi.aperti[numero] = FileNumerato{std::move(file), QFileInfo(nome).absoluteFilePath(), 1, 0};
+    return 0;
+}
+
+// The name refused by ApriFile, with its message; true when refused.
+bool NomeRifiutato(const QString& nome)
+{
+    static const QRegularExpression vietati(QStringLiteral("[;<=>?\\[*\\]]"));
+    if (!nome.trimmed().isEmpty() && !nome.contains(vietati))
+        return false;
+    messaggi.TestoMessaggio = QStringLiteral("Nome errato");
+    MostraAvviso(QStringLiteral("Il nome dell'archivio ") + nome + QStringLiteral(" non e' corretto"),
+                 AvvisoEsclamativo | AvvisoSoloOK, messaggi.TestoMessaggio);
+    return true;
 }
 
 } // namespace
@@ -303,13 +340,8 @@ bool EsisteArchivio(QString& percorso, int attributi)
 
 int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int conferma)
 {
-    static const QRegularExpression vietati(QStringLiteral("[;<=>?\\[*\\]]"));
-    if (nome.trimmed().isEmpty() || nome.contains(vietati)) {
-        messaggi.TestoMessaggio = QStringLiteral("Nome errato");
-        MostraAvviso(QStringLiteral("Il nome dell'archivio ") + nome + QStringLiteral(" non e' corretto"),
-                     AvvisoEsclamativo | AvvisoSoloOK, messaggi.TestoMessaggio);
+    if (NomeRifiutato(nome))
         return 0;
-    }
     if (modo < 1 || modo > 5)
         return 0;
     if (conferma != 0) {
@@ -335,6 +367,27 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
         if (ErroreFile(errore, nome) != 0)
             return 0;
     }
+}
+
+int CreaFileLibero(QString& nome, int numero)
+{
+    if (NomeRifiutato(nome))
+        return 0;
+    const QString base = nome;
+    for (int altro = 0; altro <= kAltriNomi;) {
+        nome = altro ? base + QLatin1Char('_') + QString::number(altro) : base;
+        const int errore = crea(nome, numero);
+        if (errore == 0)
+            return numero;
+        if (errore < 0) {
+            ++altro; // taken: the next name
+            continue;
+        }
+        if (ErroreFile(errore, nome) != 0)
+            return 0;
+    }
+    ErroreFile(kAccessoNegato, base);
+    return 0;
 }
 
 QFile* FileAperto(int numero)

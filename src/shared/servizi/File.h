@@ -18,9 +18,15 @@ bool EsisteFile(const QString& percorso);
 bool EsisteArchivio(QString& percorso, int attributi);
 inline bool EsisteArchivio(QString&& percorso, int attributi) { return EsisteArchivio(percorso, attributi); }
 // Opens `nome` under `numero`: 1 output, 2 input, 3 append, 4 random (record length),
-// 5 binary. With `conferma` not 0 it asks before replacing or creating. The number when the
-// file is open, 0 otherwise.
+// 5 binary. With `conferma` not 0 it asks before replacing or creating. Nothing is written
+// through a link: for every mode but input a link at the name is refused as an access error.
+// The number when the file is open, 0 otherwise.
 int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int conferma);
+// Creates `nome` for output under `numero` only where nothing stands yet: when the name is taken
+// (by a file, a folder or a link, never followed) the first free one of `nome`_1 to `nome`_99 is
+// created, and `nome` becomes the name used. A name ApriFile refuses is refused the same way. The
+// number when the file is open, 0 after the file-error box.
+int CreaFileLibero(QString& nome, int numero);
 // The file open under `numero`, or nullptr.
 QFile* FileAperto(int numero);
 // Closes the file open under `numero` (nothing when none is).

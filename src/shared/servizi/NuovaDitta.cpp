@@ -45,6 +45,11 @@ QStringList IstruzioniDemo(const QString& testo)
     return istruzioni;
 }
 
+bool CodiceDittaFuoriCartella(const QString& ditta)
+{
+    return ditta.contains(QLatin1Char('/')) || ditta == QLatin1String(".") || ditta == QLatin1String("..");
+}
+
 EsitoDitta CreaDitta(const QString& cartella, bool demo, const QString& ditta)
 {
     EsitoDitta esito;
@@ -52,8 +57,7 @@ EsitoDitta CreaDitta(const QString& cartella, bool demo, const QString& ditta)
         esito.messaggio = QStringLiteral("CARTELLA DATI NON INDICATA");
         return esito;
     }
-    if (ditta.trimmed().isEmpty() || ditta.contains(QLatin1Char('/')) || ditta == QLatin1String(".") ||
-        ditta == QLatin1String("..")) {
+    if (ditta.trimmed().isEmpty() || CodiceDittaFuoriCartella(ditta)) {
         esito.messaggio = QStringLiteral("CODICE DITTA NON VALIDO: ") + ditta;
         return esito;
     }

@@ -32,6 +32,9 @@ struct EsitoDitta {
     QString messaggio; // why it failed
 };
 
+// True when `ditta` would name no sub-folder of the data folder of its own: it holds a "/", or is
+// "." or "..". Refused at creation and at start-up.
+bool CodiceDittaFuoriCartella(const QString& ditta);
 // Creates the data folder of company `ditta` in `cartella` (created when missing; an existing
 // folder must be empty), optionally with the demo rows. On failure nothing created is left.
 EsitoDitta CreaDitta(const QString& cartella, bool demo, const QString& ditta = QStringLiteral("01"));

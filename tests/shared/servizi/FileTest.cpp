@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 using namespace shared;
 
@@ -192,6 +194,82 @@ TEST_F(FileTest, ApriFileGivesUpOnCancelAndOnOk)
     EXPECT_EQ(ApriFile(dir.path(), 2, 1, 0, 0), 0);
     EXPECT_EQ(risposte.last().text, "Errore di accesso al percorso/file");
     EXPECT_EQ(risposte.last().buttons, forms::vbExclamation);
+    EXPECT_TRUE(NumeriFileAperti().empty());
+}
+
+// A link in the folder leading to a file outside it: nothing is ever written through it.
+TEST_F(FileTest, ApriFileNeverWritesThroughALink)
+{
+    QDir().mkpath(dir.file("altrove"));
+    QDir().mkpath(dir.file("documenti"));
+    const QString fuori = dir.file("altrove/dogana.mdb");
+    scrivi(fuori, "DATI DELLA DITTA");
+    const QString link = dir.file("documenti/EXB00010");
+    ASSERT_TRUE(QFile::link("../altrove/dogana.mdb", link));
+    for (const int modo : {1, 3, 4, 5}) {
+        risposte.clear();
+        risposte.push(forms::vbOK);
+        EXPECT_EQ(ApriFile(link, 2, modo, 16, 0), 0) << modo;
+        ASSERT_EQ(risposte.shown().size(), 1u) << modo;
+        EXPECT_EQ(risposte.last().text, "Errore di accesso al percorso/file");
+    }
+    EXPECT_EQ(leggi(fuori), "DATI DELLA DITTA");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(NumeriFileAperti().empty());
+}
+
+TEST_F(FileTest, CreaFileLiberoNeverWritesOverWhatIsThere)
+{
+    QDir().mkpath(dir.file("altrove"));
+    const QString fuori = dir.file("altrove/dogana.mdb");
+    scrivi(fuori, "DATI DELLA DITTA");
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString&)> occupa; // what stands at the name and its first "_n"
+        int occupati;
+    };
+    const auto file = [](const QString& p) { scrivi(p, "SALVATO"); };
+    const auto cartella = [](const QString& p) { QDir().mkpath(p); };
+    const auto link = [](const QString& p) { QFile::link(QStringLiteral("../altrove/dogana.mdb"), p); };
+    const auto rotto = [](const QString& p) { QFile::link(QStringLiteral("../altrove/manca"), p); };
+    const Caso casi[] = {
+        {"LIBERO", nullptr, 0},    {"FILE", file, 1}, {"DUE", file, 2},
+        {"CARTELLA", cartella, 1}, {"LINK", link, 1}, {"ROTTO", rotto, 1},
+    };
+    for (const Caso& c : casi) {
+        const QString base = dir.file(c.nome);
+        for (int i = 0; i < c.occupati; ++i)
+            c.occupa(i ? base + QStringLiteral("_%1").arg(i) : base);
+        QString nome = base;
+        ASSERT_EQ(CreaFileLibero(nome, 3), 3) << c.nome;
+        EXPECT_EQ(nome, c.occupati ? base + QStringLiteral("_%1").arg(c.occupati) : base) << c.nome;
+        FileAperto(3)->write("STAMPA");
+        ChiudiFile(3);
+        EXPECT_EQ(leggi(nome), "STAMPA") << c.nome;
+        if (c.occupati && QFileInfo(base).isFile() && !QFileInfo(base).isSymLink()) {
+            EXPECT_EQ(leggi(base), "SALVATO") << c.nome;
+        }
+    }
+    EXPECT_EQ(leggi(fuori), "DATI DELLA DITTA");
+    EXPECT_FALSE(QFile::exists(dir.file("altrove/manca")));
+    EXPECT_TRUE(risposte.shown().empty());
+
+    // Every name taken; a refused name; a missing folder.
+    const QString pieno = dir.file("PIENO");
+    scrivi(pieno);
+    for (int i = 1; i <= 99; ++i)
+        scrivi(pieno + QStringLiteral("_%1").arg(i));
+    QString nome = pieno;
+    risposte.push(forms::vbOK);
+    EXPECT_EQ(CreaFileLibero(nome, 3), 0);
+    EXPECT_EQ(risposte.last().text, "Errore di accesso al percorso/file");
+    nome = dir.file("A[1]/EXB");
+    EXPECT_EQ(CreaFileLibero(nome, 3), 0);
+    EXPECT_EQ(risposte.last().title, "Nome errato");
+    nome = dir.file("manca/EXB");
+    risposte.push(forms::vbCancel);
+    EXPECT_EQ(CreaFileLibero(nome, 3), 0);
+    EXPECT_EQ(risposte.last().text, "Questo percorso non esiste.");
     EXPECT_TRUE(NumeriFileAperti().empty());
 }
 
