@@ -45,6 +45,7 @@ ManutenzioneRecord::Membro MembroAutorizzazioni()
     m.statoDopoCodice = QStringLiteral(" F2=Uscita");
     m.contaLeggendo = true;
     m.pulisciLasciandoCodice = false;
+    m.passaErrori = false;
     m.invio = shared::Invio::ComeGiu;
     m.larghezzaElenco = 6;
     m.elencoPerVoci = true;
@@ -379,61 +380,6 @@ ValoriRiga AggAutorizzEDI::ValoriDaScrivere(bool nuovo)
         copia(Campo("DskMin", k));
     }
     return v;
-}
-
-void AggAutorizzEDI::Conferma()
-{
-    dao::Recordset* rs = tabella();
-    if (!rs)
-        return;
-    dao::Workspace& ws = dao::defaultWorkspace();
-    try {
-        ws.beginTrans();
-    } catch (const dao::Error& e) {
-        shared::MostraErroreUpdate(e, kContestoEdi);
-        FineComando();
-        return;
-    }
-    auto annulla = [&] {
-        try {
-            if (rs->editMode() != dao::EditMode::None)
-                rs->cancelUpdate();
-        } catch (const dao::Error&) {
-        }
-        try {
-            ws.rollback();
-        } catch (const dao::Error&) {
-        }
-    };
-    try {
-        rs->seek(QStringLiteral("="), Cod1.Text());
-        const bool nuovo = rs->noMatch();
-        if (nuovo ? shared::EseguiAddNew(*rs, kContestoEdi) != 0 : shared::EseguiEdit(*rs, kContestoEdi) != 0) {
-            annulla();
-            FineComando();
-            return;
-        }
-        if (nuovo)
-            (*rs)["CODICE"] = Cod1.Text();
-        ValoriDaScrivere(nuovo).Scrivi(*rs, false);
-    } catch (const dao::Error& e) {
-        // A value the table refuses: nothing is written.
-        annulla();
-        shared::MostraErroreUpdate(e, kContestoEdi);
-        FineComando();
-        return;
-    }
-    if (shared::EseguiUpdate(*rs, kContestoEdi) != 0) {
-        annulla();
-    } else {
-        try {
-            ws.commitTrans();
-        } catch (const dao::Error& e) {
-            annulla();
-            shared::MostraErroreUpdate(e, kContestoEdi);
-        }
-    }
-    FineComando();
 }
 
 void MostraAggAutorizzEDI()

@@ -71,7 +71,6 @@ protected:
     QString StatoCasella(int) const override { return QStringLiteral(" F2=Uscita"); }
     bool FuocoAlloErrore(int numero) const override { return Btxt[numero].Visible(); }
     bool AllaCarica() override;
-    void Conferma() override;
 
 private:
     void Combo1_LostFocus();

@@ -6,6 +6,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/accesso/TabellaRecord.h"
 #include "shared/finestre/EleCli.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Controlli.h"
@@ -14,6 +15,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <optional>
 
 namespace parties {
 
@@ -597,6 +599,7 @@ void AggFido::DoppiaScadenza()
 void AggFido::PulisciCampi()
 {
     caricamento_ = true;
+    mostrata_.Dimentica();
     shared::messaggi.NumeroErrore = 0;
     tasti_.imposta(fDescrizione);
     shared::ricerche.ClienteTrovato.CliCodice = 0;
@@ -626,8 +629,10 @@ void AggFido::LeggiFido()
     try {
         rsFidi_->seek(QStringLiteral("="), Cod1.Text());
         trovato = !rsFidi_->noMatch();
-        if (trovato)
+        if (trovato) {
             fido = LeggiRecordFido(*rsFidi_);
+            mostrata_.Letta({Cod1.Text()}, shared::TabellaRecord::RigaDi(*rsFidi_));
+        }
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE LETTURA"), QStringLiteral("SARVEL: ERRORE"), kContestoFidi,
                                    e);
@@ -644,6 +649,7 @@ void AggFido::LeggiFido()
             Cod1.SetFocus();
             return;
         }
+        mostrata_.Assente({Cod1.Text()});
         Cod1.setEnabled(false);
         Txt[fPassa].setEnabled(false);
         Txt[fDescrizione].SetFocus();
@@ -877,30 +883,57 @@ bool AggFido::SalvaFido()
     fido.G.tipo = TipoPagamento(false);
     fido.F.tipo = TipoPagamento(true);
     dao::Recordset& rs = *rsFidi_;
-    try {
-        rs.seek(QStringLiteral("="), fido.Codice);
-        const bool nuovo = rs.noMatch();
-        if (nuovo)
-            rs.addNew();
-        else
-            rs.edit();
-        ScriviRecordFido(rs, fido, nuovo);
-        rs.update();
-        return true;
-    } catch (const dao::Error& e) {
-        // Nothing half-written and no lock left; the window stays as it was, so that CONFERMA
-        // can be pressed again.
+    std::optional<dao::Error> rifiuto;
+    shared::Variazione variazione = shared::Variazione::Nessuna;
+    {
+        // The hourglass while the write may wait for another program; gone before any message.
+        shared::Clessidra clessidra;
+        try {
+            rs.seek(QStringLiteral("="), fido.Codice);
+            const bool nuovo = rs.noMatch();
+            if (nuovo) {
+                variazione = mostrata_.Confronta({fido.Codice}, rs, false);
+            } else {
+                // In edit the row is read again under its lock: what another user stored since
+                // it was shown.
+                rs.edit();
+                variazione = mostrata_.Confronta({fido.Codice}, rs, true);
+            }
+            if (variazione == shared::Variazione::Nessuna) {
+                if (nuovo)
+                    rs.addNew();
+                ScriviRecordFido(rs, fido, nuovo);
+                rs.update();
+            }
+        } catch (const dao::Error& e) {
+            rifiuto = e;
+        }
+        // Nothing half-written and no lock left.
         try {
             if (rs.editMode() != dao::EditMode::None)
                 rs.cancelUpdate();
         } catch (const dao::Error&) {
         }
-        m.RispostaMsgBox = forms::MsgBox(QStringLiteral("ERRORE IN FASE DI SCRITTURA DEI DATI") + QLatin1Char('\t') +
-                                             QString::number(e.number()) + QLatin1Char('-') + e.description(),
-                                         forms::vbOKOnly);
+    }
+    if (variazione != shared::Variazione::Nessuna) {
+        // Another user changed the account since it was shown: told, and the stored one shown.
+        shared::AvvisoVariazione(variazione, kContestoFidi);
+        m.NumeroErrore = 1;
+        if (variazione == shared::Variazione::Cancellata)
+            return true;
+        LeggiFido();
+        return false;
+    }
+    if (rifiuto) {
+        // The window stays as it was, so that CONFERMA can be pressed again.
+        m.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("ERRORE IN FASE DI SCRITTURA DEI DATI") + QLatin1Char('\t') +
+                              QString::number(rifiuto->number()) + QLatin1Char('-') + rifiuto->description(),
+                          forms::vbOKOnly);
         m.NumeroErrore = 1;
         return false;
     }
+    return true;
 }
 
 bool AggFido::EliminaFido()
@@ -927,6 +960,9 @@ void AggFido::Comando(int i)
 {
     auto& m = shared::messaggi;
     m.NumeroErrore = 0;
+    // The box this press left has skipped its check by now; a press made from another button
+    // (after a refused CONFERMA) left none, and the flag must not stay to skip the next code.
+    saltaControllo_ = false;
     // The window goes back to code entry unless a check or a write failed (the focus a failed
     // check gives a box does not wait for the command to end).
     bool azzera = true;

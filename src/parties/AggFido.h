@@ -6,6 +6,7 @@
 #include "parties/TabellaFidi.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "shared/accesso/TabellaRecord.h"
 #include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -120,6 +121,8 @@ private:
     void Txt_LostFocus(int i);
 
     std::unique_ptr<dao::Recordset> rsFidi_;
+    // The account shown, or the new code offered: CONFERMA writes only while the stored row is so.
+    shared::RigaMostrata mostrata_;
     bool archivioAperto_ = false;
     bool saltaControllo_ = false;
     bool caricamento_ = false;

@@ -9,7 +9,6 @@
 #include "shared/servizi/programma.h"
 
 #include <QWidget>
-#include <optional>
 
 namespace parties {
 
@@ -379,65 +378,124 @@ void ManutenzioneRecord::Conferma()
 {
     if (!tabella_.Aperta() || !PrimaDiConfermare())
         return;
+    if (membro_.passaErrori)
+        for (int i = 1; i <= membro_.caselle; ++i)
+            if (shared::TrimSpazi(Btxt[i].Text()).isEmpty())
+                Btxt[i].setText(shared::avvio.Spazio);
+    shared::Variazione variazione = shared::Variazione::Nessuna;
+    shared::Errore errore;
+    {
+        // The hourglass while the write may wait for another program; gone before any message.
+        shared::Clessidra clessidra;
+        errore = ScriviRiga(variazione);
+    }
+    // Another user changed the row since it was shown: told, and the stored row shown.
+    if (variazione != shared::Variazione::Nessuna) {
+        shared::AvvisoVariazione(variazione, membro_.contesto);
+        MostraRigaAttuale();
+        return;
+    }
+    // A refused write keeps what the user typed, so that CONFERMA can be pressed again.
+    if (shared::MostraRapporto(errore) != 0)
+        return;
+    FineComando();
+}
+
+shared::Errore ManutenzioneRecord::ScriviRiga(shared::Variazione& variazione)
+{
     dao::Recordset& rs = *tabella_.Tabella();
     dao::Workspace& ws = dao::defaultWorkspace();
     const QString codice = Cod1.Text();
+    const QString& contesto = membro_.contesto;
+    // Branches and operators pass over a step that fails and let the update decide; the EDI
+    // authorisations end the write at the first refusal. A row another program holds is reported
+    // by the box of the step refused, with the holder named, not by a follow-on error.
+    const bool rigorosa = !membro_.passaErrori;
+    auto rifiuto = [&](const dao::Error& e) {
+        return shared::ErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+                                    contesto, e);
+    };
     bool transazione = false;
     try {
         ws.beginTrans();
         transazione = true;
-    } catch (const dao::Error&) {
-    }
-    // A step that fails is passed over; the update decides. A row another program holds is
-    // reported by the update's box with the holder named, not by a follow-on error.
-    std::optional<dao::Error> rifiuto;
-    bool nuovo = false;
-    try {
-        rs.seek(QStringLiteral("="), codice);
-        nuovo = rs.noMatch();
-    } catch (const dao::Error&) {
-    }
-    try {
-        if (nuovo) {
-            rs.addNew();
-            rs[membro_.campoChiave] = codice;
-        } else {
-            rs.edit();
-        }
     } catch (const dao::Error& e) {
-        rifiuto = e;
+        if (rigorosa)
+            return rifiuto(e);
     }
-    for (int i = 1; i <= membro_.caselle; ++i)
-        if (shared::TrimSpazi(Btxt[i].Text()).isEmpty())
-            Btxt[i].setText(shared::avvio.Spazio);
-    if (!rifiuto)
-        ValoriDaScrivere(nuovo).Scrivi(rs, true);
-    int esito = 0;
-    if (rifiuto) {
+    auto annulla = [&] {
         try {
             if (rs.editMode() != dao::EditMode::None)
                 rs.cancelUpdate();
         } catch (const dao::Error&) {
         }
-        esito = shared::MostraErroreUpdate(*rifiuto, membro_.contesto);
+        if (!transazione)
+            return;
+        try {
+            ws.rollback();
+        } catch (const dao::Error&) {
+        }
+    };
+    bool nuovo = false;
+    try {
+        rs.seek(QStringLiteral("="), codice);
+        nuovo = rs.noMatch();
+    } catch (const dao::Error& e) {
+        if (rigorosa) {
+            annulla();
+            return rifiuto(e);
+        }
+    }
+    if (nuovo) {
+        variazione = mostrata_.Confronta({codice}, rs, false);
+        if (variazione != shared::Variazione::Nessuna) {
+            annulla();
+            return {};
+        }
+    }
+    shared::Errore aperto;
+    if (rigorosa) {
+        aperto = nuovo ? shared::ProvaAddNew(rs, contesto) : shared::ProvaEdit(rs, contesto);
     } else {
-        esito = shared::EseguiUpdate(rs, membro_.contesto);
+        try {
+            nuovo ? rs.addNew() : rs.edit();
+        } catch (const dao::Error& e) {
+            aperto = rifiuto(e);
+        }
+    }
+    if (aperto) {
+        annulla();
+        return aperto;
+    }
+    // In edit the row is read again under its lock: what another user stored since it was shown.
+    if (!nuovo) {
+        variazione = mostrata_.Confronta({codice}, rs, true);
+        if (variazione != shared::Variazione::Nessuna) {
+            annulla();
+            return {};
+        }
+    }
+    try {
+        if (nuovo)
+            rs[membro_.campoChiave] = codice;
+        ValoriDaScrivere(nuovo).Scrivi(rs, !rigorosa);
+    } catch (const dao::Error& e) {
+        annulla();
+        return rifiuto(e);
+    }
+    if (shared::Errore scritto = shared::ProvaUpdate(rs, contesto)) {
+        annulla();
+        return scritto;
     }
     if (transazione) {
         try {
-            if (esito != 0)
-                ws.rollback();
-            else
-                ws.commitTrans();
+            ws.commitTrans();
         } catch (const dao::Error& e) {
-            try {
-                ws.rollback();
-            } catch (const dao::Error&) {
-            }
-            shared::MostraErroreUpdate(e, membro_.contesto);
+            annulla();
+            return rifiuto(e);
         }
     }
-    FineComando();
+    return {};
 }
 
 } // namespace parties

@@ -7,6 +7,7 @@
 // (Membro), its boxes and the steps that are its own.
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/accesso/TabellaRecord.h"
 #include "shared/finestre/FinestraCodice.h"
 #include "shared/finestre/RigheCaselle.h"
@@ -55,16 +56,17 @@ public:
         int larghezzaCodice = 2;                                // maximum length of the code box
         int caselle = 2;                                        // boxes Btxt(1) to Btxt(n)
         QString didascaliaInattiva, didascaliaInserimento, didascaliaVariazione;
-        QString titoloApertura;                         // title of the failed opening
-        QString codiceVuoto;                            // the code box left empty
-        QString codiceNuovo;                            // the question on a code not in the table
-        bool titoliConNumero = false;                   // those two titles end in NumeroErrore
-        QString cancellazione;                          // the delete question
-        QString contesto;                               // context of the update's report
-        QString statoCodice;                            // status panel 1 while the code box has the focus
-        QString statoDopoCodice;                        // status panel 1 once the code box is left
-        bool contaLeggendo = false;                     // the count is of the rows read from the first code on
-        bool pulisciLasciandoCodice = true;             // leaving the code box clears the boxes
+        QString titoloApertura;             // title of the failed opening
+        QString codiceVuoto;                // the code box left empty
+        QString codiceNuovo;                // the question on a code not in the table
+        bool titoliConNumero = false;       // those two titles end in NumeroErrore
+        QString cancellazione;              // the delete question
+        QString contesto;                   // context of the update's report
+        QString statoCodice;                // status panel 1 while the code box has the focus
+        QString statoDopoCodice;            // status panel 1 once the code box is left
+        bool contaLeggendo = false;         // the count is of the rows read from the first code on
+        bool pulisciLasciandoCodice = true; // leaving the code box clears the boxes
+        bool passaErrori = true;            // CONFERMA passes over a refused step (the update decides), or ends there
         shared::Invio invio = shared::Invio::UltimaTab; // Enter in the last box
         int larghezzaElenco = 2;                        // the code as the code list shows it
         bool elencoPerVoci = false; // the code list is as tall as its entries; the first is selected
@@ -120,7 +122,8 @@ protected:
     virtual bool FuocoAlloErrore(int numero) const { return true; }
     // Runs before CONFERMA writes anything; false ends the command there.
     virtual bool PrimaDiConfermare() { return true; }
-    // CONFERMA: the frame's steps (errors of single steps ignored, the update decides).
+    // CONFERMA: the row written in a transaction while it is still as shown; back to code entry
+    // once written, the typed values kept after a refusal.
     void Conferma() override;
 
     // ---- the frame's steps a window calls
@@ -161,6 +164,8 @@ private:
     void CodiceLasciato() override;
     void NuovoCodice() override;
     void TornaAlCodice() override;
+    // CONFERMA's write, showing nothing: the refusal, or the change met (nothing written).
+    shared::Errore ScriviRiga(shared::Variazione& variazione);
     void ElencoCodici();
     void List1_GotFocus();
     void List1_Scelta();

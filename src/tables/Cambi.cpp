@@ -141,9 +141,21 @@ void Scrivendo(dao::Recordset& rs, F&& scrivi)
 
 } // namespace
 
-void ScriviCambi(dao::Recordset& cambi, const std::vector<CambioDaScrivere>& righe, const QDate& data)
+QStringList ScriviCambi(dao::Recordset& cambi, const std::vector<CambioDaScrivere>& righe, const QDate& data,
+                        const QDate& dataIniziale)
 {
     dao::Transaction t;
+    // The file is reserved from the first read on: no other program writes between the check and
+    // the rows written.
+    QStringList cambiati;
+    for (const CambioDaScrivere& c : righe) {
+        const CambioTrovato ora = CambioInVigore(cambi, c.codice, data, dataIniziale);
+        if (ora.trovato != c.mostrato.trovato ||
+            (ora.trovato && (ora.cambio != c.mostrato.cambio || ora.data != c.mostrato.data)))
+            cambiati << c.codice;
+    }
+    if (!cambiati.isEmpty())
+        return cambiati;
     cambi.setIndex(QStringLiteral("primaria"));
     for (const CambioDaScrivere& c : righe) {
         cambi.seek(QStringLiteral("="), QVariantList{c.codice, data});
@@ -160,6 +172,7 @@ void ScriviCambi(dao::Recordset& cambi, const std::vector<CambioDaScrivere>& rig
         });
     }
     t.commit();
+    return cambiati;
 }
 
 void ScriviOrdineValute(dao::Recordset& cambi, const QStringList& codici, const QDate& dataIniziale)

@@ -61,12 +61,17 @@ std::vector<NazioneDellaValuta> NazioniDellaValuta(const QString& codice);
 void CancellaValuta(const QString& codice);
 
 // The rates of `data` for the currencies given, each row changed when the pair is there, added
-// otherwise, all in one transaction: dao::Error when any is refused (nothing written).
+// otherwise, all in one transaction: dao::Error when any is refused (nothing written). A rate is
+// written only while the rate in force at `data` is still the one shown (`mostrato`): the codes
+// of the currencies whose rate another user changed meanwhile come back, and then nothing is
+// written.
 struct CambioDaScrivere {
     QString codice;
     double cambio = 0;
+    CambioTrovato mostrato;
 };
-void ScriviCambi(dao::Recordset& cambi, const std::vector<CambioDaScrivere>& righe, const QDate& data);
+QStringList ScriviCambi(dao::Recordset& cambi, const std::vector<CambioDaScrivere>& righe, const QDate& data,
+                        const QDate& dataIniziale);
 // The master rows of `codici` numbered 1 to n in that order, in one transaction (dao::Error when
 // refused, nothing written).
 void ScriviOrdineValute(dao::Recordset& cambi, const QStringList& codici, const QDate& dataIniziale);

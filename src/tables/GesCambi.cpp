@@ -2,6 +2,7 @@
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/accesso/TabellaRecord.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/Orologio.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace tables {
 
@@ -236,7 +238,7 @@ void GesCambi::CaricaValute()
     elenco_.clear();
     try {
         for (const ValutaElencata& v : ValuteElencate(true))
-            elenco_.push_back({v.codice, v.descrizione, QStringLiteral("0"), shared::avvio.Spazio, v.nazione});
+            elenco_.push_back({v.codice, v.descrizione, QStringLiteral("0"), shared::avvio.Spazio, v.nazione, {}});
     } catch (const dao::Error& e) {
         forms::MsgBox(QString::number(e.number()) + QStringLiteral(": ") + e.description(),
                       forms::vbOKOnly + forms::vbCritical, QStringLiteral("ERRORE IN APERTURA TABELLA CAMBI DOGANALI"));
@@ -277,6 +279,7 @@ void GesCambi::CaricaCambi()
         } catch (const dao::Error&) {
         }
         r.cambio = c.trovato ? TestoCambio(c.cambio) : QStringLiteral("0");
+        r.mostrato = c;
     }
     Mostra();
 }
@@ -326,21 +329,64 @@ void GesCambi::Conferma()
     for (const RigaValuta& r : elenco_) {
         const double cambio = ValoreCambio(r.cambio);
         if (cambio > 0 && r.segno == QLatin1String("M"))
-            righe.push_back({r.codice, cambio});
+            righe.push_back({r.codice, cambio, r.mostrato});
     }
-    try {
-        ScriviCambi(*RsCambi, righe, dataCambi_);
-    } catch (const dao::Error& e) {
+    QStringList cambiati;
+    std::optional<dao::Error> rifiuto;
+    {
+        // The hourglass while the write may wait for another program; gone before any message.
+        shared::Clessidra clessidra;
+        try {
+            cambiati = ScriviCambi(*RsCambi, righe, dataCambi_, shared::avvio.DataIniziale);
+        } catch (const dao::Error& e) {
+            rifiuto = e;
+        }
+    }
+    if (rifiuto) {
         // Nothing written: the typed rates and their marks stay for another try.
-        forms::MsgBox(QStringLiteral("Errore in aggiornamento cambi:\n") + QString::number(e.number()) +
-                          QStringLiteral(": ") + e.description() + QStringLiteral("\nnessun cambio aggiornato!"),
+        forms::MsgBox(QStringLiteral("Errore in aggiornamento cambi:\n") + QString::number(rifiuto->number()) +
+                          QStringLiteral(": ") + rifiuto->description() + QStringLiteral("\nnessun cambio aggiornato!"),
                       forms::vbOKOnly + forms::vbCritical,
                       QStringLiteral("SARVEL - ERRORE N. ") + QString::number(shared::messaggi.NumeroErrore));
         return;
     }
+    if (!cambiati.isEmpty()) {
+        // Nothing written: the rates another user changed are shown as stored now, the other typed
+        // rates keep their marks for another try.
+        shared::AvvisoVariazione(shared::Variazione::Modificata,
+                                 QStringLiteral("CAMBI DOGANALI ") + cambiati.join(QStringLiteral(", ")));
+        RileggiCambi(cambiati);
+        return;
+    }
+    for (RigaValuta& r : elenco_) {
+        const double cambio = ValoreCambio(r.cambio);
+        if (cambio > 0 && r.segno == QLatin1String("M"))
+            r.mostrato = {true, cambio, dataCambi_};
+    }
     // The marks stay until the next load.
     Stati(false, false);
     Cmdc[cmdOrdine].setEnabled(true);
+    Mostra();
+}
+
+void GesCambi::RileggiCambi(const QStringList& codici)
+{
+    bool segnati = false;
+    for (RigaValuta& r : elenco_) {
+        if (codici.contains(r.codice)) {
+            CambioTrovato c;
+            try {
+                c = CambioInVigore(*RsCambi, r.codice, dataCambi_, shared::avvio.DataIniziale);
+            } catch (const dao::Error&) {
+            }
+            r.cambio = c.trovato ? TestoCambio(c.cambio) : QStringLiteral("0");
+            r.segno = shared::avvio.Spazio;
+            r.mostrato = c;
+        }
+        segnati = segnati || r.segno == QLatin1String("M");
+    }
+    Stati(segnati, segnati);
+    Cmdc[cmdOrdine].setEnabled(!segnati);
     Mostra();
 }
 

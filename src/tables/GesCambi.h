@@ -8,6 +8,7 @@
 #include "platform/forms/datagrid.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/TastiFinestra.h"
+#include "tables/Cambi.h"
 
 #include <QDate>
 #include <memory>
@@ -20,11 +21,12 @@ public:
     enum Comando : int { cmdUscita = 0, cmdConferma = 1, cmdRipristina = 2, cmdOrdine = 3 };
     // A row of the list: the columns the grid shows and the two it keeps.
     struct RigaValuta {
-        QString codice;      // CmbCodice of the master row
-        QString descrizione; // the description of the country recorded there
-        QString cambio;      // the rate at DataCambi, six decimals with the locale's separator, or "0"
-        QString segno;       // " ", or "M" for a rate changed and not reloaded
-        QString nazione;     // that country's CODICE
+        QString codice;         // CmbCodice of the master row
+        QString descrizione;    // the description of the country recorded there
+        QString cambio;         // the rate at DataCambi, six decimals with the locale's separator, or "0"
+        QString segno;          // " ", or "M" for a rate changed and not reloaded
+        QString nazione;        // that country's CODICE
+        CambioTrovato mostrato; // the stored rate in force at DataCambi, as last read or written
     };
 
     GesCambi();
@@ -67,6 +69,8 @@ private:
     void CaricaCambi();
     void Ricarica();
     void Conferma();
+    // The rates of `codici` read again as stored, their marks gone.
+    void RileggiCambi(const QStringList& codici);
     void Ripristina();
     void Ordine();
     void SalvaOrdine();

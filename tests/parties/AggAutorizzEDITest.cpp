@@ -341,10 +341,11 @@ TEST_F(Autorizzazioni, RowHeldByAnotherProgram)
     EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("sul computer"))) << risposte.last().text.toStdString();
     EXPECT_TESTO(Autorizzazione(QStringLiteral("A01"))["Descrizione"].toString(), "SPEDIZIONIERE DEMO SRL");
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
-    EXPECT_EQ(f.ActiveControl(), &f.Cod1);
+    // What the user typed stays, for another try once the row is free.
+    EXPECT_TESTO(f.Btxt[cDescrizioneEdi].Text(), "NON SCRITTA");
+    EXPECT_FALSE(f.Cod1.Enabled());
 
     risposte.clear();
-    Codice(f, QStringLiteral("A01"));
     risposte.push(forms::vbYes);
     testsupport::Guida(f).clic(f.Cmdv[cmdvElimina]);
     ASSERT_EQ(risposte.shown().size(), 2u) << Messaggi().join(" / ").toStdString();

@@ -4,6 +4,7 @@
 #include "Fidi.h"
 #include "parties/AggFido.h"
 #include "shared/servizi/Separatore.h"
+#include "support/RigaTenuta.h"
 
 using namespace parties;
 using aiuto::Conto;
@@ -360,15 +361,83 @@ TEST_F(FinestraFidi, WriteRefusedByAnotherProgramsLockKeepsTheWindow)
         EXPECT_EQ(w.Cod1.Text(), "LOCK");
         EXPECT_EQ(w.Txt[fDescrizione].Text(), "CAMBIATA");
         EXPECT_EQ(campo("LOCK", "Descrizione").toString(), "ORIGINALE");
-        // No lock of this program is left: the other one writes, then lets go.
+        // No lock of this program is left: the other one writes, then lets go. Its change is not
+        // written over: told, the stored account shown, then written with the box typed again.
         rs->field("Massimale") = 7;
         rs->update();
+        risposte.clear();
+        g.rispondi(forms::vbOK);
+        conferma(w, g);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text.split('\n').value(0), "RECORD MODIFICATO DA UN ALTRO UTENTE");
+        EXPECT_EQ(campo("LOCK", "Descrizione").toString(), "ORIGINALE");
+        EXPECT_EQ(w.Txt[fDescrizione].Text(), "ORIGINALE");
+        EXPECT_EQ(w.Txt[fMassimale].Text(), "7");
+        g.lascia(w.Txt[fDescrizione], "CAMBIATA");
         risposte.clear();
         conferma(w, g);
         EXPECT_TRUE(risposte.shown().empty());
         EXPECT_EQ(w.Cod1.Text(), "");
     });
     EXPECT_EQ(campo("LOCK", "Descrizione").toString(), "CAMBIATA");
+    EXPECT_DOUBLE_EQ(campo("LOCK", "Massimale").toDouble(), 7);
+}
+
+// Another program changes, adds or deletes the account the window shows: CONFERMA writes
+// nothing, says so, and shows the stored account (or goes back to the code box when it is gone).
+TEST_F(FinestraFidi, ChangeByAnotherProgramIsNeverWrittenOver)
+{
+    conto({"ALTRO", "ORIGINALE"});
+    auto altro = [&](const QString& codice, const QVariantMap& campi) {
+        const QString errore = testsupport::ScriveAltroProgramma(shared::avvio.PercorsoDogana,
+                                                                 QStringLiteral("TabellaFidi"), {codice}, campi);
+        ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+    };
+    apri([&](AggFido& w, testsupport::Guida& g) {
+        // B raises the ceiling; A changes the description.
+        g.lascia(w.Cod1, "ALTRO");
+        altro(QStringLiteral("ALTRO"), {{QStringLiteral("Massimale"), 2500}});
+        g.lascia(w.Txt[fDescrizione], "DI A");
+        g.rispondi(forms::vbOK);
+        conferma(w, g);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE UPDATE");
+        EXPECT_EQ(risposte.last().text, "RECORD MODIFICATO DA UN ALTRO UTENTE\nFIDI\nI DATI DIGITATI NON SONO STATI "
+                                        "MEMORIZZATI: VIENE MOSTRATO IL RECORD ATTUALE");
+        EXPECT_EQ(w.Txt[fDescrizione].Text(), "ORIGINALE");
+        EXPECT_EQ(w.Txt[fMassimale].Text(), "2500");
+        EXPECT_FALSE(w.Cod1.Enabled());
+        EXPECT_TRUE(w.Command1[3].Visible());
+
+        // B adds the account A is creating.
+        g.clic(w.Command1[2]);
+        risposte.clear();
+        nuovo(w, g, "NUOVO2");
+        altro(QStringLiteral("NUOVO2"), {{QStringLiteral("CODICE"), QStringLiteral("NUOVO2")},
+                                         {QStringLiteral("Descrizione"), QStringLiteral("DI B")}});
+        g.lascia(w.Txt[fDescrizione], "DI A");
+        differito(w, g);
+        g.rispondi(forms::vbOK);
+        conferma(w, g);
+        ASSERT_EQ(risposte.shown().size(), 2u);
+        EXPECT_EQ(risposte.last().text.split('\n').value(0), "RECORD INSERITO DA UN ALTRO UTENTE");
+        EXPECT_EQ(w.Txt[fDescrizione].Text(), "DI B");
+
+        // B deletes it while shown: not added again.
+        risposte.clear();
+        altro(QStringLiteral("NUOVO2"), {});
+        g.lascia(w.Txt[fDescrizione], "DI A");
+        differito(w, g);
+        g.rispondi(forms::vbOK);
+        conferma(w, g);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text.split('\n').value(0), "RECORD CANCELLATO DA UN ALTRO UTENTE");
+        EXPECT_TRUE(w.Cod1.Enabled());
+        EXPECT_EQ(w.ActiveControl(), &w.Cod1);
+    });
+    EXPECT_EQ(campo("ALTRO", "Descrizione").toString(), "ORIGINALE");
+    EXPECT_DOUBLE_EQ(campo("ALTRO", "Massimale").toDouble(), 2500);
+    EXPECT_EQ(campo("NUOVO2", "CODICE").toString(), "<nessuno>");
 }
 
 // A demo account with both schedules, read from the code.

@@ -396,12 +396,12 @@ TEST_F(Filiali, RowHeldByAnotherProgram)
     EXPECT_TRUE(testo.contains(QStringLiteral("sul computer"))) << testo.toStdString();
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
     EXPECT_TESTO(Filiale(QStringLiteral("02"))["FilDescrizione"].toString(), "FILIALE DI MALPENSA");
-    // The closing steps ran: idle, boxes cleared.
-    EXPECT_TESTO(f.Btxt[1].Text(), " ");
-    EXPECT_EQ(f.ActiveControl(), &f.Cod1);
+    // What the user typed stays, for another try once the row is free.
+    EXPECT_TESTO(f.Btxt[1].Text(), "NON SCRITTA");
+    EXPECT_FALSE(f.Cod1.Enabled());
+    EXPECT_TRUE(Comandi(f, true, true, true));
 
     risposte.clear();
-    Codice(f, QStringLiteral("02"));
     risposte.push(forms::vbYes);
     testsupport::Guida(f).clic(f.Cmdv[parties::cmdvElimina]);
     ASSERT_EQ(risposte.shown().size(), 2u) << Messaggi().join(" / ").toStdString();

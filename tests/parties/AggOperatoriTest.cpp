@@ -295,9 +295,11 @@ TEST_F(Operatori, RowHeldByAnotherProgram)
         << risposte.last().text.toStdString();
     EXPECT_TESTO(Operatore(QStringLiteral("MR"))["OpeDescrizione"].toString(), "MARIO");
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+    // What the user typed stays, for another try once the row is free.
+    EXPECT_TESTO(f.Btxt[cDescrizioneOperatore].Text(), "NON SCRITTA");
+    EXPECT_FALSE(f.Cod1.Enabled());
 
     risposte.clear();
-    Codice(f, QStringLiteral("MR"));
     risposte.push(forms::vbYes);
     testsupport::Guida(f).clic(f.Cmdv[cmdvElimina]);
     ASSERT_EQ(risposte.shown().size(), 2u) << Messaggi().join(" / ").toStdString();

@@ -13,6 +13,7 @@ const char kFile[] = "SARVEL_RIGA_FILE";
 const char kTabella[] = "SARVEL_RIGA_TABELLA";
 const char kIndice[] = "SARVEL_RIGA_INDICE";
 const char kChiave[] = "SARVEL_RIGA_CHIAVE";
+const char kCampi[] = "SARVEL_RIGA_CAMPI";
 
 // The key values through the environment, with their types.
 QString Codifica(const QVariantList& chiave)
@@ -32,7 +33,53 @@ QVariantList Decodifica(const QString& testo)
     return chiave;
 }
 
+QString CodificaCampi(const QVariantMap& campi)
+{
+    QByteArray dati;
+    QDataStream s(&dati, QIODevice::WriteOnly);
+    s << campi;
+    return QString::fromLatin1(dati.toBase64());
+}
+
+QVariantMap DecodificaCampi(const QString& testo)
+{
+    const QByteArray dati = QByteArray::fromBase64(testo.toLatin1());
+    QDataStream s(dati);
+    QVariantMap campi;
+    s >> campi;
+    return campi;
+}
+
 } // namespace
+
+// The helper: writes (or deletes) the row named by the environment and ends.
+SARVEL_FIGLIO(ScriveRiga)
+{
+    const QVariantList chiave = Decodifica(qEnvironmentVariable(kChiave));
+    const QVariantMap campi = DecodificaCampi(qEnvironmentVariable(kCampi));
+    try {
+        dao::Workspace ws;
+        auto db = ws.openDatabase(qEnvironmentVariable(kFile));
+        auto rs = db->openTable(qEnvironmentVariable(kTabella));
+        rs->setIndex(qEnvironmentVariable(kIndice));
+        dao::Transaction t(ws);
+        rs->seek(QStringLiteral("="), chiave);
+        if (campi.isEmpty()) {
+            if (!rs->noMatch())
+                rs->deleteRow();
+        } else {
+            rs->noMatch() ? rs->addNew() : rs->edit();
+            for (auto it = campi.cbegin(); it != campi.cend(); ++it)
+                (*rs)[it.key()] = it.value();
+            rs->update();
+        }
+        t.commit();
+    } catch (const dao::Error& e) {
+        std::fprintf(stderr, "%d %s\n", e.number(), e.description().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
 
 // The helper: holds the row named by the environment in edit until it is let go.
 SARVEL_FIGLIO(TieneRiga)
@@ -71,5 +118,20 @@ RigaTenuta::RigaTenuta(const QString& percorso, const QString& tabella, const QV
                                {QString::fromLatin1(kIndice), indice},
                                {QString::fromLatin1(kChiave), Codifica(chiave)}})
 {}
+
+QString ScriveAltroProgramma(const QString& percorso, const QString& tabella, const QVariantList& chiave,
+                             const QVariantMap& campi, const QString& indice)
+{
+    auto figlio = AvviaFiglio("ScriveRiga", {{QString::fromLatin1(kFile), percorso},
+                                             {QString::fromLatin1(kTabella), tabella},
+                                             {QString::fromLatin1(kIndice), indice},
+                                             {QString::fromLatin1(kChiave), Codifica(chiave)},
+                                             {QString::fromLatin1(kCampi), CodificaCampi(campi)}});
+    if (!figlio->waitForFinished(60000))
+        return QStringLiteral("the other program did not end");
+    if (figlio->exitStatus() != QProcess::NormalExit || figlio->exitCode() != 0)
+        return QStringLiteral("the other program failed: ") + QString::fromUtf8(figlio->readAllStandardError());
+    return QString();
+}
 
 } // namespace testsupport

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 namespace testsupport {
 
@@ -26,5 +27,12 @@ public:
 private:
     AltroProgramma programma_;
 };
+
+// Another program that changes a row and ends, as a second user's CONFERMA does: the row of
+// `tabella` in the database file `percorso` whose key in `indice` is `chiave` takes `campi` (a
+// row added with them when there is none); with no `campi` the row is deleted. Empty when done,
+// otherwise why not.
+QString ScriveAltroProgramma(const QString& percorso, const QString& tabella, const QVariantList& chiave,
+                             const QVariantMap& campi, const QString& indice = QStringLiteral("primaria"));
 
 } // namespace testsupport

@@ -241,3 +241,138 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
         f->Unload();
     }
 }
+
+// Another program changes, adds or deletes the row a window shows: CONFERMA writes nothing, says
+// so, and shows the stored row; a second CONFERMA on it writes.
+TEST_F(Codici, ChangeByAnotherProgramIsNeverWrittenOver)
+{
+    struct Caso {
+        const char* nome;
+        std::function<std::unique_ptr<shared::EditorRecord>()> crea;
+        bool completo; // the clients database, else the customs tables
+        const char* tabella;
+        const char* indice;
+        const char* chiave;
+        const char* descrizione;
+        const char* esistente;
+        const char* nuovo;
+        const char* contesto;
+    };
+    const Caso casi[] = {
+        {"AggDogane", Crea<tables::AggDogane>(), false, "DOGANE", "primaria", "CODICE", "Descrizione", "076100", "IT9",
+         "NON MEMORIZZO L'UFFICIO DOGANALE "},
+        {"AggProv", Crea<tables::AggProv>(), false, "PROVINCIE", "primaria", "CODICE", "Descrizione", "GE", "ZQ",
+         "NON MEMORIZZO "},
+        {"AggColli", Crea<tables::AggColli>(), true, "TabellaTipoColli", "PrimaryKey", "TclCodice",
+         "TclDescrizioneLingua1", "CT", "ZQ", "NON MEMORIZZO TIPO COLLI "},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        const auto db = k.completo ? shared::avvio.DbCompleto : shared::avvio.DbTabdog;
+        const QString percorso = k.completo ? ditta.percorsoCompleto() : shared::avvio.PercorsoTabdog;
+        const QString tabella = QString::fromLatin1(k.tabella);
+        const QString campo = QString::fromLatin1(k.descrizione);
+        auto stored = [&](const char* codice) {
+            const auto r = Riga(db,
+                                QStringLiteral("SELECT * FROM ") + tabella + QStringLiteral(" WHERE ") + k.chiave +
+                                    QStringLiteral(" = ?"),
+                                {QString::fromLatin1(codice)});
+            return r.isEmpty() ? QStringLiteral("<nessuna riga>") : r.value(campo).toString();
+        };
+        auto altro = [&](const char* codice, const QVariantMap& campi) {
+            const QString errore = testsupport::ScriveAltroProgramma(percorso, tabella, {QString::fromLatin1(codice)},
+                                                                     campi, QString::fromLatin1(k.indice));
+            ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+        };
+        auto f = k.crea();
+        Apri(*f);
+
+        // Changed: the other program's text stays and is shown.
+        risposte.clear();
+        Codice(*f, QString::fromLatin1(k.esistente));
+        ASSERT_TRUE(risposte.shown().empty());
+        altro(k.esistente, {{campo, QStringLiteral("DELL'ALTRO")}});
+        f->Btxt[1].setText(QStringLiteral("MIA"));
+        testsupport::Guida(*f).clic(f->Cmdv[1]);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        QStringList righe = risposte.last().text.split('\n');
+        ASSERT_EQ(righe.size(), 3);
+        EXPECT_TESTO(righe[0], "RECORD MODIFICATO DA UN ALTRO UTENTE");
+        EXPECT_TESTO(righe[1], QString::fromLatin1(k.contesto) + k.esistente);
+        EXPECT_TESTO(righe[2], "I DATI DIGITATI NON SONO STATI MEMORIZZATI: VIENE MOSTRATO IL RECORD ATTUALE");
+        EXPECT_TESTO(risposte.last().title, "SARVEL: ERRORE UPDATE");
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+        EXPECT_TESTO(stored(k.esistente), "DELL'ALTRO");
+        EXPECT_TESTO(f->Btxt[1].Text(), "DELL'ALTRO");
+        EXPECT_FALSE(f->Cod1.Enabled());
+        EXPECT_TESTO(Visibili(*f), "0123");
+        // The row now shown is written.
+        f->Btxt[1].setText(QStringLiteral("MIA"));
+        testsupport::Guida(*f).clic(f->Cmdv[1]);
+        EXPECT_EQ(risposte.shown().size(), 1u);
+        EXPECT_TESTO(stored(k.esistente), "MIA");
+        EXPECT_TRUE(f->Cod1.Enabled());
+
+        // Added meanwhile under the code being inserted.
+        risposte.clear();
+        Codice(*f, QString::fromLatin1(k.nuovo), forms::vbYes);
+        altro(k.nuovo,
+              {{QString::fromLatin1(k.chiave), QString::fromLatin1(k.nuovo)}, {campo, QStringLiteral("PRIMA")}});
+        f->Btxt[1].setText(QStringLiteral("DOPO"));
+        testsupport::Guida(*f).clic(f->Cmdv[1]);
+        ASSERT_EQ(risposte.shown().size(), 2u);
+        EXPECT_TESTO(risposte.last().text.split('\n').value(0), "RECORD INSERITO DA UN ALTRO UTENTE");
+        EXPECT_TESTO(stored(k.nuovo), "PRIMA");
+        EXPECT_TESTO(f->Btxt[1].Text(), "PRIMA");
+        EXPECT_TESTO(Visibili(*f), "0123");
+
+        // Deleted meanwhile: not added again; back to the key box, the code kept.
+        risposte.clear();
+        altro(k.nuovo, {});
+        f->Btxt[1].setText(QStringLiteral("DOPO"));
+        testsupport::Guida(*f).clic(f->Cmdv[1]);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        righe = risposte.last().text.split('\n');
+        EXPECT_TESTO(righe.value(0), "RECORD CANCELLATO DA UN ALTRO UTENTE");
+        EXPECT_TESTO(righe.value(2), "I DATI DIGITATI NON SONO STATI MEMORIZZATI");
+        EXPECT_TESTO(stored(k.nuovo), "<nessuna riga>");
+        EXPECT_TRUE(f->Cod1.Enabled());
+        EXPECT_EQ(f->ActiveControl(), &f->Cod1);
+        EXPECT_TESTO(f->Cod1.Text(), k.nuovo);
+        f->Unload();
+    }
+}
+
+// A key typed with blanks around it is stored without them and found again; a row stored with
+// them stays as it is and is still written in place.
+TEST_F(Codici, KeyTypedWithBlanksIsStoredTrimmed)
+{
+    shared::avvio.DbTabdog->execute(
+        QStringLiteral("INSERT INTO DOGANE (CODICE, Descrizione) VALUES (' AA', 'VECCHIA')"));
+    const int righe = Righe(shared::avvio.DbTabdog, QStringLiteral("DOGANE"));
+    tables::AggDogane f;
+    Apri(f);
+    Codice(f, QStringLiteral(" zz'9 "), forms::vbYes);
+    EXPECT_TESTO(f.Cod1.Text(), "zz'9");
+    f.Btxt[1].setText(QStringLiteral("NUOVA"));
+    testsupport::Guida(f).clic(f.Cmdv[1]);
+    EXPECT_TESTO(CampoCodice(QStringLiteral("DOGANE"), QStringLiteral("zz'9"), "Descrizione"), "NUOVA");
+    EXPECT_TESTO(CampoCodice(QStringLiteral("DOGANE"), QStringLiteral("zz'9"), "CODICE"), "zz'9");
+    risposte.clear();
+    Codice(f, QStringLiteral("ZZ'9"));
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_TESTO(f.Btxt[1].Text(), "NUOVA");
+    testsupport::Guida(f).clic(f.Cmdv[3]);
+
+    // The stored " AA" is the first code: reached by browsing, changed where it is.
+    f.Cod1.setText(QStringLiteral(" "));
+    testsupport::Guida(f).clic(f.Muoviti[0]);
+    EXPECT_TESTO(f.Cod1.Text(), " AA");
+    f.Btxt[1].setText(QStringLiteral("CAMBIATA"));
+    testsupport::Guida(f).clic(f.Cmdv[1]);
+    EXPECT_TESTO(CampoCodice(QStringLiteral("DOGANE"), QStringLiteral(" AA"), "Descrizione"), "CAMBIATA");
+    EXPECT_TESTO(CampoCodice(QStringLiteral("DOGANE"), QStringLiteral("AA"), "Descrizione"), "<nessuna riga>");
+    EXPECT_EQ(Righe(shared::avvio.DbTabdog, QStringLiteral("DOGANE")), righe + 1);
+    EXPECT_TRUE(risposte.shown().empty());
+    f.Unload();
+}

@@ -269,6 +269,68 @@ TEST_F(FinestraCambi, ARateHeldByAnotherProgramSavesNoRateAndKeepsWhatWasTyped)
     f.Unload();
 }
 
+// Another program saves a rate the window shows: a later CONFERMA writes no rate, says so and
+// shows the stored rate, keeping the other typed rates for another try. A rate saved here and
+// still marked is not written again over the other program's either.
+TEST_F(FinestraCambi, ARateChangedByAnotherProgramIsNeverWrittenOver)
+{
+    auto altro = [&](const QString& valuta, double cambio) {
+        const QString errore = testsupport::ScriveAltroProgramma(shared::avvio.PercorsoTabdog,
+                                                                 QStringLiteral("CAMBIDOGANALI"), {valuta, Marzo},
+                                                                 {{QStringLiteral("CmbCodice"), valuta},
+                                                                  {QStringLiteral("CmbData"), Marzo},
+                                                                  {QStringLiteral("CmbCambio"), cambio}});
+        ASSERT_TRUE(errore.isEmpty()) << errore.toStdString();
+    };
+    for (const char* separatore : {",", "."}) {
+        SCOPED_TRACE(separatore);
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        const QString sep = QString::fromLatin1(separatore);
+        risposte.clear();
+        GesCambi f;
+        Apri(f);
+        Digita(f, "USD", "1,2");
+        testsupport::Guida(f, &risposte).clic(f.Cmdc[GesCambi::cmdConferma]);
+        EXPECT_DOUBLE_EQ(Cambio("USD", Marzo), 1.2);
+        ASSERT_EQ(f.ElencoValute()[0].segno, QStringLiteral("M"));
+
+        // B changes the USD rate and adds a CHF one; A types GBP and CHF.
+        altro("USD", 1.35);
+        altro("CHF", 0.97);
+        Digita(f, "GBP", "0,9");
+        Digita(f, "CHF", "0.95");
+        testsupport::Guida(f, &risposte).clic(f.Cmdc[GesCambi::cmdConferma]);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_TESTO(risposte.last().text, "RECORD MODIFICATO DA UN ALTRO UTENTE\nCAMBI DOGANALI USD, CHF\nI DATI "
+                                           "DIGITATI NON SONO STATI MEMORIZZATI: VIENE MOSTRATO IL RECORD ATTUALE");
+        EXPECT_TESTO(risposte.last().title, "SARVEL: ERRORE UPDATE");
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+        EXPECT_DOUBLE_EQ(Cambio("USD", Marzo), 1.35);
+        EXPECT_DOUBLE_EQ(Cambio("CHF", Marzo), 0.97);
+        EXPECT_EQ(Cambio("GBP", Marzo), -1);
+        const auto& e = f.ElencoValute();
+        EXPECT_TESTO(e[0].cambio, "1" + sep + "350000");
+        EXPECT_TESTO(e[0].segno, " ");
+        EXPECT_TESTO(e[2].cambio, "0" + sep + "970000");
+        EXPECT_TESTO(e[2].segno, " ");
+        EXPECT_TESTO(e[1].cambio, "0" + sep + "900000");
+        EXPECT_TESTO(e[1].segno, "M");
+        EXPECT_TRUE(f.Cmdc[GesCambi::cmdConferma].Enabled());
+
+        // Pressed again: the typed GBP rate is written, the other program's rates stay.
+        testsupport::Guida(f, &risposte).clic(f.Cmdc[GesCambi::cmdConferma]);
+        EXPECT_EQ(risposte.shown().size(), 1u);
+        EXPECT_DOUBLE_EQ(Cambio("GBP", Marzo), 0.9);
+        EXPECT_DOUBLE_EQ(Cambio("USD", Marzo), 1.35);
+        EXPECT_DOUBLE_EQ(Cambio("CHF", Marzo), 0.97);
+        f.Unload();
+        shared::avvio.DbTabdog->execute(
+            "UPDATE CAMBIDOGANALI SET CmbCambio = 1.3 WHERE CmbCodice = 'USD' AND CmbData = ?", {Marzo});
+        shared::avvio.DbTabdog->execute("DELETE FROM CAMBIDOGANALI WHERE CmbCodice IN ('CHF', 'GBP') AND CmbData = ?",
+                                        {Marzo});
+    }
+}
+
 TEST_F(FinestraCambi, ARefusedDeleteOrOrderIsReportedAndNothingChanges)
 {
     shared::avvio.DbTabdog->execute("DELETE FROM NAZIONI WHERE CODICE = '006'");

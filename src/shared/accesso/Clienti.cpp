@@ -4,27 +4,12 @@
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/accesso/TabellaRecord.h"
 #include "shared/servizi/programma.h"
 
 namespace shared {
 
 namespace {
-
-// Hourglass for the time of a search.
-class Clessidra {
-public:
-    Clessidra() { forms::Screen::setMousePointer(forms::vbHourglass); }
-    ~Clessidra() { Ripristina(); }
-    void Ripristina()
-    {
-        if (attiva_)
-            forms::Screen::setMousePointer(forms::vbDefault);
-        attiva_ = false;
-    }
-
-private:
-    bool attiva_ = true;
-};
 
 std::shared_ptr<dao::Database> Completo()
 {

@@ -299,6 +299,8 @@ int EseguiDelete(dao::Recordset& rs, const QString& contesto)
                                 QStringLiteral("SARVEL: ERRORE DELETE"), contesto));
 }
 
+int MostraRapporto(const Errore& e) { return Mostrato(e); }
+
 int MostraErroreUpdate(const dao::Error& e, const QString& contesto)
 {
     return MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"), contesto,

@@ -69,6 +69,8 @@ Errore ErroreRecord(const QString& riga, const QString& titolo, const QString& c
 Errore ProvaEdit(dao::Recordset& rs, const QString& contesto);
 Errore ProvaAddNew(dao::Recordset& rs, const QString& contesto);
 Errore ProvaUpdate(dao::Recordset& rs, const QString& contesto);
+// A report shown (nothing for an empty one); its error number.
+int MostraRapporto(const Errore& e);
 // The report of EseguiUpdate for a store refused outside it (a commit); returns the error number.
 int MostraErroreUpdate(const dao::Error& e, const QString& contesto);
 

@@ -1,8 +1,106 @@
 #include "shared/accesso/TabellaRecord.h"
 
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
+#include "shared/servizi/programma.h"
+
+#include <QGuiApplication>
 
 namespace shared {
+
+namespace {
+
+// Two values of one field: a text as the key's collation takes it for a key part (case and
+// trailing blanks aside), exactly otherwise.
+bool StessaChiave(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return RTrimSpazi(a.toString()).compare(RTrimSpazi(b.toString()), Qt::CaseInsensitive) == 0;
+    return a == b;
+}
+
+bool StessoValore(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+} // namespace
+
+void RigaMostrata::Letta(const QVariantList& chiave, const RigaTabella& riga)
+{
+    stato_ = Stato::Letta;
+    chiave_ = chiave;
+    riga_ = riga;
+}
+
+void RigaMostrata::Assente(const QVariantList& chiave)
+{
+    stato_ = Stato::Assente;
+    chiave_ = chiave;
+    riga_ = RigaTabella();
+}
+
+void RigaMostrata::Dimentica()
+{
+    stato_ = Stato::Nulla;
+    chiave_.clear();
+    riga_ = RigaTabella();
+}
+
+Variazione RigaMostrata::Confronta(const QVariantList& chiave, dao::Recordset& rs, bool trovata) const
+{
+    if (stato_ == Stato::Nulla || chiave.size() != chiave_.size())
+        return Variazione::Nessuna;
+    for (int i = 0; i < chiave.size(); ++i)
+        if (!StessaChiave(chiave[i], chiave_[i]))
+            return Variazione::Nessuna;
+    if (stato_ == Stato::Assente)
+        return trovata ? Variazione::Inserita : Variazione::Nessuna;
+    if (!trovata)
+        return Variazione::Cancellata;
+    for (const auto& [campo, valore] : riga_.campi())
+        if (!StessoValore(rs.field(campo).value(), valore))
+            return Variazione::Modificata;
+    return Variazione::Nessuna;
+}
+
+int AvvisoVariazione(Variazione v, const QString& contesto)
+{
+    QString riga = QStringLiteral("RECORD MODIFICATO DA UN ALTRO UTENTE");
+    if (v == Variazione::Inserita)
+        riga = QStringLiteral("RECORD INSERITO DA UN ALTRO UTENTE");
+    else if (v == Variazione::Cancellata)
+        riga = QStringLiteral("RECORD CANCELLATO DA UN ALTRO UTENTE");
+    messaggi.RispostaMsgBox = forms::MsgBox(
+        riga + QLatin1Char('\n') + contesto +
+            (v == Variazione::Cancellata
+                 ? QStringLiteral("\nI DATI DIGITATI NON SONO STATI MEMORIZZATI")
+                 : QStringLiteral("\nI DATI DIGITATI NON SONO STATI MEMORIZZATI: VIENE MOSTRATO IL RECORD ATTUALE")),
+        forms::vbOKOnly + forms::vbExclamation, QStringLiteral("SARVEL: ERRORE UPDATE"));
+    return RigaVariata;
+}
+
+Clessidra::Clessidra()
+{
+    // Nothing to show without a screen, nor when the hourglass is already up.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+        forms::Screen::MousePointer() == forms::vbHourglass)
+        return;
+    attiva_ = true;
+    forms::Screen::setMousePointer(forms::vbHourglass);
+}
+
+Clessidra::~Clessidra()
+{
+    if (attiva_)
+        forms::Screen::setMousePointer(forms::vbDefault);
+}
 
 QVariant RigaTabella::operator[](const QString& campo) const
 {
@@ -104,16 +202,37 @@ std::vector<RigaTabella> TabellaRecord::Elenco(const QString& operatore, const Q
 }
 
 int TabellaRecord::Scrivi(const QVariantList& chiave, const QString& campoChiave,
-                          const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto)
+                          const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto,
+                          const RigaMostrata* mostrata)
 {
     if (!rs_)
         return dao::errObjectClosed;
+    Errore errore;
+    Variazione variazione = Variazione::Nessuna;
+    {
+        // The hourglass while the write may wait for another program; gone before any message.
+        Clessidra clessidra;
+        errore = ScriviRiga(chiave, campoChiave, campi, contesto, mostrata, variazione);
+    }
+    if (variazione != Variazione::Nessuna)
+        return AvvisoVariazione(variazione, contesto);
+    return MostraRapporto(errore);
+}
+
+Errore TabellaRecord::ScriviRiga(const QVariantList& chiave, const QString& campoChiave,
+                                 const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto,
+                                 const RigaMostrata* mostrata, Variazione& variazione)
+{
     dao::Recordset& rs = *rs_;
     dao::Workspace& ws = dao::defaultWorkspace();
+    auto rifiuto = [&](const dao::Error& e) {
+        return ErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"), contesto,
+                            e);
+    };
     try {
         ws.beginTrans();
     } catch (const dao::Error& e) {
-        return MostraErroreUpdate(e, contesto);
+        return rifiuto(e);
     }
     auto annulla = [&] {
         try {
@@ -132,12 +251,26 @@ int TabellaRecord::Scrivi(const QVariantList& chiave, const QString& campoChiave
         nuova = rs.noMatch();
     } catch (const dao::Error& e) {
         annulla();
-        return MostraErroreUpdate(e, contesto);
+        return rifiuto(e);
     }
-    const int aperto = nuova ? EseguiAddNew(rs, contesto) : EseguiEdit(rs, contesto);
-    if (aperto != 0) {
+    if (mostrata && nuova) {
+        variazione = mostrata->Confronta(chiave, rs, false);
+        if (variazione != Variazione::Nessuna) {
+            annulla();
+            return {};
+        }
+    }
+    if (Errore aperto = nuova ? ProvaAddNew(rs, contesto) : ProvaEdit(rs, contesto)) {
         annulla();
         return aperto;
+    }
+    // In edit the row is read again under its lock: what another user stored since it was shown.
+    if (mostrata && !nuova) {
+        variazione = mostrata->Confronta(chiave, rs, true);
+        if (variazione != Variazione::Nessuna) {
+            annulla();
+            return {};
+        }
     }
     try {
         if (nuova)
@@ -147,10 +280,9 @@ int TabellaRecord::Scrivi(const QVariantList& chiave, const QString& campoChiave
             rs[campo] = valore;
     } catch (const dao::Error& e) {
         annulla();
-        return MostraErroreUpdate(e, contesto);
+        return rifiuto(e);
     }
-    const int scritto = EseguiUpdate(rs, contesto);
-    if (scritto != 0) {
+    if (Errore scritto = ProvaUpdate(rs, contesto)) {
         annulla();
         return scritto;
     }
@@ -158,9 +290,9 @@ int TabellaRecord::Scrivi(const QVariantList& chiave, const QString& campoChiave
         ws.commitTrans();
     } catch (const dao::Error& e) {
         annulla();
-        return MostraErroreUpdate(e, contesto);
+        return rifiuto(e);
     }
-    return 0;
+    return {};
 }
 
 int TabellaRecord::Cancella(const QVariantList& chiave, const QString& contesto, bool inTransazione)

@@ -13,6 +13,8 @@
 
 namespace shared {
 
+struct Errore;
+
 // The fields of one row by name, in the order they were set (a field not there reads as null).
 class RigaTabella {
 public:
@@ -22,6 +24,54 @@ public:
 
 private:
     std::vector<std::pair<QString, QVariant>> campi_;
+};
+
+// What became of a row between the moment a window showed it and its write.
+enum class Variazione {
+    Nessuna,    // still as shown
+    Modificata, // changed by another user
+    Inserita,   // shown as a new key, and added meanwhile by another user
+    Cancellata, // deleted meanwhile by another user
+};
+
+// The row a window shows, as it was read, so that a write goes ahead only while the stored row is
+// still so: a change another user made in between is never written over.
+class RigaMostrata {
+public:
+    // The row of `chiave` shown, its fields as read.
+    void Letta(const QVariantList& chiave, const RigaTabella& riga);
+    // `chiave` offered as a new key: no row had it.
+    void Assente(const QVariantList& chiave);
+    // Nothing shown: a write checks nothing.
+    void Dimentica();
+    // What became of the row a write of `chiave` meets: `rs` stands on it when `trovata` (put in
+    // edit first, so that its values are read again under the record lock). A key other than the
+    // one shown (a key box changed in change mode) is not a row the window showed: Nessuna.
+    Variazione Confronta(const QVariantList& chiave, dao::Recordset& rs, bool trovata) const;
+
+private:
+    enum class Stato { Nulla, Letta, Assente };
+    Stato stato_ = Stato::Nulla;
+    QVariantList chiave_;
+    RigaTabella riga_;
+};
+
+// The box of a write refused because another user changed the record since it was shown:
+// "RECORD MODIFICATO DA UN ALTRO UTENTE" (INSERITO, CANCELLATO), the context line, and that
+// nothing was stored. Returns RigaVariata.
+constexpr int RigaVariata = -2;
+int AvvisoVariazione(Variazione v, const QString& contesto);
+
+// The hourglass for the time of an object: a write that may wait for another program.
+class Clessidra {
+public:
+    Clessidra();
+    ~Clessidra();
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+
+private:
+    bool attiva_ = false;
 };
 
 class TabellaRecord {
@@ -56,14 +106,22 @@ public:
     // Writes the row of `chiave` in one transaction: the row found is changed; when there is none
     // a row is added with chiave[0] in the field `campoChiave`. `campi(nuova)` gives the fields to
     // set. A refusal at any step (Edit, AddNew, a field, the Update, the commit) is reported in the
-    // wrappers' form with `contesto` and rolled back. 0, or the error number.
+    // wrappers' form with `contesto` and rolled back. With `mostrata`, a row that is no longer as
+    // shown is not written: AvvisoVariazione tells it, rolled back, RigaVariata. 0, or the error
+    // number. The hourglass is shown for the time of the write.
     int Scrivi(const QVariantList& chiave, const QString& campoChiave,
-               const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto);
+               const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto,
+               const RigaMostrata* mostrata = nullptr);
     // Deletes the row of `chiave` when it is there (EseguiDelete with `contesto`): inside a
     // transaction rolled back on a refusal, or outside any. 0 when deleted or missing.
     int Cancella(const QVariantList& chiave, const QString& contesto, bool inTransazione);
 
 private:
+    // Scrivi's steps, showing nothing: the refusal, or the change met (nothing written).
+    Errore ScriviRiga(const QVariantList& chiave, const QString& campoChiave,
+                      const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto,
+                      const RigaMostrata* mostrata, Variazione& variazione);
+
     std::unique_ptr<dao::Recordset> rs_;
 };
 

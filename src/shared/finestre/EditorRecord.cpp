@@ -272,6 +272,8 @@ void EditorRecord::CodiceLasciato() { ChiaveLasciata(TrimSpazi(Cod1.Text())); }
 
 void EditorRecord::NuovoCodice()
 {
+    // A new code is kept without the blanks typed around it, so that it can be found again.
+    Cod1.setText(TrimSpazi(Cod1.Text()));
     if (p_.correnteInInserimento)
         tasti_.imposta(1);
     Cod1.setEnabled(false);
@@ -327,7 +329,12 @@ void EditorRecord::Conferma()
             ScriviAltro(riga, nuova);
             return riga;
         },
-        p_.contestoAggiornamento + Cod1.Text());
+        p_.contestoAggiornamento + Cod1.Text(), &mostrata_);
+    // Another user changed the row since it was shown: told, and the stored row shown.
+    if (esito == RigaVariata) {
+        MostraRigaAttuale();
+        return;
+    }
     // Refused: reported and rolled back; the window stays as it was.
     if (esito != 0)
         return;

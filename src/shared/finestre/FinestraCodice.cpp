@@ -107,7 +107,7 @@ void FinestraCodice::Cod1_LostFocus()
         return;
     }
     if (CercaCodice(codice)) {
-        MostraRecord();
+        MostraTrovato();
         return;
     }
     if (ChiaveRifiutata(codice)) {
@@ -122,13 +122,31 @@ void FinestraCodice::Cod1_LostFocus()
     Comandi(true, false, true);
     setCaption(t.inserimento);
     NuovoCodice();
+    mostrata_.Assente(Chiave());
+}
+
+void FinestraCodice::MostraTrovato()
+{
+    const RigaTabella letta = tabella_.Riga();
+    MostraRecord();
+    // The key as the row shown gives it (the code box then holds the stored code).
+    mostrata_.Letta(Chiave(), letta);
+}
+
+void FinestraCodice::MostraRigaAttuale()
+{
+    if (tabella_.Cerca(QStringLiteral("="), Chiave())) {
+        MostraTrovato();
+        return;
+    }
+    FineComando();
 }
 
 void FinestraCodice::Muoviti_Click(int i)
 {
     ricercaInCorso_ = true;
     if (tabella_.Cerca(i == MuoviAvanti ? QStringLiteral(">") : QStringLiteral("<"), Chiave()))
-        MostraRecord();
+        MostraTrovato();
 }
 
 void FinestraCodice::Cmdv_Click(int i)
@@ -160,6 +178,7 @@ void FinestraCodice::Elimina()
 
 void FinestraCodice::FineComando()
 {
+    mostrata_.Dimentica();
     Cod1.setEnabled(true);
     Cod1.setLocked(false);
     PulisciCampi();

@@ -92,18 +92,25 @@ protected:
     void Scorrimento(bool visibili) { MostraScorrimento(Muoviti, visibili); }
     // Back to code entry: the code box enabled and unlocked, the boxes cleared, the focus on it.
     void FineComando();
+    // After a write refused because another user changed the row since it was shown: the stored
+    // row shown for change, or code entry with the code kept when the row is gone.
+    void MostraRigaAttuale();
     // The code box takes the focus: no command pending, the browse buttons shown, `totale` rows
     // and `stato` in the status bar, the code selected.
     void CodiceInFuoco(qint32 totale, const QString& stato);
     void Cod1_LostFocus();
 
     TabellaRecord tabella_;
+    // The row shown, or the new code offered: CONFERMA writes only while the stored row is so.
+    RigaMostrata mostrata_;
     bool tabellaAperta_ = false;
     bool comandoPremuto_ = false; // a command was pressed: the box losing the focus does nothing
     bool ricercaInCorso_ = false; // a lookup or a browse: the code box is not looked up
     qint32 totaleRecord_ = 0;
 
 private:
+    // The row the table stands on shown, and kept as shown.
+    void MostraTrovato();
     void Muoviti_Click(int i);
     void Cmdv_Click(int i);
 };
