@@ -135,23 +135,29 @@ function(sarvel_tests name)
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 900)
   else()
-    # One CTest test per case, named Suite.Case, each in its own process.
-    string(REPLACE ";" "\\;" _env_escaped "${_env}")
+    # One CTest test per case, named Suite.Case, each in its own process. The discovered tests get
+    # their properties from a file read after the discovery: a list value (the environment, the
+    # labels) handed to gtest_discover_tests would reach them split into words.
     gtest_discover_tests(test_${name}
       EXTRA_ARGS --gtest_color=no
       TEST_FILTER "-${_immagini}"
+      TEST_LIST test_${name}_casi
       NO_PRETTY_VALUES
       DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${_env_escaped}" TIMEOUT 600)
+      DISCOVERY_TIMEOUT 60)
+    set(_proprieta "set_tests_properties(\${test_${name}_casi} PROPERTIES ENVIRONMENT \"${_env}\" TIMEOUT 600)\n")
     if(_con_immagini)
       gtest_discover_tests(test_${name}
         EXTRA_ARGS --gtest_color=no
         TEST_FILTER "${_immagini}"
+        TEST_LIST test_${name}_immagini
         NO_PRETTY_VALUES
         DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${_env_escaped}" TIMEOUT 600 LABELS "pictures;slow")
+        DISCOVERY_TIMEOUT 60)
+      string(APPEND _proprieta "if(test_${name}_immagini)\n  set_tests_properties(\${test_${name}_immagini} PROPERTIES "
+        "ENVIRONMENT \"${_env}\" TIMEOUT 600 LABELS \"pictures;slow\")\nendif()\n")
     endif()
+    file(WRITE ${CMAKE_BINARY_DIR}/test_${name}_proprieta.cmake "${_proprieta}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/test_${name}_proprieta.cmake)
   endif()
 endfunction()
