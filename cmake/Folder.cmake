@@ -111,18 +111,53 @@ function(sarvel_tests name)
   if(SARVEL_TEST_TMPDIR)
     list(APPEND _env "TMPDIR=${SARVEL_TEST_TMPDIR}")
   endif()
+  # The picture cases (a suite or case name with "Picture", "Screenshot", "Immagin" or "Fotografi":
+  # tests/support/main.cpp) are slow: they run as tests of their own, labelled "pictures" and
+  # "slow", which a local run may leave out (ctest -LE slow).
+  set(_immagini "*Picture*:*Screenshot*:*Immagin*:*Fotografi*")
+  set(_con_immagini FALSE)
+  foreach(_file ${_src})
+    file(STRINGS ${_file} _casi REGEX "^TEST(_F|_P)?\\(.*(Picture|Screenshot|Immagin|Fotografi)")
+    if(_casi)
+      set(_con_immagini TRUE)
+    endif()
+  endforeach()
   if(SARVEL_TESTS_PER_EXECUTABLE)
-    # One test per executable, its cases in a random order in one process.
-    add_test(NAME ${name} COMMAND test_${name} --gtest_color=no --gtest_shuffle)
+    # One test per executable, its cases in a random order in one process (GoogleTest prints the
+    # seed: --gtest_random_seed=N replays the order).
+    set(_args --gtest_color=no --gtest_shuffle)
+    if(_con_immagini)
+      add_test(NAME ${name} COMMAND test_${name} ${_args} --immagini=senza)
+      add_test(NAME ${name}_pictures COMMAND test_${name} ${_args} --immagini=sole)
+      set_tests_properties(${name}_pictures PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 900 LABELS "pictures;slow")
+    else()
+      add_test(NAME ${name} COMMAND test_${name} ${_args})
+    endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 900)
   else()
-    # One CTest test per case, named Suite.Case, each in its own process.
-    string(REPLACE ";" "\\;" _env_escaped "${_env}")
+    # One CTest test per case, named Suite.Case, each in its own process. The discovered tests get
+    # their properties from a file read after the discovery: a list value (the environment, the
+    # labels) handed to gtest_discover_tests would reach them split into words.
     gtest_discover_tests(test_${name}
       EXTRA_ARGS --gtest_color=no
+      TEST_FILTER "-${_immagini}"
+      TEST_LIST test_${name}_casi
       NO_PRETTY_VALUES
       DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${_env_escaped}" TIMEOUT 600)
+      DISCOVERY_TIMEOUT 60)
+    set(_proprieta "set_tests_properties(\${test_${name}_casi} PROPERTIES ENVIRONMENT \"${_env}\" TIMEOUT 600)\n")
+    if(_con_immagini)
+      gtest_discover_tests(test_${name}
+        EXTRA_ARGS --gtest_color=no
+        TEST_FILTER "${_immagini}"
+        TEST_LIST test_${name}_immagini
+        NO_PRETTY_VALUES
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60)
+      string(APPEND _proprieta "if(test_${name}_immagini)\n  set_tests_properties(\${test_${name}_immagini} PROPERTIES "
+        "ENVIRONMENT \"${_env}\" TIMEOUT 600 LABELS \"pictures;slow\")\nendif()\n")
+    endif()
+    file(WRITE ${CMAKE_BINARY_DIR}/test_${name}_proprieta.cmake "${_proprieta}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/test_${name}_proprieta.cmake)
   endif()
 endfunction()

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build, the tests and the format check need, when missing.
 set -euo pipefail
-# poppler-utils is for the tests only: pdftotext and pdftoppm read back the PDF the print draws.
-packages=(g++ cmake ninja-build qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev fonts-liberation sqlite3 poppler-utils)
+# poppler-utils is for the tests only: pdftotext and pdftoppm read back the PDF the print draws;
+# clang-format is for scripts/format.sh.
+packages=(g++ cmake ninja-build qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev fonts-liberation sqlite3 poppler-utils
+    clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

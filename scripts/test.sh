@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test case headless,
-# in a random order.
+# Installs what is missing, builds with warnings as errors, and runs each test executable once,
+# headless, its cases shuffled in one process (GoogleTest prints the seed of the order:
+# --gtest_random_seed=N replays it), the picture cases apart.
+# Usage: bash scripts/test.sh [FILTER]
+#   FILTER: a GoogleTest filter, for example 'Filiali.*' or '*Picture*': only those cases run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+filter=${1:-}
 bash scripts/setup.sh
 # Optimised as the program is built, without debug information: less to compile and link.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DSARVEL_WERROR=ON >/dev/null
+    -DSARVEL_WERROR=ON -DSARVEL_TESTS_PER_EXECUTABLE=ON >/dev/null
 cmake --build build -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --schedule-random -j "$(nproc)"
+if [ -n "$filter" ]; then
+    # The layering tests are no GoogleTest cases.
+    GTEST_FILTER=$filter ctest --test-dir build --output-on-failure -j "$(nproc)" -E '^layering'
+else
+    ctest --test-dir build --output-on-failure -j "$(nproc)"
+fi

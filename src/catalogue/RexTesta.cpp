@@ -9,6 +9,7 @@
 #include "shared/finestre/Palette.h"
 
 #include <QLineEdit>
+#include <memory>
 
 namespace catalogue {
 
@@ -319,17 +320,17 @@ void SelezioneCampi::cmdEND_Click() { Unload(); }
 namespace {
 
 struct Finestre {
-    RexTesta* testa = nullptr;
-    RexCorpo* corpo = nullptr;
-    RexPiede* piede = nullptr;
+    std::unique_ptr<RexTesta> testa;
+    std::unique_ptr<RexCorpo> corpo;
+    std::unique_ptr<RexPiede> piede;
 };
 
 // Created on first use and released by ChiudiSelezioneCampi only: the windows must be gone
-// before the application object, so they are never destroyed at program exit.
+// before the application object, so the holder itself is never destroyed at program exit.
 Finestre& finestre()
 {
-    static Finestre f;
-    return f;
+    static auto* f = new Finestre;
+    return *f;
 }
 
 QString NomeDichiarazione(int distinta)
@@ -513,7 +514,7 @@ RexTesta& FinestraTesta()
 {
     auto& f = finestre();
     if (!f.testa)
-        f.testa = new RexTesta;
+        f.testa = std::make_unique<RexTesta>();
     return *f.testa;
 }
 
@@ -521,7 +522,7 @@ RexCorpo& FinestraCorpo()
 {
     auto& f = finestre();
     if (!f.corpo)
-        f.corpo = new RexCorpo;
+        f.corpo = std::make_unique<RexCorpo>();
     return *f.corpo;
 }
 
@@ -529,7 +530,7 @@ RexPiede& FinestraPiede()
 {
     auto& f = finestre();
     if (!f.piede)
-        f.piede = new RexPiede;
+        f.piede = std::make_unique<RexPiede>();
     return *f.piede;
 }
 
@@ -586,13 +587,10 @@ bool ApriSelezioneCampi(const QString& codice, int distinta, qint32 chiave)
 void ChiudiSelezioneCampi()
 {
     auto& f = finestre();
-    for (forms::Form* w : std::initializer_list<forms::Form*>{f.testa, f.corpo, f.piede}) {
+    for (forms::Form* w : std::initializer_list<forms::Form*>{f.testa.get(), f.corpo.get(), f.piede.get()}) {
         if (w && w->Loaded())
             w->Unload();
     }
-    delete f.testa;
-    delete f.corpo;
-    delete f.piede;
     f = {};
 }
 

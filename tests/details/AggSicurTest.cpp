@@ -283,15 +283,29 @@ TEST_F(Codici, TableThatFailsToOpenClosesTheWindow)
 
 TEST_F(Codici, PicturesOfTheTwoWindows)
 {
+    // Each window with a row shown for a change: the whole window, the code, the description and
+    // the commands of a change.
+    const auto mostra = [](const QImage& img, shared::FinestraCodice& w, const forms::Control& descrizione) {
+        EXPECT_EQ(img.size(), QSize(forms::twipsToPixelsX(w.Width()), forms::twipsToPixelsY(w.Height())));
+        for (const forms::Control* c : std::initializer_list<const forms::Control*>{
+                 &w.Cod1, &descrizione, &w.Cmdv[0], &w.Cmdv[1], &w.Cmdv[2], &w.Cmdv[3], &w.StatusBar1})
+            EXPECT_TRUE(testsupport::NelQuadro(img, w.canvas(), *c));
+    };
     AggSicur f;
     Apri(f, "SicCodUN");
     Codice(f, QStringLiteral("1203"));
-    Fotografa(f);
+    mostra(Fotografa(f), f, f.Btxt[1]);
+    EXPECT_TESTO(f.Caption(), " VARIAZIONE CODICE UN MERCI PERICOLOSE");
+    EXPECT_TESTO(f.Cod1.Text(), "1203");
+    EXPECT_TESTO(f.Btxt[1].Text(), "BENZINA");
     f.Unload();
     AggUnLoCod g;
     Apri(g);
     Codice(g, QStringLiteral("ITSPE"));
-    Fotografa(g);
+    mostra(Fotografa(g), g, g.Btxt[1]);
+    EXPECT_TESTO(g.Caption(), "VARIAZIONE UNLOCODE - LUOGHI DI CARICO/SCARICO");
+    EXPECT_TESTO(g.Cod1.Text(), "ITSPE");
+    EXPECT_TESTO(g.Btxt[1].Text(), "LA SPEZIA - PORTO COMMERCIALE, TERMINAL CONTAINER DEL MOLO FORNELLI");
     g.Unload();
 }
 

@@ -3,6 +3,7 @@
 #include "Aiuto.h"
 #include "details/GesFatt.h"
 #include "shared/finestre/GesTab.h"
+#include "shared/servizi/Orologio.h"
 #include "support/Guida.h"
 #include "tables/AggNazioni.h"
 
@@ -160,14 +161,15 @@ TEST_F(Fattura, RateInForceAtTheReferenceDate)
         const char* cambio;
         QString data;
     };
-    const QString oggi = "(" + QDate::currentDate().toString("dd/MM/yyyy") + ")";
+    // Today falls between the March and the April rate.
+    shared::FissaOggi(QDate(2024, 3, 20));
     const Caso casi[] = {
         {"US", QDate(2024, 3, 15), "1.080000", "(01/03/2024)"},
         {"400", QDate(2024, 4, 1), "1.070000", "(01/04/2024)"}, // the numeric country code
         {"US", QDate(2024, 2, 10), "1.084400", "(01/02/2024)"},
-        {"US", QDate(), "1.070000", "(01/04/2024)"},            // today
+        {"US", QDate(), "1.080000", "(01/03/2024)"},            // today
         {"FR", QDate(2024, 3, 15), "1.000000", "(15/03/2024)"}, // rates in national currency
-        {"EU", QDate(), "1.000000", oggi},
+        {"EU", QDate(), "1.000000", "(20/03/2024)"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.moneta);

@@ -363,6 +363,22 @@ TEST_F(Autorizzazioni, Picture)
     AggAutorizzEDI f;
     Apri(f);
     Codice(f, QStringLiteral("B02"));
-    Fotografa(f);
+    const QImage img = Fotografa(f);
+    // The authorisation shown for a change: the whole window, its boxes with the row's fields, the
+    // choice and the two frames, the commands of a change.
+    EXPECT_TESTO(f.Caption(), "VARIAZIONE AUTORIZZAZIONI EDI");
+    EXPECT_EQ(img.size(), QSize(forms::twipsToPixelsX(7575), forms::twipsToPixelsY(5160)));
+    EXPECT_TESTO(f.Cod1.Text(), "B02");
+    EXPECT_TESTO(f.Btxt[cDescrizioneEdi].Text().trimmed(), "FILIALE DI GENOVA");
+    EXPECT_TESTO(f.Btxt[cPiCf].Text().trimmed(), "01234567897");
+    EXPECT_TESTO(f.Btxt[cUtenteFTP].Text().trimmed(), "DEMO02");
+    EXPECT_TESTO(f.Combo1.Text(), "N");
+    for (int i = 1; i <= cMinimoI; ++i)
+        EXPECT_TRUE(testsupport::NelQuadro(img, f.canvas(), f.Btxt[i]));
+    for (const forms::Control* c :
+         std::initializer_list<const forms::Control*>{&f.Cod1, &f.Combo1, &f.Frame1, &f.Frame2, &f.LbRifIm, &f.Cmdv[0],
+                                                      &f.Cmdv[1], &f.Cmdv[2], &f.Cmdv[3], &f.StatusBar1})
+        EXPECT_TRUE(testsupport::NelQuadro(img, f.canvas(), *c));
+    EXPECT_FALSE(f.List1.Visible());
     f.Unload();
 }

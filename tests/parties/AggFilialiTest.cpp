@@ -417,6 +417,18 @@ TEST_F(Filiali, Picture)
     AggFiliali f;
     Apri(f);
     Codice(f, QStringLiteral("02"));
-    Fotografa(f);
+    const QImage img = Fotografa(f);
+    // The branch shown for a change: its boxes and the commands of a change, the whole window.
+    EXPECT_TESTO(f.Caption(), "VARIAZIONE FILIALE");
+    EXPECT_EQ(img.size(), QSize(forms::twipsToPixelsX(6555), forms::twipsToPixelsY(3360)));
+    EXPECT_TESTO(f.Cod1.Text(), "02");
+    EXPECT_TESTO(f.Btxt[cDescrizioneFiliale].Text(), "FILIALE DI MALPENSA");
+    EXPECT_TESTO(f.Btxt[cSedeFiliale].Text(), "01");
+    EXPECT_TESTO(f.txtSede.Text(), "SEDE DI GENOVA");
+    for (const forms::Control* c : std::initializer_list<const forms::Control*>{
+             &f.Cod1, &f.Btxt[cDescrizioneFiliale], &f.Btxt[cSedeFiliale], &f.txtSede, &f.Cmdv[0], &f.Cmdv[1],
+             &f.Cmdv[2], &f.Cmdv[3], &f.StatusBar1})
+        EXPECT_TRUE(testsupport::NelQuadro(img, f.canvas(), *c));
+    EXPECT_FALSE(f.List1.Visible());
     f.Unload();
 }

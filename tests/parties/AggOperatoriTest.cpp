@@ -318,6 +318,21 @@ TEST_F(Operatori, Picture)
     AggOperatori f;
     Apri(f);
     Codice(f, QStringLiteral("MR"));
-    Fotografa(f);
+    const QImage img = Fotografa(f);
+    // The operator shown for a change: the whole window, the nineteen boxes with the row's fields
+    // and the commands of a change; the model panel closed.
+    EXPECT_TESTO(f.Caption(), "VARIAZIONE OPERATORE");
+    EXPECT_EQ(img.size(), QSize(forms::twipsToPixelsX(f.Width()), forms::twipsToPixelsY(f.Height())));
+    EXPECT_TESTO(f.Cod1.Text(), "MR");
+    const char* const testi[] = {"MARIO ROSSI", "EXP", "E", "076100", "STANDARD", "A", "01", "N380", "N935"};
+    for (int i = 1; i <= 19; ++i) {
+        EXPECT_TESTO(f.Btxt[i].Text(), i <= 9 ? testi[i - 1] : " ") << i;
+        EXPECT_TRUE(testsupport::NelQuadro(img, f.canvas(), f.Btxt[i]));
+    }
+    for (const forms::Control* c : std::initializer_list<const forms::Control*>{&f.Cod1, &f.Cmdv[0], &f.Cmdv[1],
+                                                                                &f.Cmdv[2], &f.Cmdv[3], &f.StatusBar1})
+        EXPECT_TRUE(testsupport::NelQuadro(img, f.canvas(), *c));
+    EXPECT_FALSE(f.Picture2.Visible());
+    EXPECT_FALSE(f.List1.Visible());
     f.Unload();
 }

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QImage>
@@ -815,6 +816,24 @@ TEST(FormsStartup, ACancelledUnloadOrAnotherFormEndsNothing)
     EXPECT_TRUE(run.passi.isEmpty());
     run.f.onQueryUnload = nullptr;
     run.f.Unload();
+}
+
+TEST(FormsStartup, AnUnloadOutsideTheLoopLeavesTheNextLoopRunning)
+{
+    // The start-up form unloaded before any loop runs: the closing step runs, and a loop started
+    // afterwards (a message box's) runs until it is ended, not at once.
+    Esecuzione run;
+    run.f.Show();
+    run.f.Unload();
+    EXPECT_EQ(run.passi, (QStringList{"closing", "unloaded"}));
+    QEventLoop ciclo;
+    bool scaduto = false;
+    QTimer::singleShot(0, &ciclo, [&] {
+        scaduto = true;
+        ciclo.exit(7);
+    });
+    EXPECT_EQ(ciclo.exec(), 7);
+    EXPECT_TRUE(scaduto);
 }
 
 TEST(FormsModal, AModalWindowIsOwnedByTheWindowThatShowsIt)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <QWidget>
 
 using namespace aiutobolla;
 using namespace printing;
@@ -401,16 +402,49 @@ TEST_F(Dialogo, APrintFileNotWrittenIsNeverHandedToTheScript)
     EXPECT_EQ(vecchio.readAll(), "BOLLA DI UN'ALTRA DITTA\r\n");
 }
 
-TEST_F(Dialogo, Screenshot)
+TEST_F(Dialogo, Picture)
 {
     Articoli(2);
     Testata({{"BolDFS", "S"}, {"BolDocCod", "EUR1"}});
     Apri(
-        [](PrintBol& w) {
+        [this](PrintBol& w) {
             ft::click(w.Option1[5]);
             w.Txt[cOra].setText("07");
             w.Txt[cMinuti].setText("05");
-            testsupport::screenshot(w.widget(), QStringLiteral("PrintBol"));
+            const QImage img = testsupport::screenshot(w.widget(), QStringLiteral("PrintBol"));
+            // The whole dialog of a new model with an EDI user and the advance notice chosen.
+            EXPECT_EQ(img.size(), w.widget()->size());
+            EXPECT_EQ(w.Caption(), QStringLiteral("STAMPA BOLLA %1").arg(aperto.modello.ChiaveModello));
+            QStringList opzioni;
+            for (int i = 1; i <= 5; ++i) {
+                opzioni << w.Option1[i].Caption();
+                EXPECT_TRUE(testsupport::NelQuadro(img, w.widget(), w.Option1[i]));
+            }
+            EXPECT_EQ(opzioni, (QStringList{"MODELLO BASE", "COMPLEMENTARI", "STAMPA UNICA", "STAMPA EUR1",
+                                            "Ora prevista part."}));
+            // The two time boxes side by side, at the bottom right of the options' frame.
+            for (int i : {cOra, cMinuti})
+                EXPECT_TRUE(testsupport::NelQuadro(img, w.widget(), w.Txt[i]));
+            EXPECT_EQ(w.Txt[cOra].Text(), "07");
+            EXPECT_EQ(w.Txt[cMinuti].Text(), "05");
+            EXPECT_EQ(w.Txt[cOra].Top(), w.Txt[cMinuti].Top());
+            EXPECT_LT(w.Txt[cOra].Left(), w.Txt[cMinuti].Left());
+            EXPECT_GT(w.Txt[cOra].Top(), w.Option1[4].Top());
+            EXPECT_GT(w.Txt[cOra].Left(), w.Frame1.Width() / 2);
+            // The commands of a new model in one column, top to bottom, right of the frame.
+            QStringList comandi;
+            for (int i : {cmdInvia, cmdStampa, cmdVisualizza, cmdUscita}) {
+                EXPECT_TRUE(testsupport::NelQuadro(img, w.widget(), w.Command1[i]));
+                EXPECT_EQ(w.Command1[i].Left(), w.Command1[cmdInvia].Left());
+                EXPECT_GT(w.Command1[i].Left(), w.Frame1.Left() + w.Frame1.Width());
+                comandi << w.Command1[i].Caption();
+            }
+            EXPECT_EQ(comandi, (QStringList{"&INVIA", "&STAMPA", "&VISUALIZZA", "&USCITA"}));
+            EXPECT_LT(w.Command1[cmdInvia].Top(), w.Command1[cmdStampa].Top());
+            EXPECT_LT(w.Command1[cmdStampa].Top(), w.Command1[cmdVisualizza].Top());
+            EXPECT_LT(w.Command1[cmdVisualizza].Top(), w.Command1[cmdUscita].Top());
+            EXPECT_FALSE(w.Command1[cmdRistampa].Visible());
+            EXPECT_FALSE(w.Command1[cmdRinumera].Visible());
             ft::click(w.Command1[cmdUscita]);
         },
         true);

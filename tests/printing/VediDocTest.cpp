@@ -423,7 +423,19 @@ TEST_F(VediDocTest, Picture)
     pagina += "       ~CASSE 4 - MARCHE E NUMERI: ESP/1-4~          1000 EXP           1.100,00\r\n";
     Mostra(pagina, [&](printing::VediDoc& w) {
         w.Mv_mod.trigger();
-        testsupport::screenshot(w.widget(), QStringLiteral("VediDoc"));
+        const QImage img = testsupport::screenshot(w.widget(), QStringLiteral("VediDoc"));
+        // The whole window, unlocked: the text without its marks in the box that fills the
+        // window, the caption with the mark of a change.
+        EXPECT_EQ(img.size(), w.widget()->size());
+        EXPECT_EQ(w.Caption(), Titolo(QStringLiteral("50")) + QStringLiteral("       (Modificato)"));
+        EXPECT_TRUE(testsupport::NelQuadro(img, w.widget(), w.RichTextBox1));
+        EXPECT_FALSE(w.RichTextBox1.Text().contains(QLatin1Char('~')));
+        EXPECT_TRUE(w.RichTextBox1.Text().contains(QStringLiteral("CONDIZIONI DI CONSEGNA FCA")));
+        const QWidget* box = w.RichTextBox1.widget();
+        EXPECT_NEAR(box->mapTo(w.widget(), QPoint(box->width(), box->height())).x(), img.width(), 3);
+        EXPECT_NEAR(box->mapTo(w.widget(), QPoint(box->width(), box->height())).y(), img.height(), 3);
+        EXPECT_EQ(w.Mv_mod.Caption(), "&Blocca");
+        EXPECT_TRUE(w.Mv_font.Enabled());
         ft::closeByUser(w);
     });
 }

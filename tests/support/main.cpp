@@ -5,12 +5,74 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
 namespace {
 
 // Every case starts from the program's start values, whatever the cases before it left.
 class StatoAzzerato : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { shared::AzzeraStatoProgramma(); }
 };
+
+// The cases that draw windows to pictures for people to look at (named so): the slow ones, which
+// CTest runs apart under a label of their own. `--immagini=senza` leaves them out, `--immagini=sole` runs
+// them alone; either within the filter given (--gtest_filter or GTEST_FILTER).
+constexpr const char* kImmagini = "*Picture*:*Screenshot*:*Immagin*:*Fotografi*";
+
+// `nome` matches the pattern of a filter (* any run, ? one character).
+bool Simile(std::string_view modello, std::string_view nome)
+{
+    if (modello.empty())
+        return nome.empty();
+    if (modello.front() == '*')
+        return Simile(modello.substr(1), nome) || (!nome.empty() && Simile(modello, nome.substr(1)));
+    return !nome.empty() && (modello.front() == '?' || modello.front() == nome.front()) &&
+           Simile(modello.substr(1), nome.substr(1));
+}
+
+// `nome` matches one of the patterns separated by ':'.
+bool SimileAUno(std::string_view modelli, std::string_view nome)
+{
+    for (;;) {
+        const size_t fine = modelli.find(':');
+        if (Simile(modelli.substr(0, fine), nome))
+            return true;
+        if (fine == std::string_view::npos)
+            return false;
+        modelli.remove_prefix(fine + 1);
+    }
+}
+
+// `nome` passes a filter as GoogleTest reads it: positive patterns, then '-' and negative ones.
+bool Passa(std::string_view filtro, std::string_view nome)
+{
+    const size_t meno = filtro.find('-');
+    const std::string_view si = filtro.substr(0, meno);
+    if (!SimileAUno(si.empty() ? "*" : si, nome))
+        return false;
+    return meno == std::string_view::npos || !SimileAUno(filtro.substr(meno + 1), nome);
+}
+
+// The filter narrowed to the picture cases (sole) or to the others (senza).
+std::string FiltroImmagini(const std::string& filtro, bool sole)
+{
+    if (!sole)
+        return filtro + (filtro.find('-') == std::string::npos ? "-" : ":") + kImmagini;
+    std::string nomi;
+    const auto& unita = *::testing::UnitTest::GetInstance();
+    for (int s = 0; s < unita.total_test_suite_count(); ++s) {
+        const ::testing::TestSuite& suite = *unita.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const std::string nome = std::string(suite.name()) + '.' + suite.GetTestInfo(t)->name();
+            if (Passa(kImmagini, nome) && Passa(filtro, nome))
+                nomi += (nomi.empty() ? "" : ":") + nome;
+        }
+    }
+    return nomi.empty() ? "-*" : nomi;
+}
 
 } // namespace
 
@@ -22,7 +84,18 @@ int main(int argc, char** argv)
     shared::CollegaAvvisi();
     if (const testsupport::Figlio figlio = testsupport::FiglioRichiesto(argc, argv))
         return figlio();
+    const char* immagini = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--immagini=", 11) == 0) {
+            immagini = argv[i] + 11;
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            break;
+        }
+    }
     ::testing::InitGoogleTest(&argc, argv);
+    if (immagini)
+        GTEST_FLAG_SET(filter, FiltroImmagini(GTEST_FLAG_GET(filter), std::strcmp(immagini, "sole") == 0));
     ::testing::UnitTest::GetInstance()->listeners().Append(new StatoAzzerato);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 // Reading a coded mention by its code and recording the tariff codes used per client.
+#include "platform/forms/msgbox.h"
 #include "support/Ditta.h"
 #include "tariff/TabelleTariffa.h"
 
@@ -85,9 +86,26 @@ TEST_F(TabelleMenzioni, IlCodiceDelClienteVieneAggiuntoUnaSolaVolta)
 
 TEST_F(TabelleMenzioni, UnaTabellaNonScrivibileLasciaTuttoComEra)
 {
-    shared::avvio.DbDogana->execute(QStringLiteral("DROP TABLE TARICCLI"));
-    AggiungiTaricCliente(123, QStringLiteral("12345678")); // no message, no exception
-    SUCCEED();
+    auto& db = *shared::avvio.DbDogana;
+    AggiungiTaricCliente(123, QStringLiteral("11111111"));
+    forms::ScriptedResponder risposte;
+
+    // The table refuses every new row: no message, no exception, the rows as they were.
+    db.execute(QStringLiteral("CREATE TRIGGER %1.Rifiuta BEFORE INSERT ON TARICCLI BEGIN SELECT RAISE(ABORT, "
+                              "'sola lettura'); END")
+                   .arg(db.alias()));
+    EXPECT_NO_THROW(AggiungiTaricCliente(123, QStringLiteral("12345678")));
+    EXPECT_EQ(Righe(), QStringList{"123/11111111"});
+    // Nothing was left half-written: once the table takes rows again the pair is added.
+    db.execute(QStringLiteral("DROP TRIGGER %1.Rifiuta").arg(db.alias()));
+    AggiungiTaricCliente(123, QStringLiteral("12345678"));
+    EXPECT_EQ(Righe(), QStringList({"123/11111111", "123/12345678"}));
+
+    // No table at all: the same, and no table made.
+    db.execute(QStringLiteral("DROP TABLE TARICCLI"));
+    EXPECT_NO_THROW(AggiungiTaricCliente(123, QStringLiteral("87654321")));
+    EXPECT_FALSE(db.hasTable(QStringLiteral("TARICCLI")));
+    EXPECT_TRUE(risposte.shown().empty());
 }
 
 } // namespace

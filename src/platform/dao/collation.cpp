@@ -275,7 +275,8 @@ char32_t folded(char32_t c)
 int registerCollation(sqlite3* db)
 {
     int rc = sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collate, nullptr);
-    // LIKE compares as the collation: case and accents folded, trailing blanks ignored.
+    // LIKE compares as the collation: case folded (an accented letter matches its other case, never
+    // the letter without the accent), trailing blanks ignored.
     for (int args : {2, 3})
         if (rc == SQLITE_OK)
             rc = sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction,

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QThread>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -410,11 +411,14 @@ bool Form::Unload(int mode)
     auto& app = Application::instance();
     if (app.active == this)
         app.active = nullptr;
-    // The start-up form closes the run: the program's closing step, then the loop ends.
+    // The start-up form closes the run: the program's closing step, then the loop ends. With no
+    // loop running there is none to end, and Qt would keep the request for the next loop (a
+    // message box's would end at once).
     if (app.startup == this) {
         if (app.closing)
             runHandler(app.closing);
-        QCoreApplication::exit(0);
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
     }
     return true;
 }

@@ -290,22 +290,49 @@ TEST_F(LookupGesTab, TableThatCannotBeOpenedIsNotShown)
     EXPECT_TRUE(avvio.DbTabdog->hasTable("DOGANE"));
 }
 
-TEST(LookupElenchi, GesTabQueryBindsTheText)
+TEST_F(LookupGesTab, TheQueryReadsTheRowsItsTextAndModeAsk)
 {
-    const auto q = QueryGesTab("DOGANE", "A'%_", 1, "E", 1001);
-    EXPECT_EQ(q.sql,
-              "SELECT CODICE, Descrizione FROM DOGANE WHERE CODICE LIKE ? ESCAPE '\\' ORDER BY CODICE LIMIT 1001");
-    EXPECT_EQ(q.parametri, QVariantList({"%A'\\%\\_%"}));
-    const auto semplice = QueryGesTab("DOGANE", "OST*?", 2, "E", 0);
-    EXPECT_EQ(semplice.sql,
-              "SELECT CODICE, Descrizione FROM DOGANE WHERE Descrizione LIKE ? ORDER BY Descrizione, rowid");
-    EXPECT_EQ(semplice.parametri, QVariantList({"%OST*?%"}));
-    const auto tutta = QueryGesTab("DOGANE", "   ", 1, "E", 0);
-    EXPECT_EQ(tutta.sql, "SELECT CODICE, Descrizione FROM DOGANE ORDER BY CODICE");
-    EXPECT_TRUE(tutta.parametri.isEmpty());
-    const auto regimi = QueryGesTab("REGIMINAZCEE", "", 1, "E", 0);
-    EXPECT_EQ(regimi.sql, "SELECT CODICE, Descrizione FROM REGIMINAZCEE WHERE IMPEXP <> ? ORDER BY CODICE");
-    EXPECT_EQ(regimi.parametri, QVariantList({"I"}));
+    // Texts that a LIKE would read as wildcards, beside the rows those wildcards would also take.
+    Codice("DOGANE", "XA'%_", "LETTERALE");
+    Codice("DOGANE", "XA'BC", "JOLLY");
+    Codice("DOGANE", "C1", "COST*?A");
+    Codice("DOGANE", "C2", "COSTXYA");
+    Codice("DOGANE", "C3", "ASTI"); // the same description: in the order the rows were written
+    for (const auto& [c, d, ie] : std::vector<std::tuple<QString, QString, QString>>{
+             {"10", "ESPORTAZIONE", "E"}, {"40", "IMPORTAZIONE", "I"}, {"00", "ENTRAMBI", " "}})
+        Tabdog("INSERT INTO REGIMINAZCEE (CODICE, Descrizione, IMPEXP) VALUES (?, ?, ?)", {c, d, ie});
+    struct Caso {
+        const char* tabella;
+        const char* testo;
+        int modo;
+        const char* direzione;
+        int limite;
+        QStringList righe; // "code|description", in the order read
+    };
+    const Caso casi[] = {
+        {"DOGANE", "A'%_", 1, "E", 1001, {"XA'%_|LETTERALE"}},
+        {"DOGANE", "OST*?", 2, "E", 0, {"C1|COST*?A"}},
+        {"DOGANE", "ST", 2, "E", 0, {"A|AOSTA", "T2|ASTI", "C3|ASTI", "C1|COST*?A", "C2|COSTXYA"}},
+        {"DOGANE",
+         "   ",
+         1,
+         "E",
+         0,
+         {"A|AOSTA", "C1|COST*?A", "C2|COSTXYA", "C3|ASTI", "MI|MILANO", "T1|TORINO", "T2|ASTI", "XA'%_|LETTERALE",
+          "XA'BC|JOLLY"}},
+        {"DOGANE", "", 1, "E", 3, {"A|AOSTA", "C1|COST*?A", "C2|COSTXYA"}},
+        {"REGIMINAZCEE", "", 1, "E", 0, {"00|ENTRAMBI", "10|ESPORTAZIONE"}},
+        {"REGIMINAZCEE", "0", 1, "I", 0, {"00|ENTRAMBI", "40|IMPORTAZIONE"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QStringLiteral("%1 [%2] %3").arg(c.tabella, c.testo).arg(c.modo).toStdString());
+        const auto q = QueryGesTab(c.tabella, c.testo, c.modo, c.direzione, c.limite);
+        QStringList righe;
+        auto rs = avvio.DbTabdog->openSnapshot(q.sql, q.parametri);
+        for (; !rs->eof(); rs->moveNext())
+            righe << rs->field(0).text().trimmed() + QLatin1Char('|') + rs->field(1).text();
+        EXPECT_EQ(righe, c.righe);
+    }
     EXPECT_EQ(RigaGesTab("AB", QString(), 3, 4, 1), "AB  -     ");
     EXPECT_EQ(CodiceRigaGesTab(RigaGesTab("AB", "XY - Z", 3, 6, 2), 3, 2), "AB ");
 }
