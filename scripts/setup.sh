@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the format check need, when missing.
 set -euo pipefail
-# poppler-utils is for the tests only: pdftotext and pdftoppm read back the PDF the print draws;
-# clang-format is for scripts/format.sh.
-packages=(g++ cmake ninja-build qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev fonts-liberation sqlite3 poppler-utils
-    clang-format)
+# qt6-translations-l10n: Qt's own texts (context menus, dialogs) in Italian; clang-format is for
+# scripts/format.sh. poppler-utils is for the tests only: pdftotext and pdftoppm read back the PDF
+# the print draws; so are xvfb and openbox, the X server and window manager of the pass on a real
+# display.
+packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n libsqlite3-dev libgtest-dev libgmock-dev
+    fonts-liberation sqlite3 poppler-utils xvfb openbox clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,6 +3,7 @@
 #include "catalogue/Startup.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/application.h"
+#include "platform/forms/translation.h"
 #include "platform/os/folders.h"
 #include "shared/servizi/Applicativi.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SarvelEx"));
+    // Qt's own texts (context menus, dialogs) in Italian, as the program's.
+    forms::installQtTranslation();
     shared::CollegaAvvisi();
 
     // The whole argument text is the customs direction.

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -427,7 +428,9 @@ TEST(FormsGeometry, SizeIsWhatMoveSetBeforeAndAfterShowing)
         f.Move(f.Left(), f.Top(), f.Width(), f.Height());
         EXPECT_EQ(f.Width(), 9975) << bordo;
         EXPECT_EQ(f.Height(), 6240) << bordo;
-        EXPECT_EQ(f.ScaleWidth(), 9975) << bordo;
+        // The client area is what the frame leaves.
+        const QMargins cornice = f.frameMargins();
+        EXPECT_EQ(f.ScaleWidth(), 9975 - int(pixelsToTwipsX(cornice.left() + cornice.right()))) << bordo;
     }
 }
 
@@ -484,6 +487,90 @@ TEST(FormsGeometry, ShowBringsAWindowPlacedOffTheScreenBackOntoIt)
     EXPECT_TRUE(schermo.contains(cornice)) << cornice.x() << ' ' << cornice.width();
     EXPECT_EQ(cornice.right(), schermo.right());
     EXPECT_EQ(modale.Width(), 200 * tx);
+}
+
+// A window manager's frame for one case: the kit's estimate (none headless) set to it.
+class CorniceStimata {
+public:
+    explicit CorniceStimata(const QMargins& cornice) : prima_(frameEstimate()) { setFrameEstimate(cornice); }
+    ~CorniceStimata() { setFrameEstimate(prima_); }
+    CorniceStimata(const CorniceStimata&) = delete;
+    CorniceStimata& operator=(const CorniceStimata&) = delete;
+
+private:
+    QMargins prima_;
+};
+
+TEST(FormsGeometry, TheOuterMeasuresCountTheFrame)
+{
+    const int tx = Screen::TwipsPerPixelX();
+    const int ty = Screen::TwipsPerPixelY();
+    const CorniceStimata cornice(QMargins(1, 20, 1, 1));
+    // The design size (set before the load) is the client area; the frame comes around it.
+    Prova disegno(QStringLiteral("Disegno"));
+    disegno.setBorderStyle(vbBSNone);
+    disegno.Move(0, 0, 6000, 3000);
+    EXPECT_EQ(disegno.widget()->size(), QSize(400, 200));
+    EXPECT_EQ(disegno.Height(), 3000);
+    disegno.setBorderStyle(vbFixedDialog);
+    EXPECT_EQ(disegno.widget()->size(), QSize(400, 200));
+    EXPECT_EQ(disegno.ScaleHeight(), 3000);
+    EXPECT_EQ(disegno.Width(), 6000 + 2 * tx);
+    EXPECT_EQ(disegno.Height(), 3000 + 21 * ty);
+    ASSERT_TRUE(disegno.Load());
+    EXPECT_EQ(disegno.Height(), 3000 + 21 * ty);
+
+    // Once loaded, a window placed at the bottom of the screen (top = screen height - height)
+    // ends there, its title bar and borders included: the client area is what the frame leaves.
+    Prova basso(QStringLiteral("Basso"));
+    basso.setBorderStyle(vbFixedSingle);
+    ASSERT_TRUE(basso.Load());
+    basso.Move(0, Screen::Height() - 3000, 6000, 3000);
+    EXPECT_EQ(basso.Width(), 6000);
+    EXPECT_EQ(basso.Height(), 3000);
+    EXPECT_EQ(basso.widget()->size(), QSize(400 - 2, 200 - 21));
+    EXPECT_EQ(basso.ScaleHeight(), (200 - 21) * ty);
+    basso.Show();
+    EXPECT_EQ(basso.Top(), Screen::Height() - 3000) << "it lies on the screen as placed";
+    EXPECT_EQ(basso.Height(), 3000);
+    EXPECT_EQ(basso.Width(), 6000);
+    // A size read back and set again (a remembered layout) neither grows nor shrinks.
+    basso.Move(basso.Left(), basso.Top(), basso.Width(), basso.Height());
+    EXPECT_EQ(basso.widget()->size(), QSize(400 - 2, 200 - 21));
+    basso.setWidth(4500);
+    EXPECT_EQ(basso.widget()->size(), QSize(300 - 2, 200 - 21));
+
+    // A window placed past the bottom comes back up by its whole outer height.
+    Prova oltre(QStringLiteral("Oltre"));
+    ASSERT_TRUE(oltre.Load());
+    oltre.Move(0, Screen::Height() - 1500, 6000, 3000);
+    oltre.Show();
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(oltre.Top(), int(pixelsToTwipsY(schermo.bottom() + 1)) - 3000);
+}
+
+TEST(FormsGeometry, TheClientAreaIsSizedAgainForTheFrameDrawn)
+{
+    for (int bordo : {vbFixedSingle, vbSizable}) {
+        SCOPED_TRACE(bordo);
+        // Sized for the frame expected...
+        const CorniceStimata stima(QMargins(4, 24, 4, 4));
+        Prova f;
+        f.setBorderStyle(bordo);
+        ASSERT_TRUE(f.Load());
+        f.Move(1500, 750, 6000, 3000);
+        f.Show();
+        EXPECT_EQ(f.widget()->size(), QSize(400 - 8, 200 - 28));
+        // ...the window manager draws another one, and the move that follows tells the window.
+        setFrameEstimate(QMargins(1, 20, 1, 1));
+        QMoveEvent mossa(f.widget()->pos(), f.widget()->pos());
+        QApplication::sendEvent(f.widget(), &mossa);
+        EXPECT_EQ(f.widget()->size(), QSize(400 - 2, 200 - 21));
+        EXPECT_EQ(f.Width(), 6000);
+        EXPECT_EQ(f.Height(), 3000);
+        EXPECT_EQ(f.Left(), 1500);
+        EXPECT_EQ(f.Top(), 750);
+    }
 }
 
 TEST(FormsControls, AWrappedCaptionKeepsItsBlanksAtTheWrap)

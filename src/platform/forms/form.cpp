@@ -13,8 +13,10 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QThread>
+#include <QShowEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -40,8 +42,20 @@ protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QWidget::resizeEvent(e);
+        FormAccess::fitToFrame(*form_);
         if (form_->Loaded())
             runHandler([this] { FormAccess::resize(*form_); });
+    }
+    // The window manager frames a window after it is shown: the move that follows tells.
+    void moveEvent(QMoveEvent* e) override
+    {
+        QWidget::moveEvent(e);
+        FormAccess::fitToFrame(*form_);
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        QWidget::showEvent(e);
+        FormAccess::fitToFrame(*form_);
     }
 
 private:
@@ -134,6 +148,89 @@ void Form::setShowInTaskbar(bool on)
     Q_UNUSED(on); // a desktop detail the kit leaves to the window manager
 }
 
+namespace {
+// Only a desktop's window manager draws frames (X11, Wayland); offscreen and the like draw none
+// that the windows could see.
+bool managedFrames()
+{
+    const QString piattaforma = QGuiApplication::platformName();
+    return piattaforma == QLatin1String("xcb") || piattaforma.startsWith(QLatin1String("wayland"));
+}
+
+// The frames last measured (or estimated) of windows with a title bar and of tool windows.
+struct Cornici {
+    bool fatte = false;
+    QMargins titolo;
+    QMargins strumento;
+};
+Cornici& cornici()
+{
+    static Cornici c;
+    if (!c.fatte) {
+        c.fatte = true;
+        // A window manager frames a window once it is shown: until one is measured, a common frame.
+        if (managedFrames()) {
+            c.titolo = QMargins(4, 24, 4, 4);
+            c.strumento = QMargins(4, 20, 4, 4);
+        }
+    }
+    return c;
+}
+} // namespace
+
+QMargins frameEstimate(bool toolWindow) { return toolWindow ? cornici().strumento : cornici().titolo; }
+
+void setFrameEstimate(const QMargins& frame, bool toolWindow)
+{
+    (toolWindow ? cornici().strumento : cornici().titolo) = frame;
+}
+
+QMargins Form::frameMargins() const
+{
+    if (borderStyle_ == vbBSNone)
+        return {};
+    const bool tool = borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow;
+    const QWindow* h = d_->window->windowHandle();
+    if (managedFrames() && h && d_->window->isVisible()) {
+        const QMargins m = h->frameMargins();
+        if (!m.isNull()) {
+            setFrameEstimate(m, tool); // the next windows start from this one
+            return m;
+        }
+    }
+    return frameEstimate(tool);
+}
+
+void Form::fitToFrame()
+{
+    if (!d_->sized)
+        return;
+    const QMargins frame = frameMargins();
+    if (frame == d_->frameUsed)
+        return;
+    const QSize outer = d_->window->size().grownBy(d_->frameUsed);
+    d_->frameUsed = frame;
+    // A design size keeps its client area; a size set once loaded keeps its outer size.
+    if (loaded_ || loading_)
+        sizeClient(outer.shrunkBy(frame));
+}
+
+void Form::sizeClient(QSize client)
+{
+    auto* w = d_->window;
+    client = client.expandedTo(QSize(1, 1));
+    const bool fixed = borderStyle_ != vbSizable && borderStyle_ != vbSizableToolWindow;
+    if (fixed)
+        w->setFixedSize(client);
+    else
+        w->resize(client);
+    // The layout places the client area at once, so that ScaleWidth/ScaleHeight are right.
+    d_->layout->activate();
+    // The window's size as it stands now: a Resize handler may have changed it meanwhile.
+    d_->canvas->resize(w->width(),
+                       w->height() - (d_->menuBar && d_->menuBar->isVisible() ? d_->menuBar->sizeHint().height() : 0));
+}
+
 void Form::applyFlags()
 {
     const bool visible = d_->window->isVisible();
@@ -162,6 +259,7 @@ void Form::applyFlags()
     }
     if (visible)
         d_->window->show();
+    fitToFrame(); // a border style set after the size: the frame of the new style
 }
 
 void Form::setBackColor(unsigned colour)
@@ -172,33 +270,43 @@ void Form::setBackColor(unsigned colour)
     d_->canvas->setPalette(p);
 }
 
-// Outer measures are what Move set, shown or not: the frame that the window manager draws
-// around the window (and adds only once it is shown) is not counted, so a remembered size comes
-// back the same and a window does not grow by its frame at each open.
+// Outer measures, frame included, are what Move set once the window is loaded, shown or not: the
+// client area is sized for the frame expected, and sized again once the window manager has drawn
+// the real one, so a remembered size comes back the same and a window does not grow by its frame
+// at each open.
 int Form::Left() const { return int(pixelsToTwipsX(d_->window->pos().x())); }
 int Form::Top() const { return int(pixelsToTwipsY(d_->window->pos().y())); }
-int Form::Width() const { return int(pixelsToTwipsX(d_->window->width())); }
-int Form::Height() const { return int(pixelsToTwipsY(d_->window->height())); }
+int Form::Width() const
+{
+    const QMargins m = frameMargins();
+    return int(pixelsToTwipsX(d_->window->width() + m.left() + m.right()));
+}
+int Form::Height() const
+{
+    const QMargins m = frameMargins();
+    return int(pixelsToTwipsY(d_->window->height() + m.top() + m.bottom()));
+}
 int Form::ScaleWidth() const { return int(pixelsToTwipsX(d_->canvas->width())); }
 int Form::ScaleHeight() const { return int(pixelsToTwipsY(d_->canvas->height())); }
 
 void Form::Move(int left, int top, int width, int height)
 {
     auto* w = d_->window;
+    // A window's position is its frame's (Qt places the frame there).
     w->move(twipsToPixelsX(left), twipsToPixelsY(top));
     if (width >= 0 || height >= 0) {
-        const int pw = width >= 0 ? std::max(1, twipsToPixelsX(width)) : w->width();
-        const int ph = height >= 0 ? std::max(1, twipsToPixelsY(height)) : w->height();
-        const bool fixed = borderStyle_ != vbSizable && borderStyle_ != vbSizableToolWindow;
-        if (fixed)
-            w->setFixedSize(pw, ph);
-        else
-            w->resize(pw, ph);
-        // The layout places the client area at once, so that ScaleWidth/ScaleHeight are right.
-        d_->layout->activate();
-        // The window's size as it stands now: a Resize handler may have changed it meanwhile.
-        d_->canvas->resize(
-            w->width(), w->height() - (d_->menuBar && d_->menuBar->isVisible() ? d_->menuBar->sizeHint().height() : 0));
+        const QMargins frame = frameMargins();
+        // A size set before the window is loaded is its design: the client area, the frame comes
+        // around it; once loaded, a size is the outer one and the frame takes its room from it.
+        const QMargins around = loaded_ || loading_ ? frame : QMargins();
+        QSize client = w->size();
+        if (width >= 0)
+            client.setWidth(std::max(1, twipsToPixelsX(width)) - around.left() - around.right());
+        if (height >= 0)
+            client.setHeight(std::max(1, twipsToPixelsY(height)) - around.top() - around.bottom());
+        d_->sized = true;
+        d_->frameUsed = frame;
+        sizeClient(client);
     }
 }
 
@@ -270,7 +378,7 @@ QRect placeOnScreen(const QRect& window, const QRect& available)
 }
 
 // Moves the window wholly onto the screen of its owner (the window active below it), or of the
-// screen it is on when it has none; the frame counts once the window manager has drawn it.
+// screen it is on when it has none, its frame (drawn or expected) included.
 void Form::placeOnOwnerScreen(const Form* owner)
 {
     QWidget* w = d_->window;
@@ -281,7 +389,9 @@ void Form::placeOnOwnerScreen(const Form* owner)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect placed = placeOnScreen(QRect(w->pos(), w->frameGeometry().size()), screen->availableGeometry());
+    // Any frame the platform draws of its own (offscreen's) stays on the screen too.
+    const QSize outer = w->size().grownBy(frameMargins()).expandedTo(w->frameGeometry().size());
+    const QRect placed = placeOnScreen(QRect(w->pos(), outer), screen->availableGeometry());
     if (placed.topLeft() != w->pos())
         w->move(placed.topLeft());
 }

@@ -4,7 +4,9 @@
 
 #include "platform/forms/controls.h"
 
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <initializer_list>
 #include <memory>
@@ -29,6 +31,12 @@ enum BorderStyle : int {
 enum WindowState : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 
 struct FormAccess;
+
+// The frame (title bar and borders, in pixels) the window manager draws around a window with a
+// title bar, or a tool window's: as measured on the last window framed, and before any, an
+// estimate; none where no window manager draws frames (offscreen), unless a test sets one.
+QMargins frameEstimate(bool toolWindow = false);
+void setFrameEstimate(const QMargins& frame, bool toolWindow = false);
 
 // Where a window goes when it is shown: its rectangle (outer, in pixels) moved wholly into the
 // available area of the screen that shows its owner. A window larger than that area keeps its
@@ -58,8 +66,10 @@ public:
     unsigned BackColor() const { return backColor_; }
     void setBackColor(unsigned colour);
 
-    // Place and size in twips as Move set them, before and after the window is shown (the frame
-    // the window manager draws around it is not counted; a menu bar is); client area size.
+    // Place and size in twips of the outer window, title bar and borders included. A size set
+    // before the window is loaded (its design) is the client area's, the frame around it; once
+    // loaded, a size set is the outer one, shown or not, and the client area is what the frame
+    // leaves of it (frameMargins). ScaleWidth, ScaleHeight: the client area's size, less a menu bar.
     int Left() const;
     int Top() const;
     int Width() const;
@@ -119,6 +129,9 @@ public:
     // edge stands at x.
     void PopupMenu(Menu& menu, int flags, int x, int y);
     void Refresh();
+    // The frame around this window: the window manager's once it has framed the window, else
+    // the estimate for its kind; none without a border.
+    QMargins frameMargins() const;
     QWidget* widget() const;          // the top-level widget
     QWidget* canvas() const override; // the client area
     Form* containerForm() override { return this; }
@@ -147,6 +160,11 @@ private:
     // The move itself (LostFocus, GotFocus), run at once or from the queue.
     void moveFocusNow(Control* to);
     void placeOnOwnerScreen(const Form* owner);
+    // Once the window manager has framed the window with a frame other than the one its client
+    // area was sized for: the client area sized again, so that the outer size stays as set.
+    void fitToFrame();
+    // Sizes the top-level widget to this client size (fixed or not, as the border style says).
+    void sizeClient(QSize client);
     void firstFocus();
     void applyFlags();
 

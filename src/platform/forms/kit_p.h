@@ -92,6 +92,7 @@ struct FormAccess {
     static void activate(Form& f) { f.Form_Activate(); }
     static void deactivate(Form& f) { f.Form_Deactivate(); }
     static void resize(Form& f) { f.Form_Resize(); }
+    static void fitToFrame(Form& f) { f.fitToFrame(); }
 };
 
 struct Form::Impl {
@@ -102,6 +103,9 @@ struct Form::Impl {
     QEventLoop* loop = nullptr;
     Control* pendingFocus = nullptr; // SetFocus before the first show
     Form* owner = nullptr;
+    // The frame the client area was sized for by the last Move with a size (none before).
+    bool sized = false;
+    QMargins frameUsed;
 };
 
 // Windows key code of a Qt key (0 when unknown), and back.

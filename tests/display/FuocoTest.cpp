@@ -1,0 +1,134 @@
+// On a real X server with a window manager: after a nested modal window closes (a message box, a
+// window that the one below opened), the keyboard focus is where the window below asks for it,
+// and a key typed next reaches that box.
+#include "Schermo.h"
+
+#include "editor/AiutoArticoli.h"
+#include "editor/FexTesta.h"
+#include "support/ciclo.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+using namespace aiutoarticoli;
+
+namespace {
+
+namespace ft = forms::test;
+
+// The widget that has the keyboard focus is the kit's control in front of `f`.
+void FuocoSu(const forms::Form& f, const forms::Control& c)
+{
+    EXPECT_EQ(f.ActiveControl(), &c) << (f.ActiveControl() ? f.ActiveControl()->Name().toStdString() + " " +
+                                                                 std::to_string(f.ActiveControl()->Index())
+                                                           : std::string("none"));
+    EXPECT_EQ(QApplication::focusWidget(), c.widget());
+}
+
+// Box 32 left with an error on the real loop: the message box answered No gives the focus back to
+// the box in error, and the articles window goes on taking keys.
+TEST(FuocoReale, LaCasellaInErroreRiprendeIlFuocoDopoIlMessaggio)
+{
+    testsupport::Ditta ditta{true};
+    const qint32 chiave = CreaModello();
+    for (int n = 1; n <= 2; ++n)
+        Articolo(chiave, n, QStringLiteral("MERCE %1").arg(n));
+    // A regime that no code table row holds: an error on box 37.
+    Db().execute("UPDATE ModelloArticoli SET Bol37Regime = '9999' WHERE BolBaseRif = ?", {chiave});
+    model::ModelloAperto aperto;
+    aperto.modello.ChiaveModello = chiave;
+    aperto.ModelloCumulativo = QStringLiteral("N");
+    aperto.StatoModello = 2;
+    aperto.ArticoloCorrente = 2;
+    aperto.NumeroArticoli = 2;
+    aperto.CampoArticolo = 1;
+    editor::FexCorpo f(aperto);
+    ASSERT_TRUE(f.Load());
+    f.Show();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.widget()->isActiveWindow(); }, 3000));
+    f.Txt[0].SetFocus();
+    forms::DoEvents();
+    f.Txt[0].setText(QStringLiteral("1"));
+    testsupport::RisposteReali risposte([](const QString&, const QString&) { return QStringLiteral("No"); });
+    const testsupport::Sorveglianza guardia(30000, "box 32 left with an error");
+    QTimer::singleShot(0, [] { ft::pressKey(forms::vbKeyTab); });
+    ASSERT_TRUE(testsupport::AttendiCiclo(
+        [&] {
+            return !QApplication::activeModalWidget() && !risposte.titoli().isEmpty() && f.ActiveControl() &&
+                   f.ActiveControl() != &f.Txt[0] && f.widget()->isActiveWindow();
+        },
+        15000))
+        << risposte.titoli().join('|').toStdString();
+    testsupport::AttendiCiclo([] { return false; }, 100);
+    const QStringList titoli = risposte.titoli();
+    ASSERT_EQ(titoli.size(), 1) << titoli.join('|').toStdString();
+    const int inErrore =
+        QStringView(titoli.front()).mid(titoli.front().indexOf('(') + 1).toString().split(')')[0].toInt();
+    ASSERT_GT(inErrore, 0);
+    FuocoSu(f, f.Txt[inErrore]);
+    EXPECT_EQ(aperto.ArticoloCorrente, 2);
+    f.Unload();
+}
+
+// The header window on a demo declaration: ARTICOLI pressed from the first box, F2 in the articles
+// window. Back in the header window the focus is on the box current when ARTICOLI was pressed, so
+// Down moves along the boxes and never turns box 14's representation kind; CONFERMA stores it
+// unchanged.
+// Disabled on this branch: the focus comes back on the box-14 combo and CONFERMA stores 3; the
+// header window's return from the articles window is mended on another branch, and this case is
+// enabled once that is merged.
+TEST(FuocoReale, DISABLED_DopoGliArticoliIlFuocoTornaAllaCasellaDiPrima)
+{
+    testsupport::Ditta ditta{true};
+    ASSERT_TRUE(shared::AggiungiBolleDemo(shared::avvio.PercorsoDogana).riuscito);
+    forms::ScriptedResponder risposte;
+    shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
+    // A representation kind stored: Down must never change it.
+    shared::avvio.DbDogana->execute(QStringLiteral("UPDATE Modellobase SET Bol14DichiaranteTRap = 2 WHERE BolKey = 1"));
+    const auto rappresentanza = [] {
+        auto rs = shared::avvio.DbDogana->openSnapshot(
+            QStringLiteral("SELECT COALESCE(Bol14DichiaranteTRap, -1) FROM Modellobase WHERE BolKey = 1"), {});
+        return rs->field(0).toLong();
+    };
+    const long prima = rappresentanza();
+    ASSERT_EQ(prima, 2);
+    model::ModelloAperto aperto;
+    aperto.modello.ChiaveModello = 1;
+    aperto.ModelloCumulativo = QStringLiteral("N");
+    editor::FexTesta f(aperto);
+    ASSERT_TRUE(f.Load());
+    f.Show();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.widget()->isActiveWindow(); }, 3000));
+    forms::DoEvents();
+    forms::Control* casella = f.ActiveControl();
+    ASSERT_NE(casella, nullptr);
+    ASSERT_NE(casella, &f.cmbTRap);
+    const testsupport::Sorveglianza guardia(30000, "ARTICOLI and back");
+    // F2 in the articles window once it is in front.
+    QTimer attesa;
+    attesa.setInterval(50);
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        const forms::Form* articoli = forms::findForm(QStringLiteral("FexCorpo"));
+        if (articoli && articoli->Visible() && articoli->widget()->isActiveWindow()) {
+            attesa.stop();
+            ft::pressKey(forms::vbKeyF2);
+        }
+    });
+    attesa.start();
+    ft::click(f.CmdT[0]);
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.widget()->isActiveWindow(); }, 5000));
+    testsupport::AttendiCiclo([] { return false; }, 150);
+    FuocoSu(f, *casella);
+    for (int i = 0; i < 3; ++i) {
+        ft::pressKey(forms::vbKeyDown);
+        forms::DoEvents();
+    }
+    ft::click(f.CmdT[2]); // CONFERMA
+    forms::DoEvents();
+    EXPECT_EQ(rappresentanza(), prima);
+    if (f.Loaded())
+        f.Unload();
+}
+
+} // namespace

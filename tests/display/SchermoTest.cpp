@@ -1,0 +1,146 @@
+// On a real X server with a window manager, at 1024x768: every model window, and every window
+// placed against an edge of the screen, opens wholly on the screen, its frame included.
+#include "Schermo.h"
+
+#include "catalogue/RexTesta.h"
+#include "details/GesFatt.h"
+#include "details/GesNctsA.h"
+#include "details/frmSicur.h"
+#include "editor/FexCorpo.h"
+#include "editor/FexPiede.h"
+#include "editor/FexTesta.h"
+#include "editor/FexTribu.h"
+#include "model/ModelloAperto.h"
+#include "printing/LavoroStampa.h"
+#include "printing/VediDoc.h"
+#include "shared/servizi/programma.h"
+#include "support/Ditta.h"
+#include "tables/GesCambi.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+namespace ft = forms::test;
+
+// The demo company, message boxes answered with their default button, the header window's code.
+class Schermo : public ::testing::Test {
+protected:
+    testsupport::Ditta ditta{true};
+    forms::ScriptedResponder risposte;
+    model::ModelloAperto aperto;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "this pass runs on a real X server";
+        ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+        ASSERT_TRUE(shared::AggiungiBolleDemo(shared::avvio.PercorsoDogana).riuscito);
+        shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
+        aperto.modello.ChiaveModello = 1; // a demo declaration of two articles
+        aperto.ModelloCumulativo = QStringLiteral("N");
+    }
+    // The articles window on the declaration, article 1, as the header window shows it.
+    void Articoli()
+    {
+        aperto.StatoModello = 2;
+        aperto.ArticoloCorrente = 1;
+        aperto.NumeroArticoli = 2;
+        aperto.CampoArticolo = 1;
+    }
+    // A window shown modally by the program: measured where it opened, then closed.
+    static ft::ModalDriver Misura(const char* nome)
+    {
+        return ft::ModalDriver(QString::fromLatin1(nome), [](forms::Form& f) {
+            schermo::SulloSchermo(f);
+            f.Unload();
+        });
+    }
+};
+
+TEST_F(Schermo, LaTestataEIlPiede)
+{
+    {
+        editor::FexTesta testata(aperto);
+        ASSERT_TRUE(testata.Load());
+        testata.Show();
+        schermo::SulloSchermo(testata);
+        testata.Unload();
+    }
+    model::ModelloAperto piede;
+    piede.modello.ChiaveModello = 12;
+    piede.modello.Testata.BolDataLimite = QDate(2026, 12, 31);
+    editor::FexPiede p(piede);
+    ASSERT_TRUE(p.Load());
+    p.Show();
+    schermo::SulloSchermo(p);
+    p.Unload();
+}
+
+// The articles window and the windows it opens against its bottom edge or the screen's.
+TEST_F(Schermo, GliArticoliELeFinestreCheApre)
+{
+    Articoli();
+    editor::FexCorpo articoli(aperto);
+    ASSERT_TRUE(articoli.Load());
+    articoli.Show();
+    schermo::SulloSchermo(articoli);
+    const int sinistra = std::min(articoli.Width() - 1620, forms::Screen::Width() - 9400);
+    const int basso = articoli.Top() + articoli.Height();
+    {
+        const auto misura = Misura("GesNctsA");
+        details::MostraDocumenti(aperto.modello, sinistra, basso);
+        EXPECT_EQ(misura.runs(), 1);
+    }
+    {
+        const auto misura = Misura("frmSicur");
+        details::MostraSicurezza(aperto.modello, std::min(articoli.Width() - 1620, forms::Screen::Width() - 9740),
+                                 basso);
+        EXPECT_EQ(misura.runs(), 1);
+    }
+    {
+        const auto misura = Misura("GesFatt");
+        details::GestisciFattura(aperto.modello);
+        EXPECT_EQ(misura.runs(), 1);
+    }
+    {
+        const auto misura = Misura("FexTribu");
+        editor::MostraLiquidazione(aperto, &articoli);
+        EXPECT_EQ(misura.runs(), 1);
+    }
+    articoli.Unload();
+}
+
+// The viewer: against the right edge, as high as the screen.
+TEST_F(Schermo, IlVisualizzatore)
+{
+    aperto.modello.CartellaDocumenti = ditta.cartella() + QStringLiteral("documenti/");
+    QDir().mkpath(aperto.modello.CartellaDocumenti);
+    printing::LavoroStampa lavoro{aperto};
+    lavoro.ModoStampa = QStringLiteral("V");
+    lavoro.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
+    QFile file(lavoro.FileStampa);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIGA UNO\r\nRIGA DUE\r\n");
+    file.close();
+    const auto misura = Misura("VediDoc");
+    printing::VisualizzaDocumento(lavoro);
+    EXPECT_EQ(misura.runs(), 1);
+}
+
+// The field selection at the bottom-left corner; the rates as high as the screen less 140.
+TEST_F(Schermo, SelezioneCampiECambi)
+{
+    ASSERT_TRUE(catalogue::ApriSelezioneCampi(QStringLiteral("STANDARD"), 0, 1));
+    schermo::SulloSchermo(catalogue::FinestraTesta());
+    catalogue::ChiudiSelezioneCampi();
+
+    tables::GesCambi cambi;
+    ASSERT_TRUE(cambi.Load());
+    cambi.Show();
+    schermo::SulloSchermo(cambi);
+    cambi.Unload();
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs a test program on a real X server with a window manager: an Xvfb of its own at 1024x768 on
+# a free display number, openbox on it; both are stopped when the program ends.
+# Usage: display.sh PROGRAM [ARGUMENTS...]
+set -euo pipefail
+for programma in Xvfb openbox; do
+  if ! command -v "$programma" >/dev/null; then
+    echo "display.sh: $programma is missing (scripts/setup.sh installs it)" >&2
+    exit 1
+  fi
+done
+lavoro=$(mktemp -d)
+xvfb=""
+openbox=""
+fine() {
+  local esito=$?
+  for processo in $openbox $xvfb; do
+    kill "$processo" 2>/dev/null || true
+    wait "$processo" 2>/dev/null || true
+  done
+  rm -rf "$lavoro"
+  exit "$esito"
+}
+trap fine EXIT
+# Xvfb picks the first free display number itself and writes it on descriptor 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$lavoro/numero" 2>"$lavoro/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$lavoro/numero" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -s "$lavoro/numero" ]; then
+  echo "display.sh: Xvfb did not start" >&2
+  cat "$lavoro/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n 1 "$lavoro/numero")"
+export QT_QPA_PLATFORM=xcb
+# openbox with no session manager and a configuration folder of its own.
+XDG_CONFIG_HOME="$lavoro/config" openbox --sm-disable >"$lavoro/openbox.log" 2>&1 &
+openbox=$!
+# openbox frames the windows mapped before it is up as well; the tests wait for each frame.
+sleep 0.5
+if ! kill -0 "$openbox" 2>/dev/null; then
+  echo "display.sh: openbox did not start" >&2
+  cat "$lavoro/openbox.log" >&2
+  exit 1
+fi
+"$@"
