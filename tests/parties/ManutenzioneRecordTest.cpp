@@ -40,7 +40,7 @@ TEST_F(Manutenzione, ChangeByAnotherProgramIsNeverWrittenOver)
         const char* chiave;
         const char* esistente;
         const char* nuovo;
-        int altra;           // the box the user changes
+        int altra;            // the box the user changes
         const char* digitato; // what the user types there
         const char* contesto;
     };
@@ -112,8 +112,8 @@ TEST_F(Manutenzione, ChangeByAnotherProgramIsNeverWrittenOver)
         // Added by B under the code A is inserting.
         risposte.clear();
         Codice(*f, QString::fromLatin1(k.nuovo), forms::vbYes);
-        altro(k.nuovo, {{QString::fromLatin1(k.chiave), QString::fromLatin1(k.nuovo)},
-                        {descrizione, QStringLiteral("DI B")}});
+        altro(k.nuovo,
+              {{QString::fromLatin1(k.chiave), QString::fromLatin1(k.nuovo)}, {descrizione, QStringLiteral("DI B")}});
         f->Btxt[1].setText(QStringLiteral("DI A"));
         testsupport::Guida(*f).clic(f->Cmdv[parties::cmdvConferma]);
         ASSERT_EQ(risposte.shown().size(), 2u) << Messaggi().join(" / ").toStdString();
