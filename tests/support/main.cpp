@@ -1,6 +1,7 @@
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Stato.h"
 #include "support/figli.h"
+#include "support/sopra.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     if (const testsupport::Figlio figlio = testsupport::FiglioRichiesto(argc, argv))
         return figlio();
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::SorvegliaControlliMostrati();
     ::testing::UnitTest::GetInstance()->listeners().Append(new StatoAzzerato);
     return RUN_ALL_TESTS();
 }
