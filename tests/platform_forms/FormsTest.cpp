@@ -622,7 +622,9 @@ TEST(FormsControls, AStatusPanelTooNarrowForItsTextDrawsItWhole)
     f.Show();
     barra.relayout();
     auto* pannello = barra.widget()->findChildren<QLabel*>().value(1);
+    auto* secondo = barra.widget()->findChildren<QLabel*>().value(2);
     ASSERT_NE(pannello, nullptr);
+    ASSERT_NE(secondo, nullptr);
     // Two texts that differ in their last letter only, wider than the panel without it: a panel
     // that cut its text would show the same beginning of both.
     const auto immagine = [&](const QString& testo) {
@@ -634,6 +636,9 @@ TEST(FormsControls, AStatusPanelTooNarrowForItsTextDrawsItWhole)
     };
     EXPECT_NE(immagine(QStringLiteral("F2=Uscita,   F12=Decomprimi riga")),
               immagine(QStringLiteral("F2=Uscita,   F12=Decomprimi rigo")));
+    // The panels keep their places: the first as wide as set, the second after it.
+    EXPECT_NEAR(pannello->width(), twipsToPixelsX(2000), 1);
+    EXPECT_GE(secondo->x(), pannello->geometry().right());
 }
 
 TEST(FormsColours, BgrValues)

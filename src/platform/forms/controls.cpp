@@ -149,8 +149,10 @@ private:
         const int indent =
             this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? plain.horizontalAdvance('x') / 2 : 0);
         const bool right = alignment() & Qt::AlignRight;
-        const QRect area = contentsRect().adjusted(margin() + (right ? 0 : indent), margin(),
-                                                   -margin() - (right ? indent : 0), -margin());
+        // Two pixels kept clear at the end of the lines: a bold glyph reaches past its advance, and
+        // the next caption may lie over the border.
+        const QRect area = contentsRect().adjusted(margin() + (right ? 2 : indent), margin(),
+                                                   -margin() - (right ? indent : 2), -margin());
         // The blanks of such a caption were counted in the narrow fonts the windows were drawn
         // for, whose blank is about a third of the line height; ours runs narrower.
         const int blank = std::max(plain.horizontalAdvance(QLatin1Char(' ')), (plain.height() + 1) / 3);
@@ -1187,7 +1189,7 @@ StatusBar::StatusBar(Container& parent, const QString& name) : Control(parent, n
     lay->setSpacing(2);
     simple_ = new CaptionLabel(widget());
     simple_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    simple_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    simple_->setMinimumWidth(1); // a longer text is condensed, not given more room
     simple_->hide();
     lay->addWidget(simple_, 1);
     relayout();
@@ -1199,7 +1201,7 @@ int StatusBar::addPanel(int widthTwips, const QString& text)
     auto* l = new CaptionLabel(text, widget());
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setTextFormat(Qt::PlainText);
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    l->setMinimumWidth(1); // a longer text is condensed, not given more room
     auto* lay = static_cast<QHBoxLayout*>(widget()->layout());
     if (widthTwips > 0) {
         l->setFixedWidth(twipsToPixelsX(widthTwips));
