@@ -203,8 +203,6 @@ void FexPiede::RicercaCampo()
         forms::TextBox& box = Txt[cpDestinazione];
         List1.Move(box.Left() - 10, box.Top() + 350, box.Width() + 30);
         List1.setVisible(true);
-        if (QWidget* w = List1.widget())
-            w->raise();
         aperto_.RitornoDaRicerca = false;
         List1.SetFocus();
         return;

@@ -359,9 +359,6 @@ void GesPS::RicercaCampo()
     if (contatoreRegistri_ > 0) {
         List1.setWidth(Width() - List1.Left() - 100);
         List1.setVisible(true);
-        // Over the boxes and buttons it covers.
-        if (QWidget* w = List1.widget())
-            w->raise();
         List1.SetFocus();
     }
 }

@@ -368,7 +368,6 @@ void AggOperatori::RicercaCasella(int i)
     PopolaModel(DicCod, shared::RTrimSpazi(Btxt[cModello].Text()));
     if (rigaModello_ >= 0) {
         Picture2.setVisible(true);
-        Picture2.widget()->raise();
         DicCod.setListIndex(rigaModello_);
         DicCod.SetFocus();
         return;

@@ -351,7 +351,6 @@ void ManutenzioneRecord::ElencoCodici()
         List1.setHeight(std::max(kAltezzaVoce, std::min((List1.ListCount() + 1) * kAltezzaVoce, massimo)));
     }
     List1.setVisible(true);
-    List1.widget()->raise();
     List1.SetFocus();
 }
 

@@ -280,7 +280,6 @@ void AggDocum::RicercaChiave()
     List1.Clear();
     List1.setItems(righe, true);
     List1.setVisible(true);
-    List1.widget()->raise(); // over the boxes and labels made after it
     List1.SetFocus();
 }
 

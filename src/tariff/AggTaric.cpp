@@ -475,7 +475,6 @@ void AggTaric::Ricerca()
         cmdLista[1].Move(0, altezza - 400, larghezza, 375);
     }
     Picture1.setVisible(true);
-    Picture1.widget()->raise(); // over the boxes and buttons made after it
     List1.SetFocus();
 }
 

@@ -241,7 +241,6 @@ void Menzioni::RicercaChiave()
     List1.setItems(righe, true);
     List1.Move(0, 0, Width(), Height());
     List1.setVisible(true);
-    List1.widget()->raise(); // over the boxes and labels made after it
     List1.SetFocus();
 }
 

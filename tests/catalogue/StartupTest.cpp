@@ -832,6 +832,21 @@ TEST_F(FinestraPrincipale, FieldSelectionServesTheEntryInHandOnly)
     EXPECT_FALSE(shared::avvio.DbDogana);
 }
 
+TEST_F(FinestraPrincipale, AltRMovesAlongTheButtonsThatHaveItAndOpensNothing)
+{
+    ApriVoce(QStringLiteral("AEREO"));
+    g->fuoco(1);
+    // "&RIQUADRI" twice, then "&RICERCA", in tab order; then round again.
+    for (forms::Control* atteso : std::initializer_list<forms::Control*>{&s->cmdRiquadri[0], &s->cmdRiquadri[1],
+                                                                         &s->cmdD[2], &s->cmdRiquadri[0]}) {
+        g->tasto(forms::vbKeyR, forms::vbAltMask);
+        EXPECT_EQ(g->inFronte(), atteso) << atteso->Name().toStdString() << atteso->Index();
+    }
+    EXPECT_FALSE(SelezioneCampiAperta());
+    EXPECT_EQ(s->PannelloAttivo, 2) << "the search was not pressed either";
+    EXPECT_TRUE(r.shown().empty());
+}
+
 TEST_F(FinestraPrincipale, Picture)
 {
     // The demo company's own catalogue.

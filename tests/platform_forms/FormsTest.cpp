@@ -3,6 +3,7 @@
 
 #include "support/ciclo.h"
 #include "support/screenshot.h"
+#include "support/sopra.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
@@ -214,6 +216,66 @@ TEST(FormsKeys, AccessKeyPressesTheButtonAfterMovingTheFocus)
     f.log.clear();
     test::pressKey(vbKeyReturn);
     EXPECT_TRUE(f.log.contains("cmdOk.Click"));
+}
+
+TEST(FormsKeys, ARepeatedAccessKeyMovesTheFocusAlongItsControlsAndPressesNothing)
+{
+    Prova f;
+    // Two buttons with one caption, a third with the same letter, in tab order after the boxes.
+    CommandButton primo{f, "primo", {3500, 100, 1200, 375}, "&RIQUADRI"};
+    CommandButton secondo{f, "secondo", {3500, 600, 1200, 375}, "&RIQUADRI"};
+    CommandButton terzo{f, "terzo", {3500, 1100, 1200, 375}, "&RICERCA"};
+    QStringList premuti;
+    for (CommandButton* b : {&primo, &secondo, &terzo})
+        b->Click = [&premuti, b] { premuti << b->Name(); };
+    f.Show();
+    const auto altR = [] {
+        test::pressKey(vbKeyR, vbAltMask);
+        DoEvents();
+    };
+    // From a box before them: the first, then each next one, wrapping.
+    for (Control* atteso : std::initializer_list<Control*>{&primo, &secondo, &terzo, &primo}) {
+        altR();
+        EXPECT_EQ(f.ActiveControl(), atteso) << atteso->Name().toStdString();
+    }
+    EXPECT_TRUE(premuti.isEmpty()) << premuti.join(' ').toStdString();
+    // From a control between them: the next one after it.
+    f.cmdOk.SetFocus();
+    DoEvents();
+    secondo.SetFocus();
+    DoEvents();
+    altR();
+    EXPECT_EQ(f.ActiveControl(), &terzo);
+    EXPECT_TRUE(premuti.isEmpty());
+
+    // A control that cannot take the focus does not count: with one left, the key presses it.
+    secondo.setEnabled(false);
+    terzo.setVisible(false);
+    f.Text1.SetFocus();
+    DoEvents();
+    altR();
+    EXPECT_EQ(f.ActiveControl(), &primo);
+    EXPECT_EQ(premuti, QStringList{"primo"});
+}
+
+TEST(FormsKeys, ALabelWithARepeatedAccessKeyStandsForTheControlAfterIt)
+{
+    Prova f;
+    // "&Codice" before Text2 (tab order: label, Text2), a button with the same letter.
+    Label etichetta{f, "etichetta", {3500, 100, 1200, 300}, "&Codice"};
+    CommandButton conferma{f, "conferma", {3500, 600, 1200, 375}, "&CONFERMA"};
+    f.TabOrder({&f.Text1, &etichetta, &f.Text2, &f.Text3, &f.cmdOk, &f.cmdUscita, &conferma});
+    int premuto = 0;
+    conferma.Click = [&] { ++premuto; };
+    f.cmdOk.Click = [&] { ++premuto; };
+    f.Show();
+    // Three controls have "C": Text2 (through the label), cmdOk, conferma.
+    for (Control* atteso : std::initializer_list<Control*>{&f.Text2, &f.cmdOk, &conferma, &f.Text2}) {
+        test::pressKey(vbKeyC, vbAltMask);
+        DoEvents();
+        EXPECT_EQ(f.ActiveControl(), atteso) << atteso->Name().toStdString();
+    }
+    EXPECT_EQ(premuto, 0);
 }
 
 TEST(FormsKeys, QueuedKeystrokesRunAfterTheCurrentEvent)
@@ -594,6 +656,77 @@ TEST(FormsControls, AWrappedCaptionKeepsItsBlanksAtTheWrap)
     };
     for (const Caso& c : casi)
         EXPECT_EQ(wrapKeepingBlanks(c.testo, c.larghezza, colonne), c.righe) << c.nome;
+}
+
+namespace {
+// A panel made before the boxes it lies over, hidden at load: shown later it must not stay under
+// them (the order the controls were made in is the order they are drawn in).
+class Pannello : public Form {
+public:
+    Pannello() : Form("Pannello") { Move(0, 0, 6000, 4000); }
+    PictureBox pannello{*this, "pannello", {100, 100, 3000, 1500}};
+    ListBox lista{pannello, "lista", {0, 0, 3000, 1500}};
+    TextBox sotto{*this, "sotto", {200, 300, 1500, 300}};
+    Label etichetta{*this, "etichetta", {200, 800, 1500, 300}, "Etichetta"};
+    CommandButton fuori{*this, "fuori", {4000, 100, 1200, 375}, "&USCITA"};
+    bool mostraAlCaricamento = false;
+
+protected:
+    void Form_Load() override { pannello.setVisible(mostraAlCaricamento); }
+};
+} // namespace
+
+TEST(FormsControls, AControlShownAfterTheLoadIsDrawnAboveItsSiblings)
+{
+    Pannello f;
+    f.Show();
+    ASSERT_FALSE(f.pannello.widget()->isVisible());
+    f.pannello.setVisible(true);
+    EXPECT_TRUE(f.pannello.widget()->isVisible());
+    EXPECT_EQ(testsupport::FratelliSopra(f.pannello.widget()), QStringList());
+    // Hidden and shown again after a sibling came over it: on top again.
+    f.pannello.setVisible(false);
+    f.sotto.widget()->raise();
+    f.pannello.setVisible(true);
+    EXPECT_EQ(testsupport::FratelliSopra(f.pannello.widget()), QStringList());
+    const QImage img = testsupport::screenshot(f.canvas(), "PannelloSopra");
+    EXPECT_FALSE(img.isNull());
+}
+
+TEST(FormsControls, AControlShownAtTheLoadKeepsTheOrderOfItsMaking)
+{
+    Pannello f;
+    f.mostraAlCaricamento = true;
+    f.Show();
+    EXPECT_EQ(testsupport::FratelliSopra(f.pannello.widget()), (QStringList{"sotto", "etichetta"}));
+}
+
+TEST(FormsControls, AStatusPanelTooNarrowForItsTextDrawsItWhole)
+{
+    Prova f;
+    StatusBar barra{f, "barra"};
+    barra.addPanel(2000);
+    barra.addPanel(0, QStringLiteral(" Record totali=12"));
+    f.Show();
+    barra.relayout();
+    auto* pannello = barra.widget()->findChildren<QLabel*>().value(1);
+    auto* secondo = barra.widget()->findChildren<QLabel*>().value(2);
+    ASSERT_NE(pannello, nullptr);
+    ASSERT_NE(secondo, nullptr);
+    // Two texts that differ in their last letter only, wider than the panel without it: a panel
+    // that cut its text would show the same beginning of both.
+    const auto immagine = [&](const QString& testo) {
+        barra.setPanelText(1, testo);
+        EXPECT_GT(pannello->fontMetrics().horizontalAdvance(testo.chopped(1)), pannello->width());
+        QImage img(pannello->size(), QImage::Format_RGB32);
+        pannello->render(&img);
+        return img;
+    };
+    EXPECT_NE(immagine(QStringLiteral("F2=Uscita,   F12=Decomprimi riga")),
+              immagine(QStringLiteral("F2=Uscita,   F12=Decomprimi rigo")));
+    // The panels keep their places: the first as wide as set, the second after it.
+    EXPECT_NEAR(pannello->width(), twipsToPixelsX(2000), 1);
+    EXPECT_GE(secondo->x(), pannello->geometry().right());
 }
 
 TEST(FormsColours, BgrValues)

@@ -9,6 +9,7 @@
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
 #include "support/screenshot.h"
+#include "support/sopra.h"
 
 #include <QSysInfo>
 #include <QFontDatabase>
@@ -229,6 +230,7 @@ TEST_F(StampantiTest, TheFontPanelEmptiesTheCellAndMakesTheLinesPrinterCurrent)
         ft::dblClick(w.lbFont[2]);
         forms::DoEvents();
         EXPECT_TRUE(w.Picture1.Visible());
+        EXPECT_EQ(testsupport::FratelliSopra(w.Picture1.widget()), QStringList()) << "over the line controls";
         EXPECT_EQ(w.ActiveControl(), &w.List1);
         EXPECT_EQ(w.Label2.Caption(), "BOLLA DI ESPORTAZIONE - COMPLEMENTARI\nSTAMPANTE AD AGHI");
         EXPECT_EQ(printer::currentPrinter().name, "STAMPANTE AD AGHI");

@@ -7,6 +7,7 @@
 #include "shared/servizi/Orologio.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
+#include "support/sopra.h"
 
 #include <QLocale>
 #include <memory>
@@ -302,6 +303,7 @@ TEST_F(Ricerca, RicercaTariffaEElencoRegistri)
         g.fuoco(w.Btxt[30]);
         g.tasto(forms::vbKeyF4);
         EXPECT_TRUE(w.Picture1.Visible());
+        EXPECT_EQ(testsupport::FratelliSopra(w.Picture1.widget()), QStringList()) << "over the result list";
         EXPECT_EQ(w.ActiveControl(), &w.ListSerie);
         ASSERT_EQ(w.ListSerie.ListCount(), 1) << "the discharge series is left out in export";
         EXPECT_TRUE(w.ListSerie.List(0).startsWith("PS01     -REGISTRO CARICO"));

@@ -1,6 +1,7 @@
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Stato.h"
 #include "support/figli.h"
+#include "support/sopra.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (immagini)
         GTEST_FLAG_SET(filter, FiltroImmagini(GTEST_FLAG_GET(filter), std::strcmp(immagini, "sole") == 0));
+    testsupport::SorvegliaControlliMostrati();
     ::testing::UnitTest::GetInstance()->listeners().Append(new StatoAzzerato);
     return RUN_ALL_TESTS();
 }

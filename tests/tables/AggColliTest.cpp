@@ -3,6 +3,7 @@
 #include "Aiuto.h"
 
 #include "tables/AggColli.h"
+#include "support/sopra.h"
 
 using namespace aiutoTabelle;
 using tables::AggColli;
@@ -84,6 +85,7 @@ TEST_F(Colli, TheListHoldsEveryCodeAndPicksOne)
     g.casella(f.Cod1, QStringLiteral("ZZ"));
     g.tasto(forms::vbKeyF4);
     ASSERT_TRUE(f.List1.Visible());
+    EXPECT_EQ(testsupport::FratelliSopra(f.List1.widget()), QStringList()) << "no label across its lines";
     EXPECT_EQ(f.ActiveControl(), &f.List1);
     ASSERT_EQ(f.List1.ListCount(), 7);
     EXPECT_TESTO(f.List1.List(0), "AB   -SAC" + QString(27, ' ') + "-123");

@@ -10,6 +10,7 @@
 #include "support/Ditta.h"
 #include "support/Guida.h"
 #include "support/screenshot.h"
+#include "support/sopra.h"
 #include "tables/Aiuto.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,7 @@ TEST_F(Nazioni, TheCurrencyListGivesTheBoxItsCodeAndF2OnlyHidesIt)
     g.fuoco(f.Btxt[AggNazioni::cValuta]);
     g.tasto(forms::vbKeyF4);
     EXPECT_TRUE(f.List1.Visible());
+    EXPECT_EQ(testsupport::FratelliSopra(f.List1.widget()), QStringList()) << "no label across its lines";
     EXPECT_EQ(f.ActiveControl(), &f.List1);
     f.List1.setListIndex(0);
     g.tasto(forms::vbKeyF2);

@@ -360,7 +360,7 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
             !(e->modifiers() & Qt::ControlModifier)) {
             Form* f = controlOf(watched) ? &controlOf(watched)->form() : formOf(watched);
             const QChar key = accessCharOf(e->key(), e->modifiers(), e->text());
-            if (f && !key.isNull() && (f->accessKeyTarget(key) || f->menuCommandFor(key))) {
+            if (f && !key.isNull() && (f->accessKeyTarget(key).target || f->menuCommandFor(key))) {
                 e->accept();
                 return true;
             }
@@ -485,8 +485,10 @@ bool Application::keyPress(QWidget* w, QKeyEvent* e)
         if (code != 0) {
             const QChar key = accessCharOf(e->key(), e->modifiers(), e->text());
             if (!key.isNull()) {
-                if (Control* target = f->accessKeyTarget(key))
-                    press(target);
+                if (const Form::AccessKey a = f->accessKeyTarget(key); a.repeated)
+                    f->moveFocus(a.target, true);
+                else if (a.target)
+                    press(a.target);
                 else if (QAction* comando = f->menuCommandFor(key))
                     comando->trigger();
             }

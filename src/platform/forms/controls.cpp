@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -40,6 +41,22 @@ void setFocusPolicyDeep(QWidget* w, Qt::FocusPolicy policy)
 }
 
 } // namespace
+
+QFont condensedToFit(const QFont& font, const QString& text, int width)
+{
+    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    if (needed <= width || width <= 0)
+        return font;
+    QFont narrow = font;
+    int stretch = std::max(50, 100 * width / needed);
+    for (; stretch > 50; --stretch) {
+        narrow.setStretch(stretch);
+        if (QFontMetrics(narrow).horizontalAdvance(text) <= width)
+            break;
+    }
+    narrow.setStretch(stretch);
+    return narrow;
+}
 
 QStringList wrapKeepingBlanks(const QString& text, int width, const std::function<int(const QString&)>& advance)
 {
@@ -117,14 +134,7 @@ protected:
             QLabel::paintEvent(e);
             return;
         }
-        QFont narrow = font();
-        int stretch = std::max(50, 100 * area.width() / needed);
-        for (; stretch > 50; --stretch) {
-            narrow.setStretch(stretch);
-            if (QFontMetrics(narrow).horizontalAdvance(t) <= area.width())
-                break;
-        }
-        narrow.setStretch(stretch);
+        const QFont narrow = condensedToFit(font(), t, area.width());
         QPainter p(this);
         drawFrame(&p);
         p.setFont(narrow);
@@ -135,24 +145,44 @@ private:
     // Qt lets blanks hang at a line's end; a caption laid out with runs of blanks needs them kept.
     void paintKeepingBlanks()
     {
-        const QFontMetrics fm(font());
+        const QFontMetrics plain(font());
         const int indent =
-            this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0);
+            this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? plain.horizontalAdvance('x') / 2 : 0);
         const bool right = alignment() & Qt::AlignRight;
-        const QRect area = contentsRect().adjusted(margin() + (right ? 0 : indent), margin(),
-                                                   -margin() - (right ? indent : 0), -margin());
+        // Two pixels kept clear at the end of the lines: a bold glyph reaches past its advance, and
+        // the next caption may lie over the border.
+        const QRect area = contentsRect().adjusted(margin() + (right ? 2 : indent), margin(),
+                                                   -margin() - (right ? indent : 2), -margin());
         // The blanks of such a caption were counted in the narrow fonts the windows were drawn
         // for, whose blank is about a third of the line height; ours runs narrower.
-        const int blank = std::max(fm.horizontalAdvance(QLatin1Char(' ')), (fm.height() + 1) / 3);
-        const auto advance = [&fm, blank](const QString& s) {
-            const auto blanks = s.count(QLatin1Char(' '));
-            QString rest = s;
-            rest.remove(QLatin1Char(' '));
-            return fm.horizontalAdvance(rest) + int(blanks) * blank;
+        const int blank = std::max(plain.horizontalAdvance(QLatin1Char(' ')), (plain.height() + 1) / 3);
+        const auto advanceIn = [blank](const QFontMetrics& fm) {
+            return [&fm, blank](const QString& s) {
+                const auto blanks = s.count(QLatin1Char(' '));
+                QString rest = s;
+                rest.remove(QLatin1Char(' '));
+                return fm.horizontalAdvance(rest) + int(blanks) * blank;
+            };
         };
+        // Words wider than the lines, or more lines than the label holds, in our wider fonts: the
+        // caption is drawn condensed, just enough to show it whole (as it stands when even the
+        // narrowest does not).
+        QFont drawn = font();
+        for (int stretch = 100; stretch >= 50; stretch -= 5) {
+            QFont narrow = font();
+            if (stretch < 100)
+                narrow.setStretch(stretch);
+            if (showsWhole(narrow, area, advanceIn)) {
+                drawn = narrow;
+                break;
+            }
+        }
+        const QFontMetrics fm(drawn);
+        const auto advance = advanceIn(fm);
         const QStringList lines = wrapKeepingBlanks(text(), area.width(), advance);
         QPainter p(this);
         drawFrame(&p);
+        p.setFont(drawn);
         const int horizontal = int(alignment() & Qt::AlignHorizontal_Mask);
         int y = area.top();
         for (const QString& line : lines) {
@@ -179,6 +209,22 @@ private:
             }
             y += fm.lineSpacing();
         }
+    }
+
+    // Every word within the lines and every line that holds one within the label.
+    template <class AdvanceIn>
+    bool showsWhole(const QFont& f, const QRect& area, const AdvanceIn& advanceIn) const
+    {
+        const QFontMetrics fm(f);
+        const auto advance = advanceIn(fm);
+        for (const QString& word : text().split(QRegularExpression(QStringLiteral("[ \\n]+")), Qt::SkipEmptyParts))
+            if (advance(word) > area.width())
+                return false;
+        const QStringList lines = wrapKeepingBlanks(text(), area.width(), advance);
+        qsizetype used = lines.size();
+        while (used > 0 && lines[used - 1].trimmed().isEmpty())
+            --used;
+        return used == 0 || int(used - 1) * fm.lineSpacing() + fm.height() <= area.height();
     }
 };
 
@@ -339,6 +385,10 @@ void Control::setEnabled(bool on) { widget_->setEnabled(on); }
 bool Control::Visible() const { return visible_; }
 void Control::setVisible(bool on)
 {
+    // A list or panel shown once the window is loaded was drawn over the controls around it: it
+    // comes above its siblings, whatever the order the controls were made in.
+    if (on && !visible_ && form_->loaded_ && !form_->loading_)
+        widget_->raise();
     visible_ = on;
     widget_->setVisible(on);
 }
@@ -1137,8 +1187,9 @@ StatusBar::StatusBar(Container& parent, const QString& name) : Control(parent, n
     auto* lay = new QHBoxLayout(widget());
     lay->setContentsMargins(2, 2, 2, 2);
     lay->setSpacing(2);
-    simple_ = new QLabel(widget());
+    simple_ = new CaptionLabel(widget());
     simple_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    simple_->setMinimumWidth(1); // a longer text is condensed, not given more room
     simple_->hide();
     lay->addWidget(simple_, 1);
     relayout();
@@ -1146,9 +1197,11 @@ StatusBar::StatusBar(Container& parent, const QString& name) : Control(parent, n
 
 int StatusBar::addPanel(int widthTwips, const QString& text)
 {
-    auto* l = new QLabel(text, widget());
+    // A text wider than its panel is drawn condensed, as a label's caption.
+    auto* l = new CaptionLabel(text, widget());
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setTextFormat(Qt::PlainText);
+    l->setMinimumWidth(1); // a longer text is condensed, not given more room
     auto* lay = static_cast<QHBoxLayout*>(widget()->layout());
     if (widthTwips > 0) {
         l->setFixedWidth(twipsToPixelsX(widthTwips));

@@ -3,8 +3,11 @@
 #include "platform/forms/kit_p.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <algorithm>
@@ -184,6 +187,175 @@ private:
 };
 
 namespace {
+
+// A cell whose text is wider than the cell draws it condensed, just enough to show it whole, as a
+// label does with its caption.
+class CondensedCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* view = opt.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        if (!opt.text.isEmpty()) {
+            // The style keeps a margin on each side of the text.
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+            const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).width() - 2 * margin;
+            opt.font = condensedToFit(opt.font, opt.text, room);
+            opt.fontMetrics = QFontMetrics(opt.font);
+        }
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+    }
+};
+
+// The grid's view. Its fixed columns are drawn a second time by a view of the same cells laid over
+// its left edge, which stays while the other columns scroll right under it (as the heading stays
+// while the rows scroll up).
+class FlexView : public QTableView {
+public:
+    explicit FlexView(QWidget* parent) : QTableView(parent), fixed_(new QTableView(this))
+    {
+        setItemDelegate(new CondensedCells(this));
+        fixed_->setItemDelegate(new CondensedCells(fixed_));
+        fixed_->setObjectName(QStringLiteral("fixedColumns"));
+        fixed_->setFocusPolicy(Qt::NoFocus);
+        fixed_->setFrameShape(QFrame::NoFrame);
+        fixed_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fixed_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fixed_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        fixed_->setSelectionMode(QAbstractItemView::NoSelection);
+        fixed_->verticalHeader()->hide();
+        fixed_->hide();
+    }
+
+    // Shares the cells and the current cell of the grid.
+    void setCells(QAbstractItemModel* cells)
+    {
+        setModel(cells);
+        fixed_->setModel(cells);
+        fixed_->setSelectionModel(selectionModel());
+        QHeaderView* heading = fixed_->horizontalHeader();
+        heading->setSectionsClickable(false);
+        heading->setHighlightSections(false);
+        heading->setSectionResizeMode(QHeaderView::Fixed);
+        heading->setDefaultAlignment(horizontalHeader()->defaultAlignment());
+        QObject::connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                         [this](int col, int, int) { followColumn(col); });
+        QObject::connect(verticalHeader(), &QHeaderView::sectionResized, this,
+                         [this](int row, int, int size) { fixed_->setRowHeight(row, size); });
+        QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, fixed_->verticalScrollBar(),
+                         &QScrollBar::setValue);
+        QObject::connect(fixed_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+                         &QScrollBar::setValue);
+        QObject::connect(cells, &QAbstractItemModel::columnsInserted, this, [this] { follow(); });
+        QObject::connect(cells, &QAbstractItemModel::rowsInserted, this, [this] { followRows(); });
+        follow();
+    }
+
+    void setFixedColumns(int n)
+    {
+        fixedCols_ = n;
+        follow();
+    }
+
+    // The width the fixed columns take at the left of the cells (0 when they are not laid over).
+    int fixedWidth() const { return fixed_->isHidden() ? 0 : fixed_->width(); }
+    QTableView* fixedView() const { return fixed_; }
+
+    // Rows hidden and heading shown as the grid's.
+    void followRows()
+    {
+        fixed_->horizontalHeader()->setHidden(horizontalHeader()->isHidden());
+        fixed_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+        fixed_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        for (int r = 0; r < std::min(2, model() ? model()->rowCount() : 0); ++r)
+            fixed_->setRowHidden(r, isRowHidden(r));
+        place();
+    }
+
+    // Columns as the grid's: the fixed ones as wide, the others hidden.
+    void follow()
+    {
+        if (!model())
+            return;
+        for (int c = 0; c < model()->columnCount(); ++c)
+            followColumn(c);
+        followRows();
+    }
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override
+    {
+        QScrollBar* across = horizontalScrollBar();
+        if (index.column() < fixedCols_ && fixedWidth() > 0) {
+            // A fixed cell is in view whatever the columns scrolled: only the rows move.
+            const int keep = across->value();
+            QTableView::scrollTo(index, hint);
+            across->setValue(keep);
+            return;
+        }
+        QTableView::scrollTo(index, hint);
+        // Not under the fixed columns.
+        while (fixedWidth() > 0 && across->value() > across->minimum() &&
+               columnViewportPosition(index.column()) < fixedWidth())
+            across->setValue(across->value() - std::max(1, across->singleStep()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QTableView::resizeEvent(e);
+        place();
+    }
+    void updateGeometries() override
+    {
+        QTableView::updateGeometries();
+        place();
+    }
+    // The cells' area changes without the grid's size (a scroll bar comes or goes).
+    bool viewportEvent(QEvent* e) override
+    {
+        const bool r = QTableView::viewportEvent(e);
+        if (e->type() == QEvent::Resize)
+            place();
+        return r;
+    }
+
+private:
+    void followColumn(int col)
+    {
+        if (!model() || col < 0 || col >= model()->columnCount())
+            return;
+        const bool shown = col < fixedCols_ && !isColumnHidden(col);
+        fixed_->setColumnHidden(col, !shown);
+        if (shown)
+            fixed_->setColumnWidth(col, columnWidth(col));
+        place();
+    }
+
+    void place()
+    {
+        int width = 0;
+        for (int c = 0; model() && c < std::min(fixedCols_, model()->columnCount()); ++c)
+            if (!isColumnHidden(c))
+                width += columnWidth(c);
+        if (width <= 0 || !model()) {
+            fixed_->hide();
+            return;
+        }
+        const QRect cells = viewport()->geometry();
+        const int top = horizontalHeader()->isHidden() ? cells.top() : horizontalHeader()->geometry().top();
+        fixed_->setGeometry(cells.left(), top, std::min(width, cells.width()), cells.bottom() + 1 - top);
+        fixed_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+        fixed_->show();
+    }
+
+    QTableView* fixed_;
+    int fixedCols_ = 0;
+};
+
 // The first fixed row stands in the view's heading (kept at the top when the rows scroll, so its
 // headings can be clicked on any scrolled list); among the rows it is not shown.
 void keepHeading(QTableView* t, int fixedRows, int rows)
@@ -193,6 +365,7 @@ void keepHeading(QTableView* t, int fixedRows, int rows)
         t->setRowHidden(0, fixedRows > 0);
     if (rows > 1 && t->isRowHidden(1))
         t->setRowHidden(1, false);
+    static_cast<FlexView*>(t)->followRows();
     // With no current cell the view would make the first visible one current as it takes the
     // focus (a row change nobody asked for); the heading's cell stands current instead, as when
     // it was a row of the list.
@@ -202,12 +375,12 @@ void keepHeading(QTableView* t, int fixedRows, int rows)
 } // namespace
 
 MSFlexGrid::MSFlexGrid(Container& parent, const QString& name, const Twips& place)
-    : Control(parent, name, new QTableView(parent.canvas()), place)
+    : Control(parent, name, new FlexView(parent.canvas()), place)
 {
     QTableView* t = table();
     model_ = new Model(*this, t);
     model_->cells.resize(2);
-    t->setModel(model_);
+    static_cast<FlexView*>(t)->setCells(model_);
     QHeaderView* heading = t->horizontalHeader();
     heading->setSectionsClickable(false);
     heading->setHighlightSections(false);
@@ -221,6 +394,7 @@ MSFlexGrid::MSFlexGrid(Container& parent, const QString& name, const Twips& plac
     t->verticalHeader()->setDefaultSectionSize(twipsToPixelsY(240));
     t->horizontalHeader()->setDefaultSectionSize(twipsToPixelsX(960));
     colAlignment_.assign(2, flexAlignGeneral);
+    static_cast<FlexView*>(t)->setFixedColumns(fixedCols_);
     keepHeading(t, fixedRows_, Rows());
     QObject::connect(t->selectionModel(), &QItemSelectionModel::currentChanged, widget(),
                      [this](const QModelIndex& current, const QModelIndex&) {
@@ -287,6 +461,7 @@ void MSFlexGrid::setFixedRows(int rows)
 void MSFlexGrid::setFixedCols(int cols)
 {
     fixedCols_ = std::clamp(cols, 0, Cols());
+    static_cast<FlexView*>(table())->setFixedColumns(fixedCols_);
     model_->changedAll();
 }
 
@@ -424,6 +599,7 @@ void MSFlexGrid::setColWidth(int col, int twips)
     }
     table()->setColumnWidth(col, twipsToPixelsX(twips));
     table()->setColumnHidden(col, twips == 0);
+    static_cast<FlexView*>(table())->follow();
 }
 int MSFlexGrid::RowHeight(int row) const
 {
@@ -438,9 +614,10 @@ void MSFlexGrid::setRowHeight(int row, int twips)
     if (row < 0) {
         for (int r = 0; r < Rows(); ++r)
             table()->setRowHeight(r, twipsToPixelsY(twips));
-        return;
+    } else {
+        table()->setRowHeight(row, twipsToPixelsY(twips));
     }
-    table()->setRowHeight(row, twipsToPixelsY(twips));
+    static_cast<FlexView*>(table())->followRows();
 }
 int MSFlexGrid::ColAlignment(int col) const
 {
@@ -469,6 +646,17 @@ int MSFlexGrid::ColPos(int col) const
     if (col < 0 || col >= Cols())
         throw std::out_of_range("indice di colonna non valido");
     const QTableView* t = table();
+    const auto* v = static_cast<const FlexView*>(t);
+    if (v->fixedWidth() > 0) {
+        // The fixed columns stand where they are drawn; a column scrolled under them starts at their
+        // right edge.
+        const QTableView* fixed = v->fixedView();
+        if (col < fixedCols_)
+            return int(pixelsToTwipsX(fixed->viewport()->mapTo(t, QPoint(fixed->columnViewportPosition(col), 0)).x()));
+        const int edge = fixed->geometry().right() + 1;
+        const int x = t->viewport()->mapTo(t, QPoint(t->columnViewportPosition(col), 0)).x();
+        return int(pixelsToTwipsX(std::max(x, edge)));
+    }
     return int(pixelsToTwipsX(t->viewport()->mapTo(t, QPoint(t->columnViewportPosition(col), 0)).x()));
 }
 

@@ -624,27 +624,47 @@ QString captionOf(const Control* c)
 }
 } // namespace
 
-Control* Form::accessKeyTarget(QChar letter) const
+Form::AccessKey Form::accessKeyTarget(QChar letter) const
 {
     const QChar key = letter.toUpper();
     const auto order = controlsInTabOrder();
+    // Each control having the key, with its place in tab order (a label's is its own, its target
+    // the control after it).
+    std::vector<std::pair<size_t, Control*>> having;
     for (size_t i = 0; i < order.size(); ++i) {
         Control* c = order[i];
         if (accessKeyOf(captionOf(c)) != key)
             continue;
+        Control* target = nullptr;
         if (dynamic_cast<Label*>(c)) {
             // A label gives the focus to the next control in tab order.
             if (!c->widget() || !c->widget()->isVisibleTo(d_->window))
                 continue;
-            for (size_t j = i + 1; j < order.size(); ++j)
+            for (size_t j = i + 1; j < order.size() && !target; ++j)
                 if (order[j]->canFocus())
-                    return order[j];
-            continue;
+                    target = order[j];
+        } else if (c->canFocus()) {
+            target = c;
         }
-        if (c->canFocus())
-            return c;
+        if (target &&
+            std::none_of(having.begin(), having.end(), [target](const auto& h) { return h.second == target; }))
+            having.emplace_back(i, target);
     }
-    return nullptr;
+    if (having.empty())
+        return {};
+    if (having.size() == 1)
+        return {having.front().second, false};
+    // A key that several controls have moves the focus to the next of them after the active
+    // control, wrapping, and presses nothing.
+    const auto at = std::find(order.begin(), order.end(), active_);
+    const size_t current = at == order.end() ? order.size() : size_t(at - order.begin());
+    for (const auto& [place, target] : having)
+        if (at != order.end() && place > current && target != active_)
+            return {target, true};
+    for (const auto& [place, target] : having)
+        if (target != active_)
+            return {target, true};
+    return {having.front().second, true};
 }
 
 QAction* Form::menuCommandFor(QChar letter) const

@@ -118,8 +118,15 @@ public:
     // A control by its Name (and index for arrays), or nullptr.
     Control* control(const QString& name, int index = -1) const;
     const std::vector<Control*>& controls() const { return controls_; }
-    // The command button (or other control) whose caption answers Alt+letter, or nullptr.
-    Control* accessKeyTarget(QChar letter) const;
+    // What Alt+letter does: the one control whose caption has that access key is pressed (a label
+    // gives the focus to the control after it); when several have it, the focus moves to the next
+    // of them after the active control in tab order (wrapping) and nothing is pressed (`repeated`).
+    // No target when no control that can take the focus has it.
+    struct AccessKey {
+        Control* target = nullptr;
+        bool repeated = false;
+    };
+    AccessKey accessKeyTarget(QChar letter) const;
     // The command of the menu bar (a title without items, visible and enabled) whose caption
     // answers Alt+letter, or nullptr. Controls answer first.
     QAction* menuCommandFor(QChar letter) const;

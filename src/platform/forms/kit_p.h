@@ -3,6 +3,7 @@
 
 #include "platform/forms/form.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QTextCursor>
@@ -148,6 +149,11 @@ void eraseBack(Edit* edit)
     c.removeSelectedText();
     edit->setTextCursor(c);
 }
+
+// The font drawing `text` within `width` pixels: `font` itself when the text fits, else narrowed
+// just enough to show it whole (at most to half its width). Labels, status panels and grid cells
+// draw a text too wide for them this way.
+QFont condensedToFit(const QFont& font, const QString& text, int width);
 
 // Windows font name to the installed family.
 QString familyOf(const QString& windowsName);

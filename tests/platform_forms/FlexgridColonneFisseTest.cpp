@@ -1,0 +1,155 @@
+// The flex grid's fixed columns stay at the left while the other columns scroll right, and a cell
+// narrower than its text draws it whole.
+#include "platform/forms/forms.h"
+
+#include "support/screenshot.h"
+
+#include <QImage>
+#include <QScrollBar>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+namespace {
+
+const int kPixel = 15;
+
+// A result list as the searches have: a heading row, one fixed column and columns far wider than
+// the grid.
+class Elenco : public Form {
+public:
+    explicit Elenco(int fisse) : Form("Elenco")
+    {
+        Move(0, 0, 9000, 4000);
+        g.setCols(8);
+        g.setRows(2);
+        g.setFixedRows(1);
+        g.setFixedCols(fisse);
+        for (int c = 0; c < 8; ++c) {
+            g.setColWidth(c, c == 0 ? 920 : 2400);
+            g.setTextMatrix(0, c, QStringLiteral("COL%1").arg(c));
+        }
+        QStringList righe;
+        for (int r = 1; r <= 30; ++r) {
+            QStringList celle;
+            for (int c = 0; c < 8; ++c)
+                celle << QStringLiteral("R%1C%2").arg(r).arg(c);
+            righe << celle.join(QLatin1Char('\t'));
+        }
+        g.AddItems(righe);
+        g.RemoveItem(1);
+    }
+    MSFlexGrid g{*this, "g", {0, 0, 7000, 3000}};
+
+    QScrollBar* orizzontale() const { return g.table()->horizontalScrollBar(); }
+    // The grid as drawn, its leftmost `larghezza` pixels.
+    QImage sinistra(int larghezza) const
+    {
+        DoEvents();
+        return g.widget()->grab().toImage().copy(0, 0, larghezza, g.widget()->height() - 30);
+    }
+    // The column under X, as the windows find a clicked heading.
+    int colonnaDa(float x) const
+    {
+        for (int c = 0; c < g.Cols() - 1; ++c)
+            if (float(g.ColPos(c)) <= x && float(g.ColPos(c + 1)) > x)
+                return c;
+        return g.Cols() - 1;
+    }
+};
+
+} // namespace
+
+TEST(FlexGridFixedColumns, TheFixedColumnStaysWhileTheGridScrollsRight)
+{
+    Elenco f(1);
+    f.Show();
+    const int fissa = twipsToPixelsX(920);
+    const QImage prima = f.sinistra(fissa);
+    ASSERT_GT(f.orizzontale()->maximum(), 0) << "the columns are wider than the grid";
+    f.orizzontale()->setValue(f.orizzontale()->maximum());
+    EXPECT_EQ(f.sinistra(fissa), prima) << "the heading and the cells of column 0 are where they were";
+    testsupport::screenshot(f.g.widget(), "FlexGridColonnaFissa");
+
+    // Its place, and the columns a click finds: column 0 on the fixed part, a scrolled column right
+    // of it, never one scrolled away under it.
+    auto& g = f.g;
+    EXPECT_LE(g.ColPos(0), kPixel);
+    EXPECT_GE(g.ColPos(1), g.ColPos(0) + 920 - kPixel);
+    EXPECT_EQ(f.colonnaDa(float(g.ColPos(0) + 400)), 0);
+    const int destra = f.colonnaDa(float(g.ColPos(0) + 920 + 300));
+    EXPECT_GT(destra, 1) << "a column scrolled in from the right";
+    EXPECT_EQ(f.colonnaDa(float(g.ColPos(destra) + 100)), destra);
+    // Back to the left: all as at the start.
+    f.orizzontale()->setValue(0);
+    EXPECT_EQ(f.sinistra(fissa), prima);
+    EXPECT_NEAR(g.ColPos(1), g.ColPos(0) + 920, kPixel);
+}
+
+TEST(FlexGridFixedColumns, RowsScrollTogetherAndACellIsNeverLeftUnderTheFixedColumn)
+{
+    Elenco f(1);
+    f.Show();
+    auto& g = f.g;
+    auto* fisse = g.table()->findChild<QTableView*>(QStringLiteral("fixedColumns"));
+    ASSERT_NE(fisse, nullptr);
+    g.setTopRow(20);
+    DoEvents();
+    EXPECT_GE(g.TopRow(), 15);
+    EXPECT_EQ(fisse->verticalScrollBar()->value(), g.table()->verticalScrollBar()->value());
+    EXPECT_EQ(fisse->rowAt(0), g.table()->rowAt(0)) << "the fixed cells are those of the rows shown";
+
+    // The current cell moved far right, then back to column 1: column 1 comes out from under the
+    // fixed column.
+    QTableView* t = g.table();
+    t->setCurrentIndex(t->model()->index(5, 7));
+    DoEvents();
+    ASSERT_GT(f.orizzontale()->value(), 0);
+    t->setCurrentIndex(t->model()->index(5, 1));
+    DoEvents();
+    EXPECT_GE(t->columnViewportPosition(1), fisse->width() - 1);
+    EXPECT_EQ(g.Col(), 1);
+}
+
+TEST(FlexGridFixedColumns, AGridWithoutFixedColumnsScrollsWhole)
+{
+    Elenco f(0);
+    f.Show();
+    auto* fisse = f.g.table()->findChild<QTableView*>(QStringLiteral("fixedColumns"));
+    ASSERT_NE(fisse, nullptr);
+    EXPECT_TRUE(fisse->isHidden());
+    f.orizzontale()->setValue(f.orizzontale()->maximum());
+    DoEvents();
+    EXPECT_LT(f.g.ColPos(0), 0) << "column 0 scrolled away with the others";
+}
+
+TEST(FlexGridCells, ACellNarrowerThanItsTextDrawsItWhole)
+{
+    // Account codes of seven characters in a column of 740 twips, a fiscal code in a column fitted
+    // to its length: texts that differ in their last character are drawn differently.
+    struct Caso {
+        const char* nome;
+        int larghezza;
+        QString a, b;
+    } casi[] = {
+        {"account code", 740, "0007912", "0007913"},
+        {"fiscal code", 10 * 110 + 20, "BACK\\SLASH", "BACK\\SLASI"},
+    };
+    for (const Caso& c : casi) {
+        Elenco f(1);
+        // The desktop's font runs wider than the one the columns were measured in.
+        f.g.setFont(QStringLiteral("MS Sans Serif"), 10);
+        f.g.setColWidth(1, c.larghezza);
+        f.Show();
+        const auto cella = [&](const QString& testo) {
+            f.g.setTextMatrix(1, 1, testo);
+            DoEvents();
+            QTableView* t = f.g.table();
+            const QRect r = t->visualRect(t->model()->index(1, 1));
+            EXPECT_GT(t->fontMetrics().horizontalAdvance(testo), r.width()) << c.nome;
+            return t->viewport()->grab(r).toImage();
+        };
+        EXPECT_NE(cella(c.a), cella(c.b)) << c.nome;
+    }
+}
