@@ -62,12 +62,13 @@ inline bool Crea(const QString& file, const QString& schema)
     return true;
 }
 
-// A plain connection as the data layer sets up each file: the program's text collation and LIKE
-// (registerCollation replaces SQLite's own LIKE), a page cache of up to 32 MB, full syncs.
+// A plain connection as the data layer sets up each file: opened without the connection's mutex
+// (the layer's one thread), the program's text collation and LIKE (registerCollation replaces
+// SQLite's own LIKE), a page cache of up to 32 MB, full syncs.
 inline sqlite3* Apri(const QString& file, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, flags, nullptr);
+    sqlite3_open_v2(file.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     dao::detail::registerCollation(db);
     Esegui(db, "PRAGMA cache_size=-32768");
     Esegui(db, "PRAGMA synchronous=FULL");
@@ -92,11 +93,25 @@ inline int QueryNuda(sqlite3* db, const shared::QueryElenco& q, int limite = INT
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
         std::exit(2);
     }
+    // Each value bound as its type, as the data layer binds it.
     std::vector<QByteArray> valori;
     valori.reserve(size_t(q.parametri.size()));
     for (int i = 0; i < q.parametri.size(); ++i) {
-        valori.push_back(q.parametri[i].toString().toUtf8());
-        sqlite3_bind_text(st, i + 1, valori.back().constData(), int(valori.back().size()), SQLITE_STATIC);
+        const QVariant& v = q.parametri[i];
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
+        case QMetaType::Double: sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+        default:
+            if (v.isNull() && v.typeId() != QMetaType::QString) {
+                sqlite3_bind_null(st, i + 1);
+                break;
+            }
+            valori.push_back(v.toString().toUtf8());
+            sqlite3_bind_text(st, i + 1, valori.back().constData(), int(valori.back().size()), SQLITE_STATIC);
+        }
     }
     int n = 0;
     size_t byte = 0;

@@ -9,6 +9,7 @@
 #include "shared/servizi/Formato.h"
 #include "parties/Anagrafiche.h"
 #include "printing/Documenti.h"
+#include "search/LettureRicerca.h"
 
 #include <QFileInfo>
 
@@ -150,6 +151,7 @@ EsitoAvvio InizializzaAmbiente()
         a.DbDogana.reset();
         return EsitoAvvio::Fine;
     }
+    search::IndiciRicerca(*a.DbDogana);
     if (!ApriDatabase(completo, QStringLiteral("SOCIETA' INESISTENTE"), a.DbCompleto))
         return EsitoAvvio::Fine;
     parties::IndiciAnagrafiche(*a.DbCompleto);
