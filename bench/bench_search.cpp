@@ -212,6 +212,12 @@ int main(int argc, char** argv)
     t.restart();
     search::IndiciRicerca(*a.DbDogana);
     const double indici = Ms(t);
+    // The peak memory from here on: the searches, not the filling of the file.
+    {
+        QFile picco(QStringLiteral("/proc/self/clear_refs"));
+        if (picco.open(QIODevice::WriteOnly))
+            picco.write("5");
+    }
     banco::SempreNo no;
     forms::setMsgBoxResponder(&no);
     sqlite3* nuda = banco::Apri(dogana, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
@@ -255,7 +261,7 @@ int main(int argc, char** argv)
 
     struct Esito {
         int righe = 0, bolle = 0;
-        std::vector<double> prima, nuda, conto, contoNudo, passo, fondo;
+        std::vector<double> estrai, prima, nuda, conto, contoNudo, passo, fondo;
     };
     std::vector<Esito> esiti(casi.size());
     for (size_t i = 0; i < casi.size(); ++i) {
@@ -284,6 +290,7 @@ int main(int argc, char** argv)
             disegno.ms = -1;
             t.restart();
             w.EstraiBolle();
+            const double estrai = Ms(t);
             while (disegno.ms < 0 && t.elapsed() < 5000 && w.RigheRisultato() > 0)
                 QApplication::processEvents(QEventLoop::AllEvents, 5);
             const double prima = disegno.ms;
@@ -319,6 +326,7 @@ int main(int argc, char** argv)
                 contoNudo = Ms(t);
             }
             if (g > 0) {
+                e.estrai.push_back(estrai);
                 e.prima.push_back(prima);
                 e.nuda.push_back(nuda1);
                 e.conto.push_back(conto);
@@ -339,9 +347,9 @@ int main(int argc, char** argv)
     std::printf("%d declarations, medians of %d runs; file filled in %.0f ms, sort indexes made at opening in %.0f"
                 " ms\n\n",
                 Dichiarazioni, giri, riempimento, indici);
-    std::printf("| Search | First page rows | Declarations | First screen (ms) | Raw first page (ms) |"
-                " Tot. bolle (ms) | Raw count (ms) | Longest step (ms) | End (ms) |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| Search | First page rows | Declarations | ESTRAI returns (ms) | First screen (ms) | Raw first page"
+                " (ms) | Tot. bolle (ms) | Raw count (ms) | Longest step (ms) | End (ms) |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (size_t i = 0; i < casi.size(); ++i) {
         const Esito& e = esiti[i];
         const double p = Mediana(e.prima), n = Mediana(e.nuda), c = Mediana(e.conto), cn = Mediana(e.contoNudo),
@@ -350,8 +358,8 @@ int main(int argc, char** argv)
         const bool schermo = p < 100 && (e.righe == 0 || p >= 0);
         const bool passo = s < 100;
         const bool conto = !bianca || (c < 2000 && fo < 2000);
-        std::printf("| %s | %d | %d | %.1f%s | %.1f | %s | %s | %s | %.1f%s |\n", qPrintable(casi[i].nome), e.righe,
-                    e.bolle, p, schermo ? "" : " (over)", n,
+        std::printf("| %s | %d | %d | %.1f | %.1f%s | %.1f | %s | %s | %s | %.1f%s |\n", qPrintable(casi[i].nome),
+                    e.righe, e.bolle, Mediana(e.estrai), p, schermo ? "" : " (over)", n,
                     casi[i].conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
                     casi[i].conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
                     casi[i].conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-", fo,

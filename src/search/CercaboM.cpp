@@ -47,13 +47,11 @@ constexpr int PrimaSchermata = 64;
 constexpr int PaginaLettura = 200;
 // Rows held at most: those far from the ones shown are read again when they are needed.
 constexpr int MaxRigheTenute = 2000;
-// The count of the declarations, between the user's keys: the keys of the first step (a company
-// of up to as many declarations is counted in ESTRAI), the time a step aims at (the keys of the
-// next step follow from the last one's), and what a search counts at once before it leaves the
-// rest to the steps.
-constexpr qint64 ChiaviPrimoPasso = 5000;
-constexpr double PassoMs = 25;
-constexpr qint64 PassoConteggioMs = 15;
+// The count of the declarations, between the user's keys: the keys of the first step, counted in
+// ESTRAI (a company of up to as many declarations has its total at once), and the time a step
+// aims at (the keys of the next step follow from the last one's).
+constexpr qint64 ChiaviPrimoPasso = 1000;
+constexpr double PassoMs = 15;
 
 // A column of the list: heading, width, alignment (0 the grid's default).
 struct Colonna {
@@ -802,11 +800,7 @@ void CercaboM::EstraiBolle()
         // The declarations are counted a range of keys at a time between the user's keys; a small
         // company is counted at once.
         StatusBar1.setPanelText(1, QString());
-        QElapsedTimer t;
-        t.start();
-        while (!ContaPasso() && t.elapsed() < PassoConteggioMs) {
-            // A company of up to a step's keys is counted here, in its first step.
-        }
+        ContaPasso();
         if (conteggio_ && !conteggio_->Finito()) {
             if (!contatore_) {
                 contatore_ = std::make_unique<QTimer>();

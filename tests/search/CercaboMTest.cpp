@@ -589,7 +589,10 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     w.Move(0, 0, 15360, 11520);
     ft::click(w.CmdR[2]);
     EXPECT_EQ(w.RigheRisultato(), 64) << "the first screens only";
-    EXPECT_EQ(w.TotaleBolle, Bolle) << "a company of this size is counted in ESTRAI";
+    // Counted between events (a company of up to 1,000 declarations in ESTRAI itself).
+    for (int giri = 0; giri < 1000 && w.ConteggioInCorso(); ++giri)
+        forms::DoEvents();
+    EXPECT_EQ(w.TotaleBolle, Bolle);
     EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
 
     // Down to the end of the list: read on, at most 2,000 rows held.
