@@ -15,6 +15,8 @@
 //                                               more, the blank search's count or End 2 s or
 //                                               more, or the peak memory is 150 MB or more
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
+//        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
+//                                               deleted) with the declarations and exits
 
 #include "bench_comune.h"
 #include "platform/dao/dao.h"
@@ -180,6 +182,16 @@ int main(int argc, char** argv)
         Dichiarazioni = std::max(1000, atoi(argv[2]));
     const bool piano = argc > 3 && QLatin1String(argv[3]) == QLatin1String("piano");
 
+    if (argc > 4 && QLatin1String(argv[3]) == QLatin1String("crea")) {
+        // A company's file filled for a walk of the search on a display.
+        const QString file = QString::fromLocal8Bit(argv[4]);
+        sqlite3* db = banco::Apri(file);
+        for (const char* tabella : {"Modellobase", "ModelloArticoli", "BollaEsito", "ModelloPiede"})
+            Esegui(db, QByteArray("DELETE FROM ").append(tabella).constData());
+        sqlite3_close(db);
+        Riempi(file);
+        return 0;
+    }
     QTemporaryDir dir;
     const QString dogana = dir.filePath(QStringLiteral("dogana.mdb"));
     if (!banco::Crea(dogana, QStringLiteral("dogana.sql"))) {
