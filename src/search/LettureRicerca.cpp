@@ -12,6 +12,13 @@
 
 namespace search {
 
+// A prefix filter that an index can serve as a range: its table and its condition alone, to count
+// how many rows it lets through.
+struct Intervallo {
+    QString tabella, sql;
+    QVariantList parametri;
+};
+
 // One field of the list's order and its direction.
 struct Termine {
     QString campo;
@@ -124,7 +131,13 @@ namespace {
 
 class Condizioni {
 public:
-    Condizioni(QString& sql, QVariantList& parametri) : sql_(sql), p_(parametri) {}
+    // `senzaIndice`: ranges written so that no index serves them (the rows read in another
+    // index's order and tested).
+    Condizioni(QString& sql, QVariantList& parametri, std::vector<Intervallo>& intervalli, const char* tabella,
+               bool senzaIndice)
+        : sql_(sql), p_(parametri), intervalli_(intervalli), tabella_(QLatin1String(tabella)),
+          piu_(senzaIndice ? QStringLiteral("+") : QString())
+    {}
     void uguale(const char* campo, const QString& valore)
     {
         sql_ += QStringLiteral(" AND (%1 = ?)").arg(QLatin1String(campo));
@@ -133,17 +146,18 @@ public:
     // Texts that begin with `testo`: a range of the collation (an index serves it), the LIKE exact.
     void prefisso(const char* campo, const QString& testo)
     {
-        const QString c = QLatin1String(campo);
+        const QString c = piu_ + QLatin1String(campo);
         const dao::PrefixRange r = dao::prefixRange(testo);
-        sql_ += QStringLiteral(" AND (%1 >= ?").arg(c);
-        p_ << r.lower;
+        Intervallo i{tabella_, QStringLiteral(" AND (%1 >= ?").arg(c), {r.lower}};
         if (!r.upper.isNull()) {
-            sql_ += QStringLiteral(" AND %1 < ?").arg(c);
-            p_ << r.upper;
+            i.sql += QStringLiteral(" AND %1 < ?").arg(c);
+            i.parametri << r.upper;
         }
-        sql_ += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\')").arg(c);
-        p_ << QString(shared::EscapeLike(testo) + QLatin1Char('%'));
+        i.sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\')").arg(c);
+        i.parametri << QString(shared::EscapeLike(testo) + QLatin1Char('%'));
+        aggiungi(std::move(i));
     }
+    // Register numbers and dates grow with the keys: their index always serves them.
     void tra(const char* campo, const QVariant& da, const QVariant& a)
     {
         sql_ += QStringLiteral(" AND (%1 BETWEEN ? AND ?)").arg(QLatin1String(campo));
@@ -151,22 +165,31 @@ public:
     }
 
 private:
+    void aggiungi(Intervallo i)
+    {
+        sql_ += i.sql;
+        p_ += i.parametri;
+        intervalli_.push_back(std::move(i));
+    }
     QString& sql_;
     QVariantList& p_;
+    std::vector<Intervallo>& intervalli_;
+    QString tabella_, piu_;
 };
 
 // The filters as conditions: those on the header and those on the article, each with its values.
 struct CondizioniBolle {
     QString testata, articolo;
     QVariantList parametriTestata, parametriArticolo;
+    std::vector<Intervallo> intervalli;
 };
 
-CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const QDate& oggi)
+CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const QDate& oggi, bool senzaIndice = false)
 {
     using shared::TrimSpazi;
     CondizioniBolle k;
-    Condizioni c(k.testata, k.parametriTestata);
-    Condizioni a(k.articolo, k.parametriArticolo);
+    Condizioni c(k.testata, k.parametriTestata, k.intervalli, "Modellobase", senzaIndice);
+    Condizioni a(k.articolo, k.parametriArticolo, k.intervalli, "ModelloArticoli", senzaIndice);
     const auto testo = [](const QString& t) { return TrimSpazi(t); };
     if (!testo(f.esportatore).isEmpty())
         c.prefisso("Modellobase.Bol02SpeditorePiva", testo(f.esportatore));
@@ -381,21 +404,38 @@ void LeggiRigaBolla(const dao::TextRow& r, bool esportazione, bool testo, RigaBo
 
 struct LetturaBolle::Dati {
     std::vector<Termine> ordine;
-    QString selezione; // select list, tables, filters (and, without the detail, article 1 only)
+    QString selezione;            // select list, tables, filters (and, without the detail, article 1 only)
+    QString selezioneSenzaIndici; // the same, its prefix filters served by no index
     QVariantList parametri;
+    std::vector<Intervallo> intervalli; // the prefix filters
     bool esportazione = true;
+    // Read along the order's index, the prefix filters tested on the way (when each lets through
+    // more rows than SogliaPrefisso), rather than along a prefix's index with every row it
+    // finds sorted; chosen at the first read.
+    mutable int senzaIndici = -1;
 };
+
+namespace {
+// The rows a prefix lets through above which its matches are found along the order rather than
+// read all and sorted.
+constexpr qint64 SogliaPrefisso = 1000;
+} // namespace
 
 LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi)
 {
     auto d = std::make_shared<Dati>();
     const CondizioniBolle k = CondizioniFiltri(f, esportazione, oggi);
+    const CondizioniBolle s = CondizioniFiltri(f, esportazione, oggi, true);
     d->ordine = Ordine(f, esportazione);
     d->selezione = Selezione(f, d->ordine, k);
+    d->selezioneSenzaIndici = Selezione(f, d->ordine, s);
     // Without the detail the list shows a declaration's article 1 (or a row numbered below it).
-    if (!f.dettaglio)
+    if (!f.dettaglio) {
         d->selezione += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
+        d->selezioneSenzaIndici += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
+    }
     d->parametri = k.parametriTestata + k.parametriArticolo;
+    d->intervalli = k.intervalli;
     d->esportazione = esportazione;
     d_ = std::move(d);
 }
@@ -404,11 +444,12 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
                                                     int quante) const
 {
     std::vector<Riga> righe;
+    const QString& selezione = Sorgente(db);
     const std::vector<Termine>& ordine = d_->ordine;
     const QString ordinamento = Ordinamento(ordine, indietro) + QStringLiteral(" LIMIT ?");
     const auto leggi = [&](const QString& condizione, QVariantList parametri) {
         parametri << qint64(quante - int(righe.size()));
-        db.readRows(d_->selezione + condizione + ordinamento, parametri, [&](const dao::TextRow& r) {
+        db.readRows(selezione + condizione + ordinamento, parametri, [&](const dao::TextRow& r) {
             Riga riga;
             LeggiRigaBolla(r, d_->esportazione, true, riga.riga);
             for (int i = 0; i < int(ordine.size()); ++i)
@@ -451,9 +492,28 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
     return righe;
 }
 
-shared::QueryElenco LetturaBolle::Query(int quante) const
+const QString& LetturaBolle::Sorgente(dao::Database& db) const
 {
-    shared::QueryElenco q{d_->selezione + Ordinamento(d_->ordine, false) + QStringLiteral(" LIMIT ?"), d_->parametri};
+    if (d_->senzaIndici < 0) {
+        bool larghi = !d_->intervalli.empty();
+        for (const Intervallo& i : d_->intervalli) {
+            qint64 n = 0;
+            db.readRows(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + i.tabella +
+                            QStringLiteral(" WHERE 1") + i.sql + QStringLiteral(" LIMIT ?)"),
+                        QVariantList(i.parametri) << SogliaPrefisso + 1, [&n](const dao::TextRow& r) {
+                            n = r.value(0).toLongLong();
+                            return false;
+                        });
+            larghi = larghi && n > SogliaPrefisso;
+        }
+        d_->senzaIndici = larghi ? 1 : 0;
+    }
+    return d_->senzaIndici == 1 ? d_->selezioneSenzaIndici : d_->selezione;
+}
+
+shared::QueryElenco LetturaBolle::Query(dao::Database& db, int quante) const
+{
+    shared::QueryElenco q{Sorgente(db) + Ordinamento(d_->ordine, false) + QStringLiteral(" LIMIT ?"), d_->parametri};
     q.parametri << quante;
     return q;
 }

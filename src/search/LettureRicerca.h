@@ -79,9 +79,12 @@ public:
     // row); with `indietro` the rows before it (empty: from the last row), nearest first.
     std::vector<Riga> Leggi(dao::Database& db, const QVariantList& da, bool indietro, int quante) const;
     // The SQL and values of the first read of `quante` rows.
-    shared::QueryElenco Query(int quante) const;
+    shared::QueryElenco Query(dao::Database& db, int quante) const;
 
 private:
+    // The select list, tables and filters of the reads: a prefix filter that lets many rows
+    // through is tested along the order's index rather than served by its own (chosen once).
+    const QString& Sorgente(dao::Database& db) const;
     struct Dati;
     std::shared_ptr<const Dati> d_;
 };

@@ -641,3 +641,42 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
 }
 
 } // namespace
+
+namespace {
+
+// A prefix that lets more rows through than the index would sort at once: the rows are found
+// along the order's own index, the same rows in the same order.
+TEST_F(ListaLunga, UnPrefissoLargoLettoLungoLOrdine)
+{
+    for (int colonna : {0, 2}) {
+        SCOPED_TRACE(colonna);
+        FiltriBolle f;
+        f.esportatore = "IT0";
+        f.colonna = colonna;
+        f.pulsante = 2;
+        QStringList intera;
+        const shared::QueryElenco q = QueryBolle(f, true, shared::Oggi());
+        db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            RigaBolla riga;
+            LeggiRigaBolla(r, true, true, riga);
+            intera << riga.testo;
+            return true;
+        });
+        ASSERT_EQ(intera.size(), Bolle);
+        const LetturaBolle l(f, true, shared::Oggi());
+        EXPECT_TRUE(l.Query(db(), 10).sql.contains("+Modellobase.Bol02SpeditorePiva"));
+        QStringList pagine;
+        QVariantList da;
+        for (int giri = 0; giri < 100; ++giri) {
+            const auto pagina = l.Leggi(db(), da, false, 700);
+            for (const auto& r : pagina)
+                pagine << r.riga.testo;
+            if (pagina.size() < 700u)
+                break;
+            da = pagina.back().ordine;
+        }
+        EXPECT_EQ(pagine, intera);
+    }
+}
+
+} // namespace
