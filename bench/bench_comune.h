@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -83,16 +84,22 @@ inline shared::QueryElenco Pagina(shared::QueryElenco q, int righe, qint64 salta
     return q;
 }
 
-// The same SQL and values on a plain connection: the first `limite` rows stepped, every column
-// read as text. The rows read (0 when they held no text at all).
+// The same SQL and values on a plain connection, its statement kept from one call to the next:
+// the first `limite` rows stepped, every column read as text. The rows read (0 when they held no text at all).
 inline int QueryNuda(sqlite3* db, const shared::QueryElenco& q, int limite = INT_MAX)
 {
-    sqlite3_stmt* st = nullptr;
+    // Each text prepared once on its connection and reused, as the data layer keeps its
+    // statements (a connection with statements kept is closed with sqlite3_close_v2).
+    static std::map<std::pair<sqlite3*, QByteArray>, sqlite3_stmt*> preparate;
     const QByteArray sql = q.sql.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+    sqlite3_stmt*& st = preparate[{db, sql}];
+    if (!st && sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+                   SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
         std::exit(2);
     }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     // Each value bound as its type, as the data layer binds it.
     std::vector<QByteArray> valori;
     valori.reserve(size_t(q.parametri.size()));
@@ -122,7 +129,8 @@ inline int QueryNuda(sqlite3* db, const shared::QueryElenco& q, int limite = INT
         }
         ++n;
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st); // `valori` goes now
     return byte > 0 ? n : 0;
 }
 

@@ -351,7 +351,7 @@ int main(int argc, char** argv)
         w.GridRic.table()->viewport()->removeEventFilter(&disegno);
         w.Unload();
     }
-    sqlite3_close(nuda);
+    sqlite3_close_v2(nuda); // the statements kept by QueryNuda go with it
     forms::setMsgBoxResponder(nullptr);
     const banco::Memoria memoria = banco::MemoriaProcesso();
 
