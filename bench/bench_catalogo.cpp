@@ -308,7 +308,7 @@ int main(int argc, char** argv)
             }
             tasti.push_back(r);
         }
-        sqlite3_close(nuda);
+        sqlite3_close_v2(nuda); // the statements kept by QueryNuda go with it
         s.Unload();
     }
     Azzera(ini100k);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -62,12 +63,13 @@ inline bool Crea(const QString& file, const QString& schema)
     return true;
 }
 
-// A plain connection as the data layer sets up each file: the program's text collation and LIKE
-// (registerCollation replaces SQLite's own LIKE), a page cache of up to 32 MB, full syncs.
+// A plain connection as the data layer sets up each file: opened without the connection's mutex
+// (the layer's one thread), the program's text collation and LIKE (registerCollation replaces
+// SQLite's own LIKE), a page cache of up to 32 MB, full syncs.
 inline sqlite3* Apri(const QString& file, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, flags, nullptr);
+    sqlite3_open_v2(file.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     dao::detail::registerCollation(db);
     Esegui(db, "PRAGMA cache_size=-32768");
     Esegui(db, "PRAGMA synchronous=FULL");
@@ -82,21 +84,41 @@ inline shared::QueryElenco Pagina(shared::QueryElenco q, int righe, qint64 salta
     return q;
 }
 
-// The same SQL and values on a plain connection: the first `limite` rows stepped, every column
-// read as text. The rows read (0 when they held no text at all).
+// The same SQL and values on a plain connection, its statement kept from one call to the next:
+// the first `limite` rows stepped, every column read as text. The rows read (0 when they held no text at all).
 inline int QueryNuda(sqlite3* db, const shared::QueryElenco& q, int limite = INT_MAX)
 {
-    sqlite3_stmt* st = nullptr;
+    // Each text prepared once on its connection and reused, as the data layer keeps its
+    // statements (a connection with statements kept is closed with sqlite3_close_v2).
+    static std::map<std::pair<sqlite3*, QByteArray>, sqlite3_stmt*> preparate;
     const QByteArray sql = q.sql.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+    sqlite3_stmt*& st = preparate[{db, sql}];
+    if (!st && sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+                   SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
         std::exit(2);
     }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    // Each value bound as its type, as the data layer binds it.
     std::vector<QByteArray> valori;
     valori.reserve(size_t(q.parametri.size()));
     for (int i = 0; i < q.parametri.size(); ++i) {
-        valori.push_back(q.parametri[i].toString().toUtf8());
-        sqlite3_bind_text(st, i + 1, valori.back().constData(), int(valori.back().size()), SQLITE_STATIC);
+        const QVariant& v = q.parametri[i];
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
+        case QMetaType::Double: sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+        default:
+            if (v.isNull() && v.typeId() != QMetaType::QString) {
+                sqlite3_bind_null(st, i + 1);
+                break;
+            }
+            valori.push_back(v.toString().toUtf8());
+            sqlite3_bind_text(st, i + 1, valori.back().constData(), int(valori.back().size()), SQLITE_STATIC);
+        }
     }
     int n = 0;
     size_t byte = 0;
@@ -107,7 +129,8 @@ inline int QueryNuda(sqlite3* db, const shared::QueryElenco& q, int limite = INT
         }
         ++n;
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st); // `valori` goes now
     return byte > 0 ? n : 0;
 }
 

@@ -182,7 +182,7 @@ int main(int argc, char** argv)
                         righe, m, Mediana(ts), via);
         }
         forms::setMsgBoxResponder(nullptr);
-        sqlite3_close(nuda);
+        sqlite3_close_v2(nuda); // the statements kept by QueryNuda go with it
         shared::avvio = {};
         dao::resetDefaultWorkspace();
         return buono ? 0 : 1;
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
             std::printf("first row %.2f  rows %.2f  sort %.2f  list %.2f   bare %.2f\n", aperta, lette - aperta,
                         ordinate - lette, lista - ordinate, t.nsecsElapsed() / 1e6);
         }
-        sqlite3_close(nuda);
+        sqlite3_close_v2(nuda); // the statements kept by QueryNuda go with it
         forms::setMsgBoxResponder(nullptr);
         return 0;
     }
@@ -259,7 +259,7 @@ int main(int argc, char** argv)
             });
         w.Unload();
     }
-    sqlite3_close(nuda);
+    sqlite3_close_v2(nuda); // the statements kept by QueryNuda go with it
     forms::setMsgBoxResponder(nullptr);
 
     bool ok = true;

@@ -4,6 +4,10 @@
 // record locks the program takes for them (one open-file lock a row, a shared lock a table, both
 // given back at the end). The bare raw writer, without the locks, is printed beside it. Each pass
 // changes a text of every row (the two sides alike), so that every save has something to write.
+//
+// Usage: bench_model                  the file as the schema makes it
+//        bench_model senza            without the declaration search's sort indexes
+//        bench_model solo NAME        with only the sort index NAME of them (its cost on a save)
 #include "model/ModelloAperto.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_internal.h"
@@ -306,6 +310,28 @@ int main(int argc, char** argv)
     dao::createDatabase(dogana, Schema("dogana.sql"));
     dao::createDatabase(tabdog, Schema("tabdog.sql"));
     shared::avvio.PercorsoIni = dir.path() + QStringLiteral("/SarvelEx.ini");
+    if (argc > 1) {
+        // The sort indexes of the declaration search (named "...Chiave"), all or all but one.
+        const QString solo =
+            argc > 2 && QLatin1String(argv[1]) == QLatin1String("solo") ? QString::fromUtf8(argv[2]) : QString();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(dogana.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        dao::detail::registerCollation(db);
+        std::vector<QByteArray> via;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%Chiave'", -1, &st,
+                           nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QByteArray nome = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (QString::fromUtf8(nome) != solo)
+                via.push_back("DROP INDEX \"" + nome + "\"");
+        }
+        sqlite3_finalize(st);
+        for (const QByteArray& d : via)
+            sqlite3_exec(db, d.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::printf("sort indexes of the search: %s\n", solo.isEmpty() ? "none" : qPrintable(solo));
+    }
     shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(dogana);
     shared::avvio.DbTabdog = dao::defaultWorkspace().openDatabase(tabdog);
 

@@ -153,7 +153,7 @@ int main(int argc, char** argv)
             std::printf("rows %.2f  empty %.2f  grid %.2f   bare %.2f   opening %.2f\n", lette, vuota - lette,
                         griglia - vuota, bare, apertura);
         }
-        sqlite3_close(nuda);
+        sqlite3_close_v2(nuda); // the statements kept by QueryNuda go with it
         forms::setMsgBoxResponder(nullptr);
         return 0;
     }
@@ -253,7 +253,7 @@ int main(int argc, char** argv)
         }
         esiti.push_back(e);
     }
-    sqlite3_close(nuda);
+    sqlite3_close_v2(nuda); // the statements kept by QueryNuda go with it
     forms::setMsgBoxResponder(nullptr);
 
     int stato = 0;

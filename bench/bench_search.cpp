@@ -1,18 +1,22 @@
-// The declaration search over 100,000 stored declarations (1 to 5 articles each, an outcome row
+// The declaration search over 1,000,000 stored declarations (1 to 5 articles each, an outcome row
 // for 90% of them, exporters, tariff codes, register series and dates spread), against the same
 // SQL on the raw C API in the same run.
 //
-// For each search: the query through the data layer (every row stepped, every column read as
-// text) and the same SQL with the same values on a plain connection with the layer's page cache,
-// collation and LIKE; and the window's own "&ESTRAI" (EstraiBolle on a shown CercaboM) up to the
-// first paint of the list holding rows (the first screenful shown), and to its end (every row read,
-// the total counted). Figures are the medians of the runs.
+// For each search (every filter, the detail, every sort column in both directions): the window's
+// own "&ESTRAI" (EstraiBolle on a shown CercaboM) up to the first paint of the list holding rows,
+// against the same first page's SQL on a plain connection (the layer's open flags, page cache,
+// collation and LIKE); the count of the declarations up to "Tot. bolle=" (the window's steps between
+// events: the longest step is the longest a key waits), against the same count in one read on the
+// plain connection; End (the last rows of the list made current, painted). The peak memory of the
+// process. Figures are the medians of the runs.
 //
-// Usage: bench_search [runs] [declarations]     table of the searches; exit status 1 when the data
-//                                               layer takes over 2x the raw SQL, or the first
-//                                               screenful comes 50 ms or more after ESTRAI (the
-//                                               sort excepted)
-//        bench_search [runs] [declarations] piano  the query plans
+// Usage: bench_search [runs] [declarations]     table of the searches; exit status 1 when a first
+//                                               screen or a step of the count takes 100 ms or
+//                                               more, the blank search's count or End 2 s or
+//                                               more, or the peak memory is 150 MB or more
+//        bench_search [runs] [declarations] piano  the query plans of the first pages
+//        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
+//                                               deleted) with the declarations and exits
 
 #include "bench_comune.h"
 #include "platform/dao/dao.h"
@@ -41,7 +45,7 @@ using banco::Mediana;
 using banco::Nome;
 using banco::QueryNuda;
 
-int Dichiarazioni = 100000;
+int Dichiarazioni = 1000000;
 
 double Giorno(int anno, int mese, int giorno) { return dao::dateToSerial(QDate(anno, mese, giorno)); }
 
@@ -55,13 +59,13 @@ void Riempi(const QString& file)
         "INSERT INTO Modellobase (BolKey, BolDataDichiarazione, BolDataAccettazione, BolSezioneDoganale,"
         " BolSeriePS, BolNumeroPS, BolDataPS, BolCumulativa, Bol01Formulario, Bol01Dichiarazione,"
         " Bol02SpeditorePiva, Bol02Speditore1, Bol05Articoli, Bol07Autorizzazione, Bol07numero,"
-        " Bol07CIN, Bol08Destinatario1, Bol14DichiarantePiva, Bol17CasellaA, Bol15CasellaA)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, 'N', 'EX', '1', ?, ?, ?, 'A01', ?, 'K', ?, '01234560991', ?, 'IT')",
+        " Bol07CIN, Bol08Destinatario1, Bol14DichiarantePiva, Bol17CasellaA, Bol15CasellaA, Bol01Transito)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, 'N', 'EX', '1', ?, ?, ?, 'A01', ?, 'K', ?, '01234560991', ?, 'IT', ?)",
         -1, &testata, nullptr);
     sqlite3_stmt* articolo = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol33Taric8, Bol33Taric2,"
-                       " Bol33Addizionale1, Bol33Addizionale2) VALUES (?, ?, ?, '00', '', '')",
+                       " Bol33Addizionale1, Bol33Addizionale2) VALUES (?, ?, ?, '00', ?, ?)",
                        -1, &articolo, nullptr);
     sqlite3_stmt* esito = nullptr;
     sqlite3_prepare_v2(db,
@@ -96,6 +100,7 @@ void Riempi(const QString& file)
         sqlite3_bind_int(testata, 11, k % 50000);
         sqlite3_bind_text(testata, 12, destinatario.constData(), int(destinatario.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(testata, 13, nazioni[x % 8], -1, SQLITE_STATIC);
+        sqlite3_bind_text(testata, 14, k % 25 == 0 ? "T1" : "", -1, SQLITE_STATIC);
         sqlite3_step(testata);
         sqlite3_reset(testata);
         for (int n = 1; n <= articoli; ++n) {
@@ -107,6 +112,9 @@ void Riempi(const QString& file)
             sqlite3_bind_int(articolo, 1, k);
             sqlite3_bind_int(articolo, 2, n);
             sqlite3_bind_text(articolo, 3, taric.constData(), int(taric.size()), SQLITE_TRANSIENT);
+            // Additional codes on a tenth and a fiftieth of the articles.
+            sqlite3_bind_text(articolo, 4, codice % 10 == 3 ? "0005" : "", -1, SQLITE_STATIC);
+            sqlite3_bind_text(articolo, 5, codice % 50 == 7 ? "0200" : "", -1, SQLITE_STATIC);
             sqlite3_step(articolo);
             sqlite3_reset(articolo);
         }
@@ -128,9 +136,9 @@ void Riempi(const QString& file)
 }
 
 struct Caso {
-    const char* nome;
+    QString nome;
     std::function<void(search::CercaboM&)> filtri;
-    bool ordine = false; // a sort: the whole result is sorted before the first row comes
+    bool conta = true; // the count and End measured (a sort counts as the blank search does)
 };
 
 // The first paint of the list holding result rows, after `avvio`.
@@ -150,37 +158,98 @@ private:
     QElapsedTimer& t_;
 };
 
+// The filters as the window reads them from its boxes.
+search::FiltriBolle Filtri(search::CercaboM& w)
+{
+    search::FiltriBolle x;
+    search::CaselleCercaboM().rileggi(w.Btxt, x);
+    x.dettaglio = w.ArticoliSN.Value() == forms::vbChecked;
+    x.colonna = w.ColonnaOrdine;
+    x.pulsante = w.PulsanteOrdine;
+    return x;
+}
+
+double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     banco::SenzaSchermo();
     QApplication app(argc, argv);
-    const int giri = banco::Giri(argc, argv, 7);
+    const int giri = banco::Giri(argc, argv, 3);
     if (argc > 2 && atoi(argv[2]) > 0)
         Dichiarazioni = std::max(1000, atoi(argv[2]));
     const bool piano = argc > 3 && QLatin1String(argv[3]) == QLatin1String("piano");
 
+    if (argc > 4 && QLatin1String(argv[3]) == QLatin1String("crea")) {
+        // A company's file filled for a walk of the search on a display.
+        const QString file = QString::fromLocal8Bit(argv[4]);
+        sqlite3* db = banco::Apri(file);
+        for (const char* tabella : {"Modellobase", "ModelloArticoli", "BollaEsito", "ModelloPiede"})
+            Esegui(db, QByteArray("DELETE FROM ").append(tabella).constData());
+        sqlite3_close(db);
+        Riempi(file);
+        return 0;
+    }
     QTemporaryDir dir;
     const QString dogana = dir.filePath(QStringLiteral("dogana.mdb"));
     if (!banco::Crea(dogana, QStringLiteral("dogana.sql"))) {
         std::fprintf(stderr, "db/dogana.sql not found\n");
         return 2;
     }
+    // Filled as a file made before the sort indexes, which the company's opening then makes.
+    {
+        sqlite3* db = banco::Apri(dogana);
+        std::vector<QByteArray> indici;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%Chiave'", -1, &st,
+                           nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            indici.push_back(QByteArray("DROP INDEX \"") + reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) +
+                             "\"");
+        sqlite3_finalize(st);
+        for (const QByteArray& d : indici)
+            Esegui(db, d.constData());
+        sqlite3_close(db);
+    }
+    QElapsedTimer t;
+    t.start();
     Riempi(dogana);
+    const double riempimento = Ms(t);
     auto& a = shared::avvio;
     a.DittaCorrente = QStringLiteral("01");
     a.TipoImEx = QStringLiteral("E");
     a.DbDogana = dao::defaultWorkspace().openDatabase(dogana);
+    t.restart();
+    search::IndiciRicerca(*a.DbDogana);
+    const double indici = Ms(t);
+    // The peak memory from here on: the searches, not the filling of the file.
+    {
+        QFile picco(QStringLiteral("/proc/self/clear_refs"));
+        if (picco.open(QIODevice::WriteOnly))
+            picco.write("5");
+    }
     banco::SempreNo no;
     forms::setMsgBoxResponder(&no);
-    sqlite3* nuda = banco::Apri(dogana, SQLITE_OPEN_READONLY);
+    sqlite3* nuda = banco::Apri(dogana, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
 
     using search::CercaboM;
-    const std::vector<Caso> casi = {
+    std::vector<Caso> casi = {
         {"blank filters", [](CercaboM&) {}},
         {"exporter prefix \"IT00\"", [](CercaboM& w) { w.Btxt[1].setText("IT00"); }},
+        {"form \"EX\", \"1\"",
+         [](CercaboM& w) {
+             w.Btxt[3].setText("EX");
+             w.Btxt[4].setText("1");
+         }},
+        {"transit \"T1\"", [](CercaboM& w) { w.Btxt[5].setText("T1"); }},
+        {"customs section \"076100\"", [](CercaboM& w) { w.Btxt[19].setText("076100"); }},
         {"tariff prefix \"8471\"", [](CercaboM& w) { w.Btxt[20].setText("8471"); }},
+        {"additional code 1 \"5\"", [](CercaboM& w) { w.Btxt[21].setText("5"); }},
+        {"additional code 2 \"200\"", [](CercaboM& w) { w.Btxt[22].setText("200"); }},
+        {"country \"CH\"", [](CercaboM& w) { w.Btxt[23].setText("CH"); }},
+        {"register series \"PS07\"", [](CercaboM& w) { w.Btxt[30].setText("PS07"); }},
         {"register numbers 100000 to 110000",
          [](CercaboM& w) {
              w.Btxt[31].setText("100000");
@@ -192,95 +261,127 @@ int main(int argc, char** argv)
              w.Btxt[36].setText("31"), w.Btxt[37].setText("03"), w.Btxt[38].setText("2020");
          }},
         {"detail ticked", [](CercaboM& w) { w.ArticoliSN.setValue(forms::vbChecked); }},
-        {"sort by ESPORTATORE descending",
-         [](CercaboM& w) {
-             w.ColonnaOrdine = 2;
-             w.PulsanteOrdine = 2;
-         },
-         true},
     };
+    for (int colonna = 1; colonna <= 17; ++colonna)
+        for (int pulsante : {1, 2})
+            casi.push_back({QStringLiteral("sort by column %1 %2").arg(colonna).arg(pulsante == 1 ? "asc" : "desc"),
+                            [colonna, pulsante](CercaboM& w) {
+                                w.ColonnaOrdine = colonna;
+                                w.PulsanteOrdine = pulsante;
+                            },
+                            false});
 
     struct Esito {
         int righe = 0, bolle = 0;
-        std::vector<double> strato, nudo, prima, tutta;
+        std::vector<double> estrai, prima, nuda, conto, contoNudo, passo, fondo;
     };
     std::vector<Esito> esiti(casi.size());
     for (size_t i = 0; i < casi.size(); ++i) {
         CercaboM w;
         w.Show();
+        w.Move(0, 0, 15360, 11520); // the screen of 1024x768
         forms::DoEvents();
         casi[i].filtri(w);
-        QElapsedTimer t;
         PrimoDisegno disegno(w, t);
         w.GridRic.table()->viewport()->installEventFilter(&disegno);
+        const search::FiltriBolle f = Filtri(w);
+        const search::LetturaBolle lettura(f, true, shared::Oggi());
+        if (piano) {
+            const shared::QueryElenco q = lettura.Query(*a.DbDogana, 64);
+            sqlite3_stmt* st = nullptr;
+            const QByteArray sql = ("EXPLAIN QUERY PLAN " + q.sql).toUtf8();
+            sqlite3_prepare_v2(nuda, sql.constData(), -1, &st, nullptr);
+            std::printf("%s\n", qPrintable(casi[i].nome));
+            while (sqlite3_step(st) == SQLITE_ROW)
+                std::printf("   %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+            sqlite3_finalize(st);
+        }
         for (int g = 0; g < giri + 1; ++g) {
-            // The window: ESTRAI up to the first screenful painted, and to its end.
+            Esito& e = esiti[i];
+            // The window: ESTRAI up to the first screen painted.
             disegno.ms = -1;
-            t.start();
+            t.restart();
             w.EstraiBolle();
-            const double tutta = double(t.nsecsElapsed()) / 1e6;
+            const double estrai = Ms(t);
+            while (disegno.ms < 0 && t.elapsed() < 5000 && w.RigheRisultato() > 0)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
             const double prima = disegno.ms;
-            // The same query through the data layer and on the raw API.
-            // Built as the window builds it, from its own boxes.
-            const shared::QueryElenco q = [&] {
-                search::FiltriBolle x;
-                search::CaselleCercaboM().rileggi(w.Btxt, x);
-                x.dettaglio = w.ArticoliSN.Value() == forms::vbChecked;
-                x.colonna = w.ColonnaOrdine;
-                x.pulsante = w.PulsanteOrdine;
-                return search::QueryBolle(x, true, shared::Oggi());
-            }();
-            if (piano && g == 0) {
-                sqlite3_stmt* st = nullptr;
-                const QByteArray sql = ("EXPLAIN QUERY PLAN " + q.sql).toUtf8();
-                sqlite3_prepare_v2(nuda, sql.constData(), -1, &st, nullptr);
-                std::printf("%s\n", casi[i].nome);
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    std::printf("   %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-                sqlite3_finalize(st);
+            // The count between events, up to "Tot. bolle="; each pass of the loop is a step.
+            double conto = 0, passo = 0;
+            if (casi[i].conta) {
+                t.restart();
+                QElapsedTimer p;
+                while (w.ConteggioInCorso()) {
+                    p.start();
+                    QApplication::processEvents();
+                    passo = std::max(passo, Ms(p));
+                }
+                conto = Ms(t);
+            } else {
+                while (w.ConteggioInCorso())
+                    QApplication::processEvents();
             }
+            // End: the last rows read and painted.
+            disegno.ms = -1;
             t.restart();
-            int righe = 0;
-            a.DbDogana->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
-                for (int c = 0; c < r.count(); ++c)
-                    (void)r.bytes(c);
-                ++righe;
-                return true;
-            });
-            const double strato = double(t.nsecsElapsed()) / 1e6;
+            w.VaiInFondo();
+            w.GridRic.table()->viewport()->repaint();
+            const double fondo = Ms(t);
+            // The same first page and count on the raw API.
             t.restart();
-            QueryNuda(nuda, q);
-            const double nudo = double(t.nsecsElapsed()) / 1e6;
+            e.righe = QueryNuda(nuda, lettura.Query(*a.DbDogana, 64));
+            const double nuda1 = Ms(t);
+            double contoNudo = 0;
+            if (casi[i].conta) {
+                t.restart();
+                QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query());
+                contoNudo = Ms(t);
+            }
             if (g > 0) {
-                esiti[i].strato.push_back(strato);
-                esiti[i].nudo.push_back(nudo);
-                esiti[i].prima.push_back(prima);
-                esiti[i].tutta.push_back(tutta);
+                e.estrai.push_back(estrai);
+                e.prima.push_back(prima);
+                e.nuda.push_back(nuda1);
+                e.conto.push_back(conto);
+                e.contoNudo.push_back(contoNudo);
+                e.passo.push_back(passo);
+                e.fondo.push_back(fondo);
             }
-            esiti[i].righe = righe;
-            esiti[i].bolle = w.TotaleBolle;
+            e.bolle = w.TotaleBolle;
         }
         w.GridRic.table()->viewport()->removeEventFilter(&disegno);
         w.Unload();
     }
-    sqlite3_close(nuda);
+    sqlite3_close_v2(nuda); // the statements kept by QueryNuda go with it
     forms::setMsgBoxResponder(nullptr);
+    const banco::Memoria memoria = banco::MemoriaProcesso();
 
     int stato = 0;
-    std::printf("%d declarations, medians of %d runs\n\n", Dichiarazioni, giri);
-    std::printf("| Search | Query rows | Declarations | Data layer (ms) | Raw SQL (ms) | Ratio | First screen (ms) |"
-                " Whole ESTRAI (ms) |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("%d declarations, medians of %d runs; file filled in %.0f ms, sort indexes made at opening in %.0f"
+                " ms\n\n",
+                Dichiarazioni, giri, riempimento, indici);
+    std::printf("| Search | First page rows | Declarations | ESTRAI returns (ms) | First screen (ms) | Raw first page"
+                " (ms) | Tot. bolle (ms) | Raw count (ms) | Longest step (ms) | End (ms) |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (size_t i = 0; i < casi.size(); ++i) {
         const Esito& e = esiti[i];
-        const double s = Mediana(e.strato), n = Mediana(e.nudo), p = Mediana(e.prima), t = Mediana(e.tutta);
-        const double r = n > 0 ? s / n : 0;
-        const bool rapporto = r <= 2.0;
-        const bool schermo = casi[i].ordine || (p >= 0 && p < 50);
-        std::printf("| %s | %d | %d | %.1f | %.1f | %.2f%s | %.1f%s | %.1f |\n", casi[i].nome, e.righe, e.bolle, s, n,
-                    r, rapporto ? "" : " (over)", p, schermo ? "" : " (over)", t);
-        if (!rapporto || !schermo)
+        const double p = Mediana(e.prima), n = Mediana(e.nuda), c = Mediana(e.conto), cn = Mediana(e.contoNudo),
+                     s = *std::max_element(e.passo.begin(), e.passo.end()), fo = Mediana(e.fondo);
+        const bool bianca = i == 0;
+        const bool schermo = p < 100 && (e.righe == 0 || p >= 0);
+        const bool passo = s < 100;
+        const bool conto = !bianca || (c < 2000 && fo < 2000);
+        std::printf("| %s | %d | %d | %.1f | %.1f%s | %.1f | %s | %s | %s | %.1f%s |\n", qPrintable(casi[i].nome),
+                    e.righe, e.bolle, Mediana(e.estrai), p, schermo ? "" : " (over)", n,
+                    casi[i].conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
+                    casi[i].conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
+                    casi[i].conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-", fo,
+                    bianca && fo >= 2000 ? " (over)" : "");
+        if (!schermo || !passo || !conto)
             stato = 1;
     }
+    const double mb = double(memoria.picco) / 1024.0;
+    std::printf("\nPeak memory: %.1f MB%s\n", mb, mb < 150 ? "" : " (over)");
+    if (mb >= 150)
+        stato = 1;
     return stato;
 }

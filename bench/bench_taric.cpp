@@ -1,13 +1,14 @@
 // The tariff search's code search: 500 codes listed (the long-list question answered No) with
 // their hierarchical descriptions, on 16,000 tariff codes and 60,000 description lines, against
-// the same reads done with bare SQLite statements in the same run.
+// the same work done with bare SQLite statements and a bare Qt table in the same run.
 //
 // The window's search runs its query, builds each row's description from TARICDES and fills the
-// list. The bare reads step the same code query up to its 501st row and the same read of the
-// description lines of the 500 codes' prefixes, reading every column. Figures are medians of the
-// runs.
+// list. The bare side steps the same code query up to its 501st row and the same read of the
+// description lines of the 500 codes' prefixes (statements prepared once), builds the same 500
+// rows (code, the lines of its prefixes joined, unit) and puts them in a QTableWidget. Figures
+// are medians of the runs.
 //
-// Usage: bench_taric [runs]     exit status 1 when the search is over 2x the bare reads or 200 ms
+// Usage: bench_taric [runs]     exit status 1 when the search is over 2x the bare side or 200 ms
 //        TARIC_PARTI=1 bench_taric [runs]   also the code query and the descriptions timed alone
 
 #include "bench_comune.h"
@@ -21,6 +22,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -96,44 +99,67 @@ int Riempi(const QString& file)
     return righe;
 }
 
-// The same reads on a plain connection: the code query up to its 501st row, then the description
-// lines of the first 500 codes. The bytes read, so nothing is skipped.
-size_t LettureNude(sqlite3* db, const QString& prefisso)
+// The same reads on a plain connection, and the same rows built and put in a bare Qt table: the
+// code query up to its 501st row, the description lines of the first 500 codes' prefixes in one
+// read, each row's text (code, its prefixes' description lines joined, unit), the 500 rows set in
+// `tabella` cell by cell. The rows listed (0 when nothing was read).
+int LettureNude(sqlite3* db, const QString& prefisso, QTableWidget& tabella)
 {
-    sqlite3_stmt* codici = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT TARIC.CODICE, TARIC.IVAX, TARIC.DAZIOX, UNISUPPL.Descrizione AS IIuni FROM TARIC INNER "
-                       "JOIN UNISUPPL ON TARIC.UNISUPPL = UNISUPPL.Codice WHERE TARIC.CODICE >= ? AND TARIC.CODICE < ? "
-                       "AND TARIC.CODICE LIKE ? ESCAPE '\\' AND Usata = 'T' ORDER BY TARIC.CODICE",
-                       -1, &codici, nullptr);
+    static sqlite3_stmt* codici = nullptr;
+    static sqlite3_stmt* righe = nullptr;
+    if (!codici) {
+        // Prepared once, as the layer keeps its statements.
+        sqlite3_prepare_v2(db,
+                           "SELECT TARIC.CODICE, TARIC.IVAX, TARIC.DAZIOX, UNISUPPL.Descrizione AS IIuni FROM TARIC "
+                           "INNER JOIN UNISUPPL ON TARIC.UNISUPPL = UNISUPPL.Codice WHERE TARIC.CODICE >= ? AND "
+                           "TARIC.CODICE < ? AND TARIC.CODICE LIKE ? ESCAPE '\\' AND Usata = 'T' ORDER BY "
+                           "TARIC.CODICE",
+                           -1, &codici, nullptr);
+        sqlite3_prepare_v2(db,
+                           "SELECT CODICE, Descrizione FROM TARICDES WHERE CODICE >= ? AND CODICE <= ? ORDER BY "
+                           "CODICE, progr",
+                           -1, &righe, nullptr);
+    }
     const dao::PrefixRange campo = dao::prefixRange(prefisso);
     const QByteArray da = campo.lower.toUtf8(), a = campo.upper.toUtf8(),
                      come = (prefisso + QStringLiteral("%00")).toUtf8();
-    sqlite3_bind_text(codici, 1, da.constData(), da.size(), SQLITE_STATIC);
-    sqlite3_bind_text(codici, 2, a.constData(), a.size(), SQLITE_STATIC);
-    sqlite3_bind_text(codici, 3, come.constData(), come.size(), SQLITE_STATIC);
-    std::vector<QByteArray> trovati;
-    size_t byte = 0;
-    while (trovati.size() <= size_t(tariff::RigheSenzaDomanda) && sqlite3_step(codici) == SQLITE_ROW) {
-        for (int c = 1; c < 4; ++c)
-            byte += size_t(sqlite3_column_bytes(codici, c));
-        trovati.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(codici, 0)));
-    }
-    sqlite3_finalize(codici);
+    sqlite3_reset(codici);
+    sqlite3_bind_text(codici, 1, da.constData(), int(da.size()), SQLITE_STATIC);
+    sqlite3_bind_text(codici, 2, a.constData(), int(a.size()), SQLITE_STATIC);
+    sqlite3_bind_text(codici, 3, come.constData(), int(come.size()), SQLITE_STATIC);
+    struct Trovato {
+        QString codice, unita;
+    };
+    std::vector<Trovato> trovati;
+    while (trovati.size() <= size_t(tariff::RigheSenzaDomanda) && sqlite3_step(codici) == SQLITE_ROW)
+        trovati.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(codici, 0))),
+                           QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(codici, 3)))});
+    if (trovati.empty())
+        return 0;
     // The description lines of the 500 codes' prefixes, in one read over the range they span.
     const size_t elencati = std::min(trovati.size(), size_t(tariff::RigheSenzaDomanda));
-    sqlite3_stmt* righe = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT CODICE, Descrizione FROM TARICDES WHERE CODICE >= ? AND CODICE <= ? ORDER BY CODICE, "
-                       "progr",
-                       -1, &righe, nullptr);
-    const QByteArray primo = trovati.front().left(2), ultimo = trovati[elencati - 1];
-    sqlite3_bind_text(righe, 1, primo.constData(), primo.size(), SQLITE_STATIC);
-    sqlite3_bind_text(righe, 2, ultimo.constData(), ultimo.size(), SQLITE_STATIC);
-    while (sqlite3_step(righe) == SQLITE_ROW)
-        byte += size_t(sqlite3_column_bytes(righe, 0)) + size_t(sqlite3_column_bytes(righe, 1));
-    sqlite3_finalize(righe);
-    return byte;
+    const QByteArray primo = trovati.front().codice.left(2).toUtf8(), ultimo = trovati[elencati - 1].codice.toUtf8();
+    sqlite3_reset(righe);
+    sqlite3_bind_text(righe, 1, primo.constData(), int(primo.size()), SQLITE_STATIC);
+    sqlite3_bind_text(righe, 2, ultimo.constData(), int(ultimo.size()), SQLITE_STATIC);
+    QHash<QString, QString> linee;
+    while (sqlite3_step(righe) == SQLITE_ROW) {
+        QString& l = linee[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(righe, 0)))];
+        l += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(righe, 1)));
+        l += QLatin1Char(' ');
+    }
+    tabella.clearContents();
+    tabella.setRowCount(int(elencati));
+    for (size_t i = 0; i < elencati; ++i) {
+        const QString& c = trovati[i].codice;
+        QString descrizione;
+        for (int n = 2; n <= c.size(); n += 2)
+            descrizione += linee.value(c.left(n));
+        tabella.setItem(int(i), 0, new QTableWidgetItem(c.left(8)));
+        tabella.setItem(int(i), 1, new QTableWidgetItem(descrizione));
+        tabella.setItem(int(i), 2, new QTableWidgetItem(trovati[i].unita));
+    }
+    return int(elencati);
 }
 
 } // namespace
@@ -159,6 +185,7 @@ int main(int argc, char** argv)
 
     tariff::GesTaric w;
     w.Load();
+    QTableWidget tabella(0, 3); // the bare side's list, as the window's: made once
     std::vector<double> tf, tn;
     int righe = 0;
     for (int g = 0; g < giri + 1; ++g) {
@@ -169,7 +196,7 @@ int main(int argc, char** argv)
         const double a = c.nsecsElapsed() / 1e6;
         righe = w.GridRic.Rows() - 1;
         c.restart();
-        const size_t letti = LettureNude(nuda, QStringLiteral("84"));
+        const int letti = LettureNude(nuda, QStringLiteral("84"), tabella);
         const double b = c.nsecsElapsed() / 1e6;
         if (letti == 0)
             return 2;
@@ -196,11 +223,11 @@ int main(int argc, char** argv)
     w.Unload();
     const double finestra = Mediana(tf), nude = Mediana(tn);
     std::printf("codes %d, description lines %d\n", Capitoli * CodiciPerCapitolo, linee);
-    std::printf("| search | rows listed | window (ms) | bare reads (ms) | ratio |\n|---|---|---|---|---|\n");
+    std::printf("| search | rows listed | window (ms) | bare reads and table (ms) | ratio |\n|---|---|---|---|---|\n");
     std::printf("| code \"84\", export, answer No | %d | %.2f | %.2f | %.2f |\n", righe, finestra, nude,
                 finestra / nude);
     forms::setMsgBoxResponder(nullptr);
-    sqlite3_close(nuda);
+    sqlite3_close_v2(nuda); // its two statements go with it
     shared::avvio = {};
     dao::resetDefaultWorkspace();
     const bool buono = righe == tariff::RigheSenzaDomanda && finestra <= 2 * nude && finestra < 200;

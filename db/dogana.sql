@@ -681,3 +681,23 @@ CREATE INDEX "BollaEsito.primaria" ON BollaEsito(BolBaseRif);
 CREATE INDEX "Modellobase.Speditore" ON Modellobase(Bol02SpeditorePiva);
 CREATE INDEX "Modellobase.NumeroPS" ON Modellobase(BolNumeroPS);
 CREATE INDEX "Modellobase.DataPS" ON Modellobase(BolDataPS);
+-- The declaration search's sorts: each list column's fields and the key, so the first screen of
+-- a sorted list is read along an index (the same list in IndiciRicerca for files made before).
+CREATE INDEX "Modellobase.PivaChiave" ON Modellobase(Bol02SpeditorePiva, BolKey);
+CREATE INDEX "Modellobase.SpeditoreChiave" ON Modellobase(Bol02Speditore1, BolKey);
+CREATE INDEX "Modellobase.DichiarazioneChiave" ON Modellobase(BolDataDichiarazione, BolKey);
+CREATE INDEX "Modellobase.AccettazioneChiave" ON Modellobase(BolDataAccettazione, BolKey);
+CREATE INDEX "Modellobase.FormularioChiave" ON Modellobase(Bol01Formulario, BolKey);
+CREATE INDEX "Modellobase.SezioneChiave" ON Modellobase(BolSezioneDoganale, BolKey);
+CREATE INDEX "Modellobase.Nazione17Chiave" ON Modellobase(Bol17CasellaA, BolKey);
+CREATE INDEX "Modellobase.Nazione15Chiave" ON Modellobase(Bol15CasellaA, BolKey);
+CREATE INDEX "Modellobase.RegistroChiave" ON Modellobase(BolSeriePS, BolNumeroPS, BolKey);
+CREATE INDEX "Modellobase.PraticaChiave" ON Modellobase(BolSpPrefisso, BolSpPratica, BolKey);
+CREATE INDEX "Modellobase.DichiaranteChiave" ON Modellobase(Bol14DichiarantePiva, BolKey);
+CREATE INDEX "Modellobase.DestinatarioChiave" ON Modellobase(Bol08Destinatario1, BolKey);
+CREATE INDEX "Modellobase.RiferimentoChiave" ON Modellobase(Bol07numero, BolKey);
+CREATE INDEX "Modellobase.ArticoliChiave" ON Modellobase(Bol05Articoli, BolKey);
+CREATE INDEX "ModelloArticoli.TaricChiave" ON ModelloArticoli(Bol33Taric8, BolBaseRif, Bol32Articolo);
+CREATE INDEX "BollaEsito.EsitoChiave" ON BollaEsito(BolEdiEsitoNum, BolBaseRif);
+CREATE INDEX "BollaEsito.SvincoloChiave" ON BollaEsito(BolEdiSvincoloCod, BolBaseRif);
+CREATE INDEX "BollaEsito.MrnChiave" ON BollaEsito(BolEdiMRN, BolBaseRif);

@@ -10,6 +10,7 @@
 #include "shared/servizi/Formato.h"
 #include "parties/Anagrafiche.h"
 #include "printing/Documenti.h"
+#include "search/LettureRicerca.h"
 
 #include <QFileInfo>
 
@@ -157,6 +158,7 @@ EsitoAvvio InizializzaAmbiente()
         a.DbDogana.reset();
         return EsitoAvvio::Fine;
     }
+    search::IndiciRicerca(*a.DbDogana);
     if (!ApriDatabase(completo, QStringLiteral("SOCIETA' INESISTENTE"), a.DbCompleto))
         return EsitoAvvio::Fine;
     parties::IndiciAnagrafiche(*a.DbCompleto);

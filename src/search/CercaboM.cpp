@@ -17,7 +17,10 @@
 #include "shared/servizi/programma.h"
 
 #include <QLocale>
+#include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -38,8 +41,17 @@ const QString CaptionSeleziona = QStringLiteral("&X SELEZIONA");
 const QString CaptionRicerca = QStringLiteral("&X RICERCA");
 const QString StatoUscita = QStringLiteral("F2=Uscita");
 
-// Rows a screen of the list shows at most: the first of them are shown before the rest is read.
+// Rows a screen of the list shows at most: the first read of a search; the rows beyond are read a
+// page at a time as the list is scrolled.
 constexpr int PrimaSchermata = 64;
+constexpr int PaginaLettura = 200;
+// Rows held at most: those far from the ones shown are read again when they are needed.
+constexpr int MaxRigheTenute = 2000;
+// The count of the declarations, between the user's keys: the keys of the first step, counted in
+// ESTRAI (a company of up to as many declarations has its total at once), and the time a step
+// aims at (the keys of the next step follow from the last one's).
+constexpr qint64 ChiaviPrimoPasso = 1000;
+constexpr double PassoMs = 15;
 
 // A column of the list: heading, width, alignment (0 the grid's default).
 struct Colonna {
@@ -196,7 +208,9 @@ CercaboM::CercaboM(const CollegamentiRicerca& collegamenti)
                              }
                              // The result list: Enter, S and C are its commands; no key reaches it.
                              if (InGriglia) {
-                                 if (KeyCode == forms::vbKeyReturn)
+                                 if (KeyCode == forms::vbKeyEnd)
+                                     VaiInFondo();
+                                 else if (KeyCode == forms::vbKeyReturn)
                                      ApriBolla();
                                  else if (KeyCode == forms::vbKeyS)
                                      StampaBolla();
@@ -336,7 +350,11 @@ CercaboM::CercaboM(const CollegamentiRicerca& collegamenti)
         CaricamentoGriglia = false;
     };
     GridRic.MouseDown = [this](int Button, int, float X, float Y) { GridRic_MouseDown(Button, X, Y); };
-    GridRic.RowColChange = [this] { CambioRiga(); };
+    GridRic.RowColChange = [this] {
+        CambioRiga();
+        LeggiAttorno();
+    };
+    QObject::connect(GridRic.table()->verticalScrollBar(), &QScrollBar::valueChanged, [this] { LeggiAttorno(); });
     GridRic.DblClick = [this] { ApriBolla(); };
 }
 
@@ -454,7 +472,11 @@ void CercaboM::Form_Resize()
     GridRic.setHeight(std::max(0, ScaleHeight() - GridRic.Top() - StatusBar1.Height() - 20));
 }
 
-void CercaboM::Form_Unload(int&) { shared::SalvaLayout(*this); }
+void CercaboM::Form_Unload(int&)
+{
+    FermaConteggio();
+    shared::SalvaLayout(*this);
+}
 
 void CercaboM::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
 
@@ -730,6 +752,7 @@ void CercaboM::ArticoliSN_Stato()
 void CercaboM::SvuotaGriglia()
 {
     righe_.clear();
+    inizioLetto_ = fineLetta_ = true;
     GridRic.setRows(2);
     for (int c = 0; c < ColonneBolle; ++c)
         GridRic.setTextMatrix(1, c, QString());
@@ -743,6 +766,7 @@ void CercaboM::EstraiBolle()
     shared::ricerche.FlagAggiornamento = true;
     CaricamentoGriglia = true;
     GridRic.setSelectionMode(forms::flexSelectionFree);
+    FermaConteggio();
 
     FiltriBolle f;
     caselle_.rileggi(Btxt, f);
@@ -752,77 +776,273 @@ void CercaboM::EstraiBolle()
     ColonnaOrdinePrecedente = ColonnaOrdine;
     PulsanteOrdinePrecedente = PulsanteOrdine;
     const bool esportazione = Esportazione();
-    const shared::QueryElenco q = QueryBolle(f, esportazione, shared::Oggi());
+    lettura_ = std::make_unique<LetturaBolle>(f, esportazione, shared::Oggi());
+    chiaviPasso_ = ChiaviPrimoPasso;
+    conteggio_ = std::make_unique<ConteggioBolle>(f, esportazione, shared::Oggi());
 
     SvuotaGriglia();
     GridRic.setRow(1);
     TotaleBolle = 0;
-    int piva = 0, dichiarante = 0;
-    std::vector<qint32> chiavi; // the key of each run of rows of one declaration
-    QStringList testi;
-    std::vector<int> rosse; // rows of the batch whose register series begins with "."
-    // The rows read so far go to the list: the blank row gives way to the first of them.
-    auto aggiungi = [&] {
-        if (testi.isEmpty())
-            return;
-        const int prima = int(righe_.size()) - int(testi.size()) + 1;
-        if (prima == 1)
-            GridRic.setRows(1);
-        GridRic.AddItems(testi);
-        for (int k : rosse)
-            GridRic.setCellForeColor(k, 8, Rosso);
-        testi.clear();
-        rosse.clear();
-    };
-    RigaBolla riga;
+    bool letta = false;
     try {
         if (!shared::avvio.DbDogana)
             throw dao::Error(dao::errObjectClosed);
-        shared::avvio.DbDogana->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
-            LeggiRigaBolla(r, esportazione, false, riga);
-            if (chiavi.empty() || chiavi.back() != riga.chiave)
-                chiavi.push_back(riga.chiave);
-            piva = std::max(piva, riga.lunghezzaPiva);
-            dichiarante = std::max(dichiarante, riga.lunghezzaDichiarante);
-            if (!f.dettaglio && riga.articolo > 1)
-                return true;
-            LeggiRigaBolla(r, esportazione, true, riga);
-            righe_.push_back({riga.chiave, riga.dataDichiarazione, riga.dataAccettazione});
-            testi << riga.testo;
-            if (riga.serieAPunto)
-                rosse.push_back(int(righe_.size()));
-            // The first screen is shown at once, before the rest is read.
-            if (righe_.size() == size_t(PrimaSchermata)) {
-                aggiungi();
-                GridRic.setColWidth(1, LarghezzaAdattata(piva));
-                GridRic.setColWidth(11, LarghezzaAdattata(dichiarante));
-                GridRic.table()->viewport()->repaint(); // painted now, not when the whole query is read
-            }
-            return true;
-        });
-        aggiungi();
-        // Declarations, also when a sort has scattered their articles.
-        std::sort(chiavi.begin(), chiavi.end());
-        TotaleBolle = int(std::unique(chiavi.begin(), chiavi.end()) - chiavi.begin());
+        // The first screens now, the rest as the list is scrolled.
+        letta = LeggiPagina(false, {}, PrimaSchermata);
     } catch (const dao::Error& e) {
-        // A search that cannot run is reported, never shown as an empty list.
-        SvuotaGriglia();
-        TotaleBolle = 0;
-        piva = dichiarante = 0;
-        shared::messaggi.RispostaMsgBox =
-            forms::MsgBox(QStringLiteral("RICERCA NON ESEGUITA:\n") + QString::number(e.number()) +
-                              QStringLiteral(" - ") + e.description(),
-                          forms::vbCritical | forms::vbOKOnly, QStringLiteral("RICERCA BOLLE"));
+        ErroreLettura(e);
     }
-    GridRic.setColWidth(1, LarghezzaAdattata(piva));
-    GridRic.setColWidth(11, LarghezzaAdattata(dichiarante));
     CmdR[cmdSeleziona].setCaption(CaptionSeleziona);
     CmdR[cmdSeleziona].setVisible(!righe_.empty());
     GridRic.setRow(1);
     GridRic.setCol(0);
-    StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));
+    if (letta) {
+        // The declarations are counted a range of keys at a time between the user's keys; a small
+        // company is counted at once.
+        StatusBar1.setPanelText(1, QString());
+        ContaPasso();
+        if (conteggio_ && !conteggio_->Finito()) {
+            if (!contatore_) {
+                contatore_ = std::make_unique<QTimer>();
+                QObject::connect(contatore_.get(), &QTimer::timeout, [this] { ContaPasso(); });
+            }
+            contatore_->start(0);
+        }
+    } else {
+        StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));
+    }
     CaricamentoGriglia = false;
     GridRic.setSelectionMode(forms::flexSelectionByRow);
+}
+
+void CercaboM::ErroreLettura(const dao::Error& e)
+{
+    // A search that cannot run is reported, never shown as an empty or partial list.
+    FermaConteggio();
+    lettura_.reset();
+    conteggio_.reset();
+    SvuotaGriglia();
+    TotaleBolle = 0;
+    GridRic.setColWidth(1, 0);
+    GridRic.setColWidth(11, 0);
+    CmdR[cmdSeleziona].setVisible(false);
+    StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));
+    shared::messaggi.RispostaMsgBox =
+        forms::MsgBox(QStringLiteral("RICERCA NON ESEGUITA:\n") + QString::number(e.number()) + QStringLiteral(" - ") +
+                          e.description(),
+                      forms::vbCritical | forms::vbOKOnly, QStringLiteral("RICERCA BOLLE"));
+}
+
+bool CercaboM::LeggiPagina(bool indietro, const QVariantList& da, int quante)
+{
+    if (!lettura_ || !shared::avvio.DbDogana)
+        return false;
+    std::vector<LetturaBolle::Riga> lette = lettura_->Leggi(*shared::avvio.DbDogana, da, indietro, quante);
+    const bool tutte = int(lette.size()) < quante;
+    const bool vuota = righe_.empty();
+    if (lette.empty()) {
+        (indietro ? inizioLetto_ : fineLetta_) = true;
+        return true;
+    }
+    if (vuota) {
+        // The blank row gives way to the first rows read.
+        GridRic.setRows(1);
+        inizioLetto_ = fineLetta_ = false;
+        if (indietro)
+            fineLetta_ = da.isEmpty();
+        else
+            inizioLetto_ = da.isEmpty();
+    }
+    if (!indietro) {
+        QStringList testi;
+        std::vector<int> rosse;
+        for (LetturaBolle::Riga& r : lette) {
+            righe_.push_back({r.riga.chiave, r.riga.dataDichiarazione, r.riga.dataAccettazione, r.ordine});
+            if (r.riga.serieAPunto)
+                rosse.push_back(int(righe_.size()));
+            testi << std::move(r.riga.testo);
+        }
+        GridRic.AddItems(testi);
+        for (int k : rosse)
+            GridRic.setCellForeColor(k, 8, Rosso);
+        fineLetta_ = tutte;
+    } else {
+        // Nearest first: each goes in above the rows held.
+        if (vuota)
+            GridRic.AddItem(lette.front().riga.testo);
+        for (size_t i = vuota ? 1 : 0; i < lette.size(); ++i)
+            GridRic.AddItem(lette[i].riga.testo, 1);
+        std::vector<DatiRiga> sopra;
+        for (auto i = lette.rbegin(); i != lette.rend(); ++i)
+            sopra.push_back({i->riga.chiave, i->riga.dataDichiarazione, i->riga.dataAccettazione, i->ordine});
+        righe_.insert(righe_.begin(), sopra.begin(), sopra.end());
+        for (size_t i = 0; i < lette.size(); ++i)
+            if (lette[i].riga.serieAPunto)
+                GridRic.setCellForeColor(int(lette.size() - i), 8, Rosso);
+        inizioLetto_ = tutte;
+        if (!vuota) {
+            // The rows shown stay where they were.
+            const int n = int(lette.size());
+            for (int* riga : {&RigaSalvata, &PrimaRigaSalvata, &RigaAperta})
+                if (*riga >= 1)
+                    *riga += n;
+        }
+    }
+    if (!conteggio_ || !conteggio_->Finito()) {
+        // Until the count ends, the widths of the rows held.
+        int piva = 0, dichiarante = 0;
+        for (const LetturaBolle::Riga& r : lette) {
+            piva = std::max(piva, r.riga.lunghezzaPiva);
+            dichiarante = std::max(dichiarante, r.riga.lunghezzaDichiarante);
+        }
+        if (vuota || LarghezzaAdattata(piva) > GridRic.ColWidth(1))
+            GridRic.setColWidth(1, LarghezzaAdattata(piva));
+        if (vuota || LarghezzaAdattata(dichiarante) > GridRic.ColWidth(11))
+            GridRic.setColWidth(11, LarghezzaAdattata(dichiarante));
+    }
+    return true;
+}
+
+bool CercaboM::ContaPasso()
+{
+    if (!conteggio_ || !shared::avvio.DbDogana)
+        return true;
+    try {
+        QElapsedTimer t;
+        t.start();
+        const bool finito = conteggio_->Passo(*shared::avvio.DbDogana, chiaviPasso_);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * PassoMs / std::max(ms, 1.0)), 1000, 200000);
+        if (!finito)
+            return false;
+    } catch (const dao::Error& e) {
+        ErroreLettura(e);
+        return true;
+    }
+    FermaConteggio();
+    TotaleBolle = conteggio_->Bolle();
+    GridRic.setColWidth(1, LarghezzaAdattata(conteggio_->LunghezzaPiva()));
+    GridRic.setColWidth(11, LarghezzaAdattata(conteggio_->LunghezzaDichiarante()));
+    StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));
+    return true;
+}
+
+void CercaboM::FermaConteggio()
+{
+    if (contatore_)
+        contatore_->stop();
+}
+
+bool CercaboM::ConteggioInCorso() const { return contatore_ && contatore_->isActive(); }
+
+void CercaboM::LeggiAttorno()
+{
+    if (leggendo_ || !lettura_ || righe_.empty() || (inizioLetto_ && fineLetta_))
+        return;
+    leggendo_ = true;
+    QTableView* t = GridRic.table();
+    const int sopra = t->rowAt(0);
+    int sotto = t->rowAt(t->viewport()->height() - 1);
+    if (sotto < 0)
+        sotto = GridRic.Rows() - 1;
+    const int schermo = std::max(1, sotto - std::max(1, sopra) + 1);
+    const bool salva = CaricamentoGriglia;
+    CaricamentoGriglia = true;
+    try {
+        // A screen kept read beyond each edge of the rows shown.
+        while (!fineLetta_ && sotto + schermo >= GridRic.Rows() - 1) {
+            if (!LeggiPagina(false, righe_.back().ordine, PaginaLettura))
+                break;
+            Sfoltisci(true);
+        }
+        if (!inizioLetto_ && sopra >= 0 && sopra <= schermo + 1) {
+            const int riga = GridRic.Row(), prima = GridRic.TopRow(), prima0 = int(righe_.size());
+            LeggiPagina(true, righe_.front().ordine, PaginaLettura);
+            const int n = int(righe_.size()) - prima0;
+            GridRic.setTopRow(prima + n);
+            if (riga >= 1)
+                GridRic.setRow(riga + n);
+            Sfoltisci(false);
+        }
+    } catch (const dao::Error& e) {
+        ErroreLettura(e);
+    }
+    CaricamentoGriglia = salva;
+    leggendo_ = false;
+}
+
+void CercaboM::Sfoltisci(bool sopra)
+{
+    const int tenute = int(righe_.size());
+    if (tenute <= MaxRigheTenute)
+        return;
+    QTableView* t = GridRic.table();
+    const int primaVista = std::max(1, t->rowAt(0));
+    int ultimaVista = t->rowAt(t->viewport()->height() - 1);
+    if (ultimaVista < 0)
+        ultimaVista = GridRic.Rows() - 1;
+    // A page kept beyond the rows shown, and the current row.
+    if (sopra) {
+        const int via = std::min({tenute - MaxRigheTenute, primaVista - 1 - PaginaLettura, GridRic.Row() - 1});
+        if (via <= 0)
+            return;
+        const int riga = GridRic.Row(), prima = GridRic.TopRow();
+        for (int k = 0; k < via; ++k)
+            GridRic.RemoveItem(1);
+        righe_.erase(righe_.begin(), righe_.begin() + via);
+        inizioLetto_ = false;
+        GridRic.setTopRow(std::max(1, prima - via));
+        GridRic.setRow(std::max(1, riga - via));
+        for (int* r : {&RigaSalvata, &PrimaRigaSalvata, &RigaAperta})
+            *r = *r > via ? *r - via : 0;
+    } else {
+        const int via = std::min(tenute - MaxRigheTenute, tenute - ultimaVista - PaginaLettura);
+        if (via <= 0 || GridRic.Row() > tenute - via)
+            return;
+        for (int k = 0; k < via; ++k)
+            GridRic.RemoveItem(GridRic.Rows() - 1);
+        righe_.resize(size_t(tenute - via));
+        fineLetta_ = false;
+        for (int* r : {&RigaSalvata, &PrimaRigaSalvata, &RigaAperta})
+            if (*r > tenute - via)
+                *r = 0;
+    }
+}
+
+void CercaboM::VaiInFondo()
+{
+    if (!lettura_ || righe_.empty())
+        return;
+    if (!fineLetta_) {
+        // The last rows of the list read from its end; those before them as it is scrolled back.
+        CaricamentoGriglia = true;
+        try {
+            righe_.clear();
+            GridRic.setRows(2);
+            LeggiPagina(true, {}, PaginaLettura);
+        } catch (const dao::Error& e) {
+            ErroreLettura(e);
+        }
+        CaricamentoGriglia = false;
+    }
+    RendiCorrente(GridRic.Rows() - 1);
+    GridRic.setTopRow(std::max(1, GridRic.Rows() - 1));
+    shared::SelezionaGriglia(GridRic);
+}
+
+void CercaboM::LeggiDallInizio()
+{
+    if (inizioLetto_ || !lettura_)
+        return;
+    CaricamentoGriglia = true;
+    try {
+        righe_.clear();
+        GridRic.setRows(2);
+        LeggiPagina(false, {}, PrimaSchermata);
+    } catch (const dao::Error& e) {
+        ErroreLettura(e);
+    }
+    CaricamentoGriglia = false;
 }
 
 bool CercaboM::RigaRisultato(int riga) const { return riga >= 1 && riga <= int(righe_.size()); }
@@ -884,6 +1104,7 @@ void CercaboM::Seleziona()
     if (CmdR[cmdSeleziona].Caption() == CaptionSeleziona) {
         CmdR[cmdSeleziona].setCaption(CaptionRicerca);
         GridRic.SetFocus();
+        LeggiDallInizio();
         if (!righe_.empty()) {
             RendiCorrente(1);
             GridRic.setTopRow(1);
@@ -897,6 +1118,14 @@ void CercaboM::Seleziona()
 
 void CercaboM::RendiCorrente(int riga)
 {
+    // A row beyond those read yet is read first.
+    while (riga >= GridRic.Rows() && lettura_ && !fineLetta_ && !righe_.empty()) {
+        try {
+            LeggiPagina(false, righe_.back().ordine, std::max(PaginaLettura, riga - GridRic.Rows() + 1));
+        } catch (const dao::Error& e) {
+            ErroreLettura(e);
+        }
+    }
     if (riga < 1 || riga >= GridRic.Rows())
         return;
     GridRic.setRow(riga);

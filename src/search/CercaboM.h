@@ -12,6 +12,8 @@
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QDate>
+#include <QTimer>
+#include <memory>
 #include <vector>
 
 namespace search {
@@ -98,7 +100,12 @@ public:
     bool RigaRisultato(int riga) const;
     // The key of a result row, kept with the row (0 for any other row).
     qint32 ChiaveRiga(int riga) const;
+    // The result rows read and held (the list is read on as it is scrolled).
     int RigheRisultato() const { return int(righe_.size()); }
+    // True while the declarations of the last search are being counted between the user's keys.
+    bool ConteggioInCorso() const;
+    // The last row of the list made current (End while the list has the keys).
+    void VaiInFondo();
 
 protected:
     void Form_Load() override;
@@ -114,6 +121,7 @@ private:
         qint32 chiave = 0;
         QDate dataDichiarazione;
         QDate dataAccettazione;
+        QVariantList ordine; // its order fields, where a read goes on from
     };
 
     void ImpostaTipiCampo();
@@ -144,12 +152,30 @@ private:
     bool PrendiRiga(int riga);
     void RendiCorrente(int riga);
     void Stato(const QString& testo) { StatusBar1.setPanelText(2, testo); }
+    // Reads `quante` rows after (or, `indietro`, before) the row whose order fields are `da`
+    // into the list; false when there is no search to read.
+    bool LeggiPagina(bool indietro, const QVariantList& da, int quante);
+    // Reads on when the rows shown come near either edge of the rows held.
+    void LeggiAttorno();
+    void LeggiDallInizio();
+    // Drops the rows held far above (`sopra`) or below the rows shown.
+    void Sfoltisci(bool sopra);
+    // One step of the count; true once it is over (and shown).
+    bool ContaPasso();
+    void FermaConteggio();
+    void ErroreLettura(const dao::Error& e);
 
     const CollegamentiRicerca& collegamenti_;
     const CaselleRicerca& caselle_ = CaselleCercaboM();
     shared::TastiFinestra tasti_;
-    std::vector<DatiRiga> righe_; // the rows of the list from row 1
-    int fuocoAtteso_ = 0;         // the box in error the focus is going back to, 0 for none
+    std::vector<DatiRiga> righe_;                // the rows of the list from row 1
+    std::unique_ptr<LetturaBolle> lettura_;      // the last search, read a page at a time
+    std::unique_ptr<ConteggioBolle> conteggio_;  // its count
+    std::unique_ptr<QTimer> contatore_;          // the count's steps between the user's keys
+    qint64 chiaviPasso_ = 0;                     // keys of the count's next step
+    bool inizioLetto_ = true, fineLetta_ = true; // the rows held begin / end the list
+    bool leggendo_ = false;                      // reading on: the moves it makes read nothing
+    int fuocoAtteso_ = 0;                        // the box in error the focus is going back to, 0 for none
 };
 
 // The search as the catalogue's model-number boxes open it: modal; the key of the declaration

@@ -8,8 +8,22 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace search {
+
+// A prefix filter that an index can serve as a range: its table and its condition alone, to count
+// how many rows it lets through.
+struct Intervallo {
+    QString tabella, sql;
+    QVariantList parametri;
+};
+
+// One field of the list's order and its direction.
+struct Termine {
+    QString campo;
+    bool discendente = false;
+};
 
 namespace {
 
@@ -46,9 +60,10 @@ enum ColonnaQuery : int {
     qSvincolo,
     qMrn,
     qDestinatario,
+    qOrdine, // the fields of the order follow
 };
 
-const QString kSelect = QStringLiteral(
+const QString kCampiLista = QStringLiteral(
     "SELECT ModelloArticoli.Bol32Articolo, ModelloArticoli.Bol33Taric8, ModelloArticoli.Bol33Taric2, "
     "Modellobase.BolKey, Modellobase.BolSezioneDoganale, Modellobase.Bol07Autorizzazione, Modellobase.Bol07numero, "
     "Modellobase.Bol07CIN, Modellobase.Bol14DichiarantePiva, Modellobase.Bol02SpeditorePiva, "
@@ -57,33 +72,45 @@ const QString kSelect = QStringLiteral(
     "Modellobase.Bol01Transito, Modellobase.BolDichiarante, Modellobase.Bol15CasellaA, Modellobase.Bol17CasellaA, "
     "Modellobase.Bol05Articoli, Modellobase.BolSpReparto, Modellobase.BolSpPrefisso, Modellobase.BolSpPratica, "
     "Modellobase.BolSeriePS, Modellobase.BolNumeroPS, Modellobase.BolDataPS, "
-    "BollaEsito.BolEdiEsitoNum, BollaEsito.BolEdiSvincoloCod, BollaEsito.BolEdiMRN, Modellobase.Bol08Destinatario1"
-    // Through the outcomes' own index: a file without statistics would have one made for each search.
-    " FROM (ModelloArticoli INNER JOIN BollaEsito INDEXED BY \"BollaEsito.primaria\""
-    " ON ModelloArticoli.BolBaseRif = BollaEsito.BolBaseRif)"
-    " INNER JOIN Modellobase ON ModelloArticoli.BolBaseRif = Modellobase.BolKey"
-    " WHERE (Modellobase.BolDataDichiarazione >= 0)");
+    "BollaEsito.BolEdiEsitoNum, BollaEsito.BolEdiSvincoloCod, BollaEsito.BolEdiMRN, Modellobase.Bol08Destinatario1");
+// Through the outcomes' own index: a file without statistics would have one made for each search.
+// A sort by an outcome field reads the outcomes along that field's index instead.
+const QString kDa = QStringLiteral(" FROM (ModelloArticoli INNER JOIN BollaEsito INDEXED BY \"BollaEsito.primaria\""
+                                   " ON ModelloArticoli.BolBaseRif = BollaEsito.BolBaseRif)"
+                                   " INNER JOIN Modellobase ON ModelloArticoli.BolBaseRif = Modellobase.BolKey"
+                                   " WHERE (Modellobase.BolDataDichiarazione >= 0)");
+const QString kDaPerEsito =
+    QStringLiteral(" FROM (ModelloArticoli INNER JOIN BollaEsito ON ModelloArticoli.BolBaseRif = BollaEsito.BolBaseRif)"
+                   " INNER JOIN Modellobase ON ModelloArticoli.BolBaseRif = Modellobase.BolKey"
+                   " WHERE (Modellobase.BolDataDichiarazione >= 0)");
 
-// The fields that lead the order, by list column (1 to 16; 17 is written apart); "%1" is the
-// direction. Column 7 is the country of the direction.
-const char* const kOrdine[] = {
-    "",
-    "Modellobase.Bol02SpeditorePiva%1, ",
-    "Modellobase.Bol02Speditore1%1, ",
-    "Modellobase.BolDataDichiarazione%1, ",
-    "Modellobase.BolDataAccettazione%1, ",
-    "Modellobase.Bol01Formulario%1, ",
-    "Modellobase.BolSezioneDoganale%1, ",
-    "", // the country: below
-    "Modellobase.BolSeriePS%1, Modellobase.BolNumeroPS%1, ",
-    "Modellobase.BolSpPrefisso%1, Modellobase.BolSpPratica%1, ",
-    "ModelloArticoli.Bol33Taric8%1, ",
-    "Modellobase.Bol14DichiarantePiva%1, ",
-    "Modellobase.Bol08Destinatario1%1, ",
-    "Modellobase.Bol07numero%1, ",
-    "BollaEsito.BolEdiEsitoNum%1, ",
-    "BollaEsito.BolEdiSvincoloCod%1, ",
-    "BollaEsito.BolEdiMRN%1, ",
+// The fields that lead the order, by list column (1 to 16, 17 the number of articles). Column 7
+// is the country of the direction (export, import). The key after them is the one of the table
+// the lead is in (the same value), so that table's index on the lead and the key gives the order.
+struct Guida {
+    const char* campi[2];
+    const char* chiave;
+};
+const char* const kChiaveTestata = "Modellobase.BolKey";
+const Guida kGuide[] = {
+    {{nullptr, nullptr}, kChiaveTestata},
+    {{"Modellobase.Bol02SpeditorePiva", nullptr}, kChiaveTestata},
+    {{"Modellobase.Bol02Speditore1", nullptr}, kChiaveTestata},
+    {{"Modellobase.BolDataDichiarazione", nullptr}, kChiaveTestata},
+    {{"Modellobase.BolDataAccettazione", nullptr}, kChiaveTestata},
+    {{"Modellobase.Bol01Formulario", nullptr}, kChiaveTestata},
+    {{"Modellobase.BolSezioneDoganale", nullptr}, kChiaveTestata},
+    {{"Modellobase.Bol17CasellaA", nullptr}, kChiaveTestata},
+    {{"Modellobase.BolSeriePS", "Modellobase.BolNumeroPS"}, kChiaveTestata},
+    {{"Modellobase.BolSpPrefisso", "Modellobase.BolSpPratica"}, kChiaveTestata},
+    {{"ModelloArticoli.Bol33Taric8", nullptr}, "ModelloArticoli.BolBaseRif"},
+    {{"Modellobase.Bol14DichiarantePiva", nullptr}, kChiaveTestata},
+    {{"Modellobase.Bol08Destinatario1", nullptr}, kChiaveTestata},
+    {{"Modellobase.Bol07numero", nullptr}, kChiaveTestata},
+    {{"BollaEsito.BolEdiEsitoNum", nullptr}, "BollaEsito.BolBaseRif"},
+    {{"BollaEsito.BolEdiSvincoloCod", nullptr}, "BollaEsito.BolBaseRif"},
+    {{"BollaEsito.BolEdiMRN", nullptr}, "BollaEsito.BolBaseRif"},
+    {{"Modellobase.Bol05Articoli", nullptr}, kChiaveTestata},
 };
 
 } // namespace
@@ -104,35 +131,149 @@ namespace {
 
 class Condizioni {
 public:
-    explicit Condizioni(shared::QueryElenco& q) : q_(q) {}
+    // `senzaIndice`: ranges written so that no index serves them (the rows read in another
+    // index's order and tested).
+    Condizioni(QString& sql, QVariantList& parametri, std::vector<Intervallo>& intervalli, const char* tabella,
+               bool senzaIndice)
+        : sql_(sql), p_(parametri), intervalli_(intervalli), tabella_(QLatin1String(tabella)),
+          piu_(senzaIndice ? QStringLiteral("+") : QString())
+    {}
     void uguale(const char* campo, const QString& valore)
     {
-        q_.sql += QStringLiteral(" AND (%1 = ?)").arg(QLatin1String(campo));
-        q_.parametri << valore;
+        sql_ += QStringLiteral(" AND (%1 = ?)").arg(QLatin1String(campo));
+        p_ << valore;
     }
     // Texts that begin with `testo`: a range of the collation (an index serves it), the LIKE exact.
     void prefisso(const char* campo, const QString& testo)
     {
-        const QString c = QLatin1String(campo);
+        const QString c = piu_ + QLatin1String(campo);
         const dao::PrefixRange r = dao::prefixRange(testo);
-        q_.sql += QStringLiteral(" AND (%1 >= ?").arg(c);
-        q_.parametri << r.lower;
+        Intervallo i{tabella_, QStringLiteral(" AND (%1 >= ?").arg(c), {r.lower}};
         if (!r.upper.isNull()) {
-            q_.sql += QStringLiteral(" AND %1 < ?").arg(c);
-            q_.parametri << r.upper;
+            i.sql += QStringLiteral(" AND %1 < ?").arg(c);
+            i.parametri << r.upper;
         }
-        q_.sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\')").arg(c);
-        q_.parametri << QString(shared::EscapeLike(testo) + QLatin1Char('%'));
+        i.sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\')").arg(c);
+        i.parametri << QString(shared::EscapeLike(testo) + QLatin1Char('%'));
+        aggiungi(std::move(i));
     }
+    // Register numbers and dates grow with the keys: their index always serves them.
     void tra(const char* campo, const QVariant& da, const QVariant& a)
     {
-        q_.sql += QStringLiteral(" AND (%1 BETWEEN ? AND ?)").arg(QLatin1String(campo));
-        q_.parametri << da << a;
+        sql_ += QStringLiteral(" AND (%1 BETWEEN ? AND ?)").arg(QLatin1String(campo));
+        p_ << da << a;
     }
 
 private:
-    shared::QueryElenco& q_;
+    void aggiungi(Intervallo i)
+    {
+        sql_ += i.sql;
+        p_ += i.parametri;
+        intervalli_.push_back(std::move(i));
+    }
+    QString& sql_;
+    QVariantList& p_;
+    std::vector<Intervallo>& intervalli_;
+    QString tabella_, piu_;
 };
+
+// The filters as conditions: those on the header and those on the article, each with its values.
+struct CondizioniBolle {
+    QString testata, articolo;
+    QVariantList parametriTestata, parametriArticolo;
+    std::vector<Intervallo> intervalli;
+};
+
+CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const QDate& oggi, bool senzaIndice = false)
+{
+    using shared::TrimSpazi;
+    CondizioniBolle k;
+    Condizioni c(k.testata, k.parametriTestata, k.intervalli, "Modellobase", senzaIndice);
+    Condizioni a(k.articolo, k.parametriArticolo, k.intervalli, "ModelloArticoli", senzaIndice);
+    const auto testo = [](const QString& t) { return TrimSpazi(t); };
+    if (!testo(f.esportatore).isEmpty())
+        c.prefisso("Modellobase.Bol02SpeditorePiva", testo(f.esportatore));
+    if (!testo(f.formulario).isEmpty())
+        c.uguale("Modellobase.Bol01Formulario", testo(f.formulario));
+    if (!testo(f.dichiarazione).isEmpty())
+        c.uguale("Modellobase.Bol01Dichiarazione", testo(f.dichiarazione));
+    if (!testo(f.transito).isEmpty())
+        c.uguale("Modellobase.Bol01Transito", testo(f.transito));
+    if (!testo(f.dogana).isEmpty())
+        c.uguale("Modellobase.BolSezioneDoganale", testo(f.dogana));
+    if (const QString taric = testo(f.taric); !taric.isEmpty()) {
+        // The code of 10 digits is kept in two fields: 8 and the 2 of the import subdivision.
+        a.prefisso("ModelloArticoli.Bol33Taric8", taric.left(8));
+        if (!esportazione && taric.size() > 8)
+            a.prefisso("ModelloArticoli.Bol33Taric2", taric.mid(8, 2));
+    }
+    const auto quattroCifre = [](const QString& t) {
+        return QStringLiteral("%1").arg(Valore(t), 4, 10, QLatin1Char('0'));
+    };
+    if (!testo(f.addizionale1).isEmpty())
+        a.uguale("ModelloArticoli.Bol33Addizionale1", quattroCifre(f.addizionale1));
+    if (!testo(f.addizionale2).isEmpty())
+        a.uguale("ModelloArticoli.Bol33Addizionale2", quattroCifre(f.addizionale2));
+    if (!testo(f.nazione).isEmpty())
+        c.uguale(esportazione ? "Modellobase.Bol17CasellaA" : "Modellobase.Bol15CasellaA", testo(f.nazione));
+    if (!testo(f.registro).isEmpty())
+        c.prefisso("Modellobase.BolSeriePS", testo(f.registro));
+
+    const qint64 numeroDa = Valore(f.numeroDa);
+    qint64 numeroA = Valore(f.numeroA);
+    if (numeroDa > 0 && numeroA == 0)
+        numeroA = 9999999;
+    if (numeroDa > 0 || numeroA > 0)
+        c.tra("Modellobase.BolNumeroPS", numeroDa, numeroA);
+    const QDate dataDa = DataCaselle(f.giornoDa, f.meseDa, f.annoDa);
+    QDate dataA = DataCaselle(f.giornoA, f.meseA, f.annoA);
+    if (dataDa.isValid()) {
+        if (!dataA.isValid())
+            dataA = oggi;
+        c.tra("Modellobase.BolDataPS", dao::dateToSerial(dataDa), dao::dateToSerial(dataA));
+    }
+    return k;
+}
+
+// The order of the list: the lead of the column clicked and the key in the direction of the
+// button, then the article and the outcome row ascending (rows that are otherwise equal).
+std::vector<Termine> Ordine(const FiltriBolle& f, bool esportazione)
+{
+    const bool giu = f.pulsante != 1;
+    const Guida& g = kGuide[f.colonna >= 1 && f.colonna <= 17 ? f.colonna : 0];
+    std::vector<Termine> t;
+    for (const char* campo : g.campi)
+        if (campo)
+            t.push_back({QLatin1String(f.colonna == 7 && !esportazione ? "Modellobase.Bol15CasellaA" : campo), giu});
+    t.push_back({QLatin1String(g.chiave), giu});
+    t.push_back({QStringLiteral("ModelloArticoli.Bol32Articolo"), false});
+    t.push_back({QStringLiteral("BollaEsito.rowid"), false});
+    return t;
+}
+
+bool PerEsito(const FiltriBolle& f) { return f.colonna >= 14 && f.colonna <= 16; }
+
+// The select list with the fields of the order after the list's own, the tables and the filters.
+QString Selezione(const FiltriBolle& f, const std::vector<Termine>& ordine, const CondizioniBolle& k)
+{
+    QString sql = kCampiLista;
+    for (const Termine& t : ordine)
+        sql += QStringLiteral(", ") + t.campo;
+    sql += PerEsito(f) ? kDaPerEsito : kDa;
+    sql += k.testata + k.articolo;
+    return sql;
+}
+
+QString Ordinamento(const std::vector<Termine>& ordine, bool rovescio)
+{
+    QString sql = QStringLiteral(" ORDER BY ");
+    for (size_t i = 0; i < ordine.size(); ++i) {
+        if (i > 0)
+            sql += QStringLiteral(", ");
+        sql += ordine[i].campo + (ordine[i].discendente != rovescio ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    }
+    return sql;
+}
 
 QString DataBreve(const QDate& d) { return shared::TestoData(d, QStringLiteral("dd/MM/yy")); }
 
@@ -188,68 +329,11 @@ QDate DataCaselle(const QString& giorno, const QString& mese, const QString& ann
 
 shared::QueryElenco QueryBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi)
 {
-    using shared::TrimSpazi;
+    const CondizioniBolle k = CondizioniFiltri(f, esportazione, oggi);
+    const std::vector<Termine> ordine = Ordine(f, esportazione);
     shared::QueryElenco q;
-    q.sql = kSelect;
-    Condizioni c(q);
-    const auto testo = [](const QString& t) { return TrimSpazi(t); };
-    if (!testo(f.esportatore).isEmpty())
-        c.prefisso("Modellobase.Bol02SpeditorePiva", testo(f.esportatore));
-    if (!testo(f.formulario).isEmpty())
-        c.uguale("Modellobase.Bol01Formulario", testo(f.formulario));
-    if (!testo(f.dichiarazione).isEmpty())
-        c.uguale("Modellobase.Bol01Dichiarazione", testo(f.dichiarazione));
-    if (!testo(f.transito).isEmpty())
-        c.uguale("Modellobase.Bol01Transito", testo(f.transito));
-    if (!testo(f.dogana).isEmpty())
-        c.uguale("Modellobase.BolSezioneDoganale", testo(f.dogana));
-    if (const QString taric = testo(f.taric); !taric.isEmpty()) {
-        // The code of 10 digits is kept in two fields: 8 and the 2 of the import subdivision.
-        c.prefisso("ModelloArticoli.Bol33Taric8", taric.left(8));
-        if (!esportazione && taric.size() > 8)
-            c.prefisso("ModelloArticoli.Bol33Taric2", taric.mid(8, 2));
-    }
-    const auto quattroCifre = [](const QString& t) {
-        return QStringLiteral("%1").arg(Valore(t), 4, 10, QLatin1Char('0'));
-    };
-    if (!testo(f.addizionale1).isEmpty())
-        c.uguale("ModelloArticoli.Bol33Addizionale1", quattroCifre(f.addizionale1));
-    if (!testo(f.addizionale2).isEmpty())
-        c.uguale("ModelloArticoli.Bol33Addizionale2", quattroCifre(f.addizionale2));
-    if (!testo(f.nazione).isEmpty())
-        c.uguale(esportazione ? "Modellobase.Bol17CasellaA" : "Modellobase.Bol15CasellaA", testo(f.nazione));
-    if (!testo(f.registro).isEmpty())
-        c.prefisso("Modellobase.BolSeriePS", testo(f.registro));
-
-    const qint64 numeroDa = Valore(f.numeroDa);
-    qint64 numeroA = Valore(f.numeroA);
-    if (numeroDa > 0 && numeroA == 0)
-        numeroA = 9999999;
-    if (numeroDa > 0 || numeroA > 0)
-        c.tra("Modellobase.BolNumeroPS", numeroDa, numeroA);
-    const QDate dataDa = DataCaselle(f.giornoDa, f.meseDa, f.annoDa);
-    QDate dataA = DataCaselle(f.giornoA, f.meseA, f.annoA);
-    if (dataDa.isValid()) {
-        if (!dataA.isValid())
-            dataA = oggi;
-        c.tra("Modellobase.BolDataPS", dao::dateToSerial(dataDa), dao::dateToSerial(dataA));
-    }
-
-    const QString verso = f.pulsante == 1 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-    q.sql += QStringLiteral(" ORDER BY ");
-    if (f.colonna == 17) {
-        q.sql += QStringLiteral("Modellobase.Bol05Articoli%1, Modellobase.BolKey%1").arg(verso);
-        if (f.dettaglio)
-            q.sql += QStringLiteral(", ModelloArticoli.Bol32Articolo");
-        return q;
-    }
-    if (f.colonna == 7)
-        q.sql +=
-            (esportazione ? QStringLiteral("Modellobase.Bol17CasellaA") : QStringLiteral("Modellobase.Bol15CasellaA")) +
-            verso + QStringLiteral(", ");
-    else if (f.colonna >= 1 && f.colonna <= 16)
-        q.sql += QLatin1String(kOrdine[f.colonna]).arg(verso);
-    q.sql += QStringLiteral("Modellobase.BolKey%1, ModelloArticoli.Bol32Articolo").arg(verso);
+    q.sql = Selezione(f, ordine, k) + Ordinamento(ordine, false);
+    q.parametri = k.parametriTestata + k.parametriArticolo;
     return q;
 }
 
@@ -314,6 +398,235 @@ void LeggiRigaBolla(const dao::TextRow& r, bool esportazione, bool testo, RigaBo
     t += nullStr(qSvincolo) + tab;
     t += nullStr(qMrn) + tab;
     t += TrimSpazi(r.text(qArticolo)) + QLatin1Char('/') + NumeroColonna(r, qArticoli);
+}
+
+// ---- the list read a page at a time
+
+struct LetturaBolle::Dati {
+    std::vector<Termine> ordine;
+    QString selezione;            // select list, tables, filters (and, without the detail, article 1 only)
+    QString selezioneSenzaIndici; // the same, its prefix filters served by no index
+    QVariantList parametri;
+    std::vector<Intervallo> intervalli; // the prefix filters
+    bool esportazione = true;
+    // Read along the order's index, the prefix filters tested on the way (when each lets through
+    // more rows than SogliaPrefisso), rather than along a prefix's index with every row it
+    // finds sorted; chosen at the first read.
+    mutable int senzaIndici = -1;
+};
+
+namespace {
+// The rows a prefix lets through above which its matches are found along the order rather than
+// read all and sorted.
+constexpr qint64 SogliaPrefisso = 1000;
+} // namespace
+
+LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi)
+{
+    auto d = std::make_shared<Dati>();
+    const CondizioniBolle k = CondizioniFiltri(f, esportazione, oggi);
+    const CondizioniBolle s = CondizioniFiltri(f, esportazione, oggi, true);
+    d->ordine = Ordine(f, esportazione);
+    d->selezione = Selezione(f, d->ordine, k);
+    d->selezioneSenzaIndici = Selezione(f, d->ordine, s);
+    // Without the detail the list shows a declaration's article 1 (or a row numbered below it).
+    if (!f.dettaglio) {
+        d->selezione += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
+        d->selezioneSenzaIndici += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
+    }
+    d->parametri = k.parametriTestata + k.parametriArticolo;
+    d->intervalli = k.intervalli;
+    d->esportazione = esportazione;
+    d_ = std::move(d);
+}
+
+std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVariantList& da, bool indietro,
+                                                    int quante) const
+{
+    std::vector<Riga> righe;
+    const QString& selezione = Sorgente(db);
+    const std::vector<Termine>& ordine = d_->ordine;
+    const QString ordinamento = Ordinamento(ordine, indietro) + QStringLiteral(" LIMIT ?");
+    const auto leggi = [&](const QString& condizione, QVariantList parametri) {
+        parametri << qint64(quante - int(righe.size()));
+        db.readRows(selezione + condizione + ordinamento, parametri, [&](const dao::TextRow& r) {
+            Riga riga;
+            LeggiRigaBolla(r, d_->esportazione, true, riga.riga);
+            for (int i = 0; i < int(ordine.size()); ++i)
+                riga.ordine << r.value(qOrdine + i);
+            righe.push_back(std::move(riga));
+            return true;
+        });
+    };
+    if (quante <= 0)
+        return righe;
+    if (da.isEmpty()) {
+        leggi(QString(), d_->parametri);
+        return righe;
+    }
+    // The rows after `da` in the order read: those equal to it in the first i fields and after
+    // it in field i, from the last field to the first. Each is a range of the index on the fields.
+    const int n = std::min(int(ordine.size()), int(da.size()));
+    for (int i = n - 1; i >= 0 && int(righe.size()) < quante; --i) {
+        QString uguali;
+        QVariantList parametri = d_->parametri;
+        for (int j = 0; j < i; ++j) {
+            uguali += QStringLiteral(" AND (%1 IS ?)").arg(ordine[size_t(j)].campo);
+            parametri << da[j];
+        }
+        const QString& campo = ordine[size_t(i)].campo;
+        const QVariant& v = da[i];
+        if (ordine[size_t(i)].discendente == indietro) {
+            // Ascending: Null first.
+            if (v.isNull())
+                leggi(uguali + QStringLiteral(" AND (%1 IS NOT NULL)").arg(campo), parametri);
+            else
+                leggi(uguali + QStringLiteral(" AND (%1 > ?)").arg(campo), parametri << v);
+        } else if (!v.isNull()) {
+            // Descending: the smaller values, then Null.
+            leggi(uguali + QStringLiteral(" AND (%1 < ?)").arg(campo), QVariantList(parametri) << v);
+            if (int(righe.size()) < quante)
+                leggi(uguali + QStringLiteral(" AND (%1 IS NULL)").arg(campo), parametri);
+        }
+    }
+    return righe;
+}
+
+const QString& LetturaBolle::Sorgente(dao::Database& db) const
+{
+    if (d_->senzaIndici < 0) {
+        bool larghi = !d_->intervalli.empty();
+        for (const Intervallo& i : d_->intervalli) {
+            qint64 n = 0;
+            db.readRows(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + i.tabella +
+                            QStringLiteral(" WHERE 1") + i.sql + QStringLiteral(" LIMIT ?)"),
+                        QVariantList(i.parametri) << SogliaPrefisso + 1, [&n](const dao::TextRow& r) {
+                            n = r.value(0).toLongLong();
+                            return false;
+                        });
+            larghi = larghi && n > SogliaPrefisso;
+        }
+        d_->senzaIndici = larghi ? 1 : 0;
+    }
+    return d_->senzaIndici == 1 ? d_->selezioneSenzaIndici : d_->selezione;
+}
+
+shared::QueryElenco LetturaBolle::Query(dao::Database& db, int quante) const
+{
+    shared::QueryElenco q{Sorgente(db) + Ordinamento(d_->ordine, false) + QStringLiteral(" LIMIT ?"), d_->parametri};
+    q.parametri << quante;
+    return q;
+}
+
+// ---- the count, a range of keys at a time
+
+struct ConteggioBolle::Dati {
+    QString sql;
+    QVariantList parametri;
+    bool iniziato = false;
+    qint64 ultima = 0; // the last key counted
+};
+
+ConteggioBolle::ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi)
+    : d_(std::make_shared<Dati>())
+{
+    const CondizioniBolle k = CondizioniFiltri(f, esportazione, oggi);
+    // A declaration counts once when its header passes, it has an outcome and an article passes;
+    // the lengths are the trimmed bytes of the VAT texts.
+    const QString lunghezza =
+        QStringLiteral("IFNULL(MAX(LENGTH(CAST(TRIM(%1, ' ' || char(9, 10, 11, 12, 13)) AS BLOB))), 0)");
+    d_->sql = QStringLiteral("SELECT COUNT(*), ") + lunghezza.arg(QStringLiteral("Modellobase.Bol02SpeditorePiva")) +
+              QStringLiteral(", ") + lunghezza.arg(QStringLiteral("Modellobase.Bol14DichiarantePiva")) +
+              QStringLiteral(" FROM Modellobase WHERE (Modellobase.BolDataDichiarazione >= 0)"
+                             " AND (Modellobase.BolKey > ?) AND (Modellobase.BolKey <= ?)") +
+              k.testata +
+              QStringLiteral(" AND EXISTS (SELECT 1 FROM BollaEsito INDEXED BY \"BollaEsito.primaria\""
+                             " WHERE BollaEsito.BolBaseRif = Modellobase.BolKey)"
+                             " AND EXISTS (SELECT 1 FROM ModelloArticoli"
+                             " WHERE ModelloArticoli.BolBaseRif = Modellobase.BolKey") +
+              k.articolo + QLatin1Char(')');
+    d_->parametri = k.parametriTestata + k.parametriArticolo;
+}
+
+shared::QueryElenco ConteggioBolle::Query() const
+{
+    shared::QueryElenco q{d_->sql, {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}};
+    q.parametri += d_->parametri;
+    return q;
+}
+
+bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi)
+{
+    if (finito_)
+        return true;
+    chiavi = std::max<qint64>(chiavi, 1);
+    // The next `chiavi` keys along the key's index: the range this step counts.
+    qint64 lette = 0, fino = 0;
+    const QString sqlChiavi = d_->iniziato ? QStringLiteral("SELECT COUNT(*), MAX(BolKey) FROM (SELECT BolKey FROM "
+                                                            "Modellobase WHERE BolKey > ? ORDER BY BolKey LIMIT ?)")
+                                           : QStringLiteral("SELECT COUNT(*), MAX(BolKey) FROM (SELECT BolKey FROM "
+                                                            "Modellobase ORDER BY BolKey LIMIT ?)");
+    QVariantList parametri;
+    if (d_->iniziato)
+        parametri << d_->ultima;
+    parametri << chiavi;
+    db.readRows(sqlChiavi, parametri, [&](const dao::TextRow& r) {
+        lette = r.value(0).toLongLong();
+        fino = r.value(1).toLongLong();
+        return false;
+    });
+    if (lette > 0) {
+        parametri = {d_->iniziato ? d_->ultima : std::numeric_limits<qint64>::min(), fino};
+        parametri += d_->parametri;
+        db.readRows(d_->sql, parametri, [&](const dao::TextRow& r) {
+            bolle_ += int(r.value(0).toLongLong());
+            piva_ = std::max(piva_, int(r.value(1).toLongLong()));
+            dichiarante_ = std::max(dichiarante_, int(r.value(2).toLongLong()));
+            return false;
+        });
+        d_->ultima = fino;
+    }
+    d_->iniziato = true;
+    finito_ = lette < chiavi;
+    return finito_;
+}
+
+namespace {
+// The indexes of the sorts (as in the schema of a new file).
+const char* const kIndici[][2] = {
+    {"Modellobase.PivaChiave", "Modellobase(Bol02SpeditorePiva, BolKey)"},
+    {"Modellobase.SpeditoreChiave", "Modellobase(Bol02Speditore1, BolKey)"},
+    {"Modellobase.DichiarazioneChiave", "Modellobase(BolDataDichiarazione, BolKey)"},
+    {"Modellobase.AccettazioneChiave", "Modellobase(BolDataAccettazione, BolKey)"},
+    {"Modellobase.FormularioChiave", "Modellobase(Bol01Formulario, BolKey)"},
+    {"Modellobase.SezioneChiave", "Modellobase(BolSezioneDoganale, BolKey)"},
+    {"Modellobase.Nazione17Chiave", "Modellobase(Bol17CasellaA, BolKey)"},
+    {"Modellobase.Nazione15Chiave", "Modellobase(Bol15CasellaA, BolKey)"},
+    {"Modellobase.RegistroChiave", "Modellobase(BolSeriePS, BolNumeroPS, BolKey)"},
+    {"Modellobase.PraticaChiave", "Modellobase(BolSpPrefisso, BolSpPratica, BolKey)"},
+    {"Modellobase.DichiaranteChiave", "Modellobase(Bol14DichiarantePiva, BolKey)"},
+    {"Modellobase.DestinatarioChiave", "Modellobase(Bol08Destinatario1, BolKey)"},
+    {"Modellobase.RiferimentoChiave", "Modellobase(Bol07numero, BolKey)"},
+    {"Modellobase.ArticoliChiave", "Modellobase(Bol05Articoli, BolKey)"},
+    {"ModelloArticoli.TaricChiave", "ModelloArticoli(Bol33Taric8, BolBaseRif, Bol32Articolo)"},
+    {"BollaEsito.EsitoChiave", "BollaEsito(BolEdiEsitoNum, BolBaseRif)"},
+    {"BollaEsito.SvincoloChiave", "BollaEsito(BolEdiSvincoloCod, BolBaseRif)"},
+    {"BollaEsito.MrnChiave", "BollaEsito(BolEdiMRN, BolBaseRif)"},
+};
+} // namespace
+
+void IndiciRicerca(dao::Database& db)
+{
+    // In the company file's own schema: the workspace attaches several files.
+    const QString schema = QLatin1Char('"') + QString(db.alias()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                           QStringLiteral("\".");
+    try {
+        for (const auto& [nome, colonne] : kIndici)
+            db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + schema + QLatin1Char('"') + QLatin1String(nome) +
+                       QStringLiteral("\" ON ") + QLatin1String(colonne));
+    } catch (const dao::Error&) {
+        // A file opened read-only or locked by another program: the search works without them.
+    }
 }
 
 shared::QueryElenco QueryRegistriPS(bool esportazione, const QString& gruppo)

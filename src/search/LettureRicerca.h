@@ -7,6 +7,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
+#include <memory>
+#include <vector>
 
 namespace search {
 
@@ -61,6 +64,55 @@ struct RigaBolla {
 
 // Reads the row's key, article and VAT lengths; with `testo` its dates, series and text too.
 void LeggiRigaBolla(const dao::TextRow& r, bool esportazione, bool testo, RigaBolla& riga);
+
+// The list read a page at a time, in the order of QueryBolle, each read a query of its own that
+// goes on from the order fields of a row read (so no read stays open while the list waits):
+// the rows the list shows, every article with the detail, else article 1 only.
+class LetturaBolle {
+public:
+    LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi);
+    struct Riga {
+        RigaBolla riga;
+        QVariantList ordine; // the values of the order's fields, where the next read goes on from
+    };
+    // At most `quante` rows after the row whose order fields are `da` (empty: from the first
+    // row); with `indietro` the rows before it (empty: from the last row), nearest first.
+    std::vector<Riga> Leggi(dao::Database& db, const QVariantList& da, bool indietro, int quante) const;
+    // The SQL and values of the first read of `quante` rows.
+    shared::QueryElenco Query(dao::Database& db, int quante) const;
+
+private:
+    // The select list, tables and filters of the reads: a prefix filter that lets many rows
+    // through is tested along the order's index rather than served by its own (chosen once).
+    const QString& Sorgente(dao::Database& db) const;
+    struct Dati;
+    std::shared_ptr<const Dati> d_;
+};
+
+// The declarations the search finds (each once, also when a sort scatters its articles) and the
+// longest exporter and declarant VAT texts of their headers, counted a range of keys at a time.
+class ConteggioBolle {
+public:
+    ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi);
+    // Counts the next `chiavi` keys; true once every key is counted.
+    bool Passo(dao::Database& db, qint64 chiavi = 20000);
+    bool Finito() const { return finito_; }
+    int Bolle() const { return bolle_; }
+    int LunghezzaPiva() const { return piva_; }
+    int LunghezzaDichiarante() const { return dichiarante_; }
+    // The SQL and values that count every key in one read.
+    shared::QueryElenco Query() const;
+
+private:
+    struct Dati;
+    std::shared_ptr<Dati> d_;
+    bool finito_ = false;
+    int bolle_ = 0, piva_ = 0, dichiarante_ = 0;
+};
+
+// The indexes of the list's sorts, made in a file made before they were part of its schema
+// (nothing for a file that cannot be written: the search then reads as it did).
+void IndiciRicerca(dao::Database& db);
 
 // The register series of the list (code and description), in export without the discharge
 // series ("S"); `gruppo` (trimmed, when not blank) the discharge group they must belong to.

@@ -10,6 +10,9 @@
 #include "support/sopra.h"
 
 #include <QLocale>
+#include <QScrollBar>
+#include <QTableView>
+#include <algorithm>
 #include <memory>
 
 using namespace search;
@@ -524,6 +527,158 @@ TEST_F(Ricerca, ImportazioneApreLaTestataImport)
         EXPECT_EQ(aperte, 1);
         ft::click(w.CmdR[0]);
     });
+}
+
+} // namespace
+
+namespace {
+
+// A list longer than the rows the window holds: read on as it is scrolled, End reads its last
+// rows from the end, the rows far from the screen are dropped and read again on the way back;
+// every row comes once, in the order of the whole query, and the count covers the whole list.
+class ListaLunga : public aiuto::DittaRicerca {
+protected:
+    void SetUp() override
+    {
+        DittaRicerca::SetUp();
+        // Only the declarations below.
+        for (const char* tabella : {"Modellobase", "ModelloArticoli", "BollaEsito"})
+            db().execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
+        dao::Transaction transazione;
+        for (qint32 k = 1; k <= Bolle; ++k) {
+            db().execute("INSERT INTO Modellobase (BolKey, Bol02SpeditorePiva, Bol02Speditore1, BolDataDichiarazione,"
+                         " Bol05Articoli) VALUES (?, 'IT01234567890', ?, 45000, 1)",
+                         {k, QStringLiteral("ESP%1").arg(k % 7)});
+            db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo) VALUES (?, 1)", {k});
+            db().execute("INSERT INTO BollaEsito (BolBaseRif, BolEdiEsitoNum) VALUES (?, 0)", {k});
+        }
+        transazione.commit();
+    }
+    static constexpr int Bolle = 2600;
+
+    // The keys of the rows the list holds, from row 1.
+    static std::vector<int> tenute(CercaboM& w)
+    {
+        std::vector<int> r;
+        for (int i = 1; i < w.GridRic.Rows(); ++i)
+            r.push_back(w.GridRic.TextMatrix(i, 0).left(7).trimmed().toInt());
+        return r;
+    }
+    // Scrolls to one end of the list (`giu`: its bottom), a screen at a time as the user does,
+    // the top row of each screen made current, noting its key; the keys in the order they came.
+    static std::vector<int> scorri(CercaboM& w, bool giu)
+    {
+        QScrollBar* barra = w.GridRic.table()->verticalScrollBar();
+        std::vector<int> viste;
+        for (int giri = 0; giri < 10000; ++giri) {
+            const int primo = w.GridRic.TopRow();
+            w.GridRic.setRow(primo);
+            viste.push_back(w.ChiaveRiga(primo));
+            const int prima = barra->value();
+            barra->setValue(giu ? barra->value() + barra->pageStep() : barra->value() - barra->pageStep());
+            forms::DoEvents(); // the scroll bar's range follows the rows read
+            if (barra->value() == prima)
+                break;
+        }
+        return viste;
+    }
+};
+
+TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
+{
+    CercaboM w;
+    w.Show();
+    w.Move(0, 0, 15360, 11520);
+    ft::click(w.CmdR[2]);
+    EXPECT_EQ(w.RigheRisultato(), 64) << "the first screens only";
+    // Counted between events (a company of up to 1,000 declarations in ESTRAI itself).
+    for (int giri = 0; giri < 1000 && w.ConteggioInCorso(); ++giri)
+        forms::DoEvents();
+    EXPECT_EQ(w.TotaleBolle, Bolle);
+    EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
+
+    // Down to the end of the list: read on, at most 2,000 rows held.
+    std::vector<int> giu = scorri(w, true);
+    EXPECT_LE(w.RigheRisultato(), 2000);
+    EXPECT_EQ(tenute(w).back(), Bolle);
+    EXPECT_TRUE(std::is_sorted(giu.begin(), giu.end()));
+    EXPECT_EQ(giu.front(), 1);
+    // Back to the top: the dropped rows read again, in their places.
+    std::vector<int> su = scorri(w, false);
+    EXPECT_TRUE(std::is_sorted(su.rbegin(), su.rend()));
+    EXPECT_EQ(w.ChiaveRiga(w.GridRic.TopRow()), 1);
+    std::vector<int> t = tenute(w);
+    for (size_t i = 0; i < t.size(); ++i)
+        ASSERT_EQ(t[i], int(i) + 1) << "row " << i + 1;
+
+    // Sorted by name descending, End: the last rows of that order, the one before them above.
+    w.ColonnaOrdine = 2;
+    w.PulsanteOrdine = 2;
+    w.EstraiBolle();
+    w.VaiInFondo();
+    EXPECT_EQ(w.ChiaveRiga(w.GridRic.Row()), 7) << "ESP0's smallest key, the last row";
+    EXPECT_EQ(w.GridRic.Row(), w.GridRic.Rows() - 1);
+    t = tenute(w);
+    ASSERT_GE(t.size(), 2u);
+    EXPECT_EQ(t[t.size() - 2], 14);
+    const FiltriBolle f = [] {
+        FiltriBolle x;
+        x.colonna = 2;
+        x.pulsante = 2;
+        return x;
+    }();
+    std::vector<int> intera;
+    const shared::QueryElenco q = QueryBolle(f, true, shared::Oggi());
+    db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+        RigaBolla riga;
+        LeggiRigaBolla(r, true, false, riga);
+        intera.push_back(riga.chiave);
+        return true;
+    });
+    su = scorri(w, false);
+    t = tenute(w);
+    EXPECT_EQ(w.ChiaveRiga(w.GridRic.TopRow()), intera.front());
+    EXPECT_TRUE(std::equal(t.begin(), t.end(), intera.begin())) << "the rows held from the top, in the query's order";
+    w.Unload();
+}
+
+} // namespace
+
+namespace {
+
+// A prefix that lets more rows through than the index would sort at once: the rows are found
+// along the order's own index, the same rows in the same order.
+TEST_F(ListaLunga, UnPrefissoLargoLettoLungoLOrdine)
+{
+    for (int colonna : {0, 2}) {
+        SCOPED_TRACE(colonna);
+        FiltriBolle f;
+        f.esportatore = "IT0";
+        f.colonna = colonna;
+        f.pulsante = 2;
+        QStringList intera;
+        const shared::QueryElenco q = QueryBolle(f, true, shared::Oggi());
+        db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            RigaBolla riga;
+            LeggiRigaBolla(r, true, true, riga);
+            intera << riga.testo;
+            return true;
+        });
+        ASSERT_EQ(intera.size(), Bolle);
+        const LetturaBolle l(f, true, shared::Oggi());
+        EXPECT_TRUE(l.Query(db(), 10).sql.contains("+Modellobase.Bol02SpeditorePiva"));
+        QStringList pagine;
+        QVariantList da;
+        for (int giri = 0; giri < 100; ++giri) {
+            const auto pagina = l.Leggi(db(), da, false, 700);
+            for (const auto& r : pagina)
+                pagine << r.riga.testo;
+            if (pagina.size() < 700u)
+                break;
+            da = pagina.back().ordine;
+        }
+        EXPECT_EQ(pagine, intera);
+    }
 }
 
 } // namespace

@@ -279,3 +279,172 @@ TEST(BolleDemo, LaDittaDimostrativaHaBolleConEsito)
 }
 
 } // namespace
+
+namespace {
+
+// The list read a page at a time against the whole query, on declarations that tie on every sort
+// field: the same exporter, name and dates, empty fields (Null), a declaration with two outcome
+// rows, names equal but for their case.
+class LetturaAPagine : public aiuto::DittaRicerca {
+protected:
+    void SetUp() override
+    {
+        DittaRicerca::SetUp();
+        for (qint32 k : {45, 46, 47, 48, 49}) {
+            Dichiarazione({k,
+                           "IT01234567890",
+                           k == 47 ? "alfa spa" : "ALFA SPA",
+                           "N",
+                           "PS01",
+                           100,
+                           {2024, 1, 10},
+                           {2024, 1, 9},
+                           {2024, 1, 11},
+                           "US",
+                           "DE",
+                           2});
+            Articolo(k, 1, "84713000", "00", "");
+            Articolo(k, 2, "84713000", "00", "");
+            Esito(k, 5, "SV1", "");
+        }
+        Esito(46, 5, "SV1", ""); // a second outcome row, equal to the first
+        Esito(48, 2, "", "");
+        const char* nulli = "UPDATE Modellobase SET Bol02SpeditorePiva = NULL, Bol02Speditore1 = NULL,"
+                            " BolDataAccettazione = NULL, BolSeriePS = NULL, BolNumeroPS = NULL, Bol05Articoli = NULL,"
+                            " Bol17CasellaA = NULL, Bol07numero = NULL WHERE BolKey IN (48, 49)";
+        db().execute(QString::fromLatin1(nulli));
+        db().execute("UPDATE BollaEsito SET BolEdiEsitoNum = NULL, BolEdiSvincoloCod = NULL WHERE BolBaseRif = 49");
+        db().execute("UPDATE ModelloArticoli SET Bol33Taric8 = NULL WHERE BolBaseRif = 49");
+    }
+
+    // The rows of the whole query that the list shows, each as its text.
+    QStringList Intera(const FiltriBolle& f)
+    {
+        const shared::QueryElenco q = QueryBolle(f, true, QDate(2024, 12, 31));
+        QStringList righe;
+        db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            RigaBolla riga;
+            LeggiRigaBolla(r, true, true, riga);
+            if (f.dettaglio || riga.articolo <= 1)
+                righe << riga.testo;
+            return true;
+        });
+        return righe;
+    }
+    // The list read forward in pages of `n` rows.
+    QStringList Avanti(const LetturaBolle& l, int n)
+    {
+        QStringList righe;
+        QVariantList da;
+        for (int giri = 0; giri < 100; ++giri) {
+            const auto pagina = l.Leggi(db(), da, false, n);
+            for (const auto& r : pagina)
+                righe << r.riga.testo;
+            if (int(pagina.size()) < n)
+                break;
+            da = pagina.back().ordine;
+        }
+        return righe;
+    }
+    // The list read back from its end in pages of `n` rows, put in its order.
+    QStringList Indietro(const LetturaBolle& l, int n)
+    {
+        QStringList righe;
+        QVariantList da;
+        for (int giri = 0; giri < 100; ++giri) {
+            const auto pagina = l.Leggi(db(), da, true, n);
+            for (const auto& r : pagina)
+                righe.prepend(r.riga.testo);
+            if (int(pagina.size()) < n)
+                break;
+            da = pagina.back().ordine;
+        }
+        return righe;
+    }
+};
+
+TEST_F(LetturaAPagine, LeStesseRigheNelloStessoOrdineDellaQueryIntera)
+{
+    struct Filtro {
+        const char* nome;
+        std::function<void(FiltriBolle&)> imposta;
+    };
+    const Filtro filtri[] = {
+        {"nessun filtro", [](FiltriBolle&) {}},
+        {"esportatore", [](FiltriBolle& f) { f.esportatore = "IT0123"; }},
+        {"taric", [](FiltriBolle& f) { f.taric = "8471"; }},
+        {"registro e numeri", [](FiltriBolle& f) { f.registro = "PS", f.numeroDa = "1", f.numeroA = "200"; }},
+    };
+    int confronti = 0;
+    for (const Filtro& filtro : filtri)
+        for (int colonna = 0; colonna <= 17; ++colonna)
+            for (int pulsante : {1, 2})
+                for (bool dettaglio : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << filtro.nome << ", colonna " << colonna << ", pulsante "
+                                                    << pulsante << (dettaglio ? ", dettaglio" : ""));
+                    FiltriBolle f;
+                    filtro.imposta(f);
+                    f.colonna = colonna;
+                    f.pulsante = pulsante;
+                    f.dettaglio = dettaglio;
+                    const QStringList intera = Intera(f);
+                    const LetturaBolle l(f, true, QDate(2024, 12, 31));
+                    for (int n : {1, 2, 5}) {
+                        SCOPED_TRACE(testing::Message() << "pagine di " << n);
+                        ASSERT_EQ(Avanti(l, n), intera);
+                        ASSERT_EQ(Indietro(l, n), intera);
+                    }
+                    confronti += intera.isEmpty() ? 0 : 1;
+                }
+    EXPECT_GT(confronti, 200) << "most cases find rows";
+}
+
+TEST_F(LetturaAPagine, IndietroDaUnaRigaEIlConteggio)
+{
+    FiltriBolle f;
+    f.colonna = 2;
+    f.pulsante = 2;
+    f.dettaglio = true;
+    const QStringList intera = Intera(f);
+    const LetturaBolle l(f, true, QDate(2024, 12, 31));
+    const auto tutte = l.Leggi(db(), {}, false, 1000);
+    ASSERT_EQ(int(tutte.size()), intera.size());
+    // Back from row 6: rows 5 to 1, nearest first.
+    const auto prima = l.Leggi(db(), tutte[5].ordine, true, 10);
+    ASSERT_EQ(prima.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(prima[size_t(i)].riga.testo, intera[4 - i]);
+    EXPECT_TRUE(l.Leggi(db(), tutte.back().ordine, false, 10).empty());
+    EXPECT_TRUE(l.Leggi(db(), tutte.front().ordine, true, 10).empty());
+
+    // Each declaration once (46 has two outcome rows, 43 none, 44 no article 1), counted a few keys
+    // at a time; the widths of the longest VAT texts.
+    struct Caso {
+        const char* nome;
+        std::function<void(FiltriBolle&)> imposta;
+        int bolle, piva;
+    };
+    const Caso casi[] = {
+        {"nessun filtro", [](FiltriBolle&) {}, 8, 13},
+        {"taric", [](FiltriBolle& g) { g.taric = "8471"; }, 7, 13},
+        {"esportatore", [](FiltriBolle& g) { g.esportatore = "01"; }, 1, 11},
+        {"nessuna", [](FiltriBolle& g) { g.dogana = "999"; }, 0, 0},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        FiltriBolle g;
+        k.imposta(g);
+        for (qint64 chiavi : {1, 3, 1000}) {
+            ConteggioBolle c(g, true, QDate(2024, 12, 31));
+            int passi = 0;
+            while (!c.Passo(db(), chiavi) && passi < 100)
+                ++passi;
+            EXPECT_TRUE(c.Finito());
+            EXPECT_EQ(c.Bolle(), k.bolle);
+            EXPECT_EQ(c.LunghezzaPiva(), k.piva);
+            EXPECT_EQ(c.LunghezzaDichiarante(), k.bolle > 0 ? 13 : 0);
+        }
+    }
+}
+
+} // namespace

@@ -224,6 +224,8 @@ public:
     bool isNull(int column) const;
     QByteArrayView bytes(int column) const; // empty for Null
     QString text(int column) const;         // "" for Null
+    // The value as the engine holds it: qlonglong, double, QString, QByteArray or a null QVariant.
+    QVariant value(int column) const;
 
 private:
     friend class Database;

@@ -333,6 +333,19 @@ QString TextRow::text(int column) const
     return b.isEmpty() ? QString() : QString::fromUtf8(b);
 }
 
+QVariant TextRow::value(int column) const
+{
+    switch (sqlite3_column_type(st_, column)) {
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(st_, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(st_, column);
+    case SQLITE_TEXT: return text(column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, column)),
+                          sqlite3_column_bytes(st_, column));
+    default: return {};
+    }
+}
+
 int Database::readRows(const QString& sql, const QVariantList& params, const std::function<bool(const TextRow&)>& row)
 {
     DatabaseState& d = live(s_);
