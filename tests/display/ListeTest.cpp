@@ -47,10 +47,7 @@ TEST_F(Liste, LaListaDeiTipiColli)
     f.Unload();
 }
 
-// Disabled on this branch: the list is drawn under the labels, the panel under the result grid.
-// The form kit's raise of a control shown after the window was loaded is built on another branch;
-// these cases are enabled once it is merged.
-TEST_F(Liste, DISABLED_LaListaDelleValute)
+TEST_F(Liste, LaListaDelleValute)
 {
     tables::AggNazioni f;
     f.Show();
@@ -65,7 +62,7 @@ TEST_F(Liste, DISABLED_LaListaDelleValute)
     f.Unload();
 }
 
-TEST_F(Liste, DISABLED_LElencoDeiRegistri)
+TEST_F(Liste, LElencoDeiRegistri)
 {
     search::CercaboM f;
     f.Show();
