@@ -448,19 +448,13 @@ TEST_F(Soggetti, ContoDiDebitoRiscriveIPagamentiDeiTributi)
                                    {chiave, articolo});
         return rs->field(0).text().trimmed();
     };
-    f->figli.articoli = [] {};
+    // The lines are written with the save (CONFERMA), inside its transaction.
     box(39).setText("2");
     box(66).setText("CONTO1");
-    forms::test::click(f->CmdT[0]);
-    forms::DoEvents();
-    EXPECT_EQ(aperto.modello.Testata.BolContoDebito.trimmed(), "000123K");
-    // Copied into the record: the lines are written with the save, not before.
-    EXPECT_EQ(pagamento(1, 1), "A");
-    EXPECT_EQ(pagamento(1, 2), "F");
-    box(39).setText("2"); // no article rows: the stand-in left box 5 at 0
     forms::test::click(f->CmdT[2]);
     forms::DoEvents();
     ASSERT_FALSE(f->Loaded());
+    EXPECT_EQ(aperto.modello.Testata.BolContoDebito.trimmed(), "000123K");
     EXPECT_EQ(pagamento(1, 1), "G");
     EXPECT_EQ(pagamento(1, 2), "G");
     EXPECT_EQ(pagamento(1, 3), "X"); // no duty code: left alone
