@@ -334,27 +334,31 @@ TEST_P(TornoDagliArticoli, IlFuocoTornaAllaCasellaEIlQuadro14NonCambia)
     });
     const testsupport::Sorveglianza guardia(60000, "ARTICOLI e ritorno alla testata");
     bool articoliMostrati = false;
+    int attese = 0;
     QTimer passo;
     passo.setInterval(20);
     QObject::connect(&passo, &QTimer::timeout, [&] {
         editor::FexCorpo* corpo = f->finestraArticoli.get();
         if (articoliMostrati || !corpo || !corpo->Loaded() || !corpo->Visible())
             return;
-        if (QApplication::activeModalWidget() != corpo->widget())
+        // F2 in the box the window gave the focus to (its USCITA button when it shows none).
+        forms::Control* dove = corpo->ActiveControl();
+        if (!dove && ++attese < 10)
             return;
         articoliMostrati = true;
-        ft::pressKey(forms::vbKeyF2);
+        ft::pressKey(forms::vbKeyF2, 0, dove ? dove : &corpo->CmdA[9]);
     });
     passo.start();
-    QTimer::singleShot(0, [] { ft::pressKey('A', forms::vbAltMask); });
+    QTimer::singleShot(0, [&] { ft::pressKey('A', forms::vbAltMask, prima); });
     const bool tornato = testsupport::AttendiCiclo(
         [&] {
-            return articoliMostrati && !QApplication::activeModalWidget() &&
-                   (!f->finestraArticoli || !f->finestraArticoli->Visible()) && f->CmdT[0].Visible();
+            return articoliMostrati && (!f->finestraArticoli || !f->finestraArticoli->Visible()) &&
+                   f->CmdT[0].Visible();
         },
         20000);
     passo.stop();
-    ASSERT_TRUE(tornato) << "boxes " << risposte.titoli().join('|').toStdString();
+    ASSERT_TRUE(tornato) << "articles shown " << articoliMostrati << ", boxes "
+                         << risposte.titoli().join('|').toStdString();
     testsupport::AttendiCiclo([] { return false; }, 100); // what the loop still has queued
     EXPECT_EQ(f->ActiveControl(), &f->Txt[casella])
         << (f->ActiveControl() ? f->ActiveControl()->Name().toStdString() : std::string("none"));

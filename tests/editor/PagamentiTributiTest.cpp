@@ -130,7 +130,10 @@ protected:
         forms::DoEvents();
         risposte.onShow = nullptr;
     }
-    QString ContoSalvato() const { return Campo(QStringLiteral("Modellobase"), QStringLiteral("BolContoDebito"), QStringLiteral("BolKey"), chiave); }
+    QString ContoSalvato() const
+    {
+        return Campo(QStringLiteral("Modellobase"), QStringLiteral("BolContoDebito"), QStringLiteral("BolKey"), chiave);
+    }
     // Every coded line holds `modo`.
     static QString Tutte(const QString& modo) { return QStringList(ArticoliModello * 3, modo).join(QLatin1Char(',')); }
 };
@@ -161,8 +164,7 @@ TEST_F(PagamentiTributi, UnProgrammaUccisoDuranteIlSalvataggioNonLasciaRigheMist
 TEST_F(PagamentiTributi, SalvataggioRifiutatoNonScriveLeRigheEIlSeguenteSi)
 {
     {
-        testsupport::RigaTenuta tenuta(shared::avvio.DbDogana->path(), QStringLiteral("ModelloTributi"),
-                                       {chiave, 5});
+        testsupport::RigaTenuta tenuta(shared::avvio.DbDogana->path(), QStringLiteral("ModelloTributi"), {chiave, 5});
         ASSERT_TRUE(tenuta.pronto()) << tenuta.errori().toStdString();
         risposte.clear();
         Salva(QStringLiteral("CONTO1"));
@@ -195,7 +197,9 @@ TEST_F(PagamentiTributi, IlSalvataggioDaUnoStatoMistoLoRimetteInOrdine)
     EXPECT_EQ(ContoSalvato(), "");
     QStringList attese;
     for (int n = 0; n < ArticoliModello; ++n)
-        attese << "A" << "A" << "F";
+        attese << "A"
+               << "A"
+               << "F";
     EXPECT_EQ(Modi(chiave).join(','), attese.join(','));
 }
 
