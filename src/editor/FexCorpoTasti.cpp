@@ -72,7 +72,7 @@ void FexCorpo::Form_KeyPress(int& KeyAscii)
     }
     if (i < 0 || i >= CaselleArticolo || ActiveControl() != &Txt[i])
         return;
-    shared::FiltraTasto(TipoTasti[size_t(i)], KeyAscii);
+    shared::FiltraTasto(TipoTasti[size_t(i)], KeyAscii, Txt[i]);
     shared::AvanzaCampo(Txt[i], KeyAscii);
 }
 

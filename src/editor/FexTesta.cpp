@@ -322,6 +322,7 @@ void FexTesta::InizializzaTestata()
     ImpostaTipiCampo();
     ImpostaRiquadri();
     PassoCompletezza = 0;
+    PagamentiDaRiscrivere = false;
     PreparaTestata();
     if (messaggi.NumeroErrore > 0)
         return;
@@ -580,7 +581,8 @@ void FexTesta::CmdT_Click(int Index)
 
 void FexTesta::VaiArticoli()
 {
-    const int campo = aperto_.CampoTestata;
+    // The box in hand when ARTICOLI was pressed gets the focus back afterwards.
+    const int campo = CampoCorrente();
     forms::DoEvents();
     int risultato = 0;
     ControllaTutto(risultato);
@@ -603,6 +605,10 @@ void FexTesta::VaiArticoli()
     totaliDaAggiornare_ = true;
     ImpostaCampo(campo);
     Form_Activate();
+    // The top line too: the focus never stays on the control the hidden buttons passed it to
+    // (box 14's list would then take the arrow keys).
+    if (campo == ctNostre && Loaded())
+        Fuoco(ctNostre);
     if (aperto_.VaiAlPiede)
         VaiPiede();
 }
@@ -766,8 +772,8 @@ void FexTesta::AggiornaTotali()
 void FexTesta::MemorizzaTestata()
 {
     model::RecordTestata& t = aperto_.modello.Testata;
-    // The duty lines' payment follows the account when the account comes or goes: the footer's
-    // box 48 as it was before this copy tells.
+    // The duty lines' payment follows the account when the account comes or goes (the footer's
+    // box 48 as it was before this copy tells): the save rewrites them, until then it is pending.
     const bool dilazione = !aperto_.modello.Piede.Bol48DilazioniPagamento.vuoto();
     Caselle().rileggi(Txt, aperto_.modello);
     t.Bol14DichiaranteTRap = quint8(cmbTRap.ListIndex() + 1);
@@ -779,7 +785,7 @@ void FexTesta::MemorizzaTestata()
     double quanti = 0;
     aperto_.NumeroArticoli = shared::LeggiNumero(t.Bol05Articoli.trimmed(), quanti) ? int(quanti) : 0;
     if (!t.BolContoDebito.vuoto() != dilazione)
-        AggiornaPagamentiTributi();
+        PagamentiDaRiscrivere = true;
 }
 
 void FexTesta::ImpostaRigheIndirizzo(const QString& tipo)

@@ -79,6 +79,9 @@ public:
     int ModoRicercaAnagrafica = 1;
     int PassoCompletezza = 0;
     std::array<QString, 4> DatiSoggetto; // name, address, postcode, locality
+    // The account came or went since the last save: the next save rewrites the duty lines'
+    // payment methods in its transaction.
+    bool PagamentiDaRiscrivere = false;
 
     // ---- procedures used by the other header Parts and by tests
     void AzzeraModello();
@@ -101,7 +104,6 @@ public:
     void ConfermaModello();
     void ControllaCompletezza();
     bool ControllaContoDebito(const QString& codice);
-    void AggiornaPagamentiTributi();
     void EvidenziaCampo(int Index);
     void RicercaCampo();
     void RiprendiFuoco();

@@ -29,15 +29,6 @@ namespace {
 
 bool Vuoto(const QString& s) { return Trim(s).isEmpty(); }
 
-QString CampoTesto(dao::Recordset& rs, const char* nome)
-{
-    try {
-        return shared::NullStr(rs[QLatin1String(nome)]);
-    } catch (const dao::Error&) {
-        return QStringLiteral(" ");
-    }
-}
-
 } // namespace
 
 // ---- one box or every box from a position -----------------------------------------------------
@@ -348,44 +339,6 @@ bool FexTesta::ControllaContoDebito(const QString& codice)
     return editor::ControllaContoDebito(aperto_.modello, codice);
 }
 
-void FexTesta::AggiornaPagamentiTributi()
-{
-    shared::ApriConRiprova([this] { return model::ApriTabTributi(aperto_.tabelle); });
-    if (!aperto_.tabelle.TabTributiAperta)
-        return;
-    dao::Recordset& rs = *aperto_.tabelle.RsTributi;
-    const bool conto = !aperto_.modello.Testata.BolContoDebito.vuoto();
-    for (int n = 1; n <= aperto_.NumeroArticoli; ++n) {
-        try {
-            rs.seek(QStringLiteral("="), QVariantList{aperto_.modello.ChiaveModello, n});
-            if (rs.noMatch())
-                continue;
-        } catch (const dao::Error&) {
-            continue;
-        }
-        const QString contesto = QStringLiteral("TRIBUTI");
-        if (shared::EseguiEdit(rs, contesto) != 0)
-            continue;
-        try {
-            for (int j = 1; j <= 8; ++j) {
-                if (Vuoto(CampoTesto(rs, QStringLiteral("Bol47Tributo%1").arg(j).toLatin1().constData())))
-                    continue;
-                const QByteArray nome = QStringLiteral("Bol47Pagamento%1").arg(j).toLatin1();
-                const QString modo = Trim(CampoTesto(rs, nome.constData()));
-                if (modo != QLatin1String("G") && conto)
-                    rs[QLatin1String(nome)] = QStringLiteral("G");
-                else if (modo == QLatin1String("G") && !conto)
-                    rs[QLatin1String(nome)] = QStringLiteral("A");
-            }
-        } catch (const dao::Error& e) {
-            shared::EseguiUpdate(rs, contesto); // reports the refusal and cancels the edit
-            continue;
-        }
-        shared::EseguiUpdate(rs, contesto);
-    }
-    model::ChiudiTabTributi(aperto_.tabelle);
-}
-
 void FexTesta::ConfermaModello()
 {
     if (aperto_.ArticoliAperti) {
@@ -442,12 +395,25 @@ void FexTesta::ConfermaModello()
     }
 
     ricerche.FlagAggiornamento = true;
-    if (shared::MostraErrore(model::SalvaModello(aperto_.modello, aperto_.tabelle)) != 0) {
+    // The duty lines' payment methods are rewritten in the save's own transaction: a save leaves
+    // either the old lines or the new ones, never some of each.
+    model::PagamentiTributi pagamenti;
+    if (PagamentiDaRiscrivere) {
+        shared::ApriConRiprova([this] { return model::ApriTabTributi(aperto_.tabelle); });
+        if (!aperto_.tabelle.TabTributiAperta)
+            return; // the opener has said why; nothing is written
+        pagamenti = {true, aperto_.NumeroArticoli};
+    }
+    const int errore = shared::MostraErrore(model::SalvaModello(aperto_.modello, aperto_.tabelle, pagamenti));
+    if (pagamenti.riscrivi)
+        model::ChiudiTabTributi(aperto_.tabelle);
+    if (errore != 0) {
         forms::MsgBox(QStringLiteral("SALVATAGGIO ANNULLATO: LA BOLLA  ") +
                           QString::number(aperto_.modello.ChiaveModello) + QStringLiteral("  NON E' STATA MODIFICATA"),
                       forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL: ERRORE UPDATE"));
         return;
     }
+    PagamentiDaRiscrivere = false;
 
     // The office of box A is recorded once; any error is ignored.
     try {

@@ -445,7 +445,7 @@ void GesPS::Form_KeyPress(int& KeyAscii)
     const int i = ActiveControl()->Index();
     if (i < 1 || i > 10)
         return;
-    shared::FiltraTasto(tipoTasti_[size_t(i)], KeyAscii);
+    shared::FiltraTasto(tipoTasti_[size_t(i)], KeyAscii, Txt[i]);
     shared::AvanzaCampo(Txt[i], KeyAscii);
 }
 

@@ -190,12 +190,53 @@ shared::Errore CreaModelloInTransazione(Modello& m, TabelleModello& tab, bool cu
     return {};
 }
 
-shared::Errore SalvaModelloInTransazione(Modello& m, TabelleModello& tab)
+// The payment method of each duty line with a duty code follows the account: "G" with one,
+// "G" back to "A" without; any other method stays. A refused row is reported as "TRIBUTI".
+shared::Errore RiscriviPagamenti(const Modello& m, TabelleModello& tab, int articoli)
+{
+    const QString contesto = QStringLiteral("TRIBUTI");
+    dao::Recordset& rs = campi::Tabella(tab.RsTributi);
+    const bool conto = !m.Testata.BolContoDebito.vuoto();
+    for (int n = 1; n <= articoli; ++n) {
+        rs.seek(QStringLiteral("="), QVariantList{m.ChiaveModello, n});
+        if (rs.noMatch())
+            continue;
+        if (shared::Errore errore = shared::ProvaEdit(rs, contesto))
+            return errore;
+        try {
+            for (int j = 1; j <= 8; ++j) {
+                const QByteArray tributo = "Bol47Tributo" + QByteArray::number(j);
+                if (Trim(campi::TestoDi(campi::ValoreONull(rs, tributo.constData()))).isEmpty())
+                    continue;
+                const QByteArray nome = "Bol47Pagamento" + QByteArray::number(j);
+                const QString modo = Trim(campi::TestoDi(campi::ValoreONull(rs, nome.constData())));
+                if (modo != QLatin1String("G") && conto)
+                    campi::Campo(rs, nome.constData()).setText(QStringLiteral("G"));
+                else if (modo == QLatin1String("G") && !conto)
+                    campi::Campo(rs, nome.constData()).setText(QStringLiteral("A"));
+            }
+        } catch (const dao::Error& e) {
+            try {
+                rs.cancelUpdate();
+            } catch (const dao::Error&) {
+            }
+            return ErroreAggiornamento(contesto, e);
+        }
+        if (shared::Errore errore = shared::ProvaUpdate(rs, contesto))
+            return errore;
+    }
+    return {};
+}
+
+shared::Errore SalvaModelloInTransazione(Modello& m, TabelleModello& tab, PagamentiTributi pagamenti)
 {
     dao::Recordset& testata = campi::Tabella(tab.RsTestata);
     dao::Recordset& piede = campi::Tabella(tab.RsPiede);
     dao::Transaction transazione;
-    shared::Errore errore = RiscriviRiga(m, tab, testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
+    // The duty lines first: a refusal there leaves the header and footer rows in edit as they were.
+    shared::Errore errore = pagamenti.riscrivi ? RiscriviPagamenti(m, tab, pagamenti.articoli) : shared::Errore{};
+    if (!errore)
+        errore = RiscriviRiga(m, tab, testata, QStringLiteral("TESTATA BOLLA"), &ScriviTestata);
     if (!errore)
         errore = RiscriviRiga(m, tab, piede, QStringLiteral("PIEDE BOLLA"), &ScriviPiede);
     if (errore) {
@@ -217,10 +258,10 @@ shared::Errore CreaModello(Modello& m, TabelleModello& tab, bool cumulativa)
     }
 }
 
-shared::Errore SalvaModello(Modello& m, TabelleModello& tab)
+shared::Errore SalvaModello(Modello& m, TabelleModello& tab, PagamentiTributi pagamenti)
 {
     try {
-        return SalvaModelloInTransazione(m, tab);
+        return SalvaModelloInTransazione(m, tab, pagamenti);
     } catch (const dao::Error& e) {
         return ErroreAggiornamento(QStringLiteral("TESTATA BOLLA"), e);
     }

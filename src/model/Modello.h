@@ -97,8 +97,15 @@ shared::Errore CreaModello(Modello& m, TabelleModello& tab, bool cumulativa = fa
 // written as it is; a missing row is added); the first refusal rolls everything back, as does a
 // failure of the data layer, and comes back to the caller. A row in edit mode that belongs to
 // another model is refused (errNoCurrentRecord) before anything is written. RsTestata and RsPiede
-// must be open. Nothing is shown.
-shared::Errore SalvaModello(Modello& m, TabelleModello& tab);
+// must be open. Nothing is shown. With `pagamenti.riscrivi` the payment methods of the duty lines
+// of articles 1..`pagamenti.articoli` follow the account in the same transaction (RsTributi must
+// be open): with an account (BolContoDebito) every line with a duty code becomes "G", without one
+// the lines holding "G" become "A"; so a save leaves either the old lines or the new ones.
+struct PagamentiTributi {
+    bool riscrivi = false;
+    int articoli = 0;
+};
+shared::Errore SalvaModello(Modello& m, TabelleModello& tab, PagamentiTributi pagamenti = {});
 
 // The checks made when a model is opened, each returning the refusal of the model (a critical box
 // titled "SARVEL - ERRORE"), empty when it opens; dao::Error when a table cannot be read.

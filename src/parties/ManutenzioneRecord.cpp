@@ -301,7 +301,7 @@ void ManutenzioneRecord::Form_KeyPress(int& KeyAscii)
     const int i = tasti_.corrente();
     if (i < 1 || i > membro_.caselle || ActiveControl() != &Btxt[i])
         return;
-    shared::FiltraTasto(TipoTasti(i), KeyAscii);
+    shared::FiltraTasto(TipoTasti(i), KeyAscii, Btxt[i]);
     if (Avanza(i))
         shared::AvanzaCampo(Btxt[i], KeyAscii);
 }

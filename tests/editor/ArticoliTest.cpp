@@ -1,7 +1,10 @@
 // The articles window: loading, showing and reading back an article, its buttons and status texts.
 #include "AiutoArticoli.h"
+#include "shared/servizi/Formato.h"
 #include "support/screenshot.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QWidget>
@@ -124,6 +127,47 @@ TEST_F(Articoli, ArticoloMostratoERilettoNonCambiaConEntrambiISeparatori)
             std::string("1250.5|1100.25|12.0|100.5|~10 CARTONI|~RIGA PICCOLA|1000|X-123"));
         f->Unload();
     }
+}
+
+// Box 35 takes one decimal separator, typed or pasted, under either separator: the gross mass read
+// back is the one the box shows, never 0 in place of a typed amount.
+TEST_F(Articoli, Casella35ConUnSoloSeparatoreDecimale)
+{
+    ArticoloCompleto(chiave); // box 35 holds 1250.5
+    const struct {
+        bool incollato;
+        const char* testo;
+        const char* virgola; // shown with "," as separator
+        const char* punto;   // with "."
+        double lordo;
+    } casi[] = {
+        {false, "1.234,5", "1,2345", "1.2345", 1.2345},
+        {false, "1,2,3", "1,23", "1.23", 1.23},
+        {true, "1.234,5", "1250,5", "1250.5", 1250.5},
+        {true, "7,25", "7,25", "7,25", 7.25},
+    };
+    for (const QString& sep : {QStringLiteral(","), QStringLiteral(".")}) {
+        shared::ImpostaSeparatoreDecimale(sep);
+        for (const auto& c : casi) {
+            const std::string nome =
+                std::string(c.incollato ? "incollato " : "digitato ") + c.testo + " sep " + sep.toStdString();
+            Apri(1, 1);
+            if (c.incollato) {
+                g->fuoco(20); // the text selected: the paste replaces it
+                QApplication::clipboard()->setText(QString::fromLatin1(c.testo));
+                g->tasto('V', forms::vbCtrlMask);
+            } else {
+                g->riscrivi(20, QString::fromLatin1(c.testo));
+            }
+            EXPECT_EQ(box(20).Text(), QString::fromLatin1(sep == "," ? c.virgola : c.punto)) << nome;
+            f->LeggiVideo();
+            double lordo = 0;
+            EXPECT_TRUE(shared::LeggiNumero(aperto.modello.Articolo.Bol35Lordo.trimmed(), lordo)) << nome;
+            EXPECT_DOUBLE_EQ(lordo, c.lordo) << nome;
+            f->Unload();
+        }
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
 }
 
 TEST_F(Articoli, RigaCompressaMostrataInPiccoloERiscrittaConLaTilde)

@@ -448,21 +448,23 @@ TEST_F(Soggetti, ContoDiDebitoRiscriveIPagamentiDeiTributi)
                                    {chiave, articolo});
         return rs->field(0).text().trimmed();
     };
-    f->figli.articoli = [] {};
+    // The lines are written with the save (CONFERMA), inside its transaction.
     box(39).setText("2");
     box(66).setText("CONTO1");
-    forms::test::click(f->CmdT[0]);
+    forms::test::click(f->CmdT[2]);
     forms::DoEvents();
+    ASSERT_FALSE(f->Loaded());
     EXPECT_EQ(aperto.modello.Testata.BolContoDebito.trimmed(), "000123K");
     EXPECT_EQ(pagamento(1, 1), "G");
     EXPECT_EQ(pagamento(1, 2), "G");
     EXPECT_EQ(pagamento(1, 3), "X"); // no duty code: left alone
     EXPECT_EQ(pagamento(2, 1), "G");
     // The account removed: only the lines holding G become A.
-    box(39).setText("2");
+    ASSERT_TRUE(Apri(chiave));
     box(66).setText("");
-    forms::test::click(f->CmdT[0]);
+    forms::test::click(f->CmdT[2]);
     forms::DoEvents();
+    ASSERT_FALSE(f->Loaded());
     EXPECT_EQ(pagamento(1, 1), "A");
     EXPECT_EQ(pagamento(1, 2), "A");
     EXPECT_EQ(pagamento(2, 1), "A");

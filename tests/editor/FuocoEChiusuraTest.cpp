@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
@@ -276,3 +277,107 @@ TEST(ClicDocumenti, LaSiglaDelContainerScrittaDopoUnClicStaNellaSuaCasella)
 }
 
 } // namespace
+
+// ---- Back from the articles window -------------------------------------------------------------
+
+// The header window of a new model on the real event loop, with real message boxes (every check
+// forced), under the decimal separator of the parameter.
+class TornoDagliArticoli : public ::testing::TestWithParam<const char*> {
+protected:
+    testsupport::Ditta ditta{true};
+    model::ModelloAperto aperto;
+    std::unique_ptr<editor::FexTesta> f;
+
+    void SetUp() override
+    {
+        const QString sep = QString::fromLatin1(GetParam());
+        shared::ImpostaSeparatoreDecimale(sep);
+        QLocale::setDefault(sep == QLatin1String(",") ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c());
+        shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
+        aperto.modello.ChiaveModello = 0;
+        aperto.ModelloCumulativo = QStringLiteral("N");
+        f = std::make_unique<editor::FexTesta>(aperto);
+        f->Load();
+        f->Show();
+        forms::DoEvents();
+        // The least a model needs to pass every box, the focus left where the window put it.
+        f->Txt[editor::ctDichiaranteN].setText(QStringLiteral("09876543210"));
+        f->Txt[editor::ctTrasportoFrontiera].setText(QStringLiteral("1"));
+        f->Txt[editor::ctDichiarazione].setText(QStringLiteral("A"));
+    }
+    void TearDown() override
+    {
+        if (f && f->Loaded())
+            f->Unload();
+        f.reset();
+        shared::ImpostaSeparatoreDecimale(QString());
+        QLocale::setDefault(QLocale::system());
+    }
+};
+
+// ARTICOLI without moving from the box the window opened on, then F2 in the articles window: the
+// focus is on that box again, three Down keys move over the boxes and box 14's representation
+// kind is stored as it was.
+TEST_P(TornoDagliArticoli, IlFuocoTornaAllaCasellaEIlQuadro14NonCambia)
+{
+    ASSERT_TRUE(f->Loaded());
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    forms::Control* prima = f->ActiveControl();
+    ASSERT_NE(prima, nullptr);
+    ASSERT_EQ(prima->Name(), "Txt");
+    const int casella = prima->Index();
+    const int tipo = f->cmbTRap.ListIndex();
+
+    // Every check forced; any other box acknowledged.
+    testsupport::RisposteReali risposte([](const QString& titolo, const QString&) {
+        return titolo.startsWith(QLatin1String("SARVEL - ERRORE (")) ? QStringLiteral("Sì") : QStringLiteral("OK");
+    });
+    const testsupport::Sorveglianza guardia(60000, "ARTICOLI e ritorno alla testata");
+    bool articoliMostrati = false;
+    int attese = 0;
+    QTimer passo;
+    passo.setInterval(20);
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        editor::FexCorpo* corpo = f->finestraArticoli.get();
+        if (articoliMostrati || !corpo || !corpo->Loaded() || !corpo->Visible())
+            return;
+        // F2 in the box the window gave the focus to (its USCITA button when it shows none).
+        forms::Control* dove = corpo->ActiveControl();
+        if (!dove && ++attese < 10)
+            return;
+        articoliMostrati = true;
+        ft::pressKey(forms::vbKeyF2, 0, dove ? dove : &corpo->CmdA[9]);
+    });
+    passo.start();
+    QTimer::singleShot(0, [&] { ft::pressKey('A', forms::vbAltMask, prima); });
+    const bool tornato = testsupport::AttendiCiclo(
+        [&] {
+            return articoliMostrati && (!f->finestraArticoli || !f->finestraArticoli->Visible()) &&
+                   f->CmdT[0].Visible();
+        },
+        20000);
+    passo.stop();
+    ASSERT_TRUE(tornato) << "articles shown " << articoliMostrati << ", boxes "
+                         << risposte.titoli().join('|').toStdString();
+    testsupport::AttendiCiclo([] { return false; }, 100); // what the loop still has queued
+    EXPECT_EQ(f->ActiveControl(), &f->Txt[casella])
+        << (f->ActiveControl() ? f->ActiveControl()->Name().toStdString() : std::string("none"));
+
+    for (int k = 0; k < 3; ++k) {
+        ft::pressKey(forms::vbKeyDown);
+        forms::DoEvents();
+    }
+    EXPECT_EQ(f->cmbTRap.ListIndex(), tipo);
+    ASSERT_NE(f->ActiveControl(), nullptr);
+    EXPECT_EQ(f->ActiveControl()->Name(), "Txt");
+
+    ft::click(f->CmdT[2]);
+    EXPECT_TRUE(testsupport::AttendiCiclo([&] { return !f->Loaded(); }, 20000))
+        << "boxes " << risposte.titoli().join('|').toStdString();
+    auto rs = shared::avvio.DbDogana->openSnapshot(
+        QStringLiteral("SELECT Bol14DichiaranteTRap FROM Modellobase WHERE BolKey = ?"), {chiave});
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field(0).toLong(), tipo + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separatori, TornoDagliArticoli, ::testing::Values(",", "."));

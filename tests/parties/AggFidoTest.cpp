@@ -6,6 +6,9 @@
 #include "shared/servizi/Separatore.h"
 #include "support/RigaTenuta.h"
 
+#include <QApplication>
+#include <QClipboard>
+
 using namespace parties;
 using aiuto::Conto;
 namespace ft = forms::test;
@@ -438,6 +441,48 @@ TEST_F(FinestraFidi, ChangeByAnotherProgramIsNeverWrittenOver)
     EXPECT_EQ(campo("ALTRO", "Descrizione").toString(), "ORIGINALE");
     EXPECT_DOUBLE_EQ(campo("ALTRO", "Massimale").toDouble(), 2500);
     EXPECT_EQ(campo("NUOVO2", "CODICE").toString(), "<nessuno>");
+}
+
+// Massimale takes one decimal separator, typed or pasted, under either separator: what the box
+// shows is what is stored, never 0 in place of a typed amount.
+TEST_F(FinestraFidi, MassimaleConUnSoloSeparatoreDecimale)
+{
+    const struct {
+        bool incollato;
+        const char* testo;
+        const char* virgola; // shown with "," as separator
+        const char* punto;   // with "."
+        double salvato;
+    } casi[] = {
+        {false, "1,2,3", "1,23", "1.23", 1.23},           {false, "1.234,5", "1,2345", "1.2345", 1.2345},
+        {true, "1,2,3", "150000", "150000", 150000},      {true, "1.234,5", "150000", "150000", 150000},
+        {true, "2500,75", "2500,75", "2500,75", 2500.75},
+    };
+    for (const QString& sep : {QStringLiteral(","), QStringLiteral(".")}) {
+        shared::ImpostaSeparatoreDecimale(sep);
+        for (const auto& c : casi) {
+            const std::string nome =
+                std::string(c.incollato ? "incollato " : "digitato ") + c.testo + " sep " + sep.toStdString();
+            shared::avvio.DbDogana->execute(QStringLiteral("DELETE FROM TabellaFidi"));
+            conto({"MAX", "MASSIMALE", 0, 0, 150000});
+            apri([&](AggFido& w, testsupport::Guida& g) {
+                g.lascia(w.Cod1, "MAX");
+                ASSERT_EQ(w.Txt[fMassimale].Text(), "150000") << nome;
+                if (c.incollato) {
+                    g.fuoco(w.Txt[fMassimale]); // the text selected: the paste replaces it
+                    QApplication::clipboard()->setText(QString::fromLatin1(c.testo));
+                    g.tasto('V', forms::vbCtrlMask);
+                } else {
+                    g.riscrivi(w.Txt[fMassimale], QString::fromLatin1(c.testo));
+                }
+                EXPECT_EQ(w.Txt[fMassimale].Text(), QString::fromLatin1(sep == "," ? c.virgola : c.punto)) << nome;
+                conferma(w, g);
+                EXPECT_EQ(w.Cod1.Text(), "") << nome;
+            });
+            EXPECT_DOUBLE_EQ(campo("MAX", "Massimale").toDouble(), c.salvato) << nome;
+        }
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
 }
 
 // A demo account with both schedules, read from the code.

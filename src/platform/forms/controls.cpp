@@ -265,24 +265,33 @@ Qt::Alignment qtAlignment(int a)
 namespace {
 // Drops control characters from what the user puts into a box: a NUL or another control character
 // pasted there would cut or spoil the stored text. Text set by the program passes as it is.
+// A box's own check (setInputCheck) refuses a change the user makes: QLineEdit then undoes it.
 class InputFilter : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit InputFilter(QLineEdit* edit) : QValidator(edit), accepted(edit->text()) {}
     bool byProgram = false;
+    std::function<bool(const QString&, const QString&)> check;
+    // The text last let in, the one a refused change goes back to.
+    mutable QString accepted;
 
     State validate(QString& input, int& pos) const override
     {
-        if (byProgram)
+        if (byProgram) {
+            accepted = input;
             return Acceptable;
+        }
         int before = 0;
         for (int i = 0; i < int(input.size()) && i < pos; ++i)
             if (input.at(i).category() == QChar::Other_Control)
                 ++before;
         const QString kept = withoutControls(input);
+        if (check && !check(accepted, kept))
+            return Invalid;
         if (kept.size() != input.size()) {
             input = kept;
             pos = std::max(0, pos - before);
         }
+        accepted = input;
         return Acceptable;
     }
 };
@@ -540,6 +549,13 @@ void TextBox::setSelLength(int length)
         lineEdit()->setSelection(start, len);
 }
 QString TextBox::SelText() const { return lineEdit()->selectedText(); }
+void TextBox::setInputCheck(std::function<bool(const QString&, const QString&)> accepts)
+{
+    if (InputFilter* f = inputFilterOf(lineEdit())) {
+        f->check = std::move(accepts);
+        f->accepted = lineEdit()->text();
+    }
+}
 void TextBox::setSelText(const QString& text) { lineEdit()->insert(text); }
 bool TextBox::Locked() const { return lineEdit()->isReadOnly(); }
 void TextBox::setLocked(bool on) { lineEdit()->setReadOnly(on); }

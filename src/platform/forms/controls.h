@@ -199,6 +199,9 @@ public:
     int Alignment() const { return alignment_; }
     void setAlignment(int alignment);
     void setPasswordChar(const QString& ch);
+    // A change the user makes (typed, pasted, dropped) is not made, the box keeping its text, when
+    // `accepts(before, after)` refuses it; text set by the program passes as it is.
+    void setInputCheck(std::function<bool(const QString& before, const QString& after)> accepts);
     QLineEdit* lineEdit() const;
 
 protected:

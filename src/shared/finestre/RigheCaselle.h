@@ -42,6 +42,14 @@ struct EsitoCasella {
 // record holds a condensed line with this mark in front.
 inline constexpr char16_t MarcaRigaCompressa = u'~';
 
+// A decimal or percentage box (key kind `tipo`) refuses a change, typed, pasted or dropped, that
+// would bring a second decimal separator: what the box shows is the number stored.
+inline void UnSeparatoreDecimale(forms::TextBox& box, int tipo)
+{
+    if (tipo == TastiDecimali || tipo == TastiPercentuale)
+        box.setInputCheck(&CambioDecimaleAmmesso);
+}
+
 // One box. The box's number in the window's control array is the value of its name.
 template <class Casella, class Record>
 struct RigaCasella {
@@ -87,6 +95,7 @@ public:
             t.setMaxLength(r.limite);
             if (r.allinea != forms::vbLeftJustify)
                 t.setAlignment(r.allinea);
+            UnSeparatoreDecimale(t, r.tasti);
             stile(t, r);
         }
     }

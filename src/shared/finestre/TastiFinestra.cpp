@@ -1,9 +1,13 @@
 #include "shared/finestre/TastiFinestra.h"
 
+#include "shared/finestre/RigheCaselle.h"
+
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/ColorBk.h"
 #include "shared/servizi/programma.h"
+
+#include <algorithm>
 
 namespace shared {
 
@@ -93,6 +97,13 @@ void AvanzaCampo(forms::TextBox& box, int KeyAscii)
         return;
     if (box.Text().size() == massimo - 1 && box.SelLength() != massimo - 1)
         forms::SendKeys(QStringLiteral("{DOWN}"));
+}
+
+int FiltraTasto(int tipo, int& KeyAscii, const forms::TextBox& box)
+{
+    QString resto = box.Text();
+    resto.remove(std::clamp(box.SelStart(), 0, int(resto.size())), box.SelLength());
+    return FiltraTasto(tipo, KeyAscii, resto);
 }
 
 void SelezionaTesto(forms::TextBox& box)
@@ -234,6 +245,7 @@ TastiFinestra& TastiFinestra::caselleEvidenziate(std::vector<CasellaEvidenziata>
     for (const CasellaEvidenziata& c : caselle) {
         if (c.ricerca)
             c.box->setBackColor(avvio.ColoreRicerca);
+        UnSeparatoreDecimale(*c.box, c.tasti);
         evidenziate_.push_back({c, c.box->BackColor()});
     }
     barra_ = barra;
@@ -421,15 +433,19 @@ void TastiFinestra::KeyPress(int& KeyAscii)
         const Evidenziata* e = box ? evidenziata(box) : nullptr;
         if (!e)
             return;
-        FiltraTasto(e->c.tasti, KeyAscii);
+        FiltraTasto(e->c.tasti, KeyAscii, *box);
         if (KeyAscii >= 32)
             AvanzaCampo(*box, KeyAscii);
         return;
     }
     if (corrente_ < primo_ || corrente_ > ultimo_)
         return;
-    FiltraTasto(filtro_ ? filtro_(corrente_) : TastiMaiuscole, KeyAscii);
     auto* box = dynamic_cast<forms::TextBox*>(&casella_(corrente_));
+    const int tipo = filtro_ ? filtro_(corrente_) : TastiMaiuscole;
+    if (box)
+        FiltraTasto(tipo, KeyAscii, *box);
+    else
+        FiltraTasto(tipo, KeyAscii);
     if (box && box->hasFocus())
         AvanzaCampo(*box, KeyAscii);
 }

@@ -42,6 +42,9 @@ int TastoSpostamento(int& KeyCode);
 // After the filter in a box's KeyPress: a box that the key fills to its maximum length queues a
 // Down keystroke, so the character lands first and the window then moves on.
 void AvanzaCampo(forms::TextBox& box, int KeyAscii);
+// The filter of kind `tipo` on a key typed into `box`, over the text its selection leaves (a
+// decimal box takes one separator).
+int FiltraTasto(int tipo, int& KeyAscii, const forms::TextBox& box);
 // In a box's GotFocus: selects the text (up to 100 characters) and keeps it in TestoIniziale.
 void SelezionaTesto(forms::TextBox& box);
 // Clears the box to one blank (two for a box of maximum length 2).

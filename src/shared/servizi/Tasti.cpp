@@ -27,6 +27,25 @@ int SoloDecimali(int& KeyAscii)
     return KeyAscii;
 }
 
+int SoloDecimali(int& KeyAscii, const QString& resto)
+{
+    SoloDecimali(KeyAscii);
+    if (KeyAscii == SeparatoreDecimale().at(0).unicode() && SeparatoriDecimali(resto) > 0)
+        KeyAscii = 0;
+    return KeyAscii;
+}
+
+int SeparatoriDecimali(const QString& testo)
+{
+    return int(testo.count(QLatin1Char('.')) + testo.count(QLatin1Char(',')));
+}
+
+bool CambioDecimaleAmmesso(const QString& prima, const QString& dopo)
+{
+    const int separatori = SeparatoriDecimali(dopo);
+    return separatori <= 1 || separatori <= SeparatoriDecimali(prima);
+}
+
 int SoloDate(int& KeyAscii)
 {
     if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != '/' && !caratterePassante(KeyAscii))
@@ -58,6 +77,15 @@ int FiltraTasto(int tipo, int& KeyAscii)
     case TastiPercentuale: return SoloPercentuale(KeyAscii);
     default: return KeyAscii;
     }
+}
+
+int FiltraTasto(int tipo, int& KeyAscii, const QString& resto)
+{
+    if (tipo == TastiDecimali)
+        return SoloDecimali(KeyAscii, resto);
+    if (tipo == TastiPercentuale && KeyAscii != '%')
+        return SoloDecimali(KeyAscii, resto);
+    return FiltraTasto(tipo, KeyAscii);
 }
 
 int PassoAnello(int corrente, int primo, int ultimo, bool avanti)

@@ -32,8 +32,11 @@ enum CodiceCarattere : int {
 };
 
 // Character filters: each changes the code in place (0 swallows it) and returns it.
-int SoloNumeri(int& KeyAscii);      // digits
-int SoloDecimali(int& KeyAscii);    // digits, "-", the decimal separator ("." and "," become it)
+int SoloNumeri(int& KeyAscii);   // digits
+int SoloDecimali(int& KeyAscii); // digits, "-", the decimal separator ("." and "," become it)
+// SoloDecimali on a key typed into a box whose text, less the selection the key replaces, is
+// `resto`: a separator is refused when `resto` holds one already, so the box shows one number.
+int SoloDecimali(int& KeyAscii, const QString& resto);
 int SoloDate(int& KeyAscii);        // digits and "/"
 int SoloPercentuale(int& KeyAscii); // as SoloDecimali, and "%"
 int Maiuscolo(int& KeyAscii);       // a..z become A..Z; nothing is swallowed
@@ -49,6 +52,14 @@ enum TipoTasti : int {
 };
 // The filter of kind `tipo` (TipoTasti) on a typed character (0 swallows it); returns it.
 int FiltraTasto(int tipo, int& KeyAscii);
+// The same on a key typed into a box whose text less its selection is `resto`: a decimal or
+// percentage box takes one decimal separator.
+int FiltraTasto(int tipo, int& KeyAscii, const QString& resto);
+// The decimal separators ("." and ",", both read as one) in a text.
+int SeparatoriDecimali(const QString& testo);
+// A change of a decimal or percentage box from `prima` to `dopo` that leaves a number the box can
+// store: never a second decimal separator (a text holding more than one already may lose them).
+bool CambioDecimaleAmmesso(const QString& prima, const QString& dopo);
 
 // Boxes `primo`..`ultimo` in a ring: the box after `corrente` (avanti) or before it, wrapping
 // round; DirezioneIndietro tells the way taken.

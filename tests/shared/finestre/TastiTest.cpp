@@ -2,6 +2,8 @@
 // box moves, driven with keys through a small window.
 #include "shared/finestre/TastiFinestra.h"
 
+#include "shared/finestre/RigheCaselle.h"
+
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/servizi/Formato.h"
@@ -9,6 +11,9 @@
 #include "shared/servizi/programma.h"
 #include "support/tempdir.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -73,9 +78,9 @@ private:
     {
         switch (filtri.count(&b) ? filtri[&b] : Filtro::Testo) {
         case Filtro::Numeri: SoloNumeri(k); break;
-        case Filtro::Decimali: SoloDecimali(k); break;
+        case Filtro::Decimali: FiltraTasto(TastiDecimali, k, b); break;
         case Filtro::Date: SoloDate(k); break;
-        case Filtro::Percentuale: SoloPercentuale(k); break;
+        case Filtro::Percentuale: FiltraTasto(TastiPercentuale, k, b); break;
         case Filtro::Testo: Maiuscolo(k); break;
         }
         AvanzaCampo(b, k);
@@ -316,6 +321,73 @@ TEST_F(TastiTest, TypedNumbersKeepTheirValueUnderBothSeparators)
                 EXPECT_TRUE(LeggiNumero(f.Importo.Text(), letto));
                 EXPECT_DOUBLE_EQ(letto, c.valore) << testo.toStdString() << " sep " << sep.toStdString();
             }
+        }
+    }
+}
+
+// A decimal box holds one decimal separator, typed or pasted (Ctrl+V or the box's own paste),
+// under either separator: a second one typed is refused as any other refused key, a paste that
+// would bring one is not made, and the text shown reads back as the number it shows.
+TEST_F(TastiTest, ADecimalBoxTakesOneSeparatorTypedOrPasted)
+{
+    enum Modo { Digitato, CtrlV, Menu };
+    const struct {
+        Modo modo;
+        const char* prima; // the box's text, the caret at its end
+        const char* testo; // typed or pasted
+        const char* dopo;  // with "," as separator ("." below)
+        const char* dopoP; // with "."
+        double valore;     // the number the box shows (-1: blank)
+    } casi[] = {
+        {Digitato, "", "1,2,3", "1,23", "1.23", 1.23},
+        {Digitato, "", "1.234,5", "1,2345", "1.2345", 1.2345},
+        {Digitato, "", ",5,", ",5", ".5", 0.5},
+        {Digitato, "", "-3.,2", "-3,2", "-3.2", -3.2},
+        {Digitato, "12,5", ".7", "12,57", "12,57", 12.57},
+        {CtrlV, "", "1,2,3", "", "", -1},
+        {CtrlV, "", "1.234,5", "", "", -1},
+        {CtrlV, "", "12,5", "12,5", "12,5", 12.5},
+        {CtrlV, "12,5", "3", "12,53", "12,53", 12.53},
+        {CtrlV, "12,5", ",7", "12,5", "12,5", 12.5},
+        {CtrlV, "12", ".5", "12.5", "12.5", 12.5},
+        {Menu, "150000", "1,2,3", "150000", "150000", 150000},
+        {Menu, "12", ",5", "12,5", "12,5", 12.5},
+        {Menu, "12,5", "0.1", "12,5", "12,5", 12.5},
+    };
+    Maschera f;
+    f.filtri[&f.Importo] = Filtro::Decimali;
+    UnSeparatoreDecimale(f.Importo, TastiDecimali);
+    f.Show();
+    for (const QString& sep : {QStringLiteral(","), QStringLiteral(".")}) {
+        ImpostaSeparatoreDecimale(sep);
+        for (const auto& c : casi) {
+            const QString testo = QString::fromLatin1(c.testo);
+            f.Importo.setText(QString::fromLatin1(c.prima));
+            f.Importo.SetFocus();
+            DoEvents();
+            f.Importo.setSelStart(int(f.Importo.Text().size()));
+            switch (c.modo) {
+            case Digitato: test::typeText(testo); break;
+            case CtrlV:
+                QApplication::clipboard()->setText(testo);
+                test::pressKey('V', vbCtrlMask);
+                break;
+            case Menu:
+                QApplication::clipboard()->setText(testo);
+                f.Importo.lineEdit()->paste();
+                break;
+            }
+            const std::string nome = std::string(c.prima) + " + " + c.testo + " sep " + sep.toStdString();
+            // A typed "," or "." shows the locale's separator; a paste keeps its text.
+            QString atteso = QString::fromLatin1(c.dopo);
+            if (c.modo == Digitato && sep == QLatin1String("."))
+                atteso = QString::fromLatin1(c.dopoP);
+            EXPECT_EQ(f.Importo.Text(), atteso) << nome;
+            double letto = -1;
+            if (!f.Importo.Text().isEmpty()) {
+                EXPECT_TRUE(LeggiNumero(f.Importo.Text(), letto)) << nome;
+            }
+            EXPECT_DOUBLE_EQ(letto, c.valore) << nome;
         }
     }
 }
