@@ -5,10 +5,12 @@
 
 #include "editor/AiutoArticoli.h"
 #include "editor/FexTesta.h"
+#include "shared/servizi/Separatore.h"
 #include "support/ciclo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTimer>
 
 using namespace aiutoarticoli;
@@ -71,14 +73,26 @@ TEST(FuocoReale, LaCasellaInErroreRiprendeIlFuocoDopoIlMessaggio)
     f.Unload();
 }
 
-// The header window on a demo declaration: ARTICOLI pressed from the first box, F2 in the articles
-// window. Back in the header window the focus is on the box current when ARTICOLI was pressed, so
-// Down moves along the boxes and never turns box 14's representation kind; CONFERMA stores it
-// unchanged.
-// Disabled on this branch: the focus comes back on the box-14 combo and CONFERMA stores 3; the
-// header window's return from the articles window is mended on another branch, and this case is
-// enabled once that is merged.
-TEST(FuocoReale, DISABLED_DopoGliArticoliIlFuocoTornaAllaCasellaDiPrima)
+// The header window on a demo declaration, under the decimal separator of the parameter: ARTICOLI
+// pressed from the first box, F2 in the articles window. Back in the header window the focus is on
+// the box current when ARTICOLI was pressed, so Down moves along the boxes and never turns box 14's
+// representation kind; CONFERMA stores it unchanged.
+class DopoGliArticoli : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        const QString sep = QString::fromLatin1(GetParam());
+        shared::ImpostaSeparatoreDecimale(sep);
+        QLocale::setDefault(sep == QLatin1String(",") ? QLocale(QLocale::Italian, QLocale::Italy) : QLocale::c());
+    }
+    void TearDown() override
+    {
+        shared::ImpostaSeparatoreDecimale(QString());
+        QLocale::setDefault(QLocale::system());
+    }
+};
+
+TEST_P(DopoGliArticoli, IlFuocoTornaAllaCasellaDiPrimaEIlQuadro14NonCambia)
 {
     testsupport::Ditta ditta{true};
     ASSERT_TRUE(shared::AggiungiBolleDemo(shared::avvio.PercorsoDogana).riuscito);
@@ -130,5 +144,7 @@ TEST(FuocoReale, DISABLED_DopoGliArticoliIlFuocoTornaAllaCasellaDiPrima)
     if (f.Loaded())
         f.Unload();
 }
+
+INSTANTIATE_TEST_SUITE_P(Separatori, DopoGliArticoli, ::testing::Values(",", "."));
 
 } // namespace
