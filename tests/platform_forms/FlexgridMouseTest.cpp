@@ -2,6 +2,9 @@
 // of its rows, its colours and alignments.
 #include "platform/forms/forms.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -244,4 +247,39 @@ TEST(FlexGridLook, HeadingsSelectionAndAlignments)
     EXPECT_FALSE(sfondo(3, 2).isValid());
     EXPECT_FALSE(testo(3, 2).isValid());
     EXPECT_EQ(sfondo(4, 2).value<QBrush>(), pal.highlight());
+}
+
+// The scroll bars are the grid's frame: a double click on an arrow scrolls and opens nothing, a
+// press there is no MouseDown; on the cells both reach the window.
+TEST(FlexGridMouse, TheScrollBarsTakeNoPressNorDoubleClickOfTheWindow)
+{
+    Griglia f;
+    f.Show();
+    f.riempi(200);
+    DoEvents();
+    auto doppio = [](QWidget* w, QPoint dove) {
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, dove, w->mapToGlobal(dove), Qt::LeftButton,
+                          t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        }
+    };
+    QTableView* tabella = nullptr;
+    int barre = 0;
+    for (QScrollBar* barra : f.g.widget()->findChildren<QScrollBar*>()) {
+        if (!barra->isVisible())
+            continue;
+        ++barre;
+        tabella = qobject_cast<QTableView*>(barra->parentWidget()->parentWidget());
+        doppio(barra, QPoint(barra->width() - 3, barra->height() - 3));
+    }
+    ASSERT_GT(barre, 0);
+    ASSERT_NE(tabella, nullptr);
+    EXPECT_TRUE(f.doppi.isEmpty());
+    EXPECT_TRUE(f.premuti.empty());
+    QWidget* celle = tabella->viewport();
+    doppio(celle, QPoint(celle->width() / 2, 5));
+    EXPECT_EQ(f.doppi.size(), 1);
+    EXPECT_FALSE(f.premuti.empty());
 }

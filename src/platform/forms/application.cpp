@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -390,6 +391,12 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         else if (e->button() == Qt::MiddleButton)
             button = vbMiddleButton;
         const int shift = shiftOf(e->modifiers());
+        // A control's scroll bars are its frame, not its area: a press, a click or a double click
+        // there reaches none of its mouse handlers (the double click of a list's arrow opens
+        // nothing).
+        bool suBarra = false;
+        for (QObject* o = watched; o && o != c->widget(); o = o->parent())
+            suBarra = suBarra || qobject_cast<QScrollBar*>(o);
         const QPoint p = qobject_cast<QWidget*>(watched)->mapTo(c->widget(), e->position().toPoint());
         const float x = float(pixelsToTwipsX(p.x()));
         const float y = float(pixelsToTwipsY(p.y()));
@@ -399,7 +406,7 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
             Form* f = &c->form();
             if (active != f && (modalStack.empty() || modalStack.back() == f))
                 activate(f);
-            if (c->MouseDown)
+            if (c->MouseDown && !suBarra)
                 runHandler([&] { c->MouseDown(button, shift, x, y); });
             const bool entering = f->ActiveControl() != c;
             if (guard && c->canFocus() && button == vbLeftButton)
@@ -416,6 +423,8 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseButtonRelease) {
             if (watched == mouseEntry.data())
                 mouseEntry = nullptr;
+            if (suBarra)
+                return false;
             if (c->MouseUp)
                 runHandler([&] { c->MouseUp(button, shift, x, y); });
             if (c->clickOnRelease() && button == vbLeftButton && c->widget() && c->widget()->rect().contains(p) &&
@@ -423,7 +432,7 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
                 runHandler(c->Click);
             return false;
         }
-        if (c->DblClick && button == vbLeftButton)
+        if (c->DblClick && button == vbLeftButton && !suBarra)
             runHandler(c->DblClick);
         return false;
     }
