@@ -5,7 +5,11 @@
 #     subsystems);
 #   - sqlite3 appears outside src/platform/dao (its own tests, the benchmarks and the SQLite extension tools/jettext excepted);
 #   - a window (a class on forms::Form or FinestraElenco) holds SQL text or runs a statement
-#     itself instead of calling its table-access code.
+#     itself instead of calling its table-access code;
+#   - a window file names a dao:: type or function other than dao::Error (the error its
+#     table-access code throws): the window files are the header of such a class, the .cpp of the
+#     same name and every .cpp that defines a member of the class at the start of a line (the
+#     split files, FexCorpoComandi.cpp); scripts/dao-pending.txt lists the files not yet moved.
 # Usage: bash scripts/layering.sh [root of the tree]
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -121,6 +125,43 @@ while IFS= read -r header; do
         done < <(grep -nE '"[[:space:]]*(SELECT|INSERT|UPDATE|DELETE|CREATE|DROP|ALTER)[[:space:]]|(->|\.)execute\(' "$file")
     done
 done < <(grep -rlE 'public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' src --include='*.h' | grep -v '^src/platform/')
+
+# 4. Window files reach the data only through their table-access code: no dao:: name but the
+# error it throws. Comments are left out. The files still pending: scripts/dao-pending.txt.
+pending_list="$root/scripts/dao-pending.txt"
+[ -f "$pending_list" ] || pending_list="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/dao-pending.txt"
+declare -A pending=()
+if [ -f "$pending_list" ]; then
+    while IFS= read -r row; do
+        row=${row%%#*}
+        row=${row//[[:space:]]/}
+        [ -n "$row" ] && pending[$row]=1
+    done <"$pending_list"
+fi
+declare -A window_files=()
+while IFS= read -r header; do
+    window_files[$header]=1
+    [ -f "${header%.h}.cpp" ] && window_files[${header%.h}.cpp]=1
+    while IFS= read -r class; do
+        while IFS= read -r file; do
+            window_files[$file]=1
+        done < <(grep -rlE "^[^[:space:]/#].*\b$class::~?[A-Za-z_][A-Za-z_0-9]*\(" src --include='*.cpp')
+    done < <(grep -oE 'class[[:space:]]+[A-Za-z_][A-Za-z_0-9]*([[:space:]]+final)?[[:space:]]*:[[:space:]]*public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' "$header" \
+        | awk '{print $2}')
+done < <(grep -rlE 'public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' src --include='*.h' | grep -v '^src/platform/')
+names_dao() { sed -e 's|//.*||' -e 's/dao::Error\b//g' "$1" | grep -n 'dao::'; }
+for file in $(printf '%s\n' "${!window_files[@]}" | sort); do
+    [ -n "${pending[$file]+set}" ] && continue
+    while IFS= read -r hit; do
+        fail "$file:${hit%%:*}: a window names dao:: (move the read or write to its table-access code)"
+    done < <(names_dao "$file")
+done
+# The list only shrinks: a pending file that is no window file or names no dao:: any more leaves it.
+for file in $(printf '%s\n' "${!pending[@]}" | sort); do
+    if [ -z "${window_files[$file]+set}" ] || ! names_dao "$file" >/dev/null; then
+        fail "$file: pending in dao-pending.txt but no window file naming dao:: (remove it from the list)"
+    fi
+done
 
 if [ "$errors" -gt 0 ]; then
     echo "layering: $errors breach(es)" >&2

@@ -3,6 +3,7 @@
 #include "platform/dao/prefix.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
@@ -344,6 +345,12 @@ QString AutorizzazioneInesistente(const QString& codice)
     } catch (const dao::Error&) {
         return QStringLiteral("#");
     }
+}
+
+void AbbandonaModificaCatalogo()
+{
+    if (auto& rs = shared::tabelleComuni.RsModelli; rs && rs->isOpen() && rs->editMode() != dao::EditMode::None)
+        rs->cancelUpdate();
 }
 
 } // namespace catalogue

@@ -128,4 +128,8 @@ QStringList RigheAutorizzazioni();
 // "#" when the code is not blank and no EDI authorisation has it (or the table cannot be read).
 QString AutorizzazioneInesistente(const QString& codice);
 
+// Abandons a change in progress on the catalogue row (shared::tabelleComuni.RsModelli, when open),
+// its record lock with it.
+void AbbandonaModificaCatalogo();
+
 } // namespace catalogue

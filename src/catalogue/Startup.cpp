@@ -291,8 +291,7 @@ void Startup::MostraRicerca()
 {
     // The field-selection windows stay open: only their own buttons close them.
     // A change in progress on the row is abandoned: its record lock goes with it.
-    if (auto& rs = shared::tabelleComuni.RsModelli; rs && rs->isOpen() && rs->editMode() != dao::EditMode::None)
-        rs->cancelUpdate();
+    AbbandonaModificaCatalogo();
     rigaPronta_ = false;
     PannelloAttivo = 1;
     ApplicaDimensioni();
@@ -332,7 +331,7 @@ void Startup::PopolaCatalogo(const QString& testo)
     Titolo.setCaption(TitoloCatalogo(ModoRicerca));
     // The rows the list shows are read now, the others as it is scrolled.
     auto lettura = std::make_shared<LetturaCatalogo>(shared::avvio.TipoImEx, testo, ModoRicerca);
-    const std::weak_ptr<dao::Database> archivio = shared::avvio.DbDogana;
+    const std::weak_ptr archivio = shared::avvio.DbDogana;
     auto leggi = [lettura, archivio](int quante) {
         const auto db = archivio.lock();
         if (!db)

@@ -55,7 +55,7 @@ QString TestoDelCambio(double cambio)
 QDate DataRiferimentoCambi()
 {
     const QDate d = shared::ricerca.DataRiferimento;
-    return !d.isValid() || d == dao::zeroDate() ? shared::Oggi() : d;
+    return !d.isValid() || d == model::campi::DataZero() ? shared::Oggi() : d;
 }
 
 QString FormatoDecimali(double valore, int decimali)

@@ -4,6 +4,7 @@
 // (Articolo of the model), from which the window computes the value in national currency and the
 // statistical value of box 46.
 
+#include "model/Campi.h"
 #include "model/Modello.h"
 #include "platform/forms/form.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -44,7 +45,7 @@ public:
     QString CodiceValuta;
     double CambioInVigore = 0;
     QString TestoCambio;
-    QDate DataCambio = dao::zeroDate();
+    QDate DataCambio = model::campi::DataZero();
 
 protected:
     void Form_Load() override;

@@ -1,5 +1,7 @@
 #include "editor/ArticoliDati.h"
 
+#include "model/Campi.h"
+#include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
@@ -106,6 +108,13 @@ void LeggiRigheTotali(qint32 chiave, const std::function<void(const RigaTotali&)
             riga(t);
             return true;
         });
+}
+
+bool TrovaArticolo(model::TabelleModello& tabelle, qint32 chiave, int articolo)
+{
+    dao::Recordset& rs = model::campi::Tabella(tabelle.RsArticoli);
+    rs.seek(QStringLiteral("="), QVariantList{chiave, articolo});
+    return !rs.noMatch();
 }
 
 } // namespace editor

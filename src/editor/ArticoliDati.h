@@ -7,6 +7,10 @@
 #include <functional>
 #include <optional>
 
+namespace model {
+struct TabelleModello;
+}
+
 namespace editor {
 
 // The record wrappers' report of a refused step: operation line, title and context word.
@@ -36,5 +40,9 @@ struct RigaTotali {
 // The stored articles of model `chiave` in article order. Throws dao::Error when the table
 // cannot be read.
 void LeggiRigheTotali(qint32 chiave, const std::function<void(const RigaTotali&)>& riga);
+
+// Positions the model's article recordset on article `articolo` of model `chiave`: true when the
+// row exists. Throws dao::Error when the table cannot be read.
+bool TrovaArticolo(model::TabelleModello& tabelle, qint32 chiave, int articolo);
 
 } // namespace editor

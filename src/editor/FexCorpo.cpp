@@ -1,6 +1,7 @@
 #include "editor/FexCorpo.h"
 
 #include "details/GesColli.h"
+#include "editor/ArticoliDati.h"
 #include "model/Campi.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
@@ -274,9 +275,7 @@ void FexCorpo::CaricaSingolo()
     ImpostaTitolo();
     PulisciVideo();
     try {
-        dao::Recordset& rs = model::campi::Tabella(aperto_.tabelle.RsArticoli);
-        rs.seek(QStringLiteral("="), QVariantList{aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente});
-        if (!rs.noMatch())
+        if (TrovaArticolo(aperto_.tabelle, aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente))
             model::LeggiArticolo(aperto_.modello, aperto_.tabelle);
         model::LeggiDocAllegati(aperto_.modello, aperto_.tabelle, aperto_.modello.ChiaveModello,
                                 aperto_.ArticoloCorrente);

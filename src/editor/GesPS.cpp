@@ -1,6 +1,7 @@
 #include "editor/GesPS.h"
 
 #include "editor/LettureProcedura.h"
+#include "model/Campi.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "shared/servizi/Orologio.h"
@@ -186,9 +187,9 @@ void GesPS::Form_Load()
     shared::ApriTabSerie();
     if (!shared::tabelleComuni.TabSerieAperta)
         return;
-    dao::Recordset& serie = *shared::tabelleComuni.RsSerieSemplificata;
-    lunghezzaCodice_ = serie["SspCodice"].size();
-    lunghezzaDescrizione_ = serie["SspDescrizione"].size();
+    const QPair<int, int> lunghezze = LunghezzeSerie();
+    lunghezzaCodice_ = lunghezze.first;
+    lunghezzaDescrizione_ = lunghezze.second;
     setKeyPreview(true);
     Move(LarghezzaTestata - Width() - 260, AltezzaTestata - Height() - 200);
     List1.setVisible(false);
@@ -460,7 +461,7 @@ void GesPS::Conferma()
     t.BolSeriePS = Txt[5].Text();
     t.BolNumeroPS = qint32(std::lround(Valore(Txt[6].Text())));
     const QDate data = DataRegistroPS(Txt[7].Text(), Txt[8].Text(), Txt[9].Text());
-    t.BolDataPS = data.isValid() ? data : dao::zeroDate();
+    t.BolDataPS = data.isValid() ? data : model::campi::DataZero();
     t.BolDestinatarioPS = shared::TrimSpazi(Txt[10].Text());
     if (forms::Form* principale = forms::startupForm())
         principale->setCaption(TitoloPrincipalePS(shared::avvio.DittaCorrente, aperto_.modello.ChiaveModello,

@@ -1,6 +1,7 @@
 #include "editor/LettureProcedura.h"
 
 #include "platform/dao/dao.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
 
 namespace editor {
@@ -22,6 +23,12 @@ QVector<RegistroPS> RegistriCarico(bool perGruppo, const QString& gruppo, int ma
         return righe.size() < massimo;
     });
     return righe;
+}
+
+QPair<int, int> LunghezzeSerie()
+{
+    dao::Recordset& serie = *shared::tabelleComuni.RsSerieSemplificata;
+    return {serie["SspCodice"].size(), serie["SspDescrizione"].size()};
 }
 
 } // namespace editor

@@ -14,4 +14,8 @@ using RegistroPS = QPair<QString, QString>;
 // when the table cannot be read.
 QVector<RegistroPS> RegistriCarico(bool perGruppo, const QString& gruppo, int massimo);
 
+// The sizes of the code and description fields of the register series (Field::size),
+// read from the open series recordset of shared::tabelleComuni.
+QPair<int, int> LunghezzeSerie();
+
 } // namespace editor

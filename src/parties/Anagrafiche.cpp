@@ -255,4 +255,9 @@ QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore)
     return QString::fromUtf8(riga);
 }
 
+shared::CreaRiga CreaRigaAnagrafica(const QString& separatore)
+{
+    return [separatore](const dao::TextRow& r) { return RigaAnagrafica(r, separatore); };
+}
+
 } // namespace parties

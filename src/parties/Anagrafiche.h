@@ -61,4 +61,7 @@ void IndiciAnagrafiche(dao::Database& db);
 // telephone.
 QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore);
 
+// The list's row maker: RigaAnagrafica with `separatore`.
+shared::CreaRiga CreaRigaAnagrafica(const QString& separatore);
+
 } // namespace parties

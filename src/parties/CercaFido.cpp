@@ -183,14 +183,12 @@ void CercaFido::EstraiFidi()
     f.tasto = elenco_.TastoOrdine;
     if (!shared::avvio.DbDogana) {
         shared::ChiediRiprova(QStringLiteral("RICERCA Conti di Debito"),
-                              dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto.")),
-                              false);
+                              shared::ArchivioNonAperto(QStringLiteral("Database dei modelli non aperto.")), false);
         return;
     }
-    const qint32 oggi = qint32(dao::dateToSerial(shared::Oggi()));
+    const qint32 oggi = GiornoSeriale(shared::Oggi());
     const QString separatore = shared::avvio.Tabulazione;
-    elenco_.Riempi(*shared::avvio.DbDogana, QueryFidi(f, oggi),
-                   [&separatore](const dao::TextRow& r) { return RigaFido(r, separatore); });
+    elenco_.Riempi(*shared::avvio.DbDogana, QueryFidi(f, oggi), CreaRigaFido(separatore));
     // A code exactly when one account was found.
     if (elenco_.RigheTrovate() == 1)
         anagrafiche.fidi.CodiceFidoScelto = GridRic.TextMatrix(elenco_.PrimaRigaTrovata(), 0);

@@ -176,9 +176,9 @@ void Cercacli::EstraiAnagrafiche()
     f.colonna = elenco_.ColonnaOrdine;
     f.tasto = elenco_.TastoOrdine;
     if (!shared::avvio.DbCompleto) {
-        shared::ChiediRiprova(
-            QStringLiteral("RICERCA CLIENTI"),
-            dao::Error(dao::errObjectClosed, QStringLiteral("Database delle anagrafiche non aperto.")), false);
+        shared::ChiediRiprova(QStringLiteral("RICERCA CLIENTI"),
+                              shared::ArchivioNonAperto(QStringLiteral("Database delle anagrafiche non aperto.")),
+                              false);
         return;
     }
     shared::QueryElenco q;
@@ -189,8 +189,7 @@ void Cercacli::EstraiAnagrafiche()
         return;
     }
     const QString separatore = shared::avvio.Tabulazione;
-    elenco_.Riempi(*shared::avvio.DbCompleto, q,
-                   [&separatore](const dao::TextRow& r) { return RigaAnagrafica(r, separatore); });
+    elenco_.Riempi(*shared::avvio.DbCompleto, q, CreaRigaAnagrafica(separatore));
 }
 
 void Cercacli::Btxt_GotFocus(int i)

@@ -195,4 +195,11 @@ QString RigaFido(const dao::TextRow& r, const QString& separatore)
     return celle.join(separatore);
 }
 
+shared::CreaRiga CreaRigaFido(const QString& separatore)
+{
+    return [separatore](const dao::TextRow& r) { return RigaFido(r, separatore); };
+}
+
+qint32 GiornoSeriale(const QDate& giorno) { return qint32(dao::dateToSerial(giorno)); }
+
 } // namespace parties

@@ -4,6 +4,7 @@
 #include "platform/dao/dao.h"
 #include "shared/accesso/ElenchiRicerca.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
 
@@ -78,5 +79,11 @@ QString TestoMassimale(double massimale);
 // and F codes, obligor, representative, first and last day "dd/MM/yy" (empty when not given),
 // ceiling with the locale's decimal separator.
 QString RigaFido(const dao::TextRow& r, const QString& separatore);
+
+// The list's row maker: RigaFido with `separatore`.
+shared::CreaRiga CreaRigaFido(const QString& separatore);
+
+// The day serial of `giorno` as QueryFidi takes it.
+qint32 GiornoSeriale(const QDate& giorno);
 
 } // namespace parties

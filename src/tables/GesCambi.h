@@ -7,6 +7,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/datagrid.h"
 #include "platform/forms/forms.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "tables/Cambi.h"
 
@@ -84,7 +85,7 @@ private:
     void Mostra();
     void Stati(bool conferma, bool ripristina);
 
-    std::unique_ptr<dao::Recordset> RsCambi;
+    shared::TabellaDati RsCambi;
     std::vector<RigaValuta> elenco_;
     QDate dataCambi_;
     int rigaCorrente_ = -1;

@@ -304,7 +304,7 @@ void AggTaric::Form_Load()
     CampoErrato = 0;
     aperturaFallita_ = false;
     try {
-        db_ = dao::defaultWorkspace().openDatabase(shared::avvio.PercorsoTabdog);
+        db_ = ApriArchivioTaric();
         PopolaIIUni();
         const QString codice = shared::ricerche.TaricCorrente.Codice;
         Cod1.setText(codice.left(8));

@@ -6,6 +6,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/richtext.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/TabellaRecord.h"
 #include "shared/finestre/RigheCaselle.h"
@@ -104,7 +105,7 @@ private:
 
     CollegamentiTariffa& collegamenti_;
     CaselleTaric caselle_;
-    std::shared_ptr<dao::Database> db_;
+    shared::ArchivioDati db_;
     shared::TabellaRecord tabella_;
     bool aperturaFallita_ = false;
     shared::TastiFinestra tasti_;

@@ -147,7 +147,7 @@ void GesTaric::Form_Load()
     ImpostaGriglia();
     GridRic.setRows(2);
     CaricamentoInCorso = false;
-    db_ = dao::defaultWorkspace().openDatabase(shared::avvio.PercorsoTabdog);
+    db_ = ApriArchivioTaric();
 }
 
 void GesTaric::Form_Activate()

@@ -5,6 +5,7 @@
 // it to insert the code.
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "tariff/CollegamentiTariffa.h"
 
@@ -82,7 +83,7 @@ private:
     void DescTab_LostFocus();
 
     CollegamentiTariffa& collegamenti_;
-    std::shared_ptr<dao::Database> db_;
+    shared::ArchivioDati db_;
     // "&GESTISCI" or an insertion ran in this showing: the record in hand is the user's.
     bool gestito_ = false;
     bool chiusa_ = false; // closed by CONFERMA or USCITA

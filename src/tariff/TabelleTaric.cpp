@@ -42,6 +42,8 @@ QString BlancoSeVuoto(const QString& testo) { return shared::TrimSpazi(testo).is
 
 } // namespace
 
+shared::ArchivioDati ApriArchivioTaric() { return dao::defaultWorkspace().openDatabase(shared::avvio.PercorsoTabdog); }
+
 bool TassoMarcato(double tasso) { return tasso == MarcaIva8888 || tasso == MarcaIva9999; }
 
 QString CompletaCodice(const QString& codice)

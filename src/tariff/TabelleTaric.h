@@ -4,6 +4,7 @@
 // window, the fiscal data of a code, the supplementary units, and the row of the tariff record
 // window read and written. Every value is bound; the windows run no SQL of their own.
 #include "platform/dao/dao.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/TabellaRecord.h"
 #include "tariff/RecordMenzione.h"
@@ -25,6 +26,10 @@ bool TassoMarcato(double tasso);
 // Default validity of a code whose dates are not set: 01/01/2007 and 31/12/2099.
 inline constexpr qint32 InizioPredefinito = 39083;
 inline constexpr qint32 ScadenzaPredefinita = 73050;
+
+// Opens the code-table database (shared::avvio.PercorsoTabdog) in the default workspace. Throws
+// dao::Error when it cannot be opened.
+shared::ArchivioDati ApriArchivioTaric();
 
 // The code as every lookup takes it: trimmed, completed with "0" to 10 characters, cut at 10.
 QString CompletaCodice(const QString& codice);

@@ -30,6 +30,10 @@ cases=(
     'src/model/Piede.cpp|#include <sqlite3.h>|sqlite3 outside src/platform/dao'
     'src/shared/finestre/GesTab.cpp|static const char* q = "SELECT CODICE FROM X";|a window runs SQL itself'
     'src/shared/finestre/EleCli.cpp|void f(dao::Database\& db) { db.execute(QString()); }|a window runs SQL itself'
+    'src/editor/GesPS.cpp|static dao::Recordset* serie = nullptr;|src/editor/GesPS.cpp:'
+    'src/tariff/GesTaric.h|inline auto p = dao::zeroDate();|a window names dao::'
+    'src/editor/FexCorpoTotali.cpp|static dao::Recordset* rs = nullptr;|src/editor/FexCorpoTotali.cpp:'
+    'src/shared/finestre/FinestraElenco.cpp|void f() { throw dao::Error(dao::errObjectClosed, QString()); }|a window names dao::'
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r file line expected <<<"$c"
@@ -43,6 +47,37 @@ for c in "${cases[@]}"; do
         failures=$((failures + 1))
     fi
 done
+
+# Lines a window file may hold: the error its table access throws, dao:: in a comment, and any
+# dao:: in a table-access file or in a window file still pending (scripts/dao-pending.txt).
+passes=(
+    'src/editor/FexCorpo.cpp|void f() { try { } catch (const dao::Error\& e) { } } // not dao::Recordset'
+    'src/editor/ArticoliDati.cpp|static dao::Recordset* rs = nullptr;'
+    'src/search/CercaboM.cpp|static dao::Recordset* rs = nullptr;'
+)
+for c in "${passes[@]}"; do
+    IFS='|' read -r file line <<<"$c"
+    copy
+    printf '%s\n' "$line" >>"$work/tree/$file"
+    if ! out=$(bash "$script" "$work/tree" 2>&1); then
+        echo "FAIL: $file + '$line' refused; got:"
+        echo "$out"
+        failures=$((failures + 1))
+    fi
+done
+
+# A pending window file that names no dao:: any more must leave the list.
+copy
+pending=$(grep -v '^#' "$root/scripts/dao-pending.txt" | grep -m1 .)
+if [ -n "$pending" ]; then
+    sed -i -e 's|dao::Error|DAOERR|g' -e 's|dao::|x::|g' "$work/tree/$pending"
+    out=$(bash "$script" "$work/tree" 2>&1)
+    if [ $? -ne 1 ] || ! grep -qF "$pending: pending in dao-pending.txt" <<<"$out"; then
+        echo "FAIL: $pending cleaned but still pending: no report; got:"
+        echo "$out"
+        failures=$((failures + 1))
+    fi
+fi
 
 [ $failures -eq 0 ] && echo "layering test: ok"
 exit $((failures > 0))

@@ -10,6 +10,14 @@
 
 namespace shared {
 
+// A database and a table recordset as a window holds them: handles it passes on to its table
+// access, never used by the window itself.
+using ArchivioDati = std::shared_ptr<dao::Database>;
+using TabellaDati = std::unique_ptr<dao::Recordset>;
+
+// The error a window reports when the database it reads was never opened.
+inline dao::Error ArchivioNonAperto(const QString& testo) { return dao::Error(dao::errObjectClosed, testo); }
+
 // The shared table recordsets with their open flags, and the printer-pairing database.
 struct TabelleComuni {
     std::unique_ptr<dao::Recordset> RsSerieSemplificata;

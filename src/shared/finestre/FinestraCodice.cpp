@@ -53,8 +53,8 @@ void FinestraCodice::Uscita()
     Unload();
 }
 
-bool FinestraCodice::ApriTabellaCodici(const std::shared_ptr<dao::Database>& db, const QString& nome,
-                                       const QString& indice, const QString& titolo)
+bool FinestraCodice::ApriTabellaCodici(const ArchivioDati& db, const QString& nome, const QString& indice,
+                                       const QString& titolo)
 {
     tabellaAperta_ = tabella_.Apri(db, nome, indice, titolo);
     return tabellaAperta_;

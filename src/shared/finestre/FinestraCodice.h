@@ -7,6 +7,7 @@
 // index, ANNULLA and USCITA end the command or the window, ELIMINA deletes after a question. A
 // window gives its texts, the row shown, the boxes cleared and the confirm.
 #include "platform/forms/forms.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/accesso/TabellaRecord.h"
 #include "shared/finestre/ComandiRecord.h"
 
@@ -84,8 +85,7 @@ protected:
 
     // ---- the shared steps
     // Opens the table (Retry/Cancel on failure under `titolo`); false when it stays closed.
-    bool ApriTabellaCodici(const std::shared_ptr<dao::Database>& db, const QString& nome, const QString& indice,
-                           const QString& titolo);
+    bool ApriTabellaCodici(const ArchivioDati& db, const QString& nome, const QString& indice, const QString& titolo);
     void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
     void Comandi(bool conferma, bool elimina, bool annulla) { MostraComandi(Cmdv, conferma, elimina, annulla); }
