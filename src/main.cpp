@@ -8,6 +8,7 @@
 #include "shared/servizi/Applicativi.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <QApplication>
 
@@ -33,7 +34,8 @@ int main(int argc, char** argv)
     forms::setStartupForm(&principale, [] {
         try {
             dao::defaultWorkspace().releaseAllLocks();
-        } catch (const std::exception&) {
+        } catch (const std::exception& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     });
     if (!principale.Load() || principale.esito() == catalogue::EsitoAvvio::Fine)

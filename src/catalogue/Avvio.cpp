@@ -11,6 +11,7 @@
 #include "parties/Anagrafiche.h"
 #include "printing/Documenti.h"
 #include "search/LettureRicerca.h"
+#include "platform/os/traccia.h"
 
 #include <QFileInfo>
 
@@ -64,8 +65,9 @@ int LunghezzaMassimaDirezione(dao::Database& db)
             const int n = db.fieldSize(QLatin1String(tabella), QLatin1String(colonna));
             if (n > 0 && (massima == 0 || n < massima))
                 massima = n;
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
             // a table without the column: the model store reports it when it opens the table
+            SARVEL_ERRORE_ATTESO(scartato);
         }
     }
     return massima;

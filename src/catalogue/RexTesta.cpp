@@ -7,6 +7,7 @@
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 #include "shared/finestre/Palette.h"
+#include "platform/os/traccia.h"
 
 #include <QLineEdit>
 #include <memory>
@@ -497,6 +498,7 @@ void RexTesta::Form_Unload(int&)
         if (f.piede && f.piede->Loaded())
             f.piede->Unload();
     } catch (...) {
+        SARVEL_ERRORE_IGNOTO();
     }
 }
 

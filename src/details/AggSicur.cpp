@@ -4,6 +4,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 namespace details {
 
@@ -65,7 +66,8 @@ void AggSicur::Form_Load()
     try {
         larghezzaCodice = shared::avvio.DbTabdog->fieldSize(nomeTabella_, QStringLiteral("CODICE"));
         larghezzaDescrizione = shared::avvio.DbTabdog->fieldSize(nomeTabella_, QStringLiteral("Descrizione"));
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
     const MisureCodici m = CalcolaMisure(larghezzaCodice, larghezzaDescrizione);
     Cod1.setMaxLength(larghezzaCodice);

@@ -14,6 +14,7 @@
 #include "shared/servizi/Scelte.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <cmath>
 #include <optional>
@@ -167,7 +168,8 @@ void GesColli::ChiudiTabColli()
     if (RsColli_) {
         try {
             RsColli_->close();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
         RsColli_.reset();
     }
@@ -330,8 +332,9 @@ void GesColli::CercaTipoColli(int casella, bool forzata)
             ++righe;
         }
         rs->close();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // A list that cannot be read finds nothing.
+        SARVEL_ERRORE_ATTESO(scartato);
     }
     const bool codiceVuoto = shared::TrimSpazi(Ftxt[casella - 1].Text()).isEmpty();
     if (forzata || (codiceVuoto && righe > 1)) {

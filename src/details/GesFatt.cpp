@@ -17,6 +17,7 @@
 #include "tables/AggNazioni.h"
 #include "tables/Cambi.h"
 #include "tables/GesCambi.h"
+#include "platform/os/traccia.h"
 
 #include <QRegularExpression>
 
@@ -408,7 +409,8 @@ void GesFatt::RicercaCampo(int campo)
                 QString t = Ftxt[1].Text();
                 try {
                     shared::CercaNazione(t, 1);
-                } catch (const dao::Error&) {
+                } catch (const dao::Error& scartato) {
+                    SARVEL_ERRORE_IGNORATO(scartato);
                 }
                 r.CodiceRicerca = shared::ricerche.NazioneTrovata.CODICE;
             }

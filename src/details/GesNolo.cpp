@@ -6,6 +6,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 namespace details {
 
@@ -145,7 +146,8 @@ bool GesNolo::ScriviRiga(forms::DataGrid::Record& riga)
             try {
                 if (rs->editMode() != dao::EditMode::None)
                     rs->cancelUpdate();
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& scartato) {
+                SARVEL_ERRORE_IGNORATO(scartato);
             }
         }
         shared::MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),

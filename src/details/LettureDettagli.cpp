@@ -2,6 +2,7 @@
 
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 namespace details {
 
@@ -16,8 +17,9 @@ void LeggiCodiciTabella(const QString& nome, bool codiceIso,
                 riga(r.text(0), r.text(1));
                 return true;
             });
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // A row that cannot be read ends the list.
+        SARVEL_ERRORE_ATTESO(scartato);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 namespace details {
 
@@ -359,7 +360,8 @@ void frmSicur::Conferma()
         if (errore == 0) {
             try {
                 rs["BolBaseRif"] = chiave;
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& scartato) {
+                SARVEL_ERRORE_IGNORATO(scartato);
             }
         }
     } else {

@@ -14,6 +14,7 @@
 #include "shared/servizi/programma.h"
 #include "tariff/GesMenz.h"
 #include "tariff/RecordMenzione.h"
+#include "platform/os/traccia.h"
 
 #include <algorithm>
 
@@ -36,7 +37,8 @@ void AnnullaModifica(dao::Recordset* rs)
     try {
         if (rs && rs->editMode() != dao::EditMode::None)
             rs->cancelUpdate();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "shared/accesso/Uffici.h"
 #include "shared/servizi/programma.h"
 #include "shared/servizi/Tasti.h"
+#include "platform/os/traccia.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -460,7 +461,8 @@ void FexTesta::CaricaCodiciOperazione()
                 CodiciOperazione[size_t(n++)] = model::Adatta(rs[QStringLiteral("CODICE")].text(), 1);
                 rs.moveNext();
             }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
     shared::ChiudiTabDog();
 }
@@ -496,6 +498,7 @@ void FexTesta::Form_Unload(int& /*Cancel*/)
         try {
             figli.chiudiFigli();
         } catch (...) {
+            SARVEL_ERRORE_IGNOTO();
         }
     }
 }
@@ -643,7 +646,8 @@ void FexTesta::Abbandona()
         try {
             if (rs && rs->editMode() != dao::EditMode::None)
                 rs->cancelUpdate();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     }
     if (aperto_.StatoModello == 0) {
@@ -742,7 +746,8 @@ void FexTesta::PopolaTestata()
         Tipo18.setCaption(t.Bol18Tipo.rtrimmed());
         Riq29.setText(t.Bol29UfficioUscita.rtrimmed());
         aperto_.soggetti.CodiceFidoScelto = T(ctConto);
-    } catch (const std::exception&) {
+    } catch (const std::exception& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
     ImpostaRigheIndirizzo(QStringLiteral("M"));
     ImpostaRigheIndirizzo(QStringLiteral("D"));

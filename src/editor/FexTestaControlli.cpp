@@ -17,6 +17,7 @@
 #include "shared/servizi/Tasti.h"
 #include "shared/accesso/Uffici.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 namespace editor {
 
@@ -424,7 +425,8 @@ void FexTesta::ConfermaModello()
             try {
                 rs->seek(QStringLiteral("="), t.BolSezioneDoganale.str());
                 nuovo = rs->noMatch();
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& scartato) {
+                SARVEL_ERRORE_IGNORATO(scartato);
             }
             if (nuovo) {
                 rs->addNew();
@@ -433,7 +435,8 @@ void FexTesta::ConfermaModello()
                 rs->update();
             }
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
 
     aperto_.ModelloSalvato = true;

@@ -7,6 +7,7 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/Separatore.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <cmath>
 
@@ -108,8 +109,9 @@ bool PrendiRigaTributi(model::ModelloAperto& aperto, int articolo)
         return shared::EseguiAddNew(rs, Contesto) == 0;
     try {
         model::LeggiTributi(aperto.modello, aperto.tabelle);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // A field that cannot be read leaves the record field as it was.
+        SARVEL_ERRORE_ATTESO(scartato);
     }
     return shared::EseguiEdit(rs, Contesto) == 0;
 }
@@ -151,7 +153,8 @@ int SalvaRigaTributi(model::ModelloAperto& aperto, int articolo)
         } catch (const dao::Error& e) {
             try {
                 rs.cancelUpdate();
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& scartato) {
+                SARVEL_ERRORE_IGNORATO(scartato);
             }
             return shared::MostraErroreUpdate(e, Contesto);
         }
@@ -174,7 +177,8 @@ void RilasciaRigaTributi(model::ModelloAperto& aperto)
     try {
         if (rs->editMode() != dao::EditMode::None)
             rs->cancelUpdate();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
 }
 

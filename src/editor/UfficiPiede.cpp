@@ -3,6 +3,7 @@
 #include "model/Testo.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
+#include "platform/os/traccia.h"
 
 namespace editor {
 
@@ -49,8 +50,9 @@ Destinazioni CercaDestinazioni(const QString& testo, const QString& ufficioUscit
             if (uscitaQui)
                 d.proposta = riga;
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // Rows read until the failure are offered.
+        SARVEL_ERRORE_ATTESO(scartato);
     }
     shared::ChiudiTabDog();
     return d;

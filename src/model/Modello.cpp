@@ -4,6 +4,7 @@
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <algorithm>
 
@@ -28,7 +29,8 @@ shared::Errore ScriviERegistra(Modello& m, TabelleModello& tab, dao::Recordset& 
     if (errore) {
         try {
             rs.cancelUpdate();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
         return errore;
     }
@@ -56,7 +58,8 @@ shared::Errore RiscriviRiga(Modello& m, TabelleModello& tab, dao::Recordset& rs,
         if (suaChiave.isNull() || suaChiave.toLongLong() != m.ChiaveModello) {
             try {
                 rs.cancelUpdate();
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& scartato) {
+                SARVEL_ERRORE_IGNORATO(scartato);
             }
             return {dao::errNoCurrentRecord,
                     QStringLiteral("ERRORE AGGIORNAMENTO\n") + contesto +
@@ -218,7 +221,8 @@ shared::Errore RiscriviPagamenti(const Modello& m, TabelleModello& tab, int arti
         } catch (const dao::Error& e) {
             try {
                 rs.cancelUpdate();
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& scartato) {
+                SARVEL_ERRORE_IGNORATO(scartato);
             }
             return ErroreAggiornamento(contesto, e);
         }

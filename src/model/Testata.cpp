@@ -9,6 +9,7 @@
 #include "shared/accesso/Uffici.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <algorithm>
 
@@ -264,7 +265,8 @@ shared::Errore LeggiTestata(Modello& m, TabelleModello& tab)
     shared::Errore rifiuto;
     try {
         rifiuto = LeggiDichiarante(m);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
     t.BolSeriePS = NullStrDi(rs, "BolSeriePS");
     const QString autorizzazione = Trim(TestoDi(ValoreONull(rs, "Bol07Autorizzazione")));
@@ -328,8 +330,9 @@ shared::Errore LeggiTestata(Modello& m, TabelleModello& tab)
         } else if (!codice.isEmpty()) {
             t.Bol15CasellaA = shared::CodiceIsoNazione(codice);
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // The country table unreadable: box 15 stays as stored.
+        SARVEL_ERRORE_ATTESO(scartato);
     }
 
     t.Bol24Transazione = TestoDi(ValoreONull(rs, "Bol24Transazione1")) + TestoDi(ValoreONull(rs, "Bol24Transazione2"));

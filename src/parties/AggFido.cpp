@@ -12,6 +12,7 @@
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <QDate>
 #include <cmath>
@@ -535,7 +536,8 @@ void AggFido::ChiudiTabFido()
     if (rsFidi_) {
         try {
             rsFidi_->close();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     }
     rsFidi_.reset();
@@ -912,7 +914,8 @@ bool AggFido::SalvaFido()
         try {
             if (rs.editMode() != dao::EditMode::None)
                 rs.cancelUpdate();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     }
     if (variazione != shared::Variazione::Nessuna) {

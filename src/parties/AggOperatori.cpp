@@ -5,6 +5,7 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <QWidget>
 
@@ -207,7 +208,8 @@ void AggOperatori::LeggiModello()
         rsModelli_->setIndex(QStringLiteral("primaria"));
         rsModelli_->seek(QStringLiteral("="), QVariantList{shared::avvio.TipoImEx, modelloInProva_});
         trovato = !rsModelli_->noMatch();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
     if (!trovato)
         modelloInProva_.clear();
@@ -241,7 +243,8 @@ void AggOperatori::PopolaModel(forms::ListBox& Oggetto, const QString& Hcd)
             righe << shared::TestoFisso(shared::RTrimSpazi(codice), kLarghezzaModello) + QLatin1Char('-') +
                          rsModelli_->field("DicNome").text();
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
     Oggetto.Clear();
     for (const QString& riga : righe)
@@ -266,7 +269,8 @@ void AggOperatori::Form_Unload(int& Cancel)
     ManutenzioneRecord::Form_Unload(Cancel);
     try {
         shared::ChiudiTabella(rsModelli_, modelliAperti_);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
     rsModelli_.reset();
     modelliAperti_ = false;

@@ -4,6 +4,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
+#include "platform/os/traccia.h"
 
 #include <algorithm>
 #include <optional>
@@ -214,8 +215,9 @@ void IndiciAnagrafiche(dao::Database& db)
                    QStringLiteral("\"Clienti.PartitaIvaCodice\" ON Clienti(CliPartitaIva, CliCodice)"));
         db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + schema +
                    QStringLiteral("\"Clienti.CodiceFiscaleCodice\" ON Clienti(CliCodiceFiscale, CliCodice)"));
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // A file opened read-only or locked by another program: the search works without them.
+        SARVEL_ERRORE_ATTESO(scartato);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "shared/finestre/FinestraElenco.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <algorithm>
 #include <climits>
@@ -263,6 +264,7 @@ void ElencoRicerca::Ridimensiona()
         griglia_.setWidth(std::max(0, finestra_.ScaleWidth() - MargineGriglia));
         griglia_.setHeight(std::max(0, finestra_.ScaleHeight() - griglia_.Top() - MargineGriglia));
     } catch (...) {
+        SARVEL_ERRORE_IGNOTO();
     }
 }
 

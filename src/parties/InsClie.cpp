@@ -14,6 +14,7 @@
 #include "shared/servizi/programma.h"
 #include "tables/AggLocalita.h"
 #include "tables/Localita.h"
+#include "platform/os/traccia.h"
 
 namespace parties {
 
@@ -284,7 +285,8 @@ void InsClie::Form_Unload(int&)
     if (archivioAperto_ && rsClienti_) {
         try {
             rsClienti_->close();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     }
     rsClienti_.reset();
@@ -422,7 +424,8 @@ void InsClie::Conferma()
     auto annulla = [&] {
         try {
             ws.rollback();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
         c.CliCodice = 0;
     };
@@ -470,7 +473,8 @@ void InsClie::Conferma()
     } catch (const dao::Error& e) {
         try {
             rs.cancelUpdate();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
         annulla();
         shared::MostraErroreUpdate(e, kContesto);

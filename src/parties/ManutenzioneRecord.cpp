@@ -7,6 +7,7 @@
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <QWidget>
 
@@ -178,7 +179,8 @@ void ManutenzioneRecord::Cod1_GotFocus()
             rs->seek(QStringLiteral(">"), shared::avvio.Spazio);
             for (; !rs->noMatch() && !rs->eof(); rs->moveNext())
                 ++totale;
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     }
     CodiceInFuoco(totale, membro_.statoCodice);
@@ -340,7 +342,8 @@ void ManutenzioneRecord::ElencoCodici()
                 rigaElenco_ = contatore;
             righe << RigaElenco(rs);
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
     List1.Clear();
     for (const QString& riga : righe)
@@ -426,13 +429,15 @@ shared::Errore ManutenzioneRecord::ScriviRiga(shared::Variazione& variazione)
         try {
             if (rs.editMode() != dao::EditMode::None)
                 rs.cancelUpdate();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
         if (!transazione)
             return;
         try {
             ws.rollback();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     };
     bool nuovo = false;

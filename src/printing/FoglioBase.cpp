@@ -12,6 +12,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <cmath>
 #include <exception>
@@ -208,7 +209,8 @@ void Protetto(const std::function<void()>& passo)
 {
     try {
         passo();
-    } catch (const std::exception&) {
+    } catch (const std::exception& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
 }
 

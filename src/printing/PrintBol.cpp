@@ -9,6 +9,7 @@
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <cmath>
 
@@ -167,7 +168,8 @@ void PrintBol::Form_Load()
     if (auto& rs = aperto_.tabelle.RsTestata) {
         try {
             shared::LeggiNumero(rs->field("Bol05Articoli").value(), articoli);
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     }
     if (articoli < 2) {
@@ -305,8 +307,9 @@ void MostraStampaBolla(LavoroStampa& lavoro)
             model::LeggiTestata(aperto.modello, aperto.tabelle);
             aperto.NumeroArticoli = aperto.modello.Testata.TotArticoli; // the count the header read
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // no row in hand: the values the caller set stay
+        SARVEL_ERRORE_ATTESO(scartato);
     }
     {
         PrintBol finestra(lavoro);

@@ -15,6 +15,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <QLocale>
 #include <QElapsedTimer>
@@ -398,7 +399,8 @@ void CercaboM::Form_Load()
                                                                      QStringLiteral("SspCodice"));
             LunghezzaDescrizioneSerie = shared::avvio.DbDogana->fieldSize(QStringLiteral("TabellaSerieSemplificata"),
                                                                           QStringLiteral("SspDescrizione"));
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     }
     shared::ChiudiTabSerie();
@@ -693,7 +695,8 @@ void CercaboM::PopolaRegistriPS()
     if (!shared::SeriePSInesistente(Bolla.modello.Testata.BolSeriePS)) {
         try {
             gruppo = shared::NullStr(shared::tabelleComuni.RsSerieSemplificata->field("SspGruppoScarico"));
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     }
     const shared::QueryElenco q = QueryRegistriPS(Esportazione(), gruppo);

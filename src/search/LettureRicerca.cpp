@@ -5,6 +5,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <charconv>
 #include <cmath>
@@ -624,8 +625,9 @@ void IndiciRicerca(dao::Database& db)
         for (const auto& [nome, colonne] : kIndici)
             db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + schema + QLatin1Char('"') + QLatin1String(nome) +
                        QStringLiteral("\" ON ") + QLatin1String(colonne));
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // A file opened read-only or locked by another program: the search works without them.
+        SARVEL_ERRORE_ATTESO(scartato);
     }
 }
 

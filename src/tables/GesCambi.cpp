@@ -11,6 +11,7 @@
 #include "shared/servizi/programma.h"
 #include "tables/AggNazioni.h"
 #include "tables/Cambi.h"
+#include "platform/os/traccia.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -253,7 +254,8 @@ void GesCambi::CaricaValute()
     QDate proposta = shared::Oggi();
     try {
         proposta = DataCambiProposta(*RsCambi, codici, shared::Oggi(), shared::avvio.DataIniziale);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
     proposta = std::clamp(proposta, PrimaData, UltimaData);
     caricamento_ = true;
@@ -276,7 +278,8 @@ void GesCambi::CaricaCambi()
         CambioTrovato c;
         try {
             c = CambioInVigore(*RsCambi, r.codice, dataCambi_, shared::avvio.DataIniziale);
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
         r.cambio = c.trovato ? TestoCambio(c.cambio) : QStringLiteral("0");
         r.mostrato = c;
@@ -377,7 +380,8 @@ void GesCambi::RileggiCambi(const QStringList& codici)
             CambioTrovato c;
             try {
                 c = CambioInVigore(*RsCambi, r.codice, dataCambi_, shared::avvio.DataIniziale);
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& scartato) {
+                SARVEL_ERRORE_IGNORATO(scartato);
             }
             r.cambio = c.trovato ? TestoCambio(c.cambio) : QStringLiteral("0");
             r.segno = shared::avvio.Spazio;

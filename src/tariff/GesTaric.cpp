@@ -7,6 +7,7 @@
 #include "shared/servizi/programma.h"
 #include "tariff/AggTaric.h"
 #include "tariff/TabelleTaric.h"
+#include "platform/os/traccia.h"
 
 namespace tariff {
 
@@ -292,8 +293,9 @@ void GesTaric::CercaCodice()
                 righe << CodiceImportTaric(c.codice) + tab + descrizione + tab + c.ivax + tab + c.daziox + tab +
                              c.unita;
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // a search that cannot be read lists nothing, without a message
+        SARVEL_ERRORE_ATTESO(scartato);
     }
     Riempi(righe);
     DopoRicerca();
@@ -320,8 +322,9 @@ void GesTaric::CercaDescrizione()
             const QString cella = shared::TrimSpazi(codice).size() <= 8 ? codice : CodiceImportTaric(codice);
             righe << cella + tab + d.descrizione + tab;
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // as the code search
+        SARVEL_ERRORE_ATTESO(scartato);
     }
     Riempi(righe);
     DopoRicerca();
@@ -379,8 +382,9 @@ void GesTaric::CodTab_LostFocus()
             gestito_ = true;
             MostraAggTaric(collegamenti_);
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // errors of this step are passed over
+        SARVEL_ERRORE_ATTESO(scartato);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 #include "tariff/RecordMenzione.h"
+#include "platform/os/traccia.h"
 
 namespace tariff {
 
@@ -36,7 +37,8 @@ bool ScriviTaricCli(qint32 cliente, const QString& codice, bool aggiungi)
         try {
             if (rs->editMode() != dao::EditMode::None)
                 rs->cancelUpdate();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     }
     return true;
@@ -91,7 +93,8 @@ void TabellaTaric::Chiudi()
     try {
         if (rs_)
             rs_->close();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
     rs_.reset();
 }

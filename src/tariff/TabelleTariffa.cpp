@@ -3,6 +3,7 @@
 #include "platform/dao/dao.h"
 #include "shared/servizi/programma.h"
 #include "tariff/TabelleClienti.h"
+#include "platform/os/traccia.h"
 
 namespace tariff {
 
@@ -21,12 +22,14 @@ RecordMenzione LeggiMenzione(const QString& codice)
         for (int i = 0; i < NumeroTestiMenzione; ++i) {
             try {
                 m.impostaTesto(i, (*rs)[CampiMenzione[size_t(i)]].text());
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& scartato) {
                 // a field that cannot be read leaves its text blank
+                SARVEL_ERRORE_ATTESO(scartato);
             }
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // a mention that cannot be read is not applied
+        SARVEL_ERRORE_ATTESO(scartato);
     }
     return m;
 }

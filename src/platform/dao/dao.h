@@ -335,6 +335,12 @@ Workspace& defaultWorkspace();
 // Drops the default workspace with every database and recordset on it (tests).
 void resetDefaultWorkspace();
 
+namespace detail {
+// Called inside a catch block of a clean-up that cannot throw: writes the error being handled
+// (number and description for an Error) to the program's trace category, "sarvelex".
+void traceSwallowed(const char* where) noexcept;
+} // namespace detail
+
 // Rolls back in its destructor unless committed.
 class Transaction {
 public:
@@ -348,6 +354,7 @@ public:
             try {
                 ws_.rollback();
             } catch (...) {
+                detail::traceSwallowed(Q_FUNC_INFO);
             }
         }
     }

@@ -1,6 +1,8 @@
 // Errors of the layer: Jet numbers with the engine's Italian descriptions.
 #include "platform/dao/dao_internal.h"
 
+#include <QLoggingCategory>
+
 namespace dao {
 
 Error::Error(int number, const QString& description)
@@ -11,6 +13,23 @@ Error::Error(int number, const QString& description)
 Error::Error(int number) : Error(number, detail::describe(number)) {}
 
 namespace detail {
+
+// The program's trace category (os::traccia names the same one); the data layer links no other
+// library of the program.
+Q_LOGGING_CATEGORY(trace, "sarvelex", QtInfoMsg)
+
+void traceSwallowed(const char* where) noexcept
+{
+    try {
+        throw;
+    } catch (const Error& e) {
+        qCWarning(trace).noquote() << where << "error" << e.number() << e.description();
+    } catch (const std::exception& e) {
+        qCWarning(trace).noquote() << where << QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        qCWarning(trace) << where << "unknown error";
+    }
+}
 
 QString describe(int number)
 {

@@ -233,6 +233,7 @@ void RecordsetState::close()
         try {
             releaseLock();
         } catch (...) {
+            detail::traceSwallowed(Q_FUNC_INFO);
         }
         ws->recordsets.erase(this);
     }

@@ -1,4 +1,5 @@
 #include "platform/forms/msgbox.h"
+#include "platform/os/traccia.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -93,6 +94,8 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     box.text = prompt;
     box.buttons = style;
     box.defaultAnswer = defaultAnswerOf(style);
+    // Every box, real or scripted, leaves its title and text in the program's trace.
+    qCInfo(os::traccia).noquote() << "message box:" << box.title << "|" << box.text;
     box.answer = g_responder ? g_responder->answer(box) : showReal(box);
     return box.answer;
 }

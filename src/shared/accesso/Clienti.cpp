@@ -6,6 +6,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/accesso/TabellaRecord.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 namespace shared {
 
@@ -108,8 +109,9 @@ int TrovaClientiPerAcronimo(const QString& testo)
             }
         }
         rs->close();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // Clienti that cannot be read: what was found so far stands.
+        SARVEL_ERRORE_ATTESO(scartato);
     }
     return n;
 }

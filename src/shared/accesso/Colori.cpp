@@ -5,6 +5,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
 #include "shared/servizi/Stato.h"
+#include "platform/os/traccia.h"
 
 #include <memory>
 
@@ -59,7 +60,8 @@ void scriviBlocco(dao::Recordset& rs, const BloccoColori& blocco)
         if (rs.editMode() != dao::EditMode::None) {
             try {
                 rs.cancelUpdate();
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& scartato) {
+                SARVEL_ERRORE_IGNORATO(scartato);
             }
         }
         messaggi.TestoMessaggio = QStringLiteral("ERRORE AGGIORNAMENTO TABELLA 'COLORI'\n") +
@@ -119,7 +121,8 @@ void ChiudiTabColori()
         if (colori.RsColori) {
             try {
                 colori.RsColori->close();
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& scartato) {
+                SARVEL_ERRORE_IGNORATO(scartato);
             }
         }
         colori.RsColori.reset();
@@ -140,8 +143,9 @@ QString ScegliColore(QWidget* proprietario)
     if (colori.TabColoriAperta) {
         try {
             leggiBlocco(*colori.RsColori, colori.ColoriPersonali);
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
             // An unreadable row leaves its colour black.
+            SARVEL_ERRORE_ATTESO(scartato);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
 #include "shared/servizi/Stato.h"
+#include "platform/os/traccia.h"
 
 namespace shared {
 
@@ -90,7 +91,8 @@ void LeggiTaric(QString codice)
     auto passo = [](auto&& f) {
         try {
             f();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     };
     bool righe = false;

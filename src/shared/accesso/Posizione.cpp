@@ -3,6 +3,7 @@
 #include "platform/forms/form.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -185,7 +186,8 @@ bool ScriviRigaLayout(const QString& nome, int stato, const Rettangolo& posto)
             try {
                 if (rs->editMode() != dao::EditMode::None)
                     rs->cancelUpdate();
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& scartato) {
+                SARVEL_ERRORE_IGNORATO(scartato);
             }
         }
         return false;

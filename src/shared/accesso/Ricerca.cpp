@@ -3,6 +3,7 @@
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 namespace shared {
 
@@ -59,6 +60,7 @@ void ChiudiTabDog()
         try {
             ricerche.RsTabDog->close();
         } catch (...) {
+            SARVEL_ERRORE_IGNOTO();
         }
         ricerche.RsTabDog.reset();
     }

@@ -5,6 +5,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <QGuiApplication>
 
@@ -149,8 +150,9 @@ void TabellaRecord::Chiudi()
         return;
     try {
         rs->close();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // Released all the same.
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
 }
 
@@ -195,8 +197,9 @@ std::vector<RigaTabella> TabellaRecord::Elenco(const QString& operatore, const Q
     try {
         for (; !rs_->eof(); rs_->moveNext())
             righe.push_back(Riga());
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // The rows read so far.
+        SARVEL_ERRORE_ATTESO(scartato);
     }
     return righe;
 }
@@ -238,11 +241,13 @@ Errore TabellaRecord::ScriviRiga(const QVariantList& chiave, const QString& camp
         try {
             if (rs.editMode() != dao::EditMode::None)
                 rs.cancelUpdate();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
         try {
             ws.rollback();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     };
     bool nuova = false;
@@ -305,7 +310,8 @@ int TabellaRecord::Cancella(const QVariantList& chiave, const QString& contesto,
             return;
         try {
             ws.rollback();
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
         }
     };
     try {

@@ -1,6 +1,7 @@
 #include "shared/accesso/Uffici.h"
 
 #include "shared/accesso/Ricerca.h"
+#include "platform/os/traccia.h"
 
 namespace shared {
 
@@ -83,7 +84,8 @@ void CercaPrefisso(const QString& testo, bool ufficio)
                 rs.moveNext();
             }
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
     if (ricerche.NumeroTrovati != 1)
         ricerche.CodiceTrovato.clear();
@@ -126,7 +128,8 @@ void LeggiUfficioUscita(const QString& codice, const CampiUfficioUscita& campi)
             PrendiUfficio(rs);
             trovato = true;
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
     }
     if (trovato)
         CopiaUfficio(campi);

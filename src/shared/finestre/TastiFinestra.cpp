@@ -6,6 +6,7 @@
 #include "platform/forms/forms.h"
 #include "shared/finestre/ColorBk.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <algorithm>
 
@@ -57,7 +58,8 @@ int TastiFunzione(int KeyCode, int Shift, forms::Form& finestra)
             // this program holds in edit are unlocked for the others.
             try {
                 dao::defaultWorkspace().releaseAllLocks();
-            } catch (const std::exception&) {
+            } catch (const std::exception& scartato) {
+                SARVEL_ERRORE_IGNORATO(scartato);
             }
             forms::End();
         }
