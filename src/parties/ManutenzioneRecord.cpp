@@ -413,10 +413,7 @@ shared::Errore ManutenzioneRecord::ScriviRiga(shared::Variazione& variazione)
     // authorisations end the write at the first refusal. A row another program holds is reported
     // by the box of the step refused, with the holder named, not by a follow-on error.
     const bool rigorosa = !membro_.passaErrori;
-    auto rifiuto = [&](const dao::Error& e) {
-        return shared::ErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
-                                    contesto, e);
-    };
+    auto rifiuto = [&](const dao::Error& e) { return shared::ErroreAggiornamento(contesto, e); };
     bool transazione = false;
     try {
         ws.beginTrans();
@@ -425,21 +422,7 @@ shared::Errore ManutenzioneRecord::ScriviRiga(shared::Variazione& variazione)
         if (rigorosa)
             return rifiuto(e);
     }
-    auto annulla = [&] {
-        try {
-            if (rs.editMode() != dao::EditMode::None)
-                rs.cancelUpdate();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-        if (!transazione)
-            return;
-        try {
-            ws.rollback();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-    };
+    auto annulla = [&] { shared::AnnullaScrittura(rs, ws, transazione); };
     bool nuovo = false;
     try {
         rs.seek(QStringLiteral("="), codice);

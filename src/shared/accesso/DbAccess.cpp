@@ -2,6 +2,7 @@
 #include "shared/servizi/Formato.h"
 
 #include "platform/forms/msgbox.h"
+#include "platform/os/traccia.h"
 #include "shared/servizi/Separatore.h"
 #include "shared/servizi/programma.h"
 
@@ -276,6 +277,28 @@ void ChiudiTabModelli() { ChiudiTabella(tabelleComuni.RsModelli, tabelleComuni.T
 
 // ---------------------------------------------------------------------------------------------
 // Record wrappers
+
+Errore ErroreAggiornamento(const QString& contesto, const dao::Error& e)
+{
+    return ErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"), contesto, e);
+}
+
+void AnnullaScrittura(dao::Recordset& rs, dao::Workspace& ws, bool transazione)
+{
+    try {
+        if (rs.editMode() != dao::EditMode::None)
+            rs.cancelUpdate();
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
+    }
+    if (!transazione)
+        return;
+    try {
+        ws.rollback();
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
+    }
+}
 
 Errore ProvaEdit(dao::Recordset& rs, const QString& contesto)
 {

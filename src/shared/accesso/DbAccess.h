@@ -77,6 +77,11 @@ Errore ErroreRecord(const QString& riga, const QString& titolo, const QString& c
 Errore ProvaEdit(dao::Recordset& rs, const QString& contesto);
 Errore ProvaAddNew(dao::Recordset& rs, const QString& contesto);
 Errore ProvaUpdate(dao::Recordset& rs, const QString& contesto);
+// The report of a record write refused ("ERRORE AGGIORNAMENTO" under "SARVEL: ERRORE UPDATE").
+Errore ErroreAggiornamento(const QString& contesto, const dao::Error& e);
+// A record write given up: the edit cancelled and, when `transazione`, the workspace rolled back;
+// a failure of either is traced and passed over.
+void AnnullaScrittura(dao::Recordset& rs, dao::Workspace& ws, bool transazione);
 // A report shown (nothing for an empty one); its error number.
 int MostraRapporto(const Errore& e);
 // The report of EseguiUpdate for a store refused outside it (a commit); returns the error number.

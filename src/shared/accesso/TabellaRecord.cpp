@@ -228,28 +228,13 @@ Errore TabellaRecord::ScriviRiga(const QVariantList& chiave, const QString& camp
 {
     dao::Recordset& rs = *rs_;
     dao::Workspace& ws = dao::defaultWorkspace();
-    auto rifiuto = [&](const dao::Error& e) {
-        return ErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"), contesto,
-                            e);
-    };
+    auto rifiuto = [&](const dao::Error& e) { return ErroreAggiornamento(contesto, e); };
     try {
         ws.beginTrans();
     } catch (const dao::Error& e) {
         return rifiuto(e);
     }
-    auto annulla = [&] {
-        try {
-            if (rs.editMode() != dao::EditMode::None)
-                rs.cancelUpdate();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-        try {
-            ws.rollback();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-    };
+    auto annulla = [&] { AnnullaScrittura(rs, ws, true); };
     bool nuova = false;
     try {
         rs.seek(QStringLiteral("="), chiave);
