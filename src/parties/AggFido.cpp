@@ -58,7 +58,7 @@ qint32 GiornoFido(const QString& giorno, const QString& mese, const QString& ann
     if (TrimFido(anno).size() <= 2)
         a += a < 30 ? 2000 : 1900; // a two-digit year as the desktop reads it
     const QDate d(a, m, g);
-    return d.isValid() ? qint32(dao::dateToSerial(d)) : 0;
+    return d.isValid() ? GiornoSeriale(d) : 0;
 }
 
 QString GiornoPeriodo(const QString& testo)
@@ -513,10 +513,7 @@ void AggFido::ApriTabFido()
     for (;;) {
         archivioAperto_ = true;
         try {
-            if (!shared::avvio.DbDogana)
-                throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
-            rsFidi_ = shared::avvio.DbDogana->openTable(QStringLiteral("TabellaFidi"));
-            rsFidi_->setIndex(QStringLiteral("primaria"));
+            rsFidi_ = ApriTabellaFidi();
             return;
         } catch (const dao::Error&) {
             archivioAperto_ = false;
@@ -531,17 +528,7 @@ void AggFido::ApriTabFido()
     }
 }
 
-void AggFido::ChiudiTabFido()
-{
-    if (rsFidi_) {
-        try {
-            rsFidi_->close();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-    }
-    rsFidi_.reset();
-}
+void AggFido::ChiudiTabFido() { ChiudiTabellaFidi(rsFidi_); }
 
 int AggFido::TipoPagamento(bool dazio)
 {
@@ -626,21 +613,18 @@ void AggFido::LeggiFido()
     Command1[pfElimina].setVisible(false);
     if (!rsFidi_)
         return;
-    bool trovato = false;
-    RecordFido fido;
+    std::optional<RecordFido> letto;
+    shared::RigaTabella riga;
     try {
-        rsFidi_->seek(QStringLiteral("="), Cod1.Text());
-        trovato = !rsFidi_->noMatch();
-        if (trovato) {
-            fido = LeggiRecordFido(*rsFidi_);
-            mostrata_.Letta({Cod1.Text()}, shared::TabellaRecord::RigaDi(*rsFidi_));
-        }
+        letto = CercaRecordFido(*rsFidi_, Cod1.Text(), &riga);
+        if (letto)
+            mostrata_.Letta({Cod1.Text()}, riga);
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE LETTURA"), QStringLiteral("SARVEL: ERRORE"), kContestoFidi,
                                    e);
         return;
     }
-    if (!trovato) {
+    if (!letto) {
         auto& m = shared::messaggi;
         m.RispostaMsgBox = forms::MsgBox(QStringLiteral("Codice FIDO inesistente: Inserisco"),
                                          forms::vbYesNo | forms::vbQuestion, QStringLiteral("NUOVO FIDO"));
@@ -657,6 +641,7 @@ void AggFido::LeggiFido()
         Txt[fDescrizione].SetFocus();
         return;
     }
+    const RecordFido& fido = *letto;
     Command1[pfElimina].setVisible(true);
     caricamento_ = true;
     caselle_.mostra(fido, Txt);
@@ -884,38 +869,15 @@ bool AggFido::SalvaFido()
     fido.Validita2 = GiornoFido(Txt[fFineGiorno].Text(), Txt[fFineMese].Text(), Txt[fFineAnno].Text());
     fido.G.tipo = TipoPagamento(false);
     fido.F.tipo = TipoPagamento(true);
-    dao::Recordset& rs = *rsFidi_;
     std::optional<dao::Error> rifiuto;
     shared::Variazione variazione = shared::Variazione::Nessuna;
     {
         // The hourglass while the write may wait for another program; gone before any message.
         shared::Clessidra clessidra;
         try {
-            rs.seek(QStringLiteral("="), fido.Codice);
-            const bool nuovo = rs.noMatch();
-            if (nuovo) {
-                variazione = mostrata_.Confronta({fido.Codice}, rs, false);
-            } else {
-                // In edit the row is read again under its lock: what another user stored since
-                // it was shown.
-                rs.edit();
-                variazione = mostrata_.Confronta({fido.Codice}, rs, true);
-            }
-            if (variazione == shared::Variazione::Nessuna) {
-                if (nuovo)
-                    rs.addNew();
-                ScriviRecordFido(rs, fido, nuovo);
-                rs.update();
-            }
+            variazione = ScriviFido(*rsFidi_, fido, mostrata_);
         } catch (const dao::Error& e) {
             rifiuto = e;
-        }
-        // Nothing half-written and no lock left.
-        try {
-            if (rs.editMode() != dao::EditMode::None)
-                rs.cancelUpdate();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
         }
     }
     if (variazione != shared::Variazione::Nessuna) {
@@ -944,8 +906,7 @@ bool AggFido::EliminaFido()
     auto& m = shared::messaggi;
     // The account on display, sought again by its code.
     try {
-        rsFidi_->seek(QStringLiteral("="), Cod1.Text());
-        if (rsFidi_->noMatch())
+        if (!TrovaFido(*rsFidi_, Cod1.Text()))
             return true;
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),

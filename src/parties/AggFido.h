@@ -4,7 +4,6 @@
 // (F) payment schedules are edited, CONFERMA writes the account, ELIMINA deletes it. Each box is
 // checked as it is left and its error shown at once, without forcing.
 #include "parties/TabellaFidi.h"
-#include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/TabellaRecord.h"
 #include "shared/finestre/RigheCaselle.h"
@@ -120,7 +119,7 @@ private:
     void Txt_GotFocus(int i);
     void Txt_LostFocus(int i);
 
-    std::unique_ptr<dao::Recordset> rsFidi_;
+    shared::TabellaDati rsFidi_;
     // The account shown, or the new code offered: CONFERMA writes only while the stored row is so.
     shared::RigaMostrata mostrata_;
     bool archivioAperto_ = false;

@@ -4,6 +4,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/servizi/programma.h"
 #include "platform/os/traccia.h"
 
 #include <algorithm>
@@ -260,6 +261,108 @@ QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore)
 shared::CreaRiga CreaRigaAnagrafica(const QString& separatore)
 {
     return [separatore](const dao::TextRow& r) { return RigaAnagrafica(r, separatore); };
+}
+
+shared::TabellaDati ApriTabellaClienti()
+{
+    if (!shared::avvio.DbCompleto)
+        throw shared::ArchivioNonAperto(QStringLiteral("Database delle anagrafiche non aperto."));
+    shared::TabellaDati clienti = shared::avvio.DbCompleto->openTable(QStringLiteral("Clienti"));
+    clienti->setIndex(QStringLiteral("Primaria"));
+    return clienti;
+}
+
+void ChiudiTabellaClienti(shared::TabellaDati& clienti)
+{
+    if (clienti) {
+        try {
+            clienti->close();
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
+        }
+    }
+    clienti.reset();
+}
+
+qint32 NuovoCodiceCliente(dao::Recordset& clienti)
+{
+    clienti.setIndex(QStringLiteral("Primaria"));
+    clienti.seek(QStringLiteral("<"), CodiceRiservato);
+    if (clienti.noMatch())
+        return 1;
+    return clienti[QStringLiteral("CliCodice")].toLong() + 1;
+}
+
+bool AggiungiCliente(dao::Recordset& rs, shared::RecordCliente& c, const QString& contesto)
+{
+    c.CliCodice = 0;
+    dao::Workspace& ws = dao::defaultWorkspace();
+    try {
+        // The outer transaction takes the write lock first: no other program adds a party between
+        // reading the highest code and writing the new one.
+        ws.beginTrans();
+    } catch (const dao::Error& e) {
+        shared::MostraErroreUpdate(e, contesto);
+        return false;
+    }
+    auto annulla = [&] {
+        try {
+            ws.rollback();
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
+        }
+        c.CliCodice = 0;
+    };
+    qint32 codice = 0;
+    try {
+        codice = NuovoCodiceCliente(rs);
+    } catch (const dao::Error& e) {
+        annulla();
+        shared::MostraErroreUpdate(e, contesto);
+        return false;
+    }
+    if (shared::EseguiAddNew(rs, contesto) != 0) {
+        annulla();
+        return false;
+    }
+    c.CliCodice = codice;
+    try {
+        rs["CliCodice"] = c.CliCodice;
+        rs["CliRagsoc"] = c.CliRagsoc;
+        rs["CliAcronimo"] = c.CliRagsoc.left(20);
+        rs["CliRagsocEstesa"] = c.CliRagsocEstesa;
+        rs["CliIndirizzo"] = c.CliIndirizzo;
+        rs["CliLocalita"] = c.CliLocalita;
+        rs["CliCap"] = c.CliCap;
+        rs["CliProvincia"] = c.CliProvincia;
+        rs["CliNazione"] = c.CliNazione;
+        rs["CliPartitaIva"] = c.CliPartitaIva;
+        rs["CliCodiceFiscale"] = c.CliCodiceFiscale;
+        rs["CliTelefono"] = c.CliTelefono;
+        rs["CliCategoria"] = c.CliCategoria;
+        rs["CliContabile"] = c.CliContabile;
+    } catch (const dao::Error& e) {
+        try {
+            rs.cancelUpdate();
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
+        }
+        annulla();
+        shared::MostraErroreUpdate(e, contesto);
+        return false;
+    }
+    if (shared::EseguiUpdate(rs, contesto) != 0) {
+        annulla();
+        return false;
+    }
+    try {
+        ws.commitTrans();
+    } catch (const dao::Error& e) {
+        annulla();
+        shared::MostraErroreUpdate(e, contesto);
+        return false;
+    }
+    return true;
 }
 
 } // namespace parties

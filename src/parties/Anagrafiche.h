@@ -1,7 +1,9 @@
 #pragma once
 // The party list of the party search: its query from the filter boxes, the class and the sort,
-// and its rows.
+// and its rows; the party table as the party entry opens it and adds to it.
 #include "platform/dao/dao.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/accesso/ElenchiRicerca.h"
 
 #include <QString>
@@ -63,5 +65,23 @@ QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore);
 
 // The list's row maker: RigaAnagrafica with `separatore`.
 shared::CreaRiga CreaRigaAnagrafica(const QString& separatore);
+
+// The party table Clienti of the parties database on its primary index. Throws dao::Error
+// "Database delle anagrafiche non aperto." when that database was never opened.
+shared::TabellaDati ApriTabellaClienti();
+// Closes the party table when open (a failure is traced and passed over) and lets it go.
+void ChiudiTabellaClienti(shared::TabellaDati& clienti);
+
+// Codes from this one up are kept apart and never counted for the next code.
+constexpr qint32 CodiceRiservato = 1999999999;
+// The next free party code of a table recordset on Clienti: the highest code below the reserved
+// ones plus 1, or 1. Moves the recordset's index to the primary one.
+qint32 NuovoCodiceCliente(dao::Recordset& clienti);
+
+// Adds the party `c` to Clienti with the next free code (into c.CliCodice), its acronym the first
+// 20 characters of its name, in one transaction begun before the highest code is read: no other
+// program adds a party in between. A refusal at any step is shown in the record wrappers' form
+// with `contesto` and rolled back, c.CliCodice 0. True when stored.
+bool AggiungiCliente(dao::Recordset& clienti, shared::RecordCliente& c, const QString& contesto);
 
 } // namespace parties

@@ -146,15 +146,6 @@ shared::EsitoCasella ControllaCasellaAnagrafica(CasellaAnagrafica casella, const
     }
 }
 
-qint32 NuovoCodiceCliente(dao::Recordset& clienti)
-{
-    clienti.setIndex(QStringLiteral("Primaria"));
-    clienti.seek(QStringLiteral("<"), CodiceRiservato);
-    if (clienti.noMatch())
-        return 1;
-    return clienti[QStringLiteral("CliCodice")].toLong() + 1;
-}
-
 QString TestoErroreAnagrafica(int numero, const QString& codice, const QString& esito)
 {
     switch (numero) {
@@ -255,10 +246,7 @@ void InsClie::ApriArchivioClienti()
     for (;;) {
         archivioAperto_ = true;
         try {
-            if (!shared::avvio.DbCompleto)
-                throw dao::Error(dao::errObjectClosed, QStringLiteral("Database delle anagrafiche non aperto."));
-            rsClienti_ = shared::avvio.DbCompleto->openTable(QStringLiteral("Clienti"));
-            rsClienti_->setIndex(QStringLiteral("Primaria"));
+            rsClienti_ = ApriTabellaClienti();
             return;
         } catch (const dao::Error& e) {
             archivioAperto_ = false;
@@ -282,13 +270,8 @@ void InsClie::Form_Activate()
 
 void InsClie::Form_Unload(int&)
 {
-    if (archivioAperto_ && rsClienti_) {
-        try {
-            rsClienti_->close();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-    }
+    if (archivioAperto_)
+        ChiudiTabellaClienti(rsClienti_);
     rsClienti_.reset();
 }
 
@@ -410,37 +393,6 @@ void InsClie::Conferma()
     c.CliCodice = 0;
     if (!rsClienti_)
         return;
-    dao::Workspace& ws = dao::defaultWorkspace();
-    dao::Recordset& rs = *rsClienti_;
-    qint32 codice = 0;
-    try {
-        // The outer transaction takes the write lock first: no other program adds a party between
-        // reading the highest code and writing the new one.
-        ws.beginTrans();
-    } catch (const dao::Error& e) {
-        shared::MostraErroreUpdate(e, kContesto);
-        return;
-    }
-    auto annulla = [&] {
-        try {
-            ws.rollback();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-        c.CliCodice = 0;
-    };
-    try {
-        codice = NuovoCodiceCliente(rs);
-    } catch (const dao::Error& e) {
-        annulla();
-        shared::MostraErroreUpdate(e, kContesto);
-        return;
-    }
-    if (shared::EseguiAddNew(rs, kContesto) != 0) {
-        annulla();
-        return;
-    }
-
     caselle_.rileggi(Txt, c);
     c.CliPartitaIva = TestoFisso(QString(), 16);
     c.CliCodiceFiscale = TestoFisso(QString(), 16);
@@ -453,45 +405,8 @@ void InsClie::Conferma()
     c.CliTelefono = TestoFisso(QString(), 14);
     c.CliCategoria = TestoFisso(QString(), 4);
     c.CliContabile = TestoFisso(shared::ricerche.ClasseAnagrafica, 9);
-    c.CliCodice = codice;
-
-    try {
-        rs["CliCodice"] = c.CliCodice;
-        rs["CliRagsoc"] = c.CliRagsoc;
-        rs["CliAcronimo"] = c.CliRagsoc.left(20);
-        rs["CliRagsocEstesa"] = c.CliRagsocEstesa;
-        rs["CliIndirizzo"] = c.CliIndirizzo;
-        rs["CliLocalita"] = c.CliLocalita;
-        rs["CliCap"] = c.CliCap;
-        rs["CliProvincia"] = c.CliProvincia;
-        rs["CliNazione"] = c.CliNazione;
-        rs["CliPartitaIva"] = c.CliPartitaIva;
-        rs["CliCodiceFiscale"] = c.CliCodiceFiscale;
-        rs["CliTelefono"] = c.CliTelefono;
-        rs["CliCategoria"] = c.CliCategoria;
-        rs["CliContabile"] = c.CliContabile;
-    } catch (const dao::Error& e) {
-        try {
-            rs.cancelUpdate();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-        annulla();
-        shared::MostraErroreUpdate(e, kContesto);
-        return;
-    }
-    if (shared::EseguiUpdate(rs, kContesto) != 0) {
-        annulla();
-        return;
-    }
-    try {
-        ws.commitTrans();
-    } catch (const dao::Error& e) {
-        annulla();
-        shared::MostraErroreUpdate(e, kContesto);
-        return;
-    }
-    Unload();
+    if (AggiungiCliente(*rsClienti_, c, kContesto))
+        Unload();
 }
 
 void NuovaAnagrafica()

@@ -2,7 +2,7 @@
 // Party entry window: adds a party that a lookup did not find to Clienti, with the next free
 // code, and hands it back in ClienteTrovato. Nation, code, name, address, locality, postcode and
 // province are checked as the focus leaves them, and an error can be forced.
-#include "platform/dao/dao.h"
+#include "parties/Anagrafiche.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/finestre/RigheCaselle.h"
@@ -26,13 +26,6 @@ const CaselleAnagrafica& CaselleInsClie();
 // an Italian party its check (detail: the check result, "!" for a malformed code); the name must
 // be there; the province (when typed) in the provinces table.
 shared::EsitoCasella ControllaCasellaAnagrafica(CasellaAnagrafica casella, const TestiAnagrafica& testi);
-
-// Codes from this one up are kept apart and never counted for the next code.
-constexpr qint32 CodiceRiservato = 1999999999;
-
-// The next free party code of a table recordset on Clienti: the highest code below the reserved
-// ones plus 1, or 1. Moves the recordset's index to the primary one.
-qint32 NuovoCodiceCliente(dao::Recordset& clienti);
 
 // The text of an entry error: "NAZIONE ERRATA", the code's error by the check result
 // (`esito`, "!" for a malformed code), "INDICARE LA RAGIONE SOCIALE", "PROVINCIA ERRATA".
@@ -69,7 +62,7 @@ private:
     void Txt_GotFocus(int i);
     void Txt_LostFocus(int i);
 
-    std::unique_ptr<dao::Recordset> rsClienti_;
+    shared::TabellaDati rsClienti_;
     bool archivioAperto_ = false;
     bool ricercaInCorso_ = false;
     bool pulsantePremuto_ = false;

@@ -4,6 +4,8 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Separatore.h"
+#include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 #include <QDate>
 
@@ -110,6 +112,79 @@ void ScriviRecordFido(dao::Recordset& rs, const RecordFido& f, bool conCodice)
     rs["Massimale"] = f.Massimale;
     ScriviScadenze(rs, f.G, "TipoPagamentoG", "GiorniDiffG", "CodFidoG", kPeriodiG);
     ScriviScadenze(rs, f.F, "TipoPagamentoF", "GiorniDiffF", "CodFidoF", kPeriodiF);
+}
+
+shared::TabellaDati ApriTabellaFidi()
+{
+    if (!shared::avvio.DbDogana)
+        throw shared::ArchivioNonAperto(QStringLiteral("Database dei modelli non aperto."));
+    shared::TabellaDati rs = shared::avvio.DbDogana->openTable(QStringLiteral("TabellaFidi"));
+    rs->setIndex(QStringLiteral("primaria"));
+    return rs;
+}
+
+void ChiudiTabellaFidi(shared::TabellaDati& rs)
+{
+    if (rs) {
+        try {
+            rs->close();
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
+        }
+    }
+    rs.reset();
+}
+
+bool TrovaFido(dao::Recordset& rs, const QString& codice)
+{
+    rs.seek(QStringLiteral("="), codice);
+    return !rs.noMatch();
+}
+
+std::optional<RecordFido> CercaRecordFido(dao::Recordset& rs, const QString& codice, shared::RigaTabella* riga)
+{
+    if (!TrovaFido(rs, codice))
+        return std::nullopt;
+    RecordFido fido = LeggiRecordFido(rs);
+    if (riga)
+        *riga = shared::TabellaRecord::RigaDi(rs);
+    return fido;
+}
+
+shared::Variazione ScriviFido(dao::Recordset& rs, const RecordFido& fido, const shared::RigaMostrata& mostrata)
+{
+    shared::Variazione variazione = shared::Variazione::Nessuna;
+    std::optional<dao::Error> rifiuto;
+    try {
+        rs.seek(QStringLiteral("="), fido.Codice);
+        const bool nuovo = rs.noMatch();
+        if (nuovo) {
+            variazione = mostrata.Confronta({fido.Codice}, rs, false);
+        } else {
+            // In edit the row is read again under its lock: what another user stored since it
+            // was shown.
+            rs.edit();
+            variazione = mostrata.Confronta({fido.Codice}, rs, true);
+        }
+        if (variazione == shared::Variazione::Nessuna) {
+            if (nuovo)
+                rs.addNew();
+            ScriviRecordFido(rs, fido, nuovo);
+            rs.update();
+        }
+    } catch (const dao::Error& e) {
+        rifiuto = e;
+    }
+    // Nothing half-written and no lock left.
+    try {
+        if (rs.editMode() != dao::EditMode::None)
+            rs.cancelUpdate();
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
+    }
+    if (rifiuto)
+        throw *rifiuto;
+    return variazione;
 }
 
 QString CampoOrdineFidi(int colonna)

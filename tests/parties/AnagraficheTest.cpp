@@ -263,3 +263,31 @@ TEST_F(QueryParti, RowCellsWithVatNumberOrFiscalCodeAndEmptyNulls)
     EXPECT_EQ(righe[7].split('\t')[0], "1234567");
     EXPECT_EQ(righe[7].split('\t')[2], "CAFFÈ PERÙ SRL");
 }
+
+TEST_F(QueryParti, APartyAddedTakesTheNextCodeOrNothingIsStored)
+{
+    shared::avvio.DbCompleto->execute("CREATE TRIGGER " + shared::avvio.DbCompleto->alias() +
+                                      ".rifiuta BEFORE INSERT ON Clienti WHEN NEW.CliRagsoc LIKE 'RIFIUTA%' "
+                                      "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    shared::TabellaDati clienti = ApriTabellaClienti();
+    struct Caso {
+        QString ragione;
+        bool stored;
+        qint32 codice;
+    };
+    for (const Caso& k : {Caso{"RIFIUTA SPA", false, 0}, Caso{"UNA RAGIONE SOCIALE LUNGA SPA", true, 9}}) {
+        shared::RecordCliente c;
+        c.CliRagsoc = k.ragione;
+        EXPECT_EQ(AggiungiCliente(*clienti, c, "INSERIMENTO ANAGRAFICA"), k.stored) << k.ragione.toStdString();
+        EXPECT_EQ(c.CliCodice, k.codice);
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+        EXPECT_EQ(clienti->editMode(), dao::EditMode::None);
+    }
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TRUE(risposte.last().text.startsWith("ERRORE AGGIORNAMENTO\nINSERIMENTO ANAGRAFICA\nErrore:  "));
+    EXPECT_EQ(righeClienti(), 9);
+    auto rs = shared::avvio.DbCompleto->openSnapshot("SELECT CliAcronimo FROM Clienti WHERE CliCodice = 9");
+    EXPECT_EQ((*rs)[0].text().trimmed(), "UNA RAGIONE SOCIALE");
+    ChiudiTabellaClienti(clienti);
+    EXPECT_FALSE(clienti);
+}

@@ -150,3 +150,69 @@ TEST_F(TabellaConti, AccountWrittenAndReadBack)
     EXPECT_EQ(l.F.codice, "000124F");
     EXPECT_EQ(campo("NUOVO", "TipoPagamentoF").toInt(), 1);
 }
+
+TEST_F(TabellaConti, ARefusedWriteLeavesNoRowInEditAndNothingStored)
+{
+    conto({"F1", "PRIMA"});
+    shared::avvio.DbDogana->execute("CREATE TRIGGER " + shared::avvio.DbDogana->alias() +
+                                    ".rifiuta_agg BEFORE UPDATE ON TabellaFidi WHEN NEW.Descrizione = 'RIFIUTA' "
+                                    "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    shared::avvio.DbDogana->execute("CREATE TRIGGER " + shared::avvio.DbDogana->alias() +
+                                    ".rifiuta_ins BEFORE INSERT ON TabellaFidi WHEN NEW.Descrizione = 'RIFIUTA' "
+                                    "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    shared::TabellaDati rs = ApriTabellaFidi();
+    const shared::RigaMostrata nessuna; // nothing shown: the write checks nothing
+    for (const char* codice : {"F1", "F2"}) {
+        RecordFido f;
+        f.Codice = codice;
+        f.Descrizione = "RIFIUTA";
+        EXPECT_THROW(ScriviFido(*rs, f, nessuna), dao::Error) << codice;
+        EXPECT_EQ(rs->editMode(), dao::EditMode::None) << codice;
+    }
+    EXPECT_EQ(campo("F1", "Descrizione"), "PRIMA");
+    EXPECT_EQ(contiSalvati(), 1);
+    // The same table writes on afterwards.
+    RecordFido f;
+    f.Codice = "F1";
+    f.Descrizione = "DOPO";
+    EXPECT_EQ(ScriviFido(*rs, f, nessuna), shared::Variazione::Nessuna);
+    EXPECT_EQ(campo("F1", "Descrizione"), "DOPO");
+    ChiudiTabellaFidi(rs);
+    EXPECT_FALSE(rs);
+}
+
+TEST_F(TabellaConti, AnAccountChangedOrAddedSinceShownIsNotWritten)
+{
+    conto({"F1", "LETTO"});
+    shared::TabellaDati rs = ApriTabellaFidi();
+    shared::RigaTabella riga;
+    ASSERT_TRUE(CercaRecordFido(*rs, "F1", &riga));
+    EXPECT_EQ(riga["Descrizione"].toString(), "LETTO");
+    EXPECT_FALSE(CercaRecordFido(*rs, "F2"));
+    shared::RigaMostrata letta, assente;
+    letta.Letta({"F1"}, riga);
+    assente.Assente({"F2"});
+    shared::avvio.DbDogana->execute("UPDATE TabellaFidi SET Descrizione = 'ALTRO' WHERE CODICE = 'F1'");
+    conto({"F2", "ALTRO"});
+    RecordFido f;
+    f.Descrizione = "MIO";
+    f.Codice = "F1";
+    EXPECT_EQ(ScriviFido(*rs, f, letta), shared::Variazione::Modificata);
+    f.Codice = "F2";
+    EXPECT_EQ(ScriviFido(*rs, f, assente), shared::Variazione::Inserita);
+    EXPECT_EQ(rs->editMode(), dao::EditMode::None);
+    EXPECT_EQ(campo("F1", "Descrizione"), "ALTRO");
+    EXPECT_EQ(campo("F2", "Descrizione"), "ALTRO");
+}
+
+TEST_F(TabellaConti, TableOfADatabaseNeverOpened)
+{
+    shared::avvio.DbDogana.reset();
+    try {
+        ApriTabellaFidi();
+        FAIL() << "opened";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), dao::errObjectClosed);
+        EXPECT_EQ(e.description(), "Database dei modelli non aperto.");
+    }
+}
