@@ -1,10 +1,16 @@
 #include "editor/ArticoliDati.h"
 
+#include "model/Articolo.h"
 #include "model/Campi.h"
+#include "model/DocAllegati.h"
 #include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/dao/dao.h"
+#include "shared/accesso/DbAccess.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
+#include "platform/os/traccia.h"
 
 namespace editor {
 
@@ -54,6 +60,17 @@ std::optional<double> Numero(const dao::TextRow& r, int c)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
+// A row left in edit by a refused write: its change dropped (a failure traced and passed over).
+void AnnullaModifica(dao::Recordset* rs)
+{
+    try {
+        if (rs && rs->editMode() != dao::EditMode::None)
+            rs->cancelUpdate();
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
+    }
+}
+
 } // namespace
 
 void SpostaRigheArticolo(qint32 chiave, int da, int a, PassoRighe& passo)
@@ -83,6 +100,102 @@ void CancellaRigheArticolo(qint32 chiave, int n, PassoRighe& passo)
                        .arg(QLatin1String(t.nome), QLatin1String(t.colonna)),
                    {chiave, n});
     }
+}
+
+void EliminaArticolo(qint32 chiave, int n, int ultimo, PassoRighe& passo)
+{
+    // The article's rows go and every following article moves down, or nothing changes.
+    dao::Transaction transazione;
+    CancellaRigheArticolo(chiave, n, passo);
+    for (int i = n + 1; i <= ultimo; ++i)
+        SpostaRigheArticolo(chiave, i, i - 1, passo);
+    transazione.commit();
+}
+
+void InserisciArticolo(model::ModelloAperto& aperto, int ultimo, const std::function<void()>& prepara,
+                       PassoRighe& passo)
+{
+    dao::Recordset* rs = aperto.tabelle.RsArticoli.get();
+    try {
+        // Every row moves, and the new article's row is written, or nothing is.
+        dao::Transaction transazione;
+        for (int i = ultimo; i >= aperto.ArticoloCorrente; --i)
+            SpostaRigheArticolo(aperto.modello.ChiaveModello, i, i + 1, passo);
+        prepara();
+        passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+                 QStringLiteral("DATI DELL'ARTICOLO")};
+        model::campi::Tabella(aperto.tabelle.RsArticoli).addNew();
+        if (const shared::Errore errore = model::ScriviArticolo(
+                aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente)) {
+            shared::MostraErrore(errore);
+            throw dao::Error(errore.numero, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
+        }
+        rs->update();
+        transazione.commit();
+    } catch (const dao::Error&) {
+        AnnullaModifica(rs);
+        throw;
+    }
+}
+
+bool ScriviArticoloCorrente(model::ModelloAperto& aperto)
+{
+    const QString contesto = QStringLiteral("DATI DELL'ARTICOLO");
+    dao::Recordset* rs = aperto.tabelle.RsArticoli.get();
+    if (!rs || !rs->isOpen())
+        return false;
+    dao::Transaction transazione;
+    try {
+        rs->seek(QStringLiteral("="), QVariantList{aperto.modello.ChiaveModello, aperto.ArticoloCorrente});
+    } catch (const dao::Error& e) {
+        shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e);
+        return false;
+    }
+    if (rs->noMatch() ? shared::EseguiAddNew(*rs, contesto) != 0 : shared::EseguiEdit(*rs, contesto) != 0)
+        return false;
+    shared::MostraErrore(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello,
+                                               aperto.ArticoloCorrente)); // its refused field, then the update goes on
+    if (shared::EseguiUpdate(*rs, contesto) != 0)
+        return false; // rolled back by the transaction's end
+    try {
+        transazione.commit();
+    } catch (const dao::Error& e) {
+        shared::MostraErroreUpdate(e, contesto);
+        return false;
+    }
+    return true;
+}
+
+bool ScriviDocumentiArticolo(model::ModelloAperto& aperto)
+{
+    const QString contesto = QStringLiteral("DOCUMENTI ALLEGATI");
+    dao::Recordset* rs = aperto.tabelle.RsDocAll.get();
+    if (!rs || !rs->isOpen())
+        return false;
+    try {
+        rs->seek(QStringLiteral("="), QVariantList{aperto.modello.ChiaveModello, aperto.ArticoloCorrente});
+    } catch (const dao::Error& e) {
+        shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e);
+        return false;
+    }
+    if (rs->noMatch()) {
+        if (shared::EseguiAddNew(*rs, contesto) != 0)
+            return false;
+        try {
+            (*rs)["BolBaseRif"].setValue(aperto.modello.ChiaveModello);
+            (*rs)["BolBaseArt"].setValue(aperto.ArticoloCorrente);
+        } catch (const dao::Error& e) {
+            AnnullaModifica(rs);
+            shared::MostraErroreRecord(QStringLiteral("ERRORE ADDNEW"), QStringLiteral("SARVEL: ERRORE ADDNEW"),
+                                       contesto, e);
+            return false;
+        }
+    } else if (shared::EseguiEdit(*rs, contesto) != 0) {
+        return false;
+    }
+    shared::MostraErrore(model::ScriviDocAllegati(aperto.modello, aperto.tabelle));
+    shared::messaggi.RispostaMsgBox = shared::EseguiUpdate(*rs, contesto);
+    return shared::messaggi.RispostaMsgBox == 0;
 }
 
 void LeggiRigheTotali(qint32 chiave, const std::function<void(const RigaTotali&)>& riga)

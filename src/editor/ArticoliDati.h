@@ -1,6 +1,7 @@
 #pragma once
 // Table access of the articles window: the rows of one article in the article, duty-line and
-// documents tables moved to another number or deleted, and the stored rows the totals read.
+// documents tables written, inserted, moved to another number or deleted, and the stored rows the
+// totals read.
 
 #include <QString>
 #include <QtGlobal>
@@ -9,7 +10,8 @@
 
 namespace model {
 struct TabelleModello;
-}
+struct ModelloAperto;
+} // namespace model
 
 namespace editor {
 
@@ -28,6 +30,30 @@ void SpostaRigheArticolo(qint32 chiave, int da, int a, PassoRighe& passo);
 // Deletes the article, duty-line and documents rows of article `n` of model `chiave` (those
 // that exist). On a refusal `passo` names the step.
 void CancellaRigheArticolo(qint32 chiave, int n, PassoRighe& passo);
+
+// Deletes article `n` of model `chiave` and moves each following one, up to `ultimo`, down one:
+// in one transaction, all or nothing. On a refusal (dao::Error) `passo` names the step.
+void EliminaArticolo(qint32 chiave, int n, int ultimo, PassoRighe& passo);
+
+// Inserts an article at the current one: articles `ultimo` down to it move up one, `prepara`
+// readies the new article in the model, and its row is added from the model; in one transaction,
+// all or nothing. A refused field is shown, and throws as the whole write's refusal. On a
+// refusal no row stays in edit, dao::Error is thrown and `passo` names the step.
+void InserisciArticolo(model::ModelloAperto& aperto, int ultimo, const std::function<void()>& prepara,
+                       PassoRighe& passo);
+
+// Writes the current article's row from the model (changed, or added when missing) in one
+// transaction; a refused field is shown and the write goes on. Every other refusal is shown in
+// the record wrappers' form under "DATI DELL'ARTICOLO" and rolled back. True when stored; false
+// too when the table is not open.
+bool ScriviArticoloCorrente(model::ModelloAperto& aperto);
+
+// Writes the documents row of the current article from the model (added with the model key and
+// the article number when missing); a refused field is shown and the write goes on, every other
+// refusal is shown in the record wrappers' form under "DOCUMENTI ALLEGATI", and leaves no row in
+// edit. The update's result goes to RispostaMsgBox. True when stored; false too when the table is
+// not open.
+bool ScriviDocumentiArticolo(model::ModelloAperto& aperto);
 
 // The fields of a stored article that the totals add; a field that cannot be read is empty.
 struct RigaTotali {

@@ -32,16 +32,6 @@ bool LasciaConControlli(int Index)
 
 const QString TitoloErrore = QStringLiteral("SARVEL - ERRORE");
 
-void AnnullaModifica(dao::Recordset* rs)
-{
-    try {
-        if (rs && rs->editMode() != dao::EditMode::None)
-            rs->cancelUpdate();
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-    }
-}
-
 } // namespace
 
 void FexCorpo::CmdA_Click(int Index)
@@ -143,65 +133,12 @@ bool FexCorpo::RiprendiArticolo()
     return false;
 }
 
-bool FexCorpo::ScriviDocumenti()
-{
-    const QString contesto = QStringLiteral("DOCUMENTI ALLEGATI");
-    dao::Recordset* rs = aperto_.tabelle.RsDocAll.get();
-    if (!rs || !rs->isOpen())
-        return false;
-    try {
-        rs->seek(QStringLiteral("="), QVariantList{aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente});
-    } catch (const dao::Error& e) {
-        shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e);
-        return false;
-    }
-    if (rs->noMatch()) {
-        if (shared::EseguiAddNew(*rs, contesto) != 0)
-            return false;
-        try {
-            (*rs)["BolBaseRif"].setValue(aperto_.modello.ChiaveModello);
-            (*rs)["BolBaseArt"].setValue(aperto_.ArticoloCorrente);
-        } catch (const dao::Error& e) {
-            AnnullaModifica(rs);
-            shared::MostraErroreRecord(QStringLiteral("ERRORE ADDNEW"), QStringLiteral("SARVEL: ERRORE ADDNEW"),
-                                       contesto, e);
-            return false;
-        }
-    } else if (shared::EseguiEdit(*rs, contesto) != 0) {
-        return false;
-    }
-    shared::MostraErrore(model::ScriviDocAllegati(aperto_.modello, aperto_.tabelle));
-    messaggi.RispostaMsgBox = shared::EseguiUpdate(*rs, contesto);
-    return messaggi.RispostaMsgBox == 0;
-}
+bool FexCorpo::ScriviDocumenti() { return ScriviDocumentiArticolo(aperto_); }
 
 bool FexCorpo::ScriviRigaArticolo()
 {
-    const QString contesto = QStringLiteral("DATI DELL'ARTICOLO");
     LeggiVideo();
-    dao::Recordset* rs = aperto_.tabelle.RsArticoli.get();
-    if (!rs || !rs->isOpen())
-        return false;
-    dao::Transaction transazione;
-    try {
-        rs->seek(QStringLiteral("="), QVariantList{aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente});
-    } catch (const dao::Error& e) {
-        shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e);
-        return false;
-    }
-    if (rs->noMatch() ? shared::EseguiAddNew(*rs, contesto) != 0 : shared::EseguiEdit(*rs, contesto) != 0)
-        return false;
-    shared::MostraErrore(model::ScriviArticolo(aperto_.modello, aperto_.tabelle, aperto_.modello.ChiaveModello,
-                                               aperto_.ArticoloCorrente)); // its refused field, then the update goes on
-    if (shared::EseguiUpdate(*rs, contesto) != 0)
-        return false; // rolled back by the transaction's end
-    try {
-        transazione.commit();
-    } catch (const dao::Error& e) {
-        shared::MostraErroreUpdate(e, contesto);
-        return false;
-    }
-    return true;
+    return ScriviArticoloCorrente(aperto_);
 }
 
 // ---- new, inserted, added and deleted articles -----------------------------------------------
@@ -237,26 +174,15 @@ void FexCorpo::Inserisci()
     const int numero = aperto_.NumeroArticoli;
     const QString casella5 = aperto_.modello.Testata.Bol05Articoli;
     PassoRighe passo;
-    dao::Recordset* rs = aperto_.tabelle.RsArticoli.get();
     try {
-        // Every row moves, and the new article's row is written, or nothing is.
-        dao::Transaction transazione;
-        for (int i = numero; i >= aperto_.ArticoloCorrente; --i)
-            SpostaRigheArticolo(aperto_.modello.ChiaveModello, i, i + 1, passo);
-        PreparaSingolo();
-        passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
-                 QStringLiteral("DATI DELL'ARTICOLO")};
-        LeggiVideo();
-        model::campi::Tabella(aperto_.tabelle.RsArticoli).addNew();
-        if (const shared::Errore errore = model::ScriviArticolo(
-                aperto_.modello, aperto_.tabelle, aperto_.modello.ChiaveModello, aperto_.ArticoloCorrente)) {
-            shared::MostraErrore(errore);
-            throw dao::Error(errore.numero, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
-        }
-        rs->update();
-        transazione.commit();
+        InserisciArticolo(
+            aperto_, numero,
+            [this] {
+                PreparaSingolo();
+                LeggiVideo();
+            },
+            passo);
     } catch (const dao::Error& e) {
-        AnnullaModifica(rs);
         shared::MostraErroreRecord(passo.riga, passo.titolo, passo.contesto, e);
         aperto_.NumeroArticoli = numero;
         aperto_.modello.Testata.Bol05Articoli = casella5;
@@ -307,12 +233,7 @@ void FexCorpo::Elimina()
     }
     PassoRighe passo;
     try {
-        // The article's rows go and every following article moves down, or nothing changes.
-        dao::Transaction transazione;
-        CancellaRigheArticolo(aperto_.modello.ChiaveModello, corrente, passo);
-        for (int i = corrente + 1; i <= aperto_.NumeroArticoli; ++i)
-            SpostaRigheArticolo(aperto_.modello.ChiaveModello, i, i - 1, passo);
-        transazione.commit();
+        EliminaArticolo(aperto_.modello.ChiaveModello, corrente, aperto_.NumeroArticoli, passo);
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(passo.riga, passo.titolo, passo.contesto, e);
         CaricaSingolo();

@@ -5,6 +5,8 @@
 #include "editor/FexCorpo.h"
 #include "editor/GesCoint.h"
 #include "editor/GesPS.h"
+#include "editor/TestataDati.h"
+#include "model/Campi.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/Palette.h"
@@ -369,8 +371,6 @@ void FexTesta::PreparaTestata()
         return;
     t.BolDistinta = 0;
 
-    dao::Recordset& testata = *aperto_.tabelle.RsTestata;
-    dao::Recordset& piede = *aperto_.tabelle.RsPiede;
     const bool cumulativa = aperto_.ModelloCumulativo == QLatin1String("S");
     try {
         // A table without a column the model store reads or writes refuses every model.
@@ -382,10 +382,8 @@ void FexTesta::PreparaTestata()
         // same one.
         aperto_.StatoModello = aperto_.modello.ChiaveModello != 0 ? 2 : 0;
         bool crea = aperto_.modello.ChiaveModello == 0;
-        if (!crea) {
-            testata.seek(QStringLiteral("="), aperto_.modello.ChiaveModello);
-            crea = testata.noMatch();
-        }
+        if (!crea)
+            crea = !TrovaTestata(aperto_.tabelle, aperto_.modello.ChiaveModello);
         if (crea) {
             // A refused creation has shown its message and rolled back: the window is refused,
             // never left on whatever row the table stands on.
@@ -394,9 +392,8 @@ void FexTesta::PreparaTestata()
                 messaggi.NumeroErrore = errore;
                 return;
             }
-            testata.seek(QStringLiteral("="), aperto_.modello.ChiaveModello);
-            if (testata.noMatch()) {
-                messaggi.NumeroErrore = dao::errNoCurrentRecord;
+            if (!TrovaTestata(aperto_.tabelle, aperto_.modello.ChiaveModello)) {
+                messaggi.NumeroErrore = shared::NessunRecordCorrente;
                 forms::MsgBox(QStringLiteral("Nessun record corrente."), forms::vbOKOnly);
                 return;
             }
@@ -410,8 +407,7 @@ void FexTesta::PreparaTestata()
             shared::MostraErrore(model::LeggiTestata(aperto_.modello, aperto_.tabelle));
             aperto_.NumeroArticoli = aperto_.modello.Testata.TotArticoli;
         }
-        piede.seek(QStringLiteral("="), aperto_.modello.ChiaveModello);
-        if (!piede.noMatch())
+        if (TrovaPiede(aperto_.tabelle, aperto_.modello.ChiaveModello))
             model::LeggiPiede(aperto_.modello, aperto_.tabelle);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
@@ -425,7 +421,7 @@ void FexTesta::PreparaTestata()
     // The rows stay in edit mode until the save or the abandon: the record locks keep others out.
     const QString chiave = QString::number(aperto_.modello.ChiaveModello);
     try {
-        testata.edit();
+        BloccaTestata(aperto_.tabelle);
     } catch (const dao::Error& e) {
         forms::MsgBox(QStringLiteral("ERRORE NELLA PREPARAZIONE DELLA TESTATA: bolla  ") + chiave, forms::vbOKOnly);
         // Without the header row in edit mode the model would be open to others: refused.
@@ -433,9 +429,7 @@ void FexTesta::PreparaTestata()
         return;
     }
     try {
-        if (piede.noMatch())
-            throw dao::Error(dao::errNoCurrentRecord);
-        piede.edit();
+        BloccaPiede(aperto_.tabelle);
     } catch (const dao::Error&) {
         forms::MsgBox(QStringLiteral("ERRORE NELLA PREPARAZIONE DEL PIEDE: bolla  ") + chiave, forms::vbOKOnly);
     }
@@ -451,19 +445,9 @@ void FexTesta::CaricaCodiciOperazione()
     shared::ApriTabDog(1);
     if (ricerche.ModoTabDog == 0 || !ricerche.RsTabDog)
         return; // without the table the ten codes stay blank and box 49 fails its check
-    try {
-        dao::Recordset& rs = *ricerche.RsTabDog;
-        rs.setIndex(QStringLiteral("primaria"));
-        rs.seek(QStringLiteral(">="), QStringLiteral(" "));
-        int n = 0;
-        if (!rs.noMatch())
-            while (!rs.eof() && n < 10) {
-                CodiciOperazione[size_t(n++)] = model::Adatta(rs[QStringLiteral("CODICE")].text(), 1);
-                rs.moveNext();
-            }
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-    }
+    const QStringList codici = PrimiCodiciTabDog(int(CodiciOperazione.size()));
+    for (int n = 0; n < codici.size(); ++n)
+        CodiciOperazione[size_t(n)] = model::Adatta(codici[n], 1);
     shared::ChiudiTabDog();
 }
 
@@ -548,7 +532,7 @@ void FexTesta::MostraDatiPS()
     if (t.BolDFS != QLatin1String("S")) {
         t.BolSeriePS.clear();
         t.BolNumeroPS = 0;
-        t.BolDataPS = dao::zeroDate();
+        t.BolDataPS = model::campi::DataZero();
         t.BolProtocollo = 0;
         t.BolProtocolloPrg = 0;
         return;
@@ -642,14 +626,7 @@ void FexTesta::Abbandona()
             Fuoco(CampoCorrente());
         return;
     }
-    for (auto* rs : {aperto_.tabelle.RsTestata.get(), aperto_.tabelle.RsPiede.get()}) {
-        try {
-            if (rs && rs->editMode() != dao::EditMode::None)
-                rs->cancelUpdate();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-    }
+    RilasciaTestataPiede(aperto_.tabelle);
     if (aperto_.StatoModello == 0) {
         // Every row of the created model goes, security row included, all or none.
         shared::MostraErrore(model::CancellaModello(aperto_.modello.ChiaveModello));

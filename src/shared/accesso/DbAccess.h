@@ -17,6 +17,8 @@ using TabellaDati = std::unique_ptr<dao::Recordset>;
 
 // The error a window reports when the database it reads was never opened.
 inline dao::Error ArchivioNonAperto(const QString& testo) { return dao::Error(dao::errObjectClosed, testo); }
+// The error number a window reports for a row it looked for and did not find.
+inline constexpr int NessunRecordCorrente = dao::errNoCurrentRecord;
 
 // The shared table recordsets with their open flags, and the printer-pairing database.
 struct TabelleComuni {

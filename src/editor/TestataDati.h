@@ -1,0 +1,34 @@
+#pragma once
+// Table access of the header window: the header and footer rows of the model being opened,
+// sought and kept in edit (their record locks keep other programs out until the save or the
+// abandon), and the operation codes the header reads from the customs table.
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace model {
+struct TabelleModello;
+}
+
+namespace editor {
+
+// Seeks the header row of model `chiave` in the open header table, which then stands on it:
+// false when missing. Throws dao::Error when the table cannot be read.
+bool TrovaTestata(model::TabelleModello& tabelle, qint32 chiave);
+// The same for the footer row in the footer table.
+bool TrovaPiede(model::TabelleModello& tabelle, qint32 chiave);
+// Puts the header row the table stands on in edit (its record lock). Throws dao::Error.
+void BloccaTestata(model::TabelleModello& tabelle);
+// Puts the footer row in edit; throws dao::Error, "no current record" when the last seek of the
+// footer found none.
+void BloccaPiede(model::TabelleModello& tabelle);
+// Drops the edit of the header and footer rows (their locks go); a failure is traced and passed
+// over.
+void RilasciaTestataPiede(model::TabelleModello& tabelle);
+
+// The first `quanti` codes of the customs table open in shared::ricerche (RsTabDog), in the
+// order of its primary index, from the first not below a blank. A read that fails is traced and
+// passed over: the codes read until then.
+QStringList PrimiCodiciTabDog(int quanti);
+
+} // namespace editor
