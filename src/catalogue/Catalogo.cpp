@@ -8,6 +8,9 @@
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
+#include "model/Modello.h"
+#include "shared/finestre/Dialoghi.h"
+#include "platform/os/traccia.h"
 
 #include <limits>
 
@@ -351,6 +354,151 @@ void AbbandonaModificaCatalogo()
 {
     if (auto& rs = shared::tabelleComuni.RsModelli; rs && rs->isOpen() && rs->editMode() != dao::EditMode::None)
         rs->cancelUpdate();
+}
+
+namespace {
+
+const QString kContestoVoce = QStringLiteral("MODELLO");
+
+dao::Recordset& TabellaCatalogo() { return *shared::tabelleComuni.RsModelli; }
+
+} // namespace
+
+bool CatalogoAperto()
+{
+    auto& t = shared::tabelleComuni;
+    return t.TabModelliAperta && t.RsModelli && t.RsModelli->isOpen();
+}
+
+bool TrovaVoceCatalogo(const QString& tipoImEx, const QString& codice)
+{
+    dao::Recordset& rs = TabellaCatalogo();
+    rs.setIndex(QStringLiteral("primaria"));
+    rs.seek(QStringLiteral("="), QVariantList{tipoImEx, codice});
+    return !rs.noMatch();
+}
+
+VoceCatalogo LeggiVoceCatalogo()
+{
+    dao::Recordset& rs = TabellaCatalogo();
+    VoceCatalogo c;
+    VoceDettaglio& v = c.voce;
+    c.codice = rs["DicCodice"].text();
+    v.DicNome = rs["DicNome"].text();
+    v.DicBolla = QString::number(rs["DicBolla"].toLong());
+    v.DicDistinta = QString::number(rs["DicDistinta"].toLong());
+    v.DicAutorizzazione = rs["DicAutorizzazione"].text();
+    v.DicSerieSemplificata = rs["DicSerieSemplificata"].text();
+    v.DicDocDest = rs["DicDocDest"].text();
+    v.DicDocFirma = rs["DicDocFirma"].text();
+    v.DicDocR11 = rs["DicDocR11"].text();
+    v.DicDocR12 = rs["DicDocR12"].text();
+    v.DicUtenteDes = rs["DicUtenteDes"].text();
+    v.DicUtenteCod = rs["DicUtenteCod"].toLong();
+    v.DicAWB = rs["DicAWB"].isNull() ? QStringLiteral("N") : rs["DicAWB"].text();
+    c.dayNullo = rs["DicDay"].isNull();
+    if (!c.dayNullo)
+        v.DicDay = rs["DicDay"].text();
+    v.DicGgLimite = shared::NullNum(rs["DicGgLimite"]).toInt();
+    c.cmpTesta = shared::NullStr(rs["CmpTesta"]);
+    c.cmpCorpo = shared::NullStr(rs["CmpCorpo"]);
+    c.cmpPiede = shared::NullStr(rs["CmpPiede"]);
+    return c;
+}
+
+bool VoceInModifica() { return TabellaCatalogo().editMode() != dao::EditMode::None; }
+
+int ModificaVoceCatalogo() { return shared::EseguiEdit(TabellaCatalogo(), kContestoVoce); }
+
+int AggiungiVoceCatalogo() { return shared::EseguiAddNew(TabellaCatalogo(), kContestoVoce); }
+
+int AggiornaVoceCatalogo() { return shared::EseguiUpdate(TabellaCatalogo(), kContestoVoce); }
+
+void ScriviVoceCatalogo(const QString& tipoImEx, const QString& codice, const VoceDettaglio& v, const QString& cmpTesta,
+                        const QString& cmpCorpo, const QString& cmpPiede)
+{
+    dao::Recordset& rs = TabellaCatalogo();
+    try {
+        rs["DicImEx"] = tipoImEx;
+        rs["DicCodice"] = codice;
+        rs["DicNome"] = v.DicNome;
+        rs["DicBolla"] = NumeroModello(v.DicBolla);
+        rs["DicDistinta"] = NumeroModello(v.DicDistinta);
+        rs["DicAutorizzazione"] = v.DicAutorizzazione;
+        rs["DicSerieSemplificata"] = v.DicSerieSemplificata;
+        rs["DicDocDest"] = v.DicDocDest;
+        rs["DicDocFirma"] = v.DicDocFirma;
+        rs["DicDocR11"] = v.DicDocR11;
+        rs["DicDocR12"] = v.DicDocR12;
+        rs["DicUtenteDes"] = shared::RTrimSpazi(v.DicUtenteDes);
+        rs["DicUtenteCod"] = v.DicUtenteCod;
+        rs["DicAWB"] = v.DicAWB;
+        rs["DicDay"] = v.DicDay;
+        rs["DicGgLimite"] = v.DicGgLimite;
+        // Trailing blanks only: a leading blank is the letter of position 1.
+        rs["CmpTesta"] = cmpTesta;
+        rs["CmpCorpo"] = cmpCorpo;
+        rs["CmpPiede"] = cmpPiede;
+    } catch (const dao::Error&) {
+        // A value the field cannot take: the row keeps its stored values.
+        rs.cancelUpdate();
+        throw;
+    }
+}
+
+void EliminaVoceCatalogo()
+{
+    dao::Recordset& rs = TabellaCatalogo();
+    // The row is held in edit mode by the entry panel: the deletion takes its place.
+    if (rs.editMode() != dao::EditMode::None)
+        rs.cancelUpdate();
+    shared::EseguiDelete(rs, kContestoVoce);
+}
+
+void AggiornaBasiVoce(const VoceDettaglio& v)
+{
+    const qint32 bolla = NumeroModello(v.DicBolla);
+    const qint32 distinta = NumeroModello(v.DicDistinta);
+    if (bolla <= 0 && distinta <= 0)
+        return;
+    // The base declarations are no model in hand: their table is opened here for the update.
+    model::TabelleModello t;
+    shared::ApriConRiprova([&t] { return model::ApriTabTestata(t); });
+    if (!t.TabTestataAperta || !t.RsTestata)
+        return;
+    dao::Recordset& rs = *t.RsTestata;
+    for (qint32 numero : {bolla, distinta}) {
+        if (numero <= 0)
+            continue;
+        // Written under the row's record lock: a declaration another user holds is reported, not
+        // overwritten; the catalogue entry stays stored.
+        const QString contesto = QStringLiteral("BOLLA ") + QString::number(numero);
+        try {
+            rs.setIndex(QStringLiteral("primaria"));
+            rs.seek(QStringLiteral("="), numero);
+            if (rs.noMatch())
+                continue;
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
+            continue;
+        }
+        if (shared::EseguiEdit(rs, contesto) != 0)
+            continue;
+        try {
+            rs["BolSeriePS"] = v.DicSerieSemplificata;
+            if (!shared::TrimSpazi(v.DicSerieSemplificata).isEmpty())
+                rs["BolDFS"] = QStringLiteral("S");
+            rs["Bol07Autorizzazione"] = v.DicAutorizzazione;
+        } catch (const dao::Error& e) {
+            rs.cancelUpdate();
+            forms::MsgBox(QStringLiteral("ERRORE AGGIORNAMENTO\n") + contesto + QStringLiteral("\nErrore:  ") +
+                              QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
+                          forms::vbOKOnly | forms::vbCritical, QStringLiteral("SARVEL: ERRORE UPDATE"));
+            continue;
+        }
+        shared::EseguiUpdate(rs, contesto);
+    }
+    model::ChiudiTabTestata(t);
 }
 
 } // namespace catalogue

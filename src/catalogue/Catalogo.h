@@ -132,4 +132,39 @@ QString AutorizzazioneInesistente(const QString& codice);
 // its record lock with it.
 void AbbandonaModificaCatalogo();
 
+// The catalogue table as the entry panel reads and writes it (shared::tabelleComuni.RsModelli).
+// Every function but CatalogoAperto wants it open.
+bool CatalogoAperto();
+// Seeks the entry of `tipoImEx` and `codice` on the primary index, the table then standing on it:
+// false when missing.
+bool TrovaVoceCatalogo(const QString& tipoImEx, const QString& codice);
+// The entry the table stands on: its code, the entry (without its register number, which the
+// series gives), whether its numbering letter is null (the series' letter stands in) and the
+// letters of its field selections.
+struct VoceCatalogo {
+    QString codice;
+    VoceDettaglio voce;
+    bool dayNullo = false;
+    QString cmpTesta, cmpCorpo, cmpPiede;
+};
+VoceCatalogo LeggiVoceCatalogo();
+// The row the table stands on is in edit or being added.
+bool VoceInModifica();
+// The record wrappers on the catalogue row, context "MODELLO": the row the table stands on put in
+// edit, a new row begun, the row stored; 0 or the error number after its box.
+int ModificaVoceCatalogo();
+int AggiungiVoceCatalogo();
+int AggiornaVoceCatalogo();
+// The entry `v` of `tipoImEx` and `codice` into the row in edit, with the field selections
+// (trailing blanks only taken off: a leading blank is the letter of position 1). A value a field
+// refuses drops the row's change and throws its dao::Error.
+void ScriviVoceCatalogo(const QString& tipoImEx, const QString& codice, const VoceDettaglio& v, const QString& cmpTesta,
+                        const QString& cmpCorpo, const QString& cmpPiede);
+// Drops a change in progress and deletes the row the table stands on (its refusal shown).
+void EliminaVoceCatalogo();
+// The register series and EDI authorisation of the entry written into its base declarations
+// (the two model numbers), each under its record lock: a declaration missing is left alone, one
+// another user holds is reported and not written; the entry stays stored either way.
+void AggiornaBasiVoce(const VoceDettaglio& v);
+
 } // namespace catalogue

@@ -99,13 +99,12 @@ private:
     void MostraDettaglio();
     // The entry of the list's first row sought and put in edit mode; false when its row could not
     // be held (another copy edits it): the search panel stays as it was.
-    bool PrendiVoce(dao::Recordset& rs);
+    bool PrendiVoce();
     bool CercaDettaglio();
     void SvuotaDettaglio();
-    void LeggiDettaglio(dao::Recordset& rs);
+    void LeggiDettaglio(const VoceCatalogo& letta);
     void PopolaDettaglio();
     void MemorizzaDettaglio();
-    void ScriviDettaglio(dao::Recordset& rs);
     void SalvaDettaglio();
     void AggiornaBasi();
     void EliminaModello();

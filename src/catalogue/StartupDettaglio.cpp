@@ -17,20 +17,13 @@ namespace {
 
 const QString kContesto = QStringLiteral("MODELLO");
 
-dao::Recordset* Catalogo()
-{
-    auto& t = shared::tabelleComuni;
-    return t.TabModelliAperta && t.RsModelli && t.RsModelli->isOpen() ? t.RsModelli.get() : nullptr;
-}
-
 } // namespace
 
 // ---- opening ---------------------------------------------------------------------------------
 
 void Startup::MostraDettaglio()
 {
-    dao::Recordset* rs = Catalogo();
-    if (!rs)
+    if (!CatalogoAperto())
         return;
     // A new entry takes the code typed; an entry gone meanwhile keeps the code of its row.
     const bool nuova = ModoDettaglio == 1;
@@ -39,7 +32,7 @@ void Startup::MostraDettaglio()
         ModoDettaglio == 2 && Lista.ListCount() > 0 ? CodiceDaRiga(Lista.List(0), ModoRicerca) : CodTab.Text();
     if (!LasciaSelezioneCampi(codice))
         return;
-    if (ModoDettaglio == 2 && !PrendiVoce(*rs))
+    if (ModoDettaglio == 2 && !PrendiVoce())
         return;
     PannelloAttivo = 2;
     ApplicaDimensioni();
@@ -57,8 +50,7 @@ void Startup::MostraDettaglio()
         cmdD[0].setVisible(true);
     } else {
         rigaPronta_ = false;
-        if (rs->editMode() != dao::EditMode::None)
-            rs->cancelUpdate();
+        AbbandonaModificaCatalogo();
         if (nuova)
             shared::avvio.CodiceDichiarante = CodTab.Text();
         cmdD[0].setVisible(false);
@@ -70,7 +62,7 @@ void Startup::MostraDettaglio()
         d.CmpTesta.pulisci();
         d.CmpCorpo.pulisci();
         d.CmpPiede.pulisci();
-        esito = shared::EseguiAddNew(*rs, kContesto);
+        esito = AggiungiVoceCatalogo();
     }
     if (esito <= 0) {
         rigaPronta_ = true;
@@ -80,14 +72,13 @@ void Startup::MostraDettaglio()
     Txt[1].SetFocus();
 }
 
-bool Startup::PrendiVoce(dao::Recordset& rs)
+bool Startup::PrendiVoce()
 {
     // The row is put in edit mode before the search panel is left: an entry another copy holds
     // leaves the search panel as it was, with its list, its boxes and its keys.
     forms::Control* prima = ActiveControl();
     rigaPronta_ = false;
-    if (rs.editMode() != dao::EditMode::None)
-        rs.cancelUpdate();
+    AbbandonaModificaCatalogo();
     auto& av = shared::avvio;
     RigaScelta = Lista.ListCount() > 0 ? Lista.List(0) : QString();
     av.CodiceDichiarante = CodiceDaRiga(RigaScelta, ModoRicerca);
@@ -95,7 +86,7 @@ bool Startup::PrendiVoce(dao::Recordset& rs)
         ModoDettaglio = 1; // gone meanwhile: a new entry under the same code
         return true;
     }
-    if (shared::EseguiEdit(rs, kContesto) <= 0)
+    if (ModificaVoceCatalogo() <= 0)
         return true;
     SvuotaDettaglio();
     codiceTrovato_.clear();
@@ -119,16 +110,14 @@ bool Startup::CercaDettaglio()
     codiceTrovato_.clear();
     nomeTrovato_.clear();
     SvuotaDettaglio();
-    dao::Recordset* rs = Catalogo();
-    if (!rs)
+    if (!CatalogoAperto())
         return false;
-    rs->setIndex(QStringLiteral("primaria"));
-    rs->seek(QStringLiteral("="), QVariantList{shared::avvio.TipoImEx, shared::avvio.CodiceDichiarante});
-    if (rs->noMatch())
+    if (!TrovaVoceCatalogo(shared::avvio.TipoImEx, shared::avvio.CodiceDichiarante))
         return false;
-    codiceTrovato_ = (*rs)["DicCodice"].text();
-    nomeTrovato_ = (*rs)["DicNome"].text();
-    LeggiDettaglio(*rs);
+    const VoceCatalogo letta = LeggiVoceCatalogo();
+    codiceTrovato_ = letta.codice;
+    nomeTrovato_ = letta.voce.DicNome;
+    LeggiDettaglio(letta);
     return true;
 }
 
@@ -138,29 +127,18 @@ void Startup::SvuotaDettaglio()
     letteraSerie_.clear();
 }
 
-void Startup::LeggiDettaglio(dao::Recordset& rs)
+void Startup::LeggiDettaglio(const VoceCatalogo& letta)
 {
     VoceDettaglio& v = Dettaglio;
-    shared::avvio.CodiceDichiarante = rs["DicCodice"].text();
-    v.DicNome = rs["DicNome"].text();
-    v.DicBolla = QString::number(rs["DicBolla"].toLong());
-    v.DicDistinta = QString::number(rs["DicDistinta"].toLong());
-    v.DicAutorizzazione = rs["DicAutorizzazione"].text();
-    v.DicSerieSemplificata = rs["DicSerieSemplificata"].text();
+    shared::avvio.CodiceDichiarante = letta.codice;
+    v = letta.voce;
     v.NumeroSerie = LeggiSeriePS(shared::TrimSpazi(v.DicSerieSemplificata));
-    v.DicDocDest = rs["DicDocDest"].text();
-    v.DicDocFirma = rs["DicDocFirma"].text();
-    v.DicDocR11 = rs["DicDocR11"].text();
-    v.DicDocR12 = rs["DicDocR12"].text();
-    v.DicUtenteDes = rs["DicUtenteDes"].text();
-    v.DicUtenteCod = rs["DicUtenteCod"].toLong();
-    v.DicAWB = rs["DicAWB"].isNull() ? QStringLiteral("N") : rs["DicAWB"].text();
-    v.DicDay = rs["DicDay"].isNull() ? letteraSerie_ : rs["DicDay"].text();
-    v.DicGgLimite = shared::NullNum(rs["DicGgLimite"]).toInt();
+    if (letta.dayNullo)
+        v.DicDay = letteraSerie_;
     auto& d = sceltaCampi.Bolla.modello.Dichiarante;
-    d.CmpTesta = shared::NullStr(rs["CmpTesta"]);
-    d.CmpCorpo = shared::NullStr(rs["CmpCorpo"]);
-    d.CmpPiede = shared::NullStr(rs["CmpPiede"]);
+    d.CmpTesta = letta.cmpTesta;
+    d.CmpCorpo = letta.cmpCorpo;
+    d.CmpPiede = letta.cmpPiede;
 }
 
 void Startup::PopolaDettaglio()
@@ -306,37 +284,10 @@ void Startup::MemorizzaDettaglio()
     v.DicDocR12 = shared::RTrimSpazi(Txt[12].Text());
 }
 
-void Startup::ScriviDettaglio(dao::Recordset& rs)
-{
-    const VoceDettaglio& v = Dettaglio;
-    const auto& d = sceltaCampi.Bolla.modello.Dichiarante;
-    rs["DicImEx"] = shared::avvio.TipoImEx;
-    rs["DicCodice"] = shared::avvio.CodiceDichiarante;
-    rs["DicNome"] = v.DicNome;
-    rs["DicBolla"] = NumeroModello(v.DicBolla);
-    rs["DicDistinta"] = NumeroModello(v.DicDistinta);
-    rs["DicAutorizzazione"] = v.DicAutorizzazione;
-    rs["DicSerieSemplificata"] = v.DicSerieSemplificata;
-    rs["DicDocDest"] = v.DicDocDest;
-    rs["DicDocFirma"] = v.DicDocFirma;
-    rs["DicDocR11"] = v.DicDocR11;
-    rs["DicDocR12"] = v.DicDocR12;
-    rs["DicUtenteDes"] = shared::RTrimSpazi(v.DicUtenteDes);
-    rs["DicUtenteCod"] = v.DicUtenteCod;
-    rs["DicAWB"] = v.DicAWB;
-    rs["DicDay"] = v.DicDay;
-    rs["DicGgLimite"] = v.DicGgLimite;
-    // Trailing blanks only: a leading blank is the letter of position 1.
-    rs["CmpTesta"] = d.CmpTesta.rtrimmed();
-    rs["CmpCorpo"] = d.CmpCorpo.rtrimmed();
-    rs["CmpPiede"] = d.CmpPiede.rtrimmed();
-}
-
 void Startup::SalvaDettaglio()
 {
     auto& m = shared::messaggi;
-    dao::Recordset* rs = Catalogo();
-    if (!rs || !rigaPronta_) {
+    if (!CatalogoAperto() || !rigaPronta_) {
         // The row could not be opened: nothing shown may be written over it.
         m.NumeroErrore = 1;
         forms::MsgBox(QStringLiteral("MODELLO NON DISPONIBILE: TORNARE ALLA RICERCA E RIAPRIRLO"), forms::vbOKOnly,
@@ -349,88 +300,44 @@ void Startup::SalvaDettaglio()
         Messaggio(8, QLatin1String(MsgUtenteNonValido));
         return;
     }
-    if (rs->editMode() == dao::EditMode::None) {
+    if (!VoceInModifica()) {
         // A refused store cancelled the row's change: the row goes back in its mode first.
         if (ModoDettaglio == 1) {
-            m.NumeroErrore = shared::EseguiAddNew(*rs, kContesto);
+            m.NumeroErrore = AggiungiVoceCatalogo();
         } else {
-            rs->setIndex(QStringLiteral("primaria"));
-            rs->seek(QStringLiteral("="), QVariantList{shared::avvio.TipoImEx, shared::avvio.CodiceDichiarante});
-            if (rs->noMatch()) {
-                m.NumeroErrore = dao::errNoCurrentRecord;
+            if (!TrovaVoceCatalogo(shared::avvio.TipoImEx, shared::avvio.CodiceDichiarante)) {
+                m.NumeroErrore = shared::NessunRecordCorrente;
                 forms::MsgBox(QStringLiteral("MODELLO ") + shared::avvio.CodiceDichiarante +
                                   QStringLiteral(" INESISTENTE: CANCELLATO DA UN ALTRO UTENTE"),
                               forms::vbOKOnly, QString());
                 return;
             }
-            m.NumeroErrore = shared::EseguiEdit(*rs, kContesto);
+            m.NumeroErrore = ModificaVoceCatalogo();
         }
         if (m.NumeroErrore != 0)
             return;
     }
     try {
-        ScriviDettaglio(*rs);
+        // Trailing blanks only: a leading blank is the letter of position 1.
+        const auto& d = sceltaCampi.Bolla.modello.Dichiarante;
+        ScriviVoceCatalogo(shared::avvio.TipoImEx, shared::avvio.CodiceDichiarante, Dettaglio, d.CmpTesta.rtrimmed(),
+                           d.CmpCorpo.rtrimmed(), d.CmpPiede.rtrimmed());
     } catch (const dao::Error& e) {
         // A value the field cannot take: the row keeps its stored values.
-        rs->cancelUpdate();
         m.NumeroErrore = e.number();
         forms::MsgBox(QStringLiteral("ERRORE AGGIORNAMENTO\n") + kContesto + QStringLiteral("\nErrore:  ") +
                           QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
                       forms::vbOKOnly | forms::vbCritical, QStringLiteral("SARVEL: ERRORE UPDATE"));
         return;
     }
-    m.NumeroErrore = shared::EseguiUpdate(*rs, kContesto);
+    m.NumeroErrore = AggiornaVoceCatalogo();
     if (m.NumeroErrore != 0)
         return;
     rigaPronta_ = false;
     AggiornaBasi();
 }
 
-void Startup::AggiornaBasi()
-{
-    const VoceDettaglio& v = Dettaglio;
-    const qint32 bolla = NumeroModello(v.DicBolla);
-    const qint32 distinta = NumeroModello(v.DicDistinta);
-    if (bolla <= 0 && distinta <= 0)
-        return;
-    // The base declarations are no model in hand: their table is opened here for the update.
-    model::TabelleModello t;
-    shared::ApriConRiprova([&t] { return model::ApriTabTestata(t); });
-    if (!t.TabTestataAperta || !t.RsTestata)
-        return;
-    dao::Recordset& rs = *t.RsTestata;
-    for (qint32 numero : {bolla, distinta}) {
-        if (numero <= 0)
-            continue;
-        // Written under the row's record lock: a declaration another user holds is reported, not
-        // overwritten; the catalogue entry stays stored.
-        const QString contesto = QStringLiteral("BOLLA ") + QString::number(numero);
-        try {
-            rs.setIndex(QStringLiteral("primaria"));
-            rs.seek(QStringLiteral("="), numero);
-            if (rs.noMatch())
-                continue;
-        } catch (const dao::Error&) {
-            continue;
-        }
-        if (shared::EseguiEdit(rs, contesto) != 0)
-            continue;
-        try {
-            rs["BolSeriePS"] = v.DicSerieSemplificata;
-            if (!shared::TrimSpazi(v.DicSerieSemplificata).isEmpty())
-                rs["BolDFS"] = QStringLiteral("S");
-            rs["Bol07Autorizzazione"] = v.DicAutorizzazione;
-        } catch (const dao::Error& e) {
-            rs.cancelUpdate();
-            forms::MsgBox(QStringLiteral("ERRORE AGGIORNAMENTO\n") + contesto + QStringLiteral("\nErrore:  ") +
-                              QString::number(e.number()) + QStringLiteral(" - ") + e.description(),
-                          forms::vbOKOnly | forms::vbCritical, QStringLiteral("SARVEL: ERRORE UPDATE"));
-            continue;
-        }
-        shared::EseguiUpdate(rs, contesto);
-    }
-    model::ChiudiTabTestata(t);
-}
+void Startup::AggiornaBasi() { AggiornaBasiVoce(Dettaglio); }
 
 void Startup::EliminaModello()
 {
@@ -440,13 +347,9 @@ void Startup::EliminaModello()
                                      QStringLiteral("HALVIT - CONFERMA"));
     if (m.RispostaMsgBox != forms::vbYes)
         return;
-    dao::Recordset* rs = Catalogo();
-    if (!rs)
+    if (!CatalogoAperto())
         return;
-    // The row is held in edit mode by this panel: the deletion takes its place.
-    if (rs->editMode() != dao::EditMode::None)
-        rs->cancelUpdate();
-    shared::EseguiDelete(*rs, kContesto);
+    EliminaVoceCatalogo();
     rigaPronta_ = false;
 }
 

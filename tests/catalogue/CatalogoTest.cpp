@@ -1,5 +1,5 @@
 // The catalogue rules without the window: list rows and query, register series, authorisations,
-// model numbers and the EDI user's folder name.
+// model numbers, the EDI user's folder name and the entry as the entry panel stores it.
 #include "catalogue/Catalogo.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
@@ -395,4 +395,48 @@ TEST_F(ConDitta, AuthorisationsOfEveryCompany)
     shared::avvio.DbTabdog->execute(QStringLiteral("DROP TABLE TabellaAutorizzEDI"));
     EXPECT_EQ(AutorizzazioneInesistente(QStringLiteral("A01")), QStringLiteral("#"));
     EXPECT_TRUE(RigheAutorizzazioni().isEmpty());
+}
+
+TEST_F(ConDitta, EntryStoredReadBackAndARefusedValueDropsTheChange)
+{
+    forms::ScriptedResponder risposte;
+    shared::ApriTabModelli();
+    ASSERT_TRUE(CatalogoAperto());
+    EXPECT_FALSE(TrovaVoceCatalogo("E", "NUOVA"));
+    ASSERT_EQ(AggiungiVoceCatalogo(), 0);
+    VoceDettaglio v;
+    v.DicNome = "NOME";
+    v.DicBolla = " 12 ";
+    v.DicDay = "P";
+    v.DicUtenteDes = "UTENTE  ";
+    ScriviVoceCatalogo("E", "NUOVA", v, " AB", "C", "");
+    ASSERT_EQ(AggiornaVoceCatalogo(), 0);
+    ASSERT_TRUE(TrovaVoceCatalogo("E", "NUOVA"));
+    VoceCatalogo l = LeggiVoceCatalogo();
+    EXPECT_EQ(l.codice.trimmed(), "NUOVA");
+    EXPECT_EQ(l.voce.DicNome.trimmed(), "NOME");
+    EXPECT_EQ(l.voce.DicBolla, "12");
+    EXPECT_EQ(l.voce.DicUtenteDes, "UTENTE");
+    EXPECT_FALSE(l.dayNullo);
+    EXPECT_EQ(l.voce.DicDay, "P");
+    EXPECT_EQ(l.cmpTesta, " AB"); // a leading blank is the letter of position 1
+
+    // A value its field cannot take: nothing of the change is left, the stored entry as it was.
+    ASSERT_EQ(ModificaVoceCatalogo(), 0);
+    v.DicNome = QString(300, 'X');
+    EXPECT_THROW(ScriviVoceCatalogo("E", "NUOVA", v, "", "", ""), dao::Error);
+    EXPECT_FALSE(VoceInModifica());
+    ASSERT_TRUE(TrovaVoceCatalogo("E", "NUOVA"));
+    EXPECT_EQ(LeggiVoceCatalogo().voce.DicNome.trimmed(), "NOME");
+
+    shared::avvio.DbDogana->execute("UPDATE TabellaModelli SET DicDay = NULL, DicAWB = NULL WHERE DicCodice = 'NUOVA'");
+    ASSERT_TRUE(TrovaVoceCatalogo("E", "NUOVA"));
+    l = LeggiVoceCatalogo();
+    EXPECT_TRUE(l.dayNullo);
+    EXPECT_EQ(l.voce.DicAWB, "N");
+
+    ASSERT_EQ(ModificaVoceCatalogo(), 0);
+    EliminaVoceCatalogo();
+    EXPECT_FALSE(TrovaVoceCatalogo("E", "NUOVA"));
+    EXPECT_TRUE(risposte.shown().empty());
 }
