@@ -1,7 +1,9 @@
 #include "search/CercaboM.h"
+#include "search/BollaScelta.h"
 
 #include "editor/FexTesta.h"
 #include "editor/FimTesta.h"
+#include "model/Campi.h"
 #include "model/Modello.h"
 #include "parties/Cercacli.h"
 #include "printing/BollaInUso.h"
@@ -699,14 +701,9 @@ void CercaboM::PopolaRegistriPS()
             SARVEL_ERRORE_IGNORATO(scartato);
         }
     }
-    const shared::QueryElenco q = QueryRegistriPS(Esportazione(), gruppo);
     QStringList righe;
     try {
-        shared::avvio.DbDogana->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
-            righe << r.text(0).leftJustified(LunghezzaCodiceSerie) + QLatin1Char('-') +
-                         r.text(1).leftJustified(LunghezzaDescrizioneSerie);
-            return righe.size() < MaxRegistri;
-        });
+        RigheRegistriPS(Esportazione(), gruppo, LunghezzaCodiceSerie, LunghezzaDescrizioneSerie, MaxRegistri, righe);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbCritical, QStringLiteral("ERRORE IN APERTURA REGISTRO P.S."));
     }
@@ -1159,11 +1156,11 @@ void CercaboM::ApriBolla()
     CaricamentoGriglia = true;
     if (shared::TrimSpazi(GridRic.TextMatrix(riga, 3)).isEmpty())
         GridRic.setTextMatrix(riga, 3, QStringLiteral("0"));
-    const bool accettata = d.dataAccettazione.isValid() && d.dataAccettazione != dao::zeroDate();
+    const bool accettata = d.dataAccettazione.isValid() && d.dataAccettazione != model::campi::DataZero();
     if (shared::TrimSpazi(GridRic.TextMatrix(riga, 4)).isEmpty())
         GridRic.setTextMatrix(riga, 4, QStringLiteral("0"));
     CaricamentoGriglia = false;
-    shared::ricerca.DataLavoro = d.dataDichiarazione.isValid() ? d.dataDichiarazione : dao::zeroDate();
+    shared::ricerca.DataLavoro = d.dataDichiarazione.isValid() ? d.dataDichiarazione : model::campi::DataZero();
     shared::ricerca.DataRiferimento = accettata ? d.dataAccettazione : shared::Oggi();
     Bolla.ModelloCumulativo.clear();
     Bolla.StatoModello = 2;
@@ -1206,24 +1203,18 @@ void CercaboM::StampaBolla()
         return;
     auto& testata = Bolla.modello.Testata;
     try {
-        dao::Recordset& rs = *t.RsTestata;
-        rs.setIndex(QStringLiteral("primaria"));
-        rs.seek(QStringLiteral("="), chiave);
-        if (rs.noMatch())
+        if (!TrovaBolla(t, chiave))
             return;
-        const auto data = [&rs](const char* campo) {
-            const QVariant v = rs.field(campo).value();
-            return v.isNull() ? dao::zeroDate() : rs.field(campo).toDate();
-        };
-        testata.BolDataDichiarazione = data("BolDataDichiarazione");
-        testata.BolDataAccettazione = data("BolDataAccettazione");
-        shared::avvio.CodiceDichiarante = shared::NullStr(rs.field("BolDichiarante"));
-        testata.BolCumulativa = shared::NullStr(rs.field("BolCumulativa"));
+        const TestataStampa letta = LeggiTestataStampa(t);
+        testata.BolDataDichiarazione = letta.dataDichiarazione;
+        testata.BolDataAccettazione = letta.dataAccettazione;
+        shared::avvio.CodiceDichiarante = letta.dichiarante;
+        testata.BolCumulativa = letta.cumulativa;
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbCritical, QStringLiteral("SARVEL - STAMPA BOLLA"));
         return;
     }
-    const QDate zero = dao::zeroDate();
+    const QDate zero = model::campi::DataZero();
     shared::ricerca.DataLavoro = testata.BolDataDichiarazione == zero ? shared::Oggi() : testata.BolDataDichiarazione;
     shared::ricerca.DataRiferimento =
         testata.BolDataAccettazione == zero ? shared::Oggi() : testata.BolDataAccettazione;
@@ -1252,9 +1243,7 @@ void CercaboM::ConfermaCancellazione()
     if (!t.TabTestataAperta)
         return;
     try {
-        t.RsTestata->setIndex(QStringLiteral("primaria"));
-        t.RsTestata->seek(QStringLiteral("="), chiave);
-        if (t.RsTestata->noMatch())
+        if (!TrovaBolla(t, chiave))
             return;
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbCritical, QStringLiteral("SARVEL - CANCELLAZIONE BOLLA"));

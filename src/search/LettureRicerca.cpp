@@ -649,6 +649,17 @@ shared::QueryElenco QueryRegistriPS(bool esportazione, const QString& gruppo)
     return q;
 }
 
+void RigheRegistriPS(bool esportazione, const QString& gruppo, int lunghezzaCodice, int lunghezzaDescrizione,
+                     int massimo, QStringList& righe)
+{
+    const shared::QueryElenco q = QueryRegistriPS(esportazione, gruppo);
+    shared::avvio.DbDogana->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+        righe << r.text(0).leftJustified(lunghezzaCodice) + QLatin1Char('-') +
+                     r.text(1).leftJustified(lunghezzaDescrizione);
+        return righe.size() < massimo;
+    });
+}
+
 bool CancellaBolla(qint32 chiave, QString& tabella)
 {
     tabella.clear();

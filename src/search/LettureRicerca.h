@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 #include <vector>
@@ -117,6 +118,11 @@ void IndiciRicerca(dao::Database& db);
 // The register series of the list (code and description), in export without the discharge
 // series ("S"); `gruppo` (trimmed, when not blank) the discharge group they must belong to.
 shared::QueryElenco QueryRegistriPS(bool esportazione, const QString& gruppo);
+// The rows of that list into `righe`, at most `massimo`: the code padded to `lunghezzaCodice`,
+// "-", the description padded to `lunghezzaDescrizione`. Throws dao::Error when the table cannot
+// be read, the rows read until then in `righe`.
+void RigheRegistriPS(bool esportazione, const QString& gruppo, int lunghezzaCodice, int lunghezzaDescrizione,
+                     int massimo, QStringList& righe);
 
 // Deletes declaration `chiave` (documents, duty lines, footer, articles, security row, header) in
 // one transaction; its outcome row stays. False after a refusal, everything rolled back, with the
