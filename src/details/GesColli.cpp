@@ -144,10 +144,7 @@ void GesColli::ApriTabColli()
 {
     for (;;) {
         try {
-            if (!shared::avvio.DbCompleto)
-                throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei clienti non aperto."));
-            RsColli_ = shared::avvio.DbCompleto->openTable(QStringLiteral("TabellaTipoColli"));
-            RsColli_->setIndex(QStringLiteral("PrimaryKey"));
+            RsColli_ = ApriTabellaTipiColli();
             TabellaAperta_ = true;
             return;
         } catch (const dao::Error&) {
@@ -290,14 +287,14 @@ void GesColli::LeggiTipoColli(int tipo)
     if (!RsColli_)
         return;
     try {
-        RsColli_->seek(QStringLiteral("="), shared::TrimSpazi(Ftxt[casella].Text()));
-        if (RsColli_->noMatch())
+        const std::optional<RecordTipoColli> trovato =
+            TrovaTipoColli(RsColli_, shared::TrimSpazi(Ftxt[casella].Text()));
+        if (!trovato)
             return;
-        dao::Recordset& rs = *RsColli_;
-        CodiceTipo[tipo] = rs["TclCodice"].text();
-        shared::scelte.DescrizioneColloScelta = rs["TclDescrizioneLingua1"].text();
-        ZeroAmmesso[tipo] = rs["TclAmmessoZeroValore"].toBool();
-        CodiceDoganale = rs["TclDescrizioneLingua6"].text();
+        CodiceTipo[tipo] = trovato->codice;
+        shared::scelte.DescrizioneColloScelta = trovato->descrizione;
+        ZeroAmmesso[tipo] = trovato->zeroAmmesso;
+        CodiceDoganale = trovato->codiceDoganale;
     } catch (const dao::Error&) {
         CodiceTipo[tipo].clear();
     }
@@ -315,23 +312,16 @@ void GesColli::CercaTipoColli(int casella, bool forzata)
     elenco.ListaColli.Clear();
     int righe = 0;
     try {
-        auto rs =
-            shared::avvio.DbCompleto->openSnapshot(shared::ricerche.SqlRicerca, shared::ricerche.ParametriRicerca);
-        for (; !rs->eof(); rs->moveNext()) {
-            const QString codice = (*rs)["TclCodice"].text();
-            const QString descrizione = (*rs)["TclDescrizioneLingua1"].text();
-            const dao::Field zero = (*rs)["TclAmmessoZeroValore"];
-            const bool ammesso = !zero.isNull() && zero.toBool();
-            elenco.ListaColli.AddItem(Allinea(codice, 6) + Allinea(descrizione, 31) +
-                                      (ammesso ? QStringLiteral("S") : QStringLiteral("N")));
+        LeggiElencoTipiColli([&](const RecordTipoColli& voce) {
+            elenco.ListaColli.AddItem(Allinea(voce.codice, 6) + Allinea(voce.descrizione, 31) +
+                                      (voce.zeroAmmesso ? QStringLiteral("S") : QStringLiteral("N")));
             if (righe == 0) {
-                CodiceTipo[tipo] = codice;
-                shared::scelte.DescrizioneColloScelta = descrizione;
-                ZeroAmmesso[tipo] = ammesso;
+                CodiceTipo[tipo] = voce.codice;
+                shared::scelte.DescrizioneColloScelta = voce.descrizione;
+                ZeroAmmesso[tipo] = voce.zeroAmmesso;
             }
             ++righe;
-        }
-        rs->close();
+        });
     } catch (const dao::Error& scartato) {
         // A list that cannot be read finds nothing.
         SARVEL_ERRORE_ATTESO(scartato);

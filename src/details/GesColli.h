@@ -5,8 +5,8 @@
 // without storing.
 
 #include "model/Modello.h"
-#include "platform/dao/dao.h"
 #include "platform/forms/form.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/finestre/TastiFinestra.h"
 
 #include <memory>
@@ -58,7 +58,7 @@ private:
     void Ftxt_LostFocus(int Index);
     void CmdCol_Click(int Index);
 
-    std::unique_ptr<dao::Recordset> RsColli_;
+    shared::TabellaDati RsColli_;
     bool TabellaAperta_ = false;
     model::Modello& modello_; // the model whose records the window edits
     // Boxes 1 to 6: Enter as Down, on the last box on to CONFERMA; Home to box 1.

@@ -16,21 +16,6 @@ constexpr int LarghezzaNolo = 3000;
 constexpr int AltezzaMinimaNolo = 4800;
 const QString TabellaNolo = QStringLiteral("ScaglioniNolo");
 
-// A number of the table as the grid shows it: the locale's separator, "" for a null.
-QString TestoNumero(const dao::Field& f) { return f.isNull() ? QString() : shared::FormattaImporto(f.toDouble()); }
-
-// A typed cell as the value stored: a number as the locale reads it, a blank cell null, any other
-// text as typed (the table refuses it).
-QVariant ValoreCella(const QString& testo)
-{
-    if (testo.trimmed().isEmpty())
-        return QVariant();
-    double n = 0;
-    if (shared::LeggiNumero(testo, n))
-        return n;
-    return testo;
-}
-
 } // namespace
 
 GesNolo::GesNolo(const QString& trasporto) : Form("GesNolo"), trasporto_(trasporto)
@@ -103,18 +88,7 @@ void GesNolo::MostraTipo(int tipo)
     }
     std::vector<forms::DataGrid::Record> righe;
     try {
-        // The rows of the kind in the order of the table, each known by its place in the table.
-        if (!shared::avvio.DbDogana)
-            throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
-        auto rs = shared::avvio.DbDogana->openTable(TabellaNolo);
-        for (; !rs->eof(); rs->moveNext()) {
-            const dao::Field t = (*rs)["NlTipo"];
-            if (t.isNull() || t.toLong() != tipo)
-                continue;
-            righe.push_back(
-                {rs->bookmark(),
-                 {QString::number(t.toLong()), TestoNumero((*rs)["NlPeso"]), TestoNumero((*rs)["NlImporto"])}});
-        }
+        righe = LeggiScaglioni(tipo);
     } catch (const dao::Error& e) {
         shared::MostraErroreRecord(QStringLiteral("ERRORE IN APERTURA"), QStringLiteral("SARVEL - ERRORE"), TabellaNolo,
                                    e);
@@ -124,32 +98,10 @@ void GesNolo::MostraTipo(int tipo)
 
 bool GesNolo::ScriviRiga(forms::DataGrid::Record& riga)
 {
-    std::unique_ptr<dao::Recordset> rs;
     try {
-        if (!shared::avvio.DbDogana)
-            throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
-        rs = shared::avvio.DbDogana->openTable(TabellaNolo);
-        if (riga.key.isValid()) {
-            rs->setBookmark(riga.key.toByteArray());
-            rs->edit();
-        } else {
-            rs->addNew();
-        }
-        (*rs)["NlTipo"] = ValoreCella(riga.cells.value(0));
-        (*rs)["NlPeso"] = ValoreCella(riga.cells.value(1));
-        (*rs)["NlImporto"] = ValoreCella(riga.cells.value(2));
-        rs->update();
-        riga.key = rs->lastModified();
+        ScriviScaglione(riga);
         return true;
     } catch (const dao::Error& e) {
-        if (rs) {
-            try {
-                if (rs->editMode() != dao::EditMode::None)
-                    rs->cancelUpdate();
-            } catch (const dao::Error& scartato) {
-                SARVEL_ERRORE_IGNORATO(scartato);
-            }
-        }
         shared::MostraErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
                                    TabellaNolo, e);
         return false;

@@ -1,5 +1,7 @@
 #include "details/LettureDettagli.h"
 
+#include "model/Modello.h"
+#include "model/Sicurezza.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/programma.h"
 #include "platform/os/traccia.h"
@@ -29,6 +31,77 @@ void ImpostaRicercaTipiColli(const QString& descrizione)
         QStringLiteral("SELECT TclCodice, TclDescrizioneLingua1, TclAmmessoZeroValore FROM TabellaTipoColli WHERE "
                        "((TclDescrizioneLingua1) BETWEEN ? AND ?) ORDER BY TclDescrizioneLingua1");
     shared::ricerche.ParametriRicerca = {descrizione + QLatin1Char(' '), descrizione + QStringLiteral("zzz")};
+}
+
+shared::TabellaDati ApriTabellaTipiColli()
+{
+    if (!shared::avvio.DbCompleto)
+        throw shared::ArchivioNonAperto(QStringLiteral("Database dei clienti non aperto."));
+    shared::TabellaDati tabella = shared::avvio.DbCompleto->openTable(QStringLiteral("TabellaTipoColli"));
+    tabella->setIndex(QStringLiteral("PrimaryKey"));
+    return tabella;
+}
+
+std::optional<RecordTipoColli> TrovaTipoColli(const shared::TabellaDati& tabella, const QString& codice)
+{
+    dao::Recordset& rs = *tabella;
+    rs.seek(QStringLiteral("="), codice);
+    if (rs.noMatch())
+        return std::nullopt;
+    return RecordTipoColli{rs["TclCodice"].text(), rs["TclDescrizioneLingua1"].text(),
+                           rs["TclAmmessoZeroValore"].toBool(), rs["TclDescrizioneLingua6"].text()};
+}
+
+void LeggiElencoTipiColli(const std::function<void(const RecordTipoColli&)>& riga)
+{
+    auto rs = shared::avvio.DbCompleto->openSnapshot(shared::ricerche.SqlRicerca, shared::ricerche.ParametriRicerca);
+    for (; !rs->eof(); rs->moveNext()) {
+        const dao::Field zero = (*rs)["TclAmmessoZeroValore"];
+        riga({(*rs)["TclCodice"].text(), (*rs)["TclDescrizioneLingua1"].text(), !zero.isNull() && zero.toBool(), {}});
+    }
+    rs->close();
+}
+
+namespace {
+
+const QString ContestoSicurezza = QStringLiteral("DATI SICUREZZA");
+
+} // namespace
+
+void CercaSicurezza(model::Modello& m)
+{
+    dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
+    rs.seek(QStringLiteral("="), m.ChiaveModello);
+    if (!rs.noMatch())
+        model::LeggiSicurezza(m);
+}
+
+int ApriScritturaSicurezza(qint32 chiave)
+{
+    dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
+    rs.seek(QStringLiteral("="), chiave);
+    if (!rs.noMatch())
+        return shared::EseguiEdit(rs, ContestoSicurezza);
+    const int errore = shared::EseguiAddNew(rs, ContestoSicurezza);
+    if (errore == 0) {
+        try {
+            rs["BolBaseRif"] = chiave;
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
+        }
+    }
+    return errore;
+}
+
+int SalvaSicurezza() { return shared::EseguiUpdate(*shared::tabelleComuni.RsSicur, ContestoSicurezza); }
+
+QString DescrizioneLuogo(const QString& codice)
+{
+    dao::Recordset& rs = *shared::tabelleComuni.RsUnlocode;
+    rs.seek(QStringLiteral("="), codice);
+    if (rs.noMatch())
+        return QString();
+    return shared::NullStr(rs["Descrizione"]);
 }
 
 } // namespace details

@@ -1,5 +1,7 @@
 #include "details/Scaglioni.h"
 
+#include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 
 namespace details {
@@ -11,6 +13,23 @@ std::shared_ptr<dao::Database> Dogana()
     if (!shared::avvio.DbDogana)
         throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
     return shared::avvio.DbDogana;
+}
+
+const QString TabellaScaglioni = QStringLiteral("ScaglioniNolo");
+
+// A number of the table as the grid shows it: the locale's separator, "" for a null.
+QString TestoNumero(const dao::Field& f) { return f.isNull() ? QString() : shared::FormattaImporto(f.toDouble()); }
+
+// A typed cell as the value stored: a number as the locale reads it, a blank cell null, any other
+// text as typed (the table refuses it).
+QVariant ValoreCella(const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return QVariant();
+    double n = 0;
+    if (shared::LeggiNumero(testo, n))
+        return n;
+    return testo;
 }
 
 } // namespace
@@ -65,6 +84,43 @@ bool CopiaScaglioniGenerici(int tipo)
                                "FROM ScaglioniNolo WHERE NlTipo = 0 ORDER BY rowid"),
                 {tipo});
     return db->recordsAffected() > 0;
+}
+
+std::vector<forms::DataGrid::Record> LeggiScaglioni(int tipo)
+{
+    std::vector<forms::DataGrid::Record> righe;
+    auto rs = Dogana()->openTable(TabellaScaglioni);
+    for (; !rs->eof(); rs->moveNext()) {
+        const dao::Field t = (*rs)["NlTipo"];
+        if (t.isNull() || t.toLong() != tipo)
+            continue;
+        righe.push_back({rs->bookmark(),
+                         {QString::number(t.toLong()), TestoNumero((*rs)["NlPeso"]), TestoNumero((*rs)["NlImporto"])}});
+    }
+    return righe;
+}
+
+void ScriviScaglione(forms::DataGrid::Record& riga)
+{
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        rs = Dogana()->openTable(TabellaScaglioni);
+        if (riga.key.isValid()) {
+            rs->setBookmark(riga.key.toByteArray());
+            rs->edit();
+        } else {
+            rs->addNew();
+        }
+        (*rs)["NlTipo"] = ValoreCella(riga.cells.value(0));
+        (*rs)["NlPeso"] = ValoreCella(riga.cells.value(1));
+        (*rs)["NlImporto"] = ValoreCella(riga.cells.value(2));
+        rs->update();
+        riga.key = rs->lastModified();
+    } catch (const dao::Error&) {
+        if (rs)
+            shared::AnnullaScrittura(*rs, dao::defaultWorkspace(), false);
+        throw;
+    }
 }
 
 } // namespace details

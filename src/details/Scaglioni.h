@@ -2,6 +2,8 @@
 // Freight weight brackets (ScaglioniNolo of the models database): per transport kind, up to a
 // weight a freight amount. Kind 0 is the template copied into an empty kind.
 
+#include "platform/forms/datagrid.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -26,5 +28,14 @@ double CalcolaNolo(const QString& casella25, double peso);
 // Fills kind `tipo` (1 to 4) from kind 0 when it has no brackets, in one statement. True when
 // rows were copied. dao::Error when the table cannot be read or written.
 bool CopiaScaglioniGenerici(int tipo);
+
+// The brackets of kind `tipo` in the order of the table as the brackets window shows them, each
+// known by its place in the table: kind, weight and amount (the locale's separator, "" for a
+// null). dao::Error when the table cannot be read.
+std::vector<forms::DataGrid::Record> LeggiScaglioni(int tipo);
+// Stores a row of the brackets window: over the row it is known by, or as a new row, which it is
+// known by afterwards. A number cell is stored as the locale reads it, a blank cell as null, any
+// other text as typed (the table refuses it). dao::Error on a refusal, nothing written.
+void ScriviScaglione(forms::DataGrid::Record& riga);
 
 } // namespace details

@@ -205,12 +205,8 @@ void frmSicur::Form_Load()
     }
     tabelleAperte_ = true;
 
-    auto& m = modello_;
     model::PulisciSicurezza(modello_);
-    dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
-    rs.seek(QStringLiteral("="), m.ChiaveModello);
-    if (!rs.noMatch())
-        model::LeggiSicurezza(modello_);
+    CercaSicurezza(modello_);
     PopolaSicurezza();
 }
 
@@ -350,27 +346,10 @@ void frmSicur::MemorizzaSicurezza()
 
 void frmSicur::Conferma()
 {
-    const qint32 chiave = modello_.ChiaveModello;
-    dao::Recordset& rs = *shared::tabelleComuni.RsSicur;
-    const QString contesto = QStringLiteral("DATI SICUREZZA");
-    rs.seek(QStringLiteral("="), chiave);
-    int errore = 0;
-    if (rs.noMatch()) {
-        errore = shared::EseguiAddNew(rs, contesto);
-        if (errore == 0) {
-            try {
-                rs["BolBaseRif"] = chiave;
-            } catch (const dao::Error& scartato) {
-                SARVEL_ERRORE_IGNORATO(scartato);
-            }
-        }
-    } else {
-        errore = shared::EseguiEdit(rs, contesto);
-    }
-    if (errore == 0) {
+    if (ApriScritturaSicurezza(modello_.ChiaveModello) == 0) {
         MemorizzaSicurezza();
         shared::MostraErrore(model::ScriviSicurezza(modello_));
-        shared::messaggi.RispostaMsgBox = shared::EseguiUpdate(rs, contesto);
+        shared::messaggi.RispostaMsgBox = SalvaSicurezza();
     }
     Unload();
 }
@@ -472,14 +451,8 @@ void frmSicur::MostraErrore()
 
 void frmSicur::LeggiLuogo(int casella)
 {
-    dao::Recordset& rs = *shared::tabelleComuni.RsUnlocode;
-    forms::TextBox& descrizione = Txt[casella + 1];
-    rs.seek(QStringLiteral("="), shared::TrimSpazi(Txt[casella].Text()));
-    if (rs.noMatch()) {
-        descrizione.setText(QString());
-        return;
-    }
-    descrizione.setText(shared::NullStr(rs["Descrizione"]).trimmed().left(Larghezza(casella + 1)));
+    const QString luogo = DescrizioneLuogo(shared::TrimSpazi(Txt[casella].Text()));
+    Txt[casella + 1].setText(luogo.trimmed().left(Larghezza(casella + 1)));
 }
 
 void frmSicur::CompilaAnagrafica(int casella)

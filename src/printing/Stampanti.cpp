@@ -1,9 +1,9 @@
 #include "printing/Stampanti.h"
 
-#include "platform/dao/dao.h"
 #include "platform/printer/printers.h"
 #include "printing/Documenti.h"
 #include "printing/Motore.h"
+#include "printing/TabellaStampanti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/finestre/Palette.h"
@@ -56,12 +56,6 @@ void PreparaCasella(forms::TextBox& t, const Colonna& c)
     t.setBackColor(shared::palette::SfondoCasella);
     t.setMaxLength(c.maxLength);
     t.setAlignment(c.alignment);
-}
-
-QString CampoAbbinamento(dao::Recordset& rs, const char* nome)
-{
-    const dao::Field f = rs.field(nome);
-    return f.isNull() ? QString() : f.text();
 }
 
 } // namespace
@@ -204,23 +198,18 @@ void Stampanti::Form_Load()
 
 void Stampanti::CaricaAbbinamenti()
 {
-    dao::Recordset& rs = *shared::tabelleComuni.RsStampanti;
-    rs.setIndex(QStringLiteral("primaria"));
-    rs.seek(QStringLiteral(">="), QStringLiteral(" "));
     int k = 0;
-    for (; !rs.noMatch() && !rs.eof(); rs.moveNext()) {
+    for (const AbbinamentoStampante& a : LeggiAbbinamenti()) {
         ++k;
         CreaRiga(k);
-        const QString codice = CampoAbbinamento(rs, "PrtCodice");
-        const dao::Field font = rs.field("PrtFontName");
-        righe_.push_back({codice, CampoAbbinamento(rs, "PrtStampante")});
-        LbDoc[k].setCaption(CampoAbbinamento(rs, "PrtDocumento"));
-        CaricaElencoStampanti(k, righe_.back().stampante);
-        TxConf[k].setText(CampoAbbinamento(rs, "PrtChiedi"));
-        lbFont[k].setCaption(font.isNull() ? kFontNullo : font.text());
-        TxtQ[k].setText(shared::NullStr(rs.field("PrtQuality")));
-        TxtM[k].setText(shared::NullStr(rs.field("PrtSingolo"), QStringLiteral("N")));
-        const QString chiave = CodiceDocumento(IndiceDocumentoCodice(codice));
+        righe_.push_back({a.codice, a.stampante});
+        LbDoc[k].setCaption(a.documento);
+        CaricaElencoStampanti(k, a.stampante);
+        TxConf[k].setText(a.chiedi);
+        lbFont[k].setCaption(a.font.value_or(kFontNullo));
+        TxtQ[k].setText(a.qualita);
+        TxtM[k].setText(a.singolo);
+        const QString chiave = CodiceDocumento(IndiceDocumentoCodice(a.codice));
         TxtR[k].setText(shared::LeggiIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-Y")));
         TxtC[k].setText(shared::LeggiIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-X")));
     }
@@ -341,44 +330,24 @@ void Stampanti::FontScelto()
 
 void Stampanti::Conferma()
 {
-    dao::Workspace& ws = dao::defaultWorkspace();
-    dao::Recordset& rs = *shared::tabelleComuni.RsStampanti;
-    ws.beginTrans();
-    try {
-        rs.setIndex(QStringLiteral("primaria"));
-        for (int k = 1; k <= NumeroRighe(); ++k) {
-            const Riga& riga = righe_[size_t(k - 1)];
-            const QString chiave = CodiceDocumento(IndiceDocumentoCodice(riga.codice));
-            shared::ScriviIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-Y"),
-                              shared::NullNum(TxtR[k].Text()));
-            shared::ScriviIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-X"),
-                              shared::NullNum(TxtC[k].Text()));
-            // The line's own row, wherever it stands now; a row removed meanwhile is not written.
-            rs.seek(QStringLiteral("="), riga.codice);
-            if (rs.noMatch())
-                continue;
-            if (shared::EseguiEdit(rs, QStringLiteral("ABBINAMENTO STAMPANTI")) != 0) {
-                ws.rollback();
-                return;
-            }
-            const QString stampante = Combo1[k].ListIndex() >= 0 ? Combo1[k].Text() : riga.stampante;
-            rs["PrtStampante"] = stampante;
-            rs["PrtChiedi"] = TxConf[k].Text();
-            rs["PrtFontName"] = lbFont[k].Caption();
-            rs["PrtQuality"] = TxtQ[k].Text();
-            rs["PrtSingolo"] = TxtM[k].Text();
-            if (shared::EseguiUpdate(rs, QStringLiteral("ABBINAMENTO STAMPANTI")) != 0) {
-                ws.rollback();
-                return;
-            }
-        }
-        ws.commitTrans();
-    } catch (const dao::Error& e) {
-        ws.rollback();
-        shared::MostraErroreUpdate(e, QStringLiteral("ABBINAMENTO STAMPANTI"));
-        return;
+    std::vector<AbbinamentoStampante> abbinamenti;
+    for (int k = 1; k <= NumeroRighe(); ++k) {
+        const Riga& riga = righe_[size_t(k - 1)];
+        const QString stampante = Combo1[k].ListIndex() >= 0 ? Combo1[k].Text() : riga.stampante;
+        abbinamenti.push_back(
+            {riga.codice, stampante, QString(), TxConf[k].Text(), lbFont[k].Caption(), TxtQ[k].Text(), TxtM[k].Text()});
     }
-    Unload();
+    // The line's offsets go to the settings file as each row is reached.
+    const bool scritti = ScriviAbbinamenti(abbinamenti, [this](size_t i) {
+        const int k = int(i) + 1;
+        const QString chiave = CodiceDocumento(IndiceDocumentoCodice(righe_[i].codice));
+        shared::ScriviIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-Y"),
+                          shared::NullNum(TxtR[k].Text()));
+        shared::ScriviIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-X"),
+                          shared::NullNum(TxtC[k].Text()));
+    });
+    if (scritti)
+        Unload();
 }
 
 void MostraStampanti()

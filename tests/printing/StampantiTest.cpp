@@ -5,6 +5,7 @@
 
 #include "platform/forms/forms.h"
 #include "printing/Stampanti.h"
+#include "printing/TabellaStampanti.h"
 #include "shared/accesso/DbAccess.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
@@ -314,4 +315,55 @@ TEST_F(StampantiTest, ARowHeldByAnotherProgramRollsEverythingBack)
     });
     EXPECT_EQ(figlio.lascia(), 0) << figlio.errori().toStdString();
     EXPECT_EQ(RigheAbbinamenti(), prima);
+}
+
+// The table access under the window: every row written or none, a code gone meanwhile skipped.
+TEST_F(StampantiTest, PairingsAreWrittenAllOrNone)
+{
+    shared::ApriTabStampanti();
+    ASSERT_TRUE(shared::tabelleComuni.TabStampantiAperta);
+    const std::vector<AbbinamentoStampante> lette = LeggiAbbinamenti();
+    ASSERT_GE(lette.size(), 3u);
+    const auto Riscritte = [&](const QString& chiediTerza) {
+        std::vector<AbbinamentoStampante> righe(lette.begin(), lette.begin() + 3);
+        for (AbbinamentoStampante& r : righe)
+            r.stampante = QStringLiteral("NUOVA");
+        righe[2].chiedi = chiediTerza;
+        AbbinamentoStampante sparito = righe[0];
+        sparito.codice = QStringLiteral("SPARITO");
+        righe.insert(righe.begin() + 1, sparito);
+        return righe;
+    };
+    struct Caso {
+        const char* nome;
+        QString chiediTerza;
+        bool scritte;
+    };
+    const Caso casi[] = {
+        {"third row refused", QStringLiteral("SS"), false}, // one character at most
+        {"all rows stored", QStringLiteral("S"), true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        risposte.clear();
+        const QStringList prima = RigheAbbinamenti();
+        std::vector<size_t> raggiunte;
+        const bool scritte = ScriviAbbinamenti(Riscritte(c.chiediTerza), [&](size_t i) { raggiunte.push_back(i); });
+        EXPECT_EQ(scritte, c.scritte);
+        EXPECT_EQ(raggiunte, (std::vector<size_t>{0, 1, 2, 3}));
+        if (!c.scritte) {
+            EXPECT_EQ(RigheAbbinamenti(), prima); // the first row rolled back too
+            ASSERT_EQ(risposte.shown().size(), 1u);
+            EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("ABBINAMENTO STAMPANTI")))
+                << risposte.last().text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(risposte.shown().empty());
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(ValoreAbbinamento(lette[i].codice, "PrtStampante"), "NUOVA") << i;
+        EXPECT_EQ(ValoreAbbinamento(lette[2].codice, "PrtChiedi"), "S");
+        EXPECT_EQ(ValoreAbbinamento(QStringLiteral("SPARITO"), "PrtStampante"), "<none>");
+        EXPECT_EQ(RigheAbbinamenti().size(), prima.size());
+    }
+    shared::ChiudiTabStampanti();
 }

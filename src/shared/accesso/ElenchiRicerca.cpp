@@ -246,6 +246,21 @@ QString RigaGesLocalita(const dao::TextRow& r)
     return RigaGesLocalita(r.text(0), r.text(1), r.text(2), r.text(3), r.text(4));
 }
 
+CreaRiga CreaRigaGesTab(int lunghezzaCodice, int lunghezzaDescrizione, int modo)
+{
+    return [=](const dao::TextRow& r) { return RigaGesTab(r, lunghezzaCodice, lunghezzaDescrizione, modo); };
+}
+
+CreaRiga CreaRigaGesLocalita()
+{
+    return [](const dao::TextRow& r) { return RigaGesLocalita(r); };
+}
+
+std::shared_ptr<dao::Database> ApriArchivioTabelle()
+{
+    return dao::defaultWorkspace().openDatabase(avvio.PercorsoTabdog);
+}
+
 QString TestoONullo(const dao::Field& campo) { return TestoONulloDi(campo.text()); }
 
 QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, const LeggiQuery& leggi,

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 namespace shared {
 
@@ -71,6 +72,12 @@ QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, con
 // description as TestoONullo reads it), GesLocalita's five columns.
 QString RigaGesTab(const dao::TextRow& r, int lunghezzaCodice, int lunghezzaDescrizione, int modo);
 QString RigaGesLocalita(const dao::TextRow& r);
+// The same rows as the row makers the two windows hand to RigheElenco.
+CreaRiga CreaRigaGesTab(int lunghezzaCodice, int lunghezzaDescrizione, int modo);
+CreaRiga CreaRigaGesLocalita();
+// GesTab's own connection to the customs tables database (PercorsoTabdog); dao::Error when it
+// does not open.
+std::shared_ptr<dao::Database> ApriArchivioTabelle();
 
 // Sorts rows as the sorted list boxes keep them.
 void OrdinaRighe(QStringList& righe);

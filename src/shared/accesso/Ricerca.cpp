@@ -54,6 +54,12 @@ const QStringList& TabelleCodici()
 
 bool TabellaCodiciNota(const QString& nome) { return TabelleCodici().contains(nome, Qt::CaseInsensitive); }
 
+dao::Error TabellaCodiciSconosciuta(const QString& nome)
+{
+    return dao::Error(dao::errNoSuchTable,
+                      QStringLiteral("Il motore di database non è in grado di trovare la tabella '%1'.").arg(nome));
+}
+
 void ChiudiTabDog()
 {
     if (ricerche.RsTabDog) {
@@ -86,9 +92,7 @@ void ApriTabDog(int modo)
             if (modo == 1) {
                 if (!TabellaCodiciNota(ricerche.NomeTabella)) {
                     ripetibile = false;
-                    throw dao::Error(dao::errNoSuchTable,
-                                     QStringLiteral("Il motore di database non è in grado di trovare la tabella '%1'.")
-                                         .arg(ricerche.NomeTabella));
+                    throw TabellaCodiciSconosciuta(ricerche.NomeTabella);
                 }
                 ricerche.RsTabDog = avvio.DbTabdog->openTable(ricerche.NomeTabella);
             } else {

@@ -66,6 +66,8 @@ SARVEL_STATO(ricerche);
 const QStringList& TabelleCodici();
 // True when `nome` is one of them (compared ignoring case).
 bool TabellaCodiciNota(const QString& nome);
+// The error of a lookup on a name that is none of them.
+dao::Error TabellaCodiciSconosciuta(const QString& nome);
 
 // Opens RsTabDog on NomeTabella (1) or on SqlRicerca with ParametriRicerca (2); a mode already
 // open is kept. On failure: Retry/Cancel box "ERRORE IN APERTURA TABELLA " + NomeTabella.

@@ -52,7 +52,7 @@ void GesLocalita::ApriLocalita()
     for (;;) {
         try {
             if (!avvio.DbTabdog)
-                throw dao::Error(dao::errObjectClosed, QStringLiteral("Database delle tabelle doganali non aperto."));
+                throw ArchivioNonAperto(QStringLiteral("Database delle tabelle doganali non aperto."));
             localita_ = avvio.DbTabdog->openTable(QStringLiteral("LOCALITA"));
             localita_->setIndex(QStringLiteral("primaria"));
             tabellaAperta_ = true;
@@ -72,15 +72,14 @@ void GesLocalita::PopolaLocalita()
         Lista.Clear();
         return;
     }
-    QStringList righe =
-        RigheElenco([&](int limite) { return QueryGesLocalita(testo, limite); },
-                    [](const QueryElenco& q, const LeggiRiga& riga) {
-                        ricerche.SqlRicerca = q.sql;
-                        ricerche.ParametriRicerca = q.parametri;
-                        avvio.DbTabdog->readRows(q.sql, q.parametri, riga);
-                        return true;
-                    },
-                    [](const dao::TextRow& r) { return RigaGesLocalita(r); }, true, ricerche.RispostaElencoLungo);
+    QStringList righe = RigheElenco([&](int limite) { return QueryGesLocalita(testo, limite); },
+                                    [](const QueryElenco& q, const LeggiRiga& riga) {
+                                        ricerche.SqlRicerca = q.sql;
+                                        ricerche.ParametriRicerca = q.parametri;
+                                        avvio.DbTabdog->readRows(q.sql, q.parametri, riga);
+                                        return true;
+                                    },
+                                    CreaRigaGesLocalita(), true, ricerche.RispostaElencoLungo);
     RiempiLista(Lista, std::move(righe));
 }
 

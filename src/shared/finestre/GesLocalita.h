@@ -2,7 +2,7 @@
 // Locality lookup window: the Italian localities whose name lies between the typed text and the
 // text followed by "zzz", with postcode, region, province and dialling prefix; hands the name of
 // the locality chosen back in CodiceRicerca.
-#include "platform/dao/dao.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/finestre/FinestraElenco.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -40,7 +40,7 @@ private:
     void ApriLocalita();
     void LeggiScelta();
 
-    std::unique_ptr<dao::Recordset> localita_;
+    TabellaDati localita_;
     bool tabellaAperta_ = false;
     TastiFinestra tasti_; // no ring: F2 while the list has not the keys, Enter as in every list
 };

@@ -10,17 +10,6 @@
 
 namespace shared {
 
-namespace {
-
-dao::Error TabellaSconosciuta()
-{
-    return dao::Error(
-        dao::errNoSuchTable,
-        QStringLiteral("Il motore di database non è in grado di trovare la tabella '%1'.").arg(ricerche.NomeTabella));
-}
-
-} // namespace
-
 GesTab::GesTab() : FinestraElenco(QStringLiteral("GesTab")), tasti_(TastiFinestra(*this).proprie({TastoInvio()}))
 {
     setCaption(QStringLiteral("RICERCA TABELLA:  XXX"));
@@ -56,7 +45,7 @@ void GesTab::Form_Load()
     Azzera();
 
     try {
-        db_ = dao::defaultWorkspace().openDatabase(avvio.PercorsoTabdog);
+        db_ = ApriArchivioTabelle();
         ApriTabelle();
         if (!tabellaAperta_) {
             ricerche.RicercaCaricata = false;
@@ -98,7 +87,7 @@ void GesTab::ApriTabelle()
         const bool nota = TabellaCodiciNota(ricerche.NomeTabella);
         try {
             if (!nota)
-                throw TabellaSconosciuta();
+                throw TabellaCodiciSconosciuta(ricerche.NomeTabella);
             tabella_ = db_->openTable(ricerche.NomeTabella);
             tabellaAperta_ = true;
             return;
@@ -168,7 +157,7 @@ void GesTab::PopolaLista(const QString& testo, int modo, int lunghezzaMinima)
                 }
             }
         },
-        [&](const dao::TextRow& r) { return RigaGesTab(r, lc, ld, modo); }, false, ricerche.RispostaElencoLungo);
+        CreaRigaGesTab(lc, ld, modo), false, ricerche.RispostaElencoLungo);
     sqlAperta_ = false;
     RiempiLista(Lista, std::move(righe));
 }

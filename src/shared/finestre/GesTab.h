@@ -1,7 +1,7 @@
 #pragma once
 // Code-table lookup window: a search box (code or description) above the sorted list of the rows
 // of the table named by NomeTabella; hands the chosen code back through the lookup protocol.
-#include "platform/dao/dao.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/finestre/FinestraElenco.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -50,9 +50,9 @@ private:
     void Casella_GotFocus(int modo);
     void Casella_LostFocus(int modo);
 
-    std::shared_ptr<dao::Database> db_;
-    std::unique_ptr<dao::Recordset> tabella_;
-    std::unique_ptr<dao::Recordset> sql_;
+    ArchivioDati db_;
+    TabellaDati tabella_;
+    TabellaDati sql_;
     bool tabellaAperta_ = false;
     bool sqlAperta_ = false;
     TastiFinestra tasti_; // no ring: Enter chooses in the list, or is Tab in a box
