@@ -3,6 +3,7 @@
 #include "Schermo.h"
 
 #include "catalogue/RexTesta.h"
+#include "catalogue/Startup.h"
 #include "details/GesFatt.h"
 #include "details/GesNctsA.h"
 #include "details/frmSicur.h"
@@ -11,14 +12,20 @@
 #include "editor/FexTesta.h"
 #include "editor/FexTribu.h"
 #include "model/ModelloAperto.h"
+#include "platform/dao/dao.h"
 #include "printing/LavoroStampa.h"
 #include "printing/VediDoc.h"
+#include "shared/finestre/Fsalta.h"
+#include "shared/servizi/Scelte.h"
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
+#include "support/tempdir.h"
 #include "tables/GesCambi.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <algorithm>
 
 namespace {
@@ -141,6 +148,55 @@ TEST_F(Schermo, SelezioneCampiECambi)
     cambi.Show();
     schermo::SulloSchermo(cambi);
     cambi.Unload();
+}
+
+// The jump dialog at the screen's bottom-right corner: its frame is wide enough for the caption in
+// the title bar (the caption in bold, beside it the icon and the three buttons openbox draws), and
+// it lies wholly on the screen.
+TEST_F(Schermo, IlPosizionamentoMostraIlSuoTitolo)
+{
+    shared::scelte.SaltaSinistra = forms::Screen::Width() - 1665;
+    shared::scelte.SaltaAlto = forms::Screen::Height() - 525;
+    const auto misura = ft::ModalDriver(QStringLiteral("Fsalta"), [](forms::Form& f) {
+        schermo::SulloSchermo(f);
+        const QRect cornice = schermo::Cornice(f);
+        const int barra = f.widget()->windowHandle()->frameMargins().top();
+        QFont grassetto = QApplication::font();
+        grassetto.setBold(true);
+        EXPECT_GE(cornice.width(), QFontMetrics(grassetto).horizontalAdvance(f.Caption()) + 4 * barra)
+            << schermo::Testo(cornice);
+        // The frame as the window manager draws it, for people to look at.
+        const QString cartella = testsupport::buildDir() + QStringLiteral("/screenshots");
+        QDir().mkpath(cartella);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()
+                        ->grabWindow(0, cornice.x(), cornice.y(), cornice.width(), cornice.height())
+                        .save(cartella + QStringLiteral("/Fsalta.png")));
+        f.Unload();
+    });
+    shared::Fsalta salto;
+    salto.tFSmin = 1;
+    salto.tFSmax = 54;
+    salto.Show(forms::vbModal);
+    EXPECT_EQ(misura.runs(), 1);
+}
+
+// The first window of a run, sized before any frame was measured: once framed, its client area
+// is its design's, the outer size that of the frame drawn around it.
+TEST_F(Schermo, LaPrimaFinestraTieneLAreaDelDisegno)
+{
+    shared::AzzeraStatoProgramma();
+    dao::resetDefaultWorkspace();
+    shared::avvio.PercorsoIni = ditta.cartella() + QStringLiteral("SarvelEx.ini");
+    forms::setFrameEstimate(QMargins(4, 24, 4, 4)); // as before any window is framed
+    catalogue::Startup principale;
+    const QSize disegno = principale.widget()->size();
+    ASSERT_TRUE(principale.Load());
+    principale.Show();
+    schermo::SulloSchermo(principale);
+    EXPECT_EQ(principale.widget()->size(), disegno);
+    const QMargins cornice = principale.widget()->windowHandle()->frameMargins();
+    EXPECT_EQ(principale.widget()->frameGeometry().size(), disegno.grownBy(cornice));
+    principale.Unload();
 }
 
 } // namespace
