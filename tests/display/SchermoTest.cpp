@@ -15,17 +15,19 @@
 #include "platform/dao/dao.h"
 #include "printing/LavoroStampa.h"
 #include "printing/VediDoc.h"
+#include "search/CercaboM.h"
 #include "shared/finestre/Fsalta.h"
 #include "shared/servizi/Scelte.h"
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
-#include "support/tempdir.h"
 #include "tables/GesCambi.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QScrollBar>
+#include <QTableView>
 #include <algorithm>
 
 namespace {
@@ -151,8 +153,8 @@ TEST_F(Schermo, SelezioneCampiECambi)
 }
 
 // The jump dialog at the screen's bottom-right corner: its frame is wide enough for the caption in
-// the title bar (the caption in bold, beside it the icon and the three buttons openbox draws), and
-// it lies wholly on the screen.
+// the title bar (the caption in bold, beside it the icon and the three buttons openbox draws, with
+// their spacing and margins: five title bars' heights), and it lies wholly on the screen.
 TEST_F(Schermo, IlPosizionamentoMostraIlSuoTitolo)
 {
     shared::scelte.SaltaSinistra = forms::Screen::Width() - 1665;
@@ -163,14 +165,9 @@ TEST_F(Schermo, IlPosizionamentoMostraIlSuoTitolo)
         const int barra = f.widget()->windowHandle()->frameMargins().top();
         QFont grassetto = QApplication::font();
         grassetto.setBold(true);
-        EXPECT_GE(cornice.width(), QFontMetrics(grassetto).horizontalAdvance(f.Caption()) + 4 * barra)
+        EXPECT_GE(cornice.width(), QFontMetrics(grassetto).horizontalAdvance(f.Caption()) + 5 * barra)
             << schermo::Testo(cornice);
-        // The frame as the window manager draws it, for people to look at.
-        const QString cartella = testsupport::buildDir() + QStringLiteral("/screenshots");
-        QDir().mkpath(cartella);
-        EXPECT_TRUE(QGuiApplication::primaryScreen()
-                        ->grabWindow(0, cornice.x(), cornice.y(), cornice.width(), cornice.height())
-                        .save(cartella + QStringLiteral("/Fsalta.png")));
+        schermo::Foto(f, QStringLiteral("Fsalta"));
         f.Unload();
     });
     shared::Fsalta salto;
@@ -197,6 +194,26 @@ TEST_F(Schermo, LaPrimaFinestraTieneLAreaDelDisegno)
     const QMargins cornice = principale.widget()->windowHandle()->frameMargins();
     EXPECT_EQ(principale.widget()->frameGeometry().size(), disegno.grownBy(cornice));
     principale.Unload();
+}
+
+// The declaration search's results scrolled right: BOLLA stays, and the first column shown right
+// of it starts at its edge (whole columns, none half under it).
+TEST_F(Schermo, LaRicercaScorreAColonneIntere)
+{
+    search::CercaboM f;
+    f.Show();
+    schermo::Cornice(f);
+    ft::click(f.CmdR[2]);
+    forms::DoEvents();
+    ASSERT_GT(f.GridRic.Rows(), 2) << "the demo declarations found";
+    QTableView* t = f.GridRic.table();
+    t->horizontalScrollBar()->setValue(3);
+    forms::DoEvents();
+    const int prima = f.GridRic.LeftCol();
+    EXPECT_GT(prima, 1);
+    EXPECT_EQ(t->columnViewportPosition(prima), t->columnWidth(0));
+    schermo::Foto(f, QStringLiteral("CercaboMDestra"));
+    f.Unload();
 }
 
 } // namespace

@@ -214,7 +214,7 @@ int titleBarWidth(const QString& caption, const QMargins& frame)
     const int bar = frame.top() > frame.bottom() ? frame.top() - frame.bottom() : 20;
     QFont font = QApplication::font();
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(caption) + 4 * bar + 2 * (2 * frame.left() + 4);
+    return QFontMetrics(font).horizontalAdvance(caption) + 4 * (bar + bar / 4) + 2 * (2 * frame.left() + bar / 2);
 }
 
 namespace {
@@ -240,11 +240,16 @@ void Form::fitToFrame()
     if (frame == d_->frameUsed)
         return;
     const QSize outer = d_->window->size().grownBy(d_->frameUsed);
+    const QMargins expected = d_->frameUsed;
     d_->frameUsed = frame;
-    if (d_->outerSet)
+    if (d_->outerSet) {
         sizeClient(outer.shrunkBy(frame));
-    else if (borderStyle_ == vbFixedDialog)
-        sizeClient(QSize(d_->widthAsked, d_->window->height())); // the room for the caption, in this frame
+    } else {
+        d_->outerExpected = outer;
+        d_->frameExpected = expected;
+        if (borderStyle_ == vbFixedDialog)
+            sizeClient(QSize(d_->widthAsked, d_->window->height())); // the room for the caption, in this frame
+    }
     // A window grown by its frame still lies wholly on the screen.
     if (d_->window->isVisible())
         placeOnOwnerScreen(nullptr);
@@ -340,15 +345,23 @@ void Form::Move(int left, int top, int width, int height)
         // around it; once loaded, a size is the outer one and the frame takes its room from it.
         const QMargins around = loaded_ || loading_ ? frame : QMargins();
         QSize client = w->size();
+        // The outer size of the design in the frame expected, read before the window was framed:
+        // the design's client area again.
+        const bool expectedWidth = width >= 0 && !around.isNull() && twipsToPixelsX(width) == d_->outerExpected.width();
+        const bool expectedHeight =
+            height >= 0 && !around.isNull() && twipsToPixelsY(height) == d_->outerExpected.height();
         if (width >= 0) {
-            client.setWidth(std::max(1, twipsToPixelsX(width)) - around.left() - around.right());
+            const QMargins m = expectedWidth ? d_->frameExpected : around;
+            client.setWidth(std::max(1, twipsToPixelsX(width)) - m.left() - m.right());
             d_->widthAsked = client.width();
         }
-        if (height >= 0)
-            client.setHeight(std::max(1, twipsToPixelsY(height)) - around.top() - around.bottom());
+        if (height >= 0) {
+            const QMargins m = expectedHeight ? d_->frameExpected : around;
+            client.setHeight(std::max(1, twipsToPixelsY(height)) - m.top() - m.bottom());
+        }
         d_->sized = true;
         d_->frameUsed = frame;
-        d_->outerSet = loaded_ || loading_;
+        d_->outerSet = (loaded_ || loading_) && !((width < 0 || expectedWidth) && (height < 0 || expectedHeight));
         sizeClient(client);
     }
 }
