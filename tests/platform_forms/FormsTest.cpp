@@ -684,12 +684,13 @@ TEST(FormsGeometry, AFixedDialogIsWidenedJustEnoughForItsCaption)
         int bordo;
         QMargins cornice;
         QString titolo;
+        int disegno;   // twips
         int larghezza; // outer pixels expected
     } casi[] = {
-        {"fixed dialog, caption too long", vbFixedDialog, QMargins(1, 20, 1, 1), lungo, serve},
-        {"fixed dialog, short caption", vbFixedDialog, QMargins(1, 20, 1, 1), "X", 111 + 2},
-        {"fixed single", vbFixedSingle, QMargins(1, 20, 1, 1), lungo, 111 + 2},
-        {"no title bar drawn", vbFixedDialog, QMargins(), lungo, 111},
+        {"fixed dialog, caption too long", vbFixedDialog, QMargins(1, 20, 1, 1), lungo, 1665, serve},
+        {"fixed dialog, caption that fits", vbFixedDialog, QMargins(1, 20, 1, 1), lungo, 6000, 400 + 2},
+        {"fixed single", vbFixedSingle, QMargins(1, 20, 1, 1), lungo, 1665, 111 + 2},
+        {"no title bar drawn", vbFixedDialog, QMargins(), lungo, 1665, 111},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -697,7 +698,7 @@ TEST(FormsGeometry, AFixedDialogIsWidenedJustEnoughForItsCaption)
         Prova f;
         f.setCaption(c.titolo);
         f.setBorderStyle(c.bordo);
-        f.Move(0, 0, 1665, 525);
+        f.Move(0, 0, c.disegno, 525);
         const bool allargata = c.larghezza == serve;
         if (allargata) {
             EXPECT_GE(f.Width(), serve * tx);
@@ -709,7 +710,7 @@ TEST(FormsGeometry, AFixedDialogIsWidenedJustEnoughForItsCaption)
         // A caption set after the size, as the windows do in Form_Load.
         Prova dopo;
         dopo.setBorderStyle(c.bordo);
-        dopo.Move(0, 0, 1665, 525);
+        dopo.Move(0, 0, c.disegno, 525);
         ASSERT_TRUE(dopo.Load());
         dopo.setCaption(c.titolo);
         EXPECT_EQ(dopo.Width(), f.Width());
