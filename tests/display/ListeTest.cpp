@@ -2,6 +2,8 @@
 // drawn over the controls it covers, so what the user sees is what takes the keys.
 #include "Schermo.h"
 
+#include "platform/printer/printers.h"
+#include "printing/Stampanti.h"
 #include "search/CercaboM.h"
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
@@ -73,6 +75,26 @@ TEST_F(Liste, LElencoDeiRegistri)
     ASSERT_TRUE(f.Picture1.Visible());
     InPrimoPiano(f.Picture1);
     f.Unload();
+}
+
+// The printer pairing: the font panel, shown on a double click of a line's font, over the line
+// controls it lies on.
+TEST_F(Liste, IlPannelloDeiFont)
+{
+    printer::FixedPrinters stampanti{{{"STAMPANTE AD AGHI", "aghi"}, {"Laser Ufficio", "laser_ufficio"}},
+                                     QStringLiteral("Laser Ufficio")};
+    int mostrata = 0;
+    forms::test::ModalWindow<printing::Stampanti> finestra("Stampanti", [&](printing::Stampanti& f) {
+        ++mostrata;
+        schermo::Cornice(f);
+        forms::test::dblClick(f.lbFont[2]);
+        forms::DoEvents();
+        ASSERT_TRUE(f.Picture1.Visible());
+        InPrimoPiano(f.Picture1);
+        f.Unload();
+    });
+    printing::MostraStampanti();
+    EXPECT_EQ(mostrata, 1);
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 // window manager has framed it, and the check that it lies wholly on the screen.
 #include "platform/forms/forms.h"
 #include "support/ciclo.h"
+#include "support/tempdir.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -60,6 +63,18 @@ inline void SulloSchermo(const forms::Form& f)
                                                               << Testo(controllo->geometry()) << " in " << Testo(area);
         }
     }
+}
+
+// The window as the screen shows it, frame included, saved as build/screenshots/NAME.png for
+// people to look at.
+inline void Foto(const forms::Form& f, const QString& nome)
+{
+    const QRect cornice = Cornice(f);
+    const QString cartella = testsupport::buildDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(cartella);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()
+                    ->grabWindow(0, cornice.x(), cornice.y(), cornice.width(), cornice.height())
+                    .save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png")));
 }
 
 } // namespace schermo

@@ -3,6 +3,7 @@
 #include "Schermo.h"
 
 #include "catalogue/RexTesta.h"
+#include "catalogue/Startup.h"
 #include "details/GesFatt.h"
 #include "details/GesNctsA.h"
 #include "details/frmSicur.h"
@@ -11,14 +12,22 @@
 #include "editor/FexTesta.h"
 #include "editor/FexTribu.h"
 #include "model/ModelloAperto.h"
+#include "platform/dao/dao.h"
 #include "printing/LavoroStampa.h"
 #include "printing/VediDoc.h"
+#include "search/CercaboM.h"
+#include "shared/finestre/Fsalta.h"
+#include "shared/servizi/Scelte.h"
 #include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 #include "tables/GesCambi.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QTableView>
 #include <algorithm>
 
 namespace {
@@ -141,6 +150,70 @@ TEST_F(Schermo, SelezioneCampiECambi)
     cambi.Show();
     schermo::SulloSchermo(cambi);
     cambi.Unload();
+}
+
+// The jump dialog at the screen's bottom-right corner: its frame is wide enough for the caption in
+// the title bar (the caption in bold, beside it the icon and the three buttons openbox draws, with
+// their spacing and margins: five title bars' heights), and it lies wholly on the screen.
+TEST_F(Schermo, IlPosizionamentoMostraIlSuoTitolo)
+{
+    shared::scelte.SaltaSinistra = forms::Screen::Width() - 1665;
+    shared::scelte.SaltaAlto = forms::Screen::Height() - 525;
+    const auto misura = ft::ModalDriver(QStringLiteral("Fsalta"), [](forms::Form& f) {
+        schermo::SulloSchermo(f);
+        const QRect cornice = schermo::Cornice(f);
+        const int barra = f.widget()->windowHandle()->frameMargins().top();
+        QFont grassetto = QApplication::font();
+        grassetto.setBold(true);
+        EXPECT_GE(cornice.width(), QFontMetrics(grassetto).horizontalAdvance(f.Caption()) + 5 * barra)
+            << schermo::Testo(cornice);
+        schermo::Foto(f, QStringLiteral("Fsalta"));
+        f.Unload();
+    });
+    shared::Fsalta salto;
+    salto.tFSmin = 1;
+    salto.tFSmax = 54;
+    salto.Show(forms::vbModal);
+    EXPECT_EQ(misura.runs(), 1);
+}
+
+// The first window of a run, sized before any frame was measured: once framed, its client area
+// is its design's, the outer size that of the frame drawn around it.
+TEST_F(Schermo, LaPrimaFinestraTieneLAreaDelDisegno)
+{
+    shared::AzzeraStatoProgramma();
+    dao::resetDefaultWorkspace();
+    shared::avvio.PercorsoIni = ditta.cartella() + QStringLiteral("SarvelEx.ini");
+    forms::setFrameEstimate(QMargins(4, 24, 4, 4)); // as before any window is framed
+    catalogue::Startup principale;
+    const QSize disegno = principale.widget()->size();
+    ASSERT_TRUE(principale.Load());
+    principale.Show();
+    schermo::SulloSchermo(principale);
+    EXPECT_EQ(principale.widget()->size(), disegno);
+    const QMargins cornice = principale.widget()->windowHandle()->frameMargins();
+    EXPECT_EQ(principale.widget()->frameGeometry().size(), disegno.grownBy(cornice));
+    principale.Unload();
+}
+
+// The declaration search's results scrolled right: BOLLA stays, and the first column shown right
+// of it starts at its edge (whole columns, none half under it).
+TEST_F(Schermo, LaRicercaScorreAColonneIntere)
+{
+    search::CercaboM f;
+    f.Show();
+    schermo::Cornice(f);
+    ft::click(f.CmdR[2]);
+    forms::DoEvents();
+    ASSERT_GT(f.GridRic.Rows(), 2) << "the demo declarations found";
+    QTableView* t = f.GridRic.table();
+    t->horizontalScrollBar()->setValue(3);
+    forms::DoEvents();
+    const int prima = f.GridRic.LeftCol();
+    EXPECT_GT(prima, 1);
+    EXPECT_EQ(t->columnViewportPosition(prima), t->columnWidth(0));
+    schermo::Foto(f, QStringLiteral("CercaboMDestra"));
+    f.Unload();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace forms;
 
@@ -110,6 +111,66 @@ TEST(FlexGridFixedColumns, RowsScrollTogetherAndACellIsNeverLeftUnderTheFixedCol
     DoEvents();
     EXPECT_GE(t->columnViewportPosition(1), fisse->width() - 1);
     EXPECT_EQ(g.Col(), 1);
+}
+
+TEST(FlexGridFixedColumns, TheOtherColumnsScrollByWholeColumnsFromTheFixedEdge)
+{
+    Elenco f(1);
+    f.Show();
+    auto& g = f.g;
+    QTableView* t = g.table();
+    const int bordo = t->columnWidth(0);
+    const int larghezza = t->viewport()->width();
+    // The first column shown right of the fixed part: it starts at its edge, every column between
+    // is wholly under it, and a click just right of the edge finds it.
+    const auto primaMostrata = [&] {
+        int prima = -1;
+        for (int c = 1; c < g.Cols(); ++c) {
+            if (prima < 0 && t->columnViewportPosition(c) == bordo) {
+                prima = c;
+            } else if (prima < 0) {
+                EXPECT_LE(t->columnViewportPosition(c) + t->columnWidth(c), bordo) << "column " << c;
+            }
+        }
+        EXPECT_GT(prima, 0) << "a column starts at the fixed part's edge";
+        if (prima > 0) {
+            EXPECT_EQ(f.colonnaDa(float(g.ColPos(0) + g.ColWidth(0) + 100)), prima);
+        }
+        return prima;
+    };
+    ASSERT_GT(f.orizzontale()->maximum(), 0);
+    for (int passo = 0; passo <= f.orizzontale()->maximum(); ++passo) {
+        SCOPED_TRACE(passo);
+        f.orizzontale()->setValue(passo);
+        DoEvents();
+        EXPECT_EQ(primaMostrata(), 1 + passo) << "one step, one column";
+    }
+    EXPECT_LE(t->columnViewportPosition(7) + t->columnWidth(7), larghezza) << "the last column shows whole at the end";
+
+    // The current cell moved right and back, column by column: each comes into view whole.
+    f.orizzontale()->setValue(0);
+    std::vector<int> strada{1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1};
+    for (int c : strada) {
+        SCOPED_TRACE(c);
+        t->setCurrentIndex(t->model()->index(3, c));
+        DoEvents();
+        primaMostrata();
+        EXPECT_GE(t->columnViewportPosition(c), bordo);
+        EXPECT_LE(t->columnViewportPosition(c) + t->columnWidth(c), larghezza);
+        EXPECT_EQ(g.Col(), c);
+    }
+
+    // LeftCol: read and set by the program.
+    g.setLeftCol(4);
+    DoEvents();
+    EXPECT_EQ(g.LeftCol(), 4);
+    EXPECT_EQ(primaMostrata(), 4);
+    g.setTopRow(20);
+    DoEvents();
+    EXPECT_EQ(g.LeftCol(), 4) << "the rows scroll alone";
+    g.setLeftCol(1);
+    DoEvents();
+    EXPECT_EQ(primaMostrata(), 1);
 }
 
 TEST(FlexGridFixedColumns, AGridWithoutFixedColumnsScrollsWhole)

@@ -14,6 +14,7 @@
 #include <QMoveEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QImage>
@@ -632,6 +633,87 @@ TEST(FormsGeometry, TheClientAreaIsSizedAgainForTheFrameDrawn)
         EXPECT_EQ(f.Height(), 3000);
         EXPECT_EQ(f.Left(), 1500);
         EXPECT_EQ(f.Top(), 750);
+    }
+}
+
+TEST(FormsGeometry, ADesignSizeKeepsItsClientAreaWhateverFrameIsDrawn)
+{
+    const int tx = Screen::TwipsPerPixelX();
+    const int ty = Screen::TwipsPerPixelY();
+    // The frame drawn thinner than the one expected (the first window of a run), and thicker.
+    for (const QMargins& disegnata : {QMargins(1, 20, 1, 1), QMargins(2, 34, 2, 2)}) {
+        SCOPED_TRACE(disegnata.top());
+        const CorniceStimata stima(QMargins(4, 24, 4, 4));
+        Prova f;
+        f.setBorderStyle(vbFixedSingle);
+        const QSize cliente = f.widget()->size();
+        ASSERT_TRUE(f.Load());
+        // Placed against the bottom-right corner by its outer size, with no size of its own.
+        f.Move(Screen::Width() - f.Width(), Screen::Height() - f.Height());
+        f.Show();
+        setFrameEstimate(disegnata);
+        QMoveEvent mossa(f.widget()->pos(), f.widget()->pos());
+        QApplication::sendEvent(f.widget(), &mossa);
+        EXPECT_EQ(f.widget()->size(), cliente) << "the design's client area";
+        EXPECT_EQ(f.Width(), (cliente.width() + disegnata.left() + disegnata.right()) * tx);
+        EXPECT_EQ(f.Height(), (cliente.height() + disegnata.top() + disegnata.bottom()) * ty);
+        // Still wholly on the screen.
+        const QRect schermo = f.widget()->screen()->availableGeometry();
+        EXPECT_LE(f.widget()->pos().y() + cliente.height() + disegnata.top() + disegnata.bottom(),
+                  schermo.bottom() + 1);
+        EXPECT_LE(f.widget()->pos().x() + cliente.width() + disegnata.left() + disegnata.right(), schermo.right() + 1);
+        // The outer size read before the frame was drawn, set again (a window restoring its size
+        // after showing another panel): the design's client area again; another size is outer.
+        f.Move(0, 0, (cliente.width() + 8) * tx, (cliente.height() + 28) * ty);
+        EXPECT_EQ(f.widget()->size(), cliente);
+        f.setHeight(3000);
+        EXPECT_EQ(f.widget()->height(), 200 - disegnata.top() - disegnata.bottom());
+    }
+}
+
+TEST(FormsGeometry, AFixedDialogIsWidenedJustEnoughForItsCaption)
+{
+    const int tx = Screen::TwipsPerPixelX();
+    QFont grassetto = QApplication::font();
+    grassetto.setBold(true);
+    const QString lungo = QStringLiteral("POSIZIONAMENTO");
+    // At least the caption and the icon and three buttons of the 19-px title bar; a margin more.
+    const int serve = QFontMetrics(grassetto).horizontalAdvance(lungo) + 4 * 19;
+    struct Caso {
+        const char* nome;
+        int bordo;
+        QMargins cornice;
+        QString titolo;
+        int disegno;   // twips
+        int larghezza; // outer pixels expected
+    } casi[] = {
+        {"fixed dialog, caption too long", vbFixedDialog, QMargins(1, 20, 1, 1), lungo, 1665, serve},
+        {"fixed dialog, caption that fits", vbFixedDialog, QMargins(1, 20, 1, 1), lungo, 6000, 400 + 2},
+        {"fixed single", vbFixedSingle, QMargins(1, 20, 1, 1), lungo, 1665, 111 + 2},
+        {"no title bar drawn", vbFixedDialog, QMargins(), lungo, 1665, 111},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const CorniceStimata stima(c.cornice);
+        Prova f;
+        f.setCaption(c.titolo);
+        f.setBorderStyle(c.bordo);
+        f.Move(0, 0, c.disegno, 525);
+        const bool allargata = c.larghezza == serve;
+        if (allargata) {
+            EXPECT_GE(f.Width(), serve * tx);
+            EXPECT_LE(f.Width(), (serve + 2 * 19) * tx) << "just enough";
+        } else {
+            EXPECT_EQ(f.Width(), c.larghezza * tx);
+        }
+        EXPECT_EQ(f.ScaleWidth(), f.Width() - (c.cornice.left() + c.cornice.right()) * tx);
+        // A caption set after the size, as the windows do in Form_Load.
+        Prova dopo;
+        dopo.setBorderStyle(c.bordo);
+        dopo.Move(0, 0, c.disegno, 525);
+        ASSERT_TRUE(dopo.Load());
+        dopo.setCaption(c.titolo);
+        EXPECT_EQ(dopo.Width(), f.Width());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -213,11 +214,14 @@ public:
 
 // The grid's view. Its fixed columns are drawn a second time by a view of the same cells laid over
 // its left edge, which stays while the other columns scroll right under it (as the heading stays
-// while the rows scroll up).
+// while the rows scroll up). The other columns scroll by whole columns: the first one shown
+// (LeftCol) starts at the fixed part's right edge, those between are out of sight under it. The
+// horizontal scroll bar counts columns.
 class FlexView : public QTableView {
 public:
     explicit FlexView(QWidget* parent) : QTableView(parent), fixed_(new QTableView(this))
     {
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
         setItemDelegate(new CondensedCells(this));
         fixed_->setItemDelegate(new CondensedCells(fixed_));
         fixed_->setObjectName(QStringLiteral("fixedColumns"));
@@ -259,11 +263,25 @@ public:
     {
         fixedCols_ = n;
         follow();
+        updateGeometries();
     }
 
     // The width the fixed columns take at the left of the cells (0 when they are not laid over).
     int fixedWidth() const { return fixed_->isHidden() ? 0 : fixed_->width(); }
     QTableView* fixedView() const { return fixed_; }
+
+    // The first column shown right of the fixed ones, and the scroll that shows it there.
+    int leftColumn() const
+    {
+        const std::vector<int> s = scrolling();
+        return s.empty() ? fixedCols_ : s[size_t(std::clamp(horizontalScrollBar()->value(), 0, int(s.size()) - 1))];
+    }
+    void setLeftColumn(int col)
+    {
+        const std::vector<int> s = scrolling();
+        const auto at = std::lower_bound(s.begin(), s.end(), col);
+        horizontalScrollBar()->setValue(int(std::min(at, s.end() - 1) - s.begin()));
+    }
 
     // Rows hidden and heading shown as the grid's.
     void followRows()
@@ -288,19 +306,17 @@ public:
 
     void scrollTo(const QModelIndex& index, ScrollHint hint) override
     {
+        // The rows as the view scrolls them; the columns by whole columns.
         QScrollBar* across = horizontalScrollBar();
-        if (index.column() < fixedCols_ && fixedWidth() > 0) {
-            // A fixed cell is in view whatever the columns scrolled: only the rows move.
+        {
+            const QSignalBlocker quiet(across);
             const int keep = across->value();
             QTableView::scrollTo(index, hint);
             across->setValue(keep);
-            return;
         }
-        QTableView::scrollTo(index, hint);
-        // Not under the fixed columns.
-        while (fixedWidth() > 0 && across->value() > across->minimum() &&
-               columnViewportPosition(index.column()) < fixedWidth())
-            across->setValue(across->value() - std::max(1, across->singleStep()));
+        if (index.isValid() && index.column() >= fixedCols_)
+            bringIntoView(index.column());
+        showLeftColumn();
     }
 
 protected:
@@ -311,8 +327,34 @@ protected:
     }
     void updateGeometries() override
     {
-        QTableView::updateGeometries();
+        QScrollBar* across = horizontalScrollBar();
+        {
+            const QSignalBlocker quiet(across);
+            const int keep = across->value();
+            QTableView::updateGeometries();
+            // One step a column, up to the first column that shows the last ones whole.
+            const std::vector<int> s = scrolling();
+            const int room = viewport()->width() - fixedPart();
+            int fitting = 0;
+            for (int width = 0, i = int(s.size()) - 1; i >= 0; --i, ++fitting) {
+                width += columnWidth(s[size_t(i)]);
+                if (width > room)
+                    break;
+            }
+            across->setRange(0, std::max(0, int(s.size()) - std::max(1, fitting)));
+            across->setPageStep(std::max(1, fitting));
+            across->setSingleStep(1);
+            across->setValue(keep);
+        }
+        showLeftColumn();
         place();
+    }
+    void scrollContentsBy(int dx, int dy) override
+    {
+        if (dy != 0)
+            QTableView::scrollContentsBy(0, dy);
+        Q_UNUSED(dx);
+        showLeftColumn();
     }
     // The cells' area changes without the grid's size (a scroll bar comes or goes).
     bool viewportEvent(QEvent* e) override
@@ -324,6 +366,56 @@ protected:
     }
 
 private:
+    // The columns that scroll, shown ones only, left to right.
+    std::vector<int> scrolling() const
+    {
+        std::vector<int> s;
+        for (int c = fixedCols_; model() && c < model()->columnCount(); ++c)
+            if (!isColumnHidden(c) && columnWidth(c) > 0)
+                s.push_back(c);
+        return s;
+    }
+    // The width of the fixed columns, laid over or not.
+    int fixedPart() const
+    {
+        int width = 0;
+        for (int c = 0; model() && c < std::min(fixedCols_, model()->columnCount()); ++c)
+            if (!isColumnHidden(c))
+                width += columnWidth(c);
+        return width;
+    }
+    // The column scrolled in whole: as the first shown when it is left of it, else as the last.
+    void bringIntoView(int col)
+    {
+        const std::vector<int> s = scrolling();
+        const auto at = std::find(s.begin(), s.end(), col);
+        if (at == s.end())
+            return;
+        const int wanted = int(at - s.begin());
+        int first = std::min(horizontalScrollBar()->value(), wanted);
+        const int room = viewport()->width() - fixedPart();
+        int width = 0;
+        for (int i = first; i <= wanted; ++i)
+            width += columnWidth(s[size_t(i)]);
+        while (first < wanted && width > room)
+            width -= columnWidth(s[size_t(first++)]);
+        horizontalScrollBar()->setValue(first);
+    }
+    // The cells moved so that the first scrolled column shown starts at the fixed part's edge.
+    void showLeftColumn()
+    {
+        const std::vector<int> s = scrolling();
+        int offset = 0;
+        if (!s.empty()) {
+            const int first = s[size_t(std::clamp(horizontalScrollBar()->value(), 0, int(s.size()) - 1))];
+            offset = horizontalHeader()->sectionPosition(first) - horizontalHeader()->sectionPosition(s.front());
+        }
+        if (horizontalHeader()->offset() != offset) {
+            horizontalHeader()->setOffset(offset);
+            viewport()->update();
+        }
+    }
+
     void followColumn(int col)
     {
         if (!model() || col < 0 || col >= model()->columnCount())
@@ -337,10 +429,7 @@ private:
 
     void place()
     {
-        int width = 0;
-        for (int c = 0; model() && c < std::min(fixedCols_, model()->columnCount()); ++c)
-            if (!isColumnHidden(c))
-                width += columnWidth(c);
+        const int width = fixedPart();
         if (width <= 0 || !model()) {
             fixed_->hide();
             return;
@@ -585,6 +674,15 @@ void MSFlexGrid::setTopRow(int row)
         table()->doItemsLayout(); // rows just added are laid out before the scroll
         table()->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
     }
+}
+
+int MSFlexGrid::LeftCol() const { return static_cast<const FlexView*>(table())->leftColumn(); }
+
+void MSFlexGrid::setLeftCol(int col)
+{
+    if (col < 0 || col >= Cols())
+        throw std::out_of_range("valore della proprietà non valido");
+    static_cast<FlexView*>(table())->setLeftColumn(col);
 }
 
 void MSFlexGrid::setSelectionMode(int mode) { selectionMode_ = mode; }

@@ -48,6 +48,10 @@ public:
     void setColSel(int col);
     int TopRow() const;
     void setTopRow(int row);
+    // The first column shown right of the fixed ones: the columns scroll by whole columns, those
+    // between the fixed ones and LeftCol are out of sight.
+    int LeftCol() const;
+    void setLeftCol(int col);
     int SelectionMode() const { return selectionMode_; }
     void setSelectionMode(int mode);
 

@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -121,12 +122,19 @@ QWidget* Form::widget() const { return d_->window; }
 QWidget* Form::canvas() const { return d_->canvas; }
 
 QString Form::Caption() const { return d_->window->windowTitle(); }
-void Form::setCaption(const QString& caption) { d_->window->setWindowTitle(caption); }
+void Form::setCaption(const QString& caption)
+{
+    d_->window->setWindowTitle(caption);
+    if (d_->sized)
+        sizeClient(QSize(d_->widthAsked, d_->window->height())); // the room for the caption
+}
 
 void Form::setBorderStyle(int style)
 {
     borderStyle_ = style;
     applyFlags();
+    if (d_->sized && borderStyle_ == vbFixedDialog)
+        sizeClient(QSize(d_->widthAsked, d_->window->height())); // the room for the caption
 }
 void Form::setControlBox(bool on)
 {
@@ -201,6 +209,29 @@ QMargins Form::frameMargins() const
     return frameEstimate(tool);
 }
 
+int titleBarWidth(const QString& caption, const QMargins& frame)
+{
+    const int bar = frame.top() > frame.bottom() ? frame.top() - frame.bottom() : 20;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + 4 * (bar + bar / 4) + 2 * (2 * frame.left() + bar / 2);
+}
+
+namespace {
+// The outer width (pixels) a fixed dialog needs to show its caption whole; 0 for other windows, and
+// where no title bar is drawn.
+int captionRoom(const Form& f)
+{
+    const QMargins frame = f.frameMargins();
+    if (f.BorderStyle() != vbFixedDialog || frame.top() <= frame.bottom() || f.Caption().isEmpty())
+        return 0;
+    return titleBarWidth(f.Caption(), frame);
+}
+} // namespace
+
+// Once framed by the window manager: a design size keeps its client area, the outer size follows
+// the frame; a size set once loaded keeps its outer size, the client area sized again. Either way
+// the window is moved wholly onto the screen again.
 void Form::fitToFrame()
 {
     if (!d_->sized)
@@ -209,15 +240,29 @@ void Form::fitToFrame()
     if (frame == d_->frameUsed)
         return;
     const QSize outer = d_->window->size().grownBy(d_->frameUsed);
+    const QMargins expected = d_->frameUsed;
     d_->frameUsed = frame;
-    // A design size keeps its client area; a size set once loaded keeps its outer size.
-    if (loaded_ || loading_)
+    if (d_->outerSet) {
         sizeClient(outer.shrunkBy(frame));
+    } else {
+        d_->outerExpected = outer;
+        d_->frameExpected = expected;
+        if (borderStyle_ == vbFixedDialog)
+            sizeClient(QSize(d_->widthAsked, d_->window->height())); // the room for the caption, in this frame
+    }
+    // A window grown by its frame still lies wholly on the screen.
+    if (d_->window->isVisible())
+        placeOnOwnerScreen(nullptr);
 }
 
 void Form::sizeClient(QSize client)
 {
     auto* w = d_->window;
+    if (client.width() < 0)
+        client.setWidth(w->width());
+    // A fixed dialog is widened just enough to show its caption.
+    const QMargins frame = frameMargins();
+    client.setWidth(std::max(client.width(), captionRoom(*this) - frame.left() - frame.right()));
     client = client.expandedTo(QSize(1, 1));
     const bool fixed = borderStyle_ != vbSizable && borderStyle_ != vbSizableToolWindow;
     if (fixed)
@@ -300,12 +345,23 @@ void Form::Move(int left, int top, int width, int height)
         // around it; once loaded, a size is the outer one and the frame takes its room from it.
         const QMargins around = loaded_ || loading_ ? frame : QMargins();
         QSize client = w->size();
-        if (width >= 0)
-            client.setWidth(std::max(1, twipsToPixelsX(width)) - around.left() - around.right());
-        if (height >= 0)
-            client.setHeight(std::max(1, twipsToPixelsY(height)) - around.top() - around.bottom());
+        // The outer size of the design in the frame expected, read before the window was framed:
+        // the design's client area again.
+        const bool expectedWidth = width >= 0 && !around.isNull() && twipsToPixelsX(width) == d_->outerExpected.width();
+        const bool expectedHeight =
+            height >= 0 && !around.isNull() && twipsToPixelsY(height) == d_->outerExpected.height();
+        if (width >= 0) {
+            const QMargins m = expectedWidth ? d_->frameExpected : around;
+            client.setWidth(std::max(1, twipsToPixelsX(width)) - m.left() - m.right());
+            d_->widthAsked = client.width();
+        }
+        if (height >= 0) {
+            const QMargins m = expectedHeight ? d_->frameExpected : around;
+            client.setHeight(std::max(1, twipsToPixelsY(height)) - m.top() - m.bottom());
+        }
         d_->sized = true;
         d_->frameUsed = frame;
+        d_->outerSet = (loaded_ || loading_) && !((width < 0 || expectedWidth) && (height < 0 || expectedHeight));
         sizeClient(client);
     }
 }

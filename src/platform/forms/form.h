@@ -168,7 +168,8 @@ private:
     void moveFocusNow(Control* to);
     void placeOnOwnerScreen(const Form* owner);
     // Once the window manager has framed the window with a frame other than the one its client
-    // area was sized for: the client area sized again, so that the outer size stays as set.
+    // area was sized for: a size set once loaded keeps its outer size (the client area sized
+    // again), a design size its client area; then the window is placed wholly on screen again.
     void fitToFrame();
     // Sizes the top-level widget to this client size (fixed or not, as the border style says).
     void sizeClient(QSize client);

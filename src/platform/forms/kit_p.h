@@ -107,6 +107,17 @@ struct Form::Impl {
     // The frame the client area was sized for by the last Move with a size (none before).
     bool sized = false;
     QMargins frameUsed;
+    // The last size was set once the window was loaded: the outer size is the one to keep when
+    // the frame drawn differs from the one expected (else the design's client area is).
+    bool outerSet = false;
+    // A design size refitted to the frame drawn: the outer size it had in the frame expected, and
+    // that frame. The window's code may have read that size before the window was framed; set
+    // again, it stands for the same client area.
+    QSize outerExpected;
+    QMargins frameExpected;
+    // The client width the last Move with a width asked for, before a fixed dialog was widened
+    // for its caption (-1: none asked).
+    int widthAsked = -1;
 };
 
 // Windows key code of a Qt key (0 when unknown), and back.
@@ -154,6 +165,12 @@ void eraseBack(Edit* edit)
 // just enough to show it whole (at most to half its width). Labels, status panels and grid cells
 // draw a text too wide for them this way.
 QFont condensedToFit(const QFont& font, const QString& text, int width);
+
+// The width (pixels) a title bar needs to show `caption` whole in the window manager's font, with
+// this frame around the window: the caption in the application's font in bold, beside it the
+// window's icon and three buttons, each as wide as the bar is high and a little space (some window
+// managers draw them whatever the window asks for), and a margin at each end.
+int titleBarWidth(const QString& caption, const QMargins& frame);
 
 // Windows font name to the installed family.
 QString familyOf(const QString& windowsName);

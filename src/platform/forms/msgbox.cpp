@@ -1,4 +1,6 @@
 #include "platform/forms/msgbox.h"
+
+#include "platform/forms/kit_p.h"
 #include "platform/os/traccia.h"
 
 #include <QApplication>
@@ -68,7 +70,7 @@ int showReal(const ShownBox& box)
         mb.setEscapeButton(escapeAnswer);
     // Wide enough for its whole title on the title bar (the desktop would cut it short).
     if (auto* grid = qobject_cast<QGridLayout*>(mb.layout())) {
-        const int title = QFontMetrics(QApplication::font()).horizontalAdvance(box.title) * 5 / 4 + 120;
+        const int title = titleBarWidth(box.title, frameEstimate());
         grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
