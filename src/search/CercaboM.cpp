@@ -915,7 +915,10 @@ bool CercaboM::ContaPasso()
         t.start();
         const bool finito = conteggio_->Passo(*shared::avvio.DbDogana, chiaviPasso_);
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * PassoMs / std::max(ms, 1.0)), 1000, 200000);
+        // The next step sized on this one, at most twice as many keys: a fast range of keys
+        // (pages in cache, few matches) says little of the next one.
+        chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * std::min(2.0, PassoMs / std::max(ms, 0.5))),
+                                          ChiaviPrimoPasso, 200000);
         if (!finito)
             return false;
     } catch (const dao::Error& e) {

@@ -613,6 +613,8 @@ const char* const kIndici[][2] = {
     {"BollaEsito.EsitoChiave", "BollaEsito(BolEdiEsitoNum, BolBaseRif)"},
     {"BollaEsito.SvincoloChiave", "BollaEsito(BolEdiSvincoloCod, BolBaseRif)"},
     {"BollaEsito.MrnChiave", "BollaEsito(BolEdiMRN, BolBaseRif)"},
+    // The count walks the keys with what it reads of the header, not the header rows.
+    {"Modellobase.ContoChiave", "Modellobase(BolKey, BolDataDichiarazione, Bol02SpeditorePiva, Bol14DichiarantePiva)"},
 };
 } // namespace
 
