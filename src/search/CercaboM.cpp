@@ -52,7 +52,7 @@ constexpr int MaxRigheTenute = 2000;
 // ESTRAI (a company of up to as many declarations has its total at once), and the time a step
 // aims at (the keys of the next step follow from the last one's).
 constexpr qint64 ChiaviPrimoPasso = 1000;
-constexpr double PassoMs = 15;
+constexpr double PassoMs = 8;
 
 // A column of the list: heading, width, alignment (0 the grid's default).
 struct Colonna {

@@ -525,16 +525,37 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
     EXPECT_EQ(attesi({})[1], 14) << "the blanks around the exporter's VAT text are not counted";
 }
 
-// The blank count reads the keys and the header fields it needs from one index, not the headers.
-TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeUnIndice)
+// The blank count reads the keys and the header fields it needs from one index, not the headers;
+// the list's reads never take that index (a register filter keeps its own index).
+TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
 {
-    const shared::QueryElenco q = ConteggioBolle({}, true, QDate(2024, 12, 31)).Query();
-    QStringList piano;
-    db().readRows(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.parametri, [&](const dao::TextRow& r) {
-        piano << r.text(3);
-        return true;
-    });
-    EXPECT_TRUE(piano.join('\n').contains("COVERING INDEX Modellobase.ContoChiave")) << piano.join('\n').toStdString();
+    const auto piano = [&](const shared::QueryElenco& q) {
+        QStringList righe;
+        db().readRows(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.parametri, [&](const dao::TextRow& r) {
+            righe << r.text(3);
+            return true;
+        });
+        return righe.join('\n');
+    };
+    const QString conto = piano(ConteggioBolle({}, true, QDate(2024, 12, 31)).Query());
+    EXPECT_TRUE(conto.contains("COVERING INDEX Modellobase.ContoChiave")) << conto.toStdString();
+    struct Caso {
+        const char* nome;
+        std::function<void(FiltriBolle&)> imposta;
+        const char* indice;
+    };
+    const Caso casi[] = {
+        {"nessun filtro", [](FiltriBolle&) {}, "Modellobase.primaria"},
+        {"numeri", [](FiltriBolle& f) { f.numeroDa = "1", f.numeroA = "100"; }, "Modellobase.NumeroPS"},
+        {"date", [](FiltriBolle& f) { f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2024"; }, "Modellobase.DataPS"},
+    };
+    for (const Caso& k : casi) {
+        FiltriBolle f;
+        k.imposta(f);
+        const QString lettura = piano(LetturaBolle(f, true, QDate(2024, 12, 31)).Query(db(), 64));
+        EXPECT_FALSE(lettura.contains("ContoChiave")) << k.nome << "\n" << lettura.toStdString();
+        EXPECT_TRUE(lettura.contains(k.indice)) << k.nome << "\n" << lettura.toStdString();
+    }
 }
 
 } // namespace
