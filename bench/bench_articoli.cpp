@@ -2,6 +2,7 @@
 // rows: INSERISCI and ELIMINA at article 1 (every following article renumbered in one
 // transaction) and the totals over the 40 stored rows, against the same statements in bare SQLite
 // in one transaction. Targets: each under 50 ms and at most 2x bare SQLite.
+#include "bench_comune.h"
 #include "editor/ArticoliDati.h"
 #include "editor/FexCorpo.h"
 #include "model/Modello.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <sqlite3.h>
 #include <vector>
 
@@ -75,12 +77,26 @@ void Elimina()
     tr.commit();
 }
 
-// The same statements on a connection of its own.
+// The same statements on a connection of its own, opened as the data layer opens its files (open
+// flags, page cache, collation) and each statement prepared once and reused, as the layer keeps them.
 struct Nudo {
     sqlite3* db = nullptr;
-    explicit Nudo(const QString& percorso) { sqlite3_open(percorso.toUtf8().constData(), &db); }
-    ~Nudo() { sqlite3_close(db); }
+    std::map<const char*, sqlite3_stmt*> preparate;
+    explicit Nudo(const QString& percorso) : db(banco::Apri(percorso)) {}
+    ~Nudo()
+    {
+        for (auto& [sql, st] : preparate)
+            sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
     void esegui(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    sqlite3_stmt* prepara(const char* sql)
+    {
+        sqlite3_stmt*& st = preparate[sql];
+        if (!st)
+            sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        return st;
+    }
     void sposta(int da, int a)
     {
         static const char* const sql[] = {
@@ -99,40 +115,36 @@ struct Nudo {
     }
     void lega(const char* sql, std::initializer_list<int> valori)
     {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        sqlite3_stmt* st = prepara(sql);
         int k = 1;
         for (int v : valori)
             sqlite3_bind_int(st, k++, v);
         sqlite3_step(st);
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
     }
     void totali()
     {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "SELECT Bol32Articolo, BolQtaColli1, BolQtaColli2, Bol35Lordo, Bol38Netto, Bol41SecondaUnita, "
-            "BolFatturaMoneta, BolFatturaCambio, BolFatturaImportoLit, BolFatturaImportoVal, "
-            "Bol46ValoreStatistico FROM ModelloArticoli WHERE BolBaseRif = ?1 ORDER BY Bol32Articolo",
-            -1, &st, nullptr);
+        sqlite3_stmt* st =
+            prepara("SELECT Bol32Articolo, BolQtaColli1, BolQtaColli2, Bol35Lordo, Bol38Netto, Bol41SecondaUnita, "
+                    "BolFatturaMoneta, BolFatturaCambio, BolFatturaImportoLit, BolFatturaImportoVal, "
+                    "Bol46ValoreStatistico FROM ModelloArticoli WHERE BolBaseRif = ?1 ORDER BY Bol32Articolo");
         sqlite3_bind_int(st, 1, Chiave);
         double somma = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
             for (int c = 1; c < 11; ++c)
                 somma += sqlite3_column_double(st, c);
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(db, "SELECT Bol47TotaleImporto FROM ModelloTributi WHERE BolBaseRif = ?1", -1, &st, nullptr);
+        sqlite3_reset(st);
+        st = prepara("SELECT Bol47TotaleImporto FROM ModelloTributi WHERE BolBaseRif = ?1");
         sqlite3_bind_int(st, 1, Chiave);
         while (sqlite3_step(st) == SQLITE_ROW)
             somma += sqlite3_column_double(st, 0);
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
         // The currency's country, as the totals look it up.
-        sqlite3_prepare_v2(db, "SELECT CodiceISO, ValutaCod FROM tabdog.NAZIONI WHERE CODICE = ?1", -1, &st, nullptr);
+        st = prepara("SELECT CodiceISO, ValutaCod FROM tabdog.NAZIONI WHERE CODICE = ?1");
         sqlite3_bind_text(st, 1, "400", -1, SQLITE_STATIC);
         while (sqlite3_step(st) == SQLITE_ROW)
             somma += double(sqlite3_column_bytes(st, 0));
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
         volatile double v = somma;
         (void)v;
     }

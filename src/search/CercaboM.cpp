@@ -54,7 +54,7 @@ constexpr int MaxRigheTenute = 2000;
 // ESTRAI (a company of up to as many declarations has its total at once), and the time a step
 // aims at (the keys of the next step follow from the last one's).
 constexpr qint64 ChiaviPrimoPasso = 1000;
-constexpr double PassoMs = 15;
+constexpr double PassoMs = 8;
 
 // A column of the list: heading, width, alignment (0 the grid's default).
 struct Colonna {
@@ -912,7 +912,10 @@ bool CercaboM::ContaPasso()
         t.start();
         const bool finito = conteggio_->Passo(*shared::avvio.DbDogana, chiaviPasso_);
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * PassoMs / std::max(ms, 1.0)), 1000, 200000);
+        // The next step sized on this one, at most twice as many keys: a fast range of keys
+        // (pages in cache, few matches) says little of the next one.
+        chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * std::min(2.0, PassoMs / std::max(ms, 0.5))),
+                                          ChiaviPrimoPasso, 200000);
         if (!finito)
             return false;
     } catch (const dao::Error& e) {

@@ -533,13 +533,16 @@ ConteggioBolle::ConteggioBolle(const FiltriBolle& f, bool esportazione, const QD
 {
     const CondizioniBolle k = CondizioniFiltri(f, esportazione, oggi);
     // A declaration counts once when its header passes, it has an outcome and an article passes;
-    // the lengths are the trimmed bytes of the VAT texts.
+    // the lengths are the trimmed bytes of the VAT texts. The range of keys twice: as the key, which
+    // its own index serves, and as the expression that leads the count's index (a file made
+    // before it has only the first).
     const QString lunghezza =
         QStringLiteral("IFNULL(MAX(LENGTH(CAST(TRIM(%1, ' ' || char(9, 10, 11, 12, 13)) AS BLOB))), 0)");
     d_->sql = QStringLiteral("SELECT COUNT(*), ") + lunghezza.arg(QStringLiteral("Modellobase.Bol02SpeditorePiva")) +
               QStringLiteral(", ") + lunghezza.arg(QStringLiteral("Modellobase.Bol14DichiarantePiva")) +
               QStringLiteral(" FROM Modellobase WHERE (Modellobase.BolDataDichiarazione >= 0)"
-                             " AND (Modellobase.BolKey > ?) AND (Modellobase.BolKey <= ?)") +
+                             " AND (Modellobase.BolKey > ?) AND (Modellobase.BolKey <= ?)"
+                             " AND (Modellobase.BolKey + 0 > ?) AND (Modellobase.BolKey + 0 <= ?)") +
               k.testata +
               QStringLiteral(" AND EXISTS (SELECT 1 FROM BollaEsito INDEXED BY \"BollaEsito.primaria\""
                              " WHERE BollaEsito.BolBaseRif = Modellobase.BolKey)"
@@ -551,7 +554,8 @@ ConteggioBolle::ConteggioBolle(const FiltriBolle& f, bool esportazione, const QD
 
 shared::QueryElenco ConteggioBolle::Query() const
 {
-    shared::QueryElenco q{d_->sql, {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}};
+    constexpr qint64 da = std::numeric_limits<qint64>::min(), a = std::numeric_limits<qint64>::max();
+    shared::QueryElenco q{d_->sql, {da, a, da, a}};
     q.parametri += d_->parametri;
     return q;
 }
@@ -577,7 +581,8 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi)
         return false;
     });
     if (lette > 0) {
-        parametri = {d_->iniziato ? d_->ultima : std::numeric_limits<qint64>::min(), fino};
+        const qint64 da = d_->iniziato ? d_->ultima : std::numeric_limits<qint64>::min();
+        parametri = {da, fino, da, fino};
         parametri += d_->parametri;
         db.readRows(d_->sql, parametri, [&](const dao::TextRow& r) {
             bolle_ += int(r.value(0).toLongLong());
@@ -613,6 +618,10 @@ const char* const kIndici[][2] = {
     {"BollaEsito.EsitoChiave", "BollaEsito(BolEdiEsitoNum, BolBaseRif)"},
     {"BollaEsito.SvincoloChiave", "BollaEsito(BolEdiSvincoloCod, BolBaseRif)"},
     {"BollaEsito.MrnChiave", "BollaEsito(BolEdiMRN, BolBaseRif)"},
+    // The count walks the keys with what it reads of the header, not the header rows; led by
+    // the key as an expression, so that only the count's own ranges (BolKey + 0) take it.
+    {"Modellobase.ContoChiave",
+     "Modellobase(BolKey + 0, BolKey, BolDataDichiarazione, Bol02SpeditorePiva, Bol14DichiarantePiva)"},
 };
 } // namespace
 

@@ -4,7 +4,9 @@
 
 #include "shared/servizi/NuovaDitta.h"
 
+#include <array>
 #include <functional>
+#include <set>
 
 using namespace search;
 
@@ -444,6 +446,115 @@ TEST_F(LetturaAPagine, IndietroDaUnaRigaEIlConteggio)
             EXPECT_EQ(c.LunghezzaPiva(), k.piva);
             EXPECT_EQ(c.LunghezzaDichiarante(), k.bolle > 0 ? 13 : 0);
         }
+    }
+}
+
+// The count against the whole query, for every filter: each declaration once and the longest
+// trimmed VAT texts of those it finds, with the count's own index and on a file made before it.
+TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
+{
+    db().execute("UPDATE Modellobase SET Bol02SpeditorePiva = ' IT012345678901 ' WHERE BolKey = 45");
+    db().execute("UPDATE Modellobase SET Bol14DichiarantePiva = 'IT077777777771', Bol01Transito = 'T1',"
+                 " BolSezioneDoganale = '076100' WHERE BolKey IN (47, 1000042)");
+    struct Filtro {
+        const char* nome;
+        std::function<void(FiltriBolle&)> imposta;
+    };
+    const Filtro filtri[] = {
+        {"nessun filtro", [](FiltriBolle&) {}},
+        {"esportatore", [](FiltriBolle& f) { f.esportatore = "IT0123"; }},
+        {"esportatore senza IT", [](FiltriBolle& f) { f.esportatore = "0123"; }},
+        {"formulario", [](FiltriBolle& f) { f.formulario = "EX"; }},
+        {"dichiarazione", [](FiltriBolle& f) { f.dichiarazione = "1"; }},
+        {"transito", [](FiltriBolle& f) { f.transito = "T1"; }},
+        {"dogana", [](FiltriBolle& f) { f.dogana = "076100"; }},
+        {"taric", [](FiltriBolle& f) { f.taric = "8471"; }},
+        {"taric intero", [](FiltriBolle& f) { f.taric = "8471300012"; }},
+        {"addizionale 1", [](FiltriBolle& f) { f.addizionale1 = "5"; }},
+        {"addizionale 2", [](FiltriBolle& f) { f.addizionale2 = "200"; }},
+        {"nazione", [](FiltriBolle& f) { f.nazione = "US"; }},
+        {"registro", [](FiltriBolle& f) { f.registro = "PS"; }},
+        {"numeri", [](FiltriBolle& f) { f.numeroDa = "1", f.numeroA = "100"; }},
+        {"numero da", [](FiltriBolle& f) { f.numeroDa = "101"; }},
+        {"date",
+         [](FiltriBolle& f) {
+             f.giornoDa = "1", f.meseDa = "1", f.annoDa = "24", f.giornoA = "31", f.meseA = "1", f.annoA = "2024";
+         }},
+        {"data da", [](FiltriBolle& f) { f.giornoDa = "1", f.meseDa = "2", f.annoDa = "2024"; }},
+        {"taric e registro", [](FiltriBolle& f) { f.taric = "8471", f.registro = "PS01"; }},
+    };
+    // The declarations of the whole query with every article and the longest VAT texts of theirs.
+    const auto attesi = [&](const FiltriBolle& f) {
+        FiltriBolle g = f;
+        g.dettaglio = true;
+        const shared::QueryElenco q = QueryBolle(g, true, QDate(2024, 12, 31));
+        std::set<qint32> chiavi;
+        int piva = 0, dichiarante = 0;
+        db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            RigaBolla riga;
+            LeggiRigaBolla(r, true, false, riga);
+            chiavi.insert(riga.chiave);
+            piva = std::max(piva, riga.lunghezzaPiva);
+            dichiarante = std::max(dichiarante, riga.lunghezzaDichiarante);
+            return true;
+        });
+        return std::array<int, 3>{int(chiavi.size()), piva, dichiarante};
+    };
+    const auto conta = [&](const FiltriBolle& f, qint64 chiavi) {
+        ConteggioBolle c(f, true, QDate(2024, 12, 31));
+        for (int passi = 0; !c.Passo(db(), chiavi) && passi < 100; ++passi) {
+        }
+        EXPECT_TRUE(c.Finito());
+        return std::array<int, 3>{c.Bolle(), c.LunghezzaPiva(), c.LunghezzaDichiarante()};
+    };
+    int trovate = 0;
+    for (bool conIndice : {true, false}) {
+        if (!conIndice)
+            db().execute("DROP INDEX \"Modellobase.ContoChiave\"");
+        for (const Filtro& filtro : filtri) {
+            SCOPED_TRACE(testing::Message() << filtro.nome << (conIndice ? "" : ", senza indice"));
+            FiltriBolle f;
+            filtro.imposta(f);
+            const std::array<int, 3> atteso = attesi(f);
+            for (qint64 chiavi : {1, 2, 1000})
+                EXPECT_EQ(conta(f, chiavi), atteso) << chiavi << " chiavi a passo";
+            trovate += atteso[0] > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(trovate, 30) << "most filters find declarations";
+    EXPECT_EQ(attesi({})[1], 14) << "the blanks around the exporter's VAT text are not counted";
+}
+
+// The blank count reads the keys and the header fields it needs from one index, not the headers;
+// the list's reads never take that index (a register filter keeps its own index).
+TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
+{
+    const auto piano = [&](const shared::QueryElenco& q) {
+        QStringList righe;
+        db().readRows(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.parametri, [&](const dao::TextRow& r) {
+            righe << r.text(3);
+            return true;
+        });
+        return righe.join('\n');
+    };
+    const QString conto = piano(ConteggioBolle({}, true, QDate(2024, 12, 31)).Query());
+    EXPECT_TRUE(conto.contains("COVERING INDEX Modellobase.ContoChiave")) << conto.toStdString();
+    struct Caso {
+        const char* nome;
+        std::function<void(FiltriBolle&)> imposta;
+        const char* indice;
+    };
+    const Caso casi[] = {
+        {"nessun filtro", [](FiltriBolle&) {}, "Modellobase.primaria"},
+        {"numeri", [](FiltriBolle& f) { f.numeroDa = "1", f.numeroA = "100"; }, "Modellobase.NumeroPS"},
+        {"date", [](FiltriBolle& f) { f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2024"; }, "Modellobase.DataPS"},
+    };
+    for (const Caso& k : casi) {
+        FiltriBolle f;
+        k.imposta(f);
+        const QString lettura = piano(LetturaBolle(f, true, QDate(2024, 12, 31)).Query(db(), 64));
+        EXPECT_FALSE(lettura.contains("ContoChiave")) << k.nome << "\n" << lettura.toStdString();
+        EXPECT_TRUE(lettura.contains(k.indice)) << k.nome << "\n" << lettura.toStdString();
     }
 }
 
