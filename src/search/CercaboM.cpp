@@ -786,7 +786,7 @@ void CercaboM::EstraiBolle()
     bool letta = false;
     try {
         if (!shared::avvio.DbDogana)
-            throw dao::Error(dao::errObjectClosed);
+            throw shared::ArchivioNonAperto();
         // The first screens now, the rest as the list is scrolled.
         letta = LeggiPagina(false, {}, PrimaSchermata);
     } catch (const dao::Error& e) {

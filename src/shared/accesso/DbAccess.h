@@ -17,6 +17,8 @@ using TabellaDati = std::unique_ptr<dao::Recordset>;
 
 // The error a window reports when the database it reads was never opened.
 inline dao::Error ArchivioNonAperto(const QString& testo) { return dao::Error(dao::errObjectClosed, testo); }
+// The same with the engine's own description.
+inline dao::Error ArchivioNonAperto() { return dao::Error(dao::errObjectClosed); }
 // The error number a window reports for a row it looked for and did not find.
 inline constexpr int NessunRecordCorrente = dao::errNoCurrentRecord;
 
