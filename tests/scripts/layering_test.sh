@@ -67,7 +67,9 @@ for c in "${passes[@]}"; do
 done
 
 # Catch blocks: each line added at the end of its own file; those that pass the error over are
-# reported at their line, the others pass. One copy for all.
+# reported at their line, the others pass. One copy for all, which also checks that the list of
+# files still to trace is the checked tree's own and that a listed file whose catch blocks all
+# trace must leave it.
 catch_refused=(
     'src/model/Piede.cpp|void f() { try { } catch (const dao::Error&) { return; } }'
     'src/model/Testata.cpp|void f() { try { } catch (...) { } }'
@@ -85,12 +87,23 @@ catch_passed=(
     'src/shared/accesso/Clienti.cpp|void f() {\n    try {\n    } catch (const dao::Error&) {\n        // passed over\n        SARVEL_ERRORE_IGNORATO(scartato);\n    }\n}'
 )
 copy
+cp -r "$root/scripts" "$work/tree/"
+traced=$(grep -v '^#' "$root/scripts/catch-pending.txt" | grep -m1 .)
+if [ -n "$traced" ]; then
+    sed -i -E 's/catch \(const dao::Error&\) \{/catch (const dao::Error\& e) { SARVEL_ERRORE_IGNORATO(e);/' "$work/tree/$traced"
+    printf '%s\n' "$traced" >"$work/tree/scripts/catch-pending.txt"
+fi
 for c in "${catch_refused[@]}" "${catch_passed[@]}"; do
     IFS='|' read -r file line <<<"$c"
     printf '%b\n' "$line" >>"$work/tree/$file"
 done
 out=$(bash "$script" "$work/tree" 2>&1)
 [ $? -eq 1 ] || { echo "FAIL: catch blocks passing errors over not refused"; failures=$((failures + 1)); }
+if [ -n "$traced" ] && ! grep -qF "$traced: pending in catch-pending.txt" <<<"$out"; then
+    echo "FAIL: $traced traced but still pending: no report; got:"
+    echo "$out"
+    failures=$((failures + 1))
+fi
 for c in "${catch_refused[@]}" "${catch_passed[@]}"; do
     IFS='|' read -r file line <<<"$c"
     n=$(wc -l <"$root/$file")
@@ -117,23 +130,6 @@ if [ -n "$pending" ]; then
     out=$(bash "$script" "$work/tree" 2>&1)
     if [ $? -ne 1 ] || ! grep -qF "$pending: pending in dao-pending.txt" <<<"$out"; then
         echo "FAIL: $pending cleaned but still pending: no report; got:"
-        echo "$out"
-        failures=$((failures + 1))
-    fi
-fi
-
-# The list of files with catch blocks still to trace is the checked tree's own; a file on it
-# whose catch blocks all trace must leave it.
-copy
-cp -r "$root/scripts" "$work/tree/"
-pending=$(grep -v '^#' "$root/scripts/catch-pending.txt" | grep -m1 .)
-if [ -n "$pending" ]; then
-    sed -i -E 's/catch \(const dao::Error&\) \{/catch (const dao::Error\& e) { SARVEL_ERRORE_IGNORATO(e);/' "$work/tree/$pending"
-    printf '%s\n' "$pending" >"$work/tree/scripts/catch-pending.txt"
-    out=$(bash "$script" "$work/tree" 2>&1)
-    if [ $? -ne 1 ] || ! grep -qF "$pending: pending in catch-pending.txt" <<<"$out" \
-        || ! grep -qF "passed over without a trace" <<<"$out"; then
-        echo "FAIL: $pending traced but still pending, or the other files left off the list not reported; got:"
         echo "$out"
         failures=$((failures + 1))
     fi
