@@ -9,7 +9,12 @@
 #   - a window file names a dao:: type or function other than dao::Error (the error its
 #     table-access code throws): the window files are the header of such a class, the .cpp of the
 #     same name and every .cpp that defines a member of the class at the start of a line (the
-#     split files, FexCorpoComandi.cpp); scripts/dao-pending.txt lists the files not yet moved.
+#     split files, FexCorpoComandi.cpp); scripts/dao-pending.txt lists the files not yet moved;
+#   - a catch block of src/ passes the error over without a trace: it names no trace macro
+#     (SARVEL_ERRORE_ATTESO, SARVEL_ERRORE_IGNORATO, SARVEL_ERRORE_IGNOTO; the data layer's
+#     detail::traceSwallowed/traceExpected), no message box, no throw, and does not hand on the
+#     error it caught (scripts/catch-blocks.awk); scripts/catch-pending.txt lists the files not yet
+#     traced.
 # Usage: bash scripts/layering.sh [root of the tree]
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -91,6 +96,26 @@ uses_of() {
     REPLY=$seen
 }
 
+# A file of scripts/ (the checked tree's own when it has one, else this script's): in REPLY.
+scripts_file() {
+    REPLY="$root/scripts/$1"
+    [ -f "$REPLY" ] || REPLY="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$1"
+}
+
+# The paths a pending list of scripts/ names (one a line, # comments) as keys of the associative
+# array named second.
+read_pending() {
+    local -n into=$2
+    local row
+    scripts_file "$1"
+    [ -f "$REPLY" ] || return 0
+    while IFS= read -r row; do
+        row=${row%%#*}
+        row=${row//[[:space:]]/}
+        [ -n "$row" ] && into[$row]=1
+    done <"$REPLY"
+}
+
 # 1. Includes (one grep over the tree: "file:line:text").
 while IFS=: read -r file line text; do
     rel=${file#src/}
@@ -128,16 +153,8 @@ done < <(grep -rlE 'public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' src --i
 
 # 4. Window files reach the data only through their table-access code: no dao:: name but the
 # error it throws. Comments are left out. The files still pending: scripts/dao-pending.txt.
-pending_list="$root/scripts/dao-pending.txt"
-[ -f "$pending_list" ] || pending_list="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/dao-pending.txt"
 declare -A pending=()
-if [ -f "$pending_list" ]; then
-    while IFS= read -r row; do
-        row=${row%%#*}
-        row=${row//[[:space:]]/}
-        [ -n "$row" ] && pending[$row]=1
-    done <"$pending_list"
-fi
+read_pending dao-pending.txt pending
 declare -A window_files=()
 while IFS= read -r header; do
     window_files[$header]=1
@@ -161,6 +178,27 @@ for file in $(printf '%s\n' "${!pending[@]}" | sort); do
     if [ -z "${window_files[$file]+set}" ] || ! names_dao "$file" >/dev/null; then
         fail "$file: pending in dao-pending.txt but no window file naming dao:: (remove it from the list)"
     fi
+done
+
+# 5. Every catch block leaves a trace of the error it passes over, or shows, rethrows or hands it
+# on. The files still pending: scripts/catch-pending.txt, a list that only shrinks.
+scripts_file catch-blocks.awk
+catch_awk=$REPLY
+declare -A catch_pending=()
+read_pending catch-pending.txt catch_pending
+declare -A untraced=()
+mapfile -t catch_files < <(grep -rlw catch src --include='*.h' --include='*.cpp' | sort)
+if [ ${#catch_files[@]} -gt 0 ]; then
+    while IFS= read -r hit; do
+        file=${hit%%:*}
+        untraced[$file]=1
+        [ -n "${catch_pending[$file]+set}" ] && continue
+        fail "$hit: the error is passed over without a trace (SARVEL_ERRORE_ATTESO or SARVEL_ERRORE_IGNORATO)"
+    done < <(awk -f "$catch_awk" "${catch_files[@]}")
+fi
+for file in $(printf '%s\n' "${!catch_pending[@]}" | sort); do
+    [ -n "${untraced[$file]+set}" ] \
+        || fail "$file: pending in catch-pending.txt but every catch block traces its error (remove it from the list)"
 done
 
 if [ "$errors" -gt 0 ]; then

@@ -3,6 +3,7 @@
 #include "platform/dao/prefix.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
+#include "platform/os/traccia.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/servizi/Formato.h"
@@ -310,7 +311,8 @@ QStringList RighePicker(const std::shared_ptr<dao::Database>& db, const QString&
                             shared::TestoFisso(r.text(1), larghezzaDescrizione));
             return righe.size() < MaxRighePicker;
         });
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         righe.clear();
     }
     return righe;
@@ -345,7 +347,8 @@ QString AutorizzazioneInesistente(const QString& codice)
         const bool trovata = !rs->noMatch();
         rs->close();
         return trovata ? QString() : QStringLiteral("#");
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return QStringLiteral("#");
     }
 }

@@ -305,7 +305,8 @@ void GesFatt::LeggiCambio()
     QString valuta = Ftxt[1].Text();
     try {
         shared::CercaNazione(valuta, 1);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         shared::ricerche.NazioneTrovata.CodiceISO.clear();
     }
     const shared::RecordNazione& n = shared::ricerche.NazioneTrovata;
@@ -319,7 +320,8 @@ void GesFatt::LeggiCambio()
             try {
                 c = tables::CambioInVigore(*shared::ricerche.RsTabDog, n.ValutaCod, DataRiferimentoCambi(),
                                            shared::avvio.DataIniziale);
-            } catch (const dao::Error&) {
+            } catch (const dao::Error& scartato) {
+                SARVEL_ERRORE_IGNORATO(scartato);
                 c = {};
             }
             shared::ChiudiTabDog();

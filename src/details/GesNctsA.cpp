@@ -1,4 +1,5 @@
 #include "details/GesNctsA.h"
+#include "platform/os/traccia.h"
 #include "shared/finestre/Palette.h"
 
 #include "details/CkNCdoc.h"
@@ -549,7 +550,8 @@ void GesNctsA::NazioneInIso(int casella)
         return;
     try {
         shared::CercaNazione(codice, 1);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return;
     }
     const QString iso = shared::TrimSpazi(shared::ricerche.NazioneTrovata.CodiceISO);

@@ -1,5 +1,6 @@
 #include "details/GesNctsAControlli.h"
 
+#include "platform/os/traccia.h"
 #include "shared/servizi/Controlli.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
@@ -39,7 +40,8 @@ bool LeggiCertificato(const QString& codice, FlagCertificato& flag)
         }
         rs->close();
         return trovato;
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         flag = {};
         return false;
     }

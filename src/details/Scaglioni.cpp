@@ -1,4 +1,5 @@
 #include "details/Scaglioni.h"
+#include "platform/os/traccia.h"
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
@@ -66,7 +67,8 @@ double CalcolaNolo(const QString& casella25, double peso)
                                nolo = r.isNull(1) ? 0 : r.text(1).toDouble();
                                return r.isNull(0) || peso > r.text(0).toDouble();
                            });
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return 0;
     }
     return nolo;

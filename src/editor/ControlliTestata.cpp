@@ -1,6 +1,7 @@
 #include "editor/ControlliTestata.h"
 
 #include "model/Modello.h"
+#include "platform/os/traccia.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
@@ -36,7 +37,9 @@ QString CampoTestoTestata(dao::Recordset& rs, const char* nome)
 {
     try {
         return shared::NullStr(rs[QLatin1String(nome)]);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        // A field that cannot be read reads as a blank box.
+        SARVEL_ERRORE_ATTESO(scartato);
         return QStringLiteral(" ");
     }
 }
@@ -548,7 +551,8 @@ bool ControllaContoDebito(model::Modello& m, const QString& codice)
         copia("facoltR3", p.Bol50Descrizione3);
         copia("facoltRap", p.Bol50Rappresentante);
         return true;
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "platform/os/traccia.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
@@ -100,7 +101,8 @@ void FexCorpo::TotaliBolla()
     QString codice = t.BolTotfattMoneta;
     try {
         shared::CercaNazione(codice, 1);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         shared::ricerche.NazioneTrovata = {};
     }
     t.BolTotfattMoneta = model::Trim(shared::ricerche.NazioneTrovata.CodiceISO);

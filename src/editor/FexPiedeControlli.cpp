@@ -4,6 +4,7 @@
 
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "platform/os/traccia.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Controlli.h"
@@ -27,7 +28,8 @@ bool CodiceNota(const char* tabella, const QString& codice)
     ricerche.CodiceRicerca = codice;
     try {
         return !shared::CodiceErrato(0);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_ATTESO(scartato);
         shared::ChiudiTabDog();
         return false;
     }

@@ -3,6 +3,7 @@
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "platform/os/traccia.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/accesso/DbAccess.h"
@@ -222,8 +223,9 @@ void GesCoint::ControllaCampo(int Index)
             campoInErrore_ = 0;
             return;
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // A failed search counts as nothing found.
+        SARVEL_ERRORE_ATTESO(scartato);
         shared::ricerche.ClienteTrovato.CliCodice = 0;
     }
     messaggi.RispostaMsgBox =

@@ -4,6 +4,7 @@
 #include "model/Campi.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "platform/os/traccia.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
@@ -304,7 +305,8 @@ void GesPS::ControllaCampo(int Index)
         t.BolSeriePS = testo;
         try {
             valido = !shared::SeriePSInesistente(t.BolSeriePS);
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
             valido = false;
         }
         break;
@@ -374,14 +376,16 @@ void GesPS::PopolaRegistri()
             if (shared::SeriePSInesistente(aperto_.modello.Testata.BolSeriePS))
                 return;
             gruppo = shared::TrimSpazi((*shared::tabelleComuni.RsSerieSemplificata)["SspGruppoSCarico"].text());
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
             return;
         }
     }
     QVector<RegistroPS> righe;
     try {
         righe = RegistriCarico(perGruppo, gruppo, MaxRegistri);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_ATTESO(scartato);
         righe.clear(); // a list that cannot be read is an empty list
     }
     QStringList voci;

@@ -3,6 +3,7 @@
 #include "model/Campi.h"
 #include "model/Modello.h"
 
+#include "platform/os/traccia.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/servizi/programma.h"
@@ -141,7 +142,8 @@ void LeggiArticolo(Modello& m, dao::Recordset& rs)
         QString origine = TestoDi(ValoreONull(rs, "Bol34POrigineA"));
         try {
             a.Bol34POrigineA = Trim(origine).isEmpty() ? QString() : shared::CodiceIsoNazione(origine);
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
             a.Bol34POrigineA.pulisci();
         }
     }

@@ -1,5 +1,6 @@
 #include "model/Campi.h"
 
+#include "platform/os/traccia.h"
 #include "shared/servizi/Formato.h"
 
 #include <QHash>
@@ -139,7 +140,9 @@ std::optional<QVariant> Valore(dao::Recordset& rs, const char* nome)
 {
     try {
         return Campo(rs, nome).value();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        // A missing column or a row that cannot be read: no value.
+        SARVEL_ERRORE_ATTESO(scartato);
         return std::nullopt;
     }
 }

@@ -1,4 +1,5 @@
 #include "model/Colonne.h"
+#include "platform/os/traccia.h"
 
 #include <algorithm>
 
@@ -21,7 +22,8 @@ QVariant ValoreA(dao::Recordset& rs, int indice)
         return QVariant();
     try {
         return rs.field(indice).value();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_ATTESO(scartato);
         return QVariant();
     }
 }
@@ -45,7 +47,8 @@ QString TestoA(dao::Recordset& rs, int indice, bool nullStr)
                     return shared::avvio.Spazio;
                 return t;
             }
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_ATTESO(scartato);
             return nullStr ? shared::NullStr(QVariant()) : QString();
         }
     }

@@ -32,9 +32,11 @@ void ValoriRiga::Scrivi(dao::Recordset& rs, bool passaErrori) const
     for (const auto& [campo, v] : campi()) {
         try {
             rs[campo] = v;
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
             if (!passaErrori)
                 throw;
+            // The field is passed over: the update decides.
+            SARVEL_ERRORE_ATTESO(scartato);
         }
     }
 }
@@ -421,6 +423,7 @@ shared::Errore ManutenzioneRecord::ScriviRiga(shared::Variazione& variazione)
     } catch (const dao::Error& e) {
         if (rigorosa)
             return rifiuto(e);
+        SARVEL_ERRORE_ATTESO(e);
     }
     auto annulla = [&] { shared::AnnullaScrittura(rs, ws, transazione); };
     bool nuovo = false;
@@ -432,6 +435,7 @@ shared::Errore ManutenzioneRecord::ScriviRiga(shared::Variazione& variazione)
             annulla();
             return rifiuto(e);
         }
+        SARVEL_ERRORE_ATTESO(e);
     }
     if (nuovo) {
         variazione = mostrata_.Confronta({codice}, rs, false);

@@ -4,6 +4,7 @@
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
+#include "platform/os/traccia.h"
 #include "platform/printer/printers.h"
 #include "printing/Documenti.h"
 #include "shared/accesso/DbAccess.h"
@@ -67,7 +68,8 @@ bool TrovaAbbinamento(int documento)
     dao::Recordset& rs = *shared::tabelleComuni.RsStampanti;
     try {
         return CercaAbbinamento(rs, CodiceDocumento(documento)) || CercaAbbinamento(rs, CodiceDocumento(DocGenerico));
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return false;
     }
 }
@@ -76,7 +78,8 @@ QString Campo(const char* nome)
 {
     try {
         return shared::NullStr(shared::tabelleComuni.RsStampanti->field(nome));
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return QString();
     }
 }
@@ -203,7 +206,8 @@ void CaricaSequenzeEsc()
         if (coda->noMatch())
             return;
         m.ModelloStampante = shared::NullStr(coda->field("Modello"));
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_ATTESO(scartato);
         return; // the defaults stay, without a message
     }
     if (shared::TrimSpazi(m.ModelloStampante).isEmpty())
@@ -235,7 +239,8 @@ void CaricaSequenzeEsc()
                 m.Sequenze.*campi[i] = *codici;
             }
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         errore = true;
     }
     if (errore)

@@ -5,6 +5,7 @@
 #include "model/Testata.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
+#include "platform/os/traccia.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
@@ -171,7 +172,8 @@ QString TestoRiquadroPS(const model::RecordTestata& t)
         try {
             if (Cerca(*rs, t.BolSeriePS))
                 modello = shared::RTrimSpazi(shared::NullStr(rs->field("SspRiqA"), QString()));
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
             modello.clear();
         }
         shared::ChiudiTabSerie();

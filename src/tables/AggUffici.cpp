@@ -7,6 +7,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/programma.h"
 #include "tables/Etichette.h"
+#include "platform/os/traccia.h"
 
 namespace tables {
 
@@ -214,8 +215,9 @@ void AggUffici::ControllaCampo(int i)
     EsitoUfficio e;
     try {
         e = ControllaCasellaUfficio(i, caselle().testi(Btxt));
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
         // A table of the checks that cannot be read: the box counts as wrong.
+        SARVEL_ERRORE_ATTESO(scartato);
         e.esito = {i, {}};
     }
     for (const auto& [casella, testo] : e.caselle)

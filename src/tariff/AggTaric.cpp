@@ -10,6 +10,7 @@
 #include "tariff/ConsultaWeb.h"
 #include "tariff/Menzioni.h"
 #include "tariff/TabelleTaric.h"
+#include "platform/os/traccia.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -157,7 +158,8 @@ shared::EsitoCasella ControllaCasellaTaric(CasellaTaric casella, const CaselleTa
     r.NomeTabella = QStringLiteral("CERTIFICATI");
     try {
         shared::CercaCodiceTabella(codice, 1);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         r.DescrizioneTrovata.clear();
     }
     shared::ChiudiTabDog();
@@ -330,7 +332,8 @@ void AggTaric::Form_Load()
             }
         }
         LbMenzioni.setCaption(t.Menzioni);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         CampoErrato = 1;
         aperturaFallita_ = true;
     }
@@ -374,7 +377,8 @@ void AggTaric::LeggiTariffa()
         t = l.record;
         IvaSalvata = l.ivaSalvata;
         DazioSalvato = l.dazioSalvato;
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return;
     }
     DTPicker1[0].setValue(GiornoZeroTaric.addDays(t.Inizio));
@@ -542,7 +546,8 @@ void AggTaric::Accetta()
     bool esiste = false;
     try {
         esiste = tabella_.Cerca(QStringLiteral("="), {chiave});
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         esiste = false;
     }
     if (!esiste) {

@@ -5,6 +5,7 @@
 #include "shared/servizi/programma.h"
 #include "tariff/RecordMenzione.h"
 #include "tariff/TabelleClienti.h"
+#include "platform/os/traccia.h"
 
 namespace tariff {
 
@@ -64,7 +65,8 @@ void GesMenz::Form_Load()
         Lcod.setVisible(true);
         CodTab.setVisible(true);
         CodTab.setText(tariffa.MenzioneScelta.CodiceMenzione);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         r.RicercaCaricata = false;
     }
     blocco_ = false;

@@ -19,7 +19,8 @@ bool ScriviTaricCli(qint32 cliente, const QString& codice, bool aggiungi)
     std::unique_ptr<dao::Recordset> rs;
     try {
         rs = db->openTable(QStringLiteral("TARICCLI"));
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return false;
     }
     try {
@@ -33,7 +34,8 @@ bool ScriviTaricCli(qint32 cliente, const QString& codice, bool aggiungi)
         } else if (!aggiungi && !rs->noMatch()) {
             rs->deleteRow();
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& errore) {
+        SARVEL_ERRORE_IGNORATO(errore);
         try {
             if (rs->editMode() != dao::EditMode::None)
                 rs->cancelUpdate();
@@ -61,7 +63,8 @@ std::optional<QStringList> CodiciTaricCliente(qint32 cliente, bool ascendente)
                          codici << r.text(0).trimmed();
                          return true;
                      });
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return std::nullopt;
     }
     return codici;
@@ -82,7 +85,8 @@ bool TabellaTaric::Apri()
             return false;
         rs_ = db->openTable(QStringLiteral("TARIC"));
         rs_->setIndex(QStringLiteral("primaria"));
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         rs_.reset();
     }
     return Aperta();
@@ -108,7 +112,8 @@ QString TabellaTaric::Descrizione(const QString& codice10)
         if (rs_->noMatch())
             return {};
         return (*rs_)["Descrizione"].text();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return {};
     }
 }
@@ -126,7 +131,8 @@ ValiditaTaric ControllaValiditaTaric(const QString& codice, const QDate& oggi)
             return v;
         v.inizio = Giorno((*rs)["Inizio"].toLong(), QDate(2007, 1, 1));
         v.scadenza = Giorno((*rs)["Scadenza"].toLong(), QDate(2099, 12, 31));
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return v;
     }
     v.stato = oggi < v.inizio     ? ValiditaTaric::NonAncoraAttivo

@@ -2,6 +2,7 @@
 
 #include "platform/dao/prefix.h"
 #include "platform/forms/msgbox.h"
+#include "platform/os/traccia.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
@@ -189,7 +190,8 @@ DatiFiscaliTaric LeggiDatiFiscali(dao::Database& db, const QString& codice)
                         d.unita = BlancoSeVuoto(TestoColonna(r, 2));
                         return false;
                     });
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return {};
     }
     return d;
@@ -204,7 +206,8 @@ QStringList UnitaSupplementari(dao::Database& db)
                         voci << TestoColonna(r, 0) + QLatin1Char(' ') + TestoColonna(r, 1);
                         return true;
                     });
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         voci.clear();
     }
     return voci;
@@ -276,7 +279,8 @@ std::optional<QStringList> ElencoMenzioniTaric()
                          righe << riga;
                          return true;
                      });
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return std::nullopt;
     }
     return righe;

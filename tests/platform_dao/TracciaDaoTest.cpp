@@ -1,6 +1,8 @@
 #include "platform_dao/fixture.h"
 #include "support/traccia.h"
 
+#include <QLoggingCategory>
+
 namespace {
 
 using daotest::DaoTest;
@@ -20,6 +22,26 @@ TEST_F(DaoTest, FailedRollbackOfATransactionIsTraced)
     EXPECT_TRUE(riga.contains(QString::number(dao::errNoTransaction))) << riga.toStdString();
     EXPECT_TRUE(riga.contains(dao::Error(dao::errNoTransaction).description())) << riga.toStdString();
     EXPECT_TRUE(riga.contains(QStringLiteral("Transaction"))) << riga.toStdString();
+}
+
+// A text that is no date reads as no date, by design: a debug line, silent unless debug is on.
+TEST_F(DaoTest, AFallbackOfTheLayerIsTracedAtDebug)
+{
+    db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES ('C1', 'non una data')");
+    auto rs = db->openSnapshot("SELECT CliNome FROM Clienti");
+    {
+        testsupport::TracciaCatturata traccia;
+        EXPECT_FALSE(rs->field(0).toDate().isValid());
+        EXPECT_TRUE(traccia.righe().empty());
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("sarvelex.debug=true"));
+    testsupport::TracciaCatturata traccia;
+    EXPECT_FALSE(rs->field(0).toDate().isValid());
+    QLoggingCategory::setFilterRules(QString());
+    ASSERT_EQ(traccia.righe().size(), 1u);
+    EXPECT_EQ(traccia.righe()[0].tipo, QtDebugMsg);
+    EXPECT_TRUE(traccia.righe()[0].testo.contains(QStringLiteral("toDate"))) << traccia.righe()[0].testo.toStdString();
+    EXPECT_TRUE(traccia.righe()[0].testo.contains(QStringLiteral("error"))) << traccia.righe()[0].testo.toStdString();
 }
 
 } // namespace

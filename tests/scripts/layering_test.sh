@@ -51,7 +51,7 @@ done
 # Lines a window file may hold: the error its table access throws, dao:: in a comment, and any
 # dao:: in a table-access file or in a window file still pending (scripts/dao-pending.txt).
 passes=(
-    'src/editor/FexCorpo.cpp|void f() { try { } catch (const dao::Error\& e) { } } // not dao::Recordset'
+    'src/editor/FexCorpo.cpp|void f() { try { } catch (const dao::Error\& e) { throw; } } // not dao::Recordset'
     'src/editor/ArticoliDati.cpp|static dao::Recordset* rs = nullptr;'
     'src/search/CercaboM.cpp|static dao::Recordset* rs = nullptr;'
 )
@@ -61,6 +61,62 @@ for c in "${passes[@]}"; do
     printf '%s\n' "$line" >>"$work/tree/$file"
     if ! out=$(bash "$script" "$work/tree" 2>&1); then
         echo "FAIL: $file + '$line' refused; got:"
+        echo "$out"
+        failures=$((failures + 1))
+    fi
+done
+
+# Catch blocks: each line added at the end of its own file; those that pass the error over are
+# reported at their line, the others pass. One copy for all, which also checks that the list of
+# files still to trace is the checked tree's own and that a listed file whose catch blocks all
+# trace must leave it.
+catch_refused=(
+    'src/model/Piede.cpp|void f() { try { } catch (const dao::Error&) { return; } }'
+    'src/model/Testata.cpp|void f() { try { } catch (...) { } }'
+    'src/tables/Cambi.cpp|int f() { try { } catch (const dao::Error& e) { Q_UNUSED(e); } return 0; }'
+    'src/tariff/Menzioni.cpp|void f() { try { } catch (const dao::Error& e) { g("e"); /* e */ } } // MsgBox throw'
+    'src/printing/Righe.cpp|void f() { try { } catch (const dao::Error&) { try { } catch (const dao::Error& s) { SARVEL_ERRORE_IGNORATO(s); } } }'
+    'src/shared/accesso/Uffici.cpp|void f() {\n    try {\n    } catch (const dao::Error&) {\n        x = 0; // MsgBox\n    }\n}'
+)
+catch_passed=(
+    'src/model/Articolo.cpp|void f() { try { } catch (const dao::Error& scartato) { SARVEL_ERRORE_ATTESO(scartato); } }'
+    'src/model/Campi.cpp|int f() { try { } catch (const dao::Error& e) { return e.number(); } return 0; }'
+    'src/model/Colonne.cpp|void f() { try { } catch (...) { g(); throw; } }'
+    'src/tables/AggUffici.cpp|void f() { try { } catch (const dao::Error&) { forms::MsgBox(QStringLiteral("}"), 0); } }'
+    'src/platform/dao/values.cpp|void f() { try { } catch (const Error&) { detail::traceExpected(Q_FUNC_INFO); } }'
+    'src/shared/accesso/Clienti.cpp|void f() {\n    try {\n    } catch (const dao::Error&) {\n        // passed over\n        SARVEL_ERRORE_IGNORATO(scartato);\n    }\n}'
+)
+copy
+cp -r "$root/scripts" "$work/tree/"
+traced=$(grep -v '^#' "$root/scripts/catch-pending.txt" | grep -m1 .)
+if [ -n "$traced" ]; then
+    sed -i -E 's/catch \(const dao::Error&\) \{/catch (const dao::Error\& e) { SARVEL_ERRORE_IGNORATO(e);/' "$work/tree/$traced"
+    printf '%s\n' "$traced" >"$work/tree/scripts/catch-pending.txt"
+fi
+for c in "${catch_refused[@]}" "${catch_passed[@]}"; do
+    IFS='|' read -r file line <<<"$c"
+    printf '%b\n' "$line" >>"$work/tree/$file"
+done
+out=$(bash "$script" "$work/tree" 2>&1)
+[ $? -eq 1 ] || { echo "FAIL: catch blocks passing errors over not refused"; failures=$((failures + 1)); }
+if [ -n "$traced" ] && ! grep -qF "$traced: pending in catch-pending.txt" <<<"$out"; then
+    echo "FAIL: $traced traced but still pending: no report; got:"
+    echo "$out"
+    failures=$((failures + 1))
+fi
+for c in "${catch_refused[@]}" "${catch_passed[@]}"; do
+    IFS='|' read -r file line <<<"$c"
+    n=$(wc -l <"$root/$file")
+    added=$(printf '%b\n' "$line" | grep -n 'catch' | head -1 | cut -d: -f1)
+    at="$file:$((n + added)):"
+    reported=no
+    grep -qF "$at" <<<"$out" && reported=yes
+    case " ${catch_refused[*]} " in
+        *"$c"*) want=yes ;;
+        *) want=no ;;
+    esac
+    if [ $reported != $want ]; then
+        echo "FAIL: $file + '$line': reported $reported, expected $want; got:"
         echo "$out"
         failures=$((failures + 1))
     fi

@@ -1,6 +1,7 @@
 // Reading a coded mention by its code and recording the tariff codes used per client.
 #include "platform/forms/msgbox.h"
 #include "support/Ditta.h"
+#include "support/traccia.h"
 #include "tariff/TabelleTariffa.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,15 @@ TEST_F(TabelleMenzioni, UnaTabellaNonScrivibileLasciaTuttoComEra)
     db.execute(QStringLiteral("CREATE TRIGGER %1.Rifiuta BEFORE INSERT ON TARICCLI BEGIN SELECT RAISE(ABORT, "
                               "'sola lettura'); END")
                    .arg(db.alias()));
-    EXPECT_NO_THROW(AggiungiTaricCliente(123, QStringLiteral("12345678")));
+    {
+        // Passed over, but not without a trace: a warning naming the write that failed.
+        testsupport::TracciaCatturata traccia;
+        EXPECT_NO_THROW(AggiungiTaricCliente(123, QStringLiteral("12345678")));
+        ASSERT_EQ(traccia.righe().size(), 1u);
+        EXPECT_EQ(traccia.righe()[0].tipo, QtWarningMsg);
+        EXPECT_TRUE(traccia.righe()[0].testo.contains(QStringLiteral("ScriviTaricCli")))
+            << traccia.righe()[0].testo.toStdString();
+    }
     EXPECT_EQ(Righe(), QStringList{"123/11111111"});
     // Nothing was left half-written: once the table takes rows again the pair is added.
     db.execute(QStringLiteral("DROP TRIGGER %1.Rifiuta").arg(db.alias()));
@@ -103,7 +112,12 @@ TEST_F(TabelleMenzioni, UnaTabellaNonScrivibileLasciaTuttoComEra)
 
     // No table at all: the same, and no table made.
     db.execute(QStringLiteral("DROP TABLE TARICCLI"));
-    EXPECT_NO_THROW(AggiungiTaricCliente(123, QStringLiteral("87654321")));
+    {
+        testsupport::TracciaCatturata traccia;
+        EXPECT_NO_THROW(AggiungiTaricCliente(123, QStringLiteral("87654321")));
+        ASSERT_EQ(traccia.righe().size(), 1u);
+        EXPECT_EQ(traccia.righe()[0].tipo, QtWarningMsg);
+    }
     EXPECT_FALSE(db.hasTable(QStringLiteral("TARICCLI")));
     EXPECT_TRUE(risposte.shown().empty());
 }

@@ -154,6 +154,7 @@ bool Database::ensureContainsIndex(const QString& table, const QStringList& colu
         }
         w.exec("RELEASE dao_contains");
     } catch (const Error&) {
+        detail::traceExpected(Q_FUNC_INFO);
         sqlite3_exec(w.db, "ROLLBACK TO dao_contains; RELEASE dao_contains", nullptr, nullptr, nullptr);
         return false; // the search scans
     }
@@ -211,6 +212,7 @@ bool Database::ensureWalkIndex(const QString& table, const QStringList& columns)
         }
         w.exec("RELEASE dao_walk");
     } catch (const Error&) {
+        detail::traceExpected(Q_FUNC_INFO);
         sqlite3_exec(w.db, "ROLLBACK TO dao_walk; RELEASE dao_walk", nullptr, nullptr, nullptr);
         return false; // the walk reads the rows
     }

@@ -71,6 +71,7 @@ void DatabaseState::reserve()
     try {
         st = w.prepare(reserveSql);
     } catch (const Error&) {
+        detail::traceExpected(Q_FUNC_INFO);
         reserveSql.clear(); // its table was dropped
         prepareReserve();
         if (reserveSql.isEmpty())

@@ -18,18 +18,37 @@ namespace detail {
 // library of the program.
 Q_LOGGING_CATEGORY(trace, "sarvelex", QtInfoMsg)
 
-void traceSwallowed(const char* where) noexcept
+namespace {
+
+void traceInHand(QtMsgType level, const char* where) noexcept
 {
+    if (!trace().isEnabled(level))
+        return;
+    QString text;
     try {
         throw;
     } catch (const Error& e) {
-        qCWarning(trace).noquote() << where << "error" << e.number() << e.description();
+        text = QStringLiteral("error %1 %2").arg(e.number()).arg(e.description());
     } catch (const std::exception& e) {
-        qCWarning(trace).noquote() << where << QString::fromLocal8Bit(e.what());
+        text = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        qCWarning(trace) << where << "unknown error";
+        if (level == QtDebugMsg)
+            qCDebug(trace) << where << "unknown error";
+        else
+            qCWarning(trace) << where << "unknown error";
+        return;
     }
+    if (level == QtDebugMsg)
+        qCDebug(trace).noquote() << where << text;
+    else
+        qCWarning(trace).noquote() << where << text;
 }
+
+} // namespace
+
+void traceSwallowed(const char* where) noexcept { traceInHand(QtWarningMsg, where); }
+
+void traceExpected(const char* where) noexcept { traceInHand(QtDebugMsg, where); }
 
 QString describe(int number)
 {

@@ -114,6 +114,8 @@ QDate Field::toDate() const
         try {
             s = toStorage(asDate, s);
         } catch (const Error&) {
+            // A text that is no date reads as no date.
+            detail::traceExpected(Q_FUNC_INFO);
             return QDate();
         }
         if (!s.isValid())
@@ -135,6 +137,8 @@ bool Field::toBool() const
         try {
             return toStorage(asBool, s).toLongLong() != 0;
         } catch (const Error&) {
+            // A text that is no number reads as false.
+            detail::traceExpected(Q_FUNC_INFO);
             return false;
         }
     }

@@ -363,6 +363,8 @@ QVariant keyToStorage(const ColumnInfo& c, const QVariant& v)
         }
         return toStorage(c, v);
     } catch (const Error&) {
+        // A key that does not convert is sought as given.
+        detail::traceExpected(Q_FUNC_INFO);
         return v;
     }
 }

@@ -396,6 +396,7 @@ void WorkspaceState::placeMainBeside(const QString& database)
     try {
         conn = openMain(file);
     } catch (const Error&) {
+        detail::traceSwallowed(Q_FUNC_INFO);
         return;
     }
     clearCache();

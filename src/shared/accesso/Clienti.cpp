@@ -141,7 +141,8 @@ int TrovaClientiPerPartitaIva(const QString& testo)
     std::unique_ptr<dao::Recordset> rs;
     try {
         rs = Completo()->openSnapshot(sql, ricerche.ParametriRicerca);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return 0;
     }
     ricerche.ClientiTrovati.fill(0);

@@ -4,6 +4,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
+#include "platform/os/traccia.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Tasti.h"
 #include "shared/servizi/programma.h"
@@ -162,7 +163,8 @@ bool IndiceGesTab(dao::Database& db, const QString& tabella)
             return false;
         db.ensureWalkIndex(tabella, ColonnePercorso()); // without, the walk reads the rows
         return true;
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_ATTESO(scartato);
         return false; // a table without the two columns: its searches scan
     }
 }
@@ -184,7 +186,8 @@ QueryElenco QueryGesTab(dao::Database& db, const QString& tabella, const QString
                        : QueryGesTab(tabella, testo, modo, tipoImEx, limite, QString(), QString(), percorso);
         }
         return QueryGesTab(tabella, testo, modo, tipoImEx, limite, db.containsIndex(tabella), trova);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_ATTESO(scartato);
         return scansione; // the scan's own read reports what fails
     }
 }

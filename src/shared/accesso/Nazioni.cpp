@@ -84,7 +84,8 @@ void LeggiTaric(QString codice)
     std::unique_ptr<dao::Recordset> rs;
     try {
         rs = Tabdog()->openSnapshot(QStringLiteral("SELECT * FROM TARIC WHERE CODICE = ?"), {chiave});
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return;
     }
     // Each read on its own: a field that fails is left out.
@@ -189,7 +190,8 @@ bool MonetaInesistente(const QString& codice)
         rs->setIndex(QStringLiteral("primaria"));
         rs->seek(QStringLiteral("="), codice);
         return rs->noMatch();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return true;
     }
 }

@@ -40,7 +40,9 @@ std::optional<qint32> misura(dao::Recordset& rs, const QString& colonna)
         if (r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<qint32>::max())
             return std::nullopt;
         return static_cast<qint32>(r);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        // A measure that cannot be read is no measure: the window keeps its own.
+        SARVEL_ERRORE_ATTESO(scartato);
         return std::nullopt;
     }
 }
@@ -148,11 +150,15 @@ std::optional<RigaLayout> LeggiRigaLayout(const QString& nome)
         r.height = misura(*rs, ColHeight);
         try {
             r.stato = static_cast<int>(NullNum(rs->field(ColStato)).toDouble());
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& scartato) {
+            // A row without a readable state is a normal window.
+            SARVEL_ERRORE_ATTESO(scartato);
             r.stato = StatoNormale;
         }
         return r;
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        // A layout that cannot be read: the window opens where it would without one.
+        SARVEL_ERRORE_ATTESO(scartato);
         return std::nullopt;
     }
 }
@@ -181,7 +187,8 @@ bool ScriviRigaLayout(const QString& nome, int stato, const Rettangolo& posto)
         }
         rs->update();
         return true;
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& errore) {
+        SARVEL_ERRORE_IGNORATO(errore);
         if (rs) {
             try {
                 if (rs->editMode() != dao::EditMode::None)

@@ -162,7 +162,8 @@ int TabellaRecord::Totale() const
         return 0;
     try {
         return rs_->recordCount();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return 0;
     }
 }
@@ -174,7 +175,8 @@ bool TabellaRecord::Cerca(const QString& operatore, const QVariantList& chiave)
     try {
         rs_->seek(operatore, chiave);
         return !rs_->noMatch();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
         return false;
     }
 }

@@ -12,7 +12,8 @@ QString Leggi(dao::Recordset& rs, const char* nome)
 {
     try {
         return rs[QLatin1String(nome)].text();
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_ATTESO(scartato);
         return QString();
     }
 }

@@ -1,0 +1,157 @@
+# Prints "file:line: header" for each catch block of the C++ files given that passes the error
+# over without a trace: its body (less the catch blocks nested in it) names no trace (SARVEL_ERRORE_*,
+# dao::detail::traceSwallowed/traceExpected, a qC* line), no message box, no throw, and does not
+# use the error it caught (an error handed on: returned, stored, shown by a caller).
+# Comments and the text of literals are blanked first. Used by scripts/layering.sh.
+
+# One line with comments and the inside of string and character literals turned into blanks;
+# `inblock` carries a block comment over to the next line.
+function clean(s,    out, i, c, n, q) {
+    if (!inblock && s !~ /["'\/]/)
+        return s
+    out = ""
+    n = length(s)
+    i = 1
+    while (i <= n) {
+        c = substr(s, i, 1)
+        if (inblock) {
+            if (c == "*" && substr(s, i + 1, 1) == "/") {
+                inblock = 0
+                out = out "  "
+                i += 2
+            } else {
+                out = out " "
+                i++
+            }
+            continue
+        }
+        if (c == "/" && substr(s, i + 1, 1) == "/")
+            break
+        if (c == "/" && substr(s, i + 1, 1) == "*") {
+            inblock = 1
+            out = out "  "
+            i += 2
+            continue
+        }
+        if (c == "\"" || c == "'") {
+            q = c
+            out = out c
+            i++
+            while (i <= n) {
+                c = substr(s, i, 1)
+                if (c == "\\") {
+                    out = out "  "
+                    i += 2
+                    continue
+                }
+                if (c == q)
+                    break
+                out = out " "
+                i++
+            }
+            out = out q
+            i++
+            continue
+        }
+        out = out c
+        i++
+    }
+    return out
+}
+
+# The name the catch gives the error, "" for none (catch (...), catch (const dao::Error&)).
+function caught_name(header,    p, t, nt) {
+    p = header
+    sub(/^catch[ \t\n]*\(/, "", p)
+    sub(/\)[ \t\n]*\{$/, "", p)
+    gsub(/[&*]/, " & ", p)
+    nt = split(p, t, /[ \t\n]+/)
+    # drop the empty ends of the split
+    while (nt > 0 && t[nt] == "")
+        nt--
+    if (nt < 2 || t[nt] == "&" || t[nt] == "...")
+        return ""
+    if (t[nt] !~ /^[A-Za-z_][A-Za-z0-9_]*$/)
+        return ""
+    # "const Error": a type alone
+    if (nt == 2 && t[1] == "const")
+        return ""
+    if (t[1] == "" && nt == 3 && t[2] == "const")
+        return ""
+    return t[nt]
+}
+
+FNR == 1 && NR > 1 {
+    check(file)
+    text = ""
+    inblock = 0
+}
+{
+    file = FILENAME
+    text = text clean($0) "\n"
+}
+END {
+    if (NR > 0)
+        check(file)
+}
+
+function check(file,    n, pos, k, s0, open, depth, i, c, start, body_from, body_to, header, j, m, from, body, name, b,
+               before, line, h) {
+    n = length(text)
+    pos = 1
+    k = 0
+    while (pos <= n && match(substr(text, pos), /catch[ \t\n]*\([^)]*\)[ \t\n]*\{/)) {
+        s0 = pos + RSTART - 1
+        open = s0 + RLENGTH - 1
+        if (s0 > 1 && substr(text, s0 - 1, 1) ~ /[A-Za-z0-9_]/) {
+            pos = s0 + 5
+            continue
+        }
+        depth = 1
+        i = open + 1
+        while (depth > 0 && i <= n) {
+            c = substr(text, i, 1)
+            if (c == "{")
+                depth++
+            else if (c == "}")
+                depth--
+            i++
+        }
+        k++
+        start[k] = s0
+        body_from[k] = open + 1
+        body_to[k] = i - 2
+        header[k] = substr(text, s0, RLENGTH)
+        pos = open + 1
+    }
+    for (j = 1; j <= k; j++) {
+        body = ""
+        from = body_from[j]
+        for (m = j + 1; m <= k; m++) {
+            if (start[m] > body_to[j])
+                break
+            if (start[m] < from)
+                continue # inside a nested block already left out
+            body = body substr(text, from, start[m] - from)
+            from = body_to[m] + 2
+        }
+        if (from <= body_to[j])
+            body = body substr(text, from, body_to[j] - from + 1)
+        body = " " body " "
+        if (body ~ /[^A-Za-z0-9_](SARVEL_ERRORE_[A-Z]+|traceSwallowed|traceExpected|MsgBox|throw|qC(Debug|Info|Warning|Critical))[^A-Za-z0-9_]/)
+            continue
+        name = caught_name(header[j])
+        if (name != "") {
+            b = body
+            gsub("Q_UNUSED[ \t]*\\([ \t]*" name "[ \t]*\\)", " ", b)
+            if (b ~ ("[^A-Za-z0-9_]" name "[^A-Za-z0-9_]"))
+                continue
+        }
+        before = substr(text, 1, start[j])
+        line = gsub(/\n/, "\n", before) + 1
+        h = header[j]
+        gsub(/[ \t\n]+/, " ", h)
+        sub(/ ?\{$/, "", h)
+        print file ":" line ": " h
+    }
+}
