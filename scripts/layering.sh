@@ -9,12 +9,11 @@
 #   - a window file names a dao:: type or function other than dao::Error (the error its
 #     table-access code throws): the window files are the header of such a class, the .cpp of the
 #     same name and every .cpp that defines a member of the class at the start of a line (the
-#     split files, FexCorpoComandi.cpp); scripts/dao-pending.txt lists the files not yet moved;
+#     split files, FexCorpoComandi.cpp);
 #   - a catch block of src/ passes the error over without a trace: it names no trace macro
 #     (SARVEL_ERRORE_ATTESO, SARVEL_ERRORE_IGNORATO, SARVEL_ERRORE_IGNOTO; the data layer's
 #     detail::traceSwallowed/traceExpected), no message box, no throw, and does not hand on the
-#     error it caught (scripts/catch-blocks.awk); scripts/catch-pending.txt lists the files not yet
-#     traced.
+#     error it caught (scripts/catch-blocks.awk).
 # Usage: bash scripts/layering.sh [root of the tree]
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -102,20 +101,6 @@ scripts_file() {
     [ -f "$REPLY" ] || REPLY="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$1"
 }
 
-# The paths a pending list of scripts/ names (one a line, # comments) as keys of the associative
-# array named second.
-read_pending() {
-    local -n into=$2
-    local row
-    scripts_file "$1"
-    [ -f "$REPLY" ] || return 0
-    while IFS= read -r row; do
-        row=${row%%#*}
-        row=${row//[[:space:]]/}
-        [ -n "$row" ] && into[$row]=1
-    done <"$REPLY"
-}
-
 # 1. Includes (one grep over the tree: "file:line:text").
 while IFS=: read -r file line text; do
     rel=${file#src/}
@@ -152,9 +137,7 @@ while IFS= read -r header; do
 done < <(grep -rlE 'public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' src --include='*.h' | grep -v '^src/platform/')
 
 # 4. Window files reach the data only through their table-access code: no dao:: name but the
-# error it throws. Comments are left out. The files still pending: scripts/dao-pending.txt.
-declare -A pending=()
-read_pending dao-pending.txt pending
+# error it throws. Comments are left out.
 declare -A window_files=()
 while IFS= read -r header; do
     window_files[$header]=1
@@ -168,39 +151,20 @@ while IFS= read -r header; do
 done < <(grep -rlE 'public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' src --include='*.h' | grep -v '^src/platform/')
 names_dao() { sed -e 's|//.*||' -e 's/dao::Error\b//g' "$1" | grep -n 'dao::'; }
 for file in $(printf '%s\n' "${!window_files[@]}" | sort); do
-    [ -n "${pending[$file]+set}" ] && continue
     while IFS= read -r hit; do
         fail "$file:${hit%%:*}: a window names dao:: (move the read or write to its table-access code)"
     done < <(names_dao "$file")
 done
-# The list only shrinks: a pending file that is no window file or names no dao:: any more leaves it.
-for file in $(printf '%s\n' "${!pending[@]}" | sort); do
-    if [ -z "${window_files[$file]+set}" ] || ! names_dao "$file" >/dev/null; then
-        fail "$file: pending in dao-pending.txt but no window file naming dao:: (remove it from the list)"
-    fi
-done
-
 # 5. Every catch block leaves a trace of the error it passes over, or shows, rethrows or hands it
-# on. The files still pending: scripts/catch-pending.txt, a list that only shrinks.
+# on.
 scripts_file catch-blocks.awk
 catch_awk=$REPLY
-declare -A catch_pending=()
-read_pending catch-pending.txt catch_pending
-declare -A untraced=()
 mapfile -t catch_files < <(grep -rlw catch src --include='*.h' --include='*.cpp' | sort)
 if [ ${#catch_files[@]} -gt 0 ]; then
     while IFS= read -r hit; do
-        file=${hit%%:*}
-        untraced[$file]=1
-        [ -n "${catch_pending[$file]+set}" ] && continue
         fail "$hit: the error is passed over without a trace (SARVEL_ERRORE_ATTESO or SARVEL_ERRORE_IGNORATO)"
     done < <(awk -f "$catch_awk" "${catch_files[@]}")
 fi
-for file in $(printf '%s\n' "${!catch_pending[@]}" | sort); do
-    [ -n "${untraced[$file]+set}" ] \
-        || fail "$file: pending in catch-pending.txt but every catch block traces its error (remove it from the list)"
-done
-
 if [ "$errors" -gt 0 ]; then
     echo "layering: $errors breach(es)" >&2
     exit 1

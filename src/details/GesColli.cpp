@@ -295,7 +295,8 @@ void GesColli::LeggiTipoColli(int tipo)
         shared::scelte.DescrizioneColloScelta = trovato->descrizione;
         ZeroAmmesso[tipo] = trovato->zeroAmmesso;
         CodiceDoganale = trovato->codiceDoganale;
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        SARVEL_ERRORE_IGNORATO(e); // an unreadable package type is taken as not found
         CodiceTipo[tipo].clear();
     }
 }

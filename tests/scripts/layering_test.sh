@@ -49,11 +49,10 @@ for c in "${cases[@]}"; do
 done
 
 # Lines a window file may hold: the error its table access throws, dao:: in a comment, and any
-# dao:: in a table-access file or in a window file still pending (scripts/dao-pending.txt).
+# dao:: in a table-access file.
 passes=(
     'src/editor/FexCorpo.cpp|void f() { try { } catch (const dao::Error\& e) { throw; } } // not dao::Recordset'
     'src/editor/ArticoliDati.cpp|static dao::Recordset* rs = nullptr;'
-    'src/search/CercaboM.cpp|static dao::Recordset* rs = nullptr;'
 )
 for c in "${passes[@]}"; do
     IFS='|' read -r file line <<<"$c"
@@ -67,9 +66,7 @@ for c in "${passes[@]}"; do
 done
 
 # Catch blocks: each line added at the end of its own file; those that pass the error over are
-# reported at their line, the others pass. One copy for all, which also checks that the list of
-# files still to trace is the checked tree's own and that a listed file whose catch blocks all
-# trace must leave it.
+# reported at their line, the others pass. One copy for all.
 catch_refused=(
     'src/model/Piede.cpp|void f() { try { } catch (const dao::Error&) { return; } }'
     'src/model/Testata.cpp|void f() { try { } catch (...) { } }'
@@ -87,23 +84,12 @@ catch_passed=(
     'src/shared/accesso/Clienti.cpp|void f() {\n    try {\n    } catch (const dao::Error&) {\n        // passed over\n        SARVEL_ERRORE_IGNORATO(scartato);\n    }\n}'
 )
 copy
-cp -r "$root/scripts" "$work/tree/"
-traced=$(grep -v '^#' "$root/scripts/catch-pending.txt" | grep -m1 .)
-if [ -n "$traced" ]; then
-    sed -i -E 's/catch \(const dao::Error&\) \{/catch (const dao::Error\& e) { SARVEL_ERRORE_IGNORATO(e);/' "$work/tree/$traced"
-    printf '%s\n' "$traced" >"$work/tree/scripts/catch-pending.txt"
-fi
 for c in "${catch_refused[@]}" "${catch_passed[@]}"; do
     IFS='|' read -r file line <<<"$c"
     printf '%b\n' "$line" >>"$work/tree/$file"
 done
 out=$(bash "$script" "$work/tree" 2>&1)
 [ $? -eq 1 ] || { echo "FAIL: catch blocks passing errors over not refused"; failures=$((failures + 1)); }
-if [ -n "$traced" ] && ! grep -qF "$traced: pending in catch-pending.txt" <<<"$out"; then
-    echo "FAIL: $traced traced but still pending: no report; got:"
-    echo "$out"
-    failures=$((failures + 1))
-fi
 for c in "${catch_refused[@]}" "${catch_passed[@]}"; do
     IFS='|' read -r file line <<<"$c"
     n=$(wc -l <"$root/$file")
@@ -121,19 +107,6 @@ for c in "${catch_refused[@]}" "${catch_passed[@]}"; do
         failures=$((failures + 1))
     fi
 done
-
-# A pending window file that names no dao:: any more must leave the list.
-copy
-pending=$(grep -v '^#' "$root/scripts/dao-pending.txt" | grep -m1 .)
-if [ -n "$pending" ]; then
-    sed -i -e 's|dao::Error|DAOERR|g' -e 's|dao::|x::|g' "$work/tree/$pending"
-    out=$(bash "$script" "$work/tree" 2>&1)
-    if [ $? -ne 1 ] || ! grep -qF "$pending: pending in dao-pending.txt" <<<"$out"; then
-        echo "FAIL: $pending cleaned but still pending: no report; got:"
-        echo "$out"
-        failures=$((failures + 1))
-    fi
-fi
 
 [ $failures -eq 0 ] && echo "layering test: ok"
 exit $((failures > 0))

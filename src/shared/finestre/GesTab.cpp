@@ -7,6 +7,7 @@
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/programma.h"
 #include "shared/accesso/DbAccess.h"
+#include "platform/os/traccia.h"
 
 namespace shared {
 
@@ -74,7 +75,8 @@ void GesTab::Form_Load()
             CodTab.setVisible(true);
             CodTab.setText(ricerche.CodiceRicerca);
         }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+        SARVEL_ERRORE_IGNORATO(e); // the lookup opens on no table
         ricerche.RicercaCaricata = false;
     }
     blocco_ = false;
