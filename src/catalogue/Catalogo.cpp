@@ -7,7 +7,7 @@
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <limits>
 

@@ -13,7 +13,8 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Scelte.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "details/LettureDettagli.h"
 
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 
 namespace details {

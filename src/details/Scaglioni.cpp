@@ -1,6 +1,6 @@
 #include "details/Scaglioni.h"
 
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 namespace details {
 

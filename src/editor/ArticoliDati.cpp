@@ -4,7 +4,7 @@
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 namespace editor {
 

@@ -14,7 +14,8 @@
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QWidget>
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <QLocale>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <charconv>
 

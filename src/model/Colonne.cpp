@@ -1,4 +1,5 @@
 #include "model/Colonne.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <algorithm>
 

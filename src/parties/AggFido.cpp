@@ -11,7 +11,8 @@
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <QDate>

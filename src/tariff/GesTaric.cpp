@@ -4,7 +4,7 @@
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "tariff/AggTaric.h"
 #include "tariff/TabelleTaric.h"
 #include "platform/os/traccia.h"

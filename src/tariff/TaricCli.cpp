@@ -8,7 +8,8 @@
 #include "shared/finestre/EleCli.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "tariff/CollegamentiTariffa.h"
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 #include "Schermo.h"
 
 #include "search/CercaboM.h"
-#include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
 #include "tables/AggColli.h"

@@ -13,7 +13,7 @@
 #include "model/ModelloAperto.h"
 #include "printing/LavoroStampa.h"
 #include "printing/VediDoc.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 #include "tables/GesCambi.h"
 

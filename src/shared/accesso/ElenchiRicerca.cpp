@@ -6,7 +6,7 @@
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Tasti.h"
-#include "shared/servizi/programma.h"
+#include "platform/dao/dao.h"
 
 #include <algorithm>
 

@@ -5,7 +5,8 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/ColorBk.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "platform/forms/forms.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Separatore.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
