@@ -130,15 +130,7 @@ GesColli::GesColli(model::Modello& modello)
     Ftxt.DblClick = [this](int i) { RicercaCampo(i); };
     CmdCol.Click = [this](int i) { CmdCol_Click(i); };
     // USCITA with the focus or under the mouse: the box being left skips its check.
-    CmdCol.GotFocus = [this](int i) {
-        if (i == 1)
-            UscitaInCorso = true;
-    };
-    CmdCol.MouseDown = [this](int i, int, int, float, float) {
-        if (i == 1)
-            UscitaInCorso = true;
-    };
-    CmdCol.LostFocus = [this](int) { UscitaInCorso = false; };
+    tasti_.uscita(CmdCol[1], shared::SegnoUscita::MouseOFuoco).finoAlCommiato(CmdCol[0]).finoAlCommiato(CmdCol[1]);
 }
 
 void GesColli::ApriTabColli()
@@ -189,7 +181,7 @@ void GesColli::Form_Load()
         return;
     }
     RicercaInCorso = false;
-    UscitaInCorso = false;
+    tasti_.segnaSalto(false);
     MostraColli();
     for (int i = 1; i <= 6; ++i) {
         TipoTasti[i] = i == 3 || i == 6 ? 1 : 0;
@@ -199,7 +191,7 @@ void GesColli::Form_Load()
     CodiceTipo[2].clear();
 }
 
-void GesColli::Form_Activate() { UscitaInCorso = false; }
+void GesColli::Form_Activate() { tasti_.segnaSalto(false); }
 
 void GesColli::MostraColli()
 {
@@ -237,7 +229,7 @@ void GesColli::Colore(int campo)
 
 void GesColli::Ftxt_GotFocus(int Index)
 {
-    if (UscitaInCorso || RicercaInCorso)
+    if (tasti_.saltaControllo() || RicercaInCorso)
         return;
     if (Index == 2 || Index == 5)
         DescrizioneIniziale = shared::TrimSpazi(Ftxt[Index].Text());
@@ -256,8 +248,8 @@ void GesColli::Ftxt_LostFocus(int Index)
     Colore(Index);
     if (RicercaInCorso || !Loaded())
         return;
-    if (UscitaInCorso) {
-        UscitaInCorso = false;
+    if (tasti_.saltaControllo()) {
+        tasti_.segnaSalto(false);
         return;
     }
     if ((Index == 2 || Index == 5) && shared::TrimSpazi(Ftxt[Index].Text()) != DescrizioneIniziale)
@@ -470,7 +462,7 @@ void GesColli::MemorizzaColli()
 
 void GesColli::Esci()
 {
-    UscitaInCorso = true;
+    tasti_.segnaSalto(true);
     Unload();
 }
 

@@ -453,4 +453,30 @@ void TastiFinestra::KeyPress(int& KeyAscii)
         AvanzaCampo(*box, KeyAscii);
 }
 
+TastiFinestra& TastiFinestra::uscita(forms::Control& pulsante, SegnoUscita segno)
+{
+    pulsante.MouseDown = [salta = salta_, prima = std::move(pulsante.MouseDown)](int b, int s, float x, float y) {
+        *salta = true;
+        if (prima)
+            prima(b, s, x, y);
+    };
+    if (segno == SegnoUscita::MouseOFuoco)
+        pulsante.GotFocus = [salta = salta_, prima = std::move(pulsante.GotFocus)] {
+            *salta = true;
+            if (prima)
+                prima();
+        };
+    return *this;
+}
+
+TastiFinestra& TastiFinestra::finoAlCommiato(forms::Control& pulsante)
+{
+    pulsante.LostFocus = [salta = salta_, prima = std::move(pulsante.LostFocus)] {
+        *salta = false;
+        if (prima)
+            prima();
+    };
+    return *this;
+}
+
 } // namespace shared
