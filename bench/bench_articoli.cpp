@@ -9,7 +9,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/Nazioni.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

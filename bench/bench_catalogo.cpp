@@ -27,7 +27,7 @@
 #include "platform/forms/forms.h"
 #include "shared/servizi/NuovaDitta.h"
 #include "shared/servizi/Stato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "model/ModelloAperto.h"
 #include "platform/dao/dao.h"
 #include "shared/servizi/NuovaDitta.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/servizi/Orologio.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <QApplication>
 #include <QDate>

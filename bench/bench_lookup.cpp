@@ -22,7 +22,7 @@
 #include "shared/finestre/GesLocalita.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

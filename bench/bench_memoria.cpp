@@ -28,7 +28,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/NuovaDitta.h"
 #include "shared/servizi/Stato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <QApplication>
 #include <QPixmapCache>

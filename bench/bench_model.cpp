@@ -13,7 +13,7 @@
 #include "platform/dao/dao_internal.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <sqlite3.h>
 

@@ -23,7 +23,7 @@
 #include "platform/forms/forms.h"
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

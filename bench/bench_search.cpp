@@ -24,7 +24,7 @@
 #include "search/CercaboM.h"
 #include "search/LettureRicerca.h"
 #include "shared/servizi/Orologio.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@
 #include "platform/forms/forms.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/NuovaDitta.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -19,7 +19,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/NuovaDitta.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

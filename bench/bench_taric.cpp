@@ -16,7 +16,7 @@
 #include "platform/dao/prefix.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "tariff/GesTaric.h"
 #include "tariff/TabelleTaric.h"
 

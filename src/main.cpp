@@ -7,7 +7,7 @@
 #include "platform/os/folders.h"
 #include "shared/servizi/Applicativi.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 
 #include <QApplication>

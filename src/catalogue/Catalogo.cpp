@@ -8,10 +8,10 @@
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
 #include "model/Modello.h"
 #include "shared/finestre/Dialoghi.h"
 #include "platform/os/traccia.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <limits>
 

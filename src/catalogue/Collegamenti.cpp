@@ -19,7 +19,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "printing/Stampanti.h"
 #include "search/CollegamentiRicerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "tables/AggColli.h"
 #include "tables/AggDogane.h"
 #include "tables/AggLocalita.h"

@@ -8,7 +8,8 @@
 #include "shared/servizi/Ini.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Stato.h"
 #include "shared/finestre/Palette.h"
 

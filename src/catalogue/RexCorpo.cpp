@@ -4,7 +4,7 @@
 #include "model/Modello.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "shared/finestre/Palette.h"
 
 namespace catalogue {

@@ -5,7 +5,8 @@
 #include "model/Modello.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "shared/finestre/Palette.h"
 #include "platform/os/traccia.h"
 

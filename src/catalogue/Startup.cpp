@@ -11,7 +11,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 namespace catalogue {
 

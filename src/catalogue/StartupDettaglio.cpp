@@ -9,7 +9,8 @@
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 namespace catalogue {
 

@@ -2,7 +2,7 @@
 
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Tasti.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 namespace details {
 

@@ -13,7 +13,8 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Scelte.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <cmath>
@@ -129,15 +130,7 @@ GesColli::GesColli(model::Modello& modello)
     Ftxt.DblClick = [this](int i) { RicercaCampo(i); };
     CmdCol.Click = [this](int i) { CmdCol_Click(i); };
     // USCITA with the focus or under the mouse: the box being left skips its check.
-    CmdCol.GotFocus = [this](int i) {
-        if (i == 1)
-            UscitaInCorso = true;
-    };
-    CmdCol.MouseDown = [this](int i, int, int, float, float) {
-        if (i == 1)
-            UscitaInCorso = true;
-    };
-    CmdCol.LostFocus = [this](int) { UscitaInCorso = false; };
+    tasti_.uscita(CmdCol[1], shared::SegnoUscita::MouseOFuoco).finoAlCommiato(CmdCol[0]).finoAlCommiato(CmdCol[1]);
 }
 
 void GesColli::ApriTabColli()
@@ -185,7 +178,7 @@ void GesColli::Form_Load()
         return;
     }
     RicercaInCorso = false;
-    UscitaInCorso = false;
+    tasti_.segnaSalto(false);
     MostraColli();
     for (int i = 1; i <= 6; ++i) {
         TipoTasti[i] = i == 3 || i == 6 ? 1 : 0;
@@ -195,7 +188,7 @@ void GesColli::Form_Load()
     CodiceTipo[2].clear();
 }
 
-void GesColli::Form_Activate() { UscitaInCorso = false; }
+void GesColli::Form_Activate() { tasti_.segnaSalto(false); }
 
 void GesColli::MostraColli()
 {
@@ -233,7 +226,7 @@ void GesColli::Colore(int campo)
 
 void GesColli::Ftxt_GotFocus(int Index)
 {
-    if (UscitaInCorso || RicercaInCorso)
+    if (tasti_.saltaControllo() || RicercaInCorso)
         return;
     if (Index == 2 || Index == 5)
         DescrizioneIniziale = shared::TrimSpazi(Ftxt[Index].Text());
@@ -252,8 +245,8 @@ void GesColli::Ftxt_LostFocus(int Index)
     Colore(Index);
     if (RicercaInCorso || !Loaded())
         return;
-    if (UscitaInCorso) {
-        UscitaInCorso = false;
+    if (tasti_.saltaControllo()) {
+        tasti_.segnaSalto(false);
         return;
     }
     if ((Index == 2 || Index == 5) && shared::TrimSpazi(Ftxt[Index].Text()) != DescrizioneIniziale)
@@ -460,7 +453,7 @@ void GesColli::MemorizzaColli()
 
 void GesColli::Esci()
 {
-    UscitaInCorso = true;
+    tasti_.segnaSalto(true);
     Unload();
 }
 

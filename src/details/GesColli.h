@@ -66,7 +66,6 @@ private:
     unsigned ColoriCampi[7] = {};
     int TipoTasti[7] = {};
     bool RicercaInCorso = false;
-    bool UscitaInCorso = false;
     bool InvioPremuto = false;
     QString CodiceTipo[3];
     bool ZeroAmmesso[3] = {false, false, false};

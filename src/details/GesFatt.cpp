@@ -13,7 +13,9 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Separatore.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoRicerca.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "tables/AggNazioni.h"
 #include "tables/Cambi.h"
 #include "tables/GesCambi.h"
@@ -148,15 +150,11 @@ GesFatt::GesFatt(model::Modello& modello)
     Ftxt.KeyPress = [this](int, int& k) { tasti_.KeyPress(k); };
     Ftxt.DblClick = [this](int i) { RicercaCampo(i); };
     CmdFat.Click = [this](int i) { CmdFat_Click(i); };
-    CmdFat.GotFocus = [this](int i) {
-        if (i == 1)
-            UscitaInCorso = true;
-    };
-    CmdFat.MouseDown = [this](int i, int, int, float, float) {
-        if (i == 1)
-            UscitaInCorso = true;
-    };
-    CmdFat.LostFocus = [this](int) { UscitaInCorso = false; };
+    // USCITA with the focus or under the mouse: the box being left skips its check.
+    tasti_.uscita(CmdFat[1], shared::SegnoUscita::MouseOFuoco)
+        .finoAlCommiato(CmdFat[0])
+        .finoAlCommiato(CmdFat[1])
+        .finoAlCommiato(CmdFat[2]);
 }
 
 void GesFatt::Form_Load()
@@ -183,7 +181,7 @@ void GesFatt::Form_Load()
     }
 }
 
-void GesFatt::Form_Activate() { UscitaInCorso = false; }
+void GesFatt::Form_Activate() { tasti_.segnaSalto(false); }
 
 void GesFatt::MostraData() { LbData.setCaption(QLatin1Char('(') + shared::TestoData(DataCambio) + QLatin1Char(')')); }
 
@@ -226,7 +224,7 @@ void GesFatt::Colore(int campo)
 void GesFatt::Ftxt_GotFocus(int Index)
 {
     RicercaInCorso = false;
-    if (UscitaInCorso)
+    if (tasti_.saltaControllo())
         return;
     // While an error is up the focus is on its way back to the box in error.
     if (shared::messaggi.NumeroErrore != 0 && Index != tasti_.corrente())
@@ -246,15 +244,15 @@ void GesFatt::Ftxt_LostFocus(int Index)
     if (RicercaInCorso || errore != 0 || !Loaded())
         return;
     Colore(Index);
-    if (UscitaInCorso) {
-        UscitaInCorso = false;
+    if (tasti_.saltaControllo()) {
+        tasti_.segnaSalto(false);
         return;
     }
     ControllaCampo(Index);
     if (errore != 0) {
-        UscitaInCorso = true;
+        tasti_.segnaSalto(true);
         MostraErrore();
-        UscitaInCorso = false;
+        tasti_.segnaSalto(false);
         tasti_.imposta(Index);
         Ftxt[Index].SetFocus();
         return;
@@ -480,7 +478,7 @@ void GesFatt::MemorizzaFattura()
 
 void GesFatt::Esci()
 {
-    UscitaInCorso = true;
+    tasti_.segnaSalto(true);
     Unload();
 }
 

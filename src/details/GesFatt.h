@@ -74,7 +74,6 @@ private:
     unsigned ColoriCampi[6] = {};
     int TipoTasti[6] = {};
     bool RicercaInCorso = false;
-    bool UscitaInCorso = false;
     double CambioDigitato = 0;
     double Peso = 0;
 };

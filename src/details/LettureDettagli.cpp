@@ -3,7 +3,7 @@
 #include "model/Modello.h"
 #include "model/Sicurezza.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 
 namespace details {

@@ -18,7 +18,8 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/finestre/Dialoghi.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 namespace details {

@@ -9,8 +9,8 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
 #include "platform/os/traccia.h"
+#include "shared/servizi/StatoAvvio.h"
 
 namespace editor {
 

@@ -2,7 +2,7 @@
 
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Separatore.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoRicerca.h"
 
 #include <QLocale>
 #include <charconv>

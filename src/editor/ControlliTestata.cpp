@@ -11,7 +11,8 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/servizi/Tasti.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <functional>
 

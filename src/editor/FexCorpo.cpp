@@ -16,7 +16,8 @@
 #include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Tasti.h"
 #include "tariff/TaricCli.h"
 

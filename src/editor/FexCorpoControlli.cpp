@@ -8,7 +8,7 @@
 #include "shared/accesso/Nazioni.h"
 #include "shared/servizi/Forzatura.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "tariff/TabelleTariffa.h"
 
 namespace editor {

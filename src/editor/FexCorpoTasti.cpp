@@ -10,7 +10,8 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "tariff/RecordMenzione.h"
 
 namespace editor {

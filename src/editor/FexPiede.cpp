@@ -9,7 +9,8 @@
 #include "shared/servizi/Scelte.h"
 #include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Tasti.h"
 
 #include <QLineEdit>

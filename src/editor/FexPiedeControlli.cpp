@@ -9,7 +9,7 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/Forzatura.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <QWidget>
 

@@ -24,7 +24,8 @@
 #include "shared/servizi/Separatore.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/accesso/Uffici.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Tasti.h"
 #include "platform/os/traccia.h"
 

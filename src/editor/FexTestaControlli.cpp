@@ -16,7 +16,8 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Tasti.h"
 #include "shared/accesso/Uffici.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 namespace editor {

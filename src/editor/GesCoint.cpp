@@ -12,7 +12,8 @@
 #include "shared/servizi/Formato.h"
 #include "shared/finestre/Palette.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Tasti.h"
 
 #include <QLineEdit>
@@ -111,15 +112,7 @@ GesCoint::GesCoint(model::ModelloAperto& aperto, const CollegamentiEditor& colle
     Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
     Txt.DblClick = [this](int) { RicercaCampo(); };
     // USCITA pressed with the mouse or reached: the box being left is not checked.
-    CmdCoin.MouseDown = [this](int i, int, int, float, float) {
-        if (i == 1)
-            saltaUscitaCampo_ = true;
-    };
-    CmdCoin.GotFocus = [this](int i) {
-        if (i == 1)
-            saltaUscitaCampo_ = true;
-    };
-    CmdCoin.LostFocus = [this](int) { saltaUscitaCampo_ = false; };
+    tasti_.uscita(CmdCoin[1], shared::SegnoUscita::MouseOFuoco).finoAlCommiato(CmdCoin[0]).finoAlCommiato(CmdCoin[1]);
     CmdCoin.Click = [this](int i) { i == 0 ? Conferma() : Uscita(); };
 }
 
@@ -163,7 +156,7 @@ void GesCoint::PopolaCampi()
     Txt[8].setVisible(false);
 }
 
-void GesCoint::Form_Activate() { saltaUscitaCampo_ = false; }
+void GesCoint::Form_Activate() { tasti_.segnaSalto(false); }
 
 void GesCoint::AttivaCampo(int Index)
 {
@@ -175,7 +168,7 @@ void GesCoint::AttivaCampo(int Index)
     campoInErrore_ = 0;
     shared::tastiera.ClicPulsante = false;
     tasti_.imposta(Index);
-    if (saltaUscitaCampo_)
+    if (tasti_.saltaControllo())
         return;
     shared::SelezionaTesto(Txt[Index]);
     Txt[Index].setBackColor(coloriCampo_[size_t(Index)] == shared::avvio.ColoreRicerca ? shared::ColoreRicercaFuoco
@@ -189,15 +182,15 @@ void GesCoint::Txt_LostFocus(int Index)
     Txt[Index].setBackColor(coloriCampo_[size_t(Index)]);
     if (shared::tastiera.ClicPulsante)
         return; // a party search is open
-    if (saltaUscitaCampo_) {
-        saltaUscitaCampo_ = false;
+    if (tasti_.saltaControllo()) {
+        tasti_.segnaSalto(false);
         return;
     }
     ControllaCampo(Index);
     if (campoInErrore_ > 0) {
-        saltaUscitaCampo_ = true;
+        tasti_.segnaSalto(true);
         MostraErrore();
-        saltaUscitaCampo_ = false;
+        tasti_.segnaSalto(false);
         atteso_ = campoInErrore_;
         Txt[campoInErrore_].SetFocus();
     }
@@ -232,7 +225,7 @@ void GesCoint::ControllaCampo(int Index)
         forms::MsgBox(Txt[n].Text() + QStringLiteral("\nANAGRAFICA INESISTENTE: INSERISCI?"),
                       forms::vbYesNo | forms::vbDefaultButton2, QStringLiteral("SARVEL - ANAGRAFICA INESISTENTE"));
     if (messaggi.RispostaMsgBox == forms::vbYes) {
-        saltaUscitaCampo_ = true;
+        tasti_.segnaSalto(true);
         shared::PulisciCliente();
         shared::ricerche.ClienteTrovato.CliCodiceFiscale = Txt[n].Text();
         campoInErrore_ = 0;

@@ -71,7 +71,6 @@ private:
 
     int campoInErrore_ = 0;
     QString carattereControllo_;
-    bool saltaUscitaCampo_ = false;
     std::array<unsigned, 9> coloriCampo_{}; // design colour of boxes 1..8
     // The box the focus is being sent to after an error or the insert question: the focus
     // changes on the way there run no check.

@@ -15,7 +15,8 @@
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QWidget>
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <QLocale>
 #include <cmath>
@@ -170,7 +171,7 @@ GesPS::GesPS(model::ModelloAperto& aperto)
     Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
     Txt.DblClick = [this](int) { RicercaCampo(); };
     // A button pressed with the mouse: the box being left is not checked.
-    CmdS.MouseDown = [this](int, int, int, float, float) { saltaUscitaCampo_ = true; };
+    tasti_.uscita(CmdS[0]).uscita(CmdS[1]);
     CmdS.GotFocus = [this](int i) {
         if (atteso_ == &CmdS[i])
             atteso_ = nullptr;
@@ -235,7 +236,7 @@ void GesPS::PopolaCampi()
 
 void GesPS::Form_Activate()
 {
-    saltaUscitaCampo_ = false;
+    tasti_.segnaSalto(false);
     chiusuraInCorso_ = false;
     if (!aperto_.modello.Testata.BolAWB1.vuoto())
         Txt[10].SetFocus();
@@ -258,7 +259,7 @@ void GesPS::Txt_GotFocus(int Index)
             return;
         atteso_ = nullptr;
     }
-    if (chiusuraInCorso_ || saltaUscitaCampo_)
+    if (chiusuraInCorso_ || tasti_.saltaControllo())
         return;
     messaggi.NumeroErrore = 0;
     tasti_.imposta(Index);
@@ -269,8 +270,8 @@ void GesPS::Txt_LostFocus(int Index)
 {
     if (atteso_)
         return;
-    if (saltaUscitaCampo_) {
-        saltaUscitaCampo_ = false;
+    if (tasti_.saltaControllo()) {
+        tasti_.segnaSalto(false);
         return;
     }
     if (chiusuraInCorso_ || messaggi.NumeroErrore > 0)
@@ -278,9 +279,9 @@ void GesPS::Txt_LostFocus(int Index)
     ControllaCampo(Index);
     if (messaggi.NumeroErrore == 0)
         return;
-    saltaUscitaCampo_ = true;
+    tasti_.segnaSalto(true);
     MostraErrore();
-    saltaUscitaCampo_ = false;
+    tasti_.segnaSalto(false);
     if (messaggi.RispostaMsgBox == forms::vbYes) {
         // A forced error: moving back, or on to the box before it, the focus stays where it went.
         if (tasti_.corrente() == messaggi.NumeroErrore - 1 || shared::tastiera.DirezioneIndietro)
@@ -353,7 +354,7 @@ void GesPS::RicercaCampo()
     const int n = tasti_.corrente();
     if (n < 1 || n > 10 || coloriCampo_[size_t(n)] != shared::avvio.ColoreRicerca)
         return;
-    saltaUscitaCampo_ = true;
+    tasti_.segnaSalto(true);
     shared::ricerche.CodiceRicerca = Txt[n].Text();
     shared::ricerche.DescrizioneRicerca.clear();
     if (n != 5)

@@ -68,7 +68,6 @@ private:
     void Uscita();
     bool CasellaAttiva() const;
 
-    bool saltaUscitaCampo_ = false;
     bool chiusuraInCorso_ = false;
     QString serieIniziale_;
     int lunghezzaCodice_ = 0;

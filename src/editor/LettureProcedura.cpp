@@ -2,7 +2,7 @@
 
 #include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 namespace editor {
 

@@ -9,7 +9,8 @@
 #include "shared/servizi/Applicativi.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Tasti.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "tables/Localita.h"
 
 #include <QDir>

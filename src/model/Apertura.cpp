@@ -7,7 +7,7 @@
 #include "model/Modello.h"
 
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <QSet>
 

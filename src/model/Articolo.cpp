@@ -6,7 +6,7 @@
 #include "platform/os/traccia.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <charconv>
 

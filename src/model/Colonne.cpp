@@ -1,5 +1,6 @@
 #include "model/Colonne.h"
 #include "platform/os/traccia.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <algorithm>
 

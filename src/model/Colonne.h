@@ -7,7 +7,7 @@
 #include "model/Campi.h"
 #include "model/Testo.h"
 #include "shared/accesso/DbAccess.h"
-#include "shared/servizi/programma.h"
+#include "platform/dao/dao.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -8,7 +8,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Ini.h"
 #include "shared/accesso/Nazioni.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "model/Campi.h"
 
 #include "shared/accesso/DbAccess.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "model/Modello.h"
 
 #include "shared/accesso/DbAccess.h"
-#include "shared/servizi/programma.h"
+#include "platform/dao/dao.h"
 
 namespace model {
 

@@ -8,7 +8,8 @@
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Uffici.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoRicerca.h"
 #include "platform/os/traccia.h"
 
 #include <algorithm>

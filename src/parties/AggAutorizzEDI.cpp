@@ -6,7 +6,7 @@
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 namespace parties {
 

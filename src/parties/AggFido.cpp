@@ -11,7 +11,8 @@
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <QDate>
@@ -475,10 +476,8 @@ AggFido::AggFido()
         tasti_.imposta(i);
         RicercaCampo();
     };
-    Command1.MouseDown = [this](int i, int, int, float, float) {
-        if (i != pfConferma)
-            saltaControllo_ = true; // leaving a box by USCITA, ANNULLA or ELIMINA skips its check
-    };
+    // Leaving a box by USCITA, ANNULLA or ELIMINA skips its check.
+    tasti_.uscita(Command1[pfUscita]).uscita(Command1[pfAnnulla]).uscita(Command1[pfElimina]);
     Command1.Click = [this](int i) { Comando(i); };
 }
 
@@ -492,7 +491,7 @@ void AggFido::Form_Load()
     ApriTabFido();
     if (!archivioAperto_)
         return;
-    saltaControllo_ = false;
+    tasti_.segnaSalto(false);
     PulisciCampi();
 }
 
@@ -503,7 +502,7 @@ void AggFido::Form_Activate()
         Unload();
         return;
     }
-    saltaControllo_ = false;
+    tasti_.segnaSalto(false);
 }
 
 void AggFido::Form_Unload(int&) { ChiudiTabFido(); }
@@ -683,11 +682,11 @@ void AggFido::Cod1_GotFocus()
 void AggFido::Cod1_LostFocus()
 {
     tasti_.ripristina(Cod1);
-    if (saltaControllo_ || TrimFido(Cod1.Text()).isEmpty())
+    if (tasti_.saltaControllo() || TrimFido(Cod1.Text()).isEmpty())
         return;
-    saltaControllo_ = true;
+    tasti_.segnaSalto(true);
     LeggiFido();
-    saltaControllo_ = false;
+    tasti_.segnaSalto(false);
 }
 
 void AggFido::Txt_GotFocus(int i)
@@ -698,7 +697,7 @@ void AggFido::Txt_GotFocus(int i)
             return;
         fuocoAtteso_ = 0;
     }
-    if (saltaControllo_)
+    if (tasti_.saltaControllo())
         return;
     shared::ricerche.ComandoInCorso = 0;
     if (i == fPassa) {
@@ -716,16 +715,16 @@ void AggFido::Txt_LostFocus(int i)
     tasti_.ripristina(Txt[i]);
     if (fuocoAtteso_ != 0 || shared::ricerche.ComandoInCorso == 9 || shared::messaggi.NumeroErrore > 0)
         return;
-    if (saltaControllo_) {
-        saltaControllo_ = false;
+    if (tasti_.saltaControllo()) {
+        tasti_.segnaSalto(false);
         return;
     }
     ControllaCampo(i);
     if (shared::messaggi.NumeroErrore <= 0)
         return;
-    saltaControllo_ = true;
+    tasti_.segnaSalto(true);
     MostraErrore();
-    saltaControllo_ = false;
+    tasti_.segnaSalto(false);
     fuocoAtteso_ = shared::messaggi.NumeroErrore;
     Txt[fuocoAtteso_].SetFocus();
 }
@@ -809,7 +808,7 @@ void AggFido::RicercaCampo()
     const int i = tasti_.corrente();
     if (i != 0 && !caselle_.ricerca(i))
         return;
-    saltaControllo_ = true;
+    tasti_.segnaSalto(true);
     auto& r = shared::ricerche;
     if (i == 0 || i == fDescrizione) {
         r.CodiceRicerca = i == 0 ? TrimFido(Cod1.Text()) : QString();
@@ -832,7 +831,7 @@ void AggFido::RicercaCampo()
     else
         shared::ricerche.ClienteTrovato.CliCodiceFiscale = TrimFido(Txt[i].Text());
     RicercaAnagrafiche();
-    saltaControllo_ = true;
+    tasti_.segnaSalto(true);
     const shared::RecordCliente& c = shared::ricerche.ClienteTrovato;
     const QString partitaIva = TrimFido(c.CliPartitaIva);
     Txt[primo].setText(partitaIva.isEmpty() ? c.CliCodiceFiscale : partitaIva);
@@ -926,7 +925,7 @@ void AggFido::Comando(int i)
     m.NumeroErrore = 0;
     // The box this press left has skipped its check by now; a press made from another button
     // (after a refused CONFERMA) left none, and the flag must not stay to skip the next code.
-    saltaControllo_ = false;
+    tasti_.segnaSalto(false);
     // The window goes back to code entry unless a check or a write failed (the focus a failed
     // check gives a box does not wait for the command to end).
     bool azzera = true;

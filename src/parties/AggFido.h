@@ -123,7 +123,6 @@ private:
     // The account shown, or the new code offered: CONFERMA writes only while the stored row is so.
     shared::RigaMostrata mostrata_;
     bool archivioAperto_ = false;
-    bool saltaControllo_ = false;
     bool caricamento_ = false;
     bool sospendiOpzioni_ = false;
     bool ritornoCodice_ = false; // the focus goes back to the code box: box 0 does not pass it on

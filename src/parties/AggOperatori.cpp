@@ -4,7 +4,8 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <QWidget>

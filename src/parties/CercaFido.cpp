@@ -10,7 +10,8 @@
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <QLocale>
 

@@ -3,7 +3,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/FinestraElenco.h"
 #include "shared/accesso/Posizione.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <algorithm>

@@ -6,7 +6,8 @@
 #include "shared/finestre/ComandiRecord.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <QWidget>

@@ -3,7 +3,6 @@
 #include "model/Articolo.h"
 #include "model/Tributi.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
 
 namespace printing {
 

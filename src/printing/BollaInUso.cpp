@@ -2,7 +2,7 @@
 
 #include "model/Modello.h"
 #include "platform/forms/msgbox.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 namespace printing {
 

@@ -11,7 +11,7 @@
 
 #include <QFile>
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 namespace printing {
 

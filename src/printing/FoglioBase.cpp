@@ -11,7 +11,9 @@
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoRicerca.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <cmath>

@@ -12,7 +12,9 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/Tasti.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoStampa.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

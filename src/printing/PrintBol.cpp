@@ -8,7 +8,7 @@
 #include "shared/accesso/Posizione.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <cmath>

@@ -9,7 +9,8 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoRicerca.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 namespace printing {
 

@@ -9,7 +9,8 @@
 #include "platform/printer/printfile.h"
 #include "shared/servizi/File.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <QDir>
 #include <QFile>

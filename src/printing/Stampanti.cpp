@@ -9,7 +9,8 @@
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Ini.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <QFontDatabase>
 

@@ -5,7 +5,7 @@
 #include "platform/os/codepage.h"
 #include "printing/Documenti.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <QFile>
 #include <QFileInfo>

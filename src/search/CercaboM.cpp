@@ -16,7 +16,9 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoRicerca.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <QLocale>

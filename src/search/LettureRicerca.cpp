@@ -4,7 +4,7 @@
 #include "platform/dao/prefix.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "platform/dao/dao.h"
 #include "platform/os/traccia.h"
 
 #include <charconv>

@@ -3,7 +3,8 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "tables/Etichette.h"
 
 namespace tables {

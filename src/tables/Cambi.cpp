@@ -3,7 +3,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 namespace tables {
 

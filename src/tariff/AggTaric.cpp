@@ -6,7 +6,8 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "tariff/ConsultaWeb.h"
 #include "tariff/Menzioni.h"
 #include "tariff/TabelleTaric.h"
@@ -267,7 +268,8 @@ AggTaric::AggTaric(CollegamentiTariffa& collegamenti)
     Btxt.GotFocus = [this](int i) { Btxt_GotFocus(i); };
     Btxt.LostFocus = [this](int i) { Btxt_LostFocus(i); };
     Btxt.DblClick = [this](int) { Ricerca(); };
-    Cmdv.MouseDown = [this](int, int, int, float, float) { PulsantePremuto = true; };
+    // Any command pressed with the mouse: the box being left skips its check.
+    tasti_.uscita(Cmdv[atAccetta]).uscita(Cmdv[atCancella]).uscita(Cmdv[atUscita]).uscita(Cmdv[atWeb]);
     Cmdv.Click = [this](int i) { Cmdv_Click(i); };
     // The coded mentions, modal; the lookup's hand-off values are left empty, the label as it was.
     Command1.Click = [] {
@@ -301,7 +303,7 @@ void AggTaric::Form_Load()
 {
     shared::PosizionaMaschera(*this, nullptr, 900);
     setKeyPreview(true);
-    PulsantePremuto = false;
+    tasti_.segnaSalto(false);
     Picture1.setVisible(false);
     CampoErrato = 0;
     aperturaFallita_ = false;
@@ -399,7 +401,7 @@ void AggTaric::MostraDatiFiscali()
 
 void AggTaric::Btxt_GotFocus(int Index)
 {
-    if (PulsantePremuto)
+    if (tasti_.saltaControllo())
         return;
     CampoErrato = 0;
     CampoCorrente = Index;
@@ -409,17 +411,17 @@ void AggTaric::Btxt_GotFocus(int Index)
 
 void AggTaric::Btxt_LostFocus(int Index)
 {
-    if (PulsantePremuto) {
-        PulsantePremuto = false;
+    if (tasti_.saltaControllo()) {
+        tasti_.segnaSalto(false);
         return;
     }
     if (CampoErrato > 0)
         return;
     ControllaCampo(Index);
     if (CampoErrato > 0) {
-        PulsantePremuto = true;
+        tasti_.segnaSalto(true);
         MostraErrore();
-        PulsantePremuto = false;
+        tasti_.segnaSalto(false);
         Btxt[CampoErrato].SetFocus();
     }
 }
@@ -449,13 +451,13 @@ void AggTaric::Ricerca()
         if (Btxt[CampoCorrente].BackColor() != shared::avvio.ColoreRicerca)
             return;
         auto& r = shared::ricerche;
-        PulsantePremuto = true;
+        tasti_.segnaSalto(true);
         r.NomeTabella = QStringLiteral("CERTIFICATI");
         r.CodiceRicerca = shared::TrimSpazi(Btxt[CampoCorrente].Text());
         r.DescrizioneRicerca.clear();
         shared::RicercaTabella();
         Btxt[CampoCorrente].setText(r.CodiceRicerca);
-        PulsantePremuto = false;
+        tasti_.segnaSalto(false);
         return;
     }
     const std::optional<QStringList> menzioni = ElencoMenzioniTaric();

@@ -73,7 +73,6 @@ public:
 
     int CampoCorrente = 0;
     int CampoErrato = 0;
-    bool PulsantePremuto = false;
     double IvaSalvata = 0;
     double DazioSalvato = 0;
 

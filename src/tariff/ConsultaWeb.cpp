@@ -3,7 +3,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/os/desktop.h"
 #include "shared/servizi/Ini.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/Formato.h"
 
 namespace tariff {

@@ -2,7 +2,7 @@
 
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "tariff/RecordMenzione.h"
 #include "tariff/TabelleClienti.h"
 #include "platform/os/traccia.h"

@@ -4,7 +4,7 @@
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "tariff/AggTaric.h"
 #include "tariff/TabelleTaric.h"
 #include "platform/os/traccia.h"
@@ -76,7 +76,7 @@ GesTaric::GesTaric(CollegamentiTariffa& collegamenti)
 
     CodTab.GotFocus = [this] {
         ListaAttiva = false;
-        PulsantePremuto = false;
+        tasti_.segnaSalto(false);
         shared::SelezionaTesto(CodTab);
         CaricamentoInCorso = false;
     };
@@ -85,9 +85,10 @@ GesTaric::GesTaric(CollegamentiTariffa& collegamenti)
     DescTab.GotFocus = [this] { DescTab_GotFocus(); };
     DescTab.LostFocus = [this] { DescTab_LostFocus(); };
     chkAll.Click = [this] { Tutte_Click(); };
-    cmd_r.MouseDown = [this](int, int, int, float, float) { PulsantePremuto = true; };
+    // Any command pressed with the mouse: the box being left skips its check.
+    cmd_r.forEach([this](forms::CommandButton& b) { tasti_.uscita(b); });
     cmd_r.Click = [this](int i) {
-        PulsantePremuto = true;
+        tasti_.segnaSalto(true);
         switch (i) {
         case grConferma: Conferma(); break;
         case grUscita: Uscita(); break;
@@ -127,7 +128,7 @@ void GesTaric::Form_Load()
     setKeyPreview(true);
     CaricamentoInCorso = true;
     ListaAttiva = false;
-    PulsantePremuto = false;
+    tasti_.segnaSalto(false);
     gestito_ = false;
     chiusa_ = false;
     tariffa.TaricVariata = false;
@@ -153,8 +154,8 @@ void GesTaric::Form_Load()
 
 void GesTaric::Form_Activate()
 {
-    if (PulsantePremuto) {
-        PulsantePremuto = false;
+    if (tasti_.saltaControllo()) {
+        tasti_.segnaSalto(false);
         return;
     }
     auto& r = shared::ricerche;
@@ -366,7 +367,7 @@ void GesTaric::CodTab_Change()
 
 void GesTaric::CodTab_LostFocus()
 {
-    if (PulsantePremuto || ListaAttiva)
+    if (tasti_.saltaControllo() || ListaAttiva)
         return;
     try {
         const QString codice = shared::TrimSpazi(CodTab.Text());
@@ -392,7 +393,7 @@ void GesTaric::DescTab_GotFocus()
 {
     ListaAttiva = false;
     CaricamentoInCorso = false;
-    PulsantePremuto = false;
+    tasti_.segnaSalto(false);
     shared::SelezionaTesto(DescTab);
     // The caret at the end of the text, as a Right arrow leaves it.
     if (!shared::TrimSpazi(DescTab.Text()).isEmpty())
@@ -401,7 +402,7 @@ void GesTaric::DescTab_GotFocus()
 
 void GesTaric::DescTab_LostFocus()
 {
-    if (PulsantePremuto)
+    if (tasti_.saltaControllo())
         return;
     if (!shared::TrimSpazi(DescTab.Text()).isEmpty()) {
         CercaDescrizione();

@@ -46,7 +46,6 @@ public:
     int RigaScelta = 0;  // list row made current last by the user
     bool ListaAttiva = false;
     bool CaricamentoInCorso = false;
-    bool PulsantePremuto = false;
     QString CodiceIniziale; // the code handed in, 10 characters
 
 protected:

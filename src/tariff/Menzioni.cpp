@@ -4,7 +4,8 @@
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Tasti.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "tariff/MostraFinestra.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "tariff/RecordMenzione.h"
 #include "platform/os/traccia.h"
 

@@ -1,7 +1,7 @@
 #include "tariff/TabelleTariffa.h"
 
 #include "platform/dao/dao.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "tariff/TabelleClienti.h"
 #include "platform/os/traccia.h"
 

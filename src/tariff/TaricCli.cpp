@@ -8,7 +8,8 @@
 #include "shared/finestre/EleCli.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "tariff/CollegamentiTariffa.h"
 
 #include <algorithm>
@@ -130,9 +131,10 @@ TaricCli::TaricCli(const model::RecordTestata& testata, CollegamentiTariffa& col
     Option1.Click = [this](int i) { Option1_Click(i); };
     GridRic.DblClick = [this] { GridRic_DblClick(); };
     GridRic.MouseDown = [this](int Button, int, float, float Y) { GridRic_MouseDown(Button, Y); };
-    Cmde.MouseDown = [this](int, int, int, float, float) { pulsantePremuto_ = true; };
+    // Any command pressed with the mouse: the box being left skips its check.
+    Cmde.forEach([this](forms::CommandButton& b) { tasti_.uscita(b); });
+    cmdAdd.forEach([this](forms::CommandButton& b) { tasti_.uscita(b); });
     Cmde.Click = [this](int i) { Cmde_Click(i); };
-    cmdAdd.MouseDown = [this](int, int, int, float, float) { pulsantePremuto_ = true; };
     cmdAdd.Click = [this](int i) { cmdAdd_Click(i); };
 }
 
@@ -157,7 +159,7 @@ void TaricCli::Form_Load()
     int larghezza = LarghezzaFissa;
     int altezza = AltezzaMinima;
     shared::LeggiLayout(*this, larghezza, altezza);
-    pulsantePremuto_ = false;
+    tasti_.segnaSalto(false);
     const bool esportazione = Esportazione();
     Txt(cMerce).setMaxLength(esportazione ? 8 : 10);
     Txt(cMerce).setWidth(esportazione ? 1100 : 1360);
@@ -225,7 +227,7 @@ void TaricCli::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, S
 void TaricCli::Form_KeyPress(int& KeyAscii)
 {
     // While a button or a lookup is at work the keys pass unfiltered.
-    if (pulsantePremuto_) {
+    if (tasti_.saltaControllo()) {
         if (KeyAscii == shared::ChrInvio)
             KeyAscii = 0;
         return;
@@ -286,7 +288,7 @@ void TaricCli::MostraErrore()
     m.RispostaMsgBox =
         forms::MsgBox(testo, forms::vbOKOnly + forms::vbCritical,
                       QStringLiteral("SARVEL - ERRORE (") + QString::number(m.NumeroErrore) + QStringLiteral(")"));
-    pulsantePremuto_ = false;
+    tasti_.segnaSalto(false);
 }
 
 void TaricCli::ApriRicerca()
@@ -294,7 +296,7 @@ void TaricCli::ApriRicerca()
     const int c = CampoCorrente();
     if (c == 0 || Txt(c).BackColor() != shared::avvio.ColoreRicerca)
         return;
-    pulsantePremuto_ = true;
+    tasti_.segnaSalto(true);
     shared::ricerche.ClasseAnagrafica = shared::avvio.Spazio;
     shared::RecordCliente& cliente = shared::ricerche.ClienteTrovato;
     if (c == cMerce) {
@@ -306,7 +308,7 @@ void TaricCli::ApriRicerca()
             Txt(cMerce).setText(Esportazione() ? t.Codice.left(8) : t.Codice.trimmed());
             Txt(cDescrizione).setText(t.Descrizione.trimmed());
         }
-        pulsantePremuto_ = false;
+        tasti_.segnaSalto(false);
         return;
     }
     cliente.CliCodiceFiscale = c == cPartitaIva ? shared::TrimSpazi(Txt(c).Text()) : QString();
@@ -318,7 +320,7 @@ void TaricCli::ApriRicerca()
         Txt(cRagioneSociale).setText(cliente.CliRagsoc.trimmed());
     }
     CaricaTaricCli();
-    pulsantePremuto_ = false;
+    tasti_.segnaSalto(false);
 }
 
 void TaricCli::CaricaTaricCli()
@@ -385,8 +387,8 @@ void TaricCli::Txt_GotFocus(int i)
         ritorno_ = nullptr;
     }
     shared::messaggi.NumeroErrore = 0;
-    if (pulsantePremuto_) {
-        pulsantePremuto_ = false;
+    if (tasti_.saltaControllo()) {
+        tasti_.segnaSalto(false);
         return;
     }
     tasti_.imposta(i);
@@ -399,7 +401,7 @@ void TaricCli::Txt_LostFocus(int i)
     auto& m = shared::messaggi;
     tasti_.imposta(0);
     Txt(i).setFontBold(false);
-    if (ritorno_ || m.NumeroErrore > 0 || pulsantePremuto_)
+    if (ritorno_ || m.NumeroErrore > 0 || tasti_.saltaControllo())
         return;
     if (i == cMerce && shared::TrimSpazi(Txt(i).Text()).size() < Txt(i).MaxLength()) {
         // A partial code: the tariff search on it.
@@ -416,7 +418,7 @@ void TaricCli::Txt_LostFocus(int i)
         }
         return;
     }
-    pulsantePremuto_ = true;
+    tasti_.segnaSalto(true);
     MostraErrore();
     TornaA(Txt(i));
 }
@@ -452,7 +454,7 @@ void TaricCli::GridRic_DblClick()
         shared::LeggiTaric(t.Codice);
         Txt(cMerce).setText(codiceScelto_.trimmed());
         Txt(cDescrizione).setText(t.Descrizione);
-        pulsantePremuto_ = false;
+        tasti_.segnaSalto(false);
         ApriPannello(true);
         return;
     }
@@ -462,7 +464,7 @@ void TaricCli::GridRic_DblClick()
 
 void TaricCli::GridRic_MouseDown(int Button, float Y)
 {
-    pulsantePremuto_ = true;
+    tasti_.segnaSalto(true);
     if (Y >= float(GridRic.RowPos(0) + GridRic.RowHeight(0)))
         return;
     ordineRichiesto_ = Button;
@@ -485,13 +487,13 @@ void TaricCli::ChiudiPannello()
     Cmde[cmdUscita].setVisible(true);
     Cmde[cmdAggiungi].setVisible(true);
     Picture1.setVisible(false);
-    pulsantePremuto_ = false;
+    tasti_.segnaSalto(false);
     Cmde[cmdUscita].SetFocus();
 }
 
 void TaricCli::Cmde_Click(int i)
 {
-    pulsantePremuto_ = true;
+    tasti_.segnaSalto(true);
     shared::messaggi.NumeroErrore = 0;
     if (i == cmdUscita) {
         Unload();
@@ -512,7 +514,7 @@ void TaricCli::cmdAdd_Click(int i)
         // Checked again: a press of the mouse skipped the check of the box.
         ControllaCampo(cMerce);
         if (m.NumeroErrore > 0) {
-            pulsantePremuto_ = true;
+            tasti_.segnaSalto(true);
             MostraErrore();
             TornaA(Txt(cMerce));
             return;

@@ -102,7 +102,6 @@ private:
     shared::TastiFinestra tasti_;
     qint32 clienteCorrente_ = 0;
     int modoScelta_ = 0;
-    bool pulsantePremuto_ = false;
     bool impostazioneInCorso_ = false;
     int ordineRichiesto_ = 1;
     int ordineAttuale_ = 0;

@@ -12,7 +12,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/EditorRecord.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "support/Ditta.h"
 #include "tables/Localita.h"
 #include "search/CollegamentiRicerca.h"

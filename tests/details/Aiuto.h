@@ -11,6 +11,7 @@
 #include "shared/servizi/Tasti.h"
 #include "support/Ditta.h"
 #include "support/screenshot.h"
+#include "shared/servizi/StatoRicerca.h"
 
 #include <QDir>
 #include <QImage>

@@ -6,6 +6,7 @@
 #include "shared/servizi/Orologio.h"
 #include "support/Guida.h"
 #include "tables/AggNazioni.h"
+#include "shared/servizi/StatoRicerca.h"
 
 using namespace details;
 namespace ft = forms::test;

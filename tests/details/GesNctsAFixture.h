@@ -10,7 +10,6 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Separatore.h"
 #include "shared/servizi/Tasti.h"
-#include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 #include "support/screenshot.h"
 

@@ -4,7 +4,7 @@
 #include "platform/forms/forms.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Tasti.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 #include "support/screenshot.h"
 

@@ -5,7 +5,6 @@
 #include "platform/printer/printers.h"
 #include "printing/Stampanti.h"
 #include "search/CercaboM.h"
-#include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
 #include "tables/AggColli.h"

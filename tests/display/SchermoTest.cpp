@@ -18,7 +18,7 @@
 #include "search/CercaboM.h"
 #include "shared/finestre/Fsalta.h"
 #include "shared/servizi/Scelte.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 #include "tables/GesCambi.h"
 

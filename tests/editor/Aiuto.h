@@ -15,7 +15,8 @@
 #include "shared/servizi/Tasti.h"
 #include "shared/accesso/Uffici.h"
 #include "shared/servizi/Stato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
 

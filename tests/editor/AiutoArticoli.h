@@ -9,7 +9,7 @@
 #include "platform/forms/testdriver.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Separatore.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
 

@@ -3,7 +3,6 @@
 #include "editor/ControlliArticolo.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/servizi/Forzatura.h"
-#include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "editor/AiutoArticoli.h"
 #include "editor/ControlliArticolo.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 using namespace aiutoarticoli;
 

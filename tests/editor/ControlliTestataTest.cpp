@@ -5,7 +5,6 @@
 #include "model/Modello.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Orologio.h"
-#include "shared/servizi/programma.h"
 #include "support/Ditta.h"
 
 #include <gtest/gtest.h>

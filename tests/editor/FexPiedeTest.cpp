@@ -13,6 +13,7 @@
 #include "shared/servizi/Separatore.h"
 #include "support/Guida.h"
 #include "support/screenshot.h"
+#include "shared/servizi/StatoRicerca.h"
 
 #include <QDir>
 #include <QImage>

@@ -143,6 +143,33 @@ TEST_F(Cointestatari, IdentificativoErratoSegnalatoSubitoEIlFuocoTorna)
     }
 }
 
+// A wrong identifier left by a click on USCITA closes the window with no message; left by a click
+// on CONFERMA it is reported.
+TEST_F(Cointestatari, CasellaErrataLasciataConUscitaSenzaMessaggio)
+{
+    const QString errata = "01234560990";
+    const QString messaggio = "PARTITA IVA DEL COINTESTATARIO ERRATA: CHECK-DIGIT=" + shared::ControllaPivaCf(errata);
+    for (const int pulsante : {1, 0}) {
+        SCOPED_TRACE(pulsante);
+        risposte.clear();
+        bool aperta = false;
+        Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
+            guida.casella(2, errata);
+            guida.clic(w.CmdCoin[pulsante]);
+            aperta = w.Loaded();
+            if (aperta)
+                ft::click(w.CmdCoin[1]);
+        });
+        if (pulsante == 1) {
+            EXPECT_FALSE(aperta);
+            EXPECT_TRUE(risposte.shown().empty());
+        } else {
+            ASSERT_FALSE(risposte.shown().empty());
+            EXPECT_EQ(risposte.shown().front().text, messaggio);
+        }
+    }
+}
+
 TEST_F(Cointestatari, IdentificativoInAnagraficaCompilaLeRighe)
 {
     t().BolSpCoint = 77;

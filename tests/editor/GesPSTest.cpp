@@ -143,6 +143,38 @@ TEST_F(ProceduraSemplificata, OgniCasellaControllataAllUscitaConIlSuoMessaggio)
     }
 }
 
+// A wrong register left by a mouse press on USCITA closes the window with no message; left for
+// CONFERMA reached from the keyboard it is reported, and the focus goes back to it.
+TEST_F(ProceduraSemplificata, CasellaErrataLasciataConUscitaSenzaMessaggio)
+{
+    for (const bool conMouse : {true, false}) {
+        SCOPED_TRACE(conMouse);
+        risposte.clear();
+        t().BolSeriePS = "PS01";
+        bool aperta = false;
+        Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
+            guida.fuoco(5);
+            w.Txt[5].setText("ZZZ");
+            if (conMouse) {
+                uscita(w);
+            } else {
+                guida.fuoco(w.CmdS[0]);
+                EXPECT_EQ(inFronte(w), 5);
+            }
+            aperta = w.Loaded();
+            if (aperta)
+                uscita(w);
+        });
+        if (conMouse) {
+            EXPECT_FALSE(aperta);
+            EXPECT_TRUE(risposte.shown().empty());
+        } else {
+            ASSERT_EQ(risposte.shown().size(), 1u);
+            EXPECT_EQ(risposte.last().text, "REGISTRO PROC. SEMPLIFICATA INESISTENTE");
+        }
+    }
+}
+
 TEST_F(ProceduraSemplificata, SerieAccettataScrittaSubitoUscitaRimetteQuellaIniziale)
 {
     t().BolSeriePS = "PS01";

@@ -7,6 +7,7 @@
 #include "tariff/GesMenz.h"
 #include "tariff/RecordMenzione.h"
 #include "tariff/TaricCli.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 using namespace aiutoarticoli;
 

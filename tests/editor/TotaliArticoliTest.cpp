@@ -1,5 +1,6 @@
 // Totals of the declaration from the stored articles, and the control totals.
 #include "AiutoArticoli.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 using namespace aiutoarticoli;
 

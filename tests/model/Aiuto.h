@@ -10,7 +10,7 @@
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Uffici.h"
 #include "shared/finestre/Dialoghi.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 // Each model table: a record filled through its column table to every width limit (accented
 // letters and the "~" of compressed rows included) is written and read back equal.
 #include "Aiuto.h"
+#include "shared/servizi/StatoRicerca.h"
 
 using namespace aiuto;
 using model::Testo;

@@ -1,5 +1,6 @@
 // Header: the values derived when a row is read, and the conversions of the writer.
 #include "Aiuto.h"
+#include "shared/servizi/StatoRicerca.h"
 
 using namespace aiuto;
 

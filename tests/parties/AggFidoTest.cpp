@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <algorithm>
 
 using namespace parties;
 using aiuto::Conto;
@@ -198,6 +199,34 @@ TEST_F(FinestraFidi, ConfirmRefusedWithoutKindOrCode)
         EXPECT_EQ(w.ActiveControl(), &w.Txt[fLetteraF]);
     });
     EXPECT_EQ(contiSalvati(), 0);
+}
+
+// A wrong day left by a click on USCITA or ANNULLA is not checked (USCITA closes the window); left
+// by a click on CONFERMA it is reported.
+TEST_F(FinestraFidi, AWrongBoxLeftByUscitaOrAnnullaIsNotChecked)
+{
+    struct Caso {
+        int pulsante;
+        bool segnalata;
+        bool chiude;
+    };
+    for (const Caso c : {Caso{1, false, true}, Caso{2, false, false}, Caso{0, true, false}}) {
+        SCOPED_TRACE(c.pulsante);
+        bool aperta = false;
+        apri([&](AggFido& w, testsupport::Guida& g) {
+            nuovo(w, g, "E1");
+            risposte.clear();
+            g.casella(w.Txt[fInizioGiorno], "32");
+            g.clic(w.Command1[c.pulsante]);
+            aperta = w.Loaded();
+        });
+        const auto& visti = risposte.shown();
+        const bool segnalata = std::any_of(visti.begin(), visti.end(), [](const forms::ShownBox& b) {
+            return b.text == MessaggioErroreFido(fInizioGiorno);
+        });
+        EXPECT_EQ(segnalata, c.segnalata);
+        EXPECT_EQ(aperta, !c.chiude);
+    }
 }
 
 TEST_F(FinestraFidi, DatesAndPeriodsCheckedAsTheyAreLeft)

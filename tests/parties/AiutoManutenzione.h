@@ -3,7 +3,7 @@
 // does, its message boxes answered, a stored row read back, and a second program holding a row.
 #include "parties/ManutenzioneRecord.h"
 #include "platform/forms/forms.h"
-#include "shared/servizi/programma.h"
+#include "platform/dao/dao.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"

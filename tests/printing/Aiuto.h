@@ -10,7 +10,7 @@
 #include "printing/LavoroStampa.h"
 #include "shared/servizi/File.h"
 #include "shared/servizi/Ini.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 #include "support/tempdir.h"
 

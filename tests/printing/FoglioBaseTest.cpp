@@ -3,6 +3,7 @@
 #include "AiutoBolla.h"
 
 #include "shared/servizi/Separatore.h"
+#include "shared/servizi/StatoRicerca.h"
 
 using namespace aiutobolla;
 using namespace printing;

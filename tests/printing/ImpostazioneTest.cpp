@@ -4,6 +4,7 @@
 #include "shared/servizi/Tasti.h"
 #include "shared/finestre/frmPRT.h"
 #include "platform/forms/forms.h"
+#include "shared/servizi/StatoStampa.h"
 
 using namespace aiutostampa;
 using namespace printing;

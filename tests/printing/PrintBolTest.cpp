@@ -7,6 +7,7 @@
 #include "shared/servizi/Ini.h"
 #include "support/Guida.h"
 #include "support/screenshot.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <QEventLoop>
 #include <QDir>

@@ -7,6 +7,7 @@
 #include "shared/servizi/Orologio.h"
 #include "shared/servizi/Separatore.h"
 #include "support/figli.h"
+#include "shared/servizi/StatoRicerca.h"
 
 #include <QProcess>
 

@@ -7,7 +7,7 @@
 #include "search/CercaboM.h"
 #include "search/LettureRicerca.h"
 #include "shared/accesso/DbAccess.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 #include "support/screenshot.h"
 

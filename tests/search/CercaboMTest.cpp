@@ -8,6 +8,8 @@
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
 #include "support/sopra.h"
+#include "shared/servizi/StatoRicerca.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <QLocale>
 #include <QScrollBar>

@@ -7,7 +7,7 @@
 #include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/NuovaDitta.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/Stato.h"
 #include "support/tempdir.h"
 

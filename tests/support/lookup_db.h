@@ -6,7 +6,7 @@
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/accesso/Uffici.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 
 #include <gtest/gtest.h>

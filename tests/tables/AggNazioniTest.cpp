@@ -6,7 +6,7 @@
 #include "platform/forms/forms.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
 #include "support/screenshot.h"

@@ -11,6 +11,7 @@
 #include "tables/AggProv.h"
 #include "tables/AggUfCee.h"
 #include "tables/Localita.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <memory>
 

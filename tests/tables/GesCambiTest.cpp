@@ -9,7 +9,7 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/servizi/Separatore.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"

@@ -2,7 +2,7 @@
 // the notice and the parameters window.
 #include "platform/forms/msgbox.h"
 #include "shared/servizi/Ini.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/tempdir.h"
 #include "tariff/ConsultazioneFinta.h"
 #include "tariff/ConsultaWeb.h"

@@ -2,7 +2,7 @@
 // two searches (bound values, wildcards typed matching themselves), the row of the record window.
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/TabellaRecord.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 #include "tariff/TabelleTaric.h"
 #include "shared/accesso/Ricerca.h"

@@ -10,6 +10,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Orologio.h"
 #include "tariff/TaricCli.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 using namespace aiutoTabelle;
 using tariff::TaricCli;

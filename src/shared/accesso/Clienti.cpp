@@ -5,7 +5,8 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/accesso/TabellaRecord.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 namespace shared {

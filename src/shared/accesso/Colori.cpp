@@ -3,7 +3,8 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Stato.h"
 #include "platform/os/traccia.h"
 

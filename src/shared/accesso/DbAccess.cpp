@@ -4,7 +4,8 @@
 #include "platform/forms/msgbox.h"
 #include "platform/os/traccia.h"
 #include "shared/servizi/Separatore.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -7,7 +7,7 @@
 #include "platform/os/traccia.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Tasti.h"
-#include "shared/servizi/programma.h"
+#include "platform/dao/dao.h"
 
 #include <algorithm>
 

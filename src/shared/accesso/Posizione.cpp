@@ -2,7 +2,7 @@
 
 #include "platform/forms/form.h"
 #include "shared/accesso/DbAccess.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 
 #include <QGuiApplication>

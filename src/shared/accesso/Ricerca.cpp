@@ -2,7 +2,8 @@
 
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 namespace shared {

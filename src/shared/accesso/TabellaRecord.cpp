@@ -4,7 +4,7 @@
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <QGuiApplication>

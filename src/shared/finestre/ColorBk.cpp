@@ -3,7 +3,7 @@
 #include "shared/accesso/Colori.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Ini.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 namespace shared {
 

@@ -1,6 +1,5 @@
 #include "shared/finestre/ComandiRecord.h"
-
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 namespace shared {
 

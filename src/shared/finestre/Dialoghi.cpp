@@ -3,7 +3,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/forms/msgbox.h"
 #include "shared/servizi/Avvisi.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <QDir>
 

@@ -7,7 +7,8 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 #include <algorithm>
 

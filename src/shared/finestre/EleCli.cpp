@@ -2,7 +2,6 @@
 
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/Palette.h"
-#include "shared/servizi/programma.h"
 
 namespace shared {
 

@@ -5,7 +5,7 @@
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 namespace shared {
 

@@ -5,7 +5,7 @@
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "shared/accesso/DbAccess.h"
 #include "platform/os/traccia.h"
 

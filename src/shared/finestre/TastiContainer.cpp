@@ -4,7 +4,7 @@
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/servizi/Controlli.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Stato.h"
 
 namespace shared {

@@ -5,7 +5,8 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/ColorBk.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
 #include <algorithm>
@@ -450,6 +451,32 @@ void TastiFinestra::KeyPress(int& KeyAscii)
         FiltraTasto(tipo, KeyAscii);
     if (box && box->hasFocus())
         AvanzaCampo(*box, KeyAscii);
+}
+
+TastiFinestra& TastiFinestra::uscita(forms::Control& pulsante, SegnoUscita segno)
+{
+    pulsante.MouseDown = [salta = salta_, prima = std::move(pulsante.MouseDown)](int b, int s, float x, float y) {
+        *salta = true;
+        if (prima)
+            prima(b, s, x, y);
+    };
+    if (segno == SegnoUscita::MouseOFuoco)
+        pulsante.GotFocus = [salta = salta_, prima = std::move(pulsante.GotFocus)] {
+            *salta = true;
+            if (prima)
+                prima();
+        };
+    return *this;
+}
+
+TastiFinestra& TastiFinestra::finoAlCommiato(forms::Control& pulsante)
+{
+    pulsante.LostFocus = [salta = salta_, prima = std::move(pulsante.LostFocus)] {
+        *salta = false;
+        if (prima)
+            prima();
+    };
+    return *this;
 }
 
 } // namespace shared

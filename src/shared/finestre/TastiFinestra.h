@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace forms {
@@ -85,6 +86,14 @@ struct TastoProprio {
     std::function<EsitoTasto(int KeyCode)> azione;
 };
 
+// How a button that leaves a box unchecked (USCITA, and any other that leaves without storing)
+// marks it: a mouse press on it comes before the box loses the focus; the focus reaching it (Tab
+// from the last box) does too with MouseOFuoco.
+enum class SegnoUscita {
+    Mouse,
+    MouseOFuoco,
+};
+
 // What Enter does in the boxes.
 enum class Invio {
     ComeGiu,   // moves as Down, from the last box round to the first
@@ -122,6 +131,16 @@ public:
     // Typing (KeyPress) acts on the box that has the focus, among the boxes that show it (not
     // the box in front of the ring), and moves on only after a printable character.
     TastiFinestra& battituraInFuoco();
+    // Names a button that lets the box being left skip its check (USCITA; ANNULLA, ELIMINA).
+    TastiFinestra& uscita(forms::Control& pulsante, SegnoUscita segno = SegnoUscita::Mouse);
+    // The mark goes when this button loses the focus (without it the window clears it itself).
+    TastiFinestra& finoAlCommiato(forms::Control& pulsante);
+
+    // ---- the box check
+    // True when the box losing the focus is to skip its check: an exit button was pressed or
+    // reached, or the window marked it itself (segnaSalto) around a step of its own.
+    bool saltaControllo() const { return *salta_; }
+    void segnaSalto(bool salta) { *salta_ = salta; }
 
     // ---- the focus colours, switched on once the boxes are made
     // The boxes that show the focus: a lookup box takes ColoreRicerca as its own colour; every box
@@ -193,6 +212,8 @@ private:
     bool avanti_ = true;
     bool battituraInFuoco_ = false;
     bool senzaComuni_ = false;
+    // Shared with the handlers of the exit buttons, which may outlive a moved helper.
+    std::shared_ptr<bool> salta_ = std::make_shared<bool>(false);
     bool inCasella() const;
 
     struct Evidenziata {

@@ -3,7 +3,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/finestre/TastiFinestra.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/Tasti.h"
 
 namespace shared {

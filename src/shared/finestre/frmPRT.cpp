@@ -1,7 +1,7 @@
 #include "shared/finestre/frmPRT.h"
 
 #include "shared/servizi/Tasti.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoStampa.h"
 
 namespace shared {
 

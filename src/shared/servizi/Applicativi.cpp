@@ -2,7 +2,7 @@
 
 #include "shared/servizi/File.h"
 #include "shared/servizi/Ini.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/Avvisi.h"
 #include "platform/os/folders.h"
 #include "platform/os/processes.h"

@@ -1,6 +1,7 @@
 #include "shared/servizi/File.h"
 
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Avvisi.h"
 #include "shared/servizi/Stato.h"
 #include "platform/os/folders.h"

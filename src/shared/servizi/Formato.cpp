@@ -2,7 +2,7 @@
 
 #include "platform/dao/dao.h"
 #include "shared/servizi/Separatore.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

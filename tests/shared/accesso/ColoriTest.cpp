@@ -3,7 +3,8 @@
 #include "platform/forms/testdriver.h"
 #include "shared/accesso/Colori.h"
 #include "shared/accesso/DbAccess.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "support/tempdir.h"
 
 #include <QFile>

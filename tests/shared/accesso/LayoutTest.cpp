@@ -1,6 +1,6 @@
 // Remembered layouts on the table LayOut of the models database.
 #include "shared/accesso/Posizione.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/tempdir.h"
 
 #include <QFile>

@@ -3,6 +3,7 @@
 
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/ElenchiRicerca.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 using namespace shared;
 

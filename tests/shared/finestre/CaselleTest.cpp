@@ -4,7 +4,7 @@
 #include "shared/servizi/Forzatura.h"
 #include "shared/servizi/Separatore.h"
 #include "shared/servizi/Tasti.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 
 #include <gtest/gtest.h>
 

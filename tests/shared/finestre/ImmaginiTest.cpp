@@ -8,7 +8,6 @@
 #include "shared/servizi/Scelte.h"
 #include "shared/servizi/Tasti.h"
 #include "shared/finestre/frmPRT.h"
-#include "shared/servizi/programma.h"
 #include "support/screenshot.h"
 #include "support/tempdir.h"
 

@@ -1,7 +1,7 @@
 // Keys of a container-mark box.
 #include "shared/finestre/TastiContainer.h"
 #include "shared/accesso/Ricerca.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Stato.h"
 #include "platform/forms/msgbox.h"
 

@@ -8,13 +8,14 @@
 #include "platform/forms/forms.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Separatore.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace forms;
 using namespace shared;
@@ -483,4 +484,61 @@ TEST_F(TastiTest, GridRowSelection)
     EXPECT_EQ(g.ColSel(), 3);
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.RowSel(), 2);
+}
+
+// The exit buttons: what the box being left sees, and what is left marked once the focus has moved.
+TEST(TastiUscita, TheExitButtonsMarkTheSkipOfTheBoxCheck)
+{
+    enum class Passo { ClicUscita, FuocoUscita, ClicConferma, ClicUscitaPoiCasella };
+    struct Caso {
+        const char* nome;
+        SegnoUscita segno;
+        bool finoAlCommiato; // both buttons clear the mark when they lose the focus
+        Passo passo;
+        bool allaPerdita; // what the box's LostFocus sees
+        bool dopo;
+    };
+    const std::vector<Caso> casi = {
+        {"mouse on USCITA", SegnoUscita::Mouse, false, Passo::ClicUscita, true, true},
+        {"mouse on USCITA, focus too", SegnoUscita::MouseOFuoco, true, Passo::ClicUscita, true, true},
+        {"focus reaching USCITA, mouse only", SegnoUscita::Mouse, false, Passo::FuocoUscita, false, false},
+        {"focus reaching USCITA", SegnoUscita::MouseOFuoco, false, Passo::FuocoUscita, false, true},
+        {"mouse on CONFERMA", SegnoUscita::MouseOFuoco, true, Passo::ClicConferma, false, false},
+        {"back to a box: the window clears it", SegnoUscita::Mouse, false, Passo::ClicUscitaPoiCasella, true, true},
+        {"back to a box: cleared on leaving USCITA", SegnoUscita::MouseOFuoco, true, Passo::ClicUscitaPoiCasella, true,
+         false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Maschera f;
+        int premutiArray = 0;
+        f.cmdRt.MouseDown = [&](int, int, int, float, float) { ++premutiArray; };
+        f.tasti.uscita(f.cmdRt[1], c.segno);
+        if (c.finoAlCommiato)
+            f.tasti.finoAlCommiato(f.cmdRt[0]).finoAlCommiato(f.cmdRt[1]);
+        f.Show();
+        f.Descrizione.SetFocus();
+        DoEvents();
+        std::optional<bool> visto;
+        f.Descrizione.LostFocus = [&] { visto = f.tasti.saltaControllo(); };
+        switch (c.passo) {
+        case Passo::ClicUscita: test::click(f.cmdRt[1]); break;
+        case Passo::FuocoUscita: f.cmdRt[1].SetFocus(); break;
+        case Passo::ClicConferma: test::click(f.cmdRt[0]); break;
+        case Passo::ClicUscitaPoiCasella:
+            test::click(f.cmdRt[1]);
+            test::click(f.Codice);
+            break;
+        }
+        DoEvents();
+        ASSERT_TRUE(visto.has_value());
+        EXPECT_EQ(*visto, c.allaPerdita);
+        EXPECT_EQ(f.tasti.saltaControllo(), c.dopo);
+        // The window's own handlers of the buttons still run.
+        const bool clic = c.passo != Passo::FuocoUscita;
+        EXPECT_EQ(premutiArray, clic ? 1 : 0);
+        EXPECT_EQ(f.premuti.size(), clic ? 1 : 0);
+        f.tasti.segnaSalto(false);
+        EXPECT_FALSE(f.tasti.saltaControllo());
+    }
 }

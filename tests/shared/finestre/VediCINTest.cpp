@@ -1,7 +1,6 @@
 // The CIN window driven from the keyboard, headless.
 #include "shared/finestre/VediCIN.h"
 #include "shared/servizi/Controlli.h"
-#include "shared/servizi/programma.h"
 #include "shared/servizi/Tasti.h"
 #include "platform/forms/forms.h"
 

@@ -3,7 +3,7 @@
 #include "platform/printer/printers.h"
 #include "shared/servizi/Tasti.h"
 #include "shared/finestre/frmPRT.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoStampa.h"
 
 #include <gtest/gtest.h>
 

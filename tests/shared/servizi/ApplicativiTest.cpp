@@ -1,7 +1,7 @@
 // The launcher of the sibling programs, with a small script standing for the program.
 #include "shared/servizi/Applicativi.h"
 #include "shared/servizi/Ini.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/processes.h"
 #include "support/attese.h"

@@ -1,6 +1,5 @@
 // Check characters of VAT numbers, fiscal codes and container marks; CIN.
 #include "shared/servizi/Controlli.h"
-#include "shared/servizi/programma.h"
 #include "platform/forms/msgbox.h"
 
 #include <gtest/gtest.h>

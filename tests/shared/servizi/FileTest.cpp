@@ -1,6 +1,6 @@
 // File utilities: existence tests, numbered files with their error boxes, deletion by pattern.
 #include "shared/servizi/File.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/testdriver.h"
 #include "support/tempdir.h"

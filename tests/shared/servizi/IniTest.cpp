@@ -1,7 +1,7 @@
 // Settings file access of the program: the box of a failed write, the look before the first
 // read, folder settings.
 #include "shared/servizi/Ini.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/Stato.h"
 #include "platform/forms/msgbox.h"
 #include "support/tempdir.h"
 

@@ -1,6 +1,6 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/NuovaDitta.h"
-#include "shared/servizi/programma.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #pragma once
-// Program-wide values that the shared services and the model store read, grouped by the part of
-// the program that owns them; one instance each, joined to the one reset (Stato.h).
+// What the start-up sets before any window opens and keeps for the run: the company's databases
+// and folders, the customs direction and the fixed values. One instance, joined to the one reset
+// (Stato.h).
 
 #include "platform/dao/dao.h"
 #include "shared/servizi/Stato.h"
@@ -11,7 +12,6 @@
 
 namespace shared {
 
-// Set by the start-up before any window opens and kept for the run.
 struct Avvio {
     std::shared_ptr<dao::Database> DbDogana;   // models database of the company
     std::shared_ptr<dao::Database> DbCompleto; // clients database of the company
@@ -38,31 +38,5 @@ struct Avvio {
 };
 inline Avvio avvio;
 SARVEL_STATO(avvio);
-
-// Print, kept for the run; what belongs to one print is its job (printing::LavoroStampa).
-struct Stampa {
-    QString NomeStampante; // device name of the printer in use, or the one picked last
-};
-inline Stampa stampa;
-SARVEL_STATO(stampa);
-
-// Declaration search.
-struct Ricerca {
-    QDate DataLavoro = dao::zeroDate();       // date value 0 until a declaration is picked
-    QDate DataRiferimento = dao::zeroDate();  // reference date of the rates; 0: today
-    QDate DataLimiteLavoro = dao::zeroDate(); // never assigned
-};
-inline Ricerca ricerca;
-SARVEL_STATO(ricerca);
-
-// Message variables shared by every window.
-struct Messaggi {
-    QString TestoMessaggio; // text (or title) of the message about to be shown
-    int RispostaMsgBox = 0; // answer to the last message box
-    int NumeroErrore = 0;   // index of the box in error, 0 for none
-    int CodiceErrore = 0;   // error not tied to one box
-};
-inline Messaggi messaggi;
-SARVEL_STATO(messaggi);
 
 } // namespace shared
