@@ -11,6 +11,7 @@
 #include "shared/servizi/Formato.h"
 #include "platform/os/traccia.h"
 #include "shared/servizi/StatoAvvio.h"
+#include "shared/servizi/StatoMessaggi.h"
 
 namespace editor {
 
