@@ -139,22 +139,30 @@ done < <(grep -rlE 'public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' src --i
 # 4. Window files reach the data only through their table-access code: no dao:: name but the
 # error it throws. Comments are left out.
 declare -A window_files=()
+window_classes=()
 while IFS= read -r header; do
     window_files[$header]=1
     [ -f "${header%.h}.cpp" ] && window_files[${header%.h}.cpp]=1
     while IFS= read -r class; do
-        while IFS= read -r file; do
-            window_files[$file]=1
-        done < <(grep -rlE "^[^[:space:]/#].*\b$class::~?[A-Za-z_][A-Za-z_0-9]*\(" src --include='*.cpp')
+        window_classes+=("$class")
     done < <(grep -oE 'class[[:space:]]+[A-Za-z_][A-Za-z_0-9]*([[:space:]]+final)?[[:space:]]*:[[:space:]]*public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' "$header" \
         | awk '{print $2}')
 done < <(grep -rlE 'public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' src --include='*.h' | grep -v '^src/platform/')
-names_dao() { sed -e 's|//.*||' -e 's/dao::Error\b//g' "$1" | grep -n 'dao::'; }
-for file in $(printf '%s\n' "${!window_files[@]}" | sort); do
+# The split files: one grep for the members of every window class.
+if [ ${#window_classes[@]} -gt 0 ]; then
+    alternation=$(IFS='|'; echo "${window_classes[*]}")
+    while IFS= read -r file; do
+        window_files[$file]=1
+    done < <(grep -rlE "^[^[:space:]/#].*\b($alternation)::~?[A-Za-z_][A-Za-z_0-9]*\(" src --include='*.cpp')
+fi
+# "file:line" of each dao:: name but dao::Error, comments left out, in one pass over the files.
+mapfile -t window_list < <(printf '%s\n' "${!window_files[@]}" | sort)
+if [ ${#window_list[@]} -gt 0 ]; then
     while IFS= read -r hit; do
-        fail "$file:${hit%%:*}: a window names dao:: (move the read or write to its table-access code)"
-    done < <(names_dao "$file")
-done
+        fail "$hit: a window names dao:: (move the read or write to its table-access code)"
+    done < <(awk '{ t = $0; sub(/\/\/.*/, "", t); gsub(/dao::Error([^A-Za-z0-9_]|$)/, " ", t)
+                    if (t ~ /dao::/) print FILENAME ":" FNR }' "${window_list[@]}")
+fi
 # 5. Every catch block leaves a trace of the error it passes over, or shows, rethrows or hands it
 # on.
 scripts_file catch-blocks.awk

@@ -9,10 +9,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
+# A copy of the tree, made once; each later call puts back the files the cases changed.
+touched=()
 copy() {
-    rm -rf "$work/tree"
-    mkdir -p "$work/tree"
-    cp -r "$root/src" "$root/tests" "$root/tools" "$work/tree/"
+    if [ ! -d "$work/tree" ]; then
+        mkdir -p "$work/tree"
+        cp -r "$root/src" "$root/tests" "$root/tools" "$work/tree/"
+    fi
+    local f
+    for f in "${touched[@]}"; do cp "$root/$f" "$work/tree/$f"; done
+    touched=()
 }
 
 bash "$script" "$root" >/dev/null 2>&1 || { echo "FAIL: the tree itself breaks the layering"; failures=$((failures + 1)); }
@@ -38,6 +44,7 @@ cases=(
 for c in "${cases[@]}"; do
     IFS='|' read -r file line expected <<<"$c"
     copy
+    touched+=("$file")
     printf '%s\n' "$line" >>"$work/tree/$file"
     out=$(bash "$script" "$work/tree" 2>&1)
     rc=$?
@@ -57,6 +64,7 @@ passes=(
 for c in "${passes[@]}"; do
     IFS='|' read -r file line <<<"$c"
     copy
+    touched+=("$file")
     printf '%s\n' "$line" >>"$work/tree/$file"
     if ! out=$(bash "$script" "$work/tree" 2>&1); then
         echo "FAIL: $file + '$line' refused; got:"
@@ -86,6 +94,7 @@ catch_passed=(
 copy
 for c in "${catch_refused[@]}" "${catch_passed[@]}"; do
     IFS='|' read -r file line <<<"$c"
+    touched+=("$file")
     printf '%b\n' "$line" >>"$work/tree/$file"
 done
 out=$(bash "$script" "$work/tree" 2>&1)
