@@ -219,7 +219,8 @@ void Stampanti::CaricaAbbinamenti()
     Frame1.setTop(5535 + oltre);
     cmds_SI.setTop(5625 + oltre);
     cmds_NO.setTop(5625 + oltre);
-    setHeight(kAltezzaFinestra + oltre);
+    // The client area grows by the lines added; the frame stays around it.
+    setHeight(Height() - ScaleHeight() + kAltezzaFinestra + oltre);
 
     // Six places a line, then the buttons and the font list.
     int indice = 0;

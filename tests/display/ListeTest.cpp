@@ -85,11 +85,12 @@ TEST_F(Liste, IlPannelloDeiFont)
     int mostrata = 0;
     forms::test::ModalWindow<printing::Stampanti> finestra("Stampanti", [&](printing::Stampanti& f) {
         ++mostrata;
-        schermo::Cornice(f);
+        schermo::SulloSchermo(f);
         forms::test::dblClick(f.lbFont[2]);
         forms::DoEvents();
         ASSERT_TRUE(f.Picture1.Visible());
         InPrimoPiano(f.Picture1);
+        schermo::Foto(f, QStringLiteral("StampantiFont"));
         f.Unload();
     });
     printing::MostraStampanti();

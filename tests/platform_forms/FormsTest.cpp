@@ -717,6 +717,39 @@ TEST(FormsGeometry, AFixedDialogIsWidenedJustEnoughForItsCaption)
     }
 }
 
+TEST(FormsControls, ACaptionWiderThanItsLabelIsDrawnWhole)
+{
+    // A panel's title of two lines, centred, and a one-line label, each narrower than its text:
+    // captions that differ only in their last character, a digit (all digits are equally wide,
+    // so a centred text does not move), are drawn differently.
+    struct Caso {
+        const char* nome;
+        int larghezza, altezza;
+        QString a, b;
+    } casi[] = {
+        {"one line", 1770, 255, "BOLLA DI ESPORTAZIONE - FOGLIO 1", "BOLLA DI ESPORTAZIONE - FOGLIO 7"},
+        {"two lines", 2805, 495, "BOLLA DI ESPORTAZIONE - COMPLEMENTARE 1\nLASER UFFICIO",
+         "BOLLA DI ESPORTAZIONE - COMPLEMENTARE 7\nLASER UFFICIO"},
+    };
+    for (const Caso& c : casi) {
+        struct Titolo : Form {
+            Titolo() : Form("Titolo") { Move(0, 0, 6000, 2000); }
+        } f;
+        Label etichetta{f, "etichetta", {0, 0, c.larghezza, c.altezza}, c.a};
+        etichetta.setAlignment(vbCenter);
+        f.Show();
+        const auto disegno = [&](const QString& testo) {
+            etichetta.setCaption(testo);
+            DoEvents();
+            return etichetta.widget()->grab().toImage();
+        };
+        EXPECT_GT(etichetta.widget()->fontMetrics().horizontalAdvance(c.a.section(QLatin1Char('\n'), 0, 0)),
+                  etichetta.widget()->width())
+            << c.nome;
+        EXPECT_NE(disegno(c.a), disegno(c.b)) << c.nome;
+    }
+}
+
 TEST(FormsControls, AWrappedCaptionKeepsItsBlanksAtTheWrap)
 {
     // One unit per character: the lines are what the caption lays out in columns.

@@ -121,7 +121,7 @@ protected:
             paintKeepingBlanks();
             return;
         }
-        if (wordWrap() || t.contains(QLatin1Char('\n')) || t.isEmpty()) {
+        if (wordWrap() || t.isEmpty()) {
             QLabel::paintEvent(e);
             return;
         }
@@ -129,12 +129,17 @@ protected:
         const int indent =
             this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0);
         const QRect area = contentsRect().adjusted(margin() + indent, margin(), -margin(), -margin());
-        const int needed = fm.horizontalAdvance(t);
+        // Lines of their own (a title over a name): the widest sets how condensed all are drawn.
+        QString widest;
+        for (const QString& riga : t.split(QLatin1Char('\n')))
+            if (fm.horizontalAdvance(riga) > fm.horizontalAdvance(widest))
+                widest = riga;
+        const int needed = fm.horizontalAdvance(widest);
         if (needed <= area.width() || area.width() <= 0) {
             QLabel::paintEvent(e);
             return;
         }
-        const QFont narrow = condensedToFit(font(), t, area.width());
+        const QFont narrow = condensedToFit(font(), widest, area.width());
         QPainter p(this);
         drawFrame(&p);
         p.setFont(narrow);
