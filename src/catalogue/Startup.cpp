@@ -34,7 +34,7 @@ Startup::Startup()
         return attivo && attivo->Name() == QLatin1String("Txt");
     };
     tasti_.invio(shared::Invio::UltimaTab)
-        .sospeso([this] { return ControlliSospesi; })
+        .sospeso([this] { return ControlliSospesi(); })
         .fermata([this](int i) { return Txt[i].Enabled() || Txt[i].Visible(); })
         .proprie({
             {shared::QualsiasiTasto, shared::QualsiasiShift,
@@ -151,8 +151,8 @@ Startup::Startup()
     DescTab.LostFocus = [this] { Casella_LostFocus(RicercaDescrizione); };
 
     // list
-    Lista.GotFocus = [this] { ControlliSospesi = true; };
-    Lista.MouseDown = [this](int, int, float, float) { ControlliSospesi = true; };
+    Lista.GotFocus = [this] { tasti_.segnaSalto(true); };
+    Lista.MouseDown = [this](int, int, float, float) { tasti_.segnaSalto(true); };
     Lista.LostFocus = [this] { cmd_r[0].setCaption(kModifica); };
     Lista.DblClick = [this] { PrendiRiga(); };
     Lista.KeyDown = [this](int& KeyCode, int) {
@@ -167,8 +167,9 @@ Startup::Startup()
     };
 
     // buttons of the search panel
-    cmd_r.MouseDown = [this](int, int, int, float, float) { ControlliSospesi = true; };
-    cmd_r.LostFocus = [this](int) { ControlliSospesi = false; };
+    // A button pressed with the mouse: the box being left is not checked, until the button loses
+    // the focus.
+    cmd_r.forEach([this](forms::CommandButton& b) { tasti_.uscita(b).finoAlCommiato(b); });
     cmd_r.Click = [this](int i) { cmd_r_Click(i); };
 
     // entry panel
@@ -178,10 +179,9 @@ Startup::Startup()
         tasti_.imposta(i);
         RicercaCampo();
     };
-    cmdD.MouseDown = [this](int i, int, int, float, float) {
-        if (i != 1)
-            ControlliSospesi = true;
-    };
+    // Every button but CONFERMA pressed with the mouse: the box being left is not checked.
+    for (int i : {0, 2, 3})
+        tasti_.uscita(cmdD[i]);
     cmdD.Click = [this](int i) { cmdD_Click(i); };
     cmdBolla.Click = [this](int i) { ApriTestata(i); };
     cmdRiquadri.Click = [this](int i) { ApriSelezioneCampi(i); };
@@ -202,7 +202,7 @@ void Startup::Form_Load()
     shared::avvio.SaltaControlliDocumenti = true;
     PannelloAttivo = 1;
     forms::Screen::setMousePointer(forms::vbHourglass);
-    ControlliSospesi = false;
+    tasti_.segnaSalto(false);
     setKeyPreview(true);
 
     shared::finestre.LarghezzaPrincipale = Width();
@@ -388,15 +388,15 @@ void Startup::AttivaRicerca()
 void Startup::Casella_GotFocus(int modo)
 {
     ModoRicerca = modo;
-    if (!ControlliSospesi)
+    if (!ControlliSospesi())
         shared::SelezionaTesto(modo == RicercaCodice ? CodTab : DescTab);
     // Back in a search box the window's keys work again.
-    ControlliSospesi = false;
+    tasti_.segnaSalto(false);
 }
 
 void Startup::Casella_LostFocus(int modo)
 {
-    if (ControlliSospesi)
+    if (ControlliSospesi())
         return;
     forms::TextBox& box = modo == RicercaCodice ? CodTab : DescTab;
     if (!shared::TrimSpazi(box.Text()).isEmpty()) {
@@ -477,7 +477,7 @@ void Startup::ApriRigaSelezionata()
 
 void Startup::cmd_r_Click(int Index)
 {
-    ControlliSospesi = true;
+    tasti_.segnaSalto(true);
     if (Index == 1) {
         Unload();
         return;
@@ -515,7 +515,7 @@ void Startup::Form_KeyDown(int& KeyCode, int Shift)
 
 void Startup::Form_KeyPress(int& KeyAscii)
 {
-    if (ControlliSospesi || List1.Visible() || List2.Visible())
+    if (ControlliSospesi() || List1.Visible() || List2.Visible())
         return;
     if (KeyAscii == 13) {
         KeyAscii = 0; // no character, no button pressed

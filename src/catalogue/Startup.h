@@ -19,7 +19,9 @@ public:
     int PannelloAttivo = 1; // 1 search panel, 2 entry panel
     int ModoRicerca = 0;    // 0 none yet, 1 by code, 2 by description
     int ModoDettaglio = 0;  // 0 none, 1 new entry, 2 the entry chosen
-    bool ControlliSospesi = false;
+    // The checks and the window's keys are held off (a button pressed, the list in use, a lookup
+    // open); the mark is the key helper's.
+    bool ControlliSospesi() const { return tasti_.saltaControllo(); }
     bool ListaSospesa = false; // a change of a search box leaves the list as it is
     QString RigaScelta;
     int LarghezzaDettaglio = 0;

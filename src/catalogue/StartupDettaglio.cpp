@@ -43,7 +43,7 @@ void Startup::MostraDettaglio()
     Pict2.setEnabled(true);
     List1.setVisible(false);
     List2.setVisible(false);
-    ControlliSospesi = false;
+    tasti_.segnaSalto(false);
 
     int esito = 0;
     if (ModoDettaglio == 2) {
@@ -94,9 +94,9 @@ bool Startup::PrendiVoce()
     nomeTrovato_.clear();
     // The focus goes back where it was; the list keeps the window's keys to itself, as it does
     // whenever it has the focus.
-    ControlliSospesi = false;
+    tasti_.segnaSalto(false);
     if (prima == &Lista && Lista.Visible()) {
-        ControlliSospesi = true;
+        tasti_.segnaSalto(true);
         Lista.SetFocus();
     } else if ((prima == &CodTab || prima == &DescTab) && prima->Visible()) {
         prima->SetFocus();
@@ -166,7 +166,7 @@ void Startup::PopolaDettaglio()
 
 void Startup::Txt_GotFocus(int Index)
 {
-    ControlliSospesi = false;
+    tasti_.segnaSalto(false);
     // After a refused check the box it comes back to clears the skip; any box when none is due.
     if (campoRitorno_ == 0 || campoRitorno_ == Index) {
         ControlloSaltato = false;
@@ -188,7 +188,7 @@ void Startup::Messaggio(int Index, const QString& testo)
 
 void Startup::Txt_LostFocus(int Index)
 {
-    if (ControlliSospesi)
+    if (ControlliSospesi())
         return;
     if (ControlloSaltato) {
         ControlloSaltato = false;
@@ -256,7 +256,7 @@ void Startup::cmdD_Click(int Index)
         break;
     case 2: MostraRicerca(); break;
     default:
-        ControlliSospesi = true;
+        tasti_.segnaSalto(true);
         Unload();
         break;
     }
@@ -358,7 +358,7 @@ void Startup::EliminaModello()
 
 void Startup::RicercaCampo()
 {
-    ControlliSospesi = true;
+    tasti_.segnaSalto(true);
     auto& r = shared::ricerche;
     r.CodiceRicerca = Txt[tasti_.corrente()].Text();
     r.DescrizioneRicerca.clear();
@@ -368,7 +368,7 @@ void Startup::RicercaCampo()
         const qint32 numero = ApriRicercaDichiarazioni();
         if (numero > 0)
             Txt[tasti_.corrente()].setText(QString::number(numero));
-        ControlliSospesi = false;
+        tasti_.segnaSalto(false);
         return;
     }
     case 4:
@@ -389,7 +389,7 @@ void Startup::RicercaCampo()
         break;
     default: break;
     }
-    ControlliSospesi = false;
+    tasti_.segnaSalto(false);
 }
 
 QString Startup::LeggiSeriePS(const QString& codice)
@@ -445,7 +445,7 @@ void Startup::Picker_Scelta(forms::ListBox& lista)
 void Startup::Picker_LostFocus(forms::ListBox& lista)
 {
     lista.setVisible(false);
-    ControlliSospesi = false;
+    tasti_.segnaSalto(false);
     const QString testo = shared::RTrimSpazi(shared::ricerche.CodiceRicerca);
     Txt[tasti_.corrente()].setText(testo);
     if (&lista == &List1)

@@ -104,10 +104,8 @@ CercaFido::CercaFido()
         else
             EstraiFidi();
     };
-    CmdR.MouseDown = [this](int i, int, int, float, float) {
-        if (i == cfUscita)
-            elenco_.PulsantePremuto = true;
-    };
+    // USCITA pressed with the mouse: the box being left is not checked.
+    tasti_.uscita(CmdR[cfUscita]);
     chkScaduti.Click = [this] { EstraiFidi(); };
     chkCliente.Click = [this] {
         if (sospendiClic_)
@@ -131,7 +129,7 @@ void CercaFido::Form_Load()
 {
     elenco_.Apri();
     setKeyPreview(true);
-    elenco_.PulsantePremuto = false;
+    tasti_.segnaSalto(false);
     codiceIniziale_ = shared::ricerche.CodiceRicerca;
     anagrafiche.fidi.CodiceFidoScelto.clear();
     anagrafiche.fidi.ContoDebitoScelto.reset();
@@ -199,7 +197,7 @@ void CercaFido::Btxt_GotFocus(int i) { elenco_.CasellaInFuoco(tasti_, Btxt[i], i
 
 void CercaFido::Btxt_LostFocus(int i)
 {
-    if (!elenco_.DaControllare())
+    if (!elenco_.DaControllare(tasti_))
         return;
     if (i != CampoCliente && i != CampoNome)
         return; // boxes 1 and 2 are not checked and leaving them does not search
@@ -207,7 +205,7 @@ void CercaFido::Btxt_LostFocus(int i)
     const bool propri = chkCliente.Value() == forms::vbChecked;
     ControllaCampo(i);
     if (shared::messaggi.NumeroErrore > 0) {
-        elenco_.ErroreCasella(QStringLiteral("CLIENTE INTESTATARIO INESISTENTE"), Btxt);
+        elenco_.ErroreCasella(tasti_, QStringLiteral("CLIENTE INTESTATARIO INESISTENTE"), Btxt);
         return;
     }
     if (clienteFiltro_ != prima || (propri && chkCliente.Value() != forms::vbChecked))
@@ -270,14 +268,14 @@ void CercaFido::Scegli()
     anagrafiche.fidi.CodiceFidoScelto = GridRic.Text();
     GridRic.setCol(ColonnaContoDebito);
     anagrafiche.fidi.ContoDebitoScelto = GridRic.Text();
-    elenco_.PulsantePremuto = true;
+    tasti_.segnaSalto(true);
     Unload();
 }
 
 void CercaFido::Uscita()
 {
     anagrafiche.fidi.CodiceFidoScelto = codiceIniziale_;
-    elenco_.PulsantePremuto = true;
+    tasti_.segnaSalto(true);
     Unload();
 }
 

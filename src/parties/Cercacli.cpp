@@ -104,7 +104,8 @@ Cercacli::Cercacli()
     Btxt.LostFocus = [this](int i) { Btxt_LostFocus(i); };
     Btxt.Change = [this](int) { filtriVariati_ = true; };
     CmdR.Click = [this](int i) { CmdR_Click(i); };
-    CmdR.MouseDown = [this](int, int, int, float, float) { elenco_.PulsantePremuto = true; };
+    // Any command pressed with the mouse: the box being left is not checked.
+    CmdR.forEach([this](forms::CommandButton& b) { tasti_.uscita(b); });
     Option1.Click = [this](int) {
         if (!elenco_.SospendiRicerca)
             EstraiAnagrafiche();
@@ -117,7 +118,7 @@ void Cercacli::Form_Load()
 {
     elenco_.Apri();
     setKeyPreview(true);
-    elenco_.PulsantePremuto = false;
+    tasti_.segnaSalto(false);
     elenco_.SospendiRicerca = true;
     shared::ricerche.ClienteTrovato.CliCodice = 0;
 
@@ -201,11 +202,11 @@ void Cercacli::Btxt_GotFocus(int i)
 
 void Cercacli::Btxt_LostFocus(int i)
 {
-    if (!elenco_.DaControllare())
+    if (!elenco_.DaControllare(tasti_))
         return;
     shared::messaggi.NumeroErrore = ControllaCampo(i);
     if (shared::messaggi.NumeroErrore > 0)
-        elenco_.ErroreCasella(QStringLiteral("CODICE NAZIONE ERRATO"), Btxt);
+        elenco_.ErroreCasella(tasti_, QStringLiteral("CODICE NAZIONE ERRATO"), Btxt);
 }
 
 int Cercacli::ControllaCampo(int i)
@@ -252,7 +253,7 @@ void Cercacli::Scegli()
 
 void Cercacli::Uscita()
 {
-    elenco_.PulsantePremuto = true;
+    tasti_.segnaSalto(true);
     Unload();
 }
 

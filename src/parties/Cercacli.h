@@ -24,7 +24,6 @@ public:
     // Builds the query from the boxes, the class and the sort, and fills the list.
     void EstraiAnagrafiche();
     int CampoCorrente() const { return tasti_.corrente(); }
-    bool PulsantePremuto() const { return elenco_.PulsantePremuto; }
     bool FiltriVariati() const { return filtriVariati_; }
 
 protected:

@@ -62,30 +62,31 @@ bool ElencoRicerca::TastoLista(int& KeyAscii, const std::function<void()>& scegl
 void ElencoRicerca::CasellaInFuoco(shared::TastiFinestra& tasti, forms::TextBox& casella, int i)
 {
     ModoCaselle();
-    if (PulsantePremuto)
+    if (tasti.saltaControllo())
         return;
     shared::messaggi.NumeroErrore = 0;
     tasti.imposta(i);
     shared::SelezionaTesto(casella);
 }
 
-bool ElencoRicerca::DaControllare()
+bool ElencoRicerca::DaControllare(shared::TastiFinestra& tasti)
 {
-    if (PulsantePremuto) {
-        PulsantePremuto = false;
+    if (tasti.saltaControllo()) {
+        tasti.segnaSalto(false);
         return false;
     }
     return !ModoGriglia && shared::messaggi.NumeroErrore <= 0;
 }
 
-void ElencoRicerca::ErroreCasella(const QString& testo, forms::ControlArray<forms::TextBox>& caselle)
+void ElencoRicerca::ErroreCasella(shared::TastiFinestra& tasti, const QString& testo,
+                                  forms::ControlArray<forms::TextBox>& caselle)
 {
     auto& m = shared::messaggi;
-    PulsantePremuto = true;
+    tasti.segnaSalto(true);
     m.TestoMessaggio = testo;
     m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbCritical | forms::vbOKOnly,
                                      QStringLiteral("SARVEL - ERRORE N. ") + QString::number(m.NumeroErrore));
-    PulsantePremuto = false;
+    tasti.segnaSalto(false);
     caselle[m.NumeroErrore].SetFocus();
 }
 

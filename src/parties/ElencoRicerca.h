@@ -110,17 +110,18 @@ public:
     // KeyPress in list mode: Enter runs `scegli`, other keys are the list's. False in box mode.
     bool TastoLista(int& KeyAscii, const std::function<void()>& scegli) const;
 
-    // The filter boxes. A command pressed: the box losing the focus does nothing.
-    bool PulsantePremuto = false;
+    // The filter boxes. A command pressed (the window names its commands with `tasti.uscita`)
+    // leaves the box losing the focus unchecked, the mark kept in `tasti`.
     // Filter box `i` takes the focus: box mode; unless a command was pressed, the box current in
     // `tasti`, no error pending, its text selected.
     void CasellaInFuoco(shared::TastiFinestra& tasti, forms::TextBox& casella, int i);
     // A filter box is left: true when its check runs now (no command pressed, box mode, no error
     // pending); a command press is consumed.
-    bool DaControllare();
+    bool DaControllare(shared::TastiFinestra& tasti);
     // The error NumeroErrore of a check: `testo` in the critical box "SARVEL - ERRORE N. ", then
     // the focus back to the box in error.
-    void ErroreCasella(const QString& testo, forms::ControlArray<forms::TextBox>& caselle);
+    void ErroreCasella(shared::TastiFinestra& tasti, const QString& testo,
+                       forms::ControlArray<forms::TextBox>& caselle);
 
     // The window's load: the remembered place and size, box mode, the sort by code ascending.
     void Apri();

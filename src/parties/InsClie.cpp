@@ -208,7 +208,8 @@ InsClie::InsClie()
 
     Txt.GotFocus = [this](int i) { Txt_GotFocus(i); };
     Txt.LostFocus = [this](int i) { Txt_LostFocus(i); };
-    CmdI.MouseDown = [this](int, int, int, float, float) { pulsantePremuto_ = true; };
+    // Either button pressed with the mouse: the box being left is not checked.
+    tasti_.uscita(CmdI[cmdConferma]).uscita(CmdI[cmdUscita]);
     CmdI.Click = [this](int i) {
         if (i == cmdConferma) {
             Conferma();
@@ -225,7 +226,7 @@ void InsClie::Form_Load()
 {
     setKeyPreview(true);
     ricercaInCorso_ = false;
-    pulsantePremuto_ = false;
+    tasti_.segnaSalto(false);
     ApriArchivioClienti();
     if (!archivioAperto_) {
         shared::messaggi.NumeroErrore = 1;
@@ -294,7 +295,7 @@ void InsClie::Txt_GotFocus(int i)
             return;
         fuocoAtteso_ = 0;
     }
-    if (ricercaInCorso_ || pulsantePremuto_)
+    if (ricercaInCorso_ || tasti_.saltaControllo())
         return;
     shared::messaggi.NumeroErrore = 0;
     tasti_.imposta(i);
@@ -303,8 +304,8 @@ void InsClie::Txt_GotFocus(int i)
 
 void InsClie::Txt_LostFocus(int i)
 {
-    if (pulsantePremuto_) {
-        pulsantePremuto_ = false;
+    if (tasti_.saltaControllo()) {
+        tasti_.segnaSalto(false);
         return;
     }
     if (fuocoAtteso_ != 0 || ricercaInCorso_ || shared::messaggi.NumeroErrore > 0)
@@ -312,9 +313,9 @@ void InsClie::Txt_LostFocus(int i)
     ControllaCampo(i);
     if (shared::messaggi.NumeroErrore <= 0)
         return;
-    pulsantePremuto_ = true;
+    tasti_.segnaSalto(true);
     MostraErrore();
-    pulsantePremuto_ = false;
+    tasti_.segnaSalto(false);
     if (shared::messaggi.RispostaMsgBox == forms::vbNo) {
         // Back to the box in error; the box the focus was going to is only passed on the way.
         fuocoAtteso_ = shared::messaggi.NumeroErrore;

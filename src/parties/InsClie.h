@@ -65,7 +65,6 @@ private:
     shared::TabellaDati rsClienti_;
     bool archivioAperto_ = false;
     bool ricercaInCorso_ = false;
-    bool pulsantePremuto_ = false;
     int fuocoAtteso_ = 0; // the box in error the focus is going back to, 0 for none
     QString esitoCodice_;
     const CaselleAnagrafica& caselle_ = CaselleInsClie();

@@ -126,9 +126,10 @@ Stampanti::Stampanti()
 
     Option1.Click = [this](int) { MostraColonneSistema(); };
     cmds_SI.Click = [this] { Conferma(); };
-    cmds_NO.MouseDown = [this](int, int, float, float) { annulla_ = true; };
+    // ANNULLA pressed with the mouse: the box being left is not checked.
+    tasti_.uscita(cmds_NO);
     cmds_NO.Click = [this] {
-        annulla_ = true;
+        tasti_.segnaSalto(true);
         Unload();
     };
     TxConf.GotFocus = [this](int k) { Casella_GotFocus(TxConf[k]); };
@@ -182,7 +183,7 @@ void Stampanti::Form_Load()
 {
     setKeyPreview(true);
     shared::PosizionaMaschera(*this, nullptr, 0);
-    annulla_ = false;
+    tasti_.segnaSalto(false);
     shared::tabelleComuni.TabStampantiAperta = false;
     Picture1.setVisible(false);
     shared::ApriTabStampanti();
@@ -281,13 +282,13 @@ void Stampanti::Spostamento(bool avanti)
 
 void Stampanti::Casella_GotFocus(forms::TextBox& box)
 {
-    if (!annulla_)
+    if (!tasti_.saltaControllo())
         shared::SelezionaTesto(box);
 }
 
 void Stampanti::TxConf_LostFocus(int k)
 {
-    if (annulla_)
+    if (tasti_.saltaControllo())
         return;
     const QString t = TxConf[k].Text();
     if (t != QLatin1String("S") && t != QLatin1String("N"))
@@ -296,7 +297,7 @@ void Stampanti::TxConf_LostFocus(int k)
 
 void Stampanti::TxtQ_LostFocus(int k)
 {
-    if (annulla_)
+    if (tasti_.saltaControllo())
         return;
     const QString t = shared::TrimSpazi(TxtQ[k].Text());
     if (t.isEmpty() || t == QLatin1String("S") || t == QLatin1String("N"))

@@ -44,7 +44,8 @@ public:
     int NumeroRighe() const { return int(righe_.size()); }
     // "W95" or "WNT".
     const QString& Vista() const { return vista_; }
-    bool Annullato() const { return annulla_; }
+    // ANNULLA pressed: the mark that skips the box checks, kept until the next load.
+    bool Annullato() const { return tasti_.saltaControllo(); }
 
 protected:
     void Form_Load() override;
@@ -72,7 +73,6 @@ private:
     std::vector<Riga> righe_;
     int rigaFont_ = 0;
     QString vista_ = QStringLiteral("W95");
-    bool annulla_ = false;
     shared::TastiFinestra tasti_;
 };
 

@@ -321,10 +321,8 @@ CercaboM::CercaboM(const CollegamentiRicerca& collegamenti)
         RicercaCampo();
     };
     CmdR.Click = [this](int i) { CmdR_Click(i); };
-    CmdR.MouseDown = [this](int i, int, int, float, float) {
-        if (i == cmdUscita)
-            UscitaInCorso = true;
-    };
+    // USCITA pressed with the mouse: the box being left is not checked, nothing is searched.
+    tasti_.uscita(CmdR[cmdUscita]);
     CmdR.GotFocus = [this](int i) {
         if (i == cmdUscita)
             Stato(QStringLiteral("F2=Uscita,   Invio=Uscita"));
@@ -371,7 +369,7 @@ void CercaboM::Form_Load()
     int altezza = AltezzaMinima;
     shared::LeggiLayout(*this, larghezza, altezza, 0);
     setKeyPreview(true);
-    UscitaInCorso = false;
+    tasti_.segnaSalto(false);
     InGriglia = false;
     CaricamentoGriglia = false;
     ColonnaOrdine = 0;
@@ -448,7 +446,7 @@ void CercaboM::PreparaGriglia()
 
 void CercaboM::Form_Activate()
 {
-    UscitaInCorso = false;
+    tasti_.segnaSalto(false);
     shared::messaggi.NumeroErrore = 0;
     setCaption(QStringLiteral("(") + shared::avvio.DittaCorrente + QStringLiteral(") RICERCA BOLLE ") +
                (Esportazione() ? QStringLiteral("EXPORT") : QStringLiteral("IMPORT")) + QString(20, QLatin1Char(' ')) +
@@ -515,7 +513,7 @@ void CercaboM::Btxt_GotFocus(int i)
     CmdR[cmdSeleziona].setCaption(CaptionSeleziona);
     InGriglia = false;
     shared::ricerche.RicercaDaMenu = false;
-    if (UscitaInCorso)
+    if (tasti_.saltaControllo())
         return;
     shared::messaggi.NumeroErrore = 0;
     tasti_.imposta(i);
@@ -531,8 +529,8 @@ void CercaboM::Btxt_GotFocus(int i)
 
 void CercaboM::Btxt_LostFocus(int i)
 {
-    if (UscitaInCorso) {
-        UscitaInCorso = false;
+    if (tasti_.saltaControllo()) {
+        tasti_.segnaSalto(false);
         return;
     }
     if (fuocoAtteso_ != 0 || InGriglia || shared::ricerche.RicercaDaMenu || shared::messaggi.NumeroErrore > 0)
@@ -541,9 +539,9 @@ void CercaboM::Btxt_LostFocus(int i)
     auto& m = shared::messaggi;
     if (m.NumeroErrore <= 0)
         return;
-    UscitaInCorso = true;
+    tasti_.segnaSalto(true);
     MostraErrore();
-    UscitaInCorso = false;
+    tasti_.segnaSalto(false);
     RiportaCampoGiorno();
     fuocoAtteso_ = m.NumeroErrore;
     Btxt[m.NumeroErrore].SetFocus();
@@ -577,10 +575,10 @@ void CercaboM::ControllaFiltro(int i)
             }
             return;
         }
-        UscitaInCorso = true;
+        tasti_.segnaSalto(true);
         m.RispostaMsgBox = forms::MsgBox(QStringLiteral("ANAGRAFICA INESISTENTE"), forms::vbOKOnly,
                                          QStringLiteral("SARVEL  ANAGRAFICA INESISTENTE"));
-        UscitaInCorso = false;
+        tasti_.segnaSalto(false);
         return;
     case cModello:
         shared::avvio.CodiceDichiarante = shared::RTrimSpazi(Btxt[cModello].Text());
@@ -763,7 +761,7 @@ void CercaboM::SvuotaGriglia()
 
 void CercaboM::EstraiBolle()
 {
-    if (UscitaInCorso)
+    if (tasti_.saltaControllo())
         return;
     shared::ricerche.FlagAggiornamento = true;
     CaricamentoGriglia = true;
@@ -1277,7 +1275,7 @@ void CercaboM::CmdR_Click(int i)
 {
     switch (i) {
     case cmdUscita:
-        UscitaInCorso = true;
+        tasti_.segnaSalto(true);
         CaricamentoGriglia = true;
         Unload();
         break;

@@ -76,7 +76,6 @@ public:
     forms::StatusBar StatusBar1{*this, "StatusBar1"};
 
     // ---- window state
-    bool UscitaInCorso = false;      // USCITA pressed or a box's error showing: no check, no search
     bool InGriglia = false;          // the list has the keys
     bool CaricamentoGriglia = false; // the list is being filled or moved by a command
     int ColonnaOrdine = 0;           // sort asked for: column and mouse button

@@ -24,7 +24,7 @@ GesMenz::GesMenz()
                                                     }}}))
 {
     setCaption(QStringLiteral("(HALVIT)            RICERCA TABELLA:  XXX"));
-    Collega(Frame1, cmdRt, Lista, {{3870, 180, 1275, 375}, {5175, 180, 1275, 375}, {6480, 180, 1275, 375}});
+    Collega(Frame1, cmdRt, Lista, {{3870, 180, 1275, 375}, {5175, 180, 1275, 375}, {6480, 180, 1275, 375}}, tasti_);
     Move(0, 0, 11865, 6270);
     Frame1.setFont(QStringLiteral("MS Sans Serif"), 8.25);
     Lcod.setFontBold(true);

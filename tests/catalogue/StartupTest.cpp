@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
@@ -450,6 +451,34 @@ TEST_F(FinestraPrincipale, BoxChecksShowTheirMessageOnceAndKeepTheFocus)
     Scrivi(1, QString());
     EXPECT_TRUE(s->Txt[1].hasFocus());
     EXPECT_TRUE(r.shown().empty());
+}
+
+// A wrong box left by a click on USCITA or RICERCA is not checked; left by a click on CONFERMA it
+// is reported.
+TEST_F(FinestraPrincipale, AWrongBoxLeftByUscitaOrRicercaIsNotChecked)
+{
+    for (const int pulsante : {3, 2, 1}) { // USCITA, RICERCA, CONFERMA
+        SCOPED_TRACE(pulsante);
+        if (pulsante != 3) {
+            if (s->Loaded())
+                s->Unload();
+            Apri(QStringLiteral("E"));
+        }
+        ApriVoce(QStringLiteral("STRADALE"));
+        r.clear();
+        g->riscrivi(7, QStringLiteral("X"));
+        g->clic(s->cmdD[pulsante]);
+        const auto& visti = r.shown();
+        const bool segnalata = std::any_of(visti.begin(), visti.end(), [](const forms::ShownBox& b) {
+            return b.text == "INVIO DOCUMENTI REMOTI: SI O NO";
+        });
+        EXPECT_EQ(segnalata, pulsante == 1);
+        if (pulsante == 3) {
+            EXPECT_FALSE(s->Loaded());
+        } else if (pulsante == 2) {
+            EXPECT_EQ(s->PannelloAttivo, 1);
+        }
+    }
 }
 
 TEST_F(FinestraPrincipale, KeysMoveAlongTheBoxesAndDigitBoxesTakeDigitsOnly)

@@ -3,6 +3,8 @@
 #include "Fidi.h"
 #include "parties/CercaFido.h"
 
+#include <algorithm>
+
 using namespace parties;
 using aiuto::Conto;
 using forms::test::ModalDriver;
@@ -139,6 +141,32 @@ TEST_F(RicercaFidi_, ValidityOwnFirmAndPartyFilters)
         g.clic(w.CmdR[0]);
     });
     EXPECT_TRUE(risposte.shown().empty());
+}
+
+// A party not found left by a click on USCITA closes the search with no message; left by a click
+// on ESTRAI it is reported.
+TEST_F(RicercaFidi_, AWrongPartyLeftByUscitaIsNotChecked)
+{
+    conto({"DOMANI", "B", 0, giorno(aiuto::Oggi.addDays(1))});
+    conto({"ZERO", "C", 0, 0});
+    for (const int pulsante : {0, 1}) { // USCITA, ESTRAI
+        SCOPED_TRACE(pulsante);
+        risposte.clear();
+        risposte.push(forms::vbOK);
+        bool aperta = false;
+        apri("", "", [&](CercaFido& w) {
+            testsupport::Guida g(w, &risposte);
+            g.casella(w.Btxt[4], "NESSUNO");
+            g.clic(w.CmdR[pulsante]);
+            aperta = w.Loaded();
+        });
+        const auto& visti = risposte.shown();
+        const bool segnalata = std::any_of(visti.begin(), visti.end(), [](const forms::ShownBox& b) {
+            return b.text == "CLIENTE INTESTATARIO INESISTENTE";
+        });
+        EXPECT_EQ(segnalata, pulsante == 1);
+        EXPECT_EQ(aperta, pulsante == 1);
+    }
 }
 
 TEST_F(RicercaFidi_, HeadingSortsChoiceAndExit)

@@ -7,6 +7,7 @@
 #include "shared/accesso/Ricerca.h"
 
 #include <QFile>
+#include <algorithm>
 #include <sys/stat.h>
 
 using namespace parties;
@@ -260,6 +261,34 @@ TEST_F(RicercaParti, NationIsCheckedOnLeavingItsBox)
     });
     EXPECT_EQ(risposte.shown().size(), 2u);
     EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 0);
+}
+
+// A wrong nation left by a click on any command is not checked (USCITA closes the search); left
+// with Tab it is reported.
+TEST_F(RicercaParti, AWrongNationLeftByACommandIsNotChecked)
+{
+    tre();
+    for (const int pulsante : {0, 3, -1}) { // USCITA, ESTRAI, Tab
+        SCOPED_TRACE(pulsante);
+        risposte.clear();
+        bool aperta = false;
+        apri([&](Cercacli& w) {
+            w.Btxt[6].SetFocus();
+            ft::typeText("XX");
+            if (pulsante < 0)
+                ft::pressKey(forms::vbKeyTab);
+            else
+                ft::click(w.CmdR[pulsante]);
+            aperta = w.Loaded();
+            if (aperta)
+                ft::click(w.CmdR[0]);
+        });
+        const auto& visti = risposte.shown();
+        const bool segnalata = std::any_of(visti.begin(), visti.end(),
+                                           [](const forms::ShownBox& b) { return b.text == "CODICE NAZIONE ERRATO"; });
+        EXPECT_EQ(segnalata, pulsante < 0);
+        EXPECT_EQ(aperta, pulsante != 0);
+    }
 }
 
 TEST_F(RicercaParti, KeysMoveBetweenTheBoxesAndLeave)

@@ -207,6 +207,41 @@ TEST_F(Inserimento, ErrorsOfTheBoxesWithTheirForcingDialog)
     }
 }
 
+// A wrong province left by a click on USCITA closes the entry with no message; left with Tab it
+// is reported.
+TEST_F(Inserimento, AWrongBoxLeftByUscitaIsNotChecked)
+{
+    for (const bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse);
+        aiuto::AzzeraParti();
+        anagrafiche.soggetti.TipoSoggetto = 1;
+        risposte.clear();
+        if (!mouse)
+            risposte.push(forms::vbNo);
+        bool aperta = false;
+        apri([&](InsClie& w) {
+            scrivi(w, 1, "IT");
+            testsupport::Guida g(w);
+            g.casella(w.Txt[8], "ZZ");
+            if (mouse)
+                g.clic(w.CmdI[1]);
+            else
+                g.tasto(forms::vbKeyTab);
+            aperta = w.Loaded();
+            if (aperta)
+                ft::click(w.CmdI[1]);
+        });
+        if (mouse) {
+            EXPECT_FALSE(aperta);
+            EXPECT_TRUE(risposte.shown().empty());
+        } else {
+            EXPECT_TRUE(aperta);
+            ASSERT_EQ(risposte.shown().size(), 1u);
+            EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE (8)");
+        }
+    }
+}
+
 TEST_F(Inserimento, BackToTheBoxInErrorChecksNoBoxOnTheWay)
 {
     anagrafiche.soggetti.TipoSoggetto = 1;

@@ -273,6 +273,34 @@ TEST_F(Ricerca, ErroriDelleCaselleEFuoco)
     });
 }
 
+// A wrong box left by a click on USCITA closes the search with no message; left by a click on
+// ESTRAI it is reported.
+TEST_F(Ricerca, CasellaErrataLasciataConUscitaSenzaMessaggio)
+{
+    for (const int pulsante : {0, 2}) { // USCITA, ESTRAI
+        SCOPED_TRACE(pulsante);
+        risposte.clear();
+        bool aperta = false;
+        apri([&](CercaboM& w) {
+            testsupport::Guida g(w, &risposte);
+            g.casella(w.Btxt[31], "20");
+            g.casella(w.Btxt[32], "10");
+            g.clic(w.CmdR[pulsante]);
+            aperta = w.Loaded();
+            if (aperta)
+                g.clic(w.CmdR[0]);
+        });
+        if (pulsante == 0) {
+            EXPECT_FALSE(aperta);
+            EXPECT_TRUE(risposte.shown().empty());
+        } else {
+            EXPECT_TRUE(aperta);
+            ASSERT_FALSE(risposte.shown().empty());
+            EXPECT_EQ(risposte.shown().front().text, "NUMERO PS INIZIALE MAGGIORE DEL NUMERO PS FINALE");
+        }
+    }
+}
+
 TEST_F(Ricerca, IlControlloDellEsportatoreCompletaLeCaselle)
 {
     shared::avvio.DbCompleto->execute(

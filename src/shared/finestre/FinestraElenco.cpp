@@ -39,9 +39,10 @@ bool ChiediRiprova(const QString& titolo, const dao::Error& e, bool ripetibile)
 }
 
 void FinestraElenco::Collega(forms::Frame& banda, forms::ControlArray<forms::CommandButton>& comandi,
-                             forms::ListBox& lista, const PostiPulsanti& posti)
+                             forms::ListBox& lista, const PostiPulsanti& posti, TastiFinestra& tasti)
 {
     lista_ = &lista;
+    tastiElenco_ = &tasti;
     pulsanti_ = &comandi;
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
@@ -59,13 +60,13 @@ void FinestraElenco::Collega(forms::Frame& banda, forms::ControlArray<forms::Com
     lista.MouseDown = [this](int, int, float, float) { inLista_ = true; };
     lista.LostFocus = [this] { (*pulsanti_)[1].setCaption(CaptionSeleziona); };
     lista.DblClick = [this] { cmdRt_Click(0); };
-    comandi.MouseDown = [this](int i, int, int, float, float) { uscita_ = i == 2; };
+    tasti.uscita(comandi[2]).finoAlCommiato(comandi[0], Commiato::Mouse).finoAlCommiato(comandi[1], Commiato::Mouse);
     comandi.Click = [this](int i) { cmdRt_Click(i); };
 }
 
 void FinestraElenco::Azzera()
 {
-    uscita_ = false;
+    tastiElenco_->segnaSalto(false);
     inLista_ = false;
     ricerche.RispostaElencoLungo = forms::vbNo;
     (*pulsanti_)[1].setCaption(CaptionSeleziona);
@@ -137,13 +138,11 @@ QString FinestraElenco::RigaScelta() const
 
 void FinestraElenco::cmdRt_Click(int Index)
 {
-    uscita_ = false;
+    tastiElenco_->segnaSalto(Index == 2);
     if (Index == 1) {
         Seleziona();
         return;
     }
-    if (Index == 2)
-        uscita_ = true;
     ricerche.CodiceRicerca.clear();
     ricerche.DescrizioneRicerca.clear();
     if (Index == 0 && lista_->ListCount() > 0) {

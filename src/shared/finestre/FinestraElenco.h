@@ -37,9 +37,11 @@ protected:
     struct PostiPulsanti {
         forms::Twips seleziona, conferma, uscita;
     };
-    // Look and events of the band, the buttons and the list.
+    // Look and events of the band, the buttons and the list. A mouse press on &USCITA marks in
+    // `tasti` (the window's key helper) that the box being left is not checked; a press on another
+    // button takes the mark away.
     void Collega(forms::Frame& banda, forms::ControlArray<forms::CommandButton>& comandi, forms::ListBox& lista,
-                 const PostiPulsanti& posti);
+                 const PostiPulsanti& posti, TastiFinestra& tasti);
     // Start of the set-up: no mark set, the long-list question not answered yet.
     void Azzera();
 
@@ -71,10 +73,10 @@ protected:
     forms::ControlArray<forms::CommandButton>* pulsanti_ = nullptr;
     bool primaRiga_ = false; // the list selects its first row when it gets the focus
     bool inLista_ = false;   // the list has (or is about to get) the focus
-    bool uscita_ = false;    // the mouse was pressed on &USCITA
     bool blocco_ = false;    // a change of a search box does not refill the list
 
 private:
+    TastiFinestra* tastiElenco_ = nullptr;
     void MostraSeleziona();
     void Lista_GotFocus();
 };

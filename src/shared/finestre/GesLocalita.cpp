@@ -14,7 +14,7 @@ GesLocalita::GesLocalita()
       tasti_(TastiFinestra(*this).soloUscita([this] { return !inLista_; }).proprie({TastoInvio()}))
 {
     setCaption(QStringLiteral("(HALVIT)            RICERCA LOCALITA'"));
-    Collega(Frame1, cmdRt, Lista, {{2745, 585, 1275, 375}, {4050, 585, 1275, 375}, {5355, 585, 1275, 375}});
+    Collega(Frame1, cmdRt, Lista, {{2745, 585, 1275, 375}, {4050, 585, 1275, 375}, {5355, 585, 1275, 375}}, tasti_);
     Move(0, 0, 9975, 6240);
     Lcod.setFontBold(true);
     Lcod.setBackColor(ColoreBanda);

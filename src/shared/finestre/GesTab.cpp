@@ -14,7 +14,7 @@ namespace shared {
 GesTab::GesTab() : FinestraElenco(QStringLiteral("GesTab")), tasti_(TastiFinestra(*this).proprie({TastoInvio()}))
 {
     setCaption(QStringLiteral("RICERCA TABELLA:  XXX"));
-    Collega(Frame1, cmdRt, Lista, {{3960, 180, 1275, 375}, {5220, 180, 1275, 375}, {6480, 180, 1275, 375}});
+    Collega(Frame1, cmdRt, Lista, {{3960, 180, 1275, 375}, {5220, 180, 1275, 375}, {6480, 180, 1275, 375}}, tasti_);
     Move(0, 0, 9990, 6240);
     for (forms::Label* l : {&Lcod, &Ldesc}) {
         l->setFontBold(true);
@@ -194,7 +194,7 @@ void GesTab::Popola(forms::TextBox& box) { PopolaLista(box.Text(), &box == &Desc
 
 void GesTab::Casella_LostFocus(int modo)
 {
-    if (uscita_ || inLista_)
+    if (tasti_.saltaControllo() || inLista_)
         return;
     forms::TextBox& box = Casella(modo);
     if (!shared::TrimSpazi(box.Text()).isEmpty()) {

@@ -469,8 +469,16 @@ TastiFinestra& TastiFinestra::uscita(forms::Control& pulsante, SegnoUscita segno
     return *this;
 }
 
-TastiFinestra& TastiFinestra::finoAlCommiato(forms::Control& pulsante)
+TastiFinestra& TastiFinestra::finoAlCommiato(forms::Control& pulsante, Commiato quando)
 {
+    if (quando == Commiato::Mouse) {
+        pulsante.MouseDown = [salta = salta_, prima = std::move(pulsante.MouseDown)](int b, int s, float x, float y) {
+            *salta = false;
+            if (prima)
+                prima(b, s, x, y);
+        };
+        return *this;
+    }
     pulsante.LostFocus = [salta = salta_, prima = std::move(pulsante.LostFocus)] {
         *salta = false;
         if (prima)

@@ -94,6 +94,13 @@ enum class SegnoUscita {
     MouseOFuoco,
 };
 
+// When a button takes the mark away: losing the focus, or a mouse press on it (a button that is
+// not an exit, pressed after one).
+enum class Commiato {
+    Fuoco,
+    Mouse,
+};
+
 // What Enter does in the boxes.
 enum class Invio {
     ComeGiu,   // moves as Down, from the last box round to the first
@@ -133,8 +140,9 @@ public:
     TastiFinestra& battituraInFuoco();
     // Names a button that lets the box being left skip its check (USCITA; ANNULLA, ELIMINA).
     TastiFinestra& uscita(forms::Control& pulsante, SegnoUscita segno = SegnoUscita::Mouse);
-    // The mark goes when this button loses the focus (without it the window clears it itself).
-    TastiFinestra& finoAlCommiato(forms::Control& pulsante);
+    // The mark goes when this button loses the focus, or with Commiato::Mouse when the mouse is
+    // pressed on it (without it the window clears it itself).
+    TastiFinestra& finoAlCommiato(forms::Control& pulsante, Commiato quando = Commiato::Fuoco);
 
     // ---- the box check
     // True when the box losing the focus is to skip its check: an exit button was pressed or

@@ -165,6 +165,22 @@ TEST_F(LookupGesTab, LeavingAFilledBoxReadsTheFirstRow)
     EXPECT_EQ(ricerche.CodiceTrovato, "T1");
 }
 
+// A filled box left by a click on USCITA reads nothing; left by a click on CONFERMA it reads the
+// first row.
+TEST_F(LookupGesTab, LeavingABoxByUscitaReadsNothing)
+{
+    for (const int pulsante : {2, 0}) { // USCITA, CONFERMA
+        SCOPED_TRACE(pulsante);
+        ricerche.CodiceTrovato.clear();
+        Ricerca("DOGANE", "", "", true, [&](GesTab& w) {
+            testsupport::Guida(w).digita("T");
+            forms::test::click(w.cmdRt[pulsante]);
+            EXPECT_FALSE(w.Loaded());
+        });
+        EXPECT_EQ(ricerche.CodiceTrovato, pulsante == 0 ? "T1" : "");
+    }
+}
+
 TEST_F(LookupGesTab, ConfirmWithoutSelectionTakesFirstRowAndEmptyListNothing)
 {
     Ricerca("DOGANE", "", "", true, [&](GesTab& w) {

@@ -489,24 +489,37 @@ TEST_F(TastiTest, GridRowSelection)
 // The exit buttons: what the box being left sees, and what is left marked once the focus has moved.
 TEST(TastiUscita, TheExitButtonsMarkTheSkipOfTheBoxCheck)
 {
-    enum class Passo { ClicUscita, FuocoUscita, ClicConferma, ClicUscitaPoiCasella };
+    enum class Passo { ClicUscita, FuocoUscita, ClicConferma, ClicUscitaPoiCasella, ClicUscitaPoiConferma };
     struct Caso {
         const char* nome;
         SegnoUscita segno;
-        bool finoAlCommiato; // both buttons clear the mark when they lose the focus
+        // Both buttons clear the mark when they lose the focus; CONFERMA alone when it is pressed.
+        std::optional<Commiato> commiato;
         Passo passo;
         bool allaPerdita; // what the box's LostFocus sees
         bool dopo;
     };
     const std::vector<Caso> casi = {
-        {"mouse on USCITA", SegnoUscita::Mouse, false, Passo::ClicUscita, true, true},
-        {"mouse on USCITA, focus too", SegnoUscita::MouseOFuoco, true, Passo::ClicUscita, true, true},
-        {"focus reaching USCITA, mouse only", SegnoUscita::Mouse, false, Passo::FuocoUscita, false, false},
-        {"focus reaching USCITA", SegnoUscita::MouseOFuoco, false, Passo::FuocoUscita, false, true},
-        {"mouse on CONFERMA", SegnoUscita::MouseOFuoco, true, Passo::ClicConferma, false, false},
-        {"back to a box: the window clears it", SegnoUscita::Mouse, false, Passo::ClicUscitaPoiCasella, true, true},
-        {"back to a box: cleared on leaving USCITA", SegnoUscita::MouseOFuoco, true, Passo::ClicUscitaPoiCasella, true,
+        {"mouse on USCITA", SegnoUscita::Mouse, {}, Passo::ClicUscita, true, true},
+        {"mouse on USCITA, focus too", SegnoUscita::MouseOFuoco, Commiato::Fuoco, Passo::ClicUscita, true, true},
+        {"focus reaching USCITA, mouse only", SegnoUscita::Mouse, {}, Passo::FuocoUscita, false, false},
+        {"focus reaching USCITA", SegnoUscita::MouseOFuoco, {}, Passo::FuocoUscita, false, true},
+        {"mouse on CONFERMA", SegnoUscita::MouseOFuoco, Commiato::Fuoco, Passo::ClicConferma, false, false},
+        {"back to a box: the window clears it", SegnoUscita::Mouse, {}, Passo::ClicUscitaPoiCasella, true, true},
+        {"back to a box: cleared on leaving USCITA", SegnoUscita::MouseOFuoco, Commiato::Fuoco,
+         Passo::ClicUscitaPoiCasella, true, false},
+        {"mouse on CONFERMA, cleared by its press", SegnoUscita::Mouse, Commiato::Mouse, Passo::ClicConferma, false,
          false},
+        {"USCITA then CONFERMA: the window clears it",
+         SegnoUscita::Mouse,
+         {},
+         Passo::ClicUscitaPoiConferma,
+         true,
+         true},
+        {"USCITA then CONFERMA: cleared by its press", SegnoUscita::Mouse, Commiato::Mouse,
+         Passo::ClicUscitaPoiConferma, true, false},
+        {"USCITA then a box: only a press on CONFERMA clears", SegnoUscita::Mouse, Commiato::Mouse,
+         Passo::ClicUscitaPoiCasella, true, true},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -514,8 +527,10 @@ TEST(TastiUscita, TheExitButtonsMarkTheSkipOfTheBoxCheck)
         int premutiArray = 0;
         f.cmdRt.MouseDown = [&](int, int, int, float, float) { ++premutiArray; };
         f.tasti.uscita(f.cmdRt[1], c.segno);
-        if (c.finoAlCommiato)
-            f.tasti.finoAlCommiato(f.cmdRt[0]).finoAlCommiato(f.cmdRt[1]);
+        if (c.commiato)
+            f.tasti.finoAlCommiato(f.cmdRt[0], *c.commiato);
+        if (c.commiato == Commiato::Fuoco)
+            f.tasti.finoAlCommiato(f.cmdRt[1]);
         f.Show();
         f.Descrizione.SetFocus();
         DoEvents();
@@ -529,15 +544,19 @@ TEST(TastiUscita, TheExitButtonsMarkTheSkipOfTheBoxCheck)
             test::click(f.cmdRt[1]);
             test::click(f.Codice);
             break;
+        case Passo::ClicUscitaPoiConferma:
+            test::click(f.cmdRt[1]);
+            test::click(f.cmdRt[0]);
+            break;
         }
         DoEvents();
         ASSERT_TRUE(visto.has_value());
         EXPECT_EQ(*visto, c.allaPerdita);
         EXPECT_EQ(f.tasti.saltaControllo(), c.dopo);
         // The window's own handlers of the buttons still run.
-        const bool clic = c.passo != Passo::FuocoUscita;
-        EXPECT_EQ(premutiArray, clic ? 1 : 0);
-        EXPECT_EQ(f.premuti.size(), clic ? 1 : 0);
+        const int clic = c.passo == Passo::FuocoUscita ? 0 : c.passo == Passo::ClicUscitaPoiConferma ? 2 : 1;
+        EXPECT_EQ(premutiArray, clic);
+        EXPECT_EQ(int(f.premuti.size()), clic);
         f.tasti.segnaSalto(false);
         EXPECT_FALSE(f.tasti.saltaControllo());
     }
