@@ -333,36 +333,27 @@ protected:
         });
         return righe;
     }
-    // The list read forward in pages of `n` rows.
-    QStringList Avanti(const LetturaBolle& l, int n)
+    // The list read forward in pages of `n` rows, or back from its end and put in its order.
+    QStringList Pagine(const LetturaBolle& l, int n, bool indietro)
     {
         QStringList righe;
         QVariantList da;
         for (int giri = 0; giri < 100; ++giri) {
-            const auto pagina = l.Leggi(db(), da, false, n);
-            for (const auto& r : pagina)
-                righe << r.riga.testo;
+            const auto pagina = l.Leggi(db(), da, indietro, n);
+            for (const auto& r : pagina) {
+                if (indietro)
+                    righe.prepend(r.riga.testo);
+                else
+                    righe << r.riga.testo;
+            }
             if (int(pagina.size()) < n)
                 break;
             da = pagina.back().ordine;
         }
         return righe;
     }
-    // The list read back from its end in pages of `n` rows, put in its order.
-    QStringList Indietro(const LetturaBolle& l, int n)
-    {
-        QStringList righe;
-        QVariantList da;
-        for (int giri = 0; giri < 100; ++giri) {
-            const auto pagina = l.Leggi(db(), da, true, n);
-            for (const auto& r : pagina)
-                righe.prepend(r.riga.testo);
-            if (int(pagina.size()) < n)
-                break;
-            da = pagina.back().ordine;
-        }
-        return righe;
-    }
+    QStringList Avanti(const LetturaBolle& l, int n) { return Pagine(l, n, false); }
+    QStringList Indietro(const LetturaBolle& l, int n) { return Pagine(l, n, true); }
 };
 
 TEST_F(LetturaAPagine, LeStesseRigheNelloStessoOrdineDellaQueryIntera)
