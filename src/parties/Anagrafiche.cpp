@@ -272,17 +272,7 @@ shared::TabellaDati ApriTabellaClienti()
     return clienti;
 }
 
-void ChiudiTabellaClienti(shared::TabellaDati& clienti)
-{
-    if (clienti) {
-        try {
-            clienti->close();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-    }
-    clienti.reset();
-}
+void ChiudiTabellaClienti(shared::TabellaDati& clienti) { shared::ChiudiTabellaDati(clienti); }
 
 qint32 NuovoCodiceCliente(dao::Recordset& clienti)
 {

@@ -123,17 +123,7 @@ shared::TabellaDati ApriTabellaFidi()
     return rs;
 }
 
-void ChiudiTabellaFidi(shared::TabellaDati& rs)
-{
-    if (rs) {
-        try {
-            rs->close();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-    }
-    rs.reset();
-}
+void ChiudiTabellaFidi(shared::TabellaDati& rs) { shared::ChiudiTabellaDati(rs); }
 
 bool TrovaFido(dao::Recordset& rs, const QString& codice)
 {

@@ -1018,15 +1018,7 @@ void CercaboM::VaiInFondo()
         return;
     if (!fineLetta_) {
         // The last rows of the list read from its end; those before them as it is scrolled back.
-        CaricamentoGriglia = true;
-        try {
-            righe_.clear();
-            GridRic.setRows(2);
-            LeggiPagina(true, {}, PaginaLettura);
-        } catch (const dao::Error& e) {
-            ErroreLettura(e);
-        }
-        CaricamentoGriglia = false;
+        RileggiDaCapo(true, PaginaLettura);
     }
     RendiCorrente(GridRic.Rows() - 1);
     GridRic.setTopRow(std::max(1, GridRic.Rows() - 1));
@@ -1037,11 +1029,16 @@ void CercaboM::LeggiDallInizio()
 {
     if (inizioLetto_ || !lettura_)
         return;
+    RileggiDaCapo(false, PrimaSchermata);
+}
+
+void CercaboM::RileggiDaCapo(bool dallaFine, int quante)
+{
     CaricamentoGriglia = true;
     try {
         righe_.clear();
         GridRic.setRows(2);
-        LeggiPagina(false, {}, PrimaSchermata);
+        LeggiPagina(dallaFine, {}, quante);
     } catch (const dao::Error& e) {
         ErroreLettura(e);
     }

@@ -157,6 +157,7 @@ private:
     // Reads on when the rows shown come near either edge of the rows held.
     void LeggiAttorno();
     void LeggiDallInizio();
+    void RileggiDaCapo(bool dallaFine, int quante); // the list emptied and read again from either end
     // Drops the rows held far above (`sopra`) or below the rows shown.
     void Sfoltisci(bool sopra);
     // One step of the count; true once it is over (and shown).

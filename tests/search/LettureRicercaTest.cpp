@@ -287,6 +287,12 @@ namespace {
 // The list read a page at a time against the whole query, on declarations that tie on every sort
 // field: the same exporter, name and dates, empty fields (Null), a declaration with two outcome
 // rows, names equal but for their case.
+// A named filter of the search, as the cases below set it.
+struct Filtro {
+    const char* nome;
+    std::function<void(FiltriBolle&)> imposta;
+};
+
 class LetturaAPagine : public aiuto::DittaRicerca {
 protected:
     void SetUp() override
@@ -358,10 +364,6 @@ protected:
 
 TEST_F(LetturaAPagine, LeStesseRigheNelloStessoOrdineDellaQueryIntera)
 {
-    struct Filtro {
-        const char* nome;
-        std::function<void(FiltriBolle&)> imposta;
-    };
     const Filtro filtri[] = {
         {"nessun filtro", [](FiltriBolle&) {}},
         {"esportatore", [](FiltriBolle& f) { f.esportatore = "IT0123"; }},
@@ -447,10 +449,6 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
     db().execute("UPDATE Modellobase SET Bol02SpeditorePiva = ' IT012345678901 ' WHERE BolKey = 45");
     db().execute("UPDATE Modellobase SET Bol14DichiarantePiva = 'IT077777777771', Bol01Transito = 'T1',"
                  " BolSezioneDoganale = '076100' WHERE BolKey IN (47, 1000042)");
-    struct Filtro {
-        const char* nome;
-        std::function<void(FiltriBolle&)> imposta;
-    };
     const Filtro filtri[] = {
         {"nessun filtro", [](FiltriBolle&) {}},
         {"esportatore", [](FiltriBolle& f) { f.esportatore = "IT0123"; }},

@@ -209,6 +209,18 @@ void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag)
     flag = false;
 }
 
+void ChiudiTabellaDati(TabellaDati& rs)
+{
+    if (rs) {
+        try {
+            rs->close();
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
+        }
+    }
+    rs.reset();
+}
+
 void ApriTabSerie()
 {
     ApriFlagPrima(tabelleComuni.TabSerieAperta, QStringLiteral("ERRORE IN APERTURA REGISTRO P.S."), [] {

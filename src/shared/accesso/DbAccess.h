@@ -65,6 +65,8 @@ Errore ProvaApriTabella(const std::shared_ptr<dao::Database>& db, const QString&
 bool RiprovaApertura(const QString& titolo, const dao::Error& e);
 // Closer: closes and releases when the flag is true, then clears the flag.
 void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag);
+// A window's table closed and released; a close the engine refuses is traced and passed over.
+void ChiudiTabellaDati(TabellaDati& rs);
 
 // Record wrappers: 0 or the engine's error number, after an error box with the context word.
 int EseguiEdit(dao::Recordset& rs, const QString& contesto);
