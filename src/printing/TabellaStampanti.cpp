@@ -3,6 +3,8 @@
 #include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
 
+#include <optional>
+
 namespace printing {
 
 namespace {
@@ -37,38 +39,37 @@ std::vector<AbbinamentoStampante> LeggiAbbinamenti()
 bool ScriviAbbinamenti(const std::vector<AbbinamentoStampante>& righe,
                        const std::function<void(size_t)>& primaDellaRiga)
 {
-    dao::Workspace& ws = dao::defaultWorkspace();
     dao::Recordset& rs = *shared::tabelleComuni.RsStampanti;
-    ws.beginTrans();
-    try {
-        rs.setIndex(QStringLiteral("primaria"));
-        for (size_t i = 0; i < righe.size(); ++i) {
-            const AbbinamentoStampante& riga = righe[i];
-            primaDellaRiga(i);
-            rs.seek(QStringLiteral("="), riga.codice);
-            if (rs.noMatch())
-                continue;
-            if (shared::EseguiEdit(rs, kContesto) != 0) {
-                ws.rollback();
-                return false;
+    std::optional<dao::Error> rifiuto;
+    {
+        dao::Transaction transazione;
+        try {
+            rs.setIndex(QStringLiteral("primaria"));
+            for (size_t i = 0; i < righe.size(); ++i) {
+                const AbbinamentoStampante& riga = righe[i];
+                primaDellaRiga(i);
+                rs.seek(QStringLiteral("="), riga.codice);
+                if (rs.noMatch())
+                    continue;
+                if (shared::EseguiEdit(rs, kContesto) != 0)
+                    return false;
+                rs["PrtStampante"] = riga.stampante;
+                rs["PrtChiedi"] = riga.chiedi;
+                rs["PrtFontName"] = riga.font.value_or(QString());
+                rs["PrtQuality"] = riga.qualita;
+                rs["PrtSingolo"] = riga.singolo;
+                if (shared::EseguiUpdate(rs, kContesto) != 0)
+                    return false;
             }
-            rs["PrtStampante"] = riga.stampante;
-            rs["PrtChiedi"] = riga.chiedi;
-            rs["PrtFontName"] = riga.font.value_or(QString());
-            rs["PrtQuality"] = riga.qualita;
-            rs["PrtSingolo"] = riga.singolo;
-            if (shared::EseguiUpdate(rs, kContesto) != 0) {
-                ws.rollback();
-                return false;
-            }
+            transazione.commit();
+            return true;
+        } catch (const dao::Error& e) {
+            rifiuto = e;
         }
-        ws.commitTrans();
-    } catch (const dao::Error& e) {
-        ws.rollback();
-        shared::MostraErroreUpdate(e, kContesto);
-        return false;
     }
-    return true;
+    // Told once the transaction is rolled back.
+    shared::MostraErroreUpdate(*rifiuto, kContesto);
+    return false;
 }
 
 } // namespace printing
