@@ -175,6 +175,11 @@ TEST_F(Codici, PicturesOnTheDemoCompany)
         Codice(*f, QString::fromLatin1(k.esistente));
         const QImage foto = Fotografa(*f);
         EXPECT_FALSE(foto.isNull()) << k.nome;
+        // What the picture shows: the row of the code in change mode, its commands.
+        EXPECT_TESTO(f->Caption(), k.variazione) << k.nome;
+        EXPECT_TESTO(f->Cod1.Text(), k.esistente) << k.nome;
+        EXPECT_TESTO(Visibili(*f), "0123") << k.nome;
+        EXPECT_FALSE(f->Btxt[1].Text().trimmed().isEmpty()) << k.nome;
         f->Unload();
     }
 }
