@@ -3,8 +3,6 @@
 #include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
 
-#include <optional>
-
 namespace printing {
 
 namespace {
@@ -40,8 +38,7 @@ bool ScriviAbbinamenti(const std::vector<AbbinamentoStampante>& righe,
                        const std::function<void(size_t)>& primaDellaRiga)
 {
     dao::Recordset& rs = *shared::tabelleComuni.RsStampanti;
-    std::optional<dao::Error> rifiuto;
-    {
+    const shared::Errore errore = [&]() -> shared::Errore {
         dao::Transaction transazione;
         try {
             rs.setIndex(QStringLiteral("primaria"));
@@ -51,24 +48,27 @@ bool ScriviAbbinamenti(const std::vector<AbbinamentoStampante>& righe,
                 rs.seek(QStringLiteral("="), riga.codice);
                 if (rs.noMatch())
                     continue;
-                if (shared::EseguiEdit(rs, kContesto) != 0)
-                    return false;
+                if (shared::Errore aperto = shared::ProvaEdit(rs, kContesto))
+                    return aperto;
+                shared::ModificaInCorso modifica(rs);
                 rs["PrtStampante"] = riga.stampante;
                 rs["PrtChiedi"] = riga.chiedi;
                 rs["PrtFontName"] = riga.font.value_or(QString());
                 rs["PrtQuality"] = riga.qualita;
                 rs["PrtSingolo"] = riga.singolo;
-                if (shared::EseguiUpdate(rs, kContesto) != 0)
-                    return false;
+                if (shared::Errore scritto = shared::ProvaUpdate(rs, kContesto))
+                    return scritto;
             }
             transazione.commit();
-            return true;
+            return {};
         } catch (const dao::Error& e) {
-            rifiuto = e;
+            return shared::ErroreAggiornamento(kContesto, e);
         }
-    }
-    // Told once the transaction is rolled back.
-    shared::MostraErroreUpdate(*rifiuto, kContesto);
+    }();
+    // Told once the transaction is rolled back: no lock is held while the box waits.
+    if (!errore)
+        return true;
+    shared::MostraRapporto(errore);
     return false;
 }
 

@@ -324,33 +324,24 @@ int TabellaRecord::Cancella(const QVariantList& chiave, const QString& contesto,
 {
     if (!rs_)
         return dao::errObjectClosed;
-    auto rifiuto = [&](const dao::Error& e) {
-        return MostraErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),
-                                  contesto, e);
-    };
-    std::optional<dao::Transaction> transazione;
-    try {
-        if (inTransazione)
-            transazione.emplace();
-        rs_->seek(QStringLiteral("="), chiave);
-    } catch (const dao::Error& e) {
-        transazione.reset();
-        return rifiuto(e);
-    }
-    if (!rs_->noMatch()) {
-        const int errore = EseguiDelete(*rs_, contesto);
-        if (errore != 0)
-            return errore;
-    }
-    if (transazione) {
+    Errore errore;
+    {
+        std::optional<dao::Transaction> transazione;
         try {
-            transazione->commit();
+            if (inTransazione)
+                transazione.emplace();
+            rs_->seek(QStringLiteral("="), chiave);
+            if (!rs_->noMatch())
+                rs_->deleteRow();
+            if (transazione)
+                transazione->commit();
         } catch (const dao::Error& e) {
-            transazione.reset();
-            return rifiuto(e);
+            errore = ErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),
+                                  contesto, e);
         }
     }
-    return 0;
+    // Told once the transaction is rolled back: no lock is held while the box waits.
+    return MostraRapporto(errore);
 }
 
 } // namespace shared
