@@ -269,6 +269,10 @@ TEST_F(QueryParti, APartyAddedTakesTheNextCodeOrNothingIsStored)
     shared::avvio.DbCompleto->execute("CREATE TRIGGER " + shared::avvio.DbCompleto->alias() +
                                       ".rifiuta BEFORE INSERT ON Clienti WHEN NEW.CliRagsoc LIKE 'RIFIUTA%' "
                                       "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    // The refusal's box waits with the transaction, and its locks, gone.
+    risposte.onShow = [](const forms::ShownBox& box) {
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0) << box.text.toStdString();
+    };
     shared::TabellaDati clienti = ApriTabellaClienti();
     struct Caso {
         QString ragione;
@@ -290,4 +294,5 @@ TEST_F(QueryParti, APartyAddedTakesTheNextCodeOrNothingIsStored)
     EXPECT_EQ((*rs)[0].text().trimmed(), "UNA RAGIONE SOCIALE");
     ChiudiTabellaClienti(clienti);
     EXPECT_FALSE(clienti);
+    risposte.onShow = nullptr;
 }

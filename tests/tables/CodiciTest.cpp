@@ -202,6 +202,10 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
         {"AggProv", Crea<tables::AggProv>(), "PROVINCIE", "IT", "NON MEMORIZZO IT", "UNO", false},
         {"AggLuogV", Crea<tables::AggLuogV>(), "LUOGOVISITA", "IT1", "NON MEMORIZZO IT1", "000001A", false},
     };
+    // No box of a refusal waits with the transaction, and its locks, still open.
+    risposte.onShow = [](const forms::ShownBox& box) {
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0) << box.text.toStdString();
+    };
     for (const Tenuta& k : casi) {
         SCOPED_TRACE(k.nome);
         risposte.clear();
@@ -246,6 +250,7 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
         EXPECT_TESTO(f->Cod1.Text(), k.cancellaInTransazione ? QString::fromLatin1(k.codice) : QStringLiteral(" "));
         f->Unload();
     }
+    risposte.onShow = nullptr;
 }
 
 // Another program changes, adds or deletes the row a window shows: CONFERMA writes nothing, says
