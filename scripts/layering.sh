@@ -126,28 +126,26 @@ while IFS= read -r hit; do
 done < <(grep -rn 'sqlite3' src tools tests --include='*.h' --include='*.cpp' \
     | grep -v -e '^src/platform/dao/' -e '^tests/platform_dao/' -e '^tools/jettext/')
 
-# 3. Windows call their table-access code: no SQL text, no statement run by the window.
-while IFS= read -r header; do
-    for file in "$header" "${header%.h}.cpp"; do
-        [ -f "$file" ] || continue
-        while IFS= read -r hit; do
-            fail "$file:${hit%%:*}: a window runs SQL itself (move it to its table-access code)"
-        done < <(grep -nE '"[[:space:]]*(SELECT|INSERT|UPDATE|DELETE|CREATE|DROP|ALTER)[[:space:]]|(->|\.)execute\(' "$file")
-    done
-done < <(grep -rlE 'public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' src --include='*.h' | grep -v '^src/platform/')
-
-# 4. Window files reach the data only through their table-access code: no dao:: name but the
-# error it throws. Comments are left out.
+# 3. Window files reach the data only through their table-access code. A window class is one whose
+# bases lead to forms::Form, through any number of classes between (scripts/window-classes.awk);
+# its files are the header, the .cpp of the same name and every .cpp that defines a member of the
+# class at the start of a line (the split files, FexCorpoComandi.cpp). In them: no SQL text, no
+# recordset or database call, no dao:: name but dao::Error (scripts/window-roads.awk).
+scripts_file window-classes.awk
+classes_awk=$REPLY
+scripts_file window-roads.awk
+roads_awk=$REPLY
 declare -A window_files=()
 window_classes=()
-while IFS= read -r header; do
-    window_files[$header]=1
-    [ -f "${header%.h}.cpp" ] && window_files[${header%.h}.cpp]=1
-    while IFS= read -r class; do
+mapfile -t class_headers < <(grep -rlE '(class|struct)[[:space:]]+[A-Za-z_0-9]+([[:space:]]+final)?[[:space:]]*:' src --include='*.h' \
+    | grep -v '^src/platform/' | sort)
+if [ ${#class_headers[@]} -gt 0 ]; then
+    while read -r header class; do
+        window_files[$header]=1
+        [ -f "${header%.h}.cpp" ] && window_files[${header%.h}.cpp]=1
         window_classes+=("$class")
-    done < <(grep -oE 'class[[:space:]]+[A-Za-z_][A-Za-z_0-9]*([[:space:]]+final)?[[:space:]]*:[[:space:]]*public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' "$header" \
-        | awk '{print $2}')
-done < <(grep -rlE 'public[[:space:]]+(forms::)?(Form|FinestraElenco)\b' src --include='*.h' | grep -v '^src/platform/')
+    done < <(awk -f "$classes_awk" "${class_headers[@]}")
+fi
 # The split files: one grep for the members of every window class.
 if [ ${#window_classes[@]} -gt 0 ]; then
     alternation=$(IFS='|'; echo "${window_classes[*]}")
@@ -155,15 +153,13 @@ if [ ${#window_classes[@]} -gt 0 ]; then
         window_files[$file]=1
     done < <(grep -rlE "^[^[:space:]/#].*\b($alternation)::~?[A-Za-z_][A-Za-z_0-9]*\(" src --include='*.cpp')
 fi
-# "file:line" of each dao:: name but dao::Error, comments left out, in one pass over the files.
 mapfile -t window_list < <(printf '%s\n' "${!window_files[@]}" | sort)
 if [ ${#window_list[@]} -gt 0 ]; then
     while IFS= read -r hit; do
-        fail "$hit: a window names dao:: (move the read or write to its table-access code)"
-    done < <(awk '{ t = $0; sub(/\/\/.*/, "", t); gsub(/dao::Error([^A-Za-z0-9_]|$)/, " ", t)
-                    if (t ~ /dao::/) print FILENAME ":" FNR }' "${window_list[@]}")
+        fail "$hit"
+    done < <(awk -f "$roads_awk" "${window_list[@]}")
 fi
-# 5. Every catch block leaves a trace of the error it passes over, or shows, rethrows or hands it
+# 4. Every catch block leaves a trace of the error it passes over, or shows, rethrows or hands it
 # on.
 scripts_file catch-blocks.awk
 catch_awk=$REPLY

@@ -44,14 +44,18 @@ QString Leggi(const QString& sezione, const QString& chiave)
     return shared::LeggiIni(shared::avvio.PercorsoIni, sezione, chiave);
 }
 
-// After a write that failed (its box shown) the next ones of the same save are not tried.
-bool scritturaFallita = false;
+// The writes of one save: after one that failed (its box shown) the next ones are not tried.
+class ScritturaParametri {
+public:
+    void operator()(const QString& sezione, const QString& chiave, const QString& valore)
+    {
+        if (!fallita_)
+            fallita_ = !shared::ScriviIni(shared::avvio.PercorsoIni, sezione, chiave, valore);
+    }
 
-void Scrivi(const QString& sezione, const QString& chiave, const QString& valore)
-{
-    if (!scritturaFallita)
-        scritturaFallita = !shared::ScriviIni(shared::avvio.PercorsoIni, sezione, chiave, valore);
-}
+private:
+    bool fallita_ = false;
+};
 
 double Numero(const QString& valore) { return shared::NullNum(QVariant(valore)).toDouble(); }
 
@@ -287,23 +291,23 @@ void GesParam::Conferma()
 
     auto& av = shared::avvio;
     const bool messaggiET = chkMsgET.Value() == forms::vbChecked;
-    scritturaFallita = false;
-    Scrivi(Parametri, ChiaveOpzione(0), UnoZero(Check1.Value() == forms::vbChecked));
+    ScritturaParametri scrivi;
+    scrivi(Parametri, ChiaveOpzione(0), UnoZero(Check1.Value() == forms::vbChecked));
     av.SicurezzaExport = messaggiET && chkSicur[0].Value() == forms::vbChecked;
     av.SicurezzaTransito = messaggiET && chkSicur[1].Value() == forms::vbChecked;
-    Scrivi(Parametri, QStringLiteral("MSGET"), UnoZero(messaggiET));
-    Scrivi(Parametri, QStringLiteral("SICUREX"), UnoZero(av.SicurezzaExport));
-    Scrivi(Parametri, QStringLiteral("SICURTR"), UnoZero(av.SicurezzaTransito));
+    scrivi(Parametri, QStringLiteral("MSGET"), UnoZero(messaggiET));
+    scrivi(Parametri, QStringLiteral("SICUREX"), UnoZero(av.SicurezzaExport));
+    scrivi(Parametri, QStringLiteral("SICURTR"), UnoZero(av.SicurezzaTransito));
     parametriPdf.IndiceTempoPdf = tempo;
-    Scrivi(Parametri, QStringLiteral("PRINTERPDF"), Combo1.Text());
-    Scrivi(Parametri, QStringLiteral("TIMEPDF"), QString::number(parametriPdf.IndiceTempoPdf));
-    Scrivi(Path, QStringLiteral("PDF"), shared::TrimSpazi(lbPDF.Caption()));
-    Scrivi(Linee, QStringLiteral("TRATTEGGIO"), QString::number(cmbLinee[0].ListIndex()));
-    Scrivi(Linee, QStringLiteral("PUNTOLINEA"), QString::number(cmbLinee[1].ListIndex()));
-    Scrivi(Linee, QStringLiteral("PIXEL"), QString::number(cmbPixel.ListIndex()));
-    Scrivi(PagineWeb, QStringLiteral("TELEMATICO"), shared::TrimSpazi(txt[2].Text()));
-    Scrivi(PagineWeb, QStringLiteral("TARIC"), shared::TrimSpazi(txt[3].Text()));
-    Scrivi(PagineWeb, QStringLiteral("HELPONLINE"), shared::TrimSpazi(txt[4].Text()));
+    scrivi(Parametri, QStringLiteral("PRINTERPDF"), Combo1.Text());
+    scrivi(Parametri, QStringLiteral("TIMEPDF"), QString::number(parametriPdf.IndiceTempoPdf));
+    scrivi(Path, QStringLiteral("PDF"), shared::TrimSpazi(lbPDF.Caption()));
+    scrivi(Linee, QStringLiteral("TRATTEGGIO"), QString::number(cmbLinee[0].ListIndex()));
+    scrivi(Linee, QStringLiteral("PUNTOLINEA"), QString::number(cmbLinee[1].ListIndex()));
+    scrivi(Linee, QStringLiteral("PIXEL"), QString::number(cmbPixel.ListIndex()));
+    scrivi(PagineWeb, QStringLiteral("TELEMATICO"), shared::TrimSpazi(txt[2].Text()));
+    scrivi(PagineWeb, QStringLiteral("TARIC"), shared::TrimSpazi(txt[3].Text()));
+    scrivi(PagineWeb, QStringLiteral("HELPONLINE"), shared::TrimSpazi(txt[4].Text()));
     Unload();
 }
 

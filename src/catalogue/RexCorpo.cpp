@@ -1,5 +1,6 @@
 #include "catalogue/RexCorpo.h"
 
+#include "editor/ArticoliDati.h"
 #include "catalogue/RexPiede.h"
 #include "model/Modello.h"
 #include "shared/finestre/Dialoghi.h"
@@ -190,8 +191,7 @@ void RexCorpo::Form_Load()
     auto& tab = sceltaCampi.Bolla.tabelle;
     shared::ApriConRiprova([] { return model::ApriTabArticoli(sceltaCampi.Bolla.tabelle); });
     if (tab.TabArticoliAperta) {
-        tab.RsArticoli->seek(QStringLiteral("="), QVariantList{sceltaCampi.Bolla.modello.ChiaveModello, 1});
-        if (!tab.RsArticoli->noMatch()) {
+        if (editor::TrovaArticolo(tab, sceltaCampi.Bolla.modello.ChiaveModello, 1)) {
             model::LeggiArticolo(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle);
             PopolaCampi();
         }

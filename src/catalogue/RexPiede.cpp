@@ -1,5 +1,6 @@
 #include "catalogue/RexPiede.h"
 
+#include "editor/TestataDati.h"
 #include "catalogue/RexCorpo.h"
 #include "model/Modello.h"
 #include "shared/finestre/Dialoghi.h"
@@ -194,8 +195,7 @@ void RexPiede::Form_Load()
     auto& tab = sceltaCampi.Bolla.tabelle;
     shared::ApriConRiprova([] { return model::ApriTabPiede(sceltaCampi.Bolla.tabelle); });
     if (tab.TabPiedeAperta) {
-        tab.RsPiede->seek(QStringLiteral("="), sceltaCampi.Bolla.modello.ChiaveModello);
-        if (!tab.RsPiede->noMatch()) {
+        if (editor::TrovaPiede(tab, sceltaCampi.Bolla.modello.ChiaveModello)) {
             model::LeggiPiede(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle);
             PopolaCampi();
         }

@@ -1,5 +1,6 @@
 #include "catalogue/RexTesta.h"
 
+#include "editor/TestataDati.h"
 #include "catalogue/RexCorpo.h"
 #include "catalogue/RexPiede.h"
 #include "model/Modello.h"
@@ -458,15 +459,13 @@ void RexTesta::Form_Load()
     const qint32 chiave = sceltaCampi.Bolla.modello.ChiaveModello;
     shared::ApriConRiprova([] { return model::ApriTabTestata(sceltaCampi.Bolla.tabelle); });
     if (tab.TabTestataAperta) {
-        tab.RsTestata->seek(QStringLiteral("="), chiave);
-        if (!tab.RsTestata->noMatch()) {
+        if (editor::TrovaTestata(tab, chiave)) {
             shared::MostraErrore(model::LeggiTestata(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle));
             sceltaCampi.Bolla.NumeroArticoli = sceltaCampi.Bolla.modello.Testata.TotArticoli;
             bool piedeTrovato = false;
             shared::ApriConRiprova([] { return model::ApriTabPiede(sceltaCampi.Bolla.tabelle); });
             if (tab.TabPiedeAperta) {
-                tab.RsPiede->seek(QStringLiteral("="), chiave);
-                if (!tab.RsPiede->noMatch()) {
+                if (editor::TrovaPiede(tab, chiave)) {
                     model::LeggiPiede(sceltaCampi.Bolla.modello, sceltaCampi.Bolla.tabelle);
                     piedeTrovato = true;
                 }

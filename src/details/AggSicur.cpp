@@ -1,6 +1,7 @@
 #include "details/AggSicur.h"
 
 #include "details/RegoleSicurezza.h"
+#include "shared/accesso/ElenchiRicerca.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/StatoAvvio.h"
@@ -65,8 +66,8 @@ void AggSicur::Form_Load()
     int larghezzaCodice = 0;
     int larghezzaDescrizione = 0;
     try {
-        larghezzaCodice = shared::avvio.DbTabdog->fieldSize(nomeTabella_, QStringLiteral("CODICE"));
-        larghezzaDescrizione = shared::avvio.DbTabdog->fieldSize(nomeTabella_, QStringLiteral("Descrizione"));
+        larghezzaCodice = shared::LunghezzaCampoTabelle(nomeTabella_, QStringLiteral("CODICE"));
+        larghezzaDescrizione = shared::LunghezzaCampoTabelle(nomeTabella_, QStringLiteral("Descrizione"));
     } catch (const dao::Error& scartato) {
         SARVEL_ERRORE_IGNORATO(scartato);
     }

@@ -155,14 +155,7 @@ void GesColli::ApriTabColli()
 
 void GesColli::ChiudiTabColli()
 {
-    if (RsColli_) {
-        try {
-            RsColli_->close();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-        RsColli_.reset();
-    }
+    shared::ChiudiTabellaDati(RsColli_);
     TabellaAperta_ = false;
 }
 

@@ -64,7 +64,6 @@ protected:
     void Descrizione_GotFocus();
     void Descrizione_LostFocus();
 
-    dao::Recordset* tabella() const { return tabella_.Tabella(); }
     QString descrizioneTabella_;
     QString nomeTabella_;
 

@@ -120,7 +120,7 @@ void ScriviScaglione(forms::DataGrid::Record& riga)
         riga.key = rs->lastModified();
     } catch (const dao::Error&) {
         if (rs)
-            shared::AnnullaScrittura(*rs, dao::defaultWorkspace(), false);
+            shared::AnnullaModifica(*rs);
         throw;
     }
 }

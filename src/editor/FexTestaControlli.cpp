@@ -1,6 +1,7 @@
 // The header window's box checks with their lookups and automatic fills, its error messages with
 // the offer to force them, and the confirmation that saves header and footer.
 #include "editor/FexTesta.h"
+#include "editor/TestataDati.h"
 
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
@@ -418,27 +419,7 @@ void FexTesta::ConfermaModello()
     PagamentiDaRiscrivere = false;
 
     // The office of box A is recorded once; any error is ignored.
-    try {
-        if (shared::avvio.DbDogana) {
-            auto rs = shared::avvio.DbDogana->openTable(QStringLiteral("DoganeEDI"));
-            rs->setIndex(QStringLiteral("primaria"));
-            bool nuovo = true;
-            try {
-                rs->seek(QStringLiteral("="), t.BolSezioneDoganale.str());
-                nuovo = rs->noMatch();
-            } catch (const dao::Error& scartato) {
-                SARVEL_ERRORE_IGNORATO(scartato);
-            }
-            if (nuovo) {
-                rs->addNew();
-                (*rs)["CODICE"] = t.BolSezioneDoganale.str();
-                (*rs)["Descrizione"] = t.BolADescrizione1.trimmed();
-                rs->update();
-            }
-        }
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-    }
+    RegistraUfficioEdi(t.BolSezioneDoganale.str(), t.BolADescrizione1.trimmed());
 
     aperto_.ModelloSalvato = true;
     if (aperto_.StampaDopoConferma)

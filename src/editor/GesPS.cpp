@@ -376,7 +376,7 @@ void GesPS::PopolaRegistri()
         try {
             if (shared::SeriePSInesistente(aperto_.modello.Testata.BolSeriePS))
                 return;
-            gruppo = shared::TrimSpazi((*shared::tabelleComuni.RsSerieSemplificata)["SspGruppoSCarico"].text());
+            gruppo = shared::TrimSpazi(shared::GruppoScaricoSerie());
         } catch (const dao::Error& scartato) {
             SARVEL_ERRORE_IGNORATO(scartato);
             return;

@@ -3,6 +3,7 @@
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 
 namespace editor {
@@ -61,6 +62,31 @@ QStringList PrimiCodiciTabDog(int quanti)
         SARVEL_ERRORE_IGNORATO(scartato);
     }
     return codici;
+}
+
+void RegistraUfficioEdi(const QString& codice, const QString& descrizione)
+{
+    try {
+        if (!shared::avvio.DbDogana)
+            return;
+        auto rs = shared::avvio.DbDogana->openTable(QStringLiteral("DoganeEDI"));
+        rs->setIndex(QStringLiteral("primaria"));
+        bool nuovo = true;
+        try {
+            rs->seek(QStringLiteral("="), codice);
+            nuovo = rs->noMatch();
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
+        }
+        if (nuovo) {
+            rs->addNew();
+            (*rs)["CODICE"] = codice;
+            (*rs)["Descrizione"] = descrizione;
+            rs->update();
+        }
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
+    }
 }
 
 } // namespace editor

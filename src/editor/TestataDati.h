@@ -26,6 +26,10 @@ void BloccaPiede(model::TabelleModello& tabelle);
 // over.
 void RilasciaTestataPiede(model::TabelleModello& tabelle);
 
+// The customs office `codice` recorded in DoganeEDI with `descrizione` when it is not there yet;
+// any error is traced and passed over (the declaration is saved already).
+void RegistraUfficioEdi(const QString& codice, const QString& descrizione);
+
 // The first `quanti` codes of the customs table open in shared::ricerche (RsTabDog), in the
 // order of its primary index, from the first not below a blank. A read that fails is traced and
 // passed over: the codes read until then.

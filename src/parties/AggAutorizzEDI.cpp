@@ -1,5 +1,6 @@
 #include "parties/AggAutorizzEDI.h"
 
+#include "parties/TabellaFidi.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/Palette.h"
@@ -17,8 +18,6 @@ const char* const kTipiFile[] = {"T", "R", "I"};
 
 // The first box of a file kind's row: month, day, progressive, minimum.
 int PrimaDelTipo(int k) { return cMeseT + 4 * k; }
-
-qint32 GiornoDi(const QDate& data) { return qint32(dao::zeroDate().daysTo(data)); }
 
 QString Campo(const char* radice, int k) { return QString::fromLatin1(radice) + QLatin1String(kTipiFile[k]); }
 
@@ -76,7 +75,7 @@ qint32 GiornoDaCaselle(const QString& giorno, const QString& mese, const QString
     const QString testo = shared::TrimSpazi(giorno) + QLatin1Char('/') + shared::TrimSpazi(mese) + QLatin1Char('/') +
                           shared::TrimSpazi(anno);
     const auto data = shared::LeggiData(QVariant(testo));
-    return data ? GiornoDi(*data) : 0;
+    return data ? GiornoSeriale(*data) : 0;
 }
 
 QString FormatoProgressivo(const QString& testo)
@@ -313,9 +312,8 @@ void AggAutorizzEDI::Combo1_LostFocus()
     Riferimenti(unico);
 }
 
-void AggAutorizzEDI::MostraCampi(dao::Recordset& rs)
+void AggAutorizzEDI::MostraCampi(const ValoriRiga& riga)
 {
-    const ValoriRiga riga = ValoriRiga::Leggi(rs);
     Cod1.setText(riga.testo(QStringLiteral("CODICE")));
     caselle_.mostra(riga, Btxt);
     // The expiry: three empty boxes without a date.
@@ -338,7 +336,7 @@ void AggAutorizzEDI::MostraCampi(dao::Recordset& rs)
     for (int k = 0; k < 3; ++k) {
         double n = 0;
         shared::LeggiNumero(shared::NullNum(riga.valore(Campo("DskData", k))), n);
-        const QVariant giornoFile(qint64(n) == 0 ? GiornoDi(shared::Oggi()) : qint64(n));
+        const QVariant giornoFile(qint64(n) == 0 ? GiornoSeriale(shared::Oggi()) : qint64(n));
         const int primo = PrimaDelTipo(k);
         Btxt[primo].setText(shared::EstraiMese(giornoFile));
         Btxt[primo + 1].setText(shared::EstraiGiorno(giornoFile));
@@ -347,10 +345,11 @@ void AggAutorizzEDI::MostraCampi(dao::Recordset& rs)
     StatusBar1.setPanelText(1, QStringLiteral(" F2=Uscita"));
 }
 
-QString AggAutorizzEDI::RigaElenco(dao::Recordset& rs)
+QString AggAutorizzEDI::RigaElenco(const ValoriRiga& riga)
 {
-    return shared::TestoFisso(rs.field("CODICE").text(), 6) + QLatin1Char(' ') +
-           shared::TestoFisso(rs.field("PiCf").text(), 16) + QLatin1Char(' ') + rs.field("Descrizione").text();
+    return shared::TestoFisso(riga.testo(QStringLiteral("CODICE")), 6) + QLatin1Char(' ') +
+           shared::TestoFisso(riga.testo(QStringLiteral("PiCf")), 16) + QLatin1Char(' ') +
+           riga.testo(QStringLiteral("Descrizione"));
 }
 
 ValoriRiga AggAutorizzEDI::ValoriDaScrivere(bool nuovo)

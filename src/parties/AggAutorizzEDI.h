@@ -62,8 +62,8 @@ protected:
     int TipoTasti(int i) const override;
     shared::EsitoCasella ControllaCampo(int i) override;
     QString TestoErrore(int numero) const override;
-    void MostraCampi(dao::Recordset& rs) override;
-    QString RigaElenco(dao::Recordset& rs) override;
+    void MostraCampi(const ValoriRiga& riga) override;
+    QString RigaElenco(const ValoriRiga& riga) override;
     ValoriRiga ValoriDaScrivere(bool nuovo) override;
     void PulisciAltro() override;
     bool RicercaPermessa() const override;

@@ -141,18 +141,17 @@ QString AggFiliali::TestoErrore(int numero) const
     }
 }
 
-void AggFiliali::MostraCampi(dao::Recordset& rs)
+void AggFiliali::MostraCampi(const ValoriRiga& riga)
 {
-    const ValoriRiga riga = ValoriRiga::Leggi(rs);
     Cod1.setText(riga.testo(QStringLiteral("FilFiliale")));
     caselle_.mostra(riga, Btxt);
     txtSede.setText(shared::DescrizioneFiliale(shared::TrimSpazi(Btxt[cSedeFiliale].Text())));
 }
 
-QString AggFiliali::RigaElenco(dao::Recordset& rs)
+QString AggFiliali::RigaElenco(const ValoriRiga& riga)
 {
-    return shared::TestoFisso(rs.field("FilFiliale").text(), 2) + QStringLiteral(" - ") +
-           rs.field("FilDescrizione").text();
+    return shared::TestoFisso(riga.testo(QStringLiteral("FilFiliale")), 2) + QStringLiteral(" - ") +
+           riga.testo(QStringLiteral("FilDescrizione"));
 }
 
 ValoriRiga AggFiliali::ValoriDaScrivere(bool)

@@ -28,8 +28,8 @@ protected:
     bool Avanza(int i) const override { return i == cDescrizioneFiliale; }
     shared::EsitoCasella ControllaCampo(int i) override;
     QString TestoErrore(int numero) const override;
-    void MostraCampi(dao::Recordset& rs) override;
-    QString RigaElenco(dao::Recordset& rs) override;
+    void MostraCampi(const ValoriRiga& riga) override;
+    QString RigaElenco(const ValoriRiga& riga) override;
     ValoriRiga ValoriDaScrivere(bool nuovo) override;
     void PulisciAltro() override { txtSede.setText(QString()); }
 

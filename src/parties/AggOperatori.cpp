@@ -1,5 +1,6 @@
 #include "parties/AggOperatori.h"
 
+#include "parties/LettureSoggetti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/GesTab.h"
@@ -204,15 +205,7 @@ void AggOperatori::ApriModello()
 
 void AggOperatori::LeggiModello()
 {
-    bool trovato = false;
-    try {
-        rsModelli_->setIndex(QStringLiteral("primaria"));
-        rsModelli_->seek(QStringLiteral("="), QVariantList{shared::avvio.TipoImEx, modelloInProva_});
-        trovato = !rsModelli_->noMatch();
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-    }
-    if (!trovato)
+    if (!EsisteModelloCatalogo(rsModelli_, shared::avvio.TipoImEx, modelloInProva_))
         modelloInProva_.clear();
 }
 
@@ -225,27 +218,16 @@ bool AggOperatori::EsisteModello(const QString& codice)
 
 void AggOperatori::PopolaModel(forms::ListBox& Oggetto, const QString& Hcd)
 {
-    const QString direzione = shared::TrimSpazi(shared::avvio.TipoImEx);
     const QString corrente = shared::RTrimSpazi(shared::avvio.CodiceDichiarante);
     QStringList righe;
     rigaModello_ = -1;
     int rigaCorrente = -1;
-    try {
-        rsModelli_->setIndex(QStringLiteral("primaria"));
-        rsModelli_->seek(QStringLiteral(">="), QVariantList{shared::avvio.TipoImEx});
-        for (; !rsModelli_->noMatch() && !rsModelli_->eof(); rsModelli_->moveNext()) {
-            if (shared::TrimSpazi(rsModelli_->field("DicImEx").text()) != direzione)
-                break;
-            const QString codice = rsModelli_->field("DicCodice").text();
-            if (!codice.startsWith(Hcd))
-                continue;
-            if (rigaCorrente < 0 && shared::RTrimSpazi(codice) == corrente)
-                rigaCorrente = int(righe.size());
-            righe << shared::TestoFisso(shared::RTrimSpazi(codice), kLarghezzaModello) + QLatin1Char('-') +
-                         rsModelli_->field("DicNome").text();
-        }
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
+    for (const VoceModello& voce : ModelliDelTipo(rsModelli_, shared::avvio.TipoImEx)) {
+        if (!voce.codice.startsWith(Hcd))
+            continue;
+        if (rigaCorrente < 0 && shared::RTrimSpazi(voce.codice) == corrente)
+            rigaCorrente = int(righe.size());
+        righe << shared::TestoFisso(shared::RTrimSpazi(voce.codice), kLarghezzaModello) + QLatin1Char('-') + voce.nome;
     }
     Oggetto.Clear();
     for (const QString& riga : righe)
@@ -297,9 +279,8 @@ QString AggOperatori::TestoErrore(int numero) const
     }
 }
 
-void AggOperatori::MostraCampi(dao::Recordset& rs)
+void AggOperatori::MostraCampi(const ValoriRiga& riga)
 {
-    const ValoriRiga riga = ValoriRiga::Leggi(rs);
     Cod1.setText(riga.testo(QStringLiteral("OpeCodice")));
     caselle_.mostra(riga, Btxt);
     // A box without a value (a Null field included) shows one blank.
@@ -308,10 +289,10 @@ void AggOperatori::MostraCampi(dao::Recordset& rs)
             Btxt[i].setText(shared::avvio.Spazio);
 }
 
-QString AggOperatori::RigaElenco(dao::Recordset& rs)
+QString AggOperatori::RigaElenco(const ValoriRiga& riga)
 {
-    return shared::TestoFisso(rs.field("OpeCodice").text(), 5) + QStringLiteral(" - ") +
-           rs.field("OpeDescrizione").text();
+    return shared::TestoFisso(riga.testo(QStringLiteral("OpeCodice")), 5) + QStringLiteral(" - ") +
+           riga.testo(QStringLiteral("OpeDescrizione"));
 }
 
 ValoriRiga AggOperatori::ValoriDaScrivere(bool nuovo)

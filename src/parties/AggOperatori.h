@@ -56,8 +56,8 @@ protected:
     int TipoTasti(int i) const override;
     shared::EsitoCasella ControllaCampo(int i) override;
     QString TestoErrore(int numero) const override;
-    void MostraCampi(dao::Recordset& rs) override;
-    QString RigaElenco(dao::Recordset& rs) override;
+    void MostraCampi(const ValoriRiga& riga) override;
+    QString RigaElenco(const ValoriRiga& riga) override;
     ValoriRiga ValoriDaScrivere(bool nuovo) override;
     void RicercaCasella(int i) override;
     bool RicercaPermessa() const override;
@@ -72,7 +72,7 @@ private:
     void SceltaModello();
 
     const CaselleOperatore& caselle_ = CaselleAggOperatori();
-    std::unique_ptr<dao::Recordset> rsModelli_;
+    shared::TabellaDati rsModelli_;
     bool modelliAperti_ = false;
     QString modelloInProva_;
     int rigaModello_ = -1;

@@ -283,41 +283,20 @@ qint32 NuovoCodiceCliente(dao::Recordset& clienti)
     return clienti[QStringLiteral("CliCodice")].toLong() + 1;
 }
 
-bool AggiungiCliente(dao::Recordset& rs, shared::RecordCliente& c, const QString& contesto)
+namespace {
+
+// AggiungiCliente's steps, showing nothing: the refusal, everything rolled back.
+shared::Errore ScriviNuovoCliente(dao::Recordset& rs, shared::RecordCliente& c, const QString& contesto)
 {
-    c.CliCodice = 0;
-    dao::Workspace& ws = dao::defaultWorkspace();
     try {
         // The outer transaction takes the write lock first: no other program adds a party between
         // reading the highest code and writing the new one.
-        ws.beginTrans();
-    } catch (const dao::Error& e) {
-        shared::MostraErroreUpdate(e, contesto);
-        return false;
-    }
-    auto annulla = [&] {
-        try {
-            ws.rollback();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-        c.CliCodice = 0;
-    };
-    qint32 codice = 0;
-    try {
-        codice = NuovoCodiceCliente(rs);
-    } catch (const dao::Error& e) {
-        annulla();
-        shared::MostraErroreUpdate(e, contesto);
-        return false;
-    }
-    if (shared::EseguiAddNew(rs, contesto) != 0) {
-        annulla();
-        return false;
-    }
-    c.CliCodice = codice;
-    try {
-        rs["CliCodice"] = c.CliCodice;
+        dao::Transaction transazione;
+        const qint32 codice = NuovoCodiceCliente(rs);
+        if (shared::Errore aperto = shared::ProvaAddNew(rs, contesto))
+            return aperto;
+        shared::ModificaInCorso modifica(rs);
+        rs["CliCodice"] = codice;
         rs["CliRagsoc"] = c.CliRagsoc;
         rs["CliAcronimo"] = c.CliRagsoc.left(20);
         rs["CliRagsocEstesa"] = c.CliRagsocEstesa;
@@ -331,28 +310,26 @@ bool AggiungiCliente(dao::Recordset& rs, shared::RecordCliente& c, const QString
         rs["CliTelefono"] = c.CliTelefono;
         rs["CliCategoria"] = c.CliCategoria;
         rs["CliContabile"] = c.CliContabile;
+        if (shared::Errore scritto = shared::ProvaUpdate(rs, contesto))
+            return scritto;
+        transazione.commit();
+        c.CliCodice = codice;
+        return {};
     } catch (const dao::Error& e) {
-        try {
-            rs.cancelUpdate();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-        annulla();
-        shared::MostraErroreUpdate(e, contesto);
-        return false;
+        return shared::ErroreAggiornamento(contesto, e);
     }
-    if (shared::EseguiUpdate(rs, contesto) != 0) {
-        annulla();
-        return false;
-    }
-    try {
-        ws.commitTrans();
-    } catch (const dao::Error& e) {
-        annulla();
-        shared::MostraErroreUpdate(e, contesto);
-        return false;
-    }
-    return true;
+}
+
+} // namespace
+
+bool AggiungiCliente(dao::Recordset& rs, shared::RecordCliente& c, const QString& contesto)
+{
+    c.CliCodice = 0;
+    const shared::Errore errore = ScriviNuovoCliente(rs, c, contesto);
+    if (!errore)
+        return true;
+    shared::MostraRapporto(errore);
+    return false;
 }
 
 } // namespace parties

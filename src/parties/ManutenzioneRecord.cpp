@@ -28,22 +28,6 @@ QString ValoriRiga::testo(const QString& campo) const
     return v.isNull() ? QString() : v.toString();
 }
 
-void ValoriRiga::Scrivi(dao::Recordset& rs, bool passaErrori) const
-{
-    for (const auto& [campo, v] : campi()) {
-        try {
-            rs[campo] = v;
-        } catch (const dao::Error& scartato) {
-            if (!passaErrori)
-                throw;
-            // The field is passed over: the update decides.
-            SARVEL_ERRORE_ATTESO(scartato);
-        }
-    }
-}
-
-ValoriRiga ValoriRiga::Leggi(dao::Recordset& rs) { return ValoriRiga(shared::TabellaRecord::RigaDi(rs)); }
-
 // ---- the frame ---------------------------------------------------------------------------------------
 
 ManutenzioneRecord::ManutenzioneRecord(const Membro& membro, const Disegno& d)
@@ -177,14 +161,8 @@ void ManutenzioneRecord::Cod1_GotFocus()
     qint32 totale = 0;
     if (!membro_.contaLeggendo) {
         totale = tabella_.Totale();
-    } else if (dao::Recordset* rs = tabella_.Tabella()) {
-        try {
-            rs->seek(QStringLiteral(">"), shared::avvio.Spazio);
-            for (; !rs->noMatch() && !rs->eof(); rs->moveNext())
-                ++totale;
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
+    } else {
+        totale = tabella_.Conta(QStringLiteral(">"), {shared::avvio.Spazio});
     }
     CodiceInFuoco(totale, membro_.statoCodice);
 }
@@ -223,7 +201,7 @@ void ManutenzioneRecord::TornaAlCodice()
 void ManutenzioneRecord::MostraRecord()
 {
     Comandi(true, true, true);
-    MostraCampi(*tabella_.Tabella());
+    MostraCampi(ValoriRiga(tabella_.Riga()));
     setCaption(membro_.didascaliaVariazione);
     Cod1.setEnabled(false);
 }
@@ -333,20 +311,13 @@ void ManutenzioneRecord::ElencoCodici()
     QStringList righe;
     rigaElenco_ = 0;
     int contatore = 0;
-    try {
-        if (!tabella_.Aperta())
-            throw dao::Error(dao::errObjectClosed);
-        dao::Recordset& rs = *tabella_.Tabella();
-        rs.seek(QStringLiteral(">"), shared::avvio.Spazio);
-        for (; !rs.noMatch() && !rs.eof(); rs.moveNext()) {
-            ++contatore;
-            const QString codice = shared::TestoFisso(rs.field(membro_.campoChiave).text(), membro_.larghezzaElenco);
-            if (!membro_.elencoPerVoci && lunghezza > 0 && codice.left(lunghezza) == r.CodiceRicerca)
-                rigaElenco_ = contatore;
-            righe << RigaElenco(rs);
-        }
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
+    for (const shared::RigaTabella& letta : tabella_.Elenco(QStringLiteral(">"), {shared::avvio.Spazio})) {
+        const ValoriRiga riga(letta);
+        ++contatore;
+        const QString codice = shared::TestoFisso(riga.testo(membro_.campoChiave), membro_.larghezzaElenco);
+        if (!membro_.elencoPerVoci && lunghezza > 0 && codice.left(lunghezza) == r.CodiceRicerca)
+            rigaElenco_ = contatore;
+        righe << RigaElenco(riga);
     }
     List1.Clear();
     for (const QString& riga : righe)
@@ -408,86 +379,14 @@ void ManutenzioneRecord::Conferma()
 
 shared::Errore ManutenzioneRecord::ScriviRiga(shared::Variazione& variazione)
 {
-    dao::Recordset& rs = *tabella_.Tabella();
-    dao::Workspace& ws = dao::defaultWorkspace();
     const QString codice = Cod1.Text();
-    const QString& contesto = membro_.contesto;
     // Branches and operators pass over a step that fails and let the update decide; the EDI
     // authorisations end the write at the first refusal. A row another program holds is reported
     // by the box of the step refused, with the holder named, not by a follow-on error.
-    const bool rigorosa = !membro_.passaErrori;
-    auto rifiuto = [&](const dao::Error& e) { return shared::ErroreAggiornamento(contesto, e); };
-    bool transazione = false;
-    try {
-        ws.beginTrans();
-        transazione = true;
-    } catch (const dao::Error& e) {
-        if (rigorosa)
-            return rifiuto(e);
-        SARVEL_ERRORE_ATTESO(e);
-    }
-    auto annulla = [&] { shared::AnnullaScrittura(rs, ws, transazione); };
-    bool nuovo = false;
-    try {
-        rs.seek(QStringLiteral("="), codice);
-        nuovo = rs.noMatch();
-    } catch (const dao::Error& e) {
-        if (rigorosa) {
-            annulla();
-            return rifiuto(e);
-        }
-        SARVEL_ERRORE_ATTESO(e);
-    }
-    if (nuovo) {
-        variazione = mostrata_.Confronta({codice}, rs, false);
-        if (variazione != shared::Variazione::Nessuna) {
-            annulla();
-            return {};
-        }
-    }
-    shared::Errore aperto;
-    if (rigorosa) {
-        aperto = nuovo ? shared::ProvaAddNew(rs, contesto) : shared::ProvaEdit(rs, contesto);
-    } else {
-        try {
-            nuovo ? rs.addNew() : rs.edit();
-        } catch (const dao::Error& e) {
-            aperto = rifiuto(e);
-        }
-    }
-    if (aperto) {
-        annulla();
-        return aperto;
-    }
-    // In edit the row is read again under its lock: what another user stored since it was shown.
-    if (!nuovo) {
-        variazione = mostrata_.Confronta({codice}, rs, true);
-        if (variazione != shared::Variazione::Nessuna) {
-            annulla();
-            return {};
-        }
-    }
-    try {
-        if (nuovo)
-            rs[membro_.campoChiave] = codice;
-        ValoriDaScrivere(nuovo).Scrivi(rs, !rigorosa);
-    } catch (const dao::Error& e) {
-        annulla();
-        return rifiuto(e);
-    }
-    if (shared::Errore scritto = shared::ProvaUpdate(rs, contesto)) {
-        annulla();
-        return scritto;
-    }
-    if (transazione) {
-        try {
-            ws.commitTrans();
-        } catch (const dao::Error& e) {
-            annulla();
-            return rifiuto(e);
-        }
-    }
-    return {};
+    return tabella_.ScriviRiga(
+        {codice}, membro_.campoChiave, [this](bool nuovo) -> shared::RigaTabella { return ValoriDaScrivere(nuovo); },
+        membro_.contesto, &mostrata_, variazione,
+        membro_.passaErrori ? shared::Scrittura::Tollerante : shared::Scrittura::Rigorosa);
 }
 
 } // namespace parties

@@ -5,7 +5,6 @@
 // a new one is offered for insertion; CONFERMA writes the row in a transaction, ELIMINA deletes
 // it after a question. Each box is checked as it is left. A window gives its texts and sizes
 // (Membro), its boxes and the steps that are its own.
-#include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/TabellaRecord.h"
@@ -33,11 +32,6 @@ public:
     // The value as a box shows it: its text, "" for Null.
     QString testo(const QString& campo) const;
     bool nullo(const QString& campo) const { return valore(campo).isNull(); }
-    // Each field assigned to the row in edit, in order; a refused one is passed over when
-    // `passaErrori`, otherwise its error ends the writing.
-    void Scrivi(dao::Recordset& rs, bool passaErrori) const;
-    // Every field of the row the recordset stands on.
-    static ValoriRiga Leggi(dao::Recordset& rs);
 };
 
 // The numbers of the commands and browse buttons.
@@ -48,13 +42,13 @@ class ManutenzioneRecord : public shared::FinestraCodice {
 public:
     // What a window puts into the frame.
     struct Membro {
-        QString nome;                                           // the window's name
-        QString tabella;                                        // the table kept
-        QString indice;                                         // its index, on the key field
-        QString campoChiave;                                    // the key field
-        std::shared_ptr<dao::Database> (*database)() = nullptr; // the database holding the table
-        int larghezzaCodice = 2;                                // maximum length of the code box
-        int caselle = 2;                                        // boxes Btxt(1) to Btxt(n)
+        QString nome;                                 // the window's name
+        QString tabella;                              // the table kept
+        QString indice;                               // its index, on the key field
+        QString campoChiave;                          // the key field
+        shared::ArchivioDati (*database)() = nullptr; // the database holding the table
+        int larghezzaCodice = 2;                      // maximum length of the code box
+        int caselle = 2;                              // boxes Btxt(1) to Btxt(n)
         QString didascaliaInattiva, didascaliaInserimento, didascaliaVariazione;
         QString titoloApertura;             // title of the failed opening
         QString codiceVuoto;                // the code box left empty
@@ -98,9 +92,9 @@ protected:
     // The text of the message of an error.
     virtual QString TestoErrore(int numero) const = 0;
     // The boxes filled from the row the table stands on.
-    virtual void MostraCampi(dao::Recordset& rs) = 0;
-    // The code list's line of the row the table stands on.
-    virtual QString RigaElenco(dao::Recordset& rs) = 0;
+    virtual void MostraCampi(const ValoriRiga& riga) = 0;
+    // The code list's line of a row.
+    virtual QString RigaElenco(const ValoriRiga& riga) = 0;
     // Steps of the load after the table opened; false stops the load (the window then closes).
     virtual bool AllaCarica() { return true; }
     // The fields written from the boxes, in their order (after the blanks are put in the empty
@@ -150,7 +144,6 @@ protected:
     // Status panel 2: the record count.
     void AggiornaTotale();
     void MostraErrore();
-    dao::Recordset* tabella() const { return tabella_.Tabella(); }
     const Membro& membro() const { return membro_; }
     shared::TastiFinestra& tasti() { return tasti_; }
     // Box events, for the window's own boxes to share.

@@ -3,6 +3,8 @@
 #include "model/Modello.h"
 #include "platform/forms/msgbox.h"
 #include "shared/servizi/StatoMessaggi.h"
+#include "shared/servizi/Formato.h"
+#include "platform/os/traccia.h"
 
 namespace printing {
 
@@ -47,6 +49,18 @@ int ControllaBollaInUso(qint32 chiave, model::TabelleModello& tab)
         forms::MsgBox(descrizione, forms::vbOKOnly);
     }
     return numero;
+}
+
+double ArticoliMemorizzati(const model::TabelleModello& tab, double articoli)
+{
+    if (auto& rs = tab.RsTestata) {
+        try {
+            shared::LeggiNumero(rs->field("Bol05Articoli").value(), articoli);
+        } catch (const dao::Error& scartato) {
+            SARVEL_ERRORE_IGNORATO(scartato);
+        }
+    }
+    return articoli;
 }
 
 } // namespace printing

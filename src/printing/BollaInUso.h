@@ -15,6 +15,10 @@ namespace printing {
 // error shows its description and returns its number. The row is the current one of `tab`.
 int ControllaBollaInUso(qint32 chiave, model::TabelleModello& tab);
 
+// The articles of the stored header row RsTestata stands on (Bol05Articoli); `articoli` when the
+// table is closed or the field cannot be read.
+double ArticoliMemorizzati(const model::TabelleModello& tab, double articoli);
+
 // User and computer named in the text of a lock error ("... dall'utente NAME sul computer HOST.").
 struct TitolareBlocco {
     QString utente;

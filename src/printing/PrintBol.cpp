@@ -3,6 +3,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
+#include "printing/BollaInUso.h"
 #include "printing/Complementari.h"
 #include "printing/FoglioBase.h"
 #include "shared/accesso/Posizione.h"
@@ -164,14 +165,7 @@ void PrintBol::Form_Load()
     Command1[cmdRinumera].setVisible(elaborata);
 
     // The articles of the stored header row.
-    double articoli = aperto_.NumeroArticoli;
-    if (auto& rs = aperto_.tabelle.RsTestata) {
-        try {
-            shared::LeggiNumero(rs->field("Bol05Articoli").value(), articoli);
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-    }
+    const double articoli = ArticoliMemorizzati(aperto_.tabelle, aperto_.NumeroArticoli);
     if (articoli < 2) {
         for (int i : {2, 3}) {
             Option1[i].setCaption(QString());

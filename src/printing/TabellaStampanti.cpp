@@ -37,38 +37,39 @@ std::vector<AbbinamentoStampante> LeggiAbbinamenti()
 bool ScriviAbbinamenti(const std::vector<AbbinamentoStampante>& righe,
                        const std::function<void(size_t)>& primaDellaRiga)
 {
-    dao::Workspace& ws = dao::defaultWorkspace();
     dao::Recordset& rs = *shared::tabelleComuni.RsStampanti;
-    ws.beginTrans();
-    try {
-        rs.setIndex(QStringLiteral("primaria"));
-        for (size_t i = 0; i < righe.size(); ++i) {
-            const AbbinamentoStampante& riga = righe[i];
-            primaDellaRiga(i);
-            rs.seek(QStringLiteral("="), riga.codice);
-            if (rs.noMatch())
-                continue;
-            if (shared::EseguiEdit(rs, kContesto) != 0) {
-                ws.rollback();
-                return false;
+    const shared::Errore errore = [&]() -> shared::Errore {
+        dao::Transaction transazione;
+        try {
+            rs.setIndex(QStringLiteral("primaria"));
+            for (size_t i = 0; i < righe.size(); ++i) {
+                const AbbinamentoStampante& riga = righe[i];
+                primaDellaRiga(i);
+                rs.seek(QStringLiteral("="), riga.codice);
+                if (rs.noMatch())
+                    continue;
+                if (shared::Errore aperto = shared::ProvaEdit(rs, kContesto))
+                    return aperto;
+                shared::ModificaInCorso modifica(rs);
+                rs["PrtStampante"] = riga.stampante;
+                rs["PrtChiedi"] = riga.chiedi;
+                rs["PrtFontName"] = riga.font.value_or(QString());
+                rs["PrtQuality"] = riga.qualita;
+                rs["PrtSingolo"] = riga.singolo;
+                if (shared::Errore scritto = shared::ProvaUpdate(rs, kContesto))
+                    return scritto;
             }
-            rs["PrtStampante"] = riga.stampante;
-            rs["PrtChiedi"] = riga.chiedi;
-            rs["PrtFontName"] = riga.font.value_or(QString());
-            rs["PrtQuality"] = riga.qualita;
-            rs["PrtSingolo"] = riga.singolo;
-            if (shared::EseguiUpdate(rs, kContesto) != 0) {
-                ws.rollback();
-                return false;
-            }
+            transazione.commit();
+            return {};
+        } catch (const dao::Error& e) {
+            return shared::ErroreAggiornamento(kContesto, e);
         }
-        ws.commitTrans();
-    } catch (const dao::Error& e) {
-        ws.rollback();
-        shared::MostraErroreUpdate(e, kContesto);
-        return false;
-    }
-    return true;
+    }();
+    // Told once the transaction is rolled back: no lock is held while the box waits.
+    if (!errore)
+        return true;
+    shared::MostraRapporto(errore);
+    return false;
 }
 
 } // namespace printing

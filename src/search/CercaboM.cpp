@@ -3,6 +3,7 @@
 
 #include "editor/FexTesta.h"
 #include "editor/FimTesta.h"
+#include "editor/LettureProcedura.h"
 #include "model/Campi.h"
 #include "model/Modello.h"
 #include "parties/Cercacli.h"
@@ -397,10 +398,9 @@ void CercaboM::Form_Load()
     auto& t = shared::tabelleComuni;
     if (t.TabSerieAperta && shared::avvio.DbDogana) {
         try {
-            LunghezzaCodiceSerie = shared::avvio.DbDogana->fieldSize(QStringLiteral("TabellaSerieSemplificata"),
-                                                                     QStringLiteral("SspCodice"));
-            LunghezzaDescrizioneSerie = shared::avvio.DbDogana->fieldSize(QStringLiteral("TabellaSerieSemplificata"),
-                                                                          QStringLiteral("SspDescrizione"));
+            const QPair<int, int> lunghezze = editor::LunghezzeSerie();
+            LunghezzaCodiceSerie = lunghezze.first;
+            LunghezzaDescrizioneSerie = lunghezze.second;
         } catch (const dao::Error& scartato) {
             SARVEL_ERRORE_IGNORATO(scartato);
         }
@@ -696,7 +696,7 @@ void CercaboM::PopolaRegistriPS()
     QString gruppo;
     if (!shared::SeriePSInesistente(Bolla.modello.Testata.BolSeriePS)) {
         try {
-            gruppo = shared::NullStr(shared::tabelleComuni.RsSerieSemplificata->field("SspGruppoScarico"));
+            gruppo = shared::GruppoScaricoSerie();
         } catch (const dao::Error& scartato) {
             SARVEL_ERRORE_IGNORATO(scartato);
         }

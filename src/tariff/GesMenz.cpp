@@ -52,7 +52,7 @@ void GesMenz::Form_Load()
     blocco_ = true;
     Azzera();
     try {
-        db_ = dao::defaultWorkspace().openDatabase(shared::avvio.PercorsoDogana);
+        db_ = ApriArchivioMenzioni();
         ApriTabelle();
         if (!tabella_.Aperta()) {
             r.RicercaCaricata = false;

@@ -2,7 +2,7 @@
 // The coded-mention lookup: the beginning of a code typed in the band, the mentions whose code
 // lies between it and it followed by "zzz" listed at every keystroke, each with its thirteen
 // lines on one line; the mention confirmed is handed back whole in MenzioneScelta.
-#include "platform/dao/dao.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/accesso/TabellaRecord.h"
 #include "shared/finestre/FinestraElenco.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -45,7 +45,7 @@ private:
     QStringList ApriTabSql(const QString& testo, int limite);
     void PrendiRiga();
 
-    std::shared_ptr<dao::Database> db_;
+    shared::ArchivioDati db_;
     shared::TabellaRecord tabella_;
     shared::TastiFinestra tasti_; // no ring: Enter confirms in the list, or is Tab in the box
 };

@@ -169,6 +169,11 @@ QStringList RigheMenzioni(dao::Database& db, const QString& testo, int lunghezza
     return righe;
 }
 
+std::shared_ptr<dao::Database> ApriArchivioMenzioni()
+{
+    return dao::defaultWorkspace().openDatabase(shared::avvio.PercorsoDogana);
+}
+
 int LunghezzaCodiceMenzione(const dao::Database& db)
 {
     return std::min(db.fieldSize(QStringLiteral("TabellaMenzioni"), QStringLiteral("MenzCodice")), 70);

@@ -50,6 +50,9 @@ ValiditaTaric ControllaValiditaTaric(const QString& codice, const QDate& oggi);
 // columns when shorter, " - ", the thirteen texts trimmed and joined); at most `limite` lines (negative: every one).
 // Throws dao::Error when the query fails.
 QStringList RigheMenzioni(dao::Database& db, const QString& testo, int lunghezza, int limite);
+// The coded-mention lookup's own connection to the customs database (PercorsoDogana); dao::Error
+// when it does not open.
+std::shared_ptr<dao::Database> ApriArchivioMenzioni();
 // The declared size of MenzCodice, at most 70.
 int LunghezzaCodiceMenzione(const dao::Database& db);
 // One line of the list of a mention (the code as stored, its texts as stored).

@@ -390,6 +390,13 @@ TEST_F(Parametri, Screenshot)
         forms::DoEvents();
         const QImage img = testsupport::screenshot(w.canvas(), "GesParam");
         EXPECT_EQ(img.width(), forms::twipsToPixelsX(w.ScaleWidth()));
+        // What the picture shows: the title, the three web addresses, the wait and the security frame.
+        EXPECT_TESTO(w.Caption(), "GESTIONE PARAMETRI");
+        EXPECT_TESTO(w.txt[2].Text(), IndirizzoTelematico);
+        EXPECT_TESTO(w.txt[3].Text(), IndirizzoTaric);
+        EXPECT_TESTO(w.txt[4].Text(), IndirizzoTabelle);
+        EXPECT_TESTO(w.Combo2.Text(), " 5 sec.");
+        EXPECT_TRUE(w.frmSicurezza.Visible());
         ft::click(w.Command1[1]);
     });
 }

@@ -582,6 +582,19 @@ TEST_F(DocumentiFinestra, Immagine)
     Apri([](GesNctsA& w) {
         const QImage img = Salva(w.widget(), "GesNctsA");
         EXPECT_FALSE(img.isNull());
+        // What the picture shows: the two documents on their rows, the extension ticked, the
+        // container in its frame.
+        EXPECT_EQ(w.Txt(1).Text(), "N954");
+        EXPECT_EQ(w.Txt(2).Text(), "FR");
+        EXPECT_EQ(w.Txt(3).Text(), "2020");
+        EXPECT_EQ(w.Txt(4).Text(), "A123");
+        EXPECT_EQ(w.chkProroga[1].Value(), 1);
+        EXPECT_EQ(w.Txt(7).Text(), "C651");
+        EXPECT_EQ(w.Txt(10).Text(), "DAA1");
+        EXPECT_EQ(w.Txt(11).Text(), "12.5");
+        EXPECT_EQ(w.Txt(12).Text(), "KG");
+        EXPECT_TRUE(w.Frame1.Visible());
+        EXPECT_EQ(w.Txt(91).Text(), "CSQU3054383");
         ft::click(w.Cmdv[1]);
     });
 }

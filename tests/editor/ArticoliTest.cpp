@@ -1,6 +1,7 @@
 // The articles window: loading, showing and reading back an article, its buttons and status texts.
 #include "AiutoArticoli.h"
 #include "shared/servizi/Formato.h"
+#include "shared/servizi/Separatore.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -379,6 +380,16 @@ TEST_F(Articoli, FotografiaConRigaCompressa)
     Apri(1, 1);
     const QImage img = testsupport::screenshot(f->widget(), "FexCorpo");
     EXPECT_GT(img.width(), 700);
+    // What the picture shows: the article, its second description row compressed (small type, its
+    // mark shown), the tariff code and the masses.
+    EXPECT_EQ(f->Caption(), QStringLiteral("  BOLLA N.  %1               ARTICOLO N.   1   su  1").arg(chiave));
+    EXPECT_EQ(box(5).Text(), "MACCHINE");
+    EXPECT_EQ(box(6).Text(), "10 CARTONI");
+    EXPECT_EQ(box(6).FontSize(), 7.5);
+    EXPECT_TRUE(f->Lcpx[1].Visible());
+    EXPECT_EQ(box(5).FontSize(), 11);
+    EXPECT_EQ(box(16).Text(), "RIGA PICCOLA");
+    EXPECT_EQ(box(20).Text(), QStringLiteral("1250") + shared::SeparatoreDecimale() + QStringLiteral("5"));
 }
 
 } // namespace

@@ -965,6 +965,14 @@ TEST_F(Piede, Immagine)
     g->fuoco(29);
     const QImage img = testsupport::screenshot(f->widget(), "FexPiede");
     EXPECT_GT(img.width(), 600);
+    // What the picture shows: the footer's values in their boxes, the compressed row in full.
+    QStringList testi;
+    for (int i = 0; i <= 58; ++i)
+        testi << box(i).Text();
+    for (const char* atteso : {"RIGA B UNO", "RIGA B SETTE", "OBBLIGATO SPA", "VIA ROMA 1", "FIRMA UNO", "CONFORME"})
+        EXPECT_TRUE(testi.contains(QString::fromLatin1(atteso))) << atteso;
+    EXPECT_EQ(box(1).Text().size(), 59);
+    EXPECT_EQ(g->casellaInFronte(), 29);
 }
 
 } // namespace

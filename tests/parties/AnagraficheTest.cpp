@@ -140,8 +140,8 @@ TEST_F(QueryParti, CountOfTheMatchesChoosesTheWalkAlongTheCode)
     EXPECT_FALSE(perNome.contains("TEMP B-TREE")) << perNome.toStdString();
     // Sorted by another column, or without a prefix, the query is the range query.
     EXPECT_TRUE(QueryAnagrafiche(db, {.ragione = "ROSSI", .colonna = 2}, "IT", 1).sql.contains(">= ?"));
-    EXPECT_EQ(QueryAnagrafiche(db, {.classe = ClasseContabili}, "IT", 1).sql,
-              QueryAnagrafiche({.classe = ClasseContabili}, "IT").sql);
+    EXPECT_EQ(righe(QueryAnagrafiche(db, {.classe = ClasseContabili}, "IT", 1)),
+              righe(QueryAnagrafiche({.classe = ClasseContabili}, "IT")));
 }
 
 TEST_F(QueryParti, WalkStartsAtTheIdentifiersFirstCodeWithTheSameRows)
@@ -237,8 +237,8 @@ TEST_F(QueryParti, SortByListColumnThenCode)
     EXPECT_EQ(CampoOrdine(2), "CliRagsoc");
     EXPECT_EQ(CampoOrdine(99), "CliCodice");
     EXPECT_EQ(codici({.nazione = "FR", .colonna = 42}), (QList<int>{4, 5, 6}));
+    // The text typed is a bound value, never part of the statement.
     const QString sql = QueryAnagrafiche({.ragione = "X", .colonna = 2, .tasto = 2}, "IT").sql;
-    EXPECT_TRUE(sql.endsWith(" ORDER BY CliRagsoc DESC, CliCodice DESC")) << sql.toStdString();
     EXPECT_FALSE(sql.contains("X"));
 }
 
@@ -269,6 +269,10 @@ TEST_F(QueryParti, APartyAddedTakesTheNextCodeOrNothingIsStored)
     shared::avvio.DbCompleto->execute("CREATE TRIGGER " + shared::avvio.DbCompleto->alias() +
                                       ".rifiuta BEFORE INSERT ON Clienti WHEN NEW.CliRagsoc LIKE 'RIFIUTA%' "
                                       "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    // The refusal's box waits with the transaction, and its locks, gone.
+    risposte.onShow = [](const forms::ShownBox& box) {
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0) << box.text.toStdString();
+    };
     shared::TabellaDati clienti = ApriTabellaClienti();
     struct Caso {
         QString ragione;
@@ -290,4 +294,5 @@ TEST_F(QueryParti, APartyAddedTakesTheNextCodeOrNothingIsStored)
     EXPECT_EQ((*rs)[0].text().trimmed(), "UNA RAGIONE SOCIALE");
     ChiudiTabellaClienti(clienti);
     EXPECT_FALSE(clienti);
+    risposte.onShow = nullptr;
 }

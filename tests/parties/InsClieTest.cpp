@@ -530,7 +530,17 @@ TEST(InserimentoDemo, Screenshot)
     QImage img;
     ModalDriver d("InsClie", [&](forms::Form& f) {
         img = aiuto::Fotografa(f, "InsClie");
-        ft::click(static_cast<InsClie&>(f).CmdI[1]);
+        // What the picture shows: the kind of party, the country, the number and the name typed.
+        auto& w = static_cast<InsClie&>(f);
+        EXPECT_EQ(w.Caption(), "INSERIMENTO ANAGRAFICHE: ESPORTATORI");
+        EXPECT_EQ(w.Txt[1].Text(), "IT");
+        EXPECT_EQ(w.Txt[3].Text(), shared::TestoFisso("NUOVA ESPORTAZIONI SRL", 35));
+        bool numero = false;
+        for (int i = 1; i <= 4; ++i)
+            numero = numero || w.Txt[i].Text().trimmed() == QLatin1String("01234560991");
+        EXPECT_TRUE(numero);
+        EXPECT_EQ(w.ActiveControl(), &w.Txt[1]);
+        ft::click(w.CmdI[1]);
     });
     NuovaAnagrafica();
     EXPECT_FALSE(img.isNull());

@@ -12,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <csignal>
@@ -499,6 +500,32 @@ TEST_F(TwoProgramsTest, ReadOnlyFileOrFolderRefusesChangesAtOnceAndLeavesNoLock)
         const char* name;
         QFile::Permissions file;
     } cases[] = {{"read-only file", readOnly}, {"read-only folder", all}};
+    // The child runs as another user: the database in a folder of the test's own, on a path every
+    // user may pass through (the run's temporary folder may be closed to others), and the child's
+    // temporary folder, where the data layer keeps its work files, one it may write.
+    auto aperta = [](const QString& cartella) {
+        for (QDir d(cartella);;) {
+            if (!(QFileInfo(d.path()).permissions() & QFile::ExeOther))
+                return false;
+            if (!d.cdUp())
+                return true;
+        }
+    };
+    const QString base = aperta(QDir::tempPath()) ? QDir::tempPath() : QStringLiteral("/tmp");
+    QTemporaryDir propria(base + QStringLiteral("/sarvel-sola-lettura-XXXXXX"));
+    QTemporaryDir lavoro(base + QStringLiteral("/sarvel-lavoro-XXXXXX"));
+    ASSERT_TRUE(propria.isValid());
+    ASSERT_TRUE(lavoro.isValid());
+    QFile::setPermissions(lavoro.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                             QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                             QFile::WriteOther | QFile::ExeOther);
+    extraEnv.insert(QStringLiteral("TMPDIR"), lavoro.path());
+    db.reset();
+    otherDb.reset();
+    dao::resetDefaultWorkspace();
+    other.reset();
+    ASSERT_TRUE(QFile::copy(path, propria.filePath("dogana.mdb")));
+    path = propria.filePath("dogana.mdb");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         db.reset();
@@ -507,7 +534,7 @@ TEST_F(TwoProgramsTest, ReadOnlyFileOrFolderRefusesChangesAtOnceAndLeavesNoLock)
         other.reset();
         QFile::remove(path + ".ldb");
         QFile::setPermissions(path, c.file);
-        QFile::setPermissions(tmp.path(), folderReadOnly);
+        QFile::setPermissions(propria.path(), folderReadOnly);
         asUser = 65534;
         output.clear();
         start("readonly");
@@ -519,6 +546,8 @@ TEST_F(TwoProgramsTest, ReadOnlyFileOrFolderRefusesChangesAtOnceAndLeavesNoLock)
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         db = dao::defaultWorkspace().openDatabase(path);
     }
+    db.reset();
+    dao::resetDefaultWorkspace();
 }
 
 TEST_F(TwoProgramsTest, ProgramKilledInATransactionLeavesBothFilesAsBefore)

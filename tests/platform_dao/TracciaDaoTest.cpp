@@ -24,7 +24,8 @@ TEST_F(DaoTest, FailedRollbackOfATransactionIsTraced)
     EXPECT_TRUE(riga.contains(QStringLiteral("Transaction"))) << riga.toStdString();
 }
 
-// A text that is no date reads as no date, by design: a debug line, silent unless debug is on.
+// A text that is no date reads as no date, by design: a debug line of the data layer's own
+// category, silent unless debug is on there.
 TEST_F(DaoTest, AFallbackOfTheLayerIsTracedAtDebug)
 {
     db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES ('C1', 'non una data')");
@@ -34,7 +35,7 @@ TEST_F(DaoTest, AFallbackOfTheLayerIsTracedAtDebug)
         EXPECT_FALSE(rs->field(0).toDate().isValid());
         EXPECT_TRUE(traccia.righe().empty());
     }
-    QLoggingCategory::setFilterRules(QStringLiteral("sarvelex.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("sarvelex.dao.debug=true"));
     testsupport::TracciaCatturata traccia;
     EXPECT_FALSE(rs->field(0).toDate().isValid());
     QLoggingCategory::setFilterRules(QString());

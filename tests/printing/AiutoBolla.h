@@ -15,9 +15,6 @@
 
 #include <ostream>
 
-// Texts shown as text in the failures of these tests.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace aiutobolla {
 
 // Lines of a print file, without CR LF, as text (Windows-1252 read back: only ASCII is seeded).

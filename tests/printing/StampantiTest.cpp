@@ -343,6 +343,10 @@ TEST_F(StampantiTest, PairingsAreWrittenAllOrNone)
         {"third row refused", QStringLiteral("SS"), false}, // one character at most
         {"all rows stored", QStringLiteral("S"), true},
     };
+    // The refusal's box waits with the transaction, and its locks, gone.
+    risposte.onShow = [](const forms::ShownBox& box) {
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0) << box.text.toStdString();
+    };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         risposte.clear();
@@ -365,5 +369,6 @@ TEST_F(StampantiTest, PairingsAreWrittenAllOrNone)
         EXPECT_EQ(ValoreAbbinamento(QStringLiteral("SPARITO"), "PrtStampante"), "<none>");
         EXPECT_EQ(RigheAbbinamenti().size(), prima.size());
     }
+    risposte.onShow = nullptr;
     shared::ChiudiTabStampanti();
 }

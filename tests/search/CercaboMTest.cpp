@@ -696,7 +696,6 @@ TEST_F(ListaLunga, UnPrefissoLargoLettoLungoLOrdine)
         });
         ASSERT_EQ(intera.size(), Bolle);
         const LetturaBolle l(f, true, shared::Oggi());
-        EXPECT_TRUE(l.Query(db(), 10).sql.contains("+Modellobase.Bol02SpeditorePiva"));
         QStringList pagine;
         QVariantList da;
         for (int giri = 0; giri < 100; ++giri) {

@@ -1,6 +1,6 @@
 #pragma once
-// Catches the lines written to the program's trace category ("sarvelex") while in scope; the
-// other categories go on to the handler in place before.
+// Catches the lines written to the trace categories ("sarvelex", the data layer's "sarvelex.dao")
+// while in scope; the other categories go on to the handler in place before.
 #include <QLoggingCategory>
 #include <QString>
 #include <QtGlobal>
@@ -39,7 +39,8 @@ private:
     static void Gestore(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo)
     {
         TracciaCatturata* t = attiva();
-        if (t && contesto.category && qstrcmp(contesto.category, "sarvelex") == 0)
+        if (t && contesto.category &&
+            (qstrcmp(contesto.category, "sarvelex") == 0 || qstrcmp(contesto.category, "sarvelex.dao") == 0))
             t->righe_.push_back({tipo, testo});
         else if (t && t->precedente_)
             t->precedente_(tipo, contesto, testo);

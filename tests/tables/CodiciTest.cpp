@@ -175,6 +175,11 @@ TEST_F(Codici, PicturesOnTheDemoCompany)
         Codice(*f, QString::fromLatin1(k.esistente));
         const QImage foto = Fotografa(*f);
         EXPECT_FALSE(foto.isNull()) << k.nome;
+        // What the picture shows: the row of the code in change mode, its commands.
+        EXPECT_TESTO(f->Caption(), k.variazione) << k.nome;
+        EXPECT_TESTO(f->Cod1.Text(), k.esistente) << k.nome;
+        EXPECT_TESTO(Visibili(*f), "0123") << k.nome;
+        EXPECT_FALSE(f->Btxt[1].Text().trimmed().isEmpty()) << k.nome;
         f->Unload();
     }
 }
@@ -196,6 +201,10 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
         {"AggDogane", Crea<tables::AggDogane>(), "DOGANE", "IT1", "NON MEMORIZZO L'UFFICIO DOGANALE IT1", "UNO", true},
         {"AggProv", Crea<tables::AggProv>(), "PROVINCIE", "IT", "NON MEMORIZZO IT", "UNO", false},
         {"AggLuogV", Crea<tables::AggLuogV>(), "LUOGOVISITA", "IT1", "NON MEMORIZZO IT1", "000001A", false},
+    };
+    // No box of a refusal waits with the transaction, and its locks, still open.
+    risposte.onShow = [](const forms::ShownBox& box) {
+        EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0) << box.text.toStdString();
     };
     for (const Tenuta& k : casi) {
         SCOPED_TRACE(k.nome);
@@ -241,6 +250,7 @@ TEST_F(Codici, RowHeldByAnotherProgramIsReportedAndNothingIsWritten)
         EXPECT_TESTO(f->Cod1.Text(), k.cancellaInTransazione ? QString::fromLatin1(k.codice) : QStringLiteral(" "));
         f->Unload();
     }
+    risposte.onShow = nullptr;
 }
 
 // Another program changes, adds or deletes the row a window shows: CONFERMA writes nothing, says

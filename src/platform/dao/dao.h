@@ -337,7 +337,7 @@ void resetDefaultWorkspace();
 
 namespace detail {
 // Called inside a catch block of a clean-up that cannot throw: writes the error being handled
-// (number and description for an Error) to the program's trace category, "sarvelex".
+// (number and description for an Error) to the data layer's trace category, "sarvelex.dao".
 void traceSwallowed(const char* where) noexcept;
 // The same at debug level, for an error the layer passes over by design (a fallback it takes).
 void traceExpected(const char* where) noexcept;

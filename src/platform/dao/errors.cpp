@@ -14,9 +14,9 @@ Error::Error(int number) : Error(number, detail::describe(number)) {}
 
 namespace detail {
 
-// The program's trace category (os::traccia names the same one); the data layer links no other
-// library of the program.
-Q_LOGGING_CATEGORY(trace, "sarvelex", QtInfoMsg)
+// The data layer's own trace category, beside the program's "sarvelex" (os::traccia): the data
+// layer links no other library of the program.
+Q_LOGGING_CATEGORY(trace, "sarvelex.dao", QtInfoMsg)
 
 namespace {
 

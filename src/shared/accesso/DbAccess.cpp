@@ -296,18 +296,11 @@ Errore ErroreAggiornamento(const QString& contesto, const dao::Error& e)
     return ErroreRecord(QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"), contesto, e);
 }
 
-void AnnullaScrittura(dao::Recordset& rs, dao::Workspace& ws, bool transazione)
+void AnnullaModifica(dao::Recordset& rs)
 {
     try {
         if (rs.editMode() != dao::EditMode::None)
             rs.cancelUpdate();
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-    }
-    if (!transazione)
-        return;
-    try {
-        ws.rollback();
     } catch (const dao::Error& scartato) {
         SARVEL_ERRORE_IGNORATO(scartato);
     }

@@ -85,9 +85,22 @@ Errore ProvaAddNew(dao::Recordset& rs, const QString& contesto);
 Errore ProvaUpdate(dao::Recordset& rs, const QString& contesto);
 // The report of a record write refused ("ERRORE AGGIORNAMENTO" under "SARVEL: ERRORE UPDATE").
 Errore ErroreAggiornamento(const QString& contesto, const dao::Error& e);
-// A record write given up: the edit cancelled and, when `transazione`, the workspace rolled back;
-// a failure of either is traced and passed over.
-void AnnullaScrittura(dao::Recordset& rs, dao::Workspace& ws, bool transazione);
+// A record write given up: the edit or addition under way cancelled; a failure is traced and
+// passed over.
+void AnnullaModifica(dao::Recordset& rs);
+// The edit or addition of a row under way: given up (AnnullaModifica) when the scope ends before
+// its update, as a refused write leaves it. Declared after the transaction, so that the row is
+// given up before the rollback.
+class ModificaInCorso {
+public:
+    explicit ModificaInCorso(dao::Recordset& rs) : rs_(rs) {}
+    ~ModificaInCorso() { AnnullaModifica(rs_); }
+    ModificaInCorso(const ModificaInCorso&) = delete;
+    ModificaInCorso& operator=(const ModificaInCorso&) = delete;
+
+private:
+    dao::Recordset& rs_;
+};
 // A report shown (nothing for an empty one); its error number.
 int MostraRapporto(const Errore& e);
 // The report of EseguiUpdate for a store refused outside it (a commit); returns the error number.

@@ -264,6 +264,60 @@ std::shared_ptr<dao::Database> ApriArchivioTabelle()
     return dao::defaultWorkspace().openDatabase(avvio.PercorsoTabdog);
 }
 
+TabellaDati ApriTabellaGesTab(const ArchivioDati& db, const QString& nome)
+{
+    if (!db)
+        throw ArchivioNonAperto();
+    return db->openTable(nome);
+}
+
+QString NomeTabellaGesTab(const TabellaDati& tabella) { return tabella ? tabella->name() : QString(); }
+
+int LunghezzaCampo(dao::Database& db, const QString& tabella, const QString& campo)
+{
+    return db.fieldSize(tabella, campo);
+}
+
+void LeggiRigheElenco(dao::Database& db, const QueryElenco& q, const LeggiRiga& riga)
+{
+    db.readRows(q.sql, q.parametri, riga);
+}
+
+std::optional<std::pair<QString, QString>> TrovaCodiceGesTab(const TabellaDati& tabella, const QString& codice)
+{
+    if (!tabella)
+        return std::nullopt;
+    tabella->setIndex(QStringLiteral("primaria"));
+    tabella->seek(QStringLiteral("="), codice);
+    if (tabella->noMatch())
+        return std::nullopt;
+    return std::pair{(*tabella)["CODICE"].text(), NullStr((*tabella)["Descrizione"])};
+}
+
+TabellaDati ApriTabellaLocalita(const QString& mancante)
+{
+    if (!avvio.DbTabdog)
+        throw ArchivioNonAperto(mancante);
+    TabellaDati localita = avvio.DbTabdog->openTable(QStringLiteral("LOCALITA"));
+    localita->setIndex(QStringLiteral("primaria"));
+    return localita;
+}
+
+int LunghezzaCampoTabelle(const QString& tabella, const QString& campo)
+{
+    if (!avvio.DbTabdog)
+        throw ArchivioNonAperto();
+    return avvio.DbTabdog->fieldSize(tabella, campo);
+}
+
+bool LeggiRigheTabelle(const QueryElenco& q, const LeggiRiga& riga)
+{
+    if (!avvio.DbTabdog)
+        return false;
+    avvio.DbTabdog->readRows(q.sql, q.parametri, riga);
+    return true;
+}
+
 QString TestoONullo(const dao::Field& campo) { return TestoONulloDi(campo.text()); }
 
 QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, const LeggiQuery& leggi,

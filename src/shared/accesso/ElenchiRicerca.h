@@ -2,12 +2,15 @@
 // The lists of the code-table and locality lookup windows: their queries, their rows, and the
 // fill with the long-list question at the 1001st row.
 #include "platform/dao/dao.h"
+#include "shared/accesso/DbAccess.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace shared {
 
@@ -78,6 +81,26 @@ CreaRiga CreaRigaGesLocalita();
 // GesTab's own connection to the customs tables database (PercorsoTabdog); dao::Error when it
 // does not open.
 std::shared_ptr<dao::Database> ApriArchivioTabelle();
+
+// GesTab's table `nome` of `db`, opened as it stands (dao::Error when it does not open).
+TabellaDati ApriTabellaGesTab(const ArchivioDati& db, const QString& nome);
+// The name of the table GesTab opened, as the database holds it: never text typed by the user.
+QString NomeTabellaGesTab(const TabellaDati& tabella);
+// The size of the field `campo` of `tabella` in `db` (dao::Error for a field it has not).
+int LunghezzaCampo(dao::Database& db, const QString& tabella, const QString& campo);
+// A list query run on `db` (dao::Error when it does not run), each row handed to `riga`.
+void LeggiRigheElenco(dao::Database& db, const QueryElenco& q, const LeggiRiga& riga);
+// The code and the description (Null read as "") of the row of `codice` of GesTab's table, on its
+// primary index; nothing when there is none.
+std::optional<std::pair<QString, QString>> TrovaCodiceGesTab(const TabellaDati& tabella, const QString& codice);
+// GesLocalita's table, LOCALITA of the customs tables database on its primary index: dao::Error
+// when it does not open, `mancante` when the database was never opened.
+TabellaDati ApriTabellaLocalita(const QString& mancante);
+// The size of the field `campo` of `tabella` in the customs tables database (dao::Error for a
+// field it has not, or without the database).
+int LunghezzaCampoTabelle(const QString& tabella, const QString& campo);
+// A list query run on the customs tables database; false without the database (nothing read).
+bool LeggiRigheTabelle(const QueryElenco& q, const LeggiRiga& riga);
 
 // Sorts rows as the sorted list boxes keep them.
 void OrdinaRighe(QStringList& righe);

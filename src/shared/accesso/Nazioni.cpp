@@ -234,4 +234,12 @@ bool SeriePSInesistente(const QString& bolSeriePS)
     return rs->noMatch();
 }
 
+QString GruppoScaricoSerie()
+{
+    dao::Recordset* rs = tabelleComuni.RsSerieSemplificata.get();
+    if (!rs)
+        throw dao::Error(dao::errObjectClosed, QStringLiteral("Tabella delle serie P.S. non aperta."));
+    return NullStr(rs->field("SspGruppoScarico"));
+}
+
 } // namespace shared

@@ -72,5 +72,8 @@ QString LeggiNumeroSeriePS(const QString& codice);
 // True when the series is not in TabellaSerieSemplificata; otherwise RsSerieSemplificata (opened
 // by the caller with ApriTabSerie) stays on the series row.
 bool SeriePSInesistente(const QString& bolSeriePS);
+// The discharge group of the series SeriePSInesistente found ("" for Null); dao::Error when the
+// row cannot be read.
+QString GruppoScaricoSerie();
 
 } // namespace shared

@@ -8,6 +8,7 @@
 #include "platform/os/traccia.h"
 
 #include <QGuiApplication>
+#include <optional>
 
 namespace shared {
 
@@ -191,6 +192,21 @@ RigaTabella TabellaRecord::RigaDi(dao::Recordset& rs)
     return riga;
 }
 
+int TabellaRecord::Conta(const QString& operatore, const QVariantList& chiave)
+{
+    int righe = 0;
+    if (!Cerca(operatore, chiave))
+        return righe;
+    try {
+        for (; !rs_->eof(); rs_->moveNext())
+            ++righe;
+    } catch (const dao::Error& scartato) {
+        // The rows counted so far.
+        SARVEL_ERRORE_ATTESO(scartato);
+    }
+    return righe;
+}
+
 std::vector<RigaTabella> TabellaRecord::Elenco(const QString& operatore, const QVariantList& chiave)
 {
     std::vector<RigaTabella> righe;
@@ -217,7 +233,7 @@ int TabellaRecord::Scrivi(const QVariantList& chiave, const QString& campoChiave
     {
         // The hourglass while the write may wait for another program; gone before any message.
         Clessidra clessidra;
-        errore = ScriviRiga(chiave, campoChiave, campi, contesto, mostrata, variazione);
+        errore = ScriviRiga(chiave, campoChiave, campi, contesto, mostrata, variazione, Scrittura::Rigorosa);
     }
     if (variazione != Variazione::Nessuna)
         return AvvisoVariazione(variazione, contesto);
@@ -226,63 +242,80 @@ int TabellaRecord::Scrivi(const QVariantList& chiave, const QString& campoChiave
 
 Errore TabellaRecord::ScriviRiga(const QVariantList& chiave, const QString& campoChiave,
                                  const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto,
-                                 const RigaMostrata* mostrata, Variazione& variazione)
+                                 const RigaMostrata* mostrata, Variazione& variazione, Scrittura modo)
 {
+    if (!rs_)
+        return ErroreAggiornamento(contesto, dao::Error(dao::errObjectClosed));
     dao::Recordset& rs = *rs_;
-    dao::Workspace& ws = dao::defaultWorkspace();
+    const bool tollerante = modo == Scrittura::Tollerante;
     auto rifiuto = [&](const dao::Error& e) { return ErroreAggiornamento(contesto, e); };
+    // A tolerant write goes on without a transaction it could not begin.
+    std::optional<dao::Transaction> transazione;
     try {
-        ws.beginTrans();
+        transazione.emplace();
     } catch (const dao::Error& e) {
-        return rifiuto(e);
+        if (!tollerante)
+            return rifiuto(e);
+        SARVEL_ERRORE_ATTESO(e);
     }
-    auto annulla = [&] { AnnullaScrittura(rs, ws, true); };
+    ModificaInCorso modifica(rs);
     bool nuova = false;
     try {
         rs.seek(QStringLiteral("="), chiave);
         nuova = rs.noMatch();
     } catch (const dao::Error& e) {
-        annulla();
-        return rifiuto(e);
+        if (!tollerante)
+            return rifiuto(e);
+        SARVEL_ERRORE_ATTESO(e);
     }
     if (mostrata && nuova) {
         variazione = mostrata->Confronta(chiave, rs, false);
-        if (variazione != Variazione::Nessuna) {
-            annulla();
+        if (variazione != Variazione::Nessuna)
             return {};
+    }
+    Errore aperto;
+    if (!tollerante) {
+        aperto = nuova ? ProvaAddNew(rs, contesto) : ProvaEdit(rs, contesto);
+    } else {
+        try {
+            nuova ? rs.addNew() : rs.edit();
+        } catch (const dao::Error& e) {
+            aperto = rifiuto(e);
         }
     }
-    if (Errore aperto = nuova ? ProvaAddNew(rs, contesto) : ProvaEdit(rs, contesto)) {
-        annulla();
+    if (aperto)
         return aperto;
-    }
     // In edit the row is read again under its lock: what another user stored since it was shown.
     if (mostrata && !nuova) {
         variazione = mostrata->Confronta(chiave, rs, true);
-        if (variazione != Variazione::Nessuna) {
-            annulla();
+        if (variazione != Variazione::Nessuna)
             return {};
-        }
     }
     try {
         if (nuova)
             rs[campoChiave] = chiave.value(0);
         const RigaTabella riga = campi(nuova);
-        for (const auto& [campo, valore] : riga.campi())
-            rs[campo] = valore;
+        for (const auto& [campo, valore] : riga.campi()) {
+            try {
+                rs[campo] = valore;
+            } catch (const dao::Error& scartato) {
+                if (!tollerante)
+                    throw;
+                // The field is passed over: the update decides.
+                SARVEL_ERRORE_ATTESO(scartato);
+            }
+        }
     } catch (const dao::Error& e) {
-        annulla();
         return rifiuto(e);
     }
-    if (Errore scritto = ProvaUpdate(rs, contesto)) {
-        annulla();
+    if (Errore scritto = ProvaUpdate(rs, contesto))
         return scritto;
-    }
-    try {
-        ws.commitTrans();
-    } catch (const dao::Error& e) {
-        annulla();
-        return rifiuto(e);
+    if (transazione) {
+        try {
+            transazione->commit();
+        } catch (const dao::Error& e) {
+            return rifiuto(e);
+        }
     }
     return {};
 }
@@ -291,42 +324,24 @@ int TabellaRecord::Cancella(const QVariantList& chiave, const QString& contesto,
 {
     if (!rs_)
         return dao::errObjectClosed;
-    dao::Workspace& ws = dao::defaultWorkspace();
-    auto annulla = [&] {
-        if (!inTransazione)
-            return;
+    Errore errore;
+    {
+        std::optional<dao::Transaction> transazione;
         try {
-            ws.rollback();
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-        }
-    };
-    try {
-        if (inTransazione)
-            ws.beginTrans();
-        rs_->seek(QStringLiteral("="), chiave);
-    } catch (const dao::Error& e) {
-        annulla();
-        return MostraErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),
-                                  contesto, e);
-    }
-    if (!rs_->noMatch()) {
-        const int errore = EseguiDelete(*rs_, contesto);
-        if (errore != 0) {
-            annulla();
-            return errore;
-        }
-    }
-    if (inTransazione) {
-        try {
-            ws.commitTrans();
+            if (inTransazione)
+                transazione.emplace();
+            rs_->seek(QStringLiteral("="), chiave);
+            if (!rs_->noMatch())
+                rs_->deleteRow();
+            if (transazione)
+                transazione->commit();
         } catch (const dao::Error& e) {
-            annulla();
-            return MostraErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),
-                                      contesto, e);
+            errore = ErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),
+                                  contesto, e);
         }
     }
-    return 0;
+    // Told once the transaction is rolled back: no lock is held while the box waits.
+    return MostraRapporto(errore);
 }
 
 } // namespace shared

@@ -74,6 +74,12 @@ private:
     bool attiva_ = false;
 };
 
+// How a write takes a step refused.
+enum class Scrittura {
+    Rigorosa,   // the first refusal ends the write, rolled back
+    Tollerante, // a transaction that does not begin, a seek or a field refused is passed over: the update decides
+};
+
 class TabellaRecord {
 public:
     TabellaRecord();
@@ -100,6 +106,8 @@ public:
     RigaTabella Riga() const;
     // Every field of the row `rs` stands on.
     static RigaTabella RigaDi(dao::Recordset& rs);
+    // The rows from the one found by a seek to the end, in the order of the index, counted.
+    int Conta(const QString& operatore, const QVariantList& chiave);
     // The row found by a seek and every row after it in the order of the index.
     std::vector<RigaTabella> Elenco(const QString& operatore, const QVariantList& chiave);
 
@@ -112,16 +120,16 @@ public:
     int Scrivi(const QVariantList& chiave, const QString& campoChiave,
                const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto,
                const RigaMostrata* mostrata = nullptr);
+    // Scrivi's steps, showing nothing: the refusal, or the change met (nothing written). A
+    // tolerant write reports a refused Edit or AddNew as the update's error.
+    Errore ScriviRiga(const QVariantList& chiave, const QString& campoChiave,
+                      const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto,
+                      const RigaMostrata* mostrata, Variazione& variazione, Scrittura modo);
     // Deletes the row of `chiave` when it is there (EseguiDelete with `contesto`): inside a
     // transaction rolled back on a refusal, or outside any. 0 when deleted or missing.
     int Cancella(const QVariantList& chiave, const QString& contesto, bool inTransazione);
 
 private:
-    // Scrivi's steps, showing nothing: the refusal, or the change met (nothing written).
-    Errore ScriviRiga(const QVariantList& chiave, const QString& campoChiave,
-                      const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto,
-                      const RigaMostrata* mostrata, Variazione& variazione);
-
     std::unique_ptr<dao::Recordset> rs_;
 };
 

@@ -27,7 +27,7 @@ int UltimaCasella(const std::vector<RigaRecord>& righe)
     return ultima;
 }
 
-std::shared_ptr<dao::Database> Archivio(ArchivioRecord archivio)
+ArchivioDati Archivio(ArchivioRecord archivio)
 {
     switch (archivio) {
     case ArchivioRecord::Completo: return avvio.DbCompleto;

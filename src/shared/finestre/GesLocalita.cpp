@@ -39,8 +39,8 @@ void GesLocalita::Form_Load()
 
     blocco_ = true;
     Azzera();
-    const int dimensione = avvio.DbTabdog->fieldSize(QStringLiteral("LOCALITA"), QStringLiteral("LocLocalita"));
-    ricerche.LunghezzaRicerca = std::min(dimensione, MaxLunghezzaRicerca);
+    ricerche.LunghezzaRicerca =
+        std::min(LunghezzaCampoTabelle(QStringLiteral("LOCALITA"), QStringLiteral("LocLocalita")), MaxLunghezzaRicerca);
     CodTab.setWidth(ricerche.LunghezzaRicerca * 120 + 120);
     CodTab.setMaxLength(ricerche.LunghezzaRicerca);
     blocco_ = false;
@@ -51,10 +51,7 @@ void GesLocalita::ApriLocalita()
     tabellaAperta_ = false;
     for (;;) {
         try {
-            if (!avvio.DbTabdog)
-                throw ArchivioNonAperto(QStringLiteral("Database delle tabelle doganali non aperto."));
-            localita_ = avvio.DbTabdog->openTable(QStringLiteral("LOCALITA"));
-            localita_->setIndex(QStringLiteral("primaria"));
+            localita_ = ApriTabellaLocalita(QStringLiteral("Database delle tabelle doganali non aperto."));
             tabellaAperta_ = true;
             return;
         } catch (const dao::Error& e) {
@@ -76,8 +73,7 @@ void GesLocalita::PopolaLocalita()
                                     [](const QueryElenco& q, const LeggiRiga& riga) {
                                         ricerche.SqlRicerca = q.sql;
                                         ricerche.ParametriRicerca = q.parametri;
-                                        avvio.DbTabdog->readRows(q.sql, q.parametri, riga);
-                                        return true;
+                                        return LeggiRigheTabelle(q, riga);
                                     },
                                     CreaRigaGesLocalita(), true, ricerche.RispostaElencoLungo);
     RiempiLista(Lista, std::move(righe));
@@ -123,9 +119,7 @@ void GesLocalita::Conferma()
 
 void GesLocalita::Form_Unload(int&)
 {
-    if (localita_)
-        localita_->close();
-    localita_.reset();
+    ChiudiTabellaDati(localita_);
     tabellaAperta_ = false;
 }
 

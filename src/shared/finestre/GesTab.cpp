@@ -53,12 +53,13 @@ void GesTab::Form_Load()
             blocco_ = false;
             return;
         }
-        const QString tabella = tabella_->name();
+        const QString tabella = NomeTabellaGesTab(tabella_);
         // The contains searches of the table through its index, made on the first lookup of it.
         IndiceGesTab(*db_, tabella);
-        ricerche.LunghezzaRicerca = std::min(db_->fieldSize(tabella, QStringLiteral("CODICE")), MaxLunghezzaRicerca);
+        ricerche.LunghezzaRicerca =
+            std::min(LunghezzaCampo(*db_, tabella, QStringLiteral("CODICE")), MaxLunghezzaRicerca);
         ricerche.LunghezzaDescrizione =
-            std::min(db_->fieldSize(tabella, QStringLiteral("Descrizione")), MaxLunghezzaRicerca);
+            std::min(LunghezzaCampo(*db_, tabella, QStringLiteral("Descrizione")), MaxLunghezzaRicerca);
         CodTab.setWidth(ricerche.LunghezzaRicerca * 120 + 120);
         CodTab.setMaxLength(ricerche.LunghezzaRicerca);
         DescTab.setWidth(ricerche.LunghezzaDescrizione * 120 + 120);
@@ -90,7 +91,7 @@ void GesTab::ApriTabelle()
         try {
             if (!nota)
                 throw TabellaCodiciSconosciuta(ricerche.NomeTabella);
-            tabella_ = db_->openTable(ricerche.NomeTabella);
+            tabella_ = ApriTabellaGesTab(db_, ricerche.NomeTabella);
             tabellaAperta_ = true;
             return;
         } catch (const dao::Error& e) {
@@ -101,33 +102,13 @@ void GesTab::ApriTabelle()
     }
 }
 
-void GesTab::ApriTabSql()
-{
-    sqlAperta_ = false;
-    for (;;) {
-        try {
-            sql_ = db_->openSnapshot(ricerche.SqlRicerca, ricerche.ParametriRicerca);
-            sqlAperta_ = true;
-            return;
-        } catch (const dao::Error& e) {
-            sql_.reset();
-            if (!ChiediRiprova(QStringLiteral("ERRORE IN APERTURA SQL - TABELLA ") + ricerche.NomeTabella, e, true))
-                return;
-        }
-    }
-}
-
 void GesTab::LeggiTabelle(const QString& Elemento)
 {
     ricerche.CodiceTrovato.clear();
     ricerche.DescrizioneTrovata.clear();
-    if (!tabella_)
-        return;
-    tabella_->setIndex(QStringLiteral("primaria"));
-    tabella_->seek(QStringLiteral("="), Elemento);
-    if (!tabella_->noMatch()) {
-        ricerche.CodiceTrovato = (*tabella_)["CODICE"].text();
-        ricerche.DescrizioneTrovata = NullStr((*tabella_)["Descrizione"]);
+    if (const auto trovato = TrovaCodiceGesTab(tabella_, Elemento)) {
+        ricerche.CodiceTrovato = trovato->first;
+        ricerche.DescrizioneTrovata = trovato->second;
     }
 }
 
@@ -140,7 +121,7 @@ void GesTab::PopolaLista(const QString& testo, int modo, int lunghezzaMinima)
     if (!tabella_)
         return;
     // The table's own name, as opened: never text typed by the user.
-    const QString tabella = tabella_->name();
+    const QString tabella = NomeTabellaGesTab(tabella_);
     const int lc = ricerche.LunghezzaRicerca;
     const int ld = ricerche.LunghezzaDescrizione;
     QStringList righe = RigheElenco(
@@ -150,7 +131,7 @@ void GesTab::PopolaLista(const QString& testo, int modo, int lunghezzaMinima)
             ricerche.ParametriRicerca = q.parametri;
             for (;;) {
                 try {
-                    db_->readRows(q.sql, q.parametri, riga);
+                    LeggiRigheElenco(*db_, q, riga);
                     return true;
                 } catch (const dao::Error& e) {
                     if (!ChiediRiprova(QStringLiteral("ERRORE IN APERTURA SQL - TABELLA ") + ricerche.NomeTabella, e,
@@ -160,7 +141,6 @@ void GesTab::PopolaLista(const QString& testo, int modo, int lunghezzaMinima)
             }
         },
         CreaRigaGesTab(lc, ld, modo), false, ricerche.RispostaElencoLungo);
-    sqlAperta_ = false;
     RiempiLista(Lista, std::move(righe));
 }
 
@@ -226,12 +206,7 @@ void GesTab::Conferma()
 
 void GesTab::Form_Unload(int&)
 {
-    if (sql_)
-        sql_->close();
-    sql_.reset();
-    if (tabella_)
-        tabella_->close();
-    tabella_.reset();
+    ChiudiTabellaDati(tabella_);
     tabellaAperta_ = false;
     db_.reset();
 }

@@ -16,8 +16,6 @@ public:
 
     // Opens NomeTabella on the window's connection (Retry/Cancel on failure).
     void ApriTabelle();
-    // Opens SqlRicerca with ParametriRicerca as a snapshot (Retry/Cancel on failure).
-    void ApriTabSql();
     // Reads one code (as the list shows it, blanks included) into CodiceTrovato/DescrizioneTrovata.
     void LeggiTabelle(const QString& Elemento);
 
@@ -30,7 +28,6 @@ public:
     forms::ListBox Lista{*this, "Lista", {45, 1080, 9915, 5100}};
 
     bool TabellaAperta() const { return tabellaAperta_; }
-    bool SqlAperta() const { return sqlAperta_; }
 
 protected:
     void Form_Load() override;
@@ -52,9 +49,7 @@ private:
 
     ArchivioDati db_;
     TabellaDati tabella_;
-    TabellaDati sql_;
     bool tabellaAperta_ = false;
-    bool sqlAperta_ = false;
     TastiFinestra tasti_; // no ring: Enter chooses in the list, or is Tab in a box
 };
 

@@ -1,15 +1,19 @@
 #include "shared/servizi/Separatore.h"
+#include "shared/servizi/Stato.h"
 
 #include <QLocale>
 
 namespace shared {
 
 namespace {
-QString& separatoreImposto()
-{
-    static QString valore;
-    return valore;
-}
+// The separator set in place of the locale's; empty: the locale's.
+struct SeparatoreImposto {
+    QString valore;
+};
+SeparatoreImposto separatore;
+SARVEL_STATO(separatore);
+
+QString& separatoreImposto() { return separatore.valore; }
 } // namespace
 
 QString SeparatoreDecimale()

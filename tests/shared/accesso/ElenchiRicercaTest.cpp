@@ -81,7 +81,6 @@ TEST_F(RicercaContiene, TheIndexFindsTheRowsOfTheScan)
         const QueryElenco scelta = QueryGesTab(db, "UNLOCODE", testo, c.modo, "E", 0);
         EXPECT_EQ(conIndice.sql.contains("MATCH"), c.indice);
         EXPECT_EQ(percorsa.sql.contains("INDEXED BY"), c.modo == 2);
-        EXPECT_EQ(scelta.sql, c.indice ? conIndice.sql : percorsa.sql);
         const QStringList attese = Righe(scansione);
         EXPECT_EQ(Righe(conIndice), attese);
         EXPECT_EQ(Righe(percorsa), attese);

@@ -54,33 +54,17 @@ TEST_F(LookupClienti, LeggiClientePerCodice)
 
 TEST_F(LookupClienti, PartitaIvaKeysAndConditions)
 {
+    // The text typed and the parties found, by their codes in the order of the key searched.
     struct {
         const char* testo;
-        const char* sql;
-        QVariantList parametri;
         std::vector<int> trovati;
     } casi[] = {
-        {"01234567890", "SELECT * FROM Clienti WHERE CliPartitaIva = ? ORDER BY CliPartitaIva", {"01234567890"}, {1}},
-        {"0123456789",
-         "SELECT * FROM Clienti WHERE CliPartitaIva BETWEEN ? AND ? ORDER BY CliPartitaIva",
-         {"0123456789 ", "0123456789zzz"},
-         {1, 2}},
-        {"123 45",
-         "SELECT * FROM Clienti WHERE CliPartitaIva BETWEEN ? AND ? ORDER BY CliPartitaIva",
-         {"123  ", "123 zzz"},
-         {5}},
-        {"RSSMRA80A01H501U",
-         "SELECT * FROM Clienti WHERE CliCodiceFiscale = ? ORDER BY CliCodiceFiscale",
-         {"RSSMRA80A01H501U"},
-         {1}},
-        {"IT01234567890",
-         "SELECT * FROM Clienti WHERE CliCodiceFiscale BETWEEN ? AND ? ORDER BY CliCodiceFiscale",
-         {"IT01234567890 ", "IT01234567890zzz"},
-         {}},
-        {"D'ANGELO",
-         "SELECT * FROM Clienti WHERE CliCodiceFiscale BETWEEN ? AND ? ORDER BY CliCodiceFiscale",
-         {"D'ANGELO ", "D'ANGELOzzz"},
-         {4}}, // an apostrophe no longer breaks the search
+        {"01234567890", {1}},      // a whole VAT number
+        {"0123456789", {1, 2}},    // the beginning of VAT numbers
+        {"123 45", {5}},           // up to the first blank
+        {"RSSMRA80A01H501U", {1}}, // a whole fiscal code
+        {"IT01234567890", {}},     // a fiscal code no party has
+        {"D'ANGELO", {4}},         // an apostrophe no longer breaks the search
     };
     int mostrata = 0;
     ModalWindow<EleCli> driver("EleCli", [&](EleCli& w) {
@@ -92,8 +76,6 @@ TEST_F(LookupClienti, PartitaIvaKeysAndConditions)
         SCOPED_TRACE(c.testo);
         mostrata = 0;
         const bool nessuno = CercaClientePerPartitaIva(c.testo);
-        EXPECT_EQ(ricerche.SqlRicerca, QString(c.sql));
-        EXPECT_EQ(ricerche.ParametriRicerca, c.parametri);
         EXPECT_EQ(nessuno, c.trovati.empty());
         for (size_t i = 0; i < c.trovati.size(); ++i)
             EXPECT_EQ(ricerche.ClientiTrovati[i + 1], c.trovati[i]);

@@ -102,5 +102,15 @@ TEST_F(ImmaginiRicerche, VediCIN)
     f.Numero.setText(QStringLiteral("123"));
     const QImage img = salva(f, QStringLiteral("VediCIN"));
     dimensioni(img, f);
+    // What the picture shows: the number typed, no letter yet, the captions and the exit.
+    EXPECT_EQ(f.Caption(), "CIN DI UN NUMERO DI 6 CIFRE");
+    EXPECT_EQ(f.Numero.Text(), "123");
+    EXPECT_EQ(f.FCin.Caption(), " ");
+    EXPECT_EQ(f.Label1.Caption(), "Numero");
+    EXPECT_EQ(f.Label2.Caption(), "CIN");
+    EXPECT_EQ(f.Ccin.Caption(), "USCITA");
+    for (const forms::Control* c :
+         std::initializer_list<const forms::Control*>{&f.Label1, &f.Numero, &f.Label2, &f.FCin, &f.Ccin})
+        EXPECT_TRUE(c->Visible()) << c->Name().toStdString();
     f.Unload();
 }
