@@ -1,7 +1,8 @@
 // The articles window's row moves and totals on a model of 40 articles with duty and document
 // rows: INSERISCI and ELIMINA at article 1 (every following article renumbered in one
 // transaction) and the totals over the 40 stored rows, against the same statements in bare SQLite
-// in one transaction. Targets: each under 50 ms and at most 2x bare SQLite.
+// in one transaction, looking at the record locks of the other programs once a row it moves or
+// deletes. Targets: each under 50 ms and at most 2x bare SQLite; exit status 1 when one is missed.
 #include "bench_comune.h"
 #include "editor/ArticoliDati.h"
 #include "editor/FexCorpo.h"

@@ -3,12 +3,12 @@
 //
 // Each keystroke runs the window's own refill (query, rows, sorted list of up to 1,000 rows; the
 // long-list question answered No). The texts are typed one character after the other, and each
-// round starts again from the first text, as after selecting the box and typing anew. The bare query prepares the same
-// SQL with the same values on a plain connection, steps every row and reads its columns. Figures are medians of the
-// runs.
+// round starts again from the first text, as after selecting the box and typing anew. The bare query prepares the
+// window's own SQL (through the code table's contains index or walk index where the window takes them) with the same
+// values on a plain connection, steps every row and reads its columns. Figures are medians of the runs.
 //
 // Usage: bench_lookup [runs]         table of the keystrokes (exit status 1 when a refill is over
-//                                    2x the bare query or 16 ms)
+//                                    16 ms, or over 2x the bare query and 0.1 ms more than it)
 //        bench_lookup [runs] parti [code]   where the time of one refill of GesTab's code search
 //                                           goes ("1" by default; the list filled from empty)
 //        bench_lookup [runs] contiene       the contains searches of GesTab without the list, through
@@ -42,6 +42,7 @@ using banco::Nome;
 using banco::QueryNuda;
 
 constexpr int Righe = 100000;
+constexpr double MargineMs = 0.1; // a refill within 2x the bare query, or within this
 
 void Riempi(const QString& file)
 {
@@ -229,6 +230,9 @@ int main(int argc, char** argv)
         shared::ricerche.NomeTabella = QStringLiteral("UNLOCODE");
         shared::GesTab w;
         w.Load();
+        // The bare side runs the window's own SQL: through the contains index or the walk index
+        // where the window takes them, made once for each text (the first round only warms up).
+        QHash<QString, shared::QueryElenco> sql;
         auto tasti = [&](forms::TextBox& box, int modo, const QStringList& testi) {
             Misura(
                 esiti, QStringLiteral("GesTab") + (modo == 1 ? " code" : " description"), testi, giri,
@@ -237,8 +241,13 @@ int main(int argc, char** argv)
                     return w.Lista.ListCount();
                 },
                 [&](const QString& testo) {
-                    return QueryNuda(nuda, shared::QueryGesTab(QStringLiteral("UNLOCODE"), testo, modo,
-                                                               QStringLiteral("E"), shared::MaxRigheElenco + 1));
+                    const QString chiave = QString::number(modo) + testo;
+                    auto q = sql.constFind(chiave);
+                    if (q == sql.constEnd())
+                        q = sql.insert(chiave,
+                                       shared::QueryGesTab(*shared::avvio.DbTabdog, QStringLiteral("UNLOCODE"), testo,
+                                                           modo, QStringLiteral("E"), shared::MaxRigheElenco + 1));
+                    return QueryNuda(nuda, *q);
                 });
         };
         tasti(w.CodTab, 1, {"", "1", "12", "123", "1234", "12345", "1234X"});
@@ -267,7 +276,9 @@ int main(int argc, char** argv)
     std::printf("|---|---|---|---|---|---|\n");
     for (const Esito& e : esiti) {
         const double r = e.nuda > 0 ? e.lista / e.nuda : 0;
-        const bool buono = e.lista < 16.0 && e.lista <= 2.0 * e.nuda;
+        // A refill's own fixed work (the query chosen through the trigram counts, the list
+        // emptied) is a few hundredths of a millisecond: a ratio of shorter times is that work.
+        const bool buono = e.lista < 16.0 && (e.lista <= 2.0 * e.nuda || e.lista - e.nuda <= MargineMs);
         ok = ok && buono;
         std::printf("| %s | \"%s\" | %d | %.2f | %.2f | %.2f%s |\n", qPrintable(e.finestra), qPrintable(e.tasto),
                     e.righe, e.lista, e.nuda, r, buono ? "" : " (over)");
