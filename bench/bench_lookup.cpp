@@ -8,7 +8,7 @@
 // values on a plain connection, steps every row and reads its columns. Figures are medians of the runs.
 //
 // Usage: bench_lookup [runs]         table of the keystrokes (exit status 1 when a refill is over
-//                                    16 ms, or over 2x the bare query and 0.1 ms more than it)
+//                                    2x the bare query or 16 ms)
 //        bench_lookup [runs] parti [code]   where the time of one refill of GesTab's code search
 //                                           goes ("1" by default; the list filled from empty)
 //        bench_lookup [runs] contiene       the contains searches of GesTab without the list, through
@@ -42,7 +42,6 @@ using banco::Nome;
 using banco::QueryNuda;
 
 constexpr int Righe = 100000;
-constexpr double MargineMs = 0.1; // a refill within 2x the bare query, or within this
 
 void Riempi(const QString& file)
 {
@@ -276,9 +275,7 @@ int main(int argc, char** argv)
     std::printf("|---|---|---|---|---|---|\n");
     for (const Esito& e : esiti) {
         const double r = e.nuda > 0 ? e.lista / e.nuda : 0;
-        // A refill's own fixed work (the query chosen through the trigram counts, the list
-        // emptied) is a few hundredths of a millisecond: a ratio of shorter times is that work.
-        const bool buono = e.lista < 16.0 && (e.lista <= 2.0 * e.nuda || e.lista - e.nuda <= MargineMs);
+        const bool buono = e.lista < 16.0 && e.lista <= 2.0 * e.nuda;
         ok = ok && buono;
         std::printf("| %s | \"%s\" | %d | %.2f | %.2f | %.2f%s |\n", qPrintable(e.finestra), qPrintable(e.tasto),
                     e.righe, e.lista, e.nuda, r, buono ? "" : " (over)");
