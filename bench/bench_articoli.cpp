@@ -1,7 +1,8 @@
 // The articles window's row moves and totals on a model of 40 articles with duty and document
 // rows: INSERISCI and ELIMINA at article 1 (every following article renumbered in one
 // transaction) and the totals over the 40 stored rows, against the same statements in bare SQLite
-// in one transaction. Targets: each under 50 ms and at most 2x bare SQLite.
+// in one transaction, looking at the record locks of the other programs once a row it moves or
+// deletes. Targets: each under 50 ms and at most 2x bare SQLite; exit status 1 when one is missed.
 #include "bench_comune.h"
 #include "editor/ArticoliDati.h"
 #include "editor/FexCorpo.h"
@@ -16,6 +17,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -79,15 +83,39 @@ void Elimina()
 
 // The same statements on a connection of its own, opened as the data layer opens its files (open
 // flags, page cache, collation) and each statement prepared once and reused, as the layer keeps them.
+// Before each row it moves or deletes it looks at the record locks of the other programs, as a
+// program that honours them must: the lock file beside the file looked up, and when it is there
+// the locks on the table's byte read.
 struct Nudo {
     sqlite3* db = nullptr;
     std::map<const char*, sqlite3_stmt*> preparate;
-    explicit Nudo(const QString& percorso) : db(banco::Apri(percorso)) {}
+    QByteArray blocchi;
+    int fd = -1;
+    explicit Nudo(const QString& percorso)
+        : db(banco::Apri(percorso)), blocchi(QFile::encodeName(percorso + QStringLiteral(".ldb")))
+    {}
     ~Nudo()
     {
         for (auto& [sql, st] : preparate)
             sqlite3_finalize(st);
         sqlite3_close(db);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    void guarda(const char* tabella)
+    {
+        struct stat st {};
+        if (::lstat(blocchi.constData(), &st) != 0)
+            return;
+        if (fd < 0)
+            fd = ::open(blocchi.constData(), O_RDWR | O_CLOEXEC);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = off_t(dao::detail::tableByte(QString::fromLatin1(tabella).toLower()));
+        fl.l_len = 1;
+        if (fd >= 0)
+            ::fcntl(fd, F_OFD_GETLK, &fl);
     }
     void esegui(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
     sqlite3_stmt* prepara(const char* sql)
@@ -99,19 +127,27 @@ struct Nudo {
     }
     void sposta(int da, int a)
     {
-        static const char* const sql[] = {
-            "UPDATE ModelloTributi SET Bol32Articolo = ?1 WHERE BolBaseRif = ?2 AND Bol32Articolo = ?3",
-            "UPDATE ModelloDocAll SET BolBaseArt = ?1 WHERE BolBaseRif = ?2 AND BolBaseArt = ?3",
-            "UPDATE ModelloArticoli SET Bol32Articolo = ?1 WHERE BolBaseRif = ?2 AND Bol32Articolo = ?3"};
-        for (const char* s : sql)
-            lega(s, {a, Chiave, da});
+        static const char* const sql[][2] = {
+            {"ModelloTributi",
+             "UPDATE ModelloTributi SET Bol32Articolo = ?1 WHERE BolBaseRif = ?2 AND Bol32Articolo = ?3"},
+            {"ModelloDocAll", "UPDATE ModelloDocAll SET BolBaseArt = ?1 WHERE BolBaseRif = ?2 AND BolBaseArt = ?3"},
+            {"ModelloArticoli",
+             "UPDATE ModelloArticoli SET Bol32Articolo = ?1 WHERE BolBaseRif = ?2 AND Bol32Articolo = ?3"}};
+        for (const auto& s : sql) {
+            guarda(s[0]);
+            lega(s[1], {a, Chiave, da});
+        }
     }
     void cancella(int n)
     {
-        for (const char* s : {"DELETE FROM ModelloArticoli WHERE BolBaseRif = ?1 AND Bol32Articolo = ?2",
-                              "DELETE FROM ModelloTributi WHERE BolBaseRif = ?1 AND Bol32Articolo = ?2",
-                              "DELETE FROM ModelloDocAll WHERE BolBaseRif = ?1 AND BolBaseArt = ?2"})
-            lega(s, {Chiave, n});
+        static const char* const sql[][2] = {
+            {"ModelloArticoli", "DELETE FROM ModelloArticoli WHERE BolBaseRif = ?1 AND Bol32Articolo = ?2"},
+            {"ModelloTributi", "DELETE FROM ModelloTributi WHERE BolBaseRif = ?1 AND Bol32Articolo = ?2"},
+            {"ModelloDocAll", "DELETE FROM ModelloDocAll WHERE BolBaseRif = ?1 AND BolBaseArt = ?2"}};
+        for (const auto& s : sql) {
+            guarda(s[0]);
+            lega(s[1], {Chiave, n});
+        }
     }
     void lega(const char* sql, std::initializer_list<int> valori)
     {
@@ -279,5 +315,5 @@ int main(int argc, char** argv)
                 totali, totaliN, totali / totaliN);
     std::printf("  of which the shared country lookup (CercaNazione):    median %.2f ms\n", nazione);
     const bool ok = mi < 50 && me < 50 && totali < 50 && mi <= 2 * ni && me <= 2 * ne && totali <= 2 * totaliN;
-    return ok ? 0 : 2;
+    return ok ? 0 : 1;
 }

@@ -3,9 +3,9 @@
 //
 // Each keystroke runs the window's own refill (query, rows, sorted list of up to 1,000 rows; the
 // long-list question answered No). The texts are typed one character after the other, and each
-// round starts again from the first text, as after selecting the box and typing anew. The bare query prepares the same
-// SQL with the same values on a plain connection, steps every row and reads its columns. Figures are medians of the
-// runs.
+// round starts again from the first text, as after selecting the box and typing anew. The bare query prepares the
+// window's own SQL (through the code table's contains index or walk index where the window takes them) with the same
+// values on a plain connection, steps every row and reads its columns. Figures are medians of the runs.
 //
 // Usage: bench_lookup [runs]         table of the keystrokes (exit status 1 when a refill is over
 //                                    2x the bare query or 16 ms)
@@ -229,6 +229,9 @@ int main(int argc, char** argv)
         shared::ricerche.NomeTabella = QStringLiteral("UNLOCODE");
         shared::GesTab w;
         w.Load();
+        // The bare side runs the window's own SQL: through the contains index or the walk index
+        // where the window takes them, made once for each text (the first round only warms up).
+        QHash<QString, shared::QueryElenco> sql;
         auto tasti = [&](forms::TextBox& box, int modo, const QStringList& testi) {
             Misura(
                 esiti, QStringLiteral("GesTab") + (modo == 1 ? " code" : " description"), testi, giri,
@@ -237,8 +240,13 @@ int main(int argc, char** argv)
                     return w.Lista.ListCount();
                 },
                 [&](const QString& testo) {
-                    return QueryNuda(nuda, shared::QueryGesTab(QStringLiteral("UNLOCODE"), testo, modo,
-                                                               QStringLiteral("E"), shared::MaxRigheElenco + 1));
+                    const QString chiave = QString::number(modo) + testo;
+                    auto q = sql.constFind(chiave);
+                    if (q == sql.constEnd())
+                        q = sql.insert(chiave,
+                                       shared::QueryGesTab(*shared::avvio.DbTabdog, QStringLiteral("UNLOCODE"), testo,
+                                                           modo, QStringLiteral("E"), shared::MaxRigheElenco + 1));
+                    return QueryNuda(nuda, *q);
                 });
         };
         tasti(w.CodTab, 1, {"", "1", "12", "123", "1234", "12345", "1234X"});

@@ -1,19 +1,21 @@
 // Memory of the program with a 40-article model open in the header and articles windows: the
-// peak resident size with both windows shown, and the resident size after 10, 100 and 200 cycles
-// of opening and closing them. The first cycles fill the caches that have a bound (SQLite's page
-// cache of each file, the data layer's statement cache, Qt's fonts, styles and glyphs); once they
-// are full a cycle must leave nothing behind.
+// peak resident size with both windows shown, and the resident size after 10, 200 and 400 cycles
+// of opening and closing them, read as the program runs (nothing handed back to the system that
+// the program would not hand back). The first cycles fill the caches that have a bound (SQLite's
+// page cache of each file, the data layer's statement cache, Qt's fonts, styles and glyphs); once
+// they are full a cycle must leave nothing behind. Beside the resident size, the heap in use
+// (malloc's own count) tells what is kept from what the allocator holds.
 //
 // Each cycle loads and shows the header window on the model, then the articles window on its
 // first article (the documents window it shows is closed at once), then unloads both. The model
 // has 40 articles, each with a duty-line row and a documents row.
 //
 // Qt's pixmap cache (QPixmapCache, 10 MiB by default) takes the style's drawings of each new
-// window's palette, so the resident size grows until it is full. After the cycles the cache is
-// emptied and limited to nothing, and as many cycles again are run: what they add is what the
-// program itself would keep.
+// window's palette, so the resident size grows until it is full, at about the 200th cycle; the
+// second half of the cycles is after. After the cycles the cache is emptied and limited to
+// nothing, and as many cycles again are run: what they add is what the program itself would keep.
 //
-// Usage: bench_memoria [cycles]   (200 by default) exit status 1 when the resident size grows by
+// Usage: bench_memoria [cycles]   (400 by default) exit status 1 when the resident size grows by
 //                                 more than 8 KiB a cycle over the second half of the cycles, or
 //                                 by more than 1 KiB a cycle without Qt's pixmap cache
 
@@ -93,7 +95,7 @@ int main(int argc, char** argv)
 {
     banco::SenzaSchermo();
     QApplication app(argc, argv);
-    const int cicli = argc > 1 ? std::max(40, atoi(argv[1])) : 200;
+    const int cicli = argc > 1 ? std::max(40, atoi(argv[1])) : 400;
     banco::SempreNo no;
     forms::setMsgBoxResponder(&no);
     forms::test::ModalDriver documenti{QStringLiteral("GesNctsA"), [](forms::Form& f) { f.Unload(); }};
@@ -111,24 +113,25 @@ int main(int argc, char** argv)
     Ciclo(chiave, &aperta);
     const banco::Memoria prima = banco::MemoriaProcesso();
     banco::Memoria decimo, meta;
+    size_t heap10 = 0, heapMeta = 0;
     for (int c = 2; c <= cicli; ++c) {
         Ciclo(chiave);
         if (c == 10 || c == cicli / 2) {
-            malloc_trim(0);
             (c == 10 ? decimo : meta) = banco::MemoriaProcesso();
+            (c == 10 ? heap10 : heapMeta) = mallinfo2().uordblks;
         }
     }
-    malloc_trim(0);
     const banco::Memoria ultimo = banco::MemoriaProcesso();
+    const size_t heapUltimo = mallinfo2().uordblks;
     // The same cycles again without Qt's pixmap cache.
     QPixmapCache::setCacheLimit(0);
     Ciclo(chiave);
-    malloc_trim(0);
     const banco::Memoria senzaCache = banco::MemoriaProcesso();
+    const size_t heapSenza = mallinfo2().uordblks;
     for (int c = 2; c <= cicli; ++c)
         Ciclo(chiave);
-    malloc_trim(0);
     const banco::Memoria senzaCacheFine = banco::MemoriaProcesso();
+    const size_t heapSenzaFine = mallinfo2().uordblks;
     forms::setMsgBoxResponder(nullptr);
 
     const long riempimento = meta.attuale - decimo.attuale;
@@ -152,5 +155,11 @@ int main(int argc, char** argv)
     std::printf("| Without Qt's pixmap cache: resident after its first cycle | %ld |\n", senzaCache.attuale);
     std::printf("| Without Qt's pixmap cache: resident after %d cycles | %ld |\n", cicli, senzaCacheFine.attuale);
     std::printf("| Without Qt's pixmap cache: growth a cycle | %.1f |\n", perCicloSenza);
+    std::printf("| Heap in use (malloc) after cycle 10, %d, %d | %zu, %zu, %zu |\n", cicli / 2, cicli, heap10 / 1024,
+                heapMeta / 1024, heapUltimo / 1024);
+    std::printf("| Heap in use a cycle, second half | %.1f |\n",
+                (double(heapUltimo) - double(heapMeta)) / 1024 / (cicli - cicli / 2));
+    std::printf("| Without Qt's pixmap cache: heap in use a cycle | %.1f |\n",
+                (double(heapSenzaFine) - double(heapSenza)) / 1024 / (cicli - 1));
     return perCiclo > 8 || perCicloSenza > 1 ? 1 : 0;
 }

@@ -4,6 +4,9 @@
 // record locks the program takes for them (one open-file lock a row, a shared lock a table, both
 // given back at the end). The bare raw writer, without the locks, is printed beside it. Each pass
 // changes a text of every row (the two sides alike), so that every save has something to write.
+// The raw writer's connection is opened with the layer's flags, its statements prepared and bound
+// once; a pass binds the one text it changes. Exit status 1 when a target is missed, 2 when the
+// benchmark could not run.
 //
 // Usage: bench_model                  the file as the schema makes it
 //        bench_model senza            without the declaration search's sort indexes
@@ -221,13 +224,25 @@ std::vector<RigaGrezza> RigheModello(sqlite3* db, qint32 chiave)
     return righe;
 }
 
-// The statements of the raw writer, one per row, prepared once before the passes.
+// The statements of the raw writer, one per row, prepared and bound once before the passes (as
+// the layer keeps its statements and binds only what changes): a pass binds the text it changes.
 std::vector<sqlite3_stmt*> PreparaGrezzo(sqlite3* db, const std::vector<RigaGrezza>& righe)
 {
     std::vector<sqlite3_stmt*> st;
     for (const RigaGrezza& r : righe) {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v3(db, r.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        for (size_t c = 0; s && c < r.tipi.size(); ++c) {
+            const int n = int(c) + 1;
+            switch (r.tipi[c]) {
+            case SQLITE_NULL: sqlite3_bind_null(s, n); break;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: sqlite3_bind_double(s, n, r.numeri[c]); break;
+            default: sqlite3_bind_text(s, n, r.testi[c].c_str(), int(r.testi[c].size()), SQLITE_STATIC);
+            }
+        }
+        if (s)
+            sqlite3_bind_int64(s, int(r.tipi.size()) + 1, r.rowid);
         st.push_back(s);
     }
     return st;
@@ -261,26 +276,17 @@ __attribute__((noinline)) double ScriviGrezzo(sqlite3* db, const std::vector<Rig
     for (size_t i = 0; i < righe.size(); ++i) {
         if (blocchi >= 0 && !Blocca(blocchi, F_WRLCK, PrimaRiga + off_t(i) * 64, 2)) {
             std::fprintf(stderr, "blocco della riga non preso\n");
-            std::exit(1);
+            std::exit(2);
         }
         const RigaGrezza& r = righe[i];
         sqlite3_stmt* s = st[i];
-        for (size_t c = 0; c < r.tipi.size(); ++c) {
-            const int n = int(c) + 1;
-            switch (r.tipi[c]) {
-            case SQLITE_NULL: sqlite3_bind_null(s, n); break;
-            case SQLITE_INTEGER:
-            case SQLITE_FLOAT: sqlite3_bind_double(s, n, r.numeri[c]); break;
-            default: {
-                const std::string& testo = int(c) == r.variata && giro % 2 ? r.altro : r.testi[c];
-                sqlite3_bind_text(s, n, testo.c_str(), int(testo.size()), SQLITE_STATIC);
-            }
-            }
+        if (s && r.variata >= 0) {
+            const std::string& testo = giro % 2 ? r.altro : r.testi[size_t(r.variata)];
+            sqlite3_bind_text(s, r.variata + 1, testo.c_str(), int(testo.size()), SQLITE_STATIC);
         }
-        sqlite3_bind_int64(s, int(r.tipi.size()) + 1, r.rowid);
         if (sqlite3_step(s) != SQLITE_DONE || sqlite3_changes(db) != 1) {
             std::fprintf(stderr, "scrittura grezza fallita: %s\n", s ? sqlite3_errmsg(db) : "statement not prepared");
-            std::exit(1);
+            std::exit(2);
         }
         sqlite3_reset(s);
     }
@@ -342,12 +348,12 @@ int main(int argc, char** argv)
     model::ApriTabDocAll(aperto.tabelle);
     if (model::CreaModello(aperto.modello, aperto.tabelle) != 0) {
         std::fprintf(stderr, "creazione del modello fallita\n");
-        return 1;
+        return 2;
     }
     // The first save creates the rows of the articles; the passes measured rewrite them.
     if (!Scrivi(0) || !Leggi()) {
         std::fprintf(stderr, "scrittura fallita\n");
-        return 1;
+        return 2;
     }
     // The raw writer rewrites the same rows in a copy of the file, on a connection of its own,
     // synchronous and with the page cache of the layer: each writer keeps its own file and cache,
@@ -356,10 +362,10 @@ int main(int argc, char** argv)
     const QString copia = dir.path() + QStringLiteral("/grezzo.mdb");
     if (!QFile::copy(dogana, copia)) {
         std::fprintf(stderr, "copia del file fallita\n");
-        return 1;
+        return 2;
     }
     sqlite3* grezzo = nullptr;
-    sqlite3_open_v2(copia.toUtf8().constData(), &grezzo, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(copia.toUtf8().constData(), &grezzo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     dao::detail::registerCollation(grezzo); // the text collation of the indexes the rows are in
     sqlite3_exec(grezzo, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     const std::vector<RigaGrezza> righe = RigheModello(grezzo, aperto.modello.ChiaveModello);
@@ -367,7 +373,7 @@ int main(int argc, char** argv)
     const int blocchi = ::open((copia + QStringLiteral(".ldb")).toUtf8().constData(), O_RDWR | O_CREAT, 0600);
     if (blocchi < 0) {
         std::fprintf(stderr, "file dei blocchi non aperto\n");
-        return 1;
+        return 2;
     }
     const bool memoria = dir.path().startsWith(QLatin1String("/dev/shm"));
 
@@ -378,13 +384,13 @@ int main(int argc, char** argv)
         t.start();
         if (!Scrivi(i)) {
             std::fprintf(stderr, "scrittura fallita\n");
-            return 1;
+            return 2;
         }
         scritture.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
         if (!Leggi()) {
             std::fprintf(stderr, "lettura fallita\n");
-            return 1;
+            return 2;
         }
         letture.push_back(t.nsecsElapsed() / 1e6);
         grezze.push_back(ScriviGrezzo(grezzo, righe, istruzioni, 2 * i));
@@ -415,5 +421,5 @@ int main(int argc, char** argv)
     aperto.tabelle = {};
     shared::avvio = {};
     dao::resetDefaultWorkspace();
-    return lettura < 4 && scrittura < 20 && scrittura <= obiettivo * bloccata ? 0 : 2;
+    return lettura < 4 && scrittura < 20 && scrittura <= obiettivo * bloccata ? 0 : 1;
 }

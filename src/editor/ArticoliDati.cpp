@@ -13,6 +13,8 @@
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
 
+#include <charconv>
+
 namespace editor {
 
 namespace {
@@ -36,29 +38,43 @@ const TabellaArticolo Tabelle[] = {
     {"ModelloArticoli", "Bol32Articolo", "ARTICOLO"},
 };
 
-// The engine writes a stored number with digits, sign, point and exponent only.
-bool TestoDelMotore(QByteArrayView testo)
+// A stored number as the engine writes it, to fifteen significant digits, and read back: a
+// number written with fewer is itself.
+double QuindiciCifre(double d)
 {
-    if (testo.isEmpty())
-        return false;
-    for (char c : testo)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-            return false;
-    return true;
+    char testo[40];
+    const char* fine = std::to_chars(testo, testo + sizeof testo, d).ptr;
+    int cifre = 0;
+    bool prima = true; // before the first digit other than 0
+    for (const char* p = testo; p != fine && *p != 'e'; ++p) {
+        if (*p < '0' || *p > '9' || (prima && *p == '0'))
+            continue;
+        prima = false;
+        ++cifre;
+    }
+    if (cifre <= 15)
+        return d;
+    fine = std::to_chars(testo, testo + sizeof testo, d, std::chars_format::general, 15).ptr;
+    std::from_chars(testo, fine, d);
+    return d;
 }
 
-// A stored number, read in the C form whatever the locale; a text the column holds instead is
-// trimmed first, and one that is no number gives none.
+// A stored number as the engine writes it; a text the column holds instead is trimmed first, and
+// one that is no number gives none.
 std::optional<double> Numero(const dao::TextRow& r, int c)
 {
-    if (r.isNull(c))
-        return std::nullopt;
-    bool ok = false;
-    const QByteArrayView testo = r.bytes(c);
-    double d = TestoDelMotore(testo) ? testo.toDouble(&ok) : 0;
-    if (!ok)
-        d = r.text(c).trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
+    const QVariant v = r.value(c);
+    switch (v.typeId()) {
+    case QMetaType::LongLong: return double(v.toLongLong());
+    case QMetaType::Double: return QuindiciCifre(v.toDouble());
+    default: {
+        if (!v.isValid())
+            return std::nullopt;
+        bool ok = false;
+        const double d = r.text(c).trimmed().toDouble(&ok);
+        return ok ? std::optional<double>(d) : std::nullopt;
+    }
+    }
 }
 
 // A row left in edit by a refused write: its change dropped (a failure traced and passed over).

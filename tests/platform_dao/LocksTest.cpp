@@ -972,3 +972,66 @@ TEST_F(LockTest, RowLockOfUnknownShapeIsReportedBusy)
     theirs->edit();
     theirs->cancelUpdate();
 }
+
+// The lock checks of the writes: a statement looks at the lock file once at most, and not at all
+// while the file is known absent since the last look (its folder watched); a lock file made
+// meanwhile by another workspace, or a row it locks, is seen by the next statement.
+TEST_F(LockTest, WritesLookAtTheLockFileOnceAndNotWhileItIsKnownAbsent)
+{
+    const QString ldb = path + ".ldb";
+    for (int art = 3; art <= 40; ++art)
+        addArticolo(1, art, "altro");
+    db->execute("INSERT INTO Clienti (CliCodice) VALUES ('A'), ('B'), ('C')");
+    ASSERT_FALSE(QFileInfo::exists(ldb));
+    const auto looks = [](const std::function<void()>& write) {
+        const quint64 before = dao::detail::lockFileLooks();
+        write();
+        return dao::detail::lockFileLooks() - before;
+    };
+    // The row moves of an article inserted at the top and deleted again, one statement a row.
+    const auto moves = [&] {
+        dao::Transaction t;
+        for (int art = 40; art >= 1; --art)
+            db->execute("UPDATE Articoli SET Bol32Articolo = ? WHERE BolBaseRif = 1 AND Bol32Articolo = ?",
+                        {art + 1, art});
+        for (int art = 2; art <= 41; ++art)
+            db->execute("UPDATE Articoli SET Bol32Articolo = ? WHERE BolBaseRif = 1 AND Bol32Articolo = ?",
+                        {art - 1, art});
+        t.commit();
+    };
+    EXPECT_LE(looks([&] { db->execute("UPDATE Articoli SET Descr = 'x'"); }), 1u) << "every row";
+    EXPECT_EQ(looks(moves), 0u) << "known absent";
+    EXPECT_EQ(looks([&] { db->execute("DELETE FROM Clienti WHERE CliCodice = 'C'"); }), 0u) << "another table";
+    EXPECT_FALSE(QFileInfo::exists(ldb)) << "a write makes no lock file";
+
+    // Another workspace locks a row, making the file: the next statement sees it.
+    auto theirs = openAt(*otherDb, 2);
+    theirs->edit();
+    ASSERT_TRUE(QFileInfo::exists(ldb));
+    expectLocked([&] { db->execute("UPDATE Articoli SET Descr = 'y' WHERE Bol32Articolo = 2"); }, "made meanwhile");
+    EXPECT_EQ(looks([&] { db->execute("UPDATE Clienti SET CliNome = 'z'"); }), 1u) << "a table nobody holds";
+    EXPECT_EQ(looks([&] { db->execute("UPDATE Articoli SET Descr = 'y' WHERE Bol32Articolo = 3"); }), 2u)
+        << "a row of a table held: the table and the row";
+    theirs->cancelUpdate();
+    EXPECT_EQ(count("Articoli"), 40);
+}
+
+// The field checks of a statement's update look at the columns it assigns, and at every column of
+// the rows its triggers write.
+TEST_F(LockTest, UpdateChecksTheColumnsItAssignsAndEveryColumnATriggerWrites)
+{
+    db->execute(QStringLiteral("CREATE TRIGGER \"%1\".\"Articoli.copia\" AFTER UPDATE OF Bol32Articolo ON Articoli "
+                               "WHEN new.Bol32Articolo = 99 BEGIN "
+                               "UPDATE Clienti SET CliNome = 'un nome di più di trenta caratteri'; END")
+                    .arg(db->alias()));
+    db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES ('A', 'uno')");
+    expectError(dao::errFieldTooSmall,
+                [&] { db->execute("UPDATE Articoli SET Descr = 'una descrizione troppo lunga'"); });
+    expectError(dao::errFieldTooSmall,
+                [&] { db->execute("UPDATE Articoli SET Bol32Articolo = 99 WHERE Bol32Articolo = 1"); });
+    expectError(dao::errConversion, [&] { db->execute("UPDATE Articoli SET Bol32Articolo = 'x'"); });
+    expectError(dao::errNumericOverflow, [&] { db->execute("UPDATE Articoli SET Bol32Articolo = 300"); });
+    db->execute("UPDATE Articoli SET Bol32Articolo = 98 WHERE Bol32Articolo = 1");
+    EXPECT_EQ(db->recordsAffected(), 1);
+    EXPECT_EQ(db->openSnapshot("SELECT CliNome FROM Clienti")->field("CliNome").text(), "uno");
+}

@@ -245,9 +245,14 @@ public:
     void releaseMine();    // every lock of this workspace
     void releaseProcess(); // every lock of this process on the file
     bool heldByMe(const QString& table, qint64 rowid) const;
+    // Called by the watch of the folder: a name entered it (empty: any name may have); the watch
+    // ended.
+    void nameEntered(const QByteArray& name);
+    void unwatched();
 
 private:
     bool open(bool create);
+    bool knownAbsent();
     void moveAside();
     sqlite3_stmt* prep(const char* sql);
     // Slot of the workspace holding a byte of the region, or:
@@ -267,7 +272,14 @@ private:
     std::map<std::pair<QString, qint64>, int> mine_;
     std::map<qint64, int> regionRefs_; // rows of mine in each region held (two rows may share one)
     std::map<qint64, int> tableRefs_;  // rows of mine under each table byte
+    // Absent at the last look, the folder watched since and no name of the file entered it.
+    bool absent_ = false;
+    int watch_ = -1; // the folder's watch, while this file is not open
 };
+
+// Looks at lock files by this process so far: a name looked up, or the locks of the others on
+// a file read.
+quint64 lockFileLooks();
 
 bool processAlive(qint64 pid, qint64 start);
 qint64 processStart(qint64 pid);
@@ -390,6 +402,7 @@ public:
     static constexpr int kCacheSize = 400;
     int cachedStatements() const { return int(cache_.size()); }
     void exec(const char* sql);
+    void run(const QString& sql); // the same, its statement kept
     void clearCache();
     void detachPending();
     void detach(const QString& alias);
@@ -399,7 +412,29 @@ public:
     bool checkingLocks = false;
     QString lockError;
     int lockErrorNumber = 0;
-    QHash<QString, bool> othersHoldCache;
+    // What the checks of a writing statement of the cache need, kept with it: the columns it
+    // assigns ("schema.table.column", SQLite's names, read while it is prepared) and the tables
+    // its rows are in.
+    struct HookTable {
+        QByteArray db, name; // as SQLite names them to the hook
+        DatabaseState* d = nullptr;
+        std::shared_ptr<detail::TableInfo> table;
+        QString lower;
+        std::vector<int> columns; // those the statement assigns, when it names them
+        bool allColumns = true;
+        quint64 lookedIn = 0; // the execution that looked whether others hold a row of it
+        bool othersHold = false;
+    };
+    struct StatementInfo {
+        std::vector<QByteArray> assigns;
+        std::vector<HookTable> tables;
+        quint64 schemaGen = 0;
+    };
+    StatementInfo& statementInfo(sqlite3_stmt* st);
+    std::vector<QByteArray>* assigning = nullptr;
+    StatementInfo* running = nullptr;
+    quint64 executions = 0; // writing statements run, counted from 1
+    quint64 schemaGen = 0;  // changes of the schema by this workspace
 
 private:
     struct Cached {
@@ -408,6 +443,7 @@ private:
     };
     void evictOldest();
     QHash<QString, Cached> cache_;
+    std::map<sqlite3_stmt*, StatementInfo> statements_;
     quint64 tick_ = 0;
     // The texts asked for lately, by the address of their characters: a recordset asks for the
     // same text object over and over, and a long text costs more to hash than to run. An entry

@@ -270,11 +270,12 @@ void Database::execute(const QString& sql, const QVariantList& params)
         endCursors(nullptr); // a write in autocommit is committed only once no read is under way
 
     if (writes)
-        ws.exec("SAVEPOINT dao_exec");
+        ws.run(QStringLiteral("SAVEPOINT dao_exec"));
     ws.checkingLocks = writes;
     ws.lockErrorNumber = 0;
     ws.lockError.clear();
-    ws.othersHoldCache.clear();
+    ++ws.executions;
+    ws.running = writes ? &ws.statementInfo(st) : nullptr;
     int rc;
     {
         StmtUse use(st);
@@ -309,10 +310,12 @@ void Database::execute(const QString& sql, const QVariantList& params)
             Q_UNUSED(sqliteText);
             raise(sqliteNumber, described);
         }
-        ws.exec("RELEASE dao_exec");
-        if (ddl)
+        ws.run(QStringLiteral("RELEASE dao_exec"));
+        if (ddl) {
+            ++ws.schemaGen;
             for (DatabaseState* x : ws.databases)
                 x->dropSchema();
+        }
     } else if (rc != SQLITE_DONE) {
         raiseSqlite(ws.db, rc);
     }

@@ -17,9 +17,13 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <pthread.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace dao::detail {
@@ -124,7 +128,121 @@ std::set<LockFile*>& lockFiles()
     return *all;
 }
 
+quint64 looks = 0;
+
+// The folders of lock files found absent, watched for names entering them: a lock file known
+// absent since its last look needs no look until a name enters its folder. One watch a process,
+// read at each check of a file known absent (one read, nothing waiting as a rule). Only a folder on
+// a disk of this computer is watched: a program on another computer makes its lock file on a
+// network share unseen.
+class FolderWatch {
+public:
+    static FolderWatch& instance()
+    {
+        static auto* w = new FolderWatch;
+        return *w;
+    }
+
+    // The watch of `folder` for `f`, -1 when it cannot be watched.
+    int add(const QByteArray& folder, LockFile* f)
+    {
+        struct statfs fs {};
+        if (::statfs(folder.constData(), &fs) != 0 || !local(fs.f_type))
+            return -1;
+        if (fd_ < 0)
+            fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ < 0)
+            return -1;
+        const int wd = ::inotify_add_watch(fd_, folder.constData(),
+                                           IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+        if (wd < 0)
+            return -1;
+        files_[wd].insert(f);
+        return wd;
+    }
+
+    void remove(int wd, LockFile* f)
+    {
+        auto it = files_.find(wd);
+        if (it == files_.end() || it->second.erase(f) == 0 || !it->second.empty())
+            return;
+        files_.erase(it);
+        ::inotify_rm_watch(fd_, wd);
+    }
+
+    // Tells the files watching a folder of the names that entered it since the last read.
+    void poll()
+    {
+        alignas(inotify_event) char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0 || errno != EAGAIN)
+                    everyone(); // nothing more is known
+                return;
+            }
+            for (const char* p = buf; p < buf + n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(p);
+                if (ev->mask & IN_Q_OVERFLOW) {
+                    everyone();
+                } else if (auto it = files_.find(ev->wd); it != files_.end()) {
+                    // The folder itself gone or moved: any name may have entered.
+                    const QByteArray name = ev->len ? QByteArray(ev->name) : QByteArray();
+                    for (LockFile* f : it->second)
+                        f->nameEntered(name);
+                }
+                p += sizeof(inotify_event) + ev->len;
+            }
+        }
+    }
+
+private:
+    FolderWatch()
+    {
+        // A child of fork() shares the watch with its parent: it would read the parent's news.
+        pthread_atfork(nullptr, nullptr, [] { instance().forget(); });
+    }
+
+    static bool local(decltype(statfs::f_type) type)
+    {
+        switch (type) {
+        case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4 alike
+        case TMPFS_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case XFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC: return true;
+        default: return false;
+        }
+    }
+
+    void everyone()
+    {
+        for (auto& [wd, files] : files_)
+            for (LockFile* f : files)
+                f->nameEntered(QByteArray());
+    }
+
+    void forget()
+    {
+        for (auto& [wd, files] : files_)
+            for (LockFile* f : files)
+                f->unwatched();
+        files_.clear();
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_ = -1;
+    std::map<int, std::set<LockFile*>> files_;
+};
+
 } // namespace
+
+quint64 lockFileLooks() { return looks; }
 
 // Start time of a process (clock ticks since boot), 0 when unknown.
 qint64 processStart(qint64 pid)
@@ -177,6 +295,8 @@ LockFile::LockFile(QString path, const Owner& me) : path_(std::move(path)), me_(
 LockFile::~LockFile()
 {
     lockFiles().erase(this);
+    if (watch_ >= 0)
+        FolderWatch::instance().remove(watch_, this);
     for (auto& [k, st] : stmts_)
         sqlite3_finalize(st);
     if (db_)
@@ -214,12 +334,25 @@ bool LockFile::open(bool create)
 {
     if (db_)
         return true;
+    if (!create && knownAbsent())
+        return false;
+    absent_ = false;
     const QByteArray file = QFile::encodeName(path_);
+    if (!create) {
+        // Watched before the look, so that no name entering after it goes unseen.
+        if (watch_ < 0)
+            watch_ = FolderWatch::instance().add(file.left(file.lastIndexOf('/') + 1), this);
+        else
+            FolderWatch::instance().poll();
+    }
     for (int attempt = 0; attempt < 4; ++attempt) {
         struct stat st {};
+        ++looks;
         const bool exists = ::lstat(file.constData(), &st) == 0;
-        if (!create && !exists)
+        if (!create && !exists) {
+            absent_ = watch_ >= 0;
             return false;
+        }
         if (exists && !S_ISREG(st.st_mode)) {
             // A directory, a FIFO (its reads would hang) or a link: no program holds a lock there.
             moveAside();
@@ -269,8 +402,12 @@ bool LockFile::open(bool create)
                     rc = sqlite3_step(up);
                 }
                 sqlite3_finalize(up);
-                if (rc == SQLITE_DONE)
+                if (rc == SQLITE_DONE) {
+                    if (watch_ >= 0)
+                        FolderWatch::instance().remove(watch_, this); // open from now on
+                    watch_ = -1;
                     return true;
+                }
             }
         }
         sqlite3_close_v2(db_);
@@ -298,6 +435,26 @@ bool LockFile::open(bool create)
     fd_ = -1;
     slot_ = -1;
     raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
+}
+
+bool LockFile::knownAbsent()
+{
+    if (!absent_)
+        return false;
+    FolderWatch::instance().poll();
+    return absent_;
+}
+
+void LockFile::nameEntered(const QByteArray& name)
+{
+    if (name.isEmpty() || QFile::encodeName(path_).endsWith('/' + name))
+        absent_ = false;
+}
+
+void LockFile::unwatched()
+{
+    absent_ = false;
+    watch_ = -1;
 }
 
 void LockFile::moveAside()
@@ -364,6 +521,7 @@ Owner LockFile::holderOf(int slot)
 
 int LockFile::holderSlot(qint64 region) const
 {
+    ++looks;
     const struct flock fl = lockIn(fd_, off_t(region), 2 * kSlots);
     if (fl.l_type == F_UNLCK)
         return kFree;
@@ -505,6 +663,7 @@ bool LockFile::othersHold(const QString& table)
 {
     if (!open(false))
         return false;
+    ++looks;
     return lockIn(fd_, off_t(tableByte(table)), 1).l_type != F_UNLCK;
 }
 

@@ -82,13 +82,18 @@ bool sameValue(sqlite3_value* a, sqlite3_value* b)
 
 // The size and type checks of an assignment, on each value a statement writes (a value an
 // update leaves as it was is not checked again). Raises as the assignment does.
-void checkFields(sqlite3* db, DatabaseState& d, const char* table, bool update)
+void checkFields(sqlite3* db, const WorkspaceState::HookTable& h, bool update)
 {
-    const auto t = d.findTable(QString::fromUtf8(table));
+    const auto& t = h.table;
     if (!t)
         return;
     const int n = std::min(sqlite3_preupdate_count(db), int(t->cols.size()));
-    for (int i = 0; i < n; ++i) {
+    // An update changes only the columns it assigns.
+    const bool some = update && !h.allColumns;
+    for (int k = 0, end = some ? int(h.columns.size()) : n; k < end; ++k) {
+        const int i = some ? h.columns[size_t(k)] : k;
+        if (i >= n)
+            continue;
         sqlite3_value* v = nullptr;
         if (sqlite3_preupdate_new(db, i, &v) != SQLITE_OK || !v || sqlite3_value_type(v) == SQLITE_NULL)
             continue;
@@ -97,13 +102,61 @@ void checkFields(sqlite3* db, DatabaseState& d, const char* table, bool update)
         if ((c.type == FieldType::Text || c.type == FieldType::Memo) && sqlite3_value_type(v) == SQLITE_TEXT &&
             (c.type == FieldType::Memo || sqlite3_value_bytes(v) <= c.size))
             continue;
-        if (update) {
+        try {
+            toStorage(c, hookValue(v));
+        } catch (const Error&) {
             sqlite3_value* old = nullptr;
-            if (sqlite3_preupdate_old(db, i, &old) == SQLITE_OK && old && sameValue(old, v))
+            if (update && sqlite3_preupdate_old(db, i, &old) == SQLITE_OK && old && sameValue(old, v))
                 continue;
+            throw;
         }
-        toStorage(c, hookValue(v));
     }
+}
+
+// The running statement's table `zName` of the file `zDb`, looked up at its first row since the
+// schema last changed.
+WorkspaceState::HookTable& hookTable(WorkspaceState& ws, DatabaseState& d, const char* zDb, const char* zName)
+{
+    WorkspaceState::StatementInfo& s = *ws.running;
+    if (s.schemaGen != ws.schemaGen) {
+        s.tables.clear();
+        s.schemaGen = ws.schemaGen;
+    }
+    for (WorkspaceState::HookTable& h : s.tables)
+        if (h.d == &d && h.db == zDb && h.name == zName)
+            return h;
+    WorkspaceState::HookTable h;
+    h.db = zDb;
+    h.name = zName;
+    h.d = &d;
+    const QString name = QString::fromUtf8(zName);
+    h.table = d.findTable(name);
+    h.lower = name.toLower();
+    if (h.table) {
+        const QByteArray prefix = zDb + ('.' + h.name) + '.';
+        for (const QByteArray& a : s.assigns) {
+            if (!a.startsWith(prefix))
+                continue;
+            const int c = h.table->columnIndex(QString::fromUtf8(a.mid(prefix.size())));
+            if (c < 0) {
+                h.columns.clear(); // a column not known here: every one is checked
+                break;
+            }
+            h.columns.push_back(c);
+        }
+        h.allColumns = h.columns.empty(); // the rows of a trigger or a key's action: all checked
+    }
+    s.tables.push_back(std::move(h));
+    return s.tables.back();
+}
+
+// Notes the columns an UPDATE assigns while it is prepared.
+int authorize(void* ctx, int action, const char* table, const char* column, const char* schema, const char*)
+{
+    auto* ws = static_cast<WorkspaceState*>(ctx);
+    if (action == SQLITE_UPDATE && ws->assigning && table && column && schema)
+        ws->assigning->push_back(QByteArray(schema) + '.' + table + '.' + column);
+    return SQLITE_OK;
 }
 
 void preupdateHook(void* ctx, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64 key1,
@@ -116,16 +169,18 @@ void preupdateHook(void* ctx, sqlite3* db, int op, const char* zDb, const char* 
     if (!d || d->readOnly || std::strstr(zName, kContainsSuffix))
         return; // a contains index follows its table
     try {
+        WorkspaceState::HookTable& h = hookTable(*ws, *d, zDb, zName);
         if (op != SQLITE_DELETE)
-            checkFields(db, *d, zName, op == SQLITE_UPDATE);
+            checkFields(db, h, op == SQLITE_UPDATE);
         if (op != SQLITE_INSERT) {
-            const QString table = QString::fromUtf8(zName).toLower();
-            const QString cacheKey = d->alias + QLatin1Char('\x1f') + table;
-            auto it = ws->othersHoldCache.find(cacheKey);
-            if (it == ws->othersHoldCache.end())
-                it = ws->othersHoldCache.insert(cacheKey, d->lockFile().othersHold(table));
-            if (*it)
-                d->lockFile().check(table, key1);
+            // One look at the lock file a statement: a table no other workspace holds a row of
+            // has none of its rows held.
+            if (h.lookedIn != ws->executions) {
+                h.othersHold = d->lockFile().othersHold(h.lower);
+                h.lookedIn = ws->executions;
+            }
+            if (h.othersHold)
+                d->lockFile().check(h.lower, key1);
         }
     } catch (const Error& e) {
         ws->lockErrorNumber = e.number();
@@ -375,6 +430,7 @@ sqlite3* WorkspaceState::openMain(const QString& file)
     sqlite3_busy_timeout(conn, busyTimeout);
     registerCollation(conn);
     sqlite3_preupdate_hook(conn, preupdateHook, this);
+    sqlite3_set_authorizer(conn, authorize, this);
     return conn;
 }
 
@@ -442,7 +498,10 @@ sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
     const QByteArray key = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
+    StatementInfo info;
+    assigning = &info.assigns;
     const int rc = sqlite3_prepare_v3(db, key.constData(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+    assigning = nullptr;
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
         raiseSqlite(db, rc);
@@ -460,9 +519,13 @@ sqlite3_stmt* WorkspaceState::prepare(const QString& sql)
         }
     }
     cache_.insert(sql, Cached{st, ++tick_});
+    if (!sqlite3_stmt_readonly(st))
+        statements_[st] = std::move(info);
     recent = Recent{sql, st, epoch_};
     return st;
 }
+
+WorkspaceState::StatementInfo& WorkspaceState::statementInfo(sqlite3_stmt* st) { return statements_[st]; }
 
 // Drops the least recently used quarter of the cache, skipping statements in use.
 void WorkspaceState::evictOldest()
@@ -480,6 +543,7 @@ void WorkspaceState::evictOldest()
     std::partial_sort(idle.begin(), idle.begin() + std::ptrdiff_t(drop), idle.end());
     for (size_t i = 0; i < drop; ++i) {
         auto it = cache_.find(idle[i].second);
+        statements_.erase(it->st);
         sqlite3_finalize(it->st);
         cache_.erase(it);
     }
@@ -507,12 +571,22 @@ void WorkspaceState::exec(const char* sql)
         raiseSqlite(db, rc);
 }
 
+void WorkspaceState::run(const QString& sql)
+{
+    sqlite3_stmt* st = prepare(sql);
+    StmtUse use(st);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        raiseSqlite(db, rc);
+}
+
 void WorkspaceState::clearCache()
 {
     ++epoch_;
     for (const Cached& c : std::as_const(cache_))
         sqlite3_finalize(c.st);
     cache_.clear();
+    statements_.clear();
 }
 
 void WorkspaceState::detach(const QString& alias)
