@@ -311,8 +311,10 @@ bool AggiungiCliente(dao::Recordset& rs, shared::RecordCliente& c, const QString
         shared::MostraErroreUpdate(e, contesto);
         return false;
     }
-    if (shared::EseguiAddNew(rs, contesto) != 0) {
+    // A refusal is shown once the transaction has ended.
+    if (const shared::Errore e = shared::ProvaAddNew(rs, contesto)) {
         annulla();
+        shared::MostraRapporto(e);
         return false;
     }
     c.CliCodice = codice;
@@ -341,8 +343,9 @@ bool AggiungiCliente(dao::Recordset& rs, shared::RecordCliente& c, const QString
         shared::MostraErroreUpdate(e, contesto);
         return false;
     }
-    if (shared::EseguiUpdate(rs, contesto) != 0) {
+    if (const shared::Errore e = shared::ProvaUpdate(rs, contesto)) {
         annulla();
+        shared::MostraRapporto(e);
         return false;
     }
     try {

@@ -48,8 +48,10 @@ bool ScriviAbbinamenti(const std::vector<AbbinamentoStampante>& righe,
             rs.seek(QStringLiteral("="), riga.codice);
             if (rs.noMatch())
                 continue;
-            if (shared::EseguiEdit(rs, kContesto) != 0) {
+            // A refusal is shown once the transaction has ended.
+            if (const shared::Errore e = shared::ProvaEdit(rs, kContesto)) {
                 ws.rollback();
+                shared::MostraRapporto(e);
                 return false;
             }
             rs["PrtStampante"] = riga.stampante;
@@ -57,8 +59,9 @@ bool ScriviAbbinamenti(const std::vector<AbbinamentoStampante>& righe,
             rs["PrtFontName"] = riga.font.value_or(QString());
             rs["PrtQuality"] = riga.qualita;
             rs["PrtSingolo"] = riga.singolo;
-            if (shared::EseguiUpdate(rs, kContesto) != 0) {
+            if (const shared::Errore e = shared::ProvaUpdate(rs, kContesto)) {
                 ws.rollback();
+                shared::MostraRapporto(e);
                 return false;
             }
         }

@@ -212,13 +212,8 @@ int TabellaRecord::Scrivi(const QVariantList& chiave, const QString& campoChiave
 {
     if (!rs_)
         return dao::errObjectClosed;
-    Errore errore;
     Variazione variazione = Variazione::Nessuna;
-    {
-        // The hourglass while the write may wait for another program; gone before any message.
-        Clessidra clessidra;
-        errore = ScriviRiga(chiave, campoChiave, campi, contesto, mostrata, variazione);
-    }
+    const Errore errore = ScriviRiga(chiave, campoChiave, campi, contesto, mostrata, variazione);
     if (variazione != Variazione::Nessuna)
         return AvvisoVariazione(variazione, contesto);
     return MostraRapporto(errore);
@@ -311,10 +306,10 @@ int TabellaRecord::Cancella(const QVariantList& chiave, const QString& contesto,
                                   contesto, e);
     }
     if (!rs_->noMatch()) {
-        const int errore = EseguiDelete(*rs_, contesto);
-        if (errore != 0) {
+        // A refusal is shown once the transaction has ended.
+        if (const Errore errore = ProvaDelete(*rs_, contesto)) {
             annulla();
-            return errore;
+            return MostraRapporto(errore);
         }
     }
     if (inTransazione) {
