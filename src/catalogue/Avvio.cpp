@@ -35,7 +35,7 @@ bool ApriDatabase(const QString& percorso, const QString& testoErrore, std::shar
             shared::messaggi.RispostaMsgBox =
                 forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbCritical | forms::vbRetryCancel,
                               QStringLiteral("HALVIT - ERRORE"));
-            if (shared::messaggi.RispostaMsgBox != forms::vbRetry)
+            if (!shared::RiprovaDopoPausa(shared::messaggi.RispostaMsgBox))
                 return false;
         }
     }

@@ -147,7 +147,7 @@ void GesColli::ApriTabColli()
             shared::messaggi.RispostaMsgBox =
                 forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbRetryCancel + forms::vbCritical,
                               QStringLiteral("SARVEL - ERRORE"));
-            if (shared::messaggi.RispostaMsgBox != forms::vbRetry)
+            if (!shared::RiprovaDopoPausa(shared::messaggi.RispostaMsgBox))
                 return;
         }
     }

@@ -14,6 +14,7 @@
 #include "shared/servizi/StatoMessaggi.h"
 
 #include <charconv>
+#include <vector>
 
 namespace editor {
 
@@ -133,6 +134,7 @@ void InserisciArticolo(model::ModelloAperto& aperto, int ultimo, const std::func
                        PassoRighe& passo)
 {
     dao::Recordset* rs = aperto.tabelle.RsArticoli.get();
+    shared::Errore campo; // the field refused, shown once the transaction has ended
     try {
         // Every row moves, and the new article's row is written, or nothing is.
         dao::Transaction transazione;
@@ -142,15 +144,15 @@ void InserisciArticolo(model::ModelloAperto& aperto, int ultimo, const std::func
         passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
                  QStringLiteral("DATI DELL'ARTICOLO")};
         model::campi::Tabella(aperto.tabelle.RsArticoli).addNew();
-        if (const shared::Errore errore = model::ScriviArticolo(
-                aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello, aperto.ArticoloCorrente)) {
-            shared::MostraErrore(errore);
-            throw dao::Error(errore.numero, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
-        }
+        campo = model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello,
+                                      aperto.ArticoloCorrente);
+        if (campo)
+            throw dao::Error(campo.numero, QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELL'ARTICOLO"));
         rs->update();
         transazione.commit();
     } catch (const dao::Error&) {
         AnnullaModifica(rs);
+        shared::MostraErrore(campo);
         throw;
     }
 }
@@ -161,26 +163,41 @@ bool ScriviArticoloCorrente(model::ModelloAperto& aperto)
     dao::Recordset* rs = aperto.tabelle.RsArticoli.get();
     if (!rs || !rs->isOpen())
         return false;
-    dao::Transaction transazione;
-    try {
-        rs->seek(QStringLiteral("="), QVariantList{aperto.modello.ChiaveModello, aperto.ArticoloCorrente});
-    } catch (const dao::Error& e) {
-        shared::MostraErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"), contesto, e);
-        return false;
+    // The refusals, in their order, shown once the transaction has ended: no box waits for the
+    // user while the file is held.
+    std::vector<shared::Errore> rifiuti;
+    bool scritto = false;
+    {
+        dao::Transaction transazione;
+        try {
+            rs->seek(QStringLiteral("="), QVariantList{aperto.modello.ChiaveModello, aperto.ArticoloCorrente});
+            if (shared::Errore e =
+                    rs->noMatch() ? shared::ProvaAddNew(*rs, contesto) : shared::ProvaEdit(*rs, contesto))
+                rifiuti.push_back(e);
+        } catch (const dao::Error& e) {
+            rifiuti.push_back(shared::ErroreRecord(QStringLiteral("ERRORE EDIT"), QStringLiteral("SARVEL: ERRORE EDIT"),
+                                                   contesto, e));
+        }
+        if (rifiuti.empty()) {
+            // A refused field is told, and the update goes on.
+            if (shared::Errore e = model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello,
+                                                         aperto.ArticoloCorrente))
+                rifiuti.push_back(e);
+            if (shared::Errore aggiornamento = shared::ProvaUpdate(*rs, contesto)) {
+                rifiuti.push_back(aggiornamento); // rolled back by the transaction's end
+            } else {
+                try {
+                    transazione.commit();
+                    scritto = true;
+                } catch (const dao::Error& e) {
+                    rifiuti.push_back(shared::ErroreAggiornamento(contesto, e));
+                }
+            }
+        }
     }
-    if (rs->noMatch() ? shared::EseguiAddNew(*rs, contesto) != 0 : shared::EseguiEdit(*rs, contesto) != 0)
-        return false;
-    shared::MostraErrore(model::ScriviArticolo(aperto.modello, aperto.tabelle, aperto.modello.ChiaveModello,
-                                               aperto.ArticoloCorrente)); // its refused field, then the update goes on
-    if (shared::EseguiUpdate(*rs, contesto) != 0)
-        return false; // rolled back by the transaction's end
-    try {
-        transazione.commit();
-    } catch (const dao::Error& e) {
-        shared::MostraErroreUpdate(e, contesto);
-        return false;
-    }
-    return true;
+    for (const shared::Errore& e : rifiuti)
+        shared::MostraErrore(e);
+    return scritto;
 }
 
 bool ScriviDocumentiArticolo(model::ModelloAperto& aperto)

@@ -521,7 +521,7 @@ void AggFido::ApriTabFido()
             m.TestoMessaggio = QStringLiteral("ERRORE IN APERTURA ARCHIVIO FIDI");
             m.RispostaMsgBox = forms::MsgBox(m.TestoMessaggio, forms::vbCritical | forms::vbRetryCancel,
                                              QStringLiteral("SARVEL - ERRORE"));
-            if (m.RispostaMsgBox != forms::vbRetry)
+            if (!shared::RiprovaDopoPausa(m.RispostaMsgBox))
                 return;
         }
     }
@@ -870,14 +870,10 @@ bool AggFido::SalvaFido()
     fido.F.tipo = TipoPagamento(true);
     std::optional<dao::Error> rifiuto;
     shared::Variazione variazione = shared::Variazione::Nessuna;
-    {
-        // The hourglass while the write may wait for another program; gone before any message.
-        shared::Clessidra clessidra;
-        try {
-            variazione = ScriviFido(*rsFidi_, fido, mostrata_);
-        } catch (const dao::Error& e) {
-            rifiuto = e;
-        }
+    try {
+        variazione = ScriviFido(*rsFidi_, fido, mostrata_);
+    } catch (const dao::Error& e) {
+        rifiuto = e;
     }
     if (variazione != shared::Variazione::Nessuna) {
         // Another user changed the account since it was shown: told, and the stored one shown.

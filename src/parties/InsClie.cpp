@@ -256,7 +256,7 @@ void InsClie::ApriArchivioClienti()
             shared::messaggi.RispostaMsgBox =
                 forms::MsgBox(e.description(), forms::vbRetryCancel | forms::vbExclamation,
                               QStringLiteral("ERRORE IN APERTURA ARCHIVIO ANAGRAFICHE"));
-            if (shared::messaggi.RispostaMsgBox != forms::vbRetry)
+            if (!shared::RiprovaDopoPausa(shared::messaggi.RispostaMsgBox))
                 return;
         }
     }

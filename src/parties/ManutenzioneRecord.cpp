@@ -359,12 +359,7 @@ void ManutenzioneRecord::Conferma()
             if (shared::TrimSpazi(Btxt[i].Text()).isEmpty())
                 Btxt[i].setText(shared::avvio.Spazio);
     shared::Variazione variazione = shared::Variazione::Nessuna;
-    shared::Errore errore;
-    {
-        // The hourglass while the write may wait for another program; gone before any message.
-        shared::Clessidra clessidra;
-        errore = ScriviRiga(variazione);
-    }
+    const shared::Errore errore = ScriviRiga(variazione);
     // Another user changed the row since it was shown: told, and the stored row shown.
     if (variazione != shared::Variazione::Nessuna) {
         shared::AvvisoVariazione(variazione, membro_.contesto);

@@ -418,9 +418,9 @@ void StampaModelloBase(LavoroStampa& lavoro)
     aperto.NumeroArticoli = m.Testata.TotArticoli; // the count the header read
     ApriFileStampa(lavoro, QStringLiteral("EXB"));
 
-    // The register number is read and written in a transaction of its own.
+    // The register number is chosen and stored in a transaction of its own (NumeraBollaPS), whose
+    // questions wait for the user before it opens.
     {
-        dao::Transaction transazione;
         auto& tab = aperto.tabelle;
         if (tab.RsPiede) {
             tab.RsPiede->seek(QStringLiteral("="), m.ChiaveModello);
@@ -435,7 +435,6 @@ void StampaModelloBase(LavoroStampa& lavoro)
                 TimbroPS(m.Testata, m.Piede, dati.TestoPS);
             });
         }
-        transazione.commit();
     }
 
     model::RecordTestata& t = m.Testata;

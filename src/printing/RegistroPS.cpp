@@ -12,6 +12,8 @@
 #include "shared/servizi/StatoRicerca.h"
 #include "shared/servizi/StatoMessaggi.h"
 
+#include <optional>
+
 namespace printing {
 
 namespace {
@@ -64,6 +66,71 @@ QString PrimaParola(const QString& testo)
     return blank < 0 ? t : t.left(blank);
 }
 
+// What the series table says of the register of a declaration's series.
+struct Registro {
+    enum class Esito { Trovato, SerieMancante, GruppoMancante };
+    Esito esito = Esito::Trovato;
+    QString codice;    // the register: the series, or its group
+    qint32 ultimo = 0; // the register's last number; for a missing group, the series' own
+    QString domanda;   // the question of a missing series or group
+};
+
+// The register of `serie`, read on `rs` (the series table on its code). A refusal of the database
+// goes to the caller as dao::Error.
+Registro LeggiRegistro(dao::Recordset& rs, const QString& serie)
+{
+    Registro r;
+    if (!Cerca(rs, serie)) {
+        r.esito = Registro::Esito::SerieMancante;
+        r.domanda = QStringLiteral("REGISTRO P.S. ") + serie + QStringLiteral(" INESISTENTE");
+        return r;
+    }
+    // The register is the series' own, or its group's; the series row is never written, so the
+    // numbers given since its last number count too.
+    r.codice = shared::RTrimSpazi(serie);
+    r.ultimo = UltimoCarico(rs);
+    const QString gruppo = shared::TrimSpazi(shared::NullStr(rs.field("SspGruppoCarico")));
+    // A group of "." or anything that sorts before it stands for none.
+    if (gruppo.isEmpty() || gruppo.compare(QLatin1String(".")) <= 0)
+        return r;
+    if (Cerca(rs, gruppo)) {
+        r.codice = gruppo;
+        r.ultimo = UltimoCarico(rs);
+        return r;
+    }
+    r.esito = Registro::Esito::GruppoMancante;
+    r.domanda = QStringLiteral("GRUPPO P.S. ") + gruppo + QStringLiteral(" INESISTENTE");
+    return r;
+}
+
+QString ContestoPS(const model::ModelloAperto& aperto)
+{
+    shared::messaggi.TestoMessaggio =
+        QStringLiteral("PROC. SEMPLIFICATA DELLA BOLLA ") + QString::number(aperto.modello.ChiaveModello);
+    return shared::messaggi.TestoMessaggio;
+}
+
+// BolNumeroPS and BolDataPS of Testata into the header row, showing nothing: the report of a
+// refusal comes back (the edit cancelled).
+shared::Errore ScriviNumeroPS(LavoroStampa& lavoro, const QString& contesto)
+{
+    model::ModelloAperto& aperto = lavoro.aperto;
+    if (!aperto.tabelle.RsTestata)
+        return {};
+    dao::Recordset& rs = *aperto.tabelle.RsTestata;
+    if (shared::Errore e = shared::ProvaEdit(rs, contesto))
+        return e;
+    const model::RecordTestata& t = aperto.modello.Testata;
+    try {
+        rs.field("BolNumeroPS").setValue(t.BolNumeroPS);
+        rs.field("BolDataPS").setValue(t.BolDataPS);
+    } catch (const dao::Error& e) {
+        rs.cancelUpdate();
+        return shared::ErroreAggiornamento(contesto, e);
+    }
+    return shared::ProvaUpdate(rs, contesto);
+}
+
 } // namespace
 
 void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t)
@@ -101,68 +168,67 @@ void AssegnaNumeroPS(LavoroStampa& lavoro)
     const QString cumulativa = shared::TrimSpazi(t.BolCumulativa);
     if (!ModoCheNumera(lavoro) || cumulativa == QLatin1String("*") || cumulativa == QLatin1String("A"))
         return;
-    // Chosen and stored in one write transaction: another program numbering in the same register
-    // waits for its end and then finds this number among those given.
-    dao::Transaction transazione;
     t.BolNumeroPS = 1;
     dao::Recordset* rs = ApriSerie();
     if (!rs)
         return; // the number 1 is printed, not stored
-    bool salva = false;
-    try {
-        if (!Cerca(*rs, t.BolSeriePS)) {
-            salva = ConfermaMancante(QStringLiteral("REGISTRO P.S. ") + t.BolSeriePS + QStringLiteral(" INESISTENTE"));
-        } else {
-            // The register is the series' own, or its group's; the series row is never written, so
-            // the numbers given since its last number count too.
-            QString registro = shared::RTrimSpazi(t.BolSeriePS);
-            qint32 ultimo = UltimoCarico(*rs);
-            const QString gruppo = shared::TrimSpazi(shared::NullStr(rs->field("SspGruppoCarico")));
-            // A group of "." or anything that sorts before it stands for none.
-            if (gruppo.isEmpty() || gruppo.compare(QLatin1String(".")) <= 0) {
-                salva = true;
-            } else if (Cerca(*rs, gruppo)) {
-                registro = gruppo;
-                ultimo = UltimoCarico(*rs);
-                salva = true;
-            } else {
-                salva = ConfermaMancante(QStringLiteral("GRUPPO P.S. ") + gruppo + QStringLiteral(" INESISTENTE"));
-            }
-            t.BolNumeroPS = model::NumeroPSPiuAlto(registro, ultimo) + 1;
+    const QString contesto = ContestoPS(aperto);
+    // A missing series or group is asked about before the write transaction opens: while the
+    // question stands no other program is held up. The register is read again under the write
+    // lock; should it have changed so that another question is due, the transaction ends, the
+    // question is asked and the numbering starts again.
+    std::optional<Registro::Esito> chiesto;
+    bool consenso = false;
+    for (;;) {
+        Registro registro;
+        try {
+            registro = LeggiRegistro(*rs, t.BolSeriePS);
+        } catch (const dao::Error& e) {
+            shared::ChiudiTabSerie();
+            shared::messaggi.RispostaMsgBox = forms::MsgBox(e.description(), forms::vbOKOnly);
+            return;
         }
-    } catch (const dao::Error& e) {
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(e.description(), forms::vbOKOnly);
-        salva = false;
+        if (registro.esito != Registro::Esito::Trovato && chiesto != registro.esito) {
+            consenso = ConfermaMancante(registro.domanda);
+            chiesto = registro.esito;
+        }
+        // Chosen and stored in one write transaction: another program numbering in the same
+        // register waits for its end and then finds this number among those given.
+        bool daChiedere = false;
+        shared::Errore errore;
+        try {
+            dao::Transaction transazione;
+            registro = LeggiRegistro(*rs, t.BolSeriePS);
+            if (registro.esito != Registro::Esito::Trovato && chiesto != registro.esito) {
+                daChiedere = true; // rolled back: nothing written
+            } else {
+                t.BolNumeroPS = registro.esito == Registro::Esito::SerieMancante
+                                    ? 1
+                                    : model::NumeroPSPiuAlto(registro.codice, registro.ultimo) + 1;
+                if (registro.esito == Registro::Esito::Trovato || consenso)
+                    errore = ScriviNumeroPS(lavoro, contesto);
+                if (!errore)
+                    transazione.commit();
+            }
+        } catch (const dao::Error& e) {
+            errore = shared::ErroreAggiornamento(contesto, e);
+        }
+        if (daChiedere)
+            continue;
+        shared::ChiudiTabSerie();
+        // Shown once the transaction has ended.
+        if (errore)
+            shared::messaggi.RispostaMsgBox = shared::MostraRapporto(errore);
+        return;
     }
-    shared::ChiudiTabSerie();
-    if (salva)
-        SalvaNumeroPS(lavoro);
-    transazione.commit();
 }
 
 void SalvaNumeroPS(LavoroStampa& lavoro)
 {
-    model::ModelloAperto& aperto = lavoro.aperto;
     if (!ModoCheNumera(lavoro))
         return;
-    shared::messaggi.TestoMessaggio =
-        QStringLiteral("PROC. SEMPLIFICATA DELLA BOLLA ") + QString::number(aperto.modello.ChiaveModello);
-    const QString contesto = shared::messaggi.TestoMessaggio;
-    if (!aperto.tabelle.RsTestata)
-        return;
-    dao::Recordset& rs = *aperto.tabelle.RsTestata;
-    if (shared::EseguiEdit(rs, contesto) != 0)
-        return;
-    const model::RecordTestata& t = aperto.modello.Testata;
-    try {
-        rs.field("BolNumeroPS").setValue(t.BolNumeroPS);
-        rs.field("BolDataPS").setValue(t.BolDataPS);
-    } catch (const dao::Error& e) {
-        rs.cancelUpdate();
-        shared::MostraErroreUpdate(e, contesto);
-        return;
-    }
-    shared::messaggi.RispostaMsgBox = shared::EseguiUpdate(rs, contesto);
+    const shared::Errore errore = ScriviNumeroPS(lavoro, ContestoPS(lavoro.aperto));
+    shared::messaggi.RispostaMsgBox = shared::MostraRapporto(errore);
 }
 
 QString TestoRiquadroPS(const model::RecordTestata& t)

@@ -34,12 +34,13 @@ void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t);
 
 // Numbers a declaration under the simplified procedure when it is printed: only with BolDFS "S"
 // and while number or date is still 0. A zero date becomes `dataStampa`; a number already there
-// is stored with it (SalvaNumeroPS), otherwise AssegnaNumeroPS gives one. Runs inside the
-// caller's transaction, RsTestata of the declaration printed on its row.
+// is stored with it (SalvaNumeroPS), otherwise AssegnaNumeroPS gives one. Called outside any
+// transaction (it may ask the user), RsTestata of the declaration printed on its row.
 void NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa);
 // In print modes "S" and "I", for a declaration that is not cumulative ("*", "A"): the last
-// number of its register series (or of the series' group) plus 1, stored with SalvaNumeroPS. The
-// series is never written.
+// number of its register series (or of the series' group) plus 1, chosen and stored in a write
+// transaction of its own; the question of a missing series or group is asked outside it, and a
+// refusal is shown once it has ended. The series is never written.
 void AssegnaNumeroPS(LavoroStampa& lavoro);
 // In print modes "S" and "I": BolNumeroPS and BolDataPS of Testata into the header row.
 void SalvaNumeroPS(LavoroStampa& lavoro);

@@ -337,14 +337,10 @@ void GesCambi::Conferma()
     }
     QStringList cambiati;
     std::optional<dao::Error> rifiuto;
-    {
-        // The hourglass while the write may wait for another program; gone before any message.
-        shared::Clessidra clessidra;
-        try {
-            cambiati = ScriviCambi(*RsCambi, righe, dataCambi_, shared::avvio.DataIniziale);
-        } catch (const dao::Error& e) {
-            rifiuto = e;
-        }
+    try {
+        cambiati = ScriviCambi(*RsCambi, righe, dataCambi_, shared::avvio.DataIniziale);
+    } catch (const dao::Error& e) {
+        rifiuto = e;
     }
     if (rifiuto) {
         // Nothing written: the typed rates and their marks stay for another try.

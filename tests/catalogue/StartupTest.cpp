@@ -13,6 +13,7 @@
 #include "shared/servizi/Tasti.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
+#include "support/RigaTenuta.h"
 #include "support/screenshot.h"
 
 #include <QCoreApplication>
@@ -719,6 +720,32 @@ TEST_F(FinestraPrincipale, StoreRefusedByTheDatabaseKeepsThePanelAndRetries)
     EXPECT_EQ(r.shown().size(), 1u);
     EXPECT_EQ(s->PannelloAttivo, 1);
     EXPECT_EQ(Valore("DOPPIO", "DicNome"), QStringLiteral("PRIMA"));
+}
+
+// Another program writing the models database: CONFERMA waits with the hourglass, the refusal
+// comes with the pointer back, and the entry stays on its panel.
+TEST_F(FinestraPrincipale, ConfirmWaitingForAnotherProgramShowsTheHourglass)
+{
+    ApriVoce(QStringLiteral("STANDARD"));
+    Scrivi(1, QStringLiteral("ordinaria nuova"));
+    int alMessaggio = -1;
+    r.clear();
+    r.onShow = [&](const forms::ShownBox&) {
+        if (alMessaggio < 0)
+            alMessaggio = forms::Screen::MousePointer();
+    };
+    {
+        testsupport::FileInScrittura altro(shared::avvio.PercorsoDogana);
+        dao::defaultWorkspace().setBusyTimeout(1000);
+        EXPECT_TRUE(testsupport::ClessidraDurante([&] { g->clic(s->cmdD[1]); }));
+        dao::defaultWorkspace().setBusyTimeout(10000);
+    }
+    ASSERT_FALSE(r.shown().empty());
+    EXPECT_TRUE(r.shown().front().text.contains(QStringLiteral("3218"))) << r.shown().front().text.toStdString();
+    EXPECT_EQ(alMessaggio, forms::vbDefault);
+    EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
+    EXPECT_EQ(s->PannelloAttivo, 2);
+    EXPECT_NE(Valore("STANDARD", "DicNome"), QStringLiteral("ORDINARIA NUOVA"));
 }
 
 TEST_F(FinestraPrincipale, BaseDeclarationHeldByAnotherProgramIsReportedAndKept)

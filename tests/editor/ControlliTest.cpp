@@ -7,6 +7,7 @@
 #include "shared/servizi/Forzatura.h"
 #include "shared/servizi/Separatore.h"
 #include "shared/accesso/Ricerca.h"
+#include "support/RigaTenuta.h"
 
 #include <QLocale>
 
@@ -196,6 +197,31 @@ TEST_F(Salvataggio, TestataEPiedeScrittiERiletti)
     // The rows are released: another edit of the model opens it.
     ASSERT_TRUE(Apri(chiave));
     EXPECT_EQ(box(2).Text(), "ROSSI SPA");
+}
+
+// Another program writing the models database: CONFERMA waits with the hourglass, the refusal
+// comes with the pointer back, and the window stays on the model.
+TEST_F(Salvataggio, InAttesaDiUnAltroProgrammaMostraLaClessidra)
+{
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    box(68).setText("DEP01");
+    std::vector<int> puntatori;
+    risposte.clear();
+    risposte.onShow = [&](const forms::ShownBox&) { puntatori.push_back(forms::Screen::MousePointer()); };
+    {
+        testsupport::FileInScrittura altro(shared::avvio.PercorsoDogana);
+        dao::defaultWorkspace().setBusyTimeout(1000);
+        EXPECT_TRUE(testsupport::ClessidraDurante([&] { forms::test::click(f->CmdT[2]); }));
+        dao::defaultWorkspace().setBusyTimeout(10000);
+    }
+    risposte.onShow = nullptr;
+    forms::DoEvents();
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_TRUE(risposte.shown().front().text.contains("3218")) << risposte.shown().front().text.toStdString();
+    EXPECT_EQ(puntatori, std::vector<int>(puntatori.size(), forms::vbDefault));
+    EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
+    EXPECT_TRUE(f->Loaded());
+    EXPECT_NE(Campo("ModelloPiede", "Bol49Magazzino", "BolBaseRif", chiave), "DEP01");
 }
 
 // A box the window fills from the program's values when blank shows what is stored, save after

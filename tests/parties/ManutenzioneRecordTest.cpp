@@ -8,11 +8,9 @@
 #include "parties/AggFiliali.h"
 #include "parties/AggOperatori.h"
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 using namespace aiutoManutenzione;
 
@@ -152,19 +150,10 @@ TEST_F(Manutenzione, BusyDatabaseShowsTheHourglassAndKeepsTheTypedValues)
     auto suo = std::make_unique<dao::Transaction>(*altro);
     completo->execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = CliRagsoc"));
     dao::defaultWorkspace().setBusyTimeout(1500);
-    std::atomic<bool> fine{false}, clessidra{false};
-    std::thread guarda([&] {
-        while (!fine) {
-            if (forms::Screen::MousePointer() == forms::vbHourglass)
-                clessidra = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
     int puntatoreAlMessaggio = -1;
     risposte.onShow = [&](const forms::ShownBox&) { puntatoreAlMessaggio = forms::Screen::MousePointer(); };
-    testsupport::Guida(f).clic(f.Cmdv[parties::cmdvConferma]);
-    fine = true;
-    guarda.join();
+    const bool clessidra =
+        testsupport::ClessidraDurante([&] { testsupport::Guida(f).clic(f.Cmdv[parties::cmdvConferma]); });
     dao::defaultWorkspace().setBusyTimeout(10000);
     EXPECT_TRUE(clessidra);
     EXPECT_EQ(puntatoreAlMessaggio, forms::vbDefault);

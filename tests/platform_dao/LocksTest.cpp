@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 
 #include <csignal>
@@ -281,6 +282,15 @@ SARVEL_FIGLIO(DaoChild)
         ws.commitTrans();
         std::cout << "DAO-CHILD-COMMITTED" << std::endl;
         std::getline(std::cin, line);
+    } else if (mode == "heldawhile") {
+        // A write transaction that ends a moment after the parent's line.
+        ws.beginTrans();
+        db->execute("UPDATE Articoli SET Descr = 'figlio' WHERE Bol32Articolo = 1");
+        std::cout << "DAO-CHILD-READY" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+        QThread::msleep(300);
+        ws.commitTrans();
     } else if (mode == "transaction") {
         auto db2 = ws.openDatabase(qEnvironmentVariable("DAO_DB2"));
         ws.beginTrans();
@@ -388,6 +398,38 @@ TEST_F(TwoProgramsTest, LockTakenInATransactionIsHeldUntilItsCommit)
     EXPECT_EQ(rs->field("Descr").text(), "figlio");
     rs->field("Descr") = "padre";
     rs->update();
+}
+
+// A transaction's first look at a table of a file another program is writing waits for that
+// program's commit, as any write does, telling the program once that it waits; it is not refused
+// at once because the table's description was read before the file's write lock was asked for.
+TEST_F(TwoProgramsTest, FirstTableOfATransactionWaitsForAnotherProgramsWrite)
+{
+    start("heldawhile");
+    int notices = 0;
+    const dao::WaitNotice before = dao::setWaitNotice([&] { ++notices; });
+    dao::Workspace mine;
+    auto file = mine.openDatabase(path);
+    dao::Transaction t(mine);
+    child.write("\n");
+    ASSERT_TRUE(child.waitForBytesWritten(10000));
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        rs = file->openTable("Articoli");
+        rs->setIndex("primaria");
+        rs->seek("=", {1, 1});
+    } catch (const dao::Error& e) {
+        ADD_FAILURE() << e.number() << " " << e.description().toStdString();
+    }
+    dao::setWaitNotice(before);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->field("Descr").text(), "figlio");
+    EXPECT_EQ(notices, 1);
+    rs->edit();
+    rs->field("Descr") = "padre";
+    rs->update();
+    rs.reset();
+    t.commit();
 }
 
 // The same in one program: a rollback releases the locks too; outside a transaction Update does.

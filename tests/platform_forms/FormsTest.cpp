@@ -397,6 +397,59 @@ TEST(FormsModal, ModalWindowWithoutDriverDoesNotWait)
     EXPECT_FALSE(f.Visible());
 }
 
+// Every wait for the user, scripted or not, passes the kit's hook first, with the hourglass of a
+// busy moment already gone; the hourglass also goes when the event loop is about to wait.
+TEST(FormsAttesa, EveryWaitForTheUserPassesTheHookWithTheHourglassGone)
+{
+    ScriptedResponder risposte;
+    const FileDialogResponder file = setFileDialogResponder([](const FileDialogRequest&) { return QString(); });
+    const PrintDialogResponder stampa =
+        setPrintDialogResponder([](const PrintDialogRequest&) { return std::optional<PrintChoice>(); });
+    QStringList attese;
+    std::vector<int> puntatori;
+    const UserWaitHook prima = setUserWaitHook([&](const QString& cosa) {
+        attese << cosa;
+        puntatori.push_back(Screen::MousePointer());
+    });
+    const std::pair<const char*, std::function<void()>> casi[] = {
+        {"message box \"TESTO\"", [] { MsgBox(QStringLiteral("TESTO")); }},
+        {"input box \"DOMANDA\"", [] { InputBox(QStringLiteral("DOMANDA")); }},
+        {"modal window Modale",
+         [] {
+             Prova f(QStringLiteral("Modale"));
+             f.Show(vbModal);
+         }},
+        {"file dialog \"APRI\"",
+         [] {
+             FileDialogRequest r;
+             r.title = QStringLiteral("APRI");
+             ShowOpen(r);
+         }},
+        {"print dialog", [] { ShowPrinter(PrintDialogRequest{}); }},
+    };
+    for (const auto& [cosa, attendi] : casi) {
+        Screen::BusyUntilIdle();
+        EXPECT_EQ(Screen::MousePointer(), vbHourglass) << cosa;
+        attendi();
+        EXPECT_EQ(attese.value(attese.size() - 1), QString::fromUtf8(cosa));
+        EXPECT_EQ(puntatori.back(), vbDefault) << cosa;
+    }
+    Screen::BusyUntilIdle();
+    QEventLoop ciclo;
+    QTimer::singleShot(20, &ciclo, &QEventLoop::quit);
+    ciclo.exec();
+    EXPECT_EQ(Screen::MousePointer(), vbDefault);
+    // A pointer the program sets itself stays until it sets another.
+    Screen::setMousePointer(vbHourglass);
+    Screen::BusyUntilIdle();
+    MsgBox(QStringLiteral("TESTO"));
+    EXPECT_EQ(Screen::MousePointer(), vbHourglass);
+    Screen::setMousePointer(vbDefault);
+    setUserWaitHook(prima);
+    setFileDialogResponder(file);
+    setPrintDialogResponder(stampa);
+}
+
 TEST(FormsUnload, QueryUnloadMayCancel)
 {
     Prova f;

@@ -6,12 +6,14 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/servizi/Separatore.h"
+#include "support/RigaTenuta.h"
 #include "support/figli.h"
 #include "shared/servizi/StatoRicerca.h"
 
 #include <QProcess>
 
 #include <cstdio>
+#include <iostream>
 #include <set>
 
 using namespace aiutostampa;
@@ -98,26 +100,30 @@ protected:
 } // namespace
 
 // The declarations of two programs printing the same register: the child numbers its own new
-// declarations of series PC and says each number.
+// declarations of series PC, one a round. Each round it makes its declaration, says "PRONTO" and
+// waits for a line; then it says "VIA", numbers the declaration ("ATTESA" when it starts to wait
+// for the database) and says the number.
 namespace {
 const char* const kDoganaFiglio = "SARVEL_DOGANA_PS";
-constexpr int kBollePerProgramma = 12;
+constexpr int kGiri = 3;
 } // namespace
 
 SARVEL_FIGLIO(NumeraPS)
 {
     forms::ScriptedResponder risposte;
+    dao::setWaitNotice([] { std::cout << "ATTESA" << std::endl; });
     {
         model::ModelloAperto aperto;
         shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(qEnvironmentVariable(kDoganaFiglio));
+        dao::defaultWorkspace().setBusyTimeout(120000);
         model::ApriTabTestata(aperto.tabelle);
         model::ApriTabPiede(aperto.tabelle);
         printing::LavoroStampa lavoro{aperto};
         lavoro.ModoStampa = QStringLiteral("S");
-        for (int i = 0; i < kBollePerProgramma; ++i) {
+        for (int i = 0; i < kGiri; ++i) {
             aperto.modello.ChiaveModello = 0;
             if (model::CreaModello(aperto.modello, aperto.tabelle) != 0) {
-                std::fprintf(stderr, "model not created\n");
+                std::cerr << "model not created" << std::endl;
                 return 1;
             }
             // Saved by the header window with its series, then printed.
@@ -130,16 +136,17 @@ SARVEL_FIGLIO(NumeraPS)
             t.BolSeriePS = QStringLiteral("PC");
             t.BolNumeroPS = 0;
             t.BolDataPS = dao::zeroDate();
+            testsupport::ProntoFinoAlRilascio();
+            std::cout << "VIA" << std::endl;
             printing::NumeraBollaPS(lavoro, QDate(2012, 3, 5));
-            std::printf("NUMERO %d\n", t.BolNumeroPS);
+            std::cout << "NUMERO " << t.BolNumeroPS << std::endl;
         }
-        std::fflush(stdout);
     }
     const bool silenzioso = risposte.shown().empty();
     shared::AzzeraStatoProgramma();
     dao::resetDefaultWorkspace();
     if (!silenzioso) {
-        std::fprintf(stderr, "a message box was shown: %s\n", risposte.last().text.toStdString().c_str());
+        std::cerr << "a message box was shown: " << risposte.last().text.toStdString() << std::endl;
         return 1;
     }
     return 0;
@@ -172,23 +179,62 @@ TEST_F(Registro, TheSeriesOfAGroupShareItsNumbers)
     EXPECT_TRUE(risposte.shown().empty());
 }
 
+// Both programs start numbering while a third holds the database, and go on together when it
+// lets go: each has either waited before reading the register or read it already, so the two
+// take the same number unless choosing and storing it is one write.
 TEST_F(Registro, TwoProgramsAtOnceNeverGiveTheSameNumber)
 {
     Serie("PC", 124, "");
     const QString dogana = shared::avvio.DbDogana->path();
-    std::vector<std::unique_ptr<QProcess>> figli;
-    for (int i = 0; i < 2; ++i)
-        figli.push_back(testsupport::AvviaFiglio("NumeraPS", {{QString::fromLatin1(kDoganaFiglio), dogana}}));
+    struct Figlio {
+        std::unique_ptr<QProcess> p;
+        QByteArray uscita;
+        // Reads until `testo` has been said `volte` times (after `da`); the place after it.
+        qsizetype Attendi(const QByteArray& testo, int volte = 1, qsizetype da = 0)
+        {
+            for (;;) {
+                qsizetype at = da;
+                int trovate = 0;
+                while (trovate < volte && (at = uscita.indexOf(testo, at)) >= 0) {
+                    at += testo.size();
+                    ++trovate;
+                }
+                if (trovate == volte)
+                    return at;
+                if (!p->waitForReadyRead(120000))
+                    return -1;
+                uscita += p->readAllStandardOutput();
+            }
+        }
+    };
+    Figlio figli[2];
+    for (Figlio& f : figli)
+        f.p = testsupport::AvviaFiglio("NumeraPS", {{QString::fromLatin1(kDoganaFiglio), dogana}});
+    for (int giro = 1; giro <= kGiri; ++giro) {
+        for (Figlio& f : figli)
+            ASSERT_GE(f.Attendi("PRONTO", giro), 0) << f.p->readAllStandardError().toStdString();
+        testsupport::FileInScrittura altro(dogana);
+        for (Figlio& f : figli) {
+            f.p->write("\n");
+            ASSERT_TRUE(f.p->waitForBytesWritten(10000));
+        }
+        for (Figlio& f : figli) {
+            const qsizetype via = f.Attendi("VIA", giro);
+            ASSERT_GE(via, 0) << f.p->readAllStandardError().toStdString();
+            ASSERT_GE(f.Attendi("ATTESA", 1, via), 0) << f.p->readAllStandardError().toStdString();
+        }
+    }
     std::multiset<int> numeri;
-    for (auto& p : figli) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        for (const QString& riga : QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n')))
+    for (Figlio& f : figli) {
+        ASSERT_TRUE(f.p->waitForFinished(120000));
+        f.uscita += f.p->readAllStandardOutput();
+        EXPECT_EQ(f.p->exitCode(), 0) << f.p->readAllStandardError().toStdString();
+        for (const QString& riga : QString::fromUtf8(f.uscita).split(QLatin1Char('\n')))
             if (riga.startsWith(QStringLiteral("NUMERO ")))
                 numeri.insert(riga.mid(7).toInt());
     }
     std::set<int> attesi;
-    for (int n = 125; n < 125 + 2 * kBollePerProgramma; ++n)
+    for (int n = 125; n < 125 + 2 * kGiri; ++n)
         attesi.insert(n);
     EXPECT_EQ(std::set<int>(numeri.begin(), numeri.end()), attesi);
     EXPECT_EQ(numeri.size(), attesi.size());
@@ -257,6 +303,71 @@ TEST_F(Registro, MissingSeriesOrGroup)
         EXPECT_EQ(Testata().BolNumeroPS, c.numero) << c.serie << c.risposta;
         EXPECT_EQ(Memorizzati().first, c.salvato) << c.serie << c.risposta;
     }
+}
+
+// The question waits for the user with no file of the program locked: another program stores its
+// changes meanwhile. What it changed in the register counts: the numbering reads it again once
+// answered, and asks again when another question is due.
+TEST_F(Registro, TheQuestionHoldsUpNoOtherProgram)
+{
+    const QString dogana = shared::avvio.DbDogana->path();
+    struct Caso {
+        const char* serie;
+        QVariantMap serieScritta; // what the other program writes into the series row meanwhile
+        int domande;
+        qint32 numero;
+    };
+    const Caso casi[] = {
+        // The series added meanwhile: numbered by it.
+        {"ZZ", {{"SspCodice", "ZZ"}, {"SspUltimoCarico", 50}, {"SspGruppoCarico", ""}}, 1, 51},
+        // Another number of a series whose group is missing: the answer stands.
+        {"SGX", {{"SspUltimoCarico", 70}}, 1, 71},
+        // The group given up meanwhile: numbered by the series itself.
+        {"SGX", {{"SspUltimoCarico", 80}, {"SspGruppoCarico", ""}}, 1, 81},
+        // The series deleted meanwhile: asked about again.
+        {"SGX", {}, 2, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.serie);
+        shared::avvio.DbDogana->execute("DELETE FROM TabellaSerieSemplificata WHERE SspCodice IN ('ZZ', 'SGX')");
+        Serie("SGX", 7, "GX");
+        shared::avvio.DbDogana->execute("UPDATE Modellobase SET BolNumeroPS = 0 WHERE BolKey = ?", {chiave_});
+        risposte.clear();
+        bool scritto = false;
+        risposte.onShow = [&](const forms::ShownBox&) {
+            if (scritto)
+                return;
+            scritto = true;
+            EXPECT_EQ(testsupport::ScriveAltroProgramma(dogana, "TabellaSerieSemplificata", {c.serie}, c.serieScritta),
+                      QString());
+        };
+        Numera(c.serie);
+        risposte.onShow = nullptr;
+        EXPECT_EQ(int(risposte.shown().size()), c.domande);
+        EXPECT_EQ(Testata().BolNumeroPS, c.numero);
+        EXPECT_EQ(Memorizzati().first, c.numero);
+    }
+}
+
+// A commit the database refuses (another program reading the file past the wait) is the update's
+// message, shown once the transaction has ended; nothing is stored.
+TEST_F(Registro, RefusedCommitIsTheUpdatesMessage)
+{
+    dao::Workspace altro;
+    auto suo = altro.openDatabase(shared::avvio.PercorsoDogana, true);
+    dao::Transaction lettura(altro);
+    suo->openSnapshot("SELECT count(*) FROM Modellobase");
+    dao::defaultWorkspace().setBusyTimeout(200);
+    Numera("S41");
+    dao::defaultWorkspace().setBusyTimeout(10000);
+    lettura.rollback();
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE UPDATE");
+    EXPECT_TRUE(risposte.last().text.startsWith("ERRORE AGGIORNAMENTO\nPROC. SEMPLIFICATA DELLA BOLLA " +
+                                                QString::number(chiave_) + "\nErrore:  3218 - "))
+        << risposte.last().text.toStdString();
+    EXPECT_EQ(Memorizzati().first, 0);
+    EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
 }
 
 TEST_F(Registro, NoNumberOutsidePrintAndSendOrForACumulativeDeclaration)

@@ -1,11 +1,15 @@
 #include "support/RigaTenuta.h"
 
 #include "platform/dao/dao.h"
+#include "platform/forms/application.h"
 
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -132,6 +136,37 @@ QString ScriveAltroProgramma(const QString& percorso, const QString& tabella, co
     if (figlio->exitStatus() != QProcess::NormalExit || figlio->exitCode() != 0)
         return QStringLiteral("the other program failed: ") + QString::fromUtf8(figlio->readAllStandardError());
     return QString();
+}
+
+FileInScrittura::FileInScrittura(const QString& percorso)
+    : ws_(std::make_unique<dao::Workspace>()), db_(ws_->openDatabase(percorso))
+{
+    scrittura_ = std::make_unique<dao::Transaction>(*ws_);
+    const QString tabella = db_->tableNames().value(0);
+    db_->execute(QStringLiteral("DELETE FROM \"%1\" WHERE 0").arg(tabella)); // the write lock alone
+}
+
+FileInScrittura::~FileInScrittura()
+{
+    scrittura_.reset(); // rolled back
+    db_.reset();
+    ws_.reset();
+}
+
+bool ClessidraDurante(const std::function<void()>& azione)
+{
+    std::atomic<bool> fine{false}, clessidra{false};
+    std::thread guarda([&] {
+        while (!fine) {
+            if (forms::Screen::MousePointer() == forms::vbHourglass)
+                clessidra = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    azione();
+    fine = true;
+    guarda.join();
+    return clessidra;
 }
 
 } // namespace testsupport

@@ -4,9 +4,14 @@
 
 #include "support/figli.h"
 
+#include "platform/dao/dao.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <functional>
+#include <memory>
 
 namespace testsupport {
 
@@ -34,5 +39,25 @@ private:
 // otherwise why not.
 QString ScriveAltroProgramma(const QString& percorso, const QString& tabella, const QVariantList& chiave,
                              const QVariantMap& campi, const QString& indice = QStringLiteral("primaria"));
+
+// Another program writing a database file: a write transaction of a workspace of its own, open on
+// the file `percorso` until this object ends (rolled back). Every write of the program to that
+// file waits for it and, past the busy timeout, is refused with 3218.
+class FileInScrittura {
+public:
+    explicit FileInScrittura(const QString& percorso);
+    ~FileInScrittura();
+    FileInScrittura(const FileInScrittura&) = delete;
+    FileInScrittura& operator=(const FileInScrittura&) = delete;
+
+private:
+    std::unique_ptr<dao::Workspace> ws_;
+    std::shared_ptr<dao::Database> db_;
+    std::unique_ptr<dao::Transaction> scrittura_;
+};
+
+// Runs `azione` while another thread looks at the mouse pointer every few milliseconds: true when
+// it was the hourglass at some moment.
+bool ClessidraDurante(const std::function<void()>& azione);
 
 } // namespace testsupport

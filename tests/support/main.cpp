@@ -1,3 +1,5 @@
+#include "platform/dao/dao.h"
+#include "platform/forms/application.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Stato.h"
 #include "support/figli.h"
@@ -94,6 +96,13 @@ int main(int argc, char** argv)
             break;
         }
     }
+    // No window waits for the user while the program holds a file in a transaction: every other
+    // program's save of that file would fail after its wait.
+    forms::setUserWaitHook([](const QString& cosa) {
+        if (dao::lockHeldInTransaction())
+            ADD_FAILURE() << "a window waits for the user while a transaction holds a database file: "
+                          << cosa.toStdString();
+    });
     ::testing::InitGoogleTest(&argc, argv);
     if (immagini)
         GTEST_FLAG_SET(filter, FiltroImmagini(GTEST_FLAG_GET(filter), std::strcmp(immagini, "sole") == 0));

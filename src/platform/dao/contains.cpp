@@ -34,6 +34,7 @@ QString triggerName(const QString& table, const char* event)
 QStringList readNames(DatabaseState& d, const QString& sql, const QString& object)
 {
     WorkspaceState& w = d.workspace();
+    d.touch(); // in a transaction, the file's write lock before its first read
     sqlite3_stmt* st = w.prepare(sql);
     StmtUse use(st);
     const QByteArray name = object.toUtf8();
@@ -283,6 +284,7 @@ QString Database::containsCandidates(const QString& table, const QString& column
     if (index.isEmpty())
         return QString();
     WorkspaceState& w = d.workspace();
+    d.touch();
     // Rows holding each three characters of the text, counted up to `rows`: a phrase of common
     // ones costs a walk of each of their lists, a few rare ones find the rows at once.
     sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 MATCH ?1 LIMIT %3)")

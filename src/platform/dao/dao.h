@@ -335,6 +335,17 @@ Workspace& defaultWorkspace();
 // Drops the default workspace with every database and recordset on it (tests).
 void resetDefaultWorkspace();
 
+// True while the default workspace is inside a transaction that holds a lock on a database file
+// (a file it has written, reserved or read in it): no other program can store anything in that
+// file until the transaction ends.
+bool lockHeldInTransaction();
+
+// Called when a statement of any workspace starts to wait for a file another program is writing
+// (once per wait, before the first pause): the program shows that it is busy. Must not throw.
+// Returns the notice it replaces; an empty one shows nothing.
+using WaitNotice = std::function<void()>;
+WaitNotice setWaitNotice(WaitNotice notice);
+
 namespace detail {
 // Called inside a catch block of a clean-up that cannot throw: writes the error being handled
 // (number and description for an Error) to the data layer's trace category, "sarvelex.dao".

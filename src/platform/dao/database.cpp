@@ -95,6 +95,9 @@ std::shared_ptr<TableInfo> DatabaseState::findTable(const QString& name)
     if (it != tables_.constEnd())
         return *it;
     WorkspaceState& w = workspace();
+    // In a transaction the file is reserved before its schema is read: a read first would make a
+    // later wait for the write lock fail at once while another program writes the file.
+    touch();
 
     sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT name FROM %1sqlite_schema WHERE type='table' "
                                                 "AND name=?1 COLLATE NOCASE")
@@ -197,6 +200,7 @@ std::shared_ptr<TableInfo> DatabaseState::table(const QString& name)
 QStringList DatabaseState::tableNames()
 {
     WorkspaceState& w = workspace();
+    touch();
     sqlite3_stmt* st = w.prepare(
         QStringLiteral("SELECT name FROM %1sqlite_schema WHERE type='table' AND "
                        "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND instr(name, '.contains') = 0 ORDER BY name")

@@ -189,6 +189,37 @@ void preupdateHook(void* ctx, sqlite3* db, int op, const char* zDb, const char* 
     }
 }
 
+WaitNotice& waitNotice()
+{
+    static auto* n = new WaitNotice;
+    return *n;
+}
+
+// The wait for a file another program is writing: pauses growing from 1 to 100 ms, up to the
+// workspace's busy timeout in all, the notice before the first one.
+int busyWait(void* ctx, int count)
+{
+    static constexpr int kPauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int kBefore[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int kSteps = int(std::size(kPauses));
+    const int timeout = static_cast<WorkspaceState*>(ctx)->busyTimeout;
+    int pause = kPauses[std::min(count, kSteps - 1)];
+    const int before = count < kSteps ? kBefore[count] : kBefore[kSteps - 1] + pause * (count - (kSteps - 1));
+    if (before + pause > timeout)
+        pause = timeout - before;
+    if (pause <= 0)
+        return 0;
+    if (count == 0 && waitNotice()) {
+        try {
+            waitNotice()();
+        } catch (...) {
+            detail::traceSwallowed(Q_FUNC_INFO);
+        }
+    }
+    sqlite3_sleep(pause);
+    return 1;
+}
+
 // Folder of the workspaces' private main files when the data folder cannot hold them. It must
 // outlive a crash or a power cut: a super-journal there decides whether the journals left beside
 // the database files are rolled back, so a folder emptied at boot (the runtime or temp folder)
@@ -427,7 +458,7 @@ sqlite3* WorkspaceState::openMain(const QString& file)
         removeMainFile(file);
         raise(errDiskOrIo, QStringLiteral("Impossibile creare il file di lavoro '%1'.").arg(file));
     }
-    sqlite3_busy_timeout(conn, busyTimeout);
+    sqlite3_busy_handler(conn, busyWait, this);
     registerCollation(conn);
     sqlite3_preupdate_hook(conn, preupdateHook, this);
     sqlite3_set_authorizer(conn, authorize, this);
@@ -829,11 +860,7 @@ void Workspace::rollback()
     ws.detachPending();
 }
 
-void Workspace::setBusyTimeout(int milliseconds)
-{
-    s_->busyTimeout = milliseconds;
-    sqlite3_busy_timeout(s_->db, milliseconds);
-}
+void Workspace::setBusyTimeout(int milliseconds) { s_->busyTimeout = milliseconds; }
 
 int Workspace::transactionLevel() const { return s_->level; }
 
@@ -872,6 +899,31 @@ Workspace& defaultWorkspace()
 }
 
 void resetDefaultWorkspace() { defaultSlot().reset(); }
+
+bool lockHeldInTransaction()
+{
+    const auto& w = defaultSlot();
+    if (!w || w->state()->level == 0)
+        return false;
+    const WorkspaceState& ws = *w->state();
+    auto held = [&](const QString& alias) {
+        return sqlite3_txn_state(ws.db, alias.toUtf8().constData()) > SQLITE_TXN_NONE;
+    };
+    for (const DatabaseState* d : ws.databases)
+        if (held(d->alias))
+            return true;
+    for (const auto& [path, alias] : ws.pendingDetach) // closed in the transaction, still attached
+        if (held(alias))
+            return true;
+    return false;
+}
+
+WaitNotice setWaitNotice(WaitNotice notice)
+{
+    WaitNotice previous = std::move(waitNotice());
+    waitNotice() = std::move(notice);
+    return previous;
+}
 
 // ---- new database files --------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/testdriver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -804,6 +806,17 @@ double twipsPerPixelY()
     return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 int g_mousePointer = vbDefault;
+bool g_busyUntilIdle = false; // the hourglass is BusyUntilIdle's
+UserWaitHook g_userWaitHook;
+
+void endBusy()
+{
+    if (!g_busyUntilIdle)
+        return;
+    g_busyUntilIdle = false;
+    if (g_mousePointer == vbHourglass)
+        Screen::setMousePointer(vbDefault);
+}
 } // namespace
 
 int Screen::TwipsPerPixelX() { return int(twipsPerPixelX() + 0.5); }
@@ -831,6 +844,7 @@ int Screen::MousePointer() { return g_mousePointer; }
 
 void Screen::setMousePointer(int pointer)
 {
+    g_busyUntilIdle = false; // a pointer the program sets is its own
     if (pointer == g_mousePointer)
         return;
     if (g_mousePointer == vbHourglass)
@@ -838,6 +852,34 @@ void Screen::setMousePointer(int pointer)
     g_mousePointer = pointer;
     if (pointer == vbHourglass)
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void Screen::BusyUntilIdle()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || g_mousePointer == vbHourglass)
+        return;
+    static QPointer<QAbstractEventDispatcher> watched;
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (d && d != watched) {
+        watched = d;
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { endBusy(); });
+    }
+    setMousePointer(vbHourglass);
+    g_busyUntilIdle = true;
+}
+
+UserWaitHook setUserWaitHook(UserWaitHook hook)
+{
+    UserWaitHook previous = std::move(g_userWaitHook);
+    g_userWaitHook = std::move(hook);
+    return previous;
+}
+
+void beforeUserWait(const QString& what)
+{
+    endBusy();
+    if (g_userWaitHook)
+        g_userWaitHook(what);
 }
 
 int twipsToPixelsX(double twips) { return int(std::lround(twips / twipsPerPixelX())); }

@@ -132,7 +132,19 @@ struct Screen {
     static int AvailableHeight(); // twips, without the desktop's panels
     static int MousePointer();
     static void setMousePointer(int pointer); // vbDefault or vbHourglass
+    // The hourglass from now until the program next waits for the user (a box, a modal window,
+    // a dialog) or for events; nothing when the pointer is the hourglass already.
+    static void BusyUntilIdle();
 };
+
+// ---- Waits for the user ----------------------------------------------------------------------
+// Every message box, input box, modal form, popup menu and common dialog calls beforeUserWait
+// with what is about to wait for the user, before it is shown or answered by a test script: the
+// hourglass of BusyUntilIdle ends, and the hook, when set, is called (the tests' check that the
+// program holds no lock while the user is asked). Returns the hook it replaces.
+using UserWaitHook = std::function<void(const QString& what)>;
+UserWaitHook setUserWaitHook(UserWaitHook hook);
+void beforeUserWait(const QString& what);
 
 int twipsToPixelsX(double twips);
 int twipsToPixelsY(double twips);

@@ -50,6 +50,7 @@ QString showFileDialog(const FileDialogRequest& request, FileDialogKind kind)
 {
     FileDialogRequest r = request;
     r.kind = kind;
+    beforeUserWait(QStringLiteral("file dialog \"") + r.title + QLatin1Char('"'));
     if (g_fileResponder)
         return g_fileResponder(r);
     QWidget* parent = r.owner ? r.owner : QApplication::activeWindow();
@@ -80,6 +81,7 @@ FileDialogResponder setFileDialogResponder(FileDialogResponder responder)
 
 std::optional<QColor> ShowColor(ColorDialogRequest& request)
 {
+    beforeUserWait(QStringLiteral("colour dialog"));
     if (g_colorResponder)
         return g_colorResponder(request);
     for (int i = 0; i < 16; ++i)
@@ -100,6 +102,7 @@ ColorDialogResponder setColorDialogResponder(ColorDialogResponder responder)
 
 std::optional<FontChoice> ShowFont(const FontDialogRequest& request)
 {
+    beforeUserWait(QStringLiteral("font dialog"));
     if (g_fontResponder)
         return g_fontResponder(request);
     QFont start = makeFont(request.start.name, request.start.size, request.start.bold);
@@ -120,6 +123,7 @@ FontDialogResponder setFontDialogResponder(FontDialogResponder responder)
 
 std::optional<PrintChoice> ShowPrinter(const PrintDialogRequest& request)
 {
+    beforeUserWait(QStringLiteral("print dialog"));
     if (g_printResponder)
         return g_printResponder(request);
     QDialog dialog(request.owner ? request.owner : QApplication::activeWindow());

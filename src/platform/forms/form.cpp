@@ -482,6 +482,7 @@ void Form::Show(int mode)
     }
     if (modal_ || d_->window->isVisible())
         return; // already shown
+    beforeUserWait(QStringLiteral("modal window ") + name_);
     Form* below = app.active;
     // A modal window shown from a focus handler of the window below has focus events of its own:
     // its focus moves are not queued behind that handler.
@@ -737,6 +738,7 @@ QAction* Form::menuCommandFor(QChar letter) const
 
 void Form::PopupMenu(Menu& menu)
 {
+    beforeUserWait(QStringLiteral("popup menu ") + menu.Name());
     if (test::headless()) {
         test::runDriverNamed(menu.Name(), *this); // a test scripts a pop-up menu by its name
         DoEvents();
@@ -752,6 +754,7 @@ void Form::PopupMenu(Menu& menu, int flags, int x, int y)
         PopupMenu(menu);
         return;
     }
+    beforeUserWait(QStringLiteral("popup menu ") + menu.Name());
     QMenu* m = menuOf(menu);
     if (!m)
         return;

@@ -1,5 +1,6 @@
 #include "platform/forms/msgbox.h"
 
+#include "platform/forms/application.h"
 #include "platform/forms/kit_p.h"
 #include "platform/os/traccia.h"
 
@@ -98,6 +99,7 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     box.defaultAnswer = defaultAnswerOf(style);
     // Every box, real or scripted, leaves its title and text in the program's trace.
     qCInfo(os::traccia).noquote() << "message box:" << box.title << "|" << box.text;
+    beforeUserWait(QStringLiteral("message box \"") + box.text + QLatin1Char('"'));
     box.answer = g_responder ? g_responder->answer(box) : showReal(box);
     return box.answer;
 }
@@ -107,6 +109,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     bool ok = false;
     const QString t = title.isEmpty() ? QStringLiteral("SarvelEx") : title;
     QString r;
+    beforeUserWait(QStringLiteral("input box \"") + prompt + QLatin1Char('"'));
     if (g_responder)
         r = g_responder->inputAnswer(prompt, t, def, &ok);
     else

@@ -43,20 +43,21 @@ void leggiBlocco(dao::Recordset& rs, BloccoColori& blocco)
 // Writes the 64 rows; all or none.
 void scriviBlocco(dao::Recordset& rs, const BloccoColori& blocco)
 {
+    Errore rifiuto; // shown once the transaction has ended
     try {
         dao::Transaction t(dao::defaultWorkspace());
-        for (int i = 0; i < 64; ++i) {
+        for (int i = 0; i < 64 && !rifiuto; ++i) {
             rs.seek(QStringLiteral("="), i);
-            const int err = rs.noMatch() ? EseguiAddNew(rs, TabColori) : EseguiEdit(rs, TabColori);
-            if (err != 0)
-                return;
+            rifiuto = rs.noMatch() ? ProvaAddNew(rs, TabColori) : ProvaEdit(rs, TabColori);
+            if (rifiuto)
+                break;
             if (rs.editMode() == dao::EditMode::Add)
                 rs.field(ColInd) = i;
             rs.field(ColRgb) = blocco[i];
-            if (EseguiUpdate(rs, TabColori) != 0)
-                return;
+            rifiuto = ProvaUpdate(rs, TabColori);
         }
-        t.commit();
+        if (!rifiuto)
+            t.commit();
     } catch (const dao::Error& e) {
         if (rs.editMode() != dao::EditMode::None) {
             try {
@@ -70,6 +71,7 @@ void scriviBlocco(dao::Recordset& rs, const BloccoColori& blocco)
         messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbOKOnly | forms::vbCritical,
                                                 QStringLiteral("SARVEL: ERRORE UPDATE"));
     }
+    MostraRapporto(rifiuto);
 }
 
 } // namespace
@@ -111,7 +113,7 @@ void ApriTabColori()
                                   QStringLiteral(": ") + descrizione;
         messaggi.RispostaMsgBox = forms::MsgBox(messaggi.TestoMessaggio, forms::vbRetryCancel | forms::vbExclamation,
                                                 messaggi.TestoMessaggio);
-        if (messaggi.RispostaMsgBox != forms::vbRetry)
+        if (!RiprovaDopoPausa(messaggi.RispostaMsgBox))
             return;
     }
 }

@@ -1,6 +1,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 
+#include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/traccia.h"
 #include "shared/servizi/Separatore.h"
@@ -10,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace shared {
 
@@ -49,7 +51,7 @@ bool ChiediRiprova(const QString& titolo, const QString& prompt)
     messaggi.TestoMessaggio = titolo;
     messaggi.RispostaMsgBox =
         forms::MsgBox(prompt, forms::vbRetryCancel + forms::vbExclamation, messaggi.TestoMessaggio);
-    return messaggi.RispostaMsgBox == forms::vbRetry;
+    return RiprovaDopoPausa(messaggi.RispostaMsgBox);
 }
 
 QString NumeroEDescrizione(const dao::Error& e)
@@ -161,6 +163,15 @@ bool TestoNumerico(const QString& testo)
 // ---------------------------------------------------------------------------------------------
 // Table openers
 
+bool RiprovaDopoPausa(int risposta)
+{
+    if (risposta != forms::vbRetry)
+        return false;
+    forms::Screen::BusyUntilIdle();
+    QThread::msleep(500);
+    return true;
+}
+
 bool RiprovaApertura(const QString& titolo, const dao::Error& e)
 {
     return ChiediRiprova(titolo, NumeroEDescrizione(e));
@@ -174,7 +185,7 @@ void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table,
         if (!e)
             return;
         messaggi.TestoMessaggio = titolo;
-        if (Mostra(e) != forms::vbRetry)
+        if (!RiprovaDopoPausa(Mostra(e)))
             return;
     }
 }
@@ -322,11 +333,13 @@ int EseguiEdit(dao::Recordset& rs, const QString& contesto) { return Mostrato(Pr
 
 int EseguiAddNew(dao::Recordset& rs, const QString& contesto) { return Mostrato(ProvaAddNew(rs, contesto)); }
 
-int EseguiDelete(dao::Recordset& rs, const QString& contesto)
+Errore ProvaDelete(dao::Recordset& rs, const QString& contesto)
 {
-    return Mostrato(ProvaRecord([&] { rs.deleteRow(); }, QStringLiteral("ERRORE CANCELLAZIONE"),
-                                QStringLiteral("SARVEL: ERRORE DELETE"), contesto));
+    return ProvaRecord([&] { rs.deleteRow(); }, QStringLiteral("ERRORE CANCELLAZIONE"),
+                       QStringLiteral("SARVEL: ERRORE DELETE"), contesto);
 }
+
+int EseguiDelete(dao::Recordset& rs, const QString& contesto) { return Mostrato(ProvaDelete(rs, contesto)); }
 
 int MostraRapporto(const Errore& e) { return Mostrato(e); }
 

@@ -61,8 +61,12 @@ void ApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table,
 Errore ProvaApriTabella(const std::shared_ptr<dao::Database>& db, const QString& table, bool primaria,
                         const QString& titolo, std::unique_ptr<dao::Recordset>& rs, bool& flag);
 // The Retry/Cancel box of a table that did not open: the error number, ": " and the description,
-// warning icon, under `titolo` (kept in TestoMessaggio). True on Retry.
+// warning icon, under `titolo` (kept in TestoMessaggio). True on Retry, after RiprovaDopoPausa.
 bool RiprovaApertura(const QString& titolo, const dao::Error& e);
+// The answer of the Retry/Cancel box of an opening that failed: true on Retry, once a pause with
+// the hourglass has given another program time to let the file go (an opening refused at once is
+// not tried again and again).
+bool RiprovaDopoPausa(int risposta);
 // Closer: closes and releases when the flag is true, then clears the flag.
 void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag);
 // A window's table closed and released; a close the engine refuses is traced and passed over.
@@ -83,6 +87,7 @@ Errore ErroreRecord(const QString& riga, const QString& titolo, const QString& c
 Errore ProvaEdit(dao::Recordset& rs, const QString& contesto);
 Errore ProvaAddNew(dao::Recordset& rs, const QString& contesto);
 Errore ProvaUpdate(dao::Recordset& rs, const QString& contesto);
+Errore ProvaDelete(dao::Recordset& rs, const QString& contesto);
 // The report of a record write refused ("ERRORE AGGIORNAMENTO" under "SARVEL: ERRORE UPDATE").
 Errore ErroreAggiornamento(const QString& contesto, const dao::Error& e);
 // A record write given up: the edit or addition under way cancelled; a failure is traced and

@@ -107,7 +107,7 @@ void ApriTabDog(int modo)
             const QString testo = QString::number(e.number()) + QStringLiteral(": ") + e.description();
             const int stile = (ripetibile ? forms::vbRetryCancel : forms::vbOKOnly) | forms::vbExclamation;
             messaggi.RispostaMsgBox = forms::MsgBox(testo, stile, messaggi.TestoMessaggio);
-            if (!ripetibile || messaggi.RispostaMsgBox != forms::vbRetry)
+            if (!ripetibile || !RiprovaDopoPausa(messaggi.RispostaMsgBox))
                 return;
         }
     }

@@ -228,13 +228,8 @@ int TabellaRecord::Scrivi(const QVariantList& chiave, const QString& campoChiave
 {
     if (!rs_)
         return dao::errObjectClosed;
-    Errore errore;
     Variazione variazione = Variazione::Nessuna;
-    {
-        // The hourglass while the write may wait for another program; gone before any message.
-        Clessidra clessidra;
-        errore = ScriviRiga(chiave, campoChiave, campi, contesto, mostrata, variazione, Scrittura::Rigorosa);
-    }
+    const Errore errore = ScriviRiga(chiave, campoChiave, campi, contesto, mostrata, variazione, Scrittura::Rigorosa);
     if (variazione != Variazione::Nessuna)
         return AvvisoVariazione(variazione, contesto);
     return MostraRapporto(errore);

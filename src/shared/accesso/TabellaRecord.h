@@ -62,7 +62,8 @@ private:
 constexpr int RigaVariata = -2;
 int AvvisoVariazione(Variazione v, const QString& contesto);
 
-// The hourglass for the time of an object: a write that may wait for another program.
+// The hourglass for the time of an object: a lookup that may take a while (a wait for a file
+// another program is writing shows it by itself, through the data layer).
 class Clessidra {
 public:
     Clessidra();

@@ -1,5 +1,8 @@
 #include "shared/finestre/Dialoghi.h"
+#include "shared/accesso/DbAccess.h"
 
+#include "platform/dao/dao.h"
+#include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/msgbox.h"
 #include "shared/servizi/Avvisi.h"
@@ -13,6 +16,7 @@ void CollegaAvvisi()
 {
     ImpostaAvviso(
         [](const QString& testo, int bottoni, const QString& titolo) { return forms::MsgBox(testo, bottoni, titolo); });
+    dao::setWaitNotice([] { forms::Screen::BusyUntilIdle(); });
 }
 
 namespace {
@@ -35,7 +39,7 @@ void ApriConRiprova(const std::function<Errore()>& apri)
 {
     for (Errore e = apri(); e; e = apri()) {
         messaggi.TestoMessaggio = e.titolo;
-        if (Risposta(e) != forms::vbRetry)
+        if (!RiprovaDopoPausa(Risposta(e)))
             return;
     }
 }

@@ -10,8 +10,9 @@ class QWidget;
 
 namespace shared {
 
-// Puts the form kit's message box behind the services' messages. The program and the test main
-// call it once, before anything else.
+// Puts the form kit's message box behind the services' messages, and its hourglass behind the
+// data layer's waits for a file another program is writing (shown until the program next waits
+// for the user or for events). The program and the test main call it once, before anything else.
 void CollegaAvvisi();
 
 // Shows a refusal of code that shows nothing (the model store) as that code's own box: its text,

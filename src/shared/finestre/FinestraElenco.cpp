@@ -1,4 +1,5 @@
 #include "shared/finestre/FinestraElenco.h"
+#include "shared/accesso/DbAccess.h"
 
 #include "platform/forms/application.h"
 #include "platform/forms/controls.h"
@@ -35,7 +36,7 @@ bool ChiediRiprova(const QString& titolo, const dao::Error& e, bool ripetibile)
     const int stile = (ripetibile ? forms::vbRetryCancel : forms::vbOKOnly) | forms::vbExclamation;
     messaggi.RispostaMsgBox =
         forms::MsgBox(QString::number(e.number()) + QStringLiteral(": ") + e.description(), stile, titolo);
-    return ripetibile && messaggi.RispostaMsgBox == forms::vbRetry;
+    return ripetibile && RiprovaDopoPausa(messaggi.RispostaMsgBox);
 }
 
 void FinestraElenco::Collega(forms::Frame& banda, forms::ControlArray<forms::CommandButton>& comandi,

@@ -1,10 +1,13 @@
+#include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Separatore.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "support/Ditta.h"
+#include "support/RigaTenuta.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <functional>
@@ -81,7 +84,9 @@ TEST_P(AperturaTabelle, FailureAsksRetryOrCancelUnderItsTitle)
     EXPECT_EQ(shared::messaggi.RispostaMsgBox, forms::vbCancel);
 }
 
-TEST_P(AperturaTabelle, RetryAsOftenAsAsked)
+// Each Retry waits a moment, with the hourglass, before the next attempt: an opening refused at
+// once is not asked about thousands of times a second.
+TEST_P(AperturaTabelle, RetryAsOftenAsAskedEachAfterAPause)
 {
     const Apertura& a = GetParam();
     a.togliTabella();
@@ -89,9 +94,13 @@ TEST_P(AperturaTabelle, RetryAsOftenAsAsked)
     risposte.push(forms::vbRetry);
     risposte.push(forms::vbRetry);
     risposte.push(forms::vbCancel);
-    a.apri();
+    QElapsedTimer orologio;
+    orologio.start();
+    EXPECT_TRUE(testsupport::ClessidraDurante([&] { a.apri(); }));
+    EXPECT_GE(orologio.elapsed(), 2 * 450);
     EXPECT_FALSE(a.aperta());
     EXPECT_EQ(risposte.shown().size(), 3u);
+    EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
 }
 
 INSTANTIATE_TEST_SUITE_P(
