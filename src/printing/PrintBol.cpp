@@ -12,6 +12,7 @@
 #include "platform/os/traccia.h"
 
 #include <cmath>
+#include <exception>
 
 namespace printing {
 
@@ -281,10 +282,18 @@ void PrintBol::Command1_Click(int i)
                 shared::messaggi.NumeroErrore = 0;
                 modello_.Testata.BolCumulativa = QStringLiteral("U");
                 // The documents of options 4 and 5 have no sheet: their choice is only kept.
-                if (s.OpzioneStampa == 1 || s.OpzioneStampa == 3)
-                    StampaModelloBase(lavoro_);
-                if (s.OpzioneStampa == 2 || s.OpzioneStampa == 3)
-                    StampaComplementari(lavoro_);
+                try {
+                    if (s.OpzioneStampa == 1 || s.OpzioneStampa == 3)
+                        StampaModelloBase(lavoro_);
+                    if (s.OpzioneStampa == 2 || s.OpzioneStampa == 3)
+                        StampaComplementari(lavoro_);
+                } catch (const std::exception&) {
+                    // A print refused on its way (a busy database): nothing of it stays open or
+                    // on disk, and the error goes on to its message.
+                    AbbandonaStampa(lavoro_);
+                    throw;
+                }
+                ScartaFileStampa(lavoro_); // a sheet that stopped with its file still open
             }
         }
     }
