@@ -282,10 +282,12 @@ void PrintBol::Command1_Click(int i)
                 shared::messaggi.NumeroErrore = 0;
                 modello_.Testata.BolCumulativa = QStringLiteral("U");
                 // The documents of options 4 and 5 have no sheet: their choice is only kept.
+                lavoro_.motore.ErroreFileStampa = 0;
                 try {
                     if (s.OpzioneStampa == 1 || s.OpzioneStampa == 3)
                         StampaModelloBase(lavoro_);
-                    if (s.OpzioneStampa == 2 || s.OpzioneStampa == 3)
+                    // A base sheet whose file could not be written whole ends the print.
+                    if ((s.OpzioneStampa == 2 || s.OpzioneStampa == 3) && !lavoro_.motore.ErroreFileStampa)
                         StampaComplementari(lavoro_);
                 } catch (const std::exception&) {
                     // A print refused on its way (a busy database): nothing of it stays open or

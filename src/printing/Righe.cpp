@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 
 namespace printing {
@@ -203,7 +204,8 @@ void FineDocumento(LavoroStampa& lavoro)
         stampante->abort(); // the print file is not whole: nothing of it is printed
     } else {
         stampante->end();
-        if (stampante->systemError())
+        // Every name taken has a text of its own; another file error is the file-error box.
+        if (stampante->systemError() && stampante->systemError() != EEXIST)
             shared::MostraErroreFile(shared::NumeroErroreFile(stampante->systemError(), stampante->errorFile()),
                                      stampante->errorFile());
         else if (!stampante->error().isEmpty())

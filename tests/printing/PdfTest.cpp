@@ -175,4 +175,20 @@ TEST_F(Pdf, NeverOverAKeptFileNorThroughALink)
     EXPECT_TRUE(pdf(nome + QStringLiteral("_3.pdf")));
     EXPECT_EQ(leggi(fuori), "SQLite format 3");
     EXPECT_EQ(leggi(nome + QStringLiteral("_1.pdf")), "PDF TENUTO");
+
+    // Every name taken: the message says so, and nothing is written.
+    for (int i = 4; i <= 99; ++i)
+        scrivi(nome + QStringLiteral("_%1.pdf").arg(i), "PDF TENUTO");
+    risposte.clear();
+    NuovaStampa();
+    lavoro.ModoStampa = "S";
+    Prepara();
+    StampaRiga(lavoro, QStringLiteral("BOLLA"));
+    ChiudiPagina(lavoro, 1);
+    FineDocumento(lavoro);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "I nomi da EXB1234000056.pdf a EXB1234000056_99.pdf sono tutti occupati.\n"
+                                    "Liberare la cartella   " +
+                                        QFileInfo(nome).absolutePath());
+    EXPECT_EQ(leggi(nome + QStringLiteral("_99.pdf")), "PDF TENUTO");
 }

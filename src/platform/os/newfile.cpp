@@ -117,8 +117,8 @@ bool removeAbandonedEmpty(const QString& path, int seconds)
         opened.st_ino == st.st_ino && opened.st_dev == st.st_dev) {
         // Still the same empty file under that name, and no one holds it.
         struct stat again {};
-        removed = ::lstat(name.constData(), &again) == 0 && again.st_ino == st.st_ino &&
-                  again.st_dev == st.st_dev && ::unlink(name.constData()) == 0;
+        removed = ::lstat(name.constData(), &again) == 0 && again.st_ino == st.st_ino && again.st_dev == st.st_dev &&
+                  ::unlink(name.constData()) == 0;
     }
     ::close(fd);
     return removed;

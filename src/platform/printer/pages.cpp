@@ -162,10 +162,13 @@ private:
         const int errore = file_->createFree(base, estensione, percorso);
         if (errore != 0) {
             setFileError(errore, percorso,
-                         errore == EEXIST ? QStringLiteral("I nomi da ") + QFileInfo(percorso).fileName() +
-                                                QStringLiteral(" in poi sono tutti occupati: ") + folder_
-                                          : QStringLiteral("Impossibile scrivere il file ") + percorso +
-                                                QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errore)));
+                         errore == EEXIST
+                             ? QStringLiteral("I nomi da ") + QFileInfo(percorso).fileName() + QStringLiteral(" a ") +
+                                   QFileInfo(base).fileName() + QStringLiteral("_99") + estensione +
+                                   QStringLiteral(" sono tutti occupati.\nLiberare la cartella   ") +
+                                   QFileInfo(base).absolutePath()
+                             : QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") +
+                                   QString::fromLocal8Bit(std::strerror(errore)));
             return false;
         }
         pdf_ = std::make_unique<QPdfWriter>(file_.get());
