@@ -285,24 +285,21 @@ void PageOutput::newPage()
     called(CallKind::NewPage, {}, 0, 0, QString());
 }
 
-void PageOutput::end()
-{
-    if (begun_) {
-        begun_ = false;
-        breakPending_ = false;
-        doEnd();
-    }
-    called(CallKind::End, {}, 0, 0, QString());
-}
+void PageOutput::end() { finish(CallKind::End); }
 
-void PageOutput::abort()
+void PageOutput::abort() { finish(CallKind::Abort); }
+
+void PageOutput::finish(CallKind kind)
 {
     if (begun_) {
         begun_ = false;
         breakPending_ = false;
-        doAbort();
+        if (kind == CallKind::Abort)
+            doAbort();
+        else
+            doEnd();
     }
-    called(CallKind::Abort, {}, 0, 0, QString());
+    called(kind, {}, 0, 0, QString());
 }
 
 std::vector<RecordingPrinter::Call> RecordingPrinter::Document::texts() const

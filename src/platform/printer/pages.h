@@ -80,6 +80,8 @@ protected:
     virtual void called(CallKind kind, const PageSetup& setup, double x, double y, const QString& text) {}
 
 private:
+    // The end or the drop of the document (`kind` End or Abort).
+    void finish(CallKind kind);
     bool begun_ = false;
     bool breakPending_ = false;
     int pages_ = 0;
