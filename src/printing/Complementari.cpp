@@ -175,15 +175,13 @@ void StampaComplementari(LavoroStampa& lavoro)
         if (shared::messaggi.RispostaMsgBox == forms::vbNo)
             return;
     }
-    ApriFileStampa(lavoro, QStringLiteral("EXC"));
+    if (!ApriFileStampa(lavoro, QStringLiteral("EXC")))
+        return;
     ImpostaPagina(lavoro, DocPagina, 6);
     if (modo == QLatin1String(" ")) {
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(QStringLiteral("Errore nel settaggio della stampante"), forms::vbOKOnly);
-        if (motore.NumeroFileStampa) {
-            shared::ChiudiFile(motore.NumeroFileStampa);
-            motore.NumeroFileStampa = 0;
-        }
+        ScartaFileStampa(lavoro);
         return;
     }
     auto& tab = aperto.tabelle;
@@ -243,10 +241,8 @@ void StampaComplementari(LavoroStampa& lavoro)
         ChiudiPagina(lavoro, foglio == fogli ? 1 : 0);
     }
     // A run without sheets closes its empty file too.
-    if (fogli == 0 && motore.NumeroFileStampa) {
-        shared::ChiudiFile(motore.NumeroFileStampa);
-        motore.NumeroFileStampa = 0;
-    }
+    if (fogli == 0)
+        ChiudiFileStampa(lavoro);
 
     if (modo == QLatin1String("S"))
         FineDocumento(lavoro);

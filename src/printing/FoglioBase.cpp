@@ -416,7 +416,9 @@ void StampaModelloBase(LavoroStampa& lavoro)
     }
     model::LeggiTestata(m, aperto.tabelle);
     aperto.NumeroArticoli = m.Testata.TotArticoli; // the count the header read
-    ApriFileStampa(lavoro, QStringLiteral("EXB"));
+    // No print file, no print: the register number is given only once the file exists.
+    if (!ApriFileStampa(lavoro, QStringLiteral("EXB")))
+        return;
 
     // The register number is chosen and stored in a transaction of its own (NumeraBollaPS), whose
     // questions wait for the user before it opens.
@@ -490,11 +492,12 @@ void StampaModelloBase(LavoroStampa& lavoro)
             motore.MargineCompresso = motore.MargineSinistro + 36;
     }
 
+    // The file first: a printer page goes out only with a print file written whole.
+    ChiudiPagina(lavoro, 1);
     if (modo == QLatin1String("S")) {
         NuovaPagina(lavoro);
         FineDocumento(lavoro);
     }
-    ChiudiPagina(lavoro, 1);
     InviaStampa(lavoro);
     LeggiSistemaOperativo(lavoro);
 }

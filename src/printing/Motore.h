@@ -63,6 +63,8 @@ struct MotoreStampa {
     int MargineCompresso = 0;    // default indent (normal-pitch columns) of a condensed overlay
 
     int RigheFile = 0;                              // lines of the print file on the current page
+    int ErroreFileStampa = 0;                       // file error of a write or the close of the
+                                                    // print file: not whole, never used
     QString ErroreImpostazione;                     // why the last printer page set-up failed
     std::shared_ptr<printer::PageOutput> Stampante; // document on the printer or PDF; null: none
 };
@@ -126,12 +128,24 @@ void StampaRigaFile(LavoroStampa& lavoro, const QString& testo);
 // A condensed overlay on the printer, on the row last counted, after `spazi` normal-pitch columns
 // (0: MargineCompresso). The text's first character is the "~" of a condensed row.
 void StampaRigaCompressa(LavoroStampa& lavoro, const QString& testo, int spazi = 0);
-// Fills the page of the print file to RighePagina lines; closes the file when `chiudi` is 1.
+// Fills the page of the print file to RighePagina lines; closes the file when `chiudi` is 1
+// (ChiudiFileStampa).
 void ChiudiPagina(LavoroStampa& lavoro, int chiudi);
+// Closes the open print file. False when it is not whole (a write or the close failed): the file
+// error is shown once, the file is deleted and leaves FileCreati, so it is never shown, sent or
+// printed; the printer document is then dropped by FineDocumento.
+bool ChiudiFileStampa(LavoroStampa& lavoro);
+// Closes the open print file and deletes it: a sheet that stops before its lines.
+void ScartaFileStampa(LavoroStampa& lavoro);
+// A print that stops on its way: the open print file is closed, every file this print made is
+// deleted as the print dialog deletes them (CancellaFileStampa; FileCreati emptied) and the
+// printer document dropped.
+void AbbandonaStampa(LavoroStampa& lavoro);
 // Hands the print file to the print script (output "D", print mode "S"), only when this print
 // created it (FileCreati).
 void InviaStampa(const LavoroStampa& lavoro);
-// The printer's next line goes on a new page; the end of the printer document. Both do nothing
+// The printer's next line goes on a new page; the end of the printer document (dropped when the
+// print file is not whole; a PDF that could not be written whole is reported). Both do nothing
 // when no printer document is open.
 void NuovaPagina(LavoroStampa& lavoro);
 void FineDocumento(LavoroStampa& lavoro);
@@ -141,8 +155,9 @@ void FineDocumento(LavoroStampa& lavoro);
 QString NomeFileStampa(const model::Modello& m, const QString& prefisso);
 // FileStampa = NomeFileStampa(prefisso), created for output as NumeroFileStampa, 0 when it could
 // not be created; a name already taken is never written over: the next free one is used
-// (shared::CreaFileLibero). A file created is recorded in FileCreati.
-void ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso);
+// (shared::CreaFileLibero); empty files of that name no program holds any more are removed first.
+// A file created is recorded in FileCreati. False when no file could be made: the sheet stops.
+bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso);
 // Deletes the print file FileStampa and its "~" companion (model::CancellaFileGenerato); while the
 // print script handed that file still runs, the deletion waits for its exit.
 void CancellaFileStampa(const LavoroStampa& lavoro);

@@ -13,6 +13,7 @@
 #include "platform/os/traccia.h"
 
 #include <cmath>
+#include <exception>
 
 namespace printing {
 
@@ -275,10 +276,20 @@ void PrintBol::Command1_Click(int i)
                 shared::messaggi.NumeroErrore = 0;
                 modello_.Testata.BolCumulativa = QStringLiteral("U");
                 // The documents of options 4 and 5 have no sheet: their choice is only kept.
-                if (s.OpzioneStampa == 1 || s.OpzioneStampa == 3)
-                    StampaModelloBase(lavoro_);
-                if (s.OpzioneStampa == 2 || s.OpzioneStampa == 3)
-                    StampaComplementari(lavoro_);
+                lavoro_.motore.ErroreFileStampa = 0;
+                try {
+                    if (s.OpzioneStampa == 1 || s.OpzioneStampa == 3)
+                        StampaModelloBase(lavoro_);
+                    // A base sheet whose file could not be written whole ends the print.
+                    if ((s.OpzioneStampa == 2 || s.OpzioneStampa == 3) && !lavoro_.motore.ErroreFileStampa)
+                        StampaComplementari(lavoro_);
+                } catch (const std::exception&) {
+                    // A print refused on its way (a busy database): nothing of it stays open or
+                    // on disk, and the error goes on to its message.
+                    AbbandonaStampa(lavoro_);
+                    throw;
+                }
+                ScartaFileStampa(lavoro_); // a sheet that stopped with its file still open
             }
         }
     }

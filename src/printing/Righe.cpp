@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 
 namespace printing {
@@ -47,8 +48,12 @@ QFile* FileAperto(const MotoreStampa& m)
 
 void ScriviFile(MotoreStampa& m, QFile& file, const QByteArray& riga)
 {
-    printer::writeLine(file, riga);
     ++m.RigheFile;
+    // After a failed write the file is not whole: nothing more goes into it.
+    if (m.ErroreFileStampa || printer::writeLine(file, riga))
+        return;
+    const int errore = shared::ErroreScrittura(m.NumeroFileStampa);
+    m.ErroreFileStampa = errore ? errore : kErroreAccesso;
 }
 
 QByteArray Margine(const MotoreStampa& m) { return QByteArray(m.MargineSinistro, ' '); }
@@ -137,10 +142,50 @@ void ChiudiPagina(LavoroStampa& lavoro, int chiudi)
         m.RigaCorrente += 1;
     }
     m.RigheFile = 0;
-    if (chiudi == 1) {
-        shared::ChiudiFile(m.NumeroFileStampa);
-        m.NumeroFileStampa = 0;
+    if (chiudi == 1)
+        ChiudiFileStampa(lavoro);
+}
+
+bool ChiudiFileStampa(LavoroStampa& lavoro)
+{
+    MotoreStampa& m = lavoro.motore;
+    if (!m.NumeroFileStampa)
+        return !m.ErroreFileStampa;
+    const int errore = shared::ChiudiFile(m.NumeroFileStampa);
+    m.NumeroFileStampa = 0;
+    if (!m.ErroreFileStampa)
+        m.ErroreFileStampa = errore;
+    if (!m.ErroreFileStampa)
+        return true;
+    shared::MostraErroreFile(m.ErroreFileStampa, lavoro.FileStampa);
+    QFile::remove(lavoro.FileStampa);
+    lavoro.FileCreati.removeAll(lavoro.FileStampa);
+    return false;
+}
+
+void ScartaFileStampa(LavoroStampa& lavoro)
+{
+    MotoreStampa& m = lavoro.motore;
+    if (!m.NumeroFileStampa)
+        return;
+    shared::ChiudiFile(m.NumeroFileStampa);
+    m.NumeroFileStampa = 0;
+    QFile::remove(lavoro.FileStampa);
+    lavoro.FileCreati.removeAll(lavoro.FileStampa);
+}
+
+void AbbandonaStampa(LavoroStampa& lavoro)
+{
+    MotoreStampa& m = lavoro.motore;
+    ScartaFileStampa(lavoro);
+    if (m.Stampante) {
+        m.Stampante->abort();
+        m.Stampante.reset();
     }
+    const QStringList creati = lavoro.FileCreati;
+    for (const QString& file : creati)
+        CancellaFileStampa(lavoro, file);
+    lavoro.FileCreati.clear();
 }
 
 void NuovaPagina(LavoroStampa& lavoro)
@@ -151,10 +196,22 @@ void NuovaPagina(LavoroStampa& lavoro)
 
 void FineDocumento(LavoroStampa& lavoro)
 {
-    if (auto& stampante = lavoro.motore.Stampante) {
+    MotoreStampa& m = lavoro.motore;
+    auto& stampante = m.Stampante;
+    if (!stampante)
+        return;
+    if (m.ErroreFileStampa) {
+        stampante->abort(); // the print file is not whole: nothing of it is printed
+    } else {
         stampante->end();
-        stampante.reset();
+        // Every name taken has a text of its own; another file error is the file-error box.
+        if (stampante->systemError() && stampante->systemError() != EEXIST)
+            shared::MostraErroreFile(shared::NumeroErroreFile(stampante->systemError(), stampante->errorFile()),
+                                     stampante->errorFile());
+        else if (!stampante->error().isEmpty())
+            shared::messaggi.RispostaMsgBox = forms::MsgBox(stampante->error(), forms::vbOKOnly);
     }
+    stampante.reset();
 }
 
 void InviaStampa(const LavoroStampa& lavoro)
@@ -202,17 +259,29 @@ QString NomeFileStampa(const model::Modello& m, const QString& prefisso)
            shared::ZeriSinistra(QString::number(m.Testata.BolSpKmitt), 6);
 }
 
-void ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso)
+bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso)
 {
     MotoreStampa& m = lavoro.motore;
     QString& file = lavoro.FileStampa;
     file = NomeFileStampa(lavoro.aperto.modello, prefisso);
+    // The empty files of a print cut off (a program ended under its questions) free their names.
+    shared::RimuoviFileAbbandonati(file);
     // Never over a file already there (a document the user saved, a file kept for sending, a
     // link): the print takes the next free name.
     m.NumeroFileStampa = shared::CreaFileLibero(file, 1);
     m.RigheFile = 0;
-    if (m.NumeroFileStampa && !lavoro.FileCreati.contains(file))
+    m.ErroreFileStampa = 0;
+    if (!m.NumeroFileStampa) {
+        // The sheet stops: its printer page never goes out.
+        if (m.Stampante) {
+            m.Stampante->abort();
+            m.Stampante.reset();
+        }
+        return false;
+    }
+    if (!lavoro.FileCreati.contains(file))
         lavoro.FileCreati << file;
+    return true;
 }
 
 void CancellaFileStampa(const LavoroStampa& lavoro) { CancellaFileStampa(lavoro, lavoro.FileStampa); }

@@ -128,3 +128,67 @@ TEST_F(Pdf, RelativeFolderCountsFromTheSettingsFile)
             << c.valore.toStdString();
     }
 }
+
+// The PDF is made only where nothing stands: a link to a file outside the folder and a PDF the
+// user kept under the print's name stay byte for byte, and two prints of one declaration give two
+// files.
+TEST_F(Pdf, NeverOverAKeptFileNorThroughALink)
+{
+    const QString cartella = aperto.modello.CartellaDocumenti;
+    shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", QString());
+    Imposta("BEXBDW", "P");
+    const QString fuori = ditta.cartella() + QStringLiteral("dogana.mdb");
+    const QString nome = cartella + QStringLiteral("EXB1234000056");
+    auto scrivi = [](const QString& f, const QByteArray& dati) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(dati);
+    };
+    auto leggi = [](const QString& f) {
+        QFile file(f);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(manca)");
+    };
+    auto stampa = [&] {
+        NuovaStampa();
+        lavoro.ModoStampa = "S";
+        Prepara();
+        ASSERT_EQ(lavoro.ModoStampa, "S");
+        StampaRiga(lavoro, QStringLiteral("BOLLA"));
+        ChiudiPagina(lavoro, 1);
+        NuovaPagina(lavoro);
+        FineDocumento(lavoro);
+        EXPECT_TRUE(risposte.shown().empty());
+    };
+    auto pdf = [&leggi](const QString& f) { return leggi(f).startsWith("%PDF"); };
+
+    scrivi(fuori, "SQLite format 3");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../dogana.mdb"), nome + QStringLiteral(".pdf")));
+    scrivi(nome + QStringLiteral("_1.pdf"), "PDF TENUTO");
+    stampa();
+    EXPECT_EQ(leggi(fuori), "SQLite format 3");
+    EXPECT_TRUE(QFileInfo(nome + QStringLiteral(".pdf")).isSymLink());
+    EXPECT_EQ(leggi(nome + QStringLiteral("_1.pdf")), "PDF TENUTO");
+    EXPECT_TRUE(pdf(nome + QStringLiteral("_2.pdf")));
+
+    stampa();
+    EXPECT_TRUE(pdf(nome + QStringLiteral("_2.pdf")));
+    EXPECT_TRUE(pdf(nome + QStringLiteral("_3.pdf")));
+    EXPECT_EQ(leggi(fuori), "SQLite format 3");
+    EXPECT_EQ(leggi(nome + QStringLiteral("_1.pdf")), "PDF TENUTO");
+
+    // Every name taken: the message says so, and nothing is written.
+    for (int i = 4; i <= 99; ++i)
+        scrivi(nome + QStringLiteral("_%1.pdf").arg(i), "PDF TENUTO");
+    risposte.clear();
+    NuovaStampa();
+    lavoro.ModoStampa = "S";
+    Prepara();
+    StampaRiga(lavoro, QStringLiteral("BOLLA"));
+    ChiudiPagina(lavoro, 1);
+    FineDocumento(lavoro);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "I nomi da EXB1234000056.pdf a EXB1234000056_99.pdf sono tutti occupati.\n"
+                                    "Liberare la cartella   " +
+                                        QFileInfo(nome).absolutePath());
+    EXPECT_EQ(leggi(nome + QStringLiteral("_99.pdf")), "PDF TENUTO");
+}

@@ -3,6 +3,8 @@
 #include "AiutoBolla.h"
 
 #include "platform/forms/forms.h"
+#include "platform/os/newfile.h"
+#include "platform/dao/dao.h"
 #include "printing/VediDoc.h"
 #include "shared/servizi/Ini.h"
 #include "support/Guida.h"
@@ -452,3 +454,190 @@ TEST_F(Dialogo, Picture)
 }
 
 } // namespace
+
+namespace {
+
+// A declaration under the simplified procedure, series S41 (last number 41), not numbered yet.
+class Refusi : public Dialogo {
+protected:
+    void SetUp() override
+    {
+        Dialogo::SetUp();
+        Db().execute(QStringLiteral("INSERT INTO TabellaSerieSemplificata (SspCodice, SspGruppoCarico, "
+                                    "SspUltimoCarico) VALUES ('S41', '', 41)"));
+        Testata({{"BolDFS", "S"}, {"BolSeriePS", "S41"}, {"BolNumeroPS", 0}});
+    }
+    qint32 NumeroMemorizzato()
+    {
+        auto rs = Db().openSnapshot(QStringLiteral("SELECT BolNumeroPS FROM Modellobase WHERE BolKey = ?"), {chiave});
+        return rs->field("BolNumeroPS").value().toInt();
+    }
+    qint32 UltimoCarico()
+    {
+        auto rs = Db().openSnapshot(
+            QStringLiteral("SELECT SspUltimoCarico FROM TabellaSerieSemplificata WHERE SspCodice = 'S41'"));
+        return rs->field("SspUltimoCarico").value().toInt();
+    }
+    // The print files of the declaration in the documents folder.
+    QStringList FileStampa() const
+    {
+        return QDir(aperto.modello.CartellaDocumenti).entryList({QStringLiteral("EX*")}, QDir::Files | QDir::System);
+    }
+    // INVIA (the file for sending of an entry with an EDI user), `intorno` around the click;
+    // USCITA when the dialog stays.
+    void Invia(const std::function<void(const std::function<void()>&)>& intorno = {})
+    {
+        Apri(
+            [&intorno](PrintBol& w) {
+                const auto invia = [&w] { ft::click(w.Command1[cmdInvia]); };
+                if (intorno)
+                    intorno(invia);
+                else
+                    invia();
+                if (w.Loaded())
+                    ft::click(w.Command1[cmdUscita]);
+            },
+            true);
+    }
+};
+
+} // namespace
+
+// Another program holds the database while the number is given: the print is refused, its file
+// is closed and gone and no number is stored; the next print works, under the same name.
+TEST_F(Refusi, ABusyDatabaseAtTheNumberingLeavesNothingOpen)
+{
+    dao::defaultWorkspace().setBusyTimeout(100);
+    Invia([](const std::function<void()>& invia) {
+        dao::Workspace altro;
+        auto db = altro.openDatabase(shared::avvio.PercorsoDogana);
+        dao::Transaction tiene(altro);
+        db->execute(QStringLiteral("UPDATE TabellaSerieSemplificata SET SspRiqA = '' WHERE SspCodice = 'S41'"));
+        invia();
+        tiene.rollback();
+    });
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("3218"))) << risposte.last().text.toStdString();
+    EXPECT_TRUE(shared::NumeriFileAperti().empty());
+    EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+    EXPECT_EQ(FileStampa(), QStringList());
+    EXPECT_EQ(NumeroMemorizzato(), 0);
+    dao::defaultWorkspace().setBusyTimeout(10000);
+    risposte.clear();
+    risposte.push(forms::vbCancel); // to a file error, were one shown
+    Invia();
+    EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+    EXPECT_EQ(lavoro.FileCreati, QStringList{Base()});
+    EXPECT_TRUE(QFileInfo(Base()).size() > 0);
+    EXPECT_EQ(NumeroMemorizzato(), 42);
+    EXPECT_TRUE(shared::NumeriFileAperti().empty());
+}
+
+// A print file that cannot be made: the print stops before the number, which stays unused.
+TEST_F(Refusi, NoPrintFileNoNumber)
+{
+    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("DOCUMENTI"),
+                      QStringLiteral("manca/doc"));
+    risposte.push(forms::vbCancel);
+    Invia();
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.shown().front().text, "Questo percorso non esiste.");
+    EXPECT_EQ(NumeroMemorizzato(), 0);
+    EXPECT_EQ(UltimoCarico(), 41);
+    EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+    EXPECT_TRUE(shared::NumeriFileAperti().empty());
+}
+
+// The empty file of a print cut off (the program ended under its questions) frees its name for
+// the next print of the declaration; an empty file still held by a print under way stays.
+TEST_F(Refusi, AnEmptyFileLeftByACutPrintIsRemoved)
+{
+    Posiziona();
+    ASSERT_TRUE(QDir().mkpath(aperto.modello.CartellaDocumenti));
+    {
+        QFile f(Base());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    Invia();
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_EQ(lavoro.FileCreati, QStringList{Base()});
+    EXPECT_EQ(FileStampa(), QStringList{QFileInfo(Base()).fileName()});
+}
+
+namespace {
+
+// The room left on the disk for the print files and the PDF while it lives.
+struct DiscoPieno {
+    explicit DiscoPieno(qint64 byte) { os::setRoomForTests(byte); }
+    ~DiscoPieno() { os::setRoomForTests(-1); }
+};
+
+} // namespace
+
+// A print file cut short (a full disk) is never used: the file error, the file removed, and
+// nothing shown, sent, handed to the script or printed; the PDF likewise.
+TEST_F(Refusi, APrintFileNotWrittenWholeIsNeverUsed)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Script();
+    Sistema("WNT"); // a print file written whole would stay
+    shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", QString());
+    Posiziona();
+    const QString cartella = QFileInfo(aperto.modello.CartellaDocumenti + QStringLiteral("x")).absolutePath();
+    const QString pieno = QStringLiteral("Non c'è più spazio sul disco   ") + cartella;
+
+    // The sizes of a whole print file and of its PDF.
+    Imposta("BEXBDW", "P");
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+    const qint64 file = QFileInfo(Base()).size();
+    const qint64 pdf = QFileInfo(Base() + QStringLiteral(".pdf")).size();
+    ASSERT_GT(file, 0);
+    ASSERT_GT(pdf, 1000);
+    QFile::remove(Base());
+    QFile::remove(Base() + QStringLiteral(".pdf"));
+
+    struct Caso {
+        const char* nome;
+        const char* uscita; // BEXBDW
+        int comando;
+        bool edi;
+        qint64 spazio;
+        bool intero = false; // the print file is whole (and stays, on "WNT")
+    };
+    const Caso casi[] = {
+        {"view", "W", cmdVisualizza, false, 200},
+        {"file to send", "W", cmdInvia, true, 200},
+        {"script", "D", cmdStampa, false, 200},
+        {"printer", "W", cmdStampa, false, 200},
+        {"PDF, its print file cut", "P", cmdStampa, false, 200},
+        {"PDF cut", "P", cmdStampa, false, file + pdf / 2, true},
+        {"PDF cut at its last bytes", "P", cmdStampa, false, file + pdf - 1, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Imposta("BEXBDW", c.uscita);
+        risposte.clear();
+        printer::RecordingPrinter registro;
+        ft::ModalWindow<VediDoc> visore("VediDoc", [](VediDoc& w) { w.Mv_end.trigger(); });
+        {
+            DiscoPieno disco(c.spazio);
+            const int comando = c.comando;
+            Apri([comando](PrintBol& w) { ft::click(w.Command1[comando]); }, c.edi);
+        }
+        AttendiScript();
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, pieno);
+        EXPECT_EQ(FileStampa(), c.intero ? QStringList{QFileInfo(Base()).fileName()} : QStringList());
+        QFile::remove(Base());
+        EXPECT_EQ(QDir(cartella).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
+        EXPECT_EQ(visore.runs(), 0);
+        EXPECT_FALSE(QFileInfo::exists(ditta.cartella() + QStringLiteral("copia")));
+        EXPECT_TRUE(shared::NumeriFileAperti().empty());
+        for (int i = 0; i < registro.count(); ++i)
+            EXPECT_FALSE(registro.document(i).ended);
+    }
+}

@@ -411,6 +411,28 @@ TEST_F(VediDocTest, SaveWritesRichTextReadBackTheSameAndTheFileOutlivesTheDeleti
     EXPECT_FALSE(QFileInfo::exists(lavoro.FileStampa));
 }
 
+// "Salva con nome" on a name that is a link to a file outside the folder: the link itself is
+// replaced by the saved document, the file it led to stays as it was.
+TEST_F(VediDocTest, SaveOnALinkReplacesTheLinkNotTheFileItLeadsTo)
+{
+    const QString fuori = aperto.modello.CartellaDocumenti + QStringLiteral("../dogana.mdb");
+    ScriviFileVisto(fuori, "SQLite format 3");
+    const QString nome = aperto.modello.CartellaDocumenti + QStringLiteral("EXB00040");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../dogana.mdb"), nome));
+    ft::ScriptedDialogs dialoghi([&](const forms::FileDialogRequest&) { return nome; });
+    Mostra("BOLLA\r\n", [&](printing::VediDoc& w) {
+        w.Mv_save.trigger();
+        EXPECT_FALSE(w.Loaded());
+    });
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_EQ(LeggiFileVisto(fuori), "SQLite format 3");
+    EXPECT_FALSE(QFileInfo(nome).isSymLink());
+    EXPECT_TRUE(LeggiFileVisto(nome).startsWith("{\\rtf"));
+    EXPECT_TRUE(QFileInfo(nome).permissions() & QFileDevice::ReadOwner);
+    // Nothing left beside it.
+    EXPECT_EQ(QDir(aperto.modello.CartellaDocumenti).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 TEST_F(VediDocTest, Picture)
 {
     QByteArray pagina;

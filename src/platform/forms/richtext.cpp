@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -15,6 +17,9 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace forms {
 
@@ -64,13 +69,29 @@ bool RichTextBox::LoadFile(const QString& path)
 
 bool RichTextBox::SaveFile(const QString& path) const
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray dati = rtf::write(*textEdit()->document());
-    if (f.write(dati) != dati.size())
+    if (!QFileInfo(path).isSymLink()) {
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        if (f.write(dati) != dati.size())
+            return false;
+        return f.commit();
+    }
+    // A link at the name is replaced itself: the file it points to is never written.
+    QTemporaryFile f(QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
+                     QStringLiteral(".XXXXXX"));
+    if (!f.open())
         return false;
-    return f.commit();
+    const mode_t maschera = ::umask(0);
+    ::umask(maschera);
+    if (::fchmod(int(f.handle()), 0666 & ~maschera) != 0 || f.write(dati) != dati.size() || !f.flush() ||
+        ::fsync(int(f.handle())) != 0)
+        return false;
+    if (::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    f.setAutoRemove(false);
+    return true;
 }
 
 QString RichTextBox::Text() const

@@ -18,7 +18,8 @@ public:
     // Loads a rich-text file (one that begins "{\rtf"): true when done. A file of another kind or
     // one that cannot be read leaves the box as it was and gives false.
     bool LoadFile(const QString& path);
-    // Writes the content as rich text; false when the file could not be written.
+    // Writes the content as rich text, whole or not at all; a link at the path is replaced itself,
+    // never written through. False when the file could not be written.
     bool SaveFile(const QString& path) const;
     // The file last loaded or saved; "" to forget it.
     QString FileName() const { return fileName_; }

@@ -1,12 +1,18 @@
 #include "platform/printer/pages.h"
 
+#include "platform/os/newfile.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <cerrno>
+#include <cstring>
 
 namespace printer {
 
@@ -33,6 +39,11 @@ public:
     {
         if (painter_.isActive())
             painter_.end();
+        if (file_ && file_->isOpen()) {
+            // Never ended: the PDF is not whole.
+            file_->close();
+            QFile::remove(file_->path());
+        }
     }
 
 protected:
@@ -44,8 +55,6 @@ protected:
                 setError(QStringLiteral("Cartella PDF non accessibile: ") + folder_);
                 return false;
             }
-            printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer_->setOutputFormat(QPrinter::PdfFormat);
         } else {
             const QPrinterInfo info = QPrinterInfo::printerInfo(queue_);
             if (queue_.isEmpty() || info.isNull()) {
@@ -55,14 +64,16 @@ protected:
             printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
             printer_->setOutputFormat(QPrinter::NativeFormat);
         }
-        printer_->setFullPage(true);
         // A landscape page is the portrait sheet turned: its size is given short side first.
         const double w = setup.widthTwips / 20.0, h = setup.heightTwips / 20.0;
         const QSizeF carta = setup.landscape ? QSizeF(h, w) : QSizeF(w, h);
-        const QPageLayout layout(QPageSize(carta, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                 setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                 QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-        if (!printer_->setPageLayout(layout)) {
+        layout_ = QPageLayout(QPageSize(carta, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                              setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                              QPageLayout::Point);
+        if (pdf())
+            return true; // the file is made with the first text
+        printer_->setFullPage(true);
+        if (!printer_->setPageLayout(layout_)) {
             setError(QStringLiteral("Formato pagina non accettato dalla stampante"));
             return false;
         }
@@ -79,8 +90,8 @@ protected:
         f.setItalic(false);
         f.setKerning(false);
         painter_.setFont(f);
-        const double scala = printer_->resolution() / 1440.0;
-        const QFontMetricsF metrica(f, printer_.get());
+        const double scala = device()->logicalDpiY() / 1440.0;
+        const QFontMetricsF metrica(f, device());
         const double base = y * scala + metrica.ascent();
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
@@ -92,7 +103,7 @@ protected:
 
     void doNewPage() override
     {
-        if (painter_.isActive() && !printer_->newPage())
+        if (painter_.isActive() && !device()->newPage())
             setError(QStringLiteral("Nuova pagina non accettata dalla stampante"));
     }
 
@@ -100,22 +111,90 @@ protected:
     {
         if (painter_.isActive() && !painter_.end())
             setError(QStringLiteral("Errore nella chiusura della stampa"));
+        if (file_ && file_->isOpen() && !file_->finish())
+            dropPdf();
+    }
+
+    void doAbort() override
+    {
+        if (!painter_.isActive())
+            return;
+        if (printer_)
+            printer_->abort();
+        painter_.end();
+        if (file_) {
+            file_->close();
+            QFile::remove(file_->path());
+        }
     }
 
 private:
     bool pdf() const { return queue_.isEmpty() && fileName_; }
 
+    QPagedPaintDevice* device() const
+    {
+        return pdf_ ? static_cast<QPagedPaintDevice*>(pdf_.get()) : static_cast<QPagedPaintDevice*>(printer_.get());
+    }
+
+    // A PDF whose writes or close failed: removed, with the system's reason.
+    void dropPdf()
+    {
+        const int errore = file_->systemError();
+        file_->close();
+        QFile::remove(file_->path());
+        setFileError(errore, file_->path(),
+                     QStringLiteral("Impossibile scrivere il file ") + file_->path() + QStringLiteral(": ") +
+                         QString::fromLocal8Bit(std::strerror(errore)));
+    }
+
+    // The PDF where nothing stands: its name, or the first free one with "_1" to "_99".
+    bool createPdf()
+    {
+        QString nome = fileName_();
+        QString estensione;
+        if (nome.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+            estensione = nome.right(4);
+            nome.chop(4);
+        }
+        const QString base = QFileInfo(folder_ + QLatin1Char('/') + nome).absoluteFilePath();
+        file_ = std::make_unique<os::NewFile>();
+        QString percorso;
+        const int errore = file_->createFree(base, estensione, percorso);
+        if (errore != 0) {
+            setFileError(errore, percorso,
+                         errore == EEXIST
+                             ? QStringLiteral("I nomi da ") + QFileInfo(percorso).fileName() + QStringLiteral(" a ") +
+                                   QFileInfo(base).fileName() + QStringLiteral("_99") + estensione +
+                                   QStringLiteral(" sono tutti occupati.\nLiberare la cartella   ") +
+                                   QFileInfo(base).absolutePath()
+                             : QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") +
+                                   QString::fromLocal8Bit(std::strerror(errore)));
+            return false;
+        }
+        pdf_ = std::make_unique<QPdfWriter>(file_.get());
+        pdf_->setResolution(1200);
+        pdf_->setCreator(QStringLiteral("SarvelEx"));
+        pdf_->setPageLayout(layout_);
+        return true;
+    }
+
     bool start()
     {
         if (painter_.isActive())
             return true;
-        if (!printer_ || failed_)
+        if (failed_ || (!printer_ && !pdf()))
             return false;
-        if (pdf())
-            printer_->setOutputFileName(QFileInfo(folder_ + QLatin1Char('/') + fileName_()).absoluteFilePath());
-        if (!painter_.begin(printer_.get())) {
+        if (pdf() && !createPdf()) {
             failed_ = true;
-            setError(pdf() ? QStringLiteral("Impossibile scrivere il file ") + printer_->outputFileName()
+            return false;
+        }
+        if (!painter_.begin(device())) {
+            failed_ = true;
+            if (file_) {
+                file_->close();
+                QFile::remove(file_->path());
+            }
+            setError(pdf() ? QStringLiteral("Impossibile scrivere il file ") + file_->path()
                            : QStringLiteral("Stampante non disponibile: ") + queue_);
             return false;
         }
@@ -125,7 +204,10 @@ private:
     QString queue_;
     QString folder_;
     std::function<QString()> fileName_;
+    QPageLayout layout_;
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<os::NewFile> file_;
+    std::unique_ptr<QPdfWriter> pdf_;
     QPainter painter_;
     bool failed_ = false;
 };
@@ -145,6 +227,7 @@ protected:
     void doText(double, double, const QString&, const Font&) override {}
     void doNewPage() override {}
     void doEnd() override { doc_->ended = true; }
+    void doAbort() override { doc_->aborted = true; }
     void called(CallKind kind, const PageSetup& setup, double x, double y, const QString& text) override
     {
         doc_->pages = pages();
@@ -163,6 +246,8 @@ bool PageOutput::begin(const PageSetup& setup)
     if (begun_)
         end();
     error_.clear();
+    systemError_ = 0;
+    errorFile_.clear();
     pages_ = 0;
     breakPending_ = false;
     begun_ = doBegin(setup);
@@ -200,14 +285,21 @@ void PageOutput::newPage()
     called(CallKind::NewPage, {}, 0, 0, QString());
 }
 
-void PageOutput::end()
+void PageOutput::end() { finish(CallKind::End); }
+
+void PageOutput::abort() { finish(CallKind::Abort); }
+
+void PageOutput::finish(CallKind kind)
 {
     if (begun_) {
         begun_ = false;
         breakPending_ = false;
-        doEnd();
+        if (kind == CallKind::Abort)
+            doAbort();
+        else
+            doEnd();
     }
-    called(CallKind::End, {}, 0, 0, QString());
+    called(kind, {}, 0, 0, QString());
 }
 
 std::vector<RecordingPrinter::Call> RecordingPrinter::Document::texts() const

@@ -32,7 +32,7 @@ struct Font {
 };
 
 // The calls of a page output.
-enum class CallKind { Begin, Font, Text, NewPage, End };
+enum class CallKind { Begin, Font, Text, NewPage, End, Abort };
 
 class PageOutput {
 public:
@@ -49,6 +49,8 @@ public:
     void newPage();
     // Ends the document; the output is sent (or the file written).
     void end();
+    // Drops the document: nothing is sent, a PDF begun is removed.
+    void abort();
 
     bool begun() const { return begun_; }
     const Font& font() const { return font_; }
@@ -56,28 +58,45 @@ public:
     int pages() const { return pages_; }
     // The last failure, "" for none.
     QString error() const { return error_; }
+    // The system's error number of the last failure of a file (the PDF), 0 for none, and that
+    // file.
+    int systemError() const { return systemError_; }
+    QString errorFile() const { return errorFile_; }
 
 protected:
     virtual bool doBegin(const PageSetup& setup) = 0;
     virtual void doText(double x, double y, const QString& text, const Font& font) = 0;
     virtual void doNewPage() = 0;
     virtual void doEnd() = 0;
+    virtual void doAbort() = 0;
     void setError(const QString& error) { error_ = error; }
+    void setFileError(int systemError, const QString& file, const QString& error)
+    {
+        systemError_ = systemError;
+        errorFile_ = file;
+        error_ = error;
+    }
     // Told of every call once it has taken effect (the recording printer keeps them).
     virtual void called(CallKind kind, const PageSetup& setup, double x, double y, const QString& text) {}
 
 private:
+    // The end or the drop of the document (`kind` End or Abort).
+    void finish(CallKind kind);
     bool begun_ = false;
     bool breakPending_ = false;
     int pages_ = 0;
     Font font_;
     QString error_;
+    int systemError_ = 0;
+    QString errorFile_;
 };
 
 // The output of a document on a printer queue.
 std::unique_ptr<PageOutput> openQueueOutput(const QString& queue);
 // The output of a document into a PDF file in `folder`; its name is asked for when the first
-// text is drawn (the print file is named after the page set-up).
+// text is drawn (the print file is named after the page set-up). The file is made only where
+// nothing stands: a name taken (a file kept, a link) is passed over for the first free one with
+// "_1" to "_99" before the extension. A PDF not written whole is removed and its error kept.
 std::unique_ptr<PageOutput> openPdfOutput(const QString& folder, std::function<QString()> fileName);
 
 // The recording printer: while it lives, every document opened on a queue (and, when asked, into
@@ -98,6 +117,7 @@ public:
         std::vector<Call> calls;
         int pages = 0;
         bool ended = false;
+        bool aborted = false;
         // The texts drawn (not blank, on a begun document), in order.
         std::vector<Call> texts() const;
     };

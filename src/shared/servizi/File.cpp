@@ -5,6 +5,7 @@
 #include "shared/servizi/Avvisi.h"
 #include "shared/servizi/Stato.h"
 #include "platform/os/folders.h"
+#include "platform/os/newfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +58,8 @@ constexpr int kPercorsoNonTrovato = 76;
 
 // Names after the first that CreaFileLibero tries.
 constexpr int kAltriNomi = 99;
+// Seconds after which an empty file no program holds is a leftover.
+constexpr int kAttesaAbbandono = 2;
 
 bool haJolly(const QString& nome) { return nome.contains(QLatin1Char('*')) || nome.contains(QLatin1Char('?')); }
 
@@ -209,23 +212,22 @@ int apri(const QString& nome, int numero, int modo, int lunghezzaRecord)
     return 0;
 }
 
-// Creates `nome` for output only where nothing stands (a file, a folder or a link): 0, the file
-// error number, or -1 when the name is taken.
-int crea(const QString& nome, int numero)
+// Creates the first free of `nome`, `nome`_1 to `nome`_99 for output under `numero` (a name taken by a
+// file, a folder or a link is passed over): 0, the file error number of the name that could not be
+// made (`nome` names it), or -1 when all are taken.
+int crea(QString& nome, int numero)
 {
     if (numero <= 0 || numero > 511)
         return kNomeONumeroErrato;
     if (archivi.aperti.count(numero))
         return kFileGiaAperto;
-    const int fd = ::open(locale8(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno == EEXIST ? -1 : NumeroErroreFile(errno, nome);
-    auto file = std::make_unique<QFile>();
-    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        ::unlink(locale8(nome).constData());
-        return kAccessoNegato;
-    }
+    const QString base = nome;
+    auto file = std::make_unique<os::NewFile>();
+    const int errore = file->createFree(base, QString(), nome);
+    if (errore == EEXIST)
+        return -1;
+    if (errore != 0)
+        return NumeroErroreFile(errore, nome);
     archivi.aperti[numero] = FileNumerato{std::move(file), QFileInfo(nome).absoluteFilePath(), 1, 0};
     return 0;
 }
@@ -271,12 +273,16 @@ int NumeroErroreFile(int codice, const QString& percorso)
     }
 }
 
-int ErroreFile(int errore, const QString& nome)
+namespace {
+
+// The text of file error `errore` on `nome` and whether a Retry may help; empty when it is no file
+// error of the table.
+QString TestoErroreFile(int errore, const QString& nome, bool& riprova)
 {
     // The device of a Linux path is its folder.
     const QString unita = QFileInfo(nome).absolutePath();
     QString testo;
-    bool riprova = false;
+    riprova = false;
     switch (errore) {
     case 52:
     case 64: testo = QStringLiteral("Il nome dell'archivio non è corretto."); break;
@@ -306,11 +312,31 @@ int ErroreFile(int errore, const QString& nome)
         testo = QStringLiteral("Questo percorso non esiste.");
         riprova = true;
         break;
-    default: return 3;
+    default: break;
     }
+    return testo;
+}
+
+} // namespace
+
+int ErroreFile(int errore, const QString& nome)
+{
+    bool riprova = false;
+    const QString testo = TestoErroreFile(errore, nome, riprova);
+    if (testo.isEmpty())
+        return 3;
     const int risposta = MostraAvviso(testo, AvvisoEsclamativo | (riprova ? AvvisoRiprovaAnnulla : AvvisoSoloOK),
                                       QStringLiteral("Errori su  ") + nome);
     return risposta == RispostaRiprova ? 0 : 2;
+}
+
+void MostraErroreFile(int errore, const QString& nome)
+{
+    bool riprova = false;
+    QString testo = TestoErroreFile(errore, nome, riprova);
+    if (testo.isEmpty())
+        testo = TestoErroreFile(kAccessoNegato, nome, riprova);
+    MostraAvviso(testo, AvvisoEsclamativo | AvvisoSoloOK, QStringLiteral("Errori su  ") + nome);
 }
 
 bool EsisteFile(const QString& percorso)
@@ -375,20 +401,31 @@ int CreaFileLibero(QString& nome, int numero)
     if (NomeRifiutato(nome))
         return 0;
     const QString base = nome;
-    for (int altro = 0; altro <= kAltriNomi;) {
-        nome = altro ? base + QLatin1Char('_') + QString::number(altro) : base;
+    for (;;) {
+        nome = base;
         const int errore = crea(nome, numero);
         if (errore == 0)
             return numero;
         if (errore < 0) {
-            ++altro; // taken: the next name
-            continue;
+            // Every name taken: the folder wants clearing.
+            nome = base;
+            messaggi.TestoMessaggio = QStringLiteral("Errori su  ") + base;
+            MostraAvviso(QStringLiteral("I nomi da ") + QFileInfo(base).fileName() + QStringLiteral(" a ") +
+                             QFileInfo(base).fileName() + QStringLiteral("_") + QString::number(kAltriNomi) +
+                             QStringLiteral(" sono tutti occupati.\nLiberare la cartella   ") +
+                             QFileInfo(base).absolutePath(),
+                         AvvisoEsclamativo | AvvisoSoloOK, messaggi.TestoMessaggio);
+            return 0;
         }
         if (ErroreFile(errore, nome) != 0)
             return 0;
     }
-    ErroreFile(kAccessoNegato, base);
-    return 0;
+}
+
+void RimuoviFileAbbandonati(const QString& nome)
+{
+    for (int altro = 0; altro <= kAltriNomi; ++altro)
+        os::removeAbandonedEmpty(altro ? nome + QLatin1Char('_') + QString::number(altro) : nome, kAttesaAbbandono);
 }
 
 QFile* FileAperto(int numero)
@@ -397,7 +434,27 @@ QFile* FileAperto(int numero)
     return it == archivi.aperti.end() ? nullptr : it->second.file.get();
 }
 
-void ChiudiFile(int numero) { archivi.aperti.erase(numero); }
+int ChiudiFile(int numero)
+{
+    const auto it = archivi.aperti.find(numero);
+    if (it == archivi.aperti.end())
+        return 0;
+    FileNumerato aperto = std::move(it->second);
+    archivi.aperti.erase(it);
+    auto* nuovo = dynamic_cast<os::NewFile*>(aperto.file.get());
+    if (!nuovo || nuovo->finish())
+        return 0;
+    return NumeroErroreFile(nuovo->systemError(), aperto.percorso);
+}
+
+int ErroreScrittura(int numero)
+{
+    const auto it = archivi.aperti.find(numero);
+    if (it == archivi.aperti.end())
+        return 0;
+    const auto* nuovo = dynamic_cast<const os::NewFile*>(it->second.file.get());
+    return nuovo && nuovo->systemError() ? NumeroErroreFile(nuovo->systemError(), it->second.percorso) : 0;
+}
 
 int LunghezzaRecordFile(int numero)
 {

@@ -25,18 +25,29 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
 // Creates `nome` for output under `numero` only where nothing stands yet: when the name is taken
 // (by a file, a folder or a link, never followed) the first free one of `nome`_1 to `nome`_99 is
 // created, and `nome` becomes the name used. A name ApriFile refuses is refused the same way. The
-// number when the file is open, 0 after the file-error box.
+// number when the file is open, 0 after the file-error box (or, when all one hundred names are
+// taken, a box that says so). Its writes go to the disk at once: a failed one is kept
+// (ErroreScrittura) and every later one fails too.
 int CreaFileLibero(QString& nome, int numero);
+// Removes the empty files `nome`, `nome`_1 to `nome`_99 that no program holds any more (left by a
+// program ended while it was about to write them).
+void RimuoviFileAbbandonati(const QString& nome);
+// The file error of the first failed write to the file open under `numero` (made by
+// CreaFileLibero), 0 when none failed.
+int ErroreScrittura(int numero);
 // The file open under `numero`, or nullptr.
 QFile* FileAperto(int numero);
-// Closes the file open under `numero` (nothing when none is).
-void ChiudiFile(int numero);
+// Closes the file open under `numero` (nothing when none is). For a file made by CreaFileLibero:
+// the file error number when a write or the close failed (the file is not whole), else 0.
+int ChiudiFile(int numero);
 // The record length of the file open under `numero` for random access; 0 for any other.
 int LunghezzaRecordFile(int numero);
 // The numbers the files are open under, in increasing order.
 std::vector<int> NumeriFileAperti();
 // The box of a file error: 0 Retry, 2 given up, 3 not a file error of the table (no box).
 int ErroreFile(int errore, const QString& nome);
+// The box of a file error with OK only (an error outside the table: the access error).
+void MostraErroreFile(int errore, const QString& nome);
 // The file error number for an operating-system error `codice` (errno) on `percorso`.
 int NumeroErroreFile(int codice, const QString& percorso);
 // Deletes the files of the path's own folder whose name matches the path's last part

@@ -3,8 +3,10 @@
 #include "shared/servizi/StatoMessaggi.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/testdriver.h"
+#include "platform/os/newfile.h"
 #include "support/tempdir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -262,7 +264,9 @@ TEST_F(FileTest, CreaFileLiberoNeverWritesOverWhatIsThere)
     QString nome = pieno;
     risposte.push(forms::vbOK);
     EXPECT_EQ(CreaFileLibero(nome, 3), 0);
-    EXPECT_EQ(risposte.last().text, "Errore di accesso al percorso/file");
+    EXPECT_EQ(risposte.last().text, "I nomi da PIENO a PIENO_99 sono tutti occupati.\nLiberare la cartella   " +
+                                        QFileInfo(pieno).absolutePath());
+    EXPECT_EQ(risposte.last().title, "Errori su  " + pieno);
     nome = dir.file("A[1]/EXB");
     EXPECT_EQ(CreaFileLibero(nome, 3), 0);
     EXPECT_EQ(risposte.last().title, "Nome errato");
@@ -271,6 +275,64 @@ TEST_F(FileTest, CreaFileLiberoNeverWritesOverWhatIsThere)
     EXPECT_EQ(CreaFileLibero(nome, 3), 0);
     EXPECT_EQ(risposte.last().text, "Questo percorso non esiste.");
     EXPECT_TRUE(NumeriFileAperti().empty());
+}
+
+// The empty files a cut print left are removed; a file still held, a file with content, a new
+// one, a link and a folder stay.
+TEST_F(FileTest, OnlyEmptyFilesNoOneHoldsAreLeftovers)
+{
+    const QString base = dir.file("EXB00010");
+    const QDateTime prima = QDateTime::currentDateTime().addSecs(-60);
+    auto vecchio = [&prima](const QString& p) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(prima, QFileDevice::FileModificationTime));
+    };
+    scrivi(base, "");
+    vecchio(base);
+    scrivi(base + "_1", "");
+    vecchio(base + "_1");
+    QString tenuto = base + "_2";
+    ASSERT_EQ(CreaFileLibero(tenuto, 4), 4); // a print under way
+    ASSERT_EQ(tenuto, base + "_2");
+    vecchio(tenuto);
+    scrivi(base + "_3", "BOLLA");
+    vecchio(base + "_3");
+    scrivi(base + "_4", ""); // just made
+    scrivi(dir.file("vuoto"), "");
+    vecchio(dir.file("vuoto"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("vuoto"), base + "_5"));
+    QDir().mkpath(base + "_6");
+
+    RimuoviFileAbbandonati(base);
+    EXPECT_FALSE(QFileInfo::exists(base));
+    EXPECT_FALSE(QFileInfo::exists(base + "_1"));
+    for (const char* resta : {"_2", "_3", "_4", "_5", "_6"})
+        EXPECT_TRUE(QFileInfo::exists(base + resta) || QFileInfo(base + resta).isSymLink()) << resta;
+    EXPECT_TRUE(QFileInfo::exists(dir.file("vuoto")));
+    ChiudiFile(4);
+}
+
+// A file whose writes stop on a full disk: the first failure is kept, the close says so.
+TEST_F(FileTest, AWriteThatDoesNotFitIsKept)
+{
+    QString nome = dir.file("EXB00010");
+    ASSERT_EQ(CreaFileLibero(nome, 1), 1);
+    os::setRoomForTests(5);
+    EXPECT_EQ(FileAperto(1)->write("12345"), 5);
+    EXPECT_EQ(ErroreScrittura(1), 0);
+    EXPECT_LT(FileAperto(1)->write("678"), 3);
+    os::setRoomForTests(-1);
+    EXPECT_EQ(ErroreScrittura(1), 61);
+    EXPECT_EQ(FileAperto(1)->write("9"), -1); // nothing more after a failure
+    EXPECT_EQ(ChiudiFile(1), 61);
+    EXPECT_EQ(leggi(nome), "12345");
+
+    nome = dir.file("EXC00010");
+    ASSERT_EQ(CreaFileLibero(nome, 1), 1);
+    EXPECT_EQ(FileAperto(1)->write("INTERO"), 6);
+    EXPECT_EQ(ChiudiFile(1), 0);
+    EXPECT_EQ(leggi(nome), "INTERO");
 }
 
 TEST_F(FileTest, TheResetClosesTheOpenFiles)
