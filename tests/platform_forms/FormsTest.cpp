@@ -25,6 +25,8 @@
 #include <QListWidget>
 #include <QListView>
 #include <QScrollBar>
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -277,6 +279,50 @@ TEST(FormsKeys, ALabelWithARepeatedAccessKeyStandsForTheControlAfterIt)
         EXPECT_EQ(f.ActiveControl(), atteso) << atteso->Name().toStdString();
     }
     EXPECT_EQ(premuto, 0);
+}
+
+// A menu title takes its access key before any control: a title without items runs its command,
+// one with items opens its menu, and no button is pressed nor focused; a key no title has is the
+// controls' again.
+TEST(FormsKeys, AMenuTitleTakesItsAccessKeyBeforeAnyControl)
+{
+    Prova f;
+    Menu comando{f, "comando", "&Certificati/Documenti"};
+    Menu archivi{f, "archivi", "&Archivi"};
+    Menu voce{archivi, "voce", "&A) Anagrafiche"};
+    CommandButton aggiungi{f, "aggiungi", {3500, 1100, 1200, 375}, "&AGGIUNGI"};
+    QStringList premuti;
+    comando.Click = [&] { premuti << "comando"; };
+    f.cmdOk.Click = [&] { premuti << "cmdOk"; }; // "&CONFERMA"
+    aggiungi.Click = [&] { premuti << "aggiungi"; };
+    voce.Click = [&] { premuti << "voce"; };
+    f.Show();
+    Control* prima = f.ActiveControl();
+
+    test::pressKey(vbKeyC, vbAltMask);
+    DoEvents();
+    EXPECT_EQ(premuti, QStringList{"comando"});
+    EXPECT_EQ(f.ActiveControl(), prima);
+
+    premuti.clear();
+    test::pressKey(vbKeyA, vbAltMask);
+    DoEvents();
+    EXPECT_TRUE(premuti.isEmpty()) << premuti.join(' ').toStdString();
+    EXPECT_EQ(f.ActiveControl(), prima);
+    auto* bar = f.widget()->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->activeAction());
+    EXPECT_EQ(bar->activeAction()->text(), "&Archivi");
+    ASSERT_TRUE(bar->activeAction()->menu());
+    EXPECT_TRUE(bar->activeAction()->menu()->isVisible());
+    bar->activeAction()->menu()->close();
+    DoEvents();
+
+    // A title hidden or disabled leaves its key to the controls.
+    comando.setEnabled(false);
+    test::pressKey(vbKeyC, vbAltMask);
+    DoEvents();
+    EXPECT_EQ(premuti, QStringList{"cmdOk"});
 }
 
 TEST(FormsKeys, QueuedKeystrokesRunAfterTheCurrentEvent)
