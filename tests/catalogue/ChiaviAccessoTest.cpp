@@ -235,7 +235,8 @@ std::string Nome(const forms::Control* c)
 // The Windows key code that types `tasto` with Alt (0 when the table does not know it).
 int Codice(QChar tasto)
 {
-    if ((tasto >= QLatin1Char('A') && tasto <= QLatin1Char('Z')) || (tasto >= QLatin1Char('0') && tasto <= QLatin1Char('9')))
+    if ((tasto >= QLatin1Char('A') && tasto <= QLatin1Char('Z')) ||
+        (tasto >= QLatin1Char('0') && tasto <= QLatin1Char('9')))
         return tasto.unicode();
     if (tasto == QLatin1Char('+'))
         return forms::vbKeyAdd;

@@ -135,8 +135,8 @@ TEST_F(Testi, LeCelleSiLeggono)
                 forms::DoEvents();
                 const QRect posto = l->visualRect(l->model()->index(r, 0));
                 const QString mostrata = schermo::Suggerimento(l->viewport(), posto.center());
-                EXPECT_TRUE(mostrata == riga || (mostrata.isEmpty() &&
-                                                 QFontMetrics(l->font()).horizontalAdvance(riga) <= posto.width()))
+                EXPECT_TRUE(mostrata == riga ||
+                            (mostrata.isEmpty() && QFontMetrics(l->font()).horizontalAdvance(riga) <= posto.width()))
                     << riga.toStdString() << " / " << mostrata.toStdString();
             }
             EXPECT_TRUE(trovata);
@@ -154,13 +154,12 @@ TEST_F(Testi, LeCelleSiLeggono)
 TEST_F(Testi, LeDidascalieSiLeggono)
 {
     {
-        const ft::ModalWindow<printing::Stampanti> abbinamento(QStringLiteral("Stampanti"),
-                                                                [](printing::Stampanti& w) {
-                                                                    schermo::Cornice(w);
-                                                                    schermo::DidascalieIntere(w);
-                                                                    schermo::Foto(w, QStringLiteral("StampanteTesti"));
-                                                                    w.Unload();
-                                                                });
+        const ft::ModalWindow<printing::Stampanti> abbinamento(QStringLiteral("Stampanti"), [](printing::Stampanti& w) {
+            schermo::Cornice(w);
+            schermo::DidascalieIntere(w);
+            schermo::Foto(w, QStringLiteral("StampanteTesti"));
+            w.Unload();
+        });
         printing::MostraStampanti();
         EXPECT_EQ(abbinamento.runs(), 1);
     }

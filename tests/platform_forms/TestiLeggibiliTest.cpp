@@ -70,7 +70,8 @@ TEST(TestiLeggibili, UnTestoSiCondensaFinoAlLimiteLeggibilePoiSiTagliaAUnaParola
         EXPECT_TRUE(Lungo.startsWith(parole + QLatin1Char(' '))) << parole.toStdString();
     }
     // A single word wider than the room is cut within it.
-    const FittedText parola = fitText(f, QStringLiteral("ACCOMPAGNAMENTO"), fm.horizontalAdvance(QStringLiteral("ACCO")));
+    const FittedText parola =
+        fitText(f, QStringLiteral("ACCOMPAGNAMENTO"), fm.horizontalAdvance(QStringLiteral("ACCO")));
     EXPECT_TRUE(parola.cut);
     EXPECT_TRUE(parola.text.startsWith(QStringLiteral("A")));
     EXPECT_TRUE(parola.text.endsWith(QStringLiteral("\u2026")));

@@ -225,12 +225,25 @@ QMargins Form::frameMargins() const
     return frameEstimate(tool);
 }
 
+namespace {
+// The font a title bar is measured in: the wider for `caption` of the application's font in bold
+// and the desktop's usual title font (sans serif, 8 points, bold).
+QFont titleFont(const QString& caption)
+{
+    QFont application = QApplication::font();
+    application.setBold(true);
+    QFont desktop(QStringLiteral("Sans"), 8, QFont::Bold);
+    return QFontMetrics(desktop).horizontalAdvance(caption) > QFontMetrics(application).horizontalAdvance(caption)
+               ? desktop
+               : application;
+}
+} // namespace
+
 int titleBarWidth(const QString& caption, const QMargins& frame)
 {
     const int bar = frame.top() > frame.bottom() ? frame.top() - frame.bottom() : 20;
-    QFont font = QApplication::font();
-    font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(caption) + 4 * (bar + bar / 4) + 2 * (2 * frame.left() + bar / 2);
+    return QFontMetrics(titleFont(caption)).horizontalAdvance(caption) + 4 * (bar + bar / 4) +
+           2 * (2 * frame.left() + bar / 2);
 }
 
 QString fittedTitle(const QString& caption, int outerWidth, const QMargins& frame)
@@ -240,9 +253,7 @@ QString fittedTitle(const QString& caption, int outerWidth, const QMargins& fram
     const QString words = caption.simplified();
     if (titleBarWidth(words, frame) <= outerWidth)
         return words;
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    return cutAtWord(QFontMetrics(bold), words, outerWidth - titleBarWidth(QString(), frame));
+    return cutAtWord(QFontMetrics(titleFont(words)), words, outerWidth - titleBarWidth(QString(), frame));
 }
 
 namespace {

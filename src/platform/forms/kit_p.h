@@ -190,7 +190,8 @@ private:
 };
 
 // The width (pixels) a title bar needs to show `caption` whole in the window manager's font, with
-// this frame around the window: the caption in the application's font in bold, beside it the
+// this frame around the window: the caption in the application's font in bold (or the desktop's
+// usual title font, sans serif 8 points bold, where that runs wider), beside it the
 // window's icon and three buttons, each as wide as the bar is high and a little space (some window
 // managers draw them whatever the window asks for), and a margin at each end.
 int titleBarWidth(const QString& caption, const QMargins& frame);
