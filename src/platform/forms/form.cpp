@@ -241,7 +241,9 @@ QFont titleFont(const QString& caption)
 
 int titleBarWidth(const QString& caption, const QMargins& frame)
 {
-    const int bar = frame.top() > frame.bottom() ? frame.top() - frame.bottom() : 20;
+    // The bar's height: the frame's top less its border (some window managers draw a handle at the
+    // bottom, thicker than the border).
+    const int bar = frame.top() > frame.bottom() ? frame.top() - frame.left() : 20;
     return QFontMetrics(titleFont(caption)).horizontalAdvance(caption) + 4 * (bar + bar / 4) +
            2 * (2 * frame.left() + bar / 2);
 }
