@@ -124,8 +124,9 @@ GesParam::GesParam() : Form(QStringLiteral("GesParam"))
     }
     cmbLinee.add(0, {1755, 270, 2940, 390}, forms::vbComboDropdownList);
     cmbLinee.add(1, {6120, 270, 2940, 390}, forms::vbComboDropdownList);
-    chkSicur.add(0, {270, 240, 2400, 255}, QStringLiteral("EX"));
-    chkSicur.add(1, {2880, 240, 2400, 255}, QStringLiteral("EX + TR  / TR"));
+    // Below the frame's line: its title is drawn in the boxes' larger font.
+    chkSicur.add(0, {270, 300, 2400, 255}, QStringLiteral("EX"));
+    chkSicur.add(1, {2880, 300, 2400, 255}, QStringLiteral("EX + TR  / TR"));
     Command1.add(0, {630, 6390, 3930, 400}, QStringLiteral("&CONFERMA"));
     Command1.add(1, {4545, 6390, 3930, 400}, QStringLiteral("&USCITA"));
 

@@ -428,8 +428,12 @@ RexTesta::RexTesta()
     for (forms::TextBox* f : {&Txt_f1, &Txt_f2, &Txt_f3, &Txt_f4, &Txt_f5, &Txt_f6})
         StileSfondo(*f, shared::palette::SfondoCasella);
     int n = 0;
-    for (const Didascalia& e : EtichetteTesta)
-        StileEtichetta(Etichetta.add(n++, e.posto, QString::fromUtf8(e.testo)));
+    for (const Didascalia& e : EtichetteTesta) {
+        forms::Label& l = Etichetta.add(n++, e.posto, QString::fromUtf8(e.testo));
+        StileEtichetta(l);
+        // Box 10's title is one line over its two boxes; the rest of the label lies under them.
+        l.setWordWrap(!l.Caption().startsWith(QStringLiteral(" 10 ")));
+    }
     for (int i = 0; i <= 68; ++i) {
         const bool riga = RigaTesta(i);
         const Posto& p = PostiTesta[size_t(i)];

@@ -192,7 +192,8 @@ void FexTesta::CreaControlli()
         l.setForeColor(forms::vbBlack);
         l.setFont(QStringLiteral("MS Sans Serif"), 8.25);
         l.setFontBold(true);
-        l.setWordWrap(true);
+        // Box 10's title is one line over its two boxes; the rest of the label lies under them.
+        l.setWordWrap(e.indice != 10);
     }
     for (forms::Label* l : {&Lconto, &Label1}) {
         l->setBorderStyle(1);

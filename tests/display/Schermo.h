@@ -5,7 +5,13 @@
 #include "support/ciclo.h"
 #include "support/tempdir.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QTableView>
+#include <QToolTip>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QRect>
@@ -75,6 +81,77 @@ inline void Foto(const forms::Form& f, const QString& nome)
     EXPECT_TRUE(QGuiApplication::primaryScreen()
                     ->grabWindow(0, cornice.x(), cornice.y(), cornice.width(), cornice.height())
                     .save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png")));
+}
+
+// The tooltip `w` shows when the pointer rests at `p` ("" when none).
+inline QString Suggerimento(QWidget* w, QPoint p)
+{
+    QToolTip::hideText();
+    testsupport::AttendiCiclo([] { return !QToolTip::isVisible(); }, 2000);
+    QHelpEvent e(QEvent::ToolTip, p, w->mapToGlobal(p));
+    QApplication::sendEvent(w, &e);
+    const QString testo = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return testo;
+}
+
+// The whole caption of `l` can be read: shown whole, or cut with the whole as its tooltip.
+inline ::testing::AssertionResult DidascaliaIntera(const forms::Label& l)
+{
+    const QString intera = l.label()->text();
+    if (!l.Cut())
+        return ::testing::AssertionSuccess();
+    const QString mostrata = Suggerimento(l.widget(), QPoint(2, 2));
+    if (mostrata == intera)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << l.Name().toStdString() << "(" << l.Index() << ") '" << intera.toStdString()
+                                         << "' is cut, its tooltip '" << mostrata.toStdString() << "'";
+}
+
+// Every label shown in `f` can be read whole.
+inline void DidascalieIntere(const forms::Form& f)
+{
+    SCOPED_TRACE(f.Name().toStdString());
+    for (const forms::Control* c : f.controls()) {
+        if (auto* l = dynamic_cast<const forms::Label*>(c); l && l->widget()->isVisible()) {
+            EXPECT_TRUE(DidascaliaIntera(*l));
+        }
+    }
+}
+
+// The cell (r, c) of `g`, in view, can be read whole: drawn whole, condensed at most to the
+// narrowest readable, or cut with the whole text as its tooltip.
+inline ::testing::AssertionResult CellaIntera(forms::MSFlexGrid& g, int r, int c)
+{
+    QTableView* t = g.table();
+    const QModelIndex i = t->model()->index(r, c);
+    const QString testo = i.data().toString();
+    const QRect cella = t->visualRect(i);
+    if (testo.trimmed().isEmpty() || !t->viewport()->rect().contains(cella.center()))
+        return ::testing::AssertionSuccess();
+    const QString mostrata = Suggerimento(t->viewport(), cella.center());
+    if (mostrata == testo)
+        return ::testing::AssertionSuccess();
+    QFont stretto = t->font();
+    stretto.setStretch(forms::kNarrowestStretch);
+    if (mostrata.isEmpty() && QFontMetrics(stretto).horizontalAdvance(testo) <= cella.width())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "cell " << r << "," << c << " '" << testo.toStdString() << "' in "
+                                         << cella.width() << " px, its tooltip '" << mostrata.toStdString() << "'";
+}
+
+// The caption of `f` shows whole in its title bar, its frame wide enough for it.
+inline void TitoloIntero(const forms::Form& f)
+{
+    SCOPED_TRACE(f.Name().toStdString());
+    const QRect cornice = Cornice(f);
+    const QMargins bordi = f.widget()->windowHandle()->frameMargins();
+    const int barra = bordi.top() - bordi.bottom();
+    QFont grassetto = QApplication::font();
+    grassetto.setBold(true);
+    EXPECT_EQ(f.widget()->windowTitle(), f.Caption());
+    EXPECT_GE(cornice.width(), QFontMetrics(grassetto).horizontalAdvance(f.Caption().simplified()) + 5 * barra)
+        << Testo(cornice);
 }
 
 } // namespace schermo

@@ -25,6 +25,8 @@
 #include <QListWidget>
 #include <QListView>
 #include <QScrollBar>
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -277,6 +279,50 @@ TEST(FormsKeys, ALabelWithARepeatedAccessKeyStandsForTheControlAfterIt)
         EXPECT_EQ(f.ActiveControl(), atteso) << atteso->Name().toStdString();
     }
     EXPECT_EQ(premuto, 0);
+}
+
+// A menu title takes its access key before any control: a title without items runs its command,
+// one with items opens its menu, and no button is pressed nor focused; a key no title has is the
+// controls' again.
+TEST(FormsKeys, AMenuTitleTakesItsAccessKeyBeforeAnyControl)
+{
+    Prova f;
+    Menu comando{f, "comando", "&Certificati/Documenti"};
+    Menu archivi{f, "archivi", "&Archivi"};
+    Menu voce{archivi, "voce", "&A) Anagrafiche"};
+    CommandButton aggiungi{f, "aggiungi", {3500, 1100, 1200, 375}, "&AGGIUNGI"};
+    QStringList premuti;
+    comando.Click = [&] { premuti << "comando"; };
+    f.cmdOk.Click = [&] { premuti << "cmdOk"; }; // "&CONFERMA"
+    aggiungi.Click = [&] { premuti << "aggiungi"; };
+    voce.Click = [&] { premuti << "voce"; };
+    f.Show();
+    Control* prima = f.ActiveControl();
+
+    test::pressKey(vbKeyC, vbAltMask);
+    DoEvents();
+    EXPECT_EQ(premuti, QStringList{"comando"});
+    EXPECT_EQ(f.ActiveControl(), prima);
+
+    premuti.clear();
+    test::pressKey(vbKeyA, vbAltMask);
+    DoEvents();
+    EXPECT_TRUE(premuti.isEmpty()) << premuti.join(' ').toStdString();
+    EXPECT_EQ(f.ActiveControl(), prima);
+    auto* bar = f.widget()->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->activeAction());
+    EXPECT_EQ(bar->activeAction()->text(), "&Archivi");
+    ASSERT_TRUE(bar->activeAction()->menu());
+    EXPECT_TRUE(bar->activeAction()->menu()->isVisible());
+    bar->activeAction()->menu()->close();
+    DoEvents();
+
+    // A title hidden or disabled leaves its key to the controls.
+    comando.setEnabled(false);
+    test::pressKey(vbKeyC, vbAltMask);
+    DoEvents();
+    EXPECT_EQ(premuti, QStringList{"cmdOk"});
 }
 
 TEST(FormsKeys, QueuedKeystrokesRunAfterTheCurrentEvent)
@@ -742,7 +788,8 @@ TEST(FormsGeometry, AFixedDialogIsWidenedJustEnoughForItsCaption)
     } casi[] = {
         {"fixed dialog, caption too long", vbFixedDialog, QMargins(1, 20, 1, 1), lungo, 1665, serve},
         {"fixed dialog, caption that fits", vbFixedDialog, QMargins(1, 20, 1, 1), lungo, 6000, 400 + 2},
-        {"fixed single", vbFixedSingle, QMargins(1, 20, 1, 1), lungo, 1665, 111 + 2},
+        // Another window too; a caption it is given once sized shows fitted until it is sized again.
+        {"fixed single", vbFixedSingle, QMargins(1, 20, 1, 1), lungo, 1665, serve},
         {"no title bar drawn", vbFixedDialog, QMargins(), lungo, 1665, 111},
     };
     for (const Caso& c : casi) {
@@ -766,15 +813,20 @@ TEST(FormsGeometry, AFixedDialogIsWidenedJustEnoughForItsCaption)
         dopo.Move(0, 0, c.disegno, 525);
         ASSERT_TRUE(dopo.Load());
         dopo.setCaption(c.titolo);
-        EXPECT_EQ(dopo.Width(), f.Width());
+        if (c.bordo == vbFixedDialog) {
+            EXPECT_EQ(dopo.Width(), f.Width());
+        } else {
+            dopo.Move(0, 0, c.disegno, 525);
+            EXPECT_EQ(dopo.Width(), f.Width());
+        }
     }
 }
 
 TEST(FormsControls, ACaptionWiderThanItsLabelIsDrawnWhole)
 {
-    // A panel's title of two lines, centred, and a one-line label, each narrower than its text:
-    // captions that differ only in their last character, a digit (all digits are equally wide,
-    // so a centred text does not move), are drawn differently.
+    // A panel's title of two lines, centred, and a one-line label, each a little narrower than its
+    // text (a narrower one is cut: TestiLeggibili): captions that differ only in their last character, a digit (all
+    // digits are equally wide, so a centred text does not move), are drawn differently.
     struct Caso {
         const char* nome;
         int larghezza, altezza;
@@ -791,6 +843,9 @@ TEST(FormsControls, ACaptionWiderThanItsLabelIsDrawnWhole)
         Label etichetta{f, "etichetta", {0, 0, c.larghezza, c.altezza}, c.a};
         etichetta.setAlignment(vbCenter);
         f.Show();
+        // Narrower than its text by less than the narrowest readable condensing takes off.
+        const int riga = etichetta.widget()->fontMetrics().horizontalAdvance(c.a.section(QLatin1Char('\n'), 0, 0));
+        etichetta.Move(0, 0, (riga * 9 / 10 + 8) * Screen::TwipsPerPixelX(), c.altezza);
         const auto disegno = [&](const QString& testo) {
             etichetta.setCaption(testo);
             DoEvents();
@@ -872,8 +927,12 @@ TEST(FormsControls, AControlShownAtTheLoadKeepsTheOrderOfItsMaking)
 TEST(FormsControls, AStatusPanelTooNarrowForItsTextDrawsItWhole)
 {
     Prova f;
+    // Narrower than the text by less than the narrowest readable condensing takes off.
+    const int intero =
+        QFontMetrics(f.widget()->font()).horizontalAdvance(QStringLiteral("F2=Uscita,   F12=Decomprimi riga"));
+    const int largo = intero * 9 / 10 * Screen::TwipsPerPixelX();
     StatusBar barra{f, "barra"};
-    barra.addPanel(2000);
+    barra.addPanel(largo);
     barra.addPanel(0, QStringLiteral(" Record totali=12"));
     f.Show();
     barra.relayout();
@@ -893,7 +952,7 @@ TEST(FormsControls, AStatusPanelTooNarrowForItsTextDrawsItWhole)
     EXPECT_NE(immagine(QStringLiteral("F2=Uscita,   F12=Decomprimi riga")),
               immagine(QStringLiteral("F2=Uscita,   F12=Decomprimi rigo")));
     // The panels keep their places: the first as wide as set, the second after it.
-    EXPECT_NEAR(pannello->width(), twipsToPixelsX(2000), 1);
+    EXPECT_NEAR(pannello->width(), twipsToPixelsX(largo), 1);
     EXPECT_GE(secondo->x(), pannello->geometry().right());
 }
 

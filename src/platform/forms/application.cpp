@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
@@ -90,6 +91,18 @@ const KeyPair kKeys[] = {
     {Qt::Key_ParenLeft, '9'},
     {Qt::Key_ParenRight, '0'},
 };
+
+// A menu title's access key: its menu opens on the bar, or a title without items runs its command.
+void openMenuTitle(QAction* title)
+{
+    if (!title->menu()) {
+        title->trigger();
+        return;
+    }
+    for (QObject* o : title->associatedObjects())
+        if (auto* bar = qobject_cast<QMenuBar*>(o))
+            bar->setActiveAction(title);
+}
 } // namespace
 
 int keyCodeOf(int qtKey, Qt::KeyboardModifiers mods)
@@ -363,7 +376,7 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
             !(e->modifiers() & Qt::ControlModifier)) {
             Form* f = controlOf(watched) ? &controlOf(watched)->form() : formOf(watched);
             const QChar key = accessCharOf(e->key(), e->modifiers(), e->text());
-            if (f && !key.isNull() && (f->accessKeyTarget(key).target || f->menuCommandFor(key))) {
+            if (f && !key.isNull() && (f->menuTitleFor(key) || f->accessKeyTarget(key).target)) {
                 e->accept();
                 return true;
             }
@@ -496,12 +509,12 @@ bool Application::keyPress(QWidget* w, QKeyEvent* e)
         if (code != 0) {
             const QChar key = accessCharOf(e->key(), e->modifiers(), e->text());
             if (!key.isNull()) {
-                if (const Form::AccessKey a = f->accessKeyTarget(key); a.repeated)
+                if (QAction* titolo = f->menuTitleFor(key))
+                    openMenuTitle(titolo);
+                else if (const Form::AccessKey a = f->accessKeyTarget(key); a.repeated)
                     f->moveFocus(a.target, true);
                 else if (a.target)
                     press(a.target);
-                else if (QAction* comando = f->menuCommandFor(key))
-                    comando->trigger();
             }
         }
         return true;

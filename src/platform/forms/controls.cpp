@@ -22,6 +22,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -48,14 +51,40 @@ QFont condensedToFit(const QFont& font, const QString& text, int width)
     if (needed <= width || width <= 0)
         return font;
     QFont narrow = font;
-    int stretch = std::max(50, 100 * width / needed);
-    for (; stretch > 50; --stretch) {
+    int stretch = std::max(kNarrowestStretch, 100 * width / needed);
+    for (; stretch > kNarrowestStretch; --stretch) {
         narrow.setStretch(stretch);
         if (QFontMetrics(narrow).horizontalAdvance(text) <= width)
             break;
     }
     narrow.setStretch(stretch);
     return narrow;
+}
+
+QString cutAtWord(const QFontMetrics& metrics, const QString& text, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString mark = QStringLiteral("\u2026");
+    for (qsizetype blank = text.lastIndexOf(QLatin1Char(' ')); blank > 0;
+         blank = text.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+        QString words = text.left(blank);
+        while (words.endsWith(QLatin1Char(' ')))
+            words.chop(1);
+        if (!words.trimmed().isEmpty() && metrics.horizontalAdvance(words + mark) <= width)
+            return words + mark;
+    }
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+FittedText fitText(const QFont& font, const QString& text, int width)
+{
+    FittedText fitted{condensedToFit(font, text, width), text, false};
+    if (width > 0 && QFontMetrics(fitted.font).horizontalAdvance(text) > width) {
+        fitted.text = cutAtWord(QFontMetrics(fitted.font), text, width);
+        fitted.cut = true;
+    }
+    return fitted;
 }
 
 QStringList wrapKeepingBlanks(const QString& text, int width, const std::function<int(const QString&)>& advance)
@@ -105,100 +134,145 @@ QStringList wrapKeepingBlanks(const QString& text, int width, const std::functio
     return lines;
 }
 
+// The cells of a grid or the rows of a list: a text wider than its cell is drawn condensed (a
+// grid's; a list's rows keep their columns), beyond that cut at a word with "…", its whole text the
+// cell's tooltip.
+FittingCells::FittingCells(QObject* parent, bool condense) : QStyledItemDelegate(parent), condense_(condense) {}
+
+void FittingCells::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* view = opt.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    if (!opt.text.isEmpty()) {
+        const FittedText fitted = fit(opt);
+        opt.font = fitted.font;
+        opt.fontMetrics = QFontMetrics(opt.font);
+        opt.text = fitted.text;
+        opt.textElideMode = Qt::ElideNone;
+    }
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+}
+
+bool FittingCells::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (!opt.text.isEmpty() && fit(opt).cut)
+            QToolTip::showText(event->globalPos(), opt.text, view->viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+FittedText FittingCells::fit(const QStyleOptionViewItem& opt) const
+{
+    // The style keeps a margin on each side of the text.
+    const QWidget* view = opt.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).width() - 2 * margin;
+    if (condense_)
+        return fitText(opt.font, opt.text, room);
+    const QString shown = cutAtWord(QFontMetrics(opt.font), opt.text, room);
+    return {opt.font, shown, shown != opt.text};
+}
+
 namespace {
 
 // A label whose caption is wider than the label (the desktop's sans serif runs wider than the one
-// the windows were drawn for) draws it condensed, just enough to show it whole.
+// the windows were drawn for) draws it condensed, just enough to show it whole, at most to the
+// narrowest readable; beyond that the caption is cut at a word with "…" and shown whole as the
+// label's tooltip.
 class CaptionLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // The caption as it is drawn: its font, its lines, whether it is cut.
+    struct Drawn {
+        QFont font;
+        QStringList lines;
+        int blank = 0;    // the width of a blank in a wrapped caption
+        int raised = 0;   // pixels a line too high for the label is drawn higher
+        bool own = false; // drawn here, not by QLabel
+        bool cut = false;
+    };
+
+    Drawn drawn() const
+    {
+        Drawn d;
+        d.font = font();
+        const QString t = text();
+        if (t.isEmpty())
+            return d;
+        const QRect area = textArea();
+        if (area.width() <= 0 || area.height() <= 0)
+            return d;
+        if (wordWrap()) {
+            wrapped(d, area);
+            return d;
+        }
+        // Lines of their own (a title over a name): the widest sets how condensed all are drawn.
+        const QFontMetrics fm(font());
+        const QStringList lines = t.split(QLatin1Char('\n'));
+        QString widest;
+        for (const QString& riga : lines)
+            if (fm.horizontalAdvance(riga) > fm.horizontalAdvance(widest))
+                widest = riga;
+        // A line higher than the label (a value in a box drawn for a smaller font) gives up the
+        // room above its capitals first, so that nothing of its letters is lost at the bottom.
+        if (lines.size() == 1 && fm.height() > area.height() && (alignment() & Qt::AlignTop)) {
+            d.raised = std::min(fm.height() - area.height(), std::max(0, fm.ascent() - fm.capHeight() - 1));
+            d.own = d.raised > 0;
+            d.lines = lines;
+        }
+        if (fm.horizontalAdvance(widest) <= area.width())
+            return d;
+        d.own = true;
+        d.lines.clear();
+        d.font = condensedToFit(font(), widest, area.width());
+        const QFontMetrics narrow(d.font);
+        for (const QString& riga : lines) {
+            d.lines << cutAtWord(narrow, riga, area.width());
+            d.cut = d.cut || d.lines.back() != riga;
+        }
+        return d;
+    }
+
 protected:
     void paintEvent(QPaintEvent* e) override
     {
-        const QString t = text();
-        if (wordWrap() && t.contains(QStringLiteral("  "))) {
-            paintKeepingBlanks();
-            return;
-        }
-        if (wordWrap() || t.isEmpty()) {
+        const Drawn d = drawn();
+        if (!d.own) {
             QLabel::paintEvent(e);
             return;
         }
-        const QFontMetrics fm(font());
-        const int indent =
-            this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0);
-        const QRect area = contentsRect().adjusted(margin() + indent, margin(), -margin(), -margin());
-        // Lines of their own (a title over a name): the widest sets how condensed all are drawn.
-        QString widest;
-        for (const QString& riga : t.split(QLatin1Char('\n')))
-            if (fm.horizontalAdvance(riga) > fm.horizontalAdvance(widest))
-                widest = riga;
-        const int needed = fm.horizontalAdvance(widest);
-        if (needed <= area.width() || area.width() <= 0) {
-            QLabel::paintEvent(e);
+        const QRect area = textArea();
+        QPainter p(this);
+        drawFrame(&p);
+        p.setFont(d.font);
+        if (!wordWrap()) {
+            p.setClipRect(contentsRect());
+            style()->drawItemText(&p, area.translated(0, -d.raised), int(alignment()), palette(), isEnabled(),
+                                  d.lines.join(QLatin1Char('\n')), foregroundRole());
             return;
         }
-        const QFont narrow = condensedToFit(font(), widest, area.width());
-        QPainter p(this);
-        drawFrame(&p);
-        p.setFont(narrow);
-        style()->drawItemText(&p, area, int(alignment()), palette(), isEnabled(), t, foregroundRole());
-    }
-
-private:
-    // Qt lets blanks hang at a line's end; a caption laid out with runs of blanks needs them kept.
-    void paintKeepingBlanks()
-    {
-        const QFontMetrics plain(font());
-        const int indent =
-            this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? plain.horizontalAdvance('x') / 2 : 0);
-        const bool right = alignment() & Qt::AlignRight;
-        // Two pixels kept clear at the end of the lines: a bold glyph reaches past its advance, and
-        // the next caption may lie over the border.
-        const QRect area = contentsRect().adjusted(margin() + (right ? 2 : indent), margin(),
-                                                   -margin() - (right ? indent : 2), -margin());
-        // The blanks of such a caption were counted in the narrow fonts the windows were drawn
-        // for, whose blank is about a third of the line height; ours runs narrower.
-        const int blank = std::max(plain.horizontalAdvance(QLatin1Char(' ')), (plain.height() + 1) / 3);
-        const auto advanceIn = [blank](const QFontMetrics& fm) {
-            return [&fm, blank](const QString& s) {
-                const auto blanks = s.count(QLatin1Char(' '));
-                QString rest = s;
-                rest.remove(QLatin1Char(' '));
-                return fm.horizontalAdvance(rest) + int(blanks) * blank;
-            };
-        };
-        // Words wider than the lines, or more lines than the label holds, in our wider fonts: the
-        // caption is drawn condensed, just enough to show it whole (as it stands when even the
-        // narrowest does not).
-        QFont drawn = font();
-        for (int stretch = 100; stretch >= 50; stretch -= 5) {
-            QFont narrow = font();
-            if (stretch < 100)
-                narrow.setStretch(stretch);
-            if (showsWhole(narrow, area, advanceIn)) {
-                drawn = narrow;
-                break;
-            }
-        }
-        const QFontMetrics fm(drawn);
-        const auto advance = advanceIn(fm);
-        const QStringList lines = wrapKeepingBlanks(text(), area.width(), advance);
-        QPainter p(this);
-        drawFrame(&p);
-        p.setFont(drawn);
+        const QFontMetrics fm(d.font);
+        const auto advance = advanceWith(fm, d.blank);
         const int horizontal = int(alignment() & Qt::AlignHorizontal_Mask);
         int y = area.top();
-        for (const QString& line : lines) {
-            if (y >= area.bottom())
-                break;
+        for (const QString& line : d.lines) {
             // Words go where the wrap counted them, blanks at the width it gave them.
             const int free = area.width() - advance(line);
             int x = area.left() + (horizontal & Qt::AlignRight ? free : horizontal & Qt::AlignHCenter ? free / 2 : 0);
             for (int i = 0; i < line.size();) {
                 if (line[i] == QLatin1Char(' ')) {
-                    x += blank;
+                    x += d.blank;
                     ++i;
                     continue;
                 }
@@ -216,20 +290,96 @@ private:
         }
     }
 
-    // Every word within the lines and every line that holds one within the label.
-    template <class AdvanceIn>
-    bool showsWhole(const QFont& f, const QRect& area, const AdvanceIn& advanceIn) const
+    bool event(QEvent* e) override
     {
-        const QFontMetrics fm(f);
-        const auto advance = advanceIn(fm);
-        for (const QString& word : text().split(QRegularExpression(QStringLiteral("[ \\n]+")), Qt::SkipEmptyParts))
-            if (advance(word) > area.width())
-                return false;
-        const QStringList lines = wrapKeepingBlanks(text(), area.width(), advance);
-        qsizetype used = lines.size();
-        while (used > 0 && lines[used - 1].trimmed().isEmpty())
-            --used;
-        return used == 0 || int(used - 1) * fm.lineSpacing() + fm.height() <= area.height();
+        if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+            if (drawn().cut)
+                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QLabel::event(e);
+    }
+
+private:
+    QRect textArea() const
+    {
+        const QFontMetrics fm(font());
+        const int indent =
+            this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0);
+        if (!wordWrap())
+            return contentsRect().adjusted(margin() + indent, margin(), -margin(), -margin());
+        // Two pixels kept clear at the end of the lines: a bold glyph reaches past its advance, and
+        // the next caption may lie over the border.
+        const bool right = alignment() & Qt::AlignRight;
+        return contentsRect().adjusted(margin() + (right ? 2 : indent), margin(), -margin() - (right ? indent : 2),
+                                       -margin());
+    }
+
+    static std::function<int(const QString&)> advanceWith(const QFontMetrics& fm, int blank)
+    {
+        return [&fm, blank](const QString& s) {
+            const auto blanks = s.count(QLatin1Char(' '));
+            QString rest = s;
+            rest.remove(QLatin1Char(' '));
+            return fm.horizontalAdvance(rest) + int(blanks) * blank;
+        };
+    }
+
+    // A wrapped caption: Qt draws it where its lines fit the label. A caption laid out with runs of
+    // blanks keeps them at a wrap, each as wide as a blank of the narrow fonts the windows were drawn
+    // for (about a third of the line height; ours runs narrower), and is drawn here. Words wider
+    // than the lines, or more lines than the label holds: the caption is drawn condensed, just
+    // enough to show it whole; beyond the narrowest readable, the lines that do not fit are left
+    // out and the last one shown ends with "…".
+    void wrapped(Drawn& d, const QRect& area) const
+    {
+        const QString t = text();
+        const bool blanks = t.contains(QStringLiteral("  "));
+        // Condensed, the blanks narrow as the letters do.
+        const auto blankOf = [blanks](const QFontMetrics& fm, int stretch) {
+            return blanks ? std::max(fm.horizontalAdvance(QLatin1Char(' ')), (fm.height() + 1) * stretch / 300)
+                          : fm.horizontalAdvance(QLatin1Char(' '));
+        };
+        for (int stretch = 100;; stretch = std::max(kNarrowestStretch, stretch - 5)) {
+            QFont narrow = font();
+            if (stretch < 100)
+                narrow.setStretch(stretch);
+            const QFontMetrics fm(narrow);
+            const int blank = blankOf(fm, stretch);
+            const auto advance = advanceWith(fm, blank);
+            bool whole = true;
+            for (const QString& word : t.split(QRegularExpression(QStringLiteral("[ \\n]+")), Qt::SkipEmptyParts))
+                whole = whole && advance(word) <= area.width();
+            QStringList lines = wrapKeepingBlanks(t, area.width(), advance);
+            while (lines.size() > 1 && lines.back().trimmed().isEmpty())
+                lines.removeLast();
+            const int room = std::max(1, (area.height() - fm.height()) / fm.lineSpacing() + 1);
+            whole = whole && lines.size() <= room;
+            if (whole && stretch == 100 && !blanks)
+                return; // Qt's own wrap shows it
+            if (whole || stretch == kNarrowestStretch) {
+                d.own = true;
+                d.font = narrow;
+                d.blank = blank;
+                if (!whole) {
+                    d.cut = true;
+                    if (lines.size() > room) {
+                        QString last = lines[room - 1];
+                        lines = lines.mid(0, room);
+                        // The last line shown ends with the mark, after its last whole word.
+                        while (!last.isEmpty() && advance(last + QStringLiteral("\u2026")) > area.width())
+                            last = last.left(std::max<qsizetype>(0, last.lastIndexOf(QLatin1Char(' '))));
+                        while (last.endsWith(QLatin1Char(' ')))
+                            last.chop(1);
+                        lines.back() = last + QStringLiteral("\u2026");
+                    }
+                }
+                d.lines = lines;
+                return;
+            }
+        }
     }
 };
 
@@ -506,6 +656,7 @@ void Label::setBorderStyle(int style)
     label()->setFrameStyle(style ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
 }
 void Label::setWordWrap(bool on) { label()->setWordWrap(on); }
+bool Label::Cut() const { return static_cast<const CaptionLabel*>(widget())->drawn().cut; }
 
 // ---- TextBox ----------------------------------------------------------------------------------
 
@@ -923,6 +1074,7 @@ ListBox::ListBox(Container& parent, const QString& name, const Twips& place)
     QListView* lv = listView();
     model_ = new Model(this, lv);
     lv->setModel(model_);
+    lv->setItemDelegate(new FittingCells(lv, false));
     lv->installEventFilter(new TastoFine(this, lv));
     lv->setSelectionMode(QAbstractItemView::SingleSelection);
     lv->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QPointer>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -27,6 +28,7 @@ class QListView;
 class QFrame;
 class QDateEdit;
 class QMenu;
+class QFontMetrics;
 
 namespace forms {
 
@@ -155,6 +157,26 @@ private:
 
 // ---- Simple controls -----------------------------------------------------------------------
 
+// The narrowest a text is drawn, in percent of its font's width. The windows' 8-point sans serif
+// keeps a clear pixel between the strokes of "M", "W" and "m" down to four fifths of its width;
+// narrower, strokes merge and letters run into each other (below three quarters a caption in
+// capitals cannot be read at all).
+constexpr int kNarrowestStretch = 80;
+
+// A text as it is drawn in `width` pixels: whole in `font` when it fits; else condensed, just
+// enough to fit and at most to kNarrowestStretch; beyond that, in the narrowest font, cut after
+// the last whole word that fits with "…" (within the first word when none does). Labels, status
+// panels and grid cells draw their texts this way, and show the whole text of one cut as its
+// tooltip.
+struct FittedText {
+    QFont font;
+    QString text;
+    bool cut = false;
+};
+FittedText fitText(const QFont& font, const QString& text, int width);
+// `text` cut after the last whole word that fits `width` with "…" (as it is when it fits).
+QString cutAtWord(const QFontMetrics& metrics, const QString& text, int width);
+
 // The lines of a wrapped caption as the desktop wraps it: a word that does not fit starts a new
 // line, a word wider than a line is cut where the line ends, and blanks are kept: a run of blanks
 // fills the line and goes on at the start of the next one (captions lay words out that way).
@@ -173,6 +195,9 @@ public:
     void setWordWrap(bool on);
     bool focusable() const override { return false; }
     QLabel* label() const;
+    // The caption does not show whole in the label as it stands: it is cut at a word with "…",
+    // and the whole caption is shown as the label's tooltip (when it has none of its own).
+    bool Cut() const;
 
 private:
     QString caption_;

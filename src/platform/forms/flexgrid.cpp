@@ -8,7 +8,6 @@
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <algorithm>
@@ -189,29 +188,6 @@ private:
 
 namespace {
 
-// A cell whose text is wider than the cell draws it condensed, just enough to show it whole, as a
-// label does with its caption.
-class CondensedCells : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QWidget* view = opt.widget;
-        QStyle* style = view ? view->style() : QApplication::style();
-        if (!opt.text.isEmpty()) {
-            // The style keeps a margin on each side of the text.
-            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-            const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).width() - 2 * margin;
-            opt.font = condensedToFit(opt.font, opt.text, room);
-            opt.fontMetrics = QFontMetrics(opt.font);
-        }
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
-    }
-};
-
 // The grid's view. Its fixed columns are drawn a second time by a view of the same cells laid over
 // its left edge, which stays while the other columns scroll right under it (as the heading stays
 // while the rows scroll up). The other columns scroll by whole columns: the first one shown
@@ -222,8 +198,8 @@ public:
     explicit FlexView(QWidget* parent) : QTableView(parent), fixed_(new QTableView(this))
     {
         setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
-        setItemDelegate(new CondensedCells(this));
-        fixed_->setItemDelegate(new CondensedCells(fixed_));
+        setItemDelegate(new FittingCells(this));
+        fixed_->setItemDelegate(new FittingCells(fixed_));
         fixed_->setObjectName(QStringLiteral("fixedColumns"));
         fixed_->setFocusPolicy(Qt::NoFocus);
         fixed_->setFrameShape(QFrame::NoFrame);

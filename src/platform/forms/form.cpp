@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace forms {
@@ -44,6 +45,7 @@ protected:
     {
         QWidget::resizeEvent(e);
         FormAccess::fitToFrame(*form_);
+        FormAccess::showTitle(*form_);
         if (form_->Loaded())
             runHandler([this] { FormAccess::resize(*form_); });
     }
@@ -95,6 +97,7 @@ Form::Form(const QString& name) : name_(name), d_(std::make_unique<Impl>())
     d_->canvas->setAutoFillBackground(true);
     d_->layout->addWidget(d_->canvas);
     d_->window->setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25));
+    d_->caption = name;
     d_->window->setWindowTitle(name);
     setBackColor(backColor_);
     applyFlags();
@@ -121,12 +124,25 @@ Form::~Form()
 QWidget* Form::widget() const { return d_->window; }
 QWidget* Form::canvas() const { return d_->canvas; }
 
-QString Form::Caption() const { return d_->window->windowTitle(); }
+QString Form::Caption() const { return d_->caption; }
 void Form::setCaption(const QString& caption)
 {
-    d_->window->setWindowTitle(caption);
-    if (d_->sized)
-        sizeClient(QSize(d_->widthAsked, d_->window->height())); // the room for the caption
+    d_->caption = caption;
+    // A fixed dialog makes room for its caption at once; another window when it is sized next (a
+    // title set meanwhile shows fitted to the window as it stands).
+    if (d_->sized && borderStyle_ == vbFixedDialog)
+        sizeClient(QSize(d_->widthAsked, d_->window->height()));
+    showTitle();
+}
+
+void Form::showTitle()
+{
+    QString shown = d_->caption;
+    const QMargins frame = frameMargins();
+    if (borderStyle_ != vbBSNone && frame.top() > frame.bottom())
+        shown = fittedTitle(shown, d_->window->width() + frame.left() + frame.right(), frame);
+    if (d_->window->windowTitle() != shown)
+        d_->window->setWindowTitle(shown);
 }
 
 void Form::setBorderStyle(int style)
@@ -209,23 +225,53 @@ QMargins Form::frameMargins() const
     return frameEstimate(tool);
 }
 
+namespace {
+// The font a title bar is measured in: the wider for `caption` of the application's font in bold
+// and the desktop's usual title font (sans serif, 8 points, bold).
+QFont titleFont(const QString& caption)
+{
+    QFont application = QApplication::font();
+    application.setBold(true);
+    QFont desktop(QStringLiteral("Sans"), 8, QFont::Bold);
+    return QFontMetrics(desktop).horizontalAdvance(caption) > QFontMetrics(application).horizontalAdvance(caption)
+               ? desktop
+               : application;
+}
+} // namespace
+
 int titleBarWidth(const QString& caption, const QMargins& frame)
 {
-    const int bar = frame.top() > frame.bottom() ? frame.top() - frame.bottom() : 20;
-    QFont font = QApplication::font();
-    font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(caption) + 4 * (bar + bar / 4) + 2 * (2 * frame.left() + bar / 2);
+    // The bar's height: the frame's top less its border (some window managers draw a handle at the
+    // bottom, thicker than the border).
+    const int bar = frame.top() > frame.bottom() ? frame.top() - frame.left() : 20;
+    return QFontMetrics(titleFont(caption)).horizontalAdvance(caption) + 4 * (bar + bar / 4) +
+           2 * (2 * frame.left() + bar / 2);
+}
+
+QString fittedTitle(const QString& caption, int outerWidth, const QMargins& frame)
+{
+    if (titleBarWidth(caption, frame) <= outerWidth)
+        return caption;
+    const QString words = caption.simplified();
+    if (titleBarWidth(words, frame) <= outerWidth)
+        return words;
+    return cutAtWord(QFontMetrics(titleFont(words)), words, outerWidth - titleBarWidth(QString(), frame));
 }
 
 namespace {
-// The outer width (pixels) a fixed dialog needs to show its caption whole; 0 for other windows, and
-// where no title bar is drawn.
+// The outer width (pixels) a window needs to show its caption's words whole in its title bar (a
+// fixed dialog: the whole caption), at most the screen's available width; 0 where no title bar is
+// drawn.
 int captionRoom(const Form& f)
 {
     const QMargins frame = f.frameMargins();
-    if (f.BorderStyle() != vbFixedDialog || frame.top() <= frame.bottom() || f.Caption().isEmpty())
+    if (f.BorderStyle() == vbBSNone || frame.top() <= frame.bottom() || f.Caption().isEmpty())
         return 0;
-    return titleBarWidth(f.Caption(), frame);
+    if (f.BorderStyle() == vbFixedDialog)
+        return titleBarWidth(f.Caption(), frame);
+    const QScreen* screen = f.widget()->screen() ? f.widget()->screen() : QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().width() : INT_MAX;
+    return std::min(titleBarWidth(f.Caption().simplified(), frame), available);
 }
 } // namespace
 
@@ -249,7 +295,10 @@ void Form::fitToFrame()
         d_->frameExpected = expected;
         if (borderStyle_ == vbFixedDialog)
             sizeClient(QSize(d_->widthAsked, d_->window->height())); // the room for the caption, in this frame
+        else if (captionRoom(*this) > d_->window->width() + frame.left() + frame.right())
+            sizeClient(QSize(d_->window->width(), d_->window->height()));
     }
+    showTitle();
     // A window grown by its frame still lies wholly on the screen.
     if (d_->window->isVisible())
         placeOnOwnerScreen(nullptr);
@@ -260,7 +309,7 @@ void Form::sizeClient(QSize client)
     auto* w = d_->window;
     if (client.width() < 0)
         client.setWidth(w->width());
-    // A fixed dialog is widened just enough to show its caption.
+    // A window is widened just enough to show its caption.
     const QMargins frame = frameMargins();
     client.setWidth(std::max(client.width(), captionRoom(*this) - frame.left() - frame.right()));
     client = client.expandedTo(QSize(1, 1));
@@ -724,14 +773,14 @@ Form::AccessKey Form::accessKeyTarget(QChar letter) const
     return {having.front().second, true};
 }
 
-QAction* Form::menuCommandFor(QChar letter) const
+QAction* Form::menuTitleFor(QChar letter) const
 {
     const QChar key = letter.toUpper();
     auto* bar = d_->window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
     if (!bar)
         return nullptr;
     for (QAction* a : bar->actions())
-        if (a->isVisible() && a->isEnabled() && !a->menu() && accessKeyOf(a->text()) == key)
+        if (a->isVisible() && a->isEnabled() && accessKeyOf(a->text()) == key)
             return a;
     return nullptr;
 }

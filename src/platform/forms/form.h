@@ -127,9 +127,10 @@ public:
         bool repeated = false;
     };
     AccessKey accessKeyTarget(QChar letter) const;
-    // The command of the menu bar (a title without items, visible and enabled) whose caption
-    // answers Alt+letter, or nullptr. Controls answer first.
-    QAction* menuCommandFor(QChar letter) const;
+    // The title of the menu bar (visible and enabled) whose caption answers Alt+letter, or
+    // nullptr. A menu title takes its key before any control: it opens its menu, or runs its
+    // command when it has no items.
+    QAction* menuTitleFor(QChar letter) const;
 
     void PopupMenu(Menu& menu);
     // The pop-up menu at (x, y), twips of the client area; with vbPopupMenuRightAlign its right
@@ -171,6 +172,8 @@ private:
     // area was sized for: a size set once loaded keeps its outer size (the client area sized
     // again), a design size its client area; then the window is placed wholly on screen again.
     void fitToFrame();
+    // Gives the window manager the caption as the title bar can show it (fittedTitle).
+    void showTitle();
     // Sizes the top-level widget to this client size (fixed or not, as the border style says).
     void sizeClient(QSize client);
     void firstFocus();

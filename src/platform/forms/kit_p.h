@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QObject>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <deque>
 #include <functional>
@@ -94,6 +95,7 @@ struct FormAccess {
     static void deactivate(Form& f) { f.Form_Deactivate(); }
     static void resize(Form& f) { f.Form_Resize(); }
     static void fitToFrame(Form& f) { f.fitToFrame(); }
+    static void showTitle(Form& f) { f.showTitle(); }
 };
 
 struct Form::Impl {
@@ -118,6 +120,8 @@ struct Form::Impl {
     // The client width the last Move with a width asked for, before a fixed dialog was widened
     // for its caption (-1: none asked).
     int widthAsked = -1;
+    // The caption as the window's code set it; the title bar shows it fitted (showTitle).
+    QString caption;
 };
 
 // Windows key code of a Qt key (0 when unknown), and back.
@@ -162,12 +166,32 @@ void eraseBack(Edit* edit)
 }
 
 // The font drawing `text` within `width` pixels: `font` itself when the text fits, else narrowed
-// just enough to show it whole (at most to half its width). Labels, status panels and grid cells
-// draw a text too wide for them this way.
+// just enough to show it whole, at most to kNarrowestStretch of its width.
 QFont condensedToFit(const QFont& font, const QString& text, int width);
 
+// The caption a title bar of `outerWidth` pixels shows (with this frame): the caption itself when
+// it fits; else its words, each run of blanks as one blank; else those words cut at the end, after
+// the last whole word that fits, with "…": the words ahead, which name the record, are kept.
+QString fittedTitle(const QString& caption, int outerWidth, const QMargins& frame);
+
+// The cells of a grid (condensed) or the rows of a list (not: they keep their columns): a text
+// wider than its cell is drawn condensed at most to kNarrowestStretch, beyond that cut at a word
+// with "…" (fitText), and its whole text is the cell's tooltip.
+class FittingCells : public QStyledItemDelegate {
+public:
+    explicit FittingCells(QObject* parent, bool condense = true);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+private:
+    FittedText fit(const QStyleOptionViewItem& opt) const;
+    bool condense_;
+};
+
 // The width (pixels) a title bar needs to show `caption` whole in the window manager's font, with
-// this frame around the window: the caption in the application's font in bold, beside it the
+// this frame around the window: the caption in the application's font in bold (or the desktop's
+// usual title font, sans serif 8 points bold, where that runs wider), beside it the
 // window's icon and three buttons, each as wide as the bar is high and a little space (some window
 // managers draw them whatever the window asks for), and a margin at each end.
 int titleBarWidth(const QString& caption, const QMargins& frame);

@@ -1,0 +1,193 @@
+// Texts wider than their place: condensed at most to the narrowest readable, beyond that cut at a
+// word with "…" and shown whole as a tooltip (labels, grid cells); a window's title keeps its
+// first words.
+#include "platform/forms/forms.h"
+#include "platform/forms/kit_p.h"
+#include "support/ciclo.h"
+#include "support/screenshot.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QListView>
+#include <QTableView>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+namespace {
+
+const QString Lungo = QStringLiteral("DOCUMENTO AMMINISTRATIVO DI ACCOMPAGNAMENTO DEI PRODOTTI SOTTOPOSTI AD ACCISA");
+
+QFont Carattere()
+{
+    QFont f = makeFont(QStringLiteral("MS Sans Serif"), 8.25);
+    return f;
+}
+
+// The tooltip `w` shows when the pointer rests at `p` ("" when none).
+QString Suggerimento(QWidget* w, QPoint p)
+{
+    QToolTip::hideText();
+    testsupport::AttendiCiclo([] { return !QToolTip::isVisible(); }, 2000);
+    QHelpEvent e(QEvent::ToolTip, p, w->mapToGlobal(p));
+    QApplication::sendEvent(w, &e);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST(TestiLeggibili, UnTestoSiCondensaFinoAlLimiteLeggibilePoiSiTagliaAUnaParola)
+{
+    const QFont f = Carattere();
+    const QFontMetrics fm(f);
+    const int intero = fm.horizontalAdvance(Lungo);
+    struct Caso {
+        const char* nome;
+        int larghezza;
+        bool condensato, tagliato;
+    } casi[] = {
+        {"room to spare", intero + 10, false, false},
+        {"a little narrow: condensed whole", intero * 95 / 100, true, false},
+        {"half: cut", intero / 2, true, true},
+        {"the first word only", fm.horizontalAdvance(QStringLiteral("DOCUMENTO")) + 2, true, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const FittedText t = fitText(f, Lungo, c.larghezza);
+        EXPECT_EQ(t.cut, c.tagliato);
+        EXPECT_EQ(t.font.stretch() != QFont::AnyStretch && t.font.stretch() != 100, c.condensato);
+        if (c.condensato) {
+            EXPECT_GE(t.font.stretch(), kNarrowestStretch);
+        }
+        EXPECT_LE(QFontMetrics(t.font).horizontalAdvance(t.text), c.larghezza);
+        if (!c.tagliato) {
+            EXPECT_EQ(t.text, Lungo);
+            continue;
+        }
+        // Whole words, then the mark.
+        ASSERT_TRUE(t.text.endsWith(QStringLiteral("\u2026")));
+        const QString parole = t.text.chopped(1);
+        EXPECT_TRUE(Lungo.startsWith(parole + QLatin1Char(' '))) << parole.toStdString();
+    }
+    // A single word wider than the room is cut within it.
+    const FittedText parola =
+        fitText(f, QStringLiteral("ACCOMPAGNAMENTO"), fm.horizontalAdvance(QStringLiteral("ACCO")));
+    EXPECT_TRUE(parola.cut);
+    EXPECT_TRUE(parola.text.startsWith(QStringLiteral("A")));
+    EXPECT_TRUE(parola.text.endsWith(QStringLiteral("\u2026")));
+}
+
+class FinestraTesti : public Form {
+public:
+    FinestraTesti() : Form(QStringLiteral("FinestraTesti")) { Move(0, 0, 9000, 5000); }
+    Label corta{*this, "corta", {100, 100, 3000, 255}, QStringLiteral("BOLLA DI ESPORTAZIONE")};
+    Label lunga{*this, "lunga", {100, 500, 3000, 255}, Lungo};
+    Label righe{*this, "righe", {100, 900, 1500, 400}, Lungo};
+    Label propria{*this, "propria", {100, 1500, 1500, 255}, Lungo};
+    MSFlexGrid griglia{*this, "griglia", {100, 2000, 6000, 2000}};
+    ListBox lista{*this, "lista", {6200, 2000, 2600, 1500}};
+};
+
+TEST(TestiLeggibili, UnaDidascaliaTagliataMostraIlTestoInteroComeSuggerimento)
+{
+    FinestraTesti f;
+    f.righe.setWordWrap(true);
+    f.propria.setToolTipText(QStringLiteral("SUO"));
+    f.Show();
+    DoEvents();
+    testsupport::screenshot(f.widget(), QStringLiteral("TestiLeggibili"));
+    const QPoint dentro(5, 5);
+    EXPECT_FALSE(f.corta.Cut());
+    EXPECT_EQ(Suggerimento(f.corta.widget(), dentro), QString());
+    struct Caso {
+        Label* etichetta;
+        QString suggerimento;
+    } casi[] = {{&f.lunga, Lungo}, {&f.righe, Lungo}, {&f.propria, QStringLiteral("SUO")}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.etichetta->Name().toStdString());
+        EXPECT_TRUE(c.etichetta->Cut());
+        EXPECT_EQ(Suggerimento(c.etichetta->widget(), dentro), c.suggerimento);
+    }
+    // Made wide enough, the caption shows whole and no tooltip is needed.
+    f.lunga.Move(100, 500, 8800, 255);
+    DoEvents();
+    EXPECT_FALSE(f.lunga.Cut());
+    EXPECT_EQ(Suggerimento(f.lunga.widget(), dentro), QString());
+    f.Unload();
+}
+
+TEST(TestiLeggibili, UnaCellaTagliataMostraIlTestoInteroComeSuggerimento)
+{
+    FinestraTesti f;
+    f.griglia.setCols(2);
+    f.griglia.setRows(2);
+    f.griglia.setFixedRows(1);
+    f.griglia.setFixedCols(0);
+    f.griglia.setColWidth(0, 900);
+    f.griglia.setColWidth(1, 1500);
+    f.griglia.setTextMatrix(1, 0, QStringLiteral("C651"));
+    f.griglia.setTextMatrix(1, 1, Lungo);
+    f.Show();
+    DoEvents();
+    QTableView* t = f.griglia.table();
+    QWidget* vista = t->viewport();
+    const auto centro = [t](int col) { return t->visualRect(t->model()->index(1, col)).center(); };
+    EXPECT_EQ(Suggerimento(vista, centro(0)), QString());
+    EXPECT_EQ(Suggerimento(vista, centro(1)), Lungo);
+
+    // A list's row: cut at a word, not condensed (its columns stay under each other).
+    f.lista.AddItem(QStringLiteral("C651 - ") + Lungo);
+    f.lista.AddItem(QStringLiteral("C652 - DAA"));
+    DoEvents();
+    QListView* l = f.lista.listView();
+    const auto riga = [l](int r) { return l->visualRect(l->model()->index(r, 0)).center(); };
+    EXPECT_EQ(Suggerimento(l->viewport(), riga(0)), QStringLiteral("C651 - ") + Lungo);
+    EXPECT_EQ(Suggerimento(l->viewport(), riga(1)), QString());
+    testsupport::screenshot(f.widget(), QStringLiteral("TestiLeggibiliCelle"));
+    f.Unload();
+}
+
+TEST(TestiLeggibili, IlTitoloTieneLeParoleCheIdentificanoLaBolla)
+{
+    const QMargins cornice(1, 21, 1, 1);
+    const QString numero = QStringLiteral("(01) MODELLO EXPORT - TESTATA BOLLA N. 12");
+    const QString titolo = numero + QString(40, QLatin1Char(' ')) + QStringLiteral("martedì 15 dicembre 2026");
+    const QString parole = titolo.simplified();
+    struct Caso {
+        const char* nome;
+        int larghezza;
+        QString atteso;
+    } casi[] = {
+        {"wide", titleBarWidth(titolo, cornice), titolo},
+        {"the blanks as one", titleBarWidth(parole, cornice), parole},
+        {"narrow: the words ahead", titleBarWidth(numero + QStringLiteral(" marted\u00ec\u2026"), cornice) + 2, {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString mostrato = fittedTitle(titolo, c.larghezza, cornice);
+        EXPECT_LE(titleBarWidth(mostrato, cornice), c.larghezza);
+        if (!c.atteso.isEmpty()) {
+            EXPECT_EQ(mostrato, c.atteso);
+            continue;
+        }
+        EXPECT_TRUE(mostrato.startsWith(numero + QLatin1Char(' '))) << mostrato.toStdString();
+        EXPECT_TRUE(mostrato.endsWith(QStringLiteral("\u2026")));
+    }
+}
+
+// With a title bar, a window narrower than its caption's words is widened to show them; the
+// caption the window's code reads stays as it set it.
+TEST(TestiLeggibili, UnaFinestraStrettaSiAllargaPerIlSuoTitolo)
+{
+    const QMargins prima = frameEstimate();
+    setFrameEstimate(QMargins(1, 21, 1, 1));
+    Form f(QStringLiteral("Stretta"));
+    f.setBorderStyle(vbFixedSingle);
+    f.setCaption(QStringLiteral("CIN DI UN NUMERO DI 6 CIFRE"));
+    f.Move(0, 0, 3255, 1005);
+    EXPECT_GE(f.widget()->width() + 2, titleBarWidth(f.Caption(), QMargins(1, 21, 1, 1)));
+    EXPECT_EQ(f.widget()->windowTitle(), f.Caption());
+    setFrameEstimate(prima);
+}
+
+} // namespace
