@@ -1,6 +1,7 @@
 #include "catalogue/Catalogo.h"
 
 #include "platform/dao/prefix.h"
+#include "platform/os/codepage.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/traccia.h"
@@ -46,15 +47,24 @@ QString TitoloCatalogo(int modo)
 
 namespace {
 
-// The text cut or filled with blanks to n characters, appended.
+// The text cut or filled with blanks to n characters, appended (an emoji is one character).
 void AccodaFisso(QString& riga, const QString& testo, int n)
 {
-    if (testo.size() >= n) {
-        riga += QStringView(testo).first(n);
+    const qsizetype caratteri = os::characterCount(testo);
+    if (caratteri >= n) {
+        riga += QStringView(testo).first(os::positionOfCharacter(testo, n));
     } else {
         riga += testo;
-        riga.resize(riga.size() + n - testo.size(), QLatin1Char(' '));
+        riga.resize(riga.size() + n - caratteri, QLatin1Char(' '));
     }
+}
+
+// Characters da..da+n of a list row.
+QString Colonne(const QString& riga, qsizetype da, qsizetype n)
+{
+    const qsizetype inizio = os::positionOfCharacter(riga, da);
+    const qsizetype fine = inizio + os::positionOfCharacter(QStringView(riga).mid(inizio), n);
+    return riga.mid(inizio, fine - inizio);
 }
 
 // A model number right-aligned in 6, appended (a longer one widens the column).
@@ -211,12 +221,12 @@ QStringList RigheCatalogo(dao::Database& db, const QString& tipoImEx, const QStr
 
 QString CodiceDaRiga(const QString& riga, int modo)
 {
-    return shared::TrimSpazi(modo == RicercaDescrizione ? riga.mid(31, 20) : riga.left(20));
+    return shared::TrimSpazi(modo == RicercaDescrizione ? Colonne(riga, 31, 20) : Colonne(riga, 0, 20));
 }
 
 QString ChiaveDaRiga(const QString& riga, int modo)
 {
-    return shared::TrimSpazi(modo == RicercaDescrizione ? riga.left(30) : riga.left(20));
+    return shared::TrimSpazi(Colonne(riga, 0, modo == RicercaDescrizione ? 30 : 20));
 }
 
 bool NumeroModelloValido(const QString& testo)
@@ -347,8 +357,9 @@ QString AutorizzazioneInesistente(const QString& codice)
         const bool trovata = !rs->noMatch();
         rs->close();
         return trovata ? QString() : QStringLiteral("#");
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
+    } catch (const dao::Error& e) {
+        // Reported; the box stays in error as for an unknown code.
+        shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TABELLA AUTORIZZAZIONI"), e);
         return QStringLiteral("#");
     }
 }

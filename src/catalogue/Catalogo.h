@@ -125,7 +125,8 @@ QString NomeNumerazione(const QString& lettera);
 constexpr int MaxRighePicker = 100;
 QStringList RigheSerie(const QString& tipoImEx);
 QStringList RigheAutorizzazioni();
-// "#" when the code is not blank and no EDI authorisation has it (or the table cannot be read).
+// "#" when the code is not blank and no EDI authorisation has it, or the table cannot be read
+// (after its message "ERRORE IN APERTURA TABELLA AUTORIZZAZIONI").
 QString AutorizzazioneInesistente(const QString& codice);
 
 // Abandons a change in progress on the catalogue row (shared::tabelleComuni.RsModelli, when open),

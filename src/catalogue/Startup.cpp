@@ -8,6 +8,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/finestre/FinestraElenco.h"
+#include "shared/finestre/RigheCaselle.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -22,6 +23,9 @@ constexpr double kPuntiFisso = 9.75;
 const QString kModifica = QStringLiteral("&MODIFICA");
 const QString kSeleziona = QStringLiteral("&SELEZIONA");
 const QString kAggiungi = QStringLiteral("&AGGIUNGI");
+
+// The entry boxes of digits only: the two weights and GG. LIMITE.
+bool CasellaDiCifre(int indice) { return indice == 2 || indice == 3 || indice == 6; }
 
 } // namespace
 
@@ -79,6 +83,8 @@ Startup::Startup()
         c->setFont(kFontFisso, kPuntiFisso);
     CodTab.setMaxLength(20);
     DescTab.setMaxLength(30);
+    shared::FiltroCasella(CodTab, shared::TastiMaiuscole);
+    shared::FiltroCasella(DescTab, shared::TastiMaiuscole);
     Lista.setSorted(true);
 
     // entry panel
@@ -104,12 +110,14 @@ Startup::Startup()
     for (const auto& c : caselle) {
         forms::TextBox& t = Txt.add(c.indice, c.posto);
         t.setMaxLength(c.lunghezza);
+        shared::FiltroCasella(t, CasellaDiCifre(c.indice) ? shared::TastiNumeri : shared::TastiMaiuscole);
         t.setAlignment(c.allineamento);
         t.setFont(kFontFisso, kPuntiFisso);
         t.setFontBold(true);
         t.setBackColor(c.indice >= 2 && c.indice <= 5 ? forms::RGB(255, 255, 192) : forms::vbWhite);
     }
     DicKod.setMaxLength(20);
+    shared::FiltroCasella(DicKod, shared::TastiMaiuscole);
     DicKod.setFont(kFontFisso, kPuntiFisso);
     DicKod.setFontBold(true);
     DicKod.setEnabled(false);
@@ -526,8 +534,7 @@ void Startup::Form_KeyPress(int& KeyAscii)
         return;
     }
     forms::Control* attivo = ActiveControl();
-    const bool cifre = attivo && attivo->Name() == QLatin1String("Txt") &&
-                       (attivo->Index() == 2 || attivo->Index() == 3 || attivo->Index() == 6);
+    const bool cifre = attivo && attivo->Name() == QLatin1String("Txt") && CasellaDiCifre(attivo->Index());
     if (cifre)
         shared::SoloNumeri(KeyAscii);
     else

@@ -1,4 +1,5 @@
 #include "details/GesColli.h"
+#include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Stato.h"
 
@@ -175,6 +176,7 @@ void GesColli::Form_Load()
     MostraColli();
     for (int i = 1; i <= 6; ++i) {
         TipoTasti[i] = i == 3 || i == 6 ? 1 : 0;
+        shared::FiltroCasella(Ftxt[i], TipoTasti[i]);
         ColoriCampi[i] = Ftxt[i].BackColor();
     }
     CodiceTipo[1].clear();

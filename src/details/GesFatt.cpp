@@ -1,4 +1,5 @@
 #include "details/GesFatt.h"
+#include "shared/finestre/RigheCaselle.h"
 #include "shared/servizi/Orologio.h"
 #include "shared/finestre/Palette.h"
 
@@ -10,6 +11,7 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Posizione.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/servizi/Separatore.h"
 #include "shared/finestre/TastiFinestra.h"
@@ -177,6 +179,7 @@ void GesFatt::Form_Load()
     MostraFattura();
     for (int i = 1; i <= 5; ++i) {
         TipoTasti[i] = i == 1 ? 0 : 2;
+        shared::FiltroCasella(Ftxt[i], TipoTasti[i]);
         ColoriCampi[i] = Ftxt[i].BackColor();
     }
 }
@@ -203,7 +206,7 @@ void GesFatt::MostraFattura()
         a.BolFatturaCambio = 1;
     Ftxt[2].setText(FormatoDecimali(a.BolFatturaImportoVal, 2));
     if (a.BolValoreFOB == 0)
-        a.BolValoreFOB = CalcolaNolo(modello_.Testata.Bol25TrasportoFrontiera.str(), Peso);
+        NoloDegliScaglioni(a.BolValoreFOB);
     lbSegno.setCaption(shared::ricerche.SegnoNolo);
     Ftxt[3].setText(FormatoDecimali(a.BolValoreFOB, 2));
     Ftxt[4].setText(FormatoDecimali(a.BolFatturaCambio, 6));
@@ -425,8 +428,8 @@ void GesFatt::RicercaCampo(int campo)
             Ftxt[1].setText(r.CodiceRicerca);
     } else if (campo == 3) {
         RicercaInCorso = false;
-        modello_.Articolo.BolValoreFOB = CalcolaNolo(modello_.Testata.Bol25TrasportoFrontiera.str(), Peso);
-        Ftxt[3].setText(FormatoDecimali(modello_.Articolo.BolValoreFOB, 2));
+        if (NoloDegliScaglioni(modello_.Articolo.BolValoreFOB))
+            Ftxt[3].setText(FormatoDecimali(modello_.Articolo.BolValoreFOB, 2));
         Ftxt[3].SetFocus();
     } else if (campo == 4) {
         tables::MostraGesCambi();
@@ -434,6 +437,17 @@ void GesFatt::RicercaCampo(int campo)
     r.RicercaDaMenu = false;
     // The lookup window is closed: leaving the box checks it again.
     RicercaInCorso = false;
+}
+
+bool GesFatt::NoloDegliScaglioni(double& nolo)
+{
+    try {
+        nolo = CalcolaNolo(modello_.Testata.Bol25TrasportoFrontiera.str(), Peso);
+        return true;
+    } catch (const dao::Error& e) {
+        shared::MostraErroreLettura(QStringLiteral("SCAGLIONI DI PESO"), e);
+        return false;
+    }
 }
 
 void GesFatt::MemorizzaFattura()

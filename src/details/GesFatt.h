@@ -61,6 +61,9 @@ private:
     void RicercaCampo(int campo);
     void Esci();
     void MemorizzaFattura();
+    // The freight of the brackets into `nolo`; a brackets table that cannot be read is reported
+    // and leaves it as it is (false).
+    bool NoloDegliScaglioni(double& nolo);
     void Colore(int campo);
     void MostraData();
 

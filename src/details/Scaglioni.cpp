@@ -1,5 +1,4 @@
 #include "details/Scaglioni.h"
-#include "platform/os/traccia.h"
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
@@ -58,19 +57,14 @@ double CalcolaNolo(const QString& casella25, double peso)
     if (tipo == 0)
         return 0;
     double nolo = 0;
-    try {
-        // By weight, then in the order of entry: brackets entered out of order still give the
-        // bracket the weight falls in.
-        Dogana()->readRows(QStringLiteral("SELECT NlPeso, NlImporto FROM ScaglioniNolo WHERE NlTipo = ? "
-                                          "ORDER BY NlPeso, rowid"),
-                           {tipo}, [&](const dao::TextRow& r) {
-                               nolo = r.isNull(1) ? 0 : r.text(1).toDouble();
-                               return r.isNull(0) || peso > r.text(0).toDouble();
-                           });
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-        return 0;
-    }
+    // By weight, then in the order of entry: brackets entered out of order still give the bracket
+    // the weight falls in.
+    Dogana()->readRows(QStringLiteral("SELECT NlPeso, NlImporto FROM ScaglioniNolo WHERE NlTipo = ? "
+                                      "ORDER BY NlPeso, rowid"),
+                       {tipo}, [&](const dao::TextRow& r) {
+                           nolo = r.isNull(1) ? 0 : r.text(1).toDouble();
+                           return r.isNull(0) || peso > r.text(0).toDouble();
+                       });
     return nolo;
 }
 

@@ -21,8 +21,8 @@ int TipoFinestraNolo(const QString& casella25);
 int TipoNolo(const QString& casella25);
 
 // The freight of `peso` kilograms for the kind of box 25: the amount of the first bracket, by
-// weight, whose upper weight is at least `peso`, else of the last bracket; 0 for kind 0, for a
-// kind without brackets and when the table cannot be read.
+// weight, whose upper weight is at least `peso`, else of the last bracket; 0 for kind 0 and for a
+// kind without brackets. dao::Error when the table cannot be read.
 double CalcolaNolo(const QString& casella25, double peso);
 
 // Fills kind `tipo` (1 to 4) from kind 0 when it has no brackets, in one statement. True when

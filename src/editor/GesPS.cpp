@@ -1,4 +1,5 @@
 #include "editor/GesPS.h"
+#include "shared/finestre/RigheCaselle.h"
 
 #include "editor/LettureProcedura.h"
 #include "model/Campi.h"
@@ -198,6 +199,7 @@ void GesPS::Form_Load()
     for (int i = 1; i <= 10; ++i) {
         coloriCampo_[size_t(i)] = Txt[i].BackColor();
         tipoTasti_[size_t(i)] = CasellePS[i].tasti;
+        shared::FiltroCasella(Txt[i], tipoTasti_[size_t(i)]);
     }
     PopolaCampi();
 }
@@ -306,9 +308,9 @@ void GesPS::ControllaCampo(int Index)
         t.BolSeriePS = testo;
         try {
             valido = !shared::SeriePSInesistente(t.BolSeriePS);
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
-            valido = false;
+        } catch (const dao::Error& e) {
+            shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS"), e);
+            valido = false; // the box stays in error
         }
         break;
     }
@@ -377,8 +379,8 @@ void GesPS::PopolaRegistri()
             if (shared::SeriePSInesistente(aperto_.modello.Testata.BolSeriePS))
                 return;
             gruppo = shared::TrimSpazi(shared::GruppoScaricoSerie());
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
+        } catch (const dao::Error& e) {
+            shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS"), e);
             return;
         }
     }

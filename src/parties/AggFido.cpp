@@ -619,8 +619,7 @@ void AggFido::LeggiFido()
         if (letto)
             mostrata_.Letta({Cod1.Text()}, riga);
     } catch (const dao::Error& e) {
-        shared::MostraErroreRecord(QStringLiteral("ERRORE LETTURA"), QStringLiteral("SARVEL: ERRORE"), kContestoFidi,
-                                   e);
+        shared::MostraErroreLettura(kContestoFidi, e);
         return;
     }
     if (!letto) {

@@ -61,29 +61,26 @@ bool CercaAbbinamento(dao::Recordset& rs, const QString& codice)
 }
 
 // The pairing of the document, else that of the generic document; false when neither exists or
-// the table cannot be read.
+// the table does not open (reported by its opener). dao::Error when it cannot be read.
 bool TrovaAbbinamento(int documento)
 {
     shared::ApriTabStampanti();
     if (!shared::tabelleComuni.TabStampantiAperta || !shared::tabelleComuni.RsStampanti)
         return false;
     dao::Recordset& rs = *shared::tabelleComuni.RsStampanti;
-    try {
-        return CercaAbbinamento(rs, CodiceDocumento(documento)) || CercaAbbinamento(rs, CodiceDocumento(DocGenerico));
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-        return false;
-    }
+    return CercaAbbinamento(rs, CodiceDocumento(documento)) || CercaAbbinamento(rs, CodiceDocumento(DocGenerico));
 }
 
-QString Campo(const char* nome)
+// A field of the pairing found; dao::Error when it cannot be read.
+QString Campo(const char* nome) { return shared::NullStr(shared::tabelleComuni.RsStampanti->field(nome)); }
+
+// A pairing that cannot be read: reported under the table's title, and nothing is printed (no
+// other printer, font or quality is taken in its place).
+void AbbinamentoIlleggibile(QString& modo, const dao::Error& e)
 {
-    try {
-        return shared::NullStr(shared::tabelleComuni.RsStampanti->field(nome));
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-        return QString();
-    }
+    shared::ChiudiTabStampanti();
+    shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA ABBINAMENTI STAMPANTI"), e);
+    modo = QStringLiteral(" ");
 }
 
 // The printer page of the sheet, its font and the blank line that starts the document. False
@@ -140,9 +137,15 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
     if (m.ModoUscita == QLatin1String("P")) {
         // The PDF is drawn as on the paired printer, with its font and quality; no printer is
         // needed or chosen.
-        if (TrovaAbbinamento(documento)) {
-            m.QualitaStampa = Campo("PrtQuality").left(1);
-            stampante.FontStampante = Campo("PrtFontName");
+        try {
+            if (TrovaAbbinamento(documento)) {
+                const QString qualita = Campo("PrtQuality").left(1);
+                stampante.FontStampante = Campo("PrtFontName");
+                m.QualitaStampa = qualita;
+            }
+        } catch (const dao::Error& e) {
+            AbbinamentoIlleggibile(modo, e);
+            return;
         }
         shared::ChiudiTabStampanti();
         modo = QStringLiteral("S");
@@ -155,17 +158,24 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
         return;
     }
     bool chiedi = true;
-    if (TrovaAbbinamento(documento)) {
-        m.QualitaStampa = Campo("PrtQuality").left(1);
-        shared::stampa.NomeStampante = shared::TrimSpazi(Campo("PrtStampante"));
-        if (!shared::stampa.NomeStampante.isEmpty()) {
-            stampante.FontStampante = Campo("PrtFontName");
-            if (Campo("PrtChiedi") != QLatin1String("S")) {
+    try {
+        if (TrovaAbbinamento(documento)) {
+            const QString qualita = Campo("PrtQuality").left(1);
+            const QString nome = shared::TrimSpazi(Campo("PrtStampante"));
+            const QString font = nome.isEmpty() ? QString() : Campo("PrtFontName");
+            chiedi = nome.isEmpty() || Campo("PrtChiedi") == QLatin1String("S");
+            m.QualitaStampa = qualita;
+            shared::stampa.NomeStampante = nome;
+            if (!nome.isEmpty())
+                stampante.FontStampante = font;
+            if (!chiedi) {
                 printer::SelezionaStampante(shared::stampa.NomeStampante);
                 modo = QStringLiteral("S");
-                chiedi = false;
             }
         }
+    } catch (const dao::Error& e) {
+        AbbinamentoIlleggibile(modo, e);
+        return;
     }
     shared::ChiudiTabStampanti();
     if (chiedi) {

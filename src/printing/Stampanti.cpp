@@ -7,6 +7,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/finestre/Palette.h"
+#include "shared/finestre/RigheCaselle.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/StatoAvvio.h"
@@ -141,9 +142,7 @@ Stampanti::Stampanti()
     TxtQ.LostFocus = [this](int k) { TxtQ_LostFocus(k); };
     TxConf.KeyPress = TxtQ.KeyPress =
         TxtM.KeyPress = [](int, int& k) { shared::FiltraTasto(shared::TastiMaiuscole, k); };
-    TxtR.KeyPress = [this](int, int& k) {
-        shared::FiltraTasto(vista_ == QLatin1String("W95") ? shared::TastiDecimali : shared::TastiNumeri, k);
-    };
+    TxtR.KeyPress = [this](int, int& k) { shared::FiltraTasto(TastiRighe(), k); };
     TxtC.KeyPress = [](int, int& k) { shared::FiltraTasto(shared::TastiNumeri, k); };
     lbFont.DblClick = [this](int k) { ScegliFont(k); };
     List1.DblClick = [this] { FontScelto(); };
@@ -159,6 +158,11 @@ Stampanti::Stampanti()
 
 Stampanti::~Stampanti() = default;
 
+int Stampanti::TastiRighe() const
+{
+    return vista_ == QLatin1String("W95") ? shared::TastiDecimali : shared::TastiNumeri;
+}
+
 void Stampanti::CreaRiga(int k)
 {
     LbDoc.add(k, Posto(kDocumento, k)).setBackColor(forms::RGB(192, 255, 192));
@@ -173,6 +177,12 @@ void Stampanti::CreaRiga(int k)
     PreparaCasella(TxtM.add(k, Posto(kSingolo, k)), kSingolo);
     PreparaCasella(TxtR.add(k, Posto(kRighe, k)), kRighe);
     PreparaCasella(TxtC.add(k, Posto(kOffset, k)), kOffset);
+    // What is pasted passes the filter of the keys.
+    for (forms::TextBox* t : {&TxConf[k], &TxtQ[k], &TxtM[k]})
+        shared::FiltroCasella(*t, shared::TastiMaiuscole);
+    shared::FiltroCasella(TxtC[k], shared::TastiNumeri);
+    shared::FiltroCasella(TxtR[k], shared::TastiDecimali);
+    TxtR[k].setCharacterFilter([this](int c) { return shared::FiltraTasto(TastiRighe(), c); });
     if (k == 0)
         for (forms::Control* c : std::initializer_list<forms::Control*>{&LbDoc[0], &Combo1[0], &TxConf[0], &lbFont[0],
                                                                         &TxtQ[0], &TxtM[0], &TxtR[0], &TxtC[0]})

@@ -60,6 +60,7 @@ private:
     };
     void CaricaAbbinamenti();
     void CreaRiga(int k);
+    int TastiRighe() const; // the key kind of the rows box: decimal in the W95 view
     void CaricaElencoStampanti(int k, const QString& stampante);
     void MostraColonneSistema();
     void ScegliFont(int k);

@@ -1,5 +1,6 @@
 #include "printing/Tracciato.h"
 
+#include "platform/os/codepage.h"
 #include "shared/servizi/Separatore.h"
 
 #include <QLocale>
@@ -8,19 +9,27 @@ namespace printing {
 
 QString ComponiRiga(std::span<const Pezzo> pezzi)
 {
+    // Columns are characters, as the print file has them (an emoji is one).
     QString riga;
-    int spinta = 0; // columns added by texts longer than their width
+    qsizetype colonne = 0; // characters in riga
+    qsizetype spinta = 0;  // columns added by texts longer than their width
     for (const Pezzo& p : pezzi) {
-        const int inizio = p.colonna - 1 + spinta;
-        if (riga.size() < inizio)
-            riga += QString(inizio - riga.size(), QLatin1Char(' '));
-        else
-            riga.truncate(inizio);
+        const qsizetype inizio = p.colonna - 1 + spinta;
+        if (colonne < inizio) {
+            riga += QString(inizio - colonne, QLatin1Char(' '));
+        } else {
+            riga.truncate(os::positionOfCharacter(riga, inizio));
+        }
+        colonne = inizio;
         riga += p.testo;
-        if (p.testo.size() < p.larghezza)
-            riga += QString(p.larghezza - p.testo.size(), QLatin1Char(' '));
-        else
-            spinta += int(p.testo.size()) - p.larghezza;
+        const qsizetype caratteri = os::characterCount(p.testo);
+        colonne += caratteri;
+        if (caratteri < p.larghezza) {
+            riga += QString(p.larghezza - caratteri, QLatin1Char(' '));
+            colonne = inizio + p.larghezza;
+        } else {
+            spinta += caratteri - p.larghezza;
+        }
     }
     return riga;
 }

@@ -34,6 +34,12 @@ QString TestoCambio(double cambio)
     return t;
 }
 
+// The rates table that cannot be read: number and description under its title.
+void ErroreCambi(const dao::Error& e)
+{
+    shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TABELLA CAMBI DOGANALI"), e);
+}
+
 double ValoreCambio(const QString& testo)
 {
     double n = 0;
@@ -238,12 +244,12 @@ void GesCambi::Ricarica()
 void GesCambi::CaricaValute()
 {
     elenco_.clear();
+    illeggibili_ = false;
     try {
         for (const ValutaElencata& v : ValuteElencate(true))
             elenco_.push_back({v.codice, v.descrizione, QStringLiteral("0"), shared::avvio.Spazio, v.nazione, {}});
     } catch (const dao::Error& e) {
-        forms::MsgBox(QString::number(e.number()) + QStringLiteral(": ") + e.description(),
-                      forms::vbOKOnly + forms::vbCritical, QStringLiteral("ERRORE IN APERTURA TABELLA CAMBI DOGANALI"));
+        CambiIlleggibili(e);
     }
     rigaCorrente_ = -1;
     rigaDestinazione_ = -1;
@@ -255,8 +261,8 @@ void GesCambi::CaricaValute()
     QDate proposta = shared::Oggi();
     try {
         proposta = DataCambiProposta(*RsCambi, codici, shared::Oggi(), shared::avvio.DataIniziale);
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
+    } catch (const dao::Error& e) {
+        CambiIlleggibili(e);
     }
     proposta = std::clamp(proposta, PrimaData, UltimaData);
     caricamento_ = true;
@@ -267,25 +273,35 @@ void GesCambi::CaricaValute()
 
 void GesCambi::CaricaCambi()
 {
-    Stati(false, false);
+    Stati(false, illeggibili_);
     ordinamento_ = false;
     LbOrdina.setVisible(false);
     Cmdc[cmdOrdine].setCaption(QStringLiteral("&RIORDINA"));
     Cmdc[cmdOrdine].setEnabled(true);
     CmdValute.setEnabled(true);
     dataCambi_ = lbData.Value();
-    for (RigaValuta& r : elenco_) {
-        r.segno = shared::avvio.Spazio;
-        CambioTrovato c;
-        try {
-            c = CambioInVigore(*RsCambi, r.codice, dataCambi_, shared::avvio.DataIniziale);
-        } catch (const dao::Error& scartato) {
-            SARVEL_ERRORE_IGNORATO(scartato);
+    try {
+        for (RigaValuta& r : elenco_) {
+            r.segno = shared::avvio.Spazio;
+            const CambioTrovato c = CambioInVigore(*RsCambi, r.codice, dataCambi_, shared::avvio.DataIniziale);
+            r.cambio = c.trovato ? TestoCambio(c.cambio) : QStringLiteral("0");
+            r.mostrato = c;
         }
-        r.cambio = c.trovato ? TestoCambio(c.cambio) : QStringLiteral("0");
-        r.mostrato = c;
+    } catch (const dao::Error& e) {
+        CambiIlleggibili(e);
     }
     Mostra();
+}
+
+void GesCambi::CambiIlleggibili(const dao::Error& e)
+{
+    // No rate is shown that was not read: the list goes, RIPRISTINA reads it again.
+    elenco_.clear();
+    illeggibili_ = true;
+    rigaCorrente_ = -1;
+    rigaDestinazione_ = -1;
+    Stati(false, true);
+    ErroreCambi(e);
 }
 
 void GesCambi::Mostra()
@@ -372,17 +388,19 @@ void GesCambi::Conferma()
 void GesCambi::RileggiCambi(const QStringList& codici)
 {
     bool segnati = false;
+    bool letti = true;
     for (RigaValuta& r : elenco_) {
-        if (codici.contains(r.codice)) {
-            CambioTrovato c;
+        if (letti && codici.contains(r.codice)) {
             try {
-                c = CambioInVigore(*RsCambi, r.codice, dataCambi_, shared::avvio.DataIniziale);
-            } catch (const dao::Error& scartato) {
-                SARVEL_ERRORE_IGNORATO(scartato);
+                const CambioTrovato c = CambioInVigore(*RsCambi, r.codice, dataCambi_, shared::avvio.DataIniziale);
+                r.cambio = c.trovato ? TestoCambio(c.cambio) : QStringLiteral("0");
+                r.segno = shared::avvio.Spazio;
+                r.mostrato = c;
+            } catch (const dao::Error& e) {
+                // The rates not read again keep what was typed and their marks.
+                letti = false;
+                ErroreCambi(e);
             }
-            r.cambio = c.trovato ? TestoCambio(c.cambio) : QStringLiteral("0");
-            r.segno = shared::avvio.Spazio;
-            r.mostrato = c;
         }
         segnati = segnati || r.segno == QLatin1String("M");
     }

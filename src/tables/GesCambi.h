@@ -68,6 +68,9 @@ protected:
 private:
     void CaricaValute();
     void CaricaCambi();
+    // The rates cannot be read: reported, the list emptied, RIPRISTINA left to read it again.
+    void CambiIlleggibili(const dao::Error& e);
+    bool illeggibili_ = false;
     void Ricarica();
     void Conferma();
     // The rates of `codici` read again as stored, their marks gone.

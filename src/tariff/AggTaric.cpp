@@ -334,8 +334,9 @@ void AggTaric::Form_Load()
             }
         }
         LbMenzioni.setCaption(t.Menzioni);
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
+    } catch (const dao::Error& e) {
+        // A tariff that cannot be read is not shown as a new one: the window closes after saying so.
+        shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TARIFFA DOGANALE"), e);
         CampoErrato = 1;
         aperturaFallita_ = true;
     }
@@ -372,17 +373,12 @@ void AggTaric::LeggiTariffa()
     // A code not in the table opens with the default validity, as a row without dates does.
     DTPicker1[0].setValue(GiornoZeroTaric.addDays(InizioPredefinito));
     DTPicker1[1].setValue(GiornoZeroTaric.addDays(ScadenzaPredefinita));
-    try {
-        if (!tabella_.Cerca(QStringLiteral("="), {codice}))
-            return;
-        const LetturaTariffa l = LeggiRigaTariffa(tabella_.Riga(), Esportazione());
-        t = l.record;
-        IvaSalvata = l.ivaSalvata;
-        DazioSalvato = l.dazioSalvato;
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
+    if (!tabella_.CercaRiga(QStringLiteral("="), {codice}))
         return;
-    }
+    const LetturaTariffa l = LeggiRigaTariffa(tabella_.Riga(), Esportazione());
+    t = l.record;
+    IvaSalvata = l.ivaSalvata;
+    DazioSalvato = l.dazioSalvato;
     DTPicker1[0].setValue(GiornoZeroTaric.addDays(t.Inizio));
     DTPicker1[1].setValue(GiornoZeroTaric.addDays(t.Scadenza));
 }
@@ -547,10 +543,11 @@ void AggTaric::Accetta()
     const QString chiave = Chiave();
     bool esiste = false;
     try {
-        esiste = tabella_.Cerca(QStringLiteral("="), {chiave});
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-        esiste = false;
+        esiste = tabella_.CercaRiga(QStringLiteral("="), {chiave});
+    } catch (const dao::Error& e) {
+        // Not known to be new: nothing is written.
+        shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TARIFFA DOGANALE"), e);
+        return;
     }
     if (!esiste) {
         bool vuote = true;

@@ -87,7 +87,7 @@ protected:
 private:
     bool Esportazione() const;
     QString Chiave() const { return Cod1.Text() + Cod2.Text(); }
-    void LeggiTariffa();
+    void LeggiTariffa(); // dao::Error when the row cannot be read
     void MostraDatiFiscali();
     void Ricerca();
     void ControllaCampo(int Index);

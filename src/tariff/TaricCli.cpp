@@ -1,4 +1,5 @@
 #include "tariff/TaricCli.h"
+#include "shared/finestre/RigheCaselle.h"
 
 #include "model/Modello.h"
 #include "shared/accesso/Clienti.h"
@@ -239,8 +240,10 @@ void TaricCli::Form_KeyPress(int& KeyAscii)
 
 void TaricCli::ImpostaFiltri()
 {
-    for (int i = cPartitaIva; i <= cDescrizione; ++i)
+    for (int i = cPartitaIva; i <= cDescrizione; ++i) {
         tipoCampo_[i] = i == cMerce ? 1 : 0;
+        shared::FiltroCasella(Txt(i), tipoCampo_[i] == 1 ? shared::TastiNumeri : shared::TastiMaiuscole);
+    }
 }
 
 void TaricCli::ControllaCampo(int i)

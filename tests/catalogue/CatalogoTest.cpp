@@ -5,6 +5,8 @@
 #include "platform/forms/msgbox.h"
 #include "support/Ditta.h"
 
+#include "platform/os/codepage.h"
+
 #include <gtest/gtest.h>
 
 using namespace catalogue;
@@ -110,6 +112,34 @@ TEST(CatalogoRighe, LongTextsAreCutToTheirColumns)
     const QString d = RigaCatalogo(v, RicercaDescrizione);
     EXPECT_EQ(d.left(51), QStringLiteral("DESCRIZIONE MOLTO LUNGA DEL MO ABCDEFGHIJKLMNOPQRST"));
     EXPECT_EQ(d.mid(51), r.mid(51));
+}
+
+// An emoji is one character of its column: the later columns stay in their places, a cut never
+// halves it, and the code and the key read back from the row.
+TEST(CatalogoRighe, ColumnsAreCountedInCharacters)
+{
+    const QString faccina = QString::fromUtf8("\xF0\x9F\x98\x80");
+    VoceElenco v;
+    v.codice = QStringLiteral("AEREO") + faccina;
+    v.nome = QStringLiteral("VIA ") + faccina + QStringLiteral(" AEREA");
+    v.bolla = 815;
+    v.day = QStringLiteral("P");
+    VoceElenco semplice = v;
+    semplice.codice = QStringLiteral("AEREOX");
+    semplice.nome = QStringLiteral("VIA X AEREA");
+    for (const int modo : {RicercaCodice, RicercaDescrizione}) {
+        const QString r = RigaCatalogo(v, modo);
+        const QString s = RigaCatalogo(semplice, modo);
+        EXPECT_EQ(os::characterCount(r), s.size());
+        EXPECT_EQ(r.right(53), s.right(53)) << modo;
+        EXPECT_EQ(CodiceDaRiga(r, modo), v.codice);
+        EXPECT_EQ(ChiaveDaRiga(r, modo), modo == RicercaDescrizione ? v.nome : v.codice);
+    }
+    // Cut at 20 characters: the emoji in 20th place stays whole.
+    v.codice = QStringLiteral("ABCDEFGHIJKLMNOPQRS") + faccina + QStringLiteral("XYZ");
+    const QString r = RigaCatalogo(v, RicercaCodice);
+    EXPECT_EQ(CodiceDaRiga(r, RicercaCodice), QStringLiteral("ABCDEFGHIJKLMNOPQRS") + faccina);
+    EXPECT_EQ(os::characterCount(r), 104);
 }
 
 TEST(CatalogoRighe, TitleLines)
@@ -392,8 +422,11 @@ TEST_F(ConDitta, AuthorisationsOfEveryCompany)
     EXPECT_EQ(AutorizzazioneInesistente(QStringLiteral("a01")), QString());
     EXPECT_EQ(AutorizzazioneInesistente(QStringLiteral("   ")), QString());
     EXPECT_EQ(AutorizzazioneInesistente(QStringLiteral("ZZZ")), QStringLiteral("#"));
+    forms::ScriptedResponder risposte;
     shared::avvio.DbTabdog->execute(QStringLiteral("DROP TABLE TabellaAutorizzEDI"));
     EXPECT_EQ(AutorizzazioneInesistente(QStringLiteral("A01")), QStringLiteral("#"));
+    ASSERT_EQ(risposte.shown().size(), 1u); // said, not taken for an unknown code silently
+    EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA TABELLA AUTORIZZAZIONI");
     EXPECT_TRUE(RigheAutorizzazioni().isEmpty());
 }
 

@@ -16,7 +16,10 @@
 #include "support/RigaTenuta.h"
 #include "support/screenshot.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -325,6 +328,34 @@ TEST_F(FinestraPrincipale, ChangedEntryIsStoredAndTheListComesBack)
     EXPECT_EQ(Valore("STANDARD", "CmpTesta"), QString(100, QLatin1Char('T')));
     // The import entry with the same code is another row.
     EXPECT_EQ(Valore("STANDARD", "DicNome", "I"), QStringLiteral("IMPORTAZIONE ORDINARIA"));
+}
+
+// A paste into GG. LIMITE obeys its keys (digits, two of them): what it shows is what is stored.
+TEST_F(FinestraPrincipale, APasteIntoGgLimiteIsWhatIsStored)
+{
+    const struct {
+        const char* incollato;
+        const char* mostrato;
+    } casi[] = {{"-5", "7"}, {"1e5", "7"}, {"4 2", "7"}, {"123", "12"}, {"42", "42"}};
+    ApriVoce(QStringLiteral("STANDARD"));
+    const auto incolla = [this](const char* testo) {
+        g->fuoco(6);
+        s->Txt[6].setSelStart(0);
+        s->Txt[6].setSelLength(int(s->Txt[6].Text().size()));
+        QApplication::clipboard()->setText(QString::fromLatin1(testo));
+        s->Txt[6].lineEdit()->paste();
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.incollato);
+        Scrivi(6, QStringLiteral("7"));
+        incolla(c.incollato);
+        EXPECT_EQ(s->Txt[6].Text(), QString::fromLatin1(c.mostrato));
+    }
+    incolla("-5");
+    g->tasto(forms::vbKeyReturn);
+    g->clic(s->cmdD[1]);
+    EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+    EXPECT_EQ(Valore("STANDARD", "DicGgLimite").toInt(), 42);
 }
 
 TEST_F(FinestraPrincipale, RemoteSendingWrittenByAnotherProgramIsStoredBackAsOne)

@@ -410,6 +410,33 @@ TEST_F(Fattura, LookupsOfTheBoxes)
     EXPECT_DOUBLE_EQ(aperto.modello.Articolo.BolValoreFOB, 42);
 }
 
+// Freight brackets that cannot be read are a message, never a freight of 0: opening and F4 on
+// the freight box leave the freight as it was.
+TEST_F(Fattura, BracketsThatCannotBeReadAreAMessageNeverAFreight)
+{
+    shared::avvio.DbDogana->execute("ALTER TABLE ScaglioniNolo RENAME TO Scaglioni_Da_Parte");
+    aperto.modello.Testata.Bol22MonetaFatturato = "US";
+    aperto.modello.Testata.Bol25TrasportoFrontiera = "3";
+    aperto.modello.Articolo.BolValoreFOB = 0;
+    ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida&) {
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().title, "SARVEL: ERRORE");
+        EXPECT_TRUE(risposte.last().text.startsWith("ERRORE LETTURA\nSCAGLIONI DI PESO\nErrore:  "))
+            << risposte.last().text.toStdString();
+        EXPECT_EQ(f.Ftxt[3].Text(), "0.00");
+        f.Ftxt[3].setText("12");
+        f.Ftxt[3].SetFocus();
+        forms::DoEvents();
+        ft::pressKey(forms::vbKeyF4);
+        forms::DoEvents();
+        EXPECT_EQ(risposte.shown().size(), 2u);
+        EXPECT_EQ(f.Ftxt[3].Text(), "12");
+        ft::click(f.CmdFat[1]);
+    });
+    EXPECT_DOUBLE_EQ(aperto.modello.Articolo.BolValoreFOB, 0);
+    shared::avvio.DbDogana->execute("ALTER TABLE Scaglioni_Da_Parte RENAME TO ScaglioniNolo");
+}
+
 TEST_F(Fattura, BracketsButtonOpensTheBracketsWindow)
 {
     aperto.modello.Testata.Bol22MonetaFatturato = "EU";

@@ -145,7 +145,7 @@ TEST_F(Articoli, Casella35ConUnSoloSeparatoreDecimale)
         {false, "1.234,5", "1,2345", "1.2345", 1.2345},
         {false, "1,2,3", "1,23", "1.23", 1.23},
         {true, "1.234,5", "1250,5", "1250.5", 1250.5},
-        {true, "7,25", "7,25", "7,25", 7.25},
+        {true, "7,25", "7,25", "7.25", 7.25},
     };
     for (const QString& sep : {QStringLiteral(","), QStringLiteral(".")}) {
         shared::ImpostaSeparatoreDecimale(sep);

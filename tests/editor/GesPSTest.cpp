@@ -425,6 +425,26 @@ TEST_F(ProceduraSemplificata, TabellaSerieIllegibileNonMostraLaFinestra)
     EXPECT_FALSE(shared::tabelleComuni.TabSerieAperta);
 }
 
+// A series table that cannot be read once the window is open is its message, not an unknown
+// series taken silently: the box stays in error and nothing is written.
+TEST_F(ProceduraSemplificata, SerieIllegibileDopoLAperturaEUnMessaggio)
+{
+    risposte.clear();
+    t().BolSeriePS = "PS01";
+    Mostra([&](editor::GesPS& w, testsupport::Guida& guida) {
+        shared::avvio.DbDogana->execute("ALTER TABLE TabellaSerieSemplificata RENAME TO Serie_Da_Parte");
+        guida.fuoco(5);
+        w.Txt[5].setText("PS02");
+        guida.tasto(forms::vbKeyDown);
+        ASSERT_GE(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.shown().front().title, "ERRORE IN APERTURA TABELLA SERIE PS");
+        EXPECT_EQ(inFronte(w), 5);
+        shared::avvio.DbDogana->execute("ALTER TABLE Serie_Da_Parte RENAME TO TabellaSerieSemplificata");
+        uscita(w);
+    });
+    EXPECT_EQ(t().BolSeriePS.trimmed(), "PS01");
+}
+
 TEST_F(ProceduraSemplificata, ConfermaScriveIlRecordEIlTitoloDellaFinestraPrincipale)
 {
     forms::Form principale(QStringLiteral("Principale"));

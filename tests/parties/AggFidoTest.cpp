@@ -485,7 +485,7 @@ TEST_F(FinestraFidi, MassimaleConUnSoloSeparatoreDecimale)
     } casi[] = {
         {false, "1,2,3", "1,23", "1.23", 1.23},           {false, "1.234,5", "1,2345", "1.2345", 1.2345},
         {true, "1,2,3", "150000", "150000", 150000},      {true, "1.234,5", "150000", "150000", 150000},
-        {true, "2500,75", "2500,75", "2500,75", 2500.75},
+        {true, "2500,75", "2500,75", "2500.75", 2500.75},
     };
     for (const QString& sep : {QStringLiteral(","), QStringLiteral(".")}) {
         shared::ImpostaSeparatoreDecimale(sep);

@@ -79,6 +79,12 @@ TEST(MultiLinea, PastedLineBreaksBecomeBlanksAndTheLimitHolds)
     f.Note.SetFocus();
     test::pressKey(vbKeyV, vbCtrlMask);
     EXPECT_EQ(f.Note.Text(), "PORTO DI GEN");
+    // The limit never halves an emoji (two UTF-16 units).
+    f.Note.setText(QString());
+    f.Note.setMaxLength(12);
+    QApplication::clipboard()->setText(QStringLiteral("PORTO GENOV") + QString::fromUtf8("\xF0\x9F\x98\x80"));
+    test::pressKey(vbKeyV, vbCtrlMask);
+    EXPECT_EQ(f.Note.Text(), "PORTO GENOV");
 }
 
 TEST(MultiLinea, LockedTakesNoTypingAndTabMovesOn)

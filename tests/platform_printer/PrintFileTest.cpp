@@ -1,6 +1,8 @@
 // Print-file lines: Windows-1252 one byte per character, CR LF.
 #include "platform/printer/printfile.h"
 
+#include "platform/os/codepage.h"
+
 #include <QBuffer>
 
 #include <gtest/gtest.h>
@@ -21,12 +23,17 @@ TEST(PrintFile, TextInWindows1252OneBytePerCharacter)
         {u"\u201Cx\u201D", QByteArray("\x93x\x94")}, // typographic quotes
         {u"A\u65E5B", QByteArray("A?B")},            // outside the code page: one "?", columns kept
         {u"\u0081", QByteArray("?")},                // a control without a place in the code page
+        {u"A\U0001F600B", QByteArray("A?B")},        // an emoji (a surrogate pair) is one character
+        {u"\U0001F600\U0001F600", QByteArray("??")},
+        {u"A\xD83D"
+         u"B",
+         QByteArray("A?B")}, // half a pair alone
     };
     for (const Caso& c : casi) {
         const QString testo = QString::fromUtf16(c.testo);
         const QByteArray b = toWindows1252(testo);
         EXPECT_EQ(b, c.atteso) << testo.toStdString();
-        EXPECT_EQ(b.size(), testo.size());
+        EXPECT_EQ(b.size(), os::characterCount(testo));
     }
 }
 

@@ -2,7 +2,9 @@
 // condensed rows in the print file and on the printer.
 #include "AiutoBolla.h"
 
+#include "platform/printer/printfile.h"
 #include "printing/BloccoArticolo.h"
+#include "printing/Tracciato.h"
 #include "shared/servizi/Separatore.h"
 
 using namespace aiutobolla;
@@ -11,6 +13,18 @@ using namespace printing;
 namespace {
 
 class Blocco : public ConBolla {};
+
+// Columns are characters, as in the print file: an emoji (two UTF-16 units) takes one column and
+// one "?", so the later fields keep their columns.
+TEST(RegoleArticolo, AnEmojiTakesOneColumnOfTheLineAndOfThePrintFile)
+{
+    const QString faccina = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const std::vector<Pezzo> pezzi{{1, 5, QStringLiteral("A") + faccina}, {7, 3, QStringLiteral("XY")}};
+    const QByteArray file = printer::toWindows1252(ComponiRiga(pezzi));
+    EXPECT_EQ(file, QByteArray("A?    XY "));
+    const std::vector<Pezzo> lungo{{1, 2, QStringLiteral("AB") + faccina}, {4, 2, QStringLiteral("XY")}};
+    EXPECT_EQ(printer::toWindows1252(ComponiRiga(lungo)), QByteArray("AB? XY"));
+}
 
 TEST(RegoleArticolo, NumberAndCodesAtTheirColumns)
 {

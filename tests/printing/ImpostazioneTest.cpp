@@ -1,6 +1,7 @@
 // Printer set-up: output mode, pairing, printer models and their codes, page settings.
 #include "Aiuto.h"
 
+#include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Tasti.h"
 #include "shared/finestre/frmPRT.h"
 #include "platform/forms/forms.h"
@@ -222,6 +223,37 @@ TEST_F(Impostazione, AskingForThePrinterOpensTheChooser)
     EXPECT_EQ(lavoro.ModoStampa, "S");
     EXPECT_EQ(shared::stampa.NomeStampante, "STAMPANTE AD AGHI");
     EXPECT_EQ(stampanteInUso.ModelloStampante.trimmed(), "ESCP 24 AGHI");
+}
+
+// A pairing that cannot be read is the table's message, never the default printer, font or
+// quality: nothing is printed, no printer is asked for, on paper and as a PDF.
+TEST_F(Impostazione, APairingThatCannotBeReadIsAMessageAndNothingIsPrinted)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI", "N", "Draft 12cpi", "N");
+    {
+        auto db = dao::defaultWorkspace().openDatabase(shared::avvio.CartellaAbbPrt + QStringLiteral("AbbPrtEX.mdb"));
+        db->execute(QStringLiteral("ALTER TABLE StampantiDogana RENAME COLUMN PrtChiedi TO PrtChiedi_Da_Parte"));
+        db->execute(QStringLiteral("ALTER TABLE StampantiDogana RENAME COLUMN PrtFontName TO PrtFont_Da_Parte"));
+    }
+    for (const char* uscita : {"W", "P"}) {
+        SCOPED_TRACE(uscita);
+        Imposta("BEXBDW", uscita);
+        risposte.clear();
+        stampanteInUso.FontStampante = "Roman 10cpi";
+        int aperture = 0;
+        forms::test::ModalWindow<shared::frmPRT> chooser("frmPRT", [&](shared::frmPRT& f) {
+            ++aperture;
+            forms::test::click(f.Command1[0]);
+        });
+        lavoro.ModoStampa = "S";
+        ImpostaStampante(lavoro, DocBollaBase);
+        EXPECT_EQ(lavoro.ModoStampa, " ");
+        EXPECT_EQ(aperture, 0);
+        EXPECT_EQ(stampanteInUso.FontStampante, "Roman 10cpi");
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA ABBINAMENTI STAMPANTI");
+        EXPECT_FALSE(shared::tabelleComuni.TabStampantiAperta);
+    }
 }
 
 TEST_F(Impostazione, ViewAndSendModesTouchNoPrinter)

@@ -220,6 +220,49 @@ TEST_F(FinestraCambi, ATypedRateIsMarkedRedAndTheConfirmWritesTheMarkedRatesAbov
     }
 }
 
+// Enter completes the cell's edit where it stands, as leaving the grid does.
+TEST_F(FinestraCambi, EnterCompletesTheRateTypedAndConfirmStoresIt)
+{
+    GesCambi f;
+    Apri(f);
+    testsupport::Guida g(f, &risposte);
+    g.fuoco(f.tdbgCambi);
+    f.tdbgCambi.setRow(Posizione(f, "GBP"));
+    f.tdbgCambi.setCol(2);
+    g.digita("0,9");
+    g.tasto(forms::vbKeyReturn);
+    EXPECT_FALSE(f.tdbgCambi.Editing());
+    EXPECT_TRUE(f.ActiveControl() == &f.tdbgCambi);
+    EXPECT_TESTO(f.ElencoValute()[1].segno, "M");
+    ASSERT_TRUE(f.Cmdc[GesCambi::cmdConferma].Enabled());
+    g.clic(f.Cmdc[GesCambi::cmdConferma]);
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_DOUBLE_EQ(Cambio("GBP", Marzo), 0.9);
+    f.Unload();
+}
+
+// Rates that cannot be read are the table's message, never a rate of 0: the list goes, nothing
+// can be saved, and RIPRISTINA reads it again once the table is back.
+TEST_F(FinestraCambi, RatesThatCannotBeReadAreAMessageNeverARate)
+{
+    GesCambi f;
+    Apri(f);
+    ASSERT_EQ(f.NumeroValute(), 5);
+    shared::avvio.DbTabdog->execute("ALTER TABLE CAMBIDOGANALI RENAME TO CAMBI_DA_PARTE");
+    f.lbData.setValue(QDate(2012, 3, 5));
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TESTO(risposte.last().title, "ERRORE IN APERTURA TABELLA CAMBI DOGANALI");
+    EXPECT_EQ(f.NumeroValute(), 0);
+    EXPECT_EQ(f.tdbgCambi.RowCount(), 0);
+    EXPECT_FALSE(f.Cmdc[GesCambi::cmdConferma].Enabled());
+    shared::avvio.DbTabdog->execute("ALTER TABLE CAMBI_DA_PARTE RENAME TO CAMBIDOGANALI");
+    testsupport::Guida(f, &risposte).clic(f.Cmdc[GesCambi::cmdRipristina]);
+    EXPECT_EQ(risposte.shown().size(), 1u);
+    ASSERT_EQ(f.NumeroValute(), 5);
+    EXPECT_TESTO(f.ElencoValute()[0].cambio, QStringLiteral("1") + shared::SeparatoreDecimale() + "300000");
+    f.Unload();
+}
+
 TEST_F(FinestraCambi, ARateOfAnotherDateAddsARowAndKeepsTheOlderOnes)
 {
     GesCambi f;

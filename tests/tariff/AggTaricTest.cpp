@@ -278,6 +278,23 @@ TEST_F(RecordTaric, RowHeldByAnotherProgramIsNotWritten)
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
 }
 
+// A tariff table that cannot be read is its message, never a tariff taken for new: ACCETTA writes
+// nothing and the window stays.
+TEST_F(RecordTaric, ATableThatCannotBeReadIsAMessageAndNothingIsWritten)
+{
+    Apri(QStringLiteral("8471300000"), [&](AggTaric& w, testsupport::Guida& g) {
+        g.lascia(w.Btxt[tariff::tDescrizione1], QStringLiteral("NON SCRITTA"), forms::vbKeyDown);
+        shared::avvio.DbTabdog->execute("ALTER TABLE TARIC RENAME TO TARIC_DA_PARTE");
+        g.clic(w.Cmdv[tariff::atAccetta]);
+        shared::avvio.DbTabdog->execute("ALTER TABLE TARIC_DA_PARTE RENAME TO TARIC");
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA TARIFFA DOGANALE");
+        EXPECT_TRUE(w.Loaded());
+        w.Unload();
+    });
+    EXPECT_EQ(Riga(QStringLiteral("8471300000"))["Descrizione"].toString(), "MACCHINE AUTOMATICHE PER L'ELABORAZIONE");
+}
+
 TEST_F(RecordTaric, MenzioniOpensTheCodedMentionsAndLeavesTheLinkedMention)
 {
     int menzioni = 0;

@@ -501,6 +501,8 @@ bool Application::keyPress(QWidget* w, QKeyEvent* e)
         runHandler([&] { FormAccess::keyDown(*f, code, shift); });
     if (code != 0 && c && guard && c->KeyDown)
         runHandler([&] { c->KeyDown(code, shift); });
+    if (code != 0 && c && guard && !(shift & vbAltMask))
+        runHandler([&] { c->keyDown(code); });
     if (!guard)
         return true;
 

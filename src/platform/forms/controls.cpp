@@ -25,6 +25,7 @@
 #include <QStyledItemDelegate>
 #include <QHelpEvent>
 #include <QToolTip>
+#include <QTextBoundaryFinder>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -418,14 +419,18 @@ Qt::Alignment qtAlignment(int a)
 } // namespace
 
 namespace {
-// Drops control characters from what the user puts into a box: a NUL or another control character
-// pasted there would cut or spoil the stored text. Text set by the program passes as it is.
-// A box's own check (setInputCheck) refuses a change the user makes: QLineEdit then undoes it.
+// Filters what the user puts into a box (typed, pasted, dropped): control characters go (a NUL or
+// another control character pasted there would cut or spoil the stored text); each character put
+// in passes the box's character filter, a character it refuses refusing the whole change; what
+// goes past the box's length is cut at whole characters; last the box's own check may refuse the
+// change. QLineEdit then undoes a refused change. Text set by the program passes as it is.
 class InputFilter : public QValidator {
 public:
     explicit InputFilter(QLineEdit* edit) : QValidator(edit), accepted(edit->text()) {}
     bool byProgram = false;
     std::function<bool(const QString&, const QString&)> check;
+    std::function<int(int)> character;
+    int maxLength = 0;
     // The text last let in, the one a refused change goes back to.
     mutable QString accepted;
 
@@ -435,16 +440,46 @@ public:
             accepted = input;
             return Acceptable;
         }
-        int before = 0;
-        for (int i = 0; i < int(input.size()) && i < pos; ++i)
-            if (input.at(i).category() == QChar::Other_Control)
-                ++before;
-        const QString kept = withoutControls(input);
-        if (check && !check(accepted, kept))
+        const QString& before = accepted;
+        pos = std::clamp(pos, 0, int(input.size()));
+        // The piece put in: between what is kept of the text before and what is kept after the
+        // caret (the caret ends a piece put in).
+        int tail = std::min(int(input.size()) - pos, int(before.size()));
+        if (input.right(tail) != before.right(tail)) {
+            tail = 0;
+            while (tail < before.size() && tail < input.size() &&
+                   before.at(before.size() - 1 - tail) == input.at(input.size() - 1 - tail))
+                ++tail;
+        }
+        int head = 0;
+        const int headMax = std::min(int(input.size()) - tail, int(before.size()) - tail);
+        while (head < headMax && before.at(head) == input.at(head))
+            ++head;
+        QString put = withoutControls(input.mid(head, input.size() - head - tail));
+        if (character && !put.isEmpty()) {
+            QString filtered;
+            for (const char32_t c : put.toUcs4()) {
+                const int k = character(int(c));
+                if (k <= 0)
+                    return Invalid;
+                const char32_t kept = char32_t(k);
+                filtered += QString::fromUcs4(&kept, 1);
+            }
+            put = filtered;
+        }
+        if (maxLength > 0 && !put.isEmpty()) {
+            const int room = maxLength - (head + tail);
+            if (put.size() > room)
+                put = leftWholeCharacters(put, room);
+            if (put.isEmpty())
+                return Invalid;
+        }
+        const QString after = input.left(head) + put + input.right(tail);
+        if (check && !check(accepted, after))
             return Invalid;
-        if (kept.size() != input.size()) {
-            input = kept;
-            pos = std::max(0, pos - before);
+        if (after != input) {
+            input = after;
+            pos = head + int(put.size());
         }
         accepted = input;
         return Acceptable;
@@ -465,6 +500,19 @@ QString withoutControls(const QString& text)
         if (c.category() != QChar::Other_Control)
             r += c;
     return r;
+}
+
+QString leftWholeCharacters(const QString& text, int units)
+{
+    if (units >= text.size())
+        return text;
+    if (units <= 0)
+        return QString();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(units);
+    if (!graphemes.isAtBoundary())
+        graphemes.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(graphemes.position(), 0));
 }
 
 void filterInput(QLineEdit* edit) { edit->setValidator(new InputFilter(edit)); }
@@ -687,7 +735,12 @@ void TextBox::focusLeft()
     // The caret at the start: no selection shown, the text seen from its first character.
     lineEdit()->setCursorPosition(0);
 }
-void TextBox::setMaxLength(int length) { maxLength_ = std::max(0, length); }
+void TextBox::setMaxLength(int length)
+{
+    maxLength_ = std::max(0, length);
+    if (InputFilter* f = inputFilterOf(lineEdit()))
+        f->maxLength = maxLength_;
+}
 int TextBox::SelStart() const
 {
     const int s = lineEdit()->selectionStart();
@@ -711,6 +764,11 @@ void TextBox::setInputCheck(std::function<bool(const QString&, const QString&)> 
         f->check = std::move(accepts);
         f->accepted = lineEdit()->text();
     }
+}
+void TextBox::setCharacterFilter(std::function<int(int)> filter)
+{
+    if (InputFilter* f = inputFilterOf(lineEdit()))
+        f->character = std::move(filter);
 }
 void TextBox::setSelText(const QString& text) { lineEdit()->insert(text); }
 bool TextBox::Locked() const { return lineEdit()->isReadOnly(); }
@@ -752,7 +810,7 @@ bool TextBox::typeCharacter(int keyAscii)
         t = withoutControls(t.left(t.indexOf('\n') >= 0 ? t.indexOf('\n') : t.size()));
         if (room <= 0)
             return true;
-        le->insert(t.left(room));
+        le->insert(t); // the box's filter takes what fits
         return true;
     }
     default: break;

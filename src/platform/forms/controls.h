@@ -129,6 +129,9 @@ protected:
     // Hooks of the key delivery: the control's own handling of a typed character (after the
     // KeyPress handlers) and of a key the handlers left alone. Return true when handled.
     virtual bool typeCharacter(int keyAscii) { return false; }
+    // A key the KeyDown handlers left alone, before the character it types (the control's own
+    // handling of Enter, say).
+    virtual void keyDown(int keyCode) {}
     // Whether Enter is typed into the control (typeCharacter with 13): a box of several lines.
     virtual bool takesEnter() const { return false; }
     // Whether a mouse release over the control raises Click (buttons and lists raise their own).
@@ -227,6 +230,10 @@ public:
     // A change the user makes (typed, pasted, dropped) is not made, the box keeping its text, when
     // `accepts(before, after)` refuses it; text set by the program passes as it is.
     void setInputCheck(std::function<bool(const QString& before, const QString& after)> accepts);
+    // Each character the user puts in (typed, pasted, dropped) passes `filter` (a character code;
+    // it gives the character kept, 0 refusing it): a change with a refused character is not made.
+    // A change past MaxLength keeps what fits, cut at whole characters.
+    void setCharacterFilter(std::function<int(int keyAscii)> filter);
     QLineEdit* lineEdit() const;
 
 protected:

@@ -170,6 +170,12 @@ void DataGrid::EndEdit()
 
 void DataGrid::focusLeft() { EndEdit(); }
 
+void DataGrid::keyDown(int keyCode)
+{
+    if (keyCode == vbKeyReturn)
+        EndEdit(); // the cell's edit is complete; the current cell stays
+}
+
 int DataGrid::RowAt(float y) const
 {
     QTableWidget* t = table();

@@ -7,7 +7,8 @@
 //
 // Typing goes through the kit's key path (KeyDown, KeyPress, then the grid): the first character
 // typed in a cell replaces its text, the next ones are added, Backspace takes the last one off,
-// Esc puts the row back as it was stored. The arrows, Home, End and the mouse move the current
+// Enter completes the cell's edit (as leaving the grid does), Esc puts the row back as it was
+// stored. The arrows, Home, End and the mouse move the current
 // cell.
 //
 // Fed from an array (setAllowAddNew(false)): no blank line, the grid neither adds nor deletes rows;
@@ -132,6 +133,7 @@ public:
 
 protected:
     bool typeCharacter(int keyAscii) override;
+    void keyDown(int keyCode) override;
     void focusLeft() override;
 
 private:

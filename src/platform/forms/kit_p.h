@@ -136,6 +136,9 @@ int charCodeOf(int qtKey, Qt::KeyboardModifiers mods, const QString& text);
 
 // Text without control characters (C0, DEL, C1): what typing or pasting may put into a box.
 QString withoutControls(const QString& text);
+// The first `units` UTF-16 units of a text, less a character that would be cut in two (a
+// surrogate pair, an emoji sequence).
+QString leftWholeCharacters(const QString& text, int units);
 // Filters what the user puts into a line edit (typed, pasted, dropped) through withoutControls.
 void filterInput(QLineEdit* edit);
 // Text set by the program in a filtered line edit passes as it is while the object lives.

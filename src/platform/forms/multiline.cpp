@@ -125,7 +125,7 @@ bool MultiLineTextBox::typeCharacter(int keyAscii)
     case 22: {
         if (ro || room <= 0)
             return true;
-        insert(withoutControls(unaRiga(QApplication::clipboard()->text())).left(room));
+        insert(leftWholeCharacters(withoutControls(unaRiga(QApplication::clipboard()->text())), room));
         return true;
     }
     default: break;

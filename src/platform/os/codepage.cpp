@@ -21,15 +21,39 @@ int windows1252Byte(char16_t c)
 
 char16_t windows1252Char(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kDa80[b - 0x80] : char16_t(b); }
 
+namespace {
+// The number of UTF-16 units of the character at i: 2 for a surrogate pair.
+qsizetype unitsAt(QStringView text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+}
+} // namespace
+
 QByteArray toWindows1252(QStringView text)
 {
     QByteArray r;
-    r.resize(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    r.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i)) {
         const int b = windows1252Byte(text.at(i).unicode());
-        r[i] = b < 0 ? '?' : char(b);
+        r += b < 0 ? '?' : char(b);
     }
     return r;
+}
+
+qsizetype characterCount(QStringView text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i))
+        ++n;
+    return n;
+}
+
+qsizetype positionOfCharacter(QStringView text, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i < text.size() && n > 0; --n)
+        i += unitsAt(text, i);
+    return i;
 }
 
 QString fromWindows1252(QByteArrayView bytes)

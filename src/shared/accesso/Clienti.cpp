@@ -9,6 +9,8 @@
 #include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
+#include <functional>
+
 namespace shared {
 
 namespace {
@@ -85,6 +87,28 @@ void LeggiClientePerCodice(qint32 codice)
     }
 }
 
+namespace {
+// Clienti that cannot be read: the registry's message; nothing found is kept, no party chosen.
+int ClientiIlleggibili(const dao::Error& errore)
+{
+    SARVEL_ERRORE_ATTESO(errore);
+    PulisciCliente();
+    ricerche.ClientiTrovati.fill(0);
+    messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("ERRORE IN APERTURA ANAGRAFICA"), forms::vbOKOnly);
+    return -1;
+}
+
+// The matches from the row rs stands on, while `dentro` holds of the row (none: to the end): their
+// number.
+int Raccogli(dao::Recordset& rs, const std::function<bool(dao::Recordset&)>& dentro)
+{
+    int n = 0;
+    while (!rs.eof() && (!dentro || dentro(rs)) && AggiungiTrovato(rs, n))
+        rs.moveNext();
+    return n;
+}
+} // namespace
+
 int TrovaClientiPerAcronimo(const QString& testo)
 {
     Clessidra clessidra;
@@ -100,19 +124,13 @@ int TrovaClientiPerAcronimo(const QString& testo)
             chiave = chiave.left(dimensione);
         rs->setIndex(QStringLiteral("Acronimo"));
         rs->seek(QStringLiteral(">="), chiave);
-        if (!rs->noMatch()) {
-            while (!rs->eof()) {
-                if (rs->field(QStringLiteral("CliAcronimo")).text().left(chiave.size()) != chiave)
-                    break;
-                if (!AggiungiTrovato(*rs, n))
-                    break;
-                rs->moveNext();
-            }
-        }
+        if (!rs->noMatch())
+            n = Raccogli(*rs, [&chiave](dao::Recordset& r) {
+                return r.field(QStringLiteral("CliAcronimo")).text().left(chiave.size()) == chiave;
+            });
         rs->close();
-    } catch (const dao::Error& scartato) {
-        // Clienti that cannot be read: what was found so far stands.
-        SARVEL_ERRORE_ATTESO(scartato);
+    } catch (const dao::Error& errore) {
+        return ClientiIlleggibili(errore);
     }
     return n;
 }
@@ -139,21 +157,15 @@ int TrovaClientiPerPartitaIva(const QString& testo)
     }
     sql += QStringLiteral(" ORDER BY ") + campo;
 
-    std::unique_ptr<dao::Recordset> rs;
-    try {
-        rs = Completo()->openSnapshot(sql, ricerche.ParametriRicerca);
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-        return 0;
-    }
     ricerche.ClientiTrovati.fill(0);
     int n = 0;
-    while (!rs->eof()) {
-        if (!AggiungiTrovato(*rs, n))
-            break;
-        rs->moveNext();
+    try {
+        auto rs = Completo()->openSnapshot(sql, ricerche.ParametriRicerca);
+        n = Raccogli(*rs, nullptr);
+        rs->close();
+    } catch (const dao::Error& errore) {
+        return ClientiIlleggibili(errore);
     }
-    rs->close();
     return n;
 }
 

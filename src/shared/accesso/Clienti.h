@@ -33,8 +33,9 @@ void PulisciCliente();
 // ClienteTrovato holds the party, or is cleared when the code is 0 or not found.
 void LeggiClientePerCodice(qint32 codice);
 // Prefix search on the acronym, with the hourglass shown: the matches go to ClientiTrovati (the
-// last one read into ClienteTrovato). Returns their number. CercaClientePerAcronimo (EleCli.h)
-// shows the list of more than one.
+// last one read into ClienteTrovato). Returns their number; -1 when Clienti cannot be read, after
+// "ERRORE IN APERTURA ANAGRAFICA", with nothing found and ClienteTrovato cleared.
+// CercaClientePerAcronimo (EleCli.h) shows the list of more than one.
 int TrovaClientiPerAcronimo(const QString& testo);
 // Search by VAT number or fiscal code, the same way (CercaClientePerPartitaIva).
 int TrovaClientiPerPartitaIva(const QString& testo);

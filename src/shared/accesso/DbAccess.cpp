@@ -38,6 +38,18 @@ int MostraErroreRecord(const QString& riga, const QString& titolo, const QString
     return e.number();
 }
 
+int MostraErroreLettura(const QString& contesto, const dao::Error& e)
+{
+    return MostraErroreRecord(QStringLiteral("ERRORE LETTURA"), QStringLiteral("SARVEL: ERRORE"), contesto, e);
+}
+
+int MostraErroreTabella(const QString& titolo, const dao::Error& e)
+{
+    Mostra({e.number(), QString::number(e.number()) + QStringLiteral(": ") + e.description(),
+            forms::vbOKOnly + forms::vbCritical, titolo});
+    return e.number();
+}
+
 namespace {
 
 const QString kPoiDescrizione = QStringLiteral(": ");

@@ -79,6 +79,12 @@ int EseguiUpdate(dao::Recordset& rs, const QString& contesto);
 // The wrappers' report of a refused record operation: operation line ("ERRORE AGGIORNAMENTO"),
 // context word, "Errore:  " number " - " description, under `titolo`. Returns the error number.
 int MostraErroreRecord(const QString& riga, const QString& titolo, const QString& contesto, const dao::Error& e);
+// The same report for a table that cannot be read ("ERRORE LETTURA" under "SARVEL: ERRORE"): the
+// window shows no value in place of what it could not read.
+int MostraErroreLettura(const QString& contesto, const dao::Error& e);
+// A table that cannot be read, under its own title ("ERRORE IN APERTURA TABELLA ..."): the error
+// number, ": " and the description, OK only, critical icon. Returns the error number.
+int MostraErroreTabella(const QString& titolo, const dao::Error& e);
 int EseguiDelete(dao::Recordset& rs, const QString& contesto);
 // The same report as a value, for code that shows nothing (the box is critical, OK only).
 Errore ErroreRecord(const QString& riga, const QString& titolo, const QString& contesto, const dao::Error& e);

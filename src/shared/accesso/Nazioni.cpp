@@ -191,8 +191,9 @@ bool MonetaInesistente(const QString& codice)
         rs->setIndex(QStringLiteral("primaria"));
         rs->seek(QStringLiteral("="), codice);
         return rs->noMatch();
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
+    } catch (const dao::Error& e) {
+        // Reported, and no currency taken for good: the box stays in error.
+        MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TABELLA MONETE"), e);
         return true;
     }
 }

@@ -61,7 +61,8 @@ void CercaNazione(QString& testo, int modo);
 // not in NAZIONI. A numeric code is zero-padded to 3 in the caller's variable.
 QString CodiceIsoNazione(QString& codice);
 
-// True when the currency code is blank, not in MONETE, or MONETE cannot be read.
+// True when the currency code is blank, not in MONETE, or MONETE cannot be read (after the
+// table's message "ERRORE IN APERTURA TABELLA MONETE").
 bool MonetaInesistente(const QString& codice);
 
 // Six-digit mechanographic number and check letter of a register series ("000123K"); "" when the

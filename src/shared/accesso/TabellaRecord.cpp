@@ -171,15 +171,20 @@ int TabellaRecord::Totale() const
 
 bool TabellaRecord::Cerca(const QString& operatore, const QVariantList& chiave)
 {
-    if (!rs_)
-        return false;
     try {
-        rs_->seek(operatore, chiave);
-        return !rs_->noMatch();
+        return CercaRiga(operatore, chiave);
     } catch (const dao::Error& scartato) {
         SARVEL_ERRORE_IGNORATO(scartato);
         return false;
     }
+}
+
+bool TabellaRecord::CercaRiga(const QString& operatore, const QVariantList& chiave)
+{
+    if (!rs_)
+        return false;
+    rs_->seek(operatore, chiave);
+    return !rs_->noMatch();
 }
 
 RigaTabella TabellaRecord::Riga() const { return rs_ ? RigaDi(*rs_) : RigaTabella(); }

@@ -101,8 +101,10 @@ public:
     // The rows of the table, counted now.
     int Totale() const;
     // Seek on the index ("=", ">=", ">", "<=", "<") with the key's leading parts; true when a row was
-    // found, which is then the current row.
+    // found, which is then the current row. A table that cannot be read finds nothing.
     bool Cerca(const QString& operatore, const QVariantList& chiave);
+    // The same, dao::Error when the table cannot be read (a row not known to be missing).
+    bool CercaRiga(const QString& operatore, const QVariantList& chiave);
     // The current row, every field.
     RigaTabella Riga() const;
     // Every field of the row `rs` stands on.

@@ -113,6 +113,8 @@ void MostraElenco()
 bool CercaClientePerAcronimo(const QString& testo)
 {
     const int n = TrovaClientiPerAcronimo(testo);
+    if (n < 0)
+        return false; // reported; no party chosen, nothing offered
     if (n == 0)
         return true;
     if (n > 1)
@@ -124,6 +126,8 @@ bool CercaClientePerAcronimo(const QString& testo)
 bool CercaClientePerPartitaIva(const QString& testo)
 {
     const int n = TrovaClientiPerPartitaIva(testo);
+    if (n < 0)
+        return false; // reported; no party chosen, nothing offered
     if (n == 0)
         return true;
     if (n > 1)

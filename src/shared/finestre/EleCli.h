@@ -37,9 +37,11 @@ QStringList RigheEleCli(QList<int>* slot = nullptr);
 // Shows the list modally; afterwards ClienteTrovato holds the party chosen, CliCodice 0 for none.
 void MostraEleCli();
 
-// Prefix search on the acronym; True when no party matches. More than one match: EleCli.
+// Prefix search on the acronym; True when no party matches. More than one match: EleCli. A
+// registry that cannot be read is reported and gives False with no party chosen (CliCodice 0),
+// as a list left without a choice: nothing is filled in and no new party is offered.
 bool CercaClientePerAcronimo(const QString& testo);
-// Search by VAT number or fiscal code; True when no party matches. More than one match: EleCli.
+// Search by VAT number or fiscal code, the same way.
 bool CercaClientePerPartitaIva(const QString& testo);
 
 } // namespace shared

@@ -42,10 +42,16 @@ struct EsitoCasella {
 // record holds a condensed line with this mark in front.
 inline constexpr char16_t MarcaRigaCompressa = u'~';
 
-// A decimal or percentage box (key kind `tipo`) refuses a change, typed, pasted or dropped, that
-// would bring a second decimal separator: what the box shows is the number stored.
-inline void UnSeparatoreDecimale(forms::TextBox& box, int tipo)
+// What the user puts into a box of key kind `tipo` (TipoTasti), typed, pasted or dropped, passes
+// the filter of its keys: a text with a character the keys refuse is refused whole, capitals and
+// the decimal separator as typing gives them; a decimal or percentage box refuses a second
+// decimal separator. What the box shows is what is stored.
+inline void FiltroCasella(forms::TextBox& box, int tipo)
 {
+    if (tipo == TastiLiberi)
+        box.setCharacterFilter(nullptr);
+    else
+        box.setCharacterFilter([tipo](int k) { return FiltraTasto(tipo, k); });
     if (tipo == TastiDecimali || tipo == TastiPercentuale)
         box.setInputCheck(&CambioDecimaleAmmesso);
 }
@@ -95,7 +101,7 @@ public:
             t.setMaxLength(r.limite);
             if (r.allinea != forms::vbLeftJustify)
                 t.setAlignment(r.allinea);
-            UnSeparatoreDecimale(t, r.tasti);
+            FiltroCasella(t, r.tasti);
             stile(t, r);
         }
     }

@@ -248,7 +248,7 @@ TastiFinestra& TastiFinestra::caselleEvidenziate(std::vector<CasellaEvidenziata>
     for (const CasellaEvidenziata& c : caselle) {
         if (c.ricerca)
             c.box->setBackColor(avvio.ColoreRicerca);
-        UnSeparatoreDecimale(*c.box, c.tasti);
+        FiltroCasella(*c.box, c.tasti);
         evidenziate_.push_back({c, c.box->BackColor()});
     }
     barra_ = barra;

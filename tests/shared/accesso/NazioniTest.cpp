@@ -151,11 +151,16 @@ TEST_F(LookupNazioni, CodiceIsoNazione)
 
 TEST_F(LookupNazioni, MonetaInesistente)
 {
+    forms::ScriptedResponder risposte;
     EXPECT_FALSE(MonetaInesistente("USD"));
     EXPECT_TRUE(MonetaInesistente("XXX"));
     avvio.DbTabdog.reset();
     EXPECT_TRUE(MonetaInesistente(" "));
-    EXPECT_TRUE(MonetaInesistente("USD")); // unreadable table: missing, silently
+    EXPECT_TRUE(risposte.shown().empty());
+    // An unreadable table: its message, and no currency taken.
+    EXPECT_TRUE(MonetaInesistente("USD"));
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA TABELLA MONETE");
 }
 
 TEST_F(LookupNazioni, NumeroSeriePS)

@@ -88,6 +88,25 @@ TEST_F(LookupClienti, PartitaIvaKeysAndConditions)
     }
 }
 
+// A registry that cannot be read is its message, never "no such party": the searches answer as a
+// list left without a choice (no party, nothing offered for insertion).
+TEST_F(LookupClienti, ARegistryThatCannotBeReadIsAMessageNeverNotFound)
+{
+    avvio.DbCompleto->execute("ALTER TABLE Clienti RENAME TO Clienti_Da_Parte");
+    forms::ScriptedResponder risposte;
+    ricerche.ClienteTrovato.CliCodice = 7;
+    EXPECT_FALSE(CercaClientePerPartitaIva("01234567890"));
+    EXPECT_EQ(ricerche.ClienteTrovato.CliCodice, 0);
+    EXPECT_EQ(ricerche.ClientiTrovati[1], 0);
+    ricerche.ClienteTrovato.CliCodice = 7;
+    EXPECT_FALSE(CercaClientePerAcronimo("ROSS"));
+    EXPECT_EQ(ricerche.ClienteTrovato.CliCodice, 0);
+    ASSERT_EQ(risposte.shown().size(), 2u);
+    for (const auto& r : risposte.shown())
+        EXPECT_EQ(r.text, "ERRORE IN APERTURA ANAGRAFICA");
+    avvio.DbCompleto->execute("ALTER TABLE Clienti_Da_Parte RENAME TO Clienti");
+}
+
 TEST_F(LookupClienti, AcronimoPrefixExactCaseAndCut)
 {
     EXPECT_FALSE(CercaClientePerAcronimo("VERDI"));

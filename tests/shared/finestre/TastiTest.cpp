@@ -328,7 +328,8 @@ TEST_F(TastiTest, TypedNumbersKeepTheirValueUnderBothSeparators)
 
 // A decimal box holds one decimal separator, typed or pasted (Ctrl+V or the box's own paste),
 // under either separator: a second one typed is refused as any other refused key, a paste that
-// would bring one is not made, and the text shown reads back as the number it shows.
+// would bring one is not made, a "." or "," pasted becomes the separator as typed, and the text
+// shown reads back as the number it shows.
 TEST_F(TastiTest, ADecimalBoxTakesOneSeparatorTypedOrPasted)
 {
     enum Modo { Digitato, CtrlV, Menu };
@@ -347,17 +348,17 @@ TEST_F(TastiTest, ADecimalBoxTakesOneSeparatorTypedOrPasted)
         {Digitato, "12,5", ".7", "12,57", "12,57", 12.57},
         {CtrlV, "", "1,2,3", "", "", -1},
         {CtrlV, "", "1.234,5", "", "", -1},
-        {CtrlV, "", "12,5", "12,5", "12,5", 12.5},
+        {CtrlV, "", "12,5", "12,5", "12.5", 12.5},
         {CtrlV, "12,5", "3", "12,53", "12,53", 12.53},
         {CtrlV, "12,5", ",7", "12,5", "12,5", 12.5},
-        {CtrlV, "12", ".5", "12.5", "12.5", 12.5},
+        {CtrlV, "12", ".5", "12,5", "12.5", 12.5},
         {Menu, "150000", "1,2,3", "150000", "150000", 150000},
-        {Menu, "12", ",5", "12,5", "12,5", 12.5},
+        {Menu, "12", ",5", "12,5", "12.5", 12.5},
         {Menu, "12,5", "0.1", "12,5", "12,5", 12.5},
     };
     Maschera f;
     f.filtri[&f.Importo] = Filtro::Decimali;
-    UnSeparatoreDecimale(f.Importo, TastiDecimali);
+    FiltroCasella(f.Importo, TastiDecimali);
     f.Show();
     for (const QString& sep : {QStringLiteral(","), QStringLiteral(".")}) {
         ImpostaSeparatoreDecimale(sep);
@@ -379,16 +380,78 @@ TEST_F(TastiTest, ADecimalBoxTakesOneSeparatorTypedOrPasted)
                 break;
             }
             const std::string nome = std::string(c.prima) + " + " + c.testo + " sep " + sep.toStdString();
-            // A typed "," or "." shows the locale's separator; a paste keeps its text.
-            QString atteso = QString::fromLatin1(c.dopo);
-            if (c.modo == Digitato && sep == QLatin1String("."))
-                atteso = QString::fromLatin1(c.dopoP);
+            // A "," or "." typed or pasted shows the locale's separator.
+            const QString atteso = QString::fromLatin1(sep == QLatin1String(".") ? c.dopoP : c.dopo);
             EXPECT_EQ(f.Importo.Text(), atteso) << nome;
             double letto = -1;
             if (!f.Importo.Text().isEmpty()) {
                 EXPECT_TRUE(LeggiNumero(f.Importo.Text(), letto)) << nome;
             }
             EXPECT_DOUBLE_EQ(letto, c.valore) << nome;
+        }
+    }
+}
+
+// A paste passes the filter of the box's keys: refused whole when a character would be refused,
+// capitals and the separator as typing gives them, cut at the box's length at whole characters;
+// what the box shows is what is stored. By Ctrl+V and by the box's own menu.
+TEST_F(TastiTest, APasteObeysTheBoxItLandsIn)
+{
+    const QString faccina = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    const struct {
+        int tipo;
+        int limite;
+        const char* prima;
+        QString incollato;
+        QString dopo;
+    } casi[] = {
+        {TastiNumeri, 2, "", "-5", ""},
+        {TastiNumeri, 2, "", "1e5", ""},
+        {TastiNumeri, 2, "", "4 2", ""},
+        {TastiNumeri, 2, "", "42", "42"},
+        {TastiNumeri, 2, "", "123", "12"},
+        {TastiNumeri, 2, "7", "3", "73"},
+        {TastiNumeri, 2, "73", "1", "73"},
+        {TastiDecimali, 0, "", "-1.5", "-1,5"},
+        {TastiDecimali, 0, "", "1,5 EUR", ""},
+        {TastiPercentuale, 0, "", "5%", "5%"},
+        {TastiPercentuale, 0, "", "5 %", ""},
+        {TastiDate, 10, "", "01/02/2012", "01/02/2012"},
+        {TastiDate, 10, "", "1-2-2012", ""},
+        {TastiMaiuscole, 5, "", "abc", "ABC"},
+        {TastiMaiuscole, 5, "", "abcdefg", "ABCDE"},
+        {TastiMaiuscole, 3, "", "ab" + faccina, "AB"},
+        {TastiMaiuscole, 4, "", "ab" + faccina, "AB" + faccina},
+        {TastiMaiuscole, 3, "x", faccina + "y", "x" + faccina},
+        {TastiLiberi, 4, "", "ab cd", "ab c"},
+        {TastiLiberi, 3, "",
+         QString::fromUtf8("e\xCC\x81"
+                           "e\xCC\x81"),
+         QString::fromUtf8("e\xCC\x81")},
+    };
+    for (const bool menu : {false, true}) {
+        const QString sep = menu ? QStringLiteral(".") : QStringLiteral(",");
+        ImpostaSeparatoreDecimale(sep);
+        for (const auto& c : casi) {
+            Maschera f;
+            f.Show();
+            f.Descrizione.setMaxLength(c.limite);
+            FiltroCasella(f.Descrizione, c.tipo);
+            f.Descrizione.setText(QString::fromLatin1(c.prima));
+            f.Descrizione.SetFocus();
+            DoEvents();
+            f.Descrizione.setSelStart(int(f.Descrizione.Text().size()));
+            QApplication::clipboard()->setText(c.incollato);
+            if (menu)
+                f.Descrizione.lineEdit()->paste();
+            else
+                test::pressKey('V', vbCtrlMask);
+            DoEvents(); // a full box moves on: the queued key lands here
+            QString atteso = c.dopo;
+            if (c.tipo == TastiDecimali)
+                atteso.replace(QLatin1Char(','), sep);
+            EXPECT_EQ(f.Descrizione.Text(), atteso)
+                << c.tipo << " " << c.prima << " + " << c.incollato.toStdString() << (menu ? " menu" : " Ctrl+V");
         }
     }
 }
