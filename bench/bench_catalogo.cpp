@@ -14,11 +14,18 @@
 // connection with the layer's page cache, collation and LIKE, and steps the same rows. Figures
 // are the medians of the runs.
 //
+// End and the keystrokes at 1,000,000 entries run in a process of their own, whose peak memory is
+// the figure: the main window loaded, each keystroke as above, End in the list (the key to the
+// list, its last row current and painted) by code and by description, and Home back.
+//
 // Usage: bench_catalogo [runs]   exit status 1 when a target is missed: start-up within 1.5x the
 //                                bare window at 10,000 entries and 2x at 100,000; a keystroke with
 //                                a typed prefix under 16 ms and within 1.3x or 0.05 ms of the raw
-//                                SQL (a ratio of a few hundredths of a millisecond is noise)
+//                                SQL (a ratio of a few hundredths of a millisecond is noise); at
+//                                1,000,000 entries a keystroke with a typed prefix under 16 ms,
+//                                End under 100 ms and the process's peak memory under 150 MB
 //        bench_catalogo --avvio SETTINGS_FILE | --nuda   one start-up (the modes above)
+//        bench_catalogo --fine SETTINGS_FILE RUNS        End and keystrokes (the process above)
 
 #include "bench_comune.h"
 #include "catalogue/Catalogo.h"
@@ -32,6 +39,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QListView>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -199,6 +207,128 @@ void Stampa(const std::vector<Riga>& righe, const char* colonna, int& stato)
     std::printf("\n");
 }
 
+// The keystrokes of the tables: the mode, the text typed, whether it has a typed prefix.
+struct Tasto {
+    int modo;
+    const char* testo;
+    bool prefisso;
+};
+const Tasto kTasti[] = {
+    {catalogue::RicercaCodice, "", true},
+    {catalogue::RicercaCodice, "R", true},
+    {catalogue::RicercaCodice, "RO", true},
+    {catalogue::RicercaCodice, "ROMA", true},
+    {catalogue::RicercaCodice, "ROMARO1", true},
+    {catalogue::RicercaCodice, "ROMAX", true},
+    {catalogue::RicercaCodice, "R?MA", true},
+    {catalogue::RicercaCodice, "*A", false},
+    {catalogue::RicercaCodice, "*ROMAX", false},
+    {catalogue::RicercaDescrizione, "", true},
+    {catalogue::RicercaDescrizione, "Z", true},
+    {catalogue::RicercaDescrizione, "ZEMA", true},
+    {catalogue::RicercaDescrizione, "ZEMATO RO", true},
+    {catalogue::RicercaDescrizione, "ZEMAX", true},
+};
+
+QString NomeTasto(const Tasto& c)
+{
+    return QStringLiteral("%1 \"%2\"")
+        .arg(c.modo == catalogue::RicercaCodice ? QStringLiteral("code") : QStringLiteral("description"))
+        .arg(QString::fromUtf8(c.testo));
+}
+
+// One key to the list, painted after it: the time (ms).
+double TastoLista(catalogue::Startup& s, Qt::Key tasto)
+{
+    QListView* lv = s.Lista.listView();
+    QKeyEvent e(QEvent::KeyPress, tasto, Qt::NoModifier);
+    QElapsedTimer t;
+    t.start();
+    QApplication::sendEvent(lv, &e);
+    lv->viewport()->repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// End and the keystrokes at 1,000,000 entries, in this process: the table, exit status 1 when a
+// target is missed.
+int FineFiglio(const QString& ini, int giri)
+{
+    Azzera(ini);
+    int stato = 0;
+    std::vector<Riga> righe;
+    {
+        catalogue::Startup s;
+        if (!s.Load() || s.esito() != catalogue::EsitoAvvio::Pronto)
+            return 2;
+        s.Show();
+        Ridisegna();
+        for (const Tasto& c : kTasti) {
+            forms::TextBox& box = c.modo == catalogue::RicercaCodice ? s.CodTab : s.DescTab;
+            Riga r{NomeTasto(c), 0, {}, {}, c.prefisso, 0, 16};
+            for (int g = 0; g < giri + 1; ++g) {
+                box.setText(QStringLiteral("#"));
+                QElapsedTimer t;
+                t.start();
+                box.setText(QString::fromUtf8(c.testo));
+                const double f = t.nsecsElapsed() / 1e6;
+                r.righe = s.Lista.ListCount();
+                if (g > 0)
+                    r.finestra.push_back(f);
+            }
+            righe.push_back(r);
+        }
+        // End and Home on the whole list, by code and by description.
+        for (const int modo : {catalogue::RicercaCodice, catalogue::RicercaDescrizione}) {
+            forms::TextBox& box = modo == catalogue::RicercaCodice ? s.CodTab : s.DescTab;
+            const QString verso =
+                modo == catalogue::RicercaCodice ? QStringLiteral("by code") : QStringLiteral("by description");
+            Riga fine{QStringLiteral("End, ") + verso, 0, {}, {}, true, 0, 100};
+            Riga inizio{QStringLiteral("Home after End, ") + verso, 0, {}, {}, true, 0, 100};
+            box.setText(QStringLiteral("#"));
+            box.setText(QString());
+            s.Lista.SetFocus();
+            s.Lista.setListIndex(0);
+            Ridisegna();
+            for (int g = 0; g < giri + 1; ++g) {
+                const double f = TastoLista(s, Qt::Key_End);
+                const bool ultima = s.Lista.ListIndex() == s.Lista.ListCount() - 1 && s.Lista.endHeld();
+                fine.righe = s.Lista.ListCount();
+                const double h = TastoLista(s, Qt::Key_Home);
+                inizio.righe = s.Lista.ListCount();
+                if (!ultima || s.Lista.ListIndex() != 0) {
+                    std::fprintf(stderr, "End or Home did not reach the list's end\n");
+                    return 2;
+                }
+                if (g > 0) {
+                    fine.finestra.push_back(f);
+                    inizio.finestra.push_back(h);
+                }
+            }
+            righe.push_back(fine);
+            righe.push_back(inizio);
+        }
+        s.Unload();
+    }
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    const double mb = double(uso.ru_maxrss) / 1024.0;
+    std::printf("| Keystroke and End, 1,000,000 entries (a process of its own) | Rows | Window (ms) | Target |\n");
+    std::printf("|---|---:|---:|---|\n");
+    for (const Riga& r : righe) {
+        const double f = Mediana(r.finestra);
+        const bool buono = !r.traguardo || f < r.limite;
+        std::printf("| %s | %d | %.2f%s | %s |\n", qPrintable(r.prova), r.righe, f, buono ? "" : " (over)",
+                    r.traguardo ? qPrintable(QStringLiteral("< %1 ms").arg(r.limite)) : "-");
+        if (!buono)
+            stato = 1;
+    }
+    std::printf("\nPeak memory of the process: %.1f MB%s (target < 150 MB)\n\n", mb, mb < 150 ? "" : " (over)");
+    if (mb >= 150)
+        stato = 1;
+    std::fflush(nullptr);
+    return stato;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -209,6 +339,11 @@ int main(int argc, char** argv)
         return AvvioFiglio(QString::fromLocal8Bit(argv[2]));
     if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("--nuda"))
         return NudaFiglio();
+    if (argc > 3 && QLatin1String(argv[1]) == QLatin1String("--fine")) {
+        banco::SempreNo no;
+        forms::setMsgBoxResponder(&no);
+        return FineFiglio(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
+    }
     const int giri = argc > 1 ? std::max(3, atoi(argv[1])) : 11;
     const std::string programma = QCoreApplication::applicationFilePath().toStdString();
     banco::SempreNo no;
@@ -261,39 +396,10 @@ int main(int argc, char** argv)
         s.Show();
         Ridisegna();
         sqlite3* nuda = banco::Apri(shared::avvio.PercorsoDogana, SQLITE_OPEN_READONLY);
-        const struct {
-            int modo;
-            const char* testo;
-            bool prefisso;
-        } casi[] = {
-            {catalogue::RicercaCodice, "", true},
-            {catalogue::RicercaCodice, "R", true},
-            {catalogue::RicercaCodice, "RO", true},
-            {catalogue::RicercaCodice, "ROMA", true},
-            {catalogue::RicercaCodice, "ROMARO1", true},
-            {catalogue::RicercaCodice, "ROMAX", true},
-            {catalogue::RicercaCodice, "R?MA", true},
-            {catalogue::RicercaCodice, "*A", false},
-            {catalogue::RicercaCodice, "*ROMAX", false},
-            {catalogue::RicercaDescrizione, "", true},
-            {catalogue::RicercaDescrizione, "Z", true},
-            {catalogue::RicercaDescrizione, "ZEMA", true},
-            {catalogue::RicercaDescrizione, "ZEMATO RO", true},
-            {catalogue::RicercaDescrizione, "ZEMAX", true},
-        };
-        for (const auto& c : casi) {
+        for (const Tasto& c : kTasti) {
             const QString testo = QString::fromUtf8(c.testo);
             forms::TextBox& box = c.modo == catalogue::RicercaCodice ? s.CodTab : s.DescTab;
-            Riga r{QStringLiteral("%1 \"%2\"")
-                       .arg(c.modo == catalogue::RicercaCodice ? QStringLiteral("code") : QStringLiteral("description"))
-                       .arg(testo),
-                   0,
-                   {},
-                   {},
-                   c.prefisso,
-                   1.3,
-                   16,
-                   0.05};
+            Riga r{NomeTasto(c), 0, {}, {}, c.prefisso, 1.3, 16, 0.05};
             const int quante = std::max(2, s.Lista.visibleRows());
             const shared::QueryElenco q = catalogue::LetturaCatalogo(QStringLiteral("E"), testo, c.modo).Query(quante);
             for (int g = 0; g < giri + 1; ++g) {
@@ -318,6 +424,28 @@ int main(int argc, char** argv)
     }
     Azzera(ini100k);
     Stampa(tasti, "Keystroke, 100,000 entries (baseline: the same SQL, raw)", stato);
+
+    // End and the keystrokes at 1,000,000 entries, in a process of its own.
+    {
+        QTemporaryDir cartella;
+        const QString ini = Ditta(cartella.path() + QStringLiteral("/dati/"), 1000000);
+        const std::string g = std::to_string(std::max(3, giri / 2));
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl(programma.c_str(), programma.c_str(), "--fine", ini.toLocal8Bit().constData(), g.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int uscita = 0;
+        waitpid(pid, &uscita, 0);
+        if (!WIFEXITED(uscita) || WEXITSTATUS(uscita) > 1) {
+            std::fprintf(stderr, "End process failed (%d)\n", uscita);
+            return 2;
+        }
+        if (WEXITSTATUS(uscita) == 1)
+            stato = 1;
+    }
     forms::setMsgBoxResponder(nullptr);
     return stato;
 }

@@ -3,7 +3,7 @@
 // SQL on the raw C API in the same run.
 //
 // For each search (every filter, the detail, every sort column in both directions): the window's
-// own "&ESTRAI" (EstraiBolle on a shown CercaboM) up to the first paint of the list holding rows,
+// own "&ESTRAI" (EstraiBolle on a shown CercaboM) up to the list holding rows painted,
 // against the same first page's SQL on a plain connection (the layer's open flags, page cache,
 // collation and LIKE); the count of the declarations up to "Tot. bolle=" (the window's steps between
 // events: the longest step is the longest a key waits), against the same count in one read on the
@@ -11,9 +11,11 @@
 // process. Figures are the medians of the runs.
 //
 // Usage: bench_search [runs] [declarations]     table of the searches; exit status 1 when a first
-//                                               screen or a step of the count takes 100 ms or
-//                                               more, the blank search's count or End 2 s or
-//                                               more, or the peak memory is 150 MB or more
+//                                               screen takes 100 ms or more, a step of the count
+//                                               50 ms or more, a count over 1.5x the same count
+//                                               in one read, the blank search's count (up to
+//                                               1,000,000 declarations) or End 2 s or more, or
+//                                               the peak memory is 150 MB or more
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
 //        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
 //                                               deleted) with the declarations and exits
@@ -141,21 +143,27 @@ struct Caso {
     bool conta = true; // the count and End measured (a sort counts as the blank search does)
 };
 
-// The first paint of the list holding result rows, after `avvio`.
+// The first paint of the list holding result rows: the time once it is painted. The paint event
+// is delivered here first, handed on to the list, which paints, and the clock read after it.
 class PrimoDisegno : public QObject {
 public:
     PrimoDisegno(search::CercaboM& w, QElapsedTimer& t) : w_(w), t_(t) {}
     double ms = -1;
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && ms < 0 && w_.RigheRisultato() > 0)
-            ms = double(t_.nsecsElapsed()) / 1e6;
-        return false;
+        if (e->type() != QEvent::Paint || ms >= 0 || dentro_ || w_.RigheRisultato() == 0)
+            return false;
+        dentro_ = true;
+        QCoreApplication::sendEvent(o, e);
+        dentro_ = false;
+        ms = double(t_.nsecsElapsed()) / 1e6;
+        return true;
     }
 
 private:
     search::CercaboM& w_;
     QElapsedTimer& t_;
+    bool dentro_ = false;
 };
 
 // The filters as the window reads them from its boxes.
@@ -368,8 +376,9 @@ int main(int argc, char** argv)
                      s = *std::max_element(e.passo.begin(), e.passo.end()), fo = Mediana(e.fondo);
         const bool bianca = i == 0;
         const bool schermo = p < 100 && (e.righe == 0 || p >= 0);
-        const bool passo = s < 100;
-        const bool conto = !bianca || (c < 2000 && fo < 2000);
+        const bool passo = !casi[i].conta || s < 50;
+        const bool conto =
+            !casi[i].conta || (c <= 1.5 * cn && (!bianca || ((Dichiarazioni > 1000000 || c < 2000) && fo < 2000)));
         std::printf("| %s | %d | %d | %.1f | %.1f%s | %.1f | %s | %s | %s | %.1f%s |\n", qPrintable(casi[i].nome),
                     e.righe, e.bolle, Mediana(e.estrai), p, schermo ? "" : " (over)", n,
                     casi[i].conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",

@@ -701,6 +701,11 @@ CREATE INDEX "ModelloArticoli.TaricChiave" ON ModelloArticoli(Bol33Taric8, BolBa
 CREATE INDEX "BollaEsito.EsitoChiave" ON BollaEsito(BolEdiEsitoNum, BolBaseRif);
 CREATE INDEX "BollaEsito.SvincoloChiave" ON BollaEsito(BolEdiSvincoloCod, BolBaseRif);
 CREATE INDEX "BollaEsito.MrnChiave" ON BollaEsito(BolEdiMRN, BolBaseRif);
+-- The count of a register filter (series, number, date) walks the field and the key a range at a
+-- time.
+CREATE INDEX "Modellobase.SeriePSChiave" ON Modellobase(BolSeriePS, BolKey);
+CREATE INDEX "Modellobase.NumeroPSChiave" ON Modellobase(BolNumeroPS, BolKey);
+CREATE INDEX "Modellobase.DataPSChiave" ON Modellobase(BolDataPS, BolKey);
 -- The count of the search walks the keys with the fields it reads of the header; led by the key
 -- as an expression, so that only the count's ranges (BolKey + 0) take it, not the list's reads.
 CREATE INDEX "Modellobase.ContoChiave" ON Modellobase(BolKey + 0, BolKey, BolDataDichiarazione, Bol02SpeditorePiva, Bol14DichiarantePiva);

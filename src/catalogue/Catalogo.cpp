@@ -133,88 +133,88 @@ LetturaCatalogo::LetturaCatalogo(const QString& tipoImEx, const QString& testo, 
 {
     const bool perNome = modo == RicercaDescrizione;
     const QString colonna = perNome ? QStringLiteral("DicNome") : QStringLiteral("DicCodice");
+    const QString chiave = perNome ? QStringLiteral("(DicNome, DicCodice)") : QStringLiteral("DicCodice");
+    const QString segnaposto = perNome ? QStringLiteral("(?, ?)") : QStringLiteral("?");
     // The part before the first wildcard is a range of the index; the LIKE keeps the match exact.
     qsizetype fisso = 0;
     while (fisso < testo.size() && testo[fisso] != QLatin1Char('*') && testo[fisso] != QLatin1Char('?'))
         ++fisso;
     const dao::PrefixRange r = dao::prefixRange(testo.left(fisso));
-    QString where = QStringLiteral(" WHERE DicImEx = ? AND %1 >= ?").arg(colonna);
-    parametri_ << tipoImEx << r.lower;
-    if (!r.upper.isNull()) {
-        where += QStringLiteral(" AND %1 < ?").arg(colonna);
-        parametri_ << r.upper;
-    }
-    where += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(colonna);
-    parametri_ << SchemaRicerca(testo);
     const QString select = QStringLiteral("SELECT DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
                                           "DicSerieSemplificata, DicUtenteCod, DicUtenteDes, DicAWB, DicDay "
-                                          "FROM TabellaModelli") +
-                           where;
-    const QString ordine = perNome ? QStringLiteral(" ORDER BY DicNome, DicCodice LIMIT ?")
-                                   : QStringLiteral(" ORDER BY DicCodice LIMIT ?");
-    sql_ = select + ordine;
-    sqlSeguito_ =
-        select +
-        (perNome ? QStringLiteral(" AND (DicNome, DicCodice) > (?, ?)") : QStringLiteral(" AND DicCodice > ?")) +
-        ordine;
+                                          "FROM TabellaModelli WHERE DicImEx = ?");
+    for (const bool daChiave : {false, true})
+        for (const bool indietro : {false, true}) {
+            QString& sql = sql_[daChiave][indietro];
+            QVariantList& p = parametri_[daChiave][indietro];
+            sql = select;
+            p << tipoImEx;
+            // From a key read, the key is the range the index serves; the text's range is then
+            // only tested, so that the index is sought at the key.
+            const QString prova = daChiave ? QStringLiteral("+") : QString();
+            if (!daChiave || indietro) {
+                sql += QStringLiteral(" AND %1%2 >= ?").arg(prova, colonna);
+                p << r.lower;
+            }
+            if (!r.upper.isNull() && (!daChiave || !indietro)) {
+                sql += QStringLiteral(" AND %1%2 < ?").arg(prova, colonna);
+                p << r.upper;
+            }
+            sql += QStringLiteral(" AND +%1 LIKE ? ESCAPE '\\'").arg(colonna);
+            p << SchemaRicerca(testo);
+            if (daChiave)
+                sql += QStringLiteral(" AND %1 %2 %3")
+                           .arg(chiave, indietro ? QStringLiteral("<") : QStringLiteral(">"), segnaposto);
+            const QString verso = indietro ? QStringLiteral(" DESC") : QString();
+            sql += perNome ? QStringLiteral(" ORDER BY DicNome%1, DicCodice%1 LIMIT ?").arg(verso)
+                           : QStringLiteral(" ORDER BY DicCodice%1 LIMIT ?").arg(verso);
+        }
 }
 
 shared::QueryElenco LetturaCatalogo::Query(int quante) const
 {
-    shared::QueryElenco q{sql_, parametri_};
+    shared::QueryElenco q{sql_[0][0], parametri_[0][0]};
     q.parametri << quante;
     return q;
 }
 
-QStringList LetturaCatalogo::Leggi(dao::Database& db, int quante)
+QList<LetturaCatalogo::Riga> LetturaCatalogo::Leggi(dao::Database& db, const QVariant& da, bool indietro,
+                                                    int quante) const
 {
-    QStringList righe;
-    bool inOrdine = true;
-    while (!finita_ && (righe.size() < quante || !inOrdine)) {
-        // Once out of order, every row left in one read.
-        const qint64 limite = inOrdine ? quante - righe.size() : -1;
-        QVariantList parametri = parametri_;
-        if (iniziata_) {
-            if (modo_ == RicercaDescrizione)
-                parametri << ultimoNome_;
-            parametri << ultimoCodice_;
-        }
-        parametri << limite;
-        qint64 lette = 0;
-        db.readRows(iniziata_ ? sqlSeguito_ : sql_, parametri, [&](const dao::TextRow& r) {
-            VoceElenco v;
-            v.codice = r.text(0);
-            v.nome = r.text(1);
-            v.bolla = Intero(r, 2);
-            v.distinta = Intero(r, 3);
-            v.autorizzazione = r.text(4);
-            v.serie = r.text(5);
-            v.utenteCod = Intero(r, 6);
-            v.utenteDes = r.text(7);
-            v.awb = r.text(8);
-            v.dayNullo = r.isNull(9);
-            v.day = r.text(9);
-            QString riga = RigaCatalogo(v, modo_);
-            if (iniziata_ && forms::sortsBefore(riga, ultimaRiga_))
-                inOrdine = false;
-            ultimoCodice_ = v.codice;
-            ultimoNome_ = v.nome;
-            ultimaRiga_ = riga;
-            iniziata_ = true;
-            righe.push_back(std::move(riga));
-            ++lette;
-            return true;
-        });
-        if (limite < 0 || lette < limite)
-            finita_ = true;
-    }
+    QList<Riga> righe;
+    if (quante <= 0)
+        return righe;
+    const bool daChiave = !da.isNull();
+    QVariantList parametri = parametri_[daChiave][indietro];
+    if (daChiave)
+        parametri += modo_ == RicercaDescrizione ? da.toList() : QVariantList{da};
+    parametri << qint64(quante);
+    db.readRows(sql_[daChiave][indietro], parametri, [&](const dao::TextRow& r) {
+        VoceElenco v;
+        v.codice = r.text(0);
+        v.nome = r.text(1);
+        v.bolla = Intero(r, 2);
+        v.distinta = Intero(r, 3);
+        v.autorizzazione = r.text(4);
+        v.serie = r.text(5);
+        v.utenteCod = Intero(r, 6);
+        v.utenteDes = r.text(7);
+        v.awb = r.text(8);
+        v.dayNullo = r.isNull(9);
+        v.day = r.text(9);
+        QVariant chiave = modo_ == RicercaDescrizione ? QVariant(QVariantList{r.value(1), r.value(0)}) : r.value(0);
+        righe.push_back({RigaCatalogo(v, modo_), std::move(chiave)});
+        return true;
+    });
     return righe;
 }
 
 QStringList RigheCatalogo(dao::Database& db, const QString& tipoImEx, const QString& testo, int modo)
 {
-    LetturaCatalogo lettura(tipoImEx, testo, modo);
-    QStringList righe = lettura.Leggi(db, std::numeric_limits<int>::max());
+    QStringList righe;
+    for (LetturaCatalogo::Riga& r :
+         LetturaCatalogo(tipoImEx, testo, modo).Leggi(db, QVariant(), false, std::numeric_limits<int>::max()))
+        righe << std::move(r.testo);
     shared::OrdinaRighe(righe);
     return righe;
 }

@@ -38,31 +38,29 @@ QString RigaCatalogo(const VoceElenco& v, int modo);
 // other character (apostrophes, "%", "_") matches itself. For `LIKE ? ESCAPE '\'`.
 QString SchemaRicerca(const QString& testo);
 
-// The list of the direction whose code (or description) begins with `testo`, read forward in
-// the list's order a few rows at a time: the range of the index that the text's part before its
-// first wildcard gives, in the index's order (by description: description, then code). Each read
-// is a query of its own that goes on from the key of the last row read, so no read stays open
-// while the list waits to be scrolled. The direction and the text are bound values.
+// The list of the direction whose code (or description) begins with `testo`, read a few rows at
+// a time from either end: the range of the index that the text's part before its first wildcard
+// gives, in the index's order (by description: description, then code). Each read is a query of
+// its own that goes on from the key of a row read, so no read stays open while the list waits to
+// be scrolled. The direction and the text are bound values.
 class LetturaCatalogo {
 public:
     LetturaCatalogo(const QString& tipoImEx, const QString& testo, int modo);
-    // The next rows of the list, at most `quante`, fewer at its end. Should the engine's order
-    // ever differ from the list's (a code holding a control character), every row left is read
-    // at once, for the list to put in its places.
-    QStringList Leggi(dao::Database& db, int quante);
-    bool Finita() const { return finita_; }
+    struct Riga {
+        QString testo;
+        QVariant chiave; // the code; by description, the description and the code
+    };
+    // At most `quante` rows after the row whose key is `da` (null: from the first row); with
+    // `indietro` the rows before it (null: from the last row), nearest first. The engine's order,
+    // which the list's may differ from for a code holding a control character.
+    QList<Riga> Leggi(dao::Database& db, const QVariant& da, bool indietro, int quante) const;
     // The SQL and values of the first read of `quante` rows.
     shared::QueryElenco Query(int quante) const;
 
 private:
-    QString sql_;        // without the key of the last row read
-    QString sqlSeguito_; // from the key of the last row read
-    QVariantList parametri_;
+    QString sql_[2][2]; // [from a key][backward]
+    QVariantList parametri_[2][2];
     int modo_;
-    QString ultimoCodice_, ultimoNome_; // key of the last row read
-    QString ultimaRiga_;
-    bool iniziata_ = false;
-    bool finita_ = false;
 };
 
 // Every row of that list, in its order.

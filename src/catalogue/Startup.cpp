@@ -337,25 +337,29 @@ void Startup::PopolaCatalogo(const QString& testo)
     if (ModoRicerca == RicercaNessuna || ListaSospesa)
         return;
     Titolo.setCaption(TitoloCatalogo(ModoRicerca));
-    // The rows the list shows are read now, the others as it is scrolled.
-    auto lettura = std::make_shared<LetturaCatalogo>(shared::avvio.TipoImEx, testo, ModoRicerca);
+    // The rows the list shows are read now, the others as it is scrolled (End: the last ones).
+    const LetturaCatalogo lettura(shared::avvio.TipoImEx, testo, ModoRicerca);
     const std::weak_ptr archivio = shared::avvio.DbDogana;
-    auto leggi = [lettura, archivio](int quante) {
+    auto leggi = [lettura, archivio](const QVariant& da, bool indietro, int quante) {
+        QList<forms::ListBox::Row> righe;
         const auto db = archivio.lock();
         if (!db)
-            return QStringList();
+            return righe;
         try {
-            return lettura->Leggi(*db, quante);
+            for (LetturaCatalogo::Riga& r : lettura.Leggi(*db, da, indietro, quante))
+                righe.push_back({std::move(r.testo), std::move(r.chiave)});
         } catch (const dao::Error& e) {
             forms::MsgBox(e.description(), forms::vbExclamation | forms::vbOKOnly,
                           QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI"));
-            return QStringList();
         }
+        return righe;
     };
-    QStringList righe = leggi(std::max(2, Lista.visibleRows()));
+    const int quante = std::max(2, Lista.visibleRows());
+    QList<forms::ListBox::Row> righe = leggi(QVariant(), false, quante);
     if (Lista.ListCount() > 0 && Lista.ListIndex() >= 0)
         Lista.setListIndex(-1);
-    Lista.setItems(std::move(righe), false, lettura->Finita() ? forms::ListBox::MoreItems() : leggi);
+    const bool tutte = righe.size() < quante;
+    Lista.setItems(std::move(righe), tutte ? forms::ListBox::Pages() : leggi);
     ImpostaComando();
 }
 

@@ -797,8 +797,10 @@ void CercaboM::EstraiBolle()
     GridRic.setRow(1);
     GridRic.setCol(0);
     if (letta) {
-        // The declarations are counted a range of keys at a time between the user's keys; a small
-        // company is counted at once.
+        // The first screen painted now, before any step of the count. The declarations are counted
+        // a range of keys at a time between the user's keys; a small company is counted at once.
+        if (GridRic.table()->isVisible())
+            GridRic.table()->viewport()->repaint();
         StatusBar1.setPanelText(1, QString());
         ContaPasso();
         if (conteggio_ && !conteggio_->Finito()) {

@@ -26,6 +26,22 @@ struct Termine {
     bool discendente = false;
 };
 
+// A register filter as a range of its index on the field and the key: rows after (`da`,
+// INT64_MIN) up to (`a`, `rigaA`).
+struct Registro {
+    const char* campo;
+    QVariant da, a;
+    qint64 rigaA;
+};
+
+// The filters as conditions: those on the header and those on the article, each with its values.
+struct CondizioniBolle {
+    QString testata, articolo;
+    QVariantList parametriTestata, parametriArticolo;
+    std::vector<Intervallo> intervalli;
+    std::vector<Registro> registri;
+};
+
 namespace {
 
 // The columns of the query, in the order of its select list.
@@ -130,18 +146,21 @@ qint64 Valore(const QString& testo)
 
 namespace {
 
+// Which filters an index may serve: every one, none of the prefixes, none at all (the rows read
+// along another index and tested).
+enum class Indici { Tutti, SenzaPrefissi, Nessuno };
+
 class Condizioni {
 public:
-    // `senzaIndice`: ranges written so that no index serves them (the rows read in another
-    // index's order and tested).
     Condizioni(QString& sql, QVariantList& parametri, std::vector<Intervallo>& intervalli, const char* tabella,
-               bool senzaIndice)
+               Indici indici)
         : sql_(sql), p_(parametri), intervalli_(intervalli), tabella_(QLatin1String(tabella)),
-          piu_(senzaIndice ? QStringLiteral("+") : QString())
+          piu_(indici != Indici::Tutti ? QStringLiteral("+") : QString()),
+          piuTutti_(indici == Indici::Nessuno ? QStringLiteral("+") : QString())
     {}
     void uguale(const char* campo, const QString& valore)
     {
-        sql_ += QStringLiteral(" AND (%1 = ?)").arg(QLatin1String(campo));
+        sql_ += QStringLiteral(" AND (%1%2 = ?)").arg(piuTutti_, QLatin1String(campo));
         p_ << valore;
     }
     // Texts that begin with `testo`: a range of the collation (an index serves it), the LIKE exact.
@@ -161,7 +180,7 @@ public:
     // Register numbers and dates grow with the keys: their index always serves them.
     void tra(const char* campo, const QVariant& da, const QVariant& a)
     {
-        sql_ += QStringLiteral(" AND (%1 BETWEEN ? AND ?)").arg(QLatin1String(campo));
+        sql_ += QStringLiteral(" AND (%1%2 BETWEEN ? AND ?)").arg(piuTutti_, QLatin1String(campo));
         p_ << da << a;
     }
 
@@ -175,22 +194,16 @@ private:
     QString& sql_;
     QVariantList& p_;
     std::vector<Intervallo>& intervalli_;
-    QString tabella_, piu_;
+    QString tabella_, piu_, piuTutti_;
 };
 
-// The filters as conditions: those on the header and those on the article, each with its values.
-struct CondizioniBolle {
-    QString testata, articolo;
-    QVariantList parametriTestata, parametriArticolo;
-    std::vector<Intervallo> intervalli;
-};
-
-CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const QDate& oggi, bool senzaIndice = false)
+CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const QDate& oggi,
+                                 Indici indici = Indici::Tutti)
 {
     using shared::TrimSpazi;
     CondizioniBolle k;
-    Condizioni c(k.testata, k.parametriTestata, k.intervalli, "Modellobase", senzaIndice);
-    Condizioni a(k.articolo, k.parametriArticolo, k.intervalli, "ModelloArticoli", senzaIndice);
+    Condizioni c(k.testata, k.parametriTestata, k.intervalli, "Modellobase", indici);
+    Condizioni a(k.articolo, k.parametriArticolo, k.intervalli, "ModelloArticoli", indici);
     const auto testo = [](const QString& t) { return TrimSpazi(t); };
     if (!testo(f.esportatore).isEmpty())
         c.prefisso("Modellobase.Bol02SpeditorePiva", testo(f.esportatore));
@@ -217,21 +230,29 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
         a.uguale("ModelloArticoli.Bol33Addizionale2", quattroCifre(f.addizionale2));
     if (!testo(f.nazione).isEmpty())
         c.uguale(esportazione ? "Modellobase.Bol17CasellaA" : "Modellobase.Bol15CasellaA", testo(f.nazione));
-    if (!testo(f.registro).isEmpty())
-        c.prefisso("Modellobase.BolSeriePS", testo(f.registro));
+    constexpr qint64 primaRiga = std::numeric_limits<qint64>::min(), ultimaRiga = std::numeric_limits<qint64>::max();
+    if (const QString serie = testo(f.registro); !serie.isEmpty()) {
+        c.prefisso("Modellobase.BolSeriePS", serie);
+        // Up to the first text after the prefix's range, that text itself left out.
+        const dao::PrefixRange r = dao::prefixRange(serie);
+        k.registri.push_back({"BolSeriePS", r.lower, r.upper, primaRiga});
+    }
 
     const qint64 numeroDa = Valore(f.numeroDa);
     qint64 numeroA = Valore(f.numeroA);
     if (numeroDa > 0 && numeroA == 0)
         numeroA = 9999999;
-    if (numeroDa > 0 || numeroA > 0)
+    if (numeroDa > 0 || numeroA > 0) {
         c.tra("Modellobase.BolNumeroPS", numeroDa, numeroA);
+        k.registri.push_back({"BolNumeroPS", numeroDa, numeroA, ultimaRiga});
+    }
     const QDate dataDa = DataCaselle(f.giornoDa, f.meseDa, f.annoDa);
     QDate dataA = DataCaselle(f.giornoA, f.meseA, f.annoA);
     if (dataDa.isValid()) {
         if (!dataA.isValid())
             dataA = oggi;
         c.tra("Modellobase.BolDataPS", dao::dateToSerial(dataDa), dao::dateToSerial(dataA));
+        k.registri.push_back({"BolDataPS", dao::dateToSerial(dataDa), dao::dateToSerial(dataA), ultimaRiga});
     }
     return k;
 }
@@ -426,7 +447,7 @@ LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate&
 {
     auto d = std::make_shared<Dati>();
     const CondizioniBolle k = CondizioniFiltri(f, esportazione, oggi);
-    const CondizioniBolle s = CondizioniFiltri(f, esportazione, oggi, true);
+    const CondizioniBolle s = CondizioniFiltri(f, esportazione, oggi, Indici::SenzaPrefissi);
     d->ordine = Ordine(f, esportazione);
     d->selezione = Selezione(f, d->ordine, k);
     d->selezioneSenzaIndici = Selezione(f, d->ordine, s);
@@ -522,42 +543,140 @@ shared::QueryElenco LetturaBolle::Query(dao::Database& db, int quante) const
 // ---- the count, a range of keys at a time
 
 struct ConteggioBolle::Dati {
-    QString sql;
+    // The count of a range of keys, or of a range of the register filter's index (with no other
+    // filter an index may serve).
+    QString sqlChiavi;
     QVariantList parametri;
+    CondizioniBolle senzaIndici;
+    std::vector<Registro> registri;
+    const Registro* guida = nullptr; // the register filter whose index the steps walk
+    bool scelta = false;             // `guida` chosen
     bool iniziato = false;
     qint64 ultima = 0; // the last key counted
+    // Along the register index: the last entry counted, (value, key).
+    QVariant ultimoValore;
+    qint64 ultimaRiga = 0;
+
+    // Walks the index of the register filter that lets through the fewest rows (counted up to
+    // `soglia` each): only its own entries are read, a step at a time.
+    void Scegli(dao::Database& db, qint64 soglia);
+    QString Fino(const Registro& r) const;
+    // The count from the entry after (`da`, `rigaDa`) up to (`a`, `rigaA`), a null `a` to the end.
+    shared::QueryElenco ContoRegistro(const QVariant& da, qint64 rigaDa, const QVariant& a, qint64 rigaA) const;
 };
+
+namespace {
+// The rows a register filter is counted up to, to choose the one whose index the count walks.
+constexpr qint64 SogliaGuida = 20000;
+
+// The count of a declaration: header, outcome and article passing; the trimmed bytes of the VAT
+// texts. `intervallo`, the range counted, comes first.
+QString SqlConteggio(const QString& intervallo, const CondizioniBolle& k)
+{
+    const QString lunghezza =
+        QStringLiteral("IFNULL(MAX(LENGTH(CAST(TRIM(%1, ' ' || char(9, 10, 11, 12, 13)) AS BLOB))), 0)");
+    return QStringLiteral("SELECT COUNT(*), ") + lunghezza.arg(QStringLiteral("Modellobase.Bol02SpeditorePiva")) +
+           QStringLiteral(", ") + lunghezza.arg(QStringLiteral("Modellobase.Bol14DichiarantePiva")) +
+           QStringLiteral(" FROM Modellobase WHERE (Modellobase.BolDataDichiarazione >= 0)") + intervallo + k.testata +
+           QStringLiteral(" AND EXISTS (SELECT 1 FROM BollaEsito INDEXED BY \"BollaEsito.primaria\""
+                          " WHERE BollaEsito.BolBaseRif = Modellobase.BolKey)"
+                          " AND EXISTS (SELECT 1 FROM ModelloArticoli"
+                          " WHERE ModelloArticoli.BolBaseRif = Modellobase.BolKey") +
+           k.articolo + QLatin1Char(')');
+}
+} // namespace
+
+QString ConteggioBolle::Dati::Fino(const Registro& r) const
+{
+    return r.a.isNull() ? QString()
+                        : QStringLiteral(" AND (Modellobase.%1, Modellobase.BolKey) <= (?, ?)").arg(r.campo);
+}
+
+void ConteggioBolle::Dati::Scegli(dao::Database& db, qint64 soglia)
+{
+    scelta = true;
+    qint64 meno = std::numeric_limits<qint64>::max();
+    for (const Registro& r : registri) {
+        qint64 n = 0;
+        if (registri.size() > 1) {
+            QVariantList p{r.da, std::numeric_limits<qint64>::min()};
+            if (!r.a.isNull())
+                p << r.a << r.rigaA;
+            p << soglia;
+            db.readRows(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Modellobase WHERE (Modellobase.%1, "
+                                       "Modellobase.BolKey) > (?, ?)")
+                                .arg(r.campo) +
+                            Fino(r) + QStringLiteral(" LIMIT ?)"),
+                        p, [&n](const dao::TextRow& t) {
+                            n = t.value(0).toLongLong();
+                            return false;
+                        });
+        }
+        if (n < meno) {
+            meno = n;
+            guida = &r;
+        }
+    }
+    if (guida) {
+        ultimoValore = guida->da;
+        ultimaRiga = std::numeric_limits<qint64>::min();
+    }
+}
+
+shared::QueryElenco ConteggioBolle::Dati::ContoRegistro(const QVariant& da, qint64 rigaDa, const QVariant& a,
+                                                        qint64 rigaA) const
+{
+    shared::QueryElenco q{
+        SqlConteggio(
+            QStringLiteral(" AND (Modellobase.%1, Modellobase.BolKey) > (?, ?)").arg(guida->campo) +
+                (a.isNull() ? QString()
+                            : QStringLiteral(" AND (Modellobase.%1, Modellobase.BolKey) <= (?, ?)").arg(guida->campo)),
+            senzaIndici),
+        {da, rigaDa}};
+    if (!a.isNull())
+        q.parametri << a << rigaA;
+    q.parametri += senzaIndici.parametriTestata + senzaIndici.parametriArticolo;
+    return q;
+}
 
 ConteggioBolle::ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi)
     : d_(std::make_shared<Dati>())
 {
     const CondizioniBolle k = CondizioniFiltri(f, esportazione, oggi);
-    // A declaration counts once when its header passes, it has an outcome and an article passes;
-    // the lengths are the trimmed bytes of the VAT texts. The range of keys twice: as the key, which
-    // its own index serves, and as the expression that leads the count's index (a file made
-    // before it has only the first).
-    const QString lunghezza =
-        QStringLiteral("IFNULL(MAX(LENGTH(CAST(TRIM(%1, ' ' || char(9, 10, 11, 12, 13)) AS BLOB))), 0)");
-    d_->sql = QStringLiteral("SELECT COUNT(*), ") + lunghezza.arg(QStringLiteral("Modellobase.Bol02SpeditorePiva")) +
-              QStringLiteral(", ") + lunghezza.arg(QStringLiteral("Modellobase.Bol14DichiarantePiva")) +
-              QStringLiteral(" FROM Modellobase WHERE (Modellobase.BolDataDichiarazione >= 0)"
-                             " AND (Modellobase.BolKey > ?) AND (Modellobase.BolKey <= ?)"
-                             " AND (Modellobase.BolKey + 0 > ?) AND (Modellobase.BolKey + 0 <= ?)") +
-              k.testata +
-              QStringLiteral(" AND EXISTS (SELECT 1 FROM BollaEsito INDEXED BY \"BollaEsito.primaria\""
-                             " WHERE BollaEsito.BolBaseRif = Modellobase.BolKey)"
-                             " AND EXISTS (SELECT 1 FROM ModelloArticoli"
-                             " WHERE ModelloArticoli.BolBaseRif = Modellobase.BolKey") +
-              k.articolo + QLatin1Char(')');
+    // A declaration counts once when its header passes, it has an outcome and an article passes.
+    // Without a register filter the steps are ranges of keys, twice: as the key, which its own
+    // index serves, and as the expression that leads the count's index (a file made before it
+    // has only the first).
+    d_->sqlChiavi = SqlConteggio(QStringLiteral(" AND (Modellobase.BolKey > ?) AND (Modellobase.BolKey <= ?)"
+                                                " AND (Modellobase.BolKey + 0 > ?) AND (Modellobase.BolKey + 0 <= ?)"),
+                                 k);
     d_->parametri = k.parametriTestata + k.parametriArticolo;
+    // With one, ranges of its index's entries, which no other filter's index may serve.
+    d_->registri = k.registri;
+    if (!k.registri.empty())
+        d_->senzaIndici = CondizioniFiltri(f, esportazione, oggi, Indici::Nessuno);
 }
 
 shared::QueryElenco ConteggioBolle::Query() const
 {
     constexpr qint64 da = std::numeric_limits<qint64>::min(), a = std::numeric_limits<qint64>::max();
-    shared::QueryElenco q{d_->sql, {da, a, da, a}};
+    shared::QueryElenco q{d_->sqlChiavi, {da, a, da, a}};
     q.parametri += d_->parametri;
     return q;
+}
+
+shared::QueryElenco ConteggioBolle::QueryPasso(dao::Database& db) const
+{
+    if (!d_->scelta)
+        d_->Scegli(db, SogliaGuida);
+    if (!d_->guida) {
+        const qint64 da = d_->iniziato ? d_->ultima : std::numeric_limits<qint64>::min();
+        const qint64 a = std::numeric_limits<qint64>::max();
+        shared::QueryElenco q{d_->sqlChiavi, {da, a, da, a}};
+        q.parametri += d_->parametri;
+        return q;
+    }
+    return d_->ContoRegistro(d_->ultimoValore, d_->ultimaRiga, d_->guida->a, d_->guida->rigaA);
 }
 
 bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi)
@@ -565,6 +684,47 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi)
     if (finito_)
         return true;
     chiavi = std::max<qint64>(chiavi, 1);
+    if (!d_->scelta)
+        d_->Scegli(db, SogliaGuida);
+    const auto conta = [&](const shared::QueryElenco& q) {
+        db.readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            bolle_ += int(r.value(0).toLongLong());
+            piva_ = std::max(piva_, int(r.value(1).toLongLong()));
+            dichiarante_ = std::max(dichiarante_, int(r.value(2).toLongLong()));
+            return false;
+        });
+    };
+    if (const Registro* g = d_->guida) {
+        // The entry `chiavi` on along the register index: this step counts up to it, the last
+        // step up to the filter's end.
+        QVariantList parametri{d_->ultimoValore, d_->ultimaRiga};
+        if (!g->a.isNull())
+            parametri << g->a << g->rigaA;
+        parametri << chiavi - 1;
+        bool trovata = false;
+        QVariant valore;
+        qint64 riga = 0;
+        db.readRows(QStringLiteral("SELECT Modellobase.%1, Modellobase.BolKey FROM Modellobase"
+                                   " WHERE (Modellobase.%1, Modellobase.BolKey) > (?, ?)")
+                            .arg(g->campo) +
+                        d_->Fino(*g) +
+                        QStringLiteral(" ORDER BY Modellobase.%1, Modellobase.BolKey LIMIT 1 OFFSET ?").arg(g->campo),
+                    parametri, [&](const dao::TextRow& r) {
+                        trovata = true;
+                        valore = r.value(0);
+                        riga = r.value(1).toLongLong();
+                        return false;
+                    });
+        if (trovata) {
+            conta(d_->ContoRegistro(d_->ultimoValore, d_->ultimaRiga, valore, riga));
+            d_->ultimoValore = valore;
+            d_->ultimaRiga = riga;
+        } else {
+            conta(d_->ContoRegistro(d_->ultimoValore, d_->ultimaRiga, g->a, g->rigaA));
+            finito_ = true;
+        }
+        return finito_;
+    }
     // The next `chiavi` keys along the key's index: the range this step counts.
     qint64 lette = 0, fino = 0;
     const QString sqlChiavi = d_->iniziato ? QStringLiteral("SELECT COUNT(*), MAX(BolKey) FROM (SELECT BolKey FROM "
@@ -582,14 +742,9 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi)
     });
     if (lette > 0) {
         const qint64 da = d_->iniziato ? d_->ultima : std::numeric_limits<qint64>::min();
-        parametri = {da, fino, da, fino};
-        parametri += d_->parametri;
-        db.readRows(d_->sql, parametri, [&](const dao::TextRow& r) {
-            bolle_ += int(r.value(0).toLongLong());
-            piva_ = std::max(piva_, int(r.value(1).toLongLong()));
-            dichiarante_ = std::max(dichiarante_, int(r.value(2).toLongLong()));
-            return false;
-        });
+        shared::QueryElenco q{d_->sqlChiavi, {da, fino, da, fino}};
+        q.parametri += d_->parametri;
+        conta(q);
         d_->ultima = fino;
     }
     d_->iniziato = true;
@@ -618,6 +773,10 @@ const char* const kIndici[][2] = {
     {"BollaEsito.EsitoChiave", "BollaEsito(BolEdiEsitoNum, BolBaseRif)"},
     {"BollaEsito.SvincoloChiave", "BollaEsito(BolEdiSvincoloCod, BolBaseRif)"},
     {"BollaEsito.MrnChiave", "BollaEsito(BolEdiMRN, BolBaseRif)"},
+    // The count of a register filter walks the field and the key a range at a time.
+    {"Modellobase.SeriePSChiave", "Modellobase(BolSeriePS, BolKey)"},
+    {"Modellobase.NumeroPSChiave", "Modellobase(BolNumeroPS, BolKey)"},
+    {"Modellobase.DataPSChiave", "Modellobase(BolDataPS, BolKey)"},
     // The count walks the keys with what it reads of the header, not the header rows; led by
     // the key as an expression, so that only the count's own ranges (BolKey + 0) take it.
     {"Modellobase.ContoChiave",

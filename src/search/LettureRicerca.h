@@ -91,7 +91,9 @@ private:
 };
 
 // The declarations the search finds (each once, also when a sort scatters its articles) and the
-// longest exporter and declarant VAT texts of their headers, counted a range of keys at a time.
+// longest exporter and declarant VAT texts of their headers, counted a range of keys at a time,
+// or with a register filter (series, numbers, dates) a range of that filter's index at a time:
+// each step reads only its own range.
 class ConteggioBolle {
 public:
     ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi);
@@ -103,6 +105,9 @@ public:
     int LunghezzaDichiarante() const { return dichiarante_; }
     // The SQL and values that count every key in one read.
     shared::QueryElenco Query() const;
+    // The SQL and values of the next step's count (its range up to the end of the file): a range
+    // of keys or, with a register filter, a range of the filter's own index.
+    shared::QueryElenco QueryPasso(dao::Database& db) const;
 
 private:
     struct Dati;

@@ -269,18 +269,24 @@ TEST_F(ConDitta, ListReadAPageAtATimeHoldsTheRowsOfTheWholeSortedRead)
                 const QStringList attese = RigheCatalogoPerConfronto(d, testo, modo);
                 const std::string caso = std::string(d) + " " + std::to_string(modo) + " \"" + t + "\"";
                 EXPECT_EQ(RigheCatalogo(db, d, testo, modo), attese) << caso;
-                // Read in pages of every size from one row on: the same rows in the same order.
-                for (const int pagina : {1, 2, 3, 7, 500}) {
-                    LetturaCatalogo lettura(d, testo, modo);
-                    QStringList lette;
-                    for (int giri = 0; !lettura.Finita() && giri < 200; ++giri) {
-                        const QStringList p = lettura.Leggi(db, pagina);
-                        EXPECT_LE(p.size(), pagina) << caso;
-                        lette += p;
+                // Read in pages of every size from either end, each page from a row read: the
+                // same rows in the same order.
+                const LetturaCatalogo lettura(d, testo, modo);
+                for (const int pagina : {1, 2, 3, 7, 500})
+                    for (const bool indietro : {false, true}) {
+                        QStringList lette;
+                        QVariant da;
+                        for (int giri = 0; giri < 200; ++giri) {
+                            const QList<LetturaCatalogo::Riga> p = lettura.Leggi(db, da, indietro, pagina);
+                            EXPECT_LE(p.size(), pagina) << caso;
+                            for (const LetturaCatalogo::Riga& r : p)
+                                indietro ? lette.prepend(r.testo) : lette.append(r.testo);
+                            if (p.size() < pagina)
+                                break;
+                            da = p.last().chiave;
+                        }
+                        EXPECT_EQ(lette, attese) << caso << " pages of " << pagina << (indietro ? " back" : "");
                     }
-                    EXPECT_TRUE(lettura.Finita()) << caso;
-                    EXPECT_EQ(lette, attese) << caso << " pages of " << pagina;
-                }
             }
     // Both searches read a range of an index in its order: no sort of the matches.
     for (const int modo : {RicercaCodice, RicercaDescrizione}) {
@@ -309,16 +315,25 @@ TEST_F(ConDitta, CodeWithAControlCharacterOutOfTheEngineOrderStillListedInTheLis
     const QStringList attese = RigheCatalogoPerConfronto("E", "AB", RicercaCodice);
     ASSERT_EQ(attese.size(), 3);
     ASSERT_EQ(CodiceDaRiga(attese[0], RicercaCodice), QStringLiteral("AB\t1"));
-    LetturaCatalogo lettura("E", "AB", RicercaCodice);
-    QStringList lette = lettura.Leggi(db, 1);
-    EXPECT_EQ(lette.size(), 1);
-    // Out of order at the second row: every row left comes at once, for the list to place.
-    lette += lettura.Leggi(db, 1);
-    EXPECT_TRUE(lettura.Finita());
-    EXPECT_EQ(lette.size(), 3);
-    std::stable_sort(lette.begin(), lette.end(), forms::sortsBefore);
-    EXPECT_EQ(lette, attese);
     EXPECT_EQ(RigheCatalogo(db, "E", "AB", RicercaCodice), attese);
+    // The list read a page at a time puts them in its order all the same.
+    forms::Form finestra("Catalogo");
+    forms::ListBox lista(finestra, "Lista", {0, 0, 6000, 3000});
+    lista.setSorted(true);
+    const LetturaCatalogo lettura("E", "AB", RicercaCodice);
+    const auto pagine = [&](const QVariant& da, bool indietro, int quante) {
+        QList<forms::ListBox::Row> p;
+        for (LetturaCatalogo::Riga& r : lettura.Leggi(db, da, indietro, quante))
+            p.push_back({r.testo, r.chiave});
+        return p;
+    };
+    lista.setItems(pagine(QVariant(), false, 1), pagine);
+    lista.fetchMore(1);
+    lista.fetchMore(1);
+    QStringList righe;
+    for (int i = 0; i < lista.ListCount(); ++i)
+        righe << lista.List(i);
+    EXPECT_EQ(righe, attese);
 }
 
 TEST_F(ConDitta, MissingListedValuesDoNotStopTheList)

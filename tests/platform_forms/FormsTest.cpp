@@ -1026,25 +1026,51 @@ TEST(FormsControls, SortedListWithItemData)
     EXPECT_EQ(f.Combo.Text(), "A");
 }
 
+namespace {
+
+// A list of `tutte` read a page at a time from either end, the key of a row its place; the
+// reader counts the rows it gave.
+struct Pagine {
+    QStringList tutte;
+    int date = 0, richieste = 0;
+    ListBox::Pages leggi()
+    {
+        return [this](const QVariant& da, bool indietro, int quante) {
+            ++richieste;
+            QList<ListBox::Row> p;
+            const int n = int(tutte.size());
+            int i = da.isNull() ? (indietro ? n - 1 : 0) : da.toInt() + (indietro ? -1 : 1);
+            for (; i >= 0 && i < n && p.size() < quante; i += indietro ? -1 : 1)
+                p.push_back({tutte[i], i});
+            date += int(p.size());
+            return p;
+        };
+    }
+    QList<ListBox::Row> prime(int quante) { return leggi()(QVariant(), false, quante); }
+};
+
+QStringList Righe(const ListBox& l)
+{
+    QStringList r;
+    for (int i = 0; i < l.ListCount(); ++i)
+        r << l.List(i);
+    return r;
+}
+
+} // namespace
+
 TEST(FormsControls, LongListReadAsItIsScrolled)
 {
     Lista f;
     f.Show();
-    // 1,000 rows in the list's order, read on demand; the reader counts what it was asked.
-    QStringList tutte;
+    // 1,000 rows in the list's order, read on demand.
+    Pagine p;
     for (int i = 0; i < 1000; ++i)
-        tutte << QStringLiteral("RIGA %1").arg(i, 4, 10, QLatin1Char('0'));
-    int date = 0, richieste = 0;
-    const auto leggi = [&](int quante) {
-        ++richieste;
-        const QStringList p = tutte.mid(date, quante);
-        date += int(p.size());
-        return p;
-    };
+        p.tutte << QStringLiteral("RIGA %1").arg(i, 4, 10, QLatin1Char('0'));
     const int schermo = f.Elenco.visibleRows();
     ASSERT_GT(schermo, 5);
     ASSERT_LT(schermo, 100);
-    f.Elenco.setItems(leggi(schermo), true, leggi);
+    f.Elenco.setItems(p.prime(schermo), p.leggi());
     EXPECT_EQ(f.Elenco.ListCount(), schermo);
     forms::DoEvents();
     EXPECT_LE(f.Elenco.ListCount(), 2 * schermo + 1) << "only what the list shows is read";
@@ -1061,57 +1087,94 @@ TEST(FormsControls, LongListReadAsItIsScrolled)
     test::pressKey(vbKeyDown);
     forms::DoEvents();
     EXPECT_EQ(f.Elenco.ListIndex(), ultima + 1);
-    // End: every row left is read, and the last one taken.
+    // End: the last rows read from the end, the last one taken; not the rows between.
+    const int date = p.date;
     test::pressKey(vbKeyEnd);
     forms::DoEvents();
-    EXPECT_EQ(f.Elenco.ListCount(), 1000);
-    EXPECT_EQ(f.Elenco.ListIndex(), 999);
+    EXPECT_LE(p.date - date, 2 * schermo + 1);
+    EXPECT_EQ(f.Elenco.List(f.Elenco.ListIndex()), "RIGA 0999");
+    EXPECT_EQ(f.Elenco.ListIndex(), f.Elenco.ListCount() - 1);
     EXPECT_FALSE(f.Elenco.canFetchMore());
-    QStringList lette;
-    for (int i = 0; i < f.Elenco.ListCount(); ++i)
-        lette << f.Elenco.List(i);
-    EXPECT_EQ(lette, tutte);
-    const int chieste = richieste;
+    EXPECT_FALSE(f.Elenco.startHeld());
+    // Up from there reads the rows before, in their places.
+    for (int i = 0; i < 3 * schermo; ++i)
+        test::pressKey(vbKeyUp);
+    forms::DoEvents();
+    EXPECT_EQ(f.Elenco.Text(), p.tutte[999 - 3 * schermo]);
+    const QStringList righe = Righe(f.Elenco);
+    const auto dove = p.tutte.indexOf(righe.first());
+    EXPECT_EQ(righe, p.tutte.mid(dove, righe.size()));
+    // Home: the first rows again.
+    test::pressKey(vbKeyHome);
+    forms::DoEvents();
+    EXPECT_EQ(f.Elenco.Text(), "RIGA 0000");
+    EXPECT_TRUE(f.Elenco.startHeld());
+    EXPECT_EQ(Righe(f.Elenco), p.tutte.mid(0, f.Elenco.ListCount()));
+    // Every row left on asking.
+    f.Elenco.fetchMore(-1);
+    EXPECT_EQ(Righe(f.Elenco), p.tutte);
+    const int chieste = p.richieste;
     EXPECT_EQ(f.Elenco.fetchMore(10), 0);
-    EXPECT_EQ(richieste, chieste);
+    EXPECT_EQ(p.richieste, chieste);
 }
 
-TEST(FormsControls, LongListReadToItsEndOnAsking)
+// Read on a page at a time in either direction, the list holds a bounded number of rows, always
+// those around the rows shown and in order.
+TEST(FormsControls, LongListHoldsABoundedWindowOfRows)
 {
     Lista f;
-    int date = 0;
-    f.Elenco.setItems({"A"}, true, [&](int quante) {
-        QStringList p;
-        for (int i = 0; i < quante && date < 50; ++i)
-            p << QStringLiteral("B%1").arg(date++, 2, 10, QLatin1Char('0'));
-        return p;
-    });
-    EXPECT_EQ(f.Elenco.fetchMore(-1), 50);
-    EXPECT_EQ(f.Elenco.ListCount(), 51);
-    EXPECT_FALSE(f.Elenco.canFetchMore());
+    f.Show();
+    Pagine p;
+    for (int i = 0; i < 3 * ListBox::MaxHeldRows; ++i)
+        p.tutte << QStringLiteral("R%1").arg(i, 6, 10, QLatin1Char('0'));
+    const int schermo = f.Elenco.visibleRows();
+    f.Elenco.setItems(p.prime(schermo), p.leggi());
+    QScrollBar* barra = f.Elenco.listView()->verticalScrollBar();
+    const auto finestra = [&] {
+        const QStringList righe = Righe(f.Elenco);
+        const auto dove = p.tutte.indexOf(righe.first());
+        EXPECT_EQ(righe, p.tutte.mid(dove, righe.size()));
+        EXPECT_LE(righe.size(), ListBox::MaxHeldRows + 2 * schermo);
+        return int(dove);
+    };
+    // Down to the end by the scroll bar.
+    while (f.Elenco.canFetchMore()) {
+        barra->setValue(barra->maximum());
+        forms::DoEvents();
+    }
+    EXPECT_EQ(Righe(f.Elenco).last(), p.tutte.last());
+    EXPECT_GT(finestra(), 0);
+    EXPECT_FALSE(f.Elenco.startHeld());
+    // Back to the start the same way: the rows let go come back.
+    while (!f.Elenco.startHeld()) {
+        barra->setValue(barra->minimum());
+        forms::DoEvents();
+    }
+    EXPECT_EQ(finestra(), 0);
+    EXPECT_EQ(f.Elenco.List(f.Elenco.TopIndex()), p.tutte.first());
+    EXPECT_FALSE(f.Elenco.endHeld());
 }
 
-TEST(FormsControls, LongListRowsOutOfOrderGoToTheirPlacesAndAnyChangeEndsTheReading)
+TEST(FormsControls, LongListRowsOutOfOrderAreReadAtOnceAndAnyChangeEndsTheReading)
 {
     Lista f;
-    QStringList pagine[] = {{"B", "D"}, {"A", "C", "E"}, {"F"}};
-    int pagina = 0;
-    f.Elenco.setItems({"B0", "D0"}, true, [&](int) { return pagine[pagina++]; });
+    // The engine's order is not the list's: at the first page out of order, every row at once.
+    Pagine p;
+    p.tutte = {"B", "B0", "D", "D0", "A", "C", "E", "F"};
+    f.Elenco.setItems(p.prime(2), p.leggi());
     EXPECT_EQ(f.Elenco.fetchMore(2), 2);
-    EXPECT_EQ(f.Elenco.fetchMore(3), 3);
-    QStringList lette;
-    for (int i = 0; i < f.Elenco.ListCount(); ++i)
-        lette << f.Elenco.List(i);
-    EXPECT_EQ(lette, (QStringList{"A", "B", "B0", "C", "D", "D0", "E"}));
-    // Fewer rows than asked: the end.
-    EXPECT_EQ(f.Elenco.fetchMore(5), 1);
+    EXPECT_TRUE(f.Elenco.canFetchMore());
+    f.Elenco.fetchMore(2);
+    EXPECT_EQ(Righe(f.Elenco), (QStringList{"A", "B", "B0", "C", "D", "D0", "E", "F"}));
     EXPECT_FALSE(f.Elenco.canFetchMore());
 
-    f.Elenco.setItems({"X"}, true, [](int) { return QStringList{"Y"}; });
+    Pagine x;
+    x.tutte = {"X", "Y"};
+    f.Elenco.setItems(x.prime(1), x.leggi());
     EXPECT_TRUE(f.Elenco.canFetchMore());
     f.Elenco.AddItem("W");
     EXPECT_FALSE(f.Elenco.canFetchMore());
-    f.Elenco.setItems({"X"}, true, [](int) { return QStringList{"Y"}; });
+    f.Elenco.setItems(x.prime(1), x.leggi());
     f.Elenco.setItems({"Z"});
     EXPECT_FALSE(f.Elenco.canFetchMore());
     EXPECT_EQ(f.Elenco.fetchMore(1), 0);

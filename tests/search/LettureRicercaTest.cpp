@@ -449,6 +449,8 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
     db().execute("UPDATE Modellobase SET Bol02SpeditorePiva = ' IT012345678901 ' WHERE BolKey = 45");
     db().execute("UPDATE Modellobase SET Bol14DichiarantePiva = 'IT077777777771', Bol01Transito = 'T1',"
                  " BolSezioneDoganale = '076100' WHERE BolKey IN (47, 1000042)");
+    // A series without a register number: counted along the series all the same.
+    db().execute("UPDATE Modellobase SET BolNumeroPS = NULL WHERE BolKey = 47");
     const Filtro filtri[] = {
         {"nessun filtro", [](FiltriBolle&) {}},
         {"esportatore", [](FiltriBolle& f) { f.esportatore = "IT0123"; }},
@@ -471,6 +473,12 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
          }},
         {"data da", [](FiltriBolle& f) { f.giornoDa = "1", f.meseDa = "2", f.annoDa = "2024"; }},
         {"taric e registro", [](FiltriBolle& f) { f.taric = "8471", f.registro = "PS01"; }},
+        {"registro e numeri", [](FiltriBolle& f) { f.registro = "PS", f.numeroDa = "1", f.numeroA = "100"; }},
+        {"numeri e date",
+         [](FiltriBolle& f) { f.numeroDa = "50", f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2024"; }},
+        {"esportatore e data",
+         [](FiltriBolle& f) { f.esportatore = "IT", f.giornoDa = "1", f.meseDa = "1", f.annoDa = "24"; }},
+        {"nazione e registro", [](FiltriBolle& f) { f.nazione = "US", f.registro = "PS0"; }},
     };
     // The declarations of the whole query with every article and the longest VAT texts of theirs.
     const auto attesi = [&](const FiltriBolle& f) {
@@ -498,8 +506,10 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
     };
     int trovate = 0;
     for (bool conIndice : {true, false}) {
-        if (!conIndice)
+        if (!conIndice) {
             db().execute("DROP INDEX \"Modellobase.ContoChiave\"");
+            db().execute("DROP INDEX \"Modellobase.SeriePSChiave\"");
+        }
         for (const Filtro& filtro : filtri) {
             SCOPED_TRACE(testing::Message() << filtro.nome << (conIndice ? "" : ", senza indice"));
             FiltriBolle f;
@@ -515,7 +525,8 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
 }
 
 // The blank count reads the keys and the header fields it needs from one index, not the headers;
-// the list's reads never take that index (a register filter keeps its own index).
+// the list's reads never take that index (a register filter keeps its own index). Each step of a
+// count reads its own range only: of keys, or of the register filter's index.
 TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
 {
     const auto piano = [&](const shared::QueryElenco& q) {
@@ -544,6 +555,54 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
         const QString lettura = piano(LetturaBolle(f, true, QDate(2024, 12, 31)).Query(db(), 64));
         EXPECT_FALSE(lettura.contains("ContoChiave")) << k.nome << "\n" << lettura.toStdString();
         EXPECT_TRUE(lettura.contains(k.indice)) << k.nome << "\n" << lettura.toStdString();
+    }
+
+    struct Passo {
+        const char* nome;
+        std::function<void(FiltriBolle&)> imposta;
+        const char* intervallo; // the range the step's read seeks
+    };
+    const auto date = [](FiltriBolle& f) { f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2024"; };
+    const Passo passi[] = {
+        {"nessun filtro", [](FiltriBolle&) {}, "COVERING INDEX Modellobase.ContoChiave (<expr>>? AND <expr><?)"},
+        {"esportatore", [](FiltriBolle& f) { f.esportatore = "IT"; },
+         "COVERING INDEX Modellobase.ContoChiave (<expr>>? AND <expr><?)"},
+        {"nazione", [](FiltriBolle& f) { f.nazione = "US"; },
+         "INDEX Modellobase.Nazione17Chiave (Bol17CasellaA=? AND BolKey>? AND BolKey<?)"},
+        {"numeri", [](FiltriBolle& f) { f.numeroDa = "1", f.numeroA = "100"; },
+         "INDEX Modellobase.NumeroPSChiave ((BolNumeroPS,BolKey)>(?,?) AND (BolNumeroPS,BolKey)<(?,?))"},
+        {"numero da", [](FiltriBolle& f) { f.numeroDa = "101"; },
+         "INDEX Modellobase.NumeroPSChiave ((BolNumeroPS,BolKey)>(?,?) AND (BolNumeroPS,BolKey)<(?,?))"},
+        {"date", date, "INDEX Modellobase.DataPSChiave ((BolDataPS,BolKey)>(?,?) AND (BolDataPS,BolKey)<(?,?))"},
+        {"registro", [](FiltriBolle& f) { f.registro = "PS"; },
+         "INDEX Modellobase.SeriePSChiave ((BolSeriePS,BolKey)>(?,?) AND (BolSeriePS,BolKey)<(?,?))"},
+        // Another filter's index never takes the step's place.
+        {"date e nazione",
+         [&](FiltriBolle& f) {
+             date(f);
+             f.nazione = "US";
+         },
+         "INDEX Modellobase.DataPSChiave ((BolDataPS,BolKey)>(?,?) AND (BolDataPS,BolKey)<(?,?))"},
+        {"date ed esportatore",
+         [&](FiltriBolle& f) {
+             date(f);
+             f.esportatore = "IT";
+         },
+         "INDEX Modellobase.DataPSChiave ((BolDataPS,BolKey)>(?,?) AND (BolDataPS,BolKey)<(?,?))"},
+        {"registro e taric",
+         [](FiltriBolle& f) {
+             f.registro = "PS";
+             f.taric = "8471";
+         },
+         "INDEX Modellobase.SeriePSChiave ((BolSeriePS,BolKey)>(?,?) AND (BolSeriePS,BolKey)<(?,?))"},
+    };
+    for (const Passo& k : passi) {
+        FiltriBolle f;
+        k.imposta(f);
+        const QString passo = piano(ConteggioBolle(f, true, QDate(2024, 12, 31)).QueryPasso(db()));
+        EXPECT_TRUE(passo.startsWith(QStringLiteral("SEARCH Modellobase USING ") + QLatin1String(k.intervallo)))
+            << k.nome << "\n"
+            << passo.toStdString();
     }
 }
 

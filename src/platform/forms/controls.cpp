@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QHelpEvent>
@@ -1042,6 +1043,7 @@ public:
 
     QStringList texts;
     QList<qlonglong> data_;
+    QList<QVariant> keys; // of the rows read a page at a time
 
     // The view asks for more rows when the last one comes into view: one screen more.
     bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && owner_->canFetchMore(); }
@@ -1073,29 +1075,46 @@ public:
         beginInsertRows({}, row, row);
         texts.insert(row, text);
         data_.insert(row, 0);
+        keys.insert(row, QVariant());
         endInsertRows();
     }
-    void remove(int row)
+    void remove(int row, int count = 1)
     {
-        beginRemoveRows({}, row, row);
-        texts.remove(row);
-        data_.remove(row);
+        if (count <= 0)
+            return;
+        beginRemoveRows({}, row, row + count - 1);
+        texts.remove(row, count);
+        data_.remove(row, count);
+        keys.remove(row, count);
         endRemoveRows();
     }
-    void append(const QStringList& items)
+    // Rows in the list's order at `row`.
+    void insertRows(int row, const QList<Row>& rows)
     {
-        if (items.isEmpty())
+        if (rows.isEmpty())
             return;
-        beginInsertRows({}, int(texts.size()), int(texts.size() + items.size()) - 1);
-        texts += items;
-        data_.resize(texts.size(), 0);
+        beginInsertRows({}, row, row + int(rows.size()) - 1);
+        QStringList t;
+        QList<QVariant> k;
+        for (const Row& r : rows) {
+            t << r.text;
+            k << r.key;
+        }
+        texts.insert(row, rows.size(), QString());
+        keys.insert(row, rows.size(), QVariant());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            texts[row + i] = t[i];
+            keys[row + i] = k[i];
+        }
+        data_.insert(row, rows.size(), 0);
         endInsertRows();
     }
-    void replace(QStringList items)
+    void replace(QStringList items, QList<QVariant> itemKeys = {})
     {
         beginResetModel();
         texts = std::move(items);
         data_ = QList<qlonglong>(texts.size(), 0);
+        keys = itemKeys.size() == texts.size() ? std::move(itemKeys) : QList<QVariant>(texts.size());
         endResetModel();
     }
     void setText(int row, const QString& text)
@@ -1110,14 +1129,26 @@ private:
 };
 
 namespace {
-// End goes to the last row of a long list: every row left is read first.
+// The keys of a list read a page at a time: End and Home read the rows of their end first, Up
+// and Page Up on the first rows held read those before them.
 class TastoFine : public QObject {
 public:
     TastoFine(ListBox* box, QObject* parent) : QObject(parent), box_(box) {}
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_End && box_->canFetchMore())
-            box_->fetchMore(-1);
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((key == Qt::Key_End && !box_->endHeld()) || (key == Qt::Key_Home && !box_->startHeld())) {
+            // The rows of that end read, its last (first) row taken.
+            box_->readFromEnd(key == Qt::Key_End);
+            if (box_->ListCount() > 0)
+                box_->setListIndex(key == Qt::Key_End ? box_->ListCount() - 1 : 0);
+            return true;
+        }
+        if ((key == Qt::Key_Up || key == Qt::Key_PageUp) && !box_->startHeld() &&
+            box_->listView()->currentIndex().row() <= box_->visibleRows())
+            box_->fetchBefore(box_->visibleRows());
         return false;
     }
 
@@ -1134,6 +1165,11 @@ ListBox::ListBox(Container& parent, const QString& name, const Twips& place)
     lv->setModel(model_);
     lv->setItemDelegate(new FittingCells(lv, false));
     lv->installEventFilter(new TastoFine(this, lv));
+    // Scrolled to its first row held, a list read a page at a time reads the rows before it.
+    QObject::connect(lv->verticalScrollBar(), &QScrollBar::valueChanged, lv, [this](int value) {
+        if (!startHeld_ && !moving_ && value <= listView()->verticalScrollBar()->minimum())
+            fetchBefore(visibleRows());
+    });
     lv->setSelectionMode(QAbstractItemView::SingleSelection);
     lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lv->setUniformItemSizes(true);
@@ -1148,8 +1184,7 @@ QListView* ListBox::listView() const { return static_cast<QListView*>(widget());
 
 void ListBox::AddItem(const QString& item, int index)
 {
-    more_ = nullptr;
-    ++reading_;
+    endReading();
     const QStringList& texts = model_->texts;
     const int count = int(texts.size());
     int pos = index < 0 || index > count ? count : index;
@@ -1173,8 +1208,7 @@ void ListBox::AddItem(const QString& item, int index)
 
 void ListBox::RemoveItem(int index)
 {
-    more_ = nullptr;
-    ++reading_;
+    endReading();
     if (!model_->valid(index))
         throw std::out_of_range("indice non valido");
     model_->remove(index);
@@ -1182,19 +1216,33 @@ void ListBox::RemoveItem(int index)
 
 void ListBox::Clear()
 {
-    more_ = nullptr;
-    ++reading_;
+    endReading();
     quiet_ = true;
     model_->replace({});
     quiet_ = false;
 }
 
-void ListBox::setItems(QStringList items, bool inOrder) { setItems(std::move(items), inOrder, nullptr); }
-
-void ListBox::setItems(QStringList items, bool inOrder, MoreItems more)
+namespace {
+// The first row a list view shows, from its scroll bar (its layout may be pending).
+int FirstShown(QListView* lv)
 {
-    more_ = std::move(more);
+    const int value = lv->verticalScrollBar()->value();
+    if (lv->verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+        return value;
+    return value / std::max(1, lv->sizeHintForRow(0));
+}
+} // namespace
+
+void ListBox::endReading()
+{
+    pages_ = nullptr;
+    startHeld_ = endHeld_ = true;
     ++reading_;
+}
+
+void ListBox::setItems(QStringList items, bool inOrder)
+{
+    endReading();
     if (sorted_ && !inOrder && !std::is_sorted(items.begin(), items.end(), sortsBefore))
         std::stable_sort(items.begin(), items.end(), sortsBefore);
     quiet_ = true;
@@ -1203,33 +1251,173 @@ void ListBox::setItems(QStringList items, bool inOrder, MoreItems more)
     listView()->scrollToTop();
 }
 
+void ListBox::setItems(QList<Row> first, Pages pages)
+{
+    endReading();
+    QStringList texts;
+    QList<QVariant> keys;
+    for (Row& r : first) {
+        texts << std::move(r.text);
+        keys << std::move(r.key);
+    }
+    quiet_ = true;
+    model_->replace(std::move(texts), std::move(keys));
+    quiet_ = false;
+    listView()->scrollToTop();
+    if (!pages)
+        return;
+    pages_ = std::move(pages);
+    endHeld_ = false;
+    if (sorted_ && !std::is_sorted(model_->texts.begin(), model_->texts.end(), sortsBefore))
+        readAll();
+}
+
+bool ListBox::inOrder(const QList<Row>& rows) const
+{
+    if (!sorted_)
+        return true;
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        if (sortsBefore(rows[i].text, rows[i - 1].text))
+            return false;
+    return true;
+}
+
+void ListBox::readAll()
+{
+    const Pages pages = pages_;
+    const quint64 reading = ++reading_;
+    const QList<Row> rows = pages(QVariant(), false, INT_MAX);
+    if (reading != reading_)
+        return;
+    QStringList texts;
+    for (const Row& r : rows)
+        texts << r.text;
+    setItems(std::move(texts), false);
+}
+
 int ListBox::fetchMore(int count)
 {
-    if (!more_)
+    if (!canFetchMore())
         return 0;
     const int asked = count < 0 ? INT_MAX : std::max(count, 1);
-    const MoreItems more = more_;
+    const Pages pages = pages_;
     const quint64 reading = ++reading_;
-    QStringList rows = more(asked);
+    const QVariant from = model_->keys.isEmpty() ? QVariant() : model_->keys.last();
+    const QList<Row> rows = pages(from, false, asked);
     if (reading != reading_)
         return 0; // the reader changed the list meanwhile
     if (rows.size() < asked)
-        more_ = nullptr;
+        endHeld_ = true;
     const QStringList& texts = model_->texts;
-    const bool inOrder = !sorted_ || ((texts.isEmpty() || rows.isEmpty() || !sortsBefore(rows.first(), texts.last())) &&
-                                      std::is_sorted(rows.begin(), rows.end(), sortsBefore));
-    quiet_ = true;
-    if (inOrder) {
-        model_->append(rows);
-    } else {
-        // Rows out of the list's order go to their places, after their equals.
-        for (const QString& r : rows) {
-            const auto at = std::upper_bound(texts.begin(), texts.end(), r, sortsBefore);
-            model_->insert(int(at - texts.begin()), r);
-        }
+    if (!inOrder(rows) ||
+        (sorted_ && !texts.isEmpty() && !rows.isEmpty() && sortsBefore(rows.first().text, texts.last()))) {
+        readAll();
+        return int(rows.size());
     }
+    quiet_ = true;
+    model_->insertRows(int(texts.size()), rows);
     quiet_ = false;
+    if (count >= 0)
+        letGo(true);
     return int(rows.size());
+}
+
+int ListBox::fetchBefore(int count)
+{
+    if (!pages_ || startHeld_ || model_->keys.isEmpty())
+        return 0;
+    const int asked = std::max(count, 1);
+    const Pages pages = pages_;
+    const quint64 reading = ++reading_;
+    QList<Row> rows = pages(model_->keys.first(), true, asked);
+    if (reading != reading_)
+        return 0;
+    if (rows.size() < asked)
+        startHeld_ = true;
+    std::reverse(rows.begin(), rows.end());
+    const QStringList& texts = model_->texts;
+    if (!inOrder(rows) || (sorted_ && !rows.isEmpty() && sortsBefore(texts.first(), rows.last().text))) {
+        readAll();
+        return int(rows.size());
+    }
+    // The rows shown stay where they were.
+    QListView* lv = listView();
+    const int top = FirstShown(lv);
+    quiet_ = moving_ = true;
+    model_->insertRows(0, rows);
+    if (!rows.isEmpty())
+        lv->scrollTo(model_->index(top + int(rows.size())), QAbstractItemView::PositionAtTop);
+    quiet_ = moving_ = false;
+    letGo(false);
+    return int(rows.size());
+}
+
+void ListBox::readFromEnd(bool last)
+{
+    if (!pages_)
+        return;
+    const int asked = 2 * std::max(2, visibleRows());
+    const Pages pages = pages_;
+    const quint64 reading = ++reading_;
+    QList<Row> rows = pages(QVariant(), last, asked);
+    if (reading != reading_)
+        return;
+    if (last)
+        std::reverse(rows.begin(), rows.end());
+    if (!inOrder(rows)) {
+        readAll();
+        return;
+    }
+    QStringList texts;
+    QList<QVariant> keys;
+    for (Row& r : rows) {
+        texts << std::move(r.text);
+        keys << std::move(r.key);
+    }
+    const bool all = rows.size() < asked;
+    quiet_ = moving_ = true;
+    model_->replace(std::move(texts), std::move(keys));
+    listView()->doItemsLayout();
+    if (last)
+        listView()->scrollToBottom();
+    quiet_ = moving_ = false;
+    startHeld_ = !last || all;
+    endHeld_ = last || all;
+}
+
+void ListBox::letGo(bool above)
+{
+    const int held = ListCount();
+    if (held <= MaxHeldRows)
+        return;
+    QListView* lv = listView();
+    const int shown = visibleRows();
+    const int top = FirstShown(lv);
+    const int current = ListIndex();
+    if (above) {
+        // The rows above those shown, a screen kept, the row selected too.
+        int n = std::min(held - MaxHeldRows, top - shown);
+        if (current >= 0)
+            n = std::min(n, current);
+        if (n <= 0)
+            return;
+        quiet_ = moving_ = true;
+        model_->remove(0, n);
+        lv->scrollTo(model_->index(top - n), QAbstractItemView::PositionAtTop);
+        quiet_ = moving_ = false;
+        startHeld_ = false;
+    } else {
+        const int bottom = top + shown;
+        int n = std::min(held - MaxHeldRows, held - bottom - shown);
+        if (current >= 0)
+            n = std::min(n, held - 1 - current);
+        if (n <= 0)
+            return;
+        quiet_ = true;
+        model_->remove(held - n, n);
+        quiet_ = false;
+        endHeld_ = false;
+    }
 }
 
 int ListBox::visibleRows() const

@@ -361,15 +361,34 @@ public:
     // Replaces every item with `items` at once: item data 0, none selected, the first shown; no
     // Click. A sorted list puts them in its order (`inOrder`: they are in it already).
     void setItems(QStringList items, bool inOrder = false);
-    // A long list read as it is shown: `items` are its first rows and `more(count)` gives the next
-    // ones (at most `count`; fewer once the list has no more). The list asks for more when its last
-    // row comes into view (scrolling, keys) or `fetchMore` is called. Rows that come out of the
-    // list's order are put in their places. Any other change of the items ends the reading.
-    using MoreItems = std::function<QStringList(int count)>;
-    void setItems(QStringList items, bool inOrder, MoreItems more);
-    bool canFetchMore() const { return bool(more_); }
-    // Reads up to `count` more rows (every row left with a negative count); the rows added.
+    // A long list read a page at a time as it is shown, from either end. `pages(from, backward,
+    // count)` gives at most `count` rows after the row whose key is `from` (null: from the first
+    // row) or, with `backward`, before it (null: from the last row), nearest first; fewer at the
+    // list's end. `first` are its first rows. The list reads on when its first or last row comes
+    // into view (scrolling, keys) or `fetchMore` is called; End and Home read the last or first
+    // rows from that end; the rows held stay bounded (those far from the rows shown are let go
+    // and read again when they come back). Rows out of the list's order make it read every row
+    // at once and put them in order. Any other change of the items ends the reading.
+    struct Row {
+        QString text;
+        QVariant key;
+    };
+    using Pages = std::function<QList<Row>(const QVariant& from, bool backward, int count)>;
+    void setItems(QList<Row> first, Pages pages);
+    bool canFetchMore() const { return pages_ && !endHeld_; }
+    // Reads up to `count` more rows after the last one held (every row left with a negative
+    // count, all of them then held); the rows added.
     int fetchMore(int count);
+    // The rows held are the list's first and last ones (false while rows before or after them
+    // are still to read).
+    bool startHeld() const { return startHeld_; }
+    bool endHeld() const { return endHeld_; }
+    // At most this many rows are held while the list is read a page at a time.
+    static constexpr int MaxHeldRows = 2000;
+    // Reading a page at a time: the rows before the first held; the last or first rows read again
+    // from their end (End, Home).
+    int fetchBefore(int count);
+    void readFromEnd(bool last);
     // Rows the list shows at a time, at its present height.
     int visibleRows() const;
     QListView* listView() const;
@@ -379,8 +398,15 @@ protected:
 
 private:
     class Model;
+    // Rows of a page in the list's order (after `before` and before `after` when given).
+    bool inOrder(const QList<Row>& rows) const;
+    void readAll();         // rows out of order: every row at once, sorted; the reading ends
+    void letGo(bool above); // the rows held beyond the bound, far from those shown
+    void endReading();
     Model* model_;
-    MoreItems more_;
+    Pages pages_;
+    bool startHeld_ = true, endHeld_ = true;
+    bool moving_ = false; // the rows held change: the view's moves read nothing
     quint64 reading_ = 0; // changes with every change of the items
     bool sorted_ = false;
     int newIndex_ = -1;
