@@ -431,7 +431,14 @@ void StampaModelloBase(LavoroStampa& lavoro)
         }
         FissaDataStampa(dati, m.Testata);
         if (m.Testata.BolDFS.str() == QLatin1String("S")) {
-            Protetto([&lavoro] { NumeraBollaPS(lavoro, shared::ricerca.DataRiferimento); });
+            bool numerata = true;
+            Protetto([&lavoro, &numerata] { numerata = NumeraBollaPS(lavoro, shared::ricerca.DataRiferimento); });
+            if (!numerata) {
+                // Refused at the numbering: nothing of this print stays open or on disk.
+                AbbandonaStampa(lavoro);
+                lavoro.Rifiutata = true;
+                return;
+            }
             Protetto([&m, &dati] {
                 dati.TestoPS = model::Adatta(TestoRiquadroPS(m.Testata), 23);
                 TimbroPS(m.Testata, m.Piede, dati.TestoPS);

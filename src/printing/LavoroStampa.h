@@ -19,6 +19,8 @@ struct LavoroStampa {
     QString FileStampa;                       // the print file of the sheet printed last
     QStringList FileCreati;                   // the print files this print made, in order: the
                                               // only ones the print dialog deletes
+    bool Rifiutata = false;                   // refused on its way (its register number not
+                                              // stored): nothing more of it is made
     MotoreStampa motore;                      // the output engine on the sheet being printed
     DatiStampa dati;                          // print date, register stamp, duty summary
 };

@@ -277,11 +277,14 @@ void PrintBol::Command1_Click(int i)
                 modello_.Testata.BolCumulativa = QStringLiteral("U");
                 // The documents of options 4 and 5 have no sheet: their choice is only kept.
                 lavoro_.motore.ErroreFileStampa = 0;
+                lavoro_.Rifiutata = false;
                 try {
                     if (s.OpzioneStampa == 1 || s.OpzioneStampa == 3)
                         StampaModelloBase(lavoro_);
-                    // A base sheet whose file could not be written whole ends the print.
-                    if ((s.OpzioneStampa == 2 || s.OpzioneStampa == 3) && !lavoro_.motore.ErroreFileStampa)
+                    // A base sheet whose file could not be written whole, or refused at its
+                    // numbering, ends the print.
+                    if ((s.OpzioneStampa == 2 || s.OpzioneStampa == 3) && !lavoro_.motore.ErroreFileStampa &&
+                        !lavoro_.Rifiutata)
                         StampaComplementari(lavoro_);
                 } catch (const std::exception&) {
                     // A print refused on its way (a busy database): nothing of it stays open or

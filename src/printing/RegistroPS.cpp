@@ -144,34 +144,33 @@ void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t)
     dati.DataStampa = riferimento.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-void NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa)
+bool NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa)
 {
     model::ModelloAperto& aperto = lavoro.aperto;
     model::RecordTestata& t = aperto.modello.Testata;
     if (t.BolDFS.str() != QLatin1String("S"))
-        return;
+        return true;
     const bool senzaData = !t.BolDataPS.isValid() || t.BolDataPS == dao::zeroDate();
     if (t.BolNumeroPS != 0 && !senzaData)
-        return; // numbered already
+        return true; // numbered already
     if (senzaData)
         t.BolDataPS = dataStampa;
     if (t.BolNumeroPS != 0)
-        SalvaNumeroPS(lavoro);
-    else
-        AssegnaNumeroPS(lavoro);
+        return SalvaNumeroPS(lavoro);
+    return AssegnaNumeroPS(lavoro);
 }
 
-void AssegnaNumeroPS(LavoroStampa& lavoro)
+bool AssegnaNumeroPS(LavoroStampa& lavoro)
 {
     model::ModelloAperto& aperto = lavoro.aperto;
     model::RecordTestata& t = aperto.modello.Testata;
     const QString cumulativa = shared::TrimSpazi(t.BolCumulativa);
     if (!ModoCheNumera(lavoro) || cumulativa == QLatin1String("*") || cumulativa == QLatin1String("A"))
-        return;
+        return true;
     t.BolNumeroPS = 1;
     dao::Recordset* rs = ApriSerie();
     if (!rs)
-        return; // the number 1 is printed, not stored
+        return true; // the number 1 is printed, not stored
     const QString contesto = ContestoPS(aperto);
     // A missing series or group is asked about before the write transaction opens: while the
     // question stands no other program is held up. The register is read again under the write
@@ -186,7 +185,7 @@ void AssegnaNumeroPS(LavoroStampa& lavoro)
         } catch (const dao::Error& e) {
             shared::ChiudiTabSerie();
             shared::messaggi.RispostaMsgBox = forms::MsgBox(e.description(), forms::vbOKOnly);
-            return;
+            return true;
         }
         if (registro.esito != Registro::Esito::Trovato && chiesto != registro.esito) {
             consenso = ConfermaMancante(registro.domanda);
@@ -217,18 +216,21 @@ void AssegnaNumeroPS(LavoroStampa& lavoro)
             continue;
         shared::ChiudiTabSerie();
         // Shown once the transaction has ended.
-        if (errore)
-            shared::messaggi.RispostaMsgBox = shared::MostraRapporto(errore);
-        return;
+        if (!errore)
+            return true;
+        t.BolNumeroPS = 0; // nothing given
+        shared::messaggi.RispostaMsgBox = shared::MostraRapporto(errore);
+        return false;
     }
 }
 
-void SalvaNumeroPS(LavoroStampa& lavoro)
+bool SalvaNumeroPS(LavoroStampa& lavoro)
 {
     if (!ModoCheNumera(lavoro))
-        return;
+        return true;
     const shared::Errore errore = ScriviNumeroPS(lavoro, ContestoPS(lavoro.aperto));
     shared::messaggi.RispostaMsgBox = shared::MostraRapporto(errore);
+    return !errore;
 }
 
 QString TestoRiquadroPS(const model::RecordTestata& t)

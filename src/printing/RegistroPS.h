@@ -35,15 +35,16 @@ void FissaDataStampa(DatiStampa& dati, const model::RecordTestata& t);
 // Numbers a declaration under the simplified procedure when it is printed: only with BolDFS "S"
 // and while number or date is still 0. A zero date becomes `dataStampa`; a number already there
 // is stored with it (SalvaNumeroPS), otherwise AssegnaNumeroPS gives one. Called outside any
-// transaction (it may ask the user), RsTestata of the declaration printed on its row.
-void NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa);
+// transaction (it may ask the user), RsTestata of the declaration printed on its row. False when
+// the number could not be stored (the refusal shown): the print goes no further.
+bool NumeraBollaPS(LavoroStampa& lavoro, const QDate& dataStampa);
 // In print modes "S" and "I", for a declaration that is not cumulative ("*", "A"): the last
 // number of its register series (or of the series' group) plus 1, chosen and stored in a write
 // transaction of its own; the question of a missing series or group is asked outside it, and a
 // refusal is shown once it has ended. The series is never written.
-void AssegnaNumeroPS(LavoroStampa& lavoro);
+bool AssegnaNumeroPS(LavoroStampa& lavoro);
 // In print modes "S" and "I": BolNumeroPS and BolDataPS of Testata into the header row.
-void SalvaNumeroPS(LavoroStampa& lavoro);
+bool SalvaNumeroPS(LavoroStampa& lavoro);
 // The register stamp of the declaration: the series' template (SspRiqA), "#" marking the number
 // and six "?" the date, or "number series dd/mm/yy" when it has none.
 QString TestoRiquadroPS(const model::RecordTestata& t);
