@@ -118,6 +118,9 @@ struct Form::Impl {
     // The client width the last Move with a width asked for, before a fixed dialog was widened
     // for its caption (-1: none asked).
     int widthAsked = -1;
+    // Shown and not yet seen in the frame the window manager draws: once framed, the window is
+    // placed wholly on the screen again, where the frame really stands.
+    bool framePending = false;
 };
 
 // Windows key code of a Qt key (0 when unknown), and back.
