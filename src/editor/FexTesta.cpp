@@ -30,7 +30,6 @@
 #include "platform/os/traccia.h"
 
 #include <QLineEdit>
-#include <QLocale>
 
 namespace editor {
 
@@ -41,6 +40,7 @@ namespace {
 
 constexpr unsigned ColoreTestoCasella = 0x400000; // RGB(0,0,64)
 constexpr int AltezzaFinestra = 8900;
+const QString TitoloProprio = QStringLiteral("MODELLO");
 
 struct Etichetta {
     int indice;
@@ -166,7 +166,7 @@ FexTesta::FexTesta(model::ModelloAperto& aperto, const CollegamentiEditor& colle
     figli.articoli = [this] { MostraArticoli(finestraArticoli, aperto_, collegamenti_); };
     figli.piede = [this] { ApriPiede(finestraPiede, aperto_); };
     figli.chiudiFigli = [this] { ChiudiArticoli(finestraArticoli); };
-    setCaption(QStringLiteral("MODELLO"));
+    setCaption(TitoloProprio);
     setBorderStyle(forms::vbFixedSingle);
     setControlBox(false);
     setMinButton(false);
@@ -332,14 +332,17 @@ void FexTesta::InizializzaTestata()
     if (messaggi.NumeroErrore > 0)
         return;
 
-    setCaption(QString());
+    // The window's own caption until its opener gives one (the catalogue does, the search does
+    // not): the desktop draws a title bar whatever the caption, and names an empty one after the
+    // program.
+    setCaption(TitoloProprio);
     const model::RecordTestata& t = aperto_.modello.Testata;
     const QString chiave = QString::number(aperto_.modello.ChiaveModello);
     titoloPrincipale_ =
         QStringLiteral("(") + shared::avvio.DittaCorrente +
         (t.BolCumulativa == QLatin1String("S") ? QStringLiteral(") MODELLO EXPORT - TESTATA CUMULATIVA N. ")
                                                : QStringLiteral(") MODELLO EXPORT - TESTATA BOLLA N. ")) +
-        chiave + QString(40, QLatin1Char(' ')) + QLocale::system().toString(shared::Oggi(), QLocale::LongFormat);
+        chiave + QString(40, QLatin1Char(' ')) + shared::DataEstesa(shared::Oggi());
     LbTxt[0].setCaption(chiave);
     MostraDatiPS();
     double quanti = 0;

@@ -19,7 +19,6 @@
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace editor {
@@ -117,8 +116,7 @@ QString TitoloPrincipalePS(const QString& ditta, qint32 chiave, bool cumulativa,
     return QStringLiteral("(") + ditta +
            (cumulativa ? QStringLiteral(")  EXPORT - TESTATA CUMULATIVA N. ")
                        : QStringLiteral(")  EXPORT - TESTATA BOLLA N. ")) +
-           QString::number(chiave) + QString(40, QLatin1Char(' ')) +
-           QLocale::system().toString(oggi, QLocale::LongFormat);
+           QString::number(chiave) + QString(40, QLatin1Char(' ')) + shared::DataEstesa(oggi);
 }
 
 GesPS::GesPS(model::ModelloAperto& aperto)

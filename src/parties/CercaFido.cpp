@@ -13,8 +13,6 @@
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
 
-#include <QLocale>
-
 namespace parties {
 
 namespace {
@@ -136,7 +134,7 @@ void CercaFido::Form_Load()
     shared::ricerche.ClienteTrovato.CliCodice = 0;
     clienteFiltro_ = 0;
     setCaption(QLatin1Char('(') + shared::avvio.DittaCorrente + QStringLiteral(") RICERCA CONTI DI DEBITO      ") +
-               QLocale::system().toString(shared::Oggi(), QLocale::LongFormat));
+               shared::DataEstesa(shared::Oggi()));
     InizializzaRicerca();
     Btxt[CampoCodice].setText(shared::ricerche.CodiceRicerca);
     Btxt[CampoDescrizione].setText(shared::ricerche.DescrizioneRicerca);

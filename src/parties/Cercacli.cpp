@@ -14,7 +14,6 @@
 #include "shared/servizi/StatoMessaggi.h"
 
 #include <QDate>
-#include <QLocale>
 
 namespace parties {
 
@@ -132,7 +131,7 @@ void Cercacli::Form_Load()
         opzione = 0;
         testo = QStringLiteral(") RICERCA ANAGRAFICHE OPERATIVE    ");
     }
-    setCaption(ditta + testo + QLocale::system().toString(shared::Oggi(), QLocale::LongFormat));
+    setCaption(ditta + testo + shared::DataEstesa(shared::Oggi()));
     Option1[opzione].setValue(true);
 
     CmdR[cmdSeleziona].setCaption(CaptionRicerca);

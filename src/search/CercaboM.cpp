@@ -22,7 +22,6 @@
 #include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
-#include <QLocale>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTableView>
@@ -450,7 +449,7 @@ void CercaboM::Form_Activate()
     shared::messaggi.NumeroErrore = 0;
     setCaption(QStringLiteral("(") + shared::avvio.DittaCorrente + QStringLiteral(") RICERCA BOLLE ") +
                (Esportazione() ? QStringLiteral("EXPORT") : QStringLiteral("IMPORT")) + QString(20, QLatin1Char(' ')) +
-               QLocale::system().toString(shared::Oggi(), QLocale::LongFormat));
+               shared::DataEstesa(shared::Oggi()));
     // Back from a child window: the list where it was, refreshed when the declaration was saved.
     CaricamentoGriglia = true;
     if (RigaSalvata > 0 && RigaSalvata < GridRic.Rows())

@@ -43,7 +43,9 @@ inline QRect Cornice(const forms::Form& f)
         },
         3000);
     testsupport::AttendiCiclo([] { return false; }, 60);
-    return f.widget()->frameGeometry();
+    // The window system's own measure: the widget's may still hold the frame of before the framing.
+    const QWindow* w = f.widget()->windowHandle();
+    return w ? w->frameGeometry() : f.widget()->frameGeometry();
 }
 
 // `f` is framed and lies wholly on the screen; its measures in twips are its frame's.

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QLocale>
 #include <QWidget>
 
 using namespace aiutoeditor;
@@ -475,8 +474,8 @@ TEST_F(ProceduraSemplificata, ConfermaScriveIlRecordEIlTitoloDellaFinestraPrinci
     EXPECT_EQ(t().BolDataPS, QDate(2025, 2, 3));
     EXPECT_EQ(t().BolDestinatarioPS.rtrimmed(), "ROSSI SPA");
     const QString chiave = QString::number(aperto.modello.ChiaveModello);
-    EXPECT_EQ(principale.Caption(), "(01)  EXPORT - TESTATA BOLLA N. " + chiave + QString(40, ' ') +
-                                        QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
+    EXPECT_EQ(principale.Caption(),
+              "(01)  EXPORT - TESTATA BOLLA N. " + chiave + QString(40, ' ') + shared::DataEstesa(shared::Oggi()));
     EXPECT_TRUE(editor::TitoloPrincipalePS("01", 7, true, QDate(2025, 1, 2))
                     .startsWith("(01)  EXPORT - TESTATA CUMULATIVA N. 7   "));
     // The header window's own caption is not touched.

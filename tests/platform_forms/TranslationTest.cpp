@@ -2,11 +2,14 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/translation.h"
 
+#include <QCalendarWidget>
 #include <QColorDialog>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -45,6 +48,25 @@ TEST(FormsTranslation, QtsOwnTextsAreItalian)
     for (const QPushButton* b : colori.findChildren<QPushButton*>())
         testi << b->text().remove(QLatin1Char('&'));
     EXPECT_TRUE(testi.contains("Aggiungi ai colori personalizzati")) << testi.join('|').toStdString();
+}
+
+// The date picker's calendar names months and days in Italian whatever the system's locale (the
+// tests run in the C locale); the box keeps its day/month/year digits.
+TEST(FormsTranslation, IlCalendarioParlaItaliano)
+{
+    struct Data : forms::Form {
+        Data() : Form(QStringLiteral("Data")) { Move(0, 0, 3000, 1000); }
+        forms::DTPicker Giorno{*this, "Giorno", {60, 60, 1500, 300}};
+    } f;
+    f.Giorno.setValue(QDate(2026, 12, 15));
+    QDateEdit* box = f.Giorno.dateEdit();
+    EXPECT_EQ(box->text(), "15/12/2026");
+    QCalendarWidget* calendario = box->calendarWidget();
+    ASSERT_NE(calendario, nullptr);
+    const auto* mese = calendario->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(mese, nullptr);
+    EXPECT_EQ(mese->text(), "dicembre");
+    EXPECT_EQ(calendario->locale().dayName(1, QLocale::ShortFormat), "lun");
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "shared/servizi/StatoRicerca.h"
 #include "shared/servizi/StatoMessaggi.h"
 
-#include <QLocale>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
@@ -92,9 +91,11 @@ const QString Grande = QStringLiteral("1000042 A");
 
 TEST_F(Ricerca, ApreVuotaEEstraeUnaRigaPerBolla)
 {
+    shared::FissaOggi(QDate(2026, 12, 15));
     const qint32 chiave = apri([&](CercaboM& w) {
-        EXPECT_EQ(w.Caption(), "(01) RICERCA BOLLE EXPORT" + QString(20, ' ') +
-                                   QLocale::system().toString(shared::Oggi(), QLocale::LongFormat));
+        // Today's date in Italian, whatever the locale (the tests run in the C locale).
+        EXPECT_EQ(w.Caption(),
+                  "(01) RICERCA BOLLE EXPORT" + QString(20, ' ') + QString::fromUtf8("martedì 15 dicembre 2026"));
         EXPECT_EQ(w.lbNaz.Caption(), "Naz. dest.");
         EXPECT_EQ(w.GridRic.Rows(), 2) << "the heading and one blank row, no search at opening";
         EXPECT_EQ(w.GridRic.Cols(), 18);
@@ -384,6 +385,7 @@ TEST_F(Ricerca, InvioApreLaTestataDellaChiaveDellaRiga)
         EXPECT_EQ(t.aperto().modello.ChiaveModello, 1000042);
         EXPECT_EQ(t.aperto().StatoModello, 2);
         EXPECT_EQ(t.aperto().ModelloCumulativo, "");
+        EXPECT_EQ(t.Caption(), "MODELLO") << "the window's own caption: no title bar left to the desktop's";
         EXPECT_EQ(shared::ricerca.DataLavoro, QDate(2024, 2, 14));
         EXPECT_EQ(shared::ricerca.DataRiferimento, shared::Oggi()) << "no acceptance date: today";
         // Saved meanwhile: the list is read again at the next activation.

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -383,6 +384,14 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    case QEvent::Expose:
+        // A window shown is exposed once the window manager has framed it.
+        for (Form* f : forms)
+            if (f->widget()->windowHandle() == watched) {
+                FormAccess::fitToFrame(*f);
+                break;
+            }
+        return false;
     case QEvent::MouseMove:
         // The moves of the button that entered a box with its text selected leave the selection.
         if (mouseEntry && watched == mouseEntry.data()) {

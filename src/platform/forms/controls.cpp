@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLocale>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -1684,6 +1685,8 @@ DTPicker::DTPicker(Container& parent, const QString& name, const Twips& place)
     : Control(parent, name, new QDateEdit(parent.canvas()), place)
 {
     dateEdit()->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // The calendar's month and day names in Italian, whatever the system's locale.
+    dateEdit()->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     dateEdit()->setCalendarPopup(true);
     dateEdit()->setDate(QDate::currentDate());
     setFocusPolicyDeep(widget(), Qt::TabFocus);

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 
@@ -181,11 +182,13 @@ bool managedFrames()
     return piattaforma == QLatin1String("xcb") || piattaforma.startsWith(QLatin1String("wayland"));
 }
 
-// The frames last measured (or estimated) of windows with a title bar and of tool windows.
+// The frames last measured (or estimated), by kind of window: with a title bar and a fixed border,
+// with a title bar and a sizable border (a window manager may draw a grip along it), tool windows.
+enum TipoCornice { Fissa, Ridimensionabile, Strumento };
 struct Cornici {
     bool fatte = false;
-    QMargins titolo;
-    QMargins strumento;
+    std::array<QMargins, 3> stima;
+    std::array<bool, 3> misurata{};
 };
 Cornici& cornici()
 {
@@ -193,36 +196,71 @@ Cornici& cornici()
     if (!c.fatte) {
         c.fatte = true;
         // A window manager frames a window once it is shown: until one is measured, a common frame.
-        if (managedFrames()) {
-            c.titolo = QMargins(4, 24, 4, 4);
-            c.strumento = QMargins(4, 20, 4, 4);
-        }
+        if (managedFrames())
+            c.stima = {QMargins(4, 24, 4, 4), QMargins(4, 24, 4, 4), QMargins(4, 20, 4, 4)};
     }
     return c;
 }
+
+TipoCornice tipoCornice(int borderStyle)
+{
+    if (borderStyle == vbFixedToolWindow || borderStyle == vbSizableToolWindow)
+        return Strumento;
+    return borderStyle == vbSizable ? Ridimensionabile : Fissa;
+}
+
+// A frame measured: the next windows of its kind start from it, and so do those of the other kind
+// with a title bar until one of theirs is measured.
+void ricordaCornice(TipoCornice tipo, const QMargins& m)
+{
+    Cornici& c = cornici();
+    c.stima[tipo] = m;
+    c.misurata[tipo] = true;
+    const TipoCornice altra = tipo == Fissa ? Ridimensionabile : tipo == Ridimensionabile ? Fissa : Strumento;
+    if (!c.misurata[altra])
+        c.stima[altra] = m;
+}
 } // namespace
 
-QMargins frameEstimate(bool toolWindow) { return toolWindow ? cornici().strumento : cornici().titolo; }
+QMargins frameEstimate(bool toolWindow) { return cornici().stima[toolWindow ? Strumento : Fissa]; }
 
 void setFrameEstimate(const QMargins& frame, bool toolWindow)
 {
-    (toolWindow ? cornici().strumento : cornici().titolo) = frame;
+    Cornici& c = cornici();
+    const auto stima = [&](TipoCornice tipo) {
+        c.stima[tipo] = frame;
+        c.misurata[tipo] = false;
+    };
+    if (toolWindow) {
+        stima(Strumento);
+    } else {
+        stima(Fissa);
+        stima(Ridimensionabile);
+    }
+}
+
+bool Form::framed() const
+{
+    const QWindow* h = d_->window->windowHandle();
+    if (borderStyle_ == vbBSNone || !managedFrames() || !h || !d_->window->isVisible())
+        return false;
+    // While the window manager builds the frame the window may be seen in a frame of no title bar
+    // (the client area at the frame's corner): not yet the frame drawn.
+    const QMargins m = h->frameMargins();
+    return m.top() > m.bottom();
 }
 
 QMargins Form::frameMargins() const
 {
     if (borderStyle_ == vbBSNone)
         return {};
-    const bool tool = borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow;
-    const QWindow* h = d_->window->windowHandle();
-    if (managedFrames() && h && d_->window->isVisible()) {
-        const QMargins m = h->frameMargins();
-        if (!m.isNull()) {
-            setFrameEstimate(m, tool); // the next windows start from this one
-            return m;
-        }
+    const TipoCornice tipo = tipoCornice(borderStyle_);
+    if (framed()) {
+        const QMargins m = d_->window->windowHandle()->frameMargins();
+        ricordaCornice(tipo, m);
+        return m;
     }
-    return frameEstimate(tool);
+    return cornici().stima[tipo];
 }
 
 namespace {
@@ -277,31 +315,43 @@ int captionRoom(const Form& f)
 
 // Once framed by the window manager: a design size keeps its client area, the outer size follows
 // the frame; a size set once loaded keeps its outer size, the client area sized again. Either way
-// the window is moved wholly onto the screen again.
+// the window is moved wholly onto the screen again. So it is the first time the window is seen
+// framed after it was shown, also in the frame expected (a window created before it was shown is
+// put with its frame or its client area at the place asked for, from one showing to the next), and
+// whenever its title bar stands above the screen, where it could not be taken to move the window.
 void Form::fitToFrame()
 {
-    if (!d_->sized)
-        return;
+    const bool framedNow = framed();
+    bool place = framedNow && (d_->framePending || titleAboveScreen());
+    if (framedNow)
+        d_->framePending = false;
     const QMargins frame = frameMargins();
-    if (frame == d_->frameUsed)
-        return;
-    const QSize outer = d_->window->size().grownBy(d_->frameUsed);
-    const QMargins expected = d_->frameUsed;
-    d_->frameUsed = frame;
-    if (d_->outerSet) {
-        sizeClient(outer.shrunkBy(frame));
-    } else {
-        d_->outerExpected = outer;
-        d_->frameExpected = expected;
-        if (borderStyle_ == vbFixedDialog)
-            sizeClient(QSize(d_->widthAsked, d_->window->height())); // the room for the caption, in this frame
-        else if (captionRoom(*this) > d_->window->width() + frame.left() + frame.right())
-            sizeClient(QSize(d_->window->width(), d_->window->height()));
+    if (d_->sized && frame != d_->frameUsed) {
+        const QSize outer = d_->window->size().grownBy(d_->frameUsed);
+        const QMargins expected = d_->frameUsed;
+        d_->frameUsed = frame;
+        if (d_->outerSet) {
+            sizeClient(outer.shrunkBy(frame));
+        } else {
+            d_->outerExpected = outer;
+            d_->frameExpected = expected;
+            if (borderStyle_ == vbFixedDialog)
+                sizeClient(QSize(d_->widthAsked, d_->window->height())); // the room for the caption, in this frame
+            else if (captionRoom(*this) > d_->window->width() + frame.left() + frame.right())
+                sizeClient(QSize(d_->window->width(), d_->window->height()));
+        }
+        showTitle();
+        place = true; // a window grown by its frame still lies wholly on the screen
     }
-    showTitle();
-    // A window grown by its frame still lies wholly on the screen.
-    if (d_->window->isVisible())
+    if (place && d_->window->isVisible())
         placeOnOwnerScreen(nullptr);
+}
+
+bool Form::titleAboveScreen() const
+{
+    const QWindow* h = d_->window->windowHandle();
+    const QScreen* screen = d_->window->screen();
+    return h && screen && h->frameGeometry().top() < screen->availableGeometry().top();
 }
 
 void Form::sizeClient(QSize client)
@@ -494,6 +544,15 @@ void Form::placeOnOwnerScreen(const Form* owner)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // Framed by the window manager: the frame as it stands, moved by its own corner.
+    if (framed()) {
+        QWindow* h = w->windowHandle();
+        const QRect outer = h->frameGeometry();
+        const QRect placed = placeOnScreen(outer, screen->availableGeometry());
+        if (placed.topLeft() != outer.topLeft())
+            h->setFramePosition(placed.topLeft());
+        return;
+    }
     // Any frame the platform draws of its own (offscreen's) stays on the screen too.
     const QSize outer = w->size().grownBy(frameMargins()).expandedTo(w->frameGeometry().size());
     const QRect placed = placeOnScreen(QRect(w->pos(), outer), screen->availableGeometry());
@@ -515,6 +574,7 @@ void Form::Show(int mode)
         if (!d_->window->isVisible()) {
             Form* owner = app.active && app.active != this && app.active->Visible() ? app.active : nullptr;
             placeOnOwnerScreen(owner);
+            d_->framePending = managedFrames();
         }
         d_->window->show();
         if (!test::headless()) {
@@ -546,6 +606,7 @@ void Form::Show(int mode)
         d_->window->windowHandle()->setTransientParent(owner->widget()->windowHandle());
     }
     placeOnOwnerScreen(owner);
+    d_->framePending = managedFrames();
     d_->window->setWindowModality(Qt::ApplicationModal);
     app.modalStack.push_back(this);
     d_->window->show();
@@ -584,11 +645,18 @@ void Form::Show(int mode)
     app.modalStack.erase(std::remove(app.modalStack.begin(), app.modalStack.end(), this), app.modalStack.end());
     if (app.active == this)
         app.active = nullptr;
-    // The window below comes to the front again: Activate, without focus events.
-    if (below && below != this && below->Loaded() && below->Visible())
-        app.activate(below);
-    else if (!app.modalStack.empty())
-        app.activate(app.modalStack.back());
+    // The window below comes to the front again: Activate, without focus events; on the desktop it
+    // is the active window again, whatever the window manager's choice after this one went.
+    Form* back = below && below != this && below->Loaded() && below->Visible() ? below
+                 : !app.modalStack.empty()                                     ? app.modalStack.back()
+                                                                               : nullptr;
+    if (!back)
+        return;
+    app.activate(back);
+    if (!test::headless() && back->Visible()) {
+        back->widget()->raise();
+        back->widget()->activateWindow();
+    }
 }
 
 void Form::Hide()

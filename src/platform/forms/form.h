@@ -34,7 +34,9 @@ struct FormAccess;
 
 // The frame (title bar and borders, in pixels) the window manager draws around a window with a
 // title bar, or a tool window's: as measured on the last window framed, and before any, an
-// estimate; none where no window manager draws frames (offscreen), unless a test sets one.
+// estimate; none where no window manager draws frames (offscreen), unless a test sets one. A window
+// with a sizable border starts from the last such window measured (a window manager may draw a grip
+// along its bottom edge), before any from the others'. Setting the estimate sets it for both.
 QMargins frameEstimate(bool toolWindow = false);
 void setFrameEstimate(const QMargins& frame, bool toolWindow = false);
 
@@ -140,6 +142,8 @@ public:
     // The frame around this window: the window manager's once it has framed the window, else
     // the estimate for its kind; none without a border.
     QMargins frameMargins() const;
+    // Shown and framed by the window manager, its title bar drawn.
+    bool framed() const;
     QWidget* widget() const;          // the top-level widget
     QWidget* canvas() const override; // the client area
     Form* containerForm() override { return this; }
@@ -174,6 +178,7 @@ private:
     void fitToFrame();
     // Gives the window manager the caption as the title bar can show it (fittedTitle).
     void showTitle();
+    bool titleAboveScreen() const;
     // Sizes the top-level widget to this client size (fixed or not, as the border style says).
     void sizeClient(QSize client);
     void firstFocus();

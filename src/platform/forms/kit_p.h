@@ -122,6 +122,9 @@ struct Form::Impl {
     int widthAsked = -1;
     // The caption as the window's code set it; the title bar shows it fitted (showTitle).
     QString caption;
+    // Shown and not yet seen in the frame the window manager draws: once framed, the window is
+    // placed wholly on the screen again, where the frame really stands.
+    bool framePending = false;
 };
 
 // Windows key code of a Qt key (0 when unknown), and back.

@@ -5,6 +5,7 @@
 #include "shared/servizi/StatoAvvio.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -295,13 +296,24 @@ QString EstraiAnno(const QVariant& valore)
     return data ? QStringLiteral("%1").arg(data->year(), 4, 10, QLatin1Char('0')) : avvio.Spazio;
 }
 
+namespace {
+// The program speaks Italian: month and day names, and the long form of a date.
+const QLocale& Italiano()
+{
+    static const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    return italiano;
+}
+} // namespace
+
 QString TestoData(const QVariant& valore, const QString& formato)
 {
     const auto data = LeggiData(valore);
     if (!data || *data == kDataZero)
         return QString();
-    return data->toString(formato);
+    return Italiano().toString(*data, formato);
 }
+
+QString DataEstesa(const QDate& data) { return Italiano().toString(data, QLocale::LongFormat); }
 
 QString CompilaData(QString& maschera, const QString& data, const QString& segnaposto)
 {

@@ -46,9 +46,11 @@ QString ZeriSinistra(const QString& testo, int larghezza);
 QString EstraiGiorno(const QVariant& valore);
 QString EstraiMese(const QVariant& valore);
 QString EstraiAnno(const QVariant& valore);
-// A stored date as it is shown, in `formato` (a Qt date pattern); the empty text for a date never
-// set: null, not a date, or the date value 0 (30/12/1899).
+// A stored date as it is shown, in `formato` (a Qt date pattern, month and day names in Italian);
+// the empty text for a date never set: null, not a date, or the date value 0 (30/12/1899).
 QString TestoData(const QVariant& valore, const QString& formato = QStringLiteral("dd/MM/yyyy"));
+// A date in the long form, in Italian whatever the system's locale: "martedì 15 dicembre 2026".
+QString DataEstesa(const QDate& data);
 // Writes the date dd/mm/yyyy into the placeholder pairs of a print mask (changed in place and
 // returned); one blank, mask untouched, when mask, date or placeholder is blank.
 QString CompilaData(QString& maschera, const QString& data, const QString& segnaposto);

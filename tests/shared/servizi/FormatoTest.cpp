@@ -269,6 +269,24 @@ TEST(Date, TestoDataShowsNothingForADateNeverSet)
     EXPECT_EQ(TestoData(QDate(2012, 3, 5)), "05/03/2012");
 }
 
+// The program speaks Italian whatever the system's locale (the tests run in the C locale): the
+// long date of the captions, and the month and day names of any date shown.
+TEST(Date, NomiDiMesiEGiorniInItaliano)
+{
+    struct Caso {
+        QDate data;
+        const char* formato; // nullptr: the long date
+        const char* atteso;
+    } casi[] = {
+        {QDate(2026, 12, 15), nullptr, "martedì 15 dicembre 2026"}, {QDate(2024, 3, 4), nullptr, "lunedì 4 marzo 2024"},
+        {QDate(2025, 8, 31), nullptr, "domenica 31 agosto 2025"},   {QDate(2024, 3, 4), "d MMM yyyy", "4 mar 2024"},
+        {QDate(2026, 1, 1), "dddd d MMMM", "giovedì 1 gennaio"},    {QDate(2026, 6, 6), "ddd dd/MM/yy", "sab 06/06/26"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(c.formato ? TestoData(c.data, QString::fromLatin1(c.formato)) : DataEstesa(c.data),
+                  QString::fromUtf8(c.atteso));
+}
+
 TEST(Date, CompilaDataFillsThePlaceholderPairs)
 {
     struct Caso {
