@@ -7,6 +7,7 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Ini.h"
 #include "shared/accesso/Posizione.h"
+#include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
@@ -121,6 +122,8 @@ GesParam::GesParam() : Form(QStringLiteral("GesParam"))
     for (int i = 2; i <= 4; ++i) {
         forms::TextBox& b = txt.add(i, {90, 480 + (i - 2) * 630, 8970, 360});
         b.setMaxLength(LunghezzaIndirizzoWeb);
+        // Once a text box has had the focus every key becomes a capital: so does what is pasted.
+        shared::FiltroCasella(b, shared::TastiMaiuscole);
     }
     cmbLinee.add(0, {1755, 270, 2940, 390}, forms::vbComboDropdownList);
     cmbLinee.add(1, {6120, 270, 2940, 390}, forms::vbComboDropdownList);

@@ -7,6 +7,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Posizione.h"
+#include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
@@ -66,6 +67,9 @@ GesSigil::GesSigil(model::Modello& modello)
         box.setMaxLength(11);
         box.setFont(QStringLiteral("Courier New"), 11.25);
     }
+    // Every key typed here becomes a capital: so does what is pasted.
+    for (int i = 1; i <= CasellaNumeroSigilli; ++i)
+        shared::FiltroCasella(Txt[i], shared::TastiMaiuscole);
     // The count first, then the identifiers row by row, then the only command.
     TabOrder({&Txt[10], &Txt[1], &Txt[2], &Txt[3], &Txt[4], &Txt[5], &Txt[6], &Txt[7], &Txt[8], &Txt[9], &Cmdv});
 

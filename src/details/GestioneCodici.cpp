@@ -7,6 +7,7 @@
 #include "shared/finestre/GesTab.h"
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
@@ -58,6 +59,10 @@ GestioneCodici::~GestioneCodici() = default;
 void GestioneCodici::Collega()
 {
     forms::Control& desc = CasellaDescrizione();
+    // Every key typed here becomes a capital: so does what is pasted.
+    shared::FiltroCasella(Cod1, shared::TastiMaiuscole);
+    if (auto* box = dynamic_cast<forms::TextBox*>(&desc))
+        shared::FiltroCasella(*box, shared::TastiMaiuscole);
     TabOrder({&Cod1, &desc, &Cmdv[ComandoConferma], &Cmdv[ComandoElimina], &Cmdv[ComandoUscita], &Cmdv[ComandoAnnulla],
               &Muoviti[MuoviIndietro], &Muoviti[MuoviAvanti]});
     desc.GotFocus = [this] { Descrizione_GotFocus(); };

@@ -16,6 +16,7 @@
 #include "shared/servizi/Forzatura.h"
 #include "shared/finestre/GesTab.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/StatoAvvio.h"
@@ -112,6 +113,8 @@ frmSicur::frmSicur(model::Modello& modello, const CollegamentiDettagli& collegam
         t.setFont(QStringLiteral("Courier New"), 11.25);
         t.setForeColor(kTesto);
         t.setBackColor(ConRicerca(i) ? shared::avvio.ColoreRicerca : forms::vbWhite);
+        // Every key typed here becomes a capital: so does what is pasted.
+        shared::FiltroCasella(t, shared::TastiMaiuscole);
     };
     casella(1, 2940, 1620, LarghezzaCasella(5));
     casella(2, 3840, 1620, LarghezzaCasella(17));

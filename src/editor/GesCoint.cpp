@@ -11,6 +11,7 @@
 #include "shared/servizi/Controlli.h"
 #include "shared/servizi/Formato.h"
 #include "shared/finestre/Palette.h"
+#include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
@@ -100,6 +101,8 @@ GesCoint::GesCoint(model::ModelloAperto& aperto, const CollegamentiEditor& colle
         box.setFont(QStringLiteral("Courier New"), 11.25);
         box.setMaxLength(i <= 2 ? 16 : i == 8 ? 12 : 35);
         box.setBackColor(i <= 2 ? shared::avvio.ColoreRicerca : shared::palette::SfondoCasella);
+        // Every key typed here becomes a capital: so does what is pasted.
+        shared::FiltroCasella(box, shared::TastiMaiuscole);
         if (i >= 3 && i <= 7)
             if (QLineEdit* e = box.lineEdit())
                 e->setFrame(false);

@@ -6,6 +6,7 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/Stato.h"
 #include "support/Ditta.h"
+#include "support/Guida.h"
 #include "support/screenshot.h"
 
 #include <QDir>
@@ -339,6 +340,17 @@ TEST_F(Parametri, TypingInTheWindow)
         EXPECT_TESTO(w.txt[4].Text(), IndirizzoTabelle) << "and shows the default again";
         ft::click(w.Command1[1]);
     });
+}
+
+TEST_F(Parametri, APastedAddressBecomesCapitalsAsTyped)
+{
+    Apri([&](GesParam& w) {
+        testsupport::Guida g(w);
+        g.incolla(w.txt[3], QStringLiteral("www.nuovo.example/abc"));
+        EXPECT_TESTO(w.txt[3].Text(), "WWW.NUOVO.EXAMPLE/ABC");
+        ft::click(w.Command1[0]);
+    });
+    EXPECT_TESTO(Leggi("PAGINEWEB", "TARIC"), "WWW.NUOVO.EXAMPLE/ABC");
 }
 
 TEST_F(Parametri, FolderButtonKeepsTheFolderWhenCancelled)

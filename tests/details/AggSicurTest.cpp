@@ -112,6 +112,25 @@ TEST_F(Codici, ExistingCodeShowsItsRowAndConfirmChangesIt)
     f.Unload();
 }
 
+// What is pasted becomes capitals as typing gives them, in both boxes and in the table.
+TEST_F(Codici, APastedCodeAndDescriptionBecomeCapitals)
+{
+    AggSicur f;
+    Apri(f, "SicCodUN");
+    testsupport::Guida g(f, &risposte);
+    g.incolla(f.Cod1, "abc");
+    EXPECT_TESTO(f.Cod1.Text(), "ABC");
+    g.incolla(f.Cod1, "1263");
+    g.tasto(forms::vbKeyReturn);
+    EXPECT_TESTO(f.Btxt[1].Text(), "PITTURE");
+    g.incolla(f.Btxt[1], "abc");
+    EXPECT_TESTO(f.Btxt[1].Text(), "ABC");
+    ft::click(f.Cmdv[1]);
+    forms::DoEvents();
+    EXPECT_TESTO(DescrizioneDi("SicCodUN", "1263"), "ABC");
+    f.Unload();
+}
+
 TEST_F(Codici, MissingCodeAnsweredNoOrYes)
 {
     AggSicur f;

@@ -6,6 +6,7 @@
 #include "shared/servizi/Tasti.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
+#include "support/Guida.h"
 #include "support/screenshot.h"
 
 #include <QDir>
@@ -95,6 +96,20 @@ TEST_F(Sigilli, TreSigilliConDueIdentificativi)
     EXPECT_EQ(aperto.modello.Testata.BolTSigilliNum, 3);
     EXPECT_EQ(Letti(), (QStringList{"AB123", "CD456", ""}));
     EXPECT_EQ(Colonna(3), "");
+}
+
+// A pasted identifier becomes capitals as a typed one does, in the box and in the header.
+TEST_F(Sigilli, UnIdentificativoIncollatoDiventaMaiuscolo)
+{
+    Salva([](GesSigil& w) {
+        testsupport::Guida g(w);
+        g.incolla(w.Txt[10], "1");
+        g.incolla(w.Txt[1], "abc");
+        EXPECT_EQ(w.Txt[1].Text(), "ABC");
+        ft::click(w.Cmdv);
+        EXPECT_FALSE(w.Loaded());
+    });
+    EXPECT_EQ(Letti(), (QStringList{"ABC"}));
 }
 
 TEST_F(Sigilli, ConteggiRifiutati)

@@ -219,6 +219,20 @@ TEST_F(Sicurezza, ListSelectionAndTypedBoxesAreStored)
     EXPECT_TESTO(Sicur("BolSicRifUnico"), "ABC/123"); // capitals as typed
 }
 
+TEST_F(Sicurezza, APastedTextBecomesCapitalsAsTyped)
+{
+    frmSicur f(aperto.modello);
+    Apri(f);
+    f.cmbTabSic[3].setListIndex(1);
+    f.cmbNaz[4].setListIndex(3);
+    testsupport::Guida g(f, &risposte);
+    g.incolla(f.Txt[5], QStringLiteral("abc"));
+    EXPECT_EQ(f.Txt[5].Text(), "ABC");
+    g.tasto(forms::vbKeyReturn);
+    ft::click(f.CmdA[0]);
+    EXPECT_TESTO(Sicur("BolSicRifUnico"), "ABC");
+}
+
 TEST_F(Sicurezza, RegisteredItalianVatNumberFillsTheConsignorAndPassesAgain)
 {
     frmSicur f(aperto.modello);

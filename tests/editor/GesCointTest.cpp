@@ -365,6 +365,18 @@ TEST_F(Cointestatari, ConfermaScriveIlRiquadro2UscitaNo)
     EXPECT_EQ(t().BolSpKmitt, 0);
 }
 
+// A pasted line becomes capitals as a typed one does, in the box and in the header.
+TEST_F(Cointestatari, UnaRigaIncollataDiventaMaiuscola)
+{
+    Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
+        guida.incolla(3, "abc");
+        EXPECT_EQ(w.Txt[3].Text(), "ABC");
+        ft::click(w.CmdCoin[0]);
+    });
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+    EXPECT_EQ(t().Bol02Speditore1.rtrimmed(), "ABC");
+}
+
 TEST_F(Cointestatari, DallaTestataIlCodiceApreLaFinestraEIlSalvataggioScrive)
 {
     const qint32 chiave = aperto.modello.ChiaveModello;

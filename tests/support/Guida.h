@@ -5,6 +5,8 @@
 // Given the window's array of boxes (`caselle`), a test names a box by its index as well.
 #include "platform/forms/forms.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QString>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -78,6 +80,16 @@ public:
         digita(testo);
     }
     void riscrivi(int i, const QString& testo) { riscrivi(casella(i), testo); }
+    // The focus to a box and `testo` pasted over its whole text with Ctrl+V.
+    void incolla(forms::TextBox& box, const QString& testo)
+    {
+        fuoco(box);
+        box.setSelStart(0);
+        box.setSelLength(int(box.Text().size()));
+        QApplication::clipboard()->setText(testo);
+        tasto('V', forms::vbCtrlMask);
+    }
+    void incolla(int i, const QString& testo) { incolla(casella(i), testo); }
     // A box filled and left with a key (Enter by default), so its check and fills run.
     void lascia(forms::TextBox& box, const QString& testo, int tasto_ = forms::vbKeyReturn)
     {
