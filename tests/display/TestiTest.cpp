@@ -231,12 +231,14 @@ TEST_F(Testi, LeDidascalieSiLeggono)
         const QFontMetrics fm(valore->font());
         EXPECT_LE(fm.height() - std::max(0, fm.ascent() - fm.capHeight() - 1), valore->contentsRect().height()) << k;
         EXPECT_FALSE(testata.LbTxt[k].Cut()) << k;
-        // As the screen shows it: nothing of the value on the last row inside the border.
+        // As the screen shows it: the room under the figures kept clear inside the border (the
+        // descent of the line), none of them standing on it.
         const QImage visto = const_cast<QLabel*>(valore)->grab().toImage();
         const QRect dentro = valore->contentsRect();
         int scuri = 0;
-        for (int x = dentro.left(); x <= dentro.right(); ++x)
-            scuri += qGray(visto.pixel(x, dentro.bottom())) < 128 ? 1 : 0;
+        for (int y = dentro.bottom() - fm.descent() + 1; y <= dentro.bottom(); ++y)
+            for (int x = dentro.left(); x <= dentro.right(); ++x)
+                scuri += qGray(visto.pixel(x, y)) < 128 ? 1 : 0;
         EXPECT_EQ(scuri, 0) << k << " " << testata.LbTxt[k].Caption().toStdString();
     }
     EXPECT_EQ(testata.LbTxt[1].Caption(), QStringLiteral("PS01"));
