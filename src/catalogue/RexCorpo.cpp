@@ -137,7 +137,7 @@ const Didascalia EtichetteCorpo[] = {
     {"  31 Colli e designazione delle merci", {15, 30, 5685, 240}},
     {" 32", {5685, 30, 465, 240}},
     {" 33 Codice delle merci", {6135, 30, 3885, 240}},
-    {" 34 Cod. orig.\n      a          b", {6135, 615, 1365, 645}},
+    {" 34 Cod. orig.", {6135, 615, 1365, 645}},
     {" 35 Massa lorda", {7485, 615, 1815, 285}},
     {"", {9285, 615, 735, 285}},
     {" 37 Regime", {6135, 1245, 1365, 240}},
@@ -149,7 +149,12 @@ const Didascalia EtichetteCorpo[] = {
     {" 44 Menzioni speciali", {15, 2595, 6135, 240}},
     {" MS", {7935, 3030, 780, 285}},
     {" 46 Valore statistico", {7935, 3675, 2085, 240}},
+    // Box 34's sub-boxes a and b, each letter before its box: our lines run higher than the form's,
+    // so a second line under the title would lie under the boxes.
+    {"a", {6150, 945, 165, 255}},
+    {"b", {6870, 945, 210, 255}},
 };
+constexpr int kLettere34 = 15;
 
 } // namespace
 
@@ -164,6 +169,11 @@ RexCorpo::RexCorpo()
     int n = 0;
     for (const Didascalia& e : EtichetteCorpo)
         StileEtichetta(Etichetta.add(n++, e.posto, QString::fromUtf8(e.testo)));
+    for (int i = kLettere34; i < n; ++i) {
+        Etichetta[i].setBorderStyle(0);
+        Etichetta[i].setBackStyle(0);
+        Etichetta[i].setAlignment(2);
+    }
     for (int i = 0; i <= 30; ++i) {
         const Posto& p = PostiCorpo[size_t(i)];
         AggiungiCampo(i, {p.left, p.top, p.width, p.height}, RigaCorpo(i));

@@ -21,6 +21,7 @@
 #include "shared/servizi/Scelte.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "support/Ditta.h"
+#include "support/sopra.h"
 #include "tariff/GesTaric.h"
 
 #include <QGroupBox>
@@ -135,8 +136,9 @@ TEST_F(Testi, LeCelleSiLeggono)
                 forms::DoEvents();
                 const QRect posto = l->visualRect(l->model()->index(r, 0));
                 const QString mostrata = schermo::Suggerimento(l->viewport(), posto.center());
-                EXPECT_TRUE(mostrata == riga ||
-                            (mostrata.isEmpty() && QFontMetrics(l->font()).horizontalAdvance(riga) <= posto.width()))
+                // Within the list, not past its side: whole, or cut with its tooltip.
+                EXPECT_TRUE(mostrata == riga || (mostrata.isEmpty() && QFontMetrics(l->font()).horizontalAdvance(riga) <
+                                                                           l->viewport()->width()))
                     << riga.toStdString() << " / " << mostrata.toStdString();
             }
             EXPECT_TRUE(trovata);
@@ -172,6 +174,29 @@ TEST_F(Testi, LeDidascalieSiLeggono)
     const forms::Label* casella34 = Etichetta(corpo.Etichetta, QStringLiteral(" 34"));
     ASSERT_TRUE(casella34);
     EXPECT_FALSE(casella34->Cut());
+    // Its lines stand above the boxes drawn over it; its sub-boxes' letters lie under none.
+    {
+        const QLabel* l = casella34->label();
+        const int righe = int(l->text().count(QLatin1Char('\n'))) + 1;
+        const int fine = l->geometry().top() + l->contentsRect().top() + righe * QFontMetrics(l->font()).height();
+        bool sopra = false;
+        for (const QObject* o : l->parentWidget()->children()) {
+            const auto* w = qobject_cast<const QWidget*>(o);
+            if (o == l) {
+                sopra = true;
+            } else if (sopra && w && !w->isHidden() && w->geometry().intersects(l->geometry()) &&
+                       w->geometry().top() > l->geometry().top()) {
+                EXPECT_GE(w->geometry().top(), fine) << w->objectName().toStdString();
+            }
+        }
+        for (const QString& lettera : {QStringLiteral("a"), QStringLiteral("b")}) {
+            const forms::Label* sottocasella = Etichetta(corpo.Etichetta, lettera);
+            ASSERT_TRUE(sottocasella) << lettera.toStdString();
+            EXPECT_TRUE(sottocasella->label()->isVisible());
+            EXPECT_TRUE(testsupport::FratelliSopra(sottocasella->label()).isEmpty());
+            EXPECT_TRUE(schermo::DidascaliaIntera(*sottocasella));
+        }
+    }
     schermo::Foto(corpo, QStringLiteral("RexCorpoTesti"));
     catalogue::RexPiede& piede = catalogue::FinestraPiede();
     piede.Show();
@@ -188,9 +213,13 @@ TEST_F(Testi, LeDidascalieSiLeggono)
     aperto.ModelloCumulativo = QStringLiteral("N");
     editor::FexTesta testata(aperto);
     ASSERT_TRUE(testata.Load());
+    // A declaration under the simplified procedure: its panel shows the P.S. register's values.
+    aperto.modello.Testata.BolDFS = QStringLiteral("S");
     aperto.modello.Testata.BolSeriePS = QStringLiteral("PS01");
     aperto.modello.Testata.BolNumeroPS = 123456;
     aperto.modello.Testata.BolDataPS = QDate(2026, 12, 15);
+    aperto.modello.Testata.BolProtocollo = 9876;
+    aperto.modello.Testata.BolProtocolloPrg = 12;
     testata.MostraDatiPS();
     testata.Show();
     schermo::Cornice(testata);
@@ -202,7 +231,20 @@ TEST_F(Testi, LeDidascalieSiLeggono)
         const QFontMetrics fm(valore->font());
         EXPECT_LE(fm.height() - std::max(0, fm.ascent() - fm.capHeight() - 1), valore->contentsRect().height()) << k;
         EXPECT_FALSE(testata.LbTxt[k].Cut()) << k;
+        // As the screen shows it: the room under the figures kept clear inside the border (the
+        // descent of the line), none of them standing on it.
+        const QImage visto = const_cast<QLabel*>(valore)->grab().toImage();
+        const QRect dentro = valore->contentsRect();
+        int scuri = 0;
+        for (int y = dentro.bottom() - fm.descent() + 1; y <= dentro.bottom(); ++y)
+            for (int x = dentro.left(); x <= dentro.right(); ++x)
+                scuri += qGray(visto.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_EQ(scuri, 0) << k << " " << testata.LbTxt[k].Caption().toStdString();
     }
+    EXPECT_EQ(testata.LbTxt[1].Caption(), QStringLiteral("PS01"));
+    EXPECT_EQ(testata.LbTxt[2].Caption(), QStringLiteral("123456"));
+    EXPECT_EQ(testata.LbTxt[3].Caption(), QStringLiteral("15/12/26"));
+    EXPECT_EQ(testata.LbTxt[4].Caption(), QStringLiteral("9876"));
     // Box 10's title stands on its one line, over the boxes below it.
     const forms::Label* casella10 = Etichetta(testata.Lbl, QStringLiteral(" 10"));
     ASSERT_TRUE(casella10);

@@ -173,17 +173,30 @@ bool FittingCells::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
+QSize FittingCells::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize hint = QStyledItemDelegate::sizeHint(option, index);
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (!condense_ && view)
+        hint.setWidth(std::min(hint.width(), view->viewport()->width()));
+    return hint;
+}
+
 FittedText FittingCells::fit(const QStyleOptionViewItem& opt) const
 {
     // The style keeps a margin on each side of the text.
     const QWidget* view = opt.widget;
     QStyle* style = view ? view->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).width() - 2 * margin;
+    QStyleOptionViewItem shown = opt;
+    // A list's row ends where the list does.
+    if (const auto* list = qobject_cast<const QAbstractItemView*>(view); list && !condense_)
+        shown.rect.setRight(std::min(shown.rect.right(), list->viewport()->rect().right()));
+    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &shown, view).width() - 2 * margin;
     if (condense_)
         return fitText(opt.font, opt.text, room);
-    const QString shown = cutAtWord(QFontMetrics(opt.font), opt.text, room);
-    return {opt.font, shown, shown != opt.text};
+    const QString cut = cutAtWord(QFontMetrics(opt.font), opt.text, room);
+    return {opt.font, cut, cut != opt.text};
 }
 
 namespace {
@@ -232,6 +245,13 @@ public:
         if (lines.size() == 1 && fm.height() > area.height() && (alignment() & Qt::AlignTop)) {
             d.raised = std::min(fm.height() - area.height(), std::max(0, fm.ascent() - fm.capHeight() - 1));
             d.own = d.raised > 0;
+            d.lines = lines;
+        }
+        // Qt keeps a framed label's text as far below its top as from its side: a line that then
+        // runs past the bottom is drawn here, at the top.
+        if (lines.size() == 1 && (alignment() & Qt::AlignTop) && fm.height() <= area.height() &&
+            fm.height() + indentOf(fm) > area.height()) {
+            d.own = true;
             d.lines = lines;
         }
         if (fm.horizontalAdvance(widest) <= area.width())
@@ -308,9 +328,7 @@ protected:
 private:
     QRect textArea() const
     {
-        const QFontMetrics fm(font());
-        const int indent =
-            this->indent() >= 0 ? this->indent() : (frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0);
+        const int indent = indentOf(QFontMetrics(font()));
         if (!wordWrap())
             return contentsRect().adjusted(margin() + indent, margin(), -margin(), -margin());
         // Two pixels kept clear at the end of the lines: a bold glyph reaches past its advance, and
@@ -318,6 +336,12 @@ private:
         const bool right = alignment() & Qt::AlignRight;
         return contentsRect().adjusted(margin() + (right ? 2 : indent), margin(), -margin() - (right ? indent : 2),
                                        -margin());
+    }
+
+    // The room Qt keeps between the text and the edges it is aligned to.
+    int indentOf(const QFontMetrics& fm) const
+    {
+        return indent() >= 0 ? indent() : (frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0);
     }
 
     static std::function<int(const QString&)> advanceWith(const QFontMetrics& fm, int blank)
@@ -1174,6 +1198,7 @@ ListBox::ListBox(Container& parent, const QString& name, const Twips& place)
     lv->setSelectionMode(QAbstractItemView::SingleSelection);
     lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lv->setUniformItemSizes(true);
+    lv->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicyDeep(widget(), Qt::TabFocus);
     QObject::connect(lv->selectionModel(), &QItemSelectionModel::selectionChanged, widget(), [this] {
         if (!quiet_)
