@@ -14,6 +14,8 @@
 #include "platform/os/traccia.h"
 #include "shared/servizi/StatoAvvio.h"
 
+#include <array>
+#include <functional>
 #include <limits>
 
 namespace catalogue {
@@ -129,83 +131,260 @@ QString SchemaRicerca(const QString& testo)
     return s;
 }
 
-LetturaCatalogo::LetturaCatalogo(const QString& tipoImEx, const QString& testo, int modo) : modo_(modo)
+namespace {
+
+// The bounds of one read of the catalogue on the searched column, in the index's order.
+enum class Basso { Nessuno, Da, Oltre, Chiave }; // col >= ?, col > ?, key > (key)
+enum class Alto { Nessuno, Sotto, Chiave };      // col < ?, key < (key)
+constexpr int kBassi = 4, kAlti = 3;
+
+// The SQL of a read: every column of the list's rows, or (`soloColonna`) the searched column of
+// one entry; the LIKE on the rows read only. The texts are made once: the values are bound.
+const QString& TestoLettura(bool perNome, bool soloColonna, Basso basso, Alto alto, bool indietro)
 {
-    const bool perNome = modo == RicercaDescrizione;
-    const QString colonna = perNome ? QStringLiteral("DicNome") : QStringLiteral("DicCodice");
-    const QString chiave = perNome ? QStringLiteral("(DicNome, DicCodice)") : QStringLiteral("DicCodice");
-    const QString segnaposto = perNome ? QStringLiteral("(?, ?)") : QStringLiteral("?");
+    static const std::array<QString, 2 * 2 * kBassi* kAlti* 2> testi = [] {
+        std::array<QString, 2 * 2 * kBassi * kAlti * 2> t;
+        for (int i = 0; i < int(t.size()); ++i) {
+            const bool nome = i & 1, colonna = i & 2, giu = i & 4;
+            const auto b = Basso((i >> 3) % kBassi);
+            const auto a = Alto((i >> 3) / kBassi);
+            const QString col = nome ? QStringLiteral("DicNome") : QStringLiteral("DicCodice");
+            const QString chiave = nome ? QStringLiteral("(DicNome, DicCodice)") : QStringLiteral("DicCodice");
+            const QString valore = nome ? QStringLiteral("(?, ?)") : QStringLiteral("?");
+            QString& s = t[size_t(i)];
+            s = colonna ? QStringLiteral("SELECT ") + col
+                        : QStringLiteral("SELECT DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
+                                         "DicSerieSemplificata, DicUtenteCod, DicUtenteDes, DicAWB, DicDay");
+            s += QStringLiteral(" FROM TabellaModelli WHERE DicImEx = ?");
+            switch (b) {
+            case Basso::Nessuno: break;
+            case Basso::Da: s += QStringLiteral(" AND ") + col + QStringLiteral(" >= ?"); break;
+            case Basso::Oltre: s += QStringLiteral(" AND ") + col + QStringLiteral(" > ?"); break;
+            case Basso::Chiave: s += QStringLiteral(" AND ") + chiave + QStringLiteral(" > ") + valore; break;
+            }
+            switch (a) {
+            case Alto::Nessuno: break;
+            case Alto::Sotto: s += QStringLiteral(" AND ") + col + QStringLiteral(" < ?"); break;
+            case Alto::Chiave: s += QStringLiteral(" AND ") + chiave + QStringLiteral(" < ") + valore; break;
+            }
+            if (!colonna)
+                s += QStringLiteral(" AND +") + col + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            const QString verso = giu ? QStringLiteral(" DESC") : QString();
+            s += QStringLiteral(" ORDER BY ") + col + verso;
+            if (nome && !colonna)
+                s += QStringLiteral(", DicCodice") + verso;
+            s += QStringLiteral(" LIMIT ?");
+        }
+        return t;
+    }();
+    const int b = int(basso), a = int(alto);
+    return testi[size_t((perNome ? 1 : 0) | (soloColonna ? 2 : 0) | (indietro ? 4 : 0) | ((a * kBassi + b) << 3))];
+}
+
+// The text without its trailing blanks, as the collation compares it.
+qsizetype LunghezzaConfrontata(const QString& t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && t[n - 1] == QLatin1Char(' '))
+        --n;
+    return n;
+}
+
+} // namespace
+
+LetturaCatalogo::LetturaCatalogo(const QString& tipoImEx, const QString& testo, int modo)
+    : tipoImEx_(tipoImEx), schema_(SchemaRicerca(testo)), modo_(modo)
+{
     // The part before the first wildcard is a range of the index; the LIKE keeps the match exact.
     qsizetype fisso = 0;
     while (fisso < testo.size() && testo[fisso] != QLatin1Char('*') && testo[fisso] != QLatin1Char('?'))
         ++fisso;
     const dao::PrefixRange r = dao::prefixRange(testo.left(fisso));
-    const QString select = QStringLiteral("SELECT DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
-                                          "DicSerieSemplificata, DicUtenteCod, DicUtenteDes, DicAWB, DicDay "
-                                          "FROM TabellaModelli WHERE DicImEx = ?");
-    for (const bool daChiave : {false, true})
-        for (const bool indietro : {false, true}) {
-            QString& sql = sql_[daChiave][indietro];
-            QVariantList& p = parametri_[daChiave][indietro];
-            sql = select;
-            p << tipoImEx;
-            // From a key read, the key is the range the index serves; the text's range is then
-            // only tested, so that the index is sought at the key.
-            const QString prova = daChiave ? QStringLiteral("+") : QString();
-            if (!daChiave || indietro) {
-                sql += QStringLiteral(" AND %1%2 >= ?").arg(prova, colonna);
-                p << r.lower;
-            }
-            if (!r.upper.isNull() && (!daChiave || !indietro)) {
-                sql += QStringLiteral(" AND %1%2 < ?").arg(prova, colonna);
-                p << r.upper;
-            }
-            sql += QStringLiteral(" AND +%1 LIKE ? ESCAPE '\\'").arg(colonna);
-            p << SchemaRicerca(testo);
-            if (daChiave)
-                sql += QStringLiteral(" AND %1 %2 %3")
-                           .arg(chiave, indietro ? QStringLiteral("<") : QStringLiteral(">"), segnaposto);
-            const QString verso = indietro ? QStringLiteral(" DESC") : QString();
-            sql += perNome ? QStringLiteral(" ORDER BY DicNome%1, DicCodice%1 LIMIT ?").arg(verso)
-                           : QStringLiteral(" ORDER BY DicCodice%1 LIMIT ?").arg(verso);
-        }
+    inizio_ = r.lower.isNull() ? QString(QLatin1String("")) : r.lower;
+    fine_ = r.upper;
+    // A "?" followed by fixed text: that text narrows each character's range.
+    if (fisso < testo.size() && testo[fisso] == QLatin1Char('?')) {
+        qsizetype f = fisso + 1;
+        while (f < testo.size() && testo[f] != QLatin1Char('*') && testo[f] != QLatin1Char('?'))
+            ++f;
+        dopo_ = testo.mid(fisso + 1, f - fisso - 1);
+        if (LunghezzaConfrontata(dopo_) > 0 && !dopo_.back().isSurrogate())
+            salto_ = fisso;
+    }
 }
 
-shared::QueryElenco LetturaCatalogo::Query(int quante) const
+QList<shared::QueryElenco> LetturaCatalogo::Query(dao::Database& db, int quante, const QVariant& da,
+                                                  bool indietro) const
 {
-    shared::QueryElenco q{sql_[0][0], parametri_[0][0]};
-    q.parametri << quante;
+    QList<shared::QueryElenco> q;
+    Leggi(db, da, indietro, quante, &q);
     return q;
 }
 
 QList<LetturaCatalogo::Riga> LetturaCatalogo::Leggi(dao::Database& db, const QVariant& da, bool indietro,
                                                     int quante) const
 {
+    return Leggi(db, da, indietro, quante, nullptr);
+}
+
+QList<LetturaCatalogo::Riga> LetturaCatalogo::Leggi(dao::Database& db, const QVariant& da, bool indietro, int quante,
+                                                    QList<shared::QueryElenco>* eseguite) const
+{
     QList<Riga> righe;
     if (quante <= 0)
         return righe;
+    const bool perNome = modo_ == RicercaDescrizione;
     const bool daChiave = !da.isNull();
-    QVariantList parametri = parametri_[daChiave][indietro];
-    if (daChiave)
-        parametri += modo_ == RicercaDescrizione ? da.toList() : QVariantList{da};
-    parametri << qint64(quante);
-    db.readRows(sql_[daChiave][indietro], parametri, [&](const dao::TextRow& r) {
-        VoceElenco v;
-        v.codice = r.text(0);
-        v.nome = r.text(1);
-        v.bolla = Intero(r, 2);
-        v.distinta = Intero(r, 3);
-        v.autorizzazione = r.text(4);
-        v.serie = r.text(5);
-        v.utenteCod = Intero(r, 6);
-        v.utenteDes = r.text(7);
-        v.awb = r.text(8);
-        v.dayNullo = r.isNull(9);
-        v.day = r.text(9);
-        QVariant chiave = modo_ == RicercaDescrizione ? QVariant(QVariantList{r.value(1), r.value(0)}) : r.value(0);
-        righe.push_back({RigaCatalogo(v, modo_), std::move(chiave)});
-        return true;
-    });
+    const QVariantList chiave = !daChiave ? QVariantList() : perNome ? da.toList() : QVariantList{da};
+    const auto esegui = [&](bool soloColonna, Basso b, const QVariantList& vb, Alto a, const QVariantList& va,
+                            qint64 limite, const std::function<bool(const dao::TextRow&)>& riga) {
+        const QString& sql = TestoLettura(perNome, soloColonna, b, a, indietro);
+        QVariantList p{tipoImEx_};
+        p += vb;
+        p += va;
+        if (!soloColonna)
+            p << schema_;
+        p << limite;
+        if (eseguite)
+            eseguite->push_back({sql, p});
+        db.readRows(sql, p, riga);
+    };
+    // The rows within the bounds, up to those still wanted.
+    const auto leggi = [&](Basso b, const QVariantList& vb, Alto a, const QVariantList& va) {
+        esegui(false, b, vb, a, va, qint64(quante - righe.size()), [&](const dao::TextRow& r) {
+            VoceElenco v;
+            v.codice = r.text(0);
+            v.nome = r.text(1);
+            v.bolla = Intero(r, 2);
+            v.distinta = Intero(r, 3);
+            v.autorizzazione = r.text(4);
+            v.serie = r.text(5);
+            v.utenteCod = Intero(r, 6);
+            v.utenteDes = r.text(7);
+            v.awb = r.text(8);
+            v.dayNullo = r.isNull(9);
+            v.day = r.text(9);
+            QVariant k = perNome ? QVariant(QVariantList{r.value(1), r.value(0)}) : r.value(0);
+            righe.push_back({RigaCatalogo(v, modo_), std::move(k)});
+            return true;
+        });
+    };
+    // The searched column of the first entry within the bounds (null: none).
+    const auto cerca = [&](Basso b, const QVariantList& vb, Alto a, const QVariantList& va) {
+        QString trovato;
+        esegui(true, b, vb, a, va, 1, [&](const dao::TextRow& r) {
+            trovato = r.text(0);
+            if (trovato.isNull())
+                trovato = QLatin1String("");
+            return false;
+        });
+        return trovato;
+    };
+    // The rest of the text's range from a bound on: the LIKE tried on each entry in turn.
+    const Alto fine = fine_.isNull() ? Alto::Nessuno : Alto::Sotto;
+    const QVariantList valoreFine = fine_.isNull() ? QVariantList() : QVariantList{fine_};
+    const auto restoAvanti = [&](Basso b, const QVariantList& vb) { leggi(b, vb, fine, valoreFine); };
+    const auto restoIndietro = [&](Alto a, const QVariantList& va) { leggi(Basso::Da, {inizio_}, a, va); };
+    if (salto_ < 0) {
+        if (!indietro)
+            restoAvanti(daChiave ? Basso::Chiave : Basso::Da, daChiave ? chiave : QVariantList{inizio_});
+        else if (daChiave)
+            restoIndietro(Alto::Chiave, chiave);
+        else
+            restoIndietro(fine, valoreFine);
+        return righe;
+    }
+
+    // Stepping over the "?": the entries whose character in its place folds to the same one are
+    // one range of the index, and within it only those that go on with the fixed text after the
+    // "?" can match. Its bounds, from an entry of it: `basso` (null for a blank, which the
+    // collation cannot tell from the end of the text), `alto`, and the fixed text's range.
+    struct Gruppo {
+        QString basso, alto, inizio, fine;
+    };
+    const auto gruppo = [&](const QString& voce) {
+        Gruppo g;
+        if (LunghezzaConfrontata(voce) <= salto_ || voce[salto_].isSurrogate())
+            return g;
+        const QString testa = voce.left(salto_ + 1);
+        const dao::PrefixRange r = dao::prefixRange(testa);
+        const dao::PrefixRange f = dao::prefixRange(testa + dopo_);
+        if (r.upper.isNull() || f.upper.isNull())
+            return g;
+        if (voce[salto_] != QLatin1Char(' '))
+            g.basso = testa;
+        g.alto = r.upper;
+        g.inizio = f.lower;
+        g.fine = f.upper;
+        return g;
+    };
+    // An entry that is the text before the "?" and nothing more: no character in its place.
+    const auto soloFisso = [&](const QString& voce) { return LunghezzaConfrontata(voce) <= salto_; };
+    const QString chiaveTesto = daChiave ? chiave.value(0).toString() : QString();
+    if (!indietro) {
+        QString bordo = inizio_; // the next entry is sought from here on
+        Basso verso = Basso::Da;
+        if (daChiave) {
+            const Gruppo g = gruppo(chiaveTesto);
+            if (g.alto.isNull()) {
+                restoAvanti(Basso::Chiave, chiave);
+                return righe;
+            }
+            leggi(Basso::Chiave, chiave, Alto::Sotto, {g.fine});
+            bordo = g.alto;
+        }
+        for (int salti = 0; righe.size() < quante; ++salti) {
+            if (salti == MaxSalti) {
+                restoAvanti(verso, {bordo});
+                break;
+            }
+            const QString voce = cerca(verso, {bordo}, fine, valoreFine);
+            if (voce.isNull())
+                break;
+            if (soloFisso(voce)) {
+                bordo = voce;
+                verso = Basso::Oltre;
+                continue;
+            }
+            const Gruppo g = gruppo(voce);
+            if (g.alto.isNull()) {
+                restoAvanti(verso, {bordo});
+                break;
+            }
+            leggi(Basso::Da, {g.inizio}, Alto::Sotto, {g.fine});
+            bordo = g.alto;
+            verso = Basso::Da;
+        }
+        return righe;
+    }
+    QString bordo = fine_; // the next entry is sought below this (null: from the last one)
+    if (daChiave) {
+        const Gruppo g = gruppo(chiaveTesto);
+        if (g.basso.isNull()) {
+            restoIndietro(Alto::Chiave, chiave);
+            return righe;
+        }
+        leggi(Basso::Da, {g.inizio}, Alto::Chiave, chiave);
+        bordo = g.basso;
+    }
+    for (int salti = 0; righe.size() < quante; ++salti) {
+        const Alto sotto = bordo.isNull() ? Alto::Nessuno : Alto::Sotto;
+        const QVariantList valoreSotto = bordo.isNull() ? QVariantList() : QVariantList{bordo};
+        if (salti == MaxSalti) {
+            restoIndietro(sotto, valoreSotto);
+            break;
+        }
+        const QString voce = cerca(Basso::Da, {inizio_}, sotto, valoreSotto);
+        if (voce.isNull() || soloFisso(voce))
+            break;
+        const Gruppo g = gruppo(voce);
+        if (g.basso.isNull()) {
+            restoIndietro(sotto, valoreSotto);
+            break;
+        }
+        leggi(Basso::Da, {g.inizio}, Alto::Sotto, {g.fine});
+        bordo = g.basso;
+    }
     return righe;
 }
 
