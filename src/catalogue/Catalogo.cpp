@@ -28,8 +28,11 @@ QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 qint64 Intero(const dao::TextRow& r, int col)
 {
-    if (r.isNull(col))
+    const QVariant valore = r.value(col);
+    if (valore.isNull())
         return 0;
+    if (valore.typeId() == QMetaType::LongLong)
+        return valore.toLongLong();
     const QString t = r.text(col);
     bool ok = false;
     const qint64 v = t.toLongLong(&ok);
@@ -52,6 +55,17 @@ namespace {
 // The text cut or filled with blanks to n characters, appended (an emoji is one character).
 void AccodaFisso(QString& riga, const QString& testo, int n)
 {
+    // Most texts hold no emoji: characters and units are one.
+    const QChar* c = testo.constData();
+    qsizetype unita = 0;
+    while (unita < testo.size() && unita < n && !c[unita].isSurrogate())
+        ++unita;
+    if (unita == testo.size() || unita == n) {
+        riga.append(c, unita);
+        if (unita < n)
+            riga.resize(riga.size() + n - unita, QLatin1Char(' '));
+        return;
+    }
     const qsizetype caratteri = os::characterCount(testo);
     if (caratteri >= n) {
         riga += QStringView(testo).first(os::positionOfCharacter(testo, n));
@@ -72,10 +86,91 @@ QString Colonne(const QString& riga, qsizetype da, qsizetype n)
 // A model number right-aligned in 6, appended (a longer one widens the column).
 void AccodaNumero(QString& riga, qint64 n)
 {
-    const QString t = QString::number(n);
-    if (t.size() < 6)
-        riga.resize(riga.size() + 6 - t.size(), QLatin1Char(' '));
-    riga += t;
+    char cifre[24];
+    char* fine = cifre + sizeof(cifre);
+    char* p = fine;
+    quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    if (n < 0)
+        *--p = '-';
+    const qsizetype cifreScritte = fine - p;
+    if (cifreScritte < 6)
+        riga.resize(riga.size() + 6 - cifreScritte, QLatin1Char(' '));
+    riga += QLatin1StringView(p, cifreScritte);
+}
+
+// The first `n` bytes of a text read (all of it when shorter) hold no character past ASCII.
+bool AsciiFino(QByteArrayView utf8, qsizetype n)
+{
+    n = std::min(n, utf8.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(utf8[i]) & 0x80)
+            return false;
+    return true;
+}
+
+// The same from the text as read (UTF-8): an ASCII text is appended as it is, without a text of
+// its own in between.
+void AccodaFisso(QString& riga, QByteArrayView utf8, int n)
+{
+    if (!AsciiFino(utf8, n)) {
+        AccodaFisso(riga, QString::fromUtf8(utf8), n);
+        return;
+    }
+    const qsizetype unita = std::min(utf8.size(), qsizetype(n));
+    riga += QLatin1StringView(utf8.data(), unita);
+    if (unita < n)
+        riga.resize(riga.size() + n - unita, QLatin1Char(' '));
+}
+
+void AccodaTutto(QString& riga, const QString& testo) { riga += testo; }
+
+void AccodaTutto(QString& riga, QByteArrayView utf8)
+{
+    if (AsciiFino(utf8, utf8.size()))
+        riga += QLatin1StringView(utf8.data(), utf8.size());
+    else
+        riga += QString::fromUtf8(utf8);
+}
+
+bool UnaS(const QString& testo) { return testo == QLatin1String("S"); }
+
+bool UnaS(QByteArrayView utf8) { return utf8.size() == 1 && utf8[0] == 'S'; }
+
+// The list row from the entry's fields (texts as QString, or as read); see RigaCatalogo.
+template <class Testo>
+QString ComponiRiga(const QString& codice, const QString& nome, qint64 bolla, qint64 distinta,
+                    const Testo& autorizzazione, const Testo& serie, qint64 utenteCod, const Testo& utenteDes,
+                    const Testo& awb, const Testo& day, bool dayNullo, int modo)
+{
+    QString riga;
+    riga.reserve(128);
+    if (modo == RicercaDescrizione) {
+        AccodaFisso(riga, nome, 30);
+        riga += QLatin1Char(' ');
+        AccodaFisso(riga, codice, 20);
+    } else {
+        AccodaFisso(riga, codice, 20);
+        riga += QLatin1Char(' ');
+        AccodaFisso(riga, nome, 30);
+    }
+    AccodaNumero(riga, bolla);
+    riga += QLatin1Char(' ');
+    AccodaNumero(riga, distinta);
+    riga += QLatin1String("  ");
+    AccodaFisso(riga, autorizzazione, 6);
+    AccodaFisso(riga, serie, 11);
+    riga += utenteCod > 0 ? QLatin1String("S ") : QLatin1String("N ");
+    AccodaFisso(riga, utenteDes, 12);
+    riga += UnaS(awb) ? QLatin1String("  S   ") : QLatin1String("  N   ");
+    if (dayNullo)
+        riga += QLatin1Char('N');
+    else
+        AccodaTutto(riga, day);
+    return riga;
 }
 
 } // namespace
@@ -83,31 +178,8 @@ void AccodaNumero(QString& riga, qint64 n)
 // One list row, written in one buffer: the list is filled at every keystroke.
 QString RigaCatalogo(const VoceElenco& v, int modo)
 {
-    QString riga;
-    riga.reserve(128);
-    if (modo == RicercaDescrizione) {
-        AccodaFisso(riga, v.nome, 30);
-        riga += QLatin1Char(' ');
-        AccodaFisso(riga, v.codice, 20);
-    } else {
-        AccodaFisso(riga, v.codice, 20);
-        riga += QLatin1Char(' ');
-        AccodaFisso(riga, v.nome, 30);
-    }
-    AccodaNumero(riga, v.bolla);
-    riga += QLatin1Char(' ');
-    AccodaNumero(riga, v.distinta);
-    riga += QLatin1String("  ");
-    AccodaFisso(riga, v.autorizzazione, 6);
-    AccodaFisso(riga, v.serie, 11);
-    riga += v.utenteCod > 0 ? QLatin1String("S ") : QLatin1String("N ");
-    AccodaFisso(riga, v.utenteDes, 12);
-    riga += v.awb == QLatin1String("S") ? QLatin1String("  S   ") : QLatin1String("  N   ");
-    if (v.dayNullo)
-        riga += QLatin1Char('N');
-    else
-        riga += v.day;
-    return riga;
+    return ComponiRiga(v.codice, v.nome, v.bolla, v.distinta, v.autorizzazione, v.serie, v.utenteCod, v.utenteDes,
+                       v.awb, v.day, v.dayNullo, modo);
 }
 
 QString SchemaRicerca(const QString& testo)
@@ -252,20 +324,13 @@ QList<LetturaCatalogo::Riga> LetturaCatalogo::Leggi(dao::Database& db, const QVa
     // The rows within the bounds, up to those still wanted.
     const auto leggi = [&](Basso b, const QVariantList& vb, Alto a, const QVariantList& va) {
         esegui(false, b, vb, a, va, qint64(quante - righe.size()), [&](const dao::TextRow& r) {
-            VoceElenco v;
-            v.codice = r.text(0);
-            v.nome = r.text(1);
-            v.bolla = Intero(r, 2);
-            v.distinta = Intero(r, 3);
-            v.autorizzazione = r.text(4);
-            v.serie = r.text(5);
-            v.utenteCod = Intero(r, 6);
-            v.utenteDes = r.text(7);
-            v.awb = r.text(8);
-            v.dayNullo = r.isNull(9);
-            v.day = r.text(9);
-            QVariant k = perNome ? QVariant(QVariantList{r.value(1), r.value(0)}) : r.value(0);
-            righe.push_back({RigaCatalogo(v, modo_), std::move(k)});
+            // The row as RigaCatalogo writes it, the texts taken as read.
+            const QString codice = r.text(0);
+            const QString nome = r.text(1);
+            QString riga = ComponiRiga(codice, nome, Intero(r, 2), Intero(r, 3), r.bytes(4), r.bytes(5), Intero(r, 6),
+                                       r.bytes(7), r.bytes(8), r.bytes(9), r.isNull(9), modo_);
+            QVariant k = perNome ? QVariant(QVariantList{nome, codice}) : QVariant(codice);
+            righe.push_back({std::move(riga), std::move(k)});
             return true;
         });
     };

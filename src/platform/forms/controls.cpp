@@ -559,7 +559,17 @@ ProgramText::~ProgramText()
 
 bool sortsBefore(const QString& a, const QString& b)
 {
-    const int c = a.compare(b, Qt::CaseInsensitive);
+    // Equal characters stay equal once folded: the folded comparison starts where the two texts
+    // part (a surrogate pair kept whole).
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    qsizetype i = 0;
+    while (i < n && pa[i] == pb[i])
+        ++i;
+    if (i > 0 && pa[i - 1].isHighSurrogate())
+        --i;
+    const int c = QStringView(a).sliced(i).compare(QStringView(b).sliced(i), Qt::CaseInsensitive);
     if (c != 0)
         return c < 0;
     return a < b;
