@@ -14,6 +14,8 @@
 #include "platform/os/traccia.h"
 #include "shared/servizi/StatoAvvio.h"
 
+#include <QVarLengthArray>
+
 #include <array>
 #include <functional>
 #include <limits>
@@ -28,11 +30,10 @@ QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 qint64 Intero(const dao::TextRow& r, int col)
 {
-    const QVariant valore = r.value(col);
-    if (valore.isNull())
+    if (r.isInteger(col))
+        return r.integer(col);
+    if (r.isNull(col))
         return 0;
-    if (valore.typeId() == QMetaType::LongLong)
-        return valore.toLongLong();
     const QString t = r.text(col);
     bool ok = false;
     const qint64 v = t.toLongLong(&ok);
@@ -52,8 +53,28 @@ QString TitoloCatalogo(int modo)
 
 namespace {
 
+// A list row being written: its characters on the stack, one text at the end.
+class Scrittura {
+public:
+    void testo(QStringView t) { c_.append(t.data(), t.size()); }
+    void ascii(const char* p, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i)
+            c_.append(QChar(uchar(p[i])));
+    }
+    void spazi(qsizetype n)
+    {
+        for (; n > 0; --n)
+            c_.append(QChar(u' '));
+    }
+    QString fine() const { return QString(c_.constData(), c_.size()); }
+
+private:
+    QVarLengthArray<QChar, 256> c_;
+};
+
 // The text cut or filled with blanks to n characters, appended (an emoji is one character).
-void AccodaFisso(QString& riga, const QString& testo, int n)
+void AccodaFisso(Scrittura& riga, const QString& testo, int n)
 {
     // Most texts hold no emoji: characters and units are one.
     const QChar* c = testo.constData();
@@ -61,30 +82,21 @@ void AccodaFisso(QString& riga, const QString& testo, int n)
     while (unita < testo.size() && unita < n && !c[unita].isSurrogate())
         ++unita;
     if (unita == testo.size() || unita == n) {
-        riga.append(c, unita);
-        if (unita < n)
-            riga.resize(riga.size() + n - unita, QLatin1Char(' '));
+        riga.testo(QStringView(c, unita));
+        riga.spazi(n - unita);
         return;
     }
     const qsizetype caratteri = os::characterCount(testo);
     if (caratteri >= n) {
-        riga += QStringView(testo).first(os::positionOfCharacter(testo, n));
+        riga.testo(QStringView(testo).first(os::positionOfCharacter(testo, n)));
     } else {
-        riga += testo;
-        riga.resize(riga.size() + n - caratteri, QLatin1Char(' '));
+        riga.testo(testo);
+        riga.spazi(n - caratteri);
     }
 }
 
-// Characters da..da+n of a list row.
-QString Colonne(const QString& riga, qsizetype da, qsizetype n)
-{
-    const qsizetype inizio = os::positionOfCharacter(riga, da);
-    const qsizetype fine = inizio + os::positionOfCharacter(QStringView(riga).mid(inizio), n);
-    return riga.mid(inizio, fine - inizio);
-}
-
 // A model number right-aligned in 6, appended (a longer one widens the column).
-void AccodaNumero(QString& riga, qint64 n)
+void AccodaNumero(Scrittura& riga, qint64 n)
 {
     char cifre[24];
     char* fine = cifre + sizeof(cifre);
@@ -97,9 +109,8 @@ void AccodaNumero(QString& riga, qint64 n)
     if (n < 0)
         *--p = '-';
     const qsizetype cifreScritte = fine - p;
-    if (cifreScritte < 6)
-        riga.resize(riga.size() + 6 - cifreScritte, QLatin1Char(' '));
-    riga += QLatin1StringView(p, cifreScritte);
+    riga.spazi(6 - cifreScritte);
+    riga.ascii(p, cifreScritte);
 }
 
 // The first `n` bytes of a text read (all of it when shorter) hold no character past ASCII.
@@ -114,26 +125,25 @@ bool AsciiFino(QByteArrayView utf8, qsizetype n)
 
 // The same from the text as read (UTF-8): an ASCII text is appended as it is, without a text of
 // its own in between.
-void AccodaFisso(QString& riga, QByteArrayView utf8, int n)
+void AccodaFisso(Scrittura& riga, QByteArrayView utf8, int n)
 {
     if (!AsciiFino(utf8, n)) {
         AccodaFisso(riga, QString::fromUtf8(utf8), n);
         return;
     }
     const qsizetype unita = std::min(utf8.size(), qsizetype(n));
-    riga += QLatin1StringView(utf8.data(), unita);
-    if (unita < n)
-        riga.resize(riga.size() + n - unita, QLatin1Char(' '));
+    riga.ascii(utf8.data(), unita);
+    riga.spazi(n - unita);
 }
 
-void AccodaTutto(QString& riga, const QString& testo) { riga += testo; }
+void AccodaTutto(Scrittura& riga, const QString& testo) { riga.testo(testo); }
 
-void AccodaTutto(QString& riga, QByteArrayView utf8)
+void AccodaTutto(Scrittura& riga, QByteArrayView utf8)
 {
     if (AsciiFino(utf8, utf8.size()))
-        riga += QLatin1StringView(utf8.data(), utf8.size());
+        riga.ascii(utf8.data(), utf8.size());
     else
-        riga += QString::fromUtf8(utf8);
+        riga.testo(QString::fromUtf8(utf8));
 }
 
 bool UnaS(const QString& testo) { return testo == QLatin1String("S"); }
@@ -146,31 +156,38 @@ QString ComponiRiga(const QString& codice, const QString& nome, qint64 bolla, qi
                     const Testo& autorizzazione, const Testo& serie, qint64 utenteCod, const Testo& utenteDes,
                     const Testo& awb, const Testo& day, bool dayNullo, int modo)
 {
-    QString riga;
-    riga.reserve(128);
+    Scrittura riga;
     if (modo == RicercaDescrizione) {
         AccodaFisso(riga, nome, 30);
-        riga += QLatin1Char(' ');
+        riga.spazi(1);
         AccodaFisso(riga, codice, 20);
     } else {
         AccodaFisso(riga, codice, 20);
-        riga += QLatin1Char(' ');
+        riga.spazi(1);
         AccodaFisso(riga, nome, 30);
     }
     AccodaNumero(riga, bolla);
-    riga += QLatin1Char(' ');
+    riga.spazi(1);
     AccodaNumero(riga, distinta);
-    riga += QLatin1String("  ");
+    riga.spazi(2);
     AccodaFisso(riga, autorizzazione, 6);
     AccodaFisso(riga, serie, 11);
-    riga += utenteCod > 0 ? QLatin1String("S ") : QLatin1String("N ");
+    riga.ascii(utenteCod > 0 ? "S " : "N ", 2);
     AccodaFisso(riga, utenteDes, 12);
-    riga += UnaS(awb) ? QLatin1String("  S   ") : QLatin1String("  N   ");
+    riga.ascii(UnaS(awb) ? "  S   " : "  N   ", 6);
     if (dayNullo)
-        riga += QLatin1Char('N');
+        riga.ascii("N", 1);
     else
         AccodaTutto(riga, day);
-    return riga;
+    return riga.fine();
+}
+
+// Characters da..da+n of a list row.
+QString Colonne(const QString& riga, qsizetype da, qsizetype n)
+{
+    const qsizetype inizio = os::positionOfCharacter(riga, da);
+    const qsizetype fine = inizio + os::positionOfCharacter(QStringView(riga).mid(inizio), n);
+    return riga.mid(inizio, fine - inizio);
 }
 
 } // namespace

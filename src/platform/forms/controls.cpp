@@ -726,6 +726,9 @@ QLabel* Label::label() const { return static_cast<QLabel*>(widget()); }
 QString Label::Caption() const { return caption_; }
 void Label::setCaption(const QString& caption)
 {
+    // The same caption again (a list's title rewritten at each keystroke): nothing to redo.
+    if (caption == caption_)
+        return;
     caption_ = caption;
     label()->setText(shownCaption(caption));
 }
