@@ -285,14 +285,15 @@ void GesTaric::CercaCodice()
             elenco << c.codice;
         const QStringList descrizioni = DescrizioniTaric(*db_, elenco);
         const QString& tab = shared::avvio.Tabulazione;
+        righe.reserve(qsizetype(codici.size()));
         for (size_t i = 0; i < codici.size(); ++i) {
             const CodiceTrovatoTaric& c = codici[i];
             const QString& descrizione = descrizioni[qsizetype(i)];
+            // Each row made in one piece: the description is long (every line of its prefixes).
             if (Esportazione())
-                righe << c.codice.left(8) + tab + descrizione + tab + c.unita;
+                righe << QStringList{c.codice.left(8), descrizione, c.unita}.join(tab);
             else
-                righe << CodiceImportTaric(c.codice) + tab + descrizione + tab + c.ivax + tab + c.daziox + tab +
-                             c.unita;
+                righe << QStringList{CodiceImportTaric(c.codice), descrizione, c.ivax, c.daziox, c.unita}.join(tab);
         }
     } catch (const dao::Error& scartato) {
         // a search that cannot be read lists nothing, without a message
