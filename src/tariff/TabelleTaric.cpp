@@ -125,40 +125,34 @@ QStringList RigheDescrizioneTaric(dao::Database& db, const QString& codice)
     return RigheDescrizioniTaric(db, {codice}).front();
 }
 
-QStringList DescrizioniTaric(dao::Database& db, const QStringList& codici)
+std::vector<QStringList> PartiDescrizioniTaric(dao::Database& db, const QStringList& codici)
 {
-    QStringList testi;
-    testi.reserve(codici.size());
+    std::vector<QStringList> parti(size_t(codici.size()));
     try {
         const VociTaric lette(db, codici);
-        // Each code's lines joined once, each followed by one blank; a description is its
-        // prefixes' texts one after the other, made in one piece.
+        // Each code's lines joined once, each followed by one blank, and shared by the
+        // descriptions it is part of.
         QStringList unite;
         unite.reserve(qsizetype(lette.voci().size()));
         for (const VoceTaric& v : lette.voci())
             unite << v.righe.join(QLatin1Char(' ')) + QLatin1Char(' ');
-        std::vector<size_t> parti;
-        for (const QString& c : codici) {
-            parti.clear();
-            qsizetype lunghezza = 0;
-            lette.Percorri(c, [&](size_t v) {
-                parti.push_back(v);
-                lunghezza += unite[qsizetype(v)].size();
-            });
-            QString testo;
-            testo.reserve(lunghezza);
-            for (size_t v : parti)
-                testo += unite[qsizetype(v)];
-            testi << testo;
-        }
+        for (qsizetype i = 0; i < codici.size(); ++i)
+            lette.Percorri(codici[i], [&](size_t v) { parti[size_t(i)] << unite[qsizetype(v)]; });
     } catch (const dao::Error&) {
-        // Each row's description fails: the message for each, the texts empty.
-        testi.clear();
-        for (qsizetype i = 0; i < codici.size(); ++i) {
+        // Each row's description fails: the message for each, no parts.
+        for (QStringList& p : parti) {
             forms::MsgBox(QStringLiteral("ERRORE IN APERTURA DESCRIZIONI TARIC"), forms::vbOKOnly);
-            testi << QString();
+            p.clear();
         }
     }
+    return parti;
+}
+
+QStringList DescrizioniTaric(dao::Database& db, const QStringList& codici)
+{
+    QStringList testi;
+    for (const QStringList& p : PartiDescrizioniTaric(db, codici))
+        testi << p.join(QString());
     return testi;
 }
 
