@@ -84,16 +84,16 @@ public:
     template <class Casella>
     void incolla(Casella& box, const QString& testo)
     {
-        incolla(box, testo, 0, int(box.Text().size()));
+        incolla(box, testo, 0, -1);
     }
     // The focus to a box and `testo` pasted with Ctrl+V over `lunghezza` characters from `inizio`
-    // (none: at the caret there).
+    // (none: at the caret there; -1: to the end of the text the box has once in focus).
     template <class Casella>
     void incolla(Casella& box, const QString& testo, int inizio, int lunghezza)
     {
         fuoco(box);
         box.setSelStart(inizio);
-        box.setSelLength(lunghezza);
+        box.setSelLength(lunghezza < 0 ? int(box.Text().size()) - inizio : lunghezza);
         QApplication::clipboard()->setText(testo);
         tasto('V', forms::vbCtrlMask);
     }

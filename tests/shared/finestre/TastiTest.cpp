@@ -90,6 +90,16 @@ private:
     }
 };
 
+// The window shown, its description box with the filter of key kind `tipo`, the length `limite`
+// and the text `prima` set by the program.
+void PreparaDescrizione(Maschera& f, int tipo, int limite, const char* prima)
+{
+    f.Show();
+    f.Descrizione.setMaxLength(limite);
+    FiltroCasella(f.Descrizione, tipo);
+    f.Descrizione.setText(QString::fromLatin1(prima));
+}
+
 class TastiTest : public ::testing::Test {
 protected:
     void TearDown() override { ImpostaSeparatoreDecimale(QString()); }
@@ -436,10 +446,7 @@ TEST_F(TastiTest, APasteObeysTheBoxItLandsIn)
         ImpostaSeparatoreDecimale(sep);
         for (const auto& c : casi) {
             Maschera f;
-            f.Show();
-            f.Descrizione.setMaxLength(c.limite);
-            FiltroCasella(f.Descrizione, c.tipo);
-            f.Descrizione.setText(QString::fromLatin1(c.prima));
+            PreparaDescrizione(f, c.tipo, c.limite, c.prima);
             f.Descrizione.SetFocus();
             DoEvents();
             f.Descrizione.setSelStart(int(f.Descrizione.Text().size()));
@@ -495,10 +502,7 @@ TEST_F(TastiTest, EveryPastedCharacterPassesTheFilter)
     ImpostaSeparatoreDecimale(QStringLiteral(","));
     for (const auto& c : casi) {
         Maschera f;
-        f.Show();
-        f.Descrizione.setMaxLength(c.limite);
-        FiltroCasella(f.Descrizione, c.tipo);
-        f.Descrizione.setText(QString::fromLatin1(c.prima));
+        PreparaDescrizione(f, c.tipo, c.limite, c.prima);
         const std::string nome = std::to_string(c.tipo) + " " + c.prima + " [" + std::to_string(c.inizio) + "," +
                                  std::to_string(c.lunghezza) + "] + " + c.incollato;
         ASSERT_EQ(f.Descrizione.Text(), c.prima) << nome << ": the program's text passes as it is";
