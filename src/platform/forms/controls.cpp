@@ -587,6 +587,27 @@ void restoreText(QLineEdit* edit, bool redo)
     if (f)
         f->restoring = false;
 }
+
+// Ctrl+V and the box's menu's Paste: the clipboard's first line, each character through the box's
+// filter, cut to the room left, put in as it stays, so that Ctrl+Z takes the paste back.
+void pasteInto(QLineEdit* edit)
+{
+    if (edit->isReadOnly())
+        return;
+    QString t = QApplication::clipboard()->text();
+    t = withoutControls(t.left(t.indexOf('\n') >= 0 ? t.indexOf('\n') : t.size()));
+    if (InputFilter* f = inputFilterOf(edit)) {
+        if (!filterCharacters(f->character, t))
+            return;
+        if (f->maxLength > 0) {
+            const int room = f->maxLength - (int(edit->text().size()) - int(edit->selectedText().size()));
+            if (room <= 0)
+                return;
+            t = leftWholeCharacters(t, room);
+        }
+    }
+    edit->insert(t);
+}
 } // namespace
 
 bool filterCharacters(const std::function<int(int)>& character, QString& text)
@@ -608,15 +629,23 @@ bool filterCharacters(const std::function<int(int)>& character, QString& text)
 void filterInput(QLineEdit* edit)
 {
     edit->setValidator(new InputFilter(edit));
-    // The box's own menu, whose Undo and Redo give back the box's earlier text as Ctrl+Z does.
+    // The box's own menu: its Undo and Redo give back the box's earlier text as Ctrl+Z does, its
+    // Paste goes the way Ctrl+V goes.
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(edit, &QWidget::customContextMenuRequested, edit, [edit](const QPoint& at) {
         QMenu* menu = edit->createStandardContextMenu();
         for (QAction* a : menu->actions()) {
-            if (QObject::disconnect(a, &QAction::triggered, edit, &QLineEdit::undo))
+            // The item taken from the edit's slot, however the menu joined them.
+            const auto taken = [a, edit](void (QLineEdit::*slot)(), const char* name) {
+                return QObject::disconnect(a, &QAction::triggered, edit, slot) ||
+                       QObject::disconnect(a, SIGNAL(triggered()), edit, name);
+            };
+            if (taken(&QLineEdit::undo, SLOT(undo())))
                 QObject::connect(a, &QAction::triggered, edit, [edit] { restoreText(edit, false); });
-            else if (QObject::disconnect(a, &QAction::triggered, edit, &QLineEdit::redo))
+            else if (taken(&QLineEdit::redo, SLOT(redo())))
                 QObject::connect(a, &QAction::triggered, edit, [edit] { restoreText(edit, true); });
+            else if (taken(&QLineEdit::paste, SLOT(paste())))
+                QObject::connect(a, &QAction::triggered, edit, [edit] { pasteInto(edit); });
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(edit->mapToGlobal(at));
@@ -909,16 +938,7 @@ bool TextBox::typeCharacter(int keyAscii)
         if (!le->isReadOnly())
             restoreText(le, false);
         return true;
-    case 22: {
-        if (le->isReadOnly())
-            return true;
-        QString t = QApplication::clipboard()->text();
-        t = withoutControls(t.left(t.indexOf('\n') >= 0 ? t.indexOf('\n') : t.size()));
-        if (room <= 0)
-            return true;
-        le->insert(t); // the box's filter takes what fits
-        return true;
-    }
+    case 22: pasteInto(le); return true;
     default: break;
     }
     if (keyAscii < 32)

@@ -530,8 +530,8 @@ TEST_F(TastiTest, EveryPastedCharacterPassesTheFilter)
 // was, the program's characters that its keys refuse included; the box then takes keys as ever.
 TEST_F(TastiTest, UndoAndRedoGiveBackTheBoxsOwnText)
 {
-    // The item of the box's own menu: Undo first, Redo next.
-    enum Voce { Annulla, Ripeti };
+    // The items of the box's own menu: Undo, Redo, a line, Cut, Copy, Paste.
+    enum Voce { Annulla = 0, Ripeti = 1, Incolla = 5 };
     const auto voce = [](QLineEdit* edit, Voce v) {
         emit edit->customContextMenuRequested(QPoint(2, 2));
         DoEvents();
@@ -575,6 +575,25 @@ TEST_F(TastiTest, UndoAndRedoGiveBackTheBoxsOwnText)
         // The box's text is what it shows: a paste over the selection diffs against it.
         g.incolla(f.Descrizione, QStringLiteral("9"), 2, 1);
         EXPECT_EQ(f.Descrizione.Text(), "1293") << modo;
+    }
+
+    // A paste the filter changes (capitals) is taken back by Ctrl+Z, by Ctrl+V or the menu alike.
+    FiltroCasella(f.Descrizione, TastiMaiuscole);
+    for (const bool menu : {false, true}) {
+        const std::string modo = menu ? "menu" : "Ctrl+V";
+        f.Descrizione.setText(QStringLiteral("abc"));
+        if (menu) {
+            g.fuoco(f.Descrizione);
+            f.Descrizione.setSelStart(1);
+            f.Descrizione.setSelLength(1);
+            QApplication::clipboard()->setText(QStringLiteral("xy"));
+            ASSERT_TRUE(voce(edit, Incolla)) << modo;
+        } else {
+            g.incolla(f.Descrizione, QStringLiteral("xy"), 1, 1);
+        }
+        EXPECT_EQ(f.Descrizione.Text(), "aXYc") << modo;
+        g.tasto('Z', vbCtrlMask);
+        EXPECT_EQ(f.Descrizione.Text(), "abc") << modo;
     }
 }
 
