@@ -6,7 +6,8 @@
 // changes a text of every row (the two sides alike), so that every save has something to write.
 // The raw writer's connection is opened with the layer's flags, its statements prepared and bound
 // once; a pass binds the one text it changes. Each figure is the median of 200 passes, the four
-// passes of a round (save, read, raw, raw with locks) in a drawn order. Exit status 1 when a target
+// passes of a round (save, read, raw, raw with locks) in a drawn order, each begun after giving up
+// the processor (a fresh time slice on cores another program shares). Exit status 1 when a target
 // is missed, 2 when the benchmark could not run.
 //
 // Usage: bench_model                  the file as the schema makes it
@@ -31,6 +32,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <random>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
 
@@ -391,6 +393,9 @@ int main(int argc, char** argv)
     for (int i = 1; i <= giri; ++i) {
         std::shuffle(std::begin(ordine), std::end(ordine), sorte);
         for (const int passo : ordine) {
+            // Each pass starts on a slice of its own: on cores shared with another busy program
+            // a pass is then cut by it no more often than the passes of the other side.
+            ::sched_yield();
             QElapsedTimer t;
             t.start();
             switch (passo) {
