@@ -1168,7 +1168,7 @@ public:
 
     QStringList texts;
     QList<qlonglong> data_;
-    QList<QVariant> keys; // of the rows read a page at a time
+    QList<QVariant> keys; // of the rows read a page at a time, one a row (else none)
 
     // The view asks for more rows when the last one comes into view: one screen more.
     bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && owner_->canFetchMore(); }
@@ -1200,7 +1200,8 @@ public:
         beginInsertRows({}, row, row);
         texts.insert(row, text);
         data_.insert(row, 0);
-        keys.insert(row, QVariant());
+        if (!keys.isEmpty())
+            keys.insert(row, QVariant());
         endInsertRows();
     }
     void remove(int row, int count = 1)
@@ -1210,7 +1211,8 @@ public:
         beginRemoveRows({}, row, row + count - 1);
         texts.remove(row, count);
         data_.remove(row, count);
-        keys.remove(row, count);
+        if (!keys.isEmpty())
+            keys.remove(row, count);
         endRemoveRows();
     }
     // Rows in the list's order at `row`.
@@ -1225,6 +1227,8 @@ public:
             t << r.text;
             k << r.key;
         }
+        if (keys.isEmpty())
+            keys = QList<QVariant>(texts.size());
         texts.insert(row, rows.size(), QString());
         keys.insert(row, rows.size(), QVariant());
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -1234,12 +1238,16 @@ public:
         data_.insert(row, rows.size(), 0);
         endInsertRows();
     }
-    void replace(QStringList items, QList<QVariant> itemKeys = {})
+    void replace(QStringList items, QList<QVariant> itemKeys = {}, QStringList* replaced = nullptr)
     {
         beginResetModel();
+        if (replaced && replaced->isEmpty())
+            std::swap(*replaced, texts);
+        else if (replaced)
+            replaced->append(std::move(texts));
         texts = std::move(items);
         data_ = QList<qlonglong>(texts.size(), 0);
-        keys = itemKeys.size() == texts.size() ? std::move(itemKeys) : QList<QVariant>(texts.size());
+        keys = itemKeys.size() == texts.size() ? std::move(itemKeys) : QList<QVariant>();
         endResetModel();
     }
     void setText(int row, const QString& text)
@@ -1366,13 +1374,13 @@ void ListBox::endReading()
     ++reading_;
 }
 
-void ListBox::setItems(QStringList items, bool inOrder)
+void ListBox::setItems(QStringList items, bool inOrder, QStringList* replaced)
 {
     endReading();
     if (sorted_ && !inOrder && !std::is_sorted(items.begin(), items.end(), sortsBefore))
         std::stable_sort(items.begin(), items.end(), sortsBefore);
     quiet_ = true;
-    model_->replace(std::move(items));
+    model_->replace(std::move(items), {}, replaced);
     quiet_ = false;
     listView()->scrollToTop();
 }
