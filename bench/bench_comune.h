@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <sched.h>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -167,6 +168,11 @@ inline void SenzaSchermo()
 }
 
 // The number of timed runs: the first argument, at least 1, or `base`.
+// Gives the core to whatever else waits for it, before a timed pass: on a core shared with other
+// work, a pass of a few milliseconds then starts on a time slice of its own instead of taking in
+// another program's slice wherever the loop's rhythm puts it.
+inline void Cedi() { sched_yield(); }
+
 inline int Giri(int argc, char** argv, int base) { return argc > 1 ? std::max(1, atoi(argv[1])) : base; }
 
 // A code-table file made from its schema in `dir`; empty when the schema is missing (said on stderr).

@@ -85,7 +85,8 @@ struct Esito {
 
 // Times each keystroke of a typed sequence: the window's refill (one change of its search box)
 // and the bare query of the same rows, interleaved; the sequence is typed `giri` + 1 times and
-// the first round only warms the caches.
+// the first round only warms the caches. Each side goes first in every other round, so neither
+// always follows the other's read of the text before.
 void Misura(std::vector<Esito>& esiti, const QString& finestra, const QStringList& testi, int giri,
             const std::function<int(const QString&)>& riempi, const std::function<int(const QString&)>& nuda)
 {
@@ -93,13 +94,26 @@ void Misura(std::vector<Esito>& esiti, const QString& finestra, const QStringLis
     std::vector<int> righe(testi.size());
     for (int g = 0; g < giri + 1; ++g) {
         for (int i = 0; i < testi.size(); ++i) {
-            QElapsedTimer t;
-            t.start();
-            righe[i] = riempi(testi[i]);
-            const double a = t.nsecsElapsed() / 1e6;
-            t.restart();
-            nuda(testi[i]);
-            const double b = t.nsecsElapsed() / 1e6;
+            double a = 0, b = 0;
+            const auto finestraPassa = [&] {
+                QElapsedTimer t;
+                t.start();
+                righe[i] = riempi(testi[i]);
+                a = t.nsecsElapsed() / 1e6;
+            };
+            const auto nudaPassa = [&] {
+                QElapsedTimer t;
+                t.start();
+                nuda(testi[i]);
+                b = t.nsecsElapsed() / 1e6;
+            };
+            if (g % 2 == 0) {
+                finestraPassa();
+                nudaPassa();
+            } else {
+                nudaPassa();
+                finestraPassa();
+            }
             if (g > 0) {
                 tl[i].push_back(a);
                 tn[i].push_back(b);

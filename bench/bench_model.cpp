@@ -5,8 +5,10 @@
 // given back at the end). The bare raw writer, without the locks, is printed beside it. Each pass
 // changes a text of every row (the two sides alike), so that every save has something to write.
 // The raw writer's connection is opened with the layer's flags, its statements prepared and bound
-// once; a pass binds the one text it changes. Exit status 1 when a target is missed, 2 when the
-// benchmark could not run.
+// once; a pass binds the one text it changes. Each figure is the median of 200 passes, the four
+// passes of a round (save, read, raw, raw with locks) in a drawn order, each begun after giving up
+// the processor (a fresh time slice on cores another program shares). Exit status 1 when a target
+// is missed, 2 when the benchmark could not run.
 //
 // Usage: bench_model                  the file as the schema makes it
 //        bench_model senza            without the declaration search's sort indexes
@@ -28,6 +30,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
+#include <random>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
 
@@ -377,24 +382,41 @@ int main(int argc, char** argv)
     }
     const bool memoria = dir.path().startsWith(QLatin1String("/dev/shm"));
 
-    const int giri = 30;
+    // Each figure the median of its passes; the four of a round in an order drawn afresh each round
+    // (the same draws every run), so that no side keeps the same place against a machine that
+    // shares the cores in slices of a few milliseconds.
+    const int giri = 200;
     std::vector<double> scritture, letture, grezze, bloccate;
+    std::mt19937 sorte(61);
+    int ordine[] = {0, 1, 2, 3};
+    int passiGrezzi = 0; // each raw pass writes the other text of the one before
     for (int i = 1; i <= giri; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (!Scrivi(i)) {
-            std::fprintf(stderr, "scrittura fallita\n");
-            return 2;
+        std::shuffle(std::begin(ordine), std::end(ordine), sorte);
+        for (const int passo : ordine) {
+            // Each pass starts on a slice of its own: on cores shared with another busy program
+            // a pass is then cut by it no more often than the passes of the other side.
+            ::sched_yield();
+            QElapsedTimer t;
+            t.start();
+            switch (passo) {
+            case 0:
+                if (!Scrivi(i)) {
+                    std::fprintf(stderr, "scrittura fallita\n");
+                    return 2;
+                }
+                scritture.push_back(t.nsecsElapsed() / 1e6);
+                break;
+            case 1:
+                if (!Leggi()) {
+                    std::fprintf(stderr, "lettura fallita\n");
+                    return 2;
+                }
+                letture.push_back(t.nsecsElapsed() / 1e6);
+                break;
+            case 2: grezze.push_back(ScriviGrezzo(grezzo, righe, istruzioni, ++passiGrezzi)); break;
+            default: bloccate.push_back(ScriviGrezzo(grezzo, righe, istruzioni, ++passiGrezzi, blocchi));
+            }
         }
-        scritture.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        if (!Leggi()) {
-            std::fprintf(stderr, "lettura fallita\n");
-            return 2;
-        }
-        letture.push_back(t.nsecsElapsed() / 1e6);
-        grezze.push_back(ScriviGrezzo(grezzo, righe, istruzioni, 2 * i));
-        bloccate.push_back(ScriviGrezzo(grezzo, righe, istruzioni, 2 * i + 1, blocchi));
     }
     for (sqlite3_stmt* s : istruzioni)
         sqlite3_finalize(s);

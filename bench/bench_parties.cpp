@@ -9,7 +9,8 @@
 // and the page with its LIMIT and OFFSET) on a plain connection with the layer's page cache,
 // collation and LIKE, stepping every row and reading every column. The last column is the raw
 // range query that sorts every match (the list's query before its plan was chosen by the count).
-// Figures are the medians of the runs.
+// Figures are the medians of the runs (31 by default), each timed pass started on a time slice of
+// its own (banco::Cedi).
 //
 // Usage: bench_parties [runs] [parties]   table of the searches; exit status 1 when a search
 //                                         (ESTRAI) takes 16 ms or more, or over 1.5x the raw SQL
@@ -98,7 +99,7 @@ int main(int argc, char** argv)
 {
     banco::SenzaSchermo();
     QApplication app(argc, argv);
-    const int giri = banco::Giri(argc, argv, 15);
+    const int giri = banco::Giri(argc, argv, 31);
     if (argc > 2 && atoi(argv[2]) > 0)
         Parti = std::max(1000, atoi(argv[2]));
 
@@ -191,6 +192,7 @@ int main(int argc, char** argv)
             q.sql.contains(QLatin1String("CliCodice >= ?")) || q.sql.contains(QLatin1String("CliCodice <= ?"));
         const auto estremi =
             percorso ? parties::EstremiAnagrafiche(f, QStringLiteral("IT")) : std::vector<shared::QueryElenco>{};
+        banco::Cedi();
         QElapsedTimer t;
         t.start();
         if (!conteggio.sql.isEmpty())
@@ -210,12 +212,14 @@ int main(int argc, char** argv)
             for (int g = 0; g < giri + 1; ++g) {
                 w.Btxt[2].setText(f.codice);
                 w.Btxt[3].setText(f.ragione);
+                banco::Cedi();
                 QElapsedTimer t;
                 t.start();
                 w.EstraiAnagrafiche();
                 const double l = t.nsecsElapsed() / 1e6;
                 e.righe = w.Elenco().RigheTrovate();
                 const double n = nudaDi(f, e.righe);
+                banco::Cedi();
                 t.restart();
                 QueryNuda(nuda,
                           banco::Pagina(parties::QueryAnagrafiche(f, QStringLiteral("IT")), parties::RighePerDomanda),
@@ -240,6 +244,7 @@ int main(int argc, char** argv)
             parties::Cercacli w;
             shared::ricerche.ClienteTrovato = {};
             shared::ricerche.ClienteTrovato.CliRagsoc = f.ragione;
+            banco::Cedi();
             QElapsedTimer t;
             t.start();
             w.Load();

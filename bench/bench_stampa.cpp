@@ -75,10 +75,14 @@ std::vector<double> Stampe(model::ModelloAperto& aperto, qint32 chiave, const QS
         QElapsedTimer t;
         t.start();
         printing::LavoroStampa lavoro{aperto};
-        lavoro.ModoStampa = QStringLiteral("S");
-        printing::StampaModelloBase(lavoro);
-        lavoro.ModoStampa = QStringLiteral("S");
-        printing::StampaComplementari(lavoro);
+        {
+            // As the print dialog: the pairing table read by both sheets, closed at the end.
+            const printing::TieniAbbinamenti abbinamenti(lavoro);
+            lavoro.ModoStampa = QStringLiteral("S");
+            printing::StampaModelloBase(lavoro);
+            lavoro.ModoStampa = QStringLiteral("S");
+            printing::StampaComplementari(lavoro);
+        }
         if (g > 0) // the first run warms the caches
             ms.push_back(t.nsecsElapsed() / 1e6);
         // As the print dialog does afterwards: the next print finds its names free again.

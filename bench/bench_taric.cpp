@@ -3,12 +3,14 @@
 // the same work done with bare SQLite statements and a bare Qt table in the same run.
 //
 // The window's search runs its query, builds each row's description from TARICDES and fills the
-// list. The bare side steps the same code query up to its 501st row and the same read of the
-// description lines of the 500 codes' prefixes (statements prepared once), builds the same 500
-// rows (code, the lines of its prefixes joined, unit) and puts them in a QTableWidget. Figures
+// list. The bare side runs the same code query (its 501 rows, every column read) and the same read
+// of the description lines of the 500 codes' prefixes (statements prepared once, on a connection
+// set up as the layer's), builds the same 500 rows (code, the trimmed lines of every prefix joined,
+// unit) and puts them in a QTableWidget; the two lists are checked to hold the same texts. Figures
 // are medians of the runs.
 //
-// Usage: bench_taric [runs]     exit status 1 when the search is over 2x the bare side or 200 ms
+// Usage: bench_taric [runs]     exit status 1 when the search is over 2x the bare side or 200 ms,
+//                               2 when it could not run or the lists differ
 //        TARIC_PARTI=1 bench_taric [runs]   also the code query and the descriptions timed alone
 
 #include "bench_comune.h"
@@ -100,9 +102,9 @@ int Riempi(const QString& file)
 }
 
 // The same reads on a plain connection, and the same rows built and put in a bare Qt table: the
-// code query up to its 501st row, the description lines of the first 500 codes' prefixes in one
-// read, each row's text (code, its prefixes' description lines joined, unit), the 500 rows set in
-// `tabella` cell by cell. The rows listed (0 when nothing was read).
+// code query to its 501st row (LIMIT 501), the description lines of the first 500 codes' prefixes
+// in one read, each row's text (code, the trimmed description lines of every prefix from the
+// chapter joined, unit), the 500 rows set in `tabella` cell by cell. The rows listed (0 when nothing was read).
 int LettureNude(sqlite3* db, const QString& prefisso, QTableWidget& tabella)
 {
     static sqlite3_stmt* codici = nullptr;
@@ -113,7 +115,7 @@ int LettureNude(sqlite3* db, const QString& prefisso, QTableWidget& tabella)
                            "SELECT TARIC.CODICE, TARIC.IVAX, TARIC.DAZIOX, UNISUPPL.Descrizione AS IIuni FROM TARIC "
                            "INNER JOIN UNISUPPL ON TARIC.UNISUPPL = UNISUPPL.Codice WHERE TARIC.CODICE >= ? AND "
                            "TARIC.CODICE < ? AND TARIC.CODICE LIKE ? ESCAPE '\\' AND Usata = 'T' ORDER BY "
-                           "TARIC.CODICE",
+                           "TARIC.CODICE LIMIT ?",
                            -1, &codici, nullptr);
         sqlite3_prepare_v2(db,
                            "SELECT CODICE, Descrizione FROM TARICDES WHERE CODICE >= ? AND CODICE <= ? ORDER BY "
@@ -127,13 +129,17 @@ int LettureNude(sqlite3* db, const QString& prefisso, QTableWidget& tabella)
     sqlite3_bind_text(codici, 1, da.constData(), int(da.size()), SQLITE_STATIC);
     sqlite3_bind_text(codici, 2, a.constData(), int(a.size()), SQLITE_STATIC);
     sqlite3_bind_text(codici, 3, come.constData(), int(come.size()), SQLITE_STATIC);
+    sqlite3_bind_int(codici, 4, tariff::RigheSenzaDomanda + 1);
+    auto testo = [](sqlite3_stmt* st, int colonna) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, colonna)),
+                                 sqlite3_column_bytes(st, colonna));
+    };
     struct Trovato {
-        QString codice, unita;
+        QString codice, ivax, daziox, unita;
     };
     std::vector<Trovato> trovati;
-    while (trovati.size() <= size_t(tariff::RigheSenzaDomanda) && sqlite3_step(codici) == SQLITE_ROW)
-        trovati.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(codici, 0))),
-                           QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(codici, 3)))});
+    while (sqlite3_step(codici) == SQLITE_ROW)
+        trovati.push_back({testo(codici, 0), testo(codici, 1), testo(codici, 2), testo(codici, 3)});
     if (trovati.empty())
         return 0;
     // The description lines of the 500 codes' prefixes, in one read over the range they span.
@@ -144,8 +150,8 @@ int LettureNude(sqlite3* db, const QString& prefisso, QTableWidget& tabella)
     sqlite3_bind_text(righe, 2, ultimo.constData(), int(ultimo.size()), SQLITE_STATIC);
     QHash<QString, QString> linee;
     while (sqlite3_step(righe) == SQLITE_ROW) {
-        QString& l = linee[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(righe, 0)))];
-        l += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(righe, 1)));
+        QString& l = linee[testo(righe, 0)];
+        l += testo(righe, 1).trimmed(); // each line trimmed, as the list shows it
         l += QLatin1Char(' ');
     }
     tabella.clearContents();
@@ -153,7 +159,7 @@ int LettureNude(sqlite3* db, const QString& prefisso, QTableWidget& tabella)
     for (size_t i = 0; i < elencati; ++i) {
         const QString& c = trovati[i].codice;
         QString descrizione;
-        for (int n = 2; n <= c.size(); n += 2)
+        for (int n = 2; n <= c.size(); ++n) // every prefix from the chapter, as the walk
             descrizione += linee.value(c.left(n));
         tabella.setItem(int(i), 0, new QTableWidgetItem(c.left(8)));
         tabella.setItem(int(i), 1, new QTableWidgetItem(descrizione));
@@ -205,6 +211,15 @@ int main(int argc, char** argv)
             tn.push_back(b);
         }
     }
+    // Both sides list the same texts.
+    for (int i = 0; i < righe; ++i)
+        for (int c = 0; c < 3; ++c)
+            if (!tabella.item(i, c) || tabella.item(i, c)->text() != w.GridRic.TextMatrix(i + 1, c)) {
+                std::fprintf(stderr, "row %d column %d differs:\n%s\n%s\n", i, c,
+                             qPrintable(tabella.item(i, c) ? tabella.item(i, c)->text() : QString()),
+                             qPrintable(w.GridRic.TextMatrix(i + 1, c)));
+                return 2;
+            }
     if (qEnvironmentVariableIsSet("TARIC_PARTI")) {
         for (int g = 0; g < 5; ++g) {
             QElapsedTimer c;

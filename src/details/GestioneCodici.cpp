@@ -63,6 +63,8 @@ void GestioneCodici::Collega()
     shared::FiltroCasella(Cod1, shared::TastiMaiuscole);
     if (auto* box = dynamic_cast<forms::TextBox*>(&desc))
         shared::FiltroCasella(*box, shared::TastiMaiuscole);
+    else if (auto* righe = dynamic_cast<forms::MultiLineTextBox*>(&desc))
+        shared::FiltroCasella(*righe, shared::TastiMaiuscole);
     TabOrder({&Cod1, &desc, &Cmdv[ComandoConferma], &Cmdv[ComandoElimina], &Cmdv[ComandoUscita], &Cmdv[ComandoAnnulla],
               &Muoviti[MuoviIndietro], &Muoviti[MuoviAvanti]});
     desc.GotFocus = [this] { Descrizione_GotFocus(); };

@@ -71,6 +71,13 @@ bool TrovaAbbinamento(int documento)
     return CercaAbbinamento(rs, CodiceDocumento(documento)) || CercaAbbinamento(rs, CodiceDocumento(DocGenerico));
 }
 
+// The pairing table after a sheet's set-up: kept open while the print holds it.
+void ChiudiAbbinamenti(const LavoroStampa& lavoro)
+{
+    if (!lavoro.AbbinamentiTenuti)
+        shared::ChiudiTabStampanti();
+}
+
 // A field of the pairing found; dao::Error when it cannot be read.
 QString Campo(const char* nome) { return shared::NullStr(shared::tabelleComuni.RsStampanti->field(nome)); }
 
@@ -120,6 +127,14 @@ bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
 
 } // namespace
 
+TieniAbbinamenti::TieniAbbinamenti(LavoroStampa& lavoro) : lavoro_(lavoro) { lavoro_.AbbinamentiTenuti = true; }
+
+TieniAbbinamenti::~TieniAbbinamenti()
+{
+    lavoro_.AbbinamentiTenuti = false;
+    shared::ChiudiTabStampanti();
+}
+
 void ImpostaStampante(LavoroStampa& lavoro, int documento)
 {
     MotoreStampa& m = lavoro.motore;
@@ -147,7 +162,7 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
             AbbinamentoIlleggibile(modo, e);
             return;
         }
-        shared::ChiudiTabStampanti();
+        ChiudiAbbinamenti(lavoro);
         modo = QStringLiteral("S");
         return;
     }
@@ -177,7 +192,7 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
         AbbinamentoIlleggibile(modo, e);
         return;
     }
-    shared::ChiudiTabStampanti();
+    ChiudiAbbinamenti(lavoro);
     if (chiedi) {
         modo = QStringLiteral("S");
         if (!shared::ScegliStampante(modo)) {

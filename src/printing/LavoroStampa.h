@@ -21,6 +21,8 @@ struct LavoroStampa {
                                               // only ones the print dialog deletes
     bool Rifiutata = false;                   // refused on its way (its register number not
                                               // stored): nothing more of it is made
+    bool AbbinamentiTenuti = false;           // the pairing table stays open from one sheet's
+                                              // set-up to the next (TieniAbbinamenti)
     MotoreStampa motore;                      // the output engine on the sheet being printed
     DatiStampa dati;                          // print date, register stamp, duty summary
 };

@@ -63,6 +63,8 @@ struct MotoreStampa {
     int MargineCompresso = 0;    // default indent (normal-pitch columns) of a condensed overlay
 
     int RigheFile = 0;                              // lines of the print file on the current page
+    QByteArray RigheInAttesa;                       // lines of the print file not yet written: one
+                                                    // write a page
     int ErroreFileStampa = 0;                       // file error of a write or the close of the
                                                     // print file: not whole, never used
     QString ErroreImpostazione;                     // why the last printer page set-up failed
@@ -99,6 +101,18 @@ struct LavoroStampa;
 // (or the one the user picks) becomes current and its control codes are loaded, or ModoStampa is
 // blanked when nothing can be printed.
 void ImpostaStampante(LavoroStampa& lavoro, int documento);
+// While it lives, the printer pairing table a sheet's set-up opens stays open for the next sheets
+// of the print (the pairing file opened once a print, not once a sheet); closed when it goes.
+class TieniAbbinamenti {
+public:
+    explicit TieniAbbinamenti(LavoroStampa& lavoro);
+    ~TieniAbbinamenti();
+    TieniAbbinamenti(const TieniAbbinamenti&) = delete;
+    TieniAbbinamenti& operator=(const TieniAbbinamenti&) = delete;
+
+private:
+    LavoroStampa& lavoro_;
+};
 // The control codes of the printer model of NomeStampante, over the defaults.
 void CaricaSequenzeEsc();
 // The codes of a stored list of three-digit groups; nothing when a group is above 255.

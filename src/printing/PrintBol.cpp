@@ -278,6 +278,7 @@ void PrintBol::Command1_Click(int i)
                 // The documents of options 4 and 5 have no sheet: their choice is only kept.
                 lavoro_.motore.ErroreFileStampa = 0;
                 lavoro_.Rifiutata = false;
+                const TieniAbbinamenti abbinamenti(lavoro_); // one open for both sheets
                 try {
                     if (s.OpzioneStampa == 1 || s.OpzioneStampa == 3)
                         StampaModelloBase(lavoro_);

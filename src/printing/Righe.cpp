@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <utility>
 
 namespace printing {
 
@@ -46,14 +47,28 @@ QFile* FileAperto(const MotoreStampa& m)
     return m.NumeroFileStampa ? shared::FileAperto(m.NumeroFileStampa) : nullptr;
 }
 
-void ScriviFile(MotoreStampa& m, QFile& file, const QByteArray& riga)
+// Lines held before a write: a page, or this much of a document that closes no page.
+constexpr qsizetype kRigheInAttesa = 64 * 1024;
+
+// Writes the lines held, in one write.
+void ScriviRigheInAttesa(MotoreStampa& m, QFile& file)
 {
-    ++m.RigheFile;
+    const QByteArray righe = std::exchange(m.RigheInAttesa, QByteArray());
     // After a failed write the file is not whole: nothing more goes into it.
-    if (m.ErroreFileStampa || printer::writeLine(file, riga))
+    if (righe.isEmpty() || m.ErroreFileStampa || file.write(righe) == righe.size())
         return;
     const int errore = shared::ErroreScrittura(m.NumeroFileStampa);
     m.ErroreFileStampa = errore ? errore : kErroreAccesso;
+}
+
+void ScriviFile(MotoreStampa& m, QFile& file, const QByteArray& riga)
+{
+    ++m.RigheFile;
+    if (m.ErroreFileStampa)
+        return;
+    printer::appendLine(m.RigheInAttesa, riga);
+    if (m.RigheInAttesa.size() >= kRigheInAttesa)
+        ScriviRigheInAttesa(m, file);
 }
 
 QByteArray Margine(const MotoreStampa& m) { return QByteArray(m.MargineSinistro, ' '); }
@@ -141,6 +156,7 @@ void ChiudiPagina(LavoroStampa& lavoro, int chiudi)
         ScriviFile(m, *file, QByteArray());
         m.RigaCorrente += 1;
     }
+    ScriviRigheInAttesa(m, *file);
     m.RigheFile = 0;
     if (chiudi == 1)
         ChiudiFileStampa(lavoro);
@@ -151,6 +167,8 @@ bool ChiudiFileStampa(LavoroStampa& lavoro)
     MotoreStampa& m = lavoro.motore;
     if (!m.NumeroFileStampa)
         return !m.ErroreFileStampa;
+    if (QFile* file = FileAperto(m))
+        ScriviRigheInAttesa(m, *file);
     const int errore = shared::ChiudiFile(m.NumeroFileStampa);
     m.NumeroFileStampa = 0;
     if (!m.ErroreFileStampa)
@@ -168,6 +186,7 @@ void ScartaFileStampa(LavoroStampa& lavoro)
     MotoreStampa& m = lavoro.motore;
     if (!m.NumeroFileStampa)
         return;
+    m.RigheInAttesa.clear();
     shared::ChiudiFile(m.NumeroFileStampa);
     m.NumeroFileStampa = 0;
     QFile::remove(lavoro.FileStampa);
@@ -270,6 +289,7 @@ bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso)
     // link): the print takes the next free name.
     m.NumeroFileStampa = shared::CreaFileLibero(file, 1);
     m.RigheFile = 0;
+    m.RigheInAttesa.clear();
     m.ErroreFileStampa = 0;
     if (!m.NumeroFileStampa) {
         // The sheet stops: its printer page never goes out.

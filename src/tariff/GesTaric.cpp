@@ -27,6 +27,33 @@ const QString CaptionSelezionaTaric = QStringLiteral("&X SELEZIONA");
 // The cell of a 10-character code in import form: 8 characters, one blank, the subdivision.
 QString CodiceImportTaric(const QString& codice) { return codice.left(8) + QLatin1Char(' ') + codice.mid(8, 2); }
 
+// A row of the code search, made in one piece (the description is long: every line of every
+// prefix): the cells before the description, the description's parts, the cells after it.
+QString RigaCodice(std::initializer_list<QString> prima, const QStringList& descrizione,
+                   std::initializer_list<QString> dopo)
+{
+    const QString& tab = shared::avvio.Tabulazione;
+    qsizetype lunghezza = qsizetype(prima.size() + dopo.size()) * tab.size();
+    for (const auto& celle : {prima, dopo})
+        for (const QString& c : celle)
+            lunghezza += c.size();
+    for (const QString& p : descrizione)
+        lunghezza += p.size();
+    QString riga;
+    riga.reserve(lunghezza);
+    for (const QString& c : prima) {
+        riga += c;
+        riga += tab;
+    }
+    for (const QString& p : descrizione)
+        riga += p;
+    for (const QString& c : dopo) {
+        riga += tab;
+        riga += c;
+    }
+    return riga;
+}
+
 } // namespace
 
 GesTaric::GesTaric(CollegamentiTariffa& collegamenti)
@@ -283,16 +310,14 @@ void GesTaric::CercaCodice()
         QStringList elenco;
         for (const CodiceTrovatoTaric& c : codici)
             elenco << c.codice;
-        const QStringList descrizioni = DescrizioniTaric(*db_, elenco);
-        const QString& tab = shared::avvio.Tabulazione;
+        const std::vector<QStringList> descrizioni = PartiDescrizioniTaric(*db_, elenco);
+        righe.reserve(qsizetype(codici.size()));
         for (size_t i = 0; i < codici.size(); ++i) {
             const CodiceTrovatoTaric& c = codici[i];
-            const QString& descrizione = descrizioni[qsizetype(i)];
             if (Esportazione())
-                righe << c.codice.left(8) + tab + descrizione + tab + c.unita;
+                righe << RigaCodice({c.codice.left(8)}, descrizioni[i], {c.unita});
             else
-                righe << CodiceImportTaric(c.codice) + tab + descrizione + tab + c.ivax + tab + c.daziox + tab +
-                             c.unita;
+                righe << RigaCodice({CodiceImportTaric(c.codice)}, descrizioni[i], {c.ivax, c.daziox, c.unita});
         }
     } catch (const dao::Error& scartato) {
         // a search that cannot be read lists nothing, without a message

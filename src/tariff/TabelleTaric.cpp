@@ -52,40 +52,71 @@ QString CompletaCodice(const QString& codice)
     return (shared::TrimSpazi(codice) + QStringLiteral("0000000000")).left(10);
 }
 
-std::vector<QStringList> RigheDescrizioniTaric(dao::Database& db, const QStringList& codici)
-{
-    std::vector<QStringList> righe(size_t(codici.size()));
-    QString da, a;
-    for (const QString& c : codici) {
-        const QString k = ChiaveWalk(c);
-        if (k.size() < 2)
-            continue;
-        if (da.isEmpty() || k.left(2) < da)
-            da = k.left(2);
-        if (k > a)
-            a = k;
+namespace {
+
+// The description lines of a code of TARICDES, as read.
+struct VoceTaric {
+    QString codice;    // as the walk compares it
+    QStringList righe; // trimmed, in line order
+};
+
+// The lines of every prefix of `codici`, in one read over the range the prefixes span, grouped
+// by code in the order of the index.
+class VociTaric {
+public:
+    VociTaric(dao::Database& db, const QStringList& codici)
+    {
+        QString da, a;
+        for (const QString& c : codici) {
+            const QString k = ChiaveWalk(c);
+            if (k.size() < 2)
+                continue;
+            if (da.isEmpty() || k.left(2) < da)
+                da = k.left(2);
+            if (k > a)
+                a = k;
+        }
+        if (da.isEmpty())
+            return;
+        db.readRows(SqlDescrizioneTaric, {da, a}, [&](const dao::TextRow& r) {
+            QString codice = ChiaveWalk(TestoColonna(r, 0));
+            if (voci_.empty() || voci_.back().codice != codice)
+                voci_.push_back({std::move(codice), {}});
+            voci_.back().righe << shared::TrimSpazi(TestoColonna(r, 1));
+            return true;
+        });
     }
-    if (da.isEmpty())
-        return righe;
-    // The lines in the order of the index; a prefix's lines are found by a binary search.
-    struct Linea {
-        QString codice, testo;
-    };
-    std::vector<Linea> linee;
-    db.readRows(SqlDescrizioneTaric, {da, a}, [&](const dao::TextRow& r) {
-        linee.push_back({ChiaveWalk(TestoColonna(r, 0)), shared::TrimSpazi(TestoColonna(r, 1))});
-        return true;
-    });
-    for (qsizetype i = 0; i < codici.size(); ++i) {
-        const QString k = ChiaveWalk(codici[i]);
+
+    const std::vector<VoceTaric>& voci() const { return voci_; }
+
+    // `usa` called with the index of the group of each prefix of `codice` that has lines,
+    // shortest prefix first; a group is found by a binary search.
+    template <class Usa>
+    void Percorri(const QString& codice, Usa usa) const
+    {
+        const QString k = ChiaveWalk(codice);
         for (int n = 2; n <= k.size(); ++n) {
             const QStringView prefisso = QStringView(k).left(n);
-            auto it = std::lower_bound(linee.begin(), linee.end(), prefisso,
-                                       [](const Linea& l, QStringView p) { return QStringView(l.codice) < p; });
-            for (; it != linee.end() && QStringView(it->codice) == prefisso; ++it)
-                righe[size_t(i)] << it->testo;
+            const auto it =
+                std::lower_bound(voci_.begin(), voci_.end(), prefisso,
+                                 [](const VoceTaric& v, QStringView p) { return QStringView(v.codice) < p; });
+            if (it != voci_.end() && QStringView(it->codice) == prefisso)
+                usa(size_t(it - voci_.begin()));
         }
     }
+
+private:
+    std::vector<VoceTaric> voci_;
+};
+
+} // namespace
+
+std::vector<QStringList> RigheDescrizioniTaric(dao::Database& db, const QStringList& codici)
+{
+    const VociTaric lette(db, codici);
+    std::vector<QStringList> righe(size_t(codici.size()));
+    for (qsizetype i = 0; i < codici.size(); ++i)
+        lette.Percorri(codici[i], [&](size_t v) { righe[size_t(i)] << lette.voci()[v].righe; });
     return righe;
 }
 
@@ -94,20 +125,34 @@ QStringList RigheDescrizioneTaric(dao::Database& db, const QString& codice)
     return RigheDescrizioniTaric(db, {codice}).front();
 }
 
+std::vector<QStringList> PartiDescrizioniTaric(dao::Database& db, const QStringList& codici)
+{
+    std::vector<QStringList> parti(size_t(codici.size()));
+    try {
+        const VociTaric lette(db, codici);
+        // Each code's lines joined once, each followed by one blank, and shared by the
+        // descriptions it is part of.
+        QStringList unite;
+        unite.reserve(qsizetype(lette.voci().size()));
+        for (const VoceTaric& v : lette.voci())
+            unite << v.righe.join(QLatin1Char(' ')) + QLatin1Char(' ');
+        for (qsizetype i = 0; i < codici.size(); ++i)
+            lette.Percorri(codici[i], [&](size_t v) { parti[size_t(i)] << unite[qsizetype(v)]; });
+    } catch (const dao::Error&) {
+        // Each row's description fails: the message for each, no parts.
+        for (QStringList& p : parti) {
+            forms::MsgBox(QStringLiteral("ERRORE IN APERTURA DESCRIZIONI TARIC"), forms::vbOKOnly);
+            p.clear();
+        }
+    }
+    return parti;
+}
+
 QStringList DescrizioniTaric(dao::Database& db, const QStringList& codici)
 {
     QStringList testi;
-    try {
-        for (const QStringList& righe : RigheDescrizioniTaric(db, codici))
-            testi << righe.join(QLatin1Char(' ')) + (righe.isEmpty() ? QString() : QStringLiteral(" "));
-    } catch (const dao::Error&) {
-        // Each row's description fails: the message for each, the texts empty.
-        testi.clear();
-        for (qsizetype i = 0; i < codici.size(); ++i) {
-            forms::MsgBox(QStringLiteral("ERRORE IN APERTURA DESCRIZIONI TARIC"), forms::vbOKOnly);
-            testi << QString();
-        }
-    }
+    for (const QStringList& p : PartiDescrizioniTaric(db, codici))
+        testi << p.join(QString());
     return testi;
 }
 

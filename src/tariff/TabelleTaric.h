@@ -43,8 +43,11 @@ std::vector<QStringList> RigheDescrizioniTaric(dao::Database& db, const QStringL
 // The lines joined as the search list shows them: each followed by one blank. On a failure the
 // message "ERRORE IN APERTURA DESCRIZIONI TARIC" and an empty text.
 QString DescrizioneTaric(dao::Database& db, const QString& codice);
-// DescrizioneTaric of each code, read at once (the rows of the code search); on a failure the
-// message once for each code and empty texts.
+// DescrizioneTaric of each code in parts, read at once (the rows of the code search): a part is the
+// text of one prefix's lines, shared by every code of the prefix; a description is its parts one
+// after the other. On a failure the message once for each code and no parts.
+std::vector<QStringList> PartiDescrizioniTaric(dao::Database& db, const QStringList& codici);
+// Those parts of each code joined.
 QStringList DescrizioniTaric(dao::Database& db, const QStringList& codici);
 // The lines joined as the record window shows them: each followed by a line feed, then one pass
 // turning every pair of blanks into one. The same failure as above.

@@ -353,6 +353,21 @@ TEST_F(Parametri, APastedAddressBecomesCapitalsAsTyped)
     EXPECT_TESTO(Leggi("PAGINEWEB", "TARIC"), "WWW.NUOVO.EXAMPLE/ABC");
 }
 
+// An address stored in small letters, pasted over with one that begins as it does: every
+// pasted letter becomes a capital, the head the two share included.
+TEST_F(Parametri, APasteOverASelectionBecomesCapitalsWhole)
+{
+    Scrivi("PAGINEWEB", QStringLiteral("TARIC"), QStringLiteral("https://vecchio.example/x"));
+    Apri([&](GesParam& w) {
+        testsupport::Guida g(w);
+        EXPECT_TESTO(w.txt[3].Text(), "https://vecchio.example/x") << "what is stored is shown as it is";
+        g.incolla(w.txt[3], QStringLiteral("https://nuovo.example/x"));
+        EXPECT_TESTO(w.txt[3].Text(), "HTTPS://NUOVO.EXAMPLE/X");
+        ft::click(w.Command1[0]);
+    });
+    EXPECT_TESTO(Leggi("PAGINEWEB", "TARIC"), "HTTPS://NUOVO.EXAMPLE/X");
+}
+
 TEST_F(Parametri, FolderButtonKeepsTheFolderWhenCancelled)
 {
     Scrivi("PATH", QStringLiteral("PDF"), QStringLiteral("  /srv/stampe  "));

@@ -9,6 +9,10 @@
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+
 using namespace aiutoSicurezza;
 using details::AggSicur;
 using details::AggUnLoCod;
@@ -371,6 +375,34 @@ TEST_F(Codici, PlacesWindowTextsAndCaptions)
     forms::DoEvents();
     EXPECT_TESTO(DescrizioneDi("UNLOCODE", "ITTRS"), lungo.toUpper().left(90).trimmed());
     f.Unload();
+}
+
+// The description of a place takes a paste as it takes typing, by Ctrl+V and by the box's own
+// menu: capitals, on one line, 90 characters at most; the table gets what the box shows.
+TEST_F(Codici, APastedPlaceBecomesCapitalsOnOneLine)
+{
+    const QString incollato = QStringLiteral("porto di genova,\nterminal ") + QString(80, QLatin1Char('x'));
+    const QString atteso = (QStringLiteral("PORTO DI GENOVA, TERMINAL ") + QString(80, QLatin1Char('X'))).left(90);
+    for (const bool menu : {false, true}) {
+        AggUnLoCod f;
+        Apri(f);
+        Codice(f, QStringLiteral("ITGOA"));
+        testsupport::Guida g(f, &risposte);
+        if (menu) {
+            g.fuoco(f.Btxt[1]);
+            f.Btxt[1].setSelStart(0);
+            f.Btxt[1].setSelLength(int(f.Btxt[1].Text().size()));
+            QApplication::clipboard()->setText(incollato);
+            f.Btxt[1].textEdit()->paste();
+        } else {
+            g.incolla(f.Btxt[1], incollato);
+        }
+        EXPECT_TESTO(f.Btxt[1].Text(), atteso) << (menu ? "menu" : "Ctrl+V");
+        ft::click(f.Cmdv[1]);
+        forms::DoEvents();
+        EXPECT_TESTO(DescrizioneDi("UNLOCODE", "ITGOA"), atteso) << (menu ? "menu" : "Ctrl+V");
+        f.Unload();
+    }
 }
 
 // ---- a row held by another program -----------------------------------------------------------------

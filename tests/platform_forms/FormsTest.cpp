@@ -1202,6 +1202,38 @@ TEST(FormsControls, LongListRowsOutOfOrderAreReadAtOnceAndAnyChangeEndsTheReadin
     EXPECT_EQ(f.Elenco.ListCount(), 1);
 }
 
+// Rows replaced at once hand their texts back when asked (for the next rows to be written in);
+// such a list holds no keys, and rows added, removed or read a page at a time afterwards still
+// keep text and key together.
+TEST(FormsControls, RowsReplacedAtOnceHandBackTheirTexts)
+{
+    Lista f;
+    QStringList libere;
+    f.Elenco.setItems({"A", "B"}, true, &libere);
+    EXPECT_TRUE(libere.isEmpty());
+    f.Elenco.setItems({"C"}, true, &libere);
+    EXPECT_EQ(libere, (QStringList{"A", "B"}));
+    EXPECT_EQ(Righe(f.Elenco), QStringList{"C"});
+    f.Elenco.setItems({}, true, &libere);
+    EXPECT_EQ(libere, (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(f.Elenco.ListCount(), 0);
+
+    f.Elenco.setItems({"K", "L"});
+    f.Elenco.AddItem("M");
+    f.Elenco.RemoveItem(0);
+    EXPECT_EQ(Righe(f.Elenco), (QStringList{"L", "M"}));
+    Pagine p;
+    p.tutte = {"A", "B", "C", "D", "E"};
+    f.Elenco.setItems(p.prime(2), p.leggi());
+    EXPECT_EQ(f.Elenco.fetchMore(2), 2);
+    EXPECT_EQ(f.Elenco.fetchMore(2), 1);
+    EXPECT_EQ(Righe(f.Elenco), p.tutte);
+    f.Elenco.setItems({"Z"}, true, &libere);
+    EXPECT_EQ(libere.size(), 8);
+    EXPECT_EQ(libere.last(), "E");
+    EXPECT_EQ(Righe(f.Elenco), QStringList{"Z"});
+}
+
 TEST(FormsControls, FlexGridRowsCellsAndSelection)
 {
     Lista f;

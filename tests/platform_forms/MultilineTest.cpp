@@ -70,21 +70,41 @@ TEST(MultiLinea, LongTextWrapsOverSeveralLines)
     EXPECT_EQ(f.Note.LineCount(), 1);
 }
 
+// A paste by Ctrl+V and by the box's own menu alike: line breaks become blanks, the limit holds
+// and never halves an emoji (two UTF-16 units), each character passes the box's filter.
 TEST(MultiLinea, PastedLineBreaksBecomeBlanksAndTheLimitHolds)
 {
-    Finestra f;
-    f.Show();
-    f.Note.setMaxLength(12);
-    QApplication::clipboard()->setText(QStringLiteral("PORTO\r\nDI\nGENOVA EST"));
-    f.Note.SetFocus();
-    test::pressKey(vbKeyV, vbCtrlMask);
-    EXPECT_EQ(f.Note.Text(), "PORTO DI GEN");
-    // The limit never halves an emoji (two UTF-16 units).
-    f.Note.setText(QString());
-    f.Note.setMaxLength(12);
-    QApplication::clipboard()->setText(QStringLiteral("PORTO GENOV") + QString::fromUtf8("\xF0\x9F\x98\x80"));
-    test::pressKey(vbKeyV, vbCtrlMask);
-    EXPECT_EQ(f.Note.Text(), "PORTO GENOV");
+    const auto capitali = [](int k) { return k == '!' ? 0 : int(QChar(k).toUpper().unicode()); };
+    const QString faccina = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        bool filtro;
+        const char* prima;
+        QString incollato;
+        QString dopo;
+    } casi[] = {
+        {false, "", QStringLiteral("PORTO\r\nDI\nGENOVA EST"), QStringLiteral("PORTO DI GEN")},
+        {false, "", QStringLiteral("PORTO GENOV") + faccina, QStringLiteral("PORTO GENOV")},
+        {false, "", QStringLiteral("porto") + QChar(7) + QStringLiteral(" di"), QStringLiteral("porto di")},
+        {true, "", QStringLiteral("porto\ndi genova"), QStringLiteral("PORTO DI GEN")},
+        {true, "GENOVA", QStringLiteral("porto!"), QStringLiteral("GENOVA")},
+    };
+    for (const bool menu : {false, true})
+        for (const auto& c : casi) {
+            Finestra f;
+            f.Show();
+            f.Note.setMaxLength(12);
+            f.Note.setCharacterFilter(c.filtro ? std::function<int(int)>(capitali) : nullptr);
+            f.Note.setText(QString::fromLatin1(c.prima));
+            f.Note.SetFocus();
+            DoEvents();
+            f.Note.setSelLength(int(f.Note.Text().size()));
+            QApplication::clipboard()->setText(c.incollato);
+            if (menu)
+                f.Note.textEdit()->paste();
+            else
+                test::pressKey(vbKeyV, vbCtrlMask);
+            EXPECT_EQ(f.Note.Text(), c.dopo) << c.incollato.toStdString() << (menu ? " menu" : " Ctrl+V");
+        }
 }
 
 TEST(MultiLinea, LockedTakesNoTypingAndTabMovesOn)

@@ -256,6 +256,33 @@ TEST_F(Impostazione, APairingThatCannotBeReadIsAMessageAndNothingIsPrinted)
     }
 }
 
+// The sheets of one print read their pairings from the file opened once (letting it go makes
+// the data layer prepare every statement anew); a set-up alone closes it as before.
+TEST_F(Impostazione, ThePrintHoldsThePairingTableFromSheetToSheet)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Abbina("BEXC", "STAMPANTE AD AGHI", "N", "Draft 12cpi");
+    lavoro.ModoStampa = "S";
+    ImpostaStampante(lavoro, DocBollaBase);
+    EXPECT_FALSE(shared::tabelleComuni.TabStampantiAperta);
+
+    {
+        const TieniAbbinamenti abbinamenti(lavoro);
+        ImpostaStampante(lavoro, DocBollaBase);
+        ASSERT_TRUE(shared::tabelleComuni.TabStampantiAperta);
+        const dao::Database* file = shared::tabelleComuni.DbAbbPrt.get();
+        EXPECT_EQ(stampanteInUso.FontStampante, "Roman 10cpi");
+        lavoro.ModoStampa = "S";
+        ImpostaStampante(lavoro, DocComplementari);
+        EXPECT_EQ(lavoro.ModoStampa, "S");
+        EXPECT_EQ(shared::tabelleComuni.DbAbbPrt.get(), file);
+        EXPECT_EQ(stampanteInUso.FontStampante, "Draft 12cpi");
+    }
+    EXPECT_FALSE(shared::tabelleComuni.TabStampantiAperta);
+    EXPECT_FALSE(lavoro.AbbinamentiTenuti);
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
 TEST_F(Impostazione, ViewAndSendModesTouchNoPrinter)
 {
     printer::RecordingPrinter registro;

@@ -80,12 +80,20 @@ public:
         digita(testo);
     }
     void riscrivi(int i, const QString& testo) { riscrivi(casella(i), testo); }
-    // The focus to a box and `testo` pasted over its whole text with Ctrl+V.
-    void incolla(forms::TextBox& box, const QString& testo)
+    // The focus to a box (of one line or several) and `testo` pasted over its whole text with Ctrl+V.
+    template <class Casella>
+    void incolla(Casella& box, const QString& testo)
+    {
+        incolla(box, testo, 0, -1);
+    }
+    // The focus to a box and `testo` pasted with Ctrl+V over `lunghezza` characters from `inizio`
+    // (none: at the caret there; -1: to the end of the text the box has once in focus).
+    template <class Casella>
+    void incolla(Casella& box, const QString& testo, int inizio, int lunghezza)
     {
         fuoco(box);
-        box.setSelStart(0);
-        box.setSelLength(int(box.Text().size()));
+        box.setSelStart(inizio);
+        box.setSelLength(lunghezza < 0 ? int(box.Text().size()) - inizio : lunghezza);
         QApplication::clipboard()->setText(testo);
         tasto('V', forms::vbCtrlMask);
     }

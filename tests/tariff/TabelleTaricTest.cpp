@@ -92,6 +92,34 @@ TEST_F(TabelleTaric, LinesThatEndTheTableAreComplete)
     EXPECT_TRUE(risposte.shown().empty());
 }
 
+// The search list's descriptions, read at once for several codes (any order, repeated, blank, with
+// prefixes in common or none), are each code's own.
+TEST_F(TabelleTaric, DescriptionsReadAtOnceAreEachCodesOwn)
+{
+    Descrizione(QStringLiteral("84"), 1, QStringLiteral("  SECONDA RIGA  "));
+    Descrizione(QStringLiteral("8471"), 1, QStringLiteral("   "));
+    Descrizione(QStringLiteral("84713"), 0, QStringLiteral("CINQUE"));
+    Descrizione(QStringLiteral("8472"), 0, QStringLiteral("ALTRE MACCHINE"));
+    const QStringList codici{QStringLiteral("8472000000"), QStringLiteral("8471300000"), QStringLiteral("  "),
+                             QStringLiteral("6403990000"), QStringLiteral("8471300000"), QStringLiteral("9999000000"),
+                             QStringLiteral("8400000000")};
+    forms::ScriptedResponder risposte;
+    const QStringList testi = tariff::DescrizioniTaric(Db(), codici);
+    ASSERT_EQ(testi.size(), codici.size());
+    for (qsizetype i = 0; i < codici.size(); ++i)
+        EXPECT_EQ(testi[i], tariff::DescrizioneTaric(Db(), codici[i])) << codici[i].toStdString();
+    EXPECT_EQ(testi[0], "REATTORI NUCLEARI, CALDAIE, MACCHINE, APPARECCHI E CONGEGNI MECCANICI SECONDA RIGA "
+                        "ALTRE MACCHINE ");
+    EXPECT_EQ(testi[1], "REATTORI NUCLEARI, CALDAIE, MACCHINE, APPARECCHI E CONGEGNI MECCANICI SECONDA RIGA "
+                        "MACCHINE AUTOMATICHE PER L'ELABORAZIONE DELL'INFORMAZIONE E LORO UNITA'  CINQUE "
+                        "- MACCHINE PORTATILI DI PESO NON SUPERIORE A 10 KG ");
+    EXPECT_EQ(testi[3], "CALZATURE, GHETTE ED OGGETTI SIMILI; PARTI DI QUESTI OGGETTI CALZATURE CON SUOLE "
+                        "ESTERIORI DI GOMMA, MATERIA PLASTICA, CUOIO NATURALE O RICOSTITUITO E CON TOMAIE -- ALTRE ");
+    EXPECT_TRUE(testi[2].isEmpty());
+    EXPECT_TRUE(testi[5].isEmpty());
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
 TEST_F(TabelleTaric, MissingDescriptionTableGivesTheMessageAndNoText)
 {
     Db().execute(QStringLiteral("DROP TABLE TARICDES"));

@@ -18,6 +18,7 @@ void DatabaseState::freshContainsCache()
     containsGen = gen;
     containsColumns.clear();
     trigramRows.clear();
+    containsCount = {};
 }
 
 namespace {
@@ -274,30 +275,41 @@ QString containsMatch(const QString& text)
     return chars.size() < 3 ? QString() : quoted(chars, 0, chars.size());
 }
 
-QString Database::containsCandidates(const QString& table, const QString& column, const QString& text, int rows)
+QString Database::containsCandidates(const QString& table, const QString& column, const QString& text, int rows,
+                                     QString* index)
 {
     DatabaseState& d = liveState(s_);
     const std::u32string chars = foldedChars(text);
     if (chars.size() < 3)
         return QString();
-    const QString index = containsIndex(table);
-    if (index.isEmpty())
+    d.freshContainsCache();
+    DatabaseState::ContainsCount& c = d.containsCount;
+    if (!c.known || c.rows != rows || c.table != table || c.column != column) {
+        c = {true, table, column, rows, containsIndex(table), QString(), QString()};
+        if (!c.index.isEmpty()) {
+            c.sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 MATCH ?1 LIMIT %3)")
+                        .arg(c.index, quoteId(column))
+                        .arg(rows);
+            c.key = c.index + QLatin1Char('\x1f') + column + QLatin1Char('\x1f') + QString::number(rows) +
+                    QLatin1Char('\x1f');
+        }
+    }
+    if (c.index.isEmpty())
         return QString();
+    if (index)
+        *index = c.index;
     WorkspaceState& w = d.workspace();
     d.touch();
     // Rows holding each three characters of the text, counted up to `rows`: a phrase of common
     // ones costs a walk of each of their lists, a few rare ones find the rows at once.
-    sqlite3_stmt* st = w.prepare(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 MATCH ?1 LIMIT %3)")
-                                     .arg(index, quoteId(column))
-                                     .arg(rows));
+    sqlite3_stmt* st = w.prepare(c.sql);
     // From the end of the text: what is typed last tells most rows apart.
     std::vector<std::pair<int, QString>> rare;
     for (size_t i = chars.size() - 3 + 1; i-- > 0;) {
         const QString trigram = quoted(chars, i, 3);
         if (std::any_of(rare.begin(), rare.end(), [&](const auto& r) { return r.second == trigram; }))
             continue;
-        const QString key = index + QLatin1Char('\x1f') + column + QLatin1Char('\x1f') + trigram + QLatin1Char('\x1f') +
-                            QString::number(rows);
+        const QString key = c.key + trigram;
         auto known = d.trigramRows.constFind(key);
         int n = 0;
         if (known != d.trigramRows.constEnd()) {

@@ -273,8 +273,10 @@ public:
     // contains `text` (as LIKE '%text%' finds them; more rows may come, the LIKE decides): the
     // text's last two three-character parts held by fewer than `rows` rows each, or the first
     // one held by very few. Null when the table has no index, the text is shorter than three characters, or
-    // every part is held by `rows` rows or more.
-    QString containsCandidates(const QString& table, const QString& column, const QString& text, int rows);
+    // every part is held by `rows` rows or more. `index`, when given, gets the index's name
+    // (containsIndex) whenever the table has one.
+    QString containsCandidates(const QString& table, const QString& column, const QString& text, int rows,
+                               QString* index = nullptr);
     // An index of `columns` of the table, the first leading, for the contains searches that walk
     // the table in the order of the first column (a text many rows hold): the walk reads the other
     // columns from it, not from the rows. Made when the table has none on these columns and the

@@ -329,6 +329,15 @@ public:
     quint64 containsGen = 0;
     QHash<QString, QStringList> containsColumns;
     QHash<QString, int> trigramRows;
+    // The count statement of the last table, column and limit a contains search asked for (one
+    // list's keystrokes ask for the same): the index's name, the statement's text and the start
+    // of its counts' keys in trigramRows; `index` empty when the table has none.
+    struct ContainsCount {
+        bool known = false;
+        QString table, column;
+        int rows = 0;
+        QString index, sql, key;
+    } containsCount;
     void freshContainsCache();
 
 private:

@@ -449,11 +449,21 @@ namespace {
 // another control character pasted there would cut or spoil the stored text); each character put
 // in passes the box's character filter, a character it refuses refusing the whole change; what
 // goes past the box's length is cut at whole characters; last the box's own check may refuse the
-// change. QLineEdit then undoes a refused change. Text set by the program passes as it is.
+// change. QLineEdit then undoes a refused change. Text set by the program, and the box's own
+// earlier text given back by undo or redo, pass as they are.
 class InputFilter : public QValidator {
 public:
-    explicit InputFilter(QLineEdit* edit) : QValidator(edit), accepted(edit->text()) {}
+    explicit InputFilter(QLineEdit* edit) : QValidator(edit), accepted(edit->text()), edit_(edit)
+    {
+        // What a change replaces: the selection, or the caret, as it stands before the change
+        // (QLineEdit tells of a moved caret or selection only once a change is over).
+        const auto note = [this] { noteSelection(); };
+        connect(edit, &QLineEdit::selectionChanged, this, note);
+        connect(edit, &QLineEdit::cursorPositionChanged, this, note);
+        noteSelection();
+    }
     bool byProgram = false;
+    bool restoring = false;
     std::function<bool(const QString&, const QString&)> check;
     std::function<int(int)> character;
     int maxLength = 0;
@@ -462,37 +472,42 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
-        if (byProgram) {
-            accepted = input;
+        if (byProgram || restoring) {
+            accept(input, pos);
             return Acceptable;
         }
+        if (input == accepted && edit_->hasSelectedText())
+            return Acceptable; // a look at the text (the box left), the selection still on it
         const QString& before = accepted;
         pos = std::clamp(pos, 0, int(input.size()));
-        // The piece put in: between what is kept of the text before and what is kept after the
-        // caret (the caret ends a piece put in).
-        int tail = std::min(int(input.size()) - pos, int(before.size()));
-        if (input.right(tail) != before.right(tail)) {
-            tail = 0;
-            while (tail < before.size() && tail < input.size() &&
-                   before.at(before.size() - 1 - tail) == input.at(input.size() - 1 - tail))
-                ++tail;
-        }
         int head = 0;
-        const int headMax = std::min(int(input.size()) - tail, int(before.size()) - tail);
-        while (head < headMax && before.at(head) == input.at(head))
-            ++head;
-        QString put = withoutControls(input.mid(head, input.size() - head - tail));
-        if (character && !put.isEmpty()) {
-            QString filtered;
-            for (const char32_t c : put.toUcs4()) {
-                const int k = character(int(c));
-                if (k <= 0)
-                    return Invalid;
-                const char32_t kept = char32_t(k);
-                filtered += QString::fromUcs4(&kept, 1);
+        int tail = 0;
+        const int from = std::min(selFrom_, int(before.size()));
+        const int to = std::clamp(selTo_, from, int(before.size()));
+        const int kept = int(before.size()) - to;
+        if (from + kept <= input.size() && QStringView(input).left(from) == QStringView(before).left(from) &&
+            QStringView(input).right(kept) == QStringView(before).right(kept)) {
+            // The selection (or nothing, at the caret) replaced: what stands there now is what
+            // was put in, whatever it shares with the text around it.
+            head = from;
+            tail = kept;
+        } else {
+            // Any other change (a deletion beside the caret, a list's pick): the piece put in lies
+            // between what is kept of the text before and what is kept after the caret.
+            tail = std::min(int(input.size()) - pos, int(before.size()));
+            if (input.right(tail) != before.right(tail)) {
+                tail = 0;
+                while (tail < before.size() && tail < input.size() &&
+                       before.at(before.size() - 1 - tail) == input.at(input.size() - 1 - tail))
+                    ++tail;
             }
-            put = filtered;
+            const int headMax = std::min(int(input.size()) - tail, int(before.size()) - tail);
+            while (head < headMax && before.at(head) == input.at(head))
+                ++head;
         }
+        QString put = withoutControls(input.mid(head, input.size() - head - tail));
+        if (!filterCharacters(character, put))
+            return Invalid;
         if (maxLength > 0 && !put.isEmpty()) {
             const int room = maxLength - (head + tail);
             if (put.size() > room)
@@ -507,9 +522,26 @@ public:
             input = after;
             pos = head + int(put.size());
         }
-        accepted = input;
+        accept(input, pos);
         return Acceptable;
     }
+
+private:
+    // A change let in: the caret stands after it until the edit tells otherwise.
+    void accept(const QString& text, int caret) const
+    {
+        accepted = text;
+        selFrom_ = selTo_ = caret;
+    }
+    void noteSelection()
+    {
+        const int start = edit_->selectionStart();
+        selFrom_ = start >= 0 ? start : edit_->cursorPosition();
+        selTo_ = start >= 0 ? edit_->selectionEnd() : selFrom_;
+    }
+    QLineEdit* edit_;
+    mutable int selFrom_ = 0;
+    mutable int selTo_ = 0;
 };
 
 InputFilter* inputFilterOf(QLineEdit* edit)
@@ -541,7 +573,84 @@ QString leftWholeCharacters(const QString& text, int units)
     return text.left(std::max<qsizetype>(graphemes.position(), 0));
 }
 
-void filterInput(QLineEdit* edit) { edit->setValidator(new InputFilter(edit)); }
+namespace {
+// Undo or redo in a filtered line edit: the box's own earlier text comes back as it was.
+void restoreText(QLineEdit* edit, bool redo)
+{
+    InputFilter* f = inputFilterOf(edit);
+    if (f)
+        f->restoring = true;
+    if (redo)
+        edit->redo();
+    else
+        edit->undo();
+    if (f)
+        f->restoring = false;
+}
+
+// Ctrl+V and the box's menu's Paste: the clipboard's first line, each character through the box's
+// filter, cut to the room left, put in as it stays, so that Ctrl+Z takes the paste back.
+void pasteInto(QLineEdit* edit)
+{
+    if (edit->isReadOnly())
+        return;
+    QString t = QApplication::clipboard()->text();
+    t = withoutControls(t.left(t.indexOf('\n') >= 0 ? t.indexOf('\n') : t.size()));
+    if (InputFilter* f = inputFilterOf(edit)) {
+        if (!filterCharacters(f->character, t))
+            return;
+        if (f->maxLength > 0) {
+            const int room = f->maxLength - (int(edit->text().size()) - int(edit->selectedText().size()));
+            if (room <= 0)
+                return;
+            t = leftWholeCharacters(t, room);
+        }
+    }
+    edit->insert(t);
+}
+} // namespace
+
+bool filterCharacters(const std::function<int(int)>& character, QString& text)
+{
+    if (!character || text.isEmpty())
+        return true;
+    QString filtered;
+    for (const char32_t c : text.toUcs4()) {
+        const int k = character(int(c));
+        if (k <= 0)
+            return false;
+        const char32_t kept = char32_t(k);
+        filtered += QString::fromUcs4(&kept, 1);
+    }
+    text = filtered;
+    return true;
+}
+
+void filterInput(QLineEdit* edit)
+{
+    edit->setValidator(new InputFilter(edit));
+    // The box's own menu: its Undo and Redo give back the box's earlier text as Ctrl+Z does, its
+    // Paste goes the way Ctrl+V goes.
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(edit, &QWidget::customContextMenuRequested, edit, [edit](const QPoint& at) {
+        QMenu* menu = edit->createStandardContextMenu();
+        for (QAction* a : menu->actions()) {
+            // The item taken from the edit's slot, however the menu joined them.
+            const auto taken = [a, edit](void (QLineEdit::*slot)(), const char* name) {
+                return QObject::disconnect(a, &QAction::triggered, edit, slot) ||
+                       QObject::disconnect(a, SIGNAL(triggered()), edit, name);
+            };
+            if (taken(&QLineEdit::undo, SLOT(undo())))
+                QObject::connect(a, &QAction::triggered, edit, [edit] { restoreText(edit, false); });
+            else if (taken(&QLineEdit::redo, SLOT(redo())))
+                QObject::connect(a, &QAction::triggered, edit, [edit] { restoreText(edit, true); });
+            else if (taken(&QLineEdit::paste, SLOT(paste())))
+                QObject::connect(a, &QAction::triggered, edit, [edit] { pasteInto(edit); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(edit->mapToGlobal(at));
+    });
+}
 
 ProgramText::ProgramText(QLineEdit* edit) : edit_(edit)
 {
@@ -840,18 +949,9 @@ bool TextBox::typeCharacter(int keyAscii)
         return true;
     case 26:
         if (!le->isReadOnly())
-            le->undo();
+            restoreText(le, false);
         return true;
-    case 22: {
-        if (le->isReadOnly())
-            return true;
-        QString t = QApplication::clipboard()->text();
-        t = withoutControls(t.left(t.indexOf('\n') >= 0 ? t.indexOf('\n') : t.size()));
-        if (room <= 0)
-            return true;
-        le->insert(t); // the box's filter takes what fits
-        return true;
-    }
+    case 22: pasteInto(le); return true;
     default: break;
     }
     if (keyAscii < 32)
@@ -1081,7 +1181,7 @@ public:
 
     QStringList texts;
     QList<qlonglong> data_;
-    QList<QVariant> keys; // of the rows read a page at a time
+    QList<QVariant> keys; // of the rows read a page at a time, one a row (else none)
 
     // The view asks for more rows when the last one comes into view: one screen more.
     bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && owner_->canFetchMore(); }
@@ -1113,7 +1213,8 @@ public:
         beginInsertRows({}, row, row);
         texts.insert(row, text);
         data_.insert(row, 0);
-        keys.insert(row, QVariant());
+        if (!keys.isEmpty())
+            keys.insert(row, QVariant());
         endInsertRows();
     }
     void remove(int row, int count = 1)
@@ -1123,7 +1224,8 @@ public:
         beginRemoveRows({}, row, row + count - 1);
         texts.remove(row, count);
         data_.remove(row, count);
-        keys.remove(row, count);
+        if (!keys.isEmpty())
+            keys.remove(row, count);
         endRemoveRows();
     }
     // Rows in the list's order at `row`.
@@ -1138,6 +1240,8 @@ public:
             t << r.text;
             k << r.key;
         }
+        if (keys.isEmpty())
+            keys = QList<QVariant>(texts.size());
         texts.insert(row, rows.size(), QString());
         keys.insert(row, rows.size(), QVariant());
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -1147,12 +1251,16 @@ public:
         data_.insert(row, rows.size(), 0);
         endInsertRows();
     }
-    void replace(QStringList items, QList<QVariant> itemKeys = {})
+    void replace(QStringList items, QList<QVariant> itemKeys = {}, QStringList* replaced = nullptr)
     {
         beginResetModel();
+        if (replaced && replaced->isEmpty())
+            std::swap(*replaced, texts);
+        else if (replaced)
+            replaced->append(std::move(texts));
         texts = std::move(items);
         data_ = QList<qlonglong>(texts.size(), 0);
-        keys = itemKeys.size() == texts.size() ? std::move(itemKeys) : QList<QVariant>(texts.size());
+        keys = itemKeys.size() == texts.size() ? std::move(itemKeys) : QList<QVariant>();
         endResetModel();
     }
     void setText(int row, const QString& text)
@@ -1279,13 +1387,13 @@ void ListBox::endReading()
     ++reading_;
 }
 
-void ListBox::setItems(QStringList items, bool inOrder)
+void ListBox::setItems(QStringList items, bool inOrder, QStringList* replaced)
 {
     endReading();
     if (sorted_ && !inOrder && !std::is_sorted(items.begin(), items.end(), sortsBefore))
         std::stable_sort(items.begin(), items.end(), sortsBefore);
     quiet_ = true;
-    model_->replace(std::move(items));
+    model_->replace(std::move(items), {}, replaced);
     quiet_ = false;
     listView()->scrollToTop();
 }

@@ -359,8 +359,10 @@ public:
     void setTopIndex(int index);
     QString Text() const; // text of the selected item, "" for none
     // Replaces every item with `items` at once: item data 0, none selected, the first shown; no
-    // Click. A sorted list puts them in its order (`inOrder`: they are in it already).
-    void setItems(QStringList items, bool inOrder = false);
+    // Click. A sorted list puts them in its order (`inOrder`: they are in it already). With
+    // `replaced`, the texts of the rows replaced are added to it instead of freed, for their
+    // storage to hold the next rows.
+    void setItems(QStringList items, bool inOrder = false, QStringList* replaced = nullptr);
     // A long list read a page at a time as it is shown, from either end. `pages(from, backward,
     // count)` gives at most `count` rows after the row whose key is `from` (null: from the first
     // row) or, with `backward`, before it (null: from the last row), nearest first; fewer at the

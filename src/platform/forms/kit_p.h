@@ -142,6 +142,9 @@ QString withoutControls(const QString& text);
 // The first `units` UTF-16 units of a text, less a character that would be cut in two (a
 // surrogate pair, an emoji sequence).
 QString leftWholeCharacters(const QString& text, int units);
+// Each character of `text` through a box's character filter (a character code in, the one kept
+// out, 0 refusing it): false, the text untouched, when one is refused; a null filter keeps all.
+bool filterCharacters(const std::function<int(int)>& character, QString& text);
 // Filters what the user puts into a line edit (typed, pasted, dropped) through withoutControls.
 void filterInput(QLineEdit* edit);
 // Text set by the program in a filtered line edit passes as it is while the object lives.

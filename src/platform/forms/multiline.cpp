@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,10 +25,28 @@ QString unaRiga(QString t)
     t.replace(QChar::LineSeparator, QLatin1Char(' '));
     return t;
 }
+
+// The edit whose own paste (its menu, Shift+Insert) and drops go the way Ctrl+V goes.
+class PlainText : public QPlainTextEdit {
+public:
+    PlainText(QWidget* parent, std::function<void(const QString&)> putIn)
+        : QPlainTextEdit(parent), putIn_(std::move(putIn))
+    {}
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (source && source->hasText())
+            putIn_(source->text());
+    }
+
+private:
+    std::function<void(const QString&)> putIn_;
+};
 } // namespace
 
 MultiLineTextBox::MultiLineTextBox(Container& parent, const QString& name, const Twips& place, const QString& text)
-    : Control(parent, name, new QPlainTextEdit(parent.canvas()), place)
+    : Control(parent, name, new PlainText(parent.canvas(), [this](const QString& t) { putIn(t); }), place)
 {
     QPlainTextEdit* te = textEdit();
     te->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -94,10 +113,20 @@ int MultiLineTextBox::LineCount() const
     return n;
 }
 
-void MultiLineTextBox::insert(const QString& text)
+void MultiLineTextBox::setCharacterFilter(std::function<int(int)> filter) { character_ = std::move(filter); }
+
+// What the user puts in, typed, pasted or dropped: one line without control characters, each
+// character through the box's filter, cut at the box's length at whole characters.
+void MultiLineTextBox::putIn(const QString& text)
 {
+    if (textEdit()->isReadOnly())
+        return;
+    const int room = maxLength_ > 0 ? maxLength_ - (int(Text().size()) - SelLength()) : 1 << 30;
+    QString t = withoutControls(unaRiga(text));
+    if (room <= 0 || !filterCharacters(character_, t))
+        return;
     QTextCursor c = textEdit()->textCursor();
-    c.insertText(text);
+    c.insertText(leftWholeCharacters(t, room));
     textEdit()->setTextCursor(c);
 }
 
@@ -105,7 +134,6 @@ bool MultiLineTextBox::typeCharacter(int keyAscii)
 {
     QPlainTextEdit* te = textEdit();
     const bool ro = te->isReadOnly();
-    const int room = maxLength_ > 0 ? maxLength_ - (int(Text().size()) - SelLength()) : 1 << 30;
     switch (keyAscii) {
     case 8:
         if (!ro)
@@ -122,19 +150,12 @@ bool MultiLineTextBox::typeCharacter(int keyAscii)
         if (!ro)
             te->undo();
         return true;
-    case 22: {
-        if (ro || room <= 0)
-            return true;
-        insert(leftWholeCharacters(withoutControls(unaRiga(QApplication::clipboard()->text())), room));
-        return true;
-    }
+    case 22: putIn(QApplication::clipboard()->text()); return true;
     default: break;
     }
     if (keyAscii < 32)
         return true; // Enter and the other control characters type nothing: no line break
-    if (ro || room <= 0)
-        return true;
-    insert(QString(QChar(keyAscii)));
+    putIn(QString(QChar(keyAscii)));
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Text box of several lines: the text wraps at the box's width and scrolls down; it is one text,
-// typed and stored without line breaks (Enter never breaks the line, a pasted line break becomes
-// a blank). MaxLength limits typing and pasting only, as in the single-line box.
+// typed and stored without line breaks (Enter never breaks the line, a pasted or dropped line break
+// becomes a blank). MaxLength limits typing, pasting and dropping only, as in the single-line box.
 
 #include "platform/forms/controls.h"
+
+#include <functional>
 
 class QPlainTextEdit;
 
@@ -23,6 +25,9 @@ public:
     QString SelText() const;
     bool Locked() const;
     void setLocked(bool on);
+    // Each character the user puts in (typed, pasted by Ctrl+V or the box's menu, dropped) passes
+    // `filter`, as in the single-line box: a text with a character it refuses is not put in.
+    void setCharacterFilter(std::function<int(int keyAscii)> filter);
     // Lines the text takes at the box's width.
     int LineCount() const;
     QPlainTextEdit* textEdit() const;
@@ -31,8 +36,9 @@ protected:
     bool typeCharacter(int keyAscii) override;
 
 private:
-    void insert(const QString& text);
+    void putIn(const QString& text);
     int maxLength_ = 0;
+    std::function<int(int)> character_;
 };
 
 } // namespace forms

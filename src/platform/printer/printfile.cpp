@@ -8,9 +8,16 @@ namespace printer {
 
 QByteArray toWindows1252(QStringView text) { return os::toWindows1252(text); }
 
+void appendLine(QByteArray& lines, const QByteArray& line)
+{
+    lines += line;
+    lines += QByteArrayLiteral("\r\n");
+}
+
 bool writeLine(QIODevice& file, const QByteArray& line)
 {
-    const QByteArray riga = line + QByteArrayLiteral("\r\n");
+    QByteArray riga;
+    appendLine(riga, line);
     return file.write(riga) == riga.size();
 }
 

@@ -12,6 +12,9 @@ namespace printer {
 // the columns that follow never shift.
 QByteArray toWindows1252(QStringView text);
 
+// Adds `line` (text already encoded and control codes) and CR LF to `lines`, for one write of many.
+void appendLine(QByteArray& lines, const QByteArray& line);
+
 // Writes `line` (text already encoded and control codes) and CR LF. False when the file refused it.
 bool writeLine(QIODevice& file, const QByteArray& line);
 

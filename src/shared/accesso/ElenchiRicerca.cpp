@@ -36,8 +36,18 @@ QChar* ScriviColonna(QChar* p, V valore, int l, int n)
     return l < n ? std::fill_n(p, n - l, QLatin1Char(' ')) : p;
 }
 
+// Sizes `riga` to `n` characters: a text held elsewhere or too short gets storage of its own.
+QChar* Dimensiona(QString& riga, qsizetype n)
+{
+    if (riga.isNull())
+        riga = QString(n, Qt::Uninitialized);
+    else
+        riga.resize(n);
+    return riga.data();
+}
+
 template <class V>
-QString RigaGesTabDi(V codice, V descrizione, int lunghezzaCodice, int lunghezzaDescrizione, int modo)
+void ScriviRigaGesTab(QString& riga, V codice, V descrizione, int lunghezzaCodice, int lunghezzaDescrizione, int modo)
 {
     const V primo = modo == 2 ? descrizione : codice;
     const V secondo = modo == 2 ? codice : descrizione;
@@ -45,13 +55,11 @@ QString RigaGesTabDi(V codice, V descrizione, int lunghezzaCodice, int lunghezza
     const int n2 = modo == 2 ? lunghezzaCodice : lunghezzaDescrizione;
     const int l1 = LunghezzaSenzaBlanchi(primo);
     const int l2 = LunghezzaSenzaBlanchi(secondo);
-    QString riga(std::max(l1, n1) + 3 + std::max(l2, n2), Qt::Uninitialized);
-    QChar* p = ScriviColonna(riga.data(), primo, l1, n1);
+    QChar* p = ScriviColonna(Dimensiona(riga, std::max(l1, n1) + 3 + std::max(l2, n2)), primo, l1, n1);
     *p++ = QLatin1Char(' ');
     *p++ = QLatin1Char('-');
     *p++ = QLatin1Char(' ');
     ScriviColonna(p, secondo, l2, n2);
-    return riga;
 }
 
 // name (50), "-", postcode (5), "-", region (3), "-", province (2), "-", prefix (5): each value
@@ -60,17 +68,15 @@ constexpr int LarghezzeLocalita[] = {50, 5, 3, 2, 5};
 constexpr int LunghezzaRigaLocalita = 50 + 5 + 3 + 2 + 5 + 4;
 
 template <class V>
-QString RigaGesLocalitaDi(const V (&colonne)[5])
+void ScriviRigaGesLocalita(QString& riga, const V (&colonne)[5])
 {
-    QString riga(LunghezzaRigaLocalita, Qt::Uninitialized);
-    QChar* p = riga.data();
+    QChar* p = Dimensiona(riga, LunghezzaRigaLocalita);
     for (int i = 0; i < 5; ++i) {
         if (i > 0)
             *p++ = QLatin1Char('-');
         const int n = LarghezzeLocalita[i];
         p = ScriviColonna(p, colonne[i], std::min(int(colonne[i].size()), n), n);
     }
-    return riga;
 }
 
 bool Ascii(QByteArrayView b)
@@ -105,11 +111,15 @@ QString Limite(int limite) { return limite > 0 ? QStringLiteral(" LIMIT ") + QSt
 
 // " LIKE ?" with the pattern of a text contained anywhere; the escape character is named only
 // when the text holds a character that LIKE would otherwise take as a wildcard.
-QString Contiene(const QString& testo, QVariantList& parametri)
+QLatin1StringView Contiene(const QString& testo, QVariantList& parametri)
 {
-    const QString escaped = EscapeLike(testo);
-    parametri << QString(QLatin1Char('%') + escaped + QLatin1Char('%'));
-    return escaped.size() == testo.size() ? QStringLiteral(" LIKE ?") : QStringLiteral(" LIKE ? ESCAPE '\\'");
+    QString modello;
+    modello.reserve(testo.size() + 8);
+    modello += QLatin1Char('%');
+    const bool escape = AggiungiEscapeLike(modello, testo);
+    modello += QLatin1Char('%');
+    parametri << modello;
+    return escape ? QLatin1StringView(" LIKE ? ESCAPE '\\'") : QLatin1StringView(" LIKE ?");
 }
 
 } // namespace
@@ -118,34 +128,45 @@ QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, 
                         const QString& indice, const QString& trova, const QString& percorso)
 {
     QueryElenco q;
+    // One text grown in place: a keystroke builds it anew.
+    QString& sql = q.sql;
+    sql.reserve(160 + 2 * (tabella.size() + indice.size() + percorso.size()));
     // The table name comes from the program's own list of code tables, never from typed text.
-    q.sql = QStringLiteral("SELECT CODICE, Descrizione FROM ") + tabella;
-    const QString colonna = modo == 2 ? QStringLiteral("Descrizione") : QStringLiteral("CODICE");
+    sql += QLatin1StringView("SELECT CODICE, Descrizione FROM ");
+    sql += tabella;
+    const QLatin1StringView colonna = modo == 2 ? QLatin1StringView("Descrizione") : QLatin1StringView("CODICE");
     const bool regimi = tabella.compare(QLatin1String("REGIMINAZCEE"), Qt::CaseInsensitive) == 0;
     // The rows the index finds, the LIKE deciding as always.
     const bool cerca = modo == 2 || !testo.trimmed().isEmpty();
     const QString frase = !cerca || indice.isEmpty() ? QString() : !trova.isEmpty() ? trova : dao::containsMatch(testo);
     // The walk in the description's order reads code and description from the index that holds
     // both, never the rows (REGIMINAZCEE's filter reads the rows).
-    if (modo == 2 && frase.isNull() && !percorso.isEmpty() && !regimi)
-        q.sql += QStringLiteral(" INDEXED BY ") + percorso;
+    if (modo == 2 && frase.isNull() && !percorso.isEmpty() && !regimi) {
+        sql += QLatin1StringView(" INDEXED BY ");
+        sql += percorso;
+    }
     bool dove = false;
     if (cerca) {
-        q.sql += QStringLiteral(" WHERE ");
+        sql += QLatin1StringView(" WHERE ");
         if (!frase.isNull()) {
-            q.sql += QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %2 MATCH ?) AND ").arg(indice, colonna);
+            sql += QLatin1StringView("rowid IN (SELECT rowid FROM ");
+            sql += indice;
+            sql += QLatin1StringView(" WHERE ");
+            sql += colonna;
+            sql += QLatin1StringView(" MATCH ?) AND ");
             q.parametri << frase;
         }
-        q.sql += colonna + Contiene(testo, q.parametri);
+        sql += colonna;
+        sql += Contiene(testo, q.parametri);
         dove = true;
     }
     if (regimi) {
-        q.sql += dove ? QStringLiteral(" AND IMPEXP <> ?") : QStringLiteral(" WHERE IMPEXP <> ?");
+        sql += dove ? QLatin1StringView(" AND IMPEXP <> ?") : QLatin1StringView(" WHERE IMPEXP <> ?");
         q.parametri << (tipoImEx == QLatin1String("E") ? QStringLiteral("I") : QStringLiteral("E"));
     }
     // Equal descriptions in the order of the index on them, whichever way the rows are found.
-    q.sql += modo == 2 ? QStringLiteral(" ORDER BY Descrizione, rowid") : QStringLiteral(" ORDER BY CODICE");
-    q.sql += Limite(limite);
+    sql += modo == 2 ? QLatin1StringView(" ORDER BY Descrizione, rowid") : QLatin1StringView(" ORDER BY CODICE");
+    sql += Limite(limite);
     return q;
 }
 
@@ -172,40 +193,53 @@ bool IndiceGesTab(dao::Database& db, const QString& tabella)
 QueryElenco QueryGesTab(dao::Database& db, const QString& tabella, const QString& testo, int modo,
                         const QString& tipoImEx, int limite)
 {
-    const QueryElenco scansione = QueryGesTab(tabella, testo, modo, tipoImEx, limite);
+    const auto scansione = [&] { return QueryGesTab(tabella, testo, modo, tipoImEx, limite); };
     if (modo != 2 && testo.trimmed().isEmpty())
-        return scansione;
+        return scansione();
     try {
         // A text many rows hold: the walk in the list's order meets the first of them soon.
-        const QString trova = db.containsCandidates(
-            tabella, modo == 2 ? QStringLiteral("Descrizione") : QStringLiteral("CODICE"), testo, MaxCandidatiIndice);
+        QString indice;
+        const QString trova =
+            db.containsCandidates(tabella, modo == 2 ? QStringLiteral("Descrizione") : QStringLiteral("CODICE"), testo,
+                                  MaxCandidatiIndice, &indice);
         if (trova.isNull()) {
             const QString percorso = modo == 2 ? db.walkIndex(tabella, ColonnePercorso()) : QString();
             return percorso.isEmpty()
-                       ? scansione
+                       ? scansione()
                        : QueryGesTab(tabella, testo, modo, tipoImEx, limite, QString(), QString(), percorso);
         }
-        return QueryGesTab(tabella, testo, modo, tipoImEx, limite, db.containsIndex(tabella), trova);
+        return QueryGesTab(tabella, testo, modo, tipoImEx, limite, indice, trova);
     } catch (const dao::Error& scartato) {
         SARVEL_ERRORE_ATTESO(scartato);
-        return scansione; // the scan's own read reports what fails
+        return scansione(); // the scan's own read reports what fails
     }
 }
 
 QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice, int lunghezzaDescrizione,
                    int modo)
 {
-    return RigaGesTabDi(QStringView(codice), QStringView(descrizione), lunghezzaCodice, lunghezzaDescrizione, modo);
+    QString riga;
+    ScriviRigaGesTab(riga, QStringView(codice), QStringView(descrizione), lunghezzaCodice, lunghezzaDescrizione, modo);
+    return riga;
 }
 
-QString RigaGesTab(const dao::TextRow& r, int lunghezzaCodice, int lunghezzaDescrizione, int modo)
+void RigaGesTab(const dao::TextRow& r, int lunghezzaCodice, int lunghezzaDescrizione, int modo, QString& riga)
 {
     const QByteArrayView codice = r.bytes(0);
     const QByteArrayView descrizione = r.bytes(1);
     if (Ascii(codice) && Ascii(descrizione))
-        return RigaGesTabDi(QLatin1StringView(codice.data(), codice.size()), NonVuotoAscii(descrizione),
-                            lunghezzaCodice, lunghezzaDescrizione, modo);
-    return RigaGesTab(r.text(0), TestoONulloDi(r.text(1)), lunghezzaCodice, lunghezzaDescrizione, modo);
+        ScriviRigaGesTab(riga, QLatin1StringView(codice.data(), codice.size()), NonVuotoAscii(descrizione),
+                         lunghezzaCodice, lunghezzaDescrizione, modo);
+    else
+        ScriviRigaGesTab(riga, QStringView(r.text(0)), QStringView(TestoONulloDi(r.text(1))), lunghezzaCodice,
+                         lunghezzaDescrizione, modo);
+}
+
+QString RigaGesTab(const dao::TextRow& r, int lunghezzaCodice, int lunghezzaDescrizione, int modo)
+{
+    QString riga;
+    RigaGesTab(r, lunghezzaCodice, lunghezzaDescrizione, modo, riga);
+    return riga;
 }
 
 QString CodiceRigaGesTab(const QString& riga, int lunghezzaCodice, int modo)
@@ -227,10 +261,12 @@ QString RigaGesLocalita(const QString& localita, const QString& cap, const QStri
                         const QString& prefisso)
 {
     const QStringView colonne[5] = {localita, cap, regione, provincia, prefisso};
-    return RigaGesLocalitaDi(colonne);
+    QString riga;
+    ScriviRigaGesLocalita(riga, colonne);
+    return riga;
 }
 
-QString RigaGesLocalita(const dao::TextRow& r)
+void RigaGesLocalita(const dao::TextRow& r, QString& riga)
 {
     QByteArrayView b[5];
     bool ascii = true;
@@ -244,19 +280,30 @@ QString RigaGesLocalita(const dao::TextRow& r)
                                               {b[2].data(), b[2].size()},
                                               {b[3].data(), b[3].size()},
                                               {b[4].data(), b[4].size()}};
-        return RigaGesLocalitaDi(colonne);
+        ScriviRigaGesLocalita(riga, colonne);
+        return;
     }
-    return RigaGesLocalita(r.text(0), r.text(1), r.text(2), r.text(3), r.text(4));
+    const QString t[5] = {r.text(0), r.text(1), r.text(2), r.text(3), r.text(4)};
+    const QStringView colonne[5] = {t[0], t[1], t[2], t[3], t[4]};
+    ScriviRigaGesLocalita(riga, colonne);
 }
 
-CreaRiga CreaRigaGesTab(int lunghezzaCodice, int lunghezzaDescrizione, int modo)
+QString RigaGesLocalita(const dao::TextRow& r)
 {
-    return [=](const dao::TextRow& r) { return RigaGesTab(r, lunghezzaCodice, lunghezzaDescrizione, modo); };
+    QString riga;
+    RigaGesLocalita(r, riga);
+    return riga;
 }
 
-CreaRiga CreaRigaGesLocalita()
+ScriviRiga CreaRigaGesTab(int lunghezzaCodice, int lunghezzaDescrizione, int modo)
 {
-    return [](const dao::TextRow& r) { return RigaGesLocalita(r); };
+    return
+        [=](const dao::TextRow& r, QString& riga) { RigaGesTab(r, lunghezzaCodice, lunghezzaDescrizione, modo, riga); };
+}
+
+ScriviRiga CreaRigaGesLocalita()
+{
+    return [](const dao::TextRow& r, QString& riga) { RigaGesLocalita(r, riga); };
 }
 
 std::shared_ptr<dao::Database> ApriArchivioTabelle()
@@ -321,30 +368,34 @@ bool LeggiRigheTabelle(const QueryElenco& q, const LeggiRiga& riga)
 QString TestoONullo(const dao::Field& campo) { return TestoONulloDi(campo.text()); }
 
 QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, const LeggiQuery& leggi,
-                        const CreaRiga& riga, bool siPredefinito, int& risposta, bool* aperta)
+                        const ScriviRiga& riga, bool siPredefinito, int& risposta, QStringList& libere, bool* aperta)
 {
     QStringList righe;
     bool limitato = risposta == forms::vbNo;
     bool oltre = false; // a row past the list's 1000
-    if (limitato)
-        righe.reserve(MaxRigheElenco);
+    // The rows read so far, their storage kept for the next ones.
+    const auto rendi = [&] {
+        libere.append(std::move(righe));
+        righe.clear();
+    };
     const LeggiRiga raccogli = [&](const dao::TextRow& r) {
         if (r.row() == 0) {
-            righe.clear();
+            rendi();
             oltre = false;
         }
         if (limitato && r.row() == MaxRigheElenco) {
             oltre = true;
             return false;
         }
-        righe << riga(r);
+        righe.emplace_back(libere.isEmpty() ? QString() : libere.takeLast());
+        riga(r, righe.back());
         return true;
     };
     const bool letta = leggi(query(limitato ? MaxRigheElenco + 1 : 0), raccogli);
     if (aperta)
         *aperta = letta;
     if (!letta) {
-        righe.clear();
+        rendi();
         return righe;
     }
     if (oltre) {
@@ -355,9 +406,9 @@ QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, con
         if (risposta == forms::vbYes) {
             // The rest: the same query without a limit.
             limitato = false;
-            righe.clear();
+            rendi();
             if (!leggi(query(0), raccogli))
-                righe.clear();
+                rendi();
         }
     }
     return righe;

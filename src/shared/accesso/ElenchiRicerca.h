@@ -65,19 +65,26 @@ QString TestoONullo(const dao::Field& campo);
 using LeggiRiga = std::function<bool(const dao::TextRow&)>;
 using LeggiQuery = std::function<bool(const QueryElenco&, const LeggiRiga&)>;
 using CreaRiga = std::function<QString(const dao::TextRow&)>;
+// Writes the row of a read row in `riga`, whose storage it reuses when it can.
+using ScriviRiga = std::function<void(const dao::TextRow&, QString& riga)>;
 // Runs a list query and builds its rows. With `risposta` 7 it fetches one row more than the list
 // holds; on finding it, asks "OLTRE 1000 ELEMENTI: ESTRAGGO TUTTO?" (default button Yes when
 // `siPredefinito`, else No) and keeps the answer in `risposta`: No stops at 1000 rows, Yes runs the
-// query again without a limit. `riga` builds a row from a read row.
+// query again without a limit. `riga` writes a row from a read row, in a text taken from `libere`
+// (texts of rows a list let go, see RiempiLista) while it holds some; the texts of rows dropped
+// go back to it.
 QStringList RigheElenco(const std::function<QueryElenco(int limite)>& query, const LeggiQuery& leggi,
-                        const CreaRiga& riga, bool siPredefinito, int& risposta, bool* aperta = nullptr);
+                        const ScriviRiga& riga, bool siPredefinito, int& risposta, QStringList& libere,
+                        bool* aperta = nullptr);
 // The rows of the two windows from a read row of their queries: GesTab's code and description (the
-// description as TestoONullo reads it), GesLocalita's five columns.
+// description as TestoONullo reads it), GesLocalita's five columns; written in `riga`.
+void RigaGesTab(const dao::TextRow& r, int lunghezzaCodice, int lunghezzaDescrizione, int modo, QString& riga);
+void RigaGesLocalita(const dao::TextRow& r, QString& riga);
 QString RigaGesTab(const dao::TextRow& r, int lunghezzaCodice, int lunghezzaDescrizione, int modo);
 QString RigaGesLocalita(const dao::TextRow& r);
-// The same rows as the row makers the two windows hand to RigheElenco.
-CreaRiga CreaRigaGesTab(int lunghezzaCodice, int lunghezzaDescrizione, int modo);
-CreaRiga CreaRigaGesLocalita();
+// The same rows as the row writers the two windows hand to RigheElenco.
+ScriviRiga CreaRigaGesTab(int lunghezzaCodice, int lunghezzaDescrizione, int modo);
+ScriviRiga CreaRigaGesLocalita();
 // GesTab's own connection to the customs tables database (PercorsoTabdog); dao::Error when it
 // does not open.
 std::shared_ptr<dao::Database> ApriArchivioTabelle();

@@ -183,15 +183,24 @@ QString TestoFisso(const QString& testo, int n)
     return testo + QString(n - testo.size(), QLatin1Char(' '));
 }
 
+bool AggiungiEscapeLike(QString& r, const QString& testo)
+{
+    bool escape = false;
+    for (QChar c : testo) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) {
+            r += QLatin1Char('\\');
+            escape = true;
+        }
+        r += c;
+    }
+    return escape;
+}
+
 QString EscapeLike(const QString& testo)
 {
     QString r;
     r.reserve(testo.size() + 4);
-    for (QChar c : testo) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            r += QLatin1Char('\\');
-        r += c;
-    }
+    AggiungiEscapeLike(r, testo);
     return r;
 }
 

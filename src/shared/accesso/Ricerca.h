@@ -85,6 +85,8 @@ bool CodiceErrato(int obbligatorio);
 QString TestoFisso(const QString& testo, int n);
 // Escapes a typed text for `LIKE ? ESCAPE '\'`: "\", "%" and "_" match themselves.
 QString EscapeLike(const QString& testo);
+// The same added to `r`; true when some character was escaped.
+bool AggiungiEscapeLike(QString& r, const QString& testo);
 // The platform's numeric test on a text: digits with optional sign, one decimal separator
 // ("." or ","), blanks around.
 bool TestoNumerico(const QString& testo);

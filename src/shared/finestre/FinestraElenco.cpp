@@ -8,15 +8,22 @@
 #include "shared/finestre/TastiFinestra.h"
 #include "shared/servizi/StatoMessaggi.h"
 
+#include <algorithm>
+
 namespace shared {
 
-void RiempiLista(forms::ListBox& lista, QStringList righe)
+void RiempiLista(forms::ListBox& lista, QStringList righe, QStringList* libere)
 {
     if (lista.Sorted())
         OrdinaRighe(righe);
     if (lista.ListCount() > 0 && lista.ListIndex() >= 0)
         lista.setListIndex(-1);
-    lista.setItems(std::move(righe), true);
+    lista.setItems(std::move(righe), true, libere);
+    // Enough for the next fill whatever it finds: the texts kept and the rows shown stay within
+    // two lists' worth (after the whole of a long list, the rest is freed).
+    const qsizetype tenute = std::max(2 * MaxRigheElenco - lista.ListCount(), 0);
+    if (libere && libere->size() > tenute)
+        libere->resize(tenute);
 }
 
 } // namespace shared

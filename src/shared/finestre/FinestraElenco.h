@@ -18,8 +18,11 @@ inline const QString FontElenco = QStringLiteral("Courier New");
 constexpr double PuntiElenco = 9.75;
 constexpr unsigned ColoreBanda = palette::SfondoBanda;
 
-// Replaces the rows of the list with `righe`, in the list's order, with no row selected.
-void RiempiLista(forms::ListBox& lista, QStringList righe);
+// Replaces the rows of the list with `righe`, in the list's order, with no row selected. With
+// `libere`, the texts of the rows replaced go to it (with the rows shown, at most twice
+// MaxRigheElenco), for RigheElenco to write the next rows in: a keystroke that empties a long
+// list frees nothing, the next fill allocates nothing.
+void RiempiLista(forms::ListBox& lista, QStringList righe, QStringList* libere = nullptr);
 
 // Retry/Cancel report of a failed opening, titled `titolo` (TestoMessaggio, RispostaMsgBox); true
 // when the user asks to retry. With `ripetibile` false there is nothing to retry: OK only.
@@ -74,6 +77,7 @@ protected:
     bool primaRiga_ = false; // the list selects its first row when it gets the focus
     bool inLista_ = false;   // the list has (or is about to get) the focus
     bool blocco_ = false;    // a change of a search box does not refill the list
+    QStringList libere_;     // texts of rows the list let go, for the next rows (RiempiLista)
 
 private:
     TastiFinestra* tastiElenco_ = nullptr;

@@ -75,8 +75,8 @@ void GesLocalita::PopolaLocalita()
                                         ricerche.ParametriRicerca = q.parametri;
                                         return LeggiRigheTabelle(q, riga);
                                     },
-                                    CreaRigaGesLocalita(), true, ricerche.RispostaElencoLungo);
-    RiempiLista(Lista, std::move(righe));
+                                    CreaRigaGesLocalita(), true, ricerche.RispostaElencoLungo, libere_);
+    RiempiLista(Lista, std::move(righe), &libere_);
 }
 
 void GesLocalita::LeggiScelta()

@@ -140,8 +140,8 @@ void GesTab::PopolaLista(const QString& testo, int modo, int lunghezzaMinima)
                 }
             }
         },
-        CreaRigaGesTab(lc, ld, modo), false, ricerche.RispostaElencoLungo);
-    RiempiLista(Lista, std::move(righe));
+        CreaRigaGesTab(lc, ld, modo), false, ricerche.RispostaElencoLungo, libere_);
+    RiempiLista(Lista, std::move(righe), &libere_);
 }
 
 void GesTab::LeggiSelezione()

@@ -4,6 +4,7 @@
 // rows makes the boxes, shows a record, reads the boxes back and checks them; the checks read
 // the box texts by name (TestiCaselle), with no widget, so a test runs them without a window.
 #include "platform/forms/forms.h"
+#include "platform/forms/multiline.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Tasti.h"
 
@@ -46,15 +47,19 @@ inline constexpr char16_t MarcaRigaCompressa = u'~';
 // the filter of its keys: a text with a character the keys refuse is refused whole, capitals and
 // the decimal separator as typing gives them; a decimal or percentage box refuses a second
 // decimal separator. What the box shows is what is stored.
-inline void FiltroCasella(forms::TextBox& box, int tipo)
+inline std::function<int(int)> FiltroTasti(int tipo)
 {
     if (tipo == TastiLiberi)
-        box.setCharacterFilter(nullptr);
-    else
-        box.setCharacterFilter([tipo](int k) { return FiltraTasto(tipo, k); });
+        return nullptr;
+    return [tipo](int k) { return FiltraTasto(tipo, k); };
+}
+inline void FiltroCasella(forms::TextBox& box, int tipo)
+{
+    box.setCharacterFilter(FiltroTasti(tipo));
     if (tipo == TastiDecimali || tipo == TastiPercentuale)
         box.setInputCheck(&CambioDecimaleAmmesso);
 }
+inline void FiltroCasella(forms::MultiLineTextBox& box, int tipo) { box.setCharacterFilter(FiltroTasti(tipo)); }
 
 // One box. The box's number in the window's control array is the value of its name.
 template <class Casella, class Record>

@@ -38,8 +38,10 @@ QString formatta(double x, int decimali, int minimi, bool zeroIntero, const QStr
     }
     while (decimale.size() > minimi && decimale.endsWith(QLatin1Char('0')))
         decimale.chop(1);
-    const bool nullo = !intera.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
-                       !decimale.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // Zero once rounded: no digit but 0 on either side (the sign goes with it).
+    const auto cifraSignificativa = [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); };
+    const bool nullo = std::none_of(intera.cbegin(), intera.cend(), cifraSignificativa) &&
+                       std::none_of(decimale.cbegin(), decimale.cend(), cifraSignificativa);
     if (intera == QLatin1String("0") && !zeroIntero)
         intera.clear();
     QString risultato = intera;
@@ -208,8 +210,12 @@ QString FormattaNumero(const QVariant& valore, int modo)
         return valore.toString();
     if (modo == 0 && n == 0)
         return QString();
-    if (modo == 2)
-        return formatta(n, 5, 0, true, QStringLiteral(".")).remove(QRegularExpression(QStringLiteral("\\.$")));
+    if (modo == 2) {
+        QString testo = formatta(n, 5, 0, true, QStringLiteral("."));
+        if (testo.endsWith(QLatin1Char('.')))
+            testo.chop(1);
+        return testo;
+    }
     return formatta(n, 2, 2, true, QStringLiteral("."));
 }
 

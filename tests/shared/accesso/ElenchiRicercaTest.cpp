@@ -53,6 +53,7 @@ TEST_F(RicercaContiene, TheIndexFindsTheRowsOfTheScan)
 {
     dao::Database& db = *avvio.DbTabdog;
     EXPECT_TRUE(db.containsIndex("UNLOCODE").isEmpty());
+    EXPECT_TRUE(db.containsCandidates("UNLOCODE", "Descrizione", "città", MaxCandidatiIndice).isNull());
     ASSERT_TRUE(IndiceGesTab(db, "UNLOCODE")); // made on the first lookup of the table
     const QString indice = db.containsIndex("UNLOCODE");
     ASSERT_FALSE(indice.isEmpty());
@@ -80,6 +81,7 @@ TEST_F(RicercaContiene, TheIndexFindsTheRowsOfTheScan)
         const QueryElenco percorsa = QueryGesTab("UNLOCODE", testo, c.modo, "E", 0, QString(), QString(), percorso);
         const QueryElenco scelta = QueryGesTab(db, "UNLOCODE", testo, c.modo, "E", 0);
         EXPECT_EQ(conIndice.sql.contains("MATCH"), c.indice);
+        EXPECT_EQ(scelta.sql.contains("MATCH"), c.indice); // the index made since is taken
         EXPECT_EQ(percorsa.sql.contains("INDEXED BY"), c.modo == 2);
         const QStringList attese = Righe(scansione);
         EXPECT_EQ(Righe(conIndice), attese);

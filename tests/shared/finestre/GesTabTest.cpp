@@ -119,6 +119,33 @@ TEST_F(LookupGesTab, DescriptionModeFindsPaddedCode)
     EXPECT_EQ(ricerche.DescrizioneRicerca, "AOSTA");
 }
 
+// Each fill writes its rows in the texts of the rows the list let go before: every list shows its
+// own rows whole, whatever the rows before it held, and a row read before keeps its text.
+TEST_F(LookupGesTab, EachFillShowsItsOwnRowsWhole)
+{
+    Codice("DOGANE", "TL", QString(50, 'L')); // the whole column
+    Codice("DOGANE", "M2", "MODENA");
+    Ricerca("DOGANE", "", "", true, [&](GesTab& w) {
+        const QStringList tutte = Righe(w.Lista);
+        ASSERT_EQ(tutte.size(), 6);
+        const auto conCodice = [&](const QString& parte) {
+            QStringList r;
+            for (const QString& riga : tutte)
+                if (riga.left(riga.indexOf(" - ")).contains(parte))
+                    r << riga;
+            return r;
+        };
+        const QString prima = w.Lista.List(0);
+        for (const char* testo : {"T", "M", "TL", "X", "", "2", "L", ""}) {
+            SCOPED_TRACE(testo);
+            w.CodTab.setText(QString::fromLatin1(testo));
+            EXPECT_EQ(Righe(w.Lista), conCodice(QString::fromLatin1(testo)));
+        }
+        EXPECT_EQ(prima, tutte.first());
+        forms::test::click(w.cmdRt[2]);
+    });
+}
+
 TEST_F(LookupGesTab, DescriptionNeedsThreeCharacters)
 {
     Ricerca("DOGANE", "", " ", true, [&](GesTab& w) {

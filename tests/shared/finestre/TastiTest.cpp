@@ -9,11 +9,13 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Separatore.h"
 #include "shared/servizi/StatoMessaggi.h"
+#include "support/Guida.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -87,6 +89,16 @@ private:
         AvanzaCampo(b, k);
     }
 };
+
+// The window shown, its description box with the filter of key kind `tipo`, the length `limite`
+// and the text `prima` set by the program.
+void PreparaDescrizione(Maschera& f, int tipo, int limite, const char* prima)
+{
+    f.Show();
+    f.Descrizione.setMaxLength(limite);
+    FiltroCasella(f.Descrizione, tipo);
+    f.Descrizione.setText(QString::fromLatin1(prima));
+}
 
 class TastiTest : public ::testing::Test {
 protected:
@@ -434,10 +446,7 @@ TEST_F(TastiTest, APasteObeysTheBoxItLandsIn)
         ImpostaSeparatoreDecimale(sep);
         for (const auto& c : casi) {
             Maschera f;
-            f.Show();
-            f.Descrizione.setMaxLength(c.limite);
-            FiltroCasella(f.Descrizione, c.tipo);
-            f.Descrizione.setText(QString::fromLatin1(c.prima));
+            PreparaDescrizione(f, c.tipo, c.limite, c.prima);
             f.Descrizione.SetFocus();
             DoEvents();
             f.Descrizione.setSelStart(int(f.Descrizione.Text().size()));
@@ -453,6 +462,138 @@ TEST_F(TastiTest, APasteObeysTheBoxItLandsIn)
             EXPECT_EQ(f.Descrizione.Text(), atteso)
                 << c.tipo << " " << c.prima << " + " << c.incollato.toStdString() << (menu ? " menu" : " Ctrl+V");
         }
+    }
+}
+
+// Every character pasted passes the box's filter, whatever it shares with the text it replaces
+// or lands beside; the text around it, set by the program, is kept as it is.
+TEST_F(TastiTest, EveryPastedCharacterPassesTheFilter)
+{
+    const struct {
+        int tipo;
+        int limite;
+        const char* prima;     // set by the program
+        int inizio, lunghezza; // the selection pasted over (none: at the caret)
+        const char* incollato;
+        const char* dopo;
+    } casi[] = {
+        // Over a selection that shares its head and its tail with the paste.
+        {TastiMaiuscole, 0, "abcxyz", 1, 4, "bqy", "aBQYz"},
+        {TastiMaiuscole, 0, "vecchio", 0, 7, "venduto", "VENDUTO"},
+        {TastiMaiuscole, 5, "abcde", 1, 3, "bcdxy", "aBCDe"},
+        {TastiNumeri, 0, "a12b", 1, 2, "13", "a13b"},
+        {TastiNumeri, 0, "a12b", 0, 4, "a15b", "a12b"},
+        {TastiDate, 0, "1-2", 1, 1, "-", "1-2"},
+        {TastiDate, 0, "01-02", 0, 5, "01/03", "01/03"},
+        {TastiDecimali, 0, "1.50", 0, 4, "1.75", "1,75"},
+        // At the caret, between characters the paste shares.
+        {TastiMaiuscole, 0, "aa", 1, 0, "aa", "aAAa"},
+        {TastiMaiuscole, 0, "ab", 1, 0, "ab", "aABb"},
+        {TastiNumeri, 0, "1x1", 1, 0, "1", "11x1"},
+        {TastiNumeri, 0, "1x1", 2, 0, "x", "1x1"},
+        // The whole text.
+        {TastiMaiuscole, 0, "https://vecchio.example/x", 0, 25, "https://nuovo.example/x", "HTTPS://NUOVO.EXAMPLE/X"},
+        {TastiMaiuscole, 0, "abc", 0, 3, "abc", "ABC"},
+        {TastiNumeri, 0, "12a", 0, 3, "12a", "12a"},
+        // Nothing pasted: the selection goes, the rest stays as the program set it.
+        {TastiMaiuscole, 0, "abc", 1, 1, "", "ac"},
+        {TastiNumeri, 0, "1a2", 1, 1, "", "12"},
+    };
+    ImpostaSeparatoreDecimale(QStringLiteral(","));
+    for (const auto& c : casi) {
+        Maschera f;
+        PreparaDescrizione(f, c.tipo, c.limite, c.prima);
+        const std::string nome = std::to_string(c.tipo) + " " + c.prima + " [" + std::to_string(c.inizio) + "," +
+                                 std::to_string(c.lunghezza) + "] + " + c.incollato;
+        ASSERT_EQ(f.Descrizione.Text(), c.prima) << nome << ": the program's text passes as it is";
+        testsupport::Guida(f).incolla(f.Descrizione, QString::fromLatin1(c.incollato), c.inizio, c.lunghezza);
+        EXPECT_EQ(f.Descrizione.Text(), QString::fromLatin1(c.dopo)) << nome;
+    }
+
+    // The edit looking at its text (as when the box is left for another window, the selection
+    // kept) changes nothing: the next paste touches only the text it puts in.
+    Maschera f;
+    f.Show();
+    FiltroCasella(f.Descrizione, TastiMaiuscole);
+    f.Descrizione.setText(QStringLiteral("abcxyz"));
+    testsupport::Guida g(f);
+    g.fuoco(f.Descrizione);
+    f.Descrizione.setSelStart(1);
+    f.Descrizione.setSelLength(4);
+    EXPECT_TRUE(f.Descrizione.lineEdit()->hasAcceptableInput());
+    EXPECT_EQ(f.Descrizione.Text(), "abcxyz");
+    g.incolla(f.Descrizione, QStringLiteral("q"), 6, 0);
+    EXPECT_EQ(f.Descrizione.Text(), "abcxyzQ");
+}
+
+// Undo and redo, by Ctrl+Z and by the box's own menu, give back the box's earlier text as it
+// was, the program's characters that its keys refuse included; the box then takes keys as ever.
+TEST_F(TastiTest, UndoAndRedoGiveBackTheBoxsOwnText)
+{
+    // The items of the box's own menu: Undo, Redo, a line, Cut, Copy, Paste.
+    enum Voce { Annulla = 0, Ripeti = 1, Incolla = 5 };
+    const auto voce = [](QLineEdit* edit, Voce v) {
+        emit edit->customContextMenuRequested(QPoint(2, 2));
+        DoEvents();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu->actions().size() <= v)
+            return false;
+        QAction* a = menu->actions().at(v);
+        const bool attiva = a->isEnabled();
+        a->trigger();
+        menu->close();
+        DoEvents();
+        return attiva;
+    };
+    Maschera f;
+    FiltroCasella(f.Descrizione, TastiNumeri);
+    f.Show();
+    testsupport::Guida g(f);
+    QLineEdit* edit = f.Descrizione.lineEdit();
+    for (const bool menu : {false, true}) {
+        const std::string modo = menu ? "menu" : "Ctrl+Z";
+        f.Descrizione.setText(QStringLiteral("12a"));
+        g.fuoco(f.Descrizione);
+        f.Descrizione.setSelStart(3);
+        g.tasto(vbKeyBack);
+        ASSERT_EQ(f.Descrizione.Text(), "12") << modo;
+        if (menu)
+            ASSERT_TRUE(voce(edit, Annulla)) << modo;
+        else
+            g.tasto('Z', vbCtrlMask);
+        EXPECT_EQ(f.Descrizione.Text(), "12a") << modo;
+        EXPECT_TRUE(edit->isRedoAvailable()) << modo;
+        f.Descrizione.setSelStart(3);
+        g.digita(QStringLiteral("3"));
+        EXPECT_EQ(f.Descrizione.Text(), "12a3") << modo;
+        if (menu) {
+            ASSERT_TRUE(voce(edit, Annulla)) << modo;
+            EXPECT_EQ(f.Descrizione.Text(), "12a") << modo;
+            ASSERT_TRUE(voce(edit, Ripeti)) << modo;
+            EXPECT_EQ(f.Descrizione.Text(), "12a3") << modo;
+        }
+        // The box's text is what it shows: a paste over the selection diffs against it.
+        g.incolla(f.Descrizione, QStringLiteral("9"), 2, 1);
+        EXPECT_EQ(f.Descrizione.Text(), "1293") << modo;
+    }
+
+    // A paste the filter changes (capitals) is taken back by Ctrl+Z, by Ctrl+V or the menu alike.
+    FiltroCasella(f.Descrizione, TastiMaiuscole);
+    for (const bool menu : {false, true}) {
+        const std::string modo = menu ? "menu" : "Ctrl+V";
+        f.Descrizione.setText(QStringLiteral("abc"));
+        if (menu) {
+            g.fuoco(f.Descrizione);
+            f.Descrizione.setSelStart(1);
+            f.Descrizione.setSelLength(1);
+            QApplication::clipboard()->setText(QStringLiteral("xy"));
+            ASSERT_TRUE(voce(edit, Incolla)) << modo;
+        } else {
+            g.incolla(f.Descrizione, QStringLiteral("xy"), 1, 1);
+        }
+        EXPECT_EQ(f.Descrizione.Text(), "aXYc") << modo;
+        g.tasto('Z', vbCtrlMask);
+        EXPECT_EQ(f.Descrizione.Text(), "abc") << modo;
     }
 }
 
