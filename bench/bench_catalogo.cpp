@@ -9,10 +9,11 @@
 // The main window's is the whole load and show as the program runs it (settings file, the three
 // databases, the catalogue table, the search panel, the list filled); the bare window is a
 // QWidget with a QListView of two rows. The two kinds of process take turns. A keystroke is one
-// change of the code (or description) box of a loaded window: its query through the data layer,
+// change of the code (or description) box of a loaded window: its queries through the data layer,
 // the rows, the list. The raw side prepares the same SQL with the same values on a plain
-// connection with the layer's page cache, collation and LIKE, and steps the same rows. Figures
-// are the medians of the runs.
+// connection with the layer's page cache, collation and LIKE, and steps the same rows: every
+// query of the window's first read, in its order (a "?" stepped over is several). Figures are the
+// medians of the runs.
 //
 // End and the keystrokes at 1,000,000 entries run in a process of their own, whose peak memory is
 // the figure: the main window loaded, each keystroke as above, End in the list (the key to the
@@ -401,7 +402,8 @@ int main(int argc, char** argv)
             forms::TextBox& box = c.modo == catalogue::RicercaCodice ? s.CodTab : s.DescTab;
             Riga r{NomeTasto(c), 0, {}, {}, c.prefisso, 1.3, 16, 0.05};
             const int quante = std::max(2, s.Lista.visibleRows());
-            const shared::QueryElenco q = catalogue::LetturaCatalogo(QStringLiteral("E"), testo, c.modo).Query(quante);
+            const QList<shared::QueryElenco> q =
+                catalogue::LetturaCatalogo(QStringLiteral("E"), testo, c.modo).Query(*shared::avvio.DbDogana, quante);
             for (int g = 0; g < giri + 1; ++g) {
                 box.setText(QStringLiteral("#")); // the keystroke before
                 QElapsedTimer t;
@@ -410,7 +412,8 @@ int main(int argc, char** argv)
                 const double f = t.nsecsElapsed() / 1e6;
                 r.righe = s.Lista.ListCount();
                 t.restart();
-                banco::QueryNuda(nuda, q);
+                for (const shared::QueryElenco& passo : q)
+                    banco::QueryNuda(nuda, passo);
                 const double n = t.nsecsElapsed() / 1e6;
                 if (g > 0) {
                     r.finestra.push_back(f);

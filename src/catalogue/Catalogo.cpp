@@ -14,6 +14,10 @@
 #include "platform/os/traccia.h"
 #include "shared/servizi/StatoAvvio.h"
 
+#include <QVarLengthArray>
+
+#include <array>
+#include <functional>
 #include <limits>
 
 namespace catalogue {
@@ -26,6 +30,8 @@ QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 qint64 Intero(const dao::TextRow& r, int col)
 {
+    if (r.isInteger(col))
+        return r.integer(col);
     if (r.isNull(col))
         return 0;
     const QString t = r.text(col);
@@ -47,16 +53,133 @@ QString TitoloCatalogo(int modo)
 
 namespace {
 
+// A list row being written: its characters on the stack, one text at the end.
+class Scrittura {
+public:
+    void testo(QStringView t) { c_.append(t.data(), t.size()); }
+    void ascii(const char* p, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i)
+            c_.append(QChar(uchar(p[i])));
+    }
+    void spazi(qsizetype n)
+    {
+        for (; n > 0; --n)
+            c_.append(QChar(u' '));
+    }
+    QString fine() const { return QString(c_.constData(), c_.size()); }
+
+private:
+    QVarLengthArray<QChar, 256> c_;
+};
+
 // The text cut or filled with blanks to n characters, appended (an emoji is one character).
-void AccodaFisso(QString& riga, const QString& testo, int n)
+void AccodaFisso(Scrittura& riga, const QString& testo, int n)
 {
+    // Most texts hold no emoji: characters and units are one.
+    const QChar* c = testo.constData();
+    qsizetype unita = 0;
+    while (unita < testo.size() && unita < n && !c[unita].isSurrogate())
+        ++unita;
+    if (unita == testo.size() || unita == n) {
+        riga.testo(QStringView(c, unita));
+        riga.spazi(n - unita);
+        return;
+    }
     const qsizetype caratteri = os::characterCount(testo);
     if (caratteri >= n) {
-        riga += QStringView(testo).first(os::positionOfCharacter(testo, n));
+        riga.testo(QStringView(testo).first(os::positionOfCharacter(testo, n)));
     } else {
-        riga += testo;
-        riga.resize(riga.size() + n - caratteri, QLatin1Char(' '));
+        riga.testo(testo);
+        riga.spazi(n - caratteri);
     }
+}
+
+// A model number right-aligned in 6, appended (a longer one widens the column).
+void AccodaNumero(Scrittura& riga, qint64 n)
+{
+    char cifre[24];
+    char* fine = cifre + sizeof(cifre);
+    char* p = fine;
+    quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    if (n < 0)
+        *--p = '-';
+    const qsizetype cifreScritte = fine - p;
+    riga.spazi(6 - cifreScritte);
+    riga.ascii(p, cifreScritte);
+}
+
+// The first `n` bytes of a text read (all of it when shorter) hold no character past ASCII.
+bool AsciiFino(QByteArrayView utf8, qsizetype n)
+{
+    n = std::min(n, utf8.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(utf8[i]) & 0x80)
+            return false;
+    return true;
+}
+
+// The same from the text as read (UTF-8): an ASCII text is appended as it is, without a text of
+// its own in between.
+void AccodaFisso(Scrittura& riga, QByteArrayView utf8, int n)
+{
+    if (!AsciiFino(utf8, n)) {
+        AccodaFisso(riga, QString::fromUtf8(utf8), n);
+        return;
+    }
+    const qsizetype unita = std::min(utf8.size(), qsizetype(n));
+    riga.ascii(utf8.data(), unita);
+    riga.spazi(n - unita);
+}
+
+void AccodaTutto(Scrittura& riga, const QString& testo) { riga.testo(testo); }
+
+void AccodaTutto(Scrittura& riga, QByteArrayView utf8)
+{
+    if (AsciiFino(utf8, utf8.size()))
+        riga.ascii(utf8.data(), utf8.size());
+    else
+        riga.testo(QString::fromUtf8(utf8));
+}
+
+bool UnaS(const QString& testo) { return testo == QLatin1String("S"); }
+
+bool UnaS(QByteArrayView utf8) { return utf8.size() == 1 && utf8[0] == 'S'; }
+
+// The list row from the entry's fields (texts as QString, or as read); see RigaCatalogo.
+template <class Testo>
+QString ComponiRiga(const QString& codice, const QString& nome, qint64 bolla, qint64 distinta,
+                    const Testo& autorizzazione, const Testo& serie, qint64 utenteCod, const Testo& utenteDes,
+                    const Testo& awb, const Testo& day, bool dayNullo, int modo)
+{
+    Scrittura riga;
+    if (modo == RicercaDescrizione) {
+        AccodaFisso(riga, nome, 30);
+        riga.spazi(1);
+        AccodaFisso(riga, codice, 20);
+    } else {
+        AccodaFisso(riga, codice, 20);
+        riga.spazi(1);
+        AccodaFisso(riga, nome, 30);
+    }
+    AccodaNumero(riga, bolla);
+    riga.spazi(1);
+    AccodaNumero(riga, distinta);
+    riga.spazi(2);
+    AccodaFisso(riga, autorizzazione, 6);
+    AccodaFisso(riga, serie, 11);
+    riga.ascii(utenteCod > 0 ? "S " : "N ", 2);
+    AccodaFisso(riga, utenteDes, 12);
+    riga.ascii(UnaS(awb) ? "  S   " : "  N   ", 6);
+    if (dayNullo)
+        riga.ascii("N", 1);
+    else
+        AccodaTutto(riga, day);
+    return riga.fine();
 }
 
 // Characters da..da+n of a list row.
@@ -67,45 +190,13 @@ QString Colonne(const QString& riga, qsizetype da, qsizetype n)
     return riga.mid(inizio, fine - inizio);
 }
 
-// A model number right-aligned in 6, appended (a longer one widens the column).
-void AccodaNumero(QString& riga, qint64 n)
-{
-    const QString t = QString::number(n);
-    if (t.size() < 6)
-        riga.resize(riga.size() + 6 - t.size(), QLatin1Char(' '));
-    riga += t;
-}
-
 } // namespace
 
 // One list row, written in one buffer: the list is filled at every keystroke.
 QString RigaCatalogo(const VoceElenco& v, int modo)
 {
-    QString riga;
-    riga.reserve(128);
-    if (modo == RicercaDescrizione) {
-        AccodaFisso(riga, v.nome, 30);
-        riga += QLatin1Char(' ');
-        AccodaFisso(riga, v.codice, 20);
-    } else {
-        AccodaFisso(riga, v.codice, 20);
-        riga += QLatin1Char(' ');
-        AccodaFisso(riga, v.nome, 30);
-    }
-    AccodaNumero(riga, v.bolla);
-    riga += QLatin1Char(' ');
-    AccodaNumero(riga, v.distinta);
-    riga += QLatin1String("  ");
-    AccodaFisso(riga, v.autorizzazione, 6);
-    AccodaFisso(riga, v.serie, 11);
-    riga += v.utenteCod > 0 ? QLatin1String("S ") : QLatin1String("N ");
-    AccodaFisso(riga, v.utenteDes, 12);
-    riga += v.awb == QLatin1String("S") ? QLatin1String("  S   ") : QLatin1String("  N   ");
-    if (v.dayNullo)
-        riga += QLatin1Char('N');
-    else
-        riga += v.day;
-    return riga;
+    return ComponiRiga(v.codice, v.nome, v.bolla, v.distinta, v.autorizzazione, v.serie, v.utenteCod, v.utenteDes,
+                       v.awb, v.day, v.dayNullo, modo);
 }
 
 QString SchemaRicerca(const QString& testo)
@@ -129,83 +220,253 @@ QString SchemaRicerca(const QString& testo)
     return s;
 }
 
-LetturaCatalogo::LetturaCatalogo(const QString& tipoImEx, const QString& testo, int modo) : modo_(modo)
+namespace {
+
+// The bounds of one read of the catalogue on the searched column, in the index's order.
+enum class Basso { Nessuno, Da, Oltre, Chiave }; // col >= ?, col > ?, key > (key)
+enum class Alto { Nessuno, Sotto, Chiave };      // col < ?, key < (key)
+constexpr int kBassi = 4, kAlti = 3;
+
+// The SQL of a read: every column of the list's rows, or (`soloColonna`) the searched column of
+// one entry; the LIKE on the rows read only. The texts are made once: the values are bound.
+const QString& TestoLettura(bool perNome, bool soloColonna, Basso basso, Alto alto, bool indietro)
 {
-    const bool perNome = modo == RicercaDescrizione;
-    const QString colonna = perNome ? QStringLiteral("DicNome") : QStringLiteral("DicCodice");
-    const QString chiave = perNome ? QStringLiteral("(DicNome, DicCodice)") : QStringLiteral("DicCodice");
-    const QString segnaposto = perNome ? QStringLiteral("(?, ?)") : QStringLiteral("?");
+    static const std::array<QString, 2 * 2 * kBassi* kAlti* 2> testi = [] {
+        std::array<QString, 2 * 2 * kBassi * kAlti * 2> t;
+        for (int i = 0; i < int(t.size()); ++i) {
+            const bool nome = i & 1, colonna = i & 2, giu = i & 4;
+            const auto b = Basso((i >> 3) % kBassi);
+            const auto a = Alto((i >> 3) / kBassi);
+            const QString col = nome ? QStringLiteral("DicNome") : QStringLiteral("DicCodice");
+            const QString chiave = nome ? QStringLiteral("(DicNome, DicCodice)") : QStringLiteral("DicCodice");
+            const QString valore = nome ? QStringLiteral("(?, ?)") : QStringLiteral("?");
+            QString& s = t[size_t(i)];
+            s = colonna ? QStringLiteral("SELECT ") + col
+                        : QStringLiteral("SELECT DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
+                                         "DicSerieSemplificata, DicUtenteCod, DicUtenteDes, DicAWB, DicDay");
+            s += QStringLiteral(" FROM TabellaModelli WHERE DicImEx = ?");
+            switch (b) {
+            case Basso::Nessuno: break;
+            case Basso::Da: s += QStringLiteral(" AND ") + col + QStringLiteral(" >= ?"); break;
+            case Basso::Oltre: s += QStringLiteral(" AND ") + col + QStringLiteral(" > ?"); break;
+            case Basso::Chiave: s += QStringLiteral(" AND ") + chiave + QStringLiteral(" > ") + valore; break;
+            }
+            switch (a) {
+            case Alto::Nessuno: break;
+            case Alto::Sotto: s += QStringLiteral(" AND ") + col + QStringLiteral(" < ?"); break;
+            case Alto::Chiave: s += QStringLiteral(" AND ") + chiave + QStringLiteral(" < ") + valore; break;
+            }
+            if (!colonna)
+                s += QStringLiteral(" AND +") + col + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            const QString verso = giu ? QStringLiteral(" DESC") : QString();
+            s += QStringLiteral(" ORDER BY ") + col + verso;
+            if (nome && !colonna)
+                s += QStringLiteral(", DicCodice") + verso;
+            s += QStringLiteral(" LIMIT ?");
+        }
+        return t;
+    }();
+    const int b = int(basso), a = int(alto);
+    return testi[size_t((perNome ? 1 : 0) | (soloColonna ? 2 : 0) | (indietro ? 4 : 0) | ((a * kBassi + b) << 3))];
+}
+
+// The text without its trailing blanks, as the collation compares it.
+qsizetype LunghezzaConfrontata(const QString& t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && t[n - 1] == QLatin1Char(' '))
+        --n;
+    return n;
+}
+
+} // namespace
+
+LetturaCatalogo::LetturaCatalogo(const QString& tipoImEx, const QString& testo, int modo)
+    : tipoImEx_(tipoImEx), schema_(SchemaRicerca(testo)), modo_(modo)
+{
     // The part before the first wildcard is a range of the index; the LIKE keeps the match exact.
     qsizetype fisso = 0;
     while (fisso < testo.size() && testo[fisso] != QLatin1Char('*') && testo[fisso] != QLatin1Char('?'))
         ++fisso;
     const dao::PrefixRange r = dao::prefixRange(testo.left(fisso));
-    const QString select = QStringLiteral("SELECT DicCodice, DicNome, DicBolla, DicDistinta, DicAutorizzazione, "
-                                          "DicSerieSemplificata, DicUtenteCod, DicUtenteDes, DicAWB, DicDay "
-                                          "FROM TabellaModelli WHERE DicImEx = ?");
-    for (const bool daChiave : {false, true})
-        for (const bool indietro : {false, true}) {
-            QString& sql = sql_[daChiave][indietro];
-            QVariantList& p = parametri_[daChiave][indietro];
-            sql = select;
-            p << tipoImEx;
-            // From a key read, the key is the range the index serves; the text's range is then
-            // only tested, so that the index is sought at the key.
-            const QString prova = daChiave ? QStringLiteral("+") : QString();
-            if (!daChiave || indietro) {
-                sql += QStringLiteral(" AND %1%2 >= ?").arg(prova, colonna);
-                p << r.lower;
-            }
-            if (!r.upper.isNull() && (!daChiave || !indietro)) {
-                sql += QStringLiteral(" AND %1%2 < ?").arg(prova, colonna);
-                p << r.upper;
-            }
-            sql += QStringLiteral(" AND +%1 LIKE ? ESCAPE '\\'").arg(colonna);
-            p << SchemaRicerca(testo);
-            if (daChiave)
-                sql += QStringLiteral(" AND %1 %2 %3")
-                           .arg(chiave, indietro ? QStringLiteral("<") : QStringLiteral(">"), segnaposto);
-            const QString verso = indietro ? QStringLiteral(" DESC") : QString();
-            sql += perNome ? QStringLiteral(" ORDER BY DicNome%1, DicCodice%1 LIMIT ?").arg(verso)
-                           : QStringLiteral(" ORDER BY DicCodice%1 LIMIT ?").arg(verso);
-        }
+    inizio_ = r.lower.isNull() ? QString(QLatin1String("")) : r.lower;
+    fine_ = r.upper;
+    // A "?" followed by fixed text: that text narrows each character's range.
+    if (fisso < testo.size() && testo[fisso] == QLatin1Char('?')) {
+        qsizetype f = fisso + 1;
+        while (f < testo.size() && testo[f] != QLatin1Char('*') && testo[f] != QLatin1Char('?'))
+            ++f;
+        dopo_ = testo.mid(fisso + 1, f - fisso - 1);
+        if (LunghezzaConfrontata(dopo_) > 0 && !dopo_.back().isSurrogate())
+            salto_ = fisso;
+    }
 }
 
-shared::QueryElenco LetturaCatalogo::Query(int quante) const
+QList<shared::QueryElenco> LetturaCatalogo::Query(dao::Database& db, int quante, const QVariant& da,
+                                                  bool indietro) const
 {
-    shared::QueryElenco q{sql_[0][0], parametri_[0][0]};
-    q.parametri << quante;
+    QList<shared::QueryElenco> q;
+    Leggi(db, da, indietro, quante, &q);
     return q;
 }
 
 QList<LetturaCatalogo::Riga> LetturaCatalogo::Leggi(dao::Database& db, const QVariant& da, bool indietro,
                                                     int quante) const
 {
+    return Leggi(db, da, indietro, quante, nullptr);
+}
+
+QList<LetturaCatalogo::Riga> LetturaCatalogo::Leggi(dao::Database& db, const QVariant& da, bool indietro, int quante,
+                                                    QList<shared::QueryElenco>* eseguite) const
+{
     QList<Riga> righe;
     if (quante <= 0)
         return righe;
+    const bool perNome = modo_ == RicercaDescrizione;
     const bool daChiave = !da.isNull();
-    QVariantList parametri = parametri_[daChiave][indietro];
-    if (daChiave)
-        parametri += modo_ == RicercaDescrizione ? da.toList() : QVariantList{da};
-    parametri << qint64(quante);
-    db.readRows(sql_[daChiave][indietro], parametri, [&](const dao::TextRow& r) {
-        VoceElenco v;
-        v.codice = r.text(0);
-        v.nome = r.text(1);
-        v.bolla = Intero(r, 2);
-        v.distinta = Intero(r, 3);
-        v.autorizzazione = r.text(4);
-        v.serie = r.text(5);
-        v.utenteCod = Intero(r, 6);
-        v.utenteDes = r.text(7);
-        v.awb = r.text(8);
-        v.dayNullo = r.isNull(9);
-        v.day = r.text(9);
-        QVariant chiave = modo_ == RicercaDescrizione ? QVariant(QVariantList{r.value(1), r.value(0)}) : r.value(0);
-        righe.push_back({RigaCatalogo(v, modo_), std::move(chiave)});
-        return true;
-    });
+    const QVariantList chiave = !daChiave ? QVariantList() : perNome ? da.toList() : QVariantList{da};
+    const auto esegui = [&](bool soloColonna, Basso b, const QVariantList& vb, Alto a, const QVariantList& va,
+                            qint64 limite, const std::function<bool(const dao::TextRow&)>& riga) {
+        const QString& sql = TestoLettura(perNome, soloColonna, b, a, indietro);
+        QVariantList p{tipoImEx_};
+        p += vb;
+        p += va;
+        if (!soloColonna)
+            p << schema_;
+        p << limite;
+        if (eseguite)
+            eseguite->push_back({sql, p});
+        db.readRows(sql, p, riga);
+    };
+    // The rows within the bounds, up to those still wanted.
+    const auto leggi = [&](Basso b, const QVariantList& vb, Alto a, const QVariantList& va) {
+        esegui(false, b, vb, a, va, qint64(quante - righe.size()), [&](const dao::TextRow& r) {
+            // The row as RigaCatalogo writes it, the texts taken as read.
+            const QString codice = r.text(0);
+            const QString nome = r.text(1);
+            QString riga = ComponiRiga(codice, nome, Intero(r, 2), Intero(r, 3), r.bytes(4), r.bytes(5), Intero(r, 6),
+                                       r.bytes(7), r.bytes(8), r.bytes(9), r.isNull(9), modo_);
+            QVariant k = perNome ? QVariant(QVariantList{nome, codice}) : QVariant(codice);
+            righe.push_back({std::move(riga), std::move(k)});
+            return true;
+        });
+    };
+    // The searched column of the first entry within the bounds (null: none).
+    const auto cerca = [&](Basso b, const QVariantList& vb, Alto a, const QVariantList& va) {
+        QString trovato;
+        esegui(true, b, vb, a, va, 1, [&](const dao::TextRow& r) {
+            trovato = r.text(0);
+            if (trovato.isNull())
+                trovato = QLatin1String("");
+            return false;
+        });
+        return trovato;
+    };
+    // The rest of the text's range from a bound on: the LIKE tried on each entry in turn.
+    const Alto fine = fine_.isNull() ? Alto::Nessuno : Alto::Sotto;
+    const QVariantList valoreFine = fine_.isNull() ? QVariantList() : QVariantList{fine_};
+    const auto restoAvanti = [&](Basso b, const QVariantList& vb) { leggi(b, vb, fine, valoreFine); };
+    const auto restoIndietro = [&](Alto a, const QVariantList& va) { leggi(Basso::Da, {inizio_}, a, va); };
+    if (salto_ < 0) {
+        if (!indietro)
+            restoAvanti(daChiave ? Basso::Chiave : Basso::Da, daChiave ? chiave : QVariantList{inizio_});
+        else if (daChiave)
+            restoIndietro(Alto::Chiave, chiave);
+        else
+            restoIndietro(fine, valoreFine);
+        return righe;
+    }
+
+    // Stepping over the "?": the entries whose character in its place folds to the same one are
+    // one range of the index, and within it only those that go on with the fixed text after the
+    // "?" can match. Its bounds, from an entry of it: `basso` (null for a blank, which the
+    // collation cannot tell from the end of the text), `alto`, and the fixed text's range.
+    struct Gruppo {
+        QString basso, alto, inizio, fine;
+    };
+    const auto gruppo = [&](const QString& voce) {
+        Gruppo g;
+        if (LunghezzaConfrontata(voce) <= salto_ || voce[salto_].isSurrogate())
+            return g;
+        const QString testa = voce.left(salto_ + 1);
+        const dao::PrefixRange r = dao::prefixRange(testa);
+        const dao::PrefixRange f = dao::prefixRange(testa + dopo_);
+        if (r.upper.isNull() || f.upper.isNull())
+            return g;
+        if (voce[salto_] != QLatin1Char(' '))
+            g.basso = testa;
+        g.alto = r.upper;
+        g.inizio = f.lower;
+        g.fine = f.upper;
+        return g;
+    };
+    // An entry that is the text before the "?" and nothing more: no character in its place.
+    const auto soloFisso = [&](const QString& voce) { return LunghezzaConfrontata(voce) <= salto_; };
+    const QString chiaveTesto = daChiave ? chiave.value(0).toString() : QString();
+    if (!indietro) {
+        QString bordo = inizio_; // the next entry is sought from here on
+        Basso verso = Basso::Da;
+        if (daChiave) {
+            const Gruppo g = gruppo(chiaveTesto);
+            if (g.alto.isNull()) {
+                restoAvanti(Basso::Chiave, chiave);
+                return righe;
+            }
+            leggi(Basso::Chiave, chiave, Alto::Sotto, {g.fine});
+            bordo = g.alto;
+        }
+        for (int salti = 0; righe.size() < quante; ++salti) {
+            if (salti == MaxSalti) {
+                restoAvanti(verso, {bordo});
+                break;
+            }
+            const QString voce = cerca(verso, {bordo}, fine, valoreFine);
+            if (voce.isNull())
+                break;
+            if (soloFisso(voce)) {
+                bordo = voce;
+                verso = Basso::Oltre;
+                continue;
+            }
+            const Gruppo g = gruppo(voce);
+            if (g.alto.isNull()) {
+                restoAvanti(verso, {bordo});
+                break;
+            }
+            leggi(Basso::Da, {g.inizio}, Alto::Sotto, {g.fine});
+            bordo = g.alto;
+            verso = Basso::Da;
+        }
+        return righe;
+    }
+    QString bordo = fine_; // the next entry is sought below this (null: from the last one)
+    if (daChiave) {
+        const Gruppo g = gruppo(chiaveTesto);
+        if (g.basso.isNull()) {
+            restoIndietro(Alto::Chiave, chiave);
+            return righe;
+        }
+        leggi(Basso::Da, {g.inizio}, Alto::Chiave, chiave);
+        bordo = g.basso;
+    }
+    for (int salti = 0; righe.size() < quante; ++salti) {
+        const Alto sotto = bordo.isNull() ? Alto::Nessuno : Alto::Sotto;
+        const QVariantList valoreSotto = bordo.isNull() ? QVariantList() : QVariantList{bordo};
+        if (salti == MaxSalti) {
+            restoIndietro(sotto, valoreSotto);
+            break;
+        }
+        const QString voce = cerca(Basso::Da, {inizio_}, sotto, valoreSotto);
+        if (voce.isNull() || soloFisso(voce))
+            break;
+        const Gruppo g = gruppo(voce);
+        if (g.basso.isNull()) {
+            restoIndietro(sotto, valoreSotto);
+            break;
+        }
+        leggi(Basso::Da, {g.inizio}, Alto::Sotto, {g.fine});
+        bordo = g.basso;
+    }
     return righe;
 }
 

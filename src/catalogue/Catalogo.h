@@ -40,9 +40,12 @@ QString SchemaRicerca(const QString& testo);
 
 // The list of the direction whose code (or description) begins with `testo`, read a few rows at
 // a time from either end: the range of the index that the text's part before its first wildcard
-// gives, in the index's order (by description: description, then code). Each read is a query of
-// its own that goes on from the key of a row read, so no read stays open while the list waits to
-// be scrolled. The direction and the text are bound values.
+// gives, in the index's order (by description: description, then code). A "?" there with fixed
+// text after it is stepped over: the read seeks, one after the other, the characters the file
+// holds in its place, and reads for each only the range of the text with that character in
+// place of the "?" (a few dozen characters at most; past them the rest of the range is read
+// whole). Each read is queries of its own that go on from the key of a row read, so no read stays
+// open while the list waits to be scrolled. The direction and the text are bound values.
 class LetturaCatalogo {
 public:
     LetturaCatalogo(const QString& tipoImEx, const QString& testo, int modo);
@@ -54,12 +57,21 @@ public:
     // `indietro` the rows before it (null: from the last row), nearest first. The engine's order,
     // which the list's may differ from for a code holding a control character.
     QList<Riga> Leggi(dao::Database& db, const QVariant& da, bool indietro, int quante) const;
-    // The SQL and values of the first read of `quante` rows.
-    shared::QueryElenco Query(int quante) const;
+    // The queries, with their values, of that read, in the order Leggi runs them (it runs them to
+    // know them).
+    QList<shared::QueryElenco> Query(dao::Database& db, int quante, const QVariant& da = QVariant(),
+                                     bool indietro = false) const;
+    // Characters stepped over in one read before the rest of the range is read whole.
+    static constexpr int MaxSalti = 64;
 
 private:
-    QString sql_[2][2]; // [from a key][backward]
-    QVariantList parametri_[2][2];
+    QList<Riga> Leggi(dao::Database& db, const QVariant& da, bool indietro, int quante,
+                      QList<shared::QueryElenco>* eseguite) const;
+    QString tipoImEx_;
+    QString schema_;        // the LIKE pattern
+    QString inizio_, fine_; // the range of the text before its first wildcard (fine_ null: none)
+    qsizetype salto_ = -1;  // the place of the "?" stepped over, -1 none
+    QString dopo_;          // the fixed text after it
     int modo_;
 };
 

@@ -258,9 +258,29 @@ TEST_F(ConDitta, ListReadAPageAtATimeHoldsTheRowsOfTheWholeSortedRead)
     for (int i = 0; i < 40; ++i)
         AggiungiVoce(QStringLiteral("E"), QStringLiteral("SERIE %1").arg(i, 2, 10, QLatin1Char('0')),
                      i % 3 ? QStringLiteral("SERIE") : QStringLiteral("serie"));
-    const char* const testi[] = {"",   "A",  "a",  "AN",  "ANCO", "ANCORA",  "À",       "à",  "É",    "E", "é",
-                                 "A ", "A_", "A%", "A*",  "A?",   "*",       "*O",      "?N", "AN*A", "S", "SERIE",
-                                 "D'", "1",  "ÜB", "ZZZ", " ",    "SERIE 0", "ANCORA ", "%",  "\\"};
+    // A "?" stepped over: in its place a blank, a control character, an emoji, accented letters of
+    // both cases, "@" and "[" (they fold below the letters, "[" between "Z" and "a"); the text
+    // before it alone ("V"); and more characters in one place than a read steps over.
+    const char* const salti[][2] = {
+        {"V", "V"},           {"V MA", "V MA"}, {"VAMA", "VAMA"}, {"Q\tMA", "Q\tMA"}, {"Q MA", "Q MA"},
+        {"QAMA", "qama"},     {"qàma", "QÀMA"}, {"QÀMB", "QÀMB"}, {"QBMA1", "QBMA"},  {"QBMX", "qbmx"},
+        {"Q😀MA", "Q😀MA"},     {"Q@MA", "Q@MA"}, {"Q[MA", "Q[MA"}, {"QZMA", "QZMA"},   {"QA\tMA", "QA\tMA"},
+        {"\tQMA", "TAB QMA"}, {"QÀ", "QÀ"},
+    };
+    for (const auto& v : salti)
+        AggiungiVoce(QStringLiteral("E"), QString::fromUtf8(v[0]), QString::fromUtf8(v[1]));
+    for (int i = 0; i < LetturaCatalogo::MaxSalti + 6; ++i) {
+        const QString w =
+            QStringLiteral("W") + QChar(0x4E00 + i * 3) + (i % 2 ? QStringLiteral("Z") : QStringLiteral("Y"));
+        AggiungiVoce(QStringLiteral("E"), w, w);
+    }
+    const char* const testi[] = {
+        "",      "A",      "a",    "AN",    "ANCO",   "ANCORA", "À",      "à",       "É",       "E",
+        "é",     "A ",     "A_",   "A%",    "A*",     "A?",     "*",      "*O",      "?N",      "AN*A",
+        "S",     "SERIE",  "D'",   "1",     "ÜB",     "ZZZ",    " ",      "SERIE 0", "ANCORA ", "%",
+        "\\",    "Q?MA",   "q?ma", "Q?M",   "Q?MA*",  "Q?M?",   "?MA",    "?",       "Q?",      "Q??A",
+        "Q?MA ", "Q?\tMA", "Q?\t", "\t?MA", "?NCORA", "A?CORA", "À?CORA", "à?cora",  "SERIE?0", "SERIE?",
+        "SE?IE", "?1",     "?É",   "W?Z",   "w?y",    "W?",     "?😀",     "Q?😀",     "V?MA",    "V?"};
     dao::Database& db = *shared::avvio.DbDogana;
     for (const char* d : {"E", "I"})
         for (const int modo : {RicercaCodice, RicercaDescrizione})
@@ -276,7 +296,7 @@ TEST_F(ConDitta, ListReadAPageAtATimeHoldsTheRowsOfTheWholeSortedRead)
                     for (const bool indietro : {false, true}) {
                         QStringList lette;
                         QVariant da;
-                        for (int giri = 0; giri < 200; ++giri) {
+                        for (int giri = 0; giri < 400; ++giri) {
                             const QList<LetturaCatalogo::Riga> p = lettura.Leggi(db, da, indietro, pagina);
                             EXPECT_LE(p.size(), pagina) << caso;
                             for (const LetturaCatalogo::Riga& r : p)
@@ -288,22 +308,81 @@ TEST_F(ConDitta, ListReadAPageAtATimeHoldsTheRowsOfTheWholeSortedRead)
                         EXPECT_EQ(lette, attese) << caso << " pages of " << pagina << (indietro ? " back" : "");
                     }
             }
-    // Both searches read a range of an index in its order: no sort of the matches.
-    for (const int modo : {RicercaCodice, RicercaDescrizione}) {
-        const shared::QueryElenco q = LetturaCatalogo("E", "AN", modo).Query(10);
-        QString piano;
-        db.readRows(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.parametri, [&](const dao::TextRow& r) {
-            piano += r.text(r.count() - 1) + QLatin1Char(';');
-            return true;
-        });
-        EXPECT_FALSE(piano.contains("TEMP B-TREE")) << piano.toStdString();
-        EXPECT_TRUE(piano.contains(modo == RicercaCodice ? "TabellaModelli.primaria" : "TabellaModelli.Nome"))
-            << piano.toStdString();
-    }
+    // Every query of every read, from either end or from a key, either way, with a "?" stepped
+    // over or not, seeks a range of an index bounded on both sides (but at the file's last
+    // entries) and reads it in its order: no sort of the matches, no walk past the text's range.
+    for (const int modo : {RicercaCodice, RicercaDescrizione})
+        for (const char* t : {"AN", "Q?MA", "V?MA", "?AMA"}) {
+            const LetturaCatalogo lettura("E", QString::fromUtf8(t), modo);
+            const QList<LetturaCatalogo::Riga> prime = lettura.Leggi(db, QVariant(), false, 2);
+            ASSERT_FALSE(prime.isEmpty()) << t;
+            for (const bool indietro : {false, true})
+                for (const QVariant& da : {QVariant(), prime.last().chiave})
+                    for (const shared::QueryElenco& q : lettura.Query(db, 500, da, indietro)) {
+                        QString piano;
+                        db.readRows(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.parametri,
+                                    [&](const dao::TextRow& r) {
+                                        piano += r.text(r.count() - 1) + QLatin1Char(';');
+                                        return true;
+                                    });
+                        const std::string caso = std::string(t) + " " + std::to_string(modo) + " " +
+                                                 q.sql.toStdString() + ": " + piano.toStdString();
+                        EXPECT_FALSE(piano.contains("TEMP B-TREE")) << caso;
+                        EXPECT_TRUE(
+                            piano.contains(modo == RicercaCodice ? "TabellaModelli.primaria" : "TabellaModelli.Nome"))
+                            << caso;
+                        // A text that begins with "?" has no range of its own: it ends at the
+                        // direction's last entry.
+                        const bool tutte = QByteArray(t).startsWith('?');
+                        EXPECT_TRUE(piano.contains(QLatin1Char('>'))) << caso;
+                        EXPECT_TRUE(tutte || piano.contains(QLatin1Char('<'))) << caso;
+                    }
+        }
     // The table of cases reaches the rows it is about.
     EXPECT_EQ(RigheCatalogo(db, "E", "à", RicercaCodice).size(), 1);
     EXPECT_EQ(RigheCatalogo(db, "E", "SERIE", RicercaDescrizione).size(), 40);
     EXPECT_EQ(RigheCatalogo(db, "E", "A_", RicercaCodice).size(), 1);
+}
+
+// "R?MA" among many codes that begin with "R" but have no "MA" after the second letter: the LIKE is
+// tried only within the ranges of "R" and a letter of the file followed by "MA", never over the
+// codes in between; a read a page at a time finds the same rows.
+TEST_F(ConDitta, AQuestionMarkAfterTheFirstLetterReadsOnlyTheRangesThatCanMatch)
+{
+    dao::Transaction t;
+    for (int i = 0; i < 600; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        AggiungiVoce(QStringLiteral("E"), QStringLiteral("REN") + n, QStringLiteral("RENO ") + n);
+        AggiungiVoce(QStringLiteral("E"), QStringLiteral("RA") + n, QStringLiteral("RAMO ") + n);
+        if (i % 100 == 0) {
+            AggiungiVoce(QStringLiteral("E"), QStringLiteral("ROMA") + n, QStringLiteral("ROMANO ") + n);
+            AggiungiVoce(QStringLiteral("E"), QStringLiteral("rima") + n, QStringLiteral("rimasto ") + n);
+        }
+    }
+    t.commit();
+    dao::Database& db = *shared::avvio.DbDogana;
+    for (const int modo : {RicercaCodice, RicercaDescrizione}) {
+        const LetturaCatalogo lettura("E", "R?MA", modo);
+        for (const bool indietro : {false, true}) {
+            const QList<shared::QueryElenco> passi = lettura.Query(db, 27, QVariant(), indietro);
+            int letture = 0;
+            for (const shared::QueryElenco& q : passi) {
+                if (!q.sql.contains(QLatin1String("LIKE")))
+                    continue; // a seek of the next letter, one entry
+                ++letture;
+                // Direction, from, to, pattern, LIMIT: the range of "R", a letter, "MA".
+                ASSERT_EQ(q.parametri.size(), 5) << q.sql.toStdString();
+                const QString da = q.parametri[1].toString(), a = q.parametri[2].toString();
+                EXPECT_EQ(da.size(), 4) << da.toStdString();
+                EXPECT_EQ(da.mid(2).toUpper(), QStringLiteral("MA")) << da.toStdString();
+                EXPECT_EQ(a.left(3).toUpper(), da.left(3).toUpper()) << a.toStdString();
+            }
+            EXPECT_EQ(letture, 4) << modo << indietro; // one for each second letter: A, E, I, O
+        }
+        const QStringList attese = RigheCatalogoPerConfronto("E", "R?MA", modo);
+        EXPECT_EQ(attese.size(), 12);
+        EXPECT_EQ(RigheCatalogo(db, "E", "R?MA", modo), attese);
+    }
 }
 
 TEST_F(ConDitta, CodeWithAControlCharacterOutOfTheEngineOrderStillListedInTheListOrder)

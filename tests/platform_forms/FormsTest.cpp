@@ -1059,6 +1059,27 @@ QStringList Righe(const ListBox& l)
 
 } // namespace
 
+// A sorted list's order: the texts compared with case folded, then as they are. The comparison
+// starts where two texts part, so a pair of surrogates that differ only in their second half is
+// folded whole (Deseret capital and small letter).
+TEST(FormsControls, SortedListOrderFoldsCaseFromWhereTheTextsPart)
+{
+    const QString capitale = QStringLiteral("X") + QChar(0xD801) + QChar(0xDC00) + QStringLiteral("B"); // U+10400
+    const QString piccola =
+        QStringLiteral("X") + QChar(0xD801) + QChar(0xDC28) + QStringLiteral("A"); // its small letter
+    const struct {
+        QString a, b;
+        bool prima;
+    } casi[] = {
+        {"ROMA1", "ROMA2", true}, {"ROMA2", "ROMA1", false}, {"roma2", "ROMA1", false}, {"ROMAb", "ROMAB", false},
+        {"ROMAB", "ROMAb", true}, {"ROMA", "ROMA ", true},   {"ROMA_", "ROMAa", true},  {"ROMAZ", "ROMA_", false},
+        {"àB", "ÀA", false},      {"ÀB", "àB", true},        {piccola, capitale, true}, {capitale, piccola, false},
+        {"ROMA", "ROMA", false},  {"", "A", true},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(forms::sortsBefore(c.a, c.b), c.prima) << c.a.toStdString() << " " << c.b.toStdString();
+}
+
 TEST(FormsControls, LongListReadAsItIsScrolled)
 {
     Lista f;

@@ -301,13 +301,14 @@ PrefixRange prefixRange(const QString& prefix)
     const char32_t last = prefix.back().unicode();
     if (QChar::isSurrogate(last))
         return r;
-    // The last character replaced by the first one that folds above it: every text that begins
-    // with the prefix sorts before that.
+    // The last character replaced by the first one above it, folded, that folds to itself: every
+    // text that begins with the prefix sorts before that, every text whose character there folds
+    // above it after (a folded character folds to itself), so the range is the prefix's exactly.
     const char32_t f = detail::folded(last);
     for (char32_t c = f + 1; c <= 0xFFFF; ++c) {
         if (QChar::isSurrogate(c))
             continue;
-        if (detail::folded(c) > f) {
+        if (detail::folded(c) == c) {
             r.upper = prefix.left(prefix.size() - 1) + QChar(c);
             break;
         }

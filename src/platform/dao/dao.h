@@ -226,6 +226,9 @@ public:
     QString text(int column) const;         // "" for Null
     // The value as the engine holds it: qlonglong, double, QString, QByteArray or a null QVariant.
     QVariant value(int column) const;
+    // True when the engine holds a whole number there, then given by integer().
+    bool isInteger(int column) const;
+    qint64 integer(int column) const;
 
 private:
     friend class Database;

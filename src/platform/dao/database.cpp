@@ -341,6 +341,10 @@ QString TextRow::text(int column) const
     return b.isEmpty() ? QString() : QString::fromUtf8(b);
 }
 
+bool TextRow::isInteger(int column) const { return sqlite3_column_type(st_, column) == SQLITE_INTEGER; }
+
+qint64 TextRow::integer(int column) const { return sqlite3_column_int64(st_, column); }
+
 QVariant TextRow::value(int column) const
 {
     switch (sqlite3_column_type(st_, column)) {

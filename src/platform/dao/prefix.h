@@ -9,7 +9,9 @@ namespace dao {
 // trailing blanks not counting), so that an index serves a prefix search:
 // `F >= lower AND F < upper AND F LIKE 'prefix%'`. The LIKE keeps the result exact; the range
 // only narrows the rows it is tried on. `upper` is null when no bound can be built (the search
-// is then the LIKE alone).
+// is then the LIKE alone); otherwise it is the lowest bound above them all: a text that begins
+// with the prefix's characters but the last, and has there one that folds above the last, sorts
+// from `upper` on.
 struct PrefixRange {
     QString lower, upper;
 };

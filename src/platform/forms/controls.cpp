@@ -668,7 +668,17 @@ ProgramText::~ProgramText()
 
 bool sortsBefore(const QString& a, const QString& b)
 {
-    const int c = a.compare(b, Qt::CaseInsensitive);
+    // Equal characters stay equal once folded: the folded comparison starts where the two texts
+    // part (a surrogate pair kept whole).
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    qsizetype i = 0;
+    while (i < n && pa[i] == pb[i])
+        ++i;
+    if (i > 0 && pa[i - 1].isHighSurrogate())
+        --i;
+    const int c = QStringView(a).sliced(i).compare(QStringView(b).sliced(i), Qt::CaseInsensitive);
     if (c != 0)
         return c < 0;
     return a < b;
@@ -825,6 +835,9 @@ QLabel* Label::label() const { return static_cast<QLabel*>(widget()); }
 QString Label::Caption() const { return caption_; }
 void Label::setCaption(const QString& caption)
 {
+    // The same caption again (a list's title rewritten at each keystroke): nothing to redo.
+    if (caption == caption_)
+        return;
     caption_ = caption;
     label()->setText(shownCaption(caption));
 }
