@@ -52,11 +52,13 @@ constexpr int PrimaSchermata = 64;
 constexpr int PaginaLettura = 200;
 // Rows held at most: those far from the ones shown are read again when they are needed.
 constexpr int MaxRigheTenute = 2000;
-// The count of the declarations, between the user's keys: the keys of the first step, counted in
-// ESTRAI (a company of up to as many declarations has its total at once), and the time a step
-// aims at (the keys of the next step follow from the last one's).
+// The count of the declarations, between the user's keys, in passes of the event loop: each pass
+// reads ranges of keys while its time lasts (the first one in ESTRAI, so a count that fits in
+// that time is shown at once). The keys of the first range, and the time a range aims at (the
+// keys of the next follow from the last one's).
 constexpr qint64 ChiaviPrimoPasso = 1000;
 constexpr double PassoMs = 8;
+constexpr double PassaggioMs = 20;
 
 // A column of the list: heading, width, alignment (0 the grid's default).
 struct Colonna {
@@ -909,16 +911,23 @@ bool CercaboM::ContaPasso()
     if (!conteggio_ || !shared::avvio.DbDogana)
         return true;
     try {
-        QElapsedTimer t;
-        t.start();
-        const bool finito = conteggio_->Passo(*shared::avvio.DbDogana, chiaviPasso_);
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        // The next step sized on this one, at most twice as many keys: a fast range of keys
-        // (pages in cache, few matches) says little of the next one.
-        chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * std::min(2.0, PassoMs / std::max(ms, 0.5))),
-                                          ChiaviPrimoPasso, 200000);
-        if (!finito)
-            return false;
+        QElapsedTimer passaggio;
+        passaggio.start();
+        for (;;) {
+            QElapsedTimer t;
+            t.start();
+            const bool finito = conteggio_->Passo(*shared::avvio.DbDogana, chiaviPasso_);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            // The next range sized on this one, at most twice as many keys: a fast range of keys
+            // (pages in cache, few matches) says little of the next one.
+            chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * std::min(2.0, PassoMs / std::max(ms, 0.5))),
+                                              ChiaviPrimoPasso, 200000);
+            if (finito)
+                break;
+            // Another range only when its aim fits in what is left of the pass.
+            if (double(passaggio.nsecsElapsed()) / 1e6 + PassoMs > PassaggioMs)
+                return false;
+        }
     } catch (const dao::Error& e) {
         ErroreLettura(e);
         return true;

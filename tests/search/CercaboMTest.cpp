@@ -623,10 +623,14 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     w.Move(0, 0, 15360, 11520);
     ft::click(w.CmdR[2]);
     EXPECT_EQ(w.RigheRisultato(), 64) << "the first screens only";
-    // Counted between events (a company of up to 1,000 declarations in ESTRAI itself).
     for (int giri = 0; giri < 1000 && w.ConteggioInCorso(); ++giri)
         forms::DoEvents();
     EXPECT_EQ(w.TotaleBolle, Bolle);
+    EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
+    // A count that takes less than a pass of the loop is made in ESTRAI itself, in ranges of keys.
+    w.StatusBar1.setPanelText(1, QString());
+    w.EstraiBolle();
+    EXPECT_FALSE(w.ConteggioInCorso());
     EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
 
     // Down to the end of the list: read on, at most 2,000 rows held.
