@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTableView>
+#include <utility>
 #include <QTimer>
 
 #include <algorithm>
@@ -57,6 +58,8 @@ constexpr int MaxRigheTenute = 2000;
 // that time is shown at once). The keys of the first range, and the time a range aims at (the
 // keys of the next follow from the last one's).
 constexpr qint64 ChiaviPrimoPasso = 1000;
+// Fewer when each costs a read of its header (a filter's own index walked).
+constexpr qint64 ChiaviMinime = 50;
 constexpr double PassoMs = 8;
 constexpr double PassaggioMs = 20;
 
@@ -800,8 +803,9 @@ void CercaboM::EstraiBolle()
     if (letta) {
         // The first screen painted now, before any step of the count. The declarations are counted
         // a range of keys at a time between the user's keys; a small company is counted at once.
+        // The whole grid: the fixed key column is a view of its own.
         if (GridRic.table()->isVisible())
-            GridRic.table()->viewport()->repaint();
+            GridRic.table()->repaint();
         StatusBar1.setPanelText(1, QString());
         ContaPasso();
         if (conteggio_ && !conteggio_->Finito()) {
@@ -921,7 +925,7 @@ bool CercaboM::ContaPasso()
             // The next range sized on this one, at most twice as many keys: a fast range of keys
             // (pages in cache, few matches) says little of the next one.
             chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * std::min(2.0, PassoMs / std::max(ms, 0.5))),
-                                              ChiaviPrimoPasso, 200000);
+                                              ChiaviMinime, 200000);
             if (finito)
                 break;
             // Another range only when its aim fits in what is left of the pass.
@@ -934,8 +938,15 @@ bool CercaboM::ContaPasso()
     }
     FermaConteggio();
     TotaleBolle = conteggio_->Bolle();
-    GridRic.setColWidth(1, LarghezzaAdattata(conteggio_->LunghezzaPiva()));
-    GridRic.setColWidth(11, LarghezzaAdattata(conteggio_->LunghezzaDichiarante()));
+    // The widths of every declaration found; the grid laid out again only when one changes.
+    for (const auto& [colonna, caratteri] :
+         {std::pair{1, conteggio_->LunghezzaPiva()}, std::pair{11, conteggio_->LunghezzaDichiarante()}}) {
+        const int larghezza = LarghezzaAdattata(caratteri);
+        const QTableView* t = GridRic.table();
+        if (t->columnWidth(colonna) != forms::twipsToPixelsX(larghezza) ||
+            t->isColumnHidden(colonna) != (larghezza == 0))
+            GridRic.setColWidth(colonna, larghezza);
+    }
     StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));
     return true;
 }

@@ -455,6 +455,7 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
         {"nessun filtro", [](FiltriBolle&) {}},
         {"esportatore", [](FiltriBolle& f) { f.esportatore = "IT0123"; }},
         {"esportatore senza IT", [](FiltriBolle& f) { f.esportatore = "0123"; }},
+        {"esportatore minuscolo", [](FiltriBolle& f) { f.esportatore = "it01"; }},
         {"formulario", [](FiltriBolle& f) { f.formulario = "EX"; }},
         {"dichiarazione", [](FiltriBolle& f) { f.dichiarazione = "1"; }},
         {"transito", [](FiltriBolle& f) { f.transito = "T1"; }},
