@@ -803,9 +803,7 @@ void CercaboM::EstraiBolle()
     if (letta) {
         // The first screen painted now, before any step of the count. The declarations are counted
         // a range of keys at a time between the user's keys; a small company is counted at once.
-        // The whole grid: the fixed key column is a view of its own.
-        if (GridRic.table()->isVisible())
-            GridRic.table()->repaint();
+        GridRic.Refresh();
         StatusBar1.setPanelText(1, QString());
         ContaPasso();
         if (conteggio_ && !conteggio_->Finito()) {
