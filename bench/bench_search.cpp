@@ -19,6 +19,9 @@
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
 //        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
 //                                               deleted) with the declarations and exits
+//        bench_search [runs] [declarations] riusa FILE  the table, on a copy of FILE when it holds
+//                                               as many declarations (made by an earlier run);
+//                                               else the file is filled and a copy kept in FILE
 
 #include "bench_comune.h"
 #include "platform/dao/dao.h"
@@ -31,6 +34,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <sqlite3.h>
@@ -189,6 +193,9 @@ int main(int argc, char** argv)
     if (argc > 2 && atoi(argv[2]) > 0)
         Dichiarazioni = std::max(1000, atoi(argv[2]));
     const bool piano = argc > 3 && QLatin1String(argv[3]) == QLatin1String("piano");
+    // A file filled by an earlier run, its sort indexes made, used again (filling takes minutes).
+    const QString riusa =
+        argc > 4 && QLatin1String(argv[3]) == QLatin1String("riusa") ? QString::fromLocal8Bit(argv[4]) : QString();
 
     if (argc > 4 && QLatin1String(argv[3]) == QLatin1String("crea")) {
         // A company's file filled for a walk of the search on a display.
@@ -202,12 +209,22 @@ int main(int argc, char** argv)
     }
     QTemporaryDir dir;
     const QString dogana = dir.filePath(QStringLiteral("dogana.mdb"));
-    if (!banco::Crea(dogana, QStringLiteral("dogana.sql"))) {
+    bool riusato = false;
+    if (!riusa.isEmpty() && QFile::exists(riusa)) {
+        sqlite3* db = banco::Apri(riusa, SQLITE_OPEN_READONLY);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Modellobase", -1, &st, nullptr);
+        riusato = st && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == Dichiarazioni;
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        riusato = riusato && QFile::copy(riusa, dogana);
+    }
+    if (!riusato && !banco::Crea(dogana, QStringLiteral("dogana.sql"))) {
         std::fprintf(stderr, "db/dogana.sql not found\n");
         return 2;
     }
     // Filled as a file made before the sort indexes, which the company's opening then makes.
-    {
+    if (!riusato) {
         sqlite3* db = banco::Apri(dogana);
         std::vector<QByteArray> indici;
         sqlite3_stmt* st = nullptr;
@@ -223,7 +240,8 @@ int main(int argc, char** argv)
     }
     QElapsedTimer t;
     t.start();
-    Riempi(dogana);
+    if (!riusato)
+        Riempi(dogana);
     const double riempimento = Ms(t);
     auto& a = shared::avvio;
     a.DittaCorrente = QStringLiteral("01");
@@ -232,6 +250,10 @@ int main(int argc, char** argv)
     t.restart();
     search::IndiciRicerca(*a.DbDogana);
     const double indici = Ms(t);
+    if (!riusa.isEmpty() && !riusato) {
+        QFile::remove(riusa);
+        QFile::copy(dogana, riusa);
+    }
     // The peak memory from here on: the searches, not the filling of the file.
     {
         QFile picco(QStringLiteral("/proc/self/clear_refs"));
@@ -364,9 +386,12 @@ int main(int argc, char** argv)
     const banco::Memoria memoria = banco::MemoriaProcesso();
 
     int stato = 0;
-    std::printf("%d declarations, medians of %d runs; file filled in %.0f ms, sort indexes made at opening in %.0f"
-                " ms\n\n",
-                Dichiarazioni, giri, riempimento, indici);
+    if (riusato)
+        std::printf("%d declarations, medians of %d runs; the file of an earlier run\n\n", Dichiarazioni, giri);
+    else
+        std::printf("%d declarations, medians of %d runs; file filled in %.0f ms, sort indexes made at opening in"
+                    " %.0f ms\n\n",
+                    Dichiarazioni, giri, riempimento, indici);
     std::printf("| Search | First page rows | Declarations | ESTRAI returns (ms) | First screen (ms) | Raw first page"
                 " (ms) | Tot. bolle (ms) | Raw count (ms) | Longest step (ms) | End (ms) |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");

@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTableView>
+#include <utility>
 #include <QTimer>
 
 #include <algorithm>
@@ -52,11 +53,15 @@ constexpr int PrimaSchermata = 64;
 constexpr int PaginaLettura = 200;
 // Rows held at most: those far from the ones shown are read again when they are needed.
 constexpr int MaxRigheTenute = 2000;
-// The count of the declarations, between the user's keys: the keys of the first step, counted in
-// ESTRAI (a company of up to as many declarations has its total at once), and the time a step
-// aims at (the keys of the next step follow from the last one's).
+// The count of the declarations, between the user's keys, in passes of the event loop: each pass
+// reads ranges of keys while its time lasts (the first one in ESTRAI, so a count that fits in
+// that time is shown at once). The keys of the first range, and the time a range aims at (the
+// keys of the next follow from the last one's).
 constexpr qint64 ChiaviPrimoPasso = 1000;
+// Fewer when each costs a read of its header (a filter's own index walked).
+constexpr qint64 ChiaviMinime = 50;
 constexpr double PassoMs = 8;
+constexpr double PassaggioMs = 20;
 
 // A column of the list: heading, width, alignment (0 the grid's default).
 struct Colonna {
@@ -798,8 +803,7 @@ void CercaboM::EstraiBolle()
     if (letta) {
         // The first screen painted now, before any step of the count. The declarations are counted
         // a range of keys at a time between the user's keys; a small company is counted at once.
-        if (GridRic.table()->isVisible())
-            GridRic.table()->viewport()->repaint();
+        GridRic.Refresh();
         StatusBar1.setPanelText(1, QString());
         ContaPasso();
         if (conteggio_ && !conteggio_->Finito()) {
@@ -909,24 +913,38 @@ bool CercaboM::ContaPasso()
     if (!conteggio_ || !shared::avvio.DbDogana)
         return true;
     try {
-        QElapsedTimer t;
-        t.start();
-        const bool finito = conteggio_->Passo(*shared::avvio.DbDogana, chiaviPasso_);
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        // The next step sized on this one, at most twice as many keys: a fast range of keys
-        // (pages in cache, few matches) says little of the next one.
-        chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * std::min(2.0, PassoMs / std::max(ms, 0.5))),
-                                          ChiaviPrimoPasso, 200000);
-        if (!finito)
-            return false;
+        QElapsedTimer passaggio;
+        passaggio.start();
+        for (;;) {
+            QElapsedTimer t;
+            t.start();
+            const bool finito = conteggio_->Passo(*shared::avvio.DbDogana, chiaviPasso_);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            // The next range sized on this one, at most twice as many keys: a fast range of keys
+            // (pages in cache, few matches) says little of the next one.
+            chiaviPasso_ = std::clamp<qint64>(qint64(double(chiaviPasso_) * std::min(2.0, PassoMs / std::max(ms, 0.5))),
+                                              ChiaviMinime, 200000);
+            if (finito)
+                break;
+            // Another range only when its aim fits in what is left of the pass.
+            if (double(passaggio.nsecsElapsed()) / 1e6 + PassoMs > PassaggioMs)
+                return false;
+        }
     } catch (const dao::Error& e) {
         ErroreLettura(e);
         return true;
     }
     FermaConteggio();
     TotaleBolle = conteggio_->Bolle();
-    GridRic.setColWidth(1, LarghezzaAdattata(conteggio_->LunghezzaPiva()));
-    GridRic.setColWidth(11, LarghezzaAdattata(conteggio_->LunghezzaDichiarante()));
+    // The widths of every declaration found; the grid laid out again only when one changes.
+    for (const auto& [colonna, caratteri] :
+         {std::pair{1, conteggio_->LunghezzaPiva()}, std::pair{11, conteggio_->LunghezzaDichiarante()}}) {
+        const int larghezza = LarghezzaAdattata(caratteri);
+        const QTableView* t = GridRic.table();
+        if (t->columnWidth(colonna) != forms::twipsToPixelsX(larghezza) ||
+            t->isColumnHidden(colonna) != (larghezza == 0))
+            GridRic.setColWidth(colonna, larghezza);
+    }
     StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));
     return true;
 }

@@ -26,12 +26,14 @@ struct Termine {
     bool discendente = false;
 };
 
-// A register filter as a range of its index on the field and the key: rows after (`da`,
-// INT64_MIN) up to (`a`, `rigaA`).
+// A filter as a range of an index on its field and the key: rows after (`da`, INT64_MIN) up to
+// (`a`, `rigaA`). A register filter (series, numbers, dates) always has the count walk such an
+// index; the exporter's only when it lets few rows through (`ristretto`).
 struct Registro {
     const char* campo;
     QVariant da, a;
     qint64 rigaA;
+    bool ristretto = false;
 };
 
 // The filters as conditions: those on the header and those on the article, each with its values.
@@ -205,8 +207,12 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
     Condizioni c(k.testata, k.parametriTestata, k.intervalli, "Modellobase", indici);
     Condizioni a(k.articolo, k.parametriArticolo, k.intervalli, "ModelloArticoli", indici);
     const auto testo = [](const QString& t) { return TrimSpazi(t); };
-    if (!testo(f.esportatore).isEmpty())
-        c.prefisso("Modellobase.Bol02SpeditorePiva", testo(f.esportatore));
+    constexpr qint64 primaRiga = std::numeric_limits<qint64>::min(), ultimaRiga = std::numeric_limits<qint64>::max();
+    if (const QString esportatore = testo(f.esportatore); !esportatore.isEmpty()) {
+        c.prefisso("Modellobase.Bol02SpeditorePiva", esportatore);
+        const dao::PrefixRange r = dao::prefixRange(esportatore);
+        k.registri.push_back({"Bol02SpeditorePiva", r.lower, r.upper, primaRiga, true});
+    }
     if (!testo(f.formulario).isEmpty())
         c.uguale("Modellobase.Bol01Formulario", testo(f.formulario));
     if (!testo(f.dichiarazione).isEmpty())
@@ -230,7 +236,6 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
         a.uguale("ModelloArticoli.Bol33Addizionale2", quattroCifre(f.addizionale2));
     if (!testo(f.nazione).isEmpty())
         c.uguale(esportazione ? "Modellobase.Bol17CasellaA" : "Modellobase.Bol15CasellaA", testo(f.nazione));
-    constexpr qint64 primaRiga = std::numeric_limits<qint64>::min(), ultimaRiga = std::numeric_limits<qint64>::max();
     if (const QString serie = testo(f.registro); !serie.isEmpty()) {
         c.prefisso("Modellobase.BolSeriePS", serie);
         // Up to the first text after the prefix's range, that text itself left out.
@@ -551,14 +556,15 @@ struct ConteggioBolle::Dati {
     std::vector<Registro> registri;
     const Registro* guida = nullptr; // the register filter whose index the steps walk
     bool scelta = false;             // `guida` chosen
+    qint64 ristretto = 0;            // the exporter's index walked below as many rows
     bool iniziato = false;
     qint64 ultima = 0; // the last key counted
     // Along the register index: the last entry counted, (value, key).
     QVariant ultimoValore;
     qint64 ultimaRiga = 0;
 
-    // Walks the index of the register filter that lets through the fewest rows (counted up to
-    // `soglia` each): only its own entries are read, a step at a time.
+    // Walks the index of the filter that lets through the fewest rows (counted up to `soglia`
+    // each, the exporter's up to `ristretto`): only its own entries are read, a step at a time.
     void Scegli(dao::Database& db, qint64 soglia);
     QString Fino(const Registro& r) const;
     // The count from the entry after (`da`, `rigaDa`) up to (`a`, `rigaA`), a null `a` to the end.
@@ -598,11 +604,12 @@ void ConteggioBolle::Dati::Scegli(dao::Database& db, qint64 soglia)
     qint64 meno = std::numeric_limits<qint64>::max();
     for (const Registro& r : registri) {
         qint64 n = 0;
-        if (registri.size() > 1) {
+        const qint64 fino = r.ristretto ? ristretto : soglia;
+        if (registri.size() > 1 || r.ristretto) {
             QVariantList p{r.da, std::numeric_limits<qint64>::min()};
             if (!r.a.isNull())
                 p << r.a << r.rigaA;
-            p << soglia;
+            p << fino;
             db.readRows(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Modellobase WHERE (Modellobase.%1, "
                                        "Modellobase.BolKey) > (?, ?)")
                                 .arg(r.campo) +
@@ -612,7 +619,8 @@ void ConteggioBolle::Dati::Scegli(dao::Database& db, qint64 soglia)
                             return false;
                         });
         }
-        if (n < meno) {
+        // A wide exporter's prefix is counted along the keys, tested on the way.
+        if (n < meno && !(r.ristretto && n >= fino)) {
             meno = n;
             guida = &r;
         }
@@ -639,9 +647,10 @@ shared::QueryElenco ConteggioBolle::Dati::ContoRegistro(const QVariant& da, qint
     return q;
 }
 
-ConteggioBolle::ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi)
+ConteggioBolle::ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 ristretto)
     : d_(std::make_shared<Dati>())
 {
+    d_->ristretto = std::max<qint64>(ristretto, 1);
     const CondizioniBolle k = CondizioniFiltri(f, esportazione, oggi);
     // A declaration counts once when its header passes, it has an outcome and an article passes.
     // Without a register filter the steps are ranges of keys, twice: as the key, which its own

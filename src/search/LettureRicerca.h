@@ -92,11 +92,13 @@ private:
 
 // The declarations the search finds (each once, also when a sort scatters its articles) and the
 // longest exporter and declarant VAT texts of their headers, counted a range of keys at a time,
-// or with a register filter (series, numbers, dates) a range of that filter's index at a time:
-// each step reads only its own range.
+// or with a register filter (series, numbers, dates) or a narrow exporter's prefix a range of
+// that filter's index at a time: each step reads only its own range.
 class ConteggioBolle {
 public:
-    ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi);
+    // An exporter's prefix that lets through fewer than `ristretto` headers is counted along its
+    // own index (with the key), a wider one along the keys.
+    ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 ristretto = 20000);
     // Counts the next `chiavi` keys; true once every key is counted.
     bool Passo(dao::Database& db, qint64 chiavi = 20000);
     bool Finito() const { return finito_; }

@@ -623,11 +623,34 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     w.Move(0, 0, 15360, 11520);
     ft::click(w.CmdR[2]);
     EXPECT_EQ(w.RigheRisultato(), 64) << "the first screens only";
-    // Counted between events (a company of up to 1,000 declarations in ESTRAI itself).
     for (int giri = 0; giri < 1000 && w.ConteggioInCorso(); ++giri)
         forms::DoEvents();
     EXPECT_EQ(w.TotaleBolle, Bolle);
     EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
+    // A count that takes less than a pass of the loop is made in ESTRAI itself, in ranges of keys;
+    // the first screen is painted before it, the key column (a view of its own) too.
+    struct Dipinte : QObject {
+        std::vector<QObject*> viste;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                viste.push_back(o);
+            return false;
+        }
+    } dipinte;
+    QWidget* celle = w.GridRic.table()->viewport();
+    auto* fisse = w.GridRic.table()->findChild<QTableView*>(QStringLiteral("fixedColumns"));
+    ASSERT_TRUE(fisse && fisse->isVisible());
+    celle->installEventFilter(&dipinte);
+    fisse->viewport()->installEventFilter(&dipinte);
+    w.StatusBar1.setPanelText(1, QString());
+    w.EstraiBolle();
+    EXPECT_FALSE(w.ConteggioInCorso());
+    EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
+    EXPECT_NE(std::find(dipinte.viste.begin(), dipinte.viste.end(), celle), dipinte.viste.end());
+    EXPECT_NE(std::find(dipinte.viste.begin(), dipinte.viste.end(), fisse->viewport()), dipinte.viste.end());
+    celle->removeEventFilter(&dipinte);
+    fisse->viewport()->removeEventFilter(&dipinte);
 
     // Down to the end of the list: read on, at most 2,000 rows held.
     std::vector<int> giu = scorri(w, true);

@@ -455,6 +455,7 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
         {"nessun filtro", [](FiltriBolle&) {}},
         {"esportatore", [](FiltriBolle& f) { f.esportatore = "IT0123"; }},
         {"esportatore senza IT", [](FiltriBolle& f) { f.esportatore = "0123"; }},
+        {"esportatore minuscolo", [](FiltriBolle& f) { f.esportatore = "it01"; }},
         {"formulario", [](FiltriBolle& f) { f.formulario = "EX"; }},
         {"dichiarazione", [](FiltriBolle& f) { f.dichiarazione = "1"; }},
         {"transito", [](FiltriBolle& f) { f.transito = "T1"; }},
@@ -497,9 +498,10 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
         });
         return std::array<int, 3>{int(chiavi.size()), piva, dichiarante};
     };
-    const auto conta = [&](const FiltriBolle& f, qint64 chiavi) {
-        ConteggioBolle c(f, true, QDate(2024, 12, 31));
-        for (int passi = 0; !c.Passo(db(), chiavi) && passi < 100; ++passi) {
+    const auto conta = [&](const FiltriBolle& f, qint64 chiavi, qint64 ristretto) {
+        ConteggioBolle c(f, true, QDate(2024, 12, 31), ristretto);
+        // 0: steps that change size from one to the next, as the window sizes them on time.
+        for (int passi = 0; !c.Passo(db(), chiavi > 0 ? chiavi : 1 + (passi * 7) % 4) && passi < 100; ++passi) {
         }
         EXPECT_TRUE(c.Finito());
         return std::array<int, 3>{c.Bolle(), c.LunghezzaPiva(), c.LunghezzaDichiarante()};
@@ -509,14 +511,17 @@ TEST_F(LetturaAPagine, IlConteggioDiOgniFiltroEQuelloDellaQueryIntera)
         if (!conIndice) {
             db().execute("DROP INDEX \"Modellobase.ContoChiave\"");
             db().execute("DROP INDEX \"Modellobase.SeriePSChiave\"");
+            db().execute("DROP INDEX \"Modellobase.PivaChiave\"");
         }
         for (const Filtro& filtro : filtri) {
             SCOPED_TRACE(testing::Message() << filtro.nome << (conIndice ? "" : ", senza indice"));
             FiltriBolle f;
             filtro.imposta(f);
             const std::array<int, 3> atteso = attesi(f);
-            for (qint64 chiavi : {1, 2, 1000})
-                EXPECT_EQ(conta(f, chiavi), atteso) << chiavi << " chiavi a passo";
+            // The exporter's prefix along its own index and along the keys.
+            for (qint64 ristretto : {20000, 1})
+                for (qint64 chiavi : {1, 2, 1000, 0})
+                    EXPECT_EQ(conta(f, chiavi, ristretto), atteso) << chiavi << " chiavi a passo, " << ristretto;
             trovate += atteso[0] > 0 ? 1 : 0;
         }
     }
@@ -561,12 +566,16 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
         const char* nome;
         std::function<void(FiltriBolle&)> imposta;
         const char* intervallo; // the range the step's read seeks
+        qint64 ristretto = 20000;
     };
     const auto date = [](FiltriBolle& f) { f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2024"; };
     const Passo passi[] = {
         {"nessun filtro", [](FiltriBolle&) {}, "COVERING INDEX Modellobase.ContoChiave (<expr>>? AND <expr><?)"},
+        // A narrow exporter's prefix along its own index, a wide one along the keys.
         {"esportatore", [](FiltriBolle& f) { f.esportatore = "IT"; },
-         "COVERING INDEX Modellobase.ContoChiave (<expr>>? AND <expr><?)"},
+         "INDEX Modellobase.PivaChiave ((Bol02SpeditorePiva,BolKey)>(?,?) AND (Bol02SpeditorePiva,BolKey)<(?,?))"},
+        {"esportatore largo", [](FiltriBolle& f) { f.esportatore = "IT"; },
+         "COVERING INDEX Modellobase.ContoChiave (<expr>>? AND <expr><?)", 1},
         {"nazione", [](FiltriBolle& f) { f.nazione = "US"; },
          "INDEX Modellobase.Nazione17Chiave (Bol17CasellaA=? AND BolKey>? AND BolKey<?)"},
         {"numeri", [](FiltriBolle& f) { f.numeroDa = "1", f.numeroA = "100"; },
@@ -583,12 +592,19 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
              f.nazione = "US";
          },
          "INDEX Modellobase.DataPSChiave ((BolDataPS,BolKey)>(?,?) AND (BolDataPS,BolKey)<(?,?))"},
-        {"date ed esportatore",
+        {"date ed esportatore largo",
          [&](FiltriBolle& f) {
              date(f);
              f.esportatore = "IT";
          },
-         "INDEX Modellobase.DataPSChiave ((BolDataPS,BolKey)>(?,?) AND (BolDataPS,BolKey)<(?,?))"},
+         "INDEX Modellobase.DataPSChiave ((BolDataPS,BolKey)>(?,?) AND (BolDataPS,BolKey)<(?,?))", 1},
+        // Of two filters with such an index, the one that lets fewer rows through.
+        {"date ed esportatore stretto",
+         [&](FiltriBolle& f) {
+             date(f);
+             f.esportatore = "IT0123";
+         },
+         "INDEX Modellobase.PivaChiave ((Bol02SpeditorePiva,BolKey)>(?,?) AND (Bol02SpeditorePiva,BolKey)<(?,?))"},
         {"registro e taric",
          [](FiltriBolle& f) {
              f.registro = "PS";
@@ -599,7 +615,7 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
     for (const Passo& k : passi) {
         FiltriBolle f;
         k.imposta(f);
-        const QString passo = piano(ConteggioBolle(f, true, QDate(2024, 12, 31)).QueryPasso(db()));
+        const QString passo = piano(ConteggioBolle(f, true, QDate(2024, 12, 31), k.ristretto).QueryPasso(db()));
         EXPECT_TRUE(passo.startsWith(QStringLiteral("SEARCH Modellobase USING ") + QLatin1String(k.intervallo)))
             << k.nome << "\n"
             << passo.toStdString();

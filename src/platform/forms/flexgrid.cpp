@@ -252,6 +252,14 @@ public:
         const std::vector<int> s = scrolling();
         return s.empty() ? fixedCols_ : s[size_t(std::clamp(horizontalScrollBar()->value(), 0, int(s.size()) - 1))];
     }
+    // Paints the cells now, the fixed columns' too.
+    void paintNow()
+    {
+        viewport()->repaint();
+        if (fixed_->isVisible())
+            fixed_->viewport()->repaint();
+    }
+
     void setLeftColumn(int col)
     {
         const std::vector<int> s = scrolling();
@@ -732,6 +740,12 @@ int MSFlexGrid::ColPos(int col) const
         return int(pixelsToTwipsX(std::max(x, edge)));
     }
     return int(pixelsToTwipsX(t->viewport()->mapTo(t, QPoint(t->columnViewportPosition(col), 0)).x()));
+}
+
+void MSFlexGrid::Refresh()
+{
+    if (table()->isVisible())
+        static_cast<FlexView*>(table())->paintNow();
 }
 
 void MSFlexGrid::AddItems(const QStringList& rows)

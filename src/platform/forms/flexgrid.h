@@ -76,6 +76,8 @@ public:
     void RemoveItem(int index);
     // Empties every cell, fixed ones included; rows and columns stay.
     void Clear();
+    // Paints the cells now, when the grid is shown (before a long work that holds the events).
+    void Refresh();
 
     // RowColChange is raised when Row or Col changes; SelChange when the selection changes.
     std::function<void()> RowColChange, SelChange;
