@@ -62,6 +62,9 @@ constexpr qint64 ChiaviPrimoPasso = 1000;
 constexpr qint64 ChiaviMinime = 50;
 constexpr double PassoMs = 8;
 constexpr double PassaggioMs = 20;
+// Between passes: a timer due at once can be run twice in one turn of the loop (its normal and its
+// idle source), and a key would wait for both passes.
+constexpr int PausaMs = 1;
 
 // A column of the list: heading, width, alignment (0 the grid's default).
 struct Colonna {
@@ -803,15 +806,16 @@ void CercaboM::EstraiBolle()
     if (letta) {
         // The first screen painted now, before any step of the count. The declarations are counted
         // a range of keys at a time between the user's keys; a small company is counted at once.
-        GridRic.Refresh();
         StatusBar1.setPanelText(1, QString());
+        GridRic.Refresh();
         ContaPasso();
         if (conteggio_ && !conteggio_->Finito()) {
             if (!contatore_) {
                 contatore_ = std::make_unique<QTimer>();
+                contatore_->setTimerType(Qt::PreciseTimer);
                 QObject::connect(contatore_.get(), &QTimer::timeout, [this] { ContaPasso(); });
             }
-            contatore_->start(0);
+            contatore_->start(PausaMs);
         }
     } else {
         StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));

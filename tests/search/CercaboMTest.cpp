@@ -649,6 +649,10 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
     EXPECT_NE(std::find(dipinte.viste.begin(), dipinte.viste.end(), celle), dipinte.viste.end());
     EXPECT_NE(std::find(dipinte.viste.begin(), dipinte.viste.end(), fisse->viewport()), dipinte.viste.end());
+    // Laid out before that paint: the loop's next turn does not paint the cells all over again.
+    dipinte.viste.clear();
+    forms::DoEvents();
+    EXPECT_EQ(std::find(dipinte.viste.begin(), dipinte.viste.end(), celle), dipinte.viste.end());
     celle->removeEventFilter(&dipinte);
     fisse->viewport()->removeEventFilter(&dipinte);
 

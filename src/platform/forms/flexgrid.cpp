@@ -252,9 +252,13 @@ public:
         const std::vector<int> s = scrolling();
         return s.empty() ? fixedCols_ : s[size_t(std::clamp(horizontalScrollBar()->value(), 0, int(s.size()) - 1))];
     }
-    // Paints the cells now, the fixed columns' too.
+    // Paints the cells now, the fixed columns' too: laid out first (rows and widths changed, scroll
+    // bars shown or hidden), so that the loop does not paint them all again at once after.
     void paintNow()
     {
+        executeDelayedItemsLayout();
+        QCoreApplication::sendPostedEvents(this);
+        QCoreApplication::sendPostedEvents(fixed_);
         viewport()->repaint();
         if (fixed_->isVisible())
             fixed_->viewport()->repaint();
