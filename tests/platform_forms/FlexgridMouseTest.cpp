@@ -283,3 +283,25 @@ TEST(FlexGridMouse, TheScrollBarsTakeNoPressNorDoubleClickOfTheWindow)
     EXPECT_EQ(f.doppi.size(), 1);
     EXPECT_FALSE(f.premuti.empty());
 }
+
+TEST(FlexGridPlaces, TheLastRowComesIntoViewAfterTheRowsAreReadAgainFromTheEnd)
+{
+    // A list shown on its first rows, emptied and read again from its far end, each row put in
+    // above the ones held: the last row is then brought to view, as End does in the searches,
+    // though the fixed columns' view (one vertical scroll with the cells) is laid out late.
+    Griglia f;
+    f.Show();
+    f.riempi(64);
+    auto& g = f.g;
+    forms::DoEvents();
+    g.setRows(2);
+    g.setRows(1);
+    for (int i = 200; i >= 1; --i)
+        g.AddItem(QStringLiteral("%1\tA%1\tB%1\tC%1").arg(i), i == 200 ? -1 : 1);
+    g.setRow(g.Rows() - 1);
+    g.setTopRow(g.Rows() - 1);
+    forms::DoEvents();
+    EXPECT_EQ(g.TextMatrix(g.Rows() - 1, 0), "200");
+    const QTableView* t = g.table();
+    EXPECT_EQ(t->rowAt(t->viewport()->height() - 1), g.Rows() - 1) << "top row " << g.TopRow();
+}

@@ -659,7 +659,11 @@ int MSFlexGrid::TopRow() const
 void MSFlexGrid::setTopRow(int row)
 {
     if (row >= 0 && row < Rows()) {
-        table()->doItemsLayout(); // rows just added are laid out before the scroll
+        // Rows just added are laid out before the scroll, in the fixed columns' view too: the two
+        // share one vertical scroll, and the one laid out late would hold the other to its range.
+        auto* v = static_cast<FlexView*>(table());
+        v->doItemsLayout();
+        v->fixedView()->doItemsLayout();
         table()->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
     }
 }
