@@ -94,25 +94,21 @@ void Misura(std::vector<Esito>& esiti, const QString& finestra, const QStringLis
     std::vector<int> righe(testi.size());
     for (int g = 0; g < giri + 1; ++g) {
         for (int i = 0; i < testi.size(); ++i) {
+            const auto cronometra = [](const std::function<void()>& passo) {
+                QElapsedTimer t;
+                t.start();
+                passo();
+                return t.nsecsElapsed() / 1e6;
+            };
+            const auto finestraPassa = [&] { righe[i] = riempi(testi[i]); };
+            const auto nudaPassa = [&] { nuda(testi[i]); };
             double a = 0, b = 0;
-            const auto finestraPassa = [&] {
-                QElapsedTimer t;
-                t.start();
-                righe[i] = riempi(testi[i]);
-                a = t.nsecsElapsed() / 1e6;
-            };
-            const auto nudaPassa = [&] {
-                QElapsedTimer t;
-                t.start();
-                nuda(testi[i]);
-                b = t.nsecsElapsed() / 1e6;
-            };
             if (g % 2 == 0) {
-                finestraPassa();
-                nudaPassa();
+                a = cronometra(finestraPassa);
+                b = cronometra(nudaPassa);
             } else {
-                nudaPassa();
-                finestraPassa();
+                b = cronometra(nudaPassa);
+                a = cronometra(finestraPassa);
             }
             if (g > 0) {
                 tl[i].push_back(a);
