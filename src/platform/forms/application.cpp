@@ -952,6 +952,10 @@ QFont makeFont(const QString& name, double points, bool bold)
         f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(points > 0 ? points : 8.25);
     f.setBold(bold);
+    // Latin text drawn glyph by glyph, unkerned, as the form's own controls draw it; a script that
+    // needs shaping is still shaped. Each change of a box's text lays it out again: this is most
+    // of that work.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
