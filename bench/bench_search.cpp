@@ -317,7 +317,7 @@ int main(int argc, char** argv)
         const search::FiltriBolle f = Filtri(w);
         const search::LetturaBolle lettura(f, true, shared::Oggi());
         if (piano) {
-            const shared::QueryElenco q = lettura.Query(*a.DbDogana, 64);
+            const shared::QueryElenco q = lettura.Query(*a.DbDogana, w.RighePrimaLettura());
             sqlite3_stmt* st = nullptr;
             const QByteArray sql = ("EXPLAIN QUERY PLAN " + q.sql).toUtf8();
             sqlite3_prepare_v2(nuda, sql.constData(), -1, &st, nullptr);
@@ -359,7 +359,7 @@ int main(int argc, char** argv)
             const double fondo = Ms(t);
             // The same first page and count on the raw API.
             t.restart();
-            e.righe = QueryNuda(nuda, lettura.Query(*a.DbDogana, 64));
+            e.righe = QueryNuda(nuda, lettura.Query(*a.DbDogana, w.RighePrimaLettura()));
             const double nuda1 = Ms(t);
             double contoNudo = 0;
             if (casi[i].conta) {

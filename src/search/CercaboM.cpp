@@ -23,6 +23,7 @@
 #include "platform/os/traccia.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 #include <utility>
@@ -47,8 +48,8 @@ const QString CaptionSeleziona = QStringLiteral("&X SELEZIONA");
 const QString CaptionRicerca = QStringLiteral("&X RICERCA");
 const QString StatoUscita = QStringLiteral("F2=Uscita");
 
-// Rows a screen of the list shows at most: the first read of a search; the rows beyond are read a
-// page at a time as the list is scrolled.
+// The first read of a search takes at least as many rows; the rows beyond are read a page at a
+// time as the list is scrolled.
 constexpr int PrimaSchermata = 64;
 constexpr int PaginaLettura = 200;
 // Rows held at most: those far from the ones shown are read again when they are needed.
@@ -787,6 +788,9 @@ void CercaboM::EstraiBolle()
     chiaviPasso_ = ChiaviPrimoPasso;
     conteggio_ = std::make_unique<ConteggioBolle>(f, esportazione, shared::Oggi());
 
+    // The list is emptied and filled at its top: the moves that makes, made while the view still
+    // stands where the last search left it (End: past the new rows), read nothing on.
+    leggendo_ = true;
     SvuotaGriglia();
     GridRic.setRow(1);
     TotaleBolle = 0;
@@ -795,7 +799,7 @@ void CercaboM::EstraiBolle()
         if (!shared::avvio.DbDogana)
             throw shared::ArchivioNonAperto();
         // The first screens now, the rest as the list is scrolled.
-        letta = LeggiPagina(false, {}, PrimaSchermata);
+        letta = LeggiPagina(false, {}, RighePrimaLettura());
     } catch (const dao::Error& e) {
         ErroreLettura(e);
     }
@@ -807,7 +811,12 @@ void CercaboM::EstraiBolle()
         // The first screen painted now, before any step of the count. The declarations are counted
         // a range of keys at a time between the user's keys; a small company is counted at once.
         StatusBar1.setPanelText(1, QString());
+        GridRic.setTopRow(1); // the view may stand where the last search left it
         GridRic.Refresh();
+    }
+    leggendo_ = false;
+    if (letta) {
+        LeggiAttorno(); // a view laid out taller than the first read: a screen beyond it now
         ContaPasso();
         if (conteggio_ && !conteggio_->Finito()) {
             if (!contatore_) {
@@ -1052,7 +1061,18 @@ void CercaboM::LeggiDallInizio()
 {
     if (inizioLetto_ || !lettura_)
         return;
-    RileggiDaCapo(false, PrimaSchermata);
+    RileggiDaCapo(false, RighePrimaLettura());
+}
+
+int CercaboM::RighePrimaLettura() const
+{
+    // The list reads on while less than a screen is held beyond the rows shown: read as many at
+    // once, so the first paint waits on one read (a filter the index does not keep in the list's
+    // order sorts all its declarations at each read).
+    const QTableView* t = GridRic.table();
+    const int riga = std::max(1, t->verticalHeader()->defaultSectionSize());
+    const int schermo = t->viewport()->height() / riga + 1;
+    return std::max(PrimaSchermata, 2 * schermo + 2);
 }
 
 void CercaboM::RileggiDaCapo(bool dallaFine, int quante)

@@ -101,6 +101,8 @@ public:
     qint32 ChiaveRiga(int riga) const;
     // The result rows read and held (the list is read on as it is scrolled).
     int RigheRisultato() const { return int(righe_.size()); }
+    // The rows the first read of a search takes: the rows the list shows and a screen beyond.
+    int RighePrimaLettura() const;
     // True while the declarations of the last search are being counted between the user's keys.
     bool ConteggioInCorso() const;
     // The last row of the list made current (End while the list has the keys).

@@ -622,7 +622,10 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     w.Show();
     w.Move(0, 0, 15360, 11520);
     ft::click(w.CmdR[2]);
-    EXPECT_EQ(w.RigheRisultato(), 64) << "the first screens only";
+    // The rows shown and a screen beyond (a screen of 1024x768 shows more than 32).
+    EXPECT_GT(w.RighePrimaLettura(), 64);
+    EXPECT_LT(w.RighePrimaLettura(), 200);
+    EXPECT_EQ(w.RigheRisultato(), w.RighePrimaLettura()) << "the first screens only";
     for (int giri = 0; giri < 1000 && w.ConteggioInCorso(); ++giri)
         forms::DoEvents();
     EXPECT_EQ(w.TotaleBolle, Bolle);
@@ -698,6 +701,13 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     t = tenute(w);
     EXPECT_EQ(w.ChiaveRiga(w.GridRic.TopRow()), intera.front());
     EXPECT_TRUE(std::equal(t.begin(), t.end(), intera.begin())) << "the rows held from the top, in the query's order";
+
+    // A search again from the end of the list: the list back at its top reads nothing on before
+    // its first paint (each read of a filter the index does not keep in order sorts it whole).
+    w.VaiInFondo();
+    w.EstraiBolle();
+    EXPECT_EQ(w.GridRic.TopRow(), 1) << "the new list seen from its first row";
+    EXPECT_EQ(w.RigheRisultato(), w.RighePrimaLettura());
     w.Unload();
 }
 
