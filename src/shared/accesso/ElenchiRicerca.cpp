@@ -10,6 +10,7 @@
 #include "platform/dao/dao.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace shared {
 
@@ -26,6 +27,19 @@ int LunghezzaSenzaBlanchi(V t)
     return n;
 }
 
+// Writes `n` blanks at `p`, four a store (a column is mostly blanks: a description of 15
+// characters in a column of 70). Returns the position after them.
+QChar* Blanchi(QChar* p, int n)
+{
+    constexpr quint64 quattro = 0x0020002000200020ULL;
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        std::memcpy(static_cast<void*>(p + i), &quattro, sizeof quattro);
+    for (; i < n; ++i)
+        p[i] = QLatin1Char(' ');
+    return p + n;
+}
+
 // Writes a column of a list row at `p`: the first `l` characters of the value, filled with blanks
 // to `n`. Returns the position after it.
 template <class V>
@@ -33,7 +47,7 @@ QChar* ScriviColonna(QChar* p, V valore, int l, int n)
 {
     for (int i = 0; i < l; ++i)
         *p++ = QChar(valore[i]);
-    return l < n ? std::fill_n(p, n - l, QLatin1Char(' ')) : p;
+    return l < n ? Blanchi(p, n - l) : p;
 }
 
 // Sizes `riga` to `n` characters: a text held elsewhere or too short gets storage of its own.
@@ -81,10 +95,18 @@ void ScriviRigaGesLocalita(QString& riga, const V (&colonne)[5])
 
 bool Ascii(QByteArrayView b)
 {
-    for (char c : b)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+    // Eight bytes a look.
+    const char* c = b.data();
+    qsizetype n = b.size();
+    quint64 alti = 0;
+    for (; n >= 8; c += 8, n -= 8) {
+        quint64 otto;
+        std::memcpy(&otto, c, sizeof otto);
+        alti |= otto;
+    }
+    for (; n > 0; ++c, --n)
+        alti |= static_cast<unsigned char>(*c);
+    return (alti & 0x8080808080808080ULL) == 0;
 }
 
 // TestoONullo of a text: one blank for an empty or blank value, or one whose first character is

@@ -128,3 +128,50 @@ TEST_F(RicercaContiene, TheScanServesWhatTheIndexCannot)
 }
 
 } // namespace
+
+namespace {
+
+// A lookup row written from the engine's bytes (ASCII at once, other text decoded first) is the
+// row written from the texts, whatever text it is written into: blanks to the column's width,
+// a column as wide as its value, a character above ASCII at any place of the value.
+TEST_F(RicercaContiene, ARowReadIsWrittenAsFromItsTexts)
+{
+    const struct {
+        const char* codice;
+        const char* descrizione;
+        int lc, ld;
+    } casi[] = {
+        {"AB", "PORTO", 3, 4},
+        {"AB", "PORTO DI ROMA", 5, 20},
+        {"12345", "ZIA", 5, 70},
+        {"12345", "ZIAZIA", 5, 9},
+        {"X", "CAFFÈ ESPRESSO DI QUALITÀ", 3, 30},
+        {"X", "ABCDEFGHIJKLMNOPÈ", 3, 30},
+        {"X", "ÈABCDEFGHIJ", 3, 14},
+        {"ÀBCDEFGHIJ", "ZIA", 10, 5},
+        {"CODÈ", "D", 6, 11},
+        {"", "", 3, 4},
+        {"A", "   ", 2, 5},
+        {"ABCDEFGH", "  spazi  ", 8, 13},
+    };
+    dao::Database& db = *avvio.DbTabdog;
+    for (const auto& c : casi) {
+        for (int modo : {1, 2}) {
+            const QString codice = QString::fromUtf8(c.codice), descrizione = QString::fromUtf8(c.descrizione);
+            SCOPED_TRACE((codice + '|' + descrizione + '|' + QString::number(modo)).toStdString());
+            const QString atteso =
+                RigaGesTab(codice, descrizione.trimmed().isEmpty() ? " " : descrizione, c.lc, c.ld, modo);
+            const ScriviRiga scrivi = CreaRigaGesTab(c.lc, c.ld, modo);
+            for (const QString& prima : {QString(), QString(""), QString(3, 'z'), QString(200, 'z')}) {
+                QString riga = prima;
+                db.readRows("SELECT ?, ?", {codice, descrizione}, [&](const dao::TextRow& r) {
+                    scrivi(r, riga);
+                    return true;
+                });
+                EXPECT_EQ(riga, atteso) << riga.size() << " " << prima.size();
+            }
+        }
+    }
+}
+
+} // namespace
