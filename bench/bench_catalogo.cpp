@@ -1,5 +1,5 @@
 // The model catalogue of the main window: start-up to a shown catalogue, against a bare Qt window
-// with a two-row list, at the demo company's size and with 10,000 and 100,000 entries; and the
+// with a list, at the demo company's size and with 10,000 and 100,000 entries; and the
 // refill of the list at each keystroke in the search box with 100,000 entries, against the same
 // SQL (the first page the list shows) on the raw C API.
 //
@@ -8,7 +8,10 @@
 // the time is from the start of the process to its end, and its peak memory is the process's.
 // The main window's is the whole load and show as the program runs it (settings file, the three
 // databases, the catalogue table, the search panel, the list filled); the bare window is a
-// QWidget with a QListView of two rows. The two kinds of process take turns. A keystroke is one
+// QWidget with a QListView of as many rows as the catalogue lists: two at the demo company's size,
+// 100 with more entries, so that its list shows a scroll bar as the catalogue's does (Qt paints a
+// scroll bar's groove on threads of its own, made at the first such paint of a process). The two
+// kinds of process take turns. A keystroke is one
 // change of the code (or description) box of a loaded window: its queries through the data layer,
 // the rows, the list. The raw side prepares the same SQL with the same values on a plain
 // connection with the layer's page cache, collation and LIKE, and steps the same rows: every
@@ -25,7 +28,7 @@
 //                                SQL (a ratio of a few hundredths of a millisecond is noise); at
 //                                1,000,000 entries a keystroke with a typed prefix under 16 ms,
 //                                End under 100 ms and the process's peak memory under 150 MB
-//        bench_catalogo --avvio SETTINGS_FILE | --nuda   one start-up (the modes above)
+//        bench_catalogo --avvio SETTINGS_FILE | --nuda [ROWS]   one start-up (the modes above)
 //        bench_catalogo --fine SETTINGS_FILE RUNS        End and keystrokes (the process above)
 
 #include "bench_comune.h"
@@ -128,12 +131,15 @@ int AvvioFiglio(const QString& ini)
     _exit(s.Lista.ListCount() > 0 ? 0 : 3);
 }
 
-int NudaFiglio()
+int NudaFiglio(int righe)
 {
     QWidget w;
     auto* lay = new QVBoxLayout(&w);
     auto* lista = new QListView(&w);
-    lista->setModel(new QStringListModel({QStringLiteral("AEREO"), QStringLiteral("STANDARD")}, lista));
+    QStringList testi{QStringLiteral("AEREO"), QStringLiteral("STANDARD")};
+    for (int i = int(testi.size()); i < righe; ++i)
+        testi << QStringLiteral("MODELLO %1").arg(i);
+    lista->setModel(new QStringListModel(testi, lista));
     lay->addWidget(lista);
     w.resize(870, 500);
     w.show();
@@ -339,7 +345,7 @@ int main(int argc, char** argv)
     if (argc > 2 && QLatin1String(argv[1]) == QLatin1String("--avvio"))
         return AvvioFiglio(QString::fromLocal8Bit(argv[2]));
     if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("--nuda"))
-        return NudaFiglio();
+        return NudaFiglio(argc > 2 ? std::max(2, atoi(argv[2])) : 2);
     if (argc > 3 && QLatin1String(argv[1]) == QLatin1String("--fine")) {
         banco::SempreNo no;
         forms::setMsgBoxResponder(&no);
@@ -369,11 +375,12 @@ int main(int argc, char** argv)
         Riga r{QStringLiteral("Start-up, ") + QLatin1String(t.nome), -1, {}, {}, t.rapporto > 0, t.rapporto, 0};
         std::vector<double> memoria, memoriaNuda;
         const std::vector<std::string> avvio{"--avvio", ini.toStdString()};
+        const std::vector<std::string> nuda{"--nuda", t.voci > 0 ? "100" : "2"};
         Avvia(programma.c_str(), avvio);
-        Avvia(programma.c_str(), {"--nuda"});
+        Avvia(programma.c_str(), nuda);
         for (int g = 0; g < giri; ++g) {
             const Processo p = Avvia(programma.c_str(), avvio);
-            const Processo n = Avvia(programma.c_str(), {"--nuda"});
+            const Processo n = Avvia(programma.c_str(), nuda);
             r.finestra.push_back(p.ms);
             r.nuda.push_back(n.ms);
             memoria.push_back(double(p.kib) / 1024);
@@ -382,7 +389,7 @@ int main(int argc, char** argv)
         avvii.push_back(r);
         memorie.push_back({Mediana(memoria), Mediana(memoriaNuda)});
     }
-    Stampa(avvii, "Start-up of a process (bare window: a QListView of two rows)", stato);
+    Stampa(avvii, "Start-up of a process (bare window: a QListView of 2 rows, of 100 with more entries)", stato);
     std::printf("| Peak memory of the start-up process | Main window (MiB) | Bare window (MiB) |\n|---|---:|---:|\n");
     for (size_t i = 0; i < avvii.size(); ++i)
         std::printf("| %s | %.1f | %.1f |\n", qPrintable(avvii[i].prova), memorie[i].first, memorie[i].second);
