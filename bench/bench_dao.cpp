@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -71,9 +73,46 @@ double measure(int rounds, const std::function<void(int)>& f)
     return best;
 }
 
+// The layer's and the raw API's passes in turn, each side going first in every other pass: the
+// times are each side's best pass, the ratio the median of the ratios of the passes taken side by
+// side, so a slow minute of the machine that falls on one side's pass alone does not make it. For
+// reads only: a write of one connection would wait on a read the other keeps open.
+struct Tempi {
+    double layer, raw, ratio;
+};
+Tempi measureInTurn(int rounds, const std::function<void(int)>& raw, const std::function<void(int)>& layer)
+{
+    const auto pass = [rounds](const std::function<void(int)>& f, int p) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < rounds; ++i)
+            f(p * rounds + i);
+        return double(t.nsecsElapsed()) / 1000.0 / rounds;
+    };
+    Tempi best{1e300, 1e300, 0};
+    std::vector<double> ratios;
+    for (int p = 0; p < 5; ++p) {
+        double r = 0, l = 0;
+        if (p % 2 == 0) {
+            r = pass(raw, p);
+            l = pass(layer, p);
+        } else {
+            l = pass(layer, p);
+            r = pass(raw, p);
+        }
+        best.raw = std::min(best.raw, r);
+        best.layer = std::min(best.layer, l);
+        ratios.push_back(l / r);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    best.ratio = ratios[ratios.size() / 2];
+    return best;
+}
+
 struct Result {
     const char* what;
     double layer, raw;
+    double ratio = 0; // 0: layer / raw
 };
 
 } // namespace
@@ -135,19 +174,21 @@ int main(int argc, char** argv)
     // Seek "=" on a 100,000-row table and read a field.
     if (wanted("Seek \"=\" on 100,000 rows")) {
         sqlite3_stmt* st = prepare(raw, "SELECT rowid, CODICE, Descrizione, Valore FROM Codici WHERE CODICE = ?1");
-        const double r = measure(10000, [&](int i) {
-            bindText(st, 1, code(keys[size_t(i)]));
-            if (sqlite3_step(st) == SQLITE_ROW)
-                sink += columnText(st, 2).size();
-            sqlite3_reset(st);
-        });
-        const double l = measure(10000, [&](int i) {
-            rs->seek("=", code(keys[size_t(i)]));
-            if (!rs->noMatch())
-                sink += rs->field("Descrizione").text().size();
-        });
+        const Tempi tempi = measureInTurn(
+            6000,
+            [&](int i) {
+                bindText(st, 1, code(keys[size_t(i)]));
+                if (sqlite3_step(st) == SQLITE_ROW)
+                    sink += columnText(st, 2).size();
+                sqlite3_reset(st);
+            },
+            [&](int i) {
+                rs->seek("=", code(keys[size_t(i)]));
+                if (!rs->noMatch())
+                    sink += rs->field("Descrizione").text().size();
+            });
         sqlite3_finalize(st);
-        results.push_back({"Seek \"=\" on 100,000 rows", l, r});
+        results.push_back({"Seek \"=\" on 100,000 rows", tempi.layer, tempi.raw, tempi.ratio});
     }
 
     // Both connections read the table once before the walks, so neither pays for pages the other
@@ -197,20 +238,22 @@ int main(int argc, char** argv)
         const char* sql = "SELECT CODICE, Descrizione FROM Voci WHERE CODICE BETWEEN ?1 AND ?2 ORDER BY CODICE";
         sqlite3_stmt* st = prepare(raw, sql);
         auto prefix = [](int i) { return QStringLiteral("P%1").arg(i % 20, 2, 10, QLatin1Char('0')); };
-        const double r = measure(30, [&](int i) {
-            bindText(st, 1, prefix(i));
-            bindText(st, 2, prefix(i) + "zzzz");
-            while (sqlite3_step(st) == SQLITE_ROW)
-                sink += columnText(st, 1).size();
-            sqlite3_reset(st);
-        });
-        const double l = measure(30, [&](int i) {
-            auto snap = db->openSnapshot(sql, {prefix(i), prefix(i) + "zzzz"});
-            for (; !snap->eof(); snap->moveNext())
-                sink += snap->field("Descrizione").text().size();
-        });
+        const Tempi tempi = measureInTurn(
+            30,
+            [&](int i) {
+                bindText(st, 1, prefix(i));
+                bindText(st, 2, prefix(i) + "zzzz");
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    sink += columnText(st, 1).size();
+                sqlite3_reset(st);
+            },
+            [&](int i) {
+                auto snap = db->openSnapshot(sql, {prefix(i), prefix(i) + "zzzz"});
+                for (; !snap->eof(); snap->moveNext())
+                    sink += snap->field("Descrizione").text().size();
+            });
         sqlite3_finalize(st);
-        results.push_back({"Prefix snapshot, 1,000 of 20,000 rows", l, r});
+        results.push_back({"Prefix snapshot, 1,000 of 20,000 rows", tempi.layer, tempi.raw, tempi.ratio});
     }
 
     // Edit + Update of one row (autocommit: each one is written to disk).
@@ -269,7 +312,7 @@ int main(int argc, char** argv)
 
     std::printf("%-40s %12s %12s %7s\n", "operation", "layer (us)", "raw (us)", "ratio");
     for (const Result& x : results)
-        std::printf("%-40s %12.1f %12.1f %7.2f\n", x.what, x.layer, x.raw, x.layer / x.raw);
+        std::printf("%-40s %12.1f %12.1f %7.2f\n", x.what, x.layer, x.raw, x.ratio > 0 ? x.ratio : x.layer / x.raw);
     std::fprintf(stderr, "(%lld)\n", static_cast<long long>(sink));
     rs.reset();
     articoli.reset();
