@@ -113,21 +113,11 @@ void AccodaNumero(Scrittura& riga, qint64 n)
     riga.ascii(p, cifreScritte);
 }
 
-// The first `n` bytes of a text read (all of it when shorter) hold no character past ASCII.
-bool AsciiFino(QByteArrayView utf8, qsizetype n)
-{
-    n = std::min(n, utf8.size());
-    for (qsizetype i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(utf8[i]) & 0x80)
-            return false;
-    return true;
-}
-
 // The same from the text as read (UTF-8): an ASCII text is appended as it is, without a text of
 // its own in between.
 void AccodaFisso(Scrittura& riga, QByteArrayView utf8, int n)
 {
-    if (!AsciiFino(utf8, n)) {
+    if (!shared::Ascii(utf8.first(std::min(utf8.size(), qsizetype(n))))) {
         AccodaFisso(riga, QString::fromUtf8(utf8), n);
         return;
     }
@@ -140,7 +130,7 @@ void AccodaTutto(Scrittura& riga, const QString& testo) { riga.testo(testo); }
 
 void AccodaTutto(Scrittura& riga, QByteArrayView utf8)
 {
-    if (AsciiFino(utf8, utf8.size()))
+    if (shared::Ascii(utf8))
         riga.ascii(utf8.data(), utf8.size());
     else
         riga.testo(QString::fromUtf8(utf8));

@@ -93,22 +93,6 @@ void ScriviRigaGesLocalita(QString& riga, const V (&colonne)[5])
     }
 }
 
-bool Ascii(QByteArrayView b)
-{
-    // Eight bytes a look.
-    const char* c = b.data();
-    qsizetype n = b.size();
-    quint64 alti = 0;
-    for (; n >= 8; c += 8, n -= 8) {
-        quint64 otto;
-        std::memcpy(&otto, c, sizeof otto);
-        alti |= otto;
-    }
-    for (; n > 0; ++c, --n)
-        alti |= static_cast<unsigned char>(*c);
-    return (alti & 0x8080808080808080ULL) == 0;
-}
-
 // TestoONullo of a text: one blank for an empty or blank value, or one whose first character is
 // a NUL.
 QString TestoONulloDi(const QString& t)
@@ -145,6 +129,22 @@ QLatin1StringView Contiene(const QString& testo, QVariantList& parametri)
 }
 
 } // namespace
+
+bool Ascii(QByteArrayView b)
+{
+    // Eight bytes a look.
+    const char* c = b.data();
+    qsizetype n = b.size();
+    quint64 alti = 0;
+    for (; n >= 8; c += 8, n -= 8) {
+        quint64 otto;
+        std::memcpy(&otto, c, sizeof otto);
+        alti |= otto;
+    }
+    for (; n > 0; ++c, --n)
+        alti |= static_cast<unsigned char>(*c);
+    return (alti & 0x8080808080808080ULL) == 0;
+}
 
 QueryElenco QueryGesTab(const QString& tabella, const QString& testo, int modo, const QString& tipoImEx, int limite,
                         const QString& indice, const QString& trova, const QString& percorso)

@@ -43,6 +43,8 @@ QueryElenco QueryGesTab(dao::Database& db, const QString& tabella, const QString
 // index of description and code when it has none and its file can be written; false when the
 // table stays without (its searches scan).
 bool IndiceGesTab(dao::Database& db, const QString& tabella);
+// True when no byte of a text read (UTF-8) is past ASCII: its bytes are then its characters.
+bool Ascii(QByteArrayView utf8);
 // GesTab row: code column, " - ", description column (modo 1), or the other way round (modo 2).
 QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice, int lunghezzaDescrizione,
                    int modo);
