@@ -1,5 +1,7 @@
 #include "catalogue/Avvio.h"
 
+#include "catalogue/AggiornamentoIndici.h"
+
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/folders.h"
@@ -15,6 +17,8 @@
 #include "platform/os/traccia.h"
 
 #include <QFileInfo>
+#include <functional>
+#include <memory>
 
 namespace catalogue {
 
@@ -39,6 +43,18 @@ bool ApriDatabase(const QString& percorso, const QString& testoErrore, std::shar
                 return false;
         }
     }
+}
+
+// Makes the indexes a file made by an older program lacks (`crea`), the window on the screen
+// while it works; closed before anything else is asked.
+void AggiornaIndici(const QString& file, const std::function<void(const shared::AvanzamentoIndici&)>& crea)
+{
+    std::unique_ptr<AggiornamentoIndici> finestra;
+    crea([&finestra, &file](qint64 fatto, qint64 totale) {
+        if (!finestra)
+            finestra = std::make_unique<AggiornamentoIndici>();
+        finestra->Avanza(file, fatto, totale);
+    });
 }
 
 } // namespace
@@ -161,10 +177,10 @@ EsitoAvvio InizializzaAmbiente()
         a.DbDogana.reset();
         return EsitoAvvio::Fine;
     }
-    search::IndiciRicerca(*a.DbDogana);
+    AggiornaIndici(a.PercorsoDogana, [&a](const auto& avanzamento) { search::IndiciRicerca(*a.DbDogana, avanzamento); });
     if (!ApriDatabase(completo, QStringLiteral("SOCIETA' INESISTENTE"), a.DbCompleto))
         return EsitoAvvio::Fine;
-    parties::IndiciAnagrafiche(*a.DbCompleto);
+    AggiornaIndici(completo, [&a](const auto& avanzamento) { parties::IndiciAnagrafiche(*a.DbCompleto, avanzamento); });
     a.PercorsoTabdog = a.CartellaDati + QStringLiteral("tabdog.mdb");
     if (!ApriDatabase(a.PercorsoTabdog, QStringLiteral("TABELLE DOGANALI INESISTENTI"), a.DbTabdog))
         return EsitoAvvio::Fine;

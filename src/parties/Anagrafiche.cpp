@@ -206,20 +206,17 @@ shared::QueryElenco QueryAnagrafiche(dao::Database& db, const FiltriAnagrafiche&
     return QueryDa(c, f);
 }
 
-void IndiciAnagrafiche(dao::Database& db)
+namespace {
+// The identifiers' indexes with the code, which the walks in code order start from.
+const shared::Indice kIndiciAnagrafiche[] = {
+    {"Clienti.PartitaIvaCodice", "Clienti(CliPartitaIva, CliCodice)"},
+    {"Clienti.CodiceFiscaleCodice", "Clienti(CliCodiceFiscale, CliCodice)"},
+};
+} // namespace
+
+void IndiciAnagrafiche(dao::Database& db, const shared::AvanzamentoIndici& avanzamento)
 {
-    // In the company file's own schema: the workspace attaches several files.
-    const QString schema = QLatin1Char('"') + QString(db.alias()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                           QStringLiteral("\".");
-    try {
-        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + schema +
-                   QStringLiteral("\"Clienti.PartitaIvaCodice\" ON Clienti(CliPartitaIva, CliCodice)"));
-        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + schema +
-                   QStringLiteral("\"Clienti.CodiceFiscaleCodice\" ON Clienti(CliCodiceFiscale, CliCodice)"));
-    } catch (const dao::Error& scartato) {
-        // A file opened read-only or locked by another program: the search works without them.
-        SARVEL_ERRORE_ATTESO(scartato);
-    }
+    shared::CreaIndici(db, kIndiciAnagrafiche, avanzamento);
 }
 
 QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore)

@@ -5,6 +5,7 @@
 #include "shared/accesso/Clienti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/ElenchiRicerca.h"
+#include "shared/accesso/Indici.h"
 
 #include <QString>
 
@@ -56,7 +57,8 @@ shared::QueryElenco QueryAnagrafiche(dao::Database& db, const FiltriAnagrafiche&
 
 // The identifier's indexes that hold the code too (the walk's start is read from them alone),
 // created in a company file made before them; a file that cannot take them is left as it is.
-void IndiciAnagrafiche(dao::Database& db);
+// `avanzamento` is told how far the making is (shared::CreaIndici).
+void IndiciAnagrafiche(dao::Database& db, const shared::AvanzamentoIndici& avanzamento = {});
 
 // The nine cells of a row of the query above, joined by `separatore`: code right-aligned in 6,
 // VAT number (fiscal code when blank), name, address, postcode, locality, province, nation,

@@ -763,7 +763,7 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi)
 
 namespace {
 // The indexes of the sorts (as in the schema of a new file).
-const char* const kIndici[][2] = {
+const shared::Indice kIndici[] = {
     {"Modellobase.PivaChiave", "Modellobase(Bol02SpeditorePiva, BolKey)"},
     {"Modellobase.SpeditoreChiave", "Modellobase(Bol02Speditore1, BolKey)"},
     {"Modellobase.DichiarazioneChiave", "Modellobase(BolDataDichiarazione, BolKey)"},
@@ -793,19 +793,9 @@ const char* const kIndici[][2] = {
 };
 } // namespace
 
-void IndiciRicerca(dao::Database& db)
+void IndiciRicerca(dao::Database& db, const shared::AvanzamentoIndici& avanzamento)
 {
-    // In the company file's own schema: the workspace attaches several files.
-    const QString schema = QLatin1Char('"') + QString(db.alias()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                           QStringLiteral("\".");
-    try {
-        for (const auto& [nome, colonne] : kIndici)
-            db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + schema + QLatin1Char('"') + QLatin1String(nome) +
-                       QStringLiteral("\" ON ") + QLatin1String(colonne));
-    } catch (const dao::Error& scartato) {
-        // A file opened read-only or locked by another program: the search works without them.
-        SARVEL_ERRORE_ATTESO(scartato);
-    }
+    shared::CreaIndici(db, kIndici, avanzamento);
 }
 
 shared::QueryElenco QueryRegistriPS(bool esportazione, const QString& gruppo)

@@ -4,6 +4,7 @@
 // result list made from its rows, the register list and the deletion of a declaration.
 #include "platform/dao/dao.h"
 #include "shared/accesso/ElenchiRicerca.h"
+#include "shared/accesso/Indici.h"
 
 #include <QDate>
 #include <QString>
@@ -119,8 +120,9 @@ private:
 };
 
 // The indexes of the list's sorts, made in a file made before they were part of its schema
-// (nothing for a file that cannot be written: the search then reads as it did).
-void IndiciRicerca(dao::Database& db);
+// (nothing for a file that cannot be written: the search then reads as it did); `avanzamento`
+// is told how far the making is (shared::CreaIndici).
+void IndiciRicerca(dao::Database& db, const shared::AvanzamentoIndici& avanzamento = {});
 
 // The register series of the list (code and description), in export without the discharge
 // series ("S"); `gruppo` (trimmed, when not blank) the discharge group they must belong to.

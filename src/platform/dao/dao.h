@@ -321,6 +321,11 @@ public:
     int transactionLevel() const;
     // How long a statement waits for a file another program is writing (10 s by default).
     void setBusyTimeout(int milliseconds);
+    int busyTimeout() const;
+    // Called every `steps` steps of the engine while a statement of this workspace runs, so that a
+    // long one (an index built on a large table) can show how far it is. Must not throw nor use
+    // the workspace. An empty notice removes it.
+    void setProgressNotice(std::function<void()> notice, int steps = 1000);
 
     // Identity written into the record locks.
     static QString userName();

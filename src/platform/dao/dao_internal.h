@@ -357,6 +357,8 @@ public:
     // data folder cannot hold it.
     QString mainDir, mainFile;
     int busyTimeout = 10000;
+    std::function<void()> progressNotice; // Workspace::setProgressNotice
+    int progressSteps = 0;
     sqlite3* openMain(const QString& file);
     // With nothing attached, moves the main file to the data folder of `database`.
     void placeMainBeside(const QString& database);

@@ -220,6 +220,16 @@ int busyWait(void* ctx, int count)
     return 1;
 }
 
+int progressStep(void* ctx)
+{
+    try {
+        static_cast<WorkspaceState*>(ctx)->progressNotice();
+    } catch (...) {
+        detail::traceSwallowed(Q_FUNC_INFO);
+    }
+    return 0; // the statement goes on
+}
+
 // Folder of the workspaces' private main files when the data folder cannot hold them. It must
 // outlive a crash or a power cut: a super-journal there decides whether the journals left beside
 // the database files are rolled back, so a folder emptied at boot (the runtime or temp folder)
@@ -459,6 +469,8 @@ sqlite3* WorkspaceState::openMain(const QString& file)
         raise(errDiskOrIo, QStringLiteral("Impossibile creare il file di lavoro '%1'.").arg(file));
     }
     sqlite3_busy_handler(conn, busyWait, this);
+    if (progressNotice)
+        sqlite3_progress_handler(conn, progressSteps, progressStep, this);
     registerCollation(conn);
     sqlite3_preupdate_hook(conn, preupdateHook, this);
     sqlite3_set_authorizer(conn, authorize, this);
@@ -861,6 +873,20 @@ void Workspace::rollback()
 }
 
 void Workspace::setBusyTimeout(int milliseconds) { s_->busyTimeout = milliseconds; }
+
+int Workspace::busyTimeout() const { return s_->busyTimeout; }
+
+void Workspace::setProgressNotice(std::function<void()> notice, int steps)
+{
+    s_->progressNotice = std::move(notice);
+    s_->progressSteps = std::max(1, steps);
+    if (s_->db) {
+        if (s_->progressNotice)
+            sqlite3_progress_handler(s_->db, s_->progressSteps, progressStep, s_.get());
+        else
+            sqlite3_progress_handler(s_->db, 0, nullptr, nullptr);
+    }
+}
 
 int Workspace::transactionLevel() const { return s_->level; }
 

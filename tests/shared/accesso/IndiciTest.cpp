@@ -1,0 +1,182 @@
+// The indexes a company file made by an older program lacks, made at its opening with their
+// progress told as they are made.
+#include "platform/dao/dao.h"
+#include "shared/accesso/Indici.h"
+#include "support/figli.h"
+#include "support/tempdir.h"
+
+#include <QFile>
+#include <QThread>
+#include <cstdio>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr char kFile[] = "SARVEL_FILE_INDICI";
+constexpr int kRighe = 40000;
+
+const shared::Indice kIndici[] = {
+    {"Bolle.NomeChiave", "Bolle(Nome, Chiave)"},
+    {"Bolle.DataChiave", "Bolle(Data, Chiave)"},
+    {"Bolle.NumeroNomeChiave", "Bolle(Numero, Nome, Chiave)"},
+};
+
+// A file with the table and its rows, none of the indexes.
+void CreaFile(const QString& percorso)
+{
+    dao::createDatabase(percorso, QStringLiteral("CREATE TABLE Bolle (Chiave LONG NOT NULL PRIMARY KEY, "
+                                                 "Nome TEXT(40) COLLATE JETTEXT, Data DATETIME, Numero LONG);"));
+    dao::Workspace ws;
+    auto db = ws.openDatabase(percorso);
+    dao::Transaction t(ws);
+    db->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "INSERT INTO Bolle SELECT i, printf('DITTA %05d', (i * 7919) % 50000), 40000 + i % 900, "
+                               "i % 1000 FROM n"),
+                {kRighe});
+    t.commit();
+}
+
+std::vector<QString> Nomi(const std::vector<shared::Indice>& indici)
+{
+    std::vector<QString> nomi;
+    for (const auto& i : indici)
+        nomi.push_back(QLatin1String(i.nome));
+    return nomi;
+}
+
+class Indici : public ::testing::Test {
+protected:
+    void SetUp() override { CreaFile(percorso); }
+    testsupport::TempDir tmp;
+    QString percorso = tmp.file("dogana.mdb");
+};
+
+TEST_F(Indici, MadeWithTheirProgressInSteps)
+{
+    auto db = dao::defaultWorkspace().openDatabase(percorso);
+    ASSERT_EQ(shared::IndiciMancanti(*db, kIndici).size(), 3u);
+    std::vector<std::pair<qint64, qint64>> passi;
+    shared::CreaIndici(*db, kIndici, [&](qint64 fatto, qint64 totale) { passi.emplace_back(fatto, totale); });
+
+    EXPECT_TRUE(shared::IndiciMancanti(*db, kIndici).empty());
+    ASSERT_GE(passi.size(), 2u);
+    const qint64 totale = passi.front().second;
+    EXPECT_EQ(totale, 3 * kRighe); // each index weighs the rows of its table
+    EXPECT_EQ(passi.front().first, 0);
+    EXPECT_EQ(passi.back().first, totale);
+    int entro = 0; // steps within an index, not only at its end
+    for (size_t i = 0; i < passi.size(); ++i) {
+        EXPECT_EQ(passi[i].second, totale);
+        if (i > 0) {
+            EXPECT_GE(passi[i].first, passi[i - 1].first) << "the bar never goes back";
+        }
+        if (passi[i].first % kRighe != 0)
+            ++entro;
+    }
+    EXPECT_GE(entro, 6) << "the bar moves while an index is made";
+
+    // Opened again: nothing to make, nothing shown.
+    passi.clear();
+    shared::CreaIndici(*db, kIndici, [&](qint64 f, qint64 t) { passi.emplace_back(f, t); });
+    EXPECT_TRUE(passi.empty());
+}
+
+TEST_F(Indici, MadeOnlyWhereMissing)
+{
+    auto db = dao::defaultWorkspace().openDatabase(percorso);
+    db->execute(QStringLiteral("CREATE INDEX \"%1\".\"Bolle.DataChiave\" ON Bolle(Data, Chiave)").arg(db->alias()));
+    EXPECT_EQ(Nomi(shared::IndiciMancanti(*db, kIndici)),
+              (std::vector<QString>{"Bolle.NomeChiave", "Bolle.NumeroNomeChiave"}));
+    qint64 totale = 0;
+    shared::CreaIndici(*db, kIndici, [&](qint64, qint64 t) { totale = t; });
+    EXPECT_EQ(totale, 2 * kRighe);
+    EXPECT_TRUE(shared::IndiciMancanti(*db, kIndici).empty());
+}
+
+TEST_F(Indici, AFileOpenedReadOnlyIsLeftWithoutThem)
+{
+    auto db = dao::defaultWorkspace().openDatabase(percorso, true);
+    std::vector<qint64> passi;
+    EXPECT_NO_THROW(shared::CreaIndici(*db, kIndici, [&](qint64 f, qint64 t) { passi.push_back(t - f); }));
+    EXPECT_EQ(shared::IndiciMancanti(*db, kIndici).size(), 3u);
+    ASSERT_FALSE(passi.empty());
+    EXPECT_EQ(passi.back(), 0) << "the window is told the work is over";
+}
+
+// The child program: makes the indexes of the file named by the environment and is killed in the
+// middle of the second one.
+SARVEL_FIGLIO(IndiciInterrotti)
+{
+    dao::Workspace& ws = dao::defaultWorkspace();
+    auto db = ws.openDatabase(qEnvironmentVariable(kFile));
+    shared::CreaIndici(*db, kIndici, [](qint64 fatto, qint64) {
+        if (fatto > kRighe + kRighe / 4)
+            std::raise(SIGKILL);
+    });
+    return 3; // not killed
+}
+
+TEST_F(Indici, AProgramKilledWhileMakingThemLeavesTheFileWholeAndTheNextOpeningEndsTheWork)
+{
+    auto figlio = testsupport::AvviaFiglio("IndiciInterrotti", {{QString::fromLatin1(kFile), percorso}});
+    ASSERT_TRUE(figlio->waitForFinished(60000));
+    EXPECT_EQ(figlio->exitStatus(), QProcess::CrashExit) << figlio->readAllStandardError().toStdString();
+
+    auto db = dao::defaultWorkspace().openDatabase(percorso);
+    QString esito;
+    db->readRows(QStringLiteral("PRAGMA integrity_check"), {}, [&](const dao::TextRow& r) {
+        esito += r.text(0);
+        return true;
+    });
+    EXPECT_EQ(esito, "ok");
+    EXPECT_EQ(Nomi(shared::IndiciMancanti(*db, kIndici)),
+              (std::vector<QString>{"Bolle.DataChiave", "Bolle.NumeroNomeChiave"}));
+    shared::CreaIndici(*db, kIndici);
+    EXPECT_TRUE(shared::IndiciMancanti(*db, kIndici).empty());
+    int righe = 0;
+    db->readRows(QStringLiteral("SELECT count(*) FROM Bolle INDEXED BY \"Bolle.NumeroNomeChiave\""), {},
+                 [&](const dao::TextRow& r) {
+                     righe = r.text(0).toInt();
+                     return false;
+                 });
+    EXPECT_EQ(righe, kRighe);
+}
+
+// The child program: makes the indexes of the file named by the environment slowly, saying when
+// it has begun.
+SARVEL_FIGLIO(IndiciLenti)
+{
+    auto db = dao::defaultWorkspace().openDatabase(qEnvironmentVariable(kFile));
+    bool detto = false;
+    shared::CreaIndici(*db, kIndici, [&](qint64 fatto, qint64) {
+        if (fatto > 0 && !detto) {
+            std::fputs("PRONTO\n", stdout);
+            std::fflush(stdout);
+            detto = true;
+        }
+        QThread::msleep(2);
+    });
+    return 0;
+}
+
+TEST_F(Indici, ASecondProgramWaitsWhileTheFirstMakesThem)
+{
+    auto figlio = testsupport::AvviaFiglio("IndiciLenti", {{QString::fromLatin1(kFile), percorso}});
+    QByteArray detto;
+    while (!detto.contains("PRONTO") && figlio->waitForReadyRead(30000))
+        detto += figlio->readAllStandardOutput();
+    ASSERT_TRUE(detto.contains("PRONTO")) << figlio->readAllStandardError().toStdString();
+
+    auto db = dao::defaultWorkspace().openDatabase(percorso);
+    std::vector<qint64> passi;
+    shared::CreaIndici(*db, kIndici, [&](qint64 fatto, qint64) { passi.push_back(fatto); });
+    EXPECT_TRUE(shared::IndiciMancanti(*db, kIndici).empty()) << "the second program did not give up";
+    EXPECT_FALSE(passi.empty()) << "the second program shows the work too";
+    ASSERT_TRUE(figlio->waitForFinished(60000));
+    EXPECT_EQ(figlio->exitCode(), 0) << figlio->readAllStandardError().toStdString();
+}
+
+} // namespace
