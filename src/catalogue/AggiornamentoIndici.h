@@ -25,7 +25,9 @@ public:
     // Closes the window, the keys and clicks given meanwhile let go.
     void Chiudi();
 
-    forms::Label Label1{*this, "Label1", {120, 120, 6360, 255},
+    forms::Label Label1{*this,
+                        "Label1",
+                        {120, 120, 6360, 255},
                         "Aggiornamento degli indici di ricerca dell'archivio in corso, attendere..."};
     forms::Label NomeFile{*this, "NomeFile", {120, 435, 6360, 255}};
     forms::PictureBox Riquadro{*this, "Riquadro", {120, 810, 6360, 345}};

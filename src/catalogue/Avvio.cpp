@@ -177,7 +177,8 @@ EsitoAvvio InizializzaAmbiente()
         a.DbDogana.reset();
         return EsitoAvvio::Fine;
     }
-    AggiornaIndici(a.PercorsoDogana, [&a](const auto& avanzamento) { search::IndiciRicerca(*a.DbDogana, avanzamento); });
+    AggiornaIndici(a.PercorsoDogana,
+                   [&a](const auto& avanzamento) { search::IndiciRicerca(*a.DbDogana, avanzamento); });
     if (!ApriDatabase(completo, QStringLiteral("SOCIETA' INESISTENTE"), a.DbCompleto))
         return EsitoAvvio::Fine;
     AggiornaIndici(completo, [&a](const auto& avanzamento) { parties::IndiciAnagrafiche(*a.DbCompleto, avanzamento); });

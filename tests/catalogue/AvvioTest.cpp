@@ -9,6 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -453,4 +457,98 @@ TEST(Avvio, CatalogueTableCancelledLeavesTheWindowWithoutAList)
     EXPECT_FALSE(s.cmd_r[0].Visible());
     EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
     s.Unload();
+}
+
+namespace {
+
+// Keeps the objects shown and the keys that reached a widget.
+class Osservatore : public QObject {
+public:
+    QStringList mostrati;
+    std::function<void()> allaMostra;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && !o->objectName().isEmpty()) {
+            mostrati << o->objectName();
+            if (allaMostra)
+                std::exchange(allaMostra, {})();
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+class CasellaTasti : public QLineEdit {
+public:
+    int tasti = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        ++tasti;
+        QLineEdit::keyPressEvent(e);
+    }
+};
+
+// The search indexes of the models file, dropped as in a file made before them.
+QStringList TogliIndiciRicerca(dao::Database& db)
+{
+    QStringList nomi;
+    db.readRows(QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'index' AND name LIKE '%Chiave'")
+                    .arg(db.alias()),
+                {}, [&](const dao::TextRow& r) {
+                    nomi << r.text(0);
+                    return true;
+                });
+    for (const QString& n : nomi)
+        db.execute(QStringLiteral("DROP INDEX \"%1\".\"%2\"").arg(db.alias(), n));
+    return nomi;
+}
+
+} // namespace
+
+TEST(Avvio, AnOlderCompanyFileGetsItsSearchIndexesWithTheirWindowShownAndNoKeyTaken)
+{
+    Ditta d;
+    const QStringList tolti = TogliIndiciRicerca(*shared::avvio.DbDogana);
+    ASSERT_GE(tolti.size(), 10);
+    SoloPercorsoIni(d);
+
+    CasellaTasti casella;
+    casella.show();
+    casella.setFocus();
+    Osservatore osservatore;
+    // A key typed while the indexes are made.
+    osservatore.allaMostra = [&] {
+        QCoreApplication::postEvent(&casella, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    };
+    qApp->installEventFilter(&osservatore);
+    forms::ScriptedResponder r;
+    EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto);
+    qApp->removeEventFilter(&osservatore);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(r.shown().empty());
+    EXPECT_TRUE(osservatore.mostrati.contains(QStringLiteral("AggiornamentoIndici")));
+    EXPECT_EQ(casella.tasti, 0) << "a key typed meanwhile goes nowhere";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->objectName() == QStringLiteral("AggiornamentoIndici"));
+    QStringList presenti;
+    shared::avvio.DbDogana->readRows(QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'index'")
+                                         .arg(shared::avvio.DbDogana->alias()),
+                                     {}, [&](const dao::TextRow& row) {
+                                         presenti << row.text(0);
+                                         return true;
+                                     });
+    for (const QString& n : tolti)
+        EXPECT_TRUE(presenti.contains(n)) << n.toStdString();
+
+    // Opened again: nothing to make, no window.
+    ChiudiAmbiente();
+    SoloPercorsoIni(d);
+    osservatore.mostrati.clear();
+    qApp->installEventFilter(&osservatore);
+    EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto);
+    qApp->removeEventFilter(&osservatore);
+    EXPECT_FALSE(osservatore.mostrati.contains(QStringLiteral("AggiornamentoIndici")));
+    ChiudiAmbiente();
 }
