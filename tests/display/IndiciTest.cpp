@@ -51,8 +51,8 @@ TEST(AggiornamentoIndici, StandsWholeInFrontWhileTheIndexesAreMade)
             attiva = w && w->isActive();
             cornice = w ? w->frameGeometry() : QRect();
             barraMeta = finestra->LarghezzaBarra();
-            foto = QGuiApplication::primaryScreen()->grabWindow(0, cornice.x(), cornice.y(), cornice.width(),
-                                                                 cornice.height())
+            foto = QGuiApplication::primaryScreen()
+                       ->grabWindow(0, cornice.x(), cornice.y(), cornice.width(), cornice.height())
                        .toImage();
         }
     });

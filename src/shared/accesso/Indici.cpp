@@ -87,9 +87,11 @@ void CreaIndici(dao::Database& db, std::span<const Indice> indici, const Avanzam
         totale += righe.value(t);
     }
     qint64 fatto = 0;
+    qint64 mostrato = 0; // the bar never goes back
     auto avvisa = [&](qint64 f) {
+        mostrato = std::max(mostrato, std::min(f, totale));
         if (avanzamento)
-            avanzamento(std::min(f, totale), totale);
+            avanzamento(mostrato, totale);
     };
     avvisa(0);
 
@@ -138,13 +140,18 @@ void CreaIndici(dao::Database& db, std::span<const Indice> indici, const Avanzam
             }
             // Another program holds the file: it may be making these indexes itself (a second
             // program opening the same company), so the making waits while indexes appear.
-            avvisa(fatto);
             size_t ora = rimasti;
+            qint64 fattoAltrove = fatto;
             try {
-                ora = IndiciMancanti(db, mancanti).size();
+                const std::vector<Indice> ancora = IndiciMancanti(db, mancanti);
+                ora = ancora.size();
+                fattoAltrove = totale;
+                for (const Indice& a : ancora)
+                    fattoAltrove -= righe.value(Tabella(a));
             } catch (const dao::Error& scartato) {
                 SARVEL_ERRORE_ATTESO(scartato); // the schema is being written: no news yet
             }
+            avvisa(std::max(fatto, fattoAltrove));
             if (ora < rimasti) {
                 rimasti = ora;
                 senzaProgressi.restart();

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -175,6 +176,8 @@ TEST_F(Indici, ASecondProgramWaitsWhileTheFirstMakesThem)
     shared::CreaIndici(*db, kIndici, [&](qint64 fatto, qint64) { passi.push_back(fatto); });
     EXPECT_TRUE(shared::IndiciMancanti(*db, kIndici).empty()) << "the second program did not give up";
     EXPECT_FALSE(passi.empty()) << "the second program shows the work too";
+    EXPECT_TRUE(std::any_of(passi.begin(), passi.end(), [](qint64 p) { return p > 0 && p < 3 * kRighe; }))
+        << "its bar moves with the indexes the first one makes";
     ASSERT_TRUE(figlio->waitForFinished(60000));
     EXPECT_EQ(figlio->exitCode(), 0) << figlio->readAllStandardError().toStdString();
 }
