@@ -22,7 +22,7 @@ using AvanzamentoIndici = std::function<void(qint64 fatto, qint64 totale)>;
 // The indexes of `indici` the file lacks (none when its schema cannot be read).
 std::vector<Indice> IndiciMancanti(dao::Database& db, std::span<const Indice> indici);
 
-// Makes the indexes of `indici` the file lacks, each committed on its own: a program ended
+// Makes the indexes of `indici` the file (of the default workspace) lacks, each committed on its own: a program ended
 // meanwhile leaves the file whole and the next opening makes the rest. When one is missing,
 // `avanzamento` is told at the start (0 done), often while they are made, and at the end.
 // While another program holds the file the making waits, as long as that program makes the
