@@ -89,7 +89,8 @@ class Source:
                 parts.append("'" + blank(whole[1:-1]) + "'")
             last = m.end()
         parts.append(self.text[last:])
-        self.code = "".join(parts)
+        # A line continued by a backslash reads on, as in a macro over several lines.
+        self.code = re.sub(r"\\\n", " \n", "".join(parts))
         self.newlines = [m.start() for m in re.finditer("\n", self.text)]
         self._scope = None
 
