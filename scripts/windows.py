@@ -189,9 +189,10 @@ def words(pattern, code):
         if m.start() == 0 or not (code[m.start() - 1].isalnum() or code[m.start() - 1] == "_"):
             yield m
 
+
 bases = {}  # class -> set of base names
-defined_in = {}  # class -> file that defines it (outside src/platform)
-bodies = {}  # class -> (file, start, end) of its body
+defined_in = {}  # class -> the files that define a class of that name (outside src/platform)
+bodies = []  # (class, file, start, end of its body)
 aliases = {}  # name -> the text it stands for
 dao_namespaces = {"dao"}
 for path in all_files:
@@ -210,7 +211,9 @@ for path in all_files:
                 if base:
                     listed.add(base)
         if not path.startswith(platform):
-            defined_in.setdefault(name, path)
+            defined_in.setdefault(name, [])
+            if path not in defined_in[name]:
+                defined_in[name].append(path)
             depth, i = 1, m.end()
             while depth and i < len(code):
                 if code[i] == "{":
@@ -218,7 +221,7 @@ for path in all_files:
                 elif code[i] == "}":
                     depth -= 1
                 i += 1
-            bodies.setdefault(name, (path, m.end(), i))
+            bodies.append((name, path, m.end(), i))
     for m in words(ALIAS, code):
         aliases[m.group(1)] = m.group(2)
     for m in words(TYPEDEF, code):
@@ -243,18 +246,18 @@ while grown:
             window.add(name)
             grown = True
 # A class that holds a control of the form kit is part of a window's screen.
-for name, (path, start, end) in bodies.items():
-    if name not in window and re.search(r"(?:^|[;{}:])\s*forms\s*::\s*[A-Z]\w*\s*&?\s*\w+\s*[{;=]", source(path).code[start:end]):
+for name, path, start, end in bodies:
+    if name not in window and re.search(r"(?:^|[;{}:])\s*forms\s*::\s*[A-Z]\w*\s*[&*]?\s*\w+\s*[{;=]", source(path).code[start:end]):
         window.add(name)
 window_classes = sorted(c for c in window if c in defined_in)
 
 # 2. The window files.
 window_files = set()
 for name in window_classes:
-    path = defined_in[name]
-    window_files.add(path)
-    if path.endswith(".h") and os.path.isfile(path[:-2] + ".cpp"):
-        window_files.add(path[:-2] + ".cpp")
+    for path in defined_in[name]:
+        window_files.add(path)
+        if path.endswith(".h") and os.path.isfile(path[:-2] + ".cpp"):
+            window_files.add(path[:-2] + ".cpp")
 names = set(window_classes)
 qualified = re.compile(r"(?<![\w.>])([A-Za-z_]\w*)\s*(" + TEMPLATE_ARGS + r")?\s*$")
 after_colons = re.compile(r"\s*(?:~\s*)?(?:operator\b|[A-Za-z_]\w*)\s*[(={;\[]")
@@ -542,6 +545,6 @@ for path in sorted(window_files):
         print(f"{source(path).rel}:{line}: {what}")
 if "--list" in sys.argv:
     for name in window_classes:
-        print("class", name, os.path.relpath(defined_in[name], root), file=sys.stderr)
+        print("class", name, *(os.path.relpath(p, root) for p in defined_in[name]), file=sys.stderr)
     for path in sorted(window_files):
         print("file", os.path.relpath(path, root), file=sys.stderr)
