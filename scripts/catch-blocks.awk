@@ -1,7 +1,8 @@
 # Prints "file:line: header" for each catch block of the C++ files given that passes the error
 # over without a trace: its body (less the catch blocks nested in it) names no trace (SARVEL_ERRORE_*,
 # dao::detail::traceSwallowed/traceExpected, a qC* line), no message box, no throw, and does not
-# use the error it caught (an error handed on: returned, stored, shown by a caller).
+# use the error it caught (an error handed on: returned, stored, shown by a caller); naming it only
+# to pass it over (Q_UNUSED, a cast to void, std::ignore, an empty if on its number) is no use.
 # Comments and the text of literals are blanked first. Used by scripts/layering.sh.
 
 # One line with comments and the inside of string and character literals turned into blanks;
@@ -81,6 +82,58 @@ function caught_name(header,    p, t, nt) {
     return t[nt]
 }
 
+# The body less what names the error only to pass it over: Q_UNUSED(e), (void)e,
+# static_cast<void>(e), std::ignore = e, and an `if` with an empty branch (`if (e.number() == N) {}`).
+function unused(b, name,    ws, out, i, n, depth, c, j) {
+    ws = "[ \t\n]*"
+    gsub("Q_UNUSED" ws "\\(" ws name ws "\\)", " ", b)
+    gsub("\\(" ws "void" ws "\\)" ws "\\(?" ws name ws "\\)?", " ", b)
+    gsub("static_cast" ws "<" ws "void" ws ">" ws "\\(" ws name ws "\\)", " ", b)
+    gsub("(std" ws "::" ws ")?ignore" ws "=" ws name, " ", b)
+    # Empty ifs, their conditions included.
+    out = ""
+    n = length(b)
+    i = 1
+    while (i <= n) {
+        if (substr(b, i, 2) == "if" && substr(b, i - 1, 1) !~ /[A-Za-z0-9_]/ && substr(b, i + 2, 1) !~ /[A-Za-z0-9_]/) {
+            j = i + 2
+            while (j <= n && substr(b, j, 1) ~ /[ \t\n]/)
+                j++
+            if (substr(b, j, 1) == "(") {
+                depth = 0
+                for (; j <= n; j++) {
+                    c = substr(b, j, 1)
+                    if (c == "(")
+                        depth++
+                    else if (c == ")" && --depth == 0)
+                        break
+                }
+                j++
+                while (j <= n && substr(b, j, 1) ~ /[ \t\n]/)
+                    j++
+                if (substr(b, j, 1) == ";") {
+                    i = j + 1
+                    out = out " "
+                    continue
+                }
+                if (substr(b, j, 1) == "{") {
+                    c = j + 1
+                    while (c <= n && substr(b, c, 1) ~ /[ \t\n;]/)
+                        c++
+                    if (substr(b, c, 1) == "}") {
+                        i = c + 1
+                        out = out " "
+                        continue
+                    }
+                }
+            }
+        }
+        out = out substr(b, i, 1)
+        i++
+    }
+    return out
+}
+
 FNR == 1 && NR > 1 {
     check(file)
     text = ""
@@ -142,8 +195,7 @@ function check(file,    n, pos, k, s0, open, depth, i, c, start, body_from, body
             continue
         name = caught_name(header[j])
         if (name != "") {
-            b = body
-            gsub("Q_UNUSED[ \t]*\\([ \t]*" name "[ \t]*\\)", " ", b)
+            b = unused(body, name)
             if (b ~ ("[^A-Za-z0-9_]" name "[^A-Za-z0-9_]"))
                 continue
         }

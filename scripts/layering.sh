@@ -3,13 +3,13 @@
 #   - a file of src/ includes a folder its own folder may not use (the table scripts/layers.txt:
 #     platform at the bottom, then shared/servizi, shared/accesso, shared/finestre, model, the
 #     subsystems);
-#   - sqlite3 appears outside src/platform/dao (its own tests, the benchmarks and the SQLite extension tools/jettext excepted);
-#   - a window (a class on forms::Form or FinestraElenco) holds SQL text or runs a statement
-#     itself instead of calling its table-access code;
-#   - a window file names a dao:: type or function other than dao::Error (the error its
-#     table-access code throws): the window files are the header of such a class, the .cpp of the
-#     same name and every .cpp that defines a member of the class at the start of a line (the
-#     split files, FexCorpoComandi.cpp);
+#   - sqlite3 appears outside src/platform/dao, in any file (its own tests, the benchmarks and the
+#     SQLite extension tools/jettext excepted);
+#   - a window file holds SQL text, names a dao:: type or function other than dao::Error (the error
+#     its table-access code throws) or calls a recordset or database itself instead of its
+#     table-access code (scripts/windows.py: the window classes, those on forms::Form and those
+#     holding a control of the form kit, and their files, read from the code as the compiler
+#     reads it);
 #   - a catch block of src/ passes the error over without a trace: it names no trace macro
 #     (SARVEL_ERRORE_ATTESO, SARVEL_ERRORE_IGNORATO, SARVEL_ERRORE_IGNOTO; the data layer's
 #     detail::traceSwallowed/traceExpected), no message box, no throw, and does not hand on the
@@ -123,42 +123,16 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --includ
 # 2. The SQLite engine belongs to the data layer.
 while IFS= read -r hit; do
     fail "$hit: sqlite3 outside src/platform/dao"
-done < <(grep -rn 'sqlite3' src tools tests --include='*.h' --include='*.cpp' \
-    | grep -v -e '^src/platform/dao/' -e '^tests/platform_dao/' -e '^tools/jettext/')
+done < <(grep -rnI 'sqlite3' src tools tests \
+    | grep -v -e '^src/platform/dao/' -e '^tests/platform_dao/' -e '^tools/jettext/' -e '^tests/scripts/')
 
-# 3. Window files reach the data only through their table-access code. A window class is one whose
-# bases lead to forms::Form, through any number of classes between (scripts/window-classes.awk);
-# its files are the header, the .cpp of the same name and every .cpp that defines a member of the
-# class at the start of a line (the split files, FexCorpoComandi.cpp). In them: no SQL text, no
-# recordset or database call, no dao:: name but dao::Error (scripts/window-roads.awk).
-scripts_file window-classes.awk
-classes_awk=$REPLY
-scripts_file window-roads.awk
-roads_awk=$REPLY
-declare -A window_files=()
-window_classes=()
-mapfile -t class_headers < <(grep -rlE '(class|struct)[[:space:]]+[A-Za-z_0-9]+([[:space:]]+final)?[[:space:]]*:' src --include='*.h' \
-    | grep -v '^src/platform/' | sort)
-if [ ${#class_headers[@]} -gt 0 ]; then
-    while read -r header class; do
-        window_files[$header]=1
-        [ -f "${header%.h}.cpp" ] && window_files[${header%.h}.cpp]=1
-        window_classes+=("$class")
-    done < <(awk -f "$classes_awk" "${class_headers[@]}")
-fi
-# The split files: one grep for the members of every window class.
-if [ ${#window_classes[@]} -gt 0 ]; then
-    alternation=$(IFS='|'; echo "${window_classes[*]}")
-    while IFS= read -r file; do
-        window_files[$file]=1
-    done < <(grep -rlE "^[^[:space:]/#].*\b($alternation)::~?[A-Za-z_][A-Za-z_0-9]*\(" src --include='*.cpp')
-fi
-mapfile -t window_list < <(printf '%s\n' "${!window_files[@]}" | sort)
-if [ ${#window_list[@]} -gt 0 ]; then
-    while IFS= read -r hit; do
-        fail "$hit"
-    done < <(awk -f "$roads_awk" "${window_list[@]}")
-fi
+# 3. Window files reach the data only through their table-access code (scripts/windows.py: the
+# window classes and their files read from the code as the compiler reads it, and every road to a
+# table in them).
+scripts_file windows.py
+while IFS= read -r hit; do
+    fail "$hit"
+done < <(python3 "$REPLY" "$root" || echo "scripts/windows.py: failed")
 # 4. Every catch block leaves a trace of the error it passes over, or shows, rethrows or hands it
 # on.
 scripts_file catch-blocks.awk

@@ -1,6 +1,6 @@
 #include "catalogue/GesParam.h"
 
-#include "platform/printer/printers.h"
+#include "shared/accesso/StampanteCorrente.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/File.h"

@@ -4,6 +4,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Formato.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/accesso/TabellaRecord.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 
@@ -290,24 +291,28 @@ shared::Errore ScriviNuovoCliente(dao::Recordset& rs, shared::RecordCliente& c, 
         // reading the highest code and writing the new one.
         dao::Transaction transazione;
         const qint32 codice = NuovoCodiceCliente(rs);
-        if (shared::Errore aperto = shared::ProvaAddNew(rs, contesto))
-            return aperto;
-        shared::ModificaInCorso modifica(rs);
-        rs["CliCodice"] = codice;
-        rs["CliRagsoc"] = c.CliRagsoc;
-        rs["CliAcronimo"] = c.CliRagsoc.left(20);
-        rs["CliRagsocEstesa"] = c.CliRagsocEstesa;
-        rs["CliIndirizzo"] = c.CliIndirizzo;
-        rs["CliLocalita"] = c.CliLocalita;
-        rs["CliCap"] = c.CliCap;
-        rs["CliProvincia"] = c.CliProvincia;
-        rs["CliNazione"] = c.CliNazione;
-        rs["CliPartitaIva"] = c.CliPartitaIva;
-        rs["CliCodiceFiscale"] = c.CliCodiceFiscale;
-        rs["CliTelefono"] = c.CliTelefono;
-        rs["CliCategoria"] = c.CliCategoria;
-        rs["CliContabile"] = c.CliContabile;
-        if (shared::Errore scritto = shared::ProvaUpdate(rs, contesto))
+        auto campi = [&](bool nuova) {
+            if (!nuova)
+                throw dao::Error(dao::errDuplicateKey); // every code below the reserved one is taken
+            shared::RigaTabella r;
+            r.imposta(QStringLiteral("CliRagsoc"), c.CliRagsoc);
+            r.imposta(QStringLiteral("CliAcronimo"), c.CliRagsoc.left(20));
+            r.imposta(QStringLiteral("CliRagsocEstesa"), c.CliRagsocEstesa);
+            r.imposta(QStringLiteral("CliIndirizzo"), c.CliIndirizzo);
+            r.imposta(QStringLiteral("CliLocalita"), c.CliLocalita);
+            r.imposta(QStringLiteral("CliCap"), c.CliCap);
+            r.imposta(QStringLiteral("CliProvincia"), c.CliProvincia);
+            r.imposta(QStringLiteral("CliNazione"), c.CliNazione);
+            r.imposta(QStringLiteral("CliPartitaIva"), c.CliPartitaIva);
+            r.imposta(QStringLiteral("CliCodiceFiscale"), c.CliCodiceFiscale);
+            r.imposta(QStringLiteral("CliTelefono"), c.CliTelefono);
+            r.imposta(QStringLiteral("CliCategoria"), c.CliCategoria);
+            r.imposta(QStringLiteral("CliContabile"), c.CliContabile);
+            return r;
+        };
+        shared::Variazione variazione = shared::Variazione::Nessuna;
+        if (shared::Errore scritto = shared::ScriviRigaSu(rs, {codice}, QStringLiteral("CliCodice"), campi, contesto,
+                                                          nullptr, variazione, shared::Scrittura::Rigorosa))
             return scritto;
         transazione.commit();
         c.CliCodice = codice;

@@ -185,7 +185,7 @@ void CercaFido::EstraiFidi()
     }
     const qint32 oggi = GiornoSeriale(shared::Oggi());
     const QString separatore = shared::avvio.Tabulazione;
-    elenco_.Riempi(*shared::avvio.DbDogana, QueryFidi(f, oggi), CreaRigaFido(separatore));
+    elenco_.Riempi(shared::avvio.DbDogana, QueryFidi(f, oggi), CreaRigaFido(separatore));
     // A code exactly when one account was found.
     if (elenco_.RigheTrovate() == 1)
         anagrafiche.fidi.CodiceFidoScelto = GridRic.TextMatrix(elenco_.PrimaRigaTrovata(), 0);

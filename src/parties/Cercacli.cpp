@@ -190,7 +190,7 @@ void Cercacli::EstraiAnagrafiche()
         return;
     }
     const QString separatore = shared::avvio.Tabulazione;
-    elenco_.Riempi(*shared::avvio.DbCompleto, q, CreaRigaAnagrafica(separatore));
+    elenco_.Riempi(shared::avvio.DbCompleto, q, CreaRigaAnagrafica(separatore));
 }
 
 void Cercacli::Btxt_GotFocus(int i)

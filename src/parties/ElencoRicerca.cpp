@@ -1,5 +1,6 @@
 #include "parties/ElencoRicerca.h"
 
+#include "parties/LettureSoggetti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/FinestraElenco.h"
 #include "shared/accesso/Posizione.h"
@@ -112,7 +113,8 @@ bool ElencoRicerca::HaRighe() const { return RigheTrovate() > 0; }
 
 int ElencoRicerca::RigheTrovate() const { return std::max(0, griglia_.Rows() - PrimaRigaTrovata()); }
 
-void ElencoRicerca::Riempi(dao::Database& db, const shared::QueryElenco& query, const shared::CreaRiga& riga)
+void ElencoRicerca::Riempi(const shared::ArchivioDati& db, const shared::QueryElenco& query,
+                           const shared::CreaRiga& riga)
 {
     ColonnaOrdineUsata = ColonnaOrdine;
     TastoOrdineUsato = TastoOrdine;
@@ -125,18 +127,9 @@ void ElencoRicerca::Riempi(dao::Database& db, const shared::QueryElenco& query, 
 
     // Read 300 rows at a time, so that no read is open while the question is up (a read would
     // keep other programs from writing the table meanwhile).
-    QStringList righe;
-    righe.reserve(RighePerDomanda);
     try {
         for (qint64 saltate = 0;; saltate += RighePerDomanda) {
-            shared::QueryElenco pagina = query;
-            pagina.sql += QStringLiteral(" LIMIT ? OFFSET ?");
-            pagina.parametri << RighePerDomanda << saltate;
-            righe.clear();
-            db.readRows(pagina.sql, pagina.parametri, [&](const dao::TextRow& r) {
-                righe << riga(r);
-                return true;
-            });
+            const QStringList righe = PaginaElenco(db, query, saltate, RighePerDomanda, riga);
             griglia_.AddItems(righe);
             trovate_ += int(righe.size());
             if (righe.size() < RighePerDomanda)

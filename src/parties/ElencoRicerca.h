@@ -5,8 +5,8 @@
 // whether to go on after every 300 rows; the sort by a click on a column heading (left button
 // ascending, any other descending); box mode and list mode with the "&X SELEZIONA" / "&X RICERCA"
 // button; the resize that keeps the window at its minimum size and the list filling the window.
-#include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/accesso/ElenchiRicerca.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -71,13 +71,14 @@ public:
     // Found rows.
     int RigheTrovate() const;
 
-    // Empties the list down to row 1 and fills it with the rows of `query` read from `db`, each
+    // Empties the list down to row 1 and fills it with the rows of `query` read from `db` (the
+    // parties' PaginaElenco), each
     // built by `riga`, asking after every 300 rows whether to go on (No keeps the rows so far);
     // then the switch button shows only when rows were found. The sort asked for becomes the sort
     // used. The query (which must order its rows completely) is read 300 rows at a time, none
     // open while the question is up; rows are counted without limit. A query that fails is
     // reported; the list stays as far as it was filled.
-    void Riempi(dao::Database& db, const shared::QueryElenco& query, const shared::CreaRiga& riga);
+    void Riempi(const shared::ArchivioDati& db, const shared::QueryElenco& query, const shared::CreaRiga& riga);
 
     // MouseDown on the list: list mode; a press on the heading row of a list with found rows
     // takes the column under the pointer and the button as the sort. True when that sort differs

@@ -39,4 +39,21 @@ std::vector<VoceModello> ModelliDelTipo(const shared::TabellaDati& modelli, cons
     return voci;
 }
 
+QStringList PaginaElenco(const shared::ArchivioDati& db, const shared::QueryElenco& query, qint64 saltate, int quante,
+                         const shared::CreaRiga& riga)
+{
+    if (!db)
+        throw shared::ArchivioNonAperto();
+    shared::QueryElenco pagina = query;
+    pagina.sql += QStringLiteral(" LIMIT ? OFFSET ?");
+    pagina.parametri << quante << saltate;
+    QStringList righe;
+    righe.reserve(quante);
+    db->readRows(pagina.sql, pagina.parametri, [&](const dao::TextRow& r) {
+        righe << riga(r);
+        return true;
+    });
+    return righe;
+}
+
 } // namespace parties

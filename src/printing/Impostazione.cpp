@@ -5,7 +5,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/traccia.h"
-#include "platform/printer/printers.h"
+#include "shared/accesso/StampanteCorrente.h"
 #include "printing/Documenti.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/frmPRT.h"

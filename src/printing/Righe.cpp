@@ -5,7 +5,7 @@
 #include "model/Dichiarante.h"
 #include "model/Modello.h"
 #include "platform/forms/msgbox.h"
-#include "platform/printer/printers.h"
+#include "shared/accesso/StampanteCorrente.h"
 #include "platform/printer/printfile.h"
 #include "shared/servizi/File.h"
 #include "shared/servizi/Formato.h"

@@ -1,6 +1,6 @@
 #include "printing/Stampanti.h"
 
-#include "platform/printer/printers.h"
+#include "shared/accesso/StampanteCorrente.h"
 #include "printing/Documenti.h"
 #include "printing/Motore.h"
 #include "printing/TabellaStampanti.h"

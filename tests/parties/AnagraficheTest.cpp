@@ -296,3 +296,24 @@ TEST_F(QueryParti, APartyAddedTakesTheNextCodeOrNothingIsStored)
     EXPECT_FALSE(clienti);
     risposte.onShow = nullptr;
 }
+
+// With every code below the reserved one taken, the next code is the reserved party's: the write
+// is refused, the reserved row left as it was.
+TEST_F(QueryParti, APartyAddedNeverWritesOverTheReservedCode)
+{
+    aggiungi({CodiceRiservato - 1, "ULTIMA SRL", "", "", "IT", QString()});
+    aggiungi({CodiceRiservato, "RISERVATA", "", "", "IT", QString()});
+    shared::TabellaDati clienti = ApriTabellaClienti();
+    shared::RecordCliente c;
+    c.CliRagsoc = "NUOVA SRL";
+    EXPECT_FALSE(AggiungiCliente(*clienti, c, "INSERIMENTO ANAGRAFICA"));
+    EXPECT_EQ(c.CliCodice, 0);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TRUE(risposte.last().text.startsWith("ERRORE AGGIORNAMENTO\nINSERIMENTO ANAGRAFICA\nErrore:  3022"))
+        << risposte.last().text.toStdString();
+    EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
+    ChiudiTabellaClienti(clienti);
+    auto rs = shared::avvio.DbCompleto->openSnapshot(
+        QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = %1").arg(CodiceRiservato));
+    EXPECT_EQ((*rs)[0].text().trimmed(), "RISERVATA");
+}

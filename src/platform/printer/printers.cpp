@@ -93,4 +93,6 @@ bool SelezionaStampante(const QString& nome)
     return true;
 }
 
+void forgetCurrentPrinter() { state.current.clear(); }
+
 } // namespace printer

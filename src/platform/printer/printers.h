@@ -69,4 +69,8 @@ Printer currentPrinter();
 // True when the named printer is current afterwards.
 bool SelezionaStampante(const QString& nome);
 
+// Forgets the printer made current: the default is current again (the program's reset, through
+// shared/accesso/StampanteCorrente.h).
+void forgetCurrentPrinter();
+
 } // namespace printer

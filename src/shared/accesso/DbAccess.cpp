@@ -244,6 +244,15 @@ void ChiudiTabellaDati(TabellaDati& rs)
     rs.reset();
 }
 
+void RilasciaBlocchi()
+{
+    try {
+        dao::defaultWorkspace().releaseAllLocks();
+    } catch (const std::exception& scartato) {
+        SARVEL_ERRORE_IGNORATO(scartato);
+    }
+}
+
 void ApriTabSerie()
 {
     ApriFlagPrima(tabelleComuni.TabSerieAperta, QStringLiteral("ERRORE IN APERTURA REGISTRO P.S."), [] {

@@ -71,6 +71,9 @@ bool RiprovaDopoPausa(int risposta);
 void ChiudiTabella(std::unique_ptr<dao::Recordset>& rs, bool& flag);
 // A window's table closed and released; a close the engine refuses is traced and passed over.
 void ChiudiTabellaDati(TabellaDati& rs);
+// The rows this program holds in edit unlocked for the others, before a forced exit; a refusal
+// is traced and passed over.
+void RilasciaBlocchi();
 
 // Record wrappers: 0 or the engine's error number, after an error box with the context word.
 int EseguiEdit(dao::Recordset& rs, const QString& contesto);

@@ -246,7 +246,13 @@ Errore TabellaRecord::ScriviRiga(const QVariantList& chiave, const QString& camp
 {
     if (!rs_)
         return ErroreAggiornamento(contesto, dao::Error(dao::errObjectClosed));
-    dao::Recordset& rs = *rs_;
+    return ScriviRigaSu(*rs_, chiave, campoChiave, campi, contesto, mostrata, variazione, modo);
+}
+
+Errore ScriviRigaSu(dao::Recordset& rs, const QVariantList& chiave, const QString& campoChiave,
+                    const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto,
+                    const RigaMostrata* mostrata, Variazione& variazione, Scrittura modo)
+{
     const bool tollerante = modo == Scrittura::Tollerante;
     auto rifiuto = [&](const dao::Error& e) { return ErroreAggiornamento(contesto, e); };
     // A tolerant write goes on without a transaction it could not begin.

@@ -81,6 +81,11 @@ enum class Scrittura {
     Tollerante, // a transaction that does not begin, a seek or a field refused is passed over: the update decides
 };
 
+// TabellaRecord::ScriviRiga on a recordset a caller holds, positioned on the index of `chiave`.
+Errore ScriviRigaSu(dao::Recordset& rs, const QVariantList& chiave, const QString& campoChiave,
+                    const std::function<RigaTabella(bool nuova)>& campi, const QString& contesto,
+                    const RigaMostrata* mostrata, Variazione& variazione, Scrittura modo);
+
 class TabellaRecord {
 public:
     TabellaRecord();

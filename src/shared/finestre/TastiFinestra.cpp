@@ -2,8 +2,8 @@
 
 #include "shared/finestre/RigheCaselle.h"
 
-#include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "shared/accesso/DbAccess.h"
 #include "shared/finestre/ColorBk.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
@@ -57,11 +57,7 @@ int TastiFunzione(int KeyCode, int Shift, forms::Form& finestra)
         if (messaggi.RispostaMsgBox == forms::vbYes) {
             // Nothing pending is written: the open transaction dies with the process; the rows
             // this program holds in edit are unlocked for the others.
-            try {
-                dao::defaultWorkspace().releaseAllLocks();
-            } catch (const std::exception& scartato) {
-                SARVEL_ERRORE_IGNORATO(scartato);
-            }
+            RilasciaBlocchi();
             forms::End();
         }
         return KeyCode;

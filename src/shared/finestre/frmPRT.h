@@ -5,7 +5,7 @@
 // TitoloFinestra.
 
 #include "platform/forms/form.h"
-#include "platform/printer/printers.h"
+#include "shared/accesso/StampanteCorrente.h"
 
 #include <QWidget>
 #include <vector>

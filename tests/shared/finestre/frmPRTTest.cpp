@@ -159,3 +159,14 @@ TEST_F(frmPRTTest, HeaderMenuCaption)
     EXPECT_EQ(printer::currentPrinter().name, "PDF");
     EXPECT_EQ(modoStampa, " ");
 }
+
+// The printer a window made current is the program's state: the reset makes the default current
+// again, so that no case prints on the printer an earlier one chose.
+TEST_F(frmPRTTest, ResetMakesTheDefaultPrinterCurrentAgain)
+{
+    ASSERT_TRUE(printer::SelezionaStampante("PDF"));
+    ASSERT_EQ(printer::currentPrinter().name, "PDF");
+    AzzeraStatoProgramma();
+    EXPECT_EQ(printer::currentPrinter().name, "Ad Aghi");
+    EXPECT_EQ(printer::installedPrinters().size(), 3u); // the list in use stays
+}
