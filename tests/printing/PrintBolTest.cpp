@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
+#include <map>
+
 using namespace aiutobolla;
 using namespace printing;
 
@@ -639,5 +642,98 @@ TEST_F(Refusi, APrintFileNotWrittenWholeIsNeverUsed)
         EXPECT_TRUE(shared::NumeriFileAperti().empty());
         for (int i = 0; i < registro.count(); ++i)
             EXPECT_FALSE(registro.document(i).ended);
+    }
+}
+
+// The sync or the close of a print file failing alone, every write having gone through: the print
+// is refused as on a full disk (the file error, nothing shown, sent, handed to the script or
+// printed, no file under the print's names).
+TEST_F(Refusi, ASyncOrACloseFailingAloneRefusesThePrint)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Script();
+    Sistema("WNT"); // a print file written whole would stay
+    shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", QString());
+    Posiziona();
+    const QString cartella = QFileInfo(aperto.modello.CartellaDocumenti + QStringLiteral("x")).absolutePath();
+    struct Caso {
+        const char* nome;
+        const char* uscita; // BEXBDW
+        int comando;
+    };
+    const Caso casi[] = {
+        {"view", "W", cmdVisualizza},
+        {"script", "D", cmdStampa},
+        {"printer", "W", cmdStampa},
+        {"PDF", "P", cmdStampa},
+    };
+    for (const os::OutputStep passo : {os::OutputStep::Sync, os::OutputStep::Close}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(c.nome) + (passo == os::OutputStep::Sync ? ", sync" : ", close"));
+            Imposta("BEXBDW", c.uscita);
+            risposte.clear();
+            printer::RecordingPrinter registro;
+            ft::ModalWindow<VediDoc> visore("VediDoc", [](VediDoc& w) { w.Mv_end.trigger(); });
+            os::failStepForTests(passo, EIO);
+            const int comando = c.comando;
+            Apri([comando](PrintBol& w) { ft::click(w.Command1[comando]); });
+            os::failStepForTests(passo, 0);
+            AttendiScript();
+            ASSERT_EQ(risposte.shown().size(), 1u);
+            EXPECT_EQ(risposte.last().text, QStringLiteral("Errore di I/O sul DEVICE del file   ") + cartella);
+            EXPECT_EQ(FileStampa(), QStringList());
+            EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList());
+            EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+            EXPECT_EQ(visore.runs(), 0);
+            EXPECT_FALSE(QFileInfo::exists(ditta.cartella() + QStringLiteral("copia")));
+            EXPECT_TRUE(shared::NumeriFileAperti().empty());
+            for (int i = 0; i < registro.count(); ++i)
+                EXPECT_FALSE(registro.document(i).ended);
+        }
+    }
+}
+
+// A print ended at any write (the program killed, the machine off) leaves no file cut short under
+// a print's name: at each write of the print files and the PDFs of a base sheet and its
+// complementary sheets, every file under a print's name is already whole as it ends.
+TEST_F(Dialogo, APrintCutAtAnyWriteLeavesNoHalfFileUnderAPrintsName)
+{
+    Articoli(4);
+    Testata({{"BolCumulativa", "U"}});
+    Sistema("WNT"); // the files stay
+    shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", QString());
+    Imposta("BEXBDW", "P");
+    Imposta("BEXCDW", "P");
+    Posiziona();
+    const QString cartella = aperto.modello.CartellaDocumenti;
+    const auto contenuti = [&cartella] {
+        std::map<QString, QByteArray> visti;
+        for (const QString& nome : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile f(cartella + nome);
+            visti[nome] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(illeggibile)");
+        }
+        return visti;
+    };
+    std::vector<std::map<QString, QByteArray>> aOgniScrittura;
+    os::onWriteForTests([&](const os::NewFile&) { aOgniScrittura.push_back(contenuti()); });
+    printer::RecordingPrinter registro; // the PDFs are drawn, not the queues
+    Apri([](PrintBol& w) {
+        w.Option1[3].setValue(true);
+        ft::click(w.Command1[cmdStampa]);
+    });
+    os::onWriteForTests({});
+    ASSERT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+    const std::map<QString, QByteArray> finali = contenuti();
+    QStringList nomi;
+    for (const auto& [nome, dati] : finali)
+        nomi << nome;
+    const QString b = QFileInfo(Base()).fileName(), c = QStringLiteral("EXC") + b.mid(3);
+    ASSERT_EQ(nomi, (QStringList{b, b + ".pdf", c, c + ".pdf"}));
+    ASSERT_GT(aOgniScrittura.size(), 4u);
+    for (size_t i = 0; i < aOgniScrittura.size(); ++i) {
+        for (const auto& [nome, dati] : aOgniScrittura[i]) {
+            ASSERT_TRUE(finali.count(nome)) << "write " << i << ": " << nome.toStdString();
+            EXPECT_EQ(dati, finali.at(nome)) << "write " << i << ": " << nome.toStdString() << " cut short";
+        }
     }
 }
