@@ -3,6 +3,7 @@
 // name and a file that stood there stays as it was.
 #include "platform/os/newfile.h"
 #include "support/disco.h"
+#include "support/figli.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -61,7 +62,46 @@ int Scrivi(Modo modo, const QString& nome, const QByteArray& dati)
     return f.systemError();
 }
 
+const char kNuovo[] = "SARVEL_NUOVO_FILE";
+
 } // namespace
+
+// A program that writes a file and is ended before it finishes it.
+SARVEL_FIGLIO(ScriveSenzaFinire)
+{
+    os::NewFile f;
+    QString nome;
+    if (f.createFree(qEnvironmentVariable(kNuovo), QString(), nome) != 0)
+        return 1;
+    f.write(QByteArray(8192, 'P'));
+    testsupport::ProntoFinoAlRilascio(); // killed here
+    return f.finish() ? 0 : 1;
+}
+
+// A program killed while it writes (SIGKILL, as a machine switched off would end it) leaves
+// nothing under the name; let go, the same program names its file whole.
+TEST(NewFile, AProgramKilledWhileWritingLeavesNothingUnderTheName)
+{
+    for (const bool uccidi : {true, false}) {
+        SCOPED_TRACE(uccidi ? "killed" : "let go");
+        testsupport::TempDir dir;
+        auto figlio = testsupport::AvviaFiglio("ScriveSenzaFinire", {{QString::fromLatin1(kNuovo), dir.file("EXB00010")}});
+        ASSERT_TRUE(figlio->waitForStarted(20000));
+        QByteArray uscita;
+        while (!uscita.contains("PRONTO") && figlio->waitForReadyRead(20000))
+            uscita += figlio->readAllStandardOutput();
+        ASSERT_TRUE(uscita.contains("PRONTO")) << figlio->readAllStandardError().toStdString();
+        EXPECT_EQ(NomiCartella(dir.path()), QStringList());
+        if (uccidi)
+            figlio->kill();
+        else
+            figlio->write("\n");
+        ASSERT_TRUE(figlio->waitForFinished(20000));
+        EXPECT_EQ(NomiCartella(dir.path()), uccidi ? QStringList() : QStringList{"EXB00010"});
+        if (!uccidi)
+            EXPECT_EQ(LeggiIntero(dir.file("EXB00010")), QByteArray(8192, 'P'));
+    }
+}
 
 // On a file system that is really full: the write fails with the system's reason, nothing takes
 // the name and the file that stood there keeps its bytes.

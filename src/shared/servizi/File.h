@@ -31,8 +31,9 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
 // writes go to the disk at once: a failed one is kept (ErroreScrittura) and every later one fails
 // too.
 int CreaFileLibero(QString& nome, int numero);
-// Removes the empty files `nome`, `nome`_1 to `nome`_99 that no program holds any more (left by a
-// program ended while it was about to write them).
+// Removes the empty files `nome`, `nome`_1 to `nome`_99 with no other name (a hard link to a
+// user's file is the user's) that no program holds any more (left by earlier versions of the
+// program, which made a print file under its name before writing it).
 void RimuoviFileAbbandonati(const QString& nome);
 // The file error of the first failed write to the file open under `numero` (made by
 // CreaFileLibero), 0 when none failed.
