@@ -85,7 +85,8 @@ TEST(NewFile, AProgramKilledWhileWritingLeavesNothingUnderTheName)
     for (const bool uccidi : {true, false}) {
         SCOPED_TRACE(uccidi ? "killed" : "let go");
         testsupport::TempDir dir;
-        auto figlio = testsupport::AvviaFiglio("ScriveSenzaFinire", {{QString::fromLatin1(kNuovo), dir.file("EXB00010")}});
+        auto figlio =
+            testsupport::AvviaFiglio("ScriveSenzaFinire", {{QString::fromLatin1(kNuovo), dir.file("EXB00010")}});
         ASSERT_TRUE(figlio->waitForStarted(20000));
         QByteArray uscita;
         while (!uscita.contains("PRONTO") && figlio->waitForReadyRead(20000))
@@ -198,8 +199,7 @@ TEST(NewFile, NamedOnlyWhenWholeNeverOverAFileNorThroughALink)
     EXPECT_FALSE(QFileInfo(base + "_1.pdf").isSymLink());
     EXPECT_EQ(LeggiIntero(base + "_1.pdf"), "NUOVO");
     EXPECT_EQ(LeggiIntero(dir.file("fuori")), "FUORI");
-    EXPECT_EQ(NomiCartella(dir.path()),
-              (QStringList{"EXB00010.pdf", "EXB00010_1.pdf", "EXB00010_2.pdf", "fuori"}));
+    EXPECT_EQ(NomiCartella(dir.path()), (QStringList{"EXB00010.pdf", "EXB00010_1.pdf", "EXB00010_2.pdf", "fuori"}));
 
     // An exact name taken meanwhile: refused, nothing written over it.
     os::NewFile esatto;

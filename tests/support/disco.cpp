@@ -29,8 +29,8 @@ DiscoVero::~DiscoVero()
 
 void DiscoVero::riempi()
 {
-    const int fd = ::open(QFile::encodeName(file(kRiempimento)).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
-                          0644);
+    const int fd =
+        ::open(QFile::encodeName(file(kRiempimento)).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
     const QByteArray blocco(4096, 'x');
