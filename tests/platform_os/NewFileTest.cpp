@@ -2,6 +2,7 @@
 // close succeeded; on a real full disk and with each step made to fail, nothing stands under the
 // name and a file that stood there stays as it was.
 #include "platform/os/newfile.h"
+#include "support/contenuto.h"
 #include "support/disco.h"
 #include "support/figli.h"
 #include "support/tempdir.h"
@@ -15,19 +16,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray LeggiIntero(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void ScriviIntero(const QString& percorso, const QByteArray& dati)
-{
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dati);
-}
 
 // The names in a folder, hidden ones too.
 QStringList NomiCartella(const QString& cartella)
@@ -99,8 +87,9 @@ TEST(NewFile, AProgramKilledWhileWritingLeavesNothingUnderTheName)
             figlio->write("\n");
         ASSERT_TRUE(figlio->waitForFinished(20000));
         EXPECT_EQ(NomiCartella(dir.path()), uccidi ? QStringList() : QStringList{"EXB00010"});
-        if (!uccidi)
-            EXPECT_EQ(LeggiIntero(dir.file("EXB00010")), QByteArray(8192, 'P'));
+        if (!uccidi) {
+            EXPECT_EQ(testsupport::LeggiTutto(dir.file("EXB00010")), QByteArray(8192, 'P'));
+        }
     }
 }
 
@@ -112,19 +101,19 @@ TEST(NewFile, ARealFullDiskLeavesTheOldFileAsItWas)
     SARVEL_DISCO_VERO(disco);
     const QByteArray documento(40 * 1024, 'D');
     const QString salvato = disco.file("EXB00010.rtf");
-    ScriviIntero(salvato, "VECCHIO");
+    ASSERT_TRUE(testsupport::ScriviTutto(salvato, "VECCHIO"));
     disco.riempi();
     EXPECT_EQ(os::replaceFile(salvato, documento), ENOSPC);
-    EXPECT_EQ(LeggiIntero(salvato), "VECCHIO");
+    EXPECT_EQ(testsupport::LeggiTutto(salvato), "VECCHIO");
     EXPECT_EQ(Scrivi(Modo::Libero, disco.file("EXB00020"), documento), ENOSPC);
     EXPECT_EQ(NomiCartella(disco.path()), (QStringList{"EXB00010.rtf", "riempimento"}));
 
     // With room again, the same writes are whole.
     disco.svuota();
     EXPECT_EQ(os::replaceFile(salvato, documento), 0);
-    EXPECT_EQ(LeggiIntero(salvato), documento);
+    EXPECT_EQ(testsupport::LeggiTutto(salvato), documento);
     EXPECT_EQ(Scrivi(Modo::Libero, disco.file("EXB00020"), documento), 0);
-    EXPECT_EQ(LeggiIntero(disco.file("EXB00020")), documento);
+    EXPECT_EQ(testsupport::LeggiTutto(disco.file("EXB00020")), documento);
     EXPECT_EQ(NomiCartella(disco.path()), (QStringList{"EXB00010.rtf", "EXB00020"}));
 }
 
@@ -149,11 +138,11 @@ TEST(NewFile, EachStepFailingAloneLeavesNothingUnderTheName)
             Guasti guasti;
             const QString nuovo = dir.file("EXB00010");
             const QString vecchio = dir.file("SALVATO.rtf");
-            ScriviIntero(vecchio, "VECCHIO");
+            ASSERT_TRUE(testsupport::ScriviTutto(vecchio, "VECCHIO"));
             c.guasta();
             EXPECT_EQ(Scrivi(modo, modo == Modo::Libero ? nuovo : vecchio, "DOCUMENTO INTERO"), c.errore);
             EXPECT_FALSE(QFileInfo::exists(nuovo));
-            EXPECT_EQ(LeggiIntero(vecchio), "VECCHIO");
+            EXPECT_EQ(testsupport::LeggiTutto(vecchio), "VECCHIO");
             EXPECT_EQ(NomiCartella(dir.path()), QStringList{"SALVATO.rtf"});
         }
     }
@@ -181,33 +170,33 @@ TEST(NewFile, NamedOnlyWhenWholeNeverOverAFileNorThroughALink)
     EXPECT_EQ(NomiCartella(dir.path()), QStringList());
 
     // Taken meanwhile by a file and by a link: passed over, the link's file untouched.
-    ScriviIntero(dir.file("fuori"), "FUORI");
+    ASSERT_TRUE(testsupport::ScriviTutto(dir.file("fuori"), "FUORI"));
     os::NewFile f;
     QString nome;
     ASSERT_EQ(f.createFree(base, ".pdf", nome), 0);
     f.write("PDF INTERO");
-    ScriviIntero(base + ".pdf", "SALVATO");
+    ASSERT_TRUE(testsupport::ScriviTutto(base + ".pdf", "SALVATO"));
     ASSERT_TRUE(QFile::link(dir.file("fuori"), base + "_1.pdf"));
     ASSERT_TRUE(f.finish());
     EXPECT_EQ(f.path(), base + "_2.pdf");
-    EXPECT_EQ(LeggiIntero(base + "_2.pdf"), "PDF INTERO");
-    EXPECT_EQ(LeggiIntero(base + ".pdf"), "SALVATO");
-    EXPECT_EQ(LeggiIntero(dir.file("fuori")), "FUORI");
+    EXPECT_EQ(testsupport::LeggiTutto(base + "_2.pdf"), "PDF INTERO");
+    EXPECT_EQ(testsupport::LeggiTutto(base + ".pdf"), "SALVATO");
+    EXPECT_EQ(testsupport::LeggiTutto(dir.file("fuori")), "FUORI");
 
     // Replacing: a link at the name is replaced itself.
     EXPECT_EQ(os::replaceFile(base + "_1.pdf", "NUOVO"), 0);
     EXPECT_FALSE(QFileInfo(base + "_1.pdf").isSymLink());
-    EXPECT_EQ(LeggiIntero(base + "_1.pdf"), "NUOVO");
-    EXPECT_EQ(LeggiIntero(dir.file("fuori")), "FUORI");
+    EXPECT_EQ(testsupport::LeggiTutto(base + "_1.pdf"), "NUOVO");
+    EXPECT_EQ(testsupport::LeggiTutto(dir.file("fuori")), "FUORI");
     EXPECT_EQ(NomiCartella(dir.path()), (QStringList{"EXB00010.pdf", "EXB00010_1.pdf", "EXB00010_2.pdf", "fuori"}));
 
     // An exact name taken meanwhile: refused, nothing written over it.
     os::NewFile esatto;
     ASSERT_EQ(esatto.create(dir.file("ESATTO")), 0);
     esatto.write("X");
-    ScriviIntero(dir.file("ESATTO"), "ALTRO");
+    ASSERT_TRUE(testsupport::ScriviTutto(dir.file("ESATTO"), "ALTRO"));
     EXPECT_FALSE(esatto.finish());
     EXPECT_EQ(esatto.systemError(), EEXIST);
-    EXPECT_EQ(LeggiIntero(dir.file("ESATTO")), "ALTRO");
+    EXPECT_EQ(testsupport::LeggiTutto(dir.file("ESATTO")), "ALTRO");
     EXPECT_EQ(esatto.create(dir.file("ESATTO")), EEXIST);
 }

@@ -572,16 +572,31 @@ TEST_F(Refusi, AnEmptyFileLeftByACutPrintIsRemoved)
 
 namespace {
 
-// The room left on the disk for the print files and the PDF while it lives.
+// The room left on the disk for the print files and the PDF while it lives (negative: no limit),
+// or their sync or close failing alone, every write having gone through.
 struct DiscoPieno {
-    explicit DiscoPieno(qint64 byte) { os::setRoomForTests(byte); }
-    ~DiscoPieno() { os::setRoomForTests(-1); }
+    enum Passo { Scrittura, Sync, Chiusura };
+    DiscoPieno(qint64 byte, Passo passo) : passo_(passo)
+    {
+        os::setRoomForTests(byte);
+        if (passo != Scrittura)
+            os::failStepForTests(Step(), EIO);
+    }
+    ~DiscoPieno()
+    {
+        os::setRoomForTests(-1);
+        if (passo_ != Scrittura)
+            os::failStepForTests(Step(), 0);
+    }
+    os::OutputStep Step() const { return passo_ == Sync ? os::OutputStep::Sync : os::OutputStep::Close; }
+    Passo passo_;
 };
 
 } // namespace
 
-// A print file cut short (a full disk) is never used: the file error, the file removed, and
-// nothing shown, sent, handed to the script or printed; the PDF likewise.
+// A print file cut short (a full disk), or whose sync or close alone fails, is never used: the
+// file error, no file under its name, and nothing shown, sent, handed to the script or printed;
+// the PDF likewise.
 TEST_F(Refusi, APrintFileNotWrittenWholeIsNeverUsed)
 {
     Abbina("BEXB", "STAMPANTE AD AGHI");
@@ -610,6 +625,7 @@ TEST_F(Refusi, APrintFileNotWrittenWholeIsNeverUsed)
         bool edi;
         qint64 spazio;
         bool intero = false; // the print file is whole (and stays, on "WNT")
+        DiscoPieno::Passo passo = DiscoPieno::Scrittura;
     };
     const Caso casi[] = {
         {"view", "W", cmdVisualizza, false, 200},
@@ -619,6 +635,10 @@ TEST_F(Refusi, APrintFileNotWrittenWholeIsNeverUsed)
         {"PDF, its print file cut", "P", cmdStampa, false, 200},
         {"PDF cut", "P", cmdStampa, false, file + pdf / 2, true},
         {"PDF cut at its last bytes", "P", cmdStampa, false, file + pdf - 1, true},
+        {"view, its sync failing", "W", cmdVisualizza, false, -1, false, DiscoPieno::Sync},
+        {"script, its sync failing", "D", cmdStampa, false, -1, false, DiscoPieno::Sync},
+        {"printer, its close failing", "W", cmdStampa, false, -1, false, DiscoPieno::Chiusura},
+        {"PDF, its close failing", "P", cmdStampa, false, -1, false, DiscoPieno::Chiusura},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -627,69 +647,24 @@ TEST_F(Refusi, APrintFileNotWrittenWholeIsNeverUsed)
         printer::RecordingPrinter registro;
         ft::ModalWindow<VediDoc> visore("VediDoc", [](VediDoc& w) { w.Mv_end.trigger(); });
         {
-            DiscoPieno disco(c.spazio);
+            DiscoPieno disco(c.spazio, c.passo);
             const int comando = c.comando;
             Apri([comando](PrintBol& w) { ft::click(w.Command1[comando]); }, c.edi);
         }
         AttendiScript();
         ASSERT_EQ(risposte.shown().size(), 1u);
-        EXPECT_EQ(risposte.last().text, pieno);
+        EXPECT_EQ(risposte.last().text, c.passo == DiscoPieno::Scrittura
+                                            ? pieno
+                                            : QStringLiteral("Errore di I/O sul DEVICE del file   ") + cartella);
         EXPECT_EQ(FileStampa(), c.intero ? QStringList{QFileInfo(Base()).fileName()} : QStringList());
         QFile::remove(Base());
         EXPECT_EQ(QDir(cartella).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
+        EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList());
         EXPECT_EQ(visore.runs(), 0);
         EXPECT_FALSE(QFileInfo::exists(ditta.cartella() + QStringLiteral("copia")));
         EXPECT_TRUE(shared::NumeriFileAperti().empty());
         for (int i = 0; i < registro.count(); ++i)
             EXPECT_FALSE(registro.document(i).ended);
-    }
-}
-
-// The sync or the close of a print file failing alone, every write having gone through: the print
-// is refused as on a full disk (the file error, nothing shown, sent, handed to the script or
-// printed, no file under the print's names).
-TEST_F(Refusi, ASyncOrACloseFailingAloneRefusesThePrint)
-{
-    Abbina("BEXB", "STAMPANTE AD AGHI");
-    Script();
-    Sistema("WNT"); // a print file written whole would stay
-    shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", QString());
-    Posiziona();
-    const QString cartella = QFileInfo(aperto.modello.CartellaDocumenti + QStringLiteral("x")).absolutePath();
-    struct Caso {
-        const char* nome;
-        const char* uscita; // BEXBDW
-        int comando;
-    };
-    const Caso casi[] = {
-        {"view", "W", cmdVisualizza},
-        {"script", "D", cmdStampa},
-        {"printer", "W", cmdStampa},
-        {"PDF", "P", cmdStampa},
-    };
-    for (const os::OutputStep passo : {os::OutputStep::Sync, os::OutputStep::Close}) {
-        for (const Caso& c : casi) {
-            SCOPED_TRACE(std::string(c.nome) + (passo == os::OutputStep::Sync ? ", sync" : ", close"));
-            Imposta("BEXBDW", c.uscita);
-            risposte.clear();
-            printer::RecordingPrinter registro;
-            ft::ModalWindow<VediDoc> visore("VediDoc", [](VediDoc& w) { w.Mv_end.trigger(); });
-            os::failStepForTests(passo, EIO);
-            const int comando = c.comando;
-            Apri([comando](PrintBol& w) { ft::click(w.Command1[comando]); });
-            os::failStepForTests(passo, 0);
-            AttendiScript();
-            ASSERT_EQ(risposte.shown().size(), 1u);
-            EXPECT_EQ(risposte.last().text, QStringLiteral("Errore di I/O sul DEVICE del file   ") + cartella);
-            EXPECT_EQ(FileStampa(), QStringList());
-            EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList());
-            EXPECT_TRUE(lavoro.FileCreati.isEmpty());
-            EXPECT_EQ(visore.runs(), 0);
-            EXPECT_FALSE(QFileInfo::exists(ditta.cartella() + QStringLiteral("copia")));
-            EXPECT_TRUE(shared::NumeriFileAperti().empty());
-            for (int i = 0; i < registro.count(); ++i)
-                EXPECT_FALSE(registro.document(i).ended);
-        }
     }
 }
 
