@@ -145,11 +145,12 @@ void StampaRigaCompressa(LavoroStampa& lavoro, const QString& testo, int spazi =
 // Fills the page of the print file to RighePagina lines; closes the file when `chiudi` is 1
 // (ChiudiFileStampa).
 void ChiudiPagina(LavoroStampa& lavoro, int chiudi);
-// Closes the open print file. False when it is not whole (a write or the close failed): the file
-// error is shown once, the file is deleted and leaves FileCreati, so it is never shown, sent or
-// printed; the printer document is then dropped by FineDocumento.
+// Closes the open print file: synced and closed, each checked, it takes the first of its names free
+// now (FileStampa) and is recorded in FileCreati. False when it is not whole (a write, the sync or
+// the close failed): the file error is shown once and the file goes without a name, so it is never
+// shown, sent or printed; the printer document is then dropped by FineDocumento.
 bool ChiudiFileStampa(LavoroStampa& lavoro);
-// Closes the open print file and deletes it: a sheet that stops before its lines.
+// Drops the open print file without naming it: a sheet that stops before its lines.
 void ScartaFileStampa(LavoroStampa& lavoro);
 // A print that stops on its way: the open print file is closed, every file this print made is
 // deleted as the print dialog deletes them (CancellaFileStampa; FileCreati emptied) and the
@@ -167,10 +168,11 @@ void FineDocumento(LavoroStampa& lavoro);
 // The print file of the sheet: prefix ("EXB", "EXC"), the last four digits of the six-digit model
 // key and the six-digit BolSpKmitt of `m`, in its CartellaDocumenti.
 QString NomeFileStampa(const model::Modello& m, const QString& prefisso);
-// FileStampa = NomeFileStampa(prefisso), created for output as NumeroFileStampa, 0 when it could
-// not be created; a name already taken is never written over: the next free one is used
-// (shared::CreaFileLibero); empty files of that name no program holds any more are removed first.
-// A file created is recorded in FileCreati. False when no file could be made: the sheet stops.
+// Opens the print file of NomeFileStampa(prefisso) as NumeroFileStampa (0 when it could not be
+// made), written unnamed until ChiudiFileStampa names it; FileStampa is the name free now (a name
+// already taken is never written over: the next free one, shared::CreaFileLibero). Empty files of
+// that name no program holds any more are removed first. False when no file could be made: the
+// sheet stops.
 bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso);
 // Deletes the print file FileStampa and its "~" companion (model::CancellaFileGenerato); while the
 // print script handed that file still runs, the deletion waits for its exit.

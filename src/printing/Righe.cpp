@@ -169,15 +169,21 @@ bool ChiudiFileStampa(LavoroStampa& lavoro)
         return !m.ErroreFileStampa;
     if (QFile* file = FileAperto(m))
         ScriviRigheInAttesa(m, *file);
-    const int errore = shared::ChiudiFile(m.NumeroFileStampa);
+    // The file takes its name only now, whole: the first of its names free at this moment.
+    QString nome;
+    if (m.ErroreFileStampa)
+        shared::ScartaFile(m.NumeroFileStampa);
+    else
+        m.ErroreFileStampa = shared::ChiudiFile(m.NumeroFileStampa, &nome);
     m.NumeroFileStampa = 0;
-    if (!m.ErroreFileStampa)
-        m.ErroreFileStampa = errore;
-    if (!m.ErroreFileStampa)
+    if (!m.ErroreFileStampa) {
+        lavoro.FileStampa = nome;
+        if (!lavoro.FileCreati.contains(nome))
+            lavoro.FileCreati << nome;
         return true;
+    }
+    // Nothing stands under its name: there is nothing to delete.
     shared::MostraErroreFile(m.ErroreFileStampa, lavoro.FileStampa);
-    QFile::remove(lavoro.FileStampa);
-    lavoro.FileCreati.removeAll(lavoro.FileStampa);
     return false;
 }
 
@@ -187,10 +193,8 @@ void ScartaFileStampa(LavoroStampa& lavoro)
     if (!m.NumeroFileStampa)
         return;
     m.RigheInAttesa.clear();
-    shared::ChiudiFile(m.NumeroFileStampa);
+    shared::ScartaFile(m.NumeroFileStampa); // never named: nothing to delete
     m.NumeroFileStampa = 0;
-    QFile::remove(lavoro.FileStampa);
-    lavoro.FileCreati.removeAll(lavoro.FileStampa);
 }
 
 void AbbandonaStampa(LavoroStampa& lavoro)
@@ -286,7 +290,7 @@ bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso)
     // The empty files of a print cut off (a program ended under its questions) free their names.
     shared::RimuoviFileAbbandonati(file);
     // Never over a file already there (a document the user saved, a file kept for sending, a
-    // link): the print takes the next free name.
+    // link): the print takes the next free name, and only once it is whole (ChiudiFileStampa).
     m.NumeroFileStampa = shared::CreaFileLibero(file, 1);
     m.RigheFile = 0;
     m.RigheInAttesa.clear();
@@ -299,8 +303,6 @@ bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso)
         }
         return false;
     }
-    if (!lavoro.FileCreati.contains(file))
-        lavoro.FileCreati << file;
     return true;
 }
 

@@ -3,16 +3,16 @@
 #include "model/Dichiarante.h"
 #include "model/Modello.h"
 #include "platform/os/codepage.h"
+#include "platform/os/newfile.h"
+#include "platform/os/traccia.h"
 #include "printing/Documenti.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoMessaggi.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cmath>
-#include <cstdio>
 
 namespace printing {
 
@@ -41,7 +41,7 @@ bool FileDiStampa(const QString& file)
 
 } // namespace
 
-bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni)
+bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni, QByteArray* senzaSegni)
 {
     posizioni.clear();
     QFile in(file);
@@ -69,16 +69,14 @@ bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni)
     }
     if (!riga.isEmpty())
         copia += riga;
-    // Written beside it and moved onto the "~" name: whatever stood there, a link too, is
+    if (senzaSegni)
+        *senzaSegni = copia;
+    // Written whole beside it and moved onto the "~" name: whatever stood there, a link too, is
     // replaced itself, never written through.
-    const QString nomeCopia = file + QLatin1Char('~');
-    QTemporaryFile out(nomeCopia + QStringLiteral(".XXXXXX"));
-    if (!out.open() || out.write(copia) != copia.size() || !out.flush())
-        return false;
-    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(nomeCopia).constData()) != 0)
-        return false;
-    out.setAutoRemove(false);
-    return true;
+    const int errore = os::replaceFile(file + QLatin1Char('~'), copia);
+    if (errore)
+        qCWarning(os::traccia).noquote() << "copy of" << file << "not written:" << os::systemErrorText(errore);
+    return errore == 0;
 }
 
 VediDoc::VediDoc(LavoroStampa& lavoro) : Form(QStringLiteral("VediDoc")), lavoro_(lavoro), tasti_(*this)
@@ -136,9 +134,14 @@ void VediDoc::CaricaDocumento()
     RichTextBox1.setBaseFont(QStringLiteral("Courier New"), RichTextBox1.BaseFontSize());
     // Every step is tolerant: an unreadable file leaves the box empty.
     QString daCaricare = file;
+    QByteArray senzaSegni;
     if (FileDiStampa(file))
-        daCaricare = CopiaSenzaSegni(file, posizioni_) ? file + QLatin1Char('~') : QString();
-    if (!RichTextBox1.LoadFile(daCaricare)) {
+        daCaricare = CopiaSenzaSegni(file, posizioni_, &senzaSegni) ? file + QLatin1Char('~') : QString();
+    if (daCaricare.isEmpty() && !senzaSegni.isNull()) {
+        // The copy could not be written (a full disk): the print file itself, its marks taken out
+        // here, never an empty form under its name.
+        RichTextBox1.setText(os::fromWindows1252(senzaSegni));
+    } else if (!RichTextBox1.LoadFile(daCaricare)) {
         QFile f(daCaricare);
         RichTextBox1.setText(f.open(QIODevice::ReadOnly) ? os::fromWindows1252(f.readAll()) : QString());
     }
@@ -204,11 +207,13 @@ void VediDoc::Salva()
     const QString scelto = forms::ShowSave(r);
     if (scelto.isEmpty())
         return;
-    if (!RichTextBox1.SaveFile(scelto)) {
-        // Nothing is lost: the window stays with the document.
+    int errore = 0;
+    if (!RichTextBox1.SaveFile(scelto, &errore)) {
+        // Nothing is lost: the file chosen stays as it was, the window stays with the document.
         shared::messaggi.RispostaMsgBox =
-            forms::MsgBox(QStringLiteral("IMPOSSIBILE SALVARE IL DOCUMENTO IN ") + scelto, forms::vbExclamation,
-                          QStringLiteral("GESTIONE DOCUMENTI DOGANALI"));
+            forms::MsgBox(QStringLiteral("IMPOSSIBILE SALVARE IL DOCUMENTO IN ") + scelto + QLatin1Char('\n') +
+                              os::systemErrorText(errore),
+                          forms::vbExclamation, QStringLiteral("GESTIONE DOCUMENTI DOGANALI"));
         return;
     }
     segnoModifica_.clear();

@@ -15,8 +15,9 @@ namespace printing {
 // Writes the copy of a print file without its "~" marks (the same path followed by "~"), reading
 // the Windows-1252 bytes one by one: CR ends a line (written CR LF), LF is dropped, and each "~"
 // records the position (from 1, in the copy, a line end counting two) of the character that comes
-// next. False when the file cannot be read or the copy written.
-bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni);
+// next. The copy is whole or not written (os::replaceFile). False when the file cannot be read or
+// the copy written; the text without the marks goes to `senzaSegni` whenever the file was read.
+bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni, QByteArray* senzaSegni = nullptr);
 
 class VediDoc : public forms::Form {
 public:

@@ -3,13 +3,17 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/richtext.h"
 #include "platform/forms/rtf.h"
+#include "support/disco.h"
 #include "support/tempdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace forms;
 
@@ -250,6 +254,29 @@ TEST(RichTextBox, SavedAndLoadedAsRichTextOnly)
     g.Box.setSelLength(1);
     EXPECT_EQ(g.Box.SelFontSize().toDouble(), 10.5);
     EXPECT_EQ(g.Box.SelFontName().toString(), "Courier New");
+}
+
+// Saved onto a file system that is really full: false with the system's reason, and the file
+// chosen keeps what it held (no empty file put in its place).
+TEST(RichTextBox, ASaveOnAFullDiskLeavesTheFileAsItWas)
+{
+    testsupport::DiscoVero disco(256);
+    SARVEL_DISCO_VERO(disco);
+    FinestraTesto f;
+    f.Show();
+    f.Box.setText(QString(2000, QLatin1Char('A')));
+    const QString file = disco.file(QStringLiteral("EXB00010.rtf"));
+    QFile vecchio(file);
+    ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+    vecchio.write("{\\rtf1 VECCHIO}");
+    vecchio.close();
+    disco.riempi();
+    int errore = 0;
+    EXPECT_FALSE(f.Box.SaveFile(file, &errore));
+    EXPECT_EQ(errore, ENOSPC);
+    ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vecchio.readAll(), "{\\rtf1 VECCHIO}");
+    EXPECT_EQ(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"EXB00010.rtf", "riempimento"}));
 }
 
 TEST(Dialoghi, FontAndPrintAnsweredByTheScriptOrCancelled)

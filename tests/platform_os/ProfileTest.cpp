@@ -1,5 +1,6 @@
 #include "platform/os/folders.h"
 #include "platform/os/profile.h"
+#include "support/disco.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <grp.h>
 #include <sys/stat.h>
@@ -168,6 +170,33 @@ TEST(Profile, WriteReplacesFileAtomically)
     EXPECT_EQ(vecchio.readAll(), kFile);
     EXPECT_EQ(readProfileString(path, "BASE", "DITTA"), "02");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"SarvelEx.ini"});
+}
+
+// On a file system that is really full: the settings file made or replaced is whole or not there,
+// the failure says the system's reason, and the file that was there keeps its bytes.
+TEST(Profile, AFullDiskNeverLeavesAnEmptyOrCutSettingsFile)
+{
+    testsupport::DiscoVero disco(256);
+    SARVEL_DISCO_VERO(disco);
+    const QString nuovo = disco.file("SarvelEx.ini");
+    const QString esistente = disco.file("Altro.ini");
+    scrivi(esistente, kFile);
+    disco.riempi();
+    os::ProfileError errore = os::ProfileError::None;
+    int sistema = 0;
+    EXPECT_FALSE(writeProfileString(nuovo, "BASE", "DITTA", "01", &errore, &sistema));
+    EXPECT_EQ(errore, os::ProfileError::Unwritable);
+    EXPECT_EQ(sistema, ENOSPC);
+    EXPECT_FALSE(QFileInfo::exists(nuovo));
+    EXPECT_FALSE(writeProfileString(esistente, "BASE", "DITTA", "02", &errore, &sistema));
+    EXPECT_EQ(sistema, ENOSPC);
+    EXPECT_EQ(leggi(esistente), kFile);
+    EXPECT_EQ(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"Altro.ini", "riempimento"}));
+
+    disco.svuota();
+    EXPECT_TRUE(writeProfileString(nuovo, "BASE", "DITTA", "01", &errore, &sistema));
+    EXPECT_EQ(sistema, 0);
+    EXPECT_EQ(readProfileString(nuovo, "BASE", "DITTA"), "01");
 }
 
 TEST(Profile, WriteIntoMissingFolderFailsQuietly)

@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
+#include <map>
+
 using namespace aiutobolla;
 using namespace printing;
 
@@ -569,16 +572,31 @@ TEST_F(Refusi, AnEmptyFileLeftByACutPrintIsRemoved)
 
 namespace {
 
-// The room left on the disk for the print files and the PDF while it lives.
+// The room left on the disk for the print files and the PDF while it lives (negative: no limit),
+// or their sync or close failing alone, every write having gone through.
 struct DiscoPieno {
-    explicit DiscoPieno(qint64 byte) { os::setRoomForTests(byte); }
-    ~DiscoPieno() { os::setRoomForTests(-1); }
+    enum Passo { Scrittura, Sync, Chiusura };
+    DiscoPieno(qint64 byte, Passo passo) : passo_(passo)
+    {
+        os::setRoomForTests(byte);
+        if (passo != Scrittura)
+            os::failStepForTests(Step(), EIO);
+    }
+    ~DiscoPieno()
+    {
+        os::setRoomForTests(-1);
+        if (passo_ != Scrittura)
+            os::failStepForTests(Step(), 0);
+    }
+    os::OutputStep Step() const { return passo_ == Sync ? os::OutputStep::Sync : os::OutputStep::Close; }
+    Passo passo_;
 };
 
 } // namespace
 
-// A print file cut short (a full disk) is never used: the file error, the file removed, and
-// nothing shown, sent, handed to the script or printed; the PDF likewise.
+// A print file cut short (a full disk), or whose sync or close alone fails, is never used: the
+// file error, no file under its name, and nothing shown, sent, handed to the script or printed;
+// the PDF likewise.
 TEST_F(Refusi, APrintFileNotWrittenWholeIsNeverUsed)
 {
     Abbina("BEXB", "STAMPANTE AD AGHI");
@@ -607,6 +625,7 @@ TEST_F(Refusi, APrintFileNotWrittenWholeIsNeverUsed)
         bool edi;
         qint64 spazio;
         bool intero = false; // the print file is whole (and stays, on "WNT")
+        DiscoPieno::Passo passo = DiscoPieno::Scrittura;
     };
     const Caso casi[] = {
         {"view", "W", cmdVisualizza, false, 200},
@@ -616,6 +635,10 @@ TEST_F(Refusi, APrintFileNotWrittenWholeIsNeverUsed)
         {"PDF, its print file cut", "P", cmdStampa, false, 200},
         {"PDF cut", "P", cmdStampa, false, file + pdf / 2, true},
         {"PDF cut at its last bytes", "P", cmdStampa, false, file + pdf - 1, true},
+        {"view, its sync failing", "W", cmdVisualizza, false, -1, false, DiscoPieno::Sync},
+        {"script, its sync failing", "D", cmdStampa, false, -1, false, DiscoPieno::Sync},
+        {"printer, its close failing", "W", cmdStampa, false, -1, false, DiscoPieno::Chiusura},
+        {"PDF, its close failing", "P", cmdStampa, false, -1, false, DiscoPieno::Chiusura},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -624,20 +647,68 @@ TEST_F(Refusi, APrintFileNotWrittenWholeIsNeverUsed)
         printer::RecordingPrinter registro;
         ft::ModalWindow<VediDoc> visore("VediDoc", [](VediDoc& w) { w.Mv_end.trigger(); });
         {
-            DiscoPieno disco(c.spazio);
+            DiscoPieno disco(c.spazio, c.passo);
             const int comando = c.comando;
             Apri([comando](PrintBol& w) { ft::click(w.Command1[comando]); }, c.edi);
         }
         AttendiScript();
         ASSERT_EQ(risposte.shown().size(), 1u);
-        EXPECT_EQ(risposte.last().text, pieno);
+        EXPECT_EQ(risposte.last().text, c.passo == DiscoPieno::Scrittura
+                                            ? pieno
+                                            : QStringLiteral("Errore di I/O sul DEVICE del file   ") + cartella);
         EXPECT_EQ(FileStampa(), c.intero ? QStringList{QFileInfo(Base()).fileName()} : QStringList());
         QFile::remove(Base());
         EXPECT_EQ(QDir(cartella).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
+        EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList());
         EXPECT_EQ(visore.runs(), 0);
         EXPECT_FALSE(QFileInfo::exists(ditta.cartella() + QStringLiteral("copia")));
         EXPECT_TRUE(shared::NumeriFileAperti().empty());
         for (int i = 0; i < registro.count(); ++i)
             EXPECT_FALSE(registro.document(i).ended);
+    }
+}
+
+// A print ended at any write (the program killed, the machine off) leaves no file cut short under
+// a print's name: at each write of the print files and the PDFs of a base sheet and its
+// complementary sheets, every file under a print's name is already whole as it ends.
+TEST_F(Dialogo, APrintCutAtAnyWriteLeavesNoHalfFileUnderAPrintsName)
+{
+    Articoli(4);
+    Testata({{"BolCumulativa", "U"}});
+    Sistema("WNT"); // the files stay
+    shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", QString());
+    Imposta("BEXBDW", "P");
+    Imposta("BEXCDW", "P");
+    Posiziona();
+    const QString cartella = aperto.modello.CartellaDocumenti;
+    const auto contenuti = [&cartella] {
+        std::map<QString, QByteArray> visti;
+        for (const QString& nome : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile f(cartella + nome);
+            visti[nome] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(illeggibile)");
+        }
+        return visti;
+    };
+    std::vector<std::map<QString, QByteArray>> aOgniScrittura;
+    os::onWriteForTests([&](const os::NewFile&) { aOgniScrittura.push_back(contenuti()); });
+    printer::RecordingPrinter registro; // the PDFs are drawn, not the queues
+    Apri([](PrintBol& w) {
+        w.Option1[3].setValue(true);
+        ft::click(w.Command1[cmdStampa]);
+    });
+    os::onWriteForTests({});
+    ASSERT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+    const std::map<QString, QByteArray> finali = contenuti();
+    QStringList nomi;
+    for (const auto& [nome, dati] : finali)
+        nomi << nome;
+    const QString b = QFileInfo(Base()).fileName(), c = QStringLiteral("EXC") + b.mid(3);
+    ASSERT_EQ(nomi, (QStringList{b, b + ".pdf", c, c + ".pdf"}));
+    ASSERT_GT(aOgniScrittura.size(), 4u);
+    for (size_t i = 0; i < aOgniScrittura.size(); ++i) {
+        for (const auto& [nome, dati] : aOgniScrittura[i]) {
+            ASSERT_TRUE(finali.count(nome)) << "write " << i << ": " << nome.toStdString();
+            EXPECT_EQ(dati, finali.at(nome)) << "write " << i << ": " << nome.toStdString() << " cut short";
+        }
     }
 }

@@ -7,6 +7,8 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/rtf.h"
 #include "printing/VediDoc.h"
+#include "platform/os/newfile.h"
+#include "support/disco.h"
 #include "support/screenshot.h"
 
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QFileInfo>
 #include <QTextDocument>
 #include <QWidget>
+
+#include <cerrno>
 
 using namespace printing;
 namespace ft = forms::test;
@@ -431,6 +435,64 @@ TEST_F(VediDocTest, SaveOnALinkReplacesTheLinkNotTheFileItLeadsTo)
     EXPECT_TRUE(QFileInfo(nome).permissions() & QFileDevice::ReadOwner);
     // Nothing left beside it.
     EXPECT_EQ(QDir(aperto.modello.CartellaDocumenti).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// On a file system that is really full, "Salva con nome" over a document already there (the user
+// said Yes to replacing it): the message with the system's reason, the document keeps its bytes,
+// the window stays with the text and nothing is marked as saved.
+TEST_F(VediDocTest, ASaveOnAFullDiskSaysWhyAndLeavesTheChosenFileAsItWas)
+{
+    testsupport::DiscoVero disco(256);
+    SARVEL_DISCO_VERO(disco);
+    aperto.modello.CartellaDocumenti = disco.path() + QLatin1Char('/');
+    lavoro.FileStampa = disco.file(QStringLiteral("EXB1234000056"));
+    const QString scelto = disco.file(QStringLiteral("BOLLA.rtf"));
+    ScriviFileVisto(scelto, "{\\rtf1 BOLLA SALVATA}");
+    ft::ScriptedDialogs dialoghi([&](const forms::FileDialogRequest&) { return scelto; });
+    Mostra("EX A 1 ~ESPORTATORE~\r\n", [&](printing::VediDoc& w) {
+        disco.riempi();
+        w.Mv_save.trigger();
+        EXPECT_TRUE(w.Loaded());
+        EXPECT_EQ(w.RichTextBox1.Text(), QStringLiteral("EX A 1 ESPORTATORE\r\n"));
+        ft::closeByUser(w);
+    });
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, QStringLiteral("IMPOSSIBILE SALVARE IL DOCUMENTO IN ") + scelto +
+                                        QLatin1Char('\n') + os::systemErrorText(ENOSPC));
+    EXPECT_EQ(risposte.last().title, "GESTIONE DOCUMENTI DOGANALI");
+    EXPECT_EQ(LeggiFileVisto(scelto), "{\\rtf1 BOLLA SALVATA}");
+    EXPECT_FALSE(model::FileSalvato(aperto.modello, scelto));
+    EXPECT_EQ(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"BOLLA.rtf", "riempimento"}));
+}
+
+// The print file fits on the disk but its "~" copy does not: the viewer shows the print file
+// itself (its marks taken out, the condensed stretch smaller), never an empty form under its name;
+// both files are gone as after any load.
+TEST_F(VediDocTest, ACopyThatDoesNotFitShowsThePrintFileItself)
+{
+    testsupport::DiscoVero disco(256);
+    SARVEL_DISCO_VERO(disco);
+    aperto.modello.CartellaDocumenti = disco.path() + QLatin1Char('/');
+    lavoro.FileStampa = disco.file(QStringLiteral("EXB1234000056"));
+    QByteArray pagina;
+    for (int riga = 0; riga < 72; ++riga)
+        pagina += "       EX A 1    IT12345678901     ESPORTATORE SPA ~CONDENSATO~\r\n";
+    ScriviFileVisto(lavoro.FileStampa, pagina);
+    disco.riempi();
+    ft::ModalWindow<printing::VediDoc> driver("VediDoc", [&](printing::VediDoc& w) {
+        const QString riga = QStringLiteral("       EX A 1    IT12345678901     ESPORTATORE SPA CONDENSATO\r\n");
+        EXPECT_EQ(w.RichTextBox1.Text(), riga.repeated(72));
+        EXPECT_EQ(Dimensione(w, 51, 10).toDouble(), 7.5);
+        EXPECT_EQ(Dimensione(w, 0, 10).toDouble(), 10.5);
+        EXPECT_EQ(w.Caption(), Titolo(QStringLiteral("50")));
+        EXPECT_FALSE(QFileInfo::exists(lavoro.FileStampa));
+        EXPECT_FALSE(QFileInfo::exists(lavoro.FileStampa + QLatin1Char('~')));
+        ft::closeByUser(w);
+    });
+    VisualizzaDocumento(lavoro);
+    EXPECT_EQ(driver.runs(), 1);
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_EQ(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"riempimento"});
 }
 
 TEST_F(VediDocTest, Picture)

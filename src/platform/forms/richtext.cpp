@@ -2,13 +2,11 @@
 
 #include "platform/forms/kit_p.h"
 #include "platform/forms/rtf.h"
+#include "platform/os/newfile.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -17,9 +15,6 @@
 #include <QTextEdit>
 
 #include <algorithm>
-#include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace forms {
 
@@ -67,31 +62,14 @@ bool RichTextBox::LoadFile(const QString& path)
     return true;
 }
 
-bool RichTextBox::SaveFile(const QString& path) const
+bool RichTextBox::SaveFile(const QString& path, int* systemError) const
 {
-    const QByteArray dati = rtf::write(*textEdit()->document());
-    if (!QFileInfo(path).isSymLink()) {
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        if (f.write(dati) != dati.size())
-            return false;
-        return f.commit();
-    }
-    // A link at the name is replaced itself: the file it points to is never written.
-    QTemporaryFile f(QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
-                     QStringLiteral(".XXXXXX"));
-    if (!f.open())
-        return false;
-    const mode_t maschera = ::umask(0);
-    ::umask(maschera);
-    if (::fchmod(int(f.handle()), 0666 & ~maschera) != 0 || f.write(dati) != dati.size() || !f.flush() ||
-        ::fsync(int(f.handle())) != 0)
-        return false;
-    if (::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
-    f.setAutoRemove(false);
-    return true;
+    // Whole or not at all: the old file stays as it was on any failure, and a link at the name is
+    // replaced itself, never written through.
+    const int errore = os::replaceFile(path, rtf::write(*textEdit()->document()));
+    if (systemError)
+        *systemError = errore;
+    return errore == 0;
 }
 
 QString RichTextBox::Text() const

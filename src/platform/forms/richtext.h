@@ -18,9 +18,11 @@ public:
     // Loads a rich-text file (one that begins "{\rtf"): true when done. A file of another kind or
     // one that cannot be read leaves the box as it was and gives false.
     bool LoadFile(const QString& path);
-    // Writes the content as rich text, whole or not at all; a link at the path is replaced itself,
-    // never written through. False when the file could not be written.
-    bool SaveFile(const QString& path) const;
+    // Writes the content as rich text, whole or not at all (os::replaceFile): each write, the sync
+    // and the close checked before the file takes its name; on a failure the old file stays as it
+    // was. A link at the path is replaced itself, never written through. False when the file could
+    // not be written, the system's error number in `systemError`.
+    bool SaveFile(const QString& path, int* systemError = nullptr) const;
     // The file last loaded or saved; "" to forget it.
     QString FileName() const { return fileName_; }
     void setFileName(const QString& path) { fileName_ = path; }

@@ -1,49 +1,85 @@
 #pragma once
-// Files made for output only where nothing stood: never over a file, a folder or a link, never
-// through a link. Every write goes to the system at once and its failure is kept with the
-// system's error number, and the close flushes to the disk, so a file is known to be whole or
-// known to be cut.
+// Files written whole or not at all. A new file is written unnamed in the folder of its name (where
+// the file system has no unnamed files: under a hidden name of its own there, ".NAME.XXXXXX"),
+// every write straight to the system with its failure kept with the system's error number. It
+// takes its name only at finish(), once its data is on the disk (fsync) and its close has
+// succeeded: a program cut off while writing, a full disk or a failed sync leave nothing under the
+// name, and a file that stood there stays as it was.
+#include <QByteArray>
 #include <QFile>
 #include <QString>
+
+#include <functional>
 
 namespace os {
 
 class NewFile : public QFile {
 public:
     NewFile() = default;
+    // A file never finished is dropped: it takes no name.
     ~NewFile() override;
 
-    // Creates `path` for output where nothing stands; 0, EEXIST when the name is taken, or the
-    // system's error number. The file is held (an exclusive lock) until it is closed, so that a
-    // file still being written is never taken for a leftover (removeAbandonedEmpty).
+    // Begins a file to be named `path` only where nothing stands then (never over a file, a folder
+    // or a link, never through a link). 0, or the system's error number (the folder missing, not
+    // writable, full).
     int create(const QString& path);
-    // Creates the first free of `base` + `suffix`, then `base`_1 + `suffix` to `base`_99 + `suffix`;
-    // `path` becomes the name used. 0, EEXIST when all one hundred are taken, or the error of the
-    // name that could not be made (`path` names it).
+    // Begins a file to be named the first free of `base` + `suffix`, then `base`_1 + `suffix` to
+    // `base`_99 + `suffix`, looked for again when it takes its name. `path` becomes the first free
+    // name now. 0, EEXIST when all one hundred are taken, or the system's error number.
     int createFree(const QString& base, const QString& suffix, QString& path);
-    // The path it was created at.
+    // Begins a file that replaces whatever stands at `path` when it is whole: a link there is
+    // replaced itself, the file it leads to is never written. 0 or the system's error number.
+    int createReplacing(const QString& path);
+    // The name it takes (after finish: the name it took).
     QString path() const { return path_; }
-    // The error number of the first failed write or close, 0 when none failed.
+    // The error number of the first failed write, sync, close or naming, 0 when none failed.
     int systemError() const { return error_; }
-    // Flushes to the disk and closes; false when that or any write before failed (systemError).
+    // Syncs the file to the disk, closes it and gives it its name; false when that or any write
+    // before failed (systemError): the file is dropped and nothing stands under its name.
     bool finish();
+    // Drops the file: it takes no name.
+    void drop();
 
 protected:
     qint64 writeData(const char* data, qint64 len) override;
 
 private:
+    enum class Naming { Exact, Free, Replace };
+    int begin(const QString& folderOf);
+    int giveName();
+    int link(const QString& name);
     void fail(int error);
     QString path_;
+    QString base_;
+    QString suffix_;
+    QString hidden_; // the hidden name it is written under, "" when unnamed
+    Naming naming_ = Naming::Exact;
     int error_ = 0;
 };
 
-// Removes `path` when it is an empty regular file that no program holds (a print that was cut
-// off before it wrote anything) and was last changed at least `seconds` ago; true when removed.
+// Writes `data` as the file `path`, replacing what stands there only once the new file is whole
+// (NewFile::createReplacing); on a failure the old file stays as it was. 0 or the system's error
+// number.
+int replaceFile(const QString& path, const QByteArray& data);
+
+// The system's text of error number `error`.
+QString systemErrorText(int error);
+
+// Removes `path` when it is an empty regular file with no other name (no hard link) that no
+// program holds (left by a print cut off before it wrote anything) and was last changed at least
+// `seconds` ago; true when removed.
 bool removeAbandonedEmpty(const QString& path, int seconds);
 
-// For the tests: the room left on the disk for the files made from now on, in bytes, all files
+// For the tests: the room left on the disk for the files written from now on, in bytes, all files
 // together; a write that does not fit writes what fits and fails as on a full disk (ENOSPC).
 // Negative: no limit (the default).
 void setRoomForTests(qint64 bytes);
+// For the tests: the steps of writing a file after the writes, each made to fail with a system
+// error number of its own (0: it does not fail, the default).
+enum class OutputStep { Sync, Close };
+void failStepForTests(OutputStep step, int error);
+// For the tests: called before every write of a new file, with the file (what stands on the disk
+// then is what a program ended at that write leaves). An empty function: none (the default).
+void onWriteForTests(std::function<void(const NewFile&)> hook);
 
 } // namespace os

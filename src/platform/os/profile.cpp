@@ -1,8 +1,9 @@
 #include "platform/os/profile.h"
 
+#include "platform/os/newfile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -191,47 +192,52 @@ bool scriviTutto(int fd, const QByteArray& dati)
 
 enum class Sostituzione { Fatta, NonConserva, Fallita };
 
-// Replaces the file by a new one renamed over it, with the owner, group and mode of the old one;
-// NonConserva when the new file could not take them (or could not be made in the folder).
-Sostituzione sostituisci(const QString& file, const QByteArray& uscita, const struct stat& vecchio)
+// Replaces the file by a new one written whole (NewFile) and moved over it, with the owner, group
+// and mode of the old one; NonConserva when the new file could not take them (or could not be
+// made in the folder). `errore`: the system's error number of a failure.
+Sostituzione sostituisci(const QString& file, const QByteArray& uscita, const struct stat& vecchio, int& errore)
 {
-    const QFileInfo fi(file);
-    QByteArray temporaneo =
-        QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temporaneo.data(), O_CLOEXEC);
-    if (fd < 0)
+    NewFile nuovo;
+    errore = nuovo.createReplacing(file);
+    if (errore)
         return Sostituzione::NonConserva;
+    const int fd = int(nuovo.handle());
     const uid_t proprietario = ::geteuid() == 0 ? vecchio.st_uid : uid_t(-1);
-    struct stat nuovo {};
+    struct stat st {};
     const bool conserva = ::fchown(fd, proprietario, vecchio.st_gid) == 0 &&
-                          ::fchmod(fd, vecchio.st_mode & 07777) == 0 && ::fstat(fd, &nuovo) == 0 &&
-                          nuovo.st_uid == vecchio.st_uid && nuovo.st_gid == vecchio.st_gid &&
-                          (nuovo.st_mode & 07777) == (vecchio.st_mode & 07777);
-    const bool scritto = conserva && scriviTutto(fd, uscita) && ::fsync(fd) == 0;
-    const bool chiuso = ::close(fd) == 0;
-    if (conserva && scritto && chiuso && ::rename(temporaneo.constData(), QFile::encodeName(file).constData()) == 0)
+                          ::fchmod(fd, vecchio.st_mode & 07777) == 0 && ::fstat(fd, &st) == 0 &&
+                          st.st_uid == vecchio.st_uid && st.st_gid == vecchio.st_gid &&
+                          (st.st_mode & 07777) == (vecchio.st_mode & 07777);
+    if (!conserva) {
+        nuovo.drop();
+        return Sostituzione::NonConserva;
+    }
+    nuovo.write(uscita);
+    if (nuovo.finish())
         return Sostituzione::Fatta;
-    ::unlink(temporaneo.constData());
-    return conserva ? Sostituzione::Fallita : Sostituzione::NonConserva;
+    errore = nuovo.systemError();
+    return Sostituzione::Fallita;
 }
 
 // Rewrites the file in place (it keeps its owner, group and mode); on a failure the old bytes
-// are put back.
-bool riscrivi(const QString& file, const QByteArray& uscita, const QByteArray& vecchi, const struct stat& vecchio)
+// are put back. 0 or the system's error number.
+int riscrivi(const QString& file, const QByteArray& uscita, const QByteArray& vecchi, const struct stat& vecchio)
 {
     const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno;
     struct stat st {};
-    bool ok =
-        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == vecchio.st_ino && st.st_dev == vecchio.st_dev;
-    if (ok) {
-        ok = scriviTutto(fd, uscita) && ::ftruncate(fd, off_t(uscita.size())) == 0 && ::fsync(fd) == 0;
-        if (!ok && scriviTutto(fd, vecchi) && ::ftruncate(fd, off_t(vecchi.size())) == 0)
+    int errore = 0;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != vecchio.st_ino || st.st_dev != vecchio.st_dev)
+        errore = EACCES;
+    else if (!scriviTutto(fd, uscita) || ::ftruncate(fd, off_t(uscita.size())) != 0 || ::fsync(fd) != 0) {
+        errore = errno ? errno : EIO;
+        if (scriviTutto(fd, vecchi) && ::ftruncate(fd, off_t(vecchi.size())) == 0)
             ::fsync(fd);
     }
-    ::close(fd);
-    return ok;
+    if (::close(fd) != 0 && !errore)
+        errore = errno;
+    return errore;
 }
 
 } // namespace
@@ -262,12 +268,19 @@ QString readProfileString(const QString& file, const QString& section, const QSt
 }
 
 bool writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value,
-                        ProfileError* error)
+                        ProfileError* error, int* systemError)
 {
+    if (systemError)
+        *systemError = 0;
     const auto esito = [error](ProfileError e) {
         if (error)
             *error = e;
         return e == ProfileError::None;
+    };
+    const auto fallita = [&esito, systemError](int sistema) {
+        if (systemError)
+            *systemError = sistema;
+        return esito(sistema ? ProfileError::Unwritable : ProfileError::None);
     };
     // A link stays a link: the file it names is written.
     QString bersaglio = file;
@@ -320,22 +333,15 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
     if (uscita.size() > maxProfileSize)
         return esito(ProfileError::TooLarge);
 
-    if (letto == ProfileError::Missing) {
-        QSaveFile f(bersaglio);
-        if (!f.open(QIODevice::WriteOnly))
-            return esito(ProfileError::Unwritable);
-        if (f.write(uscita) != uscita.size()) {
-            f.cancelWriting();
-            return esito(ProfileError::Unwritable);
-        }
-        return esito(f.commit() ? ProfileError::None : ProfileError::Unwritable);
-    }
-    switch (sostituisci(bersaglio, uscita, vecchio)) {
+    if (letto == ProfileError::Missing)
+        return fallita(replaceFile(bersaglio, uscita));
+    int sistema = 0;
+    switch (sostituisci(bersaglio, uscita, vecchio, sistema)) {
     case Sostituzione::Fatta: return esito(ProfileError::None);
-    case Sostituzione::Fallita: return esito(ProfileError::Unwritable);
+    case Sostituzione::Fallita: return fallita(sistema);
     case Sostituzione::NonConserva: break;
     }
-    return esito(riscrivi(bersaglio, uscita, dati, vecchio) ? ProfileError::None : ProfileError::Unwritable);
+    return fallita(riscrivi(bersaglio, uscita, dati, vecchio));
 }
 
 } // namespace os

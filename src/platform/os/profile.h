@@ -37,9 +37,10 @@ QString readProfileString(const QString& file, const QString& section, const QSt
 // it is replaced atomically (a temporary file in the same folder, given them, renamed over it)
 // when that can keep them, otherwise rewritten in place (the file of another user of the group).
 // A link is followed: its target is written. Line breaks inside the value become blanks, so that
-// a value can never add lines of its own. Returns false when the file cannot be written (the
-// reason in `error`); the file is then as it was.
+// a value can never add lines of its own. A new or replacing file is written whole before it takes
+// the name (os::NewFile). Returns false when the file cannot be written (the reason in `error`,
+// the system's error number, when there is one, in `systemError`); the file is then as it was.
 bool writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value,
-                        ProfileError* error = nullptr);
+                        ProfileError* error = nullptr, int* systemError = nullptr);
 
 } // namespace os

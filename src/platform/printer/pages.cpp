@@ -12,7 +12,6 @@
 #include <QPrinterInfo>
 
 #include <cerrno>
-#include <cstring>
 
 namespace printer {
 
@@ -39,11 +38,8 @@ public:
     {
         if (painter_.isActive())
             painter_.end();
-        if (file_ && file_->isOpen()) {
-            // Never ended: the PDF is not whole.
-            file_->close();
-            QFile::remove(file_->path());
-        }
+        if (file_)
+            file_->drop(); // never ended: the PDF is not whole and takes no name
     }
 
 protected:
@@ -122,10 +118,8 @@ protected:
         if (printer_)
             printer_->abort();
         painter_.end();
-        if (file_) {
-            file_->close();
-            QFile::remove(file_->path());
-        }
+        if (file_)
+            file_->drop();
     }
 
 private:
@@ -136,18 +130,18 @@ private:
         return pdf_ ? static_cast<QPagedPaintDevice*>(pdf_.get()) : static_cast<QPagedPaintDevice*>(printer_.get());
     }
 
-    // A PDF whose writes or close failed: removed, with the system's reason.
+    // A PDF whose writes, sync or close failed: it took no name; the system's reason is kept.
     void dropPdf()
     {
         const int errore = file_->systemError();
-        file_->close();
-        QFile::remove(file_->path());
+        file_->drop();
         setFileError(errore, file_->path(),
                      QStringLiteral("Impossibile scrivere il file ") + file_->path() + QStringLiteral(": ") +
-                         QString::fromLocal8Bit(std::strerror(errore)));
+                         os::systemErrorText(errore));
     }
 
-    // The PDF where nothing stands: its name, or the first free one with "_1" to "_99".
+    // The PDF, written unnamed and named only when whole where nothing stands: its name, or the
+    // first free one with "_1" to "_99".
     bool createPdf()
     {
         QString nome = fileName_();
@@ -168,7 +162,7 @@ private:
                                    QStringLiteral(" sono tutti occupati.\nLiberare la cartella   ") +
                                    QFileInfo(base).absolutePath()
                              : QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") +
-                                   QString::fromLocal8Bit(std::strerror(errore)));
+                                   os::systemErrorText(errore));
             return false;
         }
         pdf_ = std::make_unique<QPdfWriter>(file_.get());
@@ -190,10 +184,8 @@ private:
         }
         if (!painter_.begin(device())) {
             failed_ = true;
-            if (file_) {
-                file_->close();
-                QFile::remove(file_->path());
-            }
+            if (file_)
+                file_->drop();
             setError(pdf() ? QStringLiteral("Impossibile scrivere il file ") + file_->path()
                            : QStringLiteral("Stampante non disponibile: ") + queue_);
             return false;

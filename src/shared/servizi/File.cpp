@@ -434,7 +434,7 @@ QFile* FileAperto(int numero)
     return it == archivi.aperti.end() ? nullptr : it->second.file.get();
 }
 
-int ChiudiFile(int numero)
+int ChiudiFile(int numero, QString* nome)
 {
     const auto it = archivi.aperti.find(numero);
     if (it == archivi.aperti.end())
@@ -442,9 +442,18 @@ int ChiudiFile(int numero)
     FileNumerato aperto = std::move(it->second);
     archivi.aperti.erase(it);
     auto* nuovo = dynamic_cast<os::NewFile*>(aperto.file.get());
-    if (!nuovo || nuovo->finish())
+    if (!nuovo || nuovo->finish()) {
+        if (nome)
+            *nome = nuovo ? nuovo->path() : aperto.percorso;
         return 0;
+    }
     return NumeroErroreFile(nuovo->systemError(), aperto.percorso);
+}
+
+void ScartaFile(int numero)
+{
+    // A file made by CreaFileLibero goes without ever taking its name.
+    archivi.aperti.erase(numero);
 }
 
 int ErroreScrittura(int numero)

@@ -22,15 +22,18 @@ inline bool EsisteArchivio(QString&& percorso, int attributi) { return EsisteArc
 // through a link: for every mode but input a link at the name is refused as an access error.
 // The number when the file is open, 0 otherwise.
 int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int conferma);
-// Creates `nome` for output under `numero` only where nothing stands yet: when the name is taken
-// (by a file, a folder or a link, never followed) the first free one of `nome`_1 to `nome`_99 is
-// created, and `nome` becomes the name used. A name ApriFile refuses is refused the same way. The
+// Opens a new file for output under `numero`, to be named `nome` only where nothing stands (a file,
+// a folder or a link, never followed): when the name is taken the first free one of `nome`_1 to
+// `nome`_99; `nome` becomes the name free now. A name ApriFile refuses is refused the same way. The
 // number when the file is open, 0 after the file-error box (or, when all one hundred names are
-// taken, a box that says so). Its writes go to the disk at once: a failed one is kept
-// (ErroreScrittura) and every later one fails too.
+// taken, a box that says so). The file is written unnamed and takes its name only when ChiudiFile
+// finds it whole (os::NewFile): a program cut off while writing leaves nothing under the name. Its
+// writes go to the disk at once: a failed one is kept (ErroreScrittura) and every later one fails
+// too.
 int CreaFileLibero(QString& nome, int numero);
-// Removes the empty files `nome`, `nome`_1 to `nome`_99 that no program holds any more (left by a
-// program ended while it was about to write them).
+// Removes the empty files `nome`, `nome`_1 to `nome`_99 with no other name (a hard link to a
+// user's file is the user's) that no program holds any more (left by earlier versions of the
+// program, which made a print file under its name before writing it).
 void RimuoviFileAbbandonati(const QString& nome);
 // The file error of the first failed write to the file open under `numero` (made by
 // CreaFileLibero), 0 when none failed.
@@ -38,8 +41,13 @@ int ErroreScrittura(int numero);
 // The file open under `numero`, or nullptr.
 QFile* FileAperto(int numero);
 // Closes the file open under `numero` (nothing when none is). For a file made by CreaFileLibero:
-// the file error number when a write or the close failed (the file is not whole), else 0.
-int ChiudiFile(int numero);
+// the file error number when a write, the sync, the close or the naming failed (the file is not
+// whole and takes no name), else 0 with the name it took in `nome` (the first of the names free
+// then).
+int ChiudiFile(int numero, QString* nome = nullptr);
+// Closes the file open under `numero` without keeping it: a file made by CreaFileLibero never
+// takes its name.
+void ScartaFile(int numero);
 // The record length of the file open under `numero` for random access; 0 for any other.
 int LunghezzaRecordFile(int numero);
 // The numbers the files are open under, in increasing order.

@@ -1,6 +1,7 @@
 #include "shared/servizi/Ini.h"
 
 #include "platform/os/folders.h"
+#include "platform/os/newfile.h"
 #include "platform/os/profile.h"
 #include "shared/servizi/Avvisi.h"
 #include "shared/servizi/Formato.h"
@@ -28,10 +29,11 @@ QString Motivo(os::ProfileError errore)
     return QString();
 }
 
-QString Testo(const QString& azione, const QString& file, os::ProfileError errore)
+QString Testo(const QString& azione, const QString& file, os::ProfileError errore, int sistema = 0)
 {
     return QStringLiteral("Il file di definizione Ambiente non si può ") + azione + QStringLiteral(":\n") + file +
-           QLatin1Char('\n') + Motivo(errore);
+           QLatin1Char('\n') + Motivo(errore) +
+           (sistema ? QLatin1Char('\n') + os::systemErrorText(sistema) : QString());
 }
 
 } // namespace
@@ -44,10 +46,11 @@ QString LeggiIni(const QString& file, const QString& section, const QString& key
 bool ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value, bool avvisa)
 {
     os::ProfileError errore = os::ProfileError::None;
-    if (os::writeProfileString(file, section, key, value, &errore))
+    int sistema = 0;
+    if (os::writeProfileString(file, section, key, value, &errore, &sistema))
         return true;
     if (avvisa)
-        MostraAvviso(Testo(QStringLiteral("scrivere"), file, errore), AvvisoEsclamativo | AvvisoSoloOK,
+        MostraAvviso(Testo(QStringLiteral("scrivere"), file, errore, sistema), AvvisoEsclamativo | AvvisoSoloOK,
                      QStringLiteral("SARVEL - ERRORE"));
     return false;
 }

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <functional>
 
 using namespace shared;
@@ -278,7 +281,7 @@ TEST_F(FileTest, CreaFileLiberoNeverWritesOverWhatIsThere)
 }
 
 // The empty files a cut print left are removed; a file still held, a file with content, a new
-// one, a link and a folder stay.
+// one, a link, a second name of a user's empty file and a folder stay.
 TEST_F(FileTest, OnlyEmptyFilesNoOneHoldsAreLeftovers)
 {
     const QString base = dir.file("EXB00010");
@@ -292,10 +295,11 @@ TEST_F(FileTest, OnlyEmptyFilesNoOneHoldsAreLeftovers)
     vecchio(base);
     scrivi(base + "_1", "");
     vecchio(base + "_1");
-    QString tenuto = base + "_2";
-    ASSERT_EQ(CreaFileLibero(tenuto, 4), 4); // a print under way
-    ASSERT_EQ(tenuto, base + "_2");
-    vecchio(tenuto);
+    scrivi(base + "_2", "");
+    vecchio(base + "_2");
+    const int tenuto = ::open(QFile::encodeName(base + "_2").constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(tenuto, 0);
+    ASSERT_EQ(::flock(tenuto, LOCK_EX), 0); // held by a program under way
     scrivi(base + "_3", "BOLLA");
     vecchio(base + "_3");
     scrivi(base + "_4", ""); // just made
@@ -303,17 +307,23 @@ TEST_F(FileTest, OnlyEmptyFilesNoOneHoldsAreLeftovers)
     vecchio(dir.file("vuoto"));
     ASSERT_TRUE(QFile::link(QStringLiteral("vuoto"), base + "_5"));
     QDir().mkpath(base + "_6");
+    // The user's empty file under a second name: it is the user's, not a leftover.
+    scrivi(dir.file("nota"), "");
+    vecchio(dir.file("nota"));
+    ASSERT_EQ(::link(QFile::encodeName(dir.file("nota")).constData(), QFile::encodeName(base + "_7").constData()), 0);
 
     RimuoviFileAbbandonati(base);
     EXPECT_FALSE(QFileInfo::exists(base));
     EXPECT_FALSE(QFileInfo::exists(base + "_1"));
-    for (const char* resta : {"_2", "_3", "_4", "_5", "_6"})
+    for (const char* resta : {"_2", "_3", "_4", "_5", "_6", "_7"})
         EXPECT_TRUE(QFileInfo::exists(base + resta) || QFileInfo(base + resta).isSymLink()) << resta;
     EXPECT_TRUE(QFileInfo::exists(dir.file("vuoto")));
-    ChiudiFile(4);
+    EXPECT_TRUE(QFileInfo::exists(dir.file("nota")));
+    ::close(tenuto);
 }
 
-// A file whose writes stop on a full disk: the first failure is kept, the close says so.
+// A file whose writes stop on a full disk: the first failure is kept, the close says so, and
+// nothing takes the name; a file written whole takes it only at its close.
 TEST_F(FileTest, AWriteThatDoesNotFitIsKept)
 {
     QString nome = dir.file("EXB00010");
@@ -325,14 +335,30 @@ TEST_F(FileTest, AWriteThatDoesNotFitIsKept)
     os::setRoomForTests(-1);
     EXPECT_EQ(ErroreScrittura(1), 61);
     EXPECT_EQ(FileAperto(1)->write("9"), -1); // nothing more after a failure
+    EXPECT_FALSE(QFileInfo::exists(nome));
     EXPECT_EQ(ChiudiFile(1), 61);
-    EXPECT_EQ(leggi(nome), "12345");
+    EXPECT_FALSE(QFileInfo::exists(nome));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
     nome = dir.file("EXC00010");
     ASSERT_EQ(CreaFileLibero(nome, 1), 1);
     EXPECT_EQ(FileAperto(1)->write("INTERO"), 6);
-    EXPECT_EQ(ChiudiFile(1), 0);
-    EXPECT_EQ(leggi(nome), "INTERO");
+    EXPECT_FALSE(QFileInfo::exists(nome));
+    // Another program's file takes the name meanwhile: this one takes the next.
+    scrivi(nome, "ALTRO");
+    QString dato;
+    EXPECT_EQ(ChiudiFile(1, &dato), 0);
+    EXPECT_EQ(dato, nome + "_1");
+    EXPECT_EQ(leggi(nome), "ALTRO");
+    EXPECT_EQ(leggi(nome + "_1"), "INTERO");
+
+    // A file given up never takes its name.
+    nome = dir.file("EXB00020");
+    ASSERT_EQ(CreaFileLibero(nome, 1), 1);
+    FileAperto(1)->write("MEZZO");
+    ScartaFile(1);
+    EXPECT_FALSE(QFileInfo::exists(nome));
+    EXPECT_TRUE(NumeriFileAperti().empty());
 }
 
 TEST_F(FileTest, TheResetClosesTheOpenFiles)

@@ -1,0 +1,38 @@
+#pragma once
+// A disk that is really full: a small file system of its own (tmpfs) mounted in a temporary folder,
+// where the tests run with the right to mount (root); filled on request, so that the next block
+// any file asks for is refused by the system (ENOSPC) as on a full disk.
+
+#include "support/tempdir.h"
+
+#include <QString>
+
+namespace testsupport {
+
+class DiscoVero {
+public:
+    explicit DiscoVero(int kilobyte = 512);
+    ~DiscoVero();
+    DiscoVero(const DiscoVero&) = delete;
+    DiscoVero& operator=(const DiscoVero&) = delete;
+
+    // False where no file system can be mounted (the test then says so and is skipped).
+    bool montato() const { return montato_; }
+    QString path() const { return cartella_.path(); }
+    QString file(const QString& nome) const { return cartella_.file(nome); }
+    // Fills what is left with a file of its own ("riempimento"): nothing more fits.
+    void riempi();
+    // Removes that file: the room is back.
+    void svuota();
+
+private:
+    TempDir cartella_;
+    bool montato_ = false;
+};
+
+} // namespace testsupport
+
+// Skips the test where no file system of its own can be mounted.
+#define SARVEL_DISCO_VERO(disco)                                                                                       \
+    if (!(disco).montato())                                                                                            \
+    GTEST_SKIP() << "no tmpfs can be mounted here (the tests are not run as root)"
