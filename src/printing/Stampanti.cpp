@@ -355,10 +355,10 @@ void Stampanti::Conferma()
     QString problema;
     for (int k = 1; k <= NumeroRighe(); ++k) {
         const QString chiave = CodiceDocumento(IndiceDocumentoCodice(righe_[size_t(k - 1)].codice));
-        for (const auto& [suffisso, casella] : {std::pair{QStringLiteral("-Y"), &TxtR[k]},
-                                               std::pair{QStringLiteral("-X"), &TxtC[k]}}) {
-            const QString p = shared::ScriviIniSenzaAvviso(shared::avvio.PercorsoIni, kSezioneStampe,
-                                                           chiave + suffisso, shared::NullNum(casella->Text()));
+        for (const auto& [suffisso, casella] :
+             {std::pair{QStringLiteral("-Y"), &TxtR[k]}, std::pair{QStringLiteral("-X"), &TxtC[k]}}) {
+            const QString p = shared::ScriviIniSenzaAvviso(shared::avvio.PercorsoIni, kSezioneStampe, chiave + suffisso,
+                                                           shared::NullNum(casella->Text()));
             if (problema.isEmpty())
                 problema = p;
         }
