@@ -12,8 +12,6 @@
 #include "support/screenshot.h"
 #include "shared/servizi/StatoMessaggi.h"
 
-#include <sqlite3.h>
-
 #include <QEventLoop>
 #include <QDir>
 #include <QFileInfo>
@@ -563,7 +561,7 @@ TEST_F(Refusi, ARefusedNumberingMakesNoComplementarySheets)
     EXPECT_TRUE(shared::NumeriFileAperti().empty());
 }
 
-// Another program holds the models' database whole (BEGIN EXCLUSIVE in the sqlite3 shell): the
+// Another program holds the models' database whole (as BEGIN EXCLUSIVE in a database shell): the
 // print cannot open its tables and says so, Retry asks again; nothing is printed, no number used.
 TEST_F(Refusi, TablesThatCannotBeOpenedAreSaid)
 {
@@ -572,12 +570,17 @@ TEST_F(Refusi, TablesThatCannotBeOpenedAreSaid)
     risposte.push(forms::vbRetry);
     risposte.push(forms::vbCancel);
     Apri([](PrintBol& w) {
-        sqlite3* altro = nullptr;
-        ASSERT_EQ(sqlite3_open(shared::avvio.PercorsoDogana.toUtf8().constData(), &altro), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        ft::click(w.Command1[cmdStampa]);
-        sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(altro);
+        {
+            // The other program keeps the whole file once it has written it: no one reads it.
+            dao::Workspace altro;
+            auto db = altro.openDatabase(shared::avvio.PercorsoDogana);
+            db->execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+            dao::Transaction scrittura(altro);
+            db->execute(QStringLiteral("UPDATE Modellobase SET BolCumulativa = BolCumulativa"));
+            scrittura.commit();
+            ft::click(w.Command1[cmdStampa]);
+            db.reset();
+        }
         EXPECT_FALSE(w.Loaded());
     });
     dao::defaultWorkspace().setBusyTimeout(10000);
