@@ -1,7 +1,7 @@
 #include "catalogue/Catalogo.h"
 
 #include "platform/dao/prefix.h"
-#include "platform/os/codepage.h"
+#include "platform/os/columns.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/msgbox.h"
 #include "platform/os/traccia.h"
@@ -73,26 +73,13 @@ private:
     QVarLengthArray<QChar, 256> c_;
 };
 
-// The text cut or filled with blanks to n characters, appended (an emoji is one character).
+// The text cut or filled with blanks to n columns, appended (os::columnCount: a letter with its
+// accents, an emoji, is one).
 void AccodaFisso(Scrittura& riga, const QString& testo, int n)
 {
-    // Most texts hold no emoji: characters and units are one.
-    const QChar* c = testo.constData();
-    qsizetype unita = 0;
-    while (unita < testo.size() && unita < n && !c[unita].isSurrogate())
-        ++unita;
-    if (unita == testo.size() || unita == n) {
-        riga.testo(QStringView(c, unita));
-        riga.spazi(n - unita);
-        return;
-    }
-    const qsizetype caratteri = os::characterCount(testo);
-    if (caratteri >= n) {
-        riga.testo(QStringView(testo).first(os::positionOfCharacter(testo, n)));
-    } else {
-        riga.testo(testo);
-        riga.spazi(n - caratteri);
-    }
+    qsizetype colonne = 0;
+    riga.testo(QStringView(testo).first(os::positionOfColumn(testo, n, &colonne)));
+    riga.spazi(n - colonne);
 }
 
 // A model number right-aligned in 6, appended (a longer one widens the column).
@@ -172,11 +159,11 @@ QString ComponiRiga(const QString& codice, const QString& nome, qint64 bolla, qi
     return riga.fine();
 }
 
-// Characters da..da+n of a list row.
+// Columns da..da+n of a list row.
 QString Colonne(const QString& riga, qsizetype da, qsizetype n)
 {
-    const qsizetype inizio = os::positionOfCharacter(riga, da);
-    const qsizetype fine = inizio + os::positionOfCharacter(QStringView(riga).mid(inizio), n);
+    const qsizetype inizio = os::positionOfColumn(riga, da);
+    const qsizetype fine = inizio + os::positionOfColumn(QStringView(riga).mid(inizio), n);
     return riga.mid(inizio, fine - inizio);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/os/columns.h"
 #include "details/GesColli.h"
 #include "shared/finestre/RigheCaselle.h"
 #include "shared/finestre/Palette.h"
@@ -53,10 +54,7 @@ std::optional<qint32> LeggiQuantita(const QString& testo)
 }
 
 // Text left-aligned in `n` characters.
-QString Allinea(const QString& testo, int n)
-{
-    return testo.size() >= n ? testo.left(n) : testo + QString(n - testo.size(), QLatin1Char(' '));
-}
+QString Allinea(const QString& testo, int n) { return os::fitColumns(testo, n); }
 
 } // namespace
 

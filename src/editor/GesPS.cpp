@@ -1,3 +1,4 @@
+#include "platform/os/columns.h"
 #include "editor/GesPS.h"
 #include "shared/finestre/RigheCaselle.h"
 
@@ -38,10 +39,7 @@ double Valore(const QString& testo)
 }
 
 // Padded with blanks on the right to `n`; a longer text is not cut.
-QString Allunga(const QString& testo, int n)
-{
-    return testo.size() >= n ? testo : testo + QString(n - testo.size(), QLatin1Char(' '));
-}
+QString Allunga(const QString& testo, int n) { return os::padColumns(testo, n); }
 
 bool SoloCifre(const QString& s)
 {

@@ -1,3 +1,4 @@
+#include "platform/os/columns.h"
 #include "parties/TabellaFidi.h"
 
 #include "shared/accesso/DbAccess.h"
@@ -239,7 +240,7 @@ QString RigaFido(const dao::TextRow& r, const QString& separatore)
     bool ok = false;
     const double cliente = r.bytes(colCliente).toByteArray().toDouble(&ok);
     if (ok && cliente >= 1)
-        nome = r.text(colNomeCliente).leftJustified(35, QLatin1Char(' '), true);
+        nome = os::fitColumns(r.text(colNomeCliente), 35);
     auto nullo = [&r](int c) { return r.isNull(c) ? QStringLiteral(" ") : r.text(c); };
     QString massimale;
     double valore = 0;

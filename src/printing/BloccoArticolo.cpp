@@ -2,6 +2,7 @@
 
 #include "model/Articolo.h"
 #include "model/Tributi.h"
+#include "platform/os/columns.h"
 #include "shared/servizi/Formato.h"
 
 namespace printing {
@@ -63,7 +64,7 @@ RigaArticolo ComponiRigaArticolo(int riga, const ValoriArticolo& v)
             altri.push_back({c.colonna, c.larghezza, c.valore(v)});
 
     RigaArticolo r;
-    std::vector<Pezzo> normale{{1, d.larghezza, testo.left(d.larghezza)}};
+    std::vector<Pezzo> normale{{1, d.larghezza, os::leftColumns(testo, d.larghezza).toString()}};
     normale.insert(normale.end(), altri.begin(), altri.end());
     r.normale = ComponiRiga(normale);
     if (!testo.startsWith(QLatin1Char('~')))
@@ -77,9 +78,12 @@ RigaArticolo ComponiRigaArticolo(int riga, const ValoriArticolo& v)
         return r;
     }
     // The other fields keep their gaps, after the blanks of the line.
-    const QString campi = r.normale.mid(altri.front().colonna - 1);
-    r.file = testo + QLatin1Char('~') + QString(d.spaziFile, QLatin1Char(' ')) + campi;
-    r.stampante = QString(d.larghezza, QLatin1Char(' ')) + r.normale.mid(d.larghezza);
+    // Cut by columns: the description part may hold an emoji or a letter with combining accents.
+    const QString campi = r.normale.mid(os::positionOfColumn(r.normale, altri.front().colonna - 1));
+    // The stored text at its full width in columns (its UTF-16 size), whatever wide or combining
+    // characters it holds: the fields after it keep their place.
+    r.file = os::fitColumns(testo, testo.size()) + QLatin1Char('~') + QString(d.spaziFile, QLatin1Char(' ')) + campi;
+    r.stampante = QString(d.larghezza, QLatin1Char(' ')) + r.normale.mid(os::positionOfColumn(r.normale, d.larghezza));
     return r;
 }
 

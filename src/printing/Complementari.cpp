@@ -1,5 +1,6 @@
 #include "printing/Complementari.h"
 
+#include "platform/os/columns.h"
 #include "model/Piede.h"
 #include "model/Testata.h"
 #include "model/Tributi.h"
@@ -127,8 +128,8 @@ QString SlotRiepilogo(const SlotTributo& slot)
 {
     if (shared::TrimSpazi(slot.CodiceTributo).isEmpty())
         return QString(16, QLatin1Char(' '));
-    return model::Adatta(slot.CodiceTributo, 3) + ImportoRiepilogo(slot.Importo) + QLatin1Char(' ') +
-           model::Adatta(slot.ModoPagamento, 1) + QLatin1Char(' ');
+    return os::fitColumns(slot.CodiceTributo, 3) + ImportoRiepilogo(slot.Importo) + QLatin1Char(' ') +
+           os::fitColumns(slot.ModoPagamento, 1) + QLatin1Char(' ');
 }
 
 QString RigaBloccoA(const model::RecordTributi& primo, const model::RecordTributi& secondo, int riga)
@@ -146,7 +147,7 @@ QString RigaBloccoB(const DatiStampa& dati, const model::RecordTributi& terzo, c
     if (riga == 9)
         return ComponiRiga(std::vector<Pezzo>{{1, 35, TotaleTributoArticolo(terzo)},
                                               {40, 10, ImportoRiepilogo(dati.TotaleTributi)},
-                                              {51, 1, model::Adatta(slot[0].ModoPagamento, 1)},
+                                              {51, 1, os::fitColumns(slot[0].ModoPagamento, 1)},
                                               {53, 23, p.BolCDescrizione5.str()}});
     std::vector<Pezzo> pezzi{{1, 35, RigaTributoArticolo(terzo, riga)}, {37, 16, SlotRiepilogo(slot[riga - 1])}};
     const model::Testo<23>* c[] = {&p.BolCDescrizione1, &p.BolCDescrizione2, &p.BolCDescrizione3, &p.BolCDescrizione4};
@@ -194,7 +195,7 @@ void StampaComplementari(LavoroStampa& lavoro)
     model::RecordPiede& p = m.Piede;
     FissaDataStampa(dati, t);
     if (t.BolDFS.str() == QLatin1String("S")) {
-        dati.TestoPS = model::Adatta(TestoRiquadroPS(t), 23);
+        dati.TestoPS = os::fitColumns(TestoRiquadroPS(t), 23);
         TimbroComplementare(t, p, dati.TestoPS);
     }
     PulisciRiepilogoTributi(dati);

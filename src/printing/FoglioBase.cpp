@@ -1,5 +1,6 @@
 #include "printing/FoglioBase.h"
 
+#include "platform/os/columns.h"
 #include "model/Piede.h"
 #include "model/Testata.h"
 #include "model/Tributi.h"
@@ -118,9 +119,9 @@ const CampoRiga<VB> kTestataBase[] = {
     {26, 37, 35, T_(Bol28Descrizione3)},
 };
 
-// Box B line k: its first 35 characters at 37-71.
+// Box B line k: its first 35 columns at 37-71.
 // clang-format off
-#define B_(riga, campo) {riga, 37, 35, [](const VB& v) -> QString { return v.p.campo.str().left(35); }}
+#define B_(riga, campo) {riga, 37, 35, [](const VB& v) -> QString { return os::leftColumns(v.p.campo.str(), 35).toString(); }}
 // clang-format on
 
 const CampoRiga<VB> kPiedeBase[] = {
@@ -250,14 +251,14 @@ QString PivaStampata(const QString& piva, bool zero)
     const QString& nazione = shared::avvio.NazioneNazionale;
     if (testo.size() < 12 && !testo.startsWith(nazione))
         testo = nazione + testo;
-    return model::Adatta(testo, 16);
+    return os::fitColumns(testo, 16);
 }
 
 void IndirizzoParte(model::Testo<35>& riga2, model::Testo<35>& riga3, model::Testo<35>& riga4, model::Testo<35>& riga5,
                     const QString& via, const QString& cap, const QString& localita)
 {
     riga3 = via;
-    riga4 = shared::TrimSpazi(cap) + QLatin1Char(' ') + model::Adatta(localita, 28);
+    riga4 = shared::TrimSpazi(cap) + QLatin1Char(' ') + os::fitColumns(localita, 28);
     riga5.pulisci();
     if (riga2.vuoto()) {
         riga2 = riga3.str();
@@ -317,7 +318,7 @@ void TimbroPS(model::RecordTestata& t, model::RecordPiede& p, const QString& tes
         QString preavviso = QStringLiteral("PREAVVISO N. ") + QString::number(t.BolProtocollo);
         if (t.BolProtocolloPrg > 0)
             preavviso = shared::TrimSpazi(preavviso) + QLatin1Char('/') + QString::number(t.BolProtocolloPrg);
-        t.Bol28Descrizione3 = preavviso.left(35);
+        t.Bol28Descrizione3 = os::leftColumns(preavviso, 35).toString();
     }
 }
 
@@ -358,7 +359,7 @@ void FirmaD2(const model::RecordTestata& t, model::RecordPiede& p)
     if (!Bianco(t.BolDocCod)) {
         const QString testo = QStringLiteral("RILASCIATO ") + shared::TrimSpazi(t.BolDocDes2) + QLatin1Char(' ') +
                               shared::TrimSpazi(t.BolDocDes3) + QLatin1Char(' ') + shared::TrimSpazi(t.BolDocDes4);
-        p.BolDFirma2 = testo.left(30);
+        p.BolDFirma2 = os::leftColumns(testo, 30).toString();
     } else if (p.BolDFirma2.str().contains(QLatin1String("RILASCIATO"))) {
         p.BolDFirma2.pulisci();
     }
@@ -390,7 +391,7 @@ QString SimboloMoneta(const QString& codice)
     shared::CercaNazione(testo, 1);
     if (Bianco(shared::ricerche.NazioneTrovata.CodiceISO))
         return QString(3, QLatin1Char(' '));
-    return model::Adatta(shared::ricerche.NazioneTrovata.MonetaSigla, 3);
+    return os::fitColumns(shared::ricerche.NazioneTrovata.MonetaSigla, 3);
 }
 
 void StampaModelloBase(LavoroStampa& lavoro)
@@ -440,7 +441,7 @@ void StampaModelloBase(LavoroStampa& lavoro)
                 return;
             }
             Protetto([&m, &dati] {
-                dati.TestoPS = model::Adatta(TestoRiquadroPS(m.Testata), 23);
+                dati.TestoPS = os::fitColumns(TestoRiquadroPS(m.Testata), 23);
                 TimbroPS(m.Testata, m.Piede, dati.TestoPS);
             });
         }
@@ -488,7 +489,7 @@ void StampaModelloBase(LavoroStampa& lavoro)
         const model::Testo<60>* b = RigaB(p, riga);
         if (b && b->str().startsWith(QLatin1Char('~'))) {
             // Box B condensed: in the file between the marks, on the printer over the row.
-            const QString sinistra = model::Adatta(testo, 36);
+            const QString sinistra = os::fitColumns(testo, 36);
             StampaRigaFile(lavoro, sinistra + b->str() + QLatin1Char('~'));
             StampaRigaWin(lavoro, sinistra);
             StampaRigaCompressa(lavoro, b->str(), 0);

@@ -7,6 +7,7 @@
 #include "printing/Complementari.h"
 #include "printing/FoglioBase.h"
 #include "shared/accesso/Posizione.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoMessaggi.h"
@@ -268,10 +269,11 @@ void PrintBol::Command1_Click(int i)
         }
         aperto_.StatoModello = 2;
         auto& tab = aperto_.tabelle;
-        model::ApriTabArticoli(tab);
+        // A table that cannot be opened says so (Retry/Cancel); cancelled, nothing is printed.
+        shared::ApriConRiprova([&tab] { return model::ApriTabArticoli(tab); });
         if (tab.TabArticoliAperta) {
-            model::ApriTabDocAll(tab);
-            model::ApriTabTributi(tab);
+            shared::ApriConRiprova([&tab] { return model::ApriTabDocAll(tab); });
+            shared::ApriConRiprova([&tab] { return model::ApriTabTributi(tab); });
             if (tab.TabTributiAperta) {
                 shared::messaggi.NumeroErrore = 0;
                 modello_.Testata.BolCumulativa = QStringLiteral("U");

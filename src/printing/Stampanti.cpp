@@ -350,15 +350,22 @@ void Stampanti::Conferma()
         abbinamenti.push_back(
             {riga.codice, stampante, QString(), TxConf[k].Text(), lbFont[k].Caption(), TxtQ[k].Text(), TxtM[k].Text()});
     }
-    // The line's offsets go to the settings file as each row is reached.
-    const bool scritti = ScriviAbbinamenti(abbinamenti, [this](size_t i) {
-        const int k = int(i) + 1;
-        const QString chiave = CodiceDocumento(IndiceDocumentoCodice(righe_[i].codice));
-        shared::ScriviIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-Y"),
-                          shared::NullNum(TxtR[k].Text()));
-        shared::ScriviIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-X"),
-                          shared::NullNum(TxtC[k].Text()));
-    });
+    // The lines' offsets go to the settings file first, outside the pairings' transaction: a
+    // failure is said once, before the table is held.
+    QString problema;
+    for (int k = 1; k <= NumeroRighe(); ++k) {
+        const QString chiave = CodiceDocumento(IndiceDocumentoCodice(righe_[size_t(k - 1)].codice));
+        for (const auto& [suffisso, casella] :
+             {std::pair{QStringLiteral("-Y"), &TxtR[k]}, std::pair{QStringLiteral("-X"), &TxtC[k]}}) {
+            const QString p = shared::ScriviIniSenzaAvviso(shared::avvio.PercorsoIni, kSezioneStampe, chiave + suffisso,
+                                                           shared::NullNum(casella->Text()));
+            if (problema.isEmpty())
+                problema = p;
+        }
+    }
+    if (!problema.isEmpty())
+        shared::AvvisoIni(problema);
+    const bool scritti = ScriviAbbinamenti(abbinamenti);
     if (scritti)
         Unload();
 }

@@ -34,17 +34,14 @@ std::vector<AbbinamentoStampante> LeggiAbbinamenti()
     return righe;
 }
 
-bool ScriviAbbinamenti(const std::vector<AbbinamentoStampante>& righe,
-                       const std::function<void(size_t)>& primaDellaRiga)
+bool ScriviAbbinamenti(const std::vector<AbbinamentoStampante>& righe)
 {
     dao::Recordset& rs = *shared::tabelleComuni.RsStampanti;
     const shared::Errore errore = [&]() -> shared::Errore {
         dao::Transaction transazione;
         try {
             rs.setIndex(QStringLiteral("primaria"));
-            for (size_t i = 0; i < righe.size(); ++i) {
-                const AbbinamentoStampante& riga = righe[i];
-                primaDellaRiga(i);
+            for (const AbbinamentoStampante& riga : righe) {
                 rs.seek(QStringLiteral("="), riga.codice);
                 if (rs.noMatch())
                     continue;

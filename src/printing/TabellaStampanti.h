@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,10 +25,9 @@ std::vector<AbbinamentoStampante> LeggiAbbinamenti();
 
 // Writes the rows back in one transaction: each row's printer, ask flag, font, quality and
 // single-sheet flag over the row of its code, wherever it stands now (a row removed meanwhile is
-// not written). `primaDellaRiga(i)` runs before row i is looked for. On a refused edit or update
-// (after the record wrappers' box) or any other error (after the update box) the whole
-// transaction is rolled back and the result is false.
-bool ScriviAbbinamenti(const std::vector<AbbinamentoStampante>& righe,
-                       const std::function<void(size_t)>& primaDellaRiga);
+// not written). Nothing else runs inside the transaction: no box waits while it holds the file. On a
+// refused edit or update or any other error the whole transaction is rolled back, the report is
+// shown once it has ended, and the result is false.
+bool ScriviAbbinamenti(const std::vector<AbbinamentoStampante>& righe);
 
 } // namespace printing

@@ -1,6 +1,6 @@
 #include "printing/Tracciato.h"
 
-#include "platform/os/codepage.h"
+#include "platform/os/columns.h"
 #include "shared/servizi/Separatore.h"
 
 #include <QLocale>
@@ -9,20 +9,20 @@ namespace printing {
 
 QString ComponiRiga(std::span<const Pezzo> pezzi)
 {
-    // Columns are characters, as the print file has them (an emoji is one).
+    // Columns as the print file and the PDF have them (os::columnCount).
     QString riga;
-    qsizetype colonne = 0; // characters in riga
+    qsizetype colonne = 0; // columns in riga
     qsizetype spinta = 0;  // columns added by texts longer than their width
     for (const Pezzo& p : pezzi) {
         const qsizetype inizio = p.colonna - 1 + spinta;
         if (colonne < inizio) {
             riga += QString(inizio - colonne, QLatin1Char(' '));
         } else {
-            riga.truncate(os::positionOfCharacter(riga, inizio));
+            riga.truncate(os::positionOfColumn(riga, inizio));
         }
         colonne = inizio;
         riga += p.testo;
-        const qsizetype caratteri = os::characterCount(p.testo);
+        const qsizetype caratteri = os::columnCount(p.testo);
         colonne += caratteri;
         if (caratteri < p.larghezza) {
             riga += QString(p.larghezza - caratteri, QLatin1Char(' '));

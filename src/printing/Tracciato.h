@@ -8,7 +8,7 @@
 
 namespace printing {
 
-// A text at a column, `larghezza` characters wide: shorter is blank-filled, longer is printed
+// A text at a column, `larghezza` columns wide (os::columnCount): shorter is blank-filled, longer is printed
 // whole and moves the rest of the line to the right (the line is a run of joined fields).
 struct Pezzo {
     int colonna = 1;

@@ -1,3 +1,4 @@
+#include "platform/os/columns.h"
 #include "search/LettureRicerca.h"
 
 #include "model/Modello.h"
@@ -336,7 +337,7 @@ qint64 Intero(const dao::TextRow& r, int colonna)
     return qint64(r.text(colonna).toDouble());
 }
 
-QString Largo(const QString& testo, int n) { return testo.leftJustified(n, QLatin1Char(' '), true); }
+QString Largo(const QString& testo, int n) { return os::fitColumns(testo, n); }
 
 } // namespace
 
@@ -821,8 +822,8 @@ void RigheRegistriPS(bool esportazione, const QString& gruppo, int lunghezzaCodi
 {
     const shared::QueryElenco q = QueryRegistriPS(esportazione, gruppo);
     shared::avvio.DbDogana->readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
-        righe << r.text(0).leftJustified(lunghezzaCodice) + QLatin1Char('-') +
-                     r.text(1).leftJustified(lunghezzaDescrizione);
+        righe << os::padColumns(r.text(0), lunghezzaCodice) + QLatin1Char('-') +
+                     os::padColumns(r.text(1), lunghezzaDescrizione);
         return righe.size() < massimo;
     });
 }

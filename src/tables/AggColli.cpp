@@ -1,3 +1,4 @@
+#include "platform/os/columns.h"
 #include "tables/AggColli.h"
 
 #include "shared/accesso/DbAccess.h"
@@ -74,7 +75,7 @@ bool Vero(const QVariant& v) { return !v.isNull() && v.isValid() && v.toBool(); 
 QString Colonna(const QVariant& v, int larghezza)
 {
     const QString t = v.isNull() ? QString() : v.toString();
-    return t.left(larghezza).leftJustified(larghezza, QLatin1Char(' '));
+    return os::fitColumns(t, larghezza);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/os/columns.h"
 #include "tables/AggLuogV.h"
 
 #include "shared/accesso/DbAccess.h"
@@ -12,11 +13,11 @@ namespace {
 
 enum : int { cUfficio = 1, cSuffisso = 2 };
 
-// The stored description cut or padded to 7 characters.
+// The stored description cut or padded to 7 columns.
 QString SetteCaratteri(const QVariant& descrizione)
 {
     const QString t = descrizione.isNull() ? QString() : descrizione.toString();
-    return t.left(7).leftJustified(7, QLatin1Char(' '));
+    return os::fitColumns(t, 7);
 }
 
 shared::ParametriRecord ParametriLuogV()

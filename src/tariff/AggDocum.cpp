@@ -1,3 +1,4 @@
+#include "platform/os/columns.h"
 #include "tariff/AggDocum.h"
 
 #include "shared/accesso/DbAccess.h"
@@ -272,7 +273,7 @@ void AggDocum::RicercaChiave()
     QStringList righe;
     rigaProposta_ = 0;
     for (const shared::RigaTabella& r : tabella().Elenco(QStringLiteral(">"), {shared::avvio.Spazio})) {
-        const QString codice = r[QStringLiteral("CODICE")].toString().left(5).leftJustified(5, QLatin1Char(' '));
+        const QString codice = os::fitColumns(r[QStringLiteral("CODICE")].toString(), 5);
         if (!cercato.isEmpty() && codice.startsWith(cercato, Qt::CaseInsensitive))
             rigaProposta_ = int(righe.size()) + 1;
         const QVariant descrizione = r[QStringLiteral("Descrizione")];

@@ -1,3 +1,4 @@
+#include "platform/os/columns.h"
 #include "tariff/Menzioni.h"
 
 #include "shared/accesso/DbAccess.h"
@@ -230,8 +231,7 @@ void Menzioni::RicercaChiave()
     QStringList righe;
     for (const shared::RigaTabella& r : tabella().Elenco(QStringLiteral(">"), {shared::avvio.Spazio})) {
         const QVariant codice = r[QStringLiteral("MenzCodice")];
-        QString riga = (codice.isNull() ? QString() : codice.toString()).left(16).leftJustified(16, QLatin1Char(' ')) +
-                       QStringLiteral(" - ");
+        QString riga = os::fitColumns(codice.isNull() ? QString() : codice.toString(), 16) + QStringLiteral(" - ");
         for (const char* campo : CampiMenzione) {
             const QVariant v = r[QString::fromLatin1(campo)];
             riga += v.isNull() ? QString() : v.toString().trimmed();

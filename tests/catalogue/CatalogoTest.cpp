@@ -5,7 +5,7 @@
 #include "platform/forms/msgbox.h"
 #include "support/Ditta.h"
 
-#include "platform/os/codepage.h"
+#include "platform/os/columns.h"
 
 #include <gtest/gtest.h>
 
@@ -114,32 +114,38 @@ TEST(CatalogoRighe, LongTextsAreCutToTheirColumns)
     EXPECT_EQ(d.mid(51), r.mid(51));
 }
 
-// An emoji is one character of its column: the later columns stay in their places, a cut never
-// halves it, and the code and the key read back from the row.
-TEST(CatalogoRighe, ColumnsAreCountedInCharacters)
+// An emoji, a joined emoji or a letter with a combining accent is one column: the later columns
+// (BOLLA, DIST. and the rest) stay in their places, a cut never halves one, and the code and the
+// key read back from the row.
+TEST(CatalogoRighe, ColumnsAreCountedAsTheReaderSeesThem)
 {
     const QString faccina = QString::fromUtf8("\xF0\x9F\x98\x80");
-    VoceElenco v;
-    v.codice = QStringLiteral("AEREO") + faccina;
-    v.nome = QStringLiteral("VIA ") + faccina + QStringLiteral(" AEREA");
-    v.bolla = 815;
-    v.day = QStringLiteral("P");
-    VoceElenco semplice = v;
+    const QString famiglia = QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    const QString acuta = QStringLiteral("E") + QChar(0x0301);
+    VoceElenco semplice;
     semplice.codice = QStringLiteral("AEREOX");
     semplice.nome = QStringLiteral("VIA X AEREA");
-    for (const int modo : {RicercaCodice, RicercaDescrizione}) {
-        const QString r = RigaCatalogo(v, modo);
-        const QString s = RigaCatalogo(semplice, modo);
-        EXPECT_EQ(os::characterCount(r), s.size());
-        EXPECT_EQ(r.right(53), s.right(53)) << modo;
-        EXPECT_EQ(CodiceDaRiga(r, modo), v.codice);
-        EXPECT_EQ(ChiaveDaRiga(r, modo), modo == RicercaDescrizione ? v.nome : v.codice);
+    semplice.bolla = 815;
+    semplice.distinta = 7;
+    semplice.day = QStringLiteral("P");
+    for (const QString& segno : {faccina, famiglia, acuta}) {
+        VoceElenco v = semplice;
+        v.codice = QStringLiteral("AEREO") + segno;
+        v.nome = QStringLiteral("VIA ") + segno + QStringLiteral(" AEREA");
+        for (const int modo : {RicercaCodice, RicercaDescrizione}) {
+            const QString r = RigaCatalogo(v, modo);
+            const QString s = RigaCatalogo(semplice, modo);
+            EXPECT_EQ(os::columnCount(r), s.size());
+            EXPECT_EQ(r.mid(os::positionOfColumn(r, 51)), s.mid(51)) << modo;
+            EXPECT_EQ(CodiceDaRiga(r, modo), v.codice);
+            EXPECT_EQ(ChiaveDaRiga(r, modo), modo == RicercaDescrizione ? v.nome : v.codice);
+        }
+        // Cut at 20 columns: the one in 20th place stays whole.
+        v.codice = QStringLiteral("ABCDEFGHIJKLMNOPQRS") + segno + QStringLiteral("XYZ");
+        const QString r = RigaCatalogo(v, RicercaCodice);
+        EXPECT_EQ(CodiceDaRiga(r, RicercaCodice), QStringLiteral("ABCDEFGHIJKLMNOPQRS") + segno);
+        EXPECT_EQ(os::columnCount(r), 104);
     }
-    // Cut at 20 characters: the emoji in 20th place stays whole.
-    v.codice = QStringLiteral("ABCDEFGHIJKLMNOPQRS") + faccina + QStringLiteral("XYZ");
-    const QString r = RigaCatalogo(v, RicercaCodice);
-    EXPECT_EQ(CodiceDaRiga(r, RicercaCodice), QStringLiteral("ABCDEFGHIJKLMNOPQRS") + faccina);
-    EXPECT_EQ(os::characterCount(r), 104);
 }
 
 TEST(CatalogoRighe, TitleLines)

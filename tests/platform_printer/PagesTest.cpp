@@ -1,5 +1,9 @@
-// Page outputs: the lazy page break and the recording printer.
+// Page outputs: the lazy page break, the recording printer, the columns of the PDF.
 #include "platform/printer/pages.h"
+#include "support/tempdir.h"
+
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -69,4 +73,37 @@ TEST(Pages, PdfIsRecordedOnlyWhenAsked)
     out->end();
     ASSERT_EQ(registro.count(), 1);
     EXPECT_EQ(registro.document(0).destination, "/tmp");
+}
+
+// Each column of a line in its own cell of the PDF: a letter with a combining accent, an emoji
+// and a joined emoji take one cell each, so what follows them stays in its column.
+TEST(Pages, PdfDrawsEachColumnInItsCell)
+{
+    testsupport::TempDir dir;
+    const QStringList righe{
+        QStringLiteral("AXB Z"),
+        QStringLiteral("AE") + QChar(0x0301) + QStringLiteral("B Z"),
+        QStringLiteral("A") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("B Z"),
+        QStringLiteral("A") + QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7") + QStringLiteral("B Z"),
+    };
+    {
+        auto out = openPdfOutput(dir.path(), [] { return QStringLiteral("colonne.pdf"); });
+        out->setFont({QStringLiteral("Roman 10cpi"), QStringLiteral("Liberation Mono"), 12, false, 144});
+        ASSERT_TRUE(out->begin(Pagina()));
+        for (qsizetype i = 0; i < righe.size(); ++i)
+            out->text(720, 720 + 480 * double(i), righe[i]);
+        out->end();
+        ASSERT_TRUE(out->error().isEmpty()) << out->error().toStdString();
+    }
+    QProcess testo;
+    testo.start(QStringLiteral("pdftotext"), {"-bbox", dir.file("colonne.pdf"), "-"});
+    ASSERT_TRUE(testo.waitForFinished(30000));
+    // The left edge of each "Z", one a line.
+    QList<double> zeta;
+    const QRegularExpression parola(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>Z</word>"));
+    for (auto m = parola.globalMatch(QString::fromUtf8(testo.readAllStandardOutput())); m.hasNext();)
+        zeta << m.next().captured(1).toDouble();
+    ASSERT_EQ(zeta.size(), righe.size());
+    for (qsizetype i = 1; i < zeta.size(); ++i)
+        EXPECT_NEAR(zeta[i], zeta[0], 0.5) << righe[i].toStdString();
 }

@@ -1,7 +1,7 @@
-// Print-file lines: Windows-1252 one byte per character, CR LF.
+// Print-file lines: Windows-1252 one byte per column, CR LF.
 #include "platform/printer/printfile.h"
 
-#include "platform/os/codepage.h"
+#include "platform/os/columns.h"
 
 #include <QBuffer>
 
@@ -9,7 +9,7 @@
 
 using namespace printer;
 
-TEST(PrintFile, TextInWindows1252OneBytePerCharacter)
+TEST(PrintFile, TextInWindows1252OneBytePerColumn)
 {
     struct Caso {
         const char16_t* testo;
@@ -25,6 +25,7 @@ TEST(PrintFile, TextInWindows1252OneBytePerCharacter)
         {u"\u0081", QByteArray("?")},                // a control without a place in the code page
         {u"A\U0001F600B", QByteArray("A?B")},        // an emoji (a surrogate pair) is one character
         {u"\U0001F600\U0001F600", QByteArray("??")},
+        {u"CAFFE\u0301 X", QByteArray("CAFF\xC9 X")}, // a combining accent: the composed letter
         {u"A\xD83D"
          u"B",
          QByteArray("A?B")}, // half a pair alone
@@ -33,7 +34,7 @@ TEST(PrintFile, TextInWindows1252OneBytePerCharacter)
         const QString testo = QString::fromUtf16(c.testo);
         const QByteArray b = toWindows1252(testo);
         EXPECT_EQ(b, c.atteso) << testo.toStdString();
-        EXPECT_EQ(b.size(), os::characterCount(testo));
+        EXPECT_EQ(b.size(), os::columnCount(testo));
     }
 }
 

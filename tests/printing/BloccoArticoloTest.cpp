@@ -2,6 +2,7 @@
 // condensed rows in the print file and on the printer.
 #include "AiutoBolla.h"
 
+#include "platform/os/columns.h"
 #include "platform/printer/printfile.h"
 #include "printing/BloccoArticolo.h"
 #include "printing/Tracciato.h"
@@ -14,8 +15,8 @@ namespace {
 
 class Blocco : public ConBolla {};
 
-// Columns are characters, as in the print file: an emoji (two UTF-16 units) takes one column and
-// one "?", so the later fields keep their columns.
+// Columns as in the print file: an emoji (two UTF-16 units) takes one column and one "?", so the
+// later fields keep their columns.
 TEST(RegoleArticolo, AnEmojiTakesOneColumnOfTheLineAndOfThePrintFile)
 {
     const QString faccina = QString::fromUtf8("\xF0\x9F\x98\x80");
@@ -165,6 +166,65 @@ TEST(RegoleArticolo, CondensedRowForms)
     const RigaArticolo sola = ComponiRigaArticolo(4, v);
     EXPECT_EQ(sola.file, a.Bol31Descrizione4.str() + '~');
     EXPECT_EQ(sola.stampante, " ");
+}
+
+// The same line with and without characters outside the basic plane and combining marks, in the
+// normal part and in the condensed one: every other field at the same column of the line, of the
+// printer's form and of the print file.
+TEST(RegoleArticolo, FieldsKeepTheirColumnsWhateverTheDescriptionHolds)
+{
+    const QString faccina = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString famiglia = QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    const QString acuta = QStringLiteral("E") + QChar(0x0301);
+    struct Caso {
+        const char* nome;
+        QString parola; // in place of "XYZ"
+    };
+    const Caso casi[] = {
+        {"emoji", faccina + faccina + faccina},
+        {"joined emoji", famiglia + QStringLiteral("YZ")},
+        {"combining accents", acuta + acuta + acuta},
+        {"all of them", faccina + acuta + famiglia},
+    };
+    for (const bool compressa : {false, true}) {
+        const QString inizio = compressa ? QStringLiteral("~") : QString();
+        model::RecordArticolo a;
+        a.Bol34POrigineA = QStringLiteral("IT");
+        a.Bol35Lordo = QStringLiteral("      125.5");
+        a.Bol41SecondaUnita = QStringLiteral("      12.00 ");
+        a.Bol46ValoreStatisticoTesto = QStringLiteral("        980.00");
+        const auto Righe = [&](const QString& parola) {
+            a.Bol31Descrizione3 = inizio + QStringLiteral("PIASTRELLE ") + parola + QStringLiteral(" IN CERAMICA");
+            a.Bol44Descrizione1 = inizio + QString(30, QLatin1Char('A')) + parola + QStringLiteral(" FINE");
+            a.Bol44Descrizione5 = inizio + QString(39, QLatin1Char('B')) + parola + QStringLiteral(" FINE");
+            const ValoriArticolo v{a, QStringLiteral("  1")};
+            return std::vector<RigaArticolo>{ComponiRigaArticolo(3, v), ComponiRigaArticolo(9, v),
+                                             ComponiRigaArticolo(13, v)};
+        };
+        const std::vector<RigaArticolo> semplici = Righe(QStringLiteral("XYZ"));
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(c.nome) + (compressa ? ", condensed" : ""));
+            const std::vector<RigaArticolo> righe = Righe(c.parola);
+            for (size_t i = 0; i < righe.size(); ++i) {
+                const RigaArticolo& r = righe[i];
+                const RigaArticolo& s = semplici[i];
+                // The normal form: the description part, then the other fields where they were.
+                const QByteArray normale = printer::toWindows1252(r.normale);
+                const QByteArray normaleSemplice = printer::toWindows1252(s.normale);
+                EXPECT_EQ(normale.size(), normaleSemplice.size()) << i;
+                EXPECT_EQ(normale.mid(43), normaleSemplice.mid(43)) << i;
+                EXPECT_EQ(r.normale.mid(os::positionOfColumn(r.normale, 43)), s.normale.mid(43)) << i;
+                if (!compressa)
+                    continue;
+                EXPECT_EQ(r.stampante, s.stampante) << i;
+                // The file form: the condensed text at its full width, then the fields.
+                const QByteArray file = printer::toWindows1252(r.file);
+                const QByteArray fileSemplice = printer::toWindows1252(s.file);
+                EXPECT_EQ(file.indexOf('~', 1), fileSemplice.indexOf('~', 1)) << i;
+                EXPECT_EQ(file.mid(file.indexOf('~', 1)), fileSemplice.mid(fileSemplice.indexOf('~', 1))) << i;
+            }
+        }
+    }
 }
 
 TEST_F(Blocco, ArticleOneOnTheBaseSheet)

@@ -8,6 +8,7 @@
 #include "printing/VediDoc.h"
 #include "shared/servizi/Ini.h"
 #include "support/Guida.h"
+#include "support/RigaTenuta.h"
 #include "support/screenshot.h"
 #include "shared/servizi/StatoMessaggi.h"
 
@@ -534,6 +535,69 @@ TEST_F(Refusi, ABusyDatabaseAtTheNumberingLeavesNothingOpen)
     EXPECT_TRUE(QFileInfo(Base()).size() > 0);
     EXPECT_EQ(NumeroMemorizzato(), 42);
     EXPECT_TRUE(shared::NumeriFileAperti().empty());
+}
+
+// STAMPA UNICA of two articles whose numbering is refused (another program writing the database):
+// the print ends there, the complementary sheets are not made.
+TEST_F(Refusi, ARefusedNumberingMakesNoComplementarySheets)
+{
+    Articoli(2);
+    Testata({{"BolCumulativa", "N"}});
+    dao::defaultWorkspace().setBusyTimeout(100);
+    printer::RecordingPrinter registro;
+    Apri(
+        [](PrintBol& w) {
+            ft::click(w.Option1[3]);
+            ASSERT_EQ(ScelteStampaBolla().OpzioneStampa, 3);
+            testsupport::FileInScrittura altro(shared::avvio.PercorsoDogana);
+            ft::click(w.Command1[cmdInvia]);
+        },
+        true);
+    dao::defaultWorkspace().setBusyTimeout(10000);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("3218"))) << risposte.last().text.toStdString();
+    EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+    EXPECT_EQ(FileStampa(), QStringList());
+    for (int i = 0; i < registro.count(); ++i)
+        EXPECT_FALSE(registro.document(i).ended);
+    EXPECT_EQ(NumeroMemorizzato(), 0);
+    EXPECT_TRUE(shared::NumeriFileAperti().empty());
+}
+
+// Another program holds the models' database whole (as BEGIN EXCLUSIVE in a database shell): the
+// print cannot open its tables and says so, Retry asks again; nothing is printed, no number used.
+TEST_F(Refusi, TablesThatCannotBeOpenedAreSaid)
+{
+    dao::defaultWorkspace().setBusyTimeout(100);
+    printer::RecordingPrinter registro;
+    risposte.push(forms::vbRetry);
+    risposte.push(forms::vbCancel);
+    Apri([](PrintBol& w) {
+        {
+            // The other program keeps the whole file once it has written it: no one reads it.
+            dao::Workspace altro;
+            auto db = altro.openDatabase(shared::avvio.PercorsoDogana);
+            db->execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+            dao::Transaction scrittura(altro);
+            db->execute(QStringLiteral("UPDATE Modellobase SET BolCumulativa = BolCumulativa"));
+            scrittura.commit();
+            ft::click(w.Command1[cmdStampa]);
+            db.reset();
+        }
+        EXPECT_FALSE(w.Loaded());
+    });
+    dao::defaultWorkspace().setBusyTimeout(10000);
+    ASSERT_EQ(risposte.shown().size(), 2u);
+    for (const auto& box : risposte.shown()) {
+        EXPECT_EQ(box.title, "ERRORE IN APERTURA MODELLO ARTICOLI");
+        EXPECT_EQ(box.buttons & 0xF, forms::vbRetryCancel);
+    }
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 1);
+    EXPECT_EQ(registro.count(), 0);
+    EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+    EXPECT_EQ(FileStampa(), QStringList());
+    EXPECT_EQ(NumeroMemorizzato(), 0);
+    EXPECT_EQ(UltimoCarico(), 41);
 }
 
 // A print file that cannot be made: the print stops before the number, which stays unused.

@@ -317,6 +317,40 @@ TEST_F(StampantiTest, ARowHeldByAnotherProgramRollsEverythingBack)
     EXPECT_EQ(RigheAbbinamenti(), prima);
 }
 
+// A settings file that cannot be written: CONFERMA says so once, with no table held while the box
+// waits (the test main fails a box shown inside a transaction), and the pairings are stored.
+TEST_F(StampantiTest, AnUnwritableSettingsFileIsSaidOnceOutsideThePairingsWrite)
+{
+    const QString ini = shared::avvio.PercorsoIni;
+    const QString via = ini + QStringLiteral(".via");
+    risposte.onShow = [](const forms::ShownBox& box) {
+        EXPECT_FALSE(dao::lockHeldInTransaction()) << box.text.toStdString();
+    };
+    Mostra([&](printing::Stampanti& w) {
+        ASSERT_GE(w.NumeroRighe(), 16);
+        for (int k = 1; k <= w.NumeroRighe(); ++k) {
+            w.Combo1[k].setListIndex(0); // STAMPANTE AD AGHI
+            w.TxtR[k].setText(QStringLiteral("5"));
+        }
+        // The settings file turned into a folder while the window is open.
+        ASSERT_TRUE(QFile::rename(ini, via));
+        ASSERT_TRUE(QDir().mkdir(ini));
+        ft::click(w.cmds_SI);
+        EXPECT_FALSE(w.Loaded());
+    });
+    risposte.onShow = nullptr;
+    ASSERT_TRUE(QDir().rmdir(ini));
+    ASSERT_TRUE(QFile::rename(via, ini));
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE");
+    EXPECT_TRUE(risposte.last().text.startsWith("Il file di definizione Ambiente non si può scrivere:\n" + ini))
+        << risposte.last().text.toStdString();
+    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "STAMPANTE AD AGHI");
+    EXPECT_EQ(ValoreAbbinamento("M2X", "PrtStampante"), "STAMPANTE AD AGHI");
+    EXPECT_EQ(Ini("BEXB-Y"), ""); // the file as it was
+    EXPECT_FALSE(shared::tabelleComuni.TabStampantiAperta);
+}
+
 // The table access under the window: every row written or none, a code gone meanwhile skipped.
 TEST_F(StampantiTest, PairingsAreWrittenAllOrNone)
 {
@@ -351,10 +385,7 @@ TEST_F(StampantiTest, PairingsAreWrittenAllOrNone)
         SCOPED_TRACE(c.nome);
         risposte.clear();
         const QStringList prima = RigheAbbinamenti();
-        std::vector<size_t> raggiunte;
-        const bool scritte = ScriviAbbinamenti(Riscritte(c.chiediTerza), [&](size_t i) { raggiunte.push_back(i); });
-        EXPECT_EQ(scritte, c.scritte);
-        EXPECT_EQ(raggiunte, (std::vector<size_t>{0, 1, 2, 3}));
+        EXPECT_EQ(ScriviAbbinamenti(Riscritte(c.chiediTerza)), c.scritte);
         if (!c.scritte) {
             EXPECT_EQ(RigheAbbinamenti(), prima); // the first row rolled back too
             ASSERT_EQ(risposte.shown().size(), 1u);

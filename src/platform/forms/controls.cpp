@@ -2,6 +2,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/kit_p.h"
+#include "platform/os/columns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QHelpEvent>
+#include <QFontInfo>
 #include <QToolTip>
 #include <QTextBoundaryFinder>
 #include <QValidator>
@@ -142,12 +144,70 @@ QStringList wrapKeepingBlanks(const QString& text, int width, const std::functio
 // cell's tooltip.
 FittingCells::FittingCells(QObject* parent, bool condense) : QStyledItemDelegate(parent), condense_(condense) {}
 
+namespace {
+
+// True when a row holds a character that may not take one cell of a fixed-pitch font as drawn: a
+// combining mark, an emoji, any character from U+0300 on.
+bool ColonneDaDisegnare(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0300; });
+}
+
+// Draws a list row in a fixed-pitch font one column to a cell (os::columnCount), as the PDF does:
+// a character drawn wider than the cell (an emoji from another font) is narrowed into it, so the
+// columns of every row stay under each other and under the title line.
+void DisegnaInColonne(QPainter* painter, const QStyleOptionViewItem& opt, const QRect& area, const QString& text)
+{
+    QFont font = opt.font;
+    font.setStyleStrategy(QFont::PreferDefault); // a letter and its accents shaped into one
+    const QFontMetricsF metrica(font);
+    const double cella = metrica.horizontalAdvance(QString(100, QLatin1Char('M'))) / 100; // as a line lays it out
+    const double base = area.top() + (area.height() - metrica.height()) / 2 + metrica.ascent();
+    painter->save();
+    painter->setClipRect(area);
+    painter->setFont(font);
+    painter->setPen(opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                                      opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    double x = area.left();
+    for (qsizetype i = 0; i < text.size() && x < area.right(); x += cella) {
+        const qsizetype fine = os::endOfColumn(text, i);
+        const QString carattere = text.mid(i, fine - i);
+        i = fine;
+        if (carattere == QLatin1String(" "))
+            continue;
+        const double largo = metrica.horizontalAdvance(carattere);
+        if (largo > cella * 1.05) {
+            painter->save();
+            painter->translate(x, 0);
+            painter->scale(cella / largo, 1);
+            painter->drawText(QPointF(0, base), carattere);
+            painter->restore();
+        } else {
+            painter->drawText(QPointF(x, base), carattere);
+        }
+    }
+    painter->restore();
+}
+
+} // namespace
+
 void FittingCells::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QWidget* view = opt.widget;
     QStyle* style = view ? view->style() : QApplication::style();
+    // A list row in a fixed-pitch font with characters that may not fill one cell each.
+    if (!condense_ && !opt.text.isEmpty() && ColonneDaDisegnare(opt.text) && QFontInfo(opt.font).fixedPitch()) {
+        const int margine = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect area =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).adjusted(margine, 0, -margine, 0);
+        const QString text = opt.text;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+        DisegnaInColonne(painter, opt, area, text);
+        return;
+    }
     if (!opt.text.isEmpty()) {
         const FittedText fitted = fit(opt);
         opt.font = fitted.font;

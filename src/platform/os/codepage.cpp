@@ -1,5 +1,7 @@
 #include "platform/os/codepage.h"
 
+#include "platform/os/columns.h"
+
 namespace os {
 
 namespace {
@@ -21,39 +23,25 @@ int windows1252Byte(char16_t c)
 
 char16_t windows1252Char(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kDa80[b - 0x80] : char16_t(b); }
 
-namespace {
-// The number of UTF-16 units of the character at i: 2 for a surrogate pair.
-qsizetype unitsAt(QStringView text, qsizetype i)
-{
-    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
-}
-} // namespace
-
 QByteArray toWindows1252(QStringView text)
 {
     QByteArray r;
     r.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i)) {
-        const int b = windows1252Byte(text.at(i).unicode());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype fine = endOfColumn(text, i);
+        int b = -1;
+        if (fine == i + 1) {
+            b = windows1252Byte(text.at(i).unicode());
+        } else {
+            // A letter with combining accents is its composed letter where there is one.
+            const QString composta = text.sliced(i, fine - i).toString().normalized(QString::NormalizationForm_C);
+            if (composta.size() == 1)
+                b = windows1252Byte(composta.at(0).unicode());
+        }
         r += b < 0 ? '?' : char(b);
+        i = fine;
     }
     return r;
-}
-
-qsizetype characterCount(QStringView text)
-{
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i))
-        ++n;
-    return n;
-}
-
-qsizetype positionOfCharacter(QStringView text, qsizetype n)
-{
-    qsizetype i = 0;
-    for (; i < text.size() && n > 0; --n)
-        i += unitsAt(text, i);
-    return i;
 }
 
 QString fromWindows1252(QByteArrayView bytes)

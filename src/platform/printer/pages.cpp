@@ -1,5 +1,6 @@
 #include "platform/printer/pages.h"
 
+#include "platform/os/columns.h"
 #include "platform/os/newfile.h"
 
 #include <QFileInfo>
@@ -89,11 +90,13 @@ protected:
         const double scala = device()->logicalDpiY() / 1440.0;
         const QFontMetricsF metrica(f, device());
         const double base = y * scala + metrica.ascent();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (c == QLatin1Char(' '))
-                continue;
-            painter_.drawText(QPointF((x + double(i) * font.cellTwips) * scala, base), QString(c));
+        // One column (a letter with its accents, an emoji) to a cell.
+        qsizetype colonna = 0;
+        for (qsizetype i = 0; i < text.size(); ++colonna) {
+            const qsizetype fine = os::endOfColumn(text, i);
+            if (fine > i + 1 || text.at(i) != QLatin1Char(' '))
+                painter_.drawText(QPointF((x + double(colonna) * font.cellTwips) * scala, base), text.mid(i, fine - i));
+            i = fine;
         }
     }
 

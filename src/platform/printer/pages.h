@@ -26,7 +26,7 @@ struct Font {
     QString family; // the family the text is drawn in
     double pointSize = 12;
     bool bold = false;
-    double cellTwips = 144; // width of a character cell: each character is drawn in its own cell
+    double cellTwips = 144; // width of a cell: each column (os::columnCount) is drawn in its own cell
 
     bool operator==(const Font&) const = default;
 };

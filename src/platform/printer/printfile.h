@@ -1,5 +1,5 @@
 #pragma once
-// Print files: fixed-pitch lines in Windows-1252, one byte per character, each ended by CR LF, with
+// Print files: fixed-pitch lines in Windows-1252, one byte per column, each ended by CR LF, with
 // the printer's control codes kept as the raw bytes they are.
 #include <QByteArray>
 #include <QStringView>
@@ -8,8 +8,8 @@ class QIODevice;
 
 namespace printer {
 
-// `text` in Windows-1252, one byte per character: a character the code page lacks becomes "?", so
-// the columns that follow never shift.
+// `text` in Windows-1252, one byte per column (os::columnCount): a character the code page lacks
+// becomes "?", so the columns that follow never shift.
 QByteArray toWindows1252(QStringView text);
 
 // Adds `line` (text already encoded and control codes) and CR LF to `lines`, for one write of many.

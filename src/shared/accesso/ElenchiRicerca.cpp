@@ -1,3 +1,4 @@
+#include "platform/os/columns.h"
 #include "shared/accesso/ElenchiRicerca.h"
 
 #include "platform/dao/prefix.h"
@@ -40,15 +41,27 @@ QChar* Blanchi(QChar* p, int n)
     return p + n;
 }
 
-// Writes a column of a list row at `p`: the first `l` characters of the value, filled with blanks
-// to `n`. Returns the position after it.
+// Writes a column of a list row at `p`: the first `l` UTF-16 units of the value, then `spazi`
+// blanks. Returns the position after it.
 template <class V>
-QChar* ScriviColonna(QChar* p, V valore, int l, int n)
+QChar* ScriviColonna(QChar* p, V valore, qsizetype l, qsizetype spazi)
 {
-    for (int i = 0; i < l; ++i)
+    for (qsizetype i = 0; i < l; ++i)
         *p++ = QChar(valore[i]);
-    return l < n ? Blanchi(p, n - l) : p;
+    return spazi > 0 ? Blanchi(p, int(spazi)) : p;
 }
+
+// The columns of a value (os::columnCount); ASCII read straight from the engine is one a byte.
+qsizetype ColonneDi(QLatin1StringView t) { return t.size(); }
+qsizetype ColonneDi(QStringView t) { return os::columnCount(t); }
+
+// The UTF-16 units of the first `n` columns of a value; `colonne` takes the columns they hold.
+qsizetype PrimeColonne(QLatin1StringView t, qsizetype n, qsizetype& colonne)
+{
+    colonne = std::min(t.size(), n);
+    return colonne;
+}
+qsizetype PrimeColonne(QStringView t, qsizetype n, qsizetype& colonne) { return os::positionOfColumn(t, n, &colonne); }
 
 // Sizes `riga` to `n` characters: a text held elsewhere or too short gets storage of its own.
 QChar* Dimensiona(QString& riga, qsizetype n)
@@ -69,27 +82,37 @@ void ScriviRigaGesTab(QString& riga, V codice, V descrizione, int lunghezzaCodic
     const int n2 = modo == 2 ? lunghezzaCodice : lunghezzaDescrizione;
     const int l1 = LunghezzaSenzaBlanchi(primo);
     const int l2 = LunghezzaSenzaBlanchi(secondo);
-    QChar* p = ScriviColonna(Dimensiona(riga, std::max(l1, n1) + 3 + std::max(l2, n2)), primo, l1, n1);
+    // Each value whole, filled with blanks to its columns.
+    const qsizetype b1 = std::max<qsizetype>(0, n1 - ColonneDi(primo.first(l1)));
+    const qsizetype b2 = std::max<qsizetype>(0, n2 - ColonneDi(secondo.first(l2)));
+    QChar* p = ScriviColonna(Dimensiona(riga, l1 + b1 + 3 + l2 + b2), primo, l1, b1);
     *p++ = QLatin1Char(' ');
     *p++ = QLatin1Char('-');
     *p++ = QLatin1Char(' ');
-    ScriviColonna(p, secondo, l2, n2);
+    ScriviColonna(p, secondo, l2, b2);
 }
 
 // name (50), "-", postcode (5), "-", region (3), "-", province (2), "-", prefix (5): each value
 // cut or filled with blanks to its width.
 constexpr int LarghezzeLocalita[] = {50, 5, 3, 2, 5};
-constexpr int LunghezzaRigaLocalita = 50 + 5 + 3 + 2 + 5 + 4;
 
 template <class V>
 void ScriviRigaGesLocalita(QString& riga, const V (&colonne)[5])
 {
-    QChar* p = Dimensiona(riga, LunghezzaRigaLocalita);
+    qsizetype unita[5];
+    qsizetype spazi[5];
+    qsizetype lunghezza = 4;
+    for (int i = 0; i < 5; ++i) {
+        qsizetype scritte = 0;
+        unita[i] = PrimeColonne(colonne[i], LarghezzeLocalita[i], scritte);
+        spazi[i] = LarghezzeLocalita[i] - scritte;
+        lunghezza += unita[i] + spazi[i];
+    }
+    QChar* p = Dimensiona(riga, lunghezza);
     for (int i = 0; i < 5; ++i) {
         if (i > 0)
             *p++ = QLatin1Char('-');
-        const int n = LarghezzeLocalita[i];
-        p = ScriviColonna(p, colonne[i], std::min(int(colonne[i].size()), n), n);
+        p = ScriviColonna(p, colonne[i], unita[i], spazi[i]);
     }
 }
 
@@ -266,7 +289,9 @@ QString RigaGesTab(const dao::TextRow& r, int lunghezzaCodice, int lunghezzaDesc
 
 QString CodiceRigaGesTab(const QString& riga, int lunghezzaCodice, int modo)
 {
-    return modo == 2 ? riga.right(lunghezzaCodice) : riga.left(lunghezzaCodice);
+    if (modo == 2)
+        return riga.mid(os::positionOfColumn(riga, os::columnCount(riga) - lunghezzaCodice));
+    return os::leftColumns(riga, lunghezzaCodice).toString();
 }
 
 QueryElenco QueryGesLocalita(const QString& testo, int limite)

@@ -48,8 +48,8 @@ bool Ascii(QByteArrayView utf8);
 // GesTab row: code column, " - ", description column (modo 1), or the other way round (modo 2).
 QString RigaGesTab(const QString& codice, const QString& descrizione, int lunghezzaCodice, int lunghezzaDescrizione,
                    int modo);
-// The code column of a GesTab row: the first `lunghezzaCodice` characters in code mode, the last in
-// description mode.
+// The code column of a GesTab row: the first `lunghezzaCodice` columns in code mode, the last in
+// description mode (os::columnCount).
 QString CodiceRigaGesTab(const QString& riga, int lunghezzaCodice, int modo);
 
 // GesLocalita: localities whose name lies between `testo` and `testo` + "zzz".

@@ -1,3 +1,4 @@
+#include "platform/os/columns.h"
 #include "shared/servizi/Formato.h"
 
 #include "platform/dao/dao.h"
@@ -270,8 +271,8 @@ QString SeparatoreLocale(const QString& testo)
 QString AllineaDestra(const QString& testo, int larghezza)
 {
     const QString t = testo.trimmed();
-    if (!t.isEmpty() && t.size() < larghezza)
-        return QString(larghezza - t.size(), QLatin1Char(' ')) + t;
+    if (!t.isEmpty() && os::columnCount(t) < larghezza)
+        return os::rightAlignColumns(t, larghezza);
     return testo;
 }
 

@@ -37,7 +37,8 @@ QString TrimSpazi(const QString& testo);
 QString RTrimSpazi(const QString& testo);
 // The same part of the text as TrimSpazi, without a copy.
 QStringView SenzaSpazi(QStringView testo);
-// The trimmed text right-aligned in `larghezza` with blanks; a longer text is left as it is.
+// The trimmed text right-aligned in `larghezza` columns (os::columnCount) with blanks; a longer text
+// is left as it is.
 QString AllineaDestra(const QString& testo, int larghezza);
 // The trimmed number with zeros in front up to `larghezza`; a zero, blank or non-number is left
 // as it is.

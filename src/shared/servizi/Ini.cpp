@@ -43,15 +43,27 @@ QString LeggiIni(const QString& file, const QString& section, const QString& key
     return os::readProfileString(file, section, key);
 }
 
-bool ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value, bool avvisa)
+QString ScriviIniSenzaAvviso(const QString& file, const QString& section, const QString& key, const QString& value)
 {
     os::ProfileError errore = os::ProfileError::None;
     int sistema = 0;
     if (os::writeProfileString(file, section, key, value, &errore, &sistema))
+        return QString();
+    return Testo(QStringLiteral("scrivere"), file, errore, sistema);
+}
+
+void AvvisoIni(const QString& testo)
+{
+    MostraAvviso(testo, AvvisoEsclamativo | AvvisoSoloOK, QStringLiteral("SARVEL - ERRORE"));
+}
+
+bool ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value, bool avvisa)
+{
+    const QString problema = ScriviIniSenzaAvviso(file, section, key, value);
+    if (problema.isEmpty())
         return true;
     if (avvisa)
-        MostraAvviso(Testo(QStringLiteral("scrivere"), file, errore, sistema), AvvisoEsclamativo | AvvisoSoloOK,
-                     QStringLiteral("SARVEL - ERRORE"));
+        AvvisoIni(problema);
     return false;
 }
 

@@ -11,6 +11,11 @@ QString LeggiIni(const QString& file, const QString& section, const QString& key
 // is false); false then, and the file stays as it was.
 bool ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value,
                bool avvisa = true);
+// The same, showing nothing: "" when written, otherwise the text of the box ScriviIni shows (for a
+// caller that writes many keys and says a failure once, through AvvisoIni).
+QString ScriviIniSenzaAvviso(const QString& file, const QString& section, const QString& key, const QString& value);
+// The box of a failed write, with the text ScriviIniSenzaAvviso gave.
+void AvvisoIni(const QString& testo);
 // The text of a settings file that cannot be read: "" when it can be read or is missing;
 // otherwise "Il file di definizione Ambiente non si può leggere:", the path and the reason (not a
 // regular file, too large, not readable). Never blocks: a FIFO is not opened.

@@ -3,6 +3,7 @@
 #include "support/lookup_db.h"
 
 #include "shared/accesso/ElenchiRicerca.h"
+#include "platform/os/columns.h"
 
 using namespace shared;
 
@@ -175,3 +176,34 @@ TEST_F(RicercaContiene, ARowReadIsWrittenAsFromItsTexts)
 }
 
 } // namespace
+
+// The lookup rows count columns as the reader sees them: an emoji, a joined emoji or a letter
+// with a combining accent is one, so the columns after it stay under the others' and the code
+// reads back from the row.
+TEST(RigheElenco, ColumnsCountedAsTheReaderSeesThem)
+{
+    const QString faccina = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString famiglia = QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    const QString acuta = QStringLiteral("E") + QChar(0x0301);
+    for (const QString& segno : {faccina, famiglia, acuta}) {
+        SCOPED_TRACE(segno.toStdString());
+        // Description first: the code column where it is on a plain row.
+        const QString r = RigaGesTab("AB", QStringLiteral("VIA ") + segno + QStringLiteral(" X"), 3, 10, 2);
+        const QString s = RigaGesTab("AB", QStringLiteral("VIA Y X"), 3, 10, 2);
+        EXPECT_EQ(os::columnCount(r), s.size());
+        EXPECT_EQ(r.mid(os::positionOfColumn(r, 10)), s.mid(10));
+        EXPECT_EQ(CodiceRigaGesTab(r, 3, 2), "AB ");
+        // Code first.
+        const QString c = RigaGesTab(QStringLiteral("A") + segno, "DESCR", 3, 6, 1);
+        EXPECT_EQ(c.mid(os::positionOfColumn(c, 3)), RigaGesTab("AY", "DESCR", 3, 6, 1).mid(3));
+        EXPECT_EQ(CodiceRigaGesTab(c, 3, 1), QStringLiteral("A") + segno + QLatin1Char(' '));
+        // The locality row: name cut or filled to 50 columns, the rest after it.
+        const QString l = RigaGesLocalita(QStringLiteral("ROMA ") + segno, "00100", "LAZ", "RM", "06");
+        const QString p = RigaGesLocalita(QStringLiteral("ROMA X"), "00100", "LAZ", "RM", "06");
+        EXPECT_EQ(os::columnCount(l), p.size());
+        EXPECT_EQ(l.mid(os::positionOfColumn(l, 50)), p.mid(50));
+        const QString lunga = RigaGesLocalita(QString(49, 'R') + segno + QStringLiteral("XYZ"), "1", "2", "3", "4");
+        EXPECT_EQ(os::leftColumns(lunga, 50), QString(49, 'R') + segno);
+        EXPECT_EQ(os::columnCount(lunga), p.size());
+    }
+}
