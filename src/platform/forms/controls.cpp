@@ -48,16 +48,26 @@ void setFocusPolicyDeep(QWidget* w, Qt::FocusPolicy policy)
 
 } // namespace
 
+QString withoutTrailingBlanks(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return text.left(n);
+}
+
 QFont condensedToFit(const QFont& font, const QString& text, int width)
 {
-    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    // Blanks that pad a text (a code table's description filled to its length) take no room.
+    const QString shown = withoutTrailingBlanks(text);
+    const int needed = QFontMetrics(font).horizontalAdvance(shown);
     if (needed <= width || width <= 0)
         return font;
     QFont narrow = font;
     int stretch = std::max(kNarrowestStretch, 100 * width / needed);
     for (; stretch > kNarrowestStretch; --stretch) {
         narrow.setStretch(stretch);
-        if (QFontMetrics(narrow).horizontalAdvance(text) <= width)
+        if (QFontMetrics(narrow).horizontalAdvance(shown) <= width)
             break;
     }
     narrow.setStretch(stretch);
@@ -68,16 +78,23 @@ QString cutAtWord(const QFontMetrics& metrics, const QString& text, int width)
 {
     if (metrics.horizontalAdvance(text) <= width)
         return text;
+    // Trailing blanks left out are no cut.
+    const QString shown = withoutTrailingBlanks(text);
+    if (metrics.horizontalAdvance(shown) <= width)
+        return shown;
     const QString mark = QStringLiteral("\u2026");
-    for (qsizetype blank = text.lastIndexOf(QLatin1Char(' ')); blank > 0;
-         blank = text.lastIndexOf(QLatin1Char(' '), blank - 1)) {
-        QString words = text.left(blank);
-        while (words.endsWith(QLatin1Char(' ')))
-            words.chop(1);
+    for (qsizetype blank = shown.lastIndexOf(QLatin1Char(' ')); blank > 0;
+         blank = shown.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+        const QString words = withoutTrailingBlanks(shown.left(blank));
         if (!words.trimmed().isEmpty() && metrics.horizontalAdvance(words + mark) <= width)
             return words + mark;
     }
-    return metrics.elidedText(text, Qt::ElideRight, width);
+    return metrics.elidedText(shown, Qt::ElideRight, width);
+}
+
+bool cutShort(const QString& shown, const QString& text)
+{
+    return shown != text && shown != withoutTrailingBlanks(text);
 }
 
 FittedText fitText(const QFont& font, const QString& text, int width)
@@ -85,7 +102,7 @@ FittedText fitText(const QFont& font, const QString& text, int width)
     FittedText fitted{condensedToFit(font, text, width), text, false};
     if (width > 0 && QFontMetrics(fitted.font).horizontalAdvance(text) > width) {
         fitted.text = cutAtWord(QFontMetrics(fitted.font), text, width);
-        fitted.cut = true;
+        fitted.cut = cutShort(fitted.text, text);
     }
     return fitted;
 }
@@ -196,7 +213,7 @@ FittedText FittingCells::fit(const QStyleOptionViewItem& opt) const
     if (condense_)
         return fitText(opt.font, opt.text, room);
     const QString cut = cutAtWord(QFontMetrics(opt.font), opt.text, room);
-    return {opt.font, cut, cut != opt.text};
+    return {opt.font, cut, cutShort(cut, opt.text)};
 }
 
 namespace {
@@ -213,9 +230,10 @@ public:
     struct Drawn {
         QFont font;
         QStringList lines;
-        int blank = 0;    // the width of a blank in a wrapped caption
-        int raised = 0;   // pixels a line too high for the label is drawn higher
-        bool own = false; // drawn here, not by QLabel
+        int blank = 0;        // the width of a blank in a wrapped caption
+        int raised = 0;       // pixels a line too high for the label is drawn higher
+        bool own = false;     // drawn here, not by QLabel
+        bool wrapped = false; // its lines laid out word by word
         bool cut = false;
     };
 
@@ -230,7 +248,7 @@ public:
         if (area.width() <= 0 || area.height() <= 0)
             return d;
         if (wordWrap()) {
-            wrapped(d, area);
+            wrapped(d, area, false);
             return d;
         }
         // Lines of their own (a title over a name): the widest sets how condensed all are drawn.
@@ -238,8 +256,15 @@ public:
         const QStringList lines = t.split(QLatin1Char('\n'));
         QString widest;
         for (const QString& riga : lines)
-            if (fm.horizontalAdvance(riga) > fm.horizontalAdvance(widest))
-                widest = riga;
+            if (fm.horizontalAdvance(withoutTrailingBlanks(riga)) > fm.horizontalAdvance(widest))
+                widest = withoutTrailingBlanks(riga);
+        // A caption of one line too wide for a label high enough for two wraps at a word before
+        // it is condensed or cut.
+        if (lines.size() == 1 && fm.horizontalAdvance(widest) > area.width() && widest.contains(QLatin1Char(' ')) &&
+            fm.height() + fm.lineSpacing() <= textArea(true).height()) {
+            wrapped(d, textArea(true), true);
+            return d;
+        }
         // A line higher than the label (a value in a box drawn for a smaller font) gives up the
         // room above its capitals first, so that nothing of its letters is lost at the bottom.
         if (lines.size() == 1 && fm.height() > area.height() && (alignment() & Qt::AlignTop)) {
@@ -262,7 +287,7 @@ public:
         const QFontMetrics narrow(d.font);
         for (const QString& riga : lines) {
             d.lines << cutAtWord(narrow, riga, area.width());
-            d.cut = d.cut || d.lines.back() != riga;
+            d.cut = d.cut || cutShort(d.lines.back(), riga);
         }
         return d;
     }
@@ -275,11 +300,11 @@ protected:
             QLabel::paintEvent(e);
             return;
         }
-        const QRect area = textArea();
+        const QRect area = textArea(d.wrapped);
         QPainter p(this);
         drawFrame(&p);
         p.setFont(d.font);
-        if (!wordWrap()) {
+        if (!d.wrapped) {
             p.setClipRect(contentsRect());
             style()->drawItemText(&p, area.translated(0, -d.raised), int(alignment()), palette(), isEnabled(),
                                   d.lines.join(QLatin1Char('\n')), foregroundRole());
@@ -326,10 +351,11 @@ protected:
     }
 
 private:
-    QRect textArea() const
+    QRect textArea() const { return textArea(wordWrap()); }
+    QRect textArea(bool wrap) const
     {
         const int indent = indentOf(QFontMetrics(font()));
-        if (!wordWrap())
+        if (!wrap)
             return contentsRect().adjusted(margin() + indent, margin(), -margin(), -margin());
         // Two pixels kept clear at the end of the lines: a bold glyph reaches past its advance, and
         // the next caption may lie over the border.
@@ -360,9 +386,10 @@ private:
     // than the lines, or more lines than the label holds: the caption is drawn condensed, just
     // enough to show it whole; beyond the narrowest readable, the lines that do not fit are left
     // out and the last one shown ends with "…".
-    void wrapped(Drawn& d, const QRect& area) const
+    void wrapped(Drawn& d, const QRect& area, bool forced) const
     {
-        const QString t = text();
+        const QString t = forced ? withoutTrailingBlanks(text()) : text();
+        d.wrapped = true;
         const bool blanks = t.contains(QStringLiteral("  "));
         // Condensed, the blanks narrow as the letters do.
         const auto blankOf = [blanks](const QFontMetrics& fm, int stretch) {
@@ -384,8 +411,10 @@ private:
                 lines.removeLast();
             const int room = std::max(1, (area.height() - fm.height()) / fm.lineSpacing() + 1);
             whole = whole && lines.size() <= room;
-            if (whole && stretch == 100 && !blanks)
+            if (whole && stretch == 100 && !blanks && !forced) {
+                d.wrapped = false;
                 return; // Qt's own wrap shows it
+            }
             if (whole || stretch == kNarrowestStretch) {
                 d.own = true;
                 d.font = narrow;
@@ -445,8 +474,8 @@ Qt::Alignment qtAlignment(int a)
 } // namespace
 
 namespace {
-// Filters what the user puts into a box (typed, pasted, dropped): control characters go (a NUL or
-// another control character pasted there would cut or spoil the stored text); each character put
+// Filters what the user puts into a box (typed, pasted, dropped): its first line, a tab as a blank,
+// other control characters gone (a NUL pasted there would cut or spoil the stored text); each character put
 // in passes the box's character filter, a character it refuses refusing the whole change; what
 // goes past the box's length is cut at whole characters; last the box's own check may refuse the
 // change. QLineEdit then undoes a refused change. Text set by the program, and the box's own
@@ -505,7 +534,7 @@ public:
             while (head < headMax && before.at(head) == input.at(head))
                 ++head;
         }
-        QString put = withoutControls(input.mid(head, input.size() - head - tail));
+        QString put = textPutIn(input.mid(head, input.size() - head - tail), false);
         if (!filterCharacters(character, put))
             return Invalid;
         if (maxLength > 0 && !put.isEmpty()) {
@@ -560,6 +589,37 @@ QString withoutControls(const QString& text)
     return r;
 }
 
+QString characterText(int code)
+{
+    const char32_t c = char32_t(code);
+    return QString::fromUcs4(&c, 1);
+}
+
+QString textPutIn(const QString& text, bool severalLines)
+{
+    const auto lineBreak = [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    };
+    QString r;
+    r.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (lineBreak(c)) {
+            if (!severalLines)
+                break;
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            r += QLatin1Char(' ');
+        } else if (c == QLatin1Char('\t')) {
+            r += QLatin1Char(' ');
+        } else if (c.category() != QChar::Other_Control) {
+            r += c;
+        }
+    }
+    return r;
+}
+
 QString leftWholeCharacters(const QString& text, int units)
 {
     if (units >= text.size())
@@ -594,8 +654,7 @@ void pasteInto(QLineEdit* edit)
 {
     if (edit->isReadOnly())
         return;
-    QString t = QApplication::clipboard()->text();
-    t = withoutControls(t.left(t.indexOf('\n') >= 0 ? t.indexOf('\n') : t.size()));
+    QString t = textPutIn(QApplication::clipboard()->text(), false);
     if (InputFilter* f = inputFilterOf(edit)) {
         if (!filterCharacters(f->character, t))
             return;
@@ -958,7 +1017,7 @@ bool TextBox::typeCharacter(int keyAscii)
         return true; // Enter, Esc and other control characters type nothing in a box
     if (le->isReadOnly() || room <= 0)
         return true;
-    le->insert(QString(QChar(keyAscii)));
+    le->insert(characterText(keyAscii));
     return true;
 }
 

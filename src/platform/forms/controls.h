@@ -177,8 +177,12 @@ struct FittedText {
     bool cut = false;
 };
 FittedText fitText(const QFont& font, const QString& text, int width);
-// `text` cut after the last whole word that fits `width` with "…" (as it is when it fits).
+// `text` cut after the last whole word that fits `width` with "…" (as it is when it fits; without
+// its trailing blanks, and no "…", when that fits).
 QString cutAtWord(const QFontMetrics& metrics, const QString& text, int width);
+// Whether `shown` is `text` cut short: trailing blanks left out are no cut.
+bool cutShort(const QString& shown, const QString& text);
+QString withoutTrailingBlanks(const QString& text);
 
 // The lines of a wrapped caption as the desktop wraps it: a word that does not fit starts a new
 // line, a word wider than a line is cut where the line ends, and blanks are kept: a run of blanks
