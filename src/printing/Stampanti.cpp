@@ -165,7 +165,11 @@ int Stampanti::TastiRighe() const
 
 void Stampanti::CreaRiga(int k)
 {
-    LbDoc.add(k, Posto(kDocumento, k)).setBackColor(forms::RGB(192, 255, 192));
+    // Documents named alike up to their last words ("BOLLA DI ESPORTAZIONE - FOGLIO BASE", "... -
+    // COMPLEMENTARI"): a name too long keeps its last words.
+    forms::Label& documento = LbDoc.add(k, Posto(kDocumento, k));
+    documento.setBackColor(forms::RGB(192, 255, 192));
+    documento.setCutInTheMiddle(true);
     Combo1.add(k, Posto(kStampante, k), forms::vbComboDropdownList);
     PreparaCasella(TxConf.add(k, Posto(kChiedi, k)), kChiedi);
     forms::Label& font = lbFont.add(k, Posto(kFont, k));

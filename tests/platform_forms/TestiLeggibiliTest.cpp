@@ -245,3 +245,24 @@ TEST(TestiLeggibili, IBianchiInCodaLasciatiFuoriNonSonoUnTaglio)
     EXPECT_FALSE(Suggerimento(l->viewport(), riga(1)).isEmpty());
     w.Unload();
 }
+
+TEST(TestiLeggibili, UnaDidascaliaIncorniciataCedeIlMarginePrimaDiTagliarsi)
+{
+    // The articles window's box captions: framed, 8-point bold, one line of 1170 twips.
+    FinestraTesti f;
+    Label unita{f, "unita", {100, 3000, 1170, 240}, QStringLiteral(" 41 Unit\u00e0 supplem.")};
+    Label valore{f, "valore", {1300, 3000, 1170, 240}, QStringLiteral(" 42 Valore Fattura")};
+    Label lunga{f, "lunga2", {2500, 3000, 1170, 240}, QStringLiteral(" 40 Dich. sommaria/Doc. precedente")};
+    for (Label* l : {&unita, &valore, &lunga}) {
+        l->setBorderStyle(1);
+        l->setFont(QStringLiteral("MS Sans Serif"), 8.25);
+        l->setFontBold(true);
+    }
+    f.Show();
+    DoEvents();
+    testsupport::screenshot(f.widget(), QStringLiteral("TestiLeggibiliIncorniciate"));
+    EXPECT_FALSE(unita.Cut());
+    EXPECT_FALSE(valore.Cut());
+    EXPECT_TRUE(lunga.Cut());
+    f.Unload();
+}

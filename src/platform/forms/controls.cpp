@@ -92,6 +92,26 @@ QString cutAtWord(const QFontMetrics& metrics, const QString& text, int width)
     return metrics.elidedText(shown, Qt::ElideRight, width);
 }
 
+QString cutInTheMiddle(const QFontMetrics& metrics, const QString& text, int width)
+{
+    const QString shown = withoutTrailingBlanks(text);
+    if (metrics.horizontalAdvance(shown) <= width)
+        return shown;
+    const QString mark = QStringLiteral("\u2026 ");
+    const QStringList words = shown.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto joined = [&words](qsizetype from, qsizetype to) { return words.mid(from, to - from).join(' '); };
+    // The last words that fit beside the first one and the mark, then the first words.
+    qsizetype tail = words.size();
+    while (tail > 1 && metrics.horizontalAdvance(words.first() + mark + joined(tail - 1, words.size())) <= width)
+        --tail;
+    if (tail == words.size())
+        return cutAtWord(metrics, text, width);
+    qsizetype head = 1;
+    while (head < tail && metrics.horizontalAdvance(joined(0, head + 1) + mark + joined(tail, words.size())) <= width)
+        ++head;
+    return joined(0, head) + mark + joined(tail, words.size());
+}
+
 bool cutShort(const QString& shown, const QString& text)
 {
     return shown != text && shown != withoutTrailingBlanks(text);
@@ -225,6 +245,7 @@ namespace {
 class CaptionLabel : public QLabel {
 public:
     using QLabel::QLabel;
+    bool cutInTheMiddle_ = false;
 
     // The caption as it is drawn: its font, its lines, whether it is cut.
     struct Drawn {
@@ -232,9 +253,11 @@ public:
         QStringList lines;
         int blank = 0;        // the width of a blank in a wrapped caption
         int raised = 0;       // pixels a line too high for the label is drawn higher
+        int pitch = 0;        // from one wrapped line to the next, when not the font's
         bool own = false;     // drawn here, not by QLabel
         bool wrapped = false; // its lines laid out word by word
         bool cut = false;
+        QRect area; // where its lines go, when not the label's usual text area
     };
 
     Drawn drawn() const
@@ -283,10 +306,28 @@ public:
             return d;
         d.own = true;
         d.lines.clear();
-        d.font = condensedToFit(font(), widest, area.width());
+        // A framed caption too wide gives up first the room Qt keeps beside the frame (a pixel
+        // stays clear), then, when even condensed it does not fit, the blanks it begins with.
+        QRect room = area;
+        if (frameWidth() > 0 && indent() < 0) {
+            room = contentsRect().adjusted(margin() + 1, margin(), -margin(), -margin());
+            room.setTop(area.top());
+        }
+        QStringList shown = lines;
+        if (QFontMetrics(condensedToFit(font(), widest, room.width())).horizontalAdvance(widest) > room.width())
+            for (QString& riga : shown)
+                while (riga.startsWith(QLatin1Char(' ')))
+                    riga.remove(0, 1);
+        widest.clear();
+        for (const QString& riga : shown)
+            if (fm.horizontalAdvance(withoutTrailingBlanks(riga)) > fm.horizontalAdvance(widest))
+                widest = withoutTrailingBlanks(riga);
+        d.area = room;
+        d.font = condensedToFit(font(), widest, room.width());
         const QFontMetrics narrow(d.font);
-        for (const QString& riga : lines) {
-            d.lines << cutAtWord(narrow, riga, area.width());
+        for (const QString& riga : shown) {
+            d.lines << (cutInTheMiddle_ ? cutInTheMiddle(narrow, riga, room.width())
+                                        : cutAtWord(narrow, riga, room.width()));
             d.cut = d.cut || cutShort(d.lines.back(), riga);
         }
         return d;
@@ -300,7 +341,7 @@ protected:
             QLabel::paintEvent(e);
             return;
         }
-        const QRect area = textArea(d.wrapped);
+        const QRect area = d.area.isValid() ? d.area : textArea(d.wrapped);
         QPainter p(this);
         drawFrame(&p);
         p.setFont(d.font);
@@ -310,6 +351,17 @@ protected:
                                   d.lines.join(QLatin1Char('\n')), foregroundRole());
             return;
         }
+        const QFontMetrics fm(d.font);
+        forEachWord(d, [&](const QString& word, const QRect& at) {
+            style()->drawItemText(&p, at, Qt::AlignLeft | Qt::AlignTop, palette(), isEnabled(), word, foregroundRole());
+        });
+    }
+
+public:
+    // Each word of a wrapped caption as drawn, with its place in the label.
+    void forEachWord(const Drawn& d, const std::function<void(const QString&, const QRect&)>& word) const
+    {
+        const QRect area = d.area.isValid() ? d.area : textArea(d.wrapped);
         const QFontMetrics fm(d.font);
         const auto advance = advanceWith(fm, d.blank);
         const int horizontal = int(alignment() & Qt::AlignHorizontal_Mask);
@@ -327,17 +379,17 @@ protected:
                 int end = i;
                 while (end < line.size() && line[end] != QLatin1Char(' '))
                     ++end;
-                const QString word = line.mid(i, end - i);
-                const int w = fm.horizontalAdvance(word);
-                style()->drawItemText(&p, QRect(x, y, w + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop, palette(),
-                                      isEnabled(), word, foregroundRole());
-                x += w;
+                const QString w = line.mid(i, end - i);
+                const int width = fm.horizontalAdvance(w);
+                word(w, QRect(x, y, width + 1, fm.height()));
+                x += width;
                 i = end;
             }
-            y += fm.lineSpacing();
+            y += d.pitch > 0 ? d.pitch : fm.lineSpacing();
         }
     }
 
+protected:
     bool event(QEvent* e) override
     {
         if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
@@ -386,11 +438,17 @@ private:
     // than the lines, or more lines than the label holds: the caption is drawn condensed, just
     // enough to show it whole; beyond the narrowest readable, the lines that do not fit are left
     // out and the last one shown ends with "…".
-    void wrapped(Drawn& d, const QRect& area, bool forced) const
+    void wrapped(Drawn& d, const QRect& usual, bool forced) const
     {
         const QString t = forced ? withoutTrailingBlanks(text()) : text();
         d.wrapped = true;
         const bool blanks = t.contains(QStringLiteral("  "));
+        // A caption laid out with blanks starts at the label's edge, as the original labels drew
+        // it (the blanks are its indent), and its lines are as far apart as in the fonts it was
+        // laid out for (a pixel more than ours).
+        QRect area = usual;
+        if (blanks && !(alignment() & (Qt::AlignRight | Qt::AlignHCenter)))
+            area.setLeft(contentsRect().left() + margin());
         // Condensed, the blanks narrow as the letters do.
         const auto blankOf = [blanks](const QFontMetrics& fm, int stretch) {
             return blanks ? std::max(fm.horizontalAdvance(QLatin1Char(' ')), (fm.height() + 1) * stretch / 300)
@@ -409,7 +467,8 @@ private:
             QStringList lines = wrapKeepingBlanks(t, area.width(), advance);
             while (lines.size() > 1 && lines.back().trimmed().isEmpty())
                 lines.removeLast();
-            const int room = std::max(1, (area.height() - fm.height()) / fm.lineSpacing() + 1);
+            const int pitch = blanks ? std::max(fm.lineSpacing(), fm.height() + 1) : fm.lineSpacing();
+            const int room = std::max(1, (area.height() - fm.height()) / pitch + 1);
             whole = whole && lines.size() <= room;
             if (whole && stretch == 100 && !blanks && !forced) {
                 d.wrapped = false;
@@ -419,6 +478,9 @@ private:
                 d.own = true;
                 d.font = narrow;
                 d.blank = blank;
+                d.pitch = pitch;
+                if (area != usual)
+                    d.area = area;
                 if (!whole) {
                     d.cut = true;
                     if (lines.size() > room) {
@@ -911,7 +973,30 @@ void Label::setBorderStyle(int style)
     label()->setFrameStyle(style ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
 }
 void Label::setWordWrap(bool on) { label()->setWordWrap(on); }
+void Label::setCutInTheMiddle(bool on)
+{
+    static_cast<CaptionLabel*>(widget())->cutInTheMiddle_ = on;
+    widget()->update();
+}
 bool Label::Cut() const { return static_cast<const CaptionLabel*>(widget())->drawn().cut; }
+QRect Label::WordRect(const QString& word) const
+{
+    const auto* l = static_cast<const CaptionLabel*>(widget());
+    const auto d = l->drawn();
+    QRect found;
+    if (d.wrapped)
+        l->forEachWord(d, [&](const QString& w, const QRect& at) {
+            if (found.isNull() && w == word)
+                found = at;
+        });
+    return found;
+}
+
+QString Label::Shown() const
+{
+    const auto d = static_cast<const CaptionLabel*>(widget())->drawn();
+    return d.own && !d.lines.isEmpty() ? d.lines.join(QLatin1Char('\n')) : label()->text();
+}
 
 // ---- TextBox ----------------------------------------------------------------------------------
 
