@@ -8,6 +8,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <optional>
+
 namespace forms {
 
 namespace {
@@ -31,16 +33,8 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {
-        // A separator's caption ("-") is no text of the menu.
-        if (element == CE_MenuItem)
-            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-                item && item->menuItemType == QStyleOptionMenuItem::Separator && !item->text.isEmpty()) {
-                QStyleOptionMenuItem line = *item;
-                line.text.clear();
-                QProxyStyle::drawControl(element, &line, painter, widget);
-                return;
-            }
-        QProxyStyle::drawControl(element, option, painter, widget);
+        const auto line = element == CE_MenuItem ? lineAlone(option) : std::nullopt;
+        QProxyStyle::drawControl(element, line ? &*line : option, painter, widget);
         // Fusion draws no focus frame of its own on a command button: the frame inside its face.
         if (element == CE_PushButton && (option->state & State_HasFocus)) {
             QStyleOptionFocusRect frame;
@@ -53,17 +47,22 @@ public:
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override
     {
-        if (type == CT_MenuItem)
-            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-                item && item->menuItemType == QStyleOptionMenuItem::Separator && !item->text.isEmpty()) {
-                QStyleOptionMenuItem line = *item;
-                line.text.clear();
-                return QProxyStyle::sizeFromContents(type, &line, size, widget);
-            }
-        return QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto line = type == CT_MenuItem ? lineAlone(option) : std::nullopt;
+        return QProxyStyle::sizeFromContents(type, line ? &*line : option, size, widget);
     }
 
 private:
+    // A menu separator's option without its caption ("-" is no text of the menu).
+    static std::optional<QStyleOptionMenuItem> lineAlone(const QStyleOption* option)
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (!item || item->menuItemType != QStyleOptionMenuItem::Separator || item->text.isEmpty())
+            return std::nullopt;
+        QStyleOptionMenuItem line = *item;
+        line.text.clear();
+        return line;
+    }
+
     static void drawDottedFrame(const QStyleOption* option, QPainter* painter)
     {
         const QRect r = option->rect.adjusted(0, 0, -1, -1);
