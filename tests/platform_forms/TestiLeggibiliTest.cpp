@@ -192,6 +192,19 @@ TEST(TestiLeggibili, UnaFinestraStrettaSiAllargaPerIlSuoTitolo)
 
 } // namespace
 
+// The window shown with `etichette` in the windows' 8-point bold (framed or not), its picture taken.
+void MostraInGrassetto(FinestraTesti& f, std::initializer_list<Label*> etichette, bool cornice, const QString& foto)
+{
+    for (Label* l : etichette) {
+        l->setBorderStyle(cornice ? 1 : 0);
+        l->setFont(QStringLiteral("MS Sans Serif"), 8.25);
+        l->setFontBold(true);
+    }
+    f.Show();
+    DoEvents();
+    testsupport::screenshot(f.widget(), foto);
+}
+
 TEST(TestiLeggibili, UnaDidascaliaAltaDueRigheVaACapoPrimaDiCondensarsiOTagliarsi)
 {
     // As the offices of exit window draws its labels: 8-point bold, two lines high.
@@ -199,13 +212,7 @@ TEST(TestiLeggibili, UnaDidascaliaAltaDueRigheVaACapoPrimaDiCondensarsiOTagliars
     Label alta{f, "alta", {90, 3000, 1455, 420}, QStringLiteral("Ufficio di Uscita (Riq. 29)")};
     Label bassa{f, "bassa", {1800, 3000, 1455, 195}, QStringLiteral("Ufficio di Uscita (Riq. 29)")};
     Label troppo{f, "troppo", {3600, 3000, 900, 420}, Lungo};
-    for (Label* l : {&alta, &bassa, &troppo}) {
-        l->setFont(QStringLiteral("MS Sans Serif"), 8.25);
-        l->setFontBold(true);
-    }
-    f.Show();
-    DoEvents();
-    testsupport::screenshot(f.widget(), QStringLiteral("TestiLeggibiliDueRighe"));
+    MostraInGrassetto(f, {&alta, &bassa, &troppo}, false, QStringLiteral("TestiLeggibiliDueRighe"));
     // Room for two lines: wrapped at a word, whole, the box number on the second line.
     EXPECT_FALSE(alta.Cut());
     EXPECT_EQ(Suggerimento(alta.widget(), QPoint(5, 5)), QString());
@@ -253,14 +260,7 @@ TEST(TestiLeggibili, UnaDidascaliaIncorniciataCedeIlMarginePrimaDiTagliarsi)
     Label unita{f, "unita", {100, 3000, 1170, 240}, QStringLiteral(" 41 Unit\u00e0 supplem.")};
     Label valore{f, "valore", {1300, 3000, 1170, 240}, QStringLiteral(" 42 Valore Fattura")};
     Label lunga{f, "lunga2", {2500, 3000, 1170, 240}, QStringLiteral(" 40 Dich. sommaria/Doc. precedente")};
-    for (Label* l : {&unita, &valore, &lunga}) {
-        l->setBorderStyle(1);
-        l->setFont(QStringLiteral("MS Sans Serif"), 8.25);
-        l->setFontBold(true);
-    }
-    f.Show();
-    DoEvents();
-    testsupport::screenshot(f.widget(), QStringLiteral("TestiLeggibiliIncorniciate"));
+    MostraInGrassetto(f, {&unita, &valore, &lunga}, true, QStringLiteral("TestiLeggibiliIncorniciate"));
     EXPECT_FALSE(unita.Cut());
     EXPECT_FALSE(valore.Cut());
     EXPECT_TRUE(lunga.Cut());
