@@ -48,6 +48,19 @@ constexpr Colonna kSingolo{7200, 300, 1, forms::vbCenter};
 constexpr Colonna kRighe{8010, 465, 3, forms::vbRightJustify};
 constexpr Colonna kOffset{8595, 390, 2, forms::vbRightJustify};
 
+// The documents of the column that read alike once cut ("BOLLA DI…" twice) are cut in the middle
+// instead, so that each keeps the last words that tell it apart; the others keep their cut.
+void TenutiDistinti(const std::vector<forms::Label*>& colonna)
+{
+    for (forms::Label* l : colonna)
+        if (l->Cut())
+            for (forms::Label* altro : colonna)
+                if (altro != l && altro->Caption() != l->Caption() && altro->Shown() == l->Shown()) {
+                    l->setCutInTheMiddle(true);
+                    altro->setCutInTheMiddle(true);
+                }
+}
+
 int TopRiga(int k) { return kPrimaRiga + (std::max(k, 1) - 1) * kPassoRiga; }
 
 forms::Twips Posto(const Colonna& c, int k) { return {c.left, TopRiga(k), c.width, kAltezzaCasella}; }
@@ -225,6 +238,12 @@ void Stampanti::CaricaAbbinamenti()
         TxtR[k].setText(shared::LeggiIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-Y")));
         TxtC[k].setText(shared::LeggiIni(shared::avvio.PercorsoIni, kSezioneStampe, chiave + QStringLiteral("-X")));
     }
+    // Documents named alike up to their last words ("BOLLA DI ESPORTAZIONE - FOGLIO BASE", "... -
+    // COMPLEMENTARI") keep the words that tell them apart.
+    std::vector<forms::Label*> colonna;
+    for (int r = 1; r <= k; ++r)
+        colonna.push_back(&LbDoc[r]);
+    TenutiDistinti(colonna);
     // More lines than the window holds: the frame and the buttons move down and the window grows.
     const int oltre = std::max(0, k - kRigheVisibili) * kPassoRiga;
     Frame1.setTop(5535 + oltre);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLocale>
 #include <QTimer>
 
@@ -148,3 +149,52 @@ TEST_P(DopoGliArticoli, IlFuocoTornaAllaCasellaDiPrimaEIlQuadro14NonCambia)
 INSTANTIATE_TEST_SUITE_P(Separatori, DopoGliArticoli, ::testing::Values(",", "."));
 
 } // namespace
+
+namespace {
+
+class ConPulsanti : public forms::Form {
+public:
+    ConPulsanti() : Form(QStringLiteral("ConPulsanti"))
+    {
+        setCaption(QStringLiteral("PULSANTI"));
+        Move(0, 0, 5000, 2600);
+        TabOrder({&Testo, &Riquadri, &Scelta, &Opzione});
+    }
+    forms::TextBox Testo{*this, "Testo", {120, 120, 1500, 300}};
+    forms::CommandButton Riquadri{*this, "Riquadri", {120, 600, 1500, 375}, "&RIQUADRI"};
+    forms::CheckBox Scelta{*this, "Scelta", {120, 1150, 2500, 300}, "&Stampa su modulo"};
+    forms::OptionButton Opzione{*this, "Opzione", {120, 1600, 2500, 300}, "&Windows NT"};
+};
+
+// The control as the screen shows it.
+QImage SulloSchermo(const forms::Control& c)
+{
+    testsupport::AttendiCiclo([] { return false; }, 80);
+    const QWidget* w = c.widget();
+    const QPoint in = w->mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()->grabWindow(0, in.x(), in.y(), w->width(), w->height()).toImage();
+}
+
+} // namespace
+
+// The focus moved by the program (as Alt+R does in the entry panel, or a window closing) is seen
+// on the screen: a button, a check box or an option button with it looks other than without it.
+TEST(FuocoReale, IlControlloConIlFuocoSiVede)
+{
+    ConPulsanti f;
+    f.Show();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return f.widget()->isActiveWindow(); }, 3000));
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&f.Riquadri, &f.Scelta, &f.Opzione}) {
+        SCOPED_TRACE(c->Name().toStdString());
+        f.Testo.SetFocus();
+        forms::DoEvents();
+        const QImage senza = SulloSchermo(*c);
+        c->SetFocus();
+        forms::DoEvents();
+        FuocoSu(f, *c);
+        const QImage con = SulloSchermo(*c);
+        EXPECT_NE(con, senza);
+    }
+    schermo::Foto(f, QStringLiteral("FuocoPulsante"));
+    f.Unload();
+}

@@ -205,6 +205,17 @@ TEST_F(Testi, LeDidascalieSiLeggono)
     const forms::Label* casella54 = Etichetta(piede.Etichetta, QStringLiteral(" 54"));
     ASSERT_TRUE(casella54);
     EXPECT_FALSE(casella54->Cut());
+    // Its words stand beside the place and date boxes, none under them, each whole in the label.
+    for (const QString& parola :
+         {QStringLiteral("Luogo"), QStringLiteral("Data"), QStringLiteral("Firma"), QStringLiteral("Dichiarante")}) {
+        const QRect dove = casella54->WordRect(parola);
+        ASSERT_FALSE(dove.isNull()) << parola.toStdString();
+        EXPECT_TRUE(casella54->label()->contentsRect().contains(dove)) << parola.toStdString();
+        const QRect inFinestra = dove.translated(casella54->label()->pos());
+        for (const int casella : {30, 31})
+            EXPECT_FALSE(inFinestra.intersects(piede.Txt[casella].widget()->geometry()))
+                << parola.toStdString() << " under box " << casella;
+    }
     schermo::Foto(piede, QStringLiteral("RexPiedeTesti"));
     catalogue::ChiudiSelezioneCampi();
 

@@ -390,6 +390,8 @@ TEST_F(Articoli, FotografiaConRigaCompressa)
     EXPECT_EQ(box(5).FontSize(), 11);
     EXPECT_EQ(box(16).Text(), "RIGA PICCOLA");
     EXPECT_EQ(box(20).Text(), QStringLiteral("1250") + shared::SeparatoreDecimale() + QStringLiteral("5"));
+    // The captions of the boxes read whole, the narrow ones of boxes 41 and 42 too.
+    f->Lbl.forEach([](const forms::Label& l) { EXPECT_FALSE(l.Cut()) << l.Caption().toStdString(); });
 }
 
 } // namespace

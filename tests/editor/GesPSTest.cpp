@@ -7,10 +7,15 @@
 #include "shared/servizi/Forzatura.h"
 #include "support/Ditta.h"
 #include "support/Guida.h"
+#include "support/ciclo.h"
 #include "support/screenshot.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
+#include <QListView>
+#include <QToolTip>
 #include <QWidget>
 
 using namespace aiutoeditor;
@@ -352,6 +357,18 @@ TEST_F(ElencoRegistri, CasellaVuotaElencaOgniRegistroDiCarico)
                 << sotto->Name().toStdString();
         }
         testsupport::screenshot(w.canvas(), "GesPS-registri");
+        // Each row shows whole: the blanks that pad its description are no cut (no "…", no
+        // tooltip with the whole row).
+        QListView* l = w.List1.listView();
+        for (int r = 0; r < w.List1.ListCount(); ++r) {
+            const QPoint p = l->visualRect(l->model()->index(r, 0)).center();
+            QToolTip::hideText();
+            testsupport::AttendiCiclo([] { return !QToolTip::isVisible(); }, 2000);
+            QHelpEvent e(QEvent::ToolTip, p, l->viewport()->mapToGlobal(p));
+            QApplication::sendEvent(l->viewport(), &e);
+            EXPECT_FALSE(QToolTip::isVisible()) << w.List1.List(r).toStdString();
+        }
+        QToolTip::hideText();
         uscita(w);
     });
 }

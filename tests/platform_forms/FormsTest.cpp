@@ -1683,7 +1683,7 @@ TEST(FormsKeys, ControlCharactersNeverReachABox)
     };
     const Caso casi[] = {
         {"NUL inside", QStringLiteral("AB") + QChar(0) + QStringLiteral("CD"), "ABCD"},
-        {"tab and escape", QStringLiteral("A\tB") + QChar(27) + QStringLiteral("C"), "ABC"},
+        {"tab (a blank) and escape", QStringLiteral("A\tB") + QChar(27) + QStringLiteral("C"), "A BC"},
         {"line break cuts at the first line", QStringLiteral("RIGA1\r\nRIGA2"), "RIGA1"},
         {"DEL and C1", QStringLiteral("X") + QChar(127) + QChar(0x85) + QStringLiteral("Y"), "XY"},
     };

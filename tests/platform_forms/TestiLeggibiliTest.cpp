@@ -191,3 +191,78 @@ TEST(TestiLeggibili, UnaFinestraStrettaSiAllargaPerIlSuoTitolo)
 }
 
 } // namespace
+
+// The window shown with `etichette` in the windows' 8-point bold (framed or not), its picture taken.
+void MostraInGrassetto(FinestraTesti& f, std::initializer_list<Label*> etichette, bool cornice, const QString& foto)
+{
+    for (Label* l : etichette) {
+        l->setBorderStyle(cornice ? 1 : 0);
+        l->setFont(QStringLiteral("MS Sans Serif"), 8.25);
+        l->setFontBold(true);
+    }
+    f.Show();
+    DoEvents();
+    testsupport::screenshot(f.widget(), foto);
+}
+
+TEST(TestiLeggibili, UnaDidascaliaAltaDueRigheVaACapoPrimaDiCondensarsiOTagliarsi)
+{
+    // As the offices of exit window draws its labels: 8-point bold, two lines high.
+    FinestraTesti f;
+    Label alta{f, "alta", {90, 3000, 1455, 420}, QStringLiteral("Ufficio di Uscita (Riq. 29)")};
+    Label bassa{f, "bassa", {1800, 3000, 1455, 195}, QStringLiteral("Ufficio di Uscita (Riq. 29)")};
+    Label troppo{f, "troppo", {3600, 3000, 900, 420}, Lungo};
+    MostraInGrassetto(f, {&alta, &bassa, &troppo}, false, QStringLiteral("TestiLeggibiliDueRighe"));
+    // Room for two lines: wrapped at a word, whole, the box number on the second line.
+    EXPECT_FALSE(alta.Cut());
+    EXPECT_EQ(Suggerimento(alta.widget(), QPoint(5, 5)), QString());
+    // One line: condensed, then cut as before.
+    EXPECT_TRUE(bassa.Cut());
+    // More than two lines hold: cut at the end of the last line that shows.
+    EXPECT_TRUE(troppo.Cut());
+    EXPECT_EQ(Suggerimento(troppo.widget(), QPoint(5, 5)), Lungo);
+    f.Unload();
+}
+
+TEST(TestiLeggibili, IBianchiInCodaLasciatiFuoriNonSonoUnTaglio)
+{
+    const QFont f = Carattere();
+    const QFontMetrics fm(f);
+    const QString descrizione = QStringLiteral("PS01     -REGISTRO CARICO ESPORTAZIONE");
+    const QString riempita = descrizione + QString(60, QLatin1Char(' '));
+    const int stanza = fm.horizontalAdvance(descrizione) + 2;
+    const FittedText t = fitText(f, riempita, stanza);
+    EXPECT_FALSE(t.cut);
+    EXPECT_FALSE(t.text.contains(QStringLiteral("\u2026")));
+    EXPECT_EQ(t.font.stretch() == QFont::AnyStretch || t.font.stretch() == 100, true);
+    EXPECT_EQ(cutAtWord(fm, riempita, stanza), descrizione);
+    // A description that does not fit without its blanks is still cut.
+    EXPECT_TRUE(fitText(f, riempita, stanza / 2).cut);
+
+    // A list's row padded to its length: no "…", no tooltip.
+    FinestraTesti w;
+    w.lista.Move(6200, 2000, int(pixelsToTwipsX(stanza + 30)), 1500);
+    w.lista.AddItem(riempita);
+    w.lista.AddItem(descrizione + QStringLiteral(" E ALTRO") + QString(40, QLatin1Char(' ')));
+    w.Show();
+    DoEvents();
+    QListView* l = w.lista.listView();
+    const auto riga = [l](int r) { return l->visualRect(l->model()->index(r, 0)).center(); };
+    EXPECT_EQ(Suggerimento(l->viewport(), riga(0)), QString());
+    EXPECT_FALSE(Suggerimento(l->viewport(), riga(1)).isEmpty());
+    w.Unload();
+}
+
+TEST(TestiLeggibili, UnaDidascaliaIncorniciataCedeIlMarginePrimaDiTagliarsi)
+{
+    // The articles window's box captions: framed, 8-point bold, one line of 1170 twips.
+    FinestraTesti f;
+    Label unita{f, "unita", {100, 3000, 1170, 240}, QStringLiteral(" 41 Unit\u00e0 supplem.")};
+    Label valore{f, "valore", {1300, 3000, 1170, 240}, QStringLiteral(" 42 Valore Fattura")};
+    Label lunga{f, "lunga2", {2500, 3000, 1170, 240}, QStringLiteral(" 40 Dich. sommaria/Doc. precedente")};
+    MostraInGrassetto(f, {&unita, &valore, &lunga}, true, QStringLiteral("TestiLeggibiliIncorniciate"));
+    EXPECT_FALSE(unita.Cut());
+    EXPECT_FALSE(valore.Cut());
+    EXPECT_TRUE(lunga.Cut());
+    f.Unload();
+}

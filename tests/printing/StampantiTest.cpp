@@ -152,6 +152,14 @@ TEST_F(StampantiTest, LoadShowsEveryRowWithItsPrinterAndSettings)
         EXPECT_NEAR(w.Height(), 6075 + 4 * 380, 15);
         EXPECT_GT(w.cmds_SI.Top(), w.TxtC[17].Top() + w.TxtC[17].Height());
         testsupport::screenshot(w.widget(), QStringLiteral("Stampanti"));
+        // Each document reads as itself: two names alike up to their last words keep them.
+        QStringList letti;
+        for (int k = 1; k <= w.NumeroRighe(); ++k) {
+            EXPECT_FALSE(letti.contains(w.LbDoc[k].Shown())) << w.LbDoc[k].Shown().toStdString();
+            letti << w.LbDoc[k].Shown();
+        }
+        EXPECT_TRUE(w.LbDoc[bexb].Shown().endsWith(QStringLiteral("FOGLIO BASE")))
+            << w.LbDoc[bexb].Shown().toStdString();
         w.TxtR[ddf].setText(QStringLiteral(""));
         w.TxtC[ddf].setText(QStringLiteral("-"));
         w.TxtR[m2x].setText(QStringLiteral("12"));

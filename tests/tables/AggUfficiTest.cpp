@@ -187,3 +187,16 @@ TEST_F(Uffici, ModeBoxesTakeDigitsOnly)
     EXPECT_EQ(f.ActiveControl(), &f.Btxt[AggUffici::cMezzo1 + 2]);
     f.Unload();
 }
+
+TEST_F(Uffici, TheTitlesOfTheGroupsShowWholeOnTheirTwoLines)
+{
+    AggUffici f;
+    Apri(f);
+    // Two lines high: each title wraps at a word and keeps its box number.
+    for (int i = 0; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(f.Ldesc[i].Cut()) << f.Ldesc[i].Caption().toStdString();
+    }
+    testsupport::screenshot(f.widget(), QStringLiteral("AggUffici-titoli"));
+    f.Unload();
+}

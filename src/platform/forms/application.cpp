@@ -3,6 +3,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/kit_p.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/style.h"
 #include "platform/forms/testdriver.h"
 
 #include <QAbstractEventDispatcher>
@@ -213,15 +214,22 @@ int charCodeOf(int qtKey, Qt::KeyboardModifiers mods, const QString& text)
     }
     if (text.isEmpty())
         return 0;
-    const QChar c = text.at(0);
-    if (c.unicode() < 32 || c.unicode() == 127)
+    // The whole character, a pair of UTF-16 units outside the basic plane included.
+    const char32_t c = text.at(0).isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()
+                           ? QChar::surrogateToUcs4(text.at(0), text.at(1))
+                           : char32_t(text.at(0).unicode());
+    if (c < 32 || c == 127 || QChar::isSurrogate(c))
         return 0;
-    return c.unicode();
+    return int(c);
 }
 
 // ---- application object ----------------------------------------------------------------------
 
-Application::Application() { qApp->installEventFilter(this); }
+Application::Application()
+{
+    qApp->installEventFilter(this);
+    installKitStyle();
+}
 
 Application& Application::instance()
 {
@@ -559,7 +567,7 @@ bool Application::keyPress(QWidget* w, QKeyEvent* e)
     if (to == c && ascii == typed && guard) {
         deliverRaw(w, e);
     } else if (ascii >= 32) {
-        QKeyEvent k(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(ascii)));
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, characterText(ascii));
         QWidget* target = to->widget()->focusProxy() ? to->widget()->focusProxy() : to->widget();
         deliverRaw(target, &k);
     }

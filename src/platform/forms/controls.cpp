@@ -50,16 +50,26 @@ void setFocusPolicyDeep(QWidget* w, Qt::FocusPolicy policy)
 
 } // namespace
 
+QString withoutTrailingBlanks(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return text.left(n);
+}
+
 QFont condensedToFit(const QFont& font, const QString& text, int width)
 {
-    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    // Blanks that pad a text (a code table's description filled to its length) take no room.
+    const QString shown = withoutTrailingBlanks(text);
+    const int needed = QFontMetrics(font).horizontalAdvance(shown);
     if (needed <= width || width <= 0)
         return font;
     QFont narrow = font;
     int stretch = std::max(kNarrowestStretch, 100 * width / needed);
     for (; stretch > kNarrowestStretch; --stretch) {
         narrow.setStretch(stretch);
-        if (QFontMetrics(narrow).horizontalAdvance(text) <= width)
+        if (QFontMetrics(narrow).horizontalAdvance(shown) <= width)
             break;
     }
     narrow.setStretch(stretch);
@@ -70,16 +80,43 @@ QString cutAtWord(const QFontMetrics& metrics, const QString& text, int width)
 {
     if (metrics.horizontalAdvance(text) <= width)
         return text;
+    // Trailing blanks left out are no cut.
+    const QString shown = withoutTrailingBlanks(text);
+    if (metrics.horizontalAdvance(shown) <= width)
+        return shown;
     const QString mark = QStringLiteral("\u2026");
-    for (qsizetype blank = text.lastIndexOf(QLatin1Char(' ')); blank > 0;
-         blank = text.lastIndexOf(QLatin1Char(' '), blank - 1)) {
-        QString words = text.left(blank);
-        while (words.endsWith(QLatin1Char(' ')))
-            words.chop(1);
+    for (qsizetype blank = shown.lastIndexOf(QLatin1Char(' ')); blank > 0;
+         blank = shown.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+        const QString words = withoutTrailingBlanks(shown.left(blank));
         if (!words.trimmed().isEmpty() && metrics.horizontalAdvance(words + mark) <= width)
             return words + mark;
     }
-    return metrics.elidedText(text, Qt::ElideRight, width);
+    return metrics.elidedText(shown, Qt::ElideRight, width);
+}
+
+QString cutInTheMiddle(const QFontMetrics& metrics, const QString& text, int width)
+{
+    const QString shown = withoutTrailingBlanks(text);
+    if (metrics.horizontalAdvance(shown) <= width)
+        return shown;
+    const QString mark = QStringLiteral("\u2026 ");
+    const QStringList words = shown.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto joined = [&words](qsizetype from, qsizetype to) { return words.mid(from, to - from).join(' '); };
+    // The last words that fit beside the first one and the mark, then the first words.
+    qsizetype tail = words.size();
+    while (tail > 1 && metrics.horizontalAdvance(words.first() + mark + joined(tail - 1, words.size())) <= width)
+        --tail;
+    if (tail == words.size())
+        return cutAtWord(metrics, text, width);
+    qsizetype head = 1;
+    while (head < tail && metrics.horizontalAdvance(joined(0, head + 1) + mark + joined(tail, words.size())) <= width)
+        ++head;
+    return joined(0, head) + mark + joined(tail, words.size());
+}
+
+bool cutShort(const QString& shown, const QString& text)
+{
+    return shown != text && shown != withoutTrailingBlanks(text);
 }
 
 FittedText fitText(const QFont& font, const QString& text, int width)
@@ -87,7 +124,7 @@ FittedText fitText(const QFont& font, const QString& text, int width)
     FittedText fitted{condensedToFit(font, text, width), text, false};
     if (width > 0 && QFontMetrics(fitted.font).horizontalAdvance(text) > width) {
         fitted.text = cutAtWord(QFontMetrics(fitted.font), text, width);
-        fitted.cut = true;
+        fitted.cut = cutShort(fitted.text, text);
     }
     return fitted;
 }
@@ -256,7 +293,7 @@ FittedText FittingCells::fit(const QStyleOptionViewItem& opt) const
     if (condense_)
         return fitText(opt.font, opt.text, room);
     const QString cut = cutAtWord(QFontMetrics(opt.font), opt.text, room);
-    return {opt.font, cut, cut != opt.text};
+    return {opt.font, cut, cutShort(cut, opt.text)};
 }
 
 namespace {
@@ -268,15 +305,19 @@ namespace {
 class CaptionLabel : public QLabel {
 public:
     using QLabel::QLabel;
+    bool cutInTheMiddle_ = false;
 
     // The caption as it is drawn: its font, its lines, whether it is cut.
     struct Drawn {
         QFont font;
         QStringList lines;
-        int blank = 0;    // the width of a blank in a wrapped caption
-        int raised = 0;   // pixels a line too high for the label is drawn higher
-        bool own = false; // drawn here, not by QLabel
+        int blank = 0;        // the width of a blank in a wrapped caption
+        int raised = 0;       // pixels a line too high for the label is drawn higher
+        int pitch = 0;        // from one wrapped line to the next, when not the font's
+        bool own = false;     // drawn here, not by QLabel
+        bool wrapped = false; // its lines laid out word by word
         bool cut = false;
+        QRect area; // where its lines go, when not the label's usual text area
     };
 
     Drawn drawn() const
@@ -290,7 +331,7 @@ public:
         if (area.width() <= 0 || area.height() <= 0)
             return d;
         if (wordWrap()) {
-            wrapped(d, area);
+            wrapped(d, area, false);
             return d;
         }
         // Lines of their own (a title over a name): the widest sets how condensed all are drawn.
@@ -298,8 +339,15 @@ public:
         const QStringList lines = t.split(QLatin1Char('\n'));
         QString widest;
         for (const QString& riga : lines)
-            if (fm.horizontalAdvance(riga) > fm.horizontalAdvance(widest))
-                widest = riga;
+            if (fm.horizontalAdvance(withoutTrailingBlanks(riga)) > fm.horizontalAdvance(widest))
+                widest = withoutTrailingBlanks(riga);
+        // A caption of one line too wide for a label high enough for two wraps at a word before
+        // it is condensed or cut.
+        if (lines.size() == 1 && fm.horizontalAdvance(widest) > area.width() && widest.contains(QLatin1Char(' ')) &&
+            fm.height() + fm.lineSpacing() <= textArea(true).height()) {
+            wrapped(d, textArea(true), true);
+            return d;
+        }
         // A line higher than the label (a value in a box drawn for a smaller font) gives up the
         // room above its capitals first, so that nothing of its letters is lost at the bottom.
         if (lines.size() == 1 && fm.height() > area.height() && (alignment() & Qt::AlignTop)) {
@@ -318,11 +366,29 @@ public:
             return d;
         d.own = true;
         d.lines.clear();
-        d.font = condensedToFit(font(), widest, area.width());
+        // A framed caption too wide gives up first the room Qt keeps beside the frame (a pixel
+        // stays clear), then, when even condensed it does not fit, the blanks it begins with.
+        QRect room = area;
+        if (frameWidth() > 0 && indent() < 0) {
+            room = contentsRect().adjusted(margin() + 1, margin(), -margin(), -margin());
+            room.setTop(area.top());
+        }
+        QStringList shown = lines;
+        if (QFontMetrics(condensedToFit(font(), widest, room.width())).horizontalAdvance(widest) > room.width())
+            for (QString& riga : shown)
+                while (riga.startsWith(QLatin1Char(' ')))
+                    riga.remove(0, 1);
+        widest.clear();
+        for (const QString& riga : shown)
+            if (fm.horizontalAdvance(withoutTrailingBlanks(riga)) > fm.horizontalAdvance(widest))
+                widest = withoutTrailingBlanks(riga);
+        d.area = room;
+        d.font = condensedToFit(font(), widest, room.width());
         const QFontMetrics narrow(d.font);
-        for (const QString& riga : lines) {
-            d.lines << cutAtWord(narrow, riga, area.width());
-            d.cut = d.cut || d.lines.back() != riga;
+        for (const QString& riga : shown) {
+            d.lines << (cutInTheMiddle_ ? cutInTheMiddle(narrow, riga, room.width())
+                                        : cutAtWord(narrow, riga, room.width()));
+            d.cut = d.cut || cutShort(d.lines.back(), riga);
         }
         return d;
     }
@@ -335,16 +401,27 @@ protected:
             QLabel::paintEvent(e);
             return;
         }
-        const QRect area = textArea();
+        const QRect area = d.area.isValid() ? d.area : textArea(d.wrapped);
         QPainter p(this);
         drawFrame(&p);
         p.setFont(d.font);
-        if (!wordWrap()) {
+        if (!d.wrapped) {
             p.setClipRect(contentsRect());
             style()->drawItemText(&p, area.translated(0, -d.raised), int(alignment()), palette(), isEnabled(),
                                   d.lines.join(QLatin1Char('\n')), foregroundRole());
             return;
         }
+        const QFontMetrics fm(d.font);
+        forEachWord(d, [&](const QString& word, const QRect& at) {
+            style()->drawItemText(&p, at, Qt::AlignLeft | Qt::AlignTop, palette(), isEnabled(), word, foregroundRole());
+        });
+    }
+
+public:
+    // Each word of a wrapped caption as drawn, with its place in the label.
+    void forEachWord(const Drawn& d, const std::function<void(const QString&, const QRect&)>& word) const
+    {
+        const QRect area = d.area.isValid() ? d.area : textArea(d.wrapped);
         const QFontMetrics fm(d.font);
         const auto advance = advanceWith(fm, d.blank);
         const int horizontal = int(alignment() & Qt::AlignHorizontal_Mask);
@@ -362,17 +439,17 @@ protected:
                 int end = i;
                 while (end < line.size() && line[end] != QLatin1Char(' '))
                     ++end;
-                const QString word = line.mid(i, end - i);
-                const int w = fm.horizontalAdvance(word);
-                style()->drawItemText(&p, QRect(x, y, w + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop, palette(),
-                                      isEnabled(), word, foregroundRole());
-                x += w;
+                const QString w = line.mid(i, end - i);
+                const int width = fm.horizontalAdvance(w);
+                word(w, QRect(x, y, width + 1, fm.height()));
+                x += width;
                 i = end;
             }
-            y += fm.lineSpacing();
+            y += d.pitch > 0 ? d.pitch : fm.lineSpacing();
         }
     }
 
+protected:
     bool event(QEvent* e) override
     {
         if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
@@ -386,10 +463,11 @@ protected:
     }
 
 private:
-    QRect textArea() const
+    QRect textArea() const { return textArea(wordWrap()); }
+    QRect textArea(bool wrap) const
     {
         const int indent = indentOf(QFontMetrics(font()));
-        if (!wordWrap())
+        if (!wrap)
             return contentsRect().adjusted(margin() + indent, margin(), -margin(), -margin());
         // Two pixels kept clear at the end of the lines: a bold glyph reaches past its advance, and
         // the next caption may lie over the border.
@@ -420,10 +498,17 @@ private:
     // than the lines, or more lines than the label holds: the caption is drawn condensed, just
     // enough to show it whole; beyond the narrowest readable, the lines that do not fit are left
     // out and the last one shown ends with "…".
-    void wrapped(Drawn& d, const QRect& area) const
+    void wrapped(Drawn& d, const QRect& usual, bool forced) const
     {
-        const QString t = text();
+        const QString t = forced ? withoutTrailingBlanks(text()) : text();
+        d.wrapped = true;
         const bool blanks = t.contains(QStringLiteral("  "));
+        // A caption laid out with blanks starts at the label's edge, as the original labels drew
+        // it (the blanks are its indent), and its lines are as far apart as in the fonts it was
+        // laid out for (a pixel more than ours).
+        QRect area = usual;
+        if (blanks && !(alignment() & (Qt::AlignRight | Qt::AlignHCenter)))
+            area.setLeft(contentsRect().left() + margin());
         // Condensed, the blanks narrow as the letters do.
         const auto blankOf = [blanks](const QFontMetrics& fm, int stretch) {
             return blanks ? std::max(fm.horizontalAdvance(QLatin1Char(' ')), (fm.height() + 1) * stretch / 300)
@@ -442,14 +527,20 @@ private:
             QStringList lines = wrapKeepingBlanks(t, area.width(), advance);
             while (lines.size() > 1 && lines.back().trimmed().isEmpty())
                 lines.removeLast();
-            const int room = std::max(1, (area.height() - fm.height()) / fm.lineSpacing() + 1);
+            const int pitch = blanks ? std::max(fm.lineSpacing(), fm.height() + 1) : fm.lineSpacing();
+            const int room = std::max(1, (area.height() - fm.height()) / pitch + 1);
             whole = whole && lines.size() <= room;
-            if (whole && stretch == 100 && !blanks)
+            if (whole && stretch == 100 && !blanks && !forced) {
+                d.wrapped = false;
                 return; // Qt's own wrap shows it
+            }
             if (whole || stretch == kNarrowestStretch) {
                 d.own = true;
                 d.font = narrow;
                 d.blank = blank;
+                d.pitch = pitch;
+                if (area != usual)
+                    d.area = area;
                 if (!whole) {
                     d.cut = true;
                     if (lines.size() > room) {
@@ -505,8 +596,8 @@ Qt::Alignment qtAlignment(int a)
 } // namespace
 
 namespace {
-// Filters what the user puts into a box (typed, pasted, dropped): control characters go (a NUL or
-// another control character pasted there would cut or spoil the stored text); each character put
+// Filters what the user puts into a box (typed, pasted, dropped): its first line, a tab as a blank,
+// other control characters gone (a NUL pasted there would cut or spoil the stored text); each character put
 // in passes the box's character filter, a character it refuses refusing the whole change; what
 // goes past the box's length is cut at whole characters; last the box's own check may refuse the
 // change. QLineEdit then undoes a refused change. Text set by the program, and the box's own
@@ -565,7 +656,7 @@ public:
             while (head < headMax && before.at(head) == input.at(head))
                 ++head;
         }
-        QString put = withoutControls(input.mid(head, input.size() - head - tail));
+        QString put = textPutIn(input.mid(head, input.size() - head - tail), false);
         if (!filterCharacters(character, put))
             return Invalid;
         if (maxLength > 0 && !put.isEmpty()) {
@@ -620,6 +711,37 @@ QString withoutControls(const QString& text)
     return r;
 }
 
+QString characterText(int code)
+{
+    const char32_t c = char32_t(code);
+    return QString::fromUcs4(&c, 1);
+}
+
+QString textPutIn(const QString& text, bool severalLines)
+{
+    const auto lineBreak = [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    };
+    QString r;
+    r.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (lineBreak(c)) {
+            if (!severalLines)
+                break;
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            r += QLatin1Char(' ');
+        } else if (c == QLatin1Char('\t')) {
+            r += QLatin1Char(' ');
+        } else if (c.category() != QChar::Other_Control) {
+            r += c;
+        }
+    }
+    return r;
+}
+
 QString leftWholeCharacters(const QString& text, int units)
 {
     if (units >= text.size())
@@ -654,8 +776,7 @@ void pasteInto(QLineEdit* edit)
 {
     if (edit->isReadOnly())
         return;
-    QString t = QApplication::clipboard()->text();
-    t = withoutControls(t.left(t.indexOf('\n') >= 0 ? t.indexOf('\n') : t.size()));
+    QString t = textPutIn(QApplication::clipboard()->text(), false);
     if (InputFilter* f = inputFilterOf(edit)) {
         if (!filterCharacters(f->character, t))
             return;
@@ -912,7 +1033,30 @@ void Label::setBorderStyle(int style)
     label()->setFrameStyle(style ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
 }
 void Label::setWordWrap(bool on) { label()->setWordWrap(on); }
+void Label::setCutInTheMiddle(bool on)
+{
+    static_cast<CaptionLabel*>(widget())->cutInTheMiddle_ = on;
+    widget()->update();
+}
 bool Label::Cut() const { return static_cast<const CaptionLabel*>(widget())->drawn().cut; }
+QRect Label::WordRect(const QString& word) const
+{
+    const auto* l = static_cast<const CaptionLabel*>(widget());
+    const auto d = l->drawn();
+    QRect found;
+    if (d.wrapped)
+        l->forEachWord(d, [&](const QString& w, const QRect& at) {
+            if (found.isNull() && w == word)
+                found = at;
+        });
+    return found;
+}
+
+QString Label::Shown() const
+{
+    const auto d = static_cast<const CaptionLabel*>(widget())->drawn();
+    return d.own && !d.lines.isEmpty() ? d.lines.join(QLatin1Char('\n')) : label()->text();
+}
 
 // ---- TextBox ----------------------------------------------------------------------------------
 
@@ -1018,7 +1162,7 @@ bool TextBox::typeCharacter(int keyAscii)
         return true; // Enter, Esc and other control characters type nothing in a box
     if (le->isReadOnly() || room <= 0)
         return true;
-    le->insert(QString(QChar(keyAscii)));
+    le->insert(characterText(keyAscii));
     return true;
 }
 

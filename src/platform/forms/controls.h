@@ -29,6 +29,7 @@ class QFrame;
 class QDateEdit;
 class QMenu;
 class QFontMetrics;
+class QRect;
 
 namespace forms {
 
@@ -177,8 +178,15 @@ struct FittedText {
     bool cut = false;
 };
 FittedText fitText(const QFont& font, const QString& text, int width);
-// `text` cut after the last whole word that fits `width` with "…" (as it is when it fits).
+// `text` cut after the last whole word that fits `width` with "…" (as it is when it fits; without
+// its trailing blanks, and no "…", when that fits).
 QString cutAtWord(const QFontMetrics& metrics, const QString& text, int width);
+// `text` with words of its middle left out for "…" so that it fits `width`: its last words kept,
+// then as many of its first as fit (as cutAtWord when its last word alone does not fit).
+QString cutInTheMiddle(const QFontMetrics& metrics, const QString& text, int width);
+// Whether `shown` is `text` cut short: trailing blanks left out are no cut.
+bool cutShort(const QString& shown, const QString& text);
+QString withoutTrailingBlanks(const QString& text);
 
 // The lines of a wrapped caption as the desktop wraps it: a word that does not fit starts a new
 // line, a word wider than a line is cut where the line ends, and blanks are kept: a run of blanks
@@ -201,6 +209,14 @@ public:
     // The caption does not show whole in the label as it stands: it is cut at a word with "…",
     // and the whole caption is shown as the label's tooltip (when it has none of its own).
     bool Cut() const;
+    // The caption as it is drawn, its lines joined by "\n".
+    QString Shown() const;
+    // Where the first `word` of a caption drawn word by word (wrapped) lies, in the label's
+    // pixels (null when not drawn so).
+    QRect WordRect(const QString& word) const;
+    // A caption cut keeps its last words too, the words in its middle giving way ("BOLLA DI…
+    // FOGLIO BASE"): for labels in a column whose captions differ only at their ends.
+    void setCutInTheMiddle(bool on);
 
 private:
     QString caption_;

@@ -481,7 +481,7 @@ bool DataGrid::typeCharacter(int keyAscii)
     }
     if (keyAscii < 32)
         return true;
-    const QString ch = QString(QChar(keyAscii));
+    const QString ch = characterText(keyAscii);
     const int limit = maxLength_[size_t(col_)];
     if (typing_ && limit > 0 && Text().size() >= limit)
         return true;

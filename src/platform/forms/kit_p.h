@@ -139,13 +139,20 @@ int charCodeOf(int qtKey, Qt::KeyboardModifiers mods, const QString& text);
 
 // Text without control characters (C0, DEL, C1): what typing or pasting may put into a box.
 QString withoutControls(const QString& text);
+// The text of a character code (a character outside the basic plane as its pair of units).
+QString characterText(int code);
+// What a box takes of a text put in by the user, the same whichever way it arrives (typed, Ctrl+V,
+// the box's menu, Shift+Insert, the middle button, a drop): a box of one line takes the first
+// line, a box of several lines the lines joined by blanks; a tab is a blank (so the box's filter
+// refuses it where it refuses a blank); the other control characters go.
+QString textPutIn(const QString& text, bool severalLines);
 // The first `units` UTF-16 units of a text, less a character that would be cut in two (a
 // surrogate pair, an emoji sequence).
 QString leftWholeCharacters(const QString& text, int units);
 // Each character of `text` through a box's character filter (a character code in, the one kept
 // out, 0 refusing it): false, the text untouched, when one is refused; a null filter keeps all.
 bool filterCharacters(const std::function<int(int)>& character, QString& text);
-// Filters what the user puts into a line edit (typed, pasted, dropped) through withoutControls.
+// Filters what the user puts into a line edit (typed, pasted, dropped) through textPutIn.
 void filterInput(QLineEdit* edit);
 // Text set by the program in a filtered line edit passes as it is while the object lives.
 class ProgramText {

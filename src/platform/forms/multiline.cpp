@@ -15,17 +15,6 @@
 namespace forms {
 
 namespace {
-// One line of text: line breaks of a pasted text become blanks.
-QString unaRiga(QString t)
-{
-    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    t.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
-    t.replace(QChar::LineSeparator, QLatin1Char(' '));
-    return t;
-}
-
 // The edit whose own paste (its menu, Shift+Insert) and drops go the way Ctrl+V goes.
 class PlainText : public QPlainTextEdit {
 public:
@@ -122,7 +111,7 @@ void MultiLineTextBox::putIn(const QString& text)
     if (textEdit()->isReadOnly())
         return;
     const int room = maxLength_ > 0 ? maxLength_ - (int(Text().size()) - SelLength()) : 1 << 30;
-    QString t = withoutControls(unaRiga(text));
+    QString t = textPutIn(text, true);
     if (room <= 0 || !filterCharacters(character_, t))
         return;
     QTextCursor c = textEdit()->textCursor();
@@ -155,7 +144,7 @@ bool MultiLineTextBox::typeCharacter(int keyAscii)
     }
     if (keyAscii < 32)
         return true; // Enter and the other control characters type nothing: no line break
-    putIn(QString(QChar(keyAscii)));
+    putIn(characterText(keyAscii));
     return true;
 }
 

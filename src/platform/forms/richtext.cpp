@@ -293,7 +293,7 @@ bool RichTextBox::typeCharacter(int keyAscii)
     if (keyAscii < 32)
         return true;
     QTextCursor c = te->textCursor();
-    c.insertText(QString(QChar(keyAscii)));
+    c.insertText(characterText(keyAscii));
     te->setTextCursor(c);
     return true;
 }

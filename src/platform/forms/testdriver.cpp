@@ -137,10 +137,16 @@ void pressKey(int keyCode, int shift, Control* target)
 void typeText(const QString& text, Control* target)
 {
     auto& app = Application::instance();
-    for (const QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // One key per character: a character outside the basic plane arrives whole, as the
+        // keyboard gives it.
+        const QChar ch = text.at(i);
+        const qsizetype units = ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString typed = text.mid(i, units);
+        i += units - 1;
         int shift = 0;
         int vk = 0;
-        const ushort u = ch.unicode();
+        const ushort u = units == 2 ? 0 : ch.unicode();
         if (u >= 'a' && u <= 'z')
             vk = u - 32;
         else if (u >= 'A' && u <= 'Z') {
@@ -150,17 +156,17 @@ void typeText(const QString& text, Control* target)
             vk = u;
         else if (u == ' ')
             vk = vbKeySpace;
-        else
+        else if (units == 1)
             vk = keyCodeOf(QKeySequence(QString(ch))[0].key(), Qt::NoModifier);
         QWidget* w = keyTarget(target);
         if (!w)
             return;
         const int qtKey = vk ? qtKeyOf(vk) : Qt::Key_unknown;
-        QKeyEvent press(QEvent::KeyPress, qtKey ? qtKey : Qt::Key_unknown, modifiersOf(shift), QString(ch));
+        QKeyEvent press(QEvent::KeyPress, qtKey ? qtKey : Qt::Key_unknown, modifiersOf(shift), typed);
         QApplication::sendEvent(w, &press);
         w = keyTarget(target);
         if (w) {
-            QKeyEvent release(QEvent::KeyRelease, qtKey ? qtKey : Qt::Key_unknown, modifiersOf(shift), QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, qtKey ? qtKey : Qt::Key_unknown, modifiersOf(shift), typed);
             QApplication::sendEvent(w, &release);
         }
         (void)app;

@@ -420,6 +420,9 @@ TEST_F(TastiTest, APasteObeysTheBoxItLandsIn)
         {TastiNumeri, 2, "", "-5", ""},
         {TastiNumeri, 2, "", "1e5", ""},
         {TastiNumeri, 2, "", "4 2", ""},
+        {TastiNumeri, 2, "", "3\t4", ""},       // a tab is a blank
+        {TastiNumeri, 2, "", "42\r\n17", "42"}, // the first line
+        {TastiMaiuscole, 9, "", "ab\tcd", "AB CD"},
         {TastiNumeri, 2, "", "42", "42"},
         {TastiNumeri, 2, "", "123", "12"},
         {TastiNumeri, 2, "7", "3", "73"},

@@ -1,0 +1,216 @@
+// Typed and pasted text: one rule on every road into a box (keys, Ctrl+V, the box's menu,
+// Shift+Insert, the middle button, a drop).
+#include "platform/forms/forms.h"
+#include "platform/forms/multiline.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+using namespace forms;
+
+namespace {
+
+const QString kEmoji = QString::fromUcs4(U"\U0001F600");
+
+int soloCifre(int c) { return c >= '0' && c <= '9' ? c : 0; }
+
+class Immissione : public Form {
+public:
+    Immissione() : Form(QStringLiteral("Immissione"))
+    {
+        Move(0, 0, 6000, 3000);
+        Cifre.setCharacterFilter(soloCifre);
+        NoteCifre.setCharacterFilter(soloCifre);
+        TabOrder({&Cifre, &Libero, &NoteCifre, &Note});
+    }
+    TextBox Cifre{*this, "Cifre", {100, 100, 2000, 300}};
+    TextBox Libero{*this, "Libero", {100, 500, 2000, 300}};
+    MultiLineTextBox NoteCifre{*this, "NoteCifre", {100, 900, 3000, 600}};
+    MultiLineTextBox Note{*this, "Note", {100, 1600, 3000, 600}};
+};
+
+enum class Strada { CtrlV, Menu, ShiftIns, Centrale, Trascina };
+
+const char* nomeStrada(Strada s)
+{
+    switch (s) {
+    case Strada::CtrlV: return "Ctrl+V";
+    case Strada::Menu: return "the box's menu";
+    case Strada::ShiftIns: return "Shift+Insert";
+    case Strada::Centrale: return "middle button";
+    case Strada::Trascina: return "drop";
+    }
+    return "";
+}
+
+QWidget* editOf(Control& c) { return c.widget(); }
+
+// The text put into the box by one road; false when the platform has no such road here.
+bool incolla(Control& box, const QString& testo, Strada strada)
+{
+    QWidget* w = editOf(box);
+    box.SetFocus();
+    switch (strada) {
+    case Strada::CtrlV:
+        QApplication::clipboard()->setText(testo);
+        test::pressKey(vbKeyV, vbCtrlMask);
+        return true;
+    case Strada::Menu:
+        // The menu's Paste of a line edit is the kit's; that of the box of several lines is the
+        // edit's own paste.
+        QApplication::clipboard()->setText(testo);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            emit e->customContextMenuRequested(QPoint(2, 2));
+            QMenu* menu = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMenu*>(top); m && m->isVisible())
+                    menu = m;
+            if (!menu)
+                return false;
+            // Its Paste item: the one that names Ctrl+V.
+            const QString tasti = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+            for (QAction* a : menu->actions())
+                if (a->text().endsWith(QLatin1Char('\t') + tasti))
+                    a->trigger();
+            menu->close();
+        } else {
+            static_cast<QPlainTextEdit*>(w)->paste();
+        }
+        QApplication::processEvents();
+        return true;
+    case Strada::ShiftIns:
+        QApplication::clipboard()->setText(testo);
+        test::pressKey(vbKeyInsert, vbShiftMask);
+        return true;
+    case Strada::Centrale: {
+        if (!QApplication::clipboard()->supportsSelection())
+            return false;
+        QApplication::clipboard()->setText(testo, QClipboard::Selection);
+        test::click(box, vbMiddleButton);
+        return true;
+    }
+    case Strada::Trascina: {
+        QWidget* target = w;
+        if (auto* pt = qobject_cast<QPlainTextEdit*>(w))
+            target = pt->viewport();
+        QMimeData dati;
+        dati.setText(testo);
+        const QPointF at(target->width() - 2, target->height() / 2.0);
+        QDragEnterEvent entra(at.toPoint(), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &entra);
+        QDragMoveEvent muovi(at.toPoint(), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &muovi);
+        QDropEvent lascia(at, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &lascia);
+        QApplication::processEvents();
+        return true;
+    }
+    }
+    return false;
+}
+
+QString testoDi(Control& c)
+{
+    if (auto* t = dynamic_cast<TextBox*>(&c))
+        return t->Text();
+    return static_cast<MultiLineTextBox&>(c).Text();
+}
+
+void svuota(Control& c)
+{
+    if (auto* t = dynamic_cast<TextBox*>(&c))
+        t->setText(QString());
+    else
+        static_cast<MultiLineTextBox&>(c).setText(QString());
+}
+
+} // namespace
+
+TEST(TestoImmesso, ACharacterOutsideTheBasicPlaneTypedArrivesWholeOrIsRefusedWhole)
+{
+    Immissione f;
+    f.Show();
+    struct Caso {
+        const char* nome;
+        Control* box;
+        QString battuto;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {"free box", &f.Libero, QStringLiteral("A") + kEmoji + QStringLiteral("B"), QStringLiteral("A") + kEmoji + "B"},
+        {"digits box refuses it whole", &f.Cifre, QStringLiteral("1") + kEmoji + QStringLiteral("2"),
+         QStringLiteral("12")},
+        {"box of several lines", &f.Note, kEmoji + kEmoji, kEmoji + kEmoji},
+        {"its digits refuse it whole", &f.NoteCifre, QStringLiteral("3") + kEmoji, QStringLiteral("3")},
+    };
+    for (const Caso& c : casi) {
+        svuota(*c.box);
+        c.box->SetFocus();
+        test::typeText(c.battuto, c.box);
+        EXPECT_EQ(testoDi(*c.box), c.atteso) << c.nome;
+        EXPECT_FALSE(testoDi(*c.box).contains(QChar::ReplacementCharacter)) << c.nome;
+    }
+    // The character reaches the KeyPress handlers whole too.
+    int visto = 0;
+    f.Libero.KeyPress = [&visto](int& k) { visto = k; };
+    svuota(f.Libero);
+    test::typeText(kEmoji, &f.Libero);
+    EXPECT_EQ(visto, 0x1F600);
+}
+
+TEST(TestoImmesso, APasteTakesTheSameTextOnEveryRoad)
+{
+    Immissione f;
+    f.Show();
+    struct Caso {
+        const char* nome;
+        Control* box;
+        QString incollato;
+        QString atteso; // "<" when the box keeps its text (the paste refused whole)
+    };
+    const QString rifiutato = QStringLiteral("<");
+    const Caso casi[] = {
+        // A tab is a blank: refused where a blank is, a blank where one is taken.
+        {"tab in digits", &f.Cifre, QStringLiteral("3\t4"), rifiutato},
+        {"blank in digits", &f.Cifre, QStringLiteral("4 2"), rifiutato},
+        {"tab in a free box", &f.Libero, QStringLiteral("NOME\tCOGNOME"), QStringLiteral("<NOME COGNOME")},
+        {"tab in digits of several lines", &f.NoteCifre, QStringLiteral("3\t4"), rifiutato},
+        {"tab in a box of several lines", &f.Note, QStringLiteral("A\tB"), QStringLiteral("<A B")},
+        // A line break: a box of one line takes the first line, one of several the lines joined.
+        {"lines in digits", &f.Cifre, QStringLiteral("12\n34"), QStringLiteral("<12")},
+        {"a cell copied with its line end", &f.Cifre, QStringLiteral("56\r\n"), QStringLiteral("<56")},
+        {"lines in a free box", &f.Libero, QStringLiteral("RIGA1\r\nRIGA2"), QStringLiteral("<RIGA1")},
+        {"lines in a box of several lines", &f.Note, QStringLiteral("RIGA1\r\nRIGA2\nRIGA3"),
+         QStringLiteral("<RIGA1 RIGA2 RIGA3")},
+        {"lines in digits of several lines", &f.NoteCifre, QStringLiteral("12\n34"), rifiutato},
+        // Other control characters go; a character outside the basic plane stays whole.
+        {"NUL and escape", &f.Libero, QStringLiteral("AB") + QChar(0) + QChar(27) + QStringLiteral("CD"),
+         QStringLiteral("<ABCD")},
+        {"emoji", &f.Libero, QStringLiteral("A") + kEmoji, QStringLiteral("<A") + kEmoji},
+        {"emoji in digits", &f.Cifre, QStringLiteral("1") + kEmoji, rifiutato},
+    };
+    for (const Strada strada : {Strada::CtrlV, Strada::Menu, Strada::ShiftIns, Strada::Centrale, Strada::Trascina})
+        for (const Caso& c : casi) {
+            // A text already there, the caret after it: what the paste puts in comes after "<".
+            svuota(*c.box);
+            c.box->SetFocus();
+            if (auto* t = dynamic_cast<TextBox*>(c.box)) {
+                t->setText(QStringLiteral("<"));
+                t->setSelStart(1);
+            } else {
+                auto& m = static_cast<MultiLineTextBox&>(*c.box);
+                m.setText(QStringLiteral("<"));
+                m.setSelStart(1);
+            }
+            if (!incolla(*c.box, c.incollato, strada))
+                continue;
+            EXPECT_EQ(testoDi(*c.box), c.atteso) << nomeStrada(strada) << ": " << c.nome;
+        }
+}
