@@ -220,6 +220,10 @@ void Startup::Txt_LostFocus(int Index)
     }
     case 5:
         Dettaglio.NumeroSerie = LeggiSeriePS(testo);
+        // A series table that cannot be read has said so: another series stays in error without a
+        // second box; the entry's own series lets the focus go on (its numbering is kept as stored).
+        if (serieIlleggibile_ && testo == serieMemorizzata_)
+            break;
         if (shared::TrimSpazi(Dettaglio.NumeroSerie) == QLatin1String("#"))
             Messaggio(5, serieIlleggibile_ ? QString() : QStringLiteral("SERIE P.S. INESISTENTE"));
         break;

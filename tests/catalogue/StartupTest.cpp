@@ -686,6 +686,16 @@ TEST_F(FinestraPrincipale, UnreadableSeriesOrAuthorisationsKeepTheStoredValues)
         EXPECT_EQ(Valore("AEREO", "DicSerieSemplificata"), QStringLiteral("PS01"));
     }
 
+    // The entry's own series, left: said, and the focus goes on.
+    apriSenzaSerie();
+    s->Txt[5].SetFocus();
+    forms::DoEvents();
+    g->tasto(forms::vbKeyReturn);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.last().text, QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS"));
+    EXPECT_TRUE(s->Txt[6].hasFocus());
+    g->clic(s->cmdD[2]); // RICERCA
+
     // Another series: one box, the box stays in error, CONFERMA stores nothing.
     apriSenzaSerie();
     Scrivi(5, QStringLiteral("PS02"));
