@@ -582,8 +582,10 @@ QStringList RigheAutorizzazioni()
                        20);
 }
 
-QString AutorizzazioneInesistente(const QString& codice)
+QString AutorizzazioneInesistente(const QString& codice, bool* illeggibile)
 {
+    if (illeggibile)
+        *illeggibile = false;
     if (shared::TrimSpazi(codice).isEmpty())
         return {};
     try {
@@ -598,6 +600,8 @@ QString AutorizzazioneInesistente(const QString& codice)
     } catch (const dao::Error& e) {
         // Reported; the box stays in error as for an unknown code.
         shared::MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TABELLA AUTORIZZAZIONI"), e);
+        if (illeggibile)
+            *illeggibile = true;
         return QStringLiteral("#");
     }
 }
@@ -685,7 +689,8 @@ void ScriviVoceCatalogo(const QString& tipoImEx, const QString& codice, const Vo
         rs["DicUtenteDes"] = shared::RTrimSpazi(v.DicUtenteDes);
         rs["DicUtenteCod"] = v.DicUtenteCod;
         rs["DicAWB"] = v.DicAWB;
-        rs["DicDay"] = v.DicDay;
+        if (!v.DicDayTenuto)
+            rs["DicDay"] = v.DicDay;
         rs["DicGgLimite"] = v.DicGgLimite;
         // Trailing blanks only: a leading blank is the letter of position 1.
         rs["CmpTesta"] = cmpTesta;

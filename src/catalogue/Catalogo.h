@@ -100,6 +100,8 @@ struct VoceDettaglio {
     qint32 DicUtenteCod = 0;
     QString DicAWB = QStringLiteral("N");
     QString DicDay = QStringLiteral("N");
+    // The series could not be read: the stored DicDay is kept as it is (not written).
+    bool DicDayTenuto = false;
     int DicGgLimite = 0;
     QString NumeroSerie = QStringLiteral(" "); // 6-digit register number and check letter
 };
@@ -136,8 +138,9 @@ constexpr int MaxRighePicker = 100;
 QStringList RigheSerie(const QString& tipoImEx);
 QStringList RigheAutorizzazioni();
 // "#" when the code is not blank and no EDI authorisation has it, or the table cannot be read
-// (after its message "ERRORE IN APERTURA TABELLA AUTORIZZAZIONI").
-QString AutorizzazioneInesistente(const QString& codice);
+// (after its message "ERRORE IN APERTURA TABELLA AUTORIZZAZIONI"; `illeggibile`, when given, then
+// set: the code is not known to be missing).
+QString AutorizzazioneInesistente(const QString& codice, bool* illeggibile = nullptr);
 
 // Abandons a change in progress on the catalogue row (shared::tabelleComuni.RsModelli, when open),
 // its record lock with it.

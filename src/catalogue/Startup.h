@@ -139,10 +139,12 @@ private:
 
     EsitoAvvio esito_ = EsitoAvvio::Fine;
     bool ControlloSaltato = false;
-    int campoRitorno_ = 0;    // the box a refused check gives the focus back to
-    bool rigaPronta_ = false; // the catalogue row was put in edit or add mode when the panel opened
-    QString letteraSerie_;    // numbering letter of the series read last
-    QString codiceTrovato_;   // entry found last by the entry panel
+    int campoRitorno_ = 0;          // the box a refused check gives the focus back to
+    bool rigaPronta_ = false;       // the catalogue row was put in edit or add mode when the panel opened
+    QString letteraSerie_;          // numbering letter of the series read last
+    bool serieIlleggibile_ = false; // the series table could not be read at the last look (reported)
+    QString serieMemorizzata_;      // the series of the entry as stored, "" for a new entry
+    QString codiceTrovato_;         // entry found last by the entry panel
     QString nomeTrovato_;
     int ContatoreSerie = 0;
     int ContatoreAutorizzazioni = 0;

@@ -126,6 +126,8 @@ void Startup::SvuotaDettaglio()
 {
     Dettaglio = VoceDettaglio{};
     letteraSerie_.clear();
+    serieIlleggibile_ = false;
+    serieMemorizzata_.clear();
 }
 
 void Startup::LeggiDettaglio(const VoceCatalogo& letta)
@@ -133,6 +135,7 @@ void Startup::LeggiDettaglio(const VoceCatalogo& letta)
     VoceDettaglio& v = Dettaglio;
     shared::avvio.CodiceDichiarante = letta.codice;
     v = letta.voce;
+    serieMemorizzata_ = shared::TrimSpazi(v.DicSerieSemplificata);
     v.NumeroSerie = LeggiSeriePS(shared::TrimSpazi(v.DicSerieSemplificata));
     if (letta.dayNullo)
         v.DicDay = letteraSerie_;
@@ -208,14 +211,21 @@ void Startup::Txt_LostFocus(int Index)
         if (testo.isEmpty())
             Txt[Index].setText(QStringLiteral("0"));
         break;
-    case 4:
-        if (AutorizzazioneInesistente(testo) == QLatin1String("#"))
-            Messaggio(4, QStringLiteral("AUTORIZZAZIONE EDI INESISTENTE"));
+    case 4: {
+        // A table that cannot be read has said so: the box stays in error without a second box.
+        bool illeggibile = false;
+        if (AutorizzazioneInesistente(testo, &illeggibile) == QLatin1String("#"))
+            Messaggio(4, illeggibile ? QString() : QStringLiteral("AUTORIZZAZIONE EDI INESISTENTE"));
         break;
+    }
     case 5:
         Dettaglio.NumeroSerie = LeggiSeriePS(testo);
+        // A series table that cannot be read has said so: another series stays in error without a
+        // second box; the entry's own series lets the focus go on (its numbering is kept as stored).
+        if (serieIlleggibile_ && testo == serieMemorizzata_)
+            break;
         if (shared::TrimSpazi(Dettaglio.NumeroSerie) == QLatin1String("#"))
-            Messaggio(5, QStringLiteral("SERIE P.S. INESISTENTE"));
+            Messaggio(5, serieIlleggibile_ ? QString() : QStringLiteral("SERIE P.S. INESISTENTE"));
         break;
     case 7:
         if (!unoDi("NS"))
@@ -278,7 +288,10 @@ void Startup::MemorizzaDettaglio()
     v.DicUtenteCod = shared::TrimSpazi(Txt[7].Text()) == QLatin1String("S") ? 1 : 0;
     v.DicUtenteDes = Txt[8].Text();
     v.DicAWB = cmbAWB.Text().left(1);
-    v.DicDay = lbTipoProt.Caption().left(1);
+    // The numbering letter of a series that could not be read is not known: the stored one stays.
+    v.DicDayTenuto = serieIlleggibile_;
+    if (!serieIlleggibile_)
+        v.DicDay = lbTipoProt.Caption().left(1);
     v.DicDocDest = shared::RTrimSpazi(Txt[9].Text());
     v.DicDocFirma = shared::RTrimSpazi(Txt[10].Text());
     v.DicDocR11 = shared::RTrimSpazi(Txt[11].Text());
@@ -293,6 +306,14 @@ void Startup::SalvaDettaglio()
         m.NumeroErrore = 1;
         forms::MsgBox(QStringLiteral("MODELLO NON DISPONIBILE: TORNARE ALLA RICERCA E RIAPRIRLO"), forms::vbOKOnly,
                       QString());
+        return;
+    }
+    if (serieIlleggibile_ && shared::TrimSpazi(Txt[5].Text()) != serieMemorizzata_) {
+        // Another series whose numbering could not be read: nothing is stored in its place (said
+        // once: the box's own check may have said it as CONFERMA took the focus).
+        m.NumeroErrore = 5;
+        if (!(ControlloSaltato && campoRitorno_ == 5))
+            Messaggio(5, QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS"));
         return;
     }
     MemorizzaDettaglio();
@@ -398,6 +419,7 @@ QString Startup::LeggiSeriePS(const QString& codice)
     lbTipoProt.setCaption(QString());
     const SerieLetta s = LeggiSerie(codice, shared::avvio.TipoImEx);
     letteraSerie_ = s.lettera;
+    serieIlleggibile_ = s.errore;
     if (s.numero.isEmpty() || s.errore)
         return s.numero;
     lbAutor.setCaption(EtichettaSerie(s.numero));

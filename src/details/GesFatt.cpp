@@ -204,18 +204,19 @@ void GesFatt::MostraFattura()
     CodiceValuta = a.BolFatturaMoneta.str();
     if (Nazionale(CodiceValuta) && a.BolFatturaCambio == 0)
         a.BolFatturaCambio = 1;
-    Ftxt[2].setText(FormatoDecimali(a.BolFatturaImportoVal, 2));
+    // Stored amounts shown whole: confirmed unchanged, they stay as stored.
+    Ftxt[2].setText(shared::TestoValoreIntero(a.BolFatturaImportoVal, 2));
     if (a.BolValoreFOB == 0)
         NoloDegliScaglioni(a.BolValoreFOB);
     lbSegno.setCaption(shared::ricerche.SegnoNolo);
-    Ftxt[3].setText(FormatoDecimali(a.BolValoreFOB, 2));
+    Ftxt[3].setText(shared::TestoValoreIntero(a.BolValoreFOB, 2));
     Ftxt[4].setText(FormatoDecimali(a.BolFatturaCambio, 6));
-    Ftxt[5].setText(FormatoDecimali(a.BolValoreFOBAdd, 2));
+    Ftxt[5].setText(shared::TestoValoreIntero(a.BolValoreFOBAdd, 2));
     CambioInVigore = a.BolFatturaCambio;
     TestoCambio = TestoDelCambio(a.BolFatturaCambio);
     DataCambio = DataRiferimentoCambi();
     MostraData();
-    ValStat.setText(FormatoDecimali(a.Bol46ValoreStatistico, 2));
+    ValStat.setText(shared::TestoValoreIntero(a.Bol46ValoreStatistico, 2));
 }
 
 void GesFatt::Colore(int campo)
@@ -429,7 +430,7 @@ void GesFatt::RicercaCampo(int campo)
     } else if (campo == 3) {
         RicercaInCorso = false;
         if (NoloDegliScaglioni(modello_.Articolo.BolValoreFOB))
-            Ftxt[3].setText(FormatoDecimali(modello_.Articolo.BolValoreFOB, 2));
+            Ftxt[3].setText(shared::TestoValoreIntero(modello_.Articolo.BolValoreFOB, 2));
         Ftxt[3].SetFocus();
     } else if (campo == 4) {
         tables::MostraGesCambi();

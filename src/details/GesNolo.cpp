@@ -79,21 +79,37 @@ void GesNolo::cmbTipo_Click()
 void GesNolo::MostraTipo(int tipo)
 {
     TipoTrasporto = tipo;
-    try {
-        if (tipo != 0)
-            CopiaScaglioniGenerici(tipo);
-    } catch (const dao::Error& e) {
-        shared::MostraErroreRecord(QStringLiteral("ERRORE ADDNEW"), QStringLiteral("SARVEL: ERRORE ADDNEW"),
-                                   TabellaNolo, e);
-    }
     std::vector<forms::DataGrid::Record> righe;
     try {
         righe = LeggiScaglioni(tipo);
     } catch (const dao::Error& e) {
+        // Brackets that cannot be read are not offered for editing as if there were none.
         shared::MostraErroreRecord(QStringLiteral("ERRORE IN APERTURA"), QStringLiteral("SARVEL - ERRORE"), TabellaNolo,
                                    e);
+        TDBGrid1.setRows({});
+        illeggibile_ = true;
+        if (Visible())
+            Unload();
+        return;
+    }
+    // An empty kind starts from the generic brackets.
+    if (tipo != 0 && righe.empty()) {
+        try {
+            if (CopiaScaglioniGenerici(tipo))
+                righe = LeggiScaglioni(tipo);
+        } catch (const dao::Error& e) {
+            shared::MostraErroreRecord(QStringLiteral("ERRORE ADDNEW"), QStringLiteral("SARVEL: ERRORE ADDNEW"),
+                                       TabellaNolo, e);
+        }
     }
     TDBGrid1.setRows(std::move(righe));
+}
+
+// A table that could not be read at the loading closes the window as soon as it is in front.
+void GesNolo::Form_Activate()
+{
+    if (illeggibile_)
+        Unload();
 }
 
 bool GesNolo::ScriviRiga(forms::DataGrid::Record& riga)
@@ -130,13 +146,15 @@ void GesNolo::Form_Resize()
 void GesNolo::Command1_Click(int Index)
 {
     // Both close; every change is in the table already.
-    TDBGrid1.Update();
+    if (!illeggibile_)
+        TDBGrid1.Update();
     Unload();
 }
 
 void GesNolo::Form_Unload(int& Cancel)
 {
-    TDBGrid1.Update();
+    if (!illeggibile_)
+        TDBGrid1.Update();
     shared::SalvaLayout(*this);
 }
 

@@ -22,6 +22,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
 
@@ -31,6 +32,7 @@ private:
     void MostraTipo(int tipo);
     bool ScriviRiga(forms::DataGrid::Record& riga);
     bool ridimensiona_ = false;
+    bool illeggibile_ = false; // the brackets could not be read: the window closes, writing nothing
 };
 
 } // namespace details

@@ -63,8 +63,11 @@ struct Controllo {
         const QString codice = c.testo(CasTaric);
         if (Vuoto(codice))
             return Esito::Fine;
-        if (shared::TaricErrato(codice))
-            return errore(CasTaric);
+        bool illeggibile = false;
+        if (shared::TaricErrato(codice, &illeggibile)) {
+            // A tariff that cannot be read has said so: the code stays as typed, nothing filled.
+            return illeggibile ? Esito::Passa : errore(CasTaric);
+        }
         const shared::RecordTaric& t = shared::ricerche.TaricCorrente;
         auto descrizioni = [&] {
             c.imposta(CasDescrizione3, RTrimSpazi(t.Descrizione));

@@ -139,8 +139,8 @@ void FexCorpo::ApriFattura()
     FatturaAperta = true;
     details::GestisciFattura(aperto_.modello);
     const model::RecordArticolo& a = aperto_.modello.Articolo;
-    MettiTesto(CasPrezzo, details::FormatoDecimali(a.BolFatturaImportoVal, 2));
-    MettiTesto(CasStatistico, details::FormatoDecimali(a.Bol46ValoreStatistico, 2));
+    MettiTesto(CasPrezzo, shared::TestoValoreIntero(a.BolFatturaImportoVal, 2));
+    MettiTesto(CasStatistico, shared::TestoValoreIntero(a.Bol46ValoreStatistico, 2));
 }
 
 } // namespace editor

@@ -228,7 +228,7 @@ void AggLocalita::ChiaveLasciata(const QString& codice) { localita.NomeLocalita 
 bool AggLocalita::CercaCodice(const QString& codice)
 {
     // The first locality, in key order, whose name starts with the text: its lowest postcode.
-    if (!tabella().Cerca(QStringLiteral(">="), {codice, QString()}))
+    if (!tabella().CercaRiga(QStringLiteral(">="), {codice, QString()}))
         return false;
     const QString nome = tabella().Riga()[QStringLiteral("LocLocalita")].toString();
     return nome.leftJustified(70, QLatin1Char(' ')).startsWith(codice);

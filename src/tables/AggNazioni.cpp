@@ -204,7 +204,7 @@ void AggNazioni::Form_Activate()
 // The first code that begins with the key.
 bool AggNazioni::CercaCodice(const QString& codice)
 {
-    if (!tabella().Cerca(QStringLiteral(">="), {codice}))
+    if (!tabella().CercaRiga(QStringLiteral(">="), {codice}))
         return false;
     return tabella().Riga()[QStringLiteral("CODICE")].toString().startsWith(codice, Qt::CaseInsensitive);
 }

@@ -461,8 +461,13 @@ void GesTaric::Conferma()
     const QString codice = CodiceScelto();
     if (codice.isEmpty())
         return;
+    // A tariff that cannot be read (said) hands nothing back: the window stays.
+    const QString prima = shared::ricerche.TaricCorrente.Codice;
     shared::ricerche.TaricCorrente.Codice = codice;
-    shared::LeggiTaric(codice);
+    if (!shared::LeggiTaric(codice)) {
+        shared::ricerche.TaricCorrente.Codice = prima;
+        return;
+    }
     tariffa.TaricVariata = shared::ricerche.TaricCorrente.Codice != CodiceIniziale;
     chiusa_ = true;
     Unload();
@@ -473,8 +478,12 @@ void GesTaric::Gestisci()
     const QString codice = CodiceScelto();
     if (codice.isEmpty())
         return;
+    const QString prima = shared::ricerche.TaricCorrente.Codice;
     shared::ricerche.TaricCorrente.Codice = codice;
-    shared::LeggiTaric(codice);
+    if (!shared::LeggiTaric(codice)) {
+        shared::ricerche.TaricCorrente.Codice = prima;
+        return;
+    }
     gestito_ = true;
     MostraAggTaric(collegamenti_);
 }

@@ -59,8 +59,10 @@ shared::EsitoCasella ControllaCasellaTaricCli(CasellaTaricCli casella, const Cas
     case cPartitaIva: return {!testo.isEmpty() && shared::CercaClientePerPartitaIva(testo) ? 1 : 0, {}};
     case cRagioneSociale: return {!testo.isEmpty() && shared::CercaClientePerAcronimo(testo) ? 2 : 0, {}};
     case cMerce: {
-        if (shared::TaricErrato(testo))
-            return {3, {}};
+        bool illeggibile = false;
+        if (shared::TaricErrato(testo, &illeggibile))
+            return illeggibile ? shared::EsitoCasella{}
+                               : shared::EsitoCasella{3, {}}; // unreadable: said, kept as typed
         const ValiditaTaric v = ControllaValiditaTaric(testo, oggi);
         if (v.stato == ValiditaTaric::NonAncoraAttivo)
             return {3, QStringLiteral("CODICE MERCE NON ANCORA ATTIVO: ") + shared::TestoData(v.inizio)};
@@ -452,15 +454,18 @@ void TaricCli::GridRic_DblClick()
     if (!Numero(codiceScelto_))
         return;
     shared::RecordTaric& t = shared::ricerche.TaricCorrente;
-    t.Codice = (codiceScelto_.trimmed() + QStringLiteral("00")).left(10);
+    const QString codice = (codiceScelto_.trimmed() + QStringLiteral("00")).left(10);
     if (modoScelta_ == 0) {
-        shared::LeggiTaric(t.Codice);
+        // A tariff that cannot be read (said) gives the boxes nothing.
+        if (!shared::LeggiTaric(codice))
+            return;
         Txt(cMerce).setText(codiceScelto_.trimmed());
         Txt(cDescrizione).setText(t.Descrizione);
         tasti_.segnaSalto(false);
         ApriPannello(true);
         return;
     }
+    t.Codice = codice;
     shared::messaggi.NumeroErrore = 1;
     Unload();
 }

@@ -656,6 +656,77 @@ TEST_F(FinestraPrincipale, ConfirmGivesTheBaseDeclarationsSeriesAndAuthorisation
     EXPECT_EQ(ValoreTestata(999, "BolKey"), QStringLiteral("<nessuna riga>"));
 }
 
+// A series or authorisation table that cannot be read is said once, and what the panel could not
+// read back is never stored blank: the entry keeps its numbering letter (also one never stored),
+// and another series that cannot be read is not stored.
+TEST_F(FinestraPrincipale, UnreadableSeriesOrAuthorisationsKeepTheStoredValues)
+{
+    auto& db = *shared::avvio.DbDogana;
+    db.execute(QStringLiteral("ALTER TABLE TabellaSerieSemplificata RENAME TO SerieAltrove"));
+    const auto apriSenzaSerie = [&] {
+        r.clear();
+        ApriVoce(QStringLiteral("AEREO"));
+        ASSERT_EQ(r.shown().size(), 1u);
+        EXPECT_EQ(r.last().text, QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS"));
+        EXPECT_EQ(s->lbTipoProt.Caption(), QString());
+        r.clear();
+    };
+    for (const QVariant& giorno : {QVariant(QStringLiteral("P")), QVariant()}) {
+        SCOPED_TRACE(giorno.toString().toStdString());
+        db.execute(QStringLiteral("UPDATE TabellaModelli SET DicSerieSemplificata = 'PS01', DicDay = ? "
+                                  "WHERE DicImEx = 'E' AND DicCodice = 'AEREO'"),
+                   {giorno});
+        apriSenzaSerie();
+        Scrivi(1, QStringLiteral("via aerea"));
+        g->clic(s->cmdD[1]);
+        EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+        EXPECT_EQ(s->PannelloAttivo, 1);
+        EXPECT_EQ(Valore("AEREO", "DicNome"), QStringLiteral("VIA AEREA"));
+        EXPECT_EQ(Valore("AEREO", "DicDay"), giorno);
+        EXPECT_EQ(Valore("AEREO", "DicSerieSemplificata"), QStringLiteral("PS01"));
+    }
+
+    // The entry's own series, left: said, and the focus goes on.
+    apriSenzaSerie();
+    s->Txt[5].SetFocus();
+    forms::DoEvents();
+    g->tasto(forms::vbKeyReturn);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.last().text, QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS"));
+    EXPECT_TRUE(s->Txt[6].hasFocus());
+    g->clic(s->cmdD[2]); // RICERCA
+
+    // Another series: one box, the box stays in error, CONFERMA stores nothing.
+    apriSenzaSerie();
+    Scrivi(5, QStringLiteral("PS02"));
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.last().text, QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS"));
+    EXPECT_TRUE(s->Txt[5].hasFocus());
+    r.clear();
+    g->clic(s->cmdD[1]);
+    EXPECT_EQ(s->PannelloAttivo, 2);
+    ASSERT_EQ(r.shown().size(), 1u); // the box's check and the refusal say it once
+    EXPECT_EQ(r.last().text, QStringLiteral("ERRORE IN APERTURA TABELLA SERIE PS"));
+    EXPECT_TRUE(s->Txt[5].hasFocus());
+    EXPECT_EQ(Valore("AEREO", "DicSerieSemplificata"), QStringLiteral("PS01"));
+    // Emptied, it needs no reading: stored with no numbering.
+    r.clear();
+    Scrivi(5, QString());
+    g->clic(s->cmdD[1]);
+    EXPECT_TRUE(r.shown().empty()) << r.last().text.toStdString();
+    EXPECT_EQ(Valore("AEREO", "DicSerieSemplificata"), QString());
+    EXPECT_EQ(Valore("AEREO", "DicDay"), QString());
+
+    // The authorisations: their own message and no second box.
+    shared::avvio.DbTabdog->execute(QStringLiteral("ALTER TABLE TabellaAutorizzEDI RENAME TO AutorizzAltrove"));
+    ApriVoce(QStringLiteral("AEREO"));
+    r.clear();
+    Scrivi(4, QStringLiteral("B02"));
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_EQ(r.last().title, QStringLiteral("ERRORE IN APERTURA TABELLA AUTORIZZAZIONI"));
+    EXPECT_TRUE(s->Txt[4].hasFocus());
+}
+
 // An entry another copy is editing is refused where it is asked for: the search panel stays as it
 // was, nothing is created, and the window's keys work on.
 TEST_F(FinestraPrincipale, EntryHeldByAnotherProgramKeepsTheSearchPanel)

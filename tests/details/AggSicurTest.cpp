@@ -334,6 +334,30 @@ TEST_F(Codici, PicturesOfTheTwoWindows)
 
 // ---- places ------------------------------------------------------------------------------------
 
+// The places made unreadable by another program once the window is open: said under the
+// table's title, and a place that is there is not offered for insertion.
+TEST_F(Codici, AnUnreadablePlacesTableOffersNoInsertion)
+{
+    AggUnLoCod f;
+    Apri(f);
+    const QString caption = f.Caption();
+    shared::avvio.DbTabdog->execute(QStringLiteral("ALTER TABLE UNLOCODE RENAME TO LuoghiAltrove"));
+    risposte.clear();
+    Codice(f, QStringLiteral("ITGOA"), forms::vbYes);
+    shared::avvio.DbTabdog->execute(QStringLiteral("ALTER TABLE LuoghiAltrove RENAME TO UNLOCODE"));
+    ASSERT_EQ(risposte.shown().size(), 1u) << risposte.last().text.toStdString();
+    EXPECT_TESTO(risposte.last().title, "ERRORE IN APERTURA TABELLA LUOGO");
+    EXPECT_EQ(f.ActiveControl(), &f.Cod1);
+    EXPECT_TESTO(f.Caption(), caption);
+    EXPECT_FALSE(f.Cmdv[1].Visible());
+    // Readable again: the place is found.
+    risposte.clear();
+    Codice(f, QStringLiteral("ITGOA"));
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_TESTO(f.Caption(), "VARIAZIONE UNLOCODE - LUOGHI DI CARICO/SCARICO");
+    f.Unload();
+}
+
 TEST_F(Codici, PlacesWindowTextsAndCaptions)
 {
     AggUnLoCod f;

@@ -117,6 +117,61 @@ TEST_F(Fattura, NationalAndStatisticalValues)
     }
 }
 
+// Amounts with more decimals than the window's two are shown whole, so that a value opened and
+// confirmed unchanged stays as stored (the articles window's box 42 shows it whole too).
+TEST_F(Fattura, AmountsAreShownWholeAndConfirmedUnchangedStayAsStored)
+{
+    for (const char* locale : {"C", "it_IT"}) {
+        const QString separatore = QString(locale) == "C" ? "." : ",";
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        shared::ImpostaSeparatoreDecimale(separatore);
+        auto testo = [&](QString t) { return t.replace(".", separatore); };
+        aiuto::AzzeraDettagli(aperto);
+        shared::ricerca.DataRiferimento = QDate(2024, 3, 15);
+        aperto.modello.Testata.Bol22MonetaFatturato = "EU";
+        shared::ricerche.SegnoNolo = "+";
+        ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida& g) {
+            g.riscrivi(2, testo("0.005"));
+            g.tasto(forms::vbKeyTab);
+            g.riscrivi(3, testo("1.125"));
+            g.tasto(forms::vbKeyTab);
+            g.tasto(forms::vbKeyTab);
+            g.riscrivi(5, testo("0.001"));
+            g.tasto(forms::vbKeyTab);
+            ft::click(f.CmdFat[0]);
+        });
+        model::RecordArticolo& a = aperto.modello.Articolo;
+        EXPECT_EQ(a.BolFatturaImportoVal, 0.005);
+        EXPECT_EQ(a.BolValoreFOB, 1.125);
+        EXPECT_EQ(a.BolValoreFOBAdd, 0.001);
+        // The statistical value is computed as a box is left: 0.005 + 1.125 + 0.001, two decimals.
+        EXPECT_EQ(a.Bol46ValoreStatistico, 1.13);
+        for (int volta = 0; volta < 2; ++volta) {
+            ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida&) {
+                EXPECT_EQ(f.Ftxt[2].Text(), testo("0.005"));
+                EXPECT_EQ(f.Ftxt[3].Text(), testo("1.125"));
+                EXPECT_EQ(f.Ftxt[5].Text(), testo("0.001"));
+                EXPECT_EQ(f.ValStat.Text(), testo("1.13"));
+                ft::click(f.CmdFat[0]);
+            });
+            EXPECT_EQ(a.BolFatturaImportoVal, 0.005);
+            EXPECT_EQ(a.BolValoreFOB, 1.125);
+            EXPECT_EQ(a.BolValoreFOBAdd, 0.001);
+            EXPECT_EQ(a.Bol46ValoreStatistico, 1.13);
+        }
+        // Two decimals as ever where the value has no more.
+        a.BolFatturaImportoVal = 100;
+        ApriFattura(aperto, [&](GesFatt& f, testsupport::Guida&) {
+            EXPECT_EQ(f.Ftxt[2].Text(), testo("100.00"));
+            ft::click(f.CmdFat[1]);
+        });
+        EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
+    shared::ImpostaSeparatoreDecimale(QString());
+}
+
 // The freight sign comes from the delivery term found for box 20 (as the header window's check and
 // lookup find it): "-" deducts the freight from the statistical value.
 TEST_F(Fattura, FreightSignOfTheDeliveryTerm)

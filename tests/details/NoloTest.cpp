@@ -277,6 +277,32 @@ TEST_F(Nolo, BracketRowsReadAndWrittenByTheirPlace)
     EXPECT_EQ(Righe(1), (std::vector<Riga>{{1, 20, 9}}));
 }
 
+// Brackets that cannot be read: one message, and no window offered for editing as if there were
+// none (nothing is copied into the kind either).
+TEST_F(Nolo, UnreadableBracketsAreOneMessageAndNoWindow)
+{
+    Scaglione(0, 100, 50);
+    shared::avvio.DbDogana->execute("ALTER TABLE ScaglioniNolo RENAME TO Scaglioni_Da_Parte");
+    int mostrata = 0;
+    ft::ModalDriver driver("GesNolo", [&](forms::Form& f) {
+        ++mostrata;
+        if (f.Loaded())
+            f.Unload();
+    });
+    {
+        GesNolo f("3");
+        f.Show(forms::vbModal);
+        EXPECT_FALSE(f.Loaded());
+    }
+    EXPECT_EQ(mostrata, 0);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE");
+    EXPECT_TRUE(risposte.last().text.startsWith("ERRORE IN APERTURA\nScaglioniNolo\nErrore:  "))
+        << risposte.last().text.toStdString();
+    shared::avvio.DbDogana->execute("ALTER TABLE Scaglioni_Da_Parte RENAME TO ScaglioniNolo");
+    EXPECT_TRUE(Righe(3).empty());
+}
+
 TEST_F(Nolo, BracketsOfAModelsDatabaseNeverOpenedAreAnError)
 {
     const auto dogana = shared::avvio.DbDogana;

@@ -1,7 +1,9 @@
 // The checks of the article boxes on their texts alone: fills and conversions, the error of each
 // box, the walk from a position with its two outcomes, and the refund-code rule.
 #include "editor/ControlliArticolo.h"
+#include "platform/forms/msgbox.h"
 #include "shared/accesso/Nazioni.h"
+#include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/Forzatura.h"
 #include "support/Ditta.h"
 
@@ -143,6 +145,25 @@ TEST_F(ControlliArticolo, LeDescrizioniELaMenzioneSoloSeIlCodiceEStatoCambiato)
     EXPECT_EQ(c.t[CasDescrizione3], "MOBILI DI LEGNO");
     EXPECT_EQ(c.t[CasDescrizione3 + 1], "");
     EXPECT_EQ(c.menzioniApplicate, 1);
+}
+
+// A tariff another program has made unreadable is no code missing: its message once, the code
+// kept as typed, the descriptions and the mention left as they are.
+TEST_F(ControlliArticolo, UnaTariffaIlleggibileNonEUnCodiceErrato)
+{
+    forms::ScriptedResponder risposte;
+    Caselle c;
+    c.t[CasTaric] = "94036000";
+    c.t[CasDescrizione3] = "MIA";
+    shared::avvio.DbTabdog->execute(QStringLiteral("ALTER TABLE TARIC RENAME TO TaricAltrove"));
+    const EsitoControllo esito = ControllaCaselleArticolo(c, CasTaric, 1, 1, false, true, true);
+    shared::avvio.DbTabdog->execute(QStringLiteral("ALTER TABLE TaricAltrove RENAME TO TARIC"));
+    EXPECT_EQ(esito, EsitoControllo{});
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().title, QStringLiteral("ERRORE IN APERTURA TARIFFA DOGANALE"));
+    EXPECT_EQ(c.t[CasTaric], "94036000");
+    EXPECT_EQ(c.t[CasDescrizione3], "MIA");
+    EXPECT_EQ(c.menzioniApplicate, 0);
 }
 
 TEST_F(ControlliArticolo, IlNumeroDiArticolo)

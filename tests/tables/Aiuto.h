@@ -34,6 +34,29 @@ inline void DigitaCodice(shared::EditorRecord& f, forms::ScriptedResponder& risp
     g.tasto(tasto);
 }
 
+// The window's table made unreadable once the window is open (renamed by another program), then
+// `codice` typed into the key box: the table's own message once, no insertion offered, the focus
+// back on the key box in browse mode.
+inline void CodiceSuTabellaIlleggibile(shared::EditorRecord& f, forms::ScriptedResponder& risposte,
+                                       const QString& codice, const QString& titolo)
+{
+    const auto& p = f.parametri();
+    auto& db = p.archivio == shared::ArchivioRecord::Dogana     ? *shared::avvio.DbDogana
+               : p.archivio == shared::ArchivioRecord::Completo ? *shared::avvio.DbCompleto
+                                                                : *shared::avvio.DbTabdog;
+    const QString caption = f.Caption();
+    db.execute(QStringLiteral("ALTER TABLE %1 RENAME TO Altrove").arg(p.tabella));
+    risposte.clear();
+    DigitaCodice(f, risposte, codice, forms::vbYes, forms::vbKeyTab);
+    db.execute(QStringLiteral("ALTER TABLE Altrove RENAME TO %1").arg(p.tabella));
+    ASSERT_EQ(risposte.shown().size(), 1u) << risposte.last().text.toStdString();
+    EXPECT_TESTO(risposte.last().title, titolo);
+    EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly + forms::vbCritical);
+    EXPECT_EQ(f.ActiveControl(), &f.Cod1);
+    EXPECT_TRUE(f.Cod1.Enabled());
+    EXPECT_TESTO(f.Caption(), caption);
+}
+
 // One field, as text, of the row of `tabella` in the customs tables whose CODICE is `codice`
 // ("<nessuna riga>" when there is none).
 inline QString CampoCodice(const QString& tabella, const QString& codice, const char* campo)

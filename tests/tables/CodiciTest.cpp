@@ -8,6 +8,7 @@
 #include "tables/AggDogane.h"
 #include "tables/AggLocalita.h"
 #include "tables/AggLuogV.h"
+#include "tables/AggNazioni.h"
 #include "tables/AggProv.h"
 #include "tables/AggUfCee.h"
 #include "tables/Localita.h"
@@ -386,4 +387,26 @@ TEST_F(Codici, KeyTypedWithBlanksIsStoredTrimmed)
     EXPECT_EQ(Righe(shared::avvio.DbTabdog, QStringLiteral("DOGANE")), righe + 1);
     EXPECT_TRUE(risposte.shown().empty());
     f.Unload();
+}
+
+// A table that another program has made unreadable is said under its own title: a code that is
+// there is not taken for a new one (no insertion offered over it).
+TEST_F(Codici, ATableThatCannotBeReadOffersNoInsertion)
+{
+    std::vector<std::pair<std::function<std::unique_ptr<shared::EditorRecord>()>, const char*>> casi;
+    for (const Finestra& k : Finestre())
+        casi.emplace_back(k.crea, k.esistente);
+    casi.emplace_back(Crea<tables::AggNazioni>(), "400");
+    for (const auto& [crea, codice] : casi) {
+        auto f = crea();
+        SCOPED_TRACE(f->Name().toStdString());
+        Apri(*f);
+        CodiceSuTabellaIlleggibile(*f, risposte, QString::fromLatin1(codice), f->parametri().titoloApertura);
+        // Readable again, the same code is found.
+        risposte.clear();
+        Codice(*f, QString::fromLatin1(codice));
+        EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+        EXPECT_FALSE(f->Cod1.Enabled());
+        f->Unload();
+    }
 }

@@ -201,6 +201,26 @@ TEST_F(RicercaTaric, ConfermaHandsBackTheCodeAndWhetherItChanged)
     }
 }
 
+// The tariff made unreadable once the list is shown: CONFERMA says so and hands nothing back; the
+// window stays for another try.
+TEST_F(RicercaTaric, ConfermaOnATariffThatCannotBeReadHandsNothingBack)
+{
+    shared::LeggiTaric(QStringLiteral("6403990000"));
+    const QString prima = shared::ricerche.TaricCorrente.Codice;
+    const bool scelto = Apri(QStringLiteral("8471"), [&](GesTaric& w) {
+        Db().execute(QStringLiteral("ALTER TABLE TARIC RENAME TO TaricAltrove"));
+        testsupport::Guida(w).clic(w.cmd_r[tariff::grConferma]);
+        Db().execute(QStringLiteral("ALTER TABLE TaricAltrove RENAME TO TARIC"));
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA TARIFFA DOGANALE");
+        EXPECT_TRUE(w.Loaded());
+        EXPECT_EQ(shared::ricerche.TaricCorrente.Codice, prima);
+        testsupport::Guida(w).tasto(forms::vbKeyF2);
+    });
+    EXPECT_FALSE(scelto);
+    EXPECT_FALSE(tariff::tariffa.TaricVariata);
+}
+
 TEST_F(RicercaTaric, UscitaHandsBackNothingChosen)
 {
     shared::LeggiTaric(QStringLiteral("6403990000"));

@@ -189,3 +189,16 @@ TEST_F(MenzioniFinestra, AMentionHeldByAnotherProgramIsReportedAndKept)
     EXPECT_TRUE(f.Compressa(2));
     f.Unload();
 }
+
+// Mentions another program has made unreadable: said once, no new mention offered over them.
+TEST_F(MenzioniFinestra, AnUnreadableTableOffersNoInsertion)
+{
+    shared::avvio.DbDogana->execute(
+        "INSERT INTO TabellaMenzioni (MenzCodice, Menz31Descrizione1) VALUES ('ABC', 'PRIMA')");
+    Menzioni f;
+    Apri(f);
+    CodiceSuTabellaIlleggibile(f, risposte, QStringLiteral("ABC"),
+                               QStringLiteral("ERRORE IN APERTURA TABELLA MENZIONI"));
+    EXPECT_EQ(Campo("ABC", "Menz31Descrizione1"), QStringLiteral("PRIMA"));
+    f.Unload();
+}

@@ -71,8 +71,17 @@ dao::Recordset& CercaInNazioni(std::unique_ptr<dao::Recordset>& rs, const QStrin
 
 const TabellaNazioni& TabellaNazioniAperta() { return tabellaNazioni; }
 
-void LeggiTaric(QString codice)
+bool LeggiTaric(QString codice)
 {
+    const QString chiave = (codice.trimmed() + QStringLiteral("0000000000")).left(10);
+    std::unique_ptr<dao::Recordset> rs;
+    try {
+        rs = Tabdog()->openSnapshot(QStringLiteral("SELECT * FROM TARIC WHERE CODICE = ?"), {chiave});
+    } catch (const dao::Error& e) {
+        // Not a code missing: the record in hand stays as it was.
+        MostraErroreTabella(QStringLiteral("ERRORE IN APERTURA TARIFFA DOGANALE"), e);
+        return false;
+    }
     RecordTaric& t = ricerche.TaricCorrente;
     t.Codice = QString(10, QLatin1Char(' '));
     t.Descrizione = t.Descrizione2 = t.Descrizione3 = QString(43, QLatin1Char(' '));
@@ -80,15 +89,6 @@ void LeggiTaric(QString codice)
     t.UniSuppl.clear();
     t.IVA = 0;
     t.Dazio = 0;
-
-    const QString chiave = (codice.trimmed() + QStringLiteral("0000000000")).left(10);
-    std::unique_ptr<dao::Recordset> rs;
-    try {
-        rs = Tabdog()->openSnapshot(QStringLiteral("SELECT * FROM TARIC WHERE CODICE = ?"), {chiave});
-    } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-        return;
-    }
     // Each read on its own: a field that fails is left out.
     auto passo = [](auto&& f) {
         try {
@@ -110,13 +110,20 @@ void LeggiTaric(QString codice)
         passo([&] { t.Dazio = Numero((*rs)["DAZIO"]); });
     }
     passo([&] { rs->close(); });
+    return true;
 }
 
-bool TaricErrato(QString codice)
+bool TaricErrato(QString codice, bool* illeggibile)
 {
+    if (illeggibile)
+        *illeggibile = false;
     if (codice.trimmed().isEmpty())
         return true;
-    LeggiTaric(codice);
+    if (!LeggiTaric(codice)) {
+        if (illeggibile)
+            *illeggibile = true;
+        return true;
+    }
     return ricerche.TaricCorrente.Codice.trimmed().isEmpty();
 }
 

@@ -49,10 +49,14 @@ struct TabellaNazioni {
 // The one kept by the lookups, to look at (tests).
 const TabellaNazioni& TabellaNazioniAperta();
 
-// Loads the TARIC row of the code (trimmed, right-padded with zeros to 10, cut at 10).
-void LeggiTaric(QString codice);
-// True when the code is blank or not in TARIC; loads TaricCorrente otherwise.
-bool TaricErrato(QString codice);
+// Loads the TARIC row of the code (trimmed, right-padded with zeros to 10, cut at 10); a code not
+// found leaves the record cleared. False when TARIC cannot be read: after its message ("ERRORE IN
+// APERTURA TARIFFA DOGANALE") TaricCorrente stays as it was.
+bool LeggiTaric(QString codice);
+// True when the code is blank or not in TARIC; loads TaricCorrente otherwise. A TARIC that cannot
+// be read answers true too, after its message, with `illeggibile` (when given) set: the code is not
+// known to be missing.
+bool TaricErrato(QString codice, bool* illeggibile = nullptr);
 
 // Mode 1 by code (numeric: zero-padded to 3 on primaria; otherwise the ISO code), mode 2 by the
 // beginning of the description. The caller's text loses its trailing blanks (and is padded).

@@ -44,7 +44,7 @@ void FinestraCodice::StileCodice()
     Cod1.setFontBold(true);
 }
 
-bool FinestraCodice::CercaCodice(const QString& codice) { return tabella_.Cerca(QStringLiteral("="), {codice}); }
+bool FinestraCodice::CercaCodice(const QString& codice) { return tabella_.CercaRiga(QStringLiteral("="), {codice}); }
 
 QVariantList FinestraCodice::Chiave() const { return {Cod1.Text()}; }
 
@@ -57,8 +57,17 @@ void FinestraCodice::Uscita()
 bool FinestraCodice::ApriTabellaCodici(const ArchivioDati& db, const QString& nome, const QString& indice,
                                        const QString& titolo)
 {
+    titoloTabella_ = titolo;
     tabellaAperta_ = tabella_.Apri(db, nome, indice, titolo);
     return tabellaAperta_;
+}
+
+void FinestraCodice::ErroreTabella(const dao::Error& e)
+{
+    if (titoloTabella_.isEmpty())
+        MostraErroreLettura(TrimSpazi(Cod1.Text()), e);
+    else
+        MostraErroreTabella(titoloTabella_, e);
 }
 
 // A table that failed to open closes the window as soon as it is in front.
@@ -107,8 +116,15 @@ void FinestraCodice::Cod1_LostFocus()
         TornaAlCodice();
         return;
     }
-    if (CercaCodice(codice)) {
-        MostraTrovato();
+    try {
+        if (CercaCodice(codice)) {
+            MostraTrovato();
+            return;
+        }
+    } catch (const dao::Error& e) {
+        // A table that cannot be read does not say the code is new: no insertion is offered.
+        ErroreTabella(e);
+        TornaAlCodice();
         return;
     }
     if (ChiaveRifiutata(codice)) {
@@ -146,8 +162,12 @@ void FinestraCodice::MostraRigaAttuale()
 void FinestraCodice::Muoviti_Click(int i)
 {
     ricercaInCorso_ = true;
-    if (tabella_.Cerca(i == MuoviAvanti ? QStringLiteral(">") : QStringLiteral("<"), Chiave()))
-        MostraTrovato();
+    try {
+        if (tabella_.CercaRiga(i == MuoviAvanti ? QStringLiteral(">") : QStringLiteral("<"), Chiave()))
+            MostraTrovato();
+    } catch (const dao::Error& e) {
+        ErroreTabella(e);
+    }
 }
 
 void FinestraCodice::Cmdv_Click(int i)
@@ -171,8 +191,12 @@ void FinestraCodice::Elimina()
                         QStringLiteral("SARVEL - ELIMINAZIONE"), QString::number(m.NumeroErrore)) == forms::vbNo)
         return;
     // Deleted outside any transaction; the window goes back to code entry whatever happened.
-    if (tabella_.Cerca(QStringLiteral("="), {Cod1.Text()}))
-        m.RispostaMsgBox = tabella_.Cancella({Cod1.Text()}, QStringLiteral("NON CANCELLO ") + Cod1.Text(), false);
+    try {
+        if (tabella_.CercaRiga(QStringLiteral("="), {Cod1.Text()}))
+            m.RispostaMsgBox = tabella_.Cancella({Cod1.Text()}, QStringLiteral("NON CANCELLO ") + Cod1.Text(), false);
+    } catch (const dao::Error& e) {
+        ErroreTabella(e);
+    }
     Cod1.setText(avvio.Spazio);
     FineComando();
 }

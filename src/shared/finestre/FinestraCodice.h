@@ -61,7 +61,8 @@ protected:
     // The code box is left while no lookup of the code may run (beyond a command pressed, a browse,
     // a closed table).
     virtual bool CodiceSospeso() const { return !Loaded(); }
-    // Positions the table on the row of the code; true when found.
+    // Positions the table on the row of the code; true when found, dao::Error when the table
+    // cannot be read (the code is then not known to be new).
     virtual bool CercaCodice(const QString& codice);
     // A code not found that the window refuses to add (it tells the user): back to the code box,
     // with no insert question.
@@ -104,6 +105,7 @@ protected:
     // The row shown, or the new code offered: CONFERMA writes only while the stored row is so.
     RigaMostrata mostrata_;
     bool tabellaAperta_ = false;
+    QString titoloTabella_;       // the title of the table's opening, which its read errors show too
     bool comandoPremuto_ = false; // a command was pressed: the box losing the focus does nothing
     bool ricercaInCorso_ = false; // a lookup or a browse: the code box is not looked up
     qint32 totaleRecord_ = 0;
@@ -111,6 +113,8 @@ protected:
 private:
     // The row the table stands on shown, and kept as shown.
     void MostraTrovato();
+    // A read of the table refused: its message under the opening's title.
+    void ErroreTabella(const dao::Error& e);
     void Muoviti_Click(int i);
     void Cmdv_Click(int i);
 };

@@ -235,6 +235,18 @@ QString FormattaImporto(const QVariant& valore)
     return testo;
 }
 
+QString TestoValoreIntero(double valore, int decimali)
+{
+    if (valore == 0 || !std::isfinite(valore))
+        valore = 0; // no "-0"
+    // The shortest text that reads back as the same number, with the decimals asked for at least.
+    QString t = QString::number(valore, 'f', QLocale::FloatingPointShortest);
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    if ((punto < 0 ? 0 : t.size() - punto - 1) < decimali)
+        t = QString::number(valore, 'f', decimali);
+    return t.replace(QLatin1Char('.'), SeparatoreDecimale());
+}
+
 QString FormattaDecimali(const QVariant& valore, int zero)
 {
     if (testoVuoto(valore))

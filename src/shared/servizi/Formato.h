@@ -27,6 +27,10 @@ QString FormattaNumero(const QVariant& valore, int modo);
 QString FormattaDecimali(const QVariant& valore, int zero);
 // Up to six decimals with the locale's separator, never beginning or ending with it.
 QString FormattaImporto(const QVariant& valore);
+// A stored amount as a box shows it: at least `decimali` decimals, and every further decimal it
+// holds (never rounded: a box confirmed unchanged gives back the value stored), the locale's
+// separator, no "-0".
+QString TestoValoreIntero(double valore, int decimali);
 // The first "," turned into ".".
 QString VirgolaPunto(const QString& testo);
 // The first foreign decimal separator turned into the locale's; "0" for a blank text.

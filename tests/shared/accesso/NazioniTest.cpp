@@ -77,6 +77,27 @@ TEST_F(LookupNazioni, TaricErrato)
     EXPECT_TRUE(TaricErrato("84'71")); // an apostrophe is an ordinary character
 }
 
+// A TARIC that cannot be read is said, and never taken for a code missing: the record in hand
+// stays as it was.
+TEST_F(LookupNazioni, UnreadableTaricIsSaidAndKeepsTheRecordInHand)
+{
+    ASSERT_TRUE(LeggiTaric("8471"));
+    forms::ScriptedResponder risposte;
+    Tabdog("ALTER TABLE TARIC RENAME TO TaricAltrove", {});
+    EXPECT_FALSE(LeggiTaric("8471300012"));
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().title, "ERRORE IN APERTURA TARIFFA DOGANALE");
+    EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly + forms::vbCritical);
+    EXPECT_EQ(ricerche.TaricCorrente.Codice, "8471000000");
+    EXPECT_EQ(ricerche.TaricCorrente.Descrizione.trimmed(), "MACCHINE");
+    bool illeggibile = false;
+    EXPECT_TRUE(TaricErrato("8471", &illeggibile));
+    EXPECT_TRUE(illeggibile);
+    Tabdog("ALTER TABLE TaricAltrove RENAME TO TARIC", {});
+    EXPECT_TRUE(TaricErrato("9999", &illeggibile));
+    EXPECT_FALSE(illeggibile);
+}
+
 TEST_F(LookupNazioni, CercaNazioneByCode)
 {
     struct {

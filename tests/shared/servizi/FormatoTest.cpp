@@ -152,6 +152,35 @@ TEST_P(Formato, FormattaDecimali)
     EXPECT_EQ(FormattaDecimali(-0.5, 0), "-.5");
 }
 
+// A stored amount shown whole: the decimals asked for at least, every one it holds, and read
+// back it is the same number.
+TEST_P(Formato, TestoValoreInteroShowsEveryDecimalItHolds)
+{
+    const struct {
+        double valore;
+        int decimali;
+        const char* testo;
+    } casi[] = {
+        {0.005, 2, "0.005"},
+        {100, 2, "100.00"},
+        {12.5, 2, "12.50"},
+        {0, 2, "0.00"},
+        {-0.0, 2, "0.00"},
+        {-1.125, 2, "-1.125"},
+        {1.1234567, 6, "1.1234567"},
+        {130.5, 6, "130.500000"},
+        {1e15, 2, "1000000000000000.00"},
+        {0.1 + 0.2, 2, "0.30000000000000004"},
+    };
+    for (const auto& c : casi) {
+        const QString testo = TestoValoreIntero(c.valore, c.decimali);
+        EXPECT_EQ(testo, QString::fromLatin1(c.testo).replace(".", sep())) << c.testo;
+        double riletto = 0;
+        ASSERT_TRUE(LeggiNumero(testo, riletto)) << c.testo;
+        EXPECT_EQ(riletto, c.valore) << c.testo;
+    }
+}
+
 TEST_P(Formato, SeparatoreLocaleTurnsTheFirstForeignSeparator)
 {
     const bool virgola = sep() == ",";
