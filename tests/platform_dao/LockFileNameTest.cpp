@@ -140,8 +140,9 @@ TEST_F(LockFileName, RowHeldByAnotherProgramIsRefusedWhateverHappensToTheLockFil
     }
 }
 
-// A workspace holding rows goes on with the lock file under the name at its next look, its rows
-// taken again there: the others then meet them as usual, naming the holder. A workspace that holds
+// A workspace holding rows goes on with the lock file under the name at its next look (a
+// statement, or its first row once it holds none), its rows taken again there: the others then meet
+// them as usual, naming the holder. Until then the others wait for it. A workspace that holds
 // nothing holds up no one.
 TEST_F(LockFileName, HolderGoesOnWithTheFileUnderTheNameAndItsRowsStayHeld)
 {
@@ -155,23 +156,30 @@ TEST_F(LockFileName, HolderGoesOnWithTheFileUnderTheNameAndItsRowsStayHeld)
     idle->cancelUpdate(); // the lock file open, no row held
     ASSERT_TRUE(QFile::remove(ldb));
 
-    // The holder looks again (another row): the file under the name is made and both rows are
-    // held in it.
-    auto second = openAt(*holderDb, 2);
-    second->edit();
-    ASSERT_TRUE(QFileInfo(ldb).isFile());
-
     dao::Workspace later;
     auto laterDb = later.openDatabase(path);
-    for (dao::Database* d : {laterDb.get(), idleDb.get()}) {
-        for (int art : {1, 2}) {
-            QString why;
-            EXPECT_EQ(refusal([&] { openAt(*d, art)->edit(); }, &why), dao::errLocked) << art;
-            EXPECT_TRUE(why.contains(
-                QString("dall'utente %1 sul computer %2.").arg(dao::Workspace::userName(), dao::Workspace::hostName())))
-                << why.toStdString();
+    const auto expectRefused = [&](int number) {
+        for (dao::Database* d : {laterDb.get(), idleDb.get()}) {
+            for (int art : {1, 2}) {
+                QString why;
+                EXPECT_EQ(refusal([&] { openAt(*d, art)->edit(); }, &why), number) << art;
+                if (number == dao::errLocked) {
+                    EXPECT_TRUE(why.contains(QString("dall'utente %1 sul computer %2.")
+                                                 .arg(dao::Workspace::userName(), dao::Workspace::hostName())))
+                        << why.toStdString();
+                }
+            }
         }
-    }
+    };
+    // Another row taken while it holds one: the others still wait.
+    auto second = openAt(*holderDb, 2);
+    second->edit();
+    expectRefused(dao::errCurrentlyLocked);
+
+    // The holder's next statement looks: its rows move to the file under the name.
+    holderDb->execute("UPDATE Articoli SET Descr = Descr WHERE Bol32Articolo = 2");
+    ASSERT_TRUE(QFileInfo(ldb).isFile());
+    expectRefused(dao::errLocked);
     held->field("Descr") = "tenuto";
     held->update();
     second->cancelUpdate();

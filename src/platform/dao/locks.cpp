@@ -766,9 +766,9 @@ void LockFile::acquire(const QString& table, qint64 rowid)
             dropAnchor();
             throw;
         }
-    } else {
-        open(true);
     }
+    // Otherwise rows held here keep the anchor: whatever the name, no program on another lock file
+    // writes until they are released, so the file open serves without a look.
     // The table's byte first: a program that finds the table free finds every row of it free.
     const qint64 tb = tableByte(table);
     int& tableRefs = tableRefs_[tb];
