@@ -300,6 +300,7 @@ private:
     // Absent at the last look, the folder watched since and no name of the file entered it.
     bool absent_ = false;
     int watch_ = -1;            // the folder's watch, while this file is not open
+    QByteArray name_;           // path_ as the system takes it
     quint64 dev_ = 0, ino_ = 0; // the file open
     int anchorFd_ = -1;         // the database file, for the anchor
     qint64 anchored_ = -1;      // the anchor byte held while rows are

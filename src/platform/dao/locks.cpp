@@ -360,7 +360,10 @@ qint64 rowRegion(const QString& table, qint64 rowid)
 
 qint64 tableByte(const QString& table) { return kTableBase + qint64(mix(hashName(table)) % quint64(kTableBytes)); }
 
-LockFile::LockFile(QString path, const Owner& me) : path_(std::move(path)), me_(me) { lockFiles().insert(this); }
+LockFile::LockFile(QString path, const Owner& me) : path_(std::move(path)), me_(me), name_(QFile::encodeName(path_))
+{
+    lockFiles().insert(this);
+}
 
 LockFile::~LockFile()
 {
@@ -426,8 +429,7 @@ bool LockFile::open(bool create)
 void LockFile::look(bool create)
 {
     struct stat st {};
-    if (::lstat(QFile::encodeName(path_).constData(), &st) != 0 || quint64(st.st_dev) != dev_ ||
-        quint64(st.st_ino) != ino_) {
+    if (::lstat(name_.constData(), &st) != 0 || quint64(st.st_dev) != dev_ || quint64(st.st_ino) != ino_) {
         moveTo(create || !mine_.empty());
         if (db_)
             checkStrangers();
