@@ -457,6 +457,19 @@ TEST(FormsAttesa, EveryWaitForTheUserPassesTheHookWithTheHourglassGone)
         attese << cosa;
         puntatori.push_back(Screen::MousePointer());
     });
+    // The kit's hooks as they were, also when a check below ends the test.
+    struct Ripristina {
+        UserWaitHook attesa;
+        FileDialogResponder file;
+        PrintDialogResponder stampa;
+        ~Ripristina()
+        {
+            setUserWaitHook(attesa);
+            setFileDialogResponder(file);
+            setPrintDialogResponder(stampa);
+            Screen::setMousePointer(vbDefault);
+        }
+    } ripristina{prima, file, stampa};
     const std::pair<const char*, std::function<void()>> casi[] = {
         {"message box \"TESTO\"", [] { MsgBox(QStringLiteral("TESTO")); }},
         {"input box \"DOMANDA\"", [] { InputBox(QStringLiteral("DOMANDA")); }},
@@ -476,7 +489,9 @@ TEST(FormsAttesa, EveryWaitForTheUserPassesTheHookWithTheHourglassGone)
     for (const auto& [cosa, attendi] : casi) {
         Screen::BusyUntilIdle();
         EXPECT_EQ(Screen::MousePointer(), vbHourglass) << cosa;
+        const size_t passati = puntatori.size();
         attendi();
+        ASSERT_EQ(puntatori.size(), passati + 1) << cosa << ": the hook was not passed once";
         EXPECT_EQ(attese.value(attese.size() - 1), QString::fromUtf8(cosa));
         EXPECT_EQ(puntatori.back(), vbDefault) << cosa;
     }
@@ -490,10 +505,6 @@ TEST(FormsAttesa, EveryWaitForTheUserPassesTheHookWithTheHourglassGone)
     Screen::BusyUntilIdle();
     MsgBox(QStringLiteral("TESTO"));
     EXPECT_EQ(Screen::MousePointer(), vbHourglass);
-    Screen::setMousePointer(vbDefault);
-    setUserWaitHook(prima);
-    setFileDialogResponder(file);
-    setPrintDialogResponder(stampa);
 }
 
 TEST(FormsUnload, QueryUnloadMayCancel)

@@ -227,6 +227,18 @@ inline constexpr qint64 kRowBase = qint64(1) << 40;
 inline constexpr qint64 kRowRegions = qint64(1) << 38;
 qint64 rowRegion(const QString& table, qint64 rowid);
 qint64 tableByte(const QString& table);
+// A workspace holding rows keeps a shared lock on a byte of the database file itself, found from
+// the identity of the lock file it holds them in: whatever happens to the lock file's name, the
+// others see that rows are held in a lock file that is no longer the one under the name. Far from
+// the bytes SQLite locks.
+inline constexpr qint64 kAnchorBase = qint64(1) << 36;
+inline constexpr qint64 kAnchorBytes = qint64(1) << 32;
+qint64 anchorByte(quint64 inode);
+// Attachments of a database file by the workspaces of this process: the descriptors of the file
+// kept for the anchors are closed only once none is left (closing any descriptor of a file drops
+// the locks SQLite holds on it for this process).
+void attachmentOpened(const QString& canonical);
+void attachmentClosed(const QString& canonical);
 
 class LockFile {
 public:
@@ -251,9 +263,22 @@ public:
     void unwatched();
 
 private:
+    // The file under the name, open (made when `create`); false when absent. A file already open
+    // is looked at again: when it is no longer the one under the name, the workspace goes on with
+    // the one there, its own locks taken again in it.
     bool open(bool create);
+    bool openNamed(bool create); // opens the file under the name
+    void look(bool create);      // the file open against the name
+    void moveTo(bool create);    // to the file now under the name
+    void closeFile();
+    void checkStrangers(); // raises 3218 while another program holds rows of a lock file not named
+    bool strangerHolds(qint64 skip);
+    int anchorFd();
+    void anchor();
+    void dropAnchor();
     bool knownAbsent();
     void moveAside();
+    void refuseIfHeldElsewhere(const QByteArray& file);
     sqlite3_stmt* prep(const char* sql);
     // Slot of the workspace holding a byte of the region, or:
     static constexpr int kFree = -2;    // nobody
@@ -274,8 +299,16 @@ private:
     std::map<qint64, int> tableRefs_;  // rows of mine under each table byte
     // Absent at the last look, the folder watched since and no name of the file entered it.
     bool absent_ = false;
-    int watch_ = -1; // the folder's watch, while this file is not open
+    int watch_ = -1;            // the folder's watch, while this file is not open
+    QByteArray name_;           // path_ as the system takes it
+    quint64 dev_ = 0, ino_ = 0; // the file open
+    int anchorFd_ = -1;         // the database file, for the anchor
+    qint64 anchored_ = -1;      // the anchor byte held while rows are
+    bool strangers_ = false;    // another program held rows of a lock file not named, at the last look
 };
+
+// Tests: the folder watch refused, as on a folder that cannot be watched (a network share).
+void setFolderWatchRefused(bool refused);
 
 // Looks at lock files by this process so far: a name looked up, or the locks of the others on
 // a file read.

@@ -21,10 +21,12 @@ DatabaseState::~DatabaseState()
     auto it = ws->files.find(canonical);
     if (it != ws->files.end() && it->second.expired())
         ws->files.erase(it);
-    if (ws->level > 0)
+    if (ws->level > 0) {
         ws->pendingDetach[canonical] = alias;
-    else
+    } else {
         ws->detach(alias);
+        attachmentClosed(canonical);
+    }
 }
 
 WorkspaceState& DatabaseState::workspace() const

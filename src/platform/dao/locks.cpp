@@ -7,6 +7,12 @@
 // time) and another program reads the holder's slot from the length of the lock it meets. A workspace holding rows of a
 // table also keeps a shared lock on the table's byte, which tells the others at once that some row of the table is
 // taken.
+// Whatever happens to the lock file's name (removed by hand, moved over, replaced by a link), every
+// look compares the file open with the file under the name and goes on with the latter, the
+// workspace's own locks taken again there; and a workspace holding rows keeps a byte of the
+// database file itself locked for the lock file it holds them in, so that a program that finds
+// another lock file under the name (or none) while rows are held in one no longer named refuses
+// its writes until they are released.
 #include "platform/dao/dao_internal.h"
 
 #include <QDateTime>
@@ -129,6 +135,54 @@ std::set<LockFile*>& lockFiles()
 }
 
 quint64 looks = 0;
+bool watchRefused = false;
+
+// The descriptors of each database file kept for the anchors, by its canonical path: one for each
+// lock file of this process while it lives, kept open for the next one afterwards, and closed once
+// no workspace of this process has the file attached.
+struct AnchorFiles {
+    int attached = 0;
+    std::vector<int> idle;
+};
+
+std::map<QString, AnchorFiles>& anchorFiles()
+{
+    static auto* all = new std::map<QString, AnchorFiles>;
+    return *all;
+}
+
+int takeAnchorFd(const QString& database)
+{
+    AnchorFiles& a = anchorFiles()[database];
+    if (!a.idle.empty()) {
+        const int fd = a.idle.back();
+        a.idle.pop_back();
+        return fd;
+    }
+    return ::open(QFile::encodeName(database).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+void parkAnchorFd(const QString& database, int fd)
+{
+    if (fd < 0)
+        return;
+    auto it = anchorFiles().find(database);
+    if (it == anchorFiles().end() || it->second.attached <= 0) {
+        ::close(fd); // no SQLite lock of this process on the file to lose
+        if (it != anchorFiles().end())
+            anchorFiles().erase(it);
+        return;
+    }
+    it->second.idle.push_back(fd);
+}
+
+[[noreturn]] void heldInAnotherFile(const QString& path)
+{
+    raise(errCurrentlyLocked, QStringLiteral("Il file dei blocchi '%1' è stato rimosso o sostituito mentre un altro "
+                                             "programma teneva dei record in modifica: riprovare quando quel "
+                                             "programma li avrà rilasciati.")
+                                  .arg(path));
+}
 
 // The folders of lock files found absent, watched for names entering them: a lock file known
 // absent since its last look needs no look until a name enters its folder. One watch a process,
@@ -147,7 +201,7 @@ public:
     int add(const QByteArray& folder, LockFile* f)
     {
         struct statfs fs {};
-        if (::statfs(folder.constData(), &fs) != 0 || !local(fs.f_type))
+        if (watchRefused || ::statfs(folder.constData(), &fs) != 0 || !local(fs.f_type))
             return -1;
         if (fd_ < 0)
             fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -244,6 +298,22 @@ private:
 
 quint64 lockFileLooks() { return looks; }
 
+void setFolderWatchRefused(bool refused) { watchRefused = refused; }
+
+void attachmentOpened(const QString& canonical) { ++anchorFiles()[canonical].attached; }
+
+void attachmentClosed(const QString& canonical)
+{
+    auto it = anchorFiles().find(canonical);
+    if (it == anchorFiles().end() || --it->second.attached > 0)
+        return;
+    for (int fd : it->second.idle)
+        ::close(fd);
+    anchorFiles().erase(it);
+}
+
+qint64 anchorByte(quint64 inode) { return kAnchorBase + qint64(mix(inode) % quint64(kAnchorBytes)); }
+
 // Start time of a process (clock ticks since boot), 0 when unknown.
 qint64 processStart(qint64 pid)
 {
@@ -290,19 +360,33 @@ qint64 rowRegion(const QString& table, qint64 rowid)
 
 qint64 tableByte(const QString& table) { return kTableBase + qint64(mix(hashName(table)) % quint64(kTableBytes)); }
 
-LockFile::LockFile(QString path, const Owner& me) : path_(std::move(path)), me_(me) { lockFiles().insert(this); }
+LockFile::LockFile(QString path, const Owner& me) : path_(std::move(path)), me_(me), name_(QFile::encodeName(path_))
+{
+    lockFiles().insert(this);
+}
 
 LockFile::~LockFile()
 {
     lockFiles().erase(this);
     if (watch_ >= 0)
         FolderWatch::instance().remove(watch_, this);
+    closeFile();
+    dropAnchor();
+    parkAnchorFd(path_.chopped(4), anchorFd_);
+}
+
+void LockFile::closeFile()
+{
     for (auto& [k, st] : stmts_)
         sqlite3_finalize(st);
+    stmts_.clear();
     if (db_)
         sqlite3_close_v2(db_);
+    db_ = nullptr;
     if (fd_ >= 0)
         ::close(fd_);
+    fd_ = -1;
+    slot_ = -1;
 }
 
 namespace {
@@ -328,12 +412,134 @@ void createLike(const QString& lockPath, const QString& dbPath)
 
 } // namespace
 
-// A lock file that cannot be read as one (garbage, a text file, a directory, a FIFO, a table of
-// another shape) is moved aside when no live program holds a byte of it, and a new one is made.
 bool LockFile::open(bool create)
 {
-    if (db_)
-        return true;
+    if (db_) {
+        look(create);
+        return db_ != nullptr;
+    }
+    if (!openNamed(create))
+        return false;
+    checkStrangers();
+    return true;
+}
+
+// One look of the name (a stat): the file open is still the one under it, or the workspace goes
+// on with the one there.
+void LockFile::look(bool create)
+{
+    struct stat st {};
+    if (::lstat(name_.constData(), &st) != 0 || quint64(st.st_dev) != dev_ || quint64(st.st_ino) != ino_) {
+        moveTo(create || !mine_.empty());
+        if (db_)
+            checkStrangers();
+        return;
+    }
+    if (strangers_)
+        checkStrangers();
+}
+
+// The locks of the workspace are taken again in the file under the name (made when it holds rows)
+// before the file left is closed; when they cannot be, it stays on the file left and the look
+// fails.
+void LockFile::moveTo(bool create)
+{
+    const int oldFd = fd_, oldSlot = slot_;
+    sqlite3* const oldDb = db_;
+    const quint64 oldDev = dev_, oldIno = ino_;
+    const qint64 oldAnchor = anchored_;
+    std::map<std::string, sqlite3_stmt*> oldStmts;
+    oldStmts.swap(stmts_);
+    fd_ = -1;
+    db_ = nullptr;
+    slot_ = -1;
+    bool named = false;
+    try {
+        named = openNamed(create);
+        if (named) {
+            anchored_ = -1;
+            if (oldAnchor >= 0)
+                anchor();
+            for (const auto& [byte, n] : tableRefs_)
+                if (!setLock(fd_, F_RDLCK, off_t(byte), 1))
+                    raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
+            for (const auto& [region, n] : regionRefs_)
+                takeRegion(region);
+        }
+    } catch (...) {
+        closeFile();
+        if (anchored_ >= 0 && anchored_ != oldAnchor)
+            unlockRange(anchorFd_, off_t(anchored_), 1);
+        anchored_ = oldAnchor;
+        fd_ = oldFd;
+        db_ = oldDb;
+        slot_ = oldSlot;
+        dev_ = oldDev;
+        ino_ = oldIno;
+        stmts_.swap(oldStmts);
+        throw;
+    }
+    if (oldAnchor >= 0 && oldAnchor != anchored_)
+        unlockRange(anchorFd_, off_t(oldAnchor), 1);
+    for (auto& [k, st] : oldStmts)
+        sqlite3_finalize(st);
+    sqlite3_close_v2(oldDb);
+    ::close(oldFd);
+}
+
+// Another program holds rows in a lock file of this database other than the one open here (none
+// open: in any): the write waits for them.
+void LockFile::checkStrangers()
+{
+    strangers_ = strangerHolds(anchorByte(ino_));
+    if (strangers_)
+        heldInAnotherFile(path_);
+}
+
+bool LockFile::strangerHolds(qint64 skip)
+{
+    const int fd = anchorFd();
+    // A length of 0 would mean "to the end of the file".
+    const auto held = [fd](qint64 from, qint64 to) {
+        return to > from && lockIn(fd, off_t(from), off_t(to - from)).l_type != F_UNLCK;
+    };
+    if (skip < 0)
+        return held(kAnchorBase, kAnchorBase + kAnchorBytes);
+    return held(kAnchorBase, skip) || held(skip + 1, kAnchorBase + kAnchorBytes);
+}
+
+int LockFile::anchorFd()
+{
+    if (anchorFd_ < 0)
+        anchorFd_ = takeAnchorFd(path_.chopped(4));
+    if (anchorFd_ < 0)
+        raise(errDiskOrIo, QStringLiteral("Impossibile leggere il file di database '%1'.").arg(path_.chopped(4)));
+    return anchorFd_;
+}
+
+void LockFile::anchor()
+{
+    if (anchored_ >= 0)
+        return;
+    const qint64 byte = anchorByte(ino_);
+    if (!setLock(anchorFd(), F_RDLCK, off_t(byte), 1))
+        raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
+    anchored_ = byte;
+}
+
+void LockFile::dropAnchor()
+{
+    if (anchored_ < 0)
+        return;
+    unlockRange(anchorFd_, off_t(anchored_), 1);
+    anchored_ = -1;
+}
+
+// A lock file that cannot be read as one (garbage, a text file, a directory, a FIFO, a link, a
+// table of another shape) is moved aside when no live program holds a byte of it nor rows in
+// another lock file of the database, and a new one is made.
+bool LockFile::openNamed(bool create)
+{
     if (!create && knownAbsent())
         return false;
     absent_ = false;
@@ -350,11 +556,19 @@ bool LockFile::open(bool create)
         ++looks;
         const bool exists = ::lstat(file.constData(), &st) == 0;
         if (!create && !exists) {
+            if (strangerHolds(-1)) {
+                strangers_ = true;
+                heldInAnotherFile(path_);
+            }
+            strangers_ = false;
             absent_ = watch_ >= 0;
             return false;
         }
         if (exists && !S_ISREG(st.st_mode)) {
-            // A directory, a FIFO (its reads would hang) or a link: no program holds a lock there.
+            // A directory, a FIFO (its reads would hang) or a link: no program holds a lock there,
+            // but one may hold rows in the file the link leads to, or in a file removed.
+            if (strangerHolds(-1))
+                heldInAnotherFile(path_);
             moveAside();
             continue;
         }
@@ -370,6 +584,8 @@ bool LockFile::open(bool create)
             fd_ = -1;
             continue; // became something else meanwhile: looked at again
         }
+        dev_ = quint64(st.st_dev);
+        ino_ = quint64(st.st_ino);
         slot_ = -1;
         for (int k = 0; k < kSlots && slot_ < 0; ++k)
             if (lockRange(fd_, kSlotBase + k, 1))
@@ -421,10 +637,13 @@ bool LockFile::open(bool create)
         const bool alone = lockRange(fd_, kSlotBase, kSlots);
         const bool same = alone && ::fstat(fd_, &mine) == 0 && ::stat(file.constData(), &st) == 0 &&
                           mine.st_ino == st.st_ino && mine.st_dev == st.st_dev;
-        if (same)
+        const bool elsewhere = same && strangerHolds(-1);
+        if (same && !elsewhere)
             moveAside();
         ::close(fd_);
         fd_ = -1;
+        if (elsewhere)
+            heldInAnotherFile(path_);
         if (!alone)
             raise(errDiskOrIo, QStringLiteral("Il file dei blocchi '%1' è danneggiato ed è in uso da un altro "
                                               "programma.")
@@ -537,12 +756,28 @@ void LockFile::acquire(const QString& table, qint64 rowid)
         ++it->second;
         return;
     }
-    open(true);
+    if (mine_.empty()) {
+        // The anchor before the look of the name: a program looking after it sees the rows held
+        // here even when the file is no longer under the name.
+        if (!db_)
+            open(true);
+        anchor();
+        try {
+            look(true);
+        } catch (...) {
+            dropAnchor();
+            throw;
+        }
+    }
+    // Otherwise rows held here keep the anchor: whatever the name, no program on another lock file
+    // writes until they are released, so the file open serves without a look.
     // The table's byte first: a program that finds the table free finds every row of it free.
     const qint64 tb = tableByte(table);
     int& tableRefs = tableRefs_[tb];
     if (tableRefs == 0 && !setLock(fd_, F_RDLCK, off_t(tb), 1)) {
         tableRefs_.erase(tb);
+        if (mine_.empty())
+            dropAnchor();
         raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
     }
     ++tableRefs;
@@ -555,6 +790,8 @@ void LockFile::acquire(const QString& table, qint64 rowid)
     } catch (...) {
         dropRegionRef(rowRegion(table, rowid), false);
         dropTableRef(tb);
+        if (mine_.empty())
+            dropAnchor();
         throw;
     }
     mine_[{table, rowid}] = 1;
@@ -607,10 +844,12 @@ void LockFile::release(const QString& table, qint64 rowid)
     if (--it->second > 0)
         return;
     mine_.erase(it);
-    if (fd_ < 0)
-        return;
-    dropRegionRef(rowRegion(table, rowid), true);
-    dropTableRef(tableByte(table));
+    if (fd_ >= 0) {
+        dropRegionRef(rowRegion(table, rowid), true);
+        dropTableRef(tableByte(table));
+    }
+    if (mine_.empty())
+        dropAnchor(); // after the row: no look finds neither
 }
 
 void LockFile::releaseAll(const std::vector<std::pair<QString, qint64>>& rows)
@@ -672,11 +911,12 @@ void LockFile::releaseMine()
     mine_.clear();
     regionRefs_.clear();
     tableRefs_.clear();
-    if (fd_ < 0 || slot_ < 0)
-        return;
-    // Every byte but the workspace's own.
-    unlockRange(fd_, 0, off_t(kSlotBase + slot_));
-    setLock(fd_, F_UNLCK, off_t(kSlotBase + slot_ + 1), 0); // to the end
+    if (fd_ >= 0 && slot_ >= 0) {
+        // Every byte but the workspace's own.
+        unlockRange(fd_, 0, off_t(kSlotBase + slot_));
+        setLock(fd_, F_UNLCK, off_t(kSlotBase + slot_ + 1), 0); // to the end
+    }
+    dropAnchor();
 }
 
 void LockFile::releaseProcess()

@@ -510,17 +510,23 @@ WorkspaceState::~WorkspaceState()
 {
     for (RecordsetState* rs : std::set<RecordsetState*>(recordsets))
         rs->close();
+    QStringList attached;
     for (DatabaseState* d : std::set<DatabaseState*>(databases)) {
         if (d->locks)
             d->locks->releaseMine();
         d->locks.reset();
         d->ws = nullptr;
         d->open = false;
+        attached << d->canonical;
     }
+    for (const auto& [canonical, alias] : pendingDetach)
+        attached << canonical;
     clearCache();
     if (level > 0)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
+    for (const QString& canonical : std::as_const(attached))
+        detail::attachmentClosed(canonical);
     removeMainFile(mainFile);
     liveSerials().erase(serial);
 }
@@ -646,8 +652,10 @@ void WorkspaceState::detachPending()
         return;
     auto pending = std::move(pendingDetach);
     pendingDetach.clear();
-    for (auto& [path, alias] : pending)
+    for (auto& [path, alias] : pending) {
         detach(alias);
+        detail::attachmentClosed(path);
+    }
 }
 
 DatabaseState* WorkspaceState::databaseByAlias(const char* alias)
@@ -758,7 +766,8 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
 
     QString alias;
     auto pending = ws.pendingDetach.find(canonical);
-    if (pending != ws.pendingDetach.end()) {
+    const bool wasPending = pending != ws.pendingDetach.end();
+    if (wasPending) {
         alias = pending->second; // still attached: the last handle was closed in a transaction
         ws.pendingDetach.erase(pending);
     } else {
@@ -813,6 +822,8 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
     if (!readOnly && ::access(QFile::encodeName(QFileInfo(canonical).absolutePath()).constData(), W_OK | X_OK) != 0)
         readOnly = true;
     auto state = std::make_shared<DatabaseState>(&ws, path, canonical, alias, readOnly);
+    if (!wasPending)
+        detail::attachmentOpened(canonical);
     ws.files[canonical] = state;
     if (!readOnly)
         state->prepareReserve();

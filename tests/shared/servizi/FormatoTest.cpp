@@ -2,7 +2,12 @@
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/Separatore.h"
 
+#include "support/figli.h"
+
 #include <QDateTime>
+#include <QLocale>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -298,9 +303,9 @@ TEST(Date, TestoDataShowsNothingForADateNeverSet)
     EXPECT_EQ(TestoData(QDate(2012, 3, 5)), "05/03/2012");
 }
 
-// The program speaks Italian whatever the system's locale (the tests run in the C locale): the
-// long date of the captions, and the month and day names of any date shown.
-TEST(Date, NomiDiMesiEGiorniInItaliano)
+// The program speaks Italian whatever the locale: the long date of the captions, and the month and
+// day names of any date shown. Each name that comes out otherwise, one a line.
+QString NomiNonItaliani()
 {
     struct Caso {
         QDate data;
@@ -311,9 +316,46 @@ TEST(Date, NomiDiMesiEGiorniInItaliano)
         {QDate(2025, 8, 31), nullptr, "domenica 31 agosto 2025"},   {QDate(2024, 3, 4), "d MMM yyyy", "4 mar 2024"},
         {QDate(2026, 1, 1), "dddd d MMMM", "giovedì 1 gennaio"},    {QDate(2026, 6, 6), "ddd dd/MM/yy", "sab 06/06/26"},
     };
-    for (const Caso& c : casi)
-        EXPECT_EQ(c.formato ? TestoData(c.data, QString::fromLatin1(c.formato)) : DataEstesa(c.data),
-                  QString::fromUtf8(c.atteso));
+    QString sbagliati;
+    for (const Caso& c : casi) {
+        const QString testo = c.formato ? TestoData(c.data, QString::fromLatin1(c.formato)) : DataEstesa(c.data);
+        if (testo != QString::fromUtf8(c.atteso))
+            sbagliati += testo + QStringLiteral(" (atteso ") + QString::fromUtf8(c.atteso) + QStringLiteral(")\n");
+    }
+    return sbagliati;
+}
+
+// A program started on an English desktop: the system's locale is English.
+SARVEL_FIGLIO(DateSuDesktopInglese)
+{
+    if (QLocale::system().language() != QLocale::English) {
+        std::fprintf(stderr, "the system locale is %s\n", qPrintable(QLocale::system().name()));
+        return 2;
+    }
+    const QString sbagliati = NomiNonItaliani();
+    std::fprintf(stderr, "%s", sbagliati.toUtf8().constData());
+    return sbagliati.isEmpty() ? 0 : 1;
+}
+
+TEST(Date, NomiDiMesiEGiorniInItalianoConQualsiasiLocale)
+{
+    {
+        // The default locale of another language, put back after.
+        struct Ripristina {
+            QLocale prima;
+            ~Ripristina() { QLocale::setDefault(prima); }
+        } ripristina;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(NomiNonItaliani(), QString());
+    }
+    EXPECT_EQ(NomiNonItaliani(), QString());
+    // The system's locale of another language, whatever the one the tests run under.
+    auto figlio = testsupport::AvviaFiglio(
+        "DateSuDesktopInglese",
+        {{"LC_ALL", "en_US.UTF-8"}, {"LC_TIME", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"}, {"LANGUAGE", "en_US"}});
+    ASSERT_TRUE(figlio->waitForFinished(60000));
+    EXPECT_EQ(figlio->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(figlio->exitCode(), 0) << figlio->readAllStandardError().toStdString();
 }
 
 TEST(Date, CompilaDataFillsThePlaceholderPairs)

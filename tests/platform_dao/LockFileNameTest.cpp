@@ -1,0 +1,233 @@
+// Record locks whatever happens to the lock file's name while programs hold rows in it: removed by
+// hand, moved over, replaced by a link; and a folder that cannot be watched.
+#include "platform_dao/fixture.h"
+
+#include "platform/dao/dao_internal.h"
+#include "support/RigaTenuta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+using namespace daotest;
+
+namespace {
+
+class LockFileName : public DaoTest {
+protected:
+    void SetUp() override
+    {
+        DaoTest::SetUp();
+        addArticolo(1, 1, "uno");
+        addArticolo(1, 2, "due");
+        ldb = path + ".ldb";
+    }
+    std::unique_ptr<dao::Recordset> openAt(dao::Database& d, int art)
+    {
+        auto rs = d.openTable("Articoli");
+        rs->setIndex("primaria");
+        rs->seek("=", {1, art});
+        return rs;
+    }
+    QStringList aside() const
+    {
+        return QDir(QFileInfo(path).absolutePath())
+            .entryList({"*.danneggiato"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    }
+    QString ldb;
+};
+
+// The number of a write refused, 0 when it went through.
+int refusal(const std::function<void()>& write, QString* description = nullptr)
+{
+    try {
+        write();
+    } catch (const dao::Error& e) {
+        if (description)
+            *description = e.description();
+        return e.number();
+    }
+    return 0;
+}
+
+struct Tampering {
+    const char* name;
+    std::function<void(const QString& ldb)> apply;
+};
+
+const Tampering kTamperings[] = {
+    {"removed", [](const QString& ldb) { ASSERT_TRUE(QFile::remove(ldb)); }},
+    {"moved over by a copy",
+     [](const QString& ldb) {
+         ASSERT_TRUE(QFile::copy(ldb, ldb + ".copia"));
+         ASSERT_EQ(::rename(QFile::encodeName(ldb + ".copia").constData(), QFile::encodeName(ldb).constData()), 0);
+     }},
+    {"replaced by a link to it",
+     [](const QString& ldb) {
+         ASSERT_TRUE(QFile::rename(ldb, ldb + ".tenuto"));
+         ASSERT_TRUE(QFile::link(QFileInfo(ldb).fileName() + ".tenuto", ldb));
+     }},
+    {"replaced by a hard link to another file",
+     [](const QString& ldb) {
+         QFile other(ldb + ".altro");
+         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+         other.close();
+         ASSERT_TRUE(QFile::remove(ldb));
+         ASSERT_EQ(::link(QFile::encodeName(ldb + ".altro").constData(), QFile::encodeName(ldb).constData()), 0);
+     }},
+};
+
+} // namespace
+
+// Another program holds a row in edit; the lock file's name is tampered with; then a program started
+// afterwards, and one that had the lock file open before, try to write: refused with a message
+// saying why, nothing written, nothing moved aside. Once the holder lets go, the writes go through.
+TEST_F(LockFileName, RowHeldByAnotherProgramIsRefusedWhateverHappensToTheLockFileName)
+{
+    for (const Tampering& t : kTamperings) {
+        SCOPED_TRACE(t.name);
+        db.reset();
+        dao::resetDefaultWorkspace();
+        for (const QString& f : QDir(QFileInfo(path).absolutePath()).entryList({"*.ldb*"}, QDir::Files | QDir::System))
+            QFile::remove(QFileInfo(path).absolutePath() + "/" + f);
+        db = dao::defaultWorkspace().openDatabase(path);
+        // This program looks at the lock file before the other one takes the row.
+        openAt(*db, 2)->edit();
+
+        testsupport::RigaTenuta holder(path, "Articoli", {1, 1});
+        ASSERT_TRUE(holder.pronto()) << holder.errori().toStdString();
+        ASSERT_TRUE(QFileInfo(ldb).isFile());
+        t.apply(ldb);
+
+        dao::Workspace later;
+        auto laterDb = later.openDatabase(path);
+        struct Write {
+            const char* what;
+            std::function<void()> run;
+        };
+        const Write writes[] = {
+            {"edit by a program started after", [&] { openAt(*laterDb, 1)->edit(); }},
+            {"statement by a program started after",
+             [&] { laterDb->execute("UPDATE Articoli SET Descr = 'x' WHERE Bol32Articolo = 1"); }},
+            {"delete by a program started after", [&] { openAt(*laterDb, 1)->deleteRow(); }},
+            {"edit by a program there before", [&] { openAt(*db, 1)->edit(); }},
+            {"statement by a program there before",
+             [&] { db->execute("UPDATE Articoli SET Descr = 'x' WHERE Bol32Articolo = 1"); }},
+        };
+        for (const Write& w : writes) {
+            QString why;
+            const int number = refusal(w.run, &why);
+            EXPECT_TRUE(number == dao::errCurrentlyLocked || number == dao::errLocked) << w.what << ": " << number;
+            if (number == dao::errCurrentlyLocked) {
+                EXPECT_TRUE(why.contains("rimosso o sostituito")) << why.toStdString();
+            }
+        }
+        EXPECT_EQ(count("Articoli"), 2);
+        EXPECT_EQ(db->openSnapshot("SELECT count(*) AS n FROM Articoli WHERE Descr = 'x'")->field("n").toLong(), 0);
+        EXPECT_TRUE(aside().isEmpty()) << "a lock file in use moved aside";
+
+        ASSERT_EQ(holder.lascia(), 0) << holder.errori().toStdString();
+        auto rs = openAt(*laterDb, 1);
+        rs->edit();
+        rs->field("Descr") = "dopo";
+        rs->update();
+        db->execute("UPDATE Articoli SET Descr = 'di nuovo' WHERE Bol32Articolo = 1");
+        EXPECT_EQ(db->recordsAffected(), 1);
+        EXPECT_TRUE(QFileInfo(ldb).isFile() && !QFileInfo(ldb).isSymLink());
+        laterDb.reset();
+    }
+}
+
+// A workspace holding rows goes on with the lock file under the name at its next look (a
+// statement, or its first row once it holds none), its rows taken again there: the others then meet
+// them as usual, naming the holder. Until then the others wait for it. A workspace that holds
+// nothing holds up no one.
+TEST_F(LockFileName, HolderGoesOnWithTheFileUnderTheNameAndItsRowsStayHeld)
+{
+    dao::Workspace holderWs, idleWs;
+    auto holderDb = holderWs.openDatabase(path);
+    auto idleDb = idleWs.openDatabase(path);
+    auto held = openAt(*holderDb, 1);
+    held->edit();
+    auto idle = openAt(*idleDb, 2);
+    idle->edit();
+    idle->cancelUpdate(); // the lock file open, no row held
+    ASSERT_TRUE(QFile::remove(ldb));
+
+    dao::Workspace later;
+    auto laterDb = later.openDatabase(path);
+    const auto expectRefused = [&](int number) {
+        for (dao::Database* d : {laterDb.get(), idleDb.get()}) {
+            for (int art : {1, 2}) {
+                QString why;
+                EXPECT_EQ(refusal([&] { openAt(*d, art)->edit(); }, &why), number) << art;
+                if (number == dao::errLocked) {
+                    EXPECT_TRUE(why.contains(QString("dall'utente %1 sul computer %2.")
+                                                 .arg(dao::Workspace::userName(), dao::Workspace::hostName())))
+                        << why.toStdString();
+                }
+            }
+        }
+    };
+    // Another row taken while it holds one: the others still wait.
+    auto second = openAt(*holderDb, 2);
+    second->edit();
+    expectRefused(dao::errCurrentlyLocked);
+
+    // The holder's next statement looks: its rows move to the file under the name.
+    holderDb->execute("UPDATE Articoli SET Descr = Descr WHERE Bol32Articolo = 2");
+    ASSERT_TRUE(QFileInfo(ldb).isFile());
+    expectRefused(dao::errLocked);
+    held->field("Descr") = "tenuto";
+    held->update();
+    second->cancelUpdate();
+    auto rs = openAt(*laterDb, 1);
+    rs->edit();
+    EXPECT_EQ(rs->field("Descr").text(), "tenuto");
+    rs->cancelUpdate();
+
+    // A workspace with the lock file open and no row held: the name removed, others go on.
+    ASSERT_TRUE(QFile::remove(ldb));
+    auto mine = openAt(*db, 1);
+    mine->edit();
+    mine->field("Descr") = "libero";
+    mine->update();
+}
+
+// A folder that cannot be watched (a network share) is looked at by every write: a lock file made
+// there by a program on another computer is never missed. A watched folder remembers the lock file
+// absent.
+TEST_F(LockFileName, UnwatchedFolderIsLookedAtByEveryWrite)
+{
+    const auto looks = [](const std::function<void()>& write) {
+        const quint64 before = dao::detail::lockFileLooks();
+        write();
+        return dao::detail::lockFileLooks() - before;
+    };
+    const auto update = [this] { db->execute("UPDATE Articoli SET Descr = 'x' WHERE Bol32Articolo = 1"); };
+    struct Reset {
+        ~Reset() { dao::detail::setFolderWatchRefused(false); }
+    } reset;
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "unwatched");
+        db.reset();
+        dao::resetDefaultWorkspace();
+        QFile::remove(ldb);
+        dao::detail::setFolderWatchRefused(!watched);
+        db = dao::defaultWorkspace().openDatabase(path);
+        update(); // the first look
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(looks(update), watched ? 0u : 1u);
+        EXPECT_FALSE(QFileInfo::exists(ldb));
+
+        dao::Workspace other;
+        auto otherDb = other.openDatabase(path);
+        auto theirs = openAt(*otherDb, 1);
+        theirs->edit();
+        EXPECT_EQ(refusal(update), dao::errLocked);
+        theirs->cancelUpdate();
+        update();
+    }
+}
