@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QThread>
+#include <QTimer>
 #include <QShowEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -245,9 +247,10 @@ bool Form::framed() const
     if (borderStyle_ == vbBSNone || !managedFrames() || !h || !d_->window->isVisible())
         return false;
     // While the window manager builds the frame the window may be seen in a frame of no title bar
-    // (the client area at the frame's corner): not yet the frame drawn.
+    // (the client area at the frame's corner), or in measures that are no frame (negative, taken
+    // while the window is reparented): not yet the frame drawn.
     const QMargins m = h->frameMargins();
-    return m.top() > m.bottom();
+    return m.left() >= 0 && m.right() >= 0 && m.bottom() >= 0 && m.top() > m.bottom();
 }
 
 QMargins Form::frameMargins() const
@@ -345,6 +348,28 @@ void Form::fitToFrame()
     }
     if (place && d_->window->isVisible())
         placeOnOwnerScreen(nullptr);
+}
+
+// A window is seen framed by the move or resize that follows the framing, but not always: the
+// window manager may give the frame's measures after the last of them, or keep the size the window
+// had while it framed it after the one asked for then (the frame drawn around a client area sized
+// for another). So a window shown is looked at every 20 ms for two seconds.
+void Form::watchFrame(int looks)
+{
+    if (looks >= 100 || !managedFrames())
+        return;
+    QTimer::singleShot(20, d_->window, [this, looks] {
+        if (!d_->window->isVisible())
+            return;
+        fitToFrame();
+        // The window manager may keep the size the window had while it framed it, after the size
+        // asked for then: asked for again.
+        QWindow* h = d_->window->windowHandle();
+        if (h && framed() && d_->window->windowState() == Qt::WindowNoState &&
+            h->geometry().size() != d_->window->size())
+            h->resize(d_->window->size());
+        watchFrame(looks + 1);
+    });
 }
 
 bool Form::titleAboveScreen() const
@@ -575,11 +600,13 @@ void Form::Show(int mode)
             Form* owner = app.active && app.active != this && app.active->Visible() ? app.active : nullptr;
             placeOnOwnerScreen(owner);
             d_->framePending = managedFrames();
+            watchFrame(0);
         }
         d_->window->show();
         if (!test::headless()) {
             d_->window->raise();
             d_->window->activateWindow();
+            awaitFront();
         }
         if (!shownOnce_) {
             shownOnce_ = true;
@@ -607,12 +634,14 @@ void Form::Show(int mode)
     }
     placeOnOwnerScreen(owner);
     d_->framePending = managedFrames();
+    watchFrame(0);
     d_->window->setWindowModality(Qt::ApplicationModal);
     app.modalStack.push_back(this);
     d_->window->show();
     if (!test::headless()) {
         d_->window->raise();
         d_->window->activateWindow();
+        awaitFront();
     }
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -657,6 +686,33 @@ void Form::Show(int mode)
         back->widget()->raise();
         back->widget()->activateWindow();
     }
+}
+
+// A window shown on a desktop is mapped and activated by the window manager a moment later. Its
+// first focus and its activation wait for that (half a second at most), taking no input
+// meanwhile (keys typed ahead come after), so that a message they show stands over the window in
+// front, never the window half hidden behind its opener until the message is answered.
+void Form::awaitFront()
+{
+    QWindow* h = d_->window->windowHandle();
+    if (!h || !managedFrames())
+        return;
+    const auto inFront = [this, h] {
+        return !d_->window->isVisible() || (h->isExposed() && QGuiApplication::focusWindow() == h);
+    };
+    if (inFront())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (inFront() || waited.elapsed() >= 500)
+            loop.quit();
+    });
+    look.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void Form::Hide()

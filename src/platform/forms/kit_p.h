@@ -207,6 +207,10 @@ private:
 // managers draw them whatever the window asks for), and a margin at each end.
 int titleBarWidth(const QString& caption, const QMargins& frame);
 
+// True while paintAsTheyStand paints (inside a wait for another program, a write perhaps half
+// done): a list reads no more rows then.
+bool paintingAsTheyStand();
+
 // Windows font name to the installed family.
 QString familyOf(const QString& windowsName);
 
