@@ -365,9 +365,14 @@ void Form::watchFrame(int looks)
         // The window manager may keep the size the window had while it framed it, after the size
         // asked for then: asked for again.
         QWindow* h = d_->window->windowHandle();
-        if (h && framed() && d_->window->windowState() == Qt::WindowNoState &&
-            h->geometry().size() != d_->window->size())
-            h->resize(d_->window->size());
+        if (h && framed() && d_->window->windowState() == Qt::WindowNoState) {
+            // A height set once loaded is the outer one, whatever frame was drawn meanwhile.
+            const QMargins frame = frameMargins();
+            if (d_->outerHeight > 0 && d_->outerHeight - frame.top() - frame.bottom() != d_->window->height())
+                sizeClient(QSize(d_->window->width(), d_->outerHeight - frame.top() - frame.bottom()));
+            if (h->geometry().size() != d_->window->size())
+                h->resize(d_->window->size());
+        }
         watchFrame(looks + 1);
     });
 }
@@ -486,6 +491,7 @@ void Form::Move(int left, int top, int width, int height)
         d_->sized = true;
         d_->frameUsed = frame;
         d_->outerSet = (loaded_ || loading_) && !((width < 0 || expectedWidth) && (height < 0 || expectedHeight));
+        d_->outerHeight = d_->outerSet && height >= 0 && !expectedHeight ? twipsToPixelsY(height) : -1;
         sizeClient(client);
     }
 }
@@ -689,9 +695,10 @@ void Form::Show(int mode)
 }
 
 // A window shown on a desktop is mapped and activated by the window manager a moment later. Its
-// first focus and its activation wait for that (half a second at most), taking no input
-// meanwhile (keys typed ahead come after), so that a message they show stands over the window in
-// front, never the window half hidden behind its opener until the message is answered.
+// first focus and its activation wait for that (half a second at most), taking no input and
+// running no timer meanwhile (keys typed ahead come after, and nothing of the program's runs in a
+// window not yet focused), so that a message they show stands over the window in front, never the
+// window half hidden behind its opener until the message is answered.
 void Form::awaitFront()
 {
     QWindow* h = d_->window->windowHandle();
@@ -700,19 +707,13 @@ void Form::awaitFront()
     const auto inFront = [this, h] {
         return !d_->window->isVisible() || (h->isExposed() && QGuiApplication::focusWindow() == h);
     };
-    if (inFront())
-        return;
     QElapsedTimer waited;
     waited.start();
-    QEventLoop loop;
-    QTimer look;
-    look.setInterval(5);
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (inFront() || waited.elapsed() >= 500)
-            loop.quit();
-    });
-    look.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    while (!inFront() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+        if (!inFront())
+            QThread::msleep(2);
+    }
 }
 
 void Form::Hide()
