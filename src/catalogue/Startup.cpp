@@ -276,7 +276,7 @@ void Startup::ApriTestata(int Index)
     const bool cumulativa = Index == 1;
     const qint32 chiave = NumeroModello(Txt[Index + 2].Text());
     const qint32 risultato =
-        editor::ApriTestata(chiave, cumulativa, editor::TitoloTestata(cumulativa, DicKod.Text(), Txt[1].Text()), this);
+        editor::ApriTestata(chiave, cumulativa, editor::TitoloTestata(cumulativa, DicKod.Text(), Txt[1].Text()));
     if (risultato != chiave)
         Txt[Index + 2].setText(QString::number(risultato));
 }

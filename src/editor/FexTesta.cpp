@@ -343,6 +343,9 @@ void FexTesta::InizializzaTestata()
         (t.BolCumulativa == QLatin1String("S") ? QStringLiteral(") MODELLO EXPORT - TESTATA CUMULATIVA N. ")
                                                : QStringLiteral(") MODELLO EXPORT - TESTATA BOLLA N. ")) +
         chiave + QString(40, QLatin1Char(' ')) + shared::DataEstesa(shared::Oggi());
+    // The main window names the model whatever road opened it (the catalogue, the search).
+    if (forms::Form* principale = forms::startupForm())
+        principale->setCaption(titoloPrincipale_);
     LbTxt[0].setCaption(chiave);
     MostraDatiPS();
     double quanti = 0;
@@ -1101,7 +1104,7 @@ QString TitoloTestata(bool cumulativa, const QString& codice, const QString& des
            model::Trim(codice) + QStringLiteral(" - ") + model::Trim(descrizione);
 }
 
-qint32 ApriTestata(qint32 chiave, bool cumulativa, const QString& titolo, forms::Form* principale)
+qint32 ApriTestata(qint32 chiave, bool cumulativa, const QString& titolo)
 {
     model::ModelloAperto aperto;
     aperto.modello.ChiaveModello = chiave;
@@ -1114,8 +1117,6 @@ qint32 ApriTestata(qint32 chiave, bool cumulativa, const QString& titolo, forms:
         return chiave;
     }
     finestra.setCaption(titolo);
-    if (principale)
-        principale->setCaption(finestra.titoloPrincipale());
     finestra.Show(forms::vbModal);
     if (finestra.Loaded())
         finestra.Unload();

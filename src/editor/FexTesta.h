@@ -185,12 +185,12 @@ public:
 };
 
 // Opens the header window on a model, as the catalogue's BOLLA (cumulativa false) and DISTINTA
-// (true) commands do: `chiave` 0 creates a new model; `titolo` is the window's caption;
-// `principale` (may be null) is the main window, whose caption names the model while the header
-// window is open. Returns the key to show in the catalogue entry afterwards: the new key of a
-// saved new model, 0 after an abandoned new model, otherwise the key passed in (also when the
-// model was refused: held by another user or a table that could not be opened).
-qint32 ApriTestata(qint32 chiave, bool cumulativa, const QString& titolo, forms::Form* principale = nullptr);
+// (true) commands do: `chiave` 0 creates a new model; `titolo` is the window's caption (its load
+// gives the main window, the start-up form, the caption naming the model). Returns the key to show
+// in the catalogue entry afterwards: the new key of a saved new model, 0 after an abandoned new
+// model, otherwise the key passed in (also when the model was refused: held by another user or a
+// table that could not be opened).
+qint32 ApriTestata(qint32 chiave, bool cumulativa, const QString& titolo);
 
 // Caption of FexTesta as the catalogue sets it: "  MODELLO BOLLA   " or
 // "  MODELLO BOLLA CUMULATIVA  ", then the entry code, " - " and the description, trimmed.

@@ -82,7 +82,9 @@ TEST_F(Testi, ITitoliSiLeggono)
         visto = principale.widget()->windowTitle();
         f.Unload();
     });
-    editor::ApriTestata(1, false, QStringLiteral("MODELLO BOLLA"), &principale);
+    forms::setStartupForm(&principale);
+    editor::ApriTestata(1, false, QStringLiteral("MODELLO BOLLA"));
+    forms::setStartupForm(nullptr);
     ASSERT_EQ(testata.runs(), 1);
     EXPECT_TRUE(visto.startsWith(QStringLiteral("(01) MODELLO EXPORT - TESTATA BOLLA N. 1 "))) << visto.toStdString();
     EXPECT_LE(forms::titleBarWidth(visto, principale.widget()->windowHandle()->frameMargins()),

@@ -15,6 +15,8 @@
 #include "support/Ditta.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -23,7 +25,9 @@ namespace {
 
 namespace ft = forms::test;
 
-constexpr int Ripetizioni = 6;
+// Six times each road; a run started for the first opening of a process says how many.
+const int Ripetizioni =
+    qEnvironmentVariableIsSet("SARVEL_RIPETIZIONI") ? qEnvironmentVariableIntValue("SARVEL_RIPETIZIONI") : 6;
 
 // The user's steps on the real loop: each waits until its window is in front (visible and active
 // for the window manager), then acts once, outside the poll.
@@ -105,6 +109,10 @@ protected:
         return {QStringLiteral("VediDoc"), [this](forms::Form& v) {
                     ++aperture;
                     SCOPED_TRACE("opening " + std::to_string(aperture));
+                    // Framed in a frame other than the one it was sized for, it is sized again at
+                    // once: whole on the screen a moment after it is in front.
+                    testsupport::AttendiCiclo(
+                        [&] { return schermo::Cornice(v).height() == schermo::Disponibile().height(); }, 1000);
                     schermo::SulloSchermo(v);
                     EXPECT_EQ(schermo::Cornice(v).height(), schermo::Disponibile().height());
                     if (aperture == 1)
@@ -152,6 +160,9 @@ TEST_F(Visualizzatore, DalPiede)
 {
     const testsupport::Sorveglianza guardia(60000, "the viewer from the footer");
     for (int volta = 1; volta <= Ripetizioni; ++volta) {
+        // Each time as in a run whose windows so far had fixed borders: the viewer, the first
+        // sizable window, is sized on their frame.
+        forms::setFrameEstimate(forms::frameEstimate());
         Utente utente({{QStringLiteral("FexTesta"),
                         [](forms::Form& f) { ft::click(dynamic_cast<editor::FexTesta&>(f).CmdT[1]); }},
                        {QStringLiteral("FexPiede"),
@@ -166,6 +177,28 @@ TEST_F(Visualizzatore, DalPiede)
         RicercaDiNuovoDavanti("footer", volta);
     }
     EXPECT_EQ(aperture, Ripetizioni);
+}
+
+// The first opening of the viewer in a process: this executable started again on the same display
+// for the road of the footer alone, so that no window of the run has been framed before; the
+// viewer lies whole on the screen there too.
+TEST(VisualizzatoreNuovoProcesso, DalPiedeLaPrimaApertura)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "this pass runs on a real X server";
+    QProcess figlio;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("SARVEL_RIPETIZIONI"), QStringLiteral("1"));
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    figlio.setProcessEnvironment(ambiente);
+    figlio.setProcessChannelMode(QProcess::MergedChannels);
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=Visualizzatore.DalPiede"), QStringLiteral("--gtest_color=no")});
+    ASSERT_TRUE(figlio.waitForStarted(5000));
+    ASSERT_TRUE(figlio.waitForFinished(60000)) << "the run of the footer's road did not end";
+    const QString uscita = QString::fromLocal8Bit(figlio.readAll());
+    EXPECT_EQ(figlio.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uscita.toStdString();
 }
 
 } // namespace

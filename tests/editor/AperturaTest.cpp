@@ -188,6 +188,7 @@ TEST_F(Apertura, TitoliDellaFinestraEDellaPrincipale)
 TEST_F(Apertura, DalCatalogoNuovoAbbandonatoRestituisceZero)
 {
     forms::Form principale("Startup");
+    forms::setStartupForm(&principale);
     int giri = 0;
     forms::test::ModalDriver driver("FexTesta", [&](forms::Form& finestra) {
         ++giri;
@@ -197,7 +198,8 @@ TEST_F(Apertura, DalCatalogoNuovoAbbandonatoRestituisceZero)
         forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
     });
     const qint32 esito =
-        editor::ApriTestata(0, false, editor::TitoloTestata(false, "STANDARD", "ESPORTAZIONE ORDINARIA"), &principale);
+        editor::ApriTestata(0, false, editor::TitoloTestata(false, "STANDARD", "ESPORTAZIONE ORDINARIA"));
+    forms::setStartupForm(nullptr);
     EXPECT_EQ(giri, 1);
     EXPECT_EQ(esito, 0);
     EXPECT_EQ(Righe("Modellobase"), 0);

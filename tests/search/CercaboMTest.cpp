@@ -4,6 +4,7 @@
 #include "editor/FexTesta.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
+#include "shared/servizi/Formato.h"
 #include "shared/servizi/Orologio.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
@@ -406,6 +407,45 @@ TEST_F(Ricerca, InvioApreLaTestataDellaChiaveDellaRiga)
         EXPECT_FALSE(w.Bolla.ModelloSalvato);
         ft::click(w.CmdR[0]);
     });
+}
+
+// The header opened from the search names its model in the main window's caption, as from the
+// catalogue: the key, 40 blanks and today's long date; CUMULATIVA for a cumulative header.
+TEST_F(Ricerca, LaTestataDallaRicercaDaIlTitoloAllaFinestraPrincipale)
+{
+    struct Caso {
+        const char* cumulativa;
+        int riga;
+        QString titolo;
+    };
+    const QString dopo = QString(40, ' ') + shared::DataEstesa(shared::Oggi());
+    const Caso casi[] = {
+        {"N", 1, "(01) MODELLO EXPORT - TESTATA BOLLA N. 42" + dopo},
+        {"S", 1, "(01) MODELLO EXPORT - TESTATA CUMULATIVA N. 42" + dopo},
+        {"A", 2, "(01) MODELLO EXPORT - TESTATA BOLLA N. 1000042" + dopo},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.titolo.toStdString());
+        db().execute("UPDATE Modellobase SET BolCumulativa = ? WHERE BolKey = 42", {QString(caso.cumulativa)});
+        forms::Form principale(QStringLiteral("Startup"));
+        principale.setCaption(QStringLiteral("(01) SARVEL EXPORT"));
+        forms::setStartupForm(&principale);
+        QString visto;
+        ft::ModalWindow<editor::FexTesta> testata("FexTesta", [&](editor::FexTesta& t) {
+            visto = principale.Caption();
+            t.Unload();
+        });
+        apri([&](CercaboM& w) {
+            ft::click(w.CmdR[2]);
+            inLista(w, caso.riga);
+            ft::pressKey(forms::vbKeyReturn);
+            forms::DoEvents();
+            ft::click(w.CmdR[0]);
+        });
+        forms::setStartupForm(nullptr);
+        EXPECT_EQ(testata.runs(), 1);
+        EXPECT_EQ(visto, caso.titolo);
+    }
 }
 
 TEST_F(Ricerca, UnaTestataCheRifiutaLaBollaVieneScaricata)

@@ -839,6 +839,7 @@ double twipsPerPixelY()
 }
 int g_mousePointer = vbDefault;
 bool g_busyUntilIdle = false; // the hourglass is BusyUntilIdle's
+bool g_painting = false;      // paintAsTheyStand at work
 UserWaitHook g_userWaitHook;
 
 void endBusy()
@@ -888,17 +889,36 @@ void Screen::setMousePointer(int pointer)
 
 void Screen::BusyUntilIdle()
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || g_mousePointer == vbHourglass)
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    static QPointer<QAbstractEventDispatcher> watched;
-    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-    if (d && d != watched) {
-        watched = d;
-        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { endBusy(); });
+    if (g_mousePointer != vbHourglass) {
+        static QPointer<QAbstractEventDispatcher> watched;
+        QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+        if (d && d != watched) {
+            watched = d;
+            QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { endBusy(); });
+        }
+        setMousePointer(vbHourglass);
+        g_busyUntilIdle = true;
     }
-    setMousePointer(vbHourglass);
-    g_busyUntilIdle = true;
+    paintAsTheyStand();
 }
+
+void paintAsTheyStand()
+{
+    // Painted at once, each window whole: what a box just closed left drawn over a window goes, and
+    // the requests already made (the box's unmapping, the pointer) reach the display with the paint.
+    // No event is taken: a timer, a key or a click waits for the loop.
+    if (g_painting)
+        return;
+    g_painting = true;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
+            w->repaint();
+    g_painting = false;
+}
+
+bool paintingAsTheyStand() { return g_painting; }
 
 UserWaitHook setUserWaitHook(UserWaitHook hook)
 {

@@ -133,9 +133,14 @@ struct Screen {
     static int MousePointer();
     static void setMousePointer(int pointer); // vbDefault or vbHourglass
     // The hourglass from now until the program next waits for the user (a box, a modal window,
-    // a dialog) or for events; nothing when the pointer is the hourglass already.
+    // a dialog) or for events (the pointer left as it is when it is the hourglass already); the
+    // windows painted as they stand (paintAsTheyStand).
     static void BusyUntilIdle();
 };
+
+// Paints every window shown as it stands now, without taking any event (no timer, key or click
+// runs): a wait that follows shows the windows whole, the box just answered gone.
+void paintAsTheyStand();
 
 // ---- Waits for the user ----------------------------------------------------------------------
 // Every message box, input box, modal form, popup menu and common dialog calls beforeUserWait

@@ -1388,7 +1388,10 @@ public:
     QList<QVariant> keys; // of the rows read a page at a time, one a row (else none)
 
     // The view asks for more rows when the last one comes into view: one screen more.
-    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && owner_->canFetchMore(); }
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return !parent.isValid() && !paintingAsTheyStand() && owner_->canFetchMore();
+    }
     void fetchMore(const QModelIndex& parent) override
     {
         if (!parent.isValid())

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QThread>
+#include <QTimer>
 #include <QShowEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -245,9 +247,10 @@ bool Form::framed() const
     if (borderStyle_ == vbBSNone || !managedFrames() || !h || !d_->window->isVisible())
         return false;
     // While the window manager builds the frame the window may be seen in a frame of no title bar
-    // (the client area at the frame's corner): not yet the frame drawn.
+    // (the client area at the frame's corner), or in measures that are no frame (negative, taken
+    // while the window is reparented): not yet the frame drawn.
     const QMargins m = h->frameMargins();
-    return m.top() > m.bottom();
+    return m.left() >= 0 && m.right() >= 0 && m.bottom() >= 0 && m.top() > m.bottom();
 }
 
 QMargins Form::frameMargins() const
@@ -345,6 +348,33 @@ void Form::fitToFrame()
     }
     if (place && d_->window->isVisible())
         placeOnOwnerScreen(nullptr);
+}
+
+// A window is seen framed by the move or resize that follows the framing, but not always: the
+// window manager may give the frame's measures after the last of them, or keep the size the window
+// had while it framed it after the one asked for then (the frame drawn around a client area sized
+// for another). So a window shown is looked at every 20 ms for two seconds.
+void Form::watchFrame(int looks)
+{
+    if (looks >= 100 || !managedFrames())
+        return;
+    QTimer::singleShot(20, d_->window, [this, looks] {
+        if (!d_->window->isVisible())
+            return;
+        fitToFrame();
+        // The window manager may keep the size the window had while it framed it, after the size
+        // asked for then: asked for again.
+        QWindow* h = d_->window->windowHandle();
+        if (h && framed() && d_->window->windowState() == Qt::WindowNoState) {
+            // A height set once loaded is the outer one, whatever frame was drawn meanwhile.
+            const QMargins frame = frameMargins();
+            if (d_->outerHeight > 0 && d_->outerHeight - frame.top() - frame.bottom() != d_->window->height())
+                sizeClient(QSize(d_->window->width(), d_->outerHeight - frame.top() - frame.bottom()));
+            if (h->geometry().size() != d_->window->size())
+                h->resize(d_->window->size());
+        }
+        watchFrame(looks + 1);
+    });
 }
 
 bool Form::titleAboveScreen() const
@@ -461,6 +491,7 @@ void Form::Move(int left, int top, int width, int height)
         d_->sized = true;
         d_->frameUsed = frame;
         d_->outerSet = (loaded_ || loading_) && !((width < 0 || expectedWidth) && (height < 0 || expectedHeight));
+        d_->outerHeight = d_->outerSet && height >= 0 && !expectedHeight ? twipsToPixelsY(height) : -1;
         sizeClient(client);
     }
 }
@@ -575,11 +606,13 @@ void Form::Show(int mode)
             Form* owner = app.active && app.active != this && app.active->Visible() ? app.active : nullptr;
             placeOnOwnerScreen(owner);
             d_->framePending = managedFrames();
+            watchFrame(0);
         }
         d_->window->show();
         if (!test::headless()) {
             d_->window->raise();
             d_->window->activateWindow();
+            awaitFront();
         }
         if (!shownOnce_) {
             shownOnce_ = true;
@@ -607,12 +640,14 @@ void Form::Show(int mode)
     }
     placeOnOwnerScreen(owner);
     d_->framePending = managedFrames();
+    watchFrame(0);
     d_->window->setWindowModality(Qt::ApplicationModal);
     app.modalStack.push_back(this);
     d_->window->show();
     if (!test::headless()) {
         d_->window->raise();
         d_->window->activateWindow();
+        awaitFront();
     }
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -656,6 +691,28 @@ void Form::Show(int mode)
     if (!test::headless() && back->Visible()) {
         back->widget()->raise();
         back->widget()->activateWindow();
+    }
+}
+
+// A window shown on a desktop is mapped and activated by the window manager a moment later. Its
+// first focus and its activation wait for that (half a second at most), taking no input and
+// running no timer meanwhile (keys typed ahead come after, and nothing of the program's runs in a
+// window not yet focused), so that a message they show stands over the window in front, never the
+// window half hidden behind its opener until the message is answered.
+void Form::awaitFront()
+{
+    QWindow* h = d_->window->windowHandle();
+    if (!h || !managedFrames())
+        return;
+    const auto inFront = [this, h] {
+        return !d_->window->isVisible() || (h->isExposed() && QGuiApplication::focusWindow() == h);
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!inFront() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+        if (!inFront())
+            QThread::msleep(2);
     }
 }
 

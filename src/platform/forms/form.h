@@ -179,9 +179,13 @@ private:
     // Gives the window manager the caption as the title bar can show it (fittedTitle).
     void showTitle();
     bool titleAboveScreen() const;
+    // Looks again for the frame drawn until the window is seen framed (fitToFrame).
+    void watchFrame(int looks);
     // Sizes the top-level widget to this client size (fixed or not, as the border style says).
     void sizeClient(QSize client);
     void firstFocus();
+    // Waits until the window manager shows the window in front (a moment at most).
+    void awaitFront();
     void applyFlags();
 
     QString name_;

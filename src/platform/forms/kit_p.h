@@ -112,6 +112,8 @@ struct Form::Impl {
     // The last size was set once the window was loaded: the outer size is the one to keep when
     // the frame drawn differs from the one expected (else the design's client area is).
     bool outerSet = false;
+    // The outer height (pixels) the last Move set once the window was loaded (-1: none set).
+    int outerHeight = -1;
     // A design size refitted to the frame drawn: the outer size it had in the frame expected, and
     // that frame. The window's code may have read that size before the window was framed; set
     // again, it stands for the same client area.
@@ -213,6 +215,10 @@ private:
 // window's icon and three buttons, each as wide as the bar is high and a little space (some window
 // managers draw them whatever the window asks for), and a margin at each end.
 int titleBarWidth(const QString& caption, const QMargins& frame);
+
+// True while paintAsTheyStand paints (inside a wait for another program, a write perhaps half
+// done): a list reads no more rows then.
+bool paintingAsTheyStand();
 
 // Windows font name to the installed family.
 QString familyOf(const QString& windowsName);

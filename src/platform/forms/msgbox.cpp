@@ -1,6 +1,7 @@
 #include "platform/forms/msgbox.h"
 
 #include "platform/forms/application.h"
+#include "platform/forms/form.h"
 #include "platform/forms/kit_p.h"
 #include "platform/os/traccia.h"
 
@@ -43,9 +44,22 @@ int defaultIndex(int style)
     return 0;
 }
 
+// The window a box stands over: the kit's window in front (the modal one shown last, else the
+// active one), which the desktop may not have made its active window yet (a box shown as a window
+// opens); a dialog of the desktop's in front keeps its boxes.
+QWidget* ownerOfBox()
+{
+    QWidget* desktop = QApplication::activeWindow();
+    if (desktop && !desktop->property("forms.form").isValid())
+        return desktop;
+    auto& app = Application::instance();
+    Form* front = !app.modalStack.empty() ? app.modalStack.back() : app.active;
+    return front && front->Visible() ? front->widget() : desktop;
+}
+
 int showReal(const ShownBox& box)
 {
-    QMessageBox mb(QApplication::activeWindow());
+    QMessageBox mb(ownerOfBox());
     mb.setWindowTitle(box.title);
     mb.setText(box.text);
     switch (box.buttons & 0x70) {
@@ -113,7 +127,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     if (g_responder)
         r = g_responder->inputAnswer(prompt, t, def, &ok);
     else
-        r = QInputDialog::getText(QApplication::activeWindow(), t, prompt, QLineEdit::Normal, def, &ok);
+        r = QInputDialog::getText(ownerOfBox(), t, prompt, QLineEdit::Normal, def, &ok);
     return ok ? r : QString();
 }
 
