@@ -251,7 +251,6 @@ int main(int argc, char** argv)
     if (!QFile::copy(dogana, copia))
         return 2;
     Nudo n(copia);
-    n.esegui(("ATTACH DATABASE '" + tabdog.toStdString() + "' AS tabdog").c_str());
     const auto riempiNudo = [&n] {
         n.esegui("BEGIN");
         n.esegui("DELETE FROM ModelloArticoli; DELETE FROM ModelloTributi; DELETE FROM ModelloDocAll");
@@ -305,13 +304,7 @@ int main(int argc, char** argv)
             n.esegui("COMMIT");
             ne = t.nsecsElapsed() / 1e6;
         };
-        if (i % 2 == 0) {
-            strato();
-            nudo();
-        } else {
-            nudo();
-            strato();
-        }
+        banco::AVicenda(i, strato, nudo);
         ins.push_back(li);
         eli.push_back(le);
         insN.push_back(ni);
@@ -323,7 +316,9 @@ int main(int argc, char** argv)
     model::ModelloAperto aperto;
     aperto.modello.ChiaveModello = Chiave;
     editor::FexCorpo finestra(aperto);
-    // The totals and the same reads in bare SQLite, in turn.
+    // The totals and the same reads in bare SQLite, in turn (the bare side reads the countries of
+    // the layer's code tables).
+    n.esegui(("ATTACH DATABASE '" + tabdog.toStdString() + "' AS tabdog").c_str());
     std::vector<double> tempi, tempiN, rTot;
     for (int i = 0; i < 201; ++i) {
         double l = 0, r = 0;
@@ -339,13 +334,7 @@ int main(int argc, char** argv)
             n.totali();
             r = t.nsecsElapsed() / 1e6;
         };
-        if (i % 2 == 0) {
-            strato();
-            nudo();
-        } else {
-            nudo();
-            strato();
-        }
+        banco::AVicenda(i, strato, nudo);
         tempi.push_back(l);
         tempiN.push_back(r);
         rTot.push_back(l / r);

@@ -382,13 +382,8 @@ int main(int argc, char** argv)
         // The two kinds of process in turn, each started first in every other pass.
         for (int g = 0; g < giri; ++g) {
             Processo p, n;
-            if (g % 2 == 0) {
-                p = Avvia(programma.c_str(), avvio);
-                n = Avvia(programma.c_str(), nuda);
-            } else {
-                n = Avvia(programma.c_str(), nuda);
-                p = Avvia(programma.c_str(), avvio);
-            }
+            banco::AVicenda(
+                g, [&] { p = Avvia(programma.c_str(), avvio); }, [&] { n = Avvia(programma.c_str(), nuda); });
             r.rapporti.push_back(p.ms / n.ms);
             r.finestra.push_back(p.ms);
             r.nuda.push_back(n.ms);
@@ -438,13 +433,7 @@ int main(int argc, char** argv)
                         banco::QueryNuda(nuda, passo);
                     n = t.nsecsElapsed() / 1e6;
                 };
-                if (g % 2 == 0) {
-                    finestra();
-                    cruda();
-                } else {
-                    cruda();
-                    finestra();
-                }
+                banco::AVicenda(g, finestra, cruda);
                 if (g > 0) {
                     r.finestra.push_back(f);
                     r.nuda.push_back(n);

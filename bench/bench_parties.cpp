@@ -224,13 +224,7 @@ int main(int argc, char** argv)
                     l = t.nsecsElapsed() / 1e6;
                     e.righe = w.Elenco().RigheTrovate();
                 };
-                if (g % 2 == 0) {
-                    finestra();
-                    n = nudaDi(f, e.righe);
-                } else {
-                    n = nudaDi(f, e.righe);
-                    finestra();
-                }
+                banco::AVicenda(g, finestra, [&] { n = nudaDi(f, e.righe); });
                 banco::Cedi();
                 QElapsedTimer t;
                 t.start();
@@ -268,13 +262,7 @@ int main(int argc, char** argv)
                 e.righe = w.Elenco().RigheTrovate();
                 w.Unload();
             };
-            if (g % 2 == 0) {
-                finestra();
-                n = nudaDi(f, e.righe);
-            } else {
-                n = nudaDi(f, e.righe);
-                finestra();
-            }
+            banco::AVicenda(g, finestra, [&] { n = nudaDi(f, e.righe); });
             if (g > 0) {
                 e.lista.push_back(l);
                 e.nuda.push_back(n);

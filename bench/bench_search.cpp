@@ -404,13 +404,7 @@ int main(int argc, char** argv)
                 }
             };
             // The sides in turn: each goes first in every other pass.
-            if (g % 2 == 0) {
-                finestra();
-                cruda();
-            } else {
-                cruda();
-                finestra();
-            }
+            banco::AVicenda(g, finestra, cruda);
             if (g > 0) {
                 e.estrai.push_back(estrai);
                 e.prima.push_back(prima);

@@ -215,13 +215,7 @@ int main(int argc, char** argv)
             letti = LettureNude(nuda, QStringLiteral("84"), tabella);
             b = c.nsecsElapsed() / 1e6;
         };
-        if (g % 2 == 0) {
-            finestra();
-            nuda_();
-        } else {
-            nuda_();
-            finestra();
-        }
+        banco::AVicenda(g, finestra, nuda_);
         if (letti == 0)
             return 2;
         if (g > 0) {
