@@ -5,9 +5,9 @@
 // For each search (every filter, the detail, every sort column in both directions): the window's
 // own "&ESTRAI" (EstraiBolle on a shown CercaboM) up to the list's main view and its fixed key
 // column painted with rows, against the same first page's SQL on a plain connection (the layer's
-// open flags, page cache, collation and LIKE); the whole count of the declarations, from that
-// paint up to "Tot. bolle=" (its first pass inside ESTRAI and the window's steps between events:
-// the longest step is the longest a key waits), against the same count in one read on the plain
+// open flags, page cache, collation and LIKE); the whole count of the declarations, from its first
+// step inside ESTRAI up to "Tot. bolle=" (the window's own clock of it; the steps run between
+// events: the longest step is the longest a key waits), against the same count in one read on the plain
 // connection; End (the last rows of the list made current, painted). Each search is measured
 // in several passes, the window and the raw side in turn (each goes first in every other pass);
 // every figure is the median of the passes, a ratio the median of the passes' ratios. The peak
@@ -372,8 +372,8 @@ int main(int argc, char** argv)
                 while (disegno.ms < 0 && t.elapsed() < 5000 && w.RigheRisultato() > 0)
                     QApplication::processEvents(QEventLoop::AllEvents, 5);
                 prima = disegno.ms;
-                // Each pass of the loop is a step; the count from the first paint on (what ESTRAI
-                // did after it is the count's first pass).
+                // Each pass of the loop is a step; the count whole, from its first step inside
+                // ESTRAI (after the paint) up to "Tot. bolle=", as the window times it.
                 // A sort counts as the blank search does: its count is left to the next ESTRAI.
                 QElapsedTimer p;
                 while (casi[i].conta && w.ConteggioInCorso()) {
@@ -381,7 +381,7 @@ int main(int argc, char** argv)
                     QApplication::processEvents();
                     passo = std::max(passo, Ms(p));
                 }
-                conto = Ms(t) - std::max(prima, 0.0);
+                conto = w.DurataConteggio();
                 // End: the last rows read and painted.
                 banco::Cedi();
                 t.restart();
