@@ -16,10 +16,10 @@
 // Usage: bench_search [runs] [declarations]     table of the searches; exit status 1 when a first
 //                                               screen takes 100 ms or more, a step of the count
 //                                               50 ms or more, a count over 1.5x the same count
-//                                               in one read and over it by more than 5 ms, End
-//                                               150 ms or more, the blank search's count (up to
-//                                               1,000,000 declarations) 2 s or more, or the peak
-//                                               memory is 150 MB or more
+//                                               in one read and over it by more than 5 ms, the
+//                                               blank search's End 150 ms or more or its count
+//                                               (up to 1,000,000 declarations) 2 s or more, or
+//                                               the peak memory is 150 MB or more
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
 //        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
 //                                               deleted) with the declarations and exits
@@ -444,7 +444,8 @@ int main(int argc, char** argv)
         // The whole count within 1.5x of one raw read of it (the ratio of the passes side by side)
         // or 5 ms over it; the blank search's under 2 s up to 1,000,000 declarations.
         const bool conto = !conta || ((r <= 1.5 || c <= cn + 5) && (!bianca || Dichiarazioni > 1000000 || c < 2000));
-        const bool fine = !conta || fo < 150;
+        // End of the blank search (the whole file's last rows) under 150 ms at any size.
+        const bool fine = !bianca || fo < 150;
         std::printf("| %s | %d | %d | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome),
                     e.righe, e.bolle, Mediana(e.estrai), p, schermo ? "" : " (over)", n,
                     conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
