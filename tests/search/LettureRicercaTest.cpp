@@ -636,26 +636,12 @@ protected:
     void SetUp() override
     {
         DittaRicerca::SetUp();
-        dao::Transaction t;
-        for (int i = 1; i <= 40; ++i) {
-            const qint32 k = 2000 + i;
-            // Numbers 301 to 340, series PS20 to PS59, register dates from 1 March 2023 on.
-            Dichiarazione({k,
-                           "IT01234567890",
-                           "ALFA SPA",
-                           "N",
-                           QStringLiteral("PS%1").arg(19 + i),
-                           300 + i,
-                           QDate(2023, 3, 1).addDays(i - 1),
-                           {2023, 3, 1},
-                           {},
-                           "US",
-                           "DE",
-                           1});
-            Articolo(k, 1, "84713000", "00", "");
-            Esito(k, 5, "SV1", "");
-        }
-        t.commit();
+        // Numbers 301 to 340, series PS20 to PS59, register dates from 1 March 2023 on.
+        Molte(2000, 40, [](int i, aiuto::DatiBolla& d) {
+            d.serie = QStringLiteral("PS%1").arg(19 + i);
+            d.numeroPS = 300 + i;
+            d.dataPS = QDate(2023, 3, 1).addDays(i - 1);
+        });
     }
 };
 
@@ -698,25 +684,10 @@ protected:
     void SetUp() override
     {
         DittaRicerca::SetUp();
-        dao::Transaction t;
-        for (int i = 1; i <= 1200; ++i) {
-            const qint32 k = 3000 + i;
-            Dichiarazione({k,
-                           "IT01234567890",
-                           QStringLiteral("DITTA %1").arg(i % 37),
-                           "N",
-                           "PS01",
-                           (i * 7) % 1200 + 1,
-                           {2023, 3, 1},
-                           {2023, 3, 1},
-                           {},
-                           "US",
-                           "DE",
-                           1});
-            Articolo(k, 1, "84713000", "00", "");
-            Esito(k, 5, "SV1", "");
-        }
-        t.commit();
+        Molte(3000, 1200, [](int i, aiuto::DatiBolla& d) {
+            d.nome = QStringLiteral("DITTA %1").arg(i % 37);
+            d.numeroPS = (i * 7) % 1200 + 1;
+        });
     }
     QString Piano(const shared::QueryElenco& q)
     {
