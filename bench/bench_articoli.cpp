@@ -1,8 +1,11 @@
 // The articles window's row moves and totals on a model of 40 articles with duty and document
 // rows: INSERISCI and ELIMINA at article 1 (every following article renumbered in one
 // transaction) and the totals over the 40 stored rows, against the same statements in bare SQLite
-// in one transaction, looking at the record locks of the other programs once a row it moves or
-// deletes. Targets: each under 50 ms and at most 2x bare SQLite; exit status 1 when one is missed.
+// in one transaction on a copy of the file, looking for the record locks of the other programs
+// before each row it moves or deletes as the program does. The sides take turns, each going first
+// in every other pass; each figure is the median of the passes, each ratio the median of the
+// passes' ratios. Targets: each under 50 ms and at most 2x bare SQLite; exit status 1 when one is
+// missed.
 #include "bench_comune.h"
 #include "editor/ArticoliDati.h"
 #include "editor/FexCorpo.h"
@@ -13,11 +16,14 @@
 #include "shared/servizi/StatoAvvio.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
@@ -83,17 +89,28 @@ void Elimina()
 
 // The same statements on a connection of its own, opened as the data layer opens its files (open
 // flags, page cache, collation) and each statement prepared once and reused, as the layer keeps them.
-// Before each row it moves or deletes it looks at the record locks of the other programs, as a
-// program that honours them must: the lock file beside the file looked up, and when it is there
-// the locks on the table's byte read.
+// Before each row it moves or deletes it looks for the record locks of the other programs with the
+// program's protocol: a lock file found absent is known absent, its folder watched, until a name
+// enters the folder (one read of the watch a look); a lock file there has the locks on the table's
+// byte read.
 struct Nudo {
     sqlite3* db = nullptr;
     std::map<const char*, sqlite3_stmt*> preparate;
     QByteArray blocchi;
     int fd = -1;
+    int guardia = -1;     // the watch of the folder
+    bool assente = false; // the lock file known absent since its last look
     explicit Nudo(const QString& percorso)
         : db(banco::Apri(percorso)), blocchi(QFile::encodeName(percorso + QStringLiteral(".ldb")))
-    {}
+    {
+        guardia = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        const QByteArray cartella = blocchi.left(blocchi.lastIndexOf('/') + 1);
+        if (guardia >= 0 && ::inotify_add_watch(guardia, cartella.constData(),
+                                                IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF) < 0) {
+            ::close(guardia);
+            guardia = -1;
+        }
+    }
     ~Nudo()
     {
         for (auto& [sql, st] : preparate)
@@ -101,12 +118,22 @@ struct Nudo {
         sqlite3_close(db);
         if (fd >= 0)
             ::close(fd);
+        if (guardia >= 0)
+            ::close(guardia);
     }
     void guarda(const char* tabella)
     {
+        if (assente) {
+            alignas(inotify_event) char buf[4096];
+            if (::read(guardia, buf, sizeof buf) < 0 && errno == EAGAIN)
+                return; // no name entered the folder
+            assente = false;
+        }
         struct stat st {};
-        if (::lstat(blocchi.constData(), &st) != 0)
+        if (::lstat(blocchi.constData(), &st) != 0) {
+            assente = guardia >= 0;
             return;
+        }
         if (fd < 0)
             fd = ::open(blocchi.constData(), O_RDWR | O_CLOEXEC);
         struct flock fl {};
@@ -216,104 +243,121 @@ int main(int argc, char** argv)
     shared::avvio.DbTabdog = dao::defaultWorkspace().openDatabase(tabdog);
     dao::Database& db = *shared::avvio.DbDogana;
 
-    // Layer: insert then delete at article 1, each timed on a model of 40 (41) articles.
-    std::vector<double> ins, eli;
+    // The bare side on a copy of the file, in a folder of its own: the two never wait for each
+    // other's writes.
+    const QString cartellaNuda = dir.path() + QStringLiteral("/nudo");
+    QDir().mkpath(cartellaNuda);
+    const QString copia = cartellaNuda + QStringLiteral("/dogana.mdb");
+    if (!QFile::copy(dogana, copia))
+        return 2;
+    Nudo n(copia);
+    const auto riempiNudo = [&n] {
+        n.esegui("BEGIN");
+        n.esegui("DELETE FROM ModelloArticoli; DELETE FROM ModelloTributi; DELETE FROM ModelloDocAll");
+        // The same rows as the layer's (the move statements touch them alike).
+        for (int a = 1; a <= Articoli; ++a) {
+            n.lega("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1, BolQtaColli1, "
+                   "Bol35Lordo, Bol38Netto, BolFatturaMoneta, BolFatturaImportoVal, BolFatturaCambio, "
+                   "Bol46ValoreStatistico) VALUES (?1, ?2, 'MERCE', 3, 10.5, 9.5, '400', 100, 1.1, 95)",
+                   {Chiave, a});
+            n.lega("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47TotaleImporto) "
+                   "VALUES (?1, ?2, 'A00', '12.50')",
+                   {Chiave, a});
+            n.lega("INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt, BolDocNum, BolDocCod1) "
+                   "VALUES (?1, ?2, 1, 'N380')",
+                   {Chiave, a});
+        }
+        n.esegui("COMMIT");
+    };
+
+    // Insert then delete at article 1, each timed on a model of 40 (41) articles, the layer and
+    // the bare side in turn.
+    std::vector<double> ins, eli, insN, eliN, rIns, rEli;
     for (int i = 0; i < 15; ++i) {
-        Riempi(db);
-        QElapsedTimer t;
-        t.start();
-        Inserisci();
-        ins.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        Elimina();
-        eli.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ins.begin(), ins.end());
-    std::sort(eli.begin(), eli.end());
-    Riempi(db);
-    model::ModelloAperto aperto;
-    aperto.modello.ChiaveModello = Chiave;
-    editor::FexCorpo finestra(aperto);
-    // The totals and the same reads in bare SQLite, round by round, so that both meet the same
-    // load of the machine (reads only: the two connections never wait for each other).
-    double totali = 0, totaliN = 0;
-    {
-        Nudo lettore(dogana);
-        lettore.esegui(("ATTACH DATABASE '" + tabdog.toStdString() + "' AS tabdog").c_str());
-        std::vector<double> tempi, tempiN;
-        for (int i = 0; i < 201; ++i) {
+        double li = 0, le = 0, ni = 0, ne = 0;
+        const auto strato = [&] {
+            Riempi(db);
+            banco::Cedi();
             QElapsedTimer t;
             t.start();
-            finestra.TotaliBolla();
-            tempi.push_back(t.nsecsElapsed() / 1e6);
+            Inserisci();
+            li = t.nsecsElapsed() / 1e6;
             t.restart();
-            lettore.totali();
-            tempiN.push_back(t.nsecsElapsed() / 1e6);
-        }
-        std::sort(tempi.begin(), tempi.end());
-        std::sort(tempiN.begin(), tempiN.end());
-        totali = tempi[tempi.size() / 2];
-        totaliN = tempiN[tempiN.size() / 2];
-    }
-    const double nazione = Migliore([&] {
-        QString codice = QStringLiteral("400");
-        shared::CercaNazione(codice, 1);
-    });
-    shared::avvio = {};
-    aperto.modello = {};
-    dao::resetDefaultWorkspace();
-
-    // Bare SQLite on the same file.
-    std::vector<double> insN, eliN;
-    {
-        Nudo n(dogana);
-        for (int i = 0; i < 15; ++i) {
-            n.esegui("BEGIN");
-            n.esegui("DELETE FROM ModelloArticoli; DELETE FROM ModelloTributi; DELETE FROM ModelloDocAll");
-            n.esegui("COMMIT");
-            // The same rows as the layer's run (the move statements touch them alike).
-            n.esegui("BEGIN");
-            for (int a = 1; a <= Articoli; ++a) {
-                n.lega("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1, BolQtaColli1, "
-                       "Bol35Lordo, Bol38Netto, BolFatturaMoneta, BolFatturaImportoVal, BolFatturaCambio, "
-                       "Bol46ValoreStatistico) VALUES (?1, ?2, 'MERCE', 3, 10.5, 9.5, '400', 100, 1.1, 95)",
-                       {Chiave, a});
-                n.lega("INSERT INTO ModelloTributi (BolBaseRif, Bol32Articolo, Bol47Tributo1, Bol47TotaleImporto) "
-                       "VALUES (?1, ?2, 'A00', '12.50')",
-                       {Chiave, a});
-                n.lega("INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt, BolDocNum, BolDocCod1) "
-                       "VALUES (?1, ?2, 1, 'N380')",
-                       {Chiave, a});
-            }
-            n.esegui("COMMIT");
+            Elimina();
+            le = t.nsecsElapsed() / 1e6;
+        };
+        const auto nudo = [&] {
+            riempiNudo();
+            banco::Cedi();
             QElapsedTimer t;
             t.start();
             n.esegui("BEGIN");
             for (int a = Articoli; a >= 1; --a)
                 n.sposta(a, a + 1);
             n.esegui("COMMIT");
-            insN.push_back(t.nsecsElapsed() / 1e6);
+            ni = t.nsecsElapsed() / 1e6;
             t.restart();
             n.esegui("BEGIN");
             n.cancella(1);
             for (int a = 2; a <= Articoli + 1; ++a)
                 n.sposta(a, a - 1);
             n.esegui("COMMIT");
-            eliN.push_back(t.nsecsElapsed() / 1e6);
-        }
+            ne = t.nsecsElapsed() / 1e6;
+        };
+        banco::AVicenda(i, strato, nudo);
+        ins.push_back(li);
+        eli.push_back(le);
+        insN.push_back(ni);
+        eliN.push_back(ne);
+        rIns.push_back(li / ni);
+        rEli.push_back(le / ne);
     }
-    std::sort(insN.begin(), insN.end());
-    std::sort(eliN.begin(), eliN.end());
+    Riempi(db);
+    model::ModelloAperto aperto;
+    aperto.modello.ChiaveModello = Chiave;
+    editor::FexCorpo finestra(aperto);
+    // The totals and the same reads in bare SQLite, in turn (the bare side reads the countries of
+    // the layer's code tables).
+    n.esegui(("ATTACH DATABASE '" + tabdog.toStdString() + "' AS tabdog").c_str());
+    std::vector<double> tempi, tempiN, rTot;
+    for (int i = 0; i < 201; ++i) {
+        double l = 0, r = 0;
+        const auto strato = [&] {
+            QElapsedTimer t;
+            t.start();
+            finestra.TotaliBolla();
+            l = t.nsecsElapsed() / 1e6;
+        };
+        const auto nudo = [&] {
+            QElapsedTimer t;
+            t.start();
+            n.totali();
+            r = t.nsecsElapsed() / 1e6;
+        };
+        banco::AVicenda(i, strato, nudo);
+        tempi.push_back(l);
+        tempiN.push_back(r);
+        rTot.push_back(l / r);
+    }
+    const double totali = banco::Mediana(tempi), totaliN = banco::Mediana(tempiN);
+    const double nazione = Migliore([&] {
+        QString codice = QStringLiteral("400");
+        shared::CercaNazione(codice, 1);
+    });
 
-    const double mi = ins[ins.size() / 2], me = eli[eli.size() / 2];
-    const double ni = insN[insN.size() / 2], ne = eliN[eliN.size() / 2];
+    const double mi = banco::Mediana(ins), me = banco::Mediana(eli);
+    const double ni = banco::Mediana(insN), ne = banco::Mediana(eliN);
+    const double ri = banco::Mediana(rIns), re = banco::Mediana(rEli), rt = banco::Mediana(rTot);
     std::printf("INSERISCI at 1 of 40 (120 row moves, one transaction): median %.2f ms, bare SQLite %.2f ms (%.2fx)\n",
-                mi, ni, mi / ni);
+                mi, ni, ri);
     std::printf("ELIMINA at 1 of 41 (3 deletes, 120 row moves):          median %.2f ms, bare SQLite %.2f ms (%.2fx)\n",
-                me, ne, me / ne);
+                me, ne, re);
     std::printf("TotaliBolla over 40 rows (and their duty rows):        median %.2f ms, bare SQLite %.2f ms (%.2fx)\n",
-                totali, totaliN, totali / totaliN);
+                totali, totaliN, rt);
     std::printf("  of which the shared country lookup (CercaNazione):    median %.2f ms\n", nazione);
-    const bool ok = mi < 50 && me < 50 && totali < 50 && mi <= 2 * ni && me <= 2 * ne && totali <= 2 * totaliN;
+    shared::avvio = {};
+    aperto.modello = {};
+    dao::resetDefaultWorkspace();
+    const bool ok = mi < 50 && me < 50 && totali < 50 && ri <= 2 && re <= 2 && rt <= 2;
     return ok ? 0 : 1;
 }

@@ -10,13 +10,13 @@
 // databases, the catalogue table, the search panel, the list filled); the bare window is a
 // QWidget with a QListView of as many rows as the catalogue lists: two at the demo company's size,
 // 100 with more entries, so that its list shows a scroll bar as the catalogue's does (Qt paints a
-// scroll bar's groove on threads of its own, made at the first such paint of a process). The two
-// kinds of process take turns. A keystroke is one
-// change of the code (or description) box of a loaded window: its queries through the data layer,
-// the rows, the list. The raw side prepares the same SQL with the same values on a plain
-// connection with the layer's page cache, collation and LIKE, and steps the same rows: every
-// query of the window's first read, in its order (a "?" stepped over is several). Figures are the
-// medians of the runs.
+// scroll bar's groove on threads of its own, made at the first such paint of a process). A
+// keystroke is one change of the code (or description) box of a loaded window: its queries
+// through the data layer, the rows, the list. The raw side prepares the same SQL with the same
+// values on a plain connection with the layer's page cache, collation and LIKE, and steps the same
+// rows: every query of the window's first read, in its order (a "?" stepped over is several). The
+// two sides take turns, each going first in every other run. Figures are the medians of the runs,
+// each ratio the median of the runs' ratios.
 //
 // End and the keystrokes at 1,000,000 entries run in a process of their own, whose peak memory is
 // the figure: the main window loaded, each keystroke as above, End in the list (the key to the
@@ -182,10 +182,11 @@ struct Riga {
     QString prova;
     int righe = 0;
     std::vector<double> finestra, nuda;
-    bool traguardo = true; // a target applies
-    double rapporto = 0;   // the target ratio
-    double limite = 0;     // and a time under which the median must stay (0 none)
-    double scarto = 0;     // a window within this of the baseline meets the ratio (ms, 0 none)
+    bool traguardo = true;             // a target applies
+    double rapporto = 0;               // the target ratio
+    double limite = 0;                 // and a time under which the median must stay (0 none)
+    double scarto = 0;                 // a window within this of the baseline meets the ratio (ms, 0 none)
+    std::vector<double> rapporti = {}; // the ratio of each pass, side by side
 };
 
 void Stampa(const std::vector<Riga>& righe, const char* colonna, int& stato)
@@ -194,7 +195,7 @@ void Stampa(const std::vector<Riga>& righe, const char* colonna, int& stato)
     std::printf("|---|---:|---:|---:|---:|---|\n");
     for (const Riga& r : righe) {
         const double f = Mediana(r.finestra), n = Mediana(r.nuda);
-        const double rapporto = n > 0 ? f / n : 0;
+        const double rapporto = !r.rapporti.empty() ? Mediana(r.rapporti) : n > 0 ? f / n : 0;
         QString traguardo = QStringLiteral("-");
         bool buono = true;
         if (r.traguardo) {
@@ -378,9 +379,12 @@ int main(int argc, char** argv)
         const std::vector<std::string> nuda{"--nuda", t.voci > 0 ? "100" : "2"};
         Avvia(programma.c_str(), avvio);
         Avvia(programma.c_str(), nuda);
+        // The two kinds of process in turn, each started first in every other pass.
         for (int g = 0; g < giri; ++g) {
-            const Processo p = Avvia(programma.c_str(), avvio);
-            const Processo n = Avvia(programma.c_str(), nuda);
+            Processo p, n;
+            banco::AVicenda(
+                g, [&] { p = Avvia(programma.c_str(), avvio); }, [&] { n = Avvia(programma.c_str(), nuda); });
+            r.rapporti.push_back(p.ms / n.ms);
             r.finestra.push_back(p.ms);
             r.nuda.push_back(n.ms);
             memoria.push_back(double(p.kib) / 1024);
@@ -411,20 +415,29 @@ int main(int argc, char** argv)
             const int quante = std::max(2, s.Lista.visibleRows());
             const QList<shared::QueryElenco> q =
                 catalogue::LetturaCatalogo(QStringLiteral("E"), testo, c.modo).Query(*shared::avvio.DbDogana, quante);
+            // The window and the raw read in turn, each going first in every other pass.
             for (int g = 0; g < giri + 1; ++g) {
-                box.setText(QStringLiteral("#")); // the keystroke before
-                QElapsedTimer t;
-                t.start();
-                box.setText(testo);
-                const double f = t.nsecsElapsed() / 1e6;
-                r.righe = s.Lista.ListCount();
-                t.restart();
-                for (const shared::QueryElenco& passo : q)
-                    banco::QueryNuda(nuda, passo);
-                const double n = t.nsecsElapsed() / 1e6;
+                double f = 0, n = 0;
+                const auto finestra = [&] {
+                    box.setText(QStringLiteral("#")); // the keystroke before
+                    QElapsedTimer t;
+                    t.start();
+                    box.setText(testo);
+                    f = t.nsecsElapsed() / 1e6;
+                    r.righe = s.Lista.ListCount();
+                };
+                const auto cruda = [&] {
+                    QElapsedTimer t;
+                    t.start();
+                    for (const shared::QueryElenco& passo : q)
+                        banco::QueryNuda(nuda, passo);
+                    n = t.nsecsElapsed() / 1e6;
+                };
+                banco::AVicenda(g, finestra, cruda);
                 if (g > 0) {
                     r.finestra.push_back(f);
                     r.nuda.push_back(n);
+                    r.rapporti.push_back(f / n);
                 }
             }
             tasti.push_back(r);

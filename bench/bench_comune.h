@@ -19,6 +19,7 @@
 #include <sched.h>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace banco {
@@ -133,6 +134,19 @@ inline int QueryNuda(sqlite3* db, const shared::QueryElenco& q, int limite = INT
     sqlite3_reset(st);
     sqlite3_clear_bindings(st); // `valori` goes now
     return byte > 0 ? n : 0;
+}
+
+// The two sides of a pass in turn: `a` first in the even passes, `b` first in the odd ones, so
+// that neither always follows the other's work (and a slow moment of the machine falls on either).
+inline void AVicenda(int passo, const std::function<void()>& a, const std::function<void()>& b)
+{
+    if (passo % 2 == 0) {
+        a();
+        b();
+    } else {
+        b();
+        a();
+    }
 }
 
 inline double Mediana(std::vector<double> v)

@@ -1,5 +1,7 @@
 // The data-access layer against the raw SQLite C API doing the same work in the same run.
-// Prints the time of each operation and its ratio to raw SQLite.
+// Prints the time of each operation and its ratio to raw SQLite; exit status 1 when an operation
+// takes over twice the raw API's time (the median of the passes' ratios), 2 when a SQLite call
+// fails.
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_internal.h" // the collation, for the raw connection
 
@@ -59,28 +61,17 @@ QString columnText(sqlite3_stmt* st, int c)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
 }
 
-// Microseconds per round, best of a few passes (each pass `rounds` calls).
-double measure(int rounds, const std::function<void(int)>& f)
-{
-    double best = 1e300;
-    for (int pass = 0; pass < 3; ++pass) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < rounds; ++i)
-            f(pass * rounds + i);
-        best = std::min(best, double(t.nsecsElapsed()) / 1000.0 / rounds);
-    }
-    return best;
-}
-
-// The layer's and the raw API's passes in turn, each side going first in every other pass: the
-// times are each side's best pass, the ratio the median of the ratios of the passes taken side by
-// side, so a slow minute of the machine that falls on one side's pass alone does not make it. For
-// reads only: a write of one connection would wait on a read the other keeps open.
+// The layer's and the raw API's passes in turn, each side going first in every other pass, each
+// pass `rounds` calls: the times are each side's median pass, in microseconds a call, the ratio
+// the median of the ratios of the passes taken side by side, so a slow minute of the machine that
+// falls on one side's pass alone does not make it. `dopo` runs after each of the layer's passes,
+// untimed: a walk of the layer keeps its read open until a seek, and the raw side's write would
+// wait on it.
 struct Tempi {
     double layer, raw, ratio;
 };
-Tempi measureInTurn(int rounds, const std::function<void(int)>& raw, const std::function<void(int)>& layer)
+Tempi measureInTurn(int rounds, const std::function<void(int)>& raw, const std::function<void(int)>& layer,
+                    const std::function<void()>& dopo = {})
 {
     const auto pass = [rounds](const std::function<void(int)>& f, int p) {
         QElapsedTimer t;
@@ -89,31 +80,38 @@ Tempi measureInTurn(int rounds, const std::function<void(int)>& raw, const std::
             f(p * rounds + i);
         return double(t.nsecsElapsed()) / 1000.0 / rounds;
     };
-    Tempi best{1e300, 1e300, 0};
-    std::vector<double> ratios;
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> raws, layers, ratios;
     for (int p = 0; p < 5; ++p) {
         double r = 0, l = 0;
+        const auto layerPass = [&] {
+            l = pass(layer, p);
+            if (dopo)
+                dopo();
+        };
         if (p % 2 == 0) {
             r = pass(raw, p);
-            l = pass(layer, p);
+            layerPass();
         } else {
-            l = pass(layer, p);
+            layerPass();
             r = pass(raw, p);
         }
-        best.raw = std::min(best.raw, r);
-        best.layer = std::min(best.layer, l);
+        raws.push_back(r);
+        layers.push_back(l);
         ratios.push_back(l / r);
     }
-    std::sort(ratios.begin(), ratios.end());
-    best.ratio = ratios[ratios.size() / 2];
-    return best;
+    return {median(layers), median(raws), median(ratios)};
 }
 
 struct Result {
     const char* what;
-    double layer, raw;
-    double ratio = 0; // 0: layer / raw
+    Tempi tempi;
 };
+// Every operation within twice the raw API.
+constexpr double kTarget = 2.0;
 
 } // namespace
 
@@ -188,7 +186,7 @@ int main(int argc, char** argv)
                     sink += rs->field("Descrizione").text().size();
             });
         sqlite3_finalize(st);
-        results.push_back({"Seek \"=\" on 100,000 rows", tempi.layer, tempi.raw, tempi.ratio});
+        results.push_back({"Seek \"=\" on 100,000 rows", tempi});
     }
 
     // Both connections read the table once before the walks, so neither pays for pages the other
@@ -211,24 +209,26 @@ int main(int argc, char** argv)
                                "ORDER BY CODICE LIMIT " +
                                QByteArray::number(rows);
         sqlite3_stmt* st = prepare(raw, sql.constData());
-        const double r = measure(passes, [&](int i) {
-            bindText(st, 1, code(keys[size_t(i)] % 90000));
-            while (sqlite3_step(st) == SQLITE_ROW)
-                sink += columnText(st, 2).size();
-            sqlite3_reset(st);
-        });
-        const double l = measure(passes, [&](int i) {
-            rs->seek(">=", code(keys[size_t(i)] % 90000));
-            for (int n = 0; n < rows && !rs->eof(); ++n) {
-                sink += rs->field("Descrizione").text().size();
-                rs->moveNext();
-            }
-        });
+        // A walk keeps its read open until a seek, a write or the event loop: ended after each
+        // of the layer's passes, and before the raw connection writes the file below.
+        const Tempi tempi = measureInTurn(
+            passes,
+            [&](int i) {
+                bindText(st, 1, code(keys[size_t(i)] % 90000));
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    sink += columnText(st, 2).size();
+                sqlite3_reset(st);
+            },
+            [&](int i) {
+                rs->seek(">=", code(keys[size_t(i)] % 90000));
+                for (int n = 0; n < rows && !rs->eof(); ++n) {
+                    sink += rs->field("Descrizione").text().size();
+                    rs->moveNext();
+                }
+            },
+            [&] { rs->seek("=", code(0)); });
         sqlite3_finalize(st);
-        // A walk keeps its read open until a seek, a write or the event loop: the raw connection
-        // writes the file below.
-        rs->seek("=", code(0));
-        results.push_back({name, l, r});
+        results.push_back({name, tempi});
     };
     walk("MoveNext walk of 1,000 rows", 1000, 30);
     walk("Seek and a 10-row walk", 10, 3000);
@@ -253,26 +253,28 @@ int main(int argc, char** argv)
                     sink += snap->field("Descrizione").text().size();
             });
         sqlite3_finalize(st);
-        results.push_back({"Prefix snapshot, 1,000 of 20,000 rows", tempi.layer, tempi.raw, tempi.ratio});
+        results.push_back({"Prefix snapshot, 1,000 of 20,000 rows", tempi});
     }
 
     // Edit + Update of one row (autocommit: each one is written to disk).
     if (wanted("Edit + Update of one row")) {
         sqlite3_stmt* st = prepare(raw, "UPDATE Codici SET Descrizione = ?1 WHERE CODICE = ?2");
-        const double r = measure(100, [&](int i) {
-            bindText(st, 1, QStringLiteral("Raw %1").arg(i));
-            bindText(st, 2, code(keys[size_t(i)]));
-            check(sqlite3_step(st), raw);
-            sqlite3_reset(st);
-        });
-        const double l = measure(100, [&](int i) {
-            rs->seek("=", code(keys[size_t(i)]));
-            rs->edit();
-            rs->field("Descrizione") = QStringLiteral("Layer %1").arg(i);
-            rs->update();
-        });
+        const Tempi tempi = measureInTurn(
+            100,
+            [&](int i) {
+                bindText(st, 1, QStringLiteral("Raw %1").arg(i));
+                bindText(st, 2, code(keys[size_t(i)]));
+                check(sqlite3_step(st), raw);
+                sqlite3_reset(st);
+            },
+            [&](int i) {
+                rs->seek("=", code(keys[size_t(i)]));
+                rs->edit();
+                rs->field("Descrizione") = QStringLiteral("Layer %1").arg(i);
+                rs->update();
+            });
         sqlite3_finalize(st);
-        results.push_back({"Edit + Update of one row", l, r});
+        results.push_back({"Edit + Update of one row", tempi});
     }
 
     // 40 rows inserted in one transaction (the articles of a model).
@@ -280,43 +282,52 @@ int main(int argc, char** argv)
         int model = 0;
         sqlite3_stmt* st =
             prepare(raw, "INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr, Valore) VALUES (?1, ?2, ?3, ?4)");
-        const double r = measure(30, [&](int) {
-            ++model;
-            check(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), raw);
-            for (int a = 1; a <= 40; ++a) {
-                sqlite3_bind_int64(st, 1, model);
-                sqlite3_bind_int64(st, 2, a);
-                bindText(st, 3, QStringLiteral("Articolo %1").arg(a));
-                sqlite3_bind_double(st, 4, a * 2.5);
-                check(sqlite3_step(st), raw);
-                sqlite3_reset(st);
-            }
-            check(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), raw);
-        });
-        const double l = measure(30, [&](int) {
-            ++model;
-            dao::Transaction t(ws);
-            for (int a = 1; a <= 40; ++a) {
-                articoli->addNew();
-                articoli->field("BolBaseRif") = model;
-                articoli->field("Bol32Articolo") = a;
-                articoli->field("Descr") = QStringLiteral("Articolo %1").arg(a);
-                articoli->field("Valore") = a * 2.5;
-                articoli->update();
-            }
-            t.commit();
-        });
+        const Tempi tempi = measureInTurn(
+            30,
+            [&](int) {
+                ++model;
+                check(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), raw);
+                for (int a = 1; a <= 40; ++a) {
+                    sqlite3_bind_int64(st, 1, model);
+                    sqlite3_bind_int64(st, 2, a);
+                    bindText(st, 3, QStringLiteral("Articolo %1").arg(a));
+                    sqlite3_bind_double(st, 4, a * 2.5);
+                    check(sqlite3_step(st), raw);
+                    sqlite3_reset(st);
+                }
+                check(sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr), raw);
+            },
+            [&](int) {
+                ++model;
+                dao::Transaction t(ws);
+                for (int a = 1; a <= 40; ++a) {
+                    articoli->addNew();
+                    articoli->field("BolBaseRif") = model;
+                    articoli->field("Bol32Articolo") = a;
+                    articoli->field("Descr") = QStringLiteral("Articolo %1").arg(a);
+                    articoli->field("Valore") = a * 2.5;
+                    articoli->update();
+                }
+                t.commit();
+            });
         sqlite3_finalize(st);
-        results.push_back({"40-row insert in one transaction", l, r});
+        results.push_back({"40-row insert in one transaction", tempi});
     }
 
     std::printf("%-40s %12s %12s %7s\n", "operation", "layer (us)", "raw (us)", "ratio");
-    for (const Result& x : results)
-        std::printf("%-40s %12.1f %12.1f %7.2f\n", x.what, x.layer, x.raw, x.ratio > 0 ? x.ratio : x.layer / x.raw);
+    int status = 0;
+    for (const Result& x : results) {
+        const bool over = x.tempi.ratio > kTarget;
+        std::printf("%-40s %12.1f %12.1f %7.2f%s\n", x.what, x.tempi.layer, x.tempi.raw, x.tempi.ratio,
+                    over ? " (over)" : "");
+        if (over)
+            status = 1;
+    }
+    std::printf("\nTarget: every operation within %.1fx the raw API\n", kTarget);
     std::fprintf(stderr, "(%lld)\n", static_cast<long long>(sink));
     rs.reset();
     articoli.reset();
     db.reset();
     sqlite3_close(raw);
-    return 0;
+    return status;
 }

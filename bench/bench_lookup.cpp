@@ -5,7 +5,8 @@
 // long-list question answered No). The texts are typed one character after the other, and each
 // round starts again from the first text, as after selecting the box and typing anew. The bare query prepares the
 // window's own SQL (through the code table's contains index or walk index where the window takes them) with the same
-// values on a plain connection, steps every row and reads its columns. Figures are medians of the runs.
+// values on a plain connection, steps every row and reads its columns. Figures are medians of the runs,
+// each ratio the median of the runs' ratios (the two sides side by side in each run).
 //
 // Usage: bench_lookup [runs]         table of the keystrokes (exit status 1 when a refill is over
 //                                    2x the bare query or 16 ms)
@@ -81,6 +82,7 @@ struct Esito {
     int righe;
     double lista;
     double nuda;
+    double rapporto; // the median of the rounds' ratios, side by side
 };
 
 // Times each keystroke of a typed sequence: the window's refill (one change of its search box)
@@ -90,7 +92,7 @@ struct Esito {
 void Misura(std::vector<Esito>& esiti, const QString& finestra, const QStringList& testi, int giri,
             const std::function<int(const QString&)>& riempi, const std::function<int(const QString&)>& nuda)
 {
-    std::vector<std::vector<double>> tl(testi.size()), tn(testi.size());
+    std::vector<std::vector<double>> tl(testi.size()), tn(testi.size()), tr(testi.size());
     std::vector<int> righe(testi.size());
     for (int g = 0; g < giri + 1; ++g) {
         for (int i = 0; i < testi.size(); ++i) {
@@ -113,11 +115,12 @@ void Misura(std::vector<Esito>& esiti, const QString& finestra, const QStringLis
             if (g > 0) {
                 tl[i].push_back(a);
                 tn[i].push_back(b);
+                tr[i].push_back(a / b);
             }
         }
     }
     for (int i = 0; i < testi.size(); ++i)
-        esiti.push_back({finestra, testi[i], righe[i], Mediana(tl[i]), Mediana(tn[i])});
+        esiti.push_back({finestra, testi[i], righe[i], Mediana(tl[i]), Mediana(tn[i]), Mediana(tr[i])});
 }
 
 } // namespace
@@ -284,8 +287,8 @@ int main(int argc, char** argv)
     std::printf("| window | typed | rows listed | refill (ms) | bare query (ms) | ratio |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (const Esito& e : esiti) {
-        const double r = e.nuda > 0 ? e.lista / e.nuda : 0;
-        const bool buono = e.lista < 16.0 && e.lista <= 2.0 * e.nuda;
+        const double r = e.rapporto;
+        const bool buono = e.lista < 16.0 && r <= 2.0;
         ok = ok && buono;
         std::printf("| %s | \"%s\" | %d | %.2f | %.2f | %.2f%s |\n", qPrintable(e.finestra), qPrintable(e.tasto),
                     e.righe, e.lista, e.nuda, r, buono ? "" : " (over)");

@@ -9,8 +9,9 @@
 // and the page with its LIMIT and OFFSET) on a plain connection with the layer's page cache,
 // collation and LIKE, stepping every row and reading every column. The last column is the raw
 // range query that sorts every match (the list's query before its plan was chosen by the count).
-// Figures are the medians of the runs (31 by default), each timed pass started on a time slice of
-// its own (banco::Cedi).
+// The window and the raw side take turns, each going first in every other run. Figures are the
+// medians of the runs (31 by default), the ratio the median of the runs' ratios, each timed pass
+// started on a time slice of its own (banco::Cedi).
 //
 // Usage: bench_parties [runs] [parties]   table of the searches; exit status 1 when a search
 //                                         (ESTRAI) takes 16 ms or more, or over 1.5x the raw SQL
@@ -163,7 +164,7 @@ int main(int argc, char** argv)
     struct Esito {
         QString prova, testo;
         int righe;
-        std::vector<double> lista, nuda, prima; // prima: the range query sorting every match
+        std::vector<double> lista, nuda, rapporto, prima; // prima: the range query sorting every match
     };
     std::vector<Esito> esiti;
     std::vector<parties::FiltriAnagrafiche> ricerche;
@@ -208,19 +209,25 @@ int main(int argc, char** argv)
         parties::Cercacli w;
         w.Load();
         for (const parties::FiltriAnagrafiche& f : ricerche) {
-            Esito e{QStringLiteral("ESTRAI"), descrizione(f), 0, {}, {}, {}};
+            Esito e{QStringLiteral("ESTRAI"), descrizione(f), 0, {}, {}, {}, {}};
+            // The window and the raw side in turn, each going first in every other run (the raw
+            // side reads as many rows as the window's last search listed).
             for (int g = 0; g < giri + 1; ++g) {
-                w.Btxt[2].setText(f.codice);
-                w.Btxt[3].setText(f.ragione);
+                double l = 0, n = 0;
+                const auto finestra = [&] {
+                    w.Btxt[2].setText(f.codice);
+                    w.Btxt[3].setText(f.ragione);
+                    banco::Cedi();
+                    QElapsedTimer t;
+                    t.start();
+                    w.EstraiAnagrafiche();
+                    l = t.nsecsElapsed() / 1e6;
+                    e.righe = w.Elenco().RigheTrovate();
+                };
+                banco::AVicenda(g, finestra, [&] { n = nudaDi(f, e.righe); });
                 banco::Cedi();
                 QElapsedTimer t;
                 t.start();
-                w.EstraiAnagrafiche();
-                const double l = t.nsecsElapsed() / 1e6;
-                e.righe = w.Elenco().RigheTrovate();
-                const double n = nudaDi(f, e.righe);
-                banco::Cedi();
-                t.restart();
                 QueryNuda(nuda,
                           banco::Pagina(parties::QueryAnagrafiche(f, QStringLiteral("IT")), parties::RighePerDomanda),
                           e.righe);
@@ -228,6 +235,7 @@ int main(int argc, char** argv)
                 if (g > 0) {
                     e.lista.push_back(l);
                     e.nuda.push_back(n);
+                    e.rapporto.push_back(l / n);
                     e.prima.push_back(p);
                 }
             }
@@ -239,22 +247,26 @@ int main(int argc, char** argv)
     for (const parties::FiltriAnagrafiche& f : ricerche) {
         if (f.ragione.isEmpty())
             continue;
-        Esito e{QStringLiteral("opening"), descrizione(f), 0, {}, {}, {}};
+        Esito e{QStringLiteral("opening"), descrizione(f), 0, {}, {}, {}, {}};
         for (int g = 0; g < giri + 1; ++g) {
-            parties::Cercacli w;
-            shared::ricerche.ClienteTrovato = {};
-            shared::ricerche.ClienteTrovato.CliRagsoc = f.ragione;
-            banco::Cedi();
-            QElapsedTimer t;
-            t.start();
-            w.Load();
-            const double l = t.nsecsElapsed() / 1e6;
-            e.righe = w.Elenco().RigheTrovate();
-            w.Unload();
-            const double n = nudaDi(f, e.righe);
+            double l = 0, n = 0;
+            const auto finestra = [&] {
+                parties::Cercacli w;
+                shared::ricerche.ClienteTrovato = {};
+                shared::ricerche.ClienteTrovato.CliRagsoc = f.ragione;
+                banco::Cedi();
+                QElapsedTimer t;
+                t.start();
+                w.Load();
+                l = t.nsecsElapsed() / 1e6;
+                e.righe = w.Elenco().RigheTrovate();
+                w.Unload();
+            };
+            banco::AVicenda(g, finestra, [&] { n = nudaDi(f, e.righe); });
             if (g > 0) {
                 e.lista.push_back(l);
                 e.nuda.push_back(n);
+                e.rapporto.push_back(l / n);
             }
         }
         esiti.push_back(e);
@@ -269,7 +281,7 @@ int main(int argc, char** argv)
     std::printf("|---|---|---:|---:|---:|---:|---:|\n");
     for (const Esito& e : esiti) {
         const double l = Mediana(e.lista), n = Mediana(e.nuda);
-        const double r = n > 0 ? l / n : 0;
+        const double r = Mediana(e.rapporto);
         // Targets of the search itself; the opening adds the window's fixed cost.
         const bool buono = e.prova != QLatin1String("ESTRAI") || (l < 16 && (r <= 1.5 || l - n <= 0.5));
         std::printf("| %s | %s | %d | %.2f | %.2f | %.2f%s | %s |\n", qPrintable(e.prova), qPrintable(e.testo), e.righe,

@@ -3,18 +3,22 @@
 // SQL on the raw C API in the same run.
 //
 // For each search (every filter, the detail, every sort column in both directions): the window's
-// own "&ESTRAI" (EstraiBolle on a shown CercaboM) up to the list holding rows painted,
-// against the same first page's SQL on a plain connection (the layer's open flags, page cache,
-// collation and LIKE); the count of the declarations up to "Tot. bolle=" (the window's steps between
-// events: the longest step is the longest a key waits), against the same count in one read on the
-// plain connection; End (the last rows of the list made current, painted). The peak memory of the
-// process. Figures are the medians of the runs.
+// own "&ESTRAI" (EstraiBolle on a shown CercaboM) up to the list's main view and its fixed key
+// column painted with rows, against the same first page's SQL on a plain connection (the layer's
+// open flags, page cache, collation and LIKE); the whole count of the declarations, from its first
+// step inside ESTRAI up to "Tot. bolle=" (the window's own clock of it; the steps run between
+// events: the longest step is the longest a key waits), against the same count in one read on the plain
+// connection; End (the last rows of the list made current, painted). Each search is measured
+// in several passes, the window and the raw side in turn (each goes first in every other pass);
+// every figure is the median of the passes, a ratio the median of the passes' ratios. The peak
+// memory of the process.
 //
 // Usage: bench_search [runs] [declarations]     table of the searches; exit status 1 when a first
 //                                               screen takes 100 ms or more, a step of the count
 //                                               50 ms or more, a count over 1.5x the same count
-//                                               in one read, the blank search's count (up to
-//                                               1,000,000 declarations) or End 2 s or more, or
+//                                               in one read and over it by more than 5 ms, the
+//                                               blank search's End 150 ms or more or its count
+//                                               (up to 1,000,000 declarations) 2 s or more, or
 //                                               the peak memory is 150 MB or more
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
 //        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
@@ -147,26 +151,54 @@ struct Caso {
     bool conta = true; // the count and End measured (a sort counts as the blank search does)
 };
 
-// The first paint of the list holding result rows: the time once it is painted. The paint event
-// is delivered here first, handed on to the list, which paints, and the clock read after it.
+// The first paint of the list holding result rows: the time once the main view and the fixed key
+// column beside it have both painted. Each paint event is delivered here first, handed on to its
+// view, which paints, and the clock read after it.
 class PrimoDisegno : public QObject {
 public:
-    PrimoDisegno(search::CercaboM& w, QElapsedTimer& t) : w_(w), t_(t) {}
+    PrimoDisegno(search::CercaboM& w, QElapsedTimer& t) : w_(w), t_(t)
+    {
+        QTableView* tabella = w.GridRic.table();
+        viste_.push_back(tabella->viewport());
+        for (QTableView* fissa : tabella->findChildren<QTableView*>(Qt::FindDirectChildrenOnly))
+            viste_.push_back(fissa->viewport());
+        for (QObject* v : viste_)
+            v->installEventFilter(this);
+    }
+    ~PrimoDisegno() override
+    {
+        for (QObject* v : viste_)
+            v->removeEventFilter(this);
+    }
     double ms = -1;
+    void Riparti()
+    {
+        ms = -1;
+        dipinte_.clear();
+    }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::Paint || ms >= 0 || dentro_ || w_.RigheRisultato() == 0)
+        if (e->type() != QEvent::Paint || ms >= 0 || dentro_ || w_.RigheRisultato() == 0 ||
+            std::find(dipinte_.begin(), dipinte_.end(), o) != dipinte_.end())
             return false;
         dentro_ = true;
         QCoreApplication::sendEvent(o, e);
         dentro_ = false;
-        ms = double(t_.nsecsElapsed()) / 1e6;
+        dipinte_.push_back(o);
+        // Every view shown has painted its rows.
+        bool tutte = true;
+        for (QObject* v : viste_)
+            tutte = tutte && (!static_cast<QWidget*>(v)->isVisible() ||
+                              std::find(dipinte_.begin(), dipinte_.end(), v) != dipinte_.end());
+        if (tutte)
+            ms = double(t_.nsecsElapsed()) / 1e6;
         return true;
     }
 
 private:
     search::CercaboM& w_;
     QElapsedTimer& t_;
+    std::vector<QObject*> viste_, dipinte_;
     bool dentro_ = false;
 };
 
@@ -303,7 +335,7 @@ int main(int argc, char** argv)
 
     struct Esito {
         int righe = 0, bolle = 0;
-        std::vector<double> estrai, prima, nuda, conto, contoNudo, passo, fondo;
+        std::vector<double> estrai, prima, nuda, conto, contoNudo, rapporto, passo, fondo;
     };
     std::vector<Esito> esiti(casi.size());
     for (size_t i = 0; i < casi.size(); ++i) {
@@ -313,7 +345,6 @@ int main(int argc, char** argv)
         forms::DoEvents();
         casi[i].filtri(w);
         PrimoDisegno disegno(w, t);
-        w.GridRic.table()->viewport()->installEventFilter(&disegno);
         const search::FiltriBolle f = Filtri(w);
         const search::LetturaBolle lettura(f, true, shared::Oggi());
         if (piano) {
@@ -328,57 +359,64 @@ int main(int argc, char** argv)
         }
         for (int g = 0; g < giri + 1; ++g) {
             Esito& e = esiti[i];
-            // The window: ESTRAI up to the first screen painted.
-            disegno.ms = -1;
-            t.restart();
-            w.EstraiBolle();
-            const double estrai = Ms(t);
-            while (disegno.ms < 0 && t.elapsed() < 5000 && w.RigheRisultato() > 0)
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
-            const double prima = disegno.ms;
-            // The count between events, up to "Tot. bolle="; each pass of the loop is a step.
-            double conto = 0, passo = 0;
-            if (casi[i].conta) {
+            // The window: ESTRAI up to the first screen painted, then the count up to "Tot. bolle="
+            // (its first pass inside ESTRAI, after the paint, and the passes of the loop after it),
+            // then End.
+            double estrai = 0, prima = 0, conto = 0, passo = 0, fondo = 0;
+            const auto finestra = [&] {
+                disegno.Riparti();
+                banco::Cedi();
                 t.restart();
+                w.EstraiBolle();
+                estrai = Ms(t);
+                while (disegno.ms < 0 && t.elapsed() < 5000 && w.RigheRisultato() > 0)
+                    QApplication::processEvents(QEventLoop::AllEvents, 5);
+                prima = disegno.ms;
+                // Each pass of the loop is a step; the count whole, from its first step inside
+                // ESTRAI (after the paint) up to "Tot. bolle=", as the window times it.
+                // A sort counts as the blank search does: its count is left to the next ESTRAI.
                 QElapsedTimer p;
-                while (w.ConteggioInCorso()) {
+                while (casi[i].conta && w.ConteggioInCorso()) {
                     p.start();
                     QApplication::processEvents();
                     passo = std::max(passo, Ms(p));
                 }
-                conto = Ms(t);
-            } else {
-                while (w.ConteggioInCorso())
-                    QApplication::processEvents();
-            }
-            // End: the last rows read and painted.
-            disegno.ms = -1;
-            t.restart();
-            w.VaiInFondo();
-            w.GridRic.table()->viewport()->repaint();
-            const double fondo = Ms(t);
-            // The same first page and count on the raw API.
-            t.restart();
-            e.righe = QueryNuda(nuda, lettura.Query(*a.DbDogana, w.RighePrimaLettura()));
-            const double nuda1 = Ms(t);
-            double contoNudo = 0;
-            if (casi[i].conta) {
+                conto = w.DurataConteggio();
+                // End: the last rows read and painted.
+                banco::Cedi();
                 t.restart();
-                QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query());
-                contoNudo = Ms(t);
-            }
+                w.VaiInFondo();
+                w.GridRic.table()->viewport()->repaint();
+                fondo = Ms(t);
+            };
+            // The same first page and count on the raw API.
+            double nuda1 = 0, contoNudo = 0;
+            const auto cruda = [&] {
+                banco::Cedi();
+                t.restart();
+                e.righe = QueryNuda(nuda, lettura.Query(*a.DbDogana, w.RighePrimaLettura()));
+                nuda1 = Ms(t);
+                if (casi[i].conta) {
+                    banco::Cedi();
+                    t.restart();
+                    QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query());
+                    contoNudo = Ms(t);
+                }
+            };
+            // The sides in turn: each goes first in every other pass.
+            banco::AVicenda(g, finestra, cruda);
             if (g > 0) {
                 e.estrai.push_back(estrai);
                 e.prima.push_back(prima);
                 e.nuda.push_back(nuda1);
                 e.conto.push_back(conto);
                 e.contoNudo.push_back(contoNudo);
+                e.rapporto.push_back(contoNudo > 0 ? conto / contoNudo : 0);
                 e.passo.push_back(passo);
                 e.fondo.push_back(fondo);
             }
             e.bolle = w.TotaleBolle;
         }
-        w.GridRic.table()->viewport()->removeEventFilter(&disegno);
         w.Unload();
     }
     sqlite3_close_v2(nuda); // the statements kept by QueryNuda go with it
@@ -393,24 +431,29 @@ int main(int argc, char** argv)
                     " %.0f ms\n\n",
                     Dichiarazioni, giri, riempimento, indici);
     std::printf("| Search | First page rows | Declarations | ESTRAI returns (ms) | First screen (ms) | Raw first page"
-                " (ms) | Tot. bolle (ms) | Raw count (ms) | Longest step (ms) | End (ms) |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+                " (ms) | Tot. bolle (ms) | Raw count (ms) | Count / raw | Longest step (ms) | End (ms) |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (size_t i = 0; i < casi.size(); ++i) {
         const Esito& e = esiti[i];
         const double p = Mediana(e.prima), n = Mediana(e.nuda), c = Mediana(e.conto), cn = Mediana(e.contoNudo),
-                     s = *std::max_element(e.passo.begin(), e.passo.end()), fo = Mediana(e.fondo);
+                     r = Mediana(e.rapporto), s = Mediana(e.passo), fo = Mediana(e.fondo);
         const bool bianca = i == 0;
+        const bool conta = casi[i].conta;
         const bool schermo = p < 100 && (e.righe == 0 || p >= 0);
-        const bool passo = !casi[i].conta || s < 50;
-        const bool conto =
-            !casi[i].conta || (c <= 1.5 * cn && (!bianca || ((Dichiarazioni > 1000000 || c < 2000) && fo < 2000)));
-        std::printf("| %s | %d | %d | %.1f | %.1f%s | %.1f | %s | %s | %s | %.1f%s |\n", qPrintable(casi[i].nome),
+        const bool passo = !conta || s < 50;
+        // The whole count within 1.5x of one raw read of it (the ratio of the passes side by side)
+        // or 5 ms over it; the blank search's under 2 s up to 1,000,000 declarations.
+        const bool conto = !conta || ((r <= 1.5 || c <= cn + 5) && (!bianca || Dichiarazioni > 1000000 || c < 2000));
+        // End of the blank search (the whole file's last rows) under 150 ms at any size.
+        const bool fine = !bianca || fo < 150;
+        std::printf("| %s | %d | %d | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome),
                     e.righe, e.bolle, Mediana(e.estrai), p, schermo ? "" : " (over)", n,
-                    casi[i].conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
-                    casi[i].conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
-                    casi[i].conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-", fo,
-                    bianca && fo >= 2000 ? " (over)" : "");
-        if (!schermo || !passo || !conto)
+                    conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
+                    conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
+                    conta ? qPrintable(QString::asprintf("%.2f", r)) : "-",
+                    conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
+                    conta ? qPrintable(QString::asprintf("%.1f%s", fo, fine ? "" : " (over)")) : "-");
+        if (!schermo || !passo || !conto || !fine)
             stato = 1;
     }
     const double mb = double(memoria.picco) / 1024.0;

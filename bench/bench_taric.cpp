@@ -6,8 +6,9 @@
 // list. The bare side runs the same code query (its 501 rows, every column read) and the same read
 // of the description lines of the 500 codes' prefixes (statements prepared once, on a connection
 // set up as the layer's), builds the same 500 rows (code, the trimmed lines of every prefix joined,
-// unit) and puts them in a QTableWidget; the two lists are checked to hold the same texts. Figures
-// are medians of the runs.
+// unit) and puts them in a QTableWidget; the two lists are checked to hold the same texts. The two
+// sides take turns, each going first in every other run; the times are medians of the runs, the
+// ratio the median of the runs' ratios.
 //
 // Usage: bench_taric [runs]     exit status 1 when the search is over 2x the bare side or 200 ms,
 //                               2 when it could not run or the lists differ
@@ -192,23 +193,35 @@ int main(int argc, char** argv)
     tariff::GesTaric w;
     w.Load();
     QTableWidget tabella(0, 3); // the bare side's list, as the window's: made once
-    std::vector<double> tf, tn;
+    std::vector<double> tf, tn, tr;
     int righe = 0;
+    // The window and the bare side in turn, each going first in every other pass.
     for (int g = 0; g < giri + 1; ++g) {
-        QElapsedTimer c;
-        c.start();
-        w.CodTab.setText(QStringLiteral("84"));
-        w.CercaCodice();
-        const double a = c.nsecsElapsed() / 1e6;
-        righe = w.GridRic.Rows() - 1;
-        c.restart();
-        const int letti = LettureNude(nuda, QStringLiteral("84"), tabella);
-        const double b = c.nsecsElapsed() / 1e6;
+        double a = 0, b = 0;
+        int letti = 0;
+        const auto finestra = [&] {
+            banco::Cedi();
+            QElapsedTimer c;
+            c.start();
+            w.CodTab.setText(QStringLiteral("84"));
+            w.CercaCodice();
+            a = c.nsecsElapsed() / 1e6;
+            righe = w.GridRic.Rows() - 1;
+        };
+        const auto nuda_ = [&] {
+            banco::Cedi();
+            QElapsedTimer c;
+            c.start();
+            letti = LettureNude(nuda, QStringLiteral("84"), tabella);
+            b = c.nsecsElapsed() / 1e6;
+        };
+        banco::AVicenda(g, finestra, nuda_);
         if (letti == 0)
             return 2;
         if (g > 0) {
             tf.push_back(a);
             tn.push_back(b);
+            tr.push_back(a / b);
         }
     }
     // Both sides list the same texts.
@@ -236,15 +249,14 @@ int main(int argc, char** argv)
         }
     }
     w.Unload();
-    const double finestra = Mediana(tf), nude = Mediana(tn);
+    const double finestra = Mediana(tf), nude = Mediana(tn), rapporto = Mediana(tr);
     std::printf("codes %d, description lines %d\n", Capitoli * CodiciPerCapitolo, linee);
     std::printf("| search | rows listed | window (ms) | bare reads and table (ms) | ratio |\n|---|---|---|---|---|\n");
-    std::printf("| code \"84\", export, answer No | %d | %.2f | %.2f | %.2f |\n", righe, finestra, nude,
-                finestra / nude);
+    std::printf("| code \"84\", export, answer No | %d | %.2f | %.2f | %.2f |\n", righe, finestra, nude, rapporto);
     forms::setMsgBoxResponder(nullptr);
     sqlite3_close_v2(nuda); // its two statements go with it
     shared::avvio = {};
     dao::resetDefaultWorkspace();
-    const bool buono = righe == tariff::RigheSenzaDomanda && finestra <= 2 * nude && finestra < 200;
+    const bool buono = righe == tariff::RigheSenzaDomanda && rapporto <= 2 && finestra < 200;
     return buono ? 0 : 1;
 }

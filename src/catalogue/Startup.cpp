@@ -340,13 +340,15 @@ void Startup::PopolaCatalogo(const QString& testo)
     // The rows the list shows are read now, the others as it is scrolled (End: the last ones).
     const LetturaCatalogo lettura(shared::avvio.TipoImEx, testo, ModoRicerca);
     const std::weak_ptr archivio = shared::avvio.DbDogana;
-    auto leggi = [lettura, archivio](const QVariant& da, bool indietro, int quante) {
+    auto leggi = [lettura, archivio, lette = righeLette_](const QVariant& da, bool indietro, int quante) {
         QList<forms::ListBox::Row> righe;
         const auto db = archivio.lock();
         if (!db)
             return righe;
         try {
-            for (LetturaCatalogo::Riga& r : lettura.Leggi(*db, da, indietro, quante))
+            QList<LetturaCatalogo::Riga> voci = lettura.Leggi(*db, da, indietro, quante);
+            *lette += voci.size();
+            for (LetturaCatalogo::Riga& r : voci)
                 righe.push_back({std::move(r.testo), std::move(r.chiave)});
         } catch (const dao::Error& e) {
             forms::MsgBox(e.description(), forms::vbExclamation | forms::vbOKOnly,

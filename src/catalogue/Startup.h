@@ -7,6 +7,8 @@
 #include "platform/forms/forms.h"
 #include "shared/finestre/TastiFinestra.h"
 
+#include <memory>
+
 namespace catalogue {
 
 class Startup : public forms::Form {
@@ -23,6 +25,9 @@ public:
     // open); the mark is the key helper's.
     bool ControlliSospesi() const { return tasti_.saltaControllo(); }
     bool ListaSospesa = false; // a change of a search box leaves the list as it is
+    // The catalogue rows the list's reads have taken (the first screen, the pages read on, End and
+    // Home), counted from the start of the window.
+    qint64 RigheLette() const { return *righeLette_; }
     QString RigaScelta;
     int LarghezzaDettaglio = 0;
     VoceDettaglio Dettaglio; // the entry buffer
@@ -84,6 +89,7 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
+    std::shared_ptr<qint64> righeLette_ = std::make_shared<qint64>(0);
     // ---- search panel
     void MostraRicerca();
     void PopolaCatalogo(const QString& testo);

@@ -775,6 +775,7 @@ void CercaboM::EstraiBolle()
     CaricamentoGriglia = true;
     GridRic.setSelectionMode(forms::flexSelectionFree);
     FermaConteggio();
+    durataConteggio_ = -1;
 
     FiltriBolle f;
     caselle_.rileggi(Btxt, f);
@@ -817,6 +818,7 @@ void CercaboM::EstraiBolle()
     leggendo_ = false;
     if (letta) {
         LeggiAttorno(); // a view laid out taller than the first read: a screen beyond it now
+        inizioConteggio_.start();
         ContaPasso();
         if (conteggio_ && !conteggio_->Finito()) {
             if (!contatore_) {
@@ -959,6 +961,7 @@ bool CercaboM::ContaPasso()
             GridRic.setColWidth(colonna, larghezza);
     }
     StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));
+    durataConteggio_ = inizioConteggio_.isValid() ? double(inizioConteggio_.nsecsElapsed()) / 1e6 : -1;
     return true;
 }
 

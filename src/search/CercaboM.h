@@ -12,6 +12,7 @@
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 #include <vector>
@@ -105,6 +106,9 @@ public:
     int RighePrimaLettura() const;
     // True while the declarations of the last search are being counted between the user's keys.
     bool ConteggioInCorso() const;
+    // The last search's count, from its first step in ESTRAI up to "Tot. bolle=" shown (ms; -1
+    // while it runs or when it was stopped).
+    double DurataConteggio() const { return durataConteggio_; }
     // The last row of the list made current (End while the list has the keys).
     void VaiInFondo();
 
@@ -170,11 +174,13 @@ private:
     const CollegamentiRicerca& collegamenti_;
     const CaselleRicerca& caselle_ = CaselleCercaboM();
     shared::TastiFinestra tasti_;
-    std::vector<DatiRiga> righe_;                // the rows of the list from row 1
-    std::unique_ptr<LetturaBolle> lettura_;      // the last search, read a page at a time
-    std::unique_ptr<ConteggioBolle> conteggio_;  // its count
-    std::unique_ptr<QTimer> contatore_;          // the count's steps between the user's keys
-    qint64 chiaviPasso_ = 0;                     // keys of the count's next step
+    std::vector<DatiRiga> righe_;               // the rows of the list from row 1
+    std::unique_ptr<LetturaBolle> lettura_;     // the last search, read a page at a time
+    std::unique_ptr<ConteggioBolle> conteggio_; // its count
+    std::unique_ptr<QTimer> contatore_;         // the count's steps between the user's keys
+    qint64 chiaviPasso_ = 0;                    // keys of the count's next step
+    QElapsedTimer inizioConteggio_;             // the count's first step began
+    double durataConteggio_ = -1;
     bool inizioLetto_ = true, fineLetta_ = true; // the rows held begin / end the list
     bool leggendo_ = false;                      // reading on: the moves it makes read nothing
     int fuocoAtteso_ = 0;                        // the box in error the focus is going back to, 0 for none

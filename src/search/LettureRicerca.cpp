@@ -180,10 +180,11 @@ public:
         i.parametri << QString(shared::EscapeLike(testo) + QLatin1Char('%'));
         aggiungi(std::move(i));
     }
-    // Register numbers and dates grow with the keys: their index always serves them.
-    void tra(const char* campo, const QVariant& da, const QVariant& a)
+    // Register numbers and dates: their index serves them, unless `senzaIndice` (tested on the way).
+    void tra(const char* campo, const QVariant& da, const QVariant& a, bool senzaIndice = false)
     {
-        sql_ += QStringLiteral(" AND (%1%2 BETWEEN ? AND ?)").arg(piuTutti_, QLatin1String(campo));
+        sql_ += QStringLiteral(" AND (%1%2 BETWEEN ? AND ?)")
+                    .arg(senzaIndice ? QStringLiteral("+") : piuTutti_, QLatin1String(campo));
         p_ << da << a;
     }
 
@@ -200,8 +201,19 @@ private:
     QString tabella_, piu_, piuTutti_;
 };
 
+// The register numbers' range that lets through a declaration: from, to (0 and 0: none).
+std::pair<qint64, qint64> Numeri(const FiltriBolle& f)
+{
+    const qint64 numeroDa = Valore(f.numeroDa);
+    qint64 numeroA = Valore(f.numeroA);
+    if (numeroDa > 0 && numeroA == 0)
+        numeroA = 9999999;
+    return {numeroDa, numeroA};
+}
+
+// `numeriTestati`: the register numbers tested on the way, their index serving nothing.
 CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const QDate& oggi,
-                                 Indici indici = Indici::Tutti)
+                                 Indici indici = Indici::Tutti, bool numeriTestati = false)
 {
     using shared::TrimSpazi;
     CondizioniBolle k;
@@ -244,12 +256,9 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
         k.registri.push_back({"BolSeriePS", r.lower, r.upper, primaRiga});
     }
 
-    const qint64 numeroDa = Valore(f.numeroDa);
-    qint64 numeroA = Valore(f.numeroA);
-    if (numeroDa > 0 && numeroA == 0)
-        numeroA = 9999999;
+    const auto [numeroDa, numeroA] = Numeri(f);
     if (numeroDa > 0 || numeroA > 0) {
-        c.tra("Modellobase.BolNumeroPS", numeroDa, numeroA);
+        c.tra("Modellobase.BolNumeroPS", numeroDa, numeroA, numeriTestati);
         k.registri.push_back({"BolNumeroPS", numeroDa, numeroA, ultimaRiga});
     }
     const QDate dataDa = DataCaselle(f.giornoDa, f.meseDa, f.annoDa);
@@ -431,40 +440,35 @@ void LeggiRigaBolla(const dao::TextRow& r, bool esportazione, bool testo, RigaBo
 // ---- the list read a page at a time
 
 struct LetturaBolle::Dati {
-    std::vector<Termine> ordine;
-    QString selezione;            // select list, tables, filters (and, without the detail, article 1 only)
-    QString selezioneSenzaIndici; // the same, its prefix filters served by no index
-    QVariantList parametri;
-    std::vector<Intervallo> intervalli; // the prefix filters
+    FiltriBolle filtri;
+    QDate oggi;
     bool esportazione = true;
-    // Read along the order's index, the prefix filters tested on the way (when each lets through
-    // more rows than SogliaPrefisso), rather than along a prefix's index with every row it
-    // finds sorted; chosen at the first read.
-    mutable int senzaIndici = -1;
+    std::vector<Termine> ordine;
+    std::vector<Intervallo> intervalli; // the prefix filters
+    // Chosen at the first read: the select list, tables and filters (and, without the detail,
+    // article 1 only), with their values.
+    mutable bool scelta = false;
+    mutable QString selezione;
+    mutable QVariantList parametri;
 };
 
 namespace {
-// The rows a prefix lets through above which its matches are found along the order rather than
-// read all and sorted.
+// The rows a prefix or a range of register numbers lets through above which its matches are
+// found along the order rather than read all and sorted.
 constexpr qint64 SogliaPrefisso = 1000;
+// The register numbers' matches up to which their first and last keys are sought, to read along
+// the keys between them only; more matches are spread enough to be met at once along the keys.
+constexpr qint64 SogliaEstremi = 50000;
 } // namespace
 
 LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi)
 {
     auto d = std::make_shared<Dati>();
-    const CondizioniBolle k = CondizioniFiltri(f, esportazione, oggi);
-    const CondizioniBolle s = CondizioniFiltri(f, esportazione, oggi, Indici::SenzaPrefissi);
-    d->ordine = Ordine(f, esportazione);
-    d->selezione = Selezione(f, d->ordine, k);
-    d->selezioneSenzaIndici = Selezione(f, d->ordine, s);
-    // Without the detail the list shows a declaration's article 1 (or a row numbered below it).
-    if (!f.dettaglio) {
-        d->selezione += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
-        d->selezioneSenzaIndici += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
-    }
-    d->parametri = k.parametriTestata + k.parametriArticolo;
-    d->intervalli = k.intervalli;
+    d->filtri = f;
+    d->oggi = oggi;
     d->esportazione = esportazione;
+    d->ordine = Ordine(f, esportazione);
+    d->intervalli = CondizioniFiltri(f, esportazione, oggi).intervalli;
     d_ = std::move(d);
 }
 
@@ -522,26 +526,62 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
 
 const QString& LetturaBolle::Sorgente(dao::Database& db) const
 {
-    if (d_->senzaIndici < 0) {
-        bool larghi = !d_->intervalli.empty();
-        for (const Intervallo& i : d_->intervalli) {
-            qint64 n = 0;
-            db.readRows(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + i.tabella +
-                            QStringLiteral(" WHERE 1") + i.sql + QStringLiteral(" LIMIT ?)"),
-                        QVariantList(i.parametri) << SogliaPrefisso + 1, [&n](const dao::TextRow& r) {
-                            n = r.value(0).toLongLong();
-                            return false;
-                        });
-            larghi = larghi && n > SogliaPrefisso;
-        }
-        d_->senzaIndici = larghi ? 1 : 0;
+    if (d_->scelta)
+        return d_->selezione;
+    const FiltriBolle& f = d_->filtri;
+    const auto quante = [&db](const QString& sql, const QVariantList& parametri) {
+        qint64 n = 0;
+        db.readRows(sql, parametri, [&n](const dao::TextRow& r) {
+            n = r.value(0).toLongLong();
+            return false;
+        });
+        return n;
+    };
+    // Prefixes that each let through many rows: tested along the order's index.
+    bool larghi = !d_->intervalli.empty();
+    for (const Intervallo& i : d_->intervalli)
+        larghi = larghi && quante(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + i.tabella +
+                                      QStringLiteral(" WHERE 1") + i.sql + QStringLiteral(" LIMIT ?)"),
+                                  QVariantList(i.parametri) << SogliaPrefisso + 1) > SogliaPrefisso;
+    // A range of register numbers that lets through many rows, in the keys' order: read along the
+    // keys, the numbers tested, between the first and the last key the range lets through when
+    // they are found at little cost (numbers spread in runs over the keys would otherwise have
+    // the read walk the keys before the first run, or End those after the last).
+    const auto [numeroDa, numeroA] = Numeri(f);
+    const bool perChiave = !(f.colonna >= 1 && f.colonna <= 17);
+    bool numeri = false;
+    QVariantList estremi;
+    if (perChiave && (numeroDa > 0 || numeroA > 0)) {
+        db.readRows(QStringLiteral("SELECT COUNT(*), MIN(BolKey), MAX(BolKey) FROM (SELECT BolKey FROM Modellobase"
+                                   " WHERE BolNumeroPS BETWEEN ? AND ? LIMIT ?)"),
+                    {numeroDa, numeroA, SogliaEstremi + 1}, [&](const dao::TextRow& r) {
+                        const qint64 n = r.value(0).toLongLong();
+                        numeri = n > SogliaPrefisso;
+                        if (numeri && n <= SogliaEstremi)
+                            estremi << r.value(1).toLongLong() << r.value(2).toLongLong();
+                        return false;
+                    });
     }
-    return d_->senzaIndici == 1 ? d_->selezioneSenzaIndici : d_->selezione;
+    const CondizioniBolle k =
+        CondizioniFiltri(f, d_->esportazione, d_->oggi, larghi ? Indici::SenzaPrefissi : Indici::Tutti, numeri);
+    d_->selezione = Selezione(f, d_->ordine, k);
+    d_->parametri = k.parametriTestata + k.parametriArticolo;
+    // Without the detail the list shows a declaration's article 1 (or a row numbered below it).
+    if (!f.dettaglio)
+        d_->selezione += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
+    if (!estremi.isEmpty()) {
+        d_->selezione += QStringLiteral(" AND (Modellobase.BolKey BETWEEN ? AND ?)");
+        d_->parametri += estremi;
+    }
+    d_->scelta = true;
+    return d_->selezione;
 }
 
 shared::QueryElenco LetturaBolle::Query(dao::Database& db, int quante) const
 {
-    shared::QueryElenco q{Sorgente(db) + Ordinamento(d_->ordine, false) + QStringLiteral(" LIMIT ?"), d_->parametri};
+    shared::QueryElenco q;
+    q.sql = Sorgente(db) + Ordinamento(d_->ordine, false) + QStringLiteral(" LIMIT ?");
+    q.parametri = d_->parametri;
     q.parametri << quante;
     return q;
 }

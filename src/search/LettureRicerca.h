@@ -84,8 +84,9 @@ public:
     shared::QueryElenco Query(dao::Database& db, int quante) const;
 
 private:
-    // The select list, tables and filters of the reads: a prefix filter that lets many rows
-    // through is tested along the order's index rather than served by its own (chosen once).
+    // The select list, tables and filters of the reads: a prefix filter or a range of register
+    // numbers that lets many rows through is tested along the order's index rather than served by
+    // its own (chosen once).
     const QString& Sorgente(dao::Database& db) const;
     struct Dati;
     std::shared_ptr<const Dati> d_;

@@ -205,6 +205,45 @@ TEST_F(FinestraPrincipale, LongCatalogueReadAsTheListIsScrolled)
     EXPECT_EQ(s->DicKod.Text(), QStringLiteral("LINEA 299"));
 }
 
+// End in the catalogue reads the last rows from the end of the catalogue, not every entry forward
+// up to them: a few screens of rows read, the list holding them only.
+TEST_F(FinestraPrincipale, EndReadsOnlyTheLastRowsFromTheEnd)
+{
+    dao::defaultWorkspace().beginTrans();
+    for (int i = 0; i < 1500; ++i)
+        shared::avvio.DbDogana->execute(
+            QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', ?, ?)"),
+            {QStringLiteral("VOCE %1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("VOCE")});
+    dao::defaultWorkspace().commitTrans();
+    s->Unload();
+    Apri(QStringLiteral("E"));
+    for (const bool perDescrizione : {false, true}) {
+        SCOPED_TRACE(perDescrizione ? "by description" : "by code");
+        if (perDescrizione)
+            s->DescTab.setText(QStringLiteral("V"));
+        const int modo = perDescrizione ? RicercaDescrizione : RicercaCodice;
+        ASSERT_LT(s->Lista.ListCount(), 100);
+        ft::clickListItem(s->Lista, 0);
+        forms::DoEvents();
+        const qint64 prima = s->RigheLette();
+        ft::pressKey(forms::vbKeyEnd);
+        forms::DoEvents();
+        EXPECT_LT(s->RigheLette() - prima, 100);
+        EXPECT_EQ(CodiceDaRiga(s->Lista.Text(), modo), QStringLiteral("VOCE 1499"));
+        EXPECT_EQ(s->Lista.ListIndex(), s->Lista.ListCount() - 1);
+        // Only the rows read from the end are held.
+        EXPECT_LT(s->Lista.ListCount(), 100);
+        EXPECT_FALSE(s->Lista.startHeld());
+        EXPECT_TRUE(s->Lista.endHeld());
+        // Home reads the first rows again from the start.
+        ft::pressKey(forms::vbKeyHome);
+        forms::DoEvents();
+        EXPECT_LT(s->Lista.ListCount(), 100);
+        EXPECT_TRUE(s->Lista.startHeld());
+        EXPECT_EQ(s->Lista.ListIndex(), 0);
+    }
+}
+
 TEST_F(FinestraPrincipale, TypingInTheCodeBoxFiltersAndNamesTheButton)
 {
     const struct {

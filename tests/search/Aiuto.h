@@ -12,6 +12,7 @@
 #include "support/screenshot.h"
 
 #include <QDate>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace aiuto {
@@ -84,6 +85,22 @@ protected:
         db().execute(QStringLiteral("INSERT INTO BollaEsito (BolBaseRif, BolEdiEsitoNum, BolEdiSvincoloCod, BolEdiMRN)"
                                     " VALUES (?, ?, ?, ?)"),
                      {chiave, numero, svincolo, mrn});
+    }
+    // `quante` declarations keyed from `dopo` + 1 on, each with article 1 and an outcome, made
+    // alike (exporter, series PS01, dates of 1 March 2023) but for what `imposta(i, d)` sets
+    // (`i` from 1).
+    void Molte(qint32 dopo, int quante, const std::function<void(int, DatiBolla&)>& imposta)
+    {
+        dao::Transaction t;
+        for (int i = 1; i <= quante; ++i) {
+            DatiBolla d{dopo + i,     "IT01234567890", "ALFA SPA", "N",  "PS01", 0,
+                        {2023, 3, 1}, {2023, 3, 1},    {},         "US", "DE",   1};
+            imposta(i, d);
+            Dichiarazione(d);
+            Articolo(d.chiave, 1, "84713000", "00", "");
+            Esito(d.chiave, 5, "SV1", "");
+        }
+        t.commit();
     }
     // Rows of a table with BolBaseRif (BolKey for Modellobase) = `chiave`.
     int Righe(const char* tabella, qint32 chiave)

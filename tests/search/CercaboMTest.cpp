@@ -12,6 +12,7 @@
 #include "shared/servizi/StatoRicerca.h"
 #include "shared/servizi/StatoMessaggi.h"
 
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
@@ -687,9 +688,15 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     celle->installEventFilter(&dipinte);
     fisse->viewport()->installEventFilter(&dipinte);
     w.StatusBar1.setPanelText(1, QString());
+    QElapsedTimer estrai;
+    estrai.start();
     w.EstraiBolle();
+    const double ms = double(estrai.nsecsElapsed()) / 1e6;
     EXPECT_FALSE(w.ConteggioInCorso());
     EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
+    // The count's own clock: its whole time, within ESTRAI's.
+    EXPECT_GT(w.DurataConteggio(), 0);
+    EXPECT_LE(w.DurataConteggio(), ms);
     EXPECT_NE(std::find(dipinte.viste.begin(), dipinte.viste.end(), celle), dipinte.viste.end());
     EXPECT_NE(std::find(dipinte.viste.begin(), dipinte.viste.end(), fisse->viewport()), dipinte.viste.end());
     // Laid out before that paint: the loop's next turn does not paint the cells all over again.

@@ -623,3 +623,131 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
 }
 
 } // namespace
+
+namespace {
+
+// Each step of a register filter's count seeks the entry a number of entries on along the filter's
+// index, never past the filter's end: a count of m entries, n a step, takes m / n + 1 steps
+// (the last one finding no entry left and counting up to the end of the filter). Declarations
+// outside the filter, after it on its index, would make a step locating past the filter's end
+// walk on over them, a step each.
+class PassiDelConteggio : public aiuto::DittaRicerca {
+protected:
+    void SetUp() override
+    {
+        DittaRicerca::SetUp();
+        // Numbers 301 to 340, series PS20 to PS59, register dates from 1 March 2023 on.
+        Molte(2000, 40, [](int i, aiuto::DatiBolla& d) {
+            d.serie = QStringLiteral("PS%1").arg(19 + i);
+            d.numeroPS = 300 + i;
+            d.dataPS = QDate(2023, 3, 1).addDays(i - 1);
+        });
+    }
+};
+
+TEST_F(PassiDelConteggio, OgniPassoSiFermaAllaFineDelFiltro)
+{
+    const Filtro filtri[] = {
+        {"numeri", [](FiltriBolle& f) { f.numeroDa = "310", f.numeroA = "312"; }},
+        {"serie", [](FiltriBolle& f) { f.registro = "PS3"; }},
+        {"date",
+         [](FiltriBolle& f) {
+             f.giornoDa = "5", f.meseDa = "3", f.annoDa = "2023", f.giornoA = "7", f.meseA = "3", f.annoA = "2023";
+         }},
+    };
+    const int bolle[] = {3, 10, 3};
+    for (size_t i = 0; i < std::size(filtri); ++i) {
+        FiltriBolle f;
+        filtri[i].imposta(f);
+        for (qint64 chiavi : {1, 2, 3, 1000}) {
+            SCOPED_TRACE(testing::Message() << filtri[i].nome << ", " << chiavi << " a passo");
+            ConteggioBolle c(f, true, QDate(2024, 12, 31));
+            int passi = 1;
+            while (!c.Passo(db(), chiavi) && passi < 200)
+                ++passi;
+            EXPECT_EQ(c.Bolle(), bolle[i]);
+            EXPECT_EQ(passi, bolle[i] / chiavi + 1);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A range of register numbers that lets many declarations through, the numbers spread in runs
+// over the keys: in the keys' order the first page is read along the keys between the range's
+// first and last key, testing the numbers, not every match found on the numbers' index and
+// sorted; a narrow range keeps that index. Each reads the rows of the whole query, in its order.
+class NumeriLarghi : public aiuto::DittaRicerca {
+protected:
+    void SetUp() override
+    {
+        DittaRicerca::SetUp();
+        Molte(3000, 1200, [](int i, aiuto::DatiBolla& d) {
+            d.nome = QStringLiteral("DITTA %1").arg(i % 37);
+            d.numeroPS = (i * 7) % 1200 + 1;
+        });
+    }
+    QString Piano(const shared::QueryElenco& q)
+    {
+        QStringList righe;
+        db().readRows(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.parametri, [&](const dao::TextRow& r) {
+            righe << r.text(3);
+            return true;
+        });
+        return righe.join('\n');
+    }
+};
+
+TEST_F(NumeriLarghi, LaPrimaPaginaSegueLOrdineDellaLista)
+{
+    struct Caso {
+        const char* da;
+        const char* a;
+        int colonna;
+        bool ordinata; // read along the keys from the range's first key, nothing sorted
+    };
+    const Caso casi[] = {
+        {"1", "1100", 0, true},
+        {"1", "", 0, true},
+        {"500", "504", 0, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.da << " to " << c.a << ", column " << c.colonna);
+        FiltriBolle f;
+        f.numeroDa = c.da;
+        f.numeroA = c.a;
+        f.colonna = c.colonna;
+        const LetturaBolle l(f, true, QDate(2024, 12, 31));
+        const QString piano = Piano(l.Query(db(), 64));
+        // Every match sorted (a sort of the rows that tie on the lead is no sort of every match).
+        EXPECT_EQ(!piano.contains("TEMP B-TREE FOR ORDER BY"), c.ordinata) << piano.toStdString();
+        EXPECT_EQ(piano.contains("Modellobase.primaria (BolKey>? AND BolKey<?)"), c.ordinata) << piano.toStdString();
+        EXPECT_EQ(piano.contains("NumeroPS"), !c.ordinata) << piano.toStdString();
+        // The first page and the pages after it are the whole query's rows, in its order.
+        const shared::QueryElenco q = QueryBolle(f, true, QDate(2024, 12, 31));
+        QStringList intera;
+        db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            RigaBolla riga;
+            LeggiRigaBolla(r, true, true, riga);
+            if (riga.articolo <= 1)
+                intera << riga.testo;
+            return true;
+        });
+        QStringList lette;
+        QVariantList da;
+        for (int giri = 0; giri < 100; ++giri) {
+            const auto pagina = l.Leggi(db(), da, false, 64);
+            for (const auto& r : pagina)
+                lette << r.riga.testo;
+            if (pagina.size() < 64)
+                break;
+            da = pagina.back().ordine;
+        }
+        EXPECT_EQ(lette, intera);
+        EXPECT_GT(intera.size(), 3);
+    }
+}
+
+} // namespace
