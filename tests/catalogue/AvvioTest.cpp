@@ -489,27 +489,12 @@ protected:
     }
 };
 
-// The search indexes of the models file, dropped as in a file made before them.
-QStringList TogliIndiciRicerca(dao::Database& db)
-{
-    QStringList nomi;
-    db.readRows(QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'index' AND name LIKE '%Chiave'")
-                    .arg(db.alias()),
-                {}, [&](const dao::TextRow& r) {
-                    nomi << r.text(0);
-                    return true;
-                });
-    for (const QString& n : nomi)
-        db.execute(QStringLiteral("DROP INDEX \"%1\".\"%2\"").arg(db.alias(), n));
-    return nomi;
-}
-
 } // namespace
 
 TEST(Avvio, AnOlderCompanyFileGetsItsSearchIndexesWithTheirWindowShownAndNoKeyTaken)
 {
     Ditta d;
-    const QStringList tolti = TogliIndiciRicerca(*shared::avvio.DbDogana);
+    const QStringList tolti = testsupport::TogliIndiciRicerca(*shared::avvio.DbDogana);
     ASSERT_GE(tolti.size(), 10);
     SoloPercorsoIni(d);
 

@@ -24,15 +24,7 @@ TEST(AggiornamentoIndici, StandsWholeInFrontWhileTheIndexesAreMade)
     db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
                               "INSERT INTO Modellobase (BolKey, BolImEx, Bol02Speditore1, BolSeriePS, BolNumeroPS) "
                               "SELECT i, 'E', printf('DITTA %05d', (i * 7919) % 30000), 'PS01', i FROM n"));
-    QStringList indici;
-    db.readRows(QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'index' AND name LIKE '%Chiave'")
-                    .arg(db.alias()),
-                {}, [&](const dao::TextRow& r) {
-                    indici << r.text(0);
-                    return true;
-                });
-    for (const QString& n : indici)
-        db.execute(QStringLiteral("DROP INDEX \"%1\".\"%2\"").arg(db.alias(), n));
+    testsupport::TogliIndiciRicerca(db);
 
     std::unique_ptr<catalogue::AggiornamentoIndici> finestra;
     QRect cornice;

@@ -12,6 +12,7 @@
 #include "support/tempdir.h"
 
 #include <QDir>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -72,5 +73,20 @@ class ConDittaVuota : public ::testing::Test {
 protected:
     Ditta ditta{false};
 };
+
+// The search indexes of the models file, dropped as in a file made before them.
+inline QStringList TogliIndiciRicerca(dao::Database& db)
+{
+    QStringList nomi;
+    db.readRows(QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'index' AND name LIKE '%Chiave'")
+                    .arg(db.alias()),
+                {}, [&](const dao::TextRow& r) {
+                    nomi << r.text(0);
+                    return true;
+                });
+    for (const QString& n : nomi)
+        db.execute(QStringLiteral("DROP INDEX \"%1\".\"%2\"").arg(db.alias(), n));
+    return nomi;
+}
 
 } // namespace testsupport
