@@ -46,6 +46,17 @@ inline void AggiungiVociProva()
         "('E', 'STRADALE', 'ESPORTAZIONE SU STRADA', 0, 0, '', '', 15, 0, '', 'N', '', 'S', 'D', '', '', '', '', '')"));
 }
 
+// `n` export entries "PREFISSO 000", "PREFISSO 001"... described as the prefix, in one transaction.
+void AggiungiVociNumerate(const QString& prefisso, int n, int cifre)
+{
+    dao::defaultWorkspace().beginTrans();
+    for (int i = 0; i < n; ++i)
+        shared::avvio.DbDogana->execute(
+            QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', ?, ?)"),
+            {prefisso + QStringLiteral(" %1").arg(i, cifre, 10, QLatin1Char('0')), prefisso});
+    dao::defaultWorkspace().commitTrans();
+}
+
 class FinestraPrincipale : public ::testing::Test {
 protected:
     void SetUp() override
@@ -157,12 +168,7 @@ TEST_F(FinestraPrincipale, ImportDirectionListsOnlyItsOwnEntries)
 
 TEST_F(FinestraPrincipale, LongCatalogueReadAsTheListIsScrolled)
 {
-    dao::defaultWorkspace().beginTrans();
-    for (int i = 0; i < 300; ++i)
-        shared::avvio.DbDogana->execute(
-            QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', ?, ?)"),
-            {QStringLiteral("LINEA %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("LINEA")});
-    dao::defaultWorkspace().commitTrans();
+    AggiungiVociNumerate(QStringLiteral("LINEA"), 300, 3);
     s->Unload();
     Apri(QStringLiteral("E"));
     const QStringList tutte = RigheCatalogo(*shared::avvio.DbDogana, "E", "", RicercaCodice);
@@ -209,12 +215,7 @@ TEST_F(FinestraPrincipale, LongCatalogueReadAsTheListIsScrolled)
 // up to them: a few screens of rows read, the list holding them only.
 TEST_F(FinestraPrincipale, EndReadsOnlyTheLastRowsFromTheEnd)
 {
-    dao::defaultWorkspace().beginTrans();
-    for (int i = 0; i < 1500; ++i)
-        shared::avvio.DbDogana->execute(
-            QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', ?, ?)"),
-            {QStringLiteral("VOCE %1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("VOCE")});
-    dao::defaultWorkspace().commitTrans();
+    AggiungiVociNumerate(QStringLiteral("VOCE"), 1500, 4);
     s->Unload();
     Apri(QStringLiteral("E"));
     for (const bool perDescrizione : {false, true}) {
