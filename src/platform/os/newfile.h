@@ -84,6 +84,9 @@ QString systemErrorText(int error);
 // `seconds` ago; true when removed.
 bool removeAbandonedEmpty(const QString& path, int seconds);
 
+// Seconds after which a file of the program that no program holds is a leftover.
+constexpr int kLeftoverSeconds = 2;
+
 // Removes the hidden part-files a writer cut off left beside the names `base`, `base`_1 to
 // `base`_99, each bare or with ".pdf" (".NAME.XXXXXX" in the folder of `base`) that are regular,
 // have no other name, no program holds and were last changed at least `seconds` ago.
