@@ -335,8 +335,12 @@ TEST_F(Dialogo, APrintNeverWritesThroughALink)
     EXPECT_EQ(dogana.readAll(), "SQLite format 3");
     EXPECT_TRUE(QFileInfo(Base()).isSymLink());
     EXPECT_EQ(lavoro.FileCreati, QStringList{Base() + QStringLiteral("_1")});
-    EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("_1~")));
-    EXPECT_FALSE(QFileInfo(Base() + QStringLiteral("_1~")).isSymLink());
+    // The links are not the program's: they stay, and the viewer's copy went beside them.
+    EXPECT_TRUE(QFileInfo(Base() + QLatin1Char('~')).isSymLink());
+    EXPECT_TRUE(QFileInfo(Base() + QStringLiteral("_1~")).isSymLink());
+    EXPECT_EQ(QDir(aperto.modello.CartellaDocumenti).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QFileInfo(Base()).fileName(), QFileInfo(Base()).fileName() + "_1~",
+                           QFileInfo(Base()).fileName() + "~"}));
 }
 
 // A print file this print could not write is never handed to the print script: the file of
