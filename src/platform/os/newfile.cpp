@@ -452,7 +452,7 @@ void removeAbandonedParts(const QString& base, int seconds)
     const QRegularExpression own(QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName()) +
                                  QStringLiteral("(_[1-9][0-9]?)?(\\.[pP][dD][fF])?\\.[A-Za-z0-9]{6}$"));
     const QDir folder(info.absolutePath());
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)) {
         if (own.match(name).hasMatch())
             removeIfAbandoned(folder.filePath(name), seconds, false);
     }
