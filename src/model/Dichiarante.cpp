@@ -160,14 +160,12 @@ void CancellaFileGenerato(const Modello& m, const QString& file, const QString& 
 {
     if (file.isEmpty())
         return;
-    const QString compagno = file + QLatin1Char('~');
     if (!m.UtenteEdi.isEmpty() && modoStampa == QLatin1String("I"))
         return; // produced for EDI sending: kept
-    for (const QString& f : {file, compagno}) {
-        QFileInfo info(f);
-        if (info.exists() && info.isFile() && !FileSalvato(m, f))
-            QFile::remove(f);
-    }
+    // The viewer removes the "~" copy it wrote itself: a file under that name here is the user's.
+    QFileInfo info(file);
+    if (info.exists() && info.isFile() && !FileSalvato(m, file))
+        QFile::remove(file);
 }
 
 void SegnaFileSalvato(Modello& m, const QString& file)

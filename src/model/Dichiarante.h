@@ -42,8 +42,9 @@ void SalvaCampiModello(const Modello& m);
 // Sets CartellaDocumenti (ending with "/") and creates its last level when missing; false when
 // the folder does not exist and cannot be created.
 bool CreaCartellaDichiarante(Modello& m);
-// Deletes the print file `file` and `file` + "~", unless they were produced for EDI sending (an
-// EDI user and print mode `modoStampa` "I"); a file the user saved (FileSalvati) is never deleted.
+// Deletes the print file `file`, unless it was produced for EDI sending (an EDI user and print mode
+// `modoStampa` "I"); a file the user saved (FileSalvati) is never deleted, nor a file under the
+// name `file` + "~" (the viewer removes the copy it wrote itself).
 void CancellaFileGenerato(const Modello& m, const QString& file, const QString& modoStampa);
 // The user saved `file` (a rich-text document): from now on it is no print file to delete, as
 // long as it still holds the saved document (a print written over it is a print file again).

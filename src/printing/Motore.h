@@ -171,11 +171,11 @@ QString NomeFileStampa(const model::Modello& m, const QString& prefisso);
 // Opens the print file of NomeFileStampa(prefisso) as NumeroFileStampa (0 when it could not be
 // made), written unnamed until ChiudiFileStampa names it; FileStampa is the name free now (a name
 // already taken is never written over: the next free one, shared::CreaFileLibero). Empty files of
-// that name no program holds any more are removed first. False when no file could be made: the
-// sheet stops.
+// that name no program holds any more, and the hidden part-files of a print cut off, are removed
+// first. False when no file could be made: the sheet stops.
 bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso);
-// Deletes the print file FileStampa and its "~" companion (model::CancellaFileGenerato); while the
-// print script handed that file still runs, the deletion waits for its exit.
+// Deletes the print file FileStampa (model::CancellaFileGenerato); while the print script handed
+// that file still runs, the deletion waits for its exit.
 void CancellaFileStampa(const LavoroStampa& lavoro);
 // The same for the print file `file` of the print.
 void CancellaFileStampa(const LavoroStampa& lavoro, const QString& file);

@@ -320,9 +320,8 @@ void CancellaFileStampa(const LavoroStampa& lavoro, const QString& file)
             salvati.FileSalvati = m.FileSalvati;
             if (!tieni)
                 i.job->whenFinished([file, salvati] {
-                    for (const QString& f : {file, file + QLatin1Char('~')})
-                        if (!model::FileSalvato(salvati, f))
-                            QFile::remove(f);
+                    if (!model::FileSalvato(salvati, file))
+                        QFile::remove(file);
                 });
             return;
         }

@@ -41,22 +41,22 @@ bool FileDiStampa(const QString& file)
 
 } // namespace
 
-bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni, QByteArray* senzaSegni)
+bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni, QByteArray* senzaSegni, os::NewFile* copia)
 {
     posizioni.clear();
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return false;
     const QByteArray dati = in.readAll();
-    QByteArray copia;
-    copia.reserve(dati.size());
+    QByteArray testo;
+    testo.reserve(dati.size());
     QByteArray riga;
     qint64 posizione = 1;
     for (const char c : dati) {
         switch (c) {
         case '~': posizioni.push_back(posizione); break;
         case '\r':
-            copia += riga + "\r\n";
+            testo += riga + "\r\n";
             riga.clear();
             ++posizione;
             break;
@@ -68,15 +68,23 @@ bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni, QByteA
         }
     }
     if (!riga.isEmpty())
-        copia += riga;
+        testo += riga;
     if (senzaSegni)
-        *senzaSegni = copia;
-    // Written whole beside it and moved onto the "~" name: whatever stood there, a link too, is
-    // replaced itself, never written through.
-    const int errore = os::replaceFile(file + QLatin1Char('~'), copia);
-    if (errore)
+        *senzaSegni = testo;
+    // Named only where nothing stands: a file of the user's (an editor's backup), a link, is never
+    // written over nor through.
+    os::NewFile propria;
+    os::NewFile& nuova = copia ? *copia : propria;
+    QString nome;
+    if (nuova.createFree(file, QStringLiteral("~"), nome) == 0) {
+        nuova.write(testo);
+        nuova.finish();
+    }
+    if (const int errore = nuova.systemError()) {
         qCWarning(os::traccia).noquote() << "copy of" << file << "not written:" << os::systemErrorText(errore);
-    return errore == 0;
+        return false;
+    }
+    return true;
 }
 
 VediDoc::VediDoc(LavoroStampa& lavoro) : Form(QStringLiteral("VediDoc")), lavoro_(lavoro), tasti_(*this)
@@ -135,8 +143,9 @@ void VediDoc::CaricaDocumento()
     // Every step is tolerant: an unreadable file leaves the box empty.
     QString daCaricare = file;
     QByteArray senzaSegni;
+    os::NewFile copia;
     if (FileDiStampa(file))
-        daCaricare = CopiaSenzaSegni(file, posizioni_, &senzaSegni) ? file + QLatin1Char('~') : QString();
+        daCaricare = CopiaSenzaSegni(file, posizioni_, &senzaSegni, &copia) ? copia.path() : QString();
     if (daCaricare.isEmpty() && !senzaSegni.isNull()) {
         // The copy could not be written (a full disk): the print file itself, its marks taken out
         // here, never an empty form under its name.
@@ -145,6 +154,8 @@ void VediDoc::CaricaDocumento()
         QFile f(daCaricare);
         RichTextBox1.setText(f.open(QIODevice::ReadOnly) ? os::fromWindows1252(f.readAll()) : QString());
     }
+    // The copy served its load: only the file the viewer wrote goes.
+    copia.removeNamed();
     setWidth(kLarghezzaDocumento);
     dimensione_ = kDimensioneIniziale;
     RichTextBox1.setBaseFont(QStringLiteral("Courier New"), Punti(dimensione_));

@@ -4,6 +4,7 @@
 // on the current printer, and a save as rich text.
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "platform/os/newfile.h"
 #include "printing/LavoroStampa.h"
 #include "shared/finestre/TastiFinestra.h"
 
@@ -12,12 +13,16 @@
 
 namespace printing {
 
-// Writes the copy of a print file without its "~" marks (the same path followed by "~"), reading
-// the Windows-1252 bytes one by one: CR ends a line (written CR LF), LF is dropped, and each "~"
-// records the position (from 1, in the copy, a line end counting two) of the character that comes
-// next. The copy is whole or not written (os::replaceFile). False when the file cannot be read or
-// the copy written; the text without the marks goes to `senzaSegni` whenever the file was read.
-bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni, QByteArray* senzaSegni = nullptr);
+// Writes the copy of a print file without its "~" marks (the same path followed by "~"; where a
+// file of the user's stands there, the first free of the print file's name with "_1" to "_99" and
+// "~"), reading the Windows-1252 bytes one by one: CR ends a line (written CR LF), LF is dropped,
+// and each "~" records the position (from 1, in the copy, a line end counting two) of the
+// character that comes next. The copy is whole or not written, never over a file (os::NewFile);
+// `copia`, when given, is the copy written, which only it removes (NewFile::removeNamed). False
+// when the file cannot be read or the copy written; the text without the marks goes to
+// `senzaSegni` whenever the file was read.
+bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni, QByteArray* senzaSegni = nullptr,
+                     os::NewFile* copia = nullptr);
 
 class VediDoc : public forms::Form {
 public:
@@ -68,7 +73,7 @@ private:
 };
 
 // Shows the viewer modally on the print file FileStampa of `lavoro` (a print in mode "V"): the
-// file and its "~" copy are deleted once it is loaded.
+// file and the "~" copy the viewer wrote are deleted once it is loaded.
 void VisualizzaDocumento(LavoroStampa& lavoro);
 
 } // namespace printing

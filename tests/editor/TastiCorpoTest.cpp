@@ -215,21 +215,39 @@ TEST_F(TastiCorpo, SenzaFinestraDellaTariffaLaCasellaRestaComeScrittaEQuellaDopo
     }
 }
 
+// Back from the invoice window, boxes 42 and 46 show the amounts whole: two decimals at least,
+// every further decimal they hold (never rounded), under both separators.
 TEST_F(TastiCorpo, LaFatturaRiportaImportoEValoreStatistico)
 {
-    forms::test::ModalDriver fattura("GesFatt", [&](forms::Form& finestra) {
-        aperto.modello.Articolo.BolFatturaImportoVal = 1234.5;
-        aperto.modello.Articolo.Bol46ValoreStatistico = 1234567890.5;
-        finestra.Unload();
-    });
-    for (const char* separatore : {".", ","}) {
-        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
-        f->FatturaAperta = false;
-        f->ApriFattura();
-        EXPECT_TRUE(f->FatturaAperta);
-        const QString sep = QString::fromLatin1(separatore);
-        EXPECT_EQ(box(28).Text(), "1234" + sep + "50");
-        EXPECT_EQ(box(30).Text(), "1234567890" + sep + "5"); // cut to 12
+    struct Caso {
+        double importo;
+        double statistico;
+        const char* casella42;
+        const char* casella46;
+    };
+    const Caso casi[] = {
+        {1234.5, 1234567890.5, "1234.50", "1234567890.5"}, // cut to 12
+        {1234.125, 0.005, "1234.125", "0.005"},
+        {0.005, 1.125, "0.005", "1.125"},
+    };
+    for (const Caso& c : casi) {
+        forms::test::ModalDriver fattura("GesFatt", [&](forms::Form& finestra) {
+            aperto.modello.Articolo.BolFatturaImportoVal = c.importo;
+            aperto.modello.Articolo.Bol46ValoreStatistico = c.statistico;
+            finestra.Unload();
+        });
+        for (const char* separatore : {".", ","}) {
+            SCOPED_TRACE(std::string(c.casella42) + " with " + separatore);
+            shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+            f->FatturaAperta = false;
+            f->ApriFattura();
+            EXPECT_TRUE(f->FatturaAperta);
+            const auto testo = [&](const char* t) {
+                return QString::fromLatin1(t).replace(QLatin1Char('.'), QString::fromLatin1(separatore));
+            };
+            EXPECT_EQ(box(28).Text(), testo(c.casella42));
+            EXPECT_EQ(box(30).Text(), testo(c.casella46));
+        }
     }
     shared::ImpostaSeparatoreDecimale(QString());
 }

@@ -97,7 +97,7 @@ TEST_F(Dichiarante, CancellaFileGenerato)
         aperto.modello.UtenteEdi = QLatin1String(c.utente);
         model::CancellaFileGenerato(aperto.modello, file, QLatin1String(c.modo));
         EXPECT_EQ(QFile::exists(file), !c.cancellati);
-        EXPECT_EQ(QFile::exists(file + QLatin1Char('~')), !c.cancellati);
+        EXPECT_TRUE(QFile::exists(file + QLatin1Char('~'))); // the viewer's copy goes with the viewer
         QFile::remove(file);
         QFile::remove(file + QLatin1Char('~'));
     }

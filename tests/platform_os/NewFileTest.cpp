@@ -14,6 +14,9 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,8 +34,43 @@ struct Guasti {
         os::failStepForTests(os::OutputStep::Sync, 0);
         os::failStepForTests(os::OutputStep::Close, 0);
         os::onWriteForTests({});
+        os::setFileSystemForTests(os::FileSystemForTests::Real);
     }
 };
+
+// A folder where new files are written: on a file system of its own kind, made to behave so by
+// the seam, or a real FAT file system mounted for the test.
+enum class Sistema { Reale, SenzaLink, SenzaRinominaEsclusiva, FatVera };
+
+struct Cartella {
+    explicit Cartella(Sistema s)
+    {
+        if (s == Sistema::FatVera)
+            fat = std::make_unique<testsupport::DiscoFat>();
+        else if (s == Sistema::SenzaLink)
+            os::setFileSystemForTests(os::FileSystemForTests::NoUnnamedNoLinks);
+        else if (s == Sistema::SenzaRinominaEsclusiva)
+            os::setFileSystemForTests(os::FileSystemForTests::NoUnnamedNoLinksNoExclusiveRename);
+    }
+    bool pronta() const { return !fat || fat->montato(); }
+    QString path() const { return fat ? fat->path() : dir.path(); }
+    QString file(const QString& nome) const { return path() + QLatin1Char('/') + nome; }
+
+    Guasti guasti;
+    testsupport::TempDir dir;
+    std::unique_ptr<testsupport::DiscoFat> fat;
+};
+
+const char* NomeSistema(Sistema s)
+{
+    switch (s) {
+    case Sistema::Reale: return "this file system";
+    case Sistema::SenzaLink: return "no unnamed files, no links";
+    case Sistema::SenzaRinominaEsclusiva: return "no unnamed files, no links, no exclusive rename";
+    case Sistema::FatVera: return "a real FAT";
+    }
+    return "";
+}
 
 // One way of writing a file: the name it must take, the file written, its error.
 enum class Modo { Libero, Sostituisce };
@@ -199,4 +237,140 @@ TEST(NewFile, NamedOnlyWhenWholeNeverOverAFileNorThroughALink)
     EXPECT_EQ(esatto.systemError(), EEXIST);
     EXPECT_EQ(testsupport::LeggiTutto(dir.file("ESATTO")), "ALTRO");
     EXPECT_EQ(esatto.create(dir.file("ESATTO")), EEXIST);
+}
+
+// Where the file system has neither unnamed files nor hard links (FAT, exFAT, a share), each way of
+// naming still works whole: nothing under the name while it is written, the first free name, an
+// exact name refused when taken meanwhile, a file replaced; nothing hidden left beside them.
+TEST(NewFile, EveryWayOfNamingWorksWithoutUnnamedFilesAndLinks)
+{
+    for (Sistema sistema : {Sistema::SenzaLink, Sistema::SenzaRinominaEsclusiva, Sistema::FatVera}) {
+        SCOPED_TRACE(NomeSistema(sistema));
+        Cartella c(sistema);
+        if (!c.pronta()) {
+            std::cerr << "no FAT file system can be mounted here: that case is skipped\n";
+            continue;
+        }
+        const QString base = c.file("EXB00010");
+        ASSERT_TRUE(testsupport::ScriviTutto(base, "SALVATO"));
+        QStringList durante;
+        os::onWriteForTests([&](const os::NewFile&) {
+            for (const QString& n : NomiCartella(c.path()))
+                if (n.startsWith(QLatin1Char('.')))
+                    durante << n.left(10);
+        });
+        os::NewFile libero;
+        QString nome;
+        ASSERT_EQ(libero.createFree(base, QString(), nome), 0);
+        EXPECT_EQ(nome, base + "_1");
+        libero.write("STAMPA");
+        libero.write(" INTERA");
+        EXPECT_FALSE(QFileInfo::exists(nome));
+        ASSERT_TRUE(testsupport::ScriviTutto(nome, "PRESO NEL FRATTEMPO"));
+        ASSERT_TRUE(libero.finish()) << os::systemErrorText(libero.systemError()).toStdString();
+        os::onWriteForTests({});
+        EXPECT_EQ(durante, (QStringList{".EXB00010.", ".EXB00010."}));
+        EXPECT_EQ(libero.path(), base + "_2");
+        EXPECT_EQ(testsupport::LeggiTutto(base + "_2"), "STAMPA INTERA");
+        EXPECT_EQ(testsupport::LeggiTutto(base + "_1"), "PRESO NEL FRATTEMPO");
+        EXPECT_EQ(testsupport::LeggiTutto(base), "SALVATO");
+
+        os::NewFile esatto;
+        ASSERT_EQ(esatto.create(c.file("ESATTO")), 0);
+        esatto.write("X");
+        ASSERT_TRUE(testsupport::ScriviTutto(c.file("ESATTO"), "ALTRO"));
+        EXPECT_FALSE(esatto.finish());
+        EXPECT_EQ(esatto.systemError(), EEXIST);
+        EXPECT_EQ(testsupport::LeggiTutto(c.file("ESATTO")), "ALTRO");
+        ASSERT_EQ(esatto.create(c.file("NUOVO")), 0);
+        esatto.write("NUOVO");
+        EXPECT_TRUE(esatto.finish());
+        EXPECT_EQ(testsupport::LeggiTutto(c.file("NUOVO")), "NUOVO");
+
+        EXPECT_EQ(os::replaceFile(base, "SOSTITUITO"), 0);
+        EXPECT_EQ(testsupport::LeggiTutto(base), "SOSTITUITO");
+        EXPECT_EQ(NomiCartella(c.path()), (QStringList{"ESATTO", "EXB00010", "EXB00010_1", "EXB00010_2", "NUOVO"}));
+    }
+}
+
+// A file replaced keeps its mode, its group and (for a program that may give files away) its
+// owner: a private file stays private, a file shared with a group stays shared with it.
+TEST(NewFile, AReplacedFileKeepsItsModeGroupAndOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file another owner and group needs root";
+    struct Caso {
+        const char* nome;
+        mode_t modo;
+        uid_t proprietario;
+        gid_t gruppo;
+    };
+    const Caso casi[] = {
+        {"private to its owner", 0600, 0, 65534},
+        {"shared with a group", 0660, 65534, 65534},
+        {"read by all", 0644, 65534, 0},
+    };
+    for (Sistema sistema : {Sistema::Reale, Sistema::SenzaLink}) {
+        for (const Caso& k : casi) {
+            SCOPED_TRACE(std::string(NomeSistema(sistema)) + ", " + k.nome);
+            Cartella c(sistema);
+            const QByteArray file = QFile::encodeName(c.file("SALVATO.rtf"));
+            ASSERT_TRUE(testsupport::ScriviTutto(c.file("SALVATO.rtf"), "VECCHIO"));
+            ASSERT_EQ(::chown(file.constData(), k.proprietario, k.gruppo), 0);
+            ASSERT_EQ(::chmod(file.constData(), k.modo), 0);
+            const mode_t maschera = ::umask(0022);
+            EXPECT_EQ(os::replaceFile(c.file("SALVATO.rtf"), "NUOVO"), 0);
+            ::umask(maschera);
+            struct stat st {};
+            ASSERT_EQ(::stat(file.constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, k.modo);
+            EXPECT_EQ(st.st_uid, k.proprietario);
+            EXPECT_EQ(st.st_gid, k.gruppo);
+            EXPECT_EQ(testsupport::LeggiTutto(c.file("SALVATO.rtf")), "NUOVO");
+        }
+    }
+}
+
+// Names as long as a folder allows and folders whose names hold the hidden name's marks: every way
+// of writing works, with and without unnamed files.
+TEST(NewFile, LongNamesAndFoldersWithMarksWork)
+{
+    for (Sistema sistema : {Sistema::Reale, Sistema::SenzaLink, Sistema::SenzaRinominaEsclusiva}) {
+        const QStringList nomi{QString(255, u'N'), QString(248, u'N'), QString(125, u'\u00e8') + "EX",
+                               "carte_XXXXXX/EXB00010", "XXXXXX/EXB00010.XXXXXX"};
+        for (const QString& nome : nomi) {
+            SCOPED_TRACE(std::string(NomeSistema(sistema)) + ", " + nome.left(40).toStdString());
+            Cartella c(sistema);
+            const QString file = c.file(nome);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+            EXPECT_EQ(Scrivi(Modo::Libero, file, "PRIMO"), 0);
+            EXPECT_EQ(testsupport::LeggiTutto(file), "PRIMO");
+            EXPECT_EQ(os::replaceFile(file, "SECONDO"), 0);
+            EXPECT_EQ(testsupport::LeggiTutto(file), "SECONDO");
+            QFile::remove(file);
+            os::NewFile esatto;
+            ASSERT_EQ(esatto.create(file), 0);
+            esatto.write("TERZO");
+            EXPECT_TRUE(esatto.finish());
+            EXPECT_EQ(testsupport::LeggiTutto(file), "TERZO");
+            EXPECT_EQ(NomiCartella(QFileInfo(file).absolutePath()), QStringList{QFileInfo(file).fileName()});
+        }
+    }
+}
+
+// A file that was never begun, or whose beginning failed, never reports itself written.
+TEST(NewFile, AFailedBeginningIsNeverFinished)
+{
+    testsupport::TempDir dir;
+    os::NewFile mai;
+    EXPECT_FALSE(mai.finish());
+    os::NewFile manca;
+    EXPECT_EQ(manca.create(dir.file("manca/EXB00010")), ENOENT);
+    EXPECT_FALSE(manca.finish());
+    EXPECT_EQ(manca.systemError(), ENOENT);
+    ASSERT_TRUE(testsupport::ScriviTutto(dir.file("PRESO"), "ALTRO"));
+    os::NewFile preso;
+    EXPECT_EQ(preso.create(dir.file("PRESO")), EEXIST);
+    EXPECT_FALSE(preso.finish());
+    EXPECT_EQ(testsupport::LeggiTutto(dir.file("PRESO")), "ALTRO");
 }

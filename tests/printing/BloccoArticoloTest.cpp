@@ -227,6 +227,40 @@ TEST(RegoleArticolo, FieldsKeepTheirColumnsWhateverTheDescriptionHolds)
     }
 }
 
+// A description that fits its columns exactly, an emoji or a letter with a combining accent at its
+// end, is printed whole: the description is cut by columns, never by UTF-16 units.
+TEST(RegoleArticolo, ADescriptionThatFitsItsColumnsIsPrintedWhole)
+{
+    const QString faccina = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString acuta = QStringLiteral("E") + QChar(0x0301);
+    for (const DescrizioneArticolo& d : DescrizioniArticolo()) {
+        for (const QString& fine : {faccina, acuta, faccina + faccina}) {
+            SCOPED_TRACE("line " + std::to_string(d.riga) + ", " + fine.toStdString());
+            const QString testo = QString(d.larghezza - os::columnCount(fine), QLatin1Char('A')) + fine;
+            ASSERT_EQ(os::columnCount(testo), d.larghezza);
+            model::RecordArticolo a;
+            switch (d.riga) {
+            case 1: a.Bol31Descrizione1 = testo; break;
+            case 2: a.Bol31Descrizione2 = testo; break;
+            case 3: a.Bol31Descrizione3 = testo; break;
+            case 4: a.Bol31Descrizione4 = testo; break;
+            case 5: a.Bol31Descrizione5 = testo; break;
+            case 6: a.Bol31Descrizione6 = testo; break;
+            case 7: a.Bol31Descrizione7 = testo; break;
+            case 8: a.Bol31Descrizione8 = testo; break;
+            case 9: a.Bol44Descrizione1 = testo; break;
+            case 10: a.Bol44Descrizione2 = testo; break;
+            case 11: a.Bol44Descrizione3 = testo; break;
+            case 12: a.Bol44Descrizione4 = testo; break;
+            case 13: a.Bol44Descrizione5 = testo; break;
+            }
+            ASSERT_TRUE(d.testo(a).startsWith(testo)); // stored padded with blanks
+            const RigaArticolo r = ComponiRigaArticolo(d.riga, ValoriArticolo{a, QStringLiteral("  1")});
+            EXPECT_EQ(r.normale.left(os::positionOfColumn(r.normale, d.larghezza)), testo);
+        }
+    }
+}
+
 TEST_F(Blocco, ArticleOneOnTheBaseSheet)
 {
     Testata({{"BolCFPI1", "12345678903"}});

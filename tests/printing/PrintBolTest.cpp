@@ -335,8 +335,12 @@ TEST_F(Dialogo, APrintNeverWritesThroughALink)
     EXPECT_EQ(dogana.readAll(), "SQLite format 3");
     EXPECT_TRUE(QFileInfo(Base()).isSymLink());
     EXPECT_EQ(lavoro.FileCreati, QStringList{Base() + QStringLiteral("_1")});
-    EXPECT_FALSE(QFileInfo::exists(Base() + QStringLiteral("_1~")));
-    EXPECT_FALSE(QFileInfo(Base() + QStringLiteral("_1~")).isSymLink());
+    // The links are not the program's: they stay, and the viewer's copy went beside them.
+    EXPECT_TRUE(QFileInfo(Base() + QLatin1Char('~')).isSymLink());
+    EXPECT_TRUE(QFileInfo(Base() + QStringLiteral("_1~")).isSymLink());
+    EXPECT_EQ(QDir(aperto.modello.CartellaDocumenti).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QFileInfo(Base()).fileName(), QFileInfo(Base()).fileName() + "_1~",
+                           QFileInfo(Base()).fileName() + "~"}));
 }
 
 // A print file this print could not write is never handed to the print script: the file of
@@ -598,6 +602,45 @@ TEST_F(Refusi, TablesThatCannotBeOpenedAreSaid)
     EXPECT_EQ(FileStampa(), QStringList());
     EXPECT_EQ(NumeroMemorizzato(), 0);
     EXPECT_EQ(UltimoCarico(), 41);
+}
+
+// The documents table or the duties table that cannot be opened (gone from the models' database):
+// each says so under its own title, Retry asks again; without the duties table nothing is printed
+// and no number used.
+TEST_F(Refusi, TheDocumentsAndDutiesTablesThatCannotBeOpenedAreSaid)
+{
+    struct Caso {
+        const char* tabella;
+        const char* titolo;
+        bool stampa;
+    };
+    const Caso casi[] = {
+        {"ModelloDocAll", "ERRORE IN APERTURA TABELLA DOCUMENTI ALLEGATI", true},
+        {"ModelloTributi", "ERRORE IN APERTURA MODELLO TRIBUTI", false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tabella);
+        const QString tabella = QLatin1String(c.tabella);
+        Db().execute(QStringLiteral("ALTER TABLE ") + tabella + QStringLiteral(" RENAME TO Via"));
+        printer::RecordingPrinter registro;
+        risposte.clear();
+        risposte.push(forms::vbRetry);
+        risposte.push(forms::vbCancel);
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        Db().execute(QStringLiteral("ALTER TABLE Via RENAME TO ") + tabella);
+        ASSERT_GE(risposte.shown().size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(risposte.shown()[i].title, c.titolo);
+            EXPECT_EQ(risposte.shown()[i].buttons & 0xF, forms::vbRetryCancel);
+        }
+        if (!c.stampa) {
+            EXPECT_EQ(risposte.shown().size(), 2u);
+            EXPECT_EQ(registro.count(), 0);
+            EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+            EXPECT_EQ(FileStampa(), QStringList());
+            EXPECT_EQ(NumeroMemorizzato(), 0);
+        }
+    }
 }
 
 // A print file that cannot be made: the print stops before the number, which stays unused.

@@ -100,14 +100,15 @@ TEST(CopiaSenzaSegni, MarksBecomePositionsOfTheCopy)
         ASSERT_TRUE(CopiaSenzaSegni(file, posizioni));
         EXPECT_EQ(LeggiFileVisto(file + QLatin1Char('~')), c.copia) << c.file.constData();
         EXPECT_EQ(posizioni, c.posizioni) << c.file.constData();
+        QFile::remove(file + QLatin1Char('~'));
     }
     std::vector<qint64> posizioni;
     EXPECT_FALSE(CopiaSenzaSegni(dir.file(QStringLiteral("manca")), posizioni));
 }
 
-// A link at the "~" name, to a file outside the folder: the copy takes the link's place and the
-// file it led to stays as it was.
-TEST(CopiaSenzaSegni, ALinkAtTheCopysNameIsReplacedNotWrittenThrough)
+// A file or a link at the "~" name (an editor's backup, a link to a file outside the folder): the
+// copy takes the first free name beside it, and what stood there stays as it was.
+TEST(CopiaSenzaSegni, WhatStandsAtTheCopysNameStays)
 {
     testsupport::TempDir dir;
     QDir().mkpath(dir.file(QStringLiteral("documenti")));
@@ -116,12 +117,41 @@ TEST(CopiaSenzaSegni, ALinkAtTheCopysNameIsReplacedNotWrittenThrough)
     const QString file = dir.file(QStringLiteral("documenti/EXB00010"));
     ScriviFileVisto(file, "AB~CD~E\r\n");
     ASSERT_TRUE(QFile::link(QStringLiteral("../dogana.mdb"), file + QLatin1Char('~')));
+    ScriviFileVisto(file + QStringLiteral("_1~"), "COPIA DELL'EDITOR");
     std::vector<qint64> posizioni;
-    ASSERT_TRUE(CopiaSenzaSegni(file, posizioni));
+    os::NewFile copia;
+    ASSERT_TRUE(CopiaSenzaSegni(file, posizioni, nullptr, &copia));
+    EXPECT_EQ(copia.path(), file + QStringLiteral("_2~"));
+    EXPECT_EQ(LeggiFileVisto(copia.path()), "ABCDE\r\n");
     EXPECT_EQ(LeggiFileVisto(fuori), "SQLite format 3");
-    EXPECT_FALSE(QFileInfo(file + QLatin1Char('~')).isSymLink());
-    EXPECT_EQ(LeggiFileVisto(file + QLatin1Char('~')), "ABCDE\r\n");
-    EXPECT_EQ(QDir(dir.file(QStringLiteral("documenti"))).entryList(QDir::Files).size(), 2); // no temporary left
+    EXPECT_TRUE(QFileInfo(file + QLatin1Char('~')).isSymLink());
+    EXPECT_EQ(LeggiFileVisto(file + QStringLiteral("_1~")), "COPIA DELL'EDITOR");
+    // Removed, it removes only itself; a file put under its name since stays.
+    EXPECT_TRUE(copia.removeNamed());
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("_2~")));
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("documenti"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"EXB00010", "EXB00010_1~", "EXB00010~"}));
+}
+
+// The user's own "~" file beside the print (an editor's backup): viewing and leaving keep it as it
+// was, also when the viewer's copy cannot be written; the print file and the copy go.
+TEST_F(VediDocTest, TheUsersTildeFileOutlivesTheViewer)
+{
+    const QString delUtente = lavoro.FileStampa + QLatin1Char('~');
+    for (const bool pieno : {false, true}) {
+        SCOPED_TRACE(pieno ? "the copy cannot be written" : "the copy written");
+        ScriviFileVisto(delUtente, "BACKUP DELL'UTENTE");
+        if (pieno)
+            os::failStepForTests(os::OutputStep::Sync, ENOSPC);
+        Mostra("AB~CD~E\r\n", [&](printing::VediDoc& w) {
+            EXPECT_EQ(w.RichTextBox1.Text(), QStringLiteral("ABCDE\r\n"));
+            w.Mv_end.trigger();
+        });
+        os::failStepForTests(os::OutputStep::Sync, 0);
+        EXPECT_EQ(LeggiFileVisto(delUtente), "BACKUP DELL'UTENTE");
+        EXPECT_EQ(QDir(aperto.modello.CartellaDocumenti).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(delUtente).fileName()});
+    }
 }
 
 TEST_F(VediDocTest, LoadShowsTheTextWithCondensedStretchesAndDeletesBothFiles)

@@ -1,11 +1,17 @@
 #include "support/disco.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -42,5 +48,54 @@ void DiscoVero::riempi()
 }
 
 void DiscoVero::svuota() { QFile::remove(file(kRiempimento)); }
+
+namespace {
+
+// Runs a program of the system (no shell) to its end; true when it succeeded.
+bool Esegui(const QString& programma, const QStringList& argomenti)
+{
+    const QString percorso = QStandardPaths::findExecutable(
+        programma, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
+    if (percorso.isEmpty())
+        return false;
+    QProcess p;
+    p.start(percorso, argomenti);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+dev_t Dispositivo(const QString& cartella)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(cartella).constData(), &st) == 0 ? st.st_dev : dev_t(0);
+}
+
+} // namespace
+
+DiscoFat::DiscoFat()
+{
+    const QString immagine = cartella_.file(QStringLiteral("chiavetta.img"));
+    if (::geteuid() != 0 || !QDir().mkpath(path()) || !QFile::exists(QStringLiteral("/dev/fuse")))
+        return;
+    QFile f(immagine);
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(8 * 1024 * 1024))
+        return;
+    f.close();
+    const dev_t prima = Dispositivo(path());
+    if (!Esegui(QStringLiteral("mkfs.vfat"), {immagine}) ||
+        !Esegui(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), immagine, path()}))
+        return;
+    // Mounted once the folder is on a device of its own.
+    QElapsedTimer t;
+    t.start();
+    while (Dispositivo(path()) == prima && t.elapsed() < 5000)
+        QThread::msleep(10);
+    montato_ = Dispositivo(path()) != prima;
+}
+
+DiscoFat::~DiscoFat()
+{
+    if (montato_)
+        ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+}
 
 } // namespace testsupport

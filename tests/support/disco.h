@@ -30,9 +30,33 @@ private:
     bool montato_ = false;
 };
 
+// A real FAT file system (an image made by mkfs.vfat, mounted through FUSE by fusefat) in a
+// temporary folder: no unnamed files, no hard links, no rights of its own, as a USB stick is.
+class DiscoFat {
+public:
+    DiscoFat();
+    ~DiscoFat();
+    DiscoFat(const DiscoFat&) = delete;
+    DiscoFat& operator=(const DiscoFat&) = delete;
+
+    // False where it cannot be made or mounted here (the test then says so and is skipped).
+    bool montato() const { return montato_; }
+    QString path() const { return cartella_.file(QStringLiteral("fat")); }
+    QString file(const QString& nome) const { return path() + QLatin1Char('/') + nome; }
+
+private:
+    TempDir cartella_;
+    bool montato_ = false;
+};
+
 } // namespace testsupport
 
 // Skips the test where no file system of its own can be mounted.
 #define SARVEL_DISCO_VERO(disco)                                                                                       \
     if (!(disco).montato())                                                                                            \
     GTEST_SKIP() << "no tmpfs can be mounted here (the tests are not run as root)"
+
+// Skips the test where no FAT file system can be mounted.
+#define SARVEL_DISCO_FAT(disco)                                                                                        \
+    if (!(disco).montato())                                                                                            \
+    GTEST_SKIP() << "no FAT file system can be mounted here (mkfs.vfat, fusefat and /dev/fuse, as root)"

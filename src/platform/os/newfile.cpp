@@ -3,7 +3,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <QDir>
+#include <QRegularExpression>
+
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +25,7 @@ namespace {
 constexpr int kOtherNames = 99;
 
 qint64 roomForTests = -1;
+FileSystemForTests fileSystemForTests = FileSystemForTests::Real;
 int syncErrorForTests = 0;
 int closeErrorForTests = 0;
 std::function<void(const NewFile&)> writeHookForTests;
@@ -33,11 +38,18 @@ QString folderOf(const QString& path)
     return info.absolutePath();
 }
 
-// A hidden name beside `path` for a file on its way: ".NAME.XXXXXX".
-QString hiddenBeside(const QString& path)
+// Longest name a folder entry may have, in bytes.
+constexpr qsizetype kNameMax = NAME_MAX;
+
+// A hidden name beside `path` for a file on its way: ".NAME." followed by `tail` (six characters,
+// "XXXXXX" for mkostemp), NAME cut at a whole character where the hidden name would be too long.
+QString hiddenBeside(const QString& path, const QString& tail = QStringLiteral("XXXXXX"))
 {
     const QFileInfo info(path);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX");
+    QString name = info.fileName();
+    while (!name.isEmpty() && local8(name).size() + 2 + tail.size() > kNameMax)
+        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
+    return info.absolutePath() + QStringLiteral("/.") + name + QLatin1Char('.') + tail;
 }
 
 QString freeName(const QString& base, const QString& suffix, int other)
@@ -60,6 +72,52 @@ void syncFolder(const QString& folder)
     }
 }
 
+// The steps a file system may lack, each as the test seam makes it behave.
+int openUnnamed(const QByteArray& folder)
+{
+    if (fileSystemForTests != FileSystemForTests::Real) {
+        errno = EOPNOTSUPP; // as FAT, exFAT and most shares
+        return -1;
+    }
+    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+int linkNamed(const QByteArray& from, const QByteArray& to)
+{
+    if (fileSystemForTests != FileSystemForTests::Real)
+        return EPERM; // as FAT refuses a second name
+    return ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+int renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (fileSystemForTests == FileSystemForTests::NoUnnamedNoLinksNoExclusiveRename)
+        return EINVAL; // as a share whose server cannot refuse to replace
+    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+// A file system that gives no file a second name (FAT, exFAT, a share): not a refusal of access.
+bool noLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+// A rename that cannot refuse to replace on this file system.
+bool noExclusiveRename(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
+
+// The new file `fd` made like the old one it replaces: its mode, its group and, for a program
+// that may give files away, its owner. A group the file cannot keep takes its rights away with
+// it: the file is never readable by more users than the old one.
+void keepAttributes(int fd, const struct stat& old)
+{
+    const uid_t owner = ::geteuid() == 0 ? old.st_uid : uid_t(-1);
+    if (::fchown(fd, owner, old.st_gid) != 0 && owner != uid_t(-1))
+        ::fchown(fd, uid_t(-1), old.st_gid);
+    mode_t mode = old.st_mode & 07777;
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && now.st_gid != old.st_gid)
+        mode &= ~mode_t(S_IRWXG | S_ISGID);
+    ::fchmod(fd, mode); // a file system without rights (FAT) keeps its own
+}
+
 } // namespace
 
 NewFile::~NewFile() { drop(); }
@@ -68,23 +126,24 @@ int NewFile::begin(const QString& name)
 {
     drop();
     error_ = 0;
+    named_ = false;
     hidden_.clear();
     const QByteArray folder = local8(folderOf(name));
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int fd = openUnnamed(folder);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // No unnamed files on this file system: a hidden name of its own, made readable as a new
         // file is.
         QByteArray hidden = local8(hiddenBeside(name));
         fd = ::mkostemp(hidden.data(), O_CLOEXEC);
         if (fd < 0)
-            return errno;
+            return started(errno);
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
         hidden_ = QFile::decodeName(hidden);
     }
     if (fd < 0)
-        return errno;
+        return started(errno);
     // Held while it is written: a leftover rule never takes it for abandoned.
     ::flock(fd, LOCK_EX | LOCK_NB);
     if (!open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
@@ -92,9 +151,16 @@ int NewFile::begin(const QString& name)
         if (!hidden_.isEmpty())
             ::unlink(local8(hidden_).constData());
         hidden_.clear();
-        return EACCES;
+        return started(EACCES);
     }
     return 0;
+}
+
+int NewFile::started(int error)
+{
+    if (error)
+        fail(error);
+    return error;
 }
 
 int NewFile::create(const QString& path)
@@ -106,7 +172,7 @@ int NewFile::create(const QString& path)
     if (nothingAt(path))
         return 0;
     drop();
-    return EEXIST;
+    return started(EEXIST);
 }
 
 int NewFile::createFree(const QString& base, const QString& suffix, QString& path)
@@ -124,14 +190,19 @@ int NewFile::createFree(const QString& base, const QString& suffix, QString& pat
         }
     }
     drop();
-    return EEXIST;
+    return started(EEXIST);
 }
 
 int NewFile::createReplacing(const QString& path)
 {
     naming_ = Naming::Replace;
     path_ = path;
-    return begin(path);
+    if (const int error = begin(path))
+        return error;
+    struct stat old {};
+    if (::lstat(local8(path).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        keepAttributes(int(handle()), old);
+    return 0;
 }
 
 void NewFile::fail(int error)
@@ -168,12 +239,25 @@ qint64 NewFile::writeData(const char* data, qint64 len)
     return error_ && written == 0 ? -1 : written;
 }
 
-// The unnamed file (or its hidden name) linked at `name`; never over what stands there.
+// The unnamed file (or its hidden name) given the name `name`; never over what stands there.
 int NewFile::link(const QString& name)
 {
     const QByteArray to = local8(name);
-    if (!hidden_.isEmpty())
-        return ::link(local8(hidden_).constData(), to.constData()) == 0 ? 0 : errno;
+    if (!hidden_.isEmpty()) {
+        const QByteArray from = local8(hidden_);
+        int error = linkNamed(from, to);
+        if (!noLinks(error))
+            return error;
+        // No second names here: the hidden name moved onto the name, where the system can refuse
+        // to replace what stands there.
+        error = renameNoReplace(from, to);
+        if (!noExclusiveRename(error)) {
+            if (!error)
+                hidden_.clear();
+            return error;
+        }
+        return claimAndMove(name);
+    }
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", int(handle()));
     if (::linkat(AT_FDCWD, self, AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0)
@@ -183,6 +267,33 @@ int NewFile::link(const QString& name)
         return error;
     // No /proc: the file itself (a right the system may refuse).
     return ::linkat(int(handle()), "", AT_FDCWD, to.constData(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
+
+// Where a rename cannot refuse to replace: the name claimed first by an empty file of its own
+// (made only where nothing stands), then the whole file moved over that one. A program ended
+// between the two leaves that empty file, which the leftover rule clears.
+int NewFile::claimAndMove(const QString& name)
+{
+    const QByteArray to = local8(name);
+    const int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (claim < 0)
+        return errno;
+    ::flock(claim, LOCK_EX | LOCK_NB);
+    struct stat mine {};
+    struct stat there {};
+    int error = 0;
+    if (::fstat(claim, &mine) != 0)
+        error = errno;
+    else if (::lstat(to.constData(), &there) != 0 || !sameFile(mine, there))
+        error = EEXIST; // taken meanwhile by someone else: theirs
+    else if (::rename(local8(hidden_).constData(), to.constData()) == 0)
+        hidden_.clear();
+    else
+        error = errno;
+    if (error && error != EEXIST && ::lstat(to.constData(), &there) == 0 && sameFile(mine, there))
+        ::unlink(to.constData());
+    ::close(claim);
+    return error;
 }
 
 int NewFile::giveName()
@@ -206,9 +317,8 @@ int NewFile::giveName()
         if (hidden.isEmpty()) {
             int error = EEXIST;
             for (int tries = 0; tries < 100 && error == EEXIST; ++tries) {
-                hidden = hiddenBeside(path_).replace(
-                    QStringLiteral("XXXXXX"),
-                    QString::number(QRandomGenerator::global()->bounded(0x1000000), 16).rightJustified(6, u'0'));
+                hidden = hiddenBeside(
+                    path_, QString::number(QRandomGenerator::global()->bounded(0x1000000), 16).rightJustified(6, u'0'));
                 error = link(hidden);
             }
             if (error)
@@ -230,7 +340,7 @@ int NewFile::giveName()
 bool NewFile::finish()
 {
     if (!isOpen())
-        return error_ == 0;
+        return named_ && !error_;
     const int fd = int(handle());
     if (!error_) {
         if (syncErrorForTests)
@@ -255,13 +365,31 @@ bool NewFile::finish()
         drop();
         return false;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+    }
     close();
     if (!hidden_.isEmpty()) {
         ::unlink(local8(hidden_).constData());
         hidden_.clear();
     }
     syncFolder(folderOf(path_));
+    named_ = true;
     return true;
+}
+
+bool NewFile::removeNamed()
+{
+    if (!named_)
+        return false;
+    const QByteArray name = local8(path_);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device_ || st.st_ino != inode_)
+        return false;
+    named_ = false;
+    return ::unlink(name.constData()) == 0;
 }
 
 void NewFile::drop()
@@ -287,11 +415,16 @@ int replaceFile(const QString& path, const QByteArray& data)
 
 QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-bool removeAbandonedEmpty(const QString& path, int seconds)
+namespace {
+
+// Removes `path` when it is a regular file with no other name, last changed at least `seconds`
+// ago, that no program holds (a writer under way holds its file) and, with `empty`, is empty;
+// checked on the file opened, which must still be the one under the name.
+bool removeIfAbandoned(const QString& path, int seconds, bool empty)
 {
     const QByteArray name = local8(path);
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0 || st.st_nlink != 1 ||
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || (empty && st.st_size != 0) || st.st_nlink != 1 ||
         std::time(nullptr) - st.st_mtime < seconds)
         return false;
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -299,16 +432,33 @@ bool removeAbandonedEmpty(const QString& path, int seconds)
         return false;
     bool removed = false;
     struct stat opened {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_size == 0 &&
-        opened.st_nlink == 1 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev) {
-        // Still the same empty file under that name, with no other name, and no one holds it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && (!empty || opened.st_size == 0) &&
+        opened.st_nlink == 1 && sameFile(opened, st)) {
         struct stat again {};
-        removed = ::lstat(name.constData(), &again) == 0 && again.st_ino == st.st_ino && again.st_dev == st.st_dev &&
-                  ::unlink(name.constData()) == 0;
+        removed = ::lstat(name.constData(), &again) == 0 && sameFile(again, st) && ::unlink(name.constData()) == 0;
     }
     ::close(fd);
     return removed;
 }
+
+} // namespace
+
+bool removeAbandonedEmpty(const QString& path, int seconds) { return removeIfAbandoned(path, seconds, true); }
+
+void removeAbandonedParts(const QString& base, int seconds)
+{
+    const QFileInfo info(base);
+    // The hidden names NewFile gives: ".NAME.XXXXXX", NAME the name bare, with _1 to _99, with .pdf.
+    const QRegularExpression own(QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName()) +
+                                 QStringLiteral("(_[1-9][0-9]?)?(\\.[pP][dD][fF])?\\.[A-Za-z0-9]{6}$"));
+    const QDir folder(info.absolutePath());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)) {
+        if (own.match(name).hasMatch())
+            removeIfAbandoned(folder.filePath(name), seconds, false);
+    }
+}
+
+void setFileSystemForTests(FileSystemForTests fileSystem) { fileSystemForTests = fileSystem; }
 
 void setRoomForTests(qint64 bytes) { roomForTests = bytes; }
 

@@ -1,10 +1,13 @@
 #pragma once
 // Files written whole or not at all. A new file is written unnamed in the folder of its name (where
-// the file system has no unnamed files: under a hidden name of its own there, ".NAME.XXXXXX"),
-// every write straight to the system with its failure kept with the system's error number. It
-// takes its name only at finish(), once its data is on the disk (fsync) and its close has
-// succeeded: a program cut off while writing, a full disk or a failed sync leave nothing under the
-// name, and a file that stood there stays as it was.
+// the file system has no unnamed files: under a hidden name of its own there, ".NAME.XXXXXX", NAME
+// cut short where that would be too long), every write straight to the system with its failure
+// kept with the system's error number. It takes its name only at finish(), once its data is on the
+// disk (fsync) and its close has succeeded: a program cut off while writing, a full disk or a
+// failed sync leave nothing under the name, and a file that stood there stays as it was. Where the
+// file system gives no file a second name (FAT, exFAT, shares) the hidden file is moved onto its
+// name by a rename that refuses to replace, or, where the system has none, onto an empty file of
+// its own made there first only where nothing stood.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -28,15 +31,21 @@ public:
     // name now. 0, EEXIST when all one hundred are taken, or the system's error number.
     int createFree(const QString& base, const QString& suffix, QString& path);
     // Begins a file that replaces whatever stands at `path` when it is whole: a link there is
-    // replaced itself, the file it leads to is never written. 0 or the system's error number.
+    // replaced itself, the file it leads to is never written. A file it replaces passes on its
+    // mode, its group and (for a program that may give files away) its owner; a group it cannot
+    // keep takes its rights along. 0 or the system's error number.
     int createReplacing(const QString& path);
     // The name it takes (after finish: the name it took).
     QString path() const { return path_; }
     // The error number of the first failed write, sync, close or naming, 0 when none failed.
     int systemError() const { return error_; }
     // Syncs the file to the disk, closes it and gives it its name; false when that or any write
-    // before failed (systemError): the file is dropped and nothing stands under its name.
+    // before failed (systemError), or when no file was begun: the file is dropped and nothing
+    // stands under its name.
     bool finish();
+    // Removes the file it named, only while its name still leads to that file (never to one put
+    // there since); true when removed.
+    bool removeNamed();
     // Drops the file: it takes no name.
     void drop();
 
@@ -46,8 +55,10 @@ protected:
 private:
     enum class Naming { Exact, Free, Replace };
     int begin(const QString& folderOf);
+    int started(int error);
     int giveName();
     int link(const QString& name);
+    int claimAndMove(const QString& name);
     void fail(int error);
     QString path_;
     QString base_;
@@ -55,6 +66,9 @@ private:
     QString hidden_; // the hidden name it is written under, "" when unnamed
     Naming naming_ = Naming::Exact;
     int error_ = 0;
+    bool named_ = false;
+    quint64 device_ = 0;
+    quint64 inode_ = 0;
 };
 
 // Writes `data` as the file `path`, replacing what stands there only once the new file is whole
@@ -70,6 +84,19 @@ QString systemErrorText(int error);
 // `seconds` ago; true when removed.
 bool removeAbandonedEmpty(const QString& path, int seconds);
 
+// Seconds after which a file of the program that no program holds is a leftover.
+constexpr int kLeftoverSeconds = 2;
+
+// Removes the hidden part-files a writer cut off left beside the names `base`, `base`_1 to
+// `base`_99, each bare or with ".pdf" (".NAME.XXXXXX" in the folder of `base`) that are regular,
+// have no other name, no program holds and were last changed at least `seconds` ago.
+void removeAbandonedParts(const QString& base, int seconds);
+
+// For the tests: the file system the new files are written on behaves as one without unnamed
+// files and hard links (FAT on Linux, which can refuse a rename over a file), or as one that
+// also cannot (a share).
+enum class FileSystemForTests { Real, NoUnnamedNoLinks, NoUnnamedNoLinksNoExclusiveRename };
+void setFileSystemForTests(FileSystemForTests fileSystem);
 // For the tests: the room left on the disk for the files written from now on, in bytes, all files
 // together; a write that does not fit writes what fits and fails as on a full disk (ENOSPC).
 // Negative: no limit (the default).

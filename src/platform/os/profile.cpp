@@ -201,13 +201,10 @@ Sostituzione sostituisci(const QString& file, const QByteArray& uscita, const st
     errore = nuovo.createReplacing(file);
     if (errore)
         return Sostituzione::NonConserva;
-    const int fd = int(nuovo.handle());
-    const uid_t proprietario = ::geteuid() == 0 ? vecchio.st_uid : uid_t(-1);
+    // The new file has taken what it could of the old one (NewFile::createReplacing).
     struct stat st {};
-    const bool conserva = ::fchown(fd, proprietario, vecchio.st_gid) == 0 &&
-                          ::fchmod(fd, vecchio.st_mode & 07777) == 0 && ::fstat(fd, &st) == 0 &&
-                          st.st_uid == vecchio.st_uid && st.st_gid == vecchio.st_gid &&
-                          (st.st_mode & 07777) == (vecchio.st_mode & 07777);
+    const bool conserva = ::fstat(int(nuovo.handle()), &st) == 0 && st.st_uid == vecchio.st_uid &&
+                          st.st_gid == vecchio.st_gid && (st.st_mode & 07777) == (vecchio.st_mode & 07777);
     if (!conserva) {
         nuovo.drop();
         return Sostituzione::NonConserva;

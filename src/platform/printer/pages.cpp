@@ -154,6 +154,8 @@ private:
             nome.chop(4);
         }
         const QString base = QFileInfo(folder_ + QLatin1Char('/') + nome).absoluteFilePath();
+        // The PDF folder may be a folder of its own: the part-files of a print cut off are cleared here.
+        os::removeAbandonedParts(base, os::kLeftoverSeconds);
         file_ = std::make_unique<os::NewFile>();
         QString percorso;
         const int errore = file_->createFree(base, estensione, percorso);

@@ -58,8 +58,8 @@ constexpr int kPercorsoNonTrovato = 76;
 
 // Names after the first that CreaFileLibero tries.
 constexpr int kAltriNomi = 99;
-// Seconds after which an empty file no program holds is a leftover.
-constexpr int kAttesaAbbandono = 2;
+// Seconds after which a file no program holds is a leftover.
+constexpr int kAttesaAbbandono = os::kLeftoverSeconds;
 
 bool haJolly(const QString& nome) { return nome.contains(QLatin1Char('*')) || nome.contains(QLatin1Char('?')); }
 
@@ -426,6 +426,7 @@ void RimuoviFileAbbandonati(const QString& nome)
 {
     for (int altro = 0; altro <= kAltriNomi; ++altro)
         os::removeAbandonedEmpty(altro ? nome + QLatin1Char('_') + QString::number(altro) : nome, kAttesaAbbandono);
+    os::removeAbandonedParts(nome, kAttesaAbbandono);
 }
 
 QFile* FileAperto(int numero)

@@ -33,7 +33,9 @@ int ApriFile(const QString& nome, int numero, int modo, int lunghezzaRecord, int
 int CreaFileLibero(QString& nome, int numero);
 // Removes the empty files `nome`, `nome`_1 to `nome`_99 with no other name (a hard link to a
 // user's file is the user's) that no program holds any more (left by earlier versions of the
-// program, which made a print file under its name before writing it).
+// program, which made a print file under its name before writing it, and by a print cut off while
+// it claimed its name on a file system without links), and the hidden part-files of those names
+// that a print cut off left (os::removeAbandonedParts).
 void RimuoviFileAbbandonati(const QString& nome);
 // The file error of the first failed write to the file open under `numero` (made by
 // CreaFileLibero), 0 when none failed.

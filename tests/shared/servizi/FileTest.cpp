@@ -4,6 +4,8 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/testdriver.h"
 #include "platform/os/newfile.h"
+#include "support/disco.h"
+#include "support/figli.h"
 #include "support/tempdir.h"
 
 #include <QDateTime>
@@ -11,9 +13,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ctime>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -322,6 +327,47 @@ TEST_F(FileTest, OnlyEmptyFilesNoOneHoldsAreLeftovers)
     ::close(tenuto);
 }
 
+// The hidden part-files of a print cut off on a folder without unnamed files are cleared by the
+// next print of the declaration; a part-file still held, a new one, one with a second name and
+// the hidden files of other names or of the user stay.
+TEST_F(FileTest, HiddenPartFilesOfACutPrintAreLeftovers)
+{
+    const QString base = dir.file("EXB00010");
+    const QDateTime prima = QDateTime::currentDateTime().addSecs(-60);
+    auto scriviVecchio = [&](const QString& nome, const QByteArray& dati = "PARTE") {
+        const QString p = dir.file(nome);
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dati);
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(prima, QFileDevice::FileModificationTime));
+    };
+    const QStringList via{".EXB00010.aB3xZ9", ".EXB00010_7.Qw12er", ".EXB00010.pdf.0f3a9c", ".EXB00010_99.PDF.zzzzzz",
+                          ".EXB00010.vuoto1"};
+    for (const QString& n : via)
+        scriviVecchio(n, n.endsWith("vuoto1") ? QByteArray() : QByteArray("PARTE"));
+    scriviVecchio(".EXB00010.tenuto");
+    const int tenuto = ::open(QFile::encodeName(dir.file(".EXB00010.tenuto")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(tenuto, 0);
+    ASSERT_EQ(::flock(tenuto, LOCK_EX), 0); // a print under way
+    scrivi(dir.file(".EXB00010.nuovo1"), "PARTE");
+    scriviVecchio(".EXB00010.doppio");
+    ASSERT_EQ(::link(QFile::encodeName(dir.file(".EXB00010.doppio")).constData(),
+                     QFile::encodeName(dir.file("mio")).constData()),
+              0);
+    const QStringList restano{".EXB000101.aB3xZ9", ".EXB00011.aB3xZ9",     ".EXB00010.txt",
+                              "EXB00010.aB3xZ9",   ".EXB00010.rtf.abcdef", ".EXB00010_100.abcdef"};
+    for (const QString& n : restano)
+        scriviVecchio(n);
+
+    RimuoviFileAbbandonati(base);
+    for (const QString& n : via)
+        EXPECT_FALSE(QFileInfo::exists(dir.file(n))) << n.toStdString();
+    for (const QString& n : restano + QStringList{".EXB00010.tenuto", ".EXB00010.nuovo1", ".EXB00010.doppio", "mio"})
+        EXPECT_TRUE(QFileInfo::exists(dir.file(n))) << n.toStdString();
+    ::close(tenuto);
+}
+
 // A file whose writes stop on a full disk: the first failure is kept, the close says so, and
 // nothing takes the name; a file written whole takes it only at its close.
 TEST_F(FileTest, AWriteThatDoesNotFitIsKept)
@@ -517,3 +563,81 @@ TEST_F(FileTest, CancellaFileRefusesAPathWithoutFolder)
 }
 
 } // namespace
+
+namespace {
+const char kStampa[] = "SARVEL_FILE_STAMPA";
+const char kSenzaLink[] = "SARVEL_SENZA_LINK";
+} // namespace
+
+// A print that writes its file and is ended before it closes it.
+SARVEL_FIGLIO(StampaSenzaFinire)
+{
+    if (qEnvironmentVariableIsSet(kSenzaLink))
+        os::setFileSystemForTests(os::FileSystemForTests::NoUnnamedNoLinks);
+    QString nome = qEnvironmentVariable(kStampa);
+    if (CreaFileLibero(nome, 1) != 1)
+        return 1;
+    FileAperto(1)->write(QByteArray(8192, 'P'));
+    testsupport::ProntoFinoAlRilascio(); // killed here
+    return ChiudiFile(1) == 0 ? 0 : 1;
+}
+
+// On a folder without unnamed files (the seam, and a real FAT where it can be mounted), a print
+// killed while it writes leaves only its hidden part-file, which the next print clears: nothing
+// under the print's name, nothing hidden left; a print still writing keeps its part-file.
+TEST_F(FileTest, APrintKilledOnAFolderWithoutLinksLeavesNothingAfterTheNextStart)
+{
+    for (const bool fatVera : {false, true}) {
+        SCOPED_TRACE(fatVera ? "a real FAT" : "no unnamed files, no links");
+        std::unique_ptr<testsupport::DiscoFat> fat;
+        if (fatVera) {
+            fat = std::make_unique<testsupport::DiscoFat>();
+            if (!fat->montato()) {
+                std::cerr << "no FAT file system can be mounted here: that case is skipped\n";
+                continue;
+            }
+        }
+        const QString cartella = fat ? fat->path() : dir.file("senzalink");
+        QDir().mkpath(cartella);
+        const QString base = cartella + "/EXB00010";
+        QMap<QString, QString> ambiente{{QString::fromLatin1(kStampa), base}};
+        if (!fat)
+            ambiente[QString::fromLatin1(kSenzaLink)] = QStringLiteral("1");
+        auto ucciso = testsupport::AvviaFiglio("StampaSenzaFinire", ambiente);
+        ASSERT_TRUE(ucciso->waitForStarted(20000));
+        QByteArray uscita;
+        while (!uscita.contains("PRONTO") && ucciso->waitForReadyRead(20000))
+            uscita += ucciso->readAllStandardOutput();
+        ASSERT_TRUE(uscita.contains("PRONTO")) << ucciso->readAllStandardError().toStdString();
+        ucciso->kill();
+        ASSERT_TRUE(ucciso->waitForFinished(20000));
+        const QStringList lasciati = QDir(cartella).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(lasciati.size(), 1) << lasciati.join(' ').toStdString();
+        EXPECT_TRUE(lasciati.front().startsWith(".EXB00010.")) << lasciati.front().toStdString();
+
+        // Another print of the declaration under way meanwhile.
+        testsupport::AltroProgramma inCorso("StampaSenzaFinire", ambiente);
+        ASSERT_TRUE(inCorso.pronto()) << inCorso.errori().toStdString();
+        // Everything old enough to be a leftover: made older where the file system lets a time be
+        // set, else waited for (FAT through FUSE keeps the time of the writer's last change).
+        for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden)) {
+            const QByteArray p = QFile::encodeName(cartella + "/" + n);
+            const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), volte, 0), 0);
+            QElapsedTimer t;
+            t.start();
+            struct stat st {};
+            while (::stat(p.constData(), &st) == 0 && std::time(nullptr) - st.st_mtime <= os::kLeftoverSeconds &&
+                   t.elapsed() < 10000)
+                QThread::msleep(50);
+        }
+
+        RimuoviFileAbbandonati(base);
+        const QStringList dopo = QDir(cartella).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(dopo.size(), 1) << dopo.join(" ").toStdString() << " left: " << lasciati.front().toStdString();
+        EXPECT_NE(dopo.front(), lasciati.front());
+        EXPECT_EQ(inCorso.lascia(), 0);
+        EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"EXB00010"});
+        EXPECT_EQ(leggi(base), QByteArray(8192, 'P'));
+    }
+}
