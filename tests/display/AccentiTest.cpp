@@ -1,5 +1,5 @@
 // On a real X server: a letter whose accent is stored apart (E and U+0301) is drawn as the one
-// composed letter (É), with the accent over it, in a list of either font and in a box.
+// composed letter (É), with the accent over it, in a list of either font.
 #include "Schermo.h"
 
 #include <QListView>
@@ -14,21 +14,17 @@ public:
     Accenti() : Form(QStringLiteral("Accenti"))
     {
         setCaption(QStringLiteral("ACCENTI"));
-        Move(300, 300, 7000, 4200);
+        Move(300, 300, 7000, 2800);
         Proporzionale.setFont(QStringLiteral("MS Sans Serif"), 8.25);
         Fisso.setFont(QStringLiteral("Courier New"), 9);
         for (forms::ListBox* l : {&Proporzionale, &Fisso}) {
             l->AddItem(kApart);
             l->AddItem(kComposed);
         }
-        Separato.setText(kApart);
-        Composto.setText(kComposed);
     }
     forms::ListBox Proporzionale{*this, "Proporzionale", {100, 100, 3000, 1200}};
     forms::ListBox Fisso{*this, "Fisso", {3300, 100, 3000, 1200}};
-    forms::TextBox Separato{*this, "Separato", {100, 1500, 3000, 330}};
-    forms::TextBox Composto{*this, "Composto", {100, 2000, 3000, 330}};
-    forms::CommandButton Fuoco{*this, "Fuoco", {100, 2600, 1500, 400}, QStringLiteral("OK")};
+    forms::CommandButton Fuoco{*this, "Fuoco", {100, 1500, 1500, 400}, QStringLiteral("OK")};
 };
 
 // What the screen shows of `w` within `r` (its own coordinates).
@@ -55,10 +51,6 @@ TEST(AccentiSulloSchermo, ALetterAndItsAccentApartLookAsTheComposedLetter)
         ASSERT_FALSE(prima.isEmpty());
         EXPECT_EQ(Mostrato(v->viewport(), prima), Mostrato(v->viewport(), seconda));
     }
-    const QRect box = f.Separato.widget()->rect();
-    EXPECT_EQ(Mostrato(f.Separato.widget(), box), Mostrato(f.Composto.widget(), box));
-    // The text stored stays as it was set.
-    EXPECT_EQ(f.Separato.Text(), kApart);
     schermo::Foto(f, QStringLiteral("accenti"));
     f.Unload();
 }

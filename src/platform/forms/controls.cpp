@@ -182,9 +182,10 @@ QString shownWhole(const QString& text, QFont& font)
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x0300; }))
         return text;
     QString composed = text.normalized(QString::NormalizationForm_C);
-    const QFont::StyleStrategy shaping = hasMarks(composed) ? QFont::PreferDefault : QFont::PreferNoShaping;
-    if (font.styleStrategy() != shaping)
-        font.setStyleStrategy(shaping);
+    if (hasMarks(composed) && (font.styleStrategy() & QFont::PreferNoShaping)) {
+        font.setStyleStrategy(QFont::PreferDefault);
+        font.setKerning(false);
+    }
     return composed;
 }
 
@@ -1151,23 +1152,7 @@ TextBox::TextBox(Container& parent, const QString& name, const Twips& place, con
     setFocusPolicyDeep(widget(), Qt::TabFocus);
     lineEdit()->setText(text);
     filterInput(lineEdit());
-    QObject::connect(lineEdit(), &QLineEdit::textChanged, widget(), [this](const QString& now) {
-        shapeMarks(lineEdit(), now);
-        raise(Change);
-    });
-}
-
-void shapeMarks(QWidget* widget, const QString& text)
-{
-    // Stored text may hold a letter and its accent apart: shaped, the accent stands over it. The
-    // font goes back to drawing glyph by glyph once no mark is left.
-    const bool marks = hasMarks(text);
-    QFont f = widget->font();
-    if (marks ? !(f.styleStrategy() & QFont::PreferNoShaping) : !widget->property("forms.shaped").toBool())
-        return;
-    f.setStyleStrategy(marks ? QFont::PreferDefault : QFont::PreferNoShaping);
-    widget->setFont(f);
-    widget->setProperty("forms.shaped", marks);
+    QObject::connect(lineEdit(), &QLineEdit::textChanged, widget(), [this] { raise(Change); });
 }
 
 QLineEdit* TextBox::lineEdit() const { return static_cast<QLineEdit*>(widget()); }

@@ -165,8 +165,6 @@ QString fittingPiece(QStringView head, const QString& put, QStringView tail, int
 bool hasMarks(QStringView text);
 // A text as a cell or a row draws it: in its composed form, `font` shaping the marks still apart.
 QString shownWhole(const QString& text, QFont& font);
-// A box's font shapes its text while it holds marks (set by the program from stored text).
-void shapeMarks(QWidget* widget, const QString& text);
 // Each character of `text` through a box's character filter (a character code in, the one kept
 // out, 0 refusing it): false, the text untouched, when one is refused; a null filter keeps all.
 bool filterCharacters(const std::function<int(int)>& character, QString& text);
