@@ -1,4 +1,5 @@
 #include "details/frmSicur.h"
+#include "platform/os/columns.h"
 #include "shared/servizi/Formato.h"
 #include "shared/finestre/Palette.h"
 
@@ -456,7 +457,7 @@ void frmSicur::MostraErrore()
 void frmSicur::LeggiLuogo(int casella)
 {
     const QString luogo = DescrizioneLuogo(shared::TrimSpazi(Txt[casella].Text()));
-    Txt[casella + 1].setText(luogo.trimmed().left(Larghezza(casella + 1)));
+    Txt[casella + 1].setText(os::leftColumns(luogo.trimmed(), Larghezza(casella + 1)).toString());
 }
 
 void frmSicur::CompilaAnagrafica(int casella)
@@ -472,7 +473,7 @@ void frmSicur::CompilaAnagrafica(int casella)
                               c.CliLocalita,
                               c.CliNazione};
     for (int k = 0; k < 6; ++k)
-        Txt[primo + k].setText(valori[k].trimmed().left(Larghezza(primo + k)));
+        Txt[primo + k].setText(os::leftColumns(valori[k].trimmed(), Larghezza(primo + k)).toString());
 }
 
 void frmSicur::RicercaCampo()
@@ -488,7 +489,7 @@ void frmSicur::RicercaCampo()
         shared::RicercaTabella();
         if (!r.CodiceRicerca.trimmed().isEmpty()) {
             Txt[n].setText(model::RTrim(r.CodiceRicerca));
-            Txt[n + 1].setText(model::RTrim(r.DescrizioneRicerca).left(Larghezza(n + 1)));
+            Txt[n + 1].setText(os::leftColumns(model::RTrim(r.DescrizioneRicerca), Larghezza(n + 1)).toString());
         }
         return;
     }
@@ -496,11 +497,11 @@ void frmSicur::RicercaCampo()
     auto& c = shared::ricerche.ClienteTrovato;
     const int posizione = shared::NullNum(Txt[n].Tag()).toInt();
     if (posizione == 1) {
-        c.CliCodiceFiscale = QString(c.CliCodiceFiscale.size(), QLatin1Char(' '));
+        c.CliCodiceFiscale = shared::RecordCliente().CliCodiceFiscale;
         c.CliRagsoc = Txt[n].Text();
     } else {
         c.CliCodiceFiscale = shared::TrimSpazi(Txt[n].Text());
-        c.CliRagsoc = QString(c.CliRagsoc.size(), QLatin1Char(' '));
+        c.CliRagsoc = shared::RecordCliente().CliRagsoc;
     }
     collegamenti_.cercaParte(kEsportatore);
     if (c.CliCodice == 0)

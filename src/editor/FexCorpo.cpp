@@ -1,4 +1,5 @@
 #include "editor/FexCorpo.h"
+#include "platform/os/columns.h"
 
 #include "details/GesColli.h"
 #include "editor/ArticoliDati.h"
@@ -316,7 +317,7 @@ void FexCorpo::PulisciVideo()
 void FexCorpo::MettiTesto(int Index, const QString& testo)
 {
     forms::TextBox& box = Txt[Index];
-    box.setText(box.MaxLength() > 0 ? testo.left(box.MaxLength()) : testo);
+    box.setText(box.MaxLength() > 0 ? os::leftColumns(testo, box.MaxLength()).toString() : testo);
 }
 
 void FexCorpo::FormatoRiga(int Index, bool compressa)
@@ -605,7 +606,8 @@ void FexCorpo::ApriColli()
     ColliInCorso = true;
     details::GestisciColli(aperto_.modello, this);
     ColliInCorso = false;
-    if (shared::TrimSpazi(vecchio).size() + a.Bol31Descrizione2.trimmed().size() < Txt[CasDescrizione2].MaxLength())
+    if (os::columnCount(shared::TrimSpazi(vecchio)) + os::columnCount(a.Bol31Descrizione2.trimmed()) <
+        Txt[CasDescrizione2].MaxLength())
         MettiTesto(CasDescrizione2, a.Bol31Descrizione2.rtrimmed());
 }
 

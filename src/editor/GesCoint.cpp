@@ -1,4 +1,5 @@
 #include "editor/GesCoint.h"
+#include "platform/os/columns.h"
 
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
@@ -45,9 +46,9 @@ QString RigaLocalitaCointestatario(const QString& cap, const QString& localita, 
     if (!riga.isEmpty())
         riga += QLatin1Char(' ');
     if (shared::TrimSpazi(provincia).isEmpty())
-        return riga + model::Adatta(localita, 35);
+        return riga + os::fitColumns(localita, 35);
     // The province stands at a fixed column.
-    return riga + model::Adatta(localita, 26) + QLatin1Char(' ') + shared::TrimSpazi(provincia);
+    return riga + os::fitColumns(localita, 26) + QLatin1Char(' ') + shared::TrimSpazi(provincia);
 }
 
 QString TestoErroreCointestatario(int casella, const QString& carattere)

@@ -1,4 +1,5 @@
 #include "parties/Anagrafiche.h"
+#include "platform/os/columns.h"
 
 #include "platform/dao/prefix.h"
 #include "shared/accesso/DbAccess.h"
@@ -296,7 +297,7 @@ shared::Errore ScriviNuovoCliente(dao::Recordset& rs, shared::RecordCliente& c, 
                 throw dao::Error(dao::errDuplicateKey); // every code below the reserved one is taken
             shared::RigaTabella r;
             r.imposta(QStringLiteral("CliRagsoc"), c.CliRagsoc);
-            r.imposta(QStringLiteral("CliAcronimo"), c.CliRagsoc.left(20));
+            r.imposta(QStringLiteral("CliAcronimo"), os::leftColumns(c.CliRagsoc, 20).toString());
             r.imposta(QStringLiteral("CliRagsocEstesa"), c.CliRagsocEstesa);
             r.imposta(QStringLiteral("CliIndirizzo"), c.CliIndirizzo);
             r.imposta(QStringLiteral("CliLocalita"), c.CliLocalita);

@@ -1,4 +1,5 @@
 #include "tables/AggLocalita.h"
+#include "platform/os/columns.h"
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Ricerca.h"
@@ -187,7 +188,7 @@ AggLocalita::AggLocalita()
 
 void AggLocalita::Metti(forms::TextBox& box, const QString& testo)
 {
-    box.setText(box.MaxLength() > 0 ? testo.left(box.MaxLength()) : testo);
+    box.setText(box.MaxLength() > 0 ? os::leftColumns(testo, box.MaxLength()).toString() : testo);
 }
 
 void AggLocalita::MostraRegione(int indice)

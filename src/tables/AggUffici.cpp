@@ -1,4 +1,5 @@
 #include "tables/AggUffici.h"
+#include "platform/os/columns.h"
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/accesso/Nazioni.h"
@@ -207,7 +208,10 @@ AggUffici::AggUffici()
     Btxt.DblClick = [this](int) { Ricerca(); };
 }
 
-void AggUffici::Metti(int i, const QString& testo) { Btxt[i].setText(testo.left(Btxt[i].MaxLength())); }
+void AggUffici::Metti(int i, const QString& testo)
+{
+    Btxt[i].setText(os::leftColumns(testo, Btxt[i].MaxLength()).toString());
+}
 
 void AggUffici::ControllaCampo(int i)
 {

@@ -310,8 +310,9 @@ void AggDocum::Form_KeyPress(int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    if (KeyAscii != shared::ChrBackspace && Btxt2.Text().size() == Btxt2.MaxLength() - 1 &&
-        Btxt2.SelLength() != Btxt2.MaxLength() - 1)
+    // Places are characters as the reader sees them.
+    if (KeyAscii != shared::ChrBackspace && os::columnCount(Btxt2.Text()) == Btxt2.MaxLength() - 1 &&
+        os::columnCount(Btxt2.SelText()) != Btxt2.MaxLength() - 1)
         forms::SendKeys(QStringLiteral("{DOWN}"));
 }
 

@@ -36,7 +36,7 @@ bool CasellaCertificato(int i) { return i >= tCertificato1 && i <= tAlternativo2
 std::function<void(RecordTaric&, const QString&)> TaricDescrizione(QString RecordTaric::*campo)
 {
     return [campo](RecordTaric& t, const QString& testo) {
-        QString riga = shared::RTrimSpazi(testo).left(43);
+        QString riga = shared::RTrimSpazi(testo);
         riga.replace(QLatin1Char('\n'), QLatin1Char(' '));
         t.*campo = shared::TestoFisso(riga, 43);
     };

@@ -1,11 +1,12 @@
 #include "tariff/RecordMenzione.h"
+#include "platform/os/columns.h"
 
 namespace tariff {
 
 void RecordMenzione::impostaTesto(int i, const QString& testo)
 {
     const int n = LarghezzeMenzione[size_t(i)];
-    TestiMenzione[size_t(i)] = testo.size() >= n ? testo.left(n) : testo + QString(n - testo.size(), QLatin1Char(' '));
+    TestiMenzione[size_t(i)] = os::fitColumns(testo, n);
 }
 
 void RecordMenzione::pulisci()

@@ -1695,9 +1695,11 @@ TEST(FormsKeys, ControlCharactersNeverReachABox)
     const Caso casi[] = {
         {"NUL inside", QStringLiteral("AB") + QChar(0) + QStringLiteral("CD"), "ABCD"},
         {"tab (a blank) and escape", QStringLiteral("A\tB") + QChar(27) + QStringLiteral("C"), "A BC"},
-        {"line break cuts at the first line", QStringLiteral("RIGA1\r\nRIGA2"), "RIGA1"},
+        {"a trailing line break goes", QStringLiteral("RIGA1\r\n"), "RIGA1"},
+        {"a second line refuses the paste", QStringLiteral("RIGA1\r\nRIGA2"), ""},
         {"DEL and C1", QStringLiteral("X") + QChar(127) + QChar(0x85) + QStringLiteral("Y"), "XY"},
     };
+    ScriptedResponder risposte;
     for (const Caso& c : casi) {
         // Ctrl+V through the kit.
         f.Text1.setText(QString());

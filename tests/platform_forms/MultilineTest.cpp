@@ -83,7 +83,8 @@ TEST(MultiLinea, PastedLineBreaksBecomeBlanksAndTheLimitHolds)
         QString dopo;
     } casi[] = {
         {false, "", QStringLiteral("PORTO\r\nDI\nGENOVA EST"), QStringLiteral("PORTO DI GEN")},
-        {false, "", QStringLiteral("PORTO GENOV") + faccina, QStringLiteral("PORTO GENOV")},
+        {false, "", QStringLiteral("PORTO GENOV") + faccina, QStringLiteral("PORTO GENOV") + faccina}, // one place
+        {false, "", QStringLiteral("PORTO GENOVA") + faccina, QStringLiteral("PORTO GENOVA")},
         {false, "", QStringLiteral("porto") + QChar(7) + QStringLiteral(" di"), QStringLiteral("porto di")},
         {true, "", QStringLiteral("porto\ndi genova"), QStringLiteral("PORTO DI GEN")},
         {true, "GENOVA", QStringLiteral("porto!"), QStringLiteral("GENOVA")},

@@ -173,7 +173,8 @@ TEST(TestoImmesso, APasteTakesTheSameTextOnEveryRoad)
         const char* nome;
         Control* box;
         QString incollato;
-        QString atteso; // "<" when the box keeps its text (the paste refused whole)
+        QString atteso;      // "<" when the box keeps its text (the paste refused whole)
+        bool avviso = false; // refused with a message: a line would be lost
     };
     const QString rifiutato = QStringLiteral("<");
     const Caso casi[] = {
@@ -183,10 +184,15 @@ TEST(TestoImmesso, APasteTakesTheSameTextOnEveryRoad)
         {"tab in a free box", &f.Libero, QStringLiteral("NOME\tCOGNOME"), QStringLiteral("<NOME COGNOME")},
         {"tab in digits of several lines", &f.NoteCifre, QStringLiteral("3\t4"), rifiutato},
         {"tab in a box of several lines", &f.Note, QStringLiteral("A\tB"), QStringLiteral("<A B")},
-        // A line break: a box of one line takes the first line, one of several the lines joined.
-        {"lines in digits", &f.Cifre, QStringLiteral("12\n34"), QStringLiteral("<12")},
+        // A line break: a box of one line refuses a text whose later lines hold something, and
+        // takes the first line when nothing follows it; one of several takes the lines joined.
+        {"lines in digits", &f.Cifre, QStringLiteral("12\n34"), rifiutato, true},
         {"a cell copied with its line end", &f.Cifre, QStringLiteral("56\r\n"), QStringLiteral("<56")},
-        {"lines in a free box", &f.Libero, QStringLiteral("RIGA1\r\nRIGA2"), QStringLiteral("<RIGA1")},
+        {"lines in a free box", &f.Libero, QStringLiteral("RIGA1\r\nRIGA2"), rifiutato, true},
+        {"blank lines after the first", &f.Libero, QStringLiteral("RIGA1\n  \r\n\n"), QStringLiteral("<RIGA1")},
+        // A letter and its accent written apart: one composed character.
+        {"accent apart", &f.Libero, QStringLiteral("DUPE\u0301"), QStringLiteral("<DUP\u00C9")},
+        {"accent apart, several lines", &f.Note, QStringLiteral("E\u0301\nA\u0300"), QStringLiteral("<\u00C9 \u00C0")},
         {"lines in a box of several lines", &f.Note, QStringLiteral("RIGA1\r\nRIGA2\nRIGA3"),
          QStringLiteral("<RIGA1 RIGA2 RIGA3")},
         {"lines in digits of several lines", &f.NoteCifre, QStringLiteral("12\n34"), rifiutato},
@@ -196,8 +202,10 @@ TEST(TestoImmesso, APasteTakesTheSameTextOnEveryRoad)
         {"emoji", &f.Libero, QStringLiteral("A") + kEmoji, QStringLiteral("<A") + kEmoji},
         {"emoji in digits", &f.Cifre, QStringLiteral("1") + kEmoji, rifiutato},
     };
+    ScriptedResponder risposte;
     for (const Strada strada : {Strada::CtrlV, Strada::Menu, Strada::ShiftIns, Strada::Centrale, Strada::Trascina})
         for (const Caso& c : casi) {
+            risposte.clear();
             // A text already there, the caret after it: what the paste puts in comes after "<".
             svuota(*c.box);
             c.box->SetFocus();
@@ -211,6 +219,61 @@ TEST(TestoImmesso, APasteTakesTheSameTextOnEveryRoad)
             }
             if (!incolla(*c.box, c.incollato, strada))
                 continue;
+            DoEvents();
             EXPECT_EQ(testoDi(*c.box), c.atteso) << nomeStrada(strada) << ": " << c.nome;
+            ASSERT_EQ(risposte.shown().size(), c.avviso ? 1u : 0u) << nomeStrada(strada) << ": " << c.nome;
+            if (c.avviso) {
+                EXPECT_TRUE(risposte.last().text.contains(QStringLiteral("PIU' RIGHE")));
+            }
         }
+}
+
+// A box's places count characters as the reader sees them: an accent typed or pasted after its
+// letter takes none (and joins it), an emoji with its modifier takes one, and a cut never splits one.
+TEST(TestoImmesso, ABoxsLengthCountsCharactersAsTheReaderSeesThem)
+{
+    Immissione f;
+    f.Show();
+    f.Libero.setMaxLength(4);
+    const QString pollice = QString::fromUcs4(U"\U0001F44D\U0001F3FD");
+    struct Caso {
+        const char* nome;
+        QString prima;
+        QString battuto; // typed key by key
+        QString incollato;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {"accent typed into a full box", "ABCE", QStringLiteral("\u0301"), {}, QStringLiteral("ABC\u00C9")},
+        {"letter and accent typed key by key",
+         "AB",
+         QStringLiteral("E\u0301E\u0301Z"),
+         {},
+         QStringLiteral("AB\u00C9\u00C9")},
+        {"skin tone typed after its emoji",
+         "ABC",
+         QString::fromUcs4(U"\U0001F44D") + QString::fromUcs4(U"\U0001F3FD"),
+         {},
+         QStringLiteral("ABC") + pollice},
+        {"accent pasted into a full box", "ABCE", {}, QStringLiteral("\u0301"), QStringLiteral("ABC\u00C9")},
+        {"paste cut after an emoji with its modifier",
+         "AB",
+         {},
+         pollice + QStringLiteral("XY"),
+         QStringLiteral("AB") + pollice + QStringLiteral("X")},
+        {"paste cut before a whole emoji", "ABC", {}, QStringLiteral("X") + pollice, QStringLiteral("ABCX")},
+    };
+    for (const Caso& c : casi) {
+        f.Libero.setText(c.prima);
+        f.Libero.SetFocus();
+        f.Libero.setSelStart(int(c.prima.size()));
+        if (!c.battuto.isEmpty()) {
+            for (const char32_t k : c.battuto.toUcs4())
+                test::typeText(QString::fromUcs4(&k, 1), &f.Libero);
+        } else {
+            incolla(f.Libero, c.incollato, Strada::CtrlV);
+        }
+        EXPECT_EQ(f.Libero.Text(), c.atteso) << c.nome;
+    }
+    f.Libero.setMaxLength(0);
 }

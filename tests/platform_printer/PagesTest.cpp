@@ -107,3 +107,22 @@ TEST(Pages, PdfDrawsEachColumnInItsCell)
     for (qsizetype i = 1; i < zeta.size(); ++i)
         EXPECT_NEAR(zeta[i], zeta[0], 0.5) << righe[i].toStdString();
 }
+
+TEST(Pages, PdfDrawsALetterAndItsAccentAsOneLetter)
+{
+    testsupport::TempDir dir;
+    {
+        auto out = openPdfOutput(dir.path(), [] { return QStringLiteral("accenti.pdf"); });
+        out->setFont({QStringLiteral("Roman 10cpi"), QStringLiteral("Liberation Mono"), 12, false, 144});
+        ASSERT_TRUE(out->begin(Pagina()));
+        out->text(720, 720, QStringLiteral("DUPE\u0301 CAFE\u0301"));
+        out->end();
+        ASSERT_TRUE(out->error().isEmpty()) << out->error().toStdString();
+    }
+    QProcess testo;
+    testo.start(QStringLiteral("pdftotext"), {dir.file("accenti.pdf"), "-"});
+    ASSERT_TRUE(testo.waitForFinished(30000));
+    const QString letto = QString::fromUtf8(testo.readAllStandardOutput());
+    EXPECT_TRUE(letto.contains(QStringLiteral("DUP\u00C9"))) << letto.toStdString();
+    EXPECT_FALSE(letto.contains(QChar(0x0301))) << letto.toStdString();
+}

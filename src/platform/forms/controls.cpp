@@ -2,6 +2,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/kit_p.h"
+#include "platform/forms/msgbox.h"
 #include "platform/os/columns.h"
 
 #include <QApplication>
@@ -176,6 +177,31 @@ QStringList wrapKeepingBlanks(const QString& text, int width, const std::functio
     return lines;
 }
 
+QString shownWhole(const QString& text, QFont& font)
+{
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x0300; }))
+        return text;
+    QString composed = text.normalized(QString::NormalizationForm_C);
+    if (hasMarks(composed) && (font.styleStrategy() & QFont::PreferNoShaping)) {
+        font.setStyleStrategy(QFont::PreferDefault);
+        font.setKerning(false);
+    }
+    return composed;
+}
+
+bool hasMarks(QStringView text)
+{
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x0300; }))
+        return false;
+    for (const char32_t c : text.toUcs4()) {
+        const auto kind = QChar::category(c);
+        if (c >= 0x0300 &&
+            (kind == QChar::Mark_NonSpacing || kind == QChar::Mark_SpacingCombining || kind == QChar::Mark_Enclosing))
+            return true;
+    }
+    return false;
+}
+
 // The cells of a grid or the rows of a list: a text wider than its cell is drawn condensed (a
 // grid's; a list's rows keep their columns), beyond that cut at a word with "…", its whole text the
 // cell's tooltip.
@@ -208,7 +234,7 @@ void DisegnaInColonne(QPainter* painter, const QStyleOptionViewItem& opt, const 
     double x = area.left();
     for (qsizetype i = 0; i < text.size() && x < area.right(); x += cella) {
         const qsizetype fine = os::endOfColumn(text, i);
-        const QString carattere = text.mid(i, fine - i);
+        const QString carattere = text.mid(i, fine - i).normalized(QString::NormalizationForm_C);
         i = fine;
         if (carattere == QLatin1String(" "))
             continue;
@@ -246,6 +272,7 @@ void FittingCells::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         return;
     }
     if (!opt.text.isEmpty()) {
+        opt.text = shownWhole(opt.text, opt.font);
         const FittedText fitted = fit(opt);
         opt.font = fitted.font;
         opt.fontMetrics = QFontMetrics(opt.font);
@@ -656,13 +683,21 @@ public:
             while (head < headMax && before.at(head) == input.at(head))
                 ++head;
         }
-        QString put = textPutIn(input.mid(head, input.size() - head - tail), false);
+        const QString raw = input.mid(head, input.size() - head - tail);
+        if (linesLost(raw)) {
+            refuseLines();
+            return Invalid;
+        }
+        QString put = textPutIn(raw, false);
         if (!filterCharacters(character, put))
             return Invalid;
+        // A mark or modifier put in after a letter joins it: the two in their composed form.
+        if (const int joined = startOfJoinedCharacter(input, head, put); joined < head) {
+            put = (input.mid(joined, head - joined) + put).normalized(QString::NormalizationForm_C);
+            head = joined;
+        }
         if (maxLength > 0 && !put.isEmpty()) {
-            const int room = maxLength - (head + tail);
-            if (put.size() > room)
-                put = leftWholeCharacters(put, room);
+            put = fittingPiece(QStringView(input).left(head), put, QStringView(input).right(tail), maxLength);
             if (put.isEmpty())
                 return Invalid;
         }
@@ -739,20 +774,62 @@ QString textPutIn(const QString& text, bool severalLines)
             r += c;
         }
     }
-    return r;
+    return r.normalized(QString::NormalizationForm_C);
 }
 
-QString leftWholeCharacters(const QString& text, int units)
+bool linesLost(QStringView text)
 {
-    if (units >= text.size())
-        return text;
-    if (units <= 0)
-        return QString();
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    graphemes.setPosition(units);
-    if (!graphemes.isAtBoundary())
-        graphemes.toPreviousBoundary();
-    return text.left(std::max<qsizetype>(graphemes.position(), 0));
+    const auto lineBreak = [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    };
+    qsizetype i = 0;
+    while (i < text.size() && !lineBreak(text[i]))
+        ++i;
+    for (; i < text.size(); ++i)
+        if (!lineBreak(text[i]) && !text[i].isSpace() && text[i].category() != QChar::Other_Control)
+            return true;
+    return false;
+}
+
+void refuseLines()
+{
+    // One message for one paste, however many times the edit looks at it.
+    static bool shown = false;
+    if (shown)
+        return;
+    shown = true;
+    Application::instance().post([] {
+        MsgBox(kLinesRefused, vbExclamation);
+        shown = false;
+    });
+}
+
+int startOfJoinedCharacter(QStringView text, int at, QStringView put)
+{
+    if (at <= 0 || put.isEmpty() || put.front().unicode() < 0x0300)
+        return at;
+    // The last characters before `at` are enough to find where its character starts.
+    const int from = std::max(0, at - 32);
+    const QString piece = text.sliced(from, at - from).toString() + put.toString();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
+    graphemes.setPosition(at - from);
+    if (graphemes.isAtBoundary())
+        return at;
+    const qsizetype start = graphemes.toPreviousBoundary();
+    return start < 0 ? at : from + int(start);
+}
+
+QString fittingPiece(QStringView head, const QString& put, QStringView tail, int maxLength)
+{
+    if (maxLength <= 0)
+        return put;
+    const qsizetype room = maxLength - os::columnCount(tail);
+    const QString joined = head.toString() + put;
+    if (os::columnCount(joined) <= room)
+        return put;
+    const qsizetype cut = room > 0 ? os::positionOfColumn(joined, room) : 0;
+    return cut <= head.size() ? QString() : put.left(cut - head.size());
 }
 
 namespace {
@@ -776,15 +853,22 @@ void pasteInto(QLineEdit* edit)
 {
     if (edit->isReadOnly())
         return;
-    QString t = textPutIn(QApplication::clipboard()->text(), false);
+    const QString clip = QApplication::clipboard()->text();
+    if (linesLost(clip)) {
+        MsgBox(kLinesRefused, vbExclamation);
+        return;
+    }
+    QString t = textPutIn(clip, false);
     if (InputFilter* f = inputFilterOf(edit)) {
         if (!filterCharacters(f->character, t))
             return;
         if (f->maxLength > 0) {
-            const int room = f->maxLength - (int(edit->text().size()) - int(edit->selectedText().size()));
-            if (room <= 0)
+            const QString text = edit->text();
+            const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            const int end = start + int(edit->selectedText().size());
+            t = fittingPiece(QStringView(text).left(start), t, QStringView(text).sliced(end), f->maxLength);
+            if (t.isEmpty())
                 return;
-            t = leftWholeCharacters(t, room);
         }
     }
     edit->insert(t);
@@ -1138,7 +1222,6 @@ void TextBox::setPasswordChar(const QString& ch)
 bool TextBox::typeCharacter(int keyAscii)
 {
     QLineEdit* le = lineEdit();
-    const int room = maxLength_ > 0 ? maxLength_ - (int(le->text().size()) - int(le->selectedText().size())) : 1 << 30;
     switch (keyAscii) {
     case 8:
         if (!le->isReadOnly())
@@ -1160,9 +1243,9 @@ bool TextBox::typeCharacter(int keyAscii)
     }
     if (keyAscii < 32)
         return true; // Enter, Esc and other control characters type nothing in a box
-    if (le->isReadOnly() || room <= 0)
+    if (le->isReadOnly())
         return true;
-    le->insert(characterText(keyAscii));
+    le->insert(characterText(keyAscii)); // the box's filter keeps it out of a full box
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/forms/datagrid.h"
 
 #include "platform/forms/kit_p.h"
+#include "platform/os/columns.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -483,9 +484,11 @@ bool DataGrid::typeCharacter(int keyAscii)
         return true;
     const QString ch = characterText(keyAscii);
     const int limit = maxLength_[size_t(col_)];
-    if (typing_ && limit > 0 && Text().size() >= limit)
+    // The cell's places counted as the reader sees characters: an accent joins its letter.
+    const QString typed = (typing_ ? Text() + ch : ch).normalized(QString::NormalizationForm_C);
+    if (typing_ && limit > 0 && os::columnCount(typed) > limit)
         return true;
-    setText(typing_ ? Text() + ch : ch);
+    setText(typed);
     typing_ = true;
     editing_ = true;
     return true;

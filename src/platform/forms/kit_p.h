@@ -146,11 +146,25 @@ QString characterText(int code);
 // What a box takes of a text put in by the user, the same whichever way it arrives (typed, Ctrl+V,
 // the box's menu, Shift+Insert, the middle button, a drop): a box of one line takes the first
 // line, a box of several lines the lines joined by blanks; a tab is a blank (so the box's filter
-// refuses it where it refuses a blank); the other control characters go.
+// refuses it where it refuses a blank); the other control characters go. The text comes out in
+// its composed form (NFC): a letter and its accent, however typed or pasted, one way only.
 QString textPutIn(const QString& text, bool severalLines);
-// The first `units` UTF-16 units of a text, less a character that would be cut in two (a
-// surrogate pair, an emoji sequence).
-QString leftWholeCharacters(const QString& text, int units);
+// True when a line after the first of `text` holds something: a box of one line would lose it (a
+// trailing line break, or blank lines, lose nothing).
+bool linesLost(QStringView text);
+// The message that refuses such a paste, shown once the change in hand is over.
+inline const QString kLinesRefused = QStringLiteral("IL TESTO HA PIU' RIGHE: LA CASELLA NE CONTIENE UNA SOLA");
+void refuseLines();
+// Where the character that ends at `at` in `text` starts when `put`, put in at `at`, goes on with
+// it (an accent, a modifier, a joiner); `at` when it begins a character of its own.
+int startOfJoinedCharacter(QStringView text, int at, QStringView put);
+// What fits of `put` between `head` and `tail` in a box of `maxLength` places, counted as the
+// reader sees characters (os::columnCount): cut at whole characters, empty when none fits.
+QString fittingPiece(QStringView head, const QString& put, QStringView tail, int maxLength);
+// True when `text` holds a combining mark (a letter and its accent written apart).
+bool hasMarks(QStringView text);
+// A text as a cell or a row draws it: in its composed form, `font` shaping the marks still apart.
+QString shownWhole(const QString& text, QFont& font);
 // Each character of `text` through a box's character filter (a character code in, the one kept
 // out, 0 refusing it): false, the text untouched, when one is refused; a null filter keeps all.
 bool filterCharacters(const std::function<int(int)>& character, QString& text);

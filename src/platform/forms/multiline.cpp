@@ -104,18 +104,33 @@ int MultiLineTextBox::LineCount() const
 
 void MultiLineTextBox::setCharacterFilter(std::function<int(int)> filter) { character_ = std::move(filter); }
 
-// What the user puts in, typed, pasted or dropped: one line without control characters, each
-// character through the box's filter, cut at the box's length at whole characters.
+// What the user puts in, typed, pasted or dropped: its lines joined by blanks, without control
+// characters, in its composed form, each character through the box's filter, cut at the box's
+// length at whole characters.
 void MultiLineTextBox::putIn(const QString& text)
 {
     if (textEdit()->isReadOnly())
         return;
-    const int room = maxLength_ > 0 ? maxLength_ - (int(Text().size()) - SelLength()) : 1 << 30;
     QString t = textPutIn(text, true);
-    if (room <= 0 || !filterCharacters(character_, t))
+    if (!filterCharacters(character_, t))
         return;
     QTextCursor c = textEdit()->textCursor();
-    c.insertText(leftWholeCharacters(t, room));
+    const QString now = Text();
+    int start = c.selectionStart();
+    const int end = c.selectionEnd();
+    // A mark or modifier put in after a letter joins it: the two in their composed form.
+    if (const int joined = startOfJoinedCharacter(now, start, t); joined < start) {
+        t = (now.mid(joined, start - joined) + t).normalized(QString::NormalizationForm_C);
+        start = joined;
+    }
+    if (!t.isEmpty()) {
+        t = fittingPiece(QStringView(now).left(start), t, QStringView(now).sliced(end), maxLength_);
+        if (t.isEmpty())
+            return;
+    }
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    c.insertText(t);
     textEdit()->setTextCursor(c);
 }
 

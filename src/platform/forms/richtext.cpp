@@ -283,7 +283,7 @@ bool RichTextBox::typeCharacter(int keyAscii)
         for (qsizetype i = 0; i < righe.size(); ++i) {
             if (i)
                 c.insertBlock();
-            c.insertText(withoutControls(righe.at(i)));
+            c.insertText(withoutControls(righe.at(i)).normalized(QString::NormalizationForm_C));
         }
         te->setTextCursor(c);
         return true;

@@ -90,12 +90,14 @@ protected:
         const double scala = device()->logicalDpiY() / 1440.0;
         const QFontMetricsF metrica(f, device());
         const double base = y * scala + metrica.ascent();
-        // One column (a letter with its accents, an emoji) to a cell.
+        // One column (a letter with its accents, an emoji) to a cell; a letter and its accents
+        // in their composed form, one glyph, as the font draws them.
         qsizetype colonna = 0;
         for (qsizetype i = 0; i < text.size(); ++colonna) {
             const qsizetype fine = os::endOfColumn(text, i);
             if (fine > i + 1 || text.at(i) != QLatin1Char(' '))
-                painter_.drawText(QPointF((x + double(colonna) * font.cellTwips) * scala, base), text.mid(i, fine - i));
+                painter_.drawText(QPointF((x + double(colonna) * font.cellTwips) * scala, base),
+                                  text.mid(i, fine - i).normalized(QString::NormalizationForm_C));
             i = fine;
         }
     }

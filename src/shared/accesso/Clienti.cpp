@@ -51,23 +51,25 @@ void CaricaCliente(dao::Recordset& rs)
 {
     RecordCliente& c = ricerche.ClienteTrovato;
     c.CliCodice = static_cast<qint32>(NullNum(rs["CliCodice"]).toDouble());
-    auto testo = [&](const char* campo, QString& membro) {
-        membro = TestoFisso(NullStr(rs[QLatin1String(campo)]), membro.size());
+    // Each field to its own width (the blank record's), whatever the party read before held.
+    static const RecordCliente vuoto;
+    auto testo = [&](const char* campo, QString RecordCliente::*membro) {
+        c.*membro = TestoFisso(NullStr(rs[QLatin1String(campo)]), int((vuoto.*membro).size()));
     };
-    testo("CliRagsoc", c.CliRagsoc);
-    testo("CliRagsocEstesa", c.CliRagsocEstesa);
-    testo("CliIndirizzo", c.CliIndirizzo);
-    testo("CliLocalita", c.CliLocalita);
-    testo("CliCap", c.CliCap);
-    testo("CliProvincia", c.CliProvincia);
-    testo("CliNazione", c.CliNazione);
-    testo("CliTelefono", c.CliTelefono);
-    testo("CliPartitaIva", c.CliPartitaIva);
-    testo("CliCodiceFiscale", c.CliCodiceFiscale);
-    testo("CliCategoria", c.CliCategoria);
-    testo("CliContabile", c.CliContabile);
+    testo("CliRagsoc", &RecordCliente::CliRagsoc);
+    testo("CliRagsocEstesa", &RecordCliente::CliRagsocEstesa);
+    testo("CliIndirizzo", &RecordCliente::CliIndirizzo);
+    testo("CliLocalita", &RecordCliente::CliLocalita);
+    testo("CliCap", &RecordCliente::CliCap);
+    testo("CliProvincia", &RecordCliente::CliProvincia);
+    testo("CliNazione", &RecordCliente::CliNazione);
+    testo("CliTelefono", &RecordCliente::CliTelefono);
+    testo("CliPartitaIva", &RecordCliente::CliPartitaIva);
+    testo("CliCodiceFiscale", &RecordCliente::CliCodiceFiscale);
+    testo("CliCategoria", &RecordCliente::CliCategoria);
+    testo("CliContabile", &RecordCliente::CliContabile);
     if (c.CliCodiceFiscale.trimmed().isEmpty())
-        c.CliCodiceFiscale = TestoFisso(c.CliPartitaIva.trimmed(), c.CliCodiceFiscale.size());
+        c.CliCodiceFiscale = TestoFisso(c.CliPartitaIva.trimmed(), int(vuoto.CliCodiceFiscale.size()));
 }
 
 void LeggiClientePerCodice(qint32 codice)

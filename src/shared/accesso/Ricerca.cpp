@@ -4,6 +4,7 @@
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
+#include "platform/os/columns.h"
 #include "platform/os/traccia.h"
 
 namespace shared {
@@ -176,12 +177,7 @@ bool CodiceErrato(int obbligatorio)
     return errato;
 }
 
-QString TestoFisso(const QString& testo, int n)
-{
-    if (testo.size() >= n)
-        return testo.left(n);
-    return testo + QString(n - testo.size(), QLatin1Char(' '));
-}
+QString TestoFisso(const QString& testo, int n) { return os::fitColumns(testo, n); }
 
 bool AggiungiEscapeLike(QString& r, const QString& testo)
 {

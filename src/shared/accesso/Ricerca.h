@@ -81,7 +81,8 @@ void CercaCodiceTabella(const QString& testo, int modo);
 bool CodiceErrato(int obbligatorio);
 
 // Helpers of the lookups.
-// Text cut or blank-padded on the right to `n` characters (a fixed-width text field).
+// Text cut or blank-padded on the right to `n` characters as the reader sees them (a fixed-width
+// text field, a list row's column: os::fitColumns).
 QString TestoFisso(const QString& testo, int n);
 // Escapes a typed text for `LIKE ? ESCAPE '\'`: "\", "%" and "_" match themselves.
 QString EscapeLike(const QString& testo);

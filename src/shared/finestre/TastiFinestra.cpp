@@ -7,9 +7,13 @@
 #include "shared/finestre/ColorBk.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
+#include "platform/os/columns.h"
 #include "platform/os/traccia.h"
 
+#include <QPointer>
+
 #include <algorithm>
+#include <utility>
 
 namespace shared {
 
@@ -87,15 +91,59 @@ int TastoSpostamento(int& KeyCode)
     return tasto;
 }
 
-void AvanzaCampo(forms::TextBox& box, int KeyAscii)
+namespace {
+// The box that the last key filled, until the next key.
+struct BoxRiempito {
+    QPointer<QWidget> widget;
+    forms::TextBox* box = nullptr;
+};
+BoxRiempito& boxRiempito()
 {
+    static BoxRiempito b;
+    return b;
+}
+
+// True when the character `codice` goes on with the last character of `testo` (an accent after a
+// letter, a skin tone or a joiner after an emoji) instead of taking a place of its own.
+bool ProsegueCarattere(const QString& testo, int codice)
+{
+    if (testo.isEmpty() || codice < 0x0300)
+        return false;
+    const char32_t c = char32_t(codice);
+    return os::columnCount(testo + QString::fromUcs4(&c, 1)) == os::columnCount(testo);
+}
+} // namespace
+
+void AvanzaCampo(forms::TextBox& box, int& KeyAscii)
+{
+    const BoxRiempito prima = std::exchange(boxRiempito(), {});
     if (KeyAscii == ChrBackspace || KeyAscii == ChrCtrlC)
         return;
+    // The first key in the box reached because the one before filled up: an accent or a modifier
+    // belongs to that box's last letter or emoji, never alone at the start of this one.
+    if (prima.widget && prima.box != &box && box.SelStart() == 0 && prima.box->Enabled()) {
+        const QString testo = prima.box->Text();
+        const QString ultimo = testo.right(testo.size() - os::positionOfColumn(testo, os::columnCount(testo) - 1));
+        const char32_t c = ultimo.isEmpty() ? 0 : ultimo.toUcs4().front();
+        const bool base = QChar::isLetter(c) || c >= 0x10000 || QChar::category(c) == QChar::Symbol_Other;
+        if (base && ProsegueCarattere(testo, KeyAscii)) {
+            const char32_t k = char32_t(KeyAscii);
+            prima.box->setText((testo + QString::fromUcs4(&k, 1)).normalized(QString::NormalizationForm_C));
+            boxRiempito() = prima; // a second accent joins it too
+            KeyAscii = 0;
+            return;
+        }
+    }
     const int massimo = box.MaxLength();
     if (massimo == 0)
         return;
-    if (box.Text().size() == massimo - 1 && box.SelLength() != massimo - 1)
+    const QString testo = box.Text();
+    if (box.SelLength() == 0 && ProsegueCarattere(testo.left(box.SelStart()), KeyAscii))
+        return; // it fills no place
+    if (os::columnCount(testo) == massimo - 1 && os::columnCount(box.SelText()) != massimo - 1) {
         forms::SendKeys(QStringLiteral("{DOWN}"));
+        boxRiempito() = {box.widget(), &box};
+    }
 }
 
 int FiltraTasto(int tipo, int& KeyAscii, const forms::TextBox& box)

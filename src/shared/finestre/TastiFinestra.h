@@ -41,8 +41,11 @@ void InvioTab(int KeyCode);
 // from the event (KeyCode cleared) and returned; any other key is left alone and 0 returned.
 int TastoSpostamento(int& KeyCode);
 // After the filter in a box's KeyPress: a box that the key fills to its maximum length queues a
-// Down keystroke, so the character lands first and the window then moves on.
-void AvanzaCampo(forms::TextBox& box, int KeyAscii);
+// Down keystroke, so the character lands first and the window then moves on. Places are counted
+// as the reader sees characters (an accent or a modifier typed after its letter takes none), and
+// an accent typed first in the box the focus has just moved to joins the letter that filled the
+// box before it (the key is then taken: KeyAscii 0).
+void AvanzaCampo(forms::TextBox& box, int& KeyAscii);
 // The filter of kind `tipo` on a key typed into `box`, over the text its selection leaves (a
 // decimal box takes one separator).
 int FiltraTasto(int tipo, int& KeyAscii, const forms::TextBox& box);

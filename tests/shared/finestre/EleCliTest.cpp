@@ -3,6 +3,7 @@
 #include "support/lookup_db.h"
 
 #include "platform/forms/forms.h"
+#include "platform/os/columns.h"
 #include "shared/finestre/EleCli.h"
 
 using namespace shared;
@@ -246,6 +247,32 @@ TEST_F(LookupClienti, EleCliLayoutAndRows)
     RecordCliente senzaPiva;
     senzaPiva.CliCodiceFiscale = TestoFisso("RSSMRA80A01H501U", 16);
     EXPECT_TRUE(RigaEleCli(senzaPiva).startsWith("RSSMRA80A01H501U-"));
+}
+
+// Every row of the party list keeps its columns whatever the names hold: an accent written apart,
+// an emoji with its skin tone, an emoji in the name's last place (kept whole), Turkish letters.
+TEST_F(LookupClienti, EveryRowOfThePartyListKeepsItsColumns)
+{
+    const QString pollice = QString::fromUcs4(U"\U0001F44D\U0001F3FD");
+    const QString faccina = QString::fromUcs4(U"\U0001F600");
+    Cliente(6, QStringLiteral("HANSA CAFE\u0301 SRL"), "HANSA1", "06", "");
+    Cliente(7, QStringLiteral("HANSA ") + pollice + QStringLiteral(" GMBH"), "HANSA2", "07", "");
+    Cliente(8, QStringLiteral("HANSA") + QString(24, 'X') + faccina + QStringLiteral("YYYY"), "HANSA3", "08", "");
+    Cliente(9, QStringLiteral("HANSA \u0130STANBUL \u015E\u0130\u015EL\u0130"), "HANSA4", "09", "");
+    ASSERT_EQ(TrovaClientiPerAcronimo(QStringLiteral("HANSA")), 4);
+    // Each field of the last party read keeps its width, whatever the one before held.
+    EXPECT_EQ(os::columnCount(ricerche.ClienteTrovato.CliRagsoc), 35);
+    const QStringList righe = RigheEleCli();
+    ASSERT_EQ(righe.size(), 4);
+    for (const QString& riga : righe) {
+        SCOPED_TRACE(riga.toStdString());
+        EXPECT_FALSE(riga.contains(QChar::ReplacementCharacter));
+        const qsizetype via = riga.indexOf(QStringLiteral("VIA ROMA 1"));
+        ASSERT_GE(via, 0);
+        EXPECT_EQ(os::columnCount(QStringView(riga).left(via)), 16 + 1 + 30 + 1);
+        EXPECT_EQ(os::columnCount(riga), os::columnCount(righe.front()));
+    }
+    EXPECT_TRUE(righe[2].contains(QStringLiteral("X") + faccina + QStringLiteral(" VIA"))) << "the 30th place whole";
 }
 
 TEST_F(LookupClienti, DescrizioneFiliale)

@@ -420,8 +420,9 @@ TEST_F(TastiTest, APasteObeysTheBoxItLandsIn)
         {TastiNumeri, 2, "", "-5", ""},
         {TastiNumeri, 2, "", "1e5", ""},
         {TastiNumeri, 2, "", "4 2", ""},
-        {TastiNumeri, 2, "", "3\t4", ""},       // a tab is a blank
-        {TastiNumeri, 2, "", "42\r\n17", "42"}, // the first line
+        {TastiNumeri, 2, "", "3\t4", ""},     // a tab is a blank
+        {TastiNumeri, 2, "", "42\r\n17", ""}, // a second line: refused whole, with a word
+        {TastiNumeri, 2, "", "42\r\n", "42"}, // a trailing line break loses nothing
         {TastiMaiuscole, 9, "", "ab\tcd", "AB CD"},
         {TastiNumeri, 2, "", "42", "42"},
         {TastiNumeri, 2, "", "123", "12"},
@@ -435,15 +436,18 @@ TEST_F(TastiTest, APasteObeysTheBoxItLandsIn)
         {TastiDate, 10, "", "1-2-2012", ""},
         {TastiMaiuscole, 5, "", "abc", "ABC"},
         {TastiMaiuscole, 5, "", "abcdefg", "ABCDE"},
-        {TastiMaiuscole, 3, "", "ab" + faccina, "AB"},
-        {TastiMaiuscole, 4, "", "ab" + faccina, "AB" + faccina},
-        {TastiMaiuscole, 3, "x", faccina + "y", "x" + faccina},
+        {TastiMaiuscole, 2, "", "ab" + faccina, "AB"}, // places are characters, an emoji one
+        {TastiMaiuscole, 3, "", "ab" + faccina, "AB" + faccina},
+        {TastiMaiuscole, 3, "x", faccina + "yz", "x" + faccina + "Y"},
         {TastiLiberi, 4, "", "ab cd", "ab c"},
         {TastiLiberi, 3, "",
          QString::fromUtf8("e\xCC\x81"
-                           "e\xCC\x81"),
-         QString::fromUtf8("e\xCC\x81")},
+                           "e\xCC\x81"
+                           "ab"),
+         QString::fromUtf8("\xC3\xA9\xC3\xA9"
+                           "a")}, // each letter and its accent one place, composed
     };
+    ScriptedResponder risposte;
     for (const bool menu : {false, true}) {
         const QString sep = menu ? QStringLiteral(".") : QStringLiteral(",");
         ImpostaSeparatoreDecimale(sep);
@@ -621,6 +625,52 @@ TEST_F(TastiTest, AFullBoxMovesOnAfterTheCharacterLands)
     f.Descrizione.SetFocus();
     test::typeText(QStringLiteral("abcdefghijkl"));
     EXPECT_EQ(f.ActiveControl(), &f.Descrizione);
+}
+
+// A box's places are characters as the reader sees them: an accent or a skin tone typed after its
+// letter or emoji takes no place, and one typed first in the box the focus has just moved to
+// joins the character that filled the box before it.
+TEST_F(TastiTest, AnAccentNeverFillsABoxNorStartsTheNextOne)
+{
+    Maschera f;
+    f.Show();
+    const auto tasto = [](char32_t c) { test::typeText(QString::fromUcs4(&c, 1)); };
+    const QString pollice = QString::fromUcs4(U"\U0001F44D");
+    const QString tono = QString::fromUcs4(U"\U0001F3FD");
+    ASSERT_EQ(f.ActiveControl(), &f.Codice);
+    tasto(U'e');
+    tasto(U'\u0301');
+    EXPECT_EQ(f.ActiveControl(), &f.Codice) << "one place taken";
+    tasto(U'x');
+    EXPECT_EQ(f.Codice.Text(), QStringLiteral("\u00C9X"));
+    EXPECT_EQ(f.ActiveControl(), &f.Descrizione);
+
+    struct Caso {
+        const char* nome;
+        QString tasti;  // typed into Codice, the last filling it
+        QString segno;  // typed next, in Descrizione
+        QString codice; // Codice afterwards
+    };
+    const Caso casi[] = {
+        {"accent after the filling letter", "ie", QStringLiteral("\u0301"), QStringLiteral("I\u00C9")},
+        {"skin tone after the filling emoji", QStringLiteral("a") + pollice, tono,
+         QStringLiteral("A") + pollice + tono},
+    };
+    for (const Caso& c : casi) {
+        f.Codice.setText(QString());
+        f.Descrizione.setText(QStringLiteral("PRIMA"));
+        f.Codice.SetFocus();
+        for (const char32_t k : c.tasti.toUcs4())
+            tasto(k);
+        ASSERT_EQ(f.ActiveControl(), &f.Descrizione) << c.nome;
+        for (const char32_t k : c.segno.toUcs4())
+            tasto(k);
+        EXPECT_EQ(f.Codice.Text(), c.codice) << c.nome;
+        EXPECT_EQ(f.Descrizione.Text(), "PRIMA") << c.nome << ": nothing lands alone in the next box";
+        EXPECT_EQ(f.ActiveControl(), &f.Descrizione) << c.nome;
+        tasto(U'z');
+        EXPECT_EQ(f.Descrizione.Text(), "Z") << c.nome;
+    }
 }
 
 TEST_F(TastiTest, EnterDownUpAndCtrlR)
