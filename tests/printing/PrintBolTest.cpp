@@ -674,7 +674,9 @@ TEST_F(Refusi, APrintFileNotWrittenWholeIsNeverUsed)
     // The sizes of a whole print file and of its PDF.
     Imposta("BEXBDW", "P");
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
-    ASSERT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    ASSERT_TRUE(risposte.last().text.startsWith("PDF CREATO: ")) << risposte.last().text.toStdString();
+    risposte.clear();
     const qint64 file = QFileInfo(Base()).size();
     const qint64 pdf = QFileInfo(Base() + QStringLiteral(".pdf")).size();
     ASSERT_GT(file, 0);
@@ -761,7 +763,8 @@ TEST_F(Dialogo, APrintCutAtAnyWriteLeavesNoHalfFileUnderAPrintsName)
         ft::click(w.Command1[cmdStampa]);
     });
     os::onWriteForTests({});
-    ASSERT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+    for (const auto& r : risposte.shown())
+        ASSERT_TRUE(r.text.startsWith("PDF CREATO: ")) << r.text.toStdString();
     const std::map<QString, QByteArray> finali = contenuti();
     QStringList nomi;
     for (const auto& [nome, dati] : finali)
