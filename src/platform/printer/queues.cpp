@@ -53,7 +53,8 @@ QueueState queueState(const QString& queue)
         return s;
     }
     ipp_t* richiesta = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).toUtf8().constData());
+    ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printerUri(queue).toUtf8().constData());
     static const char* const attributi[] = {"printer-state", "printer-is-accepting-jobs", "printer-info"};
     ippAddStrings(richiesta, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, attributi);
     const Ipp risposta(cupsDoRequest(CUPS_HTTP_DEFAULT, richiesta, "/"));
@@ -87,8 +88,8 @@ int sendJob(const QString& queue, const QString& title, const QByteArray& pdf, Q
         problem = lastProblem();
         return 0;
     }
-    http_status_t stato = cupsStartDocument(CUPS_HTTP_DEFAULT, coda.constData(), job, nome.constData(),
-                                            CUPS_FORMAT_PDF, 1);
+    http_status_t stato =
+        cupsStartDocument(CUPS_HTTP_DEFAULT, coda.constData(), job, nome.constData(), CUPS_FORMAT_PDF, 1);
     if (stato == HTTP_STATUS_CONTINUE)
         stato = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), size_t(pdf.size()));
     const ipp_status_t fine = cupsFinishDocument(CUPS_HTTP_DEFAULT, coda.constData());

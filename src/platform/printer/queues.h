@@ -8,8 +8,8 @@
 namespace printer {
 
 struct QueueState {
-    QString shown;   // what the user knows the queue by: "Coda PDF (PDFQ)"
-    QString problem; // why no job can go to it now (gone, refusing jobs, no server), "" for none
+    QString shown;        // what the user knows the queue by: "Coda PDF (PDFQ)"
+    QString problem;      // why no job can go to it now (gone, refusing jobs, no server), "" for none
     bool stopped = false; // it takes jobs and holds them
 };
 
