@@ -23,8 +23,8 @@ bool scrivi(const QString& file, const QString& testo)
 
 bool risponde(const QString& socket)
 {
-    http_t* http = httpConnect2(socket.toUtf8().constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 500,
-                                nullptr);
+    http_t* http =
+        httpConnect2(socket.toUtf8().constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 500, nullptr);
     if (!http)
         return false;
     httpClose(http);
@@ -59,7 +59,8 @@ ServerCups::ServerCups()
     // The server's programs are the system's, with one backend more: "keep", which writes each
     // job's bytes to <file>-<job id> of its device URI keep:<file>.
     for (const char* d : {"filter", "daemon", "cgi-bin", "monitor", "notifier"})
-        QFile::link(QStringLiteral("/usr/lib/cups/") + QLatin1String(d), r + QStringLiteral("/bin/") + QLatin1String(d));
+        QFile::link(QStringLiteral("/usr/lib/cups/") + QLatin1String(d),
+                    r + QStringLiteral("/bin/") + QLatin1String(d));
     const QString keep = r + QStringLiteral("/bin/backend/keep");
     scrivi(keep, QStringLiteral("#!/bin/sh\n"
                                 "[ $# -eq 0 ] && { echo 'direct keep \"Unknown\" \"Keep\"'; exit 0; }\n"
@@ -157,8 +158,8 @@ bool ServerCups::addQueue(const QString& name, const QString& description)
 {
     QString errore;
     run(QStringLiteral("lpadmin"),
-        {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("keep:") + dir_.file(QStringLiteral("out/") + name),
-         QStringLiteral("-D"), description},
+        {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+         QStringLiteral("keep:") + dir_.file(QStringLiteral("out/") + name), QStringLiteral("-D"), description},
         &errore);
     return errore.isEmpty();
 }
@@ -201,8 +202,8 @@ QByteArray ServerCups::waitOutput(const QString& queue) const
 QString ServerCups::output(const QString& queue) const
 {
     // The job written last.
-    const QFileInfoList file = QDir(dir_.file(QStringLiteral("out")))
-                                   .entryInfoList({queue + QStringLiteral("-*")}, QDir::Files, QDir::Time);
+    const QFileInfoList file =
+        QDir(dir_.file(QStringLiteral("out"))).entryInfoList({queue + QStringLiteral("-*")}, QDir::Files, QDir::Time);
     return file.isEmpty() ? QString() : file.first().absoluteFilePath();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A CUPS server of the test's own: cupsd started with a configuration in a temporary folder,
-// listening on its own socket only, with raw queues whose backend keeps each job's bytes in a file. The test process and the commands it runs (lpadmin, cupsreject, lp...) talk to it alone.
-// Where cupsd is missing or cannot start, `ready()` is false with the reason: the test skips.
+// listening on its own socket only, with raw queues whose backend keeps each job's bytes in a file. The test process
+// and the commands it runs (lpadmin, cupsreject, lp...) talk to it alone. Where cupsd is missing or cannot start,
+// `ready()` is false with the reason: the test skips.
 #include "support/tempdir.h"
 
 #include <QString>
