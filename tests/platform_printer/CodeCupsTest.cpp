@@ -50,6 +50,9 @@ TEST_F(CodeCups, AJobIsNamedAndReachesTheQueueWhole)
     const auto box = QRegularExpression(R"(/MediaBox \[([^\]]*)\])").match(QString::fromLatin1(pdf));
     EXPECT_EQ(box.captured(1).simplified(), "0 0 792.000000 864.000000"); // 11 x 12 in
     EXPECT_EQ(server.jobTitles("PDFQ"), QStringList{"EXB0004000001"});
+    // The form's own paper, never fitted to the queue's: every field where the form has it.
+    EXPECT_EQ(server.jobAttribute(out->jobId(), "media"), "Custom.792x864");
+    EXPECT_EQ(server.jobAttribute(out->jobId(), "print-scaling"), "none");
 }
 
 // A queue that refuses jobs, before the document or while it is drawn, is said; no job exists.

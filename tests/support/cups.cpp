@@ -208,3 +208,23 @@ QString ServerCups::output(const QString& queue) const
 }
 
 } // namespace testsupport
+
+namespace testsupport {
+
+QString ServerCups::jobAttribute(int id, const char* name) const
+{
+    ipp_t* richiesta = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+                 QStringLiteral("ipp://localhost/jobs/%1").arg(id).toUtf8().constData());
+    ipp_t* risposta = cupsDoRequest(CUPS_HTTP_DEFAULT, richiesta, "/");
+    QString valore;
+    if (ipp_attribute_t* a = risposta ? ippFindAttribute(risposta, name, IPP_TAG_ZERO) : nullptr) {
+        char testo[256];
+        ippAttributeString(a, testo, sizeof testo);
+        valore = QString::fromUtf8(testo);
+    }
+    ippDelete(risposta);
+    return valore;
+}
+
+} // namespace testsupport

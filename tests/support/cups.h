@@ -30,6 +30,8 @@ public:
     QString run(const QString& program, const QStringList& arguments, QString* error = nullptr) const;
     // The titles of the jobs the server has had on `queue`, oldest first.
     QStringList jobTitles(const QString& queue) const;
+    // An attribute of job `id` as the server keeps it ("media": "Custom.792x864"), "" for none.
+    QString jobAttribute(int id, const char* name) const;
     // Waits (at most a few seconds) for the queue's last job to be written whole to output(queue).
     QByteArray waitOutput(const QString& queue) const;
     // Stops the server (as when cupsd is down); nothing of it is started again.
