@@ -103,7 +103,7 @@ TEST_F(CodeCups, AGoneQueueAndADownServerGiveTheirReason)
     EXPECT_EQ(giu->error(), "STAMPA NON ESEGUITA SU PDFQ: " + motivo);
     // The chooser's printer gone with the server: no empty name.
     auto nessuna = inizia(QString());
-    EXPECT_EQ(nessuna->error(), "STAMPA NON ESEGUITA SU : " + motivo);
+    EXPECT_EQ(nessuna->error(), "STAMPA NON ESEGUITA: " + motivo);
 }
 
 // Two queues of one description: both listed, each by its own queue.

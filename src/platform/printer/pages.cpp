@@ -377,7 +377,9 @@ std::unique_ptr<PageOutput> RecordingPrinter::open(const QString& destination, s
 
 QString refusedText(const QString& printer, const QString& reason)
 {
-    return QStringLiteral("STAMPA NON ESEGUITA SU ") + printer + QStringLiteral(": ") + reason;
+    // No printer chosen (the server went away under the chooser): the reason alone.
+    return printer.isEmpty() ? QStringLiteral("STAMPA NON ESEGUITA: ") + reason
+                             : QStringLiteral("STAMPA NON ESEGUITA SU ") + printer + QStringLiteral(": ") + reason;
 }
 
 std::unique_ptr<PageOutput> openQueueOutput(const QString& queue, std::function<QString()> jobName)
