@@ -48,9 +48,13 @@ bool vivo(qint64 pid)
 
 ServerCups::ServerCups()
 {
+    // A machine where cupsd did not start once is not tried again: the next tests skip at once.
+    static QString nonParte;
     const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
-    if (!QFile::exists(cupsd)) {
-        whyNot_ = QStringLiteral("cupsd is not installed");
+    if (!QFile::exists(cupsd))
+        nonParte = QStringLiteral("cupsd is not installed");
+    if (!nonParte.isEmpty()) {
+        whyNot_ = nonParte;
         return;
     }
     const QString r = dir_.path();
@@ -96,17 +100,18 @@ ServerCups::ServerCups()
     p.setStandardErrorFile(r + QStringLiteral("/log/cupsd.out"));
     qint64 pid = 0;
     if (!p.startDetached(&pid)) {
-        whyNot_ = QStringLiteral("cupsd does not start");
+        whyNot_ = nonParte = QStringLiteral("cupsd does not start");
         return;
     }
     pid_ = pid;
     QElapsedTimer t;
     t.start();
     while (!risponde(socket())) {
-        if (t.elapsed() > 10000 || !vivo(pid_)) {
+        if (t.elapsed() > 5000 || !vivo(pid_)) {
             QFile log(r + QStringLiteral("/log/cupsd.out"));
             log.open(QIODevice::ReadOnly);
             whyNot_ = QStringLiteral("cupsd did not answer: ") + QString::fromUtf8(log.readAll());
+            nonParte = whyNot_;
             stop();
             return;
         }
@@ -178,8 +183,6 @@ QStringList ServerCups::jobTitles(const QString& queue) const
 
 QByteArray ServerCups::waitOutput(const QString& queue) const
 {
-    if (qEnvironmentVariableIsSet("SARVEL_CUPS_LOG"))
-        qWarning("%s", qPrintable(dir_.path()));
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 10000) {
@@ -189,11 +192,6 @@ QByteArray ServerCups::waitOutput(const QString& queue) const
         if (attivi == 0)
             break;
         QThread::msleep(20);
-    }
-    if (qEnvironmentVariableIsSet("SARVEL_CUPS_LOG")) {
-        QFile log(dir_.file(QStringLiteral("log/error_log")));
-        log.open(QIODevice::ReadOnly);
-        qWarning("%s", log.readAll().constData());
     }
     QFile f(output(queue));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
