@@ -1,6 +1,7 @@
 // sarvel_newcompany [--demo] [--ditta CODE] FOLDER
 // Creates a company data folder: SarvelEx.ini and the four databases, optionally with demo rows.
 
+#include "shared/servizi/Ini.h"
 #include "shared/servizi/NuovaDitta.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,13 @@ int main(int argc, char** argv)
     if (esito.riuscito && demo)
         esito =
             shared::AggiungiBolleDemo(QDir(cartella).absoluteFilePath(ditta + QLatin1Char('/') + shared::FileDogana));
+    if (esito.riuscito && demo) {
+        // The demo prints to PDF (in the documents folder) with no printer set up.
+        const QString ini = QDir(cartella).absoluteFilePath(shared::FileIni);
+        for (const char* chiave : {"BEXBDW", "BEXCDW"})
+            if (!shared::ScriviIni(ini, QStringLiteral("STAMPE"), QLatin1String(chiave), QStringLiteral("P"), false))
+                esito = {false, QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE ") + ini};
+    }
     if (!esito.riuscito) {
         std::fprintf(stderr, "sarvel_newcompany: %s\n", qUtf8Printable(esito.messaggio));
         return 1;

@@ -104,12 +104,10 @@ bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
         const QString cartella = shared::TrimSpazi(pdf).isEmpty() ? lavoro.aperto.modello.CartellaDocumenti
                                                                   : shared::CartellaDaImpostazione(pdf, ini);
         // The PDF takes the name of the print file, which the sheet makes after the page set-up.
-        m.Stampante = printer::openPdfOutput(cartella, [&lavoro] {
-            const QString nome = QFileInfo(lavoro.FileStampa).fileName();
-            return (nome.isEmpty() ? QStringLiteral("STAMPA") : nome) + QStringLiteral(".pdf");
-        });
+        m.Stampante =
+            printer::openPdfOutput(cartella, [nome = NomeLavoro(lavoro)] { return nome() + QStringLiteral(".pdf"); });
     } else {
-        m.Stampante = printer::openQueueOutput(printer::currentPrinter().port);
+        m.Stampante = printer::openQueueOutput(printer::currentPrinter().port, NomeLavoro(lavoro));
     }
     printer::PageSetup pagina;
     pagina.landscape = shared::TrimSpazi(Impostazione(documento, "OV")) == QLatin1String("O");
@@ -122,6 +120,23 @@ bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
     }
     SequenzaCpi(lavoro, m.CaratteriPollice);
     m.Stampante->text(0, 0, QStringLiteral(" "));
+    return true;
+}
+
+// The printer paired with the document is not installed: the user learns which printer the print
+// would go to and chooses (OK: the printer chooser, that printer preselected) or stops (Cancel).
+bool AltraStampante(int documento)
+{
+    const printer::Printer corrente = printer::currentPrinter();
+    const QString testo = QStringLiteral("LA STAMPANTE ") + shared::stampa.NomeStampante +
+                          QStringLiteral(" ABBINATA A ") + CodiceDocumento(documento) +
+                          QStringLiteral(" NON E' INSTALLATA.\nLA STAMPA ANDREBBE SU ") +
+                          printer::printerLabel(corrente) + QStringLiteral(".\nSCEGLIERE LA STAMPANTE?");
+    shared::messaggi.RispostaMsgBox =
+        forms::MsgBox(testo, forms::vbOKCancel + forms::vbExclamation, QStringLiteral("STAMPA"));
+    if (shared::messaggi.RispostaMsgBox != forms::vbOK)
+        return false;
+    shared::stampa.NomeStampante = corrente.port;
     return true;
 }
 
@@ -168,11 +183,16 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
     }
 
     if (printer::installedPrinters().empty()) {
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("NESSUNA STAMPANTE CONFIGURATA"),
-                                                        forms::vbExclamation, QStringLiteral("STAMPA"));
+        // A print server that does not answer lists nothing: the reason goes with the text.
+        const QString server = printer::printServerProblem();
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("NESSUNA STAMPANTE CONFIGURATA") +
+                              (server.isEmpty() ? QString() : QStringLiteral("\n(") + server + QLatin1Char(')')),
+                          forms::vbExclamation, QStringLiteral("STAMPA"));
         return;
     }
     bool chiedi = true;
+    bool sparita = false; // the paired printer is not installed
     try {
         if (TrovaAbbinamento(documento)) {
             const QString qualita = Campo("PrtQuality").left(1);
@@ -184,8 +204,10 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
             if (!nome.isEmpty())
                 stampante.FontStampante = font;
             if (!chiedi) {
-                printer::SelezionaStampante(shared::stampa.NomeStampante);
                 modo = QStringLiteral("S");
+                // The paired printer gone: never another in its place without the user's word.
+                sparita = !printer::SelezionaStampante(shared::stampa.NomeStampante);
+                chiedi = sparita;
             }
         }
     } catch (const dao::Error& e) {
@@ -193,6 +215,10 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
         return;
     }
     ChiudiAbbinamenti(lavoro);
+    if (sparita && !AltraStampante(documento)) {
+        modo = QStringLiteral(" ");
+        return;
+    }
     if (chiedi) {
         modo = QStringLiteral("S");
         if (!shared::ScegliStampante(modo)) {
@@ -230,8 +256,16 @@ void CaricaSequenzeEsc()
         auto coda = shared::avvio.DbTabdog->openTable(QStringLiteral("MODELLICODA"));
         coda->setIndex(QStringLiteral("primaria"));
         coda->seek(QStringLiteral("="), nome);
-        if (coda->noMatch())
-            return;
+        if (coda->noMatch()) {
+            // A printer's model may be listed under its description.
+            const auto installate = printer::installedPrinters();
+            const printer::Printer* p = printer::findPrinter(installate, nome);
+            if (!p || p->name == nome)
+                return;
+            coda->seek(QStringLiteral("="), p->name);
+            if (coda->noMatch())
+                return;
+        }
         m.ModelloStampante = shared::NullStr(coda->field("Modello"));
     } catch (const dao::Error& scartato) {
         SARVEL_ERRORE_ATTESO(scartato);

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -162,8 +163,13 @@ void InviaStampa(const LavoroStampa& lavoro);
 // The printer's next line goes on a new page; the end of the printer document (dropped when the
 // print file is not whole; a PDF that could not be written whole is reported). Both do nothing
 // when no printer document is open.
+// A document the queue did not take is said ("STAMPA NON ESEGUITA SU ...") and its print file kept
+// (out of FileCreati); a queue that holds it (stopped) is said; a PDF says where it was written.
 void NuovaPagina(LavoroStampa& lavoro);
 void FineDocumento(LavoroStampa& lavoro);
+// The name of the print's job on a queue (and of its PDF): the print file's own name, asked for
+// when the document ends.
+std::function<QString()> NomeLavoro(const LavoroStampa& lavoro);
 
 // The print file of the sheet: prefix ("EXB", "EXC"), the last four digits of the six-digit model
 // key and the six-digit BolSpKmitt of `m`, in its CartellaDocumenti.

@@ -5,6 +5,7 @@
 #include "model/Dichiarante.h"
 #include "model/Modello.h"
 #include "platform/forms/msgbox.h"
+#include "platform/os/newfile.h"
 #include "shared/accesso/StampanteCorrente.h"
 #include "platform/printer/printfile.h"
 #include "shared/servizi/File.h"
@@ -80,6 +81,33 @@ void RigaStampante(const MotoreStampa& m, const QString& testo)
         return;
     const double cella = 1440.0 / m.CaratteriPollice;
     m.Stampante->text(m.MargineSinistro * cella, double(m.AltezzaRiga) * m.RigaCorrente, shared::RTrimSpazi(testo));
+}
+
+// The mark of a print file whose deletion waits for the print script: the script's process id.
+QString SegnoAttesa(const QString& file)
+{
+    const QFileInfo f(file);
+    return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".attesa");
+}
+
+// Print files of the name `file` (and its "_1" to "_99") whose deletion waited for a script that
+// has ended since (the program was closed first): deleted with their mark.
+void RimuoviFileInAttesa(const QString& file)
+{
+    for (int altro = 0; altro <= 99; ++altro) {
+        const QString nome = altro ? file + QLatin1Char('_') + QString::number(altro) : file;
+        const QString segno = SegnoAttesa(nome);
+        QFile f(segno);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        bool letto = false;
+        const qint64 pid = f.read(32).trimmed().toLongLong(&letto);
+        f.close();
+        if (letto && printer::SpoolJob::alive(pid))
+            continue;
+        for (const QString& p : {nome, nome + QLatin1Char('~'), segno})
+            QFile::remove(p);
+    }
 }
 
 } // namespace
@@ -228,13 +256,35 @@ void FineDocumento(LavoroStampa& lavoro)
     } else {
         stampante->end();
         // Every name taken has a text of its own; another file error is the file-error box.
-        if (stampante->systemError() && stampante->systemError() != EEXIST)
+        if (stampante->systemError() && stampante->systemError() != EEXIST) {
             shared::MostraErroreFile(shared::NumeroErroreFile(stampante->systemError(), stampante->errorFile()),
                                      stampante->errorFile());
-        else if (!stampante->error().isEmpty())
-            shared::messaggi.RispostaMsgBox = forms::MsgBox(stampante->error(), forms::vbOKOnly);
+        } else if (!stampante->error().isEmpty()) {
+            // Not printed: the print file stays until it has reached a printer.
+            if (m.ModoUscita != QLatin1String("P"))
+                lavoro.FileCreati.removeAll(lavoro.FileStampa);
+            shared::messaggi.RispostaMsgBox =
+                forms::MsgBox(stampante->error(), forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+        } else if (!stampante->notice().isEmpty()) {
+            shared::messaggi.RispostaMsgBox =
+                forms::MsgBox(stampante->notice(), forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+        } else if (!stampante->writtenFile().isEmpty()) {
+            const QFileInfo pdf(stampante->writtenFile());
+            shared::messaggi.RispostaMsgBox =
+                forms::MsgBox(QStringLiteral("PDF CREATO: ") + pdf.fileName() + QStringLiteral("\nNELLA CARTELLA ") +
+                                  QDir::toNativeSeparators(pdf.absolutePath()),
+                              forms::vbOKOnly + forms::vbInformation, QStringLiteral("STAMPA"));
+        }
     }
     stampante.reset();
+}
+
+std::function<QString()> NomeLavoro(const LavoroStampa& lavoro)
+{
+    return [&lavoro] {
+        const QString nome = QFileInfo(lavoro.FileStampa).fileName();
+        return nome.isEmpty() ? QStringLiteral("STAMPA") : nome;
+    };
 }
 
 void InviaStampa(const LavoroStampa& lavoro)
@@ -273,6 +323,18 @@ void InviaStampa(const LavoroStampa& lavoro)
     auto& inCorso = invii.inCorso;
     std::erase_if(inCorso, [](const Invii::Invio& i) { return !i.job->running(); });
     inCorso.push_back({job, lavoro.FileStampa});
+    // A script that fails is said, with its status; its file is kept (CancellaFileStampa).
+    const std::weak_ptr<printer::SpoolJob> debole = job;
+    job->whenFinished([debole, file = lavoro.FileStampa] {
+        const auto j = debole.lock();
+        if (!j || j->succeeded())
+            return;
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(QStringLiteral("STAMPA NON ESEGUITA: ") + kScript + QStringLiteral(" TERMINATO CON ") +
+                              j->failure().toUpper() + QStringLiteral("\nIL FILE ") + QDir::toNativeSeparators(file) +
+                              QStringLiteral(" RESTA NELLA CARTELLA"),
+                          forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+    });
 }
 
 QString NomeFileStampa(const model::Modello& m, const QString& prefisso)
@@ -287,8 +349,10 @@ bool ApriFileStampa(LavoroStampa& lavoro, const QString& prefisso)
     MotoreStampa& m = lavoro.motore;
     QString& file = lavoro.FileStampa;
     file = NomeFileStampa(lavoro.aperto.modello, prefisso);
-    // The empty files of a print cut off (a program ended under its questions) free their names.
+    // The empty files of a print cut off (a program ended under its questions) free their names,
+    // as do the files whose deletion waited for a script that has ended since the program closed.
     shared::RimuoviFileAbbandonati(file);
+    RimuoviFileInAttesa(file);
     // Never over a file already there (a document the user saved, a file kept for sending, a
     // link): the print takes the next free name, and only once it is whole (ChiudiFileStampa).
     m.NumeroFileStampa = shared::CreaFileLibero(file, 1);
@@ -310,21 +374,36 @@ void CancellaFileStampa(const LavoroStampa& lavoro) { CancellaFileStampa(lavoro,
 
 void CancellaFileStampa(const LavoroStampa& lavoro, const QString& file)
 {
-    for (const Invii::Invio& i : invii.inCorso) {
-        if (i.file == file && !file.isEmpty() && i.job->running()) {
-            // Deleted once the script has read it; the decision is the one taken now.
-            const model::Modello& m = lavoro.aperto.modello;
-            const bool tieni = !m.UtenteEdi.isEmpty() && lavoro.ModoStampa == QLatin1String("I");
-            // The model may be closed by then: the files saved so far are kept with the wait.
-            model::Modello salvati;
-            salvati.FileSalvati = m.FileSalvati;
-            if (!tieni)
-                i.job->whenFinished([file, salvati] {
-                    if (!model::FileSalvato(salvati, file))
-                        QFile::remove(file);
-                });
-            return;
+    for (auto it = invii.inCorso.rbegin(); it != invii.inCorso.rend(); ++it) {
+        const Invii::Invio& i = *it;
+        if (i.file != file || file.isEmpty())
+            continue;
+        if (!i.job->running()) {
+            if (!i.job->succeeded())
+                return; // the script failed: the file is kept for another try
+            break;
         }
+        // Deleted once the script has read it and ended well; the decision is the one taken now.
+        const model::Modello& m = lavoro.aperto.modello;
+        const bool tieni = !m.UtenteEdi.isEmpty() && lavoro.ModoStampa == QLatin1String("I");
+        if (tieni)
+            return;
+        // The model may be closed by then: the files saved so far are kept with the wait.
+        model::Modello salvati;
+        salvati.FileSalvati = m.FileSalvati;
+        // Should the program close first, the mark lets a later print clear the file.
+        const QString segno = SegnoAttesa(file);
+        os::replaceFile(segno, QByteArray::number(i.job->pid()));
+        std::weak_ptr<printer::SpoolJob> debole = i.job;
+        i.job->whenFinished([file, salvati, segno, debole] {
+            const auto job = debole.lock();
+            QFile::remove(segno);
+            if (!job || !job->succeeded())
+                return;
+            if (!model::FileSalvato(salvati, file))
+                QFile::remove(file);
+        });
+        return;
     }
     model::CancellaFileGenerato(lavoro.aperto.modello, file, lavoro.ModoStampa);
 }

@@ -215,7 +215,9 @@ void Stampanti::Form_Load()
         return;
     }
     vista_ = SistemaOperativo() == QLatin1String("WNT") ? QStringLiteral("WNT") : QStringLiteral("W95");
-    setCaption(QStringLiteral(" ABBINAMENTO DELLE STAMPANTI          default = ") + printer::currentPrinter().name);
+    setCaption(QStringLiteral(" ABBINAMENTO DELLE STAMPANTI          default = ") +
+               printer::printerLabel(printer::currentPrinter()));
+    elenco_ = printer::installedPrinters();
     CaricaAbbinamenti();
     Option1[vista_ == QLatin1String("WNT") ? 1 : 0].setValue(true);
     MostraColonneSistema();
@@ -267,18 +269,14 @@ void Stampanti::CaricaElencoStampanti(int k, const QString& stampante)
 {
     forms::ComboBox& c = Combo1[k];
     c.Clear();
-    for (const printer::Printer& p : printer::installedPrinters())
-        c.AddItem(p.name);
-    const QString corrente = printer::currentPrinter().name;
-    int scelta = -1;
-    int attuale = -1;
-    for (int i = 0; i < c.ListCount(); ++i) {
-        if (scelta < 0 && c.List(i) == stampante)
-            scelta = i;
-        if (attuale < 0 && c.List(i) == corrente)
-            attuale = i;
-    }
-    c.setListIndex(scelta >= 0 ? scelta : attuale);
+    // Description and queue: two printers of one model are told apart.
+    for (const printer::Printer& p : elenco_)
+        c.AddItem(printer::printerLabel(p));
+    // The stored queue (or a description one printer alone has), else the current printer.
+    const printer::Printer* scelta = printer::findPrinter(elenco_, stampante);
+    if (!scelta)
+        scelta = printer::findPrinter(elenco_, printer::currentPrinter().port);
+    c.setListIndex(scelta ? int(scelta - elenco_.data()) : -1);
 }
 
 void Stampanti::MostraColonneSistema()
@@ -338,9 +336,10 @@ void Stampanti::TxtQ_LostFocus(int k)
 void Stampanti::ScegliFont(int k)
 {
     rigaFont_ = k;
-    const QString stampante = Combo1[k].Text();
-    printer::SelezionaStampante(stampante);
-    Label2.setCaption(LbDoc[k].Caption().toUpper() + QLatin1Char('\n') + stampante.toUpper());
+    const int scelta = Combo1[k].ListIndex();
+    if (scelta >= 0 && scelta < int(elenco_.size()))
+        printer::SelezionaStampante(elenco_[size_t(scelta)].port);
+    Label2.setCaption(LbDoc[k].Caption().toUpper() + QLatin1Char('\n') + Combo1[k].Text().toUpper());
     List1.Clear();
     const QStringList fonts = ElencoFontStampante();
     for (const QString& f : fonts)
@@ -365,7 +364,10 @@ void Stampanti::Conferma()
     std::vector<AbbinamentoStampante> abbinamenti;
     for (int k = 1; k <= NumeroRighe(); ++k) {
         const Riga& riga = righe_[size_t(k - 1)];
-        const QString stampante = Combo1[k].ListIndex() >= 0 ? Combo1[k].Text() : riga.stampante;
+        // The queue chosen: what identifies the printer.
+        const int scelta = Combo1[k].ListIndex();
+        const QString stampante =
+            scelta >= 0 && scelta < int(elenco_.size()) ? elenco_[size_t(scelta)].port : riga.stampante;
         abbinamenti.push_back(
             {riga.codice, stampante, QString(), TxConf[k].Text(), lbFont[k].Caption(), TxtQ[k].Text(), TxtM[k].Text()});
     }

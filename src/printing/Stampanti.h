@@ -4,9 +4,11 @@
 // the other view, the print quality and the single-sheet flag) and the row and column offsets of
 // the print settings. CONFERMA writes everything back in one transaction; ANNULLA writes nothing.
 #include "platform/forms/forms.h"
+#include "shared/accesso/StampanteCorrente.h"
 #include "shared/finestre/TastiFinestra.h"
 
 #include <QString>
+
 #include <vector>
 
 namespace printing {
@@ -72,6 +74,7 @@ private:
     void TxtQ_LostFocus(int k);
 
     std::vector<Riga> righe_;
+    std::vector<printer::Printer> elenco_; // the printers the lines list, by index
     int rigaFont_ = 0;
     QString vista_ = QStringLiteral("W95");
     shared::TastiFinestra tasti_;

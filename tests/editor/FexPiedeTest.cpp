@@ -928,8 +928,10 @@ TEST_F(PiedeDallaTestata, StampaDopoIlSalvataggioSenzaBlocchiPropri)
     forms::test::click(f->CmdT[1]);
     forms::DoEvents();
     EXPECT_EQ(dialogo.runs(), 1);
+    // The forcings, and where the PDF went.
     for (const auto& b : risposte.shown())
-        EXPECT_TRUE(b.text.contains("FORZATURA")) << b.text.toStdString() << "|" << b.title.toStdString();
+        EXPECT_TRUE(b.text.contains("FORZATURA") || b.text.startsWith("PDF CREATO: "))
+            << b.text.toStdString() << "|" << b.title.toStdString();
     EXPECT_FALSE(f->Loaded());
     EXPECT_EQ(Campo("Modellobase", "BolNumeroPS", "BolKey", chiave), "14");
     auto data = shared::avvio.DbDogana->openSnapshot("SELECT BolDataPS FROM Modellobase WHERE BolKey = ?", {chiave});

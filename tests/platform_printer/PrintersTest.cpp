@@ -96,3 +96,35 @@ TEST(Printers, SystemListGivesNamesAndQueues)
         EXPECT_FALSE(s.port.isEmpty());
     }
 }
+
+TEST(Printers, APrinterIsFoundByItsQueueElseByADescriptionItAloneHas)
+{
+    const std::vector<Printer> elenco{{"Coda PDF", "PDFQ"}, {"Coda PDF", "PDFQ2"}, {"Laser Ufficio", "laser"}};
+    struct Caso {
+        const char* memorizzato;
+        int trovata; // index, -1 for none
+    };
+    const Caso casi[] = {
+        {"PDFQ2", 1},         // the queue: the second of one description
+        {"pdfq2", 1},         // CUPS names ignore case
+        {"Laser Ufficio", 2}, // a pairing stored by description, one printer has it
+        {"Coda PDF", -1},     // two printers share it: neither is taken for it
+        {"Sparita", -1},      {"", -1},
+    };
+    for (const Caso& c : casi) {
+        const Printer* p = findPrinter(elenco, c.memorizzato);
+        EXPECT_EQ(p ? int(p - elenco.data()) : -1, c.trovata) << c.memorizzato;
+    }
+    EXPECT_EQ(printerLabel(elenco[1]), "Coda PDF (PDFQ2)");
+    EXPECT_EQ(printerLabel({"", "raw"}), "raw");
+    EXPECT_EQ(printerLabel({"raw", "raw"}), "raw");
+}
+
+TEST(Printers, TheSecondOfTwoPrintersOfOneDescriptionBecomesCurrentByItsQueue)
+{
+    FixedPrinters elenco({{"Coda PDF", "PDFQ"}, {"Coda PDF", "PDFQ2"}}, "PDFQ");
+    EXPECT_TRUE(SelezionaStampante("PDFQ2"));
+    EXPECT_EQ(currentPrinter().port, "PDFQ2");
+    EXPECT_FALSE(SelezionaStampante("Coda PDF"));
+    EXPECT_EQ(currentPrinter().port, "PDFQ2");
+}

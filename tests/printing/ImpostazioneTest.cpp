@@ -221,8 +221,62 @@ TEST_F(Impostazione, AskingForThePrinterOpensTheChooser)
     ImpostaStampante(lavoro, DocBollaBase);
     EXPECT_EQ(aperture, 2);
     EXPECT_EQ(lavoro.ModoStampa, "S");
-    EXPECT_EQ(shared::stampa.NomeStampante, "STAMPANTE AD AGHI");
+    EXPECT_EQ(shared::stampa.NomeStampante, "aghi"); // the queue; its model listed by description
     EXPECT_EQ(stampanteInUso.ModelloStampante.trimmed(), "ESCP 24 AGHI");
+}
+
+// The paired printer is gone: the user learns where the print would go and chooses, or stops;
+// the print never goes to another printer without a word.
+TEST_F(Impostazione, APairedPrinterGoneIsSaidAndTheUserChoosesOrStops)
+{
+    Abbina("BEXB", "coda_cancellata");
+    int aperture = 0;
+    forms::test::ModalWindow<shared::frmPRT> chooser("frmPRT", [&](shared::frmPRT& f) {
+        ++aperture;
+        EXPECT_TRUE(f.Option1[1].Value()); // the printer it would go to, preselected
+        forms::test::click(f.Option1[0]);
+        forms::test::click(f.Command1[0]);
+    });
+    struct Caso {
+        int risposta;
+        const char* modo;
+        int aperture;
+        const char* corrente;
+    };
+    for (const Caso& c : {Caso{forms::vbCancel, " ", 0, "laser_ufficio"}, Caso{forms::vbOK, "S", 1, "aghi"}}) {
+        SCOPED_TRACE(c.risposta);
+        risposte.clear();
+        risposte.push(c.risposta);
+        aperture = 0;
+        printer::forgetCurrentPrinter();
+        lavoro.ModoStampa = "S";
+        ImpostaStampante(lavoro, DocBollaBase);
+        EXPECT_EQ(lavoro.ModoStampa, c.modo);
+        EXPECT_EQ(aperture, c.aperture);
+        EXPECT_EQ(printer::currentPrinter().port, c.corrente);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "LA STAMPANTE coda_cancellata ABBINATA A BEXB NON E' INSTALLATA.\n"
+                                        "LA STAMPA ANDREBBE SU Laser Ufficio (laser_ufficio).\n"
+                                        "SCEGLIERE LA STAMPANTE?");
+        EXPECT_EQ(risposte.last().buttons, forms::vbOKCancel + forms::vbExclamation);
+    }
+}
+
+// A print server that does not answer lists no printer: the Part's text, and why.
+TEST_F(Impostazione, NoPrintServerIsSaidWithNoPrinter)
+{
+    struct SenzaServer : printer::PrinterList {
+        std::vector<printer::Printer> installed() const override { return {}; }
+        QString defaultName() const override { return QString(); }
+        QString serverProblem() const override { return QStringLiteral("il server di stampa localhost non risponde"); }
+    } senza;
+    printer::PrinterList* prima = printer::setPrinterList(&senza);
+    lavoro.ModoStampa = "S";
+    ImpostaStampante(lavoro, DocBollaBase);
+    printer::setPrinterList(prima);
+    EXPECT_EQ(lavoro.ModoStampa, " ");
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "NESSUNA STAMPANTE CONFIGURATA\n(il server di stampa localhost non risponde)");
 }
 
 // A pairing that cannot be read is the table's message, never the default printer, font or

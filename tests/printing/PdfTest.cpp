@@ -157,7 +157,13 @@ TEST_F(Pdf, NeverOverAKeptFileNorThroughALink)
         ChiudiPagina(lavoro, 1);
         NuovaPagina(lavoro);
         FineDocumento(lavoro);
-        EXPECT_TRUE(risposte.shown().empty());
+        // Where the PDF went, and nothing else.
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_TRUE(risposte.last().text.startsWith(QStringLiteral("PDF CREATO: EXB1234000056_")))
+            << risposte.last().text.toStdString();
+        EXPECT_TRUE(risposte.last().text.endsWith(QStringLiteral("\nNELLA CARTELLA ") + QDir(cartella).absolutePath()))
+            << risposte.last().text.toStdString();
+        risposte.clear();
     };
     auto pdf = [&leggi](const QString& f) { return leggi(f).startsWith("%PDF"); };
 

@@ -13,6 +13,7 @@
 #include "shared/servizi/StatoMessaggi.h"
 
 #include <QEventLoop>
+#include <QProcess>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -225,6 +226,114 @@ TEST_F(Dialogo, PrintFileOfTheScriptKeptOnWntDeletedOnW95)
         EXPECT_EQ(QFileInfo::exists(file), wnt) << sistema;
         EXPECT_TRUE(QFileInfo::exists(Base())) << sistema;
         QFile::remove(ditta.cartella() + QStringLiteral("copia"));
+    }
+}
+
+// A print script that fails (an exit status, a signal) is said with its status and its file kept;
+// one that ends well has its file deleted without a word.
+TEST_F(Dialogo, AFailingScriptIsSaidAndItsFileKept)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Imposta("BEXBDW", "D");
+    Sistema("W95");
+    struct Caso {
+        const char* corpo;
+        const char* stato; // "" for a script that ends well
+    };
+    for (const Caso& c : {Caso{"exit 3", "CODICE 3"}, Caso{"kill -9 $$", "SEGNALE 9"}, Caso{"exit 0", ""}}) {
+        SCOPED_TRACE(c.corpo);
+        {
+            QFile f(ditta.cartella() + QStringLiteral("ZAPLIN.BAT"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("#!/bin/sh\n") + c.corpo + '\n');
+            f.close();
+            ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        risposte.clear();
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        ASSERT_EQ(lavoro.FileCreati.size(), 1);
+        const QString file = lavoro.FileCreati.first();
+        AttendiScript();
+        if (*c.stato) {
+            ASSERT_EQ(risposte.shown().size(), 1u);
+            EXPECT_EQ(risposte.last().text, QStringLiteral("STAMPA NON ESEGUITA: ZAPLIN.BAT TERMINATO CON ") + c.stato +
+                                                QStringLiteral("\nIL FILE ") + file +
+                                                QStringLiteral(" RESTA NELLA CARTELLA"));
+            EXPECT_TRUE(QFileInfo::exists(file));
+            QFile::remove(file);
+        } else {
+            EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(file));
+        }
+    }
+}
+
+// A file whose deletion waited for a script when the program was closed: cleared by the next
+// print once that script has ended, kept while it runs.
+TEST_F(Dialogo, AFileLeftForAScriptOfAClosedProgramIsClearedOnceTheScriptHasEnded)
+{
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Imposta("BEXBDW", "D");
+    Script();
+    Sistema("WNT"); // the files of these prints stay
+    QProcess finito;
+    finito.start(QStringLiteral("true"));
+    ASSERT_TRUE(finito.waitForFinished());
+    const qint64 morto = finito.processId() ? finito.processId() : 999999;
+    struct Caso {
+        qint64 pid;
+        bool resta;
+    };
+    Posiziona();
+    for (const Caso& c : {Caso{QCoreApplication::applicationPid(), true}, Caso{morto, false}}) {
+        const QString lasciato = Base();
+        {
+            QFile f(lasciato);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("BOLLA LASCIATA\r\n");
+        }
+        const QString segno = QFileInfo(lasciato).absolutePath() + "/." + QFileInfo(lasciato).fileName() + ".attesa";
+        {
+            QFile f(segno);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::number(c.pid));
+        }
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        AttendiScript();
+        EXPECT_EQ(lavoro.FileCreati, QStringList{c.resta ? lasciato + "_1" : lasciato}) << c.pid;
+        EXPECT_EQ(QFileInfo::exists(segno), c.resta);
+        for (const QString& f : {lasciato, lasciato + "_1", segno})
+            QFile::remove(f);
+    }
+}
+
+// A queue that does not take the job is said, and the print file stays; a stopped queue holds
+// it and says so. The job is named after the print file.
+TEST_F(Dialogo, AQueueThatRefusesTheJobIsSaidAndThePrintFileKept)
+{
+    Abbina("BEXB", "aghi");
+    Sistema("W95");
+    {
+        printer::RecordingPrinter registro;
+        registro.refuse("aghi", printer::CallKind::End, "la coda non accetta lavori");
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        ASSERT_EQ(registro.count(), 1);
+        EXPECT_EQ(registro.document(0).name, QFileInfo(Base()).fileName());
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "STAMPA NON ESEGUITA SU aghi: la coda non accetta lavori");
+        EXPECT_TRUE(QFileInfo::exists(Base()));
+        EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+        QFile::remove(Base());
+    }
+    {
+        risposte.clear();
+        printer::RecordingPrinter registro;
+        registro.stop("aghi");
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text,
+                  "LA CODA aghi E' FERMA: LA STAMPA " + QFileInfo(Base()).fileName() + " RESTA IN ATTESA");
+        EXPECT_FALSE(QFileInfo::exists(Base())); // taken by the queue: the print file goes
     }
 }
 
@@ -717,7 +826,9 @@ TEST_F(Refusi, APrintFileNotWrittenWholeIsNeverUsed)
     // The sizes of a whole print file and of its PDF.
     Imposta("BEXBDW", "P");
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
-    ASSERT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    ASSERT_TRUE(risposte.last().text.startsWith("PDF CREATO: ")) << risposte.last().text.toStdString();
+    risposte.clear();
     const qint64 file = QFileInfo(Base()).size();
     const qint64 pdf = QFileInfo(Base() + QStringLiteral(".pdf")).size();
     ASSERT_GT(file, 0);
@@ -804,7 +915,8 @@ TEST_F(Dialogo, APrintCutAtAnyWriteLeavesNoHalfFileUnderAPrintsName)
         ft::click(w.Command1[cmdStampa]);
     });
     os::onWriteForTests({});
-    ASSERT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
+    for (const auto& r : risposte.shown())
+        ASSERT_TRUE(r.text.startsWith("PDF CREATO: ")) << r.text.toStdString();
     const std::map<QString, QByteArray> finali = contenuti();
     QStringList nomi;
     for (const auto& [nome, dati] : finali)

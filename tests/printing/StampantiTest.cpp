@@ -119,7 +119,7 @@ TEST_F(StampantiTest, LoadShowsEveryRowWithItsPrinterAndSettings)
     Imposta(QStringLiteral("M2X-X"), QStringLiteral("2"));
     Imposta(QStringLiteral("SGEN-Y"), QStringLiteral("7"));
     Mostra([&](printing::Stampanti& w) {
-        EXPECT_EQ(w.Caption(), " ABBINAMENTO DELLE STAMPANTI          default = Laser Ufficio");
+        EXPECT_EQ(w.Caption(), " ABBINAMENTO DELLE STAMPANTI          default = Laser Ufficio (laser_ufficio)");
         EXPECT_EQ(w.NumeroRighe(), 17);
         EXPECT_EQ(w.Vista(), "W95");
         EXPECT_EQ(w.BackColor(), forms::RGB(192, 255, 192));
@@ -127,12 +127,12 @@ TEST_F(StampantiTest, LoadShowsEveryRowWithItsPrinterAndSettings)
         const int bexb = Riga(w, "BOLLA DI ESPORTAZIONE - FOGLIO BASE");
         EXPECT_EQ(bexb, 1);
         EXPECT_EQ(w.Combo1[bexb].ListCount(), 2);
-        EXPECT_EQ(w.Combo1[bexb].Text(), "STAMPANTE AD AGHI");
+        EXPECT_EQ(w.Combo1[bexb].Text(), "STAMPANTE AD AGHI (aghi)"); // stored by description
         EXPECT_EQ(w.TxConf[bexb].Text(), "S");
         EXPECT_EQ(w.TxConf[bexb].Top(), 360);
         EXPECT_NEAR(w.TxConf[3].Top(), 360 + 2 * 380, 15); // twips to whole pixels
         const int ddf = Riga(w, "DISTINTA DOCUMENTI FATTURE");
-        EXPECT_EQ(w.Combo1[ddf].Text(), "Laser Ufficio"); // unknown printer: the current one
+        EXPECT_EQ(w.Combo1[ddf].Text(), "Laser Ufficio (laser_ufficio)"); // unknown printer: the current one
         EXPECT_EQ(w.lbFont[ddf].Caption(), "Roman 10cpi");
         EXPECT_EQ(w.TxtQ[ddf].Text(), " ");
         EXPECT_EQ(w.TxtM[ddf].Text(), "N");
@@ -167,11 +167,12 @@ TEST_F(StampantiTest, LoadShowsEveryRowWithItsPrinterAndSettings)
         EXPECT_FALSE(w.Loaded());
     });
     EXPECT_TRUE(risposte.shown().empty());
-    EXPECT_EQ(ValoreAbbinamento("DDF", "PrtStampante"), "Laser Ufficio");
+    // Written back as the queue: what identifies the printer.
+    EXPECT_EQ(ValoreAbbinamento("DDF", "PrtStampante"), "laser_ufficio");
     EXPECT_EQ(ValoreAbbinamento("DDF", "PrtFontName"), "Roman 10cpi");
     EXPECT_EQ(ValoreAbbinamento("DDF", "PrtQuality"), " ");
     EXPECT_EQ(ValoreAbbinamento("DDF", "PrtSingolo"), "N");
-    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "STAMPANTE AD AGHI");
+    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "aghi");
     EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtChiedi"), "S");
     EXPECT_EQ(ValoreAbbinamento("ZZZ", "PrtQuality"), "S");
     EXPECT_EQ(Ini("DDF-Y"), "0");
@@ -241,7 +242,7 @@ TEST_F(StampantiTest, TheFontPanelEmptiesTheCellAndMakesTheLinesPrinterCurrent)
         EXPECT_TRUE(w.Picture1.Visible());
         EXPECT_EQ(testsupport::FratelliSopra(w.Picture1.widget()), QStringList()) << "over the line controls";
         EXPECT_EQ(w.ActiveControl(), &w.List1);
-        EXPECT_EQ(w.Label2.Caption(), "BOLLA DI ESPORTAZIONE - COMPLEMENTARI\nSTAMPANTE AD AGHI");
+        EXPECT_EQ(w.Label2.Caption(), "BOLLA DI ESPORTAZIONE - COMPLEMENTARI\nSTAMPANTE AD AGHI (AGHI)");
         EXPECT_EQ(printer::currentPrinter().name, "STAMPANTE AD AGHI");
         EXPECT_EQ(w.List1.List(0), " ");
         EXPECT_EQ(w.List1.ListIndex(), 0); // "Roman 10cpi" is no installed family
@@ -274,7 +275,7 @@ TEST_F(StampantiTest, EachLineIsWrittenToItsOwnRowWhateverAnotherProgramAdded)
     });
     EXPECT_EQ(ValoreAbbinamento("AAA", "PrtStampante"), "Laser Ufficio");
     EXPECT_EQ(ValoreAbbinamento("AAA", "PrtFontName"), "Roman 17cpi");
-    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "STAMPANTE AD AGHI");
+    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "aghi");
     EXPECT_EQ(Ini("BEXB-Y"), "3");
 }
 
@@ -287,6 +288,22 @@ TEST_F(StampantiTest, NoPrinterInstalledKeepsTheStoredPrinter)
         ft::click(w.cmds_SI);
     });
     EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "STAMPANTE AD AGHI");
+}
+
+TEST_F(StampantiTest, TwoQueuesOfOneDescriptionAreToldApartAndStoredByQueue)
+{
+    stampanti.set({{"Coda PDF", "PDFQ"}, {"Coda PDF", "PDFQ2"}, {"Laser Ufficio", "laser_ufficio"}});
+    EseguiAbbPrt("UPDATE StampantiDogana SET PrtStampante = 'PDFQ2' WHERE PrtCodice = 'BEXB'");
+    Mostra([&](printing::Stampanti& w) {
+        ASSERT_EQ(w.Combo1[1].ListCount(), 3);
+        EXPECT_EQ(w.Combo1[1].List(0), "Coda PDF (PDFQ)");
+        EXPECT_EQ(w.Combo1[1].List(1), "Coda PDF (PDFQ2)");
+        EXPECT_EQ(w.Combo1[1].ListIndex(), 1); // the stored queue, not the first of its description
+        w.Combo1[2].setListIndex(1);           // BEXC: the second "Coda PDF"
+        ft::click(w.cmds_SI);
+    });
+    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "PDFQ2");
+    EXPECT_EQ(ValoreAbbinamento("BEXC", "PrtStampante"), "PDFQ2");
 }
 
 TEST_F(StampantiTest, ATableThatCannotBeOpenedClosesTheWindow)
@@ -353,8 +370,8 @@ TEST_F(StampantiTest, AnUnwritableSettingsFileIsSaidOnceOutsideThePairingsWrite)
     EXPECT_EQ(risposte.last().title, "SARVEL - ERRORE");
     EXPECT_TRUE(risposte.last().text.startsWith("Il file di definizione Ambiente non si può scrivere:\n" + ini))
         << risposte.last().text.toStdString();
-    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "STAMPANTE AD AGHI");
-    EXPECT_EQ(ValoreAbbinamento("M2X", "PrtStampante"), "STAMPANTE AD AGHI");
+    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "aghi");
+    EXPECT_EQ(ValoreAbbinamento("M2X", "PrtStampante"), "aghi");
     EXPECT_EQ(Ini("BEXB-Y"), ""); // the file as it was
     EXPECT_FALSE(shared::tabelleComuni.TabStampantiAperta);
 }

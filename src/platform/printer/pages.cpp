@@ -2,15 +2,15 @@
 
 #include "platform/os/columns.h"
 #include "platform/os/newfile.h"
+#include "platform/printer/queues.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <cerrno>
 
@@ -28,12 +28,14 @@ bool blank(const QString& s)
 
 RecordingPrinter* recording = nullptr;
 
-// Qt print support on a queue or into a PDF: the painter starts with the first text, so that a
-// document that draws nothing prints nothing and a PDF gets its name when it is known.
+// A PDF drawn by Qt, into a file or for a queue: the painter starts with the first text, so that
+// a document that draws nothing prints nothing and a PDF gets its name when it is known. A queue's
+// PDF is held in memory and sent as one job at the end.
 class QtOutput : public PageOutput {
 public:
-    QtOutput(QString queue, QString folder, std::function<QString()> fileName)
-        : queue_(std::move(queue)), folder_(std::move(folder)), fileName_(std::move(fileName))
+    // `toFile`: a PDF file in `folder`, named `fileName()`; otherwise a job on `queue` named so.
+    QtOutput(bool toFile, QString queue, QString folder, std::function<QString()> fileName)
+        : toFile_(toFile), queue_(std::move(queue)), folder_(std::move(folder)), fileName_(std::move(fileName))
     {}
     ~QtOutput() override
     {
@@ -53,28 +55,20 @@ protected:
                 return false;
             }
         } else {
-            const QPrinterInfo info = QPrinterInfo::printerInfo(queue_);
-            if (queue_.isEmpty() || info.isNull()) {
-                setError(QStringLiteral("Stampante non disponibile: ") + queue_);
+            const QueueState stato = queueState(queue_);
+            shown_ = stato.shown;
+            if (!stato.problem.isEmpty()) {
+                setError(refusedText(shown_, stato.problem));
                 return false;
             }
-            printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-            printer_->setOutputFormat(QPrinter::NativeFormat);
         }
         // A landscape page is the portrait sheet turned: its size is given short side first.
         const double w = setup.widthTwips / 20.0, h = setup.heightTwips / 20.0;
-        const QSizeF carta = setup.landscape ? QSizeF(h, w) : QSizeF(w, h);
-        layout_ = QPageLayout(QPageSize(carta, QPageSize::Point, QString(), QPageSize::ExactMatch),
+        carta_ = setup.landscape ? QSizeF(h, w) : QSizeF(w, h);
+        layout_ = QPageLayout(QPageSize(carta_, QPageSize::Point, QString(), QPageSize::ExactMatch),
                               setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                               QPageLayout::Point);
-        if (pdf())
-            return true; // the file is made with the first text
-        printer_->setFullPage(true);
-        if (!printer_->setPageLayout(layout_)) {
-            setError(QStringLiteral("Formato pagina non accettato dalla stampante"));
-            return false;
-        }
-        return true;
+        return true; // the PDF is made with the first text
     }
 
     void doText(double x, double y, const QString& text, const Font& font) override
@@ -110,30 +104,47 @@ protected:
 
     void doEnd() override
     {
-        if (painter_.isActive() && !painter_.end())
+        const bool disegnato = painter_.isActive();
+        if (disegnato && !painter_.end())
             setError(QStringLiteral("Errore nella chiusura della stampa"));
-        if (file_ && file_->isOpen() && !file_->finish())
-            dropPdf();
+        if (pdf()) {
+            if (file_ && file_->isOpen()) {
+                if (file_->finish())
+                    setWrittenFile(file_->path());
+                else
+                    dropPdf();
+            }
+            return;
+        }
+        if (!disegnato || !error().isEmpty())
+            return;
+        const QString nome = fileName_ ? fileName_() : QString();
+        QString problema;
+        const int job =
+            sendJob(queue_, nome.isEmpty() ? QStringLiteral("SarvelEx") : nome, buffer_.data(), carta_, problema);
+        if (!job) {
+            setError(refusedText(shown_, problema));
+            return;
+        }
+        setJobId(job);
+        if (queueState(queue_).stopped)
+            setNotice(QStringLiteral("LA CODA ") + shown_ + QStringLiteral(" E' FERMA: LA STAMPA ") + nome +
+                      QStringLiteral(" RESTA IN ATTESA"));
     }
 
     void doAbort() override
     {
         if (!painter_.isActive())
             return;
-        if (printer_)
-            printer_->abort();
-        painter_.end();
+        painter_.end(); // a queue's PDF is never sent
         if (file_)
             file_->drop();
     }
 
 private:
-    bool pdf() const { return queue_.isEmpty() && fileName_; }
+    bool pdf() const { return toFile_; }
 
-    QPagedPaintDevice* device() const
-    {
-        return pdf_ ? static_cast<QPagedPaintDevice*>(pdf_.get()) : static_cast<QPagedPaintDevice*>(printer_.get());
-    }
+    QPagedPaintDevice* device() const { return pdf_.get(); }
 
     // A PDF whose writes, sync or close failed: it took no name; the system's reason is kept.
     void dropPdf()
@@ -179,13 +190,25 @@ private:
         return true;
     }
 
+    // The queue's PDF, in memory.
+    void createQueuePdf()
+    {
+        buffer_.open(QIODevice::WriteOnly);
+        pdf_ = std::make_unique<QPdfWriter>(&buffer_);
+        pdf_->setResolution(1200);
+        pdf_->setCreator(QStringLiteral("SarvelEx"));
+        pdf_->setPageLayout(layout_);
+    }
+
     bool start()
     {
         if (painter_.isActive())
             return true;
-        if (failed_ || (!printer_ && !pdf()))
+        if (failed_)
             return false;
-        if (pdf() && !createPdf()) {
+        if (!pdf())
+            createQueuePdf();
+        else if (!createPdf()) {
             failed_ = true;
             return false;
         }
@@ -194,17 +217,20 @@ private:
             if (file_)
                 file_->drop();
             setError(pdf() ? QStringLiteral("Impossibile scrivere il file ") + file_->path()
-                           : QStringLiteral("Stampante non disponibile: ") + queue_);
+                           : refusedText(shown_, QStringLiteral("impossibile preparare la pagina")));
             return false;
         }
         return true;
     }
 
+    bool toFile_;
     QString queue_;
     QString folder_;
     std::function<QString()> fileName_;
+    QString shown_;
+    QSizeF carta_;
     QPageLayout layout_;
-    std::unique_ptr<QPrinter> printer_;
+    QBuffer buffer_;
     std::unique_ptr<os::NewFile> file_;
     std::unique_ptr<QPdfWriter> pdf_;
     QPainter painter_;
@@ -213,19 +239,29 @@ private:
 
 class RecordedOutput : public PageOutput {
 public:
-    RecordedOutput(std::shared_ptr<RecordingPrinter::Document> doc, bool refuse) : doc_(std::move(doc)), refuse_(refuse)
+    // `refuseAt` the step refused (End: none when `reason` is empty), `stopped` a queue that holds.
+    RecordedOutput(std::shared_ptr<RecordingPrinter::Document> doc, std::function<QString()> name, CallKind refuseAt,
+                   QString reason, bool stopped)
+        : doc_(std::move(doc)), name_(std::move(name)), refuseAt_(refuseAt), reason_(std::move(reason)),
+          stopped_(stopped)
     {}
 
 protected:
-    bool doBegin(const PageSetup&) override
+    bool doBegin(const PageSetup&) override { return !refused(CallKind::Begin); }
+    void doText(double, double, const QString&, const Font&) override { refused(CallKind::Text); }
+    void doNewPage() override { refused(CallKind::NewPage); }
+    void doEnd() override
     {
-        if (refuse_)
-            setError(QStringLiteral("Stampante non disponibile: ") + doc_->destination);
-        return !refuse_;
+        if (name_)
+            doc_->name = name_();
+        if (!error().isEmpty() || refused(CallKind::End))
+            return;
+        doc_->ended = true;
+        setJobId(1);
+        if (stopped_)
+            setNotice(QStringLiteral("LA CODA ") + doc_->destination + QStringLiteral(" E' FERMA: LA STAMPA ") +
+                      doc_->name + QStringLiteral(" RESTA IN ATTESA"));
     }
-    void doText(double, double, const QString&, const Font&) override {}
-    void doNewPage() override {}
-    void doEnd() override { doc_->ended = true; }
     void doAbort() override { doc_->aborted = true; }
     void called(CallKind kind, const PageSetup& setup, double x, double y, const QString& text) override
     {
@@ -234,8 +270,20 @@ protected:
     }
 
 private:
+    // True (the failure kept) when `step` is the one refused.
+    bool refused(CallKind step)
+    {
+        if (reason_.isEmpty() || step != refuseAt_ || !error().isEmpty())
+            return false;
+        setError(refusedText(doc_->destination, reason_));
+        return true;
+    }
+
     std::shared_ptr<RecordingPrinter::Document> doc_;
-    bool refuse_;
+    std::function<QString()> name_;
+    CallKind refuseAt_;
+    QString reason_;
+    bool stopped_;
 };
 
 } // namespace
@@ -245,6 +293,9 @@ bool PageOutput::begin(const PageSetup& setup)
     if (begun_)
         end();
     error_.clear();
+    notice_.clear();
+    writtenFile_.clear();
+    jobId_ = 0;
     systemError_ = 0;
     errorFile_.clear();
     pages_ = 0;
@@ -318,26 +369,35 @@ RecordingPrinter::RecordingPrinter(bool recordPdf) : recordPdf_(recordPdf)
 
 RecordingPrinter::~RecordingPrinter() { recording = previous_; }
 
-std::unique_ptr<PageOutput> RecordingPrinter::open(const QString& destination)
+std::unique_ptr<PageOutput> RecordingPrinter::open(const QString& destination, std::function<QString()> name)
 {
     auto doc = std::make_shared<Document>();
     doc->destination = destination;
     documents_.push_back(doc);
-    return std::make_unique<RecordedOutput>(doc, !refused_.isEmpty() && refused_ == destination);
+    const bool rifiutata = !refused_.isEmpty() && refused_ == destination;
+    return std::make_unique<RecordedOutput>(doc, std::move(name), refusedAt_, rifiutata ? reason_ : QString(),
+                                            !stopped_.isEmpty() && stopped_ == destination);
 }
 
-std::unique_ptr<PageOutput> openQueueOutput(const QString& queue)
+QString refusedText(const QString& printer, const QString& reason)
+{
+    // No printer chosen (the server went away under the chooser): the reason alone.
+    return printer.isEmpty() ? QStringLiteral("STAMPA NON ESEGUITA: ") + reason
+                             : QStringLiteral("STAMPA NON ESEGUITA SU ") + printer + QStringLiteral(": ") + reason;
+}
+
+std::unique_ptr<PageOutput> openQueueOutput(const QString& queue, std::function<QString()> jobName)
 {
     if (recording)
-        return recording->open(queue);
-    return std::make_unique<QtOutput>(queue, QString(), nullptr);
+        return recording->open(queue, std::move(jobName));
+    return std::make_unique<QtOutput>(false, queue, QString(), std::move(jobName));
 }
 
 std::unique_ptr<PageOutput> openPdfOutput(const QString& folder, std::function<QString()> fileName)
 {
     if (recording && recording->recordPdf_)
-        return recording->open(folder);
-    return std::make_unique<QtOutput>(QString(), folder, std::move(fileName));
+        return recording->open(folder, nullptr);
+    return std::make_unique<QtOutput>(true, QString(), folder, std::move(fileName));
 }
 
 } // namespace printer

@@ -1,8 +1,9 @@
 #pragma once
 // Page output of a printed document: pages placed in twips (1440 to the inch) from the top left
 // corner of the paper, no margins. Three outputs share the interface: a printer queue (CUPS) and a
-// PDF file, both drawn by Qt print support with the same code, and the recording printer of the
-// tests, which keeps every call.
+// PDF file, both drawn by Qt into a PDF with the same code (the queue's sent to CUPS as one job,
+// named, with the page size as its media), and the recording printer of the tests, which keeps
+// every call.
 //
 // A page break takes effect only when something is drawn after it, so ending a document after a
 // page break adds no blank page; a break, a text or an end on a document never begun does nothing.
@@ -47,7 +48,8 @@ public:
     void text(double x, double y, const QString& text);
     // The next text drawn goes on a new page.
     void newPage();
-    // Ends the document; the output is sent (or the file written).
+    // Ends the document; the output is sent (or the file written). A job the queue did not take
+    // leaves its reason in error().
     void end();
     // Drops the document: nothing is sent, a PDF begun is removed.
     void abort();
@@ -58,6 +60,12 @@ public:
     int pages() const { return pages_; }
     // The last failure, "" for none.
     QString error() const { return error_; }
+    // What the user learns of a document that went out: a queue that holds it (stopped), "" else.
+    QString notice() const { return notice_; }
+    // The PDF written whole by end(), "" for none (a queue, or a PDF that failed).
+    QString writtenFile() const { return writtenFile_; }
+    // The CUPS job of a document sent, 0 for none.
+    int jobId() const { return jobId_; }
     // The system's error number of the last failure of a file (the PDF), 0 for none, and that
     // file.
     int systemError() const { return systemError_; }
@@ -70,6 +78,9 @@ protected:
     virtual void doEnd() = 0;
     virtual void doAbort() = 0;
     void setError(const QString& error) { error_ = error; }
+    void setNotice(const QString& notice) { notice_ = notice; }
+    void setWrittenFile(const QString& file) { writtenFile_ = file; }
+    void setJobId(int id) { jobId_ = id; }
     void setFileError(int systemError, const QString& file, const QString& error)
     {
         systemError_ = systemError;
@@ -87,12 +98,21 @@ private:
     int pages_ = 0;
     Font font_;
     QString error_;
+    QString notice_;
+    QString writtenFile_;
+    int jobId_ = 0;
     int systemError_ = 0;
     QString errorFile_;
 };
 
-// The output of a document on a printer queue.
-std::unique_ptr<PageOutput> openQueueOutput(const QString& queue);
+// The output of a document on a printer queue, its job named `jobName()` (asked for at the end,
+// since a sheet names its print file after the page set-up). The queue is asked before the
+// document begins (it must exist and accept jobs) and the job is checked once sent (created,
+// its document taken); a refusal, here or there, is "STAMPA NON ESEGUITA SU <printer>: <reason>".
+// A stopped queue takes the job and holds it: the document ends with a notice saying so.
+std::unique_ptr<PageOutput> openQueueOutput(const QString& queue, std::function<QString()> jobName = nullptr);
+// The text of a print a queue did not take.
+QString refusedText(const QString& printer, const QString& reason);
 // The output of a document into a PDF file in `folder`; its name is asked for when the first
 // text is drawn (the print file is named after the page set-up). The file is made only where
 // nothing stands: a name taken (a file kept, a link) is passed over for the first free one with
@@ -114,6 +134,7 @@ public:
     };
     struct Document {
         QString destination; // queue name, or the PDF folder
+        QString name;        // the job's name (a queue), asked for at the end
         std::vector<Call> calls;
         int pages = 0;
         bool ended = false;
@@ -130,16 +151,27 @@ public:
     // The documents opened while it lives, in order.
     int count() const { return int(documents_.size()); }
     const Document& document(int i) const { return *documents_.at(i); }
-    // A queue whose documents fail to begin (a printer that refuses the set-up).
-    void refuse(const QString& queue) { refused_ = queue; }
+    // A queue whose documents are refused at step `at` (Begin: they fail to begin; Text or
+    // NewPage: the step fails and the document with it; End: the job is not taken), with `reason`.
+    void refuse(const QString& queue, Kind at = Kind::Begin, const QString& reason = QStringLiteral("rifiutata"))
+    {
+        refused_ = queue;
+        refusedAt_ = at;
+        reason_ = reason;
+    }
+    // A queue that takes its documents and holds them (stopped).
+    void stop(const QString& queue) { stopped_ = queue; }
 
 private:
-    friend std::unique_ptr<PageOutput> openQueueOutput(const QString&);
+    friend std::unique_ptr<PageOutput> openQueueOutput(const QString&, std::function<QString()>);
     friend std::unique_ptr<PageOutput> openPdfOutput(const QString&, std::function<QString()>);
-    std::unique_ptr<PageOutput> open(const QString& destination);
+    std::unique_ptr<PageOutput> open(const QString& destination, std::function<QString()> name);
 
     std::vector<std::shared_ptr<Document>> documents_;
     QString refused_;
+    Kind refusedAt_ = Kind::Begin;
+    QString reason_;
+    QString stopped_;
     bool recordPdf_;
     RecordingPrinter* previous_ = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <QPrinterInfo>
 
+#include <cups/cups.h>
+
 namespace printer {
 
 namespace {
@@ -26,15 +28,30 @@ Printer printerOf(const QPrinterInfo& info)
     return {description.isEmpty() ? queue : description, queue};
 }
 
-const Printer* find(const std::vector<Printer>& printers, const QString& name)
+} // namespace
+
+QString printerLabel(const Printer& p)
 {
-    for (const auto& p : printers)
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &p;
-    return nullptr;
+    return p.name.isEmpty() || p.name == p.port ? p.port : p.name + QStringLiteral(" (") + p.port + QLatin1Char(')');
 }
 
-} // namespace
+const Printer* findPrinter(const std::vector<Printer>& printers, const QString& stored)
+{
+    if (stored.isEmpty())
+        return nullptr;
+    for (const auto& p : printers)
+        if (p.port.compare(stored, Qt::CaseInsensitive) == 0)
+            return &p;
+    const Printer* trovata = nullptr;
+    for (const auto& p : printers) {
+        if (p.name.compare(stored, Qt::CaseInsensitive) != 0)
+            continue;
+        if (trovata)
+            return nullptr; // a description two printers share tells neither
+        trovata = &p;
+    }
+    return trovata;
+}
 
 std::vector<Printer> SystemPrinters::installed() const
 {
@@ -47,7 +64,18 @@ std::vector<Printer> SystemPrinters::installed() const
 QString SystemPrinters::defaultName() const
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    return info.isNull() ? QString() : printerOf(info).name;
+    return info.isNull() ? QString() : info.printerName();
+}
+
+QString SystemPrinters::serverProblem() const
+{
+    const char* server = cupsServer();
+    http_t* http = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (http) {
+        httpClose(http);
+        return QString();
+    }
+    return QStringLiteral("il server di stampa ") + QString::fromLocal8Bit(server) + QStringLiteral(" non risponde");
 }
 
 FixedPrinters::FixedPrinters(std::vector<Printer> printers, QString defaultName)
@@ -67,29 +95,26 @@ PrinterList* setPrinterList(PrinterList* list)
 
 std::vector<Printer> installedPrinters() { return listInUse().installed(); }
 
+QString printServerProblem() { return listInUse().serverProblem(); }
+
 Printer currentPrinter()
 {
     const auto printers = installedPrinters();
-    if (!state.current.isEmpty())
-        if (const Printer* p = find(printers, state.current))
-            return *p;
-    const QString byDefault = listInUse().defaultName();
-    if (!byDefault.isEmpty())
-        if (const Printer* p = find(printers, byDefault))
-            return *p;
+    if (const Printer* p = findPrinter(printers, state.current))
+        return *p;
+    if (const Printer* p = findPrinter(printers, listInUse().defaultName()))
+        return *p;
     // A system without a default prints on its first queue.
     return printers.empty() ? Printer{} : printers.front();
 }
 
 bool SelezionaStampante(const QString& nome)
 {
-    if (currentPrinter().name.compare(nome, Qt::CaseInsensitive) == 0 && !nome.isEmpty())
-        return true;
     const auto printers = installedPrinters();
-    const Printer* p = find(printers, nome);
+    const Printer* p = findPrinter(printers, nome);
     if (!p)
         return false;
-    state.current = p->name;
+    state.current = p->port;
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The installed printers and the program's current printer.
 //
-// A printer has a device name (what the user sees and what the printer pairings store) and a port:
-// the CUPS queue that the print goes to. The list comes from Qt print support; a test puts a fixed
-// list in its place so that nothing depends on the machine's queues.
+// A printer is its CUPS queue (`port`): the name the printer pairings store and the chooser picks.
+// Its description (`name`) is what the user knows it by, and two queues may share one (CUPS gives an
+// auto-created queue its model's description); a name stored by earlier versions is a description,
+// still read where one printer alone has it. The list comes from Qt print support; a test puts a
+// fixed list in its place so that nothing depends on the machine's queues.
 
 #include <QString>
 #include <vector>
@@ -11,9 +13,17 @@
 namespace printer {
 
 struct Printer {
-    QString name; // device name
-    QString port; // CUPS queue name
+    QString name; // description, the queue name when it has none
+    QString port; // CUPS queue name: what identifies the printer
 };
+
+// What a list shows of a printer: "Coda PDF (PDFQ)", the queue alone when it is its description.
+QString printerLabel(const Printer& p);
+
+// The installed printer a stored name stands for: the one of that queue (case ignored), else the
+// one printer whose description it is (a pairing stored by description); nullptr for none, or for a
+// description two printers share.
+const Printer* findPrinter(const std::vector<Printer>& printers, const QString& stored);
 
 // Where the installed printers come from.
 class PrinterList {
@@ -21,16 +31,19 @@ public:
     virtual ~PrinterList() = default;
     // In the order of the system's list.
     virtual std::vector<Printer> installed() const = 0;
-    // Device name of the system's default printer; "" when there is none.
+    // Queue (or description) of the system's default printer; "" when there is none.
     virtual QString defaultName() const = 0;
+    // Why the print server cannot be reached, "" when it answers (or the list needs none).
+    virtual QString serverProblem() const { return QString(); }
 };
 
-// The printers of the system (CUPS through Qt print support). The device name is the queue's
-// description when it has one, otherwise the queue name.
+// The printers of the system (CUPS through Qt print support). The name is the queue's description
+// when it has one, otherwise the queue name.
 class SystemPrinters : public PrinterList {
 public:
     std::vector<Printer> installed() const override;
     QString defaultName() const override;
+    QString serverProblem() const override;
 };
 
 // A fixed list, for tests. While it lives it is the program's list and the current printer starts
@@ -59,14 +72,16 @@ PrinterList* setPrinterList(PrinterList* list);
 
 // The installed printers, read afresh at each call.
 std::vector<Printer> installedPrinters();
+// Why the print server of the list in use cannot be reached, "" when it answers.
+QString printServerProblem();
 
 // The current printer: the system's default until a printer is selected; when the current one is
 // no longer installed, the default again. Empty name and port when no printer is installed.
 Printer currentPrinter();
 
-// Makes the installed printer with that device name current, names compared without regard to
-// case. Nothing changes when it is current already or when no installed printer has that name.
-// True when the named printer is current afterwards.
+// Makes the installed printer `nome` stands for (findPrinter: its queue, or a description one
+// printer alone has) current. Nothing changes when it is current already or when no installed
+// printer answers to it. True when the named printer is current afterwards.
 bool SelezionaStampante(const QString& nome);
 
 // Forgets the printer made current: the default is current again (the program's reset, through

@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
+#include <csignal>
+
 namespace printer {
 
 std::shared_ptr<SpoolJob> SpoolJob::start(const QString& script, const QStringList& arguments, QString& error)
@@ -58,8 +61,20 @@ void SpoolJob::whenFinished(std::function<void()> done)
     waiting_.push_back(std::move(done));
 }
 
+QString SpoolJob::failure() const
+{
+    if (!ended_ || succeeded())
+        return QString();
+    return (crashed_ ? QStringLiteral("segnale ") : QStringLiteral("codice ")) + QString::number(exitCode_);
+}
+
+bool SpoolJob::alive(qint64 pid) { return pid > 0 && !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH); }
+
 void SpoolJob::finished()
 {
+    // On a signal the exit code is the signal's number.
+    crashed_ = process_->exitStatus() == QProcess::CrashExit;
+    exitCode_ = process_->exitCode();
     ended_ = true;
     auto daFare = std::move(waiting_);
     waiting_.clear();

@@ -26,6 +26,12 @@ public:
 
     bool running() const;
     qint64 pid() const { return pid_; }
+    // Once the script has exited: false when it ended with a status other than 0 or on a signal.
+    bool succeeded() const { return ended_ && !crashed_ && exitCode_ == 0; }
+    // How a script that failed ended: "codice 1", "segnale 9"; "" while it runs or when it did not fail.
+    QString failure() const;
+    // True while the process `pid` (a script of this or an earlier run of the program) lives.
+    static bool alive(qint64 pid);
     const QStringList& arguments() const { return arguments_; }
     // Runs `done` once the script has exited; at once when it has already.
     void whenFinished(std::function<void()> done);
@@ -38,6 +44,8 @@ private:
     QStringList arguments_;
     qint64 pid_ = 0;
     bool ended_ = false;
+    bool crashed_ = false;
+    int exitCode_ = 0;
     std::vector<std::function<void()>> waiting_;
 };
 

@@ -5,6 +5,25 @@
 
 namespace shared {
 
+namespace {
+
+// The option of the printer `nome` names: its queue (exact), else the one printer with that
+// description (a pairing stored by description); -1 for none.
+int IndiceStampante(const std::vector<printer::Printer>& stampanti, const QString& nome)
+{
+    int descritta = -1;
+    int descrizioni = 0;
+    for (int i = 0; i < int(stampanti.size()); ++i) {
+        if (stampanti[size_t(i)].port == nome)
+            return i;
+        if (stampanti[size_t(i)].name == nome && descrizioni++ == 0)
+            descritta = i;
+    }
+    return descrizioni == 1 ? descritta : -1;
+}
+
+} // namespace
+
 frmPRT::frmPRT(QString& modoStampa) : frmPRT() { modoStampa_ = &modoStampa; }
 
 frmPRT::frmPRT() : Form("frmPRT")
@@ -28,21 +47,21 @@ void frmPRT::Form_Load()
     Move((forms::Screen::Width() - Width()) / 2, (forms::Screen::Height() - Height()) / 3);
     setCaption(tastiera.TitoloFinestra);
     if (stampa.NomeStampante.isEmpty())
-        stampa.NomeStampante = printer::currentPrinter().name;
+        stampa.NomeStampante = printer::currentPrinter().port;
 
     stampanti_ = printer::installedPrinters();
     for (int i = Option1.UBound(); i >= 0; --i)
         Option1.remove(i);
     altezzaLista_ = 0;
-    const QString preselezione = stampa.NomeStampante;
+    const int preselezione = IndiceStampante(stampanti_, stampa.NomeStampante);
     std::vector<forms::Control*> ordine;
     for (int i = 0; i < int(stampanti_.size()); ++i) {
         const int top = MisurePRT::TopPrima + i * MisurePRT::PassoOpzioni;
         auto& opzione = Option1.add(i, {135, top, 4515, 285});
-        // An "&" in a device name is shown as it stands, not as an access key.
-        opzione.setCaption(QString(stampanti_[i].name).replace(u'&', QStringLiteral("&&")));
+        // Description and queue, an "&" shown as it stands, not as an access key.
+        opzione.setCaption(printer::printerLabel(stampanti_[size_t(i)]).replace(u'&', QStringLiteral("&&")));
         ordine.push_back(&opzione);
-        if (stampanti_[i].name == preselezione) // exact: the case counts
+        if (i == preselezione) // exact: the case counts
             opzione.setValue(true);
         altezzaLista_ = top + 350;
     }
@@ -56,12 +75,9 @@ void frmPRT::Form_Load()
 void frmPRT::Form_Activate()
 {
     ignoraSelezione_ = true;
-    for (int i = 0; i < int(stampanti_.size()); ++i) {
-        if (stampanti_[i].name == stampa.NomeStampante) {
-            Option1[i].setValue(true);
-            break;
-        }
-    }
+    const int i = IndiceStampante(stampanti_, stampa.NomeStampante);
+    if (i >= 0)
+        Option1[i].setValue(true);
     ignoraSelezione_ = false;
 }
 
@@ -91,7 +107,7 @@ void frmPRT::Option1_Click(int Index)
 {
     if (ignoraSelezione_ || Index < 0 || Index >= int(stampanti_.size()))
         return;
-    stampa.NomeStampante = stampanti_[Index].name;
+    stampa.NomeStampante = stampanti_[size_t(Index)].port;
     printer::SelezionaStampante(stampa.NomeStampante);
 }
 

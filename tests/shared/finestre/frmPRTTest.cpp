@@ -51,14 +51,14 @@ TEST_F(frmPRTTest, EmptyNameTakesTheCurrentPrinterAndConfirmGoesOn)
     const bool confermato = scegli([](frmPRT& f) {
         EXPECT_EQ(f.Caption(), "STAMPANTE PER DAU");
         ASSERT_EQ(f.Option1.Count(), 3);
-        EXPECT_EQ(f.Option1[0].Caption(), "Laser Ufficio");
-        EXPECT_EQ(f.Option1[2].Caption(), "PDF");
+        EXPECT_EQ(f.Option1[0].Caption(), "Laser Ufficio (laser_ufficio)");
+        EXPECT_EQ(f.Option1[2].Caption(), "PDF (pdf)");
         EXPECT_EQ(selezionata(f), 1);
         ft::click(f.Command1[0]);
     });
     EXPECT_TRUE(confermato);
-    EXPECT_EQ(modoStampa, "S"); // the print goes on in the mode its caller set
-    EXPECT_EQ(stampa.NomeStampante, "Ad Aghi");
+    EXPECT_EQ(modoStampa, "S");              // the print goes on in the mode its caller set
+    EXPECT_EQ(stampa.NomeStampante, "aghi"); // the queue: what identifies a printer
     EXPECT_EQ(printer::currentPrinter().name, "Ad Aghi");
 }
 
@@ -74,9 +74,27 @@ TEST_F(frmPRTTest, PairedPrinterBecomesCurrentAsTheWindowLoads)
     EXPECT_EQ(printer::currentPrinter().port, "pdf");
 }
 
+TEST_F(frmPRTTest, TwoPrintersOfOneDescriptionAreToldApartAndChosenByQueue)
+{
+    elenco_.set({{"Coda PDF", "PDFQ"}, {"Coda PDF", "PDFQ2"}});
+    stampa.NomeStampante = "PDFQ2";
+    const bool confermato = scegli([](frmPRT& f) {
+        ASSERT_EQ(f.Option1.Count(), 2);
+        EXPECT_EQ(f.Option1[0].Caption(), "Coda PDF (PDFQ)");
+        EXPECT_EQ(f.Option1[1].Caption(), "Coda PDF (PDFQ2)");
+        EXPECT_EQ(selezionata(f), 1);
+        ft::click(f.Option1[0]);
+        ft::click(f.Option1[1]);
+        ft::click(f.Command1[0]);
+    });
+    EXPECT_TRUE(confermato);
+    EXPECT_EQ(stampa.NomeStampante, "PDFQ2");
+    EXPECT_EQ(printer::currentPrinter().port, "PDFQ2");
+}
+
 TEST_F(frmPRTTest, NameOfNoInstalledPrinterSelectsAndSwitchesNothing)
 {
-    for (const char* nome : {"pdf", "Stampante di rete"}) {
+    for (const char* nome : {"Pdf", "Stampante di rete"}) {
         stampa.NomeStampante = nome;
         scegli([](frmPRT& f) {
             EXPECT_EQ(selezionata(f), -1);
@@ -92,7 +110,7 @@ TEST_F(frmPRTTest, ClickSwitchesAtOnceAndCancelKeepsItButStopsThePrint)
     const bool confermato = scegli([&](frmPRT& f) {
         ft::click(f.Option1[0]);
         EXPECT_EQ(printer::currentPrinter().name, "Laser Ufficio");
-        EXPECT_EQ(stampa.NomeStampante, "Laser Ufficio");
+        EXPECT_EQ(stampa.NomeStampante, "laser_ufficio");
         ft::pressKey(forms::vbKeyA, forms::vbAltMask);
     });
     EXPECT_FALSE(confermato);

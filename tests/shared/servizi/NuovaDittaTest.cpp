@@ -192,6 +192,9 @@ TEST(NuovaDitta, ToolCreatesDemoCompany)
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     EXPECT_TRUE(QFileInfo::exists(dir.file("demo/01/Completo.mdb")));
+    // The demo's declarations print to PDF out of the box.
+    for (const char* chiave : {"BEXBDW", "BEXCDW"})
+        EXPECT_EQ(shared::LeggiIni(dir.file("demo/SarvelEx.ini"), "STAMPE", chiave), "P") << chiave;
 
     p.start(tool, {"--demo", dir.file("demo")});
     ASSERT_TRUE(p.waitForFinished(30000));

@@ -1,0 +1,46 @@
+#pragma once
+// A CUPS server of the test's own: cupsd started with a configuration in a temporary folder,
+// listening on its own socket only, with raw queues whose backend keeps each job's bytes in a file. The test process
+// and the commands it runs (lpadmin, cupsreject, lp...) talk to it alone. Where cupsd is missing or cannot start,
+// `ready()` is false with the reason: the test skips.
+#include "support/tempdir.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+class ServerCups {
+public:
+    ServerCups();
+    ~ServerCups();
+    ServerCups(const ServerCups&) = delete;
+    ServerCups& operator=(const ServerCups&) = delete;
+
+    bool ready() const { return pid_ > 0; }
+    QString whyNot() const { return whyNot_; }
+    QString socket() const { return dir_.file(QStringLiteral("cups.sock")); }
+
+    // A raw queue `name` described `description`, each job's bytes kept in a file of its own.
+    bool addQueue(const QString& name, const QString& description);
+    // The file of the queue's job written last, "" for none.
+    QString output(const QString& queue) const;
+    // Runs a CUPS command (lpadmin, cupsreject, cupsdisable, lpstat...) on this server; its
+    // standard output, or nothing with the failure in `error`.
+    QString run(const QString& program, const QStringList& arguments, QString* error = nullptr) const;
+    // The titles of the jobs the server has had on `queue`, oldest first.
+    QStringList jobTitles(const QString& queue) const;
+    // An attribute of job `id` as the server keeps it ("media": "Custom.792x864"), "" for none.
+    QString jobAttribute(int id, const char* name) const;
+    // Waits (at most a few seconds) for the queue's last job to be written whole to output(queue).
+    QByteArray waitOutput(const QString& queue) const;
+    // Stops the server (as when cupsd is down); nothing of it is started again.
+    void stop();
+
+private:
+    TempDir dir_;
+    qint64 pid_ = 0;
+    QString whyNot_;
+};
+
+} // namespace testsupport
