@@ -105,7 +105,8 @@ void RimuoviFileInAttesa(const QString& file)
         f.close();
         if (letto && printer::SpoolJob::alive(pid))
             continue;
-        for (const QString& p : {nome, nome + QLatin1Char('~'), segno})
+        // Never a "~" file: that may be the user's (the viewer removes the copy it wrote).
+        for (const QString& p : {nome, segno})
             QFile::remove(p);
     }
 }
