@@ -605,6 +605,8 @@ void FexCorpo::ApriColli()
     ColliInCorso = true;
     details::GestisciColli(aperto_.modello, this);
     ColliInCorso = false;
+    // A box error the packages window was left with is not this window's.
+    messaggi.NumeroErrore = 0;
     if (shared::TrimSpazi(vecchio).size() + a.Bol31Descrizione2.trimmed().size() < Txt[CasDescrizione2].MaxLength())
         MettiTesto(CasDescrizione2, a.Bol31Descrizione2.rtrimmed());
 }

@@ -7,6 +7,8 @@
 #include "platform/os/traccia.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace model {
 
@@ -348,6 +350,35 @@ shared::Errore CancellaModello(qint32 chiave, QString* tabella)
         return shared::ErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),
                                     QStringLiteral("BOLLA  ") + QString::number(chiave), e);
     }
+}
+
+namespace {
+std::vector<qint32>& InSospeso()
+{
+    static std::vector<qint32> chiavi;
+    return chiavi;
+}
+} // namespace
+
+void ModelloInSospeso(qint32 chiave)
+{
+    if (chiave != 0 && !ModelloSospeso(chiave))
+        InSospeso().push_back(chiave);
+}
+
+void ModelloNonPiuInSospeso(qint32 chiave) { std::erase(InSospeso(), chiave); }
+
+bool ModelloSospeso(qint32 chiave)
+{
+    return std::find(InSospeso().begin(), InSospeso().end(), chiave) != InSospeso().end();
+}
+
+void CancellaModelliInSospeso()
+{
+    const std::vector<qint32> chiavi = std::exchange(InSospeso(), {});
+    for (qint32 chiave : chiavi)
+        if (const shared::Errore errore = CancellaModello(chiave))
+            qCWarning(os::traccia).noquote() << "model" << chiave << "not deleted:" << errore.testo;
 }
 
 } // namespace model

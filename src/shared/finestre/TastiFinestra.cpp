@@ -70,6 +70,11 @@ int TastiFunzione(int KeyCode, int Shift, forms::Form& finestra)
     return KeyCode;
 }
 
+bool UscitaDaTastiera(const forms::Form& finestra, const forms::Control& uscita)
+{
+    return tastiera.AltPremuto && finestra.ActiveControl() == &uscita;
+}
+
 void InvioTab(int KeyCode)
 {
     if (KeyCode == forms::vbKeyReturn)
@@ -449,6 +454,15 @@ void TastiFinestra::KeyPress(int& KeyAscii)
         AvanzaCampo(*box, KeyAscii);
 }
 
+bool TastiFinestra::saltaControllo() const
+{
+    if (*salta_)
+        return true;
+    // A box loses the focus before the button takes it: the button the focus is going to.
+    const forms::Control* verso = finestra_.ActiveControl();
+    return verso && std::find(usciteAlFuoco_.begin(), usciteAlFuoco_.end(), verso) != usciteAlFuoco_.end();
+}
+
 TastiFinestra& TastiFinestra::uscita(forms::Control& pulsante, SegnoUscita segno)
 {
     pulsante.MouseDown = [salta = salta_, prima = std::move(pulsante.MouseDown)](int b, int s, float x, float y) {
@@ -456,6 +470,8 @@ TastiFinestra& TastiFinestra::uscita(forms::Control& pulsante, SegnoUscita segno
         if (prima)
             prima(b, s, x, y);
     };
+    if (segno == SegnoUscita::MouseOFuoco)
+        usciteAlFuoco_.push_back(&pulsante);
     if (segno == SegnoUscita::MouseOFuoco)
         pulsante.GotFocus = [salta = salta_, prima = std::move(pulsante.GotFocus)] {
             *salta = true;
