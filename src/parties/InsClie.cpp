@@ -320,7 +320,7 @@ void InsClie::Txt_LostFocus(int i)
     tasti_.segnaSalto(false);
     if (shared::messaggi.RispostaMsgBox == forms::vbNo) {
         // Not forced on the way to USCITA (F2): the window stays, on the box in error.
-        restaAperta_ = shared::UscitaDaTastiera(*this, CmdI[cmdUscita]);
+        shared::RestaSeInUscita(*this, CmdI[cmdUscita], restaAperta_);
         // Back to the box in error; the box the focus was going to is only passed on the way.
         fuocoAtteso_ = shared::messaggi.NumeroErrore;
         Txt[fuocoAtteso_].SetFocus();

@@ -298,7 +298,9 @@ TEST_F(FinestraPrincipale, LeavingAnEmptySearchBoxSwitchesTheSearch)
 TEST_F(FinestraPrincipale, AnUnreadableCatalogueIsSaidOnceAndTheWindowStaysUsable)
 {
     s->Unload();
-    shared::avvio.DbDogana->execute("ALTER TABLE TabellaModelli DROP COLUMN DicAutorizzazione");
+    dao::defaultWorkspace()
+        .openDatabase(ditta.cartella() + QStringLiteral("01/") + shared::FileDogana)
+        ->execute("ALTER TABLE TabellaModelli DROP COLUMN DicAutorizzazione");
     int detti = 0;
     r.onShow = [&](const forms::ShownBox& b) {
         if (b.title != "ERRORE IN APERTURA TABELLA MODELLI")

@@ -55,9 +55,8 @@ protected:
     int Scegli(forms::Menu editor::MenuTestata::*voce, const QString& nome,
                const std::function<void(shared::EditorRecord&, testsupport::Guida&)>& finestra)
     {
-        ft::ModalDriver menu("mubase", [voce](forms::Form& w) {
-            (static_cast<editor::FexTesta&>(w).menuApplicativo.*voce).trigger();
-        });
+        ft::ModalDriver menu(
+            "mubase", [voce](forms::Form& w) { (static_cast<editor::FexTesta&>(w).menuApplicativo.*voce).trigger(); });
         ft::ModalWindow<shared::EditorRecord> d(nome, [&](shared::EditorRecord& w) {
             testsupport::Guida g(w, &risposte);
             finestra(w, g);
@@ -74,8 +73,8 @@ protected:
 };
 
 // A wrong value in a box, then F2: the box's message, and the window closes.
-void ErrataEF2(shared::EditorRecord& w, testsupport::Guida& g, const QString& codice, int casella,
-               const QString& testo, forms::ScriptedResponder& risposte)
+void ErrataEF2(shared::EditorRecord& w, testsupport::Guida& g, const QString& codice, int casella, const QString& testo,
+               forms::ScriptedResponder& risposte)
 {
     risposte.onShow = [&risposte](const forms::ShownBox& b) {
         if (b.title.startsWith("SARVEL - INSERIMENTO"))
@@ -106,9 +105,10 @@ TEST_F(UscitaDalMenu, FinestreDelleTabelleLasciateConF2SuUnValoreErrato)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.finestra);
         risposte.clear();
-        const int mostrate = Scegli(c.voce, QString::fromLatin1(c.finestra), [&](shared::EditorRecord& w, testsupport::Guida& g) {
-            ErrataEF2(w, g, QString::fromLatin1(c.codice), c.casella, QString::fromLatin1(c.errato), risposte);
-        });
+        const int mostrate =
+            Scegli(c.voce, QString::fromLatin1(c.finestra), [&](shared::EditorRecord& w, testsupport::Guida& g) {
+                ErrataEF2(w, g, QString::fromLatin1(c.codice), c.casella, QString::fromLatin1(c.errato), risposte);
+            });
         EXPECT_EQ(mostrate, 1);
         RestaLaTestata();
     }
@@ -121,7 +121,8 @@ TEST_F(UscitaDalMenu, TabellaCheNonSiApreNonChiudeLaTestata)
         if (b.title == "ERRORE IN APERTURA TABELLA UFFICICEE")
             risposte.push(forms::vbCancel);
     };
-    Scegli(&editor::MenuTestata::Mu_TdogCee, "AggUfCee", [](shared::EditorRecord& w, testsupport::Guida&) { w.Unload(); });
+    Scegli(&editor::MenuTestata::Mu_TdogCee, "AggUfCee",
+           [](shared::EditorRecord& w, testsupport::Guida&) { w.Unload(); });
     risposte.onShow = nullptr;
     ASSERT_FALSE(risposte.shown().empty());
     EXPECT_EQ(risposte.shown().front().title, "ERRORE IN APERTURA TABELLA UFFICICEE");

@@ -49,10 +49,12 @@ TEST_F(FigliDellaTestata, UnaFinestraDelMenuLasciataConUnErroreNonChiudeLaTestat
         int errore; // the box the window leaves in error
     };
     const Caso casi[] = {
-        {&M::Mu_naz, &F::AggNazioni, 5},    {&M::Mu_uffic, &F::AggUffici, 2},      {&M::Mu_Local, &F::AggLocalita, 2},
-        {&M::Mu_Provincie, &F::AggProv, 2}, {&M::Mu_LuoVis, &F::AggLuogV, 2},      {&M::Mu_certif, &F::AggDocum, 3},
-        {&M::Mu_Menz, &F::Menzioni, 2},     {&M::Mu_ContiDB, &F::AggFido, 2},      {&M::Mu_Tdog, &F::AggDogane, 1},
-        {&M::Mu_TdogCee, &F::AggUfCee, 1},  {&M::Mu_Colli, &F::AggColli, 4},       {&M::Mu_Oper, &F::AggOperatori, 2},
+        {&M::Mu_naz, &F::AggNazioni, 5},     {&M::Mu_uffic, &F::AggUffici, 2},
+        {&M::Mu_Local, &F::AggLocalita, 2},  {&M::Mu_Provincie, &F::AggProv, 2},
+        {&M::Mu_LuoVis, &F::AggLuogV, 2},    {&M::Mu_certif, &F::AggDocum, 3},
+        {&M::Mu_Menz, &F::Menzioni, 2},      {&M::Mu_ContiDB, &F::AggFido, 2},
+        {&M::Mu_Tdog, &F::AggDogane, 1},     {&M::Mu_TdogCee, &F::AggUfCee, 1},
+        {&M::Mu_Colli, &F::AggColli, 4},     {&M::Mu_Oper, &F::AggOperatori, 2},
         {&M::Mu_Filiali, &F::AggFiliali, 2}, {&M::Mu_autoriz, &F::AggAutorizzEDI, 2},
     };
     Modifica();
@@ -61,18 +63,16 @@ TEST_F(FigliDellaTestata, UnaFinestraDelMenuLasciataConUnErroreNonChiudeLaTestat
         SCOPED_TRACE((menu.*c.voce).Name().toStdString());
         collegamenti.senzaFinestre();
         collegamenti.*c.finestra = [&c] { FiglioConErrore(c.errore); };
-        ft::ModalDriver voce("mubase", [&c](forms::Form& w) {
-            (static_cast<editor::FexTesta&>(w).menuApplicativo.*c.voce).trigger();
-        });
+        ft::ModalDriver voce(
+            "mubase", [&c](forms::Form& w) { (static_cast<editor::FexTesta&>(w).menuApplicativo.*c.voce).trigger(); });
         g->clic(f->cmdMenu);
         ASSERT_EQ(voce.runs(), 1);
         RestaConLaModifica();
     }
     // The client tariff codes, on the header in hand.
     collegamenti.TaricCli = [](const model::RecordTestata&) { FiglioConErrore(3); };
-    ft::ModalDriver voce("mubase", [](forms::Form& w) {
-        static_cast<editor::FexTesta&>(w).menuApplicativo.Mu_taricCli.trigger();
-    });
+    ft::ModalDriver voce(
+        "mubase", [](forms::Form& w) { static_cast<editor::FexTesta&>(w).menuApplicativo.Mu_taricCli.trigger(); });
     g->clic(f->cmdMenu);
     RestaConLaModifica();
 }
@@ -223,8 +223,8 @@ TEST_F(FigliDellaTestata, IlTotaleFatturatoMostratoIntero)
         const char* testo;
     };
     const Caso casi[] = {
-        {0.005, ",", "0,005"},  {0.005, ".", "0.005"},      {0.1 + 0.2, ",", "0,30"}, {1234.5, ",", "1234,50"},
-        {12.345678, ",", "12,345678"}, {0, ",", "0,00"},
+        {0.005, ",", "0,005"},    {0.005, ".", "0.005"},         {0.1 + 0.2, ",", "0,30"},
+        {1234.5, ",", "1234,50"}, {12.345678, ",", "12,345678"}, {0, ",", "0,00"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo);

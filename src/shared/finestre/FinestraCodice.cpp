@@ -140,7 +140,7 @@ void FinestraCodice::Cod1_LostFocus()
     setCaption(t.inserimento);
     NuovoCodice();
     mostrata_.Assente(Chiave());
-    restaAperta_ = UscitaDaTastiera(*this, Cmdv[ComandoUscita]);
+    RestaSeInUscita(*this, Cmdv[ComandoUscita], restaAperta_);
 }
 
 void FinestraCodice::MostraTrovato()

@@ -29,10 +29,10 @@ namespace shared {
 // handled here, otherwise the key code.
 int TastiFunzione(int KeyCode, int Shift, forms::Form& finestra);
 
-// True while the focus is on its way to `uscita` by its access key (Alt+U, which F2 sends): a
-// question the box being left asks then and the user answers to stay, or to insert, keeps the
-// window open against the press that follows.
-bool UscitaDaTastiera(const forms::Form& finestra, const forms::Control& uscita);
+// A question the box being left asks while the focus is on its way to `uscita` by its access key
+// (Alt+U, which F2 sends), answered to stay or to insert: `resta` is set, for the press of the
+// button that follows in the same key event, and cleared once that event is over.
+void RestaSeInUscita(forms::Form& finestra, const forms::Control& uscita, bool& resta);
 
 // Starts a sibling program by name (the launcher); Ctrl+Shift+S uses it with "Raroziv". The
 // start-up sets it; a test puts its own. Returns the previous one.
@@ -229,6 +229,8 @@ private:
     // Shared with the handlers of the exit buttons, which may outlive a moved helper.
     std::shared_ptr<bool> salta_ = std::make_shared<bool>(false);
     std::vector<const forms::Control*> usciteAlFuoco_; // the exit buttons of MouseOFuoco
+    // The one of them that has taken the focus (its GotFocus ran), until it loses it.
+    std::shared_ptr<const forms::Control*> giunta_ = std::make_shared<const forms::Control*>(nullptr);
     bool inCasella() const;
 
     struct Evidenziata {
