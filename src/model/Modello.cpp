@@ -3,6 +3,7 @@
 #include "model/Campi.h"
 
 #include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Stato.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 
@@ -353,11 +354,14 @@ shared::Errore CancellaModello(qint32 chiave, QString* tabella)
 }
 
 namespace {
-std::vector<qint32>& InSospeso()
-{
-    static std::vector<qint32> chiavi;
-    return chiavi;
-}
+// The keys of the models pending, program-wide state.
+struct ModelliSospesi {
+    std::vector<qint32> chiavi;
+};
+ModelliSospesi sospesi;
+SARVEL_STATO(sospesi);
+
+std::vector<qint32>& InSospeso() { return sospesi.chiavi; }
 } // namespace
 
 void ModelloInSospeso(qint32 chiave)
