@@ -10,7 +10,57 @@
 #include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 
+#include "model/Modello.h"
+#include "shared/accesso/DbAccess.h"
+
 #include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// The end of the program outside its windows (the forced exit, a termination signal): this
+// program's record locks go, and a model created for the header window and neither saved nor
+// abandoned is deleted, as USCITA would delete it.
+[[noreturn]] void FineImmediata(int codice)
+{
+    shared::RilasciaBlocchi();
+    model::CancellaModelliInSospeso();
+    std::_Exit(codice);
+}
+
+// A termination signal is handed to the event loop (the only safe step inside the handler),
+// which ends the program there, also under a modal window or a message box.
+int tuboSegnali[2] = {-1, -1};
+
+void SegnaleRicevuto(int segnale)
+{
+    const unsigned char numero = static_cast<unsigned char>(segnale);
+    [[maybe_unused]] const ssize_t scritti = ::write(tuboSegnali[1], &numero, 1);
+}
+
+void IntercettaSegnali()
+{
+    if (::pipe(tuboSegnali) != 0)
+        return;
+    auto* avviso = new QSocketNotifier(tuboSegnali[0], QSocketNotifier::Read, qApp);
+    QObject::connect(avviso, &QSocketNotifier::activated, [] {
+        unsigned char numero = 0;
+        if (::read(tuboSegnali[0], &numero, 1) == 1)
+            FineImmediata(128 + numero);
+    });
+    struct sigaction azione {};
+    azione.sa_handler = SegnaleRicevuto;
+    sigemptyset(&azione.sa_mask);
+    azione.sa_flags = SA_RESTART;
+    for (int segnale : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(segnale, &azione, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -19,6 +69,8 @@ int main(int argc, char** argv)
     // Qt's own texts (context menus, dialogs) in Italian, as the program's.
     forms::installQtTranslation();
     shared::CollegaAvvisi();
+    IntercettaSegnali();
+    forms::setEndHandler([] { FineImmediata(0); });
 
     // The whole argument text is the customs direction.
     QStringList argomenti = QApplication::arguments();

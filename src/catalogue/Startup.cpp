@@ -340,7 +340,8 @@ void Startup::PopolaCatalogo(const QString& testo)
     // The rows the list shows are read now, the others as it is scrolled (End: the last ones).
     const LetturaCatalogo lettura(shared::avvio.TipoImEx, testo, ModoRicerca);
     const std::weak_ptr archivio = shared::avvio.DbDogana;
-    auto leggi = [lettura, archivio, lette = righeLette_](const QVariant& da, bool indietro, int quante) {
+    auto leggi = [this, lettura, archivio, lette = righeLette_,
+                  detto = erroreCatalogoDetto_](const QVariant& da, bool indietro, int quante) {
         QList<forms::ListBox::Row> righe;
         const auto db = archivio.lock();
         if (!db)
@@ -348,11 +349,20 @@ void Startup::PopolaCatalogo(const QString& testo)
         try {
             QList<LetturaCatalogo::Riga> voci = lettura.Leggi(*db, da, indietro, quante);
             *lette += voci.size();
+            *detto = false;
             for (LetturaCatalogo::Riga& r : voci)
                 righe.push_back({std::move(r.testo), std::move(r.chiave)});
         } catch (const dao::Error& e) {
+            // Said once until a reading succeeds again: the box takes the focus from the search
+            // box, whose leaving would read, and fail, once more. Meanwhile the list is empty.
+            if (*detto)
+                return righe;
+            *detto = true;
+            const bool sospesi = ControlliSospesi();
+            tasti_.segnaSalto(true);
             forms::MsgBox(e.description(), forms::vbExclamation | forms::vbOKOnly,
                           QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI"));
+            tasti_.segnaSalto(sospesi);
         }
         return righe;
     };

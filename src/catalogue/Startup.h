@@ -90,6 +90,8 @@ protected:
 
 private:
     std::shared_ptr<qint64> righeLette_ = std::make_shared<qint64>(0);
+    // The catalogue's reading failed and was said: the failures that follow are not.
+    std::shared_ptr<bool> erroreCatalogoDetto_ = std::make_shared<bool>(false);
     // ---- search panel
     void MostraRicerca();
     void PopolaCatalogo(const QString& testo);

@@ -606,6 +606,8 @@ void FexCorpo::ApriColli()
     ColliInCorso = true;
     details::GestisciColli(aperto_.modello, this);
     ColliInCorso = false;
+    // A box error the packages window was left with is not this window's.
+    messaggi.NumeroErrore = 0;
     if (os::columnCount(shared::TrimSpazi(vecchio)) + os::columnCount(a.Bol31Descrizione2.trimmed()) <
         Txt[CasDescrizione2].MaxLength())
         MettiTesto(CasDescrizione2, a.Bol31Descrizione2.rtrimmed());

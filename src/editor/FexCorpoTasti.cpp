@@ -138,6 +138,8 @@ void FexCorpo::ApriFattura()
 {
     FatturaAperta = true;
     details::GestisciFattura(aperto_.modello);
+    // A box error the invoice window was left with is not this window's.
+    messaggi.NumeroErrore = 0;
     const model::RecordArticolo& a = aperto_.modello.Articolo;
     MettiTesto(CasPrezzo, shared::TestoValoreIntero(a.BolFatturaImportoVal, 2));
     MettiTesto(CasStatistico, shared::TestoValoreIntero(a.Bol46ValoreStatistico, 2));

@@ -7,6 +7,7 @@
 #include "editor/GesPS.h"
 #include "editor/TestataDati.h"
 #include "model/Campi.h"
+#include "model/Dichiarante.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/Palette.h"
@@ -30,6 +31,7 @@
 #include "platform/os/traccia.h"
 
 #include <QLineEdit>
+#include <cmath>
 
 namespace editor {
 
@@ -205,6 +207,11 @@ void FexTesta::CreaControlli()
     Tipo18.setFontBold(true);
     Tipo18.setBackColor(shared::palette::EtichettaModulo);
     Tipo18.setAlignment(forms::vbRightJustify);
+    // The transport-mode letter sits at the right end of box 18's title, over it and clear of
+    // its text.
+    Tipo18.setBackStyle(0);
+    if (QWidget* w = Tipo18.widget())
+        w->raise();
     XYsalta.setVisible(false);
 
     Caselle().crea(Txt, [](forms::TextBox& box, const RigaTestata& r) {
@@ -276,6 +283,8 @@ void FexTesta::CreaControlli()
     cmdMenu.Click = [this] {
         PopupMenu(mubase, forms::vbPopupMenuRightAlign, cmdMenu.Left() + cmdMenu.Width(),
                   cmdMenu.Top() + cmdMenu.Height());
+        // A box error the entry's window left behind is that window's, not this one's.
+        messaggi.NumeroErrore = 0;
     };
     cmbTRap.Click = [this] { cmbTRap_Click(); };
 }
@@ -308,7 +317,8 @@ void FexTesta::Form_Load()
     cmbTRap.AddItem(QStringLiteral("3 Indiretta"));
 
     InizializzaTestata();
-    if (messaggi.NumeroErrore > 0)
+    aperturaFallita_ = messaggi.NumeroErrore > 0;
+    if (aperturaFallita_)
         return;
 
     Move(0, 0);
@@ -405,6 +415,10 @@ void FexTesta::PreparaTestata()
                 forms::MsgBox(QStringLiteral("Nessun record corrente."), forms::vbOKOnly);
                 return;
             }
+            // Pending until saved or abandoned: no road out of the window leaves it behind.
+            if (aperto_.StatoModello == 0)
+                model::ModelloInSospeso(aperto_.modello.ChiaveModello);
+            LeggiVoceCatalogo();
         } else {
             // A stored value the model store cannot read refuses the model: a save would put the
             // field's empty value in its place.
@@ -444,6 +458,24 @@ void FexTesta::PreparaTestata()
     PopolaTestata();
 }
 
+// The catalogue entry of a model just created, as the reading of a stored model takes it (its
+// AWB handling, field selection, authorisation, EDI user): the new rows hold no series, and the
+// entry code stays the one the model was created under.
+void FexTesta::LeggiVoceCatalogo()
+{
+    model::Modello& m = aperto_.modello;
+    const QString codice = shared::avvio.CodiceDichiarante;
+    const QString serie = m.Testata.BolSeriePS;
+    try {
+        shared::MostraErrore(model::LeggiDichiarante(m));
+    } catch (const dao::Error& scartato) {
+        // An entry that cannot be read leaves the model as created.
+        SARVEL_ERRORE_IGNORATO(scartato);
+    }
+    m.Testata.BolSeriePS = serie;
+    shared::avvio.CodiceDichiarante = codice;
+}
+
 void FexTesta::CaricaCodiciOperazione()
 {
     shared::ChiudiTabDog();
@@ -463,7 +495,7 @@ void FexTesta::Form_Activate()
 {
     if (aperto_.RitornoDaRicerca)
         return;
-    if (messaggi.NumeroErrore > 0) {
+    if (aperturaFallita_) {
         Unload();
         return;
     }
@@ -485,6 +517,12 @@ void FexTesta::Form_Activate()
 
 void FexTesta::Form_Unload(int& /*Cancel*/)
 {
+    // A model created at the opening and neither saved nor abandoned (a refused opening, a close
+    // past USCITA) goes as USCITA would delete it.
+    if (aperto_.StatoModello == 0 && model::ModelloSospeso(aperto_.modello.ChiaveModello)) {
+        RilasciaTestataPiede(aperto_.tabelle);
+        CancellaModelloCreato();
+    }
     ChiudiPiede(finestraPiede, aperto_);
     if (figli.chiudiFigli) {
         try {
@@ -635,12 +673,17 @@ void FexTesta::Abbandona()
         return;
     }
     RilasciaTestataPiede(aperto_.tabelle);
-    if (aperto_.StatoModello == 0) {
-        // Every row of the created model goes, security row included, all or none.
-        shared::MostraErrore(model::CancellaModello(aperto_.modello.ChiaveModello));
-        aperto_.modello.ChiaveModello = 0;
-    }
+    if (aperto_.StatoModello == 0)
+        CancellaModelloCreato();
     Unload();
+}
+
+void FexTesta::CancellaModelloCreato()
+{
+    // Every row of the created model goes, security row included, all or none.
+    model::ModelloNonPiuInSospeso(aperto_.modello.ChiaveModello);
+    shared::MostraErrore(model::CancellaModello(aperto_.modello.ChiaveModello));
+    aperto_.modello.ChiaveModello = 0;
 }
 
 void FexTesta::ProcSemplificata()
@@ -749,8 +792,9 @@ void FexTesta::AggiornaTotali()
     if (model::Trim(t.BolTotfattMoneta).isEmpty())
         t.BolTotfattMoneta = shared::avvio.ValutaNazionale;
     setT(ctMoneta, t.BolTotfattMoneta);
-    setT(ctImporto,
-         QString::number(t.ImportoFatturato, 'f', 2).replace(QLatin1Char('.'), shared::SeparatoreDecimale()));
+    // The articles' sum whole, as the articles hold it (never cut to cents): the box is stored as
+    // shown. The sum's binary noise goes at the sixth decimal.
+    setT(ctImporto, shared::TestoValoreIntero(std::round(t.ImportoFatturato * 1e6) / 1e6, 2));
     setT(ctCambio, t.TassoCambio > 0 ? shared::FormattaImporto(t.TassoCambio) : QString());
     if (t.BolCumulativa == QLatin1String("S")) {
         setT(ctArticoli, QString::number(ArticoliCumulativa));
@@ -928,6 +972,10 @@ void FexTesta::EvidenziaCampo(int Index)
 
 void FexTesta::Txt_LostFocus(int Index)
 {
+    // PROC.SEMPL. reached by its access key is pressed as by the mouse: the box is left
+    // unchecked, so box 49's check does not open the window the button opens.
+    if (shared::tastiera.AltPremuto && ActiveControl() == &CmdT[4])
+        ricerche.ComandoInCorso = 4;
     if (ricerche.ComandoInCorso != 5)
         CmdT[5].setVisible(false);
     tasti_.ripristina(Txt[Index]);

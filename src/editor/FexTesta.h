@@ -146,6 +146,8 @@ private:
     void InizializzaTestata();
     void PreparaTestata();
     void CaricaCodiciOperazione();
+    void LeggiVoceCatalogo();
+    void CancellaModelloCreato();
     void Txt_GotFocus(int Index);
     void Txt_LostFocus(int Index);
     void Txt_MouseDown(int Index);
@@ -178,6 +180,9 @@ private:
     std::vector<std::unique_ptr<forms::Label>> didascalie_;
     QString titoloPrincipale_;
     bool totaliDaAggiornare_ = false; // the next activation follows the articles or footer window
+    // The opening failed (a table not opened, the model held by another user): the first
+    // activation closes the window. An error a child window leaves behind is no failed opening.
+    bool aperturaFallita_ = false;
 
 public:
     // The main window's caption while this window is open on the model.

@@ -236,6 +236,9 @@ void FexTesta::MostraErrore()
         ricerche.CodiceRicerca = Trim(T(ctUfficioUscita));
         collegamenti_.uffici();
         shared::LeggiUfficioUscita(ricerche.CodiceRicerca, model::CampiUfficioModello(aperto_.modello));
+        // The walk goes on from its first box, whatever the offices window left behind.
+        messaggi.NumeroErrore = 0;
+        messaggi.RispostaMsgBox = forms::vbYes;
         return;
     }
     int fuoco = 0;
@@ -417,6 +420,7 @@ void FexTesta::ConfermaModello()
         return;
     }
     PagamentiDaRiscrivere = false;
+    model::ModelloNonPiuInSospeso(aperto_.modello.ChiaveModello);
 
     // The office of box A is recorded once; any error is ignored.
     RegistraUfficioEdi(t.BolSezioneDoganale.str(), t.BolADescrizione1.trimmed());

@@ -3,10 +3,13 @@
 #include "model/Campi.h"
 
 #include "shared/accesso/DbAccess.h"
+#include "shared/servizi/Stato.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "platform/os/traccia.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace model {
 
@@ -348,6 +351,38 @@ shared::Errore CancellaModello(qint32 chiave, QString* tabella)
         return shared::ErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),
                                     QStringLiteral("BOLLA  ") + QString::number(chiave), e);
     }
+}
+
+namespace {
+// The keys of the models pending, program-wide state.
+struct ModelliSospesi {
+    std::vector<qint32> chiavi;
+};
+ModelliSospesi sospesi;
+SARVEL_STATO(sospesi);
+
+std::vector<qint32>& InSospeso() { return sospesi.chiavi; }
+} // namespace
+
+void ModelloInSospeso(qint32 chiave)
+{
+    if (chiave != 0 && !ModelloSospeso(chiave))
+        InSospeso().push_back(chiave);
+}
+
+void ModelloNonPiuInSospeso(qint32 chiave) { std::erase(InSospeso(), chiave); }
+
+bool ModelloSospeso(qint32 chiave)
+{
+    return std::find(InSospeso().begin(), InSospeso().end(), chiave) != InSospeso().end();
+}
+
+void CancellaModelliInSospeso()
+{
+    const std::vector<qint32> chiavi = std::exchange(InSospeso(), {});
+    for (qint32 chiave : chiavi)
+        if (const shared::Errore errore = CancellaModello(chiave))
+            qCWarning(os::traccia).noquote() << "model" << chiave << "not deleted:" << errore.testo;
 }
 
 } // namespace model

@@ -128,4 +128,13 @@ int LeggiArticoliModello(Modello& m, qint32 chiave, const std::function<bool(int
 // `tabella` (may be null) then names the table whose rows were refused.
 shared::Errore CancellaModello(qint32 chiave, QString* tabella = nullptr);
 
+// The models this program created for a header window and has neither saved nor deleted yet:
+// whatever ends the window or the program (the abandon, a refused opening, the forced exit, a
+// termination signal) deletes them, so that none stays behind with no catalogue entry on it.
+void ModelloInSospeso(qint32 chiave);
+void ModelloNonPiuInSospeso(qint32 chiave);
+bool ModelloSospeso(qint32 chiave);
+// Deletes every model still pending (errors are passed over) and forgets them.
+void CancellaModelliInSospeso();
+
 } // namespace model

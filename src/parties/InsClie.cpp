@@ -215,6 +215,8 @@ InsClie::InsClie()
             Conferma();
             return;
         }
+        if (std::exchange(restaAperta_, false))
+            return;
         shared::ricerche.ClienteTrovato.CliCodice = 0;
         Unload();
     };
@@ -317,6 +319,8 @@ void InsClie::Txt_LostFocus(int i)
     MostraErrore();
     tasti_.segnaSalto(false);
     if (shared::messaggi.RispostaMsgBox == forms::vbNo) {
+        // Not forced on the way to USCITA (F2): the window stays, on the box in error.
+        shared::RestaSeInUscita(*this, CmdI[cmdUscita], restaAperta_);
         // Back to the box in error; the box the focus was going to is only passed on the way.
         fuocoAtteso_ = shared::messaggi.NumeroErrore;
         Txt[fuocoAtteso_].SetFocus();

@@ -9,6 +9,7 @@
 #include "shared/finestre/TastiFinestra.h"
 
 #include <memory>
+#include <utility>
 
 namespace parties {
 
@@ -65,7 +66,8 @@ private:
     shared::TabellaDati rsClienti_;
     bool archivioAperto_ = false;
     bool ricercaInCorso_ = false;
-    int fuocoAtteso_ = 0; // the box in error the focus is going back to, 0 for none
+    int fuocoAtteso_ = 0;      // the box in error the focus is going back to, 0 for none
+    bool restaAperta_ = false; // not forced on the way to USCITA (F2): the press that follows stays
     QString esitoCodice_;
     const CaselleAnagrafica& caselle_ = CaselleInsClie();
     shared::TastiFinestra tasti_;

@@ -513,6 +513,9 @@ void TaricCli::Cmde_Click(int i)
     Txt(cMerce).setText(shared::avvio.Spazio);
     Txt(cDescrizione).setText(QString());
     Txt(cMerce).SetFocus();
+    // The blank is selected: the code typed takes its place.
+    Txt(cMerce).setSelStart(0);
+    Txt(cMerce).setSelLength(int(Txt(cMerce).Text().size()));
 }
 
 void TaricCli::cmdAdd_Click(int i)

@@ -295,6 +295,39 @@ TEST_F(FinestraPrincipale, LeavingAnEmptySearchBoxSwitchesTheSearch)
     EXPECT_EQ(Codici().size(), 4);
 }
 
+TEST_F(FinestraPrincipale, AnUnreadableCatalogueIsSaidOnceAndTheWindowStaysUsable)
+{
+    s->Unload();
+    dao::defaultWorkspace()
+        .openDatabase(ditta.cartella() + QStringLiteral("01/") + shared::FileDogana)
+        ->execute("ALTER TABLE TabellaModelli DROP COLUMN DicAutorizzazione");
+    int detti = 0;
+    r.onShow = [&](const forms::ShownBox& b) {
+        if (b.title != "ERRORE IN APERTURA TABELLA MODELLI")
+            return;
+        // A loop of messages is broken here, so that the case ends.
+        if (++detti == 5)
+            shared::avvio.DbDogana->execute("ALTER TABLE TabellaModelli ADD COLUMN DicAutorizzazione TEXT(16)");
+    };
+    Apri(QStringLiteral("E"));
+    // The search boxes left, empty and not: the list is read again, nothing more is said.
+    g->tasto(forms::vbKeyTab);
+    g->tasto(forms::vbKeyTab);
+    ft::typeText(QStringLiteral("A"), &s->CodTab);
+    forms::DoEvents();
+    r.onShow = nullptr;
+    EXPECT_EQ(detti, 1);
+    EXPECT_EQ(s->Lista.ListCount(), 0);
+    EXPECT_TRUE(s->Loaded());
+    // Readable again: the list is back.
+    if (detti < 5)
+        shared::avvio.DbDogana->execute("ALTER TABLE TabellaModelli ADD COLUMN DicAutorizzazione TEXT(16)");
+    s->CodTab.setText(QString());
+    forms::DoEvents();
+    EXPECT_EQ(Codici(), (QStringList{"AEREO", "MARITTIMO", "STANDARD", "STRADALE"}));
+    EXPECT_EQ(detti, 1);
+}
+
 TEST_F(FinestraPrincipale, ExistingEntryShowsEveryValue)
 {
     ApriVoce(QStringLiteral("AEREO"));

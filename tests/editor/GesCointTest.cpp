@@ -170,6 +170,22 @@ TEST_F(Cointestatari, CasellaErrataLasciataConUscitaSenzaMessaggio)
     }
 }
 
+TEST_F(Cointestatari, CasellaErrataLasciataConF2SenzaMessaggio)
+{
+    for (const QString& testo : {QString(), QStringLiteral("01234560990")}) {
+        SCOPED_TRACE(testo.toStdString());
+        risposte.clear();
+        bool aperta = true;
+        Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
+            guida.casella(1, testo);
+            guida.tasto(forms::vbKeyF2);
+            aperta = w.Loaded();
+        });
+        EXPECT_FALSE(aperta);
+        EXPECT_TRUE(risposte.shown().empty());
+    }
+}
+
 TEST_F(Cointestatari, IdentificativoInAnagraficaCompilaLeRighe)
 {
     t().BolSpCoint = 77;

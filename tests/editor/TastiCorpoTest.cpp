@@ -252,6 +252,26 @@ TEST_F(TastiCorpo, LaFatturaRiportaImportoEValoreStatistico)
     shared::ImpostaSeparatoreDecimale(QString());
 }
 
+TEST_F(TastiCorpo, FatturaEColliLasciatiConUnErroreNonFermanoLeCaselle)
+{
+    // Left with F2 over a wrong box: the box's error stays behind in the program-wide value.
+    forms::test::ModalDriver fattura("GesFatt", [](forms::Form& finestra) {
+        shared::messaggi.NumeroErrore = 3;
+        finestra.Unload();
+    });
+    forms::test::ModalDriver colli("GesColli", [](forms::Form& finestra) {
+        shared::messaggi.NumeroErrore = 4;
+        finestra.Unload();
+    });
+    f->FatturaAperta = false;
+    f->ApriFattura();
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+    f->ColliAperti = false;
+    f->ApriColli();
+    EXPECT_EQ(colli.runs(), 1);
+    EXPECT_EQ(shared::messaggi.NumeroErrore, 0);
+}
+
 TEST_F(TastiCorpo, CtrlShiftBCambiaLoSfondo)
 {
     g->fuoco(5);

@@ -246,6 +246,27 @@ TEST_F(CodiciCliente, TheCodeBoxIsCheckedAndAPartialCodeGoesToTheSearch)
     f.Unload();
 }
 
+TEST_F(CodiciCliente, ACodeTypedAfterAggiungiTakesThePlaceOfTheBlank)
+{
+    Testata(12, 0);
+    TaricCli f(aperto.modello.Testata);
+    QStringList cercati;
+    f.ApriGesTaric = [&](const QString& codice) {
+        cercati << codice;
+        return false;
+    };
+    Apri(f);
+    testsupport::Guida g(f, &risposte);
+    g.clic(f.Cmde[TaricCli::cmdAggiungi]);
+    ASSERT_EQ(f.ActiveControl(), &f.Txt(tariff::cMerce));
+    // The eighth digit fills the box and moves on: the whole code checked, no search.
+    g.digita(QStringLiteral("84713000"));
+    EXPECT_TESTO(f.Txt(tariff::cMerce).Text(), "84713000");
+    EXPECT_TRUE(cercati.isEmpty());
+    EXPECT_TRUE(risposte.shown().empty());
+    f.Unload();
+}
+
 TEST_F(CodiciCliente, TheHeadingOrdersTheListByTheButtonPressed)
 {
     Testata(12, 0);

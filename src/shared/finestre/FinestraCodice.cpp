@@ -140,6 +140,7 @@ void FinestraCodice::Cod1_LostFocus()
     setCaption(t.inserimento);
     NuovoCodice();
     mostrata_.Assente(Chiave());
+    RestaSeInUscita(*this, Cmdv[ComandoUscita], restaAperta_);
 }
 
 void FinestraCodice::MostraTrovato()
@@ -173,7 +174,17 @@ void FinestraCodice::Muoviti_Click(int i)
 void FinestraCodice::Cmdv_Click(int i)
 {
     switch (i) {
-    case ComandoUscita: Uscita(); return;
+    case ComandoUscita:
+        // The user chose to insert the code as the exit key left it: the window stays, on the
+        // first box of the new row.
+        if (restaAperta_) {
+            restaAperta_ = false;
+            if (forms::Control* primo = nextInTabOrder(&Cod1))
+                primo->SetFocus();
+            return;
+        }
+        Uscita();
+        return;
     case ComandoConferma: Conferma(); return;
     case ComandoElimina: Elimina(); return;
     case ComandoAnnulla:

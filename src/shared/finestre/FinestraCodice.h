@@ -108,6 +108,7 @@ protected:
     QString titoloTabella_;       // the title of the table's opening, which its read errors show too
     bool comandoPremuto_ = false; // a command was pressed: the box losing the focus does nothing
     bool ricercaInCorso_ = false; // a lookup or a browse: the code box is not looked up
+    bool restaAperta_ = false;    // a new code taken on the way to USCITA (F2): the press stays
     qint32 totaleRecord_ = 0;
 
 private:

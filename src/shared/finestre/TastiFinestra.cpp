@@ -10,7 +10,9 @@
 #include "platform/os/columns.h"
 #include "platform/os/traccia.h"
 
+#include <QMetaObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -72,6 +74,17 @@ int TastiFunzione(int KeyCode, int Shift, forms::Form& finestra)
         return 0;
     }
     return KeyCode;
+}
+
+void RestaSeInUscita(forms::Form& finestra, const forms::Control& uscita, bool& resta)
+{
+    if (!tastiera.AltPremuto || finestra.ActiveControl() != &uscita)
+        return;
+    resta = true;
+    // Only the press of this key event: the focus that reaches the button another way (Tab)
+    // leaves its next press alone.
+    QMetaObject::invokeMethod(
+        finestra.widget(), [&resta] { resta = false; }, Qt::QueuedConnection);
 }
 
 void InvioTab(int KeyCode)
@@ -497,6 +510,17 @@ void TastiFinestra::KeyPress(int& KeyAscii)
         AvanzaCampo(*box, KeyAscii);
 }
 
+bool TastiFinestra::saltaControllo() const
+{
+    if (*salta_)
+        return true;
+    // A box loses the focus before the button takes it: the button the focus is going to, until
+    // it has taken it (from then on its own mark says).
+    const forms::Control* verso = finestra_.ActiveControl();
+    return verso && verso != *giunta_ &&
+           std::find(usciteAlFuoco_.begin(), usciteAlFuoco_.end(), verso) != usciteAlFuoco_.end();
+}
+
 TastiFinestra& TastiFinestra::uscita(forms::Control& pulsante, SegnoUscita segno)
 {
     pulsante.MouseDown = [salta = salta_, prima = std::move(pulsante.MouseDown)](int b, int s, float x, float y) {
@@ -504,12 +528,20 @@ TastiFinestra& TastiFinestra::uscita(forms::Control& pulsante, SegnoUscita segno
         if (prima)
             prima(b, s, x, y);
     };
-    if (segno == SegnoUscita::MouseOFuoco)
-        pulsante.GotFocus = [salta = salta_, prima = std::move(pulsante.GotFocus)] {
-            *salta = true;
-            if (prima)
-                prima();
-        };
+    if (segno != SegnoUscita::MouseOFuoco)
+        return *this;
+    usciteAlFuoco_.push_back(&pulsante);
+    pulsante.GotFocus = [salta = salta_, giunta = giunta_, p = &pulsante, prima = std::move(pulsante.GotFocus)] {
+        *salta = true;
+        *giunta = p;
+        if (prima)
+            prima();
+    };
+    pulsante.LostFocus = [giunta = giunta_, prima = std::move(pulsante.LostFocus)] {
+        *giunta = nullptr;
+        if (prima)
+            prima();
+    };
     return *this;
 }
 

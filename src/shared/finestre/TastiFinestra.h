@@ -29,6 +29,11 @@ namespace shared {
 // handled here, otherwise the key code.
 int TastiFunzione(int KeyCode, int Shift, forms::Form& finestra);
 
+// A question the box being left asks while the focus is on its way to `uscita` by its access key
+// (Alt+U, which F2 sends), answered to stay or to insert: `resta` is set, for the press of the
+// button that follows in the same key event, and cleared once that event is over.
+void RestaSeInUscita(forms::Form& finestra, const forms::Control& uscita, bool& resta);
+
 // Starts a sibling program by name (the launcher); Ctrl+Shift+S uses it with "Raroziv". The
 // start-up sets it; a test puts its own. Returns the previous one.
 using AvvioProgramma = std::function<void(const QString& programma)>;
@@ -149,8 +154,9 @@ public:
 
     // ---- the box check
     // True when the box losing the focus is to skip its check: an exit button was pressed or
-    // reached, or the window marked it itself (segnaSalto) around a step of its own.
-    bool saltaControllo() const { return *salta_; }
+    // reached (or is being reached: the focus on its way to it, F2 among the ways), or the window
+    // marked it itself (segnaSalto) around a step of its own.
+    bool saltaControllo() const;
     void segnaSalto(bool salta) { *salta_ = salta; }
 
     // ---- the focus colours, switched on once the boxes are made
@@ -225,6 +231,9 @@ private:
     bool senzaComuni_ = false;
     // Shared with the handlers of the exit buttons, which may outlive a moved helper.
     std::shared_ptr<bool> salta_ = std::make_shared<bool>(false);
+    std::vector<const forms::Control*> usciteAlFuoco_; // the exit buttons of MouseOFuoco
+    // The one of them that has taken the focus (its GotFocus ran), until it loses it.
+    std::shared_ptr<const forms::Control*> giunta_ = std::make_shared<const forms::Control*>(nullptr);
     bool inCasella() const;
 
     struct Evidenziata {

@@ -277,6 +277,27 @@ TEST_F(RecordEditor, AccessKeyAndTabRunTheExitStep)
     EXPECT_FALSE(f.Loaded());
 }
 
+TEST_F(RecordEditor, ExitKeyAfterTheInsertQuestionAnsweredYesStaysOnTheNewCode)
+{
+    FinestraProva f;
+    Apri(f);
+    testsupport::Guida g(f, &risposte);
+    g.casella(f.Cod1, QStringLiteral("ZZZ"));
+    g.rispondi(forms::vbYes);
+    g.tasto(forms::vbKeyF2);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TESTO(risposte.last().title, "SARVEL - INSERIMENTO0");
+    forms::DoEvents();
+    ASSERT_TRUE(f.Loaded());
+    EXPECT_FALSE(f.Cod1.Enabled());
+    EXPECT_TESTO(f.Cod1.Text(), "ZZZ");
+    EXPECT_EQ(f.ActiveControl(), &f.Btxt[1]);
+    // The next exit leaves.
+    g.tasto(forms::vbKeyF2);
+    forms::DoEvents();
+    EXPECT_FALSE(f.Loaded());
+}
+
 TEST_F(RecordEditor, LookupOfTheKeyBoxInBrowseModeOnly)
 {
     FinestraProva f;

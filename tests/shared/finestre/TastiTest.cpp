@@ -760,7 +760,8 @@ TEST(TastiUscita, TheExitButtonsMarkTheSkipOfTheBoxCheck)
         {"mouse on USCITA", SegnoUscita::Mouse, {}, Passo::ClicUscita, true, true},
         {"mouse on USCITA, focus too", SegnoUscita::MouseOFuoco, Commiato::Fuoco, Passo::ClicUscita, true, true},
         {"focus reaching USCITA, mouse only", SegnoUscita::Mouse, {}, Passo::FuocoUscita, false, false},
-        {"focus reaching USCITA", SegnoUscita::MouseOFuoco, {}, Passo::FuocoUscita, false, true},
+        // The box loses the focus before the button takes it: where the focus goes tells.
+        {"focus reaching USCITA", SegnoUscita::MouseOFuoco, {}, Passo::FuocoUscita, true, true},
         {"mouse on CONFERMA", SegnoUscita::MouseOFuoco, Commiato::Fuoco, Passo::ClicConferma, false, false},
         {"back to a box: the window clears it", SegnoUscita::Mouse, {}, Passo::ClicUscitaPoiCasella, true, true},
         {"back to a box: cleared on leaving USCITA", SegnoUscita::MouseOFuoco, Commiato::Fuoco,
