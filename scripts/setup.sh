@@ -4,10 +4,10 @@ set -euo pipefail
 # qt6-translations-l10n: Qt's own texts (context menus, dialogs) in Italian; clang-format is for
 # scripts/format.sh. poppler-utils is for the tests only: pdftotext and pdftoppm read back the PDF
 # the print draws; so are xvfb and openbox, the X server and window manager of the pass on a real
-# display. python3 runs the window rule of scripts/layering.sh (scripts/windows.py, the standard library
-# only).
+# display. python3 and python3-clang-14 (libclang's own bindings) run the window rule
+# (scripts/window_rule.py).
 packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n libsqlite3-dev libgtest-dev libgmock-dev
-    fonts-liberation sqlite3 poppler-utils xvfb openbox clang-format python3)
+    fonts-liberation sqlite3 poppler-utils xvfb openbox clang-format python3 python3-clang-14)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
