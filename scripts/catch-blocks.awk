@@ -83,9 +83,14 @@ function caught_name(header,    p, t, nt) {
 }
 
 # The body less what names the error only to pass it over: Q_UNUSED(e), (void)e,
-# static_cast<void>(e), std::ignore = e, and an `if` with an empty branch (`if (e.number() == N) {}`).
-function unused(b, name,    ws, out, i, n, depth, c, j) {
+# static_cast<void>(e), std::ignore = e, an `if` with an empty branch (`if (e.number() == N) {}`),
+# a `switch` that does nothing (`switch (e.number()) { default: break; }`) and a local read from the
+# error that is itself only passed over (`const int n = e.number(); (void)n;`).
+function unused(b, name, depth_,    ws, out, i, n, depth, c, j) {
     ws = "[ \t\n]*"
+    b = idle_switches(b)
+    if (depth_ < 3)
+        b = idle_locals(b, name, depth_)
     gsub("Q_UNUSED" ws "\\(" ws name ws "\\)", " ", b)
     gsub("\\(" ws "void" ws "\\)" ws "\\(?" ws name ws "\\)?", " ", b)
     gsub("static_cast" ws "<" ws "void" ws ">" ws "\\(" ws name ws "\\)", " ", b)
@@ -195,7 +200,7 @@ function check(file,    n, pos, k, s0, open, depth, i, c, start, body_from, body
             continue
         name = caught_name(header[j])
         if (name != "") {
-            b = unused(body, name)
+            b = unused(body, name, 0)
             if (b ~ ("[^A-Za-z0-9_]" name "[^A-Za-z0-9_]"))
                 continue
         }
@@ -206,4 +211,82 @@ function check(file,    n, pos, k, s0, open, depth, i, c, start, body_from, body
         sub(/ ?\{$/, "", h)
         print file ":" line ": " h
     }
+}
+
+# `switch (...) { }` with no case but a default that only breaks: left out.
+function idle_switches(b,    out, rest, p, q, c, depth, inner, j, n) {
+    out = ""
+    rest = b
+    while (match(rest, /(^|[^A-Za-z0-9_])switch[ \t\n]*\(/)) {
+        p = RSTART + RLENGTH - 1
+        depth = 0
+        n = length(rest)
+        for (j = p; j <= n; j++) {
+            c = substr(rest, j, 1)
+            if (c == "(")
+                depth++
+            else if (c == ")" && --depth == 0)
+                break
+        }
+        q = j + 1
+        while (q <= n && substr(rest, q, 1) ~ /[ \t\n]/)
+            q++
+        if (substr(rest, q, 1) == "{") {
+            depth = 0
+            for (j = q; j <= n; j++) {
+                c = substr(rest, j, 1)
+                if (c == "{")
+                    depth++
+                else if (c == "}" && --depth == 0)
+                    break
+            }
+            inner = substr(rest, q + 1, j - q - 1)
+            gsub(/[ \t\n]+/, "", inner)
+            if (inner == "" || inner == "default:" || inner == "default:break;" || inner == "default:;") {
+                out = out substr(rest, 1, RSTART) " "
+                rest = substr(rest, j + 1)
+                continue
+            }
+        }
+        out = out substr(rest, 1, p)
+        rest = substr(rest, p + 1)
+    }
+    return out rest
+}
+
+# A statement `TYPE v = ...name...;` whose local v is itself only passed over: left out.
+function idle_locals(b, name, depth_,    rest, out, p, s, e, stmt, decl, v, others, k, parts_) {
+    out = ""
+    rest = b
+    while (match(rest, "[^A-Za-z0-9_]" name "[^A-Za-z0-9_]")) {
+        p = RSTART
+        # The statement around it: from after the last ; { } to the next ;.
+        s = p
+        while (s > 1 && substr(rest, s - 1, 1) !~ /[;{}]/)
+            s--
+        e = p
+        while (e <= length(rest) && substr(rest, e, 1) != ";")
+            e++
+        stmt = substr(rest, s, e - s + 1)
+        decl = stmt
+        sub(/=.*/, "", decl)
+        v = ""
+        if (stmt ~ /=/ && decl !~ /[()\[\].>-]/ && match(decl, /[A-Za-z_][A-Za-z0-9_]*[ \t\n]*$/)) {
+            v = substr(decl, RSTART, RLENGTH)
+            gsub(/[ \t\n]/, "", v)
+            gsub(/^[ \t\n]+|[ \t\n]+$/, "", decl)
+            k = split(decl, parts_, /[ \t\n&*]+/)
+        }
+        if (v != "" && k >= 2) {
+            others = substr(out substr(rest, 1, s - 1), 1) " " substr(rest, e + 1)
+            if (unused(others, v, depth_ + 1) !~ ("[^A-Za-z0-9_]" v "[^A-Za-z0-9_]")) {
+                out = out substr(rest, 1, s - 1) " "
+                rest = substr(rest, e + 1)
+                continue
+            }
+        }
+        out = out substr(rest, 1, p + length(name))
+        rest = substr(rest, p + length(name) + 1)
+    }
+    return out rest
 }

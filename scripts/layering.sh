@@ -3,13 +3,10 @@
 #   - a file of src/ includes a folder its own folder may not use (the table scripts/layers.txt:
 #     platform at the bottom, then shared/servizi, shared/accesso, shared/finestre, model, the
 #     subsystems);
-#   - sqlite3 appears outside src/platform/dao, in any file (its own tests, the benchmarks and the
-#     SQLite extension tools/jettext excepted);
-#   - a window file holds SQL text, names a dao:: type or function other than dao::Error (the error
-#     its table-access code throws) or calls a recordset or database itself instead of its
-#     table-access code (scripts/windows.py: the window classes, those on forms::Form and those
-#     holding a control of the form kit, and their files, read from the code as the compiler
-#     reads it);
+#   - sqlite3 or QtSql appears outside src/platform/dao, in any file (its own tests, the benchmarks
+#     and the SQLite extension tools/jettext excepted);
+#   (the window rule, that a window never reaches the data layer, is read from the compiler's view
+#   of the code: scripts/window-rule.sh, run by scripts/test.sh after the build is configured);
 #   - a catch block of src/ passes the error over without a trace: it names no trace macro
 #     (SARVEL_ERRORE_ATTESO, SARVEL_ERRORE_IGNORATO, SARVEL_ERRORE_IGNOTO; the data layer's
 #     detail::traceSwallowed/traceExpected), no message box, no throw, and does not hand on the
@@ -120,20 +117,13 @@ while IFS=: read -r file line text; do
     esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' src --include='*.h' --include='*.cpp' | sort)
 
-# 2. The SQLite engine belongs to the data layer.
+# 2. The SQLite engine belongs to the data layer (and no other SQL engine is used).
 while IFS= read -r hit; do
     fail "$hit: sqlite3 outside src/platform/dao"
-done < <(grep -rnI 'sqlite3' src tools tests \
+done < <(grep -rnIE 'sqlite3|QtSql|QSql' src tools tests \
     | grep -v -e '^src/platform/dao/' -e '^tests/platform_dao/' -e '^tools/jettext/' -e '^tests/scripts/')
 
-# 3. Window files reach the data only through their table-access code (scripts/windows.py: the
-# window classes and their files read from the code as the compiler reads it, and every road to a
-# table in them).
-scripts_file windows.py
-while IFS= read -r hit; do
-    fail "$hit"
-done < <(python3 "$REPLY" "$root" || echo "scripts/windows.py: failed")
-# 4. Every catch block leaves a trace of the error it passes over, or shows, rethrows or hands it
+# 3. Every catch block leaves a trace of the error it passes over, or shows, rethrows or hands it
 # on.
 scripts_file catch-blocks.awk
 catch_awk=$REPLY

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, runs the short pass on a real X server
+# Installs what is missing, checks the window rule on the compiler's view of the code
+# (scripts/window-rule.sh), builds with warnings as errors, runs the short pass on a real X server
 # (tests/display: an Xvfb and openbox of its own), then each test executable once, headless, its
 # cases shuffled in one process (GoogleTest prints the seed of the order: --gtest_random_seed=N
 # replays it), the picture cases apart.
@@ -13,6 +14,10 @@ bash scripts/setup.sh
 # Optimised as the program is built, without debug information: less to compile and link.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DSARVEL_WERROR=ON -DSARVEL_TESTS_PER_EXECUTABLE=ON >/dev/null
+if [ -z "$filter" ]; then
+    # The window rule, on the compiler's view of the code (before the build: it needs no object).
+    bash scripts/window-rule.sh build
+fi
 cmake --build build -j "$(nproc)"
 if [ -n "$filter" ]; then
     # The layering tests are no GoogleTest cases.

@@ -1,4 +1,5 @@
 #include "catalogue/RexCorpo.h"
+#include "editor/DidascalieArticolo.h"
 
 #include "editor/ArticoliDati.h"
 #include "catalogue/RexPiede.h"
@@ -134,21 +135,21 @@ struct Didascalia {
 };
 
 const Didascalia EtichetteCorpo[] = {
-    {"  31 Colli e designazione delle merci", {15, 30, 5685, 240}},
-    {" 32", {5685, 30, 465, 240}},
-    {" 33 Codice delle merci", {6135, 30, 3885, 240}},
-    {" 34 Cod. orig.", {6135, 615, 1365, 645}},
-    {" 35 Massa lorda", {7485, 615, 1815, 285}},
+    {editor::kDidascalieArticolo[editor::Didascalia31], {15, 30, 5685, 240}},
+    {editor::kDidascalieArticolo[editor::Didascalia32], {5685, 30, 465, 240}},
+    {editor::kDidascalieArticolo[editor::Didascalia33], {6135, 30, 3885, 240}},
+    {editor::kDidascalieArticolo[editor::Didascalia34], {6135, 615, 1365, 645}},
+    {editor::kDidascalieArticolo[editor::Didascalia35], {7485, 615, 1815, 285}},
     {"", {9285, 615, 735, 285}},
-    {" 37 Regime", {6135, 1245, 1365, 240}},
-    {" 38 Massa netta", {7485, 1245, 1815, 240}},
-    {" 39  ", {9285, 1245, 735, 240}},
-    {" 40 Dich. sommaria/Doc. precedente", {6135, 1830, 3885, 240}},
-    {" 41 Unità supplem.", {6135, 2415, 1815, 240}},
-    {" 42 Valore Fattura", {7935, 2415, 2085, 240}},
-    {" 44 Menzioni speciali", {15, 2595, 6135, 240}},
-    {" MS", {7935, 3030, 780, 285}},
-    {" 46 Valore statistico", {7935, 3675, 2085, 240}},
+    {editor::kDidascalieArticolo[editor::Didascalia37], {6135, 1245, 1365, 240}},
+    {editor::kDidascalieArticolo[editor::Didascalia38], {7485, 1245, 1815, 240}},
+    {editor::kDidascalieArticolo[editor::Didascalia39], {9285, 1245, 735, 240}},
+    {editor::kDidascalieArticolo[editor::Didascalia40], {6135, 1830, 3885, 240}},
+    {editor::kDidascalieArticolo[editor::Didascalia41], {6135, 2415, 1815, 240}},
+    {editor::kDidascalieArticolo[editor::Didascalia42], {7935, 2415, 2085, 240}},
+    {editor::kDidascalieArticolo[editor::Didascalia44], {15, 2595, 6135, 240}},
+    {editor::kDidascalieArticolo[editor::DidascaliaMS], {7935, 3030, 780, 285}},
+    {editor::kDidascalieArticolo[editor::Didascalia46], {7935, 3675, 2085, 240}},
     // Box 34's sub-boxes a and b, each letter before its box: our lines run higher than the form's,
     // so a second line under the title would lie under the boxes.
     {"a", {6150, 945, 165, 255}},

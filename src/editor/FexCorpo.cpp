@@ -1,4 +1,5 @@
 #include "editor/FexCorpo.h"
+#include "editor/DidascalieArticolo.h"
 #include "platform/os/columns.h"
 
 #include "details/GesColli.h"
@@ -42,20 +43,20 @@ struct Etichetta {
 };
 
 const Etichetta Etichette[] = {
-    {0, {30, 30, 5880, 240}, "  31 Colli e designazione delle merci"},
-    {1, {5940, 30, 600, 240}, " 32"},
-    {2, {6540, 30, 2910, 240}, " 33 Codice delle merci"},
-    {3, {5940, 600, 1200, 240}, " 34 Cod. orig."},
-    {4, {7140, 600, 1560, 240}, " 35 Massa lorda"},
-    {5, {5940, 1170, 1200, 240}, " 37 Regime"},
-    {6, {7140, 1170, 1560, 240}, " 38 Massa netta"},
-    {7, {8700, 1170, 1320, 240}, " 39  "},
-    {8, {5940, 1740, 4080, 240}, " 40 Dich. sommaria/Doc. precedente"},
-    {9, {7680, 2310, 1170, 240}, " 41 Unit\u00e0 supplem."},
-    {10, {8850, 2310, 1170, 240}, " 42 Valore Fattura"},
-    {11, {30, 2310, 7620, 240}, " 44 Menzioni speciali"},
-    {12, {7680, 2880, 600, 240}, " MS"},
-    {13, {8280, 2880, 1740, 240}, " 46 Valore statistico"},
+    {0, {30, 30, 5880, 240}, kDidascalieArticolo[Didascalia31]},
+    {1, {5940, 30, 600, 240}, kDidascalieArticolo[Didascalia32]},
+    {2, {6540, 30, 2910, 240}, kDidascalieArticolo[Didascalia33]},
+    {3, {5940, 600, 1200, 240}, kDidascalieArticolo[Didascalia34]},
+    {4, {7140, 600, 1560, 240}, kDidascalieArticolo[Didascalia35]},
+    {5, {5940, 1170, 1200, 240}, kDidascalieArticolo[Didascalia37]},
+    {6, {7140, 1170, 1560, 240}, kDidascalieArticolo[Didascalia38]},
+    {7, {8700, 1170, 1320, 240}, kDidascalieArticolo[Didascalia39]},
+    {8, {5940, 1740, 4080, 240}, kDidascalieArticolo[Didascalia40]},
+    {9, {7680, 2310, 1170, 240}, kDidascalieArticolo[Didascalia41]},
+    {10, {8850, 2310, 1170, 240}, kDidascalieArticolo[Didascalia42]},
+    {11, {30, 2310, 7620, 240}, kDidascalieArticolo[Didascalia44]},
+    {12, {7680, 2880, 600, 240}, kDidascalieArticolo[DidascaliaMS]},
+    {13, {8280, 2880, 1740, 240}, kDidascalieArticolo[Didascalia46]},
     {14, {5940, 840, 150, 300}, "a"},
     {15, {6540, 840, 150, 300}, "b"},
 };

@@ -21,25 +21,10 @@ const char* const kCampiSede[] = {"FilCodiceSede",
 
 ManutenzioneRecord::Membro MembroFiliali()
 {
-    ManutenzioneRecord::Membro m;
-    m.nome = QStringLiteral("AggFiliali");
-    m.tabella = QStringLiteral("TabellaFiliale");
-    m.indice = QStringLiteral("PrimaryKey");
-    m.campoChiave = QStringLiteral("FilFiliale");
-    m.database = [] { return shared::avvio.DbCompleto; };
-    m.larghezzaCodice = 2;
+    ManutenzioneRecord::Membro m = ManutenzioneRecord::MembroAnagrafico(
+        QStringLiteral("AggFiliali"), QStringLiteral("TabellaFiliale"), QStringLiteral("FilFiliale"), 2,
+        QStringLiteral("FILIALI"), QStringLiteral("FILIALE"), QStringLiteral("DELLA FILIALE"));
     m.caselle = 2;
-    m.didascaliaInattiva = QStringLiteral("GESTIONE FILIALI");
-    m.didascaliaInserimento = QStringLiteral("INSERIMENTO FILIALE");
-    m.didascaliaVariazione = QStringLiteral("VARIAZIONE FILIALE");
-    m.titoloApertura = QStringLiteral("ERRORE IN APERTURA TABELLA FILIALI");
-    m.codiceVuoto = QStringLiteral("INDICARE UN CODICE FILIALE");
-    m.codiceNuovo = QStringLiteral("CODICE FILIALE INESISTENTE: INSERISCI");
-    m.cancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA FILIALE");
-    m.contesto = QStringLiteral("NON AGGIORNO LA TABELLA FILIALI");
-    m.statoCodice = QStringLiteral(" F4=Ricerca");
-    m.statoDopoCodice = QString(11, QLatin1Char(' '));
-    m.larghezzaElenco = 2;
     m.elenco = {720, 600, 5415, 2460};
     return m;
 }

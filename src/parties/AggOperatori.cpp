@@ -44,25 +44,10 @@ bool Importazione() { return shared::avvio.TipoImEx == QLatin1String("I"); }
 
 ManutenzioneRecord::Membro MembroOperatori()
 {
-    ManutenzioneRecord::Membro m;
-    m.nome = QStringLiteral("AggOperatori");
-    m.tabella = QStringLiteral("TabellaOperatore");
-    m.indice = QStringLiteral("PrimaryKey");
-    m.campoChiave = QStringLiteral("OpeCodice");
-    m.database = [] { return shared::avvio.DbCompleto; };
-    m.larghezzaCodice = 5;
+    ManutenzioneRecord::Membro m = ManutenzioneRecord::MembroAnagrafico(
+        QStringLiteral("AggOperatori"), QStringLiteral("TabellaOperatore"), QStringLiteral("OpeCodice"), 5,
+        QStringLiteral("OPERATORI"), QStringLiteral("OPERATORE"), QStringLiteral("DELL'OPERATORE"));
     m.caselle = cDocumento12;
-    m.didascaliaInattiva = QStringLiteral("GESTIONE OPERATORI");
-    m.didascaliaInserimento = QStringLiteral("INSERIMENTO OPERATORE");
-    m.didascaliaVariazione = QStringLiteral("VARIAZIONE OPERATORE");
-    m.titoloApertura = QStringLiteral("ERRORE IN APERTURA TABELLA OPERATORI");
-    m.codiceVuoto = QStringLiteral("INDICARE UN CODICE OPERATORE");
-    m.codiceNuovo = QStringLiteral("CODICE OPERATORE INESISTENTE: INSERISCI");
-    m.cancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE DELL'OPERATORE");
-    m.contesto = QStringLiteral("NON AGGIORNO LA TABELLA OPERATORI");
-    m.statoCodice = QStringLiteral(" F4=Ricerca");
-    m.statoDopoCodice = QString(11, QLatin1Char(' '));
-    m.larghezzaElenco = 5;
     m.elenco = {1320, 600, 6840, 2880};
     return m;
 }

@@ -54,7 +54,7 @@ const std::vector<ColonnaElenco>& ColonneCercaFido()
 } // namespace
 
 CercaFido::CercaFido()
-    : Form(QStringLiteral("CercaFido")),
+    : FinestraRicerca(QStringLiteral("CercaFido")),
       elenco_(*this, GridRic, nullptr, Btxt.add(CampoDescrizione, {3000, 60, 4380, 330}), TestiFidi(),
               LarghezzaMinimaFidi, AltezzaMinimaFidi),
       tasti_(shared::TastiFinestra(*this, CampoCodice, CampoNome, [this](int i) -> forms::Control& { return Btxt[i]; })
@@ -153,10 +153,6 @@ void CercaFido::Form_Activate()
     GridRic.setCol(0);
 }
 
-void CercaFido::Form_Resize() { elenco_.Ridimensiona(); }
-
-void CercaFido::Form_Unload(int&) { elenco_.SalvaLayout(); }
-
 void CercaFido::InizializzaRicerca()
 {
     shared::messaggi.NumeroErrore = 0;
@@ -248,12 +244,6 @@ void CercaFido::Form_KeyDown(int& KeyCode, int Shift)
         return;
     }
     tasti_.KeyDown(KeyCode, Shift);
-}
-
-void CercaFido::Form_KeyPress(int& KeyAscii)
-{
-    if (!elenco_.TastoLista(KeyAscii, [this] { Scegli(); }))
-        tasti_.KeyPress(KeyAscii);
 }
 
 void CercaFido::Scegli()

@@ -2,7 +2,7 @@
 // Account search window: the deferred-payment accounts that match a code prefix, a piece of the
 // description, an owner party or the firm's own accounts, valid or expired, in a list sorted by a
 // click on a column heading; Enter or a double click chooses an account.
-#include "parties/ElencoRicerca.h"
+#include "parties/FinestraRicerca.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/TastiFinestra.h"
 #include "parties/Soggetti.h"
@@ -13,18 +13,16 @@
 
 namespace parties {
 
-class CercaFido : public forms::Form {
+class CercaFido : public FinestraRicerca {
 public:
     CercaFido();
 
-    forms::ControlArray<forms::TextBox> Btxt{*this, "Btxt"};
-    forms::ControlArray<forms::Label> Ltxt{*this, "Ltxt"};
     forms::CheckBox chkScaduti{*this, "chkScaduti", {7500, 105, 1200, 255}, QStringLiteral("Scaduti")};
     forms::CheckBox chkCliente{*this, "chkCliente", {7500, 510, 1200, 255}, QStringLiteral("Propri")};
     forms::ControlArray<forms::CommandButton> CmdR{*this, "CmdR"};
     forms::MSFlexGrid GridRic{*this, "GridRic", {0, 855, 11565, 4350}};
 
-    ElencoRicerca& Elenco() { return elenco_; }
+    ElencoRicerca& Elenco() override { return elenco_; }
     // Builds the query from the boxes, the two options, the party and the sort, and fills the list.
     void EstraiFidi();
     int CampoCorrente() const { return tasti_.corrente(); }
@@ -33,15 +31,13 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_Resize() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
-    void Form_KeyPress(int& KeyAscii) override;
-    void Form_Unload(int& Cancel) override;
+    shared::TastiFinestra& Tasti() override { return tasti_; }
 
 private:
     void InizializzaRicerca();
     void ControllaCampo(int i);
-    void Scegli();
+    void Scegli() override;
     void Uscita();
     void Btxt_GotFocus(int i);
     void Btxt_LostFocus(int i);

@@ -54,7 +54,7 @@ const std::vector<ColonnaElenco>& ColonneCercacli()
 } // namespace
 
 Cercacli::Cercacli()
-    : Form(QStringLiteral("Cercacli")),
+    : FinestraRicerca(QStringLiteral("Cercacli")),
       elenco_(*this, GridRic, &CmdR.add(cmdSeleziona, {9120, 420, 1290, 375}, CaptionSeleziona),
               Btxt.add(PrimoCampo, {1395, 60, 2160, 330}), TestiAnagrafiche(), LarghezzaMinima, AltezzaMinima),
       tasti_(
@@ -145,10 +145,6 @@ void Cercacli::Form_Load()
 
 void Cercacli::Form_Activate() { elenco_.SospendiRicerca = false; }
 
-void Cercacli::Form_Resize() { elenco_.Ridimensiona(); }
-
-void Cercacli::Form_Unload(int&) { elenco_.SalvaLayout(); }
-
 void Cercacli::InizializzaRicerca()
 {
     shared::messaggi.NumeroErrore = 0;
@@ -232,12 +228,6 @@ bool Cercacli::VerificaNazione()
 }
 
 void Cercacli::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
-
-void Cercacli::Form_KeyPress(int& KeyAscii)
-{
-    if (!elenco_.TastoLista(KeyAscii, [this] { Scegli(); }))
-        tasti_.KeyPress(KeyAscii);
-}
 
 void Cercacli::Scegli()
 {

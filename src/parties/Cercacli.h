@@ -2,25 +2,23 @@
 // Party search window: the parties of Clienti that match up to five filter boxes and a class,
 // in a list sorted by a click on a column heading; Enter or a double click chooses a party into
 // ClienteTrovato; MODIFICA starts the client registry on the party under the cursor.
-#include "parties/ElencoRicerca.h"
+#include "parties/FinestraRicerca.h"
 #include "platform/forms/forms.h"
 #include "shared/finestre/TastiFinestra.h"
 
 namespace parties {
 
-class Cercacli : public forms::Form {
+class Cercacli : public FinestraRicerca {
 public:
     Cercacli();
 
-    forms::ControlArray<forms::TextBox> Btxt{*this, "Btxt"};
-    forms::ControlArray<forms::Label> Ltxt{*this, "Ltxt"};
     forms::Frame Frame2{*this, "Frame2", {4740, 375, 4260, 450}};
     forms::ControlArray<forms::OptionButton> Option1{Frame2, "Option1"};
     forms::ControlArray<forms::CommandButton> CmdR{*this, "CmdR"};
     forms::MSFlexGrid GridRic{*this, "GridRic", {0, 855, 11790, 4650}};
 
     // The list machinery (sort, modes, fill, resize), shared with the account search.
-    ElencoRicerca& Elenco() { return elenco_; }
+    ElencoRicerca& Elenco() override { return elenco_; }
     // Builds the query from the boxes, the class and the sort, and fills the list.
     void EstraiAnagrafiche();
     int CampoCorrente() const { return tasti_.corrente(); }
@@ -29,16 +27,14 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_Resize() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
-    void Form_KeyPress(int& KeyAscii) override;
-    void Form_Unload(int& Cancel) override;
+    shared::TastiFinestra& Tasti() override { return tasti_; }
 
 private:
     void InizializzaRicerca();
     int ControllaCampo(int i);
     bool VerificaNazione();
-    void Scegli();
+    void Scegli() override;
     void Uscita();
     void Modifica();
     void Btxt_GotFocus(int i);

@@ -384,4 +384,30 @@ shared::Errore ManutenzioneRecord::ScriviRiga(shared::Variazione& variazione)
         membro_.passaErrori ? shared::Scrittura::Tollerante : shared::Scrittura::Rigorosa);
 }
 
+ManutenzioneRecord::Membro ManutenzioneRecord::MembroAnagrafico(const QString& nome, const QString& tabella,
+                                                                const QString& campoChiave, int larghezzaCodice,
+                                                                const QString& plurale, const QString& singolare,
+                                                                const QString& delSingolare)
+{
+    Membro m;
+    m.nome = nome;
+    m.tabella = tabella;
+    m.indice = QStringLiteral("PrimaryKey");
+    m.campoChiave = campoChiave;
+    m.database = [] { return shared::avvio.DbCompleto; };
+    m.larghezzaCodice = larghezzaCodice;
+    m.larghezzaElenco = larghezzaCodice;
+    m.didascaliaInattiva = QStringLiteral("GESTIONE ") + plurale;
+    m.didascaliaInserimento = QStringLiteral("INSERIMENTO ") + singolare;
+    m.didascaliaVariazione = QStringLiteral("VARIAZIONE ") + singolare;
+    m.titoloApertura = QStringLiteral("ERRORE IN APERTURA TABELLA ") + plurale;
+    m.codiceVuoto = QStringLiteral("INDICARE UN CODICE ") + singolare;
+    m.codiceNuovo = QStringLiteral("CODICE ") + singolare + QStringLiteral(" INESISTENTE: INSERISCI");
+    m.cancellazione = QStringLiteral("CONFERMI LA CANCELLAZIONE ") + delSingolare;
+    m.contesto = QStringLiteral("NON AGGIORNO LA TABELLA ") + plurale;
+    m.statoCodice = QStringLiteral(" F4=Ricerca");
+    m.statoDopoCodice = QString(11, QLatin1Char(' '));
+    return m;
+}
+
 } // namespace parties

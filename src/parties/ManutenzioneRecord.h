@@ -66,6 +66,12 @@ public:
         bool elencoPerVoci = false; // the code list is as tall as its entries; the first is selected
         forms::Twips elenco;        // place of the code list
     };
+    // A register of the complete database kept by its code on its primary key, its texts named
+    // after what it keeps: `plurale` ("FILIALI"), `singolare` ("FILIALE") and the deletion's
+    // `delSingolare` ("DELLA FILIALE"); F4 searches the codes.
+    static Membro MembroAnagrafico(const QString& nome, const QString& tabella, const QString& campoChiave,
+                                   int larghezzaCodice, const QString& plurale, const QString& singolare,
+                                   const QString& delSingolare);
     // Design places of the common controls (twips) and the window's outer size.
     struct Disegno {
         forms::Twips lcod, cod1, indietro, annulla, avanti, conferma, elimina, uscita;

@@ -22,24 +22,13 @@ using VC = ValoriComplementare;
 
 #define T_(campo) [](const VC& v) -> QString { return v.t.campo.str(); }
 
-const CampoRiga<VC> kTestataComplementare[] = {
+const CampoRiga<VC> kTestataPropriaComplementare[] = {
     // The reference takes the columns up to the customs section, which stays at 59 whatever the key.
     {1, 1, 58, [](const VC& v) { return QStringLiteral("( ") + QString::number(v.chiave) + QLatin1Char(')'); }},
     {1, 59, 6, T_(BolSezioneDoganale)},
-    {2, 49, 23, T_(BolADescrizione1)},
     {3, 18, 16, T_(Bol02SpeditorePiva)},
-    {3, 49, 23, T_(BolADescrizione2)},
-    {4, 1, 35, T_(Bol02Speditore1)},
-    {4, 37, 3, T_(Bol01Formulario)},
-    {4, 41, 1, T_(Bol01Dichiarazione)},
-    {4, 43, 5, T_(Bol01Transito)},
-    {4, 49, 23, T_(BolADescrizione3)},
-    {5, 1, 35, T_(Bol02Speditore2)},
-    {5, 49, 23, T_(BolADescrizione4)},
-    {6, 1, 35, T_(Bol02Speditore3)},
-    {6, 37, 2, T_(Bol03Casella1)},
-    {6, 40, 2, T_(Bol03Casella2)},
 };
+constexpr auto kTestataComplementare = UnisciCampi(kTestataPropriaComplementare, kCampiComuniTestata<VC>);
 
 #undef T_
 

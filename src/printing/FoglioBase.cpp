@@ -49,22 +49,10 @@ constexpr CampoRiga<VB> kTributo[] = {
 #define T_(campo) [](const VB& v) -> QString { return v.t.campo.str(); }
 #define P_(campo) [](const VB& v) -> QString { return v.p.campo.str(); }
 
-const CampoRiga<VB> kTestataBase[] = {
+const CampoRiga<VB> kTestataPropriaBase[] = {
     {1, 1, 45, T_(BolNostre)},
     {1, 66, 6, T_(BolSezioneDoganale)},
-    {2, 49, 23, T_(BolADescrizione1)},
     {3, 18, 16, [](const VB& v) { return v.PivaEsportatore; }},
-    {3, 49, 23, T_(BolADescrizione2)},
-    {4, 1, 35, T_(Bol02Speditore1)},
-    {4, 37, 3, T_(Bol01Formulario)},
-    {4, 41, 1, T_(Bol01Dichiarazione)},
-    {4, 43, 5, T_(Bol01Transito)},
-    {4, 49, 23, T_(BolADescrizione3)},
-    {5, 1, 35, T_(Bol02Speditore2)},
-    {5, 49, 23, T_(BolADescrizione4)},
-    {6, 1, 35, T_(Bol02Speditore3)},
-    {6, 37, 2, T_(Bol03Casella1)},
-    {6, 40, 2, T_(Bol03Casella2)},
     {6, 43, 5, T_(Bol04Distinta)},
     {7, 1, 35, T_(Bol02Speditore4)},
     {8, 1, 35, T_(Bol02Speditore5)},
@@ -118,6 +106,7 @@ const CampoRiga<VB> kTestataBase[] = {
     {26, 19, 17, T_(Bol30Localizzazione)},
     {26, 37, 35, T_(Bol28Descrizione3)},
 };
+constexpr auto kTestataBase = UnisciCampi(kTestataPropriaBase, kCampiComuniTestata<VB>);
 
 // Box B line k: its first 35 columns at 37-71.
 // clang-format off

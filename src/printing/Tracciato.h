@@ -3,6 +3,9 @@
 // form, columns counted from 1 at the left margin, every column not named a blank.
 #include <QString>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -29,7 +32,7 @@ struct CampoRiga {
     QString (*valore)(const V&);
 };
 
-// Line `riga` of a table of fields.
+// Line `riga` of a table of fields, its fields in column order whatever their order in the table.
 template <class V>
 QString RigaTabella(std::span<const CampoRiga<V>> tabella, int riga, const V& valori)
 {
@@ -37,8 +40,37 @@ QString RigaTabella(std::span<const CampoRiga<V>> tabella, int riga, const V& va
     for (const CampoRiga<V>& c : tabella)
         if (c.riga == riga)
             pezzi.push_back({c.colonna, c.larghezza, c.valore(valori)});
+    std::stable_sort(pezzi.begin(), pezzi.end(), [](const Pezzo& a, const Pezzo& b) { return a.colonna < b.colonna; });
     return ComponiRiga(pezzi);
 }
+
+// Two tables of fields as one.
+template <class V, std::size_t N, std::size_t M>
+constexpr std::array<CampoRiga<V>, N + M> UnisciCampi(const CampoRiga<V> (&a)[N], const CampoRiga<V> (&b)[M])
+{
+    std::array<CampoRiga<V>, N + M> tutti{};
+    std::copy(a, a + N, tutti.begin());
+    std::copy(b, b + M, tutti.begin() + N);
+    return tutti;
+}
+
+// The header fields the base sheet and the complementary sheets print alike, from the header
+// record `t` of their values: box A's description, boxes 1 and 2's first three lines, box 3.
+template <class V>
+inline constexpr CampoRiga<V> kCampiComuniTestata[] = {
+    {2, 49, 23, [](const V& v) -> QString { return v.t.BolADescrizione1.str(); }},
+    {3, 49, 23, [](const V& v) -> QString { return v.t.BolADescrizione2.str(); }},
+    {4, 1, 35, [](const V& v) -> QString { return v.t.Bol02Speditore1.str(); }},
+    {4, 37, 3, [](const V& v) -> QString { return v.t.Bol01Formulario.str(); }},
+    {4, 41, 1, [](const V& v) -> QString { return v.t.Bol01Dichiarazione.str(); }},
+    {4, 43, 5, [](const V& v) -> QString { return v.t.Bol01Transito.str(); }},
+    {4, 49, 23, [](const V& v) -> QString { return v.t.BolADescrizione3.str(); }},
+    {5, 1, 35, [](const V& v) -> QString { return v.t.Bol02Speditore2.str(); }},
+    {5, 49, 23, [](const V& v) -> QString { return v.t.BolADescrizione4.str(); }},
+    {6, 1, 35, [](const V& v) -> QString { return v.t.Bol02Speditore3.str(); }},
+    {6, 37, 2, [](const V& v) -> QString { return v.t.Bol03Casella1.str(); }},
+    {6, 40, 2, [](const V& v) -> QString { return v.t.Bol03Casella2.str(); }},
+};
 
 // `n` as the platform's plain number text: the shortest form that gives the value back, no
 // thousands separator, the program's decimal separator.

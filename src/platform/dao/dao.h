@@ -246,6 +246,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     QString path() const;
+    // The workspace the database is open in (its waits and progress notices); raises 3420 once
+    // closed.
+    Workspace& workspace() const;
     QString alias() const;
 
     std::unique_ptr<Recordset> openTable(const QString& table);

@@ -382,6 +382,7 @@ public:
     WorkspaceState();
     ~WorkspaceState();
 
+    Workspace* owner = nullptr; // the workspace this state is of
     sqlite3* db = nullptr;
     // The connection's main database: an empty file of this workspace, so that SQLite keeps a
     // super-journal beside it and a transaction writing several attached files commits them all

@@ -227,6 +227,8 @@ static DatabaseState& live(const std::shared_ptr<DatabaseState>& s)
 
 QString Database::path() const { return live(s_).path; }
 
+Workspace& Database::workspace() const { return *live(s_).workspace().owner; }
+
 QString Database::alias() const { return live(s_).alias; }
 
 void Database::close() { s_.reset(); }

@@ -668,7 +668,7 @@ DatabaseState* WorkspaceState::databaseByAlias(const char* alias)
 
 // ---- Workspace -----------------------------------------------------------------------------
 
-Workspace::Workspace() : s_(std::make_unique<WorkspaceState>()) {}
+Workspace::Workspace() : s_(std::make_unique<WorkspaceState>()) { s_->owner = this; }
 
 Workspace::~Workspace() = default;
 

@@ -95,7 +95,9 @@ void CreaIndici(dao::Database& db, std::span<const Indice> indici, const Avanzam
     };
     avvisa(0);
 
-    dao::Workspace& ws = dao::defaultWorkspace();
+    // The waits and the notice are the database's own workspace's (a search's file may be open in
+    // another than the program's default).
+    dao::Workspace& ws = db.workspace();
     const int attesa = ws.busyTimeout();
     ws.setBusyTimeout(kAttesaTentativo);
     struct Ripristino {

@@ -85,6 +85,22 @@ TEST_F(Indici, MadeWithTheirProgressInSteps)
     EXPECT_TRUE(passi.empty());
 }
 
+TEST_F(Indici, ADatabaseOfAnotherWorkspaceTellsItsOwnProgressAndKeepsItsOwnWait)
+{
+    dao::Workspace proprio;
+    proprio.setBusyTimeout(1234);
+    const int predefinita = dao::defaultWorkspace().busyTimeout();
+    auto db = proprio.openDatabase(percorso);
+    std::vector<qint64> fatti;
+    shared::CreaIndici(*db, kIndici, [&](qint64 fatto, qint64) { fatti.push_back(fatto); });
+
+    EXPECT_TRUE(shared::IndiciMancanti(*db, kIndici).empty());
+    const auto entro = std::count_if(fatti.begin(), fatti.end(), [](qint64 f) { return f % kRighe != 0; });
+    EXPECT_GE(entro, 6) << "the bar moves while an index is made in the database's own workspace";
+    EXPECT_EQ(proprio.busyTimeout(), 1234);
+    EXPECT_EQ(dao::defaultWorkspace().busyTimeout(), predefinita);
+}
+
 TEST_F(Indici, MadeOnlyWhereMissing)
 {
     auto db = dao::defaultWorkspace().openDatabase(percorso);

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The window rule on the compiler's view of the code: a window never reaches the data layer
+# (scripts/window_rule.py, with libclang over the build's compile_commands.json). Fails (exit 1)
+# with one line a road, "layering: file:line: what".
+# Usage: bash scripts/window-rule.sh BUILD
+set -uo pipefail
+build=${1:?build folder (configured by CMake)}
+cd "$(dirname "$0")/.."
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
+out=$("$py" scripts/window_rule.py "$build")
+rc=$?
+if [ $rc -ne 0 ]; then
+    echo "window rule: could not run ($rc)" >&2
+    exit 1
+fi
+if [ -n "$out" ]; then
+    sed 's/^/layering: /' <<<"$out" >&2
+    echo "window rule: $(wc -l <<<"$out") breach(es)" >&2
+    exit 1
+fi
+echo "window rule: ok"
