@@ -12,6 +12,7 @@
 #include "platform/os/traccia.h"
 
 #include <QLineEdit>
+#include <iterator>
 #include <memory>
 
 namespace catalogue {
@@ -398,9 +399,9 @@ const Didascalia EtichetteTesta[] = {
     {" 13 PAC", {9030, 3270, 975, 255}},
     {" 14 Dichiarante/Rappres.   N.", {30, 3750, 2655, 375}},
     {" 15 Paese di esportazione", {4950, 3870, 2535, 255}},
-    {" 15 Cod sped                       a         b", {7470, 3870, 1275, 615}},
+    {" 15 Cod sped", {7470, 3870, 1275, 615}},
     {" 16 Paese di origine", {4950, 4470, 2535, 255}},
-    {" 17 Cod dest                      a         b", {8730, 3870, 1275, 615}},
+    {" 17 Cod dest", {8730, 3870, 1275, 615}},
     {" 17 Paese di destinazione", {7470, 4470, 2535, 255}},
     {" 18 Identità e nazionalità del mezzo alla partenza", {30, 5070, 4455, 255}},
     {" 19 Ctr.", {4470, 5070, 495, 255}},
@@ -417,7 +418,14 @@ const Didascalia EtichetteTesta[] = {
     {" 30 Localizzazione merci", {2565, 6870, 2415, 255}},
     {" 48 Dilazione di pagamento", {4950, 7470, 2445, 240}},
     {" 49 Identif. del deposito", {7380, 7470, 2625, 240}},
+    // The sub-boxes a and b of boxes 15 and 17, each letter just before its box: laid out by
+    // blanks after the title, our letters' widths would put one under the box before it.
+    {"a", {7485, 4170, 165, 255}},
+    {"b", {8145, 4170, 165, 255}},
+    {"a", {8745, 4170, 165, 255}},
+    {"b", {9405, 4170, 165, 255}},
 };
+constexpr int kLettere1517 = int(std::size(EtichetteTesta)) - 4;
 
 } // namespace
 
@@ -433,6 +441,12 @@ RexTesta::RexTesta()
         StileEtichetta(l);
         // Box 10's title is one line over its two boxes; the rest of the label lies under them.
         l.setWordWrap(!l.Caption().startsWith(QStringLiteral(" 10 ")));
+    }
+    for (int i = kLettere1517; i < n; ++i) {
+        Etichetta[i].setWordWrap(false);
+        Etichetta[i].setBorderStyle(0);
+        Etichetta[i].setBackStyle(0);
+        Etichetta[i].setAlignment(2);
     }
     for (int i = 0; i <= 68; ++i) {
         const bool riga = RigaTesta(i);

@@ -224,6 +224,15 @@ void Startup::Form_Load()
     cmbAWB.AddItem(QStringLiteral("SI"));
 
     esito_ = InizializzaAmbiente();
+    // A window framed meanwhile (the window of the search indexes) gave the real frame: the outer
+    // size kept for the panels is the design's client area in that frame, never a client area
+    // grown by the difference.
+    if (shared::finestre.LarghezzaPrincipale != Width() || shared::finestre.AltezzaPrincipale != Height()) {
+        shared::finestre.LarghezzaPrincipale = Width();
+        shared::finestre.AltezzaPrincipale = Height();
+        Move((forms::Screen::Width() - shared::finestre.LarghezzaPrincipale) / 3,
+             (forms::Screen::Height() - shared::finestre.AltezzaPrincipale) / 2);
+    }
     if (esito_ == EsitoAvvio::Fine) {
         forms::Screen::setMousePointer(forms::vbDefault);
         return;

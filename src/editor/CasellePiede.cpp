@@ -29,7 +29,7 @@ QString DataBreve(const QDate& data) { return shared::TestoData(data, QLocale().
 // A line of box B: a compressed line is stored with a leading "~".
 QString RigaMostrataB(const QString& s)
 {
-    return s.startsWith(QLatin1Char('~')) ? s.mid(1, LunghezzaRigaCompressa) : RTrim(s);
+    return RTrim(s.startsWith(QLatin1Char('~')) ? s.mid(1, LunghezzaRigaCompressa) : s);
 }
 
 // Box D's time limit: blank when the header has no limit date.

@@ -298,6 +298,7 @@ void FexPiede::ComprimiRiga(int riga, bool comprimi)
     Lcpx[riga].setVisible(comprimi);
     Txt[riga].setMaxLength(comprimi ? LunghezzaRigaCompressa : LunghezzaRiga);
     Txt[riga].setFont(Carattere, comprimi ? CorpoCompresso : CorpoNormale);
+    Txt[riga].showWholeLength(); // 59 compressed characters whole in the line
 }
 
 void FexPiede::MostraPiede()

@@ -220,6 +220,7 @@ void FexTesta::CreaControlli()
         if (RigaMultipla(r.casella)) {
             ImpostaBordo(box, false);
             box.setBackColor(shared::palette::SfondoCasella);
+            box.showWholeLength(); // a line's last characters never clipped
         }
     });
     tasti_.caselleEvidenziate(Txt, Caselle().righe(), &StatusBar1);
@@ -849,6 +850,7 @@ void FexTesta::ImpostaRigheIndirizzo(const QString& tipo)
             box.Move(190, PosizioniRighe[size_t((m ? 0 : 3) + k)], 4815, 250);
             box.setMaxLength(35);
         }
+        box.showWholeLength();
     }
 }
 

@@ -23,6 +23,8 @@ struct LavoroStampa {
                                               // stored): nothing more of it is made
     bool AbbinamentiTenuti = false;           // the pairing table stays open from one sheet's
                                               // set-up to the next (TieniAbbinamenti)
+    QStringList SenzaLettera;                 // characters the print file read by the broker (view,
+                                              // send, print script) shows as "?": no near letter
     MotoreStampa motore;                      // the output engine on the sheet being printed
     DatiStampa dati;                          // print date, register stamp, duty summary
 };

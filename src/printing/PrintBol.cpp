@@ -13,6 +13,7 @@
 #include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -60,6 +61,16 @@ QString TestoErroreOrario(int errore)
 {
     return errore == cOra ? QStringLiteral("ORA PREVISTA PARTENZA ERRATA")
                           : QStringLiteral("MINUTI PREVISTA PARTENZA ERRATI");
+}
+
+QString TestoSenzaLettera(const QStringList& caratteri)
+{
+    constexpr qsizetype kMostrati = 20;
+    QString elenco = caratteri.first(std::min(caratteri.size(), kMostrati)).join(QLatin1Char(' '));
+    if (caratteri.size() > kMostrati)
+        elenco += QStringLiteral(" ...");
+    return QStringLiteral("ATTENZIONE: NEL FILE DI STAMPA I CARATTERI\n") + elenco +
+           QStringLiteral("\nSONO STAMPATI COME \"?\" (NESSUNA LETTERA SIMILE)");
 }
 
 std::optional<QString> OrarioDaCaselle(const CaselleOrario::Testi& testi)
@@ -256,6 +267,7 @@ void PrintBol::Command1_Click(int i)
     default: modo = QStringLiteral(" "); break;
     }
     lavoro_.FileCreati.clear();
+    lavoro_.SenzaLettera.clear();
     if (i > 0) {
         if (s.OpzioneStampa == 5) {
             const std::optional<QString> orario = OrarioDaCaselle(Caselle().testi(Txt));
@@ -296,6 +308,9 @@ void PrintBol::Command1_Click(int i)
                     throw;
                 }
                 ScartaFileStampa(lavoro_); // a sheet that stopped with its file still open
+                if (!lavoro_.FileCreati.isEmpty() && !lavoro_.SenzaLettera.isEmpty())
+                    shared::messaggi.RispostaMsgBox =
+                        forms::MsgBox(TestoSenzaLettera(lavoro_.SenzaLettera), forms::vbOKOnly + forms::vbExclamation);
             }
         }
     }

@@ -43,6 +43,14 @@ bool SuStampante(const LavoroStampa& lavoro)
            lavoro.motore.Stampante;
 }
 
+// The print file's text in its code page; where the file is what the broker reads (the viewer,
+// the file to send, the print script) a character without a near letter there is kept to be told.
+QByteArray TestoFile(LavoroStampa& lavoro, QStringView testo)
+{
+    const bool letto = lavoro.ModoStampa != QLatin1String("S") || lavoro.motore.ModoUscita == QLatin1String("D");
+    return printer::toWindows1252(testo, letto ? &lavoro.SenzaLettera : nullptr);
+}
+
 QFile* FileAperto(const MotoreStampa& m)
 {
     return m.NumeroFileStampa ? shared::FileAperto(m.NumeroFileStampa) : nullptr;
@@ -124,7 +132,7 @@ void StampaRiga(LavoroStampa& lavoro, const QString& testo)
     if (QFile* file = FileAperto(m)) {
         QByteArray riga = m.SequenzaIniziale;
         if (!Vuota(testo))
-            riga += Margine(m) + printer::toWindows1252(shared::RTrimSpazi(testo));
+            riga += Margine(m) + TestoFile(lavoro, shared::RTrimSpazi(testo));
         ScriviFile(m, *file, riga);
     }
     m.SequenzaIniziale.clear();
@@ -147,15 +155,15 @@ void StampaRigaFile(LavoroStampa& lavoro, const QString& testo)
     const QString t = shared::RTrimSpazi(testo);
     QByteArray riga;
     if (lavoro.ModoStampa == QLatin1String("V")) {
-        riga = printer::toWindows1252(t); // the viewer shows the marks
+        riga = TestoFile(lavoro, t); // the viewer shows the marks
     } else {
         // The pieces between a "~" and the next are condensed runs.
         const QStringList pezzi = t.split(QLatin1Char('~'));
         for (qsizetype i = 0; i < pezzi.size(); ++i) {
             if (i % 2)
-                riga += sequenze.EscComprS + printer::toWindows1252(pezzi.at(i)) + sequenze.EscComprN;
+                riga += sequenze.EscComprS + TestoFile(lavoro, pezzi.at(i)) + sequenze.EscComprN;
             else
-                riga += printer::toWindows1252(pezzi.at(i));
+                riga += TestoFile(lavoro, pezzi.at(i));
         }
     }
     const bool vuota = riga.count(' ') == riga.size();

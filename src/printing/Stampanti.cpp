@@ -178,7 +178,9 @@ int Stampanti::TastiRighe() const
 
 void Stampanti::CreaRiga(int k)
 {
-    LbDoc.add(k, Posto(kDocumento, k)).setBackColor(forms::RGB(192, 255, 192));
+    forms::Label& documento = LbDoc.add(k, Posto(kDocumento, k));
+    documento.setBackColor(forms::RGB(192, 255, 192));
+    documento.setCutAtCharacter(true);
     Combo1.add(k, Posto(kStampante, k), forms::vbComboDropdownList);
     PreparaCasella(TxConf.add(k, Posto(kChiedi, k)), kChiedi);
     forms::Label& font = lbFont.add(k, Posto(kFont, k));

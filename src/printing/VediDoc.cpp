@@ -167,6 +167,8 @@ void VediDoc::CaricaDocumento()
     RiduciCompressi();
     RichTextBox1.setSelStart(0);
     titoloDocumento_ = QStringLiteral("VISUALIZZAZIONE ") + kTipoDocumento + QStringLiteral("       ") + file;
+    // A long path gives way in its middle: the zoom and the mark of a change stay in sight.
+    setTitleCutInTheMiddle(file);
     MostraTitolo();
     RichTextBox1.setRightMargin(kMargineDestro);
 }

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolTip>
 #include <QGuiApplication>
@@ -83,6 +84,19 @@ inline void Foto(const forms::Form& f, const QString& nome)
     EXPECT_TRUE(QGuiApplication::primaryScreen()
                     ->grabWindow(0, cornice.x(), cornice.y(), cornice.width(), cornice.height())
                     .save(cartella + QLatin1Char('/') + nome + QStringLiteral(".png")));
+}
+
+// The whole text of `e` stands in its box: with the caret at its end the box is not scrolled
+// (the caret at the start stands where it stands in the box emptied).
+inline bool DallInizio(QLineEdit* e)
+{
+    e->end(false);
+    e->repaint(); // the scroll is taken when the box paints
+    e->setCursorPosition(0);
+    const int dopo = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    e->repaint();
+    const int inizio = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    return dopo == inizio;
 }
 
 // The tooltip `w` shows when the pointer rests at `p` ("" when none).

@@ -13,6 +13,7 @@
 #include "editor/FexTribu.h"
 #include "model/ModelloAperto.h"
 #include "platform/dao/dao.h"
+#include "platform/forms/kit_p.h"
 #include "printing/LavoroStampa.h"
 #include "printing/VediDoc.h"
 #include "search/CercaboM.h"
@@ -26,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QTest>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
@@ -87,6 +90,46 @@ TEST_F(Schermo, LaTestataEIlPiede)
     p.Unload();
 }
 
+// A line of box B compressed with F12 and typed long, then TESTATA and PIEDE: the line comes back
+// shown from its start, as it fits its box.
+TEST_F(Schermo, LaRigaCompressaDelRiquadroBTornaDallInizio)
+{
+    model::ModelloAperto piede;
+    piede.modello.ChiaveModello = 12;
+    editor::FexPiede p(piede);
+    ASSERT_TRUE(p.Load());
+    p.Show();
+    schermo::Cornice(p);
+    forms::TextBox& riga = p.Txt[editor::cpB1];
+    riga.SetFocus();
+    testsupport::AttendiCiclo([&riga] { return riga.widget()->hasFocus(); }, 2000);
+    QTest::keyClick(riga.widget(), Qt::Key_F12);
+    ASSERT_EQ(riga.MaxLength(), editor::LunghezzaRigaCompressa);
+    const QString testo = QStringLiteral("PROVA ") + QString(42, QLatin1Char('X'));
+    riga.lineEdit()->selectAll();
+    QTest::keyClicks(riga.widget(), testo);
+    ASSERT_EQ(riga.Text().trimmed(), testo);
+    const auto dallInizio = [&riga] { return schermo::DallInizio(riga.lineEdit()); };
+    EXPECT_TRUE(dallInizio()) << "as typed";
+    for (int volta = 1; volta <= 2; ++volta) {
+        p.CmdP_tes.SetFocus();
+        ft::click(p.CmdP_tes);
+        forms::DoEvents();
+        ASSERT_FALSE(p.Visible());
+        p.setMostraAllaAttivazione(true);
+        p.Show();
+        schermo::Cornice(p);
+        forms::DoEvents();
+        EXPECT_EQ(riga.Text().trimmed(), testo) << volta;
+        EXPECT_TRUE(dallInizio()) << volta;
+    }
+    // Its longest, 59 characters, whole too.
+    riga.setText(QStringLiteral("PROVA ") + QString(53, QLatin1Char('Y')));
+    EXPECT_TRUE(dallInizio());
+    schermo::Foto(p, QStringLiteral("FexPiedeRigaCompressa"));
+    p.Unload();
+}
+
 // The articles window and the windows it opens against its bottom edge or the screen's.
 TEST_F(Schermo, GliArticoliELeFinestreCheApre)
 {
@@ -136,6 +179,41 @@ TEST_F(Schermo, IlVisualizzatore)
     const auto misura = Misura("VediDoc");
     printing::VisualizzaDocumento(lavoro);
     EXPECT_EQ(misura.runs(), 1);
+}
+
+// The viewer of a document deep in its folders: after Modifica the title bar shows the zoom and
+// the mark of a change, the path cut in its middle.
+TEST_F(Schermo, IlVisualizzatoreMostraLaModificaConUnPercorsoLungo)
+{
+    aperto.modello.CartellaDocumenti = ditta.cartella() + QStringLiteral("documenti/spedizioni ") +
+                                       QString(40, QLatin1Char('x')) + QStringLiteral("/anno corrente/");
+    QDir().mkpath(aperto.modello.CartellaDocumenti);
+    printing::LavoroStampa lavoro{aperto};
+    lavoro.ModoStampa = QStringLiteral("V");
+    lavoro.FileStampa = aperto.modello.CartellaDocumenti + QStringLiteral("EXB1234000056");
+    QFile file(lavoro.FileStampa);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIGA UNO\r\nRIGA DUE\r\n");
+    file.close();
+    QString titolo;
+    int larghezza = 0, serve = 0;
+    const ft::ModalWindow<printing::VediDoc> visore(QStringLiteral("VediDoc"), [&](printing::VediDoc& w) {
+        const QRect cornice = schermo::Cornice(w);
+        w.Mv_mod.trigger();
+        forms::DoEvents();
+        titolo = w.widget()->windowTitle();
+        larghezza = cornice.width();
+        serve = forms::titleBarWidth(titolo, w.widget()->windowHandle()->frameMargins());
+        schermo::Foto(w, QStringLiteral("VediDocModificato"));
+        w.Mv_mod.trigger();
+        ft::closeByUser(w);
+    });
+    risposte.push(forms::vbNo); // not saved
+    printing::VisualizzaDocumento(lavoro);
+    ASSERT_EQ(visore.runs(), 1);
+    EXPECT_TRUE(titolo.endsWith(QStringLiteral("ZOOM= 50%       (Modificato)"))) << titolo.toStdString();
+    EXPECT_TRUE(titolo.contains(QStringLiteral("EXB1234000056"))) << titolo.toStdString();
+    EXPECT_LE(serve, larghezza) << titolo.toStdString();
 }
 
 // The field selection at the bottom-left corner; the rates as high as the screen less 140.
@@ -193,6 +271,29 @@ TEST_F(Schermo, LaPrimaFinestraTieneLAreaDelDisegno)
     EXPECT_EQ(principale.widget()->size(), disegno);
     const QMargins cornice = principale.widget()->windowHandle()->frameMargins();
     EXPECT_EQ(principale.widget()->frameGeometry().size(), disegno.grownBy(cornice));
+    principale.Unload();
+}
+
+// The opening of an older company file: the window of the search indexes stands first, framed and
+// measured; the main window shown after it keeps its design's client area all the same, its canvas
+// filling it, the outer size that of the frame drawn around it.
+TEST_F(Schermo, DopoGliIndiciLaFinestraPrincipaleTieneIlSuoDisegno)
+{
+    testsupport::TogliIndiciRicerca(*shared::avvio.DbDogana);
+    shared::AzzeraStatoProgramma();
+    dao::resetDefaultWorkspace();
+    shared::avvio.PercorsoIni = ditta.cartella() + QStringLiteral("SarvelEx.ini");
+    forms::setFrameEstimate(QMargins(4, 24, 4, 4)); // as before any window is framed
+    catalogue::Startup principale;
+    const QSize disegno = principale.widget()->size();
+    ASSERT_TRUE(principale.Load());
+    principale.Show();
+    schermo::SulloSchermo(principale);
+    EXPECT_EQ(principale.widget()->size(), disegno);
+    EXPECT_EQ(principale.canvas()->size(), principale.widget()->size());
+    const QMargins cornice = principale.widget()->windowHandle()->frameMargins();
+    EXPECT_EQ(principale.widget()->frameGeometry().size(), disegno.grownBy(cornice));
+    schermo::Foto(principale, QStringLiteral("StartupDopoGliIndici"));
     principale.Unload();
 }
 

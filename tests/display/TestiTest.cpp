@@ -24,8 +24,11 @@
 #include "support/sopra.h"
 #include "tariff/GesTaric.h"
 
+#include <QDate>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListView>
+#include <vector>
 
 namespace {
 
@@ -87,9 +90,161 @@ TEST_F(Testi, ITitoliSiLeggono)
     forms::setStartupForm(nullptr);
     ASSERT_EQ(testata.runs(), 1);
     EXPECT_TRUE(visto.startsWith(QStringLiteral("(01) MODELLO EXPORT - TESTATA BOLLA N. 1 "))) << visto.toStdString();
-    EXPECT_LE(forms::titleBarWidth(visto, principale.widget()->windowHandle()->frameMargins()),
-              principale.widget()->frameGeometry().width());
+    // The window manager gets the caption whole, the date with its year too (its window lists show it).
+    EXPECT_TRUE(visto.endsWith(QString::number(QDate::currentDate().year()))) << visto.toStdString();
+    EXPECT_FALSE(visto.contains(QStringLiteral("\u2026"))) << visto.toStdString();
     principale.Unload();
+}
+
+// A button whose caption fills it keeps its letters clear of its focus frame: no pixel of text on
+// either side of the frame's dotted line.
+TEST_F(Testi, IlRiquadroDelFuocoNonTagliaLeLettere)
+{
+    const auto guarda = [](forms::CommandButton& b, const QString& foto) {
+        b.SetFocus();
+        testsupport::AttendiCiclo([&b] { return b.widget()->hasFocus(); }, 2000);
+        testsupport::AttendiCiclo([] { return false; }, 60);
+        const QWidget* w = b.widget();
+        const QPoint origine = w->mapToGlobal(QPoint(0, 0));
+        const QImage img = QGuiApplication::primaryScreen()
+                               ->grabWindow(0, origine.x(), origine.y(), w->width(), w->height())
+                               .toImage();
+        QDir().mkpath(testsupport::buildDir() + QStringLiteral("/screenshots"));
+        img.save(testsupport::buildDir() + QStringLiteral("/screenshots/") + foto + QStringLiteral(".png"));
+        const QColor fondo = img.pixelColor(1, img.height() / 2);
+        int scuri = 0;
+        // The columns beside the frame's line (3 pixels in), inside and outside it, on both sides.
+        for (const int x : {2, 4, img.width() - 3, img.width() - 5})
+            for (int y = 5; y < img.height() - 5; ++y)
+                if (std::abs(img.pixelColor(x, y).lightness() - fondo.lightness()) > 60)
+                    ++scuri;
+        EXPECT_EQ(scuri, 0) << b.Caption().toStdString();
+    };
+    shared::VediCIN cin;
+    cin.Show();
+    schermo::Cornice(cin);
+    guarda(cin.Ccin, QStringLiteral("VediCINUscita"));
+    cin.Unload();
+
+    catalogue::GesParam parametri;
+    parametri.Show();
+    schermo::Cornice(parametri);
+    guarda(parametri.cmdPDF, QStringLiteral("GesParamCartellaStampe"));
+    parametri.Unload();
+}
+
+// The lines of boxes 2 and 8 show their 35 characters whole, the box with the focus (in bold) too:
+// the text with its caret within the room the box leaves it, never scrolled.
+TEST_F(Testi, LeRigheDeiRiquadri2E8SiLeggonoIntere)
+{
+    model::ModelloAperto aperto;
+    aperto.modello.ChiaveModello = 1;
+    aperto.ModelloCumulativo = QStringLiteral("N");
+    editor::FexTesta testata(aperto);
+    ASSERT_TRUE(testata.Load());
+    testata.Show();
+    schermo::Cornice(testata);
+    const QString lunga = QStringLiteral("16121 GENOVA VIA XX SETTEMBRE 41 GE");
+    ASSERT_EQ(lunga.size(), 35);
+    // The address lines as one flat block, then in their own boxes (street, postcode, town).
+    for (const bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "separate" : "flat");
+        aperto.modello.Testata.BolSpKmitt = separate ? 0 : 1;
+        aperto.modello.Testata.BolSpKdest = separate ? 0 : 1;
+        testata.ImpostaRigheIndirizzo(QStringLiteral("M"));
+        testata.ImpostaRigheIndirizzo(QStringLiteral("D"));
+        for (int i = editor::ctSpeditore1; i <= editor::ctDestinatario5; ++i) {
+            if (i == editor::ctDestinatarioN)
+                continue;
+            forms::TextBox& box = testata.Txt[i];
+            box.SetFocus(); // in bold
+            testsupport::AttendiCiclo([&box] { return box.widget()->hasFocus(); }, 2000);
+            box.setText(lunga.left(box.MaxLength()));
+            EXPECT_TRUE(schermo::DallInizio(box.lineEdit())) << i << " " << box.Text().toStdString();
+        }
+    }
+    schermo::Foto(testata, QStringLiteral("FexTestaRiquadri2e8"));
+    testata.Unload();
+}
+
+// The field selections' boxes 15 and 17: their letters a and b stand clear of the boxes, each just
+// before its own box; the articles' row of boxes 37 to 39: every label's letters whole above the
+// boxes below it, the box numbers on one line.
+TEST_F(Testi, LeLettereDeiRiquadriStannoFuoriDalleCaselle)
+{
+    ASSERT_TRUE(catalogue::ApriSelezioneCampi(QStringLiteral("STANDARD"), 0, 1));
+    catalogue::RexTesta& testa = catalogue::FinestraTesta();
+    testa.Show();
+    schermo::Cornice(testa);
+    // The letters in their order, a and b of 15, then of 17, and the box each stands before.
+    const int caselle[] = {50, 51, 52, 53};
+    std::vector<const forms::Label*> lettere;
+    testa.Etichetta.forEach([&lettere](const forms::Label& l) {
+        if (l.Caption() == QLatin1String("a") || l.Caption() == QLatin1String("b"))
+            lettere.push_back(&l);
+    });
+    ASSERT_EQ(lettere.size(), 4u);
+    for (size_t k = 0; k < lettere.size(); ++k) {
+        const forms::Label* l = lettere[k];
+        SCOPED_TRACE(k);
+        EXPECT_EQ(l->Caption(), k % 2 ? QStringLiteral("b") : QStringLiteral("a"));
+        EXPECT_TRUE(l->label()->isVisible());
+        EXPECT_TRUE(testsupport::FratelliSopra(l->label()).isEmpty());
+        EXPECT_FALSE(l->Cut());
+        const QRect dove = l->label()->geometry();
+        for (int i = 0; i < 69; ++i) {
+            if (testa.Txt.exists(i) && testa.Txt[i].widget()->isVisible()) {
+                EXPECT_FALSE(dove.intersects(testa.Txt[i].widget()->geometry())) << "under box " << i;
+            }
+        }
+        const QRect box = testa.Txt[caselle[k]].widget()->geometry();
+        EXPECT_LE(dove.right(), box.left());
+        EXPECT_GE(dove.left(), box.left() - 20);
+    }
+    schermo::Foto(testa, QStringLiteral("RexTestaLettere"));
+    catalogue::ChiudiSelezioneCampi();
+
+    ASSERT_TRUE(catalogue::ApriSelezioneCampi(QStringLiteral("STANDARD"), 0, 1));
+    catalogue::RexCorpo& corpo = catalogue::FinestraCorpo();
+    corpo.Show();
+    schermo::Cornice(corpo);
+    int base = -1;
+    for (const char* inizio : {" 37 Regime", " 38 Massa netta", " 39"}) {
+        SCOPED_TRACE(inizio);
+        const forms::Label* l = Etichetta(corpo.Etichetta, QString::fromLatin1(inizio));
+        ASSERT_TRUE(l);
+        const QLabel* q = l->label();
+        const QImage visto = const_cast<QLabel*>(q)->grab().toImage();
+        // The lowest row of ink ends above every box laid over the label.
+        int basso = -1;
+        for (int y = 1; y < visto.height() - 1; ++y)
+            for (int x = 1; x < visto.width() - 1; ++x)
+                if (qGray(visto.pixel(x, y)) < 100)
+                    basso = y;
+        ASSERT_GE(basso, 0);
+        const int fine = q->geometry().top() + basso;
+        for (const QObject* o : q->parentWidget()->children()) {
+            const auto* w = qobject_cast<const QWidget*>(o);
+            if (w && w != q && !w->isHidden() && w->geometry().top() > q->geometry().top() &&
+                w->geometry().intersects(q->geometry())) {
+                EXPECT_LT(fine, w->geometry().top()) << w->objectName().toStdString();
+            }
+        }
+        // The top of the ink of the box number.
+        const int finoA = QFontMetrics(q->font()).horizontalAdvance(QStringLiteral(" 39")) + 6;
+        int cima = -1;
+        for (int y = 1; y < visto.height() - 1 && cima < 0; ++y)
+            for (int x = 1; x < std::min(finoA, visto.width() - 1); ++x)
+                if (qGray(visto.pixel(x, y)) < 100) {
+                    cima = q->geometry().top() + y;
+                    break;
+                }
+        if (base < 0)
+            base = cima;
+        EXPECT_EQ(cima, base);
+    }
+    schermo::Foto(corpo, QStringLiteral("RexCorpoRiga37"));
+    catalogue::ChiudiSelezioneCampi();
 }
 
 // The tariff search's descriptions, the declaration search's names, the code-table lookup's rows.
@@ -161,6 +316,22 @@ TEST_F(Testi, LeDidascalieSiLeggono)
         const ft::ModalWindow<printing::Stampanti> abbinamento(QStringLiteral("Stampanti"), [](printing::Stampanti& w) {
             schermo::Cornice(w);
             schermo::DidascalieIntere(w);
+            // A document's name cut keeps every letter that fits, in the column's one font.
+            int tagliati = 0;
+            w.LbDoc.forEach([&tagliati](const forms::Label& l) {
+                if (!l.widget()->isVisible() || !l.Cut() || l.Shown().contains(QStringLiteral("\u2026 ")))
+                    return;
+                ++tagliati;
+                const QString visto = l.Shown();
+                ASSERT_TRUE(visto.endsWith(QStringLiteral("\u2026"))) << visto.toStdString();
+                const QString tenuto = visto.chopped(1);
+                ASSERT_TRUE(l.Caption().startsWith(tenuto)) << visto.toStdString();
+                const QString unoDiPiu = l.Caption().left(tenuto.size() + 1) + QStringLiteral("\u2026");
+                EXPECT_GT(QFontMetrics(l.label()->font()).horizontalAdvance(unoDiPiu),
+                          l.label()->contentsRect().width() - 3)
+                    << visto.toStdString();
+            });
+            EXPECT_GT(tagliati, 0);
             schermo::Foto(w, QStringLiteral("StampanteTesti"));
             w.Unload();
         });

@@ -147,7 +147,7 @@ TEST(TestiLeggibili, UnaCellaTagliataMostraIlTestoInteroComeSuggerimento)
     f.Unload();
 }
 
-TEST(TestiLeggibili, IlTitoloTieneLeParoleCheIdentificanoLaBolla)
+TEST(TestiLeggibili, IlGestoreDelleFinestreHaIlTitoloIntero)
 {
     const QMargins cornice(1, 21, 1, 1);
     const QString numero = QStringLiteral("(01) MODELLO EXPORT - TESTATA BOLLA N. 12");
@@ -160,19 +160,39 @@ TEST(TestiLeggibili, IlTitoloTieneLeParoleCheIdentificanoLaBolla)
     } casi[] = {
         {"wide", titleBarWidth(titolo, cornice), titolo},
         {"the blanks as one", titleBarWidth(parole, cornice), parole},
-        {"narrow: the words ahead", titleBarWidth(numero + QStringLiteral(" marted\u00ec\u2026"), cornice) + 2, {}},
+        {"narrow: the words whole, the window manager cuts", titleBarWidth(numero, cornice), parole},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        const QString mostrato = fittedTitle(titolo, c.larghezza, cornice);
-        EXPECT_LE(titleBarWidth(mostrato, cornice), c.larghezza);
-        if (!c.atteso.isEmpty()) {
-            EXPECT_EQ(mostrato, c.atteso);
-            continue;
-        }
-        EXPECT_TRUE(mostrato.startsWith(numero + QLatin1Char(' '))) << mostrato.toStdString();
-        EXPECT_TRUE(mostrato.endsWith(QStringLiteral("\u2026")));
+        EXPECT_EQ(fittedTitle(titolo, c.larghezza, cornice), c.atteso);
     }
+}
+
+// A long path in a caption is cut in its middle in the title bar: what follows it stays in view,
+// the caption the window's code reads stays whole.
+TEST(TestiLeggibili, UnPercorsoLungoSiTagliaInMezzo)
+{
+    const QMargins prima = frameEstimate();
+    const QMargins cornice(1, 21, 1, 1);
+    setFrameEstimate(cornice);
+    Form f(QStringLiteral("Visore"));
+    f.Move(0, 0, 9000, 3000);
+    const QString percorso = QStringLiteral("/home/spedizioni/documenti/") + QString(60, QLatin1Char('x')) +
+                             QStringLiteral("/EXB1234000056");
+    const QString dopo = QStringLiteral("      ZOOM= 50%       (Modificato)");
+    f.setTitleCutInTheMiddle(percorso);
+    f.setCaption(QStringLiteral("VISUALIZZAZIONE ") + percorso + dopo);
+    EXPECT_EQ(f.Caption(), QStringLiteral("VISUALIZZAZIONE ") + percorso + dopo);
+    const QString titolo = f.widget()->windowTitle();
+    // The path's start, then its file's name whole.
+    EXPECT_TRUE(titolo.startsWith(QStringLiteral("VISUALIZZAZIONE /"))) << titolo.toStdString();
+    EXPECT_TRUE(titolo.endsWith(QStringLiteral("\u2026/EXB1234000056") + dopo)) << titolo.toStdString();
+    EXPECT_LE(titleBarWidth(titolo, cornice), f.widget()->width() + 2);
+    // Room enough: the path whole.
+    f.setTitleCutInTheMiddle(QStringLiteral("/tmp/EXB1"));
+    f.setCaption(QStringLiteral("V /tmp/EXB1") + dopo);
+    EXPECT_EQ(f.widget()->windowTitle(), QStringLiteral("V /tmp/EXB1") + dopo);
+    setFrameEstimate(prima);
 }
 
 // With a title bar, a window narrower than its caption's words is widened to show them; the

@@ -74,6 +74,6 @@ TEST(Colonne, APrintFileByteForEachColumn)
     EXPECT_EQ(os::toWindows1252(QStringLiteral("CAFF") + kEAcuta), QByteArray("CAFF\xC9")); // composed
     EXPECT_EQ(os::toWindows1252(QStringLiteral("A") + kFamiglia + QStringLiteral("B")), QByteArray("A?B"));
     EXPECT_EQ(os::toWindows1252(kBandiera), QByteArray("?"));
-    // A letter with two accents has no byte of its own.
-    EXPECT_EQ(os::toWindows1252(QStringLiteral("A") + QChar(0x0301) + QChar(0x0323)), QByteArray("?"));
+    // A letter with two accents has no byte of its own: the one accent the code page holds stays.
+    EXPECT_EQ(os::toWindows1252(QStringLiteral("A") + QChar(0x0301) + QChar(0x0323)), QByteArray("\xC1"));
 }

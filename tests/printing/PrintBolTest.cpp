@@ -416,6 +416,37 @@ TEST_F(Dialogo, SavedDocumentAndSendFileOutliveTheLaterPrints)
     }
 }
 
+// A consignee and goods in Turkish, Polish and Romanian print their nearest letters in the print
+// file, which the viewer shows; what has no near letter is told before the viewer opens.
+TEST_F(Dialogo, LettersOutsideTheCodePagePrintNearOrAreTold)
+{
+    Articolo(1, {{"Bol31Descrizione1", QStringLiteral("MACCHINE")},
+                 {"Bol44Descrizione1", QString::fromUtf8("İSTANBUL ŞİŞLİ ŁÓDŹ € ŐRÖS ăţ 😀 中")}});
+    Testata({{"Bol05Articoli", 1}, {"Bol08Destinatario1", QString::fromUtf8("BRAȘOV TİCARET")}});
+    QString mostrato;
+    ft::ModalWindow<VediDoc> visore("VediDoc", [&mostrato](VediDoc& w) {
+        mostrato = w.RichTextBox1.Text();
+        w.Mv_end.trigger();
+    });
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdVisualizza]); });
+    EXPECT_EQ(visore.runs(), 1);
+    EXPECT_TRUE(mostrato.contains(QString::fromUtf8("ISTANBUL SISLI LÓDZ € ORÖS at ? ?"))) << mostrato.toStdString();
+    EXPECT_TRUE(mostrato.contains(QStringLiteral("BRASOV TICARET"))) << mostrato.toStdString();
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.shown().front().text, QString::fromUtf8("ATTENZIONE: NEL FILE DI STAMPA I CARATTERI\n😀 中\n"
+                                                               "SONO STAMPATI COME \"?\" (NESSUNA LETTERA SIMILE)"));
+
+    // Every letter with a near one: nothing to tell.
+    Db().execute(QStringLiteral("DELETE FROM ModelloArticoli WHERE BolBaseRif = ?"), {chiave});
+    Articolo(1, {{"Bol44Descrizione1", QString::fromUtf8("ŁÓDŹ")}});
+    Testata({{"Bol08Destinatario1", QStringLiteral("BRASOV")}});
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdVisualizza]); });
+    EXPECT_EQ(visore.runs(), 2);
+    EXPECT_TRUE(risposte.shown().empty());
+}
+
 // A link planted in the documents folder under the print's name and its "~" companion's: the
 // files outside the folder stay as they were.
 TEST_F(Dialogo, APrintNeverWritesThroughALink)

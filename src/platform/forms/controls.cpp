@@ -333,6 +333,7 @@ class CaptionLabel : public QLabel {
 public:
     using QLabel::QLabel;
     bool cutInTheMiddle_ = false;
+    bool cutAtCharacter_ = false;
 
     // The caption as it is drawn: its font, its lines, whether it is cut.
     struct Drawn {
@@ -410,10 +411,13 @@ public:
             if (fm.horizontalAdvance(withoutTrailingBlanks(riga)) > fm.horizontalAdvance(widest))
                 widest = withoutTrailingBlanks(riga);
         d.area = room;
-        d.font = condensedToFit(font(), widest, room.width());
+        // Cut at a character: in the label's own font, every row of a column alike.
+        const bool aCarattere = cutAtCharacter_ && !cutInTheMiddle_;
+        d.font = aCarattere ? font() : condensedToFit(font(), widest, room.width());
         const QFontMetrics narrow(d.font);
         for (const QString& riga : shown) {
             d.lines << (cutInTheMiddle_ ? cutInTheMiddle(narrow, riga, room.width())
+                        : aCarattere    ? narrow.elidedText(withoutTrailingBlanks(riga), Qt::ElideRight, room.width())
                                         : cutAtWord(narrow, riga, room.width()));
             d.cut = d.cut || cutShort(d.lines.back(), riga);
         }
@@ -557,9 +561,14 @@ private:
             const int pitch = blanks ? std::max(fm.lineSpacing(), fm.height() + 1) : fm.lineSpacing();
             const int room = std::max(1, (area.height() - fm.height()) / pitch + 1);
             whole = whole && lines.size() <= room;
-            if (whole && stretch == 100 && !blanks && !forced) {
+            // Qt's own wrap shows it, unless it is one line that Qt would keep as far below the
+            // label's top as from its side, past the bottom (under the box below): drawn here at
+            // the top, as a label of one line is and as the captions laid out with blanks are.
+            const bool sotto = lines.size() == 1 && (alignment() & Qt::AlignTop) &&
+                               fm.height() + indentOf(fm) > area.height() && fm.height() <= area.height();
+            if (whole && stretch == 100 && !blanks && !forced && !sotto) {
                 d.wrapped = false;
-                return; // Qt's own wrap shows it
+                return;
             }
             if (whole || stretch == kNarrowestStretch) {
                 d.own = true;
@@ -1122,6 +1131,11 @@ void Label::setCutInTheMiddle(bool on)
     static_cast<CaptionLabel*>(widget())->cutInTheMiddle_ = on;
     widget()->update();
 }
+void Label::setCutAtCharacter(bool on)
+{
+    static_cast<CaptionLabel*>(widget())->cutAtCharacter_ = on;
+    widget()->update();
+}
 bool Label::Cut() const { return static_cast<const CaptionLabel*>(widget())->drawn().cut; }
 QRect Label::WordRect(const QString& word) const
 {
@@ -1177,6 +1191,29 @@ void TextBox::setMaxLength(int length)
     if (InputFilter* f = inputFilterOf(lineEdit()))
         f->maxLength = maxLength_;
 }
+void TextBox::showWholeLength()
+{
+    QLineEdit* e = lineEdit();
+    QFont font = e->font();
+    font.setStretch(QFont::AnyStretch);
+    if (maxLength_ > 0) {
+        // The room QLineEdit leaves its text: inside its frame, its text margins and a margin of
+        // two pixels at each side.
+        const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        const QMargins margins = e->textMargins();
+        const int room = e->contentsRect().width() - 2 * frame - margins.left() - margins.right() - 2 * 2;
+        const QString full(maxLength_, QLatin1Char('W'));
+        const auto needed = [&full](const QFont& f) { return QFontMetrics(f).horizontalAdvance(full) + 1; };
+        if (room > 0 && needed(font) > room) {
+            int stretch = std::max(kNarrowestStretch, 100 * room / needed(font));
+            for (font.setStretch(stretch); needed(font) > room && stretch > kNarrowestStretch;)
+                font.setStretch(--stretch);
+        }
+    }
+    if (e->font() != font)
+        e->setFont(font);
+}
+
 int TextBox::SelStart() const
 {
     const int s = lineEdit()->selectionStart();

@@ -217,6 +217,9 @@ public:
     // A caption cut keeps its last words too, the words in its middle giving way ("BOLLA DI…
     // FOGLIO BASE"): for labels in a column whose captions differ only at their ends.
     void setCutInTheMiddle(bool on);
+    // A caption cut in its own font at the last character that fits, with "…" (a short column
+    // of long names: no half-empty label, no row condensed apart); the middle cut comes first.
+    void setCutAtCharacter(bool on);
 
 private:
     QString caption_;
@@ -251,6 +254,10 @@ public:
     // A change past MaxLength keeps what fits, cut at whole characters.
     void setCharacterFilter(std::function<int(int keyAscii)> filter);
     QLineEdit* lineEdit() const;
+    // A box of a fixed-pitch font shows its MaxLength characters whole with the caret: its font
+    // (as set, its bold kept) condensed just enough, at most to kNarrowestStretch. Called once the
+    // box's font, size, border and length are set.
+    void showWholeLength();
 
 protected:
     bool typeCharacter(int keyAscii) override;

@@ -138,12 +138,24 @@ void Form::setCaption(const QString& caption)
     showTitle();
 }
 
+void Form::setTitleCutInTheMiddle(const QString& part)
+{
+    d_->titleCut = part;
+    showTitle();
+}
+
 void Form::showTitle()
 {
     QString shown = d_->caption;
     const QMargins frame = frameMargins();
-    if (borderStyle_ != vbBSNone && frame.top() > frame.bottom())
-        shown = fittedTitle(shown, d_->window->width() + frame.left() + frame.right(), frame);
+    if (borderStyle_ != vbBSNone && frame.top() > frame.bottom()) {
+        const int outer = d_->window->width() + frame.left() + frame.right();
+        const qsizetype at = d_->titleCut.isEmpty() ? -1 : shown.indexOf(d_->titleCut);
+        if (at >= 0 && titleBarWidth(shown, frame) > outer)
+            shown = titleWithPartCut(shown.left(at), d_->titleCut, shown.mid(at + d_->titleCut.size()), outer, frame);
+        else
+            shown = fittedTitle(shown, outer, frame);
+    }
     if (d_->window->windowTitle() != shown)
         d_->window->setWindowTitle(shown);
 }
@@ -293,10 +305,26 @@ QString fittedTitle(const QString& caption, int outerWidth, const QMargins& fram
 {
     if (titleBarWidth(caption, frame) <= outerWidth)
         return caption;
-    const QString words = caption.simplified();
-    if (titleBarWidth(words, frame) <= outerWidth)
-        return words;
-    return cutAtWord(QFontMetrics(titleFont(words)), words, outerWidth - titleBarWidth(QString(), frame));
+    return caption.simplified();
+}
+
+QString titleWithPartCut(const QString& before, const QString& part, const QString& after, int outerWidth,
+                         const QMargins& frame)
+{
+    if (titleBarWidth(before + part + after, frame) <= outerWidth)
+        return before + part + after;
+    // Characters left out of the middle, the start and the end kept: the file's name whole while
+    // it fits.
+    const QString mark = QStringLiteral("\u2026");
+    const qsizetype nome =
+        part.size() - 1 - std::max(part.lastIndexOf(QLatin1Char('/')), part.lastIndexOf(QLatin1Char('\\')));
+    for (qsizetype tenuti = part.size() - 1; tenuti > 0; --tenuti) {
+        const qsizetype fine = std::min(tenuti, std::max(nome + 1, (tenuti + 1) / 2));
+        const QString corto = before + part.left(tenuti - fine) + mark + part.right(fine) + after;
+        if (titleBarWidth(corto, frame) <= outerWidth)
+            return corto;
+    }
+    return before + mark + after;
 }
 
 namespace {

@@ -56,6 +56,9 @@ public:
     const QString& Name() const { return name_; }
     QString Caption() const;
     void setCaption(const QString& caption);
+    // A part of the caption (a path) that the title bar shows cut in its middle with "…" when the
+    // whole caption does not fit it, so that what follows stays in view; Caption() stays whole.
+    void setTitleCutInTheMiddle(const QString& part);
     int BorderStyle() const { return borderStyle_; }
     void setBorderStyle(int style);
     bool ControlBox() const { return controlBox_; }
@@ -176,7 +179,7 @@ private:
     // area was sized for: a size set once loaded keeps its outer size (the client area sized
     // again), a design size its client area; then the window is placed wholly on screen again.
     void fitToFrame();
-    // Gives the window manager the caption as the title bar can show it (fittedTitle).
+    // Gives the window manager the caption whole (fittedTitle).
     void showTitle();
     bool titleAboveScreen() const;
     // Looks again for the frame drawn until the window is seen framed (fitToFrame).

@@ -124,6 +124,8 @@ struct Form::Impl {
     int widthAsked = -1;
     // The caption as the window's code set it; the title bar shows it fitted (showTitle).
     QString caption;
+    // The part of the caption cut in its middle when the whole does not fit the title bar.
+    QString titleCut;
     // Shown and not yet seen in the frame the window manager draws: once framed, the window is
     // placed wholly on the screen again, where the frame really stands.
     bool framePending = false;
@@ -201,10 +203,14 @@ void eraseBack(Edit* edit)
 // just enough to show it whole, at most to kNarrowestStretch of its width.
 QFont condensedToFit(const QFont& font, const QString& text, int width);
 
-// The caption a title bar of `outerWidth` pixels shows (with this frame): the caption itself when
-// it fits; else its words, each run of blanks as one blank; else those words cut at the end, after
-// the last whole word that fits, with "…": the words ahead, which name the record, are kept.
+// The title the window manager gets for a title bar of `outerWidth` pixels (with this frame): the
+// caption itself when it fits, else its words whole, each run of blanks as one blank: the window
+// manager cuts what its bar cannot show, and its window lists show the whole.
 QString fittedTitle(const QString& caption, int outerWidth, const QMargins& frame);
+// `before` + `part` + `after` as a title bar of `outerWidth` pixels shows it whole (with this
+// frame): `part` (a path) cut in its middle with "…" as far as it must, its start and end kept.
+QString titleWithPartCut(const QString& before, const QString& part, const QString& after, int outerWidth,
+                         const QMargins& frame);
 
 // The cells of a grid (condensed) or the rows of a list (not: they keep their columns): a text
 // wider than its cell is drawn condensed at most to kNarrowestStretch, beyond that cut at a word

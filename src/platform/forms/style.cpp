@@ -1,13 +1,17 @@
 #include "platform/forms/style.h"
 
+#include "platform/forms/kit_p.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <optional>
 
 namespace forms {
@@ -33,13 +37,20 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {
+        if (element == CE_PushButtonLabel && widget) {
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+                button && !button->text.isEmpty()) {
+                drawLabelInsideFocusFrame(*button, painter, widget);
+                return;
+            }
+        }
         const auto line = element == CE_MenuItem ? lineAlone(option) : std::nullopt;
         QProxyStyle::drawControl(element, line ? &*line : option, painter, widget);
         // Fusion draws no focus frame of its own on a command button: the frame inside its face.
         if (element == CE_PushButton && (option->state & State_HasFocus)) {
             QStyleOptionFocusRect frame;
             frame.QStyleOption::operator=(*option);
-            frame.rect = option->rect.adjusted(3, 3, -3, -3);
+            frame.rect = option->rect.adjusted(kFocusInset, kFocusInset, -kFocusInset, -kFocusInset);
             drawDottedFrame(&frame, painter);
         }
     }
@@ -52,6 +63,29 @@ public:
     }
 
 private:
+    // The focus frame of a command button, this far inside its face.
+    static constexpr int kFocusInset = 3;
+
+    // A command button's caption between the sides of its focus frame, a pixel clear of its dots:
+    // condensed as far as it must (at most to kNarrowestStretch), never drawn through the frame.
+    void drawLabelInsideFocusFrame(const QStyleOptionButton& option, QPainter* painter, const QWidget* widget) const
+    {
+        QStyleOptionButton label = option;
+        const QRect face = widget->rect();
+        const int clear = kFocusInset + 2;
+        label.rect.setLeft(std::max(label.rect.left(), face.left() + clear));
+        label.rect.setRight(std::min(label.rect.right(), face.right() - clear));
+        QString shown = label.text;
+        shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        int room = label.rect.width();
+        if (!label.icon.isNull())
+            room -= label.iconSize.width() + 4;
+        painter->save();
+        painter->setFont(condensedToFit(painter->font(), shown, room));
+        QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
+        painter->restore();
+    }
+
     // A menu separator's option without its caption ("-" is no text of the menu).
     static std::optional<QStyleOptionMenuItem> lineAlone(const QStyleOption* option)
     {

@@ -6,7 +6,7 @@
 
 namespace printer {
 
-QByteArray toWindows1252(QStringView text) { return os::toWindows1252(text); }
+QByteArray toWindows1252(QStringView text, QStringList* senzaLettera) { return os::toWindows1252(text, senzaLettera); }
 
 void appendLine(QByteArray& lines, const QByteArray& line)
 {
