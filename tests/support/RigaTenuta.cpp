@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QFile>
 #include <QIODevice>
+#include <sqlite3.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -137,6 +139,27 @@ QString ScriveAltroProgramma(const QString& percorso, const QString& tabella, co
         return QStringLiteral("the other program failed: ") + QString::fromUtf8(figlio->readAllStandardError());
     return QString();
 }
+
+// The helper: the whole file held until the test lets it go.
+SARVEL_FIGLIO(TieneDatabase)
+{
+    sqlite3* altro = nullptr;
+    const QByteArray file = QFile::encodeName(qEnvironmentVariable(kFile));
+    if (sqlite3_open_v2(file.constData(), &altro, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(altro));
+        sqlite3_close(altro);
+        return 1;
+    }
+    testsupport::ProntoFinoAlRilascio();
+    sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(altro);
+    return 0;
+}
+
+DatabaseTenuto::DatabaseTenuto(const QString& percorso)
+    : programma_("TieneDatabase", {{QString::fromLatin1(kFile), percorso}})
+{}
 
 FileInScrittura::FileInScrittura(const QString& percorso)
     : ws_(std::make_unique<dao::Workspace>()), db_(ws_->openDatabase(percorso))
