@@ -7,11 +7,13 @@
 #include <QDataStream>
 #include <QFile>
 #include <QIODevice>
-#include <sqlite3.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -140,20 +142,22 @@ QString ScriveAltroProgramma(const QString& percorso, const QString& tabella, co
     return QString();
 }
 
-// The helper: the whole file held until the test lets it go.
+// The helper: the whole file held until the test lets it go, as the engine holds it for a writer
+// that has it whole: its pending, reserved and shared bytes locked for writing.
 SARVEL_FIGLIO(TieneDatabase)
 {
-    sqlite3* altro = nullptr;
-    const QByteArray file = QFile::encodeName(qEnvironmentVariable(kFile));
-    if (sqlite3_open_v2(file.constData(), &altro, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-        sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(altro));
-        sqlite3_close(altro);
+    const int fd = ::open(QFile::encodeName(qEnvironmentVariable(kFile)).constData(), O_RDWR | O_CLOEXEC);
+    struct flock tutto {};
+    tutto.l_type = F_WRLCK;
+    tutto.l_whence = SEEK_SET;
+    tutto.l_start = 0x40000000;
+    tutto.l_len = 2 + 510;
+    if (fd < 0 || ::fcntl(fd, F_SETLK, &tutto) != 0) {
+        std::perror("TieneDatabase");
         return 1;
     }
     testsupport::ProntoFinoAlRilascio();
-    sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(altro);
+    ::close(fd);
     return 0;
 }
 

@@ -56,8 +56,8 @@ private:
     std::unique_ptr<dao::Transaction> scrittura_;
 };
 
-// Another program holding the whole database file `percorso`, as a sqlite3 shell's BEGIN EXCLUSIVE
-// does: every read and write of the program waits for it and, past the busy timeout, is refused
+// Another program holding the whole database file `percorso`, as a database shell's BEGIN
+// EXCLUSIVE does: every read and write of the program waits for it and, past the busy timeout, is refused
 // with 3218; once pronto(), until lascia() or the end of this object.
 class DatabaseTenuto {
 public:

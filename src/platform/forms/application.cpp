@@ -974,16 +974,9 @@ void paintAsTheyStand()
     if (g_painting)
         return;
     g_painting = true;
-    bool painted = false;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed()) {
+        if (w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
             w->repaint();
-            painted = true;
-        }
-    // The window system's requests are otherwise sent when the loop next waits: not during a
-    // wait that takes no event.
-    if (painted)
-        QGuiApplication::sync();
     g_painting = false;
 }
 

@@ -146,8 +146,7 @@ struct Screen {
 void atIdle(std::function<void()> f);
 
 // Paints every window shown as it stands now, without taking any event (no timer, key or click
-// runs), and sends the paint to the window system at once: a wait that follows shows the windows
-// whole on the screen, the box just answered gone.
+// runs): a wait that follows shows the windows whole, the box just answered gone.
 void paintAsTheyStand();
 
 // ---- Waits for the user ----------------------------------------------------------------------
