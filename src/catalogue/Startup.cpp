@@ -376,6 +376,9 @@ void Startup::PopolaCatalogo(const QString& testo)
         return righe;
     };
     const int quante = std::max(2, Lista.visibleRows());
+    // No row of the text before stays in view while the rows are read (a wait, a refusal).
+    if (Lista.ListCount() > 0)
+        Lista.setItems({}, forms::ListBox::Pages());
     QList<forms::ListBox::Row> righe = leggi(QVariant(), false, quante);
     if (Lista.ListCount() > 0 && Lista.ListIndex() >= 0)
         Lista.setListIndex(-1);

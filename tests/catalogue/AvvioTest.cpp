@@ -374,7 +374,7 @@ TEST(Avvio, CompanyFileBusyOrDamagedNamesTheReason)
     ASSERT_EQ(r.shown().size(), 1u);
     EXPECT_EQ(r.last().text, QStringLiteral("SOCIETA' INESISTENTE\n") + dogana +
                                  QStringLiteral("\nIl file di database '") + dogana +
-                                 QStringLiteral("' è incompleto o danneggiato."));
+                                 QStringLiteral("' è incompleto o danneggiato: ripristinarne una copia di sicurezza."));
     EXPECT_FALSE(QFileInfo::exists(cartella + QStringLiteral(".sarvelex-transazioni")));
 }
 

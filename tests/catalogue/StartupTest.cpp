@@ -271,6 +271,30 @@ TEST_F(FinestraPrincipale, TypingInTheCodeBoxFiltersAndNamesTheButton)
     }
 }
 
+// A read refused because another program holds the database says so as a read, and the list
+// never shows rows of another text meanwhile or afterwards.
+TEST_F(FinestraPrincipale, ListReadRefusedShowsNoRowOfAnotherText)
+{
+    ASSERT_TRUE(Codici().contains(QStringLiteral("AEREO")));
+    testsupport::DatabaseTenuto altro(shared::avvio.PercorsoDogana);
+    ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
+    dao::defaultWorkspace().setBusyTimeout(200);
+    QStringList durante;
+    r.onShow = [&](const forms::ShownBox&) { durante = Codici(); };
+    ft::typeText(QStringLiteral("S"), &s->CodTab);
+    dao::defaultWorkspace().setBusyTimeout(10000);
+    ASSERT_FALSE(r.shown().empty());
+    EXPECT_EQ(r.last().text,
+              QStringLiteral("Impossibile leggere. Il database è in uso da parte di un altro programma."));
+    for (const QStringList& lista : {durante, Codici()})
+        for (const QString& codice : lista)
+            EXPECT_TRUE(codice.startsWith(QLatin1Char('S'))) << codice.toStdString();
+    ASSERT_EQ(altro.lascia(), 0);
+    s->CodTab.setText(QString());
+    ft::typeText(QStringLiteral("S"), &s->CodTab);
+    EXPECT_EQ(Codici(), QStringList({QStringLiteral("STANDARD"), QStringLiteral("STRADALE")}));
+}
+
 TEST_F(FinestraPrincipale, LeavingAnEmptySearchBoxSwitchesTheSearch)
 {
     ft::pressKey(forms::vbKeyTab);

@@ -8,8 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace daotest;
 
@@ -230,4 +234,118 @@ TEST_F(LockFileName, UnwatchedFolderIsLookedAtByEveryWrite)
         theirs->cancelUpdate();
         update();
     }
+}
+
+// A workspace with the lock file open and no row held, the name then moved over by another lock
+// file: its next row is taken in the file under the name, where the others meet it and its holder.
+TEST_F(LockFileName, FirstRowAfterTheNameWasMovedOverIsTakenInTheFileUnderIt)
+{
+    auto idle = openAt(*db, 2);
+    idle->edit();
+    idle->cancelUpdate(); // the lock file open, no row held
+    ASSERT_TRUE(QFile::copy(ldb, ldb + ".copia"));
+    ASSERT_EQ(::rename(QFile::encodeName(ldb + ".copia").constData(), QFile::encodeName(ldb).constData()), 0);
+
+    dao::Workspace later;
+    auto laterDb = later.openDatabase(path);
+    auto held = openAt(*db, 1);
+    held->edit();
+    QString why;
+    EXPECT_EQ(refusal([&] { openAt(*laterDb, 1)->edit(); }, &why), dao::errLocked) << why.toStdString();
+    EXPECT_TRUE(why.contains(dao::Workspace::userName())) << why.toStdString();
+    held->cancelUpdate();
+    EXPECT_EQ(refusal([&] { openAt(*laterDb, 1)->edit(); }), 0);
+}
+
+// A data file of the company under the lock file's name (linked there, or a copy) is never taken
+// for the lock file: it is set aside unwritten, and locking works in a lock file of its own.
+TEST_F(LockFileName, DataFileUnderTheLockFileNameIsNeverWritten)
+{
+    const QString ditta = QFileInfo(path).absolutePath() + "/ditta.mdb";
+    dao::createDatabase(ditta, QString::fromLatin1(kSecondSchema));
+    const auto hardLink = [this](const QString& target) {
+        ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(ldb).constData()), 0);
+    };
+    const struct {
+        const char* name;
+        QString target; // the file whose bytes must not change
+        std::function<void()> apply;
+    } cases[] = {
+        {"the database linked", path, [&] { hardLink(path); }},
+        {"another data file linked", ditta, [&] { hardLink(ditta); }},
+        {"a copy of a data file", ldb, [&] { ASSERT_TRUE(QFile::copy(ditta, ldb)); }},
+    };
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.reset();
+        dao::resetDefaultWorkspace();
+        const QDir folder(QFileInfo(path).absolutePath());
+        for (const QString& f : folder.entryList({"*.ldb*"}, QDir::Files | QDir::System))
+            QFile::remove(folder.filePath(f));
+        c.apply();
+        const QByteArray before = bytes(c.target);
+        ASSERT_FALSE(before.isEmpty());
+
+        db = dao::defaultWorkspace().openDatabase(path);
+        auto held = openAt(*db, 1);
+        held->edit();
+        dao::Workspace other;
+        auto otherDb = other.openDatabase(path);
+        EXPECT_EQ(refusal([&] { openAt(*otherDb, 1)->edit(); }), dao::errLocked);
+        held->cancelUpdate();
+        otherDb.reset();
+
+        const QStringList set = aside();
+        ASSERT_EQ(set.size(), 1) << set.join(' ').toStdString();
+        EXPECT_EQ(bytes(c.target == ldb ? folder.filePath(set.front()) : c.target), before);
+        struct stat lock {
+        }, data{};
+        ASSERT_EQ(::stat(QFile::encodeName(ldb).constData(), &lock), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &data), 0);
+        EXPECT_EQ(lock.st_nlink, 1u);
+        EXPECT_NE(lock.st_ino, data.st_ino);
+        QFile::remove(folder.filePath(set.front()));
+    }
+    EXPECT_EQ(db->openSnapshot("PRAGMA integrity_check")->field(0).text(), "ok");
+}
+
+// A lock file set aside once more: only the last one set aside is kept.
+TEST_F(LockFileName, OnlyTheLastLockFileSetAsideIsKept)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        db.reset();
+        dao::resetDefaultWorkspace();
+        QFile::remove(ldb);
+        QFile garbage(ldb);
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'x') + QByteArray::number(round));
+        garbage.close();
+        QThread::msleep(2); // another name for each
+        db = dao::defaultWorkspace().openDatabase(path);
+        openAt(*db, 1)->edit();
+        const QStringList set = aside();
+        ASSERT_EQ(set.size(), 1) << set.join(' ').toStdString();
+        QFile kept(QFileInfo(path).absolutePath() + "/" + set.front());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(kept.readAll().endsWith(QByteArray::number(round)));
+    }
+}
+
+// A lock file emptied in place while another program holds a row: the row stays refused, its
+// holder said to be another program as its name is lost.
+TEST_F(LockFileName, RowOfAHolderWhoseNameWasLostIsSaidHeldByAnotherProgram)
+{
+    testsupport::RigaTenuta holder(path, "Articoli", {1, 1});
+    ASSERT_TRUE(holder.pronto()) << holder.errori().toStdString();
+    ASSERT_EQ(::truncate(QFile::encodeName(ldb).constData(), 0), 0);
+    QString why;
+    EXPECT_EQ(refusal([&] { openAt(*db, 1)->edit(); }, &why), dao::errLocked);
+    EXPECT_EQ(why, "Impossibile aggiornare. Attualmente bloccato da un altro programma.");
+    ASSERT_EQ(holder.lascia(), 0) << holder.errori().toStdString();
+    EXPECT_EQ(refusal([&] { openAt(*db, 1)->edit(); }), 0);
 }

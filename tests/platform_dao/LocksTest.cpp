@@ -2,10 +2,12 @@
 #include "platform_dao/fixture.h"
 
 #include "platform/dao/dao_internal.h"
+#include "support/RigaTenuta.h"
 #include "support/figli.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,7 +18,9 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <iostream>
 #include <string>
@@ -248,6 +252,20 @@ SARVEL_FIGLIO(DaoChild)
         std::cout << "DAO-CHILD-READY" << std::endl;
         std::string line;
         std::getline(std::cin, line);
+    } else if (mode == "tryedit") {
+        // The row asked for edit: "EDIT number description", 0 when it is held.
+        auto rs = db->openTable("Articoli");
+        rs->setIndex("primaria");
+        rs->seek("=", {1, 1});
+        try {
+            rs->edit();
+            std::cout << "EDIT 0" << std::endl;
+        } catch (const dao::Error& e) {
+            std::cout << "EDIT " << e.number() << " " << e.description().toStdString() << std::endl;
+        }
+        std::cout << "DAO-CHILD-READY" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
     } else if (mode == "readonly") {
         // Every change refused with 3027, each on a line "name number".
         auto rs = db->openTable("Articoli");
@@ -314,6 +332,20 @@ SARVEL_FIGLIO(DaoChild)
         }
     }
     return 0;
+}
+
+// A folder every user may pass through, for the files of a child run as another user.
+QString openToAll()
+{
+    auto open = [](const QString& folder) {
+        for (QDir d(folder);;) {
+            if (!(QFileInfo(d.path()).permissions() & QFile::ExeOther))
+                return false;
+            if (!d.cdUp())
+                return true;
+        }
+    };
+    return open(QDir::tempPath()) ? QDir::tempPath() : QStringLiteral("/tmp");
 }
 
 class TwoProgramsTest : public LockTest {
@@ -545,15 +577,7 @@ TEST_F(TwoProgramsTest, ReadOnlyFileOrFolderRefusesChangesAtOnceAndLeavesNoLock)
     // The child runs as another user: the database in a folder of the test's own, on a path every
     // user may pass through (the run's temporary folder may be closed to others), and the child's
     // temporary folder, where the data layer keeps its work files, one it may write.
-    auto aperta = [](const QString& cartella) {
-        for (QDir d(cartella);;) {
-            if (!(QFileInfo(d.path()).permissions() & QFile::ExeOther))
-                return false;
-            if (!d.cdUp())
-                return true;
-        }
-    };
-    const QString base = aperta(QDir::tempPath()) ? QDir::tempPath() : QStringLiteral("/tmp");
+    const QString base = openToAll();
     QTemporaryDir propria(base + QStringLiteral("/sarvel-sola-lettura-XXXXXX"));
     QTemporaryDir lavoro(base + QStringLiteral("/sarvel-lavoro-XXXXXX"));
     ASSERT_TRUE(propria.isValid());
@@ -590,6 +614,63 @@ TEST_F(TwoProgramsTest, ReadOnlyFileOrFolderRefusesChangesAtOnceAndLeavesNoLock)
     }
     db.reset();
     dao::resetDefaultWorkspace();
+}
+
+// A lock file whose permissions were taken away: its owner takes it back and locks rows in it;
+// another user is told why it cannot lock.
+TEST_F(TwoProgramsTest, LockFileWithoutPermissionsIsTakenBackByItsOwnerOnly)
+{
+    // The child runs as the owner of the files: another user when the test runs as root.
+    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+    QTemporaryDir folder(openToAll() + QStringLiteral("/sarvel-blocchi-XXXXXX"));
+    QTemporaryDir work(openToAll() + QStringLiteral("/sarvel-lavoro-XXXXXX"));
+    ASSERT_TRUE(folder.isValid() && work.isValid());
+    const QByteArray name = QFile::encodeName(folder.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0777), 0);
+    extraEnv.insert(QStringLiteral("TMPDIR"), work.path());
+    db.reset();
+    otherDb.reset();
+    dao::resetDefaultWorkspace();
+    other.reset();
+    ASSERT_TRUE(QFile::copy(path, folder.filePath("dogana.mdb")));
+    path = folder.filePath("dogana.mdb");
+    const QByteArray data = QFile::encodeName(path), ldb = data + ".ldb";
+    ASSERT_EQ(::chmod(data.constData(), 0666), 0);
+    ASSERT_EQ(::chown(data.constData(), user, gid_t(-1)), 0);
+    const struct {
+        const char* name;
+        uid_t owner;
+        bool taken;
+    } cases[] = {{"the user's", user, true}, {"another user's", ::geteuid() == 0 ? 0 : user + 1, false}};
+    for (const auto& c : cases) {
+        if (!c.taken && ::geteuid() != 0)
+            continue; // not root: no file of another user can be made
+        SCOPED_TRACE(c.name);
+        QFile::remove(path + ".ldb");
+        const int fd = ::open(ldb.constData(), O_RDWR | O_CREAT | O_EXCL, 0);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        ASSERT_EQ(::chown(ldb.constData(), c.owner, gid_t(-1)), 0);
+        asUser = ::geteuid() == 0 ? int(user) : 0;
+        start("tryedit");
+        if (c.taken) {
+            EXPECT_TRUE(output.contains("EDIT 0\n")) << output.toStdString();
+            struct stat st {};
+            ASSERT_EQ(::stat(ldb.constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0600, 0600u);
+            dao::Workspace mine;
+            auto file = mine.openDatabase(path);
+            auto rs = openAt(*file, 1);
+            expectError(
+                dao::errLocked, [&] { rs->edit(); }, "the row the owner holds");
+        } else {
+            EXPECT_TRUE(output.contains("EDIT 3043 ")) << output.toStdString();
+            EXPECT_TRUE(output.contains(QString::fromLocal8Bit(::strerror(EACCES)).toUtf8())) << output.toStdString();
+        }
+        child.write("\n");
+        ASSERT_TRUE(child.waitForFinished(15000));
+    }
 }
 
 TEST_F(TwoProgramsTest, ProgramKilledInATransactionLeavesBothFilesAsBefore)
@@ -680,6 +761,135 @@ TEST_F(TwoProgramsTest, CommitKilledHalfWayIsRolledBackByAnotherUser)
 
 // The workspace's main file lives in a hidden folder beside the database files, with their
 // mode, and goes with the workspace.
+// Another program asking to write the file at once: exits 0 when refused, as it must be while a
+// program of ours is writing it; when let in, it writes 2,000 rows as a second user would.
+SARVEL_FIGLIO(ScriveSubito)
+{
+    sqlite3* other = nullptr;
+    const QByteArray file = QFile::encodeName(qEnvironmentVariable("DAO_DB1"));
+    if (sqlite3_open_v2(file.constData(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 2;
+    int rc = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_BUSY) {
+        sqlite3_close(other);
+        return 0;
+    }
+    for (int i = 0; rc == SQLITE_OK && i < 2000; ++i)
+        rc = sqlite3_exec(other,
+                          QStringLiteral("INSERT INTO Articoli VALUES(%1, %2, 'altro')")
+                              .arg(100 + i / 100)
+                              .arg(i % 100)
+                              .toUtf8()
+                              .constData(),
+                          nullptr, nullptr, nullptr);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    return 3;
+}
+
+// Reads of a file another program holds: each says it is busy as a read; the reads of one action
+// wait once in all, the program told after about a second; a new action waits again.
+TEST_F(LockTest, ReadsOfABusyFileWaitOnceAnActionAndSaySo)
+{
+    int longNotices = 0;
+    const dao::WaitNotice before = dao::setLongWaitNotice([&] { ++longNotices; });
+    struct Restore {
+        dao::WaitNotice notice;
+        ~Restore()
+        {
+            dao::setLongWaitNotice(std::move(notice));
+            dao::defaultWorkspace().setBusyTimeout(10000);
+        }
+    } restore{before};
+    const int budget = dao::kLongWait + 150;
+    dao::defaultWorkspace().setBusyTimeout(budget);
+    testsupport::DatabaseTenuto holder(path);
+    ASSERT_TRUE(holder.pronto()) << holder.errori().toStdString();
+    const auto read = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            db->openSnapshot("SELECT count(*) FROM Articoli");
+            ADD_FAILURE() << "read a file another program holds";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.number(), dao::errCurrentlyLocked);
+            EXPECT_EQ(e.description(), "Impossibile leggere. Il database è in uso da parte di un altro programma.");
+        }
+        return clock.elapsed();
+    };
+    EXPECT_GE(read(), budget - 20);
+    EXPECT_EQ(longNotices, 1);
+    EXPECT_LT(read(), 100) << "a second wait in one action";
+    dao::newWaitBudget();
+    EXPECT_GE(read(), budget - 20);
+    EXPECT_EQ(longNotices, 2);
+    EXPECT_EQ(holder.lascia(), 0);
+    EXPECT_EQ(db->openSnapshot("SELECT count(*) FROM Articoli")->field(0).toLong(), 2);
+}
+
+// A page of a table damaged: its read names the file, says it is damaged and advises its copy.
+TEST_F(LockTest, DamagedPageOfATableIsSaidDamagedNamingTheFile)
+{
+    {
+        dao::Transaction t;
+        for (int i = 0; i < 3000; ++i)
+            addArticolo(100 + i / 10, i % 10, QString(15, QLatin1Char('x')) + QString::number(i));
+        t.commit();
+    }
+    db.reset();
+    otherDb.reset();
+    dao::resetDefaultWorkspace();
+    other.reset();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 20 * 4096);
+        const qint64 pages = f.size() / 4096;
+        for (int k = 1; k <= 8; ++k) { // eight pages spread over the file, the first one whole
+            ASSERT_TRUE(f.seek(pages * k / 9 * 4096));
+            f.write(QByteArray(4096, '\xab'));
+        }
+    }
+    db = dao::defaultWorkspace().openDatabase(path);
+    try {
+        db->openSnapshot("SELECT Descr FROM Articoli ORDER BY Descr DESC");
+        ADD_FAILURE() << "read a damaged table";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), dao::errDamaged);
+        EXPECT_EQ(e.description(), "Il file di database '" + QFileInfo(path).canonicalFilePath() +
+                                       "' è incompleto o danneggiato: ripristinarne una copia di sicurezza.");
+    }
+}
+
+// A file opened again while this program writes it, by the workspace that closed it in its
+// transaction or by another workspace of the program: the write lock stays, another program is
+// kept out, the commit goes through and the file stays whole.
+TEST_F(LockTest, OpeningAFileBeingWrittenKeepsItsWriteLock)
+{
+    for (const bool sameWorkspace : {true, false}) {
+        SCOPED_TRACE(sameWorkspace ? "the workspace writing it" : "another workspace");
+        dao::Workspace writer, reader;
+        auto file = writer.openDatabase(path);
+        {
+            dao::Transaction t(writer);
+            file->execute("UPDATE Articoli SET Descr = 'scritto' WHERE Bol32Articolo = 1");
+            std::shared_ptr<dao::Database> again;
+            if (sameWorkspace) {
+                file.reset(); // still attached until the commit
+                again = writer.openDatabase(path);
+            } else {
+                again = reader.openDatabase(path);
+            }
+            auto outside = testsupport::AvviaFiglio("ScriveSubito", {{"DAO_DB1", path}});
+            ASSERT_TRUE(outside->waitForFinished(15000));
+            EXPECT_EQ(outside->exitCode(), 0) << "another program wrote into a file being written";
+            EXPECT_NO_THROW(t.commit());
+        }
+        EXPECT_EQ(db->openSnapshot("PRAGMA integrity_check")->field(0).text(), "ok");
+        EXPECT_EQ(db->openSnapshot("SELECT count(*) FROM Articoli WHERE Descr = 'scritto'")->field(0).toLong(), 1);
+    }
+}
+
 TEST(WorkspaceFile, MainFileLivesBesideTheDatabaseFilesWithTheirMode)
 {
     testsupport::TempDir tmp;
@@ -765,8 +975,10 @@ TEST(WorkspaceFile, DamagedFileIsRefusedNamingItAndLeavesNoFolderBehind)
             ws.openDatabase(path);
             ADD_FAILURE() << "a damaged file was opened";
         } catch (const dao::Error& e) {
-            EXPECT_EQ(e.number(), dao::errNotRecognised);
+            EXPECT_EQ(e.number(), dao::errDamaged);
             EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("danneggiato: ripristinarne una copia"))
+                << e.description().toStdString();
         }
         EXPECT_FALSE(QFileInfo::exists(tmp.file(".sarvelex-transazioni")));
     }

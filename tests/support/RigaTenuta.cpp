@@ -5,11 +5,15 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QFile>
 #include <QIODevice>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +141,29 @@ QString ScriveAltroProgramma(const QString& percorso, const QString& tabella, co
         return QStringLiteral("the other program failed: ") + QString::fromUtf8(figlio->readAllStandardError());
     return QString();
 }
+
+// The helper: the whole file held until the test lets it go, as the engine holds it for a writer
+// that has it whole: its pending, reserved and shared bytes locked for writing.
+SARVEL_FIGLIO(TieneDatabase)
+{
+    const int fd = ::open(QFile::encodeName(qEnvironmentVariable(kFile)).constData(), O_RDWR | O_CLOEXEC);
+    struct flock tutto {};
+    tutto.l_type = F_WRLCK;
+    tutto.l_whence = SEEK_SET;
+    tutto.l_start = 0x40000000;
+    tutto.l_len = 2 + 510;
+    if (fd < 0 || ::fcntl(fd, F_SETLK, &tutto) != 0) {
+        std::perror("TieneDatabase");
+        return 1;
+    }
+    testsupport::ProntoFinoAlRilascio();
+    ::close(fd);
+    return 0;
+}
+
+DatabaseTenuto::DatabaseTenuto(const QString& percorso)
+    : programma_("TieneDatabase", {{QString::fromLatin1(kFile), percorso}})
+{}
 
 FileInScrittura::FileInScrittura(const QString& percorso)
     : ws_(std::make_unique<dao::Workspace>()), db_(ws_->openDatabase(percorso))

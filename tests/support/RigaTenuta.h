@@ -56,6 +56,20 @@ private:
     std::unique_ptr<dao::Transaction> scrittura_;
 };
 
+// Another program holding the whole database file `percorso`, as a database shell's BEGIN
+// EXCLUSIVE does: every read and write of the program waits for it and, past the busy timeout, is refused
+// with 3218; once pronto(), until lascia() or the end of this object.
+class DatabaseTenuto {
+public:
+    explicit DatabaseTenuto(const QString& percorso);
+    bool pronto() const { return programma_.pronto(); }
+    int lascia() { return programma_.lascia(); }
+    QString errori() { return programma_.errori(); }
+
+private:
+    AltroProgramma programma_;
+};
+
 // Runs `azione` while another thread looks at the mouse pointer every few milliseconds: true when
 // it was the hourglass at some moment.
 bool ClessidraDurante(const std::function<void()>& azione);

@@ -17,7 +17,11 @@ namespace {
 
 // Every case starts from the program's start values, whatever the cases before it left.
 class StatoAzzerato : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { shared::AzzeraStatoProgramma(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        shared::AzzeraStatoProgramma();
+        dao::newWaitBudget();
+    }
 };
 
 // The cases that draw windows to pictures for people to look at (named so): the slow ones, which

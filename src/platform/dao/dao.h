@@ -32,6 +32,7 @@ enum ErrorNumber : int {
     errUpdateWithoutEdit = 3020, // Update or CancelUpdate without Edit/AddNew
     errReadOnly = 3027,          // snapshot or read-only object
     errNotRecognised = 3343,     // not a database file of this engine (Jet/Access file, garbage)
+    errDamaged = 3049,           // a database file of this engine with pages that cannot be read
     errNotInIndex = 3015,        // index name unknown for the table
     errNoSuchTable = 3078,       // table or query not found
     errItemNotFound = 3265,      // field name not found
@@ -358,6 +359,15 @@ bool lockHeldInTransaction();
 // Returns the notice it replaces; an empty one shows nothing.
 using WaitNotice = std::function<void()>;
 WaitNotice setWaitNotice(WaitNotice notice);
+// Called once an action has waited about a second in all for files other programs hold: the
+// program says the database is in use. Must not throw. Returns the notice it replaces.
+WaitNotice setLongWaitNotice(WaitNotice notice);
+// The waits of an action share one budget, the busy timeout of the workspace waiting: once it is
+// spent, a statement finding a file busy is refused at once. A new action (the program back
+// waiting for the user or for events) starts a new budget.
+void newWaitBudget();
+// Milliseconds of waiting after which the long-wait notice is given.
+inline constexpr int kLongWait = 1000;
 
 namespace detail {
 // Called inside a catch block of a clean-up that cannot throw: writes the error being handled

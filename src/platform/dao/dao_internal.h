@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace dao::detail {
 
 // ---- errors --------------------------------------------------------------------------------
@@ -29,6 +31,11 @@ QString describe(int number);
 [[noreturn]] void raise(int number, const QString& description);
 // Maps a SQLite failure of `db` to the Jet number and raises it.
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& what = QString());
+// The same for a statement that failed, `reading` when it only reads: a read refused because the
+// file is busy says so as a read.
+[[noreturn]] void raiseStep(sqlite3* db, int rc, bool reading);
+// The description of 3049 for the file.
+QString damagedFileText(const QString& file);
 int jetNumberOf(sqlite3* db, int rc);
 
 // ---- collation -----------------------------------------------------------------------------
@@ -239,6 +246,9 @@ qint64 anchorByte(quint64 inode);
 // the locks SQLite holds on it for this process).
 void attachmentOpened(const QString& canonical);
 void attachmentClosed(const QString& canonical);
+// The first `bytes` bytes of a database file (fewer at its end), read through a descriptor kept
+// for the anchors; null when the file cannot be read.
+QByteArray readFileHead(const QString& canonical, int bytes);
 
 class LockFile {
 public:
@@ -278,6 +288,8 @@ private:
     void dropAnchor();
     bool knownAbsent();
     void moveAside();
+    bool ownName(const struct stat& st);
+    bool takeBack(const struct stat& st);
     void refuseIfHeldElsewhere(const QByteArray& file);
     sqlite3_stmt* prep(const char* sql);
     // Slot of the workspace holding a byte of the region, or:

@@ -390,7 +390,7 @@ int Database::readRows(const QString& sql, const QVariantList& params, const std
             return n;
     }
     if (rc != SQLITE_DONE)
-        raiseSqlite(ws.db, rc);
+        raiseStep(ws.db, rc, sqlite3_stmt_readonly(st) != 0);
     return n;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/dao/dao_internal.h"
 
 #include <QLoggingCategory>
+#include <QStringList>
 
 namespace dao {
 
@@ -65,6 +66,9 @@ QString describe(int number)
     case errUpdateWithoutEdit: return QStringLiteral("Update o CancelUpdate senza AddNew o Edit.");
     case errReadOnly: return QStringLiteral("Impossibile aggiornare. Il database o l'oggetto è di sola lettura.");
     case errNotRecognised: return QStringLiteral("Formato di database non riconosciuto.");
+    case errDamaged:
+        return QStringLiteral("Il file di database è incompleto o danneggiato: ripristinarne una copia di "
+                              "sicurezza.");
     case errNotInIndex: return QStringLiteral("Indice non presente nella tabella.");
     case errNoSuchTable: return QStringLiteral("Impossibile trovare la tabella o la query di input.");
     case errItemNotFound: return QStringLiteral("Elemento non trovato nell'insieme.");
@@ -98,6 +102,34 @@ QString describe(int number)
     }
 }
 
+namespace {
+
+// The damaged file named: the data files the connection has open (its own main file aside).
+QString damagedText(sqlite3* db)
+{
+    QStringList files;
+    for (int i = 0;; ++i) {
+        const char* schema = sqlite3_db_name(db, i);
+        if (!schema)
+            break;
+        const char* file = i == 0 || i == 1 ? nullptr : sqlite3_db_filename(db, schema);
+        if (file && *file)
+            files << QString::fromUtf8(file);
+    }
+    if (files.isEmpty())
+        return describe(errDamaged);
+    return damagedFileText(files.join(QStringLiteral("' o '")));
+}
+
+} // namespace
+
+QString damagedFileText(const QString& file)
+{
+    return QStringLiteral("Il file di database '%1' è incompleto o danneggiato: ripristinarne una copia di "
+                          "sicurezza.")
+        .arg(file);
+}
+
 void raise(int number) { throw Error(number); }
 
 void raise(int number, const QString& description) { throw Error(number, description); }
@@ -122,8 +154,8 @@ int jetNumberOf(sqlite3* db, int rc)
     case SQLITE_FULL:
     case SQLITE_CANTOPEN:
     case SQLITE_PROTOCOL: return errDiskOrIo;
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return errNotRecognised;
+    case SQLITE_NOTADB: return errNotRecognised;
+    case SQLITE_CORRUPT: return errDamaged;
     case SQLITE_TOOBIG: return errFieldTooSmall;
     case SQLITE_MISMATCH: return errConversion;
     default: break;
@@ -144,6 +176,8 @@ void raiseSqlite(sqlite3* db, int rc, const QString& what)
         if (db)
             text += QStringLiteral(" (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db)));
     }
+    if (number == errDamaged && db)
+        text = damagedText(db);
     if (number == errNullNotAllowed && db) {
         QString field = QString::fromUtf8(sqlite3_errmsg(db));
         const int colon = field.lastIndexOf(QLatin1String(": "));
@@ -151,6 +185,14 @@ void raiseSqlite(sqlite3* db, int rc, const QString& what)
         text = QStringLiteral("Il campo '%1' non può contenere un valore Null.").arg(field);
     }
     throw Error(number, text);
+}
+
+void raiseStep(sqlite3* db, int rc, bool reading)
+{
+    if (reading && jetNumberOf(db, rc) == errCurrentlyLocked)
+        raise(errCurrentlyLocked, QStringLiteral("Impossibile leggere. Il database è in uso da parte di un altro "
+                                                 "programma."));
+    raiseSqlite(db, rc);
 }
 
 } // namespace detail

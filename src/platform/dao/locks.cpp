@@ -16,12 +16,15 @@
 #include "platform/dao/dao_internal.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <pthread.h>
@@ -39,6 +42,35 @@ namespace {
 const char* const kSchema = "PRAGMA synchronous=OFF; PRAGMA journal_mode=PERSIST; "
                             "CREATE TABLE IF NOT EXISTS holders(slot INTEGER PRIMARY KEY, usr TEXT, host TEXT, "
                             "pid INTEGER, pstart INTEGER, ws INTEGER)";
+
+// A file holding anything but the holders table is not a lock file (a copy of a data file put
+// under the name): read before anything is written into it.
+int foreignObjects(sqlite3* db, bool& foreign)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE name <> 'holders'", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            foreign = sqlite3_column_int(st, 0) != 0;
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+// Descriptors of files found to be another file under the lock file's name (a data file linked
+// there meanwhile): never closed, as closing one would drop the locks SQLite holds on that file
+// for this process.
+void keepOpen(int fd)
+{
+    static auto* kept = new std::vector<int>;
+    kept->push_back(fd);
+}
+
+// The system's reason for the last failure, in the user's language.
+QString systemReason(int error) { return QString::fromLocal8Bit(::strerror(error)); }
 
 // Open-file lock of `type` on [start, start+len): true when taken.
 bool setLock(int fd, short type, off_t start, off_t len)
@@ -302,6 +334,25 @@ void setFolderWatchRefused(bool refused) { watchRefused = refused; }
 
 void attachmentOpened(const QString& canonical) { ++anchorFiles()[canonical].attached; }
 
+QByteArray readFileHead(const QString& canonical, int bytes)
+{
+    // A descriptor of the pool: closing one opened here would drop the locks SQLite holds on the
+    // file for any workspace of this process that has it attached.
+    const int fd = takeAnchorFd(canonical);
+    if (fd < 0)
+        return QByteArray();
+    QByteArray head(bytes, Qt::Uninitialized);
+    ssize_t n = 0;
+    do
+        n = ::pread(fd, head.data(), size_t(bytes), 0);
+    while (n < 0 && errno == EINTR);
+    parkAnchorFd(canonical, fd);
+    if (n < 0)
+        return QByteArray();
+    head.truncate(qsizetype(n));
+    return head;
+}
+
 void attachmentClosed(const QString& canonical)
 {
     auto it = anchorFiles().find(canonical);
@@ -544,6 +595,7 @@ bool LockFile::openNamed(bool create)
         return false;
     absent_ = false;
     const QByteArray file = QFile::encodeName(path_);
+    QString reason; // the system's, when the file cannot be used
     if (!create) {
         // Watched before the look, so that no name entering after it goes unseen.
         if (watch_ < 0)
@@ -564,9 +616,10 @@ bool LockFile::openNamed(bool create)
             absent_ = watch_ >= 0;
             return false;
         }
-        if (exists && !S_ISREG(st.st_mode)) {
-            // A directory, a FIFO (its reads would hang) or a link: no program holds a lock there,
-            // but one may hold rows in the file the link leads to, or in a file removed.
+        if (exists && (!S_ISREG(st.st_mode) || !ownName(st))) {
+            // A directory, a FIFO (its reads would hang), a link, or a file with other names (a
+            // data file linked there): no program holds a lock there, but one may hold rows in
+            // the file the link leads to, or in a file removed.
             if (strangerHolds(-1))
                 heldInAnotherFile(path_);
             moveAside();
@@ -577,10 +630,17 @@ bool LockFile::openNamed(bool create)
         fd_ = ::open(file.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
         if (fd_ < 0 && (errno == ELOOP || errno == ENXIO))
             continue; // became a link or a FIFO meanwhile: looked at again
-        if (fd_ < 0)
+        if (fd_ < 0 && errno == EACCES && exists && takeBack(st) && attempt < 3)
+            continue; // its permissions given back: opened again
+        if (fd_ < 0) {
+            reason = systemReason(errno);
             break;
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd_);
+        }
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || !ownName(st)) {
+            if (S_ISREG(st.st_mode) && !ownName(st))
+                keepOpen(fd_);
+            else
+                ::close(fd_);
             fd_ = -1;
             continue; // became something else meanwhile: looked at again
         }
@@ -590,14 +650,19 @@ bool LockFile::openNamed(bool create)
         for (int k = 0; k < kSlots && slot_ < 0; ++k)
             if (lockRange(fd_, kSlotBase + k, 1))
                 slot_ = k;
-        if (slot_ < 0)
+        if (slot_ < 0) {
+            reason = QStringLiteral("troppi programmi lo usano");
             break;
+        }
         int rc = sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        bool foreign = false;
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db_, 10000);
-            rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+            rc = foreignObjects(db_, foreign);
         }
-        bool damaged = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+        if (rc == SQLITE_OK && !foreign)
+            rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+        bool damaged = foreign || rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
         if (rc == SQLITE_OK) {
             damaged = !expectedShape(db_);
             if (!damaged) {
@@ -626,6 +691,8 @@ bool LockFile::openNamed(bool create)
                 }
             }
         }
+        if (rc != SQLITE_OK && rc != SQLITE_DONE)
+            reason = QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db_);
         db_ = nullptr;
         if (!damaged)
@@ -653,7 +720,31 @@ bool LockFile::openNamed(bool create)
         ::close(fd_);
     fd_ = -1;
     slot_ = -1;
-    raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
+    if (reason.isEmpty())
+        raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
+    raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1': %2.").arg(path_, reason));
+}
+
+// The lock file is a file of its own: one name, not the database file itself.
+bool LockFile::ownName(const struct stat& st)
+{
+    if (st.st_nlink > 1)
+        return false;
+    struct stat data {};
+    return ::stat(QFile::encodeName(path_.chopped(4)).constData(), &data) != 0 || data.st_dev != st.st_dev ||
+           data.st_ino != st.st_ino;
+}
+
+// A lock file of this user that it may not open (its permissions taken away) is given those of
+// its database file again. False when it is not the user's or they cannot be given.
+bool LockFile::takeBack(const struct stat& st)
+{
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || !ownName(st))
+        return false;
+    struct stat data {};
+    if (::stat(QFile::encodeName(path_.chopped(4)).constData(), &data) != 0)
+        return false;
+    return ::chmod(name_.constData(), (data.st_mode & 0666) | S_IRUSR | S_IWUSR) == 0;
 }
 
 bool LockFile::knownAbsent()
@@ -680,11 +771,21 @@ void LockFile::moveAside()
 {
     const QString aside = QStringLiteral("%1.%2.danneggiato").arg(path_).arg(QDateTime::currentMSecsSinceEpoch());
     if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) != 0)
-        raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1'.").arg(path_));
+        raise(errDiskOrIo,
+              QStringLiteral("Impossibile scrivere il file dei blocchi '%1': %2.").arg(path_, systemReason(errno)));
     // Its journal must not be played back into the new file.
     const QByteArray journal = QFile::encodeName(path_ + QStringLiteral("-journal"));
     if (::access(journal.constData(), F_OK) == 0)
         ::rename(journal.constData(), QFile::encodeName(aside + QStringLiteral("-journal")).constData());
+    // Only the last one set aside is kept (a name only: a file linked there keeps its others).
+    const QFileInfo named(path_);
+    const QRegularExpression earlier(
+        QStringLiteral("^%1\\.\\d+\\.danneggiato(-journal)?$").arg(QRegularExpression::escape(named.fileName())));
+    const QString kept = QFileInfo(aside).fileName();
+    const QDir folder = named.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (earlier.match(name).hasMatch() && !name.startsWith(kept))
+            ::unlink(QFile::encodeName(folder.filePath(name)).constData());
 }
 
 sqlite3_stmt* LockFile::prep(const char* sql)
@@ -706,6 +807,8 @@ namespace {
 
 [[noreturn]] void lockedBy(const Owner& h)
 {
+    if (h.user.isEmpty() && h.host.isEmpty()) // its name lost (the file emptied)
+        raise(errLocked, QStringLiteral("Impossibile aggiornare. Attualmente bloccato da un altro programma."));
     raise(errLocked, QStringLiteral("Impossibile aggiornare. Attualmente bloccato dall'utente %1 sul computer %2.")
                          .arg(h.user, h.host));
 }

@@ -155,7 +155,7 @@ bool RecordsetState::stepCursor(bool forward, int size)
     if (rc != SQLITE_ROW) {
         endCursor();
         if (rc != SQLITE_DONE)
-            raiseSqlite(ws->db, rc);
+            raiseStep(ws->db, rc, true);
     }
     ++streak;
     if (next.size() == 0) {
@@ -315,7 +315,7 @@ int RecordsetState::runInto(sqlite3_stmt* st, RowSet& into, bool partial, int ex
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         into.append(st, true);
     if (rc != SQLITE_DONE)
-        raiseSqlite(ws->db, rc);
+        raiseStep(ws->db, rc, sqlite3_stmt_readonly(st) != 0);
     return into.size();
 }
 
@@ -824,7 +824,7 @@ int Recordset::recordCount() const
     StmtUse use(st);
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW)
-        raiseSqlite(r.ws->db, rc);
+        raiseStep(r.ws->db, rc, true);
     return sqlite3_column_int(st, 0);
 }
 
@@ -1314,7 +1314,7 @@ std::unique_ptr<Recordset> Database::openSnapshot(const QString& sql, const QVar
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             r->rows.append(st, false);
         if (rc != SQLITE_DONE)
-            raiseSqlite(ws.db, rc);
+            raiseStep(ws.db, rc, sqlite3_stmt_readonly(st) != 0);
     }
     r->rowsGen = ws.gen;
     r->cur = r->rows.size() > 0 ? 0 : -1;

@@ -3,6 +3,7 @@
 #include "platform/dao/dao_internal.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -195,26 +196,56 @@ WaitNotice& waitNotice()
     return *n;
 }
 
-// The wait for a file another program is writing: pauses growing from 1 to 100 ms, up to the
-// workspace's busy timeout in all, the notice before the first one.
+WaitNotice& longWaitNotice()
+{
+    static auto* n = new WaitNotice;
+    return *n;
+}
+
+// The waits of the action at hand: when the first began (none yet: invalid), and whether the
+// long-wait notice was given.
+struct WaitBudget {
+    QElapsedTimer since;
+    bool told = false;
+};
+
+WaitBudget& waitBudget()
+{
+    static auto* b = new WaitBudget;
+    return *b;
+}
+
+void notify(const WaitNotice& notice)
+{
+    if (!notice)
+        return;
+    try {
+        notice();
+    } catch (...) {
+        detail::traceSwallowed(Q_FUNC_INFO);
+    }
+}
+
+// The wait for a file another program is writing: pauses growing from 1 to 100 ms, while the
+// action has waited less than the workspace's busy timeout in all; the notice before the first
+// pause of each wait, the long-wait notice once the action has waited about a second.
 int busyWait(void* ctx, int count)
 {
     static constexpr int kPauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    static constexpr int kBefore[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
     constexpr int kSteps = int(std::size(kPauses));
     const int timeout = static_cast<WorkspaceState*>(ctx)->busyTimeout;
-    int pause = kPauses[std::min(count, kSteps - 1)];
-    const int before = count < kSteps ? kBefore[count] : kBefore[kSteps - 1] + pause * (count - (kSteps - 1));
-    if (before + pause > timeout)
-        pause = timeout - before;
+    WaitBudget& budget = waitBudget();
+    if (!budget.since.isValid())
+        budget.since.start();
+    const qint64 spent = budget.since.elapsed();
+    const int pause = int(std::min<qint64>(kPauses[std::min(count, kSteps - 1)], timeout - spent));
     if (pause <= 0)
         return 0;
-    if (count == 0 && waitNotice()) {
-        try {
-            waitNotice()();
-        } catch (...) {
-            detail::traceSwallowed(Q_FUNC_INFO);
-        }
+    if (count == 0)
+        notify(waitNotice());
+    if (spent >= kLongWait && !budget.told) {
+        budget.told = true;
+        notify(longWaitNotice());
     }
     sqlite3_sleep(pause);
     return 1;
@@ -698,13 +729,13 @@ QString aliasFor(WorkspaceState& ws, const QString& path)
     return alias;
 }
 
-// The file must be a SQLite database; a Jet/Access file gets its own explanation.
-void checkHeader(const QString& path)
+// The file must be a SQLite database; a Jet/Access file gets its own explanation. Read without
+// a descriptor of its own: another workspace of this process may hold the file's locks.
+void checkHeader(const QString& path, const QString& canonical)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const QByteArray head = readFileHead(canonical, 100);
+    if (head.isNull())
         raise(errDiskOrIo, QStringLiteral("Impossibile aprire il file '%1'.").arg(path));
-    const QByteArray head = f.read(100);
     if (head.startsWith(QByteArray("SQLite format 3\0", 16)) && head.size() == 100)
         return;
     if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
@@ -724,12 +755,13 @@ void probeSchema(const QString& path, const QString& canonical)
     const QByteArray uri = "file:" + QUrl::toPercentEncoding(canonical, "/") + "?mode=ro";
     int rc =
         sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-    bool damaged = false;
+    bool damaged = false, foreign = false;
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-        damaged = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+        damaged = (rc & 0xff) == SQLITE_CORRUPT;
+        foreign = (rc & 0xff) == SQLITE_NOTADB;
         // Under the read lock the file is whole: the pages its header counts must be in it.
         sqlite3_stmt* st = nullptr;
         if (rc == SQLITE_OK &&
@@ -741,7 +773,9 @@ void probeSchema(const QString& path, const QString& canonical)
     }
     sqlite3_close_v2(db); // ends the read
     if (damaged)
-        raise(errNotRecognised, QStringLiteral("Il file di database '%1' è incompleto o danneggiato.").arg(path));
+        raise(errDamaged, damagedFileText(path));
+    if (foreign)
+        raise(errNotRecognised, QStringLiteral("Formato di database '%1' non riconosciuto.").arg(path));
 }
 
 } // namespace
@@ -759,7 +793,7 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
         if (auto live = found->second.lock())
             return std::shared_ptr<Database>(new Database(live));
     }
-    checkHeader(path);
+    checkHeader(path, canonical);
     probeSchema(path, canonical);
     // With nothing attached the main file moves beside the first file opened.
     ws.placeMainBeside(canonical);
@@ -794,6 +828,8 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
         if (rc != SQLITE_OK) {
             const int number = jetNumberOf(ws.db, rc);
             ws.detach(alias);
+            if (number == errDamaged)
+                raise(errDamaged, damagedFileText(path));
             if (number == errNotRecognised)
                 raise(errNotRecognised, QStringLiteral("Formato di database '%1' non riconosciuto.").arg(path));
             raiseSqlite(ws.db, rc);
@@ -960,6 +996,19 @@ WaitNotice setWaitNotice(WaitNotice notice)
     WaitNotice previous = std::move(waitNotice());
     waitNotice() = std::move(notice);
     return previous;
+}
+
+WaitNotice setLongWaitNotice(WaitNotice notice)
+{
+    WaitNotice previous = std::move(longWaitNotice());
+    longWaitNotice() = std::move(notice);
+    return previous;
+}
+
+void newWaitBudget()
+{
+    waitBudget().since.invalidate();
+    waitBudget().told = false;
 }
 
 // ---- new database files --------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -841,14 +842,35 @@ int g_mousePointer = vbDefault;
 bool g_busyUntilIdle = false; // the hourglass is BusyUntilIdle's
 bool g_painting = false;      // paintAsTheyStand at work
 UserWaitHook g_userWaitHook;
+std::vector<std::function<void()>> g_atIdle;
+QPointer<QLabel> g_notice; // NoticeUntilIdle's
 
 void endBusy()
 {
+    if (g_notice)
+        delete g_notice.data();
+    if (!g_atIdle.empty()) {
+        const auto due = std::move(g_atIdle);
+        g_atIdle.clear();
+        for (const auto& f : due)
+            f();
+    }
     if (!g_busyUntilIdle)
         return;
     g_busyUntilIdle = false;
     if (g_mousePointer == vbHourglass)
         Screen::setMousePointer(vbDefault);
+}
+
+// endBusy when the loop next waits for events.
+void watchIdle()
+{
+    static QPointer<QAbstractEventDispatcher> watched;
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (d && d != watched) {
+        watched = d;
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { endBusy(); });
+    }
 }
 } // namespace
 
@@ -892,16 +914,56 @@ void Screen::BusyUntilIdle()
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     if (g_mousePointer != vbHourglass) {
-        static QPointer<QAbstractEventDispatcher> watched;
-        QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-        if (d && d != watched) {
-            watched = d;
-            QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { endBusy(); });
-        }
+        watchIdle();
         setMousePointer(vbHourglass);
         g_busyUntilIdle = true;
     }
     paintAsTheyStand();
+}
+
+void Screen::NoticeUntilIdle(const QString& text)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    // Over the active window, or else the last window shown that the screen shows.
+    QWidget* front = QApplication::activeWindow();
+    if (!front || !front->isVisible() || !front->windowHandle() || !front->windowHandle()->isExposed()) {
+        front = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
+                front = w;
+    }
+    if (!front)
+        return;
+    if (g_notice && g_notice->window() != front)
+        delete g_notice.data();
+    if (!g_notice) {
+        g_notice = new QLabel(front);
+        g_notice->setObjectName(QStringLiteral("AvvisoAttesa"));
+        g_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        g_notice->setFrameShape(QFrame::Box);
+        g_notice->setMargin(8);
+        g_notice->setAutoFillBackground(true);
+        QPalette p = g_notice->palette();
+        p.setColor(QPalette::Window, QColor(255, 255, 200));
+        p.setColor(QPalette::WindowText, Qt::black);
+        g_notice->setPalette(p);
+    }
+    g_notice->setText(text);
+    g_notice->adjustSize();
+    const QSize size = g_notice->size().boundedTo(front->size());
+    g_notice->setGeometry(
+        QRect(QPoint((front->width() - size.width()) / 2, (front->height() - size.height()) / 2), size));
+    g_notice->show();
+    g_notice->raise();
+    watchIdle();
+    paintAsTheyStand();
+}
+
+void atIdle(std::function<void()> f)
+{
+    watchIdle();
+    g_atIdle.push_back(std::move(f));
 }
 
 void paintAsTheyStand()

@@ -136,7 +136,14 @@ struct Screen {
     // a dialog) or for events (the pointer left as it is when it is the hourglass already); the
     // windows painted as they stand (paintAsTheyStand).
     static void BusyUntilIdle();
+    // `text` shown over the window in front until the program next waits for the user or for
+    // events, painted at once: what a long wait is about.
+    static void NoticeUntilIdle(const QString& text);
 };
+
+// Runs `f` once, when the program next waits for the user or for events: the end of the action
+// at hand.
+void atIdle(std::function<void()> f);
 
 // Paints every window shown as it stands now, without taking any event (no timer, key or click
 // runs): a wait that follows shows the windows whole, the box just answered gone.

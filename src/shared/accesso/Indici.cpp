@@ -127,6 +127,8 @@ void CreaIndici(dao::Database& db, std::span<const Indice> indici, const Avanzam
             },
             kPassi);
         for (;;) {
+            // Each try waits its own while: the making waits as long as indexes appear.
+            dao::newWaitBudget();
             try {
                 db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + schema + QLatin1Char('"') +
                            QLatin1String(i.nome) + QStringLiteral("\" ON ") + QLatin1String(i.colonne));

@@ -16,7 +16,22 @@ void CollegaAvvisi()
 {
     ImpostaAvviso(
         [](const QString& testo, int bottoni, const QString& titolo) { return forms::MsgBox(testo, bottoni, titolo); });
-    dao::setWaitNotice([] { forms::Screen::BusyUntilIdle(); });
+    // A wait shows the hourglass; its action's budget ends with the action.
+    dao::setWaitNotice([] {
+        forms::Screen::BusyUntilIdle();
+        static bool budget = false;
+        if (!budget) {
+            budget = true;
+            forms::atIdle([] {
+                budget = false;
+                dao::newWaitBudget();
+            });
+        }
+    });
+    dao::setLongWaitNotice([] {
+        forms::Screen::NoticeUntilIdle(
+            QStringLiteral("Il database è in uso da parte di un altro programma: attendere..."));
+    });
 }
 
 namespace {
