@@ -181,13 +181,13 @@ TEST_F(Articoli, LeMasseNonPrendonoIlMenoEConfermaMemorizzaCioCheSiVede)
         const char* lordo; // typed or pasted into box 35 (its text replaced)
         const char* netto; // into box 38
         const char* lordoVisto;
-        const char* nettoVisto; // with "," as separator
+        const char* nettoVisto;  // with "," as separator
         const char* memorizzati; // as the table holds them
     } casi[] = {
         {false, "12", "3-", "12", "3", "12.0|3.0"},
         {false, "5-5", "4", "55", "4", "55.0|4.0"},
         {false, "-12", ",5", "12", "0,5", "12.0|0.5"},
-        {true, "12", "3-", "12", "9,5", "12.0|9.5"},  // the paste refused: the stored 9.5 stays
+        {true, "12", "3-", "12", "9,5", "12.0|9.5"}, // the paste refused: the stored 9.5 stays
         {true, "-7", "2,5", "10,5", "2,5", "10.5|2.5"},
     };
     Articolo(chiave, 1, QStringLiteral("MERCE"), false); // masses 10.5 and 9.5

@@ -67,8 +67,7 @@ void modalBackInFront(QWindow* touched)
             return; // the modal window itself, or a window it owns
     QTimer::singleShot(0, modal, [modal] {
         if (modal->isVisible() && QApplication::activeModalWidget() == modal &&
-            (QGuiApplication::focusWindow() != modal->windowHandle() ||
-             (modal->windowState() & Qt::WindowMinimized)))
+            (QGuiApplication::focusWindow() != modal->windowHandle() || (modal->windowState() & Qt::WindowMinimized)))
             bringBack(modal);
     });
 }
@@ -146,8 +145,7 @@ protected:
     void changeEvent(QEvent* e) override
     {
         QWidget::changeEvent(e);
-        if (e->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) ||
-            form_->minimisable())
+        if (e->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) || form_->minimisable())
             return;
         QTimer::singleShot(0, this, [this] {
             if (isVisible() && (windowState() & Qt::WindowMinimized))
@@ -454,7 +452,7 @@ void Form::fitToFrame()
 // machine may frame it late), and for twenty seconds at most while it is not framed.
 void Form::watchFrame(int looks, int unframed)
 {
-    if (looks >= 100 || unframed >= 1000 || !managedFrames())
+    if (looks >= 100 || unframed >= 1000 || borderStyle_ == vbBSNone || !managedFrames())
         return;
     QTimer::singleShot(20, d_->window, [this, looks, unframed] {
         if (!d_->window->isVisible())
@@ -553,7 +551,14 @@ void Form::writeDecorations()
     // draws every button: the decorations are always given here.
     enum : uint32_t { Functions = 1, Decorations = 2 };
     enum : uint32_t { FuncResize = 2, FuncMove = 4, FuncMinimise = 8, FuncMaximise = 16, FuncClose = 32 };
-    enum : uint32_t { DecBorder = 2, DecResizeHandle = 4, DecTitle = 8, DecMenu = 16, DecMinimise = 32, DecMaximise = 64 };
+    enum : uint32_t {
+        DecBorder = 2,
+        DecResizeHandle = 4,
+        DecTitle = 8,
+        DecMenu = 16,
+        DecMinimise = 32,
+        DecMaximise = 64
+    };
     const bool sizable = borderStyle_ == vbSizable || borderStyle_ == vbSizableToolWindow;
     uint32_t functions = FuncMove;
     uint32_t decorations = DecBorder | DecTitle;
@@ -568,7 +573,7 @@ void Form::writeDecorations()
             functions |= FuncMinimise;
             decorations |= DecMinimise;
         }
-        if (maxButton_ && sizable) {
+        if (maxButton_ && borderStyle_ != vbFixedDialog) {
             functions |= FuncMaximise;
             decorations |= DecMaximise;
         }
@@ -586,7 +591,6 @@ void Form::writeDecorations()
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(d_->window->winId()), atom, atom, 32, 5, hints);
     xcb_flush(c);
 }
-
 
 void Form::setBackColor(unsigned colour)
 {

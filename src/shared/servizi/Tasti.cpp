@@ -72,7 +72,8 @@ bool SeparatoreSenzaCifra(int tipo, int KeyAscii, const QString& prima)
 {
     if (!TastiNumerici(tipo) || (KeyAscii != '.' && KeyAscii != ','))
         return false;
-    return std::none_of(prima.begin(), prima.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return std::none_of(prima.begin(), prima.end(),
+                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 int SoloDate(int& KeyAscii)

@@ -43,12 +43,12 @@ int Maiuscolo(int& KeyAscii);       // a..z become A..Z; nothing is swallowed
 
 // Key filters of a box.
 enum TipoTasti : int {
-    TastiMaiuscole = 0,   // letters typed become capitals
-    TastiNumeri = 1,      // digits only
-    TastiDecimali = 2,    // decimal number: digits and the decimal separator (a "-" the box refuses)
-    TastiDate = 3,        // digits and "/"
-    TastiPercentuale = 4, // decimal number and "%"
-    TastiLiberi = 5,      // typed as it comes
+    TastiMaiuscole = 0,     // letters typed become capitals
+    TastiNumeri = 1,        // digits only
+    TastiDecimali = 2,      // decimal number: digits and the decimal separator (a "-" the box refuses)
+    TastiDate = 3,          // digits and "/"
+    TastiPercentuale = 4,   // decimal number and "%"
+    TastiLiberi = 5,        // typed as it comes
     TastiDecimaliSegno = 6, // decimal number that may be negative: also a minus, first
 };
 // A decimal number box: decimal, signed decimal or percentage.

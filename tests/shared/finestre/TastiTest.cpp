@@ -474,12 +474,12 @@ TEST(TestoNumeroAmmesso, TheTextsANumberBoxHolds)
         const char* testo;
         bool decimale, segno, percentuale;
     } casi[] = {
-        {"", true, true, true},         {"  ", true, true, true},        {" 12,5 ", true, true, true},
-        {"12.", true, true, true},      {".5", true, true, true},        {",", false, false, false},
-        {"-", false, true, false},      {"-,", false, false, false},     {"-0,5", false, true, false},
-        {"3-", false, false, false},    {"5-5", false, false, false},    {"1,2,3", false, false, false},
-        {"1 2", false, false, false},   {"22%", false, false, true},     {"%", false, false, false},
-        {"2%2", false, false, false},   {"1e5", false, false, false},    {"12A", false, false, false},
+        {"", true, true, true},       {"  ", true, true, true},     {" 12,5 ", true, true, true},
+        {"12.", true, true, true},    {".5", true, true, true},     {",", false, false, false},
+        {"-", false, true, false},    {"-,", false, false, false},  {"-0,5", false, true, false},
+        {"3-", false, false, false},  {"5-5", false, false, false}, {"1,2,3", false, false, false},
+        {"1 2", false, false, false}, {"22%", false, false, true},  {"%", false, false, false},
+        {"2%2", false, false, false}, {"1e5", false, false, false}, {"12A", false, false, false},
     };
     for (const auto& c : casi) {
         const QString t = QString::fromLatin1(c.testo);
