@@ -9,9 +9,12 @@ set -euo pipefail
 # mounted through FUSE, a folder without unnamed files or hard links, as a USB stick is.
 # libcups2-dev: the printer layer sends its jobs and reads the queues through libcups; cups and
 # cups-client are for the tests, which start a CUPS server of their own (skipped without it).
-packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n libsqlite3-dev libgtest-dev libgmock-dev
-    libcups2-dev cups cups-client fonts-liberation sqlite3 poppler-utils xvfb openbox clang-format python3
-    python3-clang-14 dosfstools fusefat)
+# libxcb1-dev and libxcb-xinput-dev (found through pkg-config): the form kit asks the X window
+# manager for each window's decorations and sees a click on a window under a modal one; xdotool
+# clicks and minimises windows as a user does in that pass.
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libgtest-dev
+    libgmock-dev libxcb1-dev libxcb-xinput-dev libcups2-dev cups cups-client fonts-liberation sqlite3
+    poppler-utils xvfb openbox xdotool clang-format python3 python3-clang-14 dosfstools fusefat)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -178,7 +178,8 @@ void GesFatt::Form_Load()
     Move(120, alto);
     MostraFattura();
     for (int i = 1; i <= 5; ++i) {
-        TipoTasti[i] = i == 1 ? 0 : 2;
+        // The additional amount may be a deduction: the one box that takes a minus.
+        TipoTasti[i] = i == 1 ? shared::TastiMaiuscole : i == 5 ? shared::TastiDecimaliSegno : shared::TastiDecimali;
         shared::FiltroCasella(Ftxt[i], TipoTasti[i]);
         ColoriCampi[i] = Ftxt[i].BackColor();
     }

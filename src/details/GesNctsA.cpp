@@ -1,4 +1,5 @@
 #include "details/GesNctsA.h"
+#include "shared/finestre/RigheCaselle.h"
 #include "platform/os/traccia.h"
 #include "shared/finestre/Palette.h"
 
@@ -128,6 +129,11 @@ GesNctsA::GesNctsA(model::Modello& modello)
             const int casella = CasellaTipo(r) + c;
             forms::TextBox& box = txtRighe_.add(casella, {kColonne[c].left, cima, kColonne[c].width, AltezzaRiga});
             prepara(box, kColonne[c].lunghezza, CasellaRicerca(casella));
+            // The quantity and the year keep a number, typed or pasted.
+            if (ColonnaDi(casella) == ColQuantita)
+                shared::FiltroCasella(box, shared::TastiDecimali);
+            else if (ColonnaDi(casella) == ColAnno)
+                shared::FiltroCasella(box, shared::TastiNumeri);
             if (c == 1) {
                 box.setAlignment(forms::vbCenter);
                 box.setForeColor(shared::palette::TestoCasella);
@@ -149,6 +155,7 @@ GesNctsA::GesNctsA(model::Modello& modello)
     EtichetteSensibili.add(1, {960, 280, 460, 255}, QStringLiteral("Q.tà")).setBackStyle(0);
     prepara(txtSensibili_.add(CasellaSensibileCod, {495, 220, 420, AltezzaRiga}), 2, true);
     prepara(txtSensibili_.add(CasellaSensibileQta, {1440, 220, 1905, AltezzaRiga}), 15, false);
+    shared::FiltroCasella(Txt(CasellaSensibileQta), shared::TastiDecimali);
 
     Cmdv.add(0, {630, 5940, 2310, 375}, QStringLiteral("&CONFERMA")).setBackColor(forms::RGB(171, 207, 160));
     Cmdv.add(1, {2925, 5940, 2280, 375}, QStringLiteral("&USCITA")).setBackColor(forms::RGB(227, 192, 189));

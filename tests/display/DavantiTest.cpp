@@ -89,10 +89,17 @@ TEST(Davanti, LaFinestraCheApreConUnMessaggioEDavantiMentreIlMessaggioSta)
             if (guardando)
                 return QString();
             guardando = true;
+            // The box's place as the window system has it, once it is mapped at its own size (on a
+            // loaded machine the widget may still measure 1x1 a moment after it is shown).
+            auto* box = QApplication::activeModalWidget();
+            const auto misura = [box] {
+                const QWindow* w = box ? box->windowHandle() : nullptr;
+                return w && w->isExposed() ? w->frameGeometry() : QRect();
+            };
+            testsupport::AttendiCiclo([&] { return misura().width() > 50 && misura().height() > 50; }, 5000);
             testsupport::AttendiCiclo([] { return false; }, 150);
             guardando = false;
-            auto* box = QApplication::activeModalWidget();
-            const QRect coperta = box ? box->frameGeometry().adjusted(-30, -30, 30, 30) : QRect();
+            const QRect coperta = box ? misura().adjusted(-30, -30, 30, 30) : QRect();
             proprietaria =
                 box && box->windowHandle() && box->windowHandle()->transientParent() == aperta.widget()->windowHandle();
             visibile = ParteVisibile(aperta.canvas(), coperta);

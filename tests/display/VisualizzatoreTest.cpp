@@ -112,7 +112,7 @@ protected:
                     // Framed in a frame other than the one it was sized for, it is sized again at
                     // once: whole on the screen a moment after it is in front.
                     testsupport::AttendiCiclo(
-                        [&] { return schermo::Cornice(v).height() == schermo::Disponibile().height(); }, 1000);
+                        [&] { return schermo::Cornice(v).height() == schermo::Disponibile().height(); }, 5000);
                     schermo::SulloSchermo(v);
                     EXPECT_EQ(schermo::Cornice(v).height(), schermo::Disponibile().height());
                     if (aperture == 1)

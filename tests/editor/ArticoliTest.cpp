@@ -171,6 +171,53 @@ TEST_F(Articoli, Casella35ConUnSoloSeparatoreDecimale)
     shared::ImpostaSeparatoreDecimale(QString());
 }
 
+// A mass box takes no minus: typed where it would make no number it is refused as any other
+// refused key, a paste that brings one is not made; a separator typed first shows "0" before it.
+// What the box shows is what CONFERMA stores, under either separator.
+TEST_F(Articoli, LeMasseNonPrendonoIlMenoEConfermaMemorizzaCioCheSiVede)
+{
+    const struct {
+        bool incollato;
+        const char* lordo; // typed or pasted into box 35 (its text replaced)
+        const char* netto; // into box 38
+        const char* lordoVisto;
+        const char* nettoVisto;  // with "," as separator
+        const char* memorizzati; // as the table holds them
+    } casi[] = {
+        {false, "12", "3-", "12", "3", "12.0|3.0"},
+        {false, "5-5", "4", "55", "4", "55.0|4.0"},
+        {false, "-12", ",5", "12", "0,5", "12.0|0.5"},
+        {true, "12", "3-", "12", "9,5", "12.0|9.5"}, // the paste refused: the stored 9.5 stays
+        {true, "-7", "2,5", "10,5", "2,5", "10.5|2.5"},
+    };
+    Articolo(chiave, 1, QStringLiteral("MERCE"), false); // masses 10.5 and 9.5
+    for (const QString& sep : {QStringLiteral(","), QStringLiteral(".")}) {
+        shared::ImpostaSeparatoreDecimale(sep);
+        for (const auto& c : casi) {
+            const std::string nome = std::string(c.incollato ? "incollati " : "digitati ") + c.lordo + " " + c.netto +
+                                     " sep " + sep.toStdString();
+            Db().execute("UPDATE ModelloArticoli SET Bol35Lordo = 10.5, Bol38Netto = 9.5 WHERE BolBaseRif = ?",
+                         {chiave});
+            Apri(1, 1);
+            for (const auto& [casella, testo] : {std::pair{20, c.lordo}, std::pair{24, c.netto}}) {
+                if (c.incollato)
+                    g->incolla(box(casella), QString::fromLatin1(testo));
+                else
+                    g->riscrivi(casella, QString::fromLatin1(testo));
+            }
+            const auto visto = [&sep](const char* t) { return QString::fromLatin1(t).replace(',', sep); };
+            EXPECT_EQ(box(20).Text(), visto(c.lordoVisto)) << nome;
+            EXPECT_EQ(box(24).Text(), visto(c.nettoVisto)) << nome;
+            comando(0); // CONFERMA
+            EXPECT_FALSE(f->Loaded()) << nome;
+            EXPECT_EQ(Righe("SELECT Bol35Lordo, Bol38Netto FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}),
+                      QString::fromLatin1(c.memorizzati))
+                << nome;
+        }
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
+}
+
 TEST_F(Articoli, RigaCompressaMostrataInPiccoloERiscrittaConLaTilde)
 {
     Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione2) VALUES (?, 1, ?)",

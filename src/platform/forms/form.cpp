@@ -4,6 +4,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/testdriver.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -24,6 +25,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <algorithm>
 #include <array>
@@ -33,6 +38,77 @@
 namespace forms {
 
 namespace {
+// A window minimised or under others comes back in front, active.
+void bringBack(QWidget* w)
+{
+    if (w->windowState() & Qt::WindowMinimized)
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+bool managedFrames();
+
+// A window under a modal one that the user clicks, or that the window manager makes the active
+// one, takes nothing: the modal window comes back in front instead, restored when minimised (a
+// window manager may leave the click's window unfocused, as openbox does while its modal child is
+// minimised: the press itself tells).
+void modalBackInFront(QWindow* touched)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* top = modal ? modal->windowHandle() : nullptr;
+    if (!touched || !top || !modal->isVisible() || !managedFrames())
+        return;
+    if (touched->type() == Qt::Popup || touched->type() == Qt::ToolTip)
+        return;
+    for (const QWindow* w = touched; w; w = w->transientParent())
+        if (w == top)
+            return; // the modal window itself, or a window it owns
+    QTimer::singleShot(0, modal, [modal] {
+        if (modal->isVisible() && QApplication::activeModalWidget() == modal &&
+            (QGuiApplication::focusWindow() != modal->windowHandle() || (modal->windowState() & Qt::WindowMinimized)))
+            bringBack(modal);
+    });
+}
+
+class ClickUnderModal : public QAbstractNativeEventFilter {
+    // The major opcode of the X input extension (0 without it).
+    static uint8_t inputOpcode()
+    {
+        static const uint8_t opcode = [] {
+            auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+            const xcb_query_extension_reply_t* r = c ? xcb_get_extension_data(c, &xcb_input_id) : nullptr;
+            return r && r->present ? r->major_opcode : uint8_t(0);
+        }();
+        return opcode;
+    }
+
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || !QApplication::activeModalWidget())
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        xcb_window_t clicked = XCB_WINDOW_NONE;
+        if ((e->response_type & 0x7f) == XCB_BUTTON_PRESS) {
+            clicked = reinterpret_cast<const xcb_button_press_event_t*>(e)->event;
+        } else if ((e->response_type & 0x7f) == XCB_GE_GENERIC) {
+            // Qt takes the mouse through the X input extension.
+            const auto* g = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+            if (g->extension == inputOpcode() && g->event_type == XCB_INPUT_BUTTON_PRESS)
+                clicked = reinterpret_cast<const xcb_input_button_press_event_t*>(e)->event;
+        }
+        if (clicked == XCB_WINDOW_NONE)
+            return false;
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->handle() && xcb_window_t(w->winId()) == clicked)
+                modalBackInFront(w);
+        return false;
+    }
+};
+
 // The top-level widget of a form: the control box asks the form to unload.
 class FormWindow : public QWidget {
 public:
@@ -62,6 +138,19 @@ protected:
     {
         QWidget::showEvent(e);
         FormAccess::fitToFrame(*form_);
+    }
+    // A window without a minimise button that the window manager minimised anyway (openbox draws
+    // the button whatever the window asks for) is shown again at once: a modal window minimised
+    // would leave the program taking no click and no key.
+    void changeEvent(QEvent* e) override
+    {
+        QWidget::changeEvent(e);
+        if (e->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) || form_->minimisable())
+            return;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && (windowState() & Qt::WindowMinimized))
+                bringBack(this);
+        });
     }
 
 private:
@@ -105,6 +194,12 @@ Form::Form(const QString& name) : name_(name), d_(std::make_unique<Impl>())
     setBackColor(backColor_);
     applyFlags();
     app.forms.push_back(this);
+    static const bool modalWatched = [] {
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, &modalBackInFront);
+        qGuiApp->installNativeEventFilter(new ClickUnderModal);
+        return true;
+    }();
+    Q_UNUSED(modalWatched);
 }
 
 Form::~Form()
@@ -380,20 +475,22 @@ void Form::fitToFrame()
 
 // A window is seen framed by the move or resize that follows the framing, but not always: the
 // window manager may give the frame's measures after the last of them, or keep the size the window
-// had while it framed it after the one asked for then (the frame drawn around a client area sized
-// for another). So a window shown is looked at every 20 ms for two seconds.
-void Form::watchFrame(int looks)
+// had while it framed it after the one asked for then. So a window shown is looked at every 20 ms
+// for two seconds from the first look that sees it framed (a window manager slowed by a loaded
+// machine may frame it late), and for twenty seconds at most while it is not framed.
+void Form::watchFrame(int looks, int unframed)
 {
-    if (looks >= 100 || !managedFrames())
+    if (looks >= 100 || unframed >= 1000 || borderStyle_ == vbBSNone || !managedFrames())
         return;
-    QTimer::singleShot(20, d_->window, [this, looks] {
+    QTimer::singleShot(20, d_->window, [this, looks, unframed] {
         if (!d_->window->isVisible())
             return;
         fitToFrame();
         // The window manager may keep the size the window had while it framed it, after the size
         // asked for then: asked for again.
         QWindow* h = d_->window->windowHandle();
-        if (h && framed() && d_->window->windowState() == Qt::WindowNoState) {
+        const bool seen = h && framed();
+        if (seen && d_->window->windowState() == Qt::WindowNoState) {
             // A height set once loaded is the outer one, whatever frame was drawn meanwhile.
             const QMargins frame = frameMargins();
             if (d_->outerHeight > 0 && d_->outerHeight - frame.top() - frame.bottom() != d_->window->height())
@@ -401,7 +498,7 @@ void Form::watchFrame(int looks)
             if (h->geometry().size() != d_->window->size())
                 h->resize(d_->window->size());
         }
-        watchFrame(looks + 1);
+        watchFrame(seen ? looks + 1 : looks, seen ? unframed : unframed + 1);
     });
 }
 
@@ -461,7 +558,66 @@ void Form::applyFlags()
     }
     if (visible)
         d_->window->show();
+    writeDecorations();
     fitToFrame(); // a border style set after the size: the frame of the new style
+}
+
+bool Form::minimisable() const
+{
+    return borderStyle_ != vbBSNone && controlBox_ && minButton_ && borderStyle_ != vbFixedDialog;
+}
+
+void Form::writeDecorations()
+{
+    if (borderStyle_ == vbBSNone || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !d_->window->testAttribute(Qt::WA_WState_Created))
+        return;
+    // Qt writes the functions alone for a title bar without buttons, and the window manager then
+    // draws every button: the decorations are always given here.
+    enum : uint32_t { Functions = 1, Decorations = 2 };
+    enum : uint32_t { FuncResize = 2, FuncMove = 4, FuncMinimise = 8, FuncMaximise = 16, FuncClose = 32 };
+    enum : uint32_t {
+        DecBorder = 2,
+        DecResizeHandle = 4,
+        DecTitle = 8,
+        DecMenu = 16,
+        DecMinimise = 32,
+        DecMaximise = 64
+    };
+    const bool sizable = borderStyle_ == vbSizable || borderStyle_ == vbSizableToolWindow;
+    uint32_t functions = FuncMove;
+    uint32_t decorations = DecBorder | DecTitle;
+    if (sizable) {
+        functions |= FuncResize;
+        decorations |= DecResizeHandle;
+    }
+    if (controlBox_) {
+        functions |= FuncClose;
+        decorations |= DecMenu;
+        if (minimisable()) {
+            functions |= FuncMinimise;
+            decorations |= DecMinimise;
+        }
+        if (maxButton_ && borderStyle_ != vbFixedDialog) {
+            functions |= FuncMaximise;
+            decorations |= DecMaximise;
+        }
+    }
+    static const xcb_atom_t atom = [c] {
+        static const char nome[] = "_MOTIF_WM_HINTS";
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nome - 1, nome), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    }();
+    if (atom == XCB_ATOM_NONE)
+        return;
+    const uint32_t hints[5] = {Functions | Decorations, functions, decorations, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(d_->window->winId()), atom, atom, 32, 5, hints);
+    xcb_flush(c);
 }
 
 void Form::setBackColor(unsigned colour)
@@ -636,6 +792,9 @@ void Form::Show(int mode)
             d_->framePending = managedFrames();
             watchFrame(0);
         }
+        if (managedFrames())
+            d_->window->winId();
+        writeDecorations();
         d_->window->show();
         if (!test::headless()) {
             d_->window->raise();
@@ -671,6 +830,9 @@ void Form::Show(int mode)
     watchFrame(0);
     d_->window->setWindowModality(Qt::ApplicationModal);
     app.modalStack.push_back(this);
+    if (managedFrames())
+        d_->window->winId();
+    writeDecorations();
     d_->window->show();
     if (!test::headless()) {
         d_->window->raise();

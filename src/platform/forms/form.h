@@ -63,6 +63,9 @@ public:
     void setBorderStyle(int style);
     bool ControlBox() const { return controlBox_; }
     void setControlBox(bool on);
+    // The window has a minimise button (a control box, a border that is no fixed dialog): the
+    // user may minimise it. A window without one is shown again when minimised.
+    bool minimisable() const;
     void setMinButton(bool on);
     void setMaxButton(bool on);
     void setShowInTaskbar(bool on);
@@ -182,14 +185,18 @@ private:
     // Gives the window manager the caption whole (fittedTitle).
     void showTitle();
     bool titleAboveScreen() const;
-    // Looks again for the frame drawn until the window is seen framed (fitToFrame).
-    void watchFrame(int looks);
+    // Looks again for the frame drawn until the window is seen framed (fitToFrame): `looks` taken
+    // so far in a frame, `unframed` taken before the window manager framed it.
+    void watchFrame(int looks, int unframed = 0);
     // Sizes the top-level widget to this client size (fixed or not, as the border style says).
     void sizeClient(QSize client);
     void firstFocus();
     // Waits until the window manager shows the window in front (a moment at most).
     void awaitFront();
     void applyFlags();
+    // Asks the X window manager for the decorations and functions of the window's border, control
+    // box and buttons (_MOTIF_WM_HINTS); nothing elsewhere.
+    void writeDecorations();
 
     QString name_;
     std::unique_ptr<Impl> d_;

@@ -45,8 +45,9 @@ inline constexpr char16_t MarcaRigaCompressa = u'~';
 
 // What the user puts into a box of key kind `tipo` (TipoTasti), typed, pasted or dropped, passes
 // the filter of its keys: a text with a character the keys refuse is refused whole, capitals and
-// the decimal separator as typing gives them; a decimal or percentage box refuses a second
-// decimal separator. What the box shows is what is stored.
+// the decimal separator as typing gives them; a number box keeps a number (TestoNumeroAmmesso: one
+// decimal separator, a minus only first in a box that takes negatives). What the box shows is what
+// is stored.
 inline std::function<int(int)> FiltroTasti(int tipo)
 {
     if (tipo == TastiLiberi)
@@ -56,8 +57,8 @@ inline std::function<int(int)> FiltroTasti(int tipo)
 inline void FiltroCasella(forms::TextBox& box, int tipo)
 {
     box.setCharacterFilter(FiltroTasti(tipo));
-    if (tipo == TastiDecimali || tipo == TastiPercentuale)
-        box.setInputCheck(&CambioDecimaleAmmesso);
+    if (TastiNumerici(tipo))
+        box.setInputCheck([tipo](const QString&, const QString& dopo) { return TestoNumeroAmmesso(dopo, tipo); });
 }
 inline void FiltroCasella(forms::MultiLineTextBox& box, int tipo) { box.setCharacterFilter(FiltroTasti(tipo)); }
 

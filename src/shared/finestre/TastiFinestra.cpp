@@ -159,11 +159,15 @@ void AvanzaCampo(forms::TextBox& box, int& KeyAscii)
     }
 }
 
-int FiltraTasto(int tipo, int& KeyAscii, const forms::TextBox& box)
+int FiltraTasto(int tipo, int& KeyAscii, forms::TextBox& box)
 {
     QString resto = box.Text();
-    resto.remove(std::clamp(box.SelStart(), 0, int(resto.size())), box.SelLength());
-    return FiltraTasto(tipo, KeyAscii, resto);
+    const int inizio = std::clamp(box.SelStart(), 0, int(resto.size()));
+    resto.remove(inizio, box.SelLength());
+    FiltraTasto(tipo, KeyAscii, resto);
+    if (SeparatoreSenzaCifra(tipo, KeyAscii, resto.left(inizio)))
+        box.setSelText(QStringLiteral("0"));
+    return KeyAscii;
 }
 
 void SelezionaTesto(forms::TextBox& box)

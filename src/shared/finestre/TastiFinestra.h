@@ -52,8 +52,9 @@ int TastoSpostamento(int& KeyCode);
 // box before it (the key is then taken: KeyAscii 0).
 void AvanzaCampo(forms::TextBox& box, int& KeyAscii);
 // The filter of kind `tipo` on a key typed into `box`, over the text its selection leaves (a
-// decimal box takes one separator).
-int FiltraTasto(int tipo, int& KeyAscii, const forms::TextBox& box);
+// decimal box takes one separator); a decimal separator typed with no digit before it puts a "0"
+// in first, so the box shows the number it reads as.
+int FiltraTasto(int tipo, int& KeyAscii, forms::TextBox& box);
 // In a box's GotFocus: selects the text (up to 100 characters) and keeps it in TestoIniziale.
 void SelezionaTesto(forms::TextBox& box);
 // Clears the box to one blank (two for a box of maximum length 2).

@@ -2,6 +2,8 @@
 
 #include "shared/servizi/Separatore.h"
 
+#include <algorithm>
+
 namespace shared {
 
 namespace {
@@ -40,10 +42,38 @@ int SeparatoriDecimali(const QString& testo)
     return int(testo.count(QLatin1Char('.')) + testo.count(QLatin1Char(',')));
 }
 
-bool CambioDecimaleAmmesso(const QString& prima, const QString& dopo)
+bool TestoNumeroAmmesso(const QString& testo, int tipo)
 {
-    const int separatori = SeparatoriDecimali(dopo);
-    return separatori <= 1 || separatori <= SeparatoriDecimali(prima);
+    const QString t = testo.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && t.at(i) == QLatin1Char('-')) {
+        if (tipo != TastiDecimaliSegno)
+            return false;
+        ++i;
+    }
+    bool cifre = false, separatore = false, percento = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (percento)
+            return false; // "%" only last
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            cifre = true;
+        else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !separatore)
+            separatore = true;
+        else if (c == QLatin1Char('%') && tipo == TastiPercentuale)
+            percento = true;
+        else
+            return false;
+    }
+    return cifre || !(separatore || percento);
+}
+
+bool SeparatoreSenzaCifra(int tipo, int KeyAscii, const QString& prima)
+{
+    if (!TastiNumerici(tipo) || (KeyAscii != '.' && KeyAscii != ','))
+        return false;
+    return std::none_of(prima.begin(), prima.end(),
+                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 int SoloDate(int& KeyAscii)
@@ -72,7 +102,8 @@ int FiltraTasto(int tipo, int& KeyAscii)
     switch (tipo) {
     case TastiMaiuscole: return Maiuscolo(KeyAscii);
     case TastiNumeri: return SoloNumeri(KeyAscii);
-    case TastiDecimali: return SoloDecimali(KeyAscii);
+    case TastiDecimali:
+    case TastiDecimaliSegno: return SoloDecimali(KeyAscii);
     case TastiDate: return SoloDate(KeyAscii);
     case TastiPercentuale: return SoloPercentuale(KeyAscii);
     default: return KeyAscii;
@@ -81,7 +112,7 @@ int FiltraTasto(int tipo, int& KeyAscii)
 
 int FiltraTasto(int tipo, int& KeyAscii, const QString& resto)
 {
-    if (tipo == TastiDecimali)
+    if (tipo == TastiDecimali || tipo == TastiDecimaliSegno)
         return SoloDecimali(KeyAscii, resto);
     if (tipo == TastiPercentuale && KeyAscii != '%')
         return SoloDecimali(KeyAscii, resto);

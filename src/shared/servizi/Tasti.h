@@ -43,13 +43,19 @@ int Maiuscolo(int& KeyAscii);       // a..z become A..Z; nothing is swallowed
 
 // Key filters of a box.
 enum TipoTasti : int {
-    TastiMaiuscole = 0,   // letters typed become capitals
-    TastiNumeri = 1,      // digits only
-    TastiDecimali = 2,    // decimal number: digits, "-" and the decimal separator
-    TastiDate = 3,        // digits and "/"
-    TastiPercentuale = 4, // decimal number and "%"
-    TastiLiberi = 5,      // typed as it comes
+    TastiMaiuscole = 0,     // letters typed become capitals
+    TastiNumeri = 1,        // digits only
+    TastiDecimali = 2,      // decimal number: digits and the decimal separator (a "-" the box refuses)
+    TastiDate = 3,          // digits and "/"
+    TastiPercentuale = 4,   // decimal number and "%"
+    TastiLiberi = 5,        // typed as it comes
+    TastiDecimaliSegno = 6, // decimal number that may be negative: also a minus, first
 };
+// A decimal number box: decimal, signed decimal or percentage.
+inline bool TastiNumerici(int tipo)
+{
+    return tipo == TastiDecimali || tipo == TastiPercentuale || tipo == TastiDecimaliSegno;
+}
 // The filter of kind `tipo` (TipoTasti) on a typed character (0 swallows it); returns it.
 int FiltraTasto(int tipo, int& KeyAscii);
 // The same on a key typed into a box whose text less its selection is `resto`: a decimal or
@@ -57,9 +63,17 @@ int FiltraTasto(int tipo, int& KeyAscii);
 int FiltraTasto(int tipo, int& KeyAscii, const QString& resto);
 // The decimal separators ("." and ",", both read as one) in a text.
 int SeparatoriDecimali(const QString& testo);
-// A change of a decimal or percentage box from `prima` to `dopo` that leaves a number the box can
-// store: never a second decimal separator (a text holding more than one already may lose them).
-bool CambioDecimaleAmmesso(const QString& prima, const QString& dopo);
+// The text of a number box of key kind `tipo` (decimal, signed decimal, percentage) as the user
+// may make it, typing or pasting: blanks around it; a minus only in a signed decimal box and only
+// first; digits with at most one decimal separator ("." or ","); in a percentage box a "%" last,
+// after a digit. A separator or a "%" goes with a digit; a lone minus is a signed number being
+// typed. Any such text but the lone minus reads as a number (LeggiNumero) or is blank, so what
+// the box shows is what is stored.
+bool TestoNumeroAmmesso(const QString& testo, int tipo);
+// A key typed into a number box of kind `tipo` whose text before the caret, less the selection the
+// key replaces, is `prima`: true when the key is a decimal separator with no digit before it, so
+// that a "0" goes in first (",5" typed shows "0,5", the number it reads as).
+bool SeparatoreSenzaCifra(int tipo, int KeyAscii, const QString& prima);
 
 // Boxes `primo`..`ultimo` in a ring: the box after `corrente` (avanti) or before it, wrapping
 // round; DirezioneIndietro tells the way taken.

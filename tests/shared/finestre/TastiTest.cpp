@@ -24,7 +24,7 @@ using namespace shared;
 
 namespace {
 
-enum class Filtro { Testo, Numeri, Decimali, Date, Percentuale };
+enum class Filtro { Testo, Numeri, Decimali, Segno, Date, Percentuale };
 
 // A window that uses the shared key handling, as the maintenance windows do.
 class Maschera : public Form {
@@ -82,6 +82,7 @@ private:
         switch (filtri.count(&b) ? filtri[&b] : Filtro::Testo) {
         case Filtro::Numeri: SoloNumeri(k); break;
         case Filtro::Decimali: FiltraTasto(TastiDecimali, k, b); break;
+        case Filtro::Segno: FiltraTasto(TastiDecimaliSegno, k, b); break;
         case Filtro::Date: SoloDate(k); break;
         case Filtro::Percentuale: FiltraTasto(TastiPercentuale, k, b); break;
         case Filtro::Testo: Maiuscolo(k); break;
@@ -355,8 +356,8 @@ TEST_F(TastiTest, ADecimalBoxTakesOneSeparatorTypedOrPasted)
     } casi[] = {
         {Digitato, "", "1,2,3", "1,23", "1.23", 1.23},
         {Digitato, "", "1.234,5", "1,2345", "1.2345", 1.2345},
-        {Digitato, "", ",5,", ",5", ".5", 0.5},
-        {Digitato, "", "-3.,2", "-3,2", "-3.2", -3.2},
+        {Digitato, "", ",5,", "0,5", "0.5", 0.5},
+        {Digitato, "", "-3.,2", "3,2", "3.2", 3.2},
         {Digitato, "12,5", ".7", "12,57", "12,57", 12.57},
         {CtrlV, "", "1,2,3", "", "", -1},
         {CtrlV, "", "1.234,5", "", "", -1},
@@ -404,6 +405,90 @@ TEST_F(TastiTest, ADecimalBoxTakesOneSeparatorTypedOrPasted)
     }
 }
 
+// One rule for every number box, typed or pasted, under either separator: a minus only in a box
+// that takes negatives and only first, one decimal separator with a digit ("0" put in before one
+// typed first), a "%" only last in a percentage box. What the box shows reads as the number it
+// shows (a lone minus is a signed number being typed).
+TEST_F(TastiTest, ANumberBoxKeepsANumber)
+{
+    const struct {
+        Filtro filtro;
+        int tipo;
+        bool incollato;
+        const char* testo;
+        const char* dopo; // with "," as separator
+    } casi[] = {
+        {Filtro::Decimali, TastiDecimali, false, "3-", "3"},
+        {Filtro::Decimali, TastiDecimali, false, "5-5", "55"},
+        {Filtro::Decimali, TastiDecimali, false, "-5", "5"},
+        {Filtro::Decimali, TastiDecimali, false, ",5", "0,5"},
+        {Filtro::Decimali, TastiDecimali, true, "3-", ""},
+        {Filtro::Decimali, TastiDecimali, true, ",", ""},
+        {Filtro::Decimali, TastiDecimali, true, ",5", ",5"},
+        {Filtro::Segno, TastiDecimaliSegno, false, "-5", "-5"},
+        {Filtro::Segno, TastiDecimaliSegno, false, "5-5", "55"},
+        {Filtro::Segno, TastiDecimaliSegno, false, "--5", "-5"},
+        {Filtro::Segno, TastiDecimaliSegno, false, "-,5", "-0,5"},
+        {Filtro::Segno, TastiDecimaliSegno, false, "-", "-"},
+        {Filtro::Segno, TastiDecimaliSegno, true, "-1,5", "-1,5"},
+        {Filtro::Segno, TastiDecimaliSegno, true, "1-", ""},
+        {Filtro::Percentuale, TastiPercentuale, false, "22%", "22%"},
+        {Filtro::Percentuale, TastiPercentuale, false, "%5", "5"},
+        {Filtro::Percentuale, TastiPercentuale, false, "2%2", "2%"},
+        {Filtro::Percentuale, TastiPercentuale, false, "-2", "2"},
+        {Filtro::Percentuale, TastiPercentuale, true, "%", ""},
+    };
+    for (const QString& sep : {QStringLiteral(","), QStringLiteral(".")}) {
+        ImpostaSeparatoreDecimale(sep);
+        for (const auto& c : casi) {
+            Maschera f;
+            f.filtri[&f.Importo] = c.filtro;
+            FiltroCasella(f.Importo, c.tipo);
+            f.Show();
+            f.Importo.SetFocus();
+            DoEvents();
+            const QString testo = QString::fromLatin1(c.testo);
+            if (c.incollato) {
+                QApplication::clipboard()->setText(testo);
+                test::pressKey('V', vbCtrlMask);
+            } else {
+                test::typeText(testo);
+            }
+            const std::string nome = std::string(c.incollato ? "pasted " : "typed ") + c.testo + " kind " +
+                                     std::to_string(c.tipo) + " sep " + sep.toStdString();
+            const QString shown = f.Importo.Text();
+            EXPECT_EQ(shown, QString::fromLatin1(c.dopo).replace(QLatin1Char(','), sep)) << nome;
+            QString numero = shown;
+            numero.remove(QLatin1Char('%'));
+            double letto = 0;
+            if (!numero.trimmed().isEmpty() && numero != QLatin1String("-")) {
+                EXPECT_TRUE(LeggiNumero(numero, letto)) << nome;
+            }
+        }
+    }
+}
+
+TEST(TestoNumeroAmmesso, TheTextsANumberBoxHolds)
+{
+    const struct {
+        const char* testo;
+        bool decimale, segno, percentuale;
+    } casi[] = {
+        {"", true, true, true},       {"  ", true, true, true},     {" 12,5 ", true, true, true},
+        {"12.", true, true, true},    {".5", true, true, true},     {",", false, false, false},
+        {"-", false, true, false},    {"-,", false, false, false},  {"-0,5", false, true, false},
+        {"3-", false, false, false},  {"5-5", false, false, false}, {"1,2,3", false, false, false},
+        {"1 2", false, false, false}, {"22%", false, false, true},  {"%", false, false, false},
+        {"2%2", false, false, false}, {"1e5", false, false, false}, {"12A", false, false, false},
+    };
+    for (const auto& c : casi) {
+        const QString t = QString::fromLatin1(c.testo);
+        EXPECT_EQ(TestoNumeroAmmesso(t, TastiDecimali), c.decimale) << c.testo;
+        EXPECT_EQ(TestoNumeroAmmesso(t, TastiDecimaliSegno), c.segno) << c.testo;
+        EXPECT_EQ(TestoNumeroAmmesso(t, TastiPercentuale), c.percentuale) << c.testo;
+    }
+}
+
 // A paste passes the filter of the box's keys: refused whole when a character would be refused,
 // capitals and the separator as typing gives them, cut at the box's length at whole characters;
 // what the box shows is what is stored. By Ctrl+V and by the box's own menu.
@@ -428,7 +513,8 @@ TEST_F(TastiTest, APasteObeysTheBoxItLandsIn)
         {TastiNumeri, 2, "", "123", "12"},
         {TastiNumeri, 2, "7", "3", "73"},
         {TastiNumeri, 2, "73", "1", "73"},
-        {TastiDecimali, 0, "", "-1.5", "-1,5"},
+        {TastiDecimali, 0, "", "-1.5", ""},
+        {TastiDecimaliSegno, 0, "", "-1.5", "-1,5"},
         {TastiDecimali, 0, "", "1,5 EUR", ""},
         {TastiPercentuale, 0, "", "5%", "5%"},
         {TastiPercentuale, 0, "", "5 %", ""},
@@ -464,7 +550,7 @@ TEST_F(TastiTest, APasteObeysTheBoxItLandsIn)
                 test::pressKey('V', vbCtrlMask);
             DoEvents(); // a full box moves on: the queued key lands here
             QString atteso = c.dopo;
-            if (c.tipo == TastiDecimali)
+            if (TastiNumerici(c.tipo))
                 atteso.replace(QLatin1Char(','), sep);
             EXPECT_EQ(f.Descrizione.Text(), atteso)
                 << c.tipo << " " << c.prima << " + " << c.incollato.toStdString() << (menu ? " menu" : " Ctrl+V");
