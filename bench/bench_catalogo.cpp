@@ -12,9 +12,10 @@
 // 100 with more entries, so that its list shows a scroll bar as the catalogue's does (Qt paints a
 // scroll bar's groove on threads of its own, made at the first such paint of a process). A
 // keystroke is one change of the code (or description) box of a loaded window: its queries
-// through the data layer, the rows, the list. The raw side prepares the same SQL with the same
-// values on a plain connection with the layer's page cache, collation and LIKE, and steps the same
-// rows: every query of the window's first read, in its order (a "?" stepped over is several). The
+// through the data layer, the rows, the list, up to the list painted. The raw side prepares the
+// same SQL with the same values on a plain connection with the layer's page cache, collation and
+// LIKE, steps the same rows (every query of the window's first read, in its order: a "?" stepped
+// over is several) and paints them in a QListView of the list's size. The
 // two sides take turns, each going first in every other run. Figures are the medians of the runs,
 // each ratio the median of the runs' ratios.
 //
@@ -32,6 +33,7 @@
 //        bench_catalogo --fine SETTINGS_FILE RUNS        End and keystrokes (the process above)
 
 #include "bench_comune.h"
+#include "bench_vista.h"
 #include "catalogue/Catalogo.h"
 #include "catalogue/Collegamenti.h"
 #include "catalogue/Startup.h"
@@ -278,6 +280,7 @@ int FineFiglio(const QString& ini, int giri)
                 QElapsedTimer t;
                 t.start();
                 box.setText(QString::fromUtf8(c.testo));
+                banco::DipingiOra(s.Lista.listView());
                 const double f = t.nsecsElapsed() / 1e6;
                 r.righe = s.Lista.ListCount();
                 if (g > 0)
@@ -415,6 +418,8 @@ int main(int argc, char** argv)
             const int quante = std::max(2, s.Lista.visibleRows());
             const QList<shared::QueryElenco> q =
                 catalogue::LetturaCatalogo(QStringLiteral("E"), testo, c.modo).Query(*shared::avvio.DbDogana, quante);
+            // The bare side paints the rows it read in a list of the catalogue's size.
+            banco::VistaNuda vista(false, s.Lista.listView()->size());
             // The window and the raw read in turn, each going first in every other pass.
             for (int g = 0; g < giri + 1; ++g) {
                 double f = 0, n = 0;
@@ -423,14 +428,17 @@ int main(int argc, char** argv)
                     QElapsedTimer t;
                     t.start();
                     box.setText(testo);
+                    banco::DipingiOra(s.Lista.listView());
                     f = t.nsecsElapsed() / 1e6;
                     r.righe = s.Lista.ListCount();
                 };
                 const auto cruda = [&] {
                     QElapsedTimer t;
                     t.start();
+                    std::vector<QStringList> righe;
                     for (const shared::QueryElenco& passo : q)
-                        banco::QueryNuda(nuda, passo);
+                        banco::QueryNuda(nuda, passo, INT_MAX, nullptr, &righe);
+                    vista.Dipingi(righe);
                     n = t.nsecsElapsed() / 1e6;
                 };
                 banco::AVicenda(g, finestra, cruda);

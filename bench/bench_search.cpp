@@ -109,12 +109,12 @@ void Riempi(const QString& file)
         const int esportatore = int(x % 2000);
         // The last 2,000 declarations are a new client's, its VAT number from San Marino.
         const bool nuovo = k > Dichiarazioni - 2000;
-        const QByteArray pivaU =
-            nuovo ? QStringLiteral("SM%1").arg(k % 100000, 5, 10, QLatin1Char('0')).toUtf8()
-                  : ((esportatore % 3 == 0 ? QStringLiteral("IT") : QString()) +
-                     QString::number((quint64(esportatore) * 7919ull * 104729ull) % 100000000000ull)
-                         .rightJustified(11, '0'))
-                        .toUtf8();
+        const QByteArray pivaU = nuovo
+                                     ? QStringLiteral("SM%1").arg(k % 100000, 5, 10, QLatin1Char('0')).toUtf8()
+                                     : ((esportatore % 3 == 0 ? QStringLiteral("IT") : QString()) +
+                                        QString::number((quint64(esportatore) * 7919ull * 104729ull) % 100000000000ull)
+                                            .rightJustified(11, '0'))
+                                           .toUtf8();
         const QByteArray nome = (Nome(esportatore, 3) + QStringLiteral(" SRL")).toUtf8();
         const QByteArray destinatario = (Nome(esportatore + 11, 2) + QStringLiteral(" INC")).toUtf8();
         const QByteArray serie = QStringLiteral("PS%1").arg(1 + int(x % 20), 2, 10, QLatin1Char('0')).toUtf8();
@@ -355,7 +355,8 @@ int main(int argc, char** argv)
              w.Btxt[33].setText("01"), w.Btxt[34].setText("01"), w.Btxt[35].setText("2015");
              w.Btxt[36].setText("31"), w.Btxt[37].setText("12"), w.Btxt[38].setText("2024");
          }},
-        {"register numbers 900000 on (10 at the start, 2,000 at the end)", [](CercaboM& w) { w.Btxt[31].setText("900000"); }},
+        {"register numbers 900000 on (10 at the start, 2,000 at the end)",
+         [](CercaboM& w) { w.Btxt[31].setText("900000"); }},
         {"register numbers 800000 to 899999 (bunched mid-file)",
          [](CercaboM& w) {
              w.Btxt[31].setText("800000");

@@ -459,8 +459,8 @@ struct LetturaBolle::Dati {
     int passi = 0; // thousands of the engine's steps a read along the keys may take
 
     // The keys of the guide's index after `da` (null: from the first) in the keys' order or,
-    // `giu`, its reverse: at most `quante` (the last parameter).
-    shared::QueryElenco Candidate(const QVariant& da, bool giu, qint64 quante) const;
+    // `giu`, its reverse: at most `quante` (the last parameter); without `ordinate` any of them.
+    shared::QueryElenco Candidate(const QVariant& da, bool giu, qint64 quante, bool ordinate = true) const;
 };
 
 namespace {
@@ -484,7 +484,7 @@ LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate&
     d_ = std::move(d);
 }
 
-shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, qint64 quante) const
+shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, qint64 quante, bool ordinate) const
 {
     // The guide's range as the count walks it: after (da, first key), up to (a, rigaA).
     const Registro& r = *guida;
@@ -493,9 +493,9 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
     q.sql = QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata WHERE (%1 >= ?)").arg(campo);
     q.parametri << r.da;
     if (!r.a.isNull()) {
-        q.sql += QStringLiteral(" AND (%1 %2 ?)").arg(campo, r.rigaA == std::numeric_limits<qint64>::min()
-                                                                 ? QStringLiteral("<")
-                                                                 : QStringLiteral("<="));
+        q.sql +=
+            QStringLiteral(" AND (%1 %2 ?)")
+                .arg(campo, r.rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<") : QStringLiteral("<="));
         q.parametri << r.a;
     }
     // The key neither bounds the read nor orders it through the key's own index: every entry of
@@ -504,8 +504,10 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
         q.sql += giu ? QStringLiteral(" AND (+Candidata.BolKey < ?)") : QStringLiteral(" AND (+Candidata.BolKey > ?)");
         q.parametri << da;
     }
-    q.sql += giu ? QStringLiteral(" ORDER BY +Candidata.BolKey DESC LIMIT ?")
-                 : QStringLiteral(" ORDER BY +Candidata.BolKey ASC LIMIT ?");
+    if (ordinate)
+        q.sql += giu ? QStringLiteral(" ORDER BY +Candidata.BolKey DESC")
+                     : QStringLiteral(" ORDER BY +Candidata.BolKey ASC");
+    q.sql += QStringLiteral(" LIMIT ?");
     q.parametri << quante;
     return q;
 }
@@ -535,13 +537,15 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
             return false;
         }
         bool tagliata = false;
-        db.readRowsWhile(sql, parametri, aggiungi, [&passi] { return --passi > 0; }, &tagliata);
+        db.readRowsWhile(
+            sql, parametri, aggiungi, [&passi] { return --passi > 0; }, &tagliata);
         return tagliata;
     };
     if (quante <= 0)
         return righe;
     // The rows after `riga` (its order fields) in the order read: those equal to it in the first
-    // i fields and after it in field i, from the last field down to `primo`. Each is a range of the index on the fields.
+    // i fields and after it in field i, from the last field down to `primo`. Each is a range of the index on the
+    // fields.
     const auto dopo = [&](const QVariantList& riga, int primo) {
         const int n = std::min(int(ordine.size()), int(riga.size()));
         for (int i = n - 1; i >= primo && int(righe.size()) < quante; --i) {
@@ -581,7 +585,8 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
         chiave = da[0];
     }
     const bool giu = ordine[0].discendente != indietro;
-    const QString oltre = giu ? QStringLiteral(" AND (Modellobase.BolKey < ?)") : QStringLiteral(" AND (Modellobase.BolKey > ?)");
+    const QString oltre =
+        giu ? QStringLiteral(" AND (Modellobase.BolKey < ?)") : QStringLiteral(" AND (Modellobase.BolKey > ?)");
     if (d_->larga && int(righe.size()) < quante) {
         // Matches met at once along the keys are read there; else the read ends early and the
         // rest come from the guide's index, after the last declaration read (finished first).
@@ -644,7 +649,7 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
         const Registro* guida = nullptr;
         for (const Registro& r : d_->registri) {
             d_->guida = &r;
-            const shared::QueryElenco c = d_->Candidate({}, false, d_->sogliaLarga + 1);
+            const shared::QueryElenco c = d_->Candidate({}, false, d_->sogliaLarga + 1, false);
             const qint64 n = quante(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QLatin1Char(')'), c.parametri);
             if (n < meno) {
                 meno = n;

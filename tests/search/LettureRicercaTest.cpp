@@ -839,8 +839,8 @@ TEST_F(NumeriLarghi, LePagineSonoLeRigheDellaQueryInteraComunqueTrovate)
             EXPECT_GT(intera.size(), 3) << filtro.nome;
             for (const Modo& m : modi)
                 for (int n : {1, 7, 64}) {
-                    SCOPED_TRACE(testing::Message() << filtro.nome << ", pulsante " << pulsante << ", larga "
-                                                    << m.larga << ", passi " << m.passi << ", pagine di " << n);
+                    SCOPED_TRACE(testing::Message() << filtro.nome << ", pulsante " << pulsante << ", larga " << m.larga
+                                                    << ", passi " << m.passi << ", pagine di " << n);
                     const LetturaBolle l(f, true, QDate(2024, 12, 31), m.larga, m.passi);
                     ASSERT_EQ(Pagine(l, n, false), intera);
                     ASSERT_EQ(Pagine(l, n, true), intera);

@@ -258,9 +258,8 @@ public:
     // the read ends at once, its rows handed until then staying handed, and `*cut` is set (else
     // cleared). For reads only (a write cut short in a transaction rolls the transaction back).
     // The workspace's progress notice is still called. Returns the rows handed over.
-    int readRowsWhile(const QString& sql, const QVariantList& params,
-                      const std::function<bool(const TextRow&)>& row, const std::function<bool()>& goOn, bool* cut,
-                      int steps = 1000);
+    int readRowsWhile(const QString& sql, const QVariantList& params, const std::function<bool(const TextRow&)>& row,
+                      const std::function<bool()>& goOn, bool* cut, int steps = 1000);
     // Runs one statement with bound parameters; fails on any error (dbFailOnError).
     // UPDATE/DELETE on a row locked by another workspace raises 3260.
     void execute(const QString& sql, const QVariantList& params = {});
