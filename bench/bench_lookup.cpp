@@ -9,8 +9,8 @@
 // the window's list's size. Figures are medians of the runs,
 // each ratio the median of the runs' ratios (the two sides side by side in each run).
 //
-// Usage: bench_lookup [runs]         table of the keystrokes (exit status 1 when a refill is over
-//                                    2x the bare query or 16 ms)
+// Usage: bench_lookup [runs]         table of the keystrokes (exit status 1 when a refill takes 16
+//                                    ms or more, or over 2x the bare side and 1 ms more than it)
 //        bench_lookup [runs] parti [code]   where the time of one refill of GesTab's code search
 //                                           goes ("1" by default; the list filled from empty)
 //        bench_lookup [runs] contiene       the contains searches of GesTab without the list, through
@@ -305,7 +305,9 @@ int main(int argc, char** argv)
     std::printf("|---|---|---|---|---|---|\n");
     for (const Esito& e : esiti) {
         const double r = e.rapporto;
-        const bool buono = e.lista < 16.0 && r <= 2.0;
+        // Within a frame (60 Hz), and within 2x the bare side or 1 ms over it (the window's fixed
+        // work per keystroke, which dominates a list of a few rows).
+        const bool buono = e.lista < 16.0 && (r <= 2.0 || e.lista - e.nuda <= 1.0);
         ok = ok && buono;
         std::printf("| %s | \"%s\" | %d | %.2f | %.2f | %.2f%s |\n", qPrintable(e.finestra), qPrintable(e.tasto),
                     e.righe, e.lista, e.nuda, r, buono ? "" : " (over)");
