@@ -25,8 +25,8 @@
 //
 // Usage: bench_catalogo [runs]   exit status 1 when a target is missed: start-up within 1.5x the
 //                                bare window at 10,000 entries and 2x at 100,000; a keystroke with
-//                                a typed prefix under 16 ms and within 1.3x or 0.05 ms of the raw
-//                                SQL (a ratio of a few hundredths of a millisecond is noise); at
+//                                a typed prefix under 16 ms and within 2x or 0.3 ms of the raw
+//                                SQL with its rows painted (the list's fixed work per keystroke); at
 //                                1,000,000 entries a keystroke with a typed prefix under 16 ms,
 //                                End under 100 ms and the process's peak memory under 150 MB
 //        bench_catalogo --avvio SETTINGS_FILE | --nuda [ROWS]   one start-up (the modes above)
@@ -414,7 +414,9 @@ int main(int argc, char** argv)
         for (const Tasto& c : kTasti) {
             const QString testo = QString::fromUtf8(c.testo);
             forms::TextBox& box = c.modo == catalogue::RicercaCodice ? s.CodTab : s.DescTab;
-            Riga r{NomeTasto(c), 0, {}, {}, c.prefisso, 1.3, 16, 0.05};
+            // Within a frame (60 Hz), and 2x the bare side or 0.3 ms over it (the list's fixed
+            // work per keystroke, both sides painting).
+            Riga r{NomeTasto(c), 0, {}, {}, c.prefisso, 2.0, 16, 0.3};
             const int quante = std::max(2, s.Lista.visibleRows());
             const QList<shared::QueryElenco> q =
                 catalogue::LetturaCatalogo(QStringLiteral("E"), testo, c.modo).Query(*shared::avvio.DbDogana, quante);

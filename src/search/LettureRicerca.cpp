@@ -601,25 +601,28 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
             chiave = ultima[0];
         }
     }
-    // Pages of keys from the guide's index, their rows read by key; a page whose declarations
-    // do not all pass gives way to a larger one after its last key.
-    qint64 pagina = std::max(16, quante - int(righe.size()));
+    // Pages of keys from the guide's index (a quarter more than the rows wanted: some have no
+    // outcome or fail another filter), their rows read by key; a page whose declarations do not
+    // give the rows wanted gives way to a larger one after its last key.
+    qint64 pagina = qint64(quante - int(righe.size())) * 5 / 4 + 16;
     while (int(righe.size()) < quante) {
         const shared::QueryElenco c = d_->Candidate(chiave, giu, pagina);
-        leggi(QStringLiteral(" AND (Modellobase.BolKey IN (") + c.sql + QStringLiteral("))"),
-              d_->parametri + c.parametri);
-        if (int(righe.size()) >= quante)
-            break;
-        qint64 chiavi = 0;
+        QByteArray chiavi = "[";
+        qint64 lette = 0;
         QVariant ultima;
-        db.readRows(QStringLiteral("SELECT COUNT(*), %1(BolKey) FROM (").arg(giu ? "MIN" : "MAX") + c.sql +
-                        QLatin1Char(')'),
-                    c.parametri, [&](const dao::TextRow& r) {
-                        chiavi = r.value(0).toLongLong();
-                        ultima = r.value(1);
-                        return false;
-                    });
-        if (chiavi < pagina || ultima.isNull())
+        db.readRows(c.sql, c.parametri, [&](const dao::TextRow& r) {
+            if (lette++ > 0)
+                chiavi += ',';
+            chiavi += r.bytes(0);
+            ultima = r.value(0);
+            return true;
+        });
+        if (lette == 0)
+            break;
+        chiavi += ']';
+        leggi(QStringLiteral(" AND (Modellobase.BolKey IN (SELECT value FROM json_each(?)))"),
+              QVariantList(d_->parametri) << QString::fromLatin1(chiavi));
+        if (lette < pagina)
             break;
         chiave = ultima;
         pagina = std::min<qint64>(pagina * 4, 100000);
@@ -684,7 +687,7 @@ shared::QueryElenco LetturaBolle::Query(dao::Database& db, int quante) const
     shared::QueryElenco q;
     q.sql = Sorgente(db);
     q.parametri = d_->parametri;
-    if (d_->guida && !d_->larga) {
+    if (d_->guida) {
         // The first page's keys from the guide's index.
         const shared::QueryElenco c = d_->Candidate({}, d_->ordine[0].discendente, quante);
         q.sql += QStringLiteral(" AND (Modellobase.BolKey IN (") + c.sql + QStringLiteral("))");
