@@ -12,9 +12,10 @@
 // 100 with more entries, so that its list shows a scroll bar as the catalogue's does (Qt paints a
 // scroll bar's groove on threads of its own, made at the first such paint of a process). A
 // keystroke is one change of the code (or description) box of a loaded window: its queries
-// through the data layer, the rows, the list. The raw side prepares the same SQL with the same
-// values on a plain connection with the layer's page cache, collation and LIKE, and steps the same
-// rows: every query of the window's first read, in its order (a "?" stepped over is several). The
+// through the data layer, the rows, the list, up to the list painted. The raw side prepares the
+// same SQL with the same values on a plain connection with the layer's page cache, collation and
+// LIKE, steps the same rows (every query of the window's first read, in its order: a "?" stepped
+// over is several) and paints them in a QListView of the list's size. The
 // two sides take turns, each going first in every other run. Figures are the medians of the runs,
 // each ratio the median of the runs' ratios.
 //
@@ -24,14 +25,15 @@
 //
 // Usage: bench_catalogo [runs]   exit status 1 when a target is missed: start-up within 1.5x the
 //                                bare window at 10,000 entries and 2x at 100,000; a keystroke with
-//                                a typed prefix under 16 ms and within 1.3x or 0.05 ms of the raw
-//                                SQL (a ratio of a few hundredths of a millisecond is noise); at
+//                                a typed prefix under 16 ms and within 2x or 0.3 ms of the raw
+//                                SQL with its rows painted (the list's fixed work per keystroke); at
 //                                1,000,000 entries a keystroke with a typed prefix under 16 ms,
 //                                End under 100 ms and the process's peak memory under 150 MB
 //        bench_catalogo --avvio SETTINGS_FILE | --nuda [ROWS]   one start-up (the modes above)
 //        bench_catalogo --fine SETTINGS_FILE RUNS        End and keystrokes (the process above)
 
 #include "bench_comune.h"
+#include "bench_vista.h"
 #include "catalogue/Catalogo.h"
 #include "catalogue/Collegamenti.h"
 #include "catalogue/Startup.h"
@@ -278,6 +280,7 @@ int FineFiglio(const QString& ini, int giri)
                 QElapsedTimer t;
                 t.start();
                 box.setText(QString::fromUtf8(c.testo));
+                banco::DipingiOra(s.Lista.listView());
                 const double f = t.nsecsElapsed() / 1e6;
                 r.righe = s.Lista.ListCount();
                 if (g > 0)
@@ -411,10 +414,14 @@ int main(int argc, char** argv)
         for (const Tasto& c : kTasti) {
             const QString testo = QString::fromUtf8(c.testo);
             forms::TextBox& box = c.modo == catalogue::RicercaCodice ? s.CodTab : s.DescTab;
-            Riga r{NomeTasto(c), 0, {}, {}, c.prefisso, 1.3, 16, 0.05};
+            // Within a frame (60 Hz), and 2x the bare side or 0.3 ms over it (the list's fixed
+            // work per keystroke, both sides painting).
+            Riga r{NomeTasto(c), 0, {}, {}, c.prefisso, 2.0, 16, 0.3};
             const int quante = std::max(2, s.Lista.visibleRows());
             const QList<shared::QueryElenco> q =
                 catalogue::LetturaCatalogo(QStringLiteral("E"), testo, c.modo).Query(*shared::avvio.DbDogana, quante);
+            // The bare side paints the rows it read in a list of the catalogue's size.
+            banco::VistaNuda vista(false, s.Lista.listView()->size());
             // The window and the raw read in turn, each going first in every other pass.
             for (int g = 0; g < giri + 1; ++g) {
                 double f = 0, n = 0;
@@ -423,14 +430,17 @@ int main(int argc, char** argv)
                     QElapsedTimer t;
                     t.start();
                     box.setText(testo);
+                    banco::DipingiOra(s.Lista.listView());
                     f = t.nsecsElapsed() / 1e6;
                     r.righe = s.Lista.ListCount();
                 };
                 const auto cruda = [&] {
                     QElapsedTimer t;
                     t.start();
+                    std::vector<QStringList> righe;
                     for (const shared::QueryElenco& passo : q)
-                        banco::QueryNuda(nuda, passo);
+                        banco::QueryNuda(nuda, passo, INT_MAX, nullptr, &righe);
+                    vista.Dipingi(righe);
                     n = t.nsecsElapsed() / 1e6;
                 };
                 banco::AVicenda(g, finestra, cruda);

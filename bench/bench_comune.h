@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QString>
+#include <QStringList>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -87,8 +88,11 @@ inline shared::QueryElenco Pagina(shared::QueryElenco q, int righe, qint64 salta
 }
 
 // The same SQL and values on a plain connection, its statement kept from one call to the next:
-// the first `limite` rows stepped, every column read as text. The rows read (0 when they held no text at all).
-inline int QueryNuda(sqlite3* db, const shared::QueryElenco& q, int limite = INT_MAX)
+// the first `limite` rows stepped, every column read as text. The rows read (0 when they held no text at all);
+// `primo`, when given, gets the first row's first column as a number; `righe` the rows' texts (for a
+// bare view to paint them).
+inline int QueryNuda(sqlite3* db, const shared::QueryElenco& q, int limite = INT_MAX, qint64* primo = nullptr,
+                     std::vector<QStringList>* righe = nullptr)
 {
     // Each text prepared once on its connection and reused, as the data layer keeps its
     // statements (a connection with statements kept is closed with sqlite3_close_v2).
@@ -125,9 +129,15 @@ inline int QueryNuda(sqlite3* db, const shared::QueryElenco& q, int limite = INT
     int n = 0;
     size_t byte = 0;
     while (n < limite && sqlite3_step(st) == SQLITE_ROW) {
+        if (n == 0 && primo)
+            *primo = sqlite3_column_int64(st, 0);
+        if (righe)
+            righe->emplace_back();
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
             const unsigned char* t = sqlite3_column_text(st, c);
             byte += t ? size_t(sqlite3_column_bytes(st, c)) : 0;
+            if (righe)
+                righe->back() << QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, c));
         }
         ++n;
     }

@@ -1,11 +1,13 @@
 // The account search over 20,000 deferred-payment accounts, most of them owned by one of 5,000
 // parties: searches that fill the list with 300 rows (the question after 300 rows answered No),
-// each row with its owner's name, on a loaded CercaFido (the window's own EstraiFidi: the query
-// through the data layer, the ten cells of each row, the grid). Figures are the medians of the runs.
+// each row with its owner's name, on a shown CercaFido (the window's own EstraiFidi: the query
+// through the data layer, the ten cells of each row, the grid, up to its paint). Figures are the
+// medians of the runs.
 //
-// Usage: bench_fidi [runs] [accounts]   exit status 1 when a search of 300 rows takes 100 ms or more
+// Usage: bench_fidi [runs] [accounts]   exit status 1 when a search of 300 rows takes 30 ms or more
 
 #include "bench_comune.h"
+#include "bench_vista.h"
 #include "parties/CercaFido.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
@@ -26,7 +28,7 @@ namespace {
 
 int Conti = 20000;
 constexpr int Parti = 5000;
-constexpr double Soglia = 100; // ms
+constexpr double Soglia = 30; // ms: about three times the figure of a quiet machine
 
 void RiempiParti(const QString& file)
 {
@@ -126,6 +128,8 @@ int main(int argc, char** argv)
     bool lenta = false;
     parties::CercaFido w;
     w.Load();
+    w.Show();
+    forms::DoEvents();
     std::printf("%-34s %6s %10s %10s\n", "search", "rows", "median ms", "max ms");
     for (const Prova& p : prove) {
         std::vector<double> tempi;
@@ -139,6 +143,7 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             w.EstraiFidi();
+            banco::DipingiOra(w.GridRic.table());
             const double ms = t.nsecsElapsed() / 1e6;
             righe = w.Elenco().RigheTrovate();
             if (g > 0)

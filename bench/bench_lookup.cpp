@@ -2,14 +2,15 @@
 // 100,000 localities, against the bare SQLite query of the same rows in the same run.
 //
 // Each keystroke runs the window's own refill (query, rows, sorted list of up to 1,000 rows; the
-// long-list question answered No). The texts are typed one character after the other, and each
+// long-list question answered No) up to the list painted. The texts are typed one character after the other, and each
 // round starts again from the first text, as after selecting the box and typing anew. The bare query prepares the
 // window's own SQL (through the code table's contains index or walk index where the window takes them) with the same
-// values on a plain connection, steps every row and reads its columns. Figures are medians of the runs,
+// values on a plain connection, steps every row, reads its columns and paints the rows in a list of
+// the window's list's size. Figures are medians of the runs,
 // each ratio the median of the runs' ratios (the two sides side by side in each run).
 //
-// Usage: bench_lookup [runs]         table of the keystrokes (exit status 1 when a refill is over
-//                                    2x the bare query or 16 ms)
+// Usage: bench_lookup [runs]         table of the keystrokes (exit status 1 when a refill takes 16
+//                                    ms or more, or over 2x the bare side and 1 ms more than it)
 //        bench_lookup [runs] parti [code]   where the time of one refill of GesTab's code search
 //                                           goes ("1" by default; the list filled from empty)
 //        bench_lookup [runs] contiene       the contains searches of GesTab without the list, through
@@ -17,6 +18,7 @@
 //                                           the scan (exit status 1 when one is over 2 ms)
 
 #include "bench_comune.h"
+#include "bench_vista.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "shared/accesso/ElenchiRicerca.h"
@@ -242,6 +244,9 @@ int main(int argc, char** argv)
         shared::ricerche.NomeTabella = QStringLiteral("UNLOCODE");
         shared::GesTab w;
         w.Load();
+        w.Show();
+        forms::DoEvents();
+        banco::VistaNuda vista(false, w.Lista.listView()->size());
         // The bare side runs the window's own SQL: through the contains index or the walk index
         // where the window takes them, made once for each text (the first round only warms up).
         QHash<QString, shared::QueryElenco> sql;
@@ -250,6 +255,7 @@ int main(int argc, char** argv)
                 esiti, QStringLiteral("GesTab") + (modo == 1 ? " code" : " description"), testi, giri,
                 [&](const QString& testo) {
                     box.setText(testo);
+                    banco::DipingiOra(w.Lista.listView());
                     return w.Lista.ListCount();
                 },
                 [&](const QString& testo) {
@@ -259,7 +265,10 @@ int main(int argc, char** argv)
                         q = sql.insert(chiave,
                                        shared::QueryGesTab(*shared::avvio.DbTabdog, QStringLiteral("UNLOCODE"), testo,
                                                            modo, QStringLiteral("E"), shared::MaxRigheElenco + 1));
-                    return QueryNuda(nuda, *q);
+                    std::vector<QStringList> righe;
+                    const int n = QueryNuda(nuda, *q, INT_MAX, nullptr, &righe);
+                    vista.Dipingi(righe);
+                    return n;
                 });
         };
         tasti(w.CodTab, 1, {"", "1", "12", "123", "1234", "12345", "1234X"});
@@ -269,14 +278,22 @@ int main(int argc, char** argv)
     {
         shared::GesLocalita w;
         w.Load();
+        w.Show();
+        forms::DoEvents();
+        banco::VistaNuda vista(false, w.Lista.listView()->size());
         Misura(
             esiti, QStringLiteral("GesLocalita"), {"", "R", "RO", "ROM", "ROMA", "ROMAT", "ROMATO", "ROMATOX"}, giri,
             [&](const QString& testo) {
                 w.CodTab.setText(testo);
+                banco::DipingiOra(w.Lista.listView());
                 return w.Lista.ListCount();
             },
             [&](const QString& testo) {
-                return QueryNuda(nuda, shared::QueryGesLocalita(testo, shared::MaxRigheElenco + 1));
+                std::vector<QStringList> righe;
+                const int n = QueryNuda(nuda, shared::QueryGesLocalita(testo, shared::MaxRigheElenco + 1), INT_MAX,
+                                        nullptr, &righe);
+                vista.Dipingi(righe);
+                return n;
             });
         w.Unload();
     }
@@ -288,7 +305,9 @@ int main(int argc, char** argv)
     std::printf("|---|---|---|---|---|---|\n");
     for (const Esito& e : esiti) {
         const double r = e.rapporto;
-        const bool buono = e.lista < 16.0 && r <= 2.0;
+        // Within a frame (60 Hz), and within 2x the bare side or 1 ms over it (the window's fixed
+        // work per keystroke, which dominates a list of a few rows).
+        const bool buono = e.lista < 16.0 && (r <= 2.0 || e.lista - e.nuda <= 1.0);
         ok = ok && buono;
         std::printf("| %s | \"%s\" | %d | %.2f | %.2f | %.2f%s |\n", qPrintable(e.finestra), qPrintable(e.tasto),
                     e.righe, e.lista, e.nuda, r, buono ? "" : " (over)");

@@ -3,8 +3,9 @@
 // of opening and closing them, read as the program runs (nothing handed back to the system that
 // the program would not hand back). The first cycles fill the caches that have a bound (SQLite's
 // page cache of each file, the data layer's statement cache, Qt's fonts, styles and glyphs); once
-// they are full a cycle must leave nothing behind. Beside the resident size, the heap in use
-// (malloc's own count) tells what is kept from what the allocator holds.
+// they are full a cycle must leave nothing behind. The resident growth is what is judged; beside
+// it, the heap in use (malloc's own count, not judged) tells what is kept from what the allocator
+// holds.
 //
 // Each cycle loads and shows the header window on the model, then the articles window on its
 // first article (the documents window it shows is closed at once), then unloads both. The model
@@ -149,17 +150,17 @@ int main(int argc, char** argv)
     std::printf("| Resident after cycle %d | %ld |\n", cicli, ultimo.attuale);
     std::printf("| Growth from cycle 10 to %d (caches filling) | %ld |\n", cicli / 2, riempimento);
     std::printf("| Growth from cycle %d to %d | %ld |\n", cicli / 2, cicli, crescita);
-    std::printf("| Growth a cycle, second half | %.1f |\n", perCiclo);
+    std::printf("| Resident growth a cycle, second half (judged: target 8) | %.1f |\n", perCiclo);
     const long crescitaSenza = senzaCacheFine.attuale - senzaCache.attuale;
     const double perCicloSenza = double(crescitaSenza) / (cicli - 1);
     std::printf("| Without Qt's pixmap cache: resident after its first cycle | %ld |\n", senzaCache.attuale);
     std::printf("| Without Qt's pixmap cache: resident after %d cycles | %ld |\n", cicli, senzaCacheFine.attuale);
-    std::printf("| Without Qt's pixmap cache: growth a cycle | %.1f |\n", perCicloSenza);
+    std::printf("| Without Qt's pixmap cache: resident growth a cycle (judged: target 1) | %.1f |\n", perCicloSenza);
     std::printf("| Heap in use (malloc) after cycle 10, %d, %d | %zu, %zu, %zu |\n", cicli / 2, cicli, heap10 / 1024,
                 heapMeta / 1024, heapUltimo / 1024);
-    std::printf("| Heap in use a cycle, second half | %.1f |\n",
+    std::printf("| Heap in use a cycle, second half (not judged) | %.1f |\n",
                 (double(heapUltimo) - double(heapMeta)) / 1024 / (cicli - cicli / 2));
-    std::printf("| Without Qt's pixmap cache: heap in use a cycle | %.1f |\n",
+    std::printf("| Without Qt's pixmap cache: heap in use a cycle (not judged) | %.1f |\n",
                 (double(heapSenzaFine) - double(heapSenza)) / 1024 / (cicli - 1));
     return perCiclo > 8 || perCicloSenza > 1 ? 1 : 0;
 }

@@ -2,12 +2,14 @@
 // 300 rows answered No), and the same searches run by the window's opening with a prefilled name,
 // against the same SQL on the raw C API in the same run.
 //
-// The search is the window's own EstraiAnagrafiche on a loaded Cercacli (the count that chooses
+// The search is the window's own EstraiAnagrafiche on a shown Cercacli (the count that chooses
 // how the list is read, the page query through the data layer, the nine cells of each row, the
-// grid); the opening is Cercacli's whole load (remembered layout, caption, prefill, search,
+// grid, up to its paint); the opening is Cercacli's whole load (remembered layout, caption, prefill, search,
 // list). The raw side runs the same SQL with the same values (the count when the window runs it,
 // and the page with its LIMIT and OFFSET) on a plain connection with the layer's page cache,
-// collation and LIKE, stepping every row and reading every column. The last column is the raw
+// collation and LIKE, stepping every row and reading every column, and paints the rows in a grid
+// of the window's grid's size (the opening's raw side paints nothing: the window's load is timed
+// whole, its fixed cost with it). The last column is the raw
 // range query that sorts every match (the list's query before its plan was chosen by the count).
 // The window and the raw side take turns, each going first in every other run. Figures are the
 // medians of the runs (31 by default), the ratio the median of the runs' ratios, each timed pass
@@ -20,6 +22,7 @@
 //                                          default), and the whole opening with that name
 
 #include "bench_comune.h"
+#include "bench_vista.h"
 #include "parties/Anagrafiche.h"
 #include "parties/Cercacli.h"
 #include "platform/dao/dao.h"
@@ -30,12 +33,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -184,6 +189,8 @@ int main(int argc, char** argv)
     };
     // The same SQL on the raw API: the count when the window runs one, the walk's start when it
     // walks, then the page.
+    // The bare side paints the rows it read in a grid of the window's grid's size.
+    std::unique_ptr<banco::VistaNuda> vista;
     const auto nudaDi = [&](const parties::FiltriAnagrafiche& f, int righe) {
         const shared::QueryElenco conteggio = parties::ConteggioAnagrafiche(f, QStringLiteral("IT"));
         if (!conteggio.sql.isEmpty())
@@ -200,7 +207,10 @@ int main(int argc, char** argv)
             QueryNuda(nuda, conteggio);
         for (const shared::QueryElenco& estremo : estremi)
             QueryNuda(nuda, estremo);
-        QueryNuda(nuda, banco::Pagina(q, parties::RighePerDomanda), righe);
+        std::vector<QStringList> lette;
+        QueryNuda(nuda, banco::Pagina(q, parties::RighePerDomanda), righe, nullptr, &lette);
+        if (vista)
+            vista->Dipingi(lette);
         return t.nsecsElapsed() / 1e6;
     };
 
@@ -208,6 +218,9 @@ int main(int argc, char** argv)
     {
         parties::Cercacli w;
         w.Load();
+        w.Show();
+        forms::DoEvents();
+        vista = std::make_unique<banco::VistaNuda>(true, w.GridRic.table()->size());
         for (const parties::FiltriAnagrafiche& f : ricerche) {
             Esito e{QStringLiteral("ESTRAI"), descrizione(f), 0, {}, {}, {}, {}};
             // The window and the raw side in turn, each going first in every other run (the raw
@@ -221,6 +234,7 @@ int main(int argc, char** argv)
                     QElapsedTimer t;
                     t.start();
                     w.EstraiAnagrafiche();
+                    banco::DipingiOra(w.GridRic.table());
                     l = t.nsecsElapsed() / 1e6;
                     e.righe = w.Elenco().RigheTrovate();
                 };
@@ -242,6 +256,7 @@ int main(int argc, char** argv)
             esiti.push_back(e);
         }
         w.Unload();
+        vista.reset();
     }
     // The opening with a prefilled name: the whole load of the window.
     for (const parties::FiltriAnagrafiche& f : ricerche) {

@@ -1,6 +1,7 @@
 // The declaration search over 1,000,000 stored declarations (1 to 5 articles each, an outcome row
-// for 90% of them, exporters, tariff codes, register series and dates spread), against the same
-// SQL on the raw C API in the same run.
+// for 90% of them, exporters, tariff codes, register series spread, register dates in the keys'
+// order over ten years, register numbers spread and in bunches, a new client's declarations at
+// the end), against the same SQL on the raw C API in the same run.
 //
 // For each search (every filter, the detail, every sort column in both directions): the window's
 // own "&ESTRAI" (EstraiBolle on a shown CercaboM) up to the list's main view and its fixed key
@@ -14,12 +15,15 @@
 // memory of the process.
 //
 // Usage: bench_search [runs] [declarations]     table of the searches; exit status 1 when a first
-//                                               screen takes 100 ms or more, a step of the count
-//                                               50 ms or more, a count over 1.5x the same count
-//                                               in one read and over it by more than 5 ms, the
-//                                               blank search's End 150 ms or more or its count
-//                                               (up to 1,000,000 declarations) 2 s or more, or
-//                                               the peak memory is 150 MB or more
+//                                               screen takes 100 ms or more (a register numbers'
+//                                               one 30 ms), ESTRAI holds the window 100 ms or
+//                                               more, a step of the count 50 ms or more, the
+//                                               window's count differs from the raw one, a count
+//                                               is over 1.5x the same count in one read and over
+//                                               it by more than 5 ms, an End takes 150 ms or
+//                                               more, the blank search's count (up to 1,000,000
+//                                               declarations) 2 s or more, or the peak memory is
+//                                               150 MB or more
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
 //        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
 //                                               deleted) with the declarations and exits
@@ -59,6 +63,21 @@ int Dichiarazioni = 1000000;
 
 double Giorno(int anno, int mese, int giorno) { return dao::dateToSerial(QDate(anno, mese, giorno)); }
 
+// Register numbers: spread from 1 to 799999 over the keys; 800000 to 899999 on a run of up to
+// 60,000 keys from the middle of the file; 900000 on for keys 100 to 109 and the last 2,000 keys
+// (a numbering begun again, as a new year's register is).
+constexpr int InizioRegistro = 900000, MetaRegistro = 800000;
+int Raccolti() { return std::min(60000, Dichiarazioni / 5); }
+int NumeroRegistro(int k)
+{
+    if ((k >= 100 && k <= 109) || k > Dichiarazioni - 2000)
+        return InizioRegistro + (k % 2010);
+    const int meta = Dichiarazioni / 2;
+    if (k >= meta && k < meta + Raccolti())
+        return MetaRegistro + (k - meta);
+    return int((quint64(k) * 7) % 799999) + 1;
+}
+
 void Riempi(const QString& file)
 {
     sqlite3* db = banco::Apri(file);
@@ -88,10 +107,14 @@ void Riempi(const QString& file)
         const unsigned x = unsigned(k) * 2654435761u;
         // 2,000 exporters, their VAT numbers drawn apart from the keys.
         const int esportatore = int(x % 2000);
-        const QByteArray pivaU =
-            ((esportatore % 3 == 0 ? QStringLiteral("IT") : QString()) +
-             QString::number((quint64(esportatore) * 7919ull * 104729ull) % 100000000000ull).rightJustified(11, '0'))
-                .toUtf8();
+        // The last 2,000 declarations are a new client's, its VAT number from San Marino.
+        const bool nuovo = k > Dichiarazioni - 2000;
+        const QByteArray pivaU = nuovo
+                                     ? QStringLiteral("SM%1").arg(k % 100000, 5, 10, QLatin1Char('0')).toUtf8()
+                                     : ((esportatore % 3 == 0 ? QStringLiteral("IT") : QString()) +
+                                        QString::number((quint64(esportatore) * 7919ull * 104729ull) % 100000000000ull)
+                                            .rightJustified(11, '0'))
+                                           .toUtf8();
         const QByteArray nome = (Nome(esportatore, 3) + QStringLiteral(" SRL")).toUtf8();
         const QByteArray destinatario = (Nome(esportatore + 11, 2) + QStringLiteral(" INC")).toUtf8();
         const QByteArray serie = QStringLiteral("PS%1").arg(1 + int(x % 20), 2, 10, QLatin1Char('0')).toUtf8();
@@ -102,7 +125,7 @@ void Riempi(const QString& file)
         sqlite3_bind_double(testata, 3, data + 1);
         sqlite3_bind_text(testata, 4, "076100", -1, SQLITE_STATIC);
         sqlite3_bind_text(testata, 5, serie.constData(), int(serie.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(testata, 6, int((quint64(k) * 7) % 999999) + 1);
+        sqlite3_bind_int(testata, 6, NumeroRegistro(k));
         sqlite3_bind_double(testata, 7, data);
         sqlite3_bind_text(testata, 8, pivaU.constData(), int(pivaU.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(testata, 9, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
@@ -322,6 +345,24 @@ int main(int argc, char** argv)
              w.Btxt[33].setText("01"), w.Btxt[34].setText("03"), w.Btxt[35].setText("2020");
              w.Btxt[36].setText("31"), w.Btxt[37].setText("03"), w.Btxt[38].setText("2020");
          }},
+        {"register dates 01/01/2020 to 31/12/2020",
+         [](CercaboM& w) {
+             w.Btxt[33].setText("01"), w.Btxt[34].setText("01"), w.Btxt[35].setText("2020");
+             w.Btxt[36].setText("31"), w.Btxt[37].setText("12"), w.Btxt[38].setText("2020");
+         }},
+        {"register dates 01/01/2015 to 31/12/2024",
+         [](CercaboM& w) {
+             w.Btxt[33].setText("01"), w.Btxt[34].setText("01"), w.Btxt[35].setText("2015");
+             w.Btxt[36].setText("31"), w.Btxt[37].setText("12"), w.Btxt[38].setText("2024");
+         }},
+        {"register numbers 900000 on (10 at the start, 2,000 at the end)",
+         [](CercaboM& w) { w.Btxt[31].setText("900000"); }},
+        {"register numbers 800000 to 899999 (bunched mid-file)",
+         [](CercaboM& w) {
+             w.Btxt[31].setText("800000");
+             w.Btxt[32].setText("899999");
+         }},
+        {"exporter prefix \"SM\" (a new client, at the end)", [](CercaboM& w) { w.Btxt[1].setText("SM"); }},
         {"detail ticked", [](CercaboM& w) { w.ArticoliSN.setValue(forms::vbChecked); }},
     };
     for (int colonna = 1; colonna <= 17; ++colonna)
@@ -335,6 +376,7 @@ int main(int argc, char** argv)
 
     struct Esito {
         int righe = 0, bolle = 0;
+        qint64 bolleNude = 0; // the raw count's declarations
         std::vector<double> estrai, prima, nuda, conto, contoNudo, rapporto, passo, fondo;
     };
     std::vector<Esito> esiti(casi.size());
@@ -382,11 +424,15 @@ int main(int argc, char** argv)
                     passo = std::max(passo, Ms(p));
                 }
                 conto = w.DurataConteggio();
-                // End: the last rows read and painted.
+                // End: the last rows read and painted, in the main view and the fixed key column.
                 banco::Cedi();
                 t.restart();
                 w.VaiInFondo();
-                w.GridRic.table()->viewport()->repaint();
+                QTableView* tabella = w.GridRic.table();
+                tabella->viewport()->repaint();
+                for (QTableView* fissa : tabella->findChildren<QTableView*>(Qt::FindDirectChildrenOnly))
+                    if (fissa->isVisible())
+                        fissa->viewport()->repaint();
                 fondo = Ms(t);
             };
             // The same first page and count on the raw API.
@@ -399,7 +445,7 @@ int main(int argc, char** argv)
                 if (casi[i].conta) {
                     banco::Cedi();
                     t.restart();
-                    QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query());
+                    QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query(), INT_MAX, &e.bolleNude);
                     contoNudo = Ms(t);
                 }
             };
@@ -439,21 +485,29 @@ int main(int argc, char** argv)
                      r = Mediana(e.rapporto), s = Mediana(e.passo), fo = Mediana(e.fondo);
         const bool bianca = i == 0;
         const bool conta = casi[i].conta;
-        const bool schermo = p < 100 && (e.righe == 0 || p >= 0);
+        // Register numbers' first screen under 30 ms, every other under 100 ms; ESTRAI itself
+        // holds the window under 100 ms.
+        const double limite = casi[i].nome.startsWith(QLatin1String("register numbers")) ? 30 : 100;
+        const double es = Mediana(e.estrai);
+        const bool schermo = p < limite && (e.righe == 0 || p >= 0) && es < 100;
         const bool passo = !conta || s < 50;
+        // The window's count is the raw one: a count that stops early fails.
+        const bool uguale = !conta || e.bolle == e.bolleNude;
         // The whole count within 1.5x of one raw read of it (the ratio of the passes side by side)
         // or 5 ms over it; the blank search's under 2 s up to 1,000,000 declarations.
         const bool conto = !conta || ((r <= 1.5 || c <= cn + 5) && (!bianca || Dichiarazioni > 1000000 || c < 2000));
-        // End of the blank search (the whole file's last rows) under 150 ms at any size.
-        const bool fine = !bianca || fo < 150;
-        std::printf("| %s | %d | %d | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome),
-                    e.righe, e.bolle, Mediana(e.estrai), p, schermo ? "" : " (over)", n,
+        // End under 150 ms at any size, whatever the filter.
+        const bool fine = !conta || fo < 150;
+        std::printf("| %s | %d | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome),
+                    e.righe, e.bolle,
+                    uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))), es,
+                    p, schermo ? "" : " (over)", n,
                     conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
                     conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
                     conta ? qPrintable(QString::asprintf("%.2f", r)) : "-",
                     conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
                     conta ? qPrintable(QString::asprintf("%.1f%s", fo, fine ? "" : " (over)")) : "-");
-        if (!schermo || !passo || !conto || !fine)
+        if (!schermo || !passo || !conto || !fine || !uguale)
             stato = 1;
     }
     const double mb = double(memoria.picco) / 1024.0;

@@ -5,7 +5,8 @@
 // declaration in hand, as the print dialog leaves them.
 //
 // Usage: bench_stampa [runs]   (15 by default) exit status 1 when a median is over its target:
-//                              50 ms for the print files, 1 s for the PDF
+//                              25 ms for the print files, 120 ms for the PDF (about three times
+//                              the figures of a quiet machine: what a regression shows)
 
 #include "bench_comune.h"
 #include "bench_ditta.h"
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
     forms::setMsgBoxResponder(nullptr);
     std::printf(
         "| Print of 40 articles (base and 13 complementary sheets) | median ms | target ms |\n|---|---:|---:|\n");
-    std::printf("| Into print files (output D) | %.1f | 50 |\n", file);
-    std::printf("| Into PDF (output P) | %.1f | 1000 |\n", pdf);
-    return file < 50 && pdf < 1000 ? 0 : 1;
+    std::printf("| Into print files (output D) | %.1f | 25 |\n", file);
+    std::printf("| Into PDF (output P) | %.1f | 120 |\n", pdf);
+    return file < 25 && pdf < 120 ? 0 : 1;
 }

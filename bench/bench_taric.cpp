@@ -3,18 +3,19 @@
 // the same work done with bare SQLite statements and a bare Qt table in the same run.
 //
 // The window's search runs its query, builds each row's description from TARICDES and fills the
-// list. The bare side runs the same code query (its 501 rows, every column read) and the same read
-// of the description lines of the 500 codes' prefixes (statements prepared once, on a connection
-// set up as the layer's), builds the same 500 rows (code, the trimmed lines of every prefix joined,
-// unit) and puts them in a QTableWidget; the two lists are checked to hold the same texts. The two
+// list, up to the list painted. The bare side runs the same code query (its 501 rows, every column read) and the same
+// read of the description lines of the 500 codes' prefixes (statements prepared once, on a connection set up as the
+// layer's), builds the same 500 rows (code, the trimmed lines of every prefix joined, unit), puts them in a
+// QTableWidget of the window's grid's size and paints it; the two lists are checked to hold the same texts. The two
 // sides take turns, each going first in every other run; the times are medians of the runs, the
 // ratio the median of the runs' ratios.
 //
-// Usage: bench_taric [runs]     exit status 1 when the search is over 2x the bare side or 200 ms,
+// Usage: bench_taric [runs]     exit status 1 when the search is over 2x the bare side or 16 ms,
 //                               2 when it could not run or the lists differ
 //        TARIC_PARTI=1 bench_taric [runs]   also the code query and the descriptions timed alone
 
 #include "bench_comune.h"
+#include "bench_vista.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/prefix.h"
 #include "platform/forms/forms.h"
@@ -192,7 +193,12 @@ int main(int argc, char** argv)
 
     tariff::GesTaric w;
     w.Load();
-    QTableWidget tabella(0, 3); // the bare side's list, as the window's: made once
+    w.Show();
+    forms::DoEvents();
+    QTableWidget tabella(0, 3); // the bare side's list, as the window's: made once, shown beside it
+    tabella.resize(w.GridRic.table()->size());
+    tabella.show();
+    QApplication::processEvents();
     std::vector<double> tf, tn, tr;
     int righe = 0;
     // The window and the bare side in turn, each going first in every other pass.
@@ -205,6 +211,7 @@ int main(int argc, char** argv)
             c.start();
             w.CodTab.setText(QStringLiteral("84"));
             w.CercaCodice();
+            banco::DipingiOra(w.GridRic.table());
             a = c.nsecsElapsed() / 1e6;
             righe = w.GridRic.Rows() - 1;
         };
@@ -213,6 +220,7 @@ int main(int argc, char** argv)
             QElapsedTimer c;
             c.start();
             letti = LettureNude(nuda, QStringLiteral("84"), tabella);
+            banco::DipingiOra(&tabella);
             b = c.nsecsElapsed() / 1e6;
         };
         banco::AVicenda(g, finestra, nuda_);
@@ -257,6 +265,7 @@ int main(int argc, char** argv)
     sqlite3_close_v2(nuda); // its two statements go with it
     shared::avvio = {};
     dao::resetDefaultWorkspace();
-    const bool buono = righe == tariff::RigheSenzaDomanda && rapporto <= 2 && finestra < 200;
+    // A search within a frame of the screen (60 Hz) and 2x the bare side.
+    const bool buono = righe == tariff::RigheSenzaDomanda && rapporto <= 2 && finestra < 16;
     return buono ? 0 : 1;
 }

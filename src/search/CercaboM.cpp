@@ -62,6 +62,8 @@ constexpr qint64 ChiaviPrimoPasso = 1000;
 // Fewer when each costs a read of its header (a filter's own index walked).
 constexpr qint64 ChiaviMinime = 50;
 constexpr double PassoMs = 8;
+// A step is ended by the clock at this time (a slow moment of the machine).
+constexpr double PassoMassimoMs = 25;
 constexpr double PassaggioMs = 20;
 // Between passes: a timer due at once can be run twice in one turn of the loop (its normal and its
 // idle source), and a key would wait for both passes.
@@ -933,7 +935,17 @@ bool CercaboM::ContaPasso()
         for (;;) {
             QElapsedTimer t;
             t.start();
-            const bool finito = conteggio_->Passo(*shared::avvio.DbDogana, chiaviPasso_);
+            // A step that outlasts its time is ended by the clock, counting nothing; the next
+            // one takes a quarter of its keys. The smallest step always runs whole, so that the
+            // count ends on a machine however slow.
+            std::function<bool()> avanti;
+            if (chiaviPasso_ > ChiaviMinime)
+                avanti = [&t] { return double(t.nsecsElapsed()) / 1e6 < PassoMassimoMs; };
+            const bool finito = conteggio_->Passo(*shared::avvio.DbDogana, chiaviPasso_, avanti);
+            if (conteggio_->Interrotto()) {
+                chiaviPasso_ = std::max(ChiaviMinime, chiaviPasso_ / 4);
+                return false;
+            }
             const double ms = double(t.nsecsElapsed()) / 1e6;
             // The next range sized on this one, at most twice as many keys: a fast range of keys
             // (pages in cache, few matches) says little of the next one.

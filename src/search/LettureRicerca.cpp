@@ -180,11 +180,10 @@ public:
         i.parametri << QString(shared::EscapeLike(testo) + QLatin1Char('%'));
         aggiungi(std::move(i));
     }
-    // Register numbers and dates: their index serves them, unless `senzaIndice` (tested on the way).
-    void tra(const char* campo, const QVariant& da, const QVariant& a, bool senzaIndice = false)
+    // Register numbers and dates: their index serves them.
+    void tra(const char* campo, const QVariant& da, const QVariant& a)
     {
-        sql_ += QStringLiteral(" AND (%1%2 BETWEEN ? AND ?)")
-                    .arg(senzaIndice ? QStringLiteral("+") : piuTutti_, QLatin1String(campo));
+        sql_ += QStringLiteral(" AND (%1%2 BETWEEN ? AND ?)").arg(piuTutti_, QLatin1String(campo));
         p_ << da << a;
     }
 
@@ -211,9 +210,8 @@ std::pair<qint64, qint64> Numeri(const FiltriBolle& f)
     return {numeroDa, numeroA};
 }
 
-// `numeriTestati`: the register numbers tested on the way, their index serving nothing.
 CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const QDate& oggi,
-                                 Indici indici = Indici::Tutti, bool numeriTestati = false)
+                                 Indici indici = Indici::Tutti)
 {
     using shared::TrimSpazi;
     CondizioniBolle k;
@@ -258,7 +256,7 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
 
     const auto [numeroDa, numeroA] = Numeri(f);
     if (numeroDa > 0 || numeroA > 0) {
-        c.tra("Modellobase.BolNumeroPS", numeroDa, numeroA, numeriTestati);
+        c.tra("Modellobase.BolNumeroPS", numeroDa, numeroA);
         k.registri.push_back({"BolNumeroPS", numeroDa, numeroA, ultimaRiga});
     }
     const QDate dataDa = DataCaselle(f.giornoDa, f.meseDa, f.annoDa);
@@ -445,31 +443,73 @@ struct LetturaBolle::Dati {
     bool esportazione = true;
     std::vector<Termine> ordine;
     std::vector<Intervallo> intervalli; // the prefix filters
+    std::vector<Registro> registri;     // the header's filters with an index on the field and the key
     // Chosen at the first read: the select list, tables and filters (and, without the detail,
     // article 1 only), with their values.
     mutable bool scelta = false;
     mutable QString selezione;
     mutable QVariantList parametri;
+    // In the keys' order with a header filter that has an index on its field and the key: the
+    // keys of a page taken from that index (its entries sorted by key, LIMIT), then their rows,
+    // every filter tested on them. `larga`: the filter lets through so many declarations that
+    // they are first sought along the keys, for a bounded number of the engine's steps.
+    mutable const Registro* guida = nullptr;
+    mutable bool larga = false;
+    qint64 sogliaLarga = 0;
+    int passi = 0; // thousands of the engine's steps a read along the keys may take
+
+    // The keys of the guide's index after `da` (null: from the first) in the keys' order or,
+    // `giu`, its reverse: at most `quante` (the last parameter); without `ordinate` any of them.
+    shared::QueryElenco Candidate(const QVariant& da, bool giu, qint64 quante, bool ordinate = true) const;
 };
 
 namespace {
-// The rows a prefix or a range of register numbers lets through above which its matches are
-// found along the order rather than read all and sorted.
+// The rows a prefix lets through above which its matches are found along the order of a sorted
+// list rather than read all and sorted.
 constexpr qint64 SogliaPrefisso = 1000;
-// The register numbers' matches up to which their first and last keys are sought, to read along
-// the keys between them only; more matches are spread enough to be met at once along the keys.
-constexpr qint64 SogliaEstremi = 50000;
 } // namespace
 
-LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi)
+LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga, int passi)
 {
     auto d = std::make_shared<Dati>();
+    d->sogliaLarga = std::max<qint64>(larga, 1);
+    d->passi = std::max(passi, 1);
     d->filtri = f;
     d->oggi = oggi;
     d->esportazione = esportazione;
     d->ordine = Ordine(f, esportazione);
-    d->intervalli = CondizioniFiltri(f, esportazione, oggi).intervalli;
+    const CondizioniBolle k = CondizioniFiltri(f, esportazione, oggi);
+    d->intervalli = k.intervalli;
+    d->registri = k.registri;
     d_ = std::move(d);
+}
+
+shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, qint64 quante, bool ordinate) const
+{
+    // The guide's range as the count walks it: after (da, first key), up to (a, rigaA).
+    const Registro& r = *guida;
+    const QString campo = QStringLiteral("Candidata.") + QLatin1String(r.campo);
+    shared::QueryElenco q;
+    q.sql = QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata WHERE (%1 >= ?)").arg(campo);
+    q.parametri << r.da;
+    if (!r.a.isNull()) {
+        q.sql +=
+            QStringLiteral(" AND (%1 %2 ?)")
+                .arg(campo, r.rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<") : QStringLiteral("<="));
+        q.parametri << r.a;
+    }
+    // The key neither bounds the read nor orders it through the key's own index: every entry of
+    // the guide's range is read from its index and only the first keys kept.
+    if (!da.isNull()) {
+        q.sql += giu ? QStringLiteral(" AND (+Candidata.BolKey < ?)") : QStringLiteral(" AND (+Candidata.BolKey > ?)");
+        q.parametri << da;
+    }
+    if (ordinate)
+        q.sql += giu ? QStringLiteral(" ORDER BY +Candidata.BolKey DESC")
+                     : QStringLiteral(" ORDER BY +Candidata.BolKey ASC");
+    q.sql += QStringLiteral(" LIMIT ?");
+    q.parametri << quante;
+    return q;
 }
 
 std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVariantList& da, bool indietro,
@@ -479,47 +519,113 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
     const QString& selezione = Sorgente(db);
     const std::vector<Termine>& ordine = d_->ordine;
     const QString ordinamento = Ordinamento(ordine, indietro) + QStringLiteral(" LIMIT ?");
-    const auto leggi = [&](const QString& condizione, QVariantList parametri) {
+    const auto aggiungi = [&](const dao::TextRow& r) {
+        Riga riga;
+        LeggiRigaBolla(r, d_->esportazione, true, riga.riga);
+        for (int i = 0; i < int(ordine.size()); ++i)
+            riga.ordine << r.value(qOrdine + i);
+        righe.push_back(std::move(riga));
+        return true;
+    };
+    // The rows that pass `condizione`, up to `quante` in all; with `passi`, ended after as many
+    // thousand steps of the engine (true then).
+    const auto leggi = [&](const QString& condizione, QVariantList parametri, int passi = 0) {
         parametri << qint64(quante - int(righe.size()));
-        db.readRows(selezione + condizione + ordinamento, parametri, [&](const dao::TextRow& r) {
-            Riga riga;
-            LeggiRigaBolla(r, d_->esportazione, true, riga.riga);
-            for (int i = 0; i < int(ordine.size()); ++i)
-                riga.ordine << r.value(qOrdine + i);
-            righe.push_back(std::move(riga));
-            return true;
-        });
+        const QString sql = selezione + condizione + ordinamento;
+        if (passi <= 0) {
+            db.readRows(sql, parametri, aggiungi);
+            return false;
+        }
+        bool tagliata = false;
+        db.readRowsWhile(
+            sql, parametri, aggiungi, [&passi] { return --passi > 0; }, &tagliata);
+        return tagliata;
     };
     if (quante <= 0)
         return righe;
-    if (da.isEmpty()) {
-        leggi(QString(), d_->parametri);
+    // The rows after `riga` (its order fields) in the order read: those equal to it in the first
+    // i fields and after it in field i, from the last field down to `primo`. Each is a range of the index on the
+    // fields.
+    const auto dopo = [&](const QVariantList& riga, int primo) {
+        const int n = std::min(int(ordine.size()), int(riga.size()));
+        for (int i = n - 1; i >= primo && int(righe.size()) < quante; --i) {
+            QString uguali;
+            QVariantList parametri = d_->parametri;
+            for (int j = 0; j < i; ++j) {
+                uguali += QStringLiteral(" AND (%1 IS ?)").arg(ordine[size_t(j)].campo);
+                parametri << riga[j];
+            }
+            const QString& campo = ordine[size_t(i)].campo;
+            const QVariant& v = riga[i];
+            if (ordine[size_t(i)].discendente == indietro) {
+                // Ascending: Null first.
+                if (v.isNull())
+                    leggi(uguali + QStringLiteral(" AND (%1 IS NOT NULL)").arg(campo), parametri);
+                else
+                    leggi(uguali + QStringLiteral(" AND (%1 > ?)").arg(campo), parametri << v);
+            } else if (!v.isNull()) {
+                // Descending: the smaller values, then Null.
+                leggi(uguali + QStringLiteral(" AND (%1 < ?)").arg(campo), QVariantList(parametri) << v);
+                if (int(righe.size()) < quante)
+                    leggi(uguali + QStringLiteral(" AND (%1 IS NULL)").arg(campo), parametri);
+            }
+        }
+    };
+    if (!d_->guida) {
+        if (da.isEmpty())
+            leggi(QString(), d_->parametri);
+        else
+            dopo(da, 0);
         return righe;
     }
-    // The rows after `da` in the order read: those equal to it in the first i fields and after
-    // it in field i, from the last field to the first. Each is a range of the index on the fields.
-    const int n = std::min(int(ordine.size()), int(da.size()));
-    for (int i = n - 1; i >= 0 && int(righe.size()) < quante; --i) {
-        QString uguali;
-        QVariantList parametri = d_->parametri;
-        for (int j = 0; j < i; ++j) {
-            uguali += QStringLiteral(" AND (%1 IS ?)").arg(ordine[size_t(j)].campo);
-            parametri << da[j];
+    // Along the keys: the rest of the declaration of `da`, then the declarations after its key.
+    QVariant chiave;
+    if (!da.isEmpty()) {
+        dopo(da, 1);
+        chiave = da[0];
+    }
+    const bool giu = ordine[0].discendente != indietro;
+    const QString oltre =
+        giu ? QStringLiteral(" AND (Modellobase.BolKey < ?)") : QStringLiteral(" AND (Modellobase.BolKey > ?)");
+    if (d_->larga && int(righe.size()) < quante) {
+        // Matches met at once along the keys are read there; else the read ends early and the
+        // rest come from the guide's index, after the last declaration read (finished first).
+        const size_t prima = righe.size();
+        const bool tagliata = chiave.isNull() ? leggi(QString(), d_->parametri, d_->passi)
+                                              : leggi(oltre, QVariantList(d_->parametri) << chiave, d_->passi);
+        if (!tagliata)
+            return righe;
+        if (righe.size() > prima) {
+            const QVariantList ultima = righe.back().ordine;
+            dopo(ultima, 1);
+            chiave = ultima[0];
         }
-        const QString& campo = ordine[size_t(i)].campo;
-        const QVariant& v = da[i];
-        if (ordine[size_t(i)].discendente == indietro) {
-            // Ascending: Null first.
-            if (v.isNull())
-                leggi(uguali + QStringLiteral(" AND (%1 IS NOT NULL)").arg(campo), parametri);
-            else
-                leggi(uguali + QStringLiteral(" AND (%1 > ?)").arg(campo), parametri << v);
-        } else if (!v.isNull()) {
-            // Descending: the smaller values, then Null.
-            leggi(uguali + QStringLiteral(" AND (%1 < ?)").arg(campo), QVariantList(parametri) << v);
-            if (int(righe.size()) < quante)
-                leggi(uguali + QStringLiteral(" AND (%1 IS NULL)").arg(campo), parametri);
-        }
+    }
+    // Pages of keys from the guide's index (a quarter more than the rows wanted: some have no
+    // outcome or fail another filter), their rows read by key; a page whose declarations do not
+    // give the rows wanted gives way to a larger one after its last key.
+    qint64 pagina = qint64(quante - int(righe.size())) * 5 / 4 + 16;
+    while (int(righe.size()) < quante) {
+        const shared::QueryElenco c = d_->Candidate(chiave, giu, pagina);
+        QByteArray chiavi = "[";
+        qint64 lette = 0;
+        QVariant ultima;
+        db.readRows(c.sql, c.parametri, [&](const dao::TextRow& r) {
+            if (lette++ > 0)
+                chiavi += ',';
+            chiavi += r.bytes(0);
+            ultima = r.value(0);
+            return true;
+        });
+        if (lette == 0)
+            break;
+        chiavi += ']';
+        leggi(QStringLiteral(" AND (Modellobase.BolKey IN (SELECT value FROM json_each(?)))"),
+              QVariantList(d_->parametri) << QString::fromLatin1(chiavi));
+        if (lette < pagina)
+            break;
+        chiave = ultima;
+        pagina = std::min<qint64>(pagina * 4, 100000);
     }
     return righe;
 }
@@ -537,42 +643,41 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
         });
         return n;
     };
-    // Prefixes that each let through many rows: tested along the order's index.
-    bool larghi = !d_->intervalli.empty();
-    for (const Intervallo& i : d_->intervalli)
-        larghi = larghi && quante(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + i.tabella +
-                                      QStringLiteral(" WHERE 1") + i.sql + QStringLiteral(" LIMIT ?)"),
-                                  QVariantList(i.parametri) << SogliaPrefisso + 1) > SogliaPrefisso;
-    // A range of register numbers that lets through many rows, in the keys' order: read along the
-    // keys, the numbers tested, between the first and the last key the range lets through when
-    // they are found at little cost (numbers spread in runs over the keys would otherwise have
-    // the read walk the keys before the first run, or End those after the last).
-    const auto [numeroDa, numeroA] = Numeri(f);
     const bool perChiave = !(f.colonna >= 1 && f.colonna <= 17);
-    bool numeri = false;
-    QVariantList estremi;
-    if (perChiave && (numeroDa > 0 || numeroA > 0)) {
-        db.readRows(QStringLiteral("SELECT COUNT(*), MIN(BolKey), MAX(BolKey) FROM (SELECT BolKey FROM Modellobase"
-                                   " WHERE BolNumeroPS BETWEEN ? AND ? LIMIT ?)"),
-                    {numeroDa, numeroA, SogliaEstremi + 1}, [&](const dao::TextRow& r) {
-                        const qint64 n = r.value(0).toLongLong();
-                        numeri = n > SogliaPrefisso;
-                        if (numeri && n <= SogliaEstremi)
-                            estremi << r.value(1).toLongLong() << r.value(2).toLongLong();
-                        return false;
-                    });
+    Indici indici = Indici::Tutti;
+    if (perChiave && !d_->registri.empty()) {
+        // In the keys' order with a register filter or the exporter: the keys from the index of
+        // the one that lets through the fewest declarations (each counted up to a bound).
+        qint64 meno = std::numeric_limits<qint64>::max();
+        const Registro* guida = nullptr;
+        for (const Registro& r : d_->registri) {
+            d_->guida = &r;
+            const shared::QueryElenco c = d_->Candidate({}, false, d_->sogliaLarga + 1, false);
+            const qint64 n = quante(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QLatin1Char(')'), c.parametri);
+            if (n < meno) {
+                meno = n;
+                guida = &r;
+            }
+        }
+        d_->guida = guida;
+        d_->larga = meno > d_->sogliaLarga;
+        indici = Indici::Nessuno;
+    } else {
+        // Prefixes that each let through many rows: tested along the order's index.
+        bool larghi = !d_->intervalli.empty();
+        for (const Intervallo& i : d_->intervalli)
+            larghi = larghi && quante(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + i.tabella +
+                                          QStringLiteral(" WHERE 1") + i.sql + QStringLiteral(" LIMIT ?)"),
+                                      QVariantList(i.parametri) << SogliaPrefisso + 1) > SogliaPrefisso;
+        if (larghi)
+            indici = Indici::SenzaPrefissi;
     }
-    const CondizioniBolle k =
-        CondizioniFiltri(f, d_->esportazione, d_->oggi, larghi ? Indici::SenzaPrefissi : Indici::Tutti, numeri);
+    const CondizioniBolle k = CondizioniFiltri(f, d_->esportazione, d_->oggi, indici);
     d_->selezione = Selezione(f, d_->ordine, k);
     d_->parametri = k.parametriTestata + k.parametriArticolo;
     // Without the detail the list shows a declaration's article 1 (or a row numbered below it).
     if (!f.dettaglio)
         d_->selezione += QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)");
-    if (!estremi.isEmpty()) {
-        d_->selezione += QStringLiteral(" AND (Modellobase.BolKey BETWEEN ? AND ?)");
-        d_->parametri += estremi;
-    }
     d_->scelta = true;
     return d_->selezione;
 }
@@ -580,8 +685,15 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
 shared::QueryElenco LetturaBolle::Query(dao::Database& db, int quante) const
 {
     shared::QueryElenco q;
-    q.sql = Sorgente(db) + Ordinamento(d_->ordine, false) + QStringLiteral(" LIMIT ?");
+    q.sql = Sorgente(db);
     q.parametri = d_->parametri;
+    if (d_->guida) {
+        // The first page's keys from the guide's index.
+        const shared::QueryElenco c = d_->Candidate({}, d_->ordine[0].discendente, quante);
+        q.sql += QStringLiteral(" AND (Modellobase.BolKey IN (") + c.sql + QStringLiteral("))");
+        q.parametri += c.parametri;
+    }
+    q.sql += Ordinamento(d_->ordine, false) + QStringLiteral(" LIMIT ?");
     q.parametri << quante;
     return q;
 }
@@ -615,6 +727,8 @@ struct ConteggioBolle::Dati {
 namespace {
 // The rows a register filter is counted up to, to choose the one whose index the count walks.
 constexpr qint64 SogliaGuida = 20000;
+// The engine's steps between two looks at the clock of a step.
+constexpr int PassiControllo = 500;
 
 // The count of a declaration: header, outcome and article passing; the trimmed bytes of the VAT
 // texts. `intervallo`, the range counted, comes first.
@@ -729,20 +843,39 @@ shared::QueryElenco ConteggioBolle::QueryPasso(dao::Database& db) const
     return d_->ContoRegistro(d_->ultimoValore, d_->ultimaRiga, d_->guida->a, d_->guida->rigaA);
 }
 
-bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi)
+bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi, const std::function<bool()>& avanti)
 {
+    interrotto_ = false;
     if (finito_)
         return true;
     chiavi = std::max<qint64>(chiavi, 1);
     if (!d_->scelta)
         d_->Scegli(db, SogliaGuida);
+    // Each read of the step ended when `avanti` says so: the step then counts nothing.
+    const auto leggi = [&](const QString& sql, const QVariantList& parametri,
+                           const std::function<bool(const dao::TextRow&)>& riga) {
+        if (!avanti) {
+            db.readRows(sql, parametri, riga);
+            return true;
+        }
+        bool tagliata = false;
+        db.readRowsWhile(sql, parametri, riga, avanti, &tagliata, PassiControllo);
+        interrotto_ = interrotto_ || tagliata;
+        return !tagliata;
+    };
+    int bolle = 0, piva = 0, dichiarante = 0;
     const auto conta = [&](const shared::QueryElenco& q) {
-        db.readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
-            bolle_ += int(r.value(0).toLongLong());
-            piva_ = std::max(piva_, int(r.value(1).toLongLong()));
-            dichiarante_ = std::max(dichiarante_, int(r.value(2).toLongLong()));
+        return leggi(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            bolle = int(r.value(0).toLongLong());
+            piva = int(r.value(1).toLongLong());
+            dichiarante = int(r.value(2).toLongLong());
             return false;
         });
+    };
+    const auto somma = [&] {
+        bolle_ += bolle;
+        piva_ = std::max(piva_, piva);
+        dichiarante_ = std::max(dichiarante_, dichiarante);
     };
     if (const Registro* g = d_->guida) {
         // The entry `chiavi` on along the register index: this step counts up to it, the last
@@ -754,25 +887,29 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi)
         bool trovata = false;
         QVariant valore;
         qint64 riga = 0;
-        db.readRows(QStringLiteral("SELECT Modellobase.%1, Modellobase.BolKey FROM Modellobase"
-                                   " WHERE (Modellobase.%1, Modellobase.BolKey) > (?, ?)")
-                            .arg(g->campo) +
-                        d_->Fino(*g) +
-                        QStringLiteral(" ORDER BY Modellobase.%1, Modellobase.BolKey LIMIT 1 OFFSET ?").arg(g->campo),
-                    parametri, [&](const dao::TextRow& r) {
-                        trovata = true;
-                        valore = r.value(0);
-                        riga = r.value(1).toLongLong();
-                        return false;
-                    });
+        if (!leggi(QStringLiteral("SELECT Modellobase.%1, Modellobase.BolKey FROM Modellobase"
+                                  " WHERE (Modellobase.%1, Modellobase.BolKey) > (?, ?)")
+                           .arg(g->campo) +
+                       d_->Fino(*g) +
+                       QStringLiteral(" ORDER BY Modellobase.%1, Modellobase.BolKey LIMIT 1 OFFSET ?").arg(g->campo),
+                   parametri, [&](const dao::TextRow& r) {
+                       trovata = true;
+                       valore = r.value(0);
+                       riga = r.value(1).toLongLong();
+                       return false;
+                   }))
+            return false;
         if (trovata) {
-            conta(d_->ContoRegistro(d_->ultimoValore, d_->ultimaRiga, valore, riga));
+            if (!conta(d_->ContoRegistro(d_->ultimoValore, d_->ultimaRiga, valore, riga)))
+                return false;
             d_->ultimoValore = valore;
             d_->ultimaRiga = riga;
         } else {
-            conta(d_->ContoRegistro(d_->ultimoValore, d_->ultimaRiga, g->a, g->rigaA));
+            if (!conta(d_->ContoRegistro(d_->ultimoValore, d_->ultimaRiga, g->a, g->rigaA)))
+                return false;
             finito_ = true;
         }
+        somma();
         return finito_;
     }
     // The next `chiavi` keys along the key's index: the range this step counts.
@@ -785,16 +922,19 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi)
     if (d_->iniziato)
         parametri << d_->ultima;
     parametri << chiavi;
-    db.readRows(sqlChiavi, parametri, [&](const dao::TextRow& r) {
-        lette = r.value(0).toLongLong();
-        fino = r.value(1).toLongLong();
+    if (!leggi(sqlChiavi, parametri, [&](const dao::TextRow& r) {
+            lette = r.value(0).toLongLong();
+            fino = r.value(1).toLongLong();
+            return false;
+        }))
         return false;
-    });
     if (lette > 0) {
         const qint64 da = d_->iniziato ? d_->ultima : std::numeric_limits<qint64>::min();
         shared::QueryElenco q{d_->sqlChiavi, {da, fino, da, fino}};
         q.parametri += d_->parametri;
-        conta(q);
+        if (!conta(q))
+            return false;
+        somma();
         d_->ultima = fino;
     }
     d_->iniziato = true;

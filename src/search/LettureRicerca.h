@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,7 +73,11 @@ void LeggiRigaBolla(const dao::TextRow& r, bool esportazione, bool testo, RigaBo
 // the rows the list shows, every article with the detail, else article 1 only.
 class LetturaBolle {
 public:
-    LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi);
+    // In the keys' order with a register filter or the exporter's, the page's keys are taken from
+    // the index of the filter that lets through the fewest declarations; one that lets through
+    // more than `larga` is first read along the keys, for at most `passi` thousand steps of the
+    // engine a read.
+    LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 50000, int passi = 200);
     struct Riga {
         RigaBolla riga;
         QVariantList ordine; // the values of the order's fields, where the next read goes on from
@@ -101,9 +106,12 @@ public:
     // An exporter's prefix that lets through fewer than `ristretto` headers is counted along its
     // own index (with the key), a wider one along the keys.
     ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 ristretto = 20000);
-    // Counts the next `chiavi` keys; true once every key is counted.
-    bool Passo(dao::Database& db, qint64 chiavi = 20000);
+    // Counts the next `chiavi` keys; true once every key is counted. With `avanti`, asked as the
+    // step's reads run, the step ends when it returns false, counting nothing (Interrotto).
+    bool Passo(dao::Database& db, qint64 chiavi = 20000, const std::function<bool()>& avanti = {});
     bool Finito() const { return finito_; }
+    // The last step ended by `avanti` before it counted its range.
+    bool Interrotto() const { return interrotto_; }
     int Bolle() const { return bolle_; }
     int LunghezzaPiva() const { return piva_; }
     int LunghezzaDichiarante() const { return dichiarante_; }
@@ -116,7 +124,7 @@ public:
 private:
     struct Dati;
     std::shared_ptr<Dati> d_;
-    bool finito_ = false;
+    bool finito_ = false, interrotto_ = false;
     int bolle_ = 0, piva_ = 0, dichiarante_ = 0;
 };
 

@@ -397,6 +397,44 @@ TEST_F(DaoTest, ForwardReadsHandRowsInOrderAndStopWhenAsked)
     EXPECT_EQ(db->readRows("SELECT * FROM Articoli WHERE BolBaseRif = 99", {}, all), 0);
 }
 
+// A read its caller bounds: ended at once when asked (the rows handed stay, no error, the text
+// runs again), whole when never asked to end, an error of its own still raised; the workspace's
+// progress notice is called throughout and stays for the reads after.
+TEST_F(DaoTest, BoundedReadsEndWhenAskedAndKeepTheProgressNotice)
+{
+    addArticoli(3000);
+    int avvisi = 0;
+    dao::defaultWorkspace().setProgressNotice([&] { ++avvisi; }, 100);
+    const QString sql = "SELECT a.Bol32Articolo FROM Articoli a, Articoli b WHERE b.Bol32Articolo = 0"
+                        " ORDER BY a.BolBaseRif, a.Bol32Articolo";
+    const auto tutte = [](const dao::TextRow&) { return true; };
+    bool tagliata = false;
+    int chiesto = 0;
+    const int lette = db->readRowsWhile(
+        sql, {}, tutte, [&] { return ++chiesto < 3; }, &tagliata, 100);
+    EXPECT_TRUE(tagliata);
+    EXPECT_EQ(chiesto, 3);
+    EXPECT_LT(lette, 300 * 3000);
+    EXPECT_GT(avvisi, 0);
+
+    const int intera = db->readRowsWhile(
+        "SELECT * FROM Articoli", {}, tutte, [] { return true; }, &tagliata);
+    EXPECT_FALSE(tagliata);
+    EXPECT_EQ(intera, 3000);
+    expectError(dao::errNoSuchTable, [&] {
+        db->readRowsWhile(
+            "SELECT * FROM Nessuna", {}, tutte, [] { return true; }, &tagliata);
+    });
+
+    avvisi = 0;
+    EXPECT_EQ(db->readRows("SELECT * FROM Articoli ORDER BY Descr", {}, tutte), 3000);
+    EXPECT_GT(avvisi, 0);
+    dao::defaultWorkspace().setProgressNotice({});
+    avvisi = 0;
+    EXPECT_EQ(db->readRows("SELECT * FROM Articoli ORDER BY Descr", {}, tutte), 3000);
+    EXPECT_EQ(avvisi, 0);
+}
+
 TEST_F(DaoTest, ClosedObjectsRaiseAndResetClosesEverything)
 {
     addArticolo(1, 1, "a");

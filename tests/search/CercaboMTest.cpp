@@ -764,6 +764,40 @@ namespace {
 
 // A prefix that lets more rows through than the index would sort at once: the rows are found
 // along the order's own index, the same rows in the same order.
+// The count's own clock runs from its first step inside ESTRAI up to "Tot. bolle=": with every
+// step made slower (a notice of the engine that waits), the count takes several passes of the
+// loop, and its time holds the pass made inside ESTRAI (at least 12 ms when more follow) as
+// well as those after it.
+TEST_F(ListaLunga, IlConteggioInPiuPassaggiSiMisuraDalSuoPrimoPasso)
+{
+    CercaboM w;
+    w.Show();
+    w.Move(0, 0, 15360, 11520);
+    dao::Workspace& ws = dao::defaultWorkspace();
+    ws.setProgressNotice(
+        [] {
+            QElapsedTimer attesa;
+            attesa.start();
+            while (attesa.nsecsElapsed() < 100000) {
+            }
+        },
+        500);
+    QElapsedTimer orologio;
+    orologio.start();
+    w.EstraiBolle();
+    const bool inCorso = w.ConteggioInCorso();
+    const qint64 uscita = orologio.nsecsElapsed();
+    while (w.ConteggioInCorso() && orologio.elapsed() < 60000)
+        forms::DoEvents();
+    const double dopo = double(orologio.nsecsElapsed() - uscita) / 1e6;
+    const double tutto = double(orologio.nsecsElapsed()) / 1e6;
+    ws.setProgressNotice({});
+    ASSERT_TRUE(inCorso) << "a count of several passes";
+    EXPECT_EQ(w.TotaleBolle, Bolle);
+    EXPECT_GT(w.DurataConteggio(), dopo + 3);
+    EXPECT_LE(w.DurataConteggio(), tutto);
+}
+
 TEST_F(ListaLunga, UnPrefissoLargoLettoLungoLOrdine)
 {
     for (int colonna : {0, 2}) {

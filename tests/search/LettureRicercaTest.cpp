@@ -671,14 +671,52 @@ TEST_F(PassiDelConteggio, OgniPassoSiFermaAllaFineDelFiltro)
     }
 }
 
+// A step ended by its caller (the window's clock) counts nothing: the count goes on from where it
+// stood and ends with every declaration counted once.
+TEST_F(PassiDelConteggio, UnPassoInterrottoNonContaNulla)
+{
+    const Filtro filtri[] = {
+        {"nessun filtro", [](FiltriBolle&) {}},
+        {"numeri", [](FiltriBolle& f) { f.numeroDa = "310", f.numeroA = "330"; }},
+        {"date", [](FiltriBolle& f) { f.giornoDa = "5", f.meseDa = "3", f.annoDa = "2023"; }},
+    };
+    for (const Filtro& filtro : filtri) {
+        SCOPED_TRACE(filtro.nome);
+        FiltriBolle f;
+        filtro.imposta(f);
+        ConteggioBolle intero(f, true, QDate(2024, 12, 31));
+        while (!intero.Passo(db(), 1000)) {
+        }
+        ConteggioBolle c(f, true, QDate(2024, 12, 31));
+        int interrotti = 0;
+        for (int passo = 0; passo < 1000 && !c.Finito(); ++passo) {
+            const int prima = c.Bolle();
+            // Every other step ended at its first look at the clock.
+            c.Passo(db(), 1000, passo % 2 == 0 ? std::function<bool()>([] { return false; }) : nullptr);
+            if (c.Interrotto()) {
+                ++interrotti;
+                EXPECT_EQ(c.Bolle(), prima);
+                EXPECT_FALSE(c.Finito());
+            }
+        }
+        EXPECT_TRUE(c.Finito());
+        EXPECT_EQ(c.Bolle(), intero.Bolle());
+        EXPECT_EQ(c.LunghezzaPiva(), intero.LunghezzaPiva());
+        if (QLatin1String(filtro.nome) == QLatin1String("nessun filtro")) {
+            EXPECT_GT(interrotti, 0);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
 
-// A range of register numbers that lets many declarations through, the numbers spread in runs
-// over the keys: in the keys' order the first page is read along the keys between the range's
-// first and last key, testing the numbers, not every match found on the numbers' index and
-// sorted; a narrow range keeps that index. Each reads the rows of the whole query, in its order.
+// Register numbers spread over the keys and numbers begun again in bunches at both ends of the key
+// order (as a new year's register is): in the keys' order the first page's keys come from the
+// index of the filter, only their rows read and sorted, or, for a filter that lets very many
+// through, first along the keys; never every match read and sorted. Pages forward and back are
+// the rows of the whole query, in its order, whichever way the keys were found.
 class NumeriLarghi : public aiuto::DittaRicerca {
 protected:
     void SetUp() override
@@ -686,7 +724,9 @@ protected:
         DittaRicerca::SetUp();
         Molte(3000, 1200, [](int i, aiuto::DatiBolla& d) {
             d.nome = QStringLiteral("DITTA %1").arg(i % 37);
-            d.numeroPS = (i * 7) % 1200 + 1;
+            d.numeroPS = i <= 5 || i > 1150 ? 900000 + i : (i * 7) % 1200 + 1;
+            d.nazione17 = i % 3 == 0 ? "CH" : "US";
+            d.dataPS = QDate(2020, 1, 1).addDays(i);
         });
     }
     QString Piano(const shared::QueryElenco& q)
@@ -698,56 +738,114 @@ protected:
         });
         return righe.join('\n');
     }
-};
-
-TEST_F(NumeriLarghi, LaPrimaPaginaSegueLOrdineDellaLista)
-{
-    struct Caso {
-        const char* da;
-        const char* a;
-        int colonna;
-        bool ordinata; // read along the keys from the range's first key, nothing sorted
-    };
-    const Caso casi[] = {
-        {"1", "1100", 0, true},
-        {"1", "", 0, true},
-        {"500", "504", 0, false},
-    };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(testing::Message() << c.da << " to " << c.a << ", column " << c.colonna);
-        FiltriBolle f;
-        f.numeroDa = c.da;
-        f.numeroA = c.a;
-        f.colonna = c.colonna;
-        const LetturaBolle l(f, true, QDate(2024, 12, 31));
-        const QString piano = Piano(l.Query(db(), 64));
-        // Every match sorted (a sort of the rows that tie on the lead is no sort of every match).
-        EXPECT_EQ(!piano.contains("TEMP B-TREE FOR ORDER BY"), c.ordinata) << piano.toStdString();
-        EXPECT_EQ(piano.contains("Modellobase.primaria (BolKey>? AND BolKey<?)"), c.ordinata) << piano.toStdString();
-        EXPECT_EQ(piano.contains("NumeroPS"), !c.ordinata) << piano.toStdString();
-        // The first page and the pages after it are the whole query's rows, in its order.
+    // Every match read and sorted: a sort of the whole order (a sort of the rows that tie on the
+    // lead is none) of rows not found by their key one at a time.
+    static bool OrdinaTutte(const QString& piano)
+    {
+        return piano.contains("USE TEMP B-TREE FOR ORDER BY") &&
+               !piano.contains("SEARCH Modellobase USING INDEX Modellobase.primaria (BolKey=?)");
+    }
+    QStringList Intera(const FiltriBolle& f)
+    {
         const shared::QueryElenco q = QueryBolle(f, true, QDate(2024, 12, 31));
-        QStringList intera;
+        QStringList righe;
         db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
             RigaBolla riga;
             LeggiRigaBolla(r, true, true, riga);
             if (riga.articolo <= 1)
-                intera << riga.testo;
+                righe << riga.testo;
             return true;
         });
-        QStringList lette;
+        return righe;
+    }
+    QStringList Pagine(const LetturaBolle& l, int n, bool indietro)
+    {
+        QStringList righe;
         QVariantList da;
-        for (int giri = 0; giri < 100; ++giri) {
-            const auto pagina = l.Leggi(db(), da, false, 64);
+        for (int giri = 0; giri < 2000; ++giri) {
+            const auto pagina = l.Leggi(db(), da, indietro, n);
             for (const auto& r : pagina)
-                lette << r.riga.testo;
-            if (pagina.size() < 64)
+                indietro ? righe.prepend(r.riga.testo) : righe.append(r.riga.testo);
+            if (int(pagina.size()) < n)
                 break;
             da = pagina.back().ordine;
         }
-        EXPECT_EQ(lette, intera);
-        EXPECT_GT(intera.size(), 3);
+        return righe;
     }
+};
+
+TEST_F(NumeriLarghi, LaPrimaPaginaNonOrdinaOgniCorrispondenza)
+{
+    const Filtro filtri[] = {
+        {"nessun filtro", [](FiltriBolle&) {}},
+        {"numeri larghi", [](FiltriBolle& f) { f.numeroDa = "1", f.numeroA = "1100"; }},
+        {"numeri dal 1", [](FiltriBolle& f) { f.numeroDa = "1"; }},
+        {"numeri ripresi", [](FiltriBolle& f) { f.numeroDa = "900000"; }},
+        {"numeri stretti", [](FiltriBolle& f) { f.numeroDa = "500", f.numeroA = "504"; }},
+        {"date", [](FiltriBolle& f) { f.giornoDa = "1", f.meseDa = "6", f.annoDa = "2021"; }},
+        {"serie", [](FiltriBolle& f) { f.registro = "PS"; }},
+        {"esportatore", [](FiltriBolle& f) { f.esportatore = "IT01"; }},
+        {"numeri e nazione", [](FiltriBolle& f) { f.numeroDa = "900000", f.nazione = "CH"; }},
+        {"nazione", [](FiltriBolle& f) { f.nazione = "CH"; }},
+    };
+    for (const Filtro& filtro : filtri)
+        for (int pulsante : {1, 2})
+            for (qint64 larga : {qint64(50000), qint64(1)}) {
+                SCOPED_TRACE(testing::Message() << filtro.nome << ", pulsante " << pulsante << ", larga " << larga);
+                FiltriBolle f;
+                filtro.imposta(f);
+                f.pulsante = pulsante;
+                const LetturaBolle l(f, true, QDate(2024, 12, 31), larga);
+                const QString piano = Piano(l.Query(db(), 64));
+                EXPECT_FALSE(OrdinaTutte(piano)) << piano.toStdString();
+            }
+    // A sorted list reads along the index of its column.
+    for (int colonna = 1; colonna <= 17; ++colonna)
+        for (int pulsante : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "colonna " << colonna << ", pulsante " << pulsante);
+            FiltriBolle f;
+            f.colonna = colonna;
+            f.pulsante = pulsante;
+            const QString piano = Piano(LetturaBolle(f, true, QDate(2024, 12, 31)).Query(db(), 64));
+            EXPECT_FALSE(OrdinaTutte(piano)) << piano.toStdString();
+        }
+}
+
+TEST_F(NumeriLarghi, LePagineSonoLeRigheDellaQueryInteraComunqueTrovate)
+{
+    const Filtro filtri[] = {
+        {"numeri ripresi", [](FiltriBolle& f) { f.numeroDa = "900000"; }},
+        {"numeri larghi", [](FiltriBolle& f) { f.numeroDa = "1", f.numeroA = "1100"; }},
+        // Keys of the numbers' index that the country then leaves out.
+        {"numeri e nazione", [](FiltriBolle& f) { f.numeroDa = "900000", f.nazione = "CH"; }},
+        {"numeri, date e nazione",
+         [](FiltriBolle& f) {
+             f.numeroDa = "1", f.numeroA = "1100", f.nazione = "CH";
+             f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2022";
+         }},
+    };
+    struct Modo {
+        qint64 larga;
+        int passi;
+    };
+    // The keys from the filter's index; first along the keys, read whole or ended at once.
+    const Modo modi[] = {{50000, 2000}, {1, 2000}, {1, 1}};
+    for (const Filtro& filtro : filtri)
+        for (int pulsante : {1, 2}) {
+            FiltriBolle f;
+            filtro.imposta(f);
+            f.pulsante = pulsante;
+            const QStringList intera = Intera(f);
+            EXPECT_GT(intera.size(), 3) << filtro.nome;
+            for (const Modo& m : modi)
+                for (int n : {1, 7, 64}) {
+                    SCOPED_TRACE(testing::Message() << filtro.nome << ", pulsante " << pulsante << ", larga " << m.larga
+                                                    << ", passi " << m.passi << ", pagine di " << n);
+                    const LetturaBolle l(f, true, QDate(2024, 12, 31), m.larga, m.passi);
+                    ASSERT_EQ(Pagine(l, n, false), intera);
+                    ASSERT_EQ(Pagine(l, n, true), intera);
+                }
+        }
 }
 
 } // namespace

@@ -258,6 +258,12 @@ public:
     // once); `row` returns false to stop. Fails as openSnapshot does; rows handed before a failure
     // stay handed. `row` must not write through the workspace. Returns the rows handed over.
     int readRows(const QString& sql, const QVariantList& params, const std::function<bool(const TextRow&)>& row);
+    // A read as readRows, `goOn` asked every `steps` steps of the engine: when it returns false
+    // the read ends at once, its rows handed until then staying handed, and `*cut` is set (else
+    // cleared). For reads only (a write cut short in a transaction rolls the transaction back).
+    // The workspace's progress notice is still called. Returns the rows handed over.
+    int readRowsWhile(const QString& sql, const QVariantList& params, const std::function<bool(const TextRow&)>& row,
+                      const std::function<bool()>& goOn, bool* cut, int steps = 1000);
     // Runs one statement with bound parameters; fails on any error (dbFailOnError).
     // UPDATE/DELETE on a row locked by another workspace raises 3260.
     void execute(const QString& sql, const QVariantList& params = {});

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 #include <climits>
 
 namespace forms {
@@ -67,13 +68,15 @@ QFont condensedToFit(const QFont& font, const QString& text, int width)
     if (needed <= width || width <= 0)
         return font;
     QFont narrow = font;
-    int stretch = std::max(kNarrowestStretch, 100 * width / needed);
-    for (; stretch > kNarrowestStretch; --stretch) {
+    // The widest stretch that fits, halving the stretches left (a long text is measured a few
+    // times, not once a stretch).
+    int fits = kNarrowestStretch, tooWide = std::max(kNarrowestStretch, 100 * width / needed) + 1;
+    while (tooWide - fits > 1) {
+        const int stretch = (fits + tooWide) / 2;
         narrow.setStretch(stretch);
-        if (QFontMetrics(narrow).horizontalAdvance(shown) <= width)
-            break;
+        (QFontMetrics(narrow).horizontalAdvance(shown) <= width ? fits : tooWide) = stretch;
     }
-    narrow.setStretch(stretch);
+    narrow.setStretch(fits);
     return narrow;
 }
 
@@ -86,12 +89,21 @@ QString cutAtWord(const QFontMetrics& metrics, const QString& text, int width)
     if (metrics.horizontalAdvance(shown) <= width)
         return shown;
     const QString mark = QStringLiteral("\u2026");
-    for (qsizetype blank = shown.lastIndexOf(QLatin1Char(' ')); blank > 0;
-         blank = shown.lastIndexOf(QLatin1Char(' '), blank - 1)) {
-        const QString words = withoutTrailingBlanks(shown.left(blank));
-        if (!words.trimmed().isEmpty() && metrics.horizontalAdvance(words + mark) <= width)
-            return words + mark;
+    // The most words that fit with the mark: the words' widths grow with their number, so the
+    // blanks are halved (a long text is measured a few times, not once a word).
+    std::vector<qsizetype> blanks;
+    for (qsizetype blank = shown.indexOf(QLatin1Char(' ')); blank > 0;
+         blank = shown.indexOf(QLatin1Char(' '), blank + 1))
+        if (!shown.left(blank).trimmed().isEmpty())
+            blanks.push_back(blank);
+    const auto words = [&shown](qsizetype blank) { return withoutTrailingBlanks(shown.left(blank)); };
+    qsizetype fits = -1, tooWide = qsizetype(blanks.size());
+    while (tooWide - fits > 1) {
+        const qsizetype i = (fits + tooWide) / 2;
+        (metrics.horizontalAdvance(words(blanks[size_t(i)]) + mark) <= width ? fits : tooWide) = i;
     }
+    if (fits >= 0)
+        return words(blanks[size_t(fits)]) + mark;
     return metrics.elidedText(shown, Qt::ElideRight, width);
 }
 
