@@ -28,7 +28,7 @@ const CampoRiga<VC> kTestataPropriaComplementare[] = {
     {1, 59, 6, T_(BolSezioneDoganale)},
     {3, 18, 16, T_(Bol02SpeditorePiva)},
 };
-constexpr auto kTestataComplementare = UnisciCampi(kTestataPropriaComplementare, kCampiComuniTestata<VC>);
+const auto kTestataComplementare = UnisciCampi(kTestataPropriaComplementare, kCampiComuniTestata<VC>);
 
 #undef T_
 

@@ -106,7 +106,7 @@ const CampoRiga<VB> kTestataPropriaBase[] = {
     {26, 19, 17, T_(Bol30Localizzazione)},
     {26, 37, 35, T_(Bol28Descrizione3)},
 };
-constexpr auto kTestataBase = UnisciCampi(kTestataPropriaBase, kCampiComuniTestata<VB>);
+const auto kTestataBase = UnisciCampi(kTestataPropriaBase, kCampiComuniTestata<VB>);
 
 // Box B line k: its first 35 columns at 37-71.
 // clang-format off
