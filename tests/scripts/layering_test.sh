@@ -6,6 +6,8 @@
 # each passed case at none.
 # Usage: bash tests/scripts/layering_test.sh <root of the tree>
 set -uo pipefail
+# shellcheck source=tests/scripts/piante.sh
+source "$(dirname "${BASH_SOURCE[0]}")/piante.sh"
 root=$(cd "${1:?root of the tree}" && pwd)
 script="$root/scripts/layering.sh"
 work=$(mktemp -d)
@@ -63,58 +65,10 @@ passed=(
     'src/shared/accesso/Clienti.cpp|void f() {\n    try {\n    } catch (const dao::Error&) {\n        // passed over\n        SARVEL_ERRORE_IGNORATO(scartato);\n    }\n}'
 )
 
-# Plants each case and keeps its lines: "file first last".
-plant() {
-    local file=$1 text=$2 path="$work/tree/$1" n=0 k
-    [ -f "$path" ] && n=$(wc -l <"$path")
-    mkdir -p "$(dirname "$path")"
-    printf '%b\n' "$text" >>"$path"
-    k=$(printf '%b\n' "$text" | wc -l)
-    REPLY="$file $((n + 1)) $((n + k))"
-}
-refused_at=()
-passed_at=()
-for c in "${refused[@]}"; do
-    IFS='|' read -r file line expected <<<"$c"
-    plant "$file" "$line"
-    refused_at+=("$REPLY")
-done
-for c in "${passed[@]}"; do
-    IFS='|' read -r file line <<<"$c"
-    plant "$file" "$line"
-    passed_at+=("$REPLY")
-done
-
+pianta_tutti
 out=$(bash "$script" "$work/tree" 2>&1)
 [ $? -eq 1 ] || { echo "FAIL: the planted breaches are not refused"; failures=$((failures + 1)); }
-
-# The reports at the lines of a case, in REPLY.
-reports_at() {
-    local file=$1 first=$2 last=$3
-    REPLY=$(awk -v f="layering: $file:" -v a="$first" -v b="$last" \
-        'index($0, f) == 1 { n = substr($0, length(f) + 1) + 0; if (n >= a && n <= b) print }' <<<"$out")
-}
-for i in "${!refused[@]}"; do
-    IFS='|' read -r file line expected <<<"${refused[$i]}"
-    [ -n "$expected" ] || continue # a file that only sets the case up
-    read -r file first last <<<"${refused_at[$i]}"
-    reports_at "$file" "$first" "$last"
-    if ! grep -qF "$expected" <<<"$REPLY"; then
-        echo "FAIL: $file + '$line' (lines $first-$last): expected a report with '$expected'; got:"
-        echo "${REPLY:-nothing at those lines}"
-        failures=$((failures + 1))
-    fi
-done
-for i in "${!passed[@]}"; do
-    IFS='|' read -r file line <<<"${passed[$i]}"
-    read -r file first last <<<"${passed_at[$i]}"
-    reports_at "$file" "$first" "$last"
-    if [ -n "$REPLY" ]; then
-        echo "FAIL: $file + '$line' (lines $first-$last) refused:"
-        echo "$REPLY"
-        failures=$((failures + 1))
-    fi
-done
+giudica "$out" "layering: "
 
 [ $failures -eq 0 ] && echo "layering test: ok"
 exit $((failures > 0))

@@ -6,6 +6,8 @@
 # text, each passed case at none. The tree itself passes first.
 # Usage: bash tests/scripts/window_rule_test.sh <build folder> <root of the tree>
 set -uo pipefail
+# shellcheck source=tests/scripts/piante.sh
+source "$(dirname "${BASH_SOURCE[0]}")/piante.sh"
 build=$(cd "${1:?build folder}" && pwd)
 root=$(cd "${2:?root of the tree}" && pwd)
 rule="$root/scripts/window_rule.py"
@@ -81,61 +83,13 @@ passed=(
     'src/editor/ArticoliDati.cpp|static dao::Recordset* onestoTredici = nullptr;'
 )
 
-plant() {
-    local file=$1 text=$2 path="$work/tree/$1" n=0 k
-    [ -f "$path" ] && n=$(wc -l <"$path")
-    mkdir -p "$(dirname "$path")"
-    printf '%b\n' "$text" >>"$path"
-    k=$(printf '%b\n' "$text" | wc -l)
-    REPLY="$file $((n + 1)) $((n + k))"
-}
-refused_at=()
-passed_at=()
-files=()
-for c in "${refused[@]}"; do
-    IFS='|' read -r file line expected <<<"$c"
-    plant "$file" "$line"
-    refused_at+=("$REPLY")
-    files+=("$file")
-done
-for c in "${passed[@]}"; do
-    IFS='|' read -r file line <<<"$c"
-    plant "$file" "$line"
-    passed_at+=("$REPLY")
-    files+=("$file")
-done
-mapfile -t units < <(printf '%s\n' "${files[@]}" | grep '\.cpp$' | sort -u)
+pianta_tutti
+mapfile -t units < <(printf '%s\n' "${piantati[@]}" | grep '\.cpp$' | sort -u)
 
 out=$("$py" "$rule" "$build" --root "$work/tree" --only "${units[@]}" 2>&1)
 rc=$?
 [ $rc -eq 0 ] || { echo "FAIL: the rule did not run ($rc): $out"; failures=$((failures + 1)); }
-
-reports_at() {
-    local file=$1 first=$2 last=$3
-    REPLY=$(awk -v f="$file:" -v a="$first" -v b="$last" \
-        'index($0, f) == 1 { n = substr($0, length(f) + 1) + 0; if (n >= a && n <= b) print }' <<<"$out")
-}
-for i in "${!refused[@]}"; do
-    IFS='|' read -r file line expected <<<"${refused[$i]}"
-    [ -n "$expected" ] || continue
-    read -r file first last <<<"${refused_at[$i]}"
-    reports_at "$file" "$first" "$last"
-    if ! grep -qF "$expected" <<<"$REPLY"; then
-        echo "FAIL: $file + '$line' (lines $first-$last): expected a report with '$expected'; got:"
-        echo "${REPLY:-nothing at those lines}"
-        failures=$((failures + 1))
-    fi
-done
-for i in "${!passed[@]}"; do
-    IFS='|' read -r file line <<<"${passed[$i]}"
-    read -r file first last <<<"${passed_at[$i]}"
-    reports_at "$file" "$first" "$last"
-    if [ -n "$REPLY" ]; then
-        echo "FAIL: $file + '$line' (lines $first-$last) refused:"
-        echo "$REPLY"
-        failures=$((failures + 1))
-    fi
-done
+giudica "$out" ""
 
 [ $failures -eq 0 ] && echo "window rule test: ok"
 exit $((failures > 0))
