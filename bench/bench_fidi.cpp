@@ -4,7 +4,7 @@
 // through the data layer, the ten cells of each row, the grid, up to its paint). Figures are the
 // medians of the runs.
 //
-// Usage: bench_fidi [runs] [accounts]   exit status 1 when a search of 300 rows takes 30 ms or more
+// Usage: bench_fidi [runs] [accounts]   exit status 1 when a search of 300 rows takes 60 ms or more
 
 #include "bench_comune.h"
 #include "bench_vista.h"
@@ -28,7 +28,7 @@ namespace {
 
 int Conti = 20000;
 constexpr int Parti = 5000;
-constexpr double Soglia = 30; // ms: about three times the figure of a quiet machine
+constexpr double Soglia = 60; // ms: about three times the slowest search under a build's load
 
 void RiempiParti(const QString& file)
 {

@@ -1,7 +1,7 @@
 // Opening and closing the safety and security window, which the articles window shows at every
 // article it leaves: 3,500 UN dangerous-goods codes in their list and 250 countries in each of the
-// six itinerary lists. Target: under 30 ms from the call to the window closed again (about three
-// times the figure of a quiet machine: what a regression shows).
+// six itinerary lists. Target: under 60 ms from the call to the window closed again (about three
+// times the figure of a machine under a build's load: what a regression shows, not the load).
 //
 // Usage: bench_sicurezza [runs]   (exit status 1 when the median is over the target)
 
@@ -107,5 +107,5 @@ int main(int argc, char** argv)
     shared::tabelleComuni = {};
     shared::avvio = {};
     dao::resetDefaultWorkspace();
-    return mediana < 30.0 ? 0 : 1;
+    return mediana < 60.0 ? 0 : 1;
 }

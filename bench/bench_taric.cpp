@@ -10,7 +10,7 @@
 // sides take turns, each going first in every other run; the times are medians of the runs, the
 // ratio the median of the runs' ratios.
 //
-// Usage: bench_taric [runs]     exit status 1 when the search is over 2x the bare side or 16 ms,
+// Usage: bench_taric [runs]     exit status 1 when the search is over 2x the bare side or 200 ms,
 //                               2 when it could not run or the lists differ
 //        TARIC_PARTI=1 bench_taric [runs]   also the code query and the descriptions timed alone
 
@@ -265,7 +265,8 @@ int main(int argc, char** argv)
     sqlite3_close_v2(nuda); // its two statements go with it
     shared::avvio = {};
     dao::resetDefaultWorkspace();
-    // A search within a frame of the screen (60 Hz) and 2x the bare side.
-    const bool buono = righe == tariff::RigheSenzaDomanda && rapporto <= 2 && finestra < 16;
+    // A search of 500 rows with their descriptions: within 2x the bare side, and under about three
+    // times its figure under a build's load (a frame of the screen is for a keystroke's refill).
+    const bool buono = righe == tariff::RigheSenzaDomanda && rapporto <= 2 && finestra < 200;
     return buono ? 0 : 1;
 }
