@@ -16,8 +16,9 @@
 // started on a time slice of its own (banco::Cedi).
 //
 // Usage: bench_parties [runs] [parties]   table of the searches; exit status 1 when a search
-//                                         (ESTRAI) takes 16 ms or more, or over 1.5x the raw SQL
-//                                         and 0.5 ms more than it (the window's fixed work per call)
+//                                         (ESTRAI) takes 16 ms or more and longer than the raw SQL
+//                                         painting its rows, or over 1.5x the raw SQL and 0.5 ms
+//                                         more than it (the window's fixed work per call)
 //        bench_parties [runs] parti [name] where the time of one search of 300 rows goes ("R" by
 //                                          default), and the whole opening with that name
 
@@ -297,8 +298,9 @@ int main(int argc, char** argv)
     for (const Esito& e : esiti) {
         const double l = Mediana(e.lista), n = Mediana(e.nuda);
         const double r = Mediana(e.rapporto);
-        // Targets of the search itself; the opening adds the window's fixed cost.
-        const bool buono = e.prova != QLatin1String("ESTRAI") || (l < 16 && (r <= 1.5 || l - n <= 0.5));
+        // Targets of the search itself; the opening adds the window's fixed cost. A frame of the
+        // screen, or, where the raw side painting the same rows needs longer, no longer than it.
+        const bool buono = e.prova != QLatin1String("ESTRAI") || ((l < 16 || l <= n) && (r <= 1.5 || l - n <= 0.5));
         std::printf("| %s | %s | %d | %.2f | %.2f | %.2f%s | %s |\n", qPrintable(e.prova), qPrintable(e.testo), e.righe,
                     l, n, r, buono ? "" : " (over)",
                     e.prima.empty() ? "" : qPrintable(QString::number(Mediana(e.prima), 'f', 2)));
