@@ -112,8 +112,10 @@ TEST_F(DaoTest, FieldTypeAndSizeOfATableNotYetOpened)
         EXPECT_EQ(db->fieldSize("clienti", "clinome"), 30); // names ignore case
         EXPECT_EQ(db->fieldType("Clienti", "CliImporto"), dao::FieldType::Currency);
         EXPECT_EQ(db->fieldSize("Clienti", "CliNote"), 0);
-        expectError(dao::errItemNotFound, [&] { db->fieldSize("Clienti", "Manca"); }, "column");
-        expectError(dao::errNoSuchTable, [&] { db->fieldSize("Mancante", "CliCodice"); }, "table");
+        expectError(
+            dao::errItemNotFound, [&] { db->fieldSize("Clienti", "Manca"); }, "column");
+        expectError(
+            dao::errNoSuchTable, [&] { db->fieldSize("Mancante", "CliCodice"); }, "table");
     }
     EXPECT_EQ(db->fieldType("Contatori", "Id"), dao::FieldType::Counter);
     // A table of another attached file is not this file's.
@@ -121,7 +123,8 @@ TEST_F(DaoTest, FieldTypeAndSizeOfATableNotYetOpened)
     dao::createDatabase(second, kSecondSchema);
     auto tab = dao::defaultWorkspace().openDatabase(second);
     EXPECT_EQ(tab->fieldSize("Tabella", "Descrizione"), 40);
-    expectError(dao::errNoSuchTable, [&] { db->fieldSize("Tabella", "Descrizione"); }, "other file");
+    expectError(
+        dao::errNoSuchTable, [&] { db->fieldSize("Tabella", "Descrizione"); }, "other file");
 }
 
 class SeekTest : public DaoTest {
