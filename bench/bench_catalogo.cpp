@@ -17,7 +17,7 @@
 // LIKE, steps the same rows (every query of the window's first read, in its order: a "?" stepped
 // over is several) and paints them in a QListView of the list's size. The
 // two sides take turns, each going first in every other run. Figures are the medians of the runs,
-// each ratio the median of the runs' ratios.
+// each ratio the median of the runs' ratios; a start-up's figures are of at least 31 runs.
 //
 // End and the keystrokes at 1,000,000 entries run in a process of their own, whose peak memory is
 // the figure: the main window loaded, each keystroke as above, End in the list (the key to the
@@ -415,8 +415,10 @@ int main(int argc, char** argv)
         // The first runs warm both up; the main window's writes the list it showed for the bare one.
         Avvia(programma.c_str(), {"--avvio", ini.toStdString(), lista});
         Avvia(programma.c_str(), nuda);
-        // The two kinds of process in turn, each started first in every other pass.
-        for (int g = 0; g < giri; ++g) {
+        // The two kinds of process in turn, each started first in every other pass; a start-up
+        // meets the machine's load over a tenth of a second, so it takes more passes than a
+        // keystroke for a steady median.
+        for (int g = 0; g < std::max(giri, 31); ++g) {
             Processo p, n;
             banco::AVicenda(
                 g, [&] { p = Avvia(programma.c_str(), avvio); }, [&] { n = Avvia(programma.c_str(), nuda); });
