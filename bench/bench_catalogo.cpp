@@ -8,16 +8,16 @@
 // the time is from the start of the process to its end, and its peak memory is the process's.
 // The main window's is the whole load and show as the program runs it (settings file, the three
 // databases, the catalogue table, the search panel, the list filled); the bare window is a
-// QWidget with a QListView of as many rows as the catalogue lists: two at the demo company's size,
-// 100 with more entries, so that its list shows a scroll bar as the catalogue's does (Qt paints a
-// scroll bar's groove on threads of its own, made at the first such paint of a process). A
+// QWidget with a QListView listing the rows the catalogue lists, in its font, of its size and with
+// its scroll bar where it shows one (Qt paints a scroll bar's groove on threads of its own, made at
+// the first such paint of a process): the main window's first start-up writes them down. A
 // keystroke is one change of the code (or description) box of a loaded window: its queries
 // through the data layer, the rows, the list, up to the list painted. The raw side prepares the
 // same SQL with the same values on a plain connection with the layer's page cache, collation and
 // LIKE, steps the same rows (every query of the window's first read, in its order: a "?" stepped
 // over is several) and paints them in a QListView of the list's size. The
 // two sides take turns, each going first in every other run. Figures are the medians of the runs,
-// each ratio the median of the runs' ratios.
+// each ratio the median of the runs' ratios; a start-up's figures are of at least 31 runs.
 //
 // End and the keystrokes at 1,000,000 entries run in a process of their own, whose peak memory is
 // the figure: the main window loaded, each keystroke as above, End in the list (the key to the
@@ -29,7 +29,7 @@
 //                                SQL with its rows painted (the list's fixed work per keystroke); at
 //                                1,000,000 entries a keystroke with a typed prefix under 16 ms,
 //                                End under 100 ms and the process's peak memory under 150 MB
-//        bench_catalogo --avvio SETTINGS_FILE | --nuda [ROWS]   one start-up (the modes above)
+//        bench_catalogo --avvio SETTINGS_FILE [LIST_FILE] | --nuda LIST_FILE   one start-up (above)
 //        bench_catalogo --fine SETTINGS_FILE RUNS        End and keystrokes (the process above)
 
 #include "bench_comune.h"
@@ -46,7 +46,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QFile>
 #include <QListView>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -120,8 +122,10 @@ void Azzera(const QString& ini)
     catalogue::CollegaFinestre();
 }
 
-// One start-up in this process: the main window shown and painted, then the process ends.
-int AvvioFiglio(const QString& ini)
+// One start-up in this process: the main window shown and painted, then the process ends. With
+// `lista`, after the paint, the catalogue's list as it was shown is written there for the bare
+// window: its size, whether its scroll bar shows, its font and its rows.
+int AvvioFiglio(const QString& ini, const QString& lista = QString())
 {
     Azzera(ini);
     catalogue::Startup s;
@@ -129,20 +133,47 @@ int AvvioFiglio(const QString& ini)
         return 2;
     s.Show();
     Ridisegna();
+    if (!lista.isEmpty()) {
+        const QListView* v = s.Lista.listView();
+        QStringList righe{QStringLiteral("%1 %2 %3")
+                              .arg(v->width())
+                              .arg(v->height())
+                              .arg(v->verticalScrollBar()->isVisible() ? 1 : 0),
+                          v->font().toString()};
+        for (int i = 0; i < s.Lista.ListCount(); ++i)
+            righe << s.Lista.List(i);
+        QFile f(lista);
+        if (!f.open(QIODevice::WriteOnly) || f.write(righe.join(QLatin1Char('\n')).toUtf8()) < 0)
+            _exit(4);
+    }
     std::fflush(nullptr);
     _exit(s.Lista.ListCount() > 0 ? 0 : 3);
 }
 
-int NudaFiglio(int righe)
+// The bare window: a QListView of the catalogue's size, font and scroll bar, listing the rows the
+// catalogue listed (written by the main window's first start-up), painted.
+int NudaFiglio(const QString& lista)
 {
+    QFile f(lista);
+    if (!f.open(QIODevice::ReadOnly))
+        _exit(4);
+    QStringList righe = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (righe.size() < 2)
+        _exit(4);
+    const QStringList misura = righe.takeFirst().split(QLatin1Char(' '));
+    QFont carattere;
+    carattere.fromString(righe.takeFirst());
+    if (misura.size() != 3)
+        _exit(4);
     QWidget w;
     auto* lay = new QVBoxLayout(&w);
-    auto* lista = new QListView(&w);
-    QStringList testi{QStringLiteral("AEREO"), QStringLiteral("STANDARD")};
-    for (int i = int(testi.size()); i < righe; ++i)
-        testi << QStringLiteral("MODELLO %1").arg(i);
-    lista->setModel(new QStringListModel(testi, lista));
-    lay->addWidget(lista);
+    auto* v = new QListView(&w);
+    v->setFont(carattere);
+    v->setFixedSize(misura[0].toInt(), misura[1].toInt());
+    if (misura[2] == QLatin1String("1"))
+        v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    v->setModel(new QStringListModel(righe, v));
+    lay->addWidget(v);
     w.resize(870, 500);
     w.show();
     Ridisegna();
@@ -347,9 +378,9 @@ int main(int argc, char** argv)
     banco::SenzaSchermo();
     QApplication app(argc, argv);
     if (argc > 2 && QLatin1String(argv[1]) == QLatin1String("--avvio"))
-        return AvvioFiglio(QString::fromLocal8Bit(argv[2]));
-    if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("--nuda"))
-        return NudaFiglio(argc > 2 ? std::max(2, atoi(argv[2])) : 2);
+        return AvvioFiglio(QString::fromLocal8Bit(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    if (argc > 2 && QLatin1String(argv[1]) == QLatin1String("--nuda"))
+        return NudaFiglio(QString::fromLocal8Bit(argv[2]));
     if (argc > 3 && QLatin1String(argv[1]) == QLatin1String("--fine")) {
         banco::SempreNo no;
         forms::setMsgBoxResponder(&no);
@@ -379,11 +410,15 @@ int main(int argc, char** argv)
         Riga r{QStringLiteral("Start-up, ") + QLatin1String(t.nome), -1, {}, {}, t.rapporto > 0, t.rapporto, 0};
         std::vector<double> memoria, memoriaNuda;
         const std::vector<std::string> avvio{"--avvio", ini.toStdString()};
-        const std::vector<std::string> nuda{"--nuda", t.voci > 0 ? "100" : "2"};
-        Avvia(programma.c_str(), avvio);
+        const std::string lista = (cartelle.back()->path() + QStringLiteral("/lista.txt")).toStdString();
+        const std::vector<std::string> nuda{"--nuda", lista};
+        // The first runs warm both up; the main window's writes the list it showed for the bare one.
+        Avvia(programma.c_str(), {"--avvio", ini.toStdString(), lista});
         Avvia(programma.c_str(), nuda);
-        // The two kinds of process in turn, each started first in every other pass.
-        for (int g = 0; g < giri; ++g) {
+        // The two kinds of process in turn, each started first in every other pass; a start-up
+        // meets the machine's load over a tenth of a second, so it takes more passes than a
+        // keystroke for a steady median.
+        for (int g = 0; g < std::max(giri, 31); ++g) {
             Processo p, n;
             banco::AVicenda(
                 g, [&] { p = Avvia(programma.c_str(), avvio); }, [&] { n = Avvia(programma.c_str(), nuda); });
@@ -396,7 +431,7 @@ int main(int argc, char** argv)
         avvii.push_back(r);
         memorie.push_back({Mediana(memoria), Mediana(memoriaNuda)});
     }
-    Stampa(avvii, "Start-up of a process (bare window: a QListView of 2 rows, of 100 with more entries)", stato);
+    Stampa(avvii, "Start-up of a process (bare window: a QListView of the rows the catalogue lists)", stato);
     std::printf("| Peak memory of the start-up process | Main window (MiB) | Bare window (MiB) |\n|---|---:|---:|\n");
     for (size_t i = 0; i < avvii.size(); ++i)
         std::printf("| %s | %.1f | %.1f |\n", qPrintable(avvii[i].prova), memorie[i].first, memorie[i].second);

@@ -102,6 +102,31 @@ TEST_F(DaoTest, DeclaredTypesGiveFieldTypeAndSize)
     EXPECT_EQ(rs->field("clicodice").name(), "CliCodice"); // names ignore case
 }
 
+TEST_F(DaoTest, FieldTypeAndSizeOfATableNotYetOpened)
+{
+    // Asked before any recordset describes the table, and again after: the same answers.
+    for (const bool described : {false, true}) {
+        if (described)
+            db->openTable("Clienti");
+        EXPECT_EQ(db->fieldSize("Clienti", "CliCodice"), 6);
+        EXPECT_EQ(db->fieldSize("clienti", "clinome"), 30); // names ignore case
+        EXPECT_EQ(db->fieldType("Clienti", "CliImporto"), dao::FieldType::Currency);
+        EXPECT_EQ(db->fieldSize("Clienti", "CliNote"), 0);
+        expectError(
+            dao::errItemNotFound, [&] { db->fieldSize("Clienti", "Manca"); }, "column");
+        expectError(
+            dao::errNoSuchTable, [&] { db->fieldSize("Mancante", "CliCodice"); }, "table");
+    }
+    EXPECT_EQ(db->fieldType("Contatori", "Id"), dao::FieldType::Counter);
+    // A table of another attached file is not this file's.
+    const QString second = tmp.file("tabdog.mdb");
+    dao::createDatabase(second, kSecondSchema);
+    auto tab = dao::defaultWorkspace().openDatabase(second);
+    EXPECT_EQ(tab->fieldSize("Tabella", "Descrizione"), 40);
+    expectError(
+        dao::errNoSuchTable, [&] { db->fieldSize("Tabella", "Descrizione"); }, "other file");
+}
+
 class SeekTest : public DaoTest {
 protected:
     void SetUp() override

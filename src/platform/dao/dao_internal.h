@@ -354,6 +354,10 @@ public:
     WorkspaceState& workspace() const;
     std::shared_ptr<detail::TableInfo> table(const QString& name); // raises 3078
     std::shared_ptr<detail::TableInfo> findTable(const QString& name);
+    // One column of a table, as findTable would describe it: from the table's description when it
+    // was read, else from the column's own declaration (a wide table is not described for one
+    // column). Raises 3078 for no such table, 3265 for no such column.
+    detail::ColumnInfo column(const QString& table, const QString& field);
     QStringList tableNames();
     void dropSchema() { tables_.clear(); }
     // In a transaction, takes the file's write lock before the transaction first touches it, so

@@ -239,23 +239,46 @@ QStringList Database::tableNames() const { return live(s_).tableNames(); }
 
 bool Database::hasTable(const QString& table) const { return live(s_).findTable(table) != nullptr; }
 
-FieldType Database::fieldType(const QString& table, const QString& field) const
+ColumnInfo DatabaseState::column(const QString& table, const QString& field)
 {
-    auto t = live(s_).table(table);
+    const QString lower = table.toLower();
+    if (!tables_.contains(lower) && !lower.contains(QLatin1String(kContainsSuffix))) {
+        WorkspaceState& w = workspace();
+        touch(); // as findTable: the file reserved first in a transaction
+        sqlite3_stmt* st =
+            w.prepare(QStringLiteral("SELECT t.type FROM %1sqlite_schema AS s, pragma_table_info(s.name, "
+                                     "?3) AS t WHERE s.type='table' AND s.name=?1 COLLATE NOCASE AND "
+                                     "t.name=?2 COLLATE NOCASE ORDER BY t.cid LIMIT 1")
+                          .arg(qualifiedAlias));
+        StmtUse use(st);
+        const QByteArray t = table.toUtf8(), f = field.toUtf8(), schema = alias.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, f.constData(), int(f.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, schema.constData(), int(schema.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            ColumnInfo c;
+            c.name = field;
+            parseDeclaredType(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), c);
+            return c;
+        }
+        if (rc != SQLITE_DONE)
+            raiseSqlite(w.db, rc);
+        // No such table or column: the whole description names which.
+    }
+    auto t = this->table(table);
     const int i = t->columnIndex(field);
     if (i < 0)
         raise(errItemNotFound);
-    return t->cols[size_t(i)].type;
+    return t->cols[size_t(i)];
 }
 
-int Database::fieldSize(const QString& table, const QString& field) const
+FieldType Database::fieldType(const QString& table, const QString& field) const
 {
-    auto t = live(s_).table(table);
-    const int i = t->columnIndex(field);
-    if (i < 0)
-        raise(errItemNotFound);
-    return t->cols[size_t(i)].size;
+    return live(s_).column(table, field).type;
 }
+
+int Database::fieldSize(const QString& table, const QString& field) const { return live(s_).column(table, field).size; }
 
 int Database::recordsAffected() const { return live(s_).recordsAffected; }
 
