@@ -707,11 +707,10 @@ struct ConteggioBolle::Dati {
     QVariantList parametri;
     CondizioniBolle senzaIndici;
     std::vector<Registro> registri;
-    const Registro* guida = nullptr; // the register filter whose index the steps walk
-    bool scelta = false;             // `guida` chosen
-    qint64 ristretto = 0;            // the exporter's index walked below as many rows
-    bool iniziato = false;
-    qint64 ultima = 0; // the last key counted
+    const Registro* guida = nullptr;                    // the register filter whose index the steps walk
+    bool scelta = false;                                // `guida` chosen
+    qint64 ristretto = 0;                               // the exporter's index walked below as many rows
+    qint64 ultima = std::numeric_limits<qint64>::min(); // the last key counted
     // Along the register index: the last entry counted, (value, key).
     QVariant ultimoValore;
     qint64 ultimaRiga = 0;
@@ -834,7 +833,7 @@ shared::QueryElenco ConteggioBolle::QueryPasso(dao::Database& db) const
     if (!d_->scelta)
         d_->Scegli(db, SogliaGuida);
     if (!d_->guida) {
-        const qint64 da = d_->iniziato ? d_->ultima : std::numeric_limits<qint64>::min();
+        const qint64 da = d_->ultima;
         const qint64 a = std::numeric_limits<qint64>::max();
         shared::QueryElenco q{d_->sqlChiavi, {da, a, da, a}};
         q.parametri += d_->parametri;
@@ -912,33 +911,31 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi, const std::function
         somma();
         return finito_;
     }
-    // The next `chiavi` keys along the key's index: the range this step counts.
-    qint64 lette = 0, fino = 0;
-    const QString sqlChiavi = d_->iniziato ? QStringLiteral("SELECT COUNT(*), MAX(BolKey) FROM (SELECT BolKey FROM "
-                                                            "Modellobase WHERE BolKey > ? ORDER BY BolKey LIMIT ?)")
-                                           : QStringLiteral("SELECT COUNT(*), MAX(BolKey) FROM (SELECT BolKey FROM "
-                                                            "Modellobase ORDER BY BolKey LIMIT ?)");
-    QVariantList parametri;
-    if (d_->iniziato)
-        parametri << d_->ultima;
-    parametri << chiavi;
-    if (!leggi(sqlChiavi, parametri, [&](const dao::TextRow& r) {
-            lette = r.value(0).toLongLong();
-            fino = r.value(1).toLongLong();
-            return false;
-        }))
+    // The range this step counts: `chiavi` key values on from the first key not yet counted (a
+    // gap left by deleted declarations costs one seek); the last key stored says when it ends.
+    const qint64 da = d_->ultima;
+    QVariant primo, ultimo;
+    if (!leggi(QStringLiteral("SELECT (SELECT MIN(BolKey) FROM Modellobase WHERE BolKey > ?),"
+                              " (SELECT MAX(BolKey) FROM Modellobase)"),
+               {da}, [&](const dao::TextRow& r) {
+                   primo = r.value(0);
+                   ultimo = r.value(1);
+                   return false;
+               }))
         return false;
-    if (lette > 0) {
-        const qint64 da = d_->iniziato ? d_->ultima : std::numeric_limits<qint64>::min();
-        shared::QueryElenco q{d_->sqlChiavi, {da, fino, da, fino}};
-        q.parametri += d_->parametri;
-        if (!conta(q))
-            return false;
-        somma();
-        d_->ultima = fino;
+    if (primo.isNull()) {
+        finito_ = true;
+        return true;
     }
-    d_->iniziato = true;
-    finito_ = lette < chiavi;
+    const qint64 inizio = primo.toLongLong(), fine = ultimo.toLongLong();
+    const qint64 fino = inizio > fine - (chiavi - 1) ? fine : inizio + (chiavi - 1);
+    shared::QueryElenco q{d_->sqlChiavi, {da, fino, da, fino}};
+    q.parametri += d_->parametri;
+    if (!conta(q))
+        return false;
+    somma();
+    d_->ultima = fino;
+    finito_ = fino >= fine;
     return finito_;
 }
 
