@@ -486,27 +486,43 @@ LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate&
 
 shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, qint64 quante, bool ordinate) const
 {
-    // The guide's range as the count walks it: after (da, first key), up to (a, rigaA).
+    // The guide's range as the count walks it: after (da, first key), up to (a, rigaA); on the
+    // table named `tabella`, the keys after `da` (before it, `giu`).
     const Registro& r = *guida;
-    const QString campo = QStringLiteral("Candidata.") + QLatin1String(r.campo);
     shared::QueryElenco q;
-    q.sql = QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata WHERE (%1 >= ?)").arg(campo);
-    q.parametri << r.da;
-    if (!r.a.isNull()) {
-        q.sql +=
-            QStringLiteral(" AND (%1 %2 ?)")
-                .arg(campo, r.rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<") : QStringLiteral("<="));
-        q.parametri << r.a;
+    const auto entro = [&](const QString& tabella) {
+        const QString campo = tabella + QLatin1Char('.') + QLatin1String(r.campo);
+        QString sql = QStringLiteral(" WHERE (%1 >= ?)").arg(campo);
+        q.parametri << r.da;
+        if (!r.a.isNull()) {
+            sql += QStringLiteral(" AND (%1 %2 ?)")
+                       .arg(campo, r.rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<")
+                                                                                 : QStringLiteral("<="));
+            q.parametri << r.a;
+        }
+        // The key neither bounds the read nor orders it through the key's own index.
+        if (!da.isNull()) {
+            sql += QStringLiteral(" AND (+%1.BolKey %2 ?)").arg(tabella, giu ? QStringLiteral("<") : QStringLiteral(">"));
+            q.parametri << da;
+        }
+        return sql;
+    };
+    q.sql = QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata") + entro(QStringLiteral("Candidata"));
+    if (ordinate) {
+        // Every entry of the range is read from the index, only the first keys kept: those past
+        // the last key of the range's first `quante` entries in the index's own order (at least
+        // `quante` keys reach it) are left out before the sort.
+        const QString campo = QStringLiteral("Limite.") + QLatin1String(r.campo);
+        const QString verso = giu ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+        q.sql += QStringLiteral(" AND (+Candidata.BolKey %1 (SELECT %2(Limite.BolKey) FROM (SELECT Limite.BolKey"
+                                " FROM Modellobase AS Limite")
+                     .arg(giu ? QStringLiteral(">=") : QStringLiteral("<="),
+                          giu ? QStringLiteral("MIN") : QStringLiteral("MAX")) +
+                 entro(QStringLiteral("Limite")) +
+                 QStringLiteral(" ORDER BY %1%2, Limite.BolKey%2 LIMIT ?) AS Limite))").arg(campo, verso);
+        q.parametri << quante;
+        q.sql += QStringLiteral(" ORDER BY +Candidata.BolKey") + verso;
     }
-    // The key neither bounds the read nor orders it through the key's own index: every entry of
-    // the guide's range is read from its index and only the first keys kept.
-    if (!da.isNull()) {
-        q.sql += giu ? QStringLiteral(" AND (+Candidata.BolKey < ?)") : QStringLiteral(" AND (+Candidata.BolKey > ?)");
-        q.parametri << da;
-    }
-    if (ordinate)
-        q.sql += giu ? QStringLiteral(" ORDER BY +Candidata.BolKey DESC")
-                     : QStringLiteral(" ORDER BY +Candidata.BolKey ASC");
     q.sql += QStringLiteral(" LIMIT ?");
     q.parametri << quante;
     return q;
