@@ -496,18 +496,20 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
         q.parametri << r.da;
         if (!r.a.isNull()) {
             sql += QStringLiteral(" AND (%1 %2 ?)")
-                       .arg(campo, r.rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<")
-                                                                                 : QStringLiteral("<="));
+                       .arg(campo,
+                            r.rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<") : QStringLiteral("<="));
             q.parametri << r.a;
         }
         // The key neither bounds the read nor orders it through the key's own index.
         if (!da.isNull()) {
-            sql += QStringLiteral(" AND (+%1.BolKey %2 ?)").arg(tabella, giu ? QStringLiteral("<") : QStringLiteral(">"));
+            sql +=
+                QStringLiteral(" AND (+%1.BolKey %2 ?)").arg(tabella, giu ? QStringLiteral("<") : QStringLiteral(">"));
             q.parametri << da;
         }
         return sql;
     };
-    q.sql = QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata") + entro(QStringLiteral("Candidata"));
+    q.sql =
+        QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata") + entro(QStringLiteral("Candidata"));
     if (ordinate) {
         // Every entry of the range is read from the index, only the first keys kept: those past
         // the last key of the range's first `quante` entries in the index's own order (at least
