@@ -486,27 +486,45 @@ LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate&
 
 shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, qint64 quante, bool ordinate) const
 {
-    // The guide's range as the count walks it: after (da, first key), up to (a, rigaA).
+    // The guide's range as the count walks it: after (da, first key), up to (a, rigaA); on the
+    // table named `tabella`, the keys after `da` (before it, `giu`).
     const Registro& r = *guida;
-    const QString campo = QStringLiteral("Candidata.") + QLatin1String(r.campo);
     shared::QueryElenco q;
-    q.sql = QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata WHERE (%1 >= ?)").arg(campo);
-    q.parametri << r.da;
-    if (!r.a.isNull()) {
-        q.sql +=
-            QStringLiteral(" AND (%1 %2 ?)")
-                .arg(campo, r.rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<") : QStringLiteral("<="));
-        q.parametri << r.a;
+    const auto entro = [&](const QString& tabella) {
+        const QString campo = tabella + QLatin1Char('.') + QLatin1String(r.campo);
+        QString sql = QStringLiteral(" WHERE (%1 >= ?)").arg(campo);
+        q.parametri << r.da;
+        if (!r.a.isNull()) {
+            sql += QStringLiteral(" AND (%1 %2 ?)")
+                       .arg(campo,
+                            r.rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<") : QStringLiteral("<="));
+            q.parametri << r.a;
+        }
+        // The key neither bounds the read nor orders it through the key's own index.
+        if (!da.isNull()) {
+            sql +=
+                QStringLiteral(" AND (+%1.BolKey %2 ?)").arg(tabella, giu ? QStringLiteral("<") : QStringLiteral(">"));
+            q.parametri << da;
+        }
+        return sql;
+    };
+    q.sql =
+        QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata") + entro(QStringLiteral("Candidata"));
+    if (ordinate) {
+        // Every entry of the range is read from the index, only the first keys kept: those past
+        // the last key of the range's first `quante` entries in the index's own order (at least
+        // `quante` keys reach it) are left out before the sort.
+        const QString campo = QStringLiteral("Limite.") + QLatin1String(r.campo);
+        const QString verso = giu ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+        q.sql += QStringLiteral(" AND (+Candidata.BolKey %1 (SELECT %2(Limite.BolKey) FROM (SELECT Limite.BolKey"
+                                " FROM Modellobase AS Limite")
+                     .arg(giu ? QStringLiteral(">=") : QStringLiteral("<="),
+                          giu ? QStringLiteral("MIN") : QStringLiteral("MAX")) +
+                 entro(QStringLiteral("Limite")) +
+                 QStringLiteral(" ORDER BY %1%2, Limite.BolKey%2 LIMIT ?) AS Limite))").arg(campo, verso);
+        q.parametri << quante;
+        q.sql += QStringLiteral(" ORDER BY +Candidata.BolKey") + verso;
     }
-    // The key neither bounds the read nor orders it through the key's own index: every entry of
-    // the guide's range is read from its index and only the first keys kept.
-    if (!da.isNull()) {
-        q.sql += giu ? QStringLiteral(" AND (+Candidata.BolKey < ?)") : QStringLiteral(" AND (+Candidata.BolKey > ?)");
-        q.parametri << da;
-    }
-    if (ordinate)
-        q.sql += giu ? QStringLiteral(" ORDER BY +Candidata.BolKey DESC")
-                     : QStringLiteral(" ORDER BY +Candidata.BolKey ASC");
     q.sql += QStringLiteral(" LIMIT ?");
     q.parametri << quante;
     return q;
@@ -707,11 +725,10 @@ struct ConteggioBolle::Dati {
     QVariantList parametri;
     CondizioniBolle senzaIndici;
     std::vector<Registro> registri;
-    const Registro* guida = nullptr; // the register filter whose index the steps walk
-    bool scelta = false;             // `guida` chosen
-    qint64 ristretto = 0;            // the exporter's index walked below as many rows
-    bool iniziato = false;
-    qint64 ultima = 0; // the last key counted
+    const Registro* guida = nullptr;                    // the register filter whose index the steps walk
+    bool scelta = false;                                // `guida` chosen
+    qint64 ristretto = 0;                               // the exporter's index walked below as many rows
+    qint64 ultima = std::numeric_limits<qint64>::min(); // the last key counted
     // Along the register index: the last entry counted, (value, key).
     QVariant ultimoValore;
     qint64 ultimaRiga = 0;
@@ -834,7 +851,7 @@ shared::QueryElenco ConteggioBolle::QueryPasso(dao::Database& db) const
     if (!d_->scelta)
         d_->Scegli(db, SogliaGuida);
     if (!d_->guida) {
-        const qint64 da = d_->iniziato ? d_->ultima : std::numeric_limits<qint64>::min();
+        const qint64 da = d_->ultima;
         const qint64 a = std::numeric_limits<qint64>::max();
         shared::QueryElenco q{d_->sqlChiavi, {da, a, da, a}};
         q.parametri += d_->parametri;
@@ -912,33 +929,31 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi, const std::function
         somma();
         return finito_;
     }
-    // The next `chiavi` keys along the key's index: the range this step counts.
-    qint64 lette = 0, fino = 0;
-    const QString sqlChiavi = d_->iniziato ? QStringLiteral("SELECT COUNT(*), MAX(BolKey) FROM (SELECT BolKey FROM "
-                                                            "Modellobase WHERE BolKey > ? ORDER BY BolKey LIMIT ?)")
-                                           : QStringLiteral("SELECT COUNT(*), MAX(BolKey) FROM (SELECT BolKey FROM "
-                                                            "Modellobase ORDER BY BolKey LIMIT ?)");
-    QVariantList parametri;
-    if (d_->iniziato)
-        parametri << d_->ultima;
-    parametri << chiavi;
-    if (!leggi(sqlChiavi, parametri, [&](const dao::TextRow& r) {
-            lette = r.value(0).toLongLong();
-            fino = r.value(1).toLongLong();
-            return false;
-        }))
+    // The range this step counts: `chiavi` key values on from the first key not yet counted (a
+    // gap left by deleted declarations costs one seek); the last key stored says when it ends.
+    const qint64 da = d_->ultima;
+    QVariant primo, ultimo;
+    if (!leggi(QStringLiteral("SELECT (SELECT MIN(BolKey) FROM Modellobase WHERE BolKey > ?),"
+                              " (SELECT MAX(BolKey) FROM Modellobase)"),
+               {da}, [&](const dao::TextRow& r) {
+                   primo = r.value(0);
+                   ultimo = r.value(1);
+                   return false;
+               }))
         return false;
-    if (lette > 0) {
-        const qint64 da = d_->iniziato ? d_->ultima : std::numeric_limits<qint64>::min();
-        shared::QueryElenco q{d_->sqlChiavi, {da, fino, da, fino}};
-        q.parametri += d_->parametri;
-        if (!conta(q))
-            return false;
-        somma();
-        d_->ultima = fino;
+    if (primo.isNull()) {
+        finito_ = true;
+        return true;
     }
-    d_->iniziato = true;
-    finito_ = lette < chiavi;
+    const qint64 inizio = primo.toLongLong(), fine = ultimo.toLongLong();
+    const qint64 fino = inizio > fine - (chiavi - 1) ? fine : inizio + (chiavi - 1);
+    shared::QueryElenco q{d_->sqlChiavi, {da, fino, da, fino}};
+    q.parametri += d_->parametri;
+    if (!conta(q))
+        return false;
+    somma();
+    d_->ultima = fino;
+    finito_ = fino >= fine;
     return finito_;
 }
 

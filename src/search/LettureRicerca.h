@@ -77,7 +77,7 @@ public:
     // the index of the filter that lets through the fewest declarations; one that lets through
     // more than `larga` is first read along the keys, for at most `passi` thousand steps of the
     // engine a read.
-    LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 50000, int passi = 200);
+    LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 50000, int passi = 25);
     struct Riga {
         RigaBolla riga;
         QVariantList ordine; // the values of the order's fields, where the next read goes on from
@@ -106,7 +106,8 @@ public:
     // An exporter's prefix that lets through fewer than `ristretto` headers is counted along its
     // own index (with the key), a wider one along the keys.
     ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 ristretto = 20000);
-    // Counts the next `chiavi` keys; true once every key is counted. With `avanti`, asked as the
+    // Counts the next `chiavi` key values from the first key not yet counted (with a register
+    // filter the next `chiavi` entries of its index); true once every key is counted. With `avanti`, asked as the
     // step's reads run, the step ends when it returns false, counting nothing (Interrotto).
     bool Passo(dao::Database& db, qint64 chiavi = 20000, const std::function<bool()>& avanti = {});
     bool Finito() const { return finito_; }

@@ -688,6 +688,9 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     celle->installEventFilter(&dipinte);
     fisse->viewport()->installEventFilter(&dipinte);
     w.StatusBar1.setPanelText(1, QString());
+    // The exporter's column as the last search left it, narrower than its first page needs: the
+    // new search widens it before its paint.
+    w.GridRic.setColWidth(1, 2500);
     QElapsedTimer estrai;
     estrai.start();
     w.EstraiBolle();
@@ -701,7 +704,8 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     EXPECT_NE(std::find(dipinte.viste.begin(), dipinte.viste.end(), fisse->viewport()), dipinte.viste.end());
     // Laid out before that paint: the loop's next turn does not paint the cells all over again.
     dipinte.viste.clear();
-    forms::DoEvents();
+    for (int giro = 0; giro < 3; ++giro)
+        forms::DoEvents(); // a view's work due at once, then the paint it asks for
     EXPECT_EQ(std::find(dipinte.viste.begin(), dipinte.viste.end(), celle), dipinte.viste.end());
     celle->removeEventFilter(&dipinte);
     fisse->viewport()->removeEventFilter(&dipinte);

@@ -691,8 +691,9 @@ TEST_F(PassiDelConteggio, UnPassoInterrottoNonContaNulla)
         int interrotti = 0;
         for (int passo = 0; passo < 1000 && !c.Finito(); ++passo) {
             const int prima = c.Bolle();
-            // Every other step ended at its first look at the clock.
-            c.Passo(db(), 1000, passo % 2 == 0 ? std::function<bool()>([] { return false; }) : nullptr);
+            // Every other step ended at its first look at the clock; each step long enough to
+            // reach it (every key of the file).
+            c.Passo(db(), 10000000, passo % 2 == 0 ? std::function<bool()>([] { return false; }) : nullptr);
             if (c.Interrotto()) {
                 ++interrotti;
                 EXPECT_EQ(c.Bolle(), prima);

@@ -134,6 +134,9 @@ bool cutShort(const QString& shown, const QString& text)
 
 FittedText fitText(const QFont& font, const QString& text, int width)
 {
+    // A text that fits as it stands (no padding blanks to leave out) is measured once.
+    if (width <= 0 || (!text.endsWith(QLatin1Char(' ')) && QFontMetrics(font).horizontalAdvance(text) <= width))
+        return {font, text, false};
     FittedText fitted{condensedToFit(font, text, width), text, false};
     if (width > 0 && QFontMetrics(fitted.font).horizontalAdvance(text) > width) {
         fitted.text = cutAtWord(QFontMetrics(fitted.font), text, width);

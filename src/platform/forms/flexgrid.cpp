@@ -2,6 +2,7 @@
 
 #include "platform/forms/kit_p.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -259,6 +260,15 @@ public:
         executeDelayedItemsLayout();
         QCoreApplication::sendPostedEvents(this);
         QCoreApplication::sendPostedEvents(fixed_);
+        // What the views have due at once (a column resized lays the view out again and marks it
+        // all to paint) done now, so the paint below is the only one.
+        for (QTableView* v : {static_cast<QTableView*>(this), fixed_})
+            if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(v->thread()))
+                for (const QAbstractEventDispatcher::TimerInfo& t : d->registeredTimers(v))
+                    if (t.interval == 0) {
+                        QTimerEvent e(t.timerId);
+                        QCoreApplication::sendEvent(v, &e);
+                    }
         viewport()->repaint();
         if (fixed_->isVisible())
             fixed_->viewport()->repaint();
