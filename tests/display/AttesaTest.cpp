@@ -5,6 +5,7 @@
 #include "Schermo.h"
 
 #include "support/Ditta.h"
+#include "support/RigaTenuta.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -99,15 +100,9 @@ TEST(Attesa, UnaScritturaCheAttendeIlDatabaseLoMostraSulloSchermo)
         return QStringLiteral("OK");
     });
 
-    // Another program holds the file whole once it has written it: no one reads or writes it.
-    dao::Workspace altro;
-    auto tenuto = altro.openDatabase(shared::avvio.PercorsoDogana);
-    tenuto->execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-    {
-        dao::Transaction scrittura(altro);
-        tenuto->execute(QStringLiteral("UPDATE Modellobase SET BolCumulativa = BolCumulativa"));
-        scrittura.commit();
-    }
+    // Another program holds the file whole, as a database shell's BEGIN EXCLUSIVE does.
+    testsupport::DatabaseTenuto altro(shared::avvio.PercorsoDogana);
+    ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
 
     // The screen as it stands during the wait: the box's place once the window manager has had
     // time to take the box away (before the notice, which may lie over it), then the window until
@@ -160,7 +155,7 @@ TEST(Attesa, UnaScritturaCheAttendeIlDatabaseLoMostraSulloSchermo)
     });
     testsupport::AttendiCiclo([&] { return rifiutata; }, 10000);
     guarda.join();
-    tenuto.reset();
+    altro.lascia();
     finestra.Unload();
 
     ASSERT_TRUE(rifiutata) << "the write waited its time, then was refused";
