@@ -36,17 +36,17 @@ public:
     {
         if (!root_)
             return {};
-        xcb_get_image_reply_t* risposta = xcb_get_image_reply(
-            c_,
-            xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
-                          uint16_t(r.height()), ~0u),
-            nullptr);
+        xcb_get_image_reply_t* risposta =
+            xcb_get_image_reply(c_,
+                                xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, int16_t(r.x()), int16_t(r.y()),
+                                              uint16_t(r.width()), uint16_t(r.height()), ~0u),
+                                nullptr);
         if (!risposta)
             return {};
         QImage immagine;
         if (risposta->depth == 24 && xcb_get_image_data_length(risposta) >= r.width() * r.height() * 4)
-            immagine = QImage(xcb_get_image_data(risposta), r.width(), r.height(), r.width() * 4, QImage::Format_RGB32)
-                           .copy();
+            immagine =
+                QImage(xcb_get_image_data(risposta), r.width(), r.height(), r.width() * 4, QImage::Format_RGB32).copy();
         std::free(risposta);
         return immagine;
     }
