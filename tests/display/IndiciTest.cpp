@@ -11,10 +11,28 @@
 #include "support/screenshot.h"
 
 #include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace {
+
+// The window has the keyboard as the X server has it now: the program takes no event while it
+// writes, so its own idea of the active window may still be the one of before.
+bool HaIlFuoco(const QWindow& w)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return false;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool suo = r && r->focus == xcb_window_t(w.winId());
+    std::free(r);
+    return suo;
+}
 
 TEST(AggiornamentoIndici, StandsWholeInFrontWhileTheIndexesAreMade)
 {
@@ -40,7 +58,7 @@ TEST(AggiornamentoIndici, StandsWholeInFrontWhileTheIndexesAreMade)
             guardata = true;
             const QWindow* w = finestra->widget()->windowHandle();
             esposta = w && w->isExposed();
-            attiva = w && w->isActive();
+            attiva = w && HaIlFuoco(*w);
             cornice = w ? w->frameGeometry() : QRect();
             barraMeta = finestra->LarghezzaBarra();
             foto = QGuiApplication::primaryScreen()

@@ -368,6 +368,9 @@ WaitNotice setWaitNotice(WaitNotice notice);
 // Called once an action has waited about a second in all for files other programs hold: the
 // program says the database is in use. Must not throw. Returns the notice it replaces.
 WaitNotice setLongWaitNotice(WaitNotice notice);
+// Called before every pause of a wait (at most 100 ms apart): the program keeps its windows shown
+// as they stand while it waits. Must not throw. Returns the notice it replaces.
+WaitNotice setPauseNotice(WaitNotice notice);
 // The waits of an action share one budget, the busy timeout of the workspace waiting: once it is
 // spent, a statement finding a file busy is refused at once. A new action (the program back
 // waiting for the user or for events) starts a new budget.

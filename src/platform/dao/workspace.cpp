@@ -202,6 +202,12 @@ WaitNotice& longWaitNotice()
     return *n;
 }
 
+WaitNotice& pauseNotice()
+{
+    static auto* n = new WaitNotice;
+    return *n;
+}
+
 // The waits of the action at hand: when the first began (none yet: invalid), and whether the
 // long-wait notice was given.
 struct WaitBudget {
@@ -228,7 +234,8 @@ void notify(const WaitNotice& notice)
 
 // The wait for a file another program is writing: pauses growing from 1 to 100 ms, while the
 // action has waited less than the workspace's busy timeout in all; the notice before the first
-// pause of each wait, the long-wait notice once the action has waited about a second.
+// pause of each wait, the long-wait notice once the action has waited about a second, the pause
+// notice before every pause.
 int busyWait(void* ctx, int count)
 {
     static constexpr int kPauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
@@ -247,6 +254,7 @@ int busyWait(void* ctx, int count)
         budget.told = true;
         notify(longWaitNotice());
     }
+    notify(pauseNotice());
     sqlite3_sleep(pause);
     return 1;
 }
@@ -1002,6 +1010,13 @@ WaitNotice setLongWaitNotice(WaitNotice notice)
 {
     WaitNotice previous = std::move(longWaitNotice());
     longWaitNotice() = std::move(notice);
+    return previous;
+}
+
+WaitNotice setPauseNotice(WaitNotice notice)
+{
+    WaitNotice previous = std::move(pauseNotice());
+    pauseNotice() = std::move(notice);
     return previous;
 }
 

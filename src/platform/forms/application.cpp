@@ -8,8 +8,10 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QBackingStore>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -968,15 +970,29 @@ void atIdle(std::function<void()> f)
 
 void paintAsTheyStand()
 {
-    // Painted at once, each window whole: what a box just closed left drawn over a window goes, and
-    // the requests already made (the box's unmapping, the pointer) reach the display with the paint.
-    // No event is taken: a timer, a key or a click waits for the loop.
+    // No event is taken: a timer, a key or a click waits for the loop. Only the paints the program
+    // has asked for and not yet had are made (a control just shown, a text just set), and each
+    // window is sent whole to the display again from what the program holds: the part the window
+    // manager uncovers once it takes away a box just answered (after the paint, maybe) would
+    // otherwise keep the box's picture until the loop runs. Called at every pause of a wait; the
+    // windows are sent again at most every few hundredths of a second.
     if (g_painting)
         return;
+    // A wait met while a control paints (a list reading its rows) leaves the paint to end first.
+    const QWidgetList all = QApplication::allWidgets();
+    if (std::any_of(all.begin(), all.end(),
+                    [](const QWidget* w) { return w->testAttribute(Qt::WA_WState_InPaintEvent); }))
+        return;
     g_painting = true;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
-            w->repaint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    static QElapsedTimer sent;
+    if (!sent.isValid() || sent.elapsed() >= 30) {
+        sent.start();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() && w->backingStore())
+                w->backingStore()->flush(QRegion(w->rect()), w->windowHandle());
+    }
     g_painting = false;
 }
 

@@ -145,8 +145,9 @@ struct Screen {
 // at hand.
 void atIdle(std::function<void()> f);
 
-// Paints every window shown as it stands now, without taking any event (no timer, key or click
-// runs): a wait that follows shows the windows whole, the box just answered gone.
+// Shows every window as it stands now, without taking any event (no timer, key or click runs):
+// the paints asked for are made, and each window is sent whole to the display again, so a wait
+// shows the windows whole, the box just answered gone. Called at every pause of a wait.
 void paintAsTheyStand();
 
 // ---- Waits for the user ----------------------------------------------------------------------

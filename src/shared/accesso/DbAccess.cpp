@@ -180,7 +180,10 @@ bool RiprovaDopoPausa(int risposta)
     if (risposta != forms::vbRetry)
         return false;
     forms::Screen::BusyUntilIdle();
-    QThread::msleep(500);
+    for (int i = 0; i < 10; ++i) {
+        QThread::msleep(50);
+        forms::paintAsTheyStand(); // the box answered gone from the screen meanwhile
+    }
     return true;
 }
 

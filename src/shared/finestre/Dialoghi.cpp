@@ -16,7 +16,8 @@ void CollegaAvvisi()
 {
     ImpostaAvviso(
         [](const QString& testo, int bottoni, const QString& titolo) { return forms::MsgBox(testo, bottoni, titolo); });
-    // A wait shows the hourglass; its action's budget ends with the action.
+    // A wait shows the hourglass over the windows as they stand, kept so at every pause; its
+    // action's budget ends with the action.
     dao::setWaitNotice([] {
         forms::Screen::BusyUntilIdle();
         static bool budget = false;
@@ -28,6 +29,7 @@ void CollegaAvvisi()
             });
         }
     });
+    dao::setPauseNotice([] { forms::paintAsTheyStand(); });
     dao::setLongWaitNotice([] {
         forms::Screen::NoticeUntilIdle(
             QStringLiteral("Il database è in uso da parte di un altro programma: attendere..."));
