@@ -62,7 +62,11 @@ TEST(FuocoReale, LaCasellaInErroreRiprendeIlFuocoDopoIlMessaggio)
                    f.ActiveControl() != &f.Txt[0] && f.widget()->isActiveWindow();
         },
         15000))
-        << risposte.titoli().join('|').toStdString();
+        << risposte.titoli().join('|').toStdString() << " modal: " << (QApplication::activeModalWidget() != nullptr)
+        << " active window: " << f.widget()->isActiveWindow() << " control: "
+        << (f.ActiveControl()
+                ? f.ActiveControl()->Name().toStdString() + " " + std::to_string(f.ActiveControl()->Index())
+                : std::string("none"));
     testsupport::AttendiCiclo([] { return false; }, 100);
     const QStringList titoli = risposte.titoli();
     ASSERT_EQ(titoli.size(), 1) << titoli.join('|').toStdString();

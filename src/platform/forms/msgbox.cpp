@@ -3,6 +3,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/kit_p.h"
+#include "platform/forms/testdriver.h"
 #include "platform/os/traccia.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QSpacerItem>
 #include <QInputDialog>
+#include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -89,7 +91,14 @@ int showReal(const ShownBox& box)
         grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
+    QPointer<QWidget> owner = mb.parentWidget();
     mb.exec();
+    // The window below is the active one again, whatever the window manager's choice after the
+    // box went (a box answered at once may be gone before it was ever focused), as after a form.
+    if (owner && owner->property("forms.form").isValid() && owner->isVisible() && !test::headless()) {
+        owner->raise();
+        owner->activateWindow();
+    }
     for (size_t i = 0; i < pushed.size(); ++i)
         if (mb.clickedButton() == pushed[i])
             return defs[i].answer;
