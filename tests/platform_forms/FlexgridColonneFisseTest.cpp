@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
-#include <set>
+#include <map>
 #include <vector>
 
 using namespace forms;
@@ -218,21 +218,22 @@ TEST(FlexGridCells, ACellNarrowerThanItsTextDrawsItWhole)
 }
 
 namespace {
-// Notes the columns of the cells a view asks it to paint.
+// Counts the paints of each cell a view asks it to paint.
 class CelleDipinte : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
-        colonne.insert(i.column());
+        ++volte[{i.row(), i.column()}];
         QStyledItemDelegate::paint(p, o, i);
     }
-    mutable std::set<int> colonne;
+    mutable std::map<std::pair<int, int>, int> volte;
 };
 } // namespace
 
-TEST(FlexGridFixedColumns, TheCellsUnderTheFixedColumnsAreNotPaintedTwice)
+TEST(FlexGridFixedColumns, RefreshPaintsEachCellOnce)
 {
+    // Column 0 by the fixed view alone (not under it by the main view), every cell once.
     Elenco f(1);
     f.Show();
     DoEvents();
@@ -246,13 +247,20 @@ TEST(FlexGridFixedColumns, TheCellsUnderTheFixedColumnsAreNotPaintedTwice)
     for (const int scorsa : {0, 2}) {
         f.orizzontale()->setValue(scorsa);
         DoEvents();
-        sotto->colonne.clear();
-        sopra->colonne.clear();
+        sotto->volte.clear();
+        sopra->volte.clear();
         f.g.Refresh();
-        EXPECT_EQ(sopra->colonne, std::set<int>{0}) << scorsa;
-        ASSERT_FALSE(sotto->colonne.empty()) << scorsa;
-        // Column 0 and the columns scrolled away under it.
-        EXPECT_GE(*sotto->colonne.begin(), scorsa + 1) << scorsa;
+        ASSERT_FALSE(sopra->volte.empty()) << scorsa;
+        ASSERT_FALSE(sotto->volte.empty()) << scorsa;
+        for (const auto& [cella, n] : sopra->volte) {
+            EXPECT_EQ(cella.second, 0) << scorsa;
+            EXPECT_EQ(n, 1) << "row " << cella.first << ", scrolled " << scorsa;
+        }
+        for (const auto& [cella, n] : sotto->volte) {
+            // Column 0 and the columns scrolled away under it.
+            EXPECT_GE(cella.second, scorsa + 1) << scorsa;
+            EXPECT_EQ(n, 1) << "row " << cella.first << ", column " << cella.second << ", scrolled " << scorsa;
+        }
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -270,9 +269,11 @@ public:
                         QTimerEvent e(t.timerId);
                         QCoreApplication::sendEvent(v, &e);
                     }
-        viewport()->repaint();
+        // One repaint paints whatever the window has due, the fixed view laid over the cells with
+        // them: each view once.
         if (fixed_->isVisible())
-            fixed_->viewport()->repaint();
+            fixed_->viewport()->update();
+        viewport()->repaint();
     }
 
     void setLeftColumn(int col)
@@ -354,19 +355,6 @@ protected:
             QTableView::scrollContentsBy(0, dy);
         Q_UNUSED(dx);
         showLeftColumn();
-    }
-    // The cells under the fixed columns laid over them are not painted: only the fixed view shows.
-    void paintEvent(QPaintEvent* e) override
-    {
-        if (fixed_->isHidden()) {
-            QTableView::paintEvent(e);
-            return;
-        }
-        const QRegion shown = e->region() - fixed_->geometry().translated(-viewport()->pos());
-        if (shown.isEmpty())
-            return;
-        QPaintEvent rest(shown);
-        QTableView::paintEvent(&rest);
     }
     // The cells' area changes without the grid's size (a scroll bar comes or goes).
     bool viewportEvent(QEvent* e) override
