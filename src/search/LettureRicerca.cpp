@@ -467,6 +467,9 @@ namespace {
 // The rows a prefix lets through above which its matches are found along the order of a sorted
 // list rather than read all and sorted.
 constexpr qint64 SogliaPrefisso = 1000;
+// The rows each of several register filters is counted up to, to choose the one whose index
+// gives a page's keys.
+constexpr qint64 SogliaScelta = 50000;
 } // namespace
 
 LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga, int passi)
@@ -666,11 +669,13 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
     if (perChiave && !d_->registri.empty()) {
         // In the keys' order with a register filter or the exporter: the keys from the index of
         // the one that lets through the fewest declarations (each counted up to a bound).
+        // One alone is counted only as far as it tells whether it is read along the keys first.
+        const qint64 fino = d_->registri.size() > 1 ? std::max(d_->sogliaLarga, SogliaScelta) : d_->sogliaLarga;
         qint64 meno = std::numeric_limits<qint64>::max();
         const Registro* guida = nullptr;
         for (const Registro& r : d_->registri) {
             d_->guida = &r;
-            const shared::QueryElenco c = d_->Candidate({}, false, d_->sogliaLarga + 1, false);
+            const shared::QueryElenco c = d_->Candidate({}, false, fino + 1, false);
             const qint64 n = quante(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QLatin1Char(')'), c.parametri);
             if (n < meno) {
                 meno = n;

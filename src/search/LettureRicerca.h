@@ -77,7 +77,7 @@ public:
     // the index of the filter that lets through the fewest declarations; one that lets through
     // more than `larga` is first read along the keys, for at most `passi` thousand steps of the
     // engine a read.
-    LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 50000, int passi = 25);
+    LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 2000, int passi = 25);
     struct Riga {
         RigaBolla riga;
         QVariantList ordine; // the values of the order's fields, where the next read goes on from

@@ -5,9 +5,11 @@
 #include "support/screenshot.h"
 
 #include <QImage>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <map>
 #include <vector>
 
 using namespace forms;
@@ -213,4 +215,71 @@ TEST(FlexGridCells, ACellNarrowerThanItsTextDrawsItWhole)
         };
         EXPECT_NE(cella(c.a), cella(c.b)) << c.nome;
     }
+}
+
+namespace {
+// Counts the paints of each cell a view asks it to paint.
+class CelleDipinte : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        ++volte[{i.row(), i.column()}];
+        QStyledItemDelegate::paint(p, o, i);
+    }
+    mutable std::map<std::pair<int, int>, int> volte;
+};
+} // namespace
+
+TEST(FlexGridFixedColumns, RefreshPaintsEachCellOnce)
+{
+    // Column 0 by the fixed view alone (not under it by the main view), every cell once.
+    Elenco f(1);
+    f.Show();
+    DoEvents();
+    QTableView* tabella = f.g.table();
+    QTableView* fissa = tabella->findChild<QTableView*>(QStringLiteral("fixedColumns"));
+    ASSERT_NE(fissa, nullptr);
+    auto* sotto = new CelleDipinte(tabella);
+    auto* sopra = new CelleDipinte(fissa);
+    tabella->setItemDelegate(sotto);
+    fissa->setItemDelegate(sopra);
+    for (const int scorsa : {0, 2}) {
+        f.orizzontale()->setValue(scorsa);
+        DoEvents();
+        sotto->volte.clear();
+        sopra->volte.clear();
+        f.g.Refresh();
+        ASSERT_FALSE(sopra->volte.empty()) << scorsa;
+        ASSERT_FALSE(sotto->volte.empty()) << scorsa;
+        for (const auto& [cella, n] : sopra->volte) {
+            EXPECT_EQ(cella.second, 0) << scorsa;
+            EXPECT_EQ(n, 1) << "row " << cella.first << ", scrolled " << scorsa;
+        }
+        for (const auto& [cella, n] : sotto->volte) {
+            // Column 0 and the columns scrolled away under it.
+            EXPECT_GE(cella.second, scorsa + 1) << scorsa;
+            EXPECT_EQ(n, 1) << "row " << cella.first << ", column " << cella.second << ", scrolled " << scorsa;
+        }
+    }
+}
+
+TEST(FlexGridFixedColumns, ATextThatFitsIsDrawnAsTheStyleDrawsIt)
+{
+    // Left, right-aligned, coloured and selected cells, each text narrower than its cell: the grid's
+    // cells show them pixel for pixel as the style's own delegate does.
+    Elenco f(1);
+    f.g.setColAlignment(2, flexAlignRightCenter);
+    f.g.setTextMatrix(3, 2, QStringLiteral("12,50"));
+    f.g.setCellForeColor(4, 3, 0x0000FF);
+    f.Show();
+    f.g.setRow(5);
+    f.g.setCol(1);
+    const int larghezza = f.g.widget()->width() - 30;
+    const QImage celle = f.sinistra(larghezza);
+    QTableView* tabella = f.g.table();
+    tabella->setItemDelegate(new QStyledItemDelegate(tabella));
+    QTableView* fissa = tabella->findChild<QTableView*>(QStringLiteral("fixedColumns"));
+    fissa->setItemDelegate(new QStyledItemDelegate(fissa));
+    EXPECT_EQ(f.sinistra(larghezza), celle);
 }

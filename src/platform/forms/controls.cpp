@@ -31,6 +31,7 @@
 #include <QFontInfo>
 #include <QToolTip>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -288,6 +289,43 @@ void FittingCells::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     }
     if (!opt.text.isEmpty()) {
         opt.text = shownWhole(opt.text, opt.font);
+        // A text of one line is laid out once: measured on the layout that then draws it, where it
+        // fits as it stands (a grid's text without padding blanks to leave out).
+        const int width = room(opt);
+        if (width > 0 && !opt.text.contains(QLatin1Char('\n')) && !(condense_ && opt.text.endsWith(QLatin1Char(' ')))) {
+            // As the style places it: the line aligned across the cell, the cell's height aligned.
+            QTextOption comeSta;
+            comeSta.setWrapMode(QTextOption::ManualWrap);
+            comeSta.setTextDirection(opt.direction);
+            comeSta.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+            QTextLayout testo(opt.text, opt.font);
+            testo.setTextOption(comeSta);
+            testo.beginLayout();
+            QTextLine riga = testo.createLine();
+            riga.setLineWidth(width);
+            testo.endLayout();
+            if (riga.isValid() && qRound(riga.naturalTextWidth()) <= width) {
+                const int margine = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+                opt.text.clear();
+                opt.features &= ~QStyleOptionViewItem::HasDisplay;
+                const QRect area =
+                    style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).adjusted(margine, 0, -margine, 0);
+                style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+                QPalette::ColorGroup gruppo = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+                if (gruppo == QPalette::Normal && !(opt.state & QStyle::State_Active))
+                    gruppo = QPalette::Inactive;
+                const QPoint inizio = QStyle::alignedRect(opt.direction, opt.displayAlignment & Qt::AlignVertical_Mask,
+                                                          QSize(area.width(), int(riga.height())), area)
+                                          .topLeft();
+                painter->save();
+                painter->setClipRect(opt.rect, Qt::IntersectClip);
+                painter->setPen(opt.palette.color(gruppo, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                             : QPalette::Text));
+                testo.draw(painter, inizio);
+                painter->restore();
+                return;
+            }
+        }
         const FittedText fitted = fit(opt);
         opt.font = fitted.font;
         opt.fontMetrics = QFontMetrics(opt.font);
@@ -321,17 +359,26 @@ QSize FittingCells::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     return hint;
 }
 
-FittedText FittingCells::fit(const QStyleOptionViewItem& opt) const
+int FittingCells::room(const QStyleOptionViewItem& opt) const
 {
     // The style keeps a margin on each side of the text.
     const QWidget* view = opt.widget;
     QStyle* style = view ? view->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    // Without an icon or a check box the text has the cell, whatever the text: left out, it is not
+    // laid out to find that.
     QStyleOptionViewItem shown = opt;
+    shown.text.clear();
+    shown.features &= ~QStyleOptionViewItem::HasDisplay;
     // A list's row ends where the list does.
     if (const auto* list = qobject_cast<const QAbstractItemView*>(view); list && !condense_)
         shown.rect.setRight(std::min(shown.rect.right(), list->viewport()->rect().right()));
-    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &shown, view).width() - 2 * margin;
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &shown, view).width() - 2 * margin;
+}
+
+FittedText FittingCells::fit(const QStyleOptionViewItem& opt) const
+{
+    const int room = this->room(opt);
     if (condense_)
         return fitText(opt.font, opt.text, room);
     const QString cut = cutAtWord(QFontMetrics(opt.font), opt.text, room);

@@ -269,9 +269,11 @@ public:
                         QTimerEvent e(t.timerId);
                         QCoreApplication::sendEvent(v, &e);
                     }
-        viewport()->repaint();
+        // One repaint paints whatever the window has due, the fixed view laid over the cells with
+        // them: each view once.
         if (fixed_->isVisible())
-            fixed_->viewport()->repaint();
+            fixed_->viewport()->update();
+        viewport()->repaint();
     }
 
     void setLeftColumn(int col)

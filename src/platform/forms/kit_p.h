@@ -226,6 +226,8 @@ public:
 
 private:
     FittedText fit(const QStyleOptionViewItem& opt) const;
+    // The width the style leaves the cell's text.
+    int room(const QStyleOptionViewItem& opt) const;
     bool condense_;
 };
 
