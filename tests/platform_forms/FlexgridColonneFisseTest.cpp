@@ -272,6 +272,11 @@ TEST(FlexGridFixedColumns, ATextThatFitsIsDrawnAsTheStyleDrawsIt)
     f.g.setColAlignment(2, flexAlignRightCenter);
     f.g.setTextMatrix(3, 2, QStringLiteral("12,50"));
     f.g.setCellForeColor(4, 3, 0x0000FF);
+    // Every script a broker's parties bring: accents, Turkish letters, Greek, an emoji (texts as
+    // stored, composed: the style's delegate is no judge of a text the grid composes itself).
+    f.g.setTextMatrix(2, 1, QStringLiteral("CAFF\u00c8 \u0130ZM\u0130R"));
+    f.g.setTextMatrix(3, 1, QStringLiteral("\u0130\u011e\u015e\u0131\u011f\u015f"));
+    f.g.setTextMatrix(4, 1, QStringLiteral("\u0391\u0398\u0397\u039d\u0391 \U0001F69A"));
     f.Show();
     f.g.setRow(5);
     f.g.setCol(1);
