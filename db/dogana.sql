@@ -709,3 +709,9 @@ CREATE INDEX "Modellobase.DataPSChiave" ON Modellobase(BolDataPS, BolKey);
 -- The count of the search walks the keys with the fields it reads of the header; led by the key
 -- as an expression, so that only the count's ranges (BolKey + 0) take it, not the list's reads.
 CREATE INDEX "Modellobase.ContoChiave" ON Modellobase(BolKey + 0, BolKey, BolDataDichiarazione, Bol02SpeditorePiva, Bol14DichiarantePiva);
+-- The list's pages with an exporter's or a register filter take their keys a block of 4096 keys at
+-- a time, each block's entries in the field's order.
+CREATE INDEX "Modellobase.PivaBloccoChiave" ON Modellobase(BolKey / 4096, Bol02SpeditorePiva, BolKey);
+CREATE INDEX "Modellobase.SeriePSBloccoChiave" ON Modellobase(BolKey / 4096, BolSeriePS, BolKey);
+CREATE INDEX "Modellobase.NumeroPSBloccoChiave" ON Modellobase(BolKey / 4096, BolNumeroPS, BolKey);
+CREATE INDEX "Modellobase.DataPSBloccoChiave" ON Modellobase(BolKey / 4096, BolDataPS, BolKey);

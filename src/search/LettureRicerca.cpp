@@ -35,7 +35,13 @@ struct Registro {
     QVariant da, a;
     qint64 rigaA;
     bool ristretto = false;
+    // The index on the key's block, the field and the key (kBlocco), which gives the first keys of
+    // a range of the field in the keys' order without reading the whole range.
+    const char* blocchi = nullptr;
 };
+
+// The keys of a block: a register filter's first keys are sought a block at a time.
+constexpr int kBlocco = 4096;
 
 // The filters as conditions: those on the header and those on the article, each with its values.
 struct CondizioniBolle {
@@ -222,7 +228,7 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
     if (const QString esportatore = testo(f.esportatore); !esportatore.isEmpty()) {
         c.prefisso("Modellobase.Bol02SpeditorePiva", esportatore);
         const dao::PrefixRange r = dao::prefixRange(esportatore);
-        k.registri.push_back({"Bol02SpeditorePiva", r.lower, r.upper, primaRiga, true});
+        k.registri.push_back({"Bol02SpeditorePiva", r.lower, r.upper, primaRiga, true, "Modellobase.PivaBloccoChiave"});
     }
     if (!testo(f.formulario).isEmpty())
         c.uguale("Modellobase.Bol01Formulario", testo(f.formulario));
@@ -251,13 +257,13 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
         c.prefisso("Modellobase.BolSeriePS", serie);
         // Up to the first text after the prefix's range, that text itself left out.
         const dao::PrefixRange r = dao::prefixRange(serie);
-        k.registri.push_back({"BolSeriePS", r.lower, r.upper, primaRiga});
+        k.registri.push_back({"BolSeriePS", r.lower, r.upper, primaRiga, false, "Modellobase.SeriePSBloccoChiave"});
     }
 
     const auto [numeroDa, numeroA] = Numeri(f);
     if (numeroDa > 0 || numeroA > 0) {
         c.tra("Modellobase.BolNumeroPS", numeroDa, numeroA);
-        k.registri.push_back({"BolNumeroPS", numeroDa, numeroA, ultimaRiga});
+        k.registri.push_back({"BolNumeroPS", numeroDa, numeroA, ultimaRiga, false, "Modellobase.NumeroPSBloccoChiave"});
     }
     const QDate dataDa = DataCaselle(f.giornoDa, f.meseDa, f.annoDa);
     QDate dataA = DataCaselle(f.giornoA, f.meseA, f.annoA);
@@ -265,7 +271,8 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
         if (!dataA.isValid())
             dataA = oggi;
         c.tra("Modellobase.BolDataPS", dao::dateToSerial(dataDa), dao::dateToSerial(dataA));
-        k.registri.push_back({"BolDataPS", dao::dateToSerial(dataDa), dao::dateToSerial(dataA), ultimaRiga});
+        k.registri.push_back({"BolDataPS", dao::dateToSerial(dataDa), dao::dateToSerial(dataA), ultimaRiga, false,
+                              "Modellobase.DataPSBloccoChiave"});
     }
     return k;
 }
@@ -455,6 +462,7 @@ struct LetturaBolle::Dati {
     // they are first sought along the keys, for a bounded number of the engine's steps.
     mutable const Registro* guida = nullptr;
     mutable bool larga = false;
+    mutable bool blocchi = false; // the guide's index on the key's block is in the file
     qint64 sogliaLarga = 0;
     int passi = 0; // thousands of the engine's steps a read along the keys may take
 
@@ -511,6 +519,26 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
         }
         return sql;
     };
+    const QString verso = giu ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    if (ordinate && blocchi) {
+        // The blocks of keys from the one of `da` onwards (back to the first, `giu`), each a range
+        // of the index on the block, the field and the key: the blocks are read in turn, each
+        // sorted by key, until the keys wanted are found.
+        const QString primo = QStringLiteral("(SELECT MIN(BolKey) FROM Modellobase) / %1").arg(kBlocco);
+        const QString ultimo = QStringLiteral("(SELECT MAX(BolKey) FROM Modellobase) / %1").arg(kBlocco);
+        const QString daQui = QStringLiteral("IFNULL(CAST(? AS INTEGER) / %1, %2)").arg(kBlocco);
+        q.parametri << da;
+        q.sql = QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata WHERE (Candidata.BolKey / %1 IN"
+                               " (WITH RECURSIVE Blocco(n) AS (SELECT %2 UNION ALL SELECT n + 1 FROM Blocco"
+                               " WHERE n < %3) SELECT n FROM Blocco))")
+                    .arg(kBlocco)
+                    .arg(giu ? primo : daQui.arg(primo), giu ? daQui.arg(ultimo) : ultimo);
+        q.sql += entro(QStringLiteral("Candidata")).replace(QStringLiteral(" WHERE "), QStringLiteral(" AND "));
+        q.sql +=
+            QStringLiteral(" ORDER BY Candidata.BolKey / %1%2, Candidata.BolKey%2 LIMIT ?").arg(kBlocco).arg(verso);
+        q.parametri << quante;
+        return q;
+    }
     q.sql =
         QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata") + entro(QStringLiteral("Candidata"));
     if (ordinate) {
@@ -518,7 +546,6 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
         // the last key of the range's first `quante` entries in the index's own order (at least
         // `quante` keys reach it) are left out before the sort.
         const QString campo = QStringLiteral("Limite.") + QLatin1String(r.campo);
-        const QString verso = giu ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
         q.sql += QStringLiteral(" AND (+Candidata.BolKey %1 (SELECT %2(Limite.BolKey) FROM (SELECT Limite.BolKey"
                                 " FROM Modellobase AS Limite")
                      .arg(giu ? QStringLiteral(">=") : QStringLiteral("<="),
@@ -669,11 +696,18 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
     if (perChiave && !d_->registri.empty()) {
         // In the keys' order with a register filter or the exporter: the keys from the index of
         // the one that lets through the fewest declarations (each counted up to a bound).
-        // One alone is counted only as far as it tells whether it is read along the keys first.
+        // One alone is counted only as far as it tells whether it is read along the keys first
+        // (not at all when its keys are sought a block at a time).
         const qint64 fino = d_->registri.size() > 1 ? std::max(d_->sogliaLarga, SogliaScelta) : d_->sogliaLarga;
         qint64 meno = std::numeric_limits<qint64>::max();
-        const Registro* guida = nullptr;
+        const Registro* guida = d_->registri.size() == 1 ? &d_->registri.front() : nullptr;
+        const auto aBlocchi = [&db](const Registro& r) {
+            const shared::Indice i{r.blocchi, ""};
+            return r.blocchi && shared::IndiciMancanti(db, {&i, 1}).empty();
+        };
         for (const Registro& r : d_->registri) {
+            if (guida)
+                break;
             d_->guida = &r;
             const shared::QueryElenco c = d_->Candidate({}, false, fino + 1, false);
             const qint64 n = quante(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QLatin1Char(')'), c.parametri);
@@ -683,7 +717,13 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
             }
         }
         d_->guida = guida;
-        d_->larga = meno > d_->sogliaLarga;
+        d_->blocchi = aBlocchi(*guida);
+        if (d_->registri.size() == 1 && !d_->blocchi) {
+            const shared::QueryElenco c = d_->Candidate({}, false, fino + 1, false);
+            meno = quante(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QLatin1Char(')'), c.parametri);
+        }
+        // The blocks give the first keys of any range at once: nothing is read along the keys.
+        d_->larga = !d_->blocchi && meno > d_->sogliaLarga;
         indici = Indici::Nessuno;
     } else {
         // Prefixes that each let through many rows: tested along the order's index.
@@ -756,8 +796,7 @@ constexpr int PassiControllo = 500;
 // texts. `intervallo`, the range counted, comes first.
 QString SqlConteggio(const QString& intervallo, const CondizioniBolle& k)
 {
-    const QString lunghezza =
-        QStringLiteral("IFNULL(MAX(LENGTH(CAST(TRIM(%1, ' ' || char(9, 10, 11, 12, 13)) AS BLOB))), 0)");
+    const QString lunghezza = QStringLiteral("IFNULL(MAX(trimbytes(%1)), 0)");
     return QStringLiteral("SELECT COUNT(*), ") + lunghezza.arg(QStringLiteral("Modellobase.Bol02SpeditorePiva")) +
            QStringLiteral(", ") + lunghezza.arg(QStringLiteral("Modellobase.Bol14DichiarantePiva")) +
            QStringLiteral(" FROM Modellobase WHERE (Modellobase.BolDataDichiarazione >= 0)") + intervallo + k.testata +
@@ -991,6 +1030,12 @@ const shared::Indice kIndici[] = {
     // the key as an expression, so that only the count's own ranges (BolKey + 0) take it.
     {"Modellobase.ContoChiave",
      "Modellobase(BolKey + 0, BolKey, BolDataDichiarazione, Bol02SpeditorePiva, Bol14DichiarantePiva)"},
+    // The list's pages with an exporter's or a register filter take their keys a block of keys
+    // at a time (the block of 4096 keys, kBlocco), each block's entries in the field's order.
+    {"Modellobase.PivaBloccoChiave", "Modellobase(BolKey / 4096, Bol02SpeditorePiva, BolKey)"},
+    {"Modellobase.SeriePSBloccoChiave", "Modellobase(BolKey / 4096, BolSeriePS, BolKey)"},
+    {"Modellobase.NumeroPSBloccoChiave", "Modellobase(BolKey / 4096, BolNumeroPS, BolKey)"},
+    {"Modellobase.DataPSBloccoChiave", "Modellobase(BolKey / 4096, BolDataPS, BolKey)"},
 };
 } // namespace
 

@@ -628,6 +628,40 @@ TEST_F(DaoTest, LikeOverManyRowsFindsWhatItFindsInOne)
     }
 }
 
+// trimbytes() of SQL: the bytes a value keeps once the blanks, tabs and line ends around it are
+// dropped (the width of a column of VAT numbers), as QByteArray::trimmed counts them.
+TEST_F(DaoTest, TrimBytesCountsTheBytesOfTheTrimmedText)
+{
+    const struct {
+        QVariant value;
+        QVariant bytes; // null: Null
+    } cases[] = {
+        {QVariant(), QVariant()},
+        {QStringLiteral(""), 0},
+        {QStringLiteral("   "), 0},
+        {QStringLiteral("IT01234567890"), 13},
+        {QStringLiteral("  IT012 \t\r\n"), 5},
+        {QStringLiteral("\tA B\v\f"), 3},
+        {QStringLiteral("Çağlar Ö. "), 12},    // composed Turkish letters, two bytes each
+        {QStringLiteral("e\u0301 "), 3},       // a letter and its combining accent
+        {QStringLiteral("\U0001F4E6 SRL"), 8}, // an emoji, four bytes
+        {QStringLiteral("\u00A0X\u00A0"), 5},  // a no-break space is no blank
+        {qint64(12345), 5},
+        {1.5, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        const QVariant n = db->openSnapshot("SELECT trimbytes(?) AS n", {c.value})->field("n").value();
+        EXPECT_EQ(n.isNull(), c.bytes.isNull());
+        if (!c.bytes.isNull()) {
+            EXPECT_EQ(n.toLongLong(), c.bytes.toLongLong());
+        }
+        if (c.value.typeId() == QMetaType::QString) {
+            EXPECT_EQ(n.toLongLong(), c.value.toString().toUtf8().trimmed().size());
+        }
+    }
+}
+
 // The sqlite3 shell with the collation extension compares text as the program does.
 TEST_F(DaoTest, SqliteShellWithTheExtensionComparesAsTheProgram)
 {

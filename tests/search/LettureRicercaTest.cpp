@@ -723,7 +723,9 @@ protected:
     void SetUp() override
     {
         DittaRicerca::SetUp();
+        // Keys spread over some 180 blocks of keys, as years of a broker's file are.
         Molte(3000, 1200, [](int i, aiuto::DatiBolla& d) {
+            d.chiave = 3000 + i * 611;
             d.nome = QStringLiteral("DITTA %1").arg(i % 37);
             d.numeroPS = i <= 5 || i > 1150 ? 900000 + i : (i * 7) % 1200 + 1;
             d.nazione17 = i % 3 == 0 ? "CH" : "US";
@@ -829,23 +831,63 @@ TEST_F(NumeriLarghi, LePagineSonoLeRigheDellaQueryInteraComunqueTrovate)
         qint64 larga;
         int passi;
     };
-    // The keys from the filter's index; first along the keys, read whole or ended at once.
+    // The keys a block at a time; in a file without the blocks' indexes, from the filter's own
+    // index, first along the keys, read whole or ended at once.
     const Modo modi[] = {{50000, 2000}, {1, 2000}, {1, 1}};
-    for (const Filtro& filtro : filtri)
+    for (bool blocchi : {true, false}) {
+        if (!blocchi)
+            for (const char* indice :
+                 {"PivaBloccoChiave", "SeriePSBloccoChiave", "NumeroPSBloccoChiave", "DataPSBloccoChiave"})
+                db().execute(QStringLiteral("DROP INDEX \"Modellobase.%1\"").arg(QLatin1String(indice)));
+        for (const Filtro& filtro : filtri)
+            for (int pulsante : {1, 2}) {
+                FiltriBolle f;
+                filtro.imposta(f);
+                f.pulsante = pulsante;
+                const QStringList intera = Intera(f);
+                EXPECT_GT(intera.size(), 3) << filtro.nome;
+                for (const Modo& m : modi)
+                    for (int n : {1, 7, 64}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << filtro.nome << ", blocchi " << blocchi << ", pulsante " << pulsante
+                                     << ", larga " << m.larga << ", passi " << m.passi << ", pagine di " << n);
+                        const LetturaBolle l(f, true, QDate(2024, 12, 31), m.larga, m.passi);
+                        ASSERT_EQ(Pagine(l, n, false), intera);
+                        ASSERT_EQ(Pagine(l, n, true), intera);
+                        if (blocchi)
+                            break; // nothing is read along the keys: the modes are one
+                    }
+            }
+    }
+}
+
+// With a register filter or the exporter's, the first page's keys come from the blocks of keys
+// in turn: a block's entries sorted, never the whole range of the filter.
+TEST_F(NumeriLarghi, LaPrimaPaginaPrendeLeChiaviABlocchi)
+{
+    const struct {
+        const char* nome;
+        std::function<void(FiltriBolle&)> imposta;
+        const char* indice;
+    } filtri[] = {
+        {"numeri ripresi", [](FiltriBolle& f) { f.numeroDa = "900000"; }, "NumeroPSBloccoChiave"},
+        {"numeri larghi", [](FiltriBolle& f) { f.numeroDa = "1", f.numeroA = "1100"; }, "NumeroPSBloccoChiave"},
+        {"date", [](FiltriBolle& f) { f.giornoDa = "1", f.meseDa = "6", f.annoDa = "2021"; }, "DataPSBloccoChiave"},
+        {"serie", [](FiltriBolle& f) { f.registro = "PS"; }, "SeriePSBloccoChiave"},
+        {"esportatore", [](FiltriBolle& f) { f.esportatore = "IT01"; }, "PivaBloccoChiave"},
+    };
+    for (const auto& filtro : filtri)
         for (int pulsante : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << filtro.nome << ", pulsante " << pulsante);
             FiltriBolle f;
             filtro.imposta(f);
             f.pulsante = pulsante;
-            const QStringList intera = Intera(f);
-            EXPECT_GT(intera.size(), 3) << filtro.nome;
-            for (const Modo& m : modi)
-                for (int n : {1, 7, 64}) {
-                    SCOPED_TRACE(testing::Message() << filtro.nome << ", pulsante " << pulsante << ", larga " << m.larga
-                                                    << ", passi " << m.passi << ", pagine di " << n);
-                    const LetturaBolle l(f, true, QDate(2024, 12, 31), m.larga, m.passi);
-                    ASSERT_EQ(Pagine(l, n, false), intera);
-                    ASSERT_EQ(Pagine(l, n, true), intera);
-                }
+            const QString piano = Piano(LetturaBolle(f, true, QDate(2024, 12, 31)).Query(db(), 64));
+            EXPECT_TRUE(piano.contains(
+                QStringLiteral("COVERING INDEX Modellobase.%1 (<expr>=? AND").arg(QLatin1String(filtro.indice))))
+                << piano.toStdString();
+            EXPECT_TRUE(piano.contains("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY")) << piano.toStdString();
+            EXPECT_FALSE(OrdinaTutte(piano)) << piano.toStdString();
         }
 }
 

@@ -255,6 +255,28 @@ static void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, m ? 1 : 0);
 }
 
+// trimbytes(text) of SQL: the bytes of the text without the blanks, tabs and line ends around
+// it (as QByteArray::trimmed leaves them); Null for Null. A column's longest value is read
+// without a copy of each.
+static void trimBytesFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return; // Null
+    const auto* s = sqlite3_value_text(argv[0]);
+    int n = sqlite3_value_bytes(argv[0]);
+    if (!s) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    const auto bianco = [](unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); };
+    int i = 0;
+    while (n > 0 && bianco(s[n - 1]))
+        --n;
+    while (i < n && bianco(s[i]))
+        ++i;
+    sqlite3_result_int(ctx, n - i);
+}
+
 static int collate(void*, int na, const void* a, int nb, const void* b)
 {
     return compareJetText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
@@ -285,6 +307,9 @@ int registerCollation(sqlite3* db)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "jetfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                         nullptr, foldFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "trimbytes", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                        nullptr, trimBytesFunction, nullptr, nullptr, nullptr);
     return rc;
 }
 
