@@ -22,8 +22,9 @@
 //                                               is over 1.5x the same count in one read and over
 //                                               it by more than 5 ms, an End takes 150 ms or
 //                                               more, the blank search's count (up to 1,000,000
-//                                               declarations) 2 s or more, or the peak memory is
-//                                               150 MB or more
+//                                               declarations) 2 s or more while one raw read of
+//                                               it takes less, or the peak memory is 150 MB or
+//                                               more
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
 //        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
 //                                               deleted) with the declarations and exits
@@ -494,8 +495,11 @@ int main(int argc, char** argv)
         // The window's count is the raw one: a count that stops early fails.
         const bool uguale = !conta || e.bolle == e.bolleNude;
         // The whole count within 1.5x of one raw read of it (the ratio of the passes side by side)
-        // or 5 ms over it; the blank search's under 2 s up to 1,000,000 declarations.
-        const bool conto = !conta || ((r <= 1.5 || c <= cn + 5) && (!bianca || Dichiarazioni > 1000000 || c < 2000));
+        // or 5 ms over it; the blank search's under 2 s up to 1,000,000 declarations, where one
+        // raw read of the same count takes less (on a machine where the engine's own read of it
+        // takes 2 s or more, the ratio alone judges it).
+        const bool conto =
+            !conta || ((r <= 1.5 || c <= cn + 5) && (!bianca || Dichiarazioni > 1000000 || c < 2000 || cn >= 2000));
         // End under 150 ms at any size, whatever the filter.
         const bool fine = !conta || fo < 150;
         std::printf("| %s | %d | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome),
