@@ -695,33 +695,30 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
     Indici indici = Indici::Tutti;
     if (perChiave && !d_->registri.empty()) {
         // In the keys' order with a register filter or the exporter: the keys from the index of
-        // the one that lets through the fewest declarations (each counted up to a bound).
-        // One alone is counted only as far as it tells whether it is read along the keys first
-        // (not at all when its keys are sought a block at a time).
+        // the one that lets through the fewest declarations (each counted up to a bound). One
+        // alone is counted only as far as it tells whether it is read along the keys first, and
+        // not at all when its keys are sought a block at a time.
         const qint64 fino = d_->registri.size() > 1 ? std::max(d_->sogliaLarga, SogliaScelta) : d_->sogliaLarga;
-        qint64 meno = std::numeric_limits<qint64>::max();
-        const Registro* guida = d_->registri.size() == 1 ? &d_->registri.front() : nullptr;
-        const auto aBlocchi = [&db](const Registro& r) {
-            const shared::Indice i{r.blocchi, ""};
-            return r.blocchi && shared::IndiciMancanti(db, {&i, 1}).empty();
-        };
-        for (const Registro& r : d_->registri) {
-            if (guida)
-                break;
+        const auto conta = [&](const Registro& r) {
             d_->guida = &r;
             const shared::QueryElenco c = d_->Candidate({}, false, fino + 1, false);
-            const qint64 n = quante(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QLatin1Char(')'), c.parametri);
-            if (n < meno) {
-                meno = n;
-                guida = &r;
-            }
+            return quante(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QLatin1Char(')'), c.parametri);
+        };
+        const Registro* guida = &d_->registri.front();
+        qint64 meno = -1; // not counted
+        if (d_->registri.size() > 1) {
+            meno = std::numeric_limits<qint64>::max();
+            for (const Registro& r : d_->registri)
+                if (const qint64 n = conta(r); n < meno) {
+                    meno = n;
+                    guida = &r;
+                }
         }
         d_->guida = guida;
-        d_->blocchi = aBlocchi(*guida);
-        if (d_->registri.size() == 1 && !d_->blocchi) {
-            const shared::QueryElenco c = d_->Candidate({}, false, fino + 1, false);
-            meno = quante(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QLatin1Char(')'), c.parametri);
-        }
+        const shared::Indice blocchi{guida->blocchi, ""};
+        d_->blocchi = guida->blocchi && shared::IndiciMancanti(db, {&blocchi, 1}).empty();
+        if (!d_->blocchi && meno < 0)
+            meno = conta(*guida);
         // The blocks give the first keys of any range at once: nothing is read along the keys.
         d_->larga = !d_->blocchi && meno > d_->sogliaLarga;
         indici = Indici::Nessuno;

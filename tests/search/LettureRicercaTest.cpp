@@ -727,6 +727,11 @@ protected:
         Molte(3000, 1200, [](int i, aiuto::DatiBolla& d) {
             d.chiave = 3000 + i * 611;
             d.nome = QStringLiteral("DITTA %1").arg(i % 37);
+            // Exporters' codes as typed: in lower case, with Turkish and accented letters.
+            if (i % 5 == 0)
+                d.piva = QStringLiteral("it0%1").arg(i);
+            else if (i % 7 == 0)
+                d.piva = i % 2 ? QStringLiteral("ÇAĞLAR%1").arg(i) : QStringLiteral("çağlar%1").arg(i);
             d.numeroPS = i <= 5 || i > 1150 ? 900000 + i : (i * 7) % 1200 + 1;
             d.nazione17 = i % 3 == 0 ? "CH" : "US";
             d.dataPS = QDate(2020, 1, 1).addDays(i);
@@ -826,6 +831,10 @@ TEST_F(NumeriLarghi, LePagineSonoLeRigheDellaQueryInteraComunqueTrovate)
              f.numeroDa = "1", f.numeroA = "1100", f.nazione = "CH";
              f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2022";
          }},
+        // The exporter's prefix as the text collation compares it: case folded, letters beyond
+        // ASCII too.
+        {"esportatore IT0", [](FiltriBolle& f) { f.esportatore = "IT0"; }},
+        {"esportatore çağ", [](FiltriBolle& f) { f.esportatore = QStringLiteral("çağ"); }},
     };
     struct Modo {
         qint64 larga;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -999,26 +1000,11 @@ bool lockHeldInTransaction()
     return false;
 }
 
-WaitNotice setWaitNotice(WaitNotice notice)
-{
-    WaitNotice previous = std::move(waitNotice());
-    waitNotice() = std::move(notice);
-    return previous;
-}
+WaitNotice setWaitNotice(WaitNotice notice) { return std::exchange(waitNotice(), std::move(notice)); }
 
-WaitNotice setLongWaitNotice(WaitNotice notice)
-{
-    WaitNotice previous = std::move(longWaitNotice());
-    longWaitNotice() = std::move(notice);
-    return previous;
-}
+WaitNotice setLongWaitNotice(WaitNotice notice) { return std::exchange(longWaitNotice(), std::move(notice)); }
 
-WaitNotice setPauseNotice(WaitNotice notice)
-{
-    WaitNotice previous = std::move(pauseNotice());
-    pauseNotice() = std::move(notice);
-    return previous;
-}
+WaitNotice setPauseNotice(WaitNotice notice) { return std::exchange(pauseNotice(), std::move(notice)); }
 
 void newWaitBudget()
 {

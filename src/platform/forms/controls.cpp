@@ -291,9 +291,6 @@ void FittingCells::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         opt.text = shownWhole(opt.text, opt.font);
         // A text of one line is laid out once: measured on the layout that then draws it, where it
         // fits as it stands (a grid's text without padding blanks to leave out).
-        // A cell with no icon or check box: its text and its panel alone.
-        const bool soloTesto =
-            !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration));
         const int width = room(opt);
         if (width > 0 && !opt.text.contains(QLatin1Char('\n')) && !(condense_ && opt.text.endsWith(QLatin1Char(' ')))) {
             // As the style places it: the line aligned across the cell, the cell's height aligned.
@@ -315,7 +312,10 @@ void FittingCells::paint(QPainter* painter, const QStyleOptionViewItem& option, 
                     style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).adjusted(margine, 0, -margine, 0);
                 // The cell's background and selection as the style draws an item without text;
                 // with no icon, check box or focus frame, that is its panel alone.
-                if (soloTesto && !(opt.state & QStyle::State_HasFocus))
+                const bool soloPannello =
+                    !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) &&
+                    !(opt.state & QStyle::State_HasFocus);
+                if (soloPannello)
                     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, view);
                 else
                     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
