@@ -121,9 +121,9 @@ GesParam::GesParam() : Form(QStringLiteral("GesParam"))
     }
     for (int i = 2; i <= 4; ++i) {
         forms::TextBox& b = txt.add(i, {90, 480 + (i - 2) * 630, 8970, 360});
+        // Typed letters become capitals (Form_KeyPress); a pasted address keeps its case, its path
+        // being read as written.
         b.setMaxLength(LunghezzaIndirizzoWeb);
-        // Once a text box has had the focus every key becomes a capital: so does what is pasted.
-        shared::FiltroCasella(b, shared::TastiMaiuscole);
     }
     cmbLinee.add(0, {1755, 270, 2940, 390}, forms::vbComboDropdownList);
     cmbLinee.add(1, {6120, 270, 2940, 390}, forms::vbComboDropdownList);

@@ -330,8 +330,18 @@ void GesCambi::CambioAggiornato(int col)
         return;
     RigaValuta& r = elenco_[size_t(riga)];
     QString testo = tdbgCambi.Text(riga, col);
-    if (!shared::TestoNumerico(testo))
+    if (shared::TrimSpazi(testo).isEmpty()) {
         testo = QStringLiteral("0");
+    } else if (!shared::TestoNumerico(testo)) {
+        // Refused at the cell: the rate it showed stays, with its mark.
+        tdbgCambi.setCell(riga, ColonnaCambio, r.cambio);
+        shared::messaggi.TestoMessaggio =
+            QStringLiteral("CAMBIO ") + shared::TrimSpazi(r.codice) + QStringLiteral("  '") + testo.trimmed() +
+            QStringLiteral("'  NON NUMERICO");
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(shared::messaggi.TestoMessaggio,
+                                                        forms::vbOKOnly + forms::vbExclamation, Caption());
+        return;
+    }
     const QString nuovo = TestoCambio(ValoreCambio(testo));
     if (ValoreCambio(nuovo) != ValoreCambio(r.cambio)) {
         r.segno = QStringLiteral("M");

@@ -342,30 +342,40 @@ TEST_F(Parametri, TypingInTheWindow)
     });
 }
 
-TEST_F(Parametri, APastedAddressBecomesCapitalsAsTyped)
+// A web address is read as written past its host: a pasted one keeps its case, on the screen
+// and in the settings file, whether it goes into the box, over a selection or over an address
+// that begins as it does; only what is typed becomes capitals.
+TEST_F(Parametri, APastedAddressKeepsItsCase)
 {
-    Apri([&](GesParam& w) {
-        testsupport::Guida g(w);
-        g.incolla(w.txt[3], QStringLiteral("www.nuovo.example/abc"));
-        EXPECT_TESTO(w.txt[3].Text(), "WWW.NUOVO.EXAMPLE/ABC");
-        ft::click(w.Command1[0]);
-    });
-    EXPECT_TESTO(Leggi("PAGINEWEB", "TARIC"), "WWW.NUOVO.EXAMPLE/ABC");
-}
-
-// An address stored in small letters, pasted over with one that begins as it does: every
-// pasted letter becomes a capital, the head the two share included.
-TEST_F(Parametri, APasteOverASelectionBecomesCapitalsWhole)
-{
-    Scrivi("PAGINEWEB", QStringLiteral("TARIC"), QStringLiteral("https://vecchio.example/x"));
-    Apri([&](GesParam& w) {
-        testsupport::Guida g(w);
-        EXPECT_TESTO(w.txt[3].Text(), "https://vecchio.example/x") << "what is stored is shown as it is";
-        g.incolla(w.txt[3], QStringLiteral("https://nuovo.example/x"));
-        EXPECT_TESTO(w.txt[3].Text(), "HTTPS://NUOVO.EXAMPLE/X");
-        ft::click(w.Command1[0]);
-    });
-    EXPECT_TESTO(Leggi("PAGINEWEB", "TARIC"), "HTTPS://NUOVO.EXAMPLE/X");
+    const struct {
+        const char* salvato;
+        const char* incollato;
+        int inizio, lunghezza; // what the paste replaces (-1: to the end)
+        const char* atteso;
+    } casi[] = {
+        {"", "https://Example.org/MixedCase/TaricServlet", 0, -1, "https://Example.org/MixedCase/TaricServlet"},
+        {"https://vecchio.example/x", "https://nuovo.example/X", 0, -1, "https://nuovo.example/X"},
+        {"https://Example.org/", "MixedCase/TaricServlet", 20, 0, "https://Example.org/MixedCase/TaricServlet"},
+    };
+    for (const auto& c : casi) {
+        Scrivi("PAGINEWEB", QStringLiteral("TARIC"), QString::fromLatin1(c.salvato));
+        Apri([&](GesParam& w) {
+            testsupport::Guida g(w);
+            g.incolla(w.txt[3], QString::fromLatin1(c.incollato), c.inizio, c.lunghezza);
+            EXPECT_TESTO(w.txt[3].Text(), c.atteso) << c.incollato;
+            // A letter typed after it still becomes a capital.
+            w.txt[3].setSelStart(int(w.txt[3].Text().size()));
+            ft::typeText(QStringLiteral("q"));
+            EXPECT_TESTO(w.txt[3].Text(), QString::fromLatin1(c.atteso) + QLatin1Char('Q'));
+            ft::click(w.Command1[0]);
+        });
+        const QString scritto = QString::fromLatin1(c.atteso) + QLatin1Char('Q');
+        EXPECT_TESTO(Leggi("PAGINEWEB", "TARIC"), scritto);
+        Apri([&](GesParam& w) {
+            EXPECT_TESTO(w.txt[3].Text(), scritto) << "read back as written";
+            ft::click(w.Command1[1]);
+        });
+    }
 }
 
 TEST_F(Parametri, FolderButtonKeepsTheFolderWhenCancelled)

@@ -241,6 +241,56 @@ TEST_F(FinestraCambi, EnterCompletesTheRateTypedAndConfirmStoresIt)
     f.Unload();
 }
 
+// A rate that is not a number is refused at the cell with a message: the cell shows the rate it
+// had, its mark as it was, and nothing is written; an empty rate is still a 0.
+TEST_F(FinestraCambi, ARateThatIsNotANumberIsRefusedAtTheCell)
+{
+    for (const char* separatore : {",", "."}) {
+        SCOPED_TRACE(separatore);
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        const QString sep = QString::fromLatin1(separatore);
+        GesCambi f;
+        Apri(f);
+        const struct {
+            const char* valuta;
+            const char* digitato;
+            const char* mostrato; // "." for the separator
+            const char* segno;
+        } casi[] = {
+            {"USD", "5-5", "1.300000", " "},
+            {"USD", "-", "1.300000", " "},
+            {"USD", "1,2,3", "1.300000", " "},
+            {"GBP", "0,9", "0.900000", "M"}, // typed before: the refusal keeps it and its mark
+            {"GBP", "9-", "0.900000", "M"},
+        };
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.digitato);
+            const size_t prima = risposte.shown().size();
+            Digita(f, QString::fromLatin1(c.valuta), QString::fromLatin1(c.digitato));
+            const GesCambi::RigaValuta& r = f.ElencoValute()[size_t(Posizione(f, QString::fromLatin1(c.valuta)))];
+            const QString mostrato = QString::fromLatin1(c.mostrato).replace('.', sep);
+            EXPECT_TESTO(r.cambio, mostrato);
+            EXPECT_TESTO(f.tdbgCambi.Text(Posizione(f, QString::fromLatin1(c.valuta)), 2), mostrato);
+            EXPECT_TESTO(r.segno, c.segno);
+            if (QString::fromLatin1(c.digitato).contains('-') || QString::fromLatin1(c.digitato).count(',') > 1) {
+                ASSERT_EQ(risposte.shown().size(), prima + 1);
+                EXPECT_TESTO(risposte.last().text, QStringLiteral("CAMBIO %1  '%2'  NON NUMERICO")
+                                                       .arg(QString::fromLatin1(c.valuta),
+                                                            QString::fromLatin1(c.digitato).replace(',', sep)));
+                EXPECT_TESTO(risposte.last().title, f.Caption());
+            } else {
+                EXPECT_EQ(risposte.shown().size(), prima);
+            }
+        }
+        // Only the rate typed right is written.
+        testsupport::Guida(f, &risposte).clic(f.Cmdc[GesCambi::cmdConferma]);
+        EXPECT_DOUBLE_EQ(Cambio("GBP", Marzo), 0.9);
+        EXPECT_DOUBLE_EQ(Cambio("USD", Marzo), 1.3);
+        f.Unload();
+        shared::avvio.DbTabdog->execute("DELETE FROM CAMBIDOGANALI WHERE CmbCodice = 'GBP' AND CmbData = ?", {Marzo});
+    }
+}
+
 // Rates that cannot be read are the table's message, never a rate of 0: the list goes, nothing
 // can be saved, and RIPRISTINA reads it again once the table is back.
 TEST_F(FinestraCambi, RatesThatCannotBeReadAreAMessageNeverARate)
