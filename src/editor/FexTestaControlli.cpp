@@ -410,13 +410,16 @@ void FexTesta::ConfermaModello()
             return; // the opener has said why; nothing is written
         pagamenti = {true, aperto_.NumeroArticoli};
     }
-    const int errore = shared::MostraErrore(model::SalvaModello(aperto_.modello, aperto_.tabelle, pagamenti));
+    shared::Errore rifiuto = model::SalvaModello(aperto_.modello, aperto_.tabelle, pagamenti);
     if (pagamenti.riscrivi)
         model::ChiudiTabTributi(aperto_.tabelle);
-    if (errore != 0) {
-        forms::MsgBox(QStringLiteral("SALVATAGGIO ANNULLATO: LA BOLLA  ") +
-                          QString::number(aperto_.modello.ChiaveModello) + QStringLiteral("  NON E' STATA MODIFICATA"),
-                      forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL: ERRORE UPDATE"));
+    if (rifiuto) {
+        // One box: what refused the save, and that nothing of the declaration was written.
+        rifiuto.testo += QStringLiteral("\nSALVATAGGIO ANNULLATO: LA BOLLA  ") +
+                         QString::number(aperto_.modello.ChiaveModello) + QStringLiteral("  NON E' STATA MODIFICATA");
+        if (rifiuto.titolo.isEmpty())
+            rifiuto.titolo = QStringLiteral("SARVEL: ERRORE UPDATE");
+        shared::MostraErrore(rifiuto);
         return;
     }
     PagamentiDaRiscrivere = false;

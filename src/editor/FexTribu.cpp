@@ -509,11 +509,7 @@ void FexTribu::ElaboraCampo(int i)
         break;
     case 2:
         BasePredefinita(riga);
-        // The base of 990 is a rounding amount: always to the cent, as it is first filled.
-        if (T(5 * riga - 4) == QLatin1String("990"))
-            setT(i, FormatoCentesimi(ValoreCasella(T(i))));
-        else
-            setT(i, shared::FormattaImporto(T(i)));
+        setT(i, shared::FormattaImporto(T(i)));
         ImpostaImporto(riga);
         break;
     case 3:

@@ -216,8 +216,15 @@ TEST_F(Salvataggio, InAttesaDiUnAltroProgrammaMostraLaClessidra)
     }
     risposte.onShow = nullptr;
     forms::DoEvents();
-    ASSERT_FALSE(risposte.shown().empty());
-    EXPECT_TRUE(risposte.shown().front().text.contains("3218")) << risposte.shown().front().text.toStdString();
+    // One box says both what refused the save and that the declaration was left as it was.
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    const QStringList righe = risposte.shown().front().text.split('\n');
+    ASSERT_EQ(righe.size(), 4) << risposte.shown().front().text.toStdString();
+    EXPECT_EQ(righe[0], "ERRORE AGGIORNAMENTO");
+    EXPECT_EQ(righe[1], "TESTATA BOLLA");
+    EXPECT_TRUE(righe[2].startsWith("Errore:  3218 - ")) << righe[2].toStdString();
+    EXPECT_EQ(righe[3], QStringLiteral("SALVATAGGIO ANNULLATO: LA BOLLA  %1  NON E' STATA MODIFICATA").arg(chiave));
+    EXPECT_EQ(risposte.shown().front().title, "SARVEL: ERRORE UPDATE");
     EXPECT_EQ(puntatori, std::vector<int>(puntatori.size(), forms::vbDefault));
     EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
     EXPECT_TRUE(f->Loaded());
@@ -313,12 +320,13 @@ TEST_F(Salvataggio, RifiutoDelDatabaseLasciaLeRigheComErano)
         forms::DoEvents();
         int errori = 0;
         for (const auto& m : risposte.shown())
-            errori += m.text == "ERRORE NEL SALVATAGGIO DATI DEL PIEDE";
+            errori += m.text.startsWith("ERRORE NEL SALVATAGGIO DATI DEL PIEDE");
         return errori;
     };
     EXPECT_EQ(salva(), 1);
     EXPECT_TRUE(f->Loaded());
-    EXPECT_EQ(risposte.last().text, "SALVATAGGIO ANNULLATO: LA BOLLA  3  NON E' STATA MODIFICATA");
+    EXPECT_EQ(risposte.last().text,
+              "ERRORE NEL SALVATAGGIO DATI DEL PIEDE\nSALVATAGGIO ANNULLATO: LA BOLLA  3  NON E' STATA MODIFICATA");
     EXPECT_EQ(Campo("Modellobase", "Bol02Speditore1", "BolKey", 3), "PRIMA");
     EXPECT_EQ(Campo("ModelloPiede", "Bol49Magazzino", "BolBaseRif", 3), "M1");
     // The next save puts both rows in edit mode again and meets the same refusal, not a row

@@ -250,10 +250,14 @@ TEST_P(Liquidazione, RiempimentiEImportiDelleRighe)
          false,
          {{1, "A00"}, {2, "234.56"}, {3, "1"}, {6, "990"}, {7, ""}},
          {{7, "15.44"}, {8, "1"}, {9, "15.44"}, {41, "250.00"}, {5, "A"}, {10, "A"}}},
-        {"990 on 10.20: the base to the cent on every pass",
+        {"990 on 10.20: the base filled to the cent, then as any base is given back",
          false,
          {{1, "A00"}, {2, "10.2"}, {3, "1"}, {6, "990"}, {7, ""}},
-         {{7, "39.80"}, {9, "39.80"}, {41, "50.00"}}},
+         {{7, "39.8"}, {9, "39.80"}, {41, "50.00"}}},
+        {"a base typed on 990 keeps its decimals",
+         false,
+         {{21, "990"}, {22, "12.345"}},
+         {{22, "12.345"}, {23, "1"}}},
         {"990 on a whole 250 adds a whole unit",
          false,
          {{1, "A00"}, {2, "250"}, {3, "1"}, {6, "990"}, {7, ""}},
@@ -318,6 +322,22 @@ TEST_P(Liquidazione, ConfermaMemorizzaLeRigheComeMostrate)
         EXPECT_EQ(Memorizzato(a.campo), L(a.valore)) << a.campo;
     // The header's total is the one the opening set (no row: 0); CONFERMA leaves it.
     EXPECT_DOUBLE_EQ(aperto.modello.Testata.Bol47TotaleImporto, 0.0);
+}
+
+// The base of a 990 line is stored as typed, its decimals whole: the box gives it back as any
+// base (up to six decimals), never rounded to the cent.
+TEST_P(Liquidazione, LaBaseDel990DigitataSiMemorizzaComeDigitata)
+{
+    ASSERT_TRUE(Apri());
+    g->lascia(21, "990");
+    g->lascia(22, L("12.345"));
+    conferma();
+    ASSERT_FALSE(f->Loaded());
+    EXPECT_EQ(Memorizzato("Bol47Tributo5"), "990");
+    EXPECT_EQ(Memorizzato("Bol47Imponibile5"), L("12.345"));
+    EXPECT_EQ(Memorizzato("Bol47Aliquota5"), L("1.00"));
+    ASSERT_TRUE(Apri());
+    EXPECT_EQ(testo(22), L("12.345")) << "read back as stored";
 }
 
 TEST_P(Liquidazione, UnaRigaMemorizzataSiRileggeConLAltroSeparatore)
