@@ -277,3 +277,45 @@ TEST(TestoImmesso, ABoxsLengthCountsCharactersAsTheReaderSeesThem)
     }
     f.Libero.setMaxLength(0);
 }
+
+// A box the program cleared to blanks shows nothing: what the user types or pastes takes the
+// blanks' place wherever the caret stands (a click in a box that has the focus places it). Blanks
+// beside a text are the text's own, and a full box takes nothing more.
+TEST(TestoImmesso, TheBlanksOfABoxClearedGiveWayToWhatIsPutIn)
+{
+    Immissione f;
+    f.Show();
+    struct Caso {
+        const char* nome;
+        int lunghezza;
+        QString prima;
+        int cursore; // the caret, no selection
+        QString battuto;
+        QString incollato;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {"two blanks, caret after them", 2, "  ", 2, "03", {}, "03"},
+        {"two blanks, caret between them", 2, "  ", 1, "03", {}, "03"},
+        {"two blanks, caret before them", 2, "  ", 0, "03", {}, "03"},
+        {"one blank in a box of one", 1, " ", 1, "A", {}, "A"},
+        {"one blank in a longer box keeps its place", 4, " ", 1, "AB", {}, " AB"},
+        {"paste into blanks", 2, "  ", 1, {}, "12", "12"},
+        {"paste longer than the box into blanks", 2, "  ", 2, {}, "1234", "12"},
+        {"a letter and a blank stay: the box is full", 2, "A ", 2, "B", {}, "A "},
+        {"a full box takes nothing more", 2, "01", 1, "3", {}, "01"},
+    };
+    for (const Caso& c : casi) {
+        f.Libero.setMaxLength(c.lunghezza);
+        f.Libero.setText(c.prima);
+        f.Libero.SetFocus();
+        f.Libero.setSelStart(c.cursore);
+        f.Libero.setSelLength(0);
+        if (!c.battuto.isEmpty())
+            test::typeText(c.battuto, &f.Libero);
+        else
+            incolla(f.Libero, c.incollato, Strada::CtrlV);
+        EXPECT_EQ(f.Libero.Text(), c.atteso) << c.nome;
+    }
+    f.Libero.setMaxLength(0);
+}

@@ -847,8 +847,49 @@ UserWaitHook g_userWaitHook;
 std::vector<std::function<void()>> g_atIdle;
 QPointer<QLabel> g_notice; // NoticeUntilIdle's
 
+// Keys and clicks that the window system gives while the program is busy: none reaches a window.
+// The program's own keystrokes (SendKeys, the test driver) are not the window system's and pass.
+class InputDrop : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Close: return e->spontaneous();
+        default: return QObject::eventFilter(o, e);
+        }
+    }
+};
+QPointer<InputDrop> g_inputDrop;
+
+// The end of a busy time: what was typed or clicked meanwhile waits in the window system's queue;
+// it is taken now, through the filter, and goes nowhere. Then keys and clicks reach the windows
+// again. No timer runs meanwhile.
+void endInputDrop()
+{
+    if (!g_inputDrop)
+        return;
+    static bool draining = false;
+    if (draining)
+        return;
+    draining = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers, 50);
+    draining = false;
+    if (!g_inputDrop)
+        return;
+    qApp->removeEventFilter(g_inputDrop);
+    g_inputDrop->deleteLater();
+    g_inputDrop = nullptr;
+}
+
 void endBusy()
 {
+    endInputDrop();
     if (g_notice)
         delete g_notice.data();
     if (!g_atIdle.empty()) {
@@ -911,10 +952,16 @@ void Screen::setMousePointer(int pointer)
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
+// The keys and clicks given meanwhile go nowhere: none is kept for a window that comes after.
 void Screen::BusyUntilIdle()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
+    if (!g_inputDrop) {
+        watchIdle();
+        g_inputDrop = new InputDrop;
+        qApp->installEventFilter(g_inputDrop);
+    }
     if (g_mousePointer != vbHourglass) {
         watchIdle();
         setMousePointer(vbHourglass);

@@ -776,6 +776,8 @@ public:
             head = joined;
         }
         if (maxLength > 0 && !put.isEmpty()) {
+            if (blanksGiveWay(QStringView(input).left(head), put, QStringView(input).right(tail), maxLength))
+                head = tail = 0;
             put = fittingPiece(QStringView(input).left(head), put, QStringView(input).right(tail), maxLength);
             if (put.isEmpty())
                 return Invalid;
@@ -911,6 +913,16 @@ QString fittingPiece(QStringView head, const QString& put, QStringView tail, int
     return cut <= head.size() ? QString() : put.left(cut - head.size());
 }
 
+bool blanksGiveWay(QStringView head, const QString& put, QStringView tail, int maxLength)
+{
+    const auto blanks = [](QStringView t) {
+        return std::all_of(t.begin(), t.end(), [](QChar c) { return c == QLatin1Char(' '); });
+    };
+    if (maxLength <= 0 || (head.isEmpty() && tail.isEmpty()) || !blanks(head) || !blanks(tail))
+        return false;
+    return fittingPiece(head, put, tail, maxLength).size() < put.size();
+}
+
 namespace {
 // Undo or redo in a filtered line edit: the box's own earlier text comes back as it was.
 void restoreText(QLineEdit* edit, bool redo)
@@ -943,8 +955,13 @@ void pasteInto(QLineEdit* edit)
             return;
         if (f->maxLength > 0) {
             const QString text = edit->text();
-            const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-            const int end = start + int(edit->selectedText().size());
+            int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            int end = start + int(edit->selectedText().size());
+            if (blanksGiveWay(QStringView(text).left(start), t, QStringView(text).sliced(end), f->maxLength)) {
+                edit->selectAll();
+                start = 0;
+                end = int(text.size());
+            }
             t = fittingPiece(QStringView(text).left(start), t, QStringView(text).sliced(end), f->maxLength);
             if (t.isEmpty())
                 return;

@@ -163,6 +163,10 @@ int startOfJoinedCharacter(QStringView text, int at, QStringView put);
 // What fits of `put` between `head` and `tail` in a box of `maxLength` places, counted as the
 // reader sees characters (os::columnCount): cut at whole characters, empty when none fits.
 QString fittingPiece(QStringView head, const QString& put, QStringView tail, int maxLength);
+// True when what is put in does not fit between `head` and `tail` and those two are blanks alone:
+// a box the program cleared to blanks shows nothing, and what the user puts in takes their place
+// wherever the caret stands (a click placed it, an arrow moved it).
+bool blanksGiveWay(QStringView head, const QString& put, QStringView tail, int maxLength);
 // True when `text` holds a combining mark (a letter and its accent written apart).
 bool hasMarks(QStringView text);
 // A text as a cell or a row draws it: in its composed form, `font` shaping the marks still apart.

@@ -117,13 +117,17 @@ void MultiLineTextBox::putIn(const QString& text)
     QTextCursor c = textEdit()->textCursor();
     const QString now = Text();
     int start = c.selectionStart();
-    const int end = c.selectionEnd();
+    int end = c.selectionEnd();
     // A mark or modifier put in after a letter joins it: the two in their composed form.
     if (const int joined = startOfJoinedCharacter(now, start, t); joined < start) {
         t = (now.mid(joined, start - joined) + t).normalized(QString::NormalizationForm_C);
         start = joined;
     }
     if (!t.isEmpty()) {
+        if (blanksGiveWay(QStringView(now).left(start), t, QStringView(now).sliced(end), maxLength_)) {
+            start = 0;
+            end = int(now.size());
+        }
         t = fittingPiece(QStringView(now).left(start), t, QStringView(now).sliced(end), maxLength_);
         if (t.isEmpty())
             return;
