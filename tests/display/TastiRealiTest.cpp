@@ -18,10 +18,7 @@
 namespace {
 
 // xdotool with `argomenti` on the test's display; false when it could not run.
-bool Xdotool(const QStringList& argomenti)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), argomenti) == 0;
-}
+bool Xdotool(const QStringList& argomenti) { return QProcess::execute(QStringLiteral("xdotool"), argomenti) == 0; }
 
 // A click at the middle of `c`, then the loop runs on until the program has taken it.
 bool Clic(const forms::Control& c)
@@ -188,8 +185,7 @@ TEST(TastiReali, ITastiDatiDuranteLAttesaDiUnDatabaseNonArrivanoANessuno)
             via = true;
             dao::defaultWorkspace().setBusyTimeout(2000);
             try {
-                shared::avvio.DbDogana->execute(
-                    QStringLiteral("UPDATE Modellobase SET BolCumulativa = BolCumulativa"));
+                shared::avvio.DbDogana->execute(QStringLiteral("UPDATE Modellobase SET BolCumulativa = BolCumulativa"));
             } catch (const dao::Error&) {
                 rifiutata = true;
             }

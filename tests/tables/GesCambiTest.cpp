@@ -257,9 +257,7 @@ TEST_F(FinestraCambi, ARateThatIsNotANumberIsRefusedAtTheCell)
             const char* mostrato; // "." for the separator
             const char* segno;
         } casi[] = {
-            {"USD", "5-5", "1.300000", " "},
-            {"USD", "-", "1.300000", " "},
-            {"USD", "1,2,3", "1.300000", " "},
+            {"USD", "5-5", "1.300000", " "}, {"USD", "-", "1.300000", " "}, {"USD", "1,2,3", "1.300000", " "},
             {"GBP", "0,9", "0.900000", "M"}, // typed before: the refusal keeps it and its mark
             {"GBP", "9-", "0.900000", "M"},
         };
