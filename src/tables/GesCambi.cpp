@@ -335,8 +335,9 @@ void GesCambi::CambioAggiornato(int col)
     } else if (!shared::TestoNumerico(testo)) {
         // Refused at the cell: the rate it showed stays, with its mark.
         tdbgCambi.setCell(riga, ColonnaCambio, r.cambio);
-        shared::messaggi.TestoMessaggio = QStringLiteral("CAMBIO ") + shared::TrimSpazi(r.codice) +
-                                          QStringLiteral("  '") + testo.trimmed() + QStringLiteral("'  NON NUMERICO");
+        shared::messaggi.TestoMessaggio = QStringLiteral("CAMBIO ") + shared::TrimSpazi(r.codice) + QLatin1Char(' ') +
+                                          shared::TrimSpazi(r.descrizione) + QStringLiteral("  '") + testo.trimmed() +
+                                          QStringLiteral("'  NON NUMERICO");
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly + forms::vbExclamation, Caption());
         return;

@@ -272,9 +272,10 @@ TEST_F(FinestraCambi, ARateThatIsNotANumberIsRefusedAtTheCell)
             EXPECT_TESTO(r.segno, c.segno);
             if (QString::fromLatin1(c.digitato).contains('-') || QString::fromLatin1(c.digitato).count(',') > 1) {
                 ASSERT_EQ(risposte.shown().size(), prima + 1);
-                EXPECT_TESTO(risposte.last().text, QStringLiteral("CAMBIO %1  '%2'  NON NUMERICO")
-                                                       .arg(QString::fromLatin1(c.valuta),
-                                                            QString::fromLatin1(c.digitato).replace(',', sep)));
+                EXPECT_TESTO(risposte.last().text,
+                             QStringLiteral("CAMBIO %1 %3  '%2'  NON NUMERICO")
+                                 .arg(QString::fromLatin1(c.valuta), QString::fromLatin1(c.digitato).replace(',', sep),
+                                      r.descrizione.trimmed()));
                 EXPECT_TESTO(risposte.last().title, f.Caption());
             } else {
                 EXPECT_EQ(risposte.shown().size(), prima);
