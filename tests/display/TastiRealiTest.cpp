@@ -89,37 +89,20 @@ TEST(TastiReali, IlClicSullaCasellaCheHaGiaIlFuocoNonPerdeITasti)
 
 namespace {
 
-// The window behind (the catalogue): F2 there would end it.
-class Dietro : public forms::Form {
+// A window with a box and a command that counts the F2 it is given: behind, the catalogue (F2
+// there would end it); in front, an entry panel whose command writes and waits.
+class Finestra : public forms::Form {
 public:
-    Dietro() : Form(QStringLiteral("Dietro"))
+    Finestra(const QString& nome, const forms::Twips& posto) : Form(nome)
     {
-        setCaption(QStringLiteral("DIETRO"));
+        setCaption(nome.toUpper());
         setBorderStyle(forms::vbFixedSingle);
         setKeyPreview(true);
-        Move(0, 0, 9000, 5000);
-    }
-    forms::TextBox Testo{*this, "Testo", {300, 300, 3000, 330}};
-    int f2 = 0;
-
-protected:
-    void Form_KeyDown(int& KeyCode, int) override
-    {
-        if (KeyCode == forms::vbKeyF2)
-            ++f2;
-    }
-};
-
-// The window in front (an entry panel): its command writes and waits.
-class Davanti : public forms::Form {
-public:
-    Davanti() : Form(QStringLiteral("Davanti"))
-    {
-        setCaption(QStringLiteral("DAVANTI"));
-        setBorderStyle(forms::vbFixedSingle);
-        setKeyPreview(true);
-        Move(1500, 1500, 6000, 3000);
-        Comando.Click = [this] { Elimina(); };
+        Move(posto.left, posto.top, posto.width, posto.height);
+        Comando.Click = [this] {
+            if (Elimina)
+                Elimina();
+        };
     }
     forms::TextBox Testo{*this, "Testo", {300, 300, 3000, 330}};
     forms::CommandButton Comando{*this, "Comando", {300, 900, 2000, 400}, "&ELIMINA"};
@@ -146,10 +129,10 @@ TEST(TastiReali, ITastiDatiDuranteLAttesaDiUnDatabaseNonArrivanoANessuno)
     for (const bool domanda : {false, true}) {
         SCOPED_TRACE(domanda ? "a question after the wait" : "the panel closed after the wait");
         testsupport::Ditta ditta{false};
-        Dietro dietro;
+        Finestra dietro(QStringLiteral("Dietro"), {0, 0, 9000, 5000});
         dietro.Show();
         ASSERT_TRUE(testsupport::AttendiCiclo([&] { return dietro.widget()->isActiveWindow(); }, 3000));
-        Davanti davanti;
+        Finestra davanti(QStringLiteral("Davanti"), {1500, 1500, 6000, 3000});
         davanti.Show();
         ASSERT_TRUE(testsupport::AttendiCiclo([&] { return davanti.widget()->isActiveWindow(); }, 3000));
         schermo::Cornice(davanti);
