@@ -1,6 +1,7 @@
 #include "catalogue/AggiornamentoIndici.h"
 
 #include "platform/forms/application.h"
+#include "platform/forms/inputdrop.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -11,26 +12,6 @@
 namespace catalogue {
 
 namespace {
-
-// Keys and clicks given while the indexes are made go nowhere.
-class FiltroInput : public QObject {
-public:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::Close: return true;
-        default: return QObject::eventFilter(o, e);
-        }
-    }
-};
 
 // Between two paints of the window while the indexes are made.
 constexpr int kPausaDisegno = 100;
@@ -67,8 +48,9 @@ void AggiornamentoIndici::Avanza(const QString& file, qint64 fatto, qint64 total
     const int percento = totale > 0 ? int(std::clamp<qint64>(fatto * 100 / totale, 0, 100)) : 0;
     const bool primo = !Visible();
     if (primo) {
-        filtro_ = std::make_unique<FiltroInput>();
-        qApp->installEventFilter(filtro_.get());
+        // Keys and clicks given while the indexes are made go nowhere.
+        filtro_ = std::make_unique<forms::InputDrop>(true);
+        filtro_->install();
         Move((forms::Screen::Width() - Width()) / 2, (forms::Screen::Height() - Height()) / 3);
         Show();
         forms::Screen::setMousePointer(forms::vbHourglass);
@@ -101,8 +83,7 @@ void AggiornamentoIndici::Chiudi()
     if (!filtro_)
         return;
     // What was typed or clicked while the indexes were made reaches the filter now, and ends there.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    qApp->removeEventFilter(filtro_.get());
+    filtro_->drainAndRemove();
     filtro_.reset();
     forms::Screen::setMousePointer(forms::vbDefault);
     if (Loaded())

@@ -9,6 +9,10 @@
 #include <QtGlobal>
 #include <memory>
 
+namespace forms {
+class InputDrop;
+}
+
 class QObject;
 
 namespace catalogue {
@@ -38,7 +42,7 @@ public:
     int LarghezzaBarra() const { return Barra.Width(); }
 
 private:
-    std::unique_ptr<QObject> filtro_; // eats keys and clicks while the window stands
+    std::unique_ptr<forms::InputDrop> filtro_; // eats keys and clicks while the window stands
     QElapsedTimer ultimoDisegno_;
     int percento_ = -1;
 };

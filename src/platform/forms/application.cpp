@@ -1,6 +1,7 @@
 #include "platform/forms/application.h"
 
 #include "platform/forms/form.h"
+#include "platform/forms/inputdrop.h"
 #include "platform/forms/kit_p.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/style.h"
@@ -847,43 +848,20 @@ UserWaitHook g_userWaitHook;
 std::vector<std::function<void()>> g_atIdle;
 QPointer<QLabel> g_notice; // NoticeUntilIdle's
 
-// Keys and clicks that the window system gives while the program is busy: none reaches a window.
-// The program's own keystrokes (SendKeys, the test driver) are not the window system's and pass.
-class InputDrop : public QObject {
-public:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::Close: return e->spontaneous();
-        default: return QObject::eventFilter(o, e);
-        }
-    }
-};
-QPointer<InputDrop> g_inputDrop;
+QPointer<InputDrop> g_inputDrop; // BusyUntilIdle's
 
-// The end of a busy time: what was typed or clicked meanwhile waits in the window system's queue;
-// it is taken now, through the filter, and goes nowhere. Then keys and clicks reach the windows
-// again. No timer runs meanwhile.
+// The end of a busy time: the keys and clicks given meanwhile are dropped, then they reach the
+// windows again.
 void endInputDrop()
 {
-    if (!g_inputDrop)
-        return;
     static bool draining = false;
-    if (draining)
+    if (!g_inputDrop || draining)
         return;
     draining = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers, 50);
+    g_inputDrop->drainAndRemove();
     draining = false;
-    if (!g_inputDrop)
-        return;
-    qApp->removeEventFilter(g_inputDrop);
-    g_inputDrop->deleteLater();
+    if (g_inputDrop)
+        g_inputDrop->deleteLater();
     g_inputDrop = nullptr;
 }
 
@@ -960,7 +938,7 @@ void Screen::BusyUntilIdle()
     if (!g_inputDrop) {
         watchIdle();
         g_inputDrop = new InputDrop;
-        qApp->installEventFilter(g_inputDrop);
+        g_inputDrop->install();
     }
     if (g_mousePointer != vbHourglass) {
         watchIdle();
