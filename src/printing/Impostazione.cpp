@@ -165,8 +165,8 @@ QString StampanteMancante(const QString& nome, int documento)
         QStringLiteral("LA STAMPANTE ") + nome + QStringLiteral(" ABBINATA A ") + CodiceDocumento(documento);
     const QStringList code = printer::queuesDescribedAs(printer::installedPrinters(), nome);
     if (code.size() > 1)
-        return testo + QStringLiteral(" E' AMBIGUA: E' LA DESCRIZIONE DI PIU' CODE (") + code.join(QStringLiteral(", ")) +
-               QStringLiteral(").");
+        return testo + QStringLiteral(" E' AMBIGUA: E' LA DESCRIZIONE DI PIU' CODE (") +
+               code.join(QStringLiteral(", ")) + QStringLiteral(").");
     return testo + QStringLiteral(" NON E' INSTALLATA.");
 }
 
@@ -268,10 +268,9 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
     }
     ChiudiAbbinamenti(lavoro);
     if (chiestaSparita) {
-        shared::messaggi.RispostaMsgBox =
-            forms::MsgBox(StampanteMancante(shared::stampa.NomeStampante, documento) +
-                              QStringLiteral("\nSCEGLIERE LA STAMPANTE."),
-                          forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(
+            StampanteMancante(shared::stampa.NomeStampante, documento) + QStringLiteral("\nSCEGLIERE LA STAMPANTE."),
+            forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
     } else if (sparita && !AltraStampante(documento)) {
         modo = QStringLiteral(" ");
         return;

@@ -208,7 +208,8 @@ QString TestoCarta(const MotoreStampa& m, const printer::PageOutput& p)
     QStringList elenco;
     for (int r : tagliate)
         elenco << QString::number(r);
-    return testo + QStringLiteral("\nTESTO TAGLIATO ALLE RIGHE ") + elenco.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return testo + QStringLiteral("\nTESTO TAGLIATO ALLE RIGHE ") + elenco.join(QStringLiteral(", ")) +
+           QLatin1Char('.');
 }
 
 } // namespace

@@ -281,9 +281,9 @@ void Stampanti::CaricaElencoStampanti(int k, const QString& stampante)
         // A printer gone, or a description several queues share: shown as such, after the
         // installed ones, and kept until the user chooses another.
         const QStringList code = printer::queuesDescribedAs(elenco_, nome);
-        c.AddItem(nome + (code.size() > 1 ? QStringLiteral(" (AMBIGUA: ") + code.join(QStringLiteral(", ")) +
-                                                QLatin1Char(')')
-                                          : QStringLiteral(" (NON INSTALLATA)")));
+        c.AddItem(nome + (code.size() > 1
+                              ? QStringLiteral(" (AMBIGUA: ") + code.join(QStringLiteral(", ")) + QLatin1Char(')')
+                              : QStringLiteral(" (NON INSTALLATA)")));
         c.setListIndex(int(elenco_.size()));
         return;
     }

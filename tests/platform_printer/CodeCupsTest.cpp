@@ -133,7 +133,8 @@ namespace {
 
 // A queue on the system's driver `ppd` (an ordinary driver, its paper `pagina`), its jobs kept as
 // the raw queues' are.
-bool codaConDriver(const testsupport::ServerCups& server, const QString& coda, const QString& ppd, const QString& pagina)
+bool codaConDriver(const testsupport::ServerCups& server, const QString& coda, const QString& ppd,
+                   const QString& pagina)
 {
     QString errore;
     server.run("lpadmin",
@@ -178,7 +179,11 @@ TEST(CartaDellaCoda, TheFormsPageOrTheQueuesOwnPaper)
     const S a4{20990, 29704}, lettera{21590, 27940};
     const Caso casi[] = {
         {"nothing told", {}, {}, {}, "Custom.792x864", "11x12 (279 x 305 mm)"},
-        {"custom sizes", {lettera, {2540, 10160, 352743, 352743}}, lettera, "na_letter_8.5x11in", "Custom.792x864",
+        {"custom sizes",
+         {lettera, {2540, 10160, 352743, 352743}},
+         lettera,
+         "na_letter_8.5x11in",
+         "Custom.792x864",
          "11x12 (279 x 305 mm)"},
         {"a size of its own", {a4, {27940, 30480}}, a4, "iso_a4_210x297mm", "na_11x12_11x12in", "11x12 (279 x 305 mm)"},
         {"A4 only", {lettera, a4}, a4, "iso_a4_210x297mm", "iso_a4_210x297mm", "A4 (210 x 297 mm)"},

@@ -448,9 +448,8 @@ TEST_F(Impostazione, APairedPrinterGoneIsSaidAlsoWhenThePrinterIsAskedFor)
 TEST_F(Impostazione, APairingByADescriptionTwoQueuesShareIsSaidAmbiguous)
 {
     stampanti.set({{"Stampante Ufficio", "uff1"}, {"Stampante Ufficio", "uff2"}, {"Laser Ufficio", "laser_ufficio"}});
-    forms::test::ModalWindow<shared::frmPRT> chooser("frmPRT", [&](shared::frmPRT& f) {
-        forms::test::click(f.Command1[1]);
-    });
+    forms::test::ModalWindow<shared::frmPRT> chooser("frmPRT",
+                                                     [&](shared::frmPRT& f) { forms::test::click(f.Command1[1]); });
     struct Caso {
         const char* chiedi;
         const char* seguito;

@@ -1009,9 +1009,10 @@ TEST_F(Refusi, APaperSmallerThanTheFormIsSaidOnceOrRefusedBeforeTheNumber)
         registro.paper("aghi", 11906, 16838, "A4 (210 x 297 mm)");
         Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
         ASSERT_EQ(risposte.shown().size(), 1u);
-        EXPECT_EQ(risposte.last().text, "Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU STAMPANTE AD AGHI "
-                                        "(aghi): la carta A4 (210 x 297 mm) non contiene l'inizio del modulo "
-                                        "(colonna 88, riga 1)");
+        EXPECT_EQ(risposte.last().text,
+                  "Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU STAMPANTE AD AGHI "
+                  "(aghi): la carta A4 (210 x 297 mm) non contiene l'inizio del modulo "
+                  "(colonna 88, riga 1)");
         ASSERT_EQ(registro.count(), 1);
         EXPECT_FALSE(registro.document(0).ended);
         EXPECT_EQ(NumeroMemorizzato(), 0);

@@ -29,8 +29,8 @@ struct QueueState {
         int maxWidth = 0, maxHeight = 0; // custom sizes: the greatest, 0 for a size of its own
     };
     std::vector<Size> sizes;
-    Size defaultSize;          // the paper it prints on when asked for none
-    QByteArray defaultMedia;   // its keyword ("iso_a4_210x297mm"), "" when unknown
+    Size defaultSize;        // the paper it prints on when asked for none
+    QByteArray defaultMedia; // its keyword ("iso_a4_210x297mm"), "" when unknown
 };
 
 // What a list shows of a printer: "Coda PDF (PDFQ)", the queue alone when it is its description.

@@ -84,8 +84,9 @@ QString paperName(const QByteArray& media, int width, int height)
     const QString misura = QString::number(std::lround(width / 100.0)) + QStringLiteral(" x ") +
                            QString::number(std::lround(height / 100.0)) + QStringLiteral(" mm");
     const char* nome = pwg ? (pwg->ppd ? pwg->ppd : pwg->pwg) : nullptr;
-    return nome && !QByteArray(nome).startsWith("Custom") ? QString::fromUtf8(nome) + QStringLiteral(" (") + misura + QLatin1Char(')')
-                : misura;
+    return nome && !QByteArray(nome).startsWith("Custom")
+               ? QString::fromUtf8(nome) + QStringLiteral(" (") + misura + QLatin1Char(')')
+               : misura;
 }
 
 } // namespace
@@ -136,7 +137,7 @@ QueueState queueState(const QString& queue)
     ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  printerUri(queue).toUtf8().constData());
     static const char* const attributi[] = {"printer-state",        "printer-is-accepting-jobs", "printer-info",
-                                            "media-size-supported", "media-col-default",        "media-default"};
+                                            "media-size-supported", "media-col-default",         "media-default"};
     ippAddStrings(richiesta, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, attributi);
     const Ipp risposta(cupsDoRequest(CUPS_HTTP_DEFAULT, richiesta, "/"));
     if (!risposta || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
