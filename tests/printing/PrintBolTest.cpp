@@ -51,12 +51,12 @@ protected:
     {
         shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("BASE"), QStringLiteral("SISTEMA"), valore);
     }
-    // A print script that copies the file it is handed.
-    void Script()
+    // A print script, by default one that copies the file it is handed.
+    void Script(const char* corpo = "#!/bin/sh\ncp \"$1\" \"$(dirname \"$0\")/copia\"\n")
     {
         QFile f(ditta.cartella() + QStringLiteral("ZAPLIN.BAT"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\ncp \"$1\" \"$(dirname \"$0\")/copia\"\n");
+        f.write(corpo);
         f.close();
         ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
@@ -1061,15 +1061,8 @@ protected:
     }
     void TearDown() override { printer::setPrinterList(&stampanti); }
 
-    // A print script that hands the file to the queue it is given, as lp does.
-    void ScriptLp()
-    {
-        QFile f(ditta.cartella() + QStringLiteral("ZAPLIN.BAT"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nexec lp -s -d \"$2\" \"$1\"\n");
-        f.close();
-        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    }
+    // A print script that hands the file to the queue it is given, with lp.
+    void ScriptLp() { Script("#!/bin/sh\nexec lp -s -d \"$2\" \"$1\"\n"); }
 
     testsupport::ServerCups server;
 };
