@@ -159,6 +159,10 @@ QueueState queueState(const QString& queue)
     if (ipp_attribute_t* a = ippFindAttribute(risposta.get(), "media-default", IPP_TAG_ZERO))
         if (const char* m = ippGetString(a, 0, nullptr))
             s.defaultMedia = m;
+    // A queue that names its default paper without its size: the size of that name.
+    if (s.defaultSize.width <= 0 && !s.defaultMedia.isEmpty())
+        if (const pwg_media_t* pwg = pwgMediaForPWG(s.defaultMedia.constData()))
+            s.defaultSize = {pwg->width, pwg->length};
     return s;
 }
 
