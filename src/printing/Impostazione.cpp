@@ -1,6 +1,8 @@
 // Printer set-up and page geometry of a printed sheet.
 #include "printing/LavoroStampa.h"
 
+#include "platform/printer/queues.h"
+
 #include "model/Modello.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
@@ -90,6 +92,14 @@ void AbbinamentoIlleggibile(QString& modo, const dao::Error& e)
     modo = QStringLiteral(" ");
 }
 
+// The queue of the printer in use; the one chosen when the print server no longer lists it (gone
+// away while the chooser was open), so that what is said names it.
+QString CodaScelta()
+{
+    const QString coda = printer::currentPrinter().port;
+    return coda.isEmpty() ? shared::stampa.NomeStampante : coda;
+}
+
 // The printer page of the sheet, its font and the blank line that starts the document. False
 // with the reason in ErroreImpostazione when the printer or the PDF file refuses it.
 bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
@@ -107,7 +117,7 @@ bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
         m.Stampante =
             printer::openPdfOutput(cartella, [nome = NomeLavoro(lavoro)] { return nome() + QStringLiteral(".pdf"); });
     } else {
-        m.Stampante = printer::openQueueOutput(printer::currentPrinter().port, NomeLavoro(lavoro));
+        m.Stampante = printer::openQueueOutput(CodaScelta(), NomeLavoro(lavoro));
     }
     printer::PageSetup pagina;
     pagina.landscape = shared::TrimSpazi(Impostazione(documento, "OV")) == QLatin1String("O");
@@ -123,15 +133,51 @@ bool ApriDocumentoStampante(LavoroStampa& lavoro, int documento)
     return true;
 }
 
-// The printer paired with the document is not installed: the user learns which printer the print
+// A queue's paper smaller than the sheet takes it from its top left corner: where the sheet's first
+// column or first row (its offsets) already lies off that paper, nothing sensible can print and the
+// sheet stops before its register number.
+bool InizioSullaCarta(LavoroStampa& lavoro)
+{
+    MotoreStampa& m = lavoro.motore;
+    printer::PageOutput& p = *m.Stampante;
+    if (!p.smallerPaper())
+        return true;
+    const double cella = 1440.0 / m.CaratteriPollice;
+    const int colonna = 7 + ScostamentoColonne(lavoro, m.DocumentoFoglio) + 1;
+    const double inizio = Numero(Impostazione(m.DocumentoFoglio, "-Y"));
+    const int riga = inizio > 0 ? int(std::lround(inizio)) + 1 : 1;
+    if ((colonna - 1) * cella + cella <= p.paperWidth() + 1 && double(riga) * m.AltezzaRiga <= p.paperHeight() + 1)
+        return true;
+    m.ErroreImpostazione = printer::refusedText(
+        printer::printerLabel(printer::currentPrinter()),
+        QStringLiteral("la carta ") + p.paperShown() + QStringLiteral(" non contiene l'inizio del modulo (colonna ") +
+            QString::number(colonna) + QStringLiteral(", riga ") + QString::number(riga) + QLatin1Char(')'));
+    p.abort();
+    m.Stampante.reset();
+    return false;
+}
+
+// Why the printer `nome` paired with the document cannot be used: no queue answers to it, or it is
+// a description several queues share (a pairing stored by description), which are named.
+QString StampanteMancante(const QString& nome, int documento)
+{
+    const QString testo =
+        QStringLiteral("LA STAMPANTE ") + nome + QStringLiteral(" ABBINATA A ") + CodiceDocumento(documento);
+    const QStringList code = printer::queuesDescribedAs(printer::installedPrinters(), nome);
+    if (code.size() > 1)
+        return testo + QStringLiteral(" E' AMBIGUA: E' LA DESCRIZIONE DI PIU' CODE (") +
+               code.join(QStringLiteral(", ")) + QStringLiteral(").");
+    return testo + QStringLiteral(" NON E' INSTALLATA.");
+}
+
+// The printer paired with the document cannot be used: the user learns which printer the print
 // would go to and chooses (OK: the printer chooser, that printer preselected) or stops (Cancel).
 bool AltraStampante(int documento)
 {
     const printer::Printer corrente = printer::currentPrinter();
-    const QString testo = QStringLiteral("LA STAMPANTE ") + shared::stampa.NomeStampante +
-                          QStringLiteral(" ABBINATA A ") + CodiceDocumento(documento) +
-                          QStringLiteral(" NON E' INSTALLATA.\nLA STAMPA ANDREBBE SU ") +
-                          printer::printerLabel(corrente) + QStringLiteral(".\nSCEGLIERE LA STAMPANTE?");
+    const QString testo = StampanteMancante(shared::stampa.NomeStampante, documento) +
+                          QStringLiteral("\nLA STAMPA ANDREBBE SU ") + printer::printerLabel(corrente) +
+                          QStringLiteral(".\nSCEGLIERE LA STAMPANTE?");
     shared::messaggi.RispostaMsgBox =
         forms::MsgBox(testo, forms::vbOKCancel + forms::vbExclamation, QStringLiteral("STAMPA"));
     if (shared::messaggi.RispostaMsgBox != forms::vbOK)
@@ -157,6 +203,7 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
     QString& modo = lavoro.ModoStampa;
     m.NumeroFileStampa = 0;
     m.QualitaStampa = QStringLiteral(" ");
+    m.DocumentoFoglio = documento;
     const QString uscita = Impostazione(documento, "DW");
     m.ModoUscita = uscita == QLatin1String("D") || uscita == QLatin1String("P") ? uscita : QStringLiteral("W");
     if (!StampaSuCarta(lavoro))
@@ -192,7 +239,8 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
         return;
     }
     bool chiedi = true;
-    bool sparita = false; // the paired printer is not installed
+    bool sparita = false;        // the paired printer is not installed: the print would go elsewhere
+    bool chiestaSparita = false; // the same, on a pairing that asks for the printer anyway
     try {
         if (TrovaAbbinamento(documento)) {
             const QString qualita = Campo("PrtQuality").left(1);
@@ -203,6 +251,10 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
             shared::stampa.NomeStampante = nome;
             if (!nome.isEmpty())
                 stampante.FontStampante = font;
+            // Asked for anyway: a paired printer gone is said before the chooser, which then
+            // preselects nothing.
+            if (chiedi && !nome.isEmpty())
+                chiestaSparita = !printer::findPrinter(printer::installedPrinters(), nome);
             if (!chiedi) {
                 modo = QStringLiteral("S");
                 // The paired printer gone: never another in its place without the user's word.
@@ -215,7 +267,11 @@ void ImpostaStampante(LavoroStampa& lavoro, int documento)
         return;
     }
     ChiudiAbbinamenti(lavoro);
-    if (sparita && !AltraStampante(documento)) {
+    if (chiestaSparita) {
+        shared::messaggi.RispostaMsgBox = forms::MsgBox(
+            StampanteMancante(shared::stampa.NomeStampante, documento) + QStringLiteral("\nSCEGLIERE LA STAMPANTE."),
+            forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+    } else if (sparita && !AltraStampante(documento)) {
         modo = QStringLiteral(" ");
         return;
     }
@@ -337,12 +393,20 @@ void ImpostaPagina(LavoroStampa& lavoro, int documento, int righePollice)
             m.SequenzaIniziale += s.EscQuality;
         else if (m.QualitaStampa == QLatin1String("N"))
             m.SequenzaIniziale += s.EscDraft;
+        // The queue the print script hands the file to is asked first, as for a printer page: one
+        // that cannot take jobs stops the sheet before its register number.
+        m.ErroreImpostazione.clear();
+        const printer::QueueState coda = printer::printerQueueState(CodaScelta());
+        if (!coda.problem.isEmpty()) {
+            m.ErroreImpostazione = printer::refusedText(coda.shown, coda.problem);
+            lavoro.ModoStampa = QStringLiteral(" ");
+        }
         return;
     }
 
     m.AltezzaRiga = int(std::lround(1440.0 / (righePollice > 0 ? righePollice : 6)));
     m.ErroreImpostazione.clear();
-    if (!ApriDocumentoStampante(lavoro, documento))
+    if (!ApriDocumentoStampante(lavoro, documento) || !InizioSullaCarta(lavoro))
         lavoro.ModoStampa = QStringLiteral(" ");
 }
 

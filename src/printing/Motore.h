@@ -62,6 +62,7 @@ struct MotoreStampa {
     int NumeroFileStampa = 0;    // open print file, 0 = none
     int MargineSinistro = 0;     // columns ahead of every line
     int MargineCompresso = 0;    // default indent (normal-pitch columns) of a condensed overlay
+    int DocumentoFoglio = 0;     // document index of the sheet being printed (its offsets)
 
     int RigheFile = 0;                              // lines of the print file on the current page
     QByteArray RigheInAttesa;                       // lines of the print file not yet written: one
@@ -159,7 +160,7 @@ void ScartaFileStampa(LavoroStampa& lavoro);
 void AbbandonaStampa(LavoroStampa& lavoro);
 // Hands the print file to the print script (output "D", print mode "S"), only when this print
 // created it (FileCreati).
-void InviaStampa(const LavoroStampa& lavoro);
+void InviaStampa(LavoroStampa& lavoro);
 // The printer's next line goes on a new page; the end of the printer document (dropped when the
 // print file is not whole; a PDF that could not be written whole is reported). Both do nothing
 // when no printer document is open.

@@ -63,14 +63,23 @@ QString TestoErroreOrario(int errore)
                           : QStringLiteral("MINUTI PREVISTA PARTENZA ERRATI");
 }
 
-QString TestoSenzaLettera(const QStringList& caratteri)
+QString TestoSenzaLettera(const QStringList& caratteri, const QStringList& senzaFont)
 {
-    constexpr qsizetype kMostrati = 20;
-    QString elenco = caratteri.first(std::min(caratteri.size(), kMostrati)).join(QLatin1Char(' '));
-    if (caratteri.size() > kMostrati)
-        elenco += QStringLiteral(" ...");
-    return QStringLiteral("ATTENZIONE: NEL FILE DI STAMPA I CARATTERI\n") + elenco +
-           QStringLiteral("\nSONO STAMPATI COME \"?\" (NESSUNA LETTERA SIMILE)");
+    const auto elenco = [](const QStringList& c) {
+        constexpr qsizetype kMostrati = 20;
+        QString e = c.first(std::min(c.size(), kMostrati)).join(QLatin1Char(' '));
+        if (c.size() > kMostrati)
+            e += QStringLiteral(" ...");
+        return e;
+    };
+    QStringList parti;
+    if (!caratteri.isEmpty())
+        parti << QStringLiteral("ATTENZIONE: NEL FILE DI STAMPA I CARATTERI\n") + elenco(caratteri) +
+                     QStringLiteral("\nSONO STAMPATI COME \"?\" (NESSUNA LETTERA SIMILE)");
+    if (!senzaFont.isEmpty())
+        parti << QStringLiteral("ATTENZIONE: NELLA STAMPA (PDF) I CARATTERI\n") + elenco(senzaFont) +
+                     QStringLiteral("\nRESTANO IN BIANCO (NESSUN CARATTERE INSTALLATO LI DISEGNA)");
+    return parti.join(QStringLiteral("\n\n"));
 }
 
 std::optional<QString> OrarioDaCaselle(const CaselleOrario::Testi& testi)
@@ -268,6 +277,7 @@ void PrintBol::Command1_Click(int i)
     }
     lavoro_.FileCreati.clear();
     lavoro_.SenzaLettera.clear();
+    lavoro_.SenzaFont.clear();
     if (i > 0) {
         if (s.OpzioneStampa == 5) {
             const std::optional<QString> orario = OrarioDaCaselle(Caselle().testi(Txt));
@@ -308,9 +318,10 @@ void PrintBol::Command1_Click(int i)
                     throw;
                 }
                 ScartaFileStampa(lavoro_); // a sheet that stopped with its file still open
-                if (!lavoro_.FileCreati.isEmpty() && !lavoro_.SenzaLettera.isEmpty())
+                if (!lavoro_.FileCreati.isEmpty() && (!lavoro_.SenzaLettera.isEmpty() || !lavoro_.SenzaFont.isEmpty()))
                     shared::messaggi.RispostaMsgBox =
-                        forms::MsgBox(TestoSenzaLettera(lavoro_.SenzaLettera), forms::vbOKOnly + forms::vbExclamation);
+                        forms::MsgBox(TestoSenzaLettera(lavoro_.SenzaLettera, lavoro_.SenzaFont),
+                                      forms::vbOKOnly + forms::vbExclamation);
             }
         }
     }

@@ -30,8 +30,10 @@ using CaselleOrario = shared::Caselle<CasellaOrario, StampaBolla>;
 // Hour of 24 or more, minutes of 60 or more: the box's number and its message.
 shared::EsitoCasella ControllaOrario(CasellaOrario casella, const CaselleOrario::Testi& testi);
 QString TestoErroreOrario(int errore);
-// The warning of a print whose file shows `caratteri` as "?" (no near letter in its code page).
-QString TestoSenzaLettera(const QStringList& caratteri);
+// The warning of a print whose file shows `caratteri` as "?" (no near letter in its code page)
+// and whose PDF (output P, and W, which sends it) leaves `senzaFont` undrawn (no installed font
+// draws them); one message for both, each part only when it has characters.
+QString TestoSenzaLettera(const QStringList& caratteri, const QStringList& senzaFont = {});
 // "hh:mm" of the two boxes; nothing when both are 0 (no time given).
 std::optional<QString> OrarioDaCaselle(const CaselleOrario::Testi& testi);
 

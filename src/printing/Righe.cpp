@@ -8,16 +8,20 @@
 #include "platform/os/newfile.h"
 #include "shared/accesso/StampanteCorrente.h"
 #include "platform/printer/printfile.h"
+#include "platform/printer/queues.h"
 #include "shared/servizi/File.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
+#include "shared/servizi/StatoStampa.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -29,6 +33,8 @@ namespace {
 const QString kScript = QStringLiteral("ZAPLIN.BAT");
 // File error "access to the path".
 constexpr int kErroreAccesso = 75;
+// How often a queue holding a print's job is asked whether the job has left it (ms).
+constexpr int kAttesaCoda = 2000;
 
 // Print scripts still running: they outlive the print that started them.
 Invii invii;
@@ -117,6 +123,93 @@ void RimuoviFileInAttesa(const QString& file)
         for (const QString& p : {nome, segno})
             QFile::remove(p);
     }
+}
+
+// Print files whose job a stopped queue holds: they stay until the job has left the queue, and go
+// then only when it printed and the print wanted them gone.
+struct LavoroTenuto {
+    QString file;
+    int job = 0;
+    bool daCancellare = false; // the print deleted it: done once the job has printed
+    model::Modello salvati;    // the files the user saved, never deleted
+};
+struct InCoda {
+    std::vector<LavoroTenuto> tenuti;
+    std::shared_ptr<QTimer> controllo; // asks the queue every few seconds while a file waits
+};
+InCoda inCoda;
+SARVEL_STATO(inCoda);
+
+// The jobs that have left their queue: their files deleted where the print wanted it.
+void ControllaLavoriTenuti()
+{
+    std::erase_if(inCoda.tenuti, [](const LavoroTenuto& t) {
+        if (!t.daCancellare)
+            return false;
+        const printer::JobFate esito = printer::jobFate(t.job);
+        if (esito == printer::JobFate::Queued)
+            return false;
+        if (esito == printer::JobFate::Printed && !model::FileSalvato(t.salvati, t.file))
+            QFile::remove(t.file);
+        return true; // not printed (cancelled): the file stays for another try
+    });
+    if (inCoda.tenuti.empty() && inCoda.controllo)
+        inCoda.controllo->stop();
+}
+
+// The held job of the print file `file`, if any: its deletion waits for the job to leave the queue.
+bool AttendiLavoroInCoda(const LavoroStampa& lavoro, const QString& file)
+{
+    for (LavoroTenuto& t : inCoda.tenuti) {
+        if (t.file != file || t.daCancellare)
+            continue;
+        t.daCancellare = true;
+        t.salvati.FileSalvati = lavoro.aperto.modello.FileSalvati;
+        if (!inCoda.controllo) {
+            inCoda.controllo = std::make_shared<QTimer>();
+            inCoda.controllo->setInterval(kAttesaCoda);
+            QObject::connect(inCoda.controllo.get(), &QTimer::timeout, [] { ControllaLavoriTenuti(); });
+        }
+        inCoda.controllo->start();
+        return true;
+    }
+    return false;
+}
+
+// What the user learns of a queue whose paper is smaller than the sheet: the paper, the sheet
+// placed from its top left corner, the columns and rows off the paper and the rows whose text is
+// cut there (columns and rows counted from 1 at the paper's top left corner).
+QString TestoCarta(const MotoreStampa& m, const printer::PageOutput& p)
+{
+    const printer::PageSetup& pagina = p.pageSetup();
+    const auto mm = [](double twips) { return QString::number(std::lround(twips / 1440.0 * 25.4)); };
+    const double cella = 1440.0 / m.CaratteriPollice;
+    const double riga = m.AltezzaRiga > 0 ? m.AltezzaRiga : 240;
+    QStringList fuori;
+    if (p.paperWidth() < pagina.widthTwips - 1)
+        fuori << QStringLiteral("LE COLONNE DALLA ") + QString::number(int(p.paperWidth() / cella) + 1);
+    if (p.paperHeight() < pagina.heightTwips - 1)
+        fuori << QStringLiteral("LE RIGHE DALLA ") + QString::number(int(p.paperHeight() / riga) + 1);
+    QString testo = QStringLiteral("LA CARTA DI ") + printer::printerLabel(printer::currentPrinter()) +
+                    QStringLiteral(" E' ") + p.paperShown() + QStringLiteral(", PIU' PICCOLA DEL MODULO (") +
+                    mm(pagina.widthTwips) + QStringLiteral(" x ") + mm(pagina.heightTwips) +
+                    QStringLiteral(" mm).\nIL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA, SENZA RIDUZIONI: "
+                                   "RESTANO FUORI DALLA CARTA ") +
+                    fuori.join(QStringLiteral(" E ")) + QLatin1Char('.');
+    QList<int> tagliate;
+    for (const auto& [x, y] : p.offPaper()) {
+        const int r = int(std::lround(y / riga)) + 1;
+        if (!tagliate.contains(r))
+            tagliate << r;
+    }
+    std::sort(tagliate.begin(), tagliate.end());
+    if (tagliate.isEmpty())
+        return testo + QStringLiteral("\nNESSUN TESTO STAMPATO VI CADE.");
+    QStringList elenco;
+    for (int r : tagliate)
+        elenco << QString::number(r);
+    return testo + QStringLiteral("\nTESTO TAGLIATO ALLE RIGHE ") + elenco.join(QStringLiteral(", ")) +
+           QLatin1Char('.');
 }
 
 } // namespace
@@ -264,6 +357,9 @@ void FineDocumento(LavoroStampa& lavoro)
         stampante->abort(); // the print file is not whole: nothing of it is printed
     } else {
         stampante->end();
+        for (const QString& c : stampante->undrawn())
+            if (!lavoro.SenzaFont.contains(c))
+                lavoro.SenzaFont << c;
         // Every name taken has a text of its own; another file error is the file-error box.
         if (stampante->systemError() && stampante->systemError() != EEXIST) {
             shared::MostraErroreFile(shared::NumeroErroreFile(stampante->systemError(), stampante->errorFile()),
@@ -274,9 +370,17 @@ void FineDocumento(LavoroStampa& lavoro)
                 lavoro.FileCreati.removeAll(lavoro.FileStampa);
             shared::messaggi.RispostaMsgBox =
                 forms::MsgBox(stampante->error(), forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
-        } else if (!stampante->notice().isEmpty()) {
+        } else if (!stampante->notice().isEmpty() || (stampante->smallerPaper() && !lavoro.CartaDetta)) {
+            QString testo = stampante->notice();
+            // Held by a stopped queue: the print file stays until the job has left it.
+            if (!testo.isEmpty() && stampante->jobId() > 0)
+                inCoda.tenuti.push_back({lavoro.FileStampa, stampante->jobId(), false, {}});
+            if (stampante->smallerPaper() && !lavoro.CartaDetta) {
+                lavoro.CartaDetta = true; // said once a print
+                testo += (testo.isEmpty() ? QString() : QStringLiteral("\n\n")) + TestoCarta(m, *stampante);
+            }
             shared::messaggi.RispostaMsgBox =
-                forms::MsgBox(stampante->notice(), forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
+                forms::MsgBox(testo, forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
         } else if (!stampante->writtenFile().isEmpty()) {
             const QFileInfo pdf(stampante->writtenFile());
             shared::messaggi.RispostaMsgBox =
@@ -296,7 +400,7 @@ std::function<QString()> NomeLavoro(const LavoroStampa& lavoro)
     };
 }
 
-void InviaStampa(const LavoroStampa& lavoro)
+void InviaStampa(LavoroStampa& lavoro)
 {
     const MotoreStampa& m = lavoro.motore;
     // The printer and the PDF have their sheet already; view and send modes keep the file.
@@ -305,12 +409,23 @@ void InviaStampa(const LavoroStampa& lavoro)
     // Only a file this print wrote: one it could not create may be another declaration's.
     if (!lavoro.FileCreati.contains(lavoro.FileStampa))
         return;
-    const QString coda = printer::currentPrinter().port;
+    const printer::Printer corrente = printer::currentPrinter();
+    const QString coda = corrente.port.isEmpty() ? shared::stampa.NomeStampante : corrente.port;
     const QString cartella = shared::avvio.CartellaDati;
     QString script = cartella + kScript;
     if (!shared::EsisteArchivio(script, 0)) {
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(QStringLiteral(" Manca il file ZAPLIN.BAT - Contattare TULVO"), forms::vbOKOnly);
+        return;
+    }
+    // The queue is asked before the script runs, as for a printer page: one that cannot take the
+    // job stops the hand-off and the print file stays; one that holds it (stopped) is said.
+    const printer::QueueState stato = printer::printerQueueState(coda);
+    if (!stato.problem.isEmpty()) {
+        lavoro.FileCreati.removeAll(lavoro.FileStampa);
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(printer::refusedText(stato.shown, stato.problem), forms::vbOKOnly + forms::vbExclamation,
+                          QStringLiteral("STAMPA"));
         return;
     }
     shared::messaggi.TestoMessaggio = QStringLiteral("Errore nella stampa: ");
@@ -332,6 +447,10 @@ void InviaStampa(const LavoroStampa& lavoro)
     auto& inCorso = invii.inCorso;
     std::erase_if(inCorso, [](const Invii::Invio& i) { return !i.job->running(); });
     inCorso.push_back({job, lavoro.FileStampa});
+    if (stato.stopped)
+        shared::messaggi.RispostaMsgBox =
+            forms::MsgBox(printer::heldText(stato.shown, QFileInfo(lavoro.FileStampa).fileName()),
+                          forms::vbOKOnly + forms::vbExclamation, QStringLiteral("STAMPA"));
     // A script that fails is said, with its status; its file is kept (CancellaFileStampa).
     const std::weak_ptr<printer::SpoolJob> debole = job;
     job->whenFinished([debole, file = lavoro.FileStampa] {
@@ -414,6 +533,8 @@ void CancellaFileStampa(const LavoroStampa& lavoro, const QString& file)
         });
         return;
     }
+    if (AttendiLavoroInCoda(lavoro, file))
+        return;
     model::CancellaFileGenerato(lavoro.aperto.modello, file, lavoro.ModoStampa);
 }
 

@@ -276,6 +276,17 @@ void Stampanti::CaricaElencoStampanti(int k, const QString& stampante)
         c.AddItem(printer::printerLabel(p));
     // The stored queue (or a description one printer alone has), else the current printer.
     const printer::Printer* scelta = printer::findPrinter(elenco_, stampante);
+    const QString nome = shared::TrimSpazi(stampante);
+    if (!scelta && !nome.isEmpty() && !elenco_.empty()) {
+        // A printer gone, or a description several queues share: shown as such, after the
+        // installed ones, and kept until the user chooses another.
+        const QStringList code = printer::queuesDescribedAs(elenco_, nome);
+        c.AddItem(nome + (code.size() > 1
+                              ? QStringLiteral(" (AMBIGUA: ") + code.join(QStringLiteral(", ")) + QLatin1Char(')')
+                              : QStringLiteral(" (NON INSTALLATA)")));
+        c.setListIndex(int(elenco_.size()));
+        return;
+    }
     if (!scelta)
         scelta = printer::findPrinter(elenco_, printer::currentPrinter().port);
     c.setListIndex(scelta ? int(scelta - elenco_.data()) : -1);

@@ -1,9 +1,15 @@
 // The queue output on a real CUPS server of the test's own (skipped where cupsd cannot start).
 #include "platform/printer/pages.h"
 #include "platform/printer/printers.h"
+#include "platform/printer/queues.h"
 #include "support/cups.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <cups/cups.h>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +127,128 @@ TEST_F(CodeCups, TwoQueuesOfOneDescriptionAreTwoPrinters)
     EXPECT_GT(out->jobId(), 0);
     EXPECT_EQ(server.jobTitles("PDFQ2"), QStringList{"EXB0004000001"});
     EXPECT_TRUE(server.jobTitles("PDFQ").isEmpty());
+}
+
+namespace {
+
+// A queue on the system's driver `ppd` (an ordinary driver, its paper `pagina`), its jobs kept as
+// the raw queues' are.
+bool codaConDriver(const testsupport::ServerCups& server, const QString& coda, const QString& ppd,
+                   const QString& pagina)
+{
+    QString errore;
+    server.run("lpadmin",
+               {"-p", coda, "-E", "-v", "keep:" + QFileInfo(server.socket()).path() + "/out/" + coda, "-m", ppd, "-o",
+                "PageSize=" + pagina, "-D", "Stampante " + pagina},
+               &errore);
+    EXPECT_EQ(errore, "");
+    return errore.isEmpty();
+}
+
+// The document of a job the server still holds, as it was sent.
+QByteArray documentoInviato(int job)
+{
+    ipp_t* richiesta = ippNewRequest(IPP_OP_CUPS_GET_DOCUMENT);
+    ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+                 QStringLiteral("ipp://localhost/jobs/%1").arg(job).toUtf8().constData());
+    ippAddInteger(richiesta, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "document-number", 1);
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    ippDelete(cupsDoIORequest(CUPS_HTTP_DEFAULT, richiesta, "/", -1, file.handle()));
+    file.seek(0);
+    return file.readAll();
+}
+
+} // namespace
+
+// What a queue takes for the form's page (11 x 12 in): the page itself where it takes that size
+// (a size of its own, its custom sizes, a queue that tells nothing), else its own paper.
+TEST(CartaDellaCoda, TheFormsPageOrTheQueuesOwnPaper)
+{
+    using S = QueueState::Size;
+    const QSizeF modulo(792, 864);
+    struct Caso {
+        const char* nome;
+        std::vector<S> misure;
+        S predefinita;
+        QByteArray media;
+        const char* atteso;
+        const char* mostrata;
+    };
+    const S a4{20990, 29704}, lettera{21590, 27940};
+    const Caso casi[] = {
+        {"nothing told", {}, {}, {}, "Custom.792x864", "11x12 (279 x 305 mm)"},
+        {"custom sizes",
+         {lettera, {2540, 10160, 352743, 352743}},
+         lettera,
+         "na_letter_8.5x11in",
+         "Custom.792x864",
+         "11x12 (279 x 305 mm)"},
+        {"a size of its own", {a4, {27940, 30480}}, a4, "iso_a4_210x297mm", "na_11x12_11x12in", "11x12 (279 x 305 mm)"},
+        {"A4 only", {lettera, a4}, a4, "iso_a4_210x297mm", "iso_a4_210x297mm", "A4 (210 x 297 mm)"},
+        {"default without keyword", {lettera, a4}, lettera, {}, "na_letter_8.5x11in", "Letter (216 x 279 mm)"},
+    };
+    for (const Caso& c : casi) {
+        QueueState s;
+        s.sizes = c.misure;
+        s.defaultSize = c.predefinita;
+        s.defaultMedia = c.media;
+        const Paper p = paperFor(s, modulo);
+        EXPECT_EQ(p.media, c.atteso) << c.nome;
+        EXPECT_EQ(p.shown, c.mostrata) << c.nome;
+    }
+    QueueState a4sola;
+    a4sola.sizes = {a4};
+    a4sola.defaultSize = a4;
+    const Paper p = paperFor(a4sola, modulo);
+    EXPECT_NEAR(p.points.width(), 595.0, 0.5);
+    EXPECT_NEAR(p.points.height(), 842.0, 0.5);
+}
+
+// A queue on a driver without custom sizes (A4 by default): the job goes on A4, the page from its
+// top left corner as the form is fed, never on the form's size for the filters to centre and crop;
+// what runs off the paper is known.
+TEST_F(CodeCups, AQueueWithoutCustomSizesTakesThePageOnItsOwnPaperFromTheTopLeft)
+{
+    ASSERT_TRUE(codaConDriver(server, "PSA4", "drv:///sample.drv/generic.ppd", "A4"));
+    server.run("cupsdisable", {"PSA4"}); // the job is held: its document is read back as sent
+    auto out = openQueueOutput("PSA4", [] { return QStringLiteral("EXB0004000001"); });
+    out->setFont({"Roman 10cpi", "Courier New", 12, false, 144});
+    ASSERT_TRUE(out->begin({15840, 17280, false})) << out->error().toStdString();
+    EXPECT_TRUE(out->smallerPaper());
+    EXPECT_EQ(out->paperShown(), "A4 (210 x 297 mm)");
+    EXPECT_NEAR(out->paperWidth(), 11900, 10); // 595 x 842 points, as the driver has it
+    EXPECT_NEAR(out->paperHeight(), 16840, 10);
+    out->text(7 * 144, 0, QStringLiteral("BOLLA"));        // the form's first row, after the margin
+    out->text(80 * 144, 240, QStringLiteral("DESTRA"));    // runs off the right edge
+    out->text(7 * 144, 70 * 240, QStringLiteral("FONDO")); // the row that A4 cuts
+    out->end();
+    ASSERT_GT(out->jobId(), 0) << out->error().toStdString();
+    EXPECT_EQ(server.jobAttribute(out->jobId(), "media"), "iso_a4_210x297mm");
+    EXPECT_EQ(server.jobAttribute(out->jobId(), "print-scaling"), "none");
+    ASSERT_EQ(out->offPaper().size(), 2u);
+    EXPECT_EQ(out->offPaper()[0], std::make_pair(80.0 * 144, 240.0));
+    EXPECT_EQ(out->offPaper()[1], std::make_pair(7.0 * 144, 70.0 * 240));
+
+    const QByteArray pdf = documentoInviato(out->jobId());
+    ASSERT_TRUE(pdf.startsWith("%PDF")) << pdf.left(40).toStdString();
+    const auto box = QRegularExpression(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])").match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), 595.3, 0.5);
+    EXPECT_NEAR(box.captured(2).toDouble(), 841.9, 0.5);
+    // The first word where the form has it: 7 columns (50.4 pt) from the left, on the top row.
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(pdf);
+    file.flush();
+    QProcess testo;
+    testo.start("pdftotext", {"-bbox", file.fileName(), "-"});
+    ASSERT_TRUE(testo.waitForFinished(30000)) << "pdftotext (poppler-utils) is needed";
+    const QString parole = QString::fromUtf8(testo.readAllStandardOutput());
+    const auto parola =
+        QRegularExpression(R"re(<word xMin="(-?[0-9.]+)" yMin="(-?[0-9.]+)"[^>]*>BOLLA</word>)re").match(parole);
+    ASSERT_TRUE(parola.hasMatch()) << parole.toStdString();
+    EXPECT_NEAR(parola.captured(1).toDouble(), 50.4, 1.5);
+    EXPECT_LT(parola.captured(2).toDouble(), 4.0);
 }

@@ -413,3 +413,59 @@ TEST_F(Impostazione, ThePrinterInUseOutlivesThePrint)
     EXPECT_EQ(stampanteInUso.Sequenze, SequenzeStampante{}); // the office laser has no model
     EXPECT_FALSE(motore.Stampante);                          // the first print's engine is its own
 }
+
+// A pairing that asks for the printer anyway: the paired printer gone is said before the chooser,
+// which then marks nothing, and CONFERMA confirms only a printer the user marks.
+TEST_F(Impostazione, APairedPrinterGoneIsSaidAlsoWhenThePrinterIsAskedFor)
+{
+    Abbina("BEXB", "coda_cancellata", "S");
+    int aperture = 0;
+    int rifiuti = 0;
+    forms::test::ModalWindow<shared::frmPRT> chooser("frmPRT", [&](shared::frmPRT& f) {
+        ++aperture;
+        for (int i = 0; i < f.Option1.Count(); ++i)
+            EXPECT_FALSE(f.Option1[i].Value()) << i;
+        forms::test::click(f.Command1[0]); // nothing marked: the chooser says so and stays
+        EXPECT_TRUE(f.Loaded());
+        rifiuti = int(risposte.shown().size());
+        forms::test::click(f.Option1[1]);
+        forms::test::click(f.Command1[0]);
+    });
+    lavoro.ModoStampa = "S";
+    ImpostaStampante(lavoro, DocBollaBase);
+    EXPECT_EQ(aperture, 1);
+    ASSERT_EQ(rifiuti, 2);
+    ASSERT_EQ(risposte.shown().size(), 2u);
+    EXPECT_EQ(risposte.shown()[0].text, "LA STAMPANTE coda_cancellata ABBINATA A BEXB NON E' INSTALLATA.\n"
+                                        "SCEGLIERE LA STAMPANTE.");
+    EXPECT_EQ(risposte.shown()[1].text, "NESSUNA STAMPANTE SCELTA: SCEGLIERNE UNA DALL'ELENCO");
+    EXPECT_EQ(lavoro.ModoStampa, "S");
+    EXPECT_EQ(printer::currentPrinter().port, "laser_ufficio"); // the one the user marked
+}
+
+// A pairing stored by a description two queues share names neither: it is said to be ambiguous,
+// with the queues, whether the printer is asked for or not.
+TEST_F(Impostazione, APairingByADescriptionTwoQueuesShareIsSaidAmbiguous)
+{
+    stampanti.set({{"Stampante Ufficio", "uff1"}, {"Stampante Ufficio", "uff2"}, {"Laser Ufficio", "laser_ufficio"}});
+    forms::test::ModalWindow<shared::frmPRT> chooser("frmPRT",
+                                                     [&](shared::frmPRT& f) { forms::test::click(f.Command1[1]); });
+    struct Caso {
+        const char* chiedi;
+        const char* seguito;
+    };
+    for (const Caso& c : {Caso{"N", "\nLA STAMPA ANDREBBE SU Laser Ufficio (laser_ufficio).\nSCEGLIERE LA STAMPANTE?"},
+                          Caso{"S", "\nSCEGLIERE LA STAMPANTE."}}) {
+        SCOPED_TRACE(c.chiedi);
+        Abbina("BEXB", "Stampante Ufficio", c.chiedi);
+        risposte.clear();
+        printer::forgetCurrentPrinter();
+        lavoro.ModoStampa = "S";
+        ImpostaStampante(lavoro, DocBollaBase);
+        ASSERT_FALSE(risposte.shown().empty());
+        EXPECT_EQ(risposte.shown().front().text,
+                  QString("LA STAMPANTE Stampante Ufficio ABBINATA A BEXB E' AMBIGUA: E' LA DESCRIZIONE DI PIU' CODE "
+                          "(uff1, uff2).") +
+                      c.seguito);
+    }
+}

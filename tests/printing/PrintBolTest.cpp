@@ -10,10 +10,14 @@
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
 #include "support/screenshot.h"
+#include "support/cups.h"
+#include "shared/finestre/frmPRT.h"
 #include "shared/servizi/StatoMessaggi.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -47,12 +51,12 @@ protected:
     {
         shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("BASE"), QStringLiteral("SISTEMA"), valore);
     }
-    // A print script that copies the file it is handed.
-    void Script()
+    // A print script, by default one that copies the file it is handed.
+    void Script(const char* corpo = "#!/bin/sh\ncp \"$1\" \"$(dirname \"$0\")/copia\"\n")
     {
         QFile f(ditta.cartella() + QStringLiteral("ZAPLIN.BAT"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\ncp \"$1\" \"$(dirname \"$0\")/copia\"\n");
+        f.write(corpo);
         f.close();
         ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
@@ -333,7 +337,8 @@ TEST_F(Dialogo, AQueueThatRefusesTheJobIsSaidAndThePrintFileKept)
         ASSERT_EQ(risposte.shown().size(), 1u);
         EXPECT_EQ(risposte.last().text,
                   "LA CODA aghi E' FERMA: LA STAMPA " + QFileInfo(Base()).fileName() + " RESTA IN ATTESA");
-        EXPECT_FALSE(QFileInfo::exists(Base())); // taken by the queue: the print file goes
+        // Held by the queue, not printed yet: the print file stays until the job has left it.
+        EXPECT_TRUE(QFileInfo::exists(Base()));
     }
 }
 
@@ -961,4 +966,205 @@ TEST_F(Dialogo, APrintCutAtAnyWriteLeavesNoHalfFileUnderAPrintsName)
             EXPECT_EQ(dati, finali.at(nome)) << "write " << i << ": " << nome.toStdString() << " cut short";
         }
     }
+}
+
+// A queue whose paper (A4) is smaller than the form: the sheet goes on it from its top left corner
+// and the broker is told once which part of the form falls off the paper; where even the sheet's
+// first column lies off it, nothing is printed and no register number is taken.
+TEST_F(Refusi, APaperSmallerThanTheFormIsSaidOnceOrRefusedBeforeTheNumber)
+{
+    Abbina("BEXB", "aghi");
+    Abbina("BEXC", "aghi");
+    Sistema("WNT");
+    Articoli(4);
+    Aggiorna(QStringLiteral("ModelloArticoli"), QStringLiteral("BolBaseRif"),
+             {{"Bol40PrecAllibramento", QStringLiteral("DOC. PRECEDENTE 2012 N. 0000012345")}},
+             QStringLiteral("Bol32Articolo"), 1);
+    {
+        printer::RecordingPrinter registro;
+        registro.paper("aghi", 11906, 16838, "A4 (210 x 297 mm)");
+        Apri([](PrintBol& w) {
+            ft::click(w.Option1[3]);
+            ft::click(w.Command1[cmdStampa]);
+        });
+        ASSERT_EQ(registro.count(), 2); // base and complementary sheets
+        // Once a print: the complementary sheets go on the same paper without a word more.
+        int dette = 0;
+        for (const auto& r : risposte.shown())
+            dette += r.text.startsWith("LA CARTA DI ");
+        EXPECT_EQ(dette, 1);
+        ASSERT_FALSE(risposte.shown().empty());
+        EXPECT_EQ(risposte.shown().front().text,
+                  "LA CARTA DI STAMPANTE AD AGHI (aghi) E' A4 (210 x 297 mm), PIU' PICCOLA DEL MODULO (279 x 305 mm).\n"
+                  "IL MODULO E' STAMPATO DALL'ANGOLO IN ALTO A SINISTRA, SENZA RIDUZIONI: RESTANO FUORI DALLA CARTA LE "
+                  "COLONNE DALLA 83 E LE RIGHE DALLA 71.\nTESTO TAGLIATO ALLE RIGHE 34."); // box 40 of article 1
+        EXPECT_EQ(risposte.shown().front().title, "STAMPA");
+        EXPECT_EQ(NumeroMemorizzato(), 42);
+    }
+    {
+        Testata({{"BolNumeroPS", 0}});
+        Imposta("BEXB-X", "80"); // the first column beyond the A4 paper
+        risposte.clear();
+        printer::RecordingPrinter registro;
+        registro.paper("aghi", 11906, 16838, "A4 (210 x 297 mm)");
+        Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text,
+                  "Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU STAMPANTE AD AGHI "
+                  "(aghi): la carta A4 (210 x 297 mm) non contiene l'inizio del modulo "
+                  "(colonna 88, riga 1)");
+        ASSERT_EQ(registro.count(), 1);
+        EXPECT_FALSE(registro.document(0).ended);
+        EXPECT_EQ(NumeroMemorizzato(), 0);
+        EXPECT_TRUE(lavoro.FileCreati.isEmpty());
+    }
+}
+
+// Output P (and W, which sends the same PDF): the characters no installed font draws are listed in
+// the message the print file uses; the letters a font draws are not.
+TEST_F(Dialogo, ThePdfListsTheCharactersNoFontDraws)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("fc-list")).isEmpty())
+        GTEST_SKIP() << "fontconfig missing";
+    QProcess emoji;
+    emoji.start("fc-list", {":charset=1f3fd", "family"});
+    ASSERT_TRUE(emoji.waitForFinished(10000));
+    const bool conEmoji = !emoji.readAllStandardOutput().trimmed().isEmpty();
+    const QString cartella = ditta.cartella() + QStringLiteral("pdf/");
+    QDir().mkpath(cartella);
+    shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", cartella);
+    Imposta("BEXBDW", "P");
+    Articolo(1, {{"Bol44Descrizione1", QString::fromUtf8("ăîșț ěčřů 🇹🇷 ŐŰ 👍🏽 Ω")}});
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_FALSE(risposte.shown().empty());
+    const QString testo = risposte.last().text;
+    // A colour emoji font draws nothing into the PDF either: the same two, whatever is installed.
+    EXPECT_EQ(testo, QString::fromUtf8("ATTENZIONE: NELLA STAMPA (PDF) I CARATTERI\n🇹🇷 👍🏽\n"
+                                       "RESTANO IN BIANCO (NESSUN CARATTERE INSTALLATO LI DISEGNA)"))
+        << testo.toStdString() << (conEmoji ? " (an emoji font is installed)" : "");
+}
+
+namespace {
+
+// The print on a CUPS server of the test's own: its queues are the printers (skipped where cupsd
+// cannot start).
+class CodeVere : public Refusi {
+protected:
+    void SetUp() override
+    {
+        Refusi::SetUp();
+        if (!server.ready())
+            GTEST_SKIP() << server.whyNot().toStdString();
+        ASSERT_TRUE(server.addQueue("PDFQ", "Coda PDF"));
+        printer::setPrinterList(nullptr);
+    }
+    void TearDown() override { printer::setPrinterList(&stampanti); }
+
+    // A print script that hands the file to the queue it is given, with lp.
+    void ScriptLp() { Script("#!/bin/sh\nexec lp -s -d \"$2\" \"$1\"\n"); }
+
+    testsupport::ServerCups server;
+};
+
+} // namespace
+
+// Output D through the print script: the paired queue is asked before the script runs, as for
+// output W. Stopped, the script hands it the file and the broker is told the print waits; refusing
+// jobs, nothing is handed over and no register number is stored.
+TEST_F(CodeVere, TheScriptsQueueIsAskedBeforeTheScriptRuns)
+{
+    Abbina("BEXB", "PDFQ");
+    Imposta("BEXBDW", "D");
+    Sistema("W95");
+    ScriptLp();
+    server.run("cupsdisable", {"PDFQ"});
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    AttendiScript();
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text,
+              "LA CODA Coda PDF (PDFQ) E' FERMA: LA STAMPA " + QFileInfo(Base()).fileName() + " RESTA IN ATTESA");
+    EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
+    EXPECT_EQ(NumeroMemorizzato(), 42);
+
+    server.run("cupsenable", {"PDFQ"});
+    server.run("cupsreject", {"PDFQ"});
+    Testata({{"BolNumeroPS", 0}});
+    risposte.clear();
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    AttendiScript();
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, "Errore nel settaggio della stampante\n"
+                                    "STAMPA NON ESEGUITA SU Coda PDF (PDFQ): la coda non accetta lavori");
+    EXPECT_EQ(NumeroMemorizzato(), 0);
+    EXPECT_EQ(server.jobTitles("PDFQ").size(), 1);
+}
+
+// Output W to a stopped queue on a "W95" system: the print file stays while the queue holds the
+// job and goes once the job has left the queue printed.
+TEST_F(CodeVere, AStoppedQueueKeepsThePrintFileUntilTheJobHasLeftIt)
+{
+    Abbina("BEXB", "PDFQ");
+    Sistema("W95");
+    server.run("cupsdisable", {"PDFQ"});
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text,
+              "LA CODA Coda PDF (PDFQ) E' FERMA: LA STAMPA " + QFileInfo(Base()).fileName() + " RESTA IN ATTESA");
+    EXPECT_TRUE(QFileInfo::exists(Base()));
+    // Still held a while later.
+    QEventLoop attesa;
+    QTimer::singleShot(2500, &attesa, &QEventLoop::quit);
+    attesa.exec();
+    EXPECT_TRUE(QFileInfo::exists(Base()));
+
+    server.run("cupsenable", {"PDFQ"});
+    EXPECT_TRUE(server.waitOutput("PDFQ").startsWith("%PDF"));
+    QElapsedTimer t;
+    t.start();
+    while (QFileInfo::exists(Base()) && t.elapsed() < 15000) {
+        QEventLoop ciclo;
+        QTimer::singleShot(100, &ciclo, &QEventLoop::quit);
+        ciclo.exec();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Base()));
+}
+
+// The print server stops while the chooser is open: the printer chosen is named.
+TEST_F(CodeVere, AServerGoneUnderTheChooserNamesThePrinterChosen)
+{
+    Abbina("BEXB", "PDFQ", "S");
+    ft::ModalWindow<shared::frmPRT> chooser("frmPRT", [this](shared::frmPRT& f) {
+        EXPECT_TRUE(f.Option1[0].Value()); // the paired queue, marked
+        server.stop();
+        ft::click(f.Command1[0]);
+    });
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_EQ(chooser.runs(), 1);
+    ASSERT_FALSE(risposte.shown().empty());
+    const QString testo = risposte.last().text;
+    EXPECT_TRUE(testo.startsWith("Errore nel settaggio della stampante\nSTAMPA NON ESEGUITA SU PDFQ: il server di "
+                                 "stampa "))
+        << testo.toStdString();
+    EXPECT_EQ(NumeroMemorizzato(), 0);
+}
+
+// A queue on an ordinary driver without custom sizes, A4: the broker is told of the paper.
+TEST_F(CodeVere, AnA4QueueSaysWhatFallsOffThePaper)
+{
+    QString errore;
+    server.run("lpadmin",
+               {"-p", "PSA4", "-E", "-v", "keep:" + QFileInfo(server.socket()).path() + "/out/PSA4", "-m",
+                "drv:///sample.drv/generic.ppd", "-o", "PageSize=A4", "-D", "Stampante A4"},
+               &errore);
+    ASSERT_EQ(errore, "");
+    Abbina("BEXB", "PSA4");
+    Sistema("WNT");
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TRUE(risposte.last().text.startsWith(
+        "LA CARTA DI Stampante A4 (PSA4) E' A4 (210 x 297 mm), PIU' PICCOLA DEL MODULO (279 x 305 mm).\n"))
+        << risposte.last().text.toStdString();
+    const QStringList lavori = server.jobTitles("PSA4");
+    ASSERT_EQ(lavori.size(), 1);
 }

@@ -132,7 +132,9 @@ TEST_F(StampantiTest, LoadShowsEveryRowWithItsPrinterAndSettings)
         EXPECT_EQ(w.TxConf[bexb].Top(), 360);
         EXPECT_NEAR(w.TxConf[3].Top(), 360 + 2 * 380, 15); // twips to whole pixels
         const int ddf = Riga(w, "DISTINTA DOCUMENTI FATTURE");
-        EXPECT_EQ(w.Combo1[ddf].Text(), "Laser Ufficio (laser_ufficio)"); // unknown printer: the current one
+        // A printer gone is shown as such, after the installed ones, and kept until changed.
+        EXPECT_EQ(w.Combo1[ddf].Text(), "SPARITA (NON INSTALLATA)");
+        EXPECT_EQ(w.Combo1[ddf].ListCount(), 3);
         EXPECT_EQ(w.lbFont[ddf].Caption(), "Roman 10cpi");
         EXPECT_EQ(w.TxtQ[ddf].Text(), " ");
         EXPECT_EQ(w.TxtM[ddf].Text(), "N");
@@ -167,8 +169,8 @@ TEST_F(StampantiTest, LoadShowsEveryRowWithItsPrinterAndSettings)
         EXPECT_FALSE(w.Loaded());
     });
     EXPECT_TRUE(risposte.shown().empty());
-    // Written back as the queue: what identifies the printer.
-    EXPECT_EQ(ValoreAbbinamento("DDF", "PrtStampante"), "laser_ufficio");
+    // Written back as the queue, what identifies the printer; the printer gone as it was stored.
+    EXPECT_EQ(ValoreAbbinamento("DDF", "PrtStampante"), "SPARITA");
     EXPECT_EQ(ValoreAbbinamento("DDF", "PrtFontName"), "Roman 10cpi");
     EXPECT_EQ(ValoreAbbinamento("DDF", "PrtQuality"), " ");
     EXPECT_EQ(ValoreAbbinamento("DDF", "PrtSingolo"), "N");
@@ -427,4 +429,25 @@ TEST_F(StampantiTest, PairingsAreWrittenAllOrNone)
     }
     risposte.onShow = nullptr;
     shared::ChiudiTabStampanti();
+}
+
+// A row paired to a description two queues share says so and names them; it, and a row paired to
+// a printer gone, keep their pairing until the user chooses another printer.
+TEST_F(StampantiTest, AGoneOrAmbiguousPairingIsShownAndKeptUntilChanged)
+{
+    stampanti.set({{"Stampante Ufficio", "uff1"}, {"Stampante Ufficio", "uff2"}, {"Laser Ufficio", "laser_ufficio"}});
+    EseguiAbbPrt("UPDATE StampantiDogana SET PrtStampante = 'Stampante Ufficio' WHERE PrtCodice = 'BEXB'");
+    EseguiAbbPrt("UPDATE StampantiDogana SET PrtStampante = 'GONEQ' WHERE PrtCodice IN ('BEXC', 'SGEN')");
+    Mostra([&](printing::Stampanti& w) {
+        const int bexb = Riga(w, "BOLLA DI ESPORTAZIONE - FOGLIO BASE");
+        EXPECT_EQ(w.Combo1[bexb].Text(), "Stampante Ufficio (AMBIGUA: uff1, uff2)");
+        const int bexc = Riga(w, "BOLLA DI ESPORTAZIONE - COMPLEMENTARI");
+        EXPECT_EQ(w.Combo1[bexc].Text(), "GONEQ (NON INSTALLATA)");
+        w.Combo1[bexc].setListIndex(2); // the user chooses the laser for the complementary sheets
+        ft::click(w.cmds_SI);
+        EXPECT_FALSE(w.Loaded());
+    });
+    EXPECT_EQ(ValoreAbbinamento("BEXB", "PrtStampante"), "Stampante Ufficio");
+    EXPECT_EQ(ValoreAbbinamento("BEXC", "PrtStampante"), "laser_ufficio");
+    EXPECT_EQ(ValoreAbbinamento("SGEN", "PrtStampante"), "GONEQ");
 }

@@ -11,6 +11,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <cerrno>
 
@@ -54,18 +58,27 @@ protected:
                 setError(QStringLiteral("Cartella PDF non accessibile: ") + folder_);
                 return false;
             }
-        } else {
+        }
+        // A landscape page is the portrait sheet turned: its size is given short side first.
+        const double w = setup.widthTwips / 20.0, h = setup.heightTwips / 20.0;
+        const QSizeF foglio = setup.landscape ? QSizeF(h, w) : QSizeF(w, h);
+        carta_ = paperFor(QueueState(), foglio);
+        if (!pdf()) {
             const QueueState stato = queueState(queue_);
             shown_ = stato.shown;
             if (!stato.problem.isEmpty()) {
                 setError(refusedText(shown_, stato.problem));
                 return false;
             }
+            // A queue that cannot take the sheet prints it on its own paper, placed from the
+            // top left corner as the form is fed: never fitted nor centred.
+            carta_ = paperFor(stato, foglio);
+            if (carta_.points != foglio) {
+                const QSizeF girata = setup.landscape ? carta_.points.transposed() : carta_.points;
+                setPaper(girata.width() * 20, girata.height() * 20, carta_.shown);
+            }
         }
-        // A landscape page is the portrait sheet turned: its size is given short side first.
-        const double w = setup.widthTwips / 20.0, h = setup.heightTwips / 20.0;
-        carta_ = setup.landscape ? QSizeF(h, w) : QSizeF(w, h);
-        layout_ = QPageLayout(QPageSize(carta_, QPageSize::Point, QString(), QPageSize::ExactMatch),
+        layout_ = QPageLayout(QPageSize(carta_.points, QPageSize::Point, QString(), QPageSize::ExactMatch),
                               setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                               QPageLayout::Point);
         return true; // the PDF is made with the first text
@@ -89,9 +102,12 @@ protected:
         qsizetype colonna = 0;
         for (qsizetype i = 0; i < text.size(); ++colonna) {
             const qsizetype fine = os::endOfColumn(text, i);
-            if (fine > i + 1 || text.at(i) != QLatin1Char(' '))
-                painter_.drawText(QPointF((x + double(colonna) * font.cellTwips) * scala, base),
-                                  text.mid(i, fine - i).normalized(QString::NormalizationForm_C));
+            if (fine > i + 1 || text.at(i) != QLatin1Char(' ')) {
+                const QString carattere = text.mid(i, fine - i).normalized(QString::NormalizationForm_C);
+                painter_.drawText(QPointF((x + double(colonna) * font.cellTwips) * scala, base), carattere);
+                if (!disegnabile(f, carattere))
+                    addUndrawn(carattere);
+            }
             i = fine;
         }
     }
@@ -128,8 +144,7 @@ protected:
         }
         setJobId(job);
         if (queueState(queue_).stopped)
-            setNotice(QStringLiteral("LA CODA ") + shown_ + QStringLiteral(" E' FERMA: LA STAMPA ") + nome +
-                      QStringLiteral(" RESTA IN ATTESA"));
+            setNotice(heldText(shown_, nome));
     }
 
     void doAbort() override
@@ -143,6 +158,36 @@ protected:
 
 private:
     bool pdf() const { return toFile_; }
+
+    // Whether an installed font draws `carattere` into the PDF: every glyph found (none missing)
+    // and none from a font of colour bitmaps, which the PDF leaves blank. Below U+0300 the fixed
+    // fonts draw everything.
+    bool disegnabile(const QFont& f, const QString& carattere)
+    {
+        bool semplice = true;
+        for (QChar c : carattere)
+            semplice = semplice && c.unicode() < 0x300;
+        if (semplice)
+            return true;
+        const QString chiave = f.family() + QLatin1Char('\n') + carattere;
+        if (const auto it = disegnabili_.constFind(chiave); it != disegnabili_.constEnd())
+            return *it;
+        QTextLayout layout(carattere, f);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> pezzi = layout.glyphRuns();
+        bool si = !pezzi.isEmpty();
+        for (const QGlyphRun& pezzo : pezzi) {
+            const QRawFont grezzo = pezzo.rawFont();
+            if (!grezzo.fontTable("CBDT").isEmpty() || !grezzo.fontTable("sbix").isEmpty())
+                si = false;
+            for (quint32 g : pezzo.glyphIndexes())
+                si = si && g != 0;
+        }
+        disegnabili_.insert(chiave, si);
+        return si;
+    }
 
     QPagedPaintDevice* device() const { return pdf_.get(); }
 
@@ -228,26 +273,35 @@ private:
     QString folder_;
     std::function<QString()> fileName_;
     QString shown_;
-    QSizeF carta_;
+    Paper carta_;
     QPageLayout layout_;
     QBuffer buffer_;
     std::unique_ptr<os::NewFile> file_;
     std::unique_ptr<QPdfWriter> pdf_;
     QPainter painter_;
     bool failed_ = false;
+    QHash<QString, bool> disegnabili_;
 };
 
 class RecordedOutput : public PageOutput {
 public:
     // `refuseAt` the step refused (End: none when `reason` is empty), `stopped` a queue that holds.
+    // `paper`: the portrait paper of a queue smaller than the page (twips), `shown` its name.
     RecordedOutput(std::shared_ptr<RecordingPrinter::Document> doc, std::function<QString()> name, CallKind refuseAt,
-                   QString reason, bool stopped)
+                   QString reason, bool stopped, QSizeF paper, QString shown)
         : doc_(std::move(doc)), name_(std::move(name)), refuseAt_(refuseAt), reason_(std::move(reason)),
-          stopped_(stopped)
+          stopped_(stopped), paper_(paper), shown_(std::move(shown))
     {}
 
 protected:
-    bool doBegin(const PageSetup&) override { return !refused(CallKind::Begin); }
+    bool doBegin(const PageSetup& setup) override
+    {
+        if (!paper_.isEmpty()) {
+            const QSizeF girata = setup.landscape ? paper_.transposed() : paper_;
+            setPaper(girata.width(), girata.height(), shown_);
+        }
+        return !refused(CallKind::Begin);
+    }
     void doText(double, double, const QString&, const Font&) override { refused(CallKind::Text); }
     void doNewPage() override { refused(CallKind::NewPage); }
     void doEnd() override
@@ -259,8 +313,7 @@ protected:
         doc_->ended = true;
         setJobId(1);
         if (stopped_)
-            setNotice(QStringLiteral("LA CODA ") + doc_->destination + QStringLiteral(" E' FERMA: LA STAMPA ") +
-                      doc_->name + QStringLiteral(" RESTA IN ATTESA"));
+            setNotice(heldText(doc_->destination, doc_->name));
     }
     void doAbort() override { doc_->aborted = true; }
     void called(CallKind kind, const PageSetup& setup, double x, double y, const QString& text) override
@@ -284,6 +337,8 @@ private:
     CallKind refuseAt_;
     QString reason_;
     bool stopped_;
+    QSizeF paper_;
+    QString shown_;
 };
 
 } // namespace
@@ -300,6 +355,12 @@ bool PageOutput::begin(const PageSetup& setup)
     errorFile_.clear();
     pages_ = 0;
     breakPending_ = false;
+    setup_ = setup;
+    paperWidth_ = setup.widthTwips;
+    paperHeight_ = setup.heightTwips;
+    paperShown_.clear();
+    offPaper_.clear();
+    undrawn_.clear();
     begun_ = doBegin(setup);
     called(CallKind::Begin, setup, 0, 0, QString());
     return begun_;
@@ -325,6 +386,11 @@ void PageOutput::text(double x, double y, const QString& text)
     }
     breakPending_ = false;
     doText(x, y, text, font_);
+    // A text that runs off the paper (a queue's paper smaller than the page) is cut there.
+    const double destra = x + double(os::columnCount(text)) * font_.cellTwips;
+    const double sotto = y + font_.pointSize * 20;
+    if (destra > paperWidth_ + 1 || sotto > paperHeight_ + 1)
+        offPaper_.emplace_back(x, y);
     called(CallKind::Text, {}, x, y, text);
 }
 
@@ -375,8 +441,11 @@ std::unique_ptr<PageOutput> RecordingPrinter::open(const QString& destination, s
     doc->destination = destination;
     documents_.push_back(doc);
     const bool rifiutata = !refused_.isEmpty() && refused_ == destination;
+    const bool carta = !paperQueue_.isEmpty() && paperQueue_ == destination;
     return std::make_unique<RecordedOutput>(doc, std::move(name), refusedAt_, rifiutata ? reason_ : QString(),
-                                            !stopped_.isEmpty() && stopped_ == destination);
+                                            !stopped_.isEmpty() && stopped_ == destination,
+                                            carta ? QSizeF(paperWidth_, paperHeight_) : QSizeF(),
+                                            carta ? paperShown_ : QString());
 }
 
 QString refusedText(const QString& printer, const QString& reason)

@@ -9,9 +9,11 @@
 // page break adds no blank page; a break, a text or an end on a document never begun does nothing.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace printer {
@@ -55,6 +57,8 @@ public:
     void abort();
 
     bool begun() const { return begun_; }
+    // The page set-up of the document begun last.
+    const PageSetup& pageSetup() const { return setup_; }
     const Font& font() const { return font_; }
     // Pages with something drawn so far.
     int pages() const { return pages_; }
@@ -66,6 +70,18 @@ public:
     QString writtenFile() const { return writtenFile_; }
     // The CUPS job of a document sent, 0 for none.
     int jobId() const { return jobId_; }
+    // The paper the document goes on, as the page is turned (twips), and its name: the page's own
+    // size unless the queue cannot take it ("A4 (210 x 297 mm)": its own paper, the page placed from
+    // its top left corner).
+    double paperWidth() const { return paperWidth_; }
+    double paperHeight() const { return paperHeight_; }
+    QString paperShown() const { return paperShown_; }
+    bool smallerPaper() const { return paperWidth_ < setup_.widthTwips - 1 || paperHeight_ < setup_.heightTwips - 1; }
+    // The characters (as the reader sees them: a flag, an emoji with its modifier) that no
+    // installed font draws into the PDF, each once, in the order met.
+    const QStringList& undrawn() const { return undrawn_; }
+    // Where texts start (x, y in twips) that run off that paper, in the order drawn.
+    const std::vector<std::pair<double, double>>& offPaper() const { return offPaper_; }
     // The system's error number of the last failure of a file (the PDF), 0 for none, and that
     // file.
     int systemError() const { return systemError_; }
@@ -81,6 +97,18 @@ protected:
     void setNotice(const QString& notice) { notice_ = notice; }
     void setWrittenFile(const QString& file) { writtenFile_ = file; }
     void setJobId(int id) { jobId_ = id; }
+    void addUndrawn(const QString& character)
+    {
+        if (!undrawn_.contains(character))
+            undrawn_ << character;
+    }
+    // The paper the page goes on when it is not the page's own size (twips, as the page is turned).
+    void setPaper(double width, double height, const QString& shown)
+    {
+        paperWidth_ = width;
+        paperHeight_ = height;
+        paperShown_ = shown;
+    }
     void setFileError(int systemError, const QString& file, const QString& error)
     {
         systemError_ = systemError;
@@ -103,6 +131,11 @@ private:
     int jobId_ = 0;
     int systemError_ = 0;
     QString errorFile_;
+    PageSetup setup_;
+    double paperWidth_ = 0, paperHeight_ = 0;
+    QString paperShown_;
+    std::vector<std::pair<double, double>> offPaper_;
+    QStringList undrawn_;
 };
 
 // The output of a document on a printer queue, its job named `jobName()` (asked for at the end,
@@ -161,6 +194,15 @@ public:
     }
     // A queue that takes its documents and holds them (stopped).
     void stop(const QString& queue) { stopped_ = queue; }
+    // A queue whose paper is `width` × `height` twips (portrait), named `shown`, smaller than the
+    // page: its documents go on it from its top left corner.
+    void paper(const QString& queue, double width, double height, const QString& shown)
+    {
+        paperQueue_ = queue;
+        paperWidth_ = width;
+        paperHeight_ = height;
+        paperShown_ = shown;
+    }
 
 private:
     friend std::unique_ptr<PageOutput> openQueueOutput(const QString&, std::function<QString()>);
@@ -172,6 +214,9 @@ private:
     Kind refusedAt_ = Kind::Begin;
     QString reason_;
     QString stopped_;
+    QString paperQueue_;
+    double paperWidth_ = 0, paperHeight_ = 0;
+    QString paperShown_;
     bool recordPdf_;
     RecordingPrinter* previous_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "platform/printer/printers.h"
 
+#include "platform/printer/queues.h"
+
 #include <QPrinterInfo>
 
 #include <cups/cups.h>
@@ -53,6 +55,17 @@ const Printer* findPrinter(const std::vector<Printer>& printers, const QString& 
     return trovata;
 }
 
+QStringList queuesDescribedAs(const std::vector<Printer>& printers, const QString& stored)
+{
+    QStringList code;
+    if (stored.isEmpty())
+        return code;
+    for (const auto& p : printers)
+        if (p.name.compare(stored, Qt::CaseInsensitive) == 0)
+            code << p.port;
+    return code;
+}
+
 std::vector<Printer> SystemPrinters::installed() const
 {
     std::vector<Printer> r;
@@ -78,6 +91,19 @@ QString SystemPrinters::serverProblem() const
     return QStringLiteral("il server di stampa ") + QString::fromLocal8Bit(server) + QStringLiteral(" non risponde");
 }
 
+QueueState PrinterList::queue(const QString& name) const { return queueState(name); }
+
+QueueState FixedPrinters::queue(const QString& name) const
+{
+    QueueState s;
+    s.shown = name;
+    if (const Printer* p = findPrinter(printers_, name))
+        s.shown = printerLabel(*p);
+    else
+        s.problem = QStringLiteral("la coda non esiste");
+    return s;
+}
+
 FixedPrinters::FixedPrinters(std::vector<Printer> printers, QString defaultName)
     : printers_(std::move(printers)), defaultName_(std::move(defaultName))
 {
@@ -96,6 +122,8 @@ PrinterList* setPrinterList(PrinterList* list)
 std::vector<Printer> installedPrinters() { return listInUse().installed(); }
 
 QString printServerProblem() { return listInUse().serverProblem(); }
+
+QueueState printerQueueState(const QString& queue) { return listInUse().queue(queue); }
 
 Printer currentPrinter()
 {

@@ -8,6 +8,7 @@
 // fixed list in its place so that nothing depends on the machine's queues.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace printer {
@@ -17,6 +18,21 @@ struct Printer {
     QString port; // CUPS queue name: what identifies the printer
 };
 
+// A queue as its print server tells of it now.
+struct QueueState {
+    QString shown;        // what the user knows the queue by: "Coda PDF (PDFQ)"
+    QString problem;      // why no job can go to it now (gone, refusing jobs, no server), "" for none
+    bool stopped = false; // it takes jobs and holds them
+    // The paper it takes, hundredths of mm (none listed: it tells nothing, any size goes).
+    struct Size {
+        int width = 0, height = 0;       // a size of its own; custom sizes: the least ones
+        int maxWidth = 0, maxHeight = 0; // custom sizes: the greatest, 0 for a size of its own
+    };
+    std::vector<Size> sizes;
+    Size defaultSize;        // the paper it prints on when asked for none
+    QByteArray defaultMedia; // its keyword ("iso_a4_210x297mm"), "" when unknown
+};
+
 // What a list shows of a printer: "Coda PDF (PDFQ)", the queue alone when it is its description.
 QString printerLabel(const Printer& p);
 
@@ -24,6 +40,9 @@ QString printerLabel(const Printer& p);
 // one printer whose description it is (a pairing stored by description); nullptr for none, or for a
 // description two printers share.
 const Printer* findPrinter(const std::vector<Printer>& printers, const QString& stored);
+// The queues of the printers whose description is `stored` (case ignored), in the list's order:
+// two or more when a pairing stored by description cannot tell which printer it means.
+QStringList queuesDescribedAs(const std::vector<Printer>& printers, const QString& stored);
 
 // Where the installed printers come from.
 class PrinterList {
@@ -35,6 +54,8 @@ public:
     virtual QString defaultName() const = 0;
     // Why the print server cannot be reached, "" when it answers (or the list needs none).
     virtual QString serverProblem() const { return QString(); }
+    // The state of a queue, as its print server tells (printer::queueState).
+    virtual QueueState queue(const QString& name) const;
 };
 
 // The printers of the system (CUPS through Qt print support). The name is the queue's description
@@ -57,6 +78,8 @@ public:
 
     std::vector<Printer> installed() const override { return printers_; }
     QString defaultName() const override { return defaultName_; }
+    // A printer of the list takes jobs, on any paper; any other queue does not exist.
+    QueueState queue(const QString& name) const override;
 
     void set(std::vector<Printer> printers) { printers_ = std::move(printers); }
 
@@ -74,6 +97,8 @@ PrinterList* setPrinterList(PrinterList* list);
 std::vector<Printer> installedPrinters();
 // Why the print server of the list in use cannot be reached, "" when it answers.
 QString printServerProblem();
+// The state of `queue` as the list in use tells.
+QueueState printerQueueState(const QString& queue);
 
 // The current printer: the system's default until a printer is selected; when the current one is
 // no longer installed, the default again. Empty name and port when no printer is installed.

@@ -5,6 +5,7 @@
 #include <cups/cups.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace printer {
@@ -41,7 +42,87 @@ QString lastProblem()
                            : testo;
 }
 
+// A media-size collection: its two dimensions, each a number or a range (custom sizes).
+QueueState::Size sizeOf(ipp_t* col)
+{
+    QueueState::Size d;
+    const auto dimension = [col](const char* nome, int& minimo, int& massimo) {
+        ipp_attribute_t* a = col ? ippFindAttribute(col, nome, IPP_TAG_ZERO) : nullptr;
+        if (!a)
+            return;
+        if (ippGetValueTag(a) == IPP_TAG_RANGE) {
+            minimo = ippGetRange(a, 0, &massimo);
+        } else {
+            minimo = ippGetInteger(a, 0);
+            massimo = 0;
+        }
+    };
+    dimension("x-dimension", d.width, d.maxWidth);
+    dimension("y-dimension", d.height, d.maxHeight);
+    return d;
+}
+
+ipp_t* mediaSize(ipp_t* mediaCol)
+{
+    ipp_attribute_t* a = mediaCol ? ippFindAttribute(mediaCol, "media-size", IPP_TAG_BEGIN_COLLECTION) : nullptr;
+    return a ? ippGetCollection(a, 0) : nullptr;
+}
+
+// Hundredths of mm as points.
+double points(int centesimi) { return centesimi * 72.0 / 2540.0; }
+int hundredths(double punti) { return int(std::lround(punti * 2540.0 / 72.0)); }
+
+// Two lengths the same paper (a millimetre apart at most).
+bool same(int a, int b) { return std::abs(a - b) <= 100; }
+
+// "A4 (210 x 297 mm)": the paper's usual name, when it has one, and its size.
+QString paperName(const QByteArray& media, int width, int height)
+{
+    const pwg_media_t* pwg = media.isEmpty() ? pwgMediaForSize(width, height) : pwgMediaForPWG(media.constData());
+    if (!pwg)
+        pwg = pwgMediaForSize(width, height);
+    const QString misura = QString::number(std::lround(width / 100.0)) + QStringLiteral(" x ") +
+                           QString::number(std::lround(height / 100.0)) + QStringLiteral(" mm");
+    const char* nome = pwg ? (pwg->ppd ? pwg->ppd : pwg->pwg) : nullptr;
+    return nome && !QByteArray(nome).startsWith("Custom")
+               ? QString::fromUtf8(nome) + QStringLiteral(" (") + misura + QLatin1Char(')')
+               : misura;
+}
+
 } // namespace
+
+Paper paperFor(const QueueState& s, QSizeF sheetPoints)
+{
+    const int w = hundredths(sheetPoints.width()), h = hundredths(sheetPoints.height());
+    Paper foglio;
+    foglio.media = "Custom." + QByteArray::number(std::lround(sheetPoints.width())) + 'x' +
+                   QByteArray::number(std::lround(sheetPoints.height()));
+    foglio.points = sheetPoints;
+    foglio.shown = paperName(QByteArray(), w, h);
+    if (s.sizes.empty() || s.defaultSize.width <= 0 || s.defaultSize.height <= 0)
+        return foglio; // a queue that tells nothing of its paper: the sheet as it is
+    for (const QueueState::Size& d : s.sizes) {
+        if (d.maxWidth > 0 && d.maxHeight > 0) {
+            if (w >= d.width && w <= d.maxWidth && h >= d.height && h <= d.maxHeight)
+                return foglio; // within its custom sizes
+        } else if (same(d.width, w) && same(d.height, h)) {
+            // A paper of its own of the sheet's size, asked for by its name.
+            if (const pwg_media_t* pwg = pwgMediaForSize(d.width, d.height))
+                foglio.media = pwg->pwg;
+            foglio.shown = paperName(foglio.media, d.width, d.height);
+            return foglio;
+        }
+    }
+    // The sheet is not a paper it takes: its own paper, the sheet placed on it as the form is fed.
+    Paper carta;
+    carta.media = s.defaultMedia;
+    if (carta.media.isEmpty())
+        if (const pwg_media_t* pwg = pwgMediaForSize(s.defaultSize.width, s.defaultSize.height))
+            carta.media = pwg->pwg;
+    carta.points = QSizeF(points(s.defaultSize.width), points(s.defaultSize.height));
+    carta.shown = paperName(carta.media, s.defaultSize.width, s.defaultSize.height);
+    return carta;
+}
 
 QueueState queueState(const QString& queue)
 {
@@ -55,8 +136,9 @@ QueueState queueState(const QString& queue)
     ipp_t* richiesta = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  printerUri(queue).toUtf8().constData());
-    static const char* const attributi[] = {"printer-state", "printer-is-accepting-jobs", "printer-info"};
-    ippAddStrings(richiesta, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, attributi);
+    static const char* const attributi[] = {"printer-state",        "printer-is-accepting-jobs", "printer-info",
+                                            "media-size-supported", "media-col-default",         "media-default"};
+    ippAddStrings(richiesta, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, attributi);
     const Ipp risposta(cupsDoRequest(CUPS_HTTP_DEFAULT, richiesta, "/"));
     if (!risposta || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
         s.problem = lastProblem();
@@ -69,18 +151,28 @@ QueueState queueState(const QString& queue)
         s.problem = QStringLiteral("la coda non accetta lavori");
     ipp_attribute_t* stato = ippFindAttribute(risposta.get(), "printer-state", IPP_TAG_ENUM);
     s.stopped = stato && ippGetInteger(stato, 0) == IPP_PSTATE_STOPPED;
+    if (ipp_attribute_t* a = ippFindAttribute(risposta.get(), "media-size-supported", IPP_TAG_BEGIN_COLLECTION))
+        for (int i = 0; i < ippGetCount(a); ++i)
+            s.sizes.push_back(sizeOf(ippGetCollection(a, i)));
+    if (ipp_attribute_t* a = ippFindAttribute(risposta.get(), "media-col-default", IPP_TAG_BEGIN_COLLECTION))
+        s.defaultSize = sizeOf(mediaSize(ippGetCollection(a, 0)));
+    if (ipp_attribute_t* a = ippFindAttribute(risposta.get(), "media-default", IPP_TAG_ZERO))
+        if (const char* m = ippGetString(a, 0, nullptr))
+            s.defaultMedia = m;
+    // A queue that names its default paper without its size: the size of that name.
+    if (s.defaultSize.width <= 0 && !s.defaultMedia.isEmpty())
+        if (const pwg_media_t* pwg = pwgMediaForPWG(s.defaultMedia.constData()))
+            s.defaultSize = {pwg->width, pwg->length};
     return s;
 }
 
-int sendJob(const QString& queue, const QString& title, const QByteArray& pdf, QSizeF paperPoints, QString& problem)
+int sendJob(const QString& queue, const QString& title, const QByteArray& pdf, const Paper& paper, QString& problem)
 {
     const QByteArray coda = queue.toUtf8();
     const QByteArray nome = title.toUtf8();
-    // The sheet's own size, never fitted to the queue's paper: the fields keep their places.
-    const QByteArray media = "Custom." + QByteArray::number(std::lround(paperPoints.width())) + 'x' +
-                             QByteArray::number(std::lround(paperPoints.height()));
+    // The paper chosen, never fitted nor centred by the queue: the fields keep their places.
     cups_option_t* opzioni = nullptr;
-    int n = cupsAddOption("media", media.constData(), 0, &opzioni);
+    int n = cupsAddOption("media", paper.media.constData(), 0, &opzioni);
     n = cupsAddOption("print-scaling", "none", n, &opzioni);
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, coda.constData(), nome.constData(), n, opzioni);
     cupsFreeOptions(n, opzioni);
@@ -99,6 +191,34 @@ int sendJob(const QString& queue, const QString& title, const QByteArray& pdf, Q
         return 0;
     }
     return job;
+}
+
+JobFate jobFate(int id)
+{
+    ipp_t* richiesta = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
+    ippAddString(richiesta, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    static const char* const attributi[] = {"job-state"};
+    ippAddStrings(richiesta, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, attributi);
+    const Ipp risposta(cupsDoRequest(CUPS_HTTP_DEFAULT, richiesta, "/"));
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+        return JobFate::Dropped;
+    ipp_attribute_t* stato = risposta ? ippFindAttribute(risposta.get(), "job-state", IPP_TAG_ENUM) : nullptr;
+    if (!stato)
+        return JobFate::Queued; // the server does not answer now: asked again later
+    switch (ippGetInteger(stato, 0)) {
+    case IPP_JSTATE_COMPLETED: return JobFate::Printed;
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_ABORTED: return JobFate::Dropped;
+    default: return JobFate::Queued;
+    }
+}
+
+QString heldText(const QString& printer, const QString& job)
+{
+    return QStringLiteral("LA CODA ") + printer + QStringLiteral(" E' FERMA: LA STAMPA ") + job +
+           QStringLiteral(" RESTA IN ATTESA");
 }
 
 } // namespace printer

@@ -1,23 +1,39 @@
 #pragma once
-// The CUPS queues as the print sees them: a queue's state before a document begins, and one job
-// sent whole (a PDF) with its name and media, checked as CUPS answers.
+// The CUPS queues as the print sees them: a queue's state and the paper it takes before a document
+// begins, and one job sent whole (a PDF) with its name and media, checked as CUPS answers.
+#include "platform/printer/printers.h"
+
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
 
 namespace printer {
 
-struct QueueState {
-    QString shown;        // what the user knows the queue by: "Coda PDF (PDFQ)"
-    QString problem;      // why no job can go to it now (gone, refusing jobs, no server), "" for none
-    bool stopped = false; // it takes jobs and holds them
+// The paper a document goes on.
+struct Paper {
+    QByteArray media; // what the job asks for: "Custom.792x864", "iso_a4_210x297mm"
+    QSizeF points;    // its size, the portrait sheet (width × height)
+    QString shown;    // what the user knows it by: "A4 (210 x 297 mm)"
 };
 
-// The state of `queue`, asked of the print server.
+// The paper a queue of state `s` takes for a sheet of `sheetPoints` (the portrait sheet, points):
+// the sheet's own size when the queue takes it (a size of its own, within its custom sizes, or a
+// queue that tells nothing of its media), else the queue's default paper.
+Paper paperFor(const QueueState& s, QSizeF sheetPoints);
+
+// The state of `queue`, asked of the print server, with the media it takes.
 QueueState queueState(const QString& queue);
 
-// Sends `pdf` to `queue` as one job named `title`, on paper `paperPoints` (width × height in
-// points, the portrait sheet) drawn at its size. The job's id, or 0 with the reason in `problem`.
-int sendJob(const QString& queue, const QString& title, const QByteArray& pdf, QSizeF paperPoints, QString& problem);
+// Sends `pdf` to `queue` as one job named `title`, on `paper`, drawn at its size. The job's id, or 0
+// with the reason in `problem`.
+int sendJob(const QString& queue, const QString& title, const QByteArray& pdf, const Paper& paper, QString& problem);
+
+// What became of job `id`: still on its queue (waiting, held, printing, or the server not
+// answering), printed, or gone without printing (cancelled, aborted, no longer known).
+enum class JobFate { Queued, Printed, Dropped };
+JobFate jobFate(int id);
+
+// The text of a queue that takes a job and holds it (stopped).
+QString heldText(const QString& printer, const QString& job);
 
 } // namespace printer

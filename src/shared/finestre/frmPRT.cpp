@@ -1,7 +1,9 @@
 #include "shared/finestre/frmPRT.h"
 
 #include "shared/servizi/Tasti.h"
+#include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/StatoStampa.h"
+#include "platform/forms/msgbox.h"
 
 namespace shared {
 
@@ -113,6 +115,16 @@ void frmPRT::Option1_Click(int Index)
 
 void frmPRT::Command1_Click(int Index)
 {
+    // Confirmed is a printer the user sees chosen: with none marked (the paired one is gone) the
+    // window stays open.
+    bool marcata = false;
+    for (int i = 0; i < Option1.Count(); ++i)
+        marcata = marcata || Option1[i].Value();
+    if (Index == 0 && !stampanti_.empty() && !marcata) {
+        messaggi.RispostaMsgBox = forms::MsgBox(QStringLiteral("NESSUNA STAMPANTE SCELTA: SCEGLIERNE UNA DALL'ELENCO"),
+                                                forms::vbOKOnly + forms::vbExclamation, Caption());
+        return;
+    }
     comando_ = Index == 0 ? 0 : 1;
     Unload();
 }

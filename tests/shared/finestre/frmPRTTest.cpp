@@ -1,5 +1,6 @@
 // The printer chooser over a fixed list of printers.
 #include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
 #include "platform/printer/printers.h"
 #include "shared/servizi/Tasti.h"
 #include "shared/finestre/frmPRT.h"
@@ -92,14 +93,26 @@ TEST_F(frmPRTTest, TwoPrintersOfOneDescriptionAreToldApartAndChosenByQueue)
     EXPECT_EQ(printer::currentPrinter().port, "PDFQ2");
 }
 
+// A name no installed printer answers to marks nothing and switches nothing; CONFERMA then
+// confirms no printer the user did not mark: it says so and the chooser stays.
 TEST_F(frmPRTTest, NameOfNoInstalledPrinterSelectsAndSwitchesNothing)
 {
+    forms::ScriptedResponder risposte;
     for (const char* nome : {"Pdf", "Stampante di rete"}) {
         stampa.NomeStampante = nome;
-        scegli([](frmPRT& f) {
+        risposte.clear();
+        bool aperta = false;
+        const bool confermato = scegli([&aperta](frmPRT& f) {
             EXPECT_EQ(selezionata(f), -1);
             ft::click(f.Command1[0]);
+            aperta = f.Loaded();
+            ft::click(f.Command1[1]);
         });
+        EXPECT_TRUE(aperta) << nome;
+        EXPECT_FALSE(confermato) << nome;
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_EQ(risposte.last().text, "NESSUNA STAMPANTE SCELTA: SCEGLIERNE UNA DALL'ELENCO");
+        EXPECT_EQ(risposte.last().title, "STAMPANTE PER DAU");
         EXPECT_EQ(printer::currentPrinter().name, "Ad Aghi") << nome;
         EXPECT_EQ(stampa.NomeStampante, nome);
     }
