@@ -131,8 +131,8 @@ passed=(
     'src/tariff/GesMenz.cpp|int onestoC1()\n{\n    try {\n    } catch (const dao::Error& e) {\n        const auto copia = e;\n        return copia.number();\n    }\n    return 0;\n}'
     'src/tariff/GesMenz.cpp|void onestoC2(int& n)\n{\n    try {\n    } catch (const dao::Error& e) {\n        n = e.number();\n    }\n}'
     'src/tariff/GesMenz.cpp|bool onestoC3()\n{\n    try {\n    } catch (const dao::Error& e) {\n        if (e.number() == 3022)\n            return false;\n    }\n    return true;\n}'
-    # The data layer in table-access code, and a file that only uses a window.
-    'src/editor/ArticoliDati.cpp|static dao::Recordset* onestoTredici = nullptr;'
+    # The data layer in code that is no window's (read in the batch of the planted window).
+    'src/tariff/RecordMenzione.cpp|#include "platform/dao/dao.h"\nstatic dao::Recordset* onestoTredici = nullptr;'
 )
 
 pianta_tutti
