@@ -83,17 +83,24 @@ function caught_name(header,    p, t, nt) {
 }
 
 # The body less what names the error only to pass it over: Q_UNUSED(e), (void)e,
-# static_cast<void>(e), std::ignore = e, an `if` with an empty branch (`if (e.number() == N) {}`),
+# static_cast<void>(e) (each also on a call of the error, `e.number()`), a dropped `e.number();`,
+# `[[maybe_unused]]`, std::ignore = e, an `if` with an empty branch (`if (e.number() == N) {}`),
 # a `switch` that does nothing (`switch (e.number()) { default: break; }`) and a local read from the
 # error that is itself only passed over (`const int n = e.number(); (void)n;`).
-function unused(b, name, depth_,    ws, out, i, n, depth, c, j) {
+function unused(b, name, depth_,    ws, out, i, n, depth, c, j, call) {
     ws = "[ \t\n]*"
+    gsub(/\[\[[ \t\n]*maybe_unused[ \t\n]*\]\]/, " ", b)
+    # A call on the error whose result is dropped: `e.number();`, and inside the forms below.
+    call = "(" ws "\\." ws "[A-Za-z_][A-Za-z0-9_]*" ws "\\(" ws "\\))?"
+    b = ";" b
+    while (match(b, "[;{}]" ws name ws "\\." ws "[A-Za-z_][A-Za-z0-9_]*" ws "\\(" ws "\\)" ws ";"))
+        b = substr(b, 1, RSTART) " " substr(b, RSTART + RLENGTH)
     b = idle_switches(b)
     if (depth_ < 3)
         b = idle_locals(b, name, depth_)
-    gsub("Q_UNUSED" ws "\\(" ws name ws "\\)", " ", b)
-    gsub("\\(" ws "void" ws "\\)" ws "\\(?" ws name ws "\\)?", " ", b)
-    gsub("static_cast" ws "<" ws "void" ws ">" ws "\\(" ws name ws "\\)", " ", b)
+    gsub("Q_UNUSED" ws "\\(" ws name call ws "\\)", " ", b)
+    gsub("\\(" ws "void" ws "\\)" ws "\\(?" ws name call ws "\\)?", " ", b)
+    gsub("static_cast" ws "<" ws "void" ws ">" ws "\\(" ws name call ws "\\)", " ", b)
     gsub("(std" ws "::" ws ")?ignore" ws "=" ws name, " ", b)
     # Empty ifs, their conditions included.
     out = ""

@@ -14,11 +14,11 @@ bash scripts/setup.sh
 # Optimised as the program is built, without debug information: less to compile and link.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DSARVEL_WERROR=ON -DSARVEL_TESTS_PER_EXECUTABLE=ON >/dev/null
+cmake --build build -j "$(nproc)"
 if [ -z "$filter" ]; then
-    # The window rule, on the compiler's view of the code (before the build: it needs no object).
+    # The window rule, on the compiler's view of the code (after the build: the moc files exist).
     bash scripts/window-rule.sh build
 fi
-cmake --build build -j "$(nproc)"
 if [ -n "$filter" ]; then
     # The layering tests are no GoogleTest cases.
     GTEST_FILTER=$filter QT_QPA_PLATFORM=offscreen \

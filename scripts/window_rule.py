@@ -48,10 +48,12 @@ except ImportError:  # pragma: no cover
 K = ci.CursorKind
 
 # Names only the data layer's recordset, database and workspace have (no Qt or standard class has
-# them): a dependent call by one of these in a window is refused unresolved.
+# them): a dependent call by one of these in a window is refused unresolved. A name the data layer
+# shares (eof with std::basic_ios, execute with QProcess, update, close) is refused where the
+# template or generic lambda holding the call is used with a data-layer type.
 DAO_ONLY = set(
-    "execute openTable openSnapshot openDatabase readRows setIndex noMatch moveFirst moveLast moveNext "
-    "movePrevious bof eof recordCount setBookmark lastModified fieldCount fieldNames addNew cancelUpdate "
+    "openTable openSnapshot openDatabase readRows readRowsWhile setIndex noMatch moveFirst moveLast moveNext "
+    "movePrevious bof recordCount setBookmark lastModified fieldCount fieldNames addNew cancelUpdate "
     "deleteRow editMode beginTrans commitTrans transactionLevel tableNames hasTable fieldType fieldSize "
     "ensureWalkIndex ensureContainsIndex walkIndex containsIndex containsMatch containsCandidates recordsAffected "
     "releaseAllLocks setBusyTimeout setWaitNotice".split()
@@ -64,20 +66,23 @@ SQL = [
         r"\binsert\s+(?:or\s+\w+\s+)?into\b",
         r"\breplace\s+into\b",
         r"\bdelete\s+from\b",
-        r"\bupdate\s+\S+\s+set\b",
+        r"\bupdate\s+(?:or\s+\w+\s+)?\S+\s+set\b",
+        r"\bupdate\s+or\s+(?:rollback|abort|replace|fail|ignore)\b",
         r"\b(?:create|drop)\s+(?:temp(?:orary)?\s+|unique\s+|virtual\s+)?(?:table|index|view|trigger)\b",
         r"\balter\s+table\b",
         r"\bpragma\s+\w",
         r"\b(?:attach|detach)\s+(?:database\b|[?':])",
         r"\bvalues\s*\(",
         r"^\s*(?:begin|commit|rollback|end|savepoint|release|vacuum|reindex|analyze)"
-        r"(?:\s+(?:immediate|exclusive|deferred|transaction)\b|\s*;?\s*$)",
+        r"\s+(?:immediate|exclusive|deferred|transaction)\b",
         r"\bwith\s+(?:recursive\s+)?\w+\s*(?:\([^)]*\)\s*)?as\s*\(",
         r"^\s*select\s+[\w*]",
         r"\bselect\b[\s\S]*\bfrom\b",
         r"\bfrom\s+\S+\s+where\b",
     )
 ]
+# A statement of one word, as SQL writes it: in capitals (a caption "End" or "Commit" is no SQL).
+SQL.append(re.compile(r"^\s*(?:BEGIN|COMMIT|ROLLBACK|VACUUM|REINDEX|ANALYZE)\s*;?\s*$|^\s*(?:SAVEPOINT|RELEASE\s+SAVEPOINT)\s+\w+"))
 
 CALLS = "a window calls the data layer itself"
 NAMES = "a window names the data layer"
@@ -171,6 +176,45 @@ class Build:
 COMMON = ["-Wno-everything", "-DQT_NO_DEBUG", "-DNDEBUG"]
 
 
+# The data layer's values a window may show: the error the table access throws, a row handed over
+# by a read, the day serials and the kinds of a value, and the layer's enumerations.
+VALUE_CLASSES = {"Error", "TextRow"}
+VALUE_FUNCTIONS = {"dateToSerial", "serialToDate", "zeroDate", "isIntegerValue", "isNumericValue"}
+# Traces, messages and throws: a catch block holding one leaves a trace of its error.
+TRACES = {
+    "SARVEL_ERRORE_ATTESO",
+    "SARVEL_ERRORE_IGNORATO",
+    "SARVEL_ERRORE_IGNOTO",
+    "traceSwallowed",
+    "traceExpected",
+    "MsgBox",
+    "qCDebug",
+    "qCInfo",
+    "qCWarning",
+    "qCCritical",
+    "throw",
+}
+PASSED_OVER = "the error is passed over without a trace (SARVEL_ERRORE_ATTESO or SARVEL_ERRORE_IGNORATO)"
+# Operators whose result is still the error's value (a comparison, a sum): read on.
+VALUE_OPERATORS = {
+    "operator==",
+    "operator!=",
+    "operator<",
+    "operator>",
+    "operator<=",
+    "operator>=",
+    "operator<=>",
+    "operator+",
+    "operator-",
+    "operator!",
+    "operator[]",
+    "operator&&",
+    "operator||",
+}
+ASSIGNMENTS = {"=", "+=", "-=", "*=", "/=", "%=", "|=", "&=", "^=", "<<=", ">>="}
+STRING_LIKE = re.compile(r"\b(?:QString|QByteArray|QLatin1String|QStringView|std::(?:__cxx11::)?basic_string|char)\b")
+
+
 class Unit:
     """One translation unit's facts: classes, member and friend definitions, includes, findings."""
 
@@ -179,50 +223,104 @@ class Unit:
         self.src = os.path.join(root, "src")
         self.dao = os.path.join(self.src, "platform", "dao") + os.sep
         self.kit = os.path.join(self.src, "platform", "forms") + os.sep
-        self.classes = {}  # usr -> [file, line, name, bases (usr), holds a kit control, kit class]
+        self.platform = os.path.join(self.src, "platform") + os.sep
+        # usr -> [file, line, name, bases (usr), kit controls held, kit class, enclosing class usr,
+        # classes its members reach]
+        self.classes = {}
         self.members = []  # (class usr, file)
-        self.friends = []  # (class usr, function usr)
+        self.friends = []  # (class usr, friend usr: a function or a class)
         self.functions = {}  # function usr -> file of its definition
+        self.params = []  # (file of a function's definition, class usrs its parameters reach)
         self.includes = []  # (file, included file)
         self.findings = []  # (file, line, what, everywhere)
-        self.sql_fields = set()
+        self.sql_fields = {}  # usr of a member holding SQL text (sql, SqlRicerca) -> its file
+        self.sql_records = {}  # usr of a class with such a member -> its file
+        self.sql_writes = []  # (file, line, member usr): the SQL text of a reader written
+        self.sql_inits = []  # (file, line, class usr): a reader made with its text
+        self.template_calls = []  # (owner, file, line, name): a dependent call in a template or lambda
+        self.template_used = set()  # owners used with a data-layer type
+        self.generic_calls = []  # (file, line, file of the template, name): a template of src/ used with the data layer
+        self.dao_cache = {}
+        self.dao_names = set()  # the names of the data layer's functions and members
 
     def mine(self, path):
-        return path is not None and path.startswith(self.src + os.sep) and not path.startswith(
-            os.path.join(self.src, "platform") + os.sep
-        )
+        return path is not None and path.startswith(self.src + os.sep) and not path.startswith(self.platform)
 
     @staticmethod
     def file_of(c):
         f = c.location.file
         return os.path.realpath(f.name) if f else None
 
-    def type_usrs(self, t, depth=0):
-        out = []
+    def type_decls(self, t, depth=0, out=None):
+        """The declarations a type reaches: through pointers, references, arrays, member pointers,
+        function types, typedefs, template arguments and its canonical form."""
+        if out is None:
+            out = []
         if depth > 6 or t is None:
             return out
         kind = t.kind
         if kind in (ci.TypeKind.POINTER, ci.TypeKind.LVALUEREFERENCE, ci.TypeKind.RVALUEREFERENCE):
-            return self.type_usrs(t.get_pointee(), depth + 1)
+            return self.type_decls(t.get_pointee(), depth + 1, out)
         if kind in (ci.TypeKind.CONSTANTARRAY, ci.TypeKind.INCOMPLETEARRAY):
-            return self.type_usrs(t.element_type, depth + 1)
+            return self.type_decls(t.element_type, depth + 1, out)
+        if kind == ci.TypeKind.MEMBERPOINTER:
+            self.type_decls(t.get_class_type(), depth + 1, out)
+            return self.type_decls(t.get_pointee(), depth + 1, out)
+        if kind == ci.TypeKind.FUNCTIONPROTO:
+            self.type_decls(t.get_result(), depth + 1, out)
+            for a in t.argument_types():
+                self.type_decls(a, depth + 1, out)
+            return out
         decl = t.get_declaration()
         if decl is not None and decl.kind != K.NO_DECL_FOUND:
             if decl.kind in (K.TYPEDEF_DECL, K.TYPE_ALIAS_DECL):
-                return self.type_usrs(decl.underlying_typedef_type, depth + 1)
-            out.append(decl.get_usr())
+                return self.type_decls(decl.underlying_typedef_type, depth + 1, out)
+            out.append(decl)
             tmpl = ci.conf.lib.clang_getSpecializedCursorTemplate(decl)
             if tmpl is not None and tmpl.kind != K.NO_DECL_FOUND and tmpl.get_usr():
-                out.append(tmpl.get_usr())
+                out.append(tmpl)
         n = t.get_num_template_arguments()
         for i in range(max(n, 0)):
-            out += self.type_usrs(t.get_template_argument_type(i), depth + 1)
+            self.type_decls(t.get_template_argument_type(i), depth + 1, out)
         canon = t.get_canonical()
         if canon != t and depth < 6:
-            for u in self.type_usrs(canon, depth + 1):
-                if u not in out:
-                    out.append(u)
+            self.type_decls(canon, depth + 1, out)
         return out
+
+    def type_usrs(self, t):
+        out = []
+        for d in self.type_decls(t):
+            u = d.get_usr()
+            if u and u not in out:
+                out.append(u)
+        return out
+
+    def in_dao(self, decl):
+        f = decl.location.file
+        return f is not None and os.path.realpath(f.name).startswith(self.dao)
+
+    def reaches_dao(self, t):
+        """True when a type reaches a class of the data layer (a handle on one included)."""
+        key = t.spelling
+        if key not in self.dao_cache:
+            self.dao_cache[key] = any(
+                self.in_dao(d) and d.kind in (K.CLASS_DECL, K.STRUCT_DECL) and d.spelling not in VALUE_CLASSES
+                for d in self.type_decls(t)
+            )
+        return self.dao_cache[key]
+
+    def instantiated_with_dao(self, x):
+        """A call or a name of a template's instance (a function template's, a generic lambda's, a
+        library template's such as std::invoke) whose parameters or result reach the data layer."""
+        if x.kind not in (K.CALL_EXPR, K.DECL_REF_EXPR, K.MEMBER_REF_EXPR):
+            return False
+        ref = x.referenced
+        if ref is None or ref.kind not in (K.FUNCTION_DECL, K.CXX_METHOD, K.CONSTRUCTOR):
+            return False
+        tmpl = ci.conf.lib.clang_getSpecializedCursorTemplate(ref)
+        if tmpl is None or tmpl.kind != K.FUNCTION_TEMPLATE:
+            return False  # a member of a class template's instance (std::shared_ptr::operator*) is none
+        return self.reaches_dao(ref.type)
 
     def add_class(self, c, path):
         usr = c.get_usr()
@@ -230,6 +328,7 @@ class Unit:
             return
         bases = []
         fields = []
+        held = []
         for ch in c.get_children():
             if ch.kind == K.CXX_BASE_SPECIFIER:
                 bases += self.type_usrs(ch.type)
@@ -237,18 +336,27 @@ class Unit:
                 if ref is not None:
                     bases.append(ref.get_usr())
             elif ch.kind == K.FIELD_DECL:
-                fields += [u for u in self.type_usrs(ch.type) if u.startswith("c:@N@forms@")]
+                reached = self.type_usrs(ch.type)
+                fields += [u for u in reached if u.startswith("c:@N@forms@")]
+                held += reached
             elif ch.kind == K.FRIEND_DECL:
                 for f in ch.get_children():
-                    ref = f.referenced if f.kind != K.FUNCTION_DECL else f
+                    if f.kind in (K.FUNCTION_DECL, K.CLASS_DECL, K.STRUCT_DECL, K.CLASS_TEMPLATE):
+                        ref = f
+                    else:
+                        ref = f.referenced
                     if ref is not None:
                         self.friends.append((usr, ref.get_usr()))
                         if f.kind == K.FUNCTION_DECL and f.is_definition():
                             self.functions[f.get_usr()] = path
-        self.classes[usr] = [path, c.location.line, c.spelling, bases, fields, path.startswith(self.kit)]
+        parent = c.semantic_parent
+        outer = None
+        if parent is not None and parent.kind in (K.CLASS_DECL, K.STRUCT_DECL, K.CLASS_TEMPLATE):
+            outer = parent.get_usr()
+        self.classes[usr] = [path, c.location.line, c.spelling, bases, fields, path.startswith(self.kit), outer, held]
 
     def reached(self, ref):
-        """What a referenced declaration is to the rule: 'dao', 'dao-error', 'sqlite' or None."""
+        """What a referenced declaration is to the rule: 'dao', 'value', 'sqlite', 'namespace' or None."""
         f = ref.location.file
         if f is None:
             return None
@@ -260,36 +368,206 @@ class Unit:
             return None
         if ref.kind == K.NAMESPACE:
             return "namespace"
+        if ref.kind in (K.ENUM_DECL, K.ENUM_CONSTANT_DECL):
+            return "value"
+        if ref.kind == K.FUNCTION_DECL and ref.spelling in VALUE_FUNCTIONS:
+            p = ref.semantic_parent
+            if p is None or p.kind == K.NAMESPACE:
+                return "value"
         p = ref
         while p is not None and p.kind != K.TRANSLATION_UNIT:
-            if p.kind in (K.CLASS_DECL, K.STRUCT_DECL) and p.spelling == "Error":
-                return "dao-make" if ref.kind == K.CONSTRUCTOR else "dao-error"
+            if p.kind in (K.CLASS_DECL, K.STRUCT_DECL) and p.spelling in VALUE_CLASSES:
+                return "value"
             p = p.semantic_parent
         return "dao"
 
+    def param_classes(self, c):
+        out = []
+        for a in c.get_arguments() or []:
+            out += self.type_usrs(a.type)
+        return out
+
     def walk_file(self, top, path):
         literals = []
+        texts = {}  # usr of a local -> the literals that built it so far
+        owners = []  # the templates and lambdas around the cursor
+        statements = []  # [unused, locals read or written, owners used, unused]
+        holds = {}  # usr of a local -> the lambdas and templates it holds
 
-        def flush(line):
-            if literals:
-                texts = [t for _, t in literals]
-                joined = " ".join(texts)
-                # QString("%1 FROM %2").arg("DELETE", "X"): the places taken by the literals after.
-                for k, t in enumerate(texts):
-                    if re.search(r"%[1-9]", t):
-                        after = texts[k + 1 :]
-                        t = re.sub(
-                            r"%([1-9])", lambda m: after[int(m.group(1)) - 1] if int(m.group(1)) <= len(after) else "", t
-                        )
-                        joined += " " + t
-                if any(r.search(joined) for r in SQL) or any(any(r.search(t) for r in SQL) for _, t in literals):
-                    self.findings.append((path, literals[0][0], "a window runs SQL itself" + HINT, False))
-                literals.clear()
+        def flush(line, record):
+            joined_parts = [t for _, t in literals]
+            first = literals[0][0] if literals else line
+            carried = []
+            if record is not None:
+                for v in record[1]:
+                    carried += texts.get(v, [])
+            if not joined_parts and not carried:
+                return
+            parts = carried + joined_parts
+            joined = " ".join(parts)
+            # QString("%1 FROM %2").arg("DELETE", "X"): the places taken by the literals after.
+            for k, t in enumerate(parts):
+                if re.search(r"%[1-9]", t):
+                    after = parts[k + 1 :]
+                    t = re.sub(
+                        r"%([1-9])", lambda m: after[int(m.group(1)) - 1] if int(m.group(1)) <= len(after) else "", t
+                    )
+                    joined += " " + t
+            if joined_parts and (
+                any(r.search(joined) for r in SQL) or any(any(r.search(t) for r in SQL) for t in joined_parts)
+            ):
+                self.findings.append((path, first, "a window runs SQL itself" + HINT, False))
+            # Text built over several statements: what a local holds so far.
+            if record is not None and joined_parts:
+                for v in record[1]:
+                    texts[v] = parts
+            literals.clear()
+
+        def value_use(chain, value):
+            """Goes up from an expression of the caught error: 'use' when it is handed on (returned,
+            an argument, stored, deciding a branch), ('local', usr) when a local of the block takes
+            it, None when it is dropped."""
+            for parent in reversed(chain):
+                k = parent.kind
+                if k in (K.COMPOUND_STMT, K.CXX_CATCH_STMT):
+                    return None
+                if k in (K.CSTYLE_CAST_EXPR, K.CXX_STATIC_CAST_EXPR, K.CXX_FUNCTIONAL_CAST_EXPR):
+                    if parent.type.kind == ci.TypeKind.VOID:
+                        return None
+                elif k == K.VAR_DECL:
+                    return ("local", parent.get_usr())
+                elif k in (K.RETURN_STMT, K.CXX_THROW_EXPR, K.LAMBDA_EXPR):
+                    return "use"
+                elif k in (K.IF_STMT, K.WHILE_STMT, K.SWITCH_STMT, K.DO_STMT, K.FOR_STMT):
+                    kids = list(parent.get_children())
+                    body = [x for x in kids if x != value and x.kind != K.VAR_DECL]
+                    if k == K.SWITCH_STMT:
+                        return "use" if any(idle_free(x) for x in body) else None
+                    return "use" if any(not empty(x) for x in body) else None
+                elif k == K.CALL_EXPR:
+                    name = parent.spelling
+                    ref = parent.referenced
+                    if ref is not None and ref.kind == K.CONSTRUCTOR:
+                        pass
+                    elif value.kind == K.MEMBER_REF_EXPR:
+                        pass  # a call on the error itself: its result read on
+                    elif name in VALUE_OPERATORS:
+                        pass
+                    elif name in ("operator=",) or name.endswith("=") and name.startswith("operator") and name[8:] in ASSIGNMENTS:
+                        lhs = next(iter(parent.get_children()), None)
+                        if lhs is not None and lhs != value:
+                            return assigned(lhs)
+                        return None
+                    else:
+                        return "use"
+                elif k == K.BINARY_OPERATOR or k == K.COMPOUND_ASSIGNMENT_OPERATOR:
+                    kids = list(parent.get_children())
+                    op = operator_of(parent, kids)
+                    if op in ASSIGNMENTS:
+                        if kids and kids[0] != value:
+                            return assigned(kids[0])
+                        return None
+                value = parent
+            return None
+
+        def assigned(lhs):
+            while lhs is not None and lhs.kind in (K.UNEXPOSED_EXPR, K.PAREN_EXPR):
+                lhs = next(iter(lhs.get_children()), None)
+            if lhs is None:
+                return None
+            ref = lhs.referenced if lhs.kind == K.DECL_REF_EXPR else None
+            if ref is not None and ref.spelling == "ignore":
+                return None  # std::ignore
+            if ref is not None and ref.kind == K.VAR_DECL and local_of_block.get(ref.get_usr()):
+                return ("local", ref.get_usr())
+            return "use"
+
+        def operator_of(c, kids):
+            if len(kids) < 2:
+                return None
+            end = kids[0].extent.end.offset
+            for t in c.get_tokens():
+                if t.extent.start.offset >= end:
+                    return t.spelling
+            return None
+
+        def empty(c):
+            if c.kind == K.NULL_STMT:
+                return True
+            if c.kind == K.COMPOUND_STMT:
+                return all(empty(x) for x in c.get_children())
+            return False
+
+        def idle_free(c):
+            # A switch body with a case, or a default that does more than break.
+            for x in c.walk_preorder():
+                if x.kind == K.CASE_STMT:
+                    return True
+                if x.kind == K.DEFAULT_STMT:
+                    kids = list(x.get_children())
+                    if kids and kids[0].kind not in (K.BREAK_STMT, K.NULL_STMT):
+                        return True
+            return False
+
+        local_of_block = {}
+
+        def check_catch(c):
+            kids = list(c.get_children())
+            var = next((x for x in kids if x.kind == K.VAR_DECL), None)
+            body = next((x for x in kids if x.kind == K.COMPOUND_STMT), None)
+            if body is None:
+                return
+            nested = [x.extent for x in body.walk_preorder() if x.kind == K.CXX_CATCH_STMT]
+
+            def outside(t):
+                o = t.extent.start.offset
+                return not any(e.start.offset <= o <= e.end.offset for e in nested)
+
+            for t in body.get_tokens():
+                if t.spelling in TRACES and outside(t):
+                    return
+            if var is not None and var.spelling:
+                local_of_block.clear()
+                for x in body.walk_preorder():
+                    if x.kind == K.VAR_DECL:
+                        local_of_block[x.get_usr()] = True
+                derived = {var.get_usr()}
+                for _ in range(4):
+                    grown = False
+
+                    def scan(x, chain):
+                        nonlocal grown
+                        if x.kind == K.CXX_CATCH_STMT:
+                            return False
+                        if x.kind == K.DECL_REF_EXPR and x.referenced is not None:
+                            if x.referenced.get_usr() in derived:
+                                r = value_use(chain, x)
+                                if r == "use":
+                                    return True
+                                if isinstance(r, tuple) and r[1] not in derived:
+                                    derived.add(r[1])
+                                    grown = True
+                        chain.append(x)
+                        try:
+                            for y in x.get_children():
+                                if scan(y, chain):
+                                    return True
+                        finally:
+                            chain.pop()
+                        return False
+
+                    if scan(body, []):
+                        return
+                    if not grown:
+                        break
+            header = " ".join(t.spelling for t in c.get_tokens() if t.extent.start.offset < body.extent.start.offset)
+            self.findings.append((path, c.location.line, header + ": " + PASSED_OVER, True))
 
         def visit(c, parent_kind):
             kind = c.kind
             loc = c.location
             line = loc.line
+            pushed_owner = False
             if kind in (K.CLASS_DECL, K.STRUCT_DECL, K.CLASS_TEMPLATE, K.CLASS_TEMPLATE_PARTIAL_SPECIALIZATION):
                 if c.is_definition():
                     self.add_class(c, path)
@@ -308,10 +586,28 @@ class Unit:
                             self.members.append((canon.get_usr(), path))
                     else:
                         self.functions[c.get_usr()] = path
+                    self.params.append((path, self.param_classes(c)))
+                    if kind == K.FUNCTION_TEMPLATE:
+                        owners.append(c.get_usr())
+                        pushed_owner = True
             elif kind == K.FUNCTION_DECL and c.is_definition():
                 self.functions[c.get_usr()] = path
-            elif kind == K.FIELD_DECL and c.spelling.lower() == "sql":
-                self.sql_fields.add(c.get_usr())
+                self.params.append((path, self.param_classes(c)))
+            if path.startswith(self.dao) and kind in (K.CXX_METHOD, K.FUNCTION_DECL, K.FUNCTION_TEMPLATE):
+                self.dao_names.add(c.spelling)
+            elif kind == K.FIELD_DECL and "sql" in c.spelling.lower():
+                self.sql_fields[c.get_usr()] = path
+                sp = c.semantic_parent
+                if sp is not None:
+                    self.sql_records[sp.get_usr()] = path
+            elif kind == K.LAMBDA_EXPR:
+                key = f"lambda:{path}:{line}:{loc.column}"
+                owners.append(key)
+                pushed_owner = True
+                if statements:
+                    statements[-1][2].add(key)
+            elif kind == K.CXX_CATCH_STMT and not path.startswith(self.platform):
+                check_catch(c)
             if kind in (K.STRING_LITERAL,):
                 text = c.spelling
                 m = re.match(r'^(?:u8|[uUL])?R"([^(]*)\((.*)\)\1"$', text, re.S)
@@ -326,6 +622,10 @@ class Unit:
                 for ch in c.get_children():
                     if ch.kind == K.NAMESPACE_REF and ch.referenced is not None and self.reached(ch.referenced):
                         self.findings.append((path, line, NAMES + ": namespace dao" + HINT, False))
+            elif kind == K.INIT_LIST_EXPR and any(True for _ in c.get_children()):
+                decl = c.type.get_canonical().get_declaration()
+                if decl is not None and decl.kind != K.NO_DECL_FOUND:
+                    self.sql_inits.append((path, line, decl.get_usr()))
             ref = None
             if kind in (
                 K.CALL_EXPR,
@@ -346,10 +646,30 @@ class Unit:
                         p = ref.semantic_parent
                         if p is not None and p.kind in (K.CLASS_DECL, K.STRUCT_DECL, K.CLASS_TEMPLATE):
                             name = p.spelling + "::" + name
-                        if kind in (K.TYPE_REF, K.TEMPLATE_REF) and what == "dao":
+                        if kind in (K.TYPE_REF, K.TEMPLATE_REF):
                             self.findings.append((path, line, NAMES + ": dao::" + name + HINT, False))
                         else:
                             self.findings.append((path, line, CALLS + ": dao::" + name + HINT, False))
+                    elif kind == K.DECL_REF_EXPR and c.type.get_canonical().kind == ci.TypeKind.MEMBERPOINTER:
+                        if self.reaches_dao(c.type):
+                            self.findings.append(
+                                (path, line, CALLS + ": a member pointer of the data layer (" + ref.spelling + ")" + HINT, False)
+                            )
+                    if kind == K.CALL_EXPR and self.instantiated_with_dao(c):
+                        tmpl = ci.conf.lib.clang_getSpecializedCursorTemplate(ref)
+                        tf = self.file_of(tmpl)
+                        if self.mine(tf):
+                            self.generic_calls.append((path, line, tf, ref.spelling))
+                    if statements and kind in (K.DECL_REF_EXPR, K.CALL_EXPR, K.OVERLOADED_DECL_REF):
+                        rk = ref.kind
+                        if rk in (K.VAR_DECL, K.PARM_DECL):
+                            statements[-1][1].add(ref.get_usr())
+                        elif rk in (K.FUNCTION_DECL, K.FUNCTION_TEMPLATE, K.CXX_METHOD):
+                            tmpl = ci.conf.lib.clang_getSpecializedCursorTemplate(ref)
+                            if tmpl is not None and tmpl.kind != K.NO_DECL_FOUND:
+                                statements[-1][2].add(tmpl.get_usr())
+                            if rk == K.FUNCTION_TEMPLATE:
+                                statements[-1][2].add(ref.get_usr())
                 elif kind in (K.CALL_EXPR, K.MEMBER_REF_EXPR):
                     # A dependent call in a template: its name, the last token of `t->name`.
                     name = c.spelling
@@ -360,6 +680,9 @@ class Unit:
                         self.findings.append(
                             (path, line, CALLS + ": " + name + ", a name only the data layer has" + HINT, False)
                         )
+                    elif name and owners:
+                        for o in owners:
+                            self.template_calls.append((o, path, line, name))
             # The SQL text of a table-access reader written: assigned, appended to, changed in place.
             target = None
             if kind == K.CALL_EXPR and c.spelling in ("operator=", "operator+="):
@@ -369,23 +692,40 @@ class Unit:
                     target = next(iter(c.get_children()), None)
             while target is not None and target.kind == K.UNEXPOSED_EXPR:
                 target = next(iter(target.get_children()), None)
-            if (
-                target is not None
-                and target.kind == K.MEMBER_REF_EXPR
-                and target.referenced is not None
-                and target.referenced.get_usr() in self.sql_fields
-            ):
-                self.findings.append((path, line, "a window writes the SQL text of a table-access reader" + HINT, False))
+            if target is not None and target.kind == K.MEMBER_REF_EXPR and target.referenced is not None:
+                usr = target.referenced.get_usr()
+                if "sql" in target.referenced.spelling.lower():
+                    self.sql_writes.append((path, line, usr))
             statement = parent_kind == K.COMPOUND_STMT or kind in (K.VAR_DECL, K.FIELD_DECL)
             if statement:
-                flush(line)
+                flush(line, None)
+                record = [[], set(), set(), None]
+                if kind == K.VAR_DECL:
+                    record[1].add(c.get_usr())
+                statements.append(record)
             for ch in c.get_children():
                 visit(ch, kind)
             if statement:
-                flush(line)
+                record = statements.pop()
+                flush(line, record)
+                for v in record[1]:
+                    record[2].update(holds.get(v, ()))
+                if record[2]:
+                    if kind == K.VAR_DECL and self.reaches_dao(c.type):
+                        self.template_used.update(record[2])
+                    elif any(self.instantiated_with_dao(x) for x in c.walk_preorder()):
+                        self.template_used.update(record[2])
+                    if kind == K.VAR_DECL:
+                        # A local holding a lambda (or a template's address): its uses are the lambda's.
+                        holds[c.get_usr()] = set(record[2])
+                if statements:
+                    statements[-1][1].update(record[1])
+                    statements[-1][2].update(record[2])
+            if pushed_owner:
+                owners.pop()
 
         visit(top, None)
-        flush(0)
+        flush(0, None)
 
     def run(self, index, unit, pch):
         path, args, covered, content = unit
@@ -408,7 +748,11 @@ class Unit:
             if f is None or not f.startswith(self.src + os.sep):
                 continue
             self.walk_file(top, f)
-        return [f"{d.location.file}:{d.location.line}: {d.spelling}" for d in errors[:5]]
+        unit_name = covered[0] if len(covered) == 1 else path
+        return [
+            (os.path.realpath(d.location.file.name) if d.location.file else unit_name, d.location.line, unit_name, d.spelling)
+            for d in errors[:5]
+        ]
 
 
 def pch_for(units, root, folder):
@@ -454,14 +798,22 @@ def work(job):
     u = Unit(root)
     index = ci.Index.create()
     errors = u.run(index, unit, pch)
-    return u.classes, u.members, u.friends, u.functions, u.includes, u.findings, errors
+    out = {k: getattr(u, k) for k in FACTS}
+    out["errors"] = errors
+    return out
+
+
+FACTS = (
+    "classes members friends functions params includes findings sql_fields sql_records sql_writes sql_inits "
+    "template_calls template_used dao_names generic_calls".split()
+)
 
 
 def main(argv):
     build = None
     root = None
     only = []
-    jobs = os.cpu_count() or 2
+    jobs = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else (os.cpu_count() or 2)
     listing = False
     i = 1
     while i < len(argv):
@@ -498,28 +850,42 @@ def main(argv):
             pch, flags = made
             # Each unit gets the header's include path and macros too, so that the two agree.
             units = [(p, a + [f for f in flags if f not in a or f == "-isystem"], c, t) for p, a, c, t in units]
-        with multiprocessing.Pool(max(1, jobs)) as pool:
+        with multiprocessing.Pool(max(1, min(jobs, len(units)))) as pool:
             results = pool.map(work, [(b.root, u, pch) for u in units], chunksize=1)
     classes = {}
     members = []
     friends = []
     functions = {}
+    params = []
     includes = []
     findings = []
     failed = []
-    for cl, me, fr, fu, inc, fi, err in results:
-        for k, v in cl.items():
+    sql_fields = {}
+    sql_records = {}
+    sql_writes = []
+    sql_inits = []
+    template_calls = []
+    template_used = set()
+    dao_names = set()
+    generic_calls = []
+    for r in results:
+        for k, v in r["classes"].items():
             classes.setdefault(k, v)
-        members += me
-        friends += fr
-        functions.update(fu)
-        includes += inc
-        findings += fi
-        failed += err
-    for e in failed[:10]:
-        # clang reads a few C++20 forms otherwise than g++ (aggregate deduction): the rest of the
-        # unit is read as usual.
-        print(f"window_rule.py: clang does not read: {e}", file=sys.stderr)
+        members += r["members"]
+        friends += r["friends"]
+        functions.update(r["functions"])
+        params += r["params"]
+        includes += r["includes"]
+        findings += r["findings"]
+        failed += r["errors"]
+        sql_fields.update(r["sql_fields"])
+        sql_records.update(r["sql_records"])
+        sql_writes += r["sql_writes"]
+        sql_inits += r["sql_inits"]
+        template_calls += r["template_calls"]
+        template_used |= r["template_used"]
+        dao_names |= r["dao_names"]
+        generic_calls += r["generic_calls"]
     form = "c:@N@forms@S@Form"
     # The kit's controls: forms::Control, a container of controls and a menu, and what derives from them.
     roots = {"c:@N@forms@S@Control", "c:@N@forms@S@Container", "c:@N@forms@S@Menu"}
@@ -554,20 +920,42 @@ def main(argv):
 
     src = os.path.join(b.root, "src") + os.sep
     platform = os.path.join(b.root, "src", "platform") + os.sep
-    windows = sorted(u for u in classes if is_window(u) and classes[u][0].startswith(src))
+    wset = {
+        u for u in classes if is_window(u) and classes[u][0].startswith(src) and not classes[u][0].startswith(platform)
+    }
+    # The window's own code: its nested classes, its friend classes and the classes holding a window
+    # (or its boxes, above) by reference, at any depth.
+    grown = True
+    while grown:
+        grown = False
+        for u, c in classes.items():
+            if u in wset or not c[0].startswith(src) or c[0].startswith(platform):
+                continue
+            if c[6] in wset or any(x in wset for x in c[7]):
+                wset.add(u)
+                grown = True
+        for cls, fr in friends:
+            if cls in wset and fr in classes and fr not in wset and classes[fr][0].startswith(src):
+                if not classes[fr][0].startswith(platform):
+                    wset.add(fr)
+                    grown = True
+    windows = sorted(wset)
     files = set()
     for u in windows:
         files.add(classes[u][0])
         base, ext = os.path.splitext(classes[u][0])
         if ext == ".h" and os.path.exists(base + ".cpp"):
             files.add(base + ".cpp")
-    wset = set(windows)
     for cls, path in members:
         if cls in wset:
             files.add(path)
     for cls, fn in friends:
         if cls in wset and fn in functions:
             files.add(functions[fn])
+    # A function taking a window (a free function writing its boxes).
+    for path, reached in params:
+        if any(u in wset for u in reached):
+            files.add(path)
     files = {f for f in files if f.startswith(src) and not f.startswith(platform)}
     todo = list(files)
     while todo:
@@ -582,6 +970,32 @@ def main(argv):
             continue
         if everywhere or path in files:
             out.add((os.path.relpath(path, b.root), line, what))
+    # The SQL text of a table-access reader (a member named for it, outside the windows) written or
+    # given in braces by a window.
+    for path, line, usr in sql_writes:
+        if path in files and usr in sql_fields and sql_fields[usr] not in files:
+            out.add((os.path.relpath(path, b.root), line, "a window writes the SQL text of a table-access reader" + HINT))
+    for path, line, usr in sql_inits:
+        if path in files and usr in sql_records and sql_records[usr] not in files:
+            out.add((os.path.relpath(path, b.root), line, "a window writes the SQL text of a table-access reader" + HINT))
+    # A template or generic lambda of a window used with a data-layer type: its dependent calls by
+    # a name of the data layer.
+    for owner, path, line, name in template_calls:
+        if owner in template_used and path in files and name in dao_names:
+            out.add(
+                (os.path.relpath(path, b.root), line, CALLS + ": " + name + ", used with a data-layer type" + HINT)
+            )
+    # A generic function of src/ outside the windows (a write wrapper) used with a data-layer type.
+    for path, line, tf, name in generic_calls:
+        if path in files and tf not in files:
+            out.add(
+                (os.path.relpath(path, b.root), line, CALLS + ": " + name + ", a generic function on the data layer" + HINT)
+            )
+    # A unit clang cannot read whole is not checked: a failure of the check, the unit named.
+    for path, line, unit, what in failed:
+        shown = os.path.relpath(path, b.root) if path.startswith(b.root + os.sep) else path
+        named = os.path.relpath(unit, b.root) if unit.startswith(b.root + os.sep) else unit
+        out.add((shown, line, "clang does not read the unit " + named + ": " + what))
     for rel, line, what in sorted(out):
         print(f"{rel}:{line}: {what}")
     if listing:

@@ -49,6 +49,11 @@ refused=(
     'src/tables/Cambi.cpp|int p() {\n    try {\n    } catch (const dao::Error& e) {\n        switch (e.number()) {\n        default:\n            break;\n        }\n    }\n    return 0;\n}|the error is passed over'
     'src/printing/Righe.cpp|void f() { try { } catch (const dao::Error&) { try { } catch (const dao::Error& s) { SARVEL_ERRORE_IGNORATO(s); } } }|the error is passed over'
     'src/shared/accesso/Uffici.cpp|void f() {\n    try {\n    } catch (const dao::Error&) {\n        x = 0; // MsgBox\n    }\n}|the error is passed over'
+    'src/tables/Cambi.cpp|void q1() {\n    try {\n    } catch (const dao::Error& e) {\n        [[maybe_unused]] const auto copia = e;\n    }\n}|the error is passed over'
+    'src/tables/Cambi.cpp|void q2() {\n    try {\n    } catch (const dao::Error& e) {\n        static_cast<void>(e.number());\n    }\n}|the error is passed over'
+    'src/tables/Cambi.cpp|void q3() {\n    try {\n    } catch (const dao::Error& e) {\n        e.number();\n    }\n}|the error is passed over'
+    'src/tables/Cambi.cpp|void q4() {\n    try {\n    } catch (const dao::Error& e) {\n        Q_UNUSED(e.number());\n    }\n}|the error is passed over'
+    'src/tables/Cambi.cpp|void q5() {\n    try {\n    } catch (const dao::Error& e) {\n        [[maybe_unused]] int n = e.number();\n    }\n}|the error is passed over'
 )
 # file | text added: nothing reported at its lines.
 passed=(
@@ -60,6 +65,7 @@ passed=(
     'src/model/Campi.cpp|int g() {\n    try {\n    } catch (const dao::Error& e) {\n        switch (e.number()) {\n        case 3021:\n            return 1;\n        default:\n            break;\n        }\n    }\n    return 0;\n}'
     'src/model/Campi.cpp|int h() {\n    try {\n    } catch (const dao::Error& e) {\n        const int n = e.number();\n        return n;\n    }\n    return 0;\n}'
     'src/model/Colonne.cpp|void f() { try { } catch (...) { g(); throw; } }'
+    'src/model/Colonne.cpp|int g() {\n    try {\n    } catch (const dao::Error& e) {\n        const auto copia = e;\n        return copia.number();\n    }\n    return 0;\n}'
     'src/tables/AggUffici.cpp|void f() { try { } catch (const dao::Error&) { forms::MsgBox(QStringLiteral("}"), 0); } }'
     'src/platform/dao/values.cpp|void f() { try { } catch (const Error&) { detail::traceExpected(Q_FUNC_INFO); } }'
     'src/shared/accesso/Clienti.cpp|void f() {\n    try {\n    } catch (const dao::Error&) {\n        // passed over\n        SARVEL_ERRORE_IGNORATO(scartato);\n    }\n}'

@@ -374,6 +374,8 @@ int LunghezzaCampo(dao::Database& db, const QString& tabella, const QString& cam
 
 void LeggiRigheElenco(dao::Database& db, const QueryElenco& q, const LeggiRiga& riga)
 {
+    ricerche.SqlRicerca = q.sql;
+    ricerche.ParametriRicerca = q.parametri;
     db.readRows(q.sql, q.parametri, riga);
 }
 
@@ -406,6 +408,8 @@ int LunghezzaCampoTabelle(const QString& tabella, const QString& campo)
 
 bool LeggiRigheTabelle(const QueryElenco& q, const LeggiRiga& riga)
 {
+    ricerche.SqlRicerca = q.sql;
+    ricerche.ParametriRicerca = q.parametri;
     if (!avvio.DbTabdog)
         return false;
     avvio.DbTabdog->readRows(q.sql, q.parametri, riga);

@@ -97,7 +97,8 @@ TabellaDati ApriTabellaGesTab(const ArchivioDati& db, const QString& nome);
 QString NomeTabellaGesTab(const TabellaDati& tabella);
 // The size of the field `campo` of `tabella` in `db` (dao::Error for a field it has not).
 int LunghezzaCampo(dao::Database& db, const QString& tabella, const QString& campo);
-// A list query run on `db` (dao::Error when it does not run), each row handed to `riga`.
+// A list query run on `db` (dao::Error when it does not run), each row handed to `riga`; the
+// query is kept as the search in hand (ricerche.SqlRicerca, ParametriRicerca).
 void LeggiRigheElenco(dao::Database& db, const QueryElenco& q, const LeggiRiga& riga);
 // The code and the description (Null read as "") of the row of `codice` of GesTab's table, on its
 // primary index; nothing when there is none.
@@ -108,7 +109,8 @@ TabellaDati ApriTabellaLocalita(const QString& mancante);
 // The size of the field `campo` of `tabella` in the customs tables database (dao::Error for a
 // field it has not, or without the database).
 int LunghezzaCampoTabelle(const QString& tabella, const QString& campo);
-// A list query run on the customs tables database; false without the database (nothing read).
+// A list query run on the customs tables database, kept as the search in hand as above; false
+// without the database (nothing read).
 bool LeggiRigheTabelle(const QueryElenco& q, const LeggiRiga& riga);
 
 // Sorts rows as the sorted list boxes keep them.

@@ -69,13 +69,10 @@ void GesLocalita::PopolaLocalita()
         Lista.Clear();
         return;
     }
-    QStringList righe = RigheElenco([&](int limite) { return QueryGesLocalita(testo, limite); },
-                                    [](const QueryElenco& q, const LeggiRiga& riga) {
-                                        ricerche.SqlRicerca = q.sql;
-                                        ricerche.ParametriRicerca = q.parametri;
-                                        return LeggiRigheTabelle(q, riga);
-                                    },
-                                    CreaRigaGesLocalita(), true, ricerche.RispostaElencoLungo, libere_);
+    QStringList righe =
+        RigheElenco([&](int limite) { return QueryGesLocalita(testo, limite); },
+                    [](const QueryElenco& q, const LeggiRiga& riga) { return LeggiRigheTabelle(q, riga); },
+                    CreaRigaGesLocalita(), true, ricerche.RispostaElencoLungo, libere_);
     RiempiLista(Lista, std::move(righe), &libere_);
 }
 

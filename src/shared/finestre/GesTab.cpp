@@ -127,8 +127,6 @@ void GesTab::PopolaLista(const QString& testo, int modo, int lunghezzaMinima)
     QStringList righe = RigheElenco(
         [&](int limite) { return QueryGesTab(*db_, tabella, testo, modo, avvio.TipoImEx, limite); },
         [this](const QueryElenco& q, const LeggiRiga& riga) {
-            ricerche.SqlRicerca = q.sql;
-            ricerche.ParametriRicerca = q.parametri;
             for (;;) {
                 try {
                     LeggiRigheElenco(*db_, q, riga);

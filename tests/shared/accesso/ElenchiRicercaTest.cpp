@@ -3,6 +3,7 @@
 #include "support/lookup_db.h"
 
 #include "shared/accesso/ElenchiRicerca.h"
+#include "shared/accesso/Ricerca.h"
 #include "platform/os/columns.h"
 
 using namespace shared;
@@ -206,4 +207,23 @@ TEST(RigheElenco, ColumnsCountedAsTheReaderSeesThem)
         EXPECT_EQ(os::leftColumns(lunga, 50), QString(49, 'R') + segno);
         EXPECT_EQ(os::columnCount(lunga), p.size());
     }
+}
+
+// Both list readers keep the query they ran as the search in hand (the windows never write it).
+TEST_F(RicercaContiene, AListReadKeepsItsQueryAsTheSearchInHand)
+{
+    const QueryElenco q{QStringLiteral("SELECT CODICE, Descrizione FROM UNLOCODE WHERE CODICE >= ? ORDER BY CODICE"),
+                        {QStringLiteral("XX")}};
+    int righe = 0;
+    const LeggiRiga conta = [&](const dao::TextRow&) { return ++righe > 0; };
+    ASSERT_TRUE(LeggiRigheTabelle(q, conta));
+    EXPECT_EQ(ricerche.SqlRicerca, q.sql);
+    EXPECT_EQ(ricerche.ParametriRicerca, q.parametri);
+    EXPECT_EQ(righe, 4);
+
+    ricerche.SqlRicerca.clear();
+    ricerche.ParametriRicerca.clear();
+    LeggiRigheElenco(*avvio.DbTabdog, q, conta);
+    EXPECT_EQ(ricerche.SqlRicerca, q.sql);
+    EXPECT_EQ(ricerche.ParametriRicerca, q.parametri);
 }
