@@ -2,6 +2,7 @@
 #include "platform/printer/pages.h"
 #include "platform/printer/printers.h"
 #include "support/cups.h"
+#include "support/programmi.h"
 
 #include <QRegularExpression>
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         if (!server.ready())
-            GTEST_SKIP() << server.whyNot().toStdString();
+            SARVEL_MANCA_PROGRAMMA(server.whyNot().toStdString());
         ASSERT_TRUE(server.addQueue("PDFQ", "Coda PDF"));
         setPrinterList(nullptr);
     }
