@@ -26,13 +26,34 @@ class StatoAzzerato : public ::testing::EmptyTestEventListener {
     }
 };
 
+// A skip's message on one line: the reason, then the scope it was met in ("Google Test trace:"
+// and its lines, the innermost first) between brackets.
+std::string UnaRiga(std::string_view messaggio)
+{
+    std::string riga;
+    std::string traccia;
+    bool inTraccia = false;
+    while (!messaggio.empty()) {
+        const size_t fine = messaggio.find('\n');
+        const std::string_view r = messaggio.substr(0, fine);
+        messaggio.remove_prefix(fine == std::string_view::npos ? messaggio.size() : fine + 1);
+        if (r == "Google Test trace:") {
+            inTraccia = true;
+        } else if (!r.empty()) {
+            std::string& verso = inTraccia ? traccia : riga;
+            verso += std::string(verso.empty() ? "" : "; ") + std::string(r);
+        }
+    }
+    return traccia.empty() ? riga : riga + " [" + traccia + "]";
+}
+
 // The cases skipped, with their reasons, listed at the end of the run, and added to the file
 // SARVEL_SKIPS names (scripts/test.sh lists them at the end of all the runs).
 class Saltati : public ::testing::EmptyTestEventListener {
     void OnTestPartResult(const ::testing::TestPartResult& r) override
     {
         if (r.skipped() && r.message() && *r.message())
-            motivo_ = r.message();
+            motivo_ = UnaRiga(r.message());
     }
     void OnTestStart(const ::testing::TestInfo&) override { motivo_.clear(); }
     void OnTestEnd(const ::testing::TestInfo& t) override
