@@ -19,9 +19,27 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+# apt-get, waiting while another apt or dpkg run (an unattended upgrade) holds its locks.
+apt_get() {
+  local uscita
+  for _ in $(seq 120); do
+    if uscita=$($SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1); then
+      [ -z "$uscita" ] || echo "$uscita"
+      return 0
+    fi
+    if ! grep -q -e 'Could not get lock' -e 'Unable to lock' -e 'is another process using it' <<<"$uscita"; then
+      echo "$uscita" >&2
+      return 1
+    fi
+    echo "setup.sh: another package manager holds the lock: waiting" >&2
+    sleep 5
+  done
+  echo "$uscita" >&2
+  return 1
+}
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+  apt_get update -qq
+  apt_get install -y -qq "${missing[@]}"
 fi

@@ -255,9 +255,7 @@ void GesFatt::Ftxt_LostFocus(int Index)
     }
     ControllaCampo(Index);
     if (errore != 0) {
-        tasti_.segnaSalto(true);
-        MostraErrore();
-        tasti_.segnaSalto(false);
+        tasti_.senzaControllo([this] { MostraErrore(); });
         tasti_.imposta(Index);
         Ftxt[Index].SetFocus();
         return;

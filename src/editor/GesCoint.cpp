@@ -192,9 +192,7 @@ void GesCoint::Txt_LostFocus(int Index)
     }
     ControllaCampo(Index);
     if (campoInErrore_ > 0) {
-        tasti_.segnaSalto(true);
-        MostraErrore();
-        tasti_.segnaSalto(false);
+        tasti_.senzaControllo([this] { MostraErrore(); });
         atteso_ = campoInErrore_;
         Txt[campoInErrore_].SetFocus();
     }

@@ -277,9 +277,7 @@ void GesPS::Txt_LostFocus(int Index)
     ControllaCampo(Index);
     if (messaggi.NumeroErrore == 0)
         return;
-    tasti_.segnaSalto(true);
-    MostraErrore();
-    tasti_.segnaSalto(false);
+    tasti_.senzaControllo([this] { MostraErrore(); });
     if (messaggi.RispostaMsgBox == forms::vbYes) {
         // A forced error: moving back, or on to the box before it, the focus stays where it went.
         if (tasti_.corrente() == messaggi.NumeroErrore - 1 || shared::tastiera.DirezioneIndietro)

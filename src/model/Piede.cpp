@@ -88,6 +88,15 @@ void LeggiPiede(Modello& m, TabelleModello& tab)
     LeggiColonne(*tab.RsPiede, ColonnePiede(), m.Piede);
 }
 
+void CercaELeggiPiede(Modello& m, TabelleModello& tab)
+{
+    if (!tab.RsPiede)
+        return;
+    tab.RsPiede->seek(QStringLiteral("="), m.ChiaveModello);
+    if (!tab.RsPiede->noMatch())
+        LeggiPiede(m, tab);
+}
+
 shared::Errore ScriviPiede(Modello& m, TabelleModello& tab, qint32 chiave)
 {
     try {

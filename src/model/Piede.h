@@ -56,6 +56,9 @@ std::span<const campi::Colonna<RecordPiede>> ColonnePiede();
 void PulisciPiede(Modello& m);
 // Copies the current row of RsPiede into Piede.
 void LeggiPiede(Modello& m, TabelleModello& tab);
+// Seeks the footer row of model m.ChiaveModello in RsPiede and copies it into Piede; without the
+// table or the row Piede stays as it was. Throws dao::Error.
+void CercaELeggiPiede(Modello& m, TabelleModello& tab);
 // Copies Piede into the current row of RsPiede (in insertion or edit) as the footer of model
 // `chiave`. Stops at the first refused
 // field and returns its refusal, "ERRORE NEL SALVATAGGIO DATI DEL PIEDE" (empty on success).

@@ -721,9 +721,7 @@ void AggFido::Txt_LostFocus(int i)
     ControllaCampo(i);
     if (shared::messaggi.NumeroErrore <= 0)
         return;
-    tasti_.segnaSalto(true);
-    MostraErrore();
-    tasti_.segnaSalto(false);
+    tasti_.senzaControllo([this] { MostraErrore(); });
     fuocoAtteso_ = shared::messaggi.NumeroErrore;
     Txt[fuocoAtteso_].SetFocus();
 }

@@ -315,9 +315,7 @@ void InsClie::Txt_LostFocus(int i)
     ControllaCampo(i);
     if (shared::messaggi.NumeroErrore <= 0)
         return;
-    tasti_.segnaSalto(true);
-    MostraErrore();
-    tasti_.segnaSalto(false);
+    tasti_.senzaControllo([this] { MostraErrore(); });
     if (shared::messaggi.RispostaMsgBox == forms::vbNo) {
         // Not forced on the way to USCITA (F2): the window stays, on the box in error.
         shared::RestaSeInUscita(*this, CmdI[cmdUscita], restaAperta_);

@@ -174,12 +174,7 @@ void StampaComplementari(LavoroStampa& lavoro)
         ScartaFileStampa(lavoro);
         return;
     }
-    auto& tab = aperto.tabelle;
-    if (tab.RsPiede) {
-        tab.RsPiede->seek(QStringLiteral("="), m.ChiaveModello);
-        if (!tab.RsPiede->noMatch())
-            model::LeggiPiede(m, tab);
-    }
+    model::CercaELeggiPiede(m, aperto.tabelle);
     model::RecordTestata& t = m.Testata;
     model::RecordPiede& p = m.Piede;
     FissaDataStampa(dati, t);

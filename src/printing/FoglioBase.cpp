@@ -413,12 +413,7 @@ void StampaModelloBase(LavoroStampa& lavoro)
     // The register number is chosen and stored in a transaction of its own (NumeraBollaPS), whose
     // questions wait for the user before it opens.
     {
-        auto& tab = aperto.tabelle;
-        if (tab.RsPiede) {
-            tab.RsPiede->seek(QStringLiteral("="), m.ChiaveModello);
-            if (!tab.RsPiede->noMatch())
-                model::LeggiPiede(m, tab);
-        }
+        model::CercaELeggiPiede(m, aperto.tabelle);
         FissaDataStampa(dati, m.Testata);
         if (m.Testata.BolDFS.str() == QLatin1String("S")) {
             bool numerata = true;

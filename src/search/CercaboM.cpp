@@ -549,9 +549,7 @@ void CercaboM::Btxt_LostFocus(int i)
     auto& m = shared::messaggi;
     if (m.NumeroErrore <= 0)
         return;
-    tasti_.segnaSalto(true);
-    MostraErrore();
-    tasti_.segnaSalto(false);
+    tasti_.senzaControllo([this] { MostraErrore(); });
     RiportaCampoGiorno();
     fuocoAtteso_ = m.NumeroErrore;
     Btxt[m.NumeroErrore].SetFocus();
@@ -1248,30 +1246,41 @@ void CercaboM::ApriBolla()
     }
 }
 
+bool CercaboM::TrovaBollaDellaRiga(int riga, bool conPiede, const QString& titolo, const std::function<void()>& leggi)
+{
+    if (!PrendiRiga(riga))
+        return false;
+    auto& t = Bolla.tabelle;
+    model::ApriTabTestata(t);
+    if (conPiede)
+        model::ApriTabPiede(t);
+    if (!t.TabTestataAperta || (conPiede && !t.TabPiedeAperta))
+        return false;
+    try {
+        if (!TrovaBolla(t, Bolla.modello.ChiaveModello))
+            return false;
+        if (leggi)
+            leggi();
+    } catch (const dao::Error& e) {
+        forms::MsgBox(e.description(), forms::vbCritical, titolo);
+        return false;
+    }
+    return true;
+}
+
 void CercaboM::StampaBolla()
 {
     const int riga = GridRic.Row();
-    if (!PrendiRiga(riga))
-        return;
-    const qint32 chiave = Bolla.modello.ChiaveModello;
-    auto& t = Bolla.tabelle;
-    model::ApriTabTestata(t);
-    model::ApriTabPiede(t);
-    if (!t.TabTestataAperta || !t.TabPiedeAperta)
-        return;
     auto& testata = Bolla.modello.Testata;
-    try {
-        if (!TrovaBolla(t, chiave))
-            return;
-        const TestataStampa letta = LeggiTestataStampa(t);
+    const auto leggi = [this, &testata] {
+        const TestataStampa letta = LeggiTestataStampa(Bolla.tabelle);
         testata.BolDataDichiarazione = letta.dataDichiarazione;
         testata.BolDataAccettazione = letta.dataAccettazione;
         shared::avvio.CodiceDichiarante = letta.dichiarante;
         testata.BolCumulativa = letta.cumulativa;
-    } catch (const dao::Error& e) {
-        forms::MsgBox(e.description(), forms::vbCritical, QStringLiteral("SARVEL - STAMPA BOLLA"));
+    };
+    if (!TrovaBollaDellaRiga(riga, true, QStringLiteral("SARVEL - STAMPA BOLLA"), leggi))
         return;
-    }
     const QDate zero = model::campi::DataZero();
     shared::ricerca.DataLavoro = testata.BolDataDichiarazione == zero ? shared::Oggi() : testata.BolDataDichiarazione;
     shared::ricerca.DataRiferimento =
@@ -1293,20 +1302,9 @@ void CercaboM::StampaBolla()
 void CercaboM::ConfermaCancellazione()
 {
     const int riga = GridRic.Row();
-    if (!PrendiRiga(riga))
+    if (!TrovaBollaDellaRiga(riga, false, QStringLiteral("SARVEL - CANCELLAZIONE BOLLA")))
         return;
     const qint32 chiave = Bolla.modello.ChiaveModello;
-    auto& t = Bolla.tabelle;
-    model::ApriTabTestata(t);
-    if (!t.TabTestataAperta)
-        return;
-    try {
-        if (!TrovaBolla(t, chiave))
-            return;
-    } catch (const dao::Error& e) {
-        forms::MsgBox(e.description(), forms::vbCritical, QStringLiteral("SARVEL - CANCELLAZIONE BOLLA"));
-        return;
-    }
     // A declaration another program holds is not deleted under it.
     if (printing::ControllaBollaInUso(chiave, Bolla.tabelle) != 0)
         return;

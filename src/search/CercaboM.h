@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -153,6 +154,10 @@ private:
     void ApriBolla();
     void StampaBolla();
     void ConfermaCancellazione();
+    // The declaration of grid row `riga` taken, its header table open (the footer's too with
+    // `conPiede`) and its header row found, then `leggi` run on it; a read error is said under
+    // `titolo`. False when any step fails.
+    bool TrovaBollaDellaRiga(int riga, bool conPiede, const QString& titolo, const std::function<void()>& leggi = {});
     // The row's key into ChiaveModello, with the list kept quiet; false for no result row.
     bool PrendiRiga(int riga);
     void RendiCorrente(int riga);

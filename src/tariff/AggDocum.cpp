@@ -319,12 +319,8 @@ void AggDocum::Form_KeyPress(int& KeyAscii)
 std::optional<shared::EsitoTasto> AggDocum::TastoProprio(int KeyCode)
 {
     using shared::EsitoTasto;
-    if (List1.Visible()) {
-        if (KeyCode != forms::vbKeyReturn)
-            return EsitoTasto::AlControllo;
-        Scegli();
-        return EsitoTasto::Preso;
-    }
+    if (const auto sullElenco = TastoSullElenco(List1, KeyCode, [this] { Scegli(); }))
+        return sullElenco;
     if (KeyCode != forms::vbKeyReturn && KeyCode != forms::vbKeyDown && KeyCode != forms::vbKeyUp)
         return std::nullopt;
     forms::Control* attivo = ActiveControl();

@@ -415,9 +415,7 @@ void AggTaric::Btxt_LostFocus(int Index)
         return;
     ControllaCampo(Index);
     if (CampoErrato > 0) {
-        tasti_.segnaSalto(true);
-        MostraErrore();
-        tasti_.segnaSalto(false);
+        tasti_.senzaControllo([this] { MostraErrore(); });
         Btxt[CampoErrato].SetFocus();
     }
 }

@@ -270,12 +270,8 @@ void Menzioni::Sposta(bool giu)
 std::optional<shared::EsitoTasto> Menzioni::TastoProprio(int KeyCode)
 {
     using shared::EsitoTasto;
-    if (List1.Visible()) {
-        if (KeyCode != forms::vbKeyReturn)
-            return EsitoTasto::AlControllo;
-        Scegli();
-        return EsitoTasto::Preso;
-    }
+    if (const auto sullElenco = TastoSullElenco(List1, KeyCode, [this] { Scegli(); }))
+        return sullElenco;
     const int k = CampoCorrente();
     const bool inRiga = k > 0 && ActiveControl() == &Btxt[k];
     if (KeyCode == forms::vbKeyR && shared::tastiera.CtrlPremuto) {

@@ -4,6 +4,7 @@
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/Separatore.h"
 #include "support/Ditta.h"
+#include "support/ambiente.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,13 +58,12 @@ TEST(Avvio, SettingsFileBesideTheProgramComesFirst)
 {
     testsupport::TempDir programma;
     testsupport::TempDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const testsupport::VariabileTenuta xdg("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     EXPECT_EQ(TrovaPercorsoIni(programma.path()), config.path() + QStringLiteral("/SarvelEx.ini"));
     QFile f(programma.file(QStringLiteral("SarvelEx.ini")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     EXPECT_EQ(TrovaPercorsoIni(programma.path()), programma.path() + QStringLiteral("/SarvelEx.ini"));
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(Avvio, MissingSettingsFileEndsTheProgram)
@@ -428,7 +428,7 @@ TEST(Avvio, SettingsFileOnlyInTheConfigurationFolder)
     testsupport::TempDir config;
     ASSERT_TRUE(
         QFile::copy(d.cartella() + QStringLiteral("SarvelEx.ini"), config.file(QStringLiteral("SarvelEx.ini"))));
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const testsupport::VariabileTenuta xdg("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     SoloPercorsoIni(d);
     shared::avvio.PercorsoIni = TrovaPercorsoIni(programma.path());
     forms::ScriptedResponder r;
@@ -437,7 +437,6 @@ TEST(Avvio, SettingsFileOnlyInTheConfigurationFolder)
     EXPECT_EQ(shared::avvio.DittaCorrente, QStringLiteral("01"));
     EXPECT_TRUE(r.shown().empty());
     ChiudiAmbiente();
-    qunsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(Avvio, CatalogueTableCancelledLeavesTheWindowWithoutAList)

@@ -1,7 +1,8 @@
 // On a real X server with a window manager: a write that waits for a database another program
-// holds shows it while it waits. The box answered just before is gone from the screen, and after
-// about a second the notice that the database is in use stands over the window. No event is
-// taken meanwhile; the screen is read by a connection of its own.
+// holds shows it while it waits. The box answered just before is gone from the screen, a part of
+// the window uncovered in the middle of the wait is drawn again at once, and after about a second
+// the notice that the database is in use stands over the window. No event is taken meanwhile; the
+// screen is read, and the covering window shown, by connections of their own.
 #include "Schermo.h"
 
 #include "support/Ditta.h"
@@ -69,6 +70,39 @@ double Parte(const QImage& immagine, QRgb colore)
         }
     return contati ? double(uguali) / contati : 0;
 }
+
+// Another program's window over a part of the screen (a window the window manager leaves alone,
+// of one colour), taken away on request.
+class Copertura {
+public:
+    Copertura(const QRect& r, uint32_t colore) : c_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(c_) != 0)
+            return;
+        const xcb_screen_t* schermo = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        w_ = xcb_generate_id(c_);
+        const uint32_t valori[] = {colore, 1};
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w_, schermo->root, int16_t(r.x()), int16_t(r.y()),
+                          uint16_t(r.width()), uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          schermo->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, valori);
+        xcb_map_window(c_, w_);
+        xcb_flush(c_);
+    }
+    ~Copertura() { xcb_disconnect(c_); }
+    Copertura(const Copertura&) = delete;
+    Copertura& operator=(const Copertura&) = delete;
+
+    bool pronta() const { return w_ != 0; }
+    void togli()
+    {
+        xcb_unmap_window(c_, w_);
+        xcb_flush(c_);
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t w_ = 0;
+};
 
 class Sfondo : public forms::Form {
 public:
@@ -163,6 +197,67 @@ TEST(Attesa, UnaScritturaCheAttendeIlDatabaseLoMostraSulloSchermo)
     ASSERT_GT(scatola.width(), 50);
     EXPECT_GT(scatolaTolta, 0.99) << "the answered box is gone from the screen while the write waits";
     EXPECT_GT(avviso, 0.01) << "the notice that the database is in use stands on the screen";
+}
+
+// The window is drawn again at every pause of a wait, not at its first only: a part another
+// window uncovers well into the wait shows the window's own colour again within a few pauses,
+// long before the notice of a long wait.
+TEST(Attesa, UnaParteScopertaDuranteLAttesaSiRidisegna)
+{
+    testsupport::Ditta ditta{false};
+    Sfondo finestra;
+    finestra.Show();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return finestra.widget()->isActiveWindow(); }, 3000));
+    testsupport::AttendiCiclo([] { return false; }, 100);
+    const QWidget* area = finestra.canvas();
+    // Near the top left corner: the notice of a long wait stands in the middle.
+    const QRect parte(area->mapToGlobal(QPoint(20, 20)), QSize(200, 120));
+    Copertura copertura(parte, 0x00FF00);
+    ASSERT_TRUE(copertura.pronta());
+    const Schermata schermata;
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return Parte(schermata.leggi(parte), qRgb(0, 255, 0)) > 0.99; }, 3000))
+        << "the covering window is on the screen";
+
+    testsupport::DatabaseTenuto altro(shared::avvio.PercorsoDogana);
+    ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
+
+    std::atomic<bool> via{false};
+    double rosso = -1;
+    qint64 dopo = -1; // ms from the uncovering to the window's colour
+    std::thread guarda([&] {
+        while (!via)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Well into the wait: its pauses are long by now.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const Schermata propria;
+        copertura.togli();
+        QElapsedTimer t;
+        t.start();
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            rosso = Parte(propria.leggi(parte), qRgb(200, 0, 0));
+        } while (rosso < 0.99 && t.elapsed() < 400);
+        dopo = t.elapsed();
+    });
+
+    bool rifiutata = false;
+    QTimer::singleShot(0, [&] {
+        via = true;
+        dao::defaultWorkspace().setBusyTimeout(1500);
+        try {
+            shared::avvio.DbDogana->execute(QStringLiteral("UPDATE Modellobase SET BolCumulativa = BolCumulativa"));
+        } catch (const dao::Error&) {
+            rifiutata = true;
+        }
+        dao::defaultWorkspace().setBusyTimeout(10000);
+    });
+    testsupport::AttendiCiclo([&] { return rifiutata; }, 10000);
+    guarda.join();
+    altro.lascia();
+    finestra.Unload();
+
+    ASSERT_TRUE(rifiutata) << "the write waited its time, then was refused";
+    EXPECT_GT(rosso, 0.99) << "the part uncovered during the wait is drawn again (" << dopo << " ms)";
 }
 
 } // namespace

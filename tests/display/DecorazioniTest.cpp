@@ -4,6 +4,8 @@
 // click on a window under a modal one brings the modal one back in front, restored when minimised.
 #include "Schermo.h"
 
+#include "support/programmi.h"
+
 #include <QApplication>
 #include <QProcess>
 #include <QTimer>
@@ -46,16 +48,24 @@ std::vector<uint32_t> Suggerimenti(const QWidget* w)
 constexpr uint32_t ConDecorazioni = 2; // the hints carry the decorations
 constexpr uint32_t Titolo = 8, Menu = 16, Riduci = 32, Ingrandisci = 64;
 
-// As the user does it: the window manager's minimise (its button sends this request) and a click.
-void RiduciFinestra(const QWidget* w)
+// As the user does it (xdotool): the window manager's minimise (its button sends this request)
+// and a click. The case fails when xdotool did not do it.
+void Xdotool(const QStringList& argomenti)
 {
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(w->winId())});
+    const QString xdotool = testsupport::Programma(QStringLiteral("xdotool"));
+    ASSERT_FALSE(xdotool.isEmpty()) << "xdotool missing: run scripts/setup.sh";
+    QProcess p;
+    p.start(xdotool, argomenti);
+    ASSERT_TRUE(p.waitForFinished(10000)) << p.errorString().toStdString();
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(p.exitCode(), 0) << "xdotool " << argomenti.join(' ').toStdString() << ": "
+                               << p.readAllStandardError().toStdString();
 }
+void RiduciFinestra(const QWidget* w) { Xdotool({QStringLiteral("windowminimize"), QString::number(w->winId())}); }
 void Clic(QPoint p)
 {
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                       QStringLiteral("click"), QStringLiteral("1")});
+    Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
 }
 
 // The window under the modal ones: wide, at the screen's top left corner, with its control box.
@@ -129,6 +139,7 @@ TEST_F(Decorazioni, OgniFinestraHaIPulsantiCheLeSonoDati)
 
 TEST_F(Decorazioni, UnaFinestraSenzaPulsantiRidottaTornaSubito)
 {
+    SARVEL_SERVE_PROGRAMMA("xdotool", "xdotool");
     Modale senza(false);
     bool tornata = false;
     MostraModale(senza, [&] {
@@ -141,6 +152,7 @@ TEST_F(Decorazioni, UnaFinestraSenzaPulsantiRidottaTornaSubito)
 
 TEST_F(Decorazioni, UnClicSottoRiportaDavantiLaFinestraModale)
 {
+    SARVEL_SERVE_PROGRAMMA("xdotool", "xdotool");
     // A window the user may minimise: minimised, then the window below is clicked.
     Modale con(true);
     bool tornata = false;

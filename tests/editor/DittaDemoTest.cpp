@@ -7,7 +7,9 @@
 #include "editor/ControlliArticolo.h"
 #include "editor/FexPiedeControlli.h"
 #include "platform/forms/testdriver.h"
+#include "shared/accesso/Uffici.h"
 #include "shared/servizi/Controlli.h"
+#include "shared/servizi/NuovaDitta.h"
 
 #include <array>
 
@@ -224,6 +226,53 @@ TEST(DittaDemo, OgniCodiceMostratoDalPiedeEDallaLiquidazionePassaIlSuoControllo)
             shared::ricerche.CodiceRicerca = codice;
             EXPECT_FALSE(shared::CodiceErrato(0)) << codice.toStdString();
         }
+}
+
+// Every office a demo table names is an office of the tables: the offices of passage and of
+// destination an office of exit copies into the footer pass the footer's own check in transit
+// (nothing the program filled itself is refused on save), and the customs offices of the demo
+// declarations and of the Italian offices of exit are customs offices.
+TEST(DittaDemo, OgniUfficioNominatoDaUnaTabellaEsiste)
+{
+    testsupport::Ditta ditta;
+    const QStringList uscite = CodiciDemo(QStringLiteral("UFFICIUSCITA"));
+    ASSERT_FALSE(uscite.isEmpty());
+    int nominati = 0;
+    for (const QString& uscita : uscite) {
+        editor::TestiPiede testi;
+        shared::CampiUfficioUscita campi;
+        QString riquadro29;
+        campi.BolRiq29C = &riquadro29;
+        for (int i = 0; i < 3; ++i)
+            campi.Bol51Ufficio[i] = [&testi, i](const QString& t) { testi[size_t(editor::cpTransito1 + i)] = t; };
+        campi.Bol53UfficioDestinazione = [&testi](const QString& t) { testi[editor::cpDestinazione] = t; };
+        shared::LeggiUfficioUscita(uscita, campi);
+        ASSERT_EQ(riquadro29, uscita);
+        for (const int k : {int(editor::cpTransito1), editor::cpTransito1 + 1, editor::cpTransito1 + 2,
+                            int(editor::cpDestinazione)}) {
+            if (testi[size_t(k)].trimmed().isEmpty())
+                continue;
+            ++nominati;
+            SCOPED_TRACE((uscita + QStringLiteral(": ") + testi[size_t(k)]).toStdString());
+            QString esitoPiva;
+            EXPECT_EQ(editor::ControllaCasellePiede(testi, k, true, esitoPiva), 0);
+        }
+    }
+    EXPECT_GT(nominati, 0);
+    const auto dogana = [](const QString& codice) {
+        shared::ricerche.NomeTabella = QStringLiteral("DOGANE");
+        shared::ricerche.CodiceRicerca = codice;
+        return !shared::CodiceErrato(1);
+    };
+    for (const QString& codice :
+         RigheDemo(*shared::avvio.DbTabdog, QStringLiteral("SELECT CODDOGANA FROM UFFICIUSCITA WHERE Nazione = 'IT'")))
+        EXPECT_TRUE(dogana(codice)) << "office of exit's customs office " << codice.toStdString();
+    ASSERT_TRUE(shared::AggiungiBolleDemo(shared::avvio.PercorsoDogana).riuscito);
+    const QStringList sezioni =
+        RigheDemo(*shared::avvio.DbDogana, QStringLiteral("SELECT DISTINCT BolSezioneDoganale FROM Modellobase"));
+    ASSERT_FALSE(sezioni.isEmpty());
+    for (const QString& codice : sezioni)
+        EXPECT_TRUE(dogana(codice)) << "customs office of a demo declaration " << codice.toStdString();
 }
 
 } // namespace

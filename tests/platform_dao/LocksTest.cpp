@@ -568,15 +568,18 @@ TEST_F(TwoProgramsTest, ReadOnlyFileOrFolderRefusesChangesAtOnceAndLeavesNoLock)
     const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
                      QFile::WriteOther;
     const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-    const auto folderReadOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup;
+    // Closed to its owner too: the child runs as the test's user where that is not root.
+    const auto folderReadOnly =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup;
+    const auto folderOpen = folderReadOnly | QFile::WriteOwner;
     const struct {
         const char* name;
         QFile::Permissions file;
     } cases[] = {{"read-only file", readOnly}, {"read-only folder", all}};
-    // The child runs as another user: the database in a folder of the test's own, on a path every
-    // user may pass through (the run's temporary folder may be closed to others), and the child's
-    // temporary folder, where the data layer keeps its work files, one it may write.
+    // Root passes over any right: there the child runs as another user, with the database in a
+    // folder of the test's own on a path every user may pass through (the run's temporary folder
+    // may be closed to others), and the child's temporary folder, where the data layer keeps its
+    // work files, one it may write. Any other user runs the child as itself.
     const QString base = openToAll();
     QTemporaryDir propria(base + QStringLiteral("/sarvel-sola-lettura-XXXXXX"));
     QTemporaryDir lavoro(base + QStringLiteral("/sarvel-lavoro-XXXXXX"));
@@ -601,7 +604,7 @@ TEST_F(TwoProgramsTest, ReadOnlyFileOrFolderRefusesChangesAtOnceAndLeavesNoLock)
         QFile::remove(path + ".ldb");
         QFile::setPermissions(path, c.file);
         QFile::setPermissions(propria.path(), folderReadOnly);
-        asUser = 65534;
+        asUser = ::geteuid() == 0 ? 65534 : 0;
         output.clear();
         start("readonly");
         ASSERT_TRUE(child.waitForFinished(15000));
@@ -609,6 +612,7 @@ TEST_F(TwoProgramsTest, ReadOnlyFileOrFolderRefusesChangesAtOnceAndLeavesNoLock)
         for (const char* line : {"edit 3027", "addnew 3027", "delete 3027", "execute 3027", "read 0"})
             EXPECT_TRUE(output.contains(line)) << line << "\n" << output.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path + ".ldb"));
+        QFile::setPermissions(propria.path(), folderOpen);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         db = dao::defaultWorkspace().openDatabase(path);
     }

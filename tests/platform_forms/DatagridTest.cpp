@@ -71,6 +71,19 @@ TEST(DataGrid, TypingChangesTheCellAndLeavingTheRowWritesIt)
     f.Unload();
 }
 
+// A letter and its accent typed apart are one composed letter in the cell, taking one place.
+TEST(DataGrid, AnAccentTypedJoinsItsLetter)
+{
+    Griglia f;
+    f.Show();
+    f.grid.setRows(DueRighe());
+    f.grid.setColMaxLength(1, 3);
+    f.grid.setCol(1);
+    for (const char32_t k : QStringLiteral("AE\u0301I\u0300Z").toUcs4())
+        ft::typeText(QString::fromUcs4(&k, 1), &f.grid);
+    EXPECT_EQ(f.grid.Text(0, 1), QStringLiteral("A\u00C9\u00CC"));
+}
+
 TEST(DataGrid, TypingOnTheBlankLineAddsARowWithItsDefaults)
 {
     Griglia f;

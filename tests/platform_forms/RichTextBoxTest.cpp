@@ -6,6 +6,8 @@
 #include "support/disco.h"
 #include "support/tempdir.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QTextBlock>
@@ -220,6 +222,19 @@ TEST(RichTextBox, LockedTakesNoTypingAndEnterBreaksTheLine)
     test::pressKey(vbKeyReturn);
     test::typeText(QStringLiteral("y"));
     EXPECT_EQ(f.Box.Text(), QStringLiteral("ABx\r\ny"));
+}
+
+// A letter and its accent pasted apart become one composed letter, as in every other box.
+TEST(RichTextBox, APastedAccentJoinsItsLetter)
+{
+    FinestraTesto f;
+    f.Show();
+    f.Box.setText(QStringLiteral("AB"));
+    f.Box.SetFocus();
+    f.Box.setSelStart(2);
+    QApplication::clipboard()->setText(QStringLiteral("E\u0301\nA\u0300"));
+    test::pressKey(vbKeyV, vbCtrlMask);
+    EXPECT_EQ(f.Box.Text(), QStringLiteral("AB\u00C9\r\n\u00C0"));
 }
 
 TEST(RichTextBox, SavedAndLoadedAsRichTextOnly)

@@ -12,9 +12,12 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +55,6 @@ struct Cartella {
         else if (s == Sistema::SenzaRinominaEsclusiva)
             os::setFileSystemForTests(os::FileSystemForTests::NoUnnamedNoLinksNoExclusiveRename);
     }
-    bool pronta() const { return !fat || fat->montato(); }
     QString path() const { return fat ? fat->path() : dir.path(); }
     QString file(const QString& nome) const { return path() + QLatin1Char('/') + nome; }
 
@@ -247,10 +249,8 @@ TEST(NewFile, EveryWayOfNamingWorksWithoutUnnamedFilesAndLinks)
     for (Sistema sistema : {Sistema::SenzaLink, Sistema::SenzaRinominaEsclusiva, Sistema::FatVera}) {
         SCOPED_TRACE(NomeSistema(sistema));
         Cartella c(sistema);
-        if (!c.pronta()) {
-            std::cerr << "no FAT file system can be mounted here: that case is skipped\n";
-            continue;
-        }
+        if (c.fat)
+            SARVEL_DISCO_FAT(*c.fat); // the last case
         const QString base = c.file("EXB00010");
         ASSERT_TRUE(testsupport::ScriviTutto(base, "SALVATO"));
         QStringList durante;
@@ -294,22 +294,38 @@ TEST(NewFile, EveryWayOfNamingWorksWithoutUnnamedFilesAndLinks)
 }
 
 // A file replaced keeps its mode, its group and (for a program that may give files away) its
-// owner: a private file stays private, a file shared with a group stays shared with it.
+// owner: a private file stays private, a file shared with a group stays shared with it. Root
+// gives the files other owners; any other user gives them a group of its own other than the one
+// its new files take.
 TEST(NewFile, AReplacedFileKeepsItsModeGroupAndOwner)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "giving a file another owner and group needs root";
     struct Caso {
         const char* nome;
         mode_t modo;
         uid_t proprietario;
         gid_t gruppo;
     };
-    const Caso casi[] = {
-        {"private to its owner", 0600, 0, 65534},
-        {"shared with a group", 0660, 65534, 65534},
-        {"read by all", 0644, 65534, 0},
-    };
+    std::vector<Caso> casi;
+    if (::geteuid() == 0) {
+        casi = {
+            {"private to its owner", 0600, 0, 65534},
+            {"shared with a group", 0660, 65534, 65534},
+            {"read by all", 0644, 65534, 0},
+        };
+    } else {
+        std::vector<gid_t> gruppi(size_t(std::max(::getgroups(0, nullptr), 0)));
+        gruppi.resize(size_t(std::max(::getgroups(int(gruppi.size()), gruppi.data()), 0)));
+        const auto altro = std::find_if(gruppi.begin(), gruppi.end(), [](gid_t g) { return g != ::getegid(); });
+        // A user of one group only: the group the new file takes anyway, the modes still guarded.
+        const gid_t gruppo = altro != gruppi.end() ? *altro : ::getegid();
+        if (altro == gruppi.end())
+            std::cout << "the user has no second group: the group kept is not seen apart\n";
+        casi = {
+            {"private to its owner", 0600, ::geteuid(), gruppo},
+            {"shared with a group", 0660, ::geteuid(), gruppo},
+            {"read by the group", 0640, ::geteuid(), gruppo},
+        };
+    }
     for (Sistema sistema : {Sistema::Reale, Sistema::SenzaLink}) {
         for (const Caso& k : casi) {
             SCOPED_TRACE(std::string(NomeSistema(sistema)) + ", " + k.nome);

@@ -3,6 +3,7 @@
 #include "platform/printer/printers.h"
 #include "platform/printer/queues.h"
 #include "support/cups.h"
+#include "support/programmi.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         if (!server.ready())
-            GTEST_SKIP() << server.whyNot().toStdString();
+            SARVEL_MANCA_PROGRAMMA(server.whyNot().toStdString());
         ASSERT_TRUE(server.addQueue("PDFQ", "Coda PDF"));
         setPrinterList(nullptr);
     }

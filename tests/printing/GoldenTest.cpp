@@ -2,6 +2,7 @@
 // (tests/printing/golden); its base sheet drawn into a PDF, page 1 saved as a picture.
 #include "AiutoBolla.h"
 
+#include "support/programmi.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -158,8 +159,7 @@ TEST_F(Golden, PrintFilesOfTheDemoDeclaration)
 
 TEST_F(Golden, BaseSheetAsPdf)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) missing: run scripts/setup.sh";
+    SARVEL_SERVE_PROGRAMMA("pdftoppm", "poppler-utils");
     DichiarazioneDemo();
     Imposta("BEXBDW", "P");
     StampaBase(QStringLiteral("S"));

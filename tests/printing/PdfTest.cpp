@@ -1,6 +1,7 @@
 // The sheet drawn into a PDF, read back with pdftotext (poppler-utils).
 #include "Aiuto.h"
 
+#include "support/programmi.h"
 #include "support/tempdir.h"
 
 #include <QProcess>
@@ -56,8 +57,7 @@ class Pdf : public ConStampa {};
 
 TEST_F(Pdf, TwoPagesAtTheirRowsAndColumns)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) missing: run scripts/setup.sh";
+    SARVEL_SERVE_PROGRAMMA("pdftotext", "poppler-utils");
     const QString cartella = ditta.cartella() + QStringLiteral("pdf/");
     QDir().mkpath(cartella);
     shared::ScriviIni(shared::avvio.PercorsoIni, "PATH", "PDF", cartella);

@@ -9,6 +9,7 @@
 #include "shared/servizi/Ini.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
+#include "support/contenuto.h"
 #include "support/screenshot.h"
 #include "support/cups.h"
 #include "shared/finestre/frmPRT.h"
@@ -273,7 +274,8 @@ TEST_F(Dialogo, AFailingScriptIsSaidAndItsFileKept)
 }
 
 // A file whose deletion waited for a script when the program was closed: cleared by the next
-// print once that script has ended, kept while it runs.
+// print once that script has ended, kept while it runs. A "~" file of the same name is the
+// user's and stays.
 TEST_F(Dialogo, AFileLeftForAScriptOfAClosedProgramIsClearedOnceTheScriptHasEnded)
 {
     Abbina("BEXB", "STAMPANTE AD AGHI");
@@ -302,11 +304,13 @@ TEST_F(Dialogo, AFileLeftForAScriptOfAClosedProgramIsClearedOnceTheScriptHasEnde
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QByteArray::number(c.pid));
         }
+        ASSERT_TRUE(testsupport::ScriviTutto(lasciato + "~", "COPIA DELL'UTENTE"));
         Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
         AttendiScript();
         EXPECT_EQ(lavoro.FileCreati, QStringList{c.resta ? lasciato + "_1" : lasciato}) << c.pid;
         EXPECT_EQ(QFileInfo::exists(segno), c.resta);
-        for (const QString& f : {lasciato, lasciato + "_1", segno})
+        EXPECT_EQ(testsupport::LeggiTutto(lasciato + "~"), "COPIA DELL'UTENTE") << c.pid;
+        for (const QString& f : {lasciato, lasciato + "_1", segno, lasciato + "~"})
             QFile::remove(f);
     }
 }

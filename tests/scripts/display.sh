@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a test program on a real X server with a window manager: an Xvfb of its own at 1024x768 on
-# a free display number, openbox on it; both are stopped when the program ends.
+# a free display number, openbox on it; both are stopped when the program ends. When the program
+# fails and SARVEL_DISPLAY_LOGS names a folder, the X server's and openbox's logs are kept there
+# beside the screens the failed cases left (tests/display/ServerX.cpp), and printed.
 # Usage: display.sh PROGRAM [ARGUMENTS...]
 set -euo pipefail
 for programma in Xvfb openbox; do
@@ -12,12 +14,28 @@ done
 lavoro=$(mktemp -d)
 xvfb=""
 openbox=""
+logs=${SARVEL_DISPLAY_LOGS:-}
+if [ -n "$logs" ]; then
+  mkdir -p "$logs"
+  rm -f "$logs"/*.png "$logs"/*.log
+fi
 fine() {
   local esito=$?
   for processo in $openbox $xvfb; do
     kill "$processo" 2>/dev/null || true
     wait "$processo" 2>/dev/null || true
   done
+  if [ "$esito" -ne 0 ] && [ -n "$logs" ]; then
+    for log in xvfb openbox; do
+      [ -f "$lavoro/$log.log" ] || continue
+      cp "$lavoro/$log.log" "$logs/$log.log"
+      echo "---- $log log ($logs/$log.log) ----"
+      cat "$lavoro/$log.log"
+    done
+    for schermo in "$logs"/*.png; do
+      [ -e "$schermo" ] && echo "screen kept: $schermo"
+    done
+  fi
   rm -rf "$lavoro"
   exit "$esito"
 }

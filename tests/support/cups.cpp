@@ -1,5 +1,7 @@
 #include "support/cups.h"
 
+#include "support/programmi.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,9 +52,9 @@ ServerCups::ServerCups()
 {
     // A machine where cupsd did not start once is not tried again: the next tests skip at once.
     static QString nonParte;
-    const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
-    if (!QFile::exists(cupsd))
-        nonParte = QStringLiteral("cupsd is not installed");
+    const QString cupsd = Programma(QStringLiteral("cupsd"));
+    if (cupsd.isEmpty())
+        nonParte = QStringLiteral("cupsd (cups) is not installed");
     if (!nonParte.isEmpty()) {
         whyNot_ = nonParte;
         return;
@@ -117,6 +119,8 @@ ServerCups::ServerCups()
         }
         QThread::msleep(20);
     }
+    serverPrima_ = qEnvironmentVariableIsSet("CUPS_SERVER") ? std::optional(qgetenv("CUPS_SERVER")) : std::nullopt;
+    cambiato_ = true;
     qputenv("CUPS_SERVER", socket().toUtf8());
     cupsSetServer(socket().toUtf8().constData());
 }
@@ -124,8 +128,14 @@ ServerCups::ServerCups()
 ServerCups::~ServerCups()
 {
     stop();
-    cupsSetServer(nullptr);
-    qunsetenv("CUPS_SERVER");
+    if (!cambiato_)
+        return;
+    // The variable as it was before the server, set or not.
+    if (serverPrima_)
+        qputenv("CUPS_SERVER", *serverPrima_);
+    else
+        qunsetenv("CUPS_SERVER");
+    cupsSetServer(serverPrima_ ? serverPrima_->constData() : nullptr);
 }
 
 void ServerCups::stop()
@@ -146,27 +156,44 @@ void ServerCups::stop()
 
 QString ServerCups::run(const QString& program, const QStringList& arguments, QString* error) const
 {
+    // lpadmin, cupsaccept and the like live in /usr/sbin, which a user's PATH may lack.
+    const QString percorso = Programma(program);
+    QString errore;
     QProcess p;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CUPS_SERVER"), socket());
-    p.setProcessEnvironment(env);
-    p.start(program, arguments);
-    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (percorso.isEmpty()) {
+        errore = QStringLiteral("not installed");
+    } else {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CUPS_SERVER"), socket());
+        p.setProcessEnvironment(env);
+        p.start(percorso, arguments);
+        if (!p.waitForFinished(10000))
+            errore = p.errorString();
+        else if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            errore = QStringLiteral("exit status %1: %2")
+                         .arg(p.exitCode())
+                         .arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+    }
+    if (!errore.isEmpty()) {
         if (error)
-            *error = program + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAllStandardError());
+            *error = program + QStringLiteral(": ") + errore;
         return QString();
     }
+    if (error)
+        error->clear();
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-bool ServerCups::addQueue(const QString& name, const QString& description)
+::testing::AssertionResult ServerCups::addQueue(const QString& name, const QString& description)
 {
     QString errore;
     run(QStringLiteral("lpadmin"),
         {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
          QStringLiteral("keep:") + dir_.file(QStringLiteral("out/") + name), QStringLiteral("-D"), description},
         &errore);
-    return errore.isEmpty();
+    if (errore.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << errore.toStdString();
 }
 
 QStringList ServerCups::jobTitles(const QString& queue) const

@@ -2,11 +2,15 @@
 // A CUPS server of the test's own: cupsd started with a configuration in a temporary folder,
 // listening on its own socket only, with raw queues whose backend keeps each job's bytes in a file. The test process
 // and the commands it runs (lpadmin, cupsreject, lp...) talk to it alone. Where cupsd is missing or cannot start,
-// `ready()` is false with the reason: the test skips.
+// `ready()` is false with the reason: the test skips (fails in CI).
 #include "support/tempdir.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
+
+#include <optional>
 
 namespace testsupport {
 
@@ -21,8 +25,9 @@ public:
     QString whyNot() const { return whyNot_; }
     QString socket() const { return dir_.file(QStringLiteral("cups.sock")); }
 
-    // A raw queue `name` described `description`, each job's bytes kept in a file of its own.
-    bool addQueue(const QString& name, const QString& description);
+    // A raw queue `name` described `description`, each job's bytes kept in a file of its own;
+    // a failure carries lpadmin's word.
+    ::testing::AssertionResult addQueue(const QString& name, const QString& description);
     // The file of the queue's job written last, "" for none.
     QString output(const QString& queue) const;
     // Runs a CUPS command (lpadmin, cupsreject, cupsdisable, lpstat...) on this server; its
@@ -41,6 +46,9 @@ private:
     TempDir dir_;
     qint64 pid_ = 0;
     QString whyNot_;
+    // CUPS_SERVER before the server set it (nullopt: not set), put back when it goes.
+    std::optional<QByteArray> serverPrima_;
+    bool cambiato_ = false;
 };
 
 } // namespace testsupport

@@ -1,5 +1,7 @@
 #include "support/disco.h"
 
+#include "support/programmi.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,8 +56,7 @@ namespace {
 // Runs a program of the system (no shell) to its end; true when it succeeded.
 bool Esegui(const QString& programma, const QStringList& argomenti)
 {
-    const QString percorso = QStandardPaths::findExecutable(
-        programma, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
+    const QString percorso = Programma(programma);
     if (percorso.isEmpty())
         return false;
     QProcess p;
@@ -74,6 +75,11 @@ dev_t Dispositivo(const QString& cartella)
 DiscoFat::DiscoFat()
 {
     const QString immagine = cartella_.file(QStringLiteral("chiavetta.img"));
+    for (const char* programma : {"mkfs.vfat", "fusefat"})
+        if (Programma(QLatin1String(programma)).isEmpty()) {
+            programmaMancante_ = true;
+            return;
+        }
     if (::geteuid() != 0 || !QDir().mkpath(path()) || !QFile::exists(QStringLiteral("/dev/fuse")))
         return;
     QFile f(immagine);

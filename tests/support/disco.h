@@ -3,6 +3,7 @@
 // where the tests run with the right to mount (root); filled on request, so that the next block
 // any file asks for is refused by the system (ENOSPC) as on a full disk.
 
+#include "support/programmi.h"
 #include "support/tempdir.h"
 
 #include <QString>
@@ -41,12 +42,15 @@ public:
 
     // False where it cannot be made or mounted here (the test then says so and is skipped).
     bool montato() const { return montato_; }
+    // Not mounted because mkfs.vfat (dosfstools) or fusefat is not installed.
+    bool programmaMancante() const { return programmaMancante_; }
     QString path() const { return cartella_.file(QStringLiteral("fat")); }
     QString file(const QString& nome) const { return path() + QLatin1Char('/') + nome; }
 
 private:
     TempDir cartella_;
     bool montato_ = false;
+    bool programmaMancante_ = false;
 };
 
 } // namespace testsupport
@@ -56,7 +60,12 @@ private:
     if (!(disco).montato())                                                                                            \
     GTEST_SKIP() << "no tmpfs can be mounted here (the tests are not run as root)"
 
-// Skips the test where no FAT file system can be mounted.
+// Skips the test where no FAT file system can be mounted; one missing for want of its programs
+// fails in CI.
 #define SARVEL_DISCO_FAT(disco)                                                                                        \
-    if (!(disco).montato())                                                                                            \
-    GTEST_SKIP() << "no FAT file system can be mounted here (mkfs.vfat, fusefat and /dev/fuse, as root)"
+    do {                                                                                                               \
+        if ((disco).programmaMancante())                                                                               \
+            SARVEL_MANCA_PROGRAMMA("mkfs.vfat (dosfstools) or fusefat missing: run scripts/setup.sh");                 \
+        if (!(disco).montato())                                                                                        \
+            GTEST_SKIP() << "no FAT file system can be mounted here (/dev/fuse, as root)";                             \
+    } while (false)

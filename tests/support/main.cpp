@@ -6,10 +6,12 @@
 #include "support/sopra.h"
 
 #include <QApplication>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,59 @@ class StatoAzzerato : public ::testing::EmptyTestEventListener {
         shared::AzzeraStatoProgramma();
         dao::newWaitBudget();
     }
+};
+
+// A skip's message on one line: the reason, then the scope it was met in ("Google Test trace:"
+// and its lines, the innermost first) between brackets.
+std::string UnaRiga(std::string_view messaggio)
+{
+    std::string riga;
+    std::string traccia;
+    bool inTraccia = false;
+    while (!messaggio.empty()) {
+        const size_t fine = messaggio.find('\n');
+        const std::string_view r = messaggio.substr(0, fine);
+        messaggio.remove_prefix(fine == std::string_view::npos ? messaggio.size() : fine + 1);
+        if (r == "Google Test trace:") {
+            inTraccia = true;
+        } else if (!r.empty()) {
+            std::string& verso = inTraccia ? traccia : riga;
+            verso += std::string(verso.empty() ? "" : "; ") + std::string(r);
+        }
+    }
+    return traccia.empty() ? riga : riga + " [" + traccia + "]";
+}
+
+// The cases skipped, with their reasons, listed at the end of the run, and added to the file
+// SARVEL_SKIPS names (scripts/test.sh lists them at the end of all the runs).
+class Saltati : public ::testing::EmptyTestEventListener {
+    void OnTestPartResult(const ::testing::TestPartResult& r) override
+    {
+        if (r.skipped() && r.message() && *r.message())
+            motivo_ = UnaRiga(r.message());
+    }
+    void OnTestStart(const ::testing::TestInfo&) override { motivo_.clear(); }
+    void OnTestEnd(const ::testing::TestInfo& t) override
+    {
+        if (t.result() && t.result()->Skipped())
+            righe_ += std::string(t.test_suite_name()) + '.' + t.name() + ": " +
+                      (motivo_.empty() ? std::string("skipped") : motivo_) + '\n';
+    }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override
+    {
+        if (righe_.empty())
+            return;
+        std::cout << "Skipped:\n" << righe_ << std::flush;
+        const QString file = qEnvironmentVariable("SARVEL_SKIPS");
+        if (file.isEmpty())
+            return;
+        QFile f(file);
+        // One write of the whole list: the executables that run at once add theirs whole.
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+            f.write(QByteArray::fromStdString(righe_));
+    }
+    std::string motivo_;
+    std::string righe_;
 };
 
 // The cases that draw windows to pictures for people to look at (named so): the slow ones, which
@@ -112,5 +167,6 @@ int main(int argc, char** argv)
         GTEST_FLAG_SET(filter, FiltroImmagini(GTEST_FLAG_GET(filter), std::strcmp(immagini, "sole") == 0));
     testsupport::SorvegliaControlliMostrati();
     ::testing::UnitTest::GetInstance()->listeners().Append(new StatoAzzerato);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Saltati);
     return RUN_ALL_TESTS();
 }

@@ -785,13 +785,9 @@ void Form::Show(int mode)
         app.post([this, mode] { Show(mode); });
         return;
     }
-    if (mode != vbModal) {
-        if (!d_->window->isVisible()) {
-            Form* owner = app.active && app.active != this && app.active->Visible() ? app.active : nullptr;
-            placeOnOwnerScreen(owner);
-            d_->framePending = managedFrames();
-            watchFrame(0);
-        }
+    // Shown in front with its decorations, taking the keys; the first showing puts the focus on
+    // the first control.
+    const auto showInFront = [this] {
         if (managedFrames())
             d_->window->winId();
         writeDecorations();
@@ -805,6 +801,15 @@ void Form::Show(int mode)
             shownOnce_ = true;
             firstFocus();
         }
+    };
+    if (mode != vbModal) {
+        if (!d_->window->isVisible()) {
+            Form* owner = app.active && app.active != this && app.active->Visible() ? app.active : nullptr;
+            placeOnOwnerScreen(owner);
+            d_->framePending = managedFrames();
+            watchFrame(0);
+        }
+        showInFront();
         if (loaded_)
             app.activate(this);
         return;
@@ -830,19 +835,7 @@ void Form::Show(int mode)
     watchFrame(0);
     d_->window->setWindowModality(Qt::ApplicationModal);
     app.modalStack.push_back(this);
-    if (managedFrames())
-        d_->window->winId();
-    writeDecorations();
-    d_->window->show();
-    if (!test::headless()) {
-        d_->window->raise();
-        d_->window->activateWindow();
-        awaitFront();
-    }
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        firstFocus();
-    }
+    showInFront();
     if (loaded_ && d_->window->isVisible())
         app.activate(this);
     if (test::headless()) {

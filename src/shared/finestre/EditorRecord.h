@@ -16,6 +16,7 @@
 #include <QString>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace shared {
@@ -153,6 +154,18 @@ protected:
     // The code picked in the window's own list: into the key box, which takes the focus and is
     // left with a Tab, so that its exit lookup runs on the code.
     void CodiceDallElenco(const QString& codice);
+    // A key while the window's own list `elenco` is shown: Enter picks its row (`scegli`), any
+    // other key is the list's. Nothing while the list is hidden.
+    template <class Scegli>
+    static std::optional<EsitoTasto> TastoSullElenco(const forms::ListBox& elenco, int KeyCode, Scegli&& scegli)
+    {
+        if (!elenco.Visible())
+            return std::nullopt;
+        if (KeyCode != forms::vbKeyReturn)
+            return EsitoTasto::AlControllo;
+        std::forward<Scegli>(scegli)();
+        return EsitoTasto::Preso;
+    }
     // Back to browse mode (FineComando): the key box enabled, the values cleared, the focus to it.
     // The focus back to `c`, the controls passed on the way taking no part.
     void TornaA(forms::Control& c);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -159,6 +160,14 @@ public:
     // marked it itself (segnaSalto) around a step of its own.
     bool saltaControllo() const;
     void segnaSalto(bool salta) { *salta_ = salta; }
+    // Runs a step of the window's own (its error box) with the box check skipped meanwhile.
+    template <class Passo>
+    void senzaControllo(Passo&& passo)
+    {
+        segnaSalto(true);
+        std::forward<Passo>(passo)();
+        segnaSalto(false);
+    }
 
     // ---- the focus colours, switched on once the boxes are made
     // The boxes that show the focus: a lookup box takes ColoreRicerca as its own colour; every box

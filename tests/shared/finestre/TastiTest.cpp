@@ -759,6 +759,30 @@ TEST_F(TastiTest, AnAccentNeverFillsABoxNorStartsTheNextOne)
     }
 }
 
+// A character of two code units (an emoji) or a letter whose accent has no composed form fills
+// one place: the box of two places moves on with the letter after it.
+TEST_F(TastiTest, ACharacterOfSeveralCodeUnitsFillsOnePlace)
+{
+    Maschera f;
+    f.Show();
+    const struct {
+        const char* nome;
+        QString tasti; // typed key by key into Codice (two places)
+        QString codice;
+    } casi[] = {
+        {"emoji", QString::fromUcs4(U"\U0001F44Dx"), QString::fromUcs4(U"\U0001F44DX")},
+        {"accent without a composed letter", QStringLiteral("q\u0301x"), QStringLiteral("Q\u0301X")},
+    };
+    for (const auto& c : casi) {
+        f.Codice.setText(QString());
+        f.Codice.SetFocus();
+        for (const char32_t k : c.tasti.toUcs4())
+            test::typeText(QString::fromUcs4(&k, 1));
+        EXPECT_EQ(f.Codice.Text(), c.codice) << c.nome;
+        EXPECT_EQ(f.ActiveControl(), &f.Descrizione) << c.nome << ": the box is full";
+    }
+}
+
 TEST_F(TastiTest, EnterDownUpAndCtrlR)
 {
     Maschera f;

@@ -592,10 +592,7 @@ TEST_F(FileTest, APrintKilledOnAFolderWithoutLinksLeavesNothingAfterTheNextStart
         std::unique_ptr<testsupport::DiscoFat> fat;
         if (fatVera) {
             fat = std::make_unique<testsupport::DiscoFat>();
-            if (!fat->montato()) {
-                std::cerr << "no FAT file system can be mounted here: that case is skipped\n";
-                continue;
-            }
+            SARVEL_DISCO_FAT(*fat); // the last case
         }
         const QString cartella = fat ? fat->path() : dir.file("senzalink");
         QDir().mkpath(cartella);
