@@ -24,7 +24,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS
 cmake --build build -j "$(nproc)"
 if [ -z "$filter" ]; then
     # The window rule, on the compiler's view of the code (after the build: the moc files exist).
-    bash scripts/window-rule.sh build
+    bash scripts/window-rule.sh build || failed+=("the window rule")
 fi
 if [ -n "$filter" ]; then
     # The layering tests are no GoogleTest cases.
