@@ -120,8 +120,21 @@ QString cutInTheMiddle(const QFontMetrics& metrics, const QString& text, int wid
     qsizetype tail = words.size();
     while (tail > 1 && metrics.horizontalAdvance(words.first() + mark + joined(tail - 1, words.size())) <= width)
         --tail;
-    if (tail == words.size())
-        return cutAtWord(metrics, text, width);
+    if (tail == words.size()) {
+        // The last word alone fits beside the mark: the first letters that fit go before them.
+        const QString fine = mark + words.last();
+        qsizetype prima = 0;
+        while (words.size() > 1 && prima < shown.size()) {
+            const qsizetype dopo = os::endOfColumn(shown, prima);
+            if (metrics.horizontalAdvance(shown.left(dopo) + fine) > width)
+                break;
+            prima = dopo;
+        }
+        const QString inizio = withoutTrailingBlanks(shown.left(prima));
+        if (inizio.isEmpty())
+            return cutAtWord(metrics, text, width);
+        return inizio + fine;
+    }
     qsizetype head = 1;
     while (head < tail && metrics.horizontalAdvance(joined(0, head + 1) + mark + joined(tail, words.size())) <= width)
         ++head;
