@@ -2,8 +2,10 @@
 #include "editor/DidascalieArticolo.h"
 
 #include "editor/ArticoliDati.h"
+#include "editor/CaselleArticolo.h"
 #include "catalogue/RexPiede.h"
 #include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Formato.h"
 #include "shared/servizi/StatoAvvio.h"
@@ -213,10 +215,16 @@ void RexCorpo::Form_Load()
 void RexCorpo::PopolaCampi()
 {
     const auto& m = sceltaCampi.Bolla.modello;
-    const auto r = TestiCorpo(m.Articolo, m.Testata, sceltaCampi.Bolla.StatoModello, sceltaCampi.Bolla.ArticoloCorrente,
-                              shared::avvio.NazioneNazionale);
-    for (int i = 5; i <= 17; ++i)
+    const auto r = TestiCorpo(m.Articolo, m.Testata, model::ultimoModello.StatoModello,
+                              model::ultimoModello.ArticoloCorrente, shared::avvio.NazioneNazionale);
+    for (int i = 5; i <= 17; ++i) {
         Txt[i].setFont(QStringLiteral("Courier New"), r.condensato[size_t(i)] ? 7.5 : 11);
+        // Every column of the line on screen, as the articles window holds it.
+        if (const editor::RigaCorpo* riga = editor::CaselleCorpo().riga(i)) {
+            Txt[i].setMaxLength(r.condensato[size_t(i)] ? riga->limiteCompresso : riga->limite);
+            Txt[i].showWholeLength();
+        }
+    }
     for (int i = 1; i <= 30; ++i)
         Txt[i].setText(r.testi[size_t(i)]);
     if (Stringa().vuoto()) {

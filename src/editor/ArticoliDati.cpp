@@ -5,6 +5,7 @@
 #include "model/DocAllegati.h"
 #include "model/Modello.h"
 #include "model/ModelloAperto.h"
+#include "model/Tributi.h"
 #include "platform/dao/dao.h"
 #include "shared/accesso/DbAccess.h"
 #include "shared/finestre/Dialoghi.h"
@@ -97,6 +98,15 @@ void SpostaRigheArticolo(qint32 chiave, int da, int a, PassoRighe& passo)
     for (const TabellaArticolo& t : Tabelle) {
         passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
                  QString::fromLatin1(t.contesto)};
+        if (QLatin1String(t.nome) == QLatin1String("ModelloTributi")) {
+            // The duty lines move as they are read and stored: aligned, blank without a code.
+            auto rs = db.openTable(QLatin1String(t.nome));
+            rs->setIndex(QStringLiteral("primaria"));
+            rs->seek(QStringLiteral("="), QVariantList{chiave, da});
+            if (!rs->noMatch())
+                model::SpostaTributi(*rs, a);
+            continue;
+        }
         db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE BolBaseRif = ? AND %2 = ?")
                        .arg(QLatin1String(t.nome), QLatin1String(t.colonna)),
                    {a, chiave, da});

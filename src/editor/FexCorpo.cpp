@@ -329,6 +329,7 @@ void FexCorpo::FormatoRiga(int Index, bool compressa)
     Lcpx[Index - PrimaRiga].setVisible(compressa);
     Txt[Index].setMaxLength(compressa ? r.limiteCompresso : r.limite);
     Txt[Index].setFont(Courier, compressa ? FontCompresso : FontNormale);
+    Txt[Index].showWholeLength(); // the line's last column never clipped, with the caret at its end
 }
 
 bool FexCorpo::RigaCompressa(int Index) const
@@ -506,8 +507,11 @@ void FexCorpo::Txt_GotFocus(int Index)
     if (Index != CasDescrizione2)
         ColliAperti = false;
     const model::RecordArticolo& a = aperto_.modello.Articolo;
-    if (Index == CasDescrizione2 && a.BolDesColli1.vuoto() && a.BolQtaColli1 == 0)
+    if (Index == CasDescrizione2 && a.BolDesColli1.vuoto() && a.BolQtaColli1 == 0) {
+        // The window activated again as the packages window closes resumes on this line.
+        aperto_.CampoArticolo = Index;
         ApriColli();
+    }
     if (Index == CasPrezzo && a.BolFatturaImportoVal == 0 && !FatturaAperta) {
         aperto_.RitornoDaRicerca = true;
         ApriFattura();

@@ -518,6 +518,7 @@ void FexTesta::Form_Activate()
 
 void FexTesta::Form_Unload(int& /*Cancel*/)
 {
+    model::ultimoModello = {aperto_.StatoModello, aperto_.ArticoloCorrente};
     // A model created at the opening and neither saved nor abandoned (a refused opening, a close
     // past USCITA) goes as USCITA would delete it.
     if (aperto_.StatoModello == 0 && model::ModelloSospeso(aperto_.modello.ChiaveModello)) {

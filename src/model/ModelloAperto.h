@@ -6,6 +6,7 @@
 // that model.
 
 #include "model/Modello.h"
+#include "shared/servizi/Stato.h"
 
 #include <QString>
 
@@ -39,5 +40,14 @@ struct ModelloAperto {
     };
     Soggetti soggetti;
 };
+
+// The state the last model editor left when its header window closed: whether the model existed
+// and the article last in hand. The articles' field selection reads them as they are found.
+struct UltimoModello {
+    int StatoModello = 0;
+    int ArticoloCorrente = 0;
+};
+inline UltimoModello ultimoModello;
+SARVEL_STATO(ultimoModello);
 
 } // namespace model

@@ -88,4 +88,15 @@ void ScriviTributi(Modello& m, TabelleModello& tab, qint32 chiave, int articolo)
     ScriviColonne(rs, ColonneTributi(), m.TributiArticolo);
 }
 
+void SpostaTributi(dao::Recordset& rs, int articolo)
+{
+    RecordTributi r;
+    LeggiColonne(rs, ColonneTributi(), r);
+    NormalizzaLinee(r);
+    rs.edit();
+    ScriviColonne(rs, ColonneTributi(), r);
+    Scrivi(rs, "Bol32Articolo", articolo);
+    rs.update();
+}
+
 } // namespace model

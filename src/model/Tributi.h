@@ -50,4 +50,9 @@ void LeggiTributi(Modello& m, dao::Recordset& rs);
 // dao::Error goes to the caller.
 void ScriviTributi(Modello& m, TabelleModello& tab, qint32 chiave, int articolo);
 
+// Moves the current row of `rs` (ModelloTributi) to article `articolo`: its lines are read,
+// normalised and written back as the duty window stores them. The update's failure goes to the
+// caller.
+void SpostaTributi(dao::Recordset& rs, int articolo);
+
 } // namespace model

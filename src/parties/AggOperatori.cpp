@@ -346,8 +346,8 @@ void AggOperatori::RicercaCasella(int i)
     forms::MsgBox(Importazione() ? QStringLiteral("NESSUN MODELLO IMPORT PER LA RADICE IMPOSTATA")
                                  : QStringLiteral("NESSUN MODELLO EXPORT PER LA RADICE IMPOSTATA"),
                   forms::vbOKOnly);
-    // The box stays in front and is checked again as it is left.
-    ricercaInCorso_ = false;
+    // The lookup stays in hand: leaving the box this time checks nothing; the next box to get the
+    // focus ends it.
 }
 
 void AggOperatori::SceltaModello()

@@ -48,17 +48,20 @@ constexpr Colonna kSingolo{7200, 300, 1, forms::vbCenter};
 constexpr Colonna kRighe{8010, 465, 3, forms::vbRightJustify};
 constexpr Colonna kOffset{8595, 390, 2, forms::vbRightJustify};
 
-// The documents of the column that read alike once cut ("BOLLA DI…" twice) are cut in the middle
-// instead, so that each keeps the last words that tell it apart; the others keep their cut.
+// When two documents of the column read alike once cut ("BOLLA DI…" twice), every document is cut
+// in the middle instead, so that each keeps the last words that tell it apart: one cut, one font
+// for the column.
 void TenutiDistinti(const std::vector<forms::Label*>& colonna)
 {
+    bool simili = false;
     for (forms::Label* l : colonna)
         if (l->Cut())
             for (forms::Label* altro : colonna)
-                if (altro != l && altro->Caption() != l->Caption() && altro->Shown() == l->Shown()) {
-                    l->setCutInTheMiddle(true);
-                    altro->setCutInTheMiddle(true);
-                }
+                simili = simili || (altro != l && altro->Caption() != l->Caption() && altro->Shown() == l->Shown());
+    // One cut for the whole column.
+    if (simili)
+        for (forms::Label* l : colonna)
+            l->setCutInTheMiddle(true);
 }
 
 int TopRiga(int k) { return kPrimaRiga + (std::max(k, 1) - 1) * kPassoRiga; }

@@ -533,29 +533,8 @@ void GesTaric::Form_KeyPress(int& KeyAscii)
 
 void GesTaric::Form_Resize()
 {
-    auto& f = shared::finestre;
-    const int stato = WindowState();
-    if (stato == forms::vbNormal) {
-        if (f.StatoFinestraPrecedente > 0) {
-            f.StatoFinestraPrecedente = stato;
-            int larghezza = LarghezzaMinimaTaric;
-            int altezza = AltezzaMinimaTaric;
-            shared::LeggiLayout(*this, larghezza, altezza, -1);
-            return;
-        }
-        if (Width() < LarghezzaMinimaTaric && !f.RidimensionamentoInCorso) {
-            f.RidimensionamentoInCorso = true;
-            setWidth(LarghezzaMinimaTaric);
-        }
-        if (Height() < AltezzaMinimaTaric && !f.RidimensionamentoInCorso) {
-            f.RidimensionamentoInCorso = true;
-            setHeight(AltezzaMinimaTaric);
-        }
-    }
-    if (stato == forms::vbMinimized)
+    if (!shared::RidimensionaFinestra(*this, LarghezzaMinimaTaric, AltezzaMinimaTaric))
         return;
-    f.StatoFinestraPrecedente = stato;
-    f.RidimensionamentoInCorso = false;
     Frame1.setWidth(std::max(0, ScaleWidth() - 20));
     GridRic.setWidth(std::max(0, ScaleWidth() - 20));
     GridRic.setHeight(std::max(0, ScaleHeight() - GridRic.Top() - 20));

@@ -4,6 +4,7 @@
 #include "catalogue/RexPiede.h"
 #include "catalogue/RexTesta.h"
 #include "model/Modello.h"
+#include "model/ModelloAperto.h"
 #include "platform/forms/forms.h"
 #include "shared/servizi/Separatore.h"
 #include "support/Ditta.h"
@@ -661,6 +662,32 @@ TEST_F(Riquadri, ArticlesWindowProposesAndStopsOnTheArticleNumber)
     ft::click(c.cmdOK);
     EXPECT_TESTO(Stored("CmpCorpo"), Stringa100(Lettere(30, QLatin1Char('S'), {1, 5, 18, 20}, QLatin1Char('.'))));
     EXPECT_TESTO(Stored("CmpTesta"), Stringa100(QString(68, QLatin1Char('T'))));
+}
+
+// Box 34b and the fiscal-code mention follow the state the last editor left.
+TEST_F(Riquadri, ArticlesWindowReadsTheStateTheEditorLeft)
+{
+    ModelloBase();
+    db().execute(QStringLiteral("UPDATE Modellobase SET BolCFPI1 = '12345678901', Bol15CasellaB = 'HB' "
+                                "WHERE BolKey = 100"));
+    db().execute(QStringLiteral("UPDATE ModelloArticoli SET Bol34POrigineB = 'AB' WHERE BolBaseRif = 100"));
+    Stringhe(Stringa100(QString(68, QLatin1Char('T'))), Blanks(100), Blanks(100));
+    struct Caso {
+        int stato, articolo;
+        const char* riquadro34b;
+        const char* riga44;
+    };
+    for (const Caso c : {Caso{0, 0, "HB", ""}, Caso{2, 1, "AB", "CF=12345678901"}, Caso{2, 3, "AB", ""}}) {
+        SCOPED_TRACE(c.articolo);
+        model::ultimoModello = {c.stato, c.articolo};
+        ASSERT_TRUE(ApriSelezioneCampi(Entrata, 0, 100));
+        ft::click(FinestraTesta().cmdAltri[0]);
+        RexCorpo& w = FinestraCorpo();
+        ASSERT_TRUE(w.Loaded());
+        EXPECT_TESTO(w.Txt[19].Text(), c.riquadro34b);
+        EXPECT_TESTO(w.Txt[13].Text(), c.riga44);
+        ChiudiSelezioneCampi();
+    }
 }
 
 // ---- Footer window ----------------------------------------------------------------------------

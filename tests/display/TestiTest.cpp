@@ -11,6 +11,7 @@
 #include "catalogue/RexTesta.h"
 #include "catalogue/Startup.h"
 #include "details/GesNolo.h"
+#include "editor/FexCorpo.h"
 #include "editor/FexTesta.h"
 #include "platform/dao/dao.h"
 #include "printing/Stampanti.h"
@@ -247,6 +248,64 @@ TEST_F(Testi, LeLettereDeiRiquadriStannoFuoriDalleCaselle)
     catalogue::ChiudiSelezioneCampi();
 }
 
+// The lines of boxes 31 and 44 show every column whole, normal and compressed, with the focus and
+// the caret at the end: in the articles window and in the articles' field selection.
+TEST_F(Testi, LeRigheDeiRiquadri31E44SiLeggonoIntere)
+{
+    // Each line full, its last column an accented letter.
+    const auto piena = [](int n) { return QString(n - 1, QLatin1Char('X')) + QChar(0x00C8); };
+    model::ModelloAperto aperto;
+    aperto.modello.ChiaveModello = 1;
+    aperto.ModelloCumulativo = QStringLiteral("N");
+    aperto.StatoModello = 2;
+    aperto.ArticoloCorrente = 1;
+    aperto.NumeroArticoli = 2;
+    aperto.CampoArticolo = 1;
+    {
+        editor::FexCorpo corpo(aperto);
+        ASSERT_TRUE(corpo.Load());
+        aperto.modello.Articolo.BolQtaColli1 = 1; // the packages line opens no packages window
+        corpo.Show();
+        schermo::Cornice(corpo);
+        const testsupport::Sorveglianza guardia(60000, "the lines of boxes 31 and 44");
+        for (const bool compressa : {false, true}) {
+            for (int i = editor::CasDescrizione1; i <= editor::CasMenzioni5; ++i) {
+                SCOPED_TRACE(std::to_string(i) + (compressa ? " compressed" : ""));
+                corpo.FormatoRiga(i, compressa);
+                forms::TextBox& box = corpo.Txt[i];
+                box.SetFocus(); // in bold
+                testsupport::AttendiCiclo([&box] { return box.widget()->hasFocus(); }, 2000);
+                box.setText(piena(box.MaxLength()));
+                EXPECT_TRUE(schermo::DallInizio(box.lineEdit())) << box.Text().toStdString();
+            }
+            schermo::Foto(corpo,
+                          compressa ? QStringLiteral("FexCorpoRigheCompresse") : QStringLiteral("FexCorpoRighe"));
+        }
+        corpo.Unload();
+    }
+
+    QStringList righe;
+    for (int n = 1; n <= 8; ++n)
+        righe << QStringLiteral("Bol31Descrizione%1 = '%2'").arg(n).arg(piena(n == 1 ? 39 : 43));
+    for (int n = 1; n <= 5; ++n)
+        righe << QStringLiteral("Bol44Descrizione%1 = '%2'").arg(n).arg(piena(n == 1 ? 43 : 55));
+    shared::avvio.DbDogana->execute(QStringLiteral("UPDATE ModelloArticoli SET ") + righe.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" WHERE BolBaseRif = 1 AND Bol32Articolo = 1"));
+    ASSERT_TRUE(catalogue::ApriSelezioneCampi(QStringLiteral("STANDARD"), 0, 1));
+    ft::click(catalogue::FinestraTesta().cmdAltri[0]);
+    catalogue::RexCorpo& selezione = catalogue::FinestraCorpo();
+    ASSERT_TRUE(selezione.Loaded());
+    schermo::Cornice(selezione);
+    for (int i = 5; i <= 17; ++i) {
+        SCOPED_TRACE(i);
+        forms::TextBox& box = selezione.Txt[i];
+        ASSERT_TRUE(box.Text().endsWith(QChar(0x00C8))) << box.Text().toStdString();
+        EXPECT_TRUE(schermo::DallInizio(box.lineEdit())) << box.Text().toStdString();
+    }
+    schermo::Foto(selezione, QStringLiteral("RexCorpoRighe"));
+    catalogue::ChiudiSelezioneCampi();
+}
+
 // The tariff search's descriptions, the declaration search's names, the code-table lookup's rows.
 TEST_F(Testi, LeCelleSiLeggono)
 {
@@ -316,22 +375,23 @@ TEST_F(Testi, LeDidascalieSiLeggono)
         const ft::ModalWindow<printing::Stampanti> abbinamento(QStringLiteral("Stampanti"), [](printing::Stampanti& w) {
             schermo::Cornice(w);
             schermo::DidascalieIntere(w);
-            // A document's name cut keeps every letter that fits, in the column's one font.
+            // Every document's name cut keeps its first letters and is drawn in the column's one
+            // font: the names alike up to their last words, which keep them, too.
             int tagliati = 0;
-            w.LbDoc.forEach([&tagliati](const forms::Label& l) {
-                if (!l.widget()->isVisible() || !l.Cut() || l.Shown().contains(QStringLiteral("\u2026 ")))
+            int nelMezzo = 0;
+            w.LbDoc.forEach([&](const forms::Label& l) {
+                if (!l.widget()->isVisible() || !l.Cut())
                     return;
                 ++tagliati;
                 const QString visto = l.Shown();
-                ASSERT_TRUE(visto.endsWith(QStringLiteral("\u2026"))) << visto.toStdString();
-                const QString tenuto = visto.chopped(1);
-                ASSERT_TRUE(l.Caption().startsWith(tenuto)) << visto.toStdString();
-                const QString unoDiPiu = l.Caption().left(tenuto.size() + 1) + QStringLiteral("\u2026");
-                EXPECT_GT(QFontMetrics(l.label()->font()).horizontalAdvance(unoDiPiu),
-                          l.label()->contentsRect().width() - 3)
+                if (visto.contains(QStringLiteral("\u2026 ")))
+                    ++nelMezzo;
+                EXPECT_TRUE(l.Caption().startsWith(visto.left(visto.indexOf(QChar(0x2026))))) << visto.toStdString();
+                EXPECT_LE(QFontMetrics(l.label()->font()).horizontalAdvance(visto), l.label()->contentsRect().width())
                     << visto.toStdString();
             });
             EXPECT_GT(tagliati, 0);
+            EXPECT_GT(nelMezzo, 1);
             schermo::Foto(w, QStringLiteral("StampanteTesti"));
             w.Unload();
         });

@@ -68,7 +68,7 @@ inline QString Righe(const QString& sql, const QVariantList& valori)
 inline QString Tabelle(qint32 chiave)
 {
     return Righe("SELECT a.Bol32Articolo || ':' || RTRIM(COALESCE(a.Bol31Descrizione1, '')) || ':' || "
-                 "COALESCE(t.Bol47Tributo1, '-') || ':' || COALESCE(d.BolDocCod1, '-') FROM ModelloArticoli a "
+                 "COALESCE(RTRIM(t.Bol47Tributo1), '-') || ':' || COALESCE(d.BolDocCod1, '-') FROM ModelloArticoli a "
                  "LEFT JOIN ModelloTributi t ON t.BolBaseRif = a.BolBaseRif AND t.Bol32Articolo = a.Bol32Articolo "
                  "LEFT JOIN ModelloDocAll d ON d.BolBaseRif = a.BolBaseRif AND d.BolBaseArt = a.Bol32Articolo "
                  "WHERE a.BolBaseRif = ? ORDER BY a.Bol32Articolo",

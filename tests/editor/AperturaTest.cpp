@@ -134,6 +134,18 @@ TEST_F(Apertura, ModelloEsistenteLettoEAbbandonatoResta)
     EXPECT_EQ(Righe("ModelloPiede", "BolBaseRif = ?", {chiave}), 1);
 }
 
+// The articles' field selection reads what the editor left: an existing model and its article.
+TEST_F(Apertura, ChiusuraLasciaStatoEArticoloDelModello)
+{
+    const qint32 chiave = CreaModelloDemo();
+    ASSERT_TRUE(Apri(chiave));
+    aperto.ArticoloCorrente = 1;
+    EXPECT_EQ(model::ultimoModello.StatoModello, 0);
+    abbandona();
+    EXPECT_EQ(model::ultimoModello.StatoModello, 2);
+    EXPECT_EQ(model::ultimoModello.ArticoloCorrente, 1);
+}
+
 TEST_F(Apertura, ChiaveSenzaRigaCreataSottoQuellaChiaveEConservata)
 {
     ASSERT_TRUE(Apri(500, true));

@@ -119,6 +119,38 @@ TEST_F(Comandi, InserisciSulSecondoDiTreSpostaLeRigheELasciaUnArticoloVuoto)
     EXPECT_EQ(aperto.modello.Testata.Bol05Articoli, "4 ");
 }
 
+// A duty row moved to another article number is stored as a read and a write store it: amounts
+// right-aligned, a missing amount "0.00", a line without a code blank.
+TEST_F(Comandi, UnaRigaDeiTributiSpostataVieneNormalizzata)
+{
+    struct Caso {
+        int comando, da, a;
+    };
+    for (const Caso c : {Caso{4, 2, 3}, Caso{6, 3, 2}}) {
+        SCOPED_TRACE(c.comando);
+        TreArticoli();
+        Db().execute("UPDATE ModelloTributi SET Bol47Tributo1 = '205', Bol47Imponibile1 = '50,00     ', "
+                     "Bol47Aliquota1 = '10%', Bol47Importo1 = '', Bol47Tributo2 = '   ', "
+                     "Bol47Imponibile2 = '0,00      ', Bol47Calcolo2 = '%' WHERE BolBaseRif = ? AND Bol32Articolo = ?",
+                     {chiave, c.da});
+        Apri(2, 3);
+        if (c.comando == 6)
+            risposte.push(forms::vbYes);
+        comando(c.comando);
+        EXPECT_EQ(Righe("SELECT Bol47Tributo1, Bol47Imponibile1, Bol47Aliquota1, Bol47Importo1, Bol47Imponibile2, "
+                        "Bol47Importo2, Bol47Calcolo2 FROM ModelloTributi WHERE BolBaseRif = ? AND Bol32Articolo = ?",
+                        {chiave, c.a})
+                      .toStdString(),
+                  "205|     50,00|       10%|      0.00|          |          |%");
+        f->Unload();
+        g.reset();
+        f.reset();
+        Db().execute("DELETE FROM ModelloArticoli");
+        Db().execute("DELETE FROM ModelloTributi");
+        Db().execute("DELETE FROM ModelloDocAll");
+    }
+}
+
 TEST_F(Comandi, EliminaSulSecondoESullUltimo)
 {
     TreArticoli();

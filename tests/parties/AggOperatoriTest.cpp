@@ -246,6 +246,21 @@ TEST_F(Operatori, ModelPanelInTheCurrentDirection)
     g.tasto(forms::vbKeyReturn);
     EXPECT_TESTO(f.Btxt[cModello].Text(), "AEREO");
     EXPECT_TRUE(risposte.shown().empty()) << Messaggi().join(" / ").toStdString();
+
+    // After the message of a root matching nothing the lookup is still in hand: Enter leaves the
+    // box unchecked; the next box ends the lookup, so the box is checked when it is left again.
+    f.Btxt[cModello].setText(QStringLiteral("XYZ"));
+    g.tasto(forms::vbKeyF4);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TESTO(risposte.last().text, "NESSUN MODELLO EXPORT PER LA RADICE IMPOSTATA");
+    risposte.clear();
+    g.tasto(forms::vbKeyReturn);
+    EXPECT_TRUE(risposte.shown().empty()) << Messaggi().join(" / ").toStdString();
+    EXPECT_EQ(f.ActiveControl(), &f.Btxt[cModello + 1]);
+    g.fuoco(f.Btxt[cModello]);
+    g.tasto(forms::vbKeyReturn);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TESTO(risposte.last().text, "MODELLO DI BOLLA INESISTENTE");
     f.Unload();
 }
 

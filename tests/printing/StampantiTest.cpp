@@ -160,8 +160,8 @@ TEST_F(StampantiTest, LoadShowsEveryRowWithItsPrinterAndSettings)
             EXPECT_FALSE(letti.contains(w.LbDoc[k].Shown())) << w.LbDoc[k].Shown().toStdString();
             letti << w.LbDoc[k].Shown();
         }
-        EXPECT_TRUE(w.LbDoc[bexb].Shown().endsWith(QStringLiteral("FOGLIO BASE")))
-            << w.LbDoc[bexb].Shown().toStdString();
+        // Kept in the column's own font: as many of its last words as fit.
+        EXPECT_TRUE(w.LbDoc[bexb].Shown().endsWith(QStringLiteral(" BASE"))) << w.LbDoc[bexb].Shown().toStdString();
         w.TxtR[ddf].setText(QStringLiteral(""));
         w.TxtC[ddf].setText(QStringLiteral("-"));
         w.TxtR[m2x].setText(QStringLiteral("12"));

@@ -120,8 +120,21 @@ QString cutInTheMiddle(const QFontMetrics& metrics, const QString& text, int wid
     qsizetype tail = words.size();
     while (tail > 1 && metrics.horizontalAdvance(words.first() + mark + joined(tail - 1, words.size())) <= width)
         --tail;
-    if (tail == words.size())
-        return cutAtWord(metrics, text, width);
+    if (tail == words.size()) {
+        // The last word alone fits beside the mark: the first letters that fit go before them.
+        const QString fine = mark + words.last();
+        qsizetype prima = 0;
+        while (words.size() > 1 && prima < shown.size()) {
+            const qsizetype dopo = os::endOfColumn(shown, prima);
+            if (metrics.horizontalAdvance(shown.left(dopo) + fine) > width)
+                break;
+            prima = dopo;
+        }
+        const QString inizio = withoutTrailingBlanks(shown.left(prima));
+        if (inizio.isEmpty())
+            return cutAtWord(metrics, text, width);
+        return inizio + fine;
+    }
     qsizetype head = 1;
     while (head < tail && metrics.horizontalAdvance(joined(0, head + 1) + mark + joined(tail, words.size())) <= width)
         ++head;
@@ -234,7 +247,8 @@ bool ColonneDaDisegnare(const QString& text)
 
 // Draws a list row in a fixed-pitch font one column to a cell (os::columnCount), as the PDF does:
 // a character drawn wider than the cell (an emoji from another font) is narrowed into it, so the
-// columns of every row stay under each other and under the title line.
+// columns of every row stay under each other and under the title line. A row with more columns
+// than the cells it has room for ends with "…" in its last cell, whatever its characters.
 void DisegnaInColonne(QPainter* painter, const QStyleOptionViewItem& opt, const QRect& area, const QString& text)
 {
     QFont font = opt.font;
@@ -242,15 +256,20 @@ void DisegnaInColonne(QPainter* painter, const QStyleOptionViewItem& opt, const 
     const QFontMetricsF metrica(font);
     const double cella = metrica.horizontalAdvance(QString(100, QLatin1Char('M'))) / 100; // as a line lays it out
     const double base = area.top() + (area.height() - metrica.height()) / 2 + metrica.ascent();
+    const QString riga = withoutTrailingBlanks(text);
+    const int celle = std::max(0, int(area.width() / cella));
+    const bool tagliata = os::columnCount(riga) > celle;
+    const int colonne = tagliata ? std::max(0, celle - 1) : celle;
     painter->save();
     painter->setClipRect(area);
     painter->setFont(font);
     painter->setPen(opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
                                       opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     double x = area.left();
-    for (qsizetype i = 0; i < text.size() && x < area.right(); x += cella) {
-        const qsizetype fine = os::endOfColumn(text, i);
-        const QString carattere = text.mid(i, fine - i).normalized(QString::NormalizationForm_C);
+    int colonna = 0;
+    for (qsizetype i = 0; i < riga.size() && colonna < colonne; x += cella, ++colonna) {
+        const qsizetype fine = os::endOfColumn(riga, i);
+        const QString carattere = riga.mid(i, fine - i).normalized(QString::NormalizationForm_C);
         i = fine;
         if (carattere == QLatin1String(" "))
             continue;
@@ -265,6 +284,8 @@ void DisegnaInColonne(QPainter* painter, const QStyleOptionViewItem& opt, const 
             painter->drawText(QPointF(x, base), carattere);
         }
     }
+    if (tagliata)
+        painter->drawText(QPointF(area.left() + colonne * cella, base), QStringLiteral("\u2026"));
     painter->restore();
 }
 
@@ -276,8 +297,10 @@ void FittingCells::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     initStyleOption(&opt, index);
     const QWidget* view = opt.widget;
     QStyle* style = view ? view->style() : QApplication::style();
-    // A list row in a fixed-pitch font with characters that may not fill one cell each.
-    if (!condense_ && !opt.text.isEmpty() && ColonneDaDisegnare(opt.text) && QFontInfo(opt.font).fixedPitch()) {
+    // A list row in a fixed-pitch font with characters that may not fill one cell each, or cut:
+    // every row is cut at a column with the same mark.
+    if (!condense_ && !opt.text.isEmpty() && QFontInfo(opt.font).fixedPitch() &&
+        (ColonneDaDisegnare(opt.text) || fit(opt).cut)) {
         const int margine = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         const QRect area =
             style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).adjusted(margine, 0, -margine, 0);
@@ -481,9 +504,10 @@ public:
             if (fm.horizontalAdvance(withoutTrailingBlanks(riga)) > fm.horizontalAdvance(widest))
                 widest = withoutTrailingBlanks(riga);
         d.area = room;
-        // Cut at a character: in the label's own font, every row of a column alike.
+        // Cut at a character: in the label's own font, every row of a column alike, the rows cut
+        // in the middle too.
         const bool aCarattere = cutAtCharacter_ && !cutInTheMiddle_;
-        d.font = aCarattere ? font() : condensedToFit(font(), widest, room.width());
+        d.font = cutAtCharacter_ ? font() : condensedToFit(font(), widest, room.width());
         const QFontMetrics narrow(d.font);
         for (const QString& riga : shown) {
             d.lines << (cutInTheMiddle_ ? cutInTheMiddle(narrow, riga, room.width())
@@ -1295,6 +1319,11 @@ void TextBox::showWholeLength()
             int stretch = std::max(kNarrowestStretch, 100 * room / needed(font));
             for (font.setStretch(stretch); needed(font) > room && stretch > kNarrowestStretch;)
                 font.setStretch(--stretch);
+            // Narrower the letters would merge: the font is made smaller instead, down to 6 points.
+            for (double punti = font.pointSizeF(); punti > 6 && needed(font) > room;) {
+                punti -= 0.25;
+                font.setPointSizeF(punti);
+            }
         }
     }
     if (e->font() != font)

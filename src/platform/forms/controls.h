@@ -255,7 +255,8 @@ public:
     void setCharacterFilter(std::function<int(int keyAscii)> filter);
     QLineEdit* lineEdit() const;
     // A box of a fixed-pitch font shows its MaxLength characters whole with the caret: its font
-    // (as set, its bold kept) condensed just enough, at most to kNarrowestStretch. Called once the
+    // (as set, its bold kept) condensed just enough, at most to kNarrowestStretch, then made smaller
+    // (down to 6 points) when even that is too wide. Called once the
     // box's font, size, border and length are set.
     void showWholeLength();
 

@@ -447,6 +447,10 @@ int captionRoom(const Form& f)
 // whenever its title bar stands above the screen, where it could not be taken to move the window.
 void Form::fitToFrame()
 {
+    // A window maximised or minimised has the place and size the window manager gives it: sized
+    // or moved now, it would leave that state. Its frame is taken again back in the normal state.
+    if (d_->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
     const bool framedNow = framed();
     bool place = framedNow && (d_->framePending || titleAboveScreen());
     if (framedNow)

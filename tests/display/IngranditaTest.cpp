@@ -1,0 +1,180 @@
+// On a real X server with openbox: a list window maximised by the window manager (a double click on
+// its title bar, as openbox's maximise button does) stays maximised; closed so, it keeps its
+// remembered normal place and size and stores the maximised state; opened again it is maximised,
+// and restored it comes back to the normal place and size. A window of fixed width widened by the
+// window manager goes back to its width and is remembered at it.
+#include "Schermo.h"
+
+#include "model/ModelloAperto.h"
+#include "parties/Cercacli.h"
+#include "platform/dao/dao.h"
+#include "search/CercaboM.h"
+#include "shared/servizi/StatoAvvio.h"
+#include "support/Ditta.h"
+#include "tariff/TaricCli.h"
+
+#include <QProcess>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Riga {
+    int left = -1, top = -1, width = -1, height = -1, stato = -1;
+    bool operator==(const Riga&) const = default;
+};
+
+std::string Testo(const Riga& r)
+{
+    return std::to_string(r.left) + "|" + std::to_string(r.top) + "|" + std::to_string(r.width) + "|" +
+           std::to_string(r.height) + "|" + std::to_string(r.stato);
+}
+
+// The window's LayOut row; all -1 when there is none.
+Riga Ricordata(const QString& nome)
+{
+    Riga r;
+    auto rs = shared::avvio.DbDogana->openSnapshot(
+        QStringLiteral("SELECT MkLeft, MkTop, MkWidth, MkHeight, MkStato FROM LayOut WHERE MkNome = ?"), {nome});
+    if (rs->eof())
+        return r;
+    r.left = rs->field(0).value().toInt();
+    r.top = rs->field(1).value().toInt();
+    r.width = rs->field(2).value().toInt();
+    r.height = rs->field(3).value().toInt();
+    r.stato = rs->field(4).value().toInt();
+    return r;
+}
+
+void Xdotool(const QStringList& argomenti) { QProcess::execute(QStringLiteral("xdotool"), argomenti); }
+
+// A double click in the middle of the window's title bar: openbox toggles the maximised state.
+void DoppioClicTitolo(const forms::Form& f)
+{
+    const QWindow* w = f.widget()->windowHandle();
+    ASSERT_TRUE(w);
+    const QRect cornice = w->frameGeometry();
+    const QPoint p(cornice.x() + cornice.width() / 2, cornice.y() + std::max(2, w->frameMargins().top() / 2));
+    Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+             QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("60"),
+             QStringLiteral("1")});
+}
+
+bool Ingrandita(const forms::Form& f) { return f.widget()->windowState() & Qt::WindowMaximized; }
+
+// Lets the window manager and the program settle (the state is watched for a while: a state lost
+// a moment after it was gained counts).
+bool RestaIngrandita(const forms::Form& f)
+{
+    if (!testsupport::AttendiCiclo([&] { return Ingrandita(f); }, 3000))
+        return false;
+    bool sempre = true;
+    testsupport::AttendiCiclo(
+        [&] {
+            sempre = sempre && Ingrandita(f);
+            return false;
+        },
+        800);
+    return sempre;
+}
+
+class Ingrandimento : public ::testing::Test {
+protected:
+    testsupport::Ditta ditta{true};
+    forms::ScriptedResponder risposte;
+    model::ModelloAperto aperto;
+    const testsupport::Sorveglianza guardia{60000, "the maximised list windows"};
+
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "this pass runs on a real X server";
+        ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+    }
+
+    // Opens the window made by `crea`, closes it at a normal place of its own, opens it again,
+    // maximises it and closes it; opens it a third time and restores it.
+    void Percorso(const QString& nome, const std::function<std::unique_ptr<forms::Form>()>& crea)
+    {
+        SCOPED_TRACE(nome.toStdString());
+        {
+            auto f = crea();
+            f->Show();
+            schermo::Cornice(*f);
+            f->Unload();
+        }
+        const Riga normale = Ricordata(nome);
+        ASSERT_EQ(normale.stato, 0) << Testo(normale);
+        {
+            auto f = crea();
+            f->Show();
+            schermo::Cornice(*f);
+            DoppioClicTitolo(*f);
+            EXPECT_TRUE(RestaIngrandita(*f));
+            const QRect cornice = f->widget()->windowHandle()->frameGeometry();
+            EXPECT_TRUE(cornice.contains(schermo::Disponibile().adjusted(8, 8, -8, -8))) << schermo::Testo(cornice);
+            EXPECT_TRUE(schermo::Disponibile().adjusted(-8, -8, 8, 8).contains(cornice)) << schermo::Testo(cornice);
+            schermo::Foto(*f, nome + QStringLiteral("Ingrandita"));
+            f->Unload();
+        }
+        Riga attesa = normale;
+        attesa.stato = 2;
+        EXPECT_EQ(Testo(Ricordata(nome)), Testo(attesa));
+        {
+            auto f = crea();
+            f->Show();
+            schermo::Cornice(*f);
+            EXPECT_TRUE(RestaIngrandita(*f));
+            DoppioClicTitolo(*f);
+            EXPECT_TRUE(testsupport::AttendiCiclo([&] { return !Ingrandita(*f); }, 3000));
+            schermo::Cornice(*f);
+            // Within the two pixels of side borders openbox takes off a maximised window.
+            EXPECT_NEAR(f->Left(), normale.left, 15);
+            EXPECT_NEAR(f->Top(), normale.top, 15);
+            EXPECT_NEAR(f->Width(), normale.width, 30);
+            EXPECT_NEAR(f->Height(), normale.height, 30);
+            f->Unload();
+        }
+        const Riga ultima = Ricordata(nome);
+        EXPECT_EQ(ultima.stato, 0);
+        EXPECT_NEAR(ultima.left, normale.left, 15);
+        EXPECT_NEAR(ultima.top, normale.top, 15);
+        EXPECT_NEAR(ultima.width, normale.width, 30);
+        EXPECT_NEAR(ultima.height, normale.height, 30);
+    }
+};
+
+} // namespace
+
+TEST_F(Ingrandimento, LaRicercaDelleBolle)
+{
+    Percorso(QStringLiteral("CercaboM"), [] { return std::make_unique<search::CercaboM>(); });
+}
+
+TEST_F(Ingrandimento, LaRicercaDelleAnagrafiche)
+{
+    Percorso(QStringLiteral("Cercacli"), [] { return std::make_unique<parties::Cercacli>(); });
+}
+
+TEST_F(Ingrandimento, LaTariffaDelCliente)
+{
+    Percorso(QStringLiteral("TaricCli"), [this] { return std::make_unique<tariff::TaricCli>(aperto.modello.Testata); });
+}
+
+// Widened by the window manager, a window of fixed width goes back to its width and is remembered
+// at it.
+TEST_F(Ingrandimento, LaTariffaDelClienteAllargataTornaAllaSuaLarghezza)
+{
+    tariff::TaricCli f(aperto.modello.Testata);
+    f.Show();
+    schermo::Cornice(f);
+    const int larghezza = f.Width();
+    const QWindow* w = f.widget()->windowHandle();
+    Xdotool({QStringLiteral("windowsize"), QString::number(w->winId()), QString::number(w->width() + 200),
+             QString::number(w->height())});
+    testsupport::AttendiCiclo([] { return false; }, 800);
+    schermo::Cornice(f);
+    EXPECT_NEAR(f.Width(), larghezza, 15);
+    f.Unload();
+    EXPECT_NEAR(Ricordata(QStringLiteral("TaricCli")).width, larghezza, 15);
+}
