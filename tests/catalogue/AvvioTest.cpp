@@ -266,6 +266,22 @@ TEST(Avvio, SettingsFileThatCannotBeOneEndsTheProgramWithItsReason)
              ASSERT_TRUE(file.resize(3 * 1024 * 1024));
          },
          "supera la dimensione massima di 1024 KB."},
+        {"saved in UTF-16",
+         [](const QString& f) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             const QString testo = QStringLiteral("[BASE]\r\nDITTA=01\r\n");
+             file.write("\xff\xfe");
+             file.write(reinterpret_cast<const char*>(testo.utf16()), testo.size() * 2);
+         },
+         "non è un file di testo (contiene caratteri nulli: forse è salvato in UTF-16)."},
+        {"junk after a NUL in the company code",
+         [](const QString& f) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray("[BASE]\nDITTA=01\0junk\n", 22));
+         },
+         "non è un file di testo (contiene caratteri nulli: forse è salvato in UTF-16)."},
     };
     for (const auto& c : casi) {
         testsupport::TempDir dir;
@@ -311,7 +327,7 @@ TEST(Avvio, DirectionLongerThanItsColumnsEndsTheProgram)
 TEST(Avvio, CompanyCodeLeadingOutOfItsFolderEndsTheProgram)
 {
     Ditta d;
-    for (const char* ditta : {"01/../01", "/01", "..", "."}) {
+    for (const char* ditta : {"01/../01", "/01", "..", ".", "01\x01junk", "01\tx"}) {
         SoloPercorsoIni(d);
         shared::ScriviIni(shared::avvio.PercorsoIni, "BASE", "DITTA", ditta);
         forms::ScriptedResponder r;
@@ -372,7 +388,7 @@ TEST(Avvio, CompanyFileBusyOrDamagedNamesTheReason)
     r.push(forms::vbCancel);
     EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Fine);
     ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_EQ(r.last().text, QStringLiteral("SOCIETA' INESISTENTE\n") + dogana +
+    EXPECT_EQ(r.last().text, QStringLiteral("DATABASE DANNEGGIATO\n") + dogana +
                                  QStringLiteral("\nIl file di database '") + dogana +
                                  QStringLiteral("' è incompleto o danneggiato: ripristinarne una copia di sicurezza."));
     EXPECT_FALSE(QFileInfo::exists(cartella + QStringLiteral(".sarvelex-transazioni")));
