@@ -34,6 +34,19 @@ using namespace daotest;
 
 namespace {
 
+// A read of Articoli in `db` meets damage and names the file `damaged` alone.
+void expectDamagedArticoli(dao::Database& db, const QString& damaged)
+{
+    try {
+        db.openSnapshot("SELECT Descr FROM Articoli ORDER BY Descr DESC");
+        ADD_FAILURE() << "read a damaged table";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), dao::errDamaged);
+        EXPECT_EQ(e.description(), "Il file di database '" + QFileInfo(damaged).canonicalFilePath() +
+                                       "' è incompleto o danneggiato: ripristinarne una copia di sicurezza.");
+    }
+}
+
 QString holderText()
 {
     return QString("Impossibile aggiornare. Attualmente bloccato dall'utente %1 sul computer %2.")
@@ -851,14 +864,7 @@ TEST_F(LockTest, DamagedPageOfATableIsSaidDamagedNamingTheFile)
         }
     }
     db = dao::defaultWorkspace().openDatabase(path);
-    try {
-        db->openSnapshot("SELECT Descr FROM Articoli ORDER BY Descr DESC");
-        ADD_FAILURE() << "read a damaged table";
-    } catch (const dao::Error& e) {
-        EXPECT_EQ(e.number(), dao::errDamaged);
-        EXPECT_EQ(e.description(), "Il file di database '" + QFileInfo(path).canonicalFilePath() +
-                                       "' è incompleto o danneggiato: ripristinarne una copia di sicurezza.");
-    }
+    expectDamagedArticoli(*db, path);
 }
 
 // Damage met by a workspace with several files attached names the damaged file alone, not the
@@ -888,14 +894,7 @@ TEST_F(DamagedFiles, DamagedFileAmongSeveralIsNamedAlone)
     auto c = dao::defaultWorkspace().openDatabase(completo);
     auto t = dao::defaultWorkspace().openDatabase(tabdog);
     db = dao::defaultWorkspace().openDatabase(path);
-    try {
-        db->openSnapshot("SELECT Descr FROM Articoli ORDER BY Descr DESC");
-        ADD_FAILURE() << "read a damaged table";
-    } catch (const dao::Error& e) {
-        EXPECT_EQ(e.number(), dao::errDamaged);
-        EXPECT_EQ(e.description(), "Il file di database '" + QFileInfo(path).canonicalFilePath() +
-                                       "' è incompleto o danneggiato: ripristinarne una copia di sicurezza.");
-    }
+    expectDamagedArticoli(*db, path);
 }
 
 // A file opened again while this program writes it, by the workspace that closed it in its

@@ -570,6 +570,26 @@ const char kStampa[] = "SARVEL_FILE_STAMPA";
 const char kSenzaLink[] = "SARVEL_SENZA_LINK";
 } // namespace
 
+namespace {
+
+// Makes everything in `cartella` old enough to be a leftover: made older where the file system
+// lets a time be set, else waited for (FAT through FUSE keeps the time of the writer's last change).
+void Invecchia(const QString& cartella)
+{
+    for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray p = QFile::encodeName(cartella + "/" + n);
+        const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), volte, 0), 0);
+        QElapsedTimer t;
+        t.start();
+        struct stat st {};
+        while (::stat(p.constData(), &st) == 0 && std::time(nullptr) - st.st_mtime <= os::kLeftoverSeconds &&
+               t.elapsed() < 10000)
+            QThread::msleep(50);
+    }
+}
+} // namespace
+
 // A print that writes its file and is ended before it closes it.
 SARVEL_FIGLIO(StampaSenzaFinire)
 {
@@ -619,19 +639,7 @@ TEST_F(FileTest, APrintKilledOnAFolderWithoutLinksLeavesNothingAfterTheNextStart
         // Another print of the declaration under way meanwhile.
         testsupport::AltroProgramma inCorso("StampaSenzaFinire", ambiente);
         ASSERT_TRUE(inCorso.pronto()) << inCorso.errori().toStdString();
-        // Everything old enough to be a leftover: made older where the file system lets a time be
-        // set, else waited for (FAT through FUSE keeps the time of the writer's last change).
-        for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden)) {
-            const QByteArray p = QFile::encodeName(cartella + "/" + n);
-            const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), volte, 0), 0);
-            QElapsedTimer t;
-            t.start();
-            struct stat st {};
-            while (::stat(p.constData(), &st) == 0 && std::time(nullptr) - st.st_mtime <= os::kLeftoverSeconds &&
-                   t.elapsed() < 10000)
-                QThread::msleep(50);
-        }
+        Invecchia(cartella);
 
         RimuoviFileAbbandonati(base);
         const QStringList dopo = QDir(cartella).entryList(QDir::Files | QDir::Hidden);
@@ -647,22 +655,6 @@ namespace {
 const char kSuffisso[] = "SARVEL_SUFFISSO";
 const char kPasso[] = "SARVEL_PASSO";
 
-// Makes everything in `cartella` old enough to be a leftover: made older where the file system
-// lets a time be set, else waited for (FAT through FUSE keeps the time of the writer's last change).
-void Invecchia(const QString& cartella)
-{
-    for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QByteArray p = QFile::encodeName(cartella + "/" + n);
-        const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
-        ::utimensat(AT_FDCWD, p.constData(), volte, 0);
-        QElapsedTimer t;
-        t.start();
-        struct stat st {};
-        while (::stat(p.constData(), &st) == 0 && std::time(nullptr) - st.st_mtime <= os::kLeftoverSeconds &&
-               t.elapsed() < 10000)
-            QThread::msleep(50);
-    }
-}
 } // namespace
 
 // A print named by a claim (a file system whose rename cannot refuse to replace) ended at one
