@@ -32,6 +32,15 @@ namespace {
     std::_Exit(codice);
 }
 
+// The display lost (the X server gone, a remote session dropped, a logout): the toolkit ends the
+// program through exit() from inside its event loop, which comes here as the termination signal
+// would. A normal end has nothing pending by then.
+void FineSenzaSchermo()
+{
+    shared::RilasciaBlocchi();
+    model::CancellaModelliInSospeso();
+}
+
 // A termination signal is handed to the event loop (the only safe step inside the handler),
 // which ends the program there, also under a modal window or a message box.
 int tuboSegnali[2] = {-1, -1};
@@ -71,6 +80,9 @@ int main(int argc, char** argv)
     shared::CollegaAvvisi();
     IntercettaSegnali();
     forms::setEndHandler([] { FineImmediata(0); });
+    // The default workspace made first: it must still stand when FineSenzaSchermo runs.
+    dao::defaultWorkspace();
+    std::atexit(FineSenzaSchermo);
 
     // The whole argument text is the customs direction.
     QStringList argomenti = QApplication::arguments();

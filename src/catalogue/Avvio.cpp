@@ -6,17 +6,21 @@
 #include "platform/forms/msgbox.h"
 #include "platform/os/folders.h"
 #include "shared/accesso/DbAccess.h"
+#include "shared/servizi/File.h"
 #include "shared/servizi/Ini.h"
 #include "shared/servizi/NuovaDitta.h"
 #include "shared/servizi/StatoAvvio.h"
 #include "shared/servizi/StatoMessaggi.h"
 #include "shared/servizi/Formato.h"
+#include "model/Abbandonati.h"
+#include "model/Dichiarante.h"
 #include "parties/Anagrafiche.h"
 #include "printing/Documenti.h"
 #include "search/LettureRicerca.h"
 #include "platform/os/traccia.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -32,7 +36,10 @@ bool ApriDatabase(const QString& percorso, const QString& testoErrore, std::shar
             db = dao::defaultWorkspace().openDatabase(percorso);
             return true;
         } catch (const dao::Error& e) {
-            shared::messaggi.TestoMessaggio = testoErrore + QChar(10) + percorso;
+            // A damaged file is named as such, not as a company or tables that do not exist.
+            const bool danneggiato = e.number() == dao::errDamaged;
+            shared::messaggi.TestoMessaggio =
+                (danneggiato ? QStringLiteral("DATABASE DANNEGGIATO") : testoErrore) + QChar(10) + percorso;
             // A file that is there but cannot be opened (busy, locked, damaged) says why.
             if (e.number() != dao::errFileNotFound)
                 shared::messaggi.TestoMessaggio += QChar(10) + e.description();
@@ -151,7 +158,10 @@ EsitoAvvio InizializzaAmbiente()
 
     a.DittaCorrente = leggi("BASE", "DITTA");
     // The company's databases are in its own sub-folder of the data folder, never outside it.
-    if (shared::CodiceDittaFuoriCartella(a.DittaCorrente)) {
+    // A code with control characters (junk after a NUL) names no company folder either.
+    const bool controllo = std::any_of(a.DittaCorrente.cbegin(), a.DittaCorrente.cend(),
+                                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    if (controllo || shared::CodiceDittaFuoriCartella(a.DittaCorrente)) {
         forms::MsgBox(QStringLiteral("CODICE DITTA NON VALIDO: ") + a.DittaCorrente,
                       forms::vbCritical | forms::vbOKOnly, QStringLiteral("HALVIT - ERRORE"));
         return EsitoAvvio::Fine;
@@ -177,6 +187,14 @@ EsitoAvvio InizializzaAmbiente()
         a.DbDogana.reset();
         return EsitoAvvio::Fine;
     }
+    // Models a run of this program created and left when it ended (killed, its display lost), and
+    // what its prints cut off left in the documents and PDF folders.
+    model::RimuoviModelliAbbandonati();
+    for (const QString& cartella : model::CartelleDocumenti())
+        shared::RimuoviAvanziCartella(cartella);
+    const QString pdf = leggi("PATH", "PDF");
+    if (!shared::TrimSpazi(pdf).isEmpty())
+        shared::RimuoviAvanziCartella(shared::CartellaDaImpostazione(pdf, ini));
     AggiornaIndici(a.PercorsoDogana,
                    [&a](const auto& avanzamento) { search::IndiciRicerca(*a.DbDogana, avanzamento); });
     if (!ApriDatabase(completo, QStringLiteral("SOCIETA' INESISTENTE"), a.DbCompleto))

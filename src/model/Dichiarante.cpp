@@ -123,12 +123,45 @@ shared::Errore LeggiSeriePS(Modello& m, const QString& serie)
     }
 }
 
-bool CreaCartellaDichiarante(Modello& m)
+namespace {
+
+// The documents folder setting: a folder in which "%" marks the place of the EDI user's folder.
+QString SchemaCartellaDocumenti()
 {
-    // The setting is a folder in which "%" marks the place of the EDI user's folder.
     QString schema = Trim(shared::LeggiIni(shared::avvio.PercorsoIni, QLatin1String(SezioneCartellaDocumenti),
                                            QLatin1String(ChiaveCartellaDocumenti)));
     schema.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return schema;
+}
+
+} // namespace
+
+QStringList CartelleDocumenti()
+{
+    const QString schema = SchemaCartellaDocumenti();
+    if (schema.isEmpty())
+        return {CartellaDitta() + QStringLiteral("documenti/")};
+    const qsizetype segno = schema.indexOf(QLatin1Char('%'));
+    QString cartella = segno >= 0 ? schema.left(segno) : schema;
+    if (QDir::isRelativePath(cartella))
+        cartella = CartellaDitta() + cartella;
+    if (segno < 0)
+        return {cartella.endsWith(QLatin1Char('/')) ? cartella : cartella + QLatin1Char('/')};
+    // Every user's folder: those beginning with what stands before the "%", and that one itself
+    // (the folder of a declarant with no user).
+    QStringList cartelle{cartella + QLatin1Char('/')};
+    const QFileInfo prima(cartella);
+    const QDir sopra = cartella.endsWith(QLatin1Char('/')) ? QDir(cartella) : prima.dir();
+    const QString inizio = cartella.endsWith(QLatin1Char('/')) ? QString() : prima.fileName();
+    for (const QString& nome : sopra.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (nome.startsWith(inizio))
+            cartelle << sopra.filePath(nome) + QLatin1Char('/');
+    return cartelle;
+}
+
+bool CreaCartellaDichiarante(Modello& m)
+{
+    const QString schema = SchemaCartellaDocumenti();
     QString cartella;
     if (schema.isEmpty()) {
         cartella = CartellaDitta() + QStringLiteral("documenti");

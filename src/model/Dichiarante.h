@@ -42,6 +42,9 @@ void SalvaCampiModello(const Modello& m);
 // Sets CartellaDocumenti (ending with "/") and creates its last level when missing; false when
 // the folder does not exist and cannot be created.
 bool CreaCartellaDichiarante(Modello& m);
+// Every documents folder the setting can give (each user's folder where it holds "%"), as
+// CreaCartellaDichiarante would set them, ending with "/"; none is created.
+QStringList CartelleDocumenti();
 // Deletes the print file `file`, unless it was produced for EDI sending (an EDI user and print mode
 // `modoStampa` "I"); a file the user saved (FileSalvati) is never deleted, nor a file under the
 // name `file` + "~" (the viewer removes the copy it wrote itself).

@@ -1,11 +1,15 @@
 #include "model/Modello.h"
+#include "model/Abbandonati.h"
 
 #include "model/Campi.h"
 
 #include "shared/accesso/DbAccess.h"
 #include "shared/servizi/Stato.h"
 #include "shared/servizi/StatoAvvio.h"
+#include "platform/dao/runs.h"
 #include "platform/os/traccia.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <utility>
@@ -152,6 +156,34 @@ shared::Errore ErroreAggiornamento(const QString& contesto, const dao::Error& e)
                                 contesto, e);
 }
 
+namespace {
+
+// The marks of the models created for a header window and not yet saved nor deleted: the
+// computer, the process and its start of the run that created each.
+const QString kTabellaCreati = QStringLiteral("ModelliInCreazione");
+
+void SegnaModelloCreato(dao::Database& db, qint32 chiave)
+{
+    // Made in the models file itself (a statement of no table names the workspace's own file).
+    const QString file = QLatin1Char('"') + QString(db.alias()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                         QStringLiteral("\".");
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + file +
+               QStringLiteral("ModelliInCreazione (BolKey LONG PRIMARY KEY, Computer TEXT(255), Processo TEXT(20), "
+                              "Avvio TEXT(20))"));
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO ModelliInCreazione (BolKey, Computer, Processo, Avvio) "
+                              "VALUES (?, ?, ?, ?)"),
+               {chiave, dao::Workspace::hostName(), QString::number(QCoreApplication::applicationPid()),
+                QString::number(dao::processStart())});
+}
+
+void TogliSegnoModello(dao::Database& db, qint32 chiave)
+{
+    if (db.hasTable(kTabellaCreati))
+        db.execute(QStringLiteral("DELETE FROM ModelliInCreazione WHERE BolKey = ?"), {chiave});
+}
+
+} // namespace
+
 shared::Errore CreaModelloInTransazione(Modello& m, TabelleModello& tab, bool cumulativa)
 {
     dao::Recordset& testata = campi::Tabella(tab.RsTestata);
@@ -191,6 +223,10 @@ shared::Errore CreaModelloInTransazione(Modello& m, TabelleModello& tab, bool cu
         transazione.rollback();
         return errore;
     }
+    // A model made with no key of its own is pending until saved or abandoned: marked with this
+    // run in the same commit, so that no end of the run leaves it behind unmarked.
+    if (precedente == 0)
+        SegnaModelloCreato(*shared::avvio.DbDogana, m.ChiaveModello);
     transazione.commit();
     ripristino.attivo = false;
     return {};
@@ -250,6 +286,7 @@ shared::Errore SalvaModelloInTransazione(Modello& m, TabelleModello& tab, Pagame
         transazione.rollback();
         return errore;
     }
+    TogliSegnoModello(*shared::avvio.DbDogana, m.ChiaveModello); // saved: kept whatever ends the run
     transazione.commit();
     return {};
 }
@@ -345,6 +382,7 @@ shared::Errore CancellaModello(qint32 chiave, QString* tabella)
             db->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QLatin1String(nome), QLatin1String(campo)),
                         chiavi);
         }
+        TogliSegnoModello(*db, chiave);
         transazione.commit();
         return {};
     } catch (const dao::Error& e) {
@@ -383,6 +421,32 @@ void CancellaModelliInSospeso()
     for (qint32 chiave : chiavi)
         if (const shared::Errore errore = CancellaModello(chiave))
             qCWarning(os::traccia).noquote() << "model" << chiave << "not deleted:" << errore.testo;
+}
+
+void RimuoviModelliAbbandonati()
+{
+    const auto& db = shared::avvio.DbDogana;
+    std::vector<qint32> abbandonati;
+    try {
+        if (!db || !db->hasTable(kTabellaCreati))
+            return;
+        const QString computer = dao::Workspace::hostName();
+        db->readRows(QStringLiteral("SELECT BolKey, Computer, Processo, Avvio FROM ModelliInCreazione"), {},
+                     [&](const dao::TextRow& r) {
+                         // A run on another computer cannot be looked at from here: its own next
+                         // start there clears what it left.
+                         if (r.text(1) == computer && !dao::runAlive(r.text(2).toLongLong(), r.text(3).toLongLong()))
+                             abbandonati.push_back(qint32(r.text(0).toLongLong()));
+                         return true;
+                     });
+    } catch (const dao::Error& e) {
+        qCWarning(os::traccia).noquote() << "models left by ended runs not read:" << e.description();
+        return;
+    }
+    for (qint32 chiave : abbandonati)
+        if (const shared::Errore errore = CancellaModello(chiave))
+            qCWarning(os::traccia).noquote()
+                << "model" << chiave << "left by an ended run not deleted:" << errore.testo;
 }
 
 } // namespace model

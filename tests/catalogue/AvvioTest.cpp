@@ -12,10 +12,12 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QLineEdit>
 #include <utility>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <fcntl.h>
 #include <unistd.h>
@@ -266,6 +268,22 @@ TEST(Avvio, SettingsFileThatCannotBeOneEndsTheProgramWithItsReason)
              ASSERT_TRUE(file.resize(3 * 1024 * 1024));
          },
          "supera la dimensione massima di 1024 KB."},
+        {"saved in UTF-16",
+         [](const QString& f) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             const QString testo = QStringLiteral("[BASE]\r\nDITTA=01\r\n");
+             file.write("\xff\xfe");
+             file.write(reinterpret_cast<const char*>(testo.utf16()), testo.size() * 2);
+         },
+         "non è un file di testo (contiene caratteri nulli: forse è salvato in UTF-16)."},
+        {"junk after a NUL in the company code",
+         [](const QString& f) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray("[BASE]\nDITTA=01\0junk\n", 22));
+         },
+         "non è un file di testo (contiene caratteri nulli: forse è salvato in UTF-16)."},
     };
     for (const auto& c : casi) {
         testsupport::TempDir dir;
@@ -311,7 +329,7 @@ TEST(Avvio, DirectionLongerThanItsColumnsEndsTheProgram)
 TEST(Avvio, CompanyCodeLeadingOutOfItsFolderEndsTheProgram)
 {
     Ditta d;
-    for (const char* ditta : {"01/../01", "/01", "..", "."}) {
+    for (const char* ditta : {"01/../01", "/01", "..", ".", "01\x01junk", "01\tx"}) {
         SoloPercorsoIni(d);
         shared::ScriviIni(shared::avvio.PercorsoIni, "BASE", "DITTA", ditta);
         forms::ScriptedResponder r;
@@ -372,7 +390,7 @@ TEST(Avvio, CompanyFileBusyOrDamagedNamesTheReason)
     r.push(forms::vbCancel);
     EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Fine);
     ASSERT_EQ(r.shown().size(), 1u);
-    EXPECT_EQ(r.last().text, QStringLiteral("SOCIETA' INESISTENTE\n") + dogana +
+    EXPECT_EQ(r.last().text, QStringLiteral("DATABASE DANNEGGIATO\n") + dogana +
                                  QStringLiteral("\nIl file di database '") + dogana +
                                  QStringLiteral("' è incompleto o danneggiato: ripristinarne una copia di sicurezza."));
     EXPECT_FALSE(QFileInfo::exists(cartella + QStringLiteral(".sarvelex-transazioni")));
@@ -534,5 +552,66 @@ TEST(Avvio, AnOlderCompanyFileGetsItsSearchIndexesWithTheirWindowShownAndNoKeyTa
     EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto);
     qApp->removeEventFilter(&osservatore);
     EXPECT_FALSE(osservatore.mostrati.contains(QStringLiteral("AggiornamentoIndici")));
+    ChiudiAmbiente();
+}
+
+// The start clears what ended runs left: a model created for a header window by a run that is
+// dead, and what prints cut off left in every documents folder (each user's, where the setting
+// holds "%") and in the PDF folder; a user's own "~" file and a print's wait mark stay.
+TEST(Avvio, StartClearsWhatEndedRunsLeft)
+{
+    Ditta d;
+    SoloPercorsoIni(d);
+    const QString ini = shared::avvio.PercorsoIni;
+    shared::ScriviIni(ini, "PATH", "DOCUMENTI", d.cartella() + "uscita/EDI_%");
+    shared::ScriviIni(ini, "PATH", "PDF", "pdf");
+    const QStringList cartelle{d.cartella() + "uscita/EDI_MARIO/", d.cartella() + "uscita/EDI_/",
+                               d.cartella() + "pdf/"};
+    const QStringList lasciati{".EXB0001000001.WTQeAR", "EXB0001000002~", ".EXB0001000002~.presa",
+                               ".EXB0001000003.pdf.k2Lm9Z"};
+    const QStringList suoi{"EXB0001000004~", ".EXB0001000005.attesa"};
+    for (const QString& c : cartelle) {
+        ASSERT_TRUE(QDir().mkpath(c));
+        for (const QString& n : lasciati + suoi) {
+            QFile f(c + n);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            if (n.endsWith("WTQeAR") || n.endsWith("attesa"))
+                f.write("999999999");
+            f.close();
+            const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(c + n).constData(), volte, 0), 0);
+        }
+    }
+    QProcess finito;
+    finito.start(QStringLiteral("true"));
+    ASSERT_TRUE(finito.waitForStarted());
+    const qint64 morto = finito.processId();
+    ASSERT_TRUE(finito.waitForFinished());
+    {
+        dao::Workspace altro;
+        auto db = altro.openDatabase(d.cartella() + QStringLiteral("01/dogana.mdb"));
+        db->execute("CREATE TABLE \"" + db->alias() +
+                    "\".ModelliInCreazione (BolKey LONG PRIMARY KEY, Computer TEXT(255), Processo TEXT(20), "
+                    "Avvio TEXT(20))");
+        // A model of a dead run: its header and footer rows and its mark.
+        db->execute("INSERT INTO Modellobase (BolKey, BolImEx) VALUES (7, 'E')");
+        db->execute("INSERT INTO ModelloPiede (BolBaseRif) VALUES (7)");
+        db->execute("INSERT INTO ModelliInCreazione VALUES (7, ?, ?, '0')",
+                    {dao::Workspace::hostName(), QString::number(morto)});
+    }
+    forms::ScriptedResponder r;
+    ASSERT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto);
+    EXPECT_TRUE(r.shown().empty());
+    for (const char* sql :
+         {"SELECT count(*) FROM Modellobase WHERE BolKey = 7", "SELECT count(*) FROM ModelloPiede WHERE BolBaseRif = 7",
+          "SELECT count(*) FROM ModelliInCreazione"})
+        EXPECT_EQ(shared::avvio.DbDogana->openSnapshot(sql)->field(0).toLong(), 0) << sql;
+    for (const QString& c : cartelle) {
+        QStringList rimasti = QDir(c).entryList(QDir::Files | QDir::Hidden);
+        rimasti.sort();
+        QStringList attesi = suoi;
+        attesi.sort();
+        EXPECT_EQ(rimasti, attesi) << c.toStdString();
+    }
     ChiudiAmbiente();
 }

@@ -1,5 +1,6 @@
 // Two programs creating models at the same time never receive the same key.
 #include "Aiuto.h"
+#include "model/Abbandonati.h"
 #include "support/figli.h"
 
 #include <QElapsedTimer>
@@ -171,3 +172,83 @@ TEST_F(AltroProgramma, FileOccupatoOltreLAttesaDaIlSuoMessaggio)
 }
 
 } // namespace
+
+// A program that creates a model for the header window (pending), creates and saves another, says
+// which, and waits: ended there by the test.
+SARVEL_FIGLIO(CreaModelloEAspetta)
+{
+    forms::ScriptedResponder risposte;
+    shared::avvio.DbDogana = dao::defaultWorkspace().openDatabase(qEnvironmentVariable(kFiglio));
+    model::ModelloAperto aperto;
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    aperto.modello.ChiaveModello = 0;
+    if (model::CreaModello(aperto.modello, aperto.tabelle) != 0)
+        return 1;
+    model::ModelloInSospeso(aperto.modello.ChiaveModello);
+    const qint32 sospeso = aperto.modello.ChiaveModello;
+    aperto.modello.ChiaveModello = 0;
+    if (model::CreaModello(aperto.modello, aperto.tabelle) != 0 || model::SalvaModello(aperto.modello, aperto.tabelle))
+        return 1;
+    std::printf("SOSPESO %d SALVATO %d\n", sospeso, aperto.modello.ChiaveModello);
+    std::fflush(stdout);
+    testsupport::ProntoFinoAlRilascio();
+    return 0;
+}
+
+namespace {
+
+struct Creati {
+    int sospeso = 0, salvato = 0;
+};
+
+Creati LeggiCreati(const QByteArray& uscita)
+{
+    Creati c;
+    std::sscanf(uscita.constData(), "SOSPESO %d SALVATO %d", &c.sospeso, &c.salvato);
+    return c;
+}
+
+} // namespace
+
+// At start, a model a run of the program created for the header window and left when it ended
+// (killed, or ended without deleting it) goes with every row of it; a model it saved stays, and so
+// does one another program still running is creating.
+TEST_F(ConcorrenzaModelli, ModelloLasciatoDaUnProgrammaFinitoSparisceAllAvvio)
+{
+    const QMap<QString, QString> ambiente{{QString::fromLatin1(kFiglio), shared::avvio.DbDogana->path()}};
+    const auto avvia = [&](std::unique_ptr<QProcess>& p, Creati& c) {
+        p = testsupport::AvviaFiglio("CreaModelloEAspetta", ambiente);
+        QByteArray uscita;
+        while (!uscita.contains("PRONTO") && p->waitForReadyRead(30000))
+            uscita += p->readAllStandardOutput();
+        ASSERT_TRUE(uscita.contains("PRONTO")) << p->readAllStandardError().toStdString();
+        c = LeggiCreati(uscita);
+        ASSERT_NE(c.sospeso, 0);
+        ASSERT_NE(c.salvato, 0);
+    };
+    std::unique_ptr<QProcess> ucciso, vivo;
+    Creati delUcciso, delVivo;
+    avvia(ucciso, delUcciso);
+    avvia(vivo, delVivo);
+    ucciso->kill();
+    ASSERT_TRUE(ucciso->waitForFinished(20000));
+
+    const auto righe = [this](const char* tabella, const char* campo, int chiave) {
+        return Righe(QString::fromLatin1(tabella), QStringLiteral("%1 = %2").arg(QLatin1String(campo)).arg(chiave));
+    };
+    model::RimuoviModelliAbbandonati();
+    EXPECT_EQ(righe("Modellobase", "BolKey", delUcciso.sospeso), 0);
+    EXPECT_EQ(righe("ModelloPiede", "BolBaseRif", delUcciso.sospeso), 0);
+    EXPECT_EQ(righe("Modellobase", "BolKey", delUcciso.salvato), 1);
+    EXPECT_EQ(righe("Modellobase", "BolKey", delVivo.sospeso), 1) << "a model another program is creating";
+    EXPECT_EQ(righe("ModelloPiede", "BolBaseRif", delVivo.sospeso), 1);
+
+    // Its program ends without deleting it: gone at the next start.
+    vivo->write("\n");
+    ASSERT_TRUE(vivo->waitForFinished(20000));
+    model::RimuoviModelliAbbandonati();
+    EXPECT_EQ(righe("Modellobase", "BolKey", delVivo.sospeso), 0);
+    EXPECT_EQ(righe("Modellobase", "BolKey", delVivo.salvato), 1);
+    EXPECT_TRUE(risposte.shown().empty());
+}

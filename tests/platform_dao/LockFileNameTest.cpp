@@ -4,6 +4,7 @@
 
 #include "platform/dao/dao_internal.h"
 #include "support/RigaTenuta.h"
+#include "support/figli.h"
 
 #include <QDir>
 #include <QFile>
@@ -348,4 +349,121 @@ TEST_F(LockFileName, RowOfAHolderWhoseNameWasLostIsSaidHeldByAnotherProgram)
     EXPECT_EQ(why, "Impossibile aggiornare. Attualmente bloccato da un altro programma.");
     ASSERT_EQ(holder.lascia(), 0) << holder.errori().toStdString();
     EXPECT_EQ(refusal([&] { openAt(*db, 1)->edit(); }), 0);
+}
+
+namespace {
+
+// The other program: stores ROWS rows at once in the file FILE, waiting for no one.
+SARVEL_FIGLIO(AltroProgrammaScrive)
+{
+    sqlite3* other = nullptr;
+    if (sqlite3_open_v2(qgetenv("FILE").constData(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 2;
+    sqlite3_busy_timeout(other, 0);
+    if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 1;
+    const int rows = qEnvironmentVariableIntValue("ROWS");
+    for (int i = 0; i < rows; ++i) {
+        // A table of no collation of the program's: the shell knows none.
+        const QByteArray sql = "INSERT INTO Articoli (BolBaseRif, Bol32Articolo, Descr) VALUES (" +
+                               QByteArray::number(100000 + i) + ", 1, 'altro programma')";
+        if (sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 1;
+    }
+    return sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1;
+}
+
+// Another program (a process of its own, as the sqlite3 shell) that tries to store `rows` rows
+// at once: 0 when they were committed, 1 when refused, other values when it could not try.
+int otherProgramStores(const QString& file, int rows)
+{
+    auto child = testsupport::AvviaFiglio("AltroProgrammaScrive", {{"FILE", file}, {"ROWS", QString::number(rows)}});
+    if (!child->waitForFinished(60000) || child->exitStatus() != QProcess::NormalExit)
+        return -1;
+    return child->exitCode();
+}
+
+} // namespace
+
+// A workspace writes in a transaction; another workspace of the same program then opens the file
+// under a second name (a hard link), or a lock file linked to it is met: the write lock of the
+// first stays, another program's commit is refused, and the first commits whole.
+TEST_F(LockFileName, FileOpenedUnderASecondNameKeepsTheLocksOfTheProgram)
+{
+    const QString alias = QFileInfo(path).absolutePath() + "/alias.mdb";
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(alias).constData()), 0);
+    const struct {
+        const char* name;
+        std::function<void()> second;
+    } cases[] = {
+        {"a second workspace on the second name", [&] { dao::Workspace().openDatabase(alias)->openTable("Articoli"); }},
+        {"a second workspace that locks a row there",
+         [&] {
+             dao::Workspace w;
+             auto d = w.openDatabase(alias);
+             auto rs = openAt(*d, 2);
+             rs->edit();
+             rs->cancelUpdate();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The other program stores its rows while this one writes nothing.
+        ASSERT_EQ(otherProgramStores(path, 10), 0);
+        db->execute("DELETE FROM Clienti");
+        db->execute("DELETE FROM Articoli WHERE BolBaseRif >= 100000");
+        dao::defaultWorkspace().beginTrans();
+        db->execute("UPDATE Articoli SET Descr = 'in corso'");
+        for (int i = 0; i < 300; ++i)
+            db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES (?, 'questo programma')",
+                        {QString::number(i)});
+        EXPECT_EQ(otherProgramStores(path, 2000), 1) << "not refused while this program writes";
+        c.second();
+        EXPECT_EQ(otherProgramStores(path, 2000), 1) << "not refused once the file was opened under a second name";
+        EXPECT_NO_THROW(dao::defaultWorkspace().commitTrans());
+        EXPECT_EQ(db->openSnapshot("PRAGMA integrity_check")->field(0).text(), "ok");
+        EXPECT_EQ(db->openSnapshot("SELECT count(*) FROM Articoli WHERE BolBaseRif >= 100000")->field(0).toLong(), 0);
+        EXPECT_EQ(
+            db->openSnapshot("SELECT count(*) FROM Clienti WHERE CliNome = 'questo programma'")->field(0).toLong(),
+            300);
+    }
+}
+
+// The lock file given a second name of its own (a backup made of hard links, as rsnapshot or
+// `cp -al` make) while another program holds a row: still the lock file, used and never set aside.
+TEST_F(LockFileName, SecondNameOfTheLockFileLeavesItTheLockFile)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    ASSERT_TRUE(QDir(folder).mkdir("snapshot"));
+    const struct {
+        const char* name;
+        QString second;
+    } cases[] = {
+        {"in a backup folder", folder + "/snapshot/dogana.mdb.ldb"},
+        {"beside it", folder + "/dogana.mdb.ldb.copia"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RigaTenuta holder(path, "Articoli", {1, 1});
+        ASSERT_TRUE(holder.pronto()) << holder.errori().toStdString();
+        ASSERT_EQ(::link(QFile::encodeName(ldb).constData(), QFile::encodeName(c.second).constData()), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(ldb).constData(), &before), 0);
+
+        dao::Workspace later;
+        auto laterDb = later.openDatabase(path);
+        QString why;
+        EXPECT_EQ(refusal([&] { openAt(*laterDb, 2)->edit(); }, &why), 0) << why.toStdString();
+        EXPECT_EQ(refusal([&] { openAt(*laterDb, 1)->edit(); }), dao::errLocked);
+        ASSERT_EQ(holder.lascia(), 0) << holder.errori().toStdString();
+        laterDb.reset();
+
+        dao::Workspace after;
+        EXPECT_EQ(refusal([&] { openAt(*after.openDatabase(path), 1)->edit(); }), 0);
+        EXPECT_TRUE(aside().isEmpty()) << aside().join(' ').toStdString();
+        struct stat now {};
+        ASSERT_EQ(::stat(QFile::encodeName(ldb).constData(), &now), 0);
+        EXPECT_EQ(now.st_ino, before.st_ino) << "the lock file was replaced";
+        QFile::remove(c.second);
+    }
 }

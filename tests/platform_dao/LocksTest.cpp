@@ -34,6 +34,19 @@ using namespace daotest;
 
 namespace {
 
+// A read of Articoli in `db` meets damage and names the file `damaged` alone.
+void expectDamagedArticoli(dao::Database& db, const QString& damaged)
+{
+    try {
+        db.openSnapshot("SELECT Descr FROM Articoli ORDER BY Descr DESC");
+        ADD_FAILURE() << "read a damaged table";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), dao::errDamaged);
+        EXPECT_EQ(e.description(), "Il file di database '" + QFileInfo(damaged).canonicalFilePath() +
+                                       "' è incompleto o danneggiato: ripristinarne una copia di sicurezza.");
+    }
+}
+
 QString holderText()
 {
     return QString("Impossibile aggiornare. Attualmente bloccato dall'utente %1 sul computer %2.")
@@ -855,14 +868,37 @@ TEST_F(LockTest, DamagedPageOfATableIsSaidDamagedNamingTheFile)
         }
     }
     db = dao::defaultWorkspace().openDatabase(path);
-    try {
-        db->openSnapshot("SELECT Descr FROM Articoli ORDER BY Descr DESC");
-        ADD_FAILURE() << "read a damaged table";
-    } catch (const dao::Error& e) {
-        EXPECT_EQ(e.number(), dao::errDamaged);
-        EXPECT_EQ(e.description(), "Il file di database '" + QFileInfo(path).canonicalFilePath() +
-                                       "' è incompleto o danneggiato: ripristinarne una copia di sicurezza.");
+    expectDamagedArticoli(*db, path);
+}
+
+// Damage met by a workspace with several files attached names the damaged file alone, not the
+// healthy ones (restoring those would lose their changes).
+class DamagedFiles : public DaoTest {};
+
+TEST_F(DamagedFiles, DamagedFileAmongSeveralIsNamedAlone)
+{
+    {
+        dao::Transaction t;
+        for (int i = 0; i < 3000; ++i)
+            addArticolo(1000 + i / 10, i % 10, QString(18, QLatin1Char('x')) + QString::number(i % 10));
+        t.commit();
     }
+    const QString completo = tmp.file("Completo.mdb"), tabdog = tmp.file("tabdog.mdb");
+    dao::createDatabase(completo, QString::fromLatin1(kSecondSchema));
+    dao::createDatabase(tabdog, QString::fromLatin1(kSecondSchema));
+    db.reset();
+    dao::resetDefaultWorkspace();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 20 * 4096);
+        ASSERT_TRUE(f.seek(8 * 4096)); // page 9
+        f.write(QByteArray(4096, '\0'));
+    }
+    auto c = dao::defaultWorkspace().openDatabase(completo);
+    auto t = dao::defaultWorkspace().openDatabase(tabdog);
+    db = dao::defaultWorkspace().openDatabase(path);
+    expectDamagedArticoli(*db, path);
 }
 
 // A file opened again while this program writes it, by the workspace that closed it in its

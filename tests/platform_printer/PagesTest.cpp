@@ -2,8 +2,15 @@
 #include "platform/printer/pages.h"
 #include "support/tempdir.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -125,4 +132,36 @@ TEST(Pages, PdfDrawsALetterAndItsAccentAsOneLetter)
     const QString letto = QString::fromUtf8(testo.readAllStandardOutput());
     EXPECT_TRUE(letto.contains(QStringLiteral("DUP\u00C9"))) << letto.toStdString();
     EXPECT_FALSE(letto.contains(QChar(0x0301))) << letto.toStdString();
+}
+
+// What a PDF cut off left in the PDF folder (its part-file, an empty claim of its name with the
+// claim's mark) goes when the next PDF of the name is made there: the PDF takes its own name, not
+// "_1". A wait mark and a user's empty file of another name stay.
+TEST(Pages, PdfClearsWhatAPdfCutOffLeftInItsFolder)
+{
+    testsupport::TempDir dir;
+    const auto metti = [&dir](const QString& nome) {
+        QFile f(dir.file(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (nome.startsWith(".EXB00040.pdf."))
+            f.write("%PDF-1.4 parte");
+        f.close();
+        const QByteArray p = QFile::encodeName(dir.file(nome));
+        const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), volte, 0), 0);
+    };
+    for (const char* nome :
+         {".EXB00040.pdf.WTQeAR", "EXB00040.pdf", ".EXB00040.pdf.presa", ".EXB00040.attesa", "EXB00041.pdf"})
+        metti(QString::fromLatin1(nome));
+    {
+        auto out = openPdfOutput(dir.path(), [] { return QStringLiteral("EXB00040.pdf"); });
+        ASSERT_TRUE(out->begin(Pagina()));
+        out->text(720, 720, QStringLiteral("A"));
+        out->end();
+        ASSERT_TRUE(out->error().isEmpty()) << out->error().toStdString();
+    }
+    QStringList rimasti = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    rimasti.sort();
+    EXPECT_EQ(rimasti, (QStringList{".EXB00040.attesa", "EXB00040.pdf", "EXB00041.pdf"}));
+    EXPECT_GT(QFileInfo(dir.file("EXB00040.pdf")).size(), 0);
 }

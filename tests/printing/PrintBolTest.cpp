@@ -25,7 +25,10 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 
 using namespace aiutobolla;
 using namespace printing;
@@ -305,6 +308,11 @@ TEST_F(Dialogo, AFileLeftForAScriptOfAClosedProgramIsClearedOnceTheScriptHasEnde
             f.write(QByteArray::number(c.pid));
         }
         ASSERT_TRUE(testsupport::ScriviTutto(lasciato + "~", "COPIA DELL'UTENTE"));
+        // Left by a program closed long before this start, as they are in use.
+        for (const QString& f : {lasciato, segno}) {
+            const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), volte, 0), 0);
+        }
         Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
         AttendiScript();
         EXPECT_EQ(lavoro.FileCreati, QStringList{c.resta ? lasciato + "_1" : lasciato}) << c.pid;

@@ -241,11 +241,18 @@ qint64 tableByte(const QString& table);
 inline constexpr qint64 kAnchorBase = qint64(1) << 36;
 inline constexpr qint64 kAnchorBytes = qint64(1) << 32;
 qint64 anchorByte(quint64 inode);
-// Attachments of a database file by the workspaces of this process: the descriptors of the file
-// kept for the anchors are closed only once none is left (closing any descriptor of a file drops
-// the locks SQLite holds on it for this process).
-void attachmentOpened(const QString& canonical);
-void attachmentClosed(const QString& canonical);
+// A file as the system knows it, whatever name it was opened under: a second name (a hard link)
+// is the same file.
+struct FileId {
+    quint64 dev = 0, ino = 0;
+    auto operator<=>(const FileId&) const = default;
+};
+// Attachments of a database file by the workspaces of this process, under any of its names: the
+// descriptors of the file this layer opens itself (the anchors, the header check, a lock file
+// found to be the file) are closed only once none is left, as closing any descriptor of a file
+// drops every lock SQLite holds on it for this process.
+FileId attachmentOpened(const QString& canonical);
+void attachmentClosed(FileId file);
 // The first `bytes` bytes of a database file (fewer at its end), read through a descriptor kept
 // for the anchors; null when the file cannot be read.
 QByteArray readFileHead(const QString& canonical, int bytes);
@@ -345,6 +352,7 @@ public:
 
     WorkspaceState* ws = nullptr; // null once the workspace is gone
     QString path, canonical, alias;
+    detail::FileId file; // the file attached, whatever its name
     bool readOnly = false;
     bool open = true;
     int recordsAffected = 0;
@@ -437,7 +445,11 @@ public:
     }
 
     std::map<QString, std::weak_ptr<DatabaseState>> files; // canonical path -> attachment
-    std::map<QString, QString> pendingDetach;              // canonical path -> alias
+    struct Pending {
+        QString alias;
+        detail::FileId file;
+    };
+    std::map<QString, Pending> pendingDetach; // canonical path -> attachment still to detach
     std::set<RecordsetState*> recordsets;
     std::set<DatabaseState*> databases;
     // Record locks whose edit ended inside a transaction: held until it ends.

@@ -22,10 +22,10 @@ DatabaseState::~DatabaseState()
     if (it != ws->files.end() && it->second.expired())
         ws->files.erase(it);
     if (ws->level > 0) {
-        ws->pendingDetach[canonical] = alias;
+        ws->pendingDetach[canonical] = {alias, file};
     } else {
         ws->detach(alias);
-        attachmentClosed(canonical);
+        attachmentClosed(file);
     }
 }
 

@@ -104,21 +104,46 @@ QString describe(int number)
 
 namespace {
 
-// The damaged file named: the data files the connection has open (its own main file aside).
+// Whether the file attached as `schema` reads as damaged: a quick check of its pages. False when
+// it reads whole or cannot be looked at now (busy).
+bool quickCheckFails(sqlite3* db, const char* schema)
+{
+    const QByteArray sql = QStringLiteral("PRAGMA %1.quick_check(1)").arg(quoteId(QString::fromUtf8(schema))).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    bool damaged = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            damaged = !verdict || qstrcmp(verdict, "ok") != 0;
+        } else {
+            damaged = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+        }
+    }
+    sqlite3_finalize(st);
+    return damaged;
+}
+
+// The damaged file named: of the data files the connection has open (its own main file aside),
+// the ones a quick check finds damaged; all of them when none can be told apart.
 QString damagedText(sqlite3* db)
 {
-    QStringList files;
-    for (int i = 0;; ++i) {
+    QStringList files, damaged;
+    for (int i = 2;; ++i) {
         const char* schema = sqlite3_db_name(db, i);
         if (!schema)
             break;
-        const char* file = i == 0 || i == 1 ? nullptr : sqlite3_db_filename(db, schema);
-        if (file && *file)
-            files << QString::fromUtf8(file);
+        const char* file = sqlite3_db_filename(db, schema);
+        if (!file || !*file)
+            continue;
+        files << QString::fromUtf8(file);
+        if (quickCheckFails(db, schema))
+            damaged << files.back();
     }
     if (files.isEmpty())
         return describe(errDamaged);
-    return damagedFileText(files.join(QStringLiteral("' o '")));
+    return damagedFileText((damaged.isEmpty() ? files : damaged).join(QStringLiteral("' o '")));
 }
 
 } // namespace

@@ -60,15 +60,6 @@ int foreignObjects(sqlite3* db, bool& foreign)
     return rc;
 }
 
-// Descriptors of files found to be another file under the lock file's name (a data file linked
-// there meanwhile): never closed, as closing one would drop the locks SQLite holds on that file
-// for this process.
-void keepOpen(int fd)
-{
-    static auto* kept = new std::vector<int>;
-    kept->push_back(fd);
-}
-
 // The system's reason for the last failure, in the user's language.
 QString systemReason(int error) { return QString::fromLocal8Bit(::strerror(error)); }
 
@@ -169,43 +160,56 @@ std::set<LockFile*>& lockFiles()
 quint64 looks = 0;
 bool watchRefused = false;
 
-// The descriptors of each database file kept for the anchors, by its canonical path: one for each
-// lock file of this process while it lives, kept open for the next one afterwards, and closed once
-// no workspace of this process has the file attached.
-struct AnchorFiles {
+// The descriptors this layer opens itself on the files the workspaces of this process have
+// attached, by device and inode (a file attached under a second name is the same file): kept open
+// while any attachment of the file is left, as closing one would drop every lock SQLite holds on
+// the file for this process, and taken again for the next read of the file.
+struct OpenFile {
     int attached = 0;
     std::vector<int> idle;
 };
 
-std::map<QString, AnchorFiles>& anchorFiles()
+std::map<FileId, OpenFile>& openFiles()
 {
-    static auto* all = new std::map<QString, AnchorFiles>;
+    static auto* all = new std::map<FileId, OpenFile>;
     return *all;
 }
 
-int takeAnchorFd(const QString& database)
+FileId idOf(const struct stat& st) { return {quint64(st.st_dev), quint64(st.st_ino)}; }
+
+// A descriptor of the file at `path` for reads and shared locks: one kept idle when the file is
+// attached, else one opened.
+int takeFd(const QString& path)
 {
-    AnchorFiles& a = anchorFiles()[database];
-    if (!a.idle.empty()) {
-        const int fd = a.idle.back();
-        a.idle.pop_back();
-        return fd;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0) {
+        auto it = openFiles().find(idOf(st));
+        if (it != openFiles().end() && !it->second.idle.empty()) {
+            const int fd = it->second.idle.back();
+            it->second.idle.pop_back();
+            return fd;
+        }
     }
-    return ::open(QFile::encodeName(database).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    return ::open(name.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
 }
 
-void parkAnchorFd(const QString& database, int fd)
+// Done with a descriptor this layer opened: closed only when no workspace of this process has
+// the file attached, else kept idle, its own open-file locks given up as a close would.
+void releaseFd(int fd)
 {
     if (fd < 0)
         return;
-    auto it = anchorFiles().find(database);
-    if (it == anchorFiles().end() || it->second.attached <= 0) {
-        ::close(fd); // no SQLite lock of this process on the file to lose
-        if (it != anchorFiles().end())
-            anchorFiles().erase(it);
-        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        auto it = openFiles().find(idOf(st));
+        if (it != openFiles().end() && it->second.attached > 0) {
+            setLock(fd, F_UNLCK, 0, 0); // the whole file
+            it->second.idle.push_back(fd);
+            return;
+        }
     }
-    it->second.idle.push_back(fd);
+    ::close(fd);
 }
 
 [[noreturn]] void heldInAnotherFile(const QString& path)
@@ -332,13 +336,21 @@ quint64 lockFileLooks() { return looks; }
 
 void setFolderWatchRefused(bool refused) { watchRefused = refused; }
 
-void attachmentOpened(const QString& canonical) { ++anchorFiles()[canonical].attached; }
+FileId attachmentOpened(const QString& canonical)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(canonical).constData(), &st) != 0)
+        return {};
+    const FileId id = idOf(st);
+    ++openFiles()[id].attached;
+    return id;
+}
 
 QByteArray readFileHead(const QString& canonical, int bytes)
 {
     // A descriptor of the pool: closing one opened here would drop the locks SQLite holds on the
-    // file for any workspace of this process that has it attached.
-    const int fd = takeAnchorFd(canonical);
+    // file for any workspace of this process that has it attached, under any name.
+    const int fd = takeFd(canonical);
     if (fd < 0)
         return QByteArray();
     QByteArray head(bytes, Qt::Uninitialized);
@@ -346,21 +358,21 @@ QByteArray readFileHead(const QString& canonical, int bytes)
     do
         n = ::pread(fd, head.data(), size_t(bytes), 0);
     while (n < 0 && errno == EINTR);
-    parkAnchorFd(canonical, fd);
+    releaseFd(fd);
     if (n < 0)
         return QByteArray();
     head.truncate(qsizetype(n));
     return head;
 }
 
-void attachmentClosed(const QString& canonical)
+void attachmentClosed(FileId file)
 {
-    auto it = anchorFiles().find(canonical);
-    if (it == anchorFiles().end() || --it->second.attached > 0)
+    auto it = openFiles().find(file);
+    if (it == openFiles().end() || --it->second.attached > 0)
         return;
     for (int fd : it->second.idle)
         ::close(fd);
-    anchorFiles().erase(it);
+    openFiles().erase(it);
 }
 
 qint64 anchorByte(quint64 inode) { return kAnchorBase + qint64(mix(inode) % quint64(kAnchorBytes)); }
@@ -423,7 +435,7 @@ LockFile::~LockFile()
         FolderWatch::instance().remove(watch_, this);
     closeFile();
     dropAnchor();
-    parkAnchorFd(path_.chopped(4), anchorFd_);
+    releaseFd(anchorFd_);
 }
 
 void LockFile::closeFile()
@@ -434,8 +446,7 @@ void LockFile::closeFile()
     if (db_)
         sqlite3_close_v2(db_);
     db_ = nullptr;
-    if (fd_ >= 0)
-        ::close(fd_);
+    releaseFd(fd_);
     fd_ = -1;
     slot_ = -1;
 }
@@ -535,7 +546,7 @@ void LockFile::moveTo(bool create)
     for (auto& [k, st] : oldStmts)
         sqlite3_finalize(st);
     sqlite3_close_v2(oldDb);
-    ::close(oldFd);
+    releaseFd(oldFd);
 }
 
 // Another program holds rows in a lock file of this database other than the one open here (none
@@ -562,7 +573,7 @@ bool LockFile::strangerHolds(qint64 skip)
 int LockFile::anchorFd()
 {
     if (anchorFd_ < 0)
-        anchorFd_ = takeAnchorFd(path_.chopped(4));
+        anchorFd_ = takeFd(path_.chopped(4));
     if (anchorFd_ < 0)
         raise(errDiskOrIo, QStringLiteral("Impossibile leggere il file di database '%1'.").arg(path_.chopped(4)));
     return anchorFd_;
@@ -637,10 +648,7 @@ bool LockFile::openNamed(bool create)
             break;
         }
         if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || !ownName(st)) {
-            if (S_ISREG(st.st_mode) && !ownName(st))
-                keepOpen(fd_);
-            else
-                ::close(fd_);
+            releaseFd(fd_); // a data file linked there meanwhile keeps the locks SQLite holds on it
             fd_ = -1;
             continue; // became something else meanwhile: looked at again
         }
@@ -707,7 +715,7 @@ bool LockFile::openNamed(bool create)
         const bool elsewhere = same && strangerHolds(-1);
         if (same && !elsewhere)
             moveAside();
-        ::close(fd_);
+        releaseFd(fd_);
         fd_ = -1;
         if (elsewhere)
             heldInAnotherFile(path_);
@@ -716,8 +724,7 @@ bool LockFile::openNamed(bool create)
                                               "programma.")
                                    .arg(path_));
     }
-    if (fd_ >= 0)
-        ::close(fd_);
+    releaseFd(fd_);
     fd_ = -1;
     slot_ = -1;
     if (reason.isEmpty())
@@ -725,14 +732,25 @@ bool LockFile::openNamed(bool create)
     raise(errDiskOrIo, QStringLiteral("Impossibile scrivere il file dei blocchi '%1': %2.").arg(path_, reason));
 }
 
-// The lock file is a file of its own: one name, not the database file itself.
+// The lock file is a file of its own, not a data file of its folder (the database file itself or
+// another one linked there). A second name of its own (a backup made of hard links) leaves it the
+// lock file; a file holding tables other than the holders' is found when opened.
 bool LockFile::ownName(const struct stat& st)
 {
-    if (st.st_nlink > 1)
+    const auto same = [&st](const QByteArray& name) {
+        struct stat other {};
+        return ::stat(name.constData(), &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
+    };
+    if (same(QFile::encodeName(path_.chopped(4))))
         return false;
-    struct stat data {};
-    return ::stat(QFile::encodeName(path_.chopped(4)).constData(), &data) != 0 || data.st_dev != st.st_dev ||
-           data.st_ino != st.st_ino;
+    if (st.st_nlink <= 1)
+        return true;
+    const QFileInfo named(path_);
+    const QDir folder = named.absoluteDir();
+    const QStringList data =
+        folder.entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    return std::none_of(data.cbegin(), data.cend(),
+                        [&](const QString& name) { return same(QFile::encodeName(folder.filePath(name))); });
 }
 
 // A lock file of this user that it may not open (its permissions taken away) is given those of

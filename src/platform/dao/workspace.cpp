@@ -1,6 +1,7 @@
 // The workspace: one SQLite connection with the database files attached, transactions,
 // the default workspace and the creation of new database files.
 #include "platform/dao/dao_internal.h"
+#include "platform/dao/runs.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -550,23 +551,23 @@ WorkspaceState::~WorkspaceState()
 {
     for (RecordsetState* rs : std::set<RecordsetState*>(recordsets))
         rs->close();
-    QStringList attached;
+    std::vector<detail::FileId> attached;
     for (DatabaseState* d : std::set<DatabaseState*>(databases)) {
         if (d->locks)
             d->locks->releaseMine();
         d->locks.reset();
         d->ws = nullptr;
         d->open = false;
-        attached << d->canonical;
+        attached.push_back(d->file);
     }
-    for (const auto& [canonical, alias] : pendingDetach)
-        attached << canonical;
+    for (const auto& [canonical, p] : pendingDetach)
+        attached.push_back(p.file);
     clearCache();
     if (level > 0)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
-    for (const QString& canonical : std::as_const(attached))
-        detail::attachmentClosed(canonical);
+    for (const detail::FileId& file : attached)
+        detail::attachmentClosed(file);
     removeMainFile(mainFile);
     liveSerials().erase(serial);
 }
@@ -692,9 +693,9 @@ void WorkspaceState::detachPending()
         return;
     auto pending = std::move(pendingDetach);
     pendingDetach.clear();
-    for (auto& [path, alias] : pending) {
-        detach(alias);
-        detail::attachmentClosed(path);
+    for (auto& [path, p] : pending) {
+        detach(p.alias);
+        detail::attachmentClosed(p.file);
     }
 }
 
@@ -727,8 +728,8 @@ QString aliasFor(WorkspaceState& ws, const QString& path)
         for (DatabaseState* d : ws.databases)
             if (d->alias.compare(a, Qt::CaseInsensitive) == 0)
                 return true;
-        for (auto& [p, a2] : ws.pendingDetach)
-            if (a2.compare(a, Qt::CaseInsensitive) == 0)
+        for (auto& [p, pending] : ws.pendingDetach)
+            if (pending.alias.compare(a, Qt::CaseInsensitive) == 0)
                 return true;
         return false;
     };
@@ -808,10 +809,12 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
     ws.placeMainBeside(canonical);
 
     QString alias;
+    detail::FileId file;
     auto pending = ws.pendingDetach.find(canonical);
     const bool wasPending = pending != ws.pendingDetach.end();
     if (wasPending) {
-        alias = pending->second; // still attached: the last handle was closed in a transaction
+        alias = pending->second.alias; // still attached: the last handle was closed in a transaction
+        file = pending->second.file;
         ws.pendingDetach.erase(pending);
     } else {
         alias = aliasFor(ws, canonical);
@@ -867,8 +870,7 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
     if (!readOnly && ::access(QFile::encodeName(QFileInfo(canonical).absolutePath()).constData(), W_OK | X_OK) != 0)
         readOnly = true;
     auto state = std::make_shared<DatabaseState>(&ws, path, canonical, alias, readOnly);
-    if (!wasPending)
-        detail::attachmentOpened(canonical);
+    state->file = wasPending ? file : detail::attachmentOpened(canonical);
     ws.files[canonical] = state;
     if (!readOnly)
         state->prepareReserve();
@@ -955,6 +957,10 @@ QString Workspace::userName()
 
 QString Workspace::hostName() { return QSysInfo::machineHostName(); }
 
+qint64 processStart() { return detail::processStart(qint64(::getpid())); }
+
+bool runAlive(qint64 pid, qint64 start) { return detail::processAlive(pid, start); }
+
 void Workspace::releaseAllLocks()
 {
     for (DatabaseState* d : s_->databases)
@@ -994,8 +1000,8 @@ bool lockHeldInTransaction()
     for (const DatabaseState* d : ws.databases)
         if (held(d->alias))
             return true;
-    for (const auto& [path, alias] : ws.pendingDetach) // closed in the transaction, still attached
-        if (held(alias))
+    for (const auto& [path, p] : ws.pendingDetach) // closed in the transaction, still attached
+        if (held(p.alias))
             return true;
     return false;
 }

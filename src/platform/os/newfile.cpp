@@ -29,6 +29,17 @@ FileSystemForTests fileSystemForTests = FileSystemForTests::Real;
 int syncErrorForTests = 0;
 int closeErrorForTests = 0;
 std::function<void(const NewFile&)> writeHookForTests;
+std::function<void(ClaimStep)> claimHookForTests;
+
+void claimStep(ClaimStep step)
+{
+    if (claimHookForTests)
+        claimHookForTests(step);
+}
+
+// The tail of the mark beside a name being claimed (".NAME.presa"): five letters, never taken for
+// the six of a part-file.
+const QString kClaimMark = QStringLiteral("presa");
 
 QByteArray local8(const QString& s) { return QFile::encodeName(s); }
 
@@ -270,15 +281,32 @@ int NewFile::link(const QString& name)
 }
 
 // Where a rename cannot refuse to replace: the name claimed first by an empty file of its own
-// (made only where nothing stands), then the whole file moved over that one. A program ended
-// between the two leaves that empty file, which the leftover rule clears.
+// (made only where nothing stands), then the whole file moved over that one. The claim is marked
+// first (".NAME.presa", held while it lasts): a program ended between the claim and the move leaves
+// an empty file that the leftover rule knows for the program's by its mark, and clears; an empty
+// file without the mark may be the user's and stays.
 int NewFile::claimAndMove(const QString& name)
+{
+    const QByteArray markName = local8(hiddenBeside(name, kClaimMark));
+    const int mark = ::open(markName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (mark < 0)
+        return errno; // EEXIST: another program claims the name now, or left a mark the rule clears
+    ::flock(mark, LOCK_EX | LOCK_NB);
+    claimStep(ClaimStep::Marked);
+    const int error = claimMarked(name);
+    ::unlink(markName.constData());
+    ::close(mark);
+    return error;
+}
+
+int NewFile::claimMarked(const QString& name)
 {
     const QByteArray to = local8(name);
     const int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (claim < 0)
         return errno;
     ::flock(claim, LOCK_EX | LOCK_NB);
+    claimStep(ClaimStep::Claimed);
     struct stat mine {};
     struct stat there {};
     int error = 0;
@@ -286,9 +314,10 @@ int NewFile::claimAndMove(const QString& name)
         error = errno;
     else if (::lstat(to.constData(), &there) != 0 || !sameFile(mine, there))
         error = EEXIST; // taken meanwhile by someone else: theirs
-    else if (::rename(local8(hidden_).constData(), to.constData()) == 0)
+    else if (::rename(local8(hidden_).constData(), to.constData()) == 0) {
         hidden_.clear();
-    else
+        claimStep(ClaimStep::Moved);
+    } else
         error = errno;
     if (error && error != EEXIST && ::lstat(to.constData(), &there) == 0 && sameFile(mine, there))
         ::unlink(to.constData());
@@ -441,21 +470,57 @@ bool removeIfAbandoned(const QString& path, int seconds, bool empty)
     return removed;
 }
 
+// A claim's mark `mark` no program holds any longer, at least `seconds` old: the empty file it
+// claimed `name` goes (the program never moved its file there), then the mark. A name holding a
+// whole file (moved there before the program ended) keeps it.
+void removeAbandonedClaim(const QString& mark, const QString& name, int seconds)
+{
+    const QByteArray markName = local8(mark);
+    struct stat st {};
+    if (::lstat(markName.constData(), &st) != 0 || !S_ISREG(st.st_mode) || std::time(nullptr) - st.st_mtime < seconds)
+        return;
+    const int fd = ::open(markName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && sameFile(opened, st)) {
+        struct stat claimed {};
+        const bool emptyThere =
+            ::lstat(local8(name).constData(), &claimed) == 0 && S_ISREG(claimed.st_mode) && claimed.st_size == 0;
+        if (!emptyThere || removeIfAbandoned(name, 0, true))
+            ::unlink(markName.constData());
+    }
+    ::close(fd);
+}
+
 } // namespace
 
 bool removeAbandonedEmpty(const QString& path, int seconds) { return removeIfAbandoned(path, seconds, true); }
 
+void removeAbandonedIn(const QString& folder, const QRegularExpression& names, int seconds)
+{
+    // ".NAME.XXXXXX" (a part-file) or ".NAME.presa" (a claim's mark); never ".NAME.attesa", the
+    // mark of a print file waiting for its script.
+    static const QRegularExpression hidden(QStringLiteral("^\\.(.+)\\.([A-Za-z0-9]{6}|presa)$"));
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        const QRegularExpressionMatch m = hidden.match(entry);
+        if (!m.hasMatch() || m.captured(2) == QLatin1String("attesa") || !names.match(m.captured(1)).hasMatch())
+            continue;
+        if (m.captured(2) == kClaimMark)
+            removeAbandonedClaim(dir.filePath(entry), dir.filePath(m.captured(1)), seconds);
+        else
+            removeIfAbandoned(dir.filePath(entry), seconds, false);
+    }
+}
+
 void removeAbandonedParts(const QString& base, int seconds)
 {
     const QFileInfo info(base);
-    // The hidden names NewFile gives: ".NAME.XXXXXX", NAME the name bare, with _1 to _99, with .pdf.
-    const QRegularExpression own(QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName()) +
-                                 QStringLiteral("(_[1-9][0-9]?)?(\\.[pP][dD][fF])?\\.[A-Za-z0-9]{6}$"));
-    const QDir folder(info.absolutePath());
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)) {
-        if (own.match(name).hasMatch())
-            removeIfAbandoned(folder.filePath(name), seconds, false);
-    }
+    // The names NewFile gives for `base`: bare, with _1 to _99, with ".pdf" or "~".
+    const QRegularExpression names(QStringLiteral("^") + QRegularExpression::escape(info.fileName()) +
+                                   QStringLiteral("(_[1-9][0-9]?)?(\\.[pP][dD][fF]|~)?$"));
+    removeAbandonedIn(info.absolutePath(), names, seconds);
 }
 
 void setFileSystemForTests(FileSystemForTests fileSystem) { fileSystemForTests = fileSystem; }
@@ -463,6 +528,8 @@ void setFileSystemForTests(FileSystemForTests fileSystem) { fileSystemForTests =
 void setRoomForTests(qint64 bytes) { roomForTests = bytes; }
 
 void onWriteForTests(std::function<void(const NewFile&)> hook) { writeHookForTests = std::move(hook); }
+
+void onClaimStepForTests(std::function<void(ClaimStep)> hook) { claimHookForTests = std::move(hook); }
 
 void failStepForTests(OutputStep step, int error)
 {

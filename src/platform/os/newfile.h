@@ -10,6 +10,7 @@
 // its own made there first only where nothing stood.
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 
 #include <functional>
@@ -59,6 +60,7 @@ private:
     int giveName();
     int link(const QString& name);
     int claimAndMove(const QString& name);
+    int claimMarked(const QString& name);
     void fail(int error);
     QString path_;
     QString base_;
@@ -87,10 +89,16 @@ bool removeAbandonedEmpty(const QString& path, int seconds);
 // Seconds after which a file of the program that no program holds is a leftover.
 constexpr int kLeftoverSeconds = 2;
 
-// Removes the hidden part-files a writer cut off left beside the names `base`, `base`_1 to
-// `base`_99, each bare or with ".pdf" (".NAME.XXXXXX" in the folder of `base`) that are regular,
-// have no other name, no program holds and were last changed at least `seconds` ago.
+// Removes what a writer cut off left beside the names `base`, `base`_1 to `base`_99, each bare,
+// with ".pdf" or with "~": its hidden part-files (".NAME.XXXXXX") and, where the name was claimed
+// by an empty file first, that empty file, known by the claim's mark (".NAME.presa") it finds
+// beside it. Only files that are regular, have no other name, no program holds and were last
+// changed at least `seconds` ago; never a file of the user's (one with no mark of the program's,
+// a wait mark ".NAME.attesa").
 void removeAbandonedParts(const QString& base, int seconds);
+// The same for every name of `folder` that `names` matches whole (at start, for a folder whose
+// names were never written again since).
+void removeAbandonedIn(const QString& folder, const QRegularExpression& names, int seconds);
 
 // For the tests: the file system the new files are written on behaves as one without unnamed
 // files and hard links (FAT on Linux, which can refuse a rename over a file), or as one that
@@ -108,5 +116,9 @@ void failStepForTests(OutputStep step, int error);
 // For the tests: called before every write of a new file, with the file (what stands on the disk
 // then is what a program ended at that write leaves). An empty function: none (the default).
 void onWriteForTests(std::function<void(const NewFile&)> hook);
+// For the tests: called after each step of naming a file by a claim (what stands on the disk then
+// is what a program ended there leaves). An empty function: none (the default).
+enum class ClaimStep { Marked, Claimed, Moved };
+void onClaimStepForTests(std::function<void(ClaimStep)> hook);
 
 } // namespace os

@@ -242,7 +242,10 @@ int riscrivi(const QString& file, const QByteArray& uscita, const QByteArray& ve
 ProfileError checkProfile(const QString& file)
 {
     QByteArray dati;
-    return leggiFile(file, dati);
+    const ProfileError errore = leggiFile(file, dati);
+    if (errore == ProfileError::None && dati.contains('\0'))
+        return ProfileError::NotText;
+    return errore;
 }
 
 QString readProfileString(const QString& file, const QString& section, const QString& key)

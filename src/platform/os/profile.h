@@ -20,9 +20,11 @@ enum class ProfileError {
     TooLarge,   // more than maxProfileSize bytes
     Unreadable, // no read permission, I/O error
     Unwritable, // the file or its folder cannot be written
+    NotText,    // holds NUL bytes (saved in UTF-16, or junk): no key can be read as written
 };
 
-// What stands at `file`, looked at without reading it (a FIFO is never opened for reading).
+// What stands at `file`, looked at before it is read (a FIFO is never opened for reading), and
+// whether it reads as text.
 ProfileError checkProfile(const QString& file);
 
 // The value of a key, blanks around it removed, enclosing double or single quotes stripped, cut

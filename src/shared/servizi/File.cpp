@@ -429,6 +429,14 @@ void RimuoviFileAbbandonati(const QString& nome)
     os::removeAbandonedParts(nome, kAttesaAbbandono);
 }
 
+void RimuoviAvanziCartella(const QString& cartella)
+{
+    // A print file's name, a PDF of it (its own "_1" to "_99" on top), the viewer's copy.
+    static const QRegularExpression nomi(
+        QStringLiteral("^(EX[BC][0-9]+|STAMPA)(_[1-9][0-9]?){0,2}(\\.[pP][dD][fF]|~)?$"));
+    os::removeAbandonedIn(cartella, nomi, kAttesaAbbandono);
+}
+
 QFile* FileAperto(int numero)
 {
     const auto it = archivi.aperti.find(numero);

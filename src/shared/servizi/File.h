@@ -37,6 +37,10 @@ int CreaFileLibero(QString& nome, int numero);
 // it claimed its name on a file system without links), and the hidden part-files of those names
 // that a print cut off left (os::removeAbandonedParts).
 void RimuoviFileAbbandonati(const QString& nome);
+// What prints cut off left in `cartella` under any print file's name (EXB, EXC and the key, their
+// PDFs and viewer's "~" copies): part-files and the program's own empty claims (at start, for the
+// names never printed again).
+void RimuoviAvanziCartella(const QString& cartella);
 // The file error of the first failed write to the file open under `numero` (made by
 // CreaFileLibero), 0 when none failed.
 int ErroreScrittura(int numero);

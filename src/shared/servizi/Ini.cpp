@@ -24,6 +24,8 @@ QString Motivo(os::ProfileError errore)
     case os::ProfileError::Unwritable:
         return QStringLiteral("scrittura non consentita nel file o nella sua cartella, o disco pieno.");
     case os::ProfileError::Missing: return QStringLiteral("il file non esiste.");
+    case os::ProfileError::NotText:
+        return QStringLiteral("non è un file di testo (contiene caratteri nulli: forse è salvato in UTF-16).");
     case os::ProfileError::None: break;
     }
     return QString();

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -569,6 +570,26 @@ const char kStampa[] = "SARVEL_FILE_STAMPA";
 const char kSenzaLink[] = "SARVEL_SENZA_LINK";
 } // namespace
 
+namespace {
+
+// Makes everything in `cartella` old enough to be a leftover: made older where the file system
+// lets a time be set, else waited for (FAT through FUSE keeps the time of the writer's last change).
+void Invecchia(const QString& cartella)
+{
+    for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray p = QFile::encodeName(cartella + "/" + n);
+        const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), volte, 0), 0);
+        QElapsedTimer t;
+        t.start();
+        struct stat st {};
+        while (::stat(p.constData(), &st) == 0 && std::time(nullptr) - st.st_mtime <= os::kLeftoverSeconds &&
+               t.elapsed() < 10000)
+            QThread::msleep(50);
+    }
+}
+} // namespace
+
 // A print that writes its file and is ended before it closes it.
 SARVEL_FIGLIO(StampaSenzaFinire)
 {
@@ -615,19 +636,7 @@ TEST_F(FileTest, APrintKilledOnAFolderWithoutLinksLeavesNothingAfterTheNextStart
         // Another print of the declaration under way meanwhile.
         testsupport::AltroProgramma inCorso("StampaSenzaFinire", ambiente);
         ASSERT_TRUE(inCorso.pronto()) << inCorso.errori().toStdString();
-        // Everything old enough to be a leftover: made older where the file system lets a time be
-        // set, else waited for (FAT through FUSE keeps the time of the writer's last change).
-        for (const QString& n : QDir(cartella).entryList(QDir::Files | QDir::Hidden)) {
-            const QByteArray p = QFile::encodeName(cartella + "/" + n);
-            const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), volte, 0), 0);
-            QElapsedTimer t;
-            t.start();
-            struct stat st {};
-            while (::stat(p.constData(), &st) == 0 && std::time(nullptr) - st.st_mtime <= os::kLeftoverSeconds &&
-                   t.elapsed() < 10000)
-                QThread::msleep(50);
-        }
+        Invecchia(cartella);
 
         RimuoviFileAbbandonati(base);
         const QStringList dopo = QDir(cartella).entryList(QDir::Files | QDir::Hidden);
@@ -636,5 +645,91 @@ TEST_F(FileTest, APrintKilledOnAFolderWithoutLinksLeavesNothingAfterTheNextStart
         EXPECT_EQ(inCorso.lascia(), 0);
         EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{"EXB00010"});
         EXPECT_EQ(leggi(base), QByteArray(8192, 'P'));
+    }
+}
+
+namespace {
+const char kSuffisso[] = "SARVEL_SUFFISSO";
+const char kPasso[] = "SARVEL_PASSO";
+
+} // namespace
+
+// A print named by a claim (a file system whose rename cannot refuse to replace) ended at one
+// step of the naming.
+SARVEL_FIGLIO(StampaConPresa)
+{
+    if (qEnvironmentVariableIsSet(kSenzaLink))
+        os::setFileSystemForTests(os::FileSystemForTests::NoUnnamedNoLinksNoExclusiveRename);
+    const int passo = qEnvironmentVariableIntValue(kPasso);
+    os::onClaimStepForTests([passo](os::ClaimStep s) {
+        if (int(s) == passo)
+            std::raise(SIGKILL);
+    });
+    os::NewFile f;
+    QString nome;
+    if (f.createFree(qEnvironmentVariable(kStampa), qEnvironmentVariable(kSuffisso), nome) != 0)
+        return 1;
+    f.write(QByteArray(8192, 'P'));
+    return f.finish() ? 0 : 1;
+}
+
+// On a folder without links nor a rename that refuses to replace (the seam, and a real FAT through
+// FUSE), a print file, its PDF and the viewer's "~" copy killed at every step of their naming leave
+// nothing after the next start but a file moved whole under its name; a user's empty "~" file and
+// the wait mark of a print left for a script stay.
+TEST_F(FileTest, APrintKilledAtEveryStepOfItsNamingLeavesNothingAfterTheNextStart)
+{
+    for (const bool fatVera : {false, true}) {
+        SCOPED_TRACE(fatVera ? "a real FAT" : "no links, no exclusive rename");
+        std::unique_ptr<testsupport::DiscoFat> fat;
+        if (fatVera) {
+            fat = std::make_unique<testsupport::DiscoFat>();
+            ASSERT_TRUE(fat->montato()) << "no FAT file system could be mounted (mkfs.vfat, fusefat)";
+        }
+        const QString cartella = fat ? fat->path() : dir.file("senzarename");
+        QDir().mkpath(cartella);
+        const struct {
+            os::ClaimStep passo;
+            bool resta; // the file moved whole under its name
+        } passi[] = {{os::ClaimStep::Marked, false}, {os::ClaimStep::Claimed, false}, {os::ClaimStep::Moved, true}};
+        QStringList attesi, interi;
+        int n = 0;
+        for (const auto& p : passi) {
+            for (const QString& suffisso : {QString(), QStringLiteral(".pdf"), QStringLiteral("~")}) {
+                const QString nome = QStringLiteral("EXB0001%1").arg(n++, 3, 10, QLatin1Char('0'));
+                QMap<QString, QString> ambiente{{QString::fromLatin1(kStampa), cartella + "/" + nome},
+                                                {QString::fromLatin1(kSuffisso), suffisso},
+                                                {QString::fromLatin1(kPasso), QString::number(int(p.passo))}};
+                if (!fat)
+                    ambiente[QString::fromLatin1(kSenzaLink)] = QStringLiteral("1");
+                auto ucciso = testsupport::AvviaFiglio("StampaConPresa", ambiente);
+                ASSERT_TRUE(ucciso->waitForFinished(20000));
+                EXPECT_EQ(ucciso->exitStatus(), QProcess::CrashExit)
+                    << nome.toStdString() << " not named by a claim: " << ucciso->readAllStandardError().toStdString();
+                if (p.resta)
+                    interi << nome + suffisso;
+            }
+        }
+        // The user's own empty file beside the copies, and a print left for a script.
+        for (const char* suo : {"EXB0001999~", "EXB0001998", ".EXB0001998.attesa"}) {
+            QFile f(cartella + "/" + suo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            if (QByteArray(suo).endsWith("attesa"))
+                f.write("999999999");
+            else if (QByteArray(suo).endsWith("998"))
+                f.write("stampa");
+        }
+        attesi << interi << "EXB0001999~"
+               << "EXB0001998"
+               << ".EXB0001998.attesa";
+        Invecchia(cartella);
+
+        RimuoviAvanziCartella(cartella);
+        QStringList dopo = QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        dopo.sort();
+        attesi.sort();
+        EXPECT_EQ(dopo, attesi);
+        for (const QString& f : interi)
+            EXPECT_EQ(leggi(cartella + "/" + f), QByteArray(8192, 'P')) << f.toStdString();
     }
 }

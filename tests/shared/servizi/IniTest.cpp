@@ -62,7 +62,14 @@ TEST_F(IniTest, ProblemOfTheSettingsFileBeforeItIsRead)
     f.close();
     EXPECT_EQ(ProblemaLetturaIni(ini), "Il file di definizione Ambiente non si può leggere:\n" + ini +
                                            "\nsupera la dimensione massima di 1024 KB.");
+    // Back within the size, in text: read. Its NUL bytes make it no text file.
     ASSERT_TRUE(f.resize(10));
+    EXPECT_EQ(ProblemaLetturaIni(ini),
+              "Il file di definizione Ambiente non si può leggere:\n" + ini +
+                  "\nnon è un file di testo (contiene caratteri nulli: forse è salvato in UTF-16).");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[BASE]\nDITTA=01\n");
+    f.close();
     EXPECT_EQ(ProblemaLetturaIni(ini), QString());
 }
 
