@@ -219,6 +219,10 @@ const shared::Indice kIndiciAnagrafiche[] = {
 void IndiciAnagrafiche(dao::Database& db, const shared::AvanzamentoIndici& avanzamento)
 {
     shared::CreaIndici(db, kIndiciAnagrafiche, avanzamento);
+    // The names the header's boxes look parties up by, in the form the boxes type.
+    static const shared::ColonnaTesto nomi[] = {
+        {"Clienti", "CliRagsoc"}, {"Clienti", "CliAcronimo"}, {"Clienti", "CliRagsocEstesa"}};
+    shared::ComponiTesti(db, nomi, avanzamento);
 }
 
 QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore)
