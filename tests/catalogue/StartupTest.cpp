@@ -6,9 +6,7 @@
 #include "catalogue/Startup.h"
 #include "support/tempdir.h"
 
-#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include "printing/Documenti.h"
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
@@ -382,16 +380,13 @@ TEST_F(FinestraPrincipale, ExistingEntryShowsEveryValue)
 // MODIFICA says so, naming the code, and adds no second entry.
 TEST_F(FinestraPrincipale, UnCodicePiuLungoDellaColonnaERifiutatoDaModificaColSuoNome)
 {
-    // Written by another program: the sqlite3 shell with the collation, which checks no width.
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    ASSERT_FALSE(shell.isEmpty()) << "the sqlite3 shell is a test dependency (scripts/setup.sh)";
-    const QString modulo = testsupport::buildDir() + QStringLiteral("/jettext");
-    ASSERT_TRUE(QFileInfo::exists(modulo + QStringLiteral(".so"))) << modulo.toStdString();
+    // Written by another program of the suite, which checks no width.
     QProcess altro;
-    altro.start(shell, {QStringLiteral("-batch"), QStringLiteral("-cmd"), QStringLiteral(".load ") + modulo,
-                        shared::avvio.DbDogana->path(),
-                        QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES "
-                                       "('E', 'BIG3' || replace(hex(zeroblob(100000)), '00', 'K'), 'LUNGA');")});
+    altro.start(QStringLiteral("bash"),
+                {QStringLiteral(SARVEL_SOURCE_DIR "/tests/scripts/altro-programma.sh"), testsupport::buildDir(),
+                 shared::avvio.DbDogana->path(),
+                 QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES "
+                                "('E', 'BIG3' || replace(hex(zeroblob(100000)), '00', 'K'), 'LUNGA');")});
     ASSERT_TRUE(altro.waitForFinished(15000));
     ASSERT_EQ(altro.exitCode(), 0) << altro.readAllStandardError().toStdString();
     ft::typeText(QStringLiteral("BIG3"), &s->CodTab);

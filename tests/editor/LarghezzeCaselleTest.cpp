@@ -83,15 +83,14 @@ void ControllaRighe(const char* finestra, const Righe& righe, Record& (*record)(
         const int massimo = std::max(r.limite, r.limiteCompresso > 0 ? r.limiteCompresso + 1 : 0);
         // Digits pass every key filter and every conversion of a row.
         const QString pieno(massimo, QLatin1Char('7'));
-        for (const Colonna& c :
-             ColonneScritte<Record, decltype(r.casella), Radice>(r.scrivi, pieno, record, tabella)) {
+        for (const Colonna& c : ColonneScritte<Record, decltype(r.casella), Radice>(r.scrivi, pieno, record, tabella)) {
             // A number or date column stores any value its box takes: the field holding it as
             // text is the limit.
             if (const auto it = larghezze.find(c.nome); it != larghezze.end()) {
                 ++colonneViste;
-                EXPECT_LE(massimo, it->second) << finestra << " box " << int(r.casella) << " -> "
-                                               << c.nome.toStdString() << ": the box takes " << massimo
-                                               << ", the column stores " << it->second;
+                EXPECT_LE(massimo, it->second)
+                    << finestra << " box " << int(r.casella) << " -> " << c.nome.toStdString() << ": the box takes "
+                    << massimo << ", the column stores " << it->second;
             }
             if (c.campo > 0) {
                 EXPECT_LE(massimo, c.campo) << finestra << " box " << int(r.casella) << " -> " << c.nome.toStdString()
@@ -111,7 +110,8 @@ TEST(LarghezzeCaselle, OgniCasellaNonPrendePiuDiQuantoLaColonnaConserva)
     ControllaRighe("articoli", editor::CaselleCorpo().righe(), &Art, model::ColonneArticolo(),
                    QStringLiteral("ModelloArticoli"));
     ControllaRighe("testata", editor::Caselle().righe(), &Tes, model::ColonneTestata(), QStringLiteral("Modellobase"));
-    ControllaRighe("piede", editor::CasellePiede().righe(), &Pie, model::ColonnePiede(), QStringLiteral("ModelloPiede"));
+    ControllaRighe("piede", editor::CasellePiede().righe(), &Pie, model::ColonnePiede(),
+                   QStringLiteral("ModelloPiede"));
 }
 
 } // namespace
