@@ -301,7 +301,8 @@ shared::Errore ScriviNuovoCliente(dao::Recordset& rs, shared::RecordCliente& c, 
                 throw dao::Error(dao::errDuplicateKey); // every code below the reserved one is taken
             shared::RigaTabella r;
             r.imposta(QStringLiteral("CliRagsoc"), c.CliRagsoc);
-            r.imposta(QStringLiteral("CliAcronimo"), os::leftColumns(c.CliRagsoc, 20).toString());
+            // The name's first 20 characters as the column counts them, whole characters only.
+            r.imposta(QStringLiteral("CliAcronimo"), c.CliRagsoc.left(os::positionOfStored(c.CliRagsoc, 20)));
             r.imposta(QStringLiteral("CliRagsocEstesa"), c.CliRagsocEstesa);
             r.imposta(QStringLiteral("CliIndirizzo"), c.CliIndirizzo);
             r.imposta(QStringLiteral("CliLocalita"), c.CliLocalita);
