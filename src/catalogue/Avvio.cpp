@@ -1,6 +1,7 @@
 #include "catalogue/Avvio.h"
 
 #include "catalogue/AggiornamentoIndici.h"
+#include "shared/accesso/Indici.h"
 
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
@@ -195,8 +196,12 @@ EsitoAvvio InizializzaAmbiente()
     const QString pdf = leggi("PATH", "PDF");
     if (!shared::TrimSpazi(pdf).isEmpty())
         shared::RimuoviAvanziCartella(shared::CartellaDaImpostazione(pdf, ini));
-    AggiornaIndici(a.PercorsoDogana,
-                   [&a](const auto& avanzamento) { search::IndiciRicerca(*a.DbDogana, avanzamento); });
+    AggiornaIndici(a.PercorsoDogana, [&a](const auto& avanzamento) {
+        search::IndiciRicerca(*a.DbDogana, avanzamento);
+        // The catalogue's codes and descriptions in the form the boxes type.
+        static const shared::ColonnaTesto catalogo[] = {{"TabellaModelli", "DicCodice"}, {"TabellaModelli", "DicNome"}};
+        shared::ComponiTesti(*a.DbDogana, catalogo, avanzamento);
+    });
     if (!ApriDatabase(completo, QStringLiteral("SOCIETA' INESISTENTE"), a.DbCompleto))
         return EsitoAvvio::Fine;
     AggiornaIndici(completo, [&a](const auto& avanzamento) { parties::IndiciAnagrafiche(*a.DbCompleto, avanzamento); });

@@ -634,6 +634,34 @@ bool TrovaVoceCatalogo(const QString& tipoImEx, const QString& codice)
     return !rs.noMatch();
 }
 
+QString CodiceOltreColonna(const QString& tipoImEx, const QString& codice)
+{
+    dao::Database& db = *shared::avvio.DbDogana;
+    const int larghezza = db.fieldSize(QStringLiteral("TabellaModelli"), QStringLiteral("DicCodice"));
+    if (larghezza <= 0 || codice.isEmpty())
+        return {};
+    const dao::PrefixRange r = dao::prefixRange(codice);
+    QString sql = QStringLiteral("SELECT substr(DicCodice, 1, ?), length(DicCodice) FROM TabellaModelli "
+                                 "WHERE DicImEx = ? AND DicCodice >= ?");
+    QVariantList p{larghezza + 10, tipoImEx, r.lower};
+    if (!r.upper.isEmpty()) {
+        sql += QStringLiteral(" AND DicCodice < ?");
+        p << r.upper;
+    }
+    sql += QStringLiteral(" AND length(DicCodice) > ? LIMIT 1");
+    p << larghezza;
+    QString trovato;
+    try {
+        db.readRows(sql, p, [&](const dao::TextRow& riga) {
+            trovato = riga.text(0) + QStringLiteral("... (%1 CARATTERI)").arg(riga.text(1));
+            return false;
+        });
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_ATTESO(scartato); // the catalogue unreadable: nothing more to tell
+    }
+    return trovato;
+}
+
 VoceCatalogo LeggiVoceCatalogo()
 {
     dao::Recordset& rs = TabellaCatalogo();

@@ -152,6 +152,9 @@ bool CatalogoAperto();
 // Seeks the entry of `tipoImEx` and `codice` on the primary index, the table then standing on it:
 // false when missing.
 bool TrovaVoceCatalogo(const QString& tipoImEx, const QString& codice);
+// An entry of `tipoImEx` whose code begins with `codice` and is longer than its column (written so
+// by another program): its code's start and length, for the message; empty when there is none.
+QString CodiceOltreColonna(const QString& tipoImEx, const QString& codice);
 // The entry the table stands on: its code, the entry (without its register number, which the
 // series gives), whether its numbering letter is null (the series' letter stands in) and the
 // letters of its field selections.

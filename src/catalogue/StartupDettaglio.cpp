@@ -83,11 +83,22 @@ bool Startup::PrendiVoce()
     auto& av = shared::avvio;
     RigaScelta = Lista.ListCount() > 0 ? Lista.List(0) : QString();
     av.CodiceDichiarante = CodiceDaRiga(RigaScelta, ModoRicerca);
+    bool rifiutata = false;
     if (!CercaDettaglio()) {
-        ModoDettaglio = 1; // gone meanwhile: a new entry under the same code
-        return true;
+        // The row listed may be an entry whose code is longer than its column: it cannot be
+        // opened by its code, and a new entry under the code listed would be a second one.
+        const QString lungo = CodiceOltreColonna(av.TipoImEx, av.CodiceDichiarante);
+        if (lungo.isEmpty()) {
+            ModoDettaglio = 1; // gone meanwhile: a new entry under the same code
+            return true;
+        }
+        forms::MsgBox(QStringLiteral("IL CODICE ") + lungo +
+                          QStringLiteral("\nE' PIU' LUNGO DI QUANTO LA COLONNA CONTIENE: LA VOCE NON PUO' ESSERE "
+                                         "MODIFICATA"),
+                      forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+        rifiutata = true;
     }
-    if (ModificaVoceCatalogo() <= 0)
+    if (!rifiutata && ModificaVoceCatalogo() <= 0)
         return true;
     SvuotaDettaglio();
     codiceTrovato_.clear();

@@ -75,8 +75,10 @@ std::vector<RigaCorpo> RigheCorpo()
         {CasMenzioni1, Riga44(0), 43, Maiu, false, ART_RIGA(Bol44Descrizione1), nullptr, Sx, 72},
         {CasMenzioni2, Riga44(1), 55, Maiu, false, ART_RIGA(Bol44Descrizione2), nullptr, Sx, 92},
         {CasMenzioni3, Riga44(2), 55, Maiu, false, ART_RIGA(Bol44Descrizione3), nullptr, Sx, 92},
-        {CasMenzioni4, Riga44(3), 55, Maiu, false, ART_RIGA(Bol44Descrizione4), nullptr, Sx, 92},
-        {CasMenzioni5, Riga44(4), 55, Maiu, false, ART_RIGA(Bol44Descrizione5), nullptr, Sx, 92},
+        // Lines 4 and 5 are stored in columns of 73, as the suite's other programs read them: their
+        // condensed form takes 72 and the mark.
+        {CasMenzioni4, Riga44(3), 55, Maiu, false, ART_RIGA(Bol44Descrizione4), nullptr, Sx, 72},
+        {CasMenzioni5, Riga44(4), 55, Maiu, false, ART_RIGA(Bol44Descrizione5), nullptr, Sx, 72},
         {CasOrigine, {6090, 840, 450, 300}, 3, Maiu, true, ART_TESTO(Bol34POrigineA, TrimSpazi), nullptr, Ce},
         {CasProvincia, {6690, 840, 450, 300}, 2, Maiu, true, ART_TESTO(Bol34POrigineB, TrimSpazi), nullptr, Ce},
         {CasLordo, {7140, 840, 1560, 300}, 11, Dec, false, ART_NUMERO(Bol35Lordo), nullptr, Dx},
@@ -89,7 +91,7 @@ std::vector<RigaCorpo> RigheCorpo()
          [](RecordArticolo& a, const QString& s) { a.Bol40PrecAllibramento = RTrimSpazi(s); }, nullptr, Sx},
         {CasUnita, {7680, 2550, 1170, 300}, 12, Dec, false, ART_NUMERO(Bol41SecondaUnita), nullptr, Dx},
         {CasPrezzo, {8850, 2550, 1170, 300}, 14, Dec, true, ART_NUMERO(Bol42PrezzoArticolo), nullptr, Dx},
-        {CasCodiceMS, {7680, 3120, 600, 300}, 4, Maiu, false, ART_TESTO(BolCoDiceMS, RTrimSpazi), nullptr, Sx},
+        {CasCodiceMS, {7680, 3120, 600, 300}, 3, Maiu, false, ART_TESTO(BolCoDiceMS, RTrimSpazi), nullptr, Sx},
         {CasStatistico, {8280, 3120, 1740, 300}, 12, Cifre, false, ART_NUMERO(Bol46ValoreStatisticoTesto), nullptr, Dx},
     };
     // clang-format on

@@ -133,7 +133,7 @@ std::vector<RigaPiede> RighePiede()
         {cpTimbro6, {4860, 6750, 2040, Linea}, 15, Maiuscole, false, CAMPO(BolDTimbro6, 'R'), nullptr},
         {cpTimbro7, {4860, 7020, 2040, Linea}, 15, Maiuscole, false, CAMPO(BolDTimbro7, 'R'), nullptr},
         {cpTimbro8, {4860, 7290, 2040, Linea}, 15, Maiuscole, false, CAMPO(BolDTimbro8, 'R'), nullptr},
-        {cpGarTipo, {135, 405, 600, Singola}, 16, Maiuscole, true, [](const model::Modello& m) { return RTrim(m.Piede.BolGarTip[1]); },
+        {cpGarTipo, {135, 405, 600, Singola}, 1, Maiuscole, true, [](const model::Modello& m) { return RTrim(m.Piede.BolGarTip[1]); },
          [](model::Modello& m, const QString& s) { m.Piede.BolGarTip[1] = s.left(1); }, nullptr},
         {cpGarNumero, {810, 405, 3420, Singola}, 24, Maiuscole, false, CAMPO(BolGarNum[1], 'R'), nullptr},
         {cpGarAltre, {135, 1005, 5190, Singola}, 35, Maiuscole, false, CAMPO(BolGarAltr[1], 'R'), nullptr},

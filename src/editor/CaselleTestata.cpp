@@ -24,6 +24,18 @@ QString ScrittoTestata(const QString& testo, char modo, bool numero)
     [](const model::Modello& m) { return MostratoTestata(QString(m.record.campo), mostra, numero); },                  \
         [](model::Modello& m, const QString& s) { m.record.campo = ScrittoTestata(s, memorizza, numero); }
 
+// A number held as text in a header field: the stored value shown whole when the field could not
+// hold it, and kept as read while the box shows it unchanged.
+#define NUMERO(campo, mostra, memorizza)                                                                               \
+    [](const model::Modello& m) {                                                                                      \
+        return MostratoTestata(model::NumeroComeLetto(m.Testata, #campo, m.Testata.campo), mostra, true);              \
+    },                                                                                                                 \
+        [](model::Modello& m, const QString& s) {                                                                      \
+            const QString scritto = ScrittoTestata(s, memorizza, true);                                                \
+            model::NumeroRiscritto(m.Testata, #campo, scritto);                                                        \
+            m.Testata.campo = scritto;                                                                                 \
+        }
+
 // Heights: a single box has a border, the lines of a box of several lines have none.
 constexpr int H = 375;
 constexpr int L = 250;
@@ -48,7 +60,7 @@ std::vector<RigaTestata> RigheTestata()
         {ctDestinatario4, {190, 3180, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol08Destinatario4, 'R', 'R', false), nullptr},
         {ctDestinatario5, {190, 3430, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol08Destinatario5, 'R', 'R', false), nullptr},
         {ctDichiaranteN, {2685, 3765, 2275, H}, 16, shared::TastiMaiuscole, false, CAMPO(Testata, Bol14DichiarantePiva, 'T', 'T', false), nullptr},
-        {ctDichiarante1, {190, 4200, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol14Dichiarante1, 'R', 'R', false), nullptr},
+        {ctDichiarante1, {190, 4200, 4815, L}, 33, shared::TastiMaiuscole, false, CAMPO(Testata, Bol14Dichiarante1, 'R', 'R', false), nullptr},
         {ctDichiarante2, {190, 4470, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol14Dichiarante2, 'R', 'R', false), nullptr},
         {ctDichiarante3, {190, 4740, 4815, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol14Dichiarante3, 'R', 'R', false), nullptr},
         {ctMezzoPartenza, {45, 5310, 3885, H}, 28, shared::TastiMaiuscole, false, CAMPO(Testata, Bol18MezzoPartenza, 'R', 'R', false), nullptr},
@@ -81,21 +93,21 @@ std::vector<RigaTestata> RigheTestata()
         {ctMerci4, {5040, 2980, 4905, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol09Descrizione4, 'R', 'R', false), nullptr},
         {ctPrimaDestinazione, {5400, 3510, 525, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol10PPrimaDestinazione, 'T', 'T', false), nullptr},
         {ctPaeseTransazione, {6360, 3510, 525, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol11PTransazione, 'T', 'T', false), nullptr},
-        {ctElementiValore, {6870, 3510, 2175, H}, 14, shared::TastiDecimali, false, CAMPO(Testata, Bol12ElementiValore, 'R', 'T', true), nullptr},
+        {ctElementiValore, {6870, 3510, 2175, H}, 14, shared::TastiDecimali, false, NUMERO(Bol12ElementiValore, 'R', 'T'), nullptr},
         {ctPAC, {9030, 3510, 975, H}, 5, shared::TastiMaiuscole, false, CAMPO(Testata, Bol13PAC, 'R', 'R', false), nullptr},
-        {ctPaeseSpedizione, {4950, 4110, 2535, H}, 18, shared::TastiMaiuscole, true, CAMPO(Testata, Bol15PSpedizione, 'R', 'R', false), nullptr},
+        {ctPaeseSpedizione, {4950, 4110, 2535, H}, 17, shared::TastiMaiuscole, true, CAMPO(Testata, Bol15PSpedizione, 'R', 'R', false), nullptr},
         {ctSpedizioneA, {7650, 4110, 495, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol15CasellaA, 'T', 'T', false), nullptr},
         {ctSpedizioneB, {8310, 4110, 430, H}, 2, shared::TastiMaiuscole, true, CAMPO(Testata, Bol15CasellaB, 'T', 'T', false), nullptr},
         {ctDestinazioneA, {8910, 4110, 495, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol17CasellaA, 'T', 'T', false), nullptr},
         {ctDestinazioneB, {9570, 4110, 430, H}, 2, shared::TastiMaiuscole, false, CAMPO(Testata, Bol17CasellaB, 'T', 'T', false), nullptr},
-        {ctPaeseOrigine, {4950, 4710, 2535, H}, 18, shared::TastiMaiuscole, true, CAMPO(Testata, Bol16POrigine, 'R', 'R', false), nullptr},
-        {ctPaeseDestinazione, {7470, 4710, 2535, H}, 18, shared::TastiMaiuscole, true, CAMPO(Testata, Bol17PDestinazione, 'R', 'R', false), nullptr},
+        {ctPaeseOrigine, {4950, 4710, 2535, H}, 17, shared::TastiMaiuscole, true, CAMPO(Testata, Bol16POrigine, 'R', 'R', false), nullptr},
+        {ctPaeseDestinazione, {7470, 4710, 2535, H}, 17, shared::TastiMaiuscole, true, CAMPO(Testata, Bol17PDestinazione, 'R', 'R', false), nullptr},
         {ctResa, {4950, 5310, 555, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol20ResaCoDice, 'R', 'R', false), nullptr},
-        {ctResaLuogo, {5490, 5310, 4155, H}, 30, shared::TastiMaiuscole, false, CAMPO(Testata, Bol20ResaLuogo, 'R', 'R', false), nullptr},
+        {ctResaLuogo, {5490, 5310, 4155, H}, 28, shared::TastiMaiuscole, false, CAMPO(Testata, Bol20ResaLuogo, 'R', 'R', false), nullptr},
         {ctResaStato, {9630, 5310, 375, H}, 1, shared::TastiNumeri, false, CAMPO(Testata, Bol20ResaStato, 'T', 'R', false), nullptr},
         {ctMoneta, {4950, 5910, 555, H}, 3, shared::TastiMaiuscole, true, CAMPO(Testata, Bol22MonetaFatturato, 'T', 'T', false), nullptr},
-        {ctImporto, {5490, 5910, 2070, H}, 14, shared::TastiDecimali, false, CAMPO(Testata, Bol22ImportoFatturato, 'T', 'T', true), nullptr},
-        {ctCambio, {7545, 5910, 1165, H}, 8, shared::TastiDecimali, false, CAMPO(Testata, Bol23Cambio, 'T', 'T', true), nullptr},
+        {ctImporto, {5490, 5910, 2070, H}, 13, shared::TastiDecimali, false, NUMERO(Bol22ImportoFatturato, 'T', 'T'), nullptr},
+        {ctCambio, {7545, 5910, 1165, H}, 8, shared::TastiDecimali, false, NUMERO(Bol23Cambio, 'T', 'T'), nullptr},
         {ctTransazione, {8730, 5910, 465, H}, 2, shared::TastiNumeri, true, CAMPO(Testata, Bol24Transazione, 'T', 'R', false), nullptr},
         {ctFinanziari1, {5040, 6615, 4905, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol28Descrizione1, 'R', 'R', false), nullptr},
         {ctFinanziari2, {5040, 6880, 4905, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol28Descrizione2, 'R', 'R', false), nullptr},
@@ -110,6 +122,7 @@ std::vector<RigaTestata> RigheTestata()
 }
 
 #undef CAMPO
+#undef NUMERO
 
 } // namespace
 

@@ -315,10 +315,29 @@ void FexCorpo::PulisciVideo()
     ColliAperti = false;
 }
 
-void FexCorpo::MettiTesto(int Index, const QString& testo)
+bool FexCorpo::MettiTesto(int Index, const QString& testo)
 {
     forms::TextBox& box = Txt[Index];
-    box.setText(box.MaxLength() > 0 ? os::leftColumns(testo, box.MaxLength()).toString() : testo);
+    // A line of box 31 or 44 keeps in its column the condensed form's limit and its mark: a text
+    // longer than that is said and left out, never stored cut.
+    const RigaCorpo* r = CaselleCorpo().riga(Index);
+    if (r && r->limiteCompresso > 0) {
+        const qsizetype posti = r->limiteCompresso + (RigaCompressa(Index) ? 0 : 1);
+        if (os::storedLength(testo) > posti) {
+            const bool riga31 = Index <= CasDescrizione8;
+            const int linea = Index - (riga31 ? CasDescrizione1 : CasMenzioni1) + 1;
+            forms::MsgBox(QStringLiteral("LA RIGA %1 DEL RIQUADRO %2 CONTIENE AL MASSIMO %3 CARATTERI:\n%4\n"
+                                         "IL TESTO NON E' STATO INSERITO")
+                              .arg(linea)
+                              .arg(riga31 ? 31 : 44)
+                              .arg(posti)
+                              .arg(testo),
+                          forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+            return false;
+        }
+    }
+    box.setText(testo);
+    return true;
 }
 
 void FexCorpo::FormatoRiga(int Index, bool compressa)

@@ -123,8 +123,9 @@ public:
     void MemorizzaTaricCliente();
 
     // ---- boxes
-    // Puts a text into a box, cut to the box's maximum length of that moment.
-    void MettiTesto(int Index, const QString& testo);
+    // Puts a text into a box whole (the maximum length limits typing only); false, said, when a
+    // line of box 31 or 44 cannot store it, the box left as it was.
+    bool MettiTesto(int Index, const QString& testo);
     // Sets a row of box 31 or 44 (index 5 to 17) normal or compressed: marker, maximum length,
     // font. The text is left as it is.
     void FormatoRiga(int Index, bool compressa);

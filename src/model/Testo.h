@@ -1,6 +1,7 @@
 #pragma once
 // Fixed-width texts of the model records: a value shorter than the width is filled with blanks
-// on the right, a longer one is cut; widths count characters (an accented letter is one).
+// on the right, a longer one is cut; widths count characters as the record's column counts them
+// (one a code point: an accented letter is one, an emoji outside the first plane one, never split).
 
 #include "shared/servizi/Formato.h"
 
@@ -10,19 +11,38 @@
 
 namespace model {
 
+namespace dettaglio {
+// True when the first `n` units of `testo` hold no surrogate (one unit a character).
+inline bool UnitaSemplici(const QString& testo, qsizetype n)
+{
+    const QChar* d = testo.constData();
+    return std::none_of(d, d + std::min(n, testo.size()), [](QChar c) { return c.isSurrogate(); });
+}
+} // namespace dettaglio
+
 // `testo` blank-filled or cut to `n` characters.
 inline QString Adatta(const QString& testo, int n)
 {
-    if (testo.size() >= n)
-        return testo.left(n);
-    return testo + QString(n - testo.size(), QLatin1Char(' '));
+    if (dettaglio::UnitaSemplici(testo, qsizetype(n) + 1)) {
+        if (testo.size() >= n)
+            return testo.left(n);
+        return testo + QString(n - testo.size(), QLatin1Char(' '));
+    }
+    qsizetype fine = 0;
+    qsizetype contati = 0;
+    while (fine < testo.size() && contati < n) {
+        fine +=
+            testo.at(fine).isHighSurrogate() && fine + 1 < testo.size() && testo.at(fine + 1).isLowSurrogate() ? 2 : 1;
+        ++contati;
+    }
+    return testo.left(fine) + QString(n - contati, QLatin1Char(' '));
 }
 
 // `campo` = Adatta(testo, n), written into the text's own storage when it holds n characters
 // and shares them with no other text (no allocation: a record read fills its fields in place).
 inline void AdattaIn(QString& campo, const QString& testo, int n)
 {
-    if (campo.size() != n || !campo.isDetached()) {
+    if (campo.size() != n || !campo.isDetached() || !dettaglio::UnitaSemplici(testo, qsizetype(n) + 1)) {
         campo = Adatta(testo, n);
         return;
     }

@@ -219,6 +219,10 @@ const shared::Indice kIndiciAnagrafiche[] = {
 void IndiciAnagrafiche(dao::Database& db, const shared::AvanzamentoIndici& avanzamento)
 {
     shared::CreaIndici(db, kIndiciAnagrafiche, avanzamento);
+    // The names the header's boxes look parties up by, in the form the boxes type.
+    static const shared::ColonnaTesto nomi[] = {
+        {"Clienti", "CliRagsoc"}, {"Clienti", "CliAcronimo"}, {"Clienti", "CliRagsocEstesa"}};
+    shared::ComponiTesti(db, nomi, avanzamento);
 }
 
 QString RigaAnagrafica(const dao::TextRow& r, const QString& separatore)
@@ -297,7 +301,8 @@ shared::Errore ScriviNuovoCliente(dao::Recordset& rs, shared::RecordCliente& c, 
                 throw dao::Error(dao::errDuplicateKey); // every code below the reserved one is taken
             shared::RigaTabella r;
             r.imposta(QStringLiteral("CliRagsoc"), c.CliRagsoc);
-            r.imposta(QStringLiteral("CliAcronimo"), os::leftColumns(c.CliRagsoc, 20).toString());
+            // The name's first 20 characters as the column counts them, whole characters only.
+            r.imposta(QStringLiteral("CliAcronimo"), c.CliRagsoc.left(os::positionOfStored(c.CliRagsoc, 20)));
             r.imposta(QStringLiteral("CliRagsocEstesa"), c.CliRagsocEstesa);
             r.imposta(QStringLiteral("CliIndirizzo"), c.CliIndirizzo);
             r.imposta(QStringLiteral("CliLocalita"), c.CliLocalita);

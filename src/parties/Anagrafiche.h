@@ -57,6 +57,7 @@ shared::QueryElenco QueryAnagrafiche(dao::Database& db, const FiltriAnagrafiche&
 
 // The identifier's indexes that hold the code too (the walk's start is read from them alone),
 // created in a company file made before them; a file that cannot take them is left as it is.
+// Then the party names stored decomposed are brought to the composed form (shared::ComponiTesti).
 // `avanzamento` is told how far the making is (shared::CreaIndici).
 void IndiciAnagrafiche(dao::Database& db, const shared::AvanzamentoIndici& avanzamento = {});
 

@@ -1,4 +1,5 @@
 #include "parties/InsClie.h"
+#include "platform/os/columns.h"
 
 #include "parties/Soggetti.h"
 #include "shared/accesso/Clienti.h"
@@ -32,11 +33,13 @@ const CaselleAnagrafica& CaselleInsClie()
 {
     using shared::EsitoCasella;
     using shared::RecordCliente;
-    using shared::TestoFisso;
-    // A text box of the record: its text written back at its width.
+    // A text box of the record: its text written back at its column's width, counted as the column
+    // counts it (os::storedLength), never cutting a character.
     auto campo = [](QString RecordCliente::*membro, int larghezza) {
-        return
-            [membro, larghezza](RecordCliente& c, const QString& testo) { c.*membro = TestoFisso(testo, larghezza); };
+        return [membro, larghezza](RecordCliente& c, const QString& testo) {
+            const QString tenuto = testo.left(os::positionOfStored(testo, larghezza));
+            c.*membro = tenuto + QString(larghezza - os::storedLength(tenuto), QLatin1Char(' '));
+        };
     };
     auto controllo = [](CasellaAnagrafica casella) {
         return [casella](const TestiAnagrafica& t) { return ControllaCasellaAnagrafica(casella, t); };

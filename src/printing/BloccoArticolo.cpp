@@ -80,9 +80,10 @@ RigaArticolo ComponiRigaArticolo(int riga, const ValoriArticolo& v)
     // The other fields keep their gaps, after the blanks of the line.
     // Cut by columns: the description part may hold an emoji or a letter with combining accents.
     const QString campi = r.normale.mid(os::positionOfColumn(r.normale, altri.front().colonna - 1));
-    // The stored text at its full width in columns (its UTF-16 size), whatever wide or combining
-    // characters it holds: the fields after it keep their place.
-    r.file = os::fitColumns(testo, testo.size()) + QLatin1Char('~') + QString(d.spaziFile, QLatin1Char(' ')) + campi;
+    // The stored text at its full width in columns (its field's width, os::storedLength), whatever
+    // wide or combining characters it holds: the fields after it keep their place.
+    r.file = os::fitColumns(testo, os::storedLength(testo)) + QLatin1Char('~') +
+             QString(d.spaziFile, QLatin1Char(' ')) + campi;
     r.stampante = QString(d.larghezza, QLatin1Char(' ')) + r.normale.mid(os::positionOfColumn(r.normale, d.larghezza));
     return r;
 }

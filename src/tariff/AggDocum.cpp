@@ -311,8 +311,8 @@ void AggDocum::Form_KeyPress(int& KeyAscii)
         return;
     }
     // Places are characters as the reader sees them.
-    if (KeyAscii != shared::ChrBackspace && os::columnCount(Btxt2.Text()) == Btxt2.MaxLength() - 1 &&
-        os::columnCount(Btxt2.SelText()) != Btxt2.MaxLength() - 1)
+    if (KeyAscii != shared::ChrBackspace && os::storedLength(Btxt2.Text()) == Btxt2.MaxLength() - 1 &&
+        os::storedLength(Btxt2.SelText()) != Btxt2.MaxLength() - 1)
         forms::SendKeys(QStringLiteral("{DOWN}"));
 }
 

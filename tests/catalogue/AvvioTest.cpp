@@ -1,4 +1,7 @@
 #include "catalogue/Avvio.h"
+#include "catalogue/Catalogo.h"
+#include "shared/accesso/Clienti.h"
+#include "shared/accesso/Ricerca.h"
 #include "catalogue/Startup.h"
 #include "platform/forms/msgbox.h"
 #include "shared/servizi/Ini.h"
@@ -96,6 +99,50 @@ TEST(Avvio, DemoCompanyOpensDatabasesAndCatalogue)
     EXPECT_EQ(shared::avvio.ColoreEvidenzia, 12632319u);
     ChiudiAmbiente();
     EXPECT_FALSE(shared::tabelleComuni.TabModelliAperta);
+}
+
+// Codes and names another program stored decomposed (a letter and its accent apart) are brought
+// to the composed form at opening: typed as the boxes type them they are found, never added twice.
+TEST(Avvio, TestiScompostiDaUnAltroProgrammaSonoTrovatiComeDigitati)
+{
+    Ditta d;
+    const QString scomposto = QStringLiteral("E\u0301");
+    {
+        dao::Workspace ws;
+        auto dogana = ws.openDatabase(d.cartella() + QStringLiteral("01/dogana.mdb"));
+        dogana->execute(
+            QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', ?, ?)"),
+            {QStringLiteral("REN") + scomposto, QStringLiteral("CAF") + scomposto + QStringLiteral(" NERO")});
+        // Both forms stored already: the decomposed one stays, the lookups find the other.
+        dogana->execute(QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', ?, 'A')"),
+                        {QStringLiteral("DU") + scomposto});
+        dogana->execute(QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', ?, 'B')"),
+                        {QStringLiteral("DU\u00C9")});
+        auto completo = ws.openDatabase(d.percorsoCompleto());
+        completo->execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliAcronimo) VALUES (900, ?, ?)"),
+                          {QStringLiteral("HANSA CAF") + scomposto + QStringLiteral(" GMBH"),
+                           QStringLiteral("HANSA CAF") + scomposto});
+    }
+    SoloPercorsoIni(d);
+    forms::ScriptedResponder r;
+    ASSERT_EQ(InizializzaAmbiente(), EsitoAvvio::Pronto);
+    EXPECT_TRUE(r.shown().empty());
+    EXPECT_TRUE(TrovaVoceCatalogo(QStringLiteral("E"), QStringLiteral("REN\u00C9")));
+    EXPECT_TRUE(TrovaVoceCatalogo(QStringLiteral("E"), QStringLiteral("DU\u00C9")));
+    const auto uno = [](const QString& sql) {
+        QString v;
+        shared::avvio.DbDogana->readRows(sql, {}, [&](const dao::TextRow& riga) {
+            v = riga.text(0);
+            return false;
+        });
+        return v;
+    };
+    EXPECT_EQ(uno(QStringLiteral("SELECT DicNome FROM TabellaModelli WHERE DicCodice = 'REN\u00C9'")),
+              QStringLiteral("CAF\u00C9 NERO"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT count(*) FROM TabellaModelli WHERE DicCodice LIKE 'DU%'")), "2");
+    EXPECT_EQ(shared::TrovaClientiPerAcronimo(QStringLiteral("HANSA CAF\u00C9")), 1);
+    EXPECT_EQ(shared::ricerche.ClienteTrovato.CliCodice, 900);
+    ChiudiAmbiente();
 }
 
 TEST(Avvio, MissingClientsDatabaseAsksRetryThenGoesOn)

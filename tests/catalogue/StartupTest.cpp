@@ -4,6 +4,9 @@
 #include "shared/accesso/Posizione.h"
 #include "catalogue/RexTesta.h"
 #include "catalogue/Startup.h"
+#include "support/tempdir.h"
+
+#include <QProcess>
 #include "printing/Documenti.h"
 #include "editor/FexTesta.h"
 #include "model/Modello.h"
@@ -371,6 +374,33 @@ TEST_F(FinestraPrincipale, ExistingEntryShowsEveryValue)
     EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
     EXPECT_TRUE(s->Txt[1].hasFocus());
     EXPECT_TRUE(r.shown().empty());
+}
+
+// An entry whose code another program stored longer than its column cannot be opened by its code:
+// MODIFICA says so, naming the code, and adds no second entry.
+TEST_F(FinestraPrincipale, UnCodicePiuLungoDellaColonnaERifiutatoDaModificaColSuoNome)
+{
+    // Written by another program of the suite, which checks no width.
+    QProcess altro;
+    altro.start(QStringLiteral("bash"),
+                {QStringLiteral(SARVEL_SOURCE_DIR "/tests/scripts/altro-programma.sh"), testsupport::buildDir(),
+                 shared::avvio.DbDogana->path(),
+                 QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES "
+                                "('E', 'BIG3' || replace(hex(zeroblob(100000)), '00', 'K'), 'LUNGA');")});
+    ASSERT_TRUE(altro.waitForFinished(15000));
+    ASSERT_EQ(altro.exitCode(), 0) << altro.readAllStandardError().toStdString();
+    ft::typeText(QStringLiteral("BIG3"), &s->CodTab);
+    ASSERT_EQ(s->cmd_r[0].Caption(), QStringLiteral("&MODIFICA"));
+    r.onShow = [this](const forms::ShownBox&) { r.push(forms::vbOK); };
+    g->clic(s->cmd_r[0]);
+    r.onShow = nullptr;
+    EXPECT_NE(s->PannelloAttivo, 2);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_TRUE(r.last().text.contains(QStringLiteral("BIG3KKKKKKKKKKKKKKKK"))) << r.last().text.toStdString();
+    EXPECT_TRUE(r.last().text.contains(QStringLiteral("100004"))) << r.last().text.toStdString();
+    auto rs = shared::avvio.DbDogana->openSnapshot(
+        QStringLiteral("SELECT count(*) FROM TabellaModelli WHERE DicCodice LIKE 'BIG3%'"), {});
+    EXPECT_EQ(rs->field(0).toLong(), 1);
 }
 
 // BOLLA and DISTINTA open the header window on the entry's base declarations, with the entry's

@@ -419,6 +419,56 @@ TEST_P(NumeriTestata, ImportoECambioColSeparatoreDelLocale)
     abbandona();
 }
 
+// A stored number wider than its field, or with more decimals: shown whole, and written back as
+// it was read when the box is passed through and the model confirmed; a value typed is stored.
+TEST_P(NumeriTestata, UnNumeroPiuLargoDelCampoConfermatoSenzaCambiarloRestaComeEra)
+{
+    const QString sep = QString::fromLatin1(GetParam());
+    shared::ImpostaSeparatoreDecimale(sep);
+    struct Caso {
+        const char* colonna;
+        int casella;
+        double valore;
+        const char* mostrato; // "." for the locale's separator
+        const char* digitato; // nullptr: passed through unchanged
+        double salvato;
+    };
+    const Caso casi[] = {
+        {"Bol22ImportoFatturato", 60, 12345678.12345678, "12345678.12345678", nullptr, 12345678.12345678},
+        {"Bol22ImportoFatturato", 60, 999999999999.99, "999999999999.99", nullptr, 999999999999.99},
+        {"Bol12ElementiValore", 47, 12345678.12345678, "12345678.12345678", nullptr, 12345678.12345678},
+        {"Bol23Cambio", 61, 1.23456789, "1.23456789", nullptr, 1.23456789},
+        // Typed: the text the field held once cut is the user's value, not the stored one.
+        {"Bol23Cambio", 61, 1.23456789, "1.23456789", "1.234567", 1.234567},
+        {"Bol22ImportoFatturato", 60, 12345678.12345678, "12345678.12345678", "15.5", 15.5},
+    };
+    for (const Caso& c : casi) {
+        const qint32 chiave = CreaModelloDemo();
+        shared::avvio.DbDogana->execute(
+            QStringLiteral("UPDATE Modellobase SET %1 = ? WHERE BolKey = ?").arg(QLatin1String(c.colonna)),
+            {c.valore, chiave});
+        ASSERT_TRUE(Apri(chiave));
+        const QString mostrato = QString::fromLatin1(c.mostrato).replace(QLatin1Char('.'), sep);
+        EXPECT_EQ(box(c.casella).Text(), mostrato) << c.colonna;
+        if (c.digitato)
+            g->riscrivi(c.casella, QString::fromLatin1(c.digitato).replace(QLatin1Char('.'), sep));
+        else
+            g->fuoco(c.casella);
+        g->tasto(forms::vbKeyReturn);
+        risposte.onShow = [this](const forms::ShownBox&) { risposte.push(forms::vbYes); };
+        g->clic(f->CmdT[2]);
+        forms::DoEvents();
+        risposte.onShow = nullptr;
+        ASSERT_FALSE(f->Loaded()) << c.colonna;
+        auto rs = shared::avvio.DbDogana->openSnapshot(
+            QStringLiteral("SELECT %1 FROM Modellobase WHERE BolKey = ?").arg(QLatin1String(c.colonna)), {chiave});
+        EXPECT_EQ(rs->field(0).value().toDouble(), c.salvato) << c.colonna << " " << (c.digitato ? c.digitato : "");
+        f.reset();
+        aperto.tabelle = {};
+        aperto.modello = model::Modello{};
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Separatori, NumeriTestata, ::testing::Values(".", ","));
 
 } // namespace

@@ -241,7 +241,9 @@ TEST_F(Articoli, RigaCompressaMostrataInPiccoloERiscrittaConLaTilde)
     EXPECT_FALSE(f->Lcpx[1].Visible());
 }
 
-TEST_F(Articoli, RigaLungaDecompressaSiSalvaSenzaTildeESiTagliaAllaMostraSeguente)
+// A line longer than its normal width, stored without "~", is shown whole at the next display: the
+// box's length limits typing only, and what the record holds is never cut on the way back.
+TEST_F(Articoli, RigaLungaDecompressaSiSalvaSenzaTildeERestaInteraAllaMostraSeguente)
 {
     const QString lunga = QString(50, QLatin1Char('X'));
     Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1) VALUES (?, 1, ?)",
@@ -253,17 +255,21 @@ TEST_F(Articoli, RigaLungaDecompressaSiSalvaSenzaTildeESiTagliaAllaMostraSeguent
     comando(8);
     EXPECT_EQ(Righe("SELECT Bol31Descrizione1 FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), lunga);
     f->CaricaSingolo();
-    EXPECT_EQ(box(5).Text(), lunga.left(39));
+    EXPECT_EQ(box(5).Text(), lunga);
+    comando(8);
+    EXPECT_EQ(Righe("SELECT Bol31Descrizione1 FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), lunga);
 }
 
-TEST_F(Articoli, ContingenteDiCinqueCaratteriMostratoESalvatoInQuattro)
+// A stored quota of five characters (the column's width) in a box that types four: shown and
+// saved as stored.
+TEST_F(Articoli, ContingenteDiCinqueCaratteriMostratoESalvatoComeEra)
 {
     Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol39Contingenti) VALUES (?, 1, '12345')",
                  {chiave});
     Apri(1, 1);
-    EXPECT_EQ(box(25).Text(), "1234");
+    EXPECT_EQ(box(25).Text(), "12345");
     comando(8);
-    EXPECT_EQ(Righe("SELECT Bol39Contingenti FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), "1234");
+    EXPECT_EQ(Righe("SELECT Bol39Contingenti FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), "12345");
 }
 
 TEST_F(Articoli, RegimeSpecialeDelPrimoArticoloPassaAlNuovoSoloComeInizio)

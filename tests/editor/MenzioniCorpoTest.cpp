@@ -13,8 +13,8 @@ using namespace aiutoarticoli;
 
 namespace {
 
-// Box 44 line 1 of the demo mention, cut to the 43 characters of the row.
-const QString Licenza = QStringLiteral("MERCE NON SOGGETTA A LICENZA DI ESPORTAZION");
+// Box 44 line 1 of the demo mention, whole (a condensed line).
+const QString Licenza = QStringLiteral("MERCE NON SOGGETTA A LICENZA DI ESPORTAZIONE");
 
 class MenzioniCorpo : public ConArticoli {
 protected:
@@ -52,7 +52,51 @@ TEST_F(MenzioniCorpo, RigaCompressaEPoiNormale)
     EXPECT_FALSE(Compressa(6));
     EXPECT_EQ(box(6).MaxLength(), 43);
     EXPECT_DOUBLE_EQ(box(6).FontSize(), 11);
-    EXPECT_EQ(box(6).Text(), QString(43, QLatin1Char('N'))); // cut to the row
+    EXPECT_EQ(box(6).Text(), QString(50, QLatin1Char('N'))); // whole: the column stores 73
+}
+
+// A text the program puts into a line is stored whole, or said and left out when the line's
+// column cannot hold it: never cut.
+TEST_F(MenzioniCorpo, UnTestoMessoDalProgrammaNonVieneTagliato)
+{
+    struct Caso {
+        int riga;
+        bool compressa;
+        int lunghezza;
+        bool entra;
+    };
+    // Box 31 line 1 stores 66, box 44 line 2 93, box 44 line 4 73; the condensed form spends one
+    // on its mark.
+    for (const Caso& c : {Caso{5, false, 66, true}, Caso{5, false, 67, false}, Caso{5, true, 65, true},
+                          Caso{5, true, 66, false}, Caso{14, true, 92, true}, Caso{14, false, 93, true},
+                          Caso{16, false, 73, true}, Caso{16, true, 73, false}, Caso{16, true, 72, true}}) {
+        f->FormatoRiga(c.riga, c.compressa);
+        box(c.riga).setText("PRIMA");
+        const QString testo = QString(c.lunghezza - 1, QLatin1Char('K')) + QStringLiteral("Z");
+        int mostrati = 0;
+        QString detto;
+        risposte.onShow = [&](const forms::ShownBox& b) {
+            ++mostrati;
+            detto = b.text;
+        };
+        EXPECT_EQ(f->MettiTesto(c.riga, testo), c.entra) << c.riga << " " << c.lunghezza;
+        risposte.onShow = nullptr;
+        EXPECT_EQ(box(c.riga).Text(), c.entra ? testo : QStringLiteral("PRIMA")) << c.riga << " " << c.lunghezza;
+        EXPECT_EQ(mostrati, c.entra ? 0 : 1) << c.riga << " " << c.lunghezza;
+        if (!c.entra) {
+            EXPECT_TRUE(detto.contains(testo)) << detto.toStdString();
+        }
+    }
+}
+
+TEST_F(MenzioniCorpo, LaMenzioneDellaDittaDemoVieneConservataIntera)
+{
+    shared::ricerche.TaricCorrente.Menzioni = "LEGNO";
+    f->LeggiMenzioneTaric();
+    EXPECT_EQ(box(13).Text(), Licenza);
+    EXPECT_TRUE(Compressa(13));
+    f->LeggiVideo();
+    EXPECT_EQ(aperto.modello.Articolo.Bol44Descrizione1.rtrimmed(), QStringLiteral("~") + Licenza);
 }
 
 TEST_F(MenzioniCorpo, LeRigheVuoteRestanoComeErano)

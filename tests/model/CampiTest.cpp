@@ -1,6 +1,7 @@
 // Column positions of the model's readers and writers, kept per recordset.
 #include "model/Campi.h"
 #include "model/Colonne.h"
+#include "model/Testo.h"
 #include "platform/dao/dao.h"
 
 #include <QTemporaryDir>
@@ -129,6 +130,44 @@ TEST(ScriviCampo, StoresWhatSetValueStores)
     }
     rs.reset();
     db->close();
+}
+
+// A fixed-width field counts characters as its column does (an emoji outside the first plane is
+// one): a value of its width is kept whole, a longer one cut without splitting a character, and
+// the field written fits its column.
+TEST(Testo, LaLarghezzaContaICaratteriComeLaColonna)
+{
+    const QString pollice = QString::fromUcs4(U"\U0001F44D");
+    struct Caso {
+        QString valore;
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {QStringLiteral("ABCD") + pollice, QStringLiteral("ABCD") + pollice},
+        {QStringLiteral("ABCDE") + pollice, QStringLiteral("ABCDE")},
+        {QStringLiteral("AB") + pollice, QStringLiteral("AB") + pollice + QStringLiteral("  ")},
+        {pollice + pollice + pollice + pollice + pollice + pollice, pollice + pollice + pollice + pollice + pollice},
+        {QStringLiteral("ABC"), QStringLiteral("ABC  ")},
+    };
+    for (const Caso& c : casi) {
+        model::Testo<5> t;
+        t = c.valore;
+        EXPECT_EQ(t.str(), c.atteso) << c.valore.toStdString();
+        EXPECT_EQ(model::Testo<5>(c.valore).str(), c.atteso) << c.valore.toStdString();
+    }
+
+    // Written into a column of the same width.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("testo.mdb"));
+    dao::createDatabase(file, QStringLiteral("CREATE TABLE Righe (Codice TEXT(5));"));
+    auto db = dao::defaultWorkspace().openDatabase(file);
+    model::Testo<5> t;
+    t = QStringLiteral("ABCD") + pollice + QStringLiteral("Z");
+    auto rs = db->openTable(QStringLiteral("Righe"));
+    rs->addNew();
+    EXPECT_NO_THROW(rs->field("Codice").setText(t.str()));
+    EXPECT_NO_THROW(rs->update());
 }
 
 } // namespace

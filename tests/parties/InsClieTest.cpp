@@ -354,6 +354,53 @@ TEST_F(Inserimento, ConfirmWritesTheRowReadBack)
     EXPECT_EQ(dao::defaultWorkspace().transactionLevel(), 0);
 }
 
+// A name with an emoji and its skin tone takes as many characters of its column as the column
+// counts: the box refuses what would not fit, and CONFERMA stores the name and its first 20 whole.
+TEST_F(Inserimento, UnNomeConEmojiEntraNellaSuaColonnaESiSalva)
+{
+    const QString pollice = QString::fromUcs4(U"\U0001F44D\U0001F3FD");
+    struct Caso {
+        QString digitato, nome, acronimo;
+    };
+    const Caso casi[] = {
+        // 33 letters and the thumb with its tone: 34 places, the 35 characters of the column.
+        {QString(33, 'W') + pollice, QString(33, 'W') + pollice, QString(20, 'W')},
+        // 34 letters: the tone no longer fits, the thumb alone does.
+        {QString(34, 'W') + pollice, QString(34, 'W') + pollice.left(2), QString(20, 'W')},
+        // 19 letters and the thumb with its tone: the first 20 hold no half of it.
+        {QString(19, 'W') + pollice + "X", QString(19, 'W') + pollice + "X", QString(19, 'W')},
+    };
+    qint32 atteso = 1;
+    for (const Caso& k : casi) {
+        aiuto::AzzeraParti();
+        risposte.clear();
+        anagrafiche.soggetti.TipoSoggetto = 1;
+        apri([&](InsClie& w) {
+            scrivi(w, 1, "IT");
+            scrivi(w, 2, "01234560991");
+            w.Txt[3].SetFocus();
+            w.Txt[3].setText(QString());
+            // Typed where the focus is: a full box hands it on.
+            for (const char32_t c : k.digitato.toUcs4())
+                ft::typeText(QString::fromUcs4(&c, 1));
+            EXPECT_EQ(w.Txt[3].Text(), k.nome);
+            EXPECT_EQ(shared::TrimSpazi(w.Txt[4].Text()), QString()) << "nothing lands alone in the next box";
+            scrivi(w, 5, "VIA MARE 3");
+            scrivi(w, 6, "GENOVA");
+            scrivi(w, 7, "16121");
+            scrivi(w, 8, "GE");
+            ft::click(w.CmdI[0]);
+            EXPECT_FALSE(w.Loaded());
+        });
+        EXPECT_TRUE(risposte.shown().empty()) << (risposte.shown().empty() ? "" : risposte.last().text.toStdString());
+        const QVariantMap r = riga(atteso);
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_EQ(r["CliRagsoc"].toString().trimmed(), k.nome);
+        EXPECT_EQ(r["CliAcronimo"].toString().trimmed(), k.acronimo);
+        ++atteso;
+    }
+}
+
 TEST_F(Inserimento, ConfirmWithTheMouseFromAnEmptyNameAddsItUnnamed)
 {
     anagrafiche.soggetti.TipoSoggetto = 9;

@@ -228,9 +228,10 @@ TEST(TestoImmesso, APasteTakesTheSameTextOnEveryRoad)
         }
 }
 
-// A box's places count characters as the reader sees them: an accent typed or pasted after its
-// letter takes none (and joins it), an emoji with its modifier takes one, and a cut never splits one.
-TEST(TestoImmesso, ABoxsLengthCountsCharactersAsTheReaderSeesThem)
+// A box's places count characters as its column stores them: an accent typed or pasted after its
+// letter takes none (the two composed are one), an emoji with its skin tone takes two, what would
+// not fit is refused, and a cut never splits a character.
+TEST(TestoImmesso, ABoxsLengthCountsCharactersAsItsColumnStoresThem)
 {
     Immissione f;
     f.Show();
@@ -251,16 +252,26 @@ TEST(TestoImmesso, ABoxsLengthCountsCharactersAsTheReaderSeesThem)
          {},
          QStringLiteral("AB\u00C9\u00C9")},
         {"skin tone typed after its emoji",
+         "AB",
+         QString::fromUcs4(U"\U0001F44D") + QString::fromUcs4(U"\U0001F3FD"),
+         {},
+         QStringLiteral("AB") + pollice},
+        {"skin tone refused where the column has no room for it",
          "ABC",
          QString::fromUcs4(U"\U0001F44D") + QString::fromUcs4(U"\U0001F3FD"),
          {},
-         QStringLiteral("ABC") + pollice},
+         QStringLiteral("ABC") + QString::fromUcs4(U"\U0001F44D")},
+        {"flag refused whole where only one of its two fits",
+         "ABC",
+         {},
+         QString::fromUcs4(U"\U0001F1EE\U0001F1F9"),
+         QStringLiteral("ABC")},
         {"accent pasted into a full box", "ABCE", {}, QStringLiteral("\u0301"), QStringLiteral("ABC\u00C9")},
         {"paste cut after an emoji with its modifier",
          "AB",
          {},
          pollice + QStringLiteral("XY"),
-         QStringLiteral("AB") + pollice + QStringLiteral("X")},
+         QStringLiteral("AB") + pollice},
         {"paste cut before a whole emoji", "ABC", {}, QStringLiteral("X") + pollice, QStringLiteral("ABCX")},
     };
     for (const Caso& c : casi) {

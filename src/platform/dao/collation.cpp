@@ -277,6 +277,27 @@ static void trimBytesFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, n - i);
 }
 
+// composto(text) of SQL: the text in its composed form (NFC), Null for Null. A text of letters
+// below U+0300 only (no byte from 0xCC on) is its own composed form and is given back as it is.
+static void composedFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return; // Null
+    const auto* s = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (!s) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (std::none_of(s, s + n, [](unsigned char c) { return c >= 0xCC; })) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const QByteArray c =
+        QString::fromUtf8(reinterpret_cast<const char*>(s), n).normalized(QString::NormalizationForm_C).toUtf8();
+    sqlite3_result_text(ctx, c.constData(), int(c.size()), SQLITE_TRANSIENT);
+}
+
 static int collate(void*, int na, const void* a, int nb, const void* b)
 {
     return compareJetText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
@@ -310,6 +331,9 @@ int registerCollation(sqlite3* db)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "trimbytes", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                         nullptr, trimBytesFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "composto", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                        nullptr, composedFunction, nullptr, nullptr, nullptr);
     return rc;
 }
 

@@ -929,11 +929,13 @@ QString fittingPiece(QStringView head, const QString& put, QStringView tail, int
 {
     if (maxLength <= 0)
         return put;
-    const qsizetype room = maxLength - os::columnCount(tail);
+    // Counted as the box's column stores them (os::storedLength), in the composed form the box
+    // keeps (an accent put after its letter joins it), cut at whole characters.
+    const qsizetype room = maxLength - os::storedLength(tail);
     const QString joined = head.toString() + put;
-    if (os::columnCount(joined) <= room)
+    if (os::storedLength(joined) <= room || os::storedLength(joined.normalized(QString::NormalizationForm_C)) <= room)
         return put;
-    const qsizetype cut = room > 0 ? os::positionOfColumn(joined, room) : 0;
+    const qsizetype cut = room > 0 ? os::positionOfStored(joined, room) : 0;
     return cut <= head.size() ? QString() : put.left(cut - head.size());
 }
 

@@ -227,7 +227,8 @@ private:
 };
 
 // Single-line text box. MaxLength limits typing and pasting only: text set by code and a
-// lowered limit never cut the text.
+// lowered limit never cut the text. It counts characters as a text column stores them
+// (os::storedLength), so what the box takes its column takes.
 class TextBox : public Control {
 public:
     TextBox(Container& parent, const QString& name, const Twips& place, const QString& text = {});

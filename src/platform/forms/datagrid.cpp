@@ -484,9 +484,9 @@ bool DataGrid::typeCharacter(int keyAscii)
         return true;
     const QString ch = characterText(keyAscii);
     const int limit = maxLength_[size_t(col_)];
-    // The cell's places counted as the reader sees characters: an accent joins its letter.
+    // The cell's places counted as its column stores them (an accent joins its letter, composed).
     const QString typed = (typing_ ? Text() + ch : ch).normalized(QString::NormalizationForm_C);
-    if (typing_ && limit > 0 && os::columnCount(typed) > limit)
+    if (typing_ && limit > 0 && os::storedLength(typed) > limit)
         return true;
     setText(typed);
     typing_ = true;

@@ -88,7 +88,7 @@ public:
     void setCell(int row, int col, const QString& text);
     void setColLocked(int col, bool locked);
     bool ColLocked(int col) const;
-    void setColMaxLength(int col, int length); // characters typed; 0 no limit
+    void setColMaxLength(int col, int length); // characters typed (os::storedLength); 0 no limit
     // The colours of a cell as it is shown: the caller may change them (window text on window
     // background by default).
     std::function<void(int row, int col, unsigned& foreColor, unsigned& backColor)> FetchCellStyle;

@@ -161,7 +161,7 @@ void refuseLines();
 // it (an accent, a modifier, a joiner); `at` when it begins a character of its own.
 int startOfJoinedCharacter(QStringView text, int at, QStringView put);
 // What fits of `put` between `head` and `tail` in a box of `maxLength` places, counted as the
-// reader sees characters (os::columnCount): cut at whole characters, empty when none fits.
+// box's column stores them (os::storedLength): cut at whole characters, empty when none fits.
 QString fittingPiece(QStringView head, const QString& put, QStringView tail, int maxLength);
 // True when what is put in does not fit between `head` and `tail` and those two are blanks alone:
 // a box the program cleared to blanks shows nothing, and what the user puts in takes their place

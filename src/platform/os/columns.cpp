@@ -60,6 +60,35 @@ qsizetype columnCount(QStringView text)
     return n;
 }
 
+qsizetype storedLength(QStringView text)
+{
+    qsizetype n = text.size();
+    for (QChar c : text)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+
+qsizetype positionOfStored(QStringView text, qsizetype n)
+{
+    if (n <= 0)
+        return 0;
+    const qsizetype semplice = std::min(semplici(text), n + 1);
+    if (semplice > n)
+        return n; // one unit a character and a column up to past the cut
+    qsizetype fine = 0;
+    qsizetype contati = 0;
+    perColonna(text, [&](qsizetype inizio, qsizetype f) {
+        const qsizetype k = storedLength(text.sliced(inizio, f - inizio));
+        if (contati + k > n)
+            return false;
+        contati += k;
+        fine = f;
+        return true;
+    });
+    return fine;
+}
+
 qsizetype positionOfColumn(QStringView text, qsizetype n, qsizetype* before)
 {
     if (n <= 0) {

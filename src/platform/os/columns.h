@@ -9,6 +9,13 @@ namespace os {
 
 // The columns of `text`.
 qsizetype columnCount(QStringView text);
+// The characters of `text` as a text column of the data layer counts them, one a code point: a
+// letter with a combining accent is two, an emoji with its skin tone two, a flag two. A box takes
+// no more than this many of its column; never fewer than its columns.
+qsizetype storedLength(QStringView text);
+// The UTF-16 position of the longest start of `text`, made of whole columns, whose storedLength
+// is at most `n`.
+qsizetype positionOfStored(QStringView text, qsizetype n);
 // The UTF-16 position where column `n` (from 0) of `text` starts; the size of the text when it has
 // n columns or fewer. `before`, when given, takes the columns before that position (n, or fewer
 // for a shorter text). Reads no further than the cut where the text is simple there.

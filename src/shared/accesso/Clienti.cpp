@@ -1,4 +1,5 @@
 #include "shared/accesso/Clienti.h"
+#include "platform/os/columns.h"
 
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
@@ -122,8 +123,8 @@ int TrovaClientiPerAcronimo(const QString& testo)
         auto rs = db->openTable(QStringLiteral("Clienti"));
         QString chiave = testo.trimmed();
         const int dimensione = db->fieldSize(QStringLiteral("Clienti"), QStringLiteral("CliAcronimo"));
-        if (dimensione > 0 && chiave.size() > dimensione)
-            chiave = chiave.left(dimensione);
+        if (dimensione > 0 && os::storedLength(chiave) > dimensione)
+            chiave = chiave.left(os::positionOfStored(chiave, dimensione));
         rs->setIndex(QStringLiteral("Acronimo"));
         rs->seek(QStringLiteral(">="), chiave);
         if (!rs->noMatch())

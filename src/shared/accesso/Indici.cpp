@@ -172,4 +172,50 @@ void CreaIndici(dao::Database& db, std::span<const Indice> indici, const Avanzam
     }
 }
 
+void ComponiTesti(dao::Database& db, std::span<const ColonnaTesto> colonne, const AvanzamentoIndici& avanzamento)
+{
+    const QString schema = Schema(db);
+    const auto dove = [](const ColonnaTesto& c) {
+        return QStringLiteral(" WHERE %1 <> composto(%1) COLLATE BINARY").arg(QLatin1String(c.colonna));
+    };
+    // The rows to change, counted first: the window shows only when there is work.
+    std::vector<qint64> righe;
+    qint64 totale = 0;
+    try {
+        for (const ColonnaTesto& c : colonne) {
+            qint64 n = 0;
+            db.readRows(QStringLiteral("SELECT count(*) FROM ") + schema + QLatin1String(c.tabella) + dove(c), {},
+                        [&](const dao::TextRow& r) {
+                            n = r.text(0).toLongLong();
+                            return false;
+                        });
+            righe.push_back(n);
+            totale += n;
+        }
+    } catch (const dao::Error& scartato) {
+        SARVEL_ERRORE_ATTESO(scartato); // tried again at the next opening
+        return;
+    }
+    if (totale == 0)
+        return;
+    qint64 fatto = 0;
+    if (avanzamento)
+        avanzamento(0, totale);
+    for (size_t i = 0; i < righe.size(); ++i) {
+        if (righe[i] == 0)
+            continue;
+        const ColonnaTesto& c = colonne[i];
+        try {
+            db.execute(QStringLiteral("UPDATE OR IGNORE ") + schema + QLatin1String(c.tabella) +
+                       QStringLiteral(" SET %1 = composto(%1)").arg(QLatin1String(c.colonna)) + dove(c));
+        } catch (const dao::Error& scartato) {
+            // Held by another program, or read-only: the next opening tries again.
+            SARVEL_ERRORE_ATTESO(scartato);
+        }
+        fatto += righe[i];
+        if (avanzamento)
+            avanzamento(fatto, totale);
+    }
+}
+
 } // namespace shared

@@ -30,4 +30,17 @@ std::vector<Indice> IndiciMancanti(dao::Database& db, std::span<const Indice> in
 // without them (the searches work, slower).
 void CreaIndici(dao::Database& db, std::span<const Indice> indici, const AvanzamentoIndici& avanzamento = {});
 
+// A text column compared with what the user types (a code, a name): `tabella`, `colonna`.
+struct ColonnaTesto {
+    const char* tabella;
+    const char* colonna;
+};
+
+// Brings the texts of `colonne` that another program stored decomposed (a letter and its accent
+// apart) to the composed form the boxes type, so that a lookup finds them and no second entry of
+// the same text is made. `avanzamento` is told only when some row changes. A row whose composed
+// text another row already holds as its unique key stays as it is (the lookups find the other); a
+// file held by another program or opened read-only is left as it is until the next opening.
+void ComponiTesti(dao::Database& db, std::span<const ColonnaTesto> colonne, const AvanzamentoIndici& avanzamento = {});
+
 } // namespace shared

@@ -141,9 +141,15 @@ void AvanzaCampo(forms::TextBox& box, int& KeyAscii)
         const bool base = QChar::isLetter(c) || c >= 0x10000 || QChar::category(c) == QChar::Symbol_Other;
         if (base && ProsegueCarattere(testo, KeyAscii)) {
             const char32_t k = char32_t(KeyAscii);
-            prima.box->setText((testo + QString::fromUcs4(&k, 1)).normalized(QString::NormalizationForm_C));
-            boxRiempito() = prima; // a second accent joins it too
+            const QString unito = (testo + QString::fromUcs4(&k, 1)).normalized(QString::NormalizationForm_C);
             KeyAscii = 0;
+            // Only as far as that box's column stores it (a skin tone takes a character of its own):
+            // a mark with no room there is refused, never left alone here.
+            const int limite = prima.box->MaxLength();
+            if (limite > 0 && os::storedLength(unito) > limite)
+                return;
+            prima.box->setText(unito);
+            boxRiempito() = prima; // a second accent joins it too
             return;
         }
     }
@@ -153,7 +159,8 @@ void AvanzaCampo(forms::TextBox& box, int& KeyAscii)
     const QString testo = box.Text();
     if (box.SelLength() == 0 && ProsegueCarattere(testo.left(box.SelStart()), KeyAscii))
         return; // it fills no place
-    if (os::columnCount(testo) == massimo - 1 && os::columnCount(box.SelText()) != massimo - 1) {
+    // Counted as the box counts its limit (os::storedLength).
+    if (os::storedLength(testo) == massimo - 1 && os::storedLength(box.SelText()) != massimo - 1) {
         forms::SendKeys(QStringLiteral("{DOWN}"));
         boxRiempito() = {box.widget(), &box};
     }

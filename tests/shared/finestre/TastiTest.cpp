@@ -713,9 +713,10 @@ TEST_F(TastiTest, AFullBoxMovesOnAfterTheCharacterLands)
     EXPECT_EQ(f.ActiveControl(), &f.Descrizione);
 }
 
-// A box's places are characters as the reader sees them: an accent or a skin tone typed after its
-// letter or emoji takes no place, and one typed first in the box the focus has just moved to
-// joins the character that filled the box before it.
+// A box's places are characters as its column stores them: an accent typed after its letter takes
+// no place (the two composed are one), and one typed first in the box the focus has just moved to
+// joins the character that filled the box before it; a skin tone is a character of its own, refused
+// when the box it belongs to is full, never left alone in the next one.
 TEST_F(TastiTest, AnAccentNeverFillsABoxNorStartsTheNextOne)
 {
     Maschera f;
@@ -739,8 +740,7 @@ TEST_F(TastiTest, AnAccentNeverFillsABoxNorStartsTheNextOne)
     };
     const Caso casi[] = {
         {"accent after the filling letter", "ie", QStringLiteral("\u0301"), QStringLiteral("I\u00C9")},
-        {"skin tone after the filling emoji", QStringLiteral("a") + pollice, tono,
-         QStringLiteral("A") + pollice + tono},
+        {"skin tone after the filling emoji", QStringLiteral("a") + pollice, tono, QStringLiteral("A") + pollice},
     };
     for (const Caso& c : casi) {
         f.Codice.setText(QString());
