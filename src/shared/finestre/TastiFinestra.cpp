@@ -157,8 +157,18 @@ void AvanzaCampo(forms::TextBox& box, int& KeyAscii)
     if (massimo == 0)
         return;
     const QString testo = box.Text();
-    if (box.SelLength() == 0 && ProsegueCarattere(testo.left(box.SelStart()), KeyAscii))
-        return; // it fills no place
+    if (box.SelLength() == 0 && ProsegueCarattere(testo.left(box.SelStart()), KeyAscii)) {
+        // It takes no place of its own on screen; a mark with no composed form is still a character
+        // of the column, and the box it fills moves on.
+        const char32_t k = char32_t(KeyAscii);
+        const QString dopo =
+            QString(testo).insert(box.SelStart(), QString::fromUcs4(&k, 1)).normalized(QString::NormalizationForm_C);
+        if (os::storedLength(testo) < massimo && os::storedLength(dopo) == massimo) {
+            forms::SendKeys(QStringLiteral("{DOWN}"));
+            boxRiempito() = {box.widget(), &box};
+        }
+        return;
+    }
     // Counted as the box counts its limit (os::storedLength).
     if (os::storedLength(testo) == massimo - 1 && os::storedLength(box.SelText()) != massimo - 1) {
         forms::SendKeys(QStringLiteral("{DOWN}"));
