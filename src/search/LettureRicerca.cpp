@@ -463,12 +463,25 @@ struct LetturaBolle::Dati {
     mutable const Registro* guida = nullptr;
     mutable bool larga = false;
     mutable bool blocchi = false; // the guide's index on the key's block is in the file
+    // Two register filters or more, each with its index on the key's block in the file: the
+    // page's keys are those every filter's index holds, read a few blocks of keys at a time from
+    // the blocks where each filter has entries (no filter's range is read whole, nor counted).
+    mutable bool incrocio = false;
     qint64 sogliaLarga = 0;
     int passi = 0; // thousands of the engine's steps a read along the keys may take
 
     // The keys of the guide's index after `da` (null: from the first) in the keys' order or,
     // `giu`, its reverse: at most `quante` (the last parameter); without `ordinate` any of them.
     shared::QueryElenco Candidate(const QVariant& da, bool giu, qint64 quante, bool ordinate = true) const;
+    // With `incrocio`: the keys after `da` (before it, `giu`; null: from the first or the last)
+    // that every register filter lets through, at most `quante`, appended to `chiavi` (a list of
+    // numbers separated by commas) in the keys' order, the last in `ultima`; how many.
+    qint64 Incrociate(dao::Database& db, const QVariant& da, bool giu, qint64 quante, QByteArray& chiavi,
+                      QVariant& ultima) const;
+    // The keys every register filter lets through in the blocks of `blocchi` (a JSON list; null:
+    // every block), after
+    // (before, `giu`) `da` when not null, at most `quante`, in the keys' order.
+    shared::QueryElenco Intersezione(const QVariant& blocchi, const QVariant& da, bool giu, qint64 quante) const;
 };
 
 namespace {
@@ -478,6 +491,31 @@ constexpr qint64 SogliaPrefisso = 1000;
 // The rows each of several register filters is counted up to, to choose the one whose index
 // gives a page's keys.
 constexpr qint64 SogliaScelta = 50000;
+} // namespace
+
+namespace {
+// A register filter's range on its field of table `tabella` (an alias of Modellobase): the field
+// from `da`, up to `a` (`a` itself left out for a prefix's end).
+QString Entro(const Registro& r, const QString& tabella, QVariantList& parametri)
+{
+    const QString campo = tabella + QLatin1Char('.') + QLatin1String(r.campo);
+    QString sql = QStringLiteral(" AND (%1 >= ?)").arg(campo);
+    parametri << r.da;
+    if (!r.a.isNull()) {
+        sql +=
+            QStringLiteral(" AND (%1 %2 ?)")
+                .arg(campo, r.rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<") : QStringLiteral("<="));
+        parametri << r.a;
+    }
+    return sql;
+}
+
+// A table alias read through a register filter's index on the key's block (named as it is in
+// the file: a file without it fails the read rather than scan).
+QString PerBlocchi(const Registro& r, const QString& alias)
+{
+    return QStringLiteral("Modellobase AS %1 INDEXED BY \"%2\"").arg(alias, QLatin1String(r.blocchi));
+}
 } // namespace
 
 LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga, int passi)
@@ -502,15 +540,7 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
     const Registro& r = *guida;
     shared::QueryElenco q;
     const auto entro = [&](const QString& tabella) {
-        const QString campo = tabella + QLatin1Char('.') + QLatin1String(r.campo);
-        QString sql = QStringLiteral(" WHERE (%1 >= ?)").arg(campo);
-        q.parametri << r.da;
-        if (!r.a.isNull()) {
-            sql += QStringLiteral(" AND (%1 %2 ?)")
-                       .arg(campo,
-                            r.rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<") : QStringLiteral("<="));
-            q.parametri << r.a;
-        }
+        QString sql = Entro(r, tabella, q.parametri);
         // The key neither bounds the read nor orders it through the key's own index.
         if (!da.isNull()) {
             sql +=
@@ -528,26 +558,27 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
         const QString ultimo = QStringLiteral("(SELECT MAX(BolKey) FROM Modellobase) / %1").arg(kBlocco);
         const QString daQui = QStringLiteral("IFNULL(CAST(? AS INTEGER) / %1, %2)").arg(kBlocco);
         q.parametri << da;
-        q.sql = QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata WHERE (Candidata.BolKey / %1 IN"
+        q.sql = QStringLiteral("SELECT Candidata.BolKey FROM %4 WHERE (Candidata.BolKey / %1 IN"
                                " (WITH RECURSIVE Blocco(n) AS (SELECT %2 UNION ALL SELECT n + 1 FROM Blocco"
                                " WHERE n < %3) SELECT n FROM Blocco))")
                     .arg(kBlocco)
-                    .arg(giu ? primo : daQui.arg(primo), giu ? daQui.arg(ultimo) : ultimo);
-        q.sql += entro(QStringLiteral("Candidata")).replace(QStringLiteral(" WHERE "), QStringLiteral(" AND "));
+                    .arg(giu ? primo : daQui.arg(primo), giu ? daQui.arg(ultimo) : ultimo,
+                         PerBlocchi(r, QStringLiteral("Candidata")));
+        q.sql += entro(QStringLiteral("Candidata"));
         q.sql +=
             QStringLiteral(" ORDER BY Candidata.BolKey / %1%2, Candidata.BolKey%2 LIMIT ?").arg(kBlocco).arg(verso);
         q.parametri << quante;
         return q;
     }
-    q.sql =
-        QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata") + entro(QStringLiteral("Candidata"));
+    q.sql = QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata WHERE 1") +
+            entro(QStringLiteral("Candidata"));
     if (ordinate) {
         // Every entry of the range is read from the index, only the first keys kept: those past
         // the last key of the range's first `quante` entries in the index's own order (at least
         // `quante` keys reach it) are left out before the sort.
         const QString campo = QStringLiteral("Limite.") + QLatin1String(r.campo);
         q.sql += QStringLiteral(" AND (+Candidata.BolKey %1 (SELECT %2(Limite.BolKey) FROM (SELECT Limite.BolKey"
-                                " FROM Modellobase AS Limite")
+                                " FROM Modellobase AS Limite WHERE 1")
                      .arg(giu ? QStringLiteral(">=") : QStringLiteral("<="),
                           giu ? QStringLiteral("MIN") : QStringLiteral("MAX")) +
                  entro(QStringLiteral("Limite")) +
@@ -558,6 +589,107 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
     q.sql += QStringLiteral(" LIMIT ?");
     q.parametri << quante;
     return q;
+}
+
+shared::QueryElenco LetturaBolle::Dati::Intersezione(const QVariant& elencoBlocchi, const QVariant& da, bool giu,
+                                                     qint64 quante) const
+{
+    // Null `elencoBlocchi`: every block of the file.
+    const QString elenco =
+        elencoBlocchi.isNull()
+            ? QStringLiteral("WITH RECURSIVE Blocco(n) AS (SELECT (SELECT MIN(BolKey) FROM Modellobase) / %1"
+                             " UNION ALL SELECT n + 1 FROM Blocco WHERE n < (SELECT MAX(BolKey) FROM Modellobase) / %1)"
+                             " SELECT n FROM Blocco")
+                  .arg(kBlocco)
+            : QStringLiteral("SELECT value FROM json_each(?)");
+    shared::QueryElenco q;
+    for (size_t i = 0; i < registri.size(); ++i) {
+        const QString f = QStringLiteral("F%1").arg(i);
+        if (i > 0)
+            q.sql += QStringLiteral(" INTERSECT ");
+        q.sql += QStringLiteral("SELECT %1.BolKey FROM %2 WHERE (%1.BolKey / %3 IN (%4))")
+                     .arg(f, PerBlocchi(registri[i], f))
+                     .arg(kBlocco)
+                     .arg(elenco);
+        if (!elencoBlocchi.isNull())
+            q.parametri << elencoBlocchi;
+        q.sql += Entro(registri[i], f, q.parametri);
+        if (!da.isNull()) {
+            q.sql += QStringLiteral(" AND (%1.BolKey %2 ?)").arg(f, giu ? QStringLiteral("<") : QStringLiteral(">"));
+            q.parametri << da;
+        }
+    }
+    q.sql += giu ? QStringLiteral(" ORDER BY 1 DESC LIMIT ?") : QStringLiteral(" ORDER BY 1 LIMIT ?");
+    q.parametri << quante;
+    return q;
+}
+
+qint64 LetturaBolle::Dati::Incrociate(dao::Database& db, const QVariant& da, bool giu, qint64 quante,
+                                      QByteArray& chiavi, QVariant& ultima) const
+{
+    // The first and the last block of keys of the file.
+    qint64 primo = 0, ultimo = -1;
+    db.readRows(QStringLiteral("SELECT (SELECT MIN(BolKey) FROM Modellobase) / %1,"
+                               " (SELECT MAX(BolKey) FROM Modellobase) / %1")
+                    .arg(kBlocco),
+                {}, [&](const dao::TextRow& r) {
+                    if (!r.isNull(0)) {
+                        primo = r.value(0).toLongLong();
+                        ultimo = r.value(1).toLongLong();
+                    }
+                    return false;
+                });
+    if (ultimo < primo)
+        return 0;
+    const qint64 fine = giu ? primo : ultimo;
+    qint64 blocco = da.isNull() ? (giu ? ultimo : primo) : std::clamp<qint64>(da.toLongLong() / kBlocco, primo, ultimo);
+    // The blocks where every filter has an entry, a few at first, more while they give too few
+    // keys: a block is one seek of each filter's index.
+    QString esistono;
+    QVariantList parametriEsistono;
+    for (size_t i = 0; i < registri.size(); ++i) {
+        const QString f = QStringLiteral("E%1").arg(i);
+        esistono += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 WHERE (%2.BolKey / %3 = Blocco.n)")
+                        .arg(PerBlocchi(registri[i], f), f)
+                        .arg(kBlocco) +
+                    Entro(registri[i], f, parametriEsistono) + QLatin1Char(')');
+    }
+    const QString sqlBlocchi =
+        QStringLiteral("WITH RECURSIVE Blocco(n) AS (SELECT ? UNION ALL SELECT n %1 1 FROM Blocco WHERE n %2 ?)"
+                       " SELECT n FROM Blocco WHERE 1")
+            .arg(giu ? QStringLiteral("-") : QStringLiteral("+"), giu ? QStringLiteral(">") : QStringLiteral("<")) +
+        esistono + QStringLiteral(" LIMIT ?");
+    qint64 lette = 0;
+    qint64 lotto = 2;
+    while (lette < quante) {
+        QByteArray elenco = "[";
+        qint64 trovati = 0, ultimoBlocco = blocco;
+        db.readRows(sqlBlocchi, QVariantList{blocco, fine} + parametriEsistono + QVariantList{lotto},
+                    [&](const dao::TextRow& r) {
+                        if (trovati++ > 0)
+                            elenco += ',';
+                        elenco += r.bytes(0);
+                        ultimoBlocco = r.value(0).toLongLong();
+                        return true;
+                    });
+        if (trovati == 0)
+            break;
+        elenco += ']';
+        const shared::QueryElenco q = Intersezione(QString::fromLatin1(elenco), da, giu, quante - lette);
+        db.readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            if (chiavi.size() > 1)
+                chiavi += ',';
+            chiavi += r.bytes(0);
+            ultima = r.value(0);
+            ++lette;
+            return true;
+        });
+        if (trovati < lotto || ultimoBlocco == fine)
+            break;
+        blocco = giu ? ultimoBlocco - 1 : ultimoBlocco + 1;
+        lotto = std::min<qint64>(lotto * 4, 512);
+    }
+    return lette;
 }
 
 std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVariantList& da, bool indietro,
@@ -654,17 +786,21 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
     // give the rows wanted gives way to a larger one after its last key.
     qint64 pagina = qint64(quante - int(righe.size())) * 5 / 4 + 16;
     while (int(righe.size()) < quante) {
-        const shared::QueryElenco c = d_->Candidate(chiave, giu, pagina);
         QByteArray chiavi = "[";
         qint64 lette = 0;
         QVariant ultima;
-        db.readRows(c.sql, c.parametri, [&](const dao::TextRow& r) {
-            if (lette++ > 0)
-                chiavi += ',';
-            chiavi += r.bytes(0);
-            ultima = r.value(0);
-            return true;
-        });
+        if (d_->incrocio) {
+            lette = d_->Incrociate(db, chiave, giu, pagina, chiavi, ultima);
+        } else {
+            const shared::QueryElenco c = d_->Candidate(chiave, giu, pagina);
+            db.readRows(c.sql, c.parametri, [&](const dao::TextRow& r) {
+                if (lette++ > 0)
+                    chiavi += ',';
+                chiavi += r.bytes(0);
+                ultima = r.value(0);
+                return true;
+            });
+        }
         if (lette == 0)
             break;
         chiavi += ']';
@@ -698,6 +834,15 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
         // the one that lets through the fewest declarations (each counted up to a bound). One
         // alone is counted only as far as it tells whether it is read along the keys first, and
         // not at all when its keys are sought a block at a time.
+        // Which of their indexes on the key's block the file has.
+        std::vector<shared::Indice> perBlocchi;
+        for (const Registro& r : d_->registri)
+            perBlocchi.push_back({r.blocchi, ""});
+        const std::vector<shared::Indice> mancanti = shared::IndiciMancanti(db, perBlocchi);
+        const auto haBlocchi = [&](const Registro& r) {
+            return std::none_of(mancanti.begin(), mancanti.end(),
+                                [&](const shared::Indice& i) { return qstrcmp(i.nome, r.blocchi) == 0; });
+        };
         const qint64 fino = d_->registri.size() > 1 ? std::max(d_->sogliaLarga, SogliaScelta) : d_->sogliaLarga;
         const auto conta = [&](const Registro& r) {
             d_->guida = &r;
@@ -706,7 +851,8 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
         };
         const Registro* guida = &d_->registri.front();
         qint64 meno = -1; // not counted
-        if (d_->registri.size() > 1) {
+        d_->incrocio = d_->registri.size() > 1 && mancanti.empty();
+        if (d_->registri.size() > 1 && !d_->incrocio) {
             meno = std::numeric_limits<qint64>::max();
             for (const Registro& r : d_->registri)
                 if (const qint64 n = conta(r); n < meno) {
@@ -715,8 +861,7 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
                 }
         }
         d_->guida = guida;
-        const shared::Indice blocchi{guida->blocchi, ""};
-        d_->blocchi = guida->blocchi && shared::IndiciMancanti(db, {&blocchi, 1}).empty();
+        d_->blocchi = haBlocchi(*guida);
         if (!d_->blocchi && meno < 0)
             meno = conta(*guida);
         // The blocks give the first keys of any range at once: nothing is read along the keys.
@@ -748,8 +893,9 @@ shared::QueryElenco LetturaBolle::Query(dao::Database& db, int quante) const
     q.sql = Sorgente(db);
     q.parametri = d_->parametri;
     if (d_->guida) {
-        // The first page's keys from the guide's index.
-        const shared::QueryElenco c = d_->Candidate({}, d_->ordine[0].discendente, quante);
+        // The first page's keys from the guide's index, or those every filter's index holds.
+        const shared::QueryElenco c = d_->incrocio ? d_->Intersezione({}, {}, d_->ordine[0].discendente, quante)
+                                                   : d_->Candidate({}, d_->ordine[0].discendente, quante);
         q.sql += QStringLiteral(" AND (Modellobase.BolKey IN (") + c.sql + QStringLiteral("))");
         q.parametri += c.parametri;
     }
