@@ -592,19 +592,6 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
              f.nazione = "US";
          },
          "INDEX Modellobase.DataPSChiave ((BolDataPS,BolKey)>(?,?) AND (BolDataPS,BolKey)<(?,?))"},
-        {"date ed esportatore largo",
-         [&](FiltriBolle& f) {
-             date(f);
-             f.esportatore = "IT";
-         },
-         "INDEX Modellobase.DataPSChiave ((BolDataPS,BolKey)>(?,?) AND (BolDataPS,BolKey)<(?,?))", 1},
-        // Of two filters with such an index, the one that lets fewer rows through.
-        {"date ed esportatore stretto",
-         [&](FiltriBolle& f) {
-             date(f);
-             f.esportatore = "IT0123";
-         },
-         "INDEX Modellobase.PivaChiave ((Bol02SpeditorePiva,BolKey)>(?,?) AND (Bol02SpeditorePiva,BolKey)<(?,?))"},
         {"registro e taric",
          [](FiltriBolle& f) {
              f.registro = "PS";
@@ -620,6 +607,18 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
             << k.nome << "\n"
             << passo.toStdString();
     }
+    // Two register filters: the blocks where both have entries (a seek of each block index), the
+    // headers read by row number along one filter's block index.
+    FiltriBolle f;
+    date(f);
+    f.esportatore = "IT";
+    const QString blocchi = piano(ConteggioBolle(f, true, QDate(2024, 12, 31)).QueryPasso(db()));
+    for (const char* parte :
+         {"COVERING INDEX Modellobase.DataPSBloccoChiave (<expr>=? AND BolDataPS>? AND BolDataPS<?)",
+          "COVERING INDEX Modellobase.PivaBloccoChiave (<expr>=? AND Bol02SpeditorePiva>? AND "
+          "Bol02SpeditorePiva<?)",
+          "SEARCH Modellobase USING INTEGER PRIMARY KEY (rowid=?)"})
+        EXPECT_TRUE(blocchi.contains(QLatin1String(parte))) << blocchi.toStdString();
 }
 
 } // namespace
