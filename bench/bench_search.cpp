@@ -191,6 +191,18 @@ struct Caso {
     bool senzaIndici = false; // on the file without the search's indexes
 };
 
+// The raw first page of a search as the whole query reads it, the engine choosing its way (a file
+// without the search's indexes).
+shared::QueryElenco Intera(const search::FiltriBolle& f, int quante)
+{
+    shared::QueryElenco q = search::QueryBolle(f, true, shared::Oggi());
+    const qsizetype ordine = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
+    q.sql = q.sql.left(ordine) + QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)") + q.sql.mid(ordine) +
+            QStringLiteral(" LIMIT ?");
+    q.parametri << quante;
+    return q;
+}
+
 // The raw first page of a search in the keys' order read along the index `pilota` on the key's
 // block, as a broker's SQL would: the whole query with its filters, the blocks of keys in turn,
 // each block's rows sorted by key, ended at the page's last row.
@@ -443,9 +455,11 @@ int main(int argc, char** argv)
              anno(w, "2024");
          },
          true, "Modellobase.NumeroPSBloccoChiave"},
-        // Two wide filters that never meet: the floor reads both ranges whole, together.
+        // Two wide filters that never meet: the floor reads the exporter's whole, the series
+        // tested on each row.
         {"exporter prefix \"DE\" + series \"QX01\" (never together)",
-         [](CercaboM& w) { w.Btxt[1].setText("DE"), w.Btxt[30].setText("QX01"); }},
+         [](CercaboM& w) { w.Btxt[1].setText("DE"), w.Btxt[30].setText("QX01"); }, true,
+         "Modellobase.PivaBloccoChiave"},
     };
     casi.insert(casi.end(), combinati.begin(), combinati.end());
     for (int colonna = 1; colonna <= 17; ++colonna)
@@ -554,8 +568,9 @@ int main(int argc, char** argv)
             const auto cruda = [&] {
                 banco::Cedi();
                 t.restart();
-                e.righe = QueryNuda(nuda, casi[i].pilota ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
-                                                         : lettura.Query(*a.DbDogana, w.RighePrimaLettura()));
+                e.righe = QueryNuda(nuda, casi[i].pilota        ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
+                                          : casi[i].senzaIndici ? Intera(f, w.RighePrimaLettura())
+                                                                : lettura.Query(*a.DbDogana, w.RighePrimaLettura()));
                 nuda1 = Ms(t);
                 if (casi[i].conta) {
                     banco::Cedi();

@@ -723,7 +723,7 @@ qint64 LetturaBolle::Dati::Incrociate(dao::Database& db, const QVariant& da, boo
         if (trovati < lotto || ultimoBlocco == fine)
             break;
         blocco = giu ? ultimoBlocco - 1 : ultimoBlocco + 1;
-        lotto = std::min<qint64>(lotto * 4, 512);
+        lotto = std::min<qint64>(lotto * 4, 64);
     }
     return lette;
 }
@@ -1051,7 +1051,9 @@ void ConteggioBolle::Dati::Prepara(dao::Database& db)
         return nome && std::none_of(mancanti.begin(), mancanti.end(),
                                     [&](const shared::Indice& i) { return qstrcmp(i.nome, nome) == 0; });
     };
-    perBlocchi = registri.size() > 1 &&
+    // The exporter's prefix alone too: its declarations spread over the file are read in the
+    // keys' order rather than a row at a time along the VAT numbers.
+    perBlocchi = (registri.size() > 1 || (registri.size() == 1 && registri.front().ristretto)) &&
                  std::all_of(registri.begin(), registri.end(), [&](const Registro& r) { return presente(r.blocchi); });
     if (perBlocchi) {
         std::tie(blocco, ultimoBlocco) = BlocchiFile(db);
