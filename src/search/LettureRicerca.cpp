@@ -723,7 +723,7 @@ qint64 LetturaBolle::Dati::Incrociate(dao::Database& db, const QVariant& da, boo
         if (trovati < lotto || ultimoBlocco == fine)
             break;
         blocco = giu ? ultimoBlocco - 1 : ultimoBlocco + 1;
-        lotto = std::min<qint64>(lotto * 4, 64);
+        lotto = std::min<qint64>(lotto * 4, 256);
     }
     return lette;
 }
