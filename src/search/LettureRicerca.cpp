@@ -1150,12 +1150,13 @@ bool ConteggioBolle::Dati::Scegli(qint64 chiavi,
 shared::QueryElenco ConteggioBolle::Dati::ContoBlocchi(const QString& elenco, const QVariantList& valori,
                                                        size_t indice) const
 {
-    // The headers read by their row numbers, which the block's index holds.
+    // The headers read by their row numbers, which the block's index holds, in their order (the
+    // rows of a block one after another, as the table keeps them).
     shared::QueryElenco q;
     q.sql = SqlConteggio(QStringLiteral(" AND (Modellobase.rowid = Righe.Chiave)"), senzaIndici, nullptr,
                          QStringLiteral("(") +
                              ChiaviDiOgni({registri[indice]}, elenco, valori, QString(), {}, q.parametri, "rowid") +
-                             QStringLiteral(") AS Righe CROSS JOIN "));
+                             QStringLiteral(" ORDER BY 1) AS Righe CROSS JOIN "));
     q.parametri += senzaIndici.parametriTestata + senzaIndici.parametriArticolo;
     return q;
 }
