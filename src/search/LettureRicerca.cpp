@@ -542,7 +542,7 @@ QString ChiaviDiOgni(const std::vector<Registro>& registri, const QString& blocc
                    .arg(kBlocco)
                    .arg(blocchi, QLatin1String(colonna));
         parametri += valoriBlocchi;
-        sql += Entro(registri[i], f, parametri) + chiave.arg(f);
+        sql += Entro(registri[i], f, parametri) + (chiave.isEmpty() ? QString() : chiave.arg(f));
         parametri += valoriChiave;
     }
     return sql;
