@@ -31,6 +31,7 @@
 //        bench_search [runs] [declarations] riusa FILE  the table, on a copy of FILE when it holds
 //                                               as many declarations (made by an earlier run);
 //                                               else the file is filled and a copy kept in FILE
+//        bench_search 1 [declarations] riusa FILE prepara  only that file, its indexes made
 
 #include "bench_comune.h"
 #include "platform/dao/dao.h"
@@ -79,6 +80,11 @@ int NumeroRegistro(int k)
     return int((quint64(k) * 7) % 799999) + 1;
 }
 
+// Every how many keys a German exporter's declaration and one of series QX01 (70,000 and 80,000 of
+// 1,000,000 or more, 7 and 8 in a hundred below).
+int PassoTedeschi() { return std::max(14, Dichiarazioni / 70000); }
+int PassoQX() { return std::max(12, Dichiarazioni / 80000); }
+
 void Riempi(const QString& file)
 {
     sqlite3* db = banco::Apri(file);
@@ -110,15 +116,21 @@ void Riempi(const QString& file)
         const int esportatore = int(x % 2000);
         // The last 2,000 declarations are a new client's, its VAT number from San Marino.
         const bool nuovo = k > Dichiarazioni - 2000;
-        const QByteArray pivaU = nuovo
-                                     ? QStringLiteral("SM%1").arg(k % 100000, 5, 10, QLatin1Char('0')).toUtf8()
+        // Two wide filters that never meet: 70,000 declarations of German exporters and 80,000
+        // others in series QX01, both spread over the file.
+        const bool tedesco = !nuovo && k % PassoTedeschi() == 3;
+        const bool qx = !nuovo && !tedesco && k % PassoQX() == 5;
+        const QByteArray pivaU = nuovo ? QStringLiteral("SM%1").arg(k % 100000, 5, 10, QLatin1Char('0')).toUtf8()
+                                 : tedesco
+                                     ? QStringLiteral("DE%1").arg(100000000 + esportatore % 20 * 4099).toUtf8()
                                      : ((esportatore % 3 == 0 ? QStringLiteral("IT") : QString()) +
                                         QString::number((quint64(esportatore) * 7919ull * 104729ull) % 100000000000ull)
                                             .rightJustified(11, '0'))
                                            .toUtf8();
         const QByteArray nome = (Nome(esportatore, 3) + QStringLiteral(" SRL")).toUtf8();
         const QByteArray destinatario = (Nome(esportatore + 11, 2) + QStringLiteral(" INC")).toUtf8();
-        const QByteArray serie = QStringLiteral("PS%1").arg(1 + int(x % 20), 2, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray serie =
+            qx ? QByteArray("QX01") : QStringLiteral("PS%1").arg(1 + int(x % 20), 2, 10, QLatin1Char('0')).toUtf8();
         const double data = inizio + (k * 3653.0) / Dichiarazioni; // ten years, in key order
         const int articoli = 1 + int((x >> 8) % 5);
         sqlite3_bind_int(testata, 1, k);
@@ -173,7 +185,47 @@ struct Caso {
     QString nome;
     std::function<void(search::CercaboM&)> filtri;
     bool conta = true; // the count and End measured (a sort counts as the blank search does)
+    // The raw first page: read along this index on the key's block, every filter tested on each
+    // row, the blocks in turn (null: the window's own first read, `LetturaBolle::Query`).
+    const char* pilota = nullptr;
+    bool senzaIndici = false; // on the file without the search's indexes
 };
+
+// The raw first page of a search as the whole query reads it, the engine choosing its way (a file
+// without the search's indexes).
+shared::QueryElenco Intera(const search::FiltriBolle& f, int quante)
+{
+    shared::QueryElenco q = search::QueryBolle(f, true, shared::Oggi());
+    const qsizetype ordine = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
+    q.sql = q.sql.left(ordine) + QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)") + q.sql.mid(ordine) +
+            QStringLiteral(" LIMIT ?");
+    q.parametri << quante;
+    return q;
+}
+
+// The raw first page of a search in the keys' order read along the index `pilota` on the key's
+// block, as a broker's SQL would: the whole query with its filters, the blocks of keys in turn,
+// each block's rows sorted by key, ended at the page's last row.
+shared::QueryElenco PerPilota(const search::FiltriBolle& f, const char* pilota, int quante)
+{
+    shared::QueryElenco q = search::QueryBolle(f, true, shared::Oggi());
+    const qsizetype da = q.sql.indexOf(QLatin1String(" FROM ")), dove = q.sql.indexOf(QLatin1String(" WHERE ")),
+                    ordine = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
+    q.sql = q.sql.left(da) +
+            QStringLiteral(" FROM Modellobase INDEXED BY \"%1\" CROSS JOIN BollaEsito INDEXED BY"
+                           " \"BollaEsito.primaria\" CROSS JOIN ModelloArticoli"
+                           " WHERE (BollaEsito.BolBaseRif = Modellobase.BolKey)"
+                           " AND (ModelloArticoli.BolBaseRif = Modellobase.BolKey) AND ")
+                .arg(QLatin1String(pilota)) +
+            q.sql.mid(dove + 7, ordine - dove - 7) +
+            QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1) AND (Modellobase.BolKey / 4096 IN"
+                           " (WITH RECURSIVE Blocco(n) AS (SELECT (SELECT MIN(BolKey) FROM Modellobase) / 4096"
+                           " UNION ALL SELECT n + 1 FROM Blocco WHERE n < (SELECT MAX(BolKey) FROM Modellobase) / 4096)"
+                           " SELECT n FROM Blocco)) ORDER BY Modellobase.BolKey / 4096, ") +
+            q.sql.mid(ordine + 10) + QStringLiteral(" LIMIT ?");
+    q.parametri << quante;
+    return q;
+}
 
 // The first paint of the list holding result rows: the time once the main view and the fixed key
 // column beside it have both painted. Each paint event is delivered here first, handed on to its
@@ -310,6 +362,8 @@ int main(int argc, char** argv)
         QFile::remove(riusa);
         QFile::copy(dogana, riusa);
     }
+    if (argc > 5 && QLatin1String(argv[5]) == QLatin1String("prepara"))
+        return 0;
     // The peak memory from here on: the searches, not the filling of the file.
     {
         QFile picco(QStringLiteral("/proc/self/clear_refs"));
@@ -323,7 +377,8 @@ int main(int argc, char** argv)
     using search::CercaboM;
     std::vector<Caso> casi = {
         {"blank filters", [](CercaboM&) {}},
-        {"exporter prefix \"IT00\"", [](CercaboM& w) { w.Btxt[1].setText("IT00"); }},
+        {"exporter prefix \"IT00\"", [](CercaboM& w) { w.Btxt[1].setText("IT00"); }, true,
+         "Modellobase.PivaBloccoChiave"},
         {"form \"EX\", \"1\"",
          [](CercaboM& w) {
              w.Btxt[3].setText("EX");
@@ -335,37 +390,78 @@ int main(int argc, char** argv)
         {"additional code 1 \"5\"", [](CercaboM& w) { w.Btxt[21].setText("5"); }},
         {"additional code 2 \"200\"", [](CercaboM& w) { w.Btxt[22].setText("200"); }},
         {"country \"CH\"", [](CercaboM& w) { w.Btxt[23].setText("CH"); }},
-        {"register series \"PS07\"", [](CercaboM& w) { w.Btxt[30].setText("PS07"); }},
+        {"register series \"PS07\"", [](CercaboM& w) { w.Btxt[30].setText("PS07"); }, true,
+         "Modellobase.SeriePSBloccoChiave"},
         {"register numbers 100000 to 110000",
          [](CercaboM& w) {
              w.Btxt[31].setText("100000");
              w.Btxt[32].setText("110000");
-         }},
+         },
+         true, "Modellobase.NumeroPSBloccoChiave"},
         {"register dates 01/03/2020 to 31/03/2020",
          [](CercaboM& w) {
              w.Btxt[33].setText("01"), w.Btxt[34].setText("03"), w.Btxt[35].setText("2020");
              w.Btxt[36].setText("31"), w.Btxt[37].setText("03"), w.Btxt[38].setText("2020");
-         }},
+         },
+         true, "Modellobase.DataPSBloccoChiave"},
         {"register dates 01/01/2020 to 31/12/2020",
          [](CercaboM& w) {
              w.Btxt[33].setText("01"), w.Btxt[34].setText("01"), w.Btxt[35].setText("2020");
              w.Btxt[36].setText("31"), w.Btxt[37].setText("12"), w.Btxt[38].setText("2020");
-         }},
+         },
+         true, "Modellobase.DataPSBloccoChiave"},
         {"register dates 01/01/2015 to 31/12/2024",
          [](CercaboM& w) {
              w.Btxt[33].setText("01"), w.Btxt[34].setText("01"), w.Btxt[35].setText("2015");
              w.Btxt[36].setText("31"), w.Btxt[37].setText("12"), w.Btxt[38].setText("2024");
-         }},
+         },
+         true, "Modellobase.DataPSBloccoChiave"},
         {"register numbers 900000 on (10 at the start, 2,000 at the end)",
-         [](CercaboM& w) { w.Btxt[31].setText("900000"); }},
+         [](CercaboM& w) { w.Btxt[31].setText("900000"); }, true, "Modellobase.NumeroPSBloccoChiave"},
         {"register numbers 800000 to 899999 (bunched mid-file)",
          [](CercaboM& w) {
              w.Btxt[31].setText("800000");
              w.Btxt[32].setText("899999");
-         }},
-        {"exporter prefix \"SM\" (a new client, at the end)", [](CercaboM& w) { w.Btxt[1].setText("SM"); }},
+         },
+         true, "Modellobase.NumeroPSBloccoChiave"},
+        {"exporter prefix \"SM\" (a new client, at the end)", [](CercaboM& w) { w.Btxt[1].setText("SM"); }, true,
+         "Modellobase.PivaBloccoChiave"},
         {"detail ticked", [](CercaboM& w) { w.ArticoliSN.setValue(forms::vbChecked); }},
+        {"exporter prefix \"DE\" (70,000 spread)", [](CercaboM& w) { w.Btxt[1].setText("DE"); }, true,
+         "Modellobase.PivaBloccoChiave"},
     };
+    // Filters combined: each with a year of register dates, the dates' block index the floor's.
+    const auto anno = [](CercaboM& w, const char* y) {
+        w.Btxt[33].setText("01"), w.Btxt[34].setText("01"), w.Btxt[35].setText(y);
+        w.Btxt[36].setText("31"), w.Btxt[37].setText("12"), w.Btxt[38].setText(y);
+    };
+    const char* const date = "Modellobase.DataPSBloccoChiave";
+    const std::vector<Caso> combinati = {
+        {"series \"PS\" + register dates 2024", [&](CercaboM& w) { w.Btxt[30].setText("PS"), anno(w, "2024"); }, true,
+         date},
+        {"series \"PS\" + register dates 2015", [&](CercaboM& w) { w.Btxt[30].setText("PS"), anno(w, "2015"); }, true,
+         date},
+        {"series \"PS07\" + register dates 2024", [&](CercaboM& w) { w.Btxt[30].setText("PS07"), anno(w, "2024"); },
+         true, date},
+        {"exporter prefix \"IT\" + register dates 2024", [&](CercaboM& w) { w.Btxt[1].setText("IT"), anno(w, "2024"); },
+         true, date},
+        {"exporter prefix \"IT0\" + register dates 2024",
+         [&](CercaboM& w) { w.Btxt[1].setText("IT0"), anno(w, "2024"); }, true, date},
+        {"exporter prefix \"IT00\" + register dates 2024",
+         [&](CercaboM& w) { w.Btxt[1].setText("IT00"), anno(w, "2024"); }, true, "Modellobase.PivaBloccoChiave"},
+        {"register numbers 100000 to 110000 + register dates 2024",
+         [&](CercaboM& w) {
+             w.Btxt[31].setText("100000"), w.Btxt[32].setText("110000");
+             anno(w, "2024");
+         },
+         true, "Modellobase.NumeroPSBloccoChiave"},
+        // Two wide filters that never meet: the floor reads the exporter's whole, the series
+        // tested on each row.
+        {"exporter prefix \"DE\" + series \"QX01\" (never together)",
+         [](CercaboM& w) { w.Btxt[1].setText("DE"), w.Btxt[30].setText("QX01"); }, true,
+         "Modellobase.PivaBloccoChiave"},
+    };
+    casi.insert(casi.end(), combinati.begin(), combinati.end());
     for (int colonna = 1; colonna <= 17; ++colonna)
         for (int pulsante : {1, 2})
             casi.push_back({QStringLiteral("sort by column %1 %2").arg(colonna).arg(pulsante == 1 ? "asc" : "desc"),
@@ -374,14 +470,44 @@ int main(int argc, char** argv)
                                 w.PulsanteOrdine = pulsante;
                             },
                             false});
+    // On the file without the search's indexes (a file they could not be made in).
+    casi.push_back({"no search indexes: series \"PS05\" + register numbers 100000 to 200000",
+                    [](CercaboM& w) {
+                        w.Btxt[30].setText("PS05");
+                        w.Btxt[31].setText("100000"), w.Btxt[32].setText("200000");
+                    },
+                    true, nullptr, true});
+    casi.push_back({"no search indexes: series \"PS\" + register dates 2024",
+                    [&](CercaboM& w) { w.Btxt[30].setText("PS"), anno(w, "2024"); }, true, nullptr, true});
+
+    // Only the searches whose name holds this text (a sixth argument after riusa FILE).
+    if (argc > 5 && QLatin1String(argv[5]) != QLatin1String("prepara")) {
+        const QString parte = QString::fromLocal8Bit(argv[5]);
+        std::erase_if(casi, [&](const Caso& c) { return !c.nome.contains(parte); });
+    }
+    bool senzaIndici = false;
 
     struct Esito {
         int righe = 0, bolle = 0;
+        int attese = 0;       // the rows of the window's first read (a declaration's article 1 each)
         qint64 bolleNude = 0; // the raw count's declarations
         std::vector<double> estrai, prima, nuda, conto, contoNudo, rapporto, passo, fondo;
     };
     std::vector<Esito> esiti(casi.size());
     for (size_t i = 0; i < casi.size(); ++i) {
+        if (casi[i].senzaIndici && !senzaIndici) {
+            // The file as one whose search indexes could not be made: only its schema's own.
+            senzaIndici = true;
+            QStringList fatti;
+            a.DbDogana->readRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"
+                                                " AND name LIKE '%Chiave'"),
+                                 {}, [&](const dao::TextRow& r) {
+                                     fatti << r.text(0);
+                                     return true;
+                                 });
+            for (const QString& nome : fatti)
+                a.DbDogana->execute(QStringLiteral("DROP INDEX \"%1\"").arg(nome));
+        }
         CercaboM w;
         w.Show();
         w.Move(0, 0, 15360, 11520); // the screen of 1024x768
@@ -391,7 +517,8 @@ int main(int argc, char** argv)
         const search::FiltriBolle f = Filtri(w);
         const search::LetturaBolle lettura(f, true, shared::Oggi());
         if (piano) {
-            const shared::QueryElenco q = lettura.Query(*a.DbDogana, w.RighePrimaLettura());
+            const shared::QueryElenco q = casi[i].pilota ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
+                                                         : lettura.Query(*a.DbDogana, w.RighePrimaLettura());
             sqlite3_stmt* st = nullptr;
             const QByteArray sql = ("EXPLAIN QUERY PLAN " + q.sql).toUtf8();
             sqlite3_prepare_v2(nuda, sql.constData(), -1, &st, nullptr);
@@ -441,7 +568,9 @@ int main(int argc, char** argv)
             const auto cruda = [&] {
                 banco::Cedi();
                 t.restart();
-                e.righe = QueryNuda(nuda, lettura.Query(*a.DbDogana, w.RighePrimaLettura()));
+                e.righe = QueryNuda(nuda, casi[i].pilota        ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
+                                          : casi[i].senzaIndici ? Intera(f, w.RighePrimaLettura())
+                                                                : lettura.Query(*a.DbDogana, w.RighePrimaLettura()));
                 nuda1 = Ms(t);
                 if (casi[i].conta) {
                     banco::Cedi();
@@ -463,6 +592,7 @@ int main(int argc, char** argv)
                 e.fondo.push_back(fondo);
             }
             e.bolle = w.TotaleBolle;
+            e.attese = f.dettaglio ? e.righe : std::min(w.RighePrimaLettura(), w.TotaleBolle);
         }
         w.Unload();
     }
@@ -494,16 +624,20 @@ int main(int argc, char** argv)
         const bool passo = !conta || s < 50;
         // The window's count is the raw one: a count that stops early fails.
         const bool uguale = !conta || e.bolle == e.bolleNude;
+        // The raw first page reads the window's rows, not fewer.
+        const bool righe = !conta || e.righe == e.attese;
         // The whole count within 1.5x of one raw read of it (the ratio of the passes side by side)
         // or 5 ms over it; the blank search's under 2 s up to 1,000,000 declarations, where one
         // raw read of the same count takes less (on a machine where the engine's own read of it
         // takes 2 s or more, the ratio alone judges it).
+        // Without the search's indexes: within three times one raw read of it.
+        const double volte = casi[i].senzaIndici ? 3 : 1.5;
         const bool conto =
-            !conta || ((r <= 1.5 || c <= cn + 5) && (!bianca || Dichiarazioni > 1000000 || c < 2000 || cn >= 2000));
+            !conta || ((r <= volte || c <= cn + 5) && (!bianca || Dichiarazioni > 1000000 || c < 2000 || cn >= 2000));
         // End under 150 ms at any size, whatever the filter.
         const bool fine = !conta || fo < 150;
-        std::printf("| %s | %d | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome),
-                    e.righe, e.bolle,
+        std::printf("| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome),
+                    e.righe, righe ? "" : qPrintable(QStringLiteral(" (window %1)").arg(e.attese)), e.bolle,
                     uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))), es,
                     p, schermo ? "" : " (over)", n,
                     conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
@@ -511,7 +645,7 @@ int main(int argc, char** argv)
                     conta ? qPrintable(QString::asprintf("%.2f", r)) : "-",
                     conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
                     conta ? qPrintable(QString::asprintf("%.1f%s", fo, fine ? "" : " (over)")) : "-");
-        if (!schermo || !passo || !conto || !fine || !uguale)
+        if (!schermo || !passo || !conto || !fine || !uguale || !righe)
             stato = 1;
     }
     const double mb = double(memoria.picco) / 1024.0;

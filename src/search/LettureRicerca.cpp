@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace search {
 
@@ -38,6 +39,10 @@ struct Registro {
     // The index on the key's block, the field and the key (kBlocco), which gives the first keys of
     // a range of the field in the keys' order without reading the whole range.
     const char* blocchi = nullptr;
+    // The index on the field and the key, and the schema's own index on the field alone (in a
+    // file whose search indexes could not be made; null: none).
+    const char* chiave = nullptr;
+    const char* proprio = nullptr;
 };
 
 // The keys of a block: a register filter's first keys are sought a block at a time.
@@ -228,7 +233,8 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
     if (const QString esportatore = testo(f.esportatore); !esportatore.isEmpty()) {
         c.prefisso("Modellobase.Bol02SpeditorePiva", esportatore);
         const dao::PrefixRange r = dao::prefixRange(esportatore);
-        k.registri.push_back({"Bol02SpeditorePiva", r.lower, r.upper, primaRiga, true, "Modellobase.PivaBloccoChiave"});
+        k.registri.push_back({"Bol02SpeditorePiva", r.lower, r.upper, primaRiga, true, "Modellobase.PivaBloccoChiave",
+                              "Modellobase.PivaChiave", "Modellobase.Speditore"});
     }
     if (!testo(f.formulario).isEmpty())
         c.uguale("Modellobase.Bol01Formulario", testo(f.formulario));
@@ -257,13 +263,15 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
         c.prefisso("Modellobase.BolSeriePS", serie);
         // Up to the first text after the prefix's range, that text itself left out.
         const dao::PrefixRange r = dao::prefixRange(serie);
-        k.registri.push_back({"BolSeriePS", r.lower, r.upper, primaRiga, false, "Modellobase.SeriePSBloccoChiave"});
+        k.registri.push_back({"BolSeriePS", r.lower, r.upper, primaRiga, false, "Modellobase.SeriePSBloccoChiave",
+                              "Modellobase.SeriePSChiave", nullptr});
     }
 
     const auto [numeroDa, numeroA] = Numeri(f);
     if (numeroDa > 0 || numeroA > 0) {
         c.tra("Modellobase.BolNumeroPS", numeroDa, numeroA);
-        k.registri.push_back({"BolNumeroPS", numeroDa, numeroA, ultimaRiga, false, "Modellobase.NumeroPSBloccoChiave"});
+        k.registri.push_back({"BolNumeroPS", numeroDa, numeroA, ultimaRiga, false, "Modellobase.NumeroPSBloccoChiave",
+                              "Modellobase.NumeroPSChiave", "Modellobase.NumeroPS"});
     }
     const QDate dataDa = DataCaselle(f.giornoDa, f.meseDa, f.annoDa);
     QDate dataA = DataCaselle(f.giornoA, f.meseA, f.annoA);
@@ -272,7 +280,7 @@ CondizioniBolle CondizioniFiltri(const FiltriBolle& f, bool esportazione, const 
             dataA = oggi;
         c.tra("Modellobase.BolDataPS", dao::dateToSerial(dataDa), dao::dateToSerial(dataA));
         k.registri.push_back({"BolDataPS", dao::dateToSerial(dataDa), dao::dateToSerial(dataA), ultimaRiga, false,
-                              "Modellobase.DataPSBloccoChiave"});
+                              "Modellobase.DataPSBloccoChiave", "Modellobase.DataPSChiave", "Modellobase.DataPS"});
     }
     return k;
 }
@@ -463,12 +471,25 @@ struct LetturaBolle::Dati {
     mutable const Registro* guida = nullptr;
     mutable bool larga = false;
     mutable bool blocchi = false; // the guide's index on the key's block is in the file
+    // Two register filters or more, each with its index on the key's block in the file: the
+    // page's keys are those every filter's index holds, read a few blocks of keys at a time from
+    // the blocks where each filter has entries (no filter's range is read whole, nor counted).
+    mutable bool incrocio = false;
     qint64 sogliaLarga = 0;
     int passi = 0; // thousands of the engine's steps a read along the keys may take
 
     // The keys of the guide's index after `da` (null: from the first) in the keys' order or,
     // `giu`, its reverse: at most `quante` (the last parameter); without `ordinate` any of them.
     shared::QueryElenco Candidate(const QVariant& da, bool giu, qint64 quante, bool ordinate = true) const;
+    // With `incrocio`: the keys after `da` (before it, `giu`; null: from the first or the last)
+    // that every register filter lets through, at most `quante`, appended to `chiavi` (a list of
+    // numbers separated by commas) in the keys' order, the last in `ultima`; how many.
+    qint64 Incrociate(dao::Database& db, const QVariant& da, bool giu, qint64 quante, QByteArray& chiavi,
+                      QVariant& ultima) const;
+    // The keys every register filter lets through in the blocks of `blocchi` (a JSON list; null:
+    // every block), after
+    // (before, `giu`) `da` when not null, at most `quante`, in the keys' order.
+    shared::QueryElenco Intersezione(const QVariant& blocchi, const QVariant& da, bool giu, qint64 quante) const;
 };
 
 namespace {
@@ -478,6 +499,94 @@ constexpr qint64 SogliaPrefisso = 1000;
 // The rows each of several register filters is counted up to, to choose the one whose index
 // gives a page's keys.
 constexpr qint64 SogliaScelta = 50000;
+} // namespace
+
+namespace {
+// A register filter's range on its field of table `tabella` (an alias of Modellobase): the field
+// from `da`, up to `a` (`a` itself left out for a prefix's end).
+QString Entro(const Registro& r, const QString& tabella, QVariantList& parametri)
+{
+    const QString campo = tabella + QLatin1Char('.') + QLatin1String(r.campo);
+    QString sql = QStringLiteral(" AND (%1 >= ?)").arg(campo);
+    parametri << r.da;
+    if (!r.a.isNull()) {
+        sql +=
+            QStringLiteral(" AND (%1 %2 ?)")
+                .arg(campo, r.rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<") : QStringLiteral("<="));
+        parametri << r.a;
+    }
+    return sql;
+}
+
+// A table alias read through a register filter's index on the key's block (named as it is in
+// the file: a file without it fails the read rather than scan).
+QString PerBlocchi(const Registro& r, const QString& alias)
+{
+    return QStringLiteral("Modellobase AS %1 INDEXED BY \"%2\"").arg(alias, QLatin1String(r.blocchi));
+}
+
+// The keys every register filter lets through (or their rows' numbers, `colonna`), each filter's
+// read from its index on the key's block: in the blocks that `blocchi` lists (a select, its
+// values `valoriBlocchi`), with the conditions `chiave` on the key (%1 the table) and their values.
+QString ChiaviDiOgni(const std::vector<Registro>& registri, const QString& blocchi, const QVariantList& valoriBlocchi,
+                     const QString& chiave, const QVariantList& valoriChiave, QVariantList& parametri,
+                     const char* colonna = "BolKey")
+{
+    QString sql;
+    for (size_t i = 0; i < registri.size(); ++i) {
+        const QString f = QStringLiteral("F%1").arg(i);
+        if (i > 0)
+            sql += QStringLiteral(" INTERSECT ");
+        sql += QStringLiteral("SELECT %1.%5 AS Chiave FROM %2 WHERE (%1.BolKey / %3 IN (%4))")
+                   .arg(f, PerBlocchi(registri[i], f))
+                   .arg(kBlocco)
+                   .arg(blocchi, QLatin1String(colonna));
+        parametri += valoriBlocchi;
+        sql += Entro(registri[i], f, parametri) + (chiave.isEmpty() ? QString() : chiave.arg(f));
+        parametri += valoriChiave;
+    }
+    return sql;
+}
+
+// The block `Blocco.n` holds an entry of every register filter: one seek of each filter's index.
+QString InOgniFiltro(const std::vector<Registro>& registri, QVariantList& parametri)
+{
+    QString sql;
+    for (size_t i = 0; i < registri.size(); ++i) {
+        const QString e = QStringLiteral("E%1").arg(i);
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 WHERE (%2.BolKey / %3 = Blocco.n)")
+                   .arg(PerBlocchi(registri[i], e), e)
+                   .arg(kBlocco) +
+               Entro(registri[i], e, parametri) + QLatin1Char(')');
+    }
+    return sql;
+}
+
+// The blocks of keys from the first to the last of the file, none for an empty file.
+std::pair<qint64, qint64> BlocchiFile(dao::Database& db)
+{
+    std::pair<qint64, qint64> b{0, -1};
+    db.readRows(QStringLiteral("SELECT (SELECT MIN(BolKey) FROM Modellobase) / %1,"
+                               " (SELECT MAX(BolKey) FROM Modellobase) / %1")
+                    .arg(kBlocco),
+                {}, [&](const dao::TextRow& r) {
+                    if (!r.isNull(0))
+                        b = {r.value(0).toLongLong(), r.value(1).toLongLong()};
+                    return false;
+                });
+    return b;
+}
+
+// The blocks of keys from one on to another (back to it, `giu`) where every register filter has
+// an entry, at most as many as the last value: the values the block, the end, `esistono` and the
+// most. Each block is one seek of each filter's index.
+QString BlocchiPieni(const std::vector<Registro>& registri, bool giu, QVariantList& esistono)
+{
+    return QStringLiteral("WITH RECURSIVE Blocco(n) AS (SELECT ? UNION ALL SELECT n %1 1 FROM Blocco WHERE n %2 ?)"
+                          " SELECT n FROM Blocco WHERE 1")
+               .arg(giu ? QStringLiteral("-") : QStringLiteral("+"), giu ? QStringLiteral(">") : QStringLiteral("<")) +
+           InOgniFiltro(registri, esistono) + QStringLiteral(" LIMIT ?");
+}
 } // namespace
 
 LetturaBolle::LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga, int passi)
@@ -502,15 +611,7 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
     const Registro& r = *guida;
     shared::QueryElenco q;
     const auto entro = [&](const QString& tabella) {
-        const QString campo = tabella + QLatin1Char('.') + QLatin1String(r.campo);
-        QString sql = QStringLiteral(" WHERE (%1 >= ?)").arg(campo);
-        q.parametri << r.da;
-        if (!r.a.isNull()) {
-            sql += QStringLiteral(" AND (%1 %2 ?)")
-                       .arg(campo,
-                            r.rigaA == std::numeric_limits<qint64>::min() ? QStringLiteral("<") : QStringLiteral("<="));
-            q.parametri << r.a;
-        }
+        QString sql = Entro(r, tabella, q.parametri);
         // The key neither bounds the read nor orders it through the key's own index.
         if (!da.isNull()) {
             sql +=
@@ -528,26 +629,27 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
         const QString ultimo = QStringLiteral("(SELECT MAX(BolKey) FROM Modellobase) / %1").arg(kBlocco);
         const QString daQui = QStringLiteral("IFNULL(CAST(? AS INTEGER) / %1, %2)").arg(kBlocco);
         q.parametri << da;
-        q.sql = QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata WHERE (Candidata.BolKey / %1 IN"
+        q.sql = QStringLiteral("SELECT Candidata.BolKey FROM %4 WHERE (Candidata.BolKey / %1 IN"
                                " (WITH RECURSIVE Blocco(n) AS (SELECT %2 UNION ALL SELECT n + 1 FROM Blocco"
                                " WHERE n < %3) SELECT n FROM Blocco))")
                     .arg(kBlocco)
-                    .arg(giu ? primo : daQui.arg(primo), giu ? daQui.arg(ultimo) : ultimo);
-        q.sql += entro(QStringLiteral("Candidata")).replace(QStringLiteral(" WHERE "), QStringLiteral(" AND "));
+                    .arg(giu ? primo : daQui.arg(primo), giu ? daQui.arg(ultimo) : ultimo,
+                         PerBlocchi(r, QStringLiteral("Candidata")));
+        q.sql += entro(QStringLiteral("Candidata"));
         q.sql +=
             QStringLiteral(" ORDER BY Candidata.BolKey / %1%2, Candidata.BolKey%2 LIMIT ?").arg(kBlocco).arg(verso);
         q.parametri << quante;
         return q;
     }
-    q.sql =
-        QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata") + entro(QStringLiteral("Candidata"));
+    q.sql = QStringLiteral("SELECT Candidata.BolKey FROM Modellobase AS Candidata WHERE 1") +
+            entro(QStringLiteral("Candidata"));
     if (ordinate) {
         // Every entry of the range is read from the index, only the first keys kept: those past
         // the last key of the range's first `quante` entries in the index's own order (at least
         // `quante` keys reach it) are left out before the sort.
         const QString campo = QStringLiteral("Limite.") + QLatin1String(r.campo);
         q.sql += QStringLiteral(" AND (+Candidata.BolKey %1 (SELECT %2(Limite.BolKey) FROM (SELECT Limite.BolKey"
-                                " FROM Modellobase AS Limite")
+                                " FROM Modellobase AS Limite WHERE 1")
                      .arg(giu ? QStringLiteral(">=") : QStringLiteral("<="),
                           giu ? QStringLiteral("MIN") : QStringLiteral("MAX")) +
                  entro(QStringLiteral("Limite")) +
@@ -558,6 +660,72 @@ shared::QueryElenco LetturaBolle::Dati::Candidate(const QVariant& da, bool giu, 
     q.sql += QStringLiteral(" LIMIT ?");
     q.parametri << quante;
     return q;
+}
+
+shared::QueryElenco LetturaBolle::Dati::Intersezione(const QVariant& elencoBlocchi, const QVariant& da, bool giu,
+                                                     qint64 quante) const
+{
+    // Null `elencoBlocchi`: every block of the file.
+    const QString elenco =
+        elencoBlocchi.isNull()
+            ? QStringLiteral("WITH RECURSIVE Blocco(n) AS (SELECT (SELECT MIN(BolKey) FROM Modellobase) / %1"
+                             " UNION ALL SELECT n + 1 FROM Blocco WHERE n < (SELECT MAX(BolKey) FROM Modellobase) / %1)"
+                             " SELECT n FROM Blocco")
+                  .arg(kBlocco)
+            : QStringLiteral("SELECT value FROM json_each(?)");
+    const QVariantList valori = elencoBlocchi.isNull() ? QVariantList() : QVariantList{elencoBlocchi};
+    shared::QueryElenco q;
+    q.sql = ChiaviDiOgni(registri, elenco, valori,
+                         da.isNull() ? QString() : QStringLiteral(" AND (%1.BolKey ") + (giu ? "<" : ">") + " ?)",
+                         da.isNull() ? QVariantList() : QVariantList{da}, q.parametri);
+    q.sql += giu ? QStringLiteral(" ORDER BY 1 DESC LIMIT ?") : QStringLiteral(" ORDER BY 1 LIMIT ?");
+    q.parametri << quante;
+    return q;
+}
+
+qint64 LetturaBolle::Dati::Incrociate(dao::Database& db, const QVariant& da, bool giu, qint64 quante,
+                                      QByteArray& chiavi, QVariant& ultima) const
+{
+    const auto [primo, ultimo] = BlocchiFile(db);
+    if (ultimo < primo)
+        return 0;
+    const qint64 fine = giu ? primo : ultimo;
+    qint64 blocco = da.isNull() ? (giu ? ultimo : primo) : std::clamp<qint64>(da.toLongLong() / kBlocco, primo, ultimo);
+    // The blocks where every filter has an entry, a few at first, more while they give too few
+    // keys: a block is one seek of each filter's index.
+    QVariantList parametriEsistono;
+    const QString sqlBlocchi = BlocchiPieni(registri, giu, parametriEsistono);
+    qint64 lette = 0;
+    qint64 lotto = 2;
+    while (lette < quante) {
+        QByteArray elenco = "[";
+        qint64 trovati = 0, ultimoBlocco = blocco;
+        db.readRows(sqlBlocchi, QVariantList{blocco, fine} + parametriEsistono + QVariantList{lotto},
+                    [&](const dao::TextRow& r) {
+                        if (trovati++ > 0)
+                            elenco += ',';
+                        elenco += r.bytes(0);
+                        ultimoBlocco = r.value(0).toLongLong();
+                        return true;
+                    });
+        if (trovati == 0)
+            break;
+        elenco += ']';
+        const shared::QueryElenco q = Intersezione(QString::fromLatin1(elenco), da, giu, quante - lette);
+        db.readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            if (chiavi.size() > 1)
+                chiavi += ',';
+            chiavi += r.bytes(0);
+            ultima = r.value(0);
+            ++lette;
+            return true;
+        });
+        if (trovati < lotto || ultimoBlocco == fine)
+            break;
+        blocco = giu ? ultimoBlocco - 1 : ultimoBlocco + 1;
+        lotto = std::min<qint64>(lotto * 4, 256);
+    }
+    return lette;
 }
 
 std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVariantList& da, bool indietro,
@@ -654,17 +822,21 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
     // give the rows wanted gives way to a larger one after its last key.
     qint64 pagina = qint64(quante - int(righe.size())) * 5 / 4 + 16;
     while (int(righe.size()) < quante) {
-        const shared::QueryElenco c = d_->Candidate(chiave, giu, pagina);
         QByteArray chiavi = "[";
         qint64 lette = 0;
         QVariant ultima;
-        db.readRows(c.sql, c.parametri, [&](const dao::TextRow& r) {
-            if (lette++ > 0)
-                chiavi += ',';
-            chiavi += r.bytes(0);
-            ultima = r.value(0);
-            return true;
-        });
+        if (d_->incrocio) {
+            lette = d_->Incrociate(db, chiave, giu, pagina, chiavi, ultima);
+        } else {
+            const shared::QueryElenco c = d_->Candidate(chiave, giu, pagina);
+            db.readRows(c.sql, c.parametri, [&](const dao::TextRow& r) {
+                if (lette++ > 0)
+                    chiavi += ',';
+                chiavi += r.bytes(0);
+                ultima = r.value(0);
+                return true;
+            });
+        }
         if (lette == 0)
             break;
         chiavi += ']';
@@ -698,6 +870,15 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
         // the one that lets through the fewest declarations (each counted up to a bound). One
         // alone is counted only as far as it tells whether it is read along the keys first, and
         // not at all when its keys are sought a block at a time.
+        // Which of their indexes on the key's block the file has.
+        std::vector<shared::Indice> perBlocchi;
+        for (const Registro& r : d_->registri)
+            perBlocchi.push_back({r.blocchi, ""});
+        const std::vector<shared::Indice> mancanti = shared::IndiciMancanti(db, perBlocchi);
+        const auto haBlocchi = [&](const Registro& r) {
+            return std::none_of(mancanti.begin(), mancanti.end(),
+                                [&](const shared::Indice& i) { return qstrcmp(i.nome, r.blocchi) == 0; });
+        };
         const qint64 fino = d_->registri.size() > 1 ? std::max(d_->sogliaLarga, SogliaScelta) : d_->sogliaLarga;
         const auto conta = [&](const Registro& r) {
             d_->guida = &r;
@@ -706,7 +887,8 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
         };
         const Registro* guida = &d_->registri.front();
         qint64 meno = -1; // not counted
-        if (d_->registri.size() > 1) {
+        d_->incrocio = d_->registri.size() > 1 && mancanti.empty();
+        if (d_->registri.size() > 1 && !d_->incrocio) {
             meno = std::numeric_limits<qint64>::max();
             for (const Registro& r : d_->registri)
                 if (const qint64 n = conta(r); n < meno) {
@@ -715,8 +897,7 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
                 }
         }
         d_->guida = guida;
-        const shared::Indice blocchi{guida->blocchi, ""};
-        d_->blocchi = guida->blocchi && shared::IndiciMancanti(db, {&blocchi, 1}).empty();
+        d_->blocchi = haBlocchi(*guida);
         if (!d_->blocchi && meno < 0)
             meno = conta(*guida);
         // The blocks give the first keys of any range at once: nothing is read along the keys.
@@ -748,8 +929,9 @@ shared::QueryElenco LetturaBolle::Query(dao::Database& db, int quante) const
     q.sql = Sorgente(db);
     q.parametri = d_->parametri;
     if (d_->guida) {
-        // The first page's keys from the guide's index.
-        const shared::QueryElenco c = d_->Candidate({}, d_->ordine[0].discendente, quante);
+        // The first page's keys from the guide's index, or those every filter's index holds.
+        const shared::QueryElenco c = d_->incrocio ? d_->Intersezione({}, {}, d_->ordine[0].discendente, quante)
+                                                   : d_->Candidate({}, d_->ordine[0].discendente, quante);
         q.sql += QStringLiteral(" AND (Modellobase.BolKey IN (") + c.sql + QStringLiteral("))");
         q.parametri += c.parametri;
     }
@@ -760,6 +942,19 @@ shared::QueryElenco LetturaBolle::Query(dao::Database& db, int quante) const
 
 // ---- the count, a range of keys at a time
 
+// A register filter's index as the count walks it: its entries in the order of the field and
+// `riga` (the key, or the row number of the schema's own index on the field alone), from the entry
+// after (`valore`, `ultima`).
+struct Cammino {
+    const Registro* r = nullptr;
+    const char* riga = "BolKey";
+    const char* indice = nullptr; // its name: each read of the walk takes it
+    QVariant valore;
+    qint64 ultima = std::numeric_limits<qint64>::min();
+    qint64 contate = 0; // entries passed
+    bool finito = false;
+};
+
 struct ConteggioBolle::Dati {
     // The count of a range of keys, or of a range of the register filter's index (with no other
     // filter an index may serve).
@@ -767,36 +962,55 @@ struct ConteggioBolle::Dati {
     QVariantList parametri;
     CondizioniBolle senzaIndici;
     std::vector<Registro> registri;
-    const Registro* guida = nullptr;                    // the register filter whose index the steps walk
-    bool scelta = false;                                // `guida` chosen
-    qint64 ristretto = 0;                               // the exporter's index walked below as many rows
+    qint64 ristretto = 0; // the exporter's index walked below as many rows (0: a third of the file)
     qint64 ultima = std::numeric_limits<qint64>::min(); // the last key counted
-    // Along the register index: the last entry counted, (value, key).
-    QVariant ultimoValore;
-    qint64 ultimaRiga = 0;
+    // The filters' indexes walked side by side, as many entries each a step, until one ends: the
+    // count then walks that one (none: the keys).
+    std::vector<Cammino> candidati;
+    bool preparata = false, scelta = false;
+    // Two register filters or more, each with its index on the key's block: the steps are ranges
+    // of keys, in which each filter's keys are read from that index and only the keys of all of
+    // them tested on their rows, in the keys' order (no filter's range read a row at a time).
+    bool perBlocchi = false;
+    qint64 blocco = 0, ultimoBlocco = -1; // the next block to count, the file's last
+    size_t lungo = 0;                     // the filter whose block index the steps read
+    int finoAScelta = 0;                  // steps left before `lungo` is chosen again
+    std::optional<Cammino> guida;
 
-    // Walks the index of the filter that lets through the fewest rows (counted up to `soglia`
-    // each, the exporter's up to `ristretto`): only its own entries are read, a step at a time.
-    void Scegli(dao::Database& db, qint64 soglia);
-    QString Fino(const Registro& r) const;
+    void Prepara(dao::Database& db);
+    // The count of the declarations in the blocks `elenco` lists (a select, its values `valori`).
+    // Read along the index on the key's block of filter `indice`, the other filters tested on the
+    // rows.
+    shared::QueryElenco ContoBlocchi(const QString& elenco, const QVariantList& valori, size_t indice) const;
+    // One step of the choice: `chiavi` more entries of each index still in the running. False
+    // when `leggi` ended a read (the step then changes nothing).
+    bool Scegli(qint64 chiavi, const std::function<bool(const QString&, const QVariantList&,
+                                                        const std::function<bool(const dao::TextRow&)>&)>& leggi);
+    // The range after (`da`, `rigaDa`) up to (`a`, `rigaA`) of the walk `c`, a null `a` to the
+    // filter's end.
+    static QString Intervallo(const Cammino& c, bool fino);
+    // The table read along the walk's index.
+    static QString Da(const Cammino& c);
     // The count from the entry after (`da`, `rigaDa`) up to (`a`, `rigaA`), a null `a` to the end.
     shared::QueryElenco ContoRegistro(const QVariant& da, qint64 rigaDa, const QVariant& a, qint64 rigaA) const;
 };
 
 namespace {
-// The rows a register filter is counted up to, to choose the one whose index the count walks.
-constexpr qint64 SogliaGuida = 20000;
 // The engine's steps between two looks at the clock of a step.
 constexpr int PassiControllo = 500;
 
 // The count of a declaration: header, outcome and article passing; the trimmed bytes of the VAT
-// texts. `intervallo`, the range counted, comes first.
-QString SqlConteggio(const QString& intervallo, const CondizioniBolle& k)
+// texts. `intervallo`, the range counted, comes first; `prima`, a table joined before the
+// headers, reads them.
+QString SqlConteggio(const QString& intervallo, const CondizioniBolle& k, const char* indice = nullptr,
+                     const QString& prima = QString())
 {
     const QString lunghezza = QStringLiteral("IFNULL(MAX(trimbytes(%1)), 0)");
     return QStringLiteral("SELECT COUNT(*), ") + lunghezza.arg(QStringLiteral("Modellobase.Bol02SpeditorePiva")) +
            QStringLiteral(", ") + lunghezza.arg(QStringLiteral("Modellobase.Bol14DichiarantePiva")) +
-           QStringLiteral(" FROM Modellobase WHERE (Modellobase.BolDataDichiarazione >= 0)") + intervallo + k.testata +
+           QStringLiteral(" FROM ") + prima + QStringLiteral("Modellobase") +
+           (indice ? QStringLiteral(" INDEXED BY \"%1\"").arg(QLatin1String(indice)) : QString()) +
+           QStringLiteral(" WHERE (Modellobase.BolDataDichiarazione >= 0)") + intervallo + k.testata +
            QStringLiteral(" AND EXISTS (SELECT 1 FROM BollaEsito INDEXED BY \"BollaEsito.primaria\""
                           " WHERE BollaEsito.BolBaseRif = Modellobase.BolKey)"
                           " AND EXISTS (SELECT 1 FROM ModelloArticoli"
@@ -805,54 +1019,159 @@ QString SqlConteggio(const QString& intervallo, const CondizioniBolle& k)
 }
 } // namespace
 
-QString ConteggioBolle::Dati::Fino(const Registro& r) const
+QString ConteggioBolle::Dati::Da(const Cammino& c)
 {
-    return r.a.isNull() ? QString()
-                        : QStringLiteral(" AND (Modellobase.%1, Modellobase.BolKey) <= (?, ?)").arg(r.campo);
+    return QStringLiteral(" FROM Modellobase INDEXED BY \"%1\"").arg(QLatin1String(c.indice));
 }
 
-void ConteggioBolle::Dati::Scegli(dao::Database& db, qint64 soglia)
+QString ConteggioBolle::Dati::Intervallo(const Cammino& c, bool fino)
 {
-    scelta = true;
-    qint64 meno = std::numeric_limits<qint64>::max();
+    const QString campi = QStringLiteral("(Modellobase.%1, Modellobase.%2)").arg(c.r->campo, c.riga);
+    QString sql = QStringLiteral(" AND %1 > (?, ?)").arg(campi);
+    if (fino && !c.r->a.isNull())
+        sql += QStringLiteral(" AND %1 <= (?, ?)").arg(campi);
+    return sql;
+}
+
+void ConteggioBolle::Dati::Prepara(dao::Database& db)
+{
+    preparata = true;
+    // Each filter walks its index on the field and the key or, in a file without it, the schema's
+    // own index on the field (its entries in the order of the field and the row number); a filter
+    // with neither is only tested on the rows.
+    std::vector<shared::Indice> indici;
+    for (const Registro& r : registri)
+        for (const char* nome : {r.chiave, r.proprio})
+            if (nome)
+                indici.push_back({nome, ""});
+    for (const Registro& r : registri)
+        indici.push_back({r.blocchi, ""});
+    const std::vector<shared::Indice> mancanti = shared::IndiciMancanti(db, indici);
+    const auto presente = [&](const char* nome) {
+        return nome && std::none_of(mancanti.begin(), mancanti.end(),
+                                    [&](const shared::Indice& i) { return qstrcmp(i.nome, nome) == 0; });
+    };
+    // The exporter's prefix alone too: its declarations spread over the file are read in the
+    // keys' order rather than a row at a time along the VAT numbers.
+    perBlocchi = (registri.size() > 1 || (registri.size() == 1 && registri.front().ristretto)) &&
+                 std::all_of(registri.begin(), registri.end(), [&](const Registro& r) { return presente(r.blocchi); });
+    if (perBlocchi) {
+        std::tie(blocco, ultimoBlocco) = BlocchiFile(db);
+        scelta = true;
+        return;
+    }
     for (const Registro& r : registri) {
-        qint64 n = 0;
-        const qint64 fino = r.ristretto ? ristretto : soglia;
-        if (registri.size() > 1 || r.ristretto) {
-            QVariantList p{r.da, std::numeric_limits<qint64>::min()};
-            if (!r.a.isNull())
-                p << r.a << r.rigaA;
-            p << fino;
-            db.readRows(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Modellobase WHERE (Modellobase.%1, "
-                                       "Modellobase.BolKey) > (?, ?)")
-                                .arg(r.campo) +
-                            Fino(r) + QStringLiteral(" LIMIT ?)"),
-                        p, [&n](const dao::TextRow& t) {
-                            n = t.value(0).toLongLong();
-                            return false;
-                        });
+        Cammino c;
+        c.r = &r;
+        c.valore = r.da;
+        if (presente(r.chiave))
+            c.riga = "BolKey", c.indice = r.chiave;
+        else if (presente(r.proprio))
+            c.riga = "rowid", c.indice = r.proprio;
+        else
+            continue;
+        candidati.push_back(c);
+    }
+    if (ristretto <= 0) {
+        // A third of the declarations: a wider exporter's prefix is tested along the keys, whose
+        // count index holds the exporter, rather than read a row at a time along its own.
+        db.readRows(QStringLiteral("SELECT MAX(rowid) FROM Modellobase"), {}, [&](const dao::TextRow& t) {
+            ristretto = std::max<qint64>(t.value(0).toLongLong() / 3, 1);
+            return false;
+        });
+        ristretto = std::max<qint64>(ristretto, 1);
+    }
+    // One register filter: its index, with nothing to compare.
+    if (candidati.size() == 1 && !candidati.front().r->ristretto) {
+        guida = candidati.front();
+        scelta = true;
+    } else if (candidati.empty()) {
+        scelta = true;
+    }
+}
+
+bool ConteggioBolle::Dati::Scegli(qint64 chiavi,
+                                  const std::function<bool(const QString&, const QVariantList&,
+                                                           const std::function<bool(const dao::TextRow&)>&)>& leggi)
+{
+    std::vector<Cammino> passo = candidati;
+    for (Cammino& c : passo) {
+        QVariantList p{c.valore, c.ultima};
+        if (!c.r->a.isNull())
+            p << c.r->a << c.r->rigaA;
+        const QString dove = Da(c) + QStringLiteral(" WHERE 1") + Intervallo(c, true);
+        bool trovata = false;
+        if (!leggi(
+                QStringLiteral("SELECT Modellobase.%1, Modellobase.%2").arg(c.r->campo, c.riga) + dove +
+                    QStringLiteral(" ORDER BY Modellobase.%1, Modellobase.%2 LIMIT 1 OFFSET ?").arg(c.r->campo, c.riga),
+                QVariantList(p) << chiavi - 1, [&](const dao::TextRow& t) {
+                    trovata = true;
+                    c.valore = t.value(0);
+                    c.ultima = t.value(1).toLongLong();
+                    return false;
+                }))
+            return false;
+        if (trovata) {
+            c.contate += chiavi;
+            continue;
         }
-        // A wide exporter's prefix is counted along the keys, tested on the way.
-        if (n < meno && !(r.ristretto && n >= fino)) {
-            meno = n;
-            guida = &r;
+        // The filter ends within the step: its entries counted to the end.
+        qint64 resto = 0;
+        if (!leggi(QStringLiteral("SELECT COUNT(*)") + dove, p, [&](const dao::TextRow& t) {
+                resto = t.value(0).toLongLong();
+                return false;
+            }))
+            return false;
+        c.contate += resto;
+        c.finito = true;
+    }
+    // Side by side, the first index to end is the narrowest: any other has more entries than it
+    // (the exporter's one more than `ristretto` is out of the running).
+    candidati.clear();
+    const Cammino* meno = nullptr;
+    for (const Cammino& c : passo) {
+        const bool largo = c.r->ristretto && c.contate >= ristretto;
+        if (c.finito && !largo && (!meno || c.contate < meno->contate))
+            meno = &c;
+        if (!largo)
+            candidati.push_back(c);
+    }
+    if (meno || candidati.empty()) {
+        scelta = true;
+        if (meno) {
+            guida = *meno;
+            guida->valore = guida->r->da;
+            guida->ultima = std::numeric_limits<qint64>::min();
         }
     }
-    if (guida) {
-        ultimoValore = guida->da;
-        ultimaRiga = std::numeric_limits<qint64>::min();
-    }
+    return true;
+}
+
+shared::QueryElenco ConteggioBolle::Dati::ContoBlocchi(const QString& elenco, const QVariantList& valori,
+                                                       size_t indice) const
+{
+    // The headers read by their row numbers, which the block's index holds, in their order (the
+    // rows of a block one after another, as the table keeps them).
+    shared::QueryElenco q;
+    q.sql = SqlConteggio(QStringLiteral(" AND (Modellobase.rowid = Righe.Chiave)"), senzaIndici, nullptr,
+                         QStringLiteral("(") +
+                             ChiaviDiOgni({registri[indice]}, elenco, valori, QString(), {}, q.parametri, "rowid") +
+                             QStringLiteral(" ORDER BY 1) AS Righe CROSS JOIN "));
+    q.parametri += senzaIndici.parametriTestata + senzaIndici.parametriArticolo;
+    return q;
 }
 
 shared::QueryElenco ConteggioBolle::Dati::ContoRegistro(const QVariant& da, qint64 rigaDa, const QVariant& a,
                                                         qint64 rigaA) const
 {
+    const Cammino& c = *guida;
     shared::QueryElenco q{
         SqlConteggio(
-            QStringLiteral(" AND (Modellobase.%1, Modellobase.BolKey) > (?, ?)").arg(guida->campo) +
-                (a.isNull() ? QString()
-                            : QStringLiteral(" AND (Modellobase.%1, Modellobase.BolKey) <= (?, ?)").arg(guida->campo)),
-            senzaIndici),
+            QStringLiteral(" AND (Modellobase.%1, Modellobase.%2) > (?, ?)").arg(c.r->campo, c.riga) +
+                (a.isNull()
+                     ? QString()
+                     : QStringLiteral(" AND (Modellobase.%1, Modellobase.%2) <= (?, ?)").arg(c.r->campo, c.riga)),
+            senzaIndici, c.indice),
         {da, rigaDa}};
     if (!a.isNull())
         q.parametri << a << rigaA;
@@ -863,7 +1182,7 @@ shared::QueryElenco ConteggioBolle::Dati::ContoRegistro(const QVariant& da, qint
 ConteggioBolle::ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 ristretto)
     : d_(std::make_shared<Dati>())
 {
-    d_->ristretto = std::max<qint64>(ristretto, 1);
+    d_->ristretto = std::max<qint64>(ristretto, 0);
     const CondizioniBolle k = CondizioniFiltri(f, esportazione, oggi);
     // A declaration counts once when its header passes, it has an outcome and an article passes.
     // Without a register filter the steps are ranges of keys, twice: as the key, which its own
@@ -889,8 +1208,20 @@ shared::QueryElenco ConteggioBolle::Query() const
 
 shared::QueryElenco ConteggioBolle::QueryPasso(dao::Database& db) const
 {
-    if (!d_->scelta)
-        d_->Scegli(db, SogliaGuida);
+    if (!d_->preparata)
+        d_->Prepara(db);
+    // The choice made whole: each index walked to its end.
+    while (!d_->scelta)
+        d_->Scegli(std::numeric_limits<qint32>::max(), [&](const QString& sql, const QVariantList& parametri,
+                                                           const std::function<bool(const dao::TextRow&)>& riga) {
+            db.readRows(sql, parametri, riga);
+            return true;
+        });
+    if (d_->perBlocchi) {
+        QVariantList valori{d_->blocco, d_->ultimoBlocco};
+        const QString elenco = BlocchiPieni(d_->registri, false, valori);
+        return d_->ContoBlocchi(elenco, valori << std::numeric_limits<qint64>::max(), 0);
+    }
     if (!d_->guida) {
         const qint64 da = d_->ultima;
         const qint64 a = std::numeric_limits<qint64>::max();
@@ -898,7 +1229,7 @@ shared::QueryElenco ConteggioBolle::QueryPasso(dao::Database& db) const
         q.parametri += d_->parametri;
         return q;
     }
-    return d_->ContoRegistro(d_->ultimoValore, d_->ultimaRiga, d_->guida->a, d_->guida->rigaA);
+    return d_->ContoRegistro(d_->guida->valore, d_->guida->ultima, d_->guida->r->a, d_->guida->r->rigaA);
 }
 
 bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi, const std::function<bool()>& avanti)
@@ -907,8 +1238,8 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi, const std::function
     if (finito_)
         return true;
     chiavi = std::max<qint64>(chiavi, 1);
-    if (!d_->scelta)
-        d_->Scegli(db, SogliaGuida);
+    if (!d_->preparata)
+        d_->Prepara(db);
     // Each read of the step ended when `avanti` says so: the step then counts nothing.
     const auto leggi = [&](const QString& sql, const QVariantList& parametri,
                            const std::function<bool(const dao::TextRow&)>& riga) {
@@ -935,39 +1266,97 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi, const std::function
         piva_ = std::max(piva_, piva);
         dichiarante_ = std::max(dichiarante_, dichiarante);
     };
-    if (const Registro* g = d_->guida) {
+    // The choice of the index walked takes the steps of its own until it is made, counting
+    // nothing.
+    if (!d_->scelta) {
+        d_->Scegli(chiavi, leggi);
+        return false;
+    }
+    if (d_->guida) {
         // The entry `chiavi` on along the register index: this step counts up to it, the last
         // step up to the filter's end.
-        QVariantList parametri{d_->ultimoValore, d_->ultimaRiga};
+        Cammino& c = *d_->guida;
+        const Registro* g = c.r;
+        QVariantList parametri{c.valore, c.ultima};
         if (!g->a.isNull())
             parametri << g->a << g->rigaA;
         parametri << chiavi - 1;
         bool trovata = false;
         QVariant valore;
         qint64 riga = 0;
-        if (!leggi(QStringLiteral("SELECT Modellobase.%1, Modellobase.BolKey FROM Modellobase"
-                                  " WHERE (Modellobase.%1, Modellobase.BolKey) > (?, ?)")
-                           .arg(g->campo) +
-                       d_->Fino(*g) +
-                       QStringLiteral(" ORDER BY Modellobase.%1, Modellobase.BolKey LIMIT 1 OFFSET ?").arg(g->campo),
-                   parametri, [&](const dao::TextRow& r) {
-                       trovata = true;
-                       valore = r.value(0);
-                       riga = r.value(1).toLongLong();
-                       return false;
-                   }))
+        if (!leggi(
+                QStringLiteral("SELECT Modellobase.%1, Modellobase.%2").arg(g->campo, c.riga) + Dati::Da(c) +
+                    QStringLiteral(" WHERE 1") + Dati::Intervallo(c, true) +
+                    QStringLiteral(" ORDER BY Modellobase.%1, Modellobase.%2 LIMIT 1 OFFSET ?").arg(g->campo, c.riga),
+                parametri, [&](const dao::TextRow& r) {
+                    trovata = true;
+                    valore = r.value(0);
+                    riga = r.value(1).toLongLong();
+                    return false;
+                }))
             return false;
         if (trovata) {
-            if (!conta(d_->ContoRegistro(d_->ultimoValore, d_->ultimaRiga, valore, riga)))
+            if (!conta(d_->ContoRegistro(c.valore, c.ultima, valore, riga)))
                 return false;
-            d_->ultimoValore = valore;
-            d_->ultimaRiga = riga;
+            c.valore = valore;
+            c.ultima = riga;
         } else {
-            if (!conta(d_->ContoRegistro(d_->ultimoValore, d_->ultimaRiga, g->a, g->rigaA)))
+            if (!conta(d_->ContoRegistro(c.valore, c.ultima, g->a, g->rigaA)))
                 return false;
             finito_ = true;
         }
         somma();
+        return finito_;
+    }
+    if (d_->perBlocchi) {
+        // The next blocks where every filter has an entry, as many as `chiavi` keys fill (one at
+        // least): the blocks without are passed by a seek each.
+        const qint64 quanti = std::max<qint64>(chiavi / kBlocco, 1);
+        QVariantList valori{d_->blocco, d_->ultimoBlocco};
+        const QString pieni = BlocchiPieni(d_->registri, false, valori);
+        QByteArray elenco = "[";
+        qint64 trovati = 0, ultimo = d_->ultimoBlocco;
+        if (d_->blocco > d_->ultimoBlocco) {
+            finito_ = true;
+            return true;
+        }
+        if (!leggi(pieni, QVariantList(valori) << quanti, [&](const dao::TextRow& r) {
+                if (trovati++ > 0)
+                    elenco += ',';
+                elenco += r.bytes(0);
+                ultimo = r.value(0).toLongLong();
+                return true;
+            }))
+            return false;
+        elenco += ']';
+        const QString json = QStringLiteral("SELECT value FROM json_each(?)");
+        const QVariantList blocchi{QString::fromLatin1(elenco)};
+        if (trovati > 0 && d_->finoAScelta-- <= 0) {
+            // Read along the filter with the fewest entries in these blocks (each counted in its
+            // index alone), chosen again every few steps.
+            size_t guida = 0;
+            qint64 meno = std::numeric_limits<qint64>::max();
+            for (size_t i = 0; i < d_->registri.size(); ++i) {
+                QVariantList p;
+                const QString sql = ChiaviDiOgni({d_->registri[i]}, json, blocchi, QString(), {}, p);
+                qint64 n = 0;
+                if (!leggi(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QLatin1Char(')'), p,
+                           [&](const dao::TextRow& r) {
+                               n = r.value(0).toLongLong();
+                               return false;
+                           }))
+                    return false;
+                if (n < meno)
+                    meno = n, guida = i;
+            }
+            d_->lungo = guida;
+            d_->finoAScelta = 8;
+        }
+        if (trovati > 0 && !conta(d_->ContoBlocchi(json, blocchi, d_->lungo)))
+            return false;
+        somma();
+        d_->blocco = ultimo + 1;
+        finito_ = trovati < quanti || ultimo >= d_->ultimoBlocco;
         return finito_;
     }
     // The range this step counts: `chiavi` key values on from the first key not yet counted (a

@@ -100,12 +100,15 @@ private:
 // The declarations the search finds (each once, also when a sort scatters its articles) and the
 // longest exporter and declarant VAT texts of their headers, counted a range of keys at a time,
 // or with a register filter (series, numbers, dates) or a narrow exporter's prefix a range of
-// that filter's index at a time: each step reads only its own range.
+// that filter's index at a time: each step reads only its own range. With several, the first
+// steps walk their indexes side by side, counting nothing, until one ends: the narrowest, which
+// the count then walks. A file without a filter's index on the field and the key walks the
+// schema's own index on the field (with the row number), or tests the filter on the rows.
 class ConteggioBolle {
 public:
-    // An exporter's prefix that lets through fewer than `ristretto` headers is counted along its
-    // own index (with the key), a wider one along the keys.
-    ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 ristretto = 20000);
+    // An exporter's prefix that lets through fewer than `ristretto` headers (0: a third of the
+    // file's rows) is counted along its own index, a wider one along the keys.
+    ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 ristretto = 0);
     // Counts the next `chiavi` key values from the first key not yet counted (with a register
     // filter the next `chiavi` entries of its index); true once every key is counted. With `avanti`, asked as the
     // step's reads run, the step ends when it returns false, counting nothing (Interrotto).

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <set>
+#include <span>
 
 using namespace search;
 
@@ -571,11 +572,6 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
     const auto date = [](FiltriBolle& f) { f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2024"; };
     const Passo passi[] = {
         {"nessun filtro", [](FiltriBolle&) {}, "COVERING INDEX Modellobase.ContoChiave (<expr>>? AND <expr><?)"},
-        // A narrow exporter's prefix along its own index, a wide one along the keys.
-        {"esportatore", [](FiltriBolle& f) { f.esportatore = "IT"; },
-         "INDEX Modellobase.PivaChiave ((Bol02SpeditorePiva,BolKey)>(?,?) AND (Bol02SpeditorePiva,BolKey)<(?,?))"},
-        {"esportatore largo", [](FiltriBolle& f) { f.esportatore = "IT"; },
-         "COVERING INDEX Modellobase.ContoChiave (<expr>>? AND <expr><?)", 1},
         {"nazione", [](FiltriBolle& f) { f.nazione = "US"; },
          "INDEX Modellobase.Nazione17Chiave (Bol17CasellaA=? AND BolKey>? AND BolKey<?)"},
         {"numeri", [](FiltriBolle& f) { f.numeroDa = "1", f.numeroA = "100"; },
@@ -592,19 +588,6 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
              f.nazione = "US";
          },
          "INDEX Modellobase.DataPSChiave ((BolDataPS,BolKey)>(?,?) AND (BolDataPS,BolKey)<(?,?))"},
-        {"date ed esportatore largo",
-         [&](FiltriBolle& f) {
-             date(f);
-             f.esportatore = "IT";
-         },
-         "INDEX Modellobase.DataPSChiave ((BolDataPS,BolKey)>(?,?) AND (BolDataPS,BolKey)<(?,?))", 1},
-        // Of two filters with such an index, the one that lets fewer rows through.
-        {"date ed esportatore stretto",
-         [&](FiltriBolle& f) {
-             date(f);
-             f.esportatore = "IT0123";
-         },
-         "INDEX Modellobase.PivaChiave ((Bol02SpeditorePiva,BolKey)>(?,?) AND (Bol02SpeditorePiva,BolKey)<(?,?))"},
         {"registro e taric",
          [](FiltriBolle& f) {
              f.registro = "PS";
@@ -620,6 +603,23 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
             << k.nome << "\n"
             << passo.toStdString();
     }
+    // Two register filters, or the exporter's alone: the blocks where each has entries (a seek of
+    // each block index), the headers read by row number along one filter's block index.
+    FiltriBolle esportatore;
+    esportatore.esportatore = "IT";
+    const QString solo = piano(ConteggioBolle(esportatore, true, QDate(2024, 12, 31)).QueryPasso(db()));
+    EXPECT_TRUE(solo.contains("SEARCH Modellobase USING INTEGER PRIMARY KEY (rowid=?)")) << solo.toStdString();
+    EXPECT_TRUE(solo.contains("COVERING INDEX Modellobase.PivaBloccoChiave")) << solo.toStdString();
+    FiltriBolle f;
+    date(f);
+    f.esportatore = "IT";
+    const QString blocchi = piano(ConteggioBolle(f, true, QDate(2024, 12, 31)).QueryPasso(db()));
+    for (const char* parte :
+         {"COVERING INDEX Modellobase.DataPSBloccoChiave (<expr>=? AND BolDataPS>? AND BolDataPS<?)",
+          "COVERING INDEX Modellobase.PivaBloccoChiave (<expr>=? AND Bol02SpeditorePiva>? AND "
+          "Bol02SpeditorePiva<?)",
+          "SEARCH Modellobase USING INTEGER PRIMARY KEY (rowid=?)"})
+        EXPECT_TRUE(blocchi.contains(QLatin1String(parte))) << blocchi.toStdString();
 }
 
 } // namespace
@@ -867,6 +867,107 @@ TEST_F(NumeriLarghi, LePagineSonoLeRigheDellaQueryInteraComunqueTrovate)
                             break; // nothing is read along the keys: the modes are one
                     }
             }
+    }
+}
+
+// Filters combined: the pages are the rows of the whole query and the count its declarations,
+// with every index of the search, without the blocks' indexes, and without the indexes on a
+// filter's field and the key (a file whose search indexes could not be made: the count walks the
+// schema's own index on a field, or the rows). Two filters that never meet find nothing.
+TEST_F(NumeriLarghi, FiltriInsiemeComeLaQueryIntera)
+{
+    const Filtro filtri[] = {
+        {"esportatore e date",
+         [](FiltriBolle& f) { f.esportatore = "it0", f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2021"; }},
+        {"numeri e date",
+         [](FiltriBolle& f) {
+             f.numeroDa = "1", f.numeroA = "1100";
+             f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2022", f.giornoA = "31", f.meseA = "12", f.annoA = "2022";
+         }},
+        {"serie, numeri ripresi e nazione",
+         [](FiltriBolle& f) { f.registro = "PS", f.numeroDa = "900000", f.nazione = "CH"; }},
+        {"esportatore turco e numeri",
+         [](FiltriBolle& f) { f.esportatore = QStringLiteral("ÇAĞ"), f.numeroA = "600"; }},
+        // Numbers begun again at both ends of the keys, dates of the middle.
+        {"mai insieme",
+         [](FiltriBolle& f) {
+             f.numeroDa = "900000";
+             f.giornoDa = "1", f.meseDa = "6", f.annoDa = "2020", f.giornoA = "1", f.meseA = "6", f.annoA = "2021";
+         }},
+    };
+    const auto dichiarazioni = [&](const FiltriBolle& f) {
+        FiltriBolle g = f;
+        g.dettaglio = true;
+        const shared::QueryElenco q = QueryBolle(g, true, QDate(2024, 12, 31));
+        std::set<qint32> chiavi;
+        db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+            RigaBolla riga;
+            LeggiRigaBolla(r, true, false, riga);
+            chiavi.insert(riga.chiave);
+            return true;
+        });
+        return int(chiavi.size());
+    };
+    const char* const blocchi[] = {"PivaBloccoChiave", "SeriePSBloccoChiave", "NumeroPSBloccoChiave",
+                                   "DataPSBloccoChiave"};
+    const char* const campi[] = {"PivaChiave",   "SeriePSChiave",  "NumeroPSChiave",
+                                 "DataPSChiave", "RegistroChiave", "ContoChiave"};
+    for (int file = 0; file < 3; ++file) {
+        if (file > 0)
+            for (const char* indice :
+                 file == 1 ? std::span<const char* const>(blocchi) : std::span<const char* const>(campi))
+                db().execute(QStringLiteral("DROP INDEX \"Modellobase.%1\"").arg(QLatin1String(indice)));
+        for (const Filtro& filtro : filtri) {
+            FiltriBolle f;
+            filtro.imposta(f);
+            const QStringList intera = Intera(f);
+            const int bolle = dichiarazioni(f);
+            if (QLatin1String(filtro.nome) == QLatin1String("mai insieme"))
+                EXPECT_EQ(bolle, 0);
+            else
+                EXPECT_GT(intera.size(), 3) << filtro.nome;
+            for (int n : {1, 7, 64}) {
+                SCOPED_TRACE(testing::Message() << filtro.nome << ", file " << file << ", pagine di " << n);
+                const LetturaBolle l(f, true, QDate(2024, 12, 31));
+                ASSERT_EQ(Pagine(l, n, false), intera);
+                ASSERT_EQ(Pagine(l, n, true), intera);
+            }
+            for (qint64 chiavi : {1, 3, 5000, 10000000}) {
+                SCOPED_TRACE(testing::Message() << filtro.nome << ", file " << file << ", " << chiavi << " a passo");
+                ConteggioBolle c(f, true, QDate(2024, 12, 31));
+                for (int passi = 0; !c.Passo(db(), chiavi) && passi < 5000; ++passi) {
+                }
+                EXPECT_TRUE(c.Finito());
+                EXPECT_EQ(c.Bolle(), bolle);
+            }
+        }
+    }
+}
+
+// A file without the search's index on a register field and the key: each step of the count is a
+// range of an index the file has (the schema's own on the field, or the keys), never a read of
+// the whole table sorted to find where the step ends.
+TEST_F(NumeriLarghi, SenzaGliIndiciDellaRicercaIlConteggioLeggeQuelliDelFile)
+{
+    for (const char* indice : {"SeriePSChiave", "NumeroPSChiave", "DataPSChiave", "RegistroChiave"})
+        db().execute(QStringLiteral("DROP INDEX \"Modellobase.%1\"").arg(QLatin1String(indice)));
+    const struct {
+        const char* nome;
+        std::function<void(FiltriBolle&)> imposta;
+        const char* indice;
+    } casi[] = {
+        // The series has no index of its own: ranges of keys.
+        {"serie", [](FiltriBolle& f) { f.registro = "PS01"; }, "BolKey>? AND BolKey<?"},
+        {"numeri", [](FiltriBolle& f) { f.numeroDa = "100", f.numeroA = "400"; }, "Modellobase.NumeroPS "},
+        {"date", [](FiltriBolle& f) { f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2022"; }, "Modellobase.DataPS "},
+    };
+    for (const auto& k : casi) {
+        FiltriBolle f;
+        k.imposta(f);
+        const QString piano = Piano(ConteggioBolle(f, true, QDate(2024, 12, 31)).QueryPasso(db()));
+        EXPECT_TRUE(piano.contains(QLatin1String(k.indice))) << k.nome << "\n" << piano.toStdString();
+        EXPECT_FALSE(piano.contains("SCAN Modellobase")) << k.nome << "\n" << piano.toStdString();
+        EXPECT_FALSE(piano.contains("TEMP B-TREE")) << k.nome << "\n" << piano.toStdString();
     }
 }
 
