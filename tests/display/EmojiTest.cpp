@@ -110,8 +110,8 @@ TEST(EmojiSulloSchermo, UnCarattereDiPiuCodiciSiDisegnaIntero)
         for (const auto& [dove, larghezza] :
              {std::pair{"box", inCasella}, std::pair{"label", inEtichetta}, std::pair{"grid cell", inCella}}) {
             EXPECT_GT(larghezza, intero / 2) << dove << ": nothing drawn";
-            EXPECT_LE(larghezza, intero + 2) << dove << ": drawn apart, " << larghezza << " px for a glyph of "
-                                             << intero;
+            EXPECT_LE(larghezza, intero + 2)
+                << dove << ": drawn apart, " << larghezza << " px for a glyph of " << intero;
         }
         // Back to plain letters, the box draws them glyph by glyph again, in the font set last.
         f.Casella.setText(QStringLiteral("ROSSI"));
