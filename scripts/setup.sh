@@ -11,9 +11,11 @@ set -euo pipefail
 # cups-client are for the tests, which start a CUPS server of their own (skipped without it).
 # libxcb1-dev and libxcb-xinput-dev (found through pkg-config): the form kit asks the X window
 # manager for each window's decorations and sees a click on a window under a modal one; xdotool
-# clicks and minimises windows as a user does in that pass.
+# clicks and minimises windows as a user does in that pass. fonts-noto-color-emoji draws the emoji
+# a box or a list holds (flags, skin tones, joined emoji) where the desktop has no font for them.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libgtest-dev
-    libgmock-dev libxcb1-dev libxcb-xinput-dev libcups2-dev cups cups-client fonts-liberation sqlite3
+    libgmock-dev libxcb1-dev libxcb-xinput-dev libcups2-dev cups cups-client fonts-liberation
+    fonts-noto-color-emoji sqlite3
     poppler-utils xvfb openbox xdotool clang-format python3 python3-clang-14 dosfstools fusefat)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 // Typed and pasted text: one rule on every road into a box (keys, Ctrl+V, the box's menu,
 // Shift+Insert, the middle button, a drop).
 #include "platform/forms/forms.h"
+#include "platform/forms/kit_p.h"
 #include "platform/forms/multiline.h"
 
 #include <QApplication>
@@ -287,6 +288,31 @@ TEST(TestoImmesso, ABoxsLengthCountsCharactersAsItsColumnStoresThem)
         EXPECT_EQ(f.Libero.Text(), c.atteso) << c.nome;
     }
     f.Libero.setMaxLength(0);
+}
+
+// The characters drawn as one glyph run, shaped whole, are those made of several code points as the
+// reader counts them (an emoji outside the basic plane alone is one code point, not two).
+TEST(TestoImmesso, ACharacterOfSeveralCodePointsIsShapedWhole)
+{
+    struct Caso {
+        const char* nome;
+        QString testo;
+        bool unito;
+    };
+    const Caso casi[] = {
+        {"Latin", QStringLiteral("ROSSI SPA"), false},
+        {"accents composed, Turkish", QStringLiteral("CAF\u00C9 \u00C7A\u011ERI \u0130ZM\u0130R"), false},
+        {"Cyrillic", QStringLiteral("\u041C\u041E\u0421\u041A\u0412\u0410"), false},
+        {"an emoji alone", QStringLiteral("OK ") + kEmoji + kEmoji, false},
+        {"an accent apart from its letter", QStringLiteral("Q\u0301"), true},
+        {"an accent apart, the letter first in the text", QStringLiteral("\u0301"), false},
+        {"an emoji with its skin tone", QString::fromUcs4(U"OK \U0001F44D\U0001F3FD"), true},
+        {"a flag's two letters", QString::fromUcs4(U"\U0001F1F9\U0001F1F7 TR"), true},
+        {"emoji joined into one", QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467"), true},
+        {"a joined one after a simple emoji", kEmoji + QString::fromUcs4(U"\u2764\uFE0F"), true},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(joinsCodePoints(c.testo), c.unito) << c.nome;
 }
 
 // A box the program cleared to blanks shows nothing: what the user types or pastes takes the

@@ -211,24 +211,98 @@ QString shownWhole(const QString& text, QFont& font)
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x0300; }))
         return text;
     QString composed = text.normalized(QString::NormalizationForm_C);
-    if (hasMarks(composed) && (font.styleStrategy() & QFont::PreferNoShaping)) {
-        font.setStyleStrategy(QFont::PreferDefault);
-        font.setKerning(false);
-    }
+    if (joinsCodePoints(composed))
+        font = shapingWhole(font);
     return composed;
 }
 
-bool hasMarks(QStringView text)
+bool joinsCodePoints(QStringView text)
 {
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x0300; }))
+    // Below U+0300 every unit is a character of its own; the one before the first other unit may
+    // begin a character that goes on.
+    qsizetype semplici = 0;
+    while (semplici < text.size() && text[semplici].unicode() < 0x0300)
+        ++semplici;
+    if (semplici == text.size())
         return false;
-    for (const char32_t c : text.toUcs4()) {
-        const auto kind = QChar::category(c);
-        if (c >= 0x0300 &&
-            (kind == QChar::Mark_NonSpacing || kind == QChar::Mark_SpacingCombining || kind == QChar::Mark_Enclosing))
+    const qsizetype da = std::max<qsizetype>(0, semplici - 1);
+    QTextBoundaryFinder caratteri(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    caratteri.setPosition(da);
+    for (qsizetype inizio = da; inizio < text.size();) {
+        qsizetype fine = caratteri.toNextBoundary();
+        if (fine <= inizio)
+            fine = text.size();
+        // One code point: one unit, or a surrogate pair.
+        if (fine - inizio > 2 || (fine - inizio == 2 && !text[inizio].isHighSurrogate()))
             return true;
+        inizio = fine;
     }
     return false;
+}
+
+QFont shapingWhole(QFont font)
+{
+    if (font.styleStrategy() & QFont::PreferNoShaping) {
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping));
+        font.setKerning(false);
+    }
+    return font;
+}
+
+namespace {
+
+// Keeps a box's font shaping its text whole while the text holds a character of several code
+// points, and drawing it glyph by glyph (the font's own way) once it holds none; a font the
+// program sets later keeps to it.
+class JoinedShaping : public QObject {
+public:
+    JoinedShaping(QWidget* w, std::function<QString()> text) : QObject(w), widget_(w), text_(std::move(text))
+    {
+        w->installEventFilter(this);
+        check();
+    }
+
+    void check()
+    {
+        const QFont font = widget_->font();
+        const bool joins = joinsCodePoints(text_());
+        if (joins && (font.styleStrategy() & QFont::PreferNoShaping)) {
+            kerning_ = font.kerning();
+            shaped_ = true;
+            widget_->setFont(shapingWhole(font));
+        } else if (!joins && shaped_) {
+            shaped_ = false;
+            QFont glyphs = font;
+            glyphs.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+            glyphs.setKerning(kerning_);
+            widget_->setFont(glyphs);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange)
+            check();
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<QString()> text_;
+    bool shaped_ = false;
+    bool kerning_ = true;
+};
+
+} // namespace
+
+void keepJoinedShaped(QWidget* w, std::function<QString()> text) { new JoinedShaping(w, std::move(text)); }
+
+void joinedShapedAgain(QWidget* w)
+{
+    for (QObject* o : w->children())
+        if (auto* s = dynamic_cast<JoinedShaping*>(o))
+            s->check();
 }
 
 // The cells of a grid or the rows of a list: a text wider than its cell is drawn condensed (a
@@ -1215,6 +1289,7 @@ Label::Label(Container& parent, const QString& name, const Twips& place, const Q
     widget()->setFocusPolicy(Qt::NoFocus);
     label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label()->setTextFormat(Qt::PlainText);
+    keepJoinedShaped(widget(), [l = label()] { return l->text(); });
     setCaption(caption);
 }
 
@@ -1227,6 +1302,7 @@ void Label::setCaption(const QString& caption)
         return;
     caption_ = caption;
     label()->setText(shownCaption(caption));
+    joinedShapedAgain(widget());
 }
 void Label::setAlignment(int a)
 {
@@ -1279,7 +1355,11 @@ TextBox::TextBox(Container& parent, const QString& name, const Twips& place, con
     setFocusPolicyDeep(widget(), Qt::TabFocus);
     lineEdit()->setText(text);
     filterInput(lineEdit());
-    QObject::connect(lineEdit(), &QLineEdit::textChanged, widget(), [this] { raise(Change); });
+    keepJoinedShaped(widget(), [e = lineEdit()] { return e->text(); });
+    QObject::connect(lineEdit(), &QLineEdit::textChanged, widget(), [this] {
+        joinedShapedAgain(widget());
+        raise(Change);
+    });
 }
 
 QLineEdit* TextBox::lineEdit() const { return static_cast<QLineEdit*>(widget()); }

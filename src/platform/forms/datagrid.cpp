@@ -323,7 +323,10 @@ void DataGrid::showRow(int row)
             it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             t->setItem(row, c, it);
         }
-        it->setText(Text(row, c));
+        const QString text = Text(row, c);
+        it->setText(text);
+        // A character of several code points shaped as one: the grid's font draws glyph by glyph.
+        it->setData(Qt::FontRole, joinsCodePoints(text) ? QVariant(shapingWhole(t->font())) : QVariant());
         it->setTextAlignment(alignmentOf(alignment_[size_t(c)]));
         if (FetchCellStyle && row < RowCount()) {
             unsigned fore = vbWindowText, back = vbWindowBackground;

@@ -167,10 +167,21 @@ QString fittingPiece(QStringView head, const QString& put, QStringView tail, int
 // a box the program cleared to blanks shows nothing, and what the user puts in takes their place
 // wherever the caret stands (a click placed it, an arrow moved it).
 bool blanksGiveWay(QStringView head, const QString& put, QStringView tail, int maxLength);
-// True when `text` holds a combining mark (a letter and its accent written apart).
-bool hasMarks(QStringView text);
-// A text as a cell or a row draws it: in its composed form, `font` shaping the marks still apart.
+// True when a character of `text` as the reader sees it is made of several code points: an
+// accent that does not compose with its letter, an emoji with its skin tone, a flag's two
+// letters, emoji joined into one.
+bool joinsCodePoints(QStringView text);
+// `font` shaping each such character as one glyph run (a font drawing glyph by glyph draws its
+// code points apart), unkerned as before.
+QFont shapingWhole(QFont font);
+// A text as a cell or a row draws it: in its composed form, `font` shaping the characters of
+// several code points still there.
 QString shownWhole(const QString& text, QFont& font);
+// The box `w` draws with shapingWhole(its font) while `text()` joins code points, with its own
+// font otherwise; a font set later keeps to it. joinedShapedAgain after a change of the text
+// that no signal tells.
+void keepJoinedShaped(QWidget* w, std::function<QString()> text);
+void joinedShapedAgain(QWidget* w);
 // Each character of `text` through a box's character filter (a character code in, the one kept
 // out, 0 refusing it): false, the text untouched, when one is refused; a null filter keeps all.
 bool filterCharacters(const std::function<int(int)>& character, QString& text);

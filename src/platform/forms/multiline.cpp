@@ -45,7 +45,11 @@ MultiLineTextBox::MultiLineTextBox(Container& parent, const QString& name, const
     te->setFocusPolicy(Qt::TabFocus);
     te->viewport()->setFocusPolicy(Qt::NoFocus);
     te->setPlainText(text);
-    QObject::connect(te, &QPlainTextEdit::textChanged, widget(), [this] { raise(Change); });
+    keepJoinedShaped(te, [te] { return te->toPlainText(); });
+    QObject::connect(te, &QPlainTextEdit::textChanged, widget(), [this] {
+        joinedShapedAgain(widget());
+        raise(Change);
+    });
 }
 
 QPlainTextEdit* MultiLineTextBox::textEdit() const { return static_cast<QPlainTextEdit*>(widget()); }
