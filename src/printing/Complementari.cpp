@@ -169,8 +169,7 @@ void StampaComplementari(LavoroStampa& lavoro)
         return;
     ImpostaPagina(lavoro, DocPagina, 6);
     if (modo == QLatin1String(" ")) {
-        shared::messaggi.RispostaMsgBox =
-            forms::MsgBox(QStringLiteral("Errore nel settaggio della stampante"), forms::vbOKOnly);
+        MostraErroreImpostazione(lavoro);
         ScartaFileStampa(lavoro);
         return;
     }

@@ -397,11 +397,7 @@ void StampaModelloBase(LavoroStampa& lavoro)
         return;
     ImpostaPagina(lavoro, DocPagina, 6);
     if (modo == QLatin1String(" ")) {
-        // The reason, when the printer or the PDF file gave one, on a line of its own.
-        QString testo = QStringLiteral("Errore nel settaggio della stampante");
-        if (!lavoro.motore.ErroreImpostazione.isEmpty())
-            testo += QLatin1Char('\n') + lavoro.motore.ErroreImpostazione;
-        shared::messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly);
+        MostraErroreImpostazione(lavoro);
         return;
     }
     model::LeggiTestata(m, aperto.tabelle);

@@ -365,6 +365,14 @@ void CaricaSequenzeEsc()
             forms::MsgBox(QStringLiteral("ERRORE IN APERTURA TABELLA MODELLI STAMPANTI"), forms::vbOKOnly);
 }
 
+void MostraErroreImpostazione(const LavoroStampa& lavoro)
+{
+    QString testo = QStringLiteral("Errore nel settaggio della stampante");
+    if (!lavoro.motore.ErroreImpostazione.isEmpty())
+        testo += QLatin1Char('\n') + lavoro.motore.ErroreImpostazione;
+    shared::messaggi.RispostaMsgBox = forms::MsgBox(testo, forms::vbOKOnly);
+}
+
 void ImpostaPagina(LavoroStampa& lavoro, int documento, int righePollice)
 {
     MotoreStampa& m = lavoro.motore;

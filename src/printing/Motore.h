@@ -122,6 +122,9 @@ std::optional<QByteArray> ConvertiSequenzaEsc(const QString& testo);
 // Rows per page and, in print mode "S", the initialisation codes of the print file or the printer
 // page (rows `righePollice` to the inch, 6 when 0). A failed printer set-up blanks ModoStampa.
 void ImpostaPagina(LavoroStampa& lavoro, int documento, int righePollice = 0);
+// "Errore nel settaggio della stampante", with the reason the printer or the PDF file gave on a
+// line of its own.
+void MostraErroreImpostazione(const LavoroStampa& lavoro);
 // Column offset of the document (STAMPE code + "-X") in print mode "S", otherwise 0.
 int ScostamentoColonne(const LavoroStampa& lavoro, int documento);
 // Places the first line at the document's start row (STAMPE code + "-Y").

@@ -217,3 +217,18 @@ TEST_F(Complementari, SimplifiedProcedureStampOnEverySheet)
 }
 
 } // namespace
+
+// The complementary sheets alone say why the page could not be set up, as the base sheet does.
+TEST_F(Complementari, PageSetUpFailureGivesItsReasonOnALineOfItsOwn)
+{
+    Articoli(2);
+    Testata({{"BolCumulativa", "U"}});
+    const QString cartella = ditta.cartella() + QStringLiteral("manca/");
+    Imposta("BEXCDW", "P");
+    shared::ScriviIni(shared::avvio.PercorsoIni, QStringLiteral("PATH"), QStringLiteral("PDF"), cartella);
+    StampaComplementari(QStringLiteral("S"));
+    ASSERT_FALSE(risposte.shown().empty());
+    EXPECT_EQ(risposte.last().text,
+              QStringLiteral("Errore nel settaggio della stampante\nCartella PDF non accessibile: ") + cartella);
+    EXPECT_EQ(risposte.last().buttons, forms::vbOKOnly);
+}
