@@ -1363,7 +1363,9 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi, const std::function
         const QVariantList blocchi{QString::fromLatin1(elenco)};
         if (trovati > 0 && d_->finoAScelta-- <= 0) {
             // Read along the filter with the fewest entries in these blocks (each counted in its
-            // index alone), chosen again every few steps.
+            // index alone), chosen again every few steps. An entry of a text field's index (its
+            // bounds compared in the text's collation, its keys out of their order in the block)
+            // weighs as two of a number's or a date's.
             size_t guida = 0;
             qint64 meno = std::numeric_limits<qint64>::max();
             for (size_t i = 0; i < d_->registri.size(); ++i) {
@@ -1376,6 +1378,8 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi, const std::function
                                return false;
                            }))
                     return false;
+                if (d_->registri[i].da.typeId() == QMetaType::QString)
+                    n *= 2;
                 if (n < meno)
                     meno = n, guida = i;
             }
