@@ -1058,6 +1058,25 @@ void ConteggioBolle::Dati::Prepara(dao::Database& db)
     if (perBlocchi) {
         std::tie(blocco, ultimoBlocco) = BlocchiFile(db);
         scelta = true;
+        const Registro& r = registri.front();
+        if (registri.size() == 1 && presente(r.chiave)) {
+            // The exporter's prefix alone: its index walked first, up to a twentieth of the
+            // file's rows (a header read by row number costs about twenty entries of the keys'
+            // index). A wider one is counted along the keys, as the blank count.
+            if (ristretto <= 0) {
+                db.readRows(QStringLiteral("SELECT MAX(rowid) FROM Modellobase"), {}, [&](const dao::TextRow& t) {
+                    ristretto = t.value(0).toLongLong() / 20;
+                    return false;
+                });
+                ristretto = std::max<qint64>(ristretto, 1);
+            }
+            Cammino c;
+            c.r = &r;
+            c.valore = r.da;
+            c.indice = r.chiave;
+            candidati.push_back(c);
+            scelta = false;
+        }
         return;
     }
     for (const Registro& r : registri) {
@@ -1124,6 +1143,17 @@ bool ConteggioBolle::Dati::Scegli(qint64 chiavi,
             return false;
         c.contate += resto;
         c.finito = true;
+    }
+    if (perBlocchi) {
+        // The exporter's prefix alone: by blocks when its index ends first, else along the keys.
+        candidati.clear();
+        if (passo.front().contate >= ristretto)
+            perBlocchi = false, scelta = true;
+        else if (passo.front().finito)
+            scelta = true;
+        else
+            candidati = passo;
+        return true;
     }
     // Side by side, the first index to end is the narrowest: any other has more entries than it
     // (the exporter's one more than `ristretto` is out of the running).
@@ -1333,7 +1363,9 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi, const std::function
         const QVariantList blocchi{QString::fromLatin1(elenco)};
         if (trovati > 0 && d_->finoAScelta-- <= 0) {
             // Read along the filter with the fewest entries in these blocks (each counted in its
-            // index alone), chosen again every few steps.
+            // index alone), chosen again every few steps. An entry of a text field's index (its
+            // bounds compared in the text's collation, its keys out of their order in the block)
+            // weighs as two of a number's or a date's.
             size_t guida = 0;
             qint64 meno = std::numeric_limits<qint64>::max();
             for (size_t i = 0; i < d_->registri.size(); ++i) {
@@ -1346,6 +1378,8 @@ bool ConteggioBolle::Passo(dao::Database& db, qint64 chiavi, const std::function
                                return false;
                            }))
                     return false;
+                if (d_->registri[i].da.typeId() == QMetaType::QString)
+                    n *= 2;
                 if (n < meno)
                     meno = n, guida = i;
             }

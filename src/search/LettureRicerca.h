@@ -107,7 +107,8 @@ private:
 class ConteggioBolle {
 public:
     // An exporter's prefix that lets through fewer than `ristretto` headers (0: a third of the
-    // file's rows) is counted along its own index, a wider one along the keys.
+    // file's rows; alone, with its block index, a twentieth) is counted along its own index, a
+    // wider one along the keys.
     ConteggioBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 ristretto = 0);
     // Counts the next `chiavi` key values from the first key not yet counted (with a register
     // filter the next `chiavi` entries of its index); true once every key is counted. With `avanti`, asked as the

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <span>
+#include <vector>
 
 using namespace search;
 
@@ -603,13 +604,26 @@ TEST_F(LetturaAPagine, IlConteggioSenzaFiltriLeggeIlSuoIndiceLeLettureNo)
             << k.nome << "\n"
             << passo.toStdString();
     }
-    // Two register filters, or the exporter's alone: the blocks where each has entries (a seek of
-    // each block index), the headers read by row number along one filter's block index.
+    // Two register filters, or a narrow exporter's prefix alone: the blocks where each has entries
+    // (a seek of each block index), the headers read by row number along one filter's block
+    // index. A wide exporter's prefix alone reads the keys' index, as the blank count.
     FiltriBolle esportatore;
     esportatore.esportatore = "IT";
-    const QString solo = piano(ConteggioBolle(esportatore, true, QDate(2024, 12, 31)).QueryPasso(db()));
-    EXPECT_TRUE(solo.contains("SEARCH Modellobase USING INTEGER PRIMARY KEY (rowid=?)")) << solo.toStdString();
-    EXPECT_TRUE(solo.contains("COVERING INDEX Modellobase.PivaBloccoChiave")) << solo.toStdString();
+    const struct {
+        qint64 ristretto;
+        std::vector<const char*> parti;
+    } soli[] = {
+        {20000,
+         {"SEARCH Modellobase USING INTEGER PRIMARY KEY (rowid=?)", "COVERING INDEX Modellobase.PivaBloccoChiave"}},
+        {1, {"SEARCH Modellobase USING COVERING INDEX Modellobase.ContoChiave (<expr>>? AND <expr><?)"}},
+    };
+    for (const auto& k : soli) {
+        const QString solo =
+            piano(ConteggioBolle(esportatore, true, QDate(2024, 12, 31), k.ristretto).QueryPasso(db()));
+        for (const char* parte : k.parti)
+            EXPECT_TRUE(solo.contains(QLatin1String(parte))) << k.ristretto << "\n" << solo.toStdString();
+        EXPECT_EQ(solo.contains("PivaBloccoChiave"), k.ristretto > 1) << k.ristretto << "\n" << solo.toStdString();
+    }
     FiltriBolle f;
     date(f);
     f.esportatore = "IT";
