@@ -40,12 +40,7 @@ TEST(FuocoReale, LaCasellaInErroreRiprendeIlFuocoDopoIlMessaggio)
     // A regime that no code table row holds: an error on box 37.
     Db().execute("UPDATE ModelloArticoli SET Bol37Regime = '9999' WHERE BolBaseRif = ?", {chiave});
     model::ModelloAperto aperto;
-    aperto.modello.ChiaveModello = chiave;
-    aperto.ModelloCumulativo = QStringLiteral("N");
-    aperto.StatoModello = 2;
-    aperto.ArticoloCorrente = 2;
-    aperto.NumeroArticoli = 2;
-    aperto.CampoArticolo = 1;
+    SullArticolo(aperto, chiave, 2, 2);
     editor::FexCorpo f(aperto);
     ASSERT_TRUE(f.Load());
     f.Show();

@@ -50,12 +50,7 @@ TEST(ColliReali, LaRigaDeiColliTieneIlFuocoDopoGestioneColli)
     testsupport::Ditta ditta{true};
     const qint32 chiave = CreaModello();
     model::ModelloAperto aperto;
-    aperto.modello.ChiaveModello = chiave;
-    aperto.ModelloCumulativo = QStringLiteral("N");
-    aperto.StatoModello = 2;
-    aperto.ArticoloCorrente = 1;
-    aperto.NumeroArticoli = 1;
-    aperto.CampoArticolo = 1;
+    SullArticolo(aperto, chiave, 1, 1);
     editor::FexCorpo f(aperto);
     ASSERT_TRUE(f.Load());
     f.Show();

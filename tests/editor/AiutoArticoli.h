@@ -36,6 +36,18 @@ inline qint32 CreaModello()
 
 // An article row with a description line, the tariff code and the masses; a duty row and a
 // documents row beside it when asked.
+// The model in hand as the header leaves it for the articles window: a single declaration of
+// `numero` articles, on article `articolo`, its first box.
+inline void SullArticolo(model::ModelloAperto& aperto, qint32 chiave, int articolo, int numero)
+{
+    aperto.modello.ChiaveModello = chiave;
+    aperto.ModelloCumulativo = QStringLiteral("N");
+    aperto.StatoModello = 2;
+    aperto.ArticoloCorrente = articolo;
+    aperto.NumeroArticoli = numero;
+    aperto.CampoArticolo = 1;
+}
+
 inline void Articolo(qint32 chiave, int n, const QString& descrizione, bool righe = true)
 {
     Db().execute("INSERT INTO ModelloArticoli (BolBaseRif, Bol32Articolo, Bol31Descrizione1, Bol33Taric8, "

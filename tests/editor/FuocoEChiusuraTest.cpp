@@ -40,12 +40,7 @@ protected:
         // A regime that no code table row holds: error 21 on box 37.
         Db().execute("UPDATE ModelloArticoli SET Bol37Regime = '9999' WHERE BolBaseRif = ?", {chiave});
         aperto.modello = {};
-        aperto.modello.ChiaveModello = chiave;
-        aperto.ModelloCumulativo = QStringLiteral("N");
-        aperto.StatoModello = 2;
-        aperto.ArticoloCorrente = 2;
-        aperto.NumeroArticoli = 2;
-        aperto.CampoArticolo = 1;
+        SullArticolo(aperto, chiave, 2, 2);
         f = std::make_unique<editor::FexCorpo>(aperto);
         ASSERT_TRUE(f->Load());
         f->Show();
