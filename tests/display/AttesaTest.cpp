@@ -114,6 +114,21 @@ public:
     }
 };
 
+// A write to the models' file while another program holds it: it waits `ms`, then is refused
+// (true), or goes through (false).
+bool ScritturaRifiutata(int ms)
+{
+    dao::defaultWorkspace().setBusyTimeout(ms);
+    bool rifiutata = false;
+    try {
+        shared::avvio.DbDogana->execute(QStringLiteral("UPDATE Modellobase SET BolCumulativa = BolCumulativa"));
+    } catch (const dao::Error&) {
+        rifiutata = true;
+    }
+    dao::defaultWorkspace().setBusyTimeout(10000);
+    return rifiutata;
+}
+
 TEST(Attesa, UnaScritturaCheAttendeIlDatabaseLoMostraSulloSchermo)
 {
     testsupport::Ditta ditta{false};
@@ -177,15 +192,9 @@ TEST(Attesa, UnaScritturaCheAttendeIlDatabaseLoMostraSulloSchermo)
             dove = scatola.intersected(interno).adjusted(4, 4, -4, -4);
         }
         via = true;
-        dao::defaultWorkspace().setBusyTimeout(3000);
         attesa.start();
-        try {
-            shared::avvio.DbDogana->execute(QStringLiteral("UPDATE Modellobase SET BolCumulativa = BolCumulativa"));
-        } catch (const dao::Error&) {
-            rifiutata = true;
-        }
+        rifiutata = ScritturaRifiutata(3000);
         finita = true;
-        dao::defaultWorkspace().setBusyTimeout(10000);
     });
     testsupport::AttendiCiclo([&] { return rifiutata; }, 10000);
     guarda.join();
@@ -243,13 +252,7 @@ TEST(Attesa, UnaParteScopertaDuranteLAttesaSiRidisegna)
     bool rifiutata = false;
     QTimer::singleShot(0, [&] {
         via = true;
-        dao::defaultWorkspace().setBusyTimeout(1500);
-        try {
-            shared::avvio.DbDogana->execute(QStringLiteral("UPDATE Modellobase SET BolCumulativa = BolCumulativa"));
-        } catch (const dao::Error&) {
-            rifiutata = true;
-        }
-        dao::defaultWorkspace().setBusyTimeout(10000);
+        rifiutata = ScritturaRifiutata(1500);
     });
     testsupport::AttendiCiclo([&] { return rifiutata; }, 10000);
     guarda.join();
