@@ -1,12 +1,17 @@
 // On a real X server: a character made of several code points (an emoji with its skin tone, a
 // flag's two letters, emoji joined into one) is drawn as one glyph in a box, a label and a grid's
-// cell: its ink no wider than the font shapes it whole, not its parts side by side.
+// cell, a drop-down list and its rows, a button: its ink no wider than the font shapes it whole,
+// not its parts side by side.
 #include "Schermo.h"
 
 #include "platform/forms/kit_p.h"
 #include "support/programmi.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGlyphRun>
+#include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QImage>
 #include <QRawFont>
 #include <QTableView>
@@ -32,6 +37,8 @@ public:
     forms::Label Etichetta{*this, "Etichetta", {100, 700, 3000, 500}};
     forms::MSFlexGrid Griglia{*this, "Griglia", {100, 1300, 4500, 1100}};
     forms::CommandButton Fuoco{*this, "Fuoco", {100, 2600, 1500, 400}, QStringLiteral("OK")};
+    forms::ComboBox Elenco{*this, "Elenco", {3300, 100, 3000, 500}, forms::vbComboDropdownList};
+    forms::CommandButton Bottone{*this, "Bottone", {3300, 700, 3000, 500}};
 };
 
 // A font of the machine draws the emoji (else every code point is the same empty box, shaped
@@ -96,6 +103,13 @@ TEST(EmojiSulloSchermo, UnCarattereDiPiuCodiciSiDisegnaIntero)
         f.Etichetta.setCaption(c);
         f.Griglia.setFont(QStringLiteral("MS Sans Serif"), 14);
         f.Griglia.setTextMatrix(1, 1, c);
+        f.Elenco.Clear();
+        f.Elenco.AddItem(QStringLiteral("ROSSI"));
+        f.Elenco.AddItem(c);
+        f.Elenco.setListIndex(1);
+        f.Elenco.setFont(QStringLiteral("MS Sans Serif"), 14);
+        f.Bottone.setFont(QStringLiteral("MS Sans Serif"), 14);
+        f.Bottone.setCaption(c);
         f.Fuoco.SetFocus();
         testsupport::AttendiCiclo([] { return false; }, 150);
 
@@ -106,9 +120,26 @@ TEST(EmojiSulloSchermo, UnCarattereDiPiuCodiciSiDisegnaIntero)
         QTableView* t = f.Griglia.table();
         const QRect cella = t->visualRect(t->model()->index(1, 1)).adjusted(1, 1, -1, -1);
         const int inCella = Inchiostro(t->viewport(), cella);
+        QComboBox* elenco = f.Elenco.comboBox();
+        QStyleOptionComboBox opzioni;
+        opzioni.initFrom(elenco);
+        const QRect campo =
+            elenco->style()->subControlRect(QStyle::CC_ComboBox, &opzioni, QStyle::SC_ComboBoxEditField, elenco);
+        const int inElenco = Inchiostro(elenco, campo.adjusted(1, 2, 0, -2));
+        QPushButton* bottone = f.Bottone.button();
+        const int inBottone = Inchiostro(bottone, bottone->rect().adjusted(5, 5, -5, -5));
+        // The row of the open list.
+        elenco->showPopup();
+        testsupport::AttendiCiclo([] { return false; }, 300);
+        QAbstractItemView* righe = elenco->view();
+        const QRect riga = righe->visualRect(righe->model()->index(1, 0));
+        const int inRiga = Inchiostro(
+            righe->viewport(), QRect(riga.left() + 1, riga.top() + 1, 2 * riga.height() + 40, riga.height() - 2));
+        elenco->hidePopup();
         const int intero = Intero(casella->font(), c);
         for (const auto& [dove, larghezza] :
-             {std::pair{"box", inCasella}, std::pair{"label", inEtichetta}, std::pair{"grid cell", inCella}}) {
+             {std::pair{"box", inCasella}, std::pair{"label", inEtichetta}, std::pair{"grid cell", inCella},
+              std::pair{"drop-down list", inElenco}, std::pair{"list's row", inRiga}, std::pair{"button", inBottone}}) {
             EXPECT_GT(larghezza, intero / 2) << dove << ": nothing drawn";
             EXPECT_LE(larghezza, intero + 2)
                 << dove << ": drawn apart, " << larghezza << " px for a glyph of " << intero;
@@ -121,6 +152,9 @@ TEST(EmojiSulloSchermo, UnCarattereDiPiuCodiciSiDisegnaIntero)
     f.Casella.setText(caratteri[0] + QStringLiteral(" ") + caratteri[1] + QStringLiteral(" ") + caratteri[2]);
     f.Etichetta.setCaption(f.Casella.Text());
     f.Griglia.setTextMatrix(1, 1, f.Casella.Text());
+    f.Bottone.setCaption(f.Casella.Text());
+    f.Elenco.AddItem(f.Casella.Text());
+    f.Elenco.setListIndex(f.Elenco.NewIndex());
     testsupport::AttendiCiclo([] { return false; }, 150);
     schermo::Foto(f, QStringLiteral("emoji"));
     f.Unload();

@@ -93,7 +93,9 @@ protected:
     }
 
     // Opens the window made by `crea`, closes it at a normal place of its own, opens it again,
-    // maximises it and closes it; opens it a third time and restores it.
+    // maximises it and closes it; opens it maximised, restores and maximises it twice and closes
+    // it maximised (twice: the second time as a program's first window); opens it a last time and
+    // restores it.
     void Percorso(const QString& nome, const std::function<std::unique_ptr<forms::Form>()>& crea)
     {
         SCOPED_TRACE(nome.toStdString());
@@ -120,6 +122,45 @@ protected:
         Riga attesa = normale;
         attesa.stato = 2;
         EXPECT_EQ(Testo(Ricordata(nome)), Testo(attesa));
+        // Opened maximised, restored, maximised and restored again: back at the normal place and
+        // size to the pixel each time, also as the first window of a program that has measured
+        // no frame yet.
+        for (const bool primaFinestra : {false, true}) {
+            SCOPED_TRACE(primaFinestra ? "first window framed" : "frame known");
+            const QMargins stima = forms::frameEstimate();
+            if (primaFinestra)
+                forms::setFrameEstimate(QMargins(4, 24, 4, 4));
+            auto f = crea();
+            f->Show();
+            schermo::Cornice(*f);
+            EXPECT_TRUE(RestaIngrandita(*f));
+            for (int volta = 0; volta < 2; ++volta) {
+                if (volta > 0) {
+                    DoppioClicTitolo(*f);
+                    EXPECT_TRUE(RestaIngrandita(*f));
+                }
+                // The frame of a maximised window is never the one the next window is expected in.
+                EXPECT_NE(forms::frameEstimate(), f->widget()->windowHandle()->frameMargins());
+                DoppioClicTitolo(*f);
+                EXPECT_TRUE(testsupport::AttendiCiclo([&] { return !Ingrandita(*f); }, 3000));
+                schermo::Cornice(*f);
+                testsupport::AttendiCiclo([] { return false; }, 300);
+                Riga tornata = attesa;
+                tornata.left = f->Left();
+                tornata.top = f->Top();
+                tornata.width = f->Width();
+                tornata.height = f->Height();
+                tornata.stato = 0;
+                EXPECT_EQ(Testo(tornata), Testo(normale)) << "restore " << volta + 1;
+            }
+            // Maximised again, so that the next opening starts maximised.
+            DoppioClicTitolo(*f);
+            EXPECT_TRUE(RestaIngrandita(*f));
+            f->Unload();
+            if (primaFinestra)
+                forms::setFrameEstimate(stima);
+            EXPECT_EQ(Testo(Ricordata(nome)), Testo(attesa));
+        }
         {
             auto f = crea();
             f->Show();
@@ -128,19 +169,9 @@ protected:
             DoppioClicTitolo(*f);
             EXPECT_TRUE(testsupport::AttendiCiclo([&] { return !Ingrandita(*f); }, 3000));
             schermo::Cornice(*f);
-            // Within the two pixels of side borders openbox takes off a maximised window.
-            EXPECT_NEAR(f->Left(), normale.left, 15);
-            EXPECT_NEAR(f->Top(), normale.top, 15);
-            EXPECT_NEAR(f->Width(), normale.width, 30);
-            EXPECT_NEAR(f->Height(), normale.height, 30);
             f->Unload();
         }
-        const Riga ultima = Ricordata(nome);
-        EXPECT_EQ(ultima.stato, 0);
-        EXPECT_NEAR(ultima.left, normale.left, 15);
-        EXPECT_NEAR(ultima.top, normale.top, 15);
-        EXPECT_NEAR(ultima.width, normale.width, 30);
-        EXPECT_NEAR(ultima.height, normale.height, 30);
+        EXPECT_EQ(Testo(Ricordata(nome)), Testo(normale));
     }
 };
 

@@ -298,6 +298,50 @@ private:
 
 void keepJoinedShaped(QWidget* w, std::function<QString()> text) { new JoinedShaping(w, std::move(text)); }
 
+namespace {
+// A drop-down list's rows: a row holding a character of several code points is drawn in the
+// list's font shaping it whole, kept so when the font changes.
+class ItemsShaping : public QObject {
+public:
+    explicit ItemsShaping(QComboBox* cb) : QObject(cb), combo_(cb)
+    {
+        cb->installEventFilter(this);
+        QAbstractItemModel* m = cb->model();
+        connect(m, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) { check(first, last); });
+        connect(m, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                    if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
+                        check(from.row(), to.row());
+                });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange)
+            check(0, combo_->count() - 1);
+        return false;
+    }
+
+private:
+    void check(int first, int last)
+    {
+        // The font the list draws in, whatever the box itself draws its current text in.
+        QFont font = combo_->font();
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+        for (int i = std::max(0, first); i <= last && i < combo_->count(); ++i) {
+            const QVariant shaped = joinsCodePoints(combo_->itemText(i)) ? QVariant(shapingWhole(font)) : QVariant();
+            if (combo_->itemData(i, Qt::FontRole) != shaped)
+                combo_->setItemData(i, shaped, Qt::FontRole);
+        }
+    }
+    QComboBox* combo_;
+};
+} // namespace
+
+void keepItemsShaped(QComboBox* cb) { new ItemsShaping(cb); }
+
 void joinedShapedAgain(QWidget* w)
 {
     for (QObject* o : w->children())
@@ -787,6 +831,7 @@ void setButtonCaption(QAbstractButton* button, const QString& caption)
 {
     button->setText(caption);
     button->setShortcut(QKeySequence());
+    joinedShapedAgain(button);
 }
 
 Qt::Alignment qtAlignment(int a)
@@ -1493,6 +1538,7 @@ CommandButton::CommandButton(Container& parent, const QString& name, const Twips
     button()->setAutoDefault(false);
     button()->setDefault(false);
     setFocusPolicyDeep(widget(), Qt::TabFocus);
+    keepJoinedShaped(widget(), [b = button()] { return b->text(); });
     setCaption(caption);
     QObject::connect(button(), &QPushButton::clicked, widget(), [this] { raise(Click); });
 }
@@ -1513,6 +1559,7 @@ CheckBox::CheckBox(Container& parent, const QString& name, const Twips& place, c
 {
     setDefaultColours(vbButtonFace, vbButtonText);
     setFocusPolicyDeep(widget(), Qt::TabFocus);
+    keepJoinedShaped(widget(), [b = checkBox()] { return b->text(); });
     setCaption(caption);
     QObject::connect(checkBox(), &QCheckBox::stateChanged, widget(), [this](int state) {
         value_ = state == Qt::Checked ? vbChecked : state == Qt::PartiallyChecked ? vbGrayed : vbUnchecked;
@@ -1540,6 +1587,7 @@ OptionButton::OptionButton(Container& parent, const QString& name, const Twips& 
 {
     setDefaultColours(vbButtonFace, vbButtonText);
     setFocusPolicyDeep(widget(), Qt::TabFocus);
+    keepJoinedShaped(widget(), [b = radioButton()] { return b->text(); });
     setCaption(caption);
     QObject::connect(radioButton(), &QRadioButton::toggled, widget(), [this](bool on) {
         if (on && !settingValue_)
@@ -1579,12 +1627,16 @@ ComboBox::ComboBox(Container& parent, const QString& name, const Twips& place, i
         filterInput(comboBox()->lineEdit());
     }
     setFocusPolicyDeep(widget(), Qt::TabFocus);
+    keepJoinedShaped(widget(), [cb = comboBox()] { return cb->currentText(); });
+    keepItemsShaped(comboBox());
     QObject::connect(comboBox(), &QComboBox::currentIndexChanged, widget(), [this](int) {
+        joinedShapedAgain(widget());
         if (!quiet_)
             raise(Click);
     });
     if (comboBox()->isEditable())
         QObject::connect(comboBox(), &QComboBox::editTextChanged, widget(), [this](const QString&) {
+            joinedShapedAgain(widget());
             if (!quiet_)
                 raise(Change);
         });

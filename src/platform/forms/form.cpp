@@ -367,7 +367,10 @@ QMargins Form::frameMargins() const
     const TipoCornice tipo = tipoCornice(borderStyle_);
     if (framed()) {
         const QMargins m = d_->window->windowHandle()->frameMargins();
-        ricordaCornice(tipo, m);
+        // A maximised window's frame is not the one the next window is framed in (openbox drops
+        // the side and bottom borders): only a frame of the normal state is remembered.
+        if (!(d_->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            ricordaCornice(tipo, m);
         return m;
     }
     return cornici().stima[tipo];

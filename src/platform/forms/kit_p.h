@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 
+class QComboBox;
 class QEventLoop;
 class QLineEdit;
 class QKeyEvent;
@@ -182,6 +183,8 @@ QString shownWhole(const QString& text, QFont& font);
 // that no signal tells.
 void keepJoinedShaped(QWidget* w, std::function<QString()> text);
 void joinedShapedAgain(QWidget* w);
+// The rows of `cb`'s list holding a character of several code points are drawn shaping it whole.
+void keepItemsShaped(QComboBox* cb);
 // Each character of `text` through a box's character filter (a character code in, the one kept
 // out, 0 refusing it): false, the text untouched, when one is refused; a null filter keeps all.
 bool filterCharacters(const std::function<int(int)>& character, QString& text);

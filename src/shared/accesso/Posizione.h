@@ -87,7 +87,9 @@ struct RigaLayout {
 // What LeggiLayout does with a window.
 struct EsitoLayout {
     bool massimizza = false;
-    Rettangolo posto; // when not maximised
+    // Maximised: the normal place and size remembered (all 0 when there is none), the window's
+    // own while maximised, that a restore comes back to.
+    Rettangolo posto;
 };
 
 // Raises the minimums in place (5000 by 4000 at least) and decides the window's place from its
