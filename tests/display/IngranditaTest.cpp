@@ -1,5 +1,5 @@
 // On a real X server with openbox: a list window maximised by the window manager (a double click on
-// its title bar, as openbox's maximise button does) stays maximised; closed so, it keeps its
+// its title bar, or its maximise button) stays maximised; closed so, it keeps its
 // remembered normal place and size and stores the maximised state; opened again it is maximised,
 // and restored it comes back to the normal place and size. A window of fixed width widened by the
 // window manager goes back to its width and is remembered at it.
@@ -61,6 +61,35 @@ void DoppioClicTitolo(const forms::Form& f)
              QStringLiteral("1")});
 }
 
+// A click on openbox's maximise button, the second from the right of the title bar: it toggles the
+// maximised state. The program takes the window manager's events one by one meanwhile, as it does
+// while it waits for the user.
+void BottoneIngrandisci(const forms::Form& f)
+{
+    const QWindow* w = f.widget()->windowHandle();
+    ASSERT_TRUE(w);
+    const QRect cornice = w->frameGeometry();
+    const QPoint p(cornice.right() - 26, cornice.y() + std::max(2, w->frameMargins().top() / 2));
+    QProcess clic;
+    clic.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                                           QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(clic.waitForStarted()) << "xdotool";
+    EXPECT_TRUE(testsupport::AttendiCiclo([&] { return clic.state() == QProcess::NotRunning; }, 5000));
+    EXPECT_EQ(clic.exitCode(), 0);
+}
+
+// Where every widget the window shows stands: laid out again for the size the window has, the same
+// as at that size before.
+std::string Disposizione(const forms::Form& f)
+{
+    std::string s;
+    for (const QWidget* w : f.widget()->findChildren<QWidget*>())
+        if (w->isVisible())
+            s += std::string(w->metaObject()->className()) + " " +
+                 schermo::Testo(QRect(w->mapTo(f.widget(), QPoint(0, 0)), w->size())) + "\n";
+    return s;
+}
+
 bool Ingrandita(const forms::Form& f) { return f.widget()->windowState() & Qt::WindowMaximized; }
 
 // Lets the window manager and the program settle (the state is watched for a while: a state lost
@@ -99,10 +128,12 @@ protected:
     void Percorso(const QString& nome, const std::function<std::unique_ptr<forms::Form>()>& crea)
     {
         SCOPED_TRACE(nome.toStdString());
+        std::string disposta;
         {
             auto f = crea();
             f->Show();
             schermo::Cornice(*f);
+            disposta = Disposizione(*f);
             f->Unload();
         }
         const Riga normale = Ricordata(nome);
@@ -133,15 +164,16 @@ protected:
             auto f = crea();
             f->Show();
             schermo::Cornice(*f);
-            EXPECT_TRUE(RestaIngrandita(*f));
+            // Restored as soon as it is seen maximised (the window manager still settling it).
+            EXPECT_TRUE(testsupport::AttendiCiclo([&] { return Ingrandita(*f); }, 3000));
             for (int volta = 0; volta < 2; ++volta) {
                 if (volta > 0) {
-                    DoppioClicTitolo(*f);
+                    BottoneIngrandisci(*f);
                     EXPECT_TRUE(RestaIngrandita(*f));
                 }
                 // The frame of a maximised window is never the one the next window is expected in.
                 EXPECT_NE(forms::frameEstimate(), f->widget()->windowHandle()->frameMargins());
-                DoppioClicTitolo(*f);
+                BottoneIngrandisci(*f);
                 EXPECT_TRUE(testsupport::AttendiCiclo([&] { return !Ingrandita(*f); }, 3000));
                 schermo::Cornice(*f);
                 testsupport::AttendiCiclo([] { return false; }, 300);
@@ -152,6 +184,7 @@ protected:
                 tornata.height = f->Height();
                 tornata.stato = 0;
                 EXPECT_EQ(Testo(tornata), Testo(normale)) << "restore " << volta + 1;
+                EXPECT_EQ(Disposizione(*f), disposta) << "restore " << volta + 1;
             }
             // Maximised again, so that the next opening starts maximised.
             DoppioClicTitolo(*f);

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -125,7 +126,13 @@ protected:
         QWidget::resizeEvent(e);
         FormAccess::fitToFrame(*form_);
         FormAccess::showTitle(*form_);
-        if (form_->Loaded())
+        if (!form_->Loaded())
+            return;
+        // Restored by the window manager: the window's code places and sizes it again once the
+        // normal frame is drawn, where outer measures read are the ones it stores.
+        if (FormAccess::leavingMaximised(*form_))
+            FormAccess::resizeWhenFramed(*form_);
+        else
             runHandler([this] { FormAccess::resize(*form_); });
     }
     // The window manager frames a window after it is shown: the move that follows tells.
@@ -145,6 +152,10 @@ protected:
     void changeEvent(QEvent* e) override
     {
         QWidget::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange &&
+            (static_cast<QWindowStateChangeEvent*>(e)->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+            !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            FormAccess::restoredNow(*form_);
         if (e->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) || form_->minimisable())
             return;
         QTimer::singleShot(0, this, [this] {
@@ -369,8 +380,16 @@ QMargins Form::frameMargins() const
         const QMargins m = d_->window->windowHandle()->frameMargins();
         // A maximised window's frame is not the one the next window is framed in (openbox drops
         // the side and bottom borders): only a frame of the normal state is remembered.
-        if (!(d_->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-            ricordaCornice(tipo, m);
+        if (d_->window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            d_->maximisedFrame = m;
+            return m;
+        }
+        if (d_->window->windowState() & Qt::WindowMinimized)
+            return m;
+        // Just restored, still in the maximised frame: the frame it had, that comes back.
+        if (d_->maximisedFrame && m == *d_->maximisedFrame && m != d_->frameUsed)
+            return d_->frameUsed;
+        ricordaCornice(tipo, m);
         return m;
     }
     return cornici().stima[tipo];
@@ -452,7 +471,16 @@ void Form::fitToFrame()
 {
     // A window maximised or minimised has the place and size the window manager gives it: sized
     // or moved now, it would leave that state. Its frame is taken again back in the normal state.
-    if (d_->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+    if (d_->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+        // Framed maximised: the window manager has placed it; the frame and size are remembered.
+        if (framed() && !(d_->window->windowState() & Qt::WindowMinimized)) {
+            frameMargins();
+            d_->maximisedSize = d_->window->size();
+            d_->framePending = false;
+        }
+        return;
+    }
+    if (leavingMaximised())
         return;
     const bool framedNow = framed();
     bool place = framedNow && (d_->framePending || titleAboveScreen());
@@ -466,8 +494,12 @@ void Form::fitToFrame()
         if (d_->outerSet) {
             sizeClient(outer.shrunkBy(frame));
         } else {
-            d_->outerExpected = outer;
-            d_->frameExpected = expected;
+            // First framed in the normal state after being shown maximised, the window has been
+            // seen in no frame its code measured it in: a size set now is outer.
+            if (!d_->maximisedFrame) {
+                d_->outerExpected = outer;
+                d_->frameExpected = expected;
+            }
             if (borderStyle_ == vbFixedDialog)
                 sizeClient(QSize(d_->widthAsked, d_->window->height())); // the room for the caption, in this frame
             else if (captionRoom(*this) > d_->window->width() + frame.left() + frame.right())
@@ -487,7 +519,7 @@ void Form::fitToFrame()
 // machine may frame it late), and for twenty seconds at most while it is not framed.
 void Form::watchFrame(int looks, int unframed)
 {
-    if (looks >= 100 || unframed >= 1000 || borderStyle_ == vbBSNone || !managedFrames())
+    if (looks >= 100 || unframed >= 1000 || borderStyle_ == vbBSNone || !managedFrames() || d_->maximisedFrame)
         return;
     QTimer::singleShot(20, d_->window, [this, looks, unframed] {
         if (!d_->window->isVisible())
@@ -506,6 +538,35 @@ void Form::watchFrame(int looks, int unframed)
                 h->resize(d_->window->size());
         }
         watchFrame(seen ? looks + 1 : looks, seen ? unframed : unframed + 1);
+    });
+}
+
+bool Form::leavingMaximised() const
+{
+    if (!d_->maximisedFrame || !d_->restored.isValid() || d_->restored.elapsed() >= 2000 || !framed() ||
+        (d_->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return false;
+    const QMargins m = d_->window->windowHandle()->frameMargins();
+    return (m == *d_->maximisedFrame && m != d_->frameUsed) || d_->window->size() == d_->maximisedSize;
+}
+
+void Form::restoredNow() { d_->restored.start(); }
+
+void Form::resizeWhenFramed(int looks)
+{
+    if (d_->resizeWaiting && looks == 0)
+        return;
+    d_->resizeWaiting = true;
+    QTimer::singleShot(20, d_->window, [this, looks] {
+        if (leavingMaximised() && looks < 100 && d_->window->isVisible()) {
+            resizeWhenFramed(looks + 1);
+            return;
+        }
+        d_->resizeWaiting = false;
+        if (!loaded_ || !d_->window->isVisible() || (d_->window->windowState() & Qt::WindowMaximized))
+            return;
+        fitToFrame();
+        runHandler([this] { Form_Resize(); });
     });
 }
 

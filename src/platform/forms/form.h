@@ -182,6 +182,12 @@ private:
     // area was sized for: a size set once loaded keeps its outer size (the client area sized
     // again), a design size its client area; then the window is placed wholly on screen again.
     void fitToFrame();
+    // Back in the normal state while the frame drawn is still the maximised one.
+    bool leavingMaximised() const;
+    // The window manager has just brought the window back from the maximised state.
+    void restoredNow();
+    // Runs the Resize handler once the window is seen in its normal frame (two seconds at most).
+    void resizeWhenFramed(int looks = 0);
     // Gives the window manager the caption whole (fittedTitle).
     void showTitle();
     bool titleAboveScreen() const;

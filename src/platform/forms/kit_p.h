@@ -3,6 +3,8 @@
 
 #include "platform/forms/form.h"
 
+#include <optional>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QObject>
 #include <QPointer>
@@ -96,6 +98,9 @@ struct FormAccess {
     static void deactivate(Form& f) { f.Form_Deactivate(); }
     static void resize(Form& f) { f.Form_Resize(); }
     static void fitToFrame(Form& f) { f.fitToFrame(); }
+    static bool leavingMaximised(const Form& f) { return f.leavingMaximised(); }
+    static void restoredNow(Form& f) { f.restoredNow(); }
+    static void resizeWhenFramed(Form& f) { f.resizeWhenFramed(); }
     static void showTitle(Form& f) { f.showTitle(); }
 };
 
@@ -130,6 +135,15 @@ struct Form::Impl {
     // Shown and not yet seen in the frame the window manager draws: once framed, the window is
     // placed wholly on the screen again, where the frame really stands.
     bool framePending = false;
+    // The frame and size the window manager last gave the window maximised (none while it has
+    // not been maximised). Back in the normal state it may tell the state before the frame and
+    // the size: while either is still the maximised one (two seconds at most from the state) the
+    // window is still leaving the maximised state.
+    std::optional<QMargins> maximisedFrame;
+    QSize maximisedSize;
+    QElapsedTimer restored;
+    // A Resize handler waits for the normal frame (resizeWhenFramed).
+    bool resizeWaiting = false;
 };
 
 // Windows key code of a Qt key (0 when unknown), and back.

@@ -120,8 +120,6 @@ EsitoLayout CalcolaLayout(const std::optional<RigaLayout>& riga, int& larghezzaM
     EsitoLayout e;
     if (stato == StatoMassimizzato) {
         e.massimizza = true;
-        if (ricordato.width != 0 && ricordato.height != 0)
-            e.posto = ricordato;
     } else if (ricordato.width != 0 && ricordato.height != 0) {
         e.posto = ricordato;
     } else if (flag > 0) {
@@ -257,8 +255,11 @@ bool RidimensionaFinestra(forms::Form& finestra, int larghezzaMinima, int altezz
     if (stato == forms::vbNormal) {
         if (f.StatoFinestraPrecedente > 0) {
             f.StatoFinestraPrecedente = stato;
+            const QSize prima(finestra.Width(), finestra.Height());
             LeggiLayout(finestra, larghezzaMinima, altezzaMinima, -1);
-            return false;
+            // Brought back by the window manager at the size remembered, the window is resized no
+            // more: its controls are laid out now, for that size.
+            return QSize(finestra.Width(), finestra.Height()) == prima;
         }
         const bool stretta = larghezzaFissa ? finestra.Width() != larghezzaMinima : finestra.Width() < larghezzaMinima;
         if (stretta && !f.RidimensionamentoInCorso) {
@@ -282,12 +283,10 @@ void LeggiLayout(forms::Form& finestra, int& larghezzaMinima, int& altezzaMinima
     const EsitoLayout e =
         CalcolaLayout(LeggiRigaLayout(finestra.Name()), larghezzaMinima, altezzaMinima, flag,
                       ridimensionabile(finestra), QSize(finestra.Width(), finestra.Height()), principaleCorrente());
-    // A window opened maximised is given its normal place and size first: a restore brings it
-    // back to them in the frame the window manager draws, as a window opened normal.
-    if (e.posto.width != 0 && e.posto.height != 0)
-        finestra.Move(e.posto.left, e.posto.top, e.posto.width, e.posto.height);
     if (e.massimizza)
         finestra.setWindowState(forms::vbMaximized);
+    else
+        finestra.Move(e.posto.left, e.posto.top, e.posto.width, e.posto.height);
 }
 
 void SalvaLayout(forms::Form& finestra)

@@ -87,9 +87,7 @@ struct RigaLayout {
 // What LeggiLayout does with a window.
 struct EsitoLayout {
     bool massimizza = false;
-    // Maximised: the normal place and size remembered (all 0 when there is none), the window's
-    // own while maximised, that a restore comes back to.
-    Rettangolo posto;
+    Rettangolo posto; // when not maximised
 };
 
 // Raises the minimums in place (5000 by 4000 at least) and decides the window's place from its
@@ -113,7 +111,8 @@ void SalvaLayout(forms::Form& finestra);
 // maximised: the remembered normal place and size (LeggiLayout with a negative flag). In the
 // normal state the width is held at least at `larghezzaMinima` (exactly, with `larghezzaFissa`)
 // and the height at least at `altezzaMinima`, each only while RidimensionamentoInCorso is off.
-// True when the window is to lay its controls out (not minimised, not just put back).
+// True when the window is to lay its controls out (not minimised, not just put back at another
+// size: the resize that follows lays them out).
 bool RidimensionaFinestra(forms::Form& finestra, int larghezzaMinima, int altezzaMinima, bool larghezzaFissa = false);
 
 // Called in the load and activation steps of many windows; nothing to do.

@@ -93,9 +93,7 @@ TEST_F(LayOutTest, MaximisedOrMinimisedCloseKeepsTheNormalPlace)
     EXPECT_FALSE(r->width.has_value());
     EXPECT_EQ(r->stato, StatoMassimizzato);
     int w = 11970, h = 6000;
-    const EsitoLayout e = CalcolaLayout(r, w, h, 0, true, {}, {});
-    EXPECT_TRUE(e.massimizza);
-    EXPECT_EQ(e.posto, Rettangolo{}) << "no normal size to give it";
+    EXPECT_TRUE(CalcolaLayout(r, w, h, 0, true, {}, {}).massimizza);
 }
 
 TEST_F(LayOutTest, MeasuresBeyond16BitsAreRemembered)
