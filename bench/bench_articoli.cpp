@@ -1,8 +1,9 @@
 // The articles window's row moves and totals on a model of 40 articles with duty and document
-// rows: INSERISCI and ELIMINA at article 1 (every following article renumbered in one
+// rows stored as the program stores them: INSERISCI and ELIMINA at article 1 (every following article renumbered in one
 // transaction) and the totals over the 40 stored rows, against the same statements in bare SQLite
 // in one transaction on a copy of the file, looking for the record locks of the other programs
-// before each row it moves or deletes as the program does. The sides take turns, each going first
+// before each row it moves or deletes as the program does; a moved duty row is read and written
+// back with its lines aligned on both sides. The sides take turns, each going first
 // in every other pass; each figure is the median of the passes, each ratio the median of the
 // passes' ratios. Targets: each under 50 ms and at most 2x bare SQLite; exit status 1 when one is
 // missed.
@@ -10,6 +11,7 @@
 #include "editor/ArticoliDati.h"
 #include "editor/FexCorpo.h"
 #include "model/Modello.h"
+#include "model/Tributi.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
 #include "shared/accesso/Nazioni.h"
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <string>
 #include <sqlite3.h>
 #include <vector>
 
@@ -63,6 +66,13 @@ void Riempi(dao::Database& db)
         db.execute("INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt, BolDocNum, BolDocCod1) VALUES (?, ?, 1, 'N380')",
                    {Chiave, n});
     }
+    // The duty rows as the program stores them: their lines aligned.
+    auto tributi = db.openTable(QStringLiteral("ModelloTributi"));
+    tributi->setIndex(QStringLiteral("primaria"));
+    for (int n = 1; n <= Articoli; ++n) {
+        tributi->seek(QStringLiteral("="), QVariantList{Chiave, n});
+        model::SpostaTributi(*tributi, n);
+    }
     tr.commit();
 }
 
@@ -71,8 +81,7 @@ void Inserisci()
 {
     editor::PassoRighe passo;
     dao::Transaction tr;
-    for (int i = Articoli; i >= 1; --i)
-        editor::SpostaRigheArticolo(Chiave, i, i + 1, passo);
+    editor::SpostaArticoli(Chiave, 1, Articoli, 1, passo);
     tr.commit();
 }
 
@@ -80,11 +89,7 @@ void Inserisci()
 void Elimina()
 {
     editor::PassoRighe passo;
-    dao::Transaction tr;
-    editor::CancellaRigheArticolo(Chiave, 1, passo);
-    for (int i = 2; i <= Articoli + 1; ++i)
-        editor::SpostaRigheArticolo(Chiave, i, i - 1, passo);
-    tr.commit();
+    editor::EliminaArticolo(Chiave, 1, Articoli + 1, passo);
 }
 
 // The same statements on a connection of its own, opened as the data layer opens its files (open
@@ -152,14 +157,76 @@ struct Nudo {
             sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
         return st;
     }
+    // The duty row of article `da` read, its lines aligned (blank without a duty code) and written
+    // back with the number `a`, as the program stores a moved duty row.
+    void spostaTributi(int da, int a)
+    {
+        static const std::string colonne = [] {
+            std::string c;
+            for (const char* nome :
+                 {"Bol47Tributo", "Bol47Imponibile", "Bol47Aliquota", "Bol47Importo", "Bol47Pagamento", "Bol47Calcolo"})
+                for (int n = 1; n <= 8; ++n)
+                    c += std::string(c.empty() ? "" : ", ") + nome + std::to_string(n);
+            return c + ", Bol47TotaleImporto, Bol47TotalePagamento";
+        }();
+        static const std::string leggi =
+            "SELECT " + colonne + " FROM ModelloTributi WHERE BolBaseRif = ?1 AND Bol32Articolo = ?2";
+        static const std::string scrivi = [] {
+            std::string s = "UPDATE ModelloTributi SET Bol32Articolo = ?51";
+            int k = 1;
+            for (std::size_t i = 0, j; i < colonne.size(); i = j + 2, ++k) {
+                j = std::min(colonne.find(", ", i), colonne.size());
+                s += ", " + colonne.substr(i, j - i) + " = ?" + std::to_string(k);
+            }
+            return s + " WHERE BolBaseRif = ?52 AND Bol32Articolo = ?53";
+        }();
+        sqlite3_stmt* r = prepara(leggi.c_str());
+        sqlite3_bind_int(r, 1, Chiave);
+        sqlite3_bind_int(r, 2, da);
+        if (sqlite3_step(r) != SQLITE_ROW) {
+            sqlite3_reset(r);
+            return;
+        }
+        std::string v[50];
+        for (int c = 0; c < 50; ++c) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(r, c));
+            v[c] = t ? t : "";
+        }
+        sqlite3_reset(r);
+        const auto destra = [](std::string s) {
+            s.erase(0, s.find_first_not_of(' '));
+            s.erase(s.find_last_not_of(' ') + 1);
+            return s.size() < 10 ? std::string(10 - s.size(), ' ') + s : s;
+        };
+        for (int n = 0; n < 8; ++n) {
+            if (v[24 + n].find_first_not_of(' ') == std::string::npos)
+                v[24 + n] = "0.00";
+            for (int campo : {8, 16, 24})
+                v[campo + n] = destra(v[campo + n]);
+            if (v[n].find_first_not_of(' ') == std::string::npos)
+                for (int campo : {8, 16, 24, 32})
+                    v[campo + n].clear();
+        }
+        sqlite3_stmt* w = prepara(scrivi.c_str());
+        for (int c = 0; c < 50; ++c)
+            if (v[c].empty())
+                sqlite3_bind_null(w, c + 1);
+            else
+                sqlite3_bind_text(w, c + 1, v[c].c_str(), int(v[c].size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(w, 51, a);
+        sqlite3_bind_int(w, 52, Chiave);
+        sqlite3_bind_int(w, 53, da);
+        sqlite3_step(w);
+        sqlite3_reset(w);
+    }
     void sposta(int da, int a)
     {
         static const char* const sql[][2] = {
-            {"ModelloTributi",
-             "UPDATE ModelloTributi SET Bol32Articolo = ?1 WHERE BolBaseRif = ?2 AND Bol32Articolo = ?3"},
             {"ModelloDocAll", "UPDATE ModelloDocAll SET BolBaseArt = ?1 WHERE BolBaseRif = ?2 AND BolBaseArt = ?3"},
             {"ModelloArticoli",
              "UPDATE ModelloArticoli SET Bol32Articolo = ?1 WHERE BolBaseRif = ?2 AND Bol32Articolo = ?3"}};
+        guarda("ModelloTributi");
+        spostaTributi(da, a);
         for (const auto& s : sql) {
             guarda(s[0]);
             lega(s[1], {a, Chiave, da});
@@ -266,6 +333,7 @@ int main(int argc, char** argv)
             n.lega("INSERT INTO ModelloDocAll (BolBaseRif, BolBaseArt, BolDocNum, BolDocCod1) "
                    "VALUES (?1, ?2, 1, 'N380')",
                    {Chiave, a});
+            n.spostaTributi(a, a); // its lines aligned, as the layer's side
         }
         n.esegui("COMMIT");
     };

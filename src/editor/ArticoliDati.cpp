@@ -15,6 +15,7 @@
 #include "shared/servizi/StatoMessaggi.h"
 
 #include <charconv>
+#include <memory>
 #include <vector>
 
 namespace editor {
@@ -92,7 +93,18 @@ void AnnullaModifica(dao::Recordset* rs)
 
 } // namespace
 
-void SpostaRigheArticolo(qint32 chiave, int da, int a, PassoRighe& passo)
+namespace {
+
+// The duty-line rows, looked up by model and article.
+std::unique_ptr<dao::Recordset> TabellaTributi()
+{
+    auto rs = Dogana().openTable(QStringLiteral("ModelloTributi"));
+    rs->setIndex(QStringLiteral("primaria"));
+    return rs;
+}
+
+// The rows of article `da` given the number `a`, the duty lines through `tributi`.
+void Sposta(qint32 chiave, int da, int a, dao::Recordset& tributi, PassoRighe& passo)
 {
     dao::Database& db = Dogana();
     for (const TabellaArticolo& t : Tabelle) {
@@ -100,17 +112,43 @@ void SpostaRigheArticolo(qint32 chiave, int da, int a, PassoRighe& passo)
                  QString::fromLatin1(t.contesto)};
         if (QLatin1String(t.nome) == QLatin1String("ModelloTributi")) {
             // The duty lines move as they are read and stored: aligned, blank without a code.
-            auto rs = db.openTable(QLatin1String(t.nome));
-            rs->setIndex(QStringLiteral("primaria"));
-            rs->seek(QStringLiteral("="), QVariantList{chiave, da});
-            if (!rs->noMatch())
-                model::SpostaTributi(*rs, a);
+            tributi.seek(QStringLiteral("="), QVariantList{chiave, da});
+            if (!tributi.noMatch())
+                model::SpostaTributi(tributi, a);
             continue;
         }
-        db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE BolBaseRif = ? AND %2 = ?")
-                       .arg(QLatin1String(t.nome), QLatin1String(t.colonna)),
-                   {a, chiave, da});
+        // The statement's text made once a table (the layer keeps it prepared by its text).
+        static const QString testi[] = {QString(),
+                                        QStringLiteral("UPDATE %1 SET %2 = ? WHERE BolBaseRif = ? AND %2 = ?")
+                                            .arg(QLatin1String(Tabelle[1].nome), QLatin1String(Tabelle[1].colonna)),
+                                        QStringLiteral("UPDATE %1 SET %2 = ? WHERE BolBaseRif = ? AND %2 = ?")
+                                            .arg(QLatin1String(Tabelle[2].nome), QLatin1String(Tabelle[2].colonna))};
+        db.execute(testi[&t - Tabelle], {a, chiave, da});
     }
+}
+
+} // namespace
+
+void SpostaRigheArticolo(qint32 chiave, int da, int a, PassoRighe& passo)
+{
+    passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+             QString::fromLatin1(Tabelle[0].contesto)};
+    const auto tributi = TabellaTributi();
+    Sposta(chiave, da, a, *tributi, passo);
+}
+
+void SpostaArticoli(qint32 chiave, int primo, int ultimo, int verso, PassoRighe& passo)
+{
+    passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+             QString::fromLatin1(Tabelle[0].contesto)};
+    // One duty-row table for every move: its write statement prepared once.
+    const auto tributi = TabellaTributi();
+    if (verso > 0)
+        for (int i = ultimo; i >= primo; --i)
+            Sposta(chiave, i, i + 1, *tributi, passo);
+    else
+        for (int i = primo; i <= ultimo; ++i)
+            Sposta(chiave, i, i - 1, *tributi, passo);
 }
 
 void CancellaRigheArticolo(qint32 chiave, int n, PassoRighe& passo)
@@ -135,8 +173,7 @@ void EliminaArticolo(qint32 chiave, int n, int ultimo, PassoRighe& passo)
     // The article's rows go and every following article moves down, or nothing changes.
     dao::Transaction transazione;
     CancellaRigheArticolo(chiave, n, passo);
-    for (int i = n + 1; i <= ultimo; ++i)
-        SpostaRigheArticolo(chiave, i, i - 1, passo);
+    SpostaArticoli(chiave, n + 1, ultimo, -1, passo);
     transazione.commit();
 }
 
@@ -148,8 +185,7 @@ void InserisciArticolo(model::ModelloAperto& aperto, int ultimo, const std::func
     try {
         // Every row moves, and the new article's row is written, or nothing is.
         dao::Transaction transazione;
-        for (int i = ultimo; i >= aperto.ArticoloCorrente; --i)
-            SpostaRigheArticolo(aperto.modello.ChiaveModello, i, i + 1, passo);
+        SpostaArticoli(aperto.modello.ChiaveModello, aperto.ArticoloCorrente, ultimo, 1, passo);
         prepara();
         passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
                  QStringLiteral("DATI DELL'ARTICOLO")};

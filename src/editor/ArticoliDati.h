@@ -26,6 +26,10 @@ struct PassoRighe {
 // `a` (a row that does not exist is not moved). The number `a` must be free. On a refusal
 // (dao::Error, 3260 for a row held by another program) `passo` names the step.
 void SpostaRigheArticolo(qint32 chiave, int da, int a, PassoRighe& passo);
+// Moves the rows of articles `primo` to `ultimo` of model `chiave` up one (`verso` above 0, the
+// last first) or down one (the first first); the number each takes must be free as it moves. On
+// a refusal `passo` names the step.
+void SpostaArticoli(qint32 chiave, int primo, int ultimo, int verso, PassoRighe& passo);
 
 // Deletes the article, duty-line and documents rows of article `n` of model `chiave` (those
 // that exist). On a refusal `passo` names the step.

@@ -48,17 +48,18 @@ namespace {
 void NormalizzaLinee(RecordTributi& r)
 {
     for (int n = 1; n <= LineeTributi; ++n) {
-        if (r.Bol47Importo[n].vuoto())
-            r.Bol47Importo[n] = QStringLiteral("0.00");
-        r.Bol47Imponibile[n] = shared::AllineaDestra(r.Bol47Imponibile[n], 10);
-        r.Bol47Aliquota[n] = shared::AllineaDestra(r.Bol47Aliquota[n], 10);
-        r.Bol47Importo[n] = shared::AllineaDestra(r.Bol47Importo[n], 10);
         if (r.Bol47Tributo[n].vuoto()) {
             r.Bol47Imponibile[n].pulisci();
             r.Bol47Aliquota[n].pulisci();
             r.Bol47Importo[n].pulisci();
             r.Bol47Pagamento[n].pulisci();
+            continue;
         }
+        if (r.Bol47Importo[n].vuoto())
+            r.Bol47Importo[n] = QStringLiteral("0.00");
+        r.Bol47Imponibile[n] = shared::AllineaDestra(r.Bol47Imponibile[n], 10);
+        r.Bol47Aliquota[n] = shared::AllineaDestra(r.Bol47Aliquota[n], 10);
+        r.Bol47Importo[n] = shared::AllineaDestra(r.Bol47Importo[n], 10);
     }
 }
 
