@@ -29,16 +29,21 @@ dao::Database& Dogana()
     return *shared::avvio.DbDogana;
 }
 
-// The three tables of an article: name, column of the article number, context word.
+// The three tables of an article: name, column of the article number, context word, the
+// statement that gives a row another article number (none for the duty lines: they move as they
+// are read and stored).
 struct TabellaArticolo {
     const char* nome;
     const char* colonna;
     const char* contesto;
+    const char* sposta;
 };
 const TabellaArticolo Tabelle[] = {
-    {"ModelloTributi", "Bol32Articolo", "TRIBUTI"},
-    {"ModelloDocAll", "BolBaseArt", "DOCUMENTI"},
-    {"ModelloArticoli", "Bol32Articolo", "ARTICOLO"},
+    {"ModelloTributi", "Bol32Articolo", "TRIBUTI", nullptr},
+    {"ModelloDocAll", "BolBaseArt", "DOCUMENTI",
+     "UPDATE ModelloDocAll SET BolBaseArt = ? WHERE BolBaseRif = ? AND BolBaseArt = ?"},
+    {"ModelloArticoli", "Bol32Articolo", "ARTICOLO",
+     "UPDATE ModelloArticoli SET Bol32Articolo = ? WHERE BolBaseRif = ? AND Bol32Articolo = ?"},
 };
 
 // A stored number as the engine writes it, to fifteen significant digits, and read back: a
@@ -91,14 +96,18 @@ void AnnullaModifica(dao::Recordset* rs)
     }
 }
 
-} // namespace
-
-namespace {
-
-// The duty-line rows, looked up by model and article.
-std::unique_ptr<dao::Recordset> TabellaTributi()
+// The step of a refused write on the table `t`.
+PassoRighe PassoAggiornamento(const TabellaArticolo& t)
 {
-    auto rs = Dogana().openTable(QStringLiteral("ModelloTributi"));
+    return {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
+            QString::fromLatin1(t.contesto)};
+}
+
+// The duty-line rows, looked up by model and article; `passo` names their step.
+std::unique_ptr<dao::Recordset> TabellaTributi(PassoRighe& passo)
+{
+    passo = PassoAggiornamento(Tabelle[0]);
+    auto rs = Dogana().openTable(QLatin1String(Tabelle[0].nome));
     rs->setIndex(QStringLiteral("primaria"));
     return rs;
 }
@@ -106,24 +115,16 @@ std::unique_ptr<dao::Recordset> TabellaTributi()
 // The rows of article `da` given the number `a`, the duty lines through `tributi`.
 void Sposta(qint32 chiave, int da, int a, dao::Recordset& tributi, PassoRighe& passo)
 {
-    dao::Database& db = Dogana();
     for (const TabellaArticolo& t : Tabelle) {
-        passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
-                 QString::fromLatin1(t.contesto)};
-        if (QLatin1String(t.nome) == QLatin1String("ModelloTributi")) {
+        passo = PassoAggiornamento(t);
+        if (!t.sposta) {
             // The duty lines move as they are read and stored: aligned, blank without a code.
             tributi.seek(QStringLiteral("="), QVariantList{chiave, da});
             if (!tributi.noMatch())
                 model::SpostaTributi(tributi, a);
             continue;
         }
-        // The statement's text made once a table (the layer keeps it prepared by its text).
-        static const QString testi[] = {QString(),
-                                        QStringLiteral("UPDATE %1 SET %2 = ? WHERE BolBaseRif = ? AND %2 = ?")
-                                            .arg(QLatin1String(Tabelle[1].nome), QLatin1String(Tabelle[1].colonna)),
-                                        QStringLiteral("UPDATE %1 SET %2 = ? WHERE BolBaseRif = ? AND %2 = ?")
-                                            .arg(QLatin1String(Tabelle[2].nome), QLatin1String(Tabelle[2].colonna))};
-        db.execute(testi[&t - Tabelle], {a, chiave, da});
+        Dogana().execute(QString::fromLatin1(t.sposta), {a, chiave, da});
     }
 }
 
@@ -131,18 +132,13 @@ void Sposta(qint32 chiave, int da, int a, dao::Recordset& tributi, PassoRighe& p
 
 void SpostaRigheArticolo(qint32 chiave, int da, int a, PassoRighe& passo)
 {
-    passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
-             QString::fromLatin1(Tabelle[0].contesto)};
-    const auto tributi = TabellaTributi();
-    Sposta(chiave, da, a, *tributi, passo);
+    Sposta(chiave, da, a, *TabellaTributi(passo), passo);
 }
 
 void SpostaArticoli(qint32 chiave, int primo, int ultimo, int verso, PassoRighe& passo)
 {
-    passo = {QStringLiteral("ERRORE AGGIORNAMENTO"), QStringLiteral("SARVEL: ERRORE UPDATE"),
-             QString::fromLatin1(Tabelle[0].contesto)};
     // One duty-row table for every move: its write statement prepared once.
-    const auto tributi = TabellaTributi();
+    const auto tributi = TabellaTributi(passo);
     if (verso > 0)
         for (int i = ultimo; i >= primo; --i)
             Sposta(chiave, i, i + 1, *tributi, passo);

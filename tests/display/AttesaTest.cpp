@@ -114,6 +114,14 @@ public:
     }
 };
 
+// Shows `finestra` in front and lets the window manager settle it.
+void InFronte(Sfondo& finestra)
+{
+    finestra.Show();
+    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return finestra.widget()->isActiveWindow(); }, 3000));
+    testsupport::AttendiCiclo([] { return false; }, 100);
+}
+
 // A write to the models' file while another program holds it: it waits `ms`, then is refused
 // (true), or goes through (false).
 bool ScritturaRifiutata(int ms)
@@ -133,9 +141,7 @@ TEST(Attesa, UnaScritturaCheAttendeIlDatabaseLoMostraSulloSchermo)
 {
     testsupport::Ditta ditta{false};
     Sfondo finestra;
-    finestra.Show();
-    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return finestra.widget()->isActiveWindow(); }, 3000));
-    testsupport::AttendiCiclo([] { return false; }, 100);
+    ASSERT_NO_FATAL_FAILURE(InFronte(finestra));
     const QWidget* area = finestra.canvas();
     const QRect interno(area->mapToGlobal(QPoint(0, 0)), area->size());
 
@@ -215,9 +221,7 @@ TEST(Attesa, UnaParteScopertaDuranteLAttesaSiRidisegna)
 {
     testsupport::Ditta ditta{false};
     Sfondo finestra;
-    finestra.Show();
-    ASSERT_TRUE(testsupport::AttendiCiclo([&] { return finestra.widget()->isActiveWindow(); }, 3000));
-    testsupport::AttendiCiclo([] { return false; }, 100);
+    ASSERT_NO_FATAL_FAILURE(InFronte(finestra));
     const QWidget* area = finestra.canvas();
     // Near the top left corner: the notice of a long wait stands in the middle.
     const QRect parte(area->mapToGlobal(QPoint(20, 20)), QSize(200, 120));

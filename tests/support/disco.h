@@ -55,17 +55,30 @@ private:
 
 } // namespace testsupport
 
-// Skips the test where no file system of its own can be mounted.
-#define SARVEL_DISCO_VERO(disco)                                                                                       \
-    if (!(disco).montato())                                                                                            \
-    GTEST_SKIP() << "no tmpfs can be mounted here (the tests are not run as root)"
+// Ends the case where the file system cannot be mounted: a skip, a failure in CI (which runs as
+// root, where it can).
+#define SARVEL_DISCO_NON_MONTATO(motivo)                                                                               \
+    do {                                                                                                               \
+        if (::testsupport::InCI()) {                                                                                   \
+            GTEST_FAIL() << motivo;                                                                                    \
+        } else {                                                                                                       \
+            GTEST_SKIP() << motivo;                                                                                    \
+        }                                                                                                              \
+    } while (false)
 
-// Skips the test where no FAT file system can be mounted; one missing for want of its programs
+// Ends the case where no file system of its own can be mounted.
+#define SARVEL_DISCO_VERO(disco)                                                                                       \
+    do {                                                                                                               \
+        if (!(disco).montato())                                                                                        \
+            SARVEL_DISCO_NON_MONTATO("no tmpfs can be mounted here (the tests are not run as root)");                  \
+    } while (false)
+
+// Ends the case where no FAT file system can be mounted; one missing for want of its programs
 // fails in CI.
 #define SARVEL_DISCO_FAT(disco)                                                                                        \
     do {                                                                                                               \
         if ((disco).programmaMancante())                                                                               \
             SARVEL_MANCA_PROGRAMMA("mkfs.vfat (dosfstools) or fusefat missing: run scripts/setup.sh");                 \
         if (!(disco).montato())                                                                                        \
-            GTEST_SKIP() << "no FAT file system can be mounted here (/dev/fuse, as root)";                             \
+            SARVEL_DISCO_NON_MONTATO("no FAT file system can be mounted here (/dev/fuse, as root)");                   \
     } while (false)

@@ -380,14 +380,10 @@ QMargins Form::frameMargins() const
         const QMargins m = d_->window->windowHandle()->frameMargins();
         // A maximised window's frame is not the one the next window is framed in (openbox drops
         // the side and bottom borders): only a frame of the normal state is remembered.
-        if (d_->window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-            d_->maximisedFrame = m;
-            return m;
-        }
-        if (d_->window->windowState() & Qt::WindowMinimized)
+        if (d_->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
             return m;
         // Just restored, still in the maximised frame: the frame it had, that comes back.
-        if (d_->maximisedFrame && m == *d_->maximisedFrame && m != d_->frameUsed)
+        if (stillMaximisedFrame(m))
             return d_->frameUsed;
         ricordaCornice(tipo, m);
         return m;
@@ -474,7 +470,7 @@ void Form::fitToFrame()
     if (d_->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
         // Framed maximised: the window manager has placed it; the frame and size are remembered.
         if (framed() && !(d_->window->windowState() & Qt::WindowMinimized)) {
-            frameMargins();
+            d_->maximisedFrame = d_->window->windowHandle()->frameMargins();
             d_->maximisedSize = d_->window->size();
             d_->framePending = false;
         }
@@ -546,8 +542,12 @@ bool Form::leavingMaximised() const
     if (!d_->maximisedFrame || !d_->restored.isValid() || d_->restored.elapsed() >= 2000 || !framed() ||
         (d_->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         return false;
-    const QMargins m = d_->window->windowHandle()->frameMargins();
-    return (m == *d_->maximisedFrame && m != d_->frameUsed) || d_->window->size() == d_->maximisedSize;
+    return stillMaximisedFrame(d_->window->windowHandle()->frameMargins()) || d_->window->size() == d_->maximisedSize;
+}
+
+bool Form::stillMaximisedFrame(const QMargins& m) const
+{
+    return d_->maximisedFrame && m == *d_->maximisedFrame && m != d_->frameUsed;
 }
 
 void Form::restoredNow() { d_->restored.start(); }

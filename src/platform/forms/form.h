@@ -184,6 +184,8 @@ private:
     void fitToFrame();
     // Back in the normal state while the frame drawn is still the maximised one.
     bool leavingMaximised() const;
+    // `m`, the frame drawn in the normal state, is still the maximised one, not the one it had.
+    bool stillMaximisedFrame(const QMargins& m) const;
     // The window manager has just brought the window back from the maximised state.
     void restoredNow();
     // Runs the Resize handler once the window is seen in its normal frame (two seconds at most).

@@ -684,7 +684,7 @@ TEST_F(FileTest, APrintKilledAtEveryStepOfItsNamingLeavesNothingAfterTheNextStar
         std::unique_ptr<testsupport::DiscoFat> fat;
         if (fatVera) {
             fat = std::make_unique<testsupport::DiscoFat>();
-            ASSERT_TRUE(fat->montato()) << "no FAT file system could be mounted (mkfs.vfat, fusefat)";
+            SARVEL_DISCO_FAT(*fat); // the last case
         }
         const QString cartella = fat ? fat->path() : dir.file("senzarename");
         QDir().mkpath(cartella);
