@@ -422,6 +422,47 @@ TEST_F(DaoTest, ForwardReadsHandRowsInOrderAndStopWhenAsked)
     EXPECT_EQ(db->readRows("SELECT * FROM Articoli WHERE BolBaseRif = 99", {}, all), 0);
 }
 
+// A road that reads never writes, however its text was put together: a statement that would
+// change the file is refused with 3027 before it runs, on every reading road, and the rows stay.
+TEST_F(DaoTest, ReadsRefuseAStatementThatWrites)
+{
+    for (int i = 1; i <= 3; ++i)
+        addArticolo(5, i, QString("D%1").arg(i));
+    QString sql = "DELETE";
+    QString& pezzo = sql;
+    pezzo += " FROM Articoli";
+    const QStringList scritture{sql,
+                                "INSERT INTO Articoli (BolBaseRif, Bol32Articolo) VALUES (9, 9)",
+                                "UPDATE Articoli SET Descr = 'X'",
+                                "DELETE FROM Articoli RETURNING Bol32Articolo",
+                                "CREATE TABLE Altra (A LONG)",
+                                "DROP INDEX \"Clienti.nome\"",
+                                "PRAGMA user_version = 7"};
+    auto tutte = [](const dao::TextRow&) { return true; };
+    const long versione = db->openSnapshot("PRAGMA user_version")->field(0).toLong();
+    bool fermato = false;
+    for (const QString& s : scritture) {
+        expectError(
+            dao::errReadOnly, [&] { db->readRows(s, {}, tutte); }, qPrintable(s));
+        expectError(
+            dao::errReadOnly,
+            [&] {
+                db->readRowsWhile(
+                    s, {}, tutte, [] { return true; }, &fermato);
+            },
+            qPrintable(s));
+        expectError(
+            dao::errReadOnly, [&] { db->openSnapshot(s); }, qPrintable(s));
+    }
+    EXPECT_EQ(db->readRows("SELECT * FROM Articoli", {}, tutte), 3);
+    EXPECT_TRUE(db->hasTable("Articoli"));
+    EXPECT_FALSE(db->hasTable("Altra"));
+    EXPECT_EQ(db->openSnapshot("PRAGMA user_version")->field(0).toLong(), versione);
+    // What reads still reads: a plan, a pragma that only tells.
+    EXPECT_GT(db->readRows("EXPLAIN QUERY PLAN SELECT * FROM Articoli WHERE BolBaseRif = 5", {}, tutte), 0);
+    EXPECT_GT(db->readRows("PRAGMA table_info(Articoli)", {}, tutte), 0);
+}
+
 // A read its caller bounds: ended at once when asked (the rows handed stay, no error, the text
 // runs again), whole when never asked to end, an error of its own still raised; the workspace's
 // progress notice is called throughout and stays for the reads after.

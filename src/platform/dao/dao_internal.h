@@ -34,6 +34,9 @@ QString describe(int number);
 // The same for a statement that failed, `reading` when it only reads: a read refused because the
 // file is busy says so as a read.
 [[noreturn]] void raiseStep(sqlite3* db, int rc, bool reading);
+// A read's statement that would write (an INSERT, a DELETE, a DDL, a PRAGMA that sets): refused
+// with 3027 before it runs, so a road that reads never changes the file.
+void refuseWrite(sqlite3_stmt* st);
 // The description of 3049 for the file.
 QString damagedFileText(const QString& file);
 int jetNumberOf(sqlite3* db, int rc);

@@ -400,6 +400,7 @@ int Database::readRows(const QString& sql, const QVariantList& params, const std
         if (rc != SQLITE_OK)
             raiseSqlite(ws.db, rc);
     }
+    refuseWrite(st);
     const int expected = sqlite3_bind_parameter_count(st);
     if (expected > params.size())
         raise(errTooFewParameters, QStringLiteral("Parametri insufficienti. Previsto %1.").arg(expected));

@@ -19,6 +19,12 @@ namespace detail {
 // layer links no other library of the program.
 Q_LOGGING_CATEGORY(trace, "sarvelex.dao", QtInfoMsg)
 
+void refuseWrite(sqlite3_stmt* st)
+{
+    if (!sqlite3_stmt_readonly(st))
+        raise(errReadOnly);
+}
+
 namespace {
 
 void traceInHand(QtMsgType level, const char* where) noexcept

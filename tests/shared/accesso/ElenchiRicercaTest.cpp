@@ -227,3 +227,40 @@ TEST_F(RicercaContiene, AListReadKeepsItsQueryAsTheSearchInHand)
     EXPECT_EQ(ricerche.SqlRicerca, q.sql);
     EXPECT_EQ(ricerche.ParametriRicerca, q.parametri);
 }
+
+// A list reader handed a query rewritten to delete (its text joined through a reference, as a
+// caller could) refuses it before it runs: the table keeps its rows.
+TEST_F(RicercaContiene, AListReaderNeverWrites)
+{
+    QueryElenco q = QueryGesLocalita(QStringLiteral(" "), 10);
+    QString& testo = q.sql;
+    testo = QStringLiteral("DELETE");
+    testo += QStringLiteral(" FROM LOCALITA");
+    q.parametri.clear();
+    const auto contaLocalita = [] {
+        int n = 0;
+        avvio.DbTabdog->readRows(QStringLiteral("SELECT count(*) FROM LOCALITA"), {}, [&](const dao::TextRow& r) {
+            n = r.text(0).toInt();
+            return false;
+        });
+        return n;
+    };
+    avvio.DbTabdog->execute(QStringLiteral("INSERT INTO LOCALITA (LocLocalita, LocCAP, LocProvincia) VALUES (?, ?, ?)"),
+                            {QStringLiteral("GENOVA"), QStringLiteral("16121"), QStringLiteral("GE")});
+    const int prima = contaLocalita();
+    ASSERT_GT(prima, 0);
+    const LeggiRiga ogni = [](const dao::TextRow&) { return true; };
+    try {
+        LeggiRigheTabelle(q, ogni);
+        ADD_FAILURE() << "a delete ran through a reader";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), dao::errReadOnly);
+    }
+    try {
+        LeggiRigheElenco(*avvio.DbTabdog, q, ogni);
+        ADD_FAILURE() << "a delete ran through a reader";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), dao::errReadOnly);
+    }
+    EXPECT_EQ(contaLocalita(), prima);
+}
