@@ -7,6 +7,7 @@
 #include "shared/accesso/Posizione.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/accesso/TabellaRecord.h"
+#include "shared/finestre/Dialoghi.h"
 #include "shared/finestre/EleCli.h"
 #include "shared/finestre/Palette.h"
 #include "shared/servizi/Controlli.h"
@@ -895,21 +896,13 @@ bool AggFido::SalvaFido()
 
 bool AggFido::EliminaFido()
 {
-    auto& m = shared::messaggi;
-    // The account on display, sought again by its code.
-    try {
-        if (!TrovaFido(*rsFidi_, Cod1.Text()))
-            return true;
-    } catch (const dao::Error& e) {
-        shared::MostraErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),
-                                   kContestoFidi, e);
-        m.NumeroErrore = 1;
+    // The account on display, sought again by its code; refused, it stays on display.
+    if (const shared::Errore e = parties::EliminaFido(*rsFidi_, Cod1.Text(), kContestoFidi)) {
+        shared::MostraErrore(e);
+        shared::messaggi.NumeroErrore = 1;
         return false;
     }
-    if (shared::EseguiDelete(*rsFidi_, kContestoFidi) == 0)
-        return true;
-    m.NumeroErrore = 1; // refused: the account stays on display
-    return false;
+    return true;
 }
 
 void AggFido::Comando(int i)

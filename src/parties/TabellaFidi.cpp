@@ -132,6 +132,18 @@ bool TrovaFido(dao::Recordset& rs, const QString& codice)
     return !rs.noMatch();
 }
 
+shared::Errore EliminaFido(dao::Recordset& rs, const QString& codice, const QString& contesto)
+{
+    try {
+        if (!TrovaFido(rs, codice))
+            return {};
+    } catch (const dao::Error& e) {
+        return shared::ErroreRecord(QStringLiteral("ERRORE CANCELLAZIONE"), QStringLiteral("SARVEL: ERRORE DELETE"),
+                                    contesto, e);
+    }
+    return shared::ProvaDelete(rs, contesto);
+}
+
 std::optional<RecordFido> CercaRecordFido(dao::Recordset& rs, const QString& codice, shared::RigaTabella* riga)
 {
     if (!TrovaFido(rs, codice))

@@ -57,6 +57,10 @@ shared::TabellaDati ApriTabellaFidi();
 void ChiudiTabellaFidi(shared::TabellaDati& rs);
 // Seeks the account of `codice` (the table then stands on it): false when missing.
 bool TrovaFido(dao::Recordset& rs, const QString& codice);
+// Deletes the account of `codice` when it is there: an empty Errore when deleted or not there,
+// else the report of the refused seek or delete ("ERRORE CANCELLAZIONE" under "SARVEL: ERRORE
+// DELETE" with the context word), to show.
+shared::Errore EliminaFido(dao::Recordset& rs, const QString& codice, const QString& contesto);
 // The account of `codice`, sought on the table (which then stands on it); none when missing.
 // `riga`, when given, gets every field of the row found.
 std::optional<RecordFido> CercaRecordFido(dao::Recordset& rs, const QString& codice,
