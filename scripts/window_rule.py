@@ -532,6 +532,27 @@ class Unit:
                     if x.kind == K.VAR_DECL:
                         local_of_block[x.get_usr()] = True
                 derived = {var.get_usr()}
+                # A local given another value in the block (`n = e.number(); n = 0;`) carries the
+                # error no further: what it holds when it is handed on may be the other value.
+                overwritten = set()
+                for x in body.walk_preorder():
+                    if x.kind != K.BINARY_OPERATOR and not (x.kind == K.CALL_EXPR and x.spelling == "operator="):
+                        continue
+                    kids = list(x.get_children())
+                    if len(kids) != 2 or (x.kind == K.BINARY_OPERATOR and operator_of(x, kids) != "="):
+                        continue
+                    lhs = kids[0]
+                    while lhs is not None and lhs.kind in (K.UNEXPOSED_EXPR, K.PAREN_EXPR):
+                        lhs = next(iter(lhs.get_children()), None)
+                    ref = lhs.referenced if lhs is not None and lhs.kind == K.DECL_REF_EXPR else None
+                    if ref is None or not local_of_block.get(ref.get_usr()):
+                        continue
+                    if not any(
+                        y.kind == K.DECL_REF_EXPR and y.referenced is not None
+                        and y.referenced.get_usr() == var.get_usr()
+                        for y in kids[1].walk_preorder()
+                    ):
+                        overwritten.add(ref.get_usr())
                 for _ in range(4):
                     grown = False
 
@@ -544,7 +565,7 @@ class Unit:
                                 r = value_use(chain, x)
                                 if r == "use":
                                     return True
-                                if isinstance(r, tuple) and r[1] not in derived:
+                                if isinstance(r, tuple) and r[1] not in derived and r[1] not in overwritten:
                                     derived.add(r[1])
                                     grown = True
                         chain.append(x)

@@ -102,6 +102,7 @@ refused=(
     'src/tariff/GesMenz.cpp|void piantaC3()\n{\n    try {\n    } catch (const dao::Error& e) {\n        e.number();\n    }\n}|the error is passed over'
     'src/tariff/GesMenz.cpp|void piantaC4()\n{\n    try {\n    } catch (const dao::Error& e) {\n        Q_UNUSED(e.number());\n    }\n}|the error is passed over'
     'src/tariff/GesMenz.cpp|void piantaC5()\n{\n    try {\n    } catch (const dao::Error& e) {\n        [[maybe_unused]] int n = e.number();\n    }\n}|the error is passed over'
+    'src/tariff/GesMenz.cpp|void piantaC7()\n{\n    try {\n    } catch (const dao::Error& e) {\n        int numero = e.number();\n        numero = 0;\n        shared::messaggi.NumeroErrore = numero;\n    }\n}|the error is passed over'
     'src/tariff/GesMenz.cpp|void piantaC6()\n{\n    try {\n    } catch (const dao::Error& e) {\n        if (e.description() == QString()) {\n        }\n        std::ignore = e;\n    }\n}|the error is passed over'
 )
 # file | text added: nothing reported at its lines.
