@@ -917,17 +917,34 @@ QStringList Recordset::fieldNames() const
 
 // ---- editing -------------------------------------------------------------------------------
 
-void Recordset::edit()
+namespace {
+
+// The start of every write of a recordset: open, a table of a file that can be written, any edit
+// or addition under way given up.
+void startWrite(Recordset& rs, RecordsetState& r)
 {
-    RecordsetState& r = *s_;
     r.checkOpen();
     if (r.type != RecordsetType::Table || r.db->readOnly)
         raise(errReadOnly);
     if (r.mode != EditMode::None)
-        cancelUpdate();
+        rs.cancelUpdate();
+}
+
+// The same for a write of the current row: the row as it stands now, its rowid.
+qint64 startRowWrite(Recordset& rs, RecordsetState& r)
+{
+    startWrite(rs, r);
     r.ensureFresh();
     r.requireCurrent();
-    const qint64 id = r.currentRowid();
+    return r.currentRowid();
+}
+
+} // namespace
+
+void Recordset::edit()
+{
+    RecordsetState& r = *s_;
+    const qint64 id = startRowWrite(*this, r);
     const QString& table = r.table->lower;
     r.db->lockFile().acquire(table, id);
     r.editRowid = id;
@@ -952,11 +969,7 @@ void Recordset::edit()
 void Recordset::addNew()
 {
     RecordsetState& r = *s_;
-    r.checkOpen();
-    if (r.type != RecordsetType::Table || r.db->readOnly)
-        raise(errReadOnly);
-    if (r.mode != EditMode::None)
-        cancelUpdate();
+    startWrite(*this, r);
     r.startBuffer();
     r.mode = EditMode::Add;
 }
@@ -1196,14 +1209,7 @@ void Recordset::cancelUpdate()
 void Recordset::deleteRow()
 {
     RecordsetState& r = *s_;
-    r.checkOpen();
-    if (r.type != RecordsetType::Table || r.db->readOnly)
-        raise(errReadOnly);
-    if (r.mode != EditMode::None)
-        cancelUpdate();
-    r.ensureFresh();
-    r.requireCurrent();
-    const qint64 id = r.currentRowid();
+    const qint64 id = startRowWrite(*this, r);
     const QString& table = r.table->lower;
     r.db->lockFile().check(table, id);
     WorkspaceState& ws = *r.ws;
