@@ -456,18 +456,25 @@ QString GesTaric::CodiceScelto()
     return testo.left(8) + (Esportazione() ? QStringLiteral("00") : testo.right(2));
 }
 
-void GesTaric::Conferma()
+bool GesTaric::LeggiScelto()
 {
     const QString codice = CodiceScelto();
     if (codice.isEmpty())
-        return;
+        return false;
     // A tariff that cannot be read (said) hands nothing back: the window stays.
     const QString prima = shared::ricerche.TaricCorrente.Codice;
     shared::ricerche.TaricCorrente.Codice = codice;
     if (!shared::LeggiTaric(codice)) {
         shared::ricerche.TaricCorrente.Codice = prima;
-        return;
+        return false;
     }
+    return true;
+}
+
+void GesTaric::Conferma()
+{
+    if (!LeggiScelto())
+        return;
     tariffa.TaricVariata = shared::ricerche.TaricCorrente.Codice != CodiceIniziale;
     chiusa_ = true;
     Unload();
@@ -475,15 +482,8 @@ void GesTaric::Conferma()
 
 void GesTaric::Gestisci()
 {
-    const QString codice = CodiceScelto();
-    if (codice.isEmpty())
+    if (!LeggiScelto())
         return;
-    const QString prima = shared::ricerche.TaricCorrente.Codice;
-    shared::ricerche.TaricCorrente.Codice = codice;
-    if (!shared::LeggiTaric(codice)) {
-        shared::ricerche.TaricCorrente.Codice = prima;
-        return;
-    }
     gestito_ = true;
     MostraAggTaric(collegamenti_);
 }

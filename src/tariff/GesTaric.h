@@ -71,6 +71,8 @@ private:
     // The code of the chosen row (steps of CONFERMA and GESTISCI); empty when the row is not a
     // whole code.
     QString CodiceScelto();
+    // The tariff of the row chosen read as the one in hand (false: none chosen, or not read).
+    bool LeggiScelto();
     void Conferma();
     void Gestisci();
     void Uscita();

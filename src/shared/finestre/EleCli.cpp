@@ -110,29 +110,31 @@ void MostraElenco()
 
 } // namespace
 
-bool CercaClientePerAcronimo(const QString& testo)
+namespace {
+
+// The end of a party text search that found `n` parties: true when none (a failed search, said
+// already, offers nothing), the list shown for more than one. The search by acronym also puts the
+// header window's command back to 0 after a single match; the one by identifier leaves it.
+bool EsitoRicercaClienti(int n, bool azzeraComando)
 {
-    const int n = TrovaClientiPerAcronimo(testo);
     if (n < 0)
-        return false; // reported; no party chosen, nothing offered
+        return false;
     if (n == 0)
         return true;
     if (n > 1)
         MostraElenco();
-    shared::ricerche.ComandoInCorso = 0;
+    if (azzeraComando)
+        shared::ricerche.ComandoInCorso = 0;
     return false;
 }
 
+} // namespace
+
+bool CercaClientePerAcronimo(const QString& testo) { return EsitoRicercaClienti(TrovaClientiPerAcronimo(testo), true); }
+
 bool CercaClientePerPartitaIva(const QString& testo)
 {
-    const int n = TrovaClientiPerPartitaIva(testo);
-    if (n < 0)
-        return false; // reported; no party chosen, nothing offered
-    if (n == 0)
-        return true;
-    if (n > 1)
-        MostraElenco();
-    return false;
+    return EsitoRicercaClienti(TrovaClientiPerPartitaIva(testo), false);
 }
 
 } // namespace shared
