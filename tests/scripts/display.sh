@@ -85,7 +85,10 @@ programma=$!
     SARVEL_SCHERMO="$logs/stopped.png" "$1" --figlio=schermo || true
   fi
   kill -TERM "$programma" 2>/dev/null || true
-  sleep 5 >/dev/null 2>&1
+  for _ in $(seq 50); do
+    kill -0 "$programma" 2>/dev/null || exit 0
+    sleep 0.1 >/dev/null 2>&1
+  done
   kill -KILL "$programma" 2>/dev/null || true
 ) &
 orologio=$!
