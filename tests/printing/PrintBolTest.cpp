@@ -9,6 +9,7 @@
 #include "shared/servizi/Ini.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
+#include "support/ciclo.h"
 #include "support/contenuto.h"
 #include "support/screenshot.h"
 #include "support/cups.h"
@@ -16,7 +17,6 @@
 #include "shared/finestre/frmPRT.h"
 #include "shared/servizi/StatoMessaggi.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QDir>
@@ -1132,14 +1132,7 @@ TEST_F(CodeVere, AStoppedQueueKeepsThePrintFileUntilTheJobHasLeftIt)
 
     server.run("cupsenable", {"PDFQ"});
     EXPECT_TRUE(server.waitOutput("PDFQ").startsWith("%PDF"));
-    QElapsedTimer t;
-    t.start();
-    while (QFileInfo::exists(Base()) && t.elapsed() < 15000) {
-        QEventLoop ciclo;
-        QTimer::singleShot(100, &ciclo, &QEventLoop::quit);
-        ciclo.exec();
-    }
-    EXPECT_FALSE(QFileInfo::exists(Base()));
+    EXPECT_TRUE(testsupport::AttendiCiclo([this] { return !QFileInfo::exists(Base()); }, 15000));
 }
 
 // The job a stopped queue held is cancelled there: the print file stays for another try.
@@ -1155,14 +1148,7 @@ TEST_F(CodeVere, AHeldJobCancelledKeepsThePrintFile)
     server.run("cancel", {"-a", "PDFQ"}, &errore);
     ASSERT_EQ(errore, "");
     // The queue is asked every 2 s: twice, and a margin.
-    QElapsedTimer t;
-    t.start();
-    while (QFileInfo::exists(Base()) && t.elapsed() < 5000) {
-        QEventLoop ciclo;
-        QTimer::singleShot(100, &ciclo, &QEventLoop::quit);
-        ciclo.exec();
-    }
-    EXPECT_TRUE(QFileInfo::exists(Base()));
+    EXPECT_FALSE(testsupport::AttendiCiclo([this] { return !QFileInfo::exists(Base()); }, 5000));
 }
 
 // The print server stops while the chooser is open: the printer chosen is named.
