@@ -1,39 +1,59 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the window rule on the compiler's view of the code
 # (scripts/window-rule.sh), builds with warnings as errors, runs the short pass on a real X server
-# (tests/display: an Xvfb and openbox of its own), then each test executable once, headless, its
-# cases shuffled in one process (GoogleTest prints the seed of the order: --gtest_random_seed=N
-# replays it), the picture cases apart. Every pass runs even when one before it failed; the run
-# fails at the end, after the list of the cases skipped (a case skipped for want of a program
-# fails when CI is set). A failed display pass keeps its screens and logs in build/display-logs.
+# (tests/display: an Xvfb and openbox of its own for each of its parts), then each test executable
+# once, headless, its cases shuffled in one process (GoogleTest prints the seed of the order:
+# --gtest_random_seed=N replays it), the picture cases apart. Every pass runs even when one before
+# it failed (the tests only on a build that succeeded); the run fails at the end, after the list of
+# the cases skipped (a case skipped for want of a program fails when CI is set), naming the passes
+# that failed. A run that runs no case fails. A failed or stopped display pass keeps its screens
+# and logs in build/display-logs/PART.
 # Usage: bash scripts/test.sh [FILTER]
 #   FILTER: a GoogleTest filter, for example 'Filiali.*' or '*Picture*': only those cases run,
-#   headless.
+#   headless, in the executables that have one; a filter that names no case fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/clean-env.sh
 filter=${1:-}
 # Each test executable adds its skipped cases to this list.
 export SARVEL_SKIPS="$PWD/build/test-skips.txt"
 mkdir -p build
 : >"$SARVEL_SKIPS"
 failed=()
-bash scripts/setup.sh
-# Optimised as the program is built, without debug information: less to compile and link.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DSARVEL_WERROR=ON -DSARVEL_TESTS_PER_EXECUTABLE=ON >/dev/null
-cmake --build build -j "$(nproc)"
-if [ -z "$filter" ]; then
+bash scripts/setup.sh || failed+=("scripts/setup.sh")
+# Optimised as the program is built, without debug information: less to compile and link. Every
+# option the run relies on is set again: a build folder configured by hand keeps none of its own.
+built=false
+if cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+    -DSARVEL_WERROR=ON -DSARVEL_TESTS_PER_EXECUTABLE=ON -DSARVEL_TEST_FOLDERS= -DSARVEL_SANITIZE=OFF \
+    -DSARVEL_BENCH=ON -DSARVEL_UNITY=ON -DSARVEL_PCH=OFF -DSARVEL_TEST_OPTIMIZATION=-O1 -U SARVEL_TEST_TMPDIR \
+    >/dev/null; then
+    if cmake --build build -j "$(nproc)"; then
+        built=true
+    else
+        failed+=("the build (no test run)")
+    fi
+else
+    failed+=("the configure (no build, no test run)")
+fi
+if $built && [ -z "$filter" ]; then
     # The window rule, on the compiler's view of the code (after the build: the moc files exist).
     bash scripts/window-rule.sh build || failed+=("the window rule")
-fi
-if [ -n "$filter" ]; then
-    # The layering tests are no GoogleTest cases.
-    GTEST_FILTER=$filter QT_QPA_PLATFORM=offscreen \
-        ctest --test-dir build --output-on-failure -j "$(nproc)" -E '^layering' -LE display || failed+=("the cases")
-else
-    ctest --test-dir build --output-on-failure -L display || failed+=("the display pass")
-    QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)" -LE display ||
+    ctest --test-dir build --no-tests=error --output-on-failure -L display || failed+=("the display pass")
+    QT_QPA_PLATFORM=offscreen ctest --test-dir build --no-tests=error --output-on-failure -j "$(nproc)" -LE display ||
         failed+=("the headless suite")
+elif $built; then
+    # Only the executables with a case the filter names run (each fails where it runs none).
+    mapfile -t chosen < <(ctest --test-dir build --show-only=json-v1 -LE display | python3 scripts/filtered_tests.py "$filter")
+    if [ ${#chosen[@]} -eq 0 ]; then
+        echo "test.sh: no case matches the filter \"$filter\"" >&2
+        failed+=("the cases (none matches)")
+    else
+        names=$(IFS='|'; echo "${chosen[*]}")
+        GTEST_FILTER=$filter QT_QPA_PLATFORM=offscreen \
+            ctest --test-dir build --no-tests=error --output-on-failure -j "$(nproc)" -R "^($names)\$" ||
+            failed+=("the cases")
+    fi
 fi
 if [ -s "$SARVEL_SKIPS" ]; then
     echo "Cases skipped:"

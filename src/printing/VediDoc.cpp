@@ -146,10 +146,10 @@ void VediDoc::CaricaDocumento()
     os::NewFile copia;
     if (FileDiStampa(file))
         daCaricare = CopiaSenzaSegni(file, posizioni_, &senzaSegni, &copia) ? copia.path() : QString();
-    if (daCaricare.isEmpty() && !senzaSegni.isNull()) {
+    if (daCaricare.isEmpty()) {
         // The copy could not be written (a full disk): the print file itself, its marks taken out
-        // here, never an empty form under its name.
-        RichTextBox1.setText(os::fromWindows1252(senzaSegni));
+        // here, never an empty form under its name. A print file not read: the box empty.
+        RichTextBox1.setText(senzaSegni.isNull() ? QString() : os::fromWindows1252(senzaSegni));
     } else if (!RichTextBox1.LoadFile(daCaricare)) {
         QFile f(daCaricare);
         RichTextBox1.setText(f.open(QIODevice::ReadOnly) ? os::fromWindows1252(f.readAll()) : QString());

@@ -2,6 +2,7 @@
 // checks, pickers, confirm and deletion, two programs on one entry, and its picture.
 #include "shared/servizi/Stato.h"
 #include "shared/accesso/Posizione.h"
+#include "catalogue/Catalogo.h"
 #include "catalogue/RexTesta.h"
 #include "catalogue/Startup.h"
 #include "support/tempdir.h"
@@ -401,6 +402,19 @@ TEST_F(FinestraPrincipale, UnCodicePiuLungoDellaColonnaERifiutatoDaModificaColSu
     auto rs = shared::avvio.DbDogana->openSnapshot(
         QStringLiteral("SELECT count(*) FROM TabellaModelli WHERE DicCodice LIKE 'BIG3%'"), {});
     EXPECT_EQ(rs->field(0).toLong(), 1);
+}
+
+// A code exactly as wide as its column is an ordinary entry's, not one beyond the column (a code
+// longer than its column: UnCodicePiuLungoDellaColonnaERifiutatoDaModificaColSuoNome).
+TEST_F(FinestraPrincipale, UnCodiceLargoQuantoLaColonnaNonLaOltrepassa)
+{
+    auto& db = *shared::avvio.DbDogana;
+    const int larghezza = db.fieldSize(QStringLiteral("TabellaModelli"), QStringLiteral("DicCodice"));
+    ASSERT_GT(larghezza, 2);
+    const QString codice = QStringLiteral("W") + QString(larghezza - 1, QChar(0x011E));
+    db.execute(QStringLiteral("INSERT INTO TabellaModelli (DicImEx, DicCodice, DicNome) VALUES ('E', ?, 'X')"),
+               {codice});
+    EXPECT_EQ(catalogue::CodiceOltreColonna(QStringLiteral("E"), codice), QString());
 }
 
 // BOLLA and DISTINTA open the header window on the entry's base declarations, with the entry's

@@ -50,17 +50,7 @@ constexpr uint32_t Titolo = 8, Menu = 16, Riduci = 32, Ingrandisci = 64;
 
 // As the user does it (xdotool): the window manager's minimise (its button sends this request)
 // and a click. The case fails when xdotool did not do it.
-void Xdotool(const QStringList& argomenti)
-{
-    const QString xdotool = testsupport::Programma(QStringLiteral("xdotool"));
-    ASSERT_FALSE(xdotool.isEmpty()) << "xdotool missing: run scripts/setup.sh";
-    QProcess p;
-    p.start(xdotool, argomenti);
-    ASSERT_TRUE(p.waitForFinished(10000)) << p.errorString().toStdString();
-    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(p.exitCode(), 0) << "xdotool " << argomenti.join(' ').toStdString() << ": "
-                               << p.readAllStandardError().toStdString();
-}
+using schermo::Xdotool;
 void RiduciFinestra(const QWidget* w) { Xdotool({QStringLiteral("windowminimize"), QString::number(w->winId())}); }
 void Clic(QPoint p)
 {

@@ -47,7 +47,7 @@ Riga Ricordata(const QString& nome)
     return r;
 }
 
-void Xdotool(const QStringList& argomenti) { QProcess::execute(QStringLiteral("xdotool"), argomenti); }
+using schermo::Xdotool;
 
 // A double click in the middle of the window's title bar: openbox toggles the maximised state.
 void DoppioClicTitolo(const forms::Form& f)
@@ -234,9 +234,17 @@ TEST_F(Ingrandimento, LaTariffaDelClienteAllargataTornaAllaSuaLarghezza)
     schermo::Cornice(f);
     const int larghezza = f.Width();
     const QWindow* w = f.widget()->windowHandle();
-    Xdotool({QStringLiteral("windowsize"), QString::number(w->winId()), QString::number(w->width() + 200),
-             QString::number(w->height())});
+    const int pixel = w->width();
+    // The widest the window stood meanwhile: the widening took effect before the program undid it.
+    int piuLarga = pixel;
+    const QMetaObject::Connection misura =
+        QObject::connect(w, &QWindow::widthChanged, [&](int l) { piuLarga = std::max(piuLarga, l); });
+    ASSERT_TRUE(Xdotool({QStringLiteral("windowsize"), QString::number(w->winId()), QString::number(pixel + 200),
+                         QString::number(w->height())}));
+    testsupport::AttendiCiclo([&] { return piuLarga >= pixel + 150; }, 3000);
     testsupport::AttendiCiclo([] { return false; }, 800);
+    QObject::disconnect(misura);
+    ASSERT_GE(piuLarga, pixel + 150) << "the window manager never widened the window";
     schermo::Cornice(f);
     EXPECT_NEAR(f.Width(), larghezza, 15);
     f.Unload();

@@ -18,7 +18,7 @@ using namespace aiutoarticoli;
 
 namespace {
 
-void Xdotool(const QStringList& argomenti) { QProcess::execute(QStringLiteral("xdotool"), argomenti); }
+using schermo::Xdotool;
 void Tasti(const QString& tasti)
 {
     Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), tasti});

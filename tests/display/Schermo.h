@@ -3,6 +3,7 @@
 // window manager has framed it, and the check that it lies wholly on the screen.
 #include "platform/forms/forms.h"
 #include "support/ciclo.h"
+#include "support/programmi.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QToolTip>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProcess>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -23,6 +25,31 @@
 #include <string>
 
 namespace schermo {
+
+// xdotool run with `argomenti`, as the user's mouse and keys: false, and the case failed, when it
+// is missing, did not end or did not do it.
+inline bool Xdotool(const QStringList& argomenti)
+{
+    const QString xdotool = testsupport::Programma(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty()) {
+        ADD_FAILURE() << "xdotool missing: run scripts/setup.sh";
+        return false;
+    }
+    const std::string comando = "xdotool " + argomenti.join(QLatin1Char(' ')).toStdString();
+    QProcess p;
+    p.start(xdotool, argomenti);
+    if (!p.waitForFinished(10000)) {
+        ADD_FAILURE() << comando << ": " << p.errorString().toStdString();
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << comando << " failed (" << p.exitCode() << "): " << p.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
 
 // The screen the pass runs on.
 inline QRect Disponibile() { return QGuiApplication::primaryScreen()->availableGeometry(); }

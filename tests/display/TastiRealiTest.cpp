@@ -17,8 +17,7 @@
 
 namespace {
 
-// xdotool with `argomenti` on the test's display; false when it could not run.
-bool Xdotool(const QStringList& argomenti) { return QProcess::execute(QStringLiteral("xdotool"), argomenti) == 0; }
+using schermo::Xdotool;
 
 // A click at the middle of `c`, then the loop runs on until the program has taken it.
 bool Clic(const forms::Control& c)

@@ -252,3 +252,37 @@ TEST_F(ConcorrenzaModelli, ModelloLasciatoDaUnProgrammaFinitoSparisceAllAvvio)
     EXPECT_EQ(righe("Modellobase", "BolKey", delVivo.salvato), 1);
     EXPECT_TRUE(risposte.shown().empty());
 }
+
+// A model marked by a run of another computer is never deleted for its process number: that
+// number means nothing here, whether or not a process of this computer bears it.
+TEST_F(ConcorrenzaModelli, ModelloDiUnAltroComputerRestaAllAvvio)
+{
+    model::ApriTabTestata(aperto.tabelle);
+    model::ApriTabPiede(aperto.tabelle);
+    aperto.modello.ChiaveModello = 0;
+    ASSERT_EQ(model::CreaModello(aperto.modello, aperto.tabelle), 0);
+    model::ModelloInSospeso(aperto.modello.ChiaveModello);
+    const qint32 chiave = aperto.modello.ChiaveModello;
+    // A process number of no running process.
+    QProcess finito;
+    finito.start(QStringLiteral("true"));
+    ASSERT_TRUE(finito.waitForStarted(10000));
+    const QString morto = QString::number(finito.processId());
+    ASSERT_TRUE(finito.waitForFinished(10000));
+    const auto segna = [&](const QString& computer) {
+        shared::avvio.DbDogana->execute(
+            QStringLiteral("UPDATE ModelliInCreazione SET Computer = ?, Processo = ? WHERE BolKey = ?"),
+            {computer, morto, chiave});
+    };
+    const auto modelli = [&] {
+        return Righe(QStringLiteral("Modellobase"), QStringLiteral("BolKey = %1").arg(chiave));
+    };
+    segna(dao::Workspace::hostName() + QStringLiteral("-ALTRO"));
+    model::RimuoviModelliAbbandonati();
+    EXPECT_EQ(modelli(), 1) << "a model another computer is creating";
+    // The same mark of this computer is a dead run's.
+    segna(dao::Workspace::hostName());
+    model::RimuoviModelliAbbandonati();
+    EXPECT_EQ(modelli(), 0);
+    EXPECT_TRUE(risposte.shown().empty());
+}

@@ -71,17 +71,32 @@ TEST(DataGrid, TypingChangesTheCellAndLeavingTheRowWritesIt)
     f.Unload();
 }
 
-// A letter and its accent typed apart are one composed letter in the cell, taking one place.
-TEST(DataGrid, AnAccentTypedJoinsItsLetter)
+// A cell's places count characters as its column stores them: a letter and its accent typed apart
+// are one composed letter, taking one place; an emoji's skin tone takes one of its own.
+TEST(DataGrid, ACellCountsCharactersAsItsColumnStoresThem)
 {
-    Griglia f;
-    f.Show();
-    f.grid.setRows(DueRighe());
-    f.grid.setColMaxLength(1, 3);
-    f.grid.setCol(1);
-    for (const char32_t k : QStringLiteral("AE\u0301I\u0300Z").toUcs4())
-        ft::typeText(QString::fromUcs4(&k, 1), &f.grid);
-    EXPECT_EQ(f.grid.Text(0, 1), QStringLiteral("A\u00C9\u00CC"));
+    struct Caso {
+        const char* nome;
+        QString battuto; // key by key, into a cell of three places
+        QString atteso;
+    };
+    const Caso casi[] = {
+        {"accents typed apart", QStringLiteral("AE\u0301I\u0300Z"), QStringLiteral("A\u00C9\u00CC")},
+        {"a skin tone where no place is left", QString::fromUcs4(U"AB\U0001F44D\U0001F3FD"),
+         QString::fromUcs4(U"AB\U0001F44D")},
+        {"a skin tone with a place for it", QString::fromUcs4(U"A\U0001F44D\U0001F3FDZ"),
+         QString::fromUcs4(U"A\U0001F44D\U0001F3FD")},
+    };
+    for (const Caso& c : casi) {
+        Griglia f;
+        f.Show();
+        f.grid.setRows(DueRighe());
+        f.grid.setColMaxLength(1, 3);
+        f.grid.setCol(1);
+        for (const char32_t k : c.battuto.toUcs4())
+            ft::typeText(QString::fromUcs4(&k, 1), &f.grid);
+        EXPECT_EQ(f.grid.Text(0, 1), c.atteso) << c.nome;
+    }
 }
 
 TEST(DataGrid, TypingOnTheBlankLineAddsARowWithItsDefaults)

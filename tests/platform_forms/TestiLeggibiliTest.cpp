@@ -195,6 +195,29 @@ TEST(TestiLeggibili, UnPercorsoLungoSiTagliaInMezzo)
     setFrameEstimate(prima);
 }
 
+// Cut in its middle where even its first word does not fit beside the last: the first letters that
+// fit, the mark, then the last word whole.
+TEST(TestiLeggibili, TagliataInMezzoTieneLUltimaParolaIntera)
+{
+    const QFontMetrics m(Carattere());
+    const QString segno = QStringLiteral("\u2026 ");
+    struct Caso {
+        QString testo;
+        QString inizio; // what fits of the first word
+    };
+    const Caso casi[] = {
+        {QStringLiteral("SPEDIZIONIERIDOGANALI ESPORTAZIONE"), QStringLiteral("SPEDI")},
+        {QStringLiteral("\u00C7A\u011ERI\u015EKAYALAR \u0130ZM\u0130RL\u0130O\u011ELU"),
+         QStringLiteral("\u00C7A\u011E")},
+        {QStringLiteral("/home/ditta/documenti/archivio EXB1234000056"), QStringLiteral("/home/")},
+    };
+    for (const Caso& c : casi) {
+        const QString ultima = c.testo.section(QLatin1Char(' '), -1);
+        const QString atteso = c.inizio + segno + ultima;
+        EXPECT_EQ(cutInTheMiddle(m, c.testo, m.horizontalAdvance(atteso)), atteso);
+    }
+}
+
 // With a title bar, a window narrower than its caption's words is widened to show them; the
 // caption the window's code reads stays as it set it.
 TEST(TestiLeggibili, UnaFinestraStrettaSiAllargaPerIlSuoTitolo)

@@ -290,6 +290,27 @@ TEST(TestoImmesso, ABoxsLengthCountsCharactersAsItsColumnStoresThem)
     f.Libero.setMaxLength(0);
 }
 
+// What is put in before a text the box keeps has the places that text leaves, counted as the
+// column stores it: an emoji with its skin tone or a flag after the caret takes two.
+TEST(TestoImmesso, WhatFollowsTheCaretTakesItsStoredPlaces)
+{
+    struct Caso {
+        const char* nome;
+        QString prima, dopo; // around the caret, in a box of five places
+        QString incollato;
+        QString entra;
+    };
+    const Caso casi[] = {
+        {"letters after", QStringLiteral("A"), QStringLiteral("BC"), QStringLiteral("XYZ"), QStringLiteral("XY")},
+        {"an emoji with its skin tone after", QStringLiteral("A"), QString::fromUcs4(U"\U0001F44D\U0001F3FD"),
+         QStringLiteral("XYZ"), QStringLiteral("XY")},
+        {"a flag after", QString(), QString::fromUcs4(U"\U0001F1F9\U0001F1F7"), QStringLiteral("\u00C7\u011E\u0130Z"),
+         QStringLiteral("\u00C7\u011E\u0130")},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(fittingPiece(c.prima, c.incollato, c.dopo, 5), c.entra) << c.nome;
+}
+
 // The characters drawn as one glyph run, shaped whole, are those made of several code points as the
 // reader counts them (an emoji outside the basic plane alone is one code point, not two).
 TEST(TestoImmesso, ACharacterOfSeveralCodePointsIsShapedWhole)

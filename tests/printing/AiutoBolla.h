@@ -20,6 +20,8 @@ namespace aiutobolla {
 // Lines of a print file, without CR LF, as text (Windows-1252 read back: only ASCII is seeded).
 inline QStringList LineeFile(const QString& percorso)
 {
+    if (percorso.isEmpty())
+        return {}; // no print file made
     QFile f(percorso);
     if (!f.open(QIODevice::ReadOnly))
         return {};

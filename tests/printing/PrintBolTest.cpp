@@ -9,16 +9,16 @@
 #include "shared/servizi/Ini.h"
 #include "support/Guida.h"
 #include "support/RigaTenuta.h"
+#include "support/ciclo.h"
 #include "support/contenuto.h"
 #include "support/screenshot.h"
 #include "support/cups.h"
+#include "support/programmi.h"
 #include "shared/finestre/frmPRT.h"
 #include "shared/servizi/StatoMessaggi.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -533,7 +533,8 @@ TEST_F(Dialogo, APrintFileNotWrittenIsNeverHandedToTheScript)
         Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
         AttendiScript();
         ASSERT_FALSE(risposte.shown().empty());
-        EXPECT_EQ(risposte.shown().back().text, QString::fromUtf8(c.messaggio).arg(vecchio));
+        const QString atteso = QString::fromUtf8(c.messaggio);
+        EXPECT_EQ(risposte.shown().back().text, atteso.contains(QStringLiteral("%1")) ? atteso.arg(vecchio) : atteso);
         EXPECT_TRUE(lavoro.FileCreati.isEmpty());
         EXPECT_TRUE(InviiInCorso().inCorso.empty());
         EXPECT_FALSE(QFileInfo::exists(ditta.cartella() + QStringLiteral("copia")));
@@ -1036,8 +1037,7 @@ TEST_F(Refusi, APaperSmallerThanTheFormIsSaidOnceOrRefusedBeforeTheNumber)
 // the message the print file uses; the letters a font draws are not.
 TEST_F(Dialogo, ThePdfListsTheCharactersNoFontDraws)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("fc-list")).isEmpty())
-        GTEST_SKIP() << "fontconfig missing";
+    SARVEL_SERVE_PROGRAMMA("fc-list", "fontconfig");
     QProcess emoji;
     emoji.start("fc-list", {":charset=1f3fd", "family"});
     ASSERT_TRUE(emoji.waitForFinished(10000));
@@ -1067,7 +1067,7 @@ protected:
     {
         Refusi::SetUp();
         if (!server.ready())
-            GTEST_SKIP() << server.whyNot().toStdString();
+            SARVEL_MANCA_PROGRAMMA(server.whyNot().toStdString());
         ASSERT_TRUE(server.addQueue("PDFQ", "Coda PDF"));
         printer::setPrinterList(nullptr);
     }
@@ -1132,14 +1132,23 @@ TEST_F(CodeVere, AStoppedQueueKeepsThePrintFileUntilTheJobHasLeftIt)
 
     server.run("cupsenable", {"PDFQ"});
     EXPECT_TRUE(server.waitOutput("PDFQ").startsWith("%PDF"));
-    QElapsedTimer t;
-    t.start();
-    while (QFileInfo::exists(Base()) && t.elapsed() < 15000) {
-        QEventLoop ciclo;
-        QTimer::singleShot(100, &ciclo, &QEventLoop::quit);
-        ciclo.exec();
-    }
-    EXPECT_FALSE(QFileInfo::exists(Base()));
+    EXPECT_TRUE(testsupport::AttendiCiclo([this] { return !QFileInfo::exists(Base()); }, 15000));
+}
+
+// The job a stopped queue held is cancelled there: the print file stays for another try.
+TEST_F(CodeVere, AHeldJobCancelledKeepsThePrintFile)
+{
+    Abbina("BEXB", "PDFQ");
+    Sistema("W95");
+    server.run("cupsdisable", {"PDFQ"});
+    Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    ASSERT_EQ(server.jobTitles("PDFQ").size(), 1);
+    QString errore;
+    server.run("cancel", {"-a", "PDFQ"}, &errore);
+    ASSERT_EQ(errore, "");
+    // The queue is asked every 2 s: twice, and a margin.
+    EXPECT_FALSE(testsupport::AttendiCiclo([this] { return !QFileInfo::exists(Base()); }, 5000));
 }
 
 // The print server stops while the chooser is open: the printer chosen is named.

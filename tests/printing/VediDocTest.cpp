@@ -226,8 +226,15 @@ TEST_F(VediDocTest, AFileNotOfAPrintIsLoadedAsItIsAndAMissingOneLeavesTheBoxEmpt
         EXPECT_EQ(w.Caption(), Titolo(QStringLiteral("50")));
         ft::closeByUser(w);
     });
+    // The missing print file has no copy to load: no file of no name is opened in its place.
+    static QStringList avvisi;
+    avvisi.clear();
+    const QtMessageHandler prima =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& testo) { avvisi << testo; });
     VisualizzaDocumento(lavoro);
+    qInstallMessageHandler(prima);
     EXPECT_EQ(driver.runs(), 1);
+    EXPECT_FALSE(avvisi.join('\n').contains(QStringLiteral("No file name"))) << avvisi.join('\n').toStdString();
 }
 
 TEST_F(VediDocTest, ZoomStepsLandExactlyOnTheLimits)

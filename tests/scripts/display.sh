@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs a test program on a real X server with a window manager: an Xvfb of its own at 1024x768 on
-# a free display number, openbox on it; both are stopped when the program ends. When the program
-# fails and SARVEL_DISPLAY_LOGS names a folder, the X server's and openbox's logs are kept there
-# beside the screens the failed cases left (tests/display/ServerX.cpp), and printed.
+# a free display number, openbox on it; both are stopped when the program ends. The program is
+# stopped after SARVEL_DISPLAY_LIMIT seconds (default 100), the screen as it stood kept first:
+# under CTest's own time limit, which kills everything without a word. When the program fails
+# or is stopped and SARVEL_DISPLAY_LOGS names a folder, the X server's and openbox's logs are kept
+# there beside the screens the failed cases left (tests/display/ServerX.cpp), and printed.
 # Usage: display.sh PROGRAM [ARGUMENTS...]
 set -euo pipefail
-for programma in Xvfb openbox; do
+# The cases drive the X server with xdotool: without it they could only fail, one by one.
+for programma in Xvfb openbox xdotool timeout; do
   if ! command -v "$programma" >/dev/null; then
     echo "display.sh: $programma is missing (scripts/setup.sh installs it)" >&2
     exit 1
@@ -19,6 +22,7 @@ if [ -n "$logs" ]; then
   mkdir -p "$logs"
   rm -f "$logs"/*.png "$logs"/*.log
 fi
+limite=${SARVEL_DISPLAY_LIMIT:-100}
 fine() {
   local esito=$?
   for processo in $openbox $xvfb; do
@@ -65,4 +69,32 @@ if ! kill -0 "$openbox" 2>/dev/null; then
   cat "$lavoro/openbox.log" >&2
   exit 1
 fi
-"$@"
+# The program runs in the background; at its time limit the screen is saved (the program started
+# again as its helper "schermo") while its windows still stand, then it is stopped.
+"$@" &
+programma=$!
+(
+  trap 'kill "$pausa" 2>/dev/null; exit 0' TERM
+  sleep "$limite" >/dev/null 2>&1 &
+  pausa=$!
+  wait "$pausa"
+  kill -0 "$programma" 2>/dev/null || exit 0
+  : >"$lavoro/scaduto"
+  echo "display.sh: $1 ran over its $limite s: stopped" >&2
+  if [ -n "$logs" ]; then
+    SARVEL_SCHERMO="$logs/stopped.png" "$1" --figlio=schermo || true
+  fi
+  kill -TERM "$programma" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$programma" 2>/dev/null || exit 0
+    sleep 0.1 >/dev/null 2>&1
+  done
+  kill -KILL "$programma" 2>/dev/null || true
+) &
+orologio=$!
+esito=0
+wait "$programma" || esito=$?
+kill "$orologio" 2>/dev/null || true
+wait "$orologio" 2>/dev/null || true
+[ -e "$lavoro/scaduto" ] && exit 1
+exit "$esito"

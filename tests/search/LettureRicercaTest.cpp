@@ -685,6 +685,31 @@ TEST_F(PassiDelConteggio, OgniPassoSiFermaAllaFineDelFiltro)
     }
 }
 
+// An exporter's prefix with fewer headers than the count's limit guides it along its own index
+// once it ends first; a wider one never does, even ending first: the register filter guides.
+TEST_F(PassiDelConteggio, UnPrefissoLargoDellEsportatoreNonGuidaIlConteggio)
+{
+    db().execute("UPDATE Modellobase SET Bol02SpeditorePiva = 'DE123456789' WHERE BolKey <= 2005");
+    // Without the exporter's block index the filters' indexes are walked side by side.
+    db().execute("DROP INDEX \"Modellobase.PivaBloccoChiave\"");
+    FiltriBolle f;
+    f.numeroDa = "301", f.numeroA = "340";
+    f.esportatore = "DE";
+    for (const qint64 ristretto : {20000, 3}) {
+        SCOPED_TRACE(ristretto);
+        ConteggioBolle c(f, true, QDate(2024, 12, 31), ristretto);
+        int passi = 1;
+        while (!c.Passo(db(), 1) && passi < 200)
+            ++passi;
+        EXPECT_EQ(c.Bolle(), 5);
+        // Along the exporter's five headers, or along the forty numbers (each step walks one).
+        if (ristretto > 5)
+            EXPECT_LT(passi, 40);
+        else
+            EXPECT_GT(passi, 60);
+    }
+}
+
 // A step ended by its caller (the window's clock) counts nothing: the count goes on from where it
 // stood and ends with every declaration counted once.
 TEST_F(PassiDelConteggio, UnPassoInterrottoNonContaNulla)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -93,6 +94,12 @@ bool AttendiCiclo(const std::function<bool()>& fatto, int ms)
     return fatto();
 }
 
+namespace {
+std::atomic<void (*)()> allArresto{nullptr};
+} // namespace
+
+void AllArresto(void (*azione)()) { allArresto = azione; }
+
 struct Sorveglianza::Stato {
     std::mutex m;
     std::condition_variable cv;
@@ -107,6 +114,8 @@ Sorveglianza::Sorveglianza(int ms, const char* cosa) : d_(std::make_unique<Stato
         if (!s->cv.wait_for(l, std::chrono::milliseconds(ms), [s] { return s->finito; })) {
             std::fprintf(stderr, "BLOCCATO: %s non torna al ciclo degli eventi dopo %d ms\n", testo.c_str(), ms);
             std::fflush(stderr);
+            if (void (*azione)() = allArresto.load())
+                azione();
             std::_Exit(3);
         }
     });

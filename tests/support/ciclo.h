@@ -31,6 +31,9 @@ private:
 // Runs the event loop until `fatto` holds, at most `ms` milliseconds. True when it held.
 bool AttendiCiclo(const std::function<bool()>& fatto, int ms);
 
+// Ends the process with a message on stderr when the object lives longer than `ms` milliseconds;
+// `AllArresto` names what it does first (called from the guard's own thread).
+void AllArresto(void (*azione)());
 // Ends the process with a message on stderr when the object lives longer than `ms` milliseconds.
 class Sorveglianza {
 public:

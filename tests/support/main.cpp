@@ -3,6 +3,7 @@
 #include "shared/finestre/Dialoghi.h"
 #include "shared/servizi/Stato.h"
 #include "support/figli.h"
+#include "support/programmi.h"
 #include "support/sopra.h"
 
 #include <QApplication>
@@ -163,10 +164,20 @@ int main(int argc, char** argv)
                           << cosa.toStdString();
     });
     ::testing::InitGoogleTest(&argc, argv);
+    const std::string filtro = GTEST_FLAG_GET(filter);
     if (immagini)
         GTEST_FLAG_SET(filter, FiltroImmagini(GTEST_FLAG_GET(filter), std::strcmp(immagini, "sole") == 0));
     testsupport::SorvegliaControlliMostrati();
     ::testing::UnitTest::GetInstance()->listeners().Append(new StatoAzzerato);
     ::testing::UnitTest::GetInstance()->listeners().Append(new Saltati);
-    return RUN_ALL_TESTS();
+    const int esito = RUN_ALL_TESTS();
+    // A run that ran nothing has checked nothing: in CI, or where a filter was asked for, it fails.
+    const bool filtrato = filtro != "*";
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0 && !GTEST_FLAG_GET(list_tests) &&
+        (testsupport::InCI() || filtrato)) {
+        std::cout << "No case ran" << (filtrato ? " (the filter \"" + filtro + "\" matches none)" : std::string())
+                  << ": nothing was checked." << std::endl;
+        return 1;
+    }
+    return esito;
 }

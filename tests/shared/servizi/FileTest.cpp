@@ -696,7 +696,10 @@ TEST_F(FileTest, APrintKilledAtEveryStepOfItsNamingLeavesNothingAfterTheNextStar
         int n = 0;
         for (const auto& p : passi) {
             for (const QString& suffisso : {QString(), QStringLiteral(".pdf"), QStringLiteral("~")}) {
-                const QString nome = QStringLiteral("EXB0001%1").arg(n++, 3, 10, QLatin1Char('0'));
+                // A base sheet's print (EXB) and a complementary sheet's (EXC) in turn.
+                const QString nome = QStringLiteral("EX") + QLatin1Char(n % 2 ? 'C' : 'B') +
+                                     QStringLiteral("0001%1").arg(n, 3, 10, QLatin1Char('0'));
+                ++n;
                 QMap<QString, QString> ambiente{{QString::fromLatin1(kStampa), cartella + "/" + nome},
                                                 {QString::fromLatin1(kSuffisso), suffisso},
                                                 {QString::fromLatin1(kPasso), QString::number(int(p.passo))}};
