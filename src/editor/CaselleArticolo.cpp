@@ -22,10 +22,15 @@ namespace {
 #define ART_TESTO(campo, scritto)                                                                                      \
     [](const RecordArticolo& a) { return a.campo.rtrimmed(); },                                                        \
         [](RecordArticolo& a, const QString& s) { a.campo = scritto(s); }
-// A number held as text: the locale's separator on screen, "." in the record.
+// A number held as text: the locale's separator on screen, "." in the record. A stored value its
+// field could not hold is shown whole, and kept as read while the box shows it unchanged.
 #define ART_NUMERO(campo)                                                                                              \
-    [](const RecordArticolo& a) { return NumeroVideo(a.campo.rtrimmed()); },                                           \
-        [](RecordArticolo& a, const QString& s) { a.campo = shared::VirgolaPunto(shared::TrimSpazi(s)); }
+    [](const RecordArticolo& a) { return NumeroVideo(model::RTrim(model::NumeroComeLetto(a, #campo, a.campo))); },     \
+        [](RecordArticolo& a, const QString& s) {                                                                      \
+            const QString scritto = shared::VirgolaPunto(shared::TrimSpazi(s));                                        \
+            model::NumeroRiscritto(a, #campo, scritto);                                                                \
+            a.campo = scritto;                                                                                         \
+        }
 // A line of box 31 or 44: the walk takes off and puts back the condensed form's mark.
 #define ART_RIGA(campo)                                                                                                \
     [](const RecordArticolo& a) { return shared::RTrimSpazi(a.campo); },                                               \

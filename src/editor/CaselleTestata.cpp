@@ -85,8 +85,8 @@ std::vector<RigaTestata> RigheTestata()
         {ctFoglio, {4950, 1215, 435, H}, 2, shared::TastiNumeri, false, CAMPO(Testata, Bol03Casella1, 'T', 'T', false), nullptr},
         {ctFogli, {5370, 1215, 465, H}, 2, shared::TastiNumeri, false, CAMPO(Testata, Bol03Casella2, 'T', 'T', false), nullptr},
         {ctDistinta, {5820, 1215, 735, H}, 2, shared::TastiNumeri, false, CAMPO(Testata, Bol04Distinta, 'T', 'T', false), nullptr},
-        {ctArticoli, {4950, 1830, 735, H}, 2, shared::TastiNumeri, false, CAMPO(Testata, Bol05Articoli, 'T', 'T', false), nullptr},
-        {ctColli, {5670, 1830, 1185, H}, 7, shared::TastiNumeri, false, CAMPO(Testata, Bol06TotaleColli, 'T', 'T', false), nullptr},
+        {ctArticoli, {4950, 1830, 735, H}, 2, shared::TastiNumeri, false, NUMERO(Bol05Articoli, 'T', 'T'), nullptr},
+        {ctColli, {5670, 1830, 1185, H}, 7, shared::TastiNumeri, false, NUMERO(Bol06TotaleColli, 'T', 'T'), nullptr},
         {ctRiferimento, {6840, 1830, 3165, H}, 21, shared::TastiMaiuscole, false, CAMPO(Testata, NumeroRiferimento, 'R', 'R', false), nullptr},
         {ctMerci2, {5040, 2490, 4905, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol09Descrizione2, 'R', 'R', false), nullptr},
         {ctMerci3, {5040, 2730, 4905, L}, 35, shared::TastiMaiuscole, false, CAMPO(Testata, Bol09Descrizione3, 'R', 'R', false), nullptr},
@@ -133,6 +133,33 @@ const CaselleTestata& Caselle()
 }
 
 const RigaTestata& CasellaDi(int i) { return Caselle().righe().at(size_t(i)); }
+
+std::optional<TotaleNonTenuto> TotaleNonTenutoDi(const model::RecordTestata& t, const TestiTestata& testi)
+{
+    struct Totale {
+        CasellaTestata casella;
+        const char* colonna;
+        const QString& campo;
+        int riquadro;
+        const char* nome;
+    };
+    const Totale totali[] = {
+        {ctColli, "Bol06TotaleColli", t.Bol06TotaleColli, 6, "IL TOTALE DEI COLLI"},
+        {ctImporto, "Bol22ImportoFatturato", t.Bol22ImportoFatturato, 22, "IL TOTALE FATTURATO"},
+        {ctCambio, "Bol23Cambio", t.Bol23Cambio, 23, "IL CAMBIO"},
+    };
+    for (const Totale& c : totali) {
+        const QString mostrato = model::Trim(testi[c.casella]);
+        if (model::Trim(shared::VirgolaPunto(mostrato)) == model::Trim(model::NumeroComeLetto(t, c.colonna, c.campo)))
+            continue;
+        return TotaleNonTenuto{c.casella, QStringLiteral("%1 %2 NON ENTRA NEL RIQUADRO %3 (AL MASSIMO %4 CARATTERI)\n"
+                                                         "IL MODELLO NON E' STATO SALVATO")
+                                              .arg(QLatin1String(c.nome), mostrato)
+                                              .arg(c.riquadro)
+                                              .arg(c.campo.size())};
+    }
+    return std::nullopt;
+}
 
 QString Rifila(const QString& testo, char modo)
 {

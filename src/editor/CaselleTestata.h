@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace editor {
 
 // The header window's boxes, Txt(0) to Txt(68): the value is the box's index.
@@ -93,6 +95,14 @@ using TestiTestata = CaselleTestata::Testi;
 const CaselleTestata& Caselle();
 // The row of box i.
 const RigaTestata& CasellaDi(int i);
+
+// A total the window computed (boxes 6 and 22, box 23's rate) whose text, as its box shows it,
+// the header record would not store whole: the box and the message that refuses the save.
+struct TotaleNonTenuto {
+    CasellaTestata casella = ctNostre;
+    QString messaggio;
+};
+std::optional<TotaleNonTenuto> TotaleNonTenutoDi(const model::RecordTestata& t, const TestiTestata& testi);
 
 // Texts of a box and of a field: R trailing blanks removed, T both sides, anything else unchanged.
 QString Rifila(const QString& testo, char modo);

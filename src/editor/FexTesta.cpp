@@ -797,7 +797,17 @@ void FexTesta::AggiornaTotali()
     // The articles' sum whole, as the articles hold it (never cut to cents): the box is stored as
     // shown. The sum's binary noise goes at the sixth decimal.
     setT(ctImporto, shared::TestoValoreIntero(std::round(t.ImportoFatturato * 1e6) / 1e6, 2));
-    setT(ctCambio, t.TassoCambio > 0 ? shared::FormattaImporto(t.TassoCambio) : QString());
+    // Box 23 takes the articles' rate whole: a rate its field cannot hold is kept as stored.
+    QString cambio;
+    if (t.TassoCambio > 0) {
+        cambio = shared::FormattaImporto(t.TassoCambio);
+        double mostrato = 0;
+        if (!shared::LeggiNumero(shared::VirgolaPunto(cambio), mostrato) || mostrato != t.TassoCambio) {
+            model::NumeroDato(t, "Bol23Cambio", t.Bol23Cambio, t.TassoCambio);
+            cambio = shared::SeparatoreLocale(model::NumeroComeLetto(t, "Bol23Cambio", t.Bol23Cambio));
+        }
+    }
+    setT(ctCambio, cambio);
     if (t.BolCumulativa == QLatin1String("S")) {
         setT(ctArticoli, QString::number(ArticoliCumulativa));
         setT(ctFoglio, QStringLiteral(" "));

@@ -363,6 +363,12 @@ void FexTesta::ConfermaModello()
         return;
     }
     MemorizzaTestata();
+    // A total its field cannot hold is never stored cut.
+    if (const auto totale = TotaleNonTenutoDi(aperto_.modello.Testata, Caselle().testi(Txt))) {
+        forms::MsgBox(totale->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+        Fuoco(totale->casella);
+        return;
+    }
 
     const model::RecordTestata& t = aperto_.modello.Testata;
     bool completezza = true;

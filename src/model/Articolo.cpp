@@ -122,6 +122,7 @@ void PulisciArticolo(Modello& m)
 {
     RecordArticolo& a = m.Articolo;
     PulisciColonne(ColonneArticolo(), a);
+    a.NumeriLetti.clear();
     a.Bol46ValoreStatisticoTesto = Spazio();
     PulisciTributi(m);
 }
@@ -138,6 +139,7 @@ void LeggiArticolo(Modello& m, dao::Recordset& rs)
     RecordArticolo& a = m.Articolo;
 
     LeggiColonne(rs, ColonneArticolo(), a);
+    RicordaNumeri(rs, ColonneArticolo(), a);
     {
         QString origine = TestoDi(ValoreONull(rs, "Bol34POrigineA"));
         try {
@@ -175,6 +177,7 @@ void PreparaNuovoArticolo(Modello& m)
     a.Bol42PrezzoArticolo = sp;
     a.Bol45Aggiustamento = sp;
     a.Bol46ValoreStatisticoTesto = sp;
+    a.NumeriLetti.clear();
     if (a.BolQtaColli1 > 0 || a.BolQtaColli2 > 0)
         a.Bol31Descrizione2 = sp;
     a.BolCodColli1 = sp;
@@ -219,6 +222,8 @@ shared::Errore ScriviArticolo(Modello& m, TabelleModello& tab, qint32 chiave, in
             *rs, ColonneArticolo(), a,
             [articolo](const campi::Colonna<RecordArticolo>&, int) { return QVariant(articolo); },
             [&](int passo) { campo += passo; });
+        // A number the field could not hold whole, not changed: written back as it was read.
+        RiscriviNumeri(*rs, ColonneArticolo(), a);
         // Marks beyond the count never keep older values.
         char nome[24] = "BolCntSigla";
         for (int i = 1; i <= MaxContenitori; ++i) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 namespace model {
 
 struct Modello;
@@ -60,6 +62,9 @@ struct RecordArticolo {
     quint8 BolCntNum = 0;
     // Container marks: element i (1 to BolCntNum) is mark i; element 0 is not used.
     QVector<Testo<11>> BolCntSigla = QVector<Testo<11>>(1);
+    // The masses, quantity, price and adjustment whose stored value their field cannot hold whole,
+    // as read: shown whole and written back as they were while the field is not changed.
+    std::vector<NumeroLetto> NumeriLetti;
 
     bool operator==(const RecordArticolo&) const = default;
 };

@@ -2,7 +2,10 @@
 #include "platform/os/traccia.h"
 #include "shared/servizi/StatoAvvio.h"
 
+#include <QLocale>
+
 #include <algorithm>
+#include <cmath>
 
 namespace model::campi {
 
@@ -125,6 +128,14 @@ void ScriviCampo(dao::Field f, const CampoRecord& campo, Conversione conversione
                    [&](QDate* d) { f.setValue(QVariant(*d)); },
                },
                campo);
+}
+
+QString TestoIntero(const QVariant& valore)
+{
+    const double d = valore.toDouble();
+    if (d == std::trunc(d) && std::fabs(d) < 1e18)
+        return QString::number(qint64(d));
+    return QString::number(d, 'f', QLocale::FloatingPointShortest);
 }
 
 void PulisciCampo(const CampoRecord& campo)

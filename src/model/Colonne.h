@@ -15,9 +15,24 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <variant>
+#include <vector>
+
+namespace model {
+
+// A number column's stored value that its fixed-width field could not hold whole, as read (or as
+// the program put it there).
+struct NumeroLetto {
+    const char* colonna = nullptr;
+    QString campo;   // the field as the reader filled it
+    QVariant valore; // the stored value
+    bool operator==(const NumeroLetto&) const = default;
+};
+
+} // namespace model
 
 namespace model::campi {
 
@@ -259,4 +274,95 @@ void PulisciColonne(std::span<const Colonna<R>> tabella, R& r)
             c.perOgniElemento([&](int i) { PulisciCampo(c.campo(r, i)); });
 }
 
+// The number as its box shows it whole: every digit the value has, no exponent.
+QString TestoIntero(const QVariant& valore);
+
+// A column holding a number that the record holds as text.
+inline bool NumeroComeTesto(Conversione c) { return c == Conversione::Numero || c == Conversione::NumeroIniziale; }
+
+// The fixed-width field of the number column `colonna` held as text.
+template <class R>
+std::optional<VistaTesto> CampoNumero(std::span<const Colonna<R>> tabella, R& r, const char* colonna)
+{
+    for (const Colonna<R>& c : tabella) {
+        if (!NumeroComeTesto(c.conversione) || c.ripetizioni != 0 || std::strcmp(c.nome, colonna) != 0)
+            continue;
+        const CampoRecord campo = c.campo(r, 0);
+        if (const auto* vista = std::get_if<VistaTesto>(&campo))
+            return *vista;
+    }
+    return std::nullopt;
+}
+
+// r.NumeriLetti: the number columns held as text whose stored value the field just read does not
+// hold whole (more digits or wider than the field).
+template <class R>
+void RicordaNumeri(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
+{
+    r.NumeriLetti.clear();
+    for (const Colonna<R>& c : tabella) {
+        if (!NumeroComeTesto(c.conversione) || c.ripetizioni != 0 || c.ha(NonLetta) || c.ha(NonScritta))
+            continue;
+        const CampoRecord campo = c.campo(r, 0);
+        const auto* vista = std::get_if<VistaTesto>(&campo);
+        double letto = 0;
+        if (!vista || !NumeroDi(ValoreONull(rs, c.nome), letto))
+            continue;
+        // The value the writer would give the column from the field.
+        double tenuto = 0;
+        if (NumeroDi(ValoreDa(campo, c.conversione), tenuto) && tenuto == letto)
+            continue;
+        r.NumeriLetti.push_back({c.nome, vista->str(), QVariant(letto)});
+    }
+}
+
+// After the table walk: a number whose field was not changed since it was read is written back
+// as it was read.
+template <class R>
+void RiscriviNumeri(dao::Recordset& rs, std::span<const Colonna<R>> tabella, R& r)
+{
+    for (const NumeroLetto& n : r.NumeriLetti)
+        if (const auto campo = CampoNumero(tabella, r, n.colonna); campo && campo->str() == n.campo)
+            Scrivi(rs, n.colonna, n.valore);
+}
+
 } // namespace model::campi
+
+namespace model {
+
+// The text of a number column held as text, as its box shows it before the decimal separator is
+// the locale's: the stored value whole when the field could not hold it and is unchanged since,
+// otherwise the field.
+template <class R>
+QString NumeroComeLetto(const R& r, const char* colonna, const QString& campo)
+{
+    for (const NumeroLetto& n : r.NumeriLetti)
+        if (std::strcmp(n.colonna, colonna) == 0 && n.campo == campo)
+            return campi::TestoIntero(n.valore);
+    return campo;
+}
+
+// The text `testo` (with "." as decimal separator) given back to a number column's field: a text
+// other than the one the column was shown with drops the value as read.
+template <class R>
+void NumeroRiscritto(R& r, const char* colonna, const QString& testo)
+{
+    std::erase_if(r.NumeriLetti, [&](const NumeroLetto& n) {
+        return std::strcmp(n.colonna, colonna) == 0 && Trim(testo) != campi::TestoIntero(n.valore);
+    });
+}
+
+// A number the program puts into the field of the number column `colonna`: the field holds it as
+// far as it can, and a value it cannot hold whole is kept as `valore` while the field is not
+// changed (shown whole, written back whole).
+template <class R, int N>
+void NumeroDato(R& r, const char* colonna, Testo<N>& campo, double valore)
+{
+    const QString intero = campi::TestoIntero(valore);
+    campo = intero;
+    std::erase_if(r.NumeriLetti, [&](const NumeroLetto& n) { return std::strcmp(n.colonna, colonna) == 0; });
+    if (Trim(campo) != intero)
+        r.NumeriLetti.push_back({colonna, campo.str(), QVariant(valore)});
+}
+
+} // namespace model

@@ -12,12 +12,7 @@
 #include "shared/servizi/StatoRicerca.h"
 #include "platform/os/traccia.h"
 
-#include <QLocale>
-
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <optional>
 
 namespace model {
 
@@ -243,72 +238,6 @@ void PulisciModelloNuovo(Modello& m)
     PulisciSicurezza(m);
 }
 
-namespace {
-
-// The fixed-width field of the number column `colonna` held as text.
-std::optional<campi::VistaTesto> CampoNumero(RecordTestata& t, const char* colonna)
-{
-    for (const campi::Colonna<RecordTestata>& c : ColonneTestata()) {
-        if (c.conversione != Numero || c.ripetizioni != 0 || std::strcmp(c.nome, colonna) != 0)
-            continue;
-        const campi::CampoRecord campo = c.campo(t, 0);
-        if (const auto* vista = std::get_if<campi::VistaTesto>(&campo))
-            return *vista;
-    }
-    return std::nullopt;
-}
-
-// The number as its box shows it whole: every digit the value has, no exponent.
-QString TestoIntero(const QVariant& valore)
-{
-    const double d = valore.toDouble();
-    if (d == std::trunc(d) && std::fabs(d) < 1e18)
-        return QString::number(qint64(d));
-    return QString::number(d, 'f', QLocale::FloatingPointShortest);
-}
-
-// The number columns held as text whose stored value the field just read does not hold whole.
-void RicordaNumeri(dao::Recordset& rs, RecordTestata& t)
-{
-    t.NumeriLetti.clear();
-    for (const campi::Colonna<RecordTestata>& c : ColonneTestata()) {
-        if (c.conversione != Numero || c.ripetizioni != 0 || c.ha(campi::NonLetta) || c.ha(campi::NonScritta))
-            continue;
-        const campi::CampoRecord campo = c.campo(t, 0);
-        const auto* vista = std::get_if<campi::VistaTesto>(&campo);
-        double letto = 0;
-        if (!vista || !campi::NumeroDi(ValoreONull(rs, c.nome), letto))
-            continue;
-        double tenuto = 0;
-        if (campi::NumeroDi(campi::NumeroDaTesto(vista->str()), tenuto) && tenuto == letto)
-            continue;
-        t.NumeriLetti.push_back({c.nome, vista->str(), QVariant(letto)});
-    }
-}
-
-const NumeroLetto* NumeroTenuto(const RecordTestata& t, const char* colonna, const QString& campo)
-{
-    for (const NumeroLetto& n : t.NumeriLetti)
-        if (std::strcmp(n.colonna, colonna) == 0 && n.campo == campo)
-            return &n;
-    return nullptr;
-}
-
-} // namespace
-
-QString NumeroComeLetto(const RecordTestata& t, const char* colonna, const QString& campo)
-{
-    const NumeroLetto* n = NumeroTenuto(t, colonna, campo);
-    return n ? TestoIntero(n->valore) : campo;
-}
-
-void NumeroRiscritto(RecordTestata& t, const char* colonna, const QString& testo)
-{
-    std::erase_if(t.NumeriLetti, [&](const NumeroLetto& n) {
-        return std::strcmp(n.colonna, colonna) == 0 && Trim(testo) != TestoIntero(n.valore);
-    });
-}
-
 shared::Errore LeggiTestata(Modello& m, TabelleModello& tab)
 {
     // A closed table has no row to read: the record stays as it was.
@@ -319,7 +248,7 @@ shared::Errore LeggiTestata(Modello& m, TabelleModello& tab)
     const QString& valuta = shared::avvio.ValutaNazionale;
 
     LeggiColonne(rs, ColonneTestata(), t);
-    RicordaNumeri(rs, t);
+    RicordaNumeri(rs, ColonneTestata(), t);
 
     // Invoice total, in the foreign or in the national field by its currency.
     t.BolTotfattMoneta = NullStrDi(rs, "BolTotfattMoneta", valuta);
@@ -463,9 +392,7 @@ shared::Errore ScriviTestata(Modello& m, TabelleModello& tab, qint32 chiave)
         Scrivi(rs, "BolGiorniLimite", 0);
         ScriviColonne(rs, ColonneTestata(), t, dalCodice, [](int) {});
         // A number the field could not hold whole, not changed: written back as it was read.
-        for (const NumeroLetto& n : t.NumeriLetti)
-            if (const auto campo = CampoNumero(t, n.colonna); campo && campo->str() == n.campo)
-                Scrivi(rs, n.colonna, n.valore);
+        RiscriviNumeri(rs, ColonneTestata(), t);
         Scrivi(rs, "Bol24Transazione1", t.Bol24Transazione.str().left(1));
         Scrivi(rs, "Bol24Transazione2", t.Bol24Transazione.str().right(1));
         Scrivi(rs, "BolFilialeDiPartenza", t.FilialeModello);

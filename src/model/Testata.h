@@ -23,14 +23,6 @@ struct TabelleModello;
 // Seal descriptions are stored in columns BolTSigilliDes1 .. BolTSigilliDes9.
 inline constexpr int ColonneSigilli = 9;
 
-// A number column's stored value that its fixed-width field could not hold whole, as read.
-struct NumeroLetto {
-    const char* colonna = nullptr;
-    QString campo;   // the field as the reader filled it
-    QVariant valore; // the stored value
-    bool operator==(const NumeroLetto&) const = default;
-};
-
 struct RecordTestata {
     QDate BolDataDichiarazione = dao::zeroDate();
     QDate BolDataAccettazione = dao::zeroDate();
@@ -151,14 +143,6 @@ struct RecordTestata {
 
     bool operator==(const RecordTestata&) const = default;
 };
-
-// The text of a number column held as text, as its box shows it before the decimal separator is
-// the locale's: the stored value whole when the field could not hold it and is unchanged since,
-// otherwise the field.
-QString NumeroComeLetto(const RecordTestata& t, const char* colonna, const QString& campo);
-// The text `testo` (with "." as decimal separator) given back to a number column's field: a text
-// other than the one the column was shown with drops the value as read.
-void NumeroRiscritto(RecordTestata& t, const char* colonna, const QString& testo);
 
 // Printing addresses of the exporter and the consignee without a client code.
 struct RecordIndirizziStampa {

@@ -438,6 +438,7 @@ TEST_P(NumeriTestata, UnNumeroPiuLargoDelCampoConfermatoSenzaCambiarloRestaComeE
         {"Bol22ImportoFatturato", 60, 999999999999.99, "999999999999.99", nullptr, 999999999999.99},
         {"Bol12ElementiValore", 47, 12345678.12345678, "12345678.12345678", nullptr, 12345678.12345678},
         {"Bol23Cambio", 61, 1.23456789, "1.23456789", nullptr, 1.23456789},
+        {"Bol06TotaleColli", editor::ctColli, 12345678, "12345678", nullptr, 12345678},
         // Typed: the text the field held once cut is the user's value, not the stored one.
         {"Bol23Cambio", 61, 1.23456789, "1.23456789", "1.234567", 1.234567},
         {"Bol22ImportoFatturato", 60, 12345678.12345678, "12345678.12345678", "15.5", 15.5},
@@ -463,6 +464,74 @@ TEST_P(NumeriTestata, UnNumeroPiuLargoDelCampoConfermatoSenzaCambiarloRestaComeE
         auto rs = shared::avvio.DbDogana->openSnapshot(
             QStringLiteral("SELECT %1 FROM Modellobase WHERE BolKey = ?").arg(QLatin1String(c.colonna)), {chiave});
         EXPECT_EQ(rs->field(0).value().toDouble(), c.salvato) << c.colonna << " " << (c.digitato ? c.digitato : "");
+        f.reset();
+        aperto.tabelle = {};
+        aperto.modello = model::Modello{};
+    }
+}
+
+// The totals of the articles as the header shows them on its return: a total its field cannot
+// hold refuses the save with a message naming the total and its box, and nothing is stored; box
+// 23 takes the articles' rate whole, stored whole.
+TEST_P(NumeriTestata, UnTotaleCheIlCampoNonTieneNonSiSalvaTroncato)
+{
+    const QString sep = QString::fromLatin1(GetParam());
+    shared::ImpostaSeparatoreDecimale(sep);
+    struct Caso {
+        const char* nome;
+        double cambioLetto; // box 23 as stored before
+        double importo;     // the articles' sum
+        double cambio;      // the articles' rate
+        const char* importoMostrato;
+        const char* cambioMostrato;
+        const char* rifiuto; // the message's start, nullptr: saved
+        double importoSalvato, cambioSalvato;
+    };
+    const Caso casi[] = {
+        {"importo troppo largo", 1.23456789, 12345678901234.56, 1.23456789, "12345678901234.56", "1.23456789",
+         "IL TOTALE FATTURATO 12345678901234.56 NON ENTRA NEL RIQUADRO 22 (AL MASSIMO 13 CARATTERI)", 0, 1.23456789},
+        {"cambio letto, preso intero", 1.23456789, 1234.5, 1.23456789, "1234.50", "1.23456789", nullptr, 1234.5,
+         1.23456789},
+        {"cambio nuovo, preso intero", 0, 99.5, 7.4612345, "99.50", "7.4612345", nullptr, 99.5, 7.4612345},
+        {"cambio breve", 1.23456789, 10, 1.5, "10.00", "1.5", nullptr, 10, 1.5},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const qint32 chiave = CreaModelloDemo();
+        shared::avvio.DbDogana->execute(
+            "UPDATE Modellobase SET Bol22ImportoFatturato = 0, Bol23Cambio = ? WHERE BolKey = ?",
+            {c.cambioLetto, chiave});
+        ASSERT_TRUE(Apri(chiave));
+        model::RecordTestata& t = aperto.modello.Testata;
+        t.ImportoFatturato = c.importo;
+        t.TassoCambio = c.cambio;
+        f->AggiornaTotali();
+        const auto locale = [&sep](const char* testo) { return QString::fromLatin1(testo).replace('.', sep); };
+        EXPECT_EQ(box(60).Text(), locale(c.importoMostrato));
+        EXPECT_EQ(box(61).Text(), locale(c.cambioMostrato));
+        std::vector<QString> messaggi;
+        risposte.onShow = [&](const forms::ShownBox& b) {
+            messaggi.push_back(b.text);
+            risposte.push(forms::vbYes);
+        };
+        g->clic(f->CmdT[2]);
+        forms::DoEvents();
+        risposte.onShow = nullptr;
+        auto rs = shared::avvio.DbDogana->openSnapshot(
+            "SELECT Bol22ImportoFatturato, Bol23Cambio FROM Modellobase WHERE BolKey = ?", {chiave});
+        EXPECT_EQ(rs->field(0).value().toDouble(), c.importoSalvato);
+        EXPECT_EQ(rs->field(1).value().toDouble(), c.cambioSalvato);
+        if (c.rifiuto) {
+            EXPECT_TRUE(f->Loaded());
+            // The demo's own errors forced on the way, then the refusal.
+            ASSERT_FALSE(messaggi.empty());
+            EXPECT_TRUE(messaggi.back().startsWith(locale(c.rifiuto))) << messaggi.back().toStdString();
+            abbandona();
+        } else {
+            EXPECT_FALSE(f->Loaded());
+            EXPECT_TRUE(std::none_of(messaggi.begin(), messaggi.end(),
+                                     [](const QString& m) { return m.contains(QLatin1String("NON ENTRA")); }));
+        }
         f.reset();
         aperto.tabelle = {};
         aperto.modello = model::Modello{};

@@ -130,6 +130,61 @@ TEST_F(Articoli, ArticoloMostratoERilettoNonCambiaConEntrambiISeparatori)
     }
 }
 
+// Numbers another program stored wider than their fields, or with more decimals: shown whole, and
+// stored as they were by CONFERMA when the box is not changed; a value typed is stored as typed.
+TEST_F(Articoli, NumeriPiuLarghiDelCampoMostratiInteriESalvatiComeErano)
+{
+    struct Caso {
+        const char* colonna;
+        int casella; // -1: no box (carried)
+        double valore;
+        const char* mostrato; // "." for the locale's separator
+    };
+    const Caso casi[] = {
+        {"Bol35Lordo", editor::CasLordo, 123456789012345.5, "123456789012345.5"},
+        {"Bol38Netto", editor::CasNetto, 12345678901234, "12345678901234"},
+        {"Bol41SecondaUnita", editor::CasUnita, 1234567890.12345, "1234567890.12345"},
+        {"Bol42PrezzoArticolo", editor::CasPrezzo, 123456789012.345678, "123456789012.34567"},
+        {"Bol45Aggiustamento", -1, 12345678901.25, nullptr},
+    };
+    // The column's value as the table holds it.
+    const auto Memorizzato = [this](const char* colonna) {
+        auto rs = Db().openSnapshot(
+            QStringLiteral("SELECT %1 FROM ModelloArticoli WHERE BolBaseRif = ?").arg(QLatin1String(colonna)),
+            {chiave});
+        return rs->field(0).value().toDouble();
+    };
+    Articolo(chiave, 1, QStringLiteral("MERCE"), false);
+    for (const QString& sep : {QStringLiteral(","), QStringLiteral(".")}) {
+        SCOPED_TRACE(sep.toStdString());
+        shared::ImpostaSeparatoreDecimale(sep);
+        for (const Caso& c : casi)
+            Db().execute(
+                QStringLiteral("UPDATE ModelloArticoli SET %1 = ? WHERE BolBaseRif = ?").arg(QLatin1String(c.colonna)),
+                {c.valore, chiave});
+        Apri(1, 1);
+        for (const Caso& c : casi) {
+            if (c.casella >= 0) {
+                EXPECT_EQ(box(c.casella).Text(), QString::fromLatin1(c.mostrato).replace(QLatin1Char('.'), sep))
+                    << c.colonna;
+            }
+        }
+        comando(0); // CONFERMA
+        EXPECT_FALSE(f->Loaded());
+        for (const Caso& c : casi)
+            EXPECT_EQ(Memorizzato(c.colonna), c.valore) << c.colonna;
+
+        // A value typed over one of them is the user's: stored as typed, the others kept.
+        Apri(1, 1);
+        g->riscrivi(editor::CasNetto, QStringLiteral("15") + sep + QStringLiteral("5"));
+        comando(0);
+        EXPECT_FALSE(f->Loaded());
+        EXPECT_EQ(Memorizzato("Bol35Lordo"), 123456789012345.5);
+        EXPECT_EQ(Memorizzato("Bol38Netto"), 15.5);
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
+}
+
 // Box 35 takes one decimal separator, typed or pasted, under either separator: the gross mass read
 // back is the one the box shows, never 0 in place of a typed amount.
 TEST_F(Articoli, Casella35ConUnSoloSeparatoreDecimale)

@@ -31,6 +31,12 @@ const Caso casi[] = {
     {"-7", -7, -7},
     // A blank box is written as 0.
     {"blank", QVariant(), 0},
+    // Wider than a text field, or with more decimals than it holds: another program wrote them.
+    {"12345678901234", 12345678901234.0, 12345678901234.0},
+    {"123456789.123", 123456789.123, 123456789.123},
+    {"1234567890.12345", 1234567890.12345, 1234567890.12345},
+    {"123456789012.345678", 123456789012.345678, 123456789012.345678},
+    {"1.23456789", 1.23456789, 1.23456789},
 };
 
 bool Numerica(dao::FieldType t)
@@ -50,15 +56,16 @@ bool Adatto(const dao::Field& f, const CampoRecord& campo, const Caso& c)
     switch (f.type()) {
     case T::Byte: return intero && v >= 0 && v <= 255;
     case T::Integer: return intero && v >= -32768 && v <= 32767;
-    case T::Long: return intero;
+    case T::Long: return intero && std::fabs(v) <= 2147483647.0;
     default: break;
     }
-    if (std::holds_alternative<qint32*>(campo) || std::holds_alternative<qint16*>(campo))
-        return intero;
+    if (std::holds_alternative<qint32*>(campo))
+        return intero && std::fabs(v) <= 2147483647.0;
+    if (std::holds_alternative<qint16*>(campo))
+        return intero && v >= -32768 && v <= 32767;
     if (std::holds_alternative<quint8*>(campo))
         return intero && v >= 0 && v <= 255;
-    if (auto* t = std::get_if<model::campi::VistaTesto>(&campo))
-        return QString::number(v, 'g', 15).size() <= t->larghezza();
+    // A text field holds any number: what it cannot hold whole is kept as read.
     return true;
 }
 
@@ -75,7 +82,7 @@ QString TestoDi(const CampoRecord& campo)
             else if constexpr (std::is_same_v<M, QDate*>)
                 return m->toString();
             else
-                return QString::number(double(*m), 'g', 15);
+                return QString::number(double(*m), 'g', QLocale::FloatingPointShortest);
         },
         campo);
 }
@@ -142,8 +149,15 @@ protected:
                     if (c.colonna.isValid()) {
                         EXPECT_EQ(riletto, letto);
                     }
+                    // As a box shows it: the value as read where the field cannot hold it.
+                    QString mostrato = riletto;
+                    if constexpr (requires { r.NumeriLetti; }) {
+                        const CampoRecord campo = col.campo(r, i);
+                        if (const auto* t = std::get_if<model::campi::VistaTesto>(&campo))
+                            mostrato = model::Trim(model::NumeroComeLetto(r, col.nome, t->str()));
+                    }
                     double n = 0;
-                    EXPECT_TRUE(shared::LeggiNumero(riletto, n));
+                    EXPECT_TRUE(shared::LeggiNumero(mostrato, n));
                     EXPECT_DOUBLE_EQ(n, c.atteso);
                 }
             });
