@@ -491,22 +491,37 @@ int main(int argc, char** argv)
         int righe = 0, bolle = 0;
         int attese = 0;       // the rows of the window's first read (a declaration's article 1 each)
         qint64 bolleNude = 0; // the raw count's declarations
+        // The keys of the window's first rows and of the raw first page, in their order.
+        std::vector<qint64> chiavi, chiaviNude;
         std::vector<double> estrai, prima, nuda, conto, contoNudo, rapporto, passo, fondo;
     };
     std::vector<Esito> esiti(casi.size());
     for (size_t i = 0; i < casi.size(); ++i) {
         if (casi[i].senzaIndici && !senzaIndici) {
-            // The file as one whose search indexes could not be made: only its schema's own.
+            // The file as one whose search indexes could not be made: only its schema's own. The
+            // indexes are read and dropped in the file the window reads (its schema under the
+            // workspace's alias: the connection's main file is another), and checked gone.
             senzaIndici = true;
-            QStringList fatti;
-            a.DbDogana->readRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"
-                                                " AND name LIKE '%Chiave'"),
-                                 {}, [&](const dao::TextRow& r) {
-                                     fatti << r.text(0);
-                                     return true;
-                                 });
+            const QString schema = QLatin1Char('"') + a.DbDogana->alias() + QStringLiteral("\".");
+            const auto restanti = [&] {
+                QStringList nomi;
+                a.DbDogana->readRows(QStringLiteral("SELECT name FROM %1sqlite_master WHERE type = 'index'"
+                                                    " AND name LIKE '%Chiave'")
+                                         .arg(schema),
+                                     {}, [&](const dao::TextRow& r) {
+                                         nomi << r.text(0);
+                                         return true;
+                                     });
+                return nomi;
+            };
+            const QStringList fatti = restanti();
             for (const QString& nome : fatti)
-                a.DbDogana->execute(QStringLiteral("DROP INDEX \"%1\"").arg(nome));
+                a.DbDogana->execute(QStringLiteral("DROP INDEX %1\"%2\"").arg(schema, nome));
+            if (fatti.isEmpty() || !restanti().isEmpty()) {
+                std::fprintf(stderr, "the search indexes could not be dropped from the file (%lld found)\n",
+                             static_cast<long long>(fatti.size()));
+                return 2;
+            }
         }
         CercaboM w;
         w.Show();
@@ -542,6 +557,9 @@ int main(int argc, char** argv)
                 while (disegno.ms < 0 && t.elapsed() < 5000 && w.RigheRisultato() > 0)
                     QApplication::processEvents(QEventLoop::AllEvents, 5);
                 prima = disegno.ms;
+                e.chiavi.clear();
+                for (int r = 1; r <= std::min(w.RigheRisultato(), w.RighePrimaLettura()); ++r)
+                    e.chiavi.push_back(w.ChiaveRiga(r));
                 // Each pass of the loop is a step; the count whole, from its first step inside
                 // ESTRAI (after the paint) up to "Tot. bolle=", as the window times it.
                 // A sort counts as the blank search does: its count is left to the next ESTRAI.
@@ -566,12 +584,21 @@ int main(int argc, char** argv)
             // The same first page and count on the raw API.
             double nuda1 = 0, contoNudo = 0;
             const auto cruda = [&] {
+                const shared::QueryElenco q = casi[i].pilota ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
+                                              : casi[i].senzaIndici ? Intera(f, w.RighePrimaLettura())
+                                                                    : lettura.Query(*a.DbDogana, w.RighePrimaLettura());
                 banco::Cedi();
                 t.restart();
-                e.righe = QueryNuda(nuda, casi[i].pilota        ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
-                                          : casi[i].senzaIndici ? Intera(f, w.RighePrimaLettura())
-                                                                : lettura.Query(*a.DbDogana, w.RighePrimaLettura()));
+                e.righe = QueryNuda(nuda, q);
                 nuda1 = Ms(t);
+                if (g == giri) {
+                    // The raw page's keys (the fourth column), read again off the clock.
+                    std::vector<QStringList> righe;
+                    QueryNuda(nuda, q, INT_MAX, nullptr, &righe);
+                    e.chiaviNude.clear();
+                    for (const QStringList& r : righe)
+                        e.chiaviNude.push_back(r.value(3).toLongLong());
+                }
                 if (casi[i].conta) {
                     banco::Cedi();
                     t.restart();
@@ -592,7 +619,8 @@ int main(int argc, char** argv)
                 e.fondo.push_back(fondo);
             }
             e.bolle = w.TotaleBolle;
-            e.attese = f.dettaglio ? e.righe : std::min(w.RighePrimaLettura(), w.TotaleBolle);
+            // The detail's rows are articles: as many as the window's first read holds.
+            e.attese = std::min(w.RighePrimaLettura(), f.dettaglio ? int(e.chiavi.size()) : w.TotaleBolle);
         }
         w.Unload();
     }
@@ -624,8 +652,11 @@ int main(int argc, char** argv)
         const bool passo = !conta || s < 50;
         // The window's count is the raw one: a count that stops early fails.
         const bool uguale = !conta || e.bolle == e.bolleNude;
-        // The raw first page reads the window's rows, not fewer.
-        const bool righe = !conta || e.righe == e.attese;
+        // The raw first page reads the window's rows, not fewer, and the same declarations in the
+        // same order.
+        const bool stesse = e.chiaviNude.size() <= e.chiavi.size() &&
+                            std::equal(e.chiaviNude.begin(), e.chiaviNude.end(), e.chiavi.begin());
+        const bool righe = (!conta || e.righe == e.attese) && stesse;
         // The whole count within 1.5x of one raw read of it (the ratio of the passes side by side)
         // or 5 ms over it; the blank search's under 2 s up to 1,000,000 declarations, where one
         // raw read of the same count takes less (on a machine where the engine's own read of it
@@ -637,7 +668,10 @@ int main(int argc, char** argv)
         // End under 150 ms at any size, whatever the filter.
         const bool fine = !conta || fo < 150;
         std::printf("| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome),
-                    e.righe, righe ? "" : qPrintable(QStringLiteral(" (window %1)").arg(e.attese)), e.bolle,
+                    e.righe,
+                    righe    ? ""
+                    : stesse ? qPrintable(QStringLiteral(" (window %1)").arg(e.attese))
+                             : qPrintable(QStringLiteral(" (other keys)")), e.bolle,
                     uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))), es,
                     p, schermo ? "" : " (over)", n,
                     conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
