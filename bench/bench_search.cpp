@@ -18,13 +18,17 @@
 //                                               screen takes 100 ms or more (a register numbers'
 //                                               one 30 ms), ESTRAI holds the window 100 ms or
 //                                               more, a step of the count 50 ms or more, the
-//                                               window's count differs from the raw one, a count
-//                                               is over 1.5x the same count in one read and over
-//                                               it by more than 5 ms, an End takes 150 ms or
-//                                               more, the blank search's count (up to 1,000,000
-//                                               declarations) 2 s or more while one raw read of
-//                                               it takes less, or the peak memory is 150 MB or
-//                                               more
+//                                               window's count differs from the raw one, its
+//                                               first rows are not the raw first page's keys in
+//                                               its order, a count is over 1.5x the same count
+//                                               in one read and over it by more than 5 ms, an
+//                                               End takes 150 ms or more, the blank search's
+//                                               count (up to 1,000,000 declarations) 2 s or more
+//                                               while one raw read of it takes less, or the peak
+//                                               memory is 150 MB or more; on the file without the
+//                                               search's indexes a first screen, ESTRAI or End
+//                                               over those limits passes within 1.5 times the
+//                                               engine's own read of the same rows and a frame
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
 //        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
 //                                               deleted) with the declarations and exits
@@ -494,6 +498,7 @@ int main(int argc, char** argv)
         // The keys of the window's first rows and of the raw first page, in their order.
         std::vector<qint64> chiavi, chiaviNude;
         std::vector<double> estrai, prima, nuda, conto, contoNudo, rapporto, passo, fondo;
+        std::vector<double> fondoNudo; // without the search's indexes: the engine's own End
     };
     std::vector<Esito> esiti(casi.size());
     for (size_t i = 0; i < casi.size(); ++i) {
@@ -582,7 +587,7 @@ int main(int argc, char** argv)
                 fondo = Ms(t);
             };
             // The same first page and count on the raw API.
-            double nuda1 = 0, contoNudo = 0;
+            double nuda1 = 0, contoNudo = 0, fondoNudo = 0;
             const auto cruda = [&] {
                 const shared::QueryElenco q = casi[i].pilota ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
                                               : casi[i].senzaIndici ? Intera(f, w.RighePrimaLettura())
@@ -605,6 +610,17 @@ int main(int argc, char** argv)
                     QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query(), INT_MAX, &e.bolleNude);
                     contoNudo = Ms(t);
                 }
+                if (casi[i].senzaIndici) {
+                    // The last rows as the engine reads them: the whole query in the reverse order.
+                    shared::QueryElenco fine = q;
+                    const qsizetype ordine = fine.sql.lastIndexOf(QLatin1String(" ORDER BY "));
+                    fine.sql = fine.sql.left(ordine) + fine.sql.mid(ordine).replace(QLatin1String(" ASC"),
+                                                                                     QLatin1String(" DESC"));
+                    banco::Cedi();
+                    t.restart();
+                    QueryNuda(nuda, fine);
+                    fondoNudo = Ms(t);
+                }
             };
             // The sides in turn: each goes first in every other pass.
             banco::AVicenda(g, finestra, cruda);
@@ -617,6 +633,7 @@ int main(int argc, char** argv)
                 e.rapporto.push_back(contoNudo > 0 ? conto / contoNudo : 0);
                 e.passo.push_back(passo);
                 e.fondo.push_back(fondo);
+                e.fondoNudo.push_back(fondoNudo);
             }
             e.bolle = w.TotaleBolle;
             // The detail's rows are articles: as many as the window's first read holds.
@@ -648,7 +665,14 @@ int main(int argc, char** argv)
         // holds the window under 100 ms.
         const double limite = casi[i].nome.startsWith(QLatin1String("register numbers")) ? 30 : 100;
         const double es = Mediana(e.estrai);
-        const bool schermo = p < limite && (e.righe == 0 || p >= 0) && es < 100;
+        // Without the search's indexes the engine's own plan of the same page may take longer: the
+        // window then within 1.5 times it and a frame (ESTRAI: and the count's first pass).
+        const bool senza = casi[i].senzaIndici;
+        const auto entro = [&](double ms, double tetto, double nudo, double oltre) {
+            return ms < tetto || (senza && ms <= 1.5 * nudo + oltre);
+        };
+        const bool schermo =
+            entro(p, limite, n, 16) && (e.righe == 0 || p >= 0) && entro(es, 100, n, 50);
         const bool passo = !conta || s < 50;
         // The window's count is the raw one: a count that stops early fails.
         const bool uguale = !conta || e.bolle == e.bolleNude;
@@ -665,8 +689,9 @@ int main(int argc, char** argv)
         const double volte = casi[i].senzaIndici ? 3 : 1.5;
         const bool conto =
             !conta || ((r <= volte || c <= cn + 5) && (!bianca || Dichiarazioni > 1000000 || c < 2000 || cn >= 2000));
-        // End under 150 ms at any size, whatever the filter.
-        const bool fine = !conta || fo < 150;
+        // End under 150 ms at any size, whatever the filter (without the search's indexes, or
+        // within 1.5 times the engine's own read of the last rows and a frame).
+        const bool fine = !conta || entro(fo, 150, Mediana(e.fondoNudo), 16);
         std::printf("| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome),
                     e.righe,
                     righe    ? ""
@@ -678,7 +703,12 @@ int main(int argc, char** argv)
                     conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
                     conta ? qPrintable(QString::asprintf("%.2f", r)) : "-",
                     conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
-                    conta ? qPrintable(QString::asprintf("%.1f%s", fo, fine ? "" : " (over)")) : "-");
+                    conta ? qPrintable(QString::asprintf("%.1f%s%s", fo,
+                                                         senza ? qPrintable(QString::asprintf(
+                                                                     " (engine %.1f)", Mediana(e.fondoNudo)))
+                                                               : "",
+                                                         fine ? "" : " (over)"))
+                          : "-");
         if (!schermo || !passo || !conto || !fine || !uguale || !righe)
             stato = 1;
     }

@@ -870,39 +870,52 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
         // the one that lets through the fewest declarations (each counted up to a bound). One
         // alone is counted only as far as it tells whether it is read along the keys first, and
         // not at all when its keys are sought a block at a time.
-        // Which of their indexes on the key's block the file has.
-        std::vector<shared::Indice> perBlocchi;
-        for (const Registro& r : d_->registri)
-            perBlocchi.push_back({r.blocchi, ""});
-        const std::vector<shared::Indice> mancanti = shared::IndiciMancanti(db, perBlocchi);
-        const auto haBlocchi = [&](const Registro& r) {
+        // Which of their indexes on the key's block, and on the field and the key, the file has.
+        std::vector<shared::Indice> cercati;
+        for (const Registro& r : d_->registri) {
+            cercati.push_back({r.blocchi, ""});
+            cercati.push_back({r.chiave, ""});
+        }
+        const std::vector<shared::Indice> mancanti = shared::IndiciMancanti(db, cercati);
+        const auto ha = [&](const char* nome) {
             return std::none_of(mancanti.begin(), mancanti.end(),
-                                [&](const shared::Indice& i) { return qstrcmp(i.nome, r.blocchi) == 0; });
+                                [&](const shared::Indice& i) { return qstrcmp(i.nome, nome) == 0; });
         };
-        const qint64 fino = d_->registri.size() > 1 ? std::max(d_->sogliaLarga, SogliaScelta) : d_->sogliaLarga;
+        const auto haBlocchi = [&](const Registro& r) { return ha(r.blocchi); };
+        // The filters whose keys one of those indexes gives in the keys' order; the others are
+        // only tested on the rows (a filter without them would sort the table at every page).
+        std::vector<const Registro*> guide;
+        for (const Registro& r : d_->registri)
+            if (haBlocchi(r) || ha(r.chiave))
+                guide.push_back(&r);
+        const qint64 fino = guide.size() > 1 ? std::max(d_->sogliaLarga, SogliaScelta) : d_->sogliaLarga;
         const auto conta = [&](const Registro& r) {
             d_->guida = &r;
             const shared::QueryElenco c = d_->Candidate({}, false, fino + 1, false);
             return quante(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QLatin1Char(')'), c.parametri);
         };
-        const Registro* guida = &d_->registri.front();
-        qint64 meno = -1; // not counted
-        d_->incrocio = d_->registri.size() > 1 && mancanti.empty();
-        if (d_->registri.size() > 1 && !d_->incrocio) {
-            meno = std::numeric_limits<qint64>::max();
-            for (const Registro& r : d_->registri)
-                if (const qint64 n = conta(r); n < meno) {
-                    meno = n;
-                    guida = &r;
-                }
+        d_->incrocio = d_->registri.size() > 1 && std::all_of(d_->registri.begin(), d_->registri.end(), haBlocchi);
+        // None (a file whose search indexes could not be made): the whole query as the engine
+        // plans it on the schema's own indexes, every filter open to them.
+        if (!guide.empty()) {
+            const Registro* guida = guide.front();
+            qint64 meno = -1; // not counted
+            if (guide.size() > 1 && !d_->incrocio) {
+                meno = std::numeric_limits<qint64>::max();
+                for (const Registro* r : guide)
+                    if (const qint64 n = conta(*r); n < meno) {
+                        meno = n;
+                        guida = r;
+                    }
+            }
+            d_->guida = guida;
+            d_->blocchi = haBlocchi(*guida);
+            if (!d_->blocchi && meno < 0)
+                meno = conta(*guida);
+            // The blocks give the first keys of any range at once: nothing is read along the keys.
+            d_->larga = !d_->blocchi && meno > d_->sogliaLarga;
+            indici = Indici::Nessuno;
         }
-        d_->guida = guida;
-        d_->blocchi = haBlocchi(*guida);
-        if (!d_->blocchi && meno < 0)
-            meno = conta(*guida);
-        // The blocks give the first keys of any range at once: nothing is read along the keys.
-        d_->larga = !d_->blocchi && meno > d_->sogliaLarga;
-        indici = Indici::Nessuno;
     } else {
         // Prefixes that each let through many rows: tested along the order's index.
         bool larghi = !d_->intervalli.empty();
