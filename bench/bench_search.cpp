@@ -508,23 +508,15 @@ int main(int argc, char** argv)
             // workspace's alias: the connection's main file is another), and checked gone.
             senzaIndici = true;
             const QString schema = QLatin1Char('"') + a.DbDogana->alias() + QStringLiteral("\".");
-            const auto restanti = [&] {
-                QStringList nomi;
-                a.DbDogana->readRows(QStringLiteral("SELECT name FROM %1sqlite_master WHERE type = 'index'"
-                                                    " AND name LIKE '%Chiave'")
-                                         .arg(schema),
-                                     {}, [&](const dao::TextRow& r) {
-                                         nomi << r.text(0);
-                                         return true;
-                                     });
-                return nomi;
-            };
-            const QStringList fatti = restanti();
-            for (const QString& nome : fatti)
-                a.DbDogana->execute(QStringLiteral("DROP INDEX %1\"%2\"").arg(schema, nome));
-            if (fatti.isEmpty() || !restanti().isEmpty()) {
-                std::fprintf(stderr, "the search indexes could not be dropped from the file (%lld found)\n",
-                             static_cast<long long>(fatti.size()));
+            const std::span<const shared::Indice> ricerca = search::IndiciDellaRicerca();
+            const std::vector<shared::Indice> mancanti = shared::IndiciMancanti(*a.DbDogana, ricerca);
+            for (const shared::Indice& indice : ricerca)
+                if (std::none_of(mancanti.begin(), mancanti.end(),
+                                 [&](const shared::Indice& m) { return qstrcmp(m.nome, indice.nome) == 0; }))
+                    a.DbDogana->execute(QStringLiteral("DROP INDEX %1\"%2\"").arg(schema, QLatin1String(indice.nome)));
+            if (mancanti.size() == ricerca.size() ||
+                shared::IndiciMancanti(*a.DbDogana, ricerca).size() != ricerca.size()) {
+                std::fprintf(stderr, "the search indexes could not be dropped from the file\n");
                 return 2;
             }
         }
@@ -614,8 +606,8 @@ int main(int argc, char** argv)
                     // The last rows as the engine reads them: the whole query in the reverse order.
                     shared::QueryElenco fine = q;
                     const qsizetype ordine = fine.sql.lastIndexOf(QLatin1String(" ORDER BY "));
-                    fine.sql = fine.sql.left(ordine) + fine.sql.mid(ordine).replace(QLatin1String(" ASC"),
-                                                                                     QLatin1String(" DESC"));
+                    fine.sql = fine.sql.left(ordine) +
+                               fine.sql.mid(ordine).replace(QLatin1String(" ASC"), QLatin1String(" DESC"));
                     banco::Cedi();
                     t.restart();
                     QueryNuda(nuda, fine);
@@ -671,8 +663,7 @@ int main(int argc, char** argv)
         const auto entro = [&](double ms, double tetto, double nudo, double oltre) {
             return ms < tetto || (senza && ms <= 1.5 * nudo + oltre);
         };
-        const bool schermo =
-            entro(p, limite, n, 16) && (e.righe == 0 || p >= 0) && entro(es, 100, n, 50);
+        const bool schermo = entro(p, limite, n, 16) && (e.righe == 0 || p >= 0) && entro(es, 100, n, 50);
         const bool passo = !conta || s < 50;
         // The window's count is the raw one: a count that stops early fails.
         const bool uguale = !conta || e.bolle == e.bolleNude;
@@ -692,23 +683,22 @@ int main(int argc, char** argv)
         // End under 150 ms at any size, whatever the filter (without the search's indexes, or
         // within 1.5 times the engine's own read of the last rows and a frame).
         const bool fine = !conta || entro(fo, 150, Mediana(e.fondoNudo), 16);
-        std::printf("| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome),
-                    e.righe,
-                    righe    ? ""
-                    : stesse ? qPrintable(QStringLiteral(" (window %1)").arg(e.attese))
-                             : qPrintable(QStringLiteral(" (other keys)")), e.bolle,
-                    uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))), es,
-                    p, schermo ? "" : " (over)", n,
-                    conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
-                    conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
-                    conta ? qPrintable(QString::asprintf("%.2f", r)) : "-",
-                    conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
-                    conta ? qPrintable(QString::asprintf("%.1f%s%s", fo,
-                                                         senza ? qPrintable(QString::asprintf(
-                                                                     " (engine %.1f)", Mediana(e.fondoNudo)))
-                                                               : "",
-                                                         fine ? "" : " (over)"))
-                          : "-");
+        std::printf(
+            "| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome), e.righe,
+            righe    ? ""
+            : stesse ? qPrintable(QStringLiteral(" (window %1)").arg(e.attese))
+                     : qPrintable(QStringLiteral(" (other keys)")),
+            e.bolle, uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))),
+            es, p, schermo ? "" : " (over)", n,
+            conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
+            conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
+            conta ? qPrintable(QString::asprintf("%.2f", r)) : "-",
+            conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
+            conta ? qPrintable(QString::asprintf(
+                        "%.1f%s%s", fo,
+                        senza ? qPrintable(QString::asprintf(" (engine %.1f)", Mediana(e.fondoNudo))) : "",
+                        fine ? "" : " (over)"))
+                  : "-");
         if (!schermo || !passo || !conto || !fine || !uguale || !righe)
             stato = 1;
     }

@@ -1472,6 +1472,8 @@ const shared::Indice kIndici[] = {
 };
 } // namespace
 
+std::span<const shared::Indice> IndiciDellaRicerca() { return kIndici; }
+
 void IndiciRicerca(dao::Database& db, const shared::AvanzamentoIndici& avanzamento)
 {
     shared::CreaIndici(db, kIndici, avanzamento);

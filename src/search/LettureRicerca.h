@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace search {
@@ -137,6 +138,8 @@ private:
 // (nothing for a file that cannot be written: the search then reads as it did); `avanzamento`
 // is told how far the making is (shared::CreaIndici).
 void IndiciRicerca(dao::Database& db, const shared::AvanzamentoIndici& avanzamento = {});
+// Those indexes, by name and columns.
+std::span<const shared::Indice> IndiciDellaRicerca();
 
 // The register series of the list (code and description), in export without the discharge
 // series ("S"); `gruppo` (trimmed, when not blank) the discharge group they must belong to.
