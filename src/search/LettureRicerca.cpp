@@ -729,9 +729,31 @@ qint64 LetturaBolle::Dati::Incrociate(dao::Database& db, const QVariant& da, boo
 }
 
 std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVariantList& da, bool indietro,
-                                                    int quante) const
+                                                    int quante, const std::function<bool()>& avanti,
+                                                    bool* interrotta) const
 {
     std::vector<Riga> righe;
+    bool fermata = false;
+    if (interrotta)
+        *interrotta = false;
+    // Every read of the page, the choice of its way included, ends when `avanti` says so: the
+    // page ends there.
+    const auto leggiRighe = [&](const QString& sql, const QVariantList& parametri,
+                                const std::function<bool(const dao::TextRow&)>& riga) {
+        if (fermata)
+            return;
+        if (!avanti) {
+            db.readRows(sql, parametri, riga);
+            return;
+        }
+        bool tagliata = false;
+        db.readRowsWhile(sql, parametri, riga, avanti, &tagliata);
+        if (tagliata) {
+            fermata = true;
+            if (interrotta)
+                *interrotta = true;
+        }
+    };
     const QString& selezione = Sorgente(db);
     const std::vector<Termine>& ordine = d_->ordine;
     const QString ordinamento = Ordinamento(ordine, indietro) + QStringLiteral(" LIMIT ?");
@@ -749,13 +771,22 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
         parametri << qint64(quante - int(righe.size()));
         const QString sql = selezione + condizione + ordinamento;
         if (passi <= 0) {
-            db.readRows(sql, parametri, aggiungi);
+            leggiRighe(sql, parametri, aggiungi);
             return false;
         }
+        if (fermata)
+            return false;
         bool tagliata = false;
         db.readRowsWhile(
-            sql, parametri, aggiungi, [&passi] { return --passi > 0; }, &tagliata);
-        return tagliata;
+            sql, parametri, aggiungi,
+            [&] {
+                fermata = avanti && !avanti();
+                return !fermata && --passi > 0;
+            },
+            &tagliata);
+        if (fermata && interrotta)
+            *interrotta = true;
+        return tagliata && !fermata;
     };
     if (quante <= 0)
         return righe;
@@ -764,7 +795,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
     // fields.
     const auto dopo = [&](const QVariantList& riga, int primo) {
         const int n = std::min(int(ordine.size()), int(riga.size()));
-        for (int i = n - 1; i >= primo && int(righe.size()) < quante; --i) {
+        for (int i = n - 1; i >= primo && int(righe.size()) < quante && !fermata; --i) {
             QString uguali;
             QVariantList parametri = d_->parametri;
             for (int j = 0; j < i; ++j) {
@@ -821,7 +852,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
     // outcome or fail another filter), their rows read by key; a page whose declarations do not
     // give the rows wanted gives way to a larger one after its last key.
     qint64 pagina = qint64(quante - int(righe.size())) * 5 / 4 + 16;
-    while (int(righe.size()) < quante) {
+    while (int(righe.size()) < quante && !fermata) {
         QByteArray chiavi = "[";
         qint64 lette = 0;
         QVariant ultima;
@@ -829,7 +860,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
             lette = d_->Incrociate(db, chiave, giu, pagina, chiavi, ultima);
         } else {
             const shared::QueryElenco c = d_->Candidate(chiave, giu, pagina);
-            db.readRows(c.sql, c.parametri, [&](const dao::TextRow& r) {
+            leggiRighe(c.sql, c.parametri, [&](const dao::TextRow& r) {
                 if (lette++ > 0)
                     chiavi += ',';
                 chiavi += r.bytes(0);

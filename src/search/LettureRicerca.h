@@ -84,8 +84,11 @@ public:
         QVariantList ordine; // the values of the order's fields, where the next read goes on from
     };
     // At most `quante` rows after the row whose order fields are `da` (empty: from the first
-    // row); with `indietro` the rows before it (empty: from the last row), nearest first.
-    std::vector<Riga> Leggi(dao::Database& db, const QVariantList& da, bool indietro, int quante) const;
+    // row); with `indietro` the rows before it (empty: from the last row), nearest first. With
+    // `avanti`, asked as the reads run, the read ends when it returns false, the rows read until
+    // then handed back and `*interrotta` set.
+    std::vector<Riga> Leggi(dao::Database& db, const QVariantList& da, bool indietro, int quante,
+                            const std::function<bool()>& avanti = {}, bool* interrotta = nullptr) const;
     // The SQL and values of the first read of `quante` rows.
     shared::QueryElenco Query(dao::Database& db, int quante) const;
 
