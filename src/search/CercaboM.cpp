@@ -931,6 +931,12 @@ bool CercaboM::LeggiPagina(bool indietro, const QVariantList& da, int quante, bo
     bool interrotta = false;
     std::vector<LetturaBolle::Riga> lette;
     {
+        // The events taken while a long read runs (a repaint, a layout) read nothing on.
+        struct Ripristina {
+            bool& leggendo;
+            bool prima;
+            ~Ripristina() { leggendo = prima; }
+        } ripristina{leggendo_, std::exchange(leggendo_, true)};
         LetturaLunga attesa(AttesaLettura);
         lette = lettura_->Leggi(
             *shared::avvio.DbDogana, da, indietro, quante, [&attesa] { return attesa.Avanti(); }, &interrotta);
