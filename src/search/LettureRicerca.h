@@ -75,9 +75,10 @@ void LeggiRigaBolla(const dao::TextRow& r, bool esportazione, bool testo, RigaBo
 class LetturaBolle {
 public:
     // In the keys' order with a register filter or the exporter's, the page's keys are taken from
-    // the index of the filter that lets through the fewest declarations; one that lets through
-    // more than `larga` is first read along the keys, for at most `passi` thousand steps of the
-    // engine a read.
+    // the index of the filter that lets through the fewest declarations, among those the file has
+    // a search index for (none: each read is the whole query as the engine plans it); one that
+    // lets through more than `larga` is first read along the keys, for at most `passi` thousand
+    // steps of the engine a read.
     LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 2000, int passi = 25);
     struct Riga {
         RigaBolla riga;
