@@ -18,13 +18,17 @@
 //                                               screen takes 100 ms or more (a register numbers'
 //                                               one 30 ms), ESTRAI holds the window 100 ms or
 //                                               more, a step of the count 50 ms or more, the
-//                                               window's count differs from the raw one, a count
-//                                               is over 1.5x the same count in one read and over
-//                                               it by more than 5 ms, an End takes 150 ms or
-//                                               more, the blank search's count (up to 1,000,000
-//                                               declarations) 2 s or more while one raw read of
-//                                               it takes less, or the peak memory is 150 MB or
-//                                               more
+//                                               window's count differs from the raw one, its
+//                                               first rows are not the raw first page's keys in
+//                                               its order, a count is over 1.5x the same count
+//                                               in one read and over it by more than 5 ms, an
+//                                               End takes 150 ms or more, the blank search's
+//                                               count (up to 1,000,000 declarations) 2 s or more
+//                                               while one raw read of it takes less, or the peak
+//                                               memory is 150 MB or more; on the file without the
+//                                               search's indexes a first screen, ESTRAI or End
+//                                               over those limits passes within 1.5 times the
+//                                               engine's own read of the same rows and a frame
 //        bench_search [runs] [declarations] piano  the query plans of the first pages
 //        bench_search 1 [declarations] crea FILE   fills FILE (a company's dogana.mdb, its rows
 //                                               deleted) with the declarations and exits
@@ -491,22 +495,30 @@ int main(int argc, char** argv)
         int righe = 0, bolle = 0;
         int attese = 0;       // the rows of the window's first read (a declaration's article 1 each)
         qint64 bolleNude = 0; // the raw count's declarations
+        // The keys of the window's first rows and of the raw first page, in their order.
+        std::vector<qint64> chiavi, chiaviNude;
         std::vector<double> estrai, prima, nuda, conto, contoNudo, rapporto, passo, fondo;
+        std::vector<double> fondoNudo; // without the search's indexes: the engine's own End
     };
     std::vector<Esito> esiti(casi.size());
     for (size_t i = 0; i < casi.size(); ++i) {
         if (casi[i].senzaIndici && !senzaIndici) {
-            // The file as one whose search indexes could not be made: only its schema's own.
+            // The file as one whose search indexes could not be made: only its schema's own. The
+            // indexes are read and dropped in the file the window reads (its schema under the
+            // workspace's alias: the connection's main file is another), and checked gone.
             senzaIndici = true;
-            QStringList fatti;
-            a.DbDogana->readRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"
-                                                " AND name LIKE '%Chiave'"),
-                                 {}, [&](const dao::TextRow& r) {
-                                     fatti << r.text(0);
-                                     return true;
-                                 });
-            for (const QString& nome : fatti)
-                a.DbDogana->execute(QStringLiteral("DROP INDEX \"%1\"").arg(nome));
+            const QString schema = QLatin1Char('"') + a.DbDogana->alias() + QStringLiteral("\".");
+            const std::span<const shared::Indice> ricerca = search::IndiciDellaRicerca();
+            const std::vector<shared::Indice> mancanti = shared::IndiciMancanti(*a.DbDogana, ricerca);
+            for (const shared::Indice& indice : ricerca)
+                if (std::none_of(mancanti.begin(), mancanti.end(),
+                                 [&](const shared::Indice& m) { return qstrcmp(m.nome, indice.nome) == 0; }))
+                    a.DbDogana->execute(QStringLiteral("DROP INDEX %1\"%2\"").arg(schema, QLatin1String(indice.nome)));
+            if (mancanti.size() == ricerca.size() ||
+                shared::IndiciMancanti(*a.DbDogana, ricerca).size() != ricerca.size()) {
+                std::fprintf(stderr, "the search indexes could not be dropped from the file\n");
+                return 2;
+            }
         }
         CercaboM w;
         w.Show();
@@ -542,6 +554,9 @@ int main(int argc, char** argv)
                 while (disegno.ms < 0 && t.elapsed() < 5000 && w.RigheRisultato() > 0)
                     QApplication::processEvents(QEventLoop::AllEvents, 5);
                 prima = disegno.ms;
+                e.chiavi.clear();
+                for (int r = 1; r <= std::min(w.RigheRisultato(), w.RighePrimaLettura()); ++r)
+                    e.chiavi.push_back(w.ChiaveRiga(r));
                 // Each pass of the loop is a step; the count whole, from its first step inside
                 // ESTRAI (after the paint) up to "Tot. bolle=", as the window times it.
                 // A sort counts as the blank search does: its count is left to the next ESTRAI.
@@ -564,19 +579,39 @@ int main(int argc, char** argv)
                 fondo = Ms(t);
             };
             // The same first page and count on the raw API.
-            double nuda1 = 0, contoNudo = 0;
+            double nuda1 = 0, contoNudo = 0, fondoNudo = 0;
             const auto cruda = [&] {
+                const shared::QueryElenco q = casi[i].pilota ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
+                                              : casi[i].senzaIndici ? Intera(f, w.RighePrimaLettura())
+                                                                    : lettura.Query(*a.DbDogana, w.RighePrimaLettura());
                 banco::Cedi();
                 t.restart();
-                e.righe = QueryNuda(nuda, casi[i].pilota        ? PerPilota(f, casi[i].pilota, w.RighePrimaLettura())
-                                          : casi[i].senzaIndici ? Intera(f, w.RighePrimaLettura())
-                                                                : lettura.Query(*a.DbDogana, w.RighePrimaLettura()));
+                e.righe = QueryNuda(nuda, q);
                 nuda1 = Ms(t);
+                if (g == giri) {
+                    // The raw page's keys (the fourth column), read again off the clock.
+                    std::vector<QStringList> righe;
+                    QueryNuda(nuda, q, INT_MAX, nullptr, &righe);
+                    e.chiaviNude.clear();
+                    for (const QStringList& r : righe)
+                        e.chiaviNude.push_back(r.value(3).toLongLong());
+                }
                 if (casi[i].conta) {
                     banco::Cedi();
                     t.restart();
                     QueryNuda(nuda, search::ConteggioBolle(f, true, shared::Oggi()).Query(), INT_MAX, &e.bolleNude);
                     contoNudo = Ms(t);
+                }
+                if (casi[i].senzaIndici) {
+                    // The last rows as the engine reads them: the whole query in the reverse order.
+                    shared::QueryElenco fine = q;
+                    const qsizetype ordine = fine.sql.lastIndexOf(QLatin1String(" ORDER BY "));
+                    fine.sql = fine.sql.left(ordine) +
+                               fine.sql.mid(ordine).replace(QLatin1String(" ASC"), QLatin1String(" DESC"));
+                    banco::Cedi();
+                    t.restart();
+                    QueryNuda(nuda, fine);
+                    fondoNudo = Ms(t);
                 }
             };
             // The sides in turn: each goes first in every other pass.
@@ -590,9 +625,11 @@ int main(int argc, char** argv)
                 e.rapporto.push_back(contoNudo > 0 ? conto / contoNudo : 0);
                 e.passo.push_back(passo);
                 e.fondo.push_back(fondo);
+                e.fondoNudo.push_back(fondoNudo);
             }
             e.bolle = w.TotaleBolle;
-            e.attese = f.dettaglio ? e.righe : std::min(w.RighePrimaLettura(), w.TotaleBolle);
+            // The detail's rows are articles: as many as the window's first read holds.
+            e.attese = std::min(w.RighePrimaLettura(), f.dettaglio ? int(e.chiavi.size()) : w.TotaleBolle);
         }
         w.Unload();
     }
@@ -620,12 +657,21 @@ int main(int argc, char** argv)
         // holds the window under 100 ms.
         const double limite = casi[i].nome.startsWith(QLatin1String("register numbers")) ? 30 : 100;
         const double es = Mediana(e.estrai);
-        const bool schermo = p < limite && (e.righe == 0 || p >= 0) && es < 100;
+        // Without the search's indexes the engine's own plan of the same page may take longer: the
+        // window then within 1.5 times it and a frame (ESTRAI: and the count's first pass).
+        const bool senza = casi[i].senzaIndici;
+        const auto entro = [&](double ms, double tetto, double nudo, double oltre) {
+            return ms < tetto || (senza && ms <= 1.5 * nudo + oltre);
+        };
+        const bool schermo = entro(p, limite, n, 16) && (e.righe == 0 || p >= 0) && entro(es, 100, n, 50);
         const bool passo = !conta || s < 50;
         // The window's count is the raw one: a count that stops early fails.
         const bool uguale = !conta || e.bolle == e.bolleNude;
-        // The raw first page reads the window's rows, not fewer.
-        const bool righe = !conta || e.righe == e.attese;
+        // The raw first page reads the window's rows, not fewer, and the same declarations in the
+        // same order.
+        const bool stesse = e.chiaviNude.size() <= e.chiavi.size() &&
+                            std::equal(e.chiaviNude.begin(), e.chiaviNude.end(), e.chiavi.begin());
+        const bool righe = (!conta || e.righe == e.attese) && stesse;
         // The whole count within 1.5x of one raw read of it (the ratio of the passes side by side)
         // or 5 ms over it; the blank search's under 2 s up to 1,000,000 declarations, where one
         // raw read of the same count takes less (on a machine where the engine's own read of it
@@ -634,17 +680,25 @@ int main(int argc, char** argv)
         const double volte = casi[i].senzaIndici ? 3 : 1.5;
         const bool conto =
             !conta || ((r <= volte || c <= cn + 5) && (!bianca || Dichiarazioni > 1000000 || c < 2000 || cn >= 2000));
-        // End under 150 ms at any size, whatever the filter.
-        const bool fine = !conta || fo < 150;
-        std::printf("| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome),
-                    e.righe, righe ? "" : qPrintable(QStringLiteral(" (window %1)").arg(e.attese)), e.bolle,
-                    uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))), es,
-                    p, schermo ? "" : " (over)", n,
-                    conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
-                    conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
-                    conta ? qPrintable(QString::asprintf("%.2f", r)) : "-",
-                    conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
-                    conta ? qPrintable(QString::asprintf("%.1f%s", fo, fine ? "" : " (over)")) : "-");
+        // End under 150 ms at any size, whatever the filter (without the search's indexes, or
+        // within 1.5 times the engine's own read of the last rows and a frame).
+        const bool fine = !conta || entro(fo, 150, Mediana(e.fondoNudo), 16);
+        std::printf(
+            "| %s | %d%s | %d%s | %.1f | %.1f%s | %.1f | %s | %s | %s | %s | %s |\n", qPrintable(casi[i].nome), e.righe,
+            righe    ? ""
+            : stesse ? qPrintable(QStringLiteral(" (window %1)").arg(e.attese))
+                     : qPrintable(QStringLiteral(" (other keys)")),
+            e.bolle, uguale ? "" : qPrintable(QString::asprintf(" (raw %lld)", static_cast<long long>(e.bolleNude))),
+            es, p, schermo ? "" : " (over)", n,
+            conta ? qPrintable(QString::asprintf("%.1f%s", c, conto ? "" : " (over)")) : "-",
+            conta ? qPrintable(QString::asprintf("%.1f", cn)) : "-",
+            conta ? qPrintable(QString::asprintf("%.2f", r)) : "-",
+            conta ? qPrintable(QString::asprintf("%.1f%s", s, passo ? "" : " (over)")) : "-",
+            conta ? qPrintable(QString::asprintf(
+                        "%.1f%s%s", fo,
+                        senza ? qPrintable(QString::asprintf(" (engine %.1f)", Mediana(e.fondoNudo))) : "",
+                        fine ? "" : " (over)"))
+                  : "-");
         if (!schermo || !passo || !conto || !fine || !uguale || !righe)
             stato = 1;
     }

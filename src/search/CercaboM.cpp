@@ -22,7 +22,9 @@
 #include "shared/servizi/StatoMessaggi.h"
 #include "platform/os/traccia.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -54,6 +56,63 @@ constexpr int PrimaSchermata = 64;
 constexpr int PaginaLettura = 200;
 // Rows held at most: those far from the ones shown are read again when they are needed.
 constexpr int MaxRigheTenute = 2000;
+
+const QString TestoAttesa = QStringLiteral("Ricerca in corso...   Esc=Interrompi");
+const QString TestoInterrotta = QStringLiteral("Ricerca interrotta");
+
+// A read of the list that outlasts `attesa` ms: the windows painted as they stand, the hourglass
+// and a notice that the search is working and that Esc stops it. Until it ends, the keys and
+// clicks given go nowhere but Esc, which stops it; the window system's events are taken every
+// tenth of a second, without timers (no step of a count runs inside the read).
+class LetturaLunga : public QObject {
+public:
+    explicit LetturaLunga(int attesa) : attesa_(attesa) { orologio_.start(); }
+    ~LetturaLunga() override
+    {
+        if (guarda_)
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+    // Asked as the read runs: false once Esc has been pressed.
+    bool Avanti()
+    {
+        const qint64 ms = orologio_.elapsed();
+        if (ms < attesa_)
+            return true;
+        if (!guarda_) {
+            guarda_ = true;
+            forms::Screen::BusyUntilIdle();
+            forms::Screen::NoticeUntilIdle(TestoAttesa);
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+        if (ms >= prossima_) {
+            prossima_ = ms + 100;
+            QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+        }
+        return !fermata_;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                fermata_ = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Close: return true;
+        default: return QObject::eventFilter(o, e);
+        }
+    }
+
+private:
+    QElapsedTimer orologio_;
+    qint64 attesa_, prossima_ = 0;
+    bool guarda_ = false, fermata_ = false;
+};
 // The count of the declarations, between the user's keys, in passes of the event loop: each pass
 // reads ranges of keys while its time lasts (the first one in ESTRAI, so a count that fits in
 // that time is shown at once). The keys of the first range, and the time a range aims at (the
@@ -828,11 +887,23 @@ void CercaboM::EstraiBolle()
             }
             contatore_->start(PausaMs);
         }
-    } else {
+    } else if (lettura_) {
         StatusBar1.setPanelText(1, QStringLiteral("Tot. bolle= ") + QString::number(TotaleBolle));
     }
     CaricamentoGriglia = false;
     GridRic.setSelectionMode(forms::flexSelectionByRow);
+}
+
+void CercaboM::LetturaInterrotta()
+{
+    // Stopped by the user: the rows held stay, nothing more is read or counted.
+    const bool contata = conteggio_ && conteggio_->Finito();
+    FermaConteggio();
+    lettura_.reset();
+    conteggio_.reset();
+    inizioLetto_ = fineLetta_ = true;
+    if (!contata)
+        StatusBar1.setPanelText(1, TestoInterrotta);
 }
 
 void CercaboM::ErroreLettura(const dao::Error& e)
@@ -853,11 +924,31 @@ void CercaboM::ErroreLettura(const dao::Error& e)
                       forms::vbCritical | forms::vbOKOnly, QStringLiteral("RICERCA BOLLE"));
 }
 
-bool CercaboM::LeggiPagina(bool indietro, const QVariantList& da, int quante)
+bool CercaboM::LeggiPagina(bool indietro, const QVariantList& da, int quante, bool daCapo)
 {
     if (!lettura_ || !shared::avvio.DbDogana)
         return false;
-    std::vector<LetturaBolle::Riga> lette = lettura_->Leggi(*shared::avvio.DbDogana, da, indietro, quante);
+    bool interrotta = false;
+    std::vector<LetturaBolle::Riga> lette;
+    {
+        // The events taken while a long read runs (a repaint, a layout) read nothing on.
+        struct Ripristina {
+            bool& leggendo;
+            bool prima;
+            ~Ripristina() { leggendo = prima; }
+        } ripristina{leggendo_, std::exchange(leggendo_, true)};
+        LetturaLunga attesa(AttesaLettura);
+        lette = lettura_->Leggi(
+            *shared::avvio.DbDogana, da, indietro, quante, [&attesa] { return attesa.Avanti(); }, &interrotta);
+    }
+    if (interrotta) {
+        LetturaInterrotta();
+        return false;
+    }
+    if (daCapo) {
+        righe_.clear();
+        GridRic.setRows(2);
+    }
     const bool tutte = int(lette.size()) < quante;
     const bool vuota = righe_.empty();
     if (lette.empty()) {
@@ -1092,9 +1183,7 @@ void CercaboM::RileggiDaCapo(bool dallaFine, int quante)
 {
     CaricamentoGriglia = true;
     try {
-        righe_.clear();
-        GridRic.setRows(2);
-        LeggiPagina(dallaFine, {}, quante);
+        LeggiPagina(dallaFine, {}, quante, true);
     } catch (const dao::Error& e) {
         ErroreLettura(e);
     }

@@ -91,6 +91,8 @@ public:
     int RigaSalvata = 0; // list position when a declaration was opened
     int PrimaRigaSalvata = 0;
     int RigaAperta = 0; // row of the declaration opened last
+    // How long a read of the list runs before it says it is working and Esc can stop it (ms).
+    int AttesaLettura = 150;
     // The declaration the search works on: opened in the header window, printed.
     model::ModelloAperto Bolla;
     int CampoCorrente() const { return tasti_.corrente(); }
@@ -164,7 +166,10 @@ private:
     void Stato(const QString& testo) { StatusBar1.setPanelText(2, testo); }
     // Reads `quante` rows after (or, `indietro`, before) the row whose order fields are `da`
     // into the list; false when there is no search to read.
-    bool LeggiPagina(bool indietro, const QVariantList& da, int quante);
+    // `daCapo`: the rows held give way to those read (kept when the read is stopped). A read
+    // stopped with Esc leaves the list as it stands and ends the search.
+    bool LeggiPagina(bool indietro, const QVariantList& da, int quante, bool daCapo = false);
+    void LetturaInterrotta();
     // Reads on when the rows shown come near either edge of the rows held.
     void LeggiAttorno();
     void LeggiDallInizio();

@@ -729,9 +729,31 @@ qint64 LetturaBolle::Dati::Incrociate(dao::Database& db, const QVariant& da, boo
 }
 
 std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVariantList& da, bool indietro,
-                                                    int quante) const
+                                                    int quante, const std::function<bool()>& avanti,
+                                                    bool* interrotta) const
 {
     std::vector<Riga> righe;
+    bool fermata = false;
+    if (interrotta)
+        *interrotta = false;
+    // Every read of the page, the choice of its way included, ends when `avanti` says so: the
+    // page ends there.
+    const auto leggiRighe = [&](const QString& sql, const QVariantList& parametri,
+                                const std::function<bool(const dao::TextRow&)>& riga) {
+        if (fermata)
+            return;
+        if (!avanti) {
+            db.readRows(sql, parametri, riga);
+            return;
+        }
+        bool tagliata = false;
+        db.readRowsWhile(sql, parametri, riga, avanti, &tagliata);
+        if (tagliata) {
+            fermata = true;
+            if (interrotta)
+                *interrotta = true;
+        }
+    };
     const QString& selezione = Sorgente(db);
     const std::vector<Termine>& ordine = d_->ordine;
     const QString ordinamento = Ordinamento(ordine, indietro) + QStringLiteral(" LIMIT ?");
@@ -749,13 +771,22 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
         parametri << qint64(quante - int(righe.size()));
         const QString sql = selezione + condizione + ordinamento;
         if (passi <= 0) {
-            db.readRows(sql, parametri, aggiungi);
+            leggiRighe(sql, parametri, aggiungi);
             return false;
         }
+        if (fermata)
+            return false;
         bool tagliata = false;
         db.readRowsWhile(
-            sql, parametri, aggiungi, [&passi] { return --passi > 0; }, &tagliata);
-        return tagliata;
+            sql, parametri, aggiungi,
+            [&] {
+                fermata = avanti && !avanti();
+                return !fermata && --passi > 0;
+            },
+            &tagliata);
+        if (fermata && interrotta)
+            *interrotta = true;
+        return tagliata && !fermata;
     };
     if (quante <= 0)
         return righe;
@@ -764,7 +795,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
     // fields.
     const auto dopo = [&](const QVariantList& riga, int primo) {
         const int n = std::min(int(ordine.size()), int(riga.size()));
-        for (int i = n - 1; i >= primo && int(righe.size()) < quante; --i) {
+        for (int i = n - 1; i >= primo && int(righe.size()) < quante && !fermata; --i) {
             QString uguali;
             QVariantList parametri = d_->parametri;
             for (int j = 0; j < i; ++j) {
@@ -821,7 +852,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
     // outcome or fail another filter), their rows read by key; a page whose declarations do not
     // give the rows wanted gives way to a larger one after its last key.
     qint64 pagina = qint64(quante - int(righe.size())) * 5 / 4 + 16;
-    while (int(righe.size()) < quante) {
+    while (int(righe.size()) < quante && !fermata) {
         QByteArray chiavi = "[";
         qint64 lette = 0;
         QVariant ultima;
@@ -829,7 +860,7 @@ std::vector<LetturaBolle::Riga> LetturaBolle::Leggi(dao::Database& db, const QVa
             lette = d_->Incrociate(db, chiave, giu, pagina, chiavi, ultima);
         } else {
             const shared::QueryElenco c = d_->Candidate(chiave, giu, pagina);
-            db.readRows(c.sql, c.parametri, [&](const dao::TextRow& r) {
+            leggiRighe(c.sql, c.parametri, [&](const dao::TextRow& r) {
                 if (lette++ > 0)
                     chiavi += ',';
                 chiavi += r.bytes(0);
@@ -870,39 +901,52 @@ const QString& LetturaBolle::Sorgente(dao::Database& db) const
         // the one that lets through the fewest declarations (each counted up to a bound). One
         // alone is counted only as far as it tells whether it is read along the keys first, and
         // not at all when its keys are sought a block at a time.
-        // Which of their indexes on the key's block the file has.
-        std::vector<shared::Indice> perBlocchi;
-        for (const Registro& r : d_->registri)
-            perBlocchi.push_back({r.blocchi, ""});
-        const std::vector<shared::Indice> mancanti = shared::IndiciMancanti(db, perBlocchi);
-        const auto haBlocchi = [&](const Registro& r) {
+        // Which of their indexes on the key's block, and on the field and the key, the file has.
+        std::vector<shared::Indice> cercati;
+        for (const Registro& r : d_->registri) {
+            cercati.push_back({r.blocchi, ""});
+            cercati.push_back({r.chiave, ""});
+        }
+        const std::vector<shared::Indice> mancanti = shared::IndiciMancanti(db, cercati);
+        const auto ha = [&](const char* nome) {
             return std::none_of(mancanti.begin(), mancanti.end(),
-                                [&](const shared::Indice& i) { return qstrcmp(i.nome, r.blocchi) == 0; });
+                                [&](const shared::Indice& i) { return qstrcmp(i.nome, nome) == 0; });
         };
-        const qint64 fino = d_->registri.size() > 1 ? std::max(d_->sogliaLarga, SogliaScelta) : d_->sogliaLarga;
+        const auto haBlocchi = [&](const Registro& r) { return ha(r.blocchi); };
+        // The filters whose keys one of those indexes gives in the keys' order; the others are
+        // only tested on the rows (a filter without them would sort the table at every page).
+        std::vector<const Registro*> guide;
+        for (const Registro& r : d_->registri)
+            if (haBlocchi(r) || ha(r.chiave))
+                guide.push_back(&r);
+        const qint64 fino = guide.size() > 1 ? std::max(d_->sogliaLarga, SogliaScelta) : d_->sogliaLarga;
         const auto conta = [&](const Registro& r) {
             d_->guida = &r;
             const shared::QueryElenco c = d_->Candidate({}, false, fino + 1, false);
             return quante(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QLatin1Char(')'), c.parametri);
         };
-        const Registro* guida = &d_->registri.front();
-        qint64 meno = -1; // not counted
-        d_->incrocio = d_->registri.size() > 1 && mancanti.empty();
-        if (d_->registri.size() > 1 && !d_->incrocio) {
-            meno = std::numeric_limits<qint64>::max();
-            for (const Registro& r : d_->registri)
-                if (const qint64 n = conta(r); n < meno) {
-                    meno = n;
-                    guida = &r;
-                }
+        d_->incrocio = d_->registri.size() > 1 && std::all_of(d_->registri.begin(), d_->registri.end(), haBlocchi);
+        // None (a file whose search indexes could not be made): the whole query as the engine
+        // plans it on the schema's own indexes, every filter open to them.
+        if (!guide.empty()) {
+            const Registro* guida = guide.front();
+            qint64 meno = -1; // not counted
+            if (guide.size() > 1 && !d_->incrocio) {
+                meno = std::numeric_limits<qint64>::max();
+                for (const Registro* r : guide)
+                    if (const qint64 n = conta(*r); n < meno) {
+                        meno = n;
+                        guida = r;
+                    }
+            }
+            d_->guida = guida;
+            d_->blocchi = haBlocchi(*guida);
+            if (!d_->blocchi && meno < 0)
+                meno = conta(*guida);
+            // The blocks give the first keys of any range at once: nothing is read along the keys.
+            d_->larga = !d_->blocchi && meno > d_->sogliaLarga;
+            indici = Indici::Nessuno;
         }
-        d_->guida = guida;
-        d_->blocchi = haBlocchi(*guida);
-        if (!d_->blocchi && meno < 0)
-            meno = conta(*guida);
-        // The blocks give the first keys of any range at once: nothing is read along the keys.
-        d_->larga = !d_->blocchi && meno > d_->sogliaLarga;
-        indici = Indici::Nessuno;
     } else {
         // Prefixes that each let through many rows: tested along the order's index.
         bool larghi = !d_->intervalli.empty();
@@ -1458,6 +1502,8 @@ const shared::Indice kIndici[] = {
     {"Modellobase.DataPSBloccoChiave", "Modellobase(BolKey / 4096, BolDataPS, BolKey)"},
 };
 } // namespace
+
+std::span<const shared::Indice> IndiciDellaRicerca() { return kIndici; }
 
 void IndiciRicerca(dao::Database& db, const shared::AvanzamentoIndici& avanzamento)
 {

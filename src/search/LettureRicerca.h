@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace search {
@@ -74,17 +75,21 @@ void LeggiRigaBolla(const dao::TextRow& r, bool esportazione, bool testo, RigaBo
 class LetturaBolle {
 public:
     // In the keys' order with a register filter or the exporter's, the page's keys are taken from
-    // the index of the filter that lets through the fewest declarations; one that lets through
-    // more than `larga` is first read along the keys, for at most `passi` thousand steps of the
-    // engine a read.
+    // the index of the filter that lets through the fewest declarations, among those the file has
+    // a search index for (none: each read is the whole query as the engine plans it); one that
+    // lets through more than `larga` is first read along the keys, for at most `passi` thousand
+    // steps of the engine a read.
     LetturaBolle(const FiltriBolle& f, bool esportazione, const QDate& oggi, qint64 larga = 2000, int passi = 25);
     struct Riga {
         RigaBolla riga;
         QVariantList ordine; // the values of the order's fields, where the next read goes on from
     };
     // At most `quante` rows after the row whose order fields are `da` (empty: from the first
-    // row); with `indietro` the rows before it (empty: from the last row), nearest first.
-    std::vector<Riga> Leggi(dao::Database& db, const QVariantList& da, bool indietro, int quante) const;
+    // row); with `indietro` the rows before it (empty: from the last row), nearest first. With
+    // `avanti`, asked as the reads run, the read ends when it returns false, the rows read until
+    // then handed back and `*interrotta` set.
+    std::vector<Riga> Leggi(dao::Database& db, const QVariantList& da, bool indietro, int quante,
+                            const std::function<bool()>& avanti = {}, bool* interrotta = nullptr) const;
     // The SQL and values of the first read of `quante` rows.
     shared::QueryElenco Query(dao::Database& db, int quante) const;
 
@@ -137,6 +142,8 @@ private:
 // (nothing for a file that cannot be written: the search then reads as it did); `avanzamento`
 // is told how far the making is (shared::CreaIndici).
 void IndiciRicerca(dao::Database& db, const shared::AvanzamentoIndici& avanzamento = {});
+// Those indexes, by name and columns.
+std::span<const shared::Indice> IndiciDellaRicerca();
 
 // The register series of the list (code and description), in export without the discharge
 // series ("S"); `gruppo` (trimmed, when not blank) the discharge group they must belong to.

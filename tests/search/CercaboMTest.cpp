@@ -12,9 +12,13 @@
 #include "shared/servizi/StatoRicerca.h"
 #include "shared/servizi/StatoMessaggi.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -759,6 +763,58 @@ TEST_F(ListaLunga, LettaAPagineScorrendoEConFine)
     w.EstraiBolle();
     EXPECT_EQ(w.GridRic.TopRow(), 1) << "the new list seen from its first row";
     EXPECT_EQ(w.RigheRisultato(), w.RighePrimaLettura());
+    w.Unload();
+}
+
+// A read that outlasts its wait says it is working, over the window, and Esc stops it: the first
+// read of a search leaves the list empty and "Ricerca interrotta", End leaves the rows held as
+// they were; nothing more is read or counted. A read not stopped gives every row.
+TEST_F(ListaLunga, UnaLetturaLungaSiFermaConEsc)
+{
+    CercaboM w;
+    w.Show();
+    w.Move(0, 0, 15360, 11520);
+    w.AttesaLettura = 0; // every read "long"
+    // Esc waiting in the queue when the read begins, as a user presses it while the read runs.
+    const auto esc = [&] {
+        QCoreApplication::postEvent(w.GridRic.table(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    esc();
+    w.EstraiBolle();
+    EXPECT_EQ(w.RigheRisultato(), 0);
+    EXPECT_FALSE(w.ConteggioInCorso());
+    EXPECT_EQ(w.StatusBar1.PanelText(1), "Ricerca interrotta");
+    EXPECT_FALSE(w.CmdR[1].Visible());
+
+    // Not stopped: the notice over the window while it reads, gone when the program waits again.
+    w.EstraiBolle();
+    EXPECT_EQ(w.RigheRisultato(), w.RighePrimaLettura());
+    const auto avvisoAttesa = [] {
+        for (QWidget* finestra : QApplication::topLevelWidgets())
+            if (auto* l = finestra->findChild<QLabel*>(QStringLiteral("AvvisoAttesa")))
+                return l;
+        return static_cast<QLabel*>(nullptr);
+    };
+    QLabel* avviso = avvisoAttesa();
+    ASSERT_TRUE(avviso);
+    EXPECT_EQ(avviso->text(), "Ricerca in corso...   Esc=Interrompi");
+    for (int giri = 0; giri < 1000 && w.ConteggioInCorso(); ++giri)
+        forms::DoEvents();
+    EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
+    QEventLoop attesa; // the program waits for events
+    QTimer::singleShot(20, &attesa, &QEventLoop::quit);
+    attesa.exec();
+    EXPECT_FALSE(avvisoAttesa());
+
+    // End stopped: the first rows stay, the count already shown stays.
+    const std::vector<int> prima = tenute(w);
+    esc();
+    w.VaiInFondo();
+    EXPECT_EQ(tenute(w), prima);
+    EXPECT_EQ(w.StatusBar1.PanelText(1), "Tot. bolle= 2600");
+    // The search ended: scrolling or End read nothing more.
+    w.VaiInFondo();
+    EXPECT_EQ(tenute(w), prima);
     w.Unload();
 }
 

@@ -1010,6 +1010,59 @@ TEST_F(NumeriLarghi, SenzaGliIndiciDellaRicercaIlConteggioLeggeQuelliDelFile)
     }
 }
 
+// A file whose search indexes could not be made: a page, first or last, takes no more of the
+// engine's steps than the engine's own plan of the whole query for the same rows (a filter without
+// an index of its own, the series, never sorts the table to give a page's keys).
+TEST_F(NumeriLarghi, SenzaGliIndiciDellaRicercaUnaPaginaNonCostaPiuDelPianoDelMotore)
+{
+    // A seventh of the declarations in a series of their own, spread over the keys.
+    db().execute(QStringLiteral("UPDATE Modellobase SET BolSeriePS = 'PS09' WHERE BolKey % 7 = 0"));
+    for (const shared::Indice& i : IndiciDellaRicerca())
+        db().execute(QStringLiteral("DROP INDEX \"%1\"").arg(QLatin1String(i.nome)));
+    ASSERT_EQ(shared::IndiciMancanti(db(), IndiciDellaRicerca()).size(), IndiciDellaRicerca().size());
+    const Filtro filtri[] = {
+        // The series narrower than the dates, which the schema's own index serves.
+        {"serie e date dell'ultimo anno",
+         [](FiltriBolle& f) { f.registro = "PS09", f.giornoDa = "1", f.meseDa = "1", f.annoDa = "2023"; }},
+        {"serie e numeri", [](FiltriBolle& f) { f.registro = "PS09", f.numeroDa = "900000"; }},
+        {"esportatore e date",
+         [](FiltriBolle& f) { f.esportatore = "IT0", f.giornoDa = "1", f.meseDa = "6", f.annoDa = "2022"; }},
+    };
+    qint64 passi = 0;
+    db().workspace().setProgressNotice([&passi] { ++passi; }, 10);
+    for (const Filtro& filtro : filtri)
+        for (bool indietro : {false, true}) {
+            SCOPED_TRACE(testing::Message() << filtro.nome << (indietro ? ", End" : ", prima pagina"));
+            FiltriBolle f;
+            filtro.imposta(f);
+            // The engine's own plan: the whole query, the same rows.
+            shared::QueryElenco q = QueryBolle(f, true, QDate(2024, 12, 31));
+            const qsizetype ordine = q.sql.lastIndexOf(QLatin1String(" ORDER BY "));
+            QString ordinamento = q.sql.mid(ordine);
+            if (indietro)
+                ordinamento.replace(QLatin1String(" ASC"), QLatin1String(" DESC"));
+            q.sql = q.sql.left(ordine) + QStringLiteral(" AND (ModelloArticoli.Bol32Articolo <= 1)") + ordinamento +
+                    QStringLiteral(" LIMIT 64");
+            passi = 0;
+            QList<qint32> motore;
+            db().readRows(q.sql, q.parametri, [&](const dao::TextRow& r) {
+                RigaBolla riga;
+                LeggiRigaBolla(r, true, false, riga);
+                motore << riga.chiave;
+                return true;
+            });
+            const qint64 passiMotore = passi;
+            passi = 0;
+            QList<qint32> pagina;
+            for (const auto& r : LetturaBolle(f, true, QDate(2024, 12, 31)).Leggi(db(), {}, indietro, 64))
+                pagina << r.riga.chiave;
+            EXPECT_EQ(pagina, motore);
+            EXPECT_GT(motore.size(), 3);
+            EXPECT_LE(passi, passiMotore * 3 / 2 + 100) << "motore " << passiMotore;
+        }
+    db().workspace().setProgressNotice({});
+}
+
 // With a register filter or the exporter's, the first page's keys come from the blocks of keys
 // in turn: a block's entries sorted, never the whole range of the filter.
 TEST_F(NumeriLarghi, LaPrimaPaginaPrendeLeChiaviABlocchi)
