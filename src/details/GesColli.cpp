@@ -445,9 +445,9 @@ void GesColli::MemorizzaColli()
         const QString descrizione = shared::TrimSpazi(Ftxt[campo].Text());
         if (os::storedLength(descrizione) <= LunghezzaDescrizioneColli)
             continue;
-        const int risposta =
-            forms::MsgBox(TestoDescrizioneAccorciata(campo == 2 ? 1 : 2, descrizione),
-                          forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, QStringLiteral("SARVEL - COLLI"));
+        const int risposta = forms::MsgBox(TestoDescrizioneAccorciata(campo == 2 ? 1 : 2, descrizione),
+                                           forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                                           QStringLiteral("SARVEL - COLLI"));
         if (risposta != forms::vbYes) {
             tasti_.imposta(campo);
             Ftxt[campo].SetFocus();

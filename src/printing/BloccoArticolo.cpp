@@ -76,8 +76,7 @@ RigaArticolo ComponiRigaArticolo(int riga, const ValoriArticolo& v)
 
     r.compressa = true;
     // The stored width kept, so that the fields after it keep their place.
-    const QString compresso =
-        lunga ? os::padColumns(QLatin1Char('~') + senzaCoda, os::storedLength(testo)) : testo;
+    const QString compresso = lunga ? os::padColumns(QLatin1Char('~') + senzaCoda, os::storedLength(testo)) : testo;
     r.testoCompresso = compresso;
     if (altri.empty()) {
         r.file = compresso + QLatin1Char('~');

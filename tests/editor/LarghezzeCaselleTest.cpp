@@ -164,7 +164,8 @@ void ControllaFinestra(const char* finestra, const forms::Form& f, const QString
         const std::map<QString, int> larghezze = LarghezzeColonne(tabella, schema);
         const auto it = larghezze.find(campo);
         if (it == larghezze.end()) {
-            ADD_FAILURE() << finestra << ": " << dove->toStdString() << " is no text column of " << schema.toStdString();
+            ADD_FAILURE() << finestra << ": " << dove->toStdString() << " is no text column of "
+                          << schema.toStdString();
             continue;
         }
         ++viste;
@@ -319,23 +320,24 @@ TEST_F(LarghezzeFinestre, OgniCasellaDelleFinestreDellaTestata)
 {
     {
         editor::GesPS w(aperto);
-        ControllaFinestra("procedura semplificata", w, "dogana", [](const QString& nome, int i) -> std::optional<QString> {
-            if (nome != QLatin1String("Txt"))
-                return std::nullopt;
-            switch (i) {
-            case 1: return QStringLiteral("Modellobase.BolDFS");
-            case 2: return QStringLiteral("Modellobase.BolRiqSemplificata");
-            case 5: return QStringLiteral("Modellobase.BolSeriePS");
-            case 10: return QStringLiteral("Modellobase.BolDestinatarioPS");
-            case 3:
-            case 4:
-            case 6:
-            case 7:
-            case 8:
-            case 9: return QString(); // protocol, its progressive, number, date
-            default: return std::nullopt;
-            }
-        });
+        ControllaFinestra("procedura semplificata", w, "dogana",
+                          [](const QString& nome, int i) -> std::optional<QString> {
+                              if (nome != QLatin1String("Txt"))
+                                  return std::nullopt;
+                              switch (i) {
+                              case 1: return QStringLiteral("Modellobase.BolDFS");
+                              case 2: return QStringLiteral("Modellobase.BolRiqSemplificata");
+                              case 5: return QStringLiteral("Modellobase.BolSeriePS");
+                              case 10: return QStringLiteral("Modellobase.BolDestinatarioPS");
+                              case 3:
+                              case 4:
+                              case 6:
+                              case 7:
+                              case 8:
+                              case 9: return QString(); // protocol, its progressive, number, date
+                              default: return std::nullopt;
+                              }
+                          });
     }
     {
         editor::GesCoint w(aperto);
@@ -372,7 +374,8 @@ TEST_F(LarghezzeFinestre, OgniCasellaDegliEditorDelleTabelle)
     {
         // Office (6) and suffix (1) packed into the 7 of Descrizione by the window.
         tables::AggLuogV w;
-        EXPECT_LE(w.Btxt[1].MaxLength() + w.Btxt[2].MaxLength(), LarghezzeColonne("LUOGOVISITA", "tabdog")["Descrizione"]);
+        EXPECT_LE(w.Btxt[1].MaxLength() + w.Btxt[2].MaxLength(),
+                  LarghezzeColonne("LUOGOVISITA", "tabdog")["Descrizione"]);
         controlla("luoghi di visita", w, {{"Btxt(1)", ""}, {"Btxt(2)", ""}});
     }
     controlla("nazioni", tables::AggNazioni());

@@ -121,7 +121,8 @@ TEST_F(MenzioniCorpo, UnaMenzioneLungaMemorizzataAltroveVieneRifiutataIntera)
     risposte.clear();
     f->LeggiMenzioneTaric();
     ASSERT_EQ(risposte.shown().size(), 1u);
-    EXPECT_TRUE(risposte.last().text.startsWith("LA RIGA 1 DEL RIQUADRO 44 CONTIENE AL MASSIMO 73 CARATTERI:\n" + lunga))
+    EXPECT_TRUE(
+        risposte.last().text.startsWith("LA RIGA 1 DEL RIQUADRO 44 CONTIENE AL MASSIMO 73 CARATTERI:\n" + lunga))
         << risposte.last().text.toStdString();
     EXPECT_EQ(box(13).Text(), "MIA");
     EXPECT_EQ(box(6).Text(), "DUE");

@@ -322,8 +322,8 @@ TEST(RegoleArticolo, ALongNormalLinePrintsCondensedWhole)
         int riga;
         int lunghezza;
     };
-    for (const Caso c : {Caso{1, 40}, Caso{1, 65}, Caso{3, 72}, Caso{9, 44}, Caso{9, 72}, Caso{10, 92}, Caso{12, 55},
-                         Caso{13, 60}}) {
+    for (const Caso c :
+         {Caso{1, 40}, Caso{1, 65}, Caso{3, 72}, Caso{9, 44}, Caso{9, 72}, Caso{10, 92}, Caso{12, 55}, Caso{13, 60}}) {
         SCOPED_TRACE("line " + std::to_string(c.riga) + ", " + std::to_string(c.lunghezza));
         const QString testo = QString(c.lunghezza - 1, QLatin1Char('K')) + QStringLiteral("Z");
         model::RecordArticolo a;
