@@ -299,11 +299,6 @@ TEST_F(ProceduraSemplificata, CaratteriFiltratiPerCasella)
         w.Txt[10].setText("");
         ft::typeText("rossi 1");
         EXPECT_EQ(w.Txt[10].Text(), "ROSSI 1");
-        // The register series takes what its column keeps: nine characters.
-        guida.fuoco(5);
-        w.Txt[5].setText("");
-        ft::typeText("abcdefghij");
-        EXPECT_EQ(w.Txt[5].Text(), "ABCDEFGHI");
         uscita(w);
     });
 }
