@@ -60,6 +60,16 @@ QString Allinea(const QString& testo, int n) { return os::fitColumns(testo, n); 
 
 const QString& UltimoCodiceColli() { return statoColli.UltimoCodiceColli; }
 
+QString TestoDescrizioneAccorciata(int tipo, const QString& descrizione)
+{
+    return QStringLiteral("LA DESCRIZIONE DEL TIPO COLLI %1 CONTIENE PIU' DI %2 CARATTERI:\n%3\n"
+                          "SARA' MEMORIZZATA COME:\n%4\nCONFERMI?")
+        .arg(tipo)
+        .arg(LunghezzaDescrizioneColli)
+        .arg(descrizione)
+        .arg(shared::RTrimSpazi(model::Adatta(descrizione, LunghezzaDescrizioneColli)));
+}
+
 QString TestoColli(qint32 quantita1, const QString& descrizione1, qint32 quantita2, const QString& descrizione2)
 {
     auto quantita = [](qint32 q) { return q == 0 ? QString() : QString::number(q); };
@@ -428,6 +438,21 @@ void GesColli::MemorizzaColli()
             return;
         }
         errore = 0;
+    }
+    // A description longer than the article keeps (the package table's may be twice as long) is
+    // said with what will be stored, and stored shortened only when the user agrees.
+    for (int campo : {2, 5}) {
+        const QString descrizione = shared::TrimSpazi(Ftxt[campo].Text());
+        if (os::storedLength(descrizione) <= LunghezzaDescrizioneColli)
+            continue;
+        const int risposta = forms::MsgBox(TestoDescrizioneAccorciata(campo == 2 ? 1 : 2, descrizione),
+                                           forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                                           QStringLiteral("SARVEL - COLLI"));
+        if (risposta != forms::vbYes) {
+            tasti_.imposta(campo);
+            Ftxt[campo].SetFocus();
+            return;
+        }
     }
     // Every check passed or was forced: the article takes the packages.
     model::RecordArticolo& a = modello_.Articolo;

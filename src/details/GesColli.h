@@ -74,6 +74,11 @@ private:
     qint32 QuantitaLetta = 0;
 };
 
+// The article keeps this many characters of a package description; a longer one is stored
+// shortened only after the question of this text (`tipo` 1 or 2), which shows both.
+inline constexpr int LunghezzaDescrizioneColli = 15;
+QString TestoDescrizioneAccorciata(int tipo, const QString& descrizione);
+
 // The packages line of box 31: first quantity (empty for 0), a blank, the first description in
 // 15 characters, a blank, the second quantity (empty for 0), a blank, the second description.
 QString TestoColli(qint32 quantita1, const QString& descrizione1, qint32 quantita2, const QString& descrizione2);

@@ -1,5 +1,6 @@
 #include "details/GesNctsA.h"
 #include "shared/finestre/RigheCaselle.h"
+#include "platform/os/columns.h"
 #include "platform/os/traccia.h"
 #include "shared/finestre/Palette.h"
 
@@ -666,6 +667,19 @@ void GesNctsA::Cmdv_Click(int indice)
             box.SetFocus();
         else if (CasellaDocumento(errore))
             Txt(CasellaTipo(RigaDi(errore))).SetFocus();
+        return;
+    }
+    // A country that is still no two-letter code once the numeric ones are turned into ISO codes
+    // would be stored cut (AUT as AU, another country): said, and the box given back.
+    for (int r = 1; r <= RigheDocumenti; ++r) {
+        const int t = CasellaTipo(r);
+        const QString nazione = shared::TrimSpazi(Txt(t + 1).Text());
+        if (shared::TrimSpazi(Txt(t).Text()).isEmpty() || os::storedLength(nazione) <= LunghezzaNazione)
+            continue;
+        ControlliSospesi_ = false;
+        forms::MsgBox(TestoNazioneLunga(r, nazione), forms::vbOKOnly | forms::vbExclamation,
+                      QStringLiteral("SARVEL - ERRORE"));
+        Txt(t + 1).SetFocus();
         return;
     }
     Memorizza();

@@ -128,6 +128,14 @@ EsitoControllo ControllaCampo(int posizione, CaselleDocumenti& caselle, const Ce
     return esito;
 }
 
+QString TestoNazioneLunga(int riga, const QString& nazione)
+{
+    return QStringLiteral("%1) NAZIONE \"%2\" ERRATA:\nIL DOCUMENTO CONSERVA UN CODICE ISO DI %3 CARATTERI")
+        .arg(riga)
+        .arg(nazione)
+        .arg(LunghezzaNazione);
+}
+
 QString TestoErroreDocumenti(int numeroErrore, int esitoContainer)
 {
     if (numeroErrore == ErroreNessunContenitore)

@@ -80,6 +80,12 @@ bool ControllaCampoDocumento(int colonna, bool trovato, const QString& testo);
 // The message of an error (row or mark prefix included).
 QString TestoErroreDocumenti(int numeroErrore, int esitoContainer);
 
+// A document keeps two characters of country: the country box takes three for the numeric codes,
+// which become their ISO code when the box is left. What is longer once turned is refused at
+// CONFERMA with this message, never stored cut.
+inline constexpr int LunghezzaNazione = 2;
+QString TestoNazioneLunga(int riga, const QString& nazione);
+
 // The box that Enter on the blank type box `casella` leads to: the next filled row's type box
 // going down (then the first mark when the header declares containers, else box 106 when
 // sensitive goods are shown), the previous filled row's going up; 0 for CONFERMA.

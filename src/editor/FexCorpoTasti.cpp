@@ -5,6 +5,7 @@
 #include "details/GesFatt.h"
 #include "model/Modello.h"
 #include "platform/forms/forms.h"
+#include "platform/os/columns.h"
 #include "shared/accesso/Nazioni.h"
 #include "shared/accesso/Ricerca.h"
 #include "shared/finestre/GesTab.h"
@@ -38,6 +39,12 @@ void FexCorpo::ComprimiCorrente()
     if (i < PrimaRiga || i > UltimaRiga)
         return;
     const bool comprimi = !RigaCompressa(i);
+    const RigaCorpo& r = *CaselleCorpo().riga(i);
+    if (!comprimi && os::storedLength(model::RTrim(Txt[i].Text())) > r.limite) {
+        forms::MsgBox(tariff::TestoRigaResta(i - PrimaRiga, r.limite), forms::vbOKOnly | forms::vbExclamation,
+                      QStringLiteral("SARVEL - ERRORE"));
+        return;
+    }
     FormatoRiga(i, comprimi);
     StatusBar1.setPanelText(1, shared::StatoModello + (comprimi ? QStringLiteral(",  F12=Decomprimi riga")
                                                                 : QStringLiteral(",  F12=Comprimi riga")));

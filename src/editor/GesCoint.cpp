@@ -51,6 +51,15 @@ QString RigaLocalitaCointestatario(const QString& cap, const QString& localita, 
     return riga + os::fitColumns(localita, 26) + QLatin1Char(' ') + shared::TrimSpazi(provincia);
 }
 
+QString TestoRigaLunga(int riga, const QString& testo)
+{
+    return QStringLiteral("LA RIGA %1 DEL RIQUADRO 2 CONTIENE AL MASSIMO %2 CARATTERI:\n%3\n"
+                          "I COINTESTATARI NON SONO STATI MEMORIZZATI")
+        .arg(riga)
+        .arg(LunghezzaRigaRiquadro2)
+        .arg(testo);
+}
+
 QString TestoErroreCointestatario(int casella, const QString& carattere)
 {
     const QString chi =
@@ -100,7 +109,7 @@ GesCoint::GesCoint(model::ModelloAperto& aperto, const CollegamentiEditor& colle
     for (int i = 1; i <= UltimaCasella; ++i) {
         forms::TextBox& box = Txt.add(i, posti[i]);
         box.setFont(QStringLiteral("Courier New"), 11.25);
-        box.setMaxLength(i <= 2 ? 16 : i == 8 ? 12 : 35);
+        box.setMaxLength(i <= 2 ? 16 : i == 8 ? 12 : LunghezzaRigaRiquadro2);
         box.setBackColor(i <= 2 ? shared::avvio.ColoreRicerca : shared::palette::SfondoCasella);
         // Every key typed here becomes a capital: so does what is pasted.
         shared::FiltroCasella(box, shared::TastiMaiuscole);
@@ -307,6 +316,17 @@ void GesCoint::Form_KeyPress(int& KeyAscii)
 
 void GesCoint::Conferma()
 {
+    // A line of box 2 keeps 35 characters: a longer one (a town line built from a long town, a
+    // province of three letters) is said and given back to be shortened, never stored cut.
+    for (int i = 3; i <= 7; ++i) {
+        const QString riga = shared::TrimSpazi(Txt[i].Text());
+        if (os::storedLength(riga) <= LunghezzaRigaRiquadro2)
+            continue;
+        forms::MsgBox(TestoRigaLunga(i - 2, riga), forms::vbOKOnly | forms::vbExclamation,
+                      QStringLiteral("SARVEL - ERRORE"));
+        Txt[i].SetFocus();
+        return;
+    }
     model::RecordTestata& t = aperto_.modello.Testata;
     t.BolCFPI1 = shared::TrimSpazi(Txt[1].Text());
     t.BolCFPI2 = shared::TrimSpazi(Txt[2].Text());

@@ -23,6 +23,11 @@ void MostraCointestatari(int altoRiquadro2, model::ModelloAperto& aperto,
 // (35 wide) or, with a province, its first 26 characters, one blank and the province.
 QString RigaLocalitaCointestatario(const QString& cap, const QString& localita, const QString& provincia);
 
+// The five lines of box 2 (boxes 3 to 7) keep this many characters; a longer one is refused at
+// CONFERMA with this text (`riga` 1 to 5).
+inline constexpr int LunghezzaRigaRiquadro2 = 35;
+QString TestoRigaLunga(int riga, const QString& testo);
+
 // The error text of an identifier box (1 or 2) by the check result: "!" malformed, otherwise the
 // check character it should end with.
 QString TestoErroreCointestatario(int casella, const QString& carattere);

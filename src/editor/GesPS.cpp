@@ -64,7 +64,7 @@ const CasellaPS CasellePS[11] = {
     {{2850, 105, 375, 360}, 1, shared::TastiMaiuscole, true},  // boxes A/C/T
     {{3750, 105, 735, 360}, 5, shared::TastiNumeri, false},    // protocol
     {{4530, 105, 495, 360}, 3, shared::TastiNumeri, false},    // its progressive
-    {{930, 525, 1500, 360}, 10, shared::TastiMaiuscole, true}, // register series
+    {{930, 525, 1500, 360}, 9, shared::TastiMaiuscole, true},  // register series
     {{2835, 525, 960, 360}, 6, shared::TastiNumeri, true},     // register number
     {{4230, 525, 420, 360}, 2, shared::TastiNumeri, true},     // day
     {{4680, 525, 420, 360}, 2, shared::TastiNumeri, true},     // month

@@ -67,13 +67,19 @@ RigaArticolo ComponiRigaArticolo(int riga, const ValoriArticolo& v)
     std::vector<Pezzo> normale{{1, d.larghezza, os::leftColumns(testo, d.larghezza).toString()}};
     normale.insert(normale.end(), altri.begin(), altri.end());
     r.normale = ComponiRiga(normale);
-    if (!testo.startsWith(QLatin1Char('~')))
+    // A line stored normal but longer than the normal pitch holds (written by another program, or
+    // a line 4 or 5 of box 44, which the window takes 55 long) prints condensed: never cut.
+    const QString senzaCoda = shared::RTrimSpazi(testo);
+    const bool lunga = !testo.startsWith(QLatin1Char('~')) && os::columnCount(senzaCoda) > d.larghezza;
+    if (!testo.startsWith(QLatin1Char('~')) && !lunga)
         return r;
 
     r.compressa = true;
-    r.testoCompresso = testo;
+    // The stored width kept, so that the fields after it keep their place.
+    const QString compresso = lunga ? os::padColumns(QLatin1Char('~') + senzaCoda, os::storedLength(testo)) : testo;
+    r.testoCompresso = compresso;
     if (altri.empty()) {
-        r.file = testo + QLatin1Char('~');
+        r.file = compresso + QLatin1Char('~');
         r.stampante = QStringLiteral(" ");
         return r;
     }
@@ -82,7 +88,7 @@ RigaArticolo ComponiRigaArticolo(int riga, const ValoriArticolo& v)
     const QString campi = r.normale.mid(os::positionOfColumn(r.normale, altri.front().colonna - 1));
     // The stored text at its full width in columns (its field's width, os::storedLength), whatever
     // wide or combining characters it holds: the fields after it keep their place.
-    r.file = os::fitColumns(testo, os::storedLength(testo)) + QLatin1Char('~') +
+    r.file = os::fitColumns(compresso, os::storedLength(compresso)) + QLatin1Char('~') +
              QString(d.spaziFile, QLatin1Char(' ')) + campi;
     r.stampante = QString(d.larghezza, QLatin1Char(' ')) + r.normale.mid(os::positionOfColumn(r.normale, d.larghezza));
     return r;

@@ -283,6 +283,12 @@ std::optional<shared::EsitoTasto> Menzioni::TastoProprio(int KeyCode)
     }
     if (KeyCode == forms::vbKeyF12) {
         if (inRiga) {
+            const int normale = LunghezzeNormali[size_t(k - 1)];
+            if (Compressa(k) && os::storedLength(shared::RTrimSpazi(Btxt[k].Text())) > normale) {
+                forms::MsgBox(TestoRigaResta(k - 1, normale), forms::vbOKOnly | forms::vbExclamation,
+                              QStringLiteral("SARVEL - ERRORE"));
+                return EsitoTasto::Preso;
+            }
             FormatoRiga(k, !Compressa(k));
             StatoRiga(k, QStringLiteral(",   "));
         }

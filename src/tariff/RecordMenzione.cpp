@@ -6,7 +6,17 @@ namespace tariff {
 void RecordMenzione::impostaTesto(int i, const QString& testo)
 {
     const int n = LarghezzeMenzione[size_t(i)];
-    TestiMenzione[size_t(i)] = os::fitColumns(testo, n);
+    TestiMenzione[size_t(i)] = os::padColumns(testo, n);
+}
+
+QString TestoRigaResta(int k, int limite)
+{
+    const bool riga31 = k < 8;
+    return QStringLiteral("LA RIGA %1 DEL RIQUADRO %2 CONTIENE PIU' DI %3 CARATTERI:\n"
+                          "NON PUO' TORNARE AL CARATTERE NORMALE")
+        .arg(riga31 ? k + 1 : k - 7)
+        .arg(riga31 ? 31 : 44)
+        .arg(limite);
 }
 
 void RecordMenzione::pulisci()

@@ -24,6 +24,10 @@ inline constexpr std::array<const char*, NumeroTestiMenzione> CampiMenzione = {
 // Marker of a condensed line, in front of its text.
 inline constexpr char16_t MarcaCompressa = u'~';
 
+// F12 back to the normal form is refused for text `k` (0 to 12) that holds more than `limite`, the
+// normal form's length: the line would be stored normal and its end never printed. The message.
+QString TestoRigaResta(int k, int limite);
+
 // A coded mention in hand: its code (empty = none) and its 13 fixed-width texts.
 struct RecordMenzione {
     RecordMenzione() { pulisci(); }
@@ -31,7 +35,8 @@ struct RecordMenzione {
     QString CodiceMenzione;
     std::array<QString, NumeroTestiMenzione> TestiMenzione; // index 0 = box 31 line 1
 
-    // Text i (0 to 12) takes `testo`, blank-padded or cut to its width.
+    // Text i (0 to 12) takes `testo`, blank-padded to its width; a longer one (another program
+    // wrote it) is kept whole, for whoever applies it to refuse it rather than cut it.
     void impostaTesto(int i, const QString& testo);
     // No code, every text blank.
     void pulisci();

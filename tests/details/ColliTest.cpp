@@ -398,3 +398,45 @@ TEST_F(Colli, PackageTypesFoundByCodeAndListedByDescription)
         EXPECT_EQ(e.description(), "Database dei clienti non aperto.");
     }
 }
+
+// A package type whose description is longer than the article keeps: CONFERMA says so with what
+// would be stored; No keeps the window and the article as they were, Yes stores the shortened
+// text, from which box 31 line 2 is built.
+TEST_F(Colli, ALongDescriptionIsShortenedOnlyAfterSayingSo)
+{
+    TipoColli("LG", "CASSE IN LEGNO TRATTATO ISPM15", "CX", false);
+    const QString domanda = "LA DESCRIZIONE DEL TIPO COLLI 1 CONTIENE PIU' DI 15 CARATTERI:\n"
+                            "CASSE IN LEGNO TRATTATO ISPM15\nSARA' MEMORIZZATA COME:\nCASSE IN LEGNO\nCONFERMI?";
+    const auto compila = [](GesColli& f) {
+        f.Ftxt[1].SetFocus();
+        ft::typeText("lg");
+        ft::pressKey(forms::vbKeyReturn);
+        forms::DoEvents();
+        EXPECT_EQ(f.Ftxt[2].Text(), "CASSE IN LEGNO TRATTATO ISPM15"); // shown whole
+        ft::typeText("3");
+        ft::click(f.CmdCol[0]);
+        forms::DoEvents();
+    };
+    risposte.push(forms::vbNo);
+    ApriColli(aperto, [&](GesColli& f) {
+        compila(f);
+        EXPECT_TRUE(f.Loaded());
+        EXPECT_TRUE(f.Ftxt[2].hasFocus());
+        ft::click(f.CmdCol[1]);
+    });
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, domanda);
+    EXPECT_EQ(risposte.last().buttons & 0xF, forms::vbYesNo);
+    EXPECT_TRUE(aperto.modello.Articolo.BolCodColli1.vuoto());
+    EXPECT_TRUE(aperto.modello.Articolo.Bol31Descrizione2.vuoto());
+
+    risposte.clear();
+    risposte.push(forms::vbYes);
+    ApriColli(aperto, compila);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text, domanda);
+    const model::RecordArticolo& a = aperto.modello.Articolo;
+    EXPECT_EQ(a.BolDesColli1.str(), "CASSE IN LEGNO ");
+    EXPECT_EQ(a.BolQtaColli1, 3);
+    EXPECT_EQ(a.Bol31Descrizione2.rtrimmed(), "3 CASSE IN LEGNO");
+}

@@ -527,6 +527,44 @@ TEST_F(DocumentiFinestra, LaNazioneNumericaDiventaIlCodiceIso)
     EXPECT_EQ(d.BolDocNaz[2].str(), "DE");
 }
 
+// A document keeps two characters of country: a three-letter code is refused at CONFERMA with
+// its row named, never stored as its first two letters (AUT, Austria, is not AU, Australia).
+TEST_F(DocumentiFinestra, UnaNazioneDiTreLettereNonSiConservaTroncata)
+{
+    Documenti({{"N954", "FR", 2020, "A", 0, "", 0, 0}, {"N954", "DE", 2020, "B", 0, "", 0, 0}});
+    for (const QString& nazione : {QStringLiteral("AUT"), QStringLiteral("XYZ")}) {
+        SCOPED_TRACE(nazione.toStdString());
+        risposte.clear();
+        risposte.push(forms::vbOK);
+        bool aperta = false;
+        Apri([&](GesNctsA& w) {
+            Scrivi(w.Txt(8), nazione);
+            Conferma(w);
+            aperta = w.Loaded();
+            EXPECT_EQ(Fuoco(w), &w.Txt(8));
+            EXPECT_EQ(w.Txt(8).Text(), nazione);
+        });
+        EXPECT_TRUE(aperta);
+        ASSERT_EQ(risposte.shown().size(), 1u);
+        EXPECT_TRUE(risposte.shown()[0].text.startsWith("2) NAZIONE \"" + nazione + "\" ERRATA"))
+            << risposte.shown()[0].text.toStdString();
+        const auto& d = aperto.modello.DocumentiAllegati;
+        ASSERT_EQ(d.BolDocNum, 2);
+        EXPECT_EQ(d.BolDocNaz[1].str(), "FR");
+        EXPECT_EQ(d.BolDocNaz[2].str(), "DE");
+    }
+    // Two letters, or a number turned into its ISO code, are stored.
+    risposte.clear();
+    Apri([](GesNctsA& w) {
+        Scrivi(w.Txt(8), "AT");
+        Scrivi(w.Txt(2), "5");
+        Conferma(w);
+    });
+    EXPECT_TRUE(risposte.shown().empty());
+    EXPECT_EQ(aperto.modello.DocumentiAllegati.BolDocNaz[1].str(), "IT");
+    EXPECT_EQ(aperto.modello.DocumentiAllegati.BolDocNaz[2].str(), "AT");
+}
+
 TEST_F(DocumentiFinestra, RicercaDelTipoImpostaLaRiga)
 {
     Apri([](GesNctsA& w) {

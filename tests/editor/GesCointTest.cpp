@@ -462,3 +462,62 @@ TEST_F(Cointestatari, LeRigheDiTrentacinqueCaratteriSiVedonoIntere)
 }
 
 } // namespace
+
+namespace {
+
+// A town line the registry builds longer than the 35 places of box 2 (a long town without a
+// province, a province of three letters) is refused at CONFERMA with its line named, and stored
+// only once the user has shortened it: never cut.
+TEST_F(Cointestatari, UnaRigaDellaLocalitaTroppoLungaNonSiConservaTroncata)
+{
+    struct Caso {
+        const char* localita;
+        const char* provincia;
+        const char* corta; // typed over the line after the message
+    };
+    const Caso casi[] = {
+        {"SAN GIOVANNI IN PERSICETO DI SOPRA", "", "40017 S.GIOVANNI IN PERSICETO SOPRA"},
+        {"MELBOURNE", "VIC", "40017 MELBOURNE VIC"},
+    };
+    const QString nuova = PartitaIva("1111111111");
+    const Caso* caso = nullptr;
+    collegamenti.inserisciCliente = [&](model::ModelloAperto&) {
+        shared::ricerche.ClienteTrovato.CliCap = "40017";
+        shared::ricerche.ClienteTrovato.CliLocalita = caso->localita;
+        shared::ricerche.ClienteTrovato.CliProvincia = caso->provincia;
+        shared::ricerche.ClienteTrovato.CliCodice = 55;
+        shared::ricerche.ClienteTrovato.CliRagsoc = "NUOVA SRL";
+        shared::ricerche.ClienteTrovato.CliIndirizzo = "VIA NUOVA 1";
+        shared::ricerche.ClienteTrovato.CliPartitaIva = nuova;
+        return true;
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.localita);
+        caso = &c;
+        const QString riga = editor::RigaLocalitaCointestatario("40017", c.localita, c.provincia).trimmed();
+        ASSERT_GT(riga.size(), 35);
+        const model::RecordTestata prima = t();
+        risposte.clear();
+        risposte.push(forms::vbYes);
+        risposte.push(forms::vbOK);
+        Mostra([&](editor::GesCoint& w, testsupport::Guida& guida) {
+            guida.lascia(2, nuova, forms::vbKeyDown);
+            ASSERT_EQ(w.Txt[7].Text().trimmed(), riga);
+            ft::click(w.CmdCoin[0]);
+            ASSERT_EQ(risposte.shown().size(), 2u);
+            EXPECT_EQ(risposte.last().text, "LA RIGA 5 DEL RIQUADRO 2 CONTIENE AL MASSIMO 35 CARATTERI:\n" + riga +
+                                                "\nI COINTESTATARI NON SONO STATI MEMORIZZATI");
+            EXPECT_TRUE(w.Loaded());
+            EXPECT_EQ(inFronte(w), 7);
+            EXPECT_EQ(t().Bol02Speditore5, prima.Bol02Speditore5);
+            EXPECT_EQ(t().BolCFPI2, prima.BolCFPI2);
+            w.Txt[7].setText(c.corta);
+            ft::click(w.CmdCoin[0]);
+        });
+        EXPECT_EQ(risposte.shown().size(), 2u);
+        EXPECT_EQ(t().Bol02Speditore5.rtrimmed(), c.corta);
+        EXPECT_EQ(t().BolCFPI2, nuova);
+    }
+}
+
+} // namespace

@@ -3,6 +3,27 @@
 #include "editor/CaselleArticolo.h"
 #include "editor/CasellePiede.h"
 #include "editor/CaselleTestata.h"
+#include "editor/GesCoint.h"
+#include "editor/GesPS.h"
+#include "details/AggUnLoCod.h"
+#include "details/GesColli.h"
+#include "details/GesFatt.h"
+#include "details/GesNctsA.h"
+#include "details/GesSigil.h"
+#include "details/frmSicur.h"
+#include "model/ModelloAperto.h"
+#include "shared/finestre/EditorRecord.h"
+#include "support/Ditta.h"
+#include "tables/AggColli.h"
+#include "tables/AggDogane.h"
+#include "tables/AggLocalita.h"
+#include "tables/AggLuogV.h"
+#include "tables/AggNazioni.h"
+#include "tables/AggProv.h"
+#include "tables/AggUfCee.h"
+#include "tables/AggUffici.h"
+#include "tariff/AggDocum.h"
+#include "tariff/Menzioni.h"
 #include "model/Articolo.h"
 #include "model/Colonne.h"
 #include "model/Modello.h"
@@ -15,13 +36,14 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <optional>
 
 namespace {
 
-// The widths of the text columns of `tabella` as the schema makes them.
-std::map<QString, int> LarghezzeColonne(const QString& tabella)
+// The widths of the text columns of `tabella` as the schema of the file `schema` makes them.
+std::map<QString, int> LarghezzeColonne(const QString& tabella, const QString& schema = QStringLiteral("dogana"))
 {
-    QFile f(QStringLiteral(":/db/dogana.sql"));
+    QFile f(QStringLiteral(":/db/") + schema + QStringLiteral(".sql"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QString sql = QString::fromUtf8(f.readAll());
@@ -112,6 +134,270 @@ TEST(LarghezzeCaselle, OgniCasellaNonPrendePiuDiQuantoLaColonnaConserva)
     ControllaRighe("testata", editor::Caselle().righe(), &Tes, model::ColonneTestata(), QStringLiteral("Modellobase"));
     ControllaRighe("piede", editor::CasellePiede().righe(), &Pie, model::ColonnePiede(),
                    QStringLiteral("ModelloPiede"));
+}
+
+// ---- The detail windows and the code tables' editors --------------------------------------------
+
+// Where a box of a window goes: "Table.Column" for a text column, "" for a box that writes no text
+// column (a number, a date, a box only searched with); no value: a box nobody paired, a failure.
+using Abbinamento = std::function<std::optional<QString>(const QString& nome, int indice)>;
+
+// Every text box of `f` paired with its column: the most it takes never passes the column's width.
+// `schema` names the schema file of the tables.
+void ControllaFinestra(const char* finestra, const forms::Form& f, const QString& schema, const Abbinamento& colonna)
+{
+    int viste = 0;
+    for (const forms::Control* c : f.controls()) {
+        const auto* box = dynamic_cast<const forms::TextBox*>(c);
+        if (!box)
+            continue;
+        const QString nome = c->Index() >= 0 ? c->Name() + QStringLiteral("(%1)").arg(c->Index()) : c->Name();
+        const std::optional<QString> dove = colonna(c->Name(), c->Index());
+        if (!dove) {
+            ADD_FAILURE() << finestra << ": box " << nome.toStdString() << " paired with no column";
+            continue;
+        }
+        if (dove->isEmpty())
+            continue;
+        const QString tabella = dove->section(QLatin1Char('.'), 0, 0);
+        const QString campo = dove->section(QLatin1Char('.'), 1);
+        const std::map<QString, int> larghezze = LarghezzeColonne(tabella, schema);
+        const auto it = larghezze.find(campo);
+        if (it == larghezze.end()) {
+            ADD_FAILURE() << finestra << ": " << dove->toStdString() << " is no text column of "
+                          << schema.toStdString();
+            continue;
+        }
+        ++viste;
+        EXPECT_GT(box->MaxLength(), 0) << finestra << " box " << nome.toStdString() << ": no limit";
+        EXPECT_LE(box->MaxLength(), it->second)
+            << finestra << " box " << nome.toStdString() << " -> " << dove->toStdString() << ": the box takes "
+            << box->MaxLength() << ", the column stores " << it->second;
+    }
+    EXPECT_GT(viste, 0) << finestra;
+}
+
+// The columns a record editor's window writes, from its own rows: each row writes its fullest text
+// into an empty row of the table, and the fields it set are its columns.
+Abbinamento ColonneEditor(const shared::EditorRecord& w, std::map<QString, QString> altre = {})
+{
+    const shared::ParametriRecord& p = w.parametri();
+    std::map<int, QString> righe;
+    for (const shared::RigaRecord& r : p.caselle) {
+        if (!r.scrivi)
+            continue;
+        shared::RigaTabella riga;
+        r.scrivi(riga, QString(std::max(r.limite, 1), QLatin1Char('7')));
+        // A row that writes more than one field is paired with each through the walk's first one;
+        // those rows are few and pass the same width.
+        if (!riga.campi().empty())
+            righe[r.casella] = p.tabella + QLatin1Char('.') + riga.campi().front().first;
+    }
+    return [p, righe, altre](const QString& nome, int indice) -> std::optional<QString> {
+        if (nome == QLatin1String("Cod1"))
+            return p.tabella + QLatin1Char('.') + p.campoChiave;
+        const QString chiave = indice >= 0 ? nome + QStringLiteral("(%1)").arg(indice) : nome;
+        if (const auto it = altre.find(chiave); it != altre.end())
+            return it->second;
+        if (nome == QLatin1String("Btxt"))
+            if (const auto it = righe.find(indice); it != righe.end())
+                return it->second;
+        return std::nullopt;
+    };
+}
+
+QString Schema(shared::ArchivioRecord a)
+{
+    switch (a) {
+    case shared::ArchivioRecord::Tabdog: return QStringLiteral("tabdog");
+    case shared::ArchivioRecord::Completo: return QStringLiteral("Completo");
+    case shared::ArchivioRecord::Dogana: return QStringLiteral("dogana");
+    }
+    return {};
+}
+
+class LarghezzeFinestre : public testsupport::ConDitta {
+protected:
+    model::ModelloAperto aperto;
+    model::Modello& m = aperto.modello;
+};
+
+TEST_F(LarghezzeFinestre, OgniCasellaDelleFinestreDiDettaglio)
+{
+    {
+        // Documents: type, country, year, identifier, quantity, unit of each row; the marks; the
+        // sensitive goods. A country box takes the three digits of a numeric country code, which
+        // leaving the box or CONFERMA turns into the ISO code; what is longer then is refused at
+        // CONFERMA, never stored cut.
+        details::GesNctsA w(m);
+        ControllaFinestra("documenti", w, "dogana", [](const QString&, int i) -> std::optional<QString> {
+            if (i >= 1 && i <= details::UltimaCasellaDocumenti) {
+                const int riga = details::RigaDi(i);
+                switch (details::ColonnaDi(i)) {
+                case details::ColTipo: return QStringLiteral("ModelloDocAll.BolDocCod%1").arg(riga);
+                case details::ColNazione: return QString();
+                case details::ColIdentificativo: return QStringLiteral("ModelloDocAll.BolDocDes%1").arg(riga);
+                case details::ColUnita: return QStringLiteral("ModelloDocAll.BolDocUM%1").arg(riga);
+                default: return QString(); // year and quantity: numbers
+                }
+            }
+            if (details::CasellaContenitore(i))
+                return QStringLiteral("ModelloArticoli.BolCntSigla%1").arg(i - details::PrimoContenitore + 1);
+            if (i == details::CasellaSensibileCod)
+                return QStringLiteral("ModelloArticoli.BolSensibileCod");
+            if (i == details::CasellaSensibileQta)
+                return QString();
+            return std::nullopt;
+        });
+    }
+    {
+        details::GesColli w(m);
+        ControllaFinestra("colli", w, "dogana", [](const QString& nome, int i) -> std::optional<QString> {
+            if (nome != QLatin1String("Ftxt"))
+                return std::nullopt;
+            switch (i) {
+            case 1: return QStringLiteral("ModelloArticoli.BolCodColli1");
+            case 2: return QStringLiteral("ModelloArticoli.BolDesColli1");
+            case 4: return QStringLiteral("ModelloArticoli.BolCodColli2");
+            case 5: return QStringLiteral("ModelloArticoli.BolDesColli2");
+            case 3:
+            case 6: return QString(); // quantities
+            default: return std::nullopt;
+            }
+        });
+    }
+    {
+        details::GesFatt w(m);
+        ControllaFinestra("fattura", w, "dogana", [](const QString& nome, int i) -> std::optional<QString> {
+            if (nome == QLatin1String("Ftxt") && i == 1)
+                return QStringLiteral("ModelloArticoli.BolFatturaMoneta");
+            if (nome == QLatin1String("Ftxt") && i >= 2 && i <= 5)
+                return QString(); // amounts and rate
+            if (nome == QLatin1String("ValStat"))
+                return QString();
+            return std::nullopt;
+        });
+    }
+    {
+        details::GesSigil w(m);
+        ControllaFinestra("sigilli", w, "dogana", [](const QString& nome, int i) -> std::optional<QString> {
+            if (nome != QLatin1String("Txt"))
+                return std::nullopt;
+            if (i >= 1 && i <= details::CaselleSigilli)
+                return QStringLiteral("Modellobase.BolTSigilliDes%1").arg(i);
+            if (i == details::CasellaNumeroSigilli)
+                return QString(); // the count
+            return std::nullopt;
+        });
+    }
+    {
+        static const char* const campi[] = {
+            "BolSicLuoCariCod", "BolSicLuoCariDes", "BolSicLuoScarCod", "BolSicLuoScarDes", "BolSicRifUnico",
+            "BolSicRifMezzo",   "BolSicSpeEORI",    "BolSicSpeNome",    "BolSicSpeIndi",    "BolSicSpeCAP",
+            "BolSicSpeLoca",    "BolSicSpeNazi",    "BolSicDesEORI",    "BolSicDesNome",    "BolSicDesIndi",
+            "BolSicDesCAP",     "BolSicDesLoca",    "BolSicDesNazi",    "BolSicTraEORI",    "BolSicTraNome",
+            "BolSicTraIndi",    "BolSicTraCAP",     "BolSicTraLoca",    "BolSicTraNazi"};
+        details::frmSicur w(m);
+        ControllaFinestra("sicurezza", w, "dogana", [](const QString& nome, int i) -> std::optional<QString> {
+            if (nome == QLatin1String("Txt") && i >= 1 && i <= int(std::size(campi)))
+                return QStringLiteral("ModelloSicur.") + QLatin1String(campi[i - 1]);
+            return std::nullopt;
+        });
+    }
+    {
+        details::AggUnLoCod w;
+        ControllaFinestra("UN/LOCODE", w, "tabdog", [](const QString& nome, int i) -> std::optional<QString> {
+            if (nome == QLatin1String("Cod1"))
+                return QStringLiteral("UNLOCODE.CODICE");
+            if (nome == QLatin1String("Btxt") && i == 1)
+                return QStringLiteral("UNLOCODE.Descrizione");
+            return std::nullopt;
+        });
+    }
+}
+
+TEST_F(LarghezzeFinestre, OgniCasellaDelleFinestreDellaTestata)
+{
+    {
+        editor::GesPS w(aperto);
+        ControllaFinestra("procedura semplificata", w, "dogana",
+                          [](const QString& nome, int i) -> std::optional<QString> {
+                              if (nome != QLatin1String("Txt"))
+                                  return std::nullopt;
+                              switch (i) {
+                              case 1: return QStringLiteral("Modellobase.BolDFS");
+                              case 2: return QStringLiteral("Modellobase.BolRiqSemplificata");
+                              case 5: return QStringLiteral("Modellobase.BolSeriePS");
+                              case 10: return QStringLiteral("Modellobase.BolDestinatarioPS");
+                              case 3:
+                              case 4:
+                              case 6:
+                              case 7:
+                              case 8:
+                              case 9: return QString(); // protocol, its progressive, number, date
+                              default: return std::nullopt;
+                              }
+                          });
+    }
+    {
+        editor::GesCoint w(aperto);
+        ControllaFinestra("cointestazioni", w, "dogana", [](const QString& nome, int i) -> std::optional<QString> {
+            if (nome == QLatin1String("Txt_f1"))
+                return QString(); // the frames of the two co-holders' lines, disabled
+            if (nome != QLatin1String("Txt"))
+                return std::nullopt;
+            switch (i) {
+            case 1: return QStringLiteral("Modellobase.BolCFPI1");
+            case 2: return QStringLiteral("Modellobase.BolCFPI2");
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7: return QStringLiteral("Modellobase.Bol02Speditore%1").arg(i - 2);
+            case 8: return QString(); // the invoice share, a number
+            default: return std::nullopt;
+            }
+        });
+    }
+}
+
+TEST_F(LarghezzeFinestre, OgniCasellaDegliEditorDelleTabelle)
+{
+    const auto controlla = [](const char* nome, const shared::EditorRecord& w, std::map<QString, QString> altre = {}) {
+        ControllaFinestra(nome, w, Schema(w.parametri().archivio), ColonneEditor(w, std::move(altre)));
+    };
+    controlla("dogane", tables::AggDogane());
+    controlla("uffici CEE", tables::AggUfCee());
+    controlla("province", tables::AggProv());
+    controlla("localita", tables::AggLocalita());
+    controlla("colli", tables::AggColli());
+    {
+        // Office (6) and suffix (1) packed into the 7 of Descrizione by the window.
+        tables::AggLuogV w;
+        EXPECT_LE(w.Btxt[1].MaxLength() + w.Btxt[2].MaxLength(),
+                  LarghezzeColonne("LUOGOVISITA", "tabdog")["Descrizione"]);
+        controlla("luoghi di visita", w, {{"Btxt(1)", ""}, {"Btxt(2)", ""}});
+    }
+    controlla("nazioni", tables::AggNazioni());
+    {
+        // The eight modes, one character each, packed into MEZZI by the window.
+        std::map<QString, QString> modi;
+        for (int i = tables::AggUffici::cMezzo1; i <= tables::AggUffici::cMezzo8; ++i)
+            modi[QStringLiteral("Btxt(%1)").arg(i)] = QString();
+        controlla("uffici di uscita", tables::AggUffici(), modi);
+    }
+    controlla("certificati", tariff::AggDocum());
+    {
+        // The thirteen lines, written beside the rows; the condensed form and its mark fit too.
+        std::map<QString, QString> righe = {{"Txt_31f", ""}, {"Txt_44f", ""}, {"Text3", ""}, {"Text2", ""}};
+        const std::map<QString, int> larghezze = LarghezzeColonne("TabellaMenzioni");
+        for (int k = 1; k <= tariff::NumeroTestiMenzione; ++k) {
+            const QString campo = QLatin1String(tariff::CampiMenzione[size_t(k - 1)]);
+            righe[QStringLiteral("Btxt(%1)").arg(k)] = QStringLiteral("TabellaMenzioni.") + campo;
+            EXPECT_LE(tariff::LunghezzeCompresse[size_t(k - 1)] + 1, larghezze.at(campo)) << campo.toStdString();
+        }
+        controlla("menzioni", tariff::Menzioni(), righe);
+    }
 }
 
 } // namespace

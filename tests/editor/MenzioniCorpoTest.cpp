@@ -7,6 +7,9 @@
 #include "tariff/GesMenz.h"
 #include "tariff/RecordMenzione.h"
 #include "tariff/TaricCli.h"
+#include "support/tempdir.h"
+
+#include <QProcess>
 #include "shared/servizi/StatoMessaggi.h"
 
 using namespace aiutoarticoli;
@@ -97,6 +100,32 @@ TEST_F(MenzioniCorpo, LaMenzioneDellaDittaDemoVieneConservataIntera)
     EXPECT_TRUE(Compressa(13));
     f->LeggiVideo();
     EXPECT_EQ(aperto.modello.Articolo.Bol44Descrizione1.rtrimmed(), QStringLiteral("~") + Licenza);
+}
+
+// A stored mention line longer than its column (another program wrote it) reaches the article
+// whole: refused with the message that shows it, the line kept as it was.
+TEST_F(MenzioniCorpo, UnaMenzioneLungaMemorizzataAltroveVieneRifiutataIntera)
+{
+    const QString lunga = QString(79, QLatin1Char('L')) + QStringLiteral("Z");
+    // Written by another program of the suite, which checks no width.
+    QProcess altro;
+    altro.start(QStringLiteral("bash"),
+                {QStringLiteral(SARVEL_SOURCE_DIR "/tests/scripts/altro-programma.sh"), testsupport::buildDir(),
+                 shared::avvio.DbDogana->path(),
+                 "INSERT INTO TabellaMenzioni (MenzCodice, Menz44Descrizione1, Menz31Descrizione2) VALUES ('LUNGA', '" +
+                     lunga + "', 'DUE');"});
+    ASSERT_TRUE(altro.waitForFinished(15000));
+    ASSERT_EQ(altro.exitCode(), 0) << altro.readAllStandardError().toStdString();
+    box(13).setText("MIA");
+    shared::ricerche.TaricCorrente.Menzioni = "LUNGA";
+    risposte.clear();
+    f->LeggiMenzioneTaric();
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_TRUE(
+        risposte.last().text.startsWith("LA RIGA 1 DEL RIQUADRO 44 CONTIENE AL MASSIMO 73 CARATTERI:\n" + lunga))
+        << risposte.last().text.toStdString();
+    EXPECT_EQ(box(13).Text(), "MIA");
+    EXPECT_EQ(box(6).Text(), "DUE");
 }
 
 TEST_F(MenzioniCorpo, LeRigheVuoteRestanoComeErano)

@@ -107,14 +107,39 @@ TEST_F(TastiCorpo, CtrlRRipristinaIlTestoDiEntrata)
 
 TEST_F(TastiCorpo, F12ComprimeEDecomprimeSenzaToccareIlTesto)
 {
+    // A condensed line longer than the normal form holds stays condensed, said: stored normal, its
+    // end would never reach the paper. Its normal length, trailing blanks aside, goes back.
     const QString lungo(50, QLatin1Char('X'));
     f->FormatoRiga(5, true);
     box(5).setText(lungo);
     g->fuoco(5);
+    risposte.clear();
     g->tasto(forms::vbKeyF12);
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(risposte.last().text,
+              "LA RIGA 1 DEL RIQUADRO 31 CONTIENE PIU' DI 39 CARATTERI:\nNON PUO' TORNARE AL CARATTERE NORMALE");
+    EXPECT_EQ(box(5).MaxLength(), 65);
+    EXPECT_TRUE(f->Lcpx[0].Visible());
+    EXPECT_EQ(box(5).Text(), lungo);
+    f->LeggiVideo();
+    EXPECT_EQ(aperto.modello.Articolo.Bol31Descrizione1.rtrimmed(), "~" + lungo);
+    // Box 44 line 1 as well (72 typed, 43 normal).
+    f->FormatoRiga(13, true);
+    box(13).setText(QString(72, QLatin1Char('Y')));
+    g->fuoco(13);
+    g->tasto(forms::vbKeyF12);
+    ASSERT_EQ(risposte.shown().size(), 2u);
+    EXPECT_TRUE(risposte.last().text.startsWith("LA RIGA 1 DEL RIQUADRO 44 CONTIENE PIU' DI 43 CARATTERI"));
+    EXPECT_EQ(box(13).MaxLength(), 72);
+
+    const QString normale = QString(39, QLatin1Char('X')) + "   ";
+    box(5).setText(normale);
+    g->fuoco(5);
+    g->tasto(forms::vbKeyF12);
+    EXPECT_EQ(risposte.shown().size(), 2u);
     EXPECT_EQ(box(5).MaxLength(), 39);
     EXPECT_FALSE(f->Lcpx[0].Visible());
-    EXPECT_EQ(box(5).Text(), lungo);
+    EXPECT_EQ(box(5).Text(), normale);
     EXPECT_EQ(f->StatusBar1.PanelText(1), "F2=Uscita,  Esc=Salta al riquadro,  F12=Comprimi riga");
     g->tasto(forms::vbKeyF12);
     EXPECT_EQ(box(5).MaxLength(), 65);

@@ -314,4 +314,66 @@ TEST_F(Blocco, CondensedRowOnThePrinter)
     EXPECT_DOUBLE_EQ(riga[1].x, 12 * 1440.0 / 17); // the margin of 7 columns at 10 cpi
 }
 
+// A line stored without the mark but longer than its normal pitch holds (another program wrote it,
+// or box 44 line 4 or 5 typed 55 long) prints condensed, whole; the other fields keep their place.
+TEST(RegoleArticolo, ALongNormalLinePrintsCondensedWhole)
+{
+    struct Caso {
+        int riga;
+        int lunghezza;
+    };
+    for (const Caso c :
+         {Caso{1, 40}, Caso{1, 65}, Caso{3, 72}, Caso{9, 44}, Caso{9, 72}, Caso{10, 92}, Caso{12, 55}, Caso{13, 60}}) {
+        SCOPED_TRACE("line " + std::to_string(c.riga) + ", " + std::to_string(c.lunghezza));
+        const QString testo = QString(c.lunghezza - 1, QLatin1Char('K')) + QStringLiteral("Z");
+        model::RecordArticolo a;
+        a.Bol34POrigineA = QStringLiteral("IT");
+        a.Bol41SecondaUnita = QStringLiteral("      12.00 ");
+        model::RecordArticolo marcata = a;
+        const auto metti = [](model::RecordArticolo& r, int riga, const QString& t) {
+            switch (riga) {
+            case 1: r.Bol31Descrizione1 = t; break;
+            case 3: r.Bol31Descrizione3 = t; break;
+            case 9: r.Bol44Descrizione1 = t; break;
+            case 10: r.Bol44Descrizione2 = t; break;
+            case 12: r.Bol44Descrizione4 = t; break;
+            case 13: r.Bol44Descrizione5 = t; break;
+            }
+        };
+        metti(a, c.riga, testo);
+        metti(marcata, c.riga, "~" + testo);
+        const RigaArticolo r = ComponiRigaArticolo(c.riga, ValoriArticolo{a, QStringLiteral("  1")});
+        const RigaArticolo m = ComponiRigaArticolo(c.riga, ValoriArticolo{marcata, QStringLiteral("  1")});
+        ASSERT_TRUE(r.compressa);
+        // As the same line stored condensed prints.
+        EXPECT_EQ(r.testoCompresso.trimmed(), "~" + testo);
+        EXPECT_EQ(r.file, m.file);
+        EXPECT_EQ(r.stampante, m.stampante);
+    }
+    // A normal line that fits stays normal, trailing blanks and all.
+    model::RecordArticolo a;
+    a.Bol44Descrizione1 = QString(43, QLatin1Char('K'));
+    EXPECT_FALSE(ComponiRigaArticolo(9, ValoriArticolo{a, QStringLiteral("  1")}).compressa);
+}
+
+// Box 44 line 1 stored 72 long without the mark: the print file and the printer have it whole.
+TEST_F(Blocco, ALongNormalLineIsPrintedWhole)
+{
+    const QString riga = QString(71, QLatin1Char('M')) + QStringLiteral("Z");
+    Articolo(1, {{"Bol44Descrizione1", riga}, {"Bol41SecondaUnita", 12}});
+    const QStringList l = StampaBase();
+    ASSERT_EQ(l.size(), 72);
+    EXPECT_EQ(RigaArt(l, 9).mid(7, 74), "~" + riga + "~");
+
+    Abbina("BEXB", "STAMPANTE AD AGHI");
+    Imposta("BEXBDW", "W");
+    printer::RecordingPrinter registro;
+    StampaBase(QStringLiteral("S"));
+    ASSERT_EQ(registro.count(), 1);
+    bool intera = false;
+    for (const auto& c : registro.document(0).texts())
+        intera = intera || c.text == riga;
+    EXPECT_TRUE(intera);
+}
+
 } // namespace

@@ -58,8 +58,16 @@ TEST_F(MenzioniFinestra, RowsAreStoredNormalOrCondensed)
         g.tasto(forms::vbKeyF12);
         EXPECT_EQ(f.Btxt[k].MaxLength(), compresse[k - 1]) << k;
     }
+    // Back to normal only when the line fits the normal form.
+    f.Btxt[13].setText(QString(56, 'D'));
     g.fuoco(f.Btxt[13]);
-    g.tasto(forms::vbKeyF12); // back to normal
+    g.tasto(forms::vbKeyF12);
+    EXPECT_EQ(risposte.last().text,
+              "LA RIGA 5 DEL RIQUADRO 44 CONTIENE PIU' DI 55 CARATTERI:\nNON PUO' TORNARE AL CARATTERE NORMALE");
+    EXPECT_EQ(f.Btxt[13].MaxLength(), 72);
+    EXPECT_TRUE(f.Lcpx[12].Visible());
+    f.Btxt[13].setText(QString(55, 'D'));
+    g.tasto(forms::vbKeyF12);
     EXPECT_EQ(f.Btxt[13].MaxLength(), 55);
     EXPECT_FALSE(f.Lcpx[12].Visible());
     f.Btxt[2].setText(QStringLiteral("abc")); // letters typed become capitals; set here as typed
@@ -68,7 +76,7 @@ TEST_F(MenzioniFinestra, RowsAreStoredNormalOrCondensed)
     f.Btxt[13].setText(QStringLiteral("NORMALE"));
     // Row 3 condensed and left empty.
     testsupport::Guida(f).clic(f.Cmdv[Menzioni::cmdConferma]);
-    EXPECT_TRUE(risposte.shown().size() == 1u) << risposte.last().text.toStdString();
+    EXPECT_TRUE(risposte.shown().size() == 2u) << risposte.last().text.toStdString(); // the insert, the refused F12
 
     EXPECT_TESTO(Campo("NEW", "Menz31Descrizione1"), "~" + QString(65, 'A'));
     EXPECT_TESTO(Campo("NEW", "Menz31Descrizione3"), QString(73, ' '));
