@@ -376,6 +376,7 @@ CercaboM::~CercaboM() = default;
 
 void CercaboM::Form_Load()
 {
+    voceInMano_ = shared::avvio.CodiceDichiarante;
     int larghezza = LarghezzaMinima;
     int altezza = AltezzaMinima;
     shared::LeggiLayout(*this, larghezza, altezza, 0);
@@ -490,6 +491,7 @@ void CercaboM::Form_Unload(int&)
 {
     FermaConteggio();
     shared::SalvaLayout(*this);
+    shared::avvio.CodiceDichiarante = voceInMano_;
 }
 
 void CercaboM::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }
