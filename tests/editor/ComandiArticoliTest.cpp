@@ -201,16 +201,10 @@ TEST_F(Comandi, AQuarantaArticoliAggiungiSalvaPoiRifiuta)
 
 // The moves of INSERISCI and ELIMINA are stored at once: the header left with its USCITA (its
 // changes abandoned) keeps the totals of the articles as stored; a header whose articles were
-// not written keeps its row untouched.
+// not written keeps its row untouched. The invoice value goes through box 22 as the save takes it,
+// under either decimal separator.
 TEST_F(Comandi, UscitaDopoInserisciOEliminaLasciaLaTestataAllineataAlleRighe)
 {
-    TreArticoli();
-    Db().execute("UPDATE ModelloArticoli SET BolQtaColli1 = Bol32Articolo * 4, BolFatturaMoneta = 'EU', "
-                 "BolFatturaImportoLit = Bol32Articolo * 1000.25 WHERE BolBaseRif = ?",
-                 {chiave});
-    Db().execute("UPDATE Modellobase SET Bol05Articoli = 3, Bol06TotaleColli = 24, Bol22ImportoFatturato = 6001.5, "
-                 "BolTotaleLordo = 63, BolTotaleNetto = 57 WHERE BolKey = ?",
-                 {chiave});
     shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
     const auto testata = [this] {
         return Righe("SELECT Bol05Articoli, Bol06TotaleColli, Bol22ImportoFatturato, BolTotaleLordo, BolTotaleNetto, "
@@ -244,25 +238,38 @@ TEST_F(Comandi, UscitaDopoInserisciOEliminaLasciaLaTestataAllineataAlleRighe)
          },
          "1,2,3", "3.0|16|4001.0|42.0|38.0|"},
     };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.nome);
-        editor::FexTesta finestra(aperto, collegamenti);
-        finestra.Load();
-        ASSERT_EQ(shared::messaggi.NumeroErrore, 0);
-        finestra.Show();
-        forms::DoEvents();
-        // A change of the header's own, abandoned with it.
-        finestra.Txt[editor::ctDestinatario1].setText(QStringLiteral("ABBANDONATO"));
-        if (c.articoli)
-            c.articoli();
-        risposte.push(forms::vbYes); // CONFERMI L'ABBANDONO DELLA BOLLA?
-        forms::test::click(finestra.CmdT[3]);
-        forms::DoEvents();
-        EXPECT_FALSE(finestra.Loaded());
-        EXPECT_EQ(righe(), QString::fromLatin1(c.righe));
-        EXPECT_EQ(testata(), QString::fromLatin1(c.testata));
-        aperto.RigheArticoliScritte = false;
+    for (const char* separatore : {",", "."}) {
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        for (const char* tabella : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll"})
+            Db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella)));
+        TreArticoli();
+        Db().execute("UPDATE ModelloArticoli SET BolQtaColli1 = Bol32Articolo * 4, BolFatturaMoneta = 'EU', "
+                     "BolFatturaImportoLit = Bol32Articolo * 1000.25 WHERE BolBaseRif = ?",
+                     {chiave});
+        Db().execute("UPDATE Modellobase SET Bol05Articoli = 3, Bol06TotaleColli = 24, Bol22ImportoFatturato = 6001.5, "
+                     "BolTotaleLordo = 63, BolTotaleNetto = 57 WHERE BolKey = ?",
+                     {chiave});
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(c.nome) + " " + separatore);
+            editor::FexTesta finestra(aperto, collegamenti);
+            finestra.Load();
+            ASSERT_EQ(shared::messaggi.NumeroErrore, 0);
+            finestra.Show();
+            forms::DoEvents();
+            // A change of the header's own, abandoned with it.
+            finestra.Txt[editor::ctDestinatario1].setText(QStringLiteral("ABBANDONATO"));
+            if (c.articoli)
+                c.articoli();
+            risposte.push(forms::vbYes); // CONFERMI L'ABBANDONO DELLA BOLLA?
+            forms::test::click(finestra.CmdT[3]);
+            forms::DoEvents();
+            EXPECT_FALSE(finestra.Loaded());
+            EXPECT_EQ(righe(), QString::fromLatin1(c.righe));
+            EXPECT_EQ(testata(), QString::fromLatin1(c.testata));
+            aperto.RigheArticoliScritte = false;
+        }
     }
+    shared::ImpostaSeparatoreDecimale(QString());
 }
 
 TEST_F(Comandi, PiedeEConfermaScaricanoLaFinestra)
