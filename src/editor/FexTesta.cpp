@@ -375,6 +375,7 @@ void FexTesta::InizializzaTestata()
 void FexTesta::PreparaTestata()
 {
     messaggi.NumeroErrore = 1;
+    aperto_.RigheArticoliScritte = false;
     aperto_.modello.RigaDocumentoArticolo.clear();
     aperto_.modello.RigaDocumentoPiede.clear();
     model::RecordTestata& t = aperto_.modello.Testata;

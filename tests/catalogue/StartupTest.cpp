@@ -666,12 +666,15 @@ TEST_F(FinestraPrincipale, ConfirmNeverStoresABoxInErrorByKeyOrClick)
             const QString codice = QString::fromLatin1(c.voce);
             const QVariant prima = Valore(codice, QString::fromLatin1(c.colonna));
             ApriVoce(codice);
+            const auto conferma = [&](const char* testo) {
+                g->riscrivi(c.box, QString::fromLatin1(testo));
+                if (tasto)
+                    g->tasto(forms::vbKeyC, forms::vbAltMask);
+                else
+                    g->clic(s->cmdD[1]);
+            };
             r.clear();
-            g->riscrivi(c.box, QString::fromLatin1(c.testo));
-            if (tasto)
-                g->tasto(forms::vbKeyC, forms::vbAltMask);
-            else
-                g->clic(s->cmdD[1]);
+            conferma(c.testo);
             EXPECT_EQ(s->PannelloAttivo, 2);
             EXPECT_TRUE(s->Txt[c.box].hasFocus());
             EXPECT_EQ(Valore(codice, QString::fromLatin1(c.colonna)), prima);
@@ -681,11 +684,7 @@ TEST_F(FinestraPrincipale, ConfirmNeverStoresABoxInErrorByKeyOrClick)
                 EXPECT_EQ(r.last().text, messaggio);
             }
             // Mended, the same CONFERMA stores.
-            g->riscrivi(c.box, QString::fromLatin1(c.valido));
-            if (tasto)
-                g->tasto(forms::vbKeyC, forms::vbAltMask);
-            else
-                g->clic(s->cmdD[1]);
+            conferma(c.valido);
             EXPECT_EQ(s->PannelloAttivo, 1);
             EXPECT_EQ(Valore(codice, QString::fromLatin1(c.colonna)).toString(), QString::fromLatin1(c.valido));
         }

@@ -216,12 +216,11 @@ TEST_F(Comandi, UscitaDopoInserisciOEliminaLasciaLaTestataAllineataAlleRighe)
     };
     struct Caso {
         const char* nome;
-        std::function<void()> articoli; // what is done in the articles window, none: not opened
+        std::function<void()> articoli; // what is done while the header is open
         const char* righe;
         const char* testata;
     };
     const Caso casi[] = {
-        {"nulla scritto", nullptr, "1,2,3", "3.0|24|6001.5|63.0|57.0|"},
         {"INSERISCI sul secondo",
          [this] {
              Apri(2, 3);
@@ -237,6 +236,11 @@ TEST_F(Comandi, UscitaDopoInserisciOEliminaLasciaLaTestataAllineataAlleRighe)
              comando(9);
          },
          "1,2,3", "3.0|16|4001.0|42.0|38.0|"},
+        // The same model opened again, its articles not written: a packages total another program
+        // stored stays.
+        {"nulla scritto",
+         [this] { Db().execute("UPDATE Modellobase SET Bol06TotaleColli = 99 WHERE BolKey = ?", {chiave}); }, "1,2,3",
+         "3.0|99|4001.0|42.0|38.0|"},
     };
     for (const char* separatore : {",", "."}) {
         shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
@@ -266,7 +270,6 @@ TEST_F(Comandi, UscitaDopoInserisciOEliminaLasciaLaTestataAllineataAlleRighe)
             EXPECT_FALSE(finestra.Loaded());
             EXPECT_EQ(righe(), QString::fromLatin1(c.righe));
             EXPECT_EQ(testata(), QString::fromLatin1(c.testata));
-            aperto.RigheArticoliScritte = false;
         }
     }
     shared::ImpostaSeparatoreDecimale(QString());
