@@ -191,7 +191,7 @@ void RexCorpo::Form_Load()
     setKeyPreview(true);
     PosizionaInBasso();
     setCaption(QStringLiteral("     ARTICOLI - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
-               shared::avvio.CodiceDichiarante + QLatin1Char('\''));
+               sceltaCampi.CodiceAperto + QLatin1Char('\''));
     tasti().imposta(0);
     for (int i = 0; i <= 30; ++i) {
         Txt[i].setText(QString());

@@ -179,7 +179,7 @@ void RexPiede::Form_Load()
     setKeyPreview(true);
     PosizionaInBasso();
     setCaption(QStringLiteral("     PIEDE - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
-               shared::avvio.CodiceDichiarante + QLatin1Char('\''));
+               sceltaCampi.CodiceAperto + QLatin1Char('\''));
     tasti().imposta(0);
     for (int i = 0; i <= 51; ++i) {
         Txt[i].setText(QString());

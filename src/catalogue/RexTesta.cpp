@@ -291,11 +291,11 @@ bool SelezioneCampi::ConfermaLettere()
         s[i - 1] = LetteraConfermata(s.at(i - 1), Selezionato(i), distinta);
     stringa = s;
     try {
-        model::SalvaCampiModello(sceltaCampi.Bolla.modello);
+        model::SalvaCampiModello(sceltaCampi.Bolla.modello, sceltaCampi.CodiceAperto);
     } catch (const dao::Error& e) {
         stringa = prima;
         shared::messaggi.TestoMessaggio = QStringLiteral("ERRORE AGGIORNAMENTO\nCAMPI DEL MODELLO '") +
-                                          shared::avvio.CodiceDichiarante + QStringLiteral("'\nErrore:  ") +
+                                          sceltaCampi.CodiceAperto + QStringLiteral("'\nErrore:  ") +
                                           QString::number(e.number()) + QStringLiteral(" - ") + e.description();
         shared::messaggi.RispostaMsgBox =
             forms::MsgBox(shared::messaggi.TestoMessaggio, forms::vbOKOnly | forms::vbCritical,
@@ -464,7 +464,7 @@ void RexTesta::Form_Load()
     setKeyPreview(true);
     PosizionaInBasso();
     setCaption(QStringLiteral("     TESTATA - IMPOSTAZIONE DEI CAMPI UTILI PER IL MODELLO  '") +
-               shared::avvio.CodiceDichiarante + QLatin1Char('\''));
+               sceltaCampi.CodiceAperto + QLatin1Char('\''));
     tasti().imposta(0);
     for (int i = 0; i <= 68; ++i) {
         Txt[i].setText(QString());

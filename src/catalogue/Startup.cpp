@@ -284,6 +284,8 @@ void Startup::ApriTestata(int Index)
     // takes the key the header window leaves (a new model saved, 0 for one abandoned).
     const bool cumulativa = Index == 1;
     const qint32 chiave = NumeroModello(Txt[Index + 2].Text());
+    // A new model belongs to the entry shown, whatever entry another window read meanwhile.
+    shared::avvio.CodiceDichiarante = shared::RTrimSpazi(DicKod.Text());
     const qint32 risultato =
         editor::ApriTestata(chiave, cumulativa, editor::TitoloTestata(cumulativa, DicKod.Text(), Txt[1].Text()));
     if (risultato != chiave)

@@ -121,6 +121,12 @@ private:
     void cmdD_Click(int Index);
     void Txt_GotFocus(int Index);
     void Txt_LostFocus(int Index);
+    // The check of an entry box as its focus loss runs it: false (its message shown, the focus
+    // back in it) when the box is in error.
+    bool ControllaCasella(int Index);
+    // CONFERMA's check of the box being left, by the key as by the click: false when a box is in
+    // error, which is then never stored.
+    bool CasellaLasciataValida();
     void Messaggio(int Index, const QString& testo);
     void RicercaCampo();
     QString LeggiSeriePS(const QString& codice);
@@ -148,6 +154,7 @@ private:
     EsitoAvvio esito_ = EsitoAvvio::Fine;
     bool ControlloSaltato = false;
     int campoRitorno_ = 0;          // the box a refused check gives the focus back to
+    int casellaInErrore_ = 0;       // the box whose last check failed, 0 when none
     bool rigaPronta_ = false;       // the catalogue row was put in edit or add mode when the panel opened
     QString letteraSerie_;          // numbering letter of the series read last
     bool serieIlleggibile_ = false; // the series table could not be read at the last look (reported)

@@ -44,6 +44,7 @@ void Startup::MostraDettaglio()
     List1.setVisible(false);
     List2.setVisible(false);
     tasti_.segnaSalto(false);
+    casellaInErrore_ = 0;
 
     int esito = 0;
     if (ModoDettaglio == 2) {
@@ -195,6 +196,7 @@ void Startup::Messaggio(int Index, const QString& testo)
 {
     ControlloSaltato = true;
     campoRitorno_ = Index;
+    casellaInErrore_ = Index;
     if (!testo.isEmpty())
         forms::MsgBox(testo, forms::vbOKOnly, QString());
     Txt[Index].SetFocus();
@@ -208,6 +210,13 @@ void Startup::Txt_LostFocus(int Index)
         ControlloSaltato = false;
         return;
     }
+    ControllaCasella(Index);
+}
+
+bool Startup::ControllaCasella(int Index)
+{
+    if (casellaInErrore_ == Index)
+        casellaInErrore_ = 0;
     const QString testo = shared::TrimSpazi(Txt[Index].Text());
     const auto unoDi = [&testo](const char* ammessi) {
         return testo.size() == 1 && QString::fromLatin1(ammessi).contains(testo);
@@ -256,6 +265,18 @@ void Startup::Txt_LostFocus(int Index)
         break;
     default: break;
     }
+    return casellaInErrore_ != Index;
+}
+
+bool Startup::CasellaLasciataValida()
+{
+    // The focus loss has just refused the box and is giving it the focus back: said once.
+    if (ControlloSaltato && campoRitorno_ != 0 && campoRitorno_ == casellaInErrore_)
+        return false;
+    // Else the box in error, or the box being left, checked now (Alt+C leaves no focus loss
+    // behind it, or one whose check the window skipped).
+    const int i = casellaInErrore_ != 0 ? casellaInErrore_ : tasti_.corrente();
+    return i < 1 || i > 12 || ControllaCasella(i);
 }
 
 // ---- commands --------------------------------------------------------------------------------
@@ -271,6 +292,10 @@ void Startup::cmdD_Click(int Index)
             MostraRicerca();
         break;
     case 1:
+        if (!CasellaLasciataValida()) {
+            m.NumeroErrore = casellaInErrore_;
+            break;
+        }
         SalvaDettaglio();
         if (m.NumeroErrore <= 0)
             MostraRicerca();

@@ -27,6 +27,12 @@ inline constexpr int UltimaRiga = CasMenzioni5;
 // Most articles of a model.
 inline constexpr int MassimoArticoli = 40;
 
+// The declaration's totals in the header record from the stored articles of the model (number of
+// articles and forms, packages, masses, invoice total with its currency and rate, duty total), as
+// CONFERMA, PIEDE and TESTATA of the articles window compute them. A table that cannot be read is
+// shown and adds nothing.
+void TotaliDalleRighe(model::Modello& m);
+
 class FexCorpo : public forms::Form {
     // The windows of other libraries this window opens (the tariff windows).
     const CollegamentiEditor& collegamenti_;

@@ -139,7 +139,10 @@ bool FexCorpo::ScriviDocumenti() { return ScriviDocumentiArticolo(aperto_); }
 bool FexCorpo::ScriviRigaArticolo()
 {
     LeggiVideo();
-    return ScriviArticoloCorrente(aperto_);
+    if (!ScriviArticoloCorrente(aperto_))
+        return false;
+    aperto_.RigheArticoliScritte = true;
+    return true;
 }
 
 // ---- new, inserted, added and deleted articles -----------------------------------------------
@@ -191,6 +194,7 @@ void FexCorpo::Inserisci()
         Attiva();
         return;
     }
+    aperto_.RigheArticoliScritte = true;
     aperto_.CampoArticolo = CasTaric;
     Attiva();
     TotaliBolla();
@@ -241,6 +245,7 @@ void FexCorpo::Elimina()
         Attiva();
         return;
     }
+    aperto_.RigheArticoliScritte = true;
     --aperto_.NumeroArticoli;
     if (aperto_.NumeroArticoli < aperto_.ArticoloCorrente)
         aperto_.ArticoloCorrente = aperto_.NumeroArticoli;

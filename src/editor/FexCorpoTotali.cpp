@@ -68,13 +68,15 @@ double NumeroCasella(const QString& testo)
 
 } // namespace
 
-void FexCorpo::TotaliBolla()
+void FexCorpo::TotaliBolla() { TotaliDalleRighe(aperto_.modello); }
+
+void TotaliDalleRighe(model::Modello& m)
 {
-    model::RecordTestata& t = aperto_.modello.Testata;
+    model::RecordTestata& t = m.Testata;
     Azzera(t, true);
     double duty = 0;
     try {
-        LeggiRigheTotali(aperto_.modello.ChiaveModello, [&](const RigaTotali& r) {
+        LeggiRigheTotali(m.ChiaveModello, [&](const RigaTotali& r) {
             SommaRiga(t, r);
             if (RegolaMoneta(t, r.moneta))
                 t.TotfattCambio = r.cambio.value_or(0);
@@ -84,7 +86,7 @@ void FexCorpo::TotaliBolla()
             t.TotfattImportoVal += r.importoVal.value_or(0);
             t.TotValoreStatistico += r.statistico.value_or(0);
         });
-        duty = TotaleTributiModello(aperto_.modello.ChiaveModello);
+        duty = TotaleTributiModello(m.ChiaveModello);
     } catch (const dao::Error& e) {
         forms::MsgBox(e.description(), forms::vbOKOnly | forms::vbExclamation);
     }

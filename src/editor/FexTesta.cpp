@@ -375,6 +375,7 @@ void FexTesta::InizializzaTestata()
 void FexTesta::PreparaTestata()
 {
     messaggi.NumeroErrore = 1;
+    aperto_.RigheArticoliScritte = false;
     aperto_.modello.RigaDocumentoArticolo.clear();
     aperto_.modello.RigaDocumentoPiede.clear();
     model::RecordTestata& t = aperto_.modello.Testata;
@@ -674,10 +675,24 @@ void FexTesta::Abbandona()
             Fuoco(CampoCorrente());
         return;
     }
+    if (aperto_.StatoModello != 0 && aperto_.RigheArticoliScritte)
+        TotaliAllineatiAlleRighe();
     RilasciaTestataPiede(aperto_.tabelle);
     if (aperto_.StatoModello == 0)
         CancellaModelloCreato();
     Unload();
+}
+
+// The articles written meanwhile stay as stored whatever the header does: abandoning the header's
+// changes keeps its row as stored but for the totals, which follow the stored articles (their
+// number, packages, masses, invoice value), so that the print and the next opening count what
+// is there.
+void FexTesta::TotaliAllineatiAlleRighe()
+{
+    TotaliDalleRighe(aperto_.modello);
+    AggiornaTotali();
+    Caselle().rileggi(Txt, aperto_.modello);
+    shared::MostraErrore(model::SalvaTotaliTestata(aperto_.modello, aperto_.tabelle));
 }
 
 void FexTesta::CancellaModelloCreato()

@@ -148,6 +148,7 @@ private:
     void CaricaCodiciOperazione();
     void LeggiVoceCatalogo();
     void CancellaModelloCreato();
+    void TotaliAllineatiAlleRighe();
     void Txt_GotFocus(int Index);
     void Txt_LostFocus(int Index);
     void Txt_MouseDown(int Index);

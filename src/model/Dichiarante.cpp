@@ -101,7 +101,7 @@ shared::Errore LeggiDichiarante(Modello& m)
     return serie;
 }
 
-void SalvaCampiModello(const Modello& m)
+void SalvaCampiModello(const Modello& m, const QString& codice)
 {
     const shared::Avvio& av = shared::avvio;
     const RecordDichiarante& d = m.Dichiarante;
@@ -109,7 +109,7 @@ void SalvaCampiModello(const Modello& m)
         throw dao::Error(dao::errObjectClosed, QStringLiteral("Database dei modelli non aperto."));
     av.DbDogana->execute(QStringLiteral("UPDATE TabellaModelli SET CmpTesta = ?, CmpCorpo = ?, CmpPiede = ? "
                                         "WHERE DicImEx = ? AND DicCodice = ?"),
-                         {d.CmpTesta.str(), d.CmpCorpo.str(), d.CmpPiede.str(), av.TipoImEx, av.CodiceDichiarante});
+                         {d.CmpTesta.str(), d.CmpCorpo.str(), d.CmpPiede.str(), av.TipoImEx, RTrim(codice)});
 }
 
 shared::Errore LeggiSeriePS(Modello& m, const QString& serie)

@@ -36,9 +36,9 @@ shared::Errore LeggiDichiarante(Modello& m);
 // Puts the register-series number of `serie` into MeccanograficoPS: cleared, and the refusal
 // "ERRORE IN APERTURA TABELLA SERIE PS" returned, when the series table cannot be read.
 shared::Errore LeggiSeriePS(Modello& m, const QString& serie);
-// Stores CmpTesta, CmpCorpo and CmpPiede in the entry (TipoImEx, CodiceDichiarante); a refusal of
-// the database goes to the caller as dao::Error.
-void SalvaCampiModello(const Modello& m);
+// Stores CmpTesta, CmpCorpo and CmpPiede in the entry (TipoImEx, `codice`), the entry the
+// field-selection windows show; a refusal of the database goes to the caller as dao::Error.
+void SalvaCampiModello(const Modello& m, const QString& codice);
 // Sets CartellaDocumenti (ending with "/") and creates its last level when missing; false when
 // the folder does not exist and cannot be created.
 bool CreaCartellaDichiarante(Modello& m);

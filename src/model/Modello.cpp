@@ -293,6 +293,30 @@ shared::Errore SalvaModelloInTransazione(Modello& m, TabelleModello& tab, Pagame
 
 } // namespace
 
+shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab)
+{
+    try {
+        dao::Recordset& testata = campi::Tabella(tab.RsTestata);
+        dao::Transaction transazione;
+        // A header row gone meanwhile is not made again for its totals alone.
+        if (testata.editMode() == dao::EditMode::None) {
+            testata.seek(QStringLiteral("="), m.ChiaveModello);
+            if (testata.noMatch())
+                return {};
+        }
+        const shared::Errore errore =
+            RiscriviRiga(m, tab, testata, QStringLiteral("TESTATA BOLLA"), &ScriviTotaliTestata);
+        if (errore) {
+            transazione.rollback();
+            return errore;
+        }
+        transazione.commit();
+        return {};
+    } catch (const dao::Error& e) {
+        return ErroreAggiornamento(QStringLiteral("TESTATA BOLLA"), e);
+    }
+}
+
 shared::Errore CreaModello(Modello& m, TabelleModello& tab, bool cumulativa)
 {
     try {

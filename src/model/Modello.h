@@ -106,6 +106,11 @@ struct PagamentiTributi {
     int articoli = 0;
 };
 shared::Errore SalvaModello(Modello& m, TabelleModello& tab, PagamentiTributi pagamenti = {});
+// Stores in the header row of ChiaveModello only the totals of its articles held in Testata
+// (ScriviTotaliTestata), in a transaction of its own; the row held in edit mode is written and
+// released, every other column stays as stored; a missing row is not added. A refusal rolls back
+// and comes back to the caller, as SalvaModello's; nothing is shown. RsTestata must be open.
+shared::Errore SalvaTotaliTestata(Modello& m, TabelleModello& tab);
 
 // The checks made when a model is opened, each returning the refusal of the model (a critical box
 // titled "SARVEL - ERRORE"), empty when it opens; dao::Error when a table cannot be read.

@@ -367,6 +367,58 @@ shared::Errore LeggiTestata(Modello& m, TabelleModello& tab)
     return rifiuto;
 }
 
+namespace {
+
+// The columns where the header keeps the totals of its stored articles: the forms of box 3,
+// boxes 5, 6, 22 and 23, the masses, the invoice total's currency and the duty total.
+std::span<const campi::Colonna<RecordTestata>> ColonneTotali()
+{
+    static const std::vector<campi::Colonna<RecordTestata>> totali = [] {
+        static const char* const nomi[] = {
+            "Bol03Casella1",        "Bol03Casella2",         "Bol05Articoli",      "Bol06TotaleColli",
+            "Bol22MonetaFatturato", "Bol22ImportoFatturato", "Bol23Cambio",        "BolTotaleLordo",
+            "BolTotaleNetto",       "BolTotfattMoneta",      "Bol47TotaleImporto",
+        };
+        std::vector<campi::Colonna<RecordTestata>> v;
+        for (const campi::Colonna<RecordTestata>& c : ColonneTestata())
+            if (std::any_of(std::begin(nomi), std::end(nomi),
+                            [&c](const char* n) { return std::strcmp(n, c.nome) == 0; }))
+                v.push_back(c);
+        return v;
+    }();
+    return totali;
+}
+
+// Beside the columns `scritte`: a number the field could not hold whole, not changed, written
+// back as it was read; the invoice total, in the field of its currency.
+void ScriviAccantoAlleColonne(dao::Recordset& rs, RecordTestata& t,
+                              std::span<const campi::Colonna<RecordTestata>> scritte)
+{
+    RiscriviNumeri(rs, scritte, t);
+    Scrivi(rs, "BolTotfattImporto",
+           t.BolTotfattMoneta != shared::avvio.ValutaNazionale ? t.TotfattImportoVal : t.TotfattImportoLit);
+}
+
+shared::Errore ErroreScritturaTestata(const dao::Error& e)
+{
+    return {e.number(), QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA TESTATA") + QLatin1Char('\n') +
+                            QString::number(e.number()) + QStringLiteral(": ") + e.description()};
+}
+
+} // namespace
+
+shared::Errore ScriviTotaliTestata(Modello& m, TabelleModello& tab, qint32 /*chiave*/)
+{
+    try {
+        dao::Recordset& rs = Tabella(tab.RsTestata);
+        ScriviColonne(rs, ColonneTotali(), m.Testata);
+        ScriviAccantoAlleColonne(rs, m.Testata, ColonneTotali());
+    } catch (const dao::Error& e) {
+        return ErroreScritturaTestata(e);
+    }
+    return {};
+}
+
 shared::Errore ScriviTestata(Modello& m, TabelleModello& tab, qint32 chiave)
 {
     RecordTestata& t = m.Testata;
@@ -391,14 +443,11 @@ shared::Errore ScriviTestata(Modello& m, TabelleModello& tab, qint32 chiave)
         Scrivi(rs, "BolDichiarante", RTrim(av.CodiceDichiarante));
         Scrivi(rs, "BolGiorniLimite", 0);
         ScriviColonne(rs, ColonneTestata(), t, dalCodice, [](int) {});
-        // A number the field could not hold whole, not changed: written back as it was read.
-        RiscriviNumeri(rs, ColonneTestata(), t);
+        ScriviAccantoAlleColonne(rs, t, ColonneTestata());
         Scrivi(rs, "Bol24Transazione1", t.Bol24Transazione.str().left(1));
         Scrivi(rs, "Bol24Transazione2", t.Bol24Transazione.str().right(1));
         Scrivi(rs, "BolFilialeDiPartenza", t.FilialeModello);
         Scrivi(rs, "BolFilialeContabile", t.FilialeModello);
-        Scrivi(rs, "BolTotfattImporto",
-               t.BolTotfattMoneta != av.ValutaNazionale ? t.TotfattImportoVal : t.TotfattImportoLit);
         // Seals: one column per counted seal, as far as the table has columns; a seal without a
         // description is stored blank.
         for (int i = 1; i <= t.BolTSigilliNum && i <= ColonneSigilli; ++i) {
@@ -406,8 +455,7 @@ shared::Errore ScriviTestata(Modello& m, TabelleModello& tab, qint32 chiave)
             Scrivi(rs, nome.constData(), i < t.BolTSigilliDes.size() ? Trim(t.BolTSigilliDes[i]) : QString());
         }
     } catch (const dao::Error& e) {
-        return {e.number(), QStringLiteral("ERRORE NEL SALVATAGGIO DATI DELLA TESTATA") + QLatin1Char('\n') +
-                                QString::number(e.number()) + QStringLiteral(": ") + e.description()};
+        return ErroreScritturaTestata(e);
     }
     return {};
 }

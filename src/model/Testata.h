@@ -177,6 +177,10 @@ shared::Errore LeggiTestata(Modello& m, TabelleModello& tab);
 // column the database refuses and returns its refusal, "ERRORE NEL SALVATAGGIO DATI DELLA TESTATA"
 // (the caller then cancels its update); empty when every column was written.
 shared::Errore ScriviTestata(Modello& m, TabelleModello& tab, qint32 chiave);
+// Copies into the current row of RsTestata only the columns where the header keeps the totals of
+// its articles (the forms of box 3, boxes 5, 6, 22 and 23, the masses, the invoice total and its
+// currency, the duty total), as ScriviTestata writes them; the refusal as ScriviTestata's.
+shared::Errore ScriviTotaliTestata(Modello& m, TabelleModello& tab, qint32 chiave);
 
 // The highest register number above `oltre` already given to a declaration of the register
 // `registro`: its series is `registro`, or a series whose group (SspGruppoCarico) is `registro`.

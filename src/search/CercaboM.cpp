@@ -435,6 +435,7 @@ CercaboM::~CercaboM() = default;
 
 void CercaboM::Form_Load()
 {
+    voceInMano_ = shared::avvio.CodiceDichiarante;
     int larghezza = LarghezzaMinima;
     int altezza = AltezzaMinima;
     shared::LeggiLayout(*this, larghezza, altezza, 0);
@@ -549,6 +550,7 @@ void CercaboM::Form_Unload(int&)
 {
     FermaConteggio();
     shared::SalvaLayout(*this);
+    shared::avvio.CodiceDichiarante = voceInMano_;
 }
 
 void CercaboM::Form_KeyDown(int& KeyCode, int Shift) { tasti_.KeyDown(KeyCode, Shift); }

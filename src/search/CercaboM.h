@@ -124,6 +124,11 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
+    // The catalogue entry in hand when the window opened: box 6 and the declarations opened or
+    // printed from the list take the entry code for their own use, and the window gives it back
+    // as it found it when it closes, so the windows behind it store into the entry they show.
+    QString voceInMano_;
+
     // What a row keeps for the commands.
     struct DatiRiga {
         qint32 chiave = 0;

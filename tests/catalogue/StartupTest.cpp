@@ -654,6 +654,57 @@ TEST_F(FinestraPrincipale, AWrongBoxLeftByUscitaOrRicercaIsNotChecked)
     }
 }
 
+// CONFERMA, clicked or pressed with Alt+C, never stores a box whose check fails: the panel stays
+// on the box, the message said once, the row as it was.
+TEST_F(FinestraPrincipale, ConfirmNeverStoresABoxInErrorByKeyOrClick)
+{
+    const struct {
+        const char* voce; // an existing entry, or a new code
+        int box;
+        const char* testo;
+        const char* colonna;
+        const char* messaggio; // "" none (a blank description says nothing)
+        const char* valido;    // the box mended
+    } casi[] = {
+        {"STRADALE", 1, "", "DicNome", "", "DESCRIZIONE NUOVA"},
+        {"STRADALE", 9, "Q", "DicDocDest", "ESPONI I DATI DEL DESTINATARIO: SI O NO", "S"},
+        {"STRADALE", 10, "Z", "DicDocFirma", "INDICARE CHI FIRMA IL CERTIFICATO", "T"},
+        {"NUOVAVOCE", 1, "", "DicNome", "", "VOCE NUOVA"},
+    };
+    for (const bool tasto : {false, true}) {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(c.voce) + " box " + std::to_string(c.box) + (tasto ? " Alt+C" : " clic"));
+            if (s->Loaded())
+                s->Unload();
+            Apri(QStringLiteral("E"));
+            const QString codice = QString::fromLatin1(c.voce);
+            const QVariant prima = Valore(codice, QString::fromLatin1(c.colonna));
+            ApriVoce(codice);
+            const auto conferma = [&](const char* testo) {
+                g->riscrivi(c.box, QString::fromLatin1(testo));
+                if (tasto)
+                    g->tasto(forms::vbKeyC, forms::vbAltMask);
+                else
+                    g->clic(s->cmdD[1]);
+            };
+            r.clear();
+            conferma(c.testo);
+            EXPECT_EQ(s->PannelloAttivo, 2);
+            EXPECT_TRUE(s->Txt[c.box].hasFocus());
+            EXPECT_EQ(Valore(codice, QString::fromLatin1(c.colonna)), prima);
+            const QString messaggio = QString::fromLatin1(c.messaggio);
+            ASSERT_EQ(r.shown().size(), messaggio.isEmpty() ? 0u : 1u);
+            if (!messaggio.isEmpty()) {
+                EXPECT_EQ(r.last().text, messaggio);
+            }
+            // Mended, the same CONFERMA stores.
+            conferma(c.valido);
+            EXPECT_EQ(s->PannelloAttivo, 1);
+            EXPECT_EQ(Valore(codice, QString::fromLatin1(c.colonna)).toString(), QString::fromLatin1(c.valido));
+        }
+    }
+}
+
 TEST_F(FinestraPrincipale, KeysMoveAlongTheBoxesAndDigitBoxesTakeDigitsOnly)
 {
     ApriVoce(QStringLiteral("STANDARD"));
@@ -1129,6 +1180,64 @@ TEST_F(FinestraPrincipale, FieldSelectionServesTheEntryInHandOnly)
     EXPECT_FALSE(SelezioneCampiAperta());
     EXPECT_FALSE(shared::tabelleComuni.TabModelliAperta);
     EXPECT_FALSE(shared::avvio.DbDogana);
+}
+
+// The declaration search's box 6 takes another entry's code for its own filter: the
+// field-selection windows and DISTINTA of the entry shown still store into that entry.
+TEST_F(FinestraPrincipale, TheSearchLeavesTheEntryInHandToTheWindowsThatShowIt)
+{
+    ApriVoce(QStringLiteral("STANDARD"));
+    g->clic(s->cmdRiquadri[0]);
+    ASSERT_TRUE(SelezioneCampiAperta());
+    RexTesta& w = FinestraTesta();
+    EXPECT_TRUE(w.Caption().endsWith(QStringLiteral("'STANDARD'")));
+    const QString aereo = Valore(QStringLiteral("AEREO"), QStringLiteral("CmpTesta")).toString();
+    const QString standard = Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpTesta")).toString();
+    int giri = 0;
+    ft::ModalWindow<search::CercaboM> ricerca("CercaboM", [&](search::CercaboM& c) {
+        ++giri;
+        c.Btxt[search::cModello].SetFocus();
+        forms::DoEvents();
+        ft::typeText(QStringLiteral("AEREO"), &c.Btxt[search::cModello]);
+        ft::pressKey(forms::vbKeyReturn, 0, &c.Btxt[search::cModello]);
+        forms::DoEvents();
+        EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("AEREO"));
+        ft::click(c.CmdR[0]); // USCITA
+    });
+    s->Txt[2].SetFocus();
+    forms::DoEvents();
+    ft::pressKey(forms::vbKeyF4, 0, &s->Txt[2]);
+    forms::DoEvents();
+    ASSERT_EQ(giri, 1);
+    EXPECT_EQ(shared::avvio.CodiceDichiarante, QStringLiteral("STANDARD"));
+
+    // A box turned over and confirmed: STANDARD's letters change, AEREO's stay, also when the
+    // code in hand is another entry's (a base declaration that names it was read meanwhile).
+    shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
+    w.tasti().imposta(10);
+    w.CambiaSelezione();
+    ft::click(w.cmdOK);
+    forms::DoEvents();
+    EXPECT_EQ(Valore(QStringLiteral("AEREO"), QStringLiteral("CmpTesta")).toString(), aereo);
+    EXPECT_NE(Valore(QStringLiteral("STANDARD"), QStringLiteral("CmpTesta")).toString(), standard);
+
+    // A new cumulative declaration made from the panel is STANDARD's, whatever code the last
+    // window read (the search, or a base declaration another entry names).
+    shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
+    s->Txt[3].setText(QStringLiteral("0"));
+    QString dichiarante;
+    forms::test::ModalDriver testata("FexTesta", [&](forms::Form& finestra) {
+        dichiarante = shared::avvio.DbDogana
+                          ->openSnapshot(QStringLiteral("SELECT BolDichiarante FROM Modellobase WHERE BolKey = "
+                                                        "(SELECT MAX(BolKey) FROM Modellobase)"))
+                          ->field(0)
+                          .text();
+        r.push(forms::vbYes); // CONFERMI L'ABBANDONO DELLA BOLLA?
+        forms::test::click(static_cast<editor::FexTesta&>(finestra).CmdT[3]);
+    });
+    g->clic(s->cmdBolla[1]);
+    EXPECT_EQ(testata.runs(), 1);
+    EXPECT_EQ(dichiarante.trimmed(), QStringLiteral("STANDARD"));
 }
 
 TEST_F(FinestraPrincipale, AltRMovesAlongTheButtonsThatHaveItAndOpensNothing)

@@ -4,6 +4,12 @@
 
 #include "support/RigaTenuta.h"
 
+#include "editor/CaselleTestata.h"
+#include "editor/FexTesta.h"
+#include "shared/servizi/StatoMessaggi.h"
+
+#include <functional>
+
 #include <memory>
 
 using namespace aiutoarticoli;
@@ -193,21 +199,80 @@ TEST_F(Comandi, AQuarantaArticoliAggiungiSalvaPoiRifiuta)
     EXPECT_EQ(Righe("SELECT COUNT(*) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), "40");
 }
 
+// The moves of INSERISCI and ELIMINA are stored at once: the header left with its USCITA (its
+// changes abandoned) keeps the totals of the articles as stored; a header whose articles were
+// not written keeps its row untouched. The invoice value goes through box 22 as the save takes it,
+// under either decimal separator.
 TEST_F(Comandi, UscitaDopoInserisciOEliminaLasciaLaTestataAllineataAlleRighe)
 {
-    TreArticoli();
-    Apri(2, 3);
-    comando(4);
-    comando(9);
-    EXPECT_EQ(aperto.modello.Testata.TotArticoli, 4);
-    EXPECT_EQ(Righe("SELECT GROUP_CONCAT(Bol32Articolo) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}),
-              "1,2,3,4");
-    Apri(3, 4);
-    risposte.push(forms::vbYes);
-    comando(6);
-    comando(9);
-    EXPECT_EQ(aperto.modello.Testata.TotArticoli, 3);
-    EXPECT_EQ(Righe("SELECT GROUP_CONCAT(Bol32Articolo) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave}), "1,2,3");
+    shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
+    const auto testata = [this] {
+        return Righe("SELECT Bol05Articoli, Bol06TotaleColli, Bol22ImportoFatturato, BolTotaleLordo, BolTotaleNetto, "
+                     "RTRIM(Bol08Destinatario1) FROM Modellobase WHERE BolKey = ?",
+                     {chiave});
+    };
+    const auto righe = [this] {
+        return Righe("SELECT GROUP_CONCAT(Bol32Articolo) FROM ModelloArticoli WHERE BolBaseRif = ?", {chiave});
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> articoli; // what is done while the header is open
+        const char* righe;
+        const char* testata;
+    };
+    const Caso casi[] = {
+        {"INSERISCI sul secondo",
+         [this] {
+             Apri(2, 3);
+             comando(4);
+             comando(9);
+         },
+         "1,2,3,4", "4.0|24|6001.5|63.0|57.0|"},
+        {"ELIMINA del terzo",
+         [this] {
+             Apri(3, 4);
+             risposte.push(forms::vbYes);
+             comando(6);
+             comando(9);
+         },
+         "1,2,3", "3.0|16|4001.0|42.0|38.0|"},
+        // The same model opened again, its articles not written: a packages total another program
+        // stored stays.
+        {"nulla scritto",
+         [this] { Db().execute("UPDATE Modellobase SET Bol06TotaleColli = 99 WHERE BolKey = ?", {chiave}); }, "1,2,3",
+         "3.0|99|4001.0|42.0|38.0|"},
+    };
+    for (const char* separatore : {",", "."}) {
+        shared::ImpostaSeparatoreDecimale(QString::fromLatin1(separatore));
+        for (const char* tabella : {"ModelloArticoli", "ModelloTributi", "ModelloDocAll"})
+            Db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella)));
+        TreArticoli();
+        Db().execute("UPDATE ModelloArticoli SET BolQtaColli1 = Bol32Articolo * 4, BolFatturaMoneta = 'EU', "
+                     "BolFatturaImportoLit = Bol32Articolo * 1000.25 WHERE BolBaseRif = ?",
+                     {chiave});
+        Db().execute("UPDATE Modellobase SET Bol05Articoli = 3, Bol06TotaleColli = 24, Bol22ImportoFatturato = 6001.5, "
+                     "BolTotaleLordo = 63, BolTotaleNetto = 57 WHERE BolKey = ?",
+                     {chiave});
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(c.nome) + " " + separatore);
+            editor::FexTesta finestra(aperto, collegamenti);
+            finestra.Load();
+            ASSERT_EQ(shared::messaggi.NumeroErrore, 0);
+            finestra.Show();
+            forms::DoEvents();
+            // A change of the header's own, abandoned with it.
+            finestra.Txt[editor::ctDestinatario1].setText(QStringLiteral("ABBANDONATO"));
+            if (c.articoli)
+                c.articoli();
+            risposte.push(forms::vbYes); // CONFERMI L'ABBANDONO DELLA BOLLA?
+            forms::test::click(finestra.CmdT[3]);
+            forms::DoEvents();
+            EXPECT_FALSE(finestra.Loaded());
+            EXPECT_EQ(righe(), QString::fromLatin1(c.righe));
+            EXPECT_EQ(testata(), QString::fromLatin1(c.testata));
+        }
+    }
+    shared::ImpostaSeparatoreDecimale(QString());
 }
 
 TEST_F(Comandi, PiedeEConfermaScaricanoLaFinestra)

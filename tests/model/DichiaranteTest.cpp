@@ -65,11 +65,12 @@ TEST_F(Dichiarante, CatalogoNonApribile)
 
 TEST_F(Dichiarante, SalvaCampiModelloCambiaSoloLaVoce)
 {
-    shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
+    // The entry named, whatever entry code another window left in hand.
+    shared::avvio.CodiceDichiarante = QStringLiteral("AEREO");
     aperto.modello.Dichiarante.CmpTesta = QStringLiteral("S.C'T");
     aperto.modello.Dichiarante.CmpCorpo = QStringLiteral("C");
     aperto.modello.Dichiarante.CmpPiede = QStringLiteral("T");
-    model::SalvaCampiModello(aperto.modello);
+    model::SalvaCampiModello(aperto.modello, QStringLiteral("STANDARD"));
     auto cmp = [&](const char* imex, const char* codice) {
         return Colonna(QStringLiteral("TabellaModelli"), QStringLiteral("CmpTesta"),
                        QStringLiteral("DicImEx = ? AND DicCodice = ?"), {QLatin1String(imex), QLatin1String(codice)})
