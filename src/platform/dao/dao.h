@@ -47,6 +47,7 @@ enum ErrorNumber : int {
     errDiskOrIo = 3043,          // disk or network error
     errInvalidArgument = 3001,
     errCurrentlyLocked = 3218,    // file busy: another program is writing it
+    errCannotOpen = 3051,         // the file cannot be opened for writing as it stands (a second name)
     errNotSupported = 3251,       // operation not supported by this kind of recordset
     errDatabaseExists = 3204,     // createDatabase on an existing file
     errValidationRule = 3317,     // a CHECK rule of the schema refused the value

@@ -788,6 +788,55 @@ void probeSchema(const QString& path, const QString& canonical)
         raise(errNotRecognised, QStringLiteral("Formato di database '%1' non riconosciuto.").arg(path));
 }
 
+// The names of the data file `st` beside it that the lock-file rule gives it: itself linked
+// as its lock file, or set aside from there. They are never opened as a data file.
+int lockFileNames(const QString& canonical, const struct stat& st)
+{
+    const QFileInfo info(canonical);
+    const QRegularExpression lockName(
+        QStringLiteral("^%1\\.ldb(\\.\\d+\\.danneggiato)?$").arg(QRegularExpression::escape(info.fileName())));
+    const QDir folder = info.absoluteDir();
+    int n = 0;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        struct stat other {};
+        if (lockName.match(name).hasMatch() &&
+            ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &other) == 0 && other.st_dev == st.st_dev &&
+            other.st_ino == st.st_ino)
+            ++n;
+    }
+    return n;
+}
+
+[[noreturn]] void secondName(const QString& path, const QString& file, const QString& why)
+{
+    raise(errCannotOpen, QStringLiteral("Impossibile scrivere nel file di database '%1': %2. Per dargli un nome "
+                                        "solo, copiare '%3' con un altro nome, cancellarlo e dare alla copia il "
+                                        "nome '%4'.")
+                             .arg(path, why, file, QFileInfo(file).fileName()));
+}
+
+// A data file written under two names (hard links) is two files to SQLite and to the record
+// locks: each name has a journal and a lock file of its own, so two programs on two names write
+// over each other, and the journal of a commit cut off is played back only under the name it was
+// written with. Such a file is not written; nor is one whose journal is a link or has other names.
+void refuseSecondRoads(const QString& path, const QString& canonical)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(canonical).constData(), &st) != 0)
+        return; // the opening says why
+    if (st.st_nlink > 1 && qint64(st.st_nlink) - lockFileNames(canonical, st) > 1)
+        secondName(path, canonical,
+                   QStringLiteral("il file ha più di un nome (collegamento fisico) e due programmi che lo "
+                                  "aprissero con nomi diversi perderebbero l'uno le modifiche dell'altro"));
+    const QString journal = canonical + QStringLiteral("-journal");
+    struct stat js {};
+    if (::lstat(QFile::encodeName(journal).constData(), &js) == 0 && (!S_ISREG(js.st_mode) || js.st_nlink > 1))
+        secondName(path, journal,
+                   QStringLiteral("il suo file di giornale '%1' ha più di un nome o non è un file, e una "
+                                  "modifica interrotta non sarebbe annullata sotto ogni nome")
+                       .arg(journal));
+}
+
 } // namespace
 
 std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool readOnly)
@@ -796,13 +845,26 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.exists() || !fi.isFile())
         raise(errFileNotFound, QStringLiteral("Impossibile trovare il file '%1'.").arg(path));
-    const QString canonical = fi.canonicalFilePath();
+    QString canonical = fi.canonicalFilePath();
 
     auto found = ws.files.find(canonical);
     if (found != ws.files.end()) {
         if (auto live = found->second.lock())
             return std::shared_ptr<Database>(new Database(live));
     }
+    // The same file under another name or road (a hard link, a bind mount): the attachment the
+    // workspace has. A second one would take SQLite's locks apart from the first, and a commit of
+    // the first would meet its own workspace as another user.
+    if (const detail::FileId id = detail::fileIdOf(canonical); id != detail::FileId{}) {
+        for (const auto& [name, weak] : ws.files)
+            if (auto live = weak.lock(); live && live->file == id)
+                return std::shared_ptr<Database>(new Database(live));
+        for (const auto& [name, pending] : ws.pendingDetach)
+            if (pending.file == id)
+                canonical = name; // closed in a transaction, still attached
+    }
+    if (!readOnly)
+        refuseSecondRoads(path, canonical);
     checkHeader(path, canonical);
     probeSchema(path, canonical);
     // With nothing attached the main file moves beside the first file opened.
