@@ -101,7 +101,9 @@ TEST_F(SecondName, DataFileOfTwoNamesIsWrittenUnderNeither)
         const Esito other = altroProgrammaScrive(c.second);
         EXPECT_EQ(other.codice, 3) << other.errori.toStdString();
         EXPECT_TRUE(other.errori.contains(c.second)) << other.errori.toStdString();
-        EXPECT_EQ(dao::defaultWorkspace().openDatabase(c.second, true)->openSnapshot("SELECT count(*) FROM Clienti")
+        EXPECT_EQ(dao::defaultWorkspace()
+                      .openDatabase(c.second, true)
+                      ->openSnapshot("SELECT count(*) FROM Clienti")
                       ->field(0)
                       .toLong(),
                   0);
@@ -173,9 +175,8 @@ TEST_F(SecondName, JournalOfAnotherNameOrALinkIsRefused)
 TEST_F(SecondName, SameWorkspaceOnAnotherRoadGoesOnWithItsAttachment)
 {
     testsupport::TempDir strada;
-    const bool bound =
-        ::mount(QFile::encodeName(folder()).constData(), QFile::encodeName(strada.path()).constData(), nullptr, MS_BIND,
-                nullptr) == 0;
+    const bool bound = ::mount(QFile::encodeName(folder()).constData(), QFile::encodeName(strada.path()).constData(),
+                               nullptr, MS_BIND, nullptr) == 0;
     const struct {
         const char* name;
         QString other;
@@ -219,7 +220,8 @@ TEST_F(SecondName, SameNumberOnTwoFileSystemsIsTwoFiles)
     const QString uno = primo.file("dogana.mdb"), due = secondo.file("tabdog.mdb");
     dao::createDatabase(uno, QString::fromLatin1(kSchema));
     dao::createDatabase(due, QString::fromLatin1(kSecondSchema));
-    struct stat a {}, b{};
+    struct stat a {
+    }, b{};
     ASSERT_EQ(::stat(QFile::encodeName(uno).constData(), &a), 0);
     ASSERT_EQ(::stat(QFile::encodeName(due).constData(), &b), 0);
     ASSERT_EQ(a.st_ino, b.st_ino) << "the two file systems numbered their files apart: nothing to compare";
@@ -230,4 +232,45 @@ TEST_F(SecondName, SameNumberOnTwoFileSystemsIsTwoFiles)
     EXPECT_NO_THROW(d2->execute("INSERT INTO Tabella (CODICE, Descrizione) VALUES ('A', 'secondo')"));
     EXPECT_NO_THROW(d1->execute("INSERT INTO Articoli (BolBaseRif, Bol32Articolo) VALUES (1, 1)"));
     EXPECT_EQ(d2->openSnapshot("SELECT count(*) FROM Tabella")->field(0).toLong(), 1);
+}
+
+// The company folder seen through a FUSE view (bindfs) as well: a program on the view is refused
+// its writes, told the file to use; the program on the folder itself writes, and what it stores is
+// all there is.
+TEST_F(SecondName, FuseViewOfALocalFolderIsNotWrittenThrough)
+{
+    testsupport::VistaFuse vista(folder());
+    SARVEL_VISTA_FUSE(vista);
+    const Esito other = altroProgrammaScrive(vista.file("dogana.mdb"));
+    EXPECT_EQ(other.codice, 3) << other.errori.toStdString();
+    EXPECT_TRUE(other.errori.contains(vista.path())) << other.errori.toStdString();
+    EXPECT_TRUE(other.errori.contains(path)) << other.errori.toStdString();
+    EXPECT_EQ(dao::Workspace().openDatabase(vista.file("dogana.mdb"), true)->openTable("Clienti")->recordCount(), 0);
+    dao::defaultWorkspace().beginTrans();
+    for (int i = 0; i < 300; ++i)
+        db->execute("INSERT INTO Clienti (CliCodice, CliNome) VALUES (?, 'cartella')", {QString::number(i)});
+    EXPECT_NO_THROW(dao::defaultWorkspace().commitTrans());
+    EXPECT_EQ(count("Clienti"), 300);
+}
+
+// Data on another FUSE file system (a FAT through fusefat): written, the folder said once.
+TEST_F(SecondName, OtherFuseFolderIsSaidOnce)
+{
+    testsupport::DiscoFat fat;
+    SARVEL_DISCO_FAT(fat);
+    QStringList said;
+    const dao::FolderNotice before = dao::setFolderNotice([&said](const QString& text) { said << text; });
+    for (const char* name : {"dogana.mdb", "tabdog.mdb"})
+        dao::createDatabase(fat.file(QString::fromLatin1(name)),
+                            QString::fromLatin1(name[0] == 'd' ? kSchema : kSecondSchema));
+    {
+        dao::Workspace ws;
+        auto uno = ws.openDatabase(fat.file("dogana.mdb"));
+        auto due = ws.openDatabase(fat.file("tabdog.mdb"));
+        EXPECT_NO_THROW(uno->execute("INSERT INTO Clienti (CliCodice) VALUES ('1')"));
+    }
+    dao::Workspace().openDatabase(fat.file("dogana.mdb"));
+    dao::setFolderNotice(before);
+    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+    EXPECT_TRUE(said.front().contains(fat.path())) << said.front().toStdString();
 }

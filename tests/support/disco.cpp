@@ -104,4 +104,28 @@ DiscoFat::~DiscoFat()
         ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
 }
 
+VistaFuse::VistaFuse(const QString& sorgente)
+{
+    if (Programma(QStringLiteral("bindfs")).isEmpty()) {
+        programmaMancante_ = true;
+        return;
+    }
+    if (::geteuid() != 0 || !QFile::exists(QStringLiteral("/dev/fuse")))
+        return;
+    const dev_t prima = Dispositivo(path());
+    if (!Esegui(QStringLiteral("bindfs"), {sorgente, path()}))
+        return;
+    QElapsedTimer t;
+    t.start();
+    while (Dispositivo(path()) == prima && t.elapsed() < 5000)
+        QThread::msleep(10);
+    montato_ = Dispositivo(path()) != prima;
+}
+
+VistaFuse::~VistaFuse()
+{
+    if (montato_)
+        ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+}
+
 } // namespace testsupport

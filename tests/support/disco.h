@@ -53,6 +53,27 @@ private:
     bool programmaMancante_ = false;
 };
 
+// A view of a folder through FUSE (bindfs) in a temporary folder: the same files reached by a second
+// road, as a user's FUSE mount of a local folder gives them.
+class VistaFuse {
+public:
+    explicit VistaFuse(const QString& sorgente);
+    ~VistaFuse();
+    VistaFuse(const VistaFuse&) = delete;
+    VistaFuse& operator=(const VistaFuse&) = delete;
+
+    bool montato() const { return montato_; }
+    // Not mounted because bindfs is not installed.
+    bool programmaMancante() const { return programmaMancante_; }
+    QString path() const { return cartella_.path(); }
+    QString file(const QString& nome) const { return cartella_.file(nome); }
+
+private:
+    TempDir cartella_;
+    bool montato_ = false;
+    bool programmaMancante_ = false;
+};
+
 } // namespace testsupport
 
 // Ends the case where the file system cannot be mounted: a skip, a failure in CI (which runs as
@@ -81,4 +102,13 @@ private:
             SARVEL_MANCA_PROGRAMMA("mkfs.vfat (dosfstools) or fusefat missing: run scripts/setup.sh");                 \
         if (!(disco).montato())                                                                                        \
             SARVEL_DISCO_NON_MONTATO("no FAT file system can be mounted here (/dev/fuse, as root)");                   \
+    } while (false)
+
+// Ends the case where no FUSE view can be mounted; one missing for want of bindfs fails in CI.
+#define SARVEL_VISTA_FUSE(vista)                                                                                       \
+    do {                                                                                                               \
+        if ((vista).programmaMancante())                                                                               \
+            SARVEL_MANCA_PROGRAMMA("bindfs missing: run scripts/setup.sh");                                            \
+        if (!(vista).montato())                                                                                        \
+            SARVEL_DISCO_NON_MONTATO("no FUSE view can be mounted here (/dev/fuse, as root)");                         \
     } while (false)
