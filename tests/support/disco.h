@@ -94,21 +94,22 @@ private:
             SARVEL_DISCO_NON_MONTATO("no tmpfs can be mounted here (the tests are not run as root)");                  \
     } while (false)
 
-// Ends the case where no FAT file system can be mounted; one missing for want of its programs
-// fails in CI.
-#define SARVEL_DISCO_FAT(disco)                                                                                        \
+// Ends the case where a file system of a program of its own cannot be mounted (`disco` a DiscoFat
+// or a VistaFuse): one missing for want of its programs fails in CI.
+#define SARVEL_MONTATO(disco, mancante, nonMontato)                                                                    \
     do {                                                                                                               \
         if ((disco).programmaMancante())                                                                               \
-            SARVEL_MANCA_PROGRAMMA("mkfs.vfat (dosfstools) or fusefat missing: run scripts/setup.sh");                 \
+            SARVEL_MANCA_PROGRAMMA(mancante);                                                                          \
         if (!(disco).montato())                                                                                        \
-            SARVEL_DISCO_NON_MONTATO("no FAT file system can be mounted here (/dev/fuse, as root)");                   \
+            SARVEL_DISCO_NON_MONTATO(nonMontato);                                                                      \
     } while (false)
 
-// Ends the case where no FUSE view can be mounted; one missing for want of bindfs fails in CI.
+// Ends the case where no FAT file system can be mounted.
+#define SARVEL_DISCO_FAT(disco)                                                                                        \
+    SARVEL_MONTATO(disco, "mkfs.vfat (dosfstools) or fusefat missing: run scripts/setup.sh",                           \
+                   "no FAT file system can be mounted here (/dev/fuse, as root)")
+
+// Ends the case where no FUSE view can be mounted.
 #define SARVEL_VISTA_FUSE(vista)                                                                                       \
-    do {                                                                                                               \
-        if ((vista).programmaMancante())                                                                               \
-            SARVEL_MANCA_PROGRAMMA("bindfs missing: run scripts/setup.sh");                                            \
-        if (!(vista).montato())                                                                                        \
-            SARVEL_DISCO_NON_MONTATO("no FUSE view can be mounted here (/dev/fuse, as root)");                         \
-    } while (false)
+    SARVEL_MONTATO(vista, "bindfs missing: run scripts/setup.sh",                                                      \
+                   "no FUSE view can be mounted here (/dev/fuse, as root)")
