@@ -75,6 +75,8 @@ bool CopiaSenzaSegni(const QString& file, std::vector<qint64>& posizioni, QByteA
     // written over nor through.
     os::NewFile propria;
     os::NewFile& nuova = copia ? *copia : propria;
+    if (copia)
+        nuova.setTemporary(); // the viewer removes it once loaded
     QString nome;
     if (nuova.createFree(file, QStringLiteral("~"), nome) == 0) {
         nuova.write(testo);

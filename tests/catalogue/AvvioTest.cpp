@@ -443,6 +443,38 @@ TEST(Avvio, CompanyFileBusyOrDamagedNamesTheReason)
     EXPECT_FALSE(QFileInfo::exists(cartella + QStringLiteral(".sarvelex-transazioni")));
 }
 
+// The company's models file given a second name (a copy of the folders made of hard links, as
+// `cp -al` makes): the start-up names the file and how to give it one name, and ends on Cancel;
+// nothing is written there.
+TEST(Avvio, CompanyFileOfTwoNamesIsRefusedSayingHowToGiveItOne)
+{
+    Ditta d;
+    SoloPercorsoIni(d);
+    const QString dogana = d.cartella() + QStringLiteral("01/dogana.mdb");
+    ASSERT_TRUE(QDir(d.cartella()).mkdir(QStringLiteral("02")));
+    ASSERT_EQ(::link(QFile::encodeName(dogana).constData(),
+                     QFile::encodeName(d.cartella() + QStringLiteral("02/dogana.mdb")).constData()),
+              0);
+    QFile prima(dogana);
+    ASSERT_TRUE(prima.open(QIODevice::ReadOnly));
+    const QByteArray contenuto = prima.readAll();
+    prima.close();
+    forms::ScriptedResponder r;
+    r.push(forms::vbCancel);
+    EXPECT_EQ(InizializzaAmbiente(), EsitoAvvio::Fine);
+    ASSERT_EQ(r.shown().size(), 1u);
+    EXPECT_TRUE(r.last().text.startsWith(QStringLiteral("SOCIETA' INESISTENTE\n") + dogana +
+                                         QStringLiteral("\nImpossibile scrivere nel file di database '") + dogana +
+                                         QStringLiteral("': il file ha più di un nome")))
+        << r.last().text.toStdString();
+    EXPECT_TRUE(r.last().text.contains(QStringLiteral("dare alla copia il nome 'dogana.mdb'")))
+        << r.last().text.toStdString();
+    EXPECT_FALSE(shared::avvio.DbDogana);
+    QFile dopo(dogana);
+    ASSERT_TRUE(dopo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dopo.readAll(), contenuto);
+}
+
 TEST(Avvio, ModelsDatabaseThatIsNoDatabaseAsksRetryUntilRestored)
 {
     const QByteArray jet = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, '\0');

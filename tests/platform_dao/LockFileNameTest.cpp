@@ -7,6 +7,7 @@
 #include "support/figli.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -314,6 +315,41 @@ TEST_F(LockFileName, DataFileUnderTheLockFileNameIsNeverWritten)
     EXPECT_EQ(db->openSnapshot("PRAGMA integrity_check")->field(0).text(), "ok");
 }
 
+namespace {
+
+// Another program writing the file FILE: holds its write lock until let go.
+SARVEL_FIGLIO(TieneIlFile)
+{
+    sqlite3* other = nullptr;
+    if (sqlite3_open_v2(qgetenv("FILE").constData(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 2;
+    testsupport::ProntoFinoAlRilascio();
+    return sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1;
+}
+
+} // namespace
+
+// Another data file of the company under the lock file's name while another program writes it: it
+// is known by its name in the folder before it is opened, set aside at once, and the row is taken
+// in a lock file of its own (never a wait on the other program's write, then a failure).
+TEST_F(LockFileName, DataFileBeingWrittenUnderTheLockFileNameIsSetAsideUnopened)
+{
+    const QString ditta = QFileInfo(path).absolutePath() + "/ditta.mdb";
+    dao::createDatabase(ditta, QString::fromLatin1(kSecondSchema));
+    testsupport::AltroProgramma writer("TieneIlFile", {{"FILE", ditta}});
+    ASSERT_TRUE(writer.pronto()) << writer.errori().toStdString();
+    QFile::remove(ldb);
+    ASSERT_EQ(::link(QFile::encodeName(ditta).constData(), QFile::encodeName(ldb).constData()), 0);
+    QElapsedTimer clock;
+    clock.start();
+    QString why;
+    EXPECT_EQ(refusal([&] { openAt(*db, 1)->edit(); }, &why), 0) << why.toStdString();
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(aside().size(), 1);
+    EXPECT_EQ(writer.lascia(), 0) << writer.errori().toStdString();
+}
+
 // A lock file set aside once more: only the last one set aside is kept.
 TEST_F(LockFileName, OnlyTheLastLockFileSetAsideIsKept)
 {
@@ -385,9 +421,10 @@ int otherProgramStores(const QString& file, int rows)
 
 } // namespace
 
-// A workspace writes in a transaction; another workspace of the same program then opens the file
-// under a second name (a hard link), or a lock file linked to it is met: the write lock of the
-// first stays, another program's commit is refused, and the first commits whole.
+// A workspace writes in a transaction; the file is then given a second name (a hard link) and the
+// program reaches it there: read by a second workspace, refused for writing by another, written by
+// the same workspace through the attachment it has. The write lock of the first stays, another
+// program's commit is refused, and the first commits whole.
 TEST_F(LockFileName, FileOpenedUnderASecondNameKeepsTheLocksOfTheProgram)
 {
     const QString alias = QFileInfo(path).absolutePath() + "/alias.mdb";
@@ -395,16 +432,18 @@ TEST_F(LockFileName, FileOpenedUnderASecondNameKeepsTheLocksOfTheProgram)
     const struct {
         const char* name;
         std::function<void()> second;
+        int stored; // rows the second name stored
     } cases[] = {
-        {"a second workspace on the second name", [&] { dao::Workspace().openDatabase(alias)->openTable("Articoli"); }},
-        {"a second workspace that locks a row there",
+        {"a second workspace reading the second name",
+         [&] { dao::Workspace().openDatabase(alias, true)->openTable("Articoli"); }, 0},
+        {"a second workspace refused the second name for writing",
+         [&] { expectError(dao::errCannotOpen, [&] { dao::Workspace().openDatabase(alias); }); }, 0},
+        {"the same workspace writing through the second name",
          [&] {
-             dao::Workspace w;
-             auto d = w.openDatabase(alias);
-             auto rs = openAt(*d, 2);
-             rs->edit();
-             rs->cancelUpdate();
-         }},
+             dao::defaultWorkspace().openDatabase(alias)->execute(
+                 "INSERT INTO Clienti (CliCodice, CliNome) VALUES ('alias', 'secondo nome')");
+         },
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -426,6 +465,8 @@ TEST_F(LockFileName, FileOpenedUnderASecondNameKeepsTheLocksOfTheProgram)
         EXPECT_EQ(
             db->openSnapshot("SELECT count(*) FROM Clienti WHERE CliNome = 'questo programma'")->field(0).toLong(),
             300);
+        EXPECT_EQ(db->openSnapshot("SELECT count(*) FROM Clienti WHERE CliNome = 'secondo nome'")->field(0).toLong(),
+                  c.stored);
     }
 }
 

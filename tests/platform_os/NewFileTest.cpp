@@ -14,10 +14,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,13 +47,15 @@ struct Guasti {
 
 // A folder where new files are written: on a file system of its own kind, made to behave so by
 // the seam, or a real FAT file system mounted for the test.
-enum class Sistema { Reale, SenzaLink, SenzaRinominaEsclusiva, FatVera };
+enum class Sistema { Reale, SenzaAnonimi, SenzaLink, SenzaRinominaEsclusiva, FatVera };
 
 struct Cartella {
     explicit Cartella(Sistema s)
     {
         if (s == Sistema::FatVera)
             fat = std::make_unique<testsupport::DiscoFat>();
+        else if (s == Sistema::SenzaAnonimi)
+            os::setFileSystemForTests(os::FileSystemForTests::NoUnnamed);
         else if (s == Sistema::SenzaLink)
             os::setFileSystemForTests(os::FileSystemForTests::NoUnnamedNoLinks);
         else if (s == Sistema::SenzaRinominaEsclusiva)
@@ -67,6 +73,7 @@ const char* NomeSistema(Sistema s)
 {
     switch (s) {
     case Sistema::Reale: return "this file system";
+    case Sistema::SenzaAnonimi: return "no unnamed files, links";
     case Sistema::SenzaLink: return "no unnamed files, no links";
     case Sistema::SenzaRinominaEsclusiva: return "no unnamed files, no links, no exclusive rename";
     case Sistema::FatVera: return "a real FAT";
@@ -241,12 +248,14 @@ TEST(NewFile, NamedOnlyWhenWholeNeverOverAFileNorThroughALink)
     EXPECT_EQ(esatto.create(dir.file("ESATTO")), EEXIST);
 }
 
-// Where the file system has neither unnamed files nor hard links (FAT, exFAT, a share), each way of
-// naming still works whole: nothing under the name while it is written, the first free name, an
-// exact name refused when taken meanwhile, a file replaced; nothing hidden left beside them.
+// Where the file system has no unnamed files, with hard links (a FUSE view) or without (FAT, exFAT, a
+// share), each way of naming still works whole: nothing under the name while it is written, the
+// first free name, an exact name refused when taken meanwhile, a file replaced; nothing hidden left
+// beside them.
 TEST(NewFile, EveryWayOfNamingWorksWithoutUnnamedFilesAndLinks)
 {
-    for (Sistema sistema : {Sistema::SenzaLink, Sistema::SenzaRinominaEsclusiva, Sistema::FatVera}) {
+    for (Sistema sistema :
+         {Sistema::SenzaAnonimi, Sistema::SenzaLink, Sistema::SenzaRinominaEsclusiva, Sistema::FatVera}) {
         SCOPED_TRACE(NomeSistema(sistema));
         Cartella c(sistema);
         if (c.fat)
@@ -389,4 +398,196 @@ TEST(NewFile, AFailedBeginningIsNeverFinished)
     EXPECT_EQ(preso.create(dir.file("PRESO")), EEXIST);
     EXPECT_FALSE(preso.finish());
     EXPECT_EQ(testsupport::LeggiTutto(dir.file("PRESO")), "ALTRO");
+}
+
+namespace {
+
+// A file of a case: its name, what it holds, how many seconds ago it was last changed, the name of
+// the file it is a second name of (a hard link; "" for a file of its own).
+struct FileDelCaso {
+    const char* nome;
+    QByteArray dati;
+    int eta;
+    const char* secondoDi = "";
+};
+
+void Data(const QString& file, int eta)
+{
+    const struct timespec volte[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - eta, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), volte, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+} // namespace
+
+// What a writer cut off leaves beside the names of a print (part-files, claims and their marks,
+// the viewer's copies and theirs) goes at the next start, whole files stay whole under their names,
+// and a file of the user's, a fresh mark or one its program still holds keep what they mark.
+TEST(NewFile, LeftoversOfACutWriterGoAndNeverAFileOfTheUser)
+{
+    const struct {
+        const char* caso;
+        const char* base;
+        std::vector<FileDelCaso> file;
+        const char* tenuto; // a mark its program still holds, "" when none
+        QStringList restano;
+    } casi[] = {
+        {"a claim and its mark",
+         "EXB0004000001",
+         {{".EXB0004000001~.presa", "", 60}, {"EXB0004000001~", "", 60}},
+         "",
+         {}},
+        {"a mark, then the user's empty file made later",
+         "EXB0004000001",
+         {{".EXB0004000001~.presa", "", 60}, {"EXB0004000001~", "", 10}},
+         "",
+         {"EXB0004000001~"}},
+        {"a mark just made and its claim",
+         "EXB0004000001",
+         {{".EXB0004000001~.presa", "", 0}, {"EXB0004000001~", "", 0}},
+         "",
+         {".EXB0004000001~.presa", "EXB0004000001~"}},
+        {"a mark its program still holds and its claim",
+         "EXB0004000001",
+         {{".EXB0004000001~.presa", "", 60}, {"EXB0004000001~", "", 60}},
+         ".EXB0004000001~.presa",
+         {".EXB0004000001~.presa", "EXB0004000001~"}},
+        {"the viewer's copy and its mark",
+         "EXB00120",
+         {{".EXB00120~.copia", "", 60}, {"EXB00120~", "COPIA", 60}},
+         "",
+         {}},
+        {"the viewer's copy under another free name",
+         "EXB00120",
+         {{"EXB00120~", "DELL'UTENTE", 60}, {".EXB00120_1~.copia", "", 60}, {"EXB00120_1~", "COPIA", 60}},
+         "",
+         {"EXB00120~"}},
+        {"the viewer's mark, then the user's copy made later",
+         "EXB00120",
+         {{".EXB00120~.copia", "", 60}, {"EXB00120~", "DELL'UTENTE", 10}},
+         "",
+         {"EXB00120~"}},
+        {"a viewer still showing its copy",
+         "EXB00120",
+         {{".EXB00120~.copia", "", 60}, {"EXB00120~", "COPIA", 60}},
+         ".EXB00120~.copia",
+         {".EXB00120~.copia", "EXB00120~"}},
+        {"a part-file of the viewer's copy", "EXB00120", {{".EXB00120~.a1B2c3", "PARTE", 60}}, "", {}},
+        {"a user's file beside the print with no mark",
+         "EXB00120",
+         {{"EXB00120~", "DELL'UTENTE", 60}},
+         "",
+         {"EXB00120~"}},
+        {"a part-file named and not yet unnamed",
+         "EXB0004000001",
+         {{"EXB0004000001", "STAMPA INTERA", 60}, {".EXB0004000001.kIVOZk", "", 60, "EXB0004000001"}},
+         "",
+         {"EXB0004000001"}},
+        {"a part-file named under a later free name",
+         "EXB0004000001",
+         {{"EXB0004000001_1.pdf", "PDF INTERO", 60}, {".EXB0004000001.pdf.Q1w2E3", "", 60, "EXB0004000001_1.pdf"}},
+         "",
+         {"EXB0004000001_1.pdf"}},
+        {"a part-file's name given to a file of the user's",
+         "EXB0004000001",
+         {{"nota", "DELL'UTENTE", 60}, {".EXB0004000001.zZ9yY8", "", 60, "nota"}},
+         "",
+         {".EXB0004000001.zZ9yY8", "nota"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        testsupport::TempDir dir;
+        for (const FileDelCaso& f : c.file) {
+            const QString nome = dir.file(QString::fromUtf8(f.nome));
+            if (*f.secondoDi) {
+                ASSERT_EQ(::link(QFile::encodeName(dir.file(QString::fromUtf8(f.secondoDi))).constData(),
+                                 QFile::encodeName(nome).constData()),
+                          0);
+            } else {
+                ASSERT_TRUE(testsupport::ScriviTutto(nome, f.dati));
+            }
+        }
+        for (const FileDelCaso& f : c.file)
+            if (!*f.secondoDi)
+                Data(dir.file(QString::fromUtf8(f.nome)), f.eta);
+        int tenuto = -1;
+        if (*c.tenuto) {
+            tenuto = ::open(QFile::encodeName(dir.file(QString::fromUtf8(c.tenuto))).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(tenuto, 0);
+            ASSERT_EQ(::flock(tenuto, LOCK_EX | LOCK_NB), 0);
+        }
+        os::removeAbandonedParts(dir.file(QString::fromUtf8(c.base)), os::kLeftoverSeconds);
+        if (tenuto >= 0)
+            ::close(tenuto);
+        EXPECT_EQ(NomiCartella(dir.path()), c.restano);
+        for (const FileDelCaso& f : c.file) {
+            if (c.restano.contains(QString::fromUtf8(f.nome)) && !*f.secondoDi) {
+                EXPECT_EQ(testsupport::LeggiTutto(dir.file(QString::fromUtf8(f.nome))), f.dati) << f.nome;
+            }
+        }
+    }
+}
+
+// A writer that takes its file's name as a second one (a file system with links but no unnamed
+// files: a FUSE view) and is ended before it removes the hidden name: the file is whole under its
+// name, and the next start leaves it alone there.
+SARVEL_FIGLIO(NominaEMuore)
+{
+    os::setFileSystemForTests(os::FileSystemForTests::NoUnnamed);
+    os::onClaimStepForTests([](os::ClaimStep s) {
+        if (s == os::ClaimStep::Linked)
+            std::raise(SIGKILL);
+    });
+    os::NewFile f;
+    QString nome;
+    if (f.createFree(qEnvironmentVariable(kNuovo), QString(), nome) != 0)
+        return 1;
+    f.write(QByteArray(8192, 'P'));
+    return f.finish() ? 0 : 1;
+}
+
+TEST(NewFile, AWriterKilledBetweenItsTwoNamesLeavesTheFileWholeUnderOne)
+{
+    testsupport::TempDir dir;
+    const QString base = dir.file("EXB0004000001");
+    auto ucciso = testsupport::AvviaFiglio("NominaEMuore", {{QString::fromLatin1(kNuovo), base}});
+    ASSERT_TRUE(ucciso->waitForFinished(20000));
+    ASSERT_EQ(ucciso->exitStatus(), QProcess::CrashExit) << ucciso->readAllStandardError().toStdString();
+    const QStringList lasciati = NomiCartella(dir.path());
+    ASSERT_EQ(lasciati.size(), 2) << lasciati.join(' ').toStdString();
+    EXPECT_TRUE(lasciati.front().startsWith(".EXB0004000001.")) << lasciati.front().toStdString();
+    Data(base, 60);
+    os::removeAbandonedParts(base, os::kLeftoverSeconds);
+    EXPECT_EQ(NomiCartella(dir.path()), QStringList{"EXB0004000001"});
+    EXPECT_EQ(testsupport::LeggiTutto(base), QByteArray(8192, 'P'));
+}
+
+// The viewer's copy is marked while it stands and its mark goes with it; a copy kept loses its mark.
+TEST(NewFile, ACopyTheProgramRemovesItselfIsMarkedWhileItStands)
+{
+    testsupport::TempDir dir;
+    const QString base = dir.file("EXB00120");
+    {
+        os::NewFile copia;
+        copia.setTemporary();
+        QString nome;
+        ASSERT_EQ(copia.createFree(base, QStringLiteral("~"), nome), 0);
+        copia.write("COPIA");
+        ASSERT_TRUE(copia.finish());
+        EXPECT_EQ(NomiCartella(dir.path()), (QStringList{".EXB00120~.copia", "EXB00120~"}));
+        // Another start meanwhile: the copy in use stays.
+        Data(base + "~", 60);
+        os::removeAbandonedParts(base, 0);
+        EXPECT_EQ(NomiCartella(dir.path()), (QStringList{".EXB00120~.copia", "EXB00120~"}));
+        EXPECT_TRUE(copia.removeNamed());
+        EXPECT_TRUE(NomiCartella(dir.path()).isEmpty()) << NomiCartella(dir.path()).join(' ').toStdString();
+    }
+    {
+        os::NewFile tenuta;
+        tenuta.setTemporary();
+        QString nome;
+        ASSERT_EQ(tenuta.createFree(base, QStringLiteral("~"), nome), 0);
+        tenuta.write("TENUTA");
+        ASSERT_TRUE(tenuta.finish());
+    }
+    EXPECT_EQ(NomiCartella(dir.path()), QStringList{"EXB00120~"});
 }

@@ -70,6 +70,20 @@ dev_t Dispositivo(const QString& cartella)
     return ::stat(QFile::encodeName(cartella).constData(), &st) == 0 ? st.st_dev : dev_t(0);
 }
 
+// Mounts `cartella` through FUSE by running `programma`: true once the folder is on a device of
+// its own.
+bool MontaFuse(const QString& cartella, const QString& programma, const QStringList& argomenti)
+{
+    const dev_t prima = Dispositivo(cartella);
+    if (!Esegui(programma, argomenti))
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (Dispositivo(cartella) == prima && t.elapsed() < 5000)
+        QThread::msleep(10);
+    return Dispositivo(cartella) != prima;
+}
+
 } // namespace
 
 DiscoFat::DiscoFat()
@@ -86,19 +100,29 @@ DiscoFat::DiscoFat()
     if (!f.open(QIODevice::WriteOnly) || !f.resize(8 * 1024 * 1024))
         return;
     f.close();
-    const dev_t prima = Dispositivo(path());
-    if (!Esegui(QStringLiteral("mkfs.vfat"), {immagine}) ||
-        !Esegui(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), immagine, path()}))
-        return;
-    // Mounted once the folder is on a device of its own.
-    QElapsedTimer t;
-    t.start();
-    while (Dispositivo(path()) == prima && t.elapsed() < 5000)
-        QThread::msleep(10);
-    montato_ = Dispositivo(path()) != prima;
+    montato_ =
+        Esegui(QStringLiteral("mkfs.vfat"), {immagine}) &&
+        MontaFuse(path(), QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), immagine, path()});
 }
 
 DiscoFat::~DiscoFat()
+{
+    if (montato_)
+        ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+}
+
+VistaFuse::VistaFuse(const QString& sorgente)
+{
+    if (Programma(QStringLiteral("bindfs")).isEmpty()) {
+        programmaMancante_ = true;
+        return;
+    }
+    if (::geteuid() != 0 || !QFile::exists(QStringLiteral("/dev/fuse")))
+        return;
+    montato_ = MontaFuse(path(), QStringLiteral("bindfs"), {sorgente, path()});
+}
+
+VistaFuse::~VistaFuse()
 {
     if (montato_)
         ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);

@@ -53,6 +53,27 @@ private:
     bool programmaMancante_ = false;
 };
 
+// A view of a folder through FUSE (bindfs) in a temporary folder: the same files reached by a second
+// road, as a user's FUSE mount of a local folder gives them.
+class VistaFuse {
+public:
+    explicit VistaFuse(const QString& sorgente);
+    ~VistaFuse();
+    VistaFuse(const VistaFuse&) = delete;
+    VistaFuse& operator=(const VistaFuse&) = delete;
+
+    bool montato() const { return montato_; }
+    // Not mounted because bindfs is not installed.
+    bool programmaMancante() const { return programmaMancante_; }
+    QString path() const { return cartella_.path(); }
+    QString file(const QString& nome) const { return cartella_.file(nome); }
+
+private:
+    TempDir cartella_;
+    bool montato_ = false;
+    bool programmaMancante_ = false;
+};
+
 } // namespace testsupport
 
 // Ends the case where the file system cannot be mounted: a skip, a failure in CI (which runs as
@@ -73,12 +94,22 @@ private:
             SARVEL_DISCO_NON_MONTATO("no tmpfs can be mounted here (the tests are not run as root)");                  \
     } while (false)
 
-// Ends the case where no FAT file system can be mounted; one missing for want of its programs
-// fails in CI.
-#define SARVEL_DISCO_FAT(disco)                                                                                        \
+// Ends the case where a file system of a program of its own cannot be mounted (`disco` a DiscoFat
+// or a VistaFuse): one missing for want of its programs fails in CI.
+#define SARVEL_MONTATO(disco, mancante, nonMontato)                                                                    \
     do {                                                                                                               \
         if ((disco).programmaMancante())                                                                               \
-            SARVEL_MANCA_PROGRAMMA("mkfs.vfat (dosfstools) or fusefat missing: run scripts/setup.sh");                 \
+            SARVEL_MANCA_PROGRAMMA(mancante);                                                                          \
         if (!(disco).montato())                                                                                        \
-            SARVEL_DISCO_NON_MONTATO("no FAT file system can be mounted here (/dev/fuse, as root)");                   \
+            SARVEL_DISCO_NON_MONTATO(nonMontato);                                                                      \
     } while (false)
+
+// Ends the case where no FAT file system can be mounted.
+#define SARVEL_DISCO_FAT(disco)                                                                                        \
+    SARVEL_MONTATO(disco, "mkfs.vfat (dosfstools) or fusefat missing: run scripts/setup.sh",                           \
+                   "no FAT file system can be mounted here (/dev/fuse, as root)")
+
+// Ends the case where no FUSE view can be mounted.
+#define SARVEL_VISTA_FUSE(vista)                                                                                       \
+    SARVEL_MONTATO(vista, "bindfs missing: run scripts/setup.sh",                                                      \
+                   "no FUSE view can be mounted here (/dev/fuse, as root)")

@@ -47,6 +47,7 @@ enum ErrorNumber : int {
     errDiskOrIo = 3043,          // disk or network error
     errInvalidArgument = 3001,
     errCurrentlyLocked = 3218,    // file busy: another program is writing it
+    errCannotOpen = 3051,         // the file cannot be opened for writing as it stands (a second name)
     errNotSupported = 3251,       // operation not supported by this kind of recordset
     errDatabaseExists = 3204,     // createDatabase on an existing file
     errValidationRule = 3317,     // a CHECK rule of the schema refused the value
@@ -371,6 +372,12 @@ WaitNotice setLongWaitNotice(WaitNotice notice);
 // Called before every pause of a wait (at most 100 ms apart): the program keeps its windows shown
 // as they stand while it waits. Must not throw. Returns the notice it replaces.
 WaitNotice setPauseNotice(WaitNotice notice);
+// Called once for each folder where a file is opened for writing on a FUSE file system that is no
+// view of a local folder (a share through sshfs, a FAT through fusefat), with the text that says
+// so: the locks of the programs that reach those files another way are not seen there. Must not
+// throw. Returns the notice it replaces; an empty one says nothing.
+using FolderNotice = std::function<void(const QString& text)>;
+FolderNotice setFolderNotice(FolderNotice notice);
 // The waits of an action share one budget, the busy timeout of the workspace waiting: once it is
 // spent, a statement finding a file busy is refused at once. A new action (the program back
 // waiting for the user or for events) starts a new budget.

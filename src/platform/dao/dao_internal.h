@@ -255,6 +255,8 @@ struct FileId {
 // found to be the file) are closed only once none is left, as closing any descriptor of a file
 // drops every lock SQLite holds on it for this process.
 FileId attachmentOpened(const QString& canonical);
+// The file at `path` (followed through links); empty when it cannot be looked at.
+FileId fileIdOf(const QString& path);
 void attachmentClosed(FileId file);
 // The first `bytes` bytes of a database file (fewer at its end), read through a descriptor kept
 // for the anchors; null when the file cannot be read.

@@ -96,6 +96,7 @@ QString describe(int number)
     case errCurrentlyLocked:
         return QStringLiteral("Impossibile aggiornare. Il database è in uso da parte di un altro "
                               "utente.");
+    case errCannotOpen: return QStringLiteral("Impossibile aprire il file in scrittura.");
     case errNotSupported: return QStringLiteral("Operazione non supportata per questo tipo di oggetto.");
     case errDatabaseExists: return QStringLiteral("Il database esiste già.");
     case errValidationRule:

@@ -336,13 +336,19 @@ quint64 lockFileLooks() { return looks; }
 
 void setFolderWatchRefused(bool refused) { watchRefused = refused; }
 
-FileId attachmentOpened(const QString& canonical)
+FileId fileIdOf(const QString& path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(canonical).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    const FileId id = idOf(st);
-    ++openFiles()[id].attached;
+    return idOf(st);
+}
+
+FileId attachmentOpened(const QString& canonical)
+{
+    const FileId id = fileIdOf(canonical);
+    if (id != FileId{})
+        ++openFiles()[id].attached;
     return id;
 }
 

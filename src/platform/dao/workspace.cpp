@@ -19,6 +19,7 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <cerrno>
 #include <stdlib.h>
 #include <unistd.h>
@@ -788,6 +789,140 @@ void probeSchema(const QString& path, const QString& canonical)
         raise(errNotRecognised, QStringLiteral("Formato di database '%1' non riconosciuto.").arg(path));
 }
 
+// The names of the data file `st` beside it that the lock-file rule gives it: itself linked
+// as its lock file, or set aside from there. They are never opened as a data file.
+int lockFileNames(const QString& canonical, const struct stat& st)
+{
+    const QFileInfo info(canonical);
+    const QRegularExpression lockName(
+        QStringLiteral("^%1\\.ldb(\\.\\d+\\.danneggiato)?$").arg(QRegularExpression::escape(info.fileName())));
+    const QDir folder = info.absoluteDir();
+    int n = 0;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        struct stat other {};
+        if (lockName.match(name).hasMatch() &&
+            ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &other) == 0 && other.st_dev == st.st_dev &&
+            other.st_ino == st.st_ino)
+            ++n;
+    }
+    return n;
+}
+
+[[noreturn]] void secondName(const QString& path, const QString& file, const QString& why)
+{
+    raise(errCannotOpen, QStringLiteral("Impossibile scrivere nel file di database '%1': %2. Per dargli un nome "
+                                        "solo, copiare '%3' con un altro nome, cancellarlo e dare alla copia il "
+                                        "nome '%4'.")
+                             .arg(path, why, file, QFileInfo(file).fileName()));
+}
+
+FolderNotice& folderNotice()
+{
+    static FolderNotice notice;
+    return notice;
+}
+
+// The type of a FUSE file system (statfs).
+constexpr decltype(statfs::f_type) kFuseType = 0x65735546;
+
+// The folders already said to be on a FUSE file system.
+std::set<QString>& foldersSaid()
+{
+    static std::set<QString> said;
+    return said;
+}
+
+// A field of the mount table, its blanks and other characters written as octal escapes.
+QString mountField(const QByteArray& field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int c = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out += char(c);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return QFile::decodeName(out);
+}
+
+// The FUSE mount holding `folder`, from the mount table: its mount point and its source (for a
+// view of a local folder, such as bindfs, that folder). False when the folder is on no FUSE file
+// system.
+bool fuseMount(const QString& folder, QString& mountPoint, QString& source)
+{
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0 || fs.f_type != kFuseType)
+        return false;
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (table.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            const qsizetype dash = fields.indexOf("-");
+            if (fields.size() < 5 || dash < 0 || dash + 2 >= fields.size())
+                continue;
+            const QString point = mountField(fields[4]);
+            const bool holds = folder == point || folder.startsWith(point.endsWith('/') ? point : point + '/');
+            if (holds && point.size() >= mountPoint.size()) {
+                mountPoint = point;
+                source = mountField(fields[dash + 2]);
+            }
+        }
+    }
+    return true;
+}
+
+// A data file written under two names (hard links) is two files to SQLite and to the record
+// locks: each name has a journal and a lock file of its own, so two programs on two names write
+// over each other, and the journal of a commit cut off is played back only under the name it was
+// written with. Such a file is not written; nor is one whose journal is a link or has other names.
+void refuseSecondRoads(const QString& path, const QString& canonical)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(canonical).constData(), &st) != 0)
+        return; // the opening says why
+    if (st.st_nlink > 1 && qint64(st.st_nlink) - lockFileNames(canonical, st) > 1)
+        secondName(path, canonical,
+                   QStringLiteral("il file ha più di un nome (collegamento fisico) e due programmi che lo "
+                                  "aprissero con nomi diversi perderebbero l'uno le modifiche dell'altro"));
+    // A FUSE view of a local folder: the programs that use the folder itself lock apart from the
+    // ones that use the view. Other FUSE file systems are said once.
+    const QFileInfo info(canonical);
+    QString mountPoint, source;
+    if (fuseMount(info.absolutePath(), mountPoint, source)) {
+        struct stat local {};
+        struct statfs fs {};
+        if (source.startsWith('/') && ::stat(QFile::encodeName(source).constData(), &local) == 0 &&
+            S_ISDIR(local.st_mode) && ::statfs(QFile::encodeName(source).constData(), &fs) == 0 &&
+            fs.f_type != kFuseType) {
+            const QString real = QDir::cleanPath(source + '/' + canonical.mid(mountPoint.size()));
+            raise(errCannotOpen,
+                  QStringLiteral("Impossibile scrivere nel file di database '%1': la cartella '%2' è una "
+                                 "vista (FUSE) della cartella '%3', e i programmi che usano l'una non "
+                                 "vedono i blocchi di quelli che usano l'altra. Aprire il file '%4'.")
+                      .arg(path, mountPoint, source, real));
+        }
+        if (foldersSaid().insert(info.absolutePath()).second && folderNotice())
+            folderNotice()(QStringLiteral("La cartella '%1' è su un file system FUSE (%2): i programmi che "
+                                          "raggiungono i suoi file per un'altra strada non ne vedono i blocchi, e le "
+                                          "modifiche dell'uno possono andare perse. Tutti i programmi usino la "
+                                          "stessa cartella.")
+                               .arg(info.absolutePath(), source));
+    }
+    const QString journal = canonical + QStringLiteral("-journal");
+    struct stat js {};
+    if (::lstat(QFile::encodeName(journal).constData(), &js) == 0 && (!S_ISREG(js.st_mode) || js.st_nlink > 1))
+        secondName(path, journal,
+                   QStringLiteral("il suo file di giornale '%1' ha più di un nome o non è un file, e una "
+                                  "modifica interrotta non sarebbe annullata sotto ogni nome")
+                       .arg(journal));
+}
+
 } // namespace
 
 std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool readOnly)
@@ -796,13 +931,26 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool read
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.exists() || !fi.isFile())
         raise(errFileNotFound, QStringLiteral("Impossibile trovare il file '%1'.").arg(path));
-    const QString canonical = fi.canonicalFilePath();
+    QString canonical = fi.canonicalFilePath();
 
     auto found = ws.files.find(canonical);
     if (found != ws.files.end()) {
         if (auto live = found->second.lock())
             return std::shared_ptr<Database>(new Database(live));
     }
+    // The same file under another name or road (a hard link, a bind mount): the attachment the
+    // workspace has. A second one would take SQLite's locks apart from the first, and a commit of
+    // the first would meet its own workspace as another user.
+    if (const detail::FileId id = detail::fileIdOf(canonical); id != detail::FileId{}) {
+        for (const auto& [name, weak] : ws.files)
+            if (auto live = weak.lock(); live && live->file == id)
+                return std::shared_ptr<Database>(new Database(live));
+        for (const auto& [name, pending] : ws.pendingDetach)
+            if (pending.file == id)
+                canonical = name; // closed in a transaction, still attached
+    }
+    if (!readOnly)
+        refuseSecondRoads(path, canonical);
     checkHeader(path, canonical);
     probeSchema(path, canonical);
     // With nothing attached the main file moves beside the first file opened.
@@ -1011,6 +1159,8 @@ WaitNotice setWaitNotice(WaitNotice notice) { return std::exchange(waitNotice(),
 WaitNotice setLongWaitNotice(WaitNotice notice) { return std::exchange(longWaitNotice(), std::move(notice)); }
 
 WaitNotice setPauseNotice(WaitNotice notice) { return std::exchange(pauseNotice(), std::move(notice)); }
+
+FolderNotice setFolderNotice(FolderNotice notice) { return std::exchange(folderNotice(), std::move(notice)); }
 
 void newWaitBudget()
 {

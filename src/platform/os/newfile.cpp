@@ -40,6 +40,11 @@ void claimStep(ClaimStep step)
 // The tail of the mark beside a name being claimed (".NAME.presa"): five letters, never taken for
 // the six of a part-file.
 const QString kClaimMark = QStringLiteral("presa");
+// The tail of the mark beside a file the program removes itself once used (".NAME.copia").
+const QString kCopyMark = QStringLiteral("copia");
+// A mark protects only a file no newer than its last change; a file system that keeps times to two
+// seconds (FAT) may round them apart that much.
+constexpr time_t kMarkSlack = 2;
 
 QByteArray local8(const QString& s) { return QFile::encodeName(s); }
 
@@ -95,7 +100,7 @@ int openUnnamed(const QByteArray& folder)
 
 int linkNamed(const QByteArray& from, const QByteArray& to)
 {
-    if (fileSystemForTests != FileSystemForTests::Real)
+    if (fileSystemForTests != FileSystemForTests::Real && fileSystemForTests != FileSystemForTests::NoUnnamed)
         return EPERM; // as FAT refuses a second name
     return ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
@@ -114,6 +119,19 @@ bool noExclusiveRename(int error) { return error == EINVAL || error == ENOSYS ||
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
 
+// A mark made (or touched) when the program took the file `file` for its own: a file changed since
+// is not the one it marked.
+bool markedBy(const struct stat& file, const struct stat& mark) { return file.st_mtime <= mark.st_mtime + kMarkSlack; }
+
+// The mark `name` opened, made only where nothing stands, and held while it lasts; -1 with errno.
+int openMark(const QByteArray& name)
+{
+    const int mark = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (mark >= 0)
+        ::flock(mark, LOCK_EX | LOCK_NB);
+    return mark;
+}
+
 // The new file `fd` made like the old one it replaces: its mode, its group and, for a program
 // that may give files away, its owner. A group the file cannot keep takes its rights away with
 // it: the file is never readable by more users than the old one.
@@ -131,7 +149,11 @@ void keepAttributes(int fd, const struct stat& old)
 
 } // namespace
 
-NewFile::~NewFile() { drop(); }
+NewFile::~NewFile()
+{
+    drop();
+    unmark(); // a copy kept: the user's from now on
+}
 
 int NewFile::begin(const QString& name)
 {
@@ -250,13 +272,36 @@ qint64 NewFile::writeData(const char* data, qint64 len)
     return error_ && written == 0 ? -1 : written;
 }
 
-// The unnamed file (or its hidden name) given the name `name`; never over what stands there.
+// The file given the name `name`, beside its mark when it is a copy the program removes itself.
 int NewFile::link(const QString& name)
+{
+    if (!temporary_)
+        return linkOnly(name);
+    const QByteArray markName = local8(hiddenBeside(name, kCopyMark));
+    const int mark = openMark(markName);
+    if (mark < 0)
+        return errno; // EEXIST: the name is claimed, or a mark left that the leftover rule clears
+    const int error = linkOnly(name);
+    if (error) {
+        ::unlink(markName.constData());
+        ::close(mark);
+        return error;
+    }
+    ::futimens(mark, nullptr); // no older than the file it marks
+    markFd_ = mark;
+    mark_ = markName;
+    return 0;
+}
+
+// The unnamed file (or its hidden name) given the name `name`; never over what stands there.
+int NewFile::linkOnly(const QString& name)
 {
     const QByteArray to = local8(name);
     if (!hidden_.isEmpty()) {
         const QByteArray from = local8(hidden_);
         int error = linkNamed(from, to);
+        if (!error)
+            claimStep(ClaimStep::Linked);
         if (!noLinks(error))
             return error;
         // No second names here: the hidden name moved onto the name, where the system can refuse
@@ -288,24 +333,24 @@ int NewFile::link(const QString& name)
 int NewFile::claimAndMove(const QString& name)
 {
     const QByteArray markName = local8(hiddenBeside(name, kClaimMark));
-    const int mark = ::open(markName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int mark = openMark(markName);
     if (mark < 0)
         return errno; // EEXIST: another program claims the name now, or left a mark the rule clears
-    ::flock(mark, LOCK_EX | LOCK_NB);
     claimStep(ClaimStep::Marked);
-    const int error = claimMarked(name);
+    const int error = claimMarked(name, mark);
     ::unlink(markName.constData());
     ::close(mark);
     return error;
 }
 
-int NewFile::claimMarked(const QString& name)
+int NewFile::claimMarked(const QString& name, int mark)
 {
     const QByteArray to = local8(name);
     const int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (claim < 0)
         return errno;
     ::flock(claim, LOCK_EX | LOCK_NB);
+    ::futimens(mark, nullptr); // no older than the claim it marks
     claimStep(ClaimStep::Claimed);
     struct stat mine {};
     struct stat there {};
@@ -415,10 +460,23 @@ bool NewFile::removeNamed()
         return false;
     const QByteArray name = local8(path_);
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device_ || st.st_ino != inode_)
-        return false;
-    named_ = false;
-    return ::unlink(name.constData()) == 0;
+    bool removed = false;
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device_ && st.st_ino == inode_) {
+        named_ = false;
+        removed = ::unlink(name.constData()) == 0;
+    }
+    unmark();
+    return removed;
+}
+
+void NewFile::unmark()
+{
+    if (markFd_ < 0)
+        return;
+    ::unlink(mark_.constData());
+    ::close(markFd_);
+    markFd_ = -1;
+    mark_.clear();
 }
 
 void NewFile::drop()
@@ -472,8 +530,10 @@ bool removeIfAbandoned(const QString& path, int seconds, bool empty)
 
 // A claim's mark `mark` no program holds any longer, at least `seconds` old: the empty file it
 // claimed `name` goes (the program never moved its file there), then the mark. A name holding a
-// whole file (moved there before the program ended) keeps it.
-void removeAbandonedClaim(const QString& mark, const QString& name, int seconds)
+// whole file (moved there before the program ended) keeps it; so does a file newer than the mark
+// (made after the program ended). With `copy`, the mark of a copy the program removes itself: the
+// copy goes whatever it holds.
+void removeAbandonedClaim(const QString& mark, const QString& name, int seconds, bool copy = false)
 {
     const QByteArray markName = local8(mark);
     struct stat st {};
@@ -485,12 +545,36 @@ void removeAbandonedClaim(const QString& mark, const QString& name, int seconds)
     struct stat opened {};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && sameFile(opened, st)) {
         struct stat claimed {};
-        const bool emptyThere =
-            ::lstat(local8(name).constData(), &claimed) == 0 && S_ISREG(claimed.st_mode) && claimed.st_size == 0;
-        if (!emptyThere || removeIfAbandoned(name, 0, true))
+        const bool mineThere = ::lstat(local8(name).constData(), &claimed) == 0 && S_ISREG(claimed.st_mode) &&
+                               (copy || claimed.st_size == 0) && markedBy(claimed, opened);
+        if (!mineThere || removeIfAbandoned(name, 0, !copy))
             ::unlink(markName.constData());
     }
     ::close(fd);
+}
+
+// A part-file `entry` that is also one of the program's names (`names`) in the folder, the writer
+// cut off between giving the file its name and removing the hidden one: the hidden name goes, the
+// file stays whole under the other.
+void removeSecondName(const QDir& dir, const QString& entry, const QStringList& entries,
+                      const QRegularExpression& names, int seconds)
+{
+    const QByteArray hidden = local8(dir.filePath(entry));
+    struct stat st {};
+    if (::lstat(hidden.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2 ||
+        std::time(nullptr) - st.st_mtime < seconds)
+        return;
+    for (const QString& name : entries) {
+        struct stat named {};
+        if (name != entry && names.match(name).hasMatch() &&
+            ::lstat(local8(dir.filePath(name)).constData(), &named) == 0 && S_ISREG(named.st_mode) &&
+            sameFile(named, st)) {
+            struct stat again {};
+            if (::lstat(hidden.constData(), &again) == 0 && sameFile(again, st))
+                ::unlink(hidden.constData());
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -499,18 +583,19 @@ bool removeAbandonedEmpty(const QString& path, int seconds) { return removeIfAba
 
 void removeAbandonedIn(const QString& folder, const QRegularExpression& names, int seconds)
 {
-    // ".NAME.XXXXXX" (a part-file) or ".NAME.presa" (a claim's mark); never ".NAME.attesa", the
-    // mark of a print file waiting for its script.
-    static const QRegularExpression hidden(QStringLiteral("^\\.(.+)\\.([A-Za-z0-9]{6}|presa)$"));
+    // ".NAME.XXXXXX" (a part-file), ".NAME.presa" (a claim's mark) or ".NAME.copia" (the mark of a
+    // copy); never ".NAME.attesa", the mark of a print file waiting for its script.
+    static const QRegularExpression hidden(QStringLiteral("^\\.(.+)\\.([A-Za-z0-9]{6}|presa|copia)$"));
     const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& entry : entries) {
         const QRegularExpressionMatch m = hidden.match(entry);
         if (!m.hasMatch() || m.captured(2) == QLatin1String("attesa") || !names.match(m.captured(1)).hasMatch())
             continue;
-        if (m.captured(2) == kClaimMark)
-            removeAbandonedClaim(dir.filePath(entry), dir.filePath(m.captured(1)), seconds);
-        else
-            removeIfAbandoned(dir.filePath(entry), seconds, false);
+        if (m.captured(2) == kClaimMark || m.captured(2) == kCopyMark)
+            removeAbandonedClaim(dir.filePath(entry), dir.filePath(m.captured(1)), seconds, m.captured(2) == kCopyMark);
+        else if (!removeIfAbandoned(dir.filePath(entry), seconds, false))
+            removeSecondName(dir, entry, entries, names, seconds);
     }
 }
 

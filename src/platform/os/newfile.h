@@ -49,6 +49,11 @@ public:
     bool removeNamed();
     // Drops the file: it takes no name.
     void drop();
+    // Before finish: the file is one the program removes itself once used (removeNamed), named
+    // beside a mark ".NAME.copia" held while it stands, so that a program ended before removing it
+    // leaves a file the leftover rule clears. A marked file kept (never removed) loses its mark
+    // when this object ends.
+    void setTemporary() { temporary_ = true; }
 
 protected:
     qint64 writeData(const char* data, qint64 len) override;
@@ -59,8 +64,10 @@ private:
     int started(int error);
     int giveName();
     int link(const QString& name);
+    int linkOnly(const QString& name);
     int claimAndMove(const QString& name);
-    int claimMarked(const QString& name);
+    int claimMarked(const QString& name, int mark);
+    void unmark();
     void fail(int error);
     QString path_;
     QString base_;
@@ -71,6 +78,9 @@ private:
     bool named_ = false;
     quint64 device_ = 0;
     quint64 inode_ = 0;
+    bool temporary_ = false;
+    int markFd_ = -1; // the mark of a temporary file named, held while it stands
+    QByteArray mark_; // its name
 };
 
 // Writes `data` as the file `path`, replacing what stands there only once the new file is whole
@@ -90,20 +100,22 @@ bool removeAbandonedEmpty(const QString& path, int seconds);
 constexpr int kLeftoverSeconds = 2;
 
 // Removes what a writer cut off left beside the names `base`, `base`_1 to `base`_99, each bare,
-// with ".pdf" or with "~": its hidden part-files (".NAME.XXXXXX") and, where the name was claimed
-// by an empty file first, that empty file, known by the claim's mark (".NAME.presa") it finds
-// beside it. Only files that are regular, have no other name, no program holds and were last
-// changed at least `seconds` ago; never a file of the user's (one with no mark of the program's,
-// a wait mark ".NAME.attesa").
+// with ".pdf" or with "~": its hidden part-files (".NAME.XXXXXX"; one that is also the file under
+// one of those names loses its hidden name only), where the name was claimed by an empty file
+// first, that empty file, known by the claim's mark (".NAME.presa") it finds beside it, and a copy
+// the program removes itself, known by its mark (".NAME.copia"). Only files that are regular, have
+// no other name, no program holds and were last changed at least `seconds` ago and not after their
+// mark; never a file of the user's (one with no mark of the program's, a wait mark ".NAME.attesa").
 void removeAbandonedParts(const QString& base, int seconds);
 // The same for every name of `folder` that `names` matches whole (at start, for a folder whose
 // names were never written again since).
 void removeAbandonedIn(const QString& folder, const QRegularExpression& names, int seconds);
 
 // For the tests: the file system the new files are written on behaves as one without unnamed
-// files and hard links (FAT on Linux, which can refuse a rename over a file), or as one that
-// also cannot (a share).
-enum class FileSystemForTests { Real, NoUnnamedNoLinks, NoUnnamedNoLinksNoExclusiveRename };
+// files (a FUSE view such as bindfs, which gives second names), one without unnamed files and hard
+// links (FAT on Linux, which can refuse a rename over a file), or as one that also cannot (a
+// share).
+enum class FileSystemForTests { Real, NoUnnamed, NoUnnamedNoLinks, NoUnnamedNoLinksNoExclusiveRename };
 void setFileSystemForTests(FileSystemForTests fileSystem);
 // For the tests: the room left on the disk for the files written from now on, in bytes, all files
 // together; a write that does not fit writes what fits and fails as on a full disk (ENOSPC).
@@ -116,9 +128,10 @@ void failStepForTests(OutputStep step, int error);
 // For the tests: called before every write of a new file, with the file (what stands on the disk
 // then is what a program ended at that write leaves). An empty function: none (the default).
 void onWriteForTests(std::function<void(const NewFile&)> hook);
-// For the tests: called after each step of naming a file by a claim (what stands on the disk then
-// is what a program ended there leaves). An empty function: none (the default).
-enum class ClaimStep { Marked, Claimed, Moved };
+// For the tests: called after each step of naming a file by a claim, and after a hidden name was
+// given the file's name as a second one (what stands on the disk then is what a program ended
+// there leaves). An empty function: none (the default).
+enum class ClaimStep { Marked, Claimed, Moved, Linked };
 void onClaimStepForTests(std::function<void(ClaimStep)> hook);
 
 } // namespace os

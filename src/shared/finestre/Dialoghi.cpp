@@ -34,6 +34,9 @@ void CollegaAvvisi()
         forms::Screen::NoticeUntilIdle(
             QStringLiteral("Il database è in uso da parte di un altro programma: attendere..."));
     });
+    dao::setFolderNotice([](const QString& testo) {
+        forms::MsgBox(testo, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("CARTELLA DEI DATI"));
+    });
 }
 
 namespace {
