@@ -692,6 +692,11 @@ void FexTesta::TotaliAllineatiAlleRighe()
     TotaliDalleRighe(aperto_.modello);
     AggiornaTotali();
     Caselle().rileggi(Txt, aperto_.modello);
+    // A total its field cannot hold is never stored cut: the header keeps the totals it had.
+    if (const auto totale = TotaleNonTenutoDi(aperto_.modello.Testata, Caselle().testi(Txt))) {
+        forms::MsgBox(totale->messaggio, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("SARVEL - ERRORE"));
+        return;
+    }
     shared::MostraErrore(model::SalvaTotaliTestata(aperto_.modello, aperto_.tabelle));
 }
 

@@ -275,6 +275,34 @@ TEST_F(Comandi, UscitaDopoInserisciOEliminaLasciaLaTestataAllineataAlleRighe)
     shared::ImpostaSeparatoreDecimale(QString());
 }
 
+// Articles written while the header is open whose invoice total box 22 cannot hold: the header
+// left with its USCITA keeps the totals it had (never one cut to its field) and says which.
+TEST_F(Comandi, UscitaConUnTotaleCheIlCampoNonTieneLasciaITotaliDiPrima)
+{
+    shared::avvio.CodiceDichiarante = QStringLiteral("STANDARD");
+    TreArticoli();
+    Db().execute("UPDATE ModelloArticoli SET BolFatturaMoneta = 'EU', BolFatturaImportoLit = 4115226300411.52 "
+                 "WHERE BolBaseRif = ?",
+                 {chiave});
+    Db().execute("UPDATE Modellobase SET Bol05Articoli = 3, Bol22ImportoFatturato = 6001.5 WHERE BolKey = ?", {chiave});
+    editor::FexTesta finestra(aperto, collegamenti);
+    finestra.Load();
+    ASSERT_EQ(shared::messaggi.NumeroErrore, 0);
+    finestra.Show();
+    forms::DoEvents();
+    Apri(2, 3);
+    comando(4);
+    comando(9);
+    risposte.push(forms::vbYes); // CONFERMI L'ABBANDONO DELLA BOLLA?
+    forms::test::click(finestra.CmdT[3]);
+    forms::DoEvents();
+    EXPECT_FALSE(finestra.Loaded());
+    EXPECT_TRUE(risposte.last().text.startsWith("IL TOTALE FATTURATO")) << risposte.last().text.toStdString();
+    EXPECT_TRUE(risposte.last().text.contains("RIQUADRO 22")) << risposte.last().text.toStdString();
+    EXPECT_EQ(Righe("SELECT Bol05Articoli, Bol22ImportoFatturato FROM Modellobase WHERE BolKey = ?", {chiave}),
+              "3.0|6001.5");
+}
+
 TEST_F(Comandi, PiedeEConfermaScaricanoLaFinestra)
 {
     TreArticoli();
