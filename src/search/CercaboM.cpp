@@ -394,6 +394,8 @@ void CercaboM::Form_Load()
     lbNaz.setCaption(Esportazione() ? QStringLiteral("Naz. dest.") : QStringLiteral("Naz. prov."));
     PreparaGriglia();
     Bolla.modello.ChiaveModello = 0;
+    // The register list starts from the series of the last entry or header read elsewhere.
+    Bolla.modello.Testata.BolSeriePS = model::serieLetta.BolSeriePS;
     CmdR[cmdSeleziona].setCaption(CaptionRicerca);
     CmdR[cmdSeleziona].setVisible(false);
     ImpostaTipiCampo();

@@ -351,6 +351,39 @@ TEST_F(Ricerca, RicercaTariffaEElencoRegistri)
     });
 }
 
+// The register list keeps to the discharge group of the series of the last header read, in this
+// opening of the search or an earlier one, before any model is typed in box 6.
+TEST_F(Ricerca, ElencoRegistriNelGruppoDellUltimaTestataLetta)
+{
+    db().execute("INSERT INTO TabellaSerieSemplificata (SspCodice, SspDescrizione, SspCarScar, SspGruppoScarico)"
+                 " VALUES ('PS03', 'REGISTRO ALTRO GRUPPO', 'C', 'G2')");
+    const auto elenco = [&] {
+        QStringList serie;
+        apri([&](CercaboM& w) {
+            testsupport::Guida g(w, &risposte);
+            g.fuoco(w.Btxt[30]);
+            g.tasto(forms::vbKeyF4);
+            for (int k = 0; k < w.ListSerie.ListCount(); ++k)
+                serie << w.ListSerie.List(k).left(4);
+            g.tasto(forms::vbKeyReturn);
+            ft::click(w.CmdR[0]);
+        });
+        return serie;
+    };
+    EXPECT_EQ(elenco(), (QStringList{"PS01", "PS03"})) << "no header read: no group";
+
+    ft::ModalWindow<editor::FexTesta> testata("FexTesta", [](editor::FexTesta& t) { t.Unload(); });
+    apri([&](CercaboM& w) {
+        ft::click(w.CmdR[2]);
+        inLista(w, 1); // 42, series PS01 of group G1
+        ft::pressKey(forms::vbKeyReturn);
+        forms::DoEvents();
+        ft::click(w.CmdR[0]);
+    });
+    ASSERT_EQ(testata.runs(), 1);
+    EXPECT_EQ(elenco(), QStringList{"PS01"}) << "the group G1 of the series PS01 of declaration 42";
+}
+
 TEST_F(Ricerca, OrdinePerIntestazione)
 {
     apri([&](CercaboM& w) {
