@@ -384,6 +384,29 @@ TEST_F(Ricerca, ElencoRegistriNelGruppoDellUltimaTestataLetta)
     EXPECT_EQ(elenco(), QStringList{"PS01"}) << "the group G1 of the series PS01 of declaration 42";
 }
 
+// No label of the filters is drawn over a box: the "-" of the register numbers lies between them.
+TEST_F(Ricerca, LeEtichetteStannoFuoriDalleCaselle)
+{
+    apri([&](CercaboM& w) {
+        std::vector<std::pair<QString, QWidget*>> etichette{{"lbNaz", w.lbNaz.widget()}};
+        for (int i = w.Label1.LBound(); i <= w.Label1.UBound(); ++i)
+            if (w.Label1.exists(i))
+                etichette.emplace_back(w.Label1[i].Caption() + " " + QString::number(i), w.Label1[i].widget());
+        for (const auto& [nome, etichetta] : etichette)
+            for (int b = 1; b <= 44; ++b) {
+                if (w.Btxt.exists(b) && w.Btxt[b].Visible()) {
+                    EXPECT_FALSE(etichetta->geometry().intersects(w.Btxt[b].widget()->geometry()))
+                        << nome.toStdString() << " over box " << b;
+                }
+            }
+        const QRect da = w.Btxt[31].widget()->geometry(), a = w.Btxt[32].widget()->geometry();
+        const QRect trattino = w.Label1[32].widget()->geometry();
+        EXPECT_GE(trattino.left(), da.right());
+        EXPECT_LE(trattino.right(), a.left());
+        ft::click(w.CmdR[0]);
+    });
+}
+
 TEST_F(Ricerca, OrdinePerIntestazione)
 {
     apri([&](CercaboM& w) {
