@@ -106,11 +106,13 @@ protected:
     // The row shown, or the new code offered: CONFERMA writes only while the stored row is so.
     RigaMostrata mostrata_;
     bool tabellaAperta_ = false;
-    QString titoloTabella_;              // the title of the table's opening, which its read errors show too
-    bool comandoPremuto_ = false;        // a command was pressed: the box losing the focus does nothing
-    bool ricercaInCorso_ = false;        // a lookup or a browse: the code box is not looked up
-    bool restaAperta_ = false;           // a new code taken on the way to USCITA (F2): the press stays
-    std::optional<qint32> totaleRecord_; // the last count read
+    QString titoloTabella_;       // the title of the table's opening, which its read errors show too
+    bool comandoPremuto_ = false; // a command was pressed: the box losing the focus does nothing
+    bool ricercaInCorso_ = false; // a lookup or a browse: the code box is not looked up
+    bool restaAperta_ = false;    // a new code taken on the way to USCITA (F2): the press stays
+
+    // The last row count read.
+    std::optional<qint32> totaleRecord_;
 
 private:
     // The row the table stands on shown, and kept as shown.
