@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -13,14 +14,14 @@
 namespace {
 
 struct Visto {
-    bool dialogo = false, okAttivo = true, apertoDopoInvio = false, okDopoScelta = false;
+    bool dialogo = false, okAttivo = true, apertoDopoInvio = false, okDopoScelta = false, fuocoSulTesto = false;
     QRgb iniziale = 0;
 };
 
 // The real chooser, `scelta` picked in it after an Enter pressed at once (none: cancelled).
 std::optional<QColor> Scegli(forms::ColorDialogRequest& richiesta, const std::optional<QColor>& scelta, Visto& v)
 {
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(50, [&] {
         auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
         v.dialogo = d != nullptr;
         if (!d)
@@ -28,6 +29,8 @@ std::optional<QColor> Scegli(forms::ColorDialogRequest& richiesta, const std::op
         QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         v.okAttivo = ok->isEnabled();
         v.iniziale = d->currentColor().rgb();
+        auto* testo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        v.fuocoSulTesto = testo && testo->text().startsWith('#');
         QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(d, &invio);
         v.apertoDopoInvio = d->isVisible();
@@ -61,6 +64,7 @@ TEST(SceltaColore, ApreSenzaColoreEInvioNonSceglieNulla)
         ASSERT_TRUE(v.dialogo);
         EXPECT_FALSE(v.okAttivo) << "no colour taken at opening";
         EXPECT_TRUE(v.apertoDopoInvio) << "Enter at once confirms nothing";
+        EXPECT_TRUE(v.fuocoSulTesto) << "no focus frame on a basic colour";
         for (int i = 0; i < 48; ++i)
             EXPECT_NE(v.iniziale, QColorDialog::standardColor(i).rgb()) << "a basic colour marked: " << i;
         for (const QColor& c : richiesta.customColors)

@@ -10,8 +10,10 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -108,6 +110,13 @@ std::optional<QColor> ShowColor(ColorDialogRequest& request)
         if (QPushButton* ok = pulsanti->button(QDialogButtonBox::Ok)) {
             ok->setEnabled(false);
             QObject::connect(&dialog, &QColorDialog::currentColorChanged, ok, [ok] { ok->setEnabled(true); });
+        }
+    }
+    // The focus starts in the colour's text box: on the basic colours its frame would mark one.
+    for (QLineEdit* testo : dialog.findChildren<QLineEdit*>()) {
+        if (testo->text().startsWith(QLatin1Char('#'))) {
+            QTimer::singleShot(0, testo, [testo] { testo->setFocus(Qt::OtherFocusReason); });
+            break;
         }
     }
     const bool ok = dialog.exec() == QDialog::Accepted;
