@@ -435,8 +435,11 @@ void FexTesta::ConfermaModello()
     RegistraUfficioEdi(t.BolSezioneDoganale.str(), t.BolADescrizione1.trimmed());
 
     aperto_.ModelloSalvato = true;
-    if (aperto_.StampaDopoConferma)
+    if (aperto_.StampaDopoConferma) {
         collegamenti_.stampa(aperto_);
+        // Back from the print dialog the window's activation has cleared the flag: the save stands.
+        aperto_.ModelloSalvato = true;
+    }
     Unload();
 }
 

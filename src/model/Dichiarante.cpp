@@ -96,6 +96,7 @@ shared::Errore LeggiDichiarante(Modello& m)
         d.DicUtenteDes = shared::NullStr(ValoreONull(*rs, "DicUtenteDes"));
     }
     rs->close();
+    serieLetta.BolSeriePS = t.BolSeriePS;
 
     CreaCartellaDichiarante(m);
     return serie;

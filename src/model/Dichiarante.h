@@ -3,6 +3,7 @@
 
 #include "model/Testo.h"
 #include "shared/servizi/Errore.h"
+#include "shared/servizi/Stato.h"
 
 #include <QString>
 
@@ -33,6 +34,13 @@ inline constexpr const char* ChiaveCartellaDocumenti = "DOCUMENTI";
 // a register-series table that cannot be read ("ERRORE IN APERTURA TABELLA SERIE PS": no series
 // number); a failure of the data layer past the opening is thrown as dao::Error.
 shared::Errore LeggiDichiarante(Modello& m);
+// The register series left by the last catalogue entry or header read, whichever window read it:
+// the declaration search opens its register list on that series' discharge group.
+struct SerieLetta {
+    QString BolSeriePS;
+};
+inline SerieLetta serieLetta;
+SARVEL_STATO(serieLetta);
 // Puts the register-series number of `serie` into MeccanograficoPS: cleared, and the refusal
 // "ERRORE IN APERTURA TABELLA SERIE PS" returned, when the series table cannot be read.
 shared::Errore LeggiSeriePS(Modello& m, const QString& serie);

@@ -272,6 +272,7 @@ shared::Errore LeggiTestata(Modello& m, TabelleModello& tab)
         SARVEL_ERRORE_IGNORATO(scartato);
     }
     t.BolSeriePS = NullStrDi(rs, "BolSeriePS");
+    serieLetta.BolSeriePS = t.BolSeriePS;
     const QString autorizzazione = Trim(TestoDi(ValoreONull(rs, "Bol07Autorizzazione")));
     if (!autorizzazione.isEmpty())
         t.Bol07Autorizzazione = autorizzazione;

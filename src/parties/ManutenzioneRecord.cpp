@@ -158,7 +158,7 @@ void ManutenzioneRecord::Cod1_GotFocus()
         fuocoAtteso_ = 0;
     tasti_.imposta(0);
     setCaption(membro_.didascaliaInattiva);
-    qint32 totale = 0;
+    std::optional<qint32> totale;
     if (!membro_.contaLeggendo) {
         totale = tabella_.Totale();
     } else {

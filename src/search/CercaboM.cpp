@@ -330,7 +330,7 @@ CercaboM::CercaboM(const CollegamentiRicerca& collegamenti)
     Label1.add(cTaric, {7110, 765, 720, 240}, QStringLiteral("TARIC"));
     Label1.add(cRegistro, {60, 1440, 1150, 240}, QStringLiteral("PS: Registro"));
     Label1.add(cNumeroDa, {2790, 1440, 900, 240}, QStringLiteral("Numero"));
-    Label1.add(cNumeroA, {4440, 1440, 120, 240}, QStringLiteral("-"));
+    Label1.add(cNumeroA, {4515, 1440, 75, 240}, QStringLiteral("-")); // between the two boxes
     Label1.add(cGiornoDa, {5700, 1440, 660, 240}, QStringLiteral("Data"));
     Label1.add(cGiornoA, {7740, 1440, 120, 240}, QStringLiteral("-"));
     Label1.add(10, {8130, 1095, 1950, 240}, QStringLiteral("Dettaglio Articoli"));
@@ -454,6 +454,8 @@ void CercaboM::Form_Load()
     lbNaz.setCaption(Esportazione() ? QStringLiteral("Naz. dest.") : QStringLiteral("Naz. prov."));
     PreparaGriglia();
     Bolla.modello.ChiaveModello = 0;
+    // The register list starts from the series of the last entry or header read elsewhere.
+    Bolla.modello.Testata.BolSeriePS = model::serieLetta.BolSeriePS;
     CmdR[cmdSeleziona].setCaption(CaptionRicerca);
     CmdR[cmdSeleziona].setVisible(false);
     ImpostaTipiCampo();

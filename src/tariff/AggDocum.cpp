@@ -167,7 +167,7 @@ AggDocum::AggDocum(CollegamentiTariffa& collegamenti)
         ImpostaCampoCorrente(2);
         Scorrimento(false);
         PannelloTasti(kUndiciSpazi);
-        StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(RecordTotali()));
+        shared::MostraTotale(StatusBar1, RecordTotali());
         Btxt2.setSelStart(0);
         Btxt2.setSelLength(Btxt2.Text().size());
         shared::tastiera.TestoIniziale = Btxt2.Text();

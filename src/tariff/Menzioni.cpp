@@ -168,7 +168,7 @@ void Menzioni::StatoRiga(int k, const QString& separatore)
     PannelloTasti(
         QStringLiteral("F2=Uscita") + separatore +
         (Lcpx[k - 1].Visible() ? QStringLiteral("F12=Decomprimi riga") : QStringLiteral("F12=Comprimi riga")));
-    StatusBar1.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(RecordTotali()));
+    shared::MostraTotale(StatusBar1, RecordTotali());
 }
 
 void Menzioni::PulisciCampi()

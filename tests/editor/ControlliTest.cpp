@@ -559,7 +559,13 @@ TEST_F(Completezza, TuttoCompletoSigilliPoiSalvataggioEStampa)
     p.Bol50Rappresentante = "RAPPRESENTANTE";
     int sigilli = 0, stampe = 0;
     collegamenti.sigilli = [&](model::Modello&) { ++sigilli; };
-    collegamenti.stampa = [&](model::ModelloAperto&) { ++stampe; };
+    // The print dialog is a modal window over the header: closing it activates the header again.
+    forms::test::ModalDriver dialogo("PrintBol", [](forms::Form& d) { d.Unload(); });
+    collegamenti.stampa = [&](model::ModelloAperto&) {
+        ++stampe;
+        forms::Form stampa(QStringLiteral("PrintBol"));
+        stampa.Show(forms::vbModal);
+    };
     aperto.StampaDopoConferma = true;
     const qint32 chiave = aperto.modello.ChiaveModello;
     forms::test::click(f->CmdT[2]);
@@ -567,7 +573,9 @@ TEST_F(Completezza, TuttoCompletoSigilliPoiSalvataggioEStampa)
     EXPECT_TRUE(risposte.shown().empty()) << risposte.last().text.toStdString();
     EXPECT_EQ(sigilli, 1);
     EXPECT_EQ(stampe, 1);
+    EXPECT_EQ(dialogo.runs(), 1);
     EXPECT_FALSE(f->Loaded());
+    EXPECT_TRUE(aperto.ModelloSalvato) << "the declaration search reads its list again";
     EXPECT_EQ(Campo("ModelloPiede", "Bol50Descrizione3", "BolBaseRif", chiave), "20100 MILANO");
     EXPECT_EQ(Campo("Modellobase", "Bol01Transito", "BolKey", chiave), "T1");
 }

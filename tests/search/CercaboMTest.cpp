@@ -355,6 +355,62 @@ TEST_F(Ricerca, RicercaTariffaEElencoRegistri)
     });
 }
 
+// The register list keeps to the discharge group of the series of the last header read, in this
+// opening of the search or an earlier one, before any model is typed in box 6.
+TEST_F(Ricerca, ElencoRegistriNelGruppoDellUltimaTestataLetta)
+{
+    db().execute("INSERT INTO TabellaSerieSemplificata (SspCodice, SspDescrizione, SspCarScar, SspGruppoScarico)"
+                 " VALUES ('PS03', 'REGISTRO ALTRO GRUPPO', 'C', 'G2')");
+    const auto elenco = [&] {
+        QStringList serie;
+        apri([&](CercaboM& w) {
+            testsupport::Guida g(w, &risposte);
+            g.fuoco(w.Btxt[30]);
+            g.tasto(forms::vbKeyF4);
+            for (int k = 0; k < w.ListSerie.ListCount(); ++k)
+                serie << w.ListSerie.List(k).left(4);
+            g.tasto(forms::vbKeyReturn);
+            ft::click(w.CmdR[0]);
+        });
+        return serie;
+    };
+    EXPECT_EQ(elenco(), (QStringList{"PS01", "PS03"})) << "no header read: no group";
+
+    ft::ModalWindow<editor::FexTesta> testata("FexTesta", [](editor::FexTesta& t) { t.Unload(); });
+    apri([&](CercaboM& w) {
+        ft::click(w.CmdR[2]);
+        inLista(w, 1); // 42, series PS01 of group G1
+        ft::pressKey(forms::vbKeyReturn);
+        forms::DoEvents();
+        ft::click(w.CmdR[0]);
+    });
+    ASSERT_EQ(testata.runs(), 1);
+    EXPECT_EQ(elenco(), QStringList{"PS01"}) << "the group G1 of the series PS01 of declaration 42";
+}
+
+// No label of the filters is drawn over a box: the "-" of the register numbers lies between them.
+TEST_F(Ricerca, LeEtichetteStannoFuoriDalleCaselle)
+{
+    apri([&](CercaboM& w) {
+        std::vector<std::pair<QString, QWidget*>> etichette{{"lbNaz", w.lbNaz.widget()}};
+        for (int i = w.Label1.LBound(); i <= w.Label1.UBound(); ++i)
+            if (w.Label1.exists(i))
+                etichette.emplace_back(w.Label1[i].Caption() + " " + QString::number(i), w.Label1[i].widget());
+        for (const auto& [nome, etichetta] : etichette)
+            for (int b = 1; b <= 44; ++b) {
+                if (w.Btxt.exists(b) && w.Btxt[b].Visible()) {
+                    EXPECT_FALSE(etichetta->geometry().intersects(w.Btxt[b].widget()->geometry()))
+                        << nome.toStdString() << " over box " << b;
+                }
+            }
+        const QRect da = w.Btxt[31].widget()->geometry(), a = w.Btxt[32].widget()->geometry();
+        const QRect trattino = w.Label1[32].widget()->geometry();
+        EXPECT_GE(trattino.left(), da.right());
+        EXPECT_LE(trattino.right(), a.left());
+        ft::click(w.CmdR[0]);
+    });
+}
+
 TEST_F(Ricerca, OrdinePerIntestazione)
 {
     apri([&](CercaboM& w) {

@@ -10,7 +10,10 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -87,6 +90,35 @@ std::optional<QColor> ShowColor(ColorDialogRequest& request)
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, request.customColors[i]);
     QColorDialog dialog(request.owner);
+    dialog.setOption(QColorDialog::DontUseNativeDialog); // the same chooser on every desktop
+    // No initial colour: none of the colours is marked and OK waits for the user's choice, so an
+    // Enter at once stores nothing. The dialog needs a current colour: one that is neither a
+    // basic nor a custom colour.
+    QRgb nessuno = qRgb(1, 1, 1);
+    const auto tra = [](QRgb c, auto&& colori, int quanti) {
+        for (int i = 0; i < quanti; ++i)
+            if (colori(i) == c)
+                return true;
+        return false;
+    };
+    const auto base = [](int i) { return QColorDialog::standardColor(i).rgb(); };
+    const auto personale = [&request](int i) { return request.customColors[size_t(i)].rgb(); };
+    while (tra(nessuno, base, 48) || tra(nessuno, personale, 16))
+        nessuno = qRgb(qRed(nessuno) + 1, qGreen(nessuno) + 1, qBlue(nessuno) + 1);
+    dialog.setCurrentColor(QColor(nessuno));
+    if (auto* pulsanti = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = pulsanti->button(QDialogButtonBox::Ok)) {
+            ok->setEnabled(false);
+            QObject::connect(&dialog, &QColorDialog::currentColorChanged, ok, [ok] { ok->setEnabled(true); });
+        }
+    }
+    // The focus starts in the colour's text box: on the basic colours its frame would mark one.
+    for (QLineEdit* testo : dialog.findChildren<QLineEdit*>()) {
+        if (testo->text().startsWith(QLatin1Char('#'))) {
+            QTimer::singleShot(0, testo, [testo] { testo->setFocus(Qt::OtherFocusReason); });
+            break;
+        }
+    }
     const bool ok = dialog.exec() == QDialog::Accepted;
     for (int i = 0; i < 16; ++i)
         request.customColors[i] = QColorDialog::customColor(i);

@@ -157,15 +157,16 @@ void TabellaRecord::Chiudi()
     }
 }
 
-int TabellaRecord::Totale() const
+std::optional<int> TabellaRecord::Totale() const
 {
     if (!rs_)
-        return 0;
+        return std::nullopt;
     try {
         return rs_->recordCount();
     } catch (const dao::Error& scartato) {
-        SARVEL_ERRORE_IGNORATO(scartato);
-        return 0;
+        // Not counted: the window says so.
+        SARVEL_ERRORE_ATTESO(scartato);
+        return std::nullopt;
     }
 }
 
@@ -197,17 +198,18 @@ RigaTabella TabellaRecord::RigaDi(dao::Recordset& rs)
     return riga;
 }
 
-int TabellaRecord::Conta(const QString& operatore, const QVariantList& chiave)
+std::optional<int> TabellaRecord::Conta(const QString& operatore, const QVariantList& chiave)
 {
     int righe = 0;
-    if (!Cerca(operatore, chiave))
-        return righe;
     try {
+        if (!CercaRiga(operatore, chiave))
+            return righe;
         for (; !rs_->eof(); rs_->moveNext())
             ++righe;
     } catch (const dao::Error& scartato) {
-        // The rows counted so far.
+        // A count cut short is no count: the window says so.
         SARVEL_ERRORE_ATTESO(scartato);
+        return std::nullopt;
     }
     return righe;
 }

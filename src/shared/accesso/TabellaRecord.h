@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,8 +104,9 @@ public:
     // The recordset, for a window that reads or walks it itself; null while closed.
     dao::Recordset* Tabella() const { return rs_.get(); }
 
-    // The rows of the table, counted now.
-    int Totale() const;
+    // The rows of the table, counted now; none when the table cannot be read (another program
+    // holding the file).
+    std::optional<int> Totale() const;
     // Seek on the index ("=", ">=", ">", "<=", "<") with the key's leading parts; true when a row was
     // found, which is then the current row. A table that cannot be read finds nothing.
     bool Cerca(const QString& operatore, const QVariantList& chiave);
@@ -114,8 +116,9 @@ public:
     RigaTabella Riga() const;
     // Every field of the row `rs` stands on.
     static RigaTabella RigaDi(dao::Recordset& rs);
-    // The rows from the one found by a seek to the end, in the order of the index, counted.
-    int Conta(const QString& operatore, const QVariantList& chiave);
+    // The rows from the one found by a seek to the end, in the order of the index, counted; none
+    // when the table cannot be read.
+    std::optional<int> Conta(const QString& operatore, const QVariantList& chiave);
     // The row found by a seek and every row after it in the order of the index.
     std::vector<RigaTabella> Elenco(const QString& operatore, const QVariantList& chiave);
 

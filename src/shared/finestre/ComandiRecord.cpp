@@ -30,9 +30,10 @@ void MostraScorrimento(forms::ControlArray<forms::CommandButton>& Muoviti, bool 
     Muoviti[MuoviIndietro].setVisible(visibili);
 }
 
-void MostraTotale(forms::StatusBar& barra, int totale)
+void MostraTotale(forms::StatusBar& barra, std::optional<int> totale)
 {
-    barra.setPanelText(2, QStringLiteral(" Record totali=") + QString::number(totale));
+    barra.setPanelText(2, QStringLiteral(" Record totali=") +
+                              (totale ? QString::number(*totale) : QStringLiteral("NON LEGGIBILE")));
 }
 
 int MessaggioRecord(const QString& testo, int bottoni, const QString& titolo, const QString& numero)

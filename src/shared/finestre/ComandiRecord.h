@@ -5,6 +5,7 @@
 #include "platform/forms/forms.h"
 
 #include <QString>
+#include <optional>
 
 namespace shared {
 
@@ -24,8 +25,8 @@ void CreaComandiRecord(forms::ControlArray<forms::CommandButton>& Muoviti,
 void MostraComandi(forms::ControlArray<forms::CommandButton>& Cmdv, bool conferma, bool elimina, bool annulla);
 // The two browse buttons shown or hidden.
 void MostraScorrimento(forms::ControlArray<forms::CommandButton>& Muoviti, bool visibili);
-// Status panel 2: " Record totali=N".
-void MostraTotale(forms::StatusBar& barra, int totale);
+// Status panel 2: " Record totali=N", or that the table could not be counted.
+void MostraTotale(forms::StatusBar& barra, std::optional<int> totale);
 // A message box of the code box: `testo` kept as TestoMessaggio, `titolo` followed by
 // `numero` when one is given; the answer kept as RispostaMsgBox and returned.
 int MessaggioRecord(const QString& testo, int bottoni, const QString& titolo, const QString& numero);

@@ -100,7 +100,7 @@ public:
 
     // The members of the pattern.
     int CampoCorrente() const { return tasti_.corrente(); }
-    int RecordTotali() const { return totaleRecord_; }
+    std::optional<int> RecordTotali() const { return totaleRecord_; }
     bool PulsantePremuto() const { return comandoPremuto_; }
     bool SaltaControllo() const { return ricercaInCorso_; }
     const ParametriRecord& parametri() const { return p_; }

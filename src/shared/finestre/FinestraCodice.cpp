@@ -83,13 +83,14 @@ void FinestraCodice::Form_Unload(int&)
     tabellaAperta_ = false;
 }
 
-void FinestraCodice::CodiceInFuoco(qint32 totale, const QString& stato)
+void FinestraCodice::CodiceInFuoco(std::optional<qint32> totale, const QString& stato)
 {
     comandoPremuto_ = false;
     ricercaInCorso_ = false;
     Comandi(false, false, false);
     Scorrimento(true);
-    totaleRecord_ = totale;
+    if (totale)
+        totaleRecord_ = totale;
     StatusBar1.setPanelText(1, stato);
     MostraTotale(StatusBar1, totaleRecord_);
     SelezionaTesto(Cod1);

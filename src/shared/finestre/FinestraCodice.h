@@ -27,7 +27,7 @@ public:
     forms::StatusBar StatusBar1{*this, "StatusBar1"};
 
     bool TabellaAperta() const { return tabellaAperta_; }
-    qint32 TotaleRecord() const { return totaleRecord_; }
+    std::optional<qint32> TotaleRecord() const { return totaleRecord_; }
 
 protected:
     // The texts of the code box's steps.
@@ -97,8 +97,9 @@ protected:
     // row shown for change, or code entry with the code kept when the row is gone.
     void MostraRigaAttuale();
     // The code box takes the focus: no command pending, the browse buttons shown, `totale` rows
-    // and `stato` in the status bar, the code selected.
-    void CodiceInFuoco(qint32 totale, const QString& stato);
+    // and `stato` in the status bar, the code selected. A count that could not be read keeps the
+    // last one read, or says so.
+    void CodiceInFuoco(std::optional<qint32> totale, const QString& stato);
     void Cod1_LostFocus();
 
     TabellaRecord tabella_;
@@ -109,7 +110,9 @@ protected:
     bool comandoPremuto_ = false; // a command was pressed: the box losing the focus does nothing
     bool ricercaInCorso_ = false; // a lookup or a browse: the code box is not looked up
     bool restaAperta_ = false;    // a new code taken on the way to USCITA (F2): the press stays
-    qint32 totaleRecord_ = 0;
+
+    // The last row count read.
+    std::optional<qint32> totaleRecord_;
 
 private:
     // The row the table stands on shown, and kept as shown.

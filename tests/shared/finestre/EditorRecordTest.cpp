@@ -130,6 +130,28 @@ TEST_F(RecordEditor, OpensInBrowseModeWithTheRowCount)
     f.Unload();
 }
 
+// A count that cannot be read while another program holds the file is never shown as 0: the last
+// one read stays.
+TEST_F(RecordEditor, ACountThatCannotBeReadIsNeverZero)
+{
+    dao::defaultWorkspace().setBusyTimeout(200);
+    struct Attesa {
+        ~Attesa() { dao::defaultWorkspace().setBusyTimeout(10000); }
+    } attesa;
+    FinestraProva f;
+    Apri(f);
+    EXPECT_TESTO(f.StatusBar1.PanelText(2), " Record totali=3");
+    testsupport::DatabaseTenuto altro(shared::avvio.PercorsoTabdog);
+    ASSERT_TRUE(altro.pronto()) << altro.errori().toStdString();
+    Codice(f, QStringLiteral("   ")); // no code: back to the code box, counted again
+    ASSERT_EQ(risposte.shown().size(), 1u);
+    EXPECT_EQ(f.ActiveControl(), &f.Cod1);
+    EXPECT_TESTO(f.StatusBar1.PanelText(2), " Record totali=3");
+    EXPECT_EQ(f.RecordTotali(), 3);
+    altro.lascia();
+    f.Unload();
+}
+
 TEST_F(RecordEditor, BlankKeyIsNoticedAndTheFocusStays)
 {
     FinestraProva f;
