@@ -134,20 +134,6 @@ TEST_F(CodeCups, TwoQueuesOfOneDescriptionAreTwoPrinters)
 
 namespace {
 
-// A queue on the system's driver `ppd` (an ordinary driver, its paper `pagina`), its jobs kept as
-// the raw queues' are.
-bool codaConDriver(const testsupport::ServerCups& server, const QString& coda, const QString& ppd,
-                   const QString& pagina)
-{
-    QString errore;
-    server.run("lpadmin",
-               {"-p", coda, "-E", "-v", "keep:" + QFileInfo(server.socket()).path() + "/out/" + coda, "-m", ppd, "-o",
-                "PageSize=" + pagina, "-D", "Stampante " + pagina},
-               &errore);
-    EXPECT_EQ(errore, "");
-    return errore.isEmpty();
-}
-
 // The document of a job the server still holds, as it was sent.
 QByteArray documentoInviato(int job)
 {
@@ -240,7 +226,7 @@ TEST(CartaDellaCoda, TheFormsPageOrTheQueuesOwnPaper)
 // fed, never on the form's size for the filters to centre and crop; what runs off that area is known.
 TEST_F(CodeCups, AQueueWithoutCustomSizesTakesThePageOnItsOwnPaperFromTheTopLeft)
 {
-    ASSERT_TRUE(codaConDriver(server, "PSA4", "drv:///sample.drv/generic.ppd", "A4"));
+    ASSERT_TRUE(server.addDriverQueue("PSA4", "Stampante A4", "drv:///sample.drv/generic.ppd", "A4"));
     server.run("cupsdisable", {"PSA4"}); // the job is held: its document is read back as sent
     auto out = openQueueOutput("PSA4", [] { return QStringLiteral("EXB0004000001"); });
     out->setFont({"Roman 10cpi", "Courier New", 12, false, 144});
@@ -282,7 +268,7 @@ TEST_F(CodeCups, AQueueWithoutCustomSizesTakesThePageOnItsOwnPaperFromTheTopLeft
 // brokers' offsets keep their meaning; what the margins cut is known, row and column.
 TEST_F(CodeCups, ALaserQueuesMarginsAreReadAndThePagePlacedWithinThem)
 {
-    ASSERT_TRUE(codaConDriver(server, "LJA4", "drv:///sample.drv/laserjet.ppd", "A4"));
+    ASSERT_TRUE(server.addDriverQueue("LJA4", "Laser A4", "drv:///sample.drv/laserjet.ppd", "A4"));
     const QueueState stato = queueState("LJA4");
     ASSERT_EQ(stato.problem, "");
     EXPECT_EQ(stato.defaultMargins, (QueueState::Margins{635, 1270, 635, 1270}));

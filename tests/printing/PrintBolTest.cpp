@@ -1231,12 +1231,7 @@ TEST_F(CodeVere, AServerGoneUnderTheChooserNamesThePrinterChosen)
 // A queue on an ordinary driver without custom sizes, A4: the broker is told of the paper.
 TEST_F(CodeVere, AnA4QueueSaysWhatFallsOffThePaper)
 {
-    QString errore;
-    server.run("lpadmin",
-               {"-p", "PSA4", "-E", "-v", "keep:" + QFileInfo(server.socket()).path() + "/out/PSA4", "-m",
-                "drv:///sample.drv/generic.ppd", "-o", "PageSize=A4", "-D", "Stampante A4"},
-               &errore);
-    ASSERT_EQ(errore, "");
+    ASSERT_TRUE(server.addDriverQueue("PSA4", "Stampante A4", "drv:///sample.drv/generic.ppd", "A4"));
     Abbina("BEXB", "PSA4");
     Sistema("WNT");
     Apri([](PrintBol& w) { ft::click(w.Command1[cmdStampa]); });
